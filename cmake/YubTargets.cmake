@@ -1,0 +1,73 @@
+# Helpers that keep each folder's CMakeLists.txt to a line or two.
+
+set(YUB_WARNINGS -Wall -Wextra)
+
+# yub_library(<name> [DEPS <targets>...])
+# A static library of every .cpp, .c and .S file in the calling folder and its subfolders
+# that do not have a CMakeLists.txt of their own.
+function(yub_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
+  file(GLOB_RECURSE sublists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(sub IN LISTS sublists)
+    get_filename_component(subdir ${sub} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subdir}/")
+  endforeach()
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${YUB_WARNINGS}>)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# yub_test(<name> LIBS <targets>...)
+# One GoogleTest program of every .cpp file in the calling folder, registered with CTest.
+function(yub_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE YUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# yub_bench(<name> <source> LIBS <targets>...)
+function(yub_bench name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# yub_fuzz(<name> <source> LIBS <targets>...)
+# With clang and YUB_LIBFUZZER a libFuzzer program; otherwise a replay program that feeds every file
+# of fuzz/corpus/<name>/ (or of the folders and files on its command line) to the target once. The
+# replay over the committed corpus runs as a test.
+function(yub_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(YUB_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(YUB_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+      add_test(NAME fuzz_replay_${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    endif()
+  endif()
+endfunction()
