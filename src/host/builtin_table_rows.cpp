@@ -1046,9 +1046,9 @@ int32_t YUB_MSABI pi829(ScriptVariable*, int32_t*, const char*) { return builtin
 int32_t YUB_MSABI pi830(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(830); }
 int32_t YUB_MSABI pi831(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(831); }
 int32_t YUB_MSABI pi832(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(832); }
-int32_t YUB_MSABI pi833(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(833); }
+float YUB_MSABI pf833(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(833); }
 float YUB_MSABI pf834(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(834); }
-float YUB_MSABI pf835(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(835); }
+int32_t YUB_MSABI pi835(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(835); }
 int32_t YUB_MSABI pi836(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(836); }
 int32_t YUB_MSABI pi837(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(837); }
 int32_t YUB_MSABI pi838(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(838); }
@@ -1079,15 +1079,15 @@ int32_t YUB_MSABI pi862(ScriptVariable*, int32_t*, const char*) { return builtin
 int32_t YUB_MSABI pi863(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(863); }
 int32_t YUB_MSABI pi864(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(864); }
 int32_t YUB_MSABI pi865(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(865); }
-int32_t YUB_MSABI pi866(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(866); }
+float YUB_MSABI pf866(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(866); }
 float YUB_MSABI pf867(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(867); }
 float YUB_MSABI pf868(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(868); }
 float YUB_MSABI pf869(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(869); }
 float YUB_MSABI pf870(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(870); }
 float YUB_MSABI pf871(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(871); }
 float YUB_MSABI pf872(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(872); }
-float YUB_MSABI pf873(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(873); }
-int32_t YUB_MSABI pi874(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(874); }
+int32_t YUB_MSABI pi873(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(873); }
+float YUB_MSABI pf874(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(874); }
 float YUB_MSABI pf875(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(875); }
 float YUB_MSABI pf876(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(876); }
 float YUB_MSABI pf877(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(877); }
@@ -1095,7 +1095,7 @@ float YUB_MSABI pf878(ScriptVariable*, int32_t*, const char*) { return builtinPe
 float YUB_MSABI pf879(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(879); }
 float YUB_MSABI pf880(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(880); }
 float YUB_MSABI pf881(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(881); }
-float YUB_MSABI pf882(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(882); }
+int32_t YUB_MSABI pi882(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(882); }
 int32_t YUB_MSABI pi883(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(883); }
 int32_t YUB_MSABI pi884(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(884); }
 int32_t YUB_MSABI pi885(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(885); }
@@ -1135,8 +1135,8 @@ int32_t YUB_MSABI pi918(ScriptVariable*, int32_t*, const char*) { return builtin
 int32_t YUB_MSABI pi919(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(919); }
 int32_t YUB_MSABI pi920(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(920); }
 int32_t YUB_MSABI pi921(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(921); }
-int32_t YUB_MSABI pi922(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(922); }
-float YUB_MSABI pf923(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(923); }
+float YUB_MSABI pf922(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(922); }
+int32_t YUB_MSABI pi923(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(923); }
 int32_t YUB_MSABI pi924(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(924); }
 int32_t YUB_MSABI pi925(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(925); }
 int32_t YUB_MSABI pi926(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(926); }
@@ -1256,8 +1256,8 @@ int32_t YUB_MSABI pi1039(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1040(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1040); }
 int32_t YUB_MSABI pi1041(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1041); }
 int32_t YUB_MSABI pi1042(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1042); }
-int32_t YUB_MSABI pi1043(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1043); }
-float YUB_MSABI pf1044(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1044); }
+float YUB_MSABI pf1043(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1043); }
+int32_t YUB_MSABI pi1044(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1044); }
 int32_t YUB_MSABI pi1045(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1045); }
 int32_t YUB_MSABI pi1046(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1046); }
 int32_t YUB_MSABI pi1047(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1047); }
@@ -1269,8 +1269,8 @@ int32_t YUB_MSABI pi1052(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1053(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1053); }
 int32_t YUB_MSABI pi1054(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1054); }
 int32_t YUB_MSABI pi1055(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1055); }
-int32_t YUB_MSABI pi1056(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1056); }
-float YUB_MSABI pf1057(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1057); }
+float YUB_MSABI pf1056(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1056); }
+int32_t YUB_MSABI pi1057(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1057); }
 int32_t YUB_MSABI pi1058(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1058); }
 int32_t YUB_MSABI pi1059(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1059); }
 int32_t YUB_MSABI pi1060(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1060); }
@@ -1314,9 +1314,9 @@ int32_t YUB_MSABI pi1097(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1098(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1098); }
 int32_t YUB_MSABI pi1099(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1099); }
 int32_t YUB_MSABI pi1100(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1100); }
-int32_t YUB_MSABI pi1101(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1101); }
+float YUB_MSABI pf1101(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1101); }
 float YUB_MSABI pf1102(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1102); }
-float YUB_MSABI pf1103(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1103); }
+int32_t YUB_MSABI pi1103(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1103); }
 int32_t YUB_MSABI pi1104(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1104); }
 int32_t YUB_MSABI pi1105(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1105); }
 int32_t YUB_MSABI pi1106(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1106); }
@@ -1343,22 +1343,22 @@ int32_t YUB_MSABI pi1126(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1127(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1127); }
 int32_t YUB_MSABI pi1128(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1128); }
 int32_t YUB_MSABI pi1129(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1129); }
-int32_t YUB_MSABI pi1130(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1130); }
+float YUB_MSABI pf1130(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1130); }
 float YUB_MSABI pf1131(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1131); }
-float YUB_MSABI pf1132(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1132); }
+int32_t YUB_MSABI pi1132(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1132); }
 int32_t YUB_MSABI pi1133(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1133); }
 int32_t YUB_MSABI pi1134(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1134); }
 int32_t YUB_MSABI pi1135(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1135); }
 int32_t YUB_MSABI pi1136(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1136); }
-int32_t YUB_MSABI pi1137(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1137); }
-float YUB_MSABI pf1138(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1138); }
+float YUB_MSABI pf1137(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1137); }
+int32_t YUB_MSABI pi1138(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1138); }
 int32_t YUB_MSABI pi1139(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1139); }
 int32_t YUB_MSABI pi1140(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1140); }
 int32_t YUB_MSABI pi1141(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1141); }
 int32_t YUB_MSABI pi1142(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1142); }
 int32_t YUB_MSABI pi1143(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1143); }
-int32_t YUB_MSABI pi1144(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1144); }
-float YUB_MSABI pf1145(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1145); }
+float YUB_MSABI pf1144(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1144); }
+int32_t YUB_MSABI pi1145(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1145); }
 int32_t YUB_MSABI pi1146(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1146); }
 int32_t YUB_MSABI pi1147(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1147); }
 int32_t YUB_MSABI pi1148(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1148); }
@@ -1432,16 +1432,16 @@ int32_t YUB_MSABI pi1215(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1216(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1216); }
 int32_t YUB_MSABI pi1217(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1217); }
 int32_t YUB_MSABI pi1218(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1218); }
-int32_t YUB_MSABI pi1219(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1219); }
-float YUB_MSABI pf1220(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1220); }
+float YUB_MSABI pf1219(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1219); }
+int32_t YUB_MSABI pi1220(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1220); }
 int32_t YUB_MSABI pi1221(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1221); }
 int32_t YUB_MSABI pi1222(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1222); }
 int32_t YUB_MSABI pi1223(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1223); }
 int32_t YUB_MSABI pi1224(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1224); }
 int32_t YUB_MSABI pi1225(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1225); }
-int32_t YUB_MSABI pi1226(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1226); }
+float YUB_MSABI pf1226(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1226); }
 float YUB_MSABI pf1227(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1227); }
-float YUB_MSABI pf1228(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1228); }
+int32_t YUB_MSABI pi1228(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1228); }
 int32_t YUB_MSABI pi1229(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1229); }
 int32_t YUB_MSABI pi1230(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1230); }
 int32_t YUB_MSABI pi1231(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1231); }
@@ -1449,8 +1449,8 @@ int32_t YUB_MSABI pi1232(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1233(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1233); }
 int32_t YUB_MSABI pi1234(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1234); }
 int32_t YUB_MSABI pi1235(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1235); }
-int32_t YUB_MSABI pi1236(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1236); }
-float YUB_MSABI pf1237(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1237); }
+float YUB_MSABI pf1236(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1236); }
+int32_t YUB_MSABI pi1237(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1237); }
 int32_t YUB_MSABI pi1238(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1238); }
 int32_t YUB_MSABI pi1239(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1239); }
 int32_t YUB_MSABI pi1240(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1240); }
@@ -1475,9 +1475,9 @@ int32_t YUB_MSABI pi1258(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1259(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1259); }
 int32_t YUB_MSABI pi1260(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1260); }
 int32_t YUB_MSABI pi1261(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1261); }
-int32_t YUB_MSABI pi1262(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1262); }
+float YUB_MSABI pf1262(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1262); }
 float YUB_MSABI pf1263(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1263); }
-float YUB_MSABI pf1264(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1264); }
+int32_t YUB_MSABI pi1264(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1264); }
 int32_t YUB_MSABI pi1265(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1265); }
 int32_t YUB_MSABI pi1266(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1266); }
 int32_t YUB_MSABI pi1267(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1267); }
@@ -1517,14 +1517,14 @@ int32_t YUB_MSABI pi1300(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1301(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1301); }
 int32_t YUB_MSABI pi1302(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1302); }
 int32_t YUB_MSABI pi1303(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1303); }
-int32_t YUB_MSABI pi1304(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1304); }
+float YUB_MSABI pf1304(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1304); }
 float YUB_MSABI pf1305(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1305); }
 float YUB_MSABI pf1306(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1306); }
-float YUB_MSABI pf1307(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1307); }
+int32_t YUB_MSABI pi1307(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1307); }
 int32_t YUB_MSABI pi1308(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1308); }
 int32_t YUB_MSABI pi1309(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1309); }
-int32_t YUB_MSABI pi1310(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1310); }
-float YUB_MSABI pf1311(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1311); }
+float YUB_MSABI pf1310(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1310); }
+int32_t YUB_MSABI pi1311(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1311); }
 int32_t YUB_MSABI pi1312(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1312); }
 int32_t YUB_MSABI pi1313(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1313); }
 int32_t YUB_MSABI pi1314(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1314); }
@@ -1540,12 +1540,12 @@ int32_t YUB_MSABI pi1323(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1324(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1324); }
 int32_t YUB_MSABI pi1325(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1325); }
 int32_t YUB_MSABI pi1326(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1326); }
-int32_t YUB_MSABI pi1327(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1327); }
+float YUB_MSABI pf1327(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1327); }
 float YUB_MSABI pf1328(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1328); }
 float YUB_MSABI pf1329(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1329); }
-float YUB_MSABI pf1330(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1330); }
-int32_t YUB_MSABI pi1331(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1331); }
-float YUB_MSABI pf1332(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1332); }
+int32_t YUB_MSABI pi1330(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1330); }
+float YUB_MSABI pf1331(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1331); }
+int32_t YUB_MSABI pi1332(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1332); }
 int32_t YUB_MSABI pi1333(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1333); }
 int32_t YUB_MSABI pi1334(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1334); }
 int32_t YUB_MSABI pi1335(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1335); }
@@ -1576,11 +1576,11 @@ int32_t YUB_MSABI pi1359(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1360(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1360); }
 int32_t YUB_MSABI pi1361(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1361); }
 int32_t YUB_MSABI pi1362(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1362); }
-int32_t YUB_MSABI pi1363(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1363); }
+float YUB_MSABI pf1363(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1363); }
 float YUB_MSABI pf1364(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1364); }
 float YUB_MSABI pf1365(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1365); }
 float YUB_MSABI pf1366(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1366); }
-float YUB_MSABI pf1367(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1367); }
+int32_t YUB_MSABI pi1367(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1367); }
 int32_t YUB_MSABI pi1368(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1368); }
 int32_t YUB_MSABI pi1369(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1369); }
 int32_t YUB_MSABI pi1370(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1370); }
@@ -1646,8 +1646,8 @@ int32_t YUB_MSABI pi1429(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1430(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1430); }
 int32_t YUB_MSABI pi1431(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1431); }
 int32_t YUB_MSABI pi1432(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1432); }
-int32_t YUB_MSABI pi1433(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1433); }
-float YUB_MSABI pf1434(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1434); }
+float YUB_MSABI pf1433(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1433); }
+int32_t YUB_MSABI pi1434(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1434); }
 int32_t YUB_MSABI pi1435(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1435); }
 int32_t YUB_MSABI pi1436(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1436); }
 int32_t YUB_MSABI pi1437(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1437); }
@@ -1830,13 +1830,13 @@ int32_t YUB_MSABI pi1613(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1614(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1614); }
 int32_t YUB_MSABI pi1615(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1615); }
 int32_t YUB_MSABI pi1616(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1616); }
-int32_t YUB_MSABI pi1617(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1617); }
-float YUB_MSABI pf1618(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1618); }
+float YUB_MSABI pf1617(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1617); }
+int32_t YUB_MSABI pi1618(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1618); }
 int32_t YUB_MSABI pi1619(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1619); }
 int32_t YUB_MSABI pi1620(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1620); }
-int32_t YUB_MSABI pi1621(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1621); }
+float YUB_MSABI pf1621(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1621); }
 float YUB_MSABI pf1622(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1622); }
-float YUB_MSABI pf1623(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1623); }
+int32_t YUB_MSABI pi1623(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1623); }
 int32_t YUB_MSABI pi1624(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1624); }
 int32_t YUB_MSABI pi1625(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1625); }
 int32_t YUB_MSABI pi1626(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1626); }
@@ -1865,47 +1865,47 @@ int32_t YUB_MSABI pi1648(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1649(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1649); }
 int32_t YUB_MSABI pi1650(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1650); }
 int32_t YUB_MSABI pi1651(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1651); }
-int32_t YUB_MSABI pi1652(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1652); }
+int32_t YUB_MSABI pc1652(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1652); }
 int32_t YUB_MSABI pc1653(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1653); }
-int32_t YUB_MSABI pc1654(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1654); }
+int32_t YUB_MSABI pi1654(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1654); }
 int32_t YUB_MSABI pi1655(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1655); }
-int32_t YUB_MSABI pi1656(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1656); }
-int32_t YUB_MSABI pc1657(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1657); }
-int32_t YUB_MSABI pi1658(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1658); }
+int32_t YUB_MSABI pc1656(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1656); }
+int32_t YUB_MSABI pi1657(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1657); }
+int32_t YUB_MSABI pc1658(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1658); }
 int32_t YUB_MSABI pc1659(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1659); }
-int32_t YUB_MSABI pc1660(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1660); }
+int32_t YUB_MSABI pi1660(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1660); }
 int32_t YUB_MSABI pi1661(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1661); }
-int32_t YUB_MSABI pi1662(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1662); }
-float YUB_MSABI pf1663(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1663); }
-int32_t YUB_MSABI pi1664(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1664); }
-float YUB_MSABI pf1665(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1665); }
+float YUB_MSABI pf1662(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1662); }
+int32_t YUB_MSABI pi1663(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1663); }
+float YUB_MSABI pf1664(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1664); }
+int32_t YUB_MSABI pc1665(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1665); }
 int32_t YUB_MSABI pc1666(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1666); }
 int32_t YUB_MSABI pc1667(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1667); }
 int32_t YUB_MSABI pc1668(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1668); }
-int32_t YUB_MSABI pc1669(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1669); }
+int32_t YUB_MSABI pi1669(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1669); }
 int32_t YUB_MSABI pi1670(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1670); }
 int32_t YUB_MSABI pi1671(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1671); }
 int32_t YUB_MSABI pi1672(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1672); }
 int32_t YUB_MSABI pi1673(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1673); }
 int32_t YUB_MSABI pi1674(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1674); }
-int32_t YUB_MSABI pi1675(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1675); }
-int32_t YUB_MSABI pc1676(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1676); }
-int32_t YUB_MSABI pi1677(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1677); }
-int32_t YUB_MSABI pc1678(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1678); }
-int32_t YUB_MSABI pi1679(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1679); }
+int32_t YUB_MSABI pc1675(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1675); }
+int32_t YUB_MSABI pi1676(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1676); }
+int32_t YUB_MSABI pc1677(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1677); }
+int32_t YUB_MSABI pi1678(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1678); }
+int32_t YUB_MSABI pc1679(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1679); }
 int32_t YUB_MSABI pc1680(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1680); }
 int32_t YUB_MSABI pc1681(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1681); }
-int32_t YUB_MSABI pc1682(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(1682); }
+int32_t YUB_MSABI pi1682(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1682); }
 int32_t YUB_MSABI pi1683(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1683); }
 int32_t YUB_MSABI pi1684(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1684); }
-int32_t YUB_MSABI pi1685(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1685); }
-float YUB_MSABI pf1686(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1686); }
+float YUB_MSABI pf1685(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1685); }
+int32_t YUB_MSABI pi1686(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1686); }
 int32_t YUB_MSABI pi1687(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1687); }
-int32_t YUB_MSABI pi1688(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1688); }
+float YUB_MSABI pf1688(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1688); }
 float YUB_MSABI pf1689(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1689); }
 float YUB_MSABI pf1690(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1690); }
 float YUB_MSABI pf1691(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1691); }
-float YUB_MSABI pf1692(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1692); }
+int32_t YUB_MSABI pi1692(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1692); }
 int32_t YUB_MSABI pi1693(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1693); }
 int32_t YUB_MSABI pi1694(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1694); }
 int32_t YUB_MSABI pi1695(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1695); }
@@ -1915,8 +1915,8 @@ int32_t YUB_MSABI pi1698(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1699(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1699); }
 int32_t YUB_MSABI pi1700(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1700); }
 int32_t YUB_MSABI pi1701(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1701); }
-int32_t YUB_MSABI pi1702(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1702); }
-float YUB_MSABI pf1703(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1703); }
+float YUB_MSABI pf1702(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1702); }
+int32_t YUB_MSABI pi1703(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1703); }
 int32_t YUB_MSABI pi1704(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1704); }
 int32_t YUB_MSABI pi1705(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1705); }
 int32_t YUB_MSABI pi1706(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1706); }
@@ -1940,8 +1940,8 @@ int32_t YUB_MSABI pi1723(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1724(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1724); }
 int32_t YUB_MSABI pi1725(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1725); }
 int32_t YUB_MSABI pi1726(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1726); }
-int32_t YUB_MSABI pi1727(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1727); }
-float YUB_MSABI pf1728(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1728); }
+float YUB_MSABI pf1727(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1727); }
+int32_t YUB_MSABI pi1728(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1728); }
 int32_t YUB_MSABI pi1729(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1729); }
 int32_t YUB_MSABI pi1730(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1730); }
 int32_t YUB_MSABI pi1731(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1731); }
@@ -2024,11 +2024,11 @@ int32_t YUB_MSABI pi1807(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1808(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1808); }
 int32_t YUB_MSABI pi1809(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1809); }
 int32_t YUB_MSABI pi1810(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1810); }
-int32_t YUB_MSABI pi1811(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1811); }
-float YUB_MSABI pf1812(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1812); }
+float YUB_MSABI pf1811(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1811); }
+int32_t YUB_MSABI pi1812(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1812); }
 int32_t YUB_MSABI pi1813(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1813); }
-int32_t YUB_MSABI pi1814(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1814); }
-float YUB_MSABI pf1815(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1815); }
+float YUB_MSABI pf1814(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1814); }
+int32_t YUB_MSABI pi1815(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1815); }
 int32_t YUB_MSABI pi1816(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1816); }
 int32_t YUB_MSABI pi1817(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1817); }
 int32_t YUB_MSABI pi1818(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1818); }
@@ -2042,9 +2042,9 @@ int32_t YUB_MSABI pi1825(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1826(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1826); }
 int32_t YUB_MSABI pi1827(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1827); }
 int32_t YUB_MSABI pi1828(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1828); }
-int32_t YUB_MSABI pi1829(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1829); }
+float YUB_MSABI pf1829(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1829); }
 float YUB_MSABI pf1830(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1830); }
-float YUB_MSABI pf1831(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1831); }
+int32_t YUB_MSABI pi1831(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1831); }
 int32_t YUB_MSABI pi1832(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1832); }
 int32_t YUB_MSABI pi1833(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1833); }
 int32_t YUB_MSABI pi1834(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1834); }
@@ -2068,24 +2068,24 @@ int32_t YUB_MSABI pi1851(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1852(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1852); }
 int32_t YUB_MSABI pi1853(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1853); }
 int32_t YUB_MSABI pi1854(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1854); }
-int32_t YUB_MSABI pi1855(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1855); }
+float YUB_MSABI pf1855(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1855); }
 float YUB_MSABI pf1856(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1856); }
 float YUB_MSABI pf1857(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1857); }
-float YUB_MSABI pf1858(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1858); }
+int32_t YUB_MSABI pi1858(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1858); }
 int32_t YUB_MSABI pi1859(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1859); }
-int32_t YUB_MSABI pi1860(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1860); }
+float YUB_MSABI pf1860(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1860); }
 float YUB_MSABI pf1861(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1861); }
 float YUB_MSABI pf1862(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1862); }
-float YUB_MSABI pf1863(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1863); }
+int32_t YUB_MSABI pi1863(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1863); }
 int32_t YUB_MSABI pi1864(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1864); }
 int32_t YUB_MSABI pi1865(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1865); }
 int32_t YUB_MSABI pi1866(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1866); }
 int32_t YUB_MSABI pi1867(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1867); }
 int32_t YUB_MSABI pi1868(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1868); }
 int32_t YUB_MSABI pi1869(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1869); }
-int32_t YUB_MSABI pi1870(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1870); }
-float YUB_MSABI pf1871(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1871); }
-int32_t YUB_MSABI pi1872(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1872); }
+float YUB_MSABI pf1870(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1870); }
+int32_t YUB_MSABI pi1871(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1871); }
+float YUB_MSABI pf1872(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1872); }
 float YUB_MSABI pf1873(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1873); }
 float YUB_MSABI pf1874(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1874); }
 float YUB_MSABI pf1875(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1875); }
@@ -2099,7 +2099,7 @@ float YUB_MSABI pf1882(ScriptVariable*, int32_t*, const char*) { return builtinP
 float YUB_MSABI pf1883(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1883); }
 float YUB_MSABI pf1884(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1884); }
 float YUB_MSABI pf1885(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1885); }
-float YUB_MSABI pf1886(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1886); }
+int32_t YUB_MSABI pi1886(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1886); }
 int32_t YUB_MSABI pi1887(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1887); }
 int32_t YUB_MSABI pi1888(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1888); }
 int32_t YUB_MSABI pi1889(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1889); }
@@ -2159,7 +2159,7 @@ int32_t YUB_MSABI pi1942(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi1943(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1943); }
 int32_t YUB_MSABI pi1944(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1944); }
 int32_t YUB_MSABI pi1945(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1945); }
-int32_t YUB_MSABI pi1946(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1946); }
+float YUB_MSABI pf1946(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1946); }
 float YUB_MSABI pf1947(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1947); }
 float YUB_MSABI pf1948(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1948); }
 float YUB_MSABI pf1949(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1949); }
@@ -2195,7 +2195,7 @@ float YUB_MSABI pf1978(ScriptVariable*, int32_t*, const char*) { return builtinP
 float YUB_MSABI pf1979(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1979); }
 float YUB_MSABI pf1980(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1980); }
 float YUB_MSABI pf1981(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1981); }
-float YUB_MSABI pf1982(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(1982); }
+int32_t YUB_MSABI pi1982(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1982); }
 int32_t YUB_MSABI pi1983(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1983); }
 int32_t YUB_MSABI pi1984(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1984); }
 int32_t YUB_MSABI pi1985(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(1985); }
@@ -2248,20 +2248,20 @@ int32_t YUB_MSABI pi2031(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2032(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2032); }
 int32_t YUB_MSABI pi2033(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2033); }
 int32_t YUB_MSABI pi2034(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2034); }
-int32_t YUB_MSABI pi2035(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2035); }
+float YUB_MSABI pf2035(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2035); }
 float YUB_MSABI pf2036(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2036); }
 float YUB_MSABI pf2037(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2037); }
 float YUB_MSABI pf2038(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2038); }
-float YUB_MSABI pf2039(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2039); }
+int32_t YUB_MSABI pi2039(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2039); }
 int32_t YUB_MSABI pi2040(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2040); }
 int32_t YUB_MSABI pi2041(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2041); }
 int32_t YUB_MSABI pi2042(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2042); }
 int32_t YUB_MSABI pi2043(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2043); }
 int32_t YUB_MSABI pi2044(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2044); }
 int32_t YUB_MSABI pi2045(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2045); }
-int32_t YUB_MSABI pi2046(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2046); }
+float YUB_MSABI pf2046(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2046); }
 float YUB_MSABI pf2047(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2047); }
-float YUB_MSABI pf2048(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2048); }
+int32_t YUB_MSABI pi2048(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2048); }
 int32_t YUB_MSABI pi2049(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2049); }
 int32_t YUB_MSABI pi2050(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2050); }
 int32_t YUB_MSABI pi2051(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2051); }
@@ -2291,9 +2291,9 @@ int32_t YUB_MSABI pi2074(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2075(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2075); }
 int32_t YUB_MSABI pi2076(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2076); }
 int32_t YUB_MSABI pi2077(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2077); }
-int32_t YUB_MSABI pi2078(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2078); }
+float YUB_MSABI pf2078(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2078); }
 float YUB_MSABI pf2079(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2079); }
-float YUB_MSABI pf2080(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2080); }
+int32_t YUB_MSABI pi2080(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2080); }
 int32_t YUB_MSABI pi2081(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2081); }
 int32_t YUB_MSABI pi2082(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2082); }
 int32_t YUB_MSABI pi2083(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2083); }
@@ -2327,8 +2327,8 @@ int32_t YUB_MSABI pi2110(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2111(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2111); }
 int32_t YUB_MSABI pi2112(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2112); }
 int32_t YUB_MSABI pi2113(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2113); }
-int32_t YUB_MSABI pi2114(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2114); }
-float YUB_MSABI pf2115(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2115); }
+float YUB_MSABI pf2114(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2114); }
+int32_t YUB_MSABI pi2115(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2115); }
 int32_t YUB_MSABI pi2116(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2116); }
 int32_t YUB_MSABI pi2117(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2117); }
 int32_t YUB_MSABI pi2118(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2118); }
@@ -2428,8 +2428,8 @@ int32_t YUB_MSABI pi2211(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2212(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2212); }
 int32_t YUB_MSABI pi2213(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2213); }
 int32_t YUB_MSABI pi2214(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2214); }
-int32_t YUB_MSABI pi2215(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2215); }
-float YUB_MSABI pf2216(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2216); }
+float YUB_MSABI pf2215(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2215); }
+int32_t YUB_MSABI pi2216(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2216); }
 int32_t YUB_MSABI pi2217(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2217); }
 int32_t YUB_MSABI pi2218(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2218); }
 int32_t YUB_MSABI pi2219(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2219); }
@@ -2482,10 +2482,10 @@ int32_t YUB_MSABI pi2265(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2266(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2266); }
 int32_t YUB_MSABI pi2267(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2267); }
 int32_t YUB_MSABI pi2268(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2268); }
-int32_t YUB_MSABI pi2269(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2269); }
+float YUB_MSABI pf2269(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2269); }
 float YUB_MSABI pf2270(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2270); }
 float YUB_MSABI pf2271(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2271); }
-float YUB_MSABI pf2272(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2272); }
+int32_t YUB_MSABI pi2272(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2272); }
 int32_t YUB_MSABI pi2273(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2273); }
 int32_t YUB_MSABI pi2274(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2274); }
 int32_t YUB_MSABI pi2275(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2275); }
@@ -2506,15 +2506,15 @@ int32_t YUB_MSABI pi2289(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2290(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2290); }
 int32_t YUB_MSABI pi2291(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2291); }
 int32_t YUB_MSABI pi2292(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2292); }
-int32_t YUB_MSABI pi2293(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2293); }
-float YUB_MSABI pf2294(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2294); }
+float YUB_MSABI pf2293(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2293); }
+int32_t YUB_MSABI pi2294(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2294); }
 int32_t YUB_MSABI pi2295(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2295); }
 int32_t YUB_MSABI pi2296(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2296); }
 int32_t YUB_MSABI pi2297(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2297); }
 int32_t YUB_MSABI pi2298(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2298); }
 int32_t YUB_MSABI pi2299(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2299); }
-int32_t YUB_MSABI pi2300(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2300); }
-float YUB_MSABI pf2301(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2301); }
+float YUB_MSABI pf2300(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2300); }
+int32_t YUB_MSABI pi2301(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2301); }
 int32_t YUB_MSABI pi2302(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2302); }
 int32_t YUB_MSABI pi2303(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2303); }
 int32_t YUB_MSABI pi2304(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2304); }
@@ -2541,8 +2541,8 @@ int32_t YUB_MSABI pi2324(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2325(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2325); }
 int32_t YUB_MSABI pi2326(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2326); }
 int32_t YUB_MSABI pi2327(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2327); }
-int32_t YUB_MSABI pi2328(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2328); }
-float YUB_MSABI pf2329(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2329); }
+float YUB_MSABI pf2328(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2328); }
+int32_t YUB_MSABI pi2329(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2329); }
 int32_t YUB_MSABI pi2330(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2330); }
 int32_t YUB_MSABI pi2331(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2331); }
 int32_t YUB_MSABI pi2332(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2332); }
@@ -2575,19 +2575,19 @@ int32_t YUB_MSABI pi2358(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2359(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2359); }
 int32_t YUB_MSABI pi2360(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2360); }
 int32_t YUB_MSABI pi2361(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2361); }
-int32_t YUB_MSABI pi2362(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2362); }
-float YUB_MSABI pf2363(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2363); }
+float YUB_MSABI pf2362(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2362); }
+int32_t YUB_MSABI pi2363(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2363); }
 int32_t YUB_MSABI pi2364(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2364); }
 int32_t YUB_MSABI pi2365(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2365); }
 int32_t YUB_MSABI pi2366(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2366); }
 int32_t YUB_MSABI pi2367(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2367); }
-int32_t YUB_MSABI pi2368(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2368); }
+float YUB_MSABI pf2368(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2368); }
 float YUB_MSABI pf2369(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2369); }
 float YUB_MSABI pf2370(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2370); }
-float YUB_MSABI pf2371(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2371); }
+int32_t YUB_MSABI pi2371(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2371); }
 int32_t YUB_MSABI pi2372(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2372); }
-int32_t YUB_MSABI pi2373(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2373); }
-float YUB_MSABI pf2374(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2374); }
+float YUB_MSABI pf2373(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2373); }
+int32_t YUB_MSABI pi2374(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2374); }
 int32_t YUB_MSABI pi2375(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2375); }
 int32_t YUB_MSABI pi2376(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2376); }
 int32_t YUB_MSABI pi2377(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2377); }
@@ -2652,8 +2652,8 @@ int32_t YUB_MSABI pi2435(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2436(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2436); }
 int32_t YUB_MSABI pi2437(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2437); }
 int32_t YUB_MSABI pi2438(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2438); }
-int32_t YUB_MSABI pi2439(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2439); }
-float YUB_MSABI pf2440(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2440); }
+float YUB_MSABI pf2439(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2439); }
+int32_t YUB_MSABI pi2440(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2440); }
 int32_t YUB_MSABI pi2441(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2441); }
 int32_t YUB_MSABI pi2442(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2442); }
 int32_t YUB_MSABI pi2443(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2443); }
@@ -2732,11 +2732,11 @@ int32_t YUB_MSABI pi2515(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2516(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2516); }
 int32_t YUB_MSABI pi2517(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2517); }
 int32_t YUB_MSABI pi2518(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2518); }
-int32_t YUB_MSABI pi2519(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2519); }
+float YUB_MSABI pf2519(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2519); }
 float YUB_MSABI pf2520(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2520); }
 float YUB_MSABI pf2521(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2521); }
 float YUB_MSABI pf2522(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2522); }
-float YUB_MSABI pf2523(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2523); }
+int32_t YUB_MSABI pi2523(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2523); }
 int32_t YUB_MSABI pi2524(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2524); }
 int32_t YUB_MSABI pi2525(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2525); }
 int32_t YUB_MSABI pi2526(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2526); }
@@ -2832,8 +2832,8 @@ int32_t YUB_MSABI pi2615(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2616(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2616); }
 int32_t YUB_MSABI pi2617(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2617); }
 int32_t YUB_MSABI pi2618(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2618); }
-int32_t YUB_MSABI pi2619(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2619); }
-int32_t YUB_MSABI pc2620(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2620); }
+int32_t YUB_MSABI pc2619(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2619); }
+int32_t YUB_MSABI pi2620(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2620); }
 int32_t YUB_MSABI pi2621(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2621); }
 int32_t YUB_MSABI pi2622(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2622); }
 int32_t YUB_MSABI pi2623(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2623); }
@@ -2864,9 +2864,9 @@ int32_t YUB_MSABI pi2647(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2648(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2648); }
 int32_t YUB_MSABI pi2649(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2649); }
 int32_t YUB_MSABI pi2650(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2650); }
-int32_t YUB_MSABI pi2651(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2651); }
+float YUB_MSABI pf2651(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2651); }
 float YUB_MSABI pf2652(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2652); }
-float YUB_MSABI pf2653(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2653); }
+int32_t YUB_MSABI pi2653(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2653); }
 int32_t YUB_MSABI pi2654(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2654); }
 int32_t YUB_MSABI pi2655(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2655); }
 int32_t YUB_MSABI pi2656(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2656); }
@@ -2906,10 +2906,10 @@ int32_t YUB_MSABI pi2689(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2690(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2690); }
 int32_t YUB_MSABI pi2691(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2691); }
 int32_t YUB_MSABI pi2692(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2692); }
-int32_t YUB_MSABI pi2693(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2693); }
-float YUB_MSABI pf2694(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2694); }
-int32_t YUB_MSABI pi2695(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2695); }
-float YUB_MSABI pf2696(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2696); }
+float YUB_MSABI pf2693(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2693); }
+int32_t YUB_MSABI pi2694(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2694); }
+float YUB_MSABI pf2695(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2695); }
+int32_t YUB_MSABI pi2696(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2696); }
 int32_t YUB_MSABI pi2697(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2697); }
 int32_t YUB_MSABI pi2698(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2698); }
 int32_t YUB_MSABI pi2699(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2699); }
@@ -2920,32 +2920,32 @@ int32_t YUB_MSABI pi2703(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2704(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2704); }
 int32_t YUB_MSABI pi2705(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2705); }
 int32_t YUB_MSABI pi2706(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2706); }
-int32_t YUB_MSABI pi2707(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2707); }
-float YUB_MSABI pf2708(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2708); }
+float YUB_MSABI pf2707(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2707); }
+int32_t YUB_MSABI pi2708(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2708); }
 int32_t YUB_MSABI pi2709(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2709); }
 int32_t YUB_MSABI pi2710(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2710); }
 int32_t YUB_MSABI pi2711(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2711); }
 int32_t YUB_MSABI pi2712(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2712); }
 int32_t YUB_MSABI pi2713(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2713); }
-int32_t YUB_MSABI pi2714(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2714); }
-float YUB_MSABI pf2715(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2715); }
+float YUB_MSABI pf2714(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2714); }
+int32_t YUB_MSABI pi2715(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2715); }
 int32_t YUB_MSABI pi2716(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2716); }
 int32_t YUB_MSABI pi2717(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2717); }
-int32_t YUB_MSABI pi2718(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2718); }
+int32_t YUB_MSABI pc2718(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2718); }
 int32_t YUB_MSABI pc2719(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2719); }
 int32_t YUB_MSABI pc2720(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2720); }
 int32_t YUB_MSABI pc2721(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2721); }
 int32_t YUB_MSABI pc2722(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2722); }
 int32_t YUB_MSABI pc2723(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2723); }
 int32_t YUB_MSABI pc2724(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2724); }
-int32_t YUB_MSABI pc2725(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2725); }
+int32_t YUB_MSABI pi2725(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2725); }
 int32_t YUB_MSABI pi2726(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2726); }
 int32_t YUB_MSABI pi2727(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2727); }
 int32_t YUB_MSABI pi2728(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2728); }
-int32_t YUB_MSABI pi2729(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2729); }
-float YUB_MSABI pf2730(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2730); }
-int32_t YUB_MSABI pi2731(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2731); }
-float YUB_MSABI pf2732(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2732); }
+float YUB_MSABI pf2729(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2729); }
+int32_t YUB_MSABI pi2730(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2730); }
+float YUB_MSABI pf2731(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2731); }
+int32_t YUB_MSABI pi2732(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2732); }
 int32_t YUB_MSABI pi2733(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2733); }
 int32_t YUB_MSABI pi2734(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2734); }
 int32_t YUB_MSABI pi2735(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2735); }
@@ -2974,9 +2974,9 @@ int32_t YUB_MSABI pi2757(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2758(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2758); }
 int32_t YUB_MSABI pi2759(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2759); }
 int32_t YUB_MSABI pi2760(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2760); }
-int32_t YUB_MSABI pi2761(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2761); }
+float YUB_MSABI pf2761(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2761); }
 float YUB_MSABI pf2762(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2762); }
-float YUB_MSABI pf2763(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2763); }
+int32_t YUB_MSABI pi2763(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2763); }
 int32_t YUB_MSABI pi2764(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2764); }
 int32_t YUB_MSABI pi2765(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2765); }
 int32_t YUB_MSABI pi2766(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2766); }
@@ -3005,7 +3005,7 @@ int32_t YUB_MSABI pi2788(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2789(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2789); }
 int32_t YUB_MSABI pi2790(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2790); }
 int32_t YUB_MSABI pi2791(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2791); }
-int32_t YUB_MSABI pi2792(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2792); }
+int32_t YUB_MSABI pc2792(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2792); }
 int32_t YUB_MSABI pc2793(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2793); }
 int32_t YUB_MSABI pc2794(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2794); }
 int32_t YUB_MSABI pc2795(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2795); }
@@ -3014,7 +3014,7 @@ int32_t YUB_MSABI pc2797(ScriptVariable*, ScriptProgram*, const char*) { return 
 int32_t YUB_MSABI pc2798(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2798); }
 int32_t YUB_MSABI pc2799(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2799); }
 int32_t YUB_MSABI pc2800(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2800); }
-int32_t YUB_MSABI pc2801(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2801); }
+int32_t YUB_MSABI pi2801(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2801); }
 int32_t YUB_MSABI pi2802(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2802); }
 int32_t YUB_MSABI pi2803(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2803); }
 int32_t YUB_MSABI pi2804(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2804); }
@@ -3027,13 +3027,13 @@ int32_t YUB_MSABI pi2810(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2811(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2811); }
 int32_t YUB_MSABI pi2812(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2812); }
 int32_t YUB_MSABI pi2813(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2813); }
-int32_t YUB_MSABI pi2814(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2814); }
-float YUB_MSABI pf2815(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2815); }
+float YUB_MSABI pf2814(ScriptVariable*, int32_t*, const char*) { return builtinPendingFloat(2814); }
+int32_t YUB_MSABI pi2815(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2815); }
 int32_t YUB_MSABI pi2816(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2816); }
-int32_t YUB_MSABI pi2817(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2817); }
+int32_t YUB_MSABI pc2817(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2817); }
 int32_t YUB_MSABI pc2818(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2818); }
 int32_t YUB_MSABI pc2819(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2819); }
-int32_t YUB_MSABI pc2820(ScriptVariable*, ScriptProgram*, const char*) { return builtinPendingInt(2820); }
+int32_t YUB_MSABI pi2820(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2820); }
 int32_t YUB_MSABI pi2821(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2821); }
 int32_t YUB_MSABI pi2822(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2822); }
 int32_t YUB_MSABI pi2823(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2823); }
@@ -3050,212 +3050,212 @@ int32_t YUB_MSABI pi2833(ScriptVariable*, int32_t*, const char*) { return builti
 int32_t YUB_MSABI pi2834(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2834); }
 int32_t YUB_MSABI pi2835(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2835); }
 int32_t YUB_MSABI pi2836(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2836); }
-int32_t YUB_MSABI pi2837(ScriptVariable*, int32_t*, const char*) { return builtinPendingInt(2837); }
 
 }  // namespace
 
 constinit BuiltinRow builtinTable[BUILTIN_TABLE_ROWS] = {
-    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "PI", nullptr, &floatCells[0], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "TIME_DT", nullptr, &floatCells[1], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "X", nullptr, &floatCells[2], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "Y", nullptr, &floatCells[3], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "Z", nullptr, &floatCells[4], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "NURB", nullptr, &floatCells[5], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "FXYZ", nullptr, &floatCells[5], nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "WRITEOFF", &intCells[0], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LESS", &intCells[1], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GREATER", &intCells[2], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ALWAYS", &intCells[3], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LESSEQUAL", &intCells[4], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GREATEREQUAL", &intCells[5], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "EQUAL", &intCells[6], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NOTEQUAL", &intCells[7], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NEVER", &intCells[8], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ENABLE", &intCells[9], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DISABLE", &intCells[10], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BOTH", &intCells[11], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "STENCIL", &intCells[12], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "RENDER", &intCells[13], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BOTH_WRITE_Z", &intCells[14], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "EQUAL_ONE", &intCells[15], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ALWAYS", &intCells[16], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NOT_ONE", &intCells[17], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NOT_ZERO", &intCells[18], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NOT_ZERO_REPLACE", &intCells[19], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LESSEQUAL_ONE", &intCells[20], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GREATEREQUAL_ONE", &intCells[21], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "EQUAL_ZERO", &intCells[22], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "EQUAL_ZERO_REPLACE", &intCells[23], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "INCREMENT", &intCells[24], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "INCREMENTSAT", &intCells[25], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SET_ONE", &intCells[26], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SET_ZERO", &intCells[27], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DECREMENT", &intCells[28], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DECREMENTSAT", &intCells[29], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LIST", &intCells[30], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "CHECK", &intCells[31], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SLIDER", &intCells[32], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BUTTON", &intCells[33], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SET", &intCells[34], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SETNAME", &intCells[35], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LENGTH", &intCells[36], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GETSTATE", &intCells[37], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SETTEXT", &intCells[38], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GETINT", &intCells[39], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SETINT", &intCells[40], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GETCHECK", &intCells[41], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SETCHECK", &intCells[42], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SETSLIDER", &intCells[43], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GETSLIDER", &intCells[44], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FILL", &intCells[45], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FILLDIR", &intCells[46], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FILLFILES", &intCells[47], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FILLTEXT", &intCells[48], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SELECTED", &intCells[49], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "POSITION", &intCells[50], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DRAW", &intCells[51], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "EDIT", &intCells[52], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FREE", &intCells[53], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GETTEXT", &intCells[54], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "KEY_START", &intCells[55], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "KEY_END", &intCells[56], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "KEY_MID", &intCells[57], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LEFT", &intCells[58], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "RIGHT", &intCells[59], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "UP", &intCells[60], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DOWN", &intCells[61], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SPACE", &intCells[62], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ESCAPE", &intCells[63], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "RETURN", &intCells[64], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LSHIFT", &intCells[65], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "RSHIFT", &intCells[66], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "INSERT", &intCells[67], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BACK", &intCells[68], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "HOME", &intCells[69], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DELETE", &intCells[70], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "END", &intCells[71], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PAGEUP", &intCells[72], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PAGEDOWN", &intCells[73], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TAB", &intCells[74], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F1", &intCells[75], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F2", &intCells[76], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F3", &intCells[77], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F4", &intCells[78], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F5", &intCells[79], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F6", &intCells[80], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F7", &intCells[81], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F8", &intCells[82], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F9", &intCells[83], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "F0", &intCells[84], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LCTRL", &intCells[85], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "RCTRL", &intCells[86], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FUNCTION0", &intCells[87], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FUNCTION1", &intCells[88], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FUNCTION2", &intCells[89], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FUNCTION4", &intCells[90], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "WHEEL", &intCells[91], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MODULE", &intCells[92], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ON", &intCells[93], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "OFF", &intCells[94], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MULTIPLE", &intCells[95], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "KEY", &intCells[96], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SPEED", &intCells[97], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NBFRAMES", &intCells[98], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PARAMETER1", &intCells[99], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PARAMETER2", &intCells[100], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PARAMETER3", &intCells[101], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PARAMETER4", &intCells[102], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LEVELORTHO", &intCells[103], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DRAWENV", &intCells[104], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "CAMERA", &intCells[105], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SHOWINFOS", &intCells[106], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SHOWGRID", &intCells[107], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "EXECUTESCRIPT", &intCells[108], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SINGLE", &intCells[109], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LIGHTS", &intCells[110], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "OBJINFOS", &intCells[111], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "HIGHLIGHT", &intCells[112], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "GLOW", &intCells[113], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_WHITE", &intCells[114], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_LIGHT", &intCells[115], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ALPHABETA_DEPTH", &intCells[116], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ALPHABETA_COLOR", &intCells[117], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ALPHABETA_NUMBER", &intCells[118], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "REC_DEPTH", &intCells[119], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "TEST_UP", nullptr, &floatCells[6], nullptr, nullptr, nullptr},
-    {BUILTIN_FLOAT, "TEST_DOWN", nullptr, &floatCells[7], nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "READ", &intCells[120], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "WRITE", &intCells[121], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BASIC", &intCells[122], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NOISE", &intCells[123], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_NT2", &intCells[124], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_NT", &intCells[125], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_NTPLUSONE", &intCells[126], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_NL", &intCells[127], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_NLV", &intCells[128], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_BUMP", &intCells[129], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_BUMPPLUSONE", &intCells[130], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_DISPLACE", &intCells[131], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_HORIZON", &intCells[132], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_0", &intCells[133], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_1", &intCells[134], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_2", &intCells[135], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_3", &intCells[136], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_4", &intCells[137], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_5", &intCells[138], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_6", &intCells[139], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE_7", &intCells[140], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "TEXTURE", &intCells[141], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "PRIMARY", &intCells[142], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY1", &intCells[143], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY2", &intCells[144], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY3", &intCells[145], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY4", &intCells[146], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY5", &intCells[147], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY6", &intCells[148], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY7", &intCells[149], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY8", &intCells[150], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY9", &intCells[151], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY10", &intCells[152], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY11", &intCells[153], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY12", &intCells[154], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY13", &intCells[155], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY14", &intCells[156], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY15", &intCells[157], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY16", &intCells[158], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY17", &intCells[159], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY18", &intCells[160], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY19", &intCells[161], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY20", &intCells[162], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SECONDARY21", &intCells[163], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NBWO", &intCells[164], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "NBWOADDED", &intCells[165], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BLEND_ON", &intCells[166], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BLEND_OFF", &intCells[167], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BLEND_ADD", &intCells[168], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BLEND_HIGH", &intCells[169], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BLEND_COLOR", &intCells[170], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MESH", &intCells[171], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "FULLMESH", &intCells[172], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "BOX", &intCells[173], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SPHERE", &intCells[174], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "CYLINDER_X", &intCells[175], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "CYLINDER_Y", &intCells[176], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "CYLINDER_Z", &intCells[177], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "OPENGL", &intCells[178], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "DAYLIGHT", &intCells[179], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "HIGHQUALITY", &intCells[180], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MEDIUMQUALITY", &intCells[181], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "LOWQUALITY", &intCells[182], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "SCALERENDER", &intCells[183], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MAINSCENE", &intCells[184], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ACTUALSCENE", &intCells[185], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MESSAGE_ID", &intCells[186], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "MESSAGE_OPTION", &intCells[187], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "WATERBUMP", &intCells[95], nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_INT, "ALTGR", &intCells[188], nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},  // 0: placeholder, never a script name
+    {BUILTIN_FLOAT, "PI", nullptr, &floatCells[0], nullptr, nullptr, nullptr},  // 1
+    {BUILTIN_FLOAT, "TIME_DT", nullptr, &floatCells[1], nullptr, nullptr, nullptr},  // 2
+    {BUILTIN_FLOAT, "X", nullptr, &floatCells[2], nullptr, nullptr, nullptr},  // 3
+    {BUILTIN_FLOAT, "Y", nullptr, &floatCells[3], nullptr, nullptr, nullptr},  // 4
+    {BUILTIN_FLOAT, "Z", nullptr, &floatCells[4], nullptr, nullptr, nullptr},  // 5
+    {BUILTIN_FLOAT, "NURB", nullptr, &floatCells[5], nullptr, nullptr, nullptr},  // 6
+    {BUILTIN_FLOAT, "FXYZ", nullptr, &floatCells[5], nullptr, nullptr, nullptr},  // 7
+    {BUILTIN_INT, "WRITEOFF", &intCells[0], nullptr, nullptr, nullptr, nullptr},  // 8
+    {BUILTIN_INT, "LESS", &intCells[1], nullptr, nullptr, nullptr, nullptr},  // 9
+    {BUILTIN_INT, "GREATER", &intCells[2], nullptr, nullptr, nullptr, nullptr},  // 10
+    {BUILTIN_INT, "ALWAYS", &intCells[3], nullptr, nullptr, nullptr, nullptr},  // 11
+    {BUILTIN_INT, "LESSEQUAL", &intCells[4], nullptr, nullptr, nullptr, nullptr},  // 12
+    {BUILTIN_INT, "GREATEREQUAL", &intCells[5], nullptr, nullptr, nullptr, nullptr},  // 13
+    {BUILTIN_INT, "EQUAL", &intCells[6], nullptr, nullptr, nullptr, nullptr},  // 14
+    {BUILTIN_INT, "NOTEQUAL", &intCells[7], nullptr, nullptr, nullptr, nullptr},  // 15
+    {BUILTIN_INT, "NEVER", &intCells[8], nullptr, nullptr, nullptr, nullptr},  // 16
+    {BUILTIN_INT, "ENABLE", &intCells[9], nullptr, nullptr, nullptr, nullptr},  // 17
+    {BUILTIN_INT, "DISABLE", &intCells[10], nullptr, nullptr, nullptr, nullptr},  // 18
+    {BUILTIN_INT, "BOTH", &intCells[11], nullptr, nullptr, nullptr, nullptr},  // 19
+    {BUILTIN_INT, "STENCIL", &intCells[12], nullptr, nullptr, nullptr, nullptr},  // 20
+    {BUILTIN_INT, "RENDER", &intCells[13], nullptr, nullptr, nullptr, nullptr},  // 21
+    {BUILTIN_INT, "BOTH_WRITE_Z", &intCells[14], nullptr, nullptr, nullptr, nullptr},  // 22
+    {BUILTIN_INT, "EQUAL_ONE", &intCells[15], nullptr, nullptr, nullptr, nullptr},  // 23
+    {BUILTIN_INT, "ALWAYS", &intCells[16], nullptr, nullptr, nullptr, nullptr},  // 24
+    {BUILTIN_INT, "NOT_ONE", &intCells[17], nullptr, nullptr, nullptr, nullptr},  // 25
+    {BUILTIN_INT, "NOT_ZERO", &intCells[18], nullptr, nullptr, nullptr, nullptr},  // 26
+    {BUILTIN_INT, "NOT_ZERO_REPLACE", &intCells[19], nullptr, nullptr, nullptr, nullptr},  // 27
+    {BUILTIN_INT, "LESSEQUAL_ONE", &intCells[20], nullptr, nullptr, nullptr, nullptr},  // 28
+    {BUILTIN_INT, "GREATEREQUAL_ONE", &intCells[21], nullptr, nullptr, nullptr, nullptr},  // 29
+    {BUILTIN_INT, "EQUAL_ZERO", &intCells[22], nullptr, nullptr, nullptr, nullptr},  // 30
+    {BUILTIN_INT, "EQUAL_ZERO_REPLACE", &intCells[23], nullptr, nullptr, nullptr, nullptr},  // 31
+    {BUILTIN_INT, "INCREMENT", &intCells[24], nullptr, nullptr, nullptr, nullptr},  // 32
+    {BUILTIN_INT, "INCREMENTSAT", &intCells[25], nullptr, nullptr, nullptr, nullptr},  // 33
+    {BUILTIN_INT, "SET_ONE", &intCells[26], nullptr, nullptr, nullptr, nullptr},  // 34
+    {BUILTIN_INT, "SET_ZERO", &intCells[27], nullptr, nullptr, nullptr, nullptr},  // 35
+    {BUILTIN_INT, "DECREMENT", &intCells[28], nullptr, nullptr, nullptr, nullptr},  // 36
+    {BUILTIN_INT, "DECREMENTSAT", &intCells[29], nullptr, nullptr, nullptr, nullptr},  // 37
+    {BUILTIN_INT, "LIST", &intCells[30], nullptr, nullptr, nullptr, nullptr},  // 38
+    {BUILTIN_INT, "CHECK", &intCells[31], nullptr, nullptr, nullptr, nullptr},  // 39
+    {BUILTIN_INT, "SLIDER", &intCells[32], nullptr, nullptr, nullptr, nullptr},  // 40
+    {BUILTIN_INT, "BUTTON", &intCells[33], nullptr, nullptr, nullptr, nullptr},  // 41
+    {BUILTIN_INT, "SET", &intCells[34], nullptr, nullptr, nullptr, nullptr},  // 42
+    {BUILTIN_INT, "SETNAME", &intCells[35], nullptr, nullptr, nullptr, nullptr},  // 43
+    {BUILTIN_INT, "LENGTH", &intCells[36], nullptr, nullptr, nullptr, nullptr},  // 44
+    {BUILTIN_INT, "GETSTATE", &intCells[37], nullptr, nullptr, nullptr, nullptr},  // 45
+    {BUILTIN_INT, "SETTEXT", &intCells[38], nullptr, nullptr, nullptr, nullptr},  // 46
+    {BUILTIN_INT, "GETINT", &intCells[39], nullptr, nullptr, nullptr, nullptr},  // 47
+    {BUILTIN_INT, "SETINT", &intCells[40], nullptr, nullptr, nullptr, nullptr},  // 48
+    {BUILTIN_INT, "GETCHECK", &intCells[41], nullptr, nullptr, nullptr, nullptr},  // 49
+    {BUILTIN_INT, "SETCHECK", &intCells[42], nullptr, nullptr, nullptr, nullptr},  // 50
+    {BUILTIN_INT, "SETSLIDER", &intCells[43], nullptr, nullptr, nullptr, nullptr},  // 51
+    {BUILTIN_INT, "GETSLIDER", &intCells[44], nullptr, nullptr, nullptr, nullptr},  // 52
+    {BUILTIN_INT, "FILL", &intCells[45], nullptr, nullptr, nullptr, nullptr},  // 53
+    {BUILTIN_INT, "FILLDIR", &intCells[46], nullptr, nullptr, nullptr, nullptr},  // 54
+    {BUILTIN_INT, "FILLFILES", &intCells[47], nullptr, nullptr, nullptr, nullptr},  // 55
+    {BUILTIN_INT, "FILLTEXT", &intCells[48], nullptr, nullptr, nullptr, nullptr},  // 56
+    {BUILTIN_INT, "SELECTED", &intCells[49], nullptr, nullptr, nullptr, nullptr},  // 57
+    {BUILTIN_INT, "POSITION", &intCells[50], nullptr, nullptr, nullptr, nullptr},  // 58
+    {BUILTIN_INT, "DRAW", &intCells[51], nullptr, nullptr, nullptr, nullptr},  // 59
+    {BUILTIN_INT, "EDIT", &intCells[52], nullptr, nullptr, nullptr, nullptr},  // 60
+    {BUILTIN_INT, "FREE", &intCells[53], nullptr, nullptr, nullptr, nullptr},  // 61
+    {BUILTIN_INT, "GETTEXT", &intCells[54], nullptr, nullptr, nullptr, nullptr},  // 62
+    {BUILTIN_INT, "KEY_START", &intCells[55], nullptr, nullptr, nullptr, nullptr},  // 63
+    {BUILTIN_INT, "KEY_END", &intCells[56], nullptr, nullptr, nullptr, nullptr},  // 64
+    {BUILTIN_INT, "KEY_MID", &intCells[57], nullptr, nullptr, nullptr, nullptr},  // 65
+    {BUILTIN_INT, "LEFT", &intCells[58], nullptr, nullptr, nullptr, nullptr},  // 66
+    {BUILTIN_INT, "RIGHT", &intCells[59], nullptr, nullptr, nullptr, nullptr},  // 67
+    {BUILTIN_INT, "UP", &intCells[60], nullptr, nullptr, nullptr, nullptr},  // 68
+    {BUILTIN_INT, "DOWN", &intCells[61], nullptr, nullptr, nullptr, nullptr},  // 69
+    {BUILTIN_INT, "SPACE", &intCells[62], nullptr, nullptr, nullptr, nullptr},  // 70
+    {BUILTIN_INT, "ESCAPE", &intCells[63], nullptr, nullptr, nullptr, nullptr},  // 71
+    {BUILTIN_INT, "RETURN", &intCells[64], nullptr, nullptr, nullptr, nullptr},  // 72
+    {BUILTIN_INT, "LSHIFT", &intCells[65], nullptr, nullptr, nullptr, nullptr},  // 73
+    {BUILTIN_INT, "RSHIFT", &intCells[66], nullptr, nullptr, nullptr, nullptr},  // 74
+    {BUILTIN_INT, "INSERT", &intCells[67], nullptr, nullptr, nullptr, nullptr},  // 75
+    {BUILTIN_INT, "BACK", &intCells[68], nullptr, nullptr, nullptr, nullptr},  // 76
+    {BUILTIN_INT, "HOME", &intCells[69], nullptr, nullptr, nullptr, nullptr},  // 77
+    {BUILTIN_INT, "DELETE", &intCells[70], nullptr, nullptr, nullptr, nullptr},  // 78
+    {BUILTIN_INT, "END", &intCells[71], nullptr, nullptr, nullptr, nullptr},  // 79
+    {BUILTIN_INT, "PAGEUP", &intCells[72], nullptr, nullptr, nullptr, nullptr},  // 80
+    {BUILTIN_INT, "PAGEDOWN", &intCells[73], nullptr, nullptr, nullptr, nullptr},  // 81
+    {BUILTIN_INT, "TAB", &intCells[74], nullptr, nullptr, nullptr, nullptr},  // 82
+    {BUILTIN_INT, "F1", &intCells[75], nullptr, nullptr, nullptr, nullptr},  // 83
+    {BUILTIN_INT, "F2", &intCells[76], nullptr, nullptr, nullptr, nullptr},  // 84
+    {BUILTIN_INT, "F3", &intCells[77], nullptr, nullptr, nullptr, nullptr},  // 85
+    {BUILTIN_INT, "F4", &intCells[78], nullptr, nullptr, nullptr, nullptr},  // 86
+    {BUILTIN_INT, "F5", &intCells[79], nullptr, nullptr, nullptr, nullptr},  // 87
+    {BUILTIN_INT, "F6", &intCells[80], nullptr, nullptr, nullptr, nullptr},  // 88
+    {BUILTIN_INT, "F7", &intCells[81], nullptr, nullptr, nullptr, nullptr},  // 89
+    {BUILTIN_INT, "F8", &intCells[82], nullptr, nullptr, nullptr, nullptr},  // 90
+    {BUILTIN_INT, "F9", &intCells[83], nullptr, nullptr, nullptr, nullptr},  // 91
+    {BUILTIN_INT, "F0", &intCells[84], nullptr, nullptr, nullptr, nullptr},  // 92
+    {BUILTIN_INT, "LCTRL", &intCells[85], nullptr, nullptr, nullptr, nullptr},  // 93
+    {BUILTIN_INT, "RCTRL", &intCells[86], nullptr, nullptr, nullptr, nullptr},  // 94
+    {BUILTIN_INT, "FUNCTION0", &intCells[87], nullptr, nullptr, nullptr, nullptr},  // 95
+    {BUILTIN_INT, "FUNCTION1", &intCells[88], nullptr, nullptr, nullptr, nullptr},  // 96
+    {BUILTIN_INT, "FUNCTION2", &intCells[89], nullptr, nullptr, nullptr, nullptr},  // 97
+    {BUILTIN_INT, "FUNCTION4", &intCells[90], nullptr, nullptr, nullptr, nullptr},  // 98
+    {BUILTIN_INT, "WHEEL", &intCells[91], nullptr, nullptr, nullptr, nullptr},  // 99
+    {BUILTIN_INT, "MODULE", &intCells[92], nullptr, nullptr, nullptr, nullptr},  // 100
+    {BUILTIN_INT, "ON", &intCells[93], nullptr, nullptr, nullptr, nullptr},  // 101
+    {BUILTIN_INT, "OFF", &intCells[94], nullptr, nullptr, nullptr, nullptr},  // 102
+    {BUILTIN_INT, "MULTIPLE", &intCells[95], nullptr, nullptr, nullptr, nullptr},  // 103
+    {BUILTIN_INT, "KEY", &intCells[96], nullptr, nullptr, nullptr, nullptr},  // 104
+    {BUILTIN_INT, "SPEED", &intCells[97], nullptr, nullptr, nullptr, nullptr},  // 105
+    {BUILTIN_INT, "NBFRAMES", &intCells[98], nullptr, nullptr, nullptr, nullptr},  // 106
+    {BUILTIN_INT, "PARAMETER1", &intCells[99], nullptr, nullptr, nullptr, nullptr},  // 107
+    {BUILTIN_INT, "PARAMETER2", &intCells[100], nullptr, nullptr, nullptr, nullptr},  // 108
+    {BUILTIN_INT, "PARAMETER3", &intCells[101], nullptr, nullptr, nullptr, nullptr},  // 109
+    {BUILTIN_INT, "PARAMETER4", &intCells[102], nullptr, nullptr, nullptr, nullptr},  // 110
+    {BUILTIN_INT, "LEVELORTHO", &intCells[103], nullptr, nullptr, nullptr, nullptr},  // 111
+    {BUILTIN_INT, "DRAWENV", &intCells[104], nullptr, nullptr, nullptr, nullptr},  // 112
+    {BUILTIN_INT, "CAMERA", &intCells[105], nullptr, nullptr, nullptr, nullptr},  // 113
+    {BUILTIN_INT, "SHOWINFOS", &intCells[106], nullptr, nullptr, nullptr, nullptr},  // 114
+    {BUILTIN_INT, "SHOWGRID", &intCells[107], nullptr, nullptr, nullptr, nullptr},  // 115
+    {BUILTIN_INT, "EXECUTESCRIPT", &intCells[108], nullptr, nullptr, nullptr, nullptr},  // 116
+    {BUILTIN_INT, "SINGLE", &intCells[109], nullptr, nullptr, nullptr, nullptr},  // 117
+    {BUILTIN_INT, "LIGHTS", &intCells[110], nullptr, nullptr, nullptr, nullptr},  // 118
+    {BUILTIN_INT, "OBJINFOS", &intCells[111], nullptr, nullptr, nullptr, nullptr},  // 119
+    {BUILTIN_INT, "HIGHLIGHT", &intCells[112], nullptr, nullptr, nullptr, nullptr},  // 120
+    {BUILTIN_INT, "GLOW", &intCells[113], nullptr, nullptr, nullptr, nullptr},  // 121
+    {BUILTIN_INT, "TEXTURE_WHITE", &intCells[114], nullptr, nullptr, nullptr, nullptr},  // 122
+    {BUILTIN_INT, "TEXTURE_LIGHT", &intCells[115], nullptr, nullptr, nullptr, nullptr},  // 123
+    {BUILTIN_INT, "ALPHABETA_DEPTH", &intCells[116], nullptr, nullptr, nullptr, nullptr},  // 124
+    {BUILTIN_INT, "ALPHABETA_COLOR", &intCells[117], nullptr, nullptr, nullptr, nullptr},  // 125
+    {BUILTIN_INT, "ALPHABETA_NUMBER", &intCells[118], nullptr, nullptr, nullptr, nullptr},  // 126
+    {BUILTIN_INT, "REC_DEPTH", &intCells[119], nullptr, nullptr, nullptr, nullptr},  // 127
+    {BUILTIN_FLOAT, "TEST_UP", nullptr, &floatCells[6], nullptr, nullptr, nullptr},  // 128
+    {BUILTIN_FLOAT, "TEST_DOWN", nullptr, &floatCells[7], nullptr, nullptr, nullptr},  // 129
+    {BUILTIN_INT, "READ", &intCells[120], nullptr, nullptr, nullptr, nullptr},  // 130
+    {BUILTIN_INT, "WRITE", &intCells[121], nullptr, nullptr, nullptr, nullptr},  // 131
+    {BUILTIN_INT, "BASIC", &intCells[122], nullptr, nullptr, nullptr, nullptr},  // 132
+    {BUILTIN_INT, "NOISE", &intCells[123], nullptr, nullptr, nullptr, nullptr},  // 133
+    {BUILTIN_INT, "TEXTURE_NT2", &intCells[124], nullptr, nullptr, nullptr, nullptr},  // 134
+    {BUILTIN_INT, "TEXTURE_NT", &intCells[125], nullptr, nullptr, nullptr, nullptr},  // 135
+    {BUILTIN_INT, "TEXTURE_NTPLUSONE", &intCells[126], nullptr, nullptr, nullptr, nullptr},  // 136
+    {BUILTIN_INT, "TEXTURE_NL", &intCells[127], nullptr, nullptr, nullptr, nullptr},  // 137
+    {BUILTIN_INT, "TEXTURE_NLV", &intCells[128], nullptr, nullptr, nullptr, nullptr},  // 138
+    {BUILTIN_INT, "TEXTURE_BUMP", &intCells[129], nullptr, nullptr, nullptr, nullptr},  // 139
+    {BUILTIN_INT, "TEXTURE_BUMPPLUSONE", &intCells[130], nullptr, nullptr, nullptr, nullptr},  // 140
+    {BUILTIN_INT, "TEXTURE_DISPLACE", &intCells[131], nullptr, nullptr, nullptr, nullptr},  // 141
+    {BUILTIN_INT, "TEXTURE_HORIZON", &intCells[132], nullptr, nullptr, nullptr, nullptr},  // 142
+    {BUILTIN_INT, "TEXTURE_0", &intCells[133], nullptr, nullptr, nullptr, nullptr},  // 143
+    {BUILTIN_INT, "TEXTURE_1", &intCells[134], nullptr, nullptr, nullptr, nullptr},  // 144
+    {BUILTIN_INT, "TEXTURE_2", &intCells[135], nullptr, nullptr, nullptr, nullptr},  // 145
+    {BUILTIN_INT, "TEXTURE_3", &intCells[136], nullptr, nullptr, nullptr, nullptr},  // 146
+    {BUILTIN_INT, "TEXTURE_4", &intCells[137], nullptr, nullptr, nullptr, nullptr},  // 147
+    {BUILTIN_INT, "TEXTURE_5", &intCells[138], nullptr, nullptr, nullptr, nullptr},  // 148
+    {BUILTIN_INT, "TEXTURE_6", &intCells[139], nullptr, nullptr, nullptr, nullptr},  // 149
+    {BUILTIN_INT, "TEXTURE_7", &intCells[140], nullptr, nullptr, nullptr, nullptr},  // 150
+    {BUILTIN_INT, "TEXTURE", &intCells[141], nullptr, nullptr, nullptr, nullptr},  // 151
+    {BUILTIN_INT, "PRIMARY", &intCells[142], nullptr, nullptr, nullptr, nullptr},  // 152
+    {BUILTIN_INT, "SECONDARY1", &intCells[143], nullptr, nullptr, nullptr, nullptr},  // 153
+    {BUILTIN_INT, "SECONDARY2", &intCells[144], nullptr, nullptr, nullptr, nullptr},  // 154
+    {BUILTIN_INT, "SECONDARY3", &intCells[145], nullptr, nullptr, nullptr, nullptr},  // 155
+    {BUILTIN_INT, "SECONDARY4", &intCells[146], nullptr, nullptr, nullptr, nullptr},  // 156
+    {BUILTIN_INT, "SECONDARY5", &intCells[147], nullptr, nullptr, nullptr, nullptr},  // 157
+    {BUILTIN_INT, "SECONDARY6", &intCells[148], nullptr, nullptr, nullptr, nullptr},  // 158
+    {BUILTIN_INT, "SECONDARY7", &intCells[149], nullptr, nullptr, nullptr, nullptr},  // 159
+    {BUILTIN_INT, "SECONDARY8", &intCells[150], nullptr, nullptr, nullptr, nullptr},  // 160
+    {BUILTIN_INT, "SECONDARY9", &intCells[151], nullptr, nullptr, nullptr, nullptr},  // 161
+    {BUILTIN_INT, "SECONDARY10", &intCells[152], nullptr, nullptr, nullptr, nullptr},  // 162
+    {BUILTIN_INT, "SECONDARY11", &intCells[153], nullptr, nullptr, nullptr, nullptr},  // 163
+    {BUILTIN_INT, "SECONDARY12", &intCells[154], nullptr, nullptr, nullptr, nullptr},  // 164
+    {BUILTIN_INT, "SECONDARY13", &intCells[155], nullptr, nullptr, nullptr, nullptr},  // 165
+    {BUILTIN_INT, "SECONDARY14", &intCells[156], nullptr, nullptr, nullptr, nullptr},  // 166
+    {BUILTIN_INT, "SECONDARY15", &intCells[157], nullptr, nullptr, nullptr, nullptr},  // 167
+    {BUILTIN_INT, "SECONDARY16", &intCells[158], nullptr, nullptr, nullptr, nullptr},  // 168
+    {BUILTIN_INT, "SECONDARY17", &intCells[159], nullptr, nullptr, nullptr, nullptr},  // 169
+    {BUILTIN_INT, "SECONDARY18", &intCells[160], nullptr, nullptr, nullptr, nullptr},  // 170
+    {BUILTIN_INT, "SECONDARY19", &intCells[161], nullptr, nullptr, nullptr, nullptr},  // 171
+    {BUILTIN_INT, "SECONDARY20", &intCells[162], nullptr, nullptr, nullptr, nullptr},  // 172
+    {BUILTIN_INT, "SECONDARY21", &intCells[163], nullptr, nullptr, nullptr, nullptr},  // 173
+    {BUILTIN_INT, "NBWO", &intCells[164], nullptr, nullptr, nullptr, nullptr},  // 174
+    {BUILTIN_INT, "NBWOADDED", &intCells[165], nullptr, nullptr, nullptr, nullptr},  // 175
+    {BUILTIN_INT, "BLEND_ON", &intCells[166], nullptr, nullptr, nullptr, nullptr},  // 176
+    {BUILTIN_INT, "BLEND_OFF", &intCells[167], nullptr, nullptr, nullptr, nullptr},  // 177
+    {BUILTIN_INT, "BLEND_ADD", &intCells[168], nullptr, nullptr, nullptr, nullptr},  // 178
+    {BUILTIN_INT, "BLEND_HIGH", &intCells[169], nullptr, nullptr, nullptr, nullptr},  // 179
+    {BUILTIN_INT, "BLEND_COLOR", &intCells[170], nullptr, nullptr, nullptr, nullptr},  // 180
+    {BUILTIN_INT, "MESH", &intCells[171], nullptr, nullptr, nullptr, nullptr},  // 181
+    {BUILTIN_INT, "FULLMESH", &intCells[172], nullptr, nullptr, nullptr, nullptr},  // 182
+    {BUILTIN_INT, "BOX", &intCells[173], nullptr, nullptr, nullptr, nullptr},  // 183
+    {BUILTIN_INT, "SPHERE", &intCells[174], nullptr, nullptr, nullptr, nullptr},  // 184
+    {BUILTIN_INT, "CYLINDER_X", &intCells[175], nullptr, nullptr, nullptr, nullptr},  // 185
+    {BUILTIN_INT, "CYLINDER_Y", &intCells[176], nullptr, nullptr, nullptr, nullptr},  // 186
+    {BUILTIN_INT, "CYLINDER_Z", &intCells[177], nullptr, nullptr, nullptr, nullptr},  // 187
+    {BUILTIN_INT, "OPENGL", &intCells[178], nullptr, nullptr, nullptr, nullptr},  // 188
+    {BUILTIN_INT, "DAYLIGHT", &intCells[179], nullptr, nullptr, nullptr, nullptr},  // 189
+    {BUILTIN_INT, "HIGHQUALITY", &intCells[180], nullptr, nullptr, nullptr, nullptr},  // 190
+    {BUILTIN_INT, "MEDIUMQUALITY", &intCells[181], nullptr, nullptr, nullptr, nullptr},  // 191
+    {BUILTIN_INT, "LOWQUALITY", &intCells[182], nullptr, nullptr, nullptr, nullptr},  // 192
+    {BUILTIN_INT, "SCALERENDER", &intCells[183], nullptr, nullptr, nullptr, nullptr},  // 193
+    {BUILTIN_INT, "MAINSCENE", &intCells[184], nullptr, nullptr, nullptr, nullptr},  // 194
+    {BUILTIN_INT, "ACTUALSCENE", &intCells[185], nullptr, nullptr, nullptr, nullptr},  // 195
+    {BUILTIN_INT, "MESSAGE_ID", &intCells[186], nullptr, nullptr, nullptr, nullptr},  // 196
+    {BUILTIN_INT, "MESSAGE_OPTION", &intCells[187], nullptr, nullptr, nullptr, nullptr},  // 197
+    {BUILTIN_INT, "WATERBUMP", &intCells[95], nullptr, nullptr, nullptr, nullptr},  // 198
+    {BUILTIN_INT, "ALTGR", &intCells[188], nullptr, nullptr, nullptr, nullptr},  // 199
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    // Function rows; the trailing number is the row index.
     {BUILTIN_FUNCTION, "int resetTIMEDT()", nullptr, nullptr, pi0, nullptr, nullptr},  // 0
     {BUILTIN_FUNCTION, "int isiOSorAndroid()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1
     {BUILTIN_FUNCTION, "int isRecentPlatform()", nullptr, nullptr, pi1, nullptr, nullptr},  // 2
@@ -4110,2107 +4110,2107 @@ constinit BuiltinRow builtinTable[BUILTIN_TABLE_ROWS] = {
     {BUILTIN_FUNCTION, "int getLocalAddedCalc(int add,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi815, nullptr, nullptr},  // 851
     {BUILTIN_FUNCTION, "int choose2DPhysics(int n)", nullptr, nullptr, pi816, nullptr, nullptr},  // 852
     {BUILTIN_FUNCTION, "int init2DPhysics()", nullptr, nullptr, pi817, nullptr, nullptr},  // 853
-    {BUILTIN_FUNCTION, "int free2DPhysics()", nullptr, nullptr, pi818, nullptr, nullptr},  // 854
-    {BUILTIN_FUNCTION, "int addSprite(int nt,float x1,float y1,float x2,float y2,int def,float scale)", nullptr, nullptr, pi819, nullptr, nullptr},  // 855
-    {BUILTIN_FUNCTION, "int translateInstance(float x,float y)", nullptr, nullptr, pi820, nullptr, nullptr},  // 856
-    {BUILTIN_FUNCTION, "int scaleInstance(float sx,float sy)", nullptr, nullptr, pi821, nullptr, nullptr},  // 857
-    {BUILTIN_FUNCTION, "int rotateInstance(float ang)", nullptr, nullptr, pi822, nullptr, nullptr},  // 858
-    {BUILTIN_FUNCTION, "int addJointFixe(int n,float x,float y)", nullptr, nullptr, pi823, nullptr, nullptr},  // 859
-    {BUILTIN_FUNCTION, "int addJoint(int a,int b,float x,float y)", nullptr, nullptr, pi824, nullptr, nullptr},  // 860
-    {BUILTIN_FUNCTION, "int addSpring(int a,int b,float x,float y,float Kl)", nullptr, nullptr, pi825, nullptr, nullptr},  // 861
-    {BUILTIN_FUNCTION, "int addPivot(int a,int b,float x,float y)", nullptr, nullptr, pi826, nullptr, nullptr},  // 862
-    {BUILTIN_FUNCTION, "int addJointFixeLim(int n,float x,float y,float lim)", nullptr, nullptr, pi827, nullptr, nullptr},  // 863
-    {BUILTIN_FUNCTION, "int addJointLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi828, nullptr, nullptr},  // 864
-    {BUILTIN_FUNCTION, "int addSpringLim(int a,int b,float x,float y,float Kl,float lim)", nullptr, nullptr, pi829, nullptr, nullptr},  // 865
-    {BUILTIN_FUNCTION, "int addPivotLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi830, nullptr, nullptr},  // 866
-    {BUILTIN_FUNCTION, "int delJoint(int a,int b)", nullptr, nullptr, pi831, nullptr, nullptr},  // 867
-    {BUILTIN_FUNCTION, "int delJointFixe(int n)", nullptr, nullptr, pi832, nullptr, nullptr},  // 868
-    {BUILTIN_FUNCTION, "int delJointByIndex(int n)", nullptr, nullptr, pi833, nullptr, nullptr},  // 869
-    {BUILTIN_FUNCTION, "float getJointX(int j)", nullptr, nullptr, nullptr, pf834, nullptr},  // 870
-    {BUILTIN_FUNCTION, "float getJointY(int j)", nullptr, nullptr, nullptr, pf835, nullptr},  // 871
-    {BUILTIN_FUNCTION, "int getJointType(int j)", nullptr, nullptr, pi836, nullptr, nullptr},  // 872
-    {BUILTIN_FUNCTION, "int setClassJoints(int p)", nullptr, nullptr, pi837, nullptr, nullptr},  // 873
-    {BUILTIN_FUNCTION, "int getNbJoints()", nullptr, nullptr, pi838, nullptr, nullptr},  // 874
-    {BUILTIN_FUNCTION, "int addStatic()", nullptr, nullptr, pi839, nullptr, nullptr},  // 875
-    {BUILTIN_FUNCTION, "int addDynamic()", nullptr, nullptr, pi840, nullptr, nullptr},  // 876
-    {BUILTIN_FUNCTION, "int addDynamicBall(float R)", nullptr, nullptr, pi841, nullptr, nullptr},  // 877
-    {BUILTIN_FUNCTION, "int delDynamic(int obj)", nullptr, nullptr, pi842, nullptr, nullptr},  // 878
-    {BUILTIN_FUNCTION, "int delStatic(int obj)", nullptr, nullptr, pi843, nullptr, nullptr},  // 879
-    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj1(int j)", nullptr, nullptr, pi844, nullptr, nullptr},  // 880
-    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj2(int j)", nullptr, nullptr, pi845, nullptr, nullptr},  // 881
-    {BUILTIN_FUNCTION, "int setDynamicInstance(int obj)", nullptr, nullptr, pi846, nullptr, nullptr},  // 882
-    {BUILTIN_FUNCTION, "int setStaticInstance(int obj)", nullptr, nullptr, pi847, nullptr, nullptr},  // 883
-    {BUILTIN_FUNCTION, "int add(float x1,float y1,float x2,float y2)", nullptr, nullptr, pi848, nullptr, nullptr},  // 884
-    {BUILTIN_FUNCTION, "int enableCollision(int onoff)", nullptr, nullptr, pi849, nullptr, nullptr},  // 885
-    {BUILTIN_FUNCTION, "int setRestitution(float re)", nullptr, nullptr, pi850, nullptr, nullptr},  // 886
-    {BUILTIN_FUNCTION, "int setFriction(float re)", nullptr, nullptr, pi851, nullptr, nullptr},  // 887
-    {BUILTIN_FUNCTION, "int setMass(float m)", nullptr, nullptr, pi852, nullptr, nullptr},  // 888
-    {BUILTIN_FUNCTION, "int setProp(float x,float y,float w)", nullptr, nullptr, pi853, nullptr, nullptr},  // 889
-    {BUILTIN_FUNCTION, "int setPropVel(float vx,float vy,float vw)", nullptr, nullptr, pi854, nullptr, nullptr},  // 890
-    {BUILTIN_FUNCTION, "int setFalling()", nullptr, nullptr, pi855, nullptr, nullptr},  // 891
-    {BUILTIN_FUNCTION, "int setForce(float fx,float fy)", nullptr, nullptr, pi856, nullptr, nullptr},  // 892
-    {BUILTIN_FUNCTION, "int setElasticity(float el)", nullptr, nullptr, pi857, nullptr, nullptr},  // 893
-    {BUILTIN_FUNCTION, "int setPropDefault(float x,float y,float w)", nullptr, nullptr, pi858, nullptr, nullptr},  // 894
-    {BUILTIN_FUNCTION, "int setPropDefaultDegrees(float x,float y,float w)", nullptr, nullptr, pi859, nullptr, nullptr},  // 895
-    {BUILTIN_FUNCTION, "int center()", nullptr, nullptr, pi860, nullptr, nullptr},  // 896
-    {BUILTIN_FUNCTION, "int setMomentum(float m)", nullptr, nullptr, pi861, nullptr, nullptr},  // 897
-    {BUILTIN_FUNCTION, "int setGravity(float g)", nullptr, nullptr, pi862, nullptr, nullptr},  // 898
-    {BUILTIN_FUNCTION, "int setIter(int it)", nullptr, nullptr, pi863, nullptr, nullptr},  // 899
-    {BUILTIN_FUNCTION, "int reset()", nullptr, nullptr, pi864, nullptr, nullptr},  // 900
-    {BUILTIN_FUNCTION, "int process(float dt)", nullptr, nullptr, pi865, nullptr, nullptr},  // 901
-    {BUILTIN_FUNCTION, "int isBall()", nullptr, nullptr, pi866, nullptr, nullptr},  // 902
-    {BUILTIN_FUNCTION, "float getPropR()", nullptr, nullptr, nullptr, pf867, nullptr},  // 903
-    {BUILTIN_FUNCTION, "float getPropX()", nullptr, nullptr, nullptr, pf868, nullptr},  // 904
-    {BUILTIN_FUNCTION, "float getPropY()", nullptr, nullptr, nullptr, pf869, nullptr},  // 905
-    {BUILTIN_FUNCTION, "float getPropW()", nullptr, nullptr, nullptr, pf870, nullptr},  // 906
-    {BUILTIN_FUNCTION, "float getPropVX()", nullptr, nullptr, nullptr, pf871, nullptr},  // 907
-    {BUILTIN_FUNCTION, "float getPropVY()", nullptr, nullptr, nullptr, pf872, nullptr},  // 908
-    {BUILTIN_FUNCTION, "float getPropVW()", nullptr, nullptr, nullptr, pf873, nullptr},  // 909
-    {BUILTIN_FUNCTION, "int getNBSegments()", nullptr, nullptr, pi874, nullptr, nullptr},  // 910
-    {BUILTIN_FUNCTION, "float getSegmentsBaseX1(int n)", nullptr, nullptr, nullptr, pf875, nullptr},  // 911
-    {BUILTIN_FUNCTION, "float getSegmentsBaseY1(int n)", nullptr, nullptr, nullptr, pf876, nullptr},  // 912
-    {BUILTIN_FUNCTION, "float getSegmentsBaseX2(int n)", nullptr, nullptr, nullptr, pf877, nullptr},  // 913
-    {BUILTIN_FUNCTION, "float getSegmentsBaseY2(int n)", nullptr, nullptr, nullptr, pf878, nullptr},  // 914
-    {BUILTIN_FUNCTION, "float getSegmentsX1(int n)", nullptr, nullptr, nullptr, pf879, nullptr},  // 915
-    {BUILTIN_FUNCTION, "float getSegmentsY1(int n)", nullptr, nullptr, nullptr, pf880, nullptr},  // 916
-    {BUILTIN_FUNCTION, "float getSegmentsX2(int n)", nullptr, nullptr, nullptr, pf881, nullptr},  // 917
-    {BUILTIN_FUNCTION, "float getSegmentsY2(int n)", nullptr, nullptr, nullptr, pf882, nullptr},  // 918
-    {BUILTIN_FUNCTION, "int setPrecisions(float vel,float torque)", nullptr, nullptr, pi883, nullptr, nullptr},  // 919
-    {BUILTIN_FUNCTION, "int isCollisionsGround()", nullptr, nullptr, pi884, nullptr, nullptr},  // 920
-    {BUILTIN_FUNCTION, "int isCollisionsObject()", nullptr, nullptr, pi885, nullptr, nullptr},  // 921
-    {BUILTIN_FUNCTION, "int isStatic()", nullptr, nullptr, pi886, nullptr, nullptr},  // 922
-    {BUILTIN_FUNCTION, "int ResetProgram()", nullptr, nullptr, pi887, nullptr, nullptr},  // 923
-    {BUILTIN_FUNCTION, "int cleanAllFuncs()", nullptr, nullptr, pi888, nullptr, nullptr},  // 924
-    {BUILTIN_FUNCTION, "int cleanMainFuncs()", nullptr, nullptr, pi889, nullptr, nullptr},  // 925
-    {BUILTIN_FUNCTION, "int cleanVariable(char * _name)", nullptr, nullptr, pi890, nullptr, nullptr},  // 926
-    {BUILTIN_FUNCTION, "int getWOByName(char * _name)", nullptr, nullptr, pi891, nullptr, nullptr},  // 927
-    {BUILTIN_FUNCTION, "int getWOByNameNext(char * _name)", nullptr, nullptr, pi892, nullptr, nullptr},  // 928
-    {BUILTIN_FUNCTION, "int checkWOName(int wo,char * _name)", nullptr, nullptr, pi893, nullptr, nullptr},  // 929
-    {BUILTIN_FUNCTION, "int checkMatchWOName(int wo,char * _name)", nullptr, nullptr, pi894, nullptr, nullptr},  // 930
-    {BUILTIN_FUNCTION, "int getWOAddedByName(char * _name)", nullptr, nullptr, pi895, nullptr, nullptr},  // 931
-    {BUILTIN_FUNCTION, "int getWOAddedByNameNext(char * _name)", nullptr, nullptr, pi896, nullptr, nullptr},  // 932
-    {BUILTIN_FUNCTION, "int checkWOAddedName(int wo,char * _name)", nullptr, nullptr, pi897, nullptr, nullptr},  // 933
-    {BUILTIN_FUNCTION, "int checkMatchWOAddedName(int wo,char * _name)", nullptr, nullptr, pi898, nullptr, nullptr},  // 934
-    {BUILTIN_FUNCTION, "int getWOAddedName(int wo,char * s)", nullptr, nullptr, pi899, nullptr, nullptr},  // 935
-    {BUILTIN_FUNCTION, "int getWOName(int wo,char * s)", nullptr, nullptr, pi900, nullptr, nullptr},  // 936
-    {BUILTIN_FUNCTION, "int setFullDrawDynamicLight(int onoff)", nullptr, nullptr, pi901, nullptr, nullptr},  // 937
-    {BUILTIN_FUNCTION, "int setNiterRecursDynamicLight(int N)", nullptr, nullptr, pi902, nullptr, nullptr},  // 938
-    {BUILTIN_FUNCTION, "int setFont3DText(char * namefont)", nullptr, nullptr, pi903, nullptr, nullptr},  // 939
-    {BUILTIN_FUNCTION, "int gen3DText(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi904, nullptr, nullptr},  // 940
-    {BUILTIN_FUNCTION, "int gen3DTextToAdded(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi905, nullptr, nullptr},  // 941
-    {BUILTIN_FUNCTION, "int drawAddedSetVolum()", nullptr, nullptr, pi906, nullptr, nullptr},  // 942
-    {BUILTIN_FUNCTION, "int drawAddedSetMetaball()", nullptr, nullptr, pi907, nullptr, nullptr},  // 943
-    {BUILTIN_FUNCTION, "int drawAddedSet3DText()", nullptr, nullptr, pi908, nullptr, nullptr},  // 944
-    {BUILTIN_FUNCTION, "int drawAddedSet3DTextEdges(int full)", nullptr, nullptr, pi909, nullptr, nullptr},  // 945
-    {BUILTIN_FUNCTION, "int drawAddedSetWO(int wo)", nullptr, nullptr, pi910, nullptr, nullptr},  // 946
-    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetWO(int n)", nullptr, nullptr, pi911, nullptr, nullptr},  // 947
-    {BUILTIN_FUNCTION, "int drawAddedSetVoxel()", nullptr, nullptr, pi912, nullptr, nullptr},  // 948
-    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetVoxel()", nullptr, nullptr, pi913, nullptr, nullptr},  // 949
-    {BUILTIN_FUNCTION, "int drawAddedSetWOTree(int wo)", nullptr, nullptr, pi914, nullptr, nullptr},  // 950
-    {BUILTIN_FUNCTION, "int drawWorldSetWOTree(int wo)", nullptr, nullptr, pi914, nullptr, nullptr},  // 951
-    {BUILTIN_FUNCTION, "int drawCreateVertexBufferDiffuse(int n,int step)", nullptr, nullptr, pi915, nullptr, nullptr},  // 952
-    {BUILTIN_FUNCTION, "int drawFreeVertexBufferDiffuse(int n)", nullptr, nullptr, pi916, nullptr, nullptr},  // 953
-    {BUILTIN_FUNCTION, "int drawAddedSetDiffuseWO(int n)", nullptr, nullptr, pi917, nullptr, nullptr},  // 954
-    {BUILTIN_FUNCTION, "int drawAddedIsMorph(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 955
-    {BUILTIN_FUNCTION, "int drawAddedIsEnvMapping(int wo)", nullptr, nullptr, pi919, nullptr, nullptr},  // 956
-    {BUILTIN_FUNCTION, "int drawAddedIsGlass(int wo)", nullptr, nullptr, pi920, nullptr, nullptr},  // 957
-    {BUILTIN_FUNCTION, "int drawWorldIsMorph(int wo)", nullptr, nullptr, pi921, nullptr, nullptr},  // 958
-    {BUILTIN_FUNCTION, "int drawWorldIsTree(int wo)", nullptr, nullptr, pi922, nullptr, nullptr},  // 959
-    {BUILTIN_FUNCTION, "float drawAddedGetInterpolant()", nullptr, nullptr, nullptr, pf923, nullptr},  // 960
-    {BUILTIN_FUNCTION, "int drawAddedSetWOEdges(int wo)", nullptr, nullptr, pi924, nullptr, nullptr},  // 961
-    {BUILTIN_FUNCTION, "int drawAddedSetWOEdgesSimple(int wo)", nullptr, nullptr, pi925, nullptr, nullptr},  // 962
-    {BUILTIN_FUNCTION, "int drawAddedSetPosition(float x,float y,float z)", nullptr, nullptr, pi926, nullptr, nullptr},  // 963
-    {BUILTIN_FUNCTION, "int drawAddedSetPositionV(vector v)", nullptr, nullptr, pi927, nullptr, nullptr},  // 964
-    {BUILTIN_FUNCTION, "int drawAddedSetScale(float x,float y,float z)", nullptr, nullptr, pi928, nullptr, nullptr},  // 965
-    {BUILTIN_FUNCTION, "int drawAddedSetScaleV(vector v)", nullptr, nullptr, pi929, nullptr, nullptr},  // 966
-    {BUILTIN_FUNCTION, "int drawAddedSetRotation(float x,float y,float z)", nullptr, nullptr, pi930, nullptr, nullptr},  // 967
-    {BUILTIN_FUNCTION, "int drawAddedSetRotationV(vector v)", nullptr, nullptr, pi931, nullptr, nullptr},  // 968
-    {BUILTIN_FUNCTION, "int drawAddedSetMatrix(matrix m)", nullptr, nullptr, pi932, nullptr, nullptr},  // 969
-    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrix()", nullptr, nullptr, pi933, nullptr, nullptr},  // 970
-    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrixSecondary(matrix m)", nullptr, nullptr, pi934, nullptr, nullptr},  // 971
-    {BUILTIN_FUNCTION, "int drawAddedPropMatrix(int prop)", nullptr, nullptr, pi935, nullptr, nullptr},  // 972
-    {BUILTIN_FUNCTION, "int drawAddedAnimMatrix(int add)", nullptr, nullptr, pi936, nullptr, nullptr},  // 973
-    {BUILTIN_FUNCTION, "int drawAddedSetShader(int ns,char *_function)", nullptr, nullptr, pi937, nullptr, nullptr},  // 974
-    {BUILTIN_FUNCTION, "int drawAddedSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi938, nullptr, nullptr},  // 975
-    {BUILTIN_FUNCTION, "int drawAddedDraw()", nullptr, nullptr, pi939, nullptr, nullptr},  // 976
-    {BUILTIN_FUNCTION, "int drawAddedDrawShadows(int nlight)", nullptr, nullptr, pi940, nullptr, nullptr},  // 977
-    {BUILTIN_FUNCTION, "int drawTreeSetWO(int wo)", nullptr, nullptr, pi914, nullptr, nullptr},  // 978
-    {BUILTIN_FUNCTION, "int drawTreeSetPosition(float x,float y,float z)", nullptr, nullptr, pi926, nullptr, nullptr},  // 979
-    {BUILTIN_FUNCTION, "int drawTreeSetPositionV(vector v)", nullptr, nullptr, pi927, nullptr, nullptr},  // 980
-    {BUILTIN_FUNCTION, "int drawTreeSetScale(float x,float y,float z)", nullptr, nullptr, pi928, nullptr, nullptr},  // 981
-    {BUILTIN_FUNCTION, "int drawTreeSetScaleV(vector v)", nullptr, nullptr, pi929, nullptr, nullptr},  // 982
-    {BUILTIN_FUNCTION, "int drawTreeSetRotation(float x,float y,float z)", nullptr, nullptr, pi930, nullptr, nullptr},  // 983
-    {BUILTIN_FUNCTION, "int drawTreeSetRotationV(vector v)", nullptr, nullptr, pi931, nullptr, nullptr},  // 984
-    {BUILTIN_FUNCTION, "int drawTreeSetMatrix(matrix m)", nullptr, nullptr, pi932, nullptr, nullptr},  // 985
-    {BUILTIN_FUNCTION, "int drawTreeCalculateMatrix()", nullptr, nullptr, pi933, nullptr, nullptr},  // 986
-    {BUILTIN_FUNCTION, "int drawTreePropMatrix(int prop)", nullptr, nullptr, pi941, nullptr, nullptr},  // 987
-    {BUILTIN_FUNCTION, "int drawTreeAnimMatrix(int add)", nullptr, nullptr, pi942, nullptr, nullptr},  // 988
-    {BUILTIN_FUNCTION, "int drawTreeSetShader(int ns,char *_function)", nullptr, nullptr, pi943, nullptr, nullptr},  // 989
-    {BUILTIN_FUNCTION, "int drawTreeSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi944, nullptr, nullptr},  // 990
-    {BUILTIN_FUNCTION, "int drawTreeDraw()", nullptr, nullptr, pi945, nullptr, nullptr},  // 991
-    {BUILTIN_FUNCTION, "int drawWorldSetWO(int wo)", nullptr, nullptr, pi946, nullptr, nullptr},  // 992
-    {BUILTIN_FUNCTION, "int drawWorldSetPosition(float x,float y,float z)", nullptr, nullptr, pi926, nullptr, nullptr},  // 993
-    {BUILTIN_FUNCTION, "int drawWorldSetPositionV(vector v)", nullptr, nullptr, pi927, nullptr, nullptr},  // 994
-    {BUILTIN_FUNCTION, "int drawWorldSetScale(float x,float y,float z)", nullptr, nullptr, pi928, nullptr, nullptr},  // 995
-    {BUILTIN_FUNCTION, "int drawWorldSetScaleV(vector v)", nullptr, nullptr, pi929, nullptr, nullptr},  // 996
-    {BUILTIN_FUNCTION, "int drawWorldSetRotation(float x,float y,float z)", nullptr, nullptr, pi930, nullptr, nullptr},  // 997
-    {BUILTIN_FUNCTION, "int drawWorldSetRotationV(vector v)", nullptr, nullptr, pi931, nullptr, nullptr},  // 998
-    {BUILTIN_FUNCTION, "int drawWorldSetMatrix(matrix m)", nullptr, nullptr, pi932, nullptr, nullptr},  // 999
-    {BUILTIN_FUNCTION, "int drawWorldCalculateMatrix()", nullptr, nullptr, pi933, nullptr, nullptr},  // 1000
-    {BUILTIN_FUNCTION, "int drawWorldPropMatrix(int prop)", nullptr, nullptr, pi947, nullptr, nullptr},  // 1001
-    {BUILTIN_FUNCTION, "int drawWorldAnimMatrix(int add)", nullptr, nullptr, pi942, nullptr, nullptr},  // 1002
-    {BUILTIN_FUNCTION, "int drawWorldSetShader(int ns,char *_function)", nullptr, nullptr, pi948, nullptr, nullptr},  // 1003
-    {BUILTIN_FUNCTION, "int drawWorldSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi949, nullptr, nullptr},  // 1004
-    {BUILTIN_FUNCTION, "int drawWorldDraw()", nullptr, nullptr, pi950, nullptr, nullptr},  // 1005
-    {BUILTIN_FUNCTION, "int drawCloneSetWO(int wo)", nullptr, nullptr, pi951, nullptr, nullptr},  // 1006
-    {BUILTIN_FUNCTION, "int drawCloneEdgesSetWO(int wo)", nullptr, nullptr, pi952, nullptr, nullptr},  // 1007
-    {BUILTIN_FUNCTION, "int drawSecondaryCloneSetWO(int scn,int wo)", nullptr, nullptr, pi953, nullptr, nullptr},  // 1008
-    {BUILTIN_FUNCTION, "int drawSecondaryCloneEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi954, nullptr, nullptr},  // 1009
-    {BUILTIN_FUNCTION, "int drawSecondaryAddedSetWO(int scn,int wo)", nullptr, nullptr, pi955, nullptr, nullptr},  // 1010
-    {BUILTIN_FUNCTION, "int drawSecondaryAddedEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi956, nullptr, nullptr},  // 1011
-    {BUILTIN_FUNCTION, "int drawCloneDraw()", nullptr, nullptr, pi957, nullptr, nullptr},  // 1012
-    {BUILTIN_FUNCTION, "int drawCloneGetType()", nullptr, nullptr, pi958, nullptr, nullptr},  // 1013
-    {BUILTIN_FUNCTION, "int drawCloneCalculateMatrix()", nullptr, nullptr, pi933, nullptr, nullptr},  // 1014
-    {BUILTIN_FUNCTION, "int drawCloneSetShader(int ns,char *_function)", nullptr, nullptr, pi959, nullptr, nullptr},  // 1015
-    {BUILTIN_FUNCTION, "int setupWalkBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi960, nullptr, nullptr},  // 1016
-    {BUILTIN_FUNCTION, "int setupWalkQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi961, nullptr, nullptr},  // 1017
-    {BUILTIN_FUNCTION, "int setupRunBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi962, nullptr, nullptr},  // 1018
-    {BUILTIN_FUNCTION, "int setupRunQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi963, nullptr, nullptr},  // 1019
-    {BUILTIN_FUNCTION, "int setupJumpBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi964, nullptr, nullptr},  // 1020
-    {BUILTIN_FUNCTION, "int addedOnWorldPlacementGround(int add,int wld,vector coo,vector rot)", nullptr, nullptr, pi965, nullptr, nullptr},  // 1021
-    {BUILTIN_FUNCTION, "int addedOnAddedPlacementGround(int add,int addon,vector coo,vector rot,vector cooto,vector rotto)", nullptr, nullptr, pi966, nullptr, nullptr},  // 1022
-    {BUILTIN_FUNCTION, "int addedOnClonePlacementGround(int add,int clone,vector coo,vector rot)", nullptr, nullptr, pi967, nullptr, nullptr},  // 1023
-    {BUILTIN_FUNCTION, "int getEulersMatrix(matrix m,vector eulers)", nullptr, nullptr, pi968, nullptr, nullptr},  // 1024
-    {BUILTIN_FUNCTION, "int getTranslationMatrix(matrix m,vector trans)", nullptr, nullptr, pi969, nullptr, nullptr},  // 1025
-    {BUILTIN_FUNCTION, "int getMatrixBaseVectors(vector ux,vector uz,matrix m)", nullptr, nullptr, pi970, nullptr, nullptr},  // 1026
-    {BUILTIN_FUNCTION, "int getMatrixBaseVectorsOrigin(vector o,vector ux,vector uz,matrix m)", nullptr, nullptr, pi971, nullptr, nullptr},  // 1027
-    {BUILTIN_FUNCTION, "int getEulersBaseVectors(vector ux,vector uz,vector e)", nullptr, nullptr, pi972, nullptr, nullptr},  // 1028
-    {BUILTIN_FUNCTION, "int drawAdded(int n,int nlight)", nullptr, nullptr, pi973, nullptr, nullptr},  // 1029
-    {BUILTIN_FUNCTION, "int drawAddedExt(int n,int nlight)", nullptr, nullptr, pi974, nullptr, nullptr},  // 1030
-    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi975, nullptr, nullptr},  // 1031
-    {BUILTIN_FUNCTION, "int drawTreeInterpolateTwoKeys(int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi976, nullptr, nullptr},  // 1032
-    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeysName(char *_namevar,int key1,int key2,float t)", nullptr, nullptr, pi977, nullptr, nullptr},  // 1033
-    {BUILTIN_FUNCTION, "int drawTreeSetEulers(int np,vector v)", nullptr, nullptr, pi978, nullptr, nullptr},  // 1034
-    {BUILTIN_FUNCTION, "int drawTreeGetEulers(int np,vector v)", nullptr, nullptr, pi979, nullptr, nullptr},  // 1035
-    {BUILTIN_FUNCTION, "int drawTreeAddEulers(int np,vector v)", nullptr, nullptr, pi980, nullptr, nullptr},  // 1036
-    {BUILTIN_FUNCTION, "int drawTreeSetTranslate(int np,vector v)", nullptr, nullptr, pi981, nullptr, nullptr},  // 1037
-    {BUILTIN_FUNCTION, "int drawTreeGetTranslate(int np,vector v)", nullptr, nullptr, pi982, nullptr, nullptr},  // 1038
-    {BUILTIN_FUNCTION, "int drawTreeAddTranslate(int np,vector v)", nullptr, nullptr, pi983, nullptr, nullptr},  // 1039
-    {BUILTIN_FUNCTION, "int drawTreeGetRotationPivotBone(int pivot,vector p)", nullptr, nullptr, pi984, nullptr, nullptr},  // 1040
-    {BUILTIN_FUNCTION, "int drawTreeGetPositionPivotBone(int pivot,vector p)", nullptr, nullptr, pi985, nullptr, nullptr},  // 1041
-    {BUILTIN_FUNCTION, "int drawTreeOwnerMatrix(char * _sfn)", nullptr, nullptr, pi986, nullptr, nullptr},  // 1042
-    {BUILTIN_FUNCTION, "int drawAddedInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi987, nullptr, nullptr},  // 1043
-    {BUILTIN_FUNCTION, "int getPositionAnimAdded(int add,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1044
-    {BUILTIN_FUNCTION, "int getRotationAnimAdded(int add,vector v)", nullptr, nullptr, pi989, nullptr, nullptr},  // 1045
-    {BUILTIN_FUNCTION, "int getMatrixAnimAdded(int add,matrix m)", nullptr, nullptr, pi990, nullptr, nullptr},  // 1046
-    {BUILTIN_FUNCTION, "int setGlowFunction(char *_function_name)", nullptr, nullptr, pi991, nullptr, nullptr},  // 1047
-    {BUILTIN_FUNCTION, "int setPostRenderFunction(char *_function_name)", nullptr, nullptr, pi992, nullptr, nullptr},  // 1048
-    {BUILTIN_FUNCTION, "int setPreRenderFunction(char *_function_name)", nullptr, nullptr, pi993, nullptr, nullptr},  // 1049
-    {BUILTIN_FUNCTION, "int resetDrawFunctions()", nullptr, nullptr, pi994, nullptr, nullptr},  // 1050
-    {BUILTIN_FUNCTION, "int resetSettings()", nullptr, nullptr, pi995, nullptr, nullptr},  // 1051
-    {BUILTIN_FUNCTION, "int setFuncDrawReflectionInterior(char *_fn_name)", nullptr, nullptr, pi996, nullptr, nullptr},  // 1052
-    {BUILTIN_FUNCTION, "int resetAddedTexturesDetails()", nullptr, nullptr, pi997, nullptr, nullptr},  // 1053
-    {BUILTIN_FUNCTION, "int pollAddedTexturesDetails()", nullptr, nullptr, pi998, nullptr, nullptr},  // 1054
-    {BUILTIN_FUNCTION, "int setAddedTexturesDetails(int wo,int state)", nullptr, nullptr, pi999, nullptr, nullptr},  // 1055
-    {BUILTIN_FUNCTION, "int setTexturesDetails(int nt,int state)", nullptr, nullptr, pi1000, nullptr, nullptr},  // 1056
-    {BUILTIN_FUNCTION, "int setTextureBumpDetails(int nt,int state,int tex,int bump)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1057
-    {BUILTIN_FUNCTION, "int getTexturesDetails(int nt)", nullptr, nullptr, pi1002, nullptr, nullptr},  // 1058
-    {BUILTIN_FUNCTION, "int getTextureDetails(int nt)", nullptr, nullptr, pi1002, nullptr, nullptr},  // 1059
-    {BUILTIN_FUNCTION, "int getBumpDetails(int nt)", nullptr, nullptr, pi1003, nullptr, nullptr},  // 1060
-    {BUILTIN_FUNCTION, "int processAddedTexturesDetails(vector p,float r)", nullptr, nullptr, pi1004, nullptr, nullptr},  // 1061
-    {BUILTIN_FUNCTION, "int processClonesTexturesDetails(vector p,float r)", nullptr, nullptr, pi1005, nullptr, nullptr},  // 1062
-    {BUILTIN_FUNCTION, "int resetMethods()", nullptr, nullptr, pi1006, nullptr, nullptr},  // 1063
-    {BUILTIN_FUNCTION, "int toggleMethods(int scene,int clones)", nullptr, nullptr, pi1007, nullptr, nullptr},  // 1064
-    {BUILTIN_FUNCTION, "int toggleWorldMethods(int scene,int clones)", nullptr, nullptr, pi1008, nullptr, nullptr},  // 1065
-    {BUILTIN_FUNCTION, "int toggleCloneMethods(int clones)", nullptr, nullptr, pi1009, nullptr, nullptr},  // 1066
-    {BUILTIN_FUNCTION, "int registerMethod(int add,char * _sfn)", nullptr, nullptr, pi1010, nullptr, nullptr},  // 1067
-    {BUILTIN_FUNCTION, "int registerAddedMethod(int add,char * _sfn)", nullptr, nullptr, pi1011, nullptr, nullptr},  // 1068
-    {BUILTIN_FUNCTION, "int registerWorldMethod(int wo,char * _sfn)", nullptr, nullptr, pi1012, nullptr, nullptr},  // 1069
-    {BUILTIN_FUNCTION, "int registerCloneMethod(int clone,char * _sfn)", nullptr, nullptr, pi1013, nullptr, nullptr},  // 1070
-    {BUILTIN_FUNCTION, "int objectTypeMethod()", nullptr, nullptr, pi1014, nullptr, nullptr},  // 1071
-    {BUILTIN_FUNCTION, "int testSphereVectorIntersect(vector A,vector B,vector O,float R)", nullptr, nullptr, pi1015, nullptr, nullptr},  // 1072
-    {BUILTIN_FUNCTION, "int testSphereMouseIntersect(vector O,float R)", nullptr, nullptr, pi1016, nullptr, nullptr},  // 1073
-    {BUILTIN_FUNCTION, "int getPickVector(vector pick)", nullptr, nullptr, pi1017, nullptr, nullptr},  // 1074
-    {BUILTIN_FUNCTION, "int resetPreShader()", nullptr, nullptr, pi1018, nullptr, nullptr},  // 1075
-    {BUILTIN_FUNCTION, "int resetAfterShader()", nullptr, nullptr, pi1019, nullptr, nullptr},  // 1076
-    {BUILTIN_FUNCTION, "int getPreShaderLightIndex()", nullptr, nullptr, pi1020, nullptr, nullptr},  // 1077
-    {BUILTIN_FUNCTION, "int getPreShaderShadowing()", nullptr, nullptr, pi1021, nullptr, nullptr},  // 1078
-    {BUILTIN_FUNCTION, "int getPreShaderLightType()", nullptr, nullptr, pi1022, nullptr, nullptr},  // 1079
-    {BUILTIN_FUNCTION, "int getPreShaderDetails()", nullptr, nullptr, pi1023, nullptr, nullptr},  // 1080
-    {BUILTIN_FUNCTION, "int setPreShaderAfterTime(char *_sfn)", nullptr, nullptr, pi1024, nullptr, nullptr},  // 1081
-    {BUILTIN_FUNCTION, "int setPreShaderLighting(char *_sfn)", nullptr, nullptr, pi1025, nullptr, nullptr},  // 1082
-    {BUILTIN_FUNCTION, "int setPreShaderDynamic(char *_sfn)", nullptr, nullptr, pi1026, nullptr, nullptr},  // 1083
-    {BUILTIN_FUNCTION, "int setPreShaderExterior(char *_sfn)", nullptr, nullptr, pi1027, nullptr, nullptr},  // 1084
-    {BUILTIN_FUNCTION, "int setPreShaderAfterClones(char *_sfn)", nullptr, nullptr, pi1028, nullptr, nullptr},  // 1085
-    {BUILTIN_FUNCTION, "int setAfterShaderLighting(char *_sfn)", nullptr, nullptr, pi1029, nullptr, nullptr},  // 1086
-    {BUILTIN_FUNCTION, "int setAfterShaderDynamic(char *_sfn)", nullptr, nullptr, pi1030, nullptr, nullptr},  // 1087
-    {BUILTIN_FUNCTION, "int setAfterShaderExterior(char *_sfn)", nullptr, nullptr, pi1031, nullptr, nullptr},  // 1088
-    {BUILTIN_FUNCTION, "int hasardPositions(char *tab,int nb,int dimx,int dimy,int dimz)", nullptr, nullptr, pi1032, nullptr, nullptr},  // 1089
-    {BUILTIN_FUNCTION, "int limitFacesVertexBufferResetAll()", nullptr, nullptr, pi1033, nullptr, nullptr},  // 1090
-    {BUILTIN_FUNCTION, "int limitFacesVertexBuffer(int wo,float limit)", nullptr, nullptr, pi1034, nullptr, nullptr},  // 1091
-    {BUILTIN_FUNCTION, "int startFacesVertexBuffer(int wo,float start)", nullptr, nullptr, pi1035, nullptr, nullptr},  // 1092
-    {BUILTIN_FUNCTION, "int isClonePicked(int clone)", nullptr, nullptr, pi1036, nullptr, nullptr},  // 1093
-    {BUILTIN_FUNCTION, "int witchClonePickedMouse()", nullptr, nullptr, pi1037, nullptr, nullptr},  // 1094
-    {BUILTIN_FUNCTION, "int witchClonePicked(vector A,vector B)", nullptr, nullptr, pi1038, nullptr, nullptr},  // 1095
-    {BUILTIN_FUNCTION, "int resetAllScenesClones()", nullptr, nullptr, pi1039, nullptr, nullptr},  // 1096
-    {BUILTIN_FUNCTION, "int secondarySceneDrawTime(int scn,int after)", nullptr, nullptr, pi1040, nullptr, nullptr},  // 1097
-    {BUILTIN_FUNCTION, "int resetClones()", nullptr, nullptr, pi1041, nullptr, nullptr},  // 1098
-    {BUILTIN_FUNCTION, "int setCloneDrawEnviro(int clone,int on)", nullptr, nullptr, pi1042, nullptr, nullptr},  // 1099
-    {BUILTIN_FUNCTION, "int setCloneShadow(int clone,int on)", nullptr, nullptr, pi1043, nullptr, nullptr},  // 1100
-    {BUILTIN_FUNCTION, "float getCloneRadius(int clone)", nullptr, nullptr, nullptr, pf1044, nullptr},  // 1101
-    {BUILTIN_FUNCTION, "int setCloneForceDraw(int clone,int draw)", nullptr, nullptr, pi1045, nullptr, nullptr},  // 1102
-    {BUILTIN_FUNCTION, "int setNBClones(int nb)", nullptr, nullptr, pi1046, nullptr, nullptr},  // 1103
-    {BUILTIN_FUNCTION, "int setTemporaryCloneWO(int wo)", nullptr, nullptr, pi1047, nullptr, nullptr},  // 1104
-    {BUILTIN_FUNCTION, "int setCloneWO(int clone,int wo)", nullptr, nullptr, pi1048, nullptr, nullptr},  // 1105
-    {BUILTIN_FUNCTION, "int setCloneWOAsMorph(int clone,int wo)", nullptr, nullptr, pi1049, nullptr, nullptr},  // 1106
-    {BUILTIN_FUNCTION, "int setCloneWOAddedAsMorph(int clone,int add)", nullptr, nullptr, pi1050, nullptr, nullptr},  // 1107
-    {BUILTIN_FUNCTION, "int setCloneWOAsAdditionnal(int clone,int add)", nullptr, nullptr, pi1051, nullptr, nullptr},  // 1108
-    {BUILTIN_FUNCTION, "int setCloneParam(int clone,int p)", nullptr, nullptr, pi1052, nullptr, nullptr},  // 1109
-    {BUILTIN_FUNCTION, "int getCloneParam(int clone)", nullptr, nullptr, pi1053, nullptr, nullptr},  // 1110
-    {BUILTIN_FUNCTION, "int setCloneValue(int clone,int n,int val)", nullptr, nullptr, pi1054, nullptr, nullptr},  // 1111
-    {BUILTIN_FUNCTION, "int setCloneFloatValue(int clone,int n,float val)", nullptr, nullptr, pi1055, nullptr, nullptr},  // 1112
-    {BUILTIN_FUNCTION, "int getCloneValue(int clone,int n)", nullptr, nullptr, pi1056, nullptr, nullptr},  // 1113
-    {BUILTIN_FUNCTION, "float getCloneFloatValue(int clone,int n)", nullptr, nullptr, nullptr, pf1057, nullptr},  // 1114
-    {BUILTIN_FUNCTION, "int setCloneOptimizedOclusion(int clone,float mul)", nullptr, nullptr, pi1058, nullptr, nullptr},  // 1115
-    {BUILTIN_FUNCTION, "int setCloneHeight(int clone,float h)", nullptr, nullptr, pi1059, nullptr, nullptr},  // 1116
-    {BUILTIN_FUNCTION, "int actualCloneDoNotDraw()", nullptr, nullptr, pi1060, nullptr, nullptr},  // 1117
-    {BUILTIN_FUNCTION, "int isDrawingCloneShadows()", nullptr, nullptr, pi1061, nullptr, nullptr},  // 1118
-    {BUILTIN_FUNCTION, "int mapDrawingCloneShadows(int wo)", nullptr, nullptr, pi1062, nullptr, nullptr},  // 1119
-    {BUILTIN_FUNCTION, "int isWhileDrawingReflection()", nullptr, nullptr, pi1063, nullptr, nullptr},  // 1120
-    {BUILTIN_FUNCTION, "int isWhileDrawingAmbient()", nullptr, nullptr, pi1064, nullptr, nullptr},  // 1121
-    {BUILTIN_FUNCTION, "int isWhileDrawingDayLight()", nullptr, nullptr, pi1065, nullptr, nullptr},  // 1122
-    {BUILTIN_FUNCTION, "int isWhileDrawingLight()", nullptr, nullptr, pi1066, nullptr, nullptr},  // 1123
-    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLight()", nullptr, nullptr, pi1067, nullptr, nullptr},  // 1124
-    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLightSecondary()", nullptr, nullptr, pi1068, nullptr, nullptr},  // 1125
-    {BUILTIN_FUNCTION, "int isWhileDrawingSpot()", nullptr, nullptr, pi1069, nullptr, nullptr},  // 1126
-    {BUILTIN_FUNCTION, "int isWhileDrawingSpotMap()", nullptr, nullptr, pi1070, nullptr, nullptr},  // 1127
-    {BUILTIN_FUNCTION, "int isWhileDrawingLightSecondary()", nullptr, nullptr, pi1071, nullptr, nullptr},  // 1128
-    {BUILTIN_FUNCTION, "int alterCloneWorldMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1072, nullptr, nullptr},  // 1129
-    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1073, nullptr, nullptr},  // 1130
-    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrixInterpole(matrix mul,matrix res,float t)", nullptr, nullptr, pi1074, nullptr, nullptr},  // 1131
-    {BUILTIN_FUNCTION, "int setClonePositionBOT(int clone,vector pos,float ang)", nullptr, nullptr, pi1075, nullptr, nullptr},  // 1132
-    {BUILTIN_FUNCTION, "int setClonePositionBOTScale(int clone,vector pos,float ang,float scale)", nullptr, nullptr, pi1076, nullptr, nullptr},  // 1133
-    {BUILTIN_FUNCTION, "int setClonePosition(int clone,float x,float y,float z)", nullptr, nullptr, pi1077, nullptr, nullptr},  // 1134
-    {BUILTIN_FUNCTION, "int setClonePositionV(int clone,vector pos)", nullptr, nullptr, pi1078, nullptr, nullptr},  // 1135
-    {BUILTIN_FUNCTION, "int setCloneScale(int clone,float x,float y,float z)", nullptr, nullptr, pi1079, nullptr, nullptr},  // 1136
-    {BUILTIN_FUNCTION, "int setCloneScaleS(int clone,float s)", nullptr, nullptr, pi1080, nullptr, nullptr},  // 1137
-    {BUILTIN_FUNCTION, "int setClonePositionGround(int clone,float x,float y,float z)", nullptr, nullptr, pi1081, nullptr, nullptr},  // 1138
-    {BUILTIN_FUNCTION, "int setClonePositionGroundV(int clone,vector pos)", nullptr, nullptr, pi1082, nullptr, nullptr},  // 1139
-    {BUILTIN_FUNCTION, "int setCloneRotation(int clone,float x,float y,float z)", nullptr, nullptr, pi1083, nullptr, nullptr},  // 1140
-    {BUILTIN_FUNCTION, "int setCloneRotationV(int clone,vector rot)", nullptr, nullptr, pi1084, nullptr, nullptr},  // 1141
-    {BUILTIN_FUNCTION, "int setCloneOnlyShadow(int clone,int shd)", nullptr, nullptr, pi1085, nullptr, nullptr},  // 1142
-    {BUILTIN_FUNCTION, "int setCloneAnim(int clone,int key1,int key2,float t)", nullptr, nullptr, pi1086, nullptr, nullptr},  // 1143
-    {BUILTIN_FUNCTION, "int setCloneAnimPlus(int clone,int key1,int key2,float t,int node,vector eul)", nullptr, nullptr, pi1087, nullptr, nullptr},  // 1144
-    {BUILTIN_FUNCTION, "int setCloneAnimTwo(int clone,int key1,int key2,float t1,int sndkey1,int sndkey2,float t2,float t)", nullptr, nullptr, pi1088, nullptr, nullptr},  // 1145
-    {BUILTIN_FUNCTION, "int setClonePivotScale(int clone,int np,vector v)", nullptr, nullptr, pi1089, nullptr, nullptr},  // 1146
-    {BUILTIN_FUNCTION, "int setClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1090, nullptr, nullptr},  // 1147
-    {BUILTIN_FUNCTION, "int getClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1091, nullptr, nullptr},  // 1148
-    {BUILTIN_FUNCTION, "int addClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1092, nullptr, nullptr},  // 1149
-    {BUILTIN_FUNCTION, "int setClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1093, nullptr, nullptr},  // 1150
-    {BUILTIN_FUNCTION, "int getClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1094, nullptr, nullptr},  // 1151
-    {BUILTIN_FUNCTION, "int addClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1095, nullptr, nullptr},  // 1152
-    {BUILTIN_FUNCTION, "int setCloneVSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1096, nullptr, nullptr},  // 1153
-    {BUILTIN_FUNCTION, "int setClonePSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1097, nullptr, nullptr},  // 1154
-    {BUILTIN_FUNCTION, "int setCloneVSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1098, nullptr, nullptr},  // 1155
-    {BUILTIN_FUNCTION, "int setClonePSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1099, nullptr, nullptr},  // 1156
-    {BUILTIN_FUNCTION, "int setCloneVSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1100, nullptr, nullptr},  // 1157
-    {BUILTIN_FUNCTION, "int setClonePSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1101, nullptr, nullptr},  // 1158
-    {BUILTIN_FUNCTION, "float getCloneVSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1102, nullptr},  // 1159
-    {BUILTIN_FUNCTION, "float getClonePSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1103, nullptr},  // 1160
-    {BUILTIN_FUNCTION, "int getFunctionIndex(char *_sfn)", nullptr, nullptr, pi1104, nullptr, nullptr},  // 1161
-    {BUILTIN_FUNCTION, "int setCloneShader(int wo,int ns,char *_func)", nullptr, nullptr, pi1105, nullptr, nullptr},  // 1162
-    {BUILTIN_FUNCTION, "int setClonePreShader(int clone,char *_func)", nullptr, nullptr, pi1106, nullptr, nullptr},  // 1163
-    {BUILTIN_FUNCTION, "int setClonePreShaderShadows(int clone,char *_func)", nullptr, nullptr, pi1107, nullptr, nullptr},  // 1164
-    {BUILTIN_FUNCTION, "int setCloneShaderPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1108, nullptr, nullptr},  // 1165
-    {BUILTIN_FUNCTION, "int setClonePreShaderPtr(int clone,int pfunc)", nullptr, nullptr, pi1109, nullptr, nullptr},  // 1166
-    {BUILTIN_FUNCTION, "int setClonePreShaderPtrParam(int clone,int pfunc,int param)", nullptr, nullptr, pi1110, nullptr, nullptr},  // 1167
-    {BUILTIN_FUNCTION, "int setClonePreShaderShadowsPtr(int clone,int pfunc)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1168
-    {BUILTIN_FUNCTION, "int setCloneGenerateFBX(int clone,char * _func)", nullptr, nullptr, pi1112, nullptr, nullptr},  // 1169
-    {BUILTIN_FUNCTION, "int setCloneGenerate(int clone,char * _func)", nullptr, nullptr, pi1112, nullptr, nullptr},  // 1170
-    {BUILTIN_FUNCTION, "int setClonePolling(int wo,char *_func)", nullptr, nullptr, pi1113, nullptr, nullptr},  // 1171
-    {BUILTIN_FUNCTION, "int setCloneShaderShadowed(int wo,int ns,char *_func)", nullptr, nullptr, pi1114, nullptr, nullptr},  // 1172
-    {BUILTIN_FUNCTION, "int setClonePollingPtr(int wo,int pfunc)", nullptr, nullptr, pi1115, nullptr, nullptr},  // 1173
-    {BUILTIN_FUNCTION, "int setCloneShaderShadowedPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1116, nullptr, nullptr},  // 1174
-    {BUILTIN_FUNCTION, "int getActualCloneIndex()", nullptr, nullptr, pi1117, nullptr, nullptr},  // 1175
-    {BUILTIN_FUNCTION, "int getActualCloneCoo(vector res)", nullptr, nullptr, pi1118, nullptr, nullptr},  // 1176
-    {BUILTIN_FUNCTION, "int getActualCloneRot(vector res)", nullptr, nullptr, pi1119, nullptr, nullptr},  // 1177
-    {BUILTIN_FUNCTION, "int getCloneWO(int clone)", nullptr, nullptr, pi1120, nullptr, nullptr},  // 1178
-    {BUILTIN_FUNCTION, "int getCloneType(int clone)", nullptr, nullptr, pi1121, nullptr, nullptr},  // 1179
-    {BUILTIN_FUNCTION, "int getCloneShader(int clone)", nullptr, nullptr, pi1122, nullptr, nullptr},  // 1180
-    {BUILTIN_FUNCTION, "int getCloneShaderShadow(int clone)", nullptr, nullptr, pi1123, nullptr, nullptr},  // 1181
-    {BUILTIN_FUNCTION, "int execCloneShaderFn(int clone)", nullptr, nullptr, pi1124, nullptr, nullptr},  // 1182
-    {BUILTIN_FUNCTION, "int execCloneShaderShadowFn(int clone)", nullptr, nullptr, pi1125, nullptr, nullptr},  // 1183
-    {BUILTIN_FUNCTION, "int getCloneVisible(int clone)", nullptr, nullptr, pi1126, nullptr, nullptr},  // 1184
-    {BUILTIN_FUNCTION, "int getCloneVisibleCalc(int clone)", nullptr, nullptr, pi1127, nullptr, nullptr},  // 1185
-    {BUILTIN_FUNCTION, "int getCloneTag(int clone)", nullptr, nullptr, pi1128, nullptr, nullptr},  // 1186
-    {BUILTIN_FUNCTION, "int getCloneTagCalc(int clone)", nullptr, nullptr, pi1129, nullptr, nullptr},  // 1187
-    {BUILTIN_FUNCTION, "int getClonePosition(int clone,vector v)", nullptr, nullptr, pi1130, nullptr, nullptr},  // 1188
-    {BUILTIN_FUNCTION, "float getClonePositionDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1131, nullptr},  // 1189
-    {BUILTIN_FUNCTION, "float getClonePositionFullDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1132, nullptr},  // 1190
-    {BUILTIN_FUNCTION, "int getCloneRotation(int clone,vector v)", nullptr, nullptr, pi1133, nullptr, nullptr},  // 1191
-    {BUILTIN_FUNCTION, "int getCloneScale(int clone,vector v)", nullptr, nullptr, pi1134, nullptr, nullptr},  // 1192
-    {BUILTIN_FUNCTION, "int getCloneLight(int clone)", nullptr, nullptr, pi1135, nullptr, nullptr},  // 1193
-    {BUILTIN_FUNCTION, "int getCloneKey1(int clone)", nullptr, nullptr, pi1136, nullptr, nullptr},  // 1194
-    {BUILTIN_FUNCTION, "int getCloneKey2(int clone)", nullptr, nullptr, pi1137, nullptr, nullptr},  // 1195
-    {BUILTIN_FUNCTION, "float getCloneInterpolate(int clone)", nullptr, nullptr, nullptr, pf1138, nullptr},  // 1196
-    {BUILTIN_FUNCTION, "int getCloneNbPivots(int clone)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1197
-    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1198
-    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1199
-    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1200
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1201
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1144, nullptr, nullptr},  // 1202
-    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1145, nullptr},  // 1203
-    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1204
-    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1205
-    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1206
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1207
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1144, nullptr, nullptr},  // 1208
-    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1145, nullptr},  // 1209
-    {BUILTIN_FUNCTION, "int setSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1146, nullptr, nullptr},  // 1210
-    {BUILTIN_FUNCTION, "int setSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1147, nullptr, nullptr},  // 1211
-    {BUILTIN_FUNCTION, "int setSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1148, nullptr, nullptr},  // 1212
-    {BUILTIN_FUNCTION, "int setSecondaryClonePositionValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1149, nullptr, nullptr},  // 1213
-    {BUILTIN_FUNCTION, "int setSecondaryCloneScaleValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1150, nullptr, nullptr},  // 1214
-    {BUILTIN_FUNCTION, "int setSecondaryCloneRotationValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1151, nullptr, nullptr},  // 1215
-    {BUILTIN_FUNCTION, "int setSecondaryCloneAnim(int scn,int clone,int key1,int key2,float t)", nullptr, nullptr, pi1152, nullptr, nullptr},  // 1216
-    {BUILTIN_FUNCTION, "int resetSecondaryClones(int scn)", nullptr, nullptr, pi1153, nullptr, nullptr},  // 1217
-    {BUILTIN_FUNCTION, "int setSecondaryCloneDrawEnviro(int scn,int clone,int on)", nullptr, nullptr, pi1154, nullptr, nullptr},  // 1218
-    {BUILTIN_FUNCTION, "int setSecondaryCloneShadow(int scn,int clone,int on)", nullptr, nullptr, pi1155, nullptr, nullptr},  // 1219
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWO(int scn,int clone,int wo)", nullptr, nullptr, pi1156, nullptr, nullptr},  // 1220
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsMorph(int scn,int clone,int wo)", nullptr, nullptr, pi1157, nullptr, nullptr},  // 1221
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAddedAsMorph(int scn,int clone,int add)", nullptr, nullptr, pi1158, nullptr, nullptr},  // 1222
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsAdditionnal(int scn,int clone,int add)", nullptr, nullptr, pi1159, nullptr, nullptr},  // 1223
-    {BUILTIN_FUNCTION, "int setSecondaryCloneShader(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1160, nullptr, nullptr},  // 1224
-    {BUILTIN_FUNCTION, "int setSecondaryCloneShaderShadowed(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1161, nullptr, nullptr},  // 1225
-    {BUILTIN_FUNCTION, "int getSecondaryNumClones(int scn)", nullptr, nullptr, pi1162, nullptr, nullptr},  // 1226
-    {BUILTIN_FUNCTION, "int getNumClones()", nullptr, nullptr, pi1163, nullptr, nullptr},  // 1227
-    {BUILTIN_FUNCTION, "int bankClonesSet(int bank)", nullptr, nullptr, pi1164, nullptr, nullptr},  // 1228
-    {BUILTIN_FUNCTION, "int bankClonesGet(int bank)", nullptr, nullptr, pi1165, nullptr, nullptr},  // 1229
-    {BUILTIN_FUNCTION, "int bankClonesFree(int bank)", nullptr, nullptr, pi1166, nullptr, nullptr},  // 1230
-    {BUILTIN_FUNCTION, "int allocateLinkedListArray(int list,int len)", nullptr, nullptr, pi1167, nullptr, nullptr},  // 1231
-    {BUILTIN_FUNCTION, "int freeLinkedListArray(int list)", nullptr, nullptr, pi1168, nullptr, nullptr},  // 1232
-    {BUILTIN_FUNCTION, "int clearLinkedListArray(int list,int index)", nullptr, nullptr, pi1169, nullptr, nullptr},  // 1233
-    {BUILTIN_FUNCTION, "int addLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1170, nullptr, nullptr},  // 1234
-    {BUILTIN_FUNCTION, "int getLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1171, nullptr, nullptr},  // 1235
-    {BUILTIN_FUNCTION, "int getposLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1172, nullptr, nullptr},  // 1236
-    {BUILTIN_FUNCTION, "int delLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1173, nullptr, nullptr},  // 1237
-    {BUILTIN_FUNCTION, "int delindexLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1174, nullptr, nullptr},  // 1238
-    {BUILTIN_FUNCTION, "int lengthLinkedListArray(int list,int index)", nullptr, nullptr, pi1175, nullptr, nullptr},  // 1239
-    {BUILTIN_FUNCTION, "int dumpLinkedListArray(int list,int index,char *_svar)", nullptr, nullptr, pi1176, nullptr, nullptr},  // 1240
-    {BUILTIN_FUNCTION, "int dumpLinkedListArrayPtr(int list,int index,int var)", nullptr, nullptr, pi1177, nullptr, nullptr},  // 1241
-    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArray(int list,int index,char *_svar,int ofs)", nullptr, nullptr, pi1178, nullptr, nullptr},  // 1242
-    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArrayPtr(int list,int index,int var,int ofs)", nullptr, nullptr, pi1179, nullptr, nullptr},  // 1243
-    {BUILTIN_FUNCTION, "int deleteAllBumpMaps()", nullptr, nullptr, pi1180, nullptr, nullptr},  // 1244
-    {BUILTIN_FUNCTION, "int deleteBumpMaps(int scn)", nullptr, nullptr, pi1181, nullptr, nullptr},  // 1245
-    {BUILTIN_FUNCTION, "int setTimeMachine(int onoff)", nullptr, nullptr, pi1182, nullptr, nullptr},  // 1246
-    {BUILTIN_FUNCTION, "int setGlow(int glow,int focus)", nullptr, nullptr, pi1183, nullptr, nullptr},  // 1247
-    {BUILTIN_FUNCTION, "int setGlowTextureShift(int onoff)", nullptr, nullptr, pi1184, nullptr, nullptr},  // 1248
-    {BUILTIN_FUNCTION, "int setGlowTextureShiftReload(int onoff)", nullptr, nullptr, pi1185, nullptr, nullptr},  // 1249
-    {BUILTIN_FUNCTION, "int setGlowMisc(float aspect,float div)", nullptr, nullptr, pi1186, nullptr, nullptr},  // 1250
-    {BUILTIN_FUNCTION, "int setShadowsGlow(int onoff)", nullptr, nullptr, pi1187, nullptr, nullptr},  // 1251
-    {BUILTIN_FUNCTION, "int waitMS(int ms)", nullptr, nullptr, pi1188, nullptr, nullptr},  // 1252
-    {BUILTIN_FUNCTION, "int setShadowsLength(float len)", nullptr, nullptr, pi1189, nullptr, nullptr},  // 1253
-    {BUILTIN_FUNCTION, "int setShadows(int on)", nullptr, nullptr, pi1190, nullptr, nullptr},  // 1254
-    {BUILTIN_FUNCTION, "int setAddedShadow(int add,int on)", nullptr, nullptr, pi1191, nullptr, nullptr},  // 1255
-    {BUILTIN_FUNCTION, "int setWorldShadowed(int wo,int on)", nullptr, nullptr, pi1192, nullptr, nullptr},  // 1256
-    {BUILTIN_FUNCTION, "int setSelfShadowedClones(int on)", nullptr, nullptr, pi1193, nullptr, nullptr},  // 1257
-    {BUILTIN_FUNCTION, "int setShadowsPenumbra(float len)", nullptr, nullptr, pi1194, nullptr, nullptr},  // 1258
-    {BUILTIN_FUNCTION, "int setShadowsInteriorPenumbra(int nl,float coef)", nullptr, nullptr, pi1195, nullptr, nullptr},  // 1259
-    {BUILTIN_FUNCTION, "int setOcclusionAgressive(int toggle)", nullptr, nullptr, pi1196, nullptr, nullptr},  // 1260
-    {BUILTIN_FUNCTION, "int setSoftShadowsInGlow(int onoff)", nullptr, nullptr, pi1197, nullptr, nullptr},  // 1261
-    {BUILTIN_FUNCTION, "int resetShaders(int onoff)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 1262
-    {BUILTIN_FUNCTION, "int setShadersMethod(int value)", nullptr, nullptr, pi1199, nullptr, nullptr},  // 1263
-    {BUILTIN_FUNCTION, "int setShadowMappingPrecision(int onoff)", nullptr, nullptr, pi1200, nullptr, nullptr},  // 1264
-    {BUILTIN_FUNCTION, "int setShadowMappingDegrade(int onoff)", nullptr, nullptr, pi1201, nullptr, nullptr},  // 1265
-    {BUILTIN_FUNCTION, "int createThread(char *_fn)", nullptr, nullptr, pi1202, nullptr, nullptr},  // 1266
-    {BUILTIN_FUNCTION, "int stopThread(int th)", nullptr, nullptr, pi1203, nullptr, nullptr},  // 1267
-    {BUILTIN_FUNCTION, "int createThreadMS(char *_fn,int ms)", nullptr, nullptr, pi1204, nullptr, nullptr},  // 1268
-    {BUILTIN_FUNCTION, "int threadJoin(int n)", nullptr, nullptr, pi1205, nullptr, nullptr},  // 1269
-    {BUILTIN_FUNCTION, "int nbThreads()", nullptr, nullptr, pi1206, nullptr, nullptr},  // 1270
+    {BUILTIN_FUNCTION, "int free2DPhysics()", nullptr, nullptr, pi817, nullptr, nullptr},  // 854
+    {BUILTIN_FUNCTION, "int addSprite(int nt,float x1,float y1,float x2,float y2,int def,float scale)", nullptr, nullptr, pi818, nullptr, nullptr},  // 855
+    {BUILTIN_FUNCTION, "int translateInstance(float x,float y)", nullptr, nullptr, pi819, nullptr, nullptr},  // 856
+    {BUILTIN_FUNCTION, "int scaleInstance(float sx,float sy)", nullptr, nullptr, pi820, nullptr, nullptr},  // 857
+    {BUILTIN_FUNCTION, "int rotateInstance(float ang)", nullptr, nullptr, pi821, nullptr, nullptr},  // 858
+    {BUILTIN_FUNCTION, "int addJointFixe(int n,float x,float y)", nullptr, nullptr, pi822, nullptr, nullptr},  // 859
+    {BUILTIN_FUNCTION, "int addJoint(int a,int b,float x,float y)", nullptr, nullptr, pi823, nullptr, nullptr},  // 860
+    {BUILTIN_FUNCTION, "int addSpring(int a,int b,float x,float y,float Kl)", nullptr, nullptr, pi824, nullptr, nullptr},  // 861
+    {BUILTIN_FUNCTION, "int addPivot(int a,int b,float x,float y)", nullptr, nullptr, pi825, nullptr, nullptr},  // 862
+    {BUILTIN_FUNCTION, "int addJointFixeLim(int n,float x,float y,float lim)", nullptr, nullptr, pi826, nullptr, nullptr},  // 863
+    {BUILTIN_FUNCTION, "int addJointLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi827, nullptr, nullptr},  // 864
+    {BUILTIN_FUNCTION, "int addSpringLim(int a,int b,float x,float y,float Kl,float lim)", nullptr, nullptr, pi828, nullptr, nullptr},  // 865
+    {BUILTIN_FUNCTION, "int addPivotLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi829, nullptr, nullptr},  // 866
+    {BUILTIN_FUNCTION, "int delJoint(int a,int b)", nullptr, nullptr, pi830, nullptr, nullptr},  // 867
+    {BUILTIN_FUNCTION, "int delJointFixe(int n)", nullptr, nullptr, pi831, nullptr, nullptr},  // 868
+    {BUILTIN_FUNCTION, "int delJointByIndex(int n)", nullptr, nullptr, pi832, nullptr, nullptr},  // 869
+    {BUILTIN_FUNCTION, "float getJointX(int j)", nullptr, nullptr, nullptr, pf833, nullptr},  // 870
+    {BUILTIN_FUNCTION, "float getJointY(int j)", nullptr, nullptr, nullptr, pf834, nullptr},  // 871
+    {BUILTIN_FUNCTION, "int getJointType(int j)", nullptr, nullptr, pi835, nullptr, nullptr},  // 872
+    {BUILTIN_FUNCTION, "int setClassJoints(int p)", nullptr, nullptr, pi836, nullptr, nullptr},  // 873
+    {BUILTIN_FUNCTION, "int getNbJoints()", nullptr, nullptr, pi837, nullptr, nullptr},  // 874
+    {BUILTIN_FUNCTION, "int addStatic()", nullptr, nullptr, pi838, nullptr, nullptr},  // 875
+    {BUILTIN_FUNCTION, "int addDynamic()", nullptr, nullptr, pi839, nullptr, nullptr},  // 876
+    {BUILTIN_FUNCTION, "int addDynamicBall(float R)", nullptr, nullptr, pi840, nullptr, nullptr},  // 877
+    {BUILTIN_FUNCTION, "int delDynamic(int obj)", nullptr, nullptr, pi841, nullptr, nullptr},  // 878
+    {BUILTIN_FUNCTION, "int delStatic(int obj)", nullptr, nullptr, pi842, nullptr, nullptr},  // 879
+    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj1(int j)", nullptr, nullptr, pi843, nullptr, nullptr},  // 880
+    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj2(int j)", nullptr, nullptr, pi844, nullptr, nullptr},  // 881
+    {BUILTIN_FUNCTION, "int setDynamicInstance(int obj)", nullptr, nullptr, pi845, nullptr, nullptr},  // 882
+    {BUILTIN_FUNCTION, "int setStaticInstance(int obj)", nullptr, nullptr, pi846, nullptr, nullptr},  // 883
+    {BUILTIN_FUNCTION, "int add(float x1,float y1,float x2,float y2)", nullptr, nullptr, pi847, nullptr, nullptr},  // 884
+    {BUILTIN_FUNCTION, "int enableCollision(int onoff)", nullptr, nullptr, pi848, nullptr, nullptr},  // 885
+    {BUILTIN_FUNCTION, "int setRestitution(float re)", nullptr, nullptr, pi849, nullptr, nullptr},  // 886
+    {BUILTIN_FUNCTION, "int setFriction(float re)", nullptr, nullptr, pi850, nullptr, nullptr},  // 887
+    {BUILTIN_FUNCTION, "int setMass(float m)", nullptr, nullptr, pi851, nullptr, nullptr},  // 888
+    {BUILTIN_FUNCTION, "int setProp(float x,float y,float w)", nullptr, nullptr, pi852, nullptr, nullptr},  // 889
+    {BUILTIN_FUNCTION, "int setPropVel(float vx,float vy,float vw)", nullptr, nullptr, pi853, nullptr, nullptr},  // 890
+    {BUILTIN_FUNCTION, "int setFalling()", nullptr, nullptr, pi854, nullptr, nullptr},  // 891
+    {BUILTIN_FUNCTION, "int setForce(float fx,float fy)", nullptr, nullptr, pi855, nullptr, nullptr},  // 892
+    {BUILTIN_FUNCTION, "int setElasticity(float el)", nullptr, nullptr, pi856, nullptr, nullptr},  // 893
+    {BUILTIN_FUNCTION, "int setPropDefault(float x,float y,float w)", nullptr, nullptr, pi857, nullptr, nullptr},  // 894
+    {BUILTIN_FUNCTION, "int setPropDefaultDegrees(float x,float y,float w)", nullptr, nullptr, pi858, nullptr, nullptr},  // 895
+    {BUILTIN_FUNCTION, "int center()", nullptr, nullptr, pi859, nullptr, nullptr},  // 896
+    {BUILTIN_FUNCTION, "int setMomentum(float m)", nullptr, nullptr, pi860, nullptr, nullptr},  // 897
+    {BUILTIN_FUNCTION, "int setGravity(float g)", nullptr, nullptr, pi861, nullptr, nullptr},  // 898
+    {BUILTIN_FUNCTION, "int setIter(int it)", nullptr, nullptr, pi862, nullptr, nullptr},  // 899
+    {BUILTIN_FUNCTION, "int reset()", nullptr, nullptr, pi863, nullptr, nullptr},  // 900
+    {BUILTIN_FUNCTION, "int process(float dt)", nullptr, nullptr, pi864, nullptr, nullptr},  // 901
+    {BUILTIN_FUNCTION, "int isBall()", nullptr, nullptr, pi865, nullptr, nullptr},  // 902
+    {BUILTIN_FUNCTION, "float getPropR()", nullptr, nullptr, nullptr, pf866, nullptr},  // 903
+    {BUILTIN_FUNCTION, "float getPropX()", nullptr, nullptr, nullptr, pf867, nullptr},  // 904
+    {BUILTIN_FUNCTION, "float getPropY()", nullptr, nullptr, nullptr, pf868, nullptr},  // 905
+    {BUILTIN_FUNCTION, "float getPropW()", nullptr, nullptr, nullptr, pf869, nullptr},  // 906
+    {BUILTIN_FUNCTION, "float getPropVX()", nullptr, nullptr, nullptr, pf870, nullptr},  // 907
+    {BUILTIN_FUNCTION, "float getPropVY()", nullptr, nullptr, nullptr, pf871, nullptr},  // 908
+    {BUILTIN_FUNCTION, "float getPropVW()", nullptr, nullptr, nullptr, pf872, nullptr},  // 909
+    {BUILTIN_FUNCTION, "int getNBSegments()", nullptr, nullptr, pi873, nullptr, nullptr},  // 910
+    {BUILTIN_FUNCTION, "float getSegmentsBaseX1(int n)", nullptr, nullptr, nullptr, pf874, nullptr},  // 911
+    {BUILTIN_FUNCTION, "float getSegmentsBaseY1(int n)", nullptr, nullptr, nullptr, pf875, nullptr},  // 912
+    {BUILTIN_FUNCTION, "float getSegmentsBaseX2(int n)", nullptr, nullptr, nullptr, pf876, nullptr},  // 913
+    {BUILTIN_FUNCTION, "float getSegmentsBaseY2(int n)", nullptr, nullptr, nullptr, pf877, nullptr},  // 914
+    {BUILTIN_FUNCTION, "float getSegmentsX1(int n)", nullptr, nullptr, nullptr, pf878, nullptr},  // 915
+    {BUILTIN_FUNCTION, "float getSegmentsY1(int n)", nullptr, nullptr, nullptr, pf879, nullptr},  // 916
+    {BUILTIN_FUNCTION, "float getSegmentsX2(int n)", nullptr, nullptr, nullptr, pf880, nullptr},  // 917
+    {BUILTIN_FUNCTION, "float getSegmentsY2(int n)", nullptr, nullptr, nullptr, pf881, nullptr},  // 918
+    {BUILTIN_FUNCTION, "int setPrecisions(float vel,float torque)", nullptr, nullptr, pi882, nullptr, nullptr},  // 919
+    {BUILTIN_FUNCTION, "int isCollisionsGround()", nullptr, nullptr, pi883, nullptr, nullptr},  // 920
+    {BUILTIN_FUNCTION, "int isCollisionsObject()", nullptr, nullptr, pi884, nullptr, nullptr},  // 921
+    {BUILTIN_FUNCTION, "int isStatic()", nullptr, nullptr, pi885, nullptr, nullptr},  // 922
+    {BUILTIN_FUNCTION, "int ResetProgram()", nullptr, nullptr, pi886, nullptr, nullptr},  // 923
+    {BUILTIN_FUNCTION, "int cleanAllFuncs()", nullptr, nullptr, pi887, nullptr, nullptr},  // 924
+    {BUILTIN_FUNCTION, "int cleanMainFuncs()", nullptr, nullptr, pi888, nullptr, nullptr},  // 925
+    {BUILTIN_FUNCTION, "int cleanVariable(char * _name)", nullptr, nullptr, pi889, nullptr, nullptr},  // 926
+    {BUILTIN_FUNCTION, "int getWOByName(char * _name)", nullptr, nullptr, pi890, nullptr, nullptr},  // 927
+    {BUILTIN_FUNCTION, "int getWOByNameNext(char * _name)", nullptr, nullptr, pi891, nullptr, nullptr},  // 928
+    {BUILTIN_FUNCTION, "int checkWOName(int wo,char * _name)", nullptr, nullptr, pi892, nullptr, nullptr},  // 929
+    {BUILTIN_FUNCTION, "int checkMatchWOName(int wo,char * _name)", nullptr, nullptr, pi893, nullptr, nullptr},  // 930
+    {BUILTIN_FUNCTION, "int getWOAddedByName(char * _name)", nullptr, nullptr, pi894, nullptr, nullptr},  // 931
+    {BUILTIN_FUNCTION, "int getWOAddedByNameNext(char * _name)", nullptr, nullptr, pi895, nullptr, nullptr},  // 932
+    {BUILTIN_FUNCTION, "int checkWOAddedName(int wo,char * _name)", nullptr, nullptr, pi896, nullptr, nullptr},  // 933
+    {BUILTIN_FUNCTION, "int checkMatchWOAddedName(int wo,char * _name)", nullptr, nullptr, pi897, nullptr, nullptr},  // 934
+    {BUILTIN_FUNCTION, "int getWOAddedName(int wo,char * s)", nullptr, nullptr, pi898, nullptr, nullptr},  // 935
+    {BUILTIN_FUNCTION, "int getWOName(int wo,char * s)", nullptr, nullptr, pi899, nullptr, nullptr},  // 936
+    {BUILTIN_FUNCTION, "int setFullDrawDynamicLight(int onoff)", nullptr, nullptr, pi900, nullptr, nullptr},  // 937
+    {BUILTIN_FUNCTION, "int setNiterRecursDynamicLight(int N)", nullptr, nullptr, pi901, nullptr, nullptr},  // 938
+    {BUILTIN_FUNCTION, "int setFont3DText(char * namefont)", nullptr, nullptr, pi902, nullptr, nullptr},  // 939
+    {BUILTIN_FUNCTION, "int gen3DText(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi903, nullptr, nullptr},  // 940
+    {BUILTIN_FUNCTION, "int gen3DTextToAdded(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi904, nullptr, nullptr},  // 941
+    {BUILTIN_FUNCTION, "int drawAddedSetVolum()", nullptr, nullptr, pi905, nullptr, nullptr},  // 942
+    {BUILTIN_FUNCTION, "int drawAddedSetMetaball()", nullptr, nullptr, pi906, nullptr, nullptr},  // 943
+    {BUILTIN_FUNCTION, "int drawAddedSet3DText()", nullptr, nullptr, pi907, nullptr, nullptr},  // 944
+    {BUILTIN_FUNCTION, "int drawAddedSet3DTextEdges(int full)", nullptr, nullptr, pi908, nullptr, nullptr},  // 945
+    {BUILTIN_FUNCTION, "int drawAddedSetWO(int wo)", nullptr, nullptr, pi909, nullptr, nullptr},  // 946
+    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetWO(int n)", nullptr, nullptr, pi910, nullptr, nullptr},  // 947
+    {BUILTIN_FUNCTION, "int drawAddedSetVoxel()", nullptr, nullptr, pi911, nullptr, nullptr},  // 948
+    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetVoxel()", nullptr, nullptr, pi912, nullptr, nullptr},  // 949
+    {BUILTIN_FUNCTION, "int drawAddedSetWOTree(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 950
+    {BUILTIN_FUNCTION, "int drawWorldSetWOTree(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 951
+    {BUILTIN_FUNCTION, "int drawCreateVertexBufferDiffuse(int n,int step)", nullptr, nullptr, pi914, nullptr, nullptr},  // 952
+    {BUILTIN_FUNCTION, "int drawFreeVertexBufferDiffuse(int n)", nullptr, nullptr, pi915, nullptr, nullptr},  // 953
+    {BUILTIN_FUNCTION, "int drawAddedSetDiffuseWO(int n)", nullptr, nullptr, pi916, nullptr, nullptr},  // 954
+    {BUILTIN_FUNCTION, "int drawAddedIsMorph(int wo)", nullptr, nullptr, pi917, nullptr, nullptr},  // 955
+    {BUILTIN_FUNCTION, "int drawAddedIsEnvMapping(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 956
+    {BUILTIN_FUNCTION, "int drawAddedIsGlass(int wo)", nullptr, nullptr, pi919, nullptr, nullptr},  // 957
+    {BUILTIN_FUNCTION, "int drawWorldIsMorph(int wo)", nullptr, nullptr, pi920, nullptr, nullptr},  // 958
+    {BUILTIN_FUNCTION, "int drawWorldIsTree(int wo)", nullptr, nullptr, pi921, nullptr, nullptr},  // 959
+    {BUILTIN_FUNCTION, "float drawAddedGetInterpolant()", nullptr, nullptr, nullptr, pf922, nullptr},  // 960
+    {BUILTIN_FUNCTION, "int drawAddedSetWOEdges(int wo)", nullptr, nullptr, pi923, nullptr, nullptr},  // 961
+    {BUILTIN_FUNCTION, "int drawAddedSetWOEdgesSimple(int wo)", nullptr, nullptr, pi924, nullptr, nullptr},  // 962
+    {BUILTIN_FUNCTION, "int drawAddedSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 963
+    {BUILTIN_FUNCTION, "int drawAddedSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 964
+    {BUILTIN_FUNCTION, "int drawAddedSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 965
+    {BUILTIN_FUNCTION, "int drawAddedSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 966
+    {BUILTIN_FUNCTION, "int drawAddedSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 967
+    {BUILTIN_FUNCTION, "int drawAddedSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 968
+    {BUILTIN_FUNCTION, "int drawAddedSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 969
+    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 970
+    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrixSecondary(matrix m)", nullptr, nullptr, pi933, nullptr, nullptr},  // 971
+    {BUILTIN_FUNCTION, "int drawAddedPropMatrix(int prop)", nullptr, nullptr, pi934, nullptr, nullptr},  // 972
+    {BUILTIN_FUNCTION, "int drawAddedAnimMatrix(int add)", nullptr, nullptr, pi935, nullptr, nullptr},  // 973
+    {BUILTIN_FUNCTION, "int drawAddedSetShader(int ns,char *_function)", nullptr, nullptr, pi936, nullptr, nullptr},  // 974
+    {BUILTIN_FUNCTION, "int drawAddedSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi937, nullptr, nullptr},  // 975
+    {BUILTIN_FUNCTION, "int drawAddedDraw()", nullptr, nullptr, pi938, nullptr, nullptr},  // 976
+    {BUILTIN_FUNCTION, "int drawAddedDrawShadows(int nlight)", nullptr, nullptr, pi939, nullptr, nullptr},  // 977
+    {BUILTIN_FUNCTION, "int drawTreeSetWO(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 978
+    {BUILTIN_FUNCTION, "int drawTreeSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 979
+    {BUILTIN_FUNCTION, "int drawTreeSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 980
+    {BUILTIN_FUNCTION, "int drawTreeSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 981
+    {BUILTIN_FUNCTION, "int drawTreeSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 982
+    {BUILTIN_FUNCTION, "int drawTreeSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 983
+    {BUILTIN_FUNCTION, "int drawTreeSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 984
+    {BUILTIN_FUNCTION, "int drawTreeSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 985
+    {BUILTIN_FUNCTION, "int drawTreeCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 986
+    {BUILTIN_FUNCTION, "int drawTreePropMatrix(int prop)", nullptr, nullptr, pi940, nullptr, nullptr},  // 987
+    {BUILTIN_FUNCTION, "int drawTreeAnimMatrix(int add)", nullptr, nullptr, pi941, nullptr, nullptr},  // 988
+    {BUILTIN_FUNCTION, "int drawTreeSetShader(int ns,char *_function)", nullptr, nullptr, pi942, nullptr, nullptr},  // 989
+    {BUILTIN_FUNCTION, "int drawTreeSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi943, nullptr, nullptr},  // 990
+    {BUILTIN_FUNCTION, "int drawTreeDraw()", nullptr, nullptr, pi944, nullptr, nullptr},  // 991
+    {BUILTIN_FUNCTION, "int drawWorldSetWO(int wo)", nullptr, nullptr, pi945, nullptr, nullptr},  // 992
+    {BUILTIN_FUNCTION, "int drawWorldSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 993
+    {BUILTIN_FUNCTION, "int drawWorldSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 994
+    {BUILTIN_FUNCTION, "int drawWorldSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 995
+    {BUILTIN_FUNCTION, "int drawWorldSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 996
+    {BUILTIN_FUNCTION, "int drawWorldSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 997
+    {BUILTIN_FUNCTION, "int drawWorldSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 998
+    {BUILTIN_FUNCTION, "int drawWorldSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 999
+    {BUILTIN_FUNCTION, "int drawWorldCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 1000
+    {BUILTIN_FUNCTION, "int drawWorldPropMatrix(int prop)", nullptr, nullptr, pi946, nullptr, nullptr},  // 1001
+    {BUILTIN_FUNCTION, "int drawWorldAnimMatrix(int add)", nullptr, nullptr, pi941, nullptr, nullptr},  // 1002
+    {BUILTIN_FUNCTION, "int drawWorldSetShader(int ns,char *_function)", nullptr, nullptr, pi947, nullptr, nullptr},  // 1003
+    {BUILTIN_FUNCTION, "int drawWorldSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi948, nullptr, nullptr},  // 1004
+    {BUILTIN_FUNCTION, "int drawWorldDraw()", nullptr, nullptr, pi949, nullptr, nullptr},  // 1005
+    {BUILTIN_FUNCTION, "int drawCloneSetWO(int wo)", nullptr, nullptr, pi950, nullptr, nullptr},  // 1006
+    {BUILTIN_FUNCTION, "int drawCloneEdgesSetWO(int wo)", nullptr, nullptr, pi951, nullptr, nullptr},  // 1007
+    {BUILTIN_FUNCTION, "int drawSecondaryCloneSetWO(int scn,int wo)", nullptr, nullptr, pi952, nullptr, nullptr},  // 1008
+    {BUILTIN_FUNCTION, "int drawSecondaryCloneEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi953, nullptr, nullptr},  // 1009
+    {BUILTIN_FUNCTION, "int drawSecondaryAddedSetWO(int scn,int wo)", nullptr, nullptr, pi954, nullptr, nullptr},  // 1010
+    {BUILTIN_FUNCTION, "int drawSecondaryAddedEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi955, nullptr, nullptr},  // 1011
+    {BUILTIN_FUNCTION, "int drawCloneDraw()", nullptr, nullptr, pi956, nullptr, nullptr},  // 1012
+    {BUILTIN_FUNCTION, "int drawCloneGetType()", nullptr, nullptr, pi957, nullptr, nullptr},  // 1013
+    {BUILTIN_FUNCTION, "int drawCloneCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 1014
+    {BUILTIN_FUNCTION, "int drawCloneSetShader(int ns,char *_function)", nullptr, nullptr, pi958, nullptr, nullptr},  // 1015
+    {BUILTIN_FUNCTION, "int setupWalkBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi959, nullptr, nullptr},  // 1016
+    {BUILTIN_FUNCTION, "int setupWalkQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi960, nullptr, nullptr},  // 1017
+    {BUILTIN_FUNCTION, "int setupRunBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi961, nullptr, nullptr},  // 1018
+    {BUILTIN_FUNCTION, "int setupRunQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi962, nullptr, nullptr},  // 1019
+    {BUILTIN_FUNCTION, "int setupJumpBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi963, nullptr, nullptr},  // 1020
+    {BUILTIN_FUNCTION, "int addedOnWorldPlacementGround(int add,int wld,vector coo,vector rot)", nullptr, nullptr, pi964, nullptr, nullptr},  // 1021
+    {BUILTIN_FUNCTION, "int addedOnAddedPlacementGround(int add,int addon,vector coo,vector rot,vector cooto,vector rotto)", nullptr, nullptr, pi965, nullptr, nullptr},  // 1022
+    {BUILTIN_FUNCTION, "int addedOnClonePlacementGround(int add,int clone,vector coo,vector rot)", nullptr, nullptr, pi966, nullptr, nullptr},  // 1023
+    {BUILTIN_FUNCTION, "int getEulersMatrix(matrix m,vector eulers)", nullptr, nullptr, pi967, nullptr, nullptr},  // 1024
+    {BUILTIN_FUNCTION, "int getTranslationMatrix(matrix m,vector trans)", nullptr, nullptr, pi968, nullptr, nullptr},  // 1025
+    {BUILTIN_FUNCTION, "int getMatrixBaseVectors(vector ux,vector uz,matrix m)", nullptr, nullptr, pi969, nullptr, nullptr},  // 1026
+    {BUILTIN_FUNCTION, "int getMatrixBaseVectorsOrigin(vector o,vector ux,vector uz,matrix m)", nullptr, nullptr, pi970, nullptr, nullptr},  // 1027
+    {BUILTIN_FUNCTION, "int getEulersBaseVectors(vector ux,vector uz,vector e)", nullptr, nullptr, pi971, nullptr, nullptr},  // 1028
+    {BUILTIN_FUNCTION, "int drawAdded(int n,int nlight)", nullptr, nullptr, pi972, nullptr, nullptr},  // 1029
+    {BUILTIN_FUNCTION, "int drawAddedExt(int n,int nlight)", nullptr, nullptr, pi973, nullptr, nullptr},  // 1030
+    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi974, nullptr, nullptr},  // 1031
+    {BUILTIN_FUNCTION, "int drawTreeInterpolateTwoKeys(int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi975, nullptr, nullptr},  // 1032
+    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeysName(char *_namevar,int key1,int key2,float t)", nullptr, nullptr, pi976, nullptr, nullptr},  // 1033
+    {BUILTIN_FUNCTION, "int drawTreeSetEulers(int np,vector v)", nullptr, nullptr, pi977, nullptr, nullptr},  // 1034
+    {BUILTIN_FUNCTION, "int drawTreeGetEulers(int np,vector v)", nullptr, nullptr, pi978, nullptr, nullptr},  // 1035
+    {BUILTIN_FUNCTION, "int drawTreeAddEulers(int np,vector v)", nullptr, nullptr, pi979, nullptr, nullptr},  // 1036
+    {BUILTIN_FUNCTION, "int drawTreeSetTranslate(int np,vector v)", nullptr, nullptr, pi980, nullptr, nullptr},  // 1037
+    {BUILTIN_FUNCTION, "int drawTreeGetTranslate(int np,vector v)", nullptr, nullptr, pi981, nullptr, nullptr},  // 1038
+    {BUILTIN_FUNCTION, "int drawTreeAddTranslate(int np,vector v)", nullptr, nullptr, pi982, nullptr, nullptr},  // 1039
+    {BUILTIN_FUNCTION, "int drawTreeGetRotationPivotBone(int pivot,vector p)", nullptr, nullptr, pi983, nullptr, nullptr},  // 1040
+    {BUILTIN_FUNCTION, "int drawTreeGetPositionPivotBone(int pivot,vector p)", nullptr, nullptr, pi984, nullptr, nullptr},  // 1041
+    {BUILTIN_FUNCTION, "int drawTreeOwnerMatrix(char * _sfn)", nullptr, nullptr, pi985, nullptr, nullptr},  // 1042
+    {BUILTIN_FUNCTION, "int drawAddedInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi986, nullptr, nullptr},  // 1043
+    {BUILTIN_FUNCTION, "int getPositionAnimAdded(int add,vector v)", nullptr, nullptr, pi987, nullptr, nullptr},  // 1044
+    {BUILTIN_FUNCTION, "int getRotationAnimAdded(int add,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1045
+    {BUILTIN_FUNCTION, "int getMatrixAnimAdded(int add,matrix m)", nullptr, nullptr, pi989, nullptr, nullptr},  // 1046
+    {BUILTIN_FUNCTION, "int setGlowFunction(char *_function_name)", nullptr, nullptr, pi990, nullptr, nullptr},  // 1047
+    {BUILTIN_FUNCTION, "int setPostRenderFunction(char *_function_name)", nullptr, nullptr, pi991, nullptr, nullptr},  // 1048
+    {BUILTIN_FUNCTION, "int setPreRenderFunction(char *_function_name)", nullptr, nullptr, pi992, nullptr, nullptr},  // 1049
+    {BUILTIN_FUNCTION, "int resetDrawFunctions()", nullptr, nullptr, pi993, nullptr, nullptr},  // 1050
+    {BUILTIN_FUNCTION, "int resetSettings()", nullptr, nullptr, pi994, nullptr, nullptr},  // 1051
+    {BUILTIN_FUNCTION, "int setFuncDrawReflectionInterior(char *_fn_name)", nullptr, nullptr, pi995, nullptr, nullptr},  // 1052
+    {BUILTIN_FUNCTION, "int resetAddedTexturesDetails()", nullptr, nullptr, pi996, nullptr, nullptr},  // 1053
+    {BUILTIN_FUNCTION, "int pollAddedTexturesDetails()", nullptr, nullptr, pi997, nullptr, nullptr},  // 1054
+    {BUILTIN_FUNCTION, "int setAddedTexturesDetails(int wo,int state)", nullptr, nullptr, pi998, nullptr, nullptr},  // 1055
+    {BUILTIN_FUNCTION, "int setTexturesDetails(int nt,int state)", nullptr, nullptr, pi999, nullptr, nullptr},  // 1056
+    {BUILTIN_FUNCTION, "int setTextureBumpDetails(int nt,int state,int tex,int bump)", nullptr, nullptr, pi1000, nullptr, nullptr},  // 1057
+    {BUILTIN_FUNCTION, "int getTexturesDetails(int nt)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1058
+    {BUILTIN_FUNCTION, "int getTextureDetails(int nt)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1059
+    {BUILTIN_FUNCTION, "int getBumpDetails(int nt)", nullptr, nullptr, pi1002, nullptr, nullptr},  // 1060
+    {BUILTIN_FUNCTION, "int processAddedTexturesDetails(vector p,float r)", nullptr, nullptr, pi1003, nullptr, nullptr},  // 1061
+    {BUILTIN_FUNCTION, "int processClonesTexturesDetails(vector p,float r)", nullptr, nullptr, pi1004, nullptr, nullptr},  // 1062
+    {BUILTIN_FUNCTION, "int resetMethods()", nullptr, nullptr, pi1005, nullptr, nullptr},  // 1063
+    {BUILTIN_FUNCTION, "int toggleMethods(int scene,int clones)", nullptr, nullptr, pi1006, nullptr, nullptr},  // 1064
+    {BUILTIN_FUNCTION, "int toggleWorldMethods(int scene,int clones)", nullptr, nullptr, pi1007, nullptr, nullptr},  // 1065
+    {BUILTIN_FUNCTION, "int toggleCloneMethods(int clones)", nullptr, nullptr, pi1008, nullptr, nullptr},  // 1066
+    {BUILTIN_FUNCTION, "int registerMethod(int add,char * _sfn)", nullptr, nullptr, pi1009, nullptr, nullptr},  // 1067
+    {BUILTIN_FUNCTION, "int registerAddedMethod(int add,char * _sfn)", nullptr, nullptr, pi1010, nullptr, nullptr},  // 1068
+    {BUILTIN_FUNCTION, "int registerWorldMethod(int wo,char * _sfn)", nullptr, nullptr, pi1011, nullptr, nullptr},  // 1069
+    {BUILTIN_FUNCTION, "int registerCloneMethod(int clone,char * _sfn)", nullptr, nullptr, pi1012, nullptr, nullptr},  // 1070
+    {BUILTIN_FUNCTION, "int objectTypeMethod()", nullptr, nullptr, pi1013, nullptr, nullptr},  // 1071
+    {BUILTIN_FUNCTION, "int testSphereVectorIntersect(vector A,vector B,vector O,float R)", nullptr, nullptr, pi1014, nullptr, nullptr},  // 1072
+    {BUILTIN_FUNCTION, "int testSphereMouseIntersect(vector O,float R)", nullptr, nullptr, pi1015, nullptr, nullptr},  // 1073
+    {BUILTIN_FUNCTION, "int getPickVector(vector pick)", nullptr, nullptr, pi1016, nullptr, nullptr},  // 1074
+    {BUILTIN_FUNCTION, "int resetPreShader()", nullptr, nullptr, pi1017, nullptr, nullptr},  // 1075
+    {BUILTIN_FUNCTION, "int resetAfterShader()", nullptr, nullptr, pi1018, nullptr, nullptr},  // 1076
+    {BUILTIN_FUNCTION, "int getPreShaderLightIndex()", nullptr, nullptr, pi1019, nullptr, nullptr},  // 1077
+    {BUILTIN_FUNCTION, "int getPreShaderShadowing()", nullptr, nullptr, pi1020, nullptr, nullptr},  // 1078
+    {BUILTIN_FUNCTION, "int getPreShaderLightType()", nullptr, nullptr, pi1021, nullptr, nullptr},  // 1079
+    {BUILTIN_FUNCTION, "int getPreShaderDetails()", nullptr, nullptr, pi1022, nullptr, nullptr},  // 1080
+    {BUILTIN_FUNCTION, "int setPreShaderAfterTime(char *_sfn)", nullptr, nullptr, pi1023, nullptr, nullptr},  // 1081
+    {BUILTIN_FUNCTION, "int setPreShaderLighting(char *_sfn)", nullptr, nullptr, pi1024, nullptr, nullptr},  // 1082
+    {BUILTIN_FUNCTION, "int setPreShaderDynamic(char *_sfn)", nullptr, nullptr, pi1025, nullptr, nullptr},  // 1083
+    {BUILTIN_FUNCTION, "int setPreShaderExterior(char *_sfn)", nullptr, nullptr, pi1026, nullptr, nullptr},  // 1084
+    {BUILTIN_FUNCTION, "int setPreShaderAfterClones(char *_sfn)", nullptr, nullptr, pi1027, nullptr, nullptr},  // 1085
+    {BUILTIN_FUNCTION, "int setAfterShaderLighting(char *_sfn)", nullptr, nullptr, pi1028, nullptr, nullptr},  // 1086
+    {BUILTIN_FUNCTION, "int setAfterShaderDynamic(char *_sfn)", nullptr, nullptr, pi1029, nullptr, nullptr},  // 1087
+    {BUILTIN_FUNCTION, "int setAfterShaderExterior(char *_sfn)", nullptr, nullptr, pi1030, nullptr, nullptr},  // 1088
+    {BUILTIN_FUNCTION, "int hasardPositions(char *tab,int nb,int dimx,int dimy,int dimz)", nullptr, nullptr, pi1031, nullptr, nullptr},  // 1089
+    {BUILTIN_FUNCTION, "int limitFacesVertexBufferResetAll()", nullptr, nullptr, pi1032, nullptr, nullptr},  // 1090
+    {BUILTIN_FUNCTION, "int limitFacesVertexBuffer(int wo,float limit)", nullptr, nullptr, pi1033, nullptr, nullptr},  // 1091
+    {BUILTIN_FUNCTION, "int startFacesVertexBuffer(int wo,float start)", nullptr, nullptr, pi1034, nullptr, nullptr},  // 1092
+    {BUILTIN_FUNCTION, "int isClonePicked(int clone)", nullptr, nullptr, pi1035, nullptr, nullptr},  // 1093
+    {BUILTIN_FUNCTION, "int witchClonePickedMouse()", nullptr, nullptr, pi1036, nullptr, nullptr},  // 1094
+    {BUILTIN_FUNCTION, "int witchClonePicked(vector A,vector B)", nullptr, nullptr, pi1037, nullptr, nullptr},  // 1095
+    {BUILTIN_FUNCTION, "int resetAllScenesClones()", nullptr, nullptr, pi1038, nullptr, nullptr},  // 1096
+    {BUILTIN_FUNCTION, "int secondarySceneDrawTime(int scn,int after)", nullptr, nullptr, pi1039, nullptr, nullptr},  // 1097
+    {BUILTIN_FUNCTION, "int resetClones()", nullptr, nullptr, pi1040, nullptr, nullptr},  // 1098
+    {BUILTIN_FUNCTION, "int setCloneDrawEnviro(int clone,int on)", nullptr, nullptr, pi1041, nullptr, nullptr},  // 1099
+    {BUILTIN_FUNCTION, "int setCloneShadow(int clone,int on)", nullptr, nullptr, pi1042, nullptr, nullptr},  // 1100
+    {BUILTIN_FUNCTION, "float getCloneRadius(int clone)", nullptr, nullptr, nullptr, pf1043, nullptr},  // 1101
+    {BUILTIN_FUNCTION, "int setCloneForceDraw(int clone,int draw)", nullptr, nullptr, pi1044, nullptr, nullptr},  // 1102
+    {BUILTIN_FUNCTION, "int setNBClones(int nb)", nullptr, nullptr, pi1045, nullptr, nullptr},  // 1103
+    {BUILTIN_FUNCTION, "int setTemporaryCloneWO(int wo)", nullptr, nullptr, pi1046, nullptr, nullptr},  // 1104
+    {BUILTIN_FUNCTION, "int setCloneWO(int clone,int wo)", nullptr, nullptr, pi1047, nullptr, nullptr},  // 1105
+    {BUILTIN_FUNCTION, "int setCloneWOAsMorph(int clone,int wo)", nullptr, nullptr, pi1048, nullptr, nullptr},  // 1106
+    {BUILTIN_FUNCTION, "int setCloneWOAddedAsMorph(int clone,int add)", nullptr, nullptr, pi1049, nullptr, nullptr},  // 1107
+    {BUILTIN_FUNCTION, "int setCloneWOAsAdditionnal(int clone,int add)", nullptr, nullptr, pi1050, nullptr, nullptr},  // 1108
+    {BUILTIN_FUNCTION, "int setCloneParam(int clone,int p)", nullptr, nullptr, pi1051, nullptr, nullptr},  // 1109
+    {BUILTIN_FUNCTION, "int getCloneParam(int clone)", nullptr, nullptr, pi1052, nullptr, nullptr},  // 1110
+    {BUILTIN_FUNCTION, "int setCloneValue(int clone,int n,int val)", nullptr, nullptr, pi1053, nullptr, nullptr},  // 1111
+    {BUILTIN_FUNCTION, "int setCloneFloatValue(int clone,int n,float val)", nullptr, nullptr, pi1054, nullptr, nullptr},  // 1112
+    {BUILTIN_FUNCTION, "int getCloneValue(int clone,int n)", nullptr, nullptr, pi1055, nullptr, nullptr},  // 1113
+    {BUILTIN_FUNCTION, "float getCloneFloatValue(int clone,int n)", nullptr, nullptr, nullptr, pf1056, nullptr},  // 1114
+    {BUILTIN_FUNCTION, "int setCloneOptimizedOclusion(int clone,float mul)", nullptr, nullptr, pi1057, nullptr, nullptr},  // 1115
+    {BUILTIN_FUNCTION, "int setCloneHeight(int clone,float h)", nullptr, nullptr, pi1058, nullptr, nullptr},  // 1116
+    {BUILTIN_FUNCTION, "int actualCloneDoNotDraw()", nullptr, nullptr, pi1059, nullptr, nullptr},  // 1117
+    {BUILTIN_FUNCTION, "int isDrawingCloneShadows()", nullptr, nullptr, pi1060, nullptr, nullptr},  // 1118
+    {BUILTIN_FUNCTION, "int mapDrawingCloneShadows(int wo)", nullptr, nullptr, pi1061, nullptr, nullptr},  // 1119
+    {BUILTIN_FUNCTION, "int isWhileDrawingReflection()", nullptr, nullptr, pi1062, nullptr, nullptr},  // 1120
+    {BUILTIN_FUNCTION, "int isWhileDrawingAmbient()", nullptr, nullptr, pi1063, nullptr, nullptr},  // 1121
+    {BUILTIN_FUNCTION, "int isWhileDrawingDayLight()", nullptr, nullptr, pi1064, nullptr, nullptr},  // 1122
+    {BUILTIN_FUNCTION, "int isWhileDrawingLight()", nullptr, nullptr, pi1065, nullptr, nullptr},  // 1123
+    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLight()", nullptr, nullptr, pi1066, nullptr, nullptr},  // 1124
+    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLightSecondary()", nullptr, nullptr, pi1067, nullptr, nullptr},  // 1125
+    {BUILTIN_FUNCTION, "int isWhileDrawingSpot()", nullptr, nullptr, pi1068, nullptr, nullptr},  // 1126
+    {BUILTIN_FUNCTION, "int isWhileDrawingSpotMap()", nullptr, nullptr, pi1069, nullptr, nullptr},  // 1127
+    {BUILTIN_FUNCTION, "int isWhileDrawingLightSecondary()", nullptr, nullptr, pi1070, nullptr, nullptr},  // 1128
+    {BUILTIN_FUNCTION, "int alterCloneWorldMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1071, nullptr, nullptr},  // 1129
+    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1072, nullptr, nullptr},  // 1130
+    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrixInterpole(matrix mul,matrix res,float t)", nullptr, nullptr, pi1073, nullptr, nullptr},  // 1131
+    {BUILTIN_FUNCTION, "int setClonePositionBOT(int clone,vector pos,float ang)", nullptr, nullptr, pi1074, nullptr, nullptr},  // 1132
+    {BUILTIN_FUNCTION, "int setClonePositionBOTScale(int clone,vector pos,float ang,float scale)", nullptr, nullptr, pi1075, nullptr, nullptr},  // 1133
+    {BUILTIN_FUNCTION, "int setClonePosition(int clone,float x,float y,float z)", nullptr, nullptr, pi1076, nullptr, nullptr},  // 1134
+    {BUILTIN_FUNCTION, "int setClonePositionV(int clone,vector pos)", nullptr, nullptr, pi1077, nullptr, nullptr},  // 1135
+    {BUILTIN_FUNCTION, "int setCloneScale(int clone,float x,float y,float z)", nullptr, nullptr, pi1078, nullptr, nullptr},  // 1136
+    {BUILTIN_FUNCTION, "int setCloneScaleS(int clone,float s)", nullptr, nullptr, pi1079, nullptr, nullptr},  // 1137
+    {BUILTIN_FUNCTION, "int setClonePositionGround(int clone,float x,float y,float z)", nullptr, nullptr, pi1080, nullptr, nullptr},  // 1138
+    {BUILTIN_FUNCTION, "int setClonePositionGroundV(int clone,vector pos)", nullptr, nullptr, pi1081, nullptr, nullptr},  // 1139
+    {BUILTIN_FUNCTION, "int setCloneRotation(int clone,float x,float y,float z)", nullptr, nullptr, pi1082, nullptr, nullptr},  // 1140
+    {BUILTIN_FUNCTION, "int setCloneRotationV(int clone,vector rot)", nullptr, nullptr, pi1083, nullptr, nullptr},  // 1141
+    {BUILTIN_FUNCTION, "int setCloneOnlyShadow(int clone,int shd)", nullptr, nullptr, pi1084, nullptr, nullptr},  // 1142
+    {BUILTIN_FUNCTION, "int setCloneAnim(int clone,int key1,int key2,float t)", nullptr, nullptr, pi1085, nullptr, nullptr},  // 1143
+    {BUILTIN_FUNCTION, "int setCloneAnimPlus(int clone,int key1,int key2,float t,int node,vector eul)", nullptr, nullptr, pi1086, nullptr, nullptr},  // 1144
+    {BUILTIN_FUNCTION, "int setCloneAnimTwo(int clone,int key1,int key2,float t1,int sndkey1,int sndkey2,float t2,float t)", nullptr, nullptr, pi1087, nullptr, nullptr},  // 1145
+    {BUILTIN_FUNCTION, "int setClonePivotScale(int clone,int np,vector v)", nullptr, nullptr, pi1088, nullptr, nullptr},  // 1146
+    {BUILTIN_FUNCTION, "int setClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1089, nullptr, nullptr},  // 1147
+    {BUILTIN_FUNCTION, "int getClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1090, nullptr, nullptr},  // 1148
+    {BUILTIN_FUNCTION, "int addClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1091, nullptr, nullptr},  // 1149
+    {BUILTIN_FUNCTION, "int setClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1092, nullptr, nullptr},  // 1150
+    {BUILTIN_FUNCTION, "int getClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1093, nullptr, nullptr},  // 1151
+    {BUILTIN_FUNCTION, "int addClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1094, nullptr, nullptr},  // 1152
+    {BUILTIN_FUNCTION, "int setCloneVSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1095, nullptr, nullptr},  // 1153
+    {BUILTIN_FUNCTION, "int setClonePSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1096, nullptr, nullptr},  // 1154
+    {BUILTIN_FUNCTION, "int setCloneVSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1097, nullptr, nullptr},  // 1155
+    {BUILTIN_FUNCTION, "int setClonePSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1098, nullptr, nullptr},  // 1156
+    {BUILTIN_FUNCTION, "int setCloneVSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1099, nullptr, nullptr},  // 1157
+    {BUILTIN_FUNCTION, "int setClonePSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1100, nullptr, nullptr},  // 1158
+    {BUILTIN_FUNCTION, "float getCloneVSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1101, nullptr},  // 1159
+    {BUILTIN_FUNCTION, "float getClonePSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1102, nullptr},  // 1160
+    {BUILTIN_FUNCTION, "int getFunctionIndex(char *_sfn)", nullptr, nullptr, pi1103, nullptr, nullptr},  // 1161
+    {BUILTIN_FUNCTION, "int setCloneShader(int wo,int ns,char *_func)", nullptr, nullptr, pi1104, nullptr, nullptr},  // 1162
+    {BUILTIN_FUNCTION, "int setClonePreShader(int clone,char *_func)", nullptr, nullptr, pi1105, nullptr, nullptr},  // 1163
+    {BUILTIN_FUNCTION, "int setClonePreShaderShadows(int clone,char *_func)", nullptr, nullptr, pi1106, nullptr, nullptr},  // 1164
+    {BUILTIN_FUNCTION, "int setCloneShaderPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1107, nullptr, nullptr},  // 1165
+    {BUILTIN_FUNCTION, "int setClonePreShaderPtr(int clone,int pfunc)", nullptr, nullptr, pi1108, nullptr, nullptr},  // 1166
+    {BUILTIN_FUNCTION, "int setClonePreShaderPtrParam(int clone,int pfunc,int param)", nullptr, nullptr, pi1109, nullptr, nullptr},  // 1167
+    {BUILTIN_FUNCTION, "int setClonePreShaderShadowsPtr(int clone,int pfunc)", nullptr, nullptr, pi1110, nullptr, nullptr},  // 1168
+    {BUILTIN_FUNCTION, "int setCloneGenerateFBX(int clone,char * _func)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1169
+    {BUILTIN_FUNCTION, "int setCloneGenerate(int clone,char * _func)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1170
+    {BUILTIN_FUNCTION, "int setClonePolling(int wo,char *_func)", nullptr, nullptr, pi1112, nullptr, nullptr},  // 1171
+    {BUILTIN_FUNCTION, "int setCloneShaderShadowed(int wo,int ns,char *_func)", nullptr, nullptr, pi1113, nullptr, nullptr},  // 1172
+    {BUILTIN_FUNCTION, "int setClonePollingPtr(int wo,int pfunc)", nullptr, nullptr, pi1114, nullptr, nullptr},  // 1173
+    {BUILTIN_FUNCTION, "int setCloneShaderShadowedPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1115, nullptr, nullptr},  // 1174
+    {BUILTIN_FUNCTION, "int getActualCloneIndex()", nullptr, nullptr, pi1116, nullptr, nullptr},  // 1175
+    {BUILTIN_FUNCTION, "int getActualCloneCoo(vector res)", nullptr, nullptr, pi1117, nullptr, nullptr},  // 1176
+    {BUILTIN_FUNCTION, "int getActualCloneRot(vector res)", nullptr, nullptr, pi1118, nullptr, nullptr},  // 1177
+    {BUILTIN_FUNCTION, "int getCloneWO(int clone)", nullptr, nullptr, pi1119, nullptr, nullptr},  // 1178
+    {BUILTIN_FUNCTION, "int getCloneType(int clone)", nullptr, nullptr, pi1120, nullptr, nullptr},  // 1179
+    {BUILTIN_FUNCTION, "int getCloneShader(int clone)", nullptr, nullptr, pi1121, nullptr, nullptr},  // 1180
+    {BUILTIN_FUNCTION, "int getCloneShaderShadow(int clone)", nullptr, nullptr, pi1122, nullptr, nullptr},  // 1181
+    {BUILTIN_FUNCTION, "int execCloneShaderFn(int clone)", nullptr, nullptr, pi1123, nullptr, nullptr},  // 1182
+    {BUILTIN_FUNCTION, "int execCloneShaderShadowFn(int clone)", nullptr, nullptr, pi1124, nullptr, nullptr},  // 1183
+    {BUILTIN_FUNCTION, "int getCloneVisible(int clone)", nullptr, nullptr, pi1125, nullptr, nullptr},  // 1184
+    {BUILTIN_FUNCTION, "int getCloneVisibleCalc(int clone)", nullptr, nullptr, pi1126, nullptr, nullptr},  // 1185
+    {BUILTIN_FUNCTION, "int getCloneTag(int clone)", nullptr, nullptr, pi1127, nullptr, nullptr},  // 1186
+    {BUILTIN_FUNCTION, "int getCloneTagCalc(int clone)", nullptr, nullptr, pi1128, nullptr, nullptr},  // 1187
+    {BUILTIN_FUNCTION, "int getClonePosition(int clone,vector v)", nullptr, nullptr, pi1129, nullptr, nullptr},  // 1188
+    {BUILTIN_FUNCTION, "float getClonePositionDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1130, nullptr},  // 1189
+    {BUILTIN_FUNCTION, "float getClonePositionFullDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1131, nullptr},  // 1190
+    {BUILTIN_FUNCTION, "int getCloneRotation(int clone,vector v)", nullptr, nullptr, pi1132, nullptr, nullptr},  // 1191
+    {BUILTIN_FUNCTION, "int getCloneScale(int clone,vector v)", nullptr, nullptr, pi1133, nullptr, nullptr},  // 1192
+    {BUILTIN_FUNCTION, "int getCloneLight(int clone)", nullptr, nullptr, pi1134, nullptr, nullptr},  // 1193
+    {BUILTIN_FUNCTION, "int getCloneKey1(int clone)", nullptr, nullptr, pi1135, nullptr, nullptr},  // 1194
+    {BUILTIN_FUNCTION, "int getCloneKey2(int clone)", nullptr, nullptr, pi1136, nullptr, nullptr},  // 1195
+    {BUILTIN_FUNCTION, "float getCloneInterpolate(int clone)", nullptr, nullptr, nullptr, pf1137, nullptr},  // 1196
+    {BUILTIN_FUNCTION, "int getCloneNbPivots(int clone)", nullptr, nullptr, pi1138, nullptr, nullptr},  // 1197
+    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1198
+    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1199
+    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1200
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1201
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1202
+    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1144, nullptr},  // 1203
+    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1204
+    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1205
+    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1206
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1207
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1208
+    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1144, nullptr},  // 1209
+    {BUILTIN_FUNCTION, "int setSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1145, nullptr, nullptr},  // 1210
+    {BUILTIN_FUNCTION, "int setSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1146, nullptr, nullptr},  // 1211
+    {BUILTIN_FUNCTION, "int setSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1147, nullptr, nullptr},  // 1212
+    {BUILTIN_FUNCTION, "int setSecondaryClonePositionValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1148, nullptr, nullptr},  // 1213
+    {BUILTIN_FUNCTION, "int setSecondaryCloneScaleValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1149, nullptr, nullptr},  // 1214
+    {BUILTIN_FUNCTION, "int setSecondaryCloneRotationValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1150, nullptr, nullptr},  // 1215
+    {BUILTIN_FUNCTION, "int setSecondaryCloneAnim(int scn,int clone,int key1,int key2,float t)", nullptr, nullptr, pi1151, nullptr, nullptr},  // 1216
+    {BUILTIN_FUNCTION, "int resetSecondaryClones(int scn)", nullptr, nullptr, pi1152, nullptr, nullptr},  // 1217
+    {BUILTIN_FUNCTION, "int setSecondaryCloneDrawEnviro(int scn,int clone,int on)", nullptr, nullptr, pi1153, nullptr, nullptr},  // 1218
+    {BUILTIN_FUNCTION, "int setSecondaryCloneShadow(int scn,int clone,int on)", nullptr, nullptr, pi1154, nullptr, nullptr},  // 1219
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWO(int scn,int clone,int wo)", nullptr, nullptr, pi1155, nullptr, nullptr},  // 1220
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsMorph(int scn,int clone,int wo)", nullptr, nullptr, pi1156, nullptr, nullptr},  // 1221
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAddedAsMorph(int scn,int clone,int add)", nullptr, nullptr, pi1157, nullptr, nullptr},  // 1222
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsAdditionnal(int scn,int clone,int add)", nullptr, nullptr, pi1158, nullptr, nullptr},  // 1223
+    {BUILTIN_FUNCTION, "int setSecondaryCloneShader(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1159, nullptr, nullptr},  // 1224
+    {BUILTIN_FUNCTION, "int setSecondaryCloneShaderShadowed(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1160, nullptr, nullptr},  // 1225
+    {BUILTIN_FUNCTION, "int getSecondaryNumClones(int scn)", nullptr, nullptr, pi1161, nullptr, nullptr},  // 1226
+    {BUILTIN_FUNCTION, "int getNumClones()", nullptr, nullptr, pi1162, nullptr, nullptr},  // 1227
+    {BUILTIN_FUNCTION, "int bankClonesSet(int bank)", nullptr, nullptr, pi1163, nullptr, nullptr},  // 1228
+    {BUILTIN_FUNCTION, "int bankClonesGet(int bank)", nullptr, nullptr, pi1164, nullptr, nullptr},  // 1229
+    {BUILTIN_FUNCTION, "int bankClonesFree(int bank)", nullptr, nullptr, pi1165, nullptr, nullptr},  // 1230
+    {BUILTIN_FUNCTION, "int allocateLinkedListArray(int list,int len)", nullptr, nullptr, pi1166, nullptr, nullptr},  // 1231
+    {BUILTIN_FUNCTION, "int freeLinkedListArray(int list)", nullptr, nullptr, pi1167, nullptr, nullptr},  // 1232
+    {BUILTIN_FUNCTION, "int clearLinkedListArray(int list,int index)", nullptr, nullptr, pi1168, nullptr, nullptr},  // 1233
+    {BUILTIN_FUNCTION, "int addLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1169, nullptr, nullptr},  // 1234
+    {BUILTIN_FUNCTION, "int getLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1170, nullptr, nullptr},  // 1235
+    {BUILTIN_FUNCTION, "int getposLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1171, nullptr, nullptr},  // 1236
+    {BUILTIN_FUNCTION, "int delLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1172, nullptr, nullptr},  // 1237
+    {BUILTIN_FUNCTION, "int delindexLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1173, nullptr, nullptr},  // 1238
+    {BUILTIN_FUNCTION, "int lengthLinkedListArray(int list,int index)", nullptr, nullptr, pi1174, nullptr, nullptr},  // 1239
+    {BUILTIN_FUNCTION, "int dumpLinkedListArray(int list,int index,char *_svar)", nullptr, nullptr, pi1175, nullptr, nullptr},  // 1240
+    {BUILTIN_FUNCTION, "int dumpLinkedListArrayPtr(int list,int index,int var)", nullptr, nullptr, pi1176, nullptr, nullptr},  // 1241
+    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArray(int list,int index,char *_svar,int ofs)", nullptr, nullptr, pi1177, nullptr, nullptr},  // 1242
+    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArrayPtr(int list,int index,int var,int ofs)", nullptr, nullptr, pi1178, nullptr, nullptr},  // 1243
+    {BUILTIN_FUNCTION, "int deleteAllBumpMaps()", nullptr, nullptr, pi1179, nullptr, nullptr},  // 1244
+    {BUILTIN_FUNCTION, "int deleteBumpMaps(int scn)", nullptr, nullptr, pi1180, nullptr, nullptr},  // 1245
+    {BUILTIN_FUNCTION, "int setTimeMachine(int onoff)", nullptr, nullptr, pi1181, nullptr, nullptr},  // 1246
+    {BUILTIN_FUNCTION, "int setGlow(int glow,int focus)", nullptr, nullptr, pi1182, nullptr, nullptr},  // 1247
+    {BUILTIN_FUNCTION, "int setGlowTextureShift(int onoff)", nullptr, nullptr, pi1183, nullptr, nullptr},  // 1248
+    {BUILTIN_FUNCTION, "int setGlowTextureShiftReload(int onoff)", nullptr, nullptr, pi1184, nullptr, nullptr},  // 1249
+    {BUILTIN_FUNCTION, "int setGlowMisc(float aspect,float div)", nullptr, nullptr, pi1185, nullptr, nullptr},  // 1250
+    {BUILTIN_FUNCTION, "int setShadowsGlow(int onoff)", nullptr, nullptr, pi1186, nullptr, nullptr},  // 1251
+    {BUILTIN_FUNCTION, "int waitMS(int ms)", nullptr, nullptr, pi1187, nullptr, nullptr},  // 1252
+    {BUILTIN_FUNCTION, "int setShadowsLength(float len)", nullptr, nullptr, pi1188, nullptr, nullptr},  // 1253
+    {BUILTIN_FUNCTION, "int setShadows(int on)", nullptr, nullptr, pi1189, nullptr, nullptr},  // 1254
+    {BUILTIN_FUNCTION, "int setAddedShadow(int add,int on)", nullptr, nullptr, pi1190, nullptr, nullptr},  // 1255
+    {BUILTIN_FUNCTION, "int setWorldShadowed(int wo,int on)", nullptr, nullptr, pi1191, nullptr, nullptr},  // 1256
+    {BUILTIN_FUNCTION, "int setSelfShadowedClones(int on)", nullptr, nullptr, pi1192, nullptr, nullptr},  // 1257
+    {BUILTIN_FUNCTION, "int setShadowsPenumbra(float len)", nullptr, nullptr, pi1193, nullptr, nullptr},  // 1258
+    {BUILTIN_FUNCTION, "int setShadowsInteriorPenumbra(int nl,float coef)", nullptr, nullptr, pi1194, nullptr, nullptr},  // 1259
+    {BUILTIN_FUNCTION, "int setOcclusionAgressive(int toggle)", nullptr, nullptr, pi1195, nullptr, nullptr},  // 1260
+    {BUILTIN_FUNCTION, "int setSoftShadowsInGlow(int onoff)", nullptr, nullptr, pi1196, nullptr, nullptr},  // 1261
+    {BUILTIN_FUNCTION, "int resetShaders(int onoff)", nullptr, nullptr, pi1197, nullptr, nullptr},  // 1262
+    {BUILTIN_FUNCTION, "int setShadersMethod(int value)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 1263
+    {BUILTIN_FUNCTION, "int setShadowMappingPrecision(int onoff)", nullptr, nullptr, pi1199, nullptr, nullptr},  // 1264
+    {BUILTIN_FUNCTION, "int setShadowMappingDegrade(int onoff)", nullptr, nullptr, pi1200, nullptr, nullptr},  // 1265
+    {BUILTIN_FUNCTION, "int createThread(char *_fn)", nullptr, nullptr, pi1201, nullptr, nullptr},  // 1266
+    {BUILTIN_FUNCTION, "int stopThread(int th)", nullptr, nullptr, pi1202, nullptr, nullptr},  // 1267
+    {BUILTIN_FUNCTION, "int createThreadMS(char *_fn,int ms)", nullptr, nullptr, pi1203, nullptr, nullptr},  // 1268
+    {BUILTIN_FUNCTION, "int threadJoin(int n)", nullptr, nullptr, pi1204, nullptr, nullptr},  // 1269
+    {BUILTIN_FUNCTION, "int nbThreads()", nullptr, nullptr, pi1205, nullptr, nullptr},  // 1270
     {BUILTIN_FUNCTION, "int fn_void()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1271
-    {BUILTIN_FUNCTION, "int logs(char *str)", nullptr, nullptr, pi1207, nullptr, nullptr},  // 1272
-    {BUILTIN_FUNCTION, "int logi(int n)", nullptr, nullptr, pi1208, nullptr, nullptr},  // 1273
-    {BUILTIN_FUNCTION, "int logi8(int n1,int n2,int n3,int n4,int n5,int n6,int n7,int n8)", nullptr, nullptr, pi1209, nullptr, nullptr},  // 1274
-    {BUILTIN_FUNCTION, "int registerRecursive(char *_term,char *_function_name)", nullptr, nullptr, pi1210, nullptr, nullptr},  // 1275
-    {BUILTIN_FUNCTION, "int registerAlphaBeta(char *_eval_function_name,char *_moves_function_name,char *_do_move_function_name,char *_bestmove_function_name,char *_nomove_function_name)", nullptr, nullptr, pi1211, nullptr, nullptr},  // 1276
-    {BUILTIN_FUNCTION, "int callRecursiveFunction()", nullptr, nullptr, pi1212, nullptr, nullptr},  // 1277
-    {BUILTIN_FUNCTION, "int callAlphaBeta(int co,int max)", nullptr, nullptr, pi1213, nullptr, nullptr},  // 1278
-    {BUILTIN_FUNCTION, "int thunderSwitchBank(int bank)", nullptr, nullptr, pi1214, nullptr, nullptr},  // 1279
-    {BUILTIN_FUNCTION, "int thunderGetBank()", nullptr, nullptr, pi1215, nullptr, nullptr},  // 1280
-    {BUILTIN_FUNCTION, "int thunderReset()", nullptr, nullptr, pi1216, nullptr, nullptr},  // 1281
-    {BUILTIN_FUNCTION, "int thunderDelete(int n)", nullptr, nullptr, pi1217, nullptr, nullptr},  // 1282
-    {BUILTIN_FUNCTION, "int thunderNB()", nullptr, nullptr, pi1218, nullptr, nullptr},  // 1283
-    {BUILTIN_FUNCTION, "int thunderSetAlpha(int n,float alpha)", nullptr, nullptr, pi1219, nullptr, nullptr},  // 1284
-    {BUILTIN_FUNCTION, "float thunderGetAlpha(int n)", nullptr, nullptr, nullptr, pf1220, nullptr},  // 1285
-    {BUILTIN_FUNCTION, "int thunderSet(int n,vector a,vector b,int nt)", nullptr, nullptr, pi1221, nullptr, nullptr},  // 1286
-    {BUILTIN_FUNCTION, "int thunderNew(vector a,vector b,int nt)", nullptr, nullptr, pi1222, nullptr, nullptr},  // 1287
-    {BUILTIN_FUNCTION, "int thunderGetA(int n,vector v)", nullptr, nullptr, pi1223, nullptr, nullptr},  // 1288
-    {BUILTIN_FUNCTION, "int thunderGetB(int n,vector v)", nullptr, nullptr, pi1224, nullptr, nullptr},  // 1289
-    {BUILTIN_FUNCTION, "int ribbonDraw(char * pos,char * norms,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1225, nullptr, nullptr},  // 1290
-    {BUILTIN_FUNCTION, "int ribbonScaleDraw(char * pos,char * norms,char *scales,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1226, nullptr, nullptr},  // 1291
-    {BUILTIN_FUNCTION, "float fireCalculate(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1227, nullptr},  // 1292
-    {BUILTIN_FUNCTION, "float fireCalculateBasic(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1228, nullptr},  // 1293
-    {BUILTIN_FUNCTION, "int iblissGet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1229, nullptr, nullptr},  // 1294
-    {BUILTIN_FUNCTION, "int iblissSet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1230, nullptr, nullptr},  // 1295
-    {BUILTIN_FUNCTION, "int iblissCalc(int i,int K1,int K2,float dt)", nullptr, nullptr, pi1231, nullptr, nullptr},  // 1296
-    {BUILTIN_FUNCTION, "int iblissNewCia(int i)", nullptr, nullptr, pi1232, nullptr, nullptr},  // 1297
-    {BUILTIN_FUNCTION, "int iblissNew(int i)", nullptr, nullptr, pi1233, nullptr, nullptr},  // 1298
-    {BUILTIN_FUNCTION, "int iblissNewWith(int i,int K,float D)", nullptr, nullptr, pi1234, nullptr, nullptr},  // 1299
-    {BUILTIN_FUNCTION, "int iblissSetKD(int i,int K,float D)", nullptr, nullptr, pi1235, nullptr, nullptr},  // 1300
-    {BUILTIN_FUNCTION, "int iblissGetK(int i)", nullptr, nullptr, pi1236, nullptr, nullptr},  // 1301
-    {BUILTIN_FUNCTION, "float iblissGetD(int i)", nullptr, nullptr, nullptr, pf1237, nullptr},  // 1302
-    {BUILTIN_FUNCTION, "int iblissZero(int i)", nullptr, nullptr, pi1238, nullptr, nullptr},  // 1303
-    {BUILTIN_FUNCTION, "int iblissAdd(int i,float x,float y,float z,float R)", nullptr, nullptr, pi1239, nullptr, nullptr},  // 1304
-    {BUILTIN_FUNCTION, "int iblissReset()", nullptr, nullptr, pi1240, nullptr, nullptr},  // 1305
-    {BUILTIN_FUNCTION, "int petalsSwitchBase(int bank)", nullptr, nullptr, pi1241, nullptr, nullptr},  // 1306
-    {BUILTIN_FUNCTION, "int petalsGetBase()", nullptr, nullptr, pi1242, nullptr, nullptr},  // 1307
-    {BUILTIN_FUNCTION, "int petalsLog(int np)", nullptr, nullptr, pi1243, nullptr, nullptr},  // 1308
-    {BUILTIN_FUNCTION, "int petalsInit(int cnt,int nb)", nullptr, nullptr, pi1244, nullptr, nullptr},  // 1309
-    {BUILTIN_FUNCTION, "int petalsKill(int nt)", nullptr, nullptr, pi1245, nullptr, nullptr},  // 1310
-    {BUILTIN_FUNCTION, "int petalsReset(int nt)", nullptr, nullptr, pi1246, nullptr, nullptr},  // 1311
-    {BUILTIN_FUNCTION, "int petalsSetTranslation(int np,float x,float y,float z)", nullptr, nullptr, pi1247, nullptr, nullptr},  // 1312
-    {BUILTIN_FUNCTION, "int petalsSetRotation(int np,float rx,float ry,float rz)", nullptr, nullptr, pi1248, nullptr, nullptr},  // 1313
-    {BUILTIN_FUNCTION, "int petalsDraw(int n)", nullptr, nullptr, pi1249, nullptr, nullptr},  // 1314
-    {BUILTIN_FUNCTION, "int petalsToggleDraw(int n,int onoff)", nullptr, nullptr, pi1250, nullptr, nullptr},  // 1315
-    {BUILTIN_FUNCTION, "int petalsGenerate(int cnt,float r,float g,float b,float density,int option,int nt)", nullptr, nullptr, pi1251, nullptr, nullptr},  // 1316
-    {BUILTIN_FUNCTION, "int petalsShader(int cnt,int ns)", nullptr, nullptr, pi1252, nullptr, nullptr},  // 1317
-    {BUILTIN_FUNCTION, "int petalsSetShaderFunction(int cnt,char *fn)", nullptr, nullptr, pi1253, nullptr, nullptr},  // 1318
-    {BUILTIN_FUNCTION, "int petalsSetForce(int cnt,float x,float y,float z)", nullptr, nullptr, pi1254, nullptr, nullptr},  // 1319
-    {BUILTIN_FUNCTION, "int petalsSetAnimFunction(int cnt,char *fn)", nullptr, nullptr, pi1255, nullptr, nullptr},  // 1320
-    {BUILTIN_FUNCTION, "int petalsScale(float sc)", nullptr, nullptr, pi1256, nullptr, nullptr},  // 1321
-    {BUILTIN_FUNCTION, "int petalsSetActive(int cnt,int active)", nullptr, nullptr, pi1257, nullptr, nullptr},  // 1322
-    {BUILTIN_FUNCTION, "int petalsGetNbParticles(int cnt)", nullptr, nullptr, pi1258, nullptr, nullptr},  // 1323
-    {BUILTIN_FUNCTION, "int petalsGetXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1259, nullptr, nullptr},  // 1324
-    {BUILTIN_FUNCTION, "int petalsGetPrevXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1260, nullptr, nullptr},  // 1325
-    {BUILTIN_FUNCTION, "int petalsGetPrev2XYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1261, nullptr, nullptr},  // 1326
-    {BUILTIN_FUNCTION, "int petalsGetTextureParticle(int cnt,int n)", nullptr, nullptr, pi1262, nullptr, nullptr},  // 1327
-    {BUILTIN_FUNCTION, "float petalsGetRadiusParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1263, nullptr},  // 1328
-    {BUILTIN_FUNCTION, "float petalsGetTimeLapseParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1264, nullptr},  // 1329
-    {BUILTIN_FUNCTION, "int petalsDownLimit(int n,float y)", nullptr, nullptr, pi1265, nullptr, nullptr},  // 1330
-    {BUILTIN_FUNCTION, "int petalsUpLimit(int n,float y)", nullptr, nullptr, pi1266, nullptr, nullptr},  // 1331
-    {BUILTIN_FUNCTION, "int petalsSetAlpha(int cnt,float alpha)", nullptr, nullptr, pi1267, nullptr, nullptr},  // 1332
-    {BUILTIN_FUNCTION, "int petalsDelAlphaZero(int cnt)", nullptr, nullptr, pi1268, nullptr, nullptr},  // 1333
-    {BUILTIN_FUNCTION, "int petalsSetAlphaParticles(int cnt,float alpha,float incr)", nullptr, nullptr, pi1269, nullptr, nullptr},  // 1334
-    {BUILTIN_FUNCTION, "int petalsAddParticulesFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1270, nullptr, nullptr},  // 1335
-    {BUILTIN_FUNCTION, "int petalsAddParticulesGrooveFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1271, nullptr, nullptr},  // 1336
-    {BUILTIN_FUNCTION, "int petalsAddFire(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1272, nullptr, nullptr},  // 1337
-    {BUILTIN_FUNCTION, "int petalsAddFireLapse(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1273, nullptr, nullptr},  // 1338
-    {BUILTIN_FUNCTION, "int petalsAddFireChaos(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1274, nullptr, nullptr},  // 1339
-    {BUILTIN_FUNCTION, "int petalsAddFireBlend(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1275, nullptr, nullptr},  // 1340
-    {BUILTIN_FUNCTION, "int petalsAddFixed(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1276, nullptr, nullptr},  // 1341
-    {BUILTIN_FUNCTION, "int petalsAddFixedBlend(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1277, nullptr, nullptr},  // 1342
-    {BUILTIN_FUNCTION, "int petalsAddGroove(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1278, nullptr, nullptr},  // 1343
-    {BUILTIN_FUNCTION, "int petalsAddGrooveLapse(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1279, nullptr, nullptr},  // 1344
-    {BUILTIN_FUNCTION, "int petalsAddGrooveRand(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1280, nullptr, nullptr},  // 1345
-    {BUILTIN_FUNCTION, "int petalsAddGrooveGravity(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1281, nullptr, nullptr},  // 1346
-    {BUILTIN_FUNCTION, "int petalsAddGrooveGravityScale(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1282, nullptr, nullptr},  // 1347
-    {BUILTIN_FUNCTION, "int petalsAddParticule(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1283, nullptr, nullptr},  // 1348
-    {BUILTIN_FUNCTION, "int petalsAddParticuleRandom(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float rand,float R,int nt)", nullptr, nullptr, pi1284, nullptr, nullptr},  // 1349
-    {BUILTIN_FUNCTION, "int petalsAddParticuleBlend(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1285, nullptr, nullptr},  // 1350
-    {BUILTIN_FUNCTION, "int petalsAddClouds(int cnt,float x,float y,float z,float r,float g,float b,float RR,int nt)", nullptr, nullptr, pi1286, nullptr, nullptr},  // 1351
-    {BUILTIN_FUNCTION, "int petalsAddImpostors(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1287, nullptr, nullptr},  // 1352
-    {BUILTIN_FUNCTION, "int petalsSetLocal(int cnt,float x,float y,float z)", nullptr, nullptr, pi1288, nullptr, nullptr},  // 1353
-    {BUILTIN_FUNCTION, "int petalsSetRadius(int cnt,float R)", nullptr, nullptr, pi1289, nullptr, nullptr},  // 1354
-    {BUILTIN_FUNCTION, "int petalsSetStatic(int cnt)", nullptr, nullptr, pi1290, nullptr, nullptr},  // 1355
-    {BUILTIN_FUNCTION, "int petalsUnsetStatic(int cnt)", nullptr, nullptr, pi1291, nullptr, nullptr},  // 1356
-    {BUILTIN_FUNCTION, "int petalsCalculate(int cnt,float dt)", nullptr, nullptr, pi1292, nullptr, nullptr},  // 1357
-    {BUILTIN_FUNCTION, "int petalsOrtho(int cnt,int toggle)", nullptr, nullptr, pi1293, nullptr, nullptr},  // 1358
-    {BUILTIN_FUNCTION, "int petalsCreateFurOrGrass(int cnt,int n,int nt,int ntgrass)", nullptr, nullptr, pi1294, nullptr, nullptr},  // 1359
-    {BUILTIN_FUNCTION, "int petalsCreateClouds(int cnt,char *file_name,int nt,float dim,float high)", nullptr, nullptr, pi1295, nullptr, nullptr},  // 1360
-    {BUILTIN_FUNCTION, "int setVolumetricFog(int nt,float zf1,float zf2)", nullptr, nullptr, pi1296, nullptr, nullptr},  // 1361
-    {BUILTIN_FUNCTION, "int setVolumetricFogNoErase(int nt,float zf1,float zf2)", nullptr, nullptr, pi1297, nullptr, nullptr},  // 1362
-    {BUILTIN_FUNCTION, "int setColorFog(int R,int G,int B)", nullptr, nullptr, pi1298, nullptr, nullptr},  // 1363
-    {BUILTIN_FUNCTION, "int setDetailFog(int nb)", nullptr, nullptr, pi1299, nullptr, nullptr},  // 1364
-    {BUILTIN_FUNCTION, "int unsetFog()", nullptr, nullptr, pi1300, nullptr, nullptr},  // 1365
-    {BUILTIN_FUNCTION, "int setFogAlpha(float al)", nullptr, nullptr, pi1301, nullptr, nullptr},  // 1366
-    {BUILTIN_FUNCTION, "int resetTimer()", nullptr, nullptr, pi1302, nullptr, nullptr},  // 1367
-    {BUILTIN_FUNCTION, "int rand(int range)", nullptr, nullptr, pi1303, nullptr, nullptr},  // 1368
-    {BUILTIN_FUNCTION, "int randsign(int range)", nullptr, nullptr, pi1304, nullptr, nullptr},  // 1369
-    {BUILTIN_FUNCTION, "float floatrand()", nullptr, nullptr, nullptr, pf1305, nullptr},  // 1370
-    {BUILTIN_FUNCTION, "float floatrandvalue(float sc)", nullptr, nullptr, nullptr, pf1306, nullptr},  // 1371
-    {BUILTIN_FUNCTION, "float floatrandvaluesign(float sc)", nullptr, nullptr, nullptr, pf1307, nullptr},  // 1372
-    {BUILTIN_FUNCTION, "int setParam(int n,int state)", nullptr, nullptr, pi1308, nullptr, nullptr},  // 1373
-    {BUILTIN_FUNCTION, "int getLoop()", nullptr, nullptr, pi1309, nullptr, nullptr},  // 1374
-    {BUILTIN_FUNCTION, "int mod(int n,int m)", nullptr, nullptr, pi1310, nullptr, nullptr},  // 1375
-    {BUILTIN_FUNCTION, "float frc(float x)", nullptr, nullptr, nullptr, pf1311, nullptr},  // 1376
-    {BUILTIN_FUNCTION, "int playAnim(int n,int anim)", nullptr, nullptr, pi1312, nullptr, nullptr},  // 1377
-    {BUILTIN_FUNCTION, "int playTextAnim(int n,int anim)", nullptr, nullptr, pi1312, nullptr, nullptr},  // 1378
-    {BUILTIN_FUNCTION, "int setColor(float r,float g,float b)", nullptr, nullptr, pi1313, nullptr, nullptr},  // 1379
-    {BUILTIN_FUNCTION, "int setScale(float sc)", nullptr, nullptr, pi1314, nullptr, nullptr},  // 1380
-    {BUILTIN_FUNCTION, "int addText(int n,char *txt)", nullptr, nullptr, pi1315, nullptr, nullptr},  // 1381
-    {BUILTIN_FUNCTION, "int setTextPos(int n,float x,float y)", nullptr, nullptr, pi1316, nullptr, nullptr},  // 1382
-    {BUILTIN_FUNCTION, "int setTextOffPos(int n,float x,float y)", nullptr, nullptr, pi1317, nullptr, nullptr},  // 1383
-    {BUILTIN_FUNCTION, "int setTextOffZoom(int n,float z)", nullptr, nullptr, pi1318, nullptr, nullptr},  // 1384
-    {BUILTIN_FUNCTION, "int setTextState(int n,int state)", nullptr, nullptr, pi1319, nullptr, nullptr},  // 1385
-    {BUILTIN_FUNCTION, "int setTextAnim(int n,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1320, nullptr, nullptr},  // 1386
-    {BUILTIN_FUNCTION, "int setTextAnimMulti(int n,int nb,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1321, nullptr, nullptr},  // 1387
-    {BUILTIN_FUNCTION, "int setTextZoomAnimMulti(int n,int nb,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1322, nullptr, nullptr},  // 1388
-    {BUILTIN_FUNCTION, "int setTextZoomAnim(int n,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1323, nullptr, nullptr},  // 1389
-    {BUILTIN_FUNCTION, "int interpolation(vector res,vector a,vector b,float t)", nullptr, nullptr, pi1324, nullptr, nullptr},  // 1390
-    {BUILTIN_FUNCTION, "int matricesLoad()", nullptr, nullptr, pi1325, nullptr, nullptr},  // 1391
-    {BUILTIN_FUNCTION, "int mulView(vector v)", nullptr, nullptr, pi1326, nullptr, nullptr},  // 1392
-    {BUILTIN_FUNCTION, "int mulViewProj(vector v)", nullptr, nullptr, pi1327, nullptr, nullptr},  // 1393
-    {BUILTIN_FUNCTION, "float mulViewProjRHW(vector v)", nullptr, nullptr, nullptr, pf1328, nullptr},  // 1394
-    {BUILTIN_FUNCTION, "float mulViewProjZ(vector v)", nullptr, nullptr, nullptr, pf1329, nullptr},  // 1395
-    {BUILTIN_FUNCTION, "float mulViewZ(vector v)", nullptr, nullptr, nullptr, pf1330, nullptr},  // 1396
-    {BUILTIN_FUNCTION, "int mulViewProjViewport(vector v)", nullptr, nullptr, pi1331, nullptr, nullptr},  // 1397
-    {BUILTIN_FUNCTION, "float mulViewProjViewportZ(vector v)", nullptr, nullptr, nullptr, pf1332, nullptr},  // 1398
-    {BUILTIN_FUNCTION, "int mulWorld(vector v)", nullptr, nullptr, pi1333, nullptr, nullptr},  // 1399
-    {BUILTIN_FUNCTION, "int mulWorldView(vector v)", nullptr, nullptr, pi1334, nullptr, nullptr},  // 1400
-    {BUILTIN_FUNCTION, "int mulWorldViewProjViewport(vector v)", nullptr, nullptr, pi1335, nullptr, nullptr},  // 1401
-    {BUILTIN_FUNCTION, "int loadView(matrix m)", nullptr, nullptr, pi1336, nullptr, nullptr},  // 1402
-    {BUILTIN_FUNCTION, "int loadViewProj(matrix m)", nullptr, nullptr, pi1337, nullptr, nullptr},  // 1403
-    {BUILTIN_FUNCTION, "int loadViewProjViewport(matrix m)", nullptr, nullptr, pi1338, nullptr, nullptr},  // 1404
-    {BUILTIN_FUNCTION, "int loadProj(matrix m)", nullptr, nullptr, pi1339, nullptr, nullptr},  // 1405
-    {BUILTIN_FUNCTION, "int loadViewport(matrix m)", nullptr, nullptr, pi1340, nullptr, nullptr},  // 1406
-    {BUILTIN_FUNCTION, "int getVectorObject(int nobj,int nv,vector v)", nullptr, nullptr, pi1341, nullptr, nullptr},  // 1407
-    {BUILTIN_FUNCTION, "int getVectorObject2d(int nobj,int nv,vector v)", nullptr, nullptr, pi1342, nullptr, nullptr},  // 1408
-    {BUILTIN_FUNCTION, "int getVectorObjectFace(int nobj,int nf,vector v)", nullptr, nullptr, pi1343, nullptr, nullptr},  // 1409
-    {BUILTIN_FUNCTION, "int getObject(int nobj,vector v)", nullptr, nullptr, pi1344, nullptr, nullptr},  // 1410
-    {BUILTIN_FUNCTION, "int getObject2d(int nobj,vector v)", nullptr, nullptr, pi1345, nullptr, nullptr},  // 1411
-    {BUILTIN_FUNCTION, "int worldCopyToClipboard(int wo)", nullptr, nullptr, pi1346, nullptr, nullptr},  // 1412
-    {BUILTIN_FUNCTION, "int addedCopyToClipboard(int wo)", nullptr, nullptr, pi1347, nullptr, nullptr},  // 1413
-    {BUILTIN_FUNCTION, "int setTagWorld(int n,int tag)", nullptr, nullptr, pi1348, nullptr, nullptr},  // 1414
-    {BUILTIN_FUNCTION, "int setTagAdded(int n,int tag)", nullptr, nullptr, pi1349, nullptr, nullptr},  // 1415
-    {BUILTIN_FUNCTION, "int setTagWorldVisible(int tag)", nullptr, nullptr, pi1350, nullptr, nullptr},  // 1416
-    {BUILTIN_FUNCTION, "int setTagAddedVisible(int tag)", nullptr, nullptr, pi1351, nullptr, nullptr},  // 1417
-    {BUILTIN_FUNCTION, "int setTagWorldOcclusionNonVisible(int tag)", nullptr, nullptr, pi1352, nullptr, nullptr},  // 1418
-    {BUILTIN_FUNCTION, "int setTagAddedOcclusionNonVisible(int tag)", nullptr, nullptr, pi1353, nullptr, nullptr},  // 1419
-    {BUILTIN_FUNCTION, "int testOcclusionWorld(int n)", nullptr, nullptr, pi1354, nullptr, nullptr},  // 1420
-    {BUILTIN_FUNCTION, "int testOcclusionAdded(int n)", nullptr, nullptr, pi1355, nullptr, nullptr},  // 1421
-    {BUILTIN_FUNCTION, "int testOcclusion(vector v,float R)", nullptr, nullptr, pi1356, nullptr, nullptr},  // 1422
-    {BUILTIN_FUNCTION, "int worldCloser(vector v)", nullptr, nullptr, pi1357, nullptr, nullptr},  // 1423
-    {BUILTIN_FUNCTION, "int addedCloser(vector v)", nullptr, nullptr, pi1358, nullptr, nullptr},  // 1424
-    {BUILTIN_FUNCTION, "int nonVisibleAddedCloserFind(int start,int prev)", nullptr, nullptr, pi1359, nullptr, nullptr},  // 1425
-    {BUILTIN_FUNCTION, "int nonVisibleAddedCloser(vector v)", nullptr, nullptr, pi1360, nullptr, nullptr},  // 1426
-    {BUILTIN_FUNCTION, "int addedTAGCloserFind(int start,int prev)", nullptr, nullptr, pi1361, nullptr, nullptr},  // 1427
-    {BUILTIN_FUNCTION, "int addedTAGCloserFind2(int start,int prev,int prev2)", nullptr, nullptr, pi1362, nullptr, nullptr},  // 1428
-    {BUILTIN_FUNCTION, "int addedTAGCloser(vector v)", nullptr, nullptr, pi1363, nullptr, nullptr},  // 1429
-    {BUILTIN_FUNCTION, "float distanceToAdded(int add,vector v)", nullptr, nullptr, nullptr, pf1364, nullptr},  // 1430
-    {BUILTIN_FUNCTION, "float angleRotateY(vector v,float angle)", nullptr, nullptr, nullptr, pf1365, nullptr},  // 1431
-    {BUILTIN_FUNCTION, "float angleRotateYInterpole(vector v,float angle,float t)", nullptr, nullptr, nullptr, pf1366, nullptr},  // 1432
-    {BUILTIN_FUNCTION, "float angleRotateSetY(vector v)", nullptr, nullptr, nullptr, pf1367, nullptr},  // 1433
-    {BUILTIN_FUNCTION, "int tagWorldCloser(vector v)", nullptr, nullptr, pi1368, nullptr, nullptr},  // 1434
-    {BUILTIN_FUNCTION, "int tagAddedCloser(vector v)", nullptr, nullptr, pi1369, nullptr, nullptr},  // 1435
-    {BUILTIN_FUNCTION, "int tagWorldName(char * s,int tag)", nullptr, nullptr, pi1370, nullptr, nullptr},  // 1436
-    {BUILTIN_FUNCTION, "int tagAddedName(char * s,int tag)", nullptr, nullptr, pi1371, nullptr, nullptr},  // 1437
-    {BUILTIN_FUNCTION, "int getTagWorld(int wo)", nullptr, nullptr, pi1372, nullptr, nullptr},  // 1438
-    {BUILTIN_FUNCTION, "int getTagAdded(int add)", nullptr, nullptr, pi1373, nullptr, nullptr},  // 1439
-    {BUILTIN_FUNCTION, "int pointI(vector v)", nullptr, nullptr, pi1374, nullptr, nullptr},  // 1440
-    {BUILTIN_FUNCTION, "int normalI(vector v)", nullptr, nullptr, pi1375, nullptr, nullptr},  // 1441
-    {BUILTIN_FUNCTION, "int faceI()", nullptr, nullptr, pi1376, nullptr, nullptr},  // 1442
-    {BUILTIN_FUNCTION, "int worldI()", nullptr, nullptr, pi1377, nullptr, nullptr},  // 1443
-    {BUILTIN_FUNCTION, "int addedI()", nullptr, nullptr, pi1378, nullptr, nullptr},  // 1444
-    {BUILTIN_FUNCTION, "int resultI(vector v)", nullptr, nullptr, pi1379, nullptr, nullptr},  // 1445
-    {BUILTIN_FUNCTION, "int ballWorld(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1380, nullptr, nullptr},  // 1446
-    {BUILTIN_FUNCTION, "int ballAdded(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1381, nullptr, nullptr},  // 1447
-    {BUILTIN_FUNCTION, "int ballTaggedWorld(float x,float y,float z,float r)", nullptr, nullptr, pi1382, nullptr, nullptr},  // 1448
-    {BUILTIN_FUNCTION, "int ballTaggedAdded(float x,float y,float z,float r)", nullptr, nullptr, pi1383, nullptr, nullptr},  // 1449
-    {BUILTIN_FUNCTION, "int setTexturesTest(int nt,int on)", nullptr, nullptr, pi1384, nullptr, nullptr},  // 1450
-    {BUILTIN_FUNCTION, "int minimalCollide(float r)", nullptr, nullptr, pi1385, nullptr, nullptr},  // 1451
-    {BUILTIN_FUNCTION, "int nbWO()", nullptr, nullptr, pi1386, nullptr, nullptr},  // 1452
-    {BUILTIN_FUNCTION, "int nbWOADD()", nullptr, nullptr, pi1387, nullptr, nullptr},  // 1453
-    {BUILTIN_FUNCTION, "int radiusFBX(float r)", nullptr, nullptr, pi1388, nullptr, nullptr},  // 1454
-    {BUILTIN_FUNCTION, "int positionFBX(float x,float y,float z)", nullptr, nullptr, pi1389, nullptr, nullptr},  // 1455
-    {BUILTIN_FUNCTION, "int generatingFBX()", nullptr, nullptr, pi1390, nullptr, nullptr},  // 1456
-    {BUILTIN_FUNCTION, "int functionCloneFBX(char *sfn)", nullptr, nullptr, pi1391, nullptr, nullptr},  // 1457
-    {BUILTIN_FUNCTION, "int functionClonePreGenerateFBX(char * preshader,char * gen)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1458
+    {BUILTIN_FUNCTION, "int logs(char *str)", nullptr, nullptr, pi1206, nullptr, nullptr},  // 1272
+    {BUILTIN_FUNCTION, "int logi(int n)", nullptr, nullptr, pi1207, nullptr, nullptr},  // 1273
+    {BUILTIN_FUNCTION, "int logi8(int n1,int n2,int n3,int n4,int n5,int n6,int n7,int n8)", nullptr, nullptr, pi1208, nullptr, nullptr},  // 1274
+    {BUILTIN_FUNCTION, "int registerRecursive(char *_term,char *_function_name)", nullptr, nullptr, pi1209, nullptr, nullptr},  // 1275
+    {BUILTIN_FUNCTION, "int registerAlphaBeta(char *_eval_function_name,char *_moves_function_name,char *_do_move_function_name,char *_bestmove_function_name,char *_nomove_function_name)", nullptr, nullptr, pi1210, nullptr, nullptr},  // 1276
+    {BUILTIN_FUNCTION, "int callRecursiveFunction()", nullptr, nullptr, pi1211, nullptr, nullptr},  // 1277
+    {BUILTIN_FUNCTION, "int callAlphaBeta(int co,int max)", nullptr, nullptr, pi1212, nullptr, nullptr},  // 1278
+    {BUILTIN_FUNCTION, "int thunderSwitchBank(int bank)", nullptr, nullptr, pi1213, nullptr, nullptr},  // 1279
+    {BUILTIN_FUNCTION, "int thunderGetBank()", nullptr, nullptr, pi1214, nullptr, nullptr},  // 1280
+    {BUILTIN_FUNCTION, "int thunderReset()", nullptr, nullptr, pi1215, nullptr, nullptr},  // 1281
+    {BUILTIN_FUNCTION, "int thunderDelete(int n)", nullptr, nullptr, pi1216, nullptr, nullptr},  // 1282
+    {BUILTIN_FUNCTION, "int thunderNB()", nullptr, nullptr, pi1217, nullptr, nullptr},  // 1283
+    {BUILTIN_FUNCTION, "int thunderSetAlpha(int n,float alpha)", nullptr, nullptr, pi1218, nullptr, nullptr},  // 1284
+    {BUILTIN_FUNCTION, "float thunderGetAlpha(int n)", nullptr, nullptr, nullptr, pf1219, nullptr},  // 1285
+    {BUILTIN_FUNCTION, "int thunderSet(int n,vector a,vector b,int nt)", nullptr, nullptr, pi1220, nullptr, nullptr},  // 1286
+    {BUILTIN_FUNCTION, "int thunderNew(vector a,vector b,int nt)", nullptr, nullptr, pi1221, nullptr, nullptr},  // 1287
+    {BUILTIN_FUNCTION, "int thunderGetA(int n,vector v)", nullptr, nullptr, pi1222, nullptr, nullptr},  // 1288
+    {BUILTIN_FUNCTION, "int thunderGetB(int n,vector v)", nullptr, nullptr, pi1223, nullptr, nullptr},  // 1289
+    {BUILTIN_FUNCTION, "int ribbonDraw(char * pos,char * norms,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1224, nullptr, nullptr},  // 1290
+    {BUILTIN_FUNCTION, "int ribbonScaleDraw(char * pos,char * norms,char *scales,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1225, nullptr, nullptr},  // 1291
+    {BUILTIN_FUNCTION, "float fireCalculate(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1226, nullptr},  // 1292
+    {BUILTIN_FUNCTION, "float fireCalculateBasic(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1227, nullptr},  // 1293
+    {BUILTIN_FUNCTION, "int iblissGet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1228, nullptr, nullptr},  // 1294
+    {BUILTIN_FUNCTION, "int iblissSet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1229, nullptr, nullptr},  // 1295
+    {BUILTIN_FUNCTION, "int iblissCalc(int i,int K1,int K2,float dt)", nullptr, nullptr, pi1230, nullptr, nullptr},  // 1296
+    {BUILTIN_FUNCTION, "int iblissNewCia(int i)", nullptr, nullptr, pi1231, nullptr, nullptr},  // 1297
+    {BUILTIN_FUNCTION, "int iblissNew(int i)", nullptr, nullptr, pi1232, nullptr, nullptr},  // 1298
+    {BUILTIN_FUNCTION, "int iblissNewWith(int i,int K,float D)", nullptr, nullptr, pi1233, nullptr, nullptr},  // 1299
+    {BUILTIN_FUNCTION, "int iblissSetKD(int i,int K,float D)", nullptr, nullptr, pi1234, nullptr, nullptr},  // 1300
+    {BUILTIN_FUNCTION, "int iblissGetK(int i)", nullptr, nullptr, pi1235, nullptr, nullptr},  // 1301
+    {BUILTIN_FUNCTION, "float iblissGetD(int i)", nullptr, nullptr, nullptr, pf1236, nullptr},  // 1302
+    {BUILTIN_FUNCTION, "int iblissZero(int i)", nullptr, nullptr, pi1237, nullptr, nullptr},  // 1303
+    {BUILTIN_FUNCTION, "int iblissAdd(int i,float x,float y,float z,float R)", nullptr, nullptr, pi1238, nullptr, nullptr},  // 1304
+    {BUILTIN_FUNCTION, "int iblissReset()", nullptr, nullptr, pi1239, nullptr, nullptr},  // 1305
+    {BUILTIN_FUNCTION, "int petalsSwitchBase(int bank)", nullptr, nullptr, pi1240, nullptr, nullptr},  // 1306
+    {BUILTIN_FUNCTION, "int petalsGetBase()", nullptr, nullptr, pi1241, nullptr, nullptr},  // 1307
+    {BUILTIN_FUNCTION, "int petalsLog(int np)", nullptr, nullptr, pi1242, nullptr, nullptr},  // 1308
+    {BUILTIN_FUNCTION, "int petalsInit(int cnt,int nb)", nullptr, nullptr, pi1243, nullptr, nullptr},  // 1309
+    {BUILTIN_FUNCTION, "int petalsKill(int nt)", nullptr, nullptr, pi1244, nullptr, nullptr},  // 1310
+    {BUILTIN_FUNCTION, "int petalsReset(int nt)", nullptr, nullptr, pi1245, nullptr, nullptr},  // 1311
+    {BUILTIN_FUNCTION, "int petalsSetTranslation(int np,float x,float y,float z)", nullptr, nullptr, pi1246, nullptr, nullptr},  // 1312
+    {BUILTIN_FUNCTION, "int petalsSetRotation(int np,float rx,float ry,float rz)", nullptr, nullptr, pi1247, nullptr, nullptr},  // 1313
+    {BUILTIN_FUNCTION, "int petalsDraw(int n)", nullptr, nullptr, pi1248, nullptr, nullptr},  // 1314
+    {BUILTIN_FUNCTION, "int petalsToggleDraw(int n,int onoff)", nullptr, nullptr, pi1249, nullptr, nullptr},  // 1315
+    {BUILTIN_FUNCTION, "int petalsGenerate(int cnt,float r,float g,float b,float density,int option,int nt)", nullptr, nullptr, pi1250, nullptr, nullptr},  // 1316
+    {BUILTIN_FUNCTION, "int petalsShader(int cnt,int ns)", nullptr, nullptr, pi1251, nullptr, nullptr},  // 1317
+    {BUILTIN_FUNCTION, "int petalsSetShaderFunction(int cnt,char *fn)", nullptr, nullptr, pi1252, nullptr, nullptr},  // 1318
+    {BUILTIN_FUNCTION, "int petalsSetForce(int cnt,float x,float y,float z)", nullptr, nullptr, pi1253, nullptr, nullptr},  // 1319
+    {BUILTIN_FUNCTION, "int petalsSetAnimFunction(int cnt,char *fn)", nullptr, nullptr, pi1254, nullptr, nullptr},  // 1320
+    {BUILTIN_FUNCTION, "int petalsScale(float sc)", nullptr, nullptr, pi1255, nullptr, nullptr},  // 1321
+    {BUILTIN_FUNCTION, "int petalsSetActive(int cnt,int active)", nullptr, nullptr, pi1256, nullptr, nullptr},  // 1322
+    {BUILTIN_FUNCTION, "int petalsGetNbParticles(int cnt)", nullptr, nullptr, pi1257, nullptr, nullptr},  // 1323
+    {BUILTIN_FUNCTION, "int petalsGetXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1258, nullptr, nullptr},  // 1324
+    {BUILTIN_FUNCTION, "int petalsGetPrevXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1259, nullptr, nullptr},  // 1325
+    {BUILTIN_FUNCTION, "int petalsGetPrev2XYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1260, nullptr, nullptr},  // 1326
+    {BUILTIN_FUNCTION, "int petalsGetTextureParticle(int cnt,int n)", nullptr, nullptr, pi1261, nullptr, nullptr},  // 1327
+    {BUILTIN_FUNCTION, "float petalsGetRadiusParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1262, nullptr},  // 1328
+    {BUILTIN_FUNCTION, "float petalsGetTimeLapseParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1263, nullptr},  // 1329
+    {BUILTIN_FUNCTION, "int petalsDownLimit(int n,float y)", nullptr, nullptr, pi1264, nullptr, nullptr},  // 1330
+    {BUILTIN_FUNCTION, "int petalsUpLimit(int n,float y)", nullptr, nullptr, pi1265, nullptr, nullptr},  // 1331
+    {BUILTIN_FUNCTION, "int petalsSetAlpha(int cnt,float alpha)", nullptr, nullptr, pi1266, nullptr, nullptr},  // 1332
+    {BUILTIN_FUNCTION, "int petalsDelAlphaZero(int cnt)", nullptr, nullptr, pi1267, nullptr, nullptr},  // 1333
+    {BUILTIN_FUNCTION, "int petalsSetAlphaParticles(int cnt,float alpha,float incr)", nullptr, nullptr, pi1268, nullptr, nullptr},  // 1334
+    {BUILTIN_FUNCTION, "int petalsAddParticulesFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1269, nullptr, nullptr},  // 1335
+    {BUILTIN_FUNCTION, "int petalsAddParticulesGrooveFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1270, nullptr, nullptr},  // 1336
+    {BUILTIN_FUNCTION, "int petalsAddFire(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1271, nullptr, nullptr},  // 1337
+    {BUILTIN_FUNCTION, "int petalsAddFireLapse(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1272, nullptr, nullptr},  // 1338
+    {BUILTIN_FUNCTION, "int petalsAddFireChaos(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1273, nullptr, nullptr},  // 1339
+    {BUILTIN_FUNCTION, "int petalsAddFireBlend(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1274, nullptr, nullptr},  // 1340
+    {BUILTIN_FUNCTION, "int petalsAddFixed(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1275, nullptr, nullptr},  // 1341
+    {BUILTIN_FUNCTION, "int petalsAddFixedBlend(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1276, nullptr, nullptr},  // 1342
+    {BUILTIN_FUNCTION, "int petalsAddGroove(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1277, nullptr, nullptr},  // 1343
+    {BUILTIN_FUNCTION, "int petalsAddGrooveLapse(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1278, nullptr, nullptr},  // 1344
+    {BUILTIN_FUNCTION, "int petalsAddGrooveRand(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1279, nullptr, nullptr},  // 1345
+    {BUILTIN_FUNCTION, "int petalsAddGrooveGravity(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1280, nullptr, nullptr},  // 1346
+    {BUILTIN_FUNCTION, "int petalsAddGrooveGravityScale(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1281, nullptr, nullptr},  // 1347
+    {BUILTIN_FUNCTION, "int petalsAddParticule(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1282, nullptr, nullptr},  // 1348
+    {BUILTIN_FUNCTION, "int petalsAddParticuleRandom(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float rand,float R,int nt)", nullptr, nullptr, pi1283, nullptr, nullptr},  // 1349
+    {BUILTIN_FUNCTION, "int petalsAddParticuleBlend(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1284, nullptr, nullptr},  // 1350
+    {BUILTIN_FUNCTION, "int petalsAddClouds(int cnt,float x,float y,float z,float r,float g,float b,float RR,int nt)", nullptr, nullptr, pi1285, nullptr, nullptr},  // 1351
+    {BUILTIN_FUNCTION, "int petalsAddImpostors(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1286, nullptr, nullptr},  // 1352
+    {BUILTIN_FUNCTION, "int petalsSetLocal(int cnt,float x,float y,float z)", nullptr, nullptr, pi1287, nullptr, nullptr},  // 1353
+    {BUILTIN_FUNCTION, "int petalsSetRadius(int cnt,float R)", nullptr, nullptr, pi1288, nullptr, nullptr},  // 1354
+    {BUILTIN_FUNCTION, "int petalsSetStatic(int cnt)", nullptr, nullptr, pi1289, nullptr, nullptr},  // 1355
+    {BUILTIN_FUNCTION, "int petalsUnsetStatic(int cnt)", nullptr, nullptr, pi1290, nullptr, nullptr},  // 1356
+    {BUILTIN_FUNCTION, "int petalsCalculate(int cnt,float dt)", nullptr, nullptr, pi1291, nullptr, nullptr},  // 1357
+    {BUILTIN_FUNCTION, "int petalsOrtho(int cnt,int toggle)", nullptr, nullptr, pi1292, nullptr, nullptr},  // 1358
+    {BUILTIN_FUNCTION, "int petalsCreateFurOrGrass(int cnt,int n,int nt,int ntgrass)", nullptr, nullptr, pi1293, nullptr, nullptr},  // 1359
+    {BUILTIN_FUNCTION, "int petalsCreateClouds(int cnt,char *file_name,int nt,float dim,float high)", nullptr, nullptr, pi1294, nullptr, nullptr},  // 1360
+    {BUILTIN_FUNCTION, "int setVolumetricFog(int nt,float zf1,float zf2)", nullptr, nullptr, pi1295, nullptr, nullptr},  // 1361
+    {BUILTIN_FUNCTION, "int setVolumetricFogNoErase(int nt,float zf1,float zf2)", nullptr, nullptr, pi1296, nullptr, nullptr},  // 1362
+    {BUILTIN_FUNCTION, "int setColorFog(int R,int G,int B)", nullptr, nullptr, pi1297, nullptr, nullptr},  // 1363
+    {BUILTIN_FUNCTION, "int setDetailFog(int nb)", nullptr, nullptr, pi1298, nullptr, nullptr},  // 1364
+    {BUILTIN_FUNCTION, "int unsetFog()", nullptr, nullptr, pi1299, nullptr, nullptr},  // 1365
+    {BUILTIN_FUNCTION, "int setFogAlpha(float al)", nullptr, nullptr, pi1300, nullptr, nullptr},  // 1366
+    {BUILTIN_FUNCTION, "int resetTimer()", nullptr, nullptr, pi1301, nullptr, nullptr},  // 1367
+    {BUILTIN_FUNCTION, "int rand(int range)", nullptr, nullptr, pi1302, nullptr, nullptr},  // 1368
+    {BUILTIN_FUNCTION, "int randsign(int range)", nullptr, nullptr, pi1303, nullptr, nullptr},  // 1369
+    {BUILTIN_FUNCTION, "float floatrand()", nullptr, nullptr, nullptr, pf1304, nullptr},  // 1370
+    {BUILTIN_FUNCTION, "float floatrandvalue(float sc)", nullptr, nullptr, nullptr, pf1305, nullptr},  // 1371
+    {BUILTIN_FUNCTION, "float floatrandvaluesign(float sc)", nullptr, nullptr, nullptr, pf1306, nullptr},  // 1372
+    {BUILTIN_FUNCTION, "int setParam(int n,int state)", nullptr, nullptr, pi1307, nullptr, nullptr},  // 1373
+    {BUILTIN_FUNCTION, "int getLoop()", nullptr, nullptr, pi1308, nullptr, nullptr},  // 1374
+    {BUILTIN_FUNCTION, "int mod(int n,int m)", nullptr, nullptr, pi1309, nullptr, nullptr},  // 1375
+    {BUILTIN_FUNCTION, "float frc(float x)", nullptr, nullptr, nullptr, pf1310, nullptr},  // 1376
+    {BUILTIN_FUNCTION, "int playAnim(int n,int anim)", nullptr, nullptr, pi1311, nullptr, nullptr},  // 1377
+    {BUILTIN_FUNCTION, "int playTextAnim(int n,int anim)", nullptr, nullptr, pi1311, nullptr, nullptr},  // 1378
+    {BUILTIN_FUNCTION, "int setColor(float r,float g,float b)", nullptr, nullptr, pi1312, nullptr, nullptr},  // 1379
+    {BUILTIN_FUNCTION, "int setScale(float sc)", nullptr, nullptr, pi1313, nullptr, nullptr},  // 1380
+    {BUILTIN_FUNCTION, "int addText(int n,char *txt)", nullptr, nullptr, pi1314, nullptr, nullptr},  // 1381
+    {BUILTIN_FUNCTION, "int setTextPos(int n,float x,float y)", nullptr, nullptr, pi1315, nullptr, nullptr},  // 1382
+    {BUILTIN_FUNCTION, "int setTextOffPos(int n,float x,float y)", nullptr, nullptr, pi1316, nullptr, nullptr},  // 1383
+    {BUILTIN_FUNCTION, "int setTextOffZoom(int n,float z)", nullptr, nullptr, pi1317, nullptr, nullptr},  // 1384
+    {BUILTIN_FUNCTION, "int setTextState(int n,int state)", nullptr, nullptr, pi1318, nullptr, nullptr},  // 1385
+    {BUILTIN_FUNCTION, "int setTextAnim(int n,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1319, nullptr, nullptr},  // 1386
+    {BUILTIN_FUNCTION, "int setTextAnimMulti(int n,int nb,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1320, nullptr, nullptr},  // 1387
+    {BUILTIN_FUNCTION, "int setTextZoomAnimMulti(int n,int nb,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1321, nullptr, nullptr},  // 1388
+    {BUILTIN_FUNCTION, "int setTextZoomAnim(int n,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1322, nullptr, nullptr},  // 1389
+    {BUILTIN_FUNCTION, "int interpolation(vector res,vector a,vector b,float t)", nullptr, nullptr, pi1323, nullptr, nullptr},  // 1390
+    {BUILTIN_FUNCTION, "int matricesLoad()", nullptr, nullptr, pi1324, nullptr, nullptr},  // 1391
+    {BUILTIN_FUNCTION, "int mulView(vector v)", nullptr, nullptr, pi1325, nullptr, nullptr},  // 1392
+    {BUILTIN_FUNCTION, "int mulViewProj(vector v)", nullptr, nullptr, pi1326, nullptr, nullptr},  // 1393
+    {BUILTIN_FUNCTION, "float mulViewProjRHW(vector v)", nullptr, nullptr, nullptr, pf1327, nullptr},  // 1394
+    {BUILTIN_FUNCTION, "float mulViewProjZ(vector v)", nullptr, nullptr, nullptr, pf1328, nullptr},  // 1395
+    {BUILTIN_FUNCTION, "float mulViewZ(vector v)", nullptr, nullptr, nullptr, pf1329, nullptr},  // 1396
+    {BUILTIN_FUNCTION, "int mulViewProjViewport(vector v)", nullptr, nullptr, pi1330, nullptr, nullptr},  // 1397
+    {BUILTIN_FUNCTION, "float mulViewProjViewportZ(vector v)", nullptr, nullptr, nullptr, pf1331, nullptr},  // 1398
+    {BUILTIN_FUNCTION, "int mulWorld(vector v)", nullptr, nullptr, pi1332, nullptr, nullptr},  // 1399
+    {BUILTIN_FUNCTION, "int mulWorldView(vector v)", nullptr, nullptr, pi1333, nullptr, nullptr},  // 1400
+    {BUILTIN_FUNCTION, "int mulWorldViewProjViewport(vector v)", nullptr, nullptr, pi1334, nullptr, nullptr},  // 1401
+    {BUILTIN_FUNCTION, "int loadView(matrix m)", nullptr, nullptr, pi1335, nullptr, nullptr},  // 1402
+    {BUILTIN_FUNCTION, "int loadViewProj(matrix m)", nullptr, nullptr, pi1336, nullptr, nullptr},  // 1403
+    {BUILTIN_FUNCTION, "int loadViewProjViewport(matrix m)", nullptr, nullptr, pi1337, nullptr, nullptr},  // 1404
+    {BUILTIN_FUNCTION, "int loadProj(matrix m)", nullptr, nullptr, pi1338, nullptr, nullptr},  // 1405
+    {BUILTIN_FUNCTION, "int loadViewport(matrix m)", nullptr, nullptr, pi1339, nullptr, nullptr},  // 1406
+    {BUILTIN_FUNCTION, "int getVectorObject(int nobj,int nv,vector v)", nullptr, nullptr, pi1340, nullptr, nullptr},  // 1407
+    {BUILTIN_FUNCTION, "int getVectorObject2d(int nobj,int nv,vector v)", nullptr, nullptr, pi1341, nullptr, nullptr},  // 1408
+    {BUILTIN_FUNCTION, "int getVectorObjectFace(int nobj,int nf,vector v)", nullptr, nullptr, pi1342, nullptr, nullptr},  // 1409
+    {BUILTIN_FUNCTION, "int getObject(int nobj,vector v)", nullptr, nullptr, pi1343, nullptr, nullptr},  // 1410
+    {BUILTIN_FUNCTION, "int getObject2d(int nobj,vector v)", nullptr, nullptr, pi1344, nullptr, nullptr},  // 1411
+    {BUILTIN_FUNCTION, "int worldCopyToClipboard(int wo)", nullptr, nullptr, pi1345, nullptr, nullptr},  // 1412
+    {BUILTIN_FUNCTION, "int addedCopyToClipboard(int wo)", nullptr, nullptr, pi1346, nullptr, nullptr},  // 1413
+    {BUILTIN_FUNCTION, "int setTagWorld(int n,int tag)", nullptr, nullptr, pi1347, nullptr, nullptr},  // 1414
+    {BUILTIN_FUNCTION, "int setTagAdded(int n,int tag)", nullptr, nullptr, pi1348, nullptr, nullptr},  // 1415
+    {BUILTIN_FUNCTION, "int setTagWorldVisible(int tag)", nullptr, nullptr, pi1349, nullptr, nullptr},  // 1416
+    {BUILTIN_FUNCTION, "int setTagAddedVisible(int tag)", nullptr, nullptr, pi1350, nullptr, nullptr},  // 1417
+    {BUILTIN_FUNCTION, "int setTagWorldOcclusionNonVisible(int tag)", nullptr, nullptr, pi1351, nullptr, nullptr},  // 1418
+    {BUILTIN_FUNCTION, "int setTagAddedOcclusionNonVisible(int tag)", nullptr, nullptr, pi1352, nullptr, nullptr},  // 1419
+    {BUILTIN_FUNCTION, "int testOcclusionWorld(int n)", nullptr, nullptr, pi1353, nullptr, nullptr},  // 1420
+    {BUILTIN_FUNCTION, "int testOcclusionAdded(int n)", nullptr, nullptr, pi1354, nullptr, nullptr},  // 1421
+    {BUILTIN_FUNCTION, "int testOcclusion(vector v,float R)", nullptr, nullptr, pi1355, nullptr, nullptr},  // 1422
+    {BUILTIN_FUNCTION, "int worldCloser(vector v)", nullptr, nullptr, pi1356, nullptr, nullptr},  // 1423
+    {BUILTIN_FUNCTION, "int addedCloser(vector v)", nullptr, nullptr, pi1357, nullptr, nullptr},  // 1424
+    {BUILTIN_FUNCTION, "int nonVisibleAddedCloserFind(int start,int prev)", nullptr, nullptr, pi1358, nullptr, nullptr},  // 1425
+    {BUILTIN_FUNCTION, "int nonVisibleAddedCloser(vector v)", nullptr, nullptr, pi1359, nullptr, nullptr},  // 1426
+    {BUILTIN_FUNCTION, "int addedTAGCloserFind(int start,int prev)", nullptr, nullptr, pi1360, nullptr, nullptr},  // 1427
+    {BUILTIN_FUNCTION, "int addedTAGCloserFind2(int start,int prev,int prev2)", nullptr, nullptr, pi1361, nullptr, nullptr},  // 1428
+    {BUILTIN_FUNCTION, "int addedTAGCloser(vector v)", nullptr, nullptr, pi1362, nullptr, nullptr},  // 1429
+    {BUILTIN_FUNCTION, "float distanceToAdded(int add,vector v)", nullptr, nullptr, nullptr, pf1363, nullptr},  // 1430
+    {BUILTIN_FUNCTION, "float angleRotateY(vector v,float angle)", nullptr, nullptr, nullptr, pf1364, nullptr},  // 1431
+    {BUILTIN_FUNCTION, "float angleRotateYInterpole(vector v,float angle,float t)", nullptr, nullptr, nullptr, pf1365, nullptr},  // 1432
+    {BUILTIN_FUNCTION, "float angleRotateSetY(vector v)", nullptr, nullptr, nullptr, pf1366, nullptr},  // 1433
+    {BUILTIN_FUNCTION, "int tagWorldCloser(vector v)", nullptr, nullptr, pi1367, nullptr, nullptr},  // 1434
+    {BUILTIN_FUNCTION, "int tagAddedCloser(vector v)", nullptr, nullptr, pi1368, nullptr, nullptr},  // 1435
+    {BUILTIN_FUNCTION, "int tagWorldName(char * s,int tag)", nullptr, nullptr, pi1369, nullptr, nullptr},  // 1436
+    {BUILTIN_FUNCTION, "int tagAddedName(char * s,int tag)", nullptr, nullptr, pi1370, nullptr, nullptr},  // 1437
+    {BUILTIN_FUNCTION, "int getTagWorld(int wo)", nullptr, nullptr, pi1371, nullptr, nullptr},  // 1438
+    {BUILTIN_FUNCTION, "int getTagAdded(int add)", nullptr, nullptr, pi1372, nullptr, nullptr},  // 1439
+    {BUILTIN_FUNCTION, "int pointI(vector v)", nullptr, nullptr, pi1373, nullptr, nullptr},  // 1440
+    {BUILTIN_FUNCTION, "int normalI(vector v)", nullptr, nullptr, pi1374, nullptr, nullptr},  // 1441
+    {BUILTIN_FUNCTION, "int faceI()", nullptr, nullptr, pi1375, nullptr, nullptr},  // 1442
+    {BUILTIN_FUNCTION, "int worldI()", nullptr, nullptr, pi1376, nullptr, nullptr},  // 1443
+    {BUILTIN_FUNCTION, "int addedI()", nullptr, nullptr, pi1377, nullptr, nullptr},  // 1444
+    {BUILTIN_FUNCTION, "int resultI(vector v)", nullptr, nullptr, pi1378, nullptr, nullptr},  // 1445
+    {BUILTIN_FUNCTION, "int ballWorld(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1379, nullptr, nullptr},  // 1446
+    {BUILTIN_FUNCTION, "int ballAdded(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1380, nullptr, nullptr},  // 1447
+    {BUILTIN_FUNCTION, "int ballTaggedWorld(float x,float y,float z,float r)", nullptr, nullptr, pi1381, nullptr, nullptr},  // 1448
+    {BUILTIN_FUNCTION, "int ballTaggedAdded(float x,float y,float z,float r)", nullptr, nullptr, pi1382, nullptr, nullptr},  // 1449
+    {BUILTIN_FUNCTION, "int setTexturesTest(int nt,int on)", nullptr, nullptr, pi1383, nullptr, nullptr},  // 1450
+    {BUILTIN_FUNCTION, "int minimalCollide(float r)", nullptr, nullptr, pi1384, nullptr, nullptr},  // 1451
+    {BUILTIN_FUNCTION, "int nbWO()", nullptr, nullptr, pi1385, nullptr, nullptr},  // 1452
+    {BUILTIN_FUNCTION, "int nbWOADD()", nullptr, nullptr, pi1386, nullptr, nullptr},  // 1453
+    {BUILTIN_FUNCTION, "int radiusFBX(float r)", nullptr, nullptr, pi1387, nullptr, nullptr},  // 1454
+    {BUILTIN_FUNCTION, "int positionFBX(float x,float y,float z)", nullptr, nullptr, pi1388, nullptr, nullptr},  // 1455
+    {BUILTIN_FUNCTION, "int generatingFBX()", nullptr, nullptr, pi1389, nullptr, nullptr},  // 1456
+    {BUILTIN_FUNCTION, "int functionCloneFBX(char *sfn)", nullptr, nullptr, pi1390, nullptr, nullptr},  // 1457
+    {BUILTIN_FUNCTION, "int functionClonePreGenerateFBX(char * preshader,char * gen)", nullptr, nullptr, pi1391, nullptr, nullptr},  // 1458
     {BUILTIN_FUNCTION, "int generateFBX(char *folder,char *filename,int textures)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1459
-    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerateFBX(char *func)", nullptr, nullptr, pi1393, nullptr, nullptr},  // 1460
-    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerate(char *func)", nullptr, nullptr, pi1393, nullptr, nullptr},  // 1461
-    {BUILTIN_FUNCTION, "int heightWorlds(vector v)", nullptr, nullptr, pi1394, nullptr, nullptr},  // 1462
-    {BUILTIN_FUNCTION, "int collideWorld(int n,vector v,vector dir)", nullptr, nullptr, pi1395, nullptr, nullptr},  // 1463
-    {BUILTIN_FUNCTION, "int collideAdded(int n,vector v,vector dir)", nullptr, nullptr, pi1396, nullptr, nullptr},  // 1464
-    {BUILTIN_FUNCTION, "int collideAddedUp(int n,vector v,vector dir)", nullptr, nullptr, pi1397, nullptr, nullptr},  // 1465
-    {BUILTIN_FUNCTION, "int collideTagged(vector v,vector dir)", nullptr, nullptr, pi1398, nullptr, nullptr},  // 1466
-    {BUILTIN_FUNCTION, "int collideClone(int clone,vector v,vector dir)", nullptr, nullptr, pi1399, nullptr, nullptr},  // 1467
-    {BUILTIN_FUNCTION, "int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1400, nullptr, nullptr},  // 1468
-    {BUILTIN_FUNCTION, "int collideAddedPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1401, nullptr, nullptr},  // 1469
-    {BUILTIN_FUNCTION, "int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1402, nullptr, nullptr},  // 1470
-    {BUILTIN_FUNCTION, "int collideAddedPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1403, nullptr, nullptr},  // 1471
-    {BUILTIN_FUNCTION, "int collideAddedLODPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1404, nullptr, nullptr},  // 1472
-    {BUILTIN_FUNCTION, "int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1405, nullptr, nullptr},  // 1473
-    {BUILTIN_FUNCTION, "int collideWorldPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1406, nullptr, nullptr},  // 1474
-    {BUILTIN_FUNCTION, "int collideWorldPlacedScale(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1407, nullptr, nullptr},  // 1475
-    {BUILTIN_FUNCTION, "int collideWorldPlacedScaleClosest(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1408, nullptr, nullptr},  // 1476
-    {BUILTIN_FUNCTION, "int isInABox(int wo,vector rot,vector pos,vector mini,vector maxi,float pc)", nullptr, nullptr, pi1409, nullptr, nullptr},  // 1477
-    {BUILTIN_FUNCTION, "int collideBounds(vector v,vector dir,vector mini,vector maxi)", nullptr, nullptr, pi1410, nullptr, nullptr},  // 1478
-    {BUILTIN_FUNCTION, "int collideVoxel(vector v,vector dir)", nullptr, nullptr, pi1411, nullptr, nullptr},  // 1479
-    {BUILTIN_FUNCTION, "int setQuarterRaw(int raw,float y0,float y1,float y2,float y3)", nullptr, nullptr, pi1412, nullptr, nullptr},  // 1480
-    {BUILTIN_FUNCTION, "int setQuartersRaw(int qs)", nullptr, nullptr, pi1413, nullptr, nullptr},  // 1481
-    {BUILTIN_FUNCTION, "int setVectorQuartersRaw(int ns,int qs)", nullptr, nullptr, pi1414, nullptr, nullptr},  // 1482
-    {BUILTIN_FUNCTION, "int vertexQuarter(vector pos,vector dec,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi1415, nullptr, nullptr},  // 1483
-    {BUILTIN_FUNCTION, "int collideAddedQuarter(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1416, nullptr, nullptr},  // 1484
-    {BUILTIN_FUNCTION, "int collideAddedQuarterLOD(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1417, nullptr, nullptr},  // 1485
-    {BUILTIN_FUNCTION, "int collideAddedQuarterPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1418, nullptr, nullptr},  // 1486
-    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1419, nullptr, nullptr},  // 1487
-    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1420, nullptr, nullptr},  // 1488
-    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1421, nullptr, nullptr},  // 1489
-    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSinNoTest(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1422, nullptr, nullptr},  // 1490
-    {BUILTIN_FUNCTION, "int collideAddedQuarterStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1423, nullptr, nullptr},  // 1491
-    {BUILTIN_FUNCTION, "int collideAddedQuarterWallStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1424, nullptr, nullptr},  // 1492
-    {BUILTIN_FUNCTION, "int collideAddedStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1425, nullptr, nullptr},  // 1493
-    {BUILTIN_FUNCTION, "int collideAddedWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1426, nullptr, nullptr},  // 1494
-    {BUILTIN_FUNCTION, "int collideWorldStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1427, nullptr, nullptr},  // 1495
-    {BUILTIN_FUNCTION, "int collideWorldWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1428, nullptr, nullptr},  // 1496
-    {BUILTIN_FUNCTION, "int reflexion(vector v)", nullptr, nullptr, pi1429, nullptr, nullptr},  // 1497
-    {BUILTIN_FUNCTION, "int baseFromNormal(vector N,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1498
-    {BUILTIN_FUNCTION, "int calcImpact(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1431, nullptr, nullptr},  // 1499
-    {BUILTIN_FUNCTION, "int calcIntersection(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1431, nullptr, nullptr},  // 1500
-    {BUILTIN_FUNCTION, "int AutomaticallyCloneShaders(int onoff)", nullptr, nullptr, pi1432, nullptr, nullptr},  // 1501
-    {BUILTIN_FUNCTION, "int MultithreadCompileScripts(int onoff)", nullptr, nullptr, pi1433, nullptr, nullptr},  // 1502
-    {BUILTIN_FUNCTION, "float GetElapsedTime()", nullptr, nullptr, nullptr, pf1434, nullptr},  // 1503
-    {BUILTIN_FUNCTION, "int nameWorld(int n,char *s)", nullptr, nullptr, pi1435, nullptr, nullptr},  // 1504
-    {BUILTIN_FUNCTION, "int nameAdded(int n,char *s)", nullptr, nullptr, pi1436, nullptr, nullptr},  // 1505
-    {BUILTIN_FUNCTION, "int resetTagWorld()", nullptr, nullptr, pi1437, nullptr, nullptr},  // 1506
-    {BUILTIN_FUNCTION, "int resetTagAdded()", nullptr, nullptr, pi1438, nullptr, nullptr},  // 1507
-    {BUILTIN_FUNCTION, "int calculateAll()", nullptr, nullptr, pi1439, nullptr, nullptr},  // 1508
-    {BUILTIN_FUNCTION, "int isAddedVisible(int add)", nullptr, nullptr, pi1440, nullptr, nullptr},  // 1509
-    {BUILTIN_FUNCTION, "int isWorldVisible(int wo)", nullptr, nullptr, pi1441, nullptr, nullptr},  // 1510
-    {BUILTIN_FUNCTION, "int isAddedAnimated(int add)", nullptr, nullptr, pi1442, nullptr, nullptr},  // 1511
-    {BUILTIN_FUNCTION, "int isWorldAnimated(int wo)", nullptr, nullptr, pi1443, nullptr, nullptr},  // 1512
-    {BUILTIN_FUNCTION, "int zfar(float z)", nullptr, nullptr, pi1444, nullptr, nullptr},  // 1513
-    {BUILTIN_FUNCTION, "int zfarGlow(float z)", nullptr, nullptr, pi1445, nullptr, nullptr},  // 1514
-    {BUILTIN_FUNCTION, "int zfarShadows(float z)", nullptr, nullptr, pi1446, nullptr, nullptr},  // 1515
-    {BUILTIN_FUNCTION, "int zfarLOD(float pc)", nullptr, nullptr, pi1447, nullptr, nullptr},  // 1516
-    {BUILTIN_FUNCTION, "int zfarParticles(float zfar)", nullptr, nullptr, pi1448, nullptr, nullptr},  // 1517
-    {BUILTIN_FUNCTION, "int zfarParticlesCalculate(float zfar)", nullptr, nullptr, pi1449, nullptr, nullptr},  // 1518
-    {BUILTIN_FUNCTION, "int shadowsLOD(int onoff)", nullptr, nullptr, pi1450, nullptr, nullptr},  // 1519
-    {BUILTIN_FUNCTION, "int shadowsInteriorLOD(int onoff)", nullptr, nullptr, pi1451, nullptr, nullptr},  // 1520
-    {BUILTIN_FUNCTION, "int setClipping(float clip)", nullptr, nullptr, pi1452, nullptr, nullptr},  // 1521
-    {BUILTIN_FUNCTION, "int zfarWaterDiv(float div)", nullptr, nullptr, pi1453, nullptr, nullptr},  // 1522
-    {BUILTIN_FUNCTION, "int shadowMappingWide(float z)", nullptr, nullptr, pi1454, nullptr, nullptr},  // 1523
-    {BUILTIN_FUNCTION, "int visibleLightsGetNb()", nullptr, nullptr, pi1455, nullptr, nullptr},  // 1524
-    {BUILTIN_FUNCTION, "int visibleLightsGetIndex(int n)", nullptr, nullptr, pi1456, nullptr, nullptr},  // 1525
-    {BUILTIN_FUNCTION, "int visibleLightsCalculate()", nullptr, nullptr, pi1457, nullptr, nullptr},  // 1526
-    {BUILTIN_FUNCTION, "int visibleLightsReset()", nullptr, nullptr, pi1458, nullptr, nullptr},  // 1527
-    {BUILTIN_FUNCTION, "int waitParallels()", nullptr, nullptr, pi1459, nullptr, nullptr},  // 1528
-    {BUILTIN_FUNCTION, "int getAddedBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi1460, nullptr, nullptr},  // 1529
-    {BUILTIN_FUNCTION, "int duplicateAdded(int add,int prop)", nullptr, nullptr, pi1461, nullptr, nullptr},  // 1530
-    {BUILTIN_FUNCTION, "int impostorAdded(int add,vector pos,vector rot)", nullptr, nullptr, pi1462, nullptr, nullptr},  // 1531
-    {BUILTIN_FUNCTION, "int setAddedTag(int add,int prop)", nullptr, nullptr, pi1463, nullptr, nullptr},  // 1532
-    {BUILTIN_FUNCTION, "int setAddedLinkCollision(int add,int tag)", nullptr, nullptr, pi1464, nullptr, nullptr},  // 1533
-    {BUILTIN_FUNCTION, "int resetBonesAnim(int n,char * name,float speed)", nullptr, nullptr, pi1465, nullptr, nullptr},  // 1534
-    {BUILTIN_FUNCTION, "int setBonesAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1466, nullptr, nullptr},  // 1535
-    {BUILTIN_FUNCTION, "int setAlterationBones(int wo,int node,float rx,float ry,float rz,int modulo)", nullptr, nullptr, pi1467, nullptr, nullptr},  // 1536
-    {BUILTIN_FUNCTION, "int setWorldBones(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1468, nullptr, nullptr},  // 1537
-    {BUILTIN_FUNCTION, "int setWorldBonesTwo(int wo,int k11,int k12,float t1,int k21,int k22,float t2,float t)", nullptr, nullptr, pi1469, nullptr, nullptr},  // 1538
-    {BUILTIN_FUNCTION, "int setWorldBonesScale(int N,int np,vector scale)", nullptr, nullptr, pi1470, nullptr, nullptr},  // 1539
-    {BUILTIN_FUNCTION, "int setWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1471, nullptr, nullptr},  // 1540
-    {BUILTIN_FUNCTION, "int getWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1472, nullptr, nullptr},  // 1541
-    {BUILTIN_FUNCTION, "int addWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1473, nullptr, nullptr},  // 1542
-    {BUILTIN_FUNCTION, "int setWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1474, nullptr, nullptr},  // 1543
-    {BUILTIN_FUNCTION, "int getWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1475, nullptr, nullptr},  // 1544
-    {BUILTIN_FUNCTION, "int addWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1476, nullptr, nullptr},  // 1545
-    {BUILTIN_FUNCTION, "int createPropBonesTree(int prop,int wo)", nullptr, nullptr, pi1477, nullptr, nullptr},  // 1546
-    {BUILTIN_FUNCTION, "int createPropFullBonesTree(int prop,int wo)", nullptr, nullptr, pi1478, nullptr, nullptr},  // 1547
-    {BUILTIN_FUNCTION, "int createPropBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1479, nullptr, nullptr},  // 1548
-    {BUILTIN_FUNCTION, "int createPropFullBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1480, nullptr, nullptr},  // 1549
-    {BUILTIN_FUNCTION, "int createPropPlacedBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1481, nullptr, nullptr},  // 1550
-    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1482, nullptr, nullptr},  // 1551
-    {BUILTIN_FUNCTION, "int createPropPlacedBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1483, nullptr, nullptr},  // 1552
-    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1484, nullptr, nullptr},  // 1553
-    {BUILTIN_FUNCTION, "int createPropNodeBonesTree(int prop,int wo,int affect)", nullptr, nullptr, pi1485, nullptr, nullptr},  // 1554
-    {BUILTIN_FUNCTION, "int createPropPlacedNodeBonesTree(int prop,int wo,vector coo,vector rot,int affect)", nullptr, nullptr, pi1486, nullptr, nullptr},  // 1555
-    {BUILTIN_FUNCTION, "int resetKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1487, nullptr, nullptr},  // 1556
-    {BUILTIN_FUNCTION, "int copyKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1488, nullptr, nullptr},  // 1557
-    {BUILTIN_FUNCTION, "int addKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1489, nullptr, nullptr},  // 1558
-    {BUILTIN_FUNCTION, "int quatsKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1490, nullptr, nullptr},  // 1559
-    {BUILTIN_FUNCTION, "int eulersKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1491, nullptr, nullptr},  // 1560
-    {BUILTIN_FUNCTION, "int copyKeysBonesTree(int dest,int start,int src,int from,int nb)", nullptr, nullptr, pi1492, nullptr, nullptr},  // 1561
-    {BUILTIN_FUNCTION, "int getNbNodesBonesTree(int wo)", nullptr, nullptr, pi1493, nullptr, nullptr},  // 1562
-    {BUILTIN_FUNCTION, "int getDepthNodeBonesTree(int wo,int node)", nullptr, nullptr, pi1494, nullptr, nullptr},  // 1563
-    {BUILTIN_FUNCTION, "int getChildsNodeBonesTree(int wo,int node,char * nametabint)", nullptr, nullptr, pi1495, nullptr, nullptr},  // 1564
-    {BUILTIN_FUNCTION, "int resetNodeKeyBonesTree(int wo,int key,int node)", nullptr, nullptr, pi1496, nullptr, nullptr},  // 1565
-    {BUILTIN_FUNCTION, "int setEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1497, nullptr, nullptr},  // 1566
-    {BUILTIN_FUNCTION, "int getEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1498, nullptr, nullptr},  // 1567
-    {BUILTIN_FUNCTION, "int setPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1499, nullptr, nullptr},  // 1568
-    {BUILTIN_FUNCTION, "int getPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1500, nullptr, nullptr},  // 1569
-    {BUILTIN_FUNCTION, "int calcPhysicBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1501, nullptr, nullptr},  // 1570
-    {BUILTIN_FUNCTION, "int calcPhysicBaseBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1502, nullptr, nullptr},  // 1571
-    {BUILTIN_FUNCTION, "int calcPhysicFullBonesTree(int wo,int key,int vit,vector move,float dt,int base,float momentum,float velocity,vector gravity)", nullptr, nullptr, pi1503, nullptr, nullptr},  // 1572
-    {BUILTIN_FUNCTION, "int calcPhysicRootFullBonesTree(int wo,int key,int vit,vector move,vector rootmove,float dt,int base,float momentum,float velocity,vector gravity,float ymax)", nullptr, nullptr, pi1504, nullptr, nullptr},  // 1573
-    {BUILTIN_FUNCTION, "int setBonesTreeRootFixed(int toggle)", nullptr, nullptr, pi1505, nullptr, nullptr},  // 1574
-    {BUILTIN_FUNCTION, "int resetMorphAnim(int n,char * name,float speed)", nullptr, nullptr, pi1506, nullptr, nullptr},  // 1575
-    {BUILTIN_FUNCTION, "int setMorphAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1507, nullptr, nullptr},  // 1576
-    {BUILTIN_FUNCTION, "int setAddedMorph(int n,int key1,int key2,float t)", nullptr, nullptr, pi1508, nullptr, nullptr},  // 1577
-    {BUILTIN_FUNCTION, "int setAnimBonesKey(int key,int nobj,int val)", nullptr, nullptr, pi1509, nullptr, nullptr},  // 1578
-    {BUILTIN_FUNCTION, "int setAnimMorphKey(int key,int nobj,int val)", nullptr, nullptr, pi1510, nullptr, nullptr},  // 1579
-    {BUILTIN_FUNCTION, "int setAnimPositions(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1511, nullptr, nullptr},  // 1580
-    {BUILTIN_FUNCTION, "int setAnimRotations(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1512, nullptr, nullptr},  // 1581
-    {BUILTIN_FUNCTION, "int setAnimPositionsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1513, nullptr, nullptr},  // 1582
-    {BUILTIN_FUNCTION, "int setAnimRotationsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1514, nullptr, nullptr},  // 1583
-    {BUILTIN_FUNCTION, "int setAnimCamera(int key,float x,float y,float z)", nullptr, nullptr, pi1515, nullptr, nullptr},  // 1584
-    {BUILTIN_FUNCTION, "int setAnimTarget(int key,float x,float y,float z)", nullptr, nullptr, pi1516, nullptr, nullptr},  // 1585
-    {BUILTIN_FUNCTION, "int setAnimZoom(int key,float zoom)", nullptr, nullptr, pi1517, nullptr, nullptr},  // 1586
-    {BUILTIN_FUNCTION, "int getAnimNb()", nullptr, nullptr, pi1518, nullptr, nullptr},  // 1587
-    {BUILTIN_FUNCTION, "int getAnimPositions(int key,int nobj,vector v)", nullptr, nullptr, pi1519, nullptr, nullptr},  // 1588
-    {BUILTIN_FUNCTION, "int getAnimRotations(int key,int nobj,vector v)", nullptr, nullptr, pi1520, nullptr, nullptr},  // 1589
-    {BUILTIN_FUNCTION, "int getAnimPositionsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1521, nullptr, nullptr},  // 1590
-    {BUILTIN_FUNCTION, "int getAnimRotationsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1522, nullptr, nullptr},  // 1591
-    {BUILTIN_FUNCTION, "int getAnimCamera(int key,vector v)", nullptr, nullptr, pi1523, nullptr, nullptr},  // 1592
-    {BUILTIN_FUNCTION, "int getAnimTarget(int key,vector v)", nullptr, nullptr, pi1524, nullptr, nullptr},  // 1593
-    {BUILTIN_FUNCTION, "int setBackground(int nt)", nullptr, nullptr, pi1525, nullptr, nullptr},  // 1594
-    {BUILTIN_FUNCTION, "int positionAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1526, nullptr, nullptr},  // 1595
-    {BUILTIN_FUNCTION, "int positionAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1527, nullptr, nullptr},  // 1596
-    {BUILTIN_FUNCTION, "int rotationAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1528, nullptr, nullptr},  // 1597
-    {BUILTIN_FUNCTION, "int rotationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1529, nullptr, nullptr},  // 1598
-    {BUILTIN_FUNCTION, "int orientationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1530, nullptr, nullptr},  // 1599
-    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1531, nullptr, nullptr},  // 1600
-    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1532, nullptr, nullptr},  // 1601
-    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1533, nullptr, nullptr},  // 1602
-    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1534, nullptr, nullptr},  // 1603
-    {BUILTIN_FUNCTION, "int interpolationAnimWorldObject(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1535, nullptr, nullptr},  // 1604
-    {BUILTIN_FUNCTION, "int interpolationAnimWorldObjectAdded(int add,int k1,int k2,float t)", nullptr, nullptr, pi1536, nullptr, nullptr},  // 1605
-    {BUILTIN_FUNCTION, "int interpolationAnimCamera(int k1,int k2,float t)", nullptr, nullptr, pi1537, nullptr, nullptr},  // 1606
-    {BUILTIN_FUNCTION, "int activateAnimation(int toggle)", nullptr, nullptr, pi1538, nullptr, nullptr},  // 1607
-    {BUILTIN_FUNCTION, "int globalAnimationCoo(float x,float y,float z)", nullptr, nullptr, pi1539, nullptr, nullptr},  // 1608
-    {BUILTIN_FUNCTION, "int globalAnimationRot(float x,float y,float z)", nullptr, nullptr, pi1540, nullptr, nullptr},  // 1609
-    {BUILTIN_FUNCTION, "int groupWorldVisible(int group,int vs)", nullptr, nullptr, pi1541, nullptr, nullptr},  // 1610
-    {BUILTIN_FUNCTION, "int groupAddedVisible(int group,int vs)", nullptr, nullptr, pi1542, nullptr, nullptr},  // 1611
-    {BUILTIN_FUNCTION, "int setSceneID(int group)", nullptr, nullptr, pi1543, nullptr, nullptr},  // 1612
-    {BUILTIN_FUNCTION, "int getSceneID()", nullptr, nullptr, pi1544, nullptr, nullptr},  // 1613
-    {BUILTIN_FUNCTION, "int toggleAddedVisible(int n,int vs)", nullptr, nullptr, pi1545, nullptr, nullptr},  // 1614
-    {BUILTIN_FUNCTION, "int toggleWorldVisible(int n,int vs)", nullptr, nullptr, pi1546, nullptr, nullptr},  // 1615
-    {BUILTIN_FUNCTION, "int toggleAddedOnlyShadows(int n,int sh)", nullptr, nullptr, pi1547, nullptr, nullptr},  // 1616
-    {BUILTIN_FUNCTION, "int toggleWorldOnlyShadows(int n,int sg)", nullptr, nullptr, pi1548, nullptr, nullptr},  // 1617
-    {BUILTIN_FUNCTION, "int toggleAddedAnim(int n,int on)", nullptr, nullptr, pi1549, nullptr, nullptr},  // 1618
-    {BUILTIN_FUNCTION, "int toggleAddedAnimRotation(int n,int on)", nullptr, nullptr, pi1550, nullptr, nullptr},  // 1619
-    {BUILTIN_FUNCTION, "int toggleWorldAnim(int n,int on)", nullptr, nullptr, pi1551, nullptr, nullptr},  // 1620
-    {BUILTIN_FUNCTION, "int isMouseOnAdded(int n)", nullptr, nullptr, pi1552, nullptr, nullptr},  // 1621
-    {BUILTIN_FUNCTION, "int focus(int n)", nullptr, nullptr, pi1553, nullptr, nullptr},  // 1622
-    {BUILTIN_FUNCTION, "int focusAdded(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1623
-    {BUILTIN_FUNCTION, "int focusClone(int n)", nullptr, nullptr, pi1555, nullptr, nullptr},  // 1624
-    {BUILTIN_FUNCTION, "int Focus(int n)", nullptr, nullptr, pi1556, nullptr, nullptr},  // 1625
-    {BUILTIN_FUNCTION, "int FocusAdded(int n)", nullptr, nullptr, pi1557, nullptr, nullptr},  // 1626
-    {BUILTIN_FUNCTION, "int FocusClone(int n)", nullptr, nullptr, pi1555, nullptr, nullptr},  // 1627
-    {BUILTIN_FUNCTION, "int cameraObjectX(int add,vector dir)", nullptr, nullptr, pi1558, nullptr, nullptr},  // 1628
-    {BUILTIN_FUNCTION, "int cameraObjectY(int add,vector dir)", nullptr, nullptr, pi1559, nullptr, nullptr},  // 1629
-    {BUILTIN_FUNCTION, "int cameraObjectZ(int add,vector dir)", nullptr, nullptr, pi1560, nullptr, nullptr},  // 1630
-    {BUILTIN_FUNCTION, "int camerAddedX(int add)", nullptr, nullptr, pi1561, nullptr, nullptr},  // 1631
-    {BUILTIN_FUNCTION, "int camerAddedY(int add)", nullptr, nullptr, pi1562, nullptr, nullptr},  // 1632
-    {BUILTIN_FUNCTION, "int camerAddedZ(int add)", nullptr, nullptr, pi1563, nullptr, nullptr},  // 1633
-    {BUILTIN_FUNCTION, "int cameraTrack(float x,float y,float z)", nullptr, nullptr, pi1564, nullptr, nullptr},  // 1634
-    {BUILTIN_FUNCTION, "int noCameraTrack()", nullptr, nullptr, pi1565, nullptr, nullptr},  // 1635
-    {BUILTIN_FUNCTION, "int CameraTrack(float x,float y,float z)", nullptr, nullptr, pi1566, nullptr, nullptr},  // 1636
-    {BUILTIN_FUNCTION, "int unSetCameraPosition()", nullptr, nullptr, pi1567, nullptr, nullptr},  // 1637
-    {BUILTIN_FUNCTION, "int resetCameraTargetVIEW()", nullptr, nullptr, pi1568, nullptr, nullptr},  // 1638
-    {BUILTIN_FUNCTION, "int setOwnView(vector camera,vector target,float roll)", nullptr, nullptr, pi1569, nullptr, nullptr},  // 1639
-    {BUILTIN_FUNCTION, "int setCamera(float x,float y,float z)", nullptr, nullptr, pi1570, nullptr, nullptr},  // 1640
-    {BUILTIN_FUNCTION, "int setTarget(float x,float y,float z)", nullptr, nullptr, pi1571, nullptr, nullptr},  // 1641
-    {BUILTIN_FUNCTION, "int retrieveCameraTarget()", nullptr, nullptr, pi1572, nullptr, nullptr},  // 1642
-    {BUILTIN_FUNCTION, "int retrieveCameraTarget2()", nullptr, nullptr, pi1573, nullptr, nullptr},  // 1643
-    {BUILTIN_FUNCTION, "int toggleInteractions(int state)", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1644
-    {BUILTIN_FUNCTION, "int stopAnim()", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1645
-    {BUILTIN_FUNCTION, "int StopAnim()", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1646
-    {BUILTIN_FUNCTION, "int setAnimSpeed(float speed)", nullptr, nullptr, pi1576, nullptr, nullptr},  // 1647
-    {BUILTIN_FUNCTION, "int setObjectPosition(int nwo,float x,float y,float z)", nullptr, nullptr, pi1577, nullptr, nullptr},  // 1648
-    {BUILTIN_FUNCTION, "int setObjectRotation(int nwo,float rx,float ry,float rz)", nullptr, nullptr, pi1578, nullptr, nullptr},  // 1649
-    {BUILTIN_FUNCTION, "int setObjectText(int nwo,char *str)", nullptr, nullptr, pi1579, nullptr, nullptr},  // 1650
-    {BUILTIN_FUNCTION, "int setObjectAddedPosition(int nwod,float x,float y,float z)", nullptr, nullptr, pi1580, nullptr, nullptr},  // 1651
-    {BUILTIN_FUNCTION, "int setObjectAddedToAdded(int nwod,int nn)", nullptr, nullptr, pi1581, nullptr, nullptr},  // 1652
-    {BUILTIN_FUNCTION, "int setObjectAddedStartPosition(int nwod)", nullptr, nullptr, pi1582, nullptr, nullptr},  // 1653
-    {BUILTIN_FUNCTION, "int setObjectStartPosition(int nwod)", nullptr, nullptr, pi1583, nullptr, nullptr},  // 1654
-    {BUILTIN_FUNCTION, "int setObjectAddedRotation(int nwod,float rx,float ry,float rz)", nullptr, nullptr, pi1584, nullptr, nullptr},  // 1655
-    {BUILTIN_FUNCTION, "int setObjectAddedText(int nwod,char *str)", nullptr, nullptr, pi1585, nullptr, nullptr},  // 1656
-    {BUILTIN_FUNCTION, "int setTextAnimSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1657
-    {BUILTIN_FUNCTION, "int setTextAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1587, nullptr, nullptr},  // 1658
-    {BUILTIN_FUNCTION, "int setAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1587, nullptr, nullptr},  // 1659
-    {BUILTIN_FUNCTION, "int setAddedMatrices(int n,matrix m,matrix mr)", nullptr, nullptr, pi1588, nullptr, nullptr},  // 1660
-    {BUILTIN_FUNCTION, "int toggleAddedMatrices(int n,int onoff)", nullptr, nullptr, pi1589, nullptr, nullptr},  // 1661
-    {BUILTIN_FUNCTION, "int getAddedMatrix(int n,matrix m)", nullptr, nullptr, pi1590, nullptr, nullptr},  // 1662
-    {BUILTIN_FUNCTION, "int getAddedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1591, nullptr, nullptr},  // 1663
-    {BUILTIN_FUNCTION, "int getWorldMatrix(int n,matrix m)", nullptr, nullptr, pi1592, nullptr, nullptr},  // 1664
-    {BUILTIN_FUNCTION, "int getWorldOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1593, nullptr, nullptr},  // 1665
-    {BUILTIN_FUNCTION, "int setScriptAdded(int add)", nullptr, nullptr, pi1594, nullptr, nullptr},  // 1666
-    {BUILTIN_FUNCTION, "int getNbLine()", nullptr, nullptr, pi1595, nullptr, nullptr},  // 1667
-    {BUILTIN_FUNCTION, "int setLine(int line)", nullptr, nullptr, pi1596, nullptr, nullptr},  // 1668
-    {BUILTIN_FUNCTION, "int gotoLabel(char *label)", nullptr, nullptr, pi1597, nullptr, nullptr},  // 1669
-    {BUILTIN_FUNCTION, "int testStringScript(int add,char *s)", nullptr, nullptr, pi1598, nullptr, nullptr},  // 1670
-    {BUILTIN_FUNCTION, "int resetConditions()", nullptr, nullptr, pi1599, nullptr, nullptr},  // 1671
-    {BUILTIN_FUNCTION, "int addCondition(char *cond)", nullptr, nullptr, pi1600, nullptr, nullptr},  // 1672
-    {BUILTIN_FUNCTION, "int resetActions()", nullptr, nullptr, pi1601, nullptr, nullptr},  // 1673
-    {BUILTIN_FUNCTION, "int addAction(int n,char *action)", nullptr, nullptr, pi1602, nullptr, nullptr},  // 1674
-    {BUILTIN_FUNCTION, "int testCase()", nullptr, nullptr, pi1603, nullptr, nullptr},  // 1675
-    {BUILTIN_FUNCTION, "int testInit()", nullptr, nullptr, pi1604, nullptr, nullptr},  // 1676
-    {BUILTIN_FUNCTION, "int testStringCondition(char *s)", nullptr, nullptr, pi1605, nullptr, nullptr},  // 1677
-    {BUILTIN_FUNCTION, "int testStringAction(char *s)", nullptr, nullptr, pi1606, nullptr, nullptr},  // 1678
-    {BUILTIN_FUNCTION, "int testString(char *s)", nullptr, nullptr, pi1607, nullptr, nullptr},  // 1679
-    {BUILTIN_FUNCTION, "int getStringsActionCondition(char *cond,char *act)", nullptr, nullptr, pi1608, nullptr, nullptr},  // 1680
-    {BUILTIN_FUNCTION, "int resetTextParam()", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1681
-    {BUILTIN_FUNCTION, "int setcTextParam(int n)", nullptr, nullptr, pi1610, nullptr, nullptr},  // 1682
-    {BUILTIN_FUNCTION, "int setiTextParam(int n)", nullptr, nullptr, pi1610, nullptr, nullptr},  // 1683
-    {BUILTIN_FUNCTION, "int setfTextParam(float f)", nullptr, nullptr, pi1611, nullptr, nullptr},  // 1684
-    {BUILTIN_FUNCTION, "int setsTextParam(char *s)", nullptr, nullptr, pi1612, nullptr, nullptr},  // 1685
-    {BUILTIN_FUNCTION, "int drawTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1613, nullptr, nullptr},  // 1686
-    {BUILTIN_FUNCTION, "int drawCenteredTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1614, nullptr, nullptr},  // 1687
-    {BUILTIN_FUNCTION, "int drawRightTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1615, nullptr, nullptr},  // 1688
-    {BUILTIN_FUNCTION, "int drawText3DParam(char *format,float x,float y,float z,float r,float g,float b,float scale)", nullptr, nullptr, pi1616, nullptr, nullptr},  // 1689
-    {BUILTIN_FUNCTION, "int getAddedTag(char *s,int n)", nullptr, nullptr, pi1617, nullptr, nullptr},  // 1690
-    {BUILTIN_FUNCTION, "float drawCar(float x,float y,int ch,float scale,float r,float g,float b)", nullptr, nullptr, nullptr, pf1618, nullptr},  // 1691
-    {BUILTIN_FUNCTION, "int drawString(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1619, nullptr, nullptr},  // 1692
-    {BUILTIN_FUNCTION, "int drawStringMultiline(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1620, nullptr, nullptr},  // 1693
-    {BUILTIN_FUNCTION, "int drawStringCenter(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1621, nullptr, nullptr},  // 1694
-    {BUILTIN_FUNCTION, "float lenString(char *_s,float scale)", nullptr, nullptr, nullptr, pf1622, nullptr},  // 1695
-    {BUILTIN_FUNCTION, "float heightFont(float scale)", nullptr, nullptr, nullptr, pf1623, nullptr},  // 1696
-    {BUILTIN_FUNCTION, "int createFont(int font,char *filename,int r,int g,int b,int ro,int go,int bo,int size,int bold,int outline,int force)", nullptr, nullptr, pi1624, nullptr, nullptr},  // 1697
-    {BUILTIN_FUNCTION, "int createFontFromImage(int font,char *fname,char *corres)", nullptr, nullptr, pi1625, nullptr, nullptr},  // 1698
-    {BUILTIN_FUNCTION, "int setAlphaFont(float al)", nullptr, nullptr, pi1626, nullptr, nullptr},  // 1699
-    {BUILTIN_FUNCTION, "int freeFont(int font)", nullptr, nullptr, pi1627, nullptr, nullptr},  // 1700
-    {BUILTIN_FUNCTION, "int setFont(int font)", nullptr, nullptr, pi1628, nullptr, nullptr},  // 1701
-    {BUILTIN_FUNCTION, "int initConsole(int w,int h)", nullptr, nullptr, pi1629, nullptr, nullptr},  // 1702
-    {BUILTIN_FUNCTION, "int drawConsole(int show)", nullptr, nullptr, pi1630, nullptr, nullptr},  // 1703
-    {BUILTIN_FUNCTION, "int drawConsoleBorder(int show,int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1631, nullptr, nullptr},  // 1704
-    {BUILTIN_FUNCTION, "int print(char *_s)", nullptr, nullptr, pi1632, nullptr, nullptr},  // 1705
-    {BUILTIN_FUNCTION, "int printchar(int c)", nullptr, nullptr, pi1633, nullptr, nullptr},  // 1706
-    {BUILTIN_FUNCTION, "int border(int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1634, nullptr, nullptr},  // 1707
-    {BUILTIN_FUNCTION, "int scroll()", nullptr, nullptr, pi1635, nullptr, nullptr},  // 1708
-    {BUILTIN_FUNCTION, "int scrollup()", nullptr, nullptr, pi1636, nullptr, nullptr},  // 1709
-    {BUILTIN_FUNCTION, "int scrolldown()", nullptr, nullptr, pi1637, nullptr, nullptr},  // 1710
-    {BUILTIN_FUNCTION, "int scrollleft()", nullptr, nullptr, pi1638, nullptr, nullptr},  // 1711
-    {BUILTIN_FUNCTION, "int scrollright()", nullptr, nullptr, pi1639, nullptr, nullptr},  // 1712
-    {BUILTIN_FUNCTION, "int fullscrollup()", nullptr, nullptr, pi1640, nullptr, nullptr},  // 1713
-    {BUILTIN_FUNCTION, "int fullscrolldown()", nullptr, nullptr, pi1641, nullptr, nullptr},  // 1714
-    {BUILTIN_FUNCTION, "int console(int edit)", nullptr, nullptr, pi1642, nullptr, nullptr},  // 1715
-    {BUILTIN_FUNCTION, "int locate(int x,int y)", nullptr, nullptr, pi1643, nullptr, nullptr},  // 1716
-    {BUILTIN_FUNCTION, "int bgalpha(int alpha)", nullptr, nullptr, pi1644, nullptr, nullptr},  // 1717
-    {BUILTIN_FUNCTION, "int bgcolor(int r,int g,int b)", nullptr, nullptr, pi1645, nullptr, nullptr},  // 1718
-    {BUILTIN_FUNCTION, "int color(int r,int g,int b)", nullptr, nullptr, pi1646, nullptr, nullptr},  // 1719
-    {BUILTIN_FUNCTION, "int cls()", nullptr, nullptr, pi1647, nullptr, nullptr},  // 1720
-    {BUILTIN_FUNCTION, "int locationx()", nullptr, nullptr, pi1648, nullptr, nullptr},  // 1721
-    {BUILTIN_FUNCTION, "int locationy()", nullptr, nullptr, pi1649, nullptr, nullptr},  // 1722
-    {BUILTIN_FUNCTION, "int coordx()", nullptr, nullptr, pi1650, nullptr, nullptr},  // 1723
-    {BUILTIN_FUNCTION, "int coordy()", nullptr, nullptr, pi1651, nullptr, nullptr},  // 1724
-    {BUILTIN_FUNCTION, "int getcolor()", nullptr, nullptr, pi1652, nullptr, nullptr},  // 1725
-    {BUILTIN_FUNCTION, "int gettext(char *_var,int len)", nullptr, nullptr, nullptr, nullptr, pc1653},  // 1726
-    {BUILTIN_FUNCTION, "int gettextspace(char *_var)", nullptr, nullptr, nullptr, nullptr, pc1654},  // 1727
-    {BUILTIN_FUNCTION, "int leftspace()", nullptr, nullptr, pi1655, nullptr, nullptr},  // 1728
-    {BUILTIN_FUNCTION, "int rightspace()", nullptr, nullptr, pi1656, nullptr, nullptr},  // 1729
-    {BUILTIN_FUNCTION, "int linefeed(int ln,char *var)", nullptr, nullptr, nullptr, nullptr, pc1657},  // 1730
-    {BUILTIN_FUNCTION, "int charfeed(int x,int y)", nullptr, nullptr, pi1658, nullptr, nullptr},  // 1731
-    {BUILTIN_FUNCTION, "int leftspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1659},  // 1732
-    {BUILTIN_FUNCTION, "int rightspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1660},  // 1733
-    {BUILTIN_FUNCTION, "int nextcodeline(char * _code,int line,int sizeline,int nblinemax)", nullptr, nullptr, pi1661, nullptr, nullptr},  // 1734
-    {BUILTIN_FUNCTION, "int retrieveint(char *_var)", nullptr, nullptr, pi1662, nullptr, nullptr},  // 1735
-    {BUILTIN_FUNCTION, "float retrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1663, nullptr},  // 1736
-    {BUILTIN_FUNCTION, "int strretrieveint(char *_var)", nullptr, nullptr, pi1664, nullptr, nullptr},  // 1737
-    {BUILTIN_FUNCTION, "float strretrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1665, nullptr},  // 1738
-    {BUILTIN_FUNCTION, "int parentheses(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1666},  // 1739
-    {BUILTIN_FUNCTION, "int brackets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1667},  // 1740
-    {BUILTIN_FUNCTION, "int bracketsoffset(char *_varsrc,int ofs,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1668},  // 1741
-    {BUILTIN_FUNCTION, "int guillemets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1669},  // 1742
-    {BUILTIN_FUNCTION, "int strparentheses(char *_src,char *_dest)", nullptr, nullptr, pi1670, nullptr, nullptr},  // 1743
-    {BUILTIN_FUNCTION, "int strparenthesesbool(char *_src,char *_dest)", nullptr, nullptr, pi1671, nullptr, nullptr},  // 1744
-    {BUILTIN_FUNCTION, "int strmatchingntervals(char *_src,char *_dest,char * _start,char * _end)", nullptr, nullptr, pi1672, nullptr, nullptr},  // 1745
-    {BUILTIN_FUNCTION, "int strbrackets(char *_src,char *_dest)", nullptr, nullptr, pi1673, nullptr, nullptr},  // 1746
-    {BUILTIN_FUNCTION, "int strbracketsoffset(char *_src,int ofs,char *_dest)", nullptr, nullptr, pi1674, nullptr, nullptr},  // 1747
-    {BUILTIN_FUNCTION, "int strguillemets(char *_src,char *_dest)", nullptr, nullptr, pi1675, nullptr, nullptr},  // 1748
-    {BUILTIN_FUNCTION, "int dissociatecomma(char *_varsrc,int ofs,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1676},  // 1749
-    {BUILTIN_FUNCTION, "int strdissociatecomma(char *_src,int ofs,char *_dest,int size)", nullptr, nullptr, pi1677, nullptr, nullptr},  // 1750
-    {BUILTIN_FUNCTION, "int dissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1678},  // 1751
-    {BUILTIN_FUNCTION, "int strdissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, pi1679, nullptr, nullptr},  // 1752
-    {BUILTIN_FUNCTION, "int dissociatenoprth(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1680},  // 1753
-    {BUILTIN_FUNCTION, "int dissociatenostring(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1681},  // 1754
-    {BUILTIN_FUNCTION, "int listdirString(char *_ext,char *_svar,int size)", nullptr, nullptr, nullptr, nullptr, pc1682},  // 1755
-    {BUILTIN_FUNCTION, "int copyFile(char * _srcfile,char * _destfile)", nullptr, nullptr, pi1683, nullptr, nullptr},  // 1756
-    {BUILTIN_FUNCTION, "int importFile(char * _srcfile)", nullptr, nullptr, pi1684, nullptr, nullptr},  // 1757
-    {BUILTIN_FUNCTION, "int insideOf(float x,float y,float z)", nullptr, nullptr, pi1685, nullptr, nullptr},  // 1758
-    {BUILTIN_FUNCTION, "float distanceTo(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, nullptr, pf1686, nullptr},  // 1759
-    {BUILTIN_FUNCTION, "int placeObjectOn(int wo,int object,float dist)", nullptr, nullptr, pi1687, nullptr, nullptr},  // 1760
-    {BUILTIN_FUNCTION, "int placeAddedOn(int wo,int object,float dist)", nullptr, nullptr, pi1688, nullptr, nullptr},  // 1761
-    {BUILTIN_FUNCTION, "float radius(int n)", nullptr, nullptr, nullptr, pf1689, nullptr},  // 1762
-    {BUILTIN_FUNCTION, "float radiusAdded(int n)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1763
-    {BUILTIN_FUNCTION, "float getWorldDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1764
-    {BUILTIN_FUNCTION, "float getAddedDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1692, nullptr},  // 1765
-    {BUILTIN_FUNCTION, "int insideCube(vector p,vector O,float lx,float ly,float lz)", nullptr, nullptr, pi1693, nullptr, nullptr},  // 1766
-    {BUILTIN_FUNCTION, "int insideCylinder(vector p,vector O,float R)", nullptr, nullptr, pi1694, nullptr, nullptr},  // 1767
-    {BUILTIN_FUNCTION, "int insideCylinderAxe(vector p,vector O,vector axe,float R)", nullptr, nullptr, pi1695, nullptr, nullptr},  // 1768
-    {BUILTIN_FUNCTION, "int insideSphere(vector p,vector O,float R)", nullptr, nullptr, pi1696, nullptr, nullptr},  // 1769
-    {BUILTIN_FUNCTION, "int restoreCameraSettings()", nullptr, nullptr, pi1697, nullptr, nullptr},  // 1770
-    {BUILTIN_FUNCTION, "int getSecondarySurfaceWidth(int nt)", nullptr, nullptr, pi1698, nullptr, nullptr},  // 1771
-    {BUILTIN_FUNCTION, "int getSecondarySurfaceHeight(int nt)", nullptr, nullptr, pi1699, nullptr, nullptr},  // 1772
-    {BUILTIN_FUNCTION, "int setupSecondarySurface(int nt,int w,int h)", nullptr, nullptr, pi1700, nullptr, nullptr},  // 1773
-    {BUILTIN_FUNCTION, "int restoreSecondarySurfaces()", nullptr, nullptr, pi1701, nullptr, nullptr},  // 1774
-    {BUILTIN_FUNCTION, "int setDistanceToScreen(float dist)", nullptr, nullptr, pi1702, nullptr, nullptr},  // 1775
-    {BUILTIN_FUNCTION, "float getDistanceToScreen()", nullptr, nullptr, nullptr, pf1703, nullptr},  // 1776
-    {BUILTIN_FUNCTION, "int setFov(float fov)", nullptr, nullptr, pi1704, nullptr, nullptr},  // 1777
-    {BUILTIN_FUNCTION, "int setFovBase(float fov)", nullptr, nullptr, pi1705, nullptr, nullptr},  // 1778
-    {BUILTIN_FUNCTION, "int setNearFar(float near,float far)", nullptr, nullptr, pi1706, nullptr, nullptr},  // 1779
-    {BUILTIN_FUNCTION, "int isBoxVisible(vector mini,vector maxi)", nullptr, nullptr, pi1707, nullptr, nullptr},  // 1780
-    {BUILTIN_FUNCTION, "int isBoxPositionVisible(vector pos,vector mini,vector maxi)", nullptr, nullptr, pi1708, nullptr, nullptr},  // 1781
-    {BUILTIN_FUNCTION, "int isBoxVisiblePlane(vector mini,vector maxi)", nullptr, nullptr, pi1709, nullptr, nullptr},  // 1782
-    {BUILTIN_FUNCTION, "int setFourtyAngle(float ang)", nullptr, nullptr, pi1710, nullptr, nullptr},  // 1783
-    {BUILTIN_FUNCTION, "int executeYUB(char *fname)", nullptr, nullptr, pi1711, nullptr, nullptr},  // 1784
-    {BUILTIN_FUNCTION, "int setExecuteYUB(char *name)", nullptr, nullptr, pi1712, nullptr, nullptr},  // 1785
-    {BUILTIN_FUNCTION, "int cmpExecuteYUB(char *str)", nullptr, nullptr, pi1713, nullptr, nullptr},  // 1786
-    {BUILTIN_FUNCTION, "int debugYUB(char *msg)", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1787
-    {BUILTIN_FUNCTION, "int stopYUB()", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1788
-    {BUILTIN_FUNCTION, "int stopModule()", nullptr, nullptr, pi1714, nullptr, nullptr},  // 1789
-    {BUILTIN_FUNCTION, "int isBaseYUB()", nullptr, nullptr, pi1715, nullptr, nullptr},  // 1790
-    {BUILTIN_FUNCTION, "int getNameYUB(char *s)", nullptr, nullptr, pi1716, nullptr, nullptr},  // 1791
-    {BUILTIN_FUNCTION, "int getNamePreviousYUB(char *s)", nullptr, nullptr, pi1717, nullptr, nullptr},  // 1792
-    {BUILTIN_FUNCTION, "int secondarySceneDeferring(int scn)", nullptr, nullptr, pi1718, nullptr, nullptr},  // 1793
-    {BUILTIN_FUNCTION, "int sceneDeferring()", nullptr, nullptr, pi1719, nullptr, nullptr},  // 1794
-    {BUILTIN_FUNCTION, "int fullSceneDeferring()", nullptr, nullptr, pi1720, nullptr, nullptr},  // 1795
-    {BUILTIN_FUNCTION, "int sceneLoadActivateDeferring(int onoff)", nullptr, nullptr, pi1721, nullptr, nullptr},  // 1796
-    {BUILTIN_FUNCTION, "int sceneLoadDeferringStart(int onoff)", nullptr, nullptr, pi1722, nullptr, nullptr},  // 1797
-    {BUILTIN_FUNCTION, "int secondarySceneSetInt(int n,int value)", nullptr, nullptr, pi1723, nullptr, nullptr},  // 1798
-    {BUILTIN_FUNCTION, "int secondarySceneSetFloat(int n,float value)", nullptr, nullptr, pi1724, nullptr, nullptr},  // 1799
-    {BUILTIN_FUNCTION, "int secondarySceneSetVector(int n,vector value)", nullptr, nullptr, pi1725, nullptr, nullptr},  // 1800
-    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int n,matrix value)", nullptr, nullptr, pi1726, nullptr, nullptr},  // 1801
-    {BUILTIN_FUNCTION, "int secondarySceneGetInt(int n)", nullptr, nullptr, pi1727, nullptr, nullptr},  // 1802
-    {BUILTIN_FUNCTION, "float secondarySceneGetFloat(int n)", nullptr, nullptr, nullptr, pf1728, nullptr},  // 1803
-    {BUILTIN_FUNCTION, "int secondarySceneGetVector(int n,vector value)", nullptr, nullptr, pi1729, nullptr, nullptr},  // 1804
-    {BUILTIN_FUNCTION, "int secondarySceneGetMatrix(int n,matrix value)", nullptr, nullptr, pi1730, nullptr, nullptr},  // 1805
-    {BUILTIN_FUNCTION, "int secondarySceneOPEN(int scn)", nullptr, nullptr, pi1731, nullptr, nullptr},  // 1806
-    {BUILTIN_FUNCTION, "int secondarySceneLOOP(int scn)", nullptr, nullptr, pi1732, nullptr, nullptr},  // 1807
-    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCamera(int scn)", nullptr, nullptr, pi1733, nullptr, nullptr},  // 1808
-    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCameraNoAnim(int scn)", nullptr, nullptr, pi1734, nullptr, nullptr},  // 1809
-    {BUILTIN_FUNCTION, "int secondarySceneCLOSE(int scn)", nullptr, nullptr, pi1735, nullptr, nullptr},  // 1810
-    {BUILTIN_FUNCTION, "int secondarySceneActualTextures(int onoff)", nullptr, nullptr, pi1736, nullptr, nullptr},  // 1811
-    {BUILTIN_FUNCTION, "int secondarySceneActual()", nullptr, nullptr, pi1737, nullptr, nullptr},  // 1812
-    {BUILTIN_FUNCTION, "int secondarySceneClipping(int scn,float clip)", nullptr, nullptr, pi1738, nullptr, nullptr},  // 1813
-    {BUILTIN_FUNCTION, "int secondaryGetSceneIndex()", nullptr, nullptr, pi1739, nullptr, nullptr},  // 1814
-    {BUILTIN_FUNCTION, "int setupTextureLoadYUB(int prm)", nullptr, nullptr, pi1740, nullptr, nullptr},  // 1815
-    {BUILTIN_FUNCTION, "int secondarySceneLoadingWithBasicTextures(int onoff)", nullptr, nullptr, pi1741, nullptr, nullptr},  // 1816
-    {BUILTIN_FUNCTION, "int secondarySceneLoad(int scn,char * name)", nullptr, nullptr, pi1742, nullptr, nullptr},  // 1817
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTextures(int scn,char * name)", nullptr, nullptr, pi1743, nullptr, nullptr},  // 1818
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesAndObjects(int scn,char * name)", nullptr, nullptr, pi1744, nullptr, nullptr},  // 1819
-    {BUILTIN_FUNCTION, "int secondarySceneFromScript(int scn,int script)", nullptr, nullptr, pi1745, nullptr, nullptr},  // 1820
-    {BUILTIN_FUNCTION, "int secondarySceneLoadFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1746, nullptr, nullptr},  // 1821
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1822
-    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1748, nullptr, nullptr},  // 1823
-    {BUILTIN_FUNCTION, "int secondarySceneFromString(int scn,char * script)", nullptr, nullptr, pi1749, nullptr, nullptr},  // 1824
-    {BUILTIN_FUNCTION, "int secondarySceneLoadFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1750, nullptr, nullptr},  // 1825
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1751, nullptr, nullptr},  // 1826
-    {BUILTIN_FUNCTION, "int secondarySceneClassFromString(int scn,char * script)", nullptr, nullptr, pi1752, nullptr, nullptr},  // 1827
-    {BUILTIN_FUNCTION, "int secondarySceneLoadAsClass(int scn,char *fname)", nullptr, nullptr, pi1753, nullptr, nullptr},  // 1828
-    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1748, nullptr, nullptr},  // 1829
-    {BUILTIN_FUNCTION, "int secondarySceneUnloadClass(int scn)", nullptr, nullptr, pi1754, nullptr, nullptr},  // 1830
+    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerateFBX(char *func)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1460
+    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerate(char *func)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1461
+    {BUILTIN_FUNCTION, "int heightWorlds(vector v)", nullptr, nullptr, pi1393, nullptr, nullptr},  // 1462
+    {BUILTIN_FUNCTION, "int collideWorld(int n,vector v,vector dir)", nullptr, nullptr, pi1394, nullptr, nullptr},  // 1463
+    {BUILTIN_FUNCTION, "int collideAdded(int n,vector v,vector dir)", nullptr, nullptr, pi1395, nullptr, nullptr},  // 1464
+    {BUILTIN_FUNCTION, "int collideAddedUp(int n,vector v,vector dir)", nullptr, nullptr, pi1396, nullptr, nullptr},  // 1465
+    {BUILTIN_FUNCTION, "int collideTagged(vector v,vector dir)", nullptr, nullptr, pi1397, nullptr, nullptr},  // 1466
+    {BUILTIN_FUNCTION, "int collideClone(int clone,vector v,vector dir)", nullptr, nullptr, pi1398, nullptr, nullptr},  // 1467
+    {BUILTIN_FUNCTION, "int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1399, nullptr, nullptr},  // 1468
+    {BUILTIN_FUNCTION, "int collideAddedPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1400, nullptr, nullptr},  // 1469
+    {BUILTIN_FUNCTION, "int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1401, nullptr, nullptr},  // 1470
+    {BUILTIN_FUNCTION, "int collideAddedPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1402, nullptr, nullptr},  // 1471
+    {BUILTIN_FUNCTION, "int collideAddedLODPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1403, nullptr, nullptr},  // 1472
+    {BUILTIN_FUNCTION, "int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1404, nullptr, nullptr},  // 1473
+    {BUILTIN_FUNCTION, "int collideWorldPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1405, nullptr, nullptr},  // 1474
+    {BUILTIN_FUNCTION, "int collideWorldPlacedScale(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1406, nullptr, nullptr},  // 1475
+    {BUILTIN_FUNCTION, "int collideWorldPlacedScaleClosest(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1407, nullptr, nullptr},  // 1476
+    {BUILTIN_FUNCTION, "int isInABox(int wo,vector rot,vector pos,vector mini,vector maxi,float pc)", nullptr, nullptr, pi1408, nullptr, nullptr},  // 1477
+    {BUILTIN_FUNCTION, "int collideBounds(vector v,vector dir,vector mini,vector maxi)", nullptr, nullptr, pi1409, nullptr, nullptr},  // 1478
+    {BUILTIN_FUNCTION, "int collideVoxel(vector v,vector dir)", nullptr, nullptr, pi1410, nullptr, nullptr},  // 1479
+    {BUILTIN_FUNCTION, "int setQuarterRaw(int raw,float y0,float y1,float y2,float y3)", nullptr, nullptr, pi1411, nullptr, nullptr},  // 1480
+    {BUILTIN_FUNCTION, "int setQuartersRaw(int qs)", nullptr, nullptr, pi1412, nullptr, nullptr},  // 1481
+    {BUILTIN_FUNCTION, "int setVectorQuartersRaw(int ns,int qs)", nullptr, nullptr, pi1413, nullptr, nullptr},  // 1482
+    {BUILTIN_FUNCTION, "int vertexQuarter(vector pos,vector dec,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi1414, nullptr, nullptr},  // 1483
+    {BUILTIN_FUNCTION, "int collideAddedQuarter(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1415, nullptr, nullptr},  // 1484
+    {BUILTIN_FUNCTION, "int collideAddedQuarterLOD(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1416, nullptr, nullptr},  // 1485
+    {BUILTIN_FUNCTION, "int collideAddedQuarterPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1417, nullptr, nullptr},  // 1486
+    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1418, nullptr, nullptr},  // 1487
+    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1419, nullptr, nullptr},  // 1488
+    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1420, nullptr, nullptr},  // 1489
+    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSinNoTest(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1421, nullptr, nullptr},  // 1490
+    {BUILTIN_FUNCTION, "int collideAddedQuarterStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1422, nullptr, nullptr},  // 1491
+    {BUILTIN_FUNCTION, "int collideAddedQuarterWallStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1423, nullptr, nullptr},  // 1492
+    {BUILTIN_FUNCTION, "int collideAddedStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1424, nullptr, nullptr},  // 1493
+    {BUILTIN_FUNCTION, "int collideAddedWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1425, nullptr, nullptr},  // 1494
+    {BUILTIN_FUNCTION, "int collideWorldStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1426, nullptr, nullptr},  // 1495
+    {BUILTIN_FUNCTION, "int collideWorldWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1427, nullptr, nullptr},  // 1496
+    {BUILTIN_FUNCTION, "int reflexion(vector v)", nullptr, nullptr, pi1428, nullptr, nullptr},  // 1497
+    {BUILTIN_FUNCTION, "int baseFromNormal(vector N,vector T,vector B)", nullptr, nullptr, pi1429, nullptr, nullptr},  // 1498
+    {BUILTIN_FUNCTION, "int calcImpact(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1499
+    {BUILTIN_FUNCTION, "int calcIntersection(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1500
+    {BUILTIN_FUNCTION, "int AutomaticallyCloneShaders(int onoff)", nullptr, nullptr, pi1431, nullptr, nullptr},  // 1501
+    {BUILTIN_FUNCTION, "int MultithreadCompileScripts(int onoff)", nullptr, nullptr, pi1432, nullptr, nullptr},  // 1502
+    {BUILTIN_FUNCTION, "float GetElapsedTime()", nullptr, nullptr, nullptr, pf1433, nullptr},  // 1503
+    {BUILTIN_FUNCTION, "int nameWorld(int n,char *s)", nullptr, nullptr, pi1434, nullptr, nullptr},  // 1504
+    {BUILTIN_FUNCTION, "int nameAdded(int n,char *s)", nullptr, nullptr, pi1435, nullptr, nullptr},  // 1505
+    {BUILTIN_FUNCTION, "int resetTagWorld()", nullptr, nullptr, pi1436, nullptr, nullptr},  // 1506
+    {BUILTIN_FUNCTION, "int resetTagAdded()", nullptr, nullptr, pi1437, nullptr, nullptr},  // 1507
+    {BUILTIN_FUNCTION, "int calculateAll()", nullptr, nullptr, pi1438, nullptr, nullptr},  // 1508
+    {BUILTIN_FUNCTION, "int isAddedVisible(int add)", nullptr, nullptr, pi1439, nullptr, nullptr},  // 1509
+    {BUILTIN_FUNCTION, "int isWorldVisible(int wo)", nullptr, nullptr, pi1440, nullptr, nullptr},  // 1510
+    {BUILTIN_FUNCTION, "int isAddedAnimated(int add)", nullptr, nullptr, pi1441, nullptr, nullptr},  // 1511
+    {BUILTIN_FUNCTION, "int isWorldAnimated(int wo)", nullptr, nullptr, pi1442, nullptr, nullptr},  // 1512
+    {BUILTIN_FUNCTION, "int zfar(float z)", nullptr, nullptr, pi1443, nullptr, nullptr},  // 1513
+    {BUILTIN_FUNCTION, "int zfarGlow(float z)", nullptr, nullptr, pi1444, nullptr, nullptr},  // 1514
+    {BUILTIN_FUNCTION, "int zfarShadows(float z)", nullptr, nullptr, pi1445, nullptr, nullptr},  // 1515
+    {BUILTIN_FUNCTION, "int zfarLOD(float pc)", nullptr, nullptr, pi1446, nullptr, nullptr},  // 1516
+    {BUILTIN_FUNCTION, "int zfarParticles(float zfar)", nullptr, nullptr, pi1447, nullptr, nullptr},  // 1517
+    {BUILTIN_FUNCTION, "int zfarParticlesCalculate(float zfar)", nullptr, nullptr, pi1448, nullptr, nullptr},  // 1518
+    {BUILTIN_FUNCTION, "int shadowsLOD(int onoff)", nullptr, nullptr, pi1449, nullptr, nullptr},  // 1519
+    {BUILTIN_FUNCTION, "int shadowsInteriorLOD(int onoff)", nullptr, nullptr, pi1450, nullptr, nullptr},  // 1520
+    {BUILTIN_FUNCTION, "int setClipping(float clip)", nullptr, nullptr, pi1451, nullptr, nullptr},  // 1521
+    {BUILTIN_FUNCTION, "int zfarWaterDiv(float div)", nullptr, nullptr, pi1452, nullptr, nullptr},  // 1522
+    {BUILTIN_FUNCTION, "int shadowMappingWide(float z)", nullptr, nullptr, pi1453, nullptr, nullptr},  // 1523
+    {BUILTIN_FUNCTION, "int visibleLightsGetNb()", nullptr, nullptr, pi1454, nullptr, nullptr},  // 1524
+    {BUILTIN_FUNCTION, "int visibleLightsGetIndex(int n)", nullptr, nullptr, pi1455, nullptr, nullptr},  // 1525
+    {BUILTIN_FUNCTION, "int visibleLightsCalculate()", nullptr, nullptr, pi1456, nullptr, nullptr},  // 1526
+    {BUILTIN_FUNCTION, "int visibleLightsReset()", nullptr, nullptr, pi1457, nullptr, nullptr},  // 1527
+    {BUILTIN_FUNCTION, "int waitParallels()", nullptr, nullptr, pi1458, nullptr, nullptr},  // 1528
+    {BUILTIN_FUNCTION, "int getAddedBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi1459, nullptr, nullptr},  // 1529
+    {BUILTIN_FUNCTION, "int duplicateAdded(int add,int prop)", nullptr, nullptr, pi1460, nullptr, nullptr},  // 1530
+    {BUILTIN_FUNCTION, "int impostorAdded(int add,vector pos,vector rot)", nullptr, nullptr, pi1461, nullptr, nullptr},  // 1531
+    {BUILTIN_FUNCTION, "int setAddedTag(int add,int prop)", nullptr, nullptr, pi1462, nullptr, nullptr},  // 1532
+    {BUILTIN_FUNCTION, "int setAddedLinkCollision(int add,int tag)", nullptr, nullptr, pi1463, nullptr, nullptr},  // 1533
+    {BUILTIN_FUNCTION, "int resetBonesAnim(int n,char * name,float speed)", nullptr, nullptr, pi1464, nullptr, nullptr},  // 1534
+    {BUILTIN_FUNCTION, "int setBonesAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1465, nullptr, nullptr},  // 1535
+    {BUILTIN_FUNCTION, "int setAlterationBones(int wo,int node,float rx,float ry,float rz,int modulo)", nullptr, nullptr, pi1466, nullptr, nullptr},  // 1536
+    {BUILTIN_FUNCTION, "int setWorldBones(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1467, nullptr, nullptr},  // 1537
+    {BUILTIN_FUNCTION, "int setWorldBonesTwo(int wo,int k11,int k12,float t1,int k21,int k22,float t2,float t)", nullptr, nullptr, pi1468, nullptr, nullptr},  // 1538
+    {BUILTIN_FUNCTION, "int setWorldBonesScale(int N,int np,vector scale)", nullptr, nullptr, pi1469, nullptr, nullptr},  // 1539
+    {BUILTIN_FUNCTION, "int setWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1470, nullptr, nullptr},  // 1540
+    {BUILTIN_FUNCTION, "int getWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1471, nullptr, nullptr},  // 1541
+    {BUILTIN_FUNCTION, "int addWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1472, nullptr, nullptr},  // 1542
+    {BUILTIN_FUNCTION, "int setWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1473, nullptr, nullptr},  // 1543
+    {BUILTIN_FUNCTION, "int getWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1474, nullptr, nullptr},  // 1544
+    {BUILTIN_FUNCTION, "int addWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1475, nullptr, nullptr},  // 1545
+    {BUILTIN_FUNCTION, "int createPropBonesTree(int prop,int wo)", nullptr, nullptr, pi1476, nullptr, nullptr},  // 1546
+    {BUILTIN_FUNCTION, "int createPropFullBonesTree(int prop,int wo)", nullptr, nullptr, pi1477, nullptr, nullptr},  // 1547
+    {BUILTIN_FUNCTION, "int createPropBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1478, nullptr, nullptr},  // 1548
+    {BUILTIN_FUNCTION, "int createPropFullBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1479, nullptr, nullptr},  // 1549
+    {BUILTIN_FUNCTION, "int createPropPlacedBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1480, nullptr, nullptr},  // 1550
+    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1481, nullptr, nullptr},  // 1551
+    {BUILTIN_FUNCTION, "int createPropPlacedBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1482, nullptr, nullptr},  // 1552
+    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1483, nullptr, nullptr},  // 1553
+    {BUILTIN_FUNCTION, "int createPropNodeBonesTree(int prop,int wo,int affect)", nullptr, nullptr, pi1484, nullptr, nullptr},  // 1554
+    {BUILTIN_FUNCTION, "int createPropPlacedNodeBonesTree(int prop,int wo,vector coo,vector rot,int affect)", nullptr, nullptr, pi1485, nullptr, nullptr},  // 1555
+    {BUILTIN_FUNCTION, "int resetKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1486, nullptr, nullptr},  // 1556
+    {BUILTIN_FUNCTION, "int copyKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1487, nullptr, nullptr},  // 1557
+    {BUILTIN_FUNCTION, "int addKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1488, nullptr, nullptr},  // 1558
+    {BUILTIN_FUNCTION, "int quatsKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1489, nullptr, nullptr},  // 1559
+    {BUILTIN_FUNCTION, "int eulersKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1490, nullptr, nullptr},  // 1560
+    {BUILTIN_FUNCTION, "int copyKeysBonesTree(int dest,int start,int src,int from,int nb)", nullptr, nullptr, pi1491, nullptr, nullptr},  // 1561
+    {BUILTIN_FUNCTION, "int getNbNodesBonesTree(int wo)", nullptr, nullptr, pi1492, nullptr, nullptr},  // 1562
+    {BUILTIN_FUNCTION, "int getDepthNodeBonesTree(int wo,int node)", nullptr, nullptr, pi1493, nullptr, nullptr},  // 1563
+    {BUILTIN_FUNCTION, "int getChildsNodeBonesTree(int wo,int node,char * nametabint)", nullptr, nullptr, pi1494, nullptr, nullptr},  // 1564
+    {BUILTIN_FUNCTION, "int resetNodeKeyBonesTree(int wo,int key,int node)", nullptr, nullptr, pi1495, nullptr, nullptr},  // 1565
+    {BUILTIN_FUNCTION, "int setEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1496, nullptr, nullptr},  // 1566
+    {BUILTIN_FUNCTION, "int getEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1497, nullptr, nullptr},  // 1567
+    {BUILTIN_FUNCTION, "int setPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1498, nullptr, nullptr},  // 1568
+    {BUILTIN_FUNCTION, "int getPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1499, nullptr, nullptr},  // 1569
+    {BUILTIN_FUNCTION, "int calcPhysicBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1500, nullptr, nullptr},  // 1570
+    {BUILTIN_FUNCTION, "int calcPhysicBaseBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1501, nullptr, nullptr},  // 1571
+    {BUILTIN_FUNCTION, "int calcPhysicFullBonesTree(int wo,int key,int vit,vector move,float dt,int base,float momentum,float velocity,vector gravity)", nullptr, nullptr, pi1502, nullptr, nullptr},  // 1572
+    {BUILTIN_FUNCTION, "int calcPhysicRootFullBonesTree(int wo,int key,int vit,vector move,vector rootmove,float dt,int base,float momentum,float velocity,vector gravity,float ymax)", nullptr, nullptr, pi1503, nullptr, nullptr},  // 1573
+    {BUILTIN_FUNCTION, "int setBonesTreeRootFixed(int toggle)", nullptr, nullptr, pi1504, nullptr, nullptr},  // 1574
+    {BUILTIN_FUNCTION, "int resetMorphAnim(int n,char * name,float speed)", nullptr, nullptr, pi1505, nullptr, nullptr},  // 1575
+    {BUILTIN_FUNCTION, "int setMorphAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1506, nullptr, nullptr},  // 1576
+    {BUILTIN_FUNCTION, "int setAddedMorph(int n,int key1,int key2,float t)", nullptr, nullptr, pi1507, nullptr, nullptr},  // 1577
+    {BUILTIN_FUNCTION, "int setAnimBonesKey(int key,int nobj,int val)", nullptr, nullptr, pi1508, nullptr, nullptr},  // 1578
+    {BUILTIN_FUNCTION, "int setAnimMorphKey(int key,int nobj,int val)", nullptr, nullptr, pi1509, nullptr, nullptr},  // 1579
+    {BUILTIN_FUNCTION, "int setAnimPositions(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1510, nullptr, nullptr},  // 1580
+    {BUILTIN_FUNCTION, "int setAnimRotations(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1511, nullptr, nullptr},  // 1581
+    {BUILTIN_FUNCTION, "int setAnimPositionsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1512, nullptr, nullptr},  // 1582
+    {BUILTIN_FUNCTION, "int setAnimRotationsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1513, nullptr, nullptr},  // 1583
+    {BUILTIN_FUNCTION, "int setAnimCamera(int key,float x,float y,float z)", nullptr, nullptr, pi1514, nullptr, nullptr},  // 1584
+    {BUILTIN_FUNCTION, "int setAnimTarget(int key,float x,float y,float z)", nullptr, nullptr, pi1515, nullptr, nullptr},  // 1585
+    {BUILTIN_FUNCTION, "int setAnimZoom(int key,float zoom)", nullptr, nullptr, pi1516, nullptr, nullptr},  // 1586
+    {BUILTIN_FUNCTION, "int getAnimNb()", nullptr, nullptr, pi1517, nullptr, nullptr},  // 1587
+    {BUILTIN_FUNCTION, "int getAnimPositions(int key,int nobj,vector v)", nullptr, nullptr, pi1518, nullptr, nullptr},  // 1588
+    {BUILTIN_FUNCTION, "int getAnimRotations(int key,int nobj,vector v)", nullptr, nullptr, pi1519, nullptr, nullptr},  // 1589
+    {BUILTIN_FUNCTION, "int getAnimPositionsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1520, nullptr, nullptr},  // 1590
+    {BUILTIN_FUNCTION, "int getAnimRotationsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1521, nullptr, nullptr},  // 1591
+    {BUILTIN_FUNCTION, "int getAnimCamera(int key,vector v)", nullptr, nullptr, pi1522, nullptr, nullptr},  // 1592
+    {BUILTIN_FUNCTION, "int getAnimTarget(int key,vector v)", nullptr, nullptr, pi1523, nullptr, nullptr},  // 1593
+    {BUILTIN_FUNCTION, "int setBackground(int nt)", nullptr, nullptr, pi1524, nullptr, nullptr},  // 1594
+    {BUILTIN_FUNCTION, "int positionAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1525, nullptr, nullptr},  // 1595
+    {BUILTIN_FUNCTION, "int positionAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1526, nullptr, nullptr},  // 1596
+    {BUILTIN_FUNCTION, "int rotationAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1527, nullptr, nullptr},  // 1597
+    {BUILTIN_FUNCTION, "int rotationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1528, nullptr, nullptr},  // 1598
+    {BUILTIN_FUNCTION, "int orientationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1529, nullptr, nullptr},  // 1599
+    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1530, nullptr, nullptr},  // 1600
+    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1531, nullptr, nullptr},  // 1601
+    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1532, nullptr, nullptr},  // 1602
+    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1533, nullptr, nullptr},  // 1603
+    {BUILTIN_FUNCTION, "int interpolationAnimWorldObject(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1534, nullptr, nullptr},  // 1604
+    {BUILTIN_FUNCTION, "int interpolationAnimWorldObjectAdded(int add,int k1,int k2,float t)", nullptr, nullptr, pi1535, nullptr, nullptr},  // 1605
+    {BUILTIN_FUNCTION, "int interpolationAnimCamera(int k1,int k2,float t)", nullptr, nullptr, pi1536, nullptr, nullptr},  // 1606
+    {BUILTIN_FUNCTION, "int activateAnimation(int toggle)", nullptr, nullptr, pi1537, nullptr, nullptr},  // 1607
+    {BUILTIN_FUNCTION, "int globalAnimationCoo(float x,float y,float z)", nullptr, nullptr, pi1538, nullptr, nullptr},  // 1608
+    {BUILTIN_FUNCTION, "int globalAnimationRot(float x,float y,float z)", nullptr, nullptr, pi1539, nullptr, nullptr},  // 1609
+    {BUILTIN_FUNCTION, "int groupWorldVisible(int group,int vs)", nullptr, nullptr, pi1540, nullptr, nullptr},  // 1610
+    {BUILTIN_FUNCTION, "int groupAddedVisible(int group,int vs)", nullptr, nullptr, pi1541, nullptr, nullptr},  // 1611
+    {BUILTIN_FUNCTION, "int setSceneID(int group)", nullptr, nullptr, pi1542, nullptr, nullptr},  // 1612
+    {BUILTIN_FUNCTION, "int getSceneID()", nullptr, nullptr, pi1543, nullptr, nullptr},  // 1613
+    {BUILTIN_FUNCTION, "int toggleAddedVisible(int n,int vs)", nullptr, nullptr, pi1544, nullptr, nullptr},  // 1614
+    {BUILTIN_FUNCTION, "int toggleWorldVisible(int n,int vs)", nullptr, nullptr, pi1545, nullptr, nullptr},  // 1615
+    {BUILTIN_FUNCTION, "int toggleAddedOnlyShadows(int n,int sh)", nullptr, nullptr, pi1546, nullptr, nullptr},  // 1616
+    {BUILTIN_FUNCTION, "int toggleWorldOnlyShadows(int n,int sg)", nullptr, nullptr, pi1547, nullptr, nullptr},  // 1617
+    {BUILTIN_FUNCTION, "int toggleAddedAnim(int n,int on)", nullptr, nullptr, pi1548, nullptr, nullptr},  // 1618
+    {BUILTIN_FUNCTION, "int toggleAddedAnimRotation(int n,int on)", nullptr, nullptr, pi1549, nullptr, nullptr},  // 1619
+    {BUILTIN_FUNCTION, "int toggleWorldAnim(int n,int on)", nullptr, nullptr, pi1550, nullptr, nullptr},  // 1620
+    {BUILTIN_FUNCTION, "int isMouseOnAdded(int n)", nullptr, nullptr, pi1551, nullptr, nullptr},  // 1621
+    {BUILTIN_FUNCTION, "int focus(int n)", nullptr, nullptr, pi1552, nullptr, nullptr},  // 1622
+    {BUILTIN_FUNCTION, "int focusAdded(int n)", nullptr, nullptr, pi1553, nullptr, nullptr},  // 1623
+    {BUILTIN_FUNCTION, "int focusClone(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1624
+    {BUILTIN_FUNCTION, "int Focus(int n)", nullptr, nullptr, pi1555, nullptr, nullptr},  // 1625
+    {BUILTIN_FUNCTION, "int FocusAdded(int n)", nullptr, nullptr, pi1556, nullptr, nullptr},  // 1626
+    {BUILTIN_FUNCTION, "int FocusClone(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1627
+    {BUILTIN_FUNCTION, "int cameraObjectX(int add,vector dir)", nullptr, nullptr, pi1557, nullptr, nullptr},  // 1628
+    {BUILTIN_FUNCTION, "int cameraObjectY(int add,vector dir)", nullptr, nullptr, pi1558, nullptr, nullptr},  // 1629
+    {BUILTIN_FUNCTION, "int cameraObjectZ(int add,vector dir)", nullptr, nullptr, pi1559, nullptr, nullptr},  // 1630
+    {BUILTIN_FUNCTION, "int camerAddedX(int add)", nullptr, nullptr, pi1560, nullptr, nullptr},  // 1631
+    {BUILTIN_FUNCTION, "int camerAddedY(int add)", nullptr, nullptr, pi1561, nullptr, nullptr},  // 1632
+    {BUILTIN_FUNCTION, "int camerAddedZ(int add)", nullptr, nullptr, pi1562, nullptr, nullptr},  // 1633
+    {BUILTIN_FUNCTION, "int cameraTrack(float x,float y,float z)", nullptr, nullptr, pi1563, nullptr, nullptr},  // 1634
+    {BUILTIN_FUNCTION, "int noCameraTrack()", nullptr, nullptr, pi1564, nullptr, nullptr},  // 1635
+    {BUILTIN_FUNCTION, "int CameraTrack(float x,float y,float z)", nullptr, nullptr, pi1565, nullptr, nullptr},  // 1636
+    {BUILTIN_FUNCTION, "int unSetCameraPosition()", nullptr, nullptr, pi1566, nullptr, nullptr},  // 1637
+    {BUILTIN_FUNCTION, "int resetCameraTargetVIEW()", nullptr, nullptr, pi1567, nullptr, nullptr},  // 1638
+    {BUILTIN_FUNCTION, "int setOwnView(vector camera,vector target,float roll)", nullptr, nullptr, pi1568, nullptr, nullptr},  // 1639
+    {BUILTIN_FUNCTION, "int setCamera(float x,float y,float z)", nullptr, nullptr, pi1569, nullptr, nullptr},  // 1640
+    {BUILTIN_FUNCTION, "int setTarget(float x,float y,float z)", nullptr, nullptr, pi1570, nullptr, nullptr},  // 1641
+    {BUILTIN_FUNCTION, "int retrieveCameraTarget()", nullptr, nullptr, pi1571, nullptr, nullptr},  // 1642
+    {BUILTIN_FUNCTION, "int retrieveCameraTarget2()", nullptr, nullptr, pi1572, nullptr, nullptr},  // 1643
+    {BUILTIN_FUNCTION, "int toggleInteractions(int state)", nullptr, nullptr, pi1573, nullptr, nullptr},  // 1644
+    {BUILTIN_FUNCTION, "int stopAnim()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1645
+    {BUILTIN_FUNCTION, "int StopAnim()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1646
+    {BUILTIN_FUNCTION, "int setAnimSpeed(float speed)", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1647
+    {BUILTIN_FUNCTION, "int setObjectPosition(int nwo,float x,float y,float z)", nullptr, nullptr, pi1576, nullptr, nullptr},  // 1648
+    {BUILTIN_FUNCTION, "int setObjectRotation(int nwo,float rx,float ry,float rz)", nullptr, nullptr, pi1577, nullptr, nullptr},  // 1649
+    {BUILTIN_FUNCTION, "int setObjectText(int nwo,char *str)", nullptr, nullptr, pi1578, nullptr, nullptr},  // 1650
+    {BUILTIN_FUNCTION, "int setObjectAddedPosition(int nwod,float x,float y,float z)", nullptr, nullptr, pi1579, nullptr, nullptr},  // 1651
+    {BUILTIN_FUNCTION, "int setObjectAddedToAdded(int nwod,int nn)", nullptr, nullptr, pi1580, nullptr, nullptr},  // 1652
+    {BUILTIN_FUNCTION, "int setObjectAddedStartPosition(int nwod)", nullptr, nullptr, pi1581, nullptr, nullptr},  // 1653
+    {BUILTIN_FUNCTION, "int setObjectStartPosition(int nwod)", nullptr, nullptr, pi1582, nullptr, nullptr},  // 1654
+    {BUILTIN_FUNCTION, "int setObjectAddedRotation(int nwod,float rx,float ry,float rz)", nullptr, nullptr, pi1583, nullptr, nullptr},  // 1655
+    {BUILTIN_FUNCTION, "int setObjectAddedText(int nwod,char *str)", nullptr, nullptr, pi1584, nullptr, nullptr},  // 1656
+    {BUILTIN_FUNCTION, "int setTextAnimSpeed(int n,float spd)", nullptr, nullptr, pi1585, nullptr, nullptr},  // 1657
+    {BUILTIN_FUNCTION, "int setTextAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1658
+    {BUILTIN_FUNCTION, "int setAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1659
+    {BUILTIN_FUNCTION, "int setAddedMatrices(int n,matrix m,matrix mr)", nullptr, nullptr, pi1587, nullptr, nullptr},  // 1660
+    {BUILTIN_FUNCTION, "int toggleAddedMatrices(int n,int onoff)", nullptr, nullptr, pi1588, nullptr, nullptr},  // 1661
+    {BUILTIN_FUNCTION, "int getAddedMatrix(int n,matrix m)", nullptr, nullptr, pi1589, nullptr, nullptr},  // 1662
+    {BUILTIN_FUNCTION, "int getAddedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1590, nullptr, nullptr},  // 1663
+    {BUILTIN_FUNCTION, "int getWorldMatrix(int n,matrix m)", nullptr, nullptr, pi1591, nullptr, nullptr},  // 1664
+    {BUILTIN_FUNCTION, "int getWorldOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1592, nullptr, nullptr},  // 1665
+    {BUILTIN_FUNCTION, "int setScriptAdded(int add)", nullptr, nullptr, pi1593, nullptr, nullptr},  // 1666
+    {BUILTIN_FUNCTION, "int getNbLine()", nullptr, nullptr, pi1594, nullptr, nullptr},  // 1667
+    {BUILTIN_FUNCTION, "int setLine(int line)", nullptr, nullptr, pi1595, nullptr, nullptr},  // 1668
+    {BUILTIN_FUNCTION, "int gotoLabel(char *label)", nullptr, nullptr, pi1596, nullptr, nullptr},  // 1669
+    {BUILTIN_FUNCTION, "int testStringScript(int add,char *s)", nullptr, nullptr, pi1597, nullptr, nullptr},  // 1670
+    {BUILTIN_FUNCTION, "int resetConditions()", nullptr, nullptr, pi1598, nullptr, nullptr},  // 1671
+    {BUILTIN_FUNCTION, "int addCondition(char *cond)", nullptr, nullptr, pi1599, nullptr, nullptr},  // 1672
+    {BUILTIN_FUNCTION, "int resetActions()", nullptr, nullptr, pi1600, nullptr, nullptr},  // 1673
+    {BUILTIN_FUNCTION, "int addAction(int n,char *action)", nullptr, nullptr, pi1601, nullptr, nullptr},  // 1674
+    {BUILTIN_FUNCTION, "int testCase()", nullptr, nullptr, pi1602, nullptr, nullptr},  // 1675
+    {BUILTIN_FUNCTION, "int testInit()", nullptr, nullptr, pi1603, nullptr, nullptr},  // 1676
+    {BUILTIN_FUNCTION, "int testStringCondition(char *s)", nullptr, nullptr, pi1604, nullptr, nullptr},  // 1677
+    {BUILTIN_FUNCTION, "int testStringAction(char *s)", nullptr, nullptr, pi1605, nullptr, nullptr},  // 1678
+    {BUILTIN_FUNCTION, "int testString(char *s)", nullptr, nullptr, pi1606, nullptr, nullptr},  // 1679
+    {BUILTIN_FUNCTION, "int getStringsActionCondition(char *cond,char *act)", nullptr, nullptr, pi1607, nullptr, nullptr},  // 1680
+    {BUILTIN_FUNCTION, "int resetTextParam()", nullptr, nullptr, pi1608, nullptr, nullptr},  // 1681
+    {BUILTIN_FUNCTION, "int setcTextParam(int n)", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1682
+    {BUILTIN_FUNCTION, "int setiTextParam(int n)", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1683
+    {BUILTIN_FUNCTION, "int setfTextParam(float f)", nullptr, nullptr, pi1610, nullptr, nullptr},  // 1684
+    {BUILTIN_FUNCTION, "int setsTextParam(char *s)", nullptr, nullptr, pi1611, nullptr, nullptr},  // 1685
+    {BUILTIN_FUNCTION, "int drawTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1612, nullptr, nullptr},  // 1686
+    {BUILTIN_FUNCTION, "int drawCenteredTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1613, nullptr, nullptr},  // 1687
+    {BUILTIN_FUNCTION, "int drawRightTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1614, nullptr, nullptr},  // 1688
+    {BUILTIN_FUNCTION, "int drawText3DParam(char *format,float x,float y,float z,float r,float g,float b,float scale)", nullptr, nullptr, pi1615, nullptr, nullptr},  // 1689
+    {BUILTIN_FUNCTION, "int getAddedTag(char *s,int n)", nullptr, nullptr, pi1616, nullptr, nullptr},  // 1690
+    {BUILTIN_FUNCTION, "float drawCar(float x,float y,int ch,float scale,float r,float g,float b)", nullptr, nullptr, nullptr, pf1617, nullptr},  // 1691
+    {BUILTIN_FUNCTION, "int drawString(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1618, nullptr, nullptr},  // 1692
+    {BUILTIN_FUNCTION, "int drawStringMultiline(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1619, nullptr, nullptr},  // 1693
+    {BUILTIN_FUNCTION, "int drawStringCenter(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1620, nullptr, nullptr},  // 1694
+    {BUILTIN_FUNCTION, "float lenString(char *_s,float scale)", nullptr, nullptr, nullptr, pf1621, nullptr},  // 1695
+    {BUILTIN_FUNCTION, "float heightFont(float scale)", nullptr, nullptr, nullptr, pf1622, nullptr},  // 1696
+    {BUILTIN_FUNCTION, "int createFont(int font,char *filename,int r,int g,int b,int ro,int go,int bo,int size,int bold,int outline,int force)", nullptr, nullptr, pi1623, nullptr, nullptr},  // 1697
+    {BUILTIN_FUNCTION, "int createFontFromImage(int font,char *fname,char *corres)", nullptr, nullptr, pi1624, nullptr, nullptr},  // 1698
+    {BUILTIN_FUNCTION, "int setAlphaFont(float al)", nullptr, nullptr, pi1625, nullptr, nullptr},  // 1699
+    {BUILTIN_FUNCTION, "int freeFont(int font)", nullptr, nullptr, pi1626, nullptr, nullptr},  // 1700
+    {BUILTIN_FUNCTION, "int setFont(int font)", nullptr, nullptr, pi1627, nullptr, nullptr},  // 1701
+    {BUILTIN_FUNCTION, "int initConsole(int w,int h)", nullptr, nullptr, pi1628, nullptr, nullptr},  // 1702
+    {BUILTIN_FUNCTION, "int drawConsole(int show)", nullptr, nullptr, pi1629, nullptr, nullptr},  // 1703
+    {BUILTIN_FUNCTION, "int drawConsoleBorder(int show,int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1630, nullptr, nullptr},  // 1704
+    {BUILTIN_FUNCTION, "int print(char *_s)", nullptr, nullptr, pi1631, nullptr, nullptr},  // 1705
+    {BUILTIN_FUNCTION, "int printchar(int c)", nullptr, nullptr, pi1632, nullptr, nullptr},  // 1706
+    {BUILTIN_FUNCTION, "int border(int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1633, nullptr, nullptr},  // 1707
+    {BUILTIN_FUNCTION, "int scroll()", nullptr, nullptr, pi1634, nullptr, nullptr},  // 1708
+    {BUILTIN_FUNCTION, "int scrollup()", nullptr, nullptr, pi1635, nullptr, nullptr},  // 1709
+    {BUILTIN_FUNCTION, "int scrolldown()", nullptr, nullptr, pi1636, nullptr, nullptr},  // 1710
+    {BUILTIN_FUNCTION, "int scrollleft()", nullptr, nullptr, pi1637, nullptr, nullptr},  // 1711
+    {BUILTIN_FUNCTION, "int scrollright()", nullptr, nullptr, pi1638, nullptr, nullptr},  // 1712
+    {BUILTIN_FUNCTION, "int fullscrollup()", nullptr, nullptr, pi1639, nullptr, nullptr},  // 1713
+    {BUILTIN_FUNCTION, "int fullscrolldown()", nullptr, nullptr, pi1640, nullptr, nullptr},  // 1714
+    {BUILTIN_FUNCTION, "int console(int edit)", nullptr, nullptr, pi1641, nullptr, nullptr},  // 1715
+    {BUILTIN_FUNCTION, "int locate(int x,int y)", nullptr, nullptr, pi1642, nullptr, nullptr},  // 1716
+    {BUILTIN_FUNCTION, "int bgalpha(int alpha)", nullptr, nullptr, pi1643, nullptr, nullptr},  // 1717
+    {BUILTIN_FUNCTION, "int bgcolor(int r,int g,int b)", nullptr, nullptr, pi1644, nullptr, nullptr},  // 1718
+    {BUILTIN_FUNCTION, "int color(int r,int g,int b)", nullptr, nullptr, pi1645, nullptr, nullptr},  // 1719
+    {BUILTIN_FUNCTION, "int cls()", nullptr, nullptr, pi1646, nullptr, nullptr},  // 1720
+    {BUILTIN_FUNCTION, "int locationx()", nullptr, nullptr, pi1647, nullptr, nullptr},  // 1721
+    {BUILTIN_FUNCTION, "int locationy()", nullptr, nullptr, pi1648, nullptr, nullptr},  // 1722
+    {BUILTIN_FUNCTION, "int coordx()", nullptr, nullptr, pi1649, nullptr, nullptr},  // 1723
+    {BUILTIN_FUNCTION, "int coordy()", nullptr, nullptr, pi1650, nullptr, nullptr},  // 1724
+    {BUILTIN_FUNCTION, "int getcolor()", nullptr, nullptr, pi1651, nullptr, nullptr},  // 1725
+    {BUILTIN_FUNCTION, "int gettext(char *_var,int len)", nullptr, nullptr, nullptr, nullptr, pc1652},  // 1726
+    {BUILTIN_FUNCTION, "int gettextspace(char *_var)", nullptr, nullptr, nullptr, nullptr, pc1653},  // 1727
+    {BUILTIN_FUNCTION, "int leftspace()", nullptr, nullptr, pi1654, nullptr, nullptr},  // 1728
+    {BUILTIN_FUNCTION, "int rightspace()", nullptr, nullptr, pi1655, nullptr, nullptr},  // 1729
+    {BUILTIN_FUNCTION, "int linefeed(int ln,char *var)", nullptr, nullptr, nullptr, nullptr, pc1656},  // 1730
+    {BUILTIN_FUNCTION, "int charfeed(int x,int y)", nullptr, nullptr, pi1657, nullptr, nullptr},  // 1731
+    {BUILTIN_FUNCTION, "int leftspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1658},  // 1732
+    {BUILTIN_FUNCTION, "int rightspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1659},  // 1733
+    {BUILTIN_FUNCTION, "int nextcodeline(char * _code,int line,int sizeline,int nblinemax)", nullptr, nullptr, pi1660, nullptr, nullptr},  // 1734
+    {BUILTIN_FUNCTION, "int retrieveint(char *_var)", nullptr, nullptr, pi1661, nullptr, nullptr},  // 1735
+    {BUILTIN_FUNCTION, "float retrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1662, nullptr},  // 1736
+    {BUILTIN_FUNCTION, "int strretrieveint(char *_var)", nullptr, nullptr, pi1663, nullptr, nullptr},  // 1737
+    {BUILTIN_FUNCTION, "float strretrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1664, nullptr},  // 1738
+    {BUILTIN_FUNCTION, "int parentheses(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1665},  // 1739
+    {BUILTIN_FUNCTION, "int brackets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1666},  // 1740
+    {BUILTIN_FUNCTION, "int bracketsoffset(char *_varsrc,int ofs,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1667},  // 1741
+    {BUILTIN_FUNCTION, "int guillemets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1668},  // 1742
+    {BUILTIN_FUNCTION, "int strparentheses(char *_src,char *_dest)", nullptr, nullptr, pi1669, nullptr, nullptr},  // 1743
+    {BUILTIN_FUNCTION, "int strparenthesesbool(char *_src,char *_dest)", nullptr, nullptr, pi1670, nullptr, nullptr},  // 1744
+    {BUILTIN_FUNCTION, "int strmatchingntervals(char *_src,char *_dest,char * _start,char * _end)", nullptr, nullptr, pi1671, nullptr, nullptr},  // 1745
+    {BUILTIN_FUNCTION, "int strbrackets(char *_src,char *_dest)", nullptr, nullptr, pi1672, nullptr, nullptr},  // 1746
+    {BUILTIN_FUNCTION, "int strbracketsoffset(char *_src,int ofs,char *_dest)", nullptr, nullptr, pi1673, nullptr, nullptr},  // 1747
+    {BUILTIN_FUNCTION, "int strguillemets(char *_src,char *_dest)", nullptr, nullptr, pi1674, nullptr, nullptr},  // 1748
+    {BUILTIN_FUNCTION, "int dissociatecomma(char *_varsrc,int ofs,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1675},  // 1749
+    {BUILTIN_FUNCTION, "int strdissociatecomma(char *_src,int ofs,char *_dest,int size)", nullptr, nullptr, pi1676, nullptr, nullptr},  // 1750
+    {BUILTIN_FUNCTION, "int dissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1677},  // 1751
+    {BUILTIN_FUNCTION, "int strdissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, pi1678, nullptr, nullptr},  // 1752
+    {BUILTIN_FUNCTION, "int dissociatenoprth(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1679},  // 1753
+    {BUILTIN_FUNCTION, "int dissociatenostring(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1680},  // 1754
+    {BUILTIN_FUNCTION, "int listdirString(char *_ext,char *_svar,int size)", nullptr, nullptr, nullptr, nullptr, pc1681},  // 1755
+    {BUILTIN_FUNCTION, "int copyFile(char * _srcfile,char * _destfile)", nullptr, nullptr, pi1682, nullptr, nullptr},  // 1756
+    {BUILTIN_FUNCTION, "int importFile(char * _srcfile)", nullptr, nullptr, pi1683, nullptr, nullptr},  // 1757
+    {BUILTIN_FUNCTION, "int insideOf(float x,float y,float z)", nullptr, nullptr, pi1684, nullptr, nullptr},  // 1758
+    {BUILTIN_FUNCTION, "float distanceTo(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, nullptr, pf1685, nullptr},  // 1759
+    {BUILTIN_FUNCTION, "int placeObjectOn(int wo,int object,float dist)", nullptr, nullptr, pi1686, nullptr, nullptr},  // 1760
+    {BUILTIN_FUNCTION, "int placeAddedOn(int wo,int object,float dist)", nullptr, nullptr, pi1687, nullptr, nullptr},  // 1761
+    {BUILTIN_FUNCTION, "float radius(int n)", nullptr, nullptr, nullptr, pf1688, nullptr},  // 1762
+    {BUILTIN_FUNCTION, "float radiusAdded(int n)", nullptr, nullptr, nullptr, pf1689, nullptr},  // 1763
+    {BUILTIN_FUNCTION, "float getWorldDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1764
+    {BUILTIN_FUNCTION, "float getAddedDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1765
+    {BUILTIN_FUNCTION, "int insideCube(vector p,vector O,float lx,float ly,float lz)", nullptr, nullptr, pi1692, nullptr, nullptr},  // 1766
+    {BUILTIN_FUNCTION, "int insideCylinder(vector p,vector O,float R)", nullptr, nullptr, pi1693, nullptr, nullptr},  // 1767
+    {BUILTIN_FUNCTION, "int insideCylinderAxe(vector p,vector O,vector axe,float R)", nullptr, nullptr, pi1694, nullptr, nullptr},  // 1768
+    {BUILTIN_FUNCTION, "int insideSphere(vector p,vector O,float R)", nullptr, nullptr, pi1695, nullptr, nullptr},  // 1769
+    {BUILTIN_FUNCTION, "int restoreCameraSettings()", nullptr, nullptr, pi1696, nullptr, nullptr},  // 1770
+    {BUILTIN_FUNCTION, "int getSecondarySurfaceWidth(int nt)", nullptr, nullptr, pi1697, nullptr, nullptr},  // 1771
+    {BUILTIN_FUNCTION, "int getSecondarySurfaceHeight(int nt)", nullptr, nullptr, pi1698, nullptr, nullptr},  // 1772
+    {BUILTIN_FUNCTION, "int setupSecondarySurface(int nt,int w,int h)", nullptr, nullptr, pi1699, nullptr, nullptr},  // 1773
+    {BUILTIN_FUNCTION, "int restoreSecondarySurfaces()", nullptr, nullptr, pi1700, nullptr, nullptr},  // 1774
+    {BUILTIN_FUNCTION, "int setDistanceToScreen(float dist)", nullptr, nullptr, pi1701, nullptr, nullptr},  // 1775
+    {BUILTIN_FUNCTION, "float getDistanceToScreen()", nullptr, nullptr, nullptr, pf1702, nullptr},  // 1776
+    {BUILTIN_FUNCTION, "int setFov(float fov)", nullptr, nullptr, pi1703, nullptr, nullptr},  // 1777
+    {BUILTIN_FUNCTION, "int setFovBase(float fov)", nullptr, nullptr, pi1704, nullptr, nullptr},  // 1778
+    {BUILTIN_FUNCTION, "int setNearFar(float near,float far)", nullptr, nullptr, pi1705, nullptr, nullptr},  // 1779
+    {BUILTIN_FUNCTION, "int isBoxVisible(vector mini,vector maxi)", nullptr, nullptr, pi1706, nullptr, nullptr},  // 1780
+    {BUILTIN_FUNCTION, "int isBoxPositionVisible(vector pos,vector mini,vector maxi)", nullptr, nullptr, pi1707, nullptr, nullptr},  // 1781
+    {BUILTIN_FUNCTION, "int isBoxVisiblePlane(vector mini,vector maxi)", nullptr, nullptr, pi1708, nullptr, nullptr},  // 1782
+    {BUILTIN_FUNCTION, "int setFourtyAngle(float ang)", nullptr, nullptr, pi1709, nullptr, nullptr},  // 1783
+    {BUILTIN_FUNCTION, "int executeYUB(char *fname)", nullptr, nullptr, pi1710, nullptr, nullptr},  // 1784
+    {BUILTIN_FUNCTION, "int setExecuteYUB(char *name)", nullptr, nullptr, pi1711, nullptr, nullptr},  // 1785
+    {BUILTIN_FUNCTION, "int cmpExecuteYUB(char *str)", nullptr, nullptr, pi1712, nullptr, nullptr},  // 1786
+    {BUILTIN_FUNCTION, "int debugYUB(char *msg)", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1787
+    {BUILTIN_FUNCTION, "int stopYUB()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1788
+    {BUILTIN_FUNCTION, "int stopModule()", nullptr, nullptr, pi1713, nullptr, nullptr},  // 1789
+    {BUILTIN_FUNCTION, "int isBaseYUB()", nullptr, nullptr, pi1714, nullptr, nullptr},  // 1790
+    {BUILTIN_FUNCTION, "int getNameYUB(char *s)", nullptr, nullptr, pi1715, nullptr, nullptr},  // 1791
+    {BUILTIN_FUNCTION, "int getNamePreviousYUB(char *s)", nullptr, nullptr, pi1716, nullptr, nullptr},  // 1792
+    {BUILTIN_FUNCTION, "int secondarySceneDeferring(int scn)", nullptr, nullptr, pi1717, nullptr, nullptr},  // 1793
+    {BUILTIN_FUNCTION, "int sceneDeferring()", nullptr, nullptr, pi1718, nullptr, nullptr},  // 1794
+    {BUILTIN_FUNCTION, "int fullSceneDeferring()", nullptr, nullptr, pi1719, nullptr, nullptr},  // 1795
+    {BUILTIN_FUNCTION, "int sceneLoadActivateDeferring(int onoff)", nullptr, nullptr, pi1720, nullptr, nullptr},  // 1796
+    {BUILTIN_FUNCTION, "int sceneLoadDeferringStart(int onoff)", nullptr, nullptr, pi1721, nullptr, nullptr},  // 1797
+    {BUILTIN_FUNCTION, "int secondarySceneSetInt(int n,int value)", nullptr, nullptr, pi1722, nullptr, nullptr},  // 1798
+    {BUILTIN_FUNCTION, "int secondarySceneSetFloat(int n,float value)", nullptr, nullptr, pi1723, nullptr, nullptr},  // 1799
+    {BUILTIN_FUNCTION, "int secondarySceneSetVector(int n,vector value)", nullptr, nullptr, pi1724, nullptr, nullptr},  // 1800
+    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int n,matrix value)", nullptr, nullptr, pi1725, nullptr, nullptr},  // 1801
+    {BUILTIN_FUNCTION, "int secondarySceneGetInt(int n)", nullptr, nullptr, pi1726, nullptr, nullptr},  // 1802
+    {BUILTIN_FUNCTION, "float secondarySceneGetFloat(int n)", nullptr, nullptr, nullptr, pf1727, nullptr},  // 1803
+    {BUILTIN_FUNCTION, "int secondarySceneGetVector(int n,vector value)", nullptr, nullptr, pi1728, nullptr, nullptr},  // 1804
+    {BUILTIN_FUNCTION, "int secondarySceneGetMatrix(int n,matrix value)", nullptr, nullptr, pi1729, nullptr, nullptr},  // 1805
+    {BUILTIN_FUNCTION, "int secondarySceneOPEN(int scn)", nullptr, nullptr, pi1730, nullptr, nullptr},  // 1806
+    {BUILTIN_FUNCTION, "int secondarySceneLOOP(int scn)", nullptr, nullptr, pi1731, nullptr, nullptr},  // 1807
+    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCamera(int scn)", nullptr, nullptr, pi1732, nullptr, nullptr},  // 1808
+    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCameraNoAnim(int scn)", nullptr, nullptr, pi1733, nullptr, nullptr},  // 1809
+    {BUILTIN_FUNCTION, "int secondarySceneCLOSE(int scn)", nullptr, nullptr, pi1734, nullptr, nullptr},  // 1810
+    {BUILTIN_FUNCTION, "int secondarySceneActualTextures(int onoff)", nullptr, nullptr, pi1735, nullptr, nullptr},  // 1811
+    {BUILTIN_FUNCTION, "int secondarySceneActual()", nullptr, nullptr, pi1736, nullptr, nullptr},  // 1812
+    {BUILTIN_FUNCTION, "int secondarySceneClipping(int scn,float clip)", nullptr, nullptr, pi1737, nullptr, nullptr},  // 1813
+    {BUILTIN_FUNCTION, "int secondaryGetSceneIndex()", nullptr, nullptr, pi1738, nullptr, nullptr},  // 1814
+    {BUILTIN_FUNCTION, "int setupTextureLoadYUB(int prm)", nullptr, nullptr, pi1739, nullptr, nullptr},  // 1815
+    {BUILTIN_FUNCTION, "int secondarySceneLoadingWithBasicTextures(int onoff)", nullptr, nullptr, pi1740, nullptr, nullptr},  // 1816
+    {BUILTIN_FUNCTION, "int secondarySceneLoad(int scn,char * name)", nullptr, nullptr, pi1741, nullptr, nullptr},  // 1817
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTextures(int scn,char * name)", nullptr, nullptr, pi1742, nullptr, nullptr},  // 1818
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesAndObjects(int scn,char * name)", nullptr, nullptr, pi1743, nullptr, nullptr},  // 1819
+    {BUILTIN_FUNCTION, "int secondarySceneFromScript(int scn,int script)", nullptr, nullptr, pi1744, nullptr, nullptr},  // 1820
+    {BUILTIN_FUNCTION, "int secondarySceneLoadFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1745, nullptr, nullptr},  // 1821
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1746, nullptr, nullptr},  // 1822
+    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1823
+    {BUILTIN_FUNCTION, "int secondarySceneFromString(int scn,char * script)", nullptr, nullptr, pi1748, nullptr, nullptr},  // 1824
+    {BUILTIN_FUNCTION, "int secondarySceneLoadFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1749, nullptr, nullptr},  // 1825
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1750, nullptr, nullptr},  // 1826
+    {BUILTIN_FUNCTION, "int secondarySceneClassFromString(int scn,char * script)", nullptr, nullptr, pi1751, nullptr, nullptr},  // 1827
+    {BUILTIN_FUNCTION, "int secondarySceneLoadAsClass(int scn,char *fname)", nullptr, nullptr, pi1752, nullptr, nullptr},  // 1828
+    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1829
+    {BUILTIN_FUNCTION, "int secondarySceneUnloadClass(int scn)", nullptr, nullptr, pi1753, nullptr, nullptr},  // 1830
     {BUILTIN_FUNCTION, "int updateVirtualPad(int scn)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1831
     {BUILTIN_FUNCTION, "int forgetVirtualPad()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1832
-    {BUILTIN_FUNCTION, "int drawVirtualPad(int onoff)", nullptr, nullptr, pi1755, nullptr, nullptr},  // 1833
+    {BUILTIN_FUNCTION, "int drawVirtualPad(int onoff)", nullptr, nullptr, pi1754, nullptr, nullptr},  // 1833
     {BUILTIN_FUNCTION, "int activateVirtualPad(int space,int shift,int view,int pad)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1834
-    {BUILTIN_FUNCTION, "int splitViewPad(int onoff)", nullptr, nullptr, pi1756, nullptr, nullptr},  // 1835
-    {BUILTIN_FUNCTION, "int specialPad(int onoff)", nullptr, nullptr, pi1757, nullptr, nullptr},  // 1836
+    {BUILTIN_FUNCTION, "int splitViewPad(int onoff)", nullptr, nullptr, pi1755, nullptr, nullptr},  // 1835
+    {BUILTIN_FUNCTION, "int specialPad(int onoff)", nullptr, nullptr, pi1756, nullptr, nullptr},  // 1836
     {BUILTIN_FUNCTION, "int hasRealKeyboard()", nullptr, nullptr, pi5, nullptr, nullptr},  // 1837
-    {BUILTIN_FUNCTION, "int secondarySceneDuplicate(int new,int scn)", nullptr, nullptr, pi1758, nullptr, nullptr},  // 1838
-    {BUILTIN_FUNCTION, "int secondarySceneSwitchParent()", nullptr, nullptr, pi1759, nullptr, nullptr},  // 1839
-    {BUILTIN_FUNCTION, "int secondarySceneSwitchBack()", nullptr, nullptr, pi1760, nullptr, nullptr},  // 1840
-    {BUILTIN_FUNCTION, "int secondarySceneToggleLights(int scn,int onoff)", nullptr, nullptr, pi1761, nullptr, nullptr},  // 1841
-    {BUILTIN_FUNCTION, "int secondarySceneToggleFixedLights(int scn,int onoff)", nullptr, nullptr, pi1762, nullptr, nullptr},  // 1842
-    {BUILTIN_FUNCTION, "int secondarySceneVirtualize(int scn,int onoff)", nullptr, nullptr, pi1763, nullptr, nullptr},  // 1843
-    {BUILTIN_FUNCTION, "int secondarySceneForceDynamicLights(int scn,int onoff)", nullptr, nullptr, pi1764, nullptr, nullptr},  // 1844
-    {BUILTIN_FUNCTION, "int secondarySceneAddedSleep(int scn)", nullptr, nullptr, pi1765, nullptr, nullptr},  // 1845
-    {BUILTIN_FUNCTION, "int secondarySceneAddedPack(int scn)", nullptr, nullptr, pi1766, nullptr, nullptr},  // 1846
-    {BUILTIN_FUNCTION, "int secondarySceneAddedAwake(int scn)", nullptr, nullptr, pi1767, nullptr, nullptr},  // 1847
-    {BUILTIN_FUNCTION, "int secondarySceneWorldSleep(int scn)", nullptr, nullptr, pi1768, nullptr, nullptr},  // 1848
-    {BUILTIN_FUNCTION, "int secondarySceneWorldPack(int scn)", nullptr, nullptr, pi1769, nullptr, nullptr},  // 1849
-    {BUILTIN_FUNCTION, "int secondarySceneWorldAwake(int scn)", nullptr, nullptr, pi1770, nullptr, nullptr},  // 1850
-    {BUILTIN_FUNCTION, "int WorldSleep(int n)", nullptr, nullptr, pi1771, nullptr, nullptr},  // 1851
-    {BUILTIN_FUNCTION, "int WorldPack(int n)", nullptr, nullptr, pi1772, nullptr, nullptr},  // 1852
-    {BUILTIN_FUNCTION, "int WorldAwake(int n)", nullptr, nullptr, pi1773, nullptr, nullptr},  // 1853
-    {BUILTIN_FUNCTION, "int AddedSleep(int n)", nullptr, nullptr, pi1774, nullptr, nullptr},  // 1854
-    {BUILTIN_FUNCTION, "int AddedPack(int n)", nullptr, nullptr, pi1775, nullptr, nullptr},  // 1855
-    {BUILTIN_FUNCTION, "int AddedAwake(int n)", nullptr, nullptr, pi1776, nullptr, nullptr},  // 1856
-    {BUILTIN_FUNCTION, "int waitWorks()", nullptr, nullptr, pi1777, nullptr, nullptr},  // 1857
+    {BUILTIN_FUNCTION, "int secondarySceneDuplicate(int new,int scn)", nullptr, nullptr, pi1757, nullptr, nullptr},  // 1838
+    {BUILTIN_FUNCTION, "int secondarySceneSwitchParent()", nullptr, nullptr, pi1758, nullptr, nullptr},  // 1839
+    {BUILTIN_FUNCTION, "int secondarySceneSwitchBack()", nullptr, nullptr, pi1759, nullptr, nullptr},  // 1840
+    {BUILTIN_FUNCTION, "int secondarySceneToggleLights(int scn,int onoff)", nullptr, nullptr, pi1760, nullptr, nullptr},  // 1841
+    {BUILTIN_FUNCTION, "int secondarySceneToggleFixedLights(int scn,int onoff)", nullptr, nullptr, pi1761, nullptr, nullptr},  // 1842
+    {BUILTIN_FUNCTION, "int secondarySceneVirtualize(int scn,int onoff)", nullptr, nullptr, pi1762, nullptr, nullptr},  // 1843
+    {BUILTIN_FUNCTION, "int secondarySceneForceDynamicLights(int scn,int onoff)", nullptr, nullptr, pi1763, nullptr, nullptr},  // 1844
+    {BUILTIN_FUNCTION, "int secondarySceneAddedSleep(int scn)", nullptr, nullptr, pi1764, nullptr, nullptr},  // 1845
+    {BUILTIN_FUNCTION, "int secondarySceneAddedPack(int scn)", nullptr, nullptr, pi1765, nullptr, nullptr},  // 1846
+    {BUILTIN_FUNCTION, "int secondarySceneAddedAwake(int scn)", nullptr, nullptr, pi1766, nullptr, nullptr},  // 1847
+    {BUILTIN_FUNCTION, "int secondarySceneWorldSleep(int scn)", nullptr, nullptr, pi1767, nullptr, nullptr},  // 1848
+    {BUILTIN_FUNCTION, "int secondarySceneWorldPack(int scn)", nullptr, nullptr, pi1768, nullptr, nullptr},  // 1849
+    {BUILTIN_FUNCTION, "int secondarySceneWorldAwake(int scn)", nullptr, nullptr, pi1769, nullptr, nullptr},  // 1850
+    {BUILTIN_FUNCTION, "int WorldSleep(int n)", nullptr, nullptr, pi1770, nullptr, nullptr},  // 1851
+    {BUILTIN_FUNCTION, "int WorldPack(int n)", nullptr, nullptr, pi1771, nullptr, nullptr},  // 1852
+    {BUILTIN_FUNCTION, "int WorldAwake(int n)", nullptr, nullptr, pi1772, nullptr, nullptr},  // 1853
+    {BUILTIN_FUNCTION, "int AddedSleep(int n)", nullptr, nullptr, pi1773, nullptr, nullptr},  // 1854
+    {BUILTIN_FUNCTION, "int AddedPack(int n)", nullptr, nullptr, pi1774, nullptr, nullptr},  // 1855
+    {BUILTIN_FUNCTION, "int AddedAwake(int n)", nullptr, nullptr, pi1775, nullptr, nullptr},  // 1856
+    {BUILTIN_FUNCTION, "int waitWorks()", nullptr, nullptr, pi1776, nullptr, nullptr},  // 1857
     {BUILTIN_FUNCTION, "int isQuenmarlEditor()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1858
-    {BUILTIN_FUNCTION, "int sameShaderForLOD(int onoff)", nullptr, nullptr, pi1778, nullptr, nullptr},  // 1859
-    {BUILTIN_FUNCTION, "int secondarySceneDraw(int scn)", nullptr, nullptr, pi1779, nullptr, nullptr},  // 1860
-    {BUILTIN_FUNCTION, "int secondarySceneDrawLight(int scn,vector position,vector color,float att,int shadows)", nullptr, nullptr, pi1780, nullptr, nullptr},  // 1861
-    {BUILTIN_FUNCTION, "int secondarySceneDrawLightRange(int scn,vector position,vector color,float att,float range,int shadows)", nullptr, nullptr, pi1781, nullptr, nullptr},  // 1862
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLight(int scn,vector position,vector color,vector dir,float att,int shadows)", nullptr, nullptr, pi1782, nullptr, nullptr},  // 1863
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLightRange(int scn,vector position,vector color,vector dir,float att,float range,int shadows)", nullptr, nullptr, pi1783, nullptr, nullptr},  // 1864
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMap(int scn,vector position,vector color,vector dir,float att,int nt,int shadows)", nullptr, nullptr, pi1784, nullptr, nullptr},  // 1865
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMapRange(int scn,vector position,vector color,vector dir,float att,float range,int nt,int shadows)", nullptr, nullptr, pi1785, nullptr, nullptr},  // 1866
-    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAll()", nullptr, nullptr, pi1786, nullptr, nullptr},  // 1867
-    {BUILTIN_FUNCTION, "int secondarySceneDrawClones(int scn,int onoff)", nullptr, nullptr, pi1787, nullptr, nullptr},  // 1868
-    {BUILTIN_FUNCTION, "int secondarySceneRegister(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1869
-    {BUILTIN_FUNCTION, "int secondarySceneUnregister(int scn)", nullptr, nullptr, pi1789, nullptr, nullptr},  // 1870
-    {BUILTIN_FUNCTION, "int secondarySceneRegisterAsMain(int scn)", nullptr, nullptr, pi1790, nullptr, nullptr},  // 1871
-    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAsMain(int scn)", nullptr, nullptr, pi1791, nullptr, nullptr},  // 1872
-    {BUILTIN_FUNCTION, "int secondarySceneDuplicateClones(int scn,int onoff)", nullptr, nullptr, pi1792, nullptr, nullptr},  // 1873
-    {BUILTIN_FUNCTION, "int secondarySceneDelete(int scn)", nullptr, nullptr, pi1789, nullptr, nullptr},  // 1874
-    {BUILTIN_FUNCTION, "int secondarySceneFree(int scn)", nullptr, nullptr, pi1793, nullptr, nullptr},  // 1875
-    {BUILTIN_FUNCTION, "int secondaryScenePush(int scn)", nullptr, nullptr, pi1794, nullptr, nullptr},  // 1876
-    {BUILTIN_FUNCTION, "int secondaryScenePop(int scn)", nullptr, nullptr, pi1795, nullptr, nullptr},  // 1877
-    {BUILTIN_FUNCTION, "int secondarySceneSetTranslation(int scn,float x,float y,float z)", nullptr, nullptr, pi1796, nullptr, nullptr},  // 1878
-    {BUILTIN_FUNCTION, "int secondarySceneSetRotation(int scn,float rx,float ry,float rz)", nullptr, nullptr, pi1797, nullptr, nullptr},  // 1879
-    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int scn,matrix m)", nullptr, nullptr, pi1798, nullptr, nullptr},  // 1880
-    {BUILTIN_FUNCTION, "int secondarySceneGetBaseTranslation(int scn,vector pos)", nullptr, nullptr, pi1799, nullptr, nullptr},  // 1881
-    {BUILTIN_FUNCTION, "int secondarySceneGetBaseRotation(int scn,vector rot)", nullptr, nullptr, pi1800, nullptr, nullptr},  // 1882
-    {BUILTIN_FUNCTION, "int secondarySceneGetBaseMatrix(int scn,matrix m)", nullptr, nullptr, pi1801, nullptr, nullptr},  // 1883
-    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseTranslation(vector coo)", nullptr, nullptr, pi1802, nullptr, nullptr},  // 1884
-    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseRotation(vector rot)", nullptr, nullptr, pi1803, nullptr, nullptr},  // 1885
-    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseMatrix(matrix m)", nullptr, nullptr, pi1804, nullptr, nullptr},  // 1886
-    {BUILTIN_FUNCTION, "int secondarySceneExecute(int scn,char *sfn)", nullptr, nullptr, pi1805, nullptr, nullptr},  // 1887
-    {BUILTIN_FUNCTION, "int secondarySceneCamera(int scn)", nullptr, nullptr, pi1806, nullptr, nullptr},  // 1888
-    {BUILTIN_FUNCTION, "int nbStackSecondaryScene()", nullptr, nullptr, pi1807, nullptr, nullptr},  // 1889
-    {BUILTIN_FUNCTION, "int stackSecondaryScene(int n)", nullptr, nullptr, pi1808, nullptr, nullptr},  // 1890
-    {BUILTIN_FUNCTION, "int executeFunction(...)", nullptr, nullptr, pi1809, nullptr, nullptr},  // 1891
-    {BUILTIN_FUNCTION, "int executeMainClassFunction(...)", nullptr, nullptr, pi1810, nullptr, nullptr},  // 1892
-    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethod(...)", nullptr, nullptr, pi1811, nullptr, nullptr},  // 1893
-    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloat(...)", nullptr, nullptr, nullptr, pf1812, nullptr},  // 1894
-    {BUILTIN_FUNCTION, "int secondarySceneGetMethod(int scn,char *sfn)", nullptr, nullptr, pi1813, nullptr, nullptr},  // 1895
-    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethodPtr(...)", nullptr, nullptr, pi1814, nullptr, nullptr},  // 1896
-    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloatPtr(...)", nullptr, nullptr, nullptr, pf1815, nullptr},  // 1897
-    {BUILTIN_FUNCTION, "int getXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1898
-    {BUILTIN_FUNCTION, "int getEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1817, nullptr, nullptr},  // 1899
-    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1818, nullptr, nullptr},  // 1900
-    {BUILTIN_FUNCTION, "int getLocalEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1817, nullptr, nullptr},  // 1901
-    {BUILTIN_FUNCTION, "int getLocalApplyXYZPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1819, nullptr, nullptr},  // 1902
-    {BUILTIN_FUNCTION, "int getLocalApplyEulersPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1820, nullptr, nullptr},  // 1903
-    {BUILTIN_FUNCTION, "int getXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1821, nullptr, nullptr},  // 1904
-    {BUILTIN_FUNCTION, "int getEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1822, nullptr, nullptr},  // 1905
-    {BUILTIN_FUNCTION, "int getOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1823, nullptr, nullptr},  // 1906
-    {BUILTIN_FUNCTION, "int getOrientationEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1824, nullptr, nullptr},  // 1907
-    {BUILTIN_FUNCTION, "int getMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1825, nullptr, nullptr},  // 1908
-    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTree(int clone,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1826, nullptr, nullptr},  // 1909
-    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTree(int clone,int pivot,int key1,int key2,float t,matrix m)", nullptr, nullptr, pi1827, nullptr, nullptr},  // 1910
-    {BUILTIN_FUNCTION, "int getPositionPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1828, nullptr, nullptr},  // 1911
-    {BUILTIN_FUNCTION, "int getRotationEulersPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1829, nullptr, nullptr},  // 1912
-    {BUILTIN_FUNCTION, "float getDistanceToGroundBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1830, nullptr},  // 1913
-    {BUILTIN_FUNCTION, "float getHorizontalRadiusBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1831, nullptr},  // 1914
-    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1832, nullptr, nullptr},  // 1915
-    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1833, nullptr, nullptr},  // 1916
-    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1834, nullptr, nullptr},  // 1917
-    {BUILTIN_FUNCTION, "int setCloneBonesPose(int clone)", nullptr, nullptr, pi1835, nullptr, nullptr},  // 1918
-    {BUILTIN_FUNCTION, "int setCloneBonesNodeEulers(int clone,int node,vector eul,vector p,vector r)", nullptr, nullptr, pi1836, nullptr, nullptr},  // 1919
-    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBone(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1837, nullptr, nullptr},  // 1920
-    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBoneN(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1838, nullptr, nullptr},  // 1921
-    {BUILTIN_FUNCTION, "int getCloneRotationPivotBone(int clone,int pivot,vector r)", nullptr, nullptr, pi1839, nullptr, nullptr},  // 1922
-    {BUILTIN_FUNCTION, "int getClonePositionPivotBone(int clone,int pivot,vector p)", nullptr, nullptr, pi1840, nullptr, nullptr},  // 1923
-    {BUILTIN_FUNCTION, "int getCloneRotationPivotBoneN(int clone,int pivot,vector r)", nullptr, nullptr, pi1841, nullptr, nullptr},  // 1924
-    {BUILTIN_FUNCTION, "int getClonePositionPivotBoneN(int clone,int pivot,vector p)", nullptr, nullptr, pi1842, nullptr, nullptr},  // 1925
-    {BUILTIN_FUNCTION, "int getCloneNbVerticesBone(int clone)", nullptr, nullptr, pi1843, nullptr, nullptr},  // 1926
-    {BUILTIN_FUNCTION, "int getClonePositionVertexBoneBase(int clone,int nv,vector p)", nullptr, nullptr, pi1844, nullptr, nullptr},  // 1927
-    {BUILTIN_FUNCTION, "int getClonePositionVertexBone(int clone,int nv,vector p)", nullptr, nullptr, pi1845, nullptr, nullptr},  // 1928
+    {BUILTIN_FUNCTION, "int sameShaderForLOD(int onoff)", nullptr, nullptr, pi1777, nullptr, nullptr},  // 1859
+    {BUILTIN_FUNCTION, "int secondarySceneDraw(int scn)", nullptr, nullptr, pi1778, nullptr, nullptr},  // 1860
+    {BUILTIN_FUNCTION, "int secondarySceneDrawLight(int scn,vector position,vector color,float att,int shadows)", nullptr, nullptr, pi1779, nullptr, nullptr},  // 1861
+    {BUILTIN_FUNCTION, "int secondarySceneDrawLightRange(int scn,vector position,vector color,float att,float range,int shadows)", nullptr, nullptr, pi1780, nullptr, nullptr},  // 1862
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLight(int scn,vector position,vector color,vector dir,float att,int shadows)", nullptr, nullptr, pi1781, nullptr, nullptr},  // 1863
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLightRange(int scn,vector position,vector color,vector dir,float att,float range,int shadows)", nullptr, nullptr, pi1782, nullptr, nullptr},  // 1864
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMap(int scn,vector position,vector color,vector dir,float att,int nt,int shadows)", nullptr, nullptr, pi1783, nullptr, nullptr},  // 1865
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMapRange(int scn,vector position,vector color,vector dir,float att,float range,int nt,int shadows)", nullptr, nullptr, pi1784, nullptr, nullptr},  // 1866
+    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAll()", nullptr, nullptr, pi1785, nullptr, nullptr},  // 1867
+    {BUILTIN_FUNCTION, "int secondarySceneDrawClones(int scn,int onoff)", nullptr, nullptr, pi1786, nullptr, nullptr},  // 1868
+    {BUILTIN_FUNCTION, "int secondarySceneRegister(int scn)", nullptr, nullptr, pi1787, nullptr, nullptr},  // 1869
+    {BUILTIN_FUNCTION, "int secondarySceneUnregister(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1870
+    {BUILTIN_FUNCTION, "int secondarySceneRegisterAsMain(int scn)", nullptr, nullptr, pi1789, nullptr, nullptr},  // 1871
+    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAsMain(int scn)", nullptr, nullptr, pi1790, nullptr, nullptr},  // 1872
+    {BUILTIN_FUNCTION, "int secondarySceneDuplicateClones(int scn,int onoff)", nullptr, nullptr, pi1791, nullptr, nullptr},  // 1873
+    {BUILTIN_FUNCTION, "int secondarySceneDelete(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1874
+    {BUILTIN_FUNCTION, "int secondarySceneFree(int scn)", nullptr, nullptr, pi1792, nullptr, nullptr},  // 1875
+    {BUILTIN_FUNCTION, "int secondaryScenePush(int scn)", nullptr, nullptr, pi1793, nullptr, nullptr},  // 1876
+    {BUILTIN_FUNCTION, "int secondaryScenePop(int scn)", nullptr, nullptr, pi1794, nullptr, nullptr},  // 1877
+    {BUILTIN_FUNCTION, "int secondarySceneSetTranslation(int scn,float x,float y,float z)", nullptr, nullptr, pi1795, nullptr, nullptr},  // 1878
+    {BUILTIN_FUNCTION, "int secondarySceneSetRotation(int scn,float rx,float ry,float rz)", nullptr, nullptr, pi1796, nullptr, nullptr},  // 1879
+    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int scn,matrix m)", nullptr, nullptr, pi1797, nullptr, nullptr},  // 1880
+    {BUILTIN_FUNCTION, "int secondarySceneGetBaseTranslation(int scn,vector pos)", nullptr, nullptr, pi1798, nullptr, nullptr},  // 1881
+    {BUILTIN_FUNCTION, "int secondarySceneGetBaseRotation(int scn,vector rot)", nullptr, nullptr, pi1799, nullptr, nullptr},  // 1882
+    {BUILTIN_FUNCTION, "int secondarySceneGetBaseMatrix(int scn,matrix m)", nullptr, nullptr, pi1800, nullptr, nullptr},  // 1883
+    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseTranslation(vector coo)", nullptr, nullptr, pi1801, nullptr, nullptr},  // 1884
+    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseRotation(vector rot)", nullptr, nullptr, pi1802, nullptr, nullptr},  // 1885
+    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseMatrix(matrix m)", nullptr, nullptr, pi1803, nullptr, nullptr},  // 1886
+    {BUILTIN_FUNCTION, "int secondarySceneExecute(int scn,char *sfn)", nullptr, nullptr, pi1804, nullptr, nullptr},  // 1887
+    {BUILTIN_FUNCTION, "int secondarySceneCamera(int scn)", nullptr, nullptr, pi1805, nullptr, nullptr},  // 1888
+    {BUILTIN_FUNCTION, "int nbStackSecondaryScene()", nullptr, nullptr, pi1806, nullptr, nullptr},  // 1889
+    {BUILTIN_FUNCTION, "int stackSecondaryScene(int n)", nullptr, nullptr, pi1807, nullptr, nullptr},  // 1890
+    {BUILTIN_FUNCTION, "int executeFunction(...)", nullptr, nullptr, pi1808, nullptr, nullptr},  // 1891
+    {BUILTIN_FUNCTION, "int executeMainClassFunction(...)", nullptr, nullptr, pi1809, nullptr, nullptr},  // 1892
+    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethod(...)", nullptr, nullptr, pi1810, nullptr, nullptr},  // 1893
+    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloat(...)", nullptr, nullptr, nullptr, pf1811, nullptr},  // 1894
+    {BUILTIN_FUNCTION, "int secondarySceneGetMethod(int scn,char *sfn)", nullptr, nullptr, pi1812, nullptr, nullptr},  // 1895
+    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethodPtr(...)", nullptr, nullptr, pi1813, nullptr, nullptr},  // 1896
+    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloatPtr(...)", nullptr, nullptr, nullptr, pf1814, nullptr},  // 1897
+    {BUILTIN_FUNCTION, "int getXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1815, nullptr, nullptr},  // 1898
+    {BUILTIN_FUNCTION, "int getEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1899
+    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1817, nullptr, nullptr},  // 1900
+    {BUILTIN_FUNCTION, "int getLocalEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1901
+    {BUILTIN_FUNCTION, "int getLocalApplyXYZPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1818, nullptr, nullptr},  // 1902
+    {BUILTIN_FUNCTION, "int getLocalApplyEulersPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1819, nullptr, nullptr},  // 1903
+    {BUILTIN_FUNCTION, "int getXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1820, nullptr, nullptr},  // 1904
+    {BUILTIN_FUNCTION, "int getEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1821, nullptr, nullptr},  // 1905
+    {BUILTIN_FUNCTION, "int getOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1822, nullptr, nullptr},  // 1906
+    {BUILTIN_FUNCTION, "int getOrientationEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1823, nullptr, nullptr},  // 1907
+    {BUILTIN_FUNCTION, "int getMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1824, nullptr, nullptr},  // 1908
+    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTree(int clone,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1825, nullptr, nullptr},  // 1909
+    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTree(int clone,int pivot,int key1,int key2,float t,matrix m)", nullptr, nullptr, pi1826, nullptr, nullptr},  // 1910
+    {BUILTIN_FUNCTION, "int getPositionPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1827, nullptr, nullptr},  // 1911
+    {BUILTIN_FUNCTION, "int getRotationEulersPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1828, nullptr, nullptr},  // 1912
+    {BUILTIN_FUNCTION, "float getDistanceToGroundBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1829, nullptr},  // 1913
+    {BUILTIN_FUNCTION, "float getHorizontalRadiusBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1830, nullptr},  // 1914
+    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1831, nullptr, nullptr},  // 1915
+    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1832, nullptr, nullptr},  // 1916
+    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1833, nullptr, nullptr},  // 1917
+    {BUILTIN_FUNCTION, "int setCloneBonesPose(int clone)", nullptr, nullptr, pi1834, nullptr, nullptr},  // 1918
+    {BUILTIN_FUNCTION, "int setCloneBonesNodeEulers(int clone,int node,vector eul,vector p,vector r)", nullptr, nullptr, pi1835, nullptr, nullptr},  // 1919
+    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBone(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1836, nullptr, nullptr},  // 1920
+    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBoneN(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1837, nullptr, nullptr},  // 1921
+    {BUILTIN_FUNCTION, "int getCloneRotationPivotBone(int clone,int pivot,vector r)", nullptr, nullptr, pi1838, nullptr, nullptr},  // 1922
+    {BUILTIN_FUNCTION, "int getClonePositionPivotBone(int clone,int pivot,vector p)", nullptr, nullptr, pi1839, nullptr, nullptr},  // 1923
+    {BUILTIN_FUNCTION, "int getCloneRotationPivotBoneN(int clone,int pivot,vector r)", nullptr, nullptr, pi1840, nullptr, nullptr},  // 1924
+    {BUILTIN_FUNCTION, "int getClonePositionPivotBoneN(int clone,int pivot,vector p)", nullptr, nullptr, pi1841, nullptr, nullptr},  // 1925
+    {BUILTIN_FUNCTION, "int getCloneNbVerticesBone(int clone)", nullptr, nullptr, pi1842, nullptr, nullptr},  // 1926
+    {BUILTIN_FUNCTION, "int getClonePositionVertexBoneBase(int clone,int nv,vector p)", nullptr, nullptr, pi1843, nullptr, nullptr},  // 1927
+    {BUILTIN_FUNCTION, "int getClonePositionVertexBone(int clone,int nv,vector p)", nullptr, nullptr, pi1844, nullptr, nullptr},  // 1928
     {BUILTIN_FUNCTION, "int debug(char *_s)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1929
-    {BUILTIN_FUNCTION, "int LOG(char *_s)", nullptr, nullptr, pi1846, nullptr, nullptr},  // 1930
-    {BUILTIN_FUNCTION, "int LOGi(int n)", nullptr, nullptr, pi1847, nullptr, nullptr},  // 1931
-    {BUILTIN_FUNCTION, "int LOGf(float n)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1932
-    {BUILTIN_FUNCTION, "int textureBetween(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1849, nullptr, nullptr},  // 1933
-    {BUILTIN_FUNCTION, "int isColliding(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1849, nullptr, nullptr},  // 1934
-    {BUILTIN_FUNCTION, "int intersection(vector p,vector d,vector i)", nullptr, nullptr, pi1850, nullptr, nullptr},  // 1935
-    {BUILTIN_FUNCTION, "int intersectionAdditionnals(vector p,vector d,vector i)", nullptr, nullptr, pi1851, nullptr, nullptr},  // 1936
-    {BUILTIN_FUNCTION, "int intersectionWO(int wo,vector p,vector d,vector i)", nullptr, nullptr, pi1852, nullptr, nullptr},  // 1937
-    {BUILTIN_FUNCTION, "int intersectionWOADD(int woadd,vector p,vector d,vector i)", nullptr, nullptr, pi1853, nullptr, nullptr},  // 1938
-    {BUILTIN_FUNCTION, "int getI(int n,vector v)", nullptr, nullptr, pi1854, nullptr, nullptr},  // 1939
-    {BUILTIN_FUNCTION, "int getNormalI(int n,vector v)", nullptr, nullptr, pi1855, nullptr, nullptr},  // 1940
-    {BUILTIN_FUNCTION, "float getIX(int n)", nullptr, nullptr, nullptr, pf1856, nullptr},  // 1941
-    {BUILTIN_FUNCTION, "float getIY(int n)", nullptr, nullptr, nullptr, pf1857, nullptr},  // 1942
-    {BUILTIN_FUNCTION, "float getIZ(int n)", nullptr, nullptr, nullptr, pf1858, nullptr},  // 1943
-    {BUILTIN_FUNCTION, "int getIAdded(int n,vector v)", nullptr, nullptr, pi1859, nullptr, nullptr},  // 1944
-    {BUILTIN_FUNCTION, "int getNormalIAdded(int n,vector v)", nullptr, nullptr, pi1860, nullptr, nullptr},  // 1945
-    {BUILTIN_FUNCTION, "float getIXAdded(int n)", nullptr, nullptr, nullptr, pf1861, nullptr},  // 1946
-    {BUILTIN_FUNCTION, "float getIYAdded(int n)", nullptr, nullptr, nullptr, pf1862, nullptr},  // 1947
-    {BUILTIN_FUNCTION, "float getIZAdded(int n)", nullptr, nullptr, nullptr, pf1863, nullptr},  // 1948
-    {BUILTIN_FUNCTION, "int getMappingInfos(int wo)", nullptr, nullptr, pi1864, nullptr, nullptr},  // 1949
-    {BUILTIN_FUNCTION, "int getMappingInfosAdded(int add)", nullptr, nullptr, pi1865, nullptr, nullptr},  // 1950
-    {BUILTIN_FUNCTION, "int getValueMIR()", nullptr, nullptr, pi1866, nullptr, nullptr},  // 1951
-    {BUILTIN_FUNCTION, "int getValueMIG()", nullptr, nullptr, pi1867, nullptr, nullptr},  // 1952
-    {BUILTIN_FUNCTION, "int getValueMIB()", nullptr, nullptr, pi1868, nullptr, nullptr},  // 1953
-    {BUILTIN_FUNCTION, "int getValueMIA()", nullptr, nullptr, pi1869, nullptr, nullptr},  // 1954
-    {BUILTIN_FUNCTION, "int getValueMIColor(vector rgb)", nullptr, nullptr, pi1870, nullptr, nullptr},  // 1955
-    {BUILTIN_FUNCTION, "float getValueMIAlpha()", nullptr, nullptr, nullptr, pf1871, nullptr},  // 1956
-    {BUILTIN_FUNCTION, "int getValueMICoord(vector map)", nullptr, nullptr, pi1872, nullptr, nullptr},  // 1957
-    {BUILTIN_FUNCTION, "float getX(int n)", nullptr, nullptr, nullptr, pf1873, nullptr},  // 1958
-    {BUILTIN_FUNCTION, "float getY(int n)", nullptr, nullptr, nullptr, pf1874, nullptr},  // 1959
-    {BUILTIN_FUNCTION, "float getZ(int n)", nullptr, nullptr, nullptr, pf1875, nullptr},  // 1960
-    {BUILTIN_FUNCTION, "float getRX(int n)", nullptr, nullptr, nullptr, pf1876, nullptr},  // 1961
-    {BUILTIN_FUNCTION, "float getRY(int n)", nullptr, nullptr, nullptr, pf1877, nullptr},  // 1962
-    {BUILTIN_FUNCTION, "float getRZ(int n)", nullptr, nullptr, nullptr, pf1878, nullptr},  // 1963
-    {BUILTIN_FUNCTION, "float getAddX(int n)", nullptr, nullptr, nullptr, pf1879, nullptr},  // 1964
-    {BUILTIN_FUNCTION, "float getAddY(int n)", nullptr, nullptr, nullptr, pf1880, nullptr},  // 1965
-    {BUILTIN_FUNCTION, "float getAddZ(int n)", nullptr, nullptr, nullptr, pf1881, nullptr},  // 1966
-    {BUILTIN_FUNCTION, "float getAddRX(int n)", nullptr, nullptr, nullptr, pf1882, nullptr},  // 1967
-    {BUILTIN_FUNCTION, "float getAddRY(int n)", nullptr, nullptr, nullptr, pf1883, nullptr},  // 1968
-    {BUILTIN_FUNCTION, "float getAddRZ(int n)", nullptr, nullptr, nullptr, pf1884, nullptr},  // 1969
-    {BUILTIN_FUNCTION, "float getWorldMaxY(int n)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1970
-    {BUILTIN_FUNCTION, "float getAddedMaxY(int n)", nullptr, nullptr, nullptr, pf1692, nullptr},  // 1971
-    {BUILTIN_FUNCTION, "float getWorldMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1885, nullptr},  // 1972
-    {BUILTIN_FUNCTION, "float getAddedMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1886, nullptr},  // 1973
-    {BUILTIN_FUNCTION, "int getWorldMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1887, nullptr, nullptr},  // 1974
-    {BUILTIN_FUNCTION, "int getWorldMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1888, nullptr, nullptr},  // 1975
-    {BUILTIN_FUNCTION, "int getAddedMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1889, nullptr, nullptr},  // 1976
-    {BUILTIN_FUNCTION, "int getAddedMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1890, nullptr, nullptr},  // 1977
-    {BUILTIN_FUNCTION, "int setWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1891, nullptr, nullptr},  // 1978
-    {BUILTIN_FUNCTION, "int setAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1892, nullptr, nullptr},  // 1979
-    {BUILTIN_FUNCTION, "int getWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1893, nullptr, nullptr},  // 1980
-    {BUILTIN_FUNCTION, "int getAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1894, nullptr, nullptr},  // 1981
-    {BUILTIN_FUNCTION, "int getWorldXYZ(int n,vector v)", nullptr, nullptr, pi1895, nullptr, nullptr},  // 1982
-    {BUILTIN_FUNCTION, "int getWorldRXYZ(int n,vector v)", nullptr, nullptr, pi1896, nullptr, nullptr},  // 1983
-    {BUILTIN_FUNCTION, "int getAddedXYZ(int n,vector v)", nullptr, nullptr, pi1897, nullptr, nullptr},  // 1984
-    {BUILTIN_FUNCTION, "int getAddedRXYZ(int n,vector v)", nullptr, nullptr, pi989, nullptr, nullptr},  // 1985
-    {BUILTIN_FUNCTION, "int setWorldVectorXYZ(int n,vector v)", nullptr, nullptr, pi1898, nullptr, nullptr},  // 1986
-    {BUILTIN_FUNCTION, "int setWorldVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1899, nullptr, nullptr},  // 1987
-    {BUILTIN_FUNCTION, "int setAddedVectorXYZ(int n,vector v)", nullptr, nullptr, pi1900, nullptr, nullptr},  // 1988
-    {BUILTIN_FUNCTION, "int setAddedVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1901, nullptr, nullptr},  // 1989
-    {BUILTIN_FUNCTION, "int isAddedMorph(int add)", nullptr, nullptr, pi1902, nullptr, nullptr},  // 1990
-    {BUILTIN_FUNCTION, "int isAddedImpostor(int add)", nullptr, nullptr, pi1903, nullptr, nullptr},  // 1991
-    {BUILTIN_FUNCTION, "int hasAddedLOD(int add)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 1992
-    {BUILTIN_FUNCTION, "int isAddedEnvMapping(int wo)", nullptr, nullptr, pi919, nullptr, nullptr},  // 1993
-    {BUILTIN_FUNCTION, "int getObjectWnv(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 1994
-    {BUILTIN_FUNCTION, "int getObjectWnf(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 1995
-    {BUILTIN_FUNCTION, "int getObjectAnv(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 1996
-    {BUILTIN_FUNCTION, "int getObjectAnf(int n)", nullptr, nullptr, pi1908, nullptr, nullptr},  // 1997
-    {BUILTIN_FUNCTION, "int worldCalculate(int n)", nullptr, nullptr, pi1909, nullptr, nullptr},  // 1998
-    {BUILTIN_FUNCTION, "int addedCalculate(int n)", nullptr, nullptr, pi1910, nullptr, nullptr},  // 1999
-    {BUILTIN_FUNCTION, "int worldCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1911, nullptr, nullptr},  // 2000
-    {BUILTIN_FUNCTION, "int addedCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1912, nullptr, nullptr},  // 2001
-    {BUILTIN_FUNCTION, "int worldCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1913, nullptr, nullptr},  // 2002
-    {BUILTIN_FUNCTION, "int addedCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1914, nullptr, nullptr},  // 2003
-    {BUILTIN_FUNCTION, "int addedMatrix(int n,matrix m)", nullptr, nullptr, pi1915, nullptr, nullptr},  // 2004
-    {BUILTIN_FUNCTION, "int addedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1916, nullptr, nullptr},  // 2005
-    {BUILTIN_FUNCTION, "int addedImpostor(int n)", nullptr, nullptr, pi1917, nullptr, nullptr},  // 2006
-    {BUILTIN_FUNCTION, "int getLongerDirection(int wo,int nv,vector result)", nullptr, nullptr, pi1918, nullptr, nullptr},  // 2007
-    {BUILTIN_FUNCTION, "int getLongerDirectionAdd(int wo,int nv,vector result)", nullptr, nullptr, pi1919, nullptr, nullptr},  // 2008
-    {BUILTIN_FUNCTION, "int getLongerDirectionCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1920, nullptr, nullptr},  // 2009
-    {BUILTIN_FUNCTION, "int getLongerDirectionAddCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1921, nullptr, nullptr},  // 2010
-    {BUILTIN_FUNCTION, "int getLongerDirectionFrom(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1922, nullptr, nullptr},  // 2011
-    {BUILTIN_FUNCTION, "int getLongerDirectionFromAdd(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1923, nullptr, nullptr},  // 2012
-    {BUILTIN_FUNCTION, "int getLongerDirectionFromCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1924, nullptr, nullptr},  // 2013
-    {BUILTIN_FUNCTION, "int getLongerDirectionFromAddCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1925, nullptr, nullptr},  // 2014
-    {BUILTIN_FUNCTION, "int getCloserVertex(int wo,vector p)", nullptr, nullptr, pi1926, nullptr, nullptr},  // 2015
-    {BUILTIN_FUNCTION, "int getCloserVertexCalc(int wo,vector p)", nullptr, nullptr, pi1927, nullptr, nullptr},  // 2016
-    {BUILTIN_FUNCTION, "int getCloserVertexAdded(int wo,vector p)", nullptr, nullptr, pi1928, nullptr, nullptr},  // 2017
-    {BUILTIN_FUNCTION, "int getCloserVertexAddedCalc(int wo,vector p)", nullptr, nullptr, pi1929, nullptr, nullptr},  // 2018
-    {BUILTIN_FUNCTION, "int setWorldPrecalc(int wo)", nullptr, nullptr, pi1930, nullptr, nullptr},  // 2019
-    {BUILTIN_FUNCTION, "int setWorldPrecalcCalc(int wo)", nullptr, nullptr, pi1931, nullptr, nullptr},  // 2020
-    {BUILTIN_FUNCTION, "int setAddedPrecalc(int wo)", nullptr, nullptr, pi1932, nullptr, nullptr},  // 2021
-    {BUILTIN_FUNCTION, "int setAddedPrecalcCalc(int wo)", nullptr, nullptr, pi1933, nullptr, nullptr},  // 2022
-    {BUILTIN_FUNCTION, "int intersectedNavMeshFace()", nullptr, nullptr, pi1934, nullptr, nullptr},  // 2023
-    {BUILTIN_FUNCTION, "int getWorldNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1935, nullptr, nullptr},  // 2024
-    {BUILTIN_FUNCTION, "int getAddedNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1936, nullptr, nullptr},  // 2025
-    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1937, nullptr, nullptr},  // 2026
-    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1938, nullptr, nullptr},  // 2027
-    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1939, nullptr, nullptr},  // 2028
-    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1940, nullptr, nullptr},  // 2029
-    {BUILTIN_FUNCTION, "int getWorldNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1941, nullptr, nullptr},  // 2030
-    {BUILTIN_FUNCTION, "int getAddedNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1942, nullptr, nullptr},  // 2031
-    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1943, nullptr, nullptr},  // 2032
-    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1944, nullptr, nullptr},  // 2033
-    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1945, nullptr, nullptr},  // 2034
-    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1946, nullptr, nullptr},  // 2035
-    {BUILTIN_FUNCTION, "float getObjectCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1947, nullptr},  // 2036
-    {BUILTIN_FUNCTION, "float getObjectCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1948, nullptr},  // 2037
-    {BUILTIN_FUNCTION, "float getObjectCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1949, nullptr},  // 2038
-    {BUILTIN_FUNCTION, "float getObjectCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1950, nullptr},  // 2039
-    {BUILTIN_FUNCTION, "float getObjectCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1951, nullptr},  // 2040
-    {BUILTIN_FUNCTION, "float getObjectCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1952, nullptr},  // 2041
-    {BUILTIN_FUNCTION, "float getObjectWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1953, nullptr},  // 2042
-    {BUILTIN_FUNCTION, "float getObjectWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1954, nullptr},  // 2043
-    {BUILTIN_FUNCTION, "float getObjectWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1955, nullptr},  // 2044
-    {BUILTIN_FUNCTION, "float getObjectWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1956, nullptr},  // 2045
-    {BUILTIN_FUNCTION, "float getObjectWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1957, nullptr},  // 2046
-    {BUILTIN_FUNCTION, "float getObjectWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1958, nullptr},  // 2047
-    {BUILTIN_FUNCTION, "float getObjectNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1959, nullptr},  // 2048
-    {BUILTIN_FUNCTION, "float getObjectNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1960, nullptr},  // 2049
-    {BUILTIN_FUNCTION, "float getObjectNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1961, nullptr},  // 2050
-    {BUILTIN_FUNCTION, "float getObjectNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1962, nullptr},  // 2051
-    {BUILTIN_FUNCTION, "float getObjectNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1963, nullptr},  // 2052
-    {BUILTIN_FUNCTION, "float getObjectNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1964, nullptr},  // 2053
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1965, nullptr},  // 2054
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1966, nullptr},  // 2055
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1967, nullptr},  // 2056
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1968, nullptr},  // 2057
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1969, nullptr},  // 2058
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1970, nullptr},  // 2059
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1971, nullptr},  // 2060
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1972, nullptr},  // 2061
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1973, nullptr},  // 2062
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1974, nullptr},  // 2063
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1975, nullptr},  // 2064
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1976, nullptr},  // 2065
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1977, nullptr},  // 2066
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1978, nullptr},  // 2067
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1979, nullptr},  // 2068
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1980, nullptr},  // 2069
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1981, nullptr},  // 2070
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1982, nullptr},  // 2071
-    {BUILTIN_FUNCTION, "int getAnimWorldVertexCoo(int wo,int nv,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1983, nullptr, nullptr},  // 2072
-    {BUILTIN_FUNCTION, "int getAnimWorldVertexRandomHomogeneCoo(int wo,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1984, nullptr, nullptr},  // 2073
-    {BUILTIN_FUNCTION, "int setWOTreeRandom(int wo,int node,int ang)", nullptr, nullptr, pi1985, nullptr, nullptr},  // 2074
-    {BUILTIN_FUNCTION, "int setWOTreeReset(int wo,int node)", nullptr, nullptr, pi1986, nullptr, nullptr},  // 2075
-    {BUILTIN_FUNCTION, "int setWOTreeResetEulersOnly(int wo,int node)", nullptr, nullptr, pi1987, nullptr, nullptr},  // 2076
-    {BUILTIN_FUNCTION, "int setWOTreeGetNodePosition(int wo,int node,vector pos)", nullptr, nullptr, pi1988, nullptr, nullptr},  // 2077
-    {BUILTIN_FUNCTION, "int setWOTreeInverseCinematic(int wo,int node,float depx,float depy,float depz)", nullptr, nullptr, pi1989, nullptr, nullptr},  // 2078
-    {BUILTIN_FUNCTION, "int setWOTreeConvertToEulers(int wo)", nullptr, nullptr, pi1990, nullptr, nullptr},  // 2079
-    {BUILTIN_FUNCTION, "int setWOTreeNodeEulers(int wo,int node,float ex,float ey,float ez)", nullptr, nullptr, pi1991, nullptr, nullptr},  // 2080
-    {BUILTIN_FUNCTION, "int setWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1992, nullptr, nullptr},  // 2081
-    {BUILTIN_FUNCTION, "int getWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1993, nullptr, nullptr},  // 2082
-    {BUILTIN_FUNCTION, "int setWOTreeStoreKey(int wo,int pose)", nullptr, nullptr, pi1994, nullptr, nullptr},  // 2083
-    {BUILTIN_FUNCTION, "int setWOTreeReadKey(int wo,int pose)", nullptr, nullptr, pi1995, nullptr, nullptr},  // 2084
-    {BUILTIN_FUNCTION, "int setWOTreeInterpolate(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1996, nullptr, nullptr},  // 2085
-    {BUILTIN_FUNCTION, "int setWOTreeTwoInterpolate(int wo,int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi1997, nullptr, nullptr},  // 2086
-    {BUILTIN_FUNCTION, "int getWOTreeNBNode(int wo)", nullptr, nullptr, pi1998, nullptr, nullptr},  // 2087
-    {BUILTIN_FUNCTION, "int getWOTreeNodePivot(int wo,int node,vector p)", nullptr, nullptr, pi1999, nullptr, nullptr},  // 2088
-    {BUILTIN_FUNCTION, "int getWOTreeNodeNBNext(int wo,int node)", nullptr, nullptr, pi2000, nullptr, nullptr},  // 2089
-    {BUILTIN_FUNCTION, "int getWOTreeNodeIDNext(int wo,int node,int next)", nullptr, nullptr, pi2001, nullptr, nullptr},  // 2090
-    {BUILTIN_FUNCTION, "int getWOTreeIndexBoneByName(int wo,char *name)", nullptr, nullptr, pi2002, nullptr, nullptr},  // 2091
-    {BUILTIN_FUNCTION, "int getCloneIndexBoneByName(int clone,char *name)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2092
-    {BUILTIN_FUNCTION, "int getWorldnv(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 2093
-    {BUILTIN_FUNCTION, "int getWorldnf(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 2094
-    {BUILTIN_FUNCTION, "int getAddednv(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 2095
-    {BUILTIN_FUNCTION, "int getAddednf(int n)", nullptr, nullptr, pi1908, nullptr, nullptr},  // 2096
-    {BUILTIN_FUNCTION, "int getWorldVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2097
-    {BUILTIN_FUNCTION, "int getAddedVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2098
-    {BUILTIN_FUNCTION, "int getWorldVertex(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2099
-    {BUILTIN_FUNCTION, "int getAddedVertex(int n,int nv,vector v)", nullptr, nullptr, pi2007, nullptr, nullptr},  // 2100
-    {BUILTIN_FUNCTION, "int getWorldMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2008, nullptr, nullptr},  // 2101
-    {BUILTIN_FUNCTION, "int getAddedMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2009, nullptr, nullptr},  // 2102
-    {BUILTIN_FUNCTION, "int getWorldMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2010, nullptr, nullptr},  // 2103
-    {BUILTIN_FUNCTION, "int getAddedMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2104
-    {BUILTIN_FUNCTION, "int getWorldNormal(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2105
-    {BUILTIN_FUNCTION, "int getAddedNormal(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2106
-    {BUILTIN_FUNCTION, "int getWorldNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2107
-    {BUILTIN_FUNCTION, "int getAddedNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2108
-    {BUILTIN_FUNCTION, "int getWorldFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2109
-    {BUILTIN_FUNCTION, "int getAddedFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2110
-    {BUILTIN_FUNCTION, "int getWorldFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2111
-    {BUILTIN_FUNCTION, "int getAddedFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2112
-    {BUILTIN_FUNCTION, "int getObjectCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2113
-    {BUILTIN_FUNCTION, "int getObjectCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2114
-    {BUILTIN_FUNCTION, "int getObjectWn(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2115
-    {BUILTIN_FUNCTION, "int getObjectWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2007, nullptr, nullptr},  // 2116
-    {BUILTIN_FUNCTION, "int getObjectNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2117
-    {BUILTIN_FUNCTION, "int getObjectNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2118
-    {BUILTIN_FUNCTION, "int getObjectNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2119
-    {BUILTIN_FUNCTION, "int getObjectNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2120
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2121
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2122
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2123
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2124
-    {BUILTIN_FUNCTION, "int getWFaceIndices0(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2125
-    {BUILTIN_FUNCTION, "int getWFaceIndices1(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2126
-    {BUILTIN_FUNCTION, "int getWFaceIndices2(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2127
-    {BUILTIN_FUNCTION, "int getWAddFaceIndices0(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2128
-    {BUILTIN_FUNCTION, "int getWAddFaceIndices1(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2129
-    {BUILTIN_FUNCTION, "int getWAddFaceIndices2(int n,int nf)", nullptr, nullptr, pi2025, nullptr, nullptr},  // 2130
-    {BUILTIN_FUNCTION, "int getWorldFaceIndices0(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2131
-    {BUILTIN_FUNCTION, "int getWorldFaceIndices1(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2132
-    {BUILTIN_FUNCTION, "int getWorldFaceIndices2(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2133
-    {BUILTIN_FUNCTION, "int getAddedFaceIndices0(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2134
-    {BUILTIN_FUNCTION, "int getAddedFaceIndices1(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2135
-    {BUILTIN_FUNCTION, "int getAddedFaceIndices2(int n,int nf)", nullptr, nullptr, pi2025, nullptr, nullptr},  // 2136
-    {BUILTIN_FUNCTION, "int VBlock(int n)", nullptr, nullptr, pi2026, nullptr, nullptr},  // 2137
-    {BUILTIN_FUNCTION, "int VBunlock()", nullptr, nullptr, pi2027, nullptr, nullptr},  // 2138
-    {BUILTIN_FUNCTION, "int setVertex(int nv,vector v)", nullptr, nullptr, pi2028, nullptr, nullptr},  // 2139
-    {BUILTIN_FUNCTION, "int setNormal(int nv,vector n)", nullptr, nullptr, pi2029, nullptr, nullptr},  // 2140
-    {BUILTIN_FUNCTION, "int setTexCoo(int nv,float x,float y)", nullptr, nullptr, pi2030, nullptr, nullptr},  // 2141
-    {BUILTIN_FUNCTION, "int VIlock(int n)", nullptr, nullptr, pi2031, nullptr, nullptr},  // 2142
-    {BUILTIN_FUNCTION, "int VIunlock()", nullptr, nullptr, pi2032, nullptr, nullptr},  // 2143
-    {BUILTIN_FUNCTION, "int setIndices(int nf,int v0,int v1,int v2)", nullptr, nullptr, pi2033, nullptr, nullptr},  // 2144
-    {BUILTIN_FUNCTION, "int getNbPlanesWorldObject(int wo)", nullptr, nullptr, pi2034, nullptr, nullptr},  // 2145
-    {BUILTIN_FUNCTION, "int getNormalPositionPlane(int wo,int np,vector P,vector N)", nullptr, nullptr, pi2035, nullptr, nullptr},  // 2146
-    {BUILTIN_FUNCTION, "int getAPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2036, nullptr},  // 2147
-    {BUILTIN_FUNCTION, "int getBPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2037, nullptr},  // 2148
-    {BUILTIN_FUNCTION, "int getCPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2038, nullptr},  // 2149
-    {BUILTIN_FUNCTION, "int getDPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2039, nullptr},  // 2150
-    {BUILTIN_FUNCTION, "int setXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2040, nullptr, nullptr},  // 2151
-    {BUILTIN_FUNCTION, "int setAddedXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2041, nullptr, nullptr},  // 2152
-    {BUILTIN_FUNCTION, "int setRXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2042, nullptr, nullptr},  // 2153
-    {BUILTIN_FUNCTION, "int setAddedRXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2043, nullptr, nullptr},  // 2154
-    {BUILTIN_FUNCTION, "int brushSet(int add)", nullptr, nullptr, pi2044, nullptr, nullptr},  // 2155
-    {BUILTIN_FUNCTION, "int brushSetForce(float f)", nullptr, nullptr, pi2045, nullptr, nullptr},  // 2156
-    {BUILTIN_FUNCTION, "int brushSetScale(float sc)", nullptr, nullptr, pi2046, nullptr, nullptr},  // 2157
-    {BUILTIN_FUNCTION, "float brushForce()", nullptr, nullptr, nullptr, pf2047, nullptr},  // 2158
-    {BUILTIN_FUNCTION, "float brushScale()", nullptr, nullptr, nullptr, pf2048, nullptr},  // 2159
-    {BUILTIN_FUNCTION, "int brushApply(vector p)", nullptr, nullptr, pi2049, nullptr, nullptr},  // 2160
-    {BUILTIN_FUNCTION, "int brushApply2D(float x,float y)", nullptr, nullptr, pi2050, nullptr, nullptr},  // 2161
-    {BUILTIN_FUNCTION, "int brushCalc2D(float x,float y)", nullptr, nullptr, pi2051, nullptr, nullptr},  // 2162
-    {BUILTIN_FUNCTION, "int brushApplyFace(int FACE,vector p)", nullptr, nullptr, pi2052, nullptr, nullptr},  // 2163
-    {BUILTIN_FUNCTION, "int brushEnablePointer(int onoff)", nullptr, nullptr, pi2053, nullptr, nullptr},  // 2164
-    {BUILTIN_FUNCTION, "int brushGetPointer(vector p)", nullptr, nullptr, pi2054, nullptr, nullptr},  // 2165
-    {BUILTIN_FUNCTION, "int brushGetFace()", nullptr, nullptr, pi2055, nullptr, nullptr},  // 2166
-    {BUILTIN_FUNCTION, "int brushSetKoef(float val)", nullptr, nullptr, pi2056, nullptr, nullptr},  // 2167
-    {BUILTIN_FUNCTION, "int brushSetMethod(int tag)", nullptr, nullptr, pi2057, nullptr, nullptr},  // 2168
-    {BUILTIN_FUNCTION, "int boundingsWorld(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2058, nullptr, nullptr},  // 2169
-    {BUILTIN_FUNCTION, "int boundingsWorldCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2059, nullptr, nullptr},  // 2170
-    {BUILTIN_FUNCTION, "int boundingsAdded(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2060, nullptr, nullptr},  // 2171
-    {BUILTIN_FUNCTION, "int boundingsAddedCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2061, nullptr, nullptr},  // 2172
-    {BUILTIN_FUNCTION, "int worldGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2062, nullptr, nullptr},  // 2173
-    {BUILTIN_FUNCTION, "int addedGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2063, nullptr, nullptr},  // 2174
-    {BUILTIN_FUNCTION, "int worldGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2064, nullptr, nullptr},  // 2175
-    {BUILTIN_FUNCTION, "int addedGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2065, nullptr, nullptr},  // 2176
-    {BUILTIN_FUNCTION, "int worldGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2066, nullptr, nullptr},  // 2177
-    {BUILTIN_FUNCTION, "int addedGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2067, nullptr, nullptr},  // 2178
-    {BUILTIN_FUNCTION, "int mappingParadize(int add)", nullptr, nullptr, pi2068, nullptr, nullptr},  // 2179
-    {BUILTIN_FUNCTION, "int mappingPlanar(int wo)", nullptr, nullptr, pi2069, nullptr, nullptr},  // 2180
-    {BUILTIN_FUNCTION, "int mappingPlanarBounds(int wo)", nullptr, nullptr, pi2070, nullptr, nullptr},  // 2181
-    {BUILTIN_FUNCTION, "int mappingPlanarBoundsOrtho(int wo)", nullptr, nullptr, pi2071, nullptr, nullptr},  // 2182
-    {BUILTIN_FUNCTION, "int mappingPlanarBoundsXYZ(int wo,vector mini,vector maxi)", nullptr, nullptr, pi2072, nullptr, nullptr},  // 2183
-    {BUILTIN_FUNCTION, "int mappingSpherical(int wo)", nullptr, nullptr, pi2073, nullptr, nullptr},  // 2184
-    {BUILTIN_FUNCTION, "int mappingCylindrical(int wo)", nullptr, nullptr, pi2074, nullptr, nullptr},  // 2185
-    {BUILTIN_FUNCTION, "int meshLinear(int wo)", nullptr, nullptr, pi2075, nullptr, nullptr},  // 2186
-    {BUILTIN_FUNCTION, "int meshLinearFull(int wo)", nullptr, nullptr, pi2076, nullptr, nullptr},  // 2187
-    {BUILTIN_FUNCTION, "int meshApply(int wo,matrix m)", nullptr, nullptr, pi2077, nullptr, nullptr},  // 2188
-    {BUILTIN_FUNCTION, "int meshSetRef(int wo,int ref)", nullptr, nullptr, pi2078, nullptr, nullptr},  // 2189
-    {BUILTIN_FUNCTION, "float radiusCalc(int n)", nullptr, nullptr, nullptr, pf2079, nullptr},  // 2190
-    {BUILTIN_FUNCTION, "float radiusAddedCalc(int n)", nullptr, nullptr, nullptr, pf2080, nullptr},  // 2191
-    {BUILTIN_FUNCTION, "int mappingInvert(int wo,int x,int y)", nullptr, nullptr, pi2081, nullptr, nullptr},  // 2192
-    {BUILTIN_FUNCTION, "int mappingRotateLeft(int wo)", nullptr, nullptr, pi2082, nullptr, nullptr},  // 2193
-    {BUILTIN_FUNCTION, "int mappingRotateRight(int wo)", nullptr, nullptr, pi2083, nullptr, nullptr},  // 2194
-    {BUILTIN_FUNCTION, "int mappingScale(int wo,float sx,float sy)", nullptr, nullptr, pi2084, nullptr, nullptr},  // 2195
-    {BUILTIN_FUNCTION, "int quickballReset()", nullptr, nullptr, pi2085, nullptr, nullptr},  // 2196
-    {BUILTIN_FUNCTION, "int quickballSetParams(float lum,float add)", nullptr, nullptr, pi2086, nullptr, nullptr},  // 2197
-    {BUILTIN_FUNCTION, "int quickballSetScale(float scale)", nullptr, nullptr, pi2087, nullptr, nullptr},  // 2198
-    {BUILTIN_FUNCTION, "int quickballResetAndMore(float value)", nullptr, nullptr, pi2088, nullptr, nullptr},  // 2199
-    {BUILTIN_FUNCTION, "int quickballSetSprite(int nt)", nullptr, nullptr, pi2089, nullptr, nullptr},  // 2200
-    {BUILTIN_FUNCTION, "int quickballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2090, nullptr, nullptr},  // 2201
-    {BUILTIN_FUNCTION, "int quickballAddV(vector p,float R)", nullptr, nullptr, pi2091, nullptr, nullptr},  // 2202
-    {BUILTIN_FUNCTION, "int quickballDraw(int nt,vector light,float a)", nullptr, nullptr, pi2092, nullptr, nullptr},  // 2203
-    {BUILTIN_FUNCTION, "int quickballSmokeDraw(int nt,vector light,float a)", nullptr, nullptr, pi2093, nullptr, nullptr},  // 2204
-    {BUILTIN_FUNCTION, "int quickballCloudDraw(int nt,vector light,float a)", nullptr, nullptr, pi2094, nullptr, nullptr},  // 2205
-    {BUILTIN_FUNCTION, "int quickballOwnerDraw(int nt,vector light,float a,int shader)", nullptr, nullptr, pi2095, nullptr, nullptr},  // 2206
-    {BUILTIN_FUNCTION, "int quickballSetup(float derivate,float mapping)", nullptr, nullptr, pi2096, nullptr, nullptr},  // 2207
-    {BUILTIN_FUNCTION, "int quickballSetupAndMore(float derivate,float mapping,float param)", nullptr, nullptr, pi2097, nullptr, nullptr},  // 2208
-    {BUILTIN_FUNCTION, "int quickballDrawSilhouette(int onoff)", nullptr, nullptr, pi2098, nullptr, nullptr},  // 2209
-    {BUILTIN_FUNCTION, "int quickballZFight(int onoff)", nullptr, nullptr, pi2099, nullptr, nullptr},  // 2210
-    {BUILTIN_FUNCTION, "int quickballSetShaderBlack(int shd)", nullptr, nullptr, pi2100, nullptr, nullptr},  // 2211
-    {BUILTIN_FUNCTION, "int quickballSetShaderBlackMorph(int shd)", nullptr, nullptr, pi2101, nullptr, nullptr},  // 2212
-    {BUILTIN_FUNCTION, "int quickballSetDiffuse(int onoff)", nullptr, nullptr, pi2102, nullptr, nullptr},  // 2213
-    {BUILTIN_FUNCTION, "int metaballReset(float x,float y,float z,float R)", nullptr, nullptr, pi2103, nullptr, nullptr},  // 2214
-    {BUILTIN_FUNCTION, "int metaballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2104, nullptr, nullptr},  // 2215
-    {BUILTIN_FUNCTION, "int metaballSub(float x,float y,float z,float R)", nullptr, nullptr, pi2105, nullptr, nullptr},  // 2216
-    {BUILTIN_FUNCTION, "int metaballAddV(vector pos,float R)", nullptr, nullptr, pi2106, nullptr, nullptr},  // 2217
-    {BUILTIN_FUNCTION, "int metaballSubV(vector pos,float R)", nullptr, nullptr, pi2107, nullptr, nullptr},  // 2218
-    {BUILTIN_FUNCTION, "int metaballAddTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2108, nullptr, nullptr},  // 2219
-    {BUILTIN_FUNCTION, "int metaballSubTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2109, nullptr, nullptr},  // 2220
-    {BUILTIN_FUNCTION, "int metaballCalculate(float pot,float percent,int envmap)", nullptr, nullptr, pi2110, nullptr, nullptr},  // 2221
-    {BUILTIN_FUNCTION, "int metaballDraw(int nt)", nullptr, nullptr, pi2111, nullptr, nullptr},  // 2222
-    {BUILTIN_FUNCTION, "int metaballDrawEnvmap(int nt,int nt2)", nullptr, nullptr, pi2112, nullptr, nullptr},  // 2223
-    {BUILTIN_FUNCTION, "int metaballFree()", nullptr, nullptr, pi2113, nullptr, nullptr},  // 2224
-    {BUILTIN_FUNCTION, "int metaballUploadAdded(int nt,int env)", nullptr, nullptr, pi2114, nullptr, nullptr},  // 2225
-    {BUILTIN_FUNCTION, "float metaballPotential(vector p)", nullptr, nullptr, nullptr, pf2115, nullptr},  // 2226
-    {BUILTIN_FUNCTION, "int metaballGradiant(vector p,vector grad)", nullptr, nullptr, pi2116, nullptr, nullptr},  // 2227
-    {BUILTIN_FUNCTION, "int volumBankStore(int bank)", nullptr, nullptr, pi2117, nullptr, nullptr},  // 2228
-    {BUILTIN_FUNCTION, "int volumBankRead(int bank)", nullptr, nullptr, pi2118, nullptr, nullptr},  // 2229
-    {BUILTIN_FUNCTION, "int volumEqui(int eq)", nullptr, nullptr, pi2119, nullptr, nullptr},  // 2230
-    {BUILTIN_FUNCTION, "int volumInit()", nullptr, nullptr, pi2120, nullptr, nullptr},  // 2231
-    {BUILTIN_FUNCTION, "int volumInitAdequation()", nullptr, nullptr, pi2121, nullptr, nullptr},  // 2232
-    {BUILTIN_FUNCTION, "int volumFree()", nullptr, nullptr, pi2122, nullptr, nullptr},  // 2233
-    {BUILTIN_FUNCTION, "int volumInterpol(int t,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2123, nullptr, nullptr},  // 2234
-    {BUILTIN_FUNCTION, "int volumIncrementDecrementOne(int step,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2124, nullptr, nullptr},  // 2235
-    {BUILTIN_FUNCTION, "int volumIter(int it)", nullptr, nullptr, pi2125, nullptr, nullptr},  // 2236
-    {BUILTIN_FUNCTION, "int volumScaleXYZ(float x,float y,float z)", nullptr, nullptr, pi2126, nullptr, nullptr},  // 2237
-    {BUILTIN_FUNCTION, "int volumPatch(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2127, nullptr, nullptr},  // 2238
-    {BUILTIN_FUNCTION, "int volumCreate(int n,int rez,vector mini,vector maxi)", nullptr, nullptr, pi2128, nullptr, nullptr},  // 2239
-    {BUILTIN_FUNCTION, "int volumBoolAdd(int n,int a,int b)", nullptr, nullptr, pi2129, nullptr, nullptr},  // 2240
-    {BUILTIN_FUNCTION, "int volumBoolSub(int n,int a,int b)", nullptr, nullptr, pi2130, nullptr, nullptr},  // 2241
-    {BUILTIN_FUNCTION, "int volumBoolAddStrict(int n,int a,int b)", nullptr, nullptr, pi2131, nullptr, nullptr},  // 2242
-    {BUILTIN_FUNCTION, "int volumBoolSubStrict(int n,int a,int b)", nullptr, nullptr, pi2132, nullptr, nullptr},  // 2243
-    {BUILTIN_FUNCTION, "int volumClear(int n)", nullptr, nullptr, pi2133, nullptr, nullptr},  // 2244
-    {BUILTIN_FUNCTION, "int volumGetDimension(int n)", nullptr, nullptr, pi2134, nullptr, nullptr},  // 2245
-    {BUILTIN_FUNCTION, "int volumLine(int n,vector a,vector b,int val)", nullptr, nullptr, pi2135, nullptr, nullptr},  // 2246
-    {BUILTIN_FUNCTION, "int volumCube(int n,vector a,vector b,int val)", nullptr, nullptr, pi2136, nullptr, nullptr},  // 2247
-    {BUILTIN_FUNCTION, "int volumSphere(int n,vector a,int R,int val)", nullptr, nullptr, pi2137, nullptr, nullptr},  // 2248
-    {BUILTIN_FUNCTION, "int volumDraw(int env)", nullptr, nullptr, pi2138, nullptr, nullptr},  // 2249
-    {BUILTIN_FUNCTION, "int volumDrawShader(int env,int shd)", nullptr, nullptr, pi2139, nullptr, nullptr},  // 2250
-    {BUILTIN_FUNCTION, "int volumUploadAdded(int nt,int env)", nullptr, nullptr, pi2140, nullptr, nullptr},  // 2251
-    {BUILTIN_FUNCTION, "int volumXYZ(float x,float y,float z)", nullptr, nullptr, pi2141, nullptr, nullptr},  // 2252
-    {BUILTIN_FUNCTION, "int volumRXYZ(float x,float y,float z)", nullptr, nullptr, pi2142, nullptr, nullptr},  // 2253
-    {BUILTIN_FUNCTION, "int volumLoad(int zph,char * fname)", nullptr, nullptr, pi2143, nullptr, nullptr},  // 2254
-    {BUILTIN_FUNCTION, "int volumNew(int zph,int rez)", nullptr, nullptr, pi2144, nullptr, nullptr},  // 2255
-    {BUILTIN_FUNCTION, "int volumSmooth(int zph)", nullptr, nullptr, pi2145, nullptr, nullptr},  // 2256
-    {BUILTIN_FUNCTION, "int volumSetMin(int zph,float x,float y,float z)", nullptr, nullptr, pi2146, nullptr, nullptr},  // 2257
-    {BUILTIN_FUNCTION, "int volumSetMax(int zph,float x,float y,float z)", nullptr, nullptr, pi2147, nullptr, nullptr},  // 2258
-    {BUILTIN_FUNCTION, "int volumGetMin(int zph,vector m)", nullptr, nullptr, pi2148, nullptr, nullptr},  // 2259
-    {BUILTIN_FUNCTION, "int volumGetMax(int zph,vector m)", nullptr, nullptr, pi2149, nullptr, nullptr},  // 2260
-    {BUILTIN_FUNCTION, "int volumPoke(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2150, nullptr, nullptr},  // 2261
-    {BUILTIN_FUNCTION, "int volumPeek(int n,int x,int y,int z)", nullptr, nullptr, pi2151, nullptr, nullptr},  // 2262
-    {BUILTIN_FUNCTION, "int volumPokeV(int n,vector p,int val)", nullptr, nullptr, pi2152, nullptr, nullptr},  // 2263
-    {BUILTIN_FUNCTION, "int volumPeekV(int n,vector p)", nullptr, nullptr, pi2153, nullptr, nullptr},  // 2264
-    {BUILTIN_FUNCTION, "int setWOtoDeformable(int env,int n)", nullptr, nullptr, pi2154, nullptr, nullptr},  // 2265
-    {BUILTIN_FUNCTION, "int setWOtoDeformableSpring(int env,int n,float k)", nullptr, nullptr, pi2155, nullptr, nullptr},  // 2266
-    {BUILTIN_FUNCTION, "int setWOtoDeformableFixedUp(int env,int n)", nullptr, nullptr, pi2156, nullptr, nullptr},  // 2267
-    {BUILTIN_FUNCTION, "int setWOtoDeformableSpringFixedUp(int env,int n,float k)", nullptr, nullptr, pi2157, nullptr, nullptr},  // 2268
-    {BUILTIN_FUNCTION, "int setDeformableMatrices(int wo)", nullptr, nullptr, pi2158, nullptr, nullptr},  // 2269
-    {BUILTIN_FUNCTION, "int setDeformableFriction(float normal,float fixed)", nullptr, nullptr, pi2159, nullptr, nullptr},  // 2270
-    {BUILTIN_FUNCTION, "int setDeformableCollision(int onoff)", nullptr, nullptr, pi2160, nullptr, nullptr},  // 2271
-    {BUILTIN_FUNCTION, "int deleteDeformable(int n)", nullptr, nullptr, pi2161, nullptr, nullptr},  // 2272
-    {BUILTIN_FUNCTION, "int isStaticDeformable(int n)", nullptr, nullptr, pi2162, nullptr, nullptr},  // 2273
-    {BUILTIN_FUNCTION, "int isStaticDeformableParam(int n,float seuil)", nullptr, nullptr, pi2163, nullptr, nullptr},  // 2274
-    {BUILTIN_FUNCTION, "int setDeformablesParams(int reallink,int relax)", nullptr, nullptr, pi2164, nullptr, nullptr},  // 2275
-    {BUILTIN_FUNCTION, "int setDeformablesProp(int prp)", nullptr, nullptr, pi2165, nullptr, nullptr},  // 2276
-    {BUILTIN_FUNCTION, "int setDeformableRelaxation(int toggle)", nullptr, nullptr, pi2166, nullptr, nullptr},  // 2277
-    {BUILTIN_FUNCTION, "int setSizeDeformable(float sz)", nullptr, nullptr, pi2167, nullptr, nullptr},  // 2278
-    {BUILTIN_FUNCTION, "int getAddedDeformable(int n)", nullptr, nullptr, pi2168, nullptr, nullptr},  // 2279
-    {BUILTIN_FUNCTION, "int getNbAddedDeformable(int n)", nullptr, nullptr, pi2169, nullptr, nullptr},  // 2280
-    {BUILTIN_FUNCTION, "int getStartJointDeformable(int n)", nullptr, nullptr, pi2170, nullptr, nullptr},  // 2281
-    {BUILTIN_FUNCTION, "int getEndJointDeformable(int n)", nullptr, nullptr, pi2171, nullptr, nullptr},  // 2282
-    {BUILTIN_FUNCTION, "int getStartJointAddedDeformable(int n)", nullptr, nullptr, pi2172, nullptr, nullptr},  // 2283
-    {BUILTIN_FUNCTION, "int getEndJointAddedDeformable(int n)", nullptr, nullptr, pi2173, nullptr, nullptr},  // 2284
-    {BUILTIN_FUNCTION, "int deleteJointDeformable(int n,int add)", nullptr, nullptr, pi2174, nullptr, nullptr},  // 2285
-    {BUILTIN_FUNCTION, "int setCloneDeformable(int clone,int wo,int env)", nullptr, nullptr, pi2175, nullptr, nullptr},  // 2286
-    {BUILTIN_FUNCTION, "int setCloneDeformableSpring(int clone,int wo,int env,float k)", nullptr, nullptr, pi2176, nullptr, nullptr},  // 2287
-    {BUILTIN_FUNCTION, "int setCloneDeformableFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2177, nullptr, nullptr},  // 2288
-    {BUILTIN_FUNCTION, "int setCloneDeformableSpringFixedUp(int clone,int wo,int env,float k)", nullptr, nullptr, pi2178, nullptr, nullptr},  // 2289
-    {BUILTIN_FUNCTION, "int setCloneDeformableSmooth(int clone,int wo,int env)", nullptr, nullptr, pi2179, nullptr, nullptr},  // 2290
-    {BUILTIN_FUNCTION, "int setCloneDeformableSmoothFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2180, nullptr, nullptr},  // 2291
-    {BUILTIN_FUNCTION, "int setCloneDeformableMatrix(int clone)", nullptr, nullptr, pi2181, nullptr, nullptr},  // 2292
-    {BUILTIN_FUNCTION, "int setCloneDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2182, nullptr, nullptr},  // 2293
-    {BUILTIN_FUNCTION, "int setCloneDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2183, nullptr, nullptr},  // 2294
-    {BUILTIN_FUNCTION, "int setCloneDeformableForceLocal(int clone,float x,float y,float z,vector G)", nullptr, nullptr, pi2184, nullptr, nullptr},  // 2295
-    {BUILTIN_FUNCTION, "int getCloneDeformablePivot(int clone,int node)", nullptr, nullptr, pi2185, nullptr, nullptr},  // 2296
-    {BUILTIN_FUNCTION, "int setDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2186, nullptr, nullptr},  // 2297
-    {BUILTIN_FUNCTION, "int setDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2187, nullptr, nullptr},  // 2298
-    {BUILTIN_FUNCTION, "int numberDeformable()", nullptr, nullptr, pi2188, nullptr, nullptr},  // 2299
-    {BUILTIN_FUNCTION, "int getNbTreeBones(int wo)", nullptr, nullptr, pi2189, nullptr, nullptr},  // 2300
-    {BUILTIN_FUNCTION, "int setDrawBonesDeformable(int d,int onoff)", nullptr, nullptr, pi2190, nullptr, nullptr},  // 2301
-    {BUILTIN_FUNCTION, "int setDrawCloneBonesDeformable(int clone,int onoff)", nullptr, nullptr, pi2191, nullptr, nullptr},  // 2302
-    {BUILTIN_FUNCTION, "int resetFixedObjects()", nullptr, nullptr, pi2192, nullptr, nullptr},  // 2303
-    {BUILTIN_FUNCTION, "int resetTags()", nullptr, nullptr, pi2193, nullptr, nullptr},  // 2304
-    {BUILTIN_FUNCTION, "int addFixedObject(int n)", nullptr, nullptr, pi2194, nullptr, nullptr},  // 2305
-    {BUILTIN_FUNCTION, "int addFixedObjectAdded(int n)", nullptr, nullptr, pi2195, nullptr, nullptr},  // 2306
-    {BUILTIN_FUNCTION, "int addFixedObjectAddedImpostors(int n)", nullptr, nullptr, pi2196, nullptr, nullptr},  // 2307
-    {BUILTIN_FUNCTION, "int drawStuffsObjects()", nullptr, nullptr, pi2197, nullptr, nullptr},  // 2308
-    {BUILTIN_FUNCTION, "int keepVoxelObject(int onoff)", nullptr, nullptr, pi2198, nullptr, nullptr},  // 2309
-    {BUILTIN_FUNCTION, "int addVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2199, nullptr, nullptr},  // 2310
-    {BUILTIN_FUNCTION, "int addVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2200, nullptr, nullptr},  // 2311
-    {BUILTIN_FUNCTION, "int setupVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2201, nullptr, nullptr},  // 2312
-    {BUILTIN_FUNCTION, "int setupVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2202, nullptr, nullptr},  // 2313
-    {BUILTIN_FUNCTION, "int updateVoxelObjectPartial(int onoff,float x1,float z1,float x2,float z2)", nullptr, nullptr, pi2203, nullptr, nullptr},  // 2314
-    {BUILTIN_FUNCTION, "int updateVoxelObjectPhysic()", nullptr, nullptr, pi2204, nullptr, nullptr},  // 2315
-    {BUILTIN_FUNCTION, "int updateVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2205, nullptr, nullptr},  // 2316
-    {BUILTIN_FUNCTION, "int updateVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2206, nullptr, nullptr},  // 2317
-    {BUILTIN_FUNCTION, "int addVoxel()", nullptr, nullptr, pi2207, nullptr, nullptr},  // 2318
-    {BUILTIN_FUNCTION, "int deleteEnvPhysic(int env)", nullptr, nullptr, pi2208, nullptr, nullptr},  // 2319
-    {BUILTIN_FUNCTION, "int deleteDuplicates()", nullptr, nullptr, pi2209, nullptr, nullptr},  // 2320
-    {BUILTIN_FUNCTION, "int setOrthoDimension2D(int on)", nullptr, nullptr, pi2210, nullptr, nullptr},  // 2321
-    {BUILTIN_FUNCTION, "int setOrthoLimit(float value)", nullptr, nullptr, pi2211, nullptr, nullptr},  // 2322
-    {BUILTIN_FUNCTION, "int setDepthEnv(int n)", nullptr, nullptr, pi2212, nullptr, nullptr},  // 2323
-    {BUILTIN_FUNCTION, "int getEnvInfos(int n,char * _str)", nullptr, nullptr, pi2213, nullptr, nullptr},  // 2324
-    {BUILTIN_FUNCTION, "int setEnvGravity(int wo,float g)", nullptr, nullptr, pi2214, nullptr, nullptr},  // 2325
-    {BUILTIN_FUNCTION, "int createEnvPhysic(int wo)", nullptr, nullptr, pi2215, nullptr, nullptr},  // 2326
-    {BUILTIN_FUNCTION, "float ydownEnvPhysic(int wo)", nullptr, nullptr, nullptr, pf2216, nullptr},  // 2327
-    {BUILTIN_FUNCTION, "int delProp(int env,int n)", nullptr, nullptr, pi2217, nullptr, nullptr},  // 2328
-    {BUILTIN_FUNCTION, "int addProp(int env,int n)", nullptr, nullptr, pi2218, nullptr, nullptr},  // 2329
-    {BUILTIN_FUNCTION, "int addPropClone(int env,int n,int flag)", nullptr, nullptr, pi2219, nullptr, nullptr},  // 2330
-    {BUILTIN_FUNCTION, "int delPropClone(int env,int n)", nullptr, nullptr, pi2220, nullptr, nullptr},  // 2331
-    {BUILTIN_FUNCTION, "int propCloneGet(int n,vector p,vector r)", nullptr, nullptr, pi2221, nullptr, nullptr},  // 2332
-    {BUILTIN_FUNCTION, "int cloneGetOmega(int n,vector omega)", nullptr, nullptr, pi2222, nullptr, nullptr},  // 2333
-    {BUILTIN_FUNCTION, "int cloneSetOmega(int n,vector omega)", nullptr, nullptr, pi2223, nullptr, nullptr},  // 2334
-    {BUILTIN_FUNCTION, "int cloneGetVelocity(int n,vector velocity)", nullptr, nullptr, pi2224, nullptr, nullptr},  // 2335
-    {BUILTIN_FUNCTION, "int cloneSetVelocity(int n,vector velocity)", nullptr, nullptr, pi2225, nullptr, nullptr},  // 2336
-    {BUILTIN_FUNCTION, "int addPropImpostor(int wo,int n,int add,vector p,vector r,int flags)", nullptr, nullptr, pi2226, nullptr, nullptr},  // 2337
-    {BUILTIN_FUNCTION, "int delPropImpostor(int wo,int n)", nullptr, nullptr, pi2227, nullptr, nullptr},  // 2338
-    {BUILTIN_FUNCTION, "int impostorStatique(int n)", nullptr, nullptr, pi2228, nullptr, nullptr},  // 2339
-    {BUILTIN_FUNCTION, "int impostorDynamic(int n)", nullptr, nullptr, pi2229, nullptr, nullptr},  // 2340
-    {BUILTIN_FUNCTION, "int impostorDynamicNoGravity(int n)", nullptr, nullptr, pi2230, nullptr, nullptr},  // 2341
-    {BUILTIN_FUNCTION, "int impostorGet(int n,vector p,vector r)", nullptr, nullptr, pi2231, nullptr, nullptr},  // 2342
-    {BUILTIN_FUNCTION, "int impostorsClean()", nullptr, nullptr, pi2232, nullptr, nullptr},  // 2343
-    {BUILTIN_FUNCTION, "int impostorSetVelocity(int imp,vector v)", nullptr, nullptr, pi2233, nullptr, nullptr},  // 2344
-    {BUILTIN_FUNCTION, "int impostorGetVelocity(int imp,vector v)", nullptr, nullptr, pi2234, nullptr, nullptr},  // 2345
-    {BUILTIN_FUNCTION, "int impostorSetOmega(int imp,vector v)", nullptr, nullptr, pi2235, nullptr, nullptr},  // 2346
-    {BUILTIN_FUNCTION, "int impostorGetOmega(int imp,vector v)", nullptr, nullptr, pi2236, nullptr, nullptr},  // 2347
-    {BUILTIN_FUNCTION, "int impostorGetInfos(int imp,char * _str)", nullptr, nullptr, pi2237, nullptr, nullptr},  // 2348
-    {BUILTIN_FUNCTION, "int calculateEnvPhysic(int env,float DT)", nullptr, nullptr, pi2238, nullptr, nullptr},  // 2349
-    {BUILTIN_FUNCTION, "int calculateThreadedEnvPhysic(int env,float DT)", nullptr, nullptr, pi2239, nullptr, nullptr},  // 2350
-    {BUILTIN_FUNCTION, "int waitThreadedEnvPhysic(int env)", nullptr, nullptr, pi2240, nullptr, nullptr},  // 2351
-    {BUILTIN_FUNCTION, "int setMulMass(float mul)", nullptr, nullptr, pi2241, nullptr, nullptr},  // 2352
-    {BUILTIN_FUNCTION, "int addPlane(int wo,float a,float b,float c,float d)", nullptr, nullptr, pi2242, nullptr, nullptr},  // 2353
-    {BUILTIN_FUNCTION, "int addPlaneWater(int wo,float a,float b,float c,float d,float visco)", nullptr, nullptr, pi2243, nullptr, nullptr},  // 2354
-    {BUILTIN_FUNCTION, "int setCollisionFunctionEnvPhysic(int env,char * fn)", nullptr, nullptr, pi2244, nullptr, nullptr},  // 2355
-    {BUILTIN_FUNCTION, "int unsetCollisionFunctionEnvPhysic(int env)", nullptr, nullptr, pi2245, nullptr, nullptr},  // 2356
-    {BUILTIN_FUNCTION, "int setFullProcessingPhysic(int toggle)", nullptr, nullptr, pi2246, nullptr, nullptr},  // 2357
-    {BUILTIN_FUNCTION, "int setSingleThreadPhysic(int toggle)", nullptr, nullptr, pi2247, nullptr, nullptr},  // 2358
-    {BUILTIN_FUNCTION, "int testCollisionObjs(int env)", nullptr, nullptr, pi2248, nullptr, nullptr},  // 2359
-    {BUILTIN_FUNCTION, "int testCollisionEnv(int env)", nullptr, nullptr, pi2249, nullptr, nullptr},  // 2360
-    {BUILTIN_FUNCTION, "int movePhysicCollision(int add,vector dep)", nullptr, nullptr, pi2250, nullptr, nullptr},  // 2361
-    {BUILTIN_FUNCTION, "int testStaticProp(int n)", nullptr, nullptr, pi2251, nullptr, nullptr},  // 2362
-    {BUILTIN_FUNCTION, "int testCollisionPropProp(int n,int a,int b)", nullptr, nullptr, pi2252, nullptr, nullptr},  // 2363
-    {BUILTIN_FUNCTION, "int testCollisionPropEnv(int n,int a)", nullptr, nullptr, pi2253, nullptr, nullptr},  // 2364
-    {BUILTIN_FUNCTION, "int testCollisionPropObjs(int n,int a)", nullptr, nullptr, pi2254, nullptr, nullptr},  // 2365
-    {BUILTIN_FUNCTION, "int testStaticClone(int n)", nullptr, nullptr, pi2255, nullptr, nullptr},  // 2366
-    {BUILTIN_FUNCTION, "int testCollisionCloneClone(int n,int a,int b)", nullptr, nullptr, pi2256, nullptr, nullptr},  // 2367
-    {BUILTIN_FUNCTION, "int testCollisionCloneEnv(int n,int a)", nullptr, nullptr, pi2257, nullptr, nullptr},  // 2368
-    {BUILTIN_FUNCTION, "int testCollisionCloneObjs(int n,int a)", nullptr, nullptr, pi2258, nullptr, nullptr},  // 2369
-    {BUILTIN_FUNCTION, "int getCollisionPropEnv(int n,int a,vector p)", nullptr, nullptr, pi2259, nullptr, nullptr},  // 2370
-    {BUILTIN_FUNCTION, "int getCollisionPropProp(int n,int a,int b,vector p)", nullptr, nullptr, pi2260, nullptr, nullptr},  // 2371
-    {BUILTIN_FUNCTION, "int getCollisionPropObjs(int n,int a,vector p)", nullptr, nullptr, pi2261, nullptr, nullptr},  // 2372
-    {BUILTIN_FUNCTION, "int getCollisionCloneEnv(int n,int a,vector p)", nullptr, nullptr, pi2262, nullptr, nullptr},  // 2373
-    {BUILTIN_FUNCTION, "int getCollisionCloneClone(int n,int a,int b,vector p)", nullptr, nullptr, pi2263, nullptr, nullptr},  // 2374
-    {BUILTIN_FUNCTION, "int getCollisionCloneObjs(int n,int a,vector p)", nullptr, nullptr, pi2264, nullptr, nullptr},  // 2375
-    {BUILTIN_FUNCTION, "int propDynamicCollidingObjs(int env,int n)", nullptr, nullptr, pi2265, nullptr, nullptr},  // 2376
-    {BUILTIN_FUNCTION, "int setCollisionEnveloppe(float coef)", nullptr, nullptr, pi2266, nullptr, nullptr},  // 2377
-    {BUILTIN_FUNCTION, "int isPropCollidingProp(int env,int a,int b)", nullptr, nullptr, pi2267, nullptr, nullptr},  // 2378
-    {BUILTIN_FUNCTION, "int isPropCollidingObjs(int env,int add)", nullptr, nullptr, pi2268, nullptr, nullptr},  // 2379
-    {BUILTIN_FUNCTION, "int isPropCollidingEnv(int env,int add)", nullptr, nullptr, pi2269, nullptr, nullptr},  // 2380
-    {BUILTIN_FUNCTION, "float testCollisionEnvWo(int env,int wo)", nullptr, nullptr, nullptr, pf2270, nullptr},  // 2381
-    {BUILTIN_FUNCTION, "float testCollisionObjsWo(int env,int wo)", nullptr, nullptr, nullptr, pf2271, nullptr},  // 2382
-    {BUILTIN_FUNCTION, "float testCollisionWo(int env,int wo)", nullptr, nullptr, nullptr, pf2272, nullptr},  // 2383
-    {BUILTIN_FUNCTION, "int destroyAdded(int add,int n)", nullptr, nullptr, pi2273, nullptr, nullptr},  // 2384
-    {BUILTIN_FUNCTION, "int destroyAdded3Parts(int add,int n)", nullptr, nullptr, pi2274, nullptr, nullptr},  // 2385
-    {BUILTIN_FUNCTION, "int destroyAddedSetType(int typ)", nullptr, nullptr, pi2275, nullptr, nullptr},  // 2386
-    {BUILTIN_FUNCTION, "int setSpherePartitionDegree(int level)", nullptr, nullptr, pi2276, nullptr, nullptr},  // 2387
-    {BUILTIN_FUNCTION, "int activateLODforPhysic(int onoff)", nullptr, nullptr, pi2277, nullptr, nullptr},  // 2388
-    {BUILTIN_FUNCTION, "int splitAdded(int add,vector p,vector N,float sign)", nullptr, nullptr, pi2278, nullptr, nullptr},  // 2389
-    {BUILTIN_FUNCTION, "int restoreBaseAdded()", nullptr, nullptr, pi2279, nullptr, nullptr},  // 2390
-    {BUILTIN_FUNCTION, "int setCollisionLimit(float f)", nullptr, nullptr, pi2280, nullptr, nullptr},  // 2391
-    {BUILTIN_FUNCTION, "int propFluid(int n,float visco,float temp)", nullptr, nullptr, pi2281, nullptr, nullptr},  // 2392
-    {BUILTIN_FUNCTION, "int propColliding(int n,int env)", nullptr, nullptr, pi2282, nullptr, nullptr},  // 2393
-    {BUILTIN_FUNCTION, "int setEnvParamsFluid(int wo,float visco,float temp,float dist)", nullptr, nullptr, pi2283, nullptr, nullptr},  // 2394
-    {BUILTIN_FUNCTION, "int setStatic(int iter)", nullptr, nullptr, pi2284, nullptr, nullptr},  // 2395
-    {BUILTIN_FUNCTION, "int propStatique(int n)", nullptr, nullptr, pi2285, nullptr, nullptr},  // 2396
-    {BUILTIN_FUNCTION, "int propDynamic(int n)", nullptr, nullptr, pi2286, nullptr, nullptr},  // 2397
-    {BUILTIN_FUNCTION, "int propDynamicNoGravity(int n)", nullptr, nullptr, pi2287, nullptr, nullptr},  // 2398
-    {BUILTIN_FUNCTION, "int propDynamicWait(int n,int static)", nullptr, nullptr, pi2288, nullptr, nullptr},  // 2399
-    {BUILTIN_FUNCTION, "int cloneStatique(int n)", nullptr, nullptr, pi2289, nullptr, nullptr},  // 2400
-    {BUILTIN_FUNCTION, "int cloneDynamic(int n)", nullptr, nullptr, pi2290, nullptr, nullptr},  // 2401
-    {BUILTIN_FUNCTION, "int cloneDynamicNoGravity(int n)", nullptr, nullptr, pi2291, nullptr, nullptr},  // 2402
-    {BUILTIN_FUNCTION, "int setKMass(float m)", nullptr, nullptr, pi2292, nullptr, nullptr},  // 2403
-    {BUILTIN_FUNCTION, "int propSetMass(int n,float m)", nullptr, nullptr, pi2293, nullptr, nullptr},  // 2404
-    {BUILTIN_FUNCTION, "float propGetMass(int n)", nullptr, nullptr, nullptr, pf2294, nullptr},  // 2405
-    {BUILTIN_FUNCTION, "int propSetRestitution(int n,float r)", nullptr, nullptr, pi2295, nullptr, nullptr},  // 2406
-    {BUILTIN_FUNCTION, "int propDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2296, nullptr, nullptr},  // 2407
-    {BUILTIN_FUNCTION, "int propSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2297, nullptr, nullptr},  // 2408
-    {BUILTIN_FUNCTION, "int setPropForce(int n,vector point,vector force)", nullptr, nullptr, pi2298, nullptr, nullptr},  // 2409
-    {BUILTIN_FUNCTION, "int propGet(int n,vector p,vector r)", nullptr, nullptr, pi2299, nullptr, nullptr},  // 2410
-    {BUILTIN_FUNCTION, "int cloneSetMass(int n,float m)", nullptr, nullptr, pi2300, nullptr, nullptr},  // 2411
-    {BUILTIN_FUNCTION, "float cloneGetMass(int n)", nullptr, nullptr, nullptr, pf2301, nullptr},  // 2412
-    {BUILTIN_FUNCTION, "int cloneSetRestitution(int n,float r)", nullptr, nullptr, pi2302, nullptr, nullptr},  // 2413
-    {BUILTIN_FUNCTION, "int cloneDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2303, nullptr, nullptr},  // 2414
-    {BUILTIN_FUNCTION, "int cloneSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2304, nullptr, nullptr},  // 2415
-    {BUILTIN_FUNCTION, "int setApproximation(int approx)", nullptr, nullptr, pi2305, nullptr, nullptr},  // 2416
-    {BUILTIN_FUNCTION, "int createEnvPhysicParams(int wo,float r,float f)", nullptr, nullptr, pi2306, nullptr, nullptr},  // 2417
-    {BUILTIN_FUNCTION, "int createEnvPhysicWOParams(int wo,int n,float r,float f)", nullptr, nullptr, pi2307, nullptr, nullptr},  // 2418
-    {BUILTIN_FUNCTION, "int setKeysAddedEnvPhysic(int wo,int key1,int key2,float t)", nullptr, nullptr, pi2308, nullptr, nullptr},  // 2419
-    {BUILTIN_FUNCTION, "int setPositionRotationAddedEnvPhysic(int wo,vector pos,vector rot)", nullptr, nullptr, pi2309, nullptr, nullptr},  // 2420
-    {BUILTIN_FUNCTION, "int setLinksSkelet(int onoff)", nullptr, nullptr, pi2310, nullptr, nullptr},  // 2421
-    {BUILTIN_FUNCTION, "int startLinksJointsMerge()", nullptr, nullptr, pi2311, nullptr, nullptr},  // 2422
-    {BUILTIN_FUNCTION, "int endLinksJointsMerge()", nullptr, nullptr, pi2312, nullptr, nullptr},  // 2423
-    {BUILTIN_FUNCTION, "int setLinksAdded(int wo,int add)", nullptr, nullptr, pi2313, nullptr, nullptr},  // 2424
-    {BUILTIN_FUNCTION, "int setLinksBallAdded(int wo,int add)", nullptr, nullptr, pi2314, nullptr, nullptr},  // 2425
-    {BUILTIN_FUNCTION, "int setLinksSpringAdded(int wo,int add,float K)", nullptr, nullptr, pi2315, nullptr, nullptr},  // 2426
-    {BUILTIN_FUNCTION, "int setLinksAddedFriction(int wo,int add,float f)", nullptr, nullptr, pi2316, nullptr, nullptr},  // 2427
-    {BUILTIN_FUNCTION, "int setLinksAddedString(int wo,int add,float friction,char *script)", nullptr, nullptr, pi2317, nullptr, nullptr},  // 2428
-    {BUILTIN_FUNCTION, "int setLinkFixedProp(int env,int n,vector p)", nullptr, nullptr, pi2318, nullptr, nullptr},  // 2429
-    {BUILTIN_FUNCTION, "int setLinkFixed(int env,int n,vector p)", nullptr, nullptr, pi2319, nullptr, nullptr},  // 2430
-    {BUILTIN_FUNCTION, "int setLinkJoint(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2320, nullptr, nullptr},  // 2431
-    {BUILTIN_FUNCTION, "int setLinkJointProp(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2321, nullptr, nullptr},  // 2432
-    {BUILTIN_FUNCTION, "int deleteLinkJoint(int env,int j)", nullptr, nullptr, pi2322, nullptr, nullptr},  // 2433
-    {BUILTIN_FUNCTION, "int deleteLink(int env,int n,int k)", nullptr, nullptr, pi2323, nullptr, nullptr},  // 2434
-    {BUILTIN_FUNCTION, "int getPropPosition(int n,vector position)", nullptr, nullptr, pi2324, nullptr, nullptr},  // 2435
-    {BUILTIN_FUNCTION, "int getPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2325, nullptr, nullptr},  // 2436
-    {BUILTIN_FUNCTION, "int getPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2326, nullptr, nullptr},  // 2437
-    {BUILTIN_FUNCTION, "int getPropOmega(int n,vector omega)", nullptr, nullptr, pi2327, nullptr, nullptr},  // 2438
-    {BUILTIN_FUNCTION, "int getPropForce(int n,vector vitesse)", nullptr, nullptr, pi2328, nullptr, nullptr},  // 2439
-    {BUILTIN_FUNCTION, "float getPropVitesseNorm(int n)", nullptr, nullptr, nullptr, pf2329, nullptr},  // 2440
-    {BUILTIN_FUNCTION, "int getPropAngularVelocity(int n,vector angular)", nullptr, nullptr, pi2330, nullptr, nullptr},  // 2441
-    {BUILTIN_FUNCTION, "int getPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2331, nullptr, nullptr},  // 2442
-    {BUILTIN_FUNCTION, "int setPropAngularVelocity(int n,vector eulers)", nullptr, nullptr, pi2332, nullptr, nullptr},  // 2443
-    {BUILTIN_FUNCTION, "int setPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2333, nullptr, nullptr},  // 2444
-    {BUILTIN_FUNCTION, "int setPropPosition(int n,vector position)", nullptr, nullptr, pi2334, nullptr, nullptr},  // 2445
-    {BUILTIN_FUNCTION, "int setPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2335, nullptr, nullptr},  // 2446
-    {BUILTIN_FUNCTION, "int setPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2336, nullptr, nullptr},  // 2447
-    {BUILTIN_FUNCTION, "int getPropMatrix(int n,matrix m)", nullptr, nullptr, pi2337, nullptr, nullptr},  // 2448
-    {BUILTIN_FUNCTION, "int getPropMatrixOrientation(int n,matrix mo)", nullptr, nullptr, pi2338, nullptr, nullptr},  // 2449
-    {BUILTIN_FUNCTION, "int combineEulers(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2339, nullptr, nullptr},  // 2450
-    {BUILTIN_FUNCTION, "int combineEulersDegrees(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2340, nullptr, nullptr},  // 2451
-    {BUILTIN_FUNCTION, "int combineEulersRadians(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2341, nullptr, nullptr},  // 2452
-    {BUILTIN_FUNCTION, "int addParticle(int wo,vector pos,vector vit,float mass,int replace)", nullptr, nullptr, pi2342, nullptr, nullptr},  // 2453
-    {BUILTIN_FUNCTION, "int addParticleVisc(int wo,vector pos,vector vit,float mass,float visce,int replace)", nullptr, nullptr, pi2343, nullptr, nullptr},  // 2454
-    {BUILTIN_FUNCTION, "int resetParticles(int wo)", nullptr, nullptr, pi2344, nullptr, nullptr},  // 2455
-    {BUILTIN_FUNCTION, "int initParticles(int wo,int nb)", nullptr, nullptr, pi2345, nullptr, nullptr},  // 2456
-    {BUILTIN_FUNCTION, "int initParticlesBounds(int wo,int dimx,int dimy,int dimz)", nullptr, nullptr, pi2346, nullptr, nullptr},  // 2457
-    {BUILTIN_FUNCTION, "int pushParticles(int wo,vector p,float R,float force)", nullptr, nullptr, pi2347, nullptr, nullptr},  // 2458
-    {BUILTIN_FUNCTION, "int freeParticles(int wo)", nullptr, nullptr, pi2348, nullptr, nullptr},  // 2459
-    {BUILTIN_FUNCTION, "int setIterParticles(int env,float dt)", nullptr, nullptr, pi2349, nullptr, nullptr},  // 2460
-    {BUILTIN_FUNCTION, "int setSPHParticles(int env,float radius,float density,float presure)", nullptr, nullptr, pi2350, nullptr, nullptr},  // 2461
-    {BUILTIN_FUNCTION, "int setViscosityParticles(int wo,float v,float mulin,float mulout)", nullptr, nullptr, pi2351, nullptr, nullptr},  // 2462
-    {BUILTIN_FUNCTION, "int setInteractionParticles(int wo,float step,int iter)", nullptr, nullptr, pi2352, nullptr, nullptr},  // 2463
-    {BUILTIN_FUNCTION, "int setInteractionMulParticles(int wo,float mul,float sat)", nullptr, nullptr, pi2353, nullptr, nullptr},  // 2464
-    {BUILTIN_FUNCTION, "int setWindParticles(int wo,int onoff,vector wind)", nullptr, nullptr, pi2354, nullptr, nullptr},  // 2465
-    {BUILTIN_FUNCTION, "int setGravityParticles(int wo,int onoff)", nullptr, nullptr, pi2355, nullptr, nullptr},  // 2466
-    {BUILTIN_FUNCTION, "int setPushParticles(int wo,int a,int b,vector push)", nullptr, nullptr, pi2356, nullptr, nullptr},  // 2467
-    {BUILTIN_FUNCTION, "int setPushAllParticles(int wo,vector push)", nullptr, nullptr, pi2357, nullptr, nullptr},  // 2468
-    {BUILTIN_FUNCTION, "int quickballEnvPhysicAdd(int wo,float R)", nullptr, nullptr, pi2358, nullptr, nullptr},  // 2469
-    {BUILTIN_FUNCTION, "int quickballEnvPhysicStepAdd(int wo,float R,int step)", nullptr, nullptr, pi2359, nullptr, nullptr},  // 2470
-    {BUILTIN_FUNCTION, "int getParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2360, nullptr, nullptr},  // 2471
-    {BUILTIN_FUNCTION, "int getParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2361, nullptr, nullptr},  // 2472
-    {BUILTIN_FUNCTION, "int getParticlesActive(int wo,int n)", nullptr, nullptr, pi2362, nullptr, nullptr},  // 2473
-    {BUILTIN_FUNCTION, "float getParticlesTime(int wo,int n)", nullptr, nullptr, nullptr, pf2363, nullptr},  // 2474
-    {BUILTIN_FUNCTION, "int setParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2364, nullptr, nullptr},  // 2475
-    {BUILTIN_FUNCTION, "int setParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2365, nullptr, nullptr},  // 2476
-    {BUILTIN_FUNCTION, "int setParticlesActive(int wo,int n,int toggle)", nullptr, nullptr, pi2366, nullptr, nullptr},  // 2477
-    {BUILTIN_FUNCTION, "int setParticlesTime(int wo,int n,float t)", nullptr, nullptr, pi2367, nullptr, nullptr},  // 2478
-    {BUILTIN_FUNCTION, "int setParticlesDependency(int wo,int n,int value)", nullptr, nullptr, pi2368, nullptr, nullptr},  // 2479
-    {BUILTIN_FUNCTION, "float dot(vector a,vector b)", nullptr, nullptr, nullptr, pf2369, nullptr},  // 2480
-    {BUILTIN_FUNCTION, "float norme(vector v)", nullptr, nullptr, nullptr, pf2370, nullptr},  // 2481
-    {BUILTIN_FUNCTION, "float norm(vector v)", nullptr, nullptr, nullptr, pf2371, nullptr},  // 2482
-    {BUILTIN_FUNCTION, "int normalise(vector v)", nullptr, nullptr, pi2372, nullptr, nullptr},  // 2483
-    {BUILTIN_FUNCTION, "int normalize(vector v)", nullptr, nullptr, pi2373, nullptr, nullptr},  // 2484
-    {BUILTIN_FUNCTION, "float valuenormalize(vector v)", nullptr, nullptr, nullptr, pf2374, nullptr},  // 2485
-    {BUILTIN_FUNCTION, "int base1(vector v,vector res)", nullptr, nullptr, pi2375, nullptr, nullptr},  // 2486
-    {BUILTIN_FUNCTION, "int base2(vector v,vector res)", nullptr, nullptr, pi2376, nullptr, nullptr},  // 2487
-    {BUILTIN_FUNCTION, "int convertMatrixToEulers(matrix m,vector eulers)", nullptr, nullptr, pi2377, nullptr, nullptr},  // 2488
-    {BUILTIN_FUNCTION, "int convertMatrixToPosition(matrix m,vector p)", nullptr, nullptr, pi2378, nullptr, nullptr},  // 2489
-    {BUILTIN_FUNCTION, "int convertVectorToEulers(vector m,int orientation,vector eulers)", nullptr, nullptr, pi2379, nullptr, nullptr},  // 2490
-    {BUILTIN_FUNCTION, "int matrixTranslate(matrix m,float tx,float ty,float tz)", nullptr, nullptr, pi2380, nullptr, nullptr},  // 2491
-    {BUILTIN_FUNCTION, "int matrixTransform(matrix m,float rx,float ry,float rz,float tx,float ty,float tz)", nullptr, nullptr, pi2381, nullptr, nullptr},  // 2492
-    {BUILTIN_FUNCTION, "int matrixEulers(matrix m,float rx,float ry,float rz)", nullptr, nullptr, pi2382, nullptr, nullptr},  // 2493
-    {BUILTIN_FUNCTION, "int matrixEulersTwo(matrix m,float rx,float ry,float rz,float rx2,float ry2,float rz2)", nullptr, nullptr, pi2383, nullptr, nullptr},  // 2494
-    {BUILTIN_FUNCTION, "int matrixEulersPerso(matrix m,float ang,vector orient)", nullptr, nullptr, pi2384, nullptr, nullptr},  // 2495
-    {BUILTIN_FUNCTION, "int getRenderTargetFourty(int fourty,vector dir)", nullptr, nullptr, pi2385, nullptr, nullptr},  // 2496
-    {BUILTIN_FUNCTION, "int getRenderTargetFourtyCenter(int fourty,vector O)", nullptr, nullptr, pi2386, nullptr, nullptr},  // 2497
-    {BUILTIN_FUNCTION, "int restoreRenderTarget()", nullptr, nullptr, pi2387, nullptr, nullptr},  // 2498
-    {BUILTIN_FUNCTION, "int setRenderTarget(int secondary,int scale)", nullptr, nullptr, pi2388, nullptr, nullptr},  // 2499
-    {BUILTIN_FUNCTION, "int setRenderTargetNoClear(int secondary,int scale)", nullptr, nullptr, pi2389, nullptr, nullptr},  // 2500
-    {BUILTIN_FUNCTION, "int setViewportRenderTarget(int x,int y,int w,int h)", nullptr, nullptr, pi2390, nullptr, nullptr},  // 2501
-    {BUILTIN_FUNCTION, "int drawExteriorReflectionOcclusion(float occ)", nullptr, nullptr, pi2391, nullptr, nullptr},  // 2502
-    {BUILTIN_FUNCTION, "int drawExteriorReflections(int onoff)", nullptr, nullptr, pi2392, nullptr, nullptr},  // 2503
-    {BUILTIN_FUNCTION, "int calculateExteriorShadows(int onoff)", nullptr, nullptr, pi2393, nullptr, nullptr},  // 2504
-    {BUILTIN_FUNCTION, "int activateLOD(int onoff)", nullptr, nullptr, pi2394, nullptr, nullptr},  // 2505
-    {BUILTIN_FUNCTION, "int heightmapSceneDraw(float sx,float sz,vector center,float hx,float hy,int drawclones)", nullptr, nullptr, pi2395, nullptr, nullptr},  // 2506
-    {BUILTIN_FUNCTION, "int fxDrawBubble(vector pos,float scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2396, nullptr, nullptr},  // 2507
-    {BUILTIN_FUNCTION, "int fxDrawBubbleXYZ(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2397, nullptr, nullptr},  // 2508
-    {BUILTIN_FUNCTION, "int fxDrawSmoky(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2398, nullptr, nullptr},  // 2509
-    {BUILTIN_FUNCTION, "int fxDrawChocWave(vector pos,vector scale,vector rot,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2399, nullptr, nullptr},  // 2510
-    {BUILTIN_FUNCTION, "int renderDrawGlow(int glow,int focus,char *function_name)", nullptr, nullptr, pi2400, nullptr, nullptr},  // 2511
-    {BUILTIN_FUNCTION, "int renderDrawGlowPow2(int glow,int focus,char *function_name)", nullptr, nullptr, pi2401, nullptr, nullptr},  // 2512
-    {BUILTIN_FUNCTION, "int renderDrawGlowSurface(int glow,int focus,int surf)", nullptr, nullptr, pi2402, nullptr, nullptr},  // 2513
-    {BUILTIN_FUNCTION, "int renderDrawGlowSurfacePow2(int glow,int focus,int surf)", nullptr, nullptr, pi2403, nullptr, nullptr},  // 2514
-    {BUILTIN_FUNCTION, "int renderToTexture()", nullptr, nullptr, pi2404, nullptr, nullptr},  // 2515
-    {BUILTIN_FUNCTION, "int renderSettings()", nullptr, nullptr, pi2405, nullptr, nullptr},  // 2516
-    {BUILTIN_FUNCTION, "int renderOffScreenScaleParticles(int onoff)", nullptr, nullptr, pi2406, nullptr, nullptr},  // 2517
-    {BUILTIN_FUNCTION, "int renderScaleParticles(float scale)", nullptr, nullptr, pi2407, nullptr, nullptr},  // 2518
-    {BUILTIN_FUNCTION, "int renderBEGIN()", nullptr, nullptr, pi2408, nullptr, nullptr},  // 2519
-    {BUILTIN_FUNCTION, "int renderEND()", nullptr, nullptr, pi2409, nullptr, nullptr},  // 2520
-    {BUILTIN_FUNCTION, "int renderSkipDraw(int toggle)", nullptr, nullptr, pi2410, nullptr, nullptr},  // 2521
-    {BUILTIN_FUNCTION, "int renderDrawScene(int on)", nullptr, nullptr, pi2411, nullptr, nullptr},  // 2522
-    {BUILTIN_FUNCTION, "int renderDrawSceneShadows(int on,int shd)", nullptr, nullptr, pi2412, nullptr, nullptr},  // 2523
-    {BUILTIN_FUNCTION, "int renderSetReflectionPlane(float a,float b,float c,float d,int cull)", nullptr, nullptr, pi2413, nullptr, nullptr},  // 2524
-    {BUILTIN_FUNCTION, "int renderResetReflectionPlane()", nullptr, nullptr, pi2414, nullptr, nullptr},  // 2525
-    {BUILTIN_FUNCTION, "int renderDrawDaylight(int toggle)", nullptr, nullptr, pi2415, nullptr, nullptr},  // 2526
-    {BUILTIN_FUNCTION, "int renderDrawLights(int toggle)", nullptr, nullptr, pi2416, nullptr, nullptr},  // 2527
-    {BUILTIN_FUNCTION, "int renderDrawDayLightToScreen()", nullptr, nullptr, pi2417, nullptr, nullptr},  // 2528
-    {BUILTIN_FUNCTION, "int renderDrawDayLightVector(vector pos)", nullptr, nullptr, pi2418, nullptr, nullptr},  // 2529
-    {BUILTIN_FUNCTION, "int renderSetReflection(vector P,vector N)", nullptr, nullptr, pi2419, nullptr, nullptr},  // 2530
-    {BUILTIN_FUNCTION, "int renderSetReflectionABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2420, nullptr, nullptr},  // 2531
-    {BUILTIN_FUNCTION, "int renderResetReflection()", nullptr, nullptr, pi2421, nullptr, nullptr},  // 2532
-    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltIn(vector P,vector N)", nullptr, nullptr, pi2422, nullptr, nullptr},  // 2533
-    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltInABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2423, nullptr, nullptr},  // 2534
-    {BUILTIN_FUNCTION, "int renderResetReflectionBuiltIn()", nullptr, nullptr, pi2424, nullptr, nullptr},  // 2535
-    {BUILTIN_FUNCTION, "int drawRenderShadows(vector p,vector color,float att,float range,int stencil,int details,int directionnal)", nullptr, nullptr, pi2425, nullptr, nullptr},  // 2536
-    {BUILTIN_FUNCTION, "int drawRenderShadowsBuiltIn(int light,int stencil,int details)", nullptr, nullptr, pi2426, nullptr, nullptr},  // 2537
-    {BUILTIN_FUNCTION, "int restartEnable(int toggle)", nullptr, nullptr, pi2427, nullptr, nullptr},  // 2538
-    {BUILTIN_FUNCTION, "int SetFrame()", nullptr, nullptr, pi2428, nullptr, nullptr},  // 2539
-    {BUILTIN_FUNCTION, "int setTextureShadowMap(int stage,int NS)", nullptr, nullptr, pi2429, nullptr, nullptr},  // 2540
-    {BUILTIN_FUNCTION, "int setTextureReflection(int stage)", nullptr, nullptr, pi2430, nullptr, nullptr},  // 2541
-    {BUILTIN_FUNCTION, "int toggleDrawClones(int onoff)", nullptr, nullptr, pi2431, nullptr, nullptr},  // 2542
-    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadows(int onoff)", nullptr, nullptr, pi2432, nullptr, nullptr},  // 2543
-    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadowsFourty(int onoff)", nullptr, nullptr, pi2433, nullptr, nullptr},  // 2544
-    {BUILTIN_FUNCTION, "int setTextureFourty(int stage,int NS,int quality)", nullptr, nullptr, pi2434, nullptr, nullptr},  // 2545
-    {BUILTIN_FUNCTION, "int setSecondaryFourty(int NS,int quality,int scale)", nullptr, nullptr, pi2435, nullptr, nullptr},  // 2546
-    {BUILTIN_FUNCTION, "int drawRenderSetMulti(int ns,char * str)", nullptr, nullptr, pi2436, nullptr, nullptr},  // 2547
-    {BUILTIN_FUNCTION, "int drawRenderSetExteriorMulti(int ns,char * name)", nullptr, nullptr, pi2437, nullptr, nullptr},  // 2548
-    {BUILTIN_FUNCTION, "int drawRenderSetLight(int ns,char * str)", nullptr, nullptr, pi2438, nullptr, nullptr},  // 2549
-    {BUILTIN_FUNCTION, "int drawRenderSetRef(int ns,int n,char * str)", nullptr, nullptr, pi2439, nullptr, nullptr},  // 2550
-    {BUILTIN_FUNCTION, "float getDaylightDistance()", nullptr, nullptr, nullptr, pf2440, nullptr},  // 2551
-    {BUILTIN_FUNCTION, "int setDaylightDistance(float d)", nullptr, nullptr, pi2441, nullptr, nullptr},  // 2552
-    {BUILTIN_FUNCTION, "int forceShadowMapDistance(float dist)", nullptr, nullptr, pi2442, nullptr, nullptr},  // 2553
-    {BUILTIN_FUNCTION, "int getLightExterior(vector light)", nullptr, nullptr, pi2443, nullptr, nullptr},  // 2554
-    {BUILTIN_FUNCTION, "int renderDrawShadowMapping(int value)", nullptr, nullptr, pi1199, nullptr, nullptr},  // 2555
-    {BUILTIN_FUNCTION, "int renderDrawShadowMappingInterior(int value)", nullptr, nullptr, pi2444, nullptr, nullptr},  // 2556
-    {BUILTIN_FUNCTION, "int renderDrawShadowMappingDynamic(int value)", nullptr, nullptr, pi2445, nullptr, nullptr},  // 2557
-    {BUILTIN_FUNCTION, "int renderDrawCreateEdgesBuffers()", nullptr, nullptr, pi2446, nullptr, nullptr},  // 2558
-    {BUILTIN_FUNCTION, "int renderDrawDeleteEdgesBuffers()", nullptr, nullptr, pi2447, nullptr, nullptr},  // 2559
-    {BUILTIN_FUNCTION, "int renderDrawInitializeShaders()", nullptr, nullptr, pi2448, nullptr, nullptr},  // 2560
-    {BUILTIN_FUNCTION, "int renderDrawChooseMethodDynamic(int toggle)", nullptr, nullptr, pi2449, nullptr, nullptr},  // 2561
-    {BUILTIN_FUNCTION, "int renderDrawChooseMethodStatic(int toggle)", nullptr, nullptr, pi2450, nullptr, nullptr},  // 2562
-    {BUILTIN_FUNCTION, "int setIterations(int N)", nullptr, nullptr, pi2451, nullptr, nullptr},  // 2563
-    {BUILTIN_FUNCTION, "int setStaticMinValues(float s1,float s2)", nullptr, nullptr, pi2452, nullptr, nullptr},  // 2564
-    {BUILTIN_FUNCTION, "int enableScaleTime(int val)", nullptr, nullptr, pi2453, nullptr, nullptr},  // 2565
-    {BUILTIN_FUNCTION, "int setScaleTimeParams(int val)", nullptr, nullptr, pi2454, nullptr, nullptr},  // 2566
-    {BUILTIN_FUNCTION, "int setEnvParams(float response,float friction)", nullptr, nullptr, pi2455, nullptr, nullptr},  // 2567
-    {BUILTIN_FUNCTION, "int setObjParams(float response,float friction)", nullptr, nullptr, pi2456, nullptr, nullptr},  // 2568
-    {BUILTIN_FUNCTION, "int addObjToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2457, nullptr, nullptr},  // 2569
-    {BUILTIN_FUNCTION, "int addWorldToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2458, nullptr, nullptr},  // 2570
-    {BUILTIN_FUNCTION, "int addAddedToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2459, nullptr, nullptr},  // 2571
-    {BUILTIN_FUNCTION, "int addAddedImpostorsToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2460, nullptr, nullptr},  // 2572
-    {BUILTIN_FUNCTION, "int addSecondaryAddedToEnvPhysic(int wo,int scn,int as,int add)", nullptr, nullptr, pi2461, nullptr, nullptr},  // 2573
-    {BUILTIN_FUNCTION, "int addWaterAddedToEnvPhysic(int wo,int add,float visco)", nullptr, nullptr, pi2462, nullptr, nullptr},  // 2574
-    {BUILTIN_FUNCTION, "int addWaterVoxelToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2463, nullptr, nullptr},  // 2575
-    {BUILTIN_FUNCTION, "int addWaterVoxelDirectToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2464, nullptr, nullptr},  // 2576
-    {BUILTIN_FUNCTION, "int addCloneToEnvPhysic(int wo,int clone)", nullptr, nullptr, pi2465, nullptr, nullptr},  // 2577
-    {BUILTIN_FUNCTION, "int createEnvPhysicVoid(int wo)", nullptr, nullptr, pi2466, nullptr, nullptr},  // 2578
-    {BUILTIN_FUNCTION, "int isAnyParticlesCollidingMesh(int env,int mesh,vector mini,vector maxi)", nullptr, nullptr, pi2467, nullptr, nullptr},  // 2579
-    {BUILTIN_FUNCTION, "int getAddedIndexCollisionMesh(int add)", nullptr, nullptr, pi2468, nullptr, nullptr},  // 2580
-    {BUILTIN_FUNCTION, "int loadEnvironment(char *filename)", nullptr, nullptr, pi2469, nullptr, nullptr},  // 2581
-    {BUILTIN_FUNCTION, "int restoreEnvironment(char *filename)", nullptr, nullptr, pi2470, nullptr, nullptr},  // 2582
-    {BUILTIN_FUNCTION, "int setEnvironmentImage(int img)", nullptr, nullptr, pi2471, nullptr, nullptr},  // 2583
-    {BUILTIN_FUNCTION, "int loadOGG(char *fname,int loop)", nullptr, nullptr, pi2472, nullptr, nullptr},  // 2584
-    {BUILTIN_FUNCTION, "int stopOGG()", nullptr, nullptr, pi2473, nullptr, nullptr},  // 2585
-    {BUILTIN_FUNCTION, "int volumeOGG(float v)", nullptr, nullptr, pi2474, nullptr, nullptr},  // 2586
-    {BUILTIN_FUNCTION, "int loadSound(int n,char *fname)", nullptr, nullptr, pi2475, nullptr, nullptr},  // 2587
-    {BUILTIN_FUNCTION, "int freeSound(int n)", nullptr, nullptr, pi2476, nullptr, nullptr},  // 2588
-    {BUILTIN_FUNCTION, "int freeAllSounds()", nullptr, nullptr, pi2477, nullptr, nullptr},  // 2589
-    {BUILTIN_FUNCTION, "int playSound(int n,int loop)", nullptr, nullptr, pi2478, nullptr, nullptr},  // 2590
-    {BUILTIN_FUNCTION, "int isPlayingSound(int n)", nullptr, nullptr, pi2479, nullptr, nullptr},  // 2591
-    {BUILTIN_FUNCTION, "int stopSound(int n)", nullptr, nullptr, pi2480, nullptr, nullptr},  // 2592
-    {BUILTIN_FUNCTION, "int setVolumeSound(int n,float vol)", nullptr, nullptr, pi2481, nullptr, nullptr},  // 2593
-    {BUILTIN_FUNCTION, "int setPanSound(int n,float pan)", nullptr, nullptr, pi2482, nullptr, nullptr},  // 2594
-    {BUILTIN_FUNCTION, "int set3DSound(int num,vector pos,float vol)", nullptr, nullptr, pi2483, nullptr, nullptr},  // 2595
-    {BUILTIN_FUNCTION, "int setSilencePlages(float seuil,float plage)", nullptr, nullptr, pi2484, nullptr, nullptr},  // 2596
-    {BUILTIN_FUNCTION, "int setSilencePlagesInterval(int c,int tag,int a,int b)", nullptr, nullptr, pi2485, nullptr, nullptr},  // 2597
-    {BUILTIN_FUNCTION, "int getNumPlages(int c)", nullptr, nullptr, pi2486, nullptr, nullptr},  // 2598
-    {BUILTIN_FUNCTION, "int loadWavMemory(int c,char * filename,int silent)", nullptr, nullptr, pi2487, nullptr, nullptr},  // 2599
-    {BUILTIN_FUNCTION, "int freeWavMemory(int c)", nullptr, nullptr, pi2488, nullptr, nullptr},  // 2600
-    {BUILTIN_FUNCTION, "int composeSound(int n,int c,int silent,char * stab)", nullptr, nullptr, pi2489, nullptr, nullptr},  // 2601
-    {BUILTIN_FUNCTION, "int composeSoundFactor(int n,int c,int silent,char * stab,float mul)", nullptr, nullptr, pi2490, nullptr, nullptr},  // 2602
-    {BUILTIN_FUNCTION, "int initSound()", nullptr, nullptr, pi2491, nullptr, nullptr},  // 2603
-    {BUILTIN_FUNCTION, "int killSound()", nullptr, nullptr, pi2492, nullptr, nullptr},  // 2604
-    {BUILTIN_FUNCTION, "int initMusicPlayer()", nullptr, nullptr, pi2493, nullptr, nullptr},  // 2605
-    {BUILTIN_FUNCTION, "int killMusicPlayer()", nullptr, nullptr, pi2494, nullptr, nullptr},  // 2606
-    {BUILTIN_FUNCTION, "int loadMusic(int n,char *fname)", nullptr, nullptr, pi2495, nullptr, nullptr},  // 2607
-    {BUILTIN_FUNCTION, "int playMusic(int n)", nullptr, nullptr, pi2496, nullptr, nullptr},  // 2608
-    {BUILTIN_FUNCTION, "int setMusicVolume(float vol)", nullptr, nullptr, pi2497, nullptr, nullptr},  // 2609
-    {BUILTIN_FUNCTION, "int createSampleMusic(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2498, nullptr, nullptr},  // 2610
-    {BUILTIN_FUNCTION, "int createSampleMusicInterval(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2499, nullptr, nullptr},  // 2611
-    {BUILTIN_FUNCTION, "int createSound(int n,char *varname,int len)", nullptr, nullptr, pi2500, nullptr, nullptr},  // 2612
-    {BUILTIN_FUNCTION, "int getMusicNumberSamples()", nullptr, nullptr, pi2501, nullptr, nullptr},  // 2613
-    {BUILTIN_FUNCTION, "int getMusicSampleString(int ns,char * str)", nullptr, nullptr, pi2502, nullptr, nullptr},  // 2614
+    {BUILTIN_FUNCTION, "int LOG(char *_s)", nullptr, nullptr, pi1845, nullptr, nullptr},  // 1930
+    {BUILTIN_FUNCTION, "int LOGi(int n)", nullptr, nullptr, pi1846, nullptr, nullptr},  // 1931
+    {BUILTIN_FUNCTION, "int LOGf(float n)", nullptr, nullptr, pi1847, nullptr, nullptr},  // 1932
+    {BUILTIN_FUNCTION, "int textureBetween(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1933
+    {BUILTIN_FUNCTION, "int isColliding(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1934
+    {BUILTIN_FUNCTION, "int intersection(vector p,vector d,vector i)", nullptr, nullptr, pi1849, nullptr, nullptr},  // 1935
+    {BUILTIN_FUNCTION, "int intersectionAdditionnals(vector p,vector d,vector i)", nullptr, nullptr, pi1850, nullptr, nullptr},  // 1936
+    {BUILTIN_FUNCTION, "int intersectionWO(int wo,vector p,vector d,vector i)", nullptr, nullptr, pi1851, nullptr, nullptr},  // 1937
+    {BUILTIN_FUNCTION, "int intersectionWOADD(int woadd,vector p,vector d,vector i)", nullptr, nullptr, pi1852, nullptr, nullptr},  // 1938
+    {BUILTIN_FUNCTION, "int getI(int n,vector v)", nullptr, nullptr, pi1853, nullptr, nullptr},  // 1939
+    {BUILTIN_FUNCTION, "int getNormalI(int n,vector v)", nullptr, nullptr, pi1854, nullptr, nullptr},  // 1940
+    {BUILTIN_FUNCTION, "float getIX(int n)", nullptr, nullptr, nullptr, pf1855, nullptr},  // 1941
+    {BUILTIN_FUNCTION, "float getIY(int n)", nullptr, nullptr, nullptr, pf1856, nullptr},  // 1942
+    {BUILTIN_FUNCTION, "float getIZ(int n)", nullptr, nullptr, nullptr, pf1857, nullptr},  // 1943
+    {BUILTIN_FUNCTION, "int getIAdded(int n,vector v)", nullptr, nullptr, pi1858, nullptr, nullptr},  // 1944
+    {BUILTIN_FUNCTION, "int getNormalIAdded(int n,vector v)", nullptr, nullptr, pi1859, nullptr, nullptr},  // 1945
+    {BUILTIN_FUNCTION, "float getIXAdded(int n)", nullptr, nullptr, nullptr, pf1860, nullptr},  // 1946
+    {BUILTIN_FUNCTION, "float getIYAdded(int n)", nullptr, nullptr, nullptr, pf1861, nullptr},  // 1947
+    {BUILTIN_FUNCTION, "float getIZAdded(int n)", nullptr, nullptr, nullptr, pf1862, nullptr},  // 1948
+    {BUILTIN_FUNCTION, "int getMappingInfos(int wo)", nullptr, nullptr, pi1863, nullptr, nullptr},  // 1949
+    {BUILTIN_FUNCTION, "int getMappingInfosAdded(int add)", nullptr, nullptr, pi1864, nullptr, nullptr},  // 1950
+    {BUILTIN_FUNCTION, "int getValueMIR()", nullptr, nullptr, pi1865, nullptr, nullptr},  // 1951
+    {BUILTIN_FUNCTION, "int getValueMIG()", nullptr, nullptr, pi1866, nullptr, nullptr},  // 1952
+    {BUILTIN_FUNCTION, "int getValueMIB()", nullptr, nullptr, pi1867, nullptr, nullptr},  // 1953
+    {BUILTIN_FUNCTION, "int getValueMIA()", nullptr, nullptr, pi1868, nullptr, nullptr},  // 1954
+    {BUILTIN_FUNCTION, "int getValueMIColor(vector rgb)", nullptr, nullptr, pi1869, nullptr, nullptr},  // 1955
+    {BUILTIN_FUNCTION, "float getValueMIAlpha()", nullptr, nullptr, nullptr, pf1870, nullptr},  // 1956
+    {BUILTIN_FUNCTION, "int getValueMICoord(vector map)", nullptr, nullptr, pi1871, nullptr, nullptr},  // 1957
+    {BUILTIN_FUNCTION, "float getX(int n)", nullptr, nullptr, nullptr, pf1872, nullptr},  // 1958
+    {BUILTIN_FUNCTION, "float getY(int n)", nullptr, nullptr, nullptr, pf1873, nullptr},  // 1959
+    {BUILTIN_FUNCTION, "float getZ(int n)", nullptr, nullptr, nullptr, pf1874, nullptr},  // 1960
+    {BUILTIN_FUNCTION, "float getRX(int n)", nullptr, nullptr, nullptr, pf1875, nullptr},  // 1961
+    {BUILTIN_FUNCTION, "float getRY(int n)", nullptr, nullptr, nullptr, pf1876, nullptr},  // 1962
+    {BUILTIN_FUNCTION, "float getRZ(int n)", nullptr, nullptr, nullptr, pf1877, nullptr},  // 1963
+    {BUILTIN_FUNCTION, "float getAddX(int n)", nullptr, nullptr, nullptr, pf1878, nullptr},  // 1964
+    {BUILTIN_FUNCTION, "float getAddY(int n)", nullptr, nullptr, nullptr, pf1879, nullptr},  // 1965
+    {BUILTIN_FUNCTION, "float getAddZ(int n)", nullptr, nullptr, nullptr, pf1880, nullptr},  // 1966
+    {BUILTIN_FUNCTION, "float getAddRX(int n)", nullptr, nullptr, nullptr, pf1881, nullptr},  // 1967
+    {BUILTIN_FUNCTION, "float getAddRY(int n)", nullptr, nullptr, nullptr, pf1882, nullptr},  // 1968
+    {BUILTIN_FUNCTION, "float getAddRZ(int n)", nullptr, nullptr, nullptr, pf1883, nullptr},  // 1969
+    {BUILTIN_FUNCTION, "float getWorldMaxY(int n)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1970
+    {BUILTIN_FUNCTION, "float getAddedMaxY(int n)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1971
+    {BUILTIN_FUNCTION, "float getWorldMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1884, nullptr},  // 1972
+    {BUILTIN_FUNCTION, "float getAddedMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1885, nullptr},  // 1973
+    {BUILTIN_FUNCTION, "int getWorldMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1886, nullptr, nullptr},  // 1974
+    {BUILTIN_FUNCTION, "int getWorldMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1887, nullptr, nullptr},  // 1975
+    {BUILTIN_FUNCTION, "int getAddedMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1888, nullptr, nullptr},  // 1976
+    {BUILTIN_FUNCTION, "int getAddedMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1889, nullptr, nullptr},  // 1977
+    {BUILTIN_FUNCTION, "int setWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1890, nullptr, nullptr},  // 1978
+    {BUILTIN_FUNCTION, "int setAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1891, nullptr, nullptr},  // 1979
+    {BUILTIN_FUNCTION, "int getWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1892, nullptr, nullptr},  // 1980
+    {BUILTIN_FUNCTION, "int getAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1893, nullptr, nullptr},  // 1981
+    {BUILTIN_FUNCTION, "int getWorldXYZ(int n,vector v)", nullptr, nullptr, pi1894, nullptr, nullptr},  // 1982
+    {BUILTIN_FUNCTION, "int getWorldRXYZ(int n,vector v)", nullptr, nullptr, pi1895, nullptr, nullptr},  // 1983
+    {BUILTIN_FUNCTION, "int getAddedXYZ(int n,vector v)", nullptr, nullptr, pi1896, nullptr, nullptr},  // 1984
+    {BUILTIN_FUNCTION, "int getAddedRXYZ(int n,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1985
+    {BUILTIN_FUNCTION, "int setWorldVectorXYZ(int n,vector v)", nullptr, nullptr, pi1897, nullptr, nullptr},  // 1986
+    {BUILTIN_FUNCTION, "int setWorldVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1898, nullptr, nullptr},  // 1987
+    {BUILTIN_FUNCTION, "int setAddedVectorXYZ(int n,vector v)", nullptr, nullptr, pi1899, nullptr, nullptr},  // 1988
+    {BUILTIN_FUNCTION, "int setAddedVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1900, nullptr, nullptr},  // 1989
+    {BUILTIN_FUNCTION, "int isAddedMorph(int add)", nullptr, nullptr, pi1901, nullptr, nullptr},  // 1990
+    {BUILTIN_FUNCTION, "int isAddedImpostor(int add)", nullptr, nullptr, pi1902, nullptr, nullptr},  // 1991
+    {BUILTIN_FUNCTION, "int hasAddedLOD(int add)", nullptr, nullptr, pi1903, nullptr, nullptr},  // 1992
+    {BUILTIN_FUNCTION, "int isAddedEnvMapping(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 1993
+    {BUILTIN_FUNCTION, "int getObjectWnv(int n)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 1994
+    {BUILTIN_FUNCTION, "int getObjectWnf(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 1995
+    {BUILTIN_FUNCTION, "int getObjectAnv(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 1996
+    {BUILTIN_FUNCTION, "int getObjectAnf(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 1997
+    {BUILTIN_FUNCTION, "int worldCalculate(int n)", nullptr, nullptr, pi1908, nullptr, nullptr},  // 1998
+    {BUILTIN_FUNCTION, "int addedCalculate(int n)", nullptr, nullptr, pi1909, nullptr, nullptr},  // 1999
+    {BUILTIN_FUNCTION, "int worldCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1910, nullptr, nullptr},  // 2000
+    {BUILTIN_FUNCTION, "int addedCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1911, nullptr, nullptr},  // 2001
+    {BUILTIN_FUNCTION, "int worldCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1912, nullptr, nullptr},  // 2002
+    {BUILTIN_FUNCTION, "int addedCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1913, nullptr, nullptr},  // 2003
+    {BUILTIN_FUNCTION, "int addedMatrix(int n,matrix m)", nullptr, nullptr, pi1914, nullptr, nullptr},  // 2004
+    {BUILTIN_FUNCTION, "int addedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1915, nullptr, nullptr},  // 2005
+    {BUILTIN_FUNCTION, "int addedImpostor(int n)", nullptr, nullptr, pi1916, nullptr, nullptr},  // 2006
+    {BUILTIN_FUNCTION, "int getLongerDirection(int wo,int nv,vector result)", nullptr, nullptr, pi1917, nullptr, nullptr},  // 2007
+    {BUILTIN_FUNCTION, "int getLongerDirectionAdd(int wo,int nv,vector result)", nullptr, nullptr, pi1918, nullptr, nullptr},  // 2008
+    {BUILTIN_FUNCTION, "int getLongerDirectionCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1919, nullptr, nullptr},  // 2009
+    {BUILTIN_FUNCTION, "int getLongerDirectionAddCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1920, nullptr, nullptr},  // 2010
+    {BUILTIN_FUNCTION, "int getLongerDirectionFrom(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1921, nullptr, nullptr},  // 2011
+    {BUILTIN_FUNCTION, "int getLongerDirectionFromAdd(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1922, nullptr, nullptr},  // 2012
+    {BUILTIN_FUNCTION, "int getLongerDirectionFromCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1923, nullptr, nullptr},  // 2013
+    {BUILTIN_FUNCTION, "int getLongerDirectionFromAddCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1924, nullptr, nullptr},  // 2014
+    {BUILTIN_FUNCTION, "int getCloserVertex(int wo,vector p)", nullptr, nullptr, pi1925, nullptr, nullptr},  // 2015
+    {BUILTIN_FUNCTION, "int getCloserVertexCalc(int wo,vector p)", nullptr, nullptr, pi1926, nullptr, nullptr},  // 2016
+    {BUILTIN_FUNCTION, "int getCloserVertexAdded(int wo,vector p)", nullptr, nullptr, pi1927, nullptr, nullptr},  // 2017
+    {BUILTIN_FUNCTION, "int getCloserVertexAddedCalc(int wo,vector p)", nullptr, nullptr, pi1928, nullptr, nullptr},  // 2018
+    {BUILTIN_FUNCTION, "int setWorldPrecalc(int wo)", nullptr, nullptr, pi1929, nullptr, nullptr},  // 2019
+    {BUILTIN_FUNCTION, "int setWorldPrecalcCalc(int wo)", nullptr, nullptr, pi1930, nullptr, nullptr},  // 2020
+    {BUILTIN_FUNCTION, "int setAddedPrecalc(int wo)", nullptr, nullptr, pi1931, nullptr, nullptr},  // 2021
+    {BUILTIN_FUNCTION, "int setAddedPrecalcCalc(int wo)", nullptr, nullptr, pi1932, nullptr, nullptr},  // 2022
+    {BUILTIN_FUNCTION, "int intersectedNavMeshFace()", nullptr, nullptr, pi1933, nullptr, nullptr},  // 2023
+    {BUILTIN_FUNCTION, "int getWorldNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1934, nullptr, nullptr},  // 2024
+    {BUILTIN_FUNCTION, "int getAddedNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1935, nullptr, nullptr},  // 2025
+    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1936, nullptr, nullptr},  // 2026
+    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1937, nullptr, nullptr},  // 2027
+    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1938, nullptr, nullptr},  // 2028
+    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1939, nullptr, nullptr},  // 2029
+    {BUILTIN_FUNCTION, "int getWorldNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1940, nullptr, nullptr},  // 2030
+    {BUILTIN_FUNCTION, "int getAddedNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1941, nullptr, nullptr},  // 2031
+    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1942, nullptr, nullptr},  // 2032
+    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1943, nullptr, nullptr},  // 2033
+    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1944, nullptr, nullptr},  // 2034
+    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1945, nullptr, nullptr},  // 2035
+    {BUILTIN_FUNCTION, "float getObjectCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1946, nullptr},  // 2036
+    {BUILTIN_FUNCTION, "float getObjectCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1947, nullptr},  // 2037
+    {BUILTIN_FUNCTION, "float getObjectCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1948, nullptr},  // 2038
+    {BUILTIN_FUNCTION, "float getObjectCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1949, nullptr},  // 2039
+    {BUILTIN_FUNCTION, "float getObjectCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1950, nullptr},  // 2040
+    {BUILTIN_FUNCTION, "float getObjectCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1951, nullptr},  // 2041
+    {BUILTIN_FUNCTION, "float getObjectWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1952, nullptr},  // 2042
+    {BUILTIN_FUNCTION, "float getObjectWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1953, nullptr},  // 2043
+    {BUILTIN_FUNCTION, "float getObjectWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1954, nullptr},  // 2044
+    {BUILTIN_FUNCTION, "float getObjectWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1955, nullptr},  // 2045
+    {BUILTIN_FUNCTION, "float getObjectWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1956, nullptr},  // 2046
+    {BUILTIN_FUNCTION, "float getObjectWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1957, nullptr},  // 2047
+    {BUILTIN_FUNCTION, "float getObjectNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1958, nullptr},  // 2048
+    {BUILTIN_FUNCTION, "float getObjectNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1959, nullptr},  // 2049
+    {BUILTIN_FUNCTION, "float getObjectNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1960, nullptr},  // 2050
+    {BUILTIN_FUNCTION, "float getObjectNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1961, nullptr},  // 2051
+    {BUILTIN_FUNCTION, "float getObjectNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1962, nullptr},  // 2052
+    {BUILTIN_FUNCTION, "float getObjectNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1963, nullptr},  // 2053
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1964, nullptr},  // 2054
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1965, nullptr},  // 2055
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1966, nullptr},  // 2056
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1967, nullptr},  // 2057
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1968, nullptr},  // 2058
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1969, nullptr},  // 2059
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1970, nullptr},  // 2060
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1971, nullptr},  // 2061
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1972, nullptr},  // 2062
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1973, nullptr},  // 2063
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1974, nullptr},  // 2064
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1975, nullptr},  // 2065
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1976, nullptr},  // 2066
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1977, nullptr},  // 2067
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1978, nullptr},  // 2068
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1979, nullptr},  // 2069
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1980, nullptr},  // 2070
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1981, nullptr},  // 2071
+    {BUILTIN_FUNCTION, "int getAnimWorldVertexCoo(int wo,int nv,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1982, nullptr, nullptr},  // 2072
+    {BUILTIN_FUNCTION, "int getAnimWorldVertexRandomHomogeneCoo(int wo,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1983, nullptr, nullptr},  // 2073
+    {BUILTIN_FUNCTION, "int setWOTreeRandom(int wo,int node,int ang)", nullptr, nullptr, pi1984, nullptr, nullptr},  // 2074
+    {BUILTIN_FUNCTION, "int setWOTreeReset(int wo,int node)", nullptr, nullptr, pi1985, nullptr, nullptr},  // 2075
+    {BUILTIN_FUNCTION, "int setWOTreeResetEulersOnly(int wo,int node)", nullptr, nullptr, pi1986, nullptr, nullptr},  // 2076
+    {BUILTIN_FUNCTION, "int setWOTreeGetNodePosition(int wo,int node,vector pos)", nullptr, nullptr, pi1987, nullptr, nullptr},  // 2077
+    {BUILTIN_FUNCTION, "int setWOTreeInverseCinematic(int wo,int node,float depx,float depy,float depz)", nullptr, nullptr, pi1988, nullptr, nullptr},  // 2078
+    {BUILTIN_FUNCTION, "int setWOTreeConvertToEulers(int wo)", nullptr, nullptr, pi1989, nullptr, nullptr},  // 2079
+    {BUILTIN_FUNCTION, "int setWOTreeNodeEulers(int wo,int node,float ex,float ey,float ez)", nullptr, nullptr, pi1990, nullptr, nullptr},  // 2080
+    {BUILTIN_FUNCTION, "int setWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1991, nullptr, nullptr},  // 2081
+    {BUILTIN_FUNCTION, "int getWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1992, nullptr, nullptr},  // 2082
+    {BUILTIN_FUNCTION, "int setWOTreeStoreKey(int wo,int pose)", nullptr, nullptr, pi1993, nullptr, nullptr},  // 2083
+    {BUILTIN_FUNCTION, "int setWOTreeReadKey(int wo,int pose)", nullptr, nullptr, pi1994, nullptr, nullptr},  // 2084
+    {BUILTIN_FUNCTION, "int setWOTreeInterpolate(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1995, nullptr, nullptr},  // 2085
+    {BUILTIN_FUNCTION, "int setWOTreeTwoInterpolate(int wo,int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi1996, nullptr, nullptr},  // 2086
+    {BUILTIN_FUNCTION, "int getWOTreeNBNode(int wo)", nullptr, nullptr, pi1997, nullptr, nullptr},  // 2087
+    {BUILTIN_FUNCTION, "int getWOTreeNodePivot(int wo,int node,vector p)", nullptr, nullptr, pi1998, nullptr, nullptr},  // 2088
+    {BUILTIN_FUNCTION, "int getWOTreeNodeNBNext(int wo,int node)", nullptr, nullptr, pi1999, nullptr, nullptr},  // 2089
+    {BUILTIN_FUNCTION, "int getWOTreeNodeIDNext(int wo,int node,int next)", nullptr, nullptr, pi2000, nullptr, nullptr},  // 2090
+    {BUILTIN_FUNCTION, "int getWOTreeIndexBoneByName(int wo,char *name)", nullptr, nullptr, pi2001, nullptr, nullptr},  // 2091
+    {BUILTIN_FUNCTION, "int getCloneIndexBoneByName(int clone,char *name)", nullptr, nullptr, pi2002, nullptr, nullptr},  // 2092
+    {BUILTIN_FUNCTION, "int getWorldnv(int n)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 2093
+    {BUILTIN_FUNCTION, "int getWorldnf(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 2094
+    {BUILTIN_FUNCTION, "int getAddednv(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 2095
+    {BUILTIN_FUNCTION, "int getAddednf(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 2096
+    {BUILTIN_FUNCTION, "int getWorldVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2097
+    {BUILTIN_FUNCTION, "int getAddedVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2098
+    {BUILTIN_FUNCTION, "int getWorldVertex(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2099
+    {BUILTIN_FUNCTION, "int getAddedVertex(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2100
+    {BUILTIN_FUNCTION, "int getWorldMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2007, nullptr, nullptr},  // 2101
+    {BUILTIN_FUNCTION, "int getAddedMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2008, nullptr, nullptr},  // 2102
+    {BUILTIN_FUNCTION, "int getWorldMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2009, nullptr, nullptr},  // 2103
+    {BUILTIN_FUNCTION, "int getAddedMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2010, nullptr, nullptr},  // 2104
+    {BUILTIN_FUNCTION, "int getWorldNormal(int n,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2105
+    {BUILTIN_FUNCTION, "int getAddedNormal(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2106
+    {BUILTIN_FUNCTION, "int getWorldNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2107
+    {BUILTIN_FUNCTION, "int getAddedNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2108
+    {BUILTIN_FUNCTION, "int getWorldFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2109
+    {BUILTIN_FUNCTION, "int getAddedFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2110
+    {BUILTIN_FUNCTION, "int getWorldFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2111
+    {BUILTIN_FUNCTION, "int getAddedFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2112
+    {BUILTIN_FUNCTION, "int getObjectCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2113
+    {BUILTIN_FUNCTION, "int getObjectCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2114
+    {BUILTIN_FUNCTION, "int getObjectWn(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2115
+    {BUILTIN_FUNCTION, "int getObjectWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2116
+    {BUILTIN_FUNCTION, "int getObjectNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2117
+    {BUILTIN_FUNCTION, "int getObjectNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2118
+    {BUILTIN_FUNCTION, "int getObjectNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2119
+    {BUILTIN_FUNCTION, "int getObjectNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2120
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2121
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2122
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2123
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2124
+    {BUILTIN_FUNCTION, "int getWFaceIndices0(int n,int nf)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2125
+    {BUILTIN_FUNCTION, "int getWFaceIndices1(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2126
+    {BUILTIN_FUNCTION, "int getWFaceIndices2(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2127
+    {BUILTIN_FUNCTION, "int getWAddFaceIndices0(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2128
+    {BUILTIN_FUNCTION, "int getWAddFaceIndices1(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2129
+    {BUILTIN_FUNCTION, "int getWAddFaceIndices2(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2130
+    {BUILTIN_FUNCTION, "int getWorldFaceIndices0(int n,int nf)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2131
+    {BUILTIN_FUNCTION, "int getWorldFaceIndices1(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2132
+    {BUILTIN_FUNCTION, "int getWorldFaceIndices2(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2133
+    {BUILTIN_FUNCTION, "int getAddedFaceIndices0(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2134
+    {BUILTIN_FUNCTION, "int getAddedFaceIndices1(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2135
+    {BUILTIN_FUNCTION, "int getAddedFaceIndices2(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2136
+    {BUILTIN_FUNCTION, "int VBlock(int n)", nullptr, nullptr, pi2025, nullptr, nullptr},  // 2137
+    {BUILTIN_FUNCTION, "int VBunlock()", nullptr, nullptr, pi2026, nullptr, nullptr},  // 2138
+    {BUILTIN_FUNCTION, "int setVertex(int nv,vector v)", nullptr, nullptr, pi2027, nullptr, nullptr},  // 2139
+    {BUILTIN_FUNCTION, "int setNormal(int nv,vector n)", nullptr, nullptr, pi2028, nullptr, nullptr},  // 2140
+    {BUILTIN_FUNCTION, "int setTexCoo(int nv,float x,float y)", nullptr, nullptr, pi2029, nullptr, nullptr},  // 2141
+    {BUILTIN_FUNCTION, "int VIlock(int n)", nullptr, nullptr, pi2030, nullptr, nullptr},  // 2142
+    {BUILTIN_FUNCTION, "int VIunlock()", nullptr, nullptr, pi2031, nullptr, nullptr},  // 2143
+    {BUILTIN_FUNCTION, "int setIndices(int nf,int v0,int v1,int v2)", nullptr, nullptr, pi2032, nullptr, nullptr},  // 2144
+    {BUILTIN_FUNCTION, "int getNbPlanesWorldObject(int wo)", nullptr, nullptr, pi2033, nullptr, nullptr},  // 2145
+    {BUILTIN_FUNCTION, "int getNormalPositionPlane(int wo,int np,vector P,vector N)", nullptr, nullptr, pi2034, nullptr, nullptr},  // 2146
+    {BUILTIN_FUNCTION, "int getAPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2035, nullptr},  // 2147
+    {BUILTIN_FUNCTION, "int getBPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2036, nullptr},  // 2148
+    {BUILTIN_FUNCTION, "int getCPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2037, nullptr},  // 2149
+    {BUILTIN_FUNCTION, "int getDPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2038, nullptr},  // 2150
+    {BUILTIN_FUNCTION, "int setXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2039, nullptr, nullptr},  // 2151
+    {BUILTIN_FUNCTION, "int setAddedXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2040, nullptr, nullptr},  // 2152
+    {BUILTIN_FUNCTION, "int setRXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2041, nullptr, nullptr},  // 2153
+    {BUILTIN_FUNCTION, "int setAddedRXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2042, nullptr, nullptr},  // 2154
+    {BUILTIN_FUNCTION, "int brushSet(int add)", nullptr, nullptr, pi2043, nullptr, nullptr},  // 2155
+    {BUILTIN_FUNCTION, "int brushSetForce(float f)", nullptr, nullptr, pi2044, nullptr, nullptr},  // 2156
+    {BUILTIN_FUNCTION, "int brushSetScale(float sc)", nullptr, nullptr, pi2045, nullptr, nullptr},  // 2157
+    {BUILTIN_FUNCTION, "float brushForce()", nullptr, nullptr, nullptr, pf2046, nullptr},  // 2158
+    {BUILTIN_FUNCTION, "float brushScale()", nullptr, nullptr, nullptr, pf2047, nullptr},  // 2159
+    {BUILTIN_FUNCTION, "int brushApply(vector p)", nullptr, nullptr, pi2048, nullptr, nullptr},  // 2160
+    {BUILTIN_FUNCTION, "int brushApply2D(float x,float y)", nullptr, nullptr, pi2049, nullptr, nullptr},  // 2161
+    {BUILTIN_FUNCTION, "int brushCalc2D(float x,float y)", nullptr, nullptr, pi2050, nullptr, nullptr},  // 2162
+    {BUILTIN_FUNCTION, "int brushApplyFace(int FACE,vector p)", nullptr, nullptr, pi2051, nullptr, nullptr},  // 2163
+    {BUILTIN_FUNCTION, "int brushEnablePointer(int onoff)", nullptr, nullptr, pi2052, nullptr, nullptr},  // 2164
+    {BUILTIN_FUNCTION, "int brushGetPointer(vector p)", nullptr, nullptr, pi2053, nullptr, nullptr},  // 2165
+    {BUILTIN_FUNCTION, "int brushGetFace()", nullptr, nullptr, pi2054, nullptr, nullptr},  // 2166
+    {BUILTIN_FUNCTION, "int brushSetKoef(float val)", nullptr, nullptr, pi2055, nullptr, nullptr},  // 2167
+    {BUILTIN_FUNCTION, "int brushSetMethod(int tag)", nullptr, nullptr, pi2056, nullptr, nullptr},  // 2168
+    {BUILTIN_FUNCTION, "int boundingsWorld(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2057, nullptr, nullptr},  // 2169
+    {BUILTIN_FUNCTION, "int boundingsWorldCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2058, nullptr, nullptr},  // 2170
+    {BUILTIN_FUNCTION, "int boundingsAdded(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2059, nullptr, nullptr},  // 2171
+    {BUILTIN_FUNCTION, "int boundingsAddedCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2060, nullptr, nullptr},  // 2172
+    {BUILTIN_FUNCTION, "int worldGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2061, nullptr, nullptr},  // 2173
+    {BUILTIN_FUNCTION, "int addedGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2062, nullptr, nullptr},  // 2174
+    {BUILTIN_FUNCTION, "int worldGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2063, nullptr, nullptr},  // 2175
+    {BUILTIN_FUNCTION, "int addedGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2064, nullptr, nullptr},  // 2176
+    {BUILTIN_FUNCTION, "int worldGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2065, nullptr, nullptr},  // 2177
+    {BUILTIN_FUNCTION, "int addedGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2066, nullptr, nullptr},  // 2178
+    {BUILTIN_FUNCTION, "int mappingParadize(int add)", nullptr, nullptr, pi2067, nullptr, nullptr},  // 2179
+    {BUILTIN_FUNCTION, "int mappingPlanar(int wo)", nullptr, nullptr, pi2068, nullptr, nullptr},  // 2180
+    {BUILTIN_FUNCTION, "int mappingPlanarBounds(int wo)", nullptr, nullptr, pi2069, nullptr, nullptr},  // 2181
+    {BUILTIN_FUNCTION, "int mappingPlanarBoundsOrtho(int wo)", nullptr, nullptr, pi2070, nullptr, nullptr},  // 2182
+    {BUILTIN_FUNCTION, "int mappingPlanarBoundsXYZ(int wo,vector mini,vector maxi)", nullptr, nullptr, pi2071, nullptr, nullptr},  // 2183
+    {BUILTIN_FUNCTION, "int mappingSpherical(int wo)", nullptr, nullptr, pi2072, nullptr, nullptr},  // 2184
+    {BUILTIN_FUNCTION, "int mappingCylindrical(int wo)", nullptr, nullptr, pi2073, nullptr, nullptr},  // 2185
+    {BUILTIN_FUNCTION, "int meshLinear(int wo)", nullptr, nullptr, pi2074, nullptr, nullptr},  // 2186
+    {BUILTIN_FUNCTION, "int meshLinearFull(int wo)", nullptr, nullptr, pi2075, nullptr, nullptr},  // 2187
+    {BUILTIN_FUNCTION, "int meshApply(int wo,matrix m)", nullptr, nullptr, pi2076, nullptr, nullptr},  // 2188
+    {BUILTIN_FUNCTION, "int meshSetRef(int wo,int ref)", nullptr, nullptr, pi2077, nullptr, nullptr},  // 2189
+    {BUILTIN_FUNCTION, "float radiusCalc(int n)", nullptr, nullptr, nullptr, pf2078, nullptr},  // 2190
+    {BUILTIN_FUNCTION, "float radiusAddedCalc(int n)", nullptr, nullptr, nullptr, pf2079, nullptr},  // 2191
+    {BUILTIN_FUNCTION, "int mappingInvert(int wo,int x,int y)", nullptr, nullptr, pi2080, nullptr, nullptr},  // 2192
+    {BUILTIN_FUNCTION, "int mappingRotateLeft(int wo)", nullptr, nullptr, pi2081, nullptr, nullptr},  // 2193
+    {BUILTIN_FUNCTION, "int mappingRotateRight(int wo)", nullptr, nullptr, pi2082, nullptr, nullptr},  // 2194
+    {BUILTIN_FUNCTION, "int mappingScale(int wo,float sx,float sy)", nullptr, nullptr, pi2083, nullptr, nullptr},  // 2195
+    {BUILTIN_FUNCTION, "int quickballReset()", nullptr, nullptr, pi2084, nullptr, nullptr},  // 2196
+    {BUILTIN_FUNCTION, "int quickballSetParams(float lum,float add)", nullptr, nullptr, pi2085, nullptr, nullptr},  // 2197
+    {BUILTIN_FUNCTION, "int quickballSetScale(float scale)", nullptr, nullptr, pi2086, nullptr, nullptr},  // 2198
+    {BUILTIN_FUNCTION, "int quickballResetAndMore(float value)", nullptr, nullptr, pi2087, nullptr, nullptr},  // 2199
+    {BUILTIN_FUNCTION, "int quickballSetSprite(int nt)", nullptr, nullptr, pi2088, nullptr, nullptr},  // 2200
+    {BUILTIN_FUNCTION, "int quickballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2089, nullptr, nullptr},  // 2201
+    {BUILTIN_FUNCTION, "int quickballAddV(vector p,float R)", nullptr, nullptr, pi2090, nullptr, nullptr},  // 2202
+    {BUILTIN_FUNCTION, "int quickballDraw(int nt,vector light,float a)", nullptr, nullptr, pi2091, nullptr, nullptr},  // 2203
+    {BUILTIN_FUNCTION, "int quickballSmokeDraw(int nt,vector light,float a)", nullptr, nullptr, pi2092, nullptr, nullptr},  // 2204
+    {BUILTIN_FUNCTION, "int quickballCloudDraw(int nt,vector light,float a)", nullptr, nullptr, pi2093, nullptr, nullptr},  // 2205
+    {BUILTIN_FUNCTION, "int quickballOwnerDraw(int nt,vector light,float a,int shader)", nullptr, nullptr, pi2094, nullptr, nullptr},  // 2206
+    {BUILTIN_FUNCTION, "int quickballSetup(float derivate,float mapping)", nullptr, nullptr, pi2095, nullptr, nullptr},  // 2207
+    {BUILTIN_FUNCTION, "int quickballSetupAndMore(float derivate,float mapping,float param)", nullptr, nullptr, pi2096, nullptr, nullptr},  // 2208
+    {BUILTIN_FUNCTION, "int quickballDrawSilhouette(int onoff)", nullptr, nullptr, pi2097, nullptr, nullptr},  // 2209
+    {BUILTIN_FUNCTION, "int quickballZFight(int onoff)", nullptr, nullptr, pi2098, nullptr, nullptr},  // 2210
+    {BUILTIN_FUNCTION, "int quickballSetShaderBlack(int shd)", nullptr, nullptr, pi2099, nullptr, nullptr},  // 2211
+    {BUILTIN_FUNCTION, "int quickballSetShaderBlackMorph(int shd)", nullptr, nullptr, pi2100, nullptr, nullptr},  // 2212
+    {BUILTIN_FUNCTION, "int quickballSetDiffuse(int onoff)", nullptr, nullptr, pi2101, nullptr, nullptr},  // 2213
+    {BUILTIN_FUNCTION, "int metaballReset(float x,float y,float z,float R)", nullptr, nullptr, pi2102, nullptr, nullptr},  // 2214
+    {BUILTIN_FUNCTION, "int metaballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2103, nullptr, nullptr},  // 2215
+    {BUILTIN_FUNCTION, "int metaballSub(float x,float y,float z,float R)", nullptr, nullptr, pi2104, nullptr, nullptr},  // 2216
+    {BUILTIN_FUNCTION, "int metaballAddV(vector pos,float R)", nullptr, nullptr, pi2105, nullptr, nullptr},  // 2217
+    {BUILTIN_FUNCTION, "int metaballSubV(vector pos,float R)", nullptr, nullptr, pi2106, nullptr, nullptr},  // 2218
+    {BUILTIN_FUNCTION, "int metaballAddTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2107, nullptr, nullptr},  // 2219
+    {BUILTIN_FUNCTION, "int metaballSubTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2108, nullptr, nullptr},  // 2220
+    {BUILTIN_FUNCTION, "int metaballCalculate(float pot,float percent,int envmap)", nullptr, nullptr, pi2109, nullptr, nullptr},  // 2221
+    {BUILTIN_FUNCTION, "int metaballDraw(int nt)", nullptr, nullptr, pi2110, nullptr, nullptr},  // 2222
+    {BUILTIN_FUNCTION, "int metaballDrawEnvmap(int nt,int nt2)", nullptr, nullptr, pi2111, nullptr, nullptr},  // 2223
+    {BUILTIN_FUNCTION, "int metaballFree()", nullptr, nullptr, pi2112, nullptr, nullptr},  // 2224
+    {BUILTIN_FUNCTION, "int metaballUploadAdded(int nt,int env)", nullptr, nullptr, pi2113, nullptr, nullptr},  // 2225
+    {BUILTIN_FUNCTION, "float metaballPotential(vector p)", nullptr, nullptr, nullptr, pf2114, nullptr},  // 2226
+    {BUILTIN_FUNCTION, "int metaballGradiant(vector p,vector grad)", nullptr, nullptr, pi2115, nullptr, nullptr},  // 2227
+    {BUILTIN_FUNCTION, "int volumBankStore(int bank)", nullptr, nullptr, pi2116, nullptr, nullptr},  // 2228
+    {BUILTIN_FUNCTION, "int volumBankRead(int bank)", nullptr, nullptr, pi2117, nullptr, nullptr},  // 2229
+    {BUILTIN_FUNCTION, "int volumEqui(int eq)", nullptr, nullptr, pi2118, nullptr, nullptr},  // 2230
+    {BUILTIN_FUNCTION, "int volumInit()", nullptr, nullptr, pi2119, nullptr, nullptr},  // 2231
+    {BUILTIN_FUNCTION, "int volumInitAdequation()", nullptr, nullptr, pi2120, nullptr, nullptr},  // 2232
+    {BUILTIN_FUNCTION, "int volumFree()", nullptr, nullptr, pi2121, nullptr, nullptr},  // 2233
+    {BUILTIN_FUNCTION, "int volumInterpol(int t,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2122, nullptr, nullptr},  // 2234
+    {BUILTIN_FUNCTION, "int volumIncrementDecrementOne(int step,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2123, nullptr, nullptr},  // 2235
+    {BUILTIN_FUNCTION, "int volumIter(int it)", nullptr, nullptr, pi2124, nullptr, nullptr},  // 2236
+    {BUILTIN_FUNCTION, "int volumScaleXYZ(float x,float y,float z)", nullptr, nullptr, pi2125, nullptr, nullptr},  // 2237
+    {BUILTIN_FUNCTION, "int volumPatch(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2126, nullptr, nullptr},  // 2238
+    {BUILTIN_FUNCTION, "int volumCreate(int n,int rez,vector mini,vector maxi)", nullptr, nullptr, pi2127, nullptr, nullptr},  // 2239
+    {BUILTIN_FUNCTION, "int volumBoolAdd(int n,int a,int b)", nullptr, nullptr, pi2128, nullptr, nullptr},  // 2240
+    {BUILTIN_FUNCTION, "int volumBoolSub(int n,int a,int b)", nullptr, nullptr, pi2129, nullptr, nullptr},  // 2241
+    {BUILTIN_FUNCTION, "int volumBoolAddStrict(int n,int a,int b)", nullptr, nullptr, pi2130, nullptr, nullptr},  // 2242
+    {BUILTIN_FUNCTION, "int volumBoolSubStrict(int n,int a,int b)", nullptr, nullptr, pi2131, nullptr, nullptr},  // 2243
+    {BUILTIN_FUNCTION, "int volumClear(int n)", nullptr, nullptr, pi2132, nullptr, nullptr},  // 2244
+    {BUILTIN_FUNCTION, "int volumGetDimension(int n)", nullptr, nullptr, pi2133, nullptr, nullptr},  // 2245
+    {BUILTIN_FUNCTION, "int volumLine(int n,vector a,vector b,int val)", nullptr, nullptr, pi2134, nullptr, nullptr},  // 2246
+    {BUILTIN_FUNCTION, "int volumCube(int n,vector a,vector b,int val)", nullptr, nullptr, pi2135, nullptr, nullptr},  // 2247
+    {BUILTIN_FUNCTION, "int volumSphere(int n,vector a,int R,int val)", nullptr, nullptr, pi2136, nullptr, nullptr},  // 2248
+    {BUILTIN_FUNCTION, "int volumDraw(int env)", nullptr, nullptr, pi2137, nullptr, nullptr},  // 2249
+    {BUILTIN_FUNCTION, "int volumDrawShader(int env,int shd)", nullptr, nullptr, pi2138, nullptr, nullptr},  // 2250
+    {BUILTIN_FUNCTION, "int volumUploadAdded(int nt,int env)", nullptr, nullptr, pi2139, nullptr, nullptr},  // 2251
+    {BUILTIN_FUNCTION, "int volumXYZ(float x,float y,float z)", nullptr, nullptr, pi2140, nullptr, nullptr},  // 2252
+    {BUILTIN_FUNCTION, "int volumRXYZ(float x,float y,float z)", nullptr, nullptr, pi2141, nullptr, nullptr},  // 2253
+    {BUILTIN_FUNCTION, "int volumLoad(int zph,char * fname)", nullptr, nullptr, pi2142, nullptr, nullptr},  // 2254
+    {BUILTIN_FUNCTION, "int volumNew(int zph,int rez)", nullptr, nullptr, pi2143, nullptr, nullptr},  // 2255
+    {BUILTIN_FUNCTION, "int volumSmooth(int zph)", nullptr, nullptr, pi2144, nullptr, nullptr},  // 2256
+    {BUILTIN_FUNCTION, "int volumSetMin(int zph,float x,float y,float z)", nullptr, nullptr, pi2145, nullptr, nullptr},  // 2257
+    {BUILTIN_FUNCTION, "int volumSetMax(int zph,float x,float y,float z)", nullptr, nullptr, pi2146, nullptr, nullptr},  // 2258
+    {BUILTIN_FUNCTION, "int volumGetMin(int zph,vector m)", nullptr, nullptr, pi2147, nullptr, nullptr},  // 2259
+    {BUILTIN_FUNCTION, "int volumGetMax(int zph,vector m)", nullptr, nullptr, pi2148, nullptr, nullptr},  // 2260
+    {BUILTIN_FUNCTION, "int volumPoke(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2149, nullptr, nullptr},  // 2261
+    {BUILTIN_FUNCTION, "int volumPeek(int n,int x,int y,int z)", nullptr, nullptr, pi2150, nullptr, nullptr},  // 2262
+    {BUILTIN_FUNCTION, "int volumPokeV(int n,vector p,int val)", nullptr, nullptr, pi2151, nullptr, nullptr},  // 2263
+    {BUILTIN_FUNCTION, "int volumPeekV(int n,vector p)", nullptr, nullptr, pi2152, nullptr, nullptr},  // 2264
+    {BUILTIN_FUNCTION, "int setWOtoDeformable(int env,int n)", nullptr, nullptr, pi2153, nullptr, nullptr},  // 2265
+    {BUILTIN_FUNCTION, "int setWOtoDeformableSpring(int env,int n,float k)", nullptr, nullptr, pi2154, nullptr, nullptr},  // 2266
+    {BUILTIN_FUNCTION, "int setWOtoDeformableFixedUp(int env,int n)", nullptr, nullptr, pi2155, nullptr, nullptr},  // 2267
+    {BUILTIN_FUNCTION, "int setWOtoDeformableSpringFixedUp(int env,int n,float k)", nullptr, nullptr, pi2156, nullptr, nullptr},  // 2268
+    {BUILTIN_FUNCTION, "int setDeformableMatrices(int wo)", nullptr, nullptr, pi2157, nullptr, nullptr},  // 2269
+    {BUILTIN_FUNCTION, "int setDeformableFriction(float normal,float fixed)", nullptr, nullptr, pi2158, nullptr, nullptr},  // 2270
+    {BUILTIN_FUNCTION, "int setDeformableCollision(int onoff)", nullptr, nullptr, pi2159, nullptr, nullptr},  // 2271
+    {BUILTIN_FUNCTION, "int deleteDeformable(int n)", nullptr, nullptr, pi2160, nullptr, nullptr},  // 2272
+    {BUILTIN_FUNCTION, "int isStaticDeformable(int n)", nullptr, nullptr, pi2161, nullptr, nullptr},  // 2273
+    {BUILTIN_FUNCTION, "int isStaticDeformableParam(int n,float seuil)", nullptr, nullptr, pi2162, nullptr, nullptr},  // 2274
+    {BUILTIN_FUNCTION, "int setDeformablesParams(int reallink,int relax)", nullptr, nullptr, pi2163, nullptr, nullptr},  // 2275
+    {BUILTIN_FUNCTION, "int setDeformablesProp(int prp)", nullptr, nullptr, pi2164, nullptr, nullptr},  // 2276
+    {BUILTIN_FUNCTION, "int setDeformableRelaxation(int toggle)", nullptr, nullptr, pi2165, nullptr, nullptr},  // 2277
+    {BUILTIN_FUNCTION, "int setSizeDeformable(float sz)", nullptr, nullptr, pi2166, nullptr, nullptr},  // 2278
+    {BUILTIN_FUNCTION, "int getAddedDeformable(int n)", nullptr, nullptr, pi2167, nullptr, nullptr},  // 2279
+    {BUILTIN_FUNCTION, "int getNbAddedDeformable(int n)", nullptr, nullptr, pi2168, nullptr, nullptr},  // 2280
+    {BUILTIN_FUNCTION, "int getStartJointDeformable(int n)", nullptr, nullptr, pi2169, nullptr, nullptr},  // 2281
+    {BUILTIN_FUNCTION, "int getEndJointDeformable(int n)", nullptr, nullptr, pi2170, nullptr, nullptr},  // 2282
+    {BUILTIN_FUNCTION, "int getStartJointAddedDeformable(int n)", nullptr, nullptr, pi2171, nullptr, nullptr},  // 2283
+    {BUILTIN_FUNCTION, "int getEndJointAddedDeformable(int n)", nullptr, nullptr, pi2172, nullptr, nullptr},  // 2284
+    {BUILTIN_FUNCTION, "int deleteJointDeformable(int n,int add)", nullptr, nullptr, pi2173, nullptr, nullptr},  // 2285
+    {BUILTIN_FUNCTION, "int setCloneDeformable(int clone,int wo,int env)", nullptr, nullptr, pi2174, nullptr, nullptr},  // 2286
+    {BUILTIN_FUNCTION, "int setCloneDeformableSpring(int clone,int wo,int env,float k)", nullptr, nullptr, pi2175, nullptr, nullptr},  // 2287
+    {BUILTIN_FUNCTION, "int setCloneDeformableFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2176, nullptr, nullptr},  // 2288
+    {BUILTIN_FUNCTION, "int setCloneDeformableSpringFixedUp(int clone,int wo,int env,float k)", nullptr, nullptr, pi2177, nullptr, nullptr},  // 2289
+    {BUILTIN_FUNCTION, "int setCloneDeformableSmooth(int clone,int wo,int env)", nullptr, nullptr, pi2178, nullptr, nullptr},  // 2290
+    {BUILTIN_FUNCTION, "int setCloneDeformableSmoothFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2179, nullptr, nullptr},  // 2291
+    {BUILTIN_FUNCTION, "int setCloneDeformableMatrix(int clone)", nullptr, nullptr, pi2180, nullptr, nullptr},  // 2292
+    {BUILTIN_FUNCTION, "int setCloneDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2181, nullptr, nullptr},  // 2293
+    {BUILTIN_FUNCTION, "int setCloneDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2182, nullptr, nullptr},  // 2294
+    {BUILTIN_FUNCTION, "int setCloneDeformableForceLocal(int clone,float x,float y,float z,vector G)", nullptr, nullptr, pi2183, nullptr, nullptr},  // 2295
+    {BUILTIN_FUNCTION, "int getCloneDeformablePivot(int clone,int node)", nullptr, nullptr, pi2184, nullptr, nullptr},  // 2296
+    {BUILTIN_FUNCTION, "int setDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2185, nullptr, nullptr},  // 2297
+    {BUILTIN_FUNCTION, "int setDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2186, nullptr, nullptr},  // 2298
+    {BUILTIN_FUNCTION, "int numberDeformable()", nullptr, nullptr, pi2187, nullptr, nullptr},  // 2299
+    {BUILTIN_FUNCTION, "int getNbTreeBones(int wo)", nullptr, nullptr, pi2188, nullptr, nullptr},  // 2300
+    {BUILTIN_FUNCTION, "int setDrawBonesDeformable(int d,int onoff)", nullptr, nullptr, pi2189, nullptr, nullptr},  // 2301
+    {BUILTIN_FUNCTION, "int setDrawCloneBonesDeformable(int clone,int onoff)", nullptr, nullptr, pi2190, nullptr, nullptr},  // 2302
+    {BUILTIN_FUNCTION, "int resetFixedObjects()", nullptr, nullptr, pi2191, nullptr, nullptr},  // 2303
+    {BUILTIN_FUNCTION, "int resetTags()", nullptr, nullptr, pi2192, nullptr, nullptr},  // 2304
+    {BUILTIN_FUNCTION, "int addFixedObject(int n)", nullptr, nullptr, pi2193, nullptr, nullptr},  // 2305
+    {BUILTIN_FUNCTION, "int addFixedObjectAdded(int n)", nullptr, nullptr, pi2194, nullptr, nullptr},  // 2306
+    {BUILTIN_FUNCTION, "int addFixedObjectAddedImpostors(int n)", nullptr, nullptr, pi2195, nullptr, nullptr},  // 2307
+    {BUILTIN_FUNCTION, "int drawStuffsObjects()", nullptr, nullptr, pi2196, nullptr, nullptr},  // 2308
+    {BUILTIN_FUNCTION, "int keepVoxelObject(int onoff)", nullptr, nullptr, pi2197, nullptr, nullptr},  // 2309
+    {BUILTIN_FUNCTION, "int addVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2198, nullptr, nullptr},  // 2310
+    {BUILTIN_FUNCTION, "int addVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2199, nullptr, nullptr},  // 2311
+    {BUILTIN_FUNCTION, "int setupVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2200, nullptr, nullptr},  // 2312
+    {BUILTIN_FUNCTION, "int setupVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2201, nullptr, nullptr},  // 2313
+    {BUILTIN_FUNCTION, "int updateVoxelObjectPartial(int onoff,float x1,float z1,float x2,float z2)", nullptr, nullptr, pi2202, nullptr, nullptr},  // 2314
+    {BUILTIN_FUNCTION, "int updateVoxelObjectPhysic()", nullptr, nullptr, pi2203, nullptr, nullptr},  // 2315
+    {BUILTIN_FUNCTION, "int updateVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2204, nullptr, nullptr},  // 2316
+    {BUILTIN_FUNCTION, "int updateVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2205, nullptr, nullptr},  // 2317
+    {BUILTIN_FUNCTION, "int addVoxel()", nullptr, nullptr, pi2206, nullptr, nullptr},  // 2318
+    {BUILTIN_FUNCTION, "int deleteEnvPhysic(int env)", nullptr, nullptr, pi2207, nullptr, nullptr},  // 2319
+    {BUILTIN_FUNCTION, "int deleteDuplicates()", nullptr, nullptr, pi2208, nullptr, nullptr},  // 2320
+    {BUILTIN_FUNCTION, "int setOrthoDimension2D(int on)", nullptr, nullptr, pi2209, nullptr, nullptr},  // 2321
+    {BUILTIN_FUNCTION, "int setOrthoLimit(float value)", nullptr, nullptr, pi2210, nullptr, nullptr},  // 2322
+    {BUILTIN_FUNCTION, "int setDepthEnv(int n)", nullptr, nullptr, pi2211, nullptr, nullptr},  // 2323
+    {BUILTIN_FUNCTION, "int getEnvInfos(int n,char * _str)", nullptr, nullptr, pi2212, nullptr, nullptr},  // 2324
+    {BUILTIN_FUNCTION, "int setEnvGravity(int wo,float g)", nullptr, nullptr, pi2213, nullptr, nullptr},  // 2325
+    {BUILTIN_FUNCTION, "int createEnvPhysic(int wo)", nullptr, nullptr, pi2214, nullptr, nullptr},  // 2326
+    {BUILTIN_FUNCTION, "float ydownEnvPhysic(int wo)", nullptr, nullptr, nullptr, pf2215, nullptr},  // 2327
+    {BUILTIN_FUNCTION, "int delProp(int env,int n)", nullptr, nullptr, pi2216, nullptr, nullptr},  // 2328
+    {BUILTIN_FUNCTION, "int addProp(int env,int n)", nullptr, nullptr, pi2217, nullptr, nullptr},  // 2329
+    {BUILTIN_FUNCTION, "int addPropClone(int env,int n,int flag)", nullptr, nullptr, pi2218, nullptr, nullptr},  // 2330
+    {BUILTIN_FUNCTION, "int delPropClone(int env,int n)", nullptr, nullptr, pi2219, nullptr, nullptr},  // 2331
+    {BUILTIN_FUNCTION, "int propCloneGet(int n,vector p,vector r)", nullptr, nullptr, pi2220, nullptr, nullptr},  // 2332
+    {BUILTIN_FUNCTION, "int cloneGetOmega(int n,vector omega)", nullptr, nullptr, pi2221, nullptr, nullptr},  // 2333
+    {BUILTIN_FUNCTION, "int cloneSetOmega(int n,vector omega)", nullptr, nullptr, pi2222, nullptr, nullptr},  // 2334
+    {BUILTIN_FUNCTION, "int cloneGetVelocity(int n,vector velocity)", nullptr, nullptr, pi2223, nullptr, nullptr},  // 2335
+    {BUILTIN_FUNCTION, "int cloneSetVelocity(int n,vector velocity)", nullptr, nullptr, pi2224, nullptr, nullptr},  // 2336
+    {BUILTIN_FUNCTION, "int addPropImpostor(int wo,int n,int add,vector p,vector r,int flags)", nullptr, nullptr, pi2225, nullptr, nullptr},  // 2337
+    {BUILTIN_FUNCTION, "int delPropImpostor(int wo,int n)", nullptr, nullptr, pi2226, nullptr, nullptr},  // 2338
+    {BUILTIN_FUNCTION, "int impostorStatique(int n)", nullptr, nullptr, pi2227, nullptr, nullptr},  // 2339
+    {BUILTIN_FUNCTION, "int impostorDynamic(int n)", nullptr, nullptr, pi2228, nullptr, nullptr},  // 2340
+    {BUILTIN_FUNCTION, "int impostorDynamicNoGravity(int n)", nullptr, nullptr, pi2229, nullptr, nullptr},  // 2341
+    {BUILTIN_FUNCTION, "int impostorGet(int n,vector p,vector r)", nullptr, nullptr, pi2230, nullptr, nullptr},  // 2342
+    {BUILTIN_FUNCTION, "int impostorsClean()", nullptr, nullptr, pi2231, nullptr, nullptr},  // 2343
+    {BUILTIN_FUNCTION, "int impostorSetVelocity(int imp,vector v)", nullptr, nullptr, pi2232, nullptr, nullptr},  // 2344
+    {BUILTIN_FUNCTION, "int impostorGetVelocity(int imp,vector v)", nullptr, nullptr, pi2233, nullptr, nullptr},  // 2345
+    {BUILTIN_FUNCTION, "int impostorSetOmega(int imp,vector v)", nullptr, nullptr, pi2234, nullptr, nullptr},  // 2346
+    {BUILTIN_FUNCTION, "int impostorGetOmega(int imp,vector v)", nullptr, nullptr, pi2235, nullptr, nullptr},  // 2347
+    {BUILTIN_FUNCTION, "int impostorGetInfos(int imp,char * _str)", nullptr, nullptr, pi2236, nullptr, nullptr},  // 2348
+    {BUILTIN_FUNCTION, "int calculateEnvPhysic(int env,float DT)", nullptr, nullptr, pi2237, nullptr, nullptr},  // 2349
+    {BUILTIN_FUNCTION, "int calculateThreadedEnvPhysic(int env,float DT)", nullptr, nullptr, pi2238, nullptr, nullptr},  // 2350
+    {BUILTIN_FUNCTION, "int waitThreadedEnvPhysic(int env)", nullptr, nullptr, pi2239, nullptr, nullptr},  // 2351
+    {BUILTIN_FUNCTION, "int setMulMass(float mul)", nullptr, nullptr, pi2240, nullptr, nullptr},  // 2352
+    {BUILTIN_FUNCTION, "int addPlane(int wo,float a,float b,float c,float d)", nullptr, nullptr, pi2241, nullptr, nullptr},  // 2353
+    {BUILTIN_FUNCTION, "int addPlaneWater(int wo,float a,float b,float c,float d,float visco)", nullptr, nullptr, pi2242, nullptr, nullptr},  // 2354
+    {BUILTIN_FUNCTION, "int setCollisionFunctionEnvPhysic(int env,char * fn)", nullptr, nullptr, pi2243, nullptr, nullptr},  // 2355
+    {BUILTIN_FUNCTION, "int unsetCollisionFunctionEnvPhysic(int env)", nullptr, nullptr, pi2244, nullptr, nullptr},  // 2356
+    {BUILTIN_FUNCTION, "int setFullProcessingPhysic(int toggle)", nullptr, nullptr, pi2245, nullptr, nullptr},  // 2357
+    {BUILTIN_FUNCTION, "int setSingleThreadPhysic(int toggle)", nullptr, nullptr, pi2246, nullptr, nullptr},  // 2358
+    {BUILTIN_FUNCTION, "int testCollisionObjs(int env)", nullptr, nullptr, pi2247, nullptr, nullptr},  // 2359
+    {BUILTIN_FUNCTION, "int testCollisionEnv(int env)", nullptr, nullptr, pi2248, nullptr, nullptr},  // 2360
+    {BUILTIN_FUNCTION, "int movePhysicCollision(int add,vector dep)", nullptr, nullptr, pi2249, nullptr, nullptr},  // 2361
+    {BUILTIN_FUNCTION, "int testStaticProp(int n)", nullptr, nullptr, pi2250, nullptr, nullptr},  // 2362
+    {BUILTIN_FUNCTION, "int testCollisionPropProp(int n,int a,int b)", nullptr, nullptr, pi2251, nullptr, nullptr},  // 2363
+    {BUILTIN_FUNCTION, "int testCollisionPropEnv(int n,int a)", nullptr, nullptr, pi2252, nullptr, nullptr},  // 2364
+    {BUILTIN_FUNCTION, "int testCollisionPropObjs(int n,int a)", nullptr, nullptr, pi2253, nullptr, nullptr},  // 2365
+    {BUILTIN_FUNCTION, "int testStaticClone(int n)", nullptr, nullptr, pi2254, nullptr, nullptr},  // 2366
+    {BUILTIN_FUNCTION, "int testCollisionCloneClone(int n,int a,int b)", nullptr, nullptr, pi2255, nullptr, nullptr},  // 2367
+    {BUILTIN_FUNCTION, "int testCollisionCloneEnv(int n,int a)", nullptr, nullptr, pi2256, nullptr, nullptr},  // 2368
+    {BUILTIN_FUNCTION, "int testCollisionCloneObjs(int n,int a)", nullptr, nullptr, pi2257, nullptr, nullptr},  // 2369
+    {BUILTIN_FUNCTION, "int getCollisionPropEnv(int n,int a,vector p)", nullptr, nullptr, pi2258, nullptr, nullptr},  // 2370
+    {BUILTIN_FUNCTION, "int getCollisionPropProp(int n,int a,int b,vector p)", nullptr, nullptr, pi2259, nullptr, nullptr},  // 2371
+    {BUILTIN_FUNCTION, "int getCollisionPropObjs(int n,int a,vector p)", nullptr, nullptr, pi2260, nullptr, nullptr},  // 2372
+    {BUILTIN_FUNCTION, "int getCollisionCloneEnv(int n,int a,vector p)", nullptr, nullptr, pi2261, nullptr, nullptr},  // 2373
+    {BUILTIN_FUNCTION, "int getCollisionCloneClone(int n,int a,int b,vector p)", nullptr, nullptr, pi2262, nullptr, nullptr},  // 2374
+    {BUILTIN_FUNCTION, "int getCollisionCloneObjs(int n,int a,vector p)", nullptr, nullptr, pi2263, nullptr, nullptr},  // 2375
+    {BUILTIN_FUNCTION, "int propDynamicCollidingObjs(int env,int n)", nullptr, nullptr, pi2264, nullptr, nullptr},  // 2376
+    {BUILTIN_FUNCTION, "int setCollisionEnveloppe(float coef)", nullptr, nullptr, pi2265, nullptr, nullptr},  // 2377
+    {BUILTIN_FUNCTION, "int isPropCollidingProp(int env,int a,int b)", nullptr, nullptr, pi2266, nullptr, nullptr},  // 2378
+    {BUILTIN_FUNCTION, "int isPropCollidingObjs(int env,int add)", nullptr, nullptr, pi2267, nullptr, nullptr},  // 2379
+    {BUILTIN_FUNCTION, "int isPropCollidingEnv(int env,int add)", nullptr, nullptr, pi2268, nullptr, nullptr},  // 2380
+    {BUILTIN_FUNCTION, "float testCollisionEnvWo(int env,int wo)", nullptr, nullptr, nullptr, pf2269, nullptr},  // 2381
+    {BUILTIN_FUNCTION, "float testCollisionObjsWo(int env,int wo)", nullptr, nullptr, nullptr, pf2270, nullptr},  // 2382
+    {BUILTIN_FUNCTION, "float testCollisionWo(int env,int wo)", nullptr, nullptr, nullptr, pf2271, nullptr},  // 2383
+    {BUILTIN_FUNCTION, "int destroyAdded(int add,int n)", nullptr, nullptr, pi2272, nullptr, nullptr},  // 2384
+    {BUILTIN_FUNCTION, "int destroyAdded3Parts(int add,int n)", nullptr, nullptr, pi2273, nullptr, nullptr},  // 2385
+    {BUILTIN_FUNCTION, "int destroyAddedSetType(int typ)", nullptr, nullptr, pi2274, nullptr, nullptr},  // 2386
+    {BUILTIN_FUNCTION, "int setSpherePartitionDegree(int level)", nullptr, nullptr, pi2275, nullptr, nullptr},  // 2387
+    {BUILTIN_FUNCTION, "int activateLODforPhysic(int onoff)", nullptr, nullptr, pi2276, nullptr, nullptr},  // 2388
+    {BUILTIN_FUNCTION, "int splitAdded(int add,vector p,vector N,float sign)", nullptr, nullptr, pi2277, nullptr, nullptr},  // 2389
+    {BUILTIN_FUNCTION, "int restoreBaseAdded()", nullptr, nullptr, pi2278, nullptr, nullptr},  // 2390
+    {BUILTIN_FUNCTION, "int setCollisionLimit(float f)", nullptr, nullptr, pi2279, nullptr, nullptr},  // 2391
+    {BUILTIN_FUNCTION, "int propFluid(int n,float visco,float temp)", nullptr, nullptr, pi2280, nullptr, nullptr},  // 2392
+    {BUILTIN_FUNCTION, "int propColliding(int n,int env)", nullptr, nullptr, pi2281, nullptr, nullptr},  // 2393
+    {BUILTIN_FUNCTION, "int setEnvParamsFluid(int wo,float visco,float temp,float dist)", nullptr, nullptr, pi2282, nullptr, nullptr},  // 2394
+    {BUILTIN_FUNCTION, "int setStatic(int iter)", nullptr, nullptr, pi2283, nullptr, nullptr},  // 2395
+    {BUILTIN_FUNCTION, "int propStatique(int n)", nullptr, nullptr, pi2284, nullptr, nullptr},  // 2396
+    {BUILTIN_FUNCTION, "int propDynamic(int n)", nullptr, nullptr, pi2285, nullptr, nullptr},  // 2397
+    {BUILTIN_FUNCTION, "int propDynamicNoGravity(int n)", nullptr, nullptr, pi2286, nullptr, nullptr},  // 2398
+    {BUILTIN_FUNCTION, "int propDynamicWait(int n,int static)", nullptr, nullptr, pi2287, nullptr, nullptr},  // 2399
+    {BUILTIN_FUNCTION, "int cloneStatique(int n)", nullptr, nullptr, pi2288, nullptr, nullptr},  // 2400
+    {BUILTIN_FUNCTION, "int cloneDynamic(int n)", nullptr, nullptr, pi2289, nullptr, nullptr},  // 2401
+    {BUILTIN_FUNCTION, "int cloneDynamicNoGravity(int n)", nullptr, nullptr, pi2290, nullptr, nullptr},  // 2402
+    {BUILTIN_FUNCTION, "int setKMass(float m)", nullptr, nullptr, pi2291, nullptr, nullptr},  // 2403
+    {BUILTIN_FUNCTION, "int propSetMass(int n,float m)", nullptr, nullptr, pi2292, nullptr, nullptr},  // 2404
+    {BUILTIN_FUNCTION, "float propGetMass(int n)", nullptr, nullptr, nullptr, pf2293, nullptr},  // 2405
+    {BUILTIN_FUNCTION, "int propSetRestitution(int n,float r)", nullptr, nullptr, pi2294, nullptr, nullptr},  // 2406
+    {BUILTIN_FUNCTION, "int propDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2295, nullptr, nullptr},  // 2407
+    {BUILTIN_FUNCTION, "int propSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2296, nullptr, nullptr},  // 2408
+    {BUILTIN_FUNCTION, "int setPropForce(int n,vector point,vector force)", nullptr, nullptr, pi2297, nullptr, nullptr},  // 2409
+    {BUILTIN_FUNCTION, "int propGet(int n,vector p,vector r)", nullptr, nullptr, pi2298, nullptr, nullptr},  // 2410
+    {BUILTIN_FUNCTION, "int cloneSetMass(int n,float m)", nullptr, nullptr, pi2299, nullptr, nullptr},  // 2411
+    {BUILTIN_FUNCTION, "float cloneGetMass(int n)", nullptr, nullptr, nullptr, pf2300, nullptr},  // 2412
+    {BUILTIN_FUNCTION, "int cloneSetRestitution(int n,float r)", nullptr, nullptr, pi2301, nullptr, nullptr},  // 2413
+    {BUILTIN_FUNCTION, "int cloneDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2302, nullptr, nullptr},  // 2414
+    {BUILTIN_FUNCTION, "int cloneSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2303, nullptr, nullptr},  // 2415
+    {BUILTIN_FUNCTION, "int setApproximation(int approx)", nullptr, nullptr, pi2304, nullptr, nullptr},  // 2416
+    {BUILTIN_FUNCTION, "int createEnvPhysicParams(int wo,float r,float f)", nullptr, nullptr, pi2305, nullptr, nullptr},  // 2417
+    {BUILTIN_FUNCTION, "int createEnvPhysicWOParams(int wo,int n,float r,float f)", nullptr, nullptr, pi2306, nullptr, nullptr},  // 2418
+    {BUILTIN_FUNCTION, "int setKeysAddedEnvPhysic(int wo,int key1,int key2,float t)", nullptr, nullptr, pi2307, nullptr, nullptr},  // 2419
+    {BUILTIN_FUNCTION, "int setPositionRotationAddedEnvPhysic(int wo,vector pos,vector rot)", nullptr, nullptr, pi2308, nullptr, nullptr},  // 2420
+    {BUILTIN_FUNCTION, "int setLinksSkelet(int onoff)", nullptr, nullptr, pi2309, nullptr, nullptr},  // 2421
+    {BUILTIN_FUNCTION, "int startLinksJointsMerge()", nullptr, nullptr, pi2310, nullptr, nullptr},  // 2422
+    {BUILTIN_FUNCTION, "int endLinksJointsMerge()", nullptr, nullptr, pi2311, nullptr, nullptr},  // 2423
+    {BUILTIN_FUNCTION, "int setLinksAdded(int wo,int add)", nullptr, nullptr, pi2312, nullptr, nullptr},  // 2424
+    {BUILTIN_FUNCTION, "int setLinksBallAdded(int wo,int add)", nullptr, nullptr, pi2313, nullptr, nullptr},  // 2425
+    {BUILTIN_FUNCTION, "int setLinksSpringAdded(int wo,int add,float K)", nullptr, nullptr, pi2314, nullptr, nullptr},  // 2426
+    {BUILTIN_FUNCTION, "int setLinksAddedFriction(int wo,int add,float f)", nullptr, nullptr, pi2315, nullptr, nullptr},  // 2427
+    {BUILTIN_FUNCTION, "int setLinksAddedString(int wo,int add,float friction,char *script)", nullptr, nullptr, pi2316, nullptr, nullptr},  // 2428
+    {BUILTIN_FUNCTION, "int setLinkFixedProp(int env,int n,vector p)", nullptr, nullptr, pi2317, nullptr, nullptr},  // 2429
+    {BUILTIN_FUNCTION, "int setLinkFixed(int env,int n,vector p)", nullptr, nullptr, pi2318, nullptr, nullptr},  // 2430
+    {BUILTIN_FUNCTION, "int setLinkJoint(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2319, nullptr, nullptr},  // 2431
+    {BUILTIN_FUNCTION, "int setLinkJointProp(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2320, nullptr, nullptr},  // 2432
+    {BUILTIN_FUNCTION, "int deleteLinkJoint(int env,int j)", nullptr, nullptr, pi2321, nullptr, nullptr},  // 2433
+    {BUILTIN_FUNCTION, "int deleteLink(int env,int n,int k)", nullptr, nullptr, pi2322, nullptr, nullptr},  // 2434
+    {BUILTIN_FUNCTION, "int getPropPosition(int n,vector position)", nullptr, nullptr, pi2323, nullptr, nullptr},  // 2435
+    {BUILTIN_FUNCTION, "int getPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2324, nullptr, nullptr},  // 2436
+    {BUILTIN_FUNCTION, "int getPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2325, nullptr, nullptr},  // 2437
+    {BUILTIN_FUNCTION, "int getPropOmega(int n,vector omega)", nullptr, nullptr, pi2326, nullptr, nullptr},  // 2438
+    {BUILTIN_FUNCTION, "int getPropForce(int n,vector vitesse)", nullptr, nullptr, pi2327, nullptr, nullptr},  // 2439
+    {BUILTIN_FUNCTION, "float getPropVitesseNorm(int n)", nullptr, nullptr, nullptr, pf2328, nullptr},  // 2440
+    {BUILTIN_FUNCTION, "int getPropAngularVelocity(int n,vector angular)", nullptr, nullptr, pi2329, nullptr, nullptr},  // 2441
+    {BUILTIN_FUNCTION, "int getPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2330, nullptr, nullptr},  // 2442
+    {BUILTIN_FUNCTION, "int setPropAngularVelocity(int n,vector eulers)", nullptr, nullptr, pi2331, nullptr, nullptr},  // 2443
+    {BUILTIN_FUNCTION, "int setPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2332, nullptr, nullptr},  // 2444
+    {BUILTIN_FUNCTION, "int setPropPosition(int n,vector position)", nullptr, nullptr, pi2333, nullptr, nullptr},  // 2445
+    {BUILTIN_FUNCTION, "int setPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2334, nullptr, nullptr},  // 2446
+    {BUILTIN_FUNCTION, "int setPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2335, nullptr, nullptr},  // 2447
+    {BUILTIN_FUNCTION, "int getPropMatrix(int n,matrix m)", nullptr, nullptr, pi2336, nullptr, nullptr},  // 2448
+    {BUILTIN_FUNCTION, "int getPropMatrixOrientation(int n,matrix mo)", nullptr, nullptr, pi2337, nullptr, nullptr},  // 2449
+    {BUILTIN_FUNCTION, "int combineEulers(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2338, nullptr, nullptr},  // 2450
+    {BUILTIN_FUNCTION, "int combineEulersDegrees(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2339, nullptr, nullptr},  // 2451
+    {BUILTIN_FUNCTION, "int combineEulersRadians(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2340, nullptr, nullptr},  // 2452
+    {BUILTIN_FUNCTION, "int addParticle(int wo,vector pos,vector vit,float mass,int replace)", nullptr, nullptr, pi2341, nullptr, nullptr},  // 2453
+    {BUILTIN_FUNCTION, "int addParticleVisc(int wo,vector pos,vector vit,float mass,float visce,int replace)", nullptr, nullptr, pi2342, nullptr, nullptr},  // 2454
+    {BUILTIN_FUNCTION, "int resetParticles(int wo)", nullptr, nullptr, pi2343, nullptr, nullptr},  // 2455
+    {BUILTIN_FUNCTION, "int initParticles(int wo,int nb)", nullptr, nullptr, pi2344, nullptr, nullptr},  // 2456
+    {BUILTIN_FUNCTION, "int initParticlesBounds(int wo,int dimx,int dimy,int dimz)", nullptr, nullptr, pi2345, nullptr, nullptr},  // 2457
+    {BUILTIN_FUNCTION, "int pushParticles(int wo,vector p,float R,float force)", nullptr, nullptr, pi2346, nullptr, nullptr},  // 2458
+    {BUILTIN_FUNCTION, "int freeParticles(int wo)", nullptr, nullptr, pi2347, nullptr, nullptr},  // 2459
+    {BUILTIN_FUNCTION, "int setIterParticles(int env,float dt)", nullptr, nullptr, pi2348, nullptr, nullptr},  // 2460
+    {BUILTIN_FUNCTION, "int setSPHParticles(int env,float radius,float density,float presure)", nullptr, nullptr, pi2349, nullptr, nullptr},  // 2461
+    {BUILTIN_FUNCTION, "int setViscosityParticles(int wo,float v,float mulin,float mulout)", nullptr, nullptr, pi2350, nullptr, nullptr},  // 2462
+    {BUILTIN_FUNCTION, "int setInteractionParticles(int wo,float step,int iter)", nullptr, nullptr, pi2351, nullptr, nullptr},  // 2463
+    {BUILTIN_FUNCTION, "int setInteractionMulParticles(int wo,float mul,float sat)", nullptr, nullptr, pi2352, nullptr, nullptr},  // 2464
+    {BUILTIN_FUNCTION, "int setWindParticles(int wo,int onoff,vector wind)", nullptr, nullptr, pi2353, nullptr, nullptr},  // 2465
+    {BUILTIN_FUNCTION, "int setGravityParticles(int wo,int onoff)", nullptr, nullptr, pi2354, nullptr, nullptr},  // 2466
+    {BUILTIN_FUNCTION, "int setPushParticles(int wo,int a,int b,vector push)", nullptr, nullptr, pi2355, nullptr, nullptr},  // 2467
+    {BUILTIN_FUNCTION, "int setPushAllParticles(int wo,vector push)", nullptr, nullptr, pi2356, nullptr, nullptr},  // 2468
+    {BUILTIN_FUNCTION, "int quickballEnvPhysicAdd(int wo,float R)", nullptr, nullptr, pi2357, nullptr, nullptr},  // 2469
+    {BUILTIN_FUNCTION, "int quickballEnvPhysicStepAdd(int wo,float R,int step)", nullptr, nullptr, pi2358, nullptr, nullptr},  // 2470
+    {BUILTIN_FUNCTION, "int getParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2359, nullptr, nullptr},  // 2471
+    {BUILTIN_FUNCTION, "int getParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2360, nullptr, nullptr},  // 2472
+    {BUILTIN_FUNCTION, "int getParticlesActive(int wo,int n)", nullptr, nullptr, pi2361, nullptr, nullptr},  // 2473
+    {BUILTIN_FUNCTION, "float getParticlesTime(int wo,int n)", nullptr, nullptr, nullptr, pf2362, nullptr},  // 2474
+    {BUILTIN_FUNCTION, "int setParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2363, nullptr, nullptr},  // 2475
+    {BUILTIN_FUNCTION, "int setParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2364, nullptr, nullptr},  // 2476
+    {BUILTIN_FUNCTION, "int setParticlesActive(int wo,int n,int toggle)", nullptr, nullptr, pi2365, nullptr, nullptr},  // 2477
+    {BUILTIN_FUNCTION, "int setParticlesTime(int wo,int n,float t)", nullptr, nullptr, pi2366, nullptr, nullptr},  // 2478
+    {BUILTIN_FUNCTION, "int setParticlesDependency(int wo,int n,int value)", nullptr, nullptr, pi2367, nullptr, nullptr},  // 2479
+    {BUILTIN_FUNCTION, "float dot(vector a,vector b)", nullptr, nullptr, nullptr, pf2368, nullptr},  // 2480
+    {BUILTIN_FUNCTION, "float norme(vector v)", nullptr, nullptr, nullptr, pf2369, nullptr},  // 2481
+    {BUILTIN_FUNCTION, "float norm(vector v)", nullptr, nullptr, nullptr, pf2370, nullptr},  // 2482
+    {BUILTIN_FUNCTION, "int normalise(vector v)", nullptr, nullptr, pi2371, nullptr, nullptr},  // 2483
+    {BUILTIN_FUNCTION, "int normalize(vector v)", nullptr, nullptr, pi2372, nullptr, nullptr},  // 2484
+    {BUILTIN_FUNCTION, "float valuenormalize(vector v)", nullptr, nullptr, nullptr, pf2373, nullptr},  // 2485
+    {BUILTIN_FUNCTION, "int base1(vector v,vector res)", nullptr, nullptr, pi2374, nullptr, nullptr},  // 2486
+    {BUILTIN_FUNCTION, "int base2(vector v,vector res)", nullptr, nullptr, pi2375, nullptr, nullptr},  // 2487
+    {BUILTIN_FUNCTION, "int convertMatrixToEulers(matrix m,vector eulers)", nullptr, nullptr, pi2376, nullptr, nullptr},  // 2488
+    {BUILTIN_FUNCTION, "int convertMatrixToPosition(matrix m,vector p)", nullptr, nullptr, pi2377, nullptr, nullptr},  // 2489
+    {BUILTIN_FUNCTION, "int convertVectorToEulers(vector m,int orientation,vector eulers)", nullptr, nullptr, pi2378, nullptr, nullptr},  // 2490
+    {BUILTIN_FUNCTION, "int matrixTranslate(matrix m,float tx,float ty,float tz)", nullptr, nullptr, pi2379, nullptr, nullptr},  // 2491
+    {BUILTIN_FUNCTION, "int matrixTransform(matrix m,float rx,float ry,float rz,float tx,float ty,float tz)", nullptr, nullptr, pi2380, nullptr, nullptr},  // 2492
+    {BUILTIN_FUNCTION, "int matrixEulers(matrix m,float rx,float ry,float rz)", nullptr, nullptr, pi2381, nullptr, nullptr},  // 2493
+    {BUILTIN_FUNCTION, "int matrixEulersTwo(matrix m,float rx,float ry,float rz,float rx2,float ry2,float rz2)", nullptr, nullptr, pi2382, nullptr, nullptr},  // 2494
+    {BUILTIN_FUNCTION, "int matrixEulersPerso(matrix m,float ang,vector orient)", nullptr, nullptr, pi2383, nullptr, nullptr},  // 2495
+    {BUILTIN_FUNCTION, "int getRenderTargetFourty(int fourty,vector dir)", nullptr, nullptr, pi2384, nullptr, nullptr},  // 2496
+    {BUILTIN_FUNCTION, "int getRenderTargetFourtyCenter(int fourty,vector O)", nullptr, nullptr, pi2385, nullptr, nullptr},  // 2497
+    {BUILTIN_FUNCTION, "int restoreRenderTarget()", nullptr, nullptr, pi2386, nullptr, nullptr},  // 2498
+    {BUILTIN_FUNCTION, "int setRenderTarget(int secondary,int scale)", nullptr, nullptr, pi2387, nullptr, nullptr},  // 2499
+    {BUILTIN_FUNCTION, "int setRenderTargetNoClear(int secondary,int scale)", nullptr, nullptr, pi2388, nullptr, nullptr},  // 2500
+    {BUILTIN_FUNCTION, "int setViewportRenderTarget(int x,int y,int w,int h)", nullptr, nullptr, pi2389, nullptr, nullptr},  // 2501
+    {BUILTIN_FUNCTION, "int drawExteriorReflectionOcclusion(float occ)", nullptr, nullptr, pi2390, nullptr, nullptr},  // 2502
+    {BUILTIN_FUNCTION, "int drawExteriorReflections(int onoff)", nullptr, nullptr, pi2391, nullptr, nullptr},  // 2503
+    {BUILTIN_FUNCTION, "int calculateExteriorShadows(int onoff)", nullptr, nullptr, pi2392, nullptr, nullptr},  // 2504
+    {BUILTIN_FUNCTION, "int activateLOD(int onoff)", nullptr, nullptr, pi2393, nullptr, nullptr},  // 2505
+    {BUILTIN_FUNCTION, "int heightmapSceneDraw(float sx,float sz,vector center,float hx,float hy,int drawclones)", nullptr, nullptr, pi2394, nullptr, nullptr},  // 2506
+    {BUILTIN_FUNCTION, "int fxDrawBubble(vector pos,float scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2395, nullptr, nullptr},  // 2507
+    {BUILTIN_FUNCTION, "int fxDrawBubbleXYZ(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2396, nullptr, nullptr},  // 2508
+    {BUILTIN_FUNCTION, "int fxDrawSmoky(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2397, nullptr, nullptr},  // 2509
+    {BUILTIN_FUNCTION, "int fxDrawChocWave(vector pos,vector scale,vector rot,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2398, nullptr, nullptr},  // 2510
+    {BUILTIN_FUNCTION, "int renderDrawGlow(int glow,int focus,char *function_name)", nullptr, nullptr, pi2399, nullptr, nullptr},  // 2511
+    {BUILTIN_FUNCTION, "int renderDrawGlowPow2(int glow,int focus,char *function_name)", nullptr, nullptr, pi2400, nullptr, nullptr},  // 2512
+    {BUILTIN_FUNCTION, "int renderDrawGlowSurface(int glow,int focus,int surf)", nullptr, nullptr, pi2401, nullptr, nullptr},  // 2513
+    {BUILTIN_FUNCTION, "int renderDrawGlowSurfacePow2(int glow,int focus,int surf)", nullptr, nullptr, pi2402, nullptr, nullptr},  // 2514
+    {BUILTIN_FUNCTION, "int renderToTexture()", nullptr, nullptr, pi2403, nullptr, nullptr},  // 2515
+    {BUILTIN_FUNCTION, "int renderSettings()", nullptr, nullptr, pi2404, nullptr, nullptr},  // 2516
+    {BUILTIN_FUNCTION, "int renderOffScreenScaleParticles(int onoff)", nullptr, nullptr, pi2405, nullptr, nullptr},  // 2517
+    {BUILTIN_FUNCTION, "int renderScaleParticles(float scale)", nullptr, nullptr, pi2406, nullptr, nullptr},  // 2518
+    {BUILTIN_FUNCTION, "int renderBEGIN()", nullptr, nullptr, pi2407, nullptr, nullptr},  // 2519
+    {BUILTIN_FUNCTION, "int renderEND()", nullptr, nullptr, pi2408, nullptr, nullptr},  // 2520
+    {BUILTIN_FUNCTION, "int renderSkipDraw(int toggle)", nullptr, nullptr, pi2409, nullptr, nullptr},  // 2521
+    {BUILTIN_FUNCTION, "int renderDrawScene(int on)", nullptr, nullptr, pi2410, nullptr, nullptr},  // 2522
+    {BUILTIN_FUNCTION, "int renderDrawSceneShadows(int on,int shd)", nullptr, nullptr, pi2411, nullptr, nullptr},  // 2523
+    {BUILTIN_FUNCTION, "int renderSetReflectionPlane(float a,float b,float c,float d,int cull)", nullptr, nullptr, pi2412, nullptr, nullptr},  // 2524
+    {BUILTIN_FUNCTION, "int renderResetReflectionPlane()", nullptr, nullptr, pi2413, nullptr, nullptr},  // 2525
+    {BUILTIN_FUNCTION, "int renderDrawDaylight(int toggle)", nullptr, nullptr, pi2414, nullptr, nullptr},  // 2526
+    {BUILTIN_FUNCTION, "int renderDrawLights(int toggle)", nullptr, nullptr, pi2415, nullptr, nullptr},  // 2527
+    {BUILTIN_FUNCTION, "int renderDrawDayLightToScreen()", nullptr, nullptr, pi2416, nullptr, nullptr},  // 2528
+    {BUILTIN_FUNCTION, "int renderDrawDayLightVector(vector pos)", nullptr, nullptr, pi2417, nullptr, nullptr},  // 2529
+    {BUILTIN_FUNCTION, "int renderSetReflection(vector P,vector N)", nullptr, nullptr, pi2418, nullptr, nullptr},  // 2530
+    {BUILTIN_FUNCTION, "int renderSetReflectionABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2419, nullptr, nullptr},  // 2531
+    {BUILTIN_FUNCTION, "int renderResetReflection()", nullptr, nullptr, pi2420, nullptr, nullptr},  // 2532
+    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltIn(vector P,vector N)", nullptr, nullptr, pi2421, nullptr, nullptr},  // 2533
+    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltInABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2422, nullptr, nullptr},  // 2534
+    {BUILTIN_FUNCTION, "int renderResetReflectionBuiltIn()", nullptr, nullptr, pi2423, nullptr, nullptr},  // 2535
+    {BUILTIN_FUNCTION, "int drawRenderShadows(vector p,vector color,float att,float range,int stencil,int details,int directionnal)", nullptr, nullptr, pi2424, nullptr, nullptr},  // 2536
+    {BUILTIN_FUNCTION, "int drawRenderShadowsBuiltIn(int light,int stencil,int details)", nullptr, nullptr, pi2425, nullptr, nullptr},  // 2537
+    {BUILTIN_FUNCTION, "int restartEnable(int toggle)", nullptr, nullptr, pi2426, nullptr, nullptr},  // 2538
+    {BUILTIN_FUNCTION, "int SetFrame()", nullptr, nullptr, pi2427, nullptr, nullptr},  // 2539
+    {BUILTIN_FUNCTION, "int setTextureShadowMap(int stage,int NS)", nullptr, nullptr, pi2428, nullptr, nullptr},  // 2540
+    {BUILTIN_FUNCTION, "int setTextureReflection(int stage)", nullptr, nullptr, pi2429, nullptr, nullptr},  // 2541
+    {BUILTIN_FUNCTION, "int toggleDrawClones(int onoff)", nullptr, nullptr, pi2430, nullptr, nullptr},  // 2542
+    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadows(int onoff)", nullptr, nullptr, pi2431, nullptr, nullptr},  // 2543
+    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadowsFourty(int onoff)", nullptr, nullptr, pi2432, nullptr, nullptr},  // 2544
+    {BUILTIN_FUNCTION, "int setTextureFourty(int stage,int NS,int quality)", nullptr, nullptr, pi2433, nullptr, nullptr},  // 2545
+    {BUILTIN_FUNCTION, "int setSecondaryFourty(int NS,int quality,int scale)", nullptr, nullptr, pi2434, nullptr, nullptr},  // 2546
+    {BUILTIN_FUNCTION, "int drawRenderSetMulti(int ns,char * str)", nullptr, nullptr, pi2435, nullptr, nullptr},  // 2547
+    {BUILTIN_FUNCTION, "int drawRenderSetExteriorMulti(int ns,char * name)", nullptr, nullptr, pi2436, nullptr, nullptr},  // 2548
+    {BUILTIN_FUNCTION, "int drawRenderSetLight(int ns,char * str)", nullptr, nullptr, pi2437, nullptr, nullptr},  // 2549
+    {BUILTIN_FUNCTION, "int drawRenderSetRef(int ns,int n,char * str)", nullptr, nullptr, pi2438, nullptr, nullptr},  // 2550
+    {BUILTIN_FUNCTION, "float getDaylightDistance()", nullptr, nullptr, nullptr, pf2439, nullptr},  // 2551
+    {BUILTIN_FUNCTION, "int setDaylightDistance(float d)", nullptr, nullptr, pi2440, nullptr, nullptr},  // 2552
+    {BUILTIN_FUNCTION, "int forceShadowMapDistance(float dist)", nullptr, nullptr, pi2441, nullptr, nullptr},  // 2553
+    {BUILTIN_FUNCTION, "int getLightExterior(vector light)", nullptr, nullptr, pi2442, nullptr, nullptr},  // 2554
+    {BUILTIN_FUNCTION, "int renderDrawShadowMapping(int value)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 2555
+    {BUILTIN_FUNCTION, "int renderDrawShadowMappingInterior(int value)", nullptr, nullptr, pi2443, nullptr, nullptr},  // 2556
+    {BUILTIN_FUNCTION, "int renderDrawShadowMappingDynamic(int value)", nullptr, nullptr, pi2444, nullptr, nullptr},  // 2557
+    {BUILTIN_FUNCTION, "int renderDrawCreateEdgesBuffers()", nullptr, nullptr, pi2445, nullptr, nullptr},  // 2558
+    {BUILTIN_FUNCTION, "int renderDrawDeleteEdgesBuffers()", nullptr, nullptr, pi2446, nullptr, nullptr},  // 2559
+    {BUILTIN_FUNCTION, "int renderDrawInitializeShaders()", nullptr, nullptr, pi2447, nullptr, nullptr},  // 2560
+    {BUILTIN_FUNCTION, "int renderDrawChooseMethodDynamic(int toggle)", nullptr, nullptr, pi2448, nullptr, nullptr},  // 2561
+    {BUILTIN_FUNCTION, "int renderDrawChooseMethodStatic(int toggle)", nullptr, nullptr, pi2449, nullptr, nullptr},  // 2562
+    {BUILTIN_FUNCTION, "int setIterations(int N)", nullptr, nullptr, pi2450, nullptr, nullptr},  // 2563
+    {BUILTIN_FUNCTION, "int setStaticMinValues(float s1,float s2)", nullptr, nullptr, pi2451, nullptr, nullptr},  // 2564
+    {BUILTIN_FUNCTION, "int enableScaleTime(int val)", nullptr, nullptr, pi2452, nullptr, nullptr},  // 2565
+    {BUILTIN_FUNCTION, "int setScaleTimeParams(int val)", nullptr, nullptr, pi2453, nullptr, nullptr},  // 2566
+    {BUILTIN_FUNCTION, "int setEnvParams(float response,float friction)", nullptr, nullptr, pi2454, nullptr, nullptr},  // 2567
+    {BUILTIN_FUNCTION, "int setObjParams(float response,float friction)", nullptr, nullptr, pi2455, nullptr, nullptr},  // 2568
+    {BUILTIN_FUNCTION, "int addObjToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2456, nullptr, nullptr},  // 2569
+    {BUILTIN_FUNCTION, "int addWorldToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2457, nullptr, nullptr},  // 2570
+    {BUILTIN_FUNCTION, "int addAddedToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2458, nullptr, nullptr},  // 2571
+    {BUILTIN_FUNCTION, "int addAddedImpostorsToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2459, nullptr, nullptr},  // 2572
+    {BUILTIN_FUNCTION, "int addSecondaryAddedToEnvPhysic(int wo,int scn,int as,int add)", nullptr, nullptr, pi2460, nullptr, nullptr},  // 2573
+    {BUILTIN_FUNCTION, "int addWaterAddedToEnvPhysic(int wo,int add,float visco)", nullptr, nullptr, pi2461, nullptr, nullptr},  // 2574
+    {BUILTIN_FUNCTION, "int addWaterVoxelToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2462, nullptr, nullptr},  // 2575
+    {BUILTIN_FUNCTION, "int addWaterVoxelDirectToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2463, nullptr, nullptr},  // 2576
+    {BUILTIN_FUNCTION, "int addCloneToEnvPhysic(int wo,int clone)", nullptr, nullptr, pi2464, nullptr, nullptr},  // 2577
+    {BUILTIN_FUNCTION, "int createEnvPhysicVoid(int wo)", nullptr, nullptr, pi2465, nullptr, nullptr},  // 2578
+    {BUILTIN_FUNCTION, "int isAnyParticlesCollidingMesh(int env,int mesh,vector mini,vector maxi)", nullptr, nullptr, pi2466, nullptr, nullptr},  // 2579
+    {BUILTIN_FUNCTION, "int getAddedIndexCollisionMesh(int add)", nullptr, nullptr, pi2467, nullptr, nullptr},  // 2580
+    {BUILTIN_FUNCTION, "int loadEnvironment(char *filename)", nullptr, nullptr, pi2468, nullptr, nullptr},  // 2581
+    {BUILTIN_FUNCTION, "int restoreEnvironment(char *filename)", nullptr, nullptr, pi2469, nullptr, nullptr},  // 2582
+    {BUILTIN_FUNCTION, "int setEnvironmentImage(int img)", nullptr, nullptr, pi2470, nullptr, nullptr},  // 2583
+    {BUILTIN_FUNCTION, "int loadOGG(char *fname,int loop)", nullptr, nullptr, pi2471, nullptr, nullptr},  // 2584
+    {BUILTIN_FUNCTION, "int stopOGG()", nullptr, nullptr, pi2472, nullptr, nullptr},  // 2585
+    {BUILTIN_FUNCTION, "int volumeOGG(float v)", nullptr, nullptr, pi2473, nullptr, nullptr},  // 2586
+    {BUILTIN_FUNCTION, "int loadSound(int n,char *fname)", nullptr, nullptr, pi2474, nullptr, nullptr},  // 2587
+    {BUILTIN_FUNCTION, "int freeSound(int n)", nullptr, nullptr, pi2475, nullptr, nullptr},  // 2588
+    {BUILTIN_FUNCTION, "int freeAllSounds()", nullptr, nullptr, pi2476, nullptr, nullptr},  // 2589
+    {BUILTIN_FUNCTION, "int playSound(int n,int loop)", nullptr, nullptr, pi2477, nullptr, nullptr},  // 2590
+    {BUILTIN_FUNCTION, "int isPlayingSound(int n)", nullptr, nullptr, pi2478, nullptr, nullptr},  // 2591
+    {BUILTIN_FUNCTION, "int stopSound(int n)", nullptr, nullptr, pi2479, nullptr, nullptr},  // 2592
+    {BUILTIN_FUNCTION, "int setVolumeSound(int n,float vol)", nullptr, nullptr, pi2480, nullptr, nullptr},  // 2593
+    {BUILTIN_FUNCTION, "int setPanSound(int n,float pan)", nullptr, nullptr, pi2481, nullptr, nullptr},  // 2594
+    {BUILTIN_FUNCTION, "int set3DSound(int num,vector pos,float vol)", nullptr, nullptr, pi2482, nullptr, nullptr},  // 2595
+    {BUILTIN_FUNCTION, "int setSilencePlages(float seuil,float plage)", nullptr, nullptr, pi2483, nullptr, nullptr},  // 2596
+    {BUILTIN_FUNCTION, "int setSilencePlagesInterval(int c,int tag,int a,int b)", nullptr, nullptr, pi2484, nullptr, nullptr},  // 2597
+    {BUILTIN_FUNCTION, "int getNumPlages(int c)", nullptr, nullptr, pi2485, nullptr, nullptr},  // 2598
+    {BUILTIN_FUNCTION, "int loadWavMemory(int c,char * filename,int silent)", nullptr, nullptr, pi2486, nullptr, nullptr},  // 2599
+    {BUILTIN_FUNCTION, "int freeWavMemory(int c)", nullptr, nullptr, pi2487, nullptr, nullptr},  // 2600
+    {BUILTIN_FUNCTION, "int composeSound(int n,int c,int silent,char * stab)", nullptr, nullptr, pi2488, nullptr, nullptr},  // 2601
+    {BUILTIN_FUNCTION, "int composeSoundFactor(int n,int c,int silent,char * stab,float mul)", nullptr, nullptr, pi2489, nullptr, nullptr},  // 2602
+    {BUILTIN_FUNCTION, "int initSound()", nullptr, nullptr, pi2490, nullptr, nullptr},  // 2603
+    {BUILTIN_FUNCTION, "int killSound()", nullptr, nullptr, pi2491, nullptr, nullptr},  // 2604
+    {BUILTIN_FUNCTION, "int initMusicPlayer()", nullptr, nullptr, pi2492, nullptr, nullptr},  // 2605
+    {BUILTIN_FUNCTION, "int killMusicPlayer()", nullptr, nullptr, pi2493, nullptr, nullptr},  // 2606
+    {BUILTIN_FUNCTION, "int loadMusic(int n,char *fname)", nullptr, nullptr, pi2494, nullptr, nullptr},  // 2607
+    {BUILTIN_FUNCTION, "int playMusic(int n)", nullptr, nullptr, pi2495, nullptr, nullptr},  // 2608
+    {BUILTIN_FUNCTION, "int setMusicVolume(float vol)", nullptr, nullptr, pi2496, nullptr, nullptr},  // 2609
+    {BUILTIN_FUNCTION, "int createSampleMusic(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2497, nullptr, nullptr},  // 2610
+    {BUILTIN_FUNCTION, "int createSampleMusicInterval(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2498, nullptr, nullptr},  // 2611
+    {BUILTIN_FUNCTION, "int createSound(int n,char *varname,int len)", nullptr, nullptr, pi2499, nullptr, nullptr},  // 2612
+    {BUILTIN_FUNCTION, "int getMusicNumberSamples()", nullptr, nullptr, pi2500, nullptr, nullptr},  // 2613
+    {BUILTIN_FUNCTION, "int getMusicSampleString(int ns,char * str)", nullptr, nullptr, pi2501, nullptr, nullptr},  // 2614
     {BUILTIN_FUNCTION, "int getMusicPattern()", nullptr, nullptr, pi92, nullptr, nullptr},  // 2615
     {BUILTIN_FUNCTION, "int getMusicRow()", nullptr, nullptr, pi93, nullptr, nullptr},  // 2616
-    {BUILTIN_FUNCTION, "int getMusicVoices()", nullptr, nullptr, pi2503, nullptr, nullptr},  // 2617
-    {BUILTIN_FUNCTION, "int getMusicSampleAt(int voice,int pattern,int row)", nullptr, nullptr, pi2504, nullptr, nullptr},  // 2618
-    {BUILTIN_FUNCTION, "int getMusicNoteAt(int voice,int pattern,int row)", nullptr, nullptr, pi2505, nullptr, nullptr},  // 2619
-    {BUILTIN_FUNCTION, "int getMusicNotePeriodAt(int voice,int pattern,int row)", nullptr, nullptr, pi2506, nullptr, nullptr},  // 2620
-    {BUILTIN_FUNCTION, "int getMusicEffectAt(int voice,int pattern,int row)", nullptr, nullptr, pi2507, nullptr, nullptr},  // 2621
-    {BUILTIN_FUNCTION, "int getMusicEffectParamAt(int voice,int pattern,int row)", nullptr, nullptr, pi2508, nullptr, nullptr},  // 2622
-    {BUILTIN_FUNCTION, "int getMusicVolumAt(int voice,int pattern,int row)", nullptr, nullptr, pi2509, nullptr, nullptr},  // 2623
-    {BUILTIN_FUNCTION, "int setEnvTransformationWO(int env,int wo)", nullptr, nullptr, pi2510, nullptr, nullptr},  // 2624
-    {BUILTIN_FUNCTION, "int setEnvPosition(int env,float x,float y,float z)", nullptr, nullptr, pi2511, nullptr, nullptr},  // 2625
-    {BUILTIN_FUNCTION, "int setEnvRotation(int env,float x,float y,float z)", nullptr, nullptr, pi2512, nullptr, nullptr},  // 2626
-    {BUILTIN_FUNCTION, "int setEnvWOPosition(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2513, nullptr, nullptr},  // 2627
-    {BUILTIN_FUNCTION, "int setEnvWORotation(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2514, nullptr, nullptr},  // 2628
-    {BUILTIN_FUNCTION, "int setEnvAddPosition(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2515, nullptr, nullptr},  // 2629
-    {BUILTIN_FUNCTION, "int setEnvAddRotation(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2516, nullptr, nullptr},  // 2630
-    {BUILTIN_FUNCTION, "int addedCloserCoo(float x,float y,float z)", nullptr, nullptr, pi2517, nullptr, nullptr},  // 2631
-    {BUILTIN_FUNCTION, "int testMouse(int x,int y,int R)", nullptr, nullptr, pi2518, nullptr, nullptr},  // 2632
-    {BUILTIN_FUNCTION, "int fixMouse(int x,int y)", nullptr, nullptr, pi2519, nullptr, nullptr},  // 2633
-    {BUILTIN_FUNCTION, "float xProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2520, nullptr},  // 2634
-    {BUILTIN_FUNCTION, "float yProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2521, nullptr},  // 2635
-    {BUILTIN_FUNCTION, "float distanceToAdded(int wo,float x,float y,float z)", nullptr, nullptr, nullptr, pf2522, nullptr},  // 2636
-    {BUILTIN_FUNCTION, "float distanceAddedToAdded(int ad1,int ad2)", nullptr, nullptr, nullptr, pf2523, nullptr},  // 2637
-    {BUILTIN_FUNCTION, "int getPositionAdded1(int nobj,vector v)", nullptr, nullptr, pi2524, nullptr, nullptr},  // 2638
-    {BUILTIN_FUNCTION, "int getPositionAdded2(int nobj,vector v)", nullptr, nullptr, pi2525, nullptr, nullptr},  // 2639
-    {BUILTIN_FUNCTION, "int getPositionAdded3(int nobj,vector v)", nullptr, nullptr, pi2526, nullptr, nullptr},  // 2640
-    {BUILTIN_FUNCTION, "int getPositionAdded4(int nobj,vector v)", nullptr, nullptr, pi2527, nullptr, nullptr},  // 2641
-    {BUILTIN_FUNCTION, "int getRotationAdded1(int nobj,vector v)", nullptr, nullptr, pi2528, nullptr, nullptr},  // 2642
-    {BUILTIN_FUNCTION, "int getRotationAdded2(int nobj,vector v)", nullptr, nullptr, pi2529, nullptr, nullptr},  // 2643
-    {BUILTIN_FUNCTION, "int getRotationAdded3(int nobj,vector v)", nullptr, nullptr, pi2530, nullptr, nullptr},  // 2644
-    {BUILTIN_FUNCTION, "int getRotationAdded4(int nobj,vector v)", nullptr, nullptr, pi2531, nullptr, nullptr},  // 2645
-    {BUILTIN_FUNCTION, "int getScalingAdded1(int nobj,vector v)", nullptr, nullptr, pi2532, nullptr, nullptr},  // 2646
-    {BUILTIN_FUNCTION, "int getScalingAdded2(int nobj,vector v)", nullptr, nullptr, pi2533, nullptr, nullptr},  // 2647
-    {BUILTIN_FUNCTION, "int getScalingAdded3(int nobj,vector v)", nullptr, nullptr, pi2534, nullptr, nullptr},  // 2648
-    {BUILTIN_FUNCTION, "int getScalingAdded4(int nobj,vector v)", nullptr, nullptr, pi2535, nullptr, nullptr},  // 2649
-    {BUILTIN_FUNCTION, "int setTextureScene(int scn)", nullptr, nullptr, pi2536, nullptr, nullptr},  // 2650
-    {BUILTIN_FUNCTION, "int freeRessourceTexture(int nt)", nullptr, nullptr, pi2537, nullptr, nullptr},  // 2651
-    {BUILTIN_FUNCTION, "int resizeTexture(int nt,int w,int h)", nullptr, nullptr, pi2538, nullptr, nullptr},  // 2652
-    {BUILTIN_FUNCTION, "int peekBump(int nt,int x,int y)", nullptr, nullptr, pi2539, nullptr, nullptr},  // 2653
-    {BUILTIN_FUNCTION, "int peekR(int nt,int x,int y)", nullptr, nullptr, pi2540, nullptr, nullptr},  // 2654
-    {BUILTIN_FUNCTION, "int peekG(int nt,int x,int y)", nullptr, nullptr, pi2541, nullptr, nullptr},  // 2655
-    {BUILTIN_FUNCTION, "int peekB(int nt,int x,int y)", nullptr, nullptr, pi2542, nullptr, nullptr},  // 2656
-    {BUILTIN_FUNCTION, "int peekA(int nt,int x,int y)", nullptr, nullptr, pi2543, nullptr, nullptr},  // 2657
-    {BUILTIN_FUNCTION, "int pokeBump(int nt,int x,int y,int value)", nullptr, nullptr, pi2544, nullptr, nullptr},  // 2658
-    {BUILTIN_FUNCTION, "int pokeR(int nt,int x,int y,int value)", nullptr, nullptr, pi2545, nullptr, nullptr},  // 2659
-    {BUILTIN_FUNCTION, "int pokeG(int nt,int x,int y,int value)", nullptr, nullptr, pi2546, nullptr, nullptr},  // 2660
-    {BUILTIN_FUNCTION, "int pokeB(int nt,int x,int y,int value)", nullptr, nullptr, pi2547, nullptr, nullptr},  // 2661
-    {BUILTIN_FUNCTION, "int pokeA(int nt,int x,int y,int value)", nullptr, nullptr, pi2548, nullptr, nullptr},  // 2662
-    {BUILTIN_FUNCTION, "int pokeRGBA(int nt,int x,int y,int R,int G,int B,int A)", nullptr, nullptr, pi2549, nullptr, nullptr},  // 2663
-    {BUILTIN_FUNCTION, "int pokeRGB(int nt,int x,int y,int R,int G,int B)", nullptr, nullptr, pi2550, nullptr, nullptr},  // 2664
-    {BUILTIN_FUNCTION, "int updateTextureWith(int nt)", nullptr, nullptr, pi2551, nullptr, nullptr},  // 2665
-    {BUILTIN_FUNCTION, "int updateBumpWith(int nt)", nullptr, nullptr, pi2552, nullptr, nullptr},  // 2666
-    {BUILTIN_FUNCTION, "int isTextureUsed(int nt)", nullptr, nullptr, pi2553, nullptr, nullptr},  // 2667
-    {BUILTIN_FUNCTION, "int getTextureX(int nt)", nullptr, nullptr, pi2554, nullptr, nullptr},  // 2668
-    {BUILTIN_FUNCTION, "int getTextureY(int nt)", nullptr, nullptr, pi2555, nullptr, nullptr},  // 2669
-    {BUILTIN_FUNCTION, "int getTextureWidth(int nt)", nullptr, nullptr, pi2556, nullptr, nullptr},  // 2670
-    {BUILTIN_FUNCTION, "int getTextureHeight(int nt)", nullptr, nullptr, pi2557, nullptr, nullptr},  // 2671
-    {BUILTIN_FUNCTION, "int isBumpUsed(int nt)", nullptr, nullptr, pi2558, nullptr, nullptr},  // 2672
-    {BUILTIN_FUNCTION, "int getBumpX(int nt)", nullptr, nullptr, pi2559, nullptr, nullptr},  // 2673
-    {BUILTIN_FUNCTION, "int getBumpY(int nt)", nullptr, nullptr, pi2560, nullptr, nullptr},  // 2674
-    {BUILTIN_FUNCTION, "int floodTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2561, nullptr, nullptr},  // 2675
-    {BUILTIN_FUNCTION, "int floodBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2562, nullptr, nullptr},  // 2676
-    {BUILTIN_FUNCTION, "int floodTextureImage(int nt,int img)", nullptr, nullptr, pi2563, nullptr, nullptr},  // 2677
-    {BUILTIN_FUNCTION, "int floodBumpImage(int nt,int img)", nullptr, nullptr, pi2564, nullptr, nullptr},  // 2678
-    {BUILTIN_FUNCTION, "int initTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2565, nullptr, nullptr},  // 2679
-    {BUILTIN_FUNCTION, "int initBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2566, nullptr, nullptr},  // 2680
-    {BUILTIN_FUNCTION, "int getDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2567, nullptr, nullptr},  // 2681
-    {BUILTIN_FUNCTION, "int getDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2568, nullptr, nullptr},  // 2682
-    {BUILTIN_FUNCTION, "int setDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2569, nullptr, nullptr},  // 2683
-    {BUILTIN_FUNCTION, "int setDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2570, nullptr, nullptr},  // 2684
-    {BUILTIN_FUNCTION, "int freeTexture(int nt)", nullptr, nullptr, pi2571, nullptr, nullptr},  // 2685
-    {BUILTIN_FUNCTION, "int freeBump(int nt)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2686
-    {BUILTIN_FUNCTION, "int initLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2573, nullptr, nullptr},  // 2687
-    {BUILTIN_FUNCTION, "int initLIBTextureNoMipmap(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2574, nullptr, nullptr},  // 2688
-    {BUILTIN_FUNCTION, "int killLIBTexture(int nt)", nullptr, nullptr, pi2575, nullptr, nullptr},  // 2689
-    {BUILTIN_FUNCTION, "int updateLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2573, nullptr, nullptr},  // 2690
-    {BUILTIN_FUNCTION, "int initWindowing(int nt,float scale,char *namefont)", nullptr, nullptr, pi2576, nullptr, nullptr},  // 2691
-    {BUILTIN_FUNCTION, "int textureWindowing(int nt)", nullptr, nullptr, pi2577, nullptr, nullptr},  // 2692
-    {BUILTIN_FUNCTION, "int textureWindowingButton(int nt)", nullptr, nullptr, pi2578, nullptr, nullptr},  // 2693
-    {BUILTIN_FUNCTION, "int quadLinesWindowing(int onoff)", nullptr, nullptr, pi2579, nullptr, nullptr},  // 2694
-    {BUILTIN_FUNCTION, "int quadLinesBlackWindowing(int onoff)", nullptr, nullptr, pi2580, nullptr, nullptr},  // 2695
-    {BUILTIN_FUNCTION, "int quadLinesReliefWindowing(int size)", nullptr, nullptr, pi2581, nullptr, nullptr},  // 2696
-    {BUILTIN_FUNCTION, "int colorWindowing(int tag,float r,float g,float b)", nullptr, nullptr, pi2582, nullptr, nullptr},  // 2697
-    {BUILTIN_FUNCTION, "int killWindowing()", nullptr, nullptr, pi2583, nullptr, nullptr},  // 2698
-    {BUILTIN_FUNCTION, "int refreshWindowing()", nullptr, nullptr, pi2584, nullptr, nullptr},  // 2699
-    {BUILTIN_FUNCTION, "int drawAndManageWindowing()", nullptr, nullptr, pi2585, nullptr, nullptr},  // 2700
-    {BUILTIN_FUNCTION, "int refreshContextual(int menu)", nullptr, nullptr, pi2586, nullptr, nullptr},  // 2701
-    {BUILTIN_FUNCTION, "int setEvent(int dlg,int id,char * func)", nullptr, nullptr, pi2587, nullptr, nullptr},  // 2702
-    {BUILTIN_FUNCTION, "int setEventMenu(int menu,int id,char * func)", nullptr, nullptr, pi2588, nullptr, nullptr},  // 2703
-    {BUILTIN_FUNCTION, "int setEventMenuContextual(int menu,int id,char * func)", nullptr, nullptr, pi2589, nullptr, nullptr},  // 2704
-    {BUILTIN_FUNCTION, "int resetEvents()", nullptr, nullptr, pi2590, nullptr, nullptr},  // 2705
-    {BUILTIN_FUNCTION, "int resetEventsMenus()", nullptr, nullptr, pi2591, nullptr, nullptr},  // 2706
-    {BUILTIN_FUNCTION, "int resetEventsMenusContextuals()", nullptr, nullptr, pi2592, nullptr, nullptr},  // 2707
-    {BUILTIN_FUNCTION, "int resetEventsToolbar()", nullptr, nullptr, pi2593, nullptr, nullptr},  // 2708
-    {BUILTIN_FUNCTION, "int freeMenu(int menu)", nullptr, nullptr, pi2594, nullptr, nullptr},  // 2709
-    {BUILTIN_FUNCTION, "int freeMenuBar(int menubar)", nullptr, nullptr, pi2595, nullptr, nullptr},  // 2710
-    {BUILTIN_FUNCTION, "int freeDialog(int dlg)", nullptr, nullptr, pi2596, nullptr, nullptr},  // 2711
-    {BUILTIN_FUNCTION, "int freeAllDialog()", nullptr, nullptr, pi2597, nullptr, nullptr},  // 2712
-    {BUILTIN_FUNCTION, "int freeAllMenus()", nullptr, nullptr, pi2598, nullptr, nullptr},  // 2713
-    {BUILTIN_FUNCTION, "int freeAllMenuBars()", nullptr, nullptr, pi2599, nullptr, nullptr},  // 2714
-    {BUILTIN_FUNCTION, "int newMenu()", nullptr, nullptr, pi2600, nullptr, nullptr},  // 2715
-    {BUILTIN_FUNCTION, "int newMenuBar()", nullptr, nullptr, pi2601, nullptr, nullptr},  // 2716
-    {BUILTIN_FUNCTION, "int hideMenu(int menu)", nullptr, nullptr, pi2602, nullptr, nullptr},  // 2717
-    {BUILTIN_FUNCTION, "int hideMenuBar(int menu)", nullptr, nullptr, pi2603, nullptr, nullptr},  // 2718
-    {BUILTIN_FUNCTION, "int menuAppend(int menu,int id,char * txt,int enable)", nullptr, nullptr, pi2604, nullptr, nullptr},  // 2719
-    {BUILTIN_FUNCTION, "int menuAppendSubMenu(int menu,int sub,char * txt)", nullptr, nullptr, pi2605, nullptr, nullptr},  // 2720
-    {BUILTIN_FUNCTION, "int menuBarAppend(int menu,int id,char * txt)", nullptr, nullptr, pi2606, nullptr, nullptr},  // 2721
-    {BUILTIN_FUNCTION, "int menuBarAppendSubMenu(int menu,int sub,char* txt)", nullptr, nullptr, pi2607, nullptr, nullptr},  // 2722
-    {BUILTIN_FUNCTION, "int menuAppendFonts(int menu,int contextual,char * func)", nullptr, nullptr, pi2608, nullptr, nullptr},  // 2723
-    {BUILTIN_FUNCTION, "int readPathFontSelected(int id,char * filename)", nullptr, nullptr, pi2609, nullptr, nullptr},  // 2724
-    {BUILTIN_FUNCTION, "int readNameFontSelected(int id,char * filename)", nullptr, nullptr, pi2610, nullptr, nullptr},  // 2725
-    {BUILTIN_FUNCTION, "int freeToolbar()", nullptr, nullptr, pi2611, nullptr, nullptr},  // 2726
-    {BUILTIN_FUNCTION, "int newToolbar(char * pngfile,int w,int h,int drawx,int drawy)", nullptr, nullptr, pi2612, nullptr, nullptr},  // 2727
-    {BUILTIN_FUNCTION, "int setTool(int id,int style)", nullptr, nullptr, pi2613, nullptr, nullptr},  // 2728
-    {BUILTIN_FUNCTION, "int enableTool(int id,int value)", nullptr, nullptr, pi2614, nullptr, nullptr},  // 2729
-    {BUILTIN_FUNCTION, "int toggleTool(int id,int value)", nullptr, nullptr, pi2615, nullptr, nullptr},  // 2730
-    {BUILTIN_FUNCTION, "int isToolEnabled(int id)", nullptr, nullptr, pi2616, nullptr, nullptr},  // 2731
-    {BUILTIN_FUNCTION, "int isToolChecked(int id)", nullptr, nullptr, pi2617, nullptr, nullptr},  // 2732
-    {BUILTIN_FUNCTION, "int functionToolbar(char *sfn)", nullptr, nullptr, pi2618, nullptr, nullptr},  // 2733
-    {BUILTIN_FUNCTION, "int newDialog(char * name,int x,int y,int w,int h)", nullptr, nullptr, pi2619, nullptr, nullptr},  // 2734
-    {BUILTIN_FUNCTION, "int newMessageBox(char * title,char * message)", nullptr, nullptr, nullptr, nullptr, pc2620},  // 2735
-    {BUILTIN_FUNCTION, "int MessageBoxHandlingEvents()", nullptr, nullptr, pi2621, nullptr, nullptr},  // 2736
-    {BUILTIN_FUNCTION, "int MessageBoxActive()", nullptr, nullptr, pi2622, nullptr, nullptr},  // 2737
-    {BUILTIN_FUNCTION, "int centerDialog(int dlg)", nullptr, nullptr, pi2623, nullptr, nullptr},  // 2738
-    {BUILTIN_FUNCTION, "int scaleDialog(int dlg,float scale)", nullptr, nullptr, pi2624, nullptr, nullptr},  // 2739
-    {BUILTIN_FUNCTION, "int setDialogXY(int dlg,int x,int y)", nullptr, nullptr, pi2625, nullptr, nullptr},  // 2740
-    {BUILTIN_FUNCTION, "int setDialogWH(int dlg,int w,int h)", nullptr, nullptr, pi2626, nullptr, nullptr},  // 2741
-    {BUILTIN_FUNCTION, "int getDialogX(int dlg)", nullptr, nullptr, pi2627, nullptr, nullptr},  // 2742
-    {BUILTIN_FUNCTION, "int getDialogY(int dlg)", nullptr, nullptr, pi2628, nullptr, nullptr},  // 2743
-    {BUILTIN_FUNCTION, "int getDialogW(int dlg)", nullptr, nullptr, pi2629, nullptr, nullptr},  // 2744
-    {BUILTIN_FUNCTION, "int getDialogH(int dlg)", nullptr, nullptr, pi2630, nullptr, nullptr},  // 2745
-    {BUILTIN_FUNCTION, "int setItemXY(int dlg,int item,int x,int y)", nullptr, nullptr, pi2631, nullptr, nullptr},  // 2746
-    {BUILTIN_FUNCTION, "int setItemWH(int dlg,int item,int w,int h)", nullptr, nullptr, pi2632, nullptr, nullptr},  // 2747
-    {BUILTIN_FUNCTION, "int getItemX(int dlg,int item)", nullptr, nullptr, pi2633, nullptr, nullptr},  // 2748
-    {BUILTIN_FUNCTION, "int getItemY(int dlg,int item)", nullptr, nullptr, pi2634, nullptr, nullptr},  // 2749
-    {BUILTIN_FUNCTION, "int getItemW(int dlg,int item)", nullptr, nullptr, pi2635, nullptr, nullptr},  // 2750
-    {BUILTIN_FUNCTION, "int getItemH(int dlg,int item)", nullptr, nullptr, pi2636, nullptr, nullptr},  // 2751
-    {BUILTIN_FUNCTION, "int newStaticText(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2637, nullptr, nullptr},  // 2752
-    {BUILTIN_FUNCTION, "int setLabel(int dlg,int item,char * txt)", nullptr, nullptr, pi2638, nullptr, nullptr},  // 2753
-    {BUILTIN_FUNCTION, "int newStaticBox(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2639, nullptr, nullptr},  // 2754
-    {BUILTIN_FUNCTION, "int newButton(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2640, nullptr, nullptr},  // 2755
-    {BUILTIN_FUNCTION, "int newTextCtrl(int dlg,int id,char * txt,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2641, nullptr, nullptr},  // 2756
-    {BUILTIN_FUNCTION, "int getTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2642, nullptr, nullptr},  // 2757
-    {BUILTIN_FUNCTION, "int setTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2643, nullptr, nullptr},  // 2758
-    {BUILTIN_FUNCTION, "int addTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2644, nullptr, nullptr},  // 2759
-    {BUILTIN_FUNCTION, "int resetTextCtrl(int dlg,int item)", nullptr, nullptr, pi2645, nullptr, nullptr},  // 2760
-    {BUILTIN_FUNCTION, "int newCheckBox(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2646, nullptr, nullptr},  // 2761
-    {BUILTIN_FUNCTION, "int setCheckBoxState(int dlg,int item,int value)", nullptr, nullptr, pi2647, nullptr, nullptr},  // 2762
-    {BUILTIN_FUNCTION, "int getCheckBoxState(int dlg,int item)", nullptr, nullptr, pi2648, nullptr, nullptr},  // 2763
-    {BUILTIN_FUNCTION, "int newBitmap(int dlg,int x,int y,int w,int h)", nullptr, nullptr, pi2649, nullptr, nullptr},  // 2764
-    {BUILTIN_FUNCTION, "int getBitmapRelativeX(int dlg,int item)", nullptr, nullptr, pi2650, nullptr, nullptr},  // 2765
-    {BUILTIN_FUNCTION, "int getBitmapRelativeY(int dlg,int item)", nullptr, nullptr, pi2651, nullptr, nullptr},  // 2766
-    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatX(int dlg,int item)", nullptr, nullptr, nullptr, pf2652, nullptr},  // 2767
-    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatY(int dlg,int item)", nullptr, nullptr, nullptr, pf2653, nullptr},  // 2768
-    {BUILTIN_FUNCTION, "int setBitmapSecondary(int dlg,int item,int nt)", nullptr, nullptr, pi2654, nullptr, nullptr},  // 2769
-    {BUILTIN_FUNCTION, "int setBitmapImage(int dlg,int item,char * rawname,int w,int h)", nullptr, nullptr, pi2655, nullptr, nullptr},  // 2770
-    {BUILTIN_FUNCTION, "int setBitmapTexture(int dlg,int item,int nt)", nullptr, nullptr, pi2656, nullptr, nullptr},  // 2771
-    {BUILTIN_FUNCTION, "int setBitmapBump(int dlg,int item,int nt)", nullptr, nullptr, pi2657, nullptr, nullptr},  // 2772
-    {BUILTIN_FUNCTION, "int setBitmapFile(int dlg,int item,char *filename)", nullptr, nullptr, pi2658, nullptr, nullptr},  // 2773
-    {BUILTIN_FUNCTION, "int newSlider(int dlg,int id,int value,int a,int b,int x,int y,int w,int h)", nullptr, nullptr, pi2659, nullptr, nullptr},  // 2774
-    {BUILTIN_FUNCTION, "int setSliderValue(int dlg,int item,int value)", nullptr, nullptr, pi2660, nullptr, nullptr},  // 2775
-    {BUILTIN_FUNCTION, "int getSliderValue(int dlg,int item)", nullptr, nullptr, pi2661, nullptr, nullptr},  // 2776
-    {BUILTIN_FUNCTION, "int newGauge(int dlg,int id,int range,int x,int y,int w,int h)", nullptr, nullptr, pi2662, nullptr, nullptr},  // 2777
-    {BUILTIN_FUNCTION, "int setGaugeValue(int dlg,int item,int value)", nullptr, nullptr, pi2663, nullptr, nullptr},  // 2778
-    {BUILTIN_FUNCTION, "int getGaugeValue(int dlg,int item)", nullptr, nullptr, pi2664, nullptr, nullptr},  // 2779
-    {BUILTIN_FUNCTION, "int getGaugeRange(int dlg,int item)", nullptr, nullptr, pi2665, nullptr, nullptr},  // 2780
-    {BUILTIN_FUNCTION, "int newFileCtrl(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2666, nullptr, nullptr},  // 2781
-    {BUILTIN_FUNCTION, "int setWildCard(int dlg,int item,char * str)", nullptr, nullptr, pi2667, nullptr, nullptr},  // 2782
-    {BUILTIN_FUNCTION, "int setDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2668, nullptr, nullptr},  // 2783
-    {BUILTIN_FUNCTION, "int setDirectoryModels(int dlg,int item)", nullptr, nullptr, pi2669, nullptr, nullptr},  // 2784
-    {BUILTIN_FUNCTION, "int setDirectoryTextures(int dlg,int item)", nullptr, nullptr, pi2670, nullptr, nullptr},  // 2785
-    {BUILTIN_FUNCTION, "int setDirectoryYUB(int dlg,int item)", nullptr, nullptr, pi2671, nullptr, nullptr},  // 2786
-    {BUILTIN_FUNCTION, "int getDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2672, nullptr, nullptr},  // 2787
-    {BUILTIN_FUNCTION, "int getFilename(int dlg,int item,char * str)", nullptr, nullptr, pi2673, nullptr, nullptr},  // 2788
-    {BUILTIN_FUNCTION, "int getFileCtrlNumber(int dlg,int item)", nullptr, nullptr, pi2674, nullptr, nullptr},  // 2789
-    {BUILTIN_FUNCTION, "int getFileCtrlItem(int dlg,int item,int n,char * str)", nullptr, nullptr, pi2675, nullptr, nullptr},  // 2790
-    {BUILTIN_FUNCTION, "int newListBox(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2676, nullptr, nullptr},  // 2791
-    {BUILTIN_FUNCTION, "int clearList(int dlg,int item)", nullptr, nullptr, pi2677, nullptr, nullptr},  // 2792
-    {BUILTIN_FUNCTION, "int setListItem(int dlg,int item,char *str)", nullptr, nullptr, pi2678, nullptr, nullptr},  // 2793
-    {BUILTIN_FUNCTION, "int getListItemNumber(int dlg,int item)", nullptr, nullptr, pi2679, nullptr, nullptr},  // 2794
-    {BUILTIN_FUNCTION, "int getListItem(int dlg,int item,int n,char *str)", nullptr, nullptr, pi2680, nullptr, nullptr},  // 2795
-    {BUILTIN_FUNCTION, "int getListItemSel(int dlg,int item,char *str)", nullptr, nullptr, pi2681, nullptr, nullptr},  // 2796
-    {BUILTIN_FUNCTION, "int setListSelection(int dlg,int item,int n,int value)", nullptr, nullptr, pi2682, nullptr, nullptr},  // 2797
-    {BUILTIN_FUNCTION, "int getListSelection(int dlg,int item,int n)", nullptr, nullptr, pi2683, nullptr, nullptr},  // 2798
-    {BUILTIN_FUNCTION, "int setListItemSelected(int dlg,int item,int sel)", nullptr, nullptr, pi2684, nullptr, nullptr},  // 2799
-    {BUILTIN_FUNCTION, "int getListItemSelected(int dlg,int item)", nullptr, nullptr, pi2685, nullptr, nullptr},  // 2800
-    {BUILTIN_FUNCTION, "int drawSingleDialog(int dlg,int active)", nullptr, nullptr, pi2686, nullptr, nullptr},  // 2801
-    {BUILTIN_FUNCTION, "int isActivatedContextMenu()", nullptr, nullptr, pi2687, nullptr, nullptr},  // 2802
-    {BUILTIN_FUNCTION, "int isContextMenuDrawn()", nullptr, nullptr, pi2688, nullptr, nullptr},  // 2803
-    {BUILTIN_FUNCTION, "int isADialogDrawn()", nullptr, nullptr, pi2689, nullptr, nullptr},  // 2804
-    {BUILTIN_FUNCTION, "int isAFile(char *fname)", nullptr, nullptr, pi2690, nullptr, nullptr},  // 2805
-    {BUILTIN_FUNCTION, "int freeKeyboard()", nullptr, nullptr, pi2691, nullptr, nullptr},  // 2806
-    {BUILTIN_FUNCTION, "int getDirectoryFromPath(char *fname,char *dir)", nullptr, nullptr, pi2692, nullptr, nullptr},  // 2807
-    {BUILTIN_FUNCTION, "int getFileFromPath(char *fname,char *file)", nullptr, nullptr, pi2693, nullptr, nullptr},  // 2808
-    {BUILTIN_FUNCTION, "float RGBToValue(float r,float g,float b,float a)", nullptr, nullptr, nullptr, pf2694, nullptr},  // 2809
-    {BUILTIN_FUNCTION, "int ValueToRGB(...)", nullptr, nullptr, pi2695, nullptr, nullptr},  // 2810
-    {BUILTIN_FUNCTION, "float RGBToValue16(float r,float g)", nullptr, nullptr, nullptr, pf2696, nullptr},  // 2811
-    {BUILTIN_FUNCTION, "int Value16ToRGB(...)", nullptr, nullptr, pi2697, nullptr, nullptr},  // 2812
-    {BUILTIN_FUNCTION, "int quaternionId(...)", nullptr, nullptr, pi2698, nullptr, nullptr},  // 2813
-    {BUILTIN_FUNCTION, "int matrixFromQuaternion(...)", nullptr, nullptr, pi2699, nullptr, nullptr},  // 2814
-    {BUILTIN_FUNCTION, "int quaternionSlerp(...)", nullptr, nullptr, pi2700, nullptr, nullptr},  // 2815
-    {BUILTIN_FUNCTION, "int eulersFromQuaternion(...)", nullptr, nullptr, pi2701, nullptr, nullptr},  // 2816
-    {BUILTIN_FUNCTION, "int eulersFromQuaternionDegrees(...)", nullptr, nullptr, pi2702, nullptr, nullptr},  // 2817
-    {BUILTIN_FUNCTION, "int quaternionFromEulers(...)", nullptr, nullptr, pi2703, nullptr, nullptr},  // 2818
-    {BUILTIN_FUNCTION, "int quaternionFromEulersDegrees(...)", nullptr, nullptr, pi2704, nullptr, nullptr},  // 2819
-    {BUILTIN_FUNCTION, "int quaternionFromMatrix(...)", nullptr, nullptr, pi2705, nullptr, nullptr},  // 2820
-    {BUILTIN_FUNCTION, "int quaternionInverse(...)", nullptr, nullptr, pi2706, nullptr, nullptr},  // 2821
-    {BUILTIN_FUNCTION, "int quaternionConjugate(...)", nullptr, nullptr, pi2707, nullptr, nullptr},  // 2822
-    {BUILTIN_FUNCTION, "float quaternionNorm(...)", nullptr, nullptr, nullptr, pf2708, nullptr},  // 2823
-    {BUILTIN_FUNCTION, "int quaternionNormalize(...)", nullptr, nullptr, pi2709, nullptr, nullptr},  // 2824
-    {BUILTIN_FUNCTION, "int quaternionFromAxisAngle(...)", nullptr, nullptr, pi2710, nullptr, nullptr},  // 2825
-    {BUILTIN_FUNCTION, "int quaternionMul(...)", nullptr, nullptr, pi2711, nullptr, nullptr},  // 2826
-    {BUILTIN_FUNCTION, "int quaternionAdd(...)", nullptr, nullptr, pi2712, nullptr, nullptr},  // 2827
-    {BUILTIN_FUNCTION, "int quaternionSub(...)", nullptr, nullptr, pi2713, nullptr, nullptr},  // 2828
-    {BUILTIN_FUNCTION, "int quaternionDiv(...)", nullptr, nullptr, pi2714, nullptr, nullptr},  // 2829
-    {BUILTIN_FUNCTION, "float quaternionDot(...)", nullptr, nullptr, nullptr, pf2715, nullptr},  // 2830
-    {BUILTIN_FUNCTION, "int setDaylightMinDistance(float d)", nullptr, nullptr, pi2716, nullptr, nullptr},  // 2831
-    {BUILTIN_FUNCTION, "int moveStruct(...)", nullptr, nullptr, pi2717, nullptr, nullptr},  // 2832
-    {BUILTIN_FUNCTION, "int moveStructCharPtr(...)", nullptr, nullptr, pi2718, nullptr, nullptr},  // 2833
-    {BUILTIN_FUNCTION, "int memoryCopy(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2719},  // 2834
-    {BUILTIN_FUNCTION, "int memoryCopyOffset(char *dest,int destofs,char *src,int srcofs,int nb)", nullptr, nullptr, nullptr, nullptr, pc2720},  // 2835
-    {BUILTIN_FUNCTION, "int memoryAdd(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2721},  // 2836
-    {BUILTIN_FUNCTION, "int memoryMul(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2722},  // 2837
-    {BUILTIN_FUNCTION, "int memorySub(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2723},  // 2838
-    {BUILTIN_FUNCTION, "int memoryZero(char *dest,int nb)", nullptr, nullptr, nullptr, nullptr, pc2724},  // 2839
-    {BUILTIN_FUNCTION, "int memorySet(char *dest,int value,int nb)", nullptr, nullptr, nullptr, nullptr, pc2725},  // 2840
-    {BUILTIN_FUNCTION, "int sizeof(char *svar)", nullptr, nullptr, pi2726, nullptr, nullptr},  // 2841
-    {BUILTIN_FUNCTION, "int getCodeError(char *err)", nullptr, nullptr, pi2727, nullptr, nullptr},  // 2842
-    {BUILTIN_FUNCTION, "int compileCode(char *name,char *params,char *code)", nullptr, nullptr, pi2728, nullptr, nullptr},  // 2843
-    {BUILTIN_FUNCTION, "int executeCode(...)", nullptr, nullptr, pi2729, nullptr, nullptr},  // 2844
-    {BUILTIN_FUNCTION, "int executeCodeFloat(...)", nullptr, nullptr, nullptr, pf2730, nullptr},  // 2845
-    {BUILTIN_FUNCTION, "int executeFunc(...)", nullptr, nullptr, pi2731, nullptr, nullptr},  // 2846
-    {BUILTIN_FUNCTION, "int executeFuncFloat(...)", nullptr, nullptr, nullptr, pf2732, nullptr},  // 2847
-    {BUILTIN_FUNCTION, "int deleteFunc(char *funcname)", nullptr, nullptr, pi2733, nullptr, nullptr},  // 2848
-    {BUILTIN_FUNCTION, "int loadImage(int n,char *fname)", nullptr, nullptr, pi2734, nullptr, nullptr},  // 2849
-    {BUILTIN_FUNCTION, "int loadImageMem(int n,char *ext,char *svar,int len)", nullptr, nullptr, pi2735, nullptr, nullptr},  // 2850
-    {BUILTIN_FUNCTION, "int valueImageW(int n)", nullptr, nullptr, pi2736, nullptr, nullptr},  // 2851
-    {BUILTIN_FUNCTION, "int valueImageH(int n)", nullptr, nullptr, pi2737, nullptr, nullptr},  // 2852
-    {BUILTIN_FUNCTION, "int typeImage(int n)", nullptr, nullptr, pi2738, nullptr, nullptr},  // 2853
-    {BUILTIN_FUNCTION, "int freeImage(int n)", nullptr, nullptr, pi2739, nullptr, nullptr},  // 2854
-    {BUILTIN_FUNCTION, "int copyImage(int n,char *destname)", nullptr, nullptr, pi2740, nullptr, nullptr},  // 2855
-    {BUILTIN_FUNCTION, "int copyToImage(int n,char *svar,int w,int h,int bw)", nullptr, nullptr, pi2741, nullptr, nullptr},  // 2856
-    {BUILTIN_FUNCTION, "int saveImage(int n,char *filename)", nullptr, nullptr, pi2742, nullptr, nullptr},  // 2857
-    {BUILTIN_FUNCTION, "int savePNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2743, nullptr, nullptr},  // 2858
-    {BUILTIN_FUNCTION, "int saveGrayPNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2744, nullptr, nullptr},  // 2859
-    {BUILTIN_FUNCTION, "int saveTGA(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2745, nullptr, nullptr},  // 2860
-    {BUILTIN_FUNCTION, "int getImageGray(int num,int x,int y)", nullptr, nullptr, pi2746, nullptr, nullptr},  // 2861
-    {BUILTIN_FUNCTION, "int getImageR(int num,int x,int y)", nullptr, nullptr, pi2747, nullptr, nullptr},  // 2862
-    {BUILTIN_FUNCTION, "int getImageG(int num,int x,int y)", nullptr, nullptr, pi2748, nullptr, nullptr},  // 2863
-    {BUILTIN_FUNCTION, "int getImageB(int num,int x,int y)", nullptr, nullptr, pi2749, nullptr, nullptr},  // 2864
-    {BUILTIN_FUNCTION, "int getImageA(int num,int x,int y)", nullptr, nullptr, pi2750, nullptr, nullptr},  // 2865
-    {BUILTIN_FUNCTION, "int yubLoadHeader(char *filename,int img,char *svar)", nullptr, nullptr, pi2751, nullptr, nullptr},  // 2866
-    {BUILTIN_FUNCTION, "int yubLoadHeaderFullPath(char *filename,int img,char *svar)", nullptr, nullptr, pi2752, nullptr, nullptr},  // 2867
-    {BUILTIN_FUNCTION, "int getQuenmarlDir(char *dir)", nullptr, nullptr, pi2753, nullptr, nullptr},  // 2868
-    {BUILTIN_FUNCTION, "int textureImage(int n,int nt)", nullptr, nullptr, pi2754, nullptr, nullptr},  // 2869
-    {BUILTIN_FUNCTION, "int loadImageTextureMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2755, nullptr, nullptr},  // 2870
-    {BUILTIN_FUNCTION, "int loadImageBumpMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2756, nullptr, nullptr},  // 2871
-    {BUILTIN_FUNCTION, "int loadImageNormalsMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2757, nullptr, nullptr},  // 2872
-    {BUILTIN_FUNCTION, "int loadImageTexture(int nt,char *filename)", nullptr, nullptr, pi2758, nullptr, nullptr},  // 2873
-    {BUILTIN_FUNCTION, "int loadImageBump(int nt,char *filename)", nullptr, nullptr, pi2759, nullptr, nullptr},  // 2874
-    {BUILTIN_FUNCTION, "int loadImageNormals(int nt,char *filename)", nullptr, nullptr, pi2760, nullptr, nullptr},  // 2875
-    {BUILTIN_FUNCTION, "int intersectionSegment(float ax1,float ay1,float ax2,float ay2,float bx1,float by1,float bx2,float by2)", nullptr, nullptr, pi2761, nullptr, nullptr},  // 2876
-    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointX()", nullptr, nullptr, nullptr, pf2762, nullptr},  // 2877
-    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointY()", nullptr, nullptr, nullptr, pf2763, nullptr},  // 2878
-    {BUILTIN_FUNCTION, "int drawCircle(float x,float y,float R,float r,float g,float b)", nullptr, nullptr, pi2764, nullptr, nullptr},  // 2879
-    {BUILTIN_FUNCTION, "int drawCircleSolid(float x,float y,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2765, nullptr, nullptr},  // 2880
-    {BUILTIN_FUNCTION, "int drawLineStrengthTexture(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2766, nullptr, nullptr},  // 2881
-    {BUILTIN_FUNCTION, "int drawLineStrengthTextureCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2767, nullptr, nullptr},  // 2882
-    {BUILTIN_FUNCTION, "int drawLineStrengthTextureR(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2768, nullptr, nullptr},  // 2883
-    {BUILTIN_FUNCTION, "int drawLineStrengthTextureRCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2769, nullptr, nullptr},  // 2884
-    {BUILTIN_FUNCTION, "int drawLineStrength(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2770, nullptr, nullptr},  // 2885
-    {BUILTIN_FUNCTION, "int drawLineStrengthTwo(float x1,float y1,float x2,float y2,float R,float R2,float r,float g,float b,float a)", nullptr, nullptr, pi2771, nullptr, nullptr},  // 2886
-    {BUILTIN_FUNCTION, "int patternRegister(char * sstart,char *send)", nullptr, nullptr, pi2772, nullptr, nullptr},  // 2887
-    {BUILTIN_FUNCTION, "int patternCalculate(int num,int nb)", nullptr, nullptr, pi2773, nullptr, nullptr},  // 2888
-    {BUILTIN_FUNCTION, "int patternCompare(int num,int nb)", nullptr, nullptr, pi2774, nullptr, nullptr},  // 2889
-    {BUILTIN_FUNCTION, "int patternCompareAlphaNum(int nb,char * s)", nullptr, nullptr, pi2775, nullptr, nullptr},  // 2890
-    {BUILTIN_FUNCTION, "int patternCompareFormattedAlphaNum(int nb,char * s,char * fmt)", nullptr, nullptr, pi2776, nullptr, nullptr},  // 2891
-    {BUILTIN_FUNCTION, "int patternDeleteLastSymbol(int nb)", nullptr, nullptr, pi2777, nullptr, nullptr},  // 2892
-    {BUILTIN_FUNCTION, "int patternAlphaNumSingleStart(int nb,int key)", nullptr, nullptr, pi2778, nullptr, nullptr},  // 2893
-    {BUILTIN_FUNCTION, "int patternAlphaNumSingleEnd(int nb,int key)", nullptr, nullptr, pi2779, nullptr, nullptr},  // 2894
-    {BUILTIN_FUNCTION, "int patternAlphaNumProba(int onoff)", nullptr, nullptr, pi2780, nullptr, nullptr},  // 2895
-    {BUILTIN_FUNCTION, "int patternGet(int num,char *s)", nullptr, nullptr, pi2781, nullptr, nullptr},  // 2896
-    {BUILTIN_FUNCTION, "int patternDrawlines()", nullptr, nullptr, pi2782, nullptr, nullptr},  // 2897
-    {BUILTIN_FUNCTION, "int patternHasIntersections(int nb)", nullptr, nullptr, pi2783, nullptr, nullptr},  // 2898
-    {BUILTIN_FUNCTION, "int patternSetAffect(int n,int val)", nullptr, nullptr, pi2784, nullptr, nullptr},  // 2899
-    {BUILTIN_FUNCTION, "int patternGetAffect(int n)", nullptr, nullptr, pi2785, nullptr, nullptr},  // 2900
-    {BUILTIN_FUNCTION, "int patternSetNumbers()", nullptr, nullptr, pi2786, nullptr, nullptr},  // 2901
-    {BUILTIN_FUNCTION, "int patternSaveShape(int nb,int num,int aff)", nullptr, nullptr, pi2787, nullptr, nullptr},  // 2902
-    {BUILTIN_FUNCTION, "int patternSetting(int val)", nullptr, nullptr, pi2788, nullptr, nullptr},  // 2903
-    {BUILTIN_FUNCTION, "int strFill(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2789, nullptr, nullptr},  // 2904
-    {BUILTIN_FUNCTION, "int strMask(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2790, nullptr, nullptr},  // 2905
-    {BUILTIN_FUNCTION, "int strFillDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2791, nullptr, nullptr},  // 2906
-    {BUILTIN_FUNCTION, "int strMaskDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2792, nullptr, nullptr},  // 2907
-    {BUILTIN_FUNCTION, "int strSetFormattedString(char * _array,char * _str,int size)", nullptr, nullptr, nullptr, nullptr, pc2793},  // 2908
-    {BUILTIN_FUNCTION, "int strSetFormattedStringChar(char * _array,char * _str,int size,int c)", nullptr, nullptr, nullptr, nullptr, pc2794},  // 2909
-    {BUILTIN_FUNCTION, "int strGetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2795},  // 2910
-    {BUILTIN_FUNCTION, "int strSetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2796},  // 2911
-    {BUILTIN_FUNCTION, "int strGetNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2797},  // 2912
-    {BUILTIN_FUNCTION, "int strCmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2798},  // 2913
-    {BUILTIN_FUNCTION, "int strLastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, nullptr, nullptr, pc2799},  // 2914
-    {BUILTIN_FUNCTION, "int strCharString(char *_svar,int c)", nullptr, nullptr, nullptr, nullptr, pc2800},  // 2915
-    {BUILTIN_FUNCTION, "int strCleanString(char *_svar)", nullptr, nullptr, nullptr, nullptr, pc2801},  // 2916
-    {BUILTIN_FUNCTION, "int getString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2802, nullptr, nullptr},  // 2917
-    {BUILTIN_FUNCTION, "int get2Strings(char * _array,char * _str1,char * _str2,int size,int n)", nullptr, nullptr, pi2803, nullptr, nullptr},  // 2918
-    {BUILTIN_FUNCTION, "int get3Strings(char * _array,char * _str1,char * _str2,char * _str3,int size,int n)", nullptr, nullptr, pi2804, nullptr, nullptr},  // 2919
-    {BUILTIN_FUNCTION, "int get4Strings(char * _array,char * _str1,char * _str2,char * _str3,char * _str4,int size,int n)", nullptr, nullptr, pi2805, nullptr, nullptr},  // 2920
-    {BUILTIN_FUNCTION, "int setString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2806, nullptr, nullptr},  // 2921
-    {BUILTIN_FUNCTION, "int getNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2807, nullptr, nullptr},  // 2922
-    {BUILTIN_FUNCTION, "int cmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2808, nullptr, nullptr},  // 2923
-    {BUILTIN_FUNCTION, "int lastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2924
-    {BUILTIN_FUNCTION, "int charString(char *_svar,int c)", nullptr, nullptr, pi2810, nullptr, nullptr},  // 2925
-    {BUILTIN_FUNCTION, "int upChar(int c)", nullptr, nullptr, pi2811, nullptr, nullptr},  // 2926
-    {BUILTIN_FUNCTION, "int downChar(int c)", nullptr, nullptr, pi2812, nullptr, nullptr},  // 2927
-    {BUILTIN_FUNCTION, "int strChar(char *_s,int c)", nullptr, nullptr, pi2810, nullptr, nullptr},  // 2928
-    {BUILTIN_FUNCTION, "int strCopyOffset(char *_dest,char *_src,int ofs)", nullptr, nullptr, pi2813, nullptr, nullptr},  // 2929
+    {BUILTIN_FUNCTION, "int getMusicVoices()", nullptr, nullptr, pi2502, nullptr, nullptr},  // 2617
+    {BUILTIN_FUNCTION, "int getMusicSampleAt(int voice,int pattern,int row)", nullptr, nullptr, pi2503, nullptr, nullptr},  // 2618
+    {BUILTIN_FUNCTION, "int getMusicNoteAt(int voice,int pattern,int row)", nullptr, nullptr, pi2504, nullptr, nullptr},  // 2619
+    {BUILTIN_FUNCTION, "int getMusicNotePeriodAt(int voice,int pattern,int row)", nullptr, nullptr, pi2505, nullptr, nullptr},  // 2620
+    {BUILTIN_FUNCTION, "int getMusicEffectAt(int voice,int pattern,int row)", nullptr, nullptr, pi2506, nullptr, nullptr},  // 2621
+    {BUILTIN_FUNCTION, "int getMusicEffectParamAt(int voice,int pattern,int row)", nullptr, nullptr, pi2507, nullptr, nullptr},  // 2622
+    {BUILTIN_FUNCTION, "int getMusicVolumAt(int voice,int pattern,int row)", nullptr, nullptr, pi2508, nullptr, nullptr},  // 2623
+    {BUILTIN_FUNCTION, "int setEnvTransformationWO(int env,int wo)", nullptr, nullptr, pi2509, nullptr, nullptr},  // 2624
+    {BUILTIN_FUNCTION, "int setEnvPosition(int env,float x,float y,float z)", nullptr, nullptr, pi2510, nullptr, nullptr},  // 2625
+    {BUILTIN_FUNCTION, "int setEnvRotation(int env,float x,float y,float z)", nullptr, nullptr, pi2511, nullptr, nullptr},  // 2626
+    {BUILTIN_FUNCTION, "int setEnvWOPosition(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2512, nullptr, nullptr},  // 2627
+    {BUILTIN_FUNCTION, "int setEnvWORotation(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2513, nullptr, nullptr},  // 2628
+    {BUILTIN_FUNCTION, "int setEnvAddPosition(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2514, nullptr, nullptr},  // 2629
+    {BUILTIN_FUNCTION, "int setEnvAddRotation(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2515, nullptr, nullptr},  // 2630
+    {BUILTIN_FUNCTION, "int addedCloserCoo(float x,float y,float z)", nullptr, nullptr, pi2516, nullptr, nullptr},  // 2631
+    {BUILTIN_FUNCTION, "int testMouse(int x,int y,int R)", nullptr, nullptr, pi2517, nullptr, nullptr},  // 2632
+    {BUILTIN_FUNCTION, "int fixMouse(int x,int y)", nullptr, nullptr, pi2518, nullptr, nullptr},  // 2633
+    {BUILTIN_FUNCTION, "float xProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2519, nullptr},  // 2634
+    {BUILTIN_FUNCTION, "float yProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2520, nullptr},  // 2635
+    {BUILTIN_FUNCTION, "float distanceToAdded(int wo,float x,float y,float z)", nullptr, nullptr, nullptr, pf2521, nullptr},  // 2636
+    {BUILTIN_FUNCTION, "float distanceAddedToAdded(int ad1,int ad2)", nullptr, nullptr, nullptr, pf2522, nullptr},  // 2637
+    {BUILTIN_FUNCTION, "int getPositionAdded1(int nobj,vector v)", nullptr, nullptr, pi2523, nullptr, nullptr},  // 2638
+    {BUILTIN_FUNCTION, "int getPositionAdded2(int nobj,vector v)", nullptr, nullptr, pi2524, nullptr, nullptr},  // 2639
+    {BUILTIN_FUNCTION, "int getPositionAdded3(int nobj,vector v)", nullptr, nullptr, pi2525, nullptr, nullptr},  // 2640
+    {BUILTIN_FUNCTION, "int getPositionAdded4(int nobj,vector v)", nullptr, nullptr, pi2526, nullptr, nullptr},  // 2641
+    {BUILTIN_FUNCTION, "int getRotationAdded1(int nobj,vector v)", nullptr, nullptr, pi2527, nullptr, nullptr},  // 2642
+    {BUILTIN_FUNCTION, "int getRotationAdded2(int nobj,vector v)", nullptr, nullptr, pi2528, nullptr, nullptr},  // 2643
+    {BUILTIN_FUNCTION, "int getRotationAdded3(int nobj,vector v)", nullptr, nullptr, pi2529, nullptr, nullptr},  // 2644
+    {BUILTIN_FUNCTION, "int getRotationAdded4(int nobj,vector v)", nullptr, nullptr, pi2530, nullptr, nullptr},  // 2645
+    {BUILTIN_FUNCTION, "int getScalingAdded1(int nobj,vector v)", nullptr, nullptr, pi2531, nullptr, nullptr},  // 2646
+    {BUILTIN_FUNCTION, "int getScalingAdded2(int nobj,vector v)", nullptr, nullptr, pi2532, nullptr, nullptr},  // 2647
+    {BUILTIN_FUNCTION, "int getScalingAdded3(int nobj,vector v)", nullptr, nullptr, pi2533, nullptr, nullptr},  // 2648
+    {BUILTIN_FUNCTION, "int getScalingAdded4(int nobj,vector v)", nullptr, nullptr, pi2534, nullptr, nullptr},  // 2649
+    {BUILTIN_FUNCTION, "int setTextureScene(int scn)", nullptr, nullptr, pi2535, nullptr, nullptr},  // 2650
+    {BUILTIN_FUNCTION, "int freeRessourceTexture(int nt)", nullptr, nullptr, pi2536, nullptr, nullptr},  // 2651
+    {BUILTIN_FUNCTION, "int resizeTexture(int nt,int w,int h)", nullptr, nullptr, pi2537, nullptr, nullptr},  // 2652
+    {BUILTIN_FUNCTION, "int peekBump(int nt,int x,int y)", nullptr, nullptr, pi2538, nullptr, nullptr},  // 2653
+    {BUILTIN_FUNCTION, "int peekR(int nt,int x,int y)", nullptr, nullptr, pi2539, nullptr, nullptr},  // 2654
+    {BUILTIN_FUNCTION, "int peekG(int nt,int x,int y)", nullptr, nullptr, pi2540, nullptr, nullptr},  // 2655
+    {BUILTIN_FUNCTION, "int peekB(int nt,int x,int y)", nullptr, nullptr, pi2541, nullptr, nullptr},  // 2656
+    {BUILTIN_FUNCTION, "int peekA(int nt,int x,int y)", nullptr, nullptr, pi2542, nullptr, nullptr},  // 2657
+    {BUILTIN_FUNCTION, "int pokeBump(int nt,int x,int y,int value)", nullptr, nullptr, pi2543, nullptr, nullptr},  // 2658
+    {BUILTIN_FUNCTION, "int pokeR(int nt,int x,int y,int value)", nullptr, nullptr, pi2544, nullptr, nullptr},  // 2659
+    {BUILTIN_FUNCTION, "int pokeG(int nt,int x,int y,int value)", nullptr, nullptr, pi2545, nullptr, nullptr},  // 2660
+    {BUILTIN_FUNCTION, "int pokeB(int nt,int x,int y,int value)", nullptr, nullptr, pi2546, nullptr, nullptr},  // 2661
+    {BUILTIN_FUNCTION, "int pokeA(int nt,int x,int y,int value)", nullptr, nullptr, pi2547, nullptr, nullptr},  // 2662
+    {BUILTIN_FUNCTION, "int pokeRGBA(int nt,int x,int y,int R,int G,int B,int A)", nullptr, nullptr, pi2548, nullptr, nullptr},  // 2663
+    {BUILTIN_FUNCTION, "int pokeRGB(int nt,int x,int y,int R,int G,int B)", nullptr, nullptr, pi2549, nullptr, nullptr},  // 2664
+    {BUILTIN_FUNCTION, "int updateTextureWith(int nt)", nullptr, nullptr, pi2550, nullptr, nullptr},  // 2665
+    {BUILTIN_FUNCTION, "int updateBumpWith(int nt)", nullptr, nullptr, pi2551, nullptr, nullptr},  // 2666
+    {BUILTIN_FUNCTION, "int isTextureUsed(int nt)", nullptr, nullptr, pi2552, nullptr, nullptr},  // 2667
+    {BUILTIN_FUNCTION, "int getTextureX(int nt)", nullptr, nullptr, pi2553, nullptr, nullptr},  // 2668
+    {BUILTIN_FUNCTION, "int getTextureY(int nt)", nullptr, nullptr, pi2554, nullptr, nullptr},  // 2669
+    {BUILTIN_FUNCTION, "int getTextureWidth(int nt)", nullptr, nullptr, pi2555, nullptr, nullptr},  // 2670
+    {BUILTIN_FUNCTION, "int getTextureHeight(int nt)", nullptr, nullptr, pi2556, nullptr, nullptr},  // 2671
+    {BUILTIN_FUNCTION, "int isBumpUsed(int nt)", nullptr, nullptr, pi2557, nullptr, nullptr},  // 2672
+    {BUILTIN_FUNCTION, "int getBumpX(int nt)", nullptr, nullptr, pi2558, nullptr, nullptr},  // 2673
+    {BUILTIN_FUNCTION, "int getBumpY(int nt)", nullptr, nullptr, pi2559, nullptr, nullptr},  // 2674
+    {BUILTIN_FUNCTION, "int floodTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2560, nullptr, nullptr},  // 2675
+    {BUILTIN_FUNCTION, "int floodBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2561, nullptr, nullptr},  // 2676
+    {BUILTIN_FUNCTION, "int floodTextureImage(int nt,int img)", nullptr, nullptr, pi2562, nullptr, nullptr},  // 2677
+    {BUILTIN_FUNCTION, "int floodBumpImage(int nt,int img)", nullptr, nullptr, pi2563, nullptr, nullptr},  // 2678
+    {BUILTIN_FUNCTION, "int initTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2564, nullptr, nullptr},  // 2679
+    {BUILTIN_FUNCTION, "int initBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2565, nullptr, nullptr},  // 2680
+    {BUILTIN_FUNCTION, "int getDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2566, nullptr, nullptr},  // 2681
+    {BUILTIN_FUNCTION, "int getDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2567, nullptr, nullptr},  // 2682
+    {BUILTIN_FUNCTION, "int setDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2568, nullptr, nullptr},  // 2683
+    {BUILTIN_FUNCTION, "int setDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2569, nullptr, nullptr},  // 2684
+    {BUILTIN_FUNCTION, "int freeTexture(int nt)", nullptr, nullptr, pi2570, nullptr, nullptr},  // 2685
+    {BUILTIN_FUNCTION, "int freeBump(int nt)", nullptr, nullptr, pi2571, nullptr, nullptr},  // 2686
+    {BUILTIN_FUNCTION, "int initLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2687
+    {BUILTIN_FUNCTION, "int initLIBTextureNoMipmap(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2573, nullptr, nullptr},  // 2688
+    {BUILTIN_FUNCTION, "int killLIBTexture(int nt)", nullptr, nullptr, pi2574, nullptr, nullptr},  // 2689
+    {BUILTIN_FUNCTION, "int updateLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2690
+    {BUILTIN_FUNCTION, "int initWindowing(int nt,float scale,char *namefont)", nullptr, nullptr, pi2575, nullptr, nullptr},  // 2691
+    {BUILTIN_FUNCTION, "int textureWindowing(int nt)", nullptr, nullptr, pi2576, nullptr, nullptr},  // 2692
+    {BUILTIN_FUNCTION, "int textureWindowingButton(int nt)", nullptr, nullptr, pi2577, nullptr, nullptr},  // 2693
+    {BUILTIN_FUNCTION, "int quadLinesWindowing(int onoff)", nullptr, nullptr, pi2578, nullptr, nullptr},  // 2694
+    {BUILTIN_FUNCTION, "int quadLinesBlackWindowing(int onoff)", nullptr, nullptr, pi2579, nullptr, nullptr},  // 2695
+    {BUILTIN_FUNCTION, "int quadLinesReliefWindowing(int size)", nullptr, nullptr, pi2580, nullptr, nullptr},  // 2696
+    {BUILTIN_FUNCTION, "int colorWindowing(int tag,float r,float g,float b)", nullptr, nullptr, pi2581, nullptr, nullptr},  // 2697
+    {BUILTIN_FUNCTION, "int killWindowing()", nullptr, nullptr, pi2582, nullptr, nullptr},  // 2698
+    {BUILTIN_FUNCTION, "int refreshWindowing()", nullptr, nullptr, pi2583, nullptr, nullptr},  // 2699
+    {BUILTIN_FUNCTION, "int drawAndManageWindowing()", nullptr, nullptr, pi2584, nullptr, nullptr},  // 2700
+    {BUILTIN_FUNCTION, "int refreshContextual(int menu)", nullptr, nullptr, pi2585, nullptr, nullptr},  // 2701
+    {BUILTIN_FUNCTION, "int setEvent(int dlg,int id,char * func)", nullptr, nullptr, pi2586, nullptr, nullptr},  // 2702
+    {BUILTIN_FUNCTION, "int setEventMenu(int menu,int id,char * func)", nullptr, nullptr, pi2587, nullptr, nullptr},  // 2703
+    {BUILTIN_FUNCTION, "int setEventMenuContextual(int menu,int id,char * func)", nullptr, nullptr, pi2588, nullptr, nullptr},  // 2704
+    {BUILTIN_FUNCTION, "int resetEvents()", nullptr, nullptr, pi2589, nullptr, nullptr},  // 2705
+    {BUILTIN_FUNCTION, "int resetEventsMenus()", nullptr, nullptr, pi2590, nullptr, nullptr},  // 2706
+    {BUILTIN_FUNCTION, "int resetEventsMenusContextuals()", nullptr, nullptr, pi2591, nullptr, nullptr},  // 2707
+    {BUILTIN_FUNCTION, "int resetEventsToolbar()", nullptr, nullptr, pi2592, nullptr, nullptr},  // 2708
+    {BUILTIN_FUNCTION, "int freeMenu(int menu)", nullptr, nullptr, pi2593, nullptr, nullptr},  // 2709
+    {BUILTIN_FUNCTION, "int freeMenuBar(int menubar)", nullptr, nullptr, pi2594, nullptr, nullptr},  // 2710
+    {BUILTIN_FUNCTION, "int freeDialog(int dlg)", nullptr, nullptr, pi2595, nullptr, nullptr},  // 2711
+    {BUILTIN_FUNCTION, "int freeAllDialog()", nullptr, nullptr, pi2596, nullptr, nullptr},  // 2712
+    {BUILTIN_FUNCTION, "int freeAllMenus()", nullptr, nullptr, pi2597, nullptr, nullptr},  // 2713
+    {BUILTIN_FUNCTION, "int freeAllMenuBars()", nullptr, nullptr, pi2598, nullptr, nullptr},  // 2714
+    {BUILTIN_FUNCTION, "int newMenu()", nullptr, nullptr, pi2599, nullptr, nullptr},  // 2715
+    {BUILTIN_FUNCTION, "int newMenuBar()", nullptr, nullptr, pi2600, nullptr, nullptr},  // 2716
+    {BUILTIN_FUNCTION, "int hideMenu(int menu)", nullptr, nullptr, pi2601, nullptr, nullptr},  // 2717
+    {BUILTIN_FUNCTION, "int hideMenuBar(int menu)", nullptr, nullptr, pi2602, nullptr, nullptr},  // 2718
+    {BUILTIN_FUNCTION, "int menuAppend(int menu,int id,char * txt,int enable)", nullptr, nullptr, pi2603, nullptr, nullptr},  // 2719
+    {BUILTIN_FUNCTION, "int menuAppendSubMenu(int menu,int sub,char * txt)", nullptr, nullptr, pi2604, nullptr, nullptr},  // 2720
+    {BUILTIN_FUNCTION, "int menuBarAppend(int menu,int id,char * txt)", nullptr, nullptr, pi2605, nullptr, nullptr},  // 2721
+    {BUILTIN_FUNCTION, "int menuBarAppendSubMenu(int menu,int sub,char* txt)", nullptr, nullptr, pi2606, nullptr, nullptr},  // 2722
+    {BUILTIN_FUNCTION, "int menuAppendFonts(int menu,int contextual,char * func)", nullptr, nullptr, pi2607, nullptr, nullptr},  // 2723
+    {BUILTIN_FUNCTION, "int readPathFontSelected(int id,char * filename)", nullptr, nullptr, pi2608, nullptr, nullptr},  // 2724
+    {BUILTIN_FUNCTION, "int readNameFontSelected(int id,char * filename)", nullptr, nullptr, pi2609, nullptr, nullptr},  // 2725
+    {BUILTIN_FUNCTION, "int freeToolbar()", nullptr, nullptr, pi2610, nullptr, nullptr},  // 2726
+    {BUILTIN_FUNCTION, "int newToolbar(char * pngfile,int w,int h,int drawx,int drawy)", nullptr, nullptr, pi2611, nullptr, nullptr},  // 2727
+    {BUILTIN_FUNCTION, "int setTool(int id,int style)", nullptr, nullptr, pi2612, nullptr, nullptr},  // 2728
+    {BUILTIN_FUNCTION, "int enableTool(int id,int value)", nullptr, nullptr, pi2613, nullptr, nullptr},  // 2729
+    {BUILTIN_FUNCTION, "int toggleTool(int id,int value)", nullptr, nullptr, pi2614, nullptr, nullptr},  // 2730
+    {BUILTIN_FUNCTION, "int isToolEnabled(int id)", nullptr, nullptr, pi2615, nullptr, nullptr},  // 2731
+    {BUILTIN_FUNCTION, "int isToolChecked(int id)", nullptr, nullptr, pi2616, nullptr, nullptr},  // 2732
+    {BUILTIN_FUNCTION, "int functionToolbar(char *sfn)", nullptr, nullptr, pi2617, nullptr, nullptr},  // 2733
+    {BUILTIN_FUNCTION, "int newDialog(char * name,int x,int y,int w,int h)", nullptr, nullptr, pi2618, nullptr, nullptr},  // 2734
+    {BUILTIN_FUNCTION, "int newMessageBox(char * title,char * message)", nullptr, nullptr, nullptr, nullptr, pc2619},  // 2735
+    {BUILTIN_FUNCTION, "int MessageBoxHandlingEvents()", nullptr, nullptr, pi2620, nullptr, nullptr},  // 2736
+    {BUILTIN_FUNCTION, "int MessageBoxActive()", nullptr, nullptr, pi2621, nullptr, nullptr},  // 2737
+    {BUILTIN_FUNCTION, "int centerDialog(int dlg)", nullptr, nullptr, pi2622, nullptr, nullptr},  // 2738
+    {BUILTIN_FUNCTION, "int scaleDialog(int dlg,float scale)", nullptr, nullptr, pi2623, nullptr, nullptr},  // 2739
+    {BUILTIN_FUNCTION, "int setDialogXY(int dlg,int x,int y)", nullptr, nullptr, pi2624, nullptr, nullptr},  // 2740
+    {BUILTIN_FUNCTION, "int setDialogWH(int dlg,int w,int h)", nullptr, nullptr, pi2625, nullptr, nullptr},  // 2741
+    {BUILTIN_FUNCTION, "int getDialogX(int dlg)", nullptr, nullptr, pi2626, nullptr, nullptr},  // 2742
+    {BUILTIN_FUNCTION, "int getDialogY(int dlg)", nullptr, nullptr, pi2627, nullptr, nullptr},  // 2743
+    {BUILTIN_FUNCTION, "int getDialogW(int dlg)", nullptr, nullptr, pi2628, nullptr, nullptr},  // 2744
+    {BUILTIN_FUNCTION, "int getDialogH(int dlg)", nullptr, nullptr, pi2629, nullptr, nullptr},  // 2745
+    {BUILTIN_FUNCTION, "int setItemXY(int dlg,int item,int x,int y)", nullptr, nullptr, pi2630, nullptr, nullptr},  // 2746
+    {BUILTIN_FUNCTION, "int setItemWH(int dlg,int item,int w,int h)", nullptr, nullptr, pi2631, nullptr, nullptr},  // 2747
+    {BUILTIN_FUNCTION, "int getItemX(int dlg,int item)", nullptr, nullptr, pi2632, nullptr, nullptr},  // 2748
+    {BUILTIN_FUNCTION, "int getItemY(int dlg,int item)", nullptr, nullptr, pi2633, nullptr, nullptr},  // 2749
+    {BUILTIN_FUNCTION, "int getItemW(int dlg,int item)", nullptr, nullptr, pi2634, nullptr, nullptr},  // 2750
+    {BUILTIN_FUNCTION, "int getItemH(int dlg,int item)", nullptr, nullptr, pi2635, nullptr, nullptr},  // 2751
+    {BUILTIN_FUNCTION, "int newStaticText(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2636, nullptr, nullptr},  // 2752
+    {BUILTIN_FUNCTION, "int setLabel(int dlg,int item,char * txt)", nullptr, nullptr, pi2637, nullptr, nullptr},  // 2753
+    {BUILTIN_FUNCTION, "int newStaticBox(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2638, nullptr, nullptr},  // 2754
+    {BUILTIN_FUNCTION, "int newButton(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2639, nullptr, nullptr},  // 2755
+    {BUILTIN_FUNCTION, "int newTextCtrl(int dlg,int id,char * txt,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2640, nullptr, nullptr},  // 2756
+    {BUILTIN_FUNCTION, "int getTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2641, nullptr, nullptr},  // 2757
+    {BUILTIN_FUNCTION, "int setTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2642, nullptr, nullptr},  // 2758
+    {BUILTIN_FUNCTION, "int addTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2643, nullptr, nullptr},  // 2759
+    {BUILTIN_FUNCTION, "int resetTextCtrl(int dlg,int item)", nullptr, nullptr, pi2644, nullptr, nullptr},  // 2760
+    {BUILTIN_FUNCTION, "int newCheckBox(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2645, nullptr, nullptr},  // 2761
+    {BUILTIN_FUNCTION, "int setCheckBoxState(int dlg,int item,int value)", nullptr, nullptr, pi2646, nullptr, nullptr},  // 2762
+    {BUILTIN_FUNCTION, "int getCheckBoxState(int dlg,int item)", nullptr, nullptr, pi2647, nullptr, nullptr},  // 2763
+    {BUILTIN_FUNCTION, "int newBitmap(int dlg,int x,int y,int w,int h)", nullptr, nullptr, pi2648, nullptr, nullptr},  // 2764
+    {BUILTIN_FUNCTION, "int getBitmapRelativeX(int dlg,int item)", nullptr, nullptr, pi2649, nullptr, nullptr},  // 2765
+    {BUILTIN_FUNCTION, "int getBitmapRelativeY(int dlg,int item)", nullptr, nullptr, pi2650, nullptr, nullptr},  // 2766
+    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatX(int dlg,int item)", nullptr, nullptr, nullptr, pf2651, nullptr},  // 2767
+    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatY(int dlg,int item)", nullptr, nullptr, nullptr, pf2652, nullptr},  // 2768
+    {BUILTIN_FUNCTION, "int setBitmapSecondary(int dlg,int item,int nt)", nullptr, nullptr, pi2653, nullptr, nullptr},  // 2769
+    {BUILTIN_FUNCTION, "int setBitmapImage(int dlg,int item,char * rawname,int w,int h)", nullptr, nullptr, pi2654, nullptr, nullptr},  // 2770
+    {BUILTIN_FUNCTION, "int setBitmapTexture(int dlg,int item,int nt)", nullptr, nullptr, pi2655, nullptr, nullptr},  // 2771
+    {BUILTIN_FUNCTION, "int setBitmapBump(int dlg,int item,int nt)", nullptr, nullptr, pi2656, nullptr, nullptr},  // 2772
+    {BUILTIN_FUNCTION, "int setBitmapFile(int dlg,int item,char *filename)", nullptr, nullptr, pi2657, nullptr, nullptr},  // 2773
+    {BUILTIN_FUNCTION, "int newSlider(int dlg,int id,int value,int a,int b,int x,int y,int w,int h)", nullptr, nullptr, pi2658, nullptr, nullptr},  // 2774
+    {BUILTIN_FUNCTION, "int setSliderValue(int dlg,int item,int value)", nullptr, nullptr, pi2659, nullptr, nullptr},  // 2775
+    {BUILTIN_FUNCTION, "int getSliderValue(int dlg,int item)", nullptr, nullptr, pi2660, nullptr, nullptr},  // 2776
+    {BUILTIN_FUNCTION, "int newGauge(int dlg,int id,int range,int x,int y,int w,int h)", nullptr, nullptr, pi2661, nullptr, nullptr},  // 2777
+    {BUILTIN_FUNCTION, "int setGaugeValue(int dlg,int item,int value)", nullptr, nullptr, pi2662, nullptr, nullptr},  // 2778
+    {BUILTIN_FUNCTION, "int getGaugeValue(int dlg,int item)", nullptr, nullptr, pi2663, nullptr, nullptr},  // 2779
+    {BUILTIN_FUNCTION, "int getGaugeRange(int dlg,int item)", nullptr, nullptr, pi2664, nullptr, nullptr},  // 2780
+    {BUILTIN_FUNCTION, "int newFileCtrl(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2665, nullptr, nullptr},  // 2781
+    {BUILTIN_FUNCTION, "int setWildCard(int dlg,int item,char * str)", nullptr, nullptr, pi2666, nullptr, nullptr},  // 2782
+    {BUILTIN_FUNCTION, "int setDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2667, nullptr, nullptr},  // 2783
+    {BUILTIN_FUNCTION, "int setDirectoryModels(int dlg,int item)", nullptr, nullptr, pi2668, nullptr, nullptr},  // 2784
+    {BUILTIN_FUNCTION, "int setDirectoryTextures(int dlg,int item)", nullptr, nullptr, pi2669, nullptr, nullptr},  // 2785
+    {BUILTIN_FUNCTION, "int setDirectoryYUB(int dlg,int item)", nullptr, nullptr, pi2670, nullptr, nullptr},  // 2786
+    {BUILTIN_FUNCTION, "int getDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2671, nullptr, nullptr},  // 2787
+    {BUILTIN_FUNCTION, "int getFilename(int dlg,int item,char * str)", nullptr, nullptr, pi2672, nullptr, nullptr},  // 2788
+    {BUILTIN_FUNCTION, "int getFileCtrlNumber(int dlg,int item)", nullptr, nullptr, pi2673, nullptr, nullptr},  // 2789
+    {BUILTIN_FUNCTION, "int getFileCtrlItem(int dlg,int item,int n,char * str)", nullptr, nullptr, pi2674, nullptr, nullptr},  // 2790
+    {BUILTIN_FUNCTION, "int newListBox(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2675, nullptr, nullptr},  // 2791
+    {BUILTIN_FUNCTION, "int clearList(int dlg,int item)", nullptr, nullptr, pi2676, nullptr, nullptr},  // 2792
+    {BUILTIN_FUNCTION, "int setListItem(int dlg,int item,char *str)", nullptr, nullptr, pi2677, nullptr, nullptr},  // 2793
+    {BUILTIN_FUNCTION, "int getListItemNumber(int dlg,int item)", nullptr, nullptr, pi2678, nullptr, nullptr},  // 2794
+    {BUILTIN_FUNCTION, "int getListItem(int dlg,int item,int n,char *str)", nullptr, nullptr, pi2679, nullptr, nullptr},  // 2795
+    {BUILTIN_FUNCTION, "int getListItemSel(int dlg,int item,char *str)", nullptr, nullptr, pi2680, nullptr, nullptr},  // 2796
+    {BUILTIN_FUNCTION, "int setListSelection(int dlg,int item,int n,int value)", nullptr, nullptr, pi2681, nullptr, nullptr},  // 2797
+    {BUILTIN_FUNCTION, "int getListSelection(int dlg,int item,int n)", nullptr, nullptr, pi2682, nullptr, nullptr},  // 2798
+    {BUILTIN_FUNCTION, "int setListItemSelected(int dlg,int item,int sel)", nullptr, nullptr, pi2683, nullptr, nullptr},  // 2799
+    {BUILTIN_FUNCTION, "int getListItemSelected(int dlg,int item)", nullptr, nullptr, pi2684, nullptr, nullptr},  // 2800
+    {BUILTIN_FUNCTION, "int drawSingleDialog(int dlg,int active)", nullptr, nullptr, pi2685, nullptr, nullptr},  // 2801
+    {BUILTIN_FUNCTION, "int isActivatedContextMenu()", nullptr, nullptr, pi2686, nullptr, nullptr},  // 2802
+    {BUILTIN_FUNCTION, "int isContextMenuDrawn()", nullptr, nullptr, pi2687, nullptr, nullptr},  // 2803
+    {BUILTIN_FUNCTION, "int isADialogDrawn()", nullptr, nullptr, pi2688, nullptr, nullptr},  // 2804
+    {BUILTIN_FUNCTION, "int isAFile(char *fname)", nullptr, nullptr, pi2689, nullptr, nullptr},  // 2805
+    {BUILTIN_FUNCTION, "int freeKeyboard()", nullptr, nullptr, pi2690, nullptr, nullptr},  // 2806
+    {BUILTIN_FUNCTION, "int getDirectoryFromPath(char *fname,char *dir)", nullptr, nullptr, pi2691, nullptr, nullptr},  // 2807
+    {BUILTIN_FUNCTION, "int getFileFromPath(char *fname,char *file)", nullptr, nullptr, pi2692, nullptr, nullptr},  // 2808
+    {BUILTIN_FUNCTION, "float RGBToValue(float r,float g,float b,float a)", nullptr, nullptr, nullptr, pf2693, nullptr},  // 2809
+    {BUILTIN_FUNCTION, "int ValueToRGB(...)", nullptr, nullptr, pi2694, nullptr, nullptr},  // 2810
+    {BUILTIN_FUNCTION, "float RGBToValue16(float r,float g)", nullptr, nullptr, nullptr, pf2695, nullptr},  // 2811
+    {BUILTIN_FUNCTION, "int Value16ToRGB(...)", nullptr, nullptr, pi2696, nullptr, nullptr},  // 2812
+    {BUILTIN_FUNCTION, "int quaternionId(...)", nullptr, nullptr, pi2697, nullptr, nullptr},  // 2813
+    {BUILTIN_FUNCTION, "int matrixFromQuaternion(...)", nullptr, nullptr, pi2698, nullptr, nullptr},  // 2814
+    {BUILTIN_FUNCTION, "int quaternionSlerp(...)", nullptr, nullptr, pi2699, nullptr, nullptr},  // 2815
+    {BUILTIN_FUNCTION, "int eulersFromQuaternion(...)", nullptr, nullptr, pi2700, nullptr, nullptr},  // 2816
+    {BUILTIN_FUNCTION, "int eulersFromQuaternionDegrees(...)", nullptr, nullptr, pi2701, nullptr, nullptr},  // 2817
+    {BUILTIN_FUNCTION, "int quaternionFromEulers(...)", nullptr, nullptr, pi2702, nullptr, nullptr},  // 2818
+    {BUILTIN_FUNCTION, "int quaternionFromEulersDegrees(...)", nullptr, nullptr, pi2703, nullptr, nullptr},  // 2819
+    {BUILTIN_FUNCTION, "int quaternionFromMatrix(...)", nullptr, nullptr, pi2704, nullptr, nullptr},  // 2820
+    {BUILTIN_FUNCTION, "int quaternionInverse(...)", nullptr, nullptr, pi2705, nullptr, nullptr},  // 2821
+    {BUILTIN_FUNCTION, "int quaternionConjugate(...)", nullptr, nullptr, pi2706, nullptr, nullptr},  // 2822
+    {BUILTIN_FUNCTION, "float quaternionNorm(...)", nullptr, nullptr, nullptr, pf2707, nullptr},  // 2823
+    {BUILTIN_FUNCTION, "int quaternionNormalize(...)", nullptr, nullptr, pi2708, nullptr, nullptr},  // 2824
+    {BUILTIN_FUNCTION, "int quaternionFromAxisAngle(...)", nullptr, nullptr, pi2709, nullptr, nullptr},  // 2825
+    {BUILTIN_FUNCTION, "int quaternionMul(...)", nullptr, nullptr, pi2710, nullptr, nullptr},  // 2826
+    {BUILTIN_FUNCTION, "int quaternionAdd(...)", nullptr, nullptr, pi2711, nullptr, nullptr},  // 2827
+    {BUILTIN_FUNCTION, "int quaternionSub(...)", nullptr, nullptr, pi2712, nullptr, nullptr},  // 2828
+    {BUILTIN_FUNCTION, "int quaternionDiv(...)", nullptr, nullptr, pi2713, nullptr, nullptr},  // 2829
+    {BUILTIN_FUNCTION, "float quaternionDot(...)", nullptr, nullptr, nullptr, pf2714, nullptr},  // 2830
+    {BUILTIN_FUNCTION, "int setDaylightMinDistance(float d)", nullptr, nullptr, pi2715, nullptr, nullptr},  // 2831
+    {BUILTIN_FUNCTION, "int moveStruct(...)", nullptr, nullptr, pi2716, nullptr, nullptr},  // 2832
+    {BUILTIN_FUNCTION, "int moveStructCharPtr(...)", nullptr, nullptr, pi2717, nullptr, nullptr},  // 2833
+    {BUILTIN_FUNCTION, "int memoryCopy(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2718},  // 2834
+    {BUILTIN_FUNCTION, "int memoryCopyOffset(char *dest,int destofs,char *src,int srcofs,int nb)", nullptr, nullptr, nullptr, nullptr, pc2719},  // 2835
+    {BUILTIN_FUNCTION, "int memoryAdd(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2720},  // 2836
+    {BUILTIN_FUNCTION, "int memoryMul(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2721},  // 2837
+    {BUILTIN_FUNCTION, "int memorySub(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2722},  // 2838
+    {BUILTIN_FUNCTION, "int memoryZero(char *dest,int nb)", nullptr, nullptr, nullptr, nullptr, pc2723},  // 2839
+    {BUILTIN_FUNCTION, "int memorySet(char *dest,int value,int nb)", nullptr, nullptr, nullptr, nullptr, pc2724},  // 2840
+    {BUILTIN_FUNCTION, "int sizeof(char *svar)", nullptr, nullptr, pi2725, nullptr, nullptr},  // 2841
+    {BUILTIN_FUNCTION, "int getCodeError(char *err)", nullptr, nullptr, pi2726, nullptr, nullptr},  // 2842
+    {BUILTIN_FUNCTION, "int compileCode(char *name,char *params,char *code)", nullptr, nullptr, pi2727, nullptr, nullptr},  // 2843
+    {BUILTIN_FUNCTION, "int executeCode(...)", nullptr, nullptr, pi2728, nullptr, nullptr},  // 2844
+    {BUILTIN_FUNCTION, "int executeCodeFloat(...)", nullptr, nullptr, nullptr, pf2729, nullptr},  // 2845
+    {BUILTIN_FUNCTION, "int executeFunc(...)", nullptr, nullptr, pi2730, nullptr, nullptr},  // 2846
+    {BUILTIN_FUNCTION, "int executeFuncFloat(...)", nullptr, nullptr, nullptr, pf2731, nullptr},  // 2847
+    {BUILTIN_FUNCTION, "int deleteFunc(char *funcname)", nullptr, nullptr, pi2732, nullptr, nullptr},  // 2848
+    {BUILTIN_FUNCTION, "int loadImage(int n,char *fname)", nullptr, nullptr, pi2733, nullptr, nullptr},  // 2849
+    {BUILTIN_FUNCTION, "int loadImageMem(int n,char *ext,char *svar,int len)", nullptr, nullptr, pi2734, nullptr, nullptr},  // 2850
+    {BUILTIN_FUNCTION, "int valueImageW(int n)", nullptr, nullptr, pi2735, nullptr, nullptr},  // 2851
+    {BUILTIN_FUNCTION, "int valueImageH(int n)", nullptr, nullptr, pi2736, nullptr, nullptr},  // 2852
+    {BUILTIN_FUNCTION, "int typeImage(int n)", nullptr, nullptr, pi2737, nullptr, nullptr},  // 2853
+    {BUILTIN_FUNCTION, "int freeImage(int n)", nullptr, nullptr, pi2738, nullptr, nullptr},  // 2854
+    {BUILTIN_FUNCTION, "int copyImage(int n,char *destname)", nullptr, nullptr, pi2739, nullptr, nullptr},  // 2855
+    {BUILTIN_FUNCTION, "int copyToImage(int n,char *svar,int w,int h,int bw)", nullptr, nullptr, pi2740, nullptr, nullptr},  // 2856
+    {BUILTIN_FUNCTION, "int saveImage(int n,char *filename)", nullptr, nullptr, pi2741, nullptr, nullptr},  // 2857
+    {BUILTIN_FUNCTION, "int savePNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2742, nullptr, nullptr},  // 2858
+    {BUILTIN_FUNCTION, "int saveGrayPNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2743, nullptr, nullptr},  // 2859
+    {BUILTIN_FUNCTION, "int saveTGA(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2744, nullptr, nullptr},  // 2860
+    {BUILTIN_FUNCTION, "int getImageGray(int num,int x,int y)", nullptr, nullptr, pi2745, nullptr, nullptr},  // 2861
+    {BUILTIN_FUNCTION, "int getImageR(int num,int x,int y)", nullptr, nullptr, pi2746, nullptr, nullptr},  // 2862
+    {BUILTIN_FUNCTION, "int getImageG(int num,int x,int y)", nullptr, nullptr, pi2747, nullptr, nullptr},  // 2863
+    {BUILTIN_FUNCTION, "int getImageB(int num,int x,int y)", nullptr, nullptr, pi2748, nullptr, nullptr},  // 2864
+    {BUILTIN_FUNCTION, "int getImageA(int num,int x,int y)", nullptr, nullptr, pi2749, nullptr, nullptr},  // 2865
+    {BUILTIN_FUNCTION, "int yubLoadHeader(char *filename,int img,char *svar)", nullptr, nullptr, pi2750, nullptr, nullptr},  // 2866
+    {BUILTIN_FUNCTION, "int yubLoadHeaderFullPath(char *filename,int img,char *svar)", nullptr, nullptr, pi2751, nullptr, nullptr},  // 2867
+    {BUILTIN_FUNCTION, "int getQuenmarlDir(char *dir)", nullptr, nullptr, pi2752, nullptr, nullptr},  // 2868
+    {BUILTIN_FUNCTION, "int textureImage(int n,int nt)", nullptr, nullptr, pi2753, nullptr, nullptr},  // 2869
+    {BUILTIN_FUNCTION, "int loadImageTextureMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2754, nullptr, nullptr},  // 2870
+    {BUILTIN_FUNCTION, "int loadImageBumpMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2755, nullptr, nullptr},  // 2871
+    {BUILTIN_FUNCTION, "int loadImageNormalsMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2756, nullptr, nullptr},  // 2872
+    {BUILTIN_FUNCTION, "int loadImageTexture(int nt,char *filename)", nullptr, nullptr, pi2757, nullptr, nullptr},  // 2873
+    {BUILTIN_FUNCTION, "int loadImageBump(int nt,char *filename)", nullptr, nullptr, pi2758, nullptr, nullptr},  // 2874
+    {BUILTIN_FUNCTION, "int loadImageNormals(int nt,char *filename)", nullptr, nullptr, pi2759, nullptr, nullptr},  // 2875
+    {BUILTIN_FUNCTION, "int intersectionSegment(float ax1,float ay1,float ax2,float ay2,float bx1,float by1,float bx2,float by2)", nullptr, nullptr, pi2760, nullptr, nullptr},  // 2876
+    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointX()", nullptr, nullptr, nullptr, pf2761, nullptr},  // 2877
+    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointY()", nullptr, nullptr, nullptr, pf2762, nullptr},  // 2878
+    {BUILTIN_FUNCTION, "int drawCircle(float x,float y,float R,float r,float g,float b)", nullptr, nullptr, pi2763, nullptr, nullptr},  // 2879
+    {BUILTIN_FUNCTION, "int drawCircleSolid(float x,float y,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2764, nullptr, nullptr},  // 2880
+    {BUILTIN_FUNCTION, "int drawLineStrengthTexture(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2765, nullptr, nullptr},  // 2881
+    {BUILTIN_FUNCTION, "int drawLineStrengthTextureCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2766, nullptr, nullptr},  // 2882
+    {BUILTIN_FUNCTION, "int drawLineStrengthTextureR(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2767, nullptr, nullptr},  // 2883
+    {BUILTIN_FUNCTION, "int drawLineStrengthTextureRCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2768, nullptr, nullptr},  // 2884
+    {BUILTIN_FUNCTION, "int drawLineStrength(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2769, nullptr, nullptr},  // 2885
+    {BUILTIN_FUNCTION, "int drawLineStrengthTwo(float x1,float y1,float x2,float y2,float R,float R2,float r,float g,float b,float a)", nullptr, nullptr, pi2770, nullptr, nullptr},  // 2886
+    {BUILTIN_FUNCTION, "int patternRegister(char * sstart,char *send)", nullptr, nullptr, pi2771, nullptr, nullptr},  // 2887
+    {BUILTIN_FUNCTION, "int patternCalculate(int num,int nb)", nullptr, nullptr, pi2772, nullptr, nullptr},  // 2888
+    {BUILTIN_FUNCTION, "int patternCompare(int num,int nb)", nullptr, nullptr, pi2773, nullptr, nullptr},  // 2889
+    {BUILTIN_FUNCTION, "int patternCompareAlphaNum(int nb,char * s)", nullptr, nullptr, pi2774, nullptr, nullptr},  // 2890
+    {BUILTIN_FUNCTION, "int patternCompareFormattedAlphaNum(int nb,char * s,char * fmt)", nullptr, nullptr, pi2775, nullptr, nullptr},  // 2891
+    {BUILTIN_FUNCTION, "int patternDeleteLastSymbol(int nb)", nullptr, nullptr, pi2776, nullptr, nullptr},  // 2892
+    {BUILTIN_FUNCTION, "int patternAlphaNumSingleStart(int nb,int key)", nullptr, nullptr, pi2777, nullptr, nullptr},  // 2893
+    {BUILTIN_FUNCTION, "int patternAlphaNumSingleEnd(int nb,int key)", nullptr, nullptr, pi2778, nullptr, nullptr},  // 2894
+    {BUILTIN_FUNCTION, "int patternAlphaNumProba(int onoff)", nullptr, nullptr, pi2779, nullptr, nullptr},  // 2895
+    {BUILTIN_FUNCTION, "int patternGet(int num,char *s)", nullptr, nullptr, pi2780, nullptr, nullptr},  // 2896
+    {BUILTIN_FUNCTION, "int patternDrawlines()", nullptr, nullptr, pi2781, nullptr, nullptr},  // 2897
+    {BUILTIN_FUNCTION, "int patternHasIntersections(int nb)", nullptr, nullptr, pi2782, nullptr, nullptr},  // 2898
+    {BUILTIN_FUNCTION, "int patternSetAffect(int n,int val)", nullptr, nullptr, pi2783, nullptr, nullptr},  // 2899
+    {BUILTIN_FUNCTION, "int patternGetAffect(int n)", nullptr, nullptr, pi2784, nullptr, nullptr},  // 2900
+    {BUILTIN_FUNCTION, "int patternSetNumbers()", nullptr, nullptr, pi2785, nullptr, nullptr},  // 2901
+    {BUILTIN_FUNCTION, "int patternSaveShape(int nb,int num,int aff)", nullptr, nullptr, pi2786, nullptr, nullptr},  // 2902
+    {BUILTIN_FUNCTION, "int patternSetting(int val)", nullptr, nullptr, pi2787, nullptr, nullptr},  // 2903
+    {BUILTIN_FUNCTION, "int strFill(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2788, nullptr, nullptr},  // 2904
+    {BUILTIN_FUNCTION, "int strMask(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2789, nullptr, nullptr},  // 2905
+    {BUILTIN_FUNCTION, "int strFillDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2790, nullptr, nullptr},  // 2906
+    {BUILTIN_FUNCTION, "int strMaskDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2791, nullptr, nullptr},  // 2907
+    {BUILTIN_FUNCTION, "int strSetFormattedString(char * _array,char * _str,int size)", nullptr, nullptr, nullptr, nullptr, pc2792},  // 2908
+    {BUILTIN_FUNCTION, "int strSetFormattedStringChar(char * _array,char * _str,int size,int c)", nullptr, nullptr, nullptr, nullptr, pc2793},  // 2909
+    {BUILTIN_FUNCTION, "int strGetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2794},  // 2910
+    {BUILTIN_FUNCTION, "int strSetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2795},  // 2911
+    {BUILTIN_FUNCTION, "int strGetNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2796},  // 2912
+    {BUILTIN_FUNCTION, "int strCmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2797},  // 2913
+    {BUILTIN_FUNCTION, "int strLastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, nullptr, nullptr, pc2798},  // 2914
+    {BUILTIN_FUNCTION, "int strCharString(char *_svar,int c)", nullptr, nullptr, nullptr, nullptr, pc2799},  // 2915
+    {BUILTIN_FUNCTION, "int strCleanString(char *_svar)", nullptr, nullptr, nullptr, nullptr, pc2800},  // 2916
+    {BUILTIN_FUNCTION, "int getString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2801, nullptr, nullptr},  // 2917
+    {BUILTIN_FUNCTION, "int get2Strings(char * _array,char * _str1,char * _str2,int size,int n)", nullptr, nullptr, pi2802, nullptr, nullptr},  // 2918
+    {BUILTIN_FUNCTION, "int get3Strings(char * _array,char * _str1,char * _str2,char * _str3,int size,int n)", nullptr, nullptr, pi2803, nullptr, nullptr},  // 2919
+    {BUILTIN_FUNCTION, "int get4Strings(char * _array,char * _str1,char * _str2,char * _str3,char * _str4,int size,int n)", nullptr, nullptr, pi2804, nullptr, nullptr},  // 2920
+    {BUILTIN_FUNCTION, "int setString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2805, nullptr, nullptr},  // 2921
+    {BUILTIN_FUNCTION, "int getNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2806, nullptr, nullptr},  // 2922
+    {BUILTIN_FUNCTION, "int cmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2807, nullptr, nullptr},  // 2923
+    {BUILTIN_FUNCTION, "int lastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, pi2808, nullptr, nullptr},  // 2924
+    {BUILTIN_FUNCTION, "int charString(char *_svar,int c)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2925
+    {BUILTIN_FUNCTION, "int upChar(int c)", nullptr, nullptr, pi2810, nullptr, nullptr},  // 2926
+    {BUILTIN_FUNCTION, "int downChar(int c)", nullptr, nullptr, pi2811, nullptr, nullptr},  // 2927
+    {BUILTIN_FUNCTION, "int strChar(char *_s,int c)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2928
+    {BUILTIN_FUNCTION, "int strCopyOffset(char *_dest,char *_src,int ofs)", nullptr, nullptr, pi2812, nullptr, nullptr},  // 2929
     {BUILTIN_FUNCTION, "int cleanString(char *_s)", nullptr, nullptr, pi633, nullptr, nullptr},  // 2930
-    {BUILTIN_FUNCTION, "int evalIntString(char *_exp)", nullptr, nullptr, pi2814, nullptr, nullptr},  // 2931
-    {BUILTIN_FUNCTION, "float evalFloatString(char *_exp)", nullptr, nullptr, nullptr, pf2815, nullptr},  // 2932
-    {BUILTIN_FUNCTION, "int evalBoolString(char *_exp)", nullptr, nullptr, pi2816, nullptr, nullptr},  // 2933
-    {BUILTIN_FUNCTION, "int evalBoolStringBasic(char *_exp)", nullptr, nullptr, pi2817, nullptr, nullptr},  // 2934
-    {BUILTIN_FUNCTION, "int inIntArray(int value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2818},  // 2935
-    {BUILTIN_FUNCTION, "int inFloatArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2819},  // 2936
-    {BUILTIN_FUNCTION, "int inFloatApproxArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2820},  // 2937
-    {BUILTIN_FUNCTION, "int strscan(...)", nullptr, nullptr, pi2821, nullptr, nullptr},  // 2938
-    {BUILTIN_FUNCTION, "int AstarSolve(vector start,vector dest)", nullptr, nullptr, pi2822, nullptr, nullptr},  // 2939
-    {BUILTIN_FUNCTION, "int AstarRegisterPoint(float x,float y,float z)", nullptr, nullptr, pi2823, nullptr, nullptr},  // 2940
-    {BUILTIN_FUNCTION, "int AstarRegisterPointV(vector v)", nullptr, nullptr, pi2824, nullptr, nullptr},  // 2941
-    {BUILTIN_FUNCTION, "int AstarClearPoints()", nullptr, nullptr, pi2825, nullptr, nullptr},  // 2942
-    {BUILTIN_FUNCTION, "int AstarRegisterLink(int a,int b)", nullptr, nullptr, pi2826, nullptr, nullptr},  // 2943
-    {BUILTIN_FUNCTION, "int AstarClearLinks()", nullptr, nullptr, pi2827, nullptr, nullptr},  // 2944
-    {BUILTIN_FUNCTION, "int AstarClosest(vector p)", nullptr, nullptr, pi2828, nullptr, nullptr},  // 2945
-    {BUILTIN_FUNCTION, "int AstarLinkA(int n)", nullptr, nullptr, pi2829, nullptr, nullptr},  // 2946
-    {BUILTIN_FUNCTION, "int AstarLinkB(int n)", nullptr, nullptr, pi2830, nullptr, nullptr},  // 2947
-    {BUILTIN_FUNCTION, "int AstarGetPoint(int n,vector v)", nullptr, nullptr, pi2831, nullptr, nullptr},  // 2948
-    {BUILTIN_FUNCTION, "int AstarNbPoints()", nullptr, nullptr, pi2832, nullptr, nullptr},  // 2949
-    {BUILTIN_FUNCTION, "int AstarNbLinks()", nullptr, nullptr, pi2833, nullptr, nullptr},  // 2950
-    {BUILTIN_FUNCTION, "int AstarNormalize()", nullptr, nullptr, pi2834, nullptr, nullptr},  // 2951
-    {BUILTIN_FUNCTION, "int AstarNormalizeCoef(int prm)", nullptr, nullptr, pi2835, nullptr, nullptr},  // 2952
-    {BUILTIN_FUNCTION, "int AstarPushBank(int bank)", nullptr, nullptr, pi2836, nullptr, nullptr},  // 2953
-    {BUILTIN_FUNCTION, "int AstarPopBank(int bank)", nullptr, nullptr, pi2837, nullptr, nullptr},  // 2954
+    {BUILTIN_FUNCTION, "int evalIntString(char *_exp)", nullptr, nullptr, pi2813, nullptr, nullptr},  // 2931
+    {BUILTIN_FUNCTION, "float evalFloatString(char *_exp)", nullptr, nullptr, nullptr, pf2814, nullptr},  // 2932
+    {BUILTIN_FUNCTION, "int evalBoolString(char *_exp)", nullptr, nullptr, pi2815, nullptr, nullptr},  // 2933
+    {BUILTIN_FUNCTION, "int evalBoolStringBasic(char *_exp)", nullptr, nullptr, pi2816, nullptr, nullptr},  // 2934
+    {BUILTIN_FUNCTION, "int inIntArray(int value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2817},  // 2935
+    {BUILTIN_FUNCTION, "int inFloatArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2818},  // 2936
+    {BUILTIN_FUNCTION, "int inFloatApproxArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2819},  // 2937
+    {BUILTIN_FUNCTION, "int strscan(...)", nullptr, nullptr, pi2820, nullptr, nullptr},  // 2938
+    {BUILTIN_FUNCTION, "int AstarSolve(vector start,vector dest)", nullptr, nullptr, pi2821, nullptr, nullptr},  // 2939
+    {BUILTIN_FUNCTION, "int AstarRegisterPoint(float x,float y,float z)", nullptr, nullptr, pi2822, nullptr, nullptr},  // 2940
+    {BUILTIN_FUNCTION, "int AstarRegisterPointV(vector v)", nullptr, nullptr, pi2823, nullptr, nullptr},  // 2941
+    {BUILTIN_FUNCTION, "int AstarClearPoints()", nullptr, nullptr, pi2824, nullptr, nullptr},  // 2942
+    {BUILTIN_FUNCTION, "int AstarRegisterLink(int a,int b)", nullptr, nullptr, pi2825, nullptr, nullptr},  // 2943
+    {BUILTIN_FUNCTION, "int AstarClearLinks()", nullptr, nullptr, pi2826, nullptr, nullptr},  // 2944
+    {BUILTIN_FUNCTION, "int AstarClosest(vector p)", nullptr, nullptr, pi2827, nullptr, nullptr},  // 2945
+    {BUILTIN_FUNCTION, "int AstarLinkA(int n)", nullptr, nullptr, pi2828, nullptr, nullptr},  // 2946
+    {BUILTIN_FUNCTION, "int AstarLinkB(int n)", nullptr, nullptr, pi2829, nullptr, nullptr},  // 2947
+    {BUILTIN_FUNCTION, "int AstarGetPoint(int n,vector v)", nullptr, nullptr, pi2830, nullptr, nullptr},  // 2948
+    {BUILTIN_FUNCTION, "int AstarNbPoints()", nullptr, nullptr, pi2831, nullptr, nullptr},  // 2949
+    {BUILTIN_FUNCTION, "int AstarNbLinks()", nullptr, nullptr, pi2832, nullptr, nullptr},  // 2950
+    {BUILTIN_FUNCTION, "int AstarNormalize()", nullptr, nullptr, pi2833, nullptr, nullptr},  // 2951
+    {BUILTIN_FUNCTION, "int AstarNormalizeCoef(int prm)", nullptr, nullptr, pi2834, nullptr, nullptr},  // 2952
+    {BUILTIN_FUNCTION, "int AstarPushBank(int bank)", nullptr, nullptr, pi2835, nullptr, nullptr},  // 2953
+    {BUILTIN_FUNCTION, "int AstarPopBank(int bank)", nullptr, nullptr, pi2836, nullptr, nullptr},  // 2954
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -6319,269 +6319,269 @@ const BuiltinPendingRow builtinPendingRows[] = {
     {827, 791}, {828, 792}, {829, 793}, {830, 794}, {831, 795}, {832, 796}, {833, 797}, {834, 798},
     {835, 799}, {836, 800}, {837, 801}, {838, 802}, {839, 803}, {840, 804}, {841, 805}, {842, 806},
     {843, 807}, {844, 808}, {845, 809}, {846, 810}, {847, 811}, {848, 812}, {849, 813}, {850, 814},
-    {851, 815}, {852, 816}, {853, 817}, {854, 818}, {855, 819}, {856, 820}, {857, 821}, {858, 822},
-    {859, 823}, {860, 824}, {861, 825}, {862, 826}, {863, 827}, {864, 828}, {865, 829}, {866, 830},
-    {867, 831}, {868, 832}, {869, 833}, {870, 834}, {871, 835}, {872, 836}, {873, 837}, {874, 838},
-    {875, 839}, {876, 840}, {877, 841}, {878, 842}, {879, 843}, {880, 844}, {881, 845}, {882, 846},
-    {883, 847}, {884, 848}, {885, 849}, {886, 850}, {887, 851}, {888, 852}, {889, 853}, {890, 854},
-    {891, 855}, {892, 856}, {893, 857}, {894, 858}, {895, 859}, {896, 860}, {897, 861}, {898, 862},
-    {899, 863}, {900, 864}, {901, 865}, {902, 866}, {903, 867}, {904, 868}, {905, 869}, {906, 870},
-    {907, 871}, {908, 872}, {909, 873}, {910, 874}, {911, 875}, {912, 876}, {913, 877}, {914, 878},
-    {915, 879}, {916, 880}, {917, 881}, {918, 882}, {919, 883}, {920, 884}, {921, 885}, {922, 886},
-    {923, 887}, {924, 888}, {925, 889}, {926, 890}, {927, 891}, {928, 892}, {929, 893}, {930, 894},
-    {931, 895}, {932, 896}, {933, 897}, {934, 898}, {935, 899}, {936, 900}, {937, 901}, {938, 902},
-    {939, 903}, {940, 904}, {941, 905}, {942, 906}, {943, 907}, {944, 908}, {945, 909}, {946, 910},
-    {947, 911}, {948, 912}, {949, 913}, {950, 914}, {951, 914}, {952, 915}, {953, 916}, {954, 917},
-    {955, 918}, {956, 919}, {957, 920}, {958, 921}, {959, 922}, {960, 923}, {961, 924}, {962, 925},
-    {963, 926}, {964, 927}, {965, 928}, {966, 929}, {967, 930}, {968, 931}, {969, 932}, {970, 933},
-    {971, 934}, {972, 935}, {973, 936}, {974, 937}, {975, 938}, {976, 939}, {977, 940}, {978, 914},
-    {979, 926}, {980, 927}, {981, 928}, {982, 929}, {983, 930}, {984, 931}, {985, 932}, {986, 933},
-    {987, 941}, {988, 942}, {989, 943}, {990, 944}, {991, 945}, {992, 946}, {993, 926}, {994, 927},
-    {995, 928}, {996, 929}, {997, 930}, {998, 931}, {999, 932}, {1000, 933}, {1001, 947}, {1002, 942},
-    {1003, 948}, {1004, 949}, {1005, 950}, {1006, 951}, {1007, 952}, {1008, 953}, {1009, 954}, {1010, 955},
-    {1011, 956}, {1012, 957}, {1013, 958}, {1014, 933}, {1015, 959}, {1016, 960}, {1017, 961}, {1018, 962},
-    {1019, 963}, {1020, 964}, {1021, 965}, {1022, 966}, {1023, 967}, {1024, 968}, {1025, 969}, {1026, 970},
-    {1027, 971}, {1028, 972}, {1029, 973}, {1030, 974}, {1031, 975}, {1032, 976}, {1033, 977}, {1034, 978},
-    {1035, 979}, {1036, 980}, {1037, 981}, {1038, 982}, {1039, 983}, {1040, 984}, {1041, 985}, {1042, 986},
-    {1043, 987}, {1044, 988}, {1045, 989}, {1046, 990}, {1047, 991}, {1048, 992}, {1049, 993}, {1050, 994},
-    {1051, 995}, {1052, 996}, {1053, 997}, {1054, 998}, {1055, 999}, {1056, 1000}, {1057, 1001}, {1058, 1002},
-    {1059, 1002}, {1060, 1003}, {1061, 1004}, {1062, 1005}, {1063, 1006}, {1064, 1007}, {1065, 1008}, {1066, 1009},
-    {1067, 1010}, {1068, 1011}, {1069, 1012}, {1070, 1013}, {1071, 1014}, {1072, 1015}, {1073, 1016}, {1074, 1017},
-    {1075, 1018}, {1076, 1019}, {1077, 1020}, {1078, 1021}, {1079, 1022}, {1080, 1023}, {1081, 1024}, {1082, 1025},
-    {1083, 1026}, {1084, 1027}, {1085, 1028}, {1086, 1029}, {1087, 1030}, {1088, 1031}, {1089, 1032}, {1090, 1033},
-    {1091, 1034}, {1092, 1035}, {1093, 1036}, {1094, 1037}, {1095, 1038}, {1096, 1039}, {1097, 1040}, {1098, 1041},
-    {1099, 1042}, {1100, 1043}, {1101, 1044}, {1102, 1045}, {1103, 1046}, {1104, 1047}, {1105, 1048}, {1106, 1049},
-    {1107, 1050}, {1108, 1051}, {1109, 1052}, {1110, 1053}, {1111, 1054}, {1112, 1055}, {1113, 1056}, {1114, 1057},
-    {1115, 1058}, {1116, 1059}, {1117, 1060}, {1118, 1061}, {1119, 1062}, {1120, 1063}, {1121, 1064}, {1122, 1065},
-    {1123, 1066}, {1124, 1067}, {1125, 1068}, {1126, 1069}, {1127, 1070}, {1128, 1071}, {1129, 1072}, {1130, 1073},
-    {1131, 1074}, {1132, 1075}, {1133, 1076}, {1134, 1077}, {1135, 1078}, {1136, 1079}, {1137, 1080}, {1138, 1081},
-    {1139, 1082}, {1140, 1083}, {1141, 1084}, {1142, 1085}, {1143, 1086}, {1144, 1087}, {1145, 1088}, {1146, 1089},
-    {1147, 1090}, {1148, 1091}, {1149, 1092}, {1150, 1093}, {1151, 1094}, {1152, 1095}, {1153, 1096}, {1154, 1097},
-    {1155, 1098}, {1156, 1099}, {1157, 1100}, {1158, 1101}, {1159, 1102}, {1160, 1103}, {1161, 1104}, {1162, 1105},
-    {1163, 1106}, {1164, 1107}, {1165, 1108}, {1166, 1109}, {1167, 1110}, {1168, 1111}, {1169, 1112}, {1170, 1112},
-    {1171, 1113}, {1172, 1114}, {1173, 1115}, {1174, 1116}, {1175, 1117}, {1176, 1118}, {1177, 1119}, {1178, 1120},
-    {1179, 1121}, {1180, 1122}, {1181, 1123}, {1182, 1124}, {1183, 1125}, {1184, 1126}, {1185, 1127}, {1186, 1128},
-    {1187, 1129}, {1188, 1130}, {1189, 1131}, {1190, 1132}, {1191, 1133}, {1192, 1134}, {1193, 1135}, {1194, 1136},
-    {1195, 1137}, {1196, 1138}, {1197, 1139}, {1198, 1140}, {1199, 1141}, {1200, 1142}, {1201, 1143}, {1202, 1144},
-    {1203, 1145}, {1204, 1140}, {1205, 1141}, {1206, 1142}, {1207, 1143}, {1208, 1144}, {1209, 1145}, {1210, 1146},
-    {1211, 1147}, {1212, 1148}, {1213, 1149}, {1214, 1150}, {1215, 1151}, {1216, 1152}, {1217, 1153}, {1218, 1154},
-    {1219, 1155}, {1220, 1156}, {1221, 1157}, {1222, 1158}, {1223, 1159}, {1224, 1160}, {1225, 1161}, {1226, 1162},
-    {1227, 1163}, {1228, 1164}, {1229, 1165}, {1230, 1166}, {1231, 1167}, {1232, 1168}, {1233, 1169}, {1234, 1170},
-    {1235, 1171}, {1236, 1172}, {1237, 1173}, {1238, 1174}, {1239, 1175}, {1240, 1176}, {1241, 1177}, {1242, 1178},
-    {1243, 1179}, {1244, 1180}, {1245, 1181}, {1246, 1182}, {1247, 1183}, {1248, 1184}, {1249, 1185}, {1250, 1186},
-    {1251, 1187}, {1252, 1188}, {1253, 1189}, {1254, 1190}, {1255, 1191}, {1256, 1192}, {1257, 1193}, {1258, 1194},
-    {1259, 1195}, {1260, 1196}, {1261, 1197}, {1262, 1198}, {1263, 1199}, {1264, 1200}, {1265, 1201}, {1266, 1202},
-    {1267, 1203}, {1268, 1204}, {1269, 1205}, {1270, 1206}, {1272, 1207}, {1273, 1208}, {1274, 1209}, {1275, 1210},
-    {1276, 1211}, {1277, 1212}, {1278, 1213}, {1279, 1214}, {1280, 1215}, {1281, 1216}, {1282, 1217}, {1283, 1218},
-    {1284, 1219}, {1285, 1220}, {1286, 1221}, {1287, 1222}, {1288, 1223}, {1289, 1224}, {1290, 1225}, {1291, 1226},
-    {1292, 1227}, {1293, 1228}, {1294, 1229}, {1295, 1230}, {1296, 1231}, {1297, 1232}, {1298, 1233}, {1299, 1234},
-    {1300, 1235}, {1301, 1236}, {1302, 1237}, {1303, 1238}, {1304, 1239}, {1305, 1240}, {1306, 1241}, {1307, 1242},
-    {1308, 1243}, {1309, 1244}, {1310, 1245}, {1311, 1246}, {1312, 1247}, {1313, 1248}, {1314, 1249}, {1315, 1250},
-    {1316, 1251}, {1317, 1252}, {1318, 1253}, {1319, 1254}, {1320, 1255}, {1321, 1256}, {1322, 1257}, {1323, 1258},
-    {1324, 1259}, {1325, 1260}, {1326, 1261}, {1327, 1262}, {1328, 1263}, {1329, 1264}, {1330, 1265}, {1331, 1266},
-    {1332, 1267}, {1333, 1268}, {1334, 1269}, {1335, 1270}, {1336, 1271}, {1337, 1272}, {1338, 1273}, {1339, 1274},
-    {1340, 1275}, {1341, 1276}, {1342, 1277}, {1343, 1278}, {1344, 1279}, {1345, 1280}, {1346, 1281}, {1347, 1282},
-    {1348, 1283}, {1349, 1284}, {1350, 1285}, {1351, 1286}, {1352, 1287}, {1353, 1288}, {1354, 1289}, {1355, 1290},
-    {1356, 1291}, {1357, 1292}, {1358, 1293}, {1359, 1294}, {1360, 1295}, {1361, 1296}, {1362, 1297}, {1363, 1298},
-    {1364, 1299}, {1365, 1300}, {1366, 1301}, {1367, 1302}, {1368, 1303}, {1369, 1304}, {1370, 1305}, {1371, 1306},
-    {1372, 1307}, {1373, 1308}, {1374, 1309}, {1375, 1310}, {1376, 1311}, {1377, 1312}, {1378, 1312}, {1379, 1313},
-    {1380, 1314}, {1381, 1315}, {1382, 1316}, {1383, 1317}, {1384, 1318}, {1385, 1319}, {1386, 1320}, {1387, 1321},
-    {1388, 1322}, {1389, 1323}, {1390, 1324}, {1391, 1325}, {1392, 1326}, {1393, 1327}, {1394, 1328}, {1395, 1329},
-    {1396, 1330}, {1397, 1331}, {1398, 1332}, {1399, 1333}, {1400, 1334}, {1401, 1335}, {1402, 1336}, {1403, 1337},
-    {1404, 1338}, {1405, 1339}, {1406, 1340}, {1407, 1341}, {1408, 1342}, {1409, 1343}, {1410, 1344}, {1411, 1345},
-    {1412, 1346}, {1413, 1347}, {1414, 1348}, {1415, 1349}, {1416, 1350}, {1417, 1351}, {1418, 1352}, {1419, 1353},
-    {1420, 1354}, {1421, 1355}, {1422, 1356}, {1423, 1357}, {1424, 1358}, {1425, 1359}, {1426, 1360}, {1427, 1361},
-    {1428, 1362}, {1429, 1363}, {1430, 1364}, {1431, 1365}, {1432, 1366}, {1433, 1367}, {1434, 1368}, {1435, 1369},
-    {1436, 1370}, {1437, 1371}, {1438, 1372}, {1439, 1373}, {1440, 1374}, {1441, 1375}, {1442, 1376}, {1443, 1377},
-    {1444, 1378}, {1445, 1379}, {1446, 1380}, {1447, 1381}, {1448, 1382}, {1449, 1383}, {1450, 1384}, {1451, 1385},
-    {1452, 1386}, {1453, 1387}, {1454, 1388}, {1455, 1389}, {1456, 1390}, {1457, 1391}, {1458, 1392}, {1460, 1393},
-    {1461, 1393}, {1462, 1394}, {1463, 1395}, {1464, 1396}, {1465, 1397}, {1466, 1398}, {1467, 1399}, {1468, 1400},
-    {1469, 1401}, {1470, 1402}, {1471, 1403}, {1472, 1404}, {1473, 1405}, {1474, 1406}, {1475, 1407}, {1476, 1408},
-    {1477, 1409}, {1478, 1410}, {1479, 1411}, {1480, 1412}, {1481, 1413}, {1482, 1414}, {1483, 1415}, {1484, 1416},
-    {1485, 1417}, {1486, 1418}, {1487, 1419}, {1488, 1420}, {1489, 1421}, {1490, 1422}, {1491, 1423}, {1492, 1424},
-    {1493, 1425}, {1494, 1426}, {1495, 1427}, {1496, 1428}, {1497, 1429}, {1498, 1430}, {1499, 1431}, {1500, 1431},
-    {1501, 1432}, {1502, 1433}, {1503, 1434}, {1504, 1435}, {1505, 1436}, {1506, 1437}, {1507, 1438}, {1508, 1439},
-    {1509, 1440}, {1510, 1441}, {1511, 1442}, {1512, 1443}, {1513, 1444}, {1514, 1445}, {1515, 1446}, {1516, 1447},
-    {1517, 1448}, {1518, 1449}, {1519, 1450}, {1520, 1451}, {1521, 1452}, {1522, 1453}, {1523, 1454}, {1524, 1455},
-    {1525, 1456}, {1526, 1457}, {1527, 1458}, {1528, 1459}, {1529, 1460}, {1530, 1461}, {1531, 1462}, {1532, 1463},
-    {1533, 1464}, {1534, 1465}, {1535, 1466}, {1536, 1467}, {1537, 1468}, {1538, 1469}, {1539, 1470}, {1540, 1471},
-    {1541, 1472}, {1542, 1473}, {1543, 1474}, {1544, 1475}, {1545, 1476}, {1546, 1477}, {1547, 1478}, {1548, 1479},
-    {1549, 1480}, {1550, 1481}, {1551, 1482}, {1552, 1483}, {1553, 1484}, {1554, 1485}, {1555, 1486}, {1556, 1487},
-    {1557, 1488}, {1558, 1489}, {1559, 1490}, {1560, 1491}, {1561, 1492}, {1562, 1493}, {1563, 1494}, {1564, 1495},
-    {1565, 1496}, {1566, 1497}, {1567, 1498}, {1568, 1499}, {1569, 1500}, {1570, 1501}, {1571, 1502}, {1572, 1503},
-    {1573, 1504}, {1574, 1505}, {1575, 1506}, {1576, 1507}, {1577, 1508}, {1578, 1509}, {1579, 1510}, {1580, 1511},
-    {1581, 1512}, {1582, 1513}, {1583, 1514}, {1584, 1515}, {1585, 1516}, {1586, 1517}, {1587, 1518}, {1588, 1519},
-    {1589, 1520}, {1590, 1521}, {1591, 1522}, {1592, 1523}, {1593, 1524}, {1594, 1525}, {1595, 1526}, {1596, 1527},
-    {1597, 1528}, {1598, 1529}, {1599, 1530}, {1600, 1531}, {1601, 1532}, {1602, 1533}, {1603, 1534}, {1604, 1535},
-    {1605, 1536}, {1606, 1537}, {1607, 1538}, {1608, 1539}, {1609, 1540}, {1610, 1541}, {1611, 1542}, {1612, 1543},
-    {1613, 1544}, {1614, 1545}, {1615, 1546}, {1616, 1547}, {1617, 1548}, {1618, 1549}, {1619, 1550}, {1620, 1551},
-    {1621, 1552}, {1622, 1553}, {1623, 1554}, {1624, 1555}, {1625, 1556}, {1626, 1557}, {1627, 1555}, {1628, 1558},
-    {1629, 1559}, {1630, 1560}, {1631, 1561}, {1632, 1562}, {1633, 1563}, {1634, 1564}, {1635, 1565}, {1636, 1566},
-    {1637, 1567}, {1638, 1568}, {1639, 1569}, {1640, 1570}, {1641, 1571}, {1642, 1572}, {1643, 1573}, {1644, 1574},
-    {1645, 1575}, {1646, 1575}, {1647, 1576}, {1648, 1577}, {1649, 1578}, {1650, 1579}, {1651, 1580}, {1652, 1581},
-    {1653, 1582}, {1654, 1583}, {1655, 1584}, {1656, 1585}, {1657, 1586}, {1658, 1587}, {1659, 1587}, {1660, 1588},
-    {1661, 1589}, {1662, 1590}, {1663, 1591}, {1664, 1592}, {1665, 1593}, {1666, 1594}, {1667, 1595}, {1668, 1596},
-    {1669, 1597}, {1670, 1598}, {1671, 1599}, {1672, 1600}, {1673, 1601}, {1674, 1602}, {1675, 1603}, {1676, 1604},
-    {1677, 1605}, {1678, 1606}, {1679, 1607}, {1680, 1608}, {1681, 1609}, {1682, 1610}, {1683, 1610}, {1684, 1611},
-    {1685, 1612}, {1686, 1613}, {1687, 1614}, {1688, 1615}, {1689, 1616}, {1690, 1617}, {1691, 1618}, {1692, 1619},
-    {1693, 1620}, {1694, 1621}, {1695, 1622}, {1696, 1623}, {1697, 1624}, {1698, 1625}, {1699, 1626}, {1700, 1627},
-    {1701, 1628}, {1702, 1629}, {1703, 1630}, {1704, 1631}, {1705, 1632}, {1706, 1633}, {1707, 1634}, {1708, 1635},
-    {1709, 1636}, {1710, 1637}, {1711, 1638}, {1712, 1639}, {1713, 1640}, {1714, 1641}, {1715, 1642}, {1716, 1643},
-    {1717, 1644}, {1718, 1645}, {1719, 1646}, {1720, 1647}, {1721, 1648}, {1722, 1649}, {1723, 1650}, {1724, 1651},
-    {1725, 1652}, {1726, 1653}, {1727, 1654}, {1728, 1655}, {1729, 1656}, {1730, 1657}, {1731, 1658}, {1732, 1659},
-    {1733, 1660}, {1734, 1661}, {1735, 1662}, {1736, 1663}, {1737, 1664}, {1738, 1665}, {1739, 1666}, {1740, 1667},
-    {1741, 1668}, {1742, 1669}, {1743, 1670}, {1744, 1671}, {1745, 1672}, {1746, 1673}, {1747, 1674}, {1748, 1675},
-    {1749, 1676}, {1750, 1677}, {1751, 1678}, {1752, 1679}, {1753, 1680}, {1754, 1681}, {1755, 1682}, {1756, 1683},
-    {1757, 1684}, {1758, 1685}, {1759, 1686}, {1760, 1687}, {1761, 1688}, {1762, 1689}, {1763, 1690}, {1764, 1691},
-    {1765, 1692}, {1766, 1693}, {1767, 1694}, {1768, 1695}, {1769, 1696}, {1770, 1697}, {1771, 1698}, {1772, 1699},
-    {1773, 1700}, {1774, 1701}, {1775, 1702}, {1776, 1703}, {1777, 1704}, {1778, 1705}, {1779, 1706}, {1780, 1707},
-    {1781, 1708}, {1782, 1709}, {1783, 1710}, {1784, 1711}, {1785, 1712}, {1786, 1713}, {1787, 1575}, {1788, 1575},
-    {1789, 1714}, {1790, 1715}, {1791, 1716}, {1792, 1717}, {1793, 1718}, {1794, 1719}, {1795, 1720}, {1796, 1721},
-    {1797, 1722}, {1798, 1723}, {1799, 1724}, {1800, 1725}, {1801, 1726}, {1802, 1727}, {1803, 1728}, {1804, 1729},
-    {1805, 1730}, {1806, 1731}, {1807, 1732}, {1808, 1733}, {1809, 1734}, {1810, 1735}, {1811, 1736}, {1812, 1737},
-    {1813, 1738}, {1814, 1739}, {1815, 1740}, {1816, 1741}, {1817, 1742}, {1818, 1743}, {1819, 1744}, {1820, 1745},
-    {1821, 1746}, {1822, 1747}, {1823, 1748}, {1824, 1749}, {1825, 1750}, {1826, 1751}, {1827, 1752}, {1828, 1753},
-    {1829, 1748}, {1830, 1754}, {1833, 1755}, {1835, 1756}, {1836, 1757}, {1837, 5}, {1838, 1758}, {1839, 1759},
-    {1840, 1760}, {1841, 1761}, {1842, 1762}, {1843, 1763}, {1844, 1764}, {1845, 1765}, {1846, 1766}, {1847, 1767},
-    {1848, 1768}, {1849, 1769}, {1850, 1770}, {1851, 1771}, {1852, 1772}, {1853, 1773}, {1854, 1774}, {1855, 1775},
-    {1856, 1776}, {1857, 1777}, {1859, 1778}, {1860, 1779}, {1861, 1780}, {1862, 1781}, {1863, 1782}, {1864, 1783},
-    {1865, 1784}, {1866, 1785}, {1867, 1786}, {1868, 1787}, {1869, 1788}, {1870, 1789}, {1871, 1790}, {1872, 1791},
-    {1873, 1792}, {1874, 1789}, {1875, 1793}, {1876, 1794}, {1877, 1795}, {1878, 1796}, {1879, 1797}, {1880, 1798},
-    {1881, 1799}, {1882, 1800}, {1883, 1801}, {1884, 1802}, {1885, 1803}, {1886, 1804}, {1887, 1805}, {1888, 1806},
-    {1889, 1807}, {1890, 1808}, {1891, 1809}, {1892, 1810}, {1893, 1811}, {1894, 1812}, {1895, 1813}, {1896, 1814},
-    {1897, 1815}, {1898, 1816}, {1899, 1817}, {1900, 1818}, {1901, 1817}, {1902, 1819}, {1903, 1820}, {1904, 1821},
-    {1905, 1822}, {1906, 1823}, {1907, 1824}, {1908, 1825}, {1909, 1826}, {1910, 1827}, {1911, 1828}, {1912, 1829},
-    {1913, 1830}, {1914, 1831}, {1915, 1832}, {1916, 1833}, {1917, 1834}, {1918, 1835}, {1919, 1836}, {1920, 1837},
-    {1921, 1838}, {1922, 1839}, {1923, 1840}, {1924, 1841}, {1925, 1842}, {1926, 1843}, {1927, 1844}, {1928, 1845},
-    {1930, 1846}, {1931, 1847}, {1932, 1848}, {1933, 1849}, {1934, 1849}, {1935, 1850}, {1936, 1851}, {1937, 1852},
-    {1938, 1853}, {1939, 1854}, {1940, 1855}, {1941, 1856}, {1942, 1857}, {1943, 1858}, {1944, 1859}, {1945, 1860},
-    {1946, 1861}, {1947, 1862}, {1948, 1863}, {1949, 1864}, {1950, 1865}, {1951, 1866}, {1952, 1867}, {1953, 1868},
-    {1954, 1869}, {1955, 1870}, {1956, 1871}, {1957, 1872}, {1958, 1873}, {1959, 1874}, {1960, 1875}, {1961, 1876},
-    {1962, 1877}, {1963, 1878}, {1964, 1879}, {1965, 1880}, {1966, 1881}, {1967, 1882}, {1968, 1883}, {1969, 1884},
-    {1970, 1691}, {1971, 1692}, {1972, 1885}, {1973, 1886}, {1974, 1887}, {1975, 1888}, {1976, 1889}, {1977, 1890},
-    {1978, 1891}, {1979, 1892}, {1980, 1893}, {1981, 1894}, {1982, 1895}, {1983, 1896}, {1984, 1897}, {1985, 989},
-    {1986, 1898}, {1987, 1899}, {1988, 1900}, {1989, 1901}, {1990, 1902}, {1991, 1903}, {1992, 1904}, {1993, 919},
-    {1994, 1905}, {1995, 1906}, {1996, 1907}, {1997, 1908}, {1998, 1909}, {1999, 1910}, {2000, 1911}, {2001, 1912},
-    {2002, 1913}, {2003, 1914}, {2004, 1915}, {2005, 1916}, {2006, 1917}, {2007, 1918}, {2008, 1919}, {2009, 1920},
-    {2010, 1921}, {2011, 1922}, {2012, 1923}, {2013, 1924}, {2014, 1925}, {2015, 1926}, {2016, 1927}, {2017, 1928},
-    {2018, 1929}, {2019, 1930}, {2020, 1931}, {2021, 1932}, {2022, 1933}, {2023, 1934}, {2024, 1935}, {2025, 1936},
-    {2026, 1937}, {2027, 1938}, {2028, 1939}, {2029, 1940}, {2030, 1941}, {2031, 1942}, {2032, 1943}, {2033, 1944},
-    {2034, 1945}, {2035, 1946}, {2036, 1947}, {2037, 1948}, {2038, 1949}, {2039, 1950}, {2040, 1951}, {2041, 1952},
-    {2042, 1953}, {2043, 1954}, {2044, 1955}, {2045, 1956}, {2046, 1957}, {2047, 1958}, {2048, 1959}, {2049, 1960},
-    {2050, 1961}, {2051, 1962}, {2052, 1963}, {2053, 1964}, {2054, 1965}, {2055, 1966}, {2056, 1967}, {2057, 1968},
-    {2058, 1969}, {2059, 1970}, {2060, 1971}, {2061, 1972}, {2062, 1973}, {2063, 1974}, {2064, 1975}, {2065, 1976},
-    {2066, 1977}, {2067, 1978}, {2068, 1979}, {2069, 1980}, {2070, 1981}, {2071, 1982}, {2072, 1983}, {2073, 1984},
-    {2074, 1985}, {2075, 1986}, {2076, 1987}, {2077, 1988}, {2078, 1989}, {2079, 1990}, {2080, 1991}, {2081, 1992},
-    {2082, 1993}, {2083, 1994}, {2084, 1995}, {2085, 1996}, {2086, 1997}, {2087, 1998}, {2088, 1999}, {2089, 2000},
-    {2090, 2001}, {2091, 2002}, {2092, 2003}, {2093, 1905}, {2094, 1906}, {2095, 1907}, {2096, 1908}, {2097, 2004},
-    {2098, 2005}, {2099, 2006}, {2100, 2007}, {2101, 2008}, {2102, 2009}, {2103, 2010}, {2104, 2011}, {2105, 2012},
-    {2106, 2013}, {2107, 2014}, {2108, 2015}, {2109, 2016}, {2110, 2017}, {2111, 2018}, {2112, 2019}, {2113, 2004},
-    {2114, 2005}, {2115, 2006}, {2116, 2007}, {2117, 2012}, {2118, 2013}, {2119, 2014}, {2120, 2015}, {2121, 2016},
-    {2122, 2017}, {2123, 2018}, {2124, 2019}, {2125, 2020}, {2126, 2021}, {2127, 2022}, {2128, 2023}, {2129, 2024},
-    {2130, 2025}, {2131, 2020}, {2132, 2021}, {2133, 2022}, {2134, 2023}, {2135, 2024}, {2136, 2025}, {2137, 2026},
-    {2138, 2027}, {2139, 2028}, {2140, 2029}, {2141, 2030}, {2142, 2031}, {2143, 2032}, {2144, 2033}, {2145, 2034},
-    {2146, 2035}, {2147, 2036}, {2148, 2037}, {2149, 2038}, {2150, 2039}, {2151, 2040}, {2152, 2041}, {2153, 2042},
-    {2154, 2043}, {2155, 2044}, {2156, 2045}, {2157, 2046}, {2158, 2047}, {2159, 2048}, {2160, 2049}, {2161, 2050},
-    {2162, 2051}, {2163, 2052}, {2164, 2053}, {2165, 2054}, {2166, 2055}, {2167, 2056}, {2168, 2057}, {2169, 2058},
-    {2170, 2059}, {2171, 2060}, {2172, 2061}, {2173, 2062}, {2174, 2063}, {2175, 2064}, {2176, 2065}, {2177, 2066},
-    {2178, 2067}, {2179, 2068}, {2180, 2069}, {2181, 2070}, {2182, 2071}, {2183, 2072}, {2184, 2073}, {2185, 2074},
-    {2186, 2075}, {2187, 2076}, {2188, 2077}, {2189, 2078}, {2190, 2079}, {2191, 2080}, {2192, 2081}, {2193, 2082},
-    {2194, 2083}, {2195, 2084}, {2196, 2085}, {2197, 2086}, {2198, 2087}, {2199, 2088}, {2200, 2089}, {2201, 2090},
-    {2202, 2091}, {2203, 2092}, {2204, 2093}, {2205, 2094}, {2206, 2095}, {2207, 2096}, {2208, 2097}, {2209, 2098},
-    {2210, 2099}, {2211, 2100}, {2212, 2101}, {2213, 2102}, {2214, 2103}, {2215, 2104}, {2216, 2105}, {2217, 2106},
-    {2218, 2107}, {2219, 2108}, {2220, 2109}, {2221, 2110}, {2222, 2111}, {2223, 2112}, {2224, 2113}, {2225, 2114},
-    {2226, 2115}, {2227, 2116}, {2228, 2117}, {2229, 2118}, {2230, 2119}, {2231, 2120}, {2232, 2121}, {2233, 2122},
-    {2234, 2123}, {2235, 2124}, {2236, 2125}, {2237, 2126}, {2238, 2127}, {2239, 2128}, {2240, 2129}, {2241, 2130},
-    {2242, 2131}, {2243, 2132}, {2244, 2133}, {2245, 2134}, {2246, 2135}, {2247, 2136}, {2248, 2137}, {2249, 2138},
-    {2250, 2139}, {2251, 2140}, {2252, 2141}, {2253, 2142}, {2254, 2143}, {2255, 2144}, {2256, 2145}, {2257, 2146},
-    {2258, 2147}, {2259, 2148}, {2260, 2149}, {2261, 2150}, {2262, 2151}, {2263, 2152}, {2264, 2153}, {2265, 2154},
-    {2266, 2155}, {2267, 2156}, {2268, 2157}, {2269, 2158}, {2270, 2159}, {2271, 2160}, {2272, 2161}, {2273, 2162},
-    {2274, 2163}, {2275, 2164}, {2276, 2165}, {2277, 2166}, {2278, 2167}, {2279, 2168}, {2280, 2169}, {2281, 2170},
-    {2282, 2171}, {2283, 2172}, {2284, 2173}, {2285, 2174}, {2286, 2175}, {2287, 2176}, {2288, 2177}, {2289, 2178},
-    {2290, 2179}, {2291, 2180}, {2292, 2181}, {2293, 2182}, {2294, 2183}, {2295, 2184}, {2296, 2185}, {2297, 2186},
-    {2298, 2187}, {2299, 2188}, {2300, 2189}, {2301, 2190}, {2302, 2191}, {2303, 2192}, {2304, 2193}, {2305, 2194},
-    {2306, 2195}, {2307, 2196}, {2308, 2197}, {2309, 2198}, {2310, 2199}, {2311, 2200}, {2312, 2201}, {2313, 2202},
-    {2314, 2203}, {2315, 2204}, {2316, 2205}, {2317, 2206}, {2318, 2207}, {2319, 2208}, {2320, 2209}, {2321, 2210},
-    {2322, 2211}, {2323, 2212}, {2324, 2213}, {2325, 2214}, {2326, 2215}, {2327, 2216}, {2328, 2217}, {2329, 2218},
-    {2330, 2219}, {2331, 2220}, {2332, 2221}, {2333, 2222}, {2334, 2223}, {2335, 2224}, {2336, 2225}, {2337, 2226},
-    {2338, 2227}, {2339, 2228}, {2340, 2229}, {2341, 2230}, {2342, 2231}, {2343, 2232}, {2344, 2233}, {2345, 2234},
-    {2346, 2235}, {2347, 2236}, {2348, 2237}, {2349, 2238}, {2350, 2239}, {2351, 2240}, {2352, 2241}, {2353, 2242},
-    {2354, 2243}, {2355, 2244}, {2356, 2245}, {2357, 2246}, {2358, 2247}, {2359, 2248}, {2360, 2249}, {2361, 2250},
-    {2362, 2251}, {2363, 2252}, {2364, 2253}, {2365, 2254}, {2366, 2255}, {2367, 2256}, {2368, 2257}, {2369, 2258},
-    {2370, 2259}, {2371, 2260}, {2372, 2261}, {2373, 2262}, {2374, 2263}, {2375, 2264}, {2376, 2265}, {2377, 2266},
-    {2378, 2267}, {2379, 2268}, {2380, 2269}, {2381, 2270}, {2382, 2271}, {2383, 2272}, {2384, 2273}, {2385, 2274},
-    {2386, 2275}, {2387, 2276}, {2388, 2277}, {2389, 2278}, {2390, 2279}, {2391, 2280}, {2392, 2281}, {2393, 2282},
-    {2394, 2283}, {2395, 2284}, {2396, 2285}, {2397, 2286}, {2398, 2287}, {2399, 2288}, {2400, 2289}, {2401, 2290},
-    {2402, 2291}, {2403, 2292}, {2404, 2293}, {2405, 2294}, {2406, 2295}, {2407, 2296}, {2408, 2297}, {2409, 2298},
-    {2410, 2299}, {2411, 2300}, {2412, 2301}, {2413, 2302}, {2414, 2303}, {2415, 2304}, {2416, 2305}, {2417, 2306},
-    {2418, 2307}, {2419, 2308}, {2420, 2309}, {2421, 2310}, {2422, 2311}, {2423, 2312}, {2424, 2313}, {2425, 2314},
-    {2426, 2315}, {2427, 2316}, {2428, 2317}, {2429, 2318}, {2430, 2319}, {2431, 2320}, {2432, 2321}, {2433, 2322},
-    {2434, 2323}, {2435, 2324}, {2436, 2325}, {2437, 2326}, {2438, 2327}, {2439, 2328}, {2440, 2329}, {2441, 2330},
-    {2442, 2331}, {2443, 2332}, {2444, 2333}, {2445, 2334}, {2446, 2335}, {2447, 2336}, {2448, 2337}, {2449, 2338},
-    {2450, 2339}, {2451, 2340}, {2452, 2341}, {2453, 2342}, {2454, 2343}, {2455, 2344}, {2456, 2345}, {2457, 2346},
-    {2458, 2347}, {2459, 2348}, {2460, 2349}, {2461, 2350}, {2462, 2351}, {2463, 2352}, {2464, 2353}, {2465, 2354},
-    {2466, 2355}, {2467, 2356}, {2468, 2357}, {2469, 2358}, {2470, 2359}, {2471, 2360}, {2472, 2361}, {2473, 2362},
-    {2474, 2363}, {2475, 2364}, {2476, 2365}, {2477, 2366}, {2478, 2367}, {2479, 2368}, {2480, 2369}, {2481, 2370},
-    {2482, 2371}, {2483, 2372}, {2484, 2373}, {2485, 2374}, {2486, 2375}, {2487, 2376}, {2488, 2377}, {2489, 2378},
-    {2490, 2379}, {2491, 2380}, {2492, 2381}, {2493, 2382}, {2494, 2383}, {2495, 2384}, {2496, 2385}, {2497, 2386},
-    {2498, 2387}, {2499, 2388}, {2500, 2389}, {2501, 2390}, {2502, 2391}, {2503, 2392}, {2504, 2393}, {2505, 2394},
-    {2506, 2395}, {2507, 2396}, {2508, 2397}, {2509, 2398}, {2510, 2399}, {2511, 2400}, {2512, 2401}, {2513, 2402},
-    {2514, 2403}, {2515, 2404}, {2516, 2405}, {2517, 2406}, {2518, 2407}, {2519, 2408}, {2520, 2409}, {2521, 2410},
-    {2522, 2411}, {2523, 2412}, {2524, 2413}, {2525, 2414}, {2526, 2415}, {2527, 2416}, {2528, 2417}, {2529, 2418},
-    {2530, 2419}, {2531, 2420}, {2532, 2421}, {2533, 2422}, {2534, 2423}, {2535, 2424}, {2536, 2425}, {2537, 2426},
-    {2538, 2427}, {2539, 2428}, {2540, 2429}, {2541, 2430}, {2542, 2431}, {2543, 2432}, {2544, 2433}, {2545, 2434},
-    {2546, 2435}, {2547, 2436}, {2548, 2437}, {2549, 2438}, {2550, 2439}, {2551, 2440}, {2552, 2441}, {2553, 2442},
-    {2554, 2443}, {2555, 1199}, {2556, 2444}, {2557, 2445}, {2558, 2446}, {2559, 2447}, {2560, 2448}, {2561, 2449},
-    {2562, 2450}, {2563, 2451}, {2564, 2452}, {2565, 2453}, {2566, 2454}, {2567, 2455}, {2568, 2456}, {2569, 2457},
-    {2570, 2458}, {2571, 2459}, {2572, 2460}, {2573, 2461}, {2574, 2462}, {2575, 2463}, {2576, 2464}, {2577, 2465},
-    {2578, 2466}, {2579, 2467}, {2580, 2468}, {2581, 2469}, {2582, 2470}, {2583, 2471}, {2584, 2472}, {2585, 2473},
-    {2586, 2474}, {2587, 2475}, {2588, 2476}, {2589, 2477}, {2590, 2478}, {2591, 2479}, {2592, 2480}, {2593, 2481},
-    {2594, 2482}, {2595, 2483}, {2596, 2484}, {2597, 2485}, {2598, 2486}, {2599, 2487}, {2600, 2488}, {2601, 2489},
-    {2602, 2490}, {2603, 2491}, {2604, 2492}, {2605, 2493}, {2606, 2494}, {2607, 2495}, {2608, 2496}, {2609, 2497},
-    {2610, 2498}, {2611, 2499}, {2612, 2500}, {2613, 2501}, {2614, 2502}, {2615, 92}, {2616, 93}, {2617, 2503},
-    {2618, 2504}, {2619, 2505}, {2620, 2506}, {2621, 2507}, {2622, 2508}, {2623, 2509}, {2624, 2510}, {2625, 2511},
-    {2626, 2512}, {2627, 2513}, {2628, 2514}, {2629, 2515}, {2630, 2516}, {2631, 2517}, {2632, 2518}, {2633, 2519},
-    {2634, 2520}, {2635, 2521}, {2636, 2522}, {2637, 2523}, {2638, 2524}, {2639, 2525}, {2640, 2526}, {2641, 2527},
-    {2642, 2528}, {2643, 2529}, {2644, 2530}, {2645, 2531}, {2646, 2532}, {2647, 2533}, {2648, 2534}, {2649, 2535},
-    {2650, 2536}, {2651, 2537}, {2652, 2538}, {2653, 2539}, {2654, 2540}, {2655, 2541}, {2656, 2542}, {2657, 2543},
-    {2658, 2544}, {2659, 2545}, {2660, 2546}, {2661, 2547}, {2662, 2548}, {2663, 2549}, {2664, 2550}, {2665, 2551},
-    {2666, 2552}, {2667, 2553}, {2668, 2554}, {2669, 2555}, {2670, 2556}, {2671, 2557}, {2672, 2558}, {2673, 2559},
-    {2674, 2560}, {2675, 2561}, {2676, 2562}, {2677, 2563}, {2678, 2564}, {2679, 2565}, {2680, 2566}, {2681, 2567},
-    {2682, 2568}, {2683, 2569}, {2684, 2570}, {2685, 2571}, {2686, 2572}, {2687, 2573}, {2688, 2574}, {2689, 2575},
-    {2690, 2573}, {2691, 2576}, {2692, 2577}, {2693, 2578}, {2694, 2579}, {2695, 2580}, {2696, 2581}, {2697, 2582},
-    {2698, 2583}, {2699, 2584}, {2700, 2585}, {2701, 2586}, {2702, 2587}, {2703, 2588}, {2704, 2589}, {2705, 2590},
-    {2706, 2591}, {2707, 2592}, {2708, 2593}, {2709, 2594}, {2710, 2595}, {2711, 2596}, {2712, 2597}, {2713, 2598},
-    {2714, 2599}, {2715, 2600}, {2716, 2601}, {2717, 2602}, {2718, 2603}, {2719, 2604}, {2720, 2605}, {2721, 2606},
-    {2722, 2607}, {2723, 2608}, {2724, 2609}, {2725, 2610}, {2726, 2611}, {2727, 2612}, {2728, 2613}, {2729, 2614},
-    {2730, 2615}, {2731, 2616}, {2732, 2617}, {2733, 2618}, {2734, 2619}, {2735, 2620}, {2736, 2621}, {2737, 2622},
-    {2738, 2623}, {2739, 2624}, {2740, 2625}, {2741, 2626}, {2742, 2627}, {2743, 2628}, {2744, 2629}, {2745, 2630},
-    {2746, 2631}, {2747, 2632}, {2748, 2633}, {2749, 2634}, {2750, 2635}, {2751, 2636}, {2752, 2637}, {2753, 2638},
-    {2754, 2639}, {2755, 2640}, {2756, 2641}, {2757, 2642}, {2758, 2643}, {2759, 2644}, {2760, 2645}, {2761, 2646},
-    {2762, 2647}, {2763, 2648}, {2764, 2649}, {2765, 2650}, {2766, 2651}, {2767, 2652}, {2768, 2653}, {2769, 2654},
-    {2770, 2655}, {2771, 2656}, {2772, 2657}, {2773, 2658}, {2774, 2659}, {2775, 2660}, {2776, 2661}, {2777, 2662},
-    {2778, 2663}, {2779, 2664}, {2780, 2665}, {2781, 2666}, {2782, 2667}, {2783, 2668}, {2784, 2669}, {2785, 2670},
-    {2786, 2671}, {2787, 2672}, {2788, 2673}, {2789, 2674}, {2790, 2675}, {2791, 2676}, {2792, 2677}, {2793, 2678},
-    {2794, 2679}, {2795, 2680}, {2796, 2681}, {2797, 2682}, {2798, 2683}, {2799, 2684}, {2800, 2685}, {2801, 2686},
-    {2802, 2687}, {2803, 2688}, {2804, 2689}, {2805, 2690}, {2806, 2691}, {2807, 2692}, {2808, 2693}, {2809, 2694},
-    {2810, 2695}, {2811, 2696}, {2812, 2697}, {2813, 2698}, {2814, 2699}, {2815, 2700}, {2816, 2701}, {2817, 2702},
-    {2818, 2703}, {2819, 2704}, {2820, 2705}, {2821, 2706}, {2822, 2707}, {2823, 2708}, {2824, 2709}, {2825, 2710},
-    {2826, 2711}, {2827, 2712}, {2828, 2713}, {2829, 2714}, {2830, 2715}, {2831, 2716}, {2832, 2717}, {2833, 2718},
-    {2834, 2719}, {2835, 2720}, {2836, 2721}, {2837, 2722}, {2838, 2723}, {2839, 2724}, {2840, 2725}, {2841, 2726},
-    {2842, 2727}, {2843, 2728}, {2844, 2729}, {2845, 2730}, {2846, 2731}, {2847, 2732}, {2848, 2733}, {2849, 2734},
-    {2850, 2735}, {2851, 2736}, {2852, 2737}, {2853, 2738}, {2854, 2739}, {2855, 2740}, {2856, 2741}, {2857, 2742},
-    {2858, 2743}, {2859, 2744}, {2860, 2745}, {2861, 2746}, {2862, 2747}, {2863, 2748}, {2864, 2749}, {2865, 2750},
-    {2866, 2751}, {2867, 2752}, {2868, 2753}, {2869, 2754}, {2870, 2755}, {2871, 2756}, {2872, 2757}, {2873, 2758},
-    {2874, 2759}, {2875, 2760}, {2876, 2761}, {2877, 2762}, {2878, 2763}, {2879, 2764}, {2880, 2765}, {2881, 2766},
-    {2882, 2767}, {2883, 2768}, {2884, 2769}, {2885, 2770}, {2886, 2771}, {2887, 2772}, {2888, 2773}, {2889, 2774},
-    {2890, 2775}, {2891, 2776}, {2892, 2777}, {2893, 2778}, {2894, 2779}, {2895, 2780}, {2896, 2781}, {2897, 2782},
-    {2898, 2783}, {2899, 2784}, {2900, 2785}, {2901, 2786}, {2902, 2787}, {2903, 2788}, {2904, 2789}, {2905, 2790},
-    {2906, 2791}, {2907, 2792}, {2908, 2793}, {2909, 2794}, {2910, 2795}, {2911, 2796}, {2912, 2797}, {2913, 2798},
-    {2914, 2799}, {2915, 2800}, {2916, 2801}, {2917, 2802}, {2918, 2803}, {2919, 2804}, {2920, 2805}, {2921, 2806},
-    {2922, 2807}, {2923, 2808}, {2924, 2809}, {2925, 2810}, {2926, 2811}, {2927, 2812}, {2928, 2810}, {2929, 2813},
-    {2930, 633}, {2931, 2814}, {2932, 2815}, {2933, 2816}, {2934, 2817}, {2935, 2818}, {2936, 2819}, {2937, 2820},
-    {2938, 2821}, {2939, 2822}, {2940, 2823}, {2941, 2824}, {2942, 2825}, {2943, 2826}, {2944, 2827}, {2945, 2828},
-    {2946, 2829}, {2947, 2830}, {2948, 2831}, {2949, 2832}, {2950, 2833}, {2951, 2834}, {2952, 2835}, {2953, 2836},
-    {2954, 2837},
+    {851, 815}, {852, 816}, {853, 817}, {854, 817}, {855, 818}, {856, 819}, {857, 820}, {858, 821},
+    {859, 822}, {860, 823}, {861, 824}, {862, 825}, {863, 826}, {864, 827}, {865, 828}, {866, 829},
+    {867, 830}, {868, 831}, {869, 832}, {870, 833}, {871, 834}, {872, 835}, {873, 836}, {874, 837},
+    {875, 838}, {876, 839}, {877, 840}, {878, 841}, {879, 842}, {880, 843}, {881, 844}, {882, 845},
+    {883, 846}, {884, 847}, {885, 848}, {886, 849}, {887, 850}, {888, 851}, {889, 852}, {890, 853},
+    {891, 854}, {892, 855}, {893, 856}, {894, 857}, {895, 858}, {896, 859}, {897, 860}, {898, 861},
+    {899, 862}, {900, 863}, {901, 864}, {902, 865}, {903, 866}, {904, 867}, {905, 868}, {906, 869},
+    {907, 870}, {908, 871}, {909, 872}, {910, 873}, {911, 874}, {912, 875}, {913, 876}, {914, 877},
+    {915, 878}, {916, 879}, {917, 880}, {918, 881}, {919, 882}, {920, 883}, {921, 884}, {922, 885},
+    {923, 886}, {924, 887}, {925, 888}, {926, 889}, {927, 890}, {928, 891}, {929, 892}, {930, 893},
+    {931, 894}, {932, 895}, {933, 896}, {934, 897}, {935, 898}, {936, 899}, {937, 900}, {938, 901},
+    {939, 902}, {940, 903}, {941, 904}, {942, 905}, {943, 906}, {944, 907}, {945, 908}, {946, 909},
+    {947, 910}, {948, 911}, {949, 912}, {950, 913}, {951, 913}, {952, 914}, {953, 915}, {954, 916},
+    {955, 917}, {956, 918}, {957, 919}, {958, 920}, {959, 921}, {960, 922}, {961, 923}, {962, 924},
+    {963, 925}, {964, 926}, {965, 927}, {966, 928}, {967, 929}, {968, 930}, {969, 931}, {970, 932},
+    {971, 933}, {972, 934}, {973, 935}, {974, 936}, {975, 937}, {976, 938}, {977, 939}, {978, 913},
+    {979, 925}, {980, 926}, {981, 927}, {982, 928}, {983, 929}, {984, 930}, {985, 931}, {986, 932},
+    {987, 940}, {988, 941}, {989, 942}, {990, 943}, {991, 944}, {992, 945}, {993, 925}, {994, 926},
+    {995, 927}, {996, 928}, {997, 929}, {998, 930}, {999, 931}, {1000, 932}, {1001, 946}, {1002, 941},
+    {1003, 947}, {1004, 948}, {1005, 949}, {1006, 950}, {1007, 951}, {1008, 952}, {1009, 953}, {1010, 954},
+    {1011, 955}, {1012, 956}, {1013, 957}, {1014, 932}, {1015, 958}, {1016, 959}, {1017, 960}, {1018, 961},
+    {1019, 962}, {1020, 963}, {1021, 964}, {1022, 965}, {1023, 966}, {1024, 967}, {1025, 968}, {1026, 969},
+    {1027, 970}, {1028, 971}, {1029, 972}, {1030, 973}, {1031, 974}, {1032, 975}, {1033, 976}, {1034, 977},
+    {1035, 978}, {1036, 979}, {1037, 980}, {1038, 981}, {1039, 982}, {1040, 983}, {1041, 984}, {1042, 985},
+    {1043, 986}, {1044, 987}, {1045, 988}, {1046, 989}, {1047, 990}, {1048, 991}, {1049, 992}, {1050, 993},
+    {1051, 994}, {1052, 995}, {1053, 996}, {1054, 997}, {1055, 998}, {1056, 999}, {1057, 1000}, {1058, 1001},
+    {1059, 1001}, {1060, 1002}, {1061, 1003}, {1062, 1004}, {1063, 1005}, {1064, 1006}, {1065, 1007}, {1066, 1008},
+    {1067, 1009}, {1068, 1010}, {1069, 1011}, {1070, 1012}, {1071, 1013}, {1072, 1014}, {1073, 1015}, {1074, 1016},
+    {1075, 1017}, {1076, 1018}, {1077, 1019}, {1078, 1020}, {1079, 1021}, {1080, 1022}, {1081, 1023}, {1082, 1024},
+    {1083, 1025}, {1084, 1026}, {1085, 1027}, {1086, 1028}, {1087, 1029}, {1088, 1030}, {1089, 1031}, {1090, 1032},
+    {1091, 1033}, {1092, 1034}, {1093, 1035}, {1094, 1036}, {1095, 1037}, {1096, 1038}, {1097, 1039}, {1098, 1040},
+    {1099, 1041}, {1100, 1042}, {1101, 1043}, {1102, 1044}, {1103, 1045}, {1104, 1046}, {1105, 1047}, {1106, 1048},
+    {1107, 1049}, {1108, 1050}, {1109, 1051}, {1110, 1052}, {1111, 1053}, {1112, 1054}, {1113, 1055}, {1114, 1056},
+    {1115, 1057}, {1116, 1058}, {1117, 1059}, {1118, 1060}, {1119, 1061}, {1120, 1062}, {1121, 1063}, {1122, 1064},
+    {1123, 1065}, {1124, 1066}, {1125, 1067}, {1126, 1068}, {1127, 1069}, {1128, 1070}, {1129, 1071}, {1130, 1072},
+    {1131, 1073}, {1132, 1074}, {1133, 1075}, {1134, 1076}, {1135, 1077}, {1136, 1078}, {1137, 1079}, {1138, 1080},
+    {1139, 1081}, {1140, 1082}, {1141, 1083}, {1142, 1084}, {1143, 1085}, {1144, 1086}, {1145, 1087}, {1146, 1088},
+    {1147, 1089}, {1148, 1090}, {1149, 1091}, {1150, 1092}, {1151, 1093}, {1152, 1094}, {1153, 1095}, {1154, 1096},
+    {1155, 1097}, {1156, 1098}, {1157, 1099}, {1158, 1100}, {1159, 1101}, {1160, 1102}, {1161, 1103}, {1162, 1104},
+    {1163, 1105}, {1164, 1106}, {1165, 1107}, {1166, 1108}, {1167, 1109}, {1168, 1110}, {1169, 1111}, {1170, 1111},
+    {1171, 1112}, {1172, 1113}, {1173, 1114}, {1174, 1115}, {1175, 1116}, {1176, 1117}, {1177, 1118}, {1178, 1119},
+    {1179, 1120}, {1180, 1121}, {1181, 1122}, {1182, 1123}, {1183, 1124}, {1184, 1125}, {1185, 1126}, {1186, 1127},
+    {1187, 1128}, {1188, 1129}, {1189, 1130}, {1190, 1131}, {1191, 1132}, {1192, 1133}, {1193, 1134}, {1194, 1135},
+    {1195, 1136}, {1196, 1137}, {1197, 1138}, {1198, 1139}, {1199, 1140}, {1200, 1141}, {1201, 1142}, {1202, 1143},
+    {1203, 1144}, {1204, 1139}, {1205, 1140}, {1206, 1141}, {1207, 1142}, {1208, 1143}, {1209, 1144}, {1210, 1145},
+    {1211, 1146}, {1212, 1147}, {1213, 1148}, {1214, 1149}, {1215, 1150}, {1216, 1151}, {1217, 1152}, {1218, 1153},
+    {1219, 1154}, {1220, 1155}, {1221, 1156}, {1222, 1157}, {1223, 1158}, {1224, 1159}, {1225, 1160}, {1226, 1161},
+    {1227, 1162}, {1228, 1163}, {1229, 1164}, {1230, 1165}, {1231, 1166}, {1232, 1167}, {1233, 1168}, {1234, 1169},
+    {1235, 1170}, {1236, 1171}, {1237, 1172}, {1238, 1173}, {1239, 1174}, {1240, 1175}, {1241, 1176}, {1242, 1177},
+    {1243, 1178}, {1244, 1179}, {1245, 1180}, {1246, 1181}, {1247, 1182}, {1248, 1183}, {1249, 1184}, {1250, 1185},
+    {1251, 1186}, {1252, 1187}, {1253, 1188}, {1254, 1189}, {1255, 1190}, {1256, 1191}, {1257, 1192}, {1258, 1193},
+    {1259, 1194}, {1260, 1195}, {1261, 1196}, {1262, 1197}, {1263, 1198}, {1264, 1199}, {1265, 1200}, {1266, 1201},
+    {1267, 1202}, {1268, 1203}, {1269, 1204}, {1270, 1205}, {1272, 1206}, {1273, 1207}, {1274, 1208}, {1275, 1209},
+    {1276, 1210}, {1277, 1211}, {1278, 1212}, {1279, 1213}, {1280, 1214}, {1281, 1215}, {1282, 1216}, {1283, 1217},
+    {1284, 1218}, {1285, 1219}, {1286, 1220}, {1287, 1221}, {1288, 1222}, {1289, 1223}, {1290, 1224}, {1291, 1225},
+    {1292, 1226}, {1293, 1227}, {1294, 1228}, {1295, 1229}, {1296, 1230}, {1297, 1231}, {1298, 1232}, {1299, 1233},
+    {1300, 1234}, {1301, 1235}, {1302, 1236}, {1303, 1237}, {1304, 1238}, {1305, 1239}, {1306, 1240}, {1307, 1241},
+    {1308, 1242}, {1309, 1243}, {1310, 1244}, {1311, 1245}, {1312, 1246}, {1313, 1247}, {1314, 1248}, {1315, 1249},
+    {1316, 1250}, {1317, 1251}, {1318, 1252}, {1319, 1253}, {1320, 1254}, {1321, 1255}, {1322, 1256}, {1323, 1257},
+    {1324, 1258}, {1325, 1259}, {1326, 1260}, {1327, 1261}, {1328, 1262}, {1329, 1263}, {1330, 1264}, {1331, 1265},
+    {1332, 1266}, {1333, 1267}, {1334, 1268}, {1335, 1269}, {1336, 1270}, {1337, 1271}, {1338, 1272}, {1339, 1273},
+    {1340, 1274}, {1341, 1275}, {1342, 1276}, {1343, 1277}, {1344, 1278}, {1345, 1279}, {1346, 1280}, {1347, 1281},
+    {1348, 1282}, {1349, 1283}, {1350, 1284}, {1351, 1285}, {1352, 1286}, {1353, 1287}, {1354, 1288}, {1355, 1289},
+    {1356, 1290}, {1357, 1291}, {1358, 1292}, {1359, 1293}, {1360, 1294}, {1361, 1295}, {1362, 1296}, {1363, 1297},
+    {1364, 1298}, {1365, 1299}, {1366, 1300}, {1367, 1301}, {1368, 1302}, {1369, 1303}, {1370, 1304}, {1371, 1305},
+    {1372, 1306}, {1373, 1307}, {1374, 1308}, {1375, 1309}, {1376, 1310}, {1377, 1311}, {1378, 1311}, {1379, 1312},
+    {1380, 1313}, {1381, 1314}, {1382, 1315}, {1383, 1316}, {1384, 1317}, {1385, 1318}, {1386, 1319}, {1387, 1320},
+    {1388, 1321}, {1389, 1322}, {1390, 1323}, {1391, 1324}, {1392, 1325}, {1393, 1326}, {1394, 1327}, {1395, 1328},
+    {1396, 1329}, {1397, 1330}, {1398, 1331}, {1399, 1332}, {1400, 1333}, {1401, 1334}, {1402, 1335}, {1403, 1336},
+    {1404, 1337}, {1405, 1338}, {1406, 1339}, {1407, 1340}, {1408, 1341}, {1409, 1342}, {1410, 1343}, {1411, 1344},
+    {1412, 1345}, {1413, 1346}, {1414, 1347}, {1415, 1348}, {1416, 1349}, {1417, 1350}, {1418, 1351}, {1419, 1352},
+    {1420, 1353}, {1421, 1354}, {1422, 1355}, {1423, 1356}, {1424, 1357}, {1425, 1358}, {1426, 1359}, {1427, 1360},
+    {1428, 1361}, {1429, 1362}, {1430, 1363}, {1431, 1364}, {1432, 1365}, {1433, 1366}, {1434, 1367}, {1435, 1368},
+    {1436, 1369}, {1437, 1370}, {1438, 1371}, {1439, 1372}, {1440, 1373}, {1441, 1374}, {1442, 1375}, {1443, 1376},
+    {1444, 1377}, {1445, 1378}, {1446, 1379}, {1447, 1380}, {1448, 1381}, {1449, 1382}, {1450, 1383}, {1451, 1384},
+    {1452, 1385}, {1453, 1386}, {1454, 1387}, {1455, 1388}, {1456, 1389}, {1457, 1390}, {1458, 1391}, {1460, 1392},
+    {1461, 1392}, {1462, 1393}, {1463, 1394}, {1464, 1395}, {1465, 1396}, {1466, 1397}, {1467, 1398}, {1468, 1399},
+    {1469, 1400}, {1470, 1401}, {1471, 1402}, {1472, 1403}, {1473, 1404}, {1474, 1405}, {1475, 1406}, {1476, 1407},
+    {1477, 1408}, {1478, 1409}, {1479, 1410}, {1480, 1411}, {1481, 1412}, {1482, 1413}, {1483, 1414}, {1484, 1415},
+    {1485, 1416}, {1486, 1417}, {1487, 1418}, {1488, 1419}, {1489, 1420}, {1490, 1421}, {1491, 1422}, {1492, 1423},
+    {1493, 1424}, {1494, 1425}, {1495, 1426}, {1496, 1427}, {1497, 1428}, {1498, 1429}, {1499, 1430}, {1500, 1430},
+    {1501, 1431}, {1502, 1432}, {1503, 1433}, {1504, 1434}, {1505, 1435}, {1506, 1436}, {1507, 1437}, {1508, 1438},
+    {1509, 1439}, {1510, 1440}, {1511, 1441}, {1512, 1442}, {1513, 1443}, {1514, 1444}, {1515, 1445}, {1516, 1446},
+    {1517, 1447}, {1518, 1448}, {1519, 1449}, {1520, 1450}, {1521, 1451}, {1522, 1452}, {1523, 1453}, {1524, 1454},
+    {1525, 1455}, {1526, 1456}, {1527, 1457}, {1528, 1458}, {1529, 1459}, {1530, 1460}, {1531, 1461}, {1532, 1462},
+    {1533, 1463}, {1534, 1464}, {1535, 1465}, {1536, 1466}, {1537, 1467}, {1538, 1468}, {1539, 1469}, {1540, 1470},
+    {1541, 1471}, {1542, 1472}, {1543, 1473}, {1544, 1474}, {1545, 1475}, {1546, 1476}, {1547, 1477}, {1548, 1478},
+    {1549, 1479}, {1550, 1480}, {1551, 1481}, {1552, 1482}, {1553, 1483}, {1554, 1484}, {1555, 1485}, {1556, 1486},
+    {1557, 1487}, {1558, 1488}, {1559, 1489}, {1560, 1490}, {1561, 1491}, {1562, 1492}, {1563, 1493}, {1564, 1494},
+    {1565, 1495}, {1566, 1496}, {1567, 1497}, {1568, 1498}, {1569, 1499}, {1570, 1500}, {1571, 1501}, {1572, 1502},
+    {1573, 1503}, {1574, 1504}, {1575, 1505}, {1576, 1506}, {1577, 1507}, {1578, 1508}, {1579, 1509}, {1580, 1510},
+    {1581, 1511}, {1582, 1512}, {1583, 1513}, {1584, 1514}, {1585, 1515}, {1586, 1516}, {1587, 1517}, {1588, 1518},
+    {1589, 1519}, {1590, 1520}, {1591, 1521}, {1592, 1522}, {1593, 1523}, {1594, 1524}, {1595, 1525}, {1596, 1526},
+    {1597, 1527}, {1598, 1528}, {1599, 1529}, {1600, 1530}, {1601, 1531}, {1602, 1532}, {1603, 1533}, {1604, 1534},
+    {1605, 1535}, {1606, 1536}, {1607, 1537}, {1608, 1538}, {1609, 1539}, {1610, 1540}, {1611, 1541}, {1612, 1542},
+    {1613, 1543}, {1614, 1544}, {1615, 1545}, {1616, 1546}, {1617, 1547}, {1618, 1548}, {1619, 1549}, {1620, 1550},
+    {1621, 1551}, {1622, 1552}, {1623, 1553}, {1624, 1554}, {1625, 1555}, {1626, 1556}, {1627, 1554}, {1628, 1557},
+    {1629, 1558}, {1630, 1559}, {1631, 1560}, {1632, 1561}, {1633, 1562}, {1634, 1563}, {1635, 1564}, {1636, 1565},
+    {1637, 1566}, {1638, 1567}, {1639, 1568}, {1640, 1569}, {1641, 1570}, {1642, 1571}, {1643, 1572}, {1644, 1573},
+    {1645, 1574}, {1646, 1574}, {1647, 1575}, {1648, 1576}, {1649, 1577}, {1650, 1578}, {1651, 1579}, {1652, 1580},
+    {1653, 1581}, {1654, 1582}, {1655, 1583}, {1656, 1584}, {1657, 1585}, {1658, 1586}, {1659, 1586}, {1660, 1587},
+    {1661, 1588}, {1662, 1589}, {1663, 1590}, {1664, 1591}, {1665, 1592}, {1666, 1593}, {1667, 1594}, {1668, 1595},
+    {1669, 1596}, {1670, 1597}, {1671, 1598}, {1672, 1599}, {1673, 1600}, {1674, 1601}, {1675, 1602}, {1676, 1603},
+    {1677, 1604}, {1678, 1605}, {1679, 1606}, {1680, 1607}, {1681, 1608}, {1682, 1609}, {1683, 1609}, {1684, 1610},
+    {1685, 1611}, {1686, 1612}, {1687, 1613}, {1688, 1614}, {1689, 1615}, {1690, 1616}, {1691, 1617}, {1692, 1618},
+    {1693, 1619}, {1694, 1620}, {1695, 1621}, {1696, 1622}, {1697, 1623}, {1698, 1624}, {1699, 1625}, {1700, 1626},
+    {1701, 1627}, {1702, 1628}, {1703, 1629}, {1704, 1630}, {1705, 1631}, {1706, 1632}, {1707, 1633}, {1708, 1634},
+    {1709, 1635}, {1710, 1636}, {1711, 1637}, {1712, 1638}, {1713, 1639}, {1714, 1640}, {1715, 1641}, {1716, 1642},
+    {1717, 1643}, {1718, 1644}, {1719, 1645}, {1720, 1646}, {1721, 1647}, {1722, 1648}, {1723, 1649}, {1724, 1650},
+    {1725, 1651}, {1726, 1652}, {1727, 1653}, {1728, 1654}, {1729, 1655}, {1730, 1656}, {1731, 1657}, {1732, 1658},
+    {1733, 1659}, {1734, 1660}, {1735, 1661}, {1736, 1662}, {1737, 1663}, {1738, 1664}, {1739, 1665}, {1740, 1666},
+    {1741, 1667}, {1742, 1668}, {1743, 1669}, {1744, 1670}, {1745, 1671}, {1746, 1672}, {1747, 1673}, {1748, 1674},
+    {1749, 1675}, {1750, 1676}, {1751, 1677}, {1752, 1678}, {1753, 1679}, {1754, 1680}, {1755, 1681}, {1756, 1682},
+    {1757, 1683}, {1758, 1684}, {1759, 1685}, {1760, 1686}, {1761, 1687}, {1762, 1688}, {1763, 1689}, {1764, 1690},
+    {1765, 1691}, {1766, 1692}, {1767, 1693}, {1768, 1694}, {1769, 1695}, {1770, 1696}, {1771, 1697}, {1772, 1698},
+    {1773, 1699}, {1774, 1700}, {1775, 1701}, {1776, 1702}, {1777, 1703}, {1778, 1704}, {1779, 1705}, {1780, 1706},
+    {1781, 1707}, {1782, 1708}, {1783, 1709}, {1784, 1710}, {1785, 1711}, {1786, 1712}, {1787, 1574}, {1788, 1574},
+    {1789, 1713}, {1790, 1714}, {1791, 1715}, {1792, 1716}, {1793, 1717}, {1794, 1718}, {1795, 1719}, {1796, 1720},
+    {1797, 1721}, {1798, 1722}, {1799, 1723}, {1800, 1724}, {1801, 1725}, {1802, 1726}, {1803, 1727}, {1804, 1728},
+    {1805, 1729}, {1806, 1730}, {1807, 1731}, {1808, 1732}, {1809, 1733}, {1810, 1734}, {1811, 1735}, {1812, 1736},
+    {1813, 1737}, {1814, 1738}, {1815, 1739}, {1816, 1740}, {1817, 1741}, {1818, 1742}, {1819, 1743}, {1820, 1744},
+    {1821, 1745}, {1822, 1746}, {1823, 1747}, {1824, 1748}, {1825, 1749}, {1826, 1750}, {1827, 1751}, {1828, 1752},
+    {1829, 1747}, {1830, 1753}, {1833, 1754}, {1835, 1755}, {1836, 1756}, {1837, 5}, {1838, 1757}, {1839, 1758},
+    {1840, 1759}, {1841, 1760}, {1842, 1761}, {1843, 1762}, {1844, 1763}, {1845, 1764}, {1846, 1765}, {1847, 1766},
+    {1848, 1767}, {1849, 1768}, {1850, 1769}, {1851, 1770}, {1852, 1771}, {1853, 1772}, {1854, 1773}, {1855, 1774},
+    {1856, 1775}, {1857, 1776}, {1859, 1777}, {1860, 1778}, {1861, 1779}, {1862, 1780}, {1863, 1781}, {1864, 1782},
+    {1865, 1783}, {1866, 1784}, {1867, 1785}, {1868, 1786}, {1869, 1787}, {1870, 1788}, {1871, 1789}, {1872, 1790},
+    {1873, 1791}, {1874, 1788}, {1875, 1792}, {1876, 1793}, {1877, 1794}, {1878, 1795}, {1879, 1796}, {1880, 1797},
+    {1881, 1798}, {1882, 1799}, {1883, 1800}, {1884, 1801}, {1885, 1802}, {1886, 1803}, {1887, 1804}, {1888, 1805},
+    {1889, 1806}, {1890, 1807}, {1891, 1808}, {1892, 1809}, {1893, 1810}, {1894, 1811}, {1895, 1812}, {1896, 1813},
+    {1897, 1814}, {1898, 1815}, {1899, 1816}, {1900, 1817}, {1901, 1816}, {1902, 1818}, {1903, 1819}, {1904, 1820},
+    {1905, 1821}, {1906, 1822}, {1907, 1823}, {1908, 1824}, {1909, 1825}, {1910, 1826}, {1911, 1827}, {1912, 1828},
+    {1913, 1829}, {1914, 1830}, {1915, 1831}, {1916, 1832}, {1917, 1833}, {1918, 1834}, {1919, 1835}, {1920, 1836},
+    {1921, 1837}, {1922, 1838}, {1923, 1839}, {1924, 1840}, {1925, 1841}, {1926, 1842}, {1927, 1843}, {1928, 1844},
+    {1930, 1845}, {1931, 1846}, {1932, 1847}, {1933, 1848}, {1934, 1848}, {1935, 1849}, {1936, 1850}, {1937, 1851},
+    {1938, 1852}, {1939, 1853}, {1940, 1854}, {1941, 1855}, {1942, 1856}, {1943, 1857}, {1944, 1858}, {1945, 1859},
+    {1946, 1860}, {1947, 1861}, {1948, 1862}, {1949, 1863}, {1950, 1864}, {1951, 1865}, {1952, 1866}, {1953, 1867},
+    {1954, 1868}, {1955, 1869}, {1956, 1870}, {1957, 1871}, {1958, 1872}, {1959, 1873}, {1960, 1874}, {1961, 1875},
+    {1962, 1876}, {1963, 1877}, {1964, 1878}, {1965, 1879}, {1966, 1880}, {1967, 1881}, {1968, 1882}, {1969, 1883},
+    {1970, 1690}, {1971, 1691}, {1972, 1884}, {1973, 1885}, {1974, 1886}, {1975, 1887}, {1976, 1888}, {1977, 1889},
+    {1978, 1890}, {1979, 1891}, {1980, 1892}, {1981, 1893}, {1982, 1894}, {1983, 1895}, {1984, 1896}, {1985, 988},
+    {1986, 1897}, {1987, 1898}, {1988, 1899}, {1989, 1900}, {1990, 1901}, {1991, 1902}, {1992, 1903}, {1993, 918},
+    {1994, 1904}, {1995, 1905}, {1996, 1906}, {1997, 1907}, {1998, 1908}, {1999, 1909}, {2000, 1910}, {2001, 1911},
+    {2002, 1912}, {2003, 1913}, {2004, 1914}, {2005, 1915}, {2006, 1916}, {2007, 1917}, {2008, 1918}, {2009, 1919},
+    {2010, 1920}, {2011, 1921}, {2012, 1922}, {2013, 1923}, {2014, 1924}, {2015, 1925}, {2016, 1926}, {2017, 1927},
+    {2018, 1928}, {2019, 1929}, {2020, 1930}, {2021, 1931}, {2022, 1932}, {2023, 1933}, {2024, 1934}, {2025, 1935},
+    {2026, 1936}, {2027, 1937}, {2028, 1938}, {2029, 1939}, {2030, 1940}, {2031, 1941}, {2032, 1942}, {2033, 1943},
+    {2034, 1944}, {2035, 1945}, {2036, 1946}, {2037, 1947}, {2038, 1948}, {2039, 1949}, {2040, 1950}, {2041, 1951},
+    {2042, 1952}, {2043, 1953}, {2044, 1954}, {2045, 1955}, {2046, 1956}, {2047, 1957}, {2048, 1958}, {2049, 1959},
+    {2050, 1960}, {2051, 1961}, {2052, 1962}, {2053, 1963}, {2054, 1964}, {2055, 1965}, {2056, 1966}, {2057, 1967},
+    {2058, 1968}, {2059, 1969}, {2060, 1970}, {2061, 1971}, {2062, 1972}, {2063, 1973}, {2064, 1974}, {2065, 1975},
+    {2066, 1976}, {2067, 1977}, {2068, 1978}, {2069, 1979}, {2070, 1980}, {2071, 1981}, {2072, 1982}, {2073, 1983},
+    {2074, 1984}, {2075, 1985}, {2076, 1986}, {2077, 1987}, {2078, 1988}, {2079, 1989}, {2080, 1990}, {2081, 1991},
+    {2082, 1992}, {2083, 1993}, {2084, 1994}, {2085, 1995}, {2086, 1996}, {2087, 1997}, {2088, 1998}, {2089, 1999},
+    {2090, 2000}, {2091, 2001}, {2092, 2002}, {2093, 1904}, {2094, 1905}, {2095, 1906}, {2096, 1907}, {2097, 2003},
+    {2098, 2004}, {2099, 2005}, {2100, 2006}, {2101, 2007}, {2102, 2008}, {2103, 2009}, {2104, 2010}, {2105, 2011},
+    {2106, 2012}, {2107, 2013}, {2108, 2014}, {2109, 2015}, {2110, 2016}, {2111, 2017}, {2112, 2018}, {2113, 2003},
+    {2114, 2004}, {2115, 2005}, {2116, 2006}, {2117, 2011}, {2118, 2012}, {2119, 2013}, {2120, 2014}, {2121, 2015},
+    {2122, 2016}, {2123, 2017}, {2124, 2018}, {2125, 2019}, {2126, 2020}, {2127, 2021}, {2128, 2022}, {2129, 2023},
+    {2130, 2024}, {2131, 2019}, {2132, 2020}, {2133, 2021}, {2134, 2022}, {2135, 2023}, {2136, 2024}, {2137, 2025},
+    {2138, 2026}, {2139, 2027}, {2140, 2028}, {2141, 2029}, {2142, 2030}, {2143, 2031}, {2144, 2032}, {2145, 2033},
+    {2146, 2034}, {2147, 2035}, {2148, 2036}, {2149, 2037}, {2150, 2038}, {2151, 2039}, {2152, 2040}, {2153, 2041},
+    {2154, 2042}, {2155, 2043}, {2156, 2044}, {2157, 2045}, {2158, 2046}, {2159, 2047}, {2160, 2048}, {2161, 2049},
+    {2162, 2050}, {2163, 2051}, {2164, 2052}, {2165, 2053}, {2166, 2054}, {2167, 2055}, {2168, 2056}, {2169, 2057},
+    {2170, 2058}, {2171, 2059}, {2172, 2060}, {2173, 2061}, {2174, 2062}, {2175, 2063}, {2176, 2064}, {2177, 2065},
+    {2178, 2066}, {2179, 2067}, {2180, 2068}, {2181, 2069}, {2182, 2070}, {2183, 2071}, {2184, 2072}, {2185, 2073},
+    {2186, 2074}, {2187, 2075}, {2188, 2076}, {2189, 2077}, {2190, 2078}, {2191, 2079}, {2192, 2080}, {2193, 2081},
+    {2194, 2082}, {2195, 2083}, {2196, 2084}, {2197, 2085}, {2198, 2086}, {2199, 2087}, {2200, 2088}, {2201, 2089},
+    {2202, 2090}, {2203, 2091}, {2204, 2092}, {2205, 2093}, {2206, 2094}, {2207, 2095}, {2208, 2096}, {2209, 2097},
+    {2210, 2098}, {2211, 2099}, {2212, 2100}, {2213, 2101}, {2214, 2102}, {2215, 2103}, {2216, 2104}, {2217, 2105},
+    {2218, 2106}, {2219, 2107}, {2220, 2108}, {2221, 2109}, {2222, 2110}, {2223, 2111}, {2224, 2112}, {2225, 2113},
+    {2226, 2114}, {2227, 2115}, {2228, 2116}, {2229, 2117}, {2230, 2118}, {2231, 2119}, {2232, 2120}, {2233, 2121},
+    {2234, 2122}, {2235, 2123}, {2236, 2124}, {2237, 2125}, {2238, 2126}, {2239, 2127}, {2240, 2128}, {2241, 2129},
+    {2242, 2130}, {2243, 2131}, {2244, 2132}, {2245, 2133}, {2246, 2134}, {2247, 2135}, {2248, 2136}, {2249, 2137},
+    {2250, 2138}, {2251, 2139}, {2252, 2140}, {2253, 2141}, {2254, 2142}, {2255, 2143}, {2256, 2144}, {2257, 2145},
+    {2258, 2146}, {2259, 2147}, {2260, 2148}, {2261, 2149}, {2262, 2150}, {2263, 2151}, {2264, 2152}, {2265, 2153},
+    {2266, 2154}, {2267, 2155}, {2268, 2156}, {2269, 2157}, {2270, 2158}, {2271, 2159}, {2272, 2160}, {2273, 2161},
+    {2274, 2162}, {2275, 2163}, {2276, 2164}, {2277, 2165}, {2278, 2166}, {2279, 2167}, {2280, 2168}, {2281, 2169},
+    {2282, 2170}, {2283, 2171}, {2284, 2172}, {2285, 2173}, {2286, 2174}, {2287, 2175}, {2288, 2176}, {2289, 2177},
+    {2290, 2178}, {2291, 2179}, {2292, 2180}, {2293, 2181}, {2294, 2182}, {2295, 2183}, {2296, 2184}, {2297, 2185},
+    {2298, 2186}, {2299, 2187}, {2300, 2188}, {2301, 2189}, {2302, 2190}, {2303, 2191}, {2304, 2192}, {2305, 2193},
+    {2306, 2194}, {2307, 2195}, {2308, 2196}, {2309, 2197}, {2310, 2198}, {2311, 2199}, {2312, 2200}, {2313, 2201},
+    {2314, 2202}, {2315, 2203}, {2316, 2204}, {2317, 2205}, {2318, 2206}, {2319, 2207}, {2320, 2208}, {2321, 2209},
+    {2322, 2210}, {2323, 2211}, {2324, 2212}, {2325, 2213}, {2326, 2214}, {2327, 2215}, {2328, 2216}, {2329, 2217},
+    {2330, 2218}, {2331, 2219}, {2332, 2220}, {2333, 2221}, {2334, 2222}, {2335, 2223}, {2336, 2224}, {2337, 2225},
+    {2338, 2226}, {2339, 2227}, {2340, 2228}, {2341, 2229}, {2342, 2230}, {2343, 2231}, {2344, 2232}, {2345, 2233},
+    {2346, 2234}, {2347, 2235}, {2348, 2236}, {2349, 2237}, {2350, 2238}, {2351, 2239}, {2352, 2240}, {2353, 2241},
+    {2354, 2242}, {2355, 2243}, {2356, 2244}, {2357, 2245}, {2358, 2246}, {2359, 2247}, {2360, 2248}, {2361, 2249},
+    {2362, 2250}, {2363, 2251}, {2364, 2252}, {2365, 2253}, {2366, 2254}, {2367, 2255}, {2368, 2256}, {2369, 2257},
+    {2370, 2258}, {2371, 2259}, {2372, 2260}, {2373, 2261}, {2374, 2262}, {2375, 2263}, {2376, 2264}, {2377, 2265},
+    {2378, 2266}, {2379, 2267}, {2380, 2268}, {2381, 2269}, {2382, 2270}, {2383, 2271}, {2384, 2272}, {2385, 2273},
+    {2386, 2274}, {2387, 2275}, {2388, 2276}, {2389, 2277}, {2390, 2278}, {2391, 2279}, {2392, 2280}, {2393, 2281},
+    {2394, 2282}, {2395, 2283}, {2396, 2284}, {2397, 2285}, {2398, 2286}, {2399, 2287}, {2400, 2288}, {2401, 2289},
+    {2402, 2290}, {2403, 2291}, {2404, 2292}, {2405, 2293}, {2406, 2294}, {2407, 2295}, {2408, 2296}, {2409, 2297},
+    {2410, 2298}, {2411, 2299}, {2412, 2300}, {2413, 2301}, {2414, 2302}, {2415, 2303}, {2416, 2304}, {2417, 2305},
+    {2418, 2306}, {2419, 2307}, {2420, 2308}, {2421, 2309}, {2422, 2310}, {2423, 2311}, {2424, 2312}, {2425, 2313},
+    {2426, 2314}, {2427, 2315}, {2428, 2316}, {2429, 2317}, {2430, 2318}, {2431, 2319}, {2432, 2320}, {2433, 2321},
+    {2434, 2322}, {2435, 2323}, {2436, 2324}, {2437, 2325}, {2438, 2326}, {2439, 2327}, {2440, 2328}, {2441, 2329},
+    {2442, 2330}, {2443, 2331}, {2444, 2332}, {2445, 2333}, {2446, 2334}, {2447, 2335}, {2448, 2336}, {2449, 2337},
+    {2450, 2338}, {2451, 2339}, {2452, 2340}, {2453, 2341}, {2454, 2342}, {2455, 2343}, {2456, 2344}, {2457, 2345},
+    {2458, 2346}, {2459, 2347}, {2460, 2348}, {2461, 2349}, {2462, 2350}, {2463, 2351}, {2464, 2352}, {2465, 2353},
+    {2466, 2354}, {2467, 2355}, {2468, 2356}, {2469, 2357}, {2470, 2358}, {2471, 2359}, {2472, 2360}, {2473, 2361},
+    {2474, 2362}, {2475, 2363}, {2476, 2364}, {2477, 2365}, {2478, 2366}, {2479, 2367}, {2480, 2368}, {2481, 2369},
+    {2482, 2370}, {2483, 2371}, {2484, 2372}, {2485, 2373}, {2486, 2374}, {2487, 2375}, {2488, 2376}, {2489, 2377},
+    {2490, 2378}, {2491, 2379}, {2492, 2380}, {2493, 2381}, {2494, 2382}, {2495, 2383}, {2496, 2384}, {2497, 2385},
+    {2498, 2386}, {2499, 2387}, {2500, 2388}, {2501, 2389}, {2502, 2390}, {2503, 2391}, {2504, 2392}, {2505, 2393},
+    {2506, 2394}, {2507, 2395}, {2508, 2396}, {2509, 2397}, {2510, 2398}, {2511, 2399}, {2512, 2400}, {2513, 2401},
+    {2514, 2402}, {2515, 2403}, {2516, 2404}, {2517, 2405}, {2518, 2406}, {2519, 2407}, {2520, 2408}, {2521, 2409},
+    {2522, 2410}, {2523, 2411}, {2524, 2412}, {2525, 2413}, {2526, 2414}, {2527, 2415}, {2528, 2416}, {2529, 2417},
+    {2530, 2418}, {2531, 2419}, {2532, 2420}, {2533, 2421}, {2534, 2422}, {2535, 2423}, {2536, 2424}, {2537, 2425},
+    {2538, 2426}, {2539, 2427}, {2540, 2428}, {2541, 2429}, {2542, 2430}, {2543, 2431}, {2544, 2432}, {2545, 2433},
+    {2546, 2434}, {2547, 2435}, {2548, 2436}, {2549, 2437}, {2550, 2438}, {2551, 2439}, {2552, 2440}, {2553, 2441},
+    {2554, 2442}, {2555, 1198}, {2556, 2443}, {2557, 2444}, {2558, 2445}, {2559, 2446}, {2560, 2447}, {2561, 2448},
+    {2562, 2449}, {2563, 2450}, {2564, 2451}, {2565, 2452}, {2566, 2453}, {2567, 2454}, {2568, 2455}, {2569, 2456},
+    {2570, 2457}, {2571, 2458}, {2572, 2459}, {2573, 2460}, {2574, 2461}, {2575, 2462}, {2576, 2463}, {2577, 2464},
+    {2578, 2465}, {2579, 2466}, {2580, 2467}, {2581, 2468}, {2582, 2469}, {2583, 2470}, {2584, 2471}, {2585, 2472},
+    {2586, 2473}, {2587, 2474}, {2588, 2475}, {2589, 2476}, {2590, 2477}, {2591, 2478}, {2592, 2479}, {2593, 2480},
+    {2594, 2481}, {2595, 2482}, {2596, 2483}, {2597, 2484}, {2598, 2485}, {2599, 2486}, {2600, 2487}, {2601, 2488},
+    {2602, 2489}, {2603, 2490}, {2604, 2491}, {2605, 2492}, {2606, 2493}, {2607, 2494}, {2608, 2495}, {2609, 2496},
+    {2610, 2497}, {2611, 2498}, {2612, 2499}, {2613, 2500}, {2614, 2501}, {2615, 92}, {2616, 93}, {2617, 2502},
+    {2618, 2503}, {2619, 2504}, {2620, 2505}, {2621, 2506}, {2622, 2507}, {2623, 2508}, {2624, 2509}, {2625, 2510},
+    {2626, 2511}, {2627, 2512}, {2628, 2513}, {2629, 2514}, {2630, 2515}, {2631, 2516}, {2632, 2517}, {2633, 2518},
+    {2634, 2519}, {2635, 2520}, {2636, 2521}, {2637, 2522}, {2638, 2523}, {2639, 2524}, {2640, 2525}, {2641, 2526},
+    {2642, 2527}, {2643, 2528}, {2644, 2529}, {2645, 2530}, {2646, 2531}, {2647, 2532}, {2648, 2533}, {2649, 2534},
+    {2650, 2535}, {2651, 2536}, {2652, 2537}, {2653, 2538}, {2654, 2539}, {2655, 2540}, {2656, 2541}, {2657, 2542},
+    {2658, 2543}, {2659, 2544}, {2660, 2545}, {2661, 2546}, {2662, 2547}, {2663, 2548}, {2664, 2549}, {2665, 2550},
+    {2666, 2551}, {2667, 2552}, {2668, 2553}, {2669, 2554}, {2670, 2555}, {2671, 2556}, {2672, 2557}, {2673, 2558},
+    {2674, 2559}, {2675, 2560}, {2676, 2561}, {2677, 2562}, {2678, 2563}, {2679, 2564}, {2680, 2565}, {2681, 2566},
+    {2682, 2567}, {2683, 2568}, {2684, 2569}, {2685, 2570}, {2686, 2571}, {2687, 2572}, {2688, 2573}, {2689, 2574},
+    {2690, 2572}, {2691, 2575}, {2692, 2576}, {2693, 2577}, {2694, 2578}, {2695, 2579}, {2696, 2580}, {2697, 2581},
+    {2698, 2582}, {2699, 2583}, {2700, 2584}, {2701, 2585}, {2702, 2586}, {2703, 2587}, {2704, 2588}, {2705, 2589},
+    {2706, 2590}, {2707, 2591}, {2708, 2592}, {2709, 2593}, {2710, 2594}, {2711, 2595}, {2712, 2596}, {2713, 2597},
+    {2714, 2598}, {2715, 2599}, {2716, 2600}, {2717, 2601}, {2718, 2602}, {2719, 2603}, {2720, 2604}, {2721, 2605},
+    {2722, 2606}, {2723, 2607}, {2724, 2608}, {2725, 2609}, {2726, 2610}, {2727, 2611}, {2728, 2612}, {2729, 2613},
+    {2730, 2614}, {2731, 2615}, {2732, 2616}, {2733, 2617}, {2734, 2618}, {2735, 2619}, {2736, 2620}, {2737, 2621},
+    {2738, 2622}, {2739, 2623}, {2740, 2624}, {2741, 2625}, {2742, 2626}, {2743, 2627}, {2744, 2628}, {2745, 2629},
+    {2746, 2630}, {2747, 2631}, {2748, 2632}, {2749, 2633}, {2750, 2634}, {2751, 2635}, {2752, 2636}, {2753, 2637},
+    {2754, 2638}, {2755, 2639}, {2756, 2640}, {2757, 2641}, {2758, 2642}, {2759, 2643}, {2760, 2644}, {2761, 2645},
+    {2762, 2646}, {2763, 2647}, {2764, 2648}, {2765, 2649}, {2766, 2650}, {2767, 2651}, {2768, 2652}, {2769, 2653},
+    {2770, 2654}, {2771, 2655}, {2772, 2656}, {2773, 2657}, {2774, 2658}, {2775, 2659}, {2776, 2660}, {2777, 2661},
+    {2778, 2662}, {2779, 2663}, {2780, 2664}, {2781, 2665}, {2782, 2666}, {2783, 2667}, {2784, 2668}, {2785, 2669},
+    {2786, 2670}, {2787, 2671}, {2788, 2672}, {2789, 2673}, {2790, 2674}, {2791, 2675}, {2792, 2676}, {2793, 2677},
+    {2794, 2678}, {2795, 2679}, {2796, 2680}, {2797, 2681}, {2798, 2682}, {2799, 2683}, {2800, 2684}, {2801, 2685},
+    {2802, 2686}, {2803, 2687}, {2804, 2688}, {2805, 2689}, {2806, 2690}, {2807, 2691}, {2808, 2692}, {2809, 2693},
+    {2810, 2694}, {2811, 2695}, {2812, 2696}, {2813, 2697}, {2814, 2698}, {2815, 2699}, {2816, 2700}, {2817, 2701},
+    {2818, 2702}, {2819, 2703}, {2820, 2704}, {2821, 2705}, {2822, 2706}, {2823, 2707}, {2824, 2708}, {2825, 2709},
+    {2826, 2710}, {2827, 2711}, {2828, 2712}, {2829, 2713}, {2830, 2714}, {2831, 2715}, {2832, 2716}, {2833, 2717},
+    {2834, 2718}, {2835, 2719}, {2836, 2720}, {2837, 2721}, {2838, 2722}, {2839, 2723}, {2840, 2724}, {2841, 2725},
+    {2842, 2726}, {2843, 2727}, {2844, 2728}, {2845, 2729}, {2846, 2730}, {2847, 2731}, {2848, 2732}, {2849, 2733},
+    {2850, 2734}, {2851, 2735}, {2852, 2736}, {2853, 2737}, {2854, 2738}, {2855, 2739}, {2856, 2740}, {2857, 2741},
+    {2858, 2742}, {2859, 2743}, {2860, 2744}, {2861, 2745}, {2862, 2746}, {2863, 2747}, {2864, 2748}, {2865, 2749},
+    {2866, 2750}, {2867, 2751}, {2868, 2752}, {2869, 2753}, {2870, 2754}, {2871, 2755}, {2872, 2756}, {2873, 2757},
+    {2874, 2758}, {2875, 2759}, {2876, 2760}, {2877, 2761}, {2878, 2762}, {2879, 2763}, {2880, 2764}, {2881, 2765},
+    {2882, 2766}, {2883, 2767}, {2884, 2768}, {2885, 2769}, {2886, 2770}, {2887, 2771}, {2888, 2772}, {2889, 2773},
+    {2890, 2774}, {2891, 2775}, {2892, 2776}, {2893, 2777}, {2894, 2778}, {2895, 2779}, {2896, 2780}, {2897, 2781},
+    {2898, 2782}, {2899, 2783}, {2900, 2784}, {2901, 2785}, {2902, 2786}, {2903, 2787}, {2904, 2788}, {2905, 2789},
+    {2906, 2790}, {2907, 2791}, {2908, 2792}, {2909, 2793}, {2910, 2794}, {2911, 2795}, {2912, 2796}, {2913, 2797},
+    {2914, 2798}, {2915, 2799}, {2916, 2800}, {2917, 2801}, {2918, 2802}, {2919, 2803}, {2920, 2804}, {2921, 2805},
+    {2922, 2806}, {2923, 2807}, {2924, 2808}, {2925, 2809}, {2926, 2810}, {2927, 2811}, {2928, 2809}, {2929, 2812},
+    {2930, 633}, {2931, 2813}, {2932, 2814}, {2933, 2815}, {2934, 2816}, {2935, 2817}, {2936, 2818}, {2937, 2819},
+    {2938, 2820}, {2939, 2821}, {2940, 2822}, {2941, 2823}, {2942, 2824}, {2943, 2825}, {2944, 2826}, {2945, 2827},
+    {2946, 2828}, {2947, 2829}, {2948, 2830}, {2949, 2831}, {2950, 2832}, {2951, 2833}, {2952, 2834}, {2953, 2835},
+    {2954, 2836},
 };
 const int32_t builtinPendingRowCount = 2921;
 
@@ -7404,2027 +7404,2026 @@ const BuiltinPendingGroup builtinPendingGroups[] = {
     {pi815, nullptr, nullptr, "getLocalAddedCalc"},
     {pi816, nullptr, nullptr, "choose2DPhysics"},
     {pi817, nullptr, nullptr, "init2DPhysics"},
-    {pi818, nullptr, nullptr, "free2DPhysics"},
-    {pi819, nullptr, nullptr, "addSprite"},
-    {pi820, nullptr, nullptr, "translateInstance"},
-    {pi821, nullptr, nullptr, "scaleInstance"},
-    {pi822, nullptr, nullptr, "rotateInstance"},
-    {pi823, nullptr, nullptr, "addJointFixe"},
-    {pi824, nullptr, nullptr, "addJoint"},
-    {pi825, nullptr, nullptr, "addSpring"},
-    {pi826, nullptr, nullptr, "addPivot"},
-    {pi827, nullptr, nullptr, "addJointFixeLim"},
-    {pi828, nullptr, nullptr, "addJointLim"},
-    {pi829, nullptr, nullptr, "addSpringLim"},
-    {pi830, nullptr, nullptr, "addPivotLim"},
-    {pi831, nullptr, nullptr, "delJoint"},
-    {pi832, nullptr, nullptr, "delJointFixe"},
-    {pi833, nullptr, nullptr, "delJointByIndex"},
-    {nullptr, pf834, nullptr, "getJointX"},
-    {nullptr, pf835, nullptr, "getJointY"},
-    {pi836, nullptr, nullptr, "getJointType"},
-    {pi837, nullptr, nullptr, "setClassJoints"},
-    {pi838, nullptr, nullptr, "getNbJoints"},
-    {pi839, nullptr, nullptr, "addStatic"},
-    {pi840, nullptr, nullptr, "addDynamic"},
-    {pi841, nullptr, nullptr, "addDynamicBall"},
-    {pi842, nullptr, nullptr, "delDynamic"},
-    {pi843, nullptr, nullptr, "delStatic"},
-    {pi844, nullptr, nullptr, "setJointDynamicInstanceObj1"},
-    {pi845, nullptr, nullptr, "setJointDynamicInstanceObj2"},
-    {pi846, nullptr, nullptr, "setDynamicInstance"},
-    {pi847, nullptr, nullptr, "setStaticInstance"},
-    {pi848, nullptr, nullptr, "add"},
-    {pi849, nullptr, nullptr, "enableCollision"},
-    {pi850, nullptr, nullptr, "setRestitution"},
-    {pi851, nullptr, nullptr, "setFriction"},
-    {pi852, nullptr, nullptr, "setMass"},
-    {pi853, nullptr, nullptr, "setProp"},
-    {pi854, nullptr, nullptr, "setPropVel"},
-    {pi855, nullptr, nullptr, "setFalling"},
-    {pi856, nullptr, nullptr, "setForce"},
-    {pi857, nullptr, nullptr, "setElasticity"},
-    {pi858, nullptr, nullptr, "setPropDefault"},
-    {pi859, nullptr, nullptr, "setPropDefaultDegrees"},
-    {pi860, nullptr, nullptr, "center"},
-    {pi861, nullptr, nullptr, "setMomentum"},
-    {pi862, nullptr, nullptr, "setGravity"},
-    {pi863, nullptr, nullptr, "setIter"},
-    {pi864, nullptr, nullptr, "reset"},
-    {pi865, nullptr, nullptr, "process"},
-    {pi866, nullptr, nullptr, "isBall"},
-    {nullptr, pf867, nullptr, "getPropR"},
-    {nullptr, pf868, nullptr, "getPropX"},
-    {nullptr, pf869, nullptr, "getPropY"},
-    {nullptr, pf870, nullptr, "getPropW"},
-    {nullptr, pf871, nullptr, "getPropVX"},
-    {nullptr, pf872, nullptr, "getPropVY"},
-    {nullptr, pf873, nullptr, "getPropVW"},
-    {pi874, nullptr, nullptr, "getNBSegments"},
-    {nullptr, pf875, nullptr, "getSegmentsBaseX1"},
-    {nullptr, pf876, nullptr, "getSegmentsBaseY1"},
-    {nullptr, pf877, nullptr, "getSegmentsBaseX2"},
-    {nullptr, pf878, nullptr, "getSegmentsBaseY2"},
-    {nullptr, pf879, nullptr, "getSegmentsX1"},
-    {nullptr, pf880, nullptr, "getSegmentsY1"},
-    {nullptr, pf881, nullptr, "getSegmentsX2"},
-    {nullptr, pf882, nullptr, "getSegmentsY2"},
-    {pi883, nullptr, nullptr, "setPrecisions"},
-    {pi884, nullptr, nullptr, "isCollisionsGround"},
-    {pi885, nullptr, nullptr, "isCollisionsObject"},
-    {pi886, nullptr, nullptr, "isStatic"},
-    {pi887, nullptr, nullptr, "ResetProgram"},
-    {pi888, nullptr, nullptr, "cleanAllFuncs"},
-    {pi889, nullptr, nullptr, "cleanMainFuncs"},
-    {pi890, nullptr, nullptr, "cleanVariable"},
-    {pi891, nullptr, nullptr, "getWOByName"},
-    {pi892, nullptr, nullptr, "getWOByNameNext"},
-    {pi893, nullptr, nullptr, "checkWOName"},
-    {pi894, nullptr, nullptr, "checkMatchWOName"},
-    {pi895, nullptr, nullptr, "getWOAddedByName"},
-    {pi896, nullptr, nullptr, "getWOAddedByNameNext"},
-    {pi897, nullptr, nullptr, "checkWOAddedName"},
-    {pi898, nullptr, nullptr, "checkMatchWOAddedName"},
-    {pi899, nullptr, nullptr, "getWOAddedName"},
-    {pi900, nullptr, nullptr, "getWOName"},
-    {pi901, nullptr, nullptr, "setFullDrawDynamicLight"},
-    {pi902, nullptr, nullptr, "setNiterRecursDynamicLight"},
-    {pi903, nullptr, nullptr, "setFont3DText"},
-    {pi904, nullptr, nullptr, "gen3DText"},
-    {pi905, nullptr, nullptr, "gen3DTextToAdded"},
-    {pi906, nullptr, nullptr, "drawAddedSetVolum"},
-    {pi907, nullptr, nullptr, "drawAddedSetMetaball"},
-    {pi908, nullptr, nullptr, "drawAddedSet3DText"},
-    {pi909, nullptr, nullptr, "drawAddedSet3DTextEdges"},
-    {pi910, nullptr, nullptr, "drawAddedSetWO"},
-    {pi911, nullptr, nullptr, "drawMainSceneAddedSetWO"},
-    {pi912, nullptr, nullptr, "drawAddedSetVoxel"},
-    {pi913, nullptr, nullptr, "drawMainSceneAddedSetVoxel"},
-    {pi914, nullptr, nullptr, "drawAddedSetWOTree"},
-    {pi915, nullptr, nullptr, "drawCreateVertexBufferDiffuse"},
-    {pi916, nullptr, nullptr, "drawFreeVertexBufferDiffuse"},
-    {pi917, nullptr, nullptr, "drawAddedSetDiffuseWO"},
-    {pi918, nullptr, nullptr, "drawAddedIsMorph"},
-    {pi919, nullptr, nullptr, "drawAddedIsEnvMapping"},
-    {pi920, nullptr, nullptr, "drawAddedIsGlass"},
-    {pi921, nullptr, nullptr, "drawWorldIsMorph"},
-    {pi922, nullptr, nullptr, "drawWorldIsTree"},
-    {nullptr, pf923, nullptr, "drawAddedGetInterpolant"},
-    {pi924, nullptr, nullptr, "drawAddedSetWOEdges"},
-    {pi925, nullptr, nullptr, "drawAddedSetWOEdgesSimple"},
-    {pi926, nullptr, nullptr, "drawAddedSetPosition"},
-    {pi927, nullptr, nullptr, "drawAddedSetPositionV"},
-    {pi928, nullptr, nullptr, "drawAddedSetScale"},
-    {pi929, nullptr, nullptr, "drawAddedSetScaleV"},
-    {pi930, nullptr, nullptr, "drawAddedSetRotation"},
-    {pi931, nullptr, nullptr, "drawAddedSetRotationV"},
-    {pi932, nullptr, nullptr, "drawAddedSetMatrix"},
-    {pi933, nullptr, nullptr, "drawAddedCalculateMatrix"},
-    {pi934, nullptr, nullptr, "drawAddedCalculateMatrixSecondary"},
-    {pi935, nullptr, nullptr, "drawAddedPropMatrix"},
-    {pi936, nullptr, nullptr, "drawAddedAnimMatrix"},
-    {pi937, nullptr, nullptr, "drawAddedSetShader"},
-    {pi938, nullptr, nullptr, "drawAddedSetShaderPtr"},
-    {pi939, nullptr, nullptr, "drawAddedDraw"},
-    {pi940, nullptr, nullptr, "drawAddedDrawShadows"},
-    {pi941, nullptr, nullptr, "drawTreePropMatrix"},
-    {pi942, nullptr, nullptr, "drawTreeAnimMatrix"},
-    {pi943, nullptr, nullptr, "drawTreeSetShader"},
-    {pi944, nullptr, nullptr, "drawTreeSetShaderPtr"},
-    {pi945, nullptr, nullptr, "drawTreeDraw"},
-    {pi946, nullptr, nullptr, "drawWorldSetWO"},
-    {pi947, nullptr, nullptr, "drawWorldPropMatrix"},
-    {pi948, nullptr, nullptr, "drawWorldSetShader"},
-    {pi949, nullptr, nullptr, "drawWorldSetShaderPtr"},
-    {pi950, nullptr, nullptr, "drawWorldDraw"},
-    {pi951, nullptr, nullptr, "drawCloneSetWO"},
-    {pi952, nullptr, nullptr, "drawCloneEdgesSetWO"},
-    {pi953, nullptr, nullptr, "drawSecondaryCloneSetWO"},
-    {pi954, nullptr, nullptr, "drawSecondaryCloneEdgesSetWO"},
-    {pi955, nullptr, nullptr, "drawSecondaryAddedSetWO"},
-    {pi956, nullptr, nullptr, "drawSecondaryAddedEdgesSetWO"},
-    {pi957, nullptr, nullptr, "drawCloneDraw"},
-    {pi958, nullptr, nullptr, "drawCloneGetType"},
-    {pi959, nullptr, nullptr, "drawCloneSetShader"},
-    {pi960, nullptr, nullptr, "setupWalkBiped"},
-    {pi961, nullptr, nullptr, "setupWalkQuadriped"},
-    {pi962, nullptr, nullptr, "setupRunBiped"},
-    {pi963, nullptr, nullptr, "setupRunQuadriped"},
-    {pi964, nullptr, nullptr, "setupJumpBiped"},
-    {pi965, nullptr, nullptr, "addedOnWorldPlacementGround"},
-    {pi966, nullptr, nullptr, "addedOnAddedPlacementGround"},
-    {pi967, nullptr, nullptr, "addedOnClonePlacementGround"},
-    {pi968, nullptr, nullptr, "getEulersMatrix"},
-    {pi969, nullptr, nullptr, "getTranslationMatrix"},
-    {pi970, nullptr, nullptr, "getMatrixBaseVectors"},
-    {pi971, nullptr, nullptr, "getMatrixBaseVectorsOrigin"},
-    {pi972, nullptr, nullptr, "getEulersBaseVectors"},
-    {pi973, nullptr, nullptr, "drawAdded"},
-    {pi974, nullptr, nullptr, "drawAddedExt"},
-    {pi975, nullptr, nullptr, "drawTreeInterpolateKeys"},
-    {pi976, nullptr, nullptr, "drawTreeInterpolateTwoKeys"},
-    {pi977, nullptr, nullptr, "drawTreeInterpolateKeysName"},
-    {pi978, nullptr, nullptr, "drawTreeSetEulers"},
-    {pi979, nullptr, nullptr, "drawTreeGetEulers"},
-    {pi980, nullptr, nullptr, "drawTreeAddEulers"},
-    {pi981, nullptr, nullptr, "drawTreeSetTranslate"},
-    {pi982, nullptr, nullptr, "drawTreeGetTranslate"},
-    {pi983, nullptr, nullptr, "drawTreeAddTranslate"},
-    {pi984, nullptr, nullptr, "drawTreeGetRotationPivotBone"},
-    {pi985, nullptr, nullptr, "drawTreeGetPositionPivotBone"},
-    {pi986, nullptr, nullptr, "drawTreeOwnerMatrix"},
-    {pi987, nullptr, nullptr, "drawAddedInterpolateKeys"},
-    {pi988, nullptr, nullptr, "getPositionAnimAdded"},
-    {pi989, nullptr, nullptr, "getRotationAnimAdded"},
-    {pi990, nullptr, nullptr, "getMatrixAnimAdded"},
-    {pi991, nullptr, nullptr, "setGlowFunction"},
-    {pi992, nullptr, nullptr, "setPostRenderFunction"},
-    {pi993, nullptr, nullptr, "setPreRenderFunction"},
-    {pi994, nullptr, nullptr, "resetDrawFunctions"},
-    {pi995, nullptr, nullptr, "resetSettings"},
-    {pi996, nullptr, nullptr, "setFuncDrawReflectionInterior"},
-    {pi997, nullptr, nullptr, "resetAddedTexturesDetails"},
-    {pi998, nullptr, nullptr, "pollAddedTexturesDetails"},
-    {pi999, nullptr, nullptr, "setAddedTexturesDetails"},
-    {pi1000, nullptr, nullptr, "setTexturesDetails"},
-    {pi1001, nullptr, nullptr, "setTextureBumpDetails"},
-    {pi1002, nullptr, nullptr, "getTexturesDetails"},
-    {pi1003, nullptr, nullptr, "getBumpDetails"},
-    {pi1004, nullptr, nullptr, "processAddedTexturesDetails"},
-    {pi1005, nullptr, nullptr, "processClonesTexturesDetails"},
-    {pi1006, nullptr, nullptr, "resetMethods"},
-    {pi1007, nullptr, nullptr, "toggleMethods"},
-    {pi1008, nullptr, nullptr, "toggleWorldMethods"},
-    {pi1009, nullptr, nullptr, "toggleCloneMethods"},
-    {pi1010, nullptr, nullptr, "registerMethod"},
-    {pi1011, nullptr, nullptr, "registerAddedMethod"},
-    {pi1012, nullptr, nullptr, "registerWorldMethod"},
-    {pi1013, nullptr, nullptr, "registerCloneMethod"},
-    {pi1014, nullptr, nullptr, "objectTypeMethod"},
-    {pi1015, nullptr, nullptr, "testSphereVectorIntersect"},
-    {pi1016, nullptr, nullptr, "testSphereMouseIntersect"},
-    {pi1017, nullptr, nullptr, "getPickVector"},
-    {pi1018, nullptr, nullptr, "resetPreShader"},
-    {pi1019, nullptr, nullptr, "resetAfterShader"},
-    {pi1020, nullptr, nullptr, "getPreShaderLightIndex"},
-    {pi1021, nullptr, nullptr, "getPreShaderShadowing"},
-    {pi1022, nullptr, nullptr, "getPreShaderLightType"},
-    {pi1023, nullptr, nullptr, "getPreShaderDetails"},
-    {pi1024, nullptr, nullptr, "setPreShaderAfterTime"},
-    {pi1025, nullptr, nullptr, "setPreShaderLighting"},
-    {pi1026, nullptr, nullptr, "setPreShaderDynamic"},
-    {pi1027, nullptr, nullptr, "setPreShaderExterior"},
-    {pi1028, nullptr, nullptr, "setPreShaderAfterClones"},
-    {pi1029, nullptr, nullptr, "setAfterShaderLighting"},
-    {pi1030, nullptr, nullptr, "setAfterShaderDynamic"},
-    {pi1031, nullptr, nullptr, "setAfterShaderExterior"},
-    {pi1032, nullptr, nullptr, "hasardPositions"},
-    {pi1033, nullptr, nullptr, "limitFacesVertexBufferResetAll"},
-    {pi1034, nullptr, nullptr, "limitFacesVertexBuffer"},
-    {pi1035, nullptr, nullptr, "startFacesVertexBuffer"},
-    {pi1036, nullptr, nullptr, "isClonePicked"},
-    {pi1037, nullptr, nullptr, "witchClonePickedMouse"},
-    {pi1038, nullptr, nullptr, "witchClonePicked"},
-    {pi1039, nullptr, nullptr, "resetAllScenesClones"},
-    {pi1040, nullptr, nullptr, "secondarySceneDrawTime"},
-    {pi1041, nullptr, nullptr, "resetClones"},
-    {pi1042, nullptr, nullptr, "setCloneDrawEnviro"},
-    {pi1043, nullptr, nullptr, "setCloneShadow"},
-    {nullptr, pf1044, nullptr, "getCloneRadius"},
-    {pi1045, nullptr, nullptr, "setCloneForceDraw"},
-    {pi1046, nullptr, nullptr, "setNBClones"},
-    {pi1047, nullptr, nullptr, "setTemporaryCloneWO"},
-    {pi1048, nullptr, nullptr, "setCloneWO"},
-    {pi1049, nullptr, nullptr, "setCloneWOAsMorph"},
-    {pi1050, nullptr, nullptr, "setCloneWOAddedAsMorph"},
-    {pi1051, nullptr, nullptr, "setCloneWOAsAdditionnal"},
-    {pi1052, nullptr, nullptr, "setCloneParam"},
-    {pi1053, nullptr, nullptr, "getCloneParam"},
-    {pi1054, nullptr, nullptr, "setCloneValue"},
-    {pi1055, nullptr, nullptr, "setCloneFloatValue"},
-    {pi1056, nullptr, nullptr, "getCloneValue"},
-    {nullptr, pf1057, nullptr, "getCloneFloatValue"},
-    {pi1058, nullptr, nullptr, "setCloneOptimizedOclusion"},
-    {pi1059, nullptr, nullptr, "setCloneHeight"},
-    {pi1060, nullptr, nullptr, "actualCloneDoNotDraw"},
-    {pi1061, nullptr, nullptr, "isDrawingCloneShadows"},
-    {pi1062, nullptr, nullptr, "mapDrawingCloneShadows"},
-    {pi1063, nullptr, nullptr, "isWhileDrawingReflection"},
-    {pi1064, nullptr, nullptr, "isWhileDrawingAmbient"},
-    {pi1065, nullptr, nullptr, "isWhileDrawingDayLight"},
-    {pi1066, nullptr, nullptr, "isWhileDrawingLight"},
-    {pi1067, nullptr, nullptr, "isWhileDrawingDynamicLight"},
-    {pi1068, nullptr, nullptr, "isWhileDrawingDynamicLightSecondary"},
-    {pi1069, nullptr, nullptr, "isWhileDrawingSpot"},
-    {pi1070, nullptr, nullptr, "isWhileDrawingSpotMap"},
-    {pi1071, nullptr, nullptr, "isWhileDrawingLightSecondary"},
-    {pi1072, nullptr, nullptr, "alterCloneWorldMatrix"},
-    {pi1073, nullptr, nullptr, "alterCloneWorldPaletteMatrix"},
-    {pi1074, nullptr, nullptr, "alterCloneWorldPaletteMatrixInterpole"},
-    {pi1075, nullptr, nullptr, "setClonePositionBOT"},
-    {pi1076, nullptr, nullptr, "setClonePositionBOTScale"},
-    {pi1077, nullptr, nullptr, "setClonePosition"},
-    {pi1078, nullptr, nullptr, "setClonePositionV"},
-    {pi1079, nullptr, nullptr, "setCloneScale"},
-    {pi1080, nullptr, nullptr, "setCloneScaleS"},
-    {pi1081, nullptr, nullptr, "setClonePositionGround"},
-    {pi1082, nullptr, nullptr, "setClonePositionGroundV"},
-    {pi1083, nullptr, nullptr, "setCloneRotation"},
-    {pi1084, nullptr, nullptr, "setCloneRotationV"},
-    {pi1085, nullptr, nullptr, "setCloneOnlyShadow"},
-    {pi1086, nullptr, nullptr, "setCloneAnim"},
-    {pi1087, nullptr, nullptr, "setCloneAnimPlus"},
-    {pi1088, nullptr, nullptr, "setCloneAnimTwo"},
-    {pi1089, nullptr, nullptr, "setClonePivotScale"},
-    {pi1090, nullptr, nullptr, "setClonePivotEulers"},
-    {pi1091, nullptr, nullptr, "getClonePivotEulers"},
-    {pi1092, nullptr, nullptr, "addClonePivotEulers"},
-    {pi1093, nullptr, nullptr, "setClonePivotTranslate"},
-    {pi1094, nullptr, nullptr, "getClonePivotTranslate"},
-    {pi1095, nullptr, nullptr, "addClonePivotTranslate"},
-    {pi1096, nullptr, nullptr, "setCloneVSParam"},
-    {pi1097, nullptr, nullptr, "setClonePSParam"},
-    {pi1098, nullptr, nullptr, "setCloneVSParamV"},
-    {pi1099, nullptr, nullptr, "setClonePSParamV"},
-    {pi1100, nullptr, nullptr, "setCloneVSParamVNB"},
-    {pi1101, nullptr, nullptr, "setClonePSParamVNB"},
-    {nullptr, pf1102, nullptr, "getCloneVSParam"},
-    {nullptr, pf1103, nullptr, "getClonePSParam"},
-    {pi1104, nullptr, nullptr, "getFunctionIndex"},
-    {pi1105, nullptr, nullptr, "setCloneShader"},
-    {pi1106, nullptr, nullptr, "setClonePreShader"},
-    {pi1107, nullptr, nullptr, "setClonePreShaderShadows"},
-    {pi1108, nullptr, nullptr, "setCloneShaderPtr"},
-    {pi1109, nullptr, nullptr, "setClonePreShaderPtr"},
-    {pi1110, nullptr, nullptr, "setClonePreShaderPtrParam"},
-    {pi1111, nullptr, nullptr, "setClonePreShaderShadowsPtr"},
-    {pi1112, nullptr, nullptr, "setCloneGenerateFBX"},
-    {pi1113, nullptr, nullptr, "setClonePolling"},
-    {pi1114, nullptr, nullptr, "setCloneShaderShadowed"},
-    {pi1115, nullptr, nullptr, "setClonePollingPtr"},
-    {pi1116, nullptr, nullptr, "setCloneShaderShadowedPtr"},
-    {pi1117, nullptr, nullptr, "getActualCloneIndex"},
-    {pi1118, nullptr, nullptr, "getActualCloneCoo"},
-    {pi1119, nullptr, nullptr, "getActualCloneRot"},
-    {pi1120, nullptr, nullptr, "getCloneWO"},
-    {pi1121, nullptr, nullptr, "getCloneType"},
-    {pi1122, nullptr, nullptr, "getCloneShader"},
-    {pi1123, nullptr, nullptr, "getCloneShaderShadow"},
-    {pi1124, nullptr, nullptr, "execCloneShaderFn"},
-    {pi1125, nullptr, nullptr, "execCloneShaderShadowFn"},
-    {pi1126, nullptr, nullptr, "getCloneVisible"},
-    {pi1127, nullptr, nullptr, "getCloneVisibleCalc"},
-    {pi1128, nullptr, nullptr, "getCloneTag"},
-    {pi1129, nullptr, nullptr, "getCloneTagCalc"},
-    {pi1130, nullptr, nullptr, "getClonePosition"},
-    {nullptr, pf1131, nullptr, "getClonePositionDistance"},
-    {nullptr, pf1132, nullptr, "getClonePositionFullDistance"},
-    {pi1133, nullptr, nullptr, "getCloneRotation"},
-    {pi1134, nullptr, nullptr, "getCloneScale"},
-    {pi1135, nullptr, nullptr, "getCloneLight"},
-    {pi1136, nullptr, nullptr, "getCloneKey1"},
-    {pi1137, nullptr, nullptr, "getCloneKey2"},
-    {nullptr, pf1138, nullptr, "getCloneInterpolate"},
-    {pi1139, nullptr, nullptr, "getCloneNbPivots"},
-    {pi1140, nullptr, nullptr, "getSecondaryClonePosition"},
-    {pi1141, nullptr, nullptr, "getSecondaryCloneScale"},
-    {pi1142, nullptr, nullptr, "getSecondaryCloneRotation"},
-    {pi1143, nullptr, nullptr, "getSecondaryCloneKey1"},
-    {pi1144, nullptr, nullptr, "getSecondaryCloneKey2"},
-    {nullptr, pf1145, nullptr, "getSecondaryCloneInterpolate"},
-    {pi1146, nullptr, nullptr, "setSecondaryClonePosition"},
-    {pi1147, nullptr, nullptr, "setSecondaryCloneScale"},
-    {pi1148, nullptr, nullptr, "setSecondaryCloneRotation"},
-    {pi1149, nullptr, nullptr, "setSecondaryClonePositionValues"},
-    {pi1150, nullptr, nullptr, "setSecondaryCloneScaleValues"},
-    {pi1151, nullptr, nullptr, "setSecondaryCloneRotationValues"},
-    {pi1152, nullptr, nullptr, "setSecondaryCloneAnim"},
-    {pi1153, nullptr, nullptr, "resetSecondaryClones"},
-    {pi1154, nullptr, nullptr, "setSecondaryCloneDrawEnviro"},
-    {pi1155, nullptr, nullptr, "setSecondaryCloneShadow"},
-    {pi1156, nullptr, nullptr, "setSecondaryCloneWO"},
-    {pi1157, nullptr, nullptr, "setSecondaryCloneWOAsMorph"},
-    {pi1158, nullptr, nullptr, "setSecondaryCloneWOAddedAsMorph"},
-    {pi1159, nullptr, nullptr, "setSecondaryCloneWOAsAdditionnal"},
-    {pi1160, nullptr, nullptr, "setSecondaryCloneShader"},
-    {pi1161, nullptr, nullptr, "setSecondaryCloneShaderShadowed"},
-    {pi1162, nullptr, nullptr, "getSecondaryNumClones"},
-    {pi1163, nullptr, nullptr, "getNumClones"},
-    {pi1164, nullptr, nullptr, "bankClonesSet"},
-    {pi1165, nullptr, nullptr, "bankClonesGet"},
-    {pi1166, nullptr, nullptr, "bankClonesFree"},
-    {pi1167, nullptr, nullptr, "allocateLinkedListArray"},
-    {pi1168, nullptr, nullptr, "freeLinkedListArray"},
-    {pi1169, nullptr, nullptr, "clearLinkedListArray"},
-    {pi1170, nullptr, nullptr, "addLinkedListArray"},
-    {pi1171, nullptr, nullptr, "getLinkedListArray"},
-    {pi1172, nullptr, nullptr, "getposLinkedListArray"},
-    {pi1173, nullptr, nullptr, "delLinkedListArray"},
-    {pi1174, nullptr, nullptr, "delindexLinkedListArray"},
-    {pi1175, nullptr, nullptr, "lengthLinkedListArray"},
-    {pi1176, nullptr, nullptr, "dumpLinkedListArray"},
-    {pi1177, nullptr, nullptr, "dumpLinkedListArrayPtr"},
-    {pi1178, nullptr, nullptr, "dumpOffsetLinkedListArray"},
-    {pi1179, nullptr, nullptr, "dumpOffsetLinkedListArrayPtr"},
-    {pi1180, nullptr, nullptr, "deleteAllBumpMaps"},
-    {pi1181, nullptr, nullptr, "deleteBumpMaps"},
-    {pi1182, nullptr, nullptr, "setTimeMachine"},
-    {pi1183, nullptr, nullptr, "setGlow"},
-    {pi1184, nullptr, nullptr, "setGlowTextureShift"},
-    {pi1185, nullptr, nullptr, "setGlowTextureShiftReload"},
-    {pi1186, nullptr, nullptr, "setGlowMisc"},
-    {pi1187, nullptr, nullptr, "setShadowsGlow"},
-    {pi1188, nullptr, nullptr, "waitMS"},
-    {pi1189, nullptr, nullptr, "setShadowsLength"},
-    {pi1190, nullptr, nullptr, "setShadows"},
-    {pi1191, nullptr, nullptr, "setAddedShadow"},
-    {pi1192, nullptr, nullptr, "setWorldShadowed"},
-    {pi1193, nullptr, nullptr, "setSelfShadowedClones"},
-    {pi1194, nullptr, nullptr, "setShadowsPenumbra"},
-    {pi1195, nullptr, nullptr, "setShadowsInteriorPenumbra"},
-    {pi1196, nullptr, nullptr, "setOcclusionAgressive"},
-    {pi1197, nullptr, nullptr, "setSoftShadowsInGlow"},
-    {pi1198, nullptr, nullptr, "resetShaders"},
-    {pi1199, nullptr, nullptr, "setShadersMethod"},
-    {pi1200, nullptr, nullptr, "setShadowMappingPrecision"},
-    {pi1201, nullptr, nullptr, "setShadowMappingDegrade"},
-    {pi1202, nullptr, nullptr, "createThread"},
-    {pi1203, nullptr, nullptr, "stopThread"},
-    {pi1204, nullptr, nullptr, "createThreadMS"},
-    {pi1205, nullptr, nullptr, "threadJoin"},
-    {pi1206, nullptr, nullptr, "nbThreads"},
-    {pi1207, nullptr, nullptr, "logs"},
-    {pi1208, nullptr, nullptr, "logi"},
-    {pi1209, nullptr, nullptr, "logi8"},
-    {pi1210, nullptr, nullptr, "registerRecursive"},
-    {pi1211, nullptr, nullptr, "registerAlphaBeta"},
-    {pi1212, nullptr, nullptr, "callRecursiveFunction"},
-    {pi1213, nullptr, nullptr, "callAlphaBeta"},
-    {pi1214, nullptr, nullptr, "thunderSwitchBank"},
-    {pi1215, nullptr, nullptr, "thunderGetBank"},
-    {pi1216, nullptr, nullptr, "thunderReset"},
-    {pi1217, nullptr, nullptr, "thunderDelete"},
-    {pi1218, nullptr, nullptr, "thunderNB"},
-    {pi1219, nullptr, nullptr, "thunderSetAlpha"},
-    {nullptr, pf1220, nullptr, "thunderGetAlpha"},
-    {pi1221, nullptr, nullptr, "thunderSet"},
-    {pi1222, nullptr, nullptr, "thunderNew"},
-    {pi1223, nullptr, nullptr, "thunderGetA"},
-    {pi1224, nullptr, nullptr, "thunderGetB"},
-    {pi1225, nullptr, nullptr, "ribbonDraw"},
-    {pi1226, nullptr, nullptr, "ribbonScaleDraw"},
-    {nullptr, pf1227, nullptr, "fireCalculate"},
-    {nullptr, pf1228, nullptr, "fireCalculateBasic"},
-    {pi1229, nullptr, nullptr, "iblissGet"},
-    {pi1230, nullptr, nullptr, "iblissSet"},
-    {pi1231, nullptr, nullptr, "iblissCalc"},
-    {pi1232, nullptr, nullptr, "iblissNewCia"},
-    {pi1233, nullptr, nullptr, "iblissNew"},
-    {pi1234, nullptr, nullptr, "iblissNewWith"},
-    {pi1235, nullptr, nullptr, "iblissSetKD"},
-    {pi1236, nullptr, nullptr, "iblissGetK"},
-    {nullptr, pf1237, nullptr, "iblissGetD"},
-    {pi1238, nullptr, nullptr, "iblissZero"},
-    {pi1239, nullptr, nullptr, "iblissAdd"},
-    {pi1240, nullptr, nullptr, "iblissReset"},
-    {pi1241, nullptr, nullptr, "petalsSwitchBase"},
-    {pi1242, nullptr, nullptr, "petalsGetBase"},
-    {pi1243, nullptr, nullptr, "petalsLog"},
-    {pi1244, nullptr, nullptr, "petalsInit"},
-    {pi1245, nullptr, nullptr, "petalsKill"},
-    {pi1246, nullptr, nullptr, "petalsReset"},
-    {pi1247, nullptr, nullptr, "petalsSetTranslation"},
-    {pi1248, nullptr, nullptr, "petalsSetRotation"},
-    {pi1249, nullptr, nullptr, "petalsDraw"},
-    {pi1250, nullptr, nullptr, "petalsToggleDraw"},
-    {pi1251, nullptr, nullptr, "petalsGenerate"},
-    {pi1252, nullptr, nullptr, "petalsShader"},
-    {pi1253, nullptr, nullptr, "petalsSetShaderFunction"},
-    {pi1254, nullptr, nullptr, "petalsSetForce"},
-    {pi1255, nullptr, nullptr, "petalsSetAnimFunction"},
-    {pi1256, nullptr, nullptr, "petalsScale"},
-    {pi1257, nullptr, nullptr, "petalsSetActive"},
-    {pi1258, nullptr, nullptr, "petalsGetNbParticles"},
-    {pi1259, nullptr, nullptr, "petalsGetXYZParticle"},
-    {pi1260, nullptr, nullptr, "petalsGetPrevXYZParticle"},
-    {pi1261, nullptr, nullptr, "petalsGetPrev2XYZParticle"},
-    {pi1262, nullptr, nullptr, "petalsGetTextureParticle"},
-    {nullptr, pf1263, nullptr, "petalsGetRadiusParticle"},
-    {nullptr, pf1264, nullptr, "petalsGetTimeLapseParticle"},
-    {pi1265, nullptr, nullptr, "petalsDownLimit"},
-    {pi1266, nullptr, nullptr, "petalsUpLimit"},
-    {pi1267, nullptr, nullptr, "petalsSetAlpha"},
-    {pi1268, nullptr, nullptr, "petalsDelAlphaZero"},
-    {pi1269, nullptr, nullptr, "petalsSetAlphaParticles"},
-    {pi1270, nullptr, nullptr, "petalsAddParticulesFromTexture"},
-    {pi1271, nullptr, nullptr, "petalsAddParticulesGrooveFromTexture"},
-    {pi1272, nullptr, nullptr, "petalsAddFire"},
-    {pi1273, nullptr, nullptr, "petalsAddFireLapse"},
-    {pi1274, nullptr, nullptr, "petalsAddFireChaos"},
-    {pi1275, nullptr, nullptr, "petalsAddFireBlend"},
-    {pi1276, nullptr, nullptr, "petalsAddFixed"},
-    {pi1277, nullptr, nullptr, "petalsAddFixedBlend"},
-    {pi1278, nullptr, nullptr, "petalsAddGroove"},
-    {pi1279, nullptr, nullptr, "petalsAddGrooveLapse"},
-    {pi1280, nullptr, nullptr, "petalsAddGrooveRand"},
-    {pi1281, nullptr, nullptr, "petalsAddGrooveGravity"},
-    {pi1282, nullptr, nullptr, "petalsAddGrooveGravityScale"},
-    {pi1283, nullptr, nullptr, "petalsAddParticule"},
-    {pi1284, nullptr, nullptr, "petalsAddParticuleRandom"},
-    {pi1285, nullptr, nullptr, "petalsAddParticuleBlend"},
-    {pi1286, nullptr, nullptr, "petalsAddClouds"},
-    {pi1287, nullptr, nullptr, "petalsAddImpostors"},
-    {pi1288, nullptr, nullptr, "petalsSetLocal"},
-    {pi1289, nullptr, nullptr, "petalsSetRadius"},
-    {pi1290, nullptr, nullptr, "petalsSetStatic"},
-    {pi1291, nullptr, nullptr, "petalsUnsetStatic"},
-    {pi1292, nullptr, nullptr, "petalsCalculate"},
-    {pi1293, nullptr, nullptr, "petalsOrtho"},
-    {pi1294, nullptr, nullptr, "petalsCreateFurOrGrass"},
-    {pi1295, nullptr, nullptr, "petalsCreateClouds"},
-    {pi1296, nullptr, nullptr, "setVolumetricFog"},
-    {pi1297, nullptr, nullptr, "setVolumetricFogNoErase"},
-    {pi1298, nullptr, nullptr, "setColorFog"},
-    {pi1299, nullptr, nullptr, "setDetailFog"},
-    {pi1300, nullptr, nullptr, "unsetFog"},
-    {pi1301, nullptr, nullptr, "setFogAlpha"},
-    {pi1302, nullptr, nullptr, "resetTimer"},
-    {pi1303, nullptr, nullptr, "rand"},
-    {pi1304, nullptr, nullptr, "randsign"},
-    {nullptr, pf1305, nullptr, "floatrand"},
-    {nullptr, pf1306, nullptr, "floatrandvalue"},
-    {nullptr, pf1307, nullptr, "floatrandvaluesign"},
-    {pi1308, nullptr, nullptr, "setParam"},
-    {pi1309, nullptr, nullptr, "getLoop"},
-    {pi1310, nullptr, nullptr, "mod"},
-    {nullptr, pf1311, nullptr, "frc"},
-    {pi1312, nullptr, nullptr, "playAnim"},
-    {pi1313, nullptr, nullptr, "setColor"},
-    {pi1314, nullptr, nullptr, "setScale"},
-    {pi1315, nullptr, nullptr, "addText"},
-    {pi1316, nullptr, nullptr, "setTextPos"},
-    {pi1317, nullptr, nullptr, "setTextOffPos"},
-    {pi1318, nullptr, nullptr, "setTextOffZoom"},
-    {pi1319, nullptr, nullptr, "setTextState"},
-    {pi1320, nullptr, nullptr, "setTextAnim"},
-    {pi1321, nullptr, nullptr, "setTextAnimMulti"},
-    {pi1322, nullptr, nullptr, "setTextZoomAnimMulti"},
-    {pi1323, nullptr, nullptr, "setTextZoomAnim"},
-    {pi1324, nullptr, nullptr, "interpolation"},
-    {pi1325, nullptr, nullptr, "matricesLoad"},
-    {pi1326, nullptr, nullptr, "mulView"},
-    {pi1327, nullptr, nullptr, "mulViewProj"},
-    {nullptr, pf1328, nullptr, "mulViewProjRHW"},
-    {nullptr, pf1329, nullptr, "mulViewProjZ"},
-    {nullptr, pf1330, nullptr, "mulViewZ"},
-    {pi1331, nullptr, nullptr, "mulViewProjViewport"},
-    {nullptr, pf1332, nullptr, "mulViewProjViewportZ"},
-    {pi1333, nullptr, nullptr, "mulWorld"},
-    {pi1334, nullptr, nullptr, "mulWorldView"},
-    {pi1335, nullptr, nullptr, "mulWorldViewProjViewport"},
-    {pi1336, nullptr, nullptr, "loadView"},
-    {pi1337, nullptr, nullptr, "loadViewProj"},
-    {pi1338, nullptr, nullptr, "loadViewProjViewport"},
-    {pi1339, nullptr, nullptr, "loadProj"},
-    {pi1340, nullptr, nullptr, "loadViewport"},
-    {pi1341, nullptr, nullptr, "getVectorObject"},
-    {pi1342, nullptr, nullptr, "getVectorObject2d"},
-    {pi1343, nullptr, nullptr, "getVectorObjectFace"},
-    {pi1344, nullptr, nullptr, "getObject"},
-    {pi1345, nullptr, nullptr, "getObject2d"},
-    {pi1346, nullptr, nullptr, "worldCopyToClipboard"},
-    {pi1347, nullptr, nullptr, "addedCopyToClipboard"},
-    {pi1348, nullptr, nullptr, "setTagWorld"},
-    {pi1349, nullptr, nullptr, "setTagAdded"},
-    {pi1350, nullptr, nullptr, "setTagWorldVisible"},
-    {pi1351, nullptr, nullptr, "setTagAddedVisible"},
-    {pi1352, nullptr, nullptr, "setTagWorldOcclusionNonVisible"},
-    {pi1353, nullptr, nullptr, "setTagAddedOcclusionNonVisible"},
-    {pi1354, nullptr, nullptr, "testOcclusionWorld"},
-    {pi1355, nullptr, nullptr, "testOcclusionAdded"},
-    {pi1356, nullptr, nullptr, "testOcclusion"},
-    {pi1357, nullptr, nullptr, "worldCloser"},
-    {pi1358, nullptr, nullptr, "addedCloser"},
-    {pi1359, nullptr, nullptr, "nonVisibleAddedCloserFind"},
-    {pi1360, nullptr, nullptr, "nonVisibleAddedCloser"},
-    {pi1361, nullptr, nullptr, "addedTAGCloserFind"},
-    {pi1362, nullptr, nullptr, "addedTAGCloserFind2"},
-    {pi1363, nullptr, nullptr, "addedTAGCloser"},
-    {nullptr, pf1364, nullptr, "distanceToAdded"},
-    {nullptr, pf1365, nullptr, "angleRotateY"},
-    {nullptr, pf1366, nullptr, "angleRotateYInterpole"},
-    {nullptr, pf1367, nullptr, "angleRotateSetY"},
-    {pi1368, nullptr, nullptr, "tagWorldCloser"},
-    {pi1369, nullptr, nullptr, "tagAddedCloser"},
-    {pi1370, nullptr, nullptr, "tagWorldName"},
-    {pi1371, nullptr, nullptr, "tagAddedName"},
-    {pi1372, nullptr, nullptr, "getTagWorld"},
-    {pi1373, nullptr, nullptr, "getTagAdded"},
-    {pi1374, nullptr, nullptr, "pointI"},
-    {pi1375, nullptr, nullptr, "normalI"},
-    {pi1376, nullptr, nullptr, "faceI"},
-    {pi1377, nullptr, nullptr, "worldI"},
-    {pi1378, nullptr, nullptr, "addedI"},
-    {pi1379, nullptr, nullptr, "resultI"},
-    {pi1380, nullptr, nullptr, "ballWorld"},
-    {pi1381, nullptr, nullptr, "ballAdded"},
-    {pi1382, nullptr, nullptr, "ballTaggedWorld"},
-    {pi1383, nullptr, nullptr, "ballTaggedAdded"},
-    {pi1384, nullptr, nullptr, "setTexturesTest"},
-    {pi1385, nullptr, nullptr, "minimalCollide"},
-    {pi1386, nullptr, nullptr, "nbWO"},
-    {pi1387, nullptr, nullptr, "nbWOADD"},
-    {pi1388, nullptr, nullptr, "radiusFBX"},
-    {pi1389, nullptr, nullptr, "positionFBX"},
-    {pi1390, nullptr, nullptr, "generatingFBX"},
-    {pi1391, nullptr, nullptr, "functionCloneFBX"},
-    {pi1392, nullptr, nullptr, "functionClonePreGenerateFBX"},
-    {pi1393, nullptr, nullptr, "setVerticesFunctionGenerateFBX"},
-    {pi1394, nullptr, nullptr, "heightWorlds"},
-    {pi1395, nullptr, nullptr, "collideWorld"},
-    {pi1396, nullptr, nullptr, "collideAdded"},
-    {pi1397, nullptr, nullptr, "collideAddedUp"},
-    {pi1398, nullptr, nullptr, "collideTagged"},
-    {pi1399, nullptr, nullptr, "collideClone"},
-    {pi1400, nullptr, nullptr, "collideAddedPlaced"},
-    {pi1401, nullptr, nullptr, "collideAddedPlacedClosest"},
-    {pi1402, nullptr, nullptr, "collideAddedLODPlaced"},
-    {pi1403, nullptr, nullptr, "collideAddedPlacedScale"},
-    {pi1404, nullptr, nullptr, "collideAddedLODPlacedScale"},
-    {pi1405, nullptr, nullptr, "collideWorldPlaced"},
-    {pi1406, nullptr, nullptr, "collideWorldPlacedClosest"},
-    {pi1407, nullptr, nullptr, "collideWorldPlacedScale"},
-    {pi1408, nullptr, nullptr, "collideWorldPlacedScaleClosest"},
-    {pi1409, nullptr, nullptr, "isInABox"},
-    {pi1410, nullptr, nullptr, "collideBounds"},
-    {pi1411, nullptr, nullptr, "collideVoxel"},
-    {pi1412, nullptr, nullptr, "setQuarterRaw"},
-    {pi1413, nullptr, nullptr, "setQuartersRaw"},
-    {pi1414, nullptr, nullptr, "setVectorQuartersRaw"},
-    {pi1415, nullptr, nullptr, "vertexQuarter"},
-    {pi1416, nullptr, nullptr, "collideAddedQuarter"},
-    {pi1417, nullptr, nullptr, "collideAddedQuarterLOD"},
-    {pi1418, nullptr, nullptr, "collideAddedQuarterPosition"},
-    {pi1419, nullptr, nullptr, "collideAddedQuarterLODPosition"},
-    {pi1420, nullptr, nullptr, "collideAddedQuarterPositionSin"},
-    {pi1421, nullptr, nullptr, "collideAddedQuarterLODPositionSin"},
-    {pi1422, nullptr, nullptr, "collideAddedQuarterPositionSinNoTest"},
-    {pi1423, nullptr, nullptr, "collideAddedQuarterStage"},
-    {pi1424, nullptr, nullptr, "collideAddedQuarterWallStage"},
-    {pi1425, nullptr, nullptr, "collideAddedStage"},
-    {pi1426, nullptr, nullptr, "collideAddedWallStage"},
-    {pi1427, nullptr, nullptr, "collideWorldStage"},
-    {pi1428, nullptr, nullptr, "collideWorldWallStage"},
-    {pi1429, nullptr, nullptr, "reflexion"},
-    {pi1430, nullptr, nullptr, "baseFromNormal"},
-    {pi1431, nullptr, nullptr, "calcImpact"},
-    {pi1432, nullptr, nullptr, "AutomaticallyCloneShaders"},
-    {pi1433, nullptr, nullptr, "MultithreadCompileScripts"},
-    {nullptr, pf1434, nullptr, "GetElapsedTime"},
-    {pi1435, nullptr, nullptr, "nameWorld"},
-    {pi1436, nullptr, nullptr, "nameAdded"},
-    {pi1437, nullptr, nullptr, "resetTagWorld"},
-    {pi1438, nullptr, nullptr, "resetTagAdded"},
-    {pi1439, nullptr, nullptr, "calculateAll"},
-    {pi1440, nullptr, nullptr, "isAddedVisible"},
-    {pi1441, nullptr, nullptr, "isWorldVisible"},
-    {pi1442, nullptr, nullptr, "isAddedAnimated"},
-    {pi1443, nullptr, nullptr, "isWorldAnimated"},
-    {pi1444, nullptr, nullptr, "zfar"},
-    {pi1445, nullptr, nullptr, "zfarGlow"},
-    {pi1446, nullptr, nullptr, "zfarShadows"},
-    {pi1447, nullptr, nullptr, "zfarLOD"},
-    {pi1448, nullptr, nullptr, "zfarParticles"},
-    {pi1449, nullptr, nullptr, "zfarParticlesCalculate"},
-    {pi1450, nullptr, nullptr, "shadowsLOD"},
-    {pi1451, nullptr, nullptr, "shadowsInteriorLOD"},
-    {pi1452, nullptr, nullptr, "setClipping"},
-    {pi1453, nullptr, nullptr, "zfarWaterDiv"},
-    {pi1454, nullptr, nullptr, "shadowMappingWide"},
-    {pi1455, nullptr, nullptr, "visibleLightsGetNb"},
-    {pi1456, nullptr, nullptr, "visibleLightsGetIndex"},
-    {pi1457, nullptr, nullptr, "visibleLightsCalculate"},
-    {pi1458, nullptr, nullptr, "visibleLightsReset"},
-    {pi1459, nullptr, nullptr, "waitParallels"},
-    {pi1460, nullptr, nullptr, "getAddedBounds"},
-    {pi1461, nullptr, nullptr, "duplicateAdded"},
-    {pi1462, nullptr, nullptr, "impostorAdded"},
-    {pi1463, nullptr, nullptr, "setAddedTag"},
-    {pi1464, nullptr, nullptr, "setAddedLinkCollision"},
-    {pi1465, nullptr, nullptr, "resetBonesAnim"},
-    {pi1466, nullptr, nullptr, "setBonesAnim"},
-    {pi1467, nullptr, nullptr, "setAlterationBones"},
-    {pi1468, nullptr, nullptr, "setWorldBones"},
-    {pi1469, nullptr, nullptr, "setWorldBonesTwo"},
-    {pi1470, nullptr, nullptr, "setWorldBonesScale"},
-    {pi1471, nullptr, nullptr, "setWorldBonesEulers"},
-    {pi1472, nullptr, nullptr, "getWorldBonesEulers"},
-    {pi1473, nullptr, nullptr, "addWorldBonesEulers"},
-    {pi1474, nullptr, nullptr, "setWorldBonesTranslate"},
-    {pi1475, nullptr, nullptr, "getWorldBonesTranslate"},
-    {pi1476, nullptr, nullptr, "addWorldBonesTranslate"},
-    {pi1477, nullptr, nullptr, "createPropBonesTree"},
-    {pi1478, nullptr, nullptr, "createPropFullBonesTree"},
-    {pi1479, nullptr, nullptr, "createPropBonesTreeNoNorm"},
-    {pi1480, nullptr, nullptr, "createPropFullBonesTreeNoNorm"},
-    {pi1481, nullptr, nullptr, "createPropPlacedBonesTree"},
-    {pi1482, nullptr, nullptr, "createPropPlacedFullBonesTree"},
-    {pi1483, nullptr, nullptr, "createPropPlacedBonesTreeNoNorm"},
-    {pi1484, nullptr, nullptr, "createPropPlacedFullBonesTreeNoNorm"},
-    {pi1485, nullptr, nullptr, "createPropNodeBonesTree"},
-    {pi1486, nullptr, nullptr, "createPropPlacedNodeBonesTree"},
-    {pi1487, nullptr, nullptr, "resetKeyBonesTree"},
-    {pi1488, nullptr, nullptr, "copyKeyBonesTree"},
-    {pi1489, nullptr, nullptr, "addKeyBonesTree"},
-    {pi1490, nullptr, nullptr, "quatsKeyBonesTree"},
-    {pi1491, nullptr, nullptr, "eulersKeyBonesTree"},
-    {pi1492, nullptr, nullptr, "copyKeysBonesTree"},
-    {pi1493, nullptr, nullptr, "getNbNodesBonesTree"},
-    {pi1494, nullptr, nullptr, "getDepthNodeBonesTree"},
-    {pi1495, nullptr, nullptr, "getChildsNodeBonesTree"},
-    {pi1496, nullptr, nullptr, "resetNodeKeyBonesTree"},
-    {pi1497, nullptr, nullptr, "setEulersKeyBonesTree"},
-    {pi1498, nullptr, nullptr, "getEulersKeyBonesTree"},
-    {pi1499, nullptr, nullptr, "setPivotsKeyBonesTree"},
-    {pi1500, nullptr, nullptr, "getPivotsKeyBonesTree"},
-    {pi1501, nullptr, nullptr, "calcPhysicBonesTree"},
-    {pi1502, nullptr, nullptr, "calcPhysicBaseBonesTree"},
-    {pi1503, nullptr, nullptr, "calcPhysicFullBonesTree"},
-    {pi1504, nullptr, nullptr, "calcPhysicRootFullBonesTree"},
-    {pi1505, nullptr, nullptr, "setBonesTreeRootFixed"},
-    {pi1506, nullptr, nullptr, "resetMorphAnim"},
-    {pi1507, nullptr, nullptr, "setMorphAnim"},
-    {pi1508, nullptr, nullptr, "setAddedMorph"},
-    {pi1509, nullptr, nullptr, "setAnimBonesKey"},
-    {pi1510, nullptr, nullptr, "setAnimMorphKey"},
-    {pi1511, nullptr, nullptr, "setAnimPositions"},
-    {pi1512, nullptr, nullptr, "setAnimRotations"},
-    {pi1513, nullptr, nullptr, "setAnimPositionsAdded"},
-    {pi1514, nullptr, nullptr, "setAnimRotationsAdded"},
-    {pi1515, nullptr, nullptr, "setAnimCamera"},
-    {pi1516, nullptr, nullptr, "setAnimTarget"},
-    {pi1517, nullptr, nullptr, "setAnimZoom"},
-    {pi1518, nullptr, nullptr, "getAnimNb"},
-    {pi1519, nullptr, nullptr, "getAnimPositions"},
-    {pi1520, nullptr, nullptr, "getAnimRotations"},
-    {pi1521, nullptr, nullptr, "getAnimPositionsAdded"},
-    {pi1522, nullptr, nullptr, "getAnimRotationsAdded"},
-    {pi1523, nullptr, nullptr, "getAnimCamera"},
-    {pi1524, nullptr, nullptr, "getAnimTarget"},
-    {pi1525, nullptr, nullptr, "setBackground"},
-    {pi1526, nullptr, nullptr, "positionAnimWorldObject"},
-    {pi1527, nullptr, nullptr, "positionAnimWorldObjectAdded"},
-    {pi1528, nullptr, nullptr, "rotationAnimWorldObject"},
-    {pi1529, nullptr, nullptr, "rotationAnimWorldObjectAdded"},
-    {pi1530, nullptr, nullptr, "orientationAnimWorldObjectAdded"},
-    {pi1531, nullptr, nullptr, "positionMatrixAnimWorldObject"},
-    {pi1532, nullptr, nullptr, "positionMatrixAnimWorldObjectAdded"},
-    {pi1533, nullptr, nullptr, "orientationMatrixAnimWorldObject"},
-    {pi1534, nullptr, nullptr, "orientationMatrixAnimWorldObjectAdded"},
-    {pi1535, nullptr, nullptr, "interpolationAnimWorldObject"},
-    {pi1536, nullptr, nullptr, "interpolationAnimWorldObjectAdded"},
-    {pi1537, nullptr, nullptr, "interpolationAnimCamera"},
-    {pi1538, nullptr, nullptr, "activateAnimation"},
-    {pi1539, nullptr, nullptr, "globalAnimationCoo"},
-    {pi1540, nullptr, nullptr, "globalAnimationRot"},
-    {pi1541, nullptr, nullptr, "groupWorldVisible"},
-    {pi1542, nullptr, nullptr, "groupAddedVisible"},
-    {pi1543, nullptr, nullptr, "setSceneID"},
-    {pi1544, nullptr, nullptr, "getSceneID"},
-    {pi1545, nullptr, nullptr, "toggleAddedVisible"},
-    {pi1546, nullptr, nullptr, "toggleWorldVisible"},
-    {pi1547, nullptr, nullptr, "toggleAddedOnlyShadows"},
-    {pi1548, nullptr, nullptr, "toggleWorldOnlyShadows"},
-    {pi1549, nullptr, nullptr, "toggleAddedAnim"},
-    {pi1550, nullptr, nullptr, "toggleAddedAnimRotation"},
-    {pi1551, nullptr, nullptr, "toggleWorldAnim"},
-    {pi1552, nullptr, nullptr, "isMouseOnAdded"},
-    {pi1553, nullptr, nullptr, "focus"},
-    {pi1554, nullptr, nullptr, "focusAdded"},
-    {pi1555, nullptr, nullptr, "focusClone"},
-    {pi1556, nullptr, nullptr, "Focus"},
-    {pi1557, nullptr, nullptr, "FocusAdded"},
-    {pi1558, nullptr, nullptr, "cameraObjectX"},
-    {pi1559, nullptr, nullptr, "cameraObjectY"},
-    {pi1560, nullptr, nullptr, "cameraObjectZ"},
-    {pi1561, nullptr, nullptr, "camerAddedX"},
-    {pi1562, nullptr, nullptr, "camerAddedY"},
-    {pi1563, nullptr, nullptr, "camerAddedZ"},
-    {pi1564, nullptr, nullptr, "cameraTrack"},
-    {pi1565, nullptr, nullptr, "noCameraTrack"},
-    {pi1566, nullptr, nullptr, "CameraTrack"},
-    {pi1567, nullptr, nullptr, "unSetCameraPosition"},
-    {pi1568, nullptr, nullptr, "resetCameraTargetVIEW"},
-    {pi1569, nullptr, nullptr, "setOwnView"},
-    {pi1570, nullptr, nullptr, "setCamera"},
-    {pi1571, nullptr, nullptr, "setTarget"},
-    {pi1572, nullptr, nullptr, "retrieveCameraTarget"},
-    {pi1573, nullptr, nullptr, "retrieveCameraTarget2"},
-    {pi1574, nullptr, nullptr, "toggleInteractions"},
-    {pi1575, nullptr, nullptr, "stopAnim"},
-    {pi1576, nullptr, nullptr, "setAnimSpeed"},
-    {pi1577, nullptr, nullptr, "setObjectPosition"},
-    {pi1578, nullptr, nullptr, "setObjectRotation"},
-    {pi1579, nullptr, nullptr, "setObjectText"},
-    {pi1580, nullptr, nullptr, "setObjectAddedPosition"},
-    {pi1581, nullptr, nullptr, "setObjectAddedToAdded"},
-    {pi1582, nullptr, nullptr, "setObjectAddedStartPosition"},
-    {pi1583, nullptr, nullptr, "setObjectStartPosition"},
-    {pi1584, nullptr, nullptr, "setObjectAddedRotation"},
-    {pi1585, nullptr, nullptr, "setObjectAddedText"},
-    {pi1586, nullptr, nullptr, "setTextAnimSpeed"},
-    {pi1587, nullptr, nullptr, "setTextAnimZoomSpeed"},
-    {pi1588, nullptr, nullptr, "setAddedMatrices"},
-    {pi1589, nullptr, nullptr, "toggleAddedMatrices"},
-    {pi1590, nullptr, nullptr, "getAddedMatrix"},
-    {pi1591, nullptr, nullptr, "getAddedOrientationMatrix"},
-    {pi1592, nullptr, nullptr, "getWorldMatrix"},
-    {pi1593, nullptr, nullptr, "getWorldOrientationMatrix"},
-    {pi1594, nullptr, nullptr, "setScriptAdded"},
-    {pi1595, nullptr, nullptr, "getNbLine"},
-    {pi1596, nullptr, nullptr, "setLine"},
-    {pi1597, nullptr, nullptr, "gotoLabel"},
-    {pi1598, nullptr, nullptr, "testStringScript"},
-    {pi1599, nullptr, nullptr, "resetConditions"},
-    {pi1600, nullptr, nullptr, "addCondition"},
-    {pi1601, nullptr, nullptr, "resetActions"},
-    {pi1602, nullptr, nullptr, "addAction"},
-    {pi1603, nullptr, nullptr, "testCase"},
-    {pi1604, nullptr, nullptr, "testInit"},
-    {pi1605, nullptr, nullptr, "testStringCondition"},
-    {pi1606, nullptr, nullptr, "testStringAction"},
-    {pi1607, nullptr, nullptr, "testString"},
-    {pi1608, nullptr, nullptr, "getStringsActionCondition"},
-    {pi1609, nullptr, nullptr, "resetTextParam"},
-    {pi1610, nullptr, nullptr, "setcTextParam"},
-    {pi1611, nullptr, nullptr, "setfTextParam"},
-    {pi1612, nullptr, nullptr, "setsTextParam"},
-    {pi1613, nullptr, nullptr, "drawTextParam"},
-    {pi1614, nullptr, nullptr, "drawCenteredTextParam"},
-    {pi1615, nullptr, nullptr, "drawRightTextParam"},
-    {pi1616, nullptr, nullptr, "drawText3DParam"},
-    {pi1617, nullptr, nullptr, "getAddedTag"},
-    {nullptr, pf1618, nullptr, "drawCar"},
-    {pi1619, nullptr, nullptr, "drawString"},
-    {pi1620, nullptr, nullptr, "drawStringMultiline"},
-    {pi1621, nullptr, nullptr, "drawStringCenter"},
-    {nullptr, pf1622, nullptr, "lenString"},
-    {nullptr, pf1623, nullptr, "heightFont"},
-    {pi1624, nullptr, nullptr, "createFont"},
-    {pi1625, nullptr, nullptr, "createFontFromImage"},
-    {pi1626, nullptr, nullptr, "setAlphaFont"},
-    {pi1627, nullptr, nullptr, "freeFont"},
-    {pi1628, nullptr, nullptr, "setFont"},
-    {pi1629, nullptr, nullptr, "initConsole"},
-    {pi1630, nullptr, nullptr, "drawConsole"},
-    {pi1631, nullptr, nullptr, "drawConsoleBorder"},
-    {pi1632, nullptr, nullptr, "print"},
-    {pi1633, nullptr, nullptr, "printchar"},
-    {pi1634, nullptr, nullptr, "border"},
-    {pi1635, nullptr, nullptr, "scroll"},
-    {pi1636, nullptr, nullptr, "scrollup"},
-    {pi1637, nullptr, nullptr, "scrolldown"},
-    {pi1638, nullptr, nullptr, "scrollleft"},
-    {pi1639, nullptr, nullptr, "scrollright"},
-    {pi1640, nullptr, nullptr, "fullscrollup"},
-    {pi1641, nullptr, nullptr, "fullscrolldown"},
-    {pi1642, nullptr, nullptr, "console"},
-    {pi1643, nullptr, nullptr, "locate"},
-    {pi1644, nullptr, nullptr, "bgalpha"},
-    {pi1645, nullptr, nullptr, "bgcolor"},
-    {pi1646, nullptr, nullptr, "color"},
-    {pi1647, nullptr, nullptr, "cls"},
-    {pi1648, nullptr, nullptr, "locationx"},
-    {pi1649, nullptr, nullptr, "locationy"},
-    {pi1650, nullptr, nullptr, "coordx"},
-    {pi1651, nullptr, nullptr, "coordy"},
-    {pi1652, nullptr, nullptr, "getcolor"},
-    {nullptr, nullptr, pc1653, "gettext"},
-    {nullptr, nullptr, pc1654, "gettextspace"},
-    {pi1655, nullptr, nullptr, "leftspace"},
-    {pi1656, nullptr, nullptr, "rightspace"},
-    {nullptr, nullptr, pc1657, "linefeed"},
-    {pi1658, nullptr, nullptr, "charfeed"},
-    {nullptr, nullptr, pc1659, "leftspacechar"},
-    {nullptr, nullptr, pc1660, "rightspacechar"},
-    {pi1661, nullptr, nullptr, "nextcodeline"},
-    {pi1662, nullptr, nullptr, "retrieveint"},
-    {nullptr, pf1663, nullptr, "retrievefloat"},
-    {pi1664, nullptr, nullptr, "strretrieveint"},
-    {nullptr, pf1665, nullptr, "strretrievefloat"},
-    {nullptr, nullptr, pc1666, "parentheses"},
-    {nullptr, nullptr, pc1667, "brackets"},
-    {nullptr, nullptr, pc1668, "bracketsoffset"},
-    {nullptr, nullptr, pc1669, "guillemets"},
-    {pi1670, nullptr, nullptr, "strparentheses"},
-    {pi1671, nullptr, nullptr, "strparenthesesbool"},
-    {pi1672, nullptr, nullptr, "strmatchingntervals"},
-    {pi1673, nullptr, nullptr, "strbrackets"},
-    {pi1674, nullptr, nullptr, "strbracketsoffset"},
-    {pi1675, nullptr, nullptr, "strguillemets"},
-    {nullptr, nullptr, pc1676, "dissociatecomma"},
-    {pi1677, nullptr, nullptr, "strdissociatecomma"},
-    {nullptr, nullptr, pc1678, "dissociate"},
-    {pi1679, nullptr, nullptr, "strdissociate"},
-    {nullptr, nullptr, pc1680, "dissociatenoprth"},
-    {nullptr, nullptr, pc1681, "dissociatenostring"},
-    {nullptr, nullptr, pc1682, "listdirString"},
-    {pi1683, nullptr, nullptr, "copyFile"},
-    {pi1684, nullptr, nullptr, "importFile"},
-    {pi1685, nullptr, nullptr, "insideOf"},
-    {nullptr, pf1686, nullptr, "distanceTo"},
-    {pi1687, nullptr, nullptr, "placeObjectOn"},
-    {pi1688, nullptr, nullptr, "placeAddedOn"},
-    {nullptr, pf1689, nullptr, "radius"},
-    {nullptr, pf1690, nullptr, "radiusAdded"},
-    {nullptr, pf1691, nullptr, "getWorldDistanceToGround"},
-    {nullptr, pf1692, nullptr, "getAddedDistanceToGround"},
-    {pi1693, nullptr, nullptr, "insideCube"},
-    {pi1694, nullptr, nullptr, "insideCylinder"},
-    {pi1695, nullptr, nullptr, "insideCylinderAxe"},
-    {pi1696, nullptr, nullptr, "insideSphere"},
-    {pi1697, nullptr, nullptr, "restoreCameraSettings"},
-    {pi1698, nullptr, nullptr, "getSecondarySurfaceWidth"},
-    {pi1699, nullptr, nullptr, "getSecondarySurfaceHeight"},
-    {pi1700, nullptr, nullptr, "setupSecondarySurface"},
-    {pi1701, nullptr, nullptr, "restoreSecondarySurfaces"},
-    {pi1702, nullptr, nullptr, "setDistanceToScreen"},
-    {nullptr, pf1703, nullptr, "getDistanceToScreen"},
-    {pi1704, nullptr, nullptr, "setFov"},
-    {pi1705, nullptr, nullptr, "setFovBase"},
-    {pi1706, nullptr, nullptr, "setNearFar"},
-    {pi1707, nullptr, nullptr, "isBoxVisible"},
-    {pi1708, nullptr, nullptr, "isBoxPositionVisible"},
-    {pi1709, nullptr, nullptr, "isBoxVisiblePlane"},
-    {pi1710, nullptr, nullptr, "setFourtyAngle"},
-    {pi1711, nullptr, nullptr, "executeYUB"},
-    {pi1712, nullptr, nullptr, "setExecuteYUB"},
-    {pi1713, nullptr, nullptr, "cmpExecuteYUB"},
-    {pi1714, nullptr, nullptr, "stopModule"},
-    {pi1715, nullptr, nullptr, "isBaseYUB"},
-    {pi1716, nullptr, nullptr, "getNameYUB"},
-    {pi1717, nullptr, nullptr, "getNamePreviousYUB"},
-    {pi1718, nullptr, nullptr, "secondarySceneDeferring"},
-    {pi1719, nullptr, nullptr, "sceneDeferring"},
-    {pi1720, nullptr, nullptr, "fullSceneDeferring"},
-    {pi1721, nullptr, nullptr, "sceneLoadActivateDeferring"},
-    {pi1722, nullptr, nullptr, "sceneLoadDeferringStart"},
-    {pi1723, nullptr, nullptr, "secondarySceneSetInt"},
-    {pi1724, nullptr, nullptr, "secondarySceneSetFloat"},
-    {pi1725, nullptr, nullptr, "secondarySceneSetVector"},
-    {pi1726, nullptr, nullptr, "secondarySceneSetMatrix"},
-    {pi1727, nullptr, nullptr, "secondarySceneGetInt"},
-    {nullptr, pf1728, nullptr, "secondarySceneGetFloat"},
-    {pi1729, nullptr, nullptr, "secondarySceneGetVector"},
-    {pi1730, nullptr, nullptr, "secondarySceneGetMatrix"},
-    {pi1731, nullptr, nullptr, "secondarySceneOPEN"},
-    {pi1732, nullptr, nullptr, "secondarySceneLOOP"},
-    {pi1733, nullptr, nullptr, "secondarySceneLOOPNoCamera"},
-    {pi1734, nullptr, nullptr, "secondarySceneLOOPNoCameraNoAnim"},
-    {pi1735, nullptr, nullptr, "secondarySceneCLOSE"},
-    {pi1736, nullptr, nullptr, "secondarySceneActualTextures"},
-    {pi1737, nullptr, nullptr, "secondarySceneActual"},
-    {pi1738, nullptr, nullptr, "secondarySceneClipping"},
-    {pi1739, nullptr, nullptr, "secondaryGetSceneIndex"},
-    {pi1740, nullptr, nullptr, "setupTextureLoadYUB"},
-    {pi1741, nullptr, nullptr, "secondarySceneLoadingWithBasicTextures"},
-    {pi1742, nullptr, nullptr, "secondarySceneLoad"},
-    {pi1743, nullptr, nullptr, "secondarySceneLoadSharedTextures"},
-    {pi1744, nullptr, nullptr, "secondarySceneLoadSharedTexturesAndObjects"},
-    {pi1745, nullptr, nullptr, "secondarySceneFromScript"},
-    {pi1746, nullptr, nullptr, "secondarySceneLoadFromScript"},
-    {pi1747, nullptr, nullptr, "secondarySceneLoadSharedTexturesFromScript"},
-    {pi1748, nullptr, nullptr, "secondarySceneClassFromScript"},
-    {pi1749, nullptr, nullptr, "secondarySceneFromString"},
-    {pi1750, nullptr, nullptr, "secondarySceneLoadFromString"},
-    {pi1751, nullptr, nullptr, "secondarySceneLoadSharedTexturesFromString"},
-    {pi1752, nullptr, nullptr, "secondarySceneClassFromString"},
-    {pi1753, nullptr, nullptr, "secondarySceneLoadAsClass"},
-    {pi1754, nullptr, nullptr, "secondarySceneUnloadClass"},
-    {pi1755, nullptr, nullptr, "drawVirtualPad"},
-    {pi1756, nullptr, nullptr, "splitViewPad"},
-    {pi1757, nullptr, nullptr, "specialPad"},
-    {pi1758, nullptr, nullptr, "secondarySceneDuplicate"},
-    {pi1759, nullptr, nullptr, "secondarySceneSwitchParent"},
-    {pi1760, nullptr, nullptr, "secondarySceneSwitchBack"},
-    {pi1761, nullptr, nullptr, "secondarySceneToggleLights"},
-    {pi1762, nullptr, nullptr, "secondarySceneToggleFixedLights"},
-    {pi1763, nullptr, nullptr, "secondarySceneVirtualize"},
-    {pi1764, nullptr, nullptr, "secondarySceneForceDynamicLights"},
-    {pi1765, nullptr, nullptr, "secondarySceneAddedSleep"},
-    {pi1766, nullptr, nullptr, "secondarySceneAddedPack"},
-    {pi1767, nullptr, nullptr, "secondarySceneAddedAwake"},
-    {pi1768, nullptr, nullptr, "secondarySceneWorldSleep"},
-    {pi1769, nullptr, nullptr, "secondarySceneWorldPack"},
-    {pi1770, nullptr, nullptr, "secondarySceneWorldAwake"},
-    {pi1771, nullptr, nullptr, "WorldSleep"},
-    {pi1772, nullptr, nullptr, "WorldPack"},
-    {pi1773, nullptr, nullptr, "WorldAwake"},
-    {pi1774, nullptr, nullptr, "AddedSleep"},
-    {pi1775, nullptr, nullptr, "AddedPack"},
-    {pi1776, nullptr, nullptr, "AddedAwake"},
-    {pi1777, nullptr, nullptr, "waitWorks"},
-    {pi1778, nullptr, nullptr, "sameShaderForLOD"},
-    {pi1779, nullptr, nullptr, "secondarySceneDraw"},
-    {pi1780, nullptr, nullptr, "secondarySceneDrawLight"},
-    {pi1781, nullptr, nullptr, "secondarySceneDrawLightRange"},
-    {pi1782, nullptr, nullptr, "secondarySceneDrawSpotLight"},
-    {pi1783, nullptr, nullptr, "secondarySceneDrawSpotLightRange"},
-    {pi1784, nullptr, nullptr, "secondarySceneDrawSpotMap"},
-    {pi1785, nullptr, nullptr, "secondarySceneDrawSpotMapRange"},
-    {pi1786, nullptr, nullptr, "secondarySceneUnregisterAll"},
-    {pi1787, nullptr, nullptr, "secondarySceneDrawClones"},
-    {pi1788, nullptr, nullptr, "secondarySceneRegister"},
-    {pi1789, nullptr, nullptr, "secondarySceneUnregister"},
-    {pi1790, nullptr, nullptr, "secondarySceneRegisterAsMain"},
-    {pi1791, nullptr, nullptr, "secondarySceneUnregisterAsMain"},
-    {pi1792, nullptr, nullptr, "secondarySceneDuplicateClones"},
-    {pi1793, nullptr, nullptr, "secondarySceneFree"},
-    {pi1794, nullptr, nullptr, "secondaryScenePush"},
-    {pi1795, nullptr, nullptr, "secondaryScenePop"},
-    {pi1796, nullptr, nullptr, "secondarySceneSetTranslation"},
-    {pi1797, nullptr, nullptr, "secondarySceneSetRotation"},
-    {pi1798, nullptr, nullptr, "secondarySceneSetMatrix"},
-    {pi1799, nullptr, nullptr, "secondarySceneGetBaseTranslation"},
-    {pi1800, nullptr, nullptr, "secondarySceneGetBaseRotation"},
-    {pi1801, nullptr, nullptr, "secondarySceneGetBaseMatrix"},
-    {pi1802, nullptr, nullptr, "secondarySceneGetActualBaseTranslation"},
-    {pi1803, nullptr, nullptr, "secondarySceneGetActualBaseRotation"},
-    {pi1804, nullptr, nullptr, "secondarySceneGetActualBaseMatrix"},
-    {pi1805, nullptr, nullptr, "secondarySceneExecute"},
-    {pi1806, nullptr, nullptr, "secondarySceneCamera"},
-    {pi1807, nullptr, nullptr, "nbStackSecondaryScene"},
-    {pi1808, nullptr, nullptr, "stackSecondaryScene"},
-    {pi1809, nullptr, nullptr, "executeFunction"},
-    {pi1810, nullptr, nullptr, "executeMainClassFunction"},
-    {pi1811, nullptr, nullptr, "secondarySceneExecuteMethod"},
-    {nullptr, pf1812, nullptr, "secondarySceneExecuteMethodFloat"},
-    {pi1813, nullptr, nullptr, "secondarySceneGetMethod"},
-    {pi1814, nullptr, nullptr, "secondarySceneExecuteMethodPtr"},
-    {nullptr, pf1815, nullptr, "secondarySceneExecuteMethodFloatPtr"},
-    {pi1816, nullptr, nullptr, "getXYZPivotBonesTree"},
-    {pi1817, nullptr, nullptr, "getEulersPivotBonesTree"},
-    {pi1818, nullptr, nullptr, "getLocalXYZPivotBonesTree"},
-    {pi1819, nullptr, nullptr, "getLocalApplyXYZPivotBonesTree"},
-    {pi1820, nullptr, nullptr, "getLocalApplyEulersPivotBonesTree"},
-    {pi1821, nullptr, nullptr, "getXYZPivotBonesTreeClone"},
-    {pi1822, nullptr, nullptr, "getEulersPivotBonesTreeClone"},
-    {pi1823, nullptr, nullptr, "getOrientationPivotBonesTreeClone"},
-    {pi1824, nullptr, nullptr, "getOrientationEulersPivotBonesTreeClone"},
-    {pi1825, nullptr, nullptr, "getMatrixPivotBonesTreeClone"},
-    {pi1826, nullptr, nullptr, "getLocalOrientationPivotBonesTree"},
-    {pi1827, nullptr, nullptr, "getLocalMatrixPivotBonesTree"},
-    {pi1828, nullptr, nullptr, "getPositionPivotBonesObjTree"},
-    {pi1829, nullptr, nullptr, "getRotationEulersPivotBonesObjTree"},
-    {nullptr, pf1830, nullptr, "getDistanceToGroundBonesTree"},
-    {nullptr, pf1831, nullptr, "getHorizontalRadiusBonesTree"},
-    {pi1832, nullptr, nullptr, "getLocalXYZPivotBonesTreeClone"},
-    {pi1833, nullptr, nullptr, "getLocalOrientationPivotBonesTreeClone"},
-    {pi1834, nullptr, nullptr, "getLocalMatrixPivotBonesTreeClone"},
-    {pi1835, nullptr, nullptr, "setCloneBonesPose"},
-    {pi1836, nullptr, nullptr, "setCloneBonesNodeEulers"},
-    {pi1837, nullptr, nullptr, "getCloneTransformationPivotBone"},
-    {pi1838, nullptr, nullptr, "getCloneTransformationPivotBoneN"},
-    {pi1839, nullptr, nullptr, "getCloneRotationPivotBone"},
-    {pi1840, nullptr, nullptr, "getClonePositionPivotBone"},
-    {pi1841, nullptr, nullptr, "getCloneRotationPivotBoneN"},
-    {pi1842, nullptr, nullptr, "getClonePositionPivotBoneN"},
-    {pi1843, nullptr, nullptr, "getCloneNbVerticesBone"},
-    {pi1844, nullptr, nullptr, "getClonePositionVertexBoneBase"},
-    {pi1845, nullptr, nullptr, "getClonePositionVertexBone"},
-    {pi1846, nullptr, nullptr, "LOG"},
-    {pi1847, nullptr, nullptr, "LOGi"},
-    {pi1848, nullptr, nullptr, "LOGf"},
-    {pi1849, nullptr, nullptr, "textureBetween"},
-    {pi1850, nullptr, nullptr, "intersection"},
-    {pi1851, nullptr, nullptr, "intersectionAdditionnals"},
-    {pi1852, nullptr, nullptr, "intersectionWO"},
-    {pi1853, nullptr, nullptr, "intersectionWOADD"},
-    {pi1854, nullptr, nullptr, "getI"},
-    {pi1855, nullptr, nullptr, "getNormalI"},
-    {nullptr, pf1856, nullptr, "getIX"},
-    {nullptr, pf1857, nullptr, "getIY"},
-    {nullptr, pf1858, nullptr, "getIZ"},
-    {pi1859, nullptr, nullptr, "getIAdded"},
-    {pi1860, nullptr, nullptr, "getNormalIAdded"},
-    {nullptr, pf1861, nullptr, "getIXAdded"},
-    {nullptr, pf1862, nullptr, "getIYAdded"},
-    {nullptr, pf1863, nullptr, "getIZAdded"},
-    {pi1864, nullptr, nullptr, "getMappingInfos"},
-    {pi1865, nullptr, nullptr, "getMappingInfosAdded"},
-    {pi1866, nullptr, nullptr, "getValueMIR"},
-    {pi1867, nullptr, nullptr, "getValueMIG"},
-    {pi1868, nullptr, nullptr, "getValueMIB"},
-    {pi1869, nullptr, nullptr, "getValueMIA"},
-    {pi1870, nullptr, nullptr, "getValueMIColor"},
-    {nullptr, pf1871, nullptr, "getValueMIAlpha"},
-    {pi1872, nullptr, nullptr, "getValueMICoord"},
-    {nullptr, pf1873, nullptr, "getX"},
-    {nullptr, pf1874, nullptr, "getY"},
-    {nullptr, pf1875, nullptr, "getZ"},
-    {nullptr, pf1876, nullptr, "getRX"},
-    {nullptr, pf1877, nullptr, "getRY"},
-    {nullptr, pf1878, nullptr, "getRZ"},
-    {nullptr, pf1879, nullptr, "getAddX"},
-    {nullptr, pf1880, nullptr, "getAddY"},
-    {nullptr, pf1881, nullptr, "getAddZ"},
-    {nullptr, pf1882, nullptr, "getAddRX"},
-    {nullptr, pf1883, nullptr, "getAddRY"},
-    {nullptr, pf1884, nullptr, "getAddRZ"},
-    {nullptr, pf1885, nullptr, "getWorldMaxY"},
-    {nullptr, pf1886, nullptr, "getAddedMaxY"},
-    {pi1887, nullptr, nullptr, "getWorldMatrixXYZ"},
-    {pi1888, nullptr, nullptr, "getWorldMatrixRXYZ"},
-    {pi1889, nullptr, nullptr, "getAddedMatrixXYZ"},
-    {pi1890, nullptr, nullptr, "getAddedMatrixRXYZ"},
-    {pi1891, nullptr, nullptr, "setWorldMatrix"},
-    {pi1892, nullptr, nullptr, "setAddedMatrix"},
-    {pi1893, nullptr, nullptr, "getWorldMatrix"},
-    {pi1894, nullptr, nullptr, "getAddedMatrix"},
-    {pi1895, nullptr, nullptr, "getWorldXYZ"},
-    {pi1896, nullptr, nullptr, "getWorldRXYZ"},
-    {pi1897, nullptr, nullptr, "getAddedXYZ"},
-    {pi1898, nullptr, nullptr, "setWorldVectorXYZ"},
-    {pi1899, nullptr, nullptr, "setWorldVectorRXYZ"},
-    {pi1900, nullptr, nullptr, "setAddedVectorXYZ"},
-    {pi1901, nullptr, nullptr, "setAddedVectorRXYZ"},
-    {pi1902, nullptr, nullptr, "isAddedMorph"},
-    {pi1903, nullptr, nullptr, "isAddedImpostor"},
-    {pi1904, nullptr, nullptr, "hasAddedLOD"},
-    {pi1905, nullptr, nullptr, "getObjectWnv"},
-    {pi1906, nullptr, nullptr, "getObjectWnf"},
-    {pi1907, nullptr, nullptr, "getObjectAnv"},
-    {pi1908, nullptr, nullptr, "getObjectAnf"},
-    {pi1909, nullptr, nullptr, "worldCalculate"},
-    {pi1910, nullptr, nullptr, "addedCalculate"},
-    {pi1911, nullptr, nullptr, "worldCalculateTreeMorphMatrix"},
-    {pi1912, nullptr, nullptr, "addedCalculateTreeMorphMatrix"},
-    {pi1913, nullptr, nullptr, "worldCalculateTreeMorph"},
-    {pi1914, nullptr, nullptr, "addedCalculateTreeMorph"},
-    {pi1915, nullptr, nullptr, "addedMatrix"},
-    {pi1916, nullptr, nullptr, "addedOrientationMatrix"},
-    {pi1917, nullptr, nullptr, "addedImpostor"},
-    {pi1918, nullptr, nullptr, "getLongerDirection"},
-    {pi1919, nullptr, nullptr, "getLongerDirectionAdd"},
-    {pi1920, nullptr, nullptr, "getLongerDirectionCalc"},
-    {pi1921, nullptr, nullptr, "getLongerDirectionAddCalc"},
-    {pi1922, nullptr, nullptr, "getLongerDirectionFrom"},
-    {pi1923, nullptr, nullptr, "getLongerDirectionFromAdd"},
-    {pi1924, nullptr, nullptr, "getLongerDirectionFromCalc"},
-    {pi1925, nullptr, nullptr, "getLongerDirectionFromAddCalc"},
-    {pi1926, nullptr, nullptr, "getCloserVertex"},
-    {pi1927, nullptr, nullptr, "getCloserVertexCalc"},
-    {pi1928, nullptr, nullptr, "getCloserVertexAdded"},
-    {pi1929, nullptr, nullptr, "getCloserVertexAddedCalc"},
-    {pi1930, nullptr, nullptr, "setWorldPrecalc"},
-    {pi1931, nullptr, nullptr, "setWorldPrecalcCalc"},
-    {pi1932, nullptr, nullptr, "setAddedPrecalc"},
-    {pi1933, nullptr, nullptr, "setAddedPrecalcCalc"},
-    {pi1934, nullptr, nullptr, "intersectedNavMeshFace"},
-    {pi1935, nullptr, nullptr, "getWorldNavMeshFace"},
-    {pi1936, nullptr, nullptr, "getAddedNavMeshFace"},
-    {pi1937, nullptr, nullptr, "getWorldNavMeshFace3D"},
-    {pi1938, nullptr, nullptr, "getAddedNavMeshFace3D"},
-    {pi1939, nullptr, nullptr, "getWorldNavMeshFace3DVector"},
-    {pi1940, nullptr, nullptr, "getAddedNavMeshFace3DVector"},
-    {pi1941, nullptr, nullptr, "getWorldNavMeshNextFromVector"},
-    {pi1942, nullptr, nullptr, "getAddedNavMeshNextFromVector"},
-    {pi1943, nullptr, nullptr, "getWorldRecNavMeshNextFromVector"},
-    {pi1944, nullptr, nullptr, "getAddedRecNavMeshNextFromVector"},
-    {pi1945, nullptr, nullptr, "getWorldRecNavMeshNextFromVectorAvoid"},
-    {pi1946, nullptr, nullptr, "getAddedRecNavMeshNextFromVectorAvoid"},
-    {nullptr, pf1947, nullptr, "getObjectCalcWnX"},
-    {nullptr, pf1948, nullptr, "getObjectCalcWnY"},
-    {nullptr, pf1949, nullptr, "getObjectCalcWnZ"},
-    {nullptr, pf1950, nullptr, "getObjectCalcWAddnX"},
-    {nullptr, pf1951, nullptr, "getObjectCalcWAddnY"},
-    {nullptr, pf1952, nullptr, "getObjectCalcWAddnZ"},
-    {nullptr, pf1953, nullptr, "getObjectWnX"},
-    {nullptr, pf1954, nullptr, "getObjectWnY"},
-    {nullptr, pf1955, nullptr, "getObjectWnZ"},
-    {nullptr, pf1956, nullptr, "getObjectWAddnX"},
-    {nullptr, pf1957, nullptr, "getObjectWAddnY"},
-    {nullptr, pf1958, nullptr, "getObjectWAddnZ"},
-    {nullptr, pf1959, nullptr, "getObjectNormalWnX"},
-    {nullptr, pf1960, nullptr, "getObjectNormalWnY"},
-    {nullptr, pf1961, nullptr, "getObjectNormalWnZ"},
-    {nullptr, pf1962, nullptr, "getObjectNormalWAddnX"},
-    {nullptr, pf1963, nullptr, "getObjectNormalWAddnY"},
-    {nullptr, pf1964, nullptr, "getObjectNormalWAddnZ"},
-    {nullptr, pf1965, nullptr, "getObjectNormalCalcWnX"},
-    {nullptr, pf1966, nullptr, "getObjectNormalCalcWnY"},
-    {nullptr, pf1967, nullptr, "getObjectNormalCalcWnZ"},
-    {nullptr, pf1968, nullptr, "getObjectNormalCalcWAddnX"},
-    {nullptr, pf1969, nullptr, "getObjectNormalCalcWAddnY"},
-    {nullptr, pf1970, nullptr, "getObjectNormalCalcWAddnZ"},
-    {nullptr, pf1971, nullptr, "getObjectFaceNormalWnX"},
-    {nullptr, pf1972, nullptr, "getObjectFaceNormalWnY"},
-    {nullptr, pf1973, nullptr, "getObjectFaceNormalWnZ"},
-    {nullptr, pf1974, nullptr, "getObjectFaceNormalWAddnX"},
-    {nullptr, pf1975, nullptr, "getObjectFaceNormalWAddnY"},
-    {nullptr, pf1976, nullptr, "getObjectFaceNormalWAddnZ"},
-    {nullptr, pf1977, nullptr, "getObjectFaceNormalCalcWnX"},
-    {nullptr, pf1978, nullptr, "getObjectFaceNormalCalcWnY"},
-    {nullptr, pf1979, nullptr, "getObjectFaceNormalCalcWnZ"},
-    {nullptr, pf1980, nullptr, "getObjectFaceNormalCalcWAddnX"},
-    {nullptr, pf1981, nullptr, "getObjectFaceNormalCalcWAddnY"},
-    {nullptr, pf1982, nullptr, "getObjectFaceNormalCalcWAddnZ"},
-    {pi1983, nullptr, nullptr, "getAnimWorldVertexCoo"},
-    {pi1984, nullptr, nullptr, "getAnimWorldVertexRandomHomogeneCoo"},
-    {pi1985, nullptr, nullptr, "setWOTreeRandom"},
-    {pi1986, nullptr, nullptr, "setWOTreeReset"},
-    {pi1987, nullptr, nullptr, "setWOTreeResetEulersOnly"},
-    {pi1988, nullptr, nullptr, "setWOTreeGetNodePosition"},
-    {pi1989, nullptr, nullptr, "setWOTreeInverseCinematic"},
-    {pi1990, nullptr, nullptr, "setWOTreeConvertToEulers"},
-    {pi1991, nullptr, nullptr, "setWOTreeNodeEulers"},
-    {pi1992, nullptr, nullptr, "setWOTreeNodeEulersV"},
-    {pi1993, nullptr, nullptr, "getWOTreeNodeEulersV"},
-    {pi1994, nullptr, nullptr, "setWOTreeStoreKey"},
-    {pi1995, nullptr, nullptr, "setWOTreeReadKey"},
-    {pi1996, nullptr, nullptr, "setWOTreeInterpolate"},
-    {pi1997, nullptr, nullptr, "setWOTreeTwoInterpolate"},
-    {pi1998, nullptr, nullptr, "getWOTreeNBNode"},
-    {pi1999, nullptr, nullptr, "getWOTreeNodePivot"},
-    {pi2000, nullptr, nullptr, "getWOTreeNodeNBNext"},
-    {pi2001, nullptr, nullptr, "getWOTreeNodeIDNext"},
-    {pi2002, nullptr, nullptr, "getWOTreeIndexBoneByName"},
-    {pi2003, nullptr, nullptr, "getCloneIndexBoneByName"},
-    {pi2004, nullptr, nullptr, "getWorldVertexCalc"},
-    {pi2005, nullptr, nullptr, "getAddedVertexCalc"},
-    {pi2006, nullptr, nullptr, "getWorldVertex"},
-    {pi2007, nullptr, nullptr, "getAddedVertex"},
-    {pi2008, nullptr, nullptr, "getWorldMorphVertex"},
-    {pi2009, nullptr, nullptr, "getAddedMorphVertex"},
-    {pi2010, nullptr, nullptr, "getWorldMorphNormal"},
-    {pi2011, nullptr, nullptr, "getAddedMorphNormal"},
-    {pi2012, nullptr, nullptr, "getWorldNormal"},
-    {pi2013, nullptr, nullptr, "getAddedNormal"},
-    {pi2014, nullptr, nullptr, "getWorldNormalCalc"},
-    {pi2015, nullptr, nullptr, "getAddedNormalCalc"},
-    {pi2016, nullptr, nullptr, "getWorldFaceNormal"},
-    {pi2017, nullptr, nullptr, "getAddedFaceNormal"},
-    {pi2018, nullptr, nullptr, "getWorldFaceNormalCalc"},
-    {pi2019, nullptr, nullptr, "getAddedFaceNormalCalc"},
-    {pi2020, nullptr, nullptr, "getWFaceIndices0"},
-    {pi2021, nullptr, nullptr, "getWFaceIndices1"},
-    {pi2022, nullptr, nullptr, "getWFaceIndices2"},
-    {pi2023, nullptr, nullptr, "getWAddFaceIndices0"},
-    {pi2024, nullptr, nullptr, "getWAddFaceIndices1"},
-    {pi2025, nullptr, nullptr, "getWAddFaceIndices2"},
-    {pi2026, nullptr, nullptr, "VBlock"},
-    {pi2027, nullptr, nullptr, "VBunlock"},
-    {pi2028, nullptr, nullptr, "setVertex"},
-    {pi2029, nullptr, nullptr, "setNormal"},
-    {pi2030, nullptr, nullptr, "setTexCoo"},
-    {pi2031, nullptr, nullptr, "VIlock"},
-    {pi2032, nullptr, nullptr, "VIunlock"},
-    {pi2033, nullptr, nullptr, "setIndices"},
-    {pi2034, nullptr, nullptr, "getNbPlanesWorldObject"},
-    {pi2035, nullptr, nullptr, "getNormalPositionPlane"},
-    {nullptr, pf2036, nullptr, "getAPlane"},
-    {nullptr, pf2037, nullptr, "getBPlane"},
-    {nullptr, pf2038, nullptr, "getCPlane"},
-    {nullptr, pf2039, nullptr, "getDPlane"},
-    {pi2040, nullptr, nullptr, "setXYZ"},
-    {pi2041, nullptr, nullptr, "setAddedXYZ"},
-    {pi2042, nullptr, nullptr, "setRXYZ"},
-    {pi2043, nullptr, nullptr, "setAddedRXYZ"},
-    {pi2044, nullptr, nullptr, "brushSet"},
-    {pi2045, nullptr, nullptr, "brushSetForce"},
-    {pi2046, nullptr, nullptr, "brushSetScale"},
-    {nullptr, pf2047, nullptr, "brushForce"},
-    {nullptr, pf2048, nullptr, "brushScale"},
-    {pi2049, nullptr, nullptr, "brushApply"},
-    {pi2050, nullptr, nullptr, "brushApply2D"},
-    {pi2051, nullptr, nullptr, "brushCalc2D"},
-    {pi2052, nullptr, nullptr, "brushApplyFace"},
-    {pi2053, nullptr, nullptr, "brushEnablePointer"},
-    {pi2054, nullptr, nullptr, "brushGetPointer"},
-    {pi2055, nullptr, nullptr, "brushGetFace"},
-    {pi2056, nullptr, nullptr, "brushSetKoef"},
-    {pi2057, nullptr, nullptr, "brushSetMethod"},
-    {pi2058, nullptr, nullptr, "boundingsWorld"},
-    {pi2059, nullptr, nullptr, "boundingsWorldCalc"},
-    {pi2060, nullptr, nullptr, "boundingsAdded"},
-    {pi2061, nullptr, nullptr, "boundingsAddedCalc"},
-    {pi2062, nullptr, nullptr, "worldGetBounds"},
-    {pi2063, nullptr, nullptr, "addedGetBounds"},
-    {pi2064, nullptr, nullptr, "worldGetBaseBounds"},
-    {pi2065, nullptr, nullptr, "addedGetBaseBounds"},
-    {pi2066, nullptr, nullptr, "worldGetBaseKeyBounds"},
-    {pi2067, nullptr, nullptr, "addedGetBaseKeyBounds"},
-    {pi2068, nullptr, nullptr, "mappingParadize"},
-    {pi2069, nullptr, nullptr, "mappingPlanar"},
-    {pi2070, nullptr, nullptr, "mappingPlanarBounds"},
-    {pi2071, nullptr, nullptr, "mappingPlanarBoundsOrtho"},
-    {pi2072, nullptr, nullptr, "mappingPlanarBoundsXYZ"},
-    {pi2073, nullptr, nullptr, "mappingSpherical"},
-    {pi2074, nullptr, nullptr, "mappingCylindrical"},
-    {pi2075, nullptr, nullptr, "meshLinear"},
-    {pi2076, nullptr, nullptr, "meshLinearFull"},
-    {pi2077, nullptr, nullptr, "meshApply"},
-    {pi2078, nullptr, nullptr, "meshSetRef"},
-    {nullptr, pf2079, nullptr, "radiusCalc"},
-    {nullptr, pf2080, nullptr, "radiusAddedCalc"},
-    {pi2081, nullptr, nullptr, "mappingInvert"},
-    {pi2082, nullptr, nullptr, "mappingRotateLeft"},
-    {pi2083, nullptr, nullptr, "mappingRotateRight"},
-    {pi2084, nullptr, nullptr, "mappingScale"},
-    {pi2085, nullptr, nullptr, "quickballReset"},
-    {pi2086, nullptr, nullptr, "quickballSetParams"},
-    {pi2087, nullptr, nullptr, "quickballSetScale"},
-    {pi2088, nullptr, nullptr, "quickballResetAndMore"},
-    {pi2089, nullptr, nullptr, "quickballSetSprite"},
-    {pi2090, nullptr, nullptr, "quickballAdd"},
-    {pi2091, nullptr, nullptr, "quickballAddV"},
-    {pi2092, nullptr, nullptr, "quickballDraw"},
-    {pi2093, nullptr, nullptr, "quickballSmokeDraw"},
-    {pi2094, nullptr, nullptr, "quickballCloudDraw"},
-    {pi2095, nullptr, nullptr, "quickballOwnerDraw"},
-    {pi2096, nullptr, nullptr, "quickballSetup"},
-    {pi2097, nullptr, nullptr, "quickballSetupAndMore"},
-    {pi2098, nullptr, nullptr, "quickballDrawSilhouette"},
-    {pi2099, nullptr, nullptr, "quickballZFight"},
-    {pi2100, nullptr, nullptr, "quickballSetShaderBlack"},
-    {pi2101, nullptr, nullptr, "quickballSetShaderBlackMorph"},
-    {pi2102, nullptr, nullptr, "quickballSetDiffuse"},
-    {pi2103, nullptr, nullptr, "metaballReset"},
-    {pi2104, nullptr, nullptr, "metaballAdd"},
-    {pi2105, nullptr, nullptr, "metaballSub"},
-    {pi2106, nullptr, nullptr, "metaballAddV"},
-    {pi2107, nullptr, nullptr, "metaballSubV"},
-    {pi2108, nullptr, nullptr, "metaballAddTube"},
-    {pi2109, nullptr, nullptr, "metaballSubTube"},
-    {pi2110, nullptr, nullptr, "metaballCalculate"},
-    {pi2111, nullptr, nullptr, "metaballDraw"},
-    {pi2112, nullptr, nullptr, "metaballDrawEnvmap"},
-    {pi2113, nullptr, nullptr, "metaballFree"},
-    {pi2114, nullptr, nullptr, "metaballUploadAdded"},
-    {nullptr, pf2115, nullptr, "metaballPotential"},
-    {pi2116, nullptr, nullptr, "metaballGradiant"},
-    {pi2117, nullptr, nullptr, "volumBankStore"},
-    {pi2118, nullptr, nullptr, "volumBankRead"},
-    {pi2119, nullptr, nullptr, "volumEqui"},
-    {pi2120, nullptr, nullptr, "volumInit"},
-    {pi2121, nullptr, nullptr, "volumInitAdequation"},
-    {pi2122, nullptr, nullptr, "volumFree"},
-    {pi2123, nullptr, nullptr, "volumInterpol"},
-    {pi2124, nullptr, nullptr, "volumIncrementDecrementOne"},
-    {pi2125, nullptr, nullptr, "volumIter"},
-    {pi2126, nullptr, nullptr, "volumScaleXYZ"},
-    {pi2127, nullptr, nullptr, "volumPatch"},
-    {pi2128, nullptr, nullptr, "volumCreate"},
-    {pi2129, nullptr, nullptr, "volumBoolAdd"},
-    {pi2130, nullptr, nullptr, "volumBoolSub"},
-    {pi2131, nullptr, nullptr, "volumBoolAddStrict"},
-    {pi2132, nullptr, nullptr, "volumBoolSubStrict"},
-    {pi2133, nullptr, nullptr, "volumClear"},
-    {pi2134, nullptr, nullptr, "volumGetDimension"},
-    {pi2135, nullptr, nullptr, "volumLine"},
-    {pi2136, nullptr, nullptr, "volumCube"},
-    {pi2137, nullptr, nullptr, "volumSphere"},
-    {pi2138, nullptr, nullptr, "volumDraw"},
-    {pi2139, nullptr, nullptr, "volumDrawShader"},
-    {pi2140, nullptr, nullptr, "volumUploadAdded"},
-    {pi2141, nullptr, nullptr, "volumXYZ"},
-    {pi2142, nullptr, nullptr, "volumRXYZ"},
-    {pi2143, nullptr, nullptr, "volumLoad"},
-    {pi2144, nullptr, nullptr, "volumNew"},
-    {pi2145, nullptr, nullptr, "volumSmooth"},
-    {pi2146, nullptr, nullptr, "volumSetMin"},
-    {pi2147, nullptr, nullptr, "volumSetMax"},
-    {pi2148, nullptr, nullptr, "volumGetMin"},
-    {pi2149, nullptr, nullptr, "volumGetMax"},
-    {pi2150, nullptr, nullptr, "volumPoke"},
-    {pi2151, nullptr, nullptr, "volumPeek"},
-    {pi2152, nullptr, nullptr, "volumPokeV"},
-    {pi2153, nullptr, nullptr, "volumPeekV"},
-    {pi2154, nullptr, nullptr, "setWOtoDeformable"},
-    {pi2155, nullptr, nullptr, "setWOtoDeformableSpring"},
-    {pi2156, nullptr, nullptr, "setWOtoDeformableFixedUp"},
-    {pi2157, nullptr, nullptr, "setWOtoDeformableSpringFixedUp"},
-    {pi2158, nullptr, nullptr, "setDeformableMatrices"},
-    {pi2159, nullptr, nullptr, "setDeformableFriction"},
-    {pi2160, nullptr, nullptr, "setDeformableCollision"},
-    {pi2161, nullptr, nullptr, "deleteDeformable"},
-    {pi2162, nullptr, nullptr, "isStaticDeformable"},
-    {pi2163, nullptr, nullptr, "isStaticDeformableParam"},
-    {pi2164, nullptr, nullptr, "setDeformablesParams"},
-    {pi2165, nullptr, nullptr, "setDeformablesProp"},
-    {pi2166, nullptr, nullptr, "setDeformableRelaxation"},
-    {pi2167, nullptr, nullptr, "setSizeDeformable"},
-    {pi2168, nullptr, nullptr, "getAddedDeformable"},
-    {pi2169, nullptr, nullptr, "getNbAddedDeformable"},
-    {pi2170, nullptr, nullptr, "getStartJointDeformable"},
-    {pi2171, nullptr, nullptr, "getEndJointDeformable"},
-    {pi2172, nullptr, nullptr, "getStartJointAddedDeformable"},
-    {pi2173, nullptr, nullptr, "getEndJointAddedDeformable"},
-    {pi2174, nullptr, nullptr, "deleteJointDeformable"},
-    {pi2175, nullptr, nullptr, "setCloneDeformable"},
-    {pi2176, nullptr, nullptr, "setCloneDeformableSpring"},
-    {pi2177, nullptr, nullptr, "setCloneDeformableFixedUp"},
-    {pi2178, nullptr, nullptr, "setCloneDeformableSpringFixedUp"},
-    {pi2179, nullptr, nullptr, "setCloneDeformableSmooth"},
-    {pi2180, nullptr, nullptr, "setCloneDeformableSmoothFixedUp"},
-    {pi2181, nullptr, nullptr, "setCloneDeformableMatrix"},
-    {pi2182, nullptr, nullptr, "setCloneDeformableForce"},
-    {pi2183, nullptr, nullptr, "setCloneDeformableCouple"},
-    {pi2184, nullptr, nullptr, "setCloneDeformableForceLocal"},
-    {pi2185, nullptr, nullptr, "getCloneDeformablePivot"},
-    {pi2186, nullptr, nullptr, "setDeformableForce"},
-    {pi2187, nullptr, nullptr, "setDeformableCouple"},
-    {pi2188, nullptr, nullptr, "numberDeformable"},
-    {pi2189, nullptr, nullptr, "getNbTreeBones"},
-    {pi2190, nullptr, nullptr, "setDrawBonesDeformable"},
-    {pi2191, nullptr, nullptr, "setDrawCloneBonesDeformable"},
-    {pi2192, nullptr, nullptr, "resetFixedObjects"},
-    {pi2193, nullptr, nullptr, "resetTags"},
-    {pi2194, nullptr, nullptr, "addFixedObject"},
-    {pi2195, nullptr, nullptr, "addFixedObjectAdded"},
-    {pi2196, nullptr, nullptr, "addFixedObjectAddedImpostors"},
-    {pi2197, nullptr, nullptr, "drawStuffsObjects"},
-    {pi2198, nullptr, nullptr, "keepVoxelObject"},
-    {pi2199, nullptr, nullptr, "addVoxelObjectFromFunction"},
-    {pi2200, nullptr, nullptr, "addVoxelObjectFromCharPtr"},
-    {pi2201, nullptr, nullptr, "setupVoxelObjectFromFunction"},
-    {pi2202, nullptr, nullptr, "setupVoxelObjectFromCharPtr"},
-    {pi2203, nullptr, nullptr, "updateVoxelObjectPartial"},
-    {pi2204, nullptr, nullptr, "updateVoxelObjectPhysic"},
-    {pi2205, nullptr, nullptr, "updateVoxelObjectFromFunction"},
-    {pi2206, nullptr, nullptr, "updateVoxelObjectFromCharPtr"},
-    {pi2207, nullptr, nullptr, "addVoxel"},
-    {pi2208, nullptr, nullptr, "deleteEnvPhysic"},
-    {pi2209, nullptr, nullptr, "deleteDuplicates"},
-    {pi2210, nullptr, nullptr, "setOrthoDimension2D"},
-    {pi2211, nullptr, nullptr, "setOrthoLimit"},
-    {pi2212, nullptr, nullptr, "setDepthEnv"},
-    {pi2213, nullptr, nullptr, "getEnvInfos"},
-    {pi2214, nullptr, nullptr, "setEnvGravity"},
-    {pi2215, nullptr, nullptr, "createEnvPhysic"},
-    {nullptr, pf2216, nullptr, "ydownEnvPhysic"},
-    {pi2217, nullptr, nullptr, "delProp"},
-    {pi2218, nullptr, nullptr, "addProp"},
-    {pi2219, nullptr, nullptr, "addPropClone"},
-    {pi2220, nullptr, nullptr, "delPropClone"},
-    {pi2221, nullptr, nullptr, "propCloneGet"},
-    {pi2222, nullptr, nullptr, "cloneGetOmega"},
-    {pi2223, nullptr, nullptr, "cloneSetOmega"},
-    {pi2224, nullptr, nullptr, "cloneGetVelocity"},
-    {pi2225, nullptr, nullptr, "cloneSetVelocity"},
-    {pi2226, nullptr, nullptr, "addPropImpostor"},
-    {pi2227, nullptr, nullptr, "delPropImpostor"},
-    {pi2228, nullptr, nullptr, "impostorStatique"},
-    {pi2229, nullptr, nullptr, "impostorDynamic"},
-    {pi2230, nullptr, nullptr, "impostorDynamicNoGravity"},
-    {pi2231, nullptr, nullptr, "impostorGet"},
-    {pi2232, nullptr, nullptr, "impostorsClean"},
-    {pi2233, nullptr, nullptr, "impostorSetVelocity"},
-    {pi2234, nullptr, nullptr, "impostorGetVelocity"},
-    {pi2235, nullptr, nullptr, "impostorSetOmega"},
-    {pi2236, nullptr, nullptr, "impostorGetOmega"},
-    {pi2237, nullptr, nullptr, "impostorGetInfos"},
-    {pi2238, nullptr, nullptr, "calculateEnvPhysic"},
-    {pi2239, nullptr, nullptr, "calculateThreadedEnvPhysic"},
-    {pi2240, nullptr, nullptr, "waitThreadedEnvPhysic"},
-    {pi2241, nullptr, nullptr, "setMulMass"},
-    {pi2242, nullptr, nullptr, "addPlane"},
-    {pi2243, nullptr, nullptr, "addPlaneWater"},
-    {pi2244, nullptr, nullptr, "setCollisionFunctionEnvPhysic"},
-    {pi2245, nullptr, nullptr, "unsetCollisionFunctionEnvPhysic"},
-    {pi2246, nullptr, nullptr, "setFullProcessingPhysic"},
-    {pi2247, nullptr, nullptr, "setSingleThreadPhysic"},
-    {pi2248, nullptr, nullptr, "testCollisionObjs"},
-    {pi2249, nullptr, nullptr, "testCollisionEnv"},
-    {pi2250, nullptr, nullptr, "movePhysicCollision"},
-    {pi2251, nullptr, nullptr, "testStaticProp"},
-    {pi2252, nullptr, nullptr, "testCollisionPropProp"},
-    {pi2253, nullptr, nullptr, "testCollisionPropEnv"},
-    {pi2254, nullptr, nullptr, "testCollisionPropObjs"},
-    {pi2255, nullptr, nullptr, "testStaticClone"},
-    {pi2256, nullptr, nullptr, "testCollisionCloneClone"},
-    {pi2257, nullptr, nullptr, "testCollisionCloneEnv"},
-    {pi2258, nullptr, nullptr, "testCollisionCloneObjs"},
-    {pi2259, nullptr, nullptr, "getCollisionPropEnv"},
-    {pi2260, nullptr, nullptr, "getCollisionPropProp"},
-    {pi2261, nullptr, nullptr, "getCollisionPropObjs"},
-    {pi2262, nullptr, nullptr, "getCollisionCloneEnv"},
-    {pi2263, nullptr, nullptr, "getCollisionCloneClone"},
-    {pi2264, nullptr, nullptr, "getCollisionCloneObjs"},
-    {pi2265, nullptr, nullptr, "propDynamicCollidingObjs"},
-    {pi2266, nullptr, nullptr, "setCollisionEnveloppe"},
-    {pi2267, nullptr, nullptr, "isPropCollidingProp"},
-    {pi2268, nullptr, nullptr, "isPropCollidingObjs"},
-    {pi2269, nullptr, nullptr, "isPropCollidingEnv"},
-    {nullptr, pf2270, nullptr, "testCollisionEnvWo"},
-    {nullptr, pf2271, nullptr, "testCollisionObjsWo"},
-    {nullptr, pf2272, nullptr, "testCollisionWo"},
-    {pi2273, nullptr, nullptr, "destroyAdded"},
-    {pi2274, nullptr, nullptr, "destroyAdded3Parts"},
-    {pi2275, nullptr, nullptr, "destroyAddedSetType"},
-    {pi2276, nullptr, nullptr, "setSpherePartitionDegree"},
-    {pi2277, nullptr, nullptr, "activateLODforPhysic"},
-    {pi2278, nullptr, nullptr, "splitAdded"},
-    {pi2279, nullptr, nullptr, "restoreBaseAdded"},
-    {pi2280, nullptr, nullptr, "setCollisionLimit"},
-    {pi2281, nullptr, nullptr, "propFluid"},
-    {pi2282, nullptr, nullptr, "propColliding"},
-    {pi2283, nullptr, nullptr, "setEnvParamsFluid"},
-    {pi2284, nullptr, nullptr, "setStatic"},
-    {pi2285, nullptr, nullptr, "propStatique"},
-    {pi2286, nullptr, nullptr, "propDynamic"},
-    {pi2287, nullptr, nullptr, "propDynamicNoGravity"},
-    {pi2288, nullptr, nullptr, "propDynamicWait"},
-    {pi2289, nullptr, nullptr, "cloneStatique"},
-    {pi2290, nullptr, nullptr, "cloneDynamic"},
-    {pi2291, nullptr, nullptr, "cloneDynamicNoGravity"},
-    {pi2292, nullptr, nullptr, "setKMass"},
-    {pi2293, nullptr, nullptr, "propSetMass"},
-    {nullptr, pf2294, nullptr, "propGetMass"},
-    {pi2295, nullptr, nullptr, "propSetRestitution"},
-    {pi2296, nullptr, nullptr, "propDynamicPush"},
-    {pi2297, nullptr, nullptr, "propSetForce"},
-    {pi2298, nullptr, nullptr, "setPropForce"},
-    {pi2299, nullptr, nullptr, "propGet"},
-    {pi2300, nullptr, nullptr, "cloneSetMass"},
-    {nullptr, pf2301, nullptr, "cloneGetMass"},
-    {pi2302, nullptr, nullptr, "cloneSetRestitution"},
-    {pi2303, nullptr, nullptr, "cloneDynamicPush"},
-    {pi2304, nullptr, nullptr, "cloneSetForce"},
-    {pi2305, nullptr, nullptr, "setApproximation"},
-    {pi2306, nullptr, nullptr, "createEnvPhysicParams"},
-    {pi2307, nullptr, nullptr, "createEnvPhysicWOParams"},
-    {pi2308, nullptr, nullptr, "setKeysAddedEnvPhysic"},
-    {pi2309, nullptr, nullptr, "setPositionRotationAddedEnvPhysic"},
-    {pi2310, nullptr, nullptr, "setLinksSkelet"},
-    {pi2311, nullptr, nullptr, "startLinksJointsMerge"},
-    {pi2312, nullptr, nullptr, "endLinksJointsMerge"},
-    {pi2313, nullptr, nullptr, "setLinksAdded"},
-    {pi2314, nullptr, nullptr, "setLinksBallAdded"},
-    {pi2315, nullptr, nullptr, "setLinksSpringAdded"},
-    {pi2316, nullptr, nullptr, "setLinksAddedFriction"},
-    {pi2317, nullptr, nullptr, "setLinksAddedString"},
-    {pi2318, nullptr, nullptr, "setLinkFixedProp"},
-    {pi2319, nullptr, nullptr, "setLinkFixed"},
-    {pi2320, nullptr, nullptr, "setLinkJoint"},
-    {pi2321, nullptr, nullptr, "setLinkJointProp"},
-    {pi2322, nullptr, nullptr, "deleteLinkJoint"},
-    {pi2323, nullptr, nullptr, "deleteLink"},
-    {pi2324, nullptr, nullptr, "getPropPosition"},
-    {pi2325, nullptr, nullptr, "getPropVitesse"},
-    {pi2326, nullptr, nullptr, "getPropVelocity"},
-    {pi2327, nullptr, nullptr, "getPropOmega"},
-    {pi2328, nullptr, nullptr, "getPropForce"},
-    {nullptr, pf2329, nullptr, "getPropVitesseNorm"},
-    {pi2330, nullptr, nullptr, "getPropAngularVelocity"},
-    {pi2331, nullptr, nullptr, "getPropOrientation"},
-    {pi2332, nullptr, nullptr, "setPropAngularVelocity"},
-    {pi2333, nullptr, nullptr, "setPropOrientation"},
-    {pi2334, nullptr, nullptr, "setPropPosition"},
-    {pi2335, nullptr, nullptr, "setPropVitesse"},
-    {pi2336, nullptr, nullptr, "setPropVelocity"},
-    {pi2337, nullptr, nullptr, "getPropMatrix"},
-    {pi2338, nullptr, nullptr, "getPropMatrixOrientation"},
-    {pi2339, nullptr, nullptr, "combineEulers"},
-    {pi2340, nullptr, nullptr, "combineEulersDegrees"},
-    {pi2341, nullptr, nullptr, "combineEulersRadians"},
-    {pi2342, nullptr, nullptr, "addParticle"},
-    {pi2343, nullptr, nullptr, "addParticleVisc"},
-    {pi2344, nullptr, nullptr, "resetParticles"},
-    {pi2345, nullptr, nullptr, "initParticles"},
-    {pi2346, nullptr, nullptr, "initParticlesBounds"},
-    {pi2347, nullptr, nullptr, "pushParticles"},
-    {pi2348, nullptr, nullptr, "freeParticles"},
-    {pi2349, nullptr, nullptr, "setIterParticles"},
-    {pi2350, nullptr, nullptr, "setSPHParticles"},
-    {pi2351, nullptr, nullptr, "setViscosityParticles"},
-    {pi2352, nullptr, nullptr, "setInteractionParticles"},
-    {pi2353, nullptr, nullptr, "setInteractionMulParticles"},
-    {pi2354, nullptr, nullptr, "setWindParticles"},
-    {pi2355, nullptr, nullptr, "setGravityParticles"},
-    {pi2356, nullptr, nullptr, "setPushParticles"},
-    {pi2357, nullptr, nullptr, "setPushAllParticles"},
-    {pi2358, nullptr, nullptr, "quickballEnvPhysicAdd"},
-    {pi2359, nullptr, nullptr, "quickballEnvPhysicStepAdd"},
-    {pi2360, nullptr, nullptr, "getParticlesXYZ"},
-    {pi2361, nullptr, nullptr, "getParticlesVitXYZ"},
-    {pi2362, nullptr, nullptr, "getParticlesActive"},
-    {nullptr, pf2363, nullptr, "getParticlesTime"},
-    {pi2364, nullptr, nullptr, "setParticlesXYZ"},
-    {pi2365, nullptr, nullptr, "setParticlesVitXYZ"},
-    {pi2366, nullptr, nullptr, "setParticlesActive"},
-    {pi2367, nullptr, nullptr, "setParticlesTime"},
-    {pi2368, nullptr, nullptr, "setParticlesDependency"},
-    {nullptr, pf2369, nullptr, "dot"},
-    {nullptr, pf2370, nullptr, "norme"},
-    {nullptr, pf2371, nullptr, "norm"},
-    {pi2372, nullptr, nullptr, "normalise"},
-    {pi2373, nullptr, nullptr, "normalize"},
-    {nullptr, pf2374, nullptr, "valuenormalize"},
-    {pi2375, nullptr, nullptr, "base1"},
-    {pi2376, nullptr, nullptr, "base2"},
-    {pi2377, nullptr, nullptr, "convertMatrixToEulers"},
-    {pi2378, nullptr, nullptr, "convertMatrixToPosition"},
-    {pi2379, nullptr, nullptr, "convertVectorToEulers"},
-    {pi2380, nullptr, nullptr, "matrixTranslate"},
-    {pi2381, nullptr, nullptr, "matrixTransform"},
-    {pi2382, nullptr, nullptr, "matrixEulers"},
-    {pi2383, nullptr, nullptr, "matrixEulersTwo"},
-    {pi2384, nullptr, nullptr, "matrixEulersPerso"},
-    {pi2385, nullptr, nullptr, "getRenderTargetFourty"},
-    {pi2386, nullptr, nullptr, "getRenderTargetFourtyCenter"},
-    {pi2387, nullptr, nullptr, "restoreRenderTarget"},
-    {pi2388, nullptr, nullptr, "setRenderTarget"},
-    {pi2389, nullptr, nullptr, "setRenderTargetNoClear"},
-    {pi2390, nullptr, nullptr, "setViewportRenderTarget"},
-    {pi2391, nullptr, nullptr, "drawExteriorReflectionOcclusion"},
-    {pi2392, nullptr, nullptr, "drawExteriorReflections"},
-    {pi2393, nullptr, nullptr, "calculateExteriorShadows"},
-    {pi2394, nullptr, nullptr, "activateLOD"},
-    {pi2395, nullptr, nullptr, "heightmapSceneDraw"},
-    {pi2396, nullptr, nullptr, "fxDrawBubble"},
-    {pi2397, nullptr, nullptr, "fxDrawBubbleXYZ"},
-    {pi2398, nullptr, nullptr, "fxDrawSmoky"},
-    {pi2399, nullptr, nullptr, "fxDrawChocWave"},
-    {pi2400, nullptr, nullptr, "renderDrawGlow"},
-    {pi2401, nullptr, nullptr, "renderDrawGlowPow2"},
-    {pi2402, nullptr, nullptr, "renderDrawGlowSurface"},
-    {pi2403, nullptr, nullptr, "renderDrawGlowSurfacePow2"},
-    {pi2404, nullptr, nullptr, "renderToTexture"},
-    {pi2405, nullptr, nullptr, "renderSettings"},
-    {pi2406, nullptr, nullptr, "renderOffScreenScaleParticles"},
-    {pi2407, nullptr, nullptr, "renderScaleParticles"},
-    {pi2408, nullptr, nullptr, "renderBEGIN"},
-    {pi2409, nullptr, nullptr, "renderEND"},
-    {pi2410, nullptr, nullptr, "renderSkipDraw"},
-    {pi2411, nullptr, nullptr, "renderDrawScene"},
-    {pi2412, nullptr, nullptr, "renderDrawSceneShadows"},
-    {pi2413, nullptr, nullptr, "renderSetReflectionPlane"},
-    {pi2414, nullptr, nullptr, "renderResetReflectionPlane"},
-    {pi2415, nullptr, nullptr, "renderDrawDaylight"},
-    {pi2416, nullptr, nullptr, "renderDrawLights"},
-    {pi2417, nullptr, nullptr, "renderDrawDayLightToScreen"},
-    {pi2418, nullptr, nullptr, "renderDrawDayLightVector"},
-    {pi2419, nullptr, nullptr, "renderSetReflection"},
-    {pi2420, nullptr, nullptr, "renderSetReflectionABCD"},
-    {pi2421, nullptr, nullptr, "renderResetReflection"},
-    {pi2422, nullptr, nullptr, "renderSetReflectionBuiltIn"},
-    {pi2423, nullptr, nullptr, "renderSetReflectionBuiltInABCD"},
-    {pi2424, nullptr, nullptr, "renderResetReflectionBuiltIn"},
-    {pi2425, nullptr, nullptr, "drawRenderShadows"},
-    {pi2426, nullptr, nullptr, "drawRenderShadowsBuiltIn"},
-    {pi2427, nullptr, nullptr, "restartEnable"},
-    {pi2428, nullptr, nullptr, "SetFrame"},
-    {pi2429, nullptr, nullptr, "setTextureShadowMap"},
-    {pi2430, nullptr, nullptr, "setTextureReflection"},
-    {pi2431, nullptr, nullptr, "toggleDrawClones"},
-    {pi2432, nullptr, nullptr, "toggleDrawClonesInShadows"},
-    {pi2433, nullptr, nullptr, "toggleDrawClonesInShadowsFourty"},
-    {pi2434, nullptr, nullptr, "setTextureFourty"},
-    {pi2435, nullptr, nullptr, "setSecondaryFourty"},
-    {pi2436, nullptr, nullptr, "drawRenderSetMulti"},
-    {pi2437, nullptr, nullptr, "drawRenderSetExteriorMulti"},
-    {pi2438, nullptr, nullptr, "drawRenderSetLight"},
-    {pi2439, nullptr, nullptr, "drawRenderSetRef"},
-    {nullptr, pf2440, nullptr, "getDaylightDistance"},
-    {pi2441, nullptr, nullptr, "setDaylightDistance"},
-    {pi2442, nullptr, nullptr, "forceShadowMapDistance"},
-    {pi2443, nullptr, nullptr, "getLightExterior"},
-    {pi2444, nullptr, nullptr, "renderDrawShadowMappingInterior"},
-    {pi2445, nullptr, nullptr, "renderDrawShadowMappingDynamic"},
-    {pi2446, nullptr, nullptr, "renderDrawCreateEdgesBuffers"},
-    {pi2447, nullptr, nullptr, "renderDrawDeleteEdgesBuffers"},
-    {pi2448, nullptr, nullptr, "renderDrawInitializeShaders"},
-    {pi2449, nullptr, nullptr, "renderDrawChooseMethodDynamic"},
-    {pi2450, nullptr, nullptr, "renderDrawChooseMethodStatic"},
-    {pi2451, nullptr, nullptr, "setIterations"},
-    {pi2452, nullptr, nullptr, "setStaticMinValues"},
-    {pi2453, nullptr, nullptr, "enableScaleTime"},
-    {pi2454, nullptr, nullptr, "setScaleTimeParams"},
-    {pi2455, nullptr, nullptr, "setEnvParams"},
-    {pi2456, nullptr, nullptr, "setObjParams"},
-    {pi2457, nullptr, nullptr, "addObjToEnvPhysic"},
-    {pi2458, nullptr, nullptr, "addWorldToEnvPhysic"},
-    {pi2459, nullptr, nullptr, "addAddedToEnvPhysic"},
-    {pi2460, nullptr, nullptr, "addAddedImpostorsToEnvPhysic"},
-    {pi2461, nullptr, nullptr, "addSecondaryAddedToEnvPhysic"},
-    {pi2462, nullptr, nullptr, "addWaterAddedToEnvPhysic"},
-    {pi2463, nullptr, nullptr, "addWaterVoxelToEnvPhysic"},
-    {pi2464, nullptr, nullptr, "addWaterVoxelDirectToEnvPhysic"},
-    {pi2465, nullptr, nullptr, "addCloneToEnvPhysic"},
-    {pi2466, nullptr, nullptr, "createEnvPhysicVoid"},
-    {pi2467, nullptr, nullptr, "isAnyParticlesCollidingMesh"},
-    {pi2468, nullptr, nullptr, "getAddedIndexCollisionMesh"},
-    {pi2469, nullptr, nullptr, "loadEnvironment"},
-    {pi2470, nullptr, nullptr, "restoreEnvironment"},
-    {pi2471, nullptr, nullptr, "setEnvironmentImage"},
-    {pi2472, nullptr, nullptr, "loadOGG"},
-    {pi2473, nullptr, nullptr, "stopOGG"},
-    {pi2474, nullptr, nullptr, "volumeOGG"},
-    {pi2475, nullptr, nullptr, "loadSound"},
-    {pi2476, nullptr, nullptr, "freeSound"},
-    {pi2477, nullptr, nullptr, "freeAllSounds"},
-    {pi2478, nullptr, nullptr, "playSound"},
-    {pi2479, nullptr, nullptr, "isPlayingSound"},
-    {pi2480, nullptr, nullptr, "stopSound"},
-    {pi2481, nullptr, nullptr, "setVolumeSound"},
-    {pi2482, nullptr, nullptr, "setPanSound"},
-    {pi2483, nullptr, nullptr, "set3DSound"},
-    {pi2484, nullptr, nullptr, "setSilencePlages"},
-    {pi2485, nullptr, nullptr, "setSilencePlagesInterval"},
-    {pi2486, nullptr, nullptr, "getNumPlages"},
-    {pi2487, nullptr, nullptr, "loadWavMemory"},
-    {pi2488, nullptr, nullptr, "freeWavMemory"},
-    {pi2489, nullptr, nullptr, "composeSound"},
-    {pi2490, nullptr, nullptr, "composeSoundFactor"},
-    {pi2491, nullptr, nullptr, "initSound"},
-    {pi2492, nullptr, nullptr, "killSound"},
-    {pi2493, nullptr, nullptr, "initMusicPlayer"},
-    {pi2494, nullptr, nullptr, "killMusicPlayer"},
-    {pi2495, nullptr, nullptr, "loadMusic"},
-    {pi2496, nullptr, nullptr, "playMusic"},
-    {pi2497, nullptr, nullptr, "setMusicVolume"},
-    {pi2498, nullptr, nullptr, "createSampleMusic"},
-    {pi2499, nullptr, nullptr, "createSampleMusicInterval"},
-    {pi2500, nullptr, nullptr, "createSound"},
-    {pi2501, nullptr, nullptr, "getMusicNumberSamples"},
-    {pi2502, nullptr, nullptr, "getMusicSampleString"},
-    {pi2503, nullptr, nullptr, "getMusicVoices"},
-    {pi2504, nullptr, nullptr, "getMusicSampleAt"},
-    {pi2505, nullptr, nullptr, "getMusicNoteAt"},
-    {pi2506, nullptr, nullptr, "getMusicNotePeriodAt"},
-    {pi2507, nullptr, nullptr, "getMusicEffectAt"},
-    {pi2508, nullptr, nullptr, "getMusicEffectParamAt"},
-    {pi2509, nullptr, nullptr, "getMusicVolumAt"},
-    {pi2510, nullptr, nullptr, "setEnvTransformationWO"},
-    {pi2511, nullptr, nullptr, "setEnvPosition"},
-    {pi2512, nullptr, nullptr, "setEnvRotation"},
-    {pi2513, nullptr, nullptr, "setEnvWOPosition"},
-    {pi2514, nullptr, nullptr, "setEnvWORotation"},
-    {pi2515, nullptr, nullptr, "setEnvAddPosition"},
-    {pi2516, nullptr, nullptr, "setEnvAddRotation"},
-    {pi2517, nullptr, nullptr, "addedCloserCoo"},
-    {pi2518, nullptr, nullptr, "testMouse"},
-    {pi2519, nullptr, nullptr, "fixMouse"},
-    {nullptr, pf2520, nullptr, "xProj"},
-    {nullptr, pf2521, nullptr, "yProj"},
-    {nullptr, pf2522, nullptr, "distanceToAdded"},
-    {nullptr, pf2523, nullptr, "distanceAddedToAdded"},
-    {pi2524, nullptr, nullptr, "getPositionAdded1"},
-    {pi2525, nullptr, nullptr, "getPositionAdded2"},
-    {pi2526, nullptr, nullptr, "getPositionAdded3"},
-    {pi2527, nullptr, nullptr, "getPositionAdded4"},
-    {pi2528, nullptr, nullptr, "getRotationAdded1"},
-    {pi2529, nullptr, nullptr, "getRotationAdded2"},
-    {pi2530, nullptr, nullptr, "getRotationAdded3"},
-    {pi2531, nullptr, nullptr, "getRotationAdded4"},
-    {pi2532, nullptr, nullptr, "getScalingAdded1"},
-    {pi2533, nullptr, nullptr, "getScalingAdded2"},
-    {pi2534, nullptr, nullptr, "getScalingAdded3"},
-    {pi2535, nullptr, nullptr, "getScalingAdded4"},
-    {pi2536, nullptr, nullptr, "setTextureScene"},
-    {pi2537, nullptr, nullptr, "freeRessourceTexture"},
-    {pi2538, nullptr, nullptr, "resizeTexture"},
-    {pi2539, nullptr, nullptr, "peekBump"},
-    {pi2540, nullptr, nullptr, "peekR"},
-    {pi2541, nullptr, nullptr, "peekG"},
-    {pi2542, nullptr, nullptr, "peekB"},
-    {pi2543, nullptr, nullptr, "peekA"},
-    {pi2544, nullptr, nullptr, "pokeBump"},
-    {pi2545, nullptr, nullptr, "pokeR"},
-    {pi2546, nullptr, nullptr, "pokeG"},
-    {pi2547, nullptr, nullptr, "pokeB"},
-    {pi2548, nullptr, nullptr, "pokeA"},
-    {pi2549, nullptr, nullptr, "pokeRGBA"},
-    {pi2550, nullptr, nullptr, "pokeRGB"},
-    {pi2551, nullptr, nullptr, "updateTextureWith"},
-    {pi2552, nullptr, nullptr, "updateBumpWith"},
-    {pi2553, nullptr, nullptr, "isTextureUsed"},
-    {pi2554, nullptr, nullptr, "getTextureX"},
-    {pi2555, nullptr, nullptr, "getTextureY"},
-    {pi2556, nullptr, nullptr, "getTextureWidth"},
-    {pi2557, nullptr, nullptr, "getTextureHeight"},
-    {pi2558, nullptr, nullptr, "isBumpUsed"},
-    {pi2559, nullptr, nullptr, "getBumpX"},
-    {pi2560, nullptr, nullptr, "getBumpY"},
-    {pi2561, nullptr, nullptr, "floodTexture"},
-    {pi2562, nullptr, nullptr, "floodBump"},
-    {pi2563, nullptr, nullptr, "floodTextureImage"},
-    {pi2564, nullptr, nullptr, "floodBumpImage"},
-    {pi2565, nullptr, nullptr, "initTexture"},
-    {pi2566, nullptr, nullptr, "initBump"},
-    {pi2567, nullptr, nullptr, "getDataTexture"},
-    {pi2568, nullptr, nullptr, "getDataBump"},
-    {pi2569, nullptr, nullptr, "setDataTexture"},
-    {pi2570, nullptr, nullptr, "setDataBump"},
-    {pi2571, nullptr, nullptr, "freeTexture"},
-    {pi2572, nullptr, nullptr, "freeBump"},
-    {pi2573, nullptr, nullptr, "initLIBTexture"},
-    {pi2574, nullptr, nullptr, "initLIBTextureNoMipmap"},
-    {pi2575, nullptr, nullptr, "killLIBTexture"},
-    {pi2576, nullptr, nullptr, "initWindowing"},
-    {pi2577, nullptr, nullptr, "textureWindowing"},
-    {pi2578, nullptr, nullptr, "textureWindowingButton"},
-    {pi2579, nullptr, nullptr, "quadLinesWindowing"},
-    {pi2580, nullptr, nullptr, "quadLinesBlackWindowing"},
-    {pi2581, nullptr, nullptr, "quadLinesReliefWindowing"},
-    {pi2582, nullptr, nullptr, "colorWindowing"},
-    {pi2583, nullptr, nullptr, "killWindowing"},
-    {pi2584, nullptr, nullptr, "refreshWindowing"},
-    {pi2585, nullptr, nullptr, "drawAndManageWindowing"},
-    {pi2586, nullptr, nullptr, "refreshContextual"},
-    {pi2587, nullptr, nullptr, "setEvent"},
-    {pi2588, nullptr, nullptr, "setEventMenu"},
-    {pi2589, nullptr, nullptr, "setEventMenuContextual"},
-    {pi2590, nullptr, nullptr, "resetEvents"},
-    {pi2591, nullptr, nullptr, "resetEventsMenus"},
-    {pi2592, nullptr, nullptr, "resetEventsMenusContextuals"},
-    {pi2593, nullptr, nullptr, "resetEventsToolbar"},
-    {pi2594, nullptr, nullptr, "freeMenu"},
-    {pi2595, nullptr, nullptr, "freeMenuBar"},
-    {pi2596, nullptr, nullptr, "freeDialog"},
-    {pi2597, nullptr, nullptr, "freeAllDialog"},
-    {pi2598, nullptr, nullptr, "freeAllMenus"},
-    {pi2599, nullptr, nullptr, "freeAllMenuBars"},
-    {pi2600, nullptr, nullptr, "newMenu"},
-    {pi2601, nullptr, nullptr, "newMenuBar"},
-    {pi2602, nullptr, nullptr, "hideMenu"},
-    {pi2603, nullptr, nullptr, "hideMenuBar"},
-    {pi2604, nullptr, nullptr, "menuAppend"},
-    {pi2605, nullptr, nullptr, "menuAppendSubMenu"},
-    {pi2606, nullptr, nullptr, "menuBarAppend"},
-    {pi2607, nullptr, nullptr, "menuBarAppendSubMenu"},
-    {pi2608, nullptr, nullptr, "menuAppendFonts"},
-    {pi2609, nullptr, nullptr, "readPathFontSelected"},
-    {pi2610, nullptr, nullptr, "readNameFontSelected"},
-    {pi2611, nullptr, nullptr, "freeToolbar"},
-    {pi2612, nullptr, nullptr, "newToolbar"},
-    {pi2613, nullptr, nullptr, "setTool"},
-    {pi2614, nullptr, nullptr, "enableTool"},
-    {pi2615, nullptr, nullptr, "toggleTool"},
-    {pi2616, nullptr, nullptr, "isToolEnabled"},
-    {pi2617, nullptr, nullptr, "isToolChecked"},
-    {pi2618, nullptr, nullptr, "functionToolbar"},
-    {pi2619, nullptr, nullptr, "newDialog"},
-    {nullptr, nullptr, pc2620, "newMessageBox"},
-    {pi2621, nullptr, nullptr, "MessageBoxHandlingEvents"},
-    {pi2622, nullptr, nullptr, "MessageBoxActive"},
-    {pi2623, nullptr, nullptr, "centerDialog"},
-    {pi2624, nullptr, nullptr, "scaleDialog"},
-    {pi2625, nullptr, nullptr, "setDialogXY"},
-    {pi2626, nullptr, nullptr, "setDialogWH"},
-    {pi2627, nullptr, nullptr, "getDialogX"},
-    {pi2628, nullptr, nullptr, "getDialogY"},
-    {pi2629, nullptr, nullptr, "getDialogW"},
-    {pi2630, nullptr, nullptr, "getDialogH"},
-    {pi2631, nullptr, nullptr, "setItemXY"},
-    {pi2632, nullptr, nullptr, "setItemWH"},
-    {pi2633, nullptr, nullptr, "getItemX"},
-    {pi2634, nullptr, nullptr, "getItemY"},
-    {pi2635, nullptr, nullptr, "getItemW"},
-    {pi2636, nullptr, nullptr, "getItemH"},
-    {pi2637, nullptr, nullptr, "newStaticText"},
-    {pi2638, nullptr, nullptr, "setLabel"},
-    {pi2639, nullptr, nullptr, "newStaticBox"},
-    {pi2640, nullptr, nullptr, "newButton"},
-    {pi2641, nullptr, nullptr, "newTextCtrl"},
-    {pi2642, nullptr, nullptr, "getTextCtrlString"},
-    {pi2643, nullptr, nullptr, "setTextCtrlString"},
-    {pi2644, nullptr, nullptr, "addTextCtrlString"},
-    {pi2645, nullptr, nullptr, "resetTextCtrl"},
-    {pi2646, nullptr, nullptr, "newCheckBox"},
-    {pi2647, nullptr, nullptr, "setCheckBoxState"},
-    {pi2648, nullptr, nullptr, "getCheckBoxState"},
-    {pi2649, nullptr, nullptr, "newBitmap"},
-    {pi2650, nullptr, nullptr, "getBitmapRelativeX"},
-    {pi2651, nullptr, nullptr, "getBitmapRelativeY"},
-    {nullptr, pf2652, nullptr, "getBitmapRelativeFloatX"},
-    {nullptr, pf2653, nullptr, "getBitmapRelativeFloatY"},
-    {pi2654, nullptr, nullptr, "setBitmapSecondary"},
-    {pi2655, nullptr, nullptr, "setBitmapImage"},
-    {pi2656, nullptr, nullptr, "setBitmapTexture"},
-    {pi2657, nullptr, nullptr, "setBitmapBump"},
-    {pi2658, nullptr, nullptr, "setBitmapFile"},
-    {pi2659, nullptr, nullptr, "newSlider"},
-    {pi2660, nullptr, nullptr, "setSliderValue"},
-    {pi2661, nullptr, nullptr, "getSliderValue"},
-    {pi2662, nullptr, nullptr, "newGauge"},
-    {pi2663, nullptr, nullptr, "setGaugeValue"},
-    {pi2664, nullptr, nullptr, "getGaugeValue"},
-    {pi2665, nullptr, nullptr, "getGaugeRange"},
-    {pi2666, nullptr, nullptr, "newFileCtrl"},
-    {pi2667, nullptr, nullptr, "setWildCard"},
-    {pi2668, nullptr, nullptr, "setDirectory"},
-    {pi2669, nullptr, nullptr, "setDirectoryModels"},
-    {pi2670, nullptr, nullptr, "setDirectoryTextures"},
-    {pi2671, nullptr, nullptr, "setDirectoryYUB"},
-    {pi2672, nullptr, nullptr, "getDirectory"},
-    {pi2673, nullptr, nullptr, "getFilename"},
-    {pi2674, nullptr, nullptr, "getFileCtrlNumber"},
-    {pi2675, nullptr, nullptr, "getFileCtrlItem"},
-    {pi2676, nullptr, nullptr, "newListBox"},
-    {pi2677, nullptr, nullptr, "clearList"},
-    {pi2678, nullptr, nullptr, "setListItem"},
-    {pi2679, nullptr, nullptr, "getListItemNumber"},
-    {pi2680, nullptr, nullptr, "getListItem"},
-    {pi2681, nullptr, nullptr, "getListItemSel"},
-    {pi2682, nullptr, nullptr, "setListSelection"},
-    {pi2683, nullptr, nullptr, "getListSelection"},
-    {pi2684, nullptr, nullptr, "setListItemSelected"},
-    {pi2685, nullptr, nullptr, "getListItemSelected"},
-    {pi2686, nullptr, nullptr, "drawSingleDialog"},
-    {pi2687, nullptr, nullptr, "isActivatedContextMenu"},
-    {pi2688, nullptr, nullptr, "isContextMenuDrawn"},
-    {pi2689, nullptr, nullptr, "isADialogDrawn"},
-    {pi2690, nullptr, nullptr, "isAFile"},
-    {pi2691, nullptr, nullptr, "freeKeyboard"},
-    {pi2692, nullptr, nullptr, "getDirectoryFromPath"},
-    {pi2693, nullptr, nullptr, "getFileFromPath"},
-    {nullptr, pf2694, nullptr, "RGBToValue"},
-    {pi2695, nullptr, nullptr, "ValueToRGB"},
-    {nullptr, pf2696, nullptr, "RGBToValue16"},
-    {pi2697, nullptr, nullptr, "Value16ToRGB"},
-    {pi2698, nullptr, nullptr, "quaternionId"},
-    {pi2699, nullptr, nullptr, "matrixFromQuaternion"},
-    {pi2700, nullptr, nullptr, "quaternionSlerp"},
-    {pi2701, nullptr, nullptr, "eulersFromQuaternion"},
-    {pi2702, nullptr, nullptr, "eulersFromQuaternionDegrees"},
-    {pi2703, nullptr, nullptr, "quaternionFromEulers"},
-    {pi2704, nullptr, nullptr, "quaternionFromEulersDegrees"},
-    {pi2705, nullptr, nullptr, "quaternionFromMatrix"},
-    {pi2706, nullptr, nullptr, "quaternionInverse"},
-    {pi2707, nullptr, nullptr, "quaternionConjugate"},
-    {nullptr, pf2708, nullptr, "quaternionNorm"},
-    {pi2709, nullptr, nullptr, "quaternionNormalize"},
-    {pi2710, nullptr, nullptr, "quaternionFromAxisAngle"},
-    {pi2711, nullptr, nullptr, "quaternionMul"},
-    {pi2712, nullptr, nullptr, "quaternionAdd"},
-    {pi2713, nullptr, nullptr, "quaternionSub"},
-    {pi2714, nullptr, nullptr, "quaternionDiv"},
-    {nullptr, pf2715, nullptr, "quaternionDot"},
-    {pi2716, nullptr, nullptr, "setDaylightMinDistance"},
-    {pi2717, nullptr, nullptr, "moveStruct"},
-    {pi2718, nullptr, nullptr, "moveStructCharPtr"},
-    {nullptr, nullptr, pc2719, "memoryCopy"},
-    {nullptr, nullptr, pc2720, "memoryCopyOffset"},
-    {nullptr, nullptr, pc2721, "memoryAdd"},
-    {nullptr, nullptr, pc2722, "memoryMul"},
-    {nullptr, nullptr, pc2723, "memorySub"},
-    {nullptr, nullptr, pc2724, "memoryZero"},
-    {nullptr, nullptr, pc2725, "memorySet"},
-    {pi2726, nullptr, nullptr, "sizeof"},
-    {pi2727, nullptr, nullptr, "getCodeError"},
-    {pi2728, nullptr, nullptr, "compileCode"},
-    {pi2729, nullptr, nullptr, "executeCode"},
-    {nullptr, pf2730, nullptr, "executeCodeFloat"},
-    {pi2731, nullptr, nullptr, "executeFunc"},
-    {nullptr, pf2732, nullptr, "executeFuncFloat"},
-    {pi2733, nullptr, nullptr, "deleteFunc"},
-    {pi2734, nullptr, nullptr, "loadImage"},
-    {pi2735, nullptr, nullptr, "loadImageMem"},
-    {pi2736, nullptr, nullptr, "valueImageW"},
-    {pi2737, nullptr, nullptr, "valueImageH"},
-    {pi2738, nullptr, nullptr, "typeImage"},
-    {pi2739, nullptr, nullptr, "freeImage"},
-    {pi2740, nullptr, nullptr, "copyImage"},
-    {pi2741, nullptr, nullptr, "copyToImage"},
-    {pi2742, nullptr, nullptr, "saveImage"},
-    {pi2743, nullptr, nullptr, "savePNG"},
-    {pi2744, nullptr, nullptr, "saveGrayPNG"},
-    {pi2745, nullptr, nullptr, "saveTGA"},
-    {pi2746, nullptr, nullptr, "getImageGray"},
-    {pi2747, nullptr, nullptr, "getImageR"},
-    {pi2748, nullptr, nullptr, "getImageG"},
-    {pi2749, nullptr, nullptr, "getImageB"},
-    {pi2750, nullptr, nullptr, "getImageA"},
-    {pi2751, nullptr, nullptr, "yubLoadHeader"},
-    {pi2752, nullptr, nullptr, "yubLoadHeaderFullPath"},
-    {pi2753, nullptr, nullptr, "getQuenmarlDir"},
-    {pi2754, nullptr, nullptr, "textureImage"},
-    {pi2755, nullptr, nullptr, "loadImageTextureMem"},
-    {pi2756, nullptr, nullptr, "loadImageBumpMem"},
-    {pi2757, nullptr, nullptr, "loadImageNormalsMem"},
-    {pi2758, nullptr, nullptr, "loadImageTexture"},
-    {pi2759, nullptr, nullptr, "loadImageBump"},
-    {pi2760, nullptr, nullptr, "loadImageNormals"},
-    {pi2761, nullptr, nullptr, "intersectionSegment"},
-    {nullptr, pf2762, nullptr, "intersectionSegmentGetPointX"},
-    {nullptr, pf2763, nullptr, "intersectionSegmentGetPointY"},
-    {pi2764, nullptr, nullptr, "drawCircle"},
-    {pi2765, nullptr, nullptr, "drawCircleSolid"},
-    {pi2766, nullptr, nullptr, "drawLineStrengthTexture"},
-    {pi2767, nullptr, nullptr, "drawLineStrengthTextureCW"},
-    {pi2768, nullptr, nullptr, "drawLineStrengthTextureR"},
-    {pi2769, nullptr, nullptr, "drawLineStrengthTextureRCW"},
-    {pi2770, nullptr, nullptr, "drawLineStrength"},
-    {pi2771, nullptr, nullptr, "drawLineStrengthTwo"},
-    {pi2772, nullptr, nullptr, "patternRegister"},
-    {pi2773, nullptr, nullptr, "patternCalculate"},
-    {pi2774, nullptr, nullptr, "patternCompare"},
-    {pi2775, nullptr, nullptr, "patternCompareAlphaNum"},
-    {pi2776, nullptr, nullptr, "patternCompareFormattedAlphaNum"},
-    {pi2777, nullptr, nullptr, "patternDeleteLastSymbol"},
-    {pi2778, nullptr, nullptr, "patternAlphaNumSingleStart"},
-    {pi2779, nullptr, nullptr, "patternAlphaNumSingleEnd"},
-    {pi2780, nullptr, nullptr, "patternAlphaNumProba"},
-    {pi2781, nullptr, nullptr, "patternGet"},
-    {pi2782, nullptr, nullptr, "patternDrawlines"},
-    {pi2783, nullptr, nullptr, "patternHasIntersections"},
-    {pi2784, nullptr, nullptr, "patternSetAffect"},
-    {pi2785, nullptr, nullptr, "patternGetAffect"},
-    {pi2786, nullptr, nullptr, "patternSetNumbers"},
-    {pi2787, nullptr, nullptr, "patternSaveShape"},
-    {pi2788, nullptr, nullptr, "patternSetting"},
-    {pi2789, nullptr, nullptr, "strFill"},
-    {pi2790, nullptr, nullptr, "strMask"},
-    {pi2791, nullptr, nullptr, "strFillDiag"},
-    {pi2792, nullptr, nullptr, "strMaskDiag"},
-    {nullptr, nullptr, pc2793, "strSetFormattedString"},
-    {nullptr, nullptr, pc2794, "strSetFormattedStringChar"},
-    {nullptr, nullptr, pc2795, "strGetString"},
-    {nullptr, nullptr, pc2796, "strSetString"},
-    {nullptr, nullptr, pc2797, "strGetNum"},
-    {nullptr, nullptr, pc2798, "strCmpString"},
-    {nullptr, nullptr, pc2799, "strLastString"},
-    {nullptr, nullptr, pc2800, "strCharString"},
-    {nullptr, nullptr, pc2801, "strCleanString"},
-    {pi2802, nullptr, nullptr, "getString"},
-    {pi2803, nullptr, nullptr, "get2Strings"},
-    {pi2804, nullptr, nullptr, "get3Strings"},
-    {pi2805, nullptr, nullptr, "get4Strings"},
-    {pi2806, nullptr, nullptr, "setString"},
-    {pi2807, nullptr, nullptr, "getNum"},
-    {pi2808, nullptr, nullptr, "cmpString"},
-    {pi2809, nullptr, nullptr, "lastString"},
-    {pi2810, nullptr, nullptr, "charString"},
-    {pi2811, nullptr, nullptr, "upChar"},
-    {pi2812, nullptr, nullptr, "downChar"},
-    {pi2813, nullptr, nullptr, "strCopyOffset"},
-    {pi2814, nullptr, nullptr, "evalIntString"},
-    {nullptr, pf2815, nullptr, "evalFloatString"},
-    {pi2816, nullptr, nullptr, "evalBoolString"},
-    {pi2817, nullptr, nullptr, "evalBoolStringBasic"},
-    {nullptr, nullptr, pc2818, "inIntArray"},
-    {nullptr, nullptr, pc2819, "inFloatArray"},
-    {nullptr, nullptr, pc2820, "inFloatApproxArray"},
-    {pi2821, nullptr, nullptr, "strscan"},
-    {pi2822, nullptr, nullptr, "AstarSolve"},
-    {pi2823, nullptr, nullptr, "AstarRegisterPoint"},
-    {pi2824, nullptr, nullptr, "AstarRegisterPointV"},
-    {pi2825, nullptr, nullptr, "AstarClearPoints"},
-    {pi2826, nullptr, nullptr, "AstarRegisterLink"},
-    {pi2827, nullptr, nullptr, "AstarClearLinks"},
-    {pi2828, nullptr, nullptr, "AstarClosest"},
-    {pi2829, nullptr, nullptr, "AstarLinkA"},
-    {pi2830, nullptr, nullptr, "AstarLinkB"},
-    {pi2831, nullptr, nullptr, "AstarGetPoint"},
-    {pi2832, nullptr, nullptr, "AstarNbPoints"},
-    {pi2833, nullptr, nullptr, "AstarNbLinks"},
-    {pi2834, nullptr, nullptr, "AstarNormalize"},
-    {pi2835, nullptr, nullptr, "AstarNormalizeCoef"},
-    {pi2836, nullptr, nullptr, "AstarPushBank"},
-    {pi2837, nullptr, nullptr, "AstarPopBank"},
+    {pi818, nullptr, nullptr, "addSprite"},
+    {pi819, nullptr, nullptr, "translateInstance"},
+    {pi820, nullptr, nullptr, "scaleInstance"},
+    {pi821, nullptr, nullptr, "rotateInstance"},
+    {pi822, nullptr, nullptr, "addJointFixe"},
+    {pi823, nullptr, nullptr, "addJoint"},
+    {pi824, nullptr, nullptr, "addSpring"},
+    {pi825, nullptr, nullptr, "addPivot"},
+    {pi826, nullptr, nullptr, "addJointFixeLim"},
+    {pi827, nullptr, nullptr, "addJointLim"},
+    {pi828, nullptr, nullptr, "addSpringLim"},
+    {pi829, nullptr, nullptr, "addPivotLim"},
+    {pi830, nullptr, nullptr, "delJoint"},
+    {pi831, nullptr, nullptr, "delJointFixe"},
+    {pi832, nullptr, nullptr, "delJointByIndex"},
+    {nullptr, pf833, nullptr, "getJointX"},
+    {nullptr, pf834, nullptr, "getJointY"},
+    {pi835, nullptr, nullptr, "getJointType"},
+    {pi836, nullptr, nullptr, "setClassJoints"},
+    {pi837, nullptr, nullptr, "getNbJoints"},
+    {pi838, nullptr, nullptr, "addStatic"},
+    {pi839, nullptr, nullptr, "addDynamic"},
+    {pi840, nullptr, nullptr, "addDynamicBall"},
+    {pi841, nullptr, nullptr, "delDynamic"},
+    {pi842, nullptr, nullptr, "delStatic"},
+    {pi843, nullptr, nullptr, "setJointDynamicInstanceObj1"},
+    {pi844, nullptr, nullptr, "setJointDynamicInstanceObj2"},
+    {pi845, nullptr, nullptr, "setDynamicInstance"},
+    {pi846, nullptr, nullptr, "setStaticInstance"},
+    {pi847, nullptr, nullptr, "add"},
+    {pi848, nullptr, nullptr, "enableCollision"},
+    {pi849, nullptr, nullptr, "setRestitution"},
+    {pi850, nullptr, nullptr, "setFriction"},
+    {pi851, nullptr, nullptr, "setMass"},
+    {pi852, nullptr, nullptr, "setProp"},
+    {pi853, nullptr, nullptr, "setPropVel"},
+    {pi854, nullptr, nullptr, "setFalling"},
+    {pi855, nullptr, nullptr, "setForce"},
+    {pi856, nullptr, nullptr, "setElasticity"},
+    {pi857, nullptr, nullptr, "setPropDefault"},
+    {pi858, nullptr, nullptr, "setPropDefaultDegrees"},
+    {pi859, nullptr, nullptr, "center"},
+    {pi860, nullptr, nullptr, "setMomentum"},
+    {pi861, nullptr, nullptr, "setGravity"},
+    {pi862, nullptr, nullptr, "setIter"},
+    {pi863, nullptr, nullptr, "reset"},
+    {pi864, nullptr, nullptr, "process"},
+    {pi865, nullptr, nullptr, "isBall"},
+    {nullptr, pf866, nullptr, "getPropR"},
+    {nullptr, pf867, nullptr, "getPropX"},
+    {nullptr, pf868, nullptr, "getPropY"},
+    {nullptr, pf869, nullptr, "getPropW"},
+    {nullptr, pf870, nullptr, "getPropVX"},
+    {nullptr, pf871, nullptr, "getPropVY"},
+    {nullptr, pf872, nullptr, "getPropVW"},
+    {pi873, nullptr, nullptr, "getNBSegments"},
+    {nullptr, pf874, nullptr, "getSegmentsBaseX1"},
+    {nullptr, pf875, nullptr, "getSegmentsBaseY1"},
+    {nullptr, pf876, nullptr, "getSegmentsBaseX2"},
+    {nullptr, pf877, nullptr, "getSegmentsBaseY2"},
+    {nullptr, pf878, nullptr, "getSegmentsX1"},
+    {nullptr, pf879, nullptr, "getSegmentsY1"},
+    {nullptr, pf880, nullptr, "getSegmentsX2"},
+    {nullptr, pf881, nullptr, "getSegmentsY2"},
+    {pi882, nullptr, nullptr, "setPrecisions"},
+    {pi883, nullptr, nullptr, "isCollisionsGround"},
+    {pi884, nullptr, nullptr, "isCollisionsObject"},
+    {pi885, nullptr, nullptr, "isStatic"},
+    {pi886, nullptr, nullptr, "ResetProgram"},
+    {pi887, nullptr, nullptr, "cleanAllFuncs"},
+    {pi888, nullptr, nullptr, "cleanMainFuncs"},
+    {pi889, nullptr, nullptr, "cleanVariable"},
+    {pi890, nullptr, nullptr, "getWOByName"},
+    {pi891, nullptr, nullptr, "getWOByNameNext"},
+    {pi892, nullptr, nullptr, "checkWOName"},
+    {pi893, nullptr, nullptr, "checkMatchWOName"},
+    {pi894, nullptr, nullptr, "getWOAddedByName"},
+    {pi895, nullptr, nullptr, "getWOAddedByNameNext"},
+    {pi896, nullptr, nullptr, "checkWOAddedName"},
+    {pi897, nullptr, nullptr, "checkMatchWOAddedName"},
+    {pi898, nullptr, nullptr, "getWOAddedName"},
+    {pi899, nullptr, nullptr, "getWOName"},
+    {pi900, nullptr, nullptr, "setFullDrawDynamicLight"},
+    {pi901, nullptr, nullptr, "setNiterRecursDynamicLight"},
+    {pi902, nullptr, nullptr, "setFont3DText"},
+    {pi903, nullptr, nullptr, "gen3DText"},
+    {pi904, nullptr, nullptr, "gen3DTextToAdded"},
+    {pi905, nullptr, nullptr, "drawAddedSetVolum"},
+    {pi906, nullptr, nullptr, "drawAddedSetMetaball"},
+    {pi907, nullptr, nullptr, "drawAddedSet3DText"},
+    {pi908, nullptr, nullptr, "drawAddedSet3DTextEdges"},
+    {pi909, nullptr, nullptr, "drawAddedSetWO"},
+    {pi910, nullptr, nullptr, "drawMainSceneAddedSetWO"},
+    {pi911, nullptr, nullptr, "drawAddedSetVoxel"},
+    {pi912, nullptr, nullptr, "drawMainSceneAddedSetVoxel"},
+    {pi913, nullptr, nullptr, "drawAddedSetWOTree"},
+    {pi914, nullptr, nullptr, "drawCreateVertexBufferDiffuse"},
+    {pi915, nullptr, nullptr, "drawFreeVertexBufferDiffuse"},
+    {pi916, nullptr, nullptr, "drawAddedSetDiffuseWO"},
+    {pi917, nullptr, nullptr, "drawAddedIsMorph"},
+    {pi918, nullptr, nullptr, "drawAddedIsEnvMapping"},
+    {pi919, nullptr, nullptr, "drawAddedIsGlass"},
+    {pi920, nullptr, nullptr, "drawWorldIsMorph"},
+    {pi921, nullptr, nullptr, "drawWorldIsTree"},
+    {nullptr, pf922, nullptr, "drawAddedGetInterpolant"},
+    {pi923, nullptr, nullptr, "drawAddedSetWOEdges"},
+    {pi924, nullptr, nullptr, "drawAddedSetWOEdgesSimple"},
+    {pi925, nullptr, nullptr, "drawAddedSetPosition"},
+    {pi926, nullptr, nullptr, "drawAddedSetPositionV"},
+    {pi927, nullptr, nullptr, "drawAddedSetScale"},
+    {pi928, nullptr, nullptr, "drawAddedSetScaleV"},
+    {pi929, nullptr, nullptr, "drawAddedSetRotation"},
+    {pi930, nullptr, nullptr, "drawAddedSetRotationV"},
+    {pi931, nullptr, nullptr, "drawAddedSetMatrix"},
+    {pi932, nullptr, nullptr, "drawAddedCalculateMatrix"},
+    {pi933, nullptr, nullptr, "drawAddedCalculateMatrixSecondary"},
+    {pi934, nullptr, nullptr, "drawAddedPropMatrix"},
+    {pi935, nullptr, nullptr, "drawAddedAnimMatrix"},
+    {pi936, nullptr, nullptr, "drawAddedSetShader"},
+    {pi937, nullptr, nullptr, "drawAddedSetShaderPtr"},
+    {pi938, nullptr, nullptr, "drawAddedDraw"},
+    {pi939, nullptr, nullptr, "drawAddedDrawShadows"},
+    {pi940, nullptr, nullptr, "drawTreePropMatrix"},
+    {pi941, nullptr, nullptr, "drawTreeAnimMatrix"},
+    {pi942, nullptr, nullptr, "drawTreeSetShader"},
+    {pi943, nullptr, nullptr, "drawTreeSetShaderPtr"},
+    {pi944, nullptr, nullptr, "drawTreeDraw"},
+    {pi945, nullptr, nullptr, "drawWorldSetWO"},
+    {pi946, nullptr, nullptr, "drawWorldPropMatrix"},
+    {pi947, nullptr, nullptr, "drawWorldSetShader"},
+    {pi948, nullptr, nullptr, "drawWorldSetShaderPtr"},
+    {pi949, nullptr, nullptr, "drawWorldDraw"},
+    {pi950, nullptr, nullptr, "drawCloneSetWO"},
+    {pi951, nullptr, nullptr, "drawCloneEdgesSetWO"},
+    {pi952, nullptr, nullptr, "drawSecondaryCloneSetWO"},
+    {pi953, nullptr, nullptr, "drawSecondaryCloneEdgesSetWO"},
+    {pi954, nullptr, nullptr, "drawSecondaryAddedSetWO"},
+    {pi955, nullptr, nullptr, "drawSecondaryAddedEdgesSetWO"},
+    {pi956, nullptr, nullptr, "drawCloneDraw"},
+    {pi957, nullptr, nullptr, "drawCloneGetType"},
+    {pi958, nullptr, nullptr, "drawCloneSetShader"},
+    {pi959, nullptr, nullptr, "setupWalkBiped"},
+    {pi960, nullptr, nullptr, "setupWalkQuadriped"},
+    {pi961, nullptr, nullptr, "setupRunBiped"},
+    {pi962, nullptr, nullptr, "setupRunQuadriped"},
+    {pi963, nullptr, nullptr, "setupJumpBiped"},
+    {pi964, nullptr, nullptr, "addedOnWorldPlacementGround"},
+    {pi965, nullptr, nullptr, "addedOnAddedPlacementGround"},
+    {pi966, nullptr, nullptr, "addedOnClonePlacementGround"},
+    {pi967, nullptr, nullptr, "getEulersMatrix"},
+    {pi968, nullptr, nullptr, "getTranslationMatrix"},
+    {pi969, nullptr, nullptr, "getMatrixBaseVectors"},
+    {pi970, nullptr, nullptr, "getMatrixBaseVectorsOrigin"},
+    {pi971, nullptr, nullptr, "getEulersBaseVectors"},
+    {pi972, nullptr, nullptr, "drawAdded"},
+    {pi973, nullptr, nullptr, "drawAddedExt"},
+    {pi974, nullptr, nullptr, "drawTreeInterpolateKeys"},
+    {pi975, nullptr, nullptr, "drawTreeInterpolateTwoKeys"},
+    {pi976, nullptr, nullptr, "drawTreeInterpolateKeysName"},
+    {pi977, nullptr, nullptr, "drawTreeSetEulers"},
+    {pi978, nullptr, nullptr, "drawTreeGetEulers"},
+    {pi979, nullptr, nullptr, "drawTreeAddEulers"},
+    {pi980, nullptr, nullptr, "drawTreeSetTranslate"},
+    {pi981, nullptr, nullptr, "drawTreeGetTranslate"},
+    {pi982, nullptr, nullptr, "drawTreeAddTranslate"},
+    {pi983, nullptr, nullptr, "drawTreeGetRotationPivotBone"},
+    {pi984, nullptr, nullptr, "drawTreeGetPositionPivotBone"},
+    {pi985, nullptr, nullptr, "drawTreeOwnerMatrix"},
+    {pi986, nullptr, nullptr, "drawAddedInterpolateKeys"},
+    {pi987, nullptr, nullptr, "getPositionAnimAdded"},
+    {pi988, nullptr, nullptr, "getRotationAnimAdded"},
+    {pi989, nullptr, nullptr, "getMatrixAnimAdded"},
+    {pi990, nullptr, nullptr, "setGlowFunction"},
+    {pi991, nullptr, nullptr, "setPostRenderFunction"},
+    {pi992, nullptr, nullptr, "setPreRenderFunction"},
+    {pi993, nullptr, nullptr, "resetDrawFunctions"},
+    {pi994, nullptr, nullptr, "resetSettings"},
+    {pi995, nullptr, nullptr, "setFuncDrawReflectionInterior"},
+    {pi996, nullptr, nullptr, "resetAddedTexturesDetails"},
+    {pi997, nullptr, nullptr, "pollAddedTexturesDetails"},
+    {pi998, nullptr, nullptr, "setAddedTexturesDetails"},
+    {pi999, nullptr, nullptr, "setTexturesDetails"},
+    {pi1000, nullptr, nullptr, "setTextureBumpDetails"},
+    {pi1001, nullptr, nullptr, "getTexturesDetails"},
+    {pi1002, nullptr, nullptr, "getBumpDetails"},
+    {pi1003, nullptr, nullptr, "processAddedTexturesDetails"},
+    {pi1004, nullptr, nullptr, "processClonesTexturesDetails"},
+    {pi1005, nullptr, nullptr, "resetMethods"},
+    {pi1006, nullptr, nullptr, "toggleMethods"},
+    {pi1007, nullptr, nullptr, "toggleWorldMethods"},
+    {pi1008, nullptr, nullptr, "toggleCloneMethods"},
+    {pi1009, nullptr, nullptr, "registerMethod"},
+    {pi1010, nullptr, nullptr, "registerAddedMethod"},
+    {pi1011, nullptr, nullptr, "registerWorldMethod"},
+    {pi1012, nullptr, nullptr, "registerCloneMethod"},
+    {pi1013, nullptr, nullptr, "objectTypeMethod"},
+    {pi1014, nullptr, nullptr, "testSphereVectorIntersect"},
+    {pi1015, nullptr, nullptr, "testSphereMouseIntersect"},
+    {pi1016, nullptr, nullptr, "getPickVector"},
+    {pi1017, nullptr, nullptr, "resetPreShader"},
+    {pi1018, nullptr, nullptr, "resetAfterShader"},
+    {pi1019, nullptr, nullptr, "getPreShaderLightIndex"},
+    {pi1020, nullptr, nullptr, "getPreShaderShadowing"},
+    {pi1021, nullptr, nullptr, "getPreShaderLightType"},
+    {pi1022, nullptr, nullptr, "getPreShaderDetails"},
+    {pi1023, nullptr, nullptr, "setPreShaderAfterTime"},
+    {pi1024, nullptr, nullptr, "setPreShaderLighting"},
+    {pi1025, nullptr, nullptr, "setPreShaderDynamic"},
+    {pi1026, nullptr, nullptr, "setPreShaderExterior"},
+    {pi1027, nullptr, nullptr, "setPreShaderAfterClones"},
+    {pi1028, nullptr, nullptr, "setAfterShaderLighting"},
+    {pi1029, nullptr, nullptr, "setAfterShaderDynamic"},
+    {pi1030, nullptr, nullptr, "setAfterShaderExterior"},
+    {pi1031, nullptr, nullptr, "hasardPositions"},
+    {pi1032, nullptr, nullptr, "limitFacesVertexBufferResetAll"},
+    {pi1033, nullptr, nullptr, "limitFacesVertexBuffer"},
+    {pi1034, nullptr, nullptr, "startFacesVertexBuffer"},
+    {pi1035, nullptr, nullptr, "isClonePicked"},
+    {pi1036, nullptr, nullptr, "witchClonePickedMouse"},
+    {pi1037, nullptr, nullptr, "witchClonePicked"},
+    {pi1038, nullptr, nullptr, "resetAllScenesClones"},
+    {pi1039, nullptr, nullptr, "secondarySceneDrawTime"},
+    {pi1040, nullptr, nullptr, "resetClones"},
+    {pi1041, nullptr, nullptr, "setCloneDrawEnviro"},
+    {pi1042, nullptr, nullptr, "setCloneShadow"},
+    {nullptr, pf1043, nullptr, "getCloneRadius"},
+    {pi1044, nullptr, nullptr, "setCloneForceDraw"},
+    {pi1045, nullptr, nullptr, "setNBClones"},
+    {pi1046, nullptr, nullptr, "setTemporaryCloneWO"},
+    {pi1047, nullptr, nullptr, "setCloneWO"},
+    {pi1048, nullptr, nullptr, "setCloneWOAsMorph"},
+    {pi1049, nullptr, nullptr, "setCloneWOAddedAsMorph"},
+    {pi1050, nullptr, nullptr, "setCloneWOAsAdditionnal"},
+    {pi1051, nullptr, nullptr, "setCloneParam"},
+    {pi1052, nullptr, nullptr, "getCloneParam"},
+    {pi1053, nullptr, nullptr, "setCloneValue"},
+    {pi1054, nullptr, nullptr, "setCloneFloatValue"},
+    {pi1055, nullptr, nullptr, "getCloneValue"},
+    {nullptr, pf1056, nullptr, "getCloneFloatValue"},
+    {pi1057, nullptr, nullptr, "setCloneOptimizedOclusion"},
+    {pi1058, nullptr, nullptr, "setCloneHeight"},
+    {pi1059, nullptr, nullptr, "actualCloneDoNotDraw"},
+    {pi1060, nullptr, nullptr, "isDrawingCloneShadows"},
+    {pi1061, nullptr, nullptr, "mapDrawingCloneShadows"},
+    {pi1062, nullptr, nullptr, "isWhileDrawingReflection"},
+    {pi1063, nullptr, nullptr, "isWhileDrawingAmbient"},
+    {pi1064, nullptr, nullptr, "isWhileDrawingDayLight"},
+    {pi1065, nullptr, nullptr, "isWhileDrawingLight"},
+    {pi1066, nullptr, nullptr, "isWhileDrawingDynamicLight"},
+    {pi1067, nullptr, nullptr, "isWhileDrawingDynamicLightSecondary"},
+    {pi1068, nullptr, nullptr, "isWhileDrawingSpot"},
+    {pi1069, nullptr, nullptr, "isWhileDrawingSpotMap"},
+    {pi1070, nullptr, nullptr, "isWhileDrawingLightSecondary"},
+    {pi1071, nullptr, nullptr, "alterCloneWorldMatrix"},
+    {pi1072, nullptr, nullptr, "alterCloneWorldPaletteMatrix"},
+    {pi1073, nullptr, nullptr, "alterCloneWorldPaletteMatrixInterpole"},
+    {pi1074, nullptr, nullptr, "setClonePositionBOT"},
+    {pi1075, nullptr, nullptr, "setClonePositionBOTScale"},
+    {pi1076, nullptr, nullptr, "setClonePosition"},
+    {pi1077, nullptr, nullptr, "setClonePositionV"},
+    {pi1078, nullptr, nullptr, "setCloneScale"},
+    {pi1079, nullptr, nullptr, "setCloneScaleS"},
+    {pi1080, nullptr, nullptr, "setClonePositionGround"},
+    {pi1081, nullptr, nullptr, "setClonePositionGroundV"},
+    {pi1082, nullptr, nullptr, "setCloneRotation"},
+    {pi1083, nullptr, nullptr, "setCloneRotationV"},
+    {pi1084, nullptr, nullptr, "setCloneOnlyShadow"},
+    {pi1085, nullptr, nullptr, "setCloneAnim"},
+    {pi1086, nullptr, nullptr, "setCloneAnimPlus"},
+    {pi1087, nullptr, nullptr, "setCloneAnimTwo"},
+    {pi1088, nullptr, nullptr, "setClonePivotScale"},
+    {pi1089, nullptr, nullptr, "setClonePivotEulers"},
+    {pi1090, nullptr, nullptr, "getClonePivotEulers"},
+    {pi1091, nullptr, nullptr, "addClonePivotEulers"},
+    {pi1092, nullptr, nullptr, "setClonePivotTranslate"},
+    {pi1093, nullptr, nullptr, "getClonePivotTranslate"},
+    {pi1094, nullptr, nullptr, "addClonePivotTranslate"},
+    {pi1095, nullptr, nullptr, "setCloneVSParam"},
+    {pi1096, nullptr, nullptr, "setClonePSParam"},
+    {pi1097, nullptr, nullptr, "setCloneVSParamV"},
+    {pi1098, nullptr, nullptr, "setClonePSParamV"},
+    {pi1099, nullptr, nullptr, "setCloneVSParamVNB"},
+    {pi1100, nullptr, nullptr, "setClonePSParamVNB"},
+    {nullptr, pf1101, nullptr, "getCloneVSParam"},
+    {nullptr, pf1102, nullptr, "getClonePSParam"},
+    {pi1103, nullptr, nullptr, "getFunctionIndex"},
+    {pi1104, nullptr, nullptr, "setCloneShader"},
+    {pi1105, nullptr, nullptr, "setClonePreShader"},
+    {pi1106, nullptr, nullptr, "setClonePreShaderShadows"},
+    {pi1107, nullptr, nullptr, "setCloneShaderPtr"},
+    {pi1108, nullptr, nullptr, "setClonePreShaderPtr"},
+    {pi1109, nullptr, nullptr, "setClonePreShaderPtrParam"},
+    {pi1110, nullptr, nullptr, "setClonePreShaderShadowsPtr"},
+    {pi1111, nullptr, nullptr, "setCloneGenerateFBX"},
+    {pi1112, nullptr, nullptr, "setClonePolling"},
+    {pi1113, nullptr, nullptr, "setCloneShaderShadowed"},
+    {pi1114, nullptr, nullptr, "setClonePollingPtr"},
+    {pi1115, nullptr, nullptr, "setCloneShaderShadowedPtr"},
+    {pi1116, nullptr, nullptr, "getActualCloneIndex"},
+    {pi1117, nullptr, nullptr, "getActualCloneCoo"},
+    {pi1118, nullptr, nullptr, "getActualCloneRot"},
+    {pi1119, nullptr, nullptr, "getCloneWO"},
+    {pi1120, nullptr, nullptr, "getCloneType"},
+    {pi1121, nullptr, nullptr, "getCloneShader"},
+    {pi1122, nullptr, nullptr, "getCloneShaderShadow"},
+    {pi1123, nullptr, nullptr, "execCloneShaderFn"},
+    {pi1124, nullptr, nullptr, "execCloneShaderShadowFn"},
+    {pi1125, nullptr, nullptr, "getCloneVisible"},
+    {pi1126, nullptr, nullptr, "getCloneVisibleCalc"},
+    {pi1127, nullptr, nullptr, "getCloneTag"},
+    {pi1128, nullptr, nullptr, "getCloneTagCalc"},
+    {pi1129, nullptr, nullptr, "getClonePosition"},
+    {nullptr, pf1130, nullptr, "getClonePositionDistance"},
+    {nullptr, pf1131, nullptr, "getClonePositionFullDistance"},
+    {pi1132, nullptr, nullptr, "getCloneRotation"},
+    {pi1133, nullptr, nullptr, "getCloneScale"},
+    {pi1134, nullptr, nullptr, "getCloneLight"},
+    {pi1135, nullptr, nullptr, "getCloneKey1"},
+    {pi1136, nullptr, nullptr, "getCloneKey2"},
+    {nullptr, pf1137, nullptr, "getCloneInterpolate"},
+    {pi1138, nullptr, nullptr, "getCloneNbPivots"},
+    {pi1139, nullptr, nullptr, "getSecondaryClonePosition"},
+    {pi1140, nullptr, nullptr, "getSecondaryCloneScale"},
+    {pi1141, nullptr, nullptr, "getSecondaryCloneRotation"},
+    {pi1142, nullptr, nullptr, "getSecondaryCloneKey1"},
+    {pi1143, nullptr, nullptr, "getSecondaryCloneKey2"},
+    {nullptr, pf1144, nullptr, "getSecondaryCloneInterpolate"},
+    {pi1145, nullptr, nullptr, "setSecondaryClonePosition"},
+    {pi1146, nullptr, nullptr, "setSecondaryCloneScale"},
+    {pi1147, nullptr, nullptr, "setSecondaryCloneRotation"},
+    {pi1148, nullptr, nullptr, "setSecondaryClonePositionValues"},
+    {pi1149, nullptr, nullptr, "setSecondaryCloneScaleValues"},
+    {pi1150, nullptr, nullptr, "setSecondaryCloneRotationValues"},
+    {pi1151, nullptr, nullptr, "setSecondaryCloneAnim"},
+    {pi1152, nullptr, nullptr, "resetSecondaryClones"},
+    {pi1153, nullptr, nullptr, "setSecondaryCloneDrawEnviro"},
+    {pi1154, nullptr, nullptr, "setSecondaryCloneShadow"},
+    {pi1155, nullptr, nullptr, "setSecondaryCloneWO"},
+    {pi1156, nullptr, nullptr, "setSecondaryCloneWOAsMorph"},
+    {pi1157, nullptr, nullptr, "setSecondaryCloneWOAddedAsMorph"},
+    {pi1158, nullptr, nullptr, "setSecondaryCloneWOAsAdditionnal"},
+    {pi1159, nullptr, nullptr, "setSecondaryCloneShader"},
+    {pi1160, nullptr, nullptr, "setSecondaryCloneShaderShadowed"},
+    {pi1161, nullptr, nullptr, "getSecondaryNumClones"},
+    {pi1162, nullptr, nullptr, "getNumClones"},
+    {pi1163, nullptr, nullptr, "bankClonesSet"},
+    {pi1164, nullptr, nullptr, "bankClonesGet"},
+    {pi1165, nullptr, nullptr, "bankClonesFree"},
+    {pi1166, nullptr, nullptr, "allocateLinkedListArray"},
+    {pi1167, nullptr, nullptr, "freeLinkedListArray"},
+    {pi1168, nullptr, nullptr, "clearLinkedListArray"},
+    {pi1169, nullptr, nullptr, "addLinkedListArray"},
+    {pi1170, nullptr, nullptr, "getLinkedListArray"},
+    {pi1171, nullptr, nullptr, "getposLinkedListArray"},
+    {pi1172, nullptr, nullptr, "delLinkedListArray"},
+    {pi1173, nullptr, nullptr, "delindexLinkedListArray"},
+    {pi1174, nullptr, nullptr, "lengthLinkedListArray"},
+    {pi1175, nullptr, nullptr, "dumpLinkedListArray"},
+    {pi1176, nullptr, nullptr, "dumpLinkedListArrayPtr"},
+    {pi1177, nullptr, nullptr, "dumpOffsetLinkedListArray"},
+    {pi1178, nullptr, nullptr, "dumpOffsetLinkedListArrayPtr"},
+    {pi1179, nullptr, nullptr, "deleteAllBumpMaps"},
+    {pi1180, nullptr, nullptr, "deleteBumpMaps"},
+    {pi1181, nullptr, nullptr, "setTimeMachine"},
+    {pi1182, nullptr, nullptr, "setGlow"},
+    {pi1183, nullptr, nullptr, "setGlowTextureShift"},
+    {pi1184, nullptr, nullptr, "setGlowTextureShiftReload"},
+    {pi1185, nullptr, nullptr, "setGlowMisc"},
+    {pi1186, nullptr, nullptr, "setShadowsGlow"},
+    {pi1187, nullptr, nullptr, "waitMS"},
+    {pi1188, nullptr, nullptr, "setShadowsLength"},
+    {pi1189, nullptr, nullptr, "setShadows"},
+    {pi1190, nullptr, nullptr, "setAddedShadow"},
+    {pi1191, nullptr, nullptr, "setWorldShadowed"},
+    {pi1192, nullptr, nullptr, "setSelfShadowedClones"},
+    {pi1193, nullptr, nullptr, "setShadowsPenumbra"},
+    {pi1194, nullptr, nullptr, "setShadowsInteriorPenumbra"},
+    {pi1195, nullptr, nullptr, "setOcclusionAgressive"},
+    {pi1196, nullptr, nullptr, "setSoftShadowsInGlow"},
+    {pi1197, nullptr, nullptr, "resetShaders"},
+    {pi1198, nullptr, nullptr, "setShadersMethod"},
+    {pi1199, nullptr, nullptr, "setShadowMappingPrecision"},
+    {pi1200, nullptr, nullptr, "setShadowMappingDegrade"},
+    {pi1201, nullptr, nullptr, "createThread"},
+    {pi1202, nullptr, nullptr, "stopThread"},
+    {pi1203, nullptr, nullptr, "createThreadMS"},
+    {pi1204, nullptr, nullptr, "threadJoin"},
+    {pi1205, nullptr, nullptr, "nbThreads"},
+    {pi1206, nullptr, nullptr, "logs"},
+    {pi1207, nullptr, nullptr, "logi"},
+    {pi1208, nullptr, nullptr, "logi8"},
+    {pi1209, nullptr, nullptr, "registerRecursive"},
+    {pi1210, nullptr, nullptr, "registerAlphaBeta"},
+    {pi1211, nullptr, nullptr, "callRecursiveFunction"},
+    {pi1212, nullptr, nullptr, "callAlphaBeta"},
+    {pi1213, nullptr, nullptr, "thunderSwitchBank"},
+    {pi1214, nullptr, nullptr, "thunderGetBank"},
+    {pi1215, nullptr, nullptr, "thunderReset"},
+    {pi1216, nullptr, nullptr, "thunderDelete"},
+    {pi1217, nullptr, nullptr, "thunderNB"},
+    {pi1218, nullptr, nullptr, "thunderSetAlpha"},
+    {nullptr, pf1219, nullptr, "thunderGetAlpha"},
+    {pi1220, nullptr, nullptr, "thunderSet"},
+    {pi1221, nullptr, nullptr, "thunderNew"},
+    {pi1222, nullptr, nullptr, "thunderGetA"},
+    {pi1223, nullptr, nullptr, "thunderGetB"},
+    {pi1224, nullptr, nullptr, "ribbonDraw"},
+    {pi1225, nullptr, nullptr, "ribbonScaleDraw"},
+    {nullptr, pf1226, nullptr, "fireCalculate"},
+    {nullptr, pf1227, nullptr, "fireCalculateBasic"},
+    {pi1228, nullptr, nullptr, "iblissGet"},
+    {pi1229, nullptr, nullptr, "iblissSet"},
+    {pi1230, nullptr, nullptr, "iblissCalc"},
+    {pi1231, nullptr, nullptr, "iblissNewCia"},
+    {pi1232, nullptr, nullptr, "iblissNew"},
+    {pi1233, nullptr, nullptr, "iblissNewWith"},
+    {pi1234, nullptr, nullptr, "iblissSetKD"},
+    {pi1235, nullptr, nullptr, "iblissGetK"},
+    {nullptr, pf1236, nullptr, "iblissGetD"},
+    {pi1237, nullptr, nullptr, "iblissZero"},
+    {pi1238, nullptr, nullptr, "iblissAdd"},
+    {pi1239, nullptr, nullptr, "iblissReset"},
+    {pi1240, nullptr, nullptr, "petalsSwitchBase"},
+    {pi1241, nullptr, nullptr, "petalsGetBase"},
+    {pi1242, nullptr, nullptr, "petalsLog"},
+    {pi1243, nullptr, nullptr, "petalsInit"},
+    {pi1244, nullptr, nullptr, "petalsKill"},
+    {pi1245, nullptr, nullptr, "petalsReset"},
+    {pi1246, nullptr, nullptr, "petalsSetTranslation"},
+    {pi1247, nullptr, nullptr, "petalsSetRotation"},
+    {pi1248, nullptr, nullptr, "petalsDraw"},
+    {pi1249, nullptr, nullptr, "petalsToggleDraw"},
+    {pi1250, nullptr, nullptr, "petalsGenerate"},
+    {pi1251, nullptr, nullptr, "petalsShader"},
+    {pi1252, nullptr, nullptr, "petalsSetShaderFunction"},
+    {pi1253, nullptr, nullptr, "petalsSetForce"},
+    {pi1254, nullptr, nullptr, "petalsSetAnimFunction"},
+    {pi1255, nullptr, nullptr, "petalsScale"},
+    {pi1256, nullptr, nullptr, "petalsSetActive"},
+    {pi1257, nullptr, nullptr, "petalsGetNbParticles"},
+    {pi1258, nullptr, nullptr, "petalsGetXYZParticle"},
+    {pi1259, nullptr, nullptr, "petalsGetPrevXYZParticle"},
+    {pi1260, nullptr, nullptr, "petalsGetPrev2XYZParticle"},
+    {pi1261, nullptr, nullptr, "petalsGetTextureParticle"},
+    {nullptr, pf1262, nullptr, "petalsGetRadiusParticle"},
+    {nullptr, pf1263, nullptr, "petalsGetTimeLapseParticle"},
+    {pi1264, nullptr, nullptr, "petalsDownLimit"},
+    {pi1265, nullptr, nullptr, "petalsUpLimit"},
+    {pi1266, nullptr, nullptr, "petalsSetAlpha"},
+    {pi1267, nullptr, nullptr, "petalsDelAlphaZero"},
+    {pi1268, nullptr, nullptr, "petalsSetAlphaParticles"},
+    {pi1269, nullptr, nullptr, "petalsAddParticulesFromTexture"},
+    {pi1270, nullptr, nullptr, "petalsAddParticulesGrooveFromTexture"},
+    {pi1271, nullptr, nullptr, "petalsAddFire"},
+    {pi1272, nullptr, nullptr, "petalsAddFireLapse"},
+    {pi1273, nullptr, nullptr, "petalsAddFireChaos"},
+    {pi1274, nullptr, nullptr, "petalsAddFireBlend"},
+    {pi1275, nullptr, nullptr, "petalsAddFixed"},
+    {pi1276, nullptr, nullptr, "petalsAddFixedBlend"},
+    {pi1277, nullptr, nullptr, "petalsAddGroove"},
+    {pi1278, nullptr, nullptr, "petalsAddGrooveLapse"},
+    {pi1279, nullptr, nullptr, "petalsAddGrooveRand"},
+    {pi1280, nullptr, nullptr, "petalsAddGrooveGravity"},
+    {pi1281, nullptr, nullptr, "petalsAddGrooveGravityScale"},
+    {pi1282, nullptr, nullptr, "petalsAddParticule"},
+    {pi1283, nullptr, nullptr, "petalsAddParticuleRandom"},
+    {pi1284, nullptr, nullptr, "petalsAddParticuleBlend"},
+    {pi1285, nullptr, nullptr, "petalsAddClouds"},
+    {pi1286, nullptr, nullptr, "petalsAddImpostors"},
+    {pi1287, nullptr, nullptr, "petalsSetLocal"},
+    {pi1288, nullptr, nullptr, "petalsSetRadius"},
+    {pi1289, nullptr, nullptr, "petalsSetStatic"},
+    {pi1290, nullptr, nullptr, "petalsUnsetStatic"},
+    {pi1291, nullptr, nullptr, "petalsCalculate"},
+    {pi1292, nullptr, nullptr, "petalsOrtho"},
+    {pi1293, nullptr, nullptr, "petalsCreateFurOrGrass"},
+    {pi1294, nullptr, nullptr, "petalsCreateClouds"},
+    {pi1295, nullptr, nullptr, "setVolumetricFog"},
+    {pi1296, nullptr, nullptr, "setVolumetricFogNoErase"},
+    {pi1297, nullptr, nullptr, "setColorFog"},
+    {pi1298, nullptr, nullptr, "setDetailFog"},
+    {pi1299, nullptr, nullptr, "unsetFog"},
+    {pi1300, nullptr, nullptr, "setFogAlpha"},
+    {pi1301, nullptr, nullptr, "resetTimer"},
+    {pi1302, nullptr, nullptr, "rand"},
+    {pi1303, nullptr, nullptr, "randsign"},
+    {nullptr, pf1304, nullptr, "floatrand"},
+    {nullptr, pf1305, nullptr, "floatrandvalue"},
+    {nullptr, pf1306, nullptr, "floatrandvaluesign"},
+    {pi1307, nullptr, nullptr, "setParam"},
+    {pi1308, nullptr, nullptr, "getLoop"},
+    {pi1309, nullptr, nullptr, "mod"},
+    {nullptr, pf1310, nullptr, "frc"},
+    {pi1311, nullptr, nullptr, "playAnim"},
+    {pi1312, nullptr, nullptr, "setColor"},
+    {pi1313, nullptr, nullptr, "setScale"},
+    {pi1314, nullptr, nullptr, "addText"},
+    {pi1315, nullptr, nullptr, "setTextPos"},
+    {pi1316, nullptr, nullptr, "setTextOffPos"},
+    {pi1317, nullptr, nullptr, "setTextOffZoom"},
+    {pi1318, nullptr, nullptr, "setTextState"},
+    {pi1319, nullptr, nullptr, "setTextAnim"},
+    {pi1320, nullptr, nullptr, "setTextAnimMulti"},
+    {pi1321, nullptr, nullptr, "setTextZoomAnimMulti"},
+    {pi1322, nullptr, nullptr, "setTextZoomAnim"},
+    {pi1323, nullptr, nullptr, "interpolation"},
+    {pi1324, nullptr, nullptr, "matricesLoad"},
+    {pi1325, nullptr, nullptr, "mulView"},
+    {pi1326, nullptr, nullptr, "mulViewProj"},
+    {nullptr, pf1327, nullptr, "mulViewProjRHW"},
+    {nullptr, pf1328, nullptr, "mulViewProjZ"},
+    {nullptr, pf1329, nullptr, "mulViewZ"},
+    {pi1330, nullptr, nullptr, "mulViewProjViewport"},
+    {nullptr, pf1331, nullptr, "mulViewProjViewportZ"},
+    {pi1332, nullptr, nullptr, "mulWorld"},
+    {pi1333, nullptr, nullptr, "mulWorldView"},
+    {pi1334, nullptr, nullptr, "mulWorldViewProjViewport"},
+    {pi1335, nullptr, nullptr, "loadView"},
+    {pi1336, nullptr, nullptr, "loadViewProj"},
+    {pi1337, nullptr, nullptr, "loadViewProjViewport"},
+    {pi1338, nullptr, nullptr, "loadProj"},
+    {pi1339, nullptr, nullptr, "loadViewport"},
+    {pi1340, nullptr, nullptr, "getVectorObject"},
+    {pi1341, nullptr, nullptr, "getVectorObject2d"},
+    {pi1342, nullptr, nullptr, "getVectorObjectFace"},
+    {pi1343, nullptr, nullptr, "getObject"},
+    {pi1344, nullptr, nullptr, "getObject2d"},
+    {pi1345, nullptr, nullptr, "worldCopyToClipboard"},
+    {pi1346, nullptr, nullptr, "addedCopyToClipboard"},
+    {pi1347, nullptr, nullptr, "setTagWorld"},
+    {pi1348, nullptr, nullptr, "setTagAdded"},
+    {pi1349, nullptr, nullptr, "setTagWorldVisible"},
+    {pi1350, nullptr, nullptr, "setTagAddedVisible"},
+    {pi1351, nullptr, nullptr, "setTagWorldOcclusionNonVisible"},
+    {pi1352, nullptr, nullptr, "setTagAddedOcclusionNonVisible"},
+    {pi1353, nullptr, nullptr, "testOcclusionWorld"},
+    {pi1354, nullptr, nullptr, "testOcclusionAdded"},
+    {pi1355, nullptr, nullptr, "testOcclusion"},
+    {pi1356, nullptr, nullptr, "worldCloser"},
+    {pi1357, nullptr, nullptr, "addedCloser"},
+    {pi1358, nullptr, nullptr, "nonVisibleAddedCloserFind"},
+    {pi1359, nullptr, nullptr, "nonVisibleAddedCloser"},
+    {pi1360, nullptr, nullptr, "addedTAGCloserFind"},
+    {pi1361, nullptr, nullptr, "addedTAGCloserFind2"},
+    {pi1362, nullptr, nullptr, "addedTAGCloser"},
+    {nullptr, pf1363, nullptr, "distanceToAdded"},
+    {nullptr, pf1364, nullptr, "angleRotateY"},
+    {nullptr, pf1365, nullptr, "angleRotateYInterpole"},
+    {nullptr, pf1366, nullptr, "angleRotateSetY"},
+    {pi1367, nullptr, nullptr, "tagWorldCloser"},
+    {pi1368, nullptr, nullptr, "tagAddedCloser"},
+    {pi1369, nullptr, nullptr, "tagWorldName"},
+    {pi1370, nullptr, nullptr, "tagAddedName"},
+    {pi1371, nullptr, nullptr, "getTagWorld"},
+    {pi1372, nullptr, nullptr, "getTagAdded"},
+    {pi1373, nullptr, nullptr, "pointI"},
+    {pi1374, nullptr, nullptr, "normalI"},
+    {pi1375, nullptr, nullptr, "faceI"},
+    {pi1376, nullptr, nullptr, "worldI"},
+    {pi1377, nullptr, nullptr, "addedI"},
+    {pi1378, nullptr, nullptr, "resultI"},
+    {pi1379, nullptr, nullptr, "ballWorld"},
+    {pi1380, nullptr, nullptr, "ballAdded"},
+    {pi1381, nullptr, nullptr, "ballTaggedWorld"},
+    {pi1382, nullptr, nullptr, "ballTaggedAdded"},
+    {pi1383, nullptr, nullptr, "setTexturesTest"},
+    {pi1384, nullptr, nullptr, "minimalCollide"},
+    {pi1385, nullptr, nullptr, "nbWO"},
+    {pi1386, nullptr, nullptr, "nbWOADD"},
+    {pi1387, nullptr, nullptr, "radiusFBX"},
+    {pi1388, nullptr, nullptr, "positionFBX"},
+    {pi1389, nullptr, nullptr, "generatingFBX"},
+    {pi1390, nullptr, nullptr, "functionCloneFBX"},
+    {pi1391, nullptr, nullptr, "functionClonePreGenerateFBX"},
+    {pi1392, nullptr, nullptr, "setVerticesFunctionGenerateFBX"},
+    {pi1393, nullptr, nullptr, "heightWorlds"},
+    {pi1394, nullptr, nullptr, "collideWorld"},
+    {pi1395, nullptr, nullptr, "collideAdded"},
+    {pi1396, nullptr, nullptr, "collideAddedUp"},
+    {pi1397, nullptr, nullptr, "collideTagged"},
+    {pi1398, nullptr, nullptr, "collideClone"},
+    {pi1399, nullptr, nullptr, "collideAddedPlaced"},
+    {pi1400, nullptr, nullptr, "collideAddedPlacedClosest"},
+    {pi1401, nullptr, nullptr, "collideAddedLODPlaced"},
+    {pi1402, nullptr, nullptr, "collideAddedPlacedScale"},
+    {pi1403, nullptr, nullptr, "collideAddedLODPlacedScale"},
+    {pi1404, nullptr, nullptr, "collideWorldPlaced"},
+    {pi1405, nullptr, nullptr, "collideWorldPlacedClosest"},
+    {pi1406, nullptr, nullptr, "collideWorldPlacedScale"},
+    {pi1407, nullptr, nullptr, "collideWorldPlacedScaleClosest"},
+    {pi1408, nullptr, nullptr, "isInABox"},
+    {pi1409, nullptr, nullptr, "collideBounds"},
+    {pi1410, nullptr, nullptr, "collideVoxel"},
+    {pi1411, nullptr, nullptr, "setQuarterRaw"},
+    {pi1412, nullptr, nullptr, "setQuartersRaw"},
+    {pi1413, nullptr, nullptr, "setVectorQuartersRaw"},
+    {pi1414, nullptr, nullptr, "vertexQuarter"},
+    {pi1415, nullptr, nullptr, "collideAddedQuarter"},
+    {pi1416, nullptr, nullptr, "collideAddedQuarterLOD"},
+    {pi1417, nullptr, nullptr, "collideAddedQuarterPosition"},
+    {pi1418, nullptr, nullptr, "collideAddedQuarterLODPosition"},
+    {pi1419, nullptr, nullptr, "collideAddedQuarterPositionSin"},
+    {pi1420, nullptr, nullptr, "collideAddedQuarterLODPositionSin"},
+    {pi1421, nullptr, nullptr, "collideAddedQuarterPositionSinNoTest"},
+    {pi1422, nullptr, nullptr, "collideAddedQuarterStage"},
+    {pi1423, nullptr, nullptr, "collideAddedQuarterWallStage"},
+    {pi1424, nullptr, nullptr, "collideAddedStage"},
+    {pi1425, nullptr, nullptr, "collideAddedWallStage"},
+    {pi1426, nullptr, nullptr, "collideWorldStage"},
+    {pi1427, nullptr, nullptr, "collideWorldWallStage"},
+    {pi1428, nullptr, nullptr, "reflexion"},
+    {pi1429, nullptr, nullptr, "baseFromNormal"},
+    {pi1430, nullptr, nullptr, "calcImpact"},
+    {pi1431, nullptr, nullptr, "AutomaticallyCloneShaders"},
+    {pi1432, nullptr, nullptr, "MultithreadCompileScripts"},
+    {nullptr, pf1433, nullptr, "GetElapsedTime"},
+    {pi1434, nullptr, nullptr, "nameWorld"},
+    {pi1435, nullptr, nullptr, "nameAdded"},
+    {pi1436, nullptr, nullptr, "resetTagWorld"},
+    {pi1437, nullptr, nullptr, "resetTagAdded"},
+    {pi1438, nullptr, nullptr, "calculateAll"},
+    {pi1439, nullptr, nullptr, "isAddedVisible"},
+    {pi1440, nullptr, nullptr, "isWorldVisible"},
+    {pi1441, nullptr, nullptr, "isAddedAnimated"},
+    {pi1442, nullptr, nullptr, "isWorldAnimated"},
+    {pi1443, nullptr, nullptr, "zfar"},
+    {pi1444, nullptr, nullptr, "zfarGlow"},
+    {pi1445, nullptr, nullptr, "zfarShadows"},
+    {pi1446, nullptr, nullptr, "zfarLOD"},
+    {pi1447, nullptr, nullptr, "zfarParticles"},
+    {pi1448, nullptr, nullptr, "zfarParticlesCalculate"},
+    {pi1449, nullptr, nullptr, "shadowsLOD"},
+    {pi1450, nullptr, nullptr, "shadowsInteriorLOD"},
+    {pi1451, nullptr, nullptr, "setClipping"},
+    {pi1452, nullptr, nullptr, "zfarWaterDiv"},
+    {pi1453, nullptr, nullptr, "shadowMappingWide"},
+    {pi1454, nullptr, nullptr, "visibleLightsGetNb"},
+    {pi1455, nullptr, nullptr, "visibleLightsGetIndex"},
+    {pi1456, nullptr, nullptr, "visibleLightsCalculate"},
+    {pi1457, nullptr, nullptr, "visibleLightsReset"},
+    {pi1458, nullptr, nullptr, "waitParallels"},
+    {pi1459, nullptr, nullptr, "getAddedBounds"},
+    {pi1460, nullptr, nullptr, "duplicateAdded"},
+    {pi1461, nullptr, nullptr, "impostorAdded"},
+    {pi1462, nullptr, nullptr, "setAddedTag"},
+    {pi1463, nullptr, nullptr, "setAddedLinkCollision"},
+    {pi1464, nullptr, nullptr, "resetBonesAnim"},
+    {pi1465, nullptr, nullptr, "setBonesAnim"},
+    {pi1466, nullptr, nullptr, "setAlterationBones"},
+    {pi1467, nullptr, nullptr, "setWorldBones"},
+    {pi1468, nullptr, nullptr, "setWorldBonesTwo"},
+    {pi1469, nullptr, nullptr, "setWorldBonesScale"},
+    {pi1470, nullptr, nullptr, "setWorldBonesEulers"},
+    {pi1471, nullptr, nullptr, "getWorldBonesEulers"},
+    {pi1472, nullptr, nullptr, "addWorldBonesEulers"},
+    {pi1473, nullptr, nullptr, "setWorldBonesTranslate"},
+    {pi1474, nullptr, nullptr, "getWorldBonesTranslate"},
+    {pi1475, nullptr, nullptr, "addWorldBonesTranslate"},
+    {pi1476, nullptr, nullptr, "createPropBonesTree"},
+    {pi1477, nullptr, nullptr, "createPropFullBonesTree"},
+    {pi1478, nullptr, nullptr, "createPropBonesTreeNoNorm"},
+    {pi1479, nullptr, nullptr, "createPropFullBonesTreeNoNorm"},
+    {pi1480, nullptr, nullptr, "createPropPlacedBonesTree"},
+    {pi1481, nullptr, nullptr, "createPropPlacedFullBonesTree"},
+    {pi1482, nullptr, nullptr, "createPropPlacedBonesTreeNoNorm"},
+    {pi1483, nullptr, nullptr, "createPropPlacedFullBonesTreeNoNorm"},
+    {pi1484, nullptr, nullptr, "createPropNodeBonesTree"},
+    {pi1485, nullptr, nullptr, "createPropPlacedNodeBonesTree"},
+    {pi1486, nullptr, nullptr, "resetKeyBonesTree"},
+    {pi1487, nullptr, nullptr, "copyKeyBonesTree"},
+    {pi1488, nullptr, nullptr, "addKeyBonesTree"},
+    {pi1489, nullptr, nullptr, "quatsKeyBonesTree"},
+    {pi1490, nullptr, nullptr, "eulersKeyBonesTree"},
+    {pi1491, nullptr, nullptr, "copyKeysBonesTree"},
+    {pi1492, nullptr, nullptr, "getNbNodesBonesTree"},
+    {pi1493, nullptr, nullptr, "getDepthNodeBonesTree"},
+    {pi1494, nullptr, nullptr, "getChildsNodeBonesTree"},
+    {pi1495, nullptr, nullptr, "resetNodeKeyBonesTree"},
+    {pi1496, nullptr, nullptr, "setEulersKeyBonesTree"},
+    {pi1497, nullptr, nullptr, "getEulersKeyBonesTree"},
+    {pi1498, nullptr, nullptr, "setPivotsKeyBonesTree"},
+    {pi1499, nullptr, nullptr, "getPivotsKeyBonesTree"},
+    {pi1500, nullptr, nullptr, "calcPhysicBonesTree"},
+    {pi1501, nullptr, nullptr, "calcPhysicBaseBonesTree"},
+    {pi1502, nullptr, nullptr, "calcPhysicFullBonesTree"},
+    {pi1503, nullptr, nullptr, "calcPhysicRootFullBonesTree"},
+    {pi1504, nullptr, nullptr, "setBonesTreeRootFixed"},
+    {pi1505, nullptr, nullptr, "resetMorphAnim"},
+    {pi1506, nullptr, nullptr, "setMorphAnim"},
+    {pi1507, nullptr, nullptr, "setAddedMorph"},
+    {pi1508, nullptr, nullptr, "setAnimBonesKey"},
+    {pi1509, nullptr, nullptr, "setAnimMorphKey"},
+    {pi1510, nullptr, nullptr, "setAnimPositions"},
+    {pi1511, nullptr, nullptr, "setAnimRotations"},
+    {pi1512, nullptr, nullptr, "setAnimPositionsAdded"},
+    {pi1513, nullptr, nullptr, "setAnimRotationsAdded"},
+    {pi1514, nullptr, nullptr, "setAnimCamera"},
+    {pi1515, nullptr, nullptr, "setAnimTarget"},
+    {pi1516, nullptr, nullptr, "setAnimZoom"},
+    {pi1517, nullptr, nullptr, "getAnimNb"},
+    {pi1518, nullptr, nullptr, "getAnimPositions"},
+    {pi1519, nullptr, nullptr, "getAnimRotations"},
+    {pi1520, nullptr, nullptr, "getAnimPositionsAdded"},
+    {pi1521, nullptr, nullptr, "getAnimRotationsAdded"},
+    {pi1522, nullptr, nullptr, "getAnimCamera"},
+    {pi1523, nullptr, nullptr, "getAnimTarget"},
+    {pi1524, nullptr, nullptr, "setBackground"},
+    {pi1525, nullptr, nullptr, "positionAnimWorldObject"},
+    {pi1526, nullptr, nullptr, "positionAnimWorldObjectAdded"},
+    {pi1527, nullptr, nullptr, "rotationAnimWorldObject"},
+    {pi1528, nullptr, nullptr, "rotationAnimWorldObjectAdded"},
+    {pi1529, nullptr, nullptr, "orientationAnimWorldObjectAdded"},
+    {pi1530, nullptr, nullptr, "positionMatrixAnimWorldObject"},
+    {pi1531, nullptr, nullptr, "positionMatrixAnimWorldObjectAdded"},
+    {pi1532, nullptr, nullptr, "orientationMatrixAnimWorldObject"},
+    {pi1533, nullptr, nullptr, "orientationMatrixAnimWorldObjectAdded"},
+    {pi1534, nullptr, nullptr, "interpolationAnimWorldObject"},
+    {pi1535, nullptr, nullptr, "interpolationAnimWorldObjectAdded"},
+    {pi1536, nullptr, nullptr, "interpolationAnimCamera"},
+    {pi1537, nullptr, nullptr, "activateAnimation"},
+    {pi1538, nullptr, nullptr, "globalAnimationCoo"},
+    {pi1539, nullptr, nullptr, "globalAnimationRot"},
+    {pi1540, nullptr, nullptr, "groupWorldVisible"},
+    {pi1541, nullptr, nullptr, "groupAddedVisible"},
+    {pi1542, nullptr, nullptr, "setSceneID"},
+    {pi1543, nullptr, nullptr, "getSceneID"},
+    {pi1544, nullptr, nullptr, "toggleAddedVisible"},
+    {pi1545, nullptr, nullptr, "toggleWorldVisible"},
+    {pi1546, nullptr, nullptr, "toggleAddedOnlyShadows"},
+    {pi1547, nullptr, nullptr, "toggleWorldOnlyShadows"},
+    {pi1548, nullptr, nullptr, "toggleAddedAnim"},
+    {pi1549, nullptr, nullptr, "toggleAddedAnimRotation"},
+    {pi1550, nullptr, nullptr, "toggleWorldAnim"},
+    {pi1551, nullptr, nullptr, "isMouseOnAdded"},
+    {pi1552, nullptr, nullptr, "focus"},
+    {pi1553, nullptr, nullptr, "focusAdded"},
+    {pi1554, nullptr, nullptr, "focusClone"},
+    {pi1555, nullptr, nullptr, "Focus"},
+    {pi1556, nullptr, nullptr, "FocusAdded"},
+    {pi1557, nullptr, nullptr, "cameraObjectX"},
+    {pi1558, nullptr, nullptr, "cameraObjectY"},
+    {pi1559, nullptr, nullptr, "cameraObjectZ"},
+    {pi1560, nullptr, nullptr, "camerAddedX"},
+    {pi1561, nullptr, nullptr, "camerAddedY"},
+    {pi1562, nullptr, nullptr, "camerAddedZ"},
+    {pi1563, nullptr, nullptr, "cameraTrack"},
+    {pi1564, nullptr, nullptr, "noCameraTrack"},
+    {pi1565, nullptr, nullptr, "CameraTrack"},
+    {pi1566, nullptr, nullptr, "unSetCameraPosition"},
+    {pi1567, nullptr, nullptr, "resetCameraTargetVIEW"},
+    {pi1568, nullptr, nullptr, "setOwnView"},
+    {pi1569, nullptr, nullptr, "setCamera"},
+    {pi1570, nullptr, nullptr, "setTarget"},
+    {pi1571, nullptr, nullptr, "retrieveCameraTarget"},
+    {pi1572, nullptr, nullptr, "retrieveCameraTarget2"},
+    {pi1573, nullptr, nullptr, "toggleInteractions"},
+    {pi1574, nullptr, nullptr, "stopAnim"},
+    {pi1575, nullptr, nullptr, "setAnimSpeed"},
+    {pi1576, nullptr, nullptr, "setObjectPosition"},
+    {pi1577, nullptr, nullptr, "setObjectRotation"},
+    {pi1578, nullptr, nullptr, "setObjectText"},
+    {pi1579, nullptr, nullptr, "setObjectAddedPosition"},
+    {pi1580, nullptr, nullptr, "setObjectAddedToAdded"},
+    {pi1581, nullptr, nullptr, "setObjectAddedStartPosition"},
+    {pi1582, nullptr, nullptr, "setObjectStartPosition"},
+    {pi1583, nullptr, nullptr, "setObjectAddedRotation"},
+    {pi1584, nullptr, nullptr, "setObjectAddedText"},
+    {pi1585, nullptr, nullptr, "setTextAnimSpeed"},
+    {pi1586, nullptr, nullptr, "setTextAnimZoomSpeed"},
+    {pi1587, nullptr, nullptr, "setAddedMatrices"},
+    {pi1588, nullptr, nullptr, "toggleAddedMatrices"},
+    {pi1589, nullptr, nullptr, "getAddedMatrix"},
+    {pi1590, nullptr, nullptr, "getAddedOrientationMatrix"},
+    {pi1591, nullptr, nullptr, "getWorldMatrix"},
+    {pi1592, nullptr, nullptr, "getWorldOrientationMatrix"},
+    {pi1593, nullptr, nullptr, "setScriptAdded"},
+    {pi1594, nullptr, nullptr, "getNbLine"},
+    {pi1595, nullptr, nullptr, "setLine"},
+    {pi1596, nullptr, nullptr, "gotoLabel"},
+    {pi1597, nullptr, nullptr, "testStringScript"},
+    {pi1598, nullptr, nullptr, "resetConditions"},
+    {pi1599, nullptr, nullptr, "addCondition"},
+    {pi1600, nullptr, nullptr, "resetActions"},
+    {pi1601, nullptr, nullptr, "addAction"},
+    {pi1602, nullptr, nullptr, "testCase"},
+    {pi1603, nullptr, nullptr, "testInit"},
+    {pi1604, nullptr, nullptr, "testStringCondition"},
+    {pi1605, nullptr, nullptr, "testStringAction"},
+    {pi1606, nullptr, nullptr, "testString"},
+    {pi1607, nullptr, nullptr, "getStringsActionCondition"},
+    {pi1608, nullptr, nullptr, "resetTextParam"},
+    {pi1609, nullptr, nullptr, "setcTextParam"},
+    {pi1610, nullptr, nullptr, "setfTextParam"},
+    {pi1611, nullptr, nullptr, "setsTextParam"},
+    {pi1612, nullptr, nullptr, "drawTextParam"},
+    {pi1613, nullptr, nullptr, "drawCenteredTextParam"},
+    {pi1614, nullptr, nullptr, "drawRightTextParam"},
+    {pi1615, nullptr, nullptr, "drawText3DParam"},
+    {pi1616, nullptr, nullptr, "getAddedTag"},
+    {nullptr, pf1617, nullptr, "drawCar"},
+    {pi1618, nullptr, nullptr, "drawString"},
+    {pi1619, nullptr, nullptr, "drawStringMultiline"},
+    {pi1620, nullptr, nullptr, "drawStringCenter"},
+    {nullptr, pf1621, nullptr, "lenString"},
+    {nullptr, pf1622, nullptr, "heightFont"},
+    {pi1623, nullptr, nullptr, "createFont"},
+    {pi1624, nullptr, nullptr, "createFontFromImage"},
+    {pi1625, nullptr, nullptr, "setAlphaFont"},
+    {pi1626, nullptr, nullptr, "freeFont"},
+    {pi1627, nullptr, nullptr, "setFont"},
+    {pi1628, nullptr, nullptr, "initConsole"},
+    {pi1629, nullptr, nullptr, "drawConsole"},
+    {pi1630, nullptr, nullptr, "drawConsoleBorder"},
+    {pi1631, nullptr, nullptr, "print"},
+    {pi1632, nullptr, nullptr, "printchar"},
+    {pi1633, nullptr, nullptr, "border"},
+    {pi1634, nullptr, nullptr, "scroll"},
+    {pi1635, nullptr, nullptr, "scrollup"},
+    {pi1636, nullptr, nullptr, "scrolldown"},
+    {pi1637, nullptr, nullptr, "scrollleft"},
+    {pi1638, nullptr, nullptr, "scrollright"},
+    {pi1639, nullptr, nullptr, "fullscrollup"},
+    {pi1640, nullptr, nullptr, "fullscrolldown"},
+    {pi1641, nullptr, nullptr, "console"},
+    {pi1642, nullptr, nullptr, "locate"},
+    {pi1643, nullptr, nullptr, "bgalpha"},
+    {pi1644, nullptr, nullptr, "bgcolor"},
+    {pi1645, nullptr, nullptr, "color"},
+    {pi1646, nullptr, nullptr, "cls"},
+    {pi1647, nullptr, nullptr, "locationx"},
+    {pi1648, nullptr, nullptr, "locationy"},
+    {pi1649, nullptr, nullptr, "coordx"},
+    {pi1650, nullptr, nullptr, "coordy"},
+    {pi1651, nullptr, nullptr, "getcolor"},
+    {nullptr, nullptr, pc1652, "gettext"},
+    {nullptr, nullptr, pc1653, "gettextspace"},
+    {pi1654, nullptr, nullptr, "leftspace"},
+    {pi1655, nullptr, nullptr, "rightspace"},
+    {nullptr, nullptr, pc1656, "linefeed"},
+    {pi1657, nullptr, nullptr, "charfeed"},
+    {nullptr, nullptr, pc1658, "leftspacechar"},
+    {nullptr, nullptr, pc1659, "rightspacechar"},
+    {pi1660, nullptr, nullptr, "nextcodeline"},
+    {pi1661, nullptr, nullptr, "retrieveint"},
+    {nullptr, pf1662, nullptr, "retrievefloat"},
+    {pi1663, nullptr, nullptr, "strretrieveint"},
+    {nullptr, pf1664, nullptr, "strretrievefloat"},
+    {nullptr, nullptr, pc1665, "parentheses"},
+    {nullptr, nullptr, pc1666, "brackets"},
+    {nullptr, nullptr, pc1667, "bracketsoffset"},
+    {nullptr, nullptr, pc1668, "guillemets"},
+    {pi1669, nullptr, nullptr, "strparentheses"},
+    {pi1670, nullptr, nullptr, "strparenthesesbool"},
+    {pi1671, nullptr, nullptr, "strmatchingntervals"},
+    {pi1672, nullptr, nullptr, "strbrackets"},
+    {pi1673, nullptr, nullptr, "strbracketsoffset"},
+    {pi1674, nullptr, nullptr, "strguillemets"},
+    {nullptr, nullptr, pc1675, "dissociatecomma"},
+    {pi1676, nullptr, nullptr, "strdissociatecomma"},
+    {nullptr, nullptr, pc1677, "dissociate"},
+    {pi1678, nullptr, nullptr, "strdissociate"},
+    {nullptr, nullptr, pc1679, "dissociatenoprth"},
+    {nullptr, nullptr, pc1680, "dissociatenostring"},
+    {nullptr, nullptr, pc1681, "listdirString"},
+    {pi1682, nullptr, nullptr, "copyFile"},
+    {pi1683, nullptr, nullptr, "importFile"},
+    {pi1684, nullptr, nullptr, "insideOf"},
+    {nullptr, pf1685, nullptr, "distanceTo"},
+    {pi1686, nullptr, nullptr, "placeObjectOn"},
+    {pi1687, nullptr, nullptr, "placeAddedOn"},
+    {nullptr, pf1688, nullptr, "radius"},
+    {nullptr, pf1689, nullptr, "radiusAdded"},
+    {nullptr, pf1690, nullptr, "getWorldDistanceToGround"},
+    {nullptr, pf1691, nullptr, "getAddedDistanceToGround"},
+    {pi1692, nullptr, nullptr, "insideCube"},
+    {pi1693, nullptr, nullptr, "insideCylinder"},
+    {pi1694, nullptr, nullptr, "insideCylinderAxe"},
+    {pi1695, nullptr, nullptr, "insideSphere"},
+    {pi1696, nullptr, nullptr, "restoreCameraSettings"},
+    {pi1697, nullptr, nullptr, "getSecondarySurfaceWidth"},
+    {pi1698, nullptr, nullptr, "getSecondarySurfaceHeight"},
+    {pi1699, nullptr, nullptr, "setupSecondarySurface"},
+    {pi1700, nullptr, nullptr, "restoreSecondarySurfaces"},
+    {pi1701, nullptr, nullptr, "setDistanceToScreen"},
+    {nullptr, pf1702, nullptr, "getDistanceToScreen"},
+    {pi1703, nullptr, nullptr, "setFov"},
+    {pi1704, nullptr, nullptr, "setFovBase"},
+    {pi1705, nullptr, nullptr, "setNearFar"},
+    {pi1706, nullptr, nullptr, "isBoxVisible"},
+    {pi1707, nullptr, nullptr, "isBoxPositionVisible"},
+    {pi1708, nullptr, nullptr, "isBoxVisiblePlane"},
+    {pi1709, nullptr, nullptr, "setFourtyAngle"},
+    {pi1710, nullptr, nullptr, "executeYUB"},
+    {pi1711, nullptr, nullptr, "setExecuteYUB"},
+    {pi1712, nullptr, nullptr, "cmpExecuteYUB"},
+    {pi1713, nullptr, nullptr, "stopModule"},
+    {pi1714, nullptr, nullptr, "isBaseYUB"},
+    {pi1715, nullptr, nullptr, "getNameYUB"},
+    {pi1716, nullptr, nullptr, "getNamePreviousYUB"},
+    {pi1717, nullptr, nullptr, "secondarySceneDeferring"},
+    {pi1718, nullptr, nullptr, "sceneDeferring"},
+    {pi1719, nullptr, nullptr, "fullSceneDeferring"},
+    {pi1720, nullptr, nullptr, "sceneLoadActivateDeferring"},
+    {pi1721, nullptr, nullptr, "sceneLoadDeferringStart"},
+    {pi1722, nullptr, nullptr, "secondarySceneSetInt"},
+    {pi1723, nullptr, nullptr, "secondarySceneSetFloat"},
+    {pi1724, nullptr, nullptr, "secondarySceneSetVector"},
+    {pi1725, nullptr, nullptr, "secondarySceneSetMatrix"},
+    {pi1726, nullptr, nullptr, "secondarySceneGetInt"},
+    {nullptr, pf1727, nullptr, "secondarySceneGetFloat"},
+    {pi1728, nullptr, nullptr, "secondarySceneGetVector"},
+    {pi1729, nullptr, nullptr, "secondarySceneGetMatrix"},
+    {pi1730, nullptr, nullptr, "secondarySceneOPEN"},
+    {pi1731, nullptr, nullptr, "secondarySceneLOOP"},
+    {pi1732, nullptr, nullptr, "secondarySceneLOOPNoCamera"},
+    {pi1733, nullptr, nullptr, "secondarySceneLOOPNoCameraNoAnim"},
+    {pi1734, nullptr, nullptr, "secondarySceneCLOSE"},
+    {pi1735, nullptr, nullptr, "secondarySceneActualTextures"},
+    {pi1736, nullptr, nullptr, "secondarySceneActual"},
+    {pi1737, nullptr, nullptr, "secondarySceneClipping"},
+    {pi1738, nullptr, nullptr, "secondaryGetSceneIndex"},
+    {pi1739, nullptr, nullptr, "setupTextureLoadYUB"},
+    {pi1740, nullptr, nullptr, "secondarySceneLoadingWithBasicTextures"},
+    {pi1741, nullptr, nullptr, "secondarySceneLoad"},
+    {pi1742, nullptr, nullptr, "secondarySceneLoadSharedTextures"},
+    {pi1743, nullptr, nullptr, "secondarySceneLoadSharedTexturesAndObjects"},
+    {pi1744, nullptr, nullptr, "secondarySceneFromScript"},
+    {pi1745, nullptr, nullptr, "secondarySceneLoadFromScript"},
+    {pi1746, nullptr, nullptr, "secondarySceneLoadSharedTexturesFromScript"},
+    {pi1747, nullptr, nullptr, "secondarySceneClassFromScript"},
+    {pi1748, nullptr, nullptr, "secondarySceneFromString"},
+    {pi1749, nullptr, nullptr, "secondarySceneLoadFromString"},
+    {pi1750, nullptr, nullptr, "secondarySceneLoadSharedTexturesFromString"},
+    {pi1751, nullptr, nullptr, "secondarySceneClassFromString"},
+    {pi1752, nullptr, nullptr, "secondarySceneLoadAsClass"},
+    {pi1753, nullptr, nullptr, "secondarySceneUnloadClass"},
+    {pi1754, nullptr, nullptr, "drawVirtualPad"},
+    {pi1755, nullptr, nullptr, "splitViewPad"},
+    {pi1756, nullptr, nullptr, "specialPad"},
+    {pi1757, nullptr, nullptr, "secondarySceneDuplicate"},
+    {pi1758, nullptr, nullptr, "secondarySceneSwitchParent"},
+    {pi1759, nullptr, nullptr, "secondarySceneSwitchBack"},
+    {pi1760, nullptr, nullptr, "secondarySceneToggleLights"},
+    {pi1761, nullptr, nullptr, "secondarySceneToggleFixedLights"},
+    {pi1762, nullptr, nullptr, "secondarySceneVirtualize"},
+    {pi1763, nullptr, nullptr, "secondarySceneForceDynamicLights"},
+    {pi1764, nullptr, nullptr, "secondarySceneAddedSleep"},
+    {pi1765, nullptr, nullptr, "secondarySceneAddedPack"},
+    {pi1766, nullptr, nullptr, "secondarySceneAddedAwake"},
+    {pi1767, nullptr, nullptr, "secondarySceneWorldSleep"},
+    {pi1768, nullptr, nullptr, "secondarySceneWorldPack"},
+    {pi1769, nullptr, nullptr, "secondarySceneWorldAwake"},
+    {pi1770, nullptr, nullptr, "WorldSleep"},
+    {pi1771, nullptr, nullptr, "WorldPack"},
+    {pi1772, nullptr, nullptr, "WorldAwake"},
+    {pi1773, nullptr, nullptr, "AddedSleep"},
+    {pi1774, nullptr, nullptr, "AddedPack"},
+    {pi1775, nullptr, nullptr, "AddedAwake"},
+    {pi1776, nullptr, nullptr, "waitWorks"},
+    {pi1777, nullptr, nullptr, "sameShaderForLOD"},
+    {pi1778, nullptr, nullptr, "secondarySceneDraw"},
+    {pi1779, nullptr, nullptr, "secondarySceneDrawLight"},
+    {pi1780, nullptr, nullptr, "secondarySceneDrawLightRange"},
+    {pi1781, nullptr, nullptr, "secondarySceneDrawSpotLight"},
+    {pi1782, nullptr, nullptr, "secondarySceneDrawSpotLightRange"},
+    {pi1783, nullptr, nullptr, "secondarySceneDrawSpotMap"},
+    {pi1784, nullptr, nullptr, "secondarySceneDrawSpotMapRange"},
+    {pi1785, nullptr, nullptr, "secondarySceneUnregisterAll"},
+    {pi1786, nullptr, nullptr, "secondarySceneDrawClones"},
+    {pi1787, nullptr, nullptr, "secondarySceneRegister"},
+    {pi1788, nullptr, nullptr, "secondarySceneUnregister"},
+    {pi1789, nullptr, nullptr, "secondarySceneRegisterAsMain"},
+    {pi1790, nullptr, nullptr, "secondarySceneUnregisterAsMain"},
+    {pi1791, nullptr, nullptr, "secondarySceneDuplicateClones"},
+    {pi1792, nullptr, nullptr, "secondarySceneFree"},
+    {pi1793, nullptr, nullptr, "secondaryScenePush"},
+    {pi1794, nullptr, nullptr, "secondaryScenePop"},
+    {pi1795, nullptr, nullptr, "secondarySceneSetTranslation"},
+    {pi1796, nullptr, nullptr, "secondarySceneSetRotation"},
+    {pi1797, nullptr, nullptr, "secondarySceneSetMatrix"},
+    {pi1798, nullptr, nullptr, "secondarySceneGetBaseTranslation"},
+    {pi1799, nullptr, nullptr, "secondarySceneGetBaseRotation"},
+    {pi1800, nullptr, nullptr, "secondarySceneGetBaseMatrix"},
+    {pi1801, nullptr, nullptr, "secondarySceneGetActualBaseTranslation"},
+    {pi1802, nullptr, nullptr, "secondarySceneGetActualBaseRotation"},
+    {pi1803, nullptr, nullptr, "secondarySceneGetActualBaseMatrix"},
+    {pi1804, nullptr, nullptr, "secondarySceneExecute"},
+    {pi1805, nullptr, nullptr, "secondarySceneCamera"},
+    {pi1806, nullptr, nullptr, "nbStackSecondaryScene"},
+    {pi1807, nullptr, nullptr, "stackSecondaryScene"},
+    {pi1808, nullptr, nullptr, "executeFunction"},
+    {pi1809, nullptr, nullptr, "executeMainClassFunction"},
+    {pi1810, nullptr, nullptr, "secondarySceneExecuteMethod"},
+    {nullptr, pf1811, nullptr, "secondarySceneExecuteMethodFloat"},
+    {pi1812, nullptr, nullptr, "secondarySceneGetMethod"},
+    {pi1813, nullptr, nullptr, "secondarySceneExecuteMethodPtr"},
+    {nullptr, pf1814, nullptr, "secondarySceneExecuteMethodFloatPtr"},
+    {pi1815, nullptr, nullptr, "getXYZPivotBonesTree"},
+    {pi1816, nullptr, nullptr, "getEulersPivotBonesTree"},
+    {pi1817, nullptr, nullptr, "getLocalXYZPivotBonesTree"},
+    {pi1818, nullptr, nullptr, "getLocalApplyXYZPivotBonesTree"},
+    {pi1819, nullptr, nullptr, "getLocalApplyEulersPivotBonesTree"},
+    {pi1820, nullptr, nullptr, "getXYZPivotBonesTreeClone"},
+    {pi1821, nullptr, nullptr, "getEulersPivotBonesTreeClone"},
+    {pi1822, nullptr, nullptr, "getOrientationPivotBonesTreeClone"},
+    {pi1823, nullptr, nullptr, "getOrientationEulersPivotBonesTreeClone"},
+    {pi1824, nullptr, nullptr, "getMatrixPivotBonesTreeClone"},
+    {pi1825, nullptr, nullptr, "getLocalOrientationPivotBonesTree"},
+    {pi1826, nullptr, nullptr, "getLocalMatrixPivotBonesTree"},
+    {pi1827, nullptr, nullptr, "getPositionPivotBonesObjTree"},
+    {pi1828, nullptr, nullptr, "getRotationEulersPivotBonesObjTree"},
+    {nullptr, pf1829, nullptr, "getDistanceToGroundBonesTree"},
+    {nullptr, pf1830, nullptr, "getHorizontalRadiusBonesTree"},
+    {pi1831, nullptr, nullptr, "getLocalXYZPivotBonesTreeClone"},
+    {pi1832, nullptr, nullptr, "getLocalOrientationPivotBonesTreeClone"},
+    {pi1833, nullptr, nullptr, "getLocalMatrixPivotBonesTreeClone"},
+    {pi1834, nullptr, nullptr, "setCloneBonesPose"},
+    {pi1835, nullptr, nullptr, "setCloneBonesNodeEulers"},
+    {pi1836, nullptr, nullptr, "getCloneTransformationPivotBone"},
+    {pi1837, nullptr, nullptr, "getCloneTransformationPivotBoneN"},
+    {pi1838, nullptr, nullptr, "getCloneRotationPivotBone"},
+    {pi1839, nullptr, nullptr, "getClonePositionPivotBone"},
+    {pi1840, nullptr, nullptr, "getCloneRotationPivotBoneN"},
+    {pi1841, nullptr, nullptr, "getClonePositionPivotBoneN"},
+    {pi1842, nullptr, nullptr, "getCloneNbVerticesBone"},
+    {pi1843, nullptr, nullptr, "getClonePositionVertexBoneBase"},
+    {pi1844, nullptr, nullptr, "getClonePositionVertexBone"},
+    {pi1845, nullptr, nullptr, "LOG"},
+    {pi1846, nullptr, nullptr, "LOGi"},
+    {pi1847, nullptr, nullptr, "LOGf"},
+    {pi1848, nullptr, nullptr, "textureBetween"},
+    {pi1849, nullptr, nullptr, "intersection"},
+    {pi1850, nullptr, nullptr, "intersectionAdditionnals"},
+    {pi1851, nullptr, nullptr, "intersectionWO"},
+    {pi1852, nullptr, nullptr, "intersectionWOADD"},
+    {pi1853, nullptr, nullptr, "getI"},
+    {pi1854, nullptr, nullptr, "getNormalI"},
+    {nullptr, pf1855, nullptr, "getIX"},
+    {nullptr, pf1856, nullptr, "getIY"},
+    {nullptr, pf1857, nullptr, "getIZ"},
+    {pi1858, nullptr, nullptr, "getIAdded"},
+    {pi1859, nullptr, nullptr, "getNormalIAdded"},
+    {nullptr, pf1860, nullptr, "getIXAdded"},
+    {nullptr, pf1861, nullptr, "getIYAdded"},
+    {nullptr, pf1862, nullptr, "getIZAdded"},
+    {pi1863, nullptr, nullptr, "getMappingInfos"},
+    {pi1864, nullptr, nullptr, "getMappingInfosAdded"},
+    {pi1865, nullptr, nullptr, "getValueMIR"},
+    {pi1866, nullptr, nullptr, "getValueMIG"},
+    {pi1867, nullptr, nullptr, "getValueMIB"},
+    {pi1868, nullptr, nullptr, "getValueMIA"},
+    {pi1869, nullptr, nullptr, "getValueMIColor"},
+    {nullptr, pf1870, nullptr, "getValueMIAlpha"},
+    {pi1871, nullptr, nullptr, "getValueMICoord"},
+    {nullptr, pf1872, nullptr, "getX"},
+    {nullptr, pf1873, nullptr, "getY"},
+    {nullptr, pf1874, nullptr, "getZ"},
+    {nullptr, pf1875, nullptr, "getRX"},
+    {nullptr, pf1876, nullptr, "getRY"},
+    {nullptr, pf1877, nullptr, "getRZ"},
+    {nullptr, pf1878, nullptr, "getAddX"},
+    {nullptr, pf1879, nullptr, "getAddY"},
+    {nullptr, pf1880, nullptr, "getAddZ"},
+    {nullptr, pf1881, nullptr, "getAddRX"},
+    {nullptr, pf1882, nullptr, "getAddRY"},
+    {nullptr, pf1883, nullptr, "getAddRZ"},
+    {nullptr, pf1884, nullptr, "getWorldMaxY"},
+    {nullptr, pf1885, nullptr, "getAddedMaxY"},
+    {pi1886, nullptr, nullptr, "getWorldMatrixXYZ"},
+    {pi1887, nullptr, nullptr, "getWorldMatrixRXYZ"},
+    {pi1888, nullptr, nullptr, "getAddedMatrixXYZ"},
+    {pi1889, nullptr, nullptr, "getAddedMatrixRXYZ"},
+    {pi1890, nullptr, nullptr, "setWorldMatrix"},
+    {pi1891, nullptr, nullptr, "setAddedMatrix"},
+    {pi1892, nullptr, nullptr, "getWorldMatrix"},
+    {pi1893, nullptr, nullptr, "getAddedMatrix"},
+    {pi1894, nullptr, nullptr, "getWorldXYZ"},
+    {pi1895, nullptr, nullptr, "getWorldRXYZ"},
+    {pi1896, nullptr, nullptr, "getAddedXYZ"},
+    {pi1897, nullptr, nullptr, "setWorldVectorXYZ"},
+    {pi1898, nullptr, nullptr, "setWorldVectorRXYZ"},
+    {pi1899, nullptr, nullptr, "setAddedVectorXYZ"},
+    {pi1900, nullptr, nullptr, "setAddedVectorRXYZ"},
+    {pi1901, nullptr, nullptr, "isAddedMorph"},
+    {pi1902, nullptr, nullptr, "isAddedImpostor"},
+    {pi1903, nullptr, nullptr, "hasAddedLOD"},
+    {pi1904, nullptr, nullptr, "getObjectWnv"},
+    {pi1905, nullptr, nullptr, "getObjectWnf"},
+    {pi1906, nullptr, nullptr, "getObjectAnv"},
+    {pi1907, nullptr, nullptr, "getObjectAnf"},
+    {pi1908, nullptr, nullptr, "worldCalculate"},
+    {pi1909, nullptr, nullptr, "addedCalculate"},
+    {pi1910, nullptr, nullptr, "worldCalculateTreeMorphMatrix"},
+    {pi1911, nullptr, nullptr, "addedCalculateTreeMorphMatrix"},
+    {pi1912, nullptr, nullptr, "worldCalculateTreeMorph"},
+    {pi1913, nullptr, nullptr, "addedCalculateTreeMorph"},
+    {pi1914, nullptr, nullptr, "addedMatrix"},
+    {pi1915, nullptr, nullptr, "addedOrientationMatrix"},
+    {pi1916, nullptr, nullptr, "addedImpostor"},
+    {pi1917, nullptr, nullptr, "getLongerDirection"},
+    {pi1918, nullptr, nullptr, "getLongerDirectionAdd"},
+    {pi1919, nullptr, nullptr, "getLongerDirectionCalc"},
+    {pi1920, nullptr, nullptr, "getLongerDirectionAddCalc"},
+    {pi1921, nullptr, nullptr, "getLongerDirectionFrom"},
+    {pi1922, nullptr, nullptr, "getLongerDirectionFromAdd"},
+    {pi1923, nullptr, nullptr, "getLongerDirectionFromCalc"},
+    {pi1924, nullptr, nullptr, "getLongerDirectionFromAddCalc"},
+    {pi1925, nullptr, nullptr, "getCloserVertex"},
+    {pi1926, nullptr, nullptr, "getCloserVertexCalc"},
+    {pi1927, nullptr, nullptr, "getCloserVertexAdded"},
+    {pi1928, nullptr, nullptr, "getCloserVertexAddedCalc"},
+    {pi1929, nullptr, nullptr, "setWorldPrecalc"},
+    {pi1930, nullptr, nullptr, "setWorldPrecalcCalc"},
+    {pi1931, nullptr, nullptr, "setAddedPrecalc"},
+    {pi1932, nullptr, nullptr, "setAddedPrecalcCalc"},
+    {pi1933, nullptr, nullptr, "intersectedNavMeshFace"},
+    {pi1934, nullptr, nullptr, "getWorldNavMeshFace"},
+    {pi1935, nullptr, nullptr, "getAddedNavMeshFace"},
+    {pi1936, nullptr, nullptr, "getWorldNavMeshFace3D"},
+    {pi1937, nullptr, nullptr, "getAddedNavMeshFace3D"},
+    {pi1938, nullptr, nullptr, "getWorldNavMeshFace3DVector"},
+    {pi1939, nullptr, nullptr, "getAddedNavMeshFace3DVector"},
+    {pi1940, nullptr, nullptr, "getWorldNavMeshNextFromVector"},
+    {pi1941, nullptr, nullptr, "getAddedNavMeshNextFromVector"},
+    {pi1942, nullptr, nullptr, "getWorldRecNavMeshNextFromVector"},
+    {pi1943, nullptr, nullptr, "getAddedRecNavMeshNextFromVector"},
+    {pi1944, nullptr, nullptr, "getWorldRecNavMeshNextFromVectorAvoid"},
+    {pi1945, nullptr, nullptr, "getAddedRecNavMeshNextFromVectorAvoid"},
+    {nullptr, pf1946, nullptr, "getObjectCalcWnX"},
+    {nullptr, pf1947, nullptr, "getObjectCalcWnY"},
+    {nullptr, pf1948, nullptr, "getObjectCalcWnZ"},
+    {nullptr, pf1949, nullptr, "getObjectCalcWAddnX"},
+    {nullptr, pf1950, nullptr, "getObjectCalcWAddnY"},
+    {nullptr, pf1951, nullptr, "getObjectCalcWAddnZ"},
+    {nullptr, pf1952, nullptr, "getObjectWnX"},
+    {nullptr, pf1953, nullptr, "getObjectWnY"},
+    {nullptr, pf1954, nullptr, "getObjectWnZ"},
+    {nullptr, pf1955, nullptr, "getObjectWAddnX"},
+    {nullptr, pf1956, nullptr, "getObjectWAddnY"},
+    {nullptr, pf1957, nullptr, "getObjectWAddnZ"},
+    {nullptr, pf1958, nullptr, "getObjectNormalWnX"},
+    {nullptr, pf1959, nullptr, "getObjectNormalWnY"},
+    {nullptr, pf1960, nullptr, "getObjectNormalWnZ"},
+    {nullptr, pf1961, nullptr, "getObjectNormalWAddnX"},
+    {nullptr, pf1962, nullptr, "getObjectNormalWAddnY"},
+    {nullptr, pf1963, nullptr, "getObjectNormalWAddnZ"},
+    {nullptr, pf1964, nullptr, "getObjectNormalCalcWnX"},
+    {nullptr, pf1965, nullptr, "getObjectNormalCalcWnY"},
+    {nullptr, pf1966, nullptr, "getObjectNormalCalcWnZ"},
+    {nullptr, pf1967, nullptr, "getObjectNormalCalcWAddnX"},
+    {nullptr, pf1968, nullptr, "getObjectNormalCalcWAddnY"},
+    {nullptr, pf1969, nullptr, "getObjectNormalCalcWAddnZ"},
+    {nullptr, pf1970, nullptr, "getObjectFaceNormalWnX"},
+    {nullptr, pf1971, nullptr, "getObjectFaceNormalWnY"},
+    {nullptr, pf1972, nullptr, "getObjectFaceNormalWnZ"},
+    {nullptr, pf1973, nullptr, "getObjectFaceNormalWAddnX"},
+    {nullptr, pf1974, nullptr, "getObjectFaceNormalWAddnY"},
+    {nullptr, pf1975, nullptr, "getObjectFaceNormalWAddnZ"},
+    {nullptr, pf1976, nullptr, "getObjectFaceNormalCalcWnX"},
+    {nullptr, pf1977, nullptr, "getObjectFaceNormalCalcWnY"},
+    {nullptr, pf1978, nullptr, "getObjectFaceNormalCalcWnZ"},
+    {nullptr, pf1979, nullptr, "getObjectFaceNormalCalcWAddnX"},
+    {nullptr, pf1980, nullptr, "getObjectFaceNormalCalcWAddnY"},
+    {nullptr, pf1981, nullptr, "getObjectFaceNormalCalcWAddnZ"},
+    {pi1982, nullptr, nullptr, "getAnimWorldVertexCoo"},
+    {pi1983, nullptr, nullptr, "getAnimWorldVertexRandomHomogeneCoo"},
+    {pi1984, nullptr, nullptr, "setWOTreeRandom"},
+    {pi1985, nullptr, nullptr, "setWOTreeReset"},
+    {pi1986, nullptr, nullptr, "setWOTreeResetEulersOnly"},
+    {pi1987, nullptr, nullptr, "setWOTreeGetNodePosition"},
+    {pi1988, nullptr, nullptr, "setWOTreeInverseCinematic"},
+    {pi1989, nullptr, nullptr, "setWOTreeConvertToEulers"},
+    {pi1990, nullptr, nullptr, "setWOTreeNodeEulers"},
+    {pi1991, nullptr, nullptr, "setWOTreeNodeEulersV"},
+    {pi1992, nullptr, nullptr, "getWOTreeNodeEulersV"},
+    {pi1993, nullptr, nullptr, "setWOTreeStoreKey"},
+    {pi1994, nullptr, nullptr, "setWOTreeReadKey"},
+    {pi1995, nullptr, nullptr, "setWOTreeInterpolate"},
+    {pi1996, nullptr, nullptr, "setWOTreeTwoInterpolate"},
+    {pi1997, nullptr, nullptr, "getWOTreeNBNode"},
+    {pi1998, nullptr, nullptr, "getWOTreeNodePivot"},
+    {pi1999, nullptr, nullptr, "getWOTreeNodeNBNext"},
+    {pi2000, nullptr, nullptr, "getWOTreeNodeIDNext"},
+    {pi2001, nullptr, nullptr, "getWOTreeIndexBoneByName"},
+    {pi2002, nullptr, nullptr, "getCloneIndexBoneByName"},
+    {pi2003, nullptr, nullptr, "getWorldVertexCalc"},
+    {pi2004, nullptr, nullptr, "getAddedVertexCalc"},
+    {pi2005, nullptr, nullptr, "getWorldVertex"},
+    {pi2006, nullptr, nullptr, "getAddedVertex"},
+    {pi2007, nullptr, nullptr, "getWorldMorphVertex"},
+    {pi2008, nullptr, nullptr, "getAddedMorphVertex"},
+    {pi2009, nullptr, nullptr, "getWorldMorphNormal"},
+    {pi2010, nullptr, nullptr, "getAddedMorphNormal"},
+    {pi2011, nullptr, nullptr, "getWorldNormal"},
+    {pi2012, nullptr, nullptr, "getAddedNormal"},
+    {pi2013, nullptr, nullptr, "getWorldNormalCalc"},
+    {pi2014, nullptr, nullptr, "getAddedNormalCalc"},
+    {pi2015, nullptr, nullptr, "getWorldFaceNormal"},
+    {pi2016, nullptr, nullptr, "getAddedFaceNormal"},
+    {pi2017, nullptr, nullptr, "getWorldFaceNormalCalc"},
+    {pi2018, nullptr, nullptr, "getAddedFaceNormalCalc"},
+    {pi2019, nullptr, nullptr, "getWFaceIndices0"},
+    {pi2020, nullptr, nullptr, "getWFaceIndices1"},
+    {pi2021, nullptr, nullptr, "getWFaceIndices2"},
+    {pi2022, nullptr, nullptr, "getWAddFaceIndices0"},
+    {pi2023, nullptr, nullptr, "getWAddFaceIndices1"},
+    {pi2024, nullptr, nullptr, "getWAddFaceIndices2"},
+    {pi2025, nullptr, nullptr, "VBlock"},
+    {pi2026, nullptr, nullptr, "VBunlock"},
+    {pi2027, nullptr, nullptr, "setVertex"},
+    {pi2028, nullptr, nullptr, "setNormal"},
+    {pi2029, nullptr, nullptr, "setTexCoo"},
+    {pi2030, nullptr, nullptr, "VIlock"},
+    {pi2031, nullptr, nullptr, "VIunlock"},
+    {pi2032, nullptr, nullptr, "setIndices"},
+    {pi2033, nullptr, nullptr, "getNbPlanesWorldObject"},
+    {pi2034, nullptr, nullptr, "getNormalPositionPlane"},
+    {nullptr, pf2035, nullptr, "getAPlane"},
+    {nullptr, pf2036, nullptr, "getBPlane"},
+    {nullptr, pf2037, nullptr, "getCPlane"},
+    {nullptr, pf2038, nullptr, "getDPlane"},
+    {pi2039, nullptr, nullptr, "setXYZ"},
+    {pi2040, nullptr, nullptr, "setAddedXYZ"},
+    {pi2041, nullptr, nullptr, "setRXYZ"},
+    {pi2042, nullptr, nullptr, "setAddedRXYZ"},
+    {pi2043, nullptr, nullptr, "brushSet"},
+    {pi2044, nullptr, nullptr, "brushSetForce"},
+    {pi2045, nullptr, nullptr, "brushSetScale"},
+    {nullptr, pf2046, nullptr, "brushForce"},
+    {nullptr, pf2047, nullptr, "brushScale"},
+    {pi2048, nullptr, nullptr, "brushApply"},
+    {pi2049, nullptr, nullptr, "brushApply2D"},
+    {pi2050, nullptr, nullptr, "brushCalc2D"},
+    {pi2051, nullptr, nullptr, "brushApplyFace"},
+    {pi2052, nullptr, nullptr, "brushEnablePointer"},
+    {pi2053, nullptr, nullptr, "brushGetPointer"},
+    {pi2054, nullptr, nullptr, "brushGetFace"},
+    {pi2055, nullptr, nullptr, "brushSetKoef"},
+    {pi2056, nullptr, nullptr, "brushSetMethod"},
+    {pi2057, nullptr, nullptr, "boundingsWorld"},
+    {pi2058, nullptr, nullptr, "boundingsWorldCalc"},
+    {pi2059, nullptr, nullptr, "boundingsAdded"},
+    {pi2060, nullptr, nullptr, "boundingsAddedCalc"},
+    {pi2061, nullptr, nullptr, "worldGetBounds"},
+    {pi2062, nullptr, nullptr, "addedGetBounds"},
+    {pi2063, nullptr, nullptr, "worldGetBaseBounds"},
+    {pi2064, nullptr, nullptr, "addedGetBaseBounds"},
+    {pi2065, nullptr, nullptr, "worldGetBaseKeyBounds"},
+    {pi2066, nullptr, nullptr, "addedGetBaseKeyBounds"},
+    {pi2067, nullptr, nullptr, "mappingParadize"},
+    {pi2068, nullptr, nullptr, "mappingPlanar"},
+    {pi2069, nullptr, nullptr, "mappingPlanarBounds"},
+    {pi2070, nullptr, nullptr, "mappingPlanarBoundsOrtho"},
+    {pi2071, nullptr, nullptr, "mappingPlanarBoundsXYZ"},
+    {pi2072, nullptr, nullptr, "mappingSpherical"},
+    {pi2073, nullptr, nullptr, "mappingCylindrical"},
+    {pi2074, nullptr, nullptr, "meshLinear"},
+    {pi2075, nullptr, nullptr, "meshLinearFull"},
+    {pi2076, nullptr, nullptr, "meshApply"},
+    {pi2077, nullptr, nullptr, "meshSetRef"},
+    {nullptr, pf2078, nullptr, "radiusCalc"},
+    {nullptr, pf2079, nullptr, "radiusAddedCalc"},
+    {pi2080, nullptr, nullptr, "mappingInvert"},
+    {pi2081, nullptr, nullptr, "mappingRotateLeft"},
+    {pi2082, nullptr, nullptr, "mappingRotateRight"},
+    {pi2083, nullptr, nullptr, "mappingScale"},
+    {pi2084, nullptr, nullptr, "quickballReset"},
+    {pi2085, nullptr, nullptr, "quickballSetParams"},
+    {pi2086, nullptr, nullptr, "quickballSetScale"},
+    {pi2087, nullptr, nullptr, "quickballResetAndMore"},
+    {pi2088, nullptr, nullptr, "quickballSetSprite"},
+    {pi2089, nullptr, nullptr, "quickballAdd"},
+    {pi2090, nullptr, nullptr, "quickballAddV"},
+    {pi2091, nullptr, nullptr, "quickballDraw"},
+    {pi2092, nullptr, nullptr, "quickballSmokeDraw"},
+    {pi2093, nullptr, nullptr, "quickballCloudDraw"},
+    {pi2094, nullptr, nullptr, "quickballOwnerDraw"},
+    {pi2095, nullptr, nullptr, "quickballSetup"},
+    {pi2096, nullptr, nullptr, "quickballSetupAndMore"},
+    {pi2097, nullptr, nullptr, "quickballDrawSilhouette"},
+    {pi2098, nullptr, nullptr, "quickballZFight"},
+    {pi2099, nullptr, nullptr, "quickballSetShaderBlack"},
+    {pi2100, nullptr, nullptr, "quickballSetShaderBlackMorph"},
+    {pi2101, nullptr, nullptr, "quickballSetDiffuse"},
+    {pi2102, nullptr, nullptr, "metaballReset"},
+    {pi2103, nullptr, nullptr, "metaballAdd"},
+    {pi2104, nullptr, nullptr, "metaballSub"},
+    {pi2105, nullptr, nullptr, "metaballAddV"},
+    {pi2106, nullptr, nullptr, "metaballSubV"},
+    {pi2107, nullptr, nullptr, "metaballAddTube"},
+    {pi2108, nullptr, nullptr, "metaballSubTube"},
+    {pi2109, nullptr, nullptr, "metaballCalculate"},
+    {pi2110, nullptr, nullptr, "metaballDraw"},
+    {pi2111, nullptr, nullptr, "metaballDrawEnvmap"},
+    {pi2112, nullptr, nullptr, "metaballFree"},
+    {pi2113, nullptr, nullptr, "metaballUploadAdded"},
+    {nullptr, pf2114, nullptr, "metaballPotential"},
+    {pi2115, nullptr, nullptr, "metaballGradiant"},
+    {pi2116, nullptr, nullptr, "volumBankStore"},
+    {pi2117, nullptr, nullptr, "volumBankRead"},
+    {pi2118, nullptr, nullptr, "volumEqui"},
+    {pi2119, nullptr, nullptr, "volumInit"},
+    {pi2120, nullptr, nullptr, "volumInitAdequation"},
+    {pi2121, nullptr, nullptr, "volumFree"},
+    {pi2122, nullptr, nullptr, "volumInterpol"},
+    {pi2123, nullptr, nullptr, "volumIncrementDecrementOne"},
+    {pi2124, nullptr, nullptr, "volumIter"},
+    {pi2125, nullptr, nullptr, "volumScaleXYZ"},
+    {pi2126, nullptr, nullptr, "volumPatch"},
+    {pi2127, nullptr, nullptr, "volumCreate"},
+    {pi2128, nullptr, nullptr, "volumBoolAdd"},
+    {pi2129, nullptr, nullptr, "volumBoolSub"},
+    {pi2130, nullptr, nullptr, "volumBoolAddStrict"},
+    {pi2131, nullptr, nullptr, "volumBoolSubStrict"},
+    {pi2132, nullptr, nullptr, "volumClear"},
+    {pi2133, nullptr, nullptr, "volumGetDimension"},
+    {pi2134, nullptr, nullptr, "volumLine"},
+    {pi2135, nullptr, nullptr, "volumCube"},
+    {pi2136, nullptr, nullptr, "volumSphere"},
+    {pi2137, nullptr, nullptr, "volumDraw"},
+    {pi2138, nullptr, nullptr, "volumDrawShader"},
+    {pi2139, nullptr, nullptr, "volumUploadAdded"},
+    {pi2140, nullptr, nullptr, "volumXYZ"},
+    {pi2141, nullptr, nullptr, "volumRXYZ"},
+    {pi2142, nullptr, nullptr, "volumLoad"},
+    {pi2143, nullptr, nullptr, "volumNew"},
+    {pi2144, nullptr, nullptr, "volumSmooth"},
+    {pi2145, nullptr, nullptr, "volumSetMin"},
+    {pi2146, nullptr, nullptr, "volumSetMax"},
+    {pi2147, nullptr, nullptr, "volumGetMin"},
+    {pi2148, nullptr, nullptr, "volumGetMax"},
+    {pi2149, nullptr, nullptr, "volumPoke"},
+    {pi2150, nullptr, nullptr, "volumPeek"},
+    {pi2151, nullptr, nullptr, "volumPokeV"},
+    {pi2152, nullptr, nullptr, "volumPeekV"},
+    {pi2153, nullptr, nullptr, "setWOtoDeformable"},
+    {pi2154, nullptr, nullptr, "setWOtoDeformableSpring"},
+    {pi2155, nullptr, nullptr, "setWOtoDeformableFixedUp"},
+    {pi2156, nullptr, nullptr, "setWOtoDeformableSpringFixedUp"},
+    {pi2157, nullptr, nullptr, "setDeformableMatrices"},
+    {pi2158, nullptr, nullptr, "setDeformableFriction"},
+    {pi2159, nullptr, nullptr, "setDeformableCollision"},
+    {pi2160, nullptr, nullptr, "deleteDeformable"},
+    {pi2161, nullptr, nullptr, "isStaticDeformable"},
+    {pi2162, nullptr, nullptr, "isStaticDeformableParam"},
+    {pi2163, nullptr, nullptr, "setDeformablesParams"},
+    {pi2164, nullptr, nullptr, "setDeformablesProp"},
+    {pi2165, nullptr, nullptr, "setDeformableRelaxation"},
+    {pi2166, nullptr, nullptr, "setSizeDeformable"},
+    {pi2167, nullptr, nullptr, "getAddedDeformable"},
+    {pi2168, nullptr, nullptr, "getNbAddedDeformable"},
+    {pi2169, nullptr, nullptr, "getStartJointDeformable"},
+    {pi2170, nullptr, nullptr, "getEndJointDeformable"},
+    {pi2171, nullptr, nullptr, "getStartJointAddedDeformable"},
+    {pi2172, nullptr, nullptr, "getEndJointAddedDeformable"},
+    {pi2173, nullptr, nullptr, "deleteJointDeformable"},
+    {pi2174, nullptr, nullptr, "setCloneDeformable"},
+    {pi2175, nullptr, nullptr, "setCloneDeformableSpring"},
+    {pi2176, nullptr, nullptr, "setCloneDeformableFixedUp"},
+    {pi2177, nullptr, nullptr, "setCloneDeformableSpringFixedUp"},
+    {pi2178, nullptr, nullptr, "setCloneDeformableSmooth"},
+    {pi2179, nullptr, nullptr, "setCloneDeformableSmoothFixedUp"},
+    {pi2180, nullptr, nullptr, "setCloneDeformableMatrix"},
+    {pi2181, nullptr, nullptr, "setCloneDeformableForce"},
+    {pi2182, nullptr, nullptr, "setCloneDeformableCouple"},
+    {pi2183, nullptr, nullptr, "setCloneDeformableForceLocal"},
+    {pi2184, nullptr, nullptr, "getCloneDeformablePivot"},
+    {pi2185, nullptr, nullptr, "setDeformableForce"},
+    {pi2186, nullptr, nullptr, "setDeformableCouple"},
+    {pi2187, nullptr, nullptr, "numberDeformable"},
+    {pi2188, nullptr, nullptr, "getNbTreeBones"},
+    {pi2189, nullptr, nullptr, "setDrawBonesDeformable"},
+    {pi2190, nullptr, nullptr, "setDrawCloneBonesDeformable"},
+    {pi2191, nullptr, nullptr, "resetFixedObjects"},
+    {pi2192, nullptr, nullptr, "resetTags"},
+    {pi2193, nullptr, nullptr, "addFixedObject"},
+    {pi2194, nullptr, nullptr, "addFixedObjectAdded"},
+    {pi2195, nullptr, nullptr, "addFixedObjectAddedImpostors"},
+    {pi2196, nullptr, nullptr, "drawStuffsObjects"},
+    {pi2197, nullptr, nullptr, "keepVoxelObject"},
+    {pi2198, nullptr, nullptr, "addVoxelObjectFromFunction"},
+    {pi2199, nullptr, nullptr, "addVoxelObjectFromCharPtr"},
+    {pi2200, nullptr, nullptr, "setupVoxelObjectFromFunction"},
+    {pi2201, nullptr, nullptr, "setupVoxelObjectFromCharPtr"},
+    {pi2202, nullptr, nullptr, "updateVoxelObjectPartial"},
+    {pi2203, nullptr, nullptr, "updateVoxelObjectPhysic"},
+    {pi2204, nullptr, nullptr, "updateVoxelObjectFromFunction"},
+    {pi2205, nullptr, nullptr, "updateVoxelObjectFromCharPtr"},
+    {pi2206, nullptr, nullptr, "addVoxel"},
+    {pi2207, nullptr, nullptr, "deleteEnvPhysic"},
+    {pi2208, nullptr, nullptr, "deleteDuplicates"},
+    {pi2209, nullptr, nullptr, "setOrthoDimension2D"},
+    {pi2210, nullptr, nullptr, "setOrthoLimit"},
+    {pi2211, nullptr, nullptr, "setDepthEnv"},
+    {pi2212, nullptr, nullptr, "getEnvInfos"},
+    {pi2213, nullptr, nullptr, "setEnvGravity"},
+    {pi2214, nullptr, nullptr, "createEnvPhysic"},
+    {nullptr, pf2215, nullptr, "ydownEnvPhysic"},
+    {pi2216, nullptr, nullptr, "delProp"},
+    {pi2217, nullptr, nullptr, "addProp"},
+    {pi2218, nullptr, nullptr, "addPropClone"},
+    {pi2219, nullptr, nullptr, "delPropClone"},
+    {pi2220, nullptr, nullptr, "propCloneGet"},
+    {pi2221, nullptr, nullptr, "cloneGetOmega"},
+    {pi2222, nullptr, nullptr, "cloneSetOmega"},
+    {pi2223, nullptr, nullptr, "cloneGetVelocity"},
+    {pi2224, nullptr, nullptr, "cloneSetVelocity"},
+    {pi2225, nullptr, nullptr, "addPropImpostor"},
+    {pi2226, nullptr, nullptr, "delPropImpostor"},
+    {pi2227, nullptr, nullptr, "impostorStatique"},
+    {pi2228, nullptr, nullptr, "impostorDynamic"},
+    {pi2229, nullptr, nullptr, "impostorDynamicNoGravity"},
+    {pi2230, nullptr, nullptr, "impostorGet"},
+    {pi2231, nullptr, nullptr, "impostorsClean"},
+    {pi2232, nullptr, nullptr, "impostorSetVelocity"},
+    {pi2233, nullptr, nullptr, "impostorGetVelocity"},
+    {pi2234, nullptr, nullptr, "impostorSetOmega"},
+    {pi2235, nullptr, nullptr, "impostorGetOmega"},
+    {pi2236, nullptr, nullptr, "impostorGetInfos"},
+    {pi2237, nullptr, nullptr, "calculateEnvPhysic"},
+    {pi2238, nullptr, nullptr, "calculateThreadedEnvPhysic"},
+    {pi2239, nullptr, nullptr, "waitThreadedEnvPhysic"},
+    {pi2240, nullptr, nullptr, "setMulMass"},
+    {pi2241, nullptr, nullptr, "addPlane"},
+    {pi2242, nullptr, nullptr, "addPlaneWater"},
+    {pi2243, nullptr, nullptr, "setCollisionFunctionEnvPhysic"},
+    {pi2244, nullptr, nullptr, "unsetCollisionFunctionEnvPhysic"},
+    {pi2245, nullptr, nullptr, "setFullProcessingPhysic"},
+    {pi2246, nullptr, nullptr, "setSingleThreadPhysic"},
+    {pi2247, nullptr, nullptr, "testCollisionObjs"},
+    {pi2248, nullptr, nullptr, "testCollisionEnv"},
+    {pi2249, nullptr, nullptr, "movePhysicCollision"},
+    {pi2250, nullptr, nullptr, "testStaticProp"},
+    {pi2251, nullptr, nullptr, "testCollisionPropProp"},
+    {pi2252, nullptr, nullptr, "testCollisionPropEnv"},
+    {pi2253, nullptr, nullptr, "testCollisionPropObjs"},
+    {pi2254, nullptr, nullptr, "testStaticClone"},
+    {pi2255, nullptr, nullptr, "testCollisionCloneClone"},
+    {pi2256, nullptr, nullptr, "testCollisionCloneEnv"},
+    {pi2257, nullptr, nullptr, "testCollisionCloneObjs"},
+    {pi2258, nullptr, nullptr, "getCollisionPropEnv"},
+    {pi2259, nullptr, nullptr, "getCollisionPropProp"},
+    {pi2260, nullptr, nullptr, "getCollisionPropObjs"},
+    {pi2261, nullptr, nullptr, "getCollisionCloneEnv"},
+    {pi2262, nullptr, nullptr, "getCollisionCloneClone"},
+    {pi2263, nullptr, nullptr, "getCollisionCloneObjs"},
+    {pi2264, nullptr, nullptr, "propDynamicCollidingObjs"},
+    {pi2265, nullptr, nullptr, "setCollisionEnveloppe"},
+    {pi2266, nullptr, nullptr, "isPropCollidingProp"},
+    {pi2267, nullptr, nullptr, "isPropCollidingObjs"},
+    {pi2268, nullptr, nullptr, "isPropCollidingEnv"},
+    {nullptr, pf2269, nullptr, "testCollisionEnvWo"},
+    {nullptr, pf2270, nullptr, "testCollisionObjsWo"},
+    {nullptr, pf2271, nullptr, "testCollisionWo"},
+    {pi2272, nullptr, nullptr, "destroyAdded"},
+    {pi2273, nullptr, nullptr, "destroyAdded3Parts"},
+    {pi2274, nullptr, nullptr, "destroyAddedSetType"},
+    {pi2275, nullptr, nullptr, "setSpherePartitionDegree"},
+    {pi2276, nullptr, nullptr, "activateLODforPhysic"},
+    {pi2277, nullptr, nullptr, "splitAdded"},
+    {pi2278, nullptr, nullptr, "restoreBaseAdded"},
+    {pi2279, nullptr, nullptr, "setCollisionLimit"},
+    {pi2280, nullptr, nullptr, "propFluid"},
+    {pi2281, nullptr, nullptr, "propColliding"},
+    {pi2282, nullptr, nullptr, "setEnvParamsFluid"},
+    {pi2283, nullptr, nullptr, "setStatic"},
+    {pi2284, nullptr, nullptr, "propStatique"},
+    {pi2285, nullptr, nullptr, "propDynamic"},
+    {pi2286, nullptr, nullptr, "propDynamicNoGravity"},
+    {pi2287, nullptr, nullptr, "propDynamicWait"},
+    {pi2288, nullptr, nullptr, "cloneStatique"},
+    {pi2289, nullptr, nullptr, "cloneDynamic"},
+    {pi2290, nullptr, nullptr, "cloneDynamicNoGravity"},
+    {pi2291, nullptr, nullptr, "setKMass"},
+    {pi2292, nullptr, nullptr, "propSetMass"},
+    {nullptr, pf2293, nullptr, "propGetMass"},
+    {pi2294, nullptr, nullptr, "propSetRestitution"},
+    {pi2295, nullptr, nullptr, "propDynamicPush"},
+    {pi2296, nullptr, nullptr, "propSetForce"},
+    {pi2297, nullptr, nullptr, "setPropForce"},
+    {pi2298, nullptr, nullptr, "propGet"},
+    {pi2299, nullptr, nullptr, "cloneSetMass"},
+    {nullptr, pf2300, nullptr, "cloneGetMass"},
+    {pi2301, nullptr, nullptr, "cloneSetRestitution"},
+    {pi2302, nullptr, nullptr, "cloneDynamicPush"},
+    {pi2303, nullptr, nullptr, "cloneSetForce"},
+    {pi2304, nullptr, nullptr, "setApproximation"},
+    {pi2305, nullptr, nullptr, "createEnvPhysicParams"},
+    {pi2306, nullptr, nullptr, "createEnvPhysicWOParams"},
+    {pi2307, nullptr, nullptr, "setKeysAddedEnvPhysic"},
+    {pi2308, nullptr, nullptr, "setPositionRotationAddedEnvPhysic"},
+    {pi2309, nullptr, nullptr, "setLinksSkelet"},
+    {pi2310, nullptr, nullptr, "startLinksJointsMerge"},
+    {pi2311, nullptr, nullptr, "endLinksJointsMerge"},
+    {pi2312, nullptr, nullptr, "setLinksAdded"},
+    {pi2313, nullptr, nullptr, "setLinksBallAdded"},
+    {pi2314, nullptr, nullptr, "setLinksSpringAdded"},
+    {pi2315, nullptr, nullptr, "setLinksAddedFriction"},
+    {pi2316, nullptr, nullptr, "setLinksAddedString"},
+    {pi2317, nullptr, nullptr, "setLinkFixedProp"},
+    {pi2318, nullptr, nullptr, "setLinkFixed"},
+    {pi2319, nullptr, nullptr, "setLinkJoint"},
+    {pi2320, nullptr, nullptr, "setLinkJointProp"},
+    {pi2321, nullptr, nullptr, "deleteLinkJoint"},
+    {pi2322, nullptr, nullptr, "deleteLink"},
+    {pi2323, nullptr, nullptr, "getPropPosition"},
+    {pi2324, nullptr, nullptr, "getPropVitesse"},
+    {pi2325, nullptr, nullptr, "getPropVelocity"},
+    {pi2326, nullptr, nullptr, "getPropOmega"},
+    {pi2327, nullptr, nullptr, "getPropForce"},
+    {nullptr, pf2328, nullptr, "getPropVitesseNorm"},
+    {pi2329, nullptr, nullptr, "getPropAngularVelocity"},
+    {pi2330, nullptr, nullptr, "getPropOrientation"},
+    {pi2331, nullptr, nullptr, "setPropAngularVelocity"},
+    {pi2332, nullptr, nullptr, "setPropOrientation"},
+    {pi2333, nullptr, nullptr, "setPropPosition"},
+    {pi2334, nullptr, nullptr, "setPropVitesse"},
+    {pi2335, nullptr, nullptr, "setPropVelocity"},
+    {pi2336, nullptr, nullptr, "getPropMatrix"},
+    {pi2337, nullptr, nullptr, "getPropMatrixOrientation"},
+    {pi2338, nullptr, nullptr, "combineEulers"},
+    {pi2339, nullptr, nullptr, "combineEulersDegrees"},
+    {pi2340, nullptr, nullptr, "combineEulersRadians"},
+    {pi2341, nullptr, nullptr, "addParticle"},
+    {pi2342, nullptr, nullptr, "addParticleVisc"},
+    {pi2343, nullptr, nullptr, "resetParticles"},
+    {pi2344, nullptr, nullptr, "initParticles"},
+    {pi2345, nullptr, nullptr, "initParticlesBounds"},
+    {pi2346, nullptr, nullptr, "pushParticles"},
+    {pi2347, nullptr, nullptr, "freeParticles"},
+    {pi2348, nullptr, nullptr, "setIterParticles"},
+    {pi2349, nullptr, nullptr, "setSPHParticles"},
+    {pi2350, nullptr, nullptr, "setViscosityParticles"},
+    {pi2351, nullptr, nullptr, "setInteractionParticles"},
+    {pi2352, nullptr, nullptr, "setInteractionMulParticles"},
+    {pi2353, nullptr, nullptr, "setWindParticles"},
+    {pi2354, nullptr, nullptr, "setGravityParticles"},
+    {pi2355, nullptr, nullptr, "setPushParticles"},
+    {pi2356, nullptr, nullptr, "setPushAllParticles"},
+    {pi2357, nullptr, nullptr, "quickballEnvPhysicAdd"},
+    {pi2358, nullptr, nullptr, "quickballEnvPhysicStepAdd"},
+    {pi2359, nullptr, nullptr, "getParticlesXYZ"},
+    {pi2360, nullptr, nullptr, "getParticlesVitXYZ"},
+    {pi2361, nullptr, nullptr, "getParticlesActive"},
+    {nullptr, pf2362, nullptr, "getParticlesTime"},
+    {pi2363, nullptr, nullptr, "setParticlesXYZ"},
+    {pi2364, nullptr, nullptr, "setParticlesVitXYZ"},
+    {pi2365, nullptr, nullptr, "setParticlesActive"},
+    {pi2366, nullptr, nullptr, "setParticlesTime"},
+    {pi2367, nullptr, nullptr, "setParticlesDependency"},
+    {nullptr, pf2368, nullptr, "dot"},
+    {nullptr, pf2369, nullptr, "norme"},
+    {nullptr, pf2370, nullptr, "norm"},
+    {pi2371, nullptr, nullptr, "normalise"},
+    {pi2372, nullptr, nullptr, "normalize"},
+    {nullptr, pf2373, nullptr, "valuenormalize"},
+    {pi2374, nullptr, nullptr, "base1"},
+    {pi2375, nullptr, nullptr, "base2"},
+    {pi2376, nullptr, nullptr, "convertMatrixToEulers"},
+    {pi2377, nullptr, nullptr, "convertMatrixToPosition"},
+    {pi2378, nullptr, nullptr, "convertVectorToEulers"},
+    {pi2379, nullptr, nullptr, "matrixTranslate"},
+    {pi2380, nullptr, nullptr, "matrixTransform"},
+    {pi2381, nullptr, nullptr, "matrixEulers"},
+    {pi2382, nullptr, nullptr, "matrixEulersTwo"},
+    {pi2383, nullptr, nullptr, "matrixEulersPerso"},
+    {pi2384, nullptr, nullptr, "getRenderTargetFourty"},
+    {pi2385, nullptr, nullptr, "getRenderTargetFourtyCenter"},
+    {pi2386, nullptr, nullptr, "restoreRenderTarget"},
+    {pi2387, nullptr, nullptr, "setRenderTarget"},
+    {pi2388, nullptr, nullptr, "setRenderTargetNoClear"},
+    {pi2389, nullptr, nullptr, "setViewportRenderTarget"},
+    {pi2390, nullptr, nullptr, "drawExteriorReflectionOcclusion"},
+    {pi2391, nullptr, nullptr, "drawExteriorReflections"},
+    {pi2392, nullptr, nullptr, "calculateExteriorShadows"},
+    {pi2393, nullptr, nullptr, "activateLOD"},
+    {pi2394, nullptr, nullptr, "heightmapSceneDraw"},
+    {pi2395, nullptr, nullptr, "fxDrawBubble"},
+    {pi2396, nullptr, nullptr, "fxDrawBubbleXYZ"},
+    {pi2397, nullptr, nullptr, "fxDrawSmoky"},
+    {pi2398, nullptr, nullptr, "fxDrawChocWave"},
+    {pi2399, nullptr, nullptr, "renderDrawGlow"},
+    {pi2400, nullptr, nullptr, "renderDrawGlowPow2"},
+    {pi2401, nullptr, nullptr, "renderDrawGlowSurface"},
+    {pi2402, nullptr, nullptr, "renderDrawGlowSurfacePow2"},
+    {pi2403, nullptr, nullptr, "renderToTexture"},
+    {pi2404, nullptr, nullptr, "renderSettings"},
+    {pi2405, nullptr, nullptr, "renderOffScreenScaleParticles"},
+    {pi2406, nullptr, nullptr, "renderScaleParticles"},
+    {pi2407, nullptr, nullptr, "renderBEGIN"},
+    {pi2408, nullptr, nullptr, "renderEND"},
+    {pi2409, nullptr, nullptr, "renderSkipDraw"},
+    {pi2410, nullptr, nullptr, "renderDrawScene"},
+    {pi2411, nullptr, nullptr, "renderDrawSceneShadows"},
+    {pi2412, nullptr, nullptr, "renderSetReflectionPlane"},
+    {pi2413, nullptr, nullptr, "renderResetReflectionPlane"},
+    {pi2414, nullptr, nullptr, "renderDrawDaylight"},
+    {pi2415, nullptr, nullptr, "renderDrawLights"},
+    {pi2416, nullptr, nullptr, "renderDrawDayLightToScreen"},
+    {pi2417, nullptr, nullptr, "renderDrawDayLightVector"},
+    {pi2418, nullptr, nullptr, "renderSetReflection"},
+    {pi2419, nullptr, nullptr, "renderSetReflectionABCD"},
+    {pi2420, nullptr, nullptr, "renderResetReflection"},
+    {pi2421, nullptr, nullptr, "renderSetReflectionBuiltIn"},
+    {pi2422, nullptr, nullptr, "renderSetReflectionBuiltInABCD"},
+    {pi2423, nullptr, nullptr, "renderResetReflectionBuiltIn"},
+    {pi2424, nullptr, nullptr, "drawRenderShadows"},
+    {pi2425, nullptr, nullptr, "drawRenderShadowsBuiltIn"},
+    {pi2426, nullptr, nullptr, "restartEnable"},
+    {pi2427, nullptr, nullptr, "SetFrame"},
+    {pi2428, nullptr, nullptr, "setTextureShadowMap"},
+    {pi2429, nullptr, nullptr, "setTextureReflection"},
+    {pi2430, nullptr, nullptr, "toggleDrawClones"},
+    {pi2431, nullptr, nullptr, "toggleDrawClonesInShadows"},
+    {pi2432, nullptr, nullptr, "toggleDrawClonesInShadowsFourty"},
+    {pi2433, nullptr, nullptr, "setTextureFourty"},
+    {pi2434, nullptr, nullptr, "setSecondaryFourty"},
+    {pi2435, nullptr, nullptr, "drawRenderSetMulti"},
+    {pi2436, nullptr, nullptr, "drawRenderSetExteriorMulti"},
+    {pi2437, nullptr, nullptr, "drawRenderSetLight"},
+    {pi2438, nullptr, nullptr, "drawRenderSetRef"},
+    {nullptr, pf2439, nullptr, "getDaylightDistance"},
+    {pi2440, nullptr, nullptr, "setDaylightDistance"},
+    {pi2441, nullptr, nullptr, "forceShadowMapDistance"},
+    {pi2442, nullptr, nullptr, "getLightExterior"},
+    {pi2443, nullptr, nullptr, "renderDrawShadowMappingInterior"},
+    {pi2444, nullptr, nullptr, "renderDrawShadowMappingDynamic"},
+    {pi2445, nullptr, nullptr, "renderDrawCreateEdgesBuffers"},
+    {pi2446, nullptr, nullptr, "renderDrawDeleteEdgesBuffers"},
+    {pi2447, nullptr, nullptr, "renderDrawInitializeShaders"},
+    {pi2448, nullptr, nullptr, "renderDrawChooseMethodDynamic"},
+    {pi2449, nullptr, nullptr, "renderDrawChooseMethodStatic"},
+    {pi2450, nullptr, nullptr, "setIterations"},
+    {pi2451, nullptr, nullptr, "setStaticMinValues"},
+    {pi2452, nullptr, nullptr, "enableScaleTime"},
+    {pi2453, nullptr, nullptr, "setScaleTimeParams"},
+    {pi2454, nullptr, nullptr, "setEnvParams"},
+    {pi2455, nullptr, nullptr, "setObjParams"},
+    {pi2456, nullptr, nullptr, "addObjToEnvPhysic"},
+    {pi2457, nullptr, nullptr, "addWorldToEnvPhysic"},
+    {pi2458, nullptr, nullptr, "addAddedToEnvPhysic"},
+    {pi2459, nullptr, nullptr, "addAddedImpostorsToEnvPhysic"},
+    {pi2460, nullptr, nullptr, "addSecondaryAddedToEnvPhysic"},
+    {pi2461, nullptr, nullptr, "addWaterAddedToEnvPhysic"},
+    {pi2462, nullptr, nullptr, "addWaterVoxelToEnvPhysic"},
+    {pi2463, nullptr, nullptr, "addWaterVoxelDirectToEnvPhysic"},
+    {pi2464, nullptr, nullptr, "addCloneToEnvPhysic"},
+    {pi2465, nullptr, nullptr, "createEnvPhysicVoid"},
+    {pi2466, nullptr, nullptr, "isAnyParticlesCollidingMesh"},
+    {pi2467, nullptr, nullptr, "getAddedIndexCollisionMesh"},
+    {pi2468, nullptr, nullptr, "loadEnvironment"},
+    {pi2469, nullptr, nullptr, "restoreEnvironment"},
+    {pi2470, nullptr, nullptr, "setEnvironmentImage"},
+    {pi2471, nullptr, nullptr, "loadOGG"},
+    {pi2472, nullptr, nullptr, "stopOGG"},
+    {pi2473, nullptr, nullptr, "volumeOGG"},
+    {pi2474, nullptr, nullptr, "loadSound"},
+    {pi2475, nullptr, nullptr, "freeSound"},
+    {pi2476, nullptr, nullptr, "freeAllSounds"},
+    {pi2477, nullptr, nullptr, "playSound"},
+    {pi2478, nullptr, nullptr, "isPlayingSound"},
+    {pi2479, nullptr, nullptr, "stopSound"},
+    {pi2480, nullptr, nullptr, "setVolumeSound"},
+    {pi2481, nullptr, nullptr, "setPanSound"},
+    {pi2482, nullptr, nullptr, "set3DSound"},
+    {pi2483, nullptr, nullptr, "setSilencePlages"},
+    {pi2484, nullptr, nullptr, "setSilencePlagesInterval"},
+    {pi2485, nullptr, nullptr, "getNumPlages"},
+    {pi2486, nullptr, nullptr, "loadWavMemory"},
+    {pi2487, nullptr, nullptr, "freeWavMemory"},
+    {pi2488, nullptr, nullptr, "composeSound"},
+    {pi2489, nullptr, nullptr, "composeSoundFactor"},
+    {pi2490, nullptr, nullptr, "initSound"},
+    {pi2491, nullptr, nullptr, "killSound"},
+    {pi2492, nullptr, nullptr, "initMusicPlayer"},
+    {pi2493, nullptr, nullptr, "killMusicPlayer"},
+    {pi2494, nullptr, nullptr, "loadMusic"},
+    {pi2495, nullptr, nullptr, "playMusic"},
+    {pi2496, nullptr, nullptr, "setMusicVolume"},
+    {pi2497, nullptr, nullptr, "createSampleMusic"},
+    {pi2498, nullptr, nullptr, "createSampleMusicInterval"},
+    {pi2499, nullptr, nullptr, "createSound"},
+    {pi2500, nullptr, nullptr, "getMusicNumberSamples"},
+    {pi2501, nullptr, nullptr, "getMusicSampleString"},
+    {pi2502, nullptr, nullptr, "getMusicVoices"},
+    {pi2503, nullptr, nullptr, "getMusicSampleAt"},
+    {pi2504, nullptr, nullptr, "getMusicNoteAt"},
+    {pi2505, nullptr, nullptr, "getMusicNotePeriodAt"},
+    {pi2506, nullptr, nullptr, "getMusicEffectAt"},
+    {pi2507, nullptr, nullptr, "getMusicEffectParamAt"},
+    {pi2508, nullptr, nullptr, "getMusicVolumAt"},
+    {pi2509, nullptr, nullptr, "setEnvTransformationWO"},
+    {pi2510, nullptr, nullptr, "setEnvPosition"},
+    {pi2511, nullptr, nullptr, "setEnvRotation"},
+    {pi2512, nullptr, nullptr, "setEnvWOPosition"},
+    {pi2513, nullptr, nullptr, "setEnvWORotation"},
+    {pi2514, nullptr, nullptr, "setEnvAddPosition"},
+    {pi2515, nullptr, nullptr, "setEnvAddRotation"},
+    {pi2516, nullptr, nullptr, "addedCloserCoo"},
+    {pi2517, nullptr, nullptr, "testMouse"},
+    {pi2518, nullptr, nullptr, "fixMouse"},
+    {nullptr, pf2519, nullptr, "xProj"},
+    {nullptr, pf2520, nullptr, "yProj"},
+    {nullptr, pf2521, nullptr, "distanceToAdded"},
+    {nullptr, pf2522, nullptr, "distanceAddedToAdded"},
+    {pi2523, nullptr, nullptr, "getPositionAdded1"},
+    {pi2524, nullptr, nullptr, "getPositionAdded2"},
+    {pi2525, nullptr, nullptr, "getPositionAdded3"},
+    {pi2526, nullptr, nullptr, "getPositionAdded4"},
+    {pi2527, nullptr, nullptr, "getRotationAdded1"},
+    {pi2528, nullptr, nullptr, "getRotationAdded2"},
+    {pi2529, nullptr, nullptr, "getRotationAdded3"},
+    {pi2530, nullptr, nullptr, "getRotationAdded4"},
+    {pi2531, nullptr, nullptr, "getScalingAdded1"},
+    {pi2532, nullptr, nullptr, "getScalingAdded2"},
+    {pi2533, nullptr, nullptr, "getScalingAdded3"},
+    {pi2534, nullptr, nullptr, "getScalingAdded4"},
+    {pi2535, nullptr, nullptr, "setTextureScene"},
+    {pi2536, nullptr, nullptr, "freeRessourceTexture"},
+    {pi2537, nullptr, nullptr, "resizeTexture"},
+    {pi2538, nullptr, nullptr, "peekBump"},
+    {pi2539, nullptr, nullptr, "peekR"},
+    {pi2540, nullptr, nullptr, "peekG"},
+    {pi2541, nullptr, nullptr, "peekB"},
+    {pi2542, nullptr, nullptr, "peekA"},
+    {pi2543, nullptr, nullptr, "pokeBump"},
+    {pi2544, nullptr, nullptr, "pokeR"},
+    {pi2545, nullptr, nullptr, "pokeG"},
+    {pi2546, nullptr, nullptr, "pokeB"},
+    {pi2547, nullptr, nullptr, "pokeA"},
+    {pi2548, nullptr, nullptr, "pokeRGBA"},
+    {pi2549, nullptr, nullptr, "pokeRGB"},
+    {pi2550, nullptr, nullptr, "updateTextureWith"},
+    {pi2551, nullptr, nullptr, "updateBumpWith"},
+    {pi2552, nullptr, nullptr, "isTextureUsed"},
+    {pi2553, nullptr, nullptr, "getTextureX"},
+    {pi2554, nullptr, nullptr, "getTextureY"},
+    {pi2555, nullptr, nullptr, "getTextureWidth"},
+    {pi2556, nullptr, nullptr, "getTextureHeight"},
+    {pi2557, nullptr, nullptr, "isBumpUsed"},
+    {pi2558, nullptr, nullptr, "getBumpX"},
+    {pi2559, nullptr, nullptr, "getBumpY"},
+    {pi2560, nullptr, nullptr, "floodTexture"},
+    {pi2561, nullptr, nullptr, "floodBump"},
+    {pi2562, nullptr, nullptr, "floodTextureImage"},
+    {pi2563, nullptr, nullptr, "floodBumpImage"},
+    {pi2564, nullptr, nullptr, "initTexture"},
+    {pi2565, nullptr, nullptr, "initBump"},
+    {pi2566, nullptr, nullptr, "getDataTexture"},
+    {pi2567, nullptr, nullptr, "getDataBump"},
+    {pi2568, nullptr, nullptr, "setDataTexture"},
+    {pi2569, nullptr, nullptr, "setDataBump"},
+    {pi2570, nullptr, nullptr, "freeTexture"},
+    {pi2571, nullptr, nullptr, "freeBump"},
+    {pi2572, nullptr, nullptr, "initLIBTexture"},
+    {pi2573, nullptr, nullptr, "initLIBTextureNoMipmap"},
+    {pi2574, nullptr, nullptr, "killLIBTexture"},
+    {pi2575, nullptr, nullptr, "initWindowing"},
+    {pi2576, nullptr, nullptr, "textureWindowing"},
+    {pi2577, nullptr, nullptr, "textureWindowingButton"},
+    {pi2578, nullptr, nullptr, "quadLinesWindowing"},
+    {pi2579, nullptr, nullptr, "quadLinesBlackWindowing"},
+    {pi2580, nullptr, nullptr, "quadLinesReliefWindowing"},
+    {pi2581, nullptr, nullptr, "colorWindowing"},
+    {pi2582, nullptr, nullptr, "killWindowing"},
+    {pi2583, nullptr, nullptr, "refreshWindowing"},
+    {pi2584, nullptr, nullptr, "drawAndManageWindowing"},
+    {pi2585, nullptr, nullptr, "refreshContextual"},
+    {pi2586, nullptr, nullptr, "setEvent"},
+    {pi2587, nullptr, nullptr, "setEventMenu"},
+    {pi2588, nullptr, nullptr, "setEventMenuContextual"},
+    {pi2589, nullptr, nullptr, "resetEvents"},
+    {pi2590, nullptr, nullptr, "resetEventsMenus"},
+    {pi2591, nullptr, nullptr, "resetEventsMenusContextuals"},
+    {pi2592, nullptr, nullptr, "resetEventsToolbar"},
+    {pi2593, nullptr, nullptr, "freeMenu"},
+    {pi2594, nullptr, nullptr, "freeMenuBar"},
+    {pi2595, nullptr, nullptr, "freeDialog"},
+    {pi2596, nullptr, nullptr, "freeAllDialog"},
+    {pi2597, nullptr, nullptr, "freeAllMenus"},
+    {pi2598, nullptr, nullptr, "freeAllMenuBars"},
+    {pi2599, nullptr, nullptr, "newMenu"},
+    {pi2600, nullptr, nullptr, "newMenuBar"},
+    {pi2601, nullptr, nullptr, "hideMenu"},
+    {pi2602, nullptr, nullptr, "hideMenuBar"},
+    {pi2603, nullptr, nullptr, "menuAppend"},
+    {pi2604, nullptr, nullptr, "menuAppendSubMenu"},
+    {pi2605, nullptr, nullptr, "menuBarAppend"},
+    {pi2606, nullptr, nullptr, "menuBarAppendSubMenu"},
+    {pi2607, nullptr, nullptr, "menuAppendFonts"},
+    {pi2608, nullptr, nullptr, "readPathFontSelected"},
+    {pi2609, nullptr, nullptr, "readNameFontSelected"},
+    {pi2610, nullptr, nullptr, "freeToolbar"},
+    {pi2611, nullptr, nullptr, "newToolbar"},
+    {pi2612, nullptr, nullptr, "setTool"},
+    {pi2613, nullptr, nullptr, "enableTool"},
+    {pi2614, nullptr, nullptr, "toggleTool"},
+    {pi2615, nullptr, nullptr, "isToolEnabled"},
+    {pi2616, nullptr, nullptr, "isToolChecked"},
+    {pi2617, nullptr, nullptr, "functionToolbar"},
+    {pi2618, nullptr, nullptr, "newDialog"},
+    {nullptr, nullptr, pc2619, "newMessageBox"},
+    {pi2620, nullptr, nullptr, "MessageBoxHandlingEvents"},
+    {pi2621, nullptr, nullptr, "MessageBoxActive"},
+    {pi2622, nullptr, nullptr, "centerDialog"},
+    {pi2623, nullptr, nullptr, "scaleDialog"},
+    {pi2624, nullptr, nullptr, "setDialogXY"},
+    {pi2625, nullptr, nullptr, "setDialogWH"},
+    {pi2626, nullptr, nullptr, "getDialogX"},
+    {pi2627, nullptr, nullptr, "getDialogY"},
+    {pi2628, nullptr, nullptr, "getDialogW"},
+    {pi2629, nullptr, nullptr, "getDialogH"},
+    {pi2630, nullptr, nullptr, "setItemXY"},
+    {pi2631, nullptr, nullptr, "setItemWH"},
+    {pi2632, nullptr, nullptr, "getItemX"},
+    {pi2633, nullptr, nullptr, "getItemY"},
+    {pi2634, nullptr, nullptr, "getItemW"},
+    {pi2635, nullptr, nullptr, "getItemH"},
+    {pi2636, nullptr, nullptr, "newStaticText"},
+    {pi2637, nullptr, nullptr, "setLabel"},
+    {pi2638, nullptr, nullptr, "newStaticBox"},
+    {pi2639, nullptr, nullptr, "newButton"},
+    {pi2640, nullptr, nullptr, "newTextCtrl"},
+    {pi2641, nullptr, nullptr, "getTextCtrlString"},
+    {pi2642, nullptr, nullptr, "setTextCtrlString"},
+    {pi2643, nullptr, nullptr, "addTextCtrlString"},
+    {pi2644, nullptr, nullptr, "resetTextCtrl"},
+    {pi2645, nullptr, nullptr, "newCheckBox"},
+    {pi2646, nullptr, nullptr, "setCheckBoxState"},
+    {pi2647, nullptr, nullptr, "getCheckBoxState"},
+    {pi2648, nullptr, nullptr, "newBitmap"},
+    {pi2649, nullptr, nullptr, "getBitmapRelativeX"},
+    {pi2650, nullptr, nullptr, "getBitmapRelativeY"},
+    {nullptr, pf2651, nullptr, "getBitmapRelativeFloatX"},
+    {nullptr, pf2652, nullptr, "getBitmapRelativeFloatY"},
+    {pi2653, nullptr, nullptr, "setBitmapSecondary"},
+    {pi2654, nullptr, nullptr, "setBitmapImage"},
+    {pi2655, nullptr, nullptr, "setBitmapTexture"},
+    {pi2656, nullptr, nullptr, "setBitmapBump"},
+    {pi2657, nullptr, nullptr, "setBitmapFile"},
+    {pi2658, nullptr, nullptr, "newSlider"},
+    {pi2659, nullptr, nullptr, "setSliderValue"},
+    {pi2660, nullptr, nullptr, "getSliderValue"},
+    {pi2661, nullptr, nullptr, "newGauge"},
+    {pi2662, nullptr, nullptr, "setGaugeValue"},
+    {pi2663, nullptr, nullptr, "getGaugeValue"},
+    {pi2664, nullptr, nullptr, "getGaugeRange"},
+    {pi2665, nullptr, nullptr, "newFileCtrl"},
+    {pi2666, nullptr, nullptr, "setWildCard"},
+    {pi2667, nullptr, nullptr, "setDirectory"},
+    {pi2668, nullptr, nullptr, "setDirectoryModels"},
+    {pi2669, nullptr, nullptr, "setDirectoryTextures"},
+    {pi2670, nullptr, nullptr, "setDirectoryYUB"},
+    {pi2671, nullptr, nullptr, "getDirectory"},
+    {pi2672, nullptr, nullptr, "getFilename"},
+    {pi2673, nullptr, nullptr, "getFileCtrlNumber"},
+    {pi2674, nullptr, nullptr, "getFileCtrlItem"},
+    {pi2675, nullptr, nullptr, "newListBox"},
+    {pi2676, nullptr, nullptr, "clearList"},
+    {pi2677, nullptr, nullptr, "setListItem"},
+    {pi2678, nullptr, nullptr, "getListItemNumber"},
+    {pi2679, nullptr, nullptr, "getListItem"},
+    {pi2680, nullptr, nullptr, "getListItemSel"},
+    {pi2681, nullptr, nullptr, "setListSelection"},
+    {pi2682, nullptr, nullptr, "getListSelection"},
+    {pi2683, nullptr, nullptr, "setListItemSelected"},
+    {pi2684, nullptr, nullptr, "getListItemSelected"},
+    {pi2685, nullptr, nullptr, "drawSingleDialog"},
+    {pi2686, nullptr, nullptr, "isActivatedContextMenu"},
+    {pi2687, nullptr, nullptr, "isContextMenuDrawn"},
+    {pi2688, nullptr, nullptr, "isADialogDrawn"},
+    {pi2689, nullptr, nullptr, "isAFile"},
+    {pi2690, nullptr, nullptr, "freeKeyboard"},
+    {pi2691, nullptr, nullptr, "getDirectoryFromPath"},
+    {pi2692, nullptr, nullptr, "getFileFromPath"},
+    {nullptr, pf2693, nullptr, "RGBToValue"},
+    {pi2694, nullptr, nullptr, "ValueToRGB"},
+    {nullptr, pf2695, nullptr, "RGBToValue16"},
+    {pi2696, nullptr, nullptr, "Value16ToRGB"},
+    {pi2697, nullptr, nullptr, "quaternionId"},
+    {pi2698, nullptr, nullptr, "matrixFromQuaternion"},
+    {pi2699, nullptr, nullptr, "quaternionSlerp"},
+    {pi2700, nullptr, nullptr, "eulersFromQuaternion"},
+    {pi2701, nullptr, nullptr, "eulersFromQuaternionDegrees"},
+    {pi2702, nullptr, nullptr, "quaternionFromEulers"},
+    {pi2703, nullptr, nullptr, "quaternionFromEulersDegrees"},
+    {pi2704, nullptr, nullptr, "quaternionFromMatrix"},
+    {pi2705, nullptr, nullptr, "quaternionInverse"},
+    {pi2706, nullptr, nullptr, "quaternionConjugate"},
+    {nullptr, pf2707, nullptr, "quaternionNorm"},
+    {pi2708, nullptr, nullptr, "quaternionNormalize"},
+    {pi2709, nullptr, nullptr, "quaternionFromAxisAngle"},
+    {pi2710, nullptr, nullptr, "quaternionMul"},
+    {pi2711, nullptr, nullptr, "quaternionAdd"},
+    {pi2712, nullptr, nullptr, "quaternionSub"},
+    {pi2713, nullptr, nullptr, "quaternionDiv"},
+    {nullptr, pf2714, nullptr, "quaternionDot"},
+    {pi2715, nullptr, nullptr, "setDaylightMinDistance"},
+    {pi2716, nullptr, nullptr, "moveStruct"},
+    {pi2717, nullptr, nullptr, "moveStructCharPtr"},
+    {nullptr, nullptr, pc2718, "memoryCopy"},
+    {nullptr, nullptr, pc2719, "memoryCopyOffset"},
+    {nullptr, nullptr, pc2720, "memoryAdd"},
+    {nullptr, nullptr, pc2721, "memoryMul"},
+    {nullptr, nullptr, pc2722, "memorySub"},
+    {nullptr, nullptr, pc2723, "memoryZero"},
+    {nullptr, nullptr, pc2724, "memorySet"},
+    {pi2725, nullptr, nullptr, "sizeof"},
+    {pi2726, nullptr, nullptr, "getCodeError"},
+    {pi2727, nullptr, nullptr, "compileCode"},
+    {pi2728, nullptr, nullptr, "executeCode"},
+    {nullptr, pf2729, nullptr, "executeCodeFloat"},
+    {pi2730, nullptr, nullptr, "executeFunc"},
+    {nullptr, pf2731, nullptr, "executeFuncFloat"},
+    {pi2732, nullptr, nullptr, "deleteFunc"},
+    {pi2733, nullptr, nullptr, "loadImage"},
+    {pi2734, nullptr, nullptr, "loadImageMem"},
+    {pi2735, nullptr, nullptr, "valueImageW"},
+    {pi2736, nullptr, nullptr, "valueImageH"},
+    {pi2737, nullptr, nullptr, "typeImage"},
+    {pi2738, nullptr, nullptr, "freeImage"},
+    {pi2739, nullptr, nullptr, "copyImage"},
+    {pi2740, nullptr, nullptr, "copyToImage"},
+    {pi2741, nullptr, nullptr, "saveImage"},
+    {pi2742, nullptr, nullptr, "savePNG"},
+    {pi2743, nullptr, nullptr, "saveGrayPNG"},
+    {pi2744, nullptr, nullptr, "saveTGA"},
+    {pi2745, nullptr, nullptr, "getImageGray"},
+    {pi2746, nullptr, nullptr, "getImageR"},
+    {pi2747, nullptr, nullptr, "getImageG"},
+    {pi2748, nullptr, nullptr, "getImageB"},
+    {pi2749, nullptr, nullptr, "getImageA"},
+    {pi2750, nullptr, nullptr, "yubLoadHeader"},
+    {pi2751, nullptr, nullptr, "yubLoadHeaderFullPath"},
+    {pi2752, nullptr, nullptr, "getQuenmarlDir"},
+    {pi2753, nullptr, nullptr, "textureImage"},
+    {pi2754, nullptr, nullptr, "loadImageTextureMem"},
+    {pi2755, nullptr, nullptr, "loadImageBumpMem"},
+    {pi2756, nullptr, nullptr, "loadImageNormalsMem"},
+    {pi2757, nullptr, nullptr, "loadImageTexture"},
+    {pi2758, nullptr, nullptr, "loadImageBump"},
+    {pi2759, nullptr, nullptr, "loadImageNormals"},
+    {pi2760, nullptr, nullptr, "intersectionSegment"},
+    {nullptr, pf2761, nullptr, "intersectionSegmentGetPointX"},
+    {nullptr, pf2762, nullptr, "intersectionSegmentGetPointY"},
+    {pi2763, nullptr, nullptr, "drawCircle"},
+    {pi2764, nullptr, nullptr, "drawCircleSolid"},
+    {pi2765, nullptr, nullptr, "drawLineStrengthTexture"},
+    {pi2766, nullptr, nullptr, "drawLineStrengthTextureCW"},
+    {pi2767, nullptr, nullptr, "drawLineStrengthTextureR"},
+    {pi2768, nullptr, nullptr, "drawLineStrengthTextureRCW"},
+    {pi2769, nullptr, nullptr, "drawLineStrength"},
+    {pi2770, nullptr, nullptr, "drawLineStrengthTwo"},
+    {pi2771, nullptr, nullptr, "patternRegister"},
+    {pi2772, nullptr, nullptr, "patternCalculate"},
+    {pi2773, nullptr, nullptr, "patternCompare"},
+    {pi2774, nullptr, nullptr, "patternCompareAlphaNum"},
+    {pi2775, nullptr, nullptr, "patternCompareFormattedAlphaNum"},
+    {pi2776, nullptr, nullptr, "patternDeleteLastSymbol"},
+    {pi2777, nullptr, nullptr, "patternAlphaNumSingleStart"},
+    {pi2778, nullptr, nullptr, "patternAlphaNumSingleEnd"},
+    {pi2779, nullptr, nullptr, "patternAlphaNumProba"},
+    {pi2780, nullptr, nullptr, "patternGet"},
+    {pi2781, nullptr, nullptr, "patternDrawlines"},
+    {pi2782, nullptr, nullptr, "patternHasIntersections"},
+    {pi2783, nullptr, nullptr, "patternSetAffect"},
+    {pi2784, nullptr, nullptr, "patternGetAffect"},
+    {pi2785, nullptr, nullptr, "patternSetNumbers"},
+    {pi2786, nullptr, nullptr, "patternSaveShape"},
+    {pi2787, nullptr, nullptr, "patternSetting"},
+    {pi2788, nullptr, nullptr, "strFill"},
+    {pi2789, nullptr, nullptr, "strMask"},
+    {pi2790, nullptr, nullptr, "strFillDiag"},
+    {pi2791, nullptr, nullptr, "strMaskDiag"},
+    {nullptr, nullptr, pc2792, "strSetFormattedString"},
+    {nullptr, nullptr, pc2793, "strSetFormattedStringChar"},
+    {nullptr, nullptr, pc2794, "strGetString"},
+    {nullptr, nullptr, pc2795, "strSetString"},
+    {nullptr, nullptr, pc2796, "strGetNum"},
+    {nullptr, nullptr, pc2797, "strCmpString"},
+    {nullptr, nullptr, pc2798, "strLastString"},
+    {nullptr, nullptr, pc2799, "strCharString"},
+    {nullptr, nullptr, pc2800, "strCleanString"},
+    {pi2801, nullptr, nullptr, "getString"},
+    {pi2802, nullptr, nullptr, "get2Strings"},
+    {pi2803, nullptr, nullptr, "get3Strings"},
+    {pi2804, nullptr, nullptr, "get4Strings"},
+    {pi2805, nullptr, nullptr, "setString"},
+    {pi2806, nullptr, nullptr, "getNum"},
+    {pi2807, nullptr, nullptr, "cmpString"},
+    {pi2808, nullptr, nullptr, "lastString"},
+    {pi2809, nullptr, nullptr, "charString"},
+    {pi2810, nullptr, nullptr, "upChar"},
+    {pi2811, nullptr, nullptr, "downChar"},
+    {pi2812, nullptr, nullptr, "strCopyOffset"},
+    {pi2813, nullptr, nullptr, "evalIntString"},
+    {nullptr, pf2814, nullptr, "evalFloatString"},
+    {pi2815, nullptr, nullptr, "evalBoolString"},
+    {pi2816, nullptr, nullptr, "evalBoolStringBasic"},
+    {nullptr, nullptr, pc2817, "inIntArray"},
+    {nullptr, nullptr, pc2818, "inFloatArray"},
+    {nullptr, nullptr, pc2819, "inFloatApproxArray"},
+    {pi2820, nullptr, nullptr, "strscan"},
+    {pi2821, nullptr, nullptr, "AstarSolve"},
+    {pi2822, nullptr, nullptr, "AstarRegisterPoint"},
+    {pi2823, nullptr, nullptr, "AstarRegisterPointV"},
+    {pi2824, nullptr, nullptr, "AstarClearPoints"},
+    {pi2825, nullptr, nullptr, "AstarRegisterLink"},
+    {pi2826, nullptr, nullptr, "AstarClearLinks"},
+    {pi2827, nullptr, nullptr, "AstarClosest"},
+    {pi2828, nullptr, nullptr, "AstarLinkA"},
+    {pi2829, nullptr, nullptr, "AstarLinkB"},
+    {pi2830, nullptr, nullptr, "AstarGetPoint"},
+    {pi2831, nullptr, nullptr, "AstarNbPoints"},
+    {pi2832, nullptr, nullptr, "AstarNbLinks"},
+    {pi2833, nullptr, nullptr, "AstarNormalize"},
+    {pi2834, nullptr, nullptr, "AstarNormalizeCoef"},
+    {pi2835, nullptr, nullptr, "AstarPushBank"},
+    {pi2836, nullptr, nullptr, "AstarPopBank"},
 };
-const int32_t builtinPendingGroupCount = 2838;
+const int32_t builtinPendingGroupCount = 2837;
 
-uint8_t builtinPendingLogged[2838];
+uint8_t builtinPendingLogged[2837];
