@@ -1,9 +1,10 @@
 #pragma once
 
 // The one built-in table shared by every script program: 200 constant rows (row 0 a nameless
-// placeholder), an end row, 2,955 function rows, an end row. The rows are constant data; the
-// libraries that implement the built-ins fill in their handlers at static set-up, and until then a
-// row answers through a pending handler.
+// placeholder), an end row, 2,955 function rows, an end row. The rows are constant-initialised data,
+// complete before any dynamic initialiser runs, so the libraries that implement the built-ins can
+// register their handlers from their own static set-up in any order; until then a row answers
+// through a pending handler (-1, or 0.0 for a float row, and one line on stderr).
 
 #include <cstdint>
 
