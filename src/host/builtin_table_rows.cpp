@@ -3255,2962 +3255,2963 @@ constinit BuiltinRow builtinTable[BUILTIN_TABLE_ROWS] = {
     {BUILTIN_INT, "WATERBUMP", &intCells[95], nullptr, nullptr, nullptr, nullptr},  // 198
     {BUILTIN_INT, "ALTGR", &intCells[188], nullptr, nullptr, nullptr, nullptr},  // 199
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // Function rows; the trailing number is the row index.
-    {BUILTIN_FUNCTION, "int resetTIMEDT()", nullptr, nullptr, pi0, nullptr, nullptr},  // 0
+    // Function rows. Trailing comment: the row index and, in brackets, the subsystem whose library
+    // registers the row's handler.
+    {BUILTIN_FUNCTION, "int resetTIMEDT()", nullptr, nullptr, pi0, nullptr, nullptr},  // 0 [21]
     {BUILTIN_FUNCTION, "int isiOSorAndroid()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1
-    {BUILTIN_FUNCTION, "int isRecentPlatform()", nullptr, nullptr, pi1, nullptr, nullptr},  // 2
-    {BUILTIN_FUNCTION, "int getGFLOPS()", nullptr, nullptr, pi2, nullptr, nullptr},  // 3
-    {BUILTIN_FUNCTION, "int isRetina()", nullptr, nullptr, pi3, nullptr, nullptr},  // 4
-    {BUILTIN_FUNCTION, "int isHighRes()", nullptr, nullptr, pi4, nullptr, nullptr},  // 5
+    {BUILTIN_FUNCTION, "int isRecentPlatform()", nullptr, nullptr, pi1, nullptr, nullptr},  // 2 [21]
+    {BUILTIN_FUNCTION, "int getGFLOPS()", nullptr, nullptr, pi2, nullptr, nullptr},  // 3 [21]
+    {BUILTIN_FUNCTION, "int isRetina()", nullptr, nullptr, pi3, nullptr, nullptr},  // 4 [21]
+    {BUILTIN_FUNCTION, "int isHighRes()", nullptr, nullptr, pi4, nullptr, nullptr},  // 5 [21]
     {BUILTIN_FUNCTION, "int isMacOSX()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 6
-    {BUILTIN_FUNCTION, "int isWindows()", nullptr, nullptr, pi5, nullptr, nullptr},  // 7
+    {BUILTIN_FUNCTION, "int isWindows()", nullptr, nullptr, pi5, nullptr, nullptr},  // 7 [21]
     {BUILTIN_FUNCTION, "int isLinux()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 8
     {BUILTIN_FUNCTION, "int isWebASM()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 9
-    {BUILTIN_FUNCTION, "int isGLES30()", nullptr, nullptr, pi5, nullptr, nullptr},  // 10
+    {BUILTIN_FUNCTION, "int isGLES30()", nullptr, nullptr, pi5, nullptr, nullptr},  // 10 [21]
     {BUILTIN_FUNCTION, "int setGLES30HighPrecision(int toggle)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 11
-    {BUILTIN_FUNCTION, "int setAlphaTest(int p)", nullptr, nullptr, pi6, nullptr, nullptr},  // 12
-    {BUILTIN_FUNCTION, "int setAlphaBlending(int p)", nullptr, nullptr, pi7, nullptr, nullptr},  // 13
-    {BUILTIN_FUNCTION, "int setZBuffer(int p)", nullptr, nullptr, pi8, nullptr, nullptr},  // 14
-    {BUILTIN_FUNCTION, "int setCullOFF()", nullptr, nullptr, pi9, nullptr, nullptr},  // 15
-    {BUILTIN_FUNCTION, "int setCCW()", nullptr, nullptr, pi10, nullptr, nullptr},  // 16
-    {BUILTIN_FUNCTION, "int setCW()", nullptr, nullptr, pi11, nullptr, nullptr},  // 17
-    {BUILTIN_FUNCTION, "int actualCloneCullOFF()", nullptr, nullptr, pi12, nullptr, nullptr},  // 18
-    {BUILTIN_FUNCTION, "int actualCloneCullCCW()", nullptr, nullptr, pi13, nullptr, nullptr},  // 19
-    {BUILTIN_FUNCTION, "int actualCloneCullCW()", nullptr, nullptr, pi14, nullptr, nullptr},  // 20
-    {BUILTIN_FUNCTION, "int setRender(int p)", nullptr, nullptr, pi15, nullptr, nullptr},  // 21
-    {BUILTIN_FUNCTION, "int setStencil(int p)", nullptr, nullptr, pi16, nullptr, nullptr},  // 22
-    {BUILTIN_FUNCTION, "int clearStencil()", nullptr, nullptr, pi17, nullptr, nullptr},  // 23
-    {BUILTIN_FUNCTION, "int clearZBuffer()", nullptr, nullptr, pi18, nullptr, nullptr},  // 24
-    {BUILTIN_FUNCTION, "int clearRender()", nullptr, nullptr, pi19, nullptr, nullptr},  // 25
-    {BUILTIN_FUNCTION, "int clearRenderRGBA(float r,float g,float b,float a)", nullptr, nullptr, pi20, nullptr, nullptr},  // 26
-    {BUILTIN_FUNCTION, "int both()", nullptr, nullptr, pi21, nullptr, nullptr},  // 27
-    {BUILTIN_FUNCTION, "int render()", nullptr, nullptr, pi22, nullptr, nullptr},  // 28
-    {BUILTIN_FUNCTION, "int setZBias(int zbias)", nullptr, nullptr, pi23, nullptr, nullptr},  // 29
-    {BUILTIN_FUNCTION, "int setMachineState(int onoff)", nullptr, nullptr, pi24, nullptr, nullptr},  // 30
-    {BUILTIN_FUNCTION, "int flush()", nullptr, nullptr, pi25, nullptr, nullptr},  // 31
-    {BUILTIN_FUNCTION, "int forceTreeStencilShadows(int onoff)", nullptr, nullptr, pi26, nullptr, nullptr},  // 32
-    {BUILTIN_FUNCTION, "int setTexture(int stage,int nt)", nullptr, nullptr, pi27, nullptr, nullptr},  // 33
-    {BUILTIN_FUNCTION, "int setTextureOff()", nullptr, nullptr, pi28, nullptr, nullptr},  // 34
+    {BUILTIN_FUNCTION, "int setAlphaTest(int p)", nullptr, nullptr, pi6, nullptr, nullptr},  // 12 [13]
+    {BUILTIN_FUNCTION, "int setAlphaBlending(int p)", nullptr, nullptr, pi7, nullptr, nullptr},  // 13 [13]
+    {BUILTIN_FUNCTION, "int setZBuffer(int p)", nullptr, nullptr, pi8, nullptr, nullptr},  // 14 [13]
+    {BUILTIN_FUNCTION, "int setCullOFF()", nullptr, nullptr, pi9, nullptr, nullptr},  // 15 [13]
+    {BUILTIN_FUNCTION, "int setCCW()", nullptr, nullptr, pi10, nullptr, nullptr},  // 16 [13]
+    {BUILTIN_FUNCTION, "int setCW()", nullptr, nullptr, pi11, nullptr, nullptr},  // 17 [13]
+    {BUILTIN_FUNCTION, "int actualCloneCullOFF()", nullptr, nullptr, pi12, nullptr, nullptr},  // 18 [13]
+    {BUILTIN_FUNCTION, "int actualCloneCullCCW()", nullptr, nullptr, pi13, nullptr, nullptr},  // 19 [13]
+    {BUILTIN_FUNCTION, "int actualCloneCullCW()", nullptr, nullptr, pi14, nullptr, nullptr},  // 20 [13]
+    {BUILTIN_FUNCTION, "int setRender(int p)", nullptr, nullptr, pi15, nullptr, nullptr},  // 21 [13]
+    {BUILTIN_FUNCTION, "int setStencil(int p)", nullptr, nullptr, pi16, nullptr, nullptr},  // 22 [13]
+    {BUILTIN_FUNCTION, "int clearStencil()", nullptr, nullptr, pi17, nullptr, nullptr},  // 23 [13]
+    {BUILTIN_FUNCTION, "int clearZBuffer()", nullptr, nullptr, pi18, nullptr, nullptr},  // 24 [13]
+    {BUILTIN_FUNCTION, "int clearRender()", nullptr, nullptr, pi19, nullptr, nullptr},  // 25 [13]
+    {BUILTIN_FUNCTION, "int clearRenderRGBA(float r,float g,float b,float a)", nullptr, nullptr, pi20, nullptr, nullptr},  // 26 [13]
+    {BUILTIN_FUNCTION, "int both()", nullptr, nullptr, pi21, nullptr, nullptr},  // 27 [13]
+    {BUILTIN_FUNCTION, "int render()", nullptr, nullptr, pi22, nullptr, nullptr},  // 28 [13]
+    {BUILTIN_FUNCTION, "int setZBias(int zbias)", nullptr, nullptr, pi23, nullptr, nullptr},  // 29 [13]
+    {BUILTIN_FUNCTION, "int setMachineState(int onoff)", nullptr, nullptr, pi24, nullptr, nullptr},  // 30 [21]
+    {BUILTIN_FUNCTION, "int flush()", nullptr, nullptr, pi25, nullptr, nullptr},  // 31 [21]
+    {BUILTIN_FUNCTION, "int forceTreeStencilShadows(int onoff)", nullptr, nullptr, pi26, nullptr, nullptr},  // 32 [13]
+    {BUILTIN_FUNCTION, "int setTexture(int stage,int nt)", nullptr, nullptr, pi27, nullptr, nullptr},  // 33 [13]
+    {BUILTIN_FUNCTION, "int setTextureOff()", nullptr, nullptr, pi28, nullptr, nullptr},  // 34 [13]
     {BUILTIN_FUNCTION, "int setTextureFilter(int onoff)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 35
     {BUILTIN_FUNCTION, "int isGoogleVR()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 36
     {BUILTIN_FUNCTION, "int isGoogleVROnly()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 37
     {BUILTIN_FUNCTION, "int isVR()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 38
-    {BUILTIN_FUNCTION, "int setVRSingleEyeDraw(char *_funcname)", nullptr, nullptr, pi29, nullptr, nullptr},  // 39
-    {BUILTIN_FUNCTION, "int getVRDecal()", nullptr, nullptr, pi30, nullptr, nullptr},  // 40
-    {BUILTIN_FUNCTION, "int getVREye()", nullptr, nullptr, pi31, nullptr, nullptr},  // 41
-    {BUILTIN_FUNCTION, "int setDayNight(float night,float red)", nullptr, nullptr, pi32, nullptr, nullptr},  // 42
-    {BUILTIN_FUNCTION, "int arrayShake(char * _svar,int nb,int pc)", nullptr, nullptr, pi33, nullptr, nullptr},  // 43
-    {BUILTIN_FUNCTION, "int arrayMaxSort(char * _sinds,char * _svals,int nb)", nullptr, nullptr, pi34, nullptr, nullptr},  // 44
-    {BUILTIN_FUNCTION, "int arrayMinSort(char * _sinds,char * _svals,int nb)", nullptr, nullptr, pi35, nullptr, nullptr},  // 45
-    {BUILTIN_FUNCTION, "int setDistancePerspective(float d)", nullptr, nullptr, pi36, nullptr, nullptr},  // 46
+    {BUILTIN_FUNCTION, "int setVRSingleEyeDraw(char *_funcname)", nullptr, nullptr, pi29, nullptr, nullptr},  // 39 [13]
+    {BUILTIN_FUNCTION, "int getVRDecal()", nullptr, nullptr, pi30, nullptr, nullptr},  // 40 [13]
+    {BUILTIN_FUNCTION, "int getVREye()", nullptr, nullptr, pi31, nullptr, nullptr},  // 41 [13]
+    {BUILTIN_FUNCTION, "int setDayNight(float night,float red)", nullptr, nullptr, pi32, nullptr, nullptr},  // 42 [13]
+    {BUILTIN_FUNCTION, "int arrayShake(char * _svar,int nb,int pc)", nullptr, nullptr, pi33, nullptr, nullptr},  // 43 [21]
+    {BUILTIN_FUNCTION, "int arrayMaxSort(char * _sinds,char * _svals,int nb)", nullptr, nullptr, pi34, nullptr, nullptr},  // 44 [21]
+    {BUILTIN_FUNCTION, "int arrayMinSort(char * _sinds,char * _svals,int nb)", nullptr, nullptr, pi35, nullptr, nullptr},  // 45 [21]
+    {BUILTIN_FUNCTION, "int setDistancePerspective(float d)", nullptr, nullptr, pi36, nullptr, nullptr},  // 46 [13]
     {BUILTIN_FUNCTION, "int toggleDrawVRHands(int draw)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 47
     {BUILTIN_FUNCTION, "int setVRScaling(float sc)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 48
     {BUILTIN_FUNCTION, "int setVRHandsScaling(float sc)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 49
-    {BUILTIN_FUNCTION, "int getVRHandsPosition(int hand,int finger,vector pos)", nullptr, nullptr, pi37, nullptr, nullptr},  // 50
-    {BUILTIN_FUNCTION, "int getVRHandsInfos(int hand,int finger)", nullptr, nullptr, pi38, nullptr, nullptr},  // 51
-    {BUILTIN_FUNCTION, "int getVRHandMatrix(int hand,matrix m)", nullptr, nullptr, pi39, nullptr, nullptr},  // 52
-    {BUILTIN_FUNCTION, "int getVRHandMatrixOrientation(int hand,matrix m)", nullptr, nullptr, pi40, nullptr, nullptr},  // 53
-    {BUILTIN_FUNCTION, "int getVRHandEulers(int hand,vector v)", nullptr, nullptr, pi41, nullptr, nullptr},  // 54
-    {BUILTIN_FUNCTION, "int focusXYZ(float x,float y,float z)", nullptr, nullptr, pi42, nullptr, nullptr},  // 55
-    {BUILTIN_FUNCTION, "int followClone(float x,float y,float z)", nullptr, nullptr, pi43, nullptr, nullptr},  // 56
-    {BUILTIN_FUNCTION, "int cameraAdded(int n)", nullptr, nullptr, pi44, nullptr, nullptr},  // 57
-    {BUILTIN_FUNCTION, "int targetAdded(int n)", nullptr, nullptr, pi45, nullptr, nullptr},  // 58
-    {BUILTIN_FUNCTION, "int cameraViewUpdate()", nullptr, nullptr, pi46, nullptr, nullptr},  // 59
-    {BUILTIN_FUNCTION, "int camera(int xdep,int ydep,int zoom)", nullptr, nullptr, pi47, nullptr, nullptr},  // 60
-    {BUILTIN_FUNCTION, "int cameraPosition(float theta,float phi,float zoom,float roll)", nullptr, nullptr, pi48, nullptr, nullptr},  // 61
-    {BUILTIN_FUNCTION, "int setXYDep(int xdep,int ydep)", nullptr, nullptr, pi49, nullptr, nullptr},  // 62
-    {BUILTIN_FUNCTION, "int setZoom(float zoom)", nullptr, nullptr, pi50, nullptr, nullptr},  // 63
-    {BUILTIN_FUNCTION, "int getXCamera()", nullptr, nullptr, pi51, nullptr, nullptr},  // 64
-    {BUILTIN_FUNCTION, "int getYCamera()", nullptr, nullptr, pi52, nullptr, nullptr},  // 65
-    {BUILTIN_FUNCTION, "float getZoomCamera()", nullptr, nullptr, nullptr, pf53, nullptr},  // 66
-    {BUILTIN_FUNCTION, "int mouseButton(int n)", nullptr, nullptr, pi54, nullptr, nullptr},  // 67
-    {BUILTIN_FUNCTION, "int mouseButtonDoubleClic()", nullptr, nullptr, pi55, nullptr, nullptr},  // 68
-    {BUILTIN_FUNCTION, "int mouseWheel()", nullptr, nullptr, pi56, nullptr, nullptr},  // 69
-    {BUILTIN_FUNCTION, "int mouseOff(int n)", nullptr, nullptr, pi57, nullptr, nullptr},  // 70
-    {BUILTIN_FUNCTION, "int xMouse()", nullptr, nullptr, pi58, nullptr, nullptr},  // 71
-    {BUILTIN_FUNCTION, "int yMouse()", nullptr, nullptr, pi59, nullptr, nullptr},  // 72
-    {BUILTIN_FUNCTION, "int hasGamePad()", nullptr, nullptr, pi60, nullptr, nullptr},  // 73
-    {BUILTIN_FUNCTION, "int xVirtual()", nullptr, nullptr, pi61, nullptr, nullptr},  // 74
-    {BUILTIN_FUNCTION, "int yVirtual()", nullptr, nullptr, pi62, nullptr, nullptr},  // 75
-    {BUILTIN_FUNCTION, "int xRender()", nullptr, nullptr, pi63, nullptr, nullptr},  // 76
-    {BUILTIN_FUNCTION, "int yRender()", nullptr, nullptr, pi64, nullptr, nullptr},  // 77
-    {BUILTIN_FUNCTION, "int mouseCenter()", nullptr, nullptr, pi65, nullptr, nullptr},  // 78
-    {BUILTIN_FUNCTION, "int mouseCursor(int onoff)", nullptr, nullptr, pi66, nullptr, nullptr},  // 79
-    {BUILTIN_FUNCTION, "int number()", nullptr, nullptr, pi67, nullptr, nullptr},  // 80
-    {BUILTIN_FUNCTION, "int alphaNum()", nullptr, nullptr, pi68, nullptr, nullptr},  // 81
-    {BUILTIN_FUNCTION, "int keyState(int num)", nullptr, nullptr, pi69, nullptr, nullptr},  // 82
-    {BUILTIN_FUNCTION, "int pad(int key)", nullptr, nullptr, pi70, nullptr, nullptr},  // 83
-    {BUILTIN_FUNCTION, "int unPad(int key)", nullptr, nullptr, pi71, nullptr, nullptr},  // 84
-    {BUILTIN_FUNCTION, "int gamerPad(int key)", nullptr, nullptr, pi72, nullptr, nullptr},  // 85
-    {BUILTIN_FUNCTION, "int joystick(int btn)", nullptr, nullptr, pi73, nullptr, nullptr},  // 86
-    {BUILTIN_FUNCTION, "int keyboardGet(int key)", nullptr, nullptr, pi74, nullptr, nullptr},  // 87
-    {BUILTIN_FUNCTION, "int keyboardSet(int key,int value)", nullptr, nullptr, pi75, nullptr, nullptr},  // 88
-    {BUILTIN_FUNCTION, "int isKeyDown()", nullptr, nullptr, pi76, nullptr, nullptr},  // 89
-    {BUILTIN_FUNCTION, "int isKeyEdit()", nullptr, nullptr, pi77, nullptr, nullptr},  // 90
-    {BUILTIN_FUNCTION, "int keyRelease()", nullptr, nullptr, pi78, nullptr, nullptr},  // 91
-    {BUILTIN_FUNCTION, "int toggleVirtualKeyboard(int onoff)", nullptr, nullptr, pi79, nullptr, nullptr},  // 92
-    {BUILTIN_FUNCTION, "int doVirtualKeyboard(int onoff)", nullptr, nullptr, pi80, nullptr, nullptr},  // 93
-    {BUILTIN_FUNCTION, "int Pad(int key)", nullptr, nullptr, pi70, nullptr, nullptr},  // 94
-    {BUILTIN_FUNCTION, "int FocusXYZ(float x,float y,float z)", nullptr, nullptr, pi81, nullptr, nullptr},  // 95
-    {BUILTIN_FUNCTION, "int FollowClone(float x,float y,float z)", nullptr, nullptr, pi43, nullptr, nullptr},  // 96
-    {BUILTIN_FUNCTION, "int MouseButton(int n)", nullptr, nullptr, pi54, nullptr, nullptr},  // 97
-    {BUILTIN_FUNCTION, "int MouseOff(int n)", nullptr, nullptr, pi57, nullptr, nullptr},  // 98
-    {BUILTIN_FUNCTION, "int goldSynchroParams(int val1,int val2)", nullptr, nullptr, pi82, nullptr, nullptr},  // 99
-    {BUILTIN_FUNCTION, "int goldSynchro()", nullptr, nullptr, pi83, nullptr, nullptr},  // 100
-    {BUILTIN_FUNCTION, "int goldSynchroCord1()", nullptr, nullptr, pi84, nullptr, nullptr},  // 101
-    {BUILTIN_FUNCTION, "int goldSynchroCord2()", nullptr, nullptr, pi85, nullptr, nullptr},  // 102
-    {BUILTIN_FUNCTION, "int goldSynchroCord3()", nullptr, nullptr, pi86, nullptr, nullptr},  // 103
-    {BUILTIN_FUNCTION, "int goldSynchroCord4()", nullptr, nullptr, pi87, nullptr, nullptr},  // 104
-    {BUILTIN_FUNCTION, "int goldSynchroCord5()", nullptr, nullptr, pi88, nullptr, nullptr},  // 105
-    {BUILTIN_FUNCTION, "int goldSynchroBeat()", nullptr, nullptr, pi89, nullptr, nullptr},  // 106
-    {BUILTIN_FUNCTION, "int goldSynchroBeatTime()", nullptr, nullptr, pi90, nullptr, nullptr},  // 107
-    {BUILTIN_FUNCTION, "float goldSynchroOsc()", nullptr, nullptr, nullptr, pf91, nullptr},  // 108
-    {BUILTIN_FUNCTION, "int getTrackPattern()", nullptr, nullptr, pi92, nullptr, nullptr},  // 109
-    {BUILTIN_FUNCTION, "int getTrackRow()", nullptr, nullptr, pi93, nullptr, nullptr},  // 110
-    {BUILTIN_FUNCTION, "int ShaderSampleBumpy(float nz)", nullptr, nullptr, pi94, nullptr, nullptr},  // 111
-    {BUILTIN_FUNCTION, "int FSRShader(int level,int onoff)", nullptr, nullptr, pi95, nullptr, nullptr},  // 112
-    {BUILTIN_FUNCTION, "int FSRShaderSharpness(float shrp)", nullptr, nullptr, pi96, nullptr, nullptr},  // 113
-    {BUILTIN_FUNCTION, "int createShader(int n,char *_filename)", nullptr, nullptr, pi97, nullptr, nullptr},  // 114
-    {BUILTIN_FUNCTION, "int createShaderNormal(int n,char *_filename)", nullptr, nullptr, pi98, nullptr, nullptr},  // 115
-    {BUILTIN_FUNCTION, "int createShaderMorph(int n,char *_filename)", nullptr, nullptr, pi99, nullptr, nullptr},  // 116
-    {BUILTIN_FUNCTION, "int createShaderTree(int n,char *_filename)", nullptr, nullptr, pi100, nullptr, nullptr},  // 117
-    {BUILTIN_FUNCTION, "int createShaderQuads(int n,char *_filename)", nullptr, nullptr, pi101, nullptr, nullptr},  // 118
-    {BUILTIN_FUNCTION, "int createShaderFromString(int n,char *_script)", nullptr, nullptr, pi102, nullptr, nullptr},  // 119
-    {BUILTIN_FUNCTION, "int createShaderFromStringNormal(int n,char *_script)", nullptr, nullptr, pi103, nullptr, nullptr},  // 120
-    {BUILTIN_FUNCTION, "int createShaderFromStringMorph(int n,char *_script)", nullptr, nullptr, pi104, nullptr, nullptr},  // 121
-    {BUILTIN_FUNCTION, "int createShaderFromStringTree(int n,char *_script)", nullptr, nullptr, pi105, nullptr, nullptr},  // 122
-    {BUILTIN_FUNCTION, "int createShaderFromStringQuads(int n,char *_script)", nullptr, nullptr, pi106, nullptr, nullptr},  // 123
-    {BUILTIN_FUNCTION, "int freeShader(int n)", nullptr, nullptr, pi107, nullptr, nullptr},  // 124
-    {BUILTIN_FUNCTION, "int freeAllShaders()", nullptr, nullptr, pi108, nullptr, nullptr},  // 125
-    {BUILTIN_FUNCTION, "int setShaderReference(int ref,int shd)", nullptr, nullptr, pi109, nullptr, nullptr},  // 126
-    {BUILTIN_FUNCTION, "int restoreShaderReference(int ref)", nullptr, nullptr, pi110, nullptr, nullptr},  // 127
-    {BUILTIN_FUNCTION, "int resetWorldShaderContext(int n)", nullptr, nullptr, pi111, nullptr, nullptr},  // 128
-    {BUILTIN_FUNCTION, "int resetAddedShaderContext(int n)", nullptr, nullptr, pi112, nullptr, nullptr},  // 129
-    {BUILTIN_FUNCTION, "int resetMaterialShaderContext(int n)", nullptr, nullptr, pi113, nullptr, nullptr},  // 130
-    {BUILTIN_FUNCTION, "int setShadowMapSizeVarName(char * _name)", nullptr, nullptr, pi114, nullptr, nullptr},  // 131
-    {BUILTIN_FUNCTION, "int getShadowMapOne()", nullptr, nullptr, pi115, nullptr, nullptr},  // 132
-    {BUILTIN_FUNCTION, "int getShadowMapFourty()", nullptr, nullptr, pi116, nullptr, nullptr},  // 133
-    {BUILTIN_FUNCTION, "int setWorldVSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi117, nullptr, nullptr},  // 134
-    {BUILTIN_FUNCTION, "int setAddedVSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi118, nullptr, nullptr},  // 135
-    {BUILTIN_FUNCTION, "int setWorldPSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi119, nullptr, nullptr},  // 136
-    {BUILTIN_FUNCTION, "int setAddedPSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi120, nullptr, nullptr},  // 137
-    {BUILTIN_FUNCTION, "int setWorldShaderContextZBuffer(int wo,int shd)", nullptr, nullptr, pi121, nullptr, nullptr},  // 138
-    {BUILTIN_FUNCTION, "int setAddedShaderContextZBuffer(int wo,int shd)", nullptr, nullptr, pi122, nullptr, nullptr},  // 139
-    {BUILTIN_FUNCTION, "int setWorldShaderContextZBufferMapping(int wo,int shd)", nullptr, nullptr, pi123, nullptr, nullptr},  // 140
-    {BUILTIN_FUNCTION, "int setAddedShaderContextZBufferMapping(int wo,int shd)", nullptr, nullptr, pi124, nullptr, nullptr},  // 141
-    {BUILTIN_FUNCTION, "int setAddedShaderContextEdgesDG(int wo,int shd)", nullptr, nullptr, pi125, nullptr, nullptr},  // 142
-    {BUILTIN_FUNCTION, "int setWorldShaderContextAmbient(int wo,int shd)", nullptr, nullptr, pi126, nullptr, nullptr},  // 143
-    {BUILTIN_FUNCTION, "int setWorldShaderContextAmbientNull(int wo)", nullptr, nullptr, pi127, nullptr, nullptr},  // 144
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLightSpotMapping(int wo,int shd)", nullptr, nullptr, pi128, nullptr, nullptr},  // 145
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLight(int wo,int shd)", nullptr, nullptr, pi129, nullptr, nullptr},  // 146
-    {BUILTIN_FUNCTION, "int setWorldShaderContextDaylight(int wo,int shd)", nullptr, nullptr, pi130, nullptr, nullptr},  // 147
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLightAndAmbient(int wo,int shd)", nullptr, nullptr, pi131, nullptr, nullptr},  // 148
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowOne(int wo,int shd)", nullptr, nullptr, pi132, nullptr, nullptr},  // 149
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowFourty(int wo,int shd)", nullptr, nullptr, pi133, nullptr, nullptr},  // 150
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowSpotlight(int wo,int shd)", nullptr, nullptr, pi134, nullptr, nullptr},  // 151
-    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowSpot(int wo,int shd)", nullptr, nullptr, pi135, nullptr, nullptr},  // 152
-    {BUILTIN_FUNCTION, "int setAddedShaderContextAmbient(int wo,int shd)", nullptr, nullptr, pi136, nullptr, nullptr},  // 153
-    {BUILTIN_FUNCTION, "int setAddedShaderContextAmbientNull(int wo)", nullptr, nullptr, pi137, nullptr, nullptr},  // 154
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLightSpotMapping(int wo,int shd)", nullptr, nullptr, pi138, nullptr, nullptr},  // 155
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLight(int wo,int shd)", nullptr, nullptr, pi139, nullptr, nullptr},  // 156
-    {BUILTIN_FUNCTION, "int setAddedShaderContextDaylight(int wo,int shd)", nullptr, nullptr, pi140, nullptr, nullptr},  // 157
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLightAndAmbient(int wo,int shd)", nullptr, nullptr, pi141, nullptr, nullptr},  // 158
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowOne(int wo,int shd)", nullptr, nullptr, pi142, nullptr, nullptr},  // 159
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowFourty(int wo,int shd)", nullptr, nullptr, pi143, nullptr, nullptr},  // 160
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowSpotlight(int wo,int shd)", nullptr, nullptr, pi144, nullptr, nullptr},  // 161
-    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowSpot(int wo,int shd)", nullptr, nullptr, pi145, nullptr, nullptr},  // 162
-    {BUILTIN_FUNCTION, "int resetMaterialShaderContext(int wo)", nullptr, nullptr, pi146, nullptr, nullptr},  // 163
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextAmbient(int wo,int shd)", nullptr, nullptr, pi147, nullptr, nullptr},  // 164
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightSpotMapping(int wo,int shd)", nullptr, nullptr, pi148, nullptr, nullptr},  // 165
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLight(int wo,int shd)", nullptr, nullptr, pi149, nullptr, nullptr},  // 166
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextDaylight(int wo,int shd)", nullptr, nullptr, pi150, nullptr, nullptr},  // 167
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightAndAmbient(int wo,int shd)", nullptr, nullptr, pi151, nullptr, nullptr},  // 168
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowOne(int wo,int shd)", nullptr, nullptr, pi152, nullptr, nullptr},  // 169
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowFourty(int wo,int shd)", nullptr, nullptr, pi153, nullptr, nullptr},  // 170
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowSpotlight(int wo,int shd)", nullptr, nullptr, pi154, nullptr, nullptr},  // 171
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowSpot(int wo,int shd)", nullptr, nullptr, pi155, nullptr, nullptr},  // 172
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextZBuffer(int m,int shd)", nullptr, nullptr, pi156, nullptr, nullptr},  // 173
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextEdgesDG(int m,int shd)", nullptr, nullptr, pi157, nullptr, nullptr},  // 174
-    {BUILTIN_FUNCTION, "int setMaterialShaderContextZBufferMapping(int m,int shd)", nullptr, nullptr, pi158, nullptr, nullptr},  // 175
-    {BUILTIN_FUNCTION, "int setReflectionParameterAll(int wo,int nb,float step)", nullptr, nullptr, pi159, nullptr, nullptr},  // 176
-    {BUILTIN_FUNCTION, "int setReflectionParameter(int wo,int p,int nb,float step)", nullptr, nullptr, pi160, nullptr, nullptr},  // 177
-    {BUILTIN_FUNCTION, "int setQuadFlip(int toggle)", nullptr, nullptr, pi161, nullptr, nullptr},  // 178
-    {BUILTIN_FUNCTION, "int setQuadShader(int n)", nullptr, nullptr, pi162, nullptr, nullptr},  // 179
-    {BUILTIN_FUNCTION, "int resetQuadShader()", nullptr, nullptr, pi163, nullptr, nullptr},  // 180
-    {BUILTIN_FUNCTION, "int setShaderTexture(int ns,char * _name,int nt)", nullptr, nullptr, pi164, nullptr, nullptr},  // 181
-    {BUILTIN_FUNCTION, "int setVertexShaderTexture(int ns,char * _name,int nt)", nullptr, nullptr, pi165, nullptr, nullptr},  // 182
-    {BUILTIN_FUNCTION, "int setShaderTextureShadowMap(int ns,char * _name)", nullptr, nullptr, pi166, nullptr, nullptr},  // 183
-    {BUILTIN_FUNCTION, "int activatePublicVariables(int onoff)", nullptr, nullptr, pi167, nullptr, nullptr},  // 184
+    {BUILTIN_FUNCTION, "int getVRHandsPosition(int hand,int finger,vector pos)", nullptr, nullptr, pi37, nullptr, nullptr},  // 50 [13]
+    {BUILTIN_FUNCTION, "int getVRHandsInfos(int hand,int finger)", nullptr, nullptr, pi38, nullptr, nullptr},  // 51 [13]
+    {BUILTIN_FUNCTION, "int getVRHandMatrix(int hand,matrix m)", nullptr, nullptr, pi39, nullptr, nullptr},  // 52 [13]
+    {BUILTIN_FUNCTION, "int getVRHandMatrixOrientation(int hand,matrix m)", nullptr, nullptr, pi40, nullptr, nullptr},  // 53 [13]
+    {BUILTIN_FUNCTION, "int getVRHandEulers(int hand,vector v)", nullptr, nullptr, pi41, nullptr, nullptr},  // 54 [13]
+    {BUILTIN_FUNCTION, "int focusXYZ(float x,float y,float z)", nullptr, nullptr, pi42, nullptr, nullptr},  // 55 [13]
+    {BUILTIN_FUNCTION, "int followClone(float x,float y,float z)", nullptr, nullptr, pi43, nullptr, nullptr},  // 56 [13]
+    {BUILTIN_FUNCTION, "int cameraAdded(int n)", nullptr, nullptr, pi44, nullptr, nullptr},  // 57 [13]
+    {BUILTIN_FUNCTION, "int targetAdded(int n)", nullptr, nullptr, pi45, nullptr, nullptr},  // 58 [13]
+    {BUILTIN_FUNCTION, "int cameraViewUpdate()", nullptr, nullptr, pi46, nullptr, nullptr},  // 59 [13]
+    {BUILTIN_FUNCTION, "int camera(int xdep,int ydep,int zoom)", nullptr, nullptr, pi47, nullptr, nullptr},  // 60 [13]
+    {BUILTIN_FUNCTION, "int cameraPosition(float theta,float phi,float zoom,float roll)", nullptr, nullptr, pi48, nullptr, nullptr},  // 61 [13]
+    {BUILTIN_FUNCTION, "int setXYDep(int xdep,int ydep)", nullptr, nullptr, pi49, nullptr, nullptr},  // 62 [13]
+    {BUILTIN_FUNCTION, "int setZoom(float zoom)", nullptr, nullptr, pi50, nullptr, nullptr},  // 63 [13]
+    {BUILTIN_FUNCTION, "int getXCamera()", nullptr, nullptr, pi51, nullptr, nullptr},  // 64 [13]
+    {BUILTIN_FUNCTION, "int getYCamera()", nullptr, nullptr, pi52, nullptr, nullptr},  // 65 [13]
+    {BUILTIN_FUNCTION, "float getZoomCamera()", nullptr, nullptr, nullptr, pf53, nullptr},  // 66 [13]
+    {BUILTIN_FUNCTION, "int mouseButton(int n)", nullptr, nullptr, pi54, nullptr, nullptr},  // 67 [21]
+    {BUILTIN_FUNCTION, "int mouseButtonDoubleClic()", nullptr, nullptr, pi55, nullptr, nullptr},  // 68 [21]
+    {BUILTIN_FUNCTION, "int mouseWheel()", nullptr, nullptr, pi56, nullptr, nullptr},  // 69 [21]
+    {BUILTIN_FUNCTION, "int mouseOff(int n)", nullptr, nullptr, pi57, nullptr, nullptr},  // 70 [21]
+    {BUILTIN_FUNCTION, "int xMouse()", nullptr, nullptr, pi58, nullptr, nullptr},  // 71 [21]
+    {BUILTIN_FUNCTION, "int yMouse()", nullptr, nullptr, pi59, nullptr, nullptr},  // 72 [21]
+    {BUILTIN_FUNCTION, "int hasGamePad()", nullptr, nullptr, pi60, nullptr, nullptr},  // 73 [21]
+    {BUILTIN_FUNCTION, "int xVirtual()", nullptr, nullptr, pi61, nullptr, nullptr},  // 74 [13]
+    {BUILTIN_FUNCTION, "int yVirtual()", nullptr, nullptr, pi62, nullptr, nullptr},  // 75 [13]
+    {BUILTIN_FUNCTION, "int xRender()", nullptr, nullptr, pi63, nullptr, nullptr},  // 76 [21]
+    {BUILTIN_FUNCTION, "int yRender()", nullptr, nullptr, pi64, nullptr, nullptr},  // 77 [21]
+    {BUILTIN_FUNCTION, "int mouseCenter()", nullptr, nullptr, pi65, nullptr, nullptr},  // 78 [21]
+    {BUILTIN_FUNCTION, "int mouseCursor(int onoff)", nullptr, nullptr, pi66, nullptr, nullptr},  // 79 [21]
+    {BUILTIN_FUNCTION, "int number()", nullptr, nullptr, pi67, nullptr, nullptr},  // 80 [21]
+    {BUILTIN_FUNCTION, "int alphaNum()", nullptr, nullptr, pi68, nullptr, nullptr},  // 81 [21]
+    {BUILTIN_FUNCTION, "int keyState(int num)", nullptr, nullptr, pi69, nullptr, nullptr},  // 82 [21]
+    {BUILTIN_FUNCTION, "int pad(int key)", nullptr, nullptr, pi70, nullptr, nullptr},  // 83 [21]
+    {BUILTIN_FUNCTION, "int unPad(int key)", nullptr, nullptr, pi71, nullptr, nullptr},  // 84 [21]
+    {BUILTIN_FUNCTION, "int gamerPad(int key)", nullptr, nullptr, pi72, nullptr, nullptr},  // 85 [21]
+    {BUILTIN_FUNCTION, "int joystick(int btn)", nullptr, nullptr, pi73, nullptr, nullptr},  // 86 [21]
+    {BUILTIN_FUNCTION, "int keyboardGet(int key)", nullptr, nullptr, pi74, nullptr, nullptr},  // 87 [21]
+    {BUILTIN_FUNCTION, "int keyboardSet(int key,int value)", nullptr, nullptr, pi75, nullptr, nullptr},  // 88 [21]
+    {BUILTIN_FUNCTION, "int isKeyDown()", nullptr, nullptr, pi76, nullptr, nullptr},  // 89 [21]
+    {BUILTIN_FUNCTION, "int isKeyEdit()", nullptr, nullptr, pi77, nullptr, nullptr},  // 90 [21]
+    {BUILTIN_FUNCTION, "int keyRelease()", nullptr, nullptr, pi78, nullptr, nullptr},  // 91 [21]
+    {BUILTIN_FUNCTION, "int toggleVirtualKeyboard(int onoff)", nullptr, nullptr, pi79, nullptr, nullptr},  // 92 [21]
+    {BUILTIN_FUNCTION, "int doVirtualKeyboard(int onoff)", nullptr, nullptr, pi80, nullptr, nullptr},  // 93 [21]
+    {BUILTIN_FUNCTION, "int Pad(int key)", nullptr, nullptr, pi70, nullptr, nullptr},  // 94 [21]
+    {BUILTIN_FUNCTION, "int FocusXYZ(float x,float y,float z)", nullptr, nullptr, pi81, nullptr, nullptr},  // 95 [13]
+    {BUILTIN_FUNCTION, "int FollowClone(float x,float y,float z)", nullptr, nullptr, pi43, nullptr, nullptr},  // 96 [13]
+    {BUILTIN_FUNCTION, "int MouseButton(int n)", nullptr, nullptr, pi54, nullptr, nullptr},  // 97 [21]
+    {BUILTIN_FUNCTION, "int MouseOff(int n)", nullptr, nullptr, pi57, nullptr, nullptr},  // 98 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroParams(int val1,int val2)", nullptr, nullptr, pi82, nullptr, nullptr},  // 99 [21]
+    {BUILTIN_FUNCTION, "int goldSynchro()", nullptr, nullptr, pi83, nullptr, nullptr},  // 100 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroCord1()", nullptr, nullptr, pi84, nullptr, nullptr},  // 101 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroCord2()", nullptr, nullptr, pi85, nullptr, nullptr},  // 102 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroCord3()", nullptr, nullptr, pi86, nullptr, nullptr},  // 103 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroCord4()", nullptr, nullptr, pi87, nullptr, nullptr},  // 104 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroCord5()", nullptr, nullptr, pi88, nullptr, nullptr},  // 105 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroBeat()", nullptr, nullptr, pi89, nullptr, nullptr},  // 106 [21]
+    {BUILTIN_FUNCTION, "int goldSynchroBeatTime()", nullptr, nullptr, pi90, nullptr, nullptr},  // 107 [21]
+    {BUILTIN_FUNCTION, "float goldSynchroOsc()", nullptr, nullptr, nullptr, pf91, nullptr},  // 108 [21]
+    {BUILTIN_FUNCTION, "int getTrackPattern()", nullptr, nullptr, pi92, nullptr, nullptr},  // 109 [21]
+    {BUILTIN_FUNCTION, "int getTrackRow()", nullptr, nullptr, pi93, nullptr, nullptr},  // 110 [21]
+    {BUILTIN_FUNCTION, "int ShaderSampleBumpy(float nz)", nullptr, nullptr, pi94, nullptr, nullptr},  // 111 [13]
+    {BUILTIN_FUNCTION, "int FSRShader(int level,int onoff)", nullptr, nullptr, pi95, nullptr, nullptr},  // 112 [13]
+    {BUILTIN_FUNCTION, "int FSRShaderSharpness(float shrp)", nullptr, nullptr, pi96, nullptr, nullptr},  // 113 [13]
+    {BUILTIN_FUNCTION, "int createShader(int n,char *_filename)", nullptr, nullptr, pi97, nullptr, nullptr},  // 114 [13]
+    {BUILTIN_FUNCTION, "int createShaderNormal(int n,char *_filename)", nullptr, nullptr, pi98, nullptr, nullptr},  // 115 [13]
+    {BUILTIN_FUNCTION, "int createShaderMorph(int n,char *_filename)", nullptr, nullptr, pi99, nullptr, nullptr},  // 116 [13]
+    {BUILTIN_FUNCTION, "int createShaderTree(int n,char *_filename)", nullptr, nullptr, pi100, nullptr, nullptr},  // 117 [13]
+    {BUILTIN_FUNCTION, "int createShaderQuads(int n,char *_filename)", nullptr, nullptr, pi101, nullptr, nullptr},  // 118 [13]
+    {BUILTIN_FUNCTION, "int createShaderFromString(int n,char *_script)", nullptr, nullptr, pi102, nullptr, nullptr},  // 119 [13]
+    {BUILTIN_FUNCTION, "int createShaderFromStringNormal(int n,char *_script)", nullptr, nullptr, pi103, nullptr, nullptr},  // 120 [13]
+    {BUILTIN_FUNCTION, "int createShaderFromStringMorph(int n,char *_script)", nullptr, nullptr, pi104, nullptr, nullptr},  // 121 [13]
+    {BUILTIN_FUNCTION, "int createShaderFromStringTree(int n,char *_script)", nullptr, nullptr, pi105, nullptr, nullptr},  // 122 [13]
+    {BUILTIN_FUNCTION, "int createShaderFromStringQuads(int n,char *_script)", nullptr, nullptr, pi106, nullptr, nullptr},  // 123 [13]
+    {BUILTIN_FUNCTION, "int freeShader(int n)", nullptr, nullptr, pi107, nullptr, nullptr},  // 124 [13]
+    {BUILTIN_FUNCTION, "int freeAllShaders()", nullptr, nullptr, pi108, nullptr, nullptr},  // 125 [13]
+    {BUILTIN_FUNCTION, "int setShaderReference(int ref,int shd)", nullptr, nullptr, pi109, nullptr, nullptr},  // 126 [13]
+    {BUILTIN_FUNCTION, "int restoreShaderReference(int ref)", nullptr, nullptr, pi110, nullptr, nullptr},  // 127 [13]
+    {BUILTIN_FUNCTION, "int resetWorldShaderContext(int n)", nullptr, nullptr, pi111, nullptr, nullptr},  // 128 [13]
+    {BUILTIN_FUNCTION, "int resetAddedShaderContext(int n)", nullptr, nullptr, pi112, nullptr, nullptr},  // 129 [13]
+    {BUILTIN_FUNCTION, "int resetMaterialShaderContext(int n)", nullptr, nullptr, pi113, nullptr, nullptr},  // 130 [13]
+    {BUILTIN_FUNCTION, "int setShadowMapSizeVarName(char * _name)", nullptr, nullptr, pi114, nullptr, nullptr},  // 131 [13]
+    {BUILTIN_FUNCTION, "int getShadowMapOne()", nullptr, nullptr, pi115, nullptr, nullptr},  // 132 [13]
+    {BUILTIN_FUNCTION, "int getShadowMapFourty()", nullptr, nullptr, pi116, nullptr, nullptr},  // 133 [13]
+    {BUILTIN_FUNCTION, "int setWorldVSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi117, nullptr, nullptr},  // 134 [13]
+    {BUILTIN_FUNCTION, "int setAddedVSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi118, nullptr, nullptr},  // 135 [13]
+    {BUILTIN_FUNCTION, "int setWorldPSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi119, nullptr, nullptr},  // 136 [13]
+    {BUILTIN_FUNCTION, "int setAddedPSParam(int wo,float x,float y,float z,float w)", nullptr, nullptr, pi120, nullptr, nullptr},  // 137 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextZBuffer(int wo,int shd)", nullptr, nullptr, pi121, nullptr, nullptr},  // 138 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextZBuffer(int wo,int shd)", nullptr, nullptr, pi122, nullptr, nullptr},  // 139 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextZBufferMapping(int wo,int shd)", nullptr, nullptr, pi123, nullptr, nullptr},  // 140 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextZBufferMapping(int wo,int shd)", nullptr, nullptr, pi124, nullptr, nullptr},  // 141 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextEdgesDG(int wo,int shd)", nullptr, nullptr, pi125, nullptr, nullptr},  // 142 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextAmbient(int wo,int shd)", nullptr, nullptr, pi126, nullptr, nullptr},  // 143 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextAmbientNull(int wo)", nullptr, nullptr, pi127, nullptr, nullptr},  // 144 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLightSpotMapping(int wo,int shd)", nullptr, nullptr, pi128, nullptr, nullptr},  // 145 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLight(int wo,int shd)", nullptr, nullptr, pi129, nullptr, nullptr},  // 146 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextDaylight(int wo,int shd)", nullptr, nullptr, pi130, nullptr, nullptr},  // 147 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLightAndAmbient(int wo,int shd)", nullptr, nullptr, pi131, nullptr, nullptr},  // 148 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowOne(int wo,int shd)", nullptr, nullptr, pi132, nullptr, nullptr},  // 149 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowFourty(int wo,int shd)", nullptr, nullptr, pi133, nullptr, nullptr},  // 150 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowSpotlight(int wo,int shd)", nullptr, nullptr, pi134, nullptr, nullptr},  // 151 [13]
+    {BUILTIN_FUNCTION, "int setWorldShaderContextLightShadowSpot(int wo,int shd)", nullptr, nullptr, pi135, nullptr, nullptr},  // 152 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextAmbient(int wo,int shd)", nullptr, nullptr, pi136, nullptr, nullptr},  // 153 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextAmbientNull(int wo)", nullptr, nullptr, pi137, nullptr, nullptr},  // 154 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLightSpotMapping(int wo,int shd)", nullptr, nullptr, pi138, nullptr, nullptr},  // 155 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLight(int wo,int shd)", nullptr, nullptr, pi139, nullptr, nullptr},  // 156 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextDaylight(int wo,int shd)", nullptr, nullptr, pi140, nullptr, nullptr},  // 157 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLightAndAmbient(int wo,int shd)", nullptr, nullptr, pi141, nullptr, nullptr},  // 158 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowOne(int wo,int shd)", nullptr, nullptr, pi142, nullptr, nullptr},  // 159 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowFourty(int wo,int shd)", nullptr, nullptr, pi143, nullptr, nullptr},  // 160 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowSpotlight(int wo,int shd)", nullptr, nullptr, pi144, nullptr, nullptr},  // 161 [13]
+    {BUILTIN_FUNCTION, "int setAddedShaderContextLightShadowSpot(int wo,int shd)", nullptr, nullptr, pi145, nullptr, nullptr},  // 162 [13]
+    {BUILTIN_FUNCTION, "int resetMaterialShaderContext(int wo)", nullptr, nullptr, pi146, nullptr, nullptr},  // 163 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextAmbient(int wo,int shd)", nullptr, nullptr, pi147, nullptr, nullptr},  // 164 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightSpotMapping(int wo,int shd)", nullptr, nullptr, pi148, nullptr, nullptr},  // 165 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLight(int wo,int shd)", nullptr, nullptr, pi149, nullptr, nullptr},  // 166 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextDaylight(int wo,int shd)", nullptr, nullptr, pi150, nullptr, nullptr},  // 167 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightAndAmbient(int wo,int shd)", nullptr, nullptr, pi151, nullptr, nullptr},  // 168 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowOne(int wo,int shd)", nullptr, nullptr, pi152, nullptr, nullptr},  // 169 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowFourty(int wo,int shd)", nullptr, nullptr, pi153, nullptr, nullptr},  // 170 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowSpotlight(int wo,int shd)", nullptr, nullptr, pi154, nullptr, nullptr},  // 171 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextLightShadowSpot(int wo,int shd)", nullptr, nullptr, pi155, nullptr, nullptr},  // 172 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextZBuffer(int m,int shd)", nullptr, nullptr, pi156, nullptr, nullptr},  // 173 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextEdgesDG(int m,int shd)", nullptr, nullptr, pi157, nullptr, nullptr},  // 174 [13]
+    {BUILTIN_FUNCTION, "int setMaterialShaderContextZBufferMapping(int m,int shd)", nullptr, nullptr, pi158, nullptr, nullptr},  // 175 [13]
+    {BUILTIN_FUNCTION, "int setReflectionParameterAll(int wo,int nb,float step)", nullptr, nullptr, pi159, nullptr, nullptr},  // 176 [13]
+    {BUILTIN_FUNCTION, "int setReflectionParameter(int wo,int p,int nb,float step)", nullptr, nullptr, pi160, nullptr, nullptr},  // 177 [13]
+    {BUILTIN_FUNCTION, "int setQuadFlip(int toggle)", nullptr, nullptr, pi161, nullptr, nullptr},  // 178 [13]
+    {BUILTIN_FUNCTION, "int setQuadShader(int n)", nullptr, nullptr, pi162, nullptr, nullptr},  // 179 [13]
+    {BUILTIN_FUNCTION, "int resetQuadShader()", nullptr, nullptr, pi163, nullptr, nullptr},  // 180 [13]
+    {BUILTIN_FUNCTION, "int setShaderTexture(int ns,char * _name,int nt)", nullptr, nullptr, pi164, nullptr, nullptr},  // 181 [13]
+    {BUILTIN_FUNCTION, "int setVertexShaderTexture(int ns,char * _name,int nt)", nullptr, nullptr, pi165, nullptr, nullptr},  // 182 [13]
+    {BUILTIN_FUNCTION, "int setShaderTextureShadowMap(int ns,char * _name)", nullptr, nullptr, pi166, nullptr, nullptr},  // 183 [13]
+    {BUILTIN_FUNCTION, "int activatePublicVariables(int onoff)", nullptr, nullptr, pi167, nullptr, nullptr},  // 184 [21]
     {BUILTIN_FUNCTION, "int setPublicInt(char *_name)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 185
     {BUILTIN_FUNCTION, "int setPublicFloat(char *_name)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 186
     {BUILTIN_FUNCTION, "int setPublicVector(char *_name)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 187
-    {BUILTIN_FUNCTION, "int setFloatPublic(int n,char * _name,float f)", nullptr, nullptr, pi168, nullptr, nullptr},  // 188
-    {BUILTIN_FUNCTION, "int setVectorPublic(int n,char *_name,vector v)", nullptr, nullptr, pi169, nullptr, nullptr},  // 189
-    {BUILTIN_FUNCTION, "int setVectorXYZPublic(int n,char *_name,float x,float y,float z)", nullptr, nullptr, pi170, nullptr, nullptr},  // 190
-    {BUILTIN_FUNCTION, "int setVectorXYZWPublic(int n,char *_name,float x,float y,float z,float w)", nullptr, nullptr, pi171, nullptr, nullptr},  // 191
-    {BUILTIN_FUNCTION, "int setFloat(int n,char * _name,float f)", nullptr, nullptr, pi172, nullptr, nullptr},  // 192
-    {BUILTIN_FUNCTION, "int setVector(int n,char *_name,vector v)", nullptr, nullptr, pi173, nullptr, nullptr},  // 193
-    {BUILTIN_FUNCTION, "int setVectorXYZ(int n,char *_name,float x,float y,float z)", nullptr, nullptr, pi174, nullptr, nullptr},  // 194
-    {BUILTIN_FUNCTION, "int setVectorXYZW(int n,char *_name,float x,float y,float z,float w)", nullptr, nullptr, pi175, nullptr, nullptr},  // 195
-    {BUILTIN_FUNCTION, "int setDynamicLightParams(int ns,vector pos,vector color,float attenuation,float range)", nullptr, nullptr, pi176, nullptr, nullptr},  // 196
-    {BUILTIN_FUNCTION, "int setDynamicLightParamsNames(int ns,char * _slight,vector pos,char * _scol,vector color,char * _satt,float att,char * _srange,float range)", nullptr, nullptr, pi177, nullptr, nullptr},  // 197
-    {BUILTIN_FUNCTION, "int setMatrix(int n,char *_name,matrix m)", nullptr, nullptr, pi178, nullptr, nullptr},  // 198
-    {BUILTIN_FUNCTION, "int setArrayVector(int n,char *_name,int index,vector v)", nullptr, nullptr, pi179, nullptr, nullptr},  // 199
-    {BUILTIN_FUNCTION, "int setArrayMatrix(int n,char *_name,int index,vector v)", nullptr, nullptr, pi180, nullptr, nullptr},  // 200
-    {BUILTIN_FUNCTION, "int setWorldViewProj(int n,char *_name)", nullptr, nullptr, pi181, nullptr, nullptr},  // 201
-    {BUILTIN_FUNCTION, "int setWorld(int n,char *_name)", nullptr, nullptr, pi182, nullptr, nullptr},  // 202
-    {BUILTIN_FUNCTION, "int setViewProj(int n,char *_name)", nullptr, nullptr, pi183, nullptr, nullptr},  // 203
-    {BUILTIN_FUNCTION, "int setViewProjTex(int n,char *_name)", nullptr, nullptr, pi184, nullptr, nullptr},  // 204
-    {BUILTIN_FUNCTION, "int setView(int n,char *_name)", nullptr, nullptr, pi185, nullptr, nullptr},  // 205
-    {BUILTIN_FUNCTION, "int setInverseView(int n,char *_name)", nullptr, nullptr, pi186, nullptr, nullptr},  // 206
-    {BUILTIN_FUNCTION, "int setInverseViewProj(int n,char *_name)", nullptr, nullptr, pi187, nullptr, nullptr},  // 207
-    {BUILTIN_FUNCTION, "int setViewport(int n,char *_name)", nullptr, nullptr, pi188, nullptr, nullptr},  // 208
-    {BUILTIN_FUNCTION, "int setReflection(int n,char *_name)", nullptr, nullptr, pi189, nullptr, nullptr},  // 209
-    {BUILTIN_FUNCTION, "int setProcessReflection(int n,char *_name)", nullptr, nullptr, pi190, nullptr, nullptr},  // 210
-    {BUILTIN_FUNCTION, "int setAspect(int n,char *_name)", nullptr, nullptr, pi191, nullptr, nullptr},  // 211
-    {BUILTIN_FUNCTION, "int setOrthoProj(int n,char *_name)", nullptr, nullptr, pi192, nullptr, nullptr},  // 212
-    {BUILTIN_FUNCTION, "int setCameraTarget(vector c,vector t,float roll)", nullptr, nullptr, pi193, nullptr, nullptr},  // 213
-    {BUILTIN_FUNCTION, "int getMatrixCameraTarget(vector c,vector t,float roll,matrix m)", nullptr, nullptr, pi194, nullptr, nullptr},  // 214
-    {BUILTIN_FUNCTION, "int setCameraTargetView()", nullptr, nullptr, pi195, nullptr, nullptr},  // 215
-    {BUILTIN_FUNCTION, "int setMatrixWorldId()", nullptr, nullptr, pi196, nullptr, nullptr},  // 216
-    {BUILTIN_FUNCTION, "int setProjection()", nullptr, nullptr, pi197, nullptr, nullptr},  // 217
-    {BUILTIN_FUNCTION, "int setProjectionXY(int w,int h)", nullptr, nullptr, pi198, nullptr, nullptr},  // 218
-    {BUILTIN_FUNCTION, "int setOrthoProjection(float sx,float sy)", nullptr, nullptr, pi199, nullptr, nullptr},  // 219
-    {BUILTIN_FUNCTION, "int setAssociation(int n,char *_name,int affect)", nullptr, nullptr, pi200, nullptr, nullptr},  // 220
-    {BUILTIN_FUNCTION, "int setNewAssociation(int n)", nullptr, nullptr, pi201, nullptr, nullptr},  // 221
-    {BUILTIN_FUNCTION, "float getDesktopScale()", nullptr, nullptr, nullptr, pf202, nullptr},  // 222
-    {BUILTIN_FUNCTION, "float getScreenScale()", nullptr, nullptr, nullptr, pf203, nullptr},  // 223
-    {BUILTIN_FUNCTION, "int getSurfaceSize(int surf)", nullptr, nullptr, pi204, nullptr, nullptr},  // 224
-    {BUILTIN_FUNCTION, "float getScreenInches()", nullptr, nullptr, nullptr, pf205, nullptr},  // 225
-    {BUILTIN_FUNCTION, "float getScreenDPI()", nullptr, nullptr, nullptr, pf206, nullptr},  // 226
-    {BUILTIN_FUNCTION, "int getScreenX()", nullptr, nullptr, pi207, nullptr, nullptr},  // 227
-    {BUILTIN_FUNCTION, "int getScreenY()", nullptr, nullptr, pi208, nullptr, nullptr},  // 228
-    {BUILTIN_FUNCTION, "int getScreenWidth()", nullptr, nullptr, pi209, nullptr, nullptr},  // 229
-    {BUILTIN_FUNCTION, "int getScreenHeight()", nullptr, nullptr, pi210, nullptr, nullptr},  // 230
+    {BUILTIN_FUNCTION, "int setFloatPublic(int n,char * _name,float f)", nullptr, nullptr, pi168, nullptr, nullptr},  // 188 [21]
+    {BUILTIN_FUNCTION, "int setVectorPublic(int n,char *_name,vector v)", nullptr, nullptr, pi169, nullptr, nullptr},  // 189 [21]
+    {BUILTIN_FUNCTION, "int setVectorXYZPublic(int n,char *_name,float x,float y,float z)", nullptr, nullptr, pi170, nullptr, nullptr},  // 190 [21]
+    {BUILTIN_FUNCTION, "int setVectorXYZWPublic(int n,char *_name,float x,float y,float z,float w)", nullptr, nullptr, pi171, nullptr, nullptr},  // 191 [21]
+    {BUILTIN_FUNCTION, "int setFloat(int n,char * _name,float f)", nullptr, nullptr, pi172, nullptr, nullptr},  // 192 [21]
+    {BUILTIN_FUNCTION, "int setVector(int n,char *_name,vector v)", nullptr, nullptr, pi173, nullptr, nullptr},  // 193 [21]
+    {BUILTIN_FUNCTION, "int setVectorXYZ(int n,char *_name,float x,float y,float z)", nullptr, nullptr, pi174, nullptr, nullptr},  // 194 [21]
+    {BUILTIN_FUNCTION, "int setVectorXYZW(int n,char *_name,float x,float y,float z,float w)", nullptr, nullptr, pi175, nullptr, nullptr},  // 195 [21]
+    {BUILTIN_FUNCTION, "int setDynamicLightParams(int ns,vector pos,vector color,float attenuation,float range)", nullptr, nullptr, pi176, nullptr, nullptr},  // 196 [13]
+    {BUILTIN_FUNCTION, "int setDynamicLightParamsNames(int ns,char * _slight,vector pos,char * _scol,vector color,char * _satt,float att,char * _srange,float range)", nullptr, nullptr, pi177, nullptr, nullptr},  // 197 [13]
+    {BUILTIN_FUNCTION, "int setMatrix(int n,char *_name,matrix m)", nullptr, nullptr, pi178, nullptr, nullptr},  // 198 [21]
+    {BUILTIN_FUNCTION, "int setArrayVector(int n,char *_name,int index,vector v)", nullptr, nullptr, pi179, nullptr, nullptr},  // 199 [21]
+    {BUILTIN_FUNCTION, "int setArrayMatrix(int n,char *_name,int index,vector v)", nullptr, nullptr, pi180, nullptr, nullptr},  // 200 [21]
+    {BUILTIN_FUNCTION, "int setWorldViewProj(int n,char *_name)", nullptr, nullptr, pi181, nullptr, nullptr},  // 201 [13]
+    {BUILTIN_FUNCTION, "int setWorld(int n,char *_name)", nullptr, nullptr, pi182, nullptr, nullptr},  // 202 [13]
+    {BUILTIN_FUNCTION, "int setViewProj(int n,char *_name)", nullptr, nullptr, pi183, nullptr, nullptr},  // 203 [13]
+    {BUILTIN_FUNCTION, "int setViewProjTex(int n,char *_name)", nullptr, nullptr, pi184, nullptr, nullptr},  // 204 [13]
+    {BUILTIN_FUNCTION, "int setView(int n,char *_name)", nullptr, nullptr, pi185, nullptr, nullptr},  // 205 [13]
+    {BUILTIN_FUNCTION, "int setInverseView(int n,char *_name)", nullptr, nullptr, pi186, nullptr, nullptr},  // 206 [13]
+    {BUILTIN_FUNCTION, "int setInverseViewProj(int n,char *_name)", nullptr, nullptr, pi187, nullptr, nullptr},  // 207 [13]
+    {BUILTIN_FUNCTION, "int setViewport(int n,char *_name)", nullptr, nullptr, pi188, nullptr, nullptr},  // 208 [13]
+    {BUILTIN_FUNCTION, "int setReflection(int n,char *_name)", nullptr, nullptr, pi189, nullptr, nullptr},  // 209 [13]
+    {BUILTIN_FUNCTION, "int setProcessReflection(int n,char *_name)", nullptr, nullptr, pi190, nullptr, nullptr},  // 210 [13]
+    {BUILTIN_FUNCTION, "int setAspect(int n,char *_name)", nullptr, nullptr, pi191, nullptr, nullptr},  // 211 [13]
+    {BUILTIN_FUNCTION, "int setOrthoProj(int n,char *_name)", nullptr, nullptr, pi192, nullptr, nullptr},  // 212 [13]
+    {BUILTIN_FUNCTION, "int setCameraTarget(vector c,vector t,float roll)", nullptr, nullptr, pi193, nullptr, nullptr},  // 213 [13]
+    {BUILTIN_FUNCTION, "int getMatrixCameraTarget(vector c,vector t,float roll,matrix m)", nullptr, nullptr, pi194, nullptr, nullptr},  // 214 [21]
+    {BUILTIN_FUNCTION, "int setCameraTargetView()", nullptr, nullptr, pi195, nullptr, nullptr},  // 215 [13]
+    {BUILTIN_FUNCTION, "int setMatrixWorldId()", nullptr, nullptr, pi196, nullptr, nullptr},  // 216 [13]
+    {BUILTIN_FUNCTION, "int setProjection()", nullptr, nullptr, pi197, nullptr, nullptr},  // 217 [13]
+    {BUILTIN_FUNCTION, "int setProjectionXY(int w,int h)", nullptr, nullptr, pi198, nullptr, nullptr},  // 218 [13]
+    {BUILTIN_FUNCTION, "int setOrthoProjection(float sx,float sy)", nullptr, nullptr, pi199, nullptr, nullptr},  // 219 [13]
+    {BUILTIN_FUNCTION, "int setAssociation(int n,char *_name,int affect)", nullptr, nullptr, pi200, nullptr, nullptr},  // 220 [21]
+    {BUILTIN_FUNCTION, "int setNewAssociation(int n)", nullptr, nullptr, pi201, nullptr, nullptr},  // 221 [21]
+    {BUILTIN_FUNCTION, "float getDesktopScale()", nullptr, nullptr, nullptr, pf202, nullptr},  // 222 [21]
+    {BUILTIN_FUNCTION, "float getScreenScale()", nullptr, nullptr, nullptr, pf203, nullptr},  // 223 [21]
+    {BUILTIN_FUNCTION, "int getSurfaceSize(int surf)", nullptr, nullptr, pi204, nullptr, nullptr},  // 224 [13]
+    {BUILTIN_FUNCTION, "float getScreenInches()", nullptr, nullptr, nullptr, pf205, nullptr},  // 225 [21]
+    {BUILTIN_FUNCTION, "float getScreenDPI()", nullptr, nullptr, nullptr, pf206, nullptr},  // 226 [21]
+    {BUILTIN_FUNCTION, "int getScreenX()", nullptr, nullptr, pi207, nullptr, nullptr},  // 227 [21]
+    {BUILTIN_FUNCTION, "int getScreenY()", nullptr, nullptr, pi208, nullptr, nullptr},  // 228 [21]
+    {BUILTIN_FUNCTION, "int getScreenWidth()", nullptr, nullptr, pi209, nullptr, nullptr},  // 229 [21]
+    {BUILTIN_FUNCTION, "int getScreenHeight()", nullptr, nullptr, pi210, nullptr, nullptr},  // 230 [21]
     {BUILTIN_FUNCTION, "int renderVRGetWidth()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 231
     {BUILTIN_FUNCTION, "int renderVRGetHeight()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 232
-    {BUILTIN_FUNCTION, "float getQ()", nullptr, nullptr, nullptr, pf211, nullptr},  // 233
-    {BUILTIN_FUNCTION, "int inverseMatrix(matrix m)", nullptr, nullptr, pi212, nullptr, nullptr},  // 234
-    {BUILTIN_FUNCTION, "int tranposeMatrix(matrix m)", nullptr, nullptr, pi213, nullptr, nullptr},  // 235
-    {BUILTIN_FUNCTION, "int inverse3x3Matrix(matrix m)", nullptr, nullptr, pi214, nullptr, nullptr},  // 236
-    {BUILTIN_FUNCTION, "int getView(matrix m)", nullptr, nullptr, pi215, nullptr, nullptr},  // 237
-    {BUILTIN_FUNCTION, "int getProjection(matrix m)", nullptr, nullptr, pi216, nullptr, nullptr},  // 238
-    {BUILTIN_FUNCTION, "int getViewport(matrix m)", nullptr, nullptr, pi217, nullptr, nullptr},  // 239
-    {BUILTIN_FUNCTION, "int shadowMatrixProjection(vector base,matrix result)", nullptr, nullptr, pi218, nullptr, nullptr},  // 240
-    {BUILTIN_FUNCTION, "int planeMatrixProjection(vector base,float a,float b,float c,float d,matrix result)", nullptr, nullptr, pi219, nullptr, nullptr},  // 241
-    {BUILTIN_FUNCTION, "int frustumMatrixProjection(matrix result)", nullptr, nullptr, pi220, nullptr, nullptr},  // 242
-    {BUILTIN_FUNCTION, "int getLightWorld(int wld,int nl)", nullptr, nullptr, pi221, nullptr, nullptr},  // 243
-    {BUILTIN_FUNCTION, "int getLightAdded(int add,int nl)", nullptr, nullptr, pi222, nullptr, nullptr},  // 244
-    {BUILTIN_FUNCTION, "float sup(float f,float s)", nullptr, nullptr, nullptr, pf223, nullptr},  // 245
-    {BUILTIN_FUNCTION, "float inf(float f,float s)", nullptr, nullptr, nullptr, pf224, nullptr},  // 246
-    {BUILTIN_FUNCTION, "float interval(float f,float a,float b)", nullptr, nullptr, nullptr, pf225, nullptr},  // 247
-    {BUILTIN_FUNCTION, "float tanh(float f)", nullptr, nullptr, nullptr, pf226, nullptr},  // 248
-    {BUILTIN_FUNCTION, "float sinh(float f)", nullptr, nullptr, nullptr, pf227, nullptr},  // 249
-    {BUILTIN_FUNCTION, "float cosh(float f)", nullptr, nullptr, nullptr, pf228, nullptr},  // 250
-    {BUILTIN_FUNCTION, "float modf(float f,float m)", nullptr, nullptr, nullptr, pf229, nullptr},  // 251
-    {BUILTIN_FUNCTION, "float fact(float f)", nullptr, nullptr, nullptr, pf230, nullptr},  // 252
-    {BUILTIN_FUNCTION, "float exp(float f)", nullptr, nullptr, nullptr, pf231, nullptr},  // 253
-    {BUILTIN_FUNCTION, "float log(float f)", nullptr, nullptr, nullptr, pf232, nullptr},  // 254
-    {BUILTIN_FUNCTION, "float acos(float f)", nullptr, nullptr, nullptr, pf233, nullptr},  // 255
-    {BUILTIN_FUNCTION, "float asin(float f)", nullptr, nullptr, nullptr, pf234, nullptr},  // 256
-    {BUILTIN_FUNCTION, "float atan(float f)", nullptr, nullptr, nullptr, pf235, nullptr},  // 257
-    {BUILTIN_FUNCTION, "float atan2(float x,float y)", nullptr, nullptr, nullptr, pf236, nullptr},  // 258
-    {BUILTIN_FUNCTION, "float floor(float f)", nullptr, nullptr, nullptr, pf237, nullptr},  // 259
-    {BUILTIN_FUNCTION, "float round(float f)", nullptr, nullptr, nullptr, pf238, nullptr},  // 260
-    {BUILTIN_FUNCTION, "float fract(float f)", nullptr, nullptr, nullptr, pf239, nullptr},  // 261
-    {BUILTIN_FUNCTION, "float pow(float f,float e)", nullptr, nullptr, nullptr, pf240, nullptr},  // 262
-    {BUILTIN_FUNCTION, "float inv(float f)", nullptr, nullptr, nullptr, pf241, nullptr},  // 263
-    {BUILTIN_FUNCTION, "float square(float f)", nullptr, nullptr, nullptr, pf242, nullptr},  // 264
-    {BUILTIN_FUNCTION, "float triangular(float f)", nullptr, nullptr, nullptr, pf243, nullptr},  // 265
-    {BUILTIN_FUNCTION, "float Added(float x,float y,float z,int n)", nullptr, nullptr, nullptr, pf244, nullptr},  // 266
-    {BUILTIN_FUNCTION, "float Scene(float x,float y,float z)", nullptr, nullptr, nullptr, pf245, nullptr},  // 267
-    {BUILTIN_FUNCTION, "float World(float x,float y,float z,int n)", nullptr, nullptr, nullptr, pf246, nullptr},  // 268
-    {BUILTIN_FUNCTION, "float dirac(float f,float offset,float len)", nullptr, nullptr, nullptr, pf247, nullptr},  // 269
-    {BUILTIN_FUNCTION, "int setReflectionEffectDetails(int param)", nullptr, nullptr, pi248, nullptr, nullptr},  // 270
-    {BUILTIN_FUNCTION, "int setWaterEffectLevel(float s)", nullptr, nullptr, pi249, nullptr, nullptr},  // 271
-    {BUILTIN_FUNCTION, "int setWaterEffectLOD(int onoff)", nullptr, nullptr, pi250, nullptr, nullptr},  // 272
-    {BUILTIN_FUNCTION, "int setWaterEffectScaling(int onoff)", nullptr, nullptr, pi251, nullptr, nullptr},  // 273
-    {BUILTIN_FUNCTION, "int setWaterEffect(int onoff)", nullptr, nullptr, pi252, nullptr, nullptr},  // 274
-    {BUILTIN_FUNCTION, "int setWaterEffectDetails(int level)", nullptr, nullptr, pi253, nullptr, nullptr},  // 275
-    {BUILTIN_FUNCTION, "int setWaterEffectAspect(float scx,float scy)", nullptr, nullptr, pi254, nullptr, nullptr},  // 276
-    {BUILTIN_FUNCTION, "int setWaterEffectReset()", nullptr, nullptr, pi255, nullptr, nullptr},  // 277
-    {BUILTIN_FUNCTION, "int setWaterEffectWave(float x,float y)", nullptr, nullptr, pi256, nullptr, nullptr},  // 278
-    {BUILTIN_FUNCTION, "int setWaterEffectMove(float x,float y)", nullptr, nullptr, pi257, nullptr, nullptr},  // 279
-    {BUILTIN_FUNCTION, "int setWaterEffectSpeed(float x,float y,float z)", nullptr, nullptr, pi258, nullptr, nullptr},  // 280
-    {BUILTIN_FUNCTION, "int setWaterEffectHypnosis(float acc)", nullptr, nullptr, pi259, nullptr, nullptr},  // 281
-    {BUILTIN_FUNCTION, "int setWaterEffectSpeedSecond(float x,float y,float z)", nullptr, nullptr, pi260, nullptr, nullptr},  // 282
-    {BUILTIN_FUNCTION, "int setWaterEffectHypnosisSecond(float acc)", nullptr, nullptr, pi261, nullptr, nullptr},  // 283
-    {BUILTIN_FUNCTION, "int setDayLightSpot(int onoff)", nullptr, nullptr, pi262, nullptr, nullptr},  // 284
-    {BUILTIN_FUNCTION, "int setDayLightScale(float scale)", nullptr, nullptr, pi263, nullptr, nullptr},  // 285
-    {BUILTIN_FUNCTION, "int activateFourtyProbe(int snd)", nullptr, nullptr, pi264, nullptr, nullptr},  // 286
-    {BUILTIN_FUNCTION, "int freeObsoleteDataTexture(int nt)", nullptr, nullptr, pi265, nullptr, nullptr},  // 287
-    {BUILTIN_FUNCTION, "int renderAddedToTexture(int wo,vector cam,vector tgt,char * _buf,int w,int h,int bound)", nullptr, nullptr, pi266, nullptr, nullptr},  // 288
-    {BUILTIN_FUNCTION, "int getDataSecondary(int ns,char * _buffer)", nullptr, nullptr, pi267, nullptr, nullptr},  // 289
-    {BUILTIN_FUNCTION, "int initProbe(int basesize)", nullptr, nullptr, pi268, nullptr, nullptr},  // 290
-    {BUILTIN_FUNCTION, "int freeProbe()", nullptr, nullptr, pi269, nullptr, nullptr},  // 291
-    {BUILTIN_FUNCTION, "int setDataSecondaryToProbe(int ns,int x,int y,int flipx,int flipy)", nullptr, nullptr, pi270, nullptr, nullptr},  // 292
-    {BUILTIN_FUNCTION, "int createEnvMapFromProbe(int size,char * _buffer)", nullptr, nullptr, pi271, nullptr, nullptr},  // 293
-    {BUILTIN_FUNCTION, "int createEnvMapFromProbeFlip(int size,char * _buffer)", nullptr, nullptr, pi272, nullptr, nullptr},  // 294
-    {BUILTIN_FUNCTION, "int modifyTextureWithProbe(int nt,vector p)", nullptr, nullptr, pi273, nullptr, nullptr},  // 295
-    {BUILTIN_FUNCTION, "int createTextureWithProbe(vector p)", nullptr, nullptr, pi274, nullptr, nullptr},  // 296
-    {BUILTIN_FUNCTION, "int modifyTextureWithReflection(int nt,vector p,vector N)", nullptr, nullptr, pi275, nullptr, nullptr},  // 297
-    {BUILTIN_FUNCTION, "int createTextureWithReflection(vector p,vector N)", nullptr, nullptr, pi276, nullptr, nullptr},  // 298
-    {BUILTIN_FUNCTION, "int realtimeSecondaryProbe(int surfto,int surf,vector pos)", nullptr, nullptr, pi277, nullptr, nullptr},  // 299
-    {BUILTIN_FUNCTION, "int realtimeSecondaryProbeOwner(int surfto,int surf,vector pos,char * _sfn)", nullptr, nullptr, pi278, nullptr, nullptr},  // 300
-    {BUILTIN_FUNCTION, "int realtimeSecondaryTetraProbe(int surfto,int surf,vector pos)", nullptr, nullptr, pi279, nullptr, nullptr},  // 301
-    {BUILTIN_FUNCTION, "int realtimeSecondaryTetraProbeOwner(int surfto,int surf,vector pos,char * _sfn)", nullptr, nullptr, pi280, nullptr, nullptr},  // 302
-    {BUILTIN_FUNCTION, "int modifyTextureWithProbeOwner(int nt,vector p,char * _sfn)", nullptr, nullptr, pi281, nullptr, nullptr},  // 303
-    {BUILTIN_FUNCTION, "int createTextureWithProbeOwner(vector p,char * _sfn)", nullptr, nullptr, pi282, nullptr, nullptr},  // 304
-    {BUILTIN_FUNCTION, "int modifyTextureWithReflectionOwner(int nt,vector p,vector N,char * _sfn)", nullptr, nullptr, pi283, nullptr, nullptr},  // 305
-    {BUILTIN_FUNCTION, "int createTextureWithReflectionOwner(vector p,vector N,char * _sfn)", nullptr, nullptr, pi284, nullptr, nullptr},  // 306
-    {BUILTIN_FUNCTION, "float setViewWithProbe(vector pos,char * orientation,matrix mv,vector cam,vector targ,int set)", nullptr, nullptr, nullptr, pf285, nullptr},  // 307
-    {BUILTIN_FUNCTION, "int isReflection()", nullptr, nullptr, pi286, nullptr, nullptr},  // 308
-    {BUILTIN_FUNCTION, "int restoreViewForRendering()", nullptr, nullptr, pi287, nullptr, nullptr},  // 309
-    {BUILTIN_FUNCTION, "int setViewForRendering(vector cam,vector targ,float roll)", nullptr, nullptr, pi288, nullptr, nullptr},  // 310
-    {BUILTIN_FUNCTION, "int resetViewForRendering()", nullptr, nullptr, pi289, nullptr, nullptr},  // 311
-    {BUILTIN_FUNCTION, "int setMatrixViewForRendering(matrix m)", nullptr, nullptr, pi290, nullptr, nullptr},  // 312
-    {BUILTIN_FUNCTION, "int setPointerXY(int xm,int ym)", nullptr, nullptr, pi291, nullptr, nullptr},  // 313
-    {BUILTIN_FUNCTION, "int setPointerXYWH(int xm,int ym,int sx,int sy)", nullptr, nullptr, pi292, nullptr, nullptr},  // 314
-    {BUILTIN_FUNCTION, "int setPointerVector(vector u)", nullptr, nullptr, pi293, nullptr, nullptr},  // 315
-    {BUILTIN_FUNCTION, "int getPointerVector(vector res)", nullptr, nullptr, pi294, nullptr, nullptr},  // 316
-    {BUILTIN_FUNCTION, "int isPointerAdded()", nullptr, nullptr, pi295, nullptr, nullptr},  // 317
-    {BUILTIN_FUNCTION, "int isPointerWorld()", nullptr, nullptr, pi296, nullptr, nullptr},  // 318
-    {BUILTIN_FUNCTION, "int getPointerNum()", nullptr, nullptr, pi297, nullptr, nullptr},  // 319
-    {BUILTIN_FUNCTION, "int getPointerNumFace()", nullptr, nullptr, pi298, nullptr, nullptr},  // 320
-    {BUILTIN_FUNCTION, "int randomTexture1(int x,int y)", nullptr, nullptr, pi299, nullptr, nullptr},  // 321
-    {BUILTIN_FUNCTION, "int randomTexture2(int x,int y)", nullptr, nullptr, pi300, nullptr, nullptr},  // 322
-    {BUILTIN_FUNCTION, "int randomShake(int N)", nullptr, nullptr, pi301, nullptr, nullptr},  // 323
-    {BUILTIN_FUNCTION, "int randomReset()", nullptr, nullptr, pi302, nullptr, nullptr},  // 324
-    {BUILTIN_FUNCTION, "int randomRAZ()", nullptr, nullptr, pi303, nullptr, nullptr},  // 325
-    {BUILTIN_FUNCTION, "int randomOffset()", nullptr, nullptr, pi304, nullptr, nullptr},  // 326
-    {BUILTIN_FUNCTION, "int randomTextureUpdate()", nullptr, nullptr, pi305, nullptr, nullptr},  // 327
-    {BUILTIN_FUNCTION, "int DrawProgress()", nullptr, nullptr, pi306, nullptr, nullptr},  // 328
-    {BUILTIN_FUNCTION, "int DrawCustomProgress(char * _fnname)", nullptr, nullptr, pi307, nullptr, nullptr},  // 329
-    {BUILTIN_FUNCTION, "float near()", nullptr, nullptr, nullptr, pf308, nullptr},  // 330
-    {BUILTIN_FUNCTION, "float far()", nullptr, nullptr, nullptr, pf309, nullptr},  // 331
-    {BUILTIN_FUNCTION, "int setFrontBackValues(float front,float back)", nullptr, nullptr, pi310, nullptr, nullptr},  // 332
-    {BUILTIN_FUNCTION, "int isAddedInsideAdded(int add1,int add2)", nullptr, nullptr, pi311, nullptr, nullptr},  // 333
-    {BUILTIN_FUNCTION, "int isAddedInsideWorld(int add,int wld)", nullptr, nullptr, pi312, nullptr, nullptr},  // 334
-    {BUILTIN_FUNCTION, "int isWorldInsideAdded(int wld,int add)", nullptr, nullptr, pi313, nullptr, nullptr},  // 335
-    {BUILTIN_FUNCTION, "int isWorldInsideWorld(int wld1,int wld2)", nullptr, nullptr, pi314, nullptr, nullptr},  // 336
-    {BUILTIN_FUNCTION, "int disableUnlightedAddedVisible()", nullptr, nullptr, pi315, nullptr, nullptr},  // 337
-    {BUILTIN_FUNCTION, "int isNavMesh(int n)", nullptr, nullptr, pi316, nullptr, nullptr},  // 338
-    {BUILTIN_FUNCTION, "int formSelect(int nf,int cf)", nullptr, nullptr, pi317, nullptr, nullptr},  // 339
-    {BUILTIN_FUNCTION, "int formClear()", nullptr, nullptr, pi318, nullptr, nullptr},  // 340
-    {BUILTIN_FUNCTION, "int formDelPointFromIndex(int clf,int cf,int n)", nullptr, nullptr, pi319, nullptr, nullptr},  // 341
-    {BUILTIN_FUNCTION, "int formGetPointFromIndex(int clf,int cf,int n,vector v)", nullptr, nullptr, pi320, nullptr, nullptr},  // 342
-    {BUILTIN_FUNCTION, "int formSetPointFromIndex(int clf,int cf,int n,vector v)", nullptr, nullptr, pi321, nullptr, nullptr},  // 343
-    {BUILTIN_FUNCTION, "int formSetNumberOfPointsFromIndex(int clf,int cf,int nb)", nullptr, nullptr, pi322, nullptr, nullptr},  // 344
-    {BUILTIN_FUNCTION, "int formSetTagFormFromIndex(int clf,int cf,int tag)", nullptr, nullptr, pi323, nullptr, nullptr},  // 345
-    {BUILTIN_FUNCTION, "int formNewFormFromIndex(int clf)", nullptr, nullptr, pi324, nullptr, nullptr},  // 346
-    {BUILTIN_FUNCTION, "int formNewForms()", nullptr, nullptr, pi325, nullptr, nullptr},  // 347
-    {BUILTIN_FUNCTION, "int formGetNBForms()", nullptr, nullptr, pi326, nullptr, nullptr},  // 348
-    {BUILTIN_FUNCTION, "int formGetFormNumber(int nf,int cf)", nullptr, nullptr, pi327, nullptr, nullptr},  // 349
-    {BUILTIN_FUNCTION, "int formGetCloser()", nullptr, nullptr, pi328, nullptr, nullptr},  // 350
-    {BUILTIN_FUNCTION, "int formSelectedNB(int n,float x,float y)", nullptr, nullptr, pi329, nullptr, nullptr},  // 351
-    {BUILTIN_FUNCTION, "int formSelectedGetPoint(int n,vector v)", nullptr, nullptr, pi330, nullptr, nullptr},  // 352
-    {BUILTIN_FUNCTION, "float formSelectedGetLen(int n)", nullptr, nullptr, nullptr, pf331, nullptr},  // 353
-    {BUILTIN_FUNCTION, "int formOldNB(int n,float x,float y)", nullptr, nullptr, pi332, nullptr, nullptr},  // 354
-    {BUILTIN_FUNCTION, "int formOldGetPoint(int n,vector v)", nullptr, nullptr, pi333, nullptr, nullptr},  // 355
-    {BUILTIN_FUNCTION, "float formOldGetLen(int n)", nullptr, nullptr, nullptr, pf334, nullptr},  // 356
-    {BUILTIN_FUNCTION, "int formSelectedSetPoint(int n,float x,float y)", nullptr, nullptr, pi335, nullptr, nullptr},  // 357
-    {BUILTIN_FUNCTION, "int formSelectedSetLen(int n,float len)", nullptr, nullptr, pi336, nullptr, nullptr},  // 358
-    {BUILTIN_FUNCTION, "int formsSetView(float dx,float dy,float zoom)", nullptr, nullptr, pi337, nullptr, nullptr},  // 359
-    {BUILTIN_FUNCTION, "int formDraw(int n,int sub)", nullptr, nullptr, pi338, nullptr, nullptr},  // 360
-    {BUILTIN_FUNCTION, "int formsDraw(int n)", nullptr, nullptr, pi339, nullptr, nullptr},  // 361
-    {BUILTIN_FUNCTION, "int formShaperEdit()", nullptr, nullptr, pi340, nullptr, nullptr},  // 362
-    {BUILTIN_FUNCTION, "int formsEditAdd(float x,float y)", nullptr, nullptr, pi341, nullptr, nullptr},  // 363
-    {BUILTIN_FUNCTION, "int formDrawGrid()", nullptr, nullptr, pi342, nullptr, nullptr},  // 364
-    {BUILTIN_FUNCTION, "int formsBackup()", nullptr, nullptr, pi343, nullptr, nullptr},  // 365
-    {BUILTIN_FUNCTION, "int formsRestore()", nullptr, nullptr, pi344, nullptr, nullptr},  // 366
-    {BUILTIN_FUNCTION, "int formGetPointed(vector v)", nullptr, nullptr, pi345, nullptr, nullptr},  // 367
-    {BUILTIN_FUNCTION, "int formGetCoo(vector v)", nullptr, nullptr, pi346, nullptr, nullptr},  // 368
-    {BUILTIN_FUNCTION, "int formScale(float sx,float sy)", nullptr, nullptr, pi347, nullptr, nullptr},  // 369
-    {BUILTIN_FUNCTION, "int formRotate(float ang)", nullptr, nullptr, pi348, nullptr, nullptr},  // 370
-    {BUILTIN_FUNCTION, "int formStartEdit()", nullptr, nullptr, pi349, nullptr, nullptr},  // 371
-    {BUILTIN_FUNCTION, "int formEndEdit()", nullptr, nullptr, pi350, nullptr, nullptr},  // 372
-    {BUILTIN_FUNCTION, "int formEndEditClose()", nullptr, nullptr, pi351, nullptr, nullptr},  // 373
-    {BUILTIN_FUNCTION, "int formsGetDEF()", nullptr, nullptr, pi352, nullptr, nullptr},  // 374
-    {BUILTIN_FUNCTION, "int formsSetDEF(int value)", nullptr, nullptr, pi353, nullptr, nullptr},  // 375
-    {BUILTIN_FUNCTION, "int formsGetMISC()", nullptr, nullptr, pi354, nullptr, nullptr},  // 376
-    {BUILTIN_FUNCTION, "int formsSetMISC(int value)", nullptr, nullptr, pi355, nullptr, nullptr},  // 377
-    {BUILTIN_FUNCTION, "int formsGetRAYON()", nullptr, nullptr, pi356, nullptr, nullptr},  // 378
-    {BUILTIN_FUNCTION, "int formsSetRAYON(int value)", nullptr, nullptr, pi357, nullptr, nullptr},  // 379
-    {BUILTIN_FUNCTION, "int formCreateCircle()", nullptr, nullptr, pi358, nullptr, nullptr},  // 380
-    {BUILTIN_FUNCTION, "int formCreateQuad()", nullptr, nullptr, pi359, nullptr, nullptr},  // 381
-    {BUILTIN_FUNCTION, "int formCreateSpiral()", nullptr, nullptr, pi360, nullptr, nullptr},  // 382
-    {BUILTIN_FUNCTION, "int formCreateCopy()", nullptr, nullptr, pi361, nullptr, nullptr},  // 383
-    {BUILTIN_FUNCTION, "int formCreateTri()", nullptr, nullptr, pi362, nullptr, nullptr},  // 384
-    {BUILTIN_FUNCTION, "int formSubdivise()", nullptr, nullptr, pi363, nullptr, nullptr},  // 385
-    {BUILTIN_FUNCTION, "int formTag()", nullptr, nullptr, pi364, nullptr, nullptr},  // 386
-    {BUILTIN_FUNCTION, "int formsAdd()", nullptr, nullptr, pi365, nullptr, nullptr},  // 387
-    {BUILTIN_FUNCTION, "int formsMerge()", nullptr, nullptr, pi366, nullptr, nullptr},  // 388
-    {BUILTIN_FUNCTION, "int formsSubtract()", nullptr, nullptr, pi367, nullptr, nullptr},  // 389
-    {BUILTIN_FUNCTION, "int formInvert()", nullptr, nullptr, pi368, nullptr, nullptr},  // 390
-    {BUILTIN_FUNCTION, "int formSelectedNum()", nullptr, nullptr, pi369, nullptr, nullptr},  // 391
-    {BUILTIN_FUNCTION, "int formDelete(int n)", nullptr, nullptr, pi370, nullptr, nullptr},  // 392
-    {BUILTIN_FUNCTION, "int formToggleEditNormals(int onoff)", nullptr, nullptr, pi371, nullptr, nullptr},  // 393
-    {BUILTIN_FUNCTION, "int formsReset()", nullptr, nullptr, pi372, nullptr, nullptr},  // 394
-    {BUILTIN_FUNCTION, "int formsDrawNormals(int onoff)", nullptr, nullptr, pi373, nullptr, nullptr},  // 395
-    {BUILTIN_FUNCTION, "int formsDrawPoints(int onoff)", nullptr, nullptr, pi374, nullptr, nullptr},  // 396
-    {BUILTIN_FUNCTION, "int formsDrawCrosses(int onoff)", nullptr, nullptr, pi375, nullptr, nullptr},  // 397
-    {BUILTIN_FUNCTION, "int setFormImageFile(char * filename)", nullptr, nullptr, pi376, nullptr, nullptr},  // 398
-    {BUILTIN_FUNCTION, "int getFormImageFile(char * filename)", nullptr, nullptr, pi377, nullptr, nullptr},  // 399
-    {BUILTIN_FUNCTION, "int formTranslateVertex(int n,float x,float y)", nullptr, nullptr, pi378, nullptr, nullptr},  // 400
-    {BUILTIN_FUNCTION, "int formGetVertex()", nullptr, nullptr, pi379, nullptr, nullptr},  // 401
+    {BUILTIN_FUNCTION, "float getQ()", nullptr, nullptr, nullptr, pf211, nullptr},  // 233 [21]
+    {BUILTIN_FUNCTION, "int inverseMatrix(matrix m)", nullptr, nullptr, pi212, nullptr, nullptr},  // 234 [21]
+    {BUILTIN_FUNCTION, "int tranposeMatrix(matrix m)", nullptr, nullptr, pi213, nullptr, nullptr},  // 235 [21]
+    {BUILTIN_FUNCTION, "int inverse3x3Matrix(matrix m)", nullptr, nullptr, pi214, nullptr, nullptr},  // 236 [21]
+    {BUILTIN_FUNCTION, "int getView(matrix m)", nullptr, nullptr, pi215, nullptr, nullptr},  // 237 [13]
+    {BUILTIN_FUNCTION, "int getProjection(matrix m)", nullptr, nullptr, pi216, nullptr, nullptr},  // 238 [21]
+    {BUILTIN_FUNCTION, "int getViewport(matrix m)", nullptr, nullptr, pi217, nullptr, nullptr},  // 239 [13]
+    {BUILTIN_FUNCTION, "int shadowMatrixProjection(vector base,matrix result)", nullptr, nullptr, pi218, nullptr, nullptr},  // 240 [13]
+    {BUILTIN_FUNCTION, "int planeMatrixProjection(vector base,float a,float b,float c,float d,matrix result)", nullptr, nullptr, pi219, nullptr, nullptr},  // 241 [13]
+    {BUILTIN_FUNCTION, "int frustumMatrixProjection(matrix result)", nullptr, nullptr, pi220, nullptr, nullptr},  // 242 [13]
+    {BUILTIN_FUNCTION, "int getLightWorld(int wld,int nl)", nullptr, nullptr, pi221, nullptr, nullptr},  // 243 [13]
+    {BUILTIN_FUNCTION, "int getLightAdded(int add,int nl)", nullptr, nullptr, pi222, nullptr, nullptr},  // 244 [13]
+    {BUILTIN_FUNCTION, "float sup(float f,float s)", nullptr, nullptr, nullptr, pf223, nullptr},  // 245 [21]
+    {BUILTIN_FUNCTION, "float inf(float f,float s)", nullptr, nullptr, nullptr, pf224, nullptr},  // 246 [21]
+    {BUILTIN_FUNCTION, "float interval(float f,float a,float b)", nullptr, nullptr, nullptr, pf225, nullptr},  // 247 [21]
+    {BUILTIN_FUNCTION, "float tanh(float f)", nullptr, nullptr, nullptr, pf226, nullptr},  // 248 [21]
+    {BUILTIN_FUNCTION, "float sinh(float f)", nullptr, nullptr, nullptr, pf227, nullptr},  // 249 [21]
+    {BUILTIN_FUNCTION, "float cosh(float f)", nullptr, nullptr, nullptr, pf228, nullptr},  // 250 [21]
+    {BUILTIN_FUNCTION, "float modf(float f,float m)", nullptr, nullptr, nullptr, pf229, nullptr},  // 251 [21]
+    {BUILTIN_FUNCTION, "float fact(float f)", nullptr, nullptr, nullptr, pf230, nullptr},  // 252 [21]
+    {BUILTIN_FUNCTION, "float exp(float f)", nullptr, nullptr, nullptr, pf231, nullptr},  // 253 [21]
+    {BUILTIN_FUNCTION, "float log(float f)", nullptr, nullptr, nullptr, pf232, nullptr},  // 254 [21]
+    {BUILTIN_FUNCTION, "float acos(float f)", nullptr, nullptr, nullptr, pf233, nullptr},  // 255 [21]
+    {BUILTIN_FUNCTION, "float asin(float f)", nullptr, nullptr, nullptr, pf234, nullptr},  // 256 [21]
+    {BUILTIN_FUNCTION, "float atan(float f)", nullptr, nullptr, nullptr, pf235, nullptr},  // 257 [21]
+    {BUILTIN_FUNCTION, "float atan2(float x,float y)", nullptr, nullptr, nullptr, pf236, nullptr},  // 258 [21]
+    {BUILTIN_FUNCTION, "float floor(float f)", nullptr, nullptr, nullptr, pf237, nullptr},  // 259 [21]
+    {BUILTIN_FUNCTION, "float round(float f)", nullptr, nullptr, nullptr, pf238, nullptr},  // 260 [21]
+    {BUILTIN_FUNCTION, "float fract(float f)", nullptr, nullptr, nullptr, pf239, nullptr},  // 261 [21]
+    {BUILTIN_FUNCTION, "float pow(float f,float e)", nullptr, nullptr, nullptr, pf240, nullptr},  // 262 [21]
+    {BUILTIN_FUNCTION, "float inv(float f)", nullptr, nullptr, nullptr, pf241, nullptr},  // 263 [21]
+    {BUILTIN_FUNCTION, "float square(float f)", nullptr, nullptr, nullptr, pf242, nullptr},  // 264 [21]
+    {BUILTIN_FUNCTION, "float triangular(float f)", nullptr, nullptr, nullptr, pf243, nullptr},  // 265 [21]
+    {BUILTIN_FUNCTION, "float Added(float x,float y,float z,int n)", nullptr, nullptr, nullptr, pf244, nullptr},  // 266 [17]
+    {BUILTIN_FUNCTION, "float Scene(float x,float y,float z)", nullptr, nullptr, nullptr, pf245, nullptr},  // 267 [17]
+    {BUILTIN_FUNCTION, "float World(float x,float y,float z,int n)", nullptr, nullptr, nullptr, pf246, nullptr},  // 268 [17]
+    {BUILTIN_FUNCTION, "float dirac(float f,float offset,float len)", nullptr, nullptr, nullptr, pf247, nullptr},  // 269 [21]
+    {BUILTIN_FUNCTION, "int setReflectionEffectDetails(int param)", nullptr, nullptr, pi248, nullptr, nullptr},  // 270 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectLevel(float s)", nullptr, nullptr, pi249, nullptr, nullptr},  // 271 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectLOD(int onoff)", nullptr, nullptr, pi250, nullptr, nullptr},  // 272 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectScaling(int onoff)", nullptr, nullptr, pi251, nullptr, nullptr},  // 273 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffect(int onoff)", nullptr, nullptr, pi252, nullptr, nullptr},  // 274 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectDetails(int level)", nullptr, nullptr, pi253, nullptr, nullptr},  // 275 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectAspect(float scx,float scy)", nullptr, nullptr, pi254, nullptr, nullptr},  // 276 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectReset()", nullptr, nullptr, pi255, nullptr, nullptr},  // 277 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectWave(float x,float y)", nullptr, nullptr, pi256, nullptr, nullptr},  // 278 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectMove(float x,float y)", nullptr, nullptr, pi257, nullptr, nullptr},  // 279 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectSpeed(float x,float y,float z)", nullptr, nullptr, pi258, nullptr, nullptr},  // 280 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectHypnosis(float acc)", nullptr, nullptr, pi259, nullptr, nullptr},  // 281 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectSpeedSecond(float x,float y,float z)", nullptr, nullptr, pi260, nullptr, nullptr},  // 282 [13]
+    {BUILTIN_FUNCTION, "int setWaterEffectHypnosisSecond(float acc)", nullptr, nullptr, pi261, nullptr, nullptr},  // 283 [13]
+    {BUILTIN_FUNCTION, "int setDayLightSpot(int onoff)", nullptr, nullptr, pi262, nullptr, nullptr},  // 284 [13]
+    {BUILTIN_FUNCTION, "int setDayLightScale(float scale)", nullptr, nullptr, pi263, nullptr, nullptr},  // 285 [13]
+    {BUILTIN_FUNCTION, "int activateFourtyProbe(int snd)", nullptr, nullptr, pi264, nullptr, nullptr},  // 286 [13]
+    {BUILTIN_FUNCTION, "int freeObsoleteDataTexture(int nt)", nullptr, nullptr, pi265, nullptr, nullptr},  // 287 [13]
+    {BUILTIN_FUNCTION, "int renderAddedToTexture(int wo,vector cam,vector tgt,char * _buf,int w,int h,int bound)", nullptr, nullptr, pi266, nullptr, nullptr},  // 288 [13]
+    {BUILTIN_FUNCTION, "int getDataSecondary(int ns,char * _buffer)", nullptr, nullptr, pi267, nullptr, nullptr},  // 289 [13]
+    {BUILTIN_FUNCTION, "int initProbe(int basesize)", nullptr, nullptr, pi268, nullptr, nullptr},  // 290 [13]
+    {BUILTIN_FUNCTION, "int freeProbe()", nullptr, nullptr, pi269, nullptr, nullptr},  // 291 [13]
+    {BUILTIN_FUNCTION, "int setDataSecondaryToProbe(int ns,int x,int y,int flipx,int flipy)", nullptr, nullptr, pi270, nullptr, nullptr},  // 292 [13]
+    {BUILTIN_FUNCTION, "int createEnvMapFromProbe(int size,char * _buffer)", nullptr, nullptr, pi271, nullptr, nullptr},  // 293 [13]
+    {BUILTIN_FUNCTION, "int createEnvMapFromProbeFlip(int size,char * _buffer)", nullptr, nullptr, pi272, nullptr, nullptr},  // 294 [13]
+    {BUILTIN_FUNCTION, "int modifyTextureWithProbe(int nt,vector p)", nullptr, nullptr, pi273, nullptr, nullptr},  // 295 [13]
+    {BUILTIN_FUNCTION, "int createTextureWithProbe(vector p)", nullptr, nullptr, pi274, nullptr, nullptr},  // 296 [13]
+    {BUILTIN_FUNCTION, "int modifyTextureWithReflection(int nt,vector p,vector N)", nullptr, nullptr, pi275, nullptr, nullptr},  // 297 [13]
+    {BUILTIN_FUNCTION, "int createTextureWithReflection(vector p,vector N)", nullptr, nullptr, pi276, nullptr, nullptr},  // 298 [13]
+    {BUILTIN_FUNCTION, "int realtimeSecondaryProbe(int surfto,int surf,vector pos)", nullptr, nullptr, pi277, nullptr, nullptr},  // 299 [13]
+    {BUILTIN_FUNCTION, "int realtimeSecondaryProbeOwner(int surfto,int surf,vector pos,char * _sfn)", nullptr, nullptr, pi278, nullptr, nullptr},  // 300 [13]
+    {BUILTIN_FUNCTION, "int realtimeSecondaryTetraProbe(int surfto,int surf,vector pos)", nullptr, nullptr, pi279, nullptr, nullptr},  // 301 [13]
+    {BUILTIN_FUNCTION, "int realtimeSecondaryTetraProbeOwner(int surfto,int surf,vector pos,char * _sfn)", nullptr, nullptr, pi280, nullptr, nullptr},  // 302 [13]
+    {BUILTIN_FUNCTION, "int modifyTextureWithProbeOwner(int nt,vector p,char * _sfn)", nullptr, nullptr, pi281, nullptr, nullptr},  // 303 [13]
+    {BUILTIN_FUNCTION, "int createTextureWithProbeOwner(vector p,char * _sfn)", nullptr, nullptr, pi282, nullptr, nullptr},  // 304 [13]
+    {BUILTIN_FUNCTION, "int modifyTextureWithReflectionOwner(int nt,vector p,vector N,char * _sfn)", nullptr, nullptr, pi283, nullptr, nullptr},  // 305 [13]
+    {BUILTIN_FUNCTION, "int createTextureWithReflectionOwner(vector p,vector N,char * _sfn)", nullptr, nullptr, pi284, nullptr, nullptr},  // 306 [13]
+    {BUILTIN_FUNCTION, "float setViewWithProbe(vector pos,char * orientation,matrix mv,vector cam,vector targ,int set)", nullptr, nullptr, nullptr, pf285, nullptr},  // 307 [13]
+    {BUILTIN_FUNCTION, "int isReflection()", nullptr, nullptr, pi286, nullptr, nullptr},  // 308 [13]
+    {BUILTIN_FUNCTION, "int restoreViewForRendering()", nullptr, nullptr, pi287, nullptr, nullptr},  // 309 [13]
+    {BUILTIN_FUNCTION, "int setViewForRendering(vector cam,vector targ,float roll)", nullptr, nullptr, pi288, nullptr, nullptr},  // 310 [13]
+    {BUILTIN_FUNCTION, "int resetViewForRendering()", nullptr, nullptr, pi289, nullptr, nullptr},  // 311 [13]
+    {BUILTIN_FUNCTION, "int setMatrixViewForRendering(matrix m)", nullptr, nullptr, pi290, nullptr, nullptr},  // 312 [13]
+    {BUILTIN_FUNCTION, "int setPointerXY(int xm,int ym)", nullptr, nullptr, pi291, nullptr, nullptr},  // 313 [13]
+    {BUILTIN_FUNCTION, "int setPointerXYWH(int xm,int ym,int sx,int sy)", nullptr, nullptr, pi292, nullptr, nullptr},  // 314 [13]
+    {BUILTIN_FUNCTION, "int setPointerVector(vector u)", nullptr, nullptr, pi293, nullptr, nullptr},  // 315 [13]
+    {BUILTIN_FUNCTION, "int getPointerVector(vector res)", nullptr, nullptr, pi294, nullptr, nullptr},  // 316 [13]
+    {BUILTIN_FUNCTION, "int isPointerAdded()", nullptr, nullptr, pi295, nullptr, nullptr},  // 317 [13]
+    {BUILTIN_FUNCTION, "int isPointerWorld()", nullptr, nullptr, pi296, nullptr, nullptr},  // 318 [13]
+    {BUILTIN_FUNCTION, "int getPointerNum()", nullptr, nullptr, pi297, nullptr, nullptr},  // 319 [13]
+    {BUILTIN_FUNCTION, "int getPointerNumFace()", nullptr, nullptr, pi298, nullptr, nullptr},  // 320 [13]
+    {BUILTIN_FUNCTION, "int randomTexture1(int x,int y)", nullptr, nullptr, pi299, nullptr, nullptr},  // 321 [13]
+    {BUILTIN_FUNCTION, "int randomTexture2(int x,int y)", nullptr, nullptr, pi300, nullptr, nullptr},  // 322 [13]
+    {BUILTIN_FUNCTION, "int randomShake(int N)", nullptr, nullptr, pi301, nullptr, nullptr},  // 323 [13]
+    {BUILTIN_FUNCTION, "int randomReset()", nullptr, nullptr, pi302, nullptr, nullptr},  // 324 [21]
+    {BUILTIN_FUNCTION, "int randomRAZ()", nullptr, nullptr, pi303, nullptr, nullptr},  // 325 [21]
+    {BUILTIN_FUNCTION, "int randomOffset()", nullptr, nullptr, pi304, nullptr, nullptr},  // 326 [21]
+    {BUILTIN_FUNCTION, "int randomTextureUpdate()", nullptr, nullptr, pi305, nullptr, nullptr},  // 327 [13]
+    {BUILTIN_FUNCTION, "int DrawProgress()", nullptr, nullptr, pi306, nullptr, nullptr},  // 328 [21]
+    {BUILTIN_FUNCTION, "int DrawCustomProgress(char * _fnname)", nullptr, nullptr, pi307, nullptr, nullptr},  // 329 [21]
+    {BUILTIN_FUNCTION, "float near()", nullptr, nullptr, nullptr, pf308, nullptr},  // 330 [13]
+    {BUILTIN_FUNCTION, "float far()", nullptr, nullptr, nullptr, pf309, nullptr},  // 331 [13]
+    {BUILTIN_FUNCTION, "int setFrontBackValues(float front,float back)", nullptr, nullptr, pi310, nullptr, nullptr},  // 332 [13]
+    {BUILTIN_FUNCTION, "int isAddedInsideAdded(int add1,int add2)", nullptr, nullptr, pi311, nullptr, nullptr},  // 333 [13]
+    {BUILTIN_FUNCTION, "int isAddedInsideWorld(int add,int wld)", nullptr, nullptr, pi312, nullptr, nullptr},  // 334 [13]
+    {BUILTIN_FUNCTION, "int isWorldInsideAdded(int wld,int add)", nullptr, nullptr, pi313, nullptr, nullptr},  // 335 [13]
+    {BUILTIN_FUNCTION, "int isWorldInsideWorld(int wld1,int wld2)", nullptr, nullptr, pi314, nullptr, nullptr},  // 336 [13]
+    {BUILTIN_FUNCTION, "int disableUnlightedAddedVisible()", nullptr, nullptr, pi315, nullptr, nullptr},  // 337 [13]
+    {BUILTIN_FUNCTION, "int isNavMesh(int n)", nullptr, nullptr, pi316, nullptr, nullptr},  // 338 [15]
+    {BUILTIN_FUNCTION, "int formSelect(int nf,int cf)", nullptr, nullptr, pi317, nullptr, nullptr},  // 339 [13]
+    {BUILTIN_FUNCTION, "int formClear()", nullptr, nullptr, pi318, nullptr, nullptr},  // 340 [13]
+    {BUILTIN_FUNCTION, "int formDelPointFromIndex(int clf,int cf,int n)", nullptr, nullptr, pi319, nullptr, nullptr},  // 341 [13]
+    {BUILTIN_FUNCTION, "int formGetPointFromIndex(int clf,int cf,int n,vector v)", nullptr, nullptr, pi320, nullptr, nullptr},  // 342 [13]
+    {BUILTIN_FUNCTION, "int formSetPointFromIndex(int clf,int cf,int n,vector v)", nullptr, nullptr, pi321, nullptr, nullptr},  // 343 [13]
+    {BUILTIN_FUNCTION, "int formSetNumberOfPointsFromIndex(int clf,int cf,int nb)", nullptr, nullptr, pi322, nullptr, nullptr},  // 344 [13]
+    {BUILTIN_FUNCTION, "int formSetTagFormFromIndex(int clf,int cf,int tag)", nullptr, nullptr, pi323, nullptr, nullptr},  // 345 [13]
+    {BUILTIN_FUNCTION, "int formNewFormFromIndex(int clf)", nullptr, nullptr, pi324, nullptr, nullptr},  // 346 [13]
+    {BUILTIN_FUNCTION, "int formNewForms()", nullptr, nullptr, pi325, nullptr, nullptr},  // 347 [13]
+    {BUILTIN_FUNCTION, "int formGetNBForms()", nullptr, nullptr, pi326, nullptr, nullptr},  // 348 [13]
+    {BUILTIN_FUNCTION, "int formGetFormNumber(int nf,int cf)", nullptr, nullptr, pi327, nullptr, nullptr},  // 349 [13]
+    {BUILTIN_FUNCTION, "int formGetCloser()", nullptr, nullptr, pi328, nullptr, nullptr},  // 350 [13]
+    {BUILTIN_FUNCTION, "int formSelectedNB(int n,float x,float y)", nullptr, nullptr, pi329, nullptr, nullptr},  // 351 [13]
+    {BUILTIN_FUNCTION, "int formSelectedGetPoint(int n,vector v)", nullptr, nullptr, pi330, nullptr, nullptr},  // 352 [13]
+    {BUILTIN_FUNCTION, "float formSelectedGetLen(int n)", nullptr, nullptr, nullptr, pf331, nullptr},  // 353 [13]
+    {BUILTIN_FUNCTION, "int formOldNB(int n,float x,float y)", nullptr, nullptr, pi332, nullptr, nullptr},  // 354 [13]
+    {BUILTIN_FUNCTION, "int formOldGetPoint(int n,vector v)", nullptr, nullptr, pi333, nullptr, nullptr},  // 355 [13]
+    {BUILTIN_FUNCTION, "float formOldGetLen(int n)", nullptr, nullptr, nullptr, pf334, nullptr},  // 356 [13]
+    {BUILTIN_FUNCTION, "int formSelectedSetPoint(int n,float x,float y)", nullptr, nullptr, pi335, nullptr, nullptr},  // 357 [13]
+    {BUILTIN_FUNCTION, "int formSelectedSetLen(int n,float len)", nullptr, nullptr, pi336, nullptr, nullptr},  // 358 [13]
+    {BUILTIN_FUNCTION, "int formsSetView(float dx,float dy,float zoom)", nullptr, nullptr, pi337, nullptr, nullptr},  // 359 [13]
+    {BUILTIN_FUNCTION, "int formDraw(int n,int sub)", nullptr, nullptr, pi338, nullptr, nullptr},  // 360 [13]
+    {BUILTIN_FUNCTION, "int formsDraw(int n)", nullptr, nullptr, pi339, nullptr, nullptr},  // 361 [13]
+    {BUILTIN_FUNCTION, "int formShaperEdit()", nullptr, nullptr, pi340, nullptr, nullptr},  // 362 [13]
+    {BUILTIN_FUNCTION, "int formsEditAdd(float x,float y)", nullptr, nullptr, pi341, nullptr, nullptr},  // 363 [13]
+    {BUILTIN_FUNCTION, "int formDrawGrid()", nullptr, nullptr, pi342, nullptr, nullptr},  // 364 [13]
+    {BUILTIN_FUNCTION, "int formsBackup()", nullptr, nullptr, pi343, nullptr, nullptr},  // 365 [13]
+    {BUILTIN_FUNCTION, "int formsRestore()", nullptr, nullptr, pi344, nullptr, nullptr},  // 366 [13]
+    {BUILTIN_FUNCTION, "int formGetPointed(vector v)", nullptr, nullptr, pi345, nullptr, nullptr},  // 367 [13]
+    {BUILTIN_FUNCTION, "int formGetCoo(vector v)", nullptr, nullptr, pi346, nullptr, nullptr},  // 368 [13]
+    {BUILTIN_FUNCTION, "int formScale(float sx,float sy)", nullptr, nullptr, pi347, nullptr, nullptr},  // 369 [13]
+    {BUILTIN_FUNCTION, "int formRotate(float ang)", nullptr, nullptr, pi348, nullptr, nullptr},  // 370 [13]
+    {BUILTIN_FUNCTION, "int formStartEdit()", nullptr, nullptr, pi349, nullptr, nullptr},  // 371 [13]
+    {BUILTIN_FUNCTION, "int formEndEdit()", nullptr, nullptr, pi350, nullptr, nullptr},  // 372 [13]
+    {BUILTIN_FUNCTION, "int formEndEditClose()", nullptr, nullptr, pi351, nullptr, nullptr},  // 373 [13]
+    {BUILTIN_FUNCTION, "int formsGetDEF()", nullptr, nullptr, pi352, nullptr, nullptr},  // 374 [13]
+    {BUILTIN_FUNCTION, "int formsSetDEF(int value)", nullptr, nullptr, pi353, nullptr, nullptr},  // 375 [13]
+    {BUILTIN_FUNCTION, "int formsGetMISC()", nullptr, nullptr, pi354, nullptr, nullptr},  // 376 [13]
+    {BUILTIN_FUNCTION, "int formsSetMISC(int value)", nullptr, nullptr, pi355, nullptr, nullptr},  // 377 [13]
+    {BUILTIN_FUNCTION, "int formsGetRAYON()", nullptr, nullptr, pi356, nullptr, nullptr},  // 378 [13]
+    {BUILTIN_FUNCTION, "int formsSetRAYON(int value)", nullptr, nullptr, pi357, nullptr, nullptr},  // 379 [13]
+    {BUILTIN_FUNCTION, "int formCreateCircle()", nullptr, nullptr, pi358, nullptr, nullptr},  // 380 [13]
+    {BUILTIN_FUNCTION, "int formCreateQuad()", nullptr, nullptr, pi359, nullptr, nullptr},  // 381 [13]
+    {BUILTIN_FUNCTION, "int formCreateSpiral()", nullptr, nullptr, pi360, nullptr, nullptr},  // 382 [13]
+    {BUILTIN_FUNCTION, "int formCreateCopy()", nullptr, nullptr, pi361, nullptr, nullptr},  // 383 [13]
+    {BUILTIN_FUNCTION, "int formCreateTri()", nullptr, nullptr, pi362, nullptr, nullptr},  // 384 [13]
+    {BUILTIN_FUNCTION, "int formSubdivise()", nullptr, nullptr, pi363, nullptr, nullptr},  // 385 [13]
+    {BUILTIN_FUNCTION, "int formTag()", nullptr, nullptr, pi364, nullptr, nullptr},  // 386 [13]
+    {BUILTIN_FUNCTION, "int formsAdd()", nullptr, nullptr, pi365, nullptr, nullptr},  // 387 [13]
+    {BUILTIN_FUNCTION, "int formsMerge()", nullptr, nullptr, pi366, nullptr, nullptr},  // 388 [13]
+    {BUILTIN_FUNCTION, "int formsSubtract()", nullptr, nullptr, pi367, nullptr, nullptr},  // 389 [13]
+    {BUILTIN_FUNCTION, "int formInvert()", nullptr, nullptr, pi368, nullptr, nullptr},  // 390 [13]
+    {BUILTIN_FUNCTION, "int formSelectedNum()", nullptr, nullptr, pi369, nullptr, nullptr},  // 391 [13]
+    {BUILTIN_FUNCTION, "int formDelete(int n)", nullptr, nullptr, pi370, nullptr, nullptr},  // 392 [13]
+    {BUILTIN_FUNCTION, "int formToggleEditNormals(int onoff)", nullptr, nullptr, pi371, nullptr, nullptr},  // 393 [13]
+    {BUILTIN_FUNCTION, "int formsReset()", nullptr, nullptr, pi372, nullptr, nullptr},  // 394 [13]
+    {BUILTIN_FUNCTION, "int formsDrawNormals(int onoff)", nullptr, nullptr, pi373, nullptr, nullptr},  // 395 [13]
+    {BUILTIN_FUNCTION, "int formsDrawPoints(int onoff)", nullptr, nullptr, pi374, nullptr, nullptr},  // 396 [13]
+    {BUILTIN_FUNCTION, "int formsDrawCrosses(int onoff)", nullptr, nullptr, pi375, nullptr, nullptr},  // 397 [13]
+    {BUILTIN_FUNCTION, "int setFormImageFile(char * filename)", nullptr, nullptr, pi376, nullptr, nullptr},  // 398 [13]
+    {BUILTIN_FUNCTION, "int getFormImageFile(char * filename)", nullptr, nullptr, pi377, nullptr, nullptr},  // 399 [13]
+    {BUILTIN_FUNCTION, "int formTranslateVertex(int n,float x,float y)", nullptr, nullptr, pi378, nullptr, nullptr},  // 400 [13]
+    {BUILTIN_FUNCTION, "int formGetVertex()", nullptr, nullptr, pi379, nullptr, nullptr},  // 401 [13]
     {BUILTIN_FUNCTION, "int formsUploadShape()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 402
-    {BUILTIN_FUNCTION, "int formsUploadObjectExtrude()", nullptr, nullptr, pi380, nullptr, nullptr},  // 403
-    {BUILTIN_FUNCTION, "int formsUploadObjectExtrudeAll()", nullptr, nullptr, pi381, nullptr, nullptr},  // 404
-    {BUILTIN_FUNCTION, "int formsUploadObjectRev()", nullptr, nullptr, pi382, nullptr, nullptr},  // 405
-    {BUILTIN_FUNCTION, "int delaunayTrianglesFromPoints(int nb,char * varvectors,char * varindices)", nullptr, nullptr, pi383, nullptr, nullptr},  // 406
-    {BUILTIN_FUNCTION, "float areaTriangle(vector A,vector B,vector C)", nullptr, nullptr, nullptr, pf384, nullptr},  // 407
-    {BUILTIN_FUNCTION, "int uploadAddedToScene(int wo)", nullptr, nullptr, pi385, nullptr, nullptr},  // 408
-    {BUILTIN_FUNCTION, "int uploadAddedToSceneAdditionnals(int wo)", nullptr, nullptr, pi386, nullptr, nullptr},  // 409
-    {BUILTIN_FUNCTION, "int uploadAddedToScenePlaced(int wo,vector p,vector r)", nullptr, nullptr, pi387, nullptr, nullptr},  // 410
-    {BUILTIN_FUNCTION, "int uploadAddedToSceneAdditionnalsPlaced(int wo,vector p,vector r)", nullptr, nullptr, pi388, nullptr, nullptr},  // 411
-    {BUILTIN_FUNCTION, "int replaceAddedToScene(int wo,int dest)", nullptr, nullptr, pi389, nullptr, nullptr},  // 412
-    {BUILTIN_FUNCTION, "int replaceAddedToSceneAdditionnals(int wo,int dest)", nullptr, nullptr, pi390, nullptr, nullptr},  // 413
-    {BUILTIN_FUNCTION, "int downloadAddedToScene(int wo)", nullptr, nullptr, pi391, nullptr, nullptr},  // 414
-    {BUILTIN_FUNCTION, "int downloadAddedToSceneAdditionnals(int wo)", nullptr, nullptr, pi392, nullptr, nullptr},  // 415
-    {BUILTIN_FUNCTION, "int downloadWorldToScene(int wo)", nullptr, nullptr, pi393, nullptr, nullptr},  // 416
-    {BUILTIN_FUNCTION, "int downloadWorldToSceneAdditionnals(int wo)", nullptr, nullptr, pi394, nullptr, nullptr},  // 417
+    {BUILTIN_FUNCTION, "int formsUploadObjectExtrude()", nullptr, nullptr, pi380, nullptr, nullptr},  // 403 [13]
+    {BUILTIN_FUNCTION, "int formsUploadObjectExtrudeAll()", nullptr, nullptr, pi381, nullptr, nullptr},  // 404 [13]
+    {BUILTIN_FUNCTION, "int formsUploadObjectRev()", nullptr, nullptr, pi382, nullptr, nullptr},  // 405 [13]
+    {BUILTIN_FUNCTION, "int delaunayTrianglesFromPoints(int nb,char * varvectors,char * varindices)", nullptr, nullptr, pi383, nullptr, nullptr},  // 406 [21]
+    {BUILTIN_FUNCTION, "float areaTriangle(vector A,vector B,vector C)", nullptr, nullptr, nullptr, pf384, nullptr},  // 407 [21]
+    {BUILTIN_FUNCTION, "int uploadAddedToScene(int wo)", nullptr, nullptr, pi385, nullptr, nullptr},  // 408 [13]
+    {BUILTIN_FUNCTION, "int uploadAddedToSceneAdditionnals(int wo)", nullptr, nullptr, pi386, nullptr, nullptr},  // 409 [13]
+    {BUILTIN_FUNCTION, "int uploadAddedToScenePlaced(int wo,vector p,vector r)", nullptr, nullptr, pi387, nullptr, nullptr},  // 410 [13]
+    {BUILTIN_FUNCTION, "int uploadAddedToSceneAdditionnalsPlaced(int wo,vector p,vector r)", nullptr, nullptr, pi388, nullptr, nullptr},  // 411 [13]
+    {BUILTIN_FUNCTION, "int replaceAddedToScene(int wo,int dest)", nullptr, nullptr, pi389, nullptr, nullptr},  // 412 [13]
+    {BUILTIN_FUNCTION, "int replaceAddedToSceneAdditionnals(int wo,int dest)", nullptr, nullptr, pi390, nullptr, nullptr},  // 413 [13]
+    {BUILTIN_FUNCTION, "int downloadAddedToScene(int wo)", nullptr, nullptr, pi391, nullptr, nullptr},  // 414 [13]
+    {BUILTIN_FUNCTION, "int downloadAddedToSceneAdditionnals(int wo)", nullptr, nullptr, pi392, nullptr, nullptr},  // 415 [13]
+    {BUILTIN_FUNCTION, "int downloadWorldToScene(int wo)", nullptr, nullptr, pi393, nullptr, nullptr},  // 416 [13]
+    {BUILTIN_FUNCTION, "int downloadWorldToSceneAdditionnals(int wo)", nullptr, nullptr, pi394, nullptr, nullptr},  // 417 [13]
     {BUILTIN_FUNCTION, "int getTextureSelectedIndex()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 418
-    {BUILTIN_FUNCTION, "int sceneSet(int scn)", nullptr, nullptr, pi395, nullptr, nullptr},  // 419
-    {BUILTIN_FUNCTION, "int sceneSetContainers(int scn)", nullptr, nullptr, pi396, nullptr, nullptr},  // 420
-    {BUILTIN_FUNCTION, "int sceneGet()", nullptr, nullptr, pi397, nullptr, nullptr},  // 421
-    {BUILTIN_FUNCTION, "int setObjectBank1(int add)", nullptr, nullptr, pi398, nullptr, nullptr},  // 422
-    {BUILTIN_FUNCTION, "int setObjectBank2(int add)", nullptr, nullptr, pi399, nullptr, nullptr},  // 423
-    {BUILTIN_FUNCTION, "int setObjectBank3(int add)", nullptr, nullptr, pi400, nullptr, nullptr},  // 424
-    {BUILTIN_FUNCTION, "int setObjectBank4(int add)", nullptr, nullptr, pi401, nullptr, nullptr},  // 425
-    {BUILTIN_FUNCTION, "int setObjectReplicate(int add)", nullptr, nullptr, pi402, nullptr, nullptr},  // 426
-    {BUILTIN_FUNCTION, "int newObjectBank1()", nullptr, nullptr, pi403, nullptr, nullptr},  // 427
-    {BUILTIN_FUNCTION, "int newObjectBank2()", nullptr, nullptr, pi404, nullptr, nullptr},  // 428
-    {BUILTIN_FUNCTION, "int newObjectBank3()", nullptr, nullptr, pi405, nullptr, nullptr},  // 429
-    {BUILTIN_FUNCTION, "int newObjectBank4()", nullptr, nullptr, pi406, nullptr, nullptr},  // 430
-    {BUILTIN_FUNCTION, "int newObjectReplicate()", nullptr, nullptr, pi407, nullptr, nullptr},  // 431
-    {BUILTIN_FUNCTION, "int setRoll(float roll)", nullptr, nullptr, pi408, nullptr, nullptr},  // 432
-    {BUILTIN_FUNCTION, "int newObject(int nv,int nf)", nullptr, nullptr, pi409, nullptr, nullptr},  // 433
-    {BUILTIN_FUNCTION, "int newObjectWorld(int nv,int nf)", nullptr, nullptr, pi410, nullptr, nullptr},  // 434
-    {BUILTIN_FUNCTION, "int newObjectAdded(int nv,int nf)", nullptr, nullptr, pi409, nullptr, nullptr},  // 435
-    {BUILTIN_FUNCTION, "int modifyObject(int wo,int nv,int nf)", nullptr, nullptr, pi411, nullptr, nullptr},  // 436
-    {BUILTIN_FUNCTION, "int newNurbs(float div,float sl,char *_fn)", nullptr, nullptr, pi412, nullptr, nullptr},  // 437
-    {BUILTIN_FUNCTION, "int borneSup(float x,float y,float z)", nullptr, nullptr, pi413, nullptr, nullptr},  // 438
-    {BUILTIN_FUNCTION, "int borneInf(float x,float y,float z)", nullptr, nullptr, pi414, nullptr, nullptr},  // 439
-    {BUILTIN_FUNCTION, "int modifyNurbs(int add,float div,float sl,char *_fn)", nullptr, nullptr, pi415, nullptr, nullptr},  // 440
-    {BUILTIN_FUNCTION, "int newSphere(float r,int def)", nullptr, nullptr, pi416, nullptr, nullptr},  // 441
-    {BUILTIN_FUNCTION, "int newCube(float x,float y,float z)", nullptr, nullptr, pi417, nullptr, nullptr},  // 442
-    {BUILTIN_FUNCTION, "int newGrid(float x,float y,int def)", nullptr, nullptr, pi418, nullptr, nullptr},  // 443
-    {BUILTIN_FUNCTION, "int newTore(float r1,float r2,int def)", nullptr, nullptr, pi419, nullptr, nullptr},  // 444
-    {BUILTIN_FUNCTION, "int newDuplicate(int add)", nullptr, nullptr, pi420, nullptr, nullptr},  // 445
-    {BUILTIN_FUNCTION, "int scaleAdded(int add,float sx,float sy,float sz)", nullptr, nullptr, pi421, nullptr, nullptr},  // 446
-    {BUILTIN_FUNCTION, "int newMarching(char *_ptr,int w,int h,int grid,int nt,int xy)", nullptr, nullptr, pi422, nullptr, nullptr},  // 447
-    {BUILTIN_FUNCTION, "int updateMarching(char *_ptr,int w,int h,int grid,int nt,int xy)", nullptr, nullptr, pi423, nullptr, nullptr},  // 448
-    {BUILTIN_FUNCTION, "int setMarchingOption(int opt)", nullptr, nullptr, pi424, nullptr, nullptr},  // 449
-    {BUILTIN_FUNCTION, "int setMarchingFX(float value)", nullptr, nullptr, pi425, nullptr, nullptr},  // 450
-    {BUILTIN_FUNCTION, "int selectObject(int wo)", nullptr, nullptr, pi426, nullptr, nullptr},  // 451
-    {BUILTIN_FUNCTION, "int selectWorldObject(int wo)", nullptr, nullptr, pi427, nullptr, nullptr},  // 452
-    {BUILTIN_FUNCTION, "int setTagShadow(int onoff)", nullptr, nullptr, pi428, nullptr, nullptr},  // 453
-    {BUILTIN_FUNCTION, "int setAddedTagShadow(int add,int shd)", nullptr, nullptr, pi429, nullptr, nullptr},  // 454
-    {BUILTIN_FUNCTION, "int ToggleSuperRendu(int toggle)", nullptr, nullptr, pi430, nullptr, nullptr},  // 455
-    {BUILTIN_FUNCTION, "int getnbVertices()", nullptr, nullptr, pi431, nullptr, nullptr},  // 456
-    {BUILTIN_FUNCTION, "int getnbFaces()", nullptr, nullptr, pi432, nullptr, nullptr},  // 457
-    {BUILTIN_FUNCTION, "int setStatus()", nullptr, nullptr, pi433, nullptr, nullptr},  // 458
-    {BUILTIN_FUNCTION, "float getWeight(int nv,int i)", nullptr, nullptr, nullptr, pf434, nullptr},  // 459
-    {BUILTIN_FUNCTION, "int getIndex(int nv,int i)", nullptr, nullptr, pi435, nullptr, nullptr},  // 460
-    {BUILTIN_FUNCTION, "int setWeight(int nv,int i,float value)", nullptr, nullptr, pi436, nullptr, nullptr},  // 461
-    {BUILTIN_FUNCTION, "int setIndex(int nv,int i,int value)", nullptr, nullptr, pi437, nullptr, nullptr},  // 462
-    {BUILTIN_FUNCTION, "int inverseOrientation()", nullptr, nullptr, pi438, nullptr, nullptr},  // 463
-    {BUILTIN_FUNCTION, "int setEnvMap(int onoff)", nullptr, nullptr, pi439, nullptr, nullptr},  // 464
-    {BUILTIN_FUNCTION, "int getNormalFace(int n,vector v)", nullptr, nullptr, pi440, nullptr, nullptr},  // 465
-    {BUILTIN_FUNCTION, "int getFaceV0(int n)", nullptr, nullptr, pi441, nullptr, nullptr},  // 466
-    {BUILTIN_FUNCTION, "int getFaceV1(int n)", nullptr, nullptr, pi442, nullptr, nullptr},  // 467
-    {BUILTIN_FUNCTION, "int getFaceV2(int n)", nullptr, nullptr, pi443, nullptr, nullptr},  // 468
-    {BUILTIN_FUNCTION, "int getVertex(int n,vector v)", nullptr, nullptr, pi444, nullptr, nullptr},  // 469
-    {BUILTIN_FUNCTION, "int getNormal(int n,vector n)", nullptr, nullptr, pi445, nullptr, nullptr},  // 470
-    {BUILTIN_FUNCTION, "int getMap(int n,vector m)", nullptr, nullptr, pi446, nullptr, nullptr},  // 471
-    {BUILTIN_FUNCTION, "int getVertexMap(int n,char* _x,char* _y)", nullptr, nullptr, pi447, nullptr, nullptr},  // 472
-    {BUILTIN_FUNCTION, "int setVertice(int n,vector v)", nullptr, nullptr, pi448, nullptr, nullptr},  // 473
-    {BUILTIN_FUNCTION, "int setVertex(int n,vector v)", nullptr, nullptr, pi448, nullptr, nullptr},  // 474
-    {BUILTIN_FUNCTION, "int relaxation(int N,float len)", nullptr, nullptr, pi449, nullptr, nullptr},  // 475
-    {BUILTIN_FUNCTION, "int relaxationMesh(int N)", nullptr, nullptr, pi450, nullptr, nullptr},  // 476
-    {BUILTIN_FUNCTION, "int relaxationMeshMelt(int N)", nullptr, nullptr, pi451, nullptr, nullptr},  // 477
-    {BUILTIN_FUNCTION, "int setVerticeMap(int n,float u,float v)", nullptr, nullptr, pi452, nullptr, nullptr},  // 478
-    {BUILTIN_FUNCTION, "int setVertexMap(int n,float u,float v)", nullptr, nullptr, pi452, nullptr, nullptr},  // 479
-    {BUILTIN_FUNCTION, "int setFace(int n,int i0,int i1,int i2)", nullptr, nullptr, pi453, nullptr, nullptr},  // 480
-    {BUILTIN_FUNCTION, "int setFaceQuad(int n,int i0,int i1,int i2,int i3)", nullptr, nullptr, pi454, nullptr, nullptr},  // 481
-    {BUILTIN_FUNCTION, "int setFaceRef(int n,int ref)", nullptr, nullptr, pi455, nullptr, nullptr},  // 482
-    {BUILTIN_FUNCTION, "int setFaceTag(int n,int tag)", nullptr, nullptr, pi456, nullptr, nullptr},  // 483
-    {BUILTIN_FUNCTION, "int setFaceTexture(int n,int nt)", nullptr, nullptr, pi457, nullptr, nullptr},  // 484
-    {BUILTIN_FUNCTION, "int setFaceTexture2(int n,int nt)", nullptr, nullptr, pi458, nullptr, nullptr},  // 485
-    {BUILTIN_FUNCTION, "int getFaceTexture(int n)", nullptr, nullptr, pi459, nullptr, nullptr},  // 486
-    {BUILTIN_FUNCTION, "int getFaceTexture2(int n)", nullptr, nullptr, pi460, nullptr, nullptr},  // 487
-    {BUILTIN_FUNCTION, "int prepareObject()", nullptr, nullptr, pi461, nullptr, nullptr},  // 488
-    {BUILTIN_FUNCTION, "int default()", nullptr, nullptr, pi462, nullptr, nullptr},  // 489
-    {BUILTIN_FUNCTION, "int backupObject()", nullptr, nullptr, pi463, nullptr, nullptr},  // 490
-    {BUILTIN_FUNCTION, "int retrieveObject()", nullptr, nullptr, pi464, nullptr, nullptr},  // 491
-    {BUILTIN_FUNCTION, "int calculateNormals()", nullptr, nullptr, pi465, nullptr, nullptr},  // 492
-    {BUILTIN_FUNCTION, "int tagCoplanar(int nf,int tag)", nullptr, nullptr, pi466, nullptr, nullptr},  // 493
-    {BUILTIN_FUNCTION, "int tagRecurs(int nf,int tag)", nullptr, nullptr, pi467, nullptr, nullptr},  // 494
-    {BUILTIN_FUNCTION, "int tesselate()", nullptr, nullptr, pi468, nullptr, nullptr},  // 495
-    {BUILTIN_FUNCTION, "int centered()", nullptr, nullptr, pi469, nullptr, nullptr},  // 496
-    {BUILTIN_FUNCTION, "int boundCentered()", nullptr, nullptr, pi470, nullptr, nullptr},  // 497
-    {BUILTIN_FUNCTION, "int tesselateSelected(int tag)", nullptr, nullptr, pi471, nullptr, nullptr},  // 498
-    {BUILTIN_FUNCTION, "int RTPatch(int sign)", nullptr, nullptr, pi472, nullptr, nullptr},  // 499
-    {BUILTIN_FUNCTION, "int setCoo(float x,float y,float z)", nullptr, nullptr, pi473, nullptr, nullptr},  // 500
-    {BUILTIN_FUNCTION, "int setRot(float x,float y,float z)", nullptr, nullptr, pi474, nullptr, nullptr},  // 501
-    {BUILTIN_FUNCTION, "int vertexBuffer(int wo)", nullptr, nullptr, pi475, nullptr, nullptr},  // 502
-    {BUILTIN_FUNCTION, "int vertexBufferNoShadow(int wo)", nullptr, nullptr, pi476, nullptr, nullptr},  // 503
-    {BUILTIN_FUNCTION, "int updateVertexBuffer(int wo)", nullptr, nullptr, pi477, nullptr, nullptr},  // 504
-    {BUILTIN_FUNCTION, "int updateVertexBufferBlend(int wo)", nullptr, nullptr, pi478, nullptr, nullptr},  // 505
-    {BUILTIN_FUNCTION, "int vertexBufferBlend(int wo)", nullptr, nullptr, pi479, nullptr, nullptr},  // 506
-    {BUILTIN_FUNCTION, "int vertexBufferNoShadowBlend(int wo)", nullptr, nullptr, pi480, nullptr, nullptr},  // 507
-    {BUILTIN_FUNCTION, "int setName(char *s)", nullptr, nullptr, pi481, nullptr, nullptr},  // 508
-    {BUILTIN_FUNCTION, "int initKeys(int nkeys)", nullptr, nullptr, pi482, nullptr, nullptr},  // 509
-    {BUILTIN_FUNCTION, "int setVertexKey(int n,int k,vector v)", nullptr, nullptr, pi483, nullptr, nullptr},  // 510
-    {BUILTIN_FUNCTION, "int resetTag()", nullptr, nullptr, pi484, nullptr, nullptr},  // 511
-    {BUILTIN_FUNCTION, "int getTag(int n)", nullptr, nullptr, pi485, nullptr, nullptr},  // 512
-    {BUILTIN_FUNCTION, "int getRef(int n)", nullptr, nullptr, pi486, nullptr, nullptr},  // 513
-    {BUILTIN_FUNCTION, "int getPosition(vector v)", nullptr, nullptr, pi487, nullptr, nullptr},  // 514
-    {BUILTIN_FUNCTION, "int getRotation(vector v)", nullptr, nullptr, pi488, nullptr, nullptr},  // 515
-    {BUILTIN_FUNCTION, "int getMatrix(matrix m)", nullptr, nullptr, pi489, nullptr, nullptr},  // 516
-    {BUILTIN_FUNCTION, "int getAmbient(vector ambient)", nullptr, nullptr, pi490, nullptr, nullptr},  // 517
-    {BUILTIN_FUNCTION, "int getAmbientSecond(vector ambient)", nullptr, nullptr, pi491, nullptr, nullptr},  // 518
-    {BUILTIN_FUNCTION, "int getLightCloser(vector v)", nullptr, nullptr, pi492, nullptr, nullptr},  // 519
-    {BUILTIN_FUNCTION, "int getSecondLightCloser(vector v)", nullptr, nullptr, pi493, nullptr, nullptr},  // 520
-    {BUILTIN_FUNCTION, "int getCamera(vector camera)", nullptr, nullptr, pi494, nullptr, nullptr},  // 521
-    {BUILTIN_FUNCTION, "int getTarget(vector target)", nullptr, nullptr, pi495, nullptr, nullptr},  // 522
-    {BUILTIN_FUNCTION, "int getCameraBasic(vector v)", nullptr, nullptr, pi496, nullptr, nullptr},  // 523
-    {BUILTIN_FUNCTION, "int getTargetBasic(vector v)", nullptr, nullptr, pi497, nullptr, nullptr},  // 524
-    {BUILTIN_FUNCTION, "int getCameraIntrinsics(int axe,vector cam)", nullptr, nullptr, pi498, nullptr, nullptr},  // 525
-    {BUILTIN_FUNCTION, "int getVectorIntrinsics(int axe,vector dir,vector res)", nullptr, nullptr, pi499, nullptr, nullptr},  // 526
-    {BUILTIN_FUNCTION, "int getMatrixWorld(matrix m)", nullptr, nullptr, pi500, nullptr, nullptr},  // 527
-    {BUILTIN_FUNCTION, "int getNumberLights()", nullptr, nullptr, pi501, nullptr, nullptr},  // 528
-    {BUILTIN_FUNCTION, "int getBSPDayLight(vector position)", nullptr, nullptr, pi502, nullptr, nullptr},  // 529
-    {BUILTIN_FUNCTION, "int getBSPLight(int nl,vector position)", nullptr, nullptr, pi503, nullptr, nullptr},  // 530
-    {BUILTIN_FUNCTION, "int getWOInsider(vector v)", nullptr, nullptr, pi504, nullptr, nullptr},  // 531
-    {BUILTIN_FUNCTION, "int getWOStatus(int wo)", nullptr, nullptr, pi505, nullptr, nullptr},  // 532
-    {BUILTIN_FUNCTION, "int getLightColor(int nl,vector color)", nullptr, nullptr, pi506, nullptr, nullptr},  // 533
-    {BUILTIN_FUNCTION, "int getLightPosition(int nl,vector position)", nullptr, nullptr, pi507, nullptr, nullptr},  // 534
-    {BUILTIN_FUNCTION, "float getLightAttenuation(int nl)", nullptr, nullptr, nullptr, pf508, nullptr},  // 535
-    {BUILTIN_FUNCTION, "float getLightRange(int nl)", nullptr, nullptr, nullptr, pf509, nullptr},  // 536
-    {BUILTIN_FUNCTION, "int setLightColor(int nl,vector color)", nullptr, nullptr, pi510, nullptr, nullptr},  // 537
-    {BUILTIN_FUNCTION, "int setLightPosition(int nl,vector position)", nullptr, nullptr, pi511, nullptr, nullptr},  // 538
-    {BUILTIN_FUNCTION, "int setLightAttenuation(int nl,float att)", nullptr, nullptr, pi512, nullptr, nullptr},  // 539
-    {BUILTIN_FUNCTION, "int setLightRange(int nl,float range)", nullptr, nullptr, pi513, nullptr, nullptr},  // 540
-    {BUILTIN_FUNCTION, "int setLight(int nl,vector position,vector color,float att)", nullptr, nullptr, pi514, nullptr, nullptr},  // 541
-    {BUILTIN_FUNCTION, "int setFallOffDynamicLight(float fall)", nullptr, nullptr, pi515, nullptr, nullptr},  // 542
-    {BUILTIN_FUNCTION, "int setVarsLights(int onoff,float x,float z)", nullptr, nullptr, pi516, nullptr, nullptr},  // 543
-    {BUILTIN_FUNCTION, "int drawEnvMappingInLight(int onoff)", nullptr, nullptr, pi517, nullptr, nullptr},  // 544
-    {BUILTIN_FUNCTION, "int lightDrawThresold(float koef)", nullptr, nullptr, pi518, nullptr, nullptr},  // 545
-    {BUILTIN_FUNCTION, "int drawLight(vector position,vector color,float att,int shadows)", nullptr, nullptr, pi519, nullptr, nullptr},  // 546
-    {BUILTIN_FUNCTION, "int drawLightWithRange(vector position,vector color,float att,float range,int shadows)", nullptr, nullptr, pi520, nullptr, nullptr},  // 547
-    {BUILTIN_FUNCTION, "int drawSpotLight(vector pos,vector color,float att,vector dir,int shd)", nullptr, nullptr, pi521, nullptr, nullptr},  // 548
-    {BUILTIN_FUNCTION, "int drawSpotLightWithRange(vector pos,vector color,float att,float range,vector dir,int shd)", nullptr, nullptr, pi522, nullptr, nullptr},  // 549
-    {BUILTIN_FUNCTION, "int drawSpotMap(vector pos,vector color,float att,vector dir,int nt,int shd)", nullptr, nullptr, pi523, nullptr, nullptr},  // 550
-    {BUILTIN_FUNCTION, "int drawSpotMapWithRange(vector pos,vector color,float att,float range,vector dir,int nt,int shd)", nullptr, nullptr, pi524, nullptr, nullptr},  // 551
-    {BUILTIN_FUNCTION, "int drawEachEnviro(int onoff)", nullptr, nullptr, pi525, nullptr, nullptr},  // 552
-    {BUILTIN_FUNCTION, "int drawEnviro(int depth,vector pos)", nullptr, nullptr, pi526, nullptr, nullptr},  // 553
-    {BUILTIN_FUNCTION, "int setTextureEnviro(int stage)", nullptr, nullptr, pi527, nullptr, nullptr},  // 554
-    {BUILTIN_FUNCTION, "int setEnviroPrecalc(int nt)", nullptr, nullptr, pi528, nullptr, nullptr},  // 555
-    {BUILTIN_FUNCTION, "int getUnderwaterColor(vector color)", nullptr, nullptr, pi529, nullptr, nullptr},  // 556
-    {BUILTIN_FUNCTION, "int getDayLightColor(vector color)", nullptr, nullptr, pi530, nullptr, nullptr},  // 557
-    {BUILTIN_FUNCTION, "int getDayLightVector(vector vect)", nullptr, nullptr, pi531, nullptr, nullptr},  // 558
-    {BUILTIN_FUNCTION, "int setAmbient(vector ambient)", nullptr, nullptr, pi532, nullptr, nullptr},  // 559
-    {BUILTIN_FUNCTION, "int setAmbientSecond(vector ambient)", nullptr, nullptr, pi533, nullptr, nullptr},  // 560
-    {BUILTIN_FUNCTION, "int setPrimaryAmbient(vector ambient)", nullptr, nullptr, pi534, nullptr, nullptr},  // 561
-    {BUILTIN_FUNCTION, "int setPrimaryAmbientSecond(vector ambient)", nullptr, nullptr, pi535, nullptr, nullptr},  // 562
-    {BUILTIN_FUNCTION, "int setUnderwaterColor(vector color)", nullptr, nullptr, pi536, nullptr, nullptr},  // 563
-    {BUILTIN_FUNCTION, "int setDayLightColor(vector color)", nullptr, nullptr, pi537, nullptr, nullptr},  // 564
-    {BUILTIN_FUNCTION, "int setDayLightVector(vector vect)", nullptr, nullptr, pi538, nullptr, nullptr},  // 565
-    {BUILTIN_FUNCTION, "int setCameraV(vector camera)", nullptr, nullptr, pi539, nullptr, nullptr},  // 566
-    {BUILTIN_FUNCTION, "int setTargetV(vector target)", nullptr, nullptr, pi540, nullptr, nullptr},  // 567
-    {BUILTIN_FUNCTION, "int getAddedScriptTag(int n,char * stag)", nullptr, nullptr, pi541, nullptr, nullptr},  // 568
-    {BUILTIN_FUNCTION, "int isDynamicLight(int n)", nullptr, nullptr, pi542, nullptr, nullptr},  // 569
-    {BUILTIN_FUNCTION, "int setDynamicLight(int n,vector pos,vector color,float att)", nullptr, nullptr, pi543, nullptr, nullptr},  // 570
-    {BUILTIN_FUNCTION, "float getDynamicLightAttenuation(int n)", nullptr, nullptr, nullptr, pf544, nullptr},  // 571
-    {BUILTIN_FUNCTION, "int getDynamicLightPosition(int n,vector v)", nullptr, nullptr, pi545, nullptr, nullptr},  // 572
-    {BUILTIN_FUNCTION, "int getDynamicLightColor(int n,vector v)", nullptr, nullptr, pi546, nullptr, nullptr},  // 573
-    {BUILTIN_FUNCTION, "int getDynamicLightWorldPosition(int n,vector v)", nullptr, nullptr, pi547, nullptr, nullptr},  // 574
-    {BUILTIN_FUNCTION, "int isSecondDynamicLight(int n)", nullptr, nullptr, pi548, nullptr, nullptr},  // 575
-    {BUILTIN_FUNCTION, "int setSecondDynamicLight(int n,vector pos,vector color,float att)", nullptr, nullptr, pi549, nullptr, nullptr},  // 576
-    {BUILTIN_FUNCTION, "float getSecondDynamicLightAttenuation(int n)", nullptr, nullptr, nullptr, pf550, nullptr},  // 577
-    {BUILTIN_FUNCTION, "int getSecondDynamicLightPosition(int n,vector v)", nullptr, nullptr, pi551, nullptr, nullptr},  // 578
-    {BUILTIN_FUNCTION, "int getSecondDynamicLightColor(int n,vector v)", nullptr, nullptr, pi552, nullptr, nullptr},  // 579
-    {BUILTIN_FUNCTION, "int getSecondDynamicLightWorldPosition(int n,vector v)", nullptr, nullptr, pi553, nullptr, nullptr},  // 580
-    {BUILTIN_FUNCTION, "int mkdir(char *str)", nullptr, nullptr, pi554, nullptr, nullptr},  // 581
-    {BUILTIN_FUNCTION, "int chdir(char *str)", nullptr, nullptr, pi555, nullptr, nullptr},  // 582
-    {BUILTIN_FUNCTION, "int getdir(char *str)", nullptr, nullptr, pi556, nullptr, nullptr},  // 583
-    {BUILTIN_FUNCTION, "int interface(int n,int value,int do,char * s)", nullptr, nullptr, pi557, nullptr, nullptr},  // 584
-    {BUILTIN_FUNCTION, "int interface(int n,int value,int do)", nullptr, nullptr, pi557, nullptr, nullptr},  // 585
-    {BUILTIN_FUNCTION, "int webRegisterCreate(char * username,char * str,int sizeline)", nullptr, nullptr, pi558, nullptr, nullptr},  // 586
-    {BUILTIN_FUNCTION, "int webRegisterJoin(char * username,char * str,int sizeline)", nullptr, nullptr, pi559, nullptr, nullptr},  // 587
-    {BUILTIN_FUNCTION, "int webUnregister(char * username,char * str,int sizeline)", nullptr, nullptr, pi560, nullptr, nullptr},  // 588
-    {BUILTIN_FUNCTION, "int webUpdateInfo(char * str,int sizeline)", nullptr, nullptr, pi561, nullptr, nullptr},  // 589
-    {BUILTIN_FUNCTION, "int webRequest(char * server,char * php,char * query,char * skey,char * str,int sizeline)", nullptr, nullptr, pi562, nullptr, nullptr},  // 590
-    {BUILTIN_FUNCTION, "int webRequestBasic(char * server,char * msg,char * skey,char * str,int sizeline)", nullptr, nullptr, pi563, nullptr, nullptr},  // 591
-    {BUILTIN_FUNCTION, "int webPublicIP(char * namevar)", nullptr, nullptr, pi564, nullptr, nullptr},  // 592
-    {BUILTIN_FUNCTION, "int netname(char * name)", nullptr, nullptr, nullptr, nullptr, pc565},  // 593
-    {BUILTIN_FUNCTION, "int netnb()", nullptr, nullptr, nullptr, nullptr, pc566},  // 594
-    {BUILTIN_FUNCTION, "int netIP(char *ipstr)", nullptr, nullptr, nullptr, nullptr, pc567},  // 595
-    {BUILTIN_FUNCTION, "int netok()", nullptr, nullptr, nullptr, nullptr, pc568},  // 596
-    {BUILTIN_FUNCTION, "int netmask(char * mask)", nullptr, nullptr, nullptr, nullptr, pc569},  // 597
-    {BUILTIN_FUNCTION, "int netserver(int port)", nullptr, nullptr, nullptr, nullptr, pc570},  // 598
-    {BUILTIN_FUNCTION, "int netconnect(int port,char *name)", nullptr, nullptr, nullptr, nullptr, pc571},  // 599
-    {BUILTIN_FUNCTION, "int netprotocol(int client)", nullptr, nullptr, nullptr, nullptr, pc572},  // 600
-    {BUILTIN_FUNCTION, "int netclose()", nullptr, nullptr, nullptr, nullptr, pc573},  // 601
-    {BUILTIN_FUNCTION, "int netcheck()", nullptr, nullptr, nullptr, nullptr, pc574},  // 602
-    {BUILTIN_FUNCTION, "int netipstr(int n,char * _var)", nullptr, nullptr, nullptr, nullptr, pc575},  // 603
-    {BUILTIN_FUNCTION, "int netrecv(char *_name,char *_var_name)", nullptr, nullptr, nullptr, nullptr, pc576},  // 604
-    {BUILTIN_FUNCTION, "int netrecvStr(char *_name,char *_var_name)", nullptr, nullptr, nullptr, nullptr, pc577},  // 605
-    {BUILTIN_FUNCTION, "int netsendStr(char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc578},  // 606
-    {BUILTIN_FUNCTION, "int netsend(char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc579},  // 607
-    {BUILTIN_FUNCTION, "int netsendto(int num,char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc580},  // 608
-    {BUILTIN_FUNCTION, "int netsendtoStr(int num,char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc581},  // 609
-    {BUILTIN_FUNCTION, "int netsendlarge(int to,char * _svar,int size)", nullptr, nullptr, nullptr, nullptr, pc582},  // 610
-    {BUILTIN_FUNCTION, "int netgetlargesize()", nullptr, nullptr, nullptr, nullptr, pc583},  // 611
-    {BUILTIN_FUNCTION, "int netgetlargedata(char * _svar,int size)", nullptr, nullptr, nullptr, nullptr, pc584},  // 612
-    {BUILTIN_FUNCTION, "int netwait()", nullptr, nullptr, nullptr, nullptr, pc585},  // 613
-    {BUILTIN_FUNCTION, "int netsynchro()", nullptr, nullptr, nullptr, nullptr, pc586},  // 614
-    {BUILTIN_FUNCTION, "int netbroadcast()", nullptr, nullptr, nullptr, nullptr, pc587},  // 615
-    {BUILTIN_FUNCTION, "int netbroadcastsetname()", nullptr, nullptr, nullptr, nullptr, pc588},  // 616
-    {BUILTIN_FUNCTION, "int netbroadcastclient()", nullptr, nullptr, nullptr, nullptr, pc589},  // 617
-    {BUILTIN_FUNCTION, "int netbroadcastend()", nullptr, nullptr, nullptr, nullptr, pc590},  // 618
-    {BUILTIN_FUNCTION, "int netbroadcastclientend()", nullptr, nullptr, nullptr, nullptr, pc591},  // 619
-    {BUILTIN_FUNCTION, "int netbroadcastget(char * ip)", nullptr, nullptr, nullptr, nullptr, pc592},  // 620
-    {BUILTIN_FUNCTION, "int netbroadcastgetlist(char * strlist)", nullptr, nullptr, nullptr, nullptr, pc593},  // 621
-    {BUILTIN_FUNCTION, "int netbroadcastgetlistnames(char * strlist)", nullptr, nullptr, nullptr, nullptr, pc594},  // 622
-    {BUILTIN_FUNCTION, "int join()", nullptr, nullptr, nullptr, nullptr, pc595},  // 623
-    {BUILTIN_FUNCTION, "int downloadWEBFile(char *website,char *filename,char *svar)", nullptr, nullptr, nullptr, nullptr, pc596},  // 624
-    {BUILTIN_FUNCTION, "int bufferStoreObjectWorld(int wo,char *svar)", nullptr, nullptr, pi597, nullptr, nullptr},  // 625
-    {BUILTIN_FUNCTION, "int bufferReadObjectWorld(char *svar,int ofs,int len)", nullptr, nullptr, pi598, nullptr, nullptr},  // 626
-    {BUILTIN_FUNCTION, "int bufferReadObjectWorldNum(int wo,char *svar,int ofs,int len)", nullptr, nullptr, pi599, nullptr, nullptr},  // 627
-    {BUILTIN_FUNCTION, "int bufferStoreObjectAdded(int add,char *svar)", nullptr, nullptr, pi600, nullptr, nullptr},  // 628
-    {BUILTIN_FUNCTION, "int bufferReadObjectAdded(char *svar,int ofs,int len)", nullptr, nullptr, pi601, nullptr, nullptr},  // 629
-    {BUILTIN_FUNCTION, "int bufferReadObjectAddedNum(int wo,char *svar,int ofs,int len)", nullptr, nullptr, pi602, nullptr, nullptr},  // 630
-    {BUILTIN_FUNCTION, "int bufferGetInt(char *svar,int ofs)", nullptr, nullptr, pi603, nullptr, nullptr},  // 631
-    {BUILTIN_FUNCTION, "float bufferGetFloat(char *svar,int ofs)", nullptr, nullptr, nullptr, pf604, nullptr},  // 632
-    {BUILTIN_FUNCTION, "int bufferSetInt(char *svar,int ofs,int value)", nullptr, nullptr, pi605, nullptr, nullptr},  // 633
-    {BUILTIN_FUNCTION, "int bufferSetFloat(char *svar,int ofs,float value)", nullptr, nullptr, pi606, nullptr, nullptr},  // 634
-    {BUILTIN_FUNCTION, "int bufferSetObjectTextureOffset(int ofs)", nullptr, nullptr, pi607, nullptr, nullptr},  // 635
-    {BUILTIN_FUNCTION, "int bufferSetCharPtr(int ndx,char *svar)", nullptr, nullptr, pi608, nullptr, nullptr},  // 636
-    {BUILTIN_FUNCTION, "int bufferGetCharPtr(int ndx,char *svar)", nullptr, nullptr, pi609, nullptr, nullptr},  // 637
-    {BUILTIN_FUNCTION, "int strcompare(char * _s1,char * _s2)", nullptr, nullptr, pi610, nullptr, nullptr},  // 638
-    {BUILTIN_FUNCTION, "int strset(char *dest,char *src)", nullptr, nullptr, pi611, nullptr, nullptr},  // 639
-    {BUILTIN_FUNCTION, "int sprintfd(char *dest,int n)", nullptr, nullptr, pi612, nullptr, nullptr},  // 640
-    {BUILTIN_FUNCTION, "int sprintfs(char *dest,char *s)", nullptr, nullptr, pi613, nullptr, nullptr},  // 641
-    {BUILTIN_FUNCTION, "int sprintff(char *dest,float f)", nullptr, nullptr, pi614, nullptr, nullptr},  // 642
-    {BUILTIN_FUNCTION, "int setStrInt(char * _s,int val)", nullptr, nullptr, pi615, nullptr, nullptr},  // 643
-    {BUILTIN_FUNCTION, "int setStrEngInt(char * _s,int val)", nullptr, nullptr, pi616, nullptr, nullptr},  // 644
-    {BUILTIN_FUNCTION, "int addStrInt(char * _s,int pos,int val)", nullptr, nullptr, pi617, nullptr, nullptr},  // 645
-    {BUILTIN_FUNCTION, "int addStrEngInt(char * _s,int pos,int val)", nullptr, nullptr, pi618, nullptr, nullptr},  // 646
-    {BUILTIN_FUNCTION, "int setStrFloat(char * _s,float val)", nullptr, nullptr, pi619, nullptr, nullptr},  // 647
-    {BUILTIN_FUNCTION, "int setStrEngFloat(char * _s,float val)", nullptr, nullptr, pi620, nullptr, nullptr},  // 648
-    {BUILTIN_FUNCTION, "int stradd(char *dest,int c)", nullptr, nullptr, pi621, nullptr, nullptr},  // 649
-    {BUILTIN_FUNCTION, "int strcompareofs(char * _str,int ofs,char * _cmp)", nullptr, nullptr, pi622, nullptr, nullptr},  // 650
-    {BUILTIN_FUNCTION, "int strarraycompare(char * _s,int ofs,char * _vars,int nvars,int len)", nullptr, nullptr, pi623, nullptr, nullptr},  // 651
-    {BUILTIN_FUNCTION, "int getStringDico(int dico,char * _array,int size,int n)", nullptr, nullptr, pi624, nullptr, nullptr},  // 652
-    {BUILTIN_FUNCTION, "int setMotDico(int dico,char * _mot,int tag)", nullptr, nullptr, pi625, nullptr, nullptr},  // 653
-    {BUILTIN_FUNCTION, "int getMotDico(int dico,char * _mot)", nullptr, nullptr, pi626, nullptr, nullptr},  // 654
-    {BUILTIN_FUNCTION, "int getMotDicoOfs(int dico,char * _mot,int ofs)", nullptr, nullptr, pi627, nullptr, nullptr},  // 655
-    {BUILTIN_FUNCTION, "int getTruncMotDicoOfs(int dico,char * _mot,int ofs)", nullptr, nullptr, pi628, nullptr, nullptr},  // 656
-    {BUILTIN_FUNCTION, "int initDico(int dico)", nullptr, nullptr, pi629, nullptr, nullptr},  // 657
-    {BUILTIN_FUNCTION, "int initArrayDico(int dico,char * _vars,int nvars,int len)", nullptr, nullptr, pi630, nullptr, nullptr},  // 658
-    {BUILTIN_FUNCTION, "int scanInt(char *_src)", nullptr, nullptr, pi631, nullptr, nullptr},  // 659
-    {BUILTIN_FUNCTION, "float scanFloat(char *_src)", nullptr, nullptr, nullptr, pf632, nullptr},  // 660
-    {BUILTIN_FUNCTION, "int strClean(char *str)", nullptr, nullptr, pi633, nullptr, nullptr},  // 661
-    {BUILTIN_FUNCTION, "int getVariableIndex(char *_name)", nullptr, nullptr, pi634, nullptr, nullptr},  // 662
-    {BUILTIN_FUNCTION, "int getVariableGlobaleIndex(char *_name)", nullptr, nullptr, pi635, nullptr, nullptr},  // 663
-    {BUILTIN_FUNCTION, "int setMemi(int nvar,int offset,int value,int nb)", nullptr, nullptr, pi636, nullptr, nullptr},  // 664
-    {BUILTIN_FUNCTION, "int setMemf(int nvar,int offset,float value,int nb)", nullptr, nullptr, pi637, nullptr, nullptr},  // 665
-    {BUILTIN_FUNCTION, "int setgMemi(int nvar,int offset,int value,int nb)", nullptr, nullptr, pi638, nullptr, nullptr},  // 666
-    {BUILTIN_FUNCTION, "int setgMemf(int nvar,int offset,float value,int nb)", nullptr, nullptr, pi639, nullptr, nullptr},  // 667
-    {BUILTIN_FUNCTION, "int copyMemi(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi640, nullptr, nullptr},  // 668
-    {BUILTIN_FUNCTION, "int copyMemf(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi641, nullptr, nullptr},  // 669
-    {BUILTIN_FUNCTION, "int copygMemi(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi642, nullptr, nullptr},  // 670
-    {BUILTIN_FUNCTION, "int copygMemf(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi643, nullptr, nullptr},  // 671
-    {BUILTIN_FUNCTION, "int getPtr(char *_name)", nullptr, nullptr, pi644, nullptr, nullptr},  // 672
-    {BUILTIN_FUNCTION, "int getFunctionPtr(char *_sfn)", nullptr, nullptr, pi645, nullptr, nullptr},  // 673
-    {BUILTIN_FUNCTION, "int setMemoryi(int nvar,int offset,int value,int nb)", nullptr, nullptr, pi646, nullptr, nullptr},  // 674
-    {BUILTIN_FUNCTION, "int setMemoryf(int nvar,int offset,float value,int nb)", nullptr, nullptr, pi647, nullptr, nullptr},  // 675
-    {BUILTIN_FUNCTION, "int copyMemory(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi648, nullptr, nullptr},  // 676
-    {BUILTIN_FUNCTION, "int bubbleSort(char * _tab_n,char * _tab_z,int nb)", nullptr, nullptr, nullptr, nullptr, pc649},  // 677
-    {BUILTIN_FUNCTION, "int spriteReset()", nullptr, nullptr, pi650, nullptr, nullptr},  // 678
-    {BUILTIN_FUNCTION, "int spriteAdd(char * _name,int nt,float xm1,float ym1,float xm2,float ym2)", nullptr, nullptr, pi651, nullptr, nullptr},  // 679
-    {BUILTIN_FUNCTION, "int spriteId(char * _name)", nullptr, nullptr, pi652, nullptr, nullptr},  // 680
-    {BUILTIN_FUNCTION, "float spriteGetWidth(char *_name)", nullptr, nullptr, nullptr, pf653, nullptr},  // 681
-    {BUILTIN_FUNCTION, "float spriteGetHeight(char *_name)", nullptr, nullptr, nullptr, pf654, nullptr},  // 682
-    {BUILTIN_FUNCTION, "float spriteGetWidthById(int id)", nullptr, nullptr, nullptr, pf655, nullptr},  // 683
-    {BUILTIN_FUNCTION, "float spriteGetHeightById(int id)", nullptr, nullptr, nullptr, pf656, nullptr},  // 684
-    {BUILTIN_FUNCTION, "int spriteDraw(char * _name,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi657, nullptr, nullptr},  // 685
-    {BUILTIN_FUNCTION, "int spriteDrawRot(char * _name,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi658, nullptr, nullptr},  // 686
-    {BUILTIN_FUNCTION, "int spriteDrawId(int id,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi659, nullptr, nullptr},  // 687
-    {BUILTIN_FUNCTION, "int spriteDrawRotId(int id,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi660, nullptr, nullptr},  // 688
-    {BUILTIN_FUNCTION, "int sceneIdWorld(int n)", nullptr, nullptr, pi661, nullptr, nullptr},  // 689
-    {BUILTIN_FUNCTION, "int sceneIdAdded(int n)", nullptr, nullptr, pi662, nullptr, nullptr},  // 690
-    {BUILTIN_FUNCTION, "int setCurrentPath(char * dir)", nullptr, nullptr, pi663, nullptr, nullptr},  // 691
-    {BUILTIN_FUNCTION, "int insideAddFile(char * filename)", nullptr, nullptr, pi664, nullptr, nullptr},  // 692
-    {BUILTIN_FUNCTION, "int filenameRelative(char * _fname)", nullptr, nullptr, pi665, nullptr, nullptr},  // 693
-    {BUILTIN_FUNCTION, "int filenameExtension(char * _fname,char * _ext)", nullptr, nullptr, pi666, nullptr, nullptr},  // 694
-    {BUILTIN_FUNCTION, "int fileReadText(char *_fname,char * _var)", nullptr, nullptr, pi667, nullptr, nullptr},  // 695
-    {BUILTIN_FUNCTION, "int fileOpen(char *_fname,int rw)", nullptr, nullptr, pi668, nullptr, nullptr},  // 696
-    {BUILTIN_FUNCTION, "int fileOpenPath(char *_fname,int rw)", nullptr, nullptr, pi669, nullptr, nullptr},  // 697
-    {BUILTIN_FUNCTION, "int fileOpenTemporary(char *_fname,int rw)", nullptr, nullptr, pi670, nullptr, nullptr},  // 698
-    {BUILTIN_FUNCTION, "int fileTemporary(char * _dirname)", nullptr, nullptr, pi671, nullptr, nullptr},  // 699
-    {BUILTIN_FUNCTION, "int fileClose(int file)", nullptr, nullptr, pi672, nullptr, nullptr},  // 700
-    {BUILTIN_FUNCTION, "int fileExists(char *_fname)", nullptr, nullptr, pi673, nullptr, nullptr},  // 701
-    {BUILTIN_FUNCTION, "int fileRead(int file,char * _var)", nullptr, nullptr, pi674, nullptr, nullptr},  // 702
-    {BUILTIN_FUNCTION, "int fullPathFileExist(char * _fname)", nullptr, nullptr, pi675, nullptr, nullptr},  // 703
-    {BUILTIN_FUNCTION, "int temporaryFileExists(char * _fname)", nullptr, nullptr, pi676, nullptr, nullptr},  // 704
-    {BUILTIN_FUNCTION, "int fileGetS(int file,char * _var)", nullptr, nullptr, pi677, nullptr, nullptr},  // 705
-    {BUILTIN_FUNCTION, "int filePutS(int file,char * _var)", nullptr, nullptr, pi678, nullptr, nullptr},  // 706
-    {BUILTIN_FUNCTION, "int fileScan(int file,char * _var)", nullptr, nullptr, pi679, nullptr, nullptr},  // 707
-    {BUILTIN_FUNCTION, "int fileWrite(int file,char * _var)", nullptr, nullptr, pi680, nullptr, nullptr},  // 708
-    {BUILTIN_FUNCTION, "int fileSeek(int file,int pos)", nullptr, nullptr, pi681, nullptr, nullptr},  // 709
-    {BUILTIN_FUNCTION, "int fileSize(int file)", nullptr, nullptr, pi682, nullptr, nullptr},  // 710
-    {BUILTIN_FUNCTION, "int blockRead(int file,char * _var,int size)", nullptr, nullptr, pi683, nullptr, nullptr},  // 711
-    {BUILTIN_FUNCTION, "int blockWrite(int file,char * _var,int size)", nullptr, nullptr, pi684, nullptr, nullptr},  // 712
-    {BUILTIN_FUNCTION, "int fileReadClonesData(int file)", nullptr, nullptr, pi685, nullptr, nullptr},  // 713
-    {BUILTIN_FUNCTION, "int fileWriteClonesData(int file)", nullptr, nullptr, pi686, nullptr, nullptr},  // 714
-    {BUILTIN_FUNCTION, "int fileReadMachineState(int file)", nullptr, nullptr, pi687, nullptr, nullptr},  // 715
-    {BUILTIN_FUNCTION, "int fileWriteMachineState(int file)", nullptr, nullptr, pi688, nullptr, nullptr},  // 716
-    {BUILTIN_FUNCTION, "int fileReadMachineStateZlib(int file)", nullptr, nullptr, pi689, nullptr, nullptr},  // 717
-    {BUILTIN_FUNCTION, "int fileWriteMachineStateZlib(int file)", nullptr, nullptr, pi690, nullptr, nullptr},  // 718
-    {BUILTIN_FUNCTION, "int memReadMachineStateZlib(char *_svar)", nullptr, nullptr, pi691, nullptr, nullptr},  // 719
-    {BUILTIN_FUNCTION, "int memWriteMachineStateZlib(char *_svar)", nullptr, nullptr, pi692, nullptr, nullptr},  // 720
+    {BUILTIN_FUNCTION, "int sceneSet(int scn)", nullptr, nullptr, pi395, nullptr, nullptr},  // 419 [13]
+    {BUILTIN_FUNCTION, "int sceneSetContainers(int scn)", nullptr, nullptr, pi396, nullptr, nullptr},  // 420 [13]
+    {BUILTIN_FUNCTION, "int sceneGet()", nullptr, nullptr, pi397, nullptr, nullptr},  // 421 [13]
+    {BUILTIN_FUNCTION, "int setObjectBank1(int add)", nullptr, nullptr, pi398, nullptr, nullptr},  // 422 [13]
+    {BUILTIN_FUNCTION, "int setObjectBank2(int add)", nullptr, nullptr, pi399, nullptr, nullptr},  // 423 [13]
+    {BUILTIN_FUNCTION, "int setObjectBank3(int add)", nullptr, nullptr, pi400, nullptr, nullptr},  // 424 [13]
+    {BUILTIN_FUNCTION, "int setObjectBank4(int add)", nullptr, nullptr, pi401, nullptr, nullptr},  // 425 [13]
+    {BUILTIN_FUNCTION, "int setObjectReplicate(int add)", nullptr, nullptr, pi402, nullptr, nullptr},  // 426 [13]
+    {BUILTIN_FUNCTION, "int newObjectBank1()", nullptr, nullptr, pi403, nullptr, nullptr},  // 427 [13]
+    {BUILTIN_FUNCTION, "int newObjectBank2()", nullptr, nullptr, pi404, nullptr, nullptr},  // 428 [13]
+    {BUILTIN_FUNCTION, "int newObjectBank3()", nullptr, nullptr, pi405, nullptr, nullptr},  // 429 [13]
+    {BUILTIN_FUNCTION, "int newObjectBank4()", nullptr, nullptr, pi406, nullptr, nullptr},  // 430 [13]
+    {BUILTIN_FUNCTION, "int newObjectReplicate()", nullptr, nullptr, pi407, nullptr, nullptr},  // 431 [13]
+    {BUILTIN_FUNCTION, "int setRoll(float roll)", nullptr, nullptr, pi408, nullptr, nullptr},  // 432 [13]
+    {BUILTIN_FUNCTION, "int newObject(int nv,int nf)", nullptr, nullptr, pi409, nullptr, nullptr},  // 433 [13]
+    {BUILTIN_FUNCTION, "int newObjectWorld(int nv,int nf)", nullptr, nullptr, pi410, nullptr, nullptr},  // 434 [13]
+    {BUILTIN_FUNCTION, "int newObjectAdded(int nv,int nf)", nullptr, nullptr, pi409, nullptr, nullptr},  // 435 [13]
+    {BUILTIN_FUNCTION, "int modifyObject(int wo,int nv,int nf)", nullptr, nullptr, pi411, nullptr, nullptr},  // 436 [13]
+    {BUILTIN_FUNCTION, "int newNurbs(float div,float sl,char *_fn)", nullptr, nullptr, pi412, nullptr, nullptr},  // 437 [13]
+    {BUILTIN_FUNCTION, "int borneSup(float x,float y,float z)", nullptr, nullptr, pi413, nullptr, nullptr},  // 438 [21]
+    {BUILTIN_FUNCTION, "int borneInf(float x,float y,float z)", nullptr, nullptr, pi414, nullptr, nullptr},  // 439 [21]
+    {BUILTIN_FUNCTION, "int modifyNurbs(int add,float div,float sl,char *_fn)", nullptr, nullptr, pi415, nullptr, nullptr},  // 440 [13]
+    {BUILTIN_FUNCTION, "int newSphere(float r,int def)", nullptr, nullptr, pi416, nullptr, nullptr},  // 441 [13]
+    {BUILTIN_FUNCTION, "int newCube(float x,float y,float z)", nullptr, nullptr, pi417, nullptr, nullptr},  // 442 [13]
+    {BUILTIN_FUNCTION, "int newGrid(float x,float y,int def)", nullptr, nullptr, pi418, nullptr, nullptr},  // 443 [13]
+    {BUILTIN_FUNCTION, "int newTore(float r1,float r2,int def)", nullptr, nullptr, pi419, nullptr, nullptr},  // 444 [13]
+    {BUILTIN_FUNCTION, "int newDuplicate(int add)", nullptr, nullptr, pi420, nullptr, nullptr},  // 445 [13]
+    {BUILTIN_FUNCTION, "int scaleAdded(int add,float sx,float sy,float sz)", nullptr, nullptr, pi421, nullptr, nullptr},  // 446 [13]
+    {BUILTIN_FUNCTION, "int newMarching(char *_ptr,int w,int h,int grid,int nt,int xy)", nullptr, nullptr, pi422, nullptr, nullptr},  // 447 [15]
+    {BUILTIN_FUNCTION, "int updateMarching(char *_ptr,int w,int h,int grid,int nt,int xy)", nullptr, nullptr, pi423, nullptr, nullptr},  // 448 [15]
+    {BUILTIN_FUNCTION, "int setMarchingOption(int opt)", nullptr, nullptr, pi424, nullptr, nullptr},  // 449 [15]
+    {BUILTIN_FUNCTION, "int setMarchingFX(float value)", nullptr, nullptr, pi425, nullptr, nullptr},  // 450 [15]
+    {BUILTIN_FUNCTION, "int selectObject(int wo)", nullptr, nullptr, pi426, nullptr, nullptr},  // 451 [13]
+    {BUILTIN_FUNCTION, "int selectWorldObject(int wo)", nullptr, nullptr, pi427, nullptr, nullptr},  // 452 [13]
+    {BUILTIN_FUNCTION, "int setTagShadow(int onoff)", nullptr, nullptr, pi428, nullptr, nullptr},  // 453 [13]
+    {BUILTIN_FUNCTION, "int setAddedTagShadow(int add,int shd)", nullptr, nullptr, pi429, nullptr, nullptr},  // 454 [13]
+    {BUILTIN_FUNCTION, "int ToggleSuperRendu(int toggle)", nullptr, nullptr, pi430, nullptr, nullptr},  // 455 [13]
+    {BUILTIN_FUNCTION, "int getnbVertices()", nullptr, nullptr, pi431, nullptr, nullptr},  // 456 [13]
+    {BUILTIN_FUNCTION, "int getnbFaces()", nullptr, nullptr, pi432, nullptr, nullptr},  // 457 [13]
+    {BUILTIN_FUNCTION, "int setStatus()", nullptr, nullptr, pi433, nullptr, nullptr},  // 458 [21]
+    {BUILTIN_FUNCTION, "float getWeight(int nv,int i)", nullptr, nullptr, nullptr, pf434, nullptr},  // 459 [21]
+    {BUILTIN_FUNCTION, "int getIndex(int nv,int i)", nullptr, nullptr, pi435, nullptr, nullptr},  // 460 [21]
+    {BUILTIN_FUNCTION, "int setWeight(int nv,int i,float value)", nullptr, nullptr, pi436, nullptr, nullptr},  // 461 [21]
+    {BUILTIN_FUNCTION, "int setIndex(int nv,int i,int value)", nullptr, nullptr, pi437, nullptr, nullptr},  // 462 [21]
+    {BUILTIN_FUNCTION, "int inverseOrientation()", nullptr, nullptr, pi438, nullptr, nullptr},  // 463 [21]
+    {BUILTIN_FUNCTION, "int setEnvMap(int onoff)", nullptr, nullptr, pi439, nullptr, nullptr},  // 464 [13]
+    {BUILTIN_FUNCTION, "int getNormalFace(int n,vector v)", nullptr, nullptr, pi440, nullptr, nullptr},  // 465 [13]
+    {BUILTIN_FUNCTION, "int getFaceV0(int n)", nullptr, nullptr, pi441, nullptr, nullptr},  // 466 [13]
+    {BUILTIN_FUNCTION, "int getFaceV1(int n)", nullptr, nullptr, pi442, nullptr, nullptr},  // 467 [13]
+    {BUILTIN_FUNCTION, "int getFaceV2(int n)", nullptr, nullptr, pi443, nullptr, nullptr},  // 468 [13]
+    {BUILTIN_FUNCTION, "int getVertex(int n,vector v)", nullptr, nullptr, pi444, nullptr, nullptr},  // 469 [13]
+    {BUILTIN_FUNCTION, "int getNormal(int n,vector n)", nullptr, nullptr, pi445, nullptr, nullptr},  // 470 [13]
+    {BUILTIN_FUNCTION, "int getMap(int n,vector m)", nullptr, nullptr, pi446, nullptr, nullptr},  // 471 [13]
+    {BUILTIN_FUNCTION, "int getVertexMap(int n,char* _x,char* _y)", nullptr, nullptr, pi447, nullptr, nullptr},  // 472 [13]
+    {BUILTIN_FUNCTION, "int setVertice(int n,vector v)", nullptr, nullptr, pi448, nullptr, nullptr},  // 473 [13]
+    {BUILTIN_FUNCTION, "int setVertex(int n,vector v)", nullptr, nullptr, pi448, nullptr, nullptr},  // 474 [13]
+    {BUILTIN_FUNCTION, "int relaxation(int N,float len)", nullptr, nullptr, pi449, nullptr, nullptr},  // 475 [13]
+    {BUILTIN_FUNCTION, "int relaxationMesh(int N)", nullptr, nullptr, pi450, nullptr, nullptr},  // 476 [13]
+    {BUILTIN_FUNCTION, "int relaxationMeshMelt(int N)", nullptr, nullptr, pi451, nullptr, nullptr},  // 477 [13]
+    {BUILTIN_FUNCTION, "int setVerticeMap(int n,float u,float v)", nullptr, nullptr, pi452, nullptr, nullptr},  // 478 [13]
+    {BUILTIN_FUNCTION, "int setVertexMap(int n,float u,float v)", nullptr, nullptr, pi452, nullptr, nullptr},  // 479 [13]
+    {BUILTIN_FUNCTION, "int setFace(int n,int i0,int i1,int i2)", nullptr, nullptr, pi453, nullptr, nullptr},  // 480 [13]
+    {BUILTIN_FUNCTION, "int setFaceQuad(int n,int i0,int i1,int i2,int i3)", nullptr, nullptr, pi454, nullptr, nullptr},  // 481 [13]
+    {BUILTIN_FUNCTION, "int setFaceRef(int n,int ref)", nullptr, nullptr, pi455, nullptr, nullptr},  // 482 [13]
+    {BUILTIN_FUNCTION, "int setFaceTag(int n,int tag)", nullptr, nullptr, pi456, nullptr, nullptr},  // 483 [13]
+    {BUILTIN_FUNCTION, "int setFaceTexture(int n,int nt)", nullptr, nullptr, pi457, nullptr, nullptr},  // 484 [13]
+    {BUILTIN_FUNCTION, "int setFaceTexture2(int n,int nt)", nullptr, nullptr, pi458, nullptr, nullptr},  // 485 [13]
+    {BUILTIN_FUNCTION, "int getFaceTexture(int n)", nullptr, nullptr, pi459, nullptr, nullptr},  // 486 [13]
+    {BUILTIN_FUNCTION, "int getFaceTexture2(int n)", nullptr, nullptr, pi460, nullptr, nullptr},  // 487 [13]
+    {BUILTIN_FUNCTION, "int prepareObject()", nullptr, nullptr, pi461, nullptr, nullptr},  // 488 [13]
+    {BUILTIN_FUNCTION, "int default()", nullptr, nullptr, pi462, nullptr, nullptr},  // 489 [21]
+    {BUILTIN_FUNCTION, "int backupObject()", nullptr, nullptr, pi463, nullptr, nullptr},  // 490 [13]
+    {BUILTIN_FUNCTION, "int retrieveObject()", nullptr, nullptr, pi464, nullptr, nullptr},  // 491 [13]
+    {BUILTIN_FUNCTION, "int calculateNormals()", nullptr, nullptr, pi465, nullptr, nullptr},  // 492 [13]
+    {BUILTIN_FUNCTION, "int tagCoplanar(int nf,int tag)", nullptr, nullptr, pi466, nullptr, nullptr},  // 493 [13]
+    {BUILTIN_FUNCTION, "int tagRecurs(int nf,int tag)", nullptr, nullptr, pi467, nullptr, nullptr},  // 494 [13]
+    {BUILTIN_FUNCTION, "int tesselate()", nullptr, nullptr, pi468, nullptr, nullptr},  // 495 [13]
+    {BUILTIN_FUNCTION, "int centered()", nullptr, nullptr, pi469, nullptr, nullptr},  // 496 [21]
+    {BUILTIN_FUNCTION, "int boundCentered()", nullptr, nullptr, pi470, nullptr, nullptr},  // 497 [13]
+    {BUILTIN_FUNCTION, "int tesselateSelected(int tag)", nullptr, nullptr, pi471, nullptr, nullptr},  // 498 [13]
+    {BUILTIN_FUNCTION, "int RTPatch(int sign)", nullptr, nullptr, pi472, nullptr, nullptr},  // 499 [15]
+    {BUILTIN_FUNCTION, "int setCoo(float x,float y,float z)", nullptr, nullptr, pi473, nullptr, nullptr},  // 500 [13]
+    {BUILTIN_FUNCTION, "int setRot(float x,float y,float z)", nullptr, nullptr, pi474, nullptr, nullptr},  // 501 [13]
+    {BUILTIN_FUNCTION, "int vertexBuffer(int wo)", nullptr, nullptr, pi475, nullptr, nullptr},  // 502 [13]
+    {BUILTIN_FUNCTION, "int vertexBufferNoShadow(int wo)", nullptr, nullptr, pi476, nullptr, nullptr},  // 503 [13]
+    {BUILTIN_FUNCTION, "int updateVertexBuffer(int wo)", nullptr, nullptr, pi477, nullptr, nullptr},  // 504 [13]
+    {BUILTIN_FUNCTION, "int updateVertexBufferBlend(int wo)", nullptr, nullptr, pi478, nullptr, nullptr},  // 505 [13]
+    {BUILTIN_FUNCTION, "int vertexBufferBlend(int wo)", nullptr, nullptr, pi479, nullptr, nullptr},  // 506 [13]
+    {BUILTIN_FUNCTION, "int vertexBufferNoShadowBlend(int wo)", nullptr, nullptr, pi480, nullptr, nullptr},  // 507 [13]
+    {BUILTIN_FUNCTION, "int setName(char *s)", nullptr, nullptr, pi481, nullptr, nullptr},  // 508 [21]
+    {BUILTIN_FUNCTION, "int initKeys(int nkeys)", nullptr, nullptr, pi482, nullptr, nullptr},  // 509 [21]
+    {BUILTIN_FUNCTION, "int setVertexKey(int n,int k,vector v)", nullptr, nullptr, pi483, nullptr, nullptr},  // 510 [13]
+    {BUILTIN_FUNCTION, "int resetTag()", nullptr, nullptr, pi484, nullptr, nullptr},  // 511 [13]
+    {BUILTIN_FUNCTION, "int getTag(int n)", nullptr, nullptr, pi485, nullptr, nullptr},  // 512 [13]
+    {BUILTIN_FUNCTION, "int getRef(int n)", nullptr, nullptr, pi486, nullptr, nullptr},  // 513 [21]
+    {BUILTIN_FUNCTION, "int getPosition(vector v)", nullptr, nullptr, pi487, nullptr, nullptr},  // 514 [13]
+    {BUILTIN_FUNCTION, "int getRotation(vector v)", nullptr, nullptr, pi488, nullptr, nullptr},  // 515 [13]
+    {BUILTIN_FUNCTION, "int getMatrix(matrix m)", nullptr, nullptr, pi489, nullptr, nullptr},  // 516 [21]
+    {BUILTIN_FUNCTION, "int getAmbient(vector ambient)", nullptr, nullptr, pi490, nullptr, nullptr},  // 517 [13]
+    {BUILTIN_FUNCTION, "int getAmbientSecond(vector ambient)", nullptr, nullptr, pi491, nullptr, nullptr},  // 518 [13]
+    {BUILTIN_FUNCTION, "int getLightCloser(vector v)", nullptr, nullptr, pi492, nullptr, nullptr},  // 519 [13]
+    {BUILTIN_FUNCTION, "int getSecondLightCloser(vector v)", nullptr, nullptr, pi493, nullptr, nullptr},  // 520 [13]
+    {BUILTIN_FUNCTION, "int getCamera(vector camera)", nullptr, nullptr, pi494, nullptr, nullptr},  // 521 [13]
+    {BUILTIN_FUNCTION, "int getTarget(vector target)", nullptr, nullptr, pi495, nullptr, nullptr},  // 522 [13]
+    {BUILTIN_FUNCTION, "int getCameraBasic(vector v)", nullptr, nullptr, pi496, nullptr, nullptr},  // 523 [13]
+    {BUILTIN_FUNCTION, "int getTargetBasic(vector v)", nullptr, nullptr, pi497, nullptr, nullptr},  // 524 [13]
+    {BUILTIN_FUNCTION, "int getCameraIntrinsics(int axe,vector cam)", nullptr, nullptr, pi498, nullptr, nullptr},  // 525 [21]
+    {BUILTIN_FUNCTION, "int getVectorIntrinsics(int axe,vector dir,vector res)", nullptr, nullptr, pi499, nullptr, nullptr},  // 526 [21]
+    {BUILTIN_FUNCTION, "int getMatrixWorld(matrix m)", nullptr, nullptr, pi500, nullptr, nullptr},  // 527 [21]
+    {BUILTIN_FUNCTION, "int getNumberLights()", nullptr, nullptr, pi501, nullptr, nullptr},  // 528 [13]
+    {BUILTIN_FUNCTION, "int getBSPDayLight(vector position)", nullptr, nullptr, pi502, nullptr, nullptr},  // 529 [13]
+    {BUILTIN_FUNCTION, "int getBSPLight(int nl,vector position)", nullptr, nullptr, pi503, nullptr, nullptr},  // 530 [13]
+    {BUILTIN_FUNCTION, "int getWOInsider(vector v)", nullptr, nullptr, pi504, nullptr, nullptr},  // 531 [13]
+    {BUILTIN_FUNCTION, "int getWOStatus(int wo)", nullptr, nullptr, pi505, nullptr, nullptr},  // 532 [13]
+    {BUILTIN_FUNCTION, "int getLightColor(int nl,vector color)", nullptr, nullptr, pi506, nullptr, nullptr},  // 533 [13]
+    {BUILTIN_FUNCTION, "int getLightPosition(int nl,vector position)", nullptr, nullptr, pi507, nullptr, nullptr},  // 534 [13]
+    {BUILTIN_FUNCTION, "float getLightAttenuation(int nl)", nullptr, nullptr, nullptr, pf508, nullptr},  // 535 [13]
+    {BUILTIN_FUNCTION, "float getLightRange(int nl)", nullptr, nullptr, nullptr, pf509, nullptr},  // 536 [13]
+    {BUILTIN_FUNCTION, "int setLightColor(int nl,vector color)", nullptr, nullptr, pi510, nullptr, nullptr},  // 537 [13]
+    {BUILTIN_FUNCTION, "int setLightPosition(int nl,vector position)", nullptr, nullptr, pi511, nullptr, nullptr},  // 538 [13]
+    {BUILTIN_FUNCTION, "int setLightAttenuation(int nl,float att)", nullptr, nullptr, pi512, nullptr, nullptr},  // 539 [13]
+    {BUILTIN_FUNCTION, "int setLightRange(int nl,float range)", nullptr, nullptr, pi513, nullptr, nullptr},  // 540 [13]
+    {BUILTIN_FUNCTION, "int setLight(int nl,vector position,vector color,float att)", nullptr, nullptr, pi514, nullptr, nullptr},  // 541 [13]
+    {BUILTIN_FUNCTION, "int setFallOffDynamicLight(float fall)", nullptr, nullptr, pi515, nullptr, nullptr},  // 542 [13]
+    {BUILTIN_FUNCTION, "int setVarsLights(int onoff,float x,float z)", nullptr, nullptr, pi516, nullptr, nullptr},  // 543 [13]
+    {BUILTIN_FUNCTION, "int drawEnvMappingInLight(int onoff)", nullptr, nullptr, pi517, nullptr, nullptr},  // 544 [13]
+    {BUILTIN_FUNCTION, "int lightDrawThresold(float koef)", nullptr, nullptr, pi518, nullptr, nullptr},  // 545 [13]
+    {BUILTIN_FUNCTION, "int drawLight(vector position,vector color,float att,int shadows)", nullptr, nullptr, pi519, nullptr, nullptr},  // 546 [13]
+    {BUILTIN_FUNCTION, "int drawLightWithRange(vector position,vector color,float att,float range,int shadows)", nullptr, nullptr, pi520, nullptr, nullptr},  // 547 [13]
+    {BUILTIN_FUNCTION, "int drawSpotLight(vector pos,vector color,float att,vector dir,int shd)", nullptr, nullptr, pi521, nullptr, nullptr},  // 548 [13]
+    {BUILTIN_FUNCTION, "int drawSpotLightWithRange(vector pos,vector color,float att,float range,vector dir,int shd)", nullptr, nullptr, pi522, nullptr, nullptr},  // 549 [13]
+    {BUILTIN_FUNCTION, "int drawSpotMap(vector pos,vector color,float att,vector dir,int nt,int shd)", nullptr, nullptr, pi523, nullptr, nullptr},  // 550 [13]
+    {BUILTIN_FUNCTION, "int drawSpotMapWithRange(vector pos,vector color,float att,float range,vector dir,int nt,int shd)", nullptr, nullptr, pi524, nullptr, nullptr},  // 551 [13]
+    {BUILTIN_FUNCTION, "int drawEachEnviro(int onoff)", nullptr, nullptr, pi525, nullptr, nullptr},  // 552 [13]
+    {BUILTIN_FUNCTION, "int drawEnviro(int depth,vector pos)", nullptr, nullptr, pi526, nullptr, nullptr},  // 553 [13]
+    {BUILTIN_FUNCTION, "int setTextureEnviro(int stage)", nullptr, nullptr, pi527, nullptr, nullptr},  // 554 [13]
+    {BUILTIN_FUNCTION, "int setEnviroPrecalc(int nt)", nullptr, nullptr, pi528, nullptr, nullptr},  // 555 [13]
+    {BUILTIN_FUNCTION, "int getUnderwaterColor(vector color)", nullptr, nullptr, pi529, nullptr, nullptr},  // 556 [13]
+    {BUILTIN_FUNCTION, "int getDayLightColor(vector color)", nullptr, nullptr, pi530, nullptr, nullptr},  // 557 [13]
+    {BUILTIN_FUNCTION, "int getDayLightVector(vector vect)", nullptr, nullptr, pi531, nullptr, nullptr},  // 558 [13]
+    {BUILTIN_FUNCTION, "int setAmbient(vector ambient)", nullptr, nullptr, pi532, nullptr, nullptr},  // 559 [13]
+    {BUILTIN_FUNCTION, "int setAmbientSecond(vector ambient)", nullptr, nullptr, pi533, nullptr, nullptr},  // 560 [13]
+    {BUILTIN_FUNCTION, "int setPrimaryAmbient(vector ambient)", nullptr, nullptr, pi534, nullptr, nullptr},  // 561 [13]
+    {BUILTIN_FUNCTION, "int setPrimaryAmbientSecond(vector ambient)", nullptr, nullptr, pi535, nullptr, nullptr},  // 562 [13]
+    {BUILTIN_FUNCTION, "int setUnderwaterColor(vector color)", nullptr, nullptr, pi536, nullptr, nullptr},  // 563 [13]
+    {BUILTIN_FUNCTION, "int setDayLightColor(vector color)", nullptr, nullptr, pi537, nullptr, nullptr},  // 564 [13]
+    {BUILTIN_FUNCTION, "int setDayLightVector(vector vect)", nullptr, nullptr, pi538, nullptr, nullptr},  // 565 [13]
+    {BUILTIN_FUNCTION, "int setCameraV(vector camera)", nullptr, nullptr, pi539, nullptr, nullptr},  // 566 [13]
+    {BUILTIN_FUNCTION, "int setTargetV(vector target)", nullptr, nullptr, pi540, nullptr, nullptr},  // 567 [13]
+    {BUILTIN_FUNCTION, "int getAddedScriptTag(int n,char * stag)", nullptr, nullptr, pi541, nullptr, nullptr},  // 568 [13]
+    {BUILTIN_FUNCTION, "int isDynamicLight(int n)", nullptr, nullptr, pi542, nullptr, nullptr},  // 569 [13]
+    {BUILTIN_FUNCTION, "int setDynamicLight(int n,vector pos,vector color,float att)", nullptr, nullptr, pi543, nullptr, nullptr},  // 570 [13]
+    {BUILTIN_FUNCTION, "float getDynamicLightAttenuation(int n)", nullptr, nullptr, nullptr, pf544, nullptr},  // 571 [13]
+    {BUILTIN_FUNCTION, "int getDynamicLightPosition(int n,vector v)", nullptr, nullptr, pi545, nullptr, nullptr},  // 572 [13]
+    {BUILTIN_FUNCTION, "int getDynamicLightColor(int n,vector v)", nullptr, nullptr, pi546, nullptr, nullptr},  // 573 [13]
+    {BUILTIN_FUNCTION, "int getDynamicLightWorldPosition(int n,vector v)", nullptr, nullptr, pi547, nullptr, nullptr},  // 574 [13]
+    {BUILTIN_FUNCTION, "int isSecondDynamicLight(int n)", nullptr, nullptr, pi548, nullptr, nullptr},  // 575 [13]
+    {BUILTIN_FUNCTION, "int setSecondDynamicLight(int n,vector pos,vector color,float att)", nullptr, nullptr, pi549, nullptr, nullptr},  // 576 [13]
+    {BUILTIN_FUNCTION, "float getSecondDynamicLightAttenuation(int n)", nullptr, nullptr, nullptr, pf550, nullptr},  // 577 [13]
+    {BUILTIN_FUNCTION, "int getSecondDynamicLightPosition(int n,vector v)", nullptr, nullptr, pi551, nullptr, nullptr},  // 578 [13]
+    {BUILTIN_FUNCTION, "int getSecondDynamicLightColor(int n,vector v)", nullptr, nullptr, pi552, nullptr, nullptr},  // 579 [13]
+    {BUILTIN_FUNCTION, "int getSecondDynamicLightWorldPosition(int n,vector v)", nullptr, nullptr, pi553, nullptr, nullptr},  // 580 [13]
+    {BUILTIN_FUNCTION, "int mkdir(char *str)", nullptr, nullptr, pi554, nullptr, nullptr},  // 581 [21]
+    {BUILTIN_FUNCTION, "int chdir(char *str)", nullptr, nullptr, pi555, nullptr, nullptr},  // 582 [21]
+    {BUILTIN_FUNCTION, "int getdir(char *str)", nullptr, nullptr, pi556, nullptr, nullptr},  // 583 [21]
+    {BUILTIN_FUNCTION, "int interface(int n,int value,int do,char * s)", nullptr, nullptr, pi557, nullptr, nullptr},  // 584 [21]
+    {BUILTIN_FUNCTION, "int interface(int n,int value,int do)", nullptr, nullptr, pi557, nullptr, nullptr},  // 585 [21]
+    {BUILTIN_FUNCTION, "int webRegisterCreate(char * username,char * str,int sizeline)", nullptr, nullptr, pi558, nullptr, nullptr},  // 586 [21]
+    {BUILTIN_FUNCTION, "int webRegisterJoin(char * username,char * str,int sizeline)", nullptr, nullptr, pi559, nullptr, nullptr},  // 587 [21]
+    {BUILTIN_FUNCTION, "int webUnregister(char * username,char * str,int sizeline)", nullptr, nullptr, pi560, nullptr, nullptr},  // 588 [21]
+    {BUILTIN_FUNCTION, "int webUpdateInfo(char * str,int sizeline)", nullptr, nullptr, pi561, nullptr, nullptr},  // 589 [21]
+    {BUILTIN_FUNCTION, "int webRequest(char * server,char * php,char * query,char * skey,char * str,int sizeline)", nullptr, nullptr, pi562, nullptr, nullptr},  // 590 [21]
+    {BUILTIN_FUNCTION, "int webRequestBasic(char * server,char * msg,char * skey,char * str,int sizeline)", nullptr, nullptr, pi563, nullptr, nullptr},  // 591 [21]
+    {BUILTIN_FUNCTION, "int webPublicIP(char * namevar)", nullptr, nullptr, pi564, nullptr, nullptr},  // 592 [21]
+    {BUILTIN_FUNCTION, "int netname(char * name)", nullptr, nullptr, nullptr, nullptr, pc565},  // 593 [21]
+    {BUILTIN_FUNCTION, "int netnb()", nullptr, nullptr, nullptr, nullptr, pc566},  // 594 [21]
+    {BUILTIN_FUNCTION, "int netIP(char *ipstr)", nullptr, nullptr, nullptr, nullptr, pc567},  // 595 [21]
+    {BUILTIN_FUNCTION, "int netok()", nullptr, nullptr, nullptr, nullptr, pc568},  // 596 [21]
+    {BUILTIN_FUNCTION, "int netmask(char * mask)", nullptr, nullptr, nullptr, nullptr, pc569},  // 597 [21]
+    {BUILTIN_FUNCTION, "int netserver(int port)", nullptr, nullptr, nullptr, nullptr, pc570},  // 598 [21]
+    {BUILTIN_FUNCTION, "int netconnect(int port,char *name)", nullptr, nullptr, nullptr, nullptr, pc571},  // 599 [21]
+    {BUILTIN_FUNCTION, "int netprotocol(int client)", nullptr, nullptr, nullptr, nullptr, pc572},  // 600 [21]
+    {BUILTIN_FUNCTION, "int netclose()", nullptr, nullptr, nullptr, nullptr, pc573},  // 601 [21]
+    {BUILTIN_FUNCTION, "int netcheck()", nullptr, nullptr, nullptr, nullptr, pc574},  // 602 [21]
+    {BUILTIN_FUNCTION, "int netipstr(int n,char * _var)", nullptr, nullptr, nullptr, nullptr, pc575},  // 603 [21]
+    {BUILTIN_FUNCTION, "int netrecv(char *_name,char *_var_name)", nullptr, nullptr, nullptr, nullptr, pc576},  // 604 [21]
+    {BUILTIN_FUNCTION, "int netrecvStr(char *_name,char *_var_name)", nullptr, nullptr, nullptr, nullptr, pc577},  // 605 [21]
+    {BUILTIN_FUNCTION, "int netsendStr(char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc578},  // 606 [21]
+    {BUILTIN_FUNCTION, "int netsend(char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc579},  // 607 [21]
+    {BUILTIN_FUNCTION, "int netsendto(int num,char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc580},  // 608 [21]
+    {BUILTIN_FUNCTION, "int netsendtoStr(int num,char *_name,char *_var_name,int nb)", nullptr, nullptr, nullptr, nullptr, pc581},  // 609 [21]
+    {BUILTIN_FUNCTION, "int netsendlarge(int to,char * _svar,int size)", nullptr, nullptr, nullptr, nullptr, pc582},  // 610 [21]
+    {BUILTIN_FUNCTION, "int netgetlargesize()", nullptr, nullptr, nullptr, nullptr, pc583},  // 611 [21]
+    {BUILTIN_FUNCTION, "int netgetlargedata(char * _svar,int size)", nullptr, nullptr, nullptr, nullptr, pc584},  // 612 [21]
+    {BUILTIN_FUNCTION, "int netwait()", nullptr, nullptr, nullptr, nullptr, pc585},  // 613 [21]
+    {BUILTIN_FUNCTION, "int netsynchro()", nullptr, nullptr, nullptr, nullptr, pc586},  // 614 [21]
+    {BUILTIN_FUNCTION, "int netbroadcast()", nullptr, nullptr, nullptr, nullptr, pc587},  // 615 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastsetname()", nullptr, nullptr, nullptr, nullptr, pc588},  // 616 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastclient()", nullptr, nullptr, nullptr, nullptr, pc589},  // 617 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastend()", nullptr, nullptr, nullptr, nullptr, pc590},  // 618 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastclientend()", nullptr, nullptr, nullptr, nullptr, pc591},  // 619 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastget(char * ip)", nullptr, nullptr, nullptr, nullptr, pc592},  // 620 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastgetlist(char * strlist)", nullptr, nullptr, nullptr, nullptr, pc593},  // 621 [21]
+    {BUILTIN_FUNCTION, "int netbroadcastgetlistnames(char * strlist)", nullptr, nullptr, nullptr, nullptr, pc594},  // 622 [21]
+    {BUILTIN_FUNCTION, "int join()", nullptr, nullptr, nullptr, nullptr, pc595},  // 623 [21]
+    {BUILTIN_FUNCTION, "int downloadWEBFile(char *website,char *filename,char *svar)", nullptr, nullptr, nullptr, nullptr, pc596},  // 624 [21]
+    {BUILTIN_FUNCTION, "int bufferStoreObjectWorld(int wo,char *svar)", nullptr, nullptr, pi597, nullptr, nullptr},  // 625 [21]
+    {BUILTIN_FUNCTION, "int bufferReadObjectWorld(char *svar,int ofs,int len)", nullptr, nullptr, pi598, nullptr, nullptr},  // 626 [21]
+    {BUILTIN_FUNCTION, "int bufferReadObjectWorldNum(int wo,char *svar,int ofs,int len)", nullptr, nullptr, pi599, nullptr, nullptr},  // 627 [21]
+    {BUILTIN_FUNCTION, "int bufferStoreObjectAdded(int add,char *svar)", nullptr, nullptr, pi600, nullptr, nullptr},  // 628 [21]
+    {BUILTIN_FUNCTION, "int bufferReadObjectAdded(char *svar,int ofs,int len)", nullptr, nullptr, pi601, nullptr, nullptr},  // 629 [21]
+    {BUILTIN_FUNCTION, "int bufferReadObjectAddedNum(int wo,char *svar,int ofs,int len)", nullptr, nullptr, pi602, nullptr, nullptr},  // 630 [21]
+    {BUILTIN_FUNCTION, "int bufferGetInt(char *svar,int ofs)", nullptr, nullptr, pi603, nullptr, nullptr},  // 631 [21]
+    {BUILTIN_FUNCTION, "float bufferGetFloat(char *svar,int ofs)", nullptr, nullptr, nullptr, pf604, nullptr},  // 632 [21]
+    {BUILTIN_FUNCTION, "int bufferSetInt(char *svar,int ofs,int value)", nullptr, nullptr, pi605, nullptr, nullptr},  // 633 [21]
+    {BUILTIN_FUNCTION, "int bufferSetFloat(char *svar,int ofs,float value)", nullptr, nullptr, pi606, nullptr, nullptr},  // 634 [21]
+    {BUILTIN_FUNCTION, "int bufferSetObjectTextureOffset(int ofs)", nullptr, nullptr, pi607, nullptr, nullptr},  // 635 [21]
+    {BUILTIN_FUNCTION, "int bufferSetCharPtr(int ndx,char *svar)", nullptr, nullptr, pi608, nullptr, nullptr},  // 636 [21]
+    {BUILTIN_FUNCTION, "int bufferGetCharPtr(int ndx,char *svar)", nullptr, nullptr, pi609, nullptr, nullptr},  // 637 [21]
+    {BUILTIN_FUNCTION, "int strcompare(char * _s1,char * _s2)", nullptr, nullptr, pi610, nullptr, nullptr},  // 638 [21]
+    {BUILTIN_FUNCTION, "int strset(char *dest,char *src)", nullptr, nullptr, pi611, nullptr, nullptr},  // 639 [21]
+    {BUILTIN_FUNCTION, "int sprintfd(char *dest,int n)", nullptr, nullptr, pi612, nullptr, nullptr},  // 640 [21]
+    {BUILTIN_FUNCTION, "int sprintfs(char *dest,char *s)", nullptr, nullptr, pi613, nullptr, nullptr},  // 641 [21]
+    {BUILTIN_FUNCTION, "int sprintff(char *dest,float f)", nullptr, nullptr, pi614, nullptr, nullptr},  // 642 [21]
+    {BUILTIN_FUNCTION, "int setStrInt(char * _s,int val)", nullptr, nullptr, pi615, nullptr, nullptr},  // 643 [21]
+    {BUILTIN_FUNCTION, "int setStrEngInt(char * _s,int val)", nullptr, nullptr, pi616, nullptr, nullptr},  // 644 [21]
+    {BUILTIN_FUNCTION, "int addStrInt(char * _s,int pos,int val)", nullptr, nullptr, pi617, nullptr, nullptr},  // 645 [21]
+    {BUILTIN_FUNCTION, "int addStrEngInt(char * _s,int pos,int val)", nullptr, nullptr, pi618, nullptr, nullptr},  // 646 [21]
+    {BUILTIN_FUNCTION, "int setStrFloat(char * _s,float val)", nullptr, nullptr, pi619, nullptr, nullptr},  // 647 [21]
+    {BUILTIN_FUNCTION, "int setStrEngFloat(char * _s,float val)", nullptr, nullptr, pi620, nullptr, nullptr},  // 648 [21]
+    {BUILTIN_FUNCTION, "int stradd(char *dest,int c)", nullptr, nullptr, pi621, nullptr, nullptr},  // 649 [21]
+    {BUILTIN_FUNCTION, "int strcompareofs(char * _str,int ofs,char * _cmp)", nullptr, nullptr, pi622, nullptr, nullptr},  // 650 [21]
+    {BUILTIN_FUNCTION, "int strarraycompare(char * _s,int ofs,char * _vars,int nvars,int len)", nullptr, nullptr, pi623, nullptr, nullptr},  // 651 [21]
+    {BUILTIN_FUNCTION, "int getStringDico(int dico,char * _array,int size,int n)", nullptr, nullptr, pi624, nullptr, nullptr},  // 652 [21]
+    {BUILTIN_FUNCTION, "int setMotDico(int dico,char * _mot,int tag)", nullptr, nullptr, pi625, nullptr, nullptr},  // 653 [21]
+    {BUILTIN_FUNCTION, "int getMotDico(int dico,char * _mot)", nullptr, nullptr, pi626, nullptr, nullptr},  // 654 [21]
+    {BUILTIN_FUNCTION, "int getMotDicoOfs(int dico,char * _mot,int ofs)", nullptr, nullptr, pi627, nullptr, nullptr},  // 655 [21]
+    {BUILTIN_FUNCTION, "int getTruncMotDicoOfs(int dico,char * _mot,int ofs)", nullptr, nullptr, pi628, nullptr, nullptr},  // 656 [21]
+    {BUILTIN_FUNCTION, "int initDico(int dico)", nullptr, nullptr, pi629, nullptr, nullptr},  // 657 [21]
+    {BUILTIN_FUNCTION, "int initArrayDico(int dico,char * _vars,int nvars,int len)", nullptr, nullptr, pi630, nullptr, nullptr},  // 658 [21]
+    {BUILTIN_FUNCTION, "int scanInt(char *_src)", nullptr, nullptr, pi631, nullptr, nullptr},  // 659 [21]
+    {BUILTIN_FUNCTION, "float scanFloat(char *_src)", nullptr, nullptr, nullptr, pf632, nullptr},  // 660 [21]
+    {BUILTIN_FUNCTION, "int strClean(char *str)", nullptr, nullptr, pi633, nullptr, nullptr},  // 661 [21]
+    {BUILTIN_FUNCTION, "int getVariableIndex(char *_name)", nullptr, nullptr, pi634, nullptr, nullptr},  // 662 [21]
+    {BUILTIN_FUNCTION, "int getVariableGlobaleIndex(char *_name)", nullptr, nullptr, pi635, nullptr, nullptr},  // 663 [21]
+    {BUILTIN_FUNCTION, "int setMemi(int nvar,int offset,int value,int nb)", nullptr, nullptr, pi636, nullptr, nullptr},  // 664 [21]
+    {BUILTIN_FUNCTION, "int setMemf(int nvar,int offset,float value,int nb)", nullptr, nullptr, pi637, nullptr, nullptr},  // 665 [21]
+    {BUILTIN_FUNCTION, "int setgMemi(int nvar,int offset,int value,int nb)", nullptr, nullptr, pi638, nullptr, nullptr},  // 666 [21]
+    {BUILTIN_FUNCTION, "int setgMemf(int nvar,int offset,float value,int nb)", nullptr, nullptr, pi639, nullptr, nullptr},  // 667 [21]
+    {BUILTIN_FUNCTION, "int copyMemi(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi640, nullptr, nullptr},  // 668 [21]
+    {BUILTIN_FUNCTION, "int copyMemf(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi641, nullptr, nullptr},  // 669 [21]
+    {BUILTIN_FUNCTION, "int copygMemi(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi642, nullptr, nullptr},  // 670 [21]
+    {BUILTIN_FUNCTION, "int copygMemf(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi643, nullptr, nullptr},  // 671 [21]
+    {BUILTIN_FUNCTION, "int getPtr(char *_name)", nullptr, nullptr, pi644, nullptr, nullptr},  // 672 [21]
+    {BUILTIN_FUNCTION, "int getFunctionPtr(char *_sfn)", nullptr, nullptr, pi645, nullptr, nullptr},  // 673 [21]
+    {BUILTIN_FUNCTION, "int setMemoryi(int nvar,int offset,int value,int nb)", nullptr, nullptr, pi646, nullptr, nullptr},  // 674 [21]
+    {BUILTIN_FUNCTION, "int setMemoryf(int nvar,int offset,float value,int nb)", nullptr, nullptr, pi647, nullptr, nullptr},  // 675 [21]
+    {BUILTIN_FUNCTION, "int copyMemory(int nvar1,int offset1,int nvar2,int offset2,int nb)", nullptr, nullptr, pi648, nullptr, nullptr},  // 676 [21]
+    {BUILTIN_FUNCTION, "int bubbleSort(char * _tab_n,char * _tab_z,int nb)", nullptr, nullptr, nullptr, nullptr, pc649},  // 677 [21]
+    {BUILTIN_FUNCTION, "int spriteReset()", nullptr, nullptr, pi650, nullptr, nullptr},  // 678 [13]
+    {BUILTIN_FUNCTION, "int spriteAdd(char * _name,int nt,float xm1,float ym1,float xm2,float ym2)", nullptr, nullptr, pi651, nullptr, nullptr},  // 679 [13]
+    {BUILTIN_FUNCTION, "int spriteId(char * _name)", nullptr, nullptr, pi652, nullptr, nullptr},  // 680 [13]
+    {BUILTIN_FUNCTION, "float spriteGetWidth(char *_name)", nullptr, nullptr, nullptr, pf653, nullptr},  // 681 [13]
+    {BUILTIN_FUNCTION, "float spriteGetHeight(char *_name)", nullptr, nullptr, nullptr, pf654, nullptr},  // 682 [13]
+    {BUILTIN_FUNCTION, "float spriteGetWidthById(int id)", nullptr, nullptr, nullptr, pf655, nullptr},  // 683 [13]
+    {BUILTIN_FUNCTION, "float spriteGetHeightById(int id)", nullptr, nullptr, nullptr, pf656, nullptr},  // 684 [13]
+    {BUILTIN_FUNCTION, "int spriteDraw(char * _name,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi657, nullptr, nullptr},  // 685 [13]
+    {BUILTIN_FUNCTION, "int spriteDrawRot(char * _name,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi658, nullptr, nullptr},  // 686 [13]
+    {BUILTIN_FUNCTION, "int spriteDrawId(int id,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi659, nullptr, nullptr},  // 687 [13]
+    {BUILTIN_FUNCTION, "int spriteDrawRotId(int id,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi660, nullptr, nullptr},  // 688 [13]
+    {BUILTIN_FUNCTION, "int sceneIdWorld(int n)", nullptr, nullptr, pi661, nullptr, nullptr},  // 689 [13]
+    {BUILTIN_FUNCTION, "int sceneIdAdded(int n)", nullptr, nullptr, pi662, nullptr, nullptr},  // 690 [13]
+    {BUILTIN_FUNCTION, "int setCurrentPath(char * dir)", nullptr, nullptr, pi663, nullptr, nullptr},  // 691 [21]
+    {BUILTIN_FUNCTION, "int insideAddFile(char * filename)", nullptr, nullptr, pi664, nullptr, nullptr},  // 692 [21]
+    {BUILTIN_FUNCTION, "int filenameRelative(char * _fname)", nullptr, nullptr, pi665, nullptr, nullptr},  // 693 [21]
+    {BUILTIN_FUNCTION, "int filenameExtension(char * _fname,char * _ext)", nullptr, nullptr, pi666, nullptr, nullptr},  // 694 [21]
+    {BUILTIN_FUNCTION, "int fileReadText(char *_fname,char * _var)", nullptr, nullptr, pi667, nullptr, nullptr},  // 695 [21]
+    {BUILTIN_FUNCTION, "int fileOpen(char *_fname,int rw)", nullptr, nullptr, pi668, nullptr, nullptr},  // 696 [21]
+    {BUILTIN_FUNCTION, "int fileOpenPath(char *_fname,int rw)", nullptr, nullptr, pi669, nullptr, nullptr},  // 697 [21]
+    {BUILTIN_FUNCTION, "int fileOpenTemporary(char *_fname,int rw)", nullptr, nullptr, pi670, nullptr, nullptr},  // 698 [21]
+    {BUILTIN_FUNCTION, "int fileTemporary(char * _dirname)", nullptr, nullptr, pi671, nullptr, nullptr},  // 699 [21]
+    {BUILTIN_FUNCTION, "int fileClose(int file)", nullptr, nullptr, pi672, nullptr, nullptr},  // 700 [21]
+    {BUILTIN_FUNCTION, "int fileExists(char *_fname)", nullptr, nullptr, pi673, nullptr, nullptr},  // 701 [21]
+    {BUILTIN_FUNCTION, "int fileRead(int file,char * _var)", nullptr, nullptr, pi674, nullptr, nullptr},  // 702 [21]
+    {BUILTIN_FUNCTION, "int fullPathFileExist(char * _fname)", nullptr, nullptr, pi675, nullptr, nullptr},  // 703 [21]
+    {BUILTIN_FUNCTION, "int temporaryFileExists(char * _fname)", nullptr, nullptr, pi676, nullptr, nullptr},  // 704 [21]
+    {BUILTIN_FUNCTION, "int fileGetS(int file,char * _var)", nullptr, nullptr, pi677, nullptr, nullptr},  // 705 [21]
+    {BUILTIN_FUNCTION, "int filePutS(int file,char * _var)", nullptr, nullptr, pi678, nullptr, nullptr},  // 706 [21]
+    {BUILTIN_FUNCTION, "int fileScan(int file,char * _var)", nullptr, nullptr, pi679, nullptr, nullptr},  // 707 [21]
+    {BUILTIN_FUNCTION, "int fileWrite(int file,char * _var)", nullptr, nullptr, pi680, nullptr, nullptr},  // 708 [21]
+    {BUILTIN_FUNCTION, "int fileSeek(int file,int pos)", nullptr, nullptr, pi681, nullptr, nullptr},  // 709 [21]
+    {BUILTIN_FUNCTION, "int fileSize(int file)", nullptr, nullptr, pi682, nullptr, nullptr},  // 710 [21]
+    {BUILTIN_FUNCTION, "int blockRead(int file,char * _var,int size)", nullptr, nullptr, pi683, nullptr, nullptr},  // 711 [21]
+    {BUILTIN_FUNCTION, "int blockWrite(int file,char * _var,int size)", nullptr, nullptr, pi684, nullptr, nullptr},  // 712 [21]
+    {BUILTIN_FUNCTION, "int fileReadClonesData(int file)", nullptr, nullptr, pi685, nullptr, nullptr},  // 713 [21]
+    {BUILTIN_FUNCTION, "int fileWriteClonesData(int file)", nullptr, nullptr, pi686, nullptr, nullptr},  // 714 [21]
+    {BUILTIN_FUNCTION, "int fileReadMachineState(int file)", nullptr, nullptr, pi687, nullptr, nullptr},  // 715 [21]
+    {BUILTIN_FUNCTION, "int fileWriteMachineState(int file)", nullptr, nullptr, pi688, nullptr, nullptr},  // 716 [21]
+    {BUILTIN_FUNCTION, "int fileReadMachineStateZlib(int file)", nullptr, nullptr, pi689, nullptr, nullptr},  // 717 [21]
+    {BUILTIN_FUNCTION, "int fileWriteMachineStateZlib(int file)", nullptr, nullptr, pi690, nullptr, nullptr},  // 718 [21]
+    {BUILTIN_FUNCTION, "int memReadMachineStateZlib(char *_svar)", nullptr, nullptr, pi691, nullptr, nullptr},  // 719 [21]
+    {BUILTIN_FUNCTION, "int memWriteMachineStateZlib(char *_svar)", nullptr, nullptr, pi692, nullptr, nullptr},  // 720 [21]
     {BUILTIN_FUNCTION, "int logMachineState()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 721
-    {BUILTIN_FUNCTION, "int logScript(int toggle)", nullptr, nullptr, pi693, nullptr, nullptr},  // 722
-    {BUILTIN_FUNCTION, "int fileReadMachineStateExcept(int file,char *list,int size,int nb)", nullptr, nullptr, pi694, nullptr, nullptr},  // 723
-    {BUILTIN_FUNCTION, "int fileWriteMachineStateExcept(int file,char *list,int size,int nb)", nullptr, nullptr, pi695, nullptr, nullptr},  // 724
-    {BUILTIN_FUNCTION, "int fileReadLinkedLists(int file)", nullptr, nullptr, pi696, nullptr, nullptr},  // 725
-    {BUILTIN_FUNCTION, "int fileWriteLinkedLists(int file)", nullptr, nullptr, pi697, nullptr, nullptr},  // 726
-    {BUILTIN_FUNCTION, "int temporaryFilename(char * dest,char * name)", nullptr, nullptr, pi698, nullptr, nullptr},  // 727
-    {BUILTIN_FUNCTION, "int Compress(char *src,int size,char *dest)", nullptr, nullptr, pi699, nullptr, nullptr},  // 728
-    {BUILTIN_FUNCTION, "int Uncompress(char *src,int compressedsize,int size,char *dest)", nullptr, nullptr, pi700, nullptr, nullptr},  // 729
-    {BUILTIN_FUNCTION, "int RedUvizuzClean()", nullptr, nullptr, pi701, nullptr, nullptr},  // 730
-    {BUILTIN_FUNCTION, "int RedUvizuzAdd(char *op)", nullptr, nullptr, pi702, nullptr, nullptr},  // 731
-    {BUILTIN_FUNCTION, "int RedUvizuzDo()", nullptr, nullptr, pi703, nullptr, nullptr},  // 732
-    {BUILTIN_FUNCTION, "int SceneClean(int wo,int woadd,int veg,int textures,int light)", nullptr, nullptr, pi704, nullptr, nullptr},  // 733
-    {BUILTIN_FUNCTION, "int backupSceneData()", nullptr, nullptr, pi705, nullptr, nullptr},  // 734
-    {BUILTIN_FUNCTION, "int restoreSceneData()", nullptr, nullptr, pi706, nullptr, nullptr},  // 735
-    {BUILTIN_FUNCTION, "int cleanSceneData()", nullptr, nullptr, pi707, nullptr, nullptr},  // 736
-    {BUILTIN_FUNCTION, "int createVertexBufferAdded(int n)", nullptr, nullptr, pi708, nullptr, nullptr},  // 737
-    {BUILTIN_FUNCTION, "int recreateVertexBufferAddedFaceNormals(int add)", nullptr, nullptr, pi709, nullptr, nullptr},  // 738
-    {BUILTIN_FUNCTION, "int recreateVertexBufferFaceNormals(int wo)", nullptr, nullptr, pi710, nullptr, nullptr},  // 739
-    {BUILTIN_FUNCTION, "int createSurfaceAdded(int add,int coef1,int coef2,int nt,int ntenv,char *scriptfn,char *scriptmisc)", nullptr, nullptr, pi711, nullptr, nullptr},  // 740
-    {BUILTIN_FUNCTION, "int setAddedEnvTexture(int add,int nt)", nullptr, nullptr, pi712, nullptr, nullptr},  // 741
-    {BUILTIN_FUNCTION, "int setAddedGlass(int add)", nullptr, nullptr, pi713, nullptr, nullptr},  // 742
-    {BUILTIN_FUNCTION, "int setAddedEnvMapping(int add)", nullptr, nullptr, pi714, nullptr, nullptr},  // 743
-    {BUILTIN_FUNCTION, "int setAddedBasic(int add)", nullptr, nullptr, pi715, nullptr, nullptr},  // 744
-    {BUILTIN_FUNCTION, "int setAddedSecondary(int add,int status)", nullptr, nullptr, pi716, nullptr, nullptr},  // 745
-    {BUILTIN_FUNCTION, "int setColorQuad(float r,float g,float b)", nullptr, nullptr, pi717, nullptr, nullptr},  // 746
-    {BUILTIN_FUNCTION, "int setColorQuadRGBA(float r,float g,float b,float a)", nullptr, nullptr, pi718, nullptr, nullptr},  // 747
-    {BUILTIN_FUNCTION, "int setColorQuad2(float r,float g,float b)", nullptr, nullptr, pi719, nullptr, nullptr},  // 748
-    {BUILTIN_FUNCTION, "int setColorQuadRGBA2(float r,float g,float b,float a)", nullptr, nullptr, pi720, nullptr, nullptr},  // 749
-    {BUILTIN_FUNCTION, "int drawBrouillard(float z,float r,float g,float b,float a,int nt)", nullptr, nullptr, pi721, nullptr, nullptr},  // 750
-    {BUILTIN_FUNCTION, "float calculateExposition(int nt)", nullptr, nullptr, nullptr, pf722, nullptr},  // 751
-    {BUILTIN_FUNCTION, "int globalFSR(int onoff,float rcas)", nullptr, nullptr, pi723, nullptr, nullptr},  // 752
-    {BUILTIN_FUNCTION, "int quadExposure(int nt,int x,int y,int w,int h,float prm1,float prm2)", nullptr, nullptr, pi724, nullptr, nullptr},  // 753
-    {BUILTIN_FUNCTION, "int QuadExposure(int nt,int x,int y,int w,int h,float prm1,float prm2)", nullptr, nullptr, pi725, nullptr, nullptr},  // 754
-    {BUILTIN_FUNCTION, "int quadFSRExposure(int nt,int w,int h,int srcw,int srch,float rcas,float prm1,float prm2)", nullptr, nullptr, pi726, nullptr, nullptr},  // 755
-    {BUILTIN_FUNCTION, "int QuadFSRExposure(int nt,int w,int h,int srcw,int srch,float rcas,float prm1,float prm2)", nullptr, nullptr, pi727, nullptr, nullptr},  // 756
-    {BUILTIN_FUNCTION, "int quadFSR(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi728, nullptr, nullptr},  // 757
-    {BUILTIN_FUNCTION, "int QuadFSR(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi729, nullptr, nullptr},  // 758
-    {BUILTIN_FUNCTION, "int quadFSRDim(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi730, nullptr, nullptr},  // 759
-    {BUILTIN_FUNCTION, "int QuadFSRDim(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi731, nullptr, nullptr},  // 760
-    {BUILTIN_FUNCTION, "int quadBase(int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi732, nullptr, nullptr},  // 761
-    {BUILTIN_FUNCTION, "int QuadNA(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi733, nullptr, nullptr},  // 762
-    {BUILTIN_FUNCTION, "int QuadGradient(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,int hv)", nullptr, nullptr, pi734, nullptr, nullptr},  // 763
-    {BUILTIN_FUNCTION, "int QuadFour(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,float cx,float cy,float dx,float dy)", nullptr, nullptr, pi735, nullptr, nullptr},  // 764
+    {BUILTIN_FUNCTION, "int logScript(int toggle)", nullptr, nullptr, pi693, nullptr, nullptr},  // 722 [21]
+    {BUILTIN_FUNCTION, "int fileReadMachineStateExcept(int file,char *list,int size,int nb)", nullptr, nullptr, pi694, nullptr, nullptr},  // 723 [21]
+    {BUILTIN_FUNCTION, "int fileWriteMachineStateExcept(int file,char *list,int size,int nb)", nullptr, nullptr, pi695, nullptr, nullptr},  // 724 [21]
+    {BUILTIN_FUNCTION, "int fileReadLinkedLists(int file)", nullptr, nullptr, pi696, nullptr, nullptr},  // 725 [21]
+    {BUILTIN_FUNCTION, "int fileWriteLinkedLists(int file)", nullptr, nullptr, pi697, nullptr, nullptr},  // 726 [21]
+    {BUILTIN_FUNCTION, "int temporaryFilename(char * dest,char * name)", nullptr, nullptr, pi698, nullptr, nullptr},  // 727 [21]
+    {BUILTIN_FUNCTION, "int Compress(char *src,int size,char *dest)", nullptr, nullptr, pi699, nullptr, nullptr},  // 728 [21]
+    {BUILTIN_FUNCTION, "int Uncompress(char *src,int compressedsize,int size,char *dest)", nullptr, nullptr, pi700, nullptr, nullptr},  // 729 [21]
+    {BUILTIN_FUNCTION, "int RedUvizuzClean()", nullptr, nullptr, pi701, nullptr, nullptr},  // 730 [15]
+    {BUILTIN_FUNCTION, "int RedUvizuzAdd(char *op)", nullptr, nullptr, pi702, nullptr, nullptr},  // 731 [15]
+    {BUILTIN_FUNCTION, "int RedUvizuzDo()", nullptr, nullptr, pi703, nullptr, nullptr},  // 732 [15]
+    {BUILTIN_FUNCTION, "int SceneClean(int wo,int woadd,int veg,int textures,int light)", nullptr, nullptr, pi704, nullptr, nullptr},  // 733 [13]
+    {BUILTIN_FUNCTION, "int backupSceneData()", nullptr, nullptr, pi705, nullptr, nullptr},  // 734 [13]
+    {BUILTIN_FUNCTION, "int restoreSceneData()", nullptr, nullptr, pi706, nullptr, nullptr},  // 735 [13]
+    {BUILTIN_FUNCTION, "int cleanSceneData()", nullptr, nullptr, pi707, nullptr, nullptr},  // 736 [13]
+    {BUILTIN_FUNCTION, "int createVertexBufferAdded(int n)", nullptr, nullptr, pi708, nullptr, nullptr},  // 737 [13]
+    {BUILTIN_FUNCTION, "int recreateVertexBufferAddedFaceNormals(int add)", nullptr, nullptr, pi709, nullptr, nullptr},  // 738 [13]
+    {BUILTIN_FUNCTION, "int recreateVertexBufferFaceNormals(int wo)", nullptr, nullptr, pi710, nullptr, nullptr},  // 739 [13]
+    {BUILTIN_FUNCTION, "int createSurfaceAdded(int add,int coef1,int coef2,int nt,int ntenv,char *scriptfn,char *scriptmisc)", nullptr, nullptr, pi711, nullptr, nullptr},  // 740 [13]
+    {BUILTIN_FUNCTION, "int setAddedEnvTexture(int add,int nt)", nullptr, nullptr, pi712, nullptr, nullptr},  // 741 [13]
+    {BUILTIN_FUNCTION, "int setAddedGlass(int add)", nullptr, nullptr, pi713, nullptr, nullptr},  // 742 [13]
+    {BUILTIN_FUNCTION, "int setAddedEnvMapping(int add)", nullptr, nullptr, pi714, nullptr, nullptr},  // 743 [13]
+    {BUILTIN_FUNCTION, "int setAddedBasic(int add)", nullptr, nullptr, pi715, nullptr, nullptr},  // 744 [13]
+    {BUILTIN_FUNCTION, "int setAddedSecondary(int add,int status)", nullptr, nullptr, pi716, nullptr, nullptr},  // 745 [13]
+    {BUILTIN_FUNCTION, "int setColorQuad(float r,float g,float b)", nullptr, nullptr, pi717, nullptr, nullptr},  // 746 [13]
+    {BUILTIN_FUNCTION, "int setColorQuadRGBA(float r,float g,float b,float a)", nullptr, nullptr, pi718, nullptr, nullptr},  // 747 [13]
+    {BUILTIN_FUNCTION, "int setColorQuad2(float r,float g,float b)", nullptr, nullptr, pi719, nullptr, nullptr},  // 748 [13]
+    {BUILTIN_FUNCTION, "int setColorQuadRGBA2(float r,float g,float b,float a)", nullptr, nullptr, pi720, nullptr, nullptr},  // 749 [13]
+    {BUILTIN_FUNCTION, "int drawBrouillard(float z,float r,float g,float b,float a,int nt)", nullptr, nullptr, pi721, nullptr, nullptr},  // 750 [13]
+    {BUILTIN_FUNCTION, "float calculateExposition(int nt)", nullptr, nullptr, nullptr, pf722, nullptr},  // 751 [13]
+    {BUILTIN_FUNCTION, "int globalFSR(int onoff,float rcas)", nullptr, nullptr, pi723, nullptr, nullptr},  // 752 [13]
+    {BUILTIN_FUNCTION, "int quadExposure(int nt,int x,int y,int w,int h,float prm1,float prm2)", nullptr, nullptr, pi724, nullptr, nullptr},  // 753 [13]
+    {BUILTIN_FUNCTION, "int QuadExposure(int nt,int x,int y,int w,int h,float prm1,float prm2)", nullptr, nullptr, pi725, nullptr, nullptr},  // 754 [13]
+    {BUILTIN_FUNCTION, "int quadFSRExposure(int nt,int w,int h,int srcw,int srch,float rcas,float prm1,float prm2)", nullptr, nullptr, pi726, nullptr, nullptr},  // 755 [13]
+    {BUILTIN_FUNCTION, "int QuadFSRExposure(int nt,int w,int h,int srcw,int srch,float rcas,float prm1,float prm2)", nullptr, nullptr, pi727, nullptr, nullptr},  // 756 [13]
+    {BUILTIN_FUNCTION, "int quadFSR(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi728, nullptr, nullptr},  // 757 [13]
+    {BUILTIN_FUNCTION, "int QuadFSR(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi729, nullptr, nullptr},  // 758 [13]
+    {BUILTIN_FUNCTION, "int quadFSRDim(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi730, nullptr, nullptr},  // 759 [13]
+    {BUILTIN_FUNCTION, "int QuadFSRDim(int nt,int w,int h,int srcw,int srch,float rcas)", nullptr, nullptr, pi731, nullptr, nullptr},  // 760 [13]
+    {BUILTIN_FUNCTION, "int quadBase(int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi732, nullptr, nullptr},  // 761 [13]
+    {BUILTIN_FUNCTION, "int QuadNA(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi733, nullptr, nullptr},  // 762 [13]
+    {BUILTIN_FUNCTION, "int QuadGradient(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,int hv)", nullptr, nullptr, pi734, nullptr, nullptr},  // 763 [13]
+    {BUILTIN_FUNCTION, "int QuadFour(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,float cx,float cy,float dx,float dy)", nullptr, nullptr, pi735, nullptr, nullptr},  // 764 [13]
     {BUILTIN_FUNCTION, "int QuadZBUFFER(int dest,int x,int y,int w,int h,int src,int fromx,int fromy,int fromw,int fromh)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 765
-    {BUILTIN_FUNCTION, "int Quad(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi736, nullptr, nullptr},  // 766
-    {BUILTIN_FUNCTION, "int QuadBlend(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi737, nullptr, nullptr},  // 767
-    {BUILTIN_FUNCTION, "int QuadBlendColor(int nt,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi738, nullptr, nullptr},  // 768
-    {BUILTIN_FUNCTION, "int QuadZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi739, nullptr, nullptr},  // 769
-    {BUILTIN_FUNCTION, "int QuadBlendZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi740, nullptr, nullptr},  // 770
-    {BUILTIN_FUNCTION, "int QuadBlendZNoMapNoTex(int x,int y,float z,int w,int h)", nullptr, nullptr, pi741, nullptr, nullptr},  // 771
-    {BUILTIN_FUNCTION, "int QuadBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi742, nullptr, nullptr},  // 772
-    {BUILTIN_FUNCTION, "int QuadRotBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi743, nullptr, nullptr},  // 773
-    {BUILTIN_FUNCTION, "int QuadRotBlendColor(int nt,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi744, nullptr, nullptr},  // 774
-    {BUILTIN_FUNCTION, "int QuadRotBlendColorMZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi745, nullptr, nullptr},  // 775
-    {BUILTIN_FUNCTION, "int QuadRotBlendColorM(int nt,int x,int y,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi746, nullptr, nullptr},  // 776
-    {BUILTIN_FUNCTION, "int quadNA(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi747, nullptr, nullptr},  // 777
-    {BUILTIN_FUNCTION, "int quadGradient(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,int hv)", nullptr, nullptr, pi748, nullptr, nullptr},  // 778
-    {BUILTIN_FUNCTION, "int quadFour(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,float cx,float cy,float dx,float dy)", nullptr, nullptr, pi749, nullptr, nullptr},  // 779
+    {BUILTIN_FUNCTION, "int Quad(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi736, nullptr, nullptr},  // 766 [13]
+    {BUILTIN_FUNCTION, "int QuadBlend(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi737, nullptr, nullptr},  // 767 [13]
+    {BUILTIN_FUNCTION, "int QuadBlendColor(int nt,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi738, nullptr, nullptr},  // 768 [13]
+    {BUILTIN_FUNCTION, "int QuadZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi739, nullptr, nullptr},  // 769 [13]
+    {BUILTIN_FUNCTION, "int QuadBlendZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi740, nullptr, nullptr},  // 770 [13]
+    {BUILTIN_FUNCTION, "int QuadBlendZNoMapNoTex(int x,int y,float z,int w,int h)", nullptr, nullptr, pi741, nullptr, nullptr},  // 771 [13]
+    {BUILTIN_FUNCTION, "int QuadBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi742, nullptr, nullptr},  // 772 [13]
+    {BUILTIN_FUNCTION, "int QuadRotBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi743, nullptr, nullptr},  // 773 [13]
+    {BUILTIN_FUNCTION, "int QuadRotBlendColor(int nt,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi744, nullptr, nullptr},  // 774 [13]
+    {BUILTIN_FUNCTION, "int QuadRotBlendColorMZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi745, nullptr, nullptr},  // 775 [13]
+    {BUILTIN_FUNCTION, "int QuadRotBlendColorM(int nt,int x,int y,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi746, nullptr, nullptr},  // 776 [13]
+    {BUILTIN_FUNCTION, "int quadNA(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi747, nullptr, nullptr},  // 777 [13]
+    {BUILTIN_FUNCTION, "int quadGradient(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,int hv)", nullptr, nullptr, pi748, nullptr, nullptr},  // 778 [13]
+    {BUILTIN_FUNCTION, "int quadFour(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by,float cx,float cy,float dx,float dy)", nullptr, nullptr, pi749, nullptr, nullptr},  // 779 [13]
     {BUILTIN_FUNCTION, "int quadZBUFFER(int dest,int x,int y,int w,int h,int src,int fromx,int fromy,int fromw,int fromh)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 780
-    {BUILTIN_FUNCTION, "int quad(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi750, nullptr, nullptr},  // 781
-    {BUILTIN_FUNCTION, "int quadBlend(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi751, nullptr, nullptr},  // 782
-    {BUILTIN_FUNCTION, "int quadBlendColor(int nt,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi752, nullptr, nullptr},  // 783
-    {BUILTIN_FUNCTION, "int quadZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi753, nullptr, nullptr},  // 784
-    {BUILTIN_FUNCTION, "int quadBlendZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi754, nullptr, nullptr},  // 785
-    {BUILTIN_FUNCTION, "int quadBlendZNoMapNoTex(int x,int y,float z,float rhw,int w,int h)", nullptr, nullptr, pi755, nullptr, nullptr},  // 786
-    {BUILTIN_FUNCTION, "int quadBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi756, nullptr, nullptr},  // 787
-    {BUILTIN_FUNCTION, "int quadRotBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi757, nullptr, nullptr},  // 788
-    {BUILTIN_FUNCTION, "int quadRotBlendColor(int nt,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi758, nullptr, nullptr},  // 789
-    {BUILTIN_FUNCTION, "int quadRotBlendColorMZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi759, nullptr, nullptr},  // 790
-    {BUILTIN_FUNCTION, "int quadRotBlendColorM(int nt,int x,int y,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi760, nullptr, nullptr},  // 791
-    {BUILTIN_FUNCTION, "int line(float x1,float y1,float x2,float y2,float r,float g,float b)", nullptr, nullptr, pi761, nullptr, nullptr},  // 792
-    {BUILTIN_FUNCTION, "int linealpha(float x1,float y1,float x2,float y2,float r,float g,float b,float a)", nullptr, nullptr, pi762, nullptr, nullptr},  // 793
-    {BUILTIN_FUNCTION, "int line3d(vector a,vector b,float r,float g,float b)", nullptr, nullptr, pi763, nullptr, nullptr},  // 794
-    {BUILTIN_FUNCTION, "int setPointCloudSize(int R)", nullptr, nullptr, pi764, nullptr, nullptr},  // 795
-    {BUILTIN_FUNCTION, "int setPointCloudTexture(int nt)", nullptr, nullptr, pi765, nullptr, nullptr},  // 796
-    {BUILTIN_FUNCTION, "int setupDrawReflectionsDynamicLights(int onoff)", nullptr, nullptr, pi766, nullptr, nullptr},  // 797
-    {BUILTIN_FUNCTION, "int setupDrawReflectionsSecondaries(int onoff)", nullptr, nullptr, pi767, nullptr, nullptr},  // 798
-    {BUILTIN_FUNCTION, "int setupDrawReflectionsClones(int onoff)", nullptr, nullptr, pi768, nullptr, nullptr},  // 799
-    {BUILTIN_FUNCTION, "int getRealRandom(int range)", nullptr, nullptr, pi769, nullptr, nullptr},  // 800
+    {BUILTIN_FUNCTION, "int quad(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi750, nullptr, nullptr},  // 781 [13]
+    {BUILTIN_FUNCTION, "int quadBlend(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi751, nullptr, nullptr},  // 782 [13]
+    {BUILTIN_FUNCTION, "int quadBlendColor(int nt,int x,int y,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi752, nullptr, nullptr},  // 783 [13]
+    {BUILTIN_FUNCTION, "int quadZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi753, nullptr, nullptr},  // 784 [13]
+    {BUILTIN_FUNCTION, "int quadBlendZ(int nt,int x,int y,float z,float rhw,int w,int h,float ax,float ay,float bx,float by)", nullptr, nullptr, pi754, nullptr, nullptr},  // 785 [13]
+    {BUILTIN_FUNCTION, "int quadBlendZNoMapNoTex(int x,int y,float z,float rhw,int w,int h)", nullptr, nullptr, pi755, nullptr, nullptr},  // 786 [13]
+    {BUILTIN_FUNCTION, "int quadBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float r,float g,float b,float a)", nullptr, nullptr, pi756, nullptr, nullptr},  // 787 [13]
+    {BUILTIN_FUNCTION, "int quadRotBlendColorZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi757, nullptr, nullptr},  // 788 [13]
+    {BUILTIN_FUNCTION, "int quadRotBlendColor(int nt,int x,int y,int w,int h,float ang,float r,float g,float b,float a)", nullptr, nullptr, pi758, nullptr, nullptr},  // 789 [13]
+    {BUILTIN_FUNCTION, "int quadRotBlendColorMZ(int nt,int x,int y,float z,float rhw,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi759, nullptr, nullptr},  // 790 [13]
+    {BUILTIN_FUNCTION, "int quadRotBlendColorM(int nt,int x,int y,int w,int h,float ang,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi760, nullptr, nullptr},  // 791 [13]
+    {BUILTIN_FUNCTION, "int line(float x1,float y1,float x2,float y2,float r,float g,float b)", nullptr, nullptr, pi761, nullptr, nullptr},  // 792 [13]
+    {BUILTIN_FUNCTION, "int linealpha(float x1,float y1,float x2,float y2,float r,float g,float b,float a)", nullptr, nullptr, pi762, nullptr, nullptr},  // 793 [13]
+    {BUILTIN_FUNCTION, "int line3d(vector a,vector b,float r,float g,float b)", nullptr, nullptr, pi763, nullptr, nullptr},  // 794 [13]
+    {BUILTIN_FUNCTION, "int setPointCloudSize(int R)", nullptr, nullptr, pi764, nullptr, nullptr},  // 795 [15]
+    {BUILTIN_FUNCTION, "int setPointCloudTexture(int nt)", nullptr, nullptr, pi765, nullptr, nullptr},  // 796 [15]
+    {BUILTIN_FUNCTION, "int setupDrawReflectionsDynamicLights(int onoff)", nullptr, nullptr, pi766, nullptr, nullptr},  // 797 [13]
+    {BUILTIN_FUNCTION, "int setupDrawReflectionsSecondaries(int onoff)", nullptr, nullptr, pi767, nullptr, nullptr},  // 798 [13]
+    {BUILTIN_FUNCTION, "int setupDrawReflectionsClones(int onoff)", nullptr, nullptr, pi768, nullptr, nullptr},  // 799 [13]
+    {BUILTIN_FUNCTION, "int getRealRandom(int range)", nullptr, nullptr, pi769, nullptr, nullptr},  // 800 [21]
     {BUILTIN_FUNCTION, "int setClipBoard(char *var)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 801
     {BUILTIN_FUNCTION, "int toggleClipBoardln(int onoff)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 802
     {BUILTIN_FUNCTION, "int setStringClipBoard(char *s)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 803
     {BUILTIN_FUNCTION, "int addStringClipBoard(char *s)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 804
     {BUILTIN_FUNCTION, "int addStringClipBoardln(char *s)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 805
-    {BUILTIN_FUNCTION, "int setDT(float value)", nullptr, nullptr, pi770, nullptr, nullptr},  // 806
-    {BUILTIN_FUNCTION, "float getDT()", nullptr, nullptr, nullptr, pf771, nullptr},  // 807
-    {BUILTIN_FUNCTION, "int freeVideo(int nv)", nullptr, nullptr, pi772, nullptr, nullptr},  // 808
-    {BUILTIN_FUNCTION, "int freeAllVideos()", nullptr, nullptr, pi773, nullptr, nullptr},  // 809
-    {BUILTIN_FUNCTION, "int loadVideo(int nv,char *fname)", nullptr, nullptr, pi774, nullptr, nullptr},  // 810
-    {BUILTIN_FUNCTION, "int frameVideo(int nv,int ntex,int n)", nullptr, nullptr, pi775, nullptr, nullptr},  // 811
-    {BUILTIN_FUNCTION, "int frameVideoDirect(int nv,int ntex,int n)", nullptr, nullptr, pi776, nullptr, nullptr},  // 812
-    {BUILTIN_FUNCTION, "int frameVideoDirectInterpolate(int nv,int ntex,float time)", nullptr, nullptr, pi777, nullptr, nullptr},  // 813
-    {BUILTIN_FUNCTION, "int frameVideoDirectInterpolate8x16y(int nv,int ntex,float time)", nullptr, nullptr, pi778, nullptr, nullptr},  // 814
-    {BUILTIN_FUNCTION, "int nbFramesVideo(int nv)", nullptr, nullptr, pi779, nullptr, nullptr},  // 815
-    {BUILTIN_FUNCTION, "int frameVideoMipMap(int prm)", nullptr, nullptr, pi780, nullptr, nullptr},  // 816
-    {BUILTIN_FUNCTION, "int frameVideoPrecalc(int nv,int flags)", nullptr, nullptr, pi781, nullptr, nullptr},  // 817
-    {BUILTIN_FUNCTION, "int frameClear(int ntex)", nullptr, nullptr, pi782, nullptr, nullptr},  // 818
-    {BUILTIN_FUNCTION, "int frameVideoMap(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4)", nullptr, nullptr, pi783, nullptr, nullptr},  // 819
-    {BUILTIN_FUNCTION, "int frameVideoMapFloats(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4)", nullptr, nullptr, pi784, nullptr, nullptr},  // 820
-    {BUILTIN_FUNCTION, "int quadMerge8x16y(int nt,int nt2,float t)", nullptr, nullptr, pi785, nullptr, nullptr},  // 821
-    {BUILTIN_FUNCTION, "int freeGIF(int nv)", nullptr, nullptr, pi786, nullptr, nullptr},  // 822
-    {BUILTIN_FUNCTION, "int freeAllGIFs()", nullptr, nullptr, pi787, nullptr, nullptr},  // 823
-    {BUILTIN_FUNCTION, "int loadGIF(int nv,char *fname)", nullptr, nullptr, pi788, nullptr, nullptr},  // 824
-    {BUILTIN_FUNCTION, "int frameGIF(int nv,int ntex,int n)", nullptr, nullptr, pi789, nullptr, nullptr},  // 825
-    {BUILTIN_FUNCTION, "int frameAlphaDarkGIF(int nv,int ntex,int n)", nullptr, nullptr, pi790, nullptr, nullptr},  // 826
-    {BUILTIN_FUNCTION, "int frameGIFAlpha(int nv,int ntex,int n,float alpha)", nullptr, nullptr, pi791, nullptr, nullptr},  // 827
-    {BUILTIN_FUNCTION, "int frameGIFBump(int nv,int ntex,int n)", nullptr, nullptr, pi792, nullptr, nullptr},  // 828
-    {BUILTIN_FUNCTION, "int numframeGIF(int nv,float time)", nullptr, nullptr, pi793, nullptr, nullptr},  // 829
-    {BUILTIN_FUNCTION, "int frameGIFMap(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4,int dark)", nullptr, nullptr, pi794, nullptr, nullptr},  // 830
-    {BUILTIN_FUNCTION, "int frameGIFMapFloats(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4,int dark)", nullptr, nullptr, pi795, nullptr, nullptr},  // 831
-    {BUILTIN_FUNCTION, "int drawTriangle(float x0,float y0,float x1,float y1,float x2,float y2,float u0,float v0,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi796, nullptr, nullptr},  // 832
-    {BUILTIN_FUNCTION, "int draw3DQuad(vector A,vector B,vector C,vector D,float r,float g,float b,float a)", nullptr, nullptr, pi797, nullptr, nullptr},  // 833
-    {BUILTIN_FUNCTION, "int draw3DQuadUV(vector A,vector B,vector C,vector D,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi798, nullptr, nullptr},  // 834
-    {BUILTIN_FUNCTION, "float calcWorld3DQuad(int wo,float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf799, nullptr},  // 835
-    {BUILTIN_FUNCTION, "float calcAdded3DQuad(int wo,float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf800, nullptr},  // 836
-    {BUILTIN_FUNCTION, "float calcAllWorld3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf801, nullptr},  // 837
-    {BUILTIN_FUNCTION, "float calcAllAdded3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf802, nullptr},  // 838
-    {BUILTIN_FUNCTION, "float calcTaggedWorld3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf803, nullptr},  // 839
-    {BUILTIN_FUNCTION, "float calcTaggedAdded3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf804, nullptr},  // 840
-    {BUILTIN_FUNCTION, "int calcPatchQuad(vector P,vector N,float R,vector A,vector B,vector C,vector D)", nullptr, nullptr, pi805, nullptr, nullptr},  // 841
-    {BUILTIN_FUNCTION, "int point3DQuadPoint(vector res)", nullptr, nullptr, pi806, nullptr, nullptr},  // 842
-    {BUILTIN_FUNCTION, "int point3DQuadNorm(vector res)", nullptr, nullptr, pi807, nullptr, nullptr},  // 843
-    {BUILTIN_FUNCTION, "int point3DQuadTangent(vector res)", nullptr, nullptr, pi808, nullptr, nullptr},  // 844
-    {BUILTIN_FUNCTION, "int point3DQuadCotangent(vector res)", nullptr, nullptr, pi809, nullptr, nullptr},  // 845
-    {BUILTIN_FUNCTION, "int tangent(vector N,vector T)", nullptr, nullptr, pi810, nullptr, nullptr},  // 846
-    {BUILTIN_FUNCTION, "int binormal(vector N,vector B)", nullptr, nullptr, pi811, nullptr, nullptr},  // 847
-    {BUILTIN_FUNCTION, "int getLocalWorld(int wo,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi812, nullptr, nullptr},  // 848
-    {BUILTIN_FUNCTION, "int getLocalWorldCalc(int wo,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi813, nullptr, nullptr},  // 849
-    {BUILTIN_FUNCTION, "int getLocalAdded(int add,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi814, nullptr, nullptr},  // 850
-    {BUILTIN_FUNCTION, "int getLocalAddedCalc(int add,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi815, nullptr, nullptr},  // 851
-    {BUILTIN_FUNCTION, "int choose2DPhysics(int n)", nullptr, nullptr, pi816, nullptr, nullptr},  // 852
-    {BUILTIN_FUNCTION, "int init2DPhysics()", nullptr, nullptr, pi817, nullptr, nullptr},  // 853
-    {BUILTIN_FUNCTION, "int free2DPhysics()", nullptr, nullptr, pi817, nullptr, nullptr},  // 854
-    {BUILTIN_FUNCTION, "int addSprite(int nt,float x1,float y1,float x2,float y2,int def,float scale)", nullptr, nullptr, pi818, nullptr, nullptr},  // 855
-    {BUILTIN_FUNCTION, "int translateInstance(float x,float y)", nullptr, nullptr, pi819, nullptr, nullptr},  // 856
-    {BUILTIN_FUNCTION, "int scaleInstance(float sx,float sy)", nullptr, nullptr, pi820, nullptr, nullptr},  // 857
-    {BUILTIN_FUNCTION, "int rotateInstance(float ang)", nullptr, nullptr, pi821, nullptr, nullptr},  // 858
-    {BUILTIN_FUNCTION, "int addJointFixe(int n,float x,float y)", nullptr, nullptr, pi822, nullptr, nullptr},  // 859
-    {BUILTIN_FUNCTION, "int addJoint(int a,int b,float x,float y)", nullptr, nullptr, pi823, nullptr, nullptr},  // 860
-    {BUILTIN_FUNCTION, "int addSpring(int a,int b,float x,float y,float Kl)", nullptr, nullptr, pi824, nullptr, nullptr},  // 861
-    {BUILTIN_FUNCTION, "int addPivot(int a,int b,float x,float y)", nullptr, nullptr, pi825, nullptr, nullptr},  // 862
-    {BUILTIN_FUNCTION, "int addJointFixeLim(int n,float x,float y,float lim)", nullptr, nullptr, pi826, nullptr, nullptr},  // 863
-    {BUILTIN_FUNCTION, "int addJointLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi827, nullptr, nullptr},  // 864
-    {BUILTIN_FUNCTION, "int addSpringLim(int a,int b,float x,float y,float Kl,float lim)", nullptr, nullptr, pi828, nullptr, nullptr},  // 865
-    {BUILTIN_FUNCTION, "int addPivotLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi829, nullptr, nullptr},  // 866
-    {BUILTIN_FUNCTION, "int delJoint(int a,int b)", nullptr, nullptr, pi830, nullptr, nullptr},  // 867
-    {BUILTIN_FUNCTION, "int delJointFixe(int n)", nullptr, nullptr, pi831, nullptr, nullptr},  // 868
-    {BUILTIN_FUNCTION, "int delJointByIndex(int n)", nullptr, nullptr, pi832, nullptr, nullptr},  // 869
-    {BUILTIN_FUNCTION, "float getJointX(int j)", nullptr, nullptr, nullptr, pf833, nullptr},  // 870
-    {BUILTIN_FUNCTION, "float getJointY(int j)", nullptr, nullptr, nullptr, pf834, nullptr},  // 871
-    {BUILTIN_FUNCTION, "int getJointType(int j)", nullptr, nullptr, pi835, nullptr, nullptr},  // 872
-    {BUILTIN_FUNCTION, "int setClassJoints(int p)", nullptr, nullptr, pi836, nullptr, nullptr},  // 873
-    {BUILTIN_FUNCTION, "int getNbJoints()", nullptr, nullptr, pi837, nullptr, nullptr},  // 874
-    {BUILTIN_FUNCTION, "int addStatic()", nullptr, nullptr, pi838, nullptr, nullptr},  // 875
-    {BUILTIN_FUNCTION, "int addDynamic()", nullptr, nullptr, pi839, nullptr, nullptr},  // 876
-    {BUILTIN_FUNCTION, "int addDynamicBall(float R)", nullptr, nullptr, pi840, nullptr, nullptr},  // 877
-    {BUILTIN_FUNCTION, "int delDynamic(int obj)", nullptr, nullptr, pi841, nullptr, nullptr},  // 878
-    {BUILTIN_FUNCTION, "int delStatic(int obj)", nullptr, nullptr, pi842, nullptr, nullptr},  // 879
-    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj1(int j)", nullptr, nullptr, pi843, nullptr, nullptr},  // 880
-    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj2(int j)", nullptr, nullptr, pi844, nullptr, nullptr},  // 881
-    {BUILTIN_FUNCTION, "int setDynamicInstance(int obj)", nullptr, nullptr, pi845, nullptr, nullptr},  // 882
-    {BUILTIN_FUNCTION, "int setStaticInstance(int obj)", nullptr, nullptr, pi846, nullptr, nullptr},  // 883
-    {BUILTIN_FUNCTION, "int add(float x1,float y1,float x2,float y2)", nullptr, nullptr, pi847, nullptr, nullptr},  // 884
-    {BUILTIN_FUNCTION, "int enableCollision(int onoff)", nullptr, nullptr, pi848, nullptr, nullptr},  // 885
-    {BUILTIN_FUNCTION, "int setRestitution(float re)", nullptr, nullptr, pi849, nullptr, nullptr},  // 886
-    {BUILTIN_FUNCTION, "int setFriction(float re)", nullptr, nullptr, pi850, nullptr, nullptr},  // 887
-    {BUILTIN_FUNCTION, "int setMass(float m)", nullptr, nullptr, pi851, nullptr, nullptr},  // 888
-    {BUILTIN_FUNCTION, "int setProp(float x,float y,float w)", nullptr, nullptr, pi852, nullptr, nullptr},  // 889
-    {BUILTIN_FUNCTION, "int setPropVel(float vx,float vy,float vw)", nullptr, nullptr, pi853, nullptr, nullptr},  // 890
-    {BUILTIN_FUNCTION, "int setFalling()", nullptr, nullptr, pi854, nullptr, nullptr},  // 891
-    {BUILTIN_FUNCTION, "int setForce(float fx,float fy)", nullptr, nullptr, pi855, nullptr, nullptr},  // 892
-    {BUILTIN_FUNCTION, "int setElasticity(float el)", nullptr, nullptr, pi856, nullptr, nullptr},  // 893
-    {BUILTIN_FUNCTION, "int setPropDefault(float x,float y,float w)", nullptr, nullptr, pi857, nullptr, nullptr},  // 894
-    {BUILTIN_FUNCTION, "int setPropDefaultDegrees(float x,float y,float w)", nullptr, nullptr, pi858, nullptr, nullptr},  // 895
-    {BUILTIN_FUNCTION, "int center()", nullptr, nullptr, pi859, nullptr, nullptr},  // 896
-    {BUILTIN_FUNCTION, "int setMomentum(float m)", nullptr, nullptr, pi860, nullptr, nullptr},  // 897
-    {BUILTIN_FUNCTION, "int setGravity(float g)", nullptr, nullptr, pi861, nullptr, nullptr},  // 898
-    {BUILTIN_FUNCTION, "int setIter(int it)", nullptr, nullptr, pi862, nullptr, nullptr},  // 899
-    {BUILTIN_FUNCTION, "int reset()", nullptr, nullptr, pi863, nullptr, nullptr},  // 900
-    {BUILTIN_FUNCTION, "int process(float dt)", nullptr, nullptr, pi864, nullptr, nullptr},  // 901
-    {BUILTIN_FUNCTION, "int isBall()", nullptr, nullptr, pi865, nullptr, nullptr},  // 902
-    {BUILTIN_FUNCTION, "float getPropR()", nullptr, nullptr, nullptr, pf866, nullptr},  // 903
-    {BUILTIN_FUNCTION, "float getPropX()", nullptr, nullptr, nullptr, pf867, nullptr},  // 904
-    {BUILTIN_FUNCTION, "float getPropY()", nullptr, nullptr, nullptr, pf868, nullptr},  // 905
-    {BUILTIN_FUNCTION, "float getPropW()", nullptr, nullptr, nullptr, pf869, nullptr},  // 906
-    {BUILTIN_FUNCTION, "float getPropVX()", nullptr, nullptr, nullptr, pf870, nullptr},  // 907
-    {BUILTIN_FUNCTION, "float getPropVY()", nullptr, nullptr, nullptr, pf871, nullptr},  // 908
-    {BUILTIN_FUNCTION, "float getPropVW()", nullptr, nullptr, nullptr, pf872, nullptr},  // 909
-    {BUILTIN_FUNCTION, "int getNBSegments()", nullptr, nullptr, pi873, nullptr, nullptr},  // 910
-    {BUILTIN_FUNCTION, "float getSegmentsBaseX1(int n)", nullptr, nullptr, nullptr, pf874, nullptr},  // 911
-    {BUILTIN_FUNCTION, "float getSegmentsBaseY1(int n)", nullptr, nullptr, nullptr, pf875, nullptr},  // 912
-    {BUILTIN_FUNCTION, "float getSegmentsBaseX2(int n)", nullptr, nullptr, nullptr, pf876, nullptr},  // 913
-    {BUILTIN_FUNCTION, "float getSegmentsBaseY2(int n)", nullptr, nullptr, nullptr, pf877, nullptr},  // 914
-    {BUILTIN_FUNCTION, "float getSegmentsX1(int n)", nullptr, nullptr, nullptr, pf878, nullptr},  // 915
-    {BUILTIN_FUNCTION, "float getSegmentsY1(int n)", nullptr, nullptr, nullptr, pf879, nullptr},  // 916
-    {BUILTIN_FUNCTION, "float getSegmentsX2(int n)", nullptr, nullptr, nullptr, pf880, nullptr},  // 917
-    {BUILTIN_FUNCTION, "float getSegmentsY2(int n)", nullptr, nullptr, nullptr, pf881, nullptr},  // 918
-    {BUILTIN_FUNCTION, "int setPrecisions(float vel,float torque)", nullptr, nullptr, pi882, nullptr, nullptr},  // 919
-    {BUILTIN_FUNCTION, "int isCollisionsGround()", nullptr, nullptr, pi883, nullptr, nullptr},  // 920
-    {BUILTIN_FUNCTION, "int isCollisionsObject()", nullptr, nullptr, pi884, nullptr, nullptr},  // 921
-    {BUILTIN_FUNCTION, "int isStatic()", nullptr, nullptr, pi885, nullptr, nullptr},  // 922
-    {BUILTIN_FUNCTION, "int ResetProgram()", nullptr, nullptr, pi886, nullptr, nullptr},  // 923
-    {BUILTIN_FUNCTION, "int cleanAllFuncs()", nullptr, nullptr, pi887, nullptr, nullptr},  // 924
-    {BUILTIN_FUNCTION, "int cleanMainFuncs()", nullptr, nullptr, pi888, nullptr, nullptr},  // 925
-    {BUILTIN_FUNCTION, "int cleanVariable(char * _name)", nullptr, nullptr, pi889, nullptr, nullptr},  // 926
-    {BUILTIN_FUNCTION, "int getWOByName(char * _name)", nullptr, nullptr, pi890, nullptr, nullptr},  // 927
-    {BUILTIN_FUNCTION, "int getWOByNameNext(char * _name)", nullptr, nullptr, pi891, nullptr, nullptr},  // 928
-    {BUILTIN_FUNCTION, "int checkWOName(int wo,char * _name)", nullptr, nullptr, pi892, nullptr, nullptr},  // 929
-    {BUILTIN_FUNCTION, "int checkMatchWOName(int wo,char * _name)", nullptr, nullptr, pi893, nullptr, nullptr},  // 930
-    {BUILTIN_FUNCTION, "int getWOAddedByName(char * _name)", nullptr, nullptr, pi894, nullptr, nullptr},  // 931
-    {BUILTIN_FUNCTION, "int getWOAddedByNameNext(char * _name)", nullptr, nullptr, pi895, nullptr, nullptr},  // 932
-    {BUILTIN_FUNCTION, "int checkWOAddedName(int wo,char * _name)", nullptr, nullptr, pi896, nullptr, nullptr},  // 933
-    {BUILTIN_FUNCTION, "int checkMatchWOAddedName(int wo,char * _name)", nullptr, nullptr, pi897, nullptr, nullptr},  // 934
-    {BUILTIN_FUNCTION, "int getWOAddedName(int wo,char * s)", nullptr, nullptr, pi898, nullptr, nullptr},  // 935
-    {BUILTIN_FUNCTION, "int getWOName(int wo,char * s)", nullptr, nullptr, pi899, nullptr, nullptr},  // 936
-    {BUILTIN_FUNCTION, "int setFullDrawDynamicLight(int onoff)", nullptr, nullptr, pi900, nullptr, nullptr},  // 937
-    {BUILTIN_FUNCTION, "int setNiterRecursDynamicLight(int N)", nullptr, nullptr, pi901, nullptr, nullptr},  // 938
-    {BUILTIN_FUNCTION, "int setFont3DText(char * namefont)", nullptr, nullptr, pi902, nullptr, nullptr},  // 939
-    {BUILTIN_FUNCTION, "int gen3DText(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi903, nullptr, nullptr},  // 940
-    {BUILTIN_FUNCTION, "int gen3DTextToAdded(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi904, nullptr, nullptr},  // 941
-    {BUILTIN_FUNCTION, "int drawAddedSetVolum()", nullptr, nullptr, pi905, nullptr, nullptr},  // 942
-    {BUILTIN_FUNCTION, "int drawAddedSetMetaball()", nullptr, nullptr, pi906, nullptr, nullptr},  // 943
-    {BUILTIN_FUNCTION, "int drawAddedSet3DText()", nullptr, nullptr, pi907, nullptr, nullptr},  // 944
-    {BUILTIN_FUNCTION, "int drawAddedSet3DTextEdges(int full)", nullptr, nullptr, pi908, nullptr, nullptr},  // 945
-    {BUILTIN_FUNCTION, "int drawAddedSetWO(int wo)", nullptr, nullptr, pi909, nullptr, nullptr},  // 946
-    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetWO(int n)", nullptr, nullptr, pi910, nullptr, nullptr},  // 947
-    {BUILTIN_FUNCTION, "int drawAddedSetVoxel()", nullptr, nullptr, pi911, nullptr, nullptr},  // 948
-    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetVoxel()", nullptr, nullptr, pi912, nullptr, nullptr},  // 949
-    {BUILTIN_FUNCTION, "int drawAddedSetWOTree(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 950
-    {BUILTIN_FUNCTION, "int drawWorldSetWOTree(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 951
-    {BUILTIN_FUNCTION, "int drawCreateVertexBufferDiffuse(int n,int step)", nullptr, nullptr, pi914, nullptr, nullptr},  // 952
-    {BUILTIN_FUNCTION, "int drawFreeVertexBufferDiffuse(int n)", nullptr, nullptr, pi915, nullptr, nullptr},  // 953
-    {BUILTIN_FUNCTION, "int drawAddedSetDiffuseWO(int n)", nullptr, nullptr, pi916, nullptr, nullptr},  // 954
-    {BUILTIN_FUNCTION, "int drawAddedIsMorph(int wo)", nullptr, nullptr, pi917, nullptr, nullptr},  // 955
-    {BUILTIN_FUNCTION, "int drawAddedIsEnvMapping(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 956
-    {BUILTIN_FUNCTION, "int drawAddedIsGlass(int wo)", nullptr, nullptr, pi919, nullptr, nullptr},  // 957
-    {BUILTIN_FUNCTION, "int drawWorldIsMorph(int wo)", nullptr, nullptr, pi920, nullptr, nullptr},  // 958
-    {BUILTIN_FUNCTION, "int drawWorldIsTree(int wo)", nullptr, nullptr, pi921, nullptr, nullptr},  // 959
-    {BUILTIN_FUNCTION, "float drawAddedGetInterpolant()", nullptr, nullptr, nullptr, pf922, nullptr},  // 960
-    {BUILTIN_FUNCTION, "int drawAddedSetWOEdges(int wo)", nullptr, nullptr, pi923, nullptr, nullptr},  // 961
-    {BUILTIN_FUNCTION, "int drawAddedSetWOEdgesSimple(int wo)", nullptr, nullptr, pi924, nullptr, nullptr},  // 962
-    {BUILTIN_FUNCTION, "int drawAddedSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 963
-    {BUILTIN_FUNCTION, "int drawAddedSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 964
-    {BUILTIN_FUNCTION, "int drawAddedSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 965
-    {BUILTIN_FUNCTION, "int drawAddedSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 966
-    {BUILTIN_FUNCTION, "int drawAddedSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 967
-    {BUILTIN_FUNCTION, "int drawAddedSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 968
-    {BUILTIN_FUNCTION, "int drawAddedSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 969
-    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 970
-    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrixSecondary(matrix m)", nullptr, nullptr, pi933, nullptr, nullptr},  // 971
-    {BUILTIN_FUNCTION, "int drawAddedPropMatrix(int prop)", nullptr, nullptr, pi934, nullptr, nullptr},  // 972
-    {BUILTIN_FUNCTION, "int drawAddedAnimMatrix(int add)", nullptr, nullptr, pi935, nullptr, nullptr},  // 973
-    {BUILTIN_FUNCTION, "int drawAddedSetShader(int ns,char *_function)", nullptr, nullptr, pi936, nullptr, nullptr},  // 974
-    {BUILTIN_FUNCTION, "int drawAddedSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi937, nullptr, nullptr},  // 975
-    {BUILTIN_FUNCTION, "int drawAddedDraw()", nullptr, nullptr, pi938, nullptr, nullptr},  // 976
-    {BUILTIN_FUNCTION, "int drawAddedDrawShadows(int nlight)", nullptr, nullptr, pi939, nullptr, nullptr},  // 977
-    {BUILTIN_FUNCTION, "int drawTreeSetWO(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 978
-    {BUILTIN_FUNCTION, "int drawTreeSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 979
-    {BUILTIN_FUNCTION, "int drawTreeSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 980
-    {BUILTIN_FUNCTION, "int drawTreeSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 981
-    {BUILTIN_FUNCTION, "int drawTreeSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 982
-    {BUILTIN_FUNCTION, "int drawTreeSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 983
-    {BUILTIN_FUNCTION, "int drawTreeSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 984
-    {BUILTIN_FUNCTION, "int drawTreeSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 985
-    {BUILTIN_FUNCTION, "int drawTreeCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 986
-    {BUILTIN_FUNCTION, "int drawTreePropMatrix(int prop)", nullptr, nullptr, pi940, nullptr, nullptr},  // 987
-    {BUILTIN_FUNCTION, "int drawTreeAnimMatrix(int add)", nullptr, nullptr, pi941, nullptr, nullptr},  // 988
-    {BUILTIN_FUNCTION, "int drawTreeSetShader(int ns,char *_function)", nullptr, nullptr, pi942, nullptr, nullptr},  // 989
-    {BUILTIN_FUNCTION, "int drawTreeSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi943, nullptr, nullptr},  // 990
-    {BUILTIN_FUNCTION, "int drawTreeDraw()", nullptr, nullptr, pi944, nullptr, nullptr},  // 991
-    {BUILTIN_FUNCTION, "int drawWorldSetWO(int wo)", nullptr, nullptr, pi945, nullptr, nullptr},  // 992
-    {BUILTIN_FUNCTION, "int drawWorldSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 993
-    {BUILTIN_FUNCTION, "int drawWorldSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 994
-    {BUILTIN_FUNCTION, "int drawWorldSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 995
-    {BUILTIN_FUNCTION, "int drawWorldSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 996
-    {BUILTIN_FUNCTION, "int drawWorldSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 997
-    {BUILTIN_FUNCTION, "int drawWorldSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 998
-    {BUILTIN_FUNCTION, "int drawWorldSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 999
-    {BUILTIN_FUNCTION, "int drawWorldCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 1000
-    {BUILTIN_FUNCTION, "int drawWorldPropMatrix(int prop)", nullptr, nullptr, pi946, nullptr, nullptr},  // 1001
-    {BUILTIN_FUNCTION, "int drawWorldAnimMatrix(int add)", nullptr, nullptr, pi941, nullptr, nullptr},  // 1002
-    {BUILTIN_FUNCTION, "int drawWorldSetShader(int ns,char *_function)", nullptr, nullptr, pi947, nullptr, nullptr},  // 1003
-    {BUILTIN_FUNCTION, "int drawWorldSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi948, nullptr, nullptr},  // 1004
-    {BUILTIN_FUNCTION, "int drawWorldDraw()", nullptr, nullptr, pi949, nullptr, nullptr},  // 1005
-    {BUILTIN_FUNCTION, "int drawCloneSetWO(int wo)", nullptr, nullptr, pi950, nullptr, nullptr},  // 1006
-    {BUILTIN_FUNCTION, "int drawCloneEdgesSetWO(int wo)", nullptr, nullptr, pi951, nullptr, nullptr},  // 1007
-    {BUILTIN_FUNCTION, "int drawSecondaryCloneSetWO(int scn,int wo)", nullptr, nullptr, pi952, nullptr, nullptr},  // 1008
-    {BUILTIN_FUNCTION, "int drawSecondaryCloneEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi953, nullptr, nullptr},  // 1009
-    {BUILTIN_FUNCTION, "int drawSecondaryAddedSetWO(int scn,int wo)", nullptr, nullptr, pi954, nullptr, nullptr},  // 1010
-    {BUILTIN_FUNCTION, "int drawSecondaryAddedEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi955, nullptr, nullptr},  // 1011
-    {BUILTIN_FUNCTION, "int drawCloneDraw()", nullptr, nullptr, pi956, nullptr, nullptr},  // 1012
-    {BUILTIN_FUNCTION, "int drawCloneGetType()", nullptr, nullptr, pi957, nullptr, nullptr},  // 1013
-    {BUILTIN_FUNCTION, "int drawCloneCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 1014
-    {BUILTIN_FUNCTION, "int drawCloneSetShader(int ns,char *_function)", nullptr, nullptr, pi958, nullptr, nullptr},  // 1015
-    {BUILTIN_FUNCTION, "int setupWalkBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi959, nullptr, nullptr},  // 1016
-    {BUILTIN_FUNCTION, "int setupWalkQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi960, nullptr, nullptr},  // 1017
-    {BUILTIN_FUNCTION, "int setupRunBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi961, nullptr, nullptr},  // 1018
-    {BUILTIN_FUNCTION, "int setupRunQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi962, nullptr, nullptr},  // 1019
-    {BUILTIN_FUNCTION, "int setupJumpBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi963, nullptr, nullptr},  // 1020
-    {BUILTIN_FUNCTION, "int addedOnWorldPlacementGround(int add,int wld,vector coo,vector rot)", nullptr, nullptr, pi964, nullptr, nullptr},  // 1021
-    {BUILTIN_FUNCTION, "int addedOnAddedPlacementGround(int add,int addon,vector coo,vector rot,vector cooto,vector rotto)", nullptr, nullptr, pi965, nullptr, nullptr},  // 1022
-    {BUILTIN_FUNCTION, "int addedOnClonePlacementGround(int add,int clone,vector coo,vector rot)", nullptr, nullptr, pi966, nullptr, nullptr},  // 1023
-    {BUILTIN_FUNCTION, "int getEulersMatrix(matrix m,vector eulers)", nullptr, nullptr, pi967, nullptr, nullptr},  // 1024
-    {BUILTIN_FUNCTION, "int getTranslationMatrix(matrix m,vector trans)", nullptr, nullptr, pi968, nullptr, nullptr},  // 1025
-    {BUILTIN_FUNCTION, "int getMatrixBaseVectors(vector ux,vector uz,matrix m)", nullptr, nullptr, pi969, nullptr, nullptr},  // 1026
-    {BUILTIN_FUNCTION, "int getMatrixBaseVectorsOrigin(vector o,vector ux,vector uz,matrix m)", nullptr, nullptr, pi970, nullptr, nullptr},  // 1027
-    {BUILTIN_FUNCTION, "int getEulersBaseVectors(vector ux,vector uz,vector e)", nullptr, nullptr, pi971, nullptr, nullptr},  // 1028
-    {BUILTIN_FUNCTION, "int drawAdded(int n,int nlight)", nullptr, nullptr, pi972, nullptr, nullptr},  // 1029
-    {BUILTIN_FUNCTION, "int drawAddedExt(int n,int nlight)", nullptr, nullptr, pi973, nullptr, nullptr},  // 1030
-    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi974, nullptr, nullptr},  // 1031
-    {BUILTIN_FUNCTION, "int drawTreeInterpolateTwoKeys(int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi975, nullptr, nullptr},  // 1032
-    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeysName(char *_namevar,int key1,int key2,float t)", nullptr, nullptr, pi976, nullptr, nullptr},  // 1033
-    {BUILTIN_FUNCTION, "int drawTreeSetEulers(int np,vector v)", nullptr, nullptr, pi977, nullptr, nullptr},  // 1034
-    {BUILTIN_FUNCTION, "int drawTreeGetEulers(int np,vector v)", nullptr, nullptr, pi978, nullptr, nullptr},  // 1035
-    {BUILTIN_FUNCTION, "int drawTreeAddEulers(int np,vector v)", nullptr, nullptr, pi979, nullptr, nullptr},  // 1036
-    {BUILTIN_FUNCTION, "int drawTreeSetTranslate(int np,vector v)", nullptr, nullptr, pi980, nullptr, nullptr},  // 1037
-    {BUILTIN_FUNCTION, "int drawTreeGetTranslate(int np,vector v)", nullptr, nullptr, pi981, nullptr, nullptr},  // 1038
-    {BUILTIN_FUNCTION, "int drawTreeAddTranslate(int np,vector v)", nullptr, nullptr, pi982, nullptr, nullptr},  // 1039
-    {BUILTIN_FUNCTION, "int drawTreeGetRotationPivotBone(int pivot,vector p)", nullptr, nullptr, pi983, nullptr, nullptr},  // 1040
-    {BUILTIN_FUNCTION, "int drawTreeGetPositionPivotBone(int pivot,vector p)", nullptr, nullptr, pi984, nullptr, nullptr},  // 1041
-    {BUILTIN_FUNCTION, "int drawTreeOwnerMatrix(char * _sfn)", nullptr, nullptr, pi985, nullptr, nullptr},  // 1042
-    {BUILTIN_FUNCTION, "int drawAddedInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi986, nullptr, nullptr},  // 1043
-    {BUILTIN_FUNCTION, "int getPositionAnimAdded(int add,vector v)", nullptr, nullptr, pi987, nullptr, nullptr},  // 1044
-    {BUILTIN_FUNCTION, "int getRotationAnimAdded(int add,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1045
-    {BUILTIN_FUNCTION, "int getMatrixAnimAdded(int add,matrix m)", nullptr, nullptr, pi989, nullptr, nullptr},  // 1046
-    {BUILTIN_FUNCTION, "int setGlowFunction(char *_function_name)", nullptr, nullptr, pi990, nullptr, nullptr},  // 1047
-    {BUILTIN_FUNCTION, "int setPostRenderFunction(char *_function_name)", nullptr, nullptr, pi991, nullptr, nullptr},  // 1048
-    {BUILTIN_FUNCTION, "int setPreRenderFunction(char *_function_name)", nullptr, nullptr, pi992, nullptr, nullptr},  // 1049
-    {BUILTIN_FUNCTION, "int resetDrawFunctions()", nullptr, nullptr, pi993, nullptr, nullptr},  // 1050
-    {BUILTIN_FUNCTION, "int resetSettings()", nullptr, nullptr, pi994, nullptr, nullptr},  // 1051
-    {BUILTIN_FUNCTION, "int setFuncDrawReflectionInterior(char *_fn_name)", nullptr, nullptr, pi995, nullptr, nullptr},  // 1052
-    {BUILTIN_FUNCTION, "int resetAddedTexturesDetails()", nullptr, nullptr, pi996, nullptr, nullptr},  // 1053
-    {BUILTIN_FUNCTION, "int pollAddedTexturesDetails()", nullptr, nullptr, pi997, nullptr, nullptr},  // 1054
-    {BUILTIN_FUNCTION, "int setAddedTexturesDetails(int wo,int state)", nullptr, nullptr, pi998, nullptr, nullptr},  // 1055
-    {BUILTIN_FUNCTION, "int setTexturesDetails(int nt,int state)", nullptr, nullptr, pi999, nullptr, nullptr},  // 1056
-    {BUILTIN_FUNCTION, "int setTextureBumpDetails(int nt,int state,int tex,int bump)", nullptr, nullptr, pi1000, nullptr, nullptr},  // 1057
-    {BUILTIN_FUNCTION, "int getTexturesDetails(int nt)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1058
-    {BUILTIN_FUNCTION, "int getTextureDetails(int nt)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1059
-    {BUILTIN_FUNCTION, "int getBumpDetails(int nt)", nullptr, nullptr, pi1002, nullptr, nullptr},  // 1060
-    {BUILTIN_FUNCTION, "int processAddedTexturesDetails(vector p,float r)", nullptr, nullptr, pi1003, nullptr, nullptr},  // 1061
-    {BUILTIN_FUNCTION, "int processClonesTexturesDetails(vector p,float r)", nullptr, nullptr, pi1004, nullptr, nullptr},  // 1062
-    {BUILTIN_FUNCTION, "int resetMethods()", nullptr, nullptr, pi1005, nullptr, nullptr},  // 1063
-    {BUILTIN_FUNCTION, "int toggleMethods(int scene,int clones)", nullptr, nullptr, pi1006, nullptr, nullptr},  // 1064
-    {BUILTIN_FUNCTION, "int toggleWorldMethods(int scene,int clones)", nullptr, nullptr, pi1007, nullptr, nullptr},  // 1065
-    {BUILTIN_FUNCTION, "int toggleCloneMethods(int clones)", nullptr, nullptr, pi1008, nullptr, nullptr},  // 1066
-    {BUILTIN_FUNCTION, "int registerMethod(int add,char * _sfn)", nullptr, nullptr, pi1009, nullptr, nullptr},  // 1067
-    {BUILTIN_FUNCTION, "int registerAddedMethod(int add,char * _sfn)", nullptr, nullptr, pi1010, nullptr, nullptr},  // 1068
-    {BUILTIN_FUNCTION, "int registerWorldMethod(int wo,char * _sfn)", nullptr, nullptr, pi1011, nullptr, nullptr},  // 1069
-    {BUILTIN_FUNCTION, "int registerCloneMethod(int clone,char * _sfn)", nullptr, nullptr, pi1012, nullptr, nullptr},  // 1070
-    {BUILTIN_FUNCTION, "int objectTypeMethod()", nullptr, nullptr, pi1013, nullptr, nullptr},  // 1071
-    {BUILTIN_FUNCTION, "int testSphereVectorIntersect(vector A,vector B,vector O,float R)", nullptr, nullptr, pi1014, nullptr, nullptr},  // 1072
-    {BUILTIN_FUNCTION, "int testSphereMouseIntersect(vector O,float R)", nullptr, nullptr, pi1015, nullptr, nullptr},  // 1073
-    {BUILTIN_FUNCTION, "int getPickVector(vector pick)", nullptr, nullptr, pi1016, nullptr, nullptr},  // 1074
-    {BUILTIN_FUNCTION, "int resetPreShader()", nullptr, nullptr, pi1017, nullptr, nullptr},  // 1075
-    {BUILTIN_FUNCTION, "int resetAfterShader()", nullptr, nullptr, pi1018, nullptr, nullptr},  // 1076
-    {BUILTIN_FUNCTION, "int getPreShaderLightIndex()", nullptr, nullptr, pi1019, nullptr, nullptr},  // 1077
-    {BUILTIN_FUNCTION, "int getPreShaderShadowing()", nullptr, nullptr, pi1020, nullptr, nullptr},  // 1078
-    {BUILTIN_FUNCTION, "int getPreShaderLightType()", nullptr, nullptr, pi1021, nullptr, nullptr},  // 1079
-    {BUILTIN_FUNCTION, "int getPreShaderDetails()", nullptr, nullptr, pi1022, nullptr, nullptr},  // 1080
-    {BUILTIN_FUNCTION, "int setPreShaderAfterTime(char *_sfn)", nullptr, nullptr, pi1023, nullptr, nullptr},  // 1081
-    {BUILTIN_FUNCTION, "int setPreShaderLighting(char *_sfn)", nullptr, nullptr, pi1024, nullptr, nullptr},  // 1082
-    {BUILTIN_FUNCTION, "int setPreShaderDynamic(char *_sfn)", nullptr, nullptr, pi1025, nullptr, nullptr},  // 1083
-    {BUILTIN_FUNCTION, "int setPreShaderExterior(char *_sfn)", nullptr, nullptr, pi1026, nullptr, nullptr},  // 1084
-    {BUILTIN_FUNCTION, "int setPreShaderAfterClones(char *_sfn)", nullptr, nullptr, pi1027, nullptr, nullptr},  // 1085
-    {BUILTIN_FUNCTION, "int setAfterShaderLighting(char *_sfn)", nullptr, nullptr, pi1028, nullptr, nullptr},  // 1086
-    {BUILTIN_FUNCTION, "int setAfterShaderDynamic(char *_sfn)", nullptr, nullptr, pi1029, nullptr, nullptr},  // 1087
-    {BUILTIN_FUNCTION, "int setAfterShaderExterior(char *_sfn)", nullptr, nullptr, pi1030, nullptr, nullptr},  // 1088
-    {BUILTIN_FUNCTION, "int hasardPositions(char *tab,int nb,int dimx,int dimy,int dimz)", nullptr, nullptr, pi1031, nullptr, nullptr},  // 1089
-    {BUILTIN_FUNCTION, "int limitFacesVertexBufferResetAll()", nullptr, nullptr, pi1032, nullptr, nullptr},  // 1090
-    {BUILTIN_FUNCTION, "int limitFacesVertexBuffer(int wo,float limit)", nullptr, nullptr, pi1033, nullptr, nullptr},  // 1091
-    {BUILTIN_FUNCTION, "int startFacesVertexBuffer(int wo,float start)", nullptr, nullptr, pi1034, nullptr, nullptr},  // 1092
-    {BUILTIN_FUNCTION, "int isClonePicked(int clone)", nullptr, nullptr, pi1035, nullptr, nullptr},  // 1093
-    {BUILTIN_FUNCTION, "int witchClonePickedMouse()", nullptr, nullptr, pi1036, nullptr, nullptr},  // 1094
-    {BUILTIN_FUNCTION, "int witchClonePicked(vector A,vector B)", nullptr, nullptr, pi1037, nullptr, nullptr},  // 1095
-    {BUILTIN_FUNCTION, "int resetAllScenesClones()", nullptr, nullptr, pi1038, nullptr, nullptr},  // 1096
-    {BUILTIN_FUNCTION, "int secondarySceneDrawTime(int scn,int after)", nullptr, nullptr, pi1039, nullptr, nullptr},  // 1097
-    {BUILTIN_FUNCTION, "int resetClones()", nullptr, nullptr, pi1040, nullptr, nullptr},  // 1098
-    {BUILTIN_FUNCTION, "int setCloneDrawEnviro(int clone,int on)", nullptr, nullptr, pi1041, nullptr, nullptr},  // 1099
-    {BUILTIN_FUNCTION, "int setCloneShadow(int clone,int on)", nullptr, nullptr, pi1042, nullptr, nullptr},  // 1100
-    {BUILTIN_FUNCTION, "float getCloneRadius(int clone)", nullptr, nullptr, nullptr, pf1043, nullptr},  // 1101
-    {BUILTIN_FUNCTION, "int setCloneForceDraw(int clone,int draw)", nullptr, nullptr, pi1044, nullptr, nullptr},  // 1102
-    {BUILTIN_FUNCTION, "int setNBClones(int nb)", nullptr, nullptr, pi1045, nullptr, nullptr},  // 1103
-    {BUILTIN_FUNCTION, "int setTemporaryCloneWO(int wo)", nullptr, nullptr, pi1046, nullptr, nullptr},  // 1104
-    {BUILTIN_FUNCTION, "int setCloneWO(int clone,int wo)", nullptr, nullptr, pi1047, nullptr, nullptr},  // 1105
-    {BUILTIN_FUNCTION, "int setCloneWOAsMorph(int clone,int wo)", nullptr, nullptr, pi1048, nullptr, nullptr},  // 1106
-    {BUILTIN_FUNCTION, "int setCloneWOAddedAsMorph(int clone,int add)", nullptr, nullptr, pi1049, nullptr, nullptr},  // 1107
-    {BUILTIN_FUNCTION, "int setCloneWOAsAdditionnal(int clone,int add)", nullptr, nullptr, pi1050, nullptr, nullptr},  // 1108
-    {BUILTIN_FUNCTION, "int setCloneParam(int clone,int p)", nullptr, nullptr, pi1051, nullptr, nullptr},  // 1109
-    {BUILTIN_FUNCTION, "int getCloneParam(int clone)", nullptr, nullptr, pi1052, nullptr, nullptr},  // 1110
-    {BUILTIN_FUNCTION, "int setCloneValue(int clone,int n,int val)", nullptr, nullptr, pi1053, nullptr, nullptr},  // 1111
-    {BUILTIN_FUNCTION, "int setCloneFloatValue(int clone,int n,float val)", nullptr, nullptr, pi1054, nullptr, nullptr},  // 1112
-    {BUILTIN_FUNCTION, "int getCloneValue(int clone,int n)", nullptr, nullptr, pi1055, nullptr, nullptr},  // 1113
-    {BUILTIN_FUNCTION, "float getCloneFloatValue(int clone,int n)", nullptr, nullptr, nullptr, pf1056, nullptr},  // 1114
-    {BUILTIN_FUNCTION, "int setCloneOptimizedOclusion(int clone,float mul)", nullptr, nullptr, pi1057, nullptr, nullptr},  // 1115
-    {BUILTIN_FUNCTION, "int setCloneHeight(int clone,float h)", nullptr, nullptr, pi1058, nullptr, nullptr},  // 1116
-    {BUILTIN_FUNCTION, "int actualCloneDoNotDraw()", nullptr, nullptr, pi1059, nullptr, nullptr},  // 1117
-    {BUILTIN_FUNCTION, "int isDrawingCloneShadows()", nullptr, nullptr, pi1060, nullptr, nullptr},  // 1118
-    {BUILTIN_FUNCTION, "int mapDrawingCloneShadows(int wo)", nullptr, nullptr, pi1061, nullptr, nullptr},  // 1119
-    {BUILTIN_FUNCTION, "int isWhileDrawingReflection()", nullptr, nullptr, pi1062, nullptr, nullptr},  // 1120
-    {BUILTIN_FUNCTION, "int isWhileDrawingAmbient()", nullptr, nullptr, pi1063, nullptr, nullptr},  // 1121
-    {BUILTIN_FUNCTION, "int isWhileDrawingDayLight()", nullptr, nullptr, pi1064, nullptr, nullptr},  // 1122
-    {BUILTIN_FUNCTION, "int isWhileDrawingLight()", nullptr, nullptr, pi1065, nullptr, nullptr},  // 1123
-    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLight()", nullptr, nullptr, pi1066, nullptr, nullptr},  // 1124
-    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLightSecondary()", nullptr, nullptr, pi1067, nullptr, nullptr},  // 1125
-    {BUILTIN_FUNCTION, "int isWhileDrawingSpot()", nullptr, nullptr, pi1068, nullptr, nullptr},  // 1126
-    {BUILTIN_FUNCTION, "int isWhileDrawingSpotMap()", nullptr, nullptr, pi1069, nullptr, nullptr},  // 1127
-    {BUILTIN_FUNCTION, "int isWhileDrawingLightSecondary()", nullptr, nullptr, pi1070, nullptr, nullptr},  // 1128
-    {BUILTIN_FUNCTION, "int alterCloneWorldMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1071, nullptr, nullptr},  // 1129
-    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1072, nullptr, nullptr},  // 1130
-    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrixInterpole(matrix mul,matrix res,float t)", nullptr, nullptr, pi1073, nullptr, nullptr},  // 1131
-    {BUILTIN_FUNCTION, "int setClonePositionBOT(int clone,vector pos,float ang)", nullptr, nullptr, pi1074, nullptr, nullptr},  // 1132
-    {BUILTIN_FUNCTION, "int setClonePositionBOTScale(int clone,vector pos,float ang,float scale)", nullptr, nullptr, pi1075, nullptr, nullptr},  // 1133
-    {BUILTIN_FUNCTION, "int setClonePosition(int clone,float x,float y,float z)", nullptr, nullptr, pi1076, nullptr, nullptr},  // 1134
-    {BUILTIN_FUNCTION, "int setClonePositionV(int clone,vector pos)", nullptr, nullptr, pi1077, nullptr, nullptr},  // 1135
-    {BUILTIN_FUNCTION, "int setCloneScale(int clone,float x,float y,float z)", nullptr, nullptr, pi1078, nullptr, nullptr},  // 1136
-    {BUILTIN_FUNCTION, "int setCloneScaleS(int clone,float s)", nullptr, nullptr, pi1079, nullptr, nullptr},  // 1137
-    {BUILTIN_FUNCTION, "int setClonePositionGround(int clone,float x,float y,float z)", nullptr, nullptr, pi1080, nullptr, nullptr},  // 1138
-    {BUILTIN_FUNCTION, "int setClonePositionGroundV(int clone,vector pos)", nullptr, nullptr, pi1081, nullptr, nullptr},  // 1139
-    {BUILTIN_FUNCTION, "int setCloneRotation(int clone,float x,float y,float z)", nullptr, nullptr, pi1082, nullptr, nullptr},  // 1140
-    {BUILTIN_FUNCTION, "int setCloneRotationV(int clone,vector rot)", nullptr, nullptr, pi1083, nullptr, nullptr},  // 1141
-    {BUILTIN_FUNCTION, "int setCloneOnlyShadow(int clone,int shd)", nullptr, nullptr, pi1084, nullptr, nullptr},  // 1142
-    {BUILTIN_FUNCTION, "int setCloneAnim(int clone,int key1,int key2,float t)", nullptr, nullptr, pi1085, nullptr, nullptr},  // 1143
-    {BUILTIN_FUNCTION, "int setCloneAnimPlus(int clone,int key1,int key2,float t,int node,vector eul)", nullptr, nullptr, pi1086, nullptr, nullptr},  // 1144
-    {BUILTIN_FUNCTION, "int setCloneAnimTwo(int clone,int key1,int key2,float t1,int sndkey1,int sndkey2,float t2,float t)", nullptr, nullptr, pi1087, nullptr, nullptr},  // 1145
-    {BUILTIN_FUNCTION, "int setClonePivotScale(int clone,int np,vector v)", nullptr, nullptr, pi1088, nullptr, nullptr},  // 1146
-    {BUILTIN_FUNCTION, "int setClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1089, nullptr, nullptr},  // 1147
-    {BUILTIN_FUNCTION, "int getClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1090, nullptr, nullptr},  // 1148
-    {BUILTIN_FUNCTION, "int addClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1091, nullptr, nullptr},  // 1149
-    {BUILTIN_FUNCTION, "int setClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1092, nullptr, nullptr},  // 1150
-    {BUILTIN_FUNCTION, "int getClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1093, nullptr, nullptr},  // 1151
-    {BUILTIN_FUNCTION, "int addClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1094, nullptr, nullptr},  // 1152
-    {BUILTIN_FUNCTION, "int setCloneVSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1095, nullptr, nullptr},  // 1153
-    {BUILTIN_FUNCTION, "int setClonePSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1096, nullptr, nullptr},  // 1154
-    {BUILTIN_FUNCTION, "int setCloneVSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1097, nullptr, nullptr},  // 1155
-    {BUILTIN_FUNCTION, "int setClonePSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1098, nullptr, nullptr},  // 1156
-    {BUILTIN_FUNCTION, "int setCloneVSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1099, nullptr, nullptr},  // 1157
-    {BUILTIN_FUNCTION, "int setClonePSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1100, nullptr, nullptr},  // 1158
-    {BUILTIN_FUNCTION, "float getCloneVSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1101, nullptr},  // 1159
-    {BUILTIN_FUNCTION, "float getClonePSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1102, nullptr},  // 1160
-    {BUILTIN_FUNCTION, "int getFunctionIndex(char *_sfn)", nullptr, nullptr, pi1103, nullptr, nullptr},  // 1161
-    {BUILTIN_FUNCTION, "int setCloneShader(int wo,int ns,char *_func)", nullptr, nullptr, pi1104, nullptr, nullptr},  // 1162
-    {BUILTIN_FUNCTION, "int setClonePreShader(int clone,char *_func)", nullptr, nullptr, pi1105, nullptr, nullptr},  // 1163
-    {BUILTIN_FUNCTION, "int setClonePreShaderShadows(int clone,char *_func)", nullptr, nullptr, pi1106, nullptr, nullptr},  // 1164
-    {BUILTIN_FUNCTION, "int setCloneShaderPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1107, nullptr, nullptr},  // 1165
-    {BUILTIN_FUNCTION, "int setClonePreShaderPtr(int clone,int pfunc)", nullptr, nullptr, pi1108, nullptr, nullptr},  // 1166
-    {BUILTIN_FUNCTION, "int setClonePreShaderPtrParam(int clone,int pfunc,int param)", nullptr, nullptr, pi1109, nullptr, nullptr},  // 1167
-    {BUILTIN_FUNCTION, "int setClonePreShaderShadowsPtr(int clone,int pfunc)", nullptr, nullptr, pi1110, nullptr, nullptr},  // 1168
-    {BUILTIN_FUNCTION, "int setCloneGenerateFBX(int clone,char * _func)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1169
-    {BUILTIN_FUNCTION, "int setCloneGenerate(int clone,char * _func)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1170
-    {BUILTIN_FUNCTION, "int setClonePolling(int wo,char *_func)", nullptr, nullptr, pi1112, nullptr, nullptr},  // 1171
-    {BUILTIN_FUNCTION, "int setCloneShaderShadowed(int wo,int ns,char *_func)", nullptr, nullptr, pi1113, nullptr, nullptr},  // 1172
-    {BUILTIN_FUNCTION, "int setClonePollingPtr(int wo,int pfunc)", nullptr, nullptr, pi1114, nullptr, nullptr},  // 1173
-    {BUILTIN_FUNCTION, "int setCloneShaderShadowedPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1115, nullptr, nullptr},  // 1174
-    {BUILTIN_FUNCTION, "int getActualCloneIndex()", nullptr, nullptr, pi1116, nullptr, nullptr},  // 1175
-    {BUILTIN_FUNCTION, "int getActualCloneCoo(vector res)", nullptr, nullptr, pi1117, nullptr, nullptr},  // 1176
-    {BUILTIN_FUNCTION, "int getActualCloneRot(vector res)", nullptr, nullptr, pi1118, nullptr, nullptr},  // 1177
-    {BUILTIN_FUNCTION, "int getCloneWO(int clone)", nullptr, nullptr, pi1119, nullptr, nullptr},  // 1178
-    {BUILTIN_FUNCTION, "int getCloneType(int clone)", nullptr, nullptr, pi1120, nullptr, nullptr},  // 1179
-    {BUILTIN_FUNCTION, "int getCloneShader(int clone)", nullptr, nullptr, pi1121, nullptr, nullptr},  // 1180
-    {BUILTIN_FUNCTION, "int getCloneShaderShadow(int clone)", nullptr, nullptr, pi1122, nullptr, nullptr},  // 1181
-    {BUILTIN_FUNCTION, "int execCloneShaderFn(int clone)", nullptr, nullptr, pi1123, nullptr, nullptr},  // 1182
-    {BUILTIN_FUNCTION, "int execCloneShaderShadowFn(int clone)", nullptr, nullptr, pi1124, nullptr, nullptr},  // 1183
-    {BUILTIN_FUNCTION, "int getCloneVisible(int clone)", nullptr, nullptr, pi1125, nullptr, nullptr},  // 1184
-    {BUILTIN_FUNCTION, "int getCloneVisibleCalc(int clone)", nullptr, nullptr, pi1126, nullptr, nullptr},  // 1185
-    {BUILTIN_FUNCTION, "int getCloneTag(int clone)", nullptr, nullptr, pi1127, nullptr, nullptr},  // 1186
-    {BUILTIN_FUNCTION, "int getCloneTagCalc(int clone)", nullptr, nullptr, pi1128, nullptr, nullptr},  // 1187
-    {BUILTIN_FUNCTION, "int getClonePosition(int clone,vector v)", nullptr, nullptr, pi1129, nullptr, nullptr},  // 1188
-    {BUILTIN_FUNCTION, "float getClonePositionDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1130, nullptr},  // 1189
-    {BUILTIN_FUNCTION, "float getClonePositionFullDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1131, nullptr},  // 1190
-    {BUILTIN_FUNCTION, "int getCloneRotation(int clone,vector v)", nullptr, nullptr, pi1132, nullptr, nullptr},  // 1191
-    {BUILTIN_FUNCTION, "int getCloneScale(int clone,vector v)", nullptr, nullptr, pi1133, nullptr, nullptr},  // 1192
-    {BUILTIN_FUNCTION, "int getCloneLight(int clone)", nullptr, nullptr, pi1134, nullptr, nullptr},  // 1193
-    {BUILTIN_FUNCTION, "int getCloneKey1(int clone)", nullptr, nullptr, pi1135, nullptr, nullptr},  // 1194
-    {BUILTIN_FUNCTION, "int getCloneKey2(int clone)", nullptr, nullptr, pi1136, nullptr, nullptr},  // 1195
-    {BUILTIN_FUNCTION, "float getCloneInterpolate(int clone)", nullptr, nullptr, nullptr, pf1137, nullptr},  // 1196
-    {BUILTIN_FUNCTION, "int getCloneNbPivots(int clone)", nullptr, nullptr, pi1138, nullptr, nullptr},  // 1197
-    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1198
-    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1199
-    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1200
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1201
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1202
-    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1144, nullptr},  // 1203
-    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1204
-    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1205
-    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1206
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1207
-    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1208
-    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1144, nullptr},  // 1209
-    {BUILTIN_FUNCTION, "int setSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1145, nullptr, nullptr},  // 1210
-    {BUILTIN_FUNCTION, "int setSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1146, nullptr, nullptr},  // 1211
-    {BUILTIN_FUNCTION, "int setSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1147, nullptr, nullptr},  // 1212
-    {BUILTIN_FUNCTION, "int setSecondaryClonePositionValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1148, nullptr, nullptr},  // 1213
-    {BUILTIN_FUNCTION, "int setSecondaryCloneScaleValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1149, nullptr, nullptr},  // 1214
-    {BUILTIN_FUNCTION, "int setSecondaryCloneRotationValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1150, nullptr, nullptr},  // 1215
-    {BUILTIN_FUNCTION, "int setSecondaryCloneAnim(int scn,int clone,int key1,int key2,float t)", nullptr, nullptr, pi1151, nullptr, nullptr},  // 1216
-    {BUILTIN_FUNCTION, "int resetSecondaryClones(int scn)", nullptr, nullptr, pi1152, nullptr, nullptr},  // 1217
-    {BUILTIN_FUNCTION, "int setSecondaryCloneDrawEnviro(int scn,int clone,int on)", nullptr, nullptr, pi1153, nullptr, nullptr},  // 1218
-    {BUILTIN_FUNCTION, "int setSecondaryCloneShadow(int scn,int clone,int on)", nullptr, nullptr, pi1154, nullptr, nullptr},  // 1219
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWO(int scn,int clone,int wo)", nullptr, nullptr, pi1155, nullptr, nullptr},  // 1220
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsMorph(int scn,int clone,int wo)", nullptr, nullptr, pi1156, nullptr, nullptr},  // 1221
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAddedAsMorph(int scn,int clone,int add)", nullptr, nullptr, pi1157, nullptr, nullptr},  // 1222
-    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsAdditionnal(int scn,int clone,int add)", nullptr, nullptr, pi1158, nullptr, nullptr},  // 1223
-    {BUILTIN_FUNCTION, "int setSecondaryCloneShader(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1159, nullptr, nullptr},  // 1224
-    {BUILTIN_FUNCTION, "int setSecondaryCloneShaderShadowed(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1160, nullptr, nullptr},  // 1225
-    {BUILTIN_FUNCTION, "int getSecondaryNumClones(int scn)", nullptr, nullptr, pi1161, nullptr, nullptr},  // 1226
-    {BUILTIN_FUNCTION, "int getNumClones()", nullptr, nullptr, pi1162, nullptr, nullptr},  // 1227
-    {BUILTIN_FUNCTION, "int bankClonesSet(int bank)", nullptr, nullptr, pi1163, nullptr, nullptr},  // 1228
-    {BUILTIN_FUNCTION, "int bankClonesGet(int bank)", nullptr, nullptr, pi1164, nullptr, nullptr},  // 1229
-    {BUILTIN_FUNCTION, "int bankClonesFree(int bank)", nullptr, nullptr, pi1165, nullptr, nullptr},  // 1230
-    {BUILTIN_FUNCTION, "int allocateLinkedListArray(int list,int len)", nullptr, nullptr, pi1166, nullptr, nullptr},  // 1231
-    {BUILTIN_FUNCTION, "int freeLinkedListArray(int list)", nullptr, nullptr, pi1167, nullptr, nullptr},  // 1232
-    {BUILTIN_FUNCTION, "int clearLinkedListArray(int list,int index)", nullptr, nullptr, pi1168, nullptr, nullptr},  // 1233
-    {BUILTIN_FUNCTION, "int addLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1169, nullptr, nullptr},  // 1234
-    {BUILTIN_FUNCTION, "int getLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1170, nullptr, nullptr},  // 1235
-    {BUILTIN_FUNCTION, "int getposLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1171, nullptr, nullptr},  // 1236
-    {BUILTIN_FUNCTION, "int delLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1172, nullptr, nullptr},  // 1237
-    {BUILTIN_FUNCTION, "int delindexLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1173, nullptr, nullptr},  // 1238
-    {BUILTIN_FUNCTION, "int lengthLinkedListArray(int list,int index)", nullptr, nullptr, pi1174, nullptr, nullptr},  // 1239
-    {BUILTIN_FUNCTION, "int dumpLinkedListArray(int list,int index,char *_svar)", nullptr, nullptr, pi1175, nullptr, nullptr},  // 1240
-    {BUILTIN_FUNCTION, "int dumpLinkedListArrayPtr(int list,int index,int var)", nullptr, nullptr, pi1176, nullptr, nullptr},  // 1241
-    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArray(int list,int index,char *_svar,int ofs)", nullptr, nullptr, pi1177, nullptr, nullptr},  // 1242
-    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArrayPtr(int list,int index,int var,int ofs)", nullptr, nullptr, pi1178, nullptr, nullptr},  // 1243
-    {BUILTIN_FUNCTION, "int deleteAllBumpMaps()", nullptr, nullptr, pi1179, nullptr, nullptr},  // 1244
-    {BUILTIN_FUNCTION, "int deleteBumpMaps(int scn)", nullptr, nullptr, pi1180, nullptr, nullptr},  // 1245
-    {BUILTIN_FUNCTION, "int setTimeMachine(int onoff)", nullptr, nullptr, pi1181, nullptr, nullptr},  // 1246
-    {BUILTIN_FUNCTION, "int setGlow(int glow,int focus)", nullptr, nullptr, pi1182, nullptr, nullptr},  // 1247
-    {BUILTIN_FUNCTION, "int setGlowTextureShift(int onoff)", nullptr, nullptr, pi1183, nullptr, nullptr},  // 1248
-    {BUILTIN_FUNCTION, "int setGlowTextureShiftReload(int onoff)", nullptr, nullptr, pi1184, nullptr, nullptr},  // 1249
-    {BUILTIN_FUNCTION, "int setGlowMisc(float aspect,float div)", nullptr, nullptr, pi1185, nullptr, nullptr},  // 1250
-    {BUILTIN_FUNCTION, "int setShadowsGlow(int onoff)", nullptr, nullptr, pi1186, nullptr, nullptr},  // 1251
-    {BUILTIN_FUNCTION, "int waitMS(int ms)", nullptr, nullptr, pi1187, nullptr, nullptr},  // 1252
-    {BUILTIN_FUNCTION, "int setShadowsLength(float len)", nullptr, nullptr, pi1188, nullptr, nullptr},  // 1253
-    {BUILTIN_FUNCTION, "int setShadows(int on)", nullptr, nullptr, pi1189, nullptr, nullptr},  // 1254
-    {BUILTIN_FUNCTION, "int setAddedShadow(int add,int on)", nullptr, nullptr, pi1190, nullptr, nullptr},  // 1255
-    {BUILTIN_FUNCTION, "int setWorldShadowed(int wo,int on)", nullptr, nullptr, pi1191, nullptr, nullptr},  // 1256
-    {BUILTIN_FUNCTION, "int setSelfShadowedClones(int on)", nullptr, nullptr, pi1192, nullptr, nullptr},  // 1257
-    {BUILTIN_FUNCTION, "int setShadowsPenumbra(float len)", nullptr, nullptr, pi1193, nullptr, nullptr},  // 1258
-    {BUILTIN_FUNCTION, "int setShadowsInteriorPenumbra(int nl,float coef)", nullptr, nullptr, pi1194, nullptr, nullptr},  // 1259
-    {BUILTIN_FUNCTION, "int setOcclusionAgressive(int toggle)", nullptr, nullptr, pi1195, nullptr, nullptr},  // 1260
-    {BUILTIN_FUNCTION, "int setSoftShadowsInGlow(int onoff)", nullptr, nullptr, pi1196, nullptr, nullptr},  // 1261
-    {BUILTIN_FUNCTION, "int resetShaders(int onoff)", nullptr, nullptr, pi1197, nullptr, nullptr},  // 1262
-    {BUILTIN_FUNCTION, "int setShadersMethod(int value)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 1263
-    {BUILTIN_FUNCTION, "int setShadowMappingPrecision(int onoff)", nullptr, nullptr, pi1199, nullptr, nullptr},  // 1264
-    {BUILTIN_FUNCTION, "int setShadowMappingDegrade(int onoff)", nullptr, nullptr, pi1200, nullptr, nullptr},  // 1265
-    {BUILTIN_FUNCTION, "int createThread(char *_fn)", nullptr, nullptr, pi1201, nullptr, nullptr},  // 1266
-    {BUILTIN_FUNCTION, "int stopThread(int th)", nullptr, nullptr, pi1202, nullptr, nullptr},  // 1267
-    {BUILTIN_FUNCTION, "int createThreadMS(char *_fn,int ms)", nullptr, nullptr, pi1203, nullptr, nullptr},  // 1268
-    {BUILTIN_FUNCTION, "int threadJoin(int n)", nullptr, nullptr, pi1204, nullptr, nullptr},  // 1269
-    {BUILTIN_FUNCTION, "int nbThreads()", nullptr, nullptr, pi1205, nullptr, nullptr},  // 1270
+    {BUILTIN_FUNCTION, "int setDT(float value)", nullptr, nullptr, pi770, nullptr, nullptr},  // 806 [21]
+    {BUILTIN_FUNCTION, "float getDT()", nullptr, nullptr, nullptr, pf771, nullptr},  // 807 [21]
+    {BUILTIN_FUNCTION, "int freeVideo(int nv)", nullptr, nullptr, pi772, nullptr, nullptr},  // 808 [13]
+    {BUILTIN_FUNCTION, "int freeAllVideos()", nullptr, nullptr, pi773, nullptr, nullptr},  // 809 [13]
+    {BUILTIN_FUNCTION, "int loadVideo(int nv,char *fname)", nullptr, nullptr, pi774, nullptr, nullptr},  // 810 [13]
+    {BUILTIN_FUNCTION, "int frameVideo(int nv,int ntex,int n)", nullptr, nullptr, pi775, nullptr, nullptr},  // 811 [13]
+    {BUILTIN_FUNCTION, "int frameVideoDirect(int nv,int ntex,int n)", nullptr, nullptr, pi776, nullptr, nullptr},  // 812 [13]
+    {BUILTIN_FUNCTION, "int frameVideoDirectInterpolate(int nv,int ntex,float time)", nullptr, nullptr, pi777, nullptr, nullptr},  // 813 [13]
+    {BUILTIN_FUNCTION, "int frameVideoDirectInterpolate8x16y(int nv,int ntex,float time)", nullptr, nullptr, pi778, nullptr, nullptr},  // 814 [13]
+    {BUILTIN_FUNCTION, "int nbFramesVideo(int nv)", nullptr, nullptr, pi779, nullptr, nullptr},  // 815 [13]
+    {BUILTIN_FUNCTION, "int frameVideoMipMap(int prm)", nullptr, nullptr, pi780, nullptr, nullptr},  // 816 [13]
+    {BUILTIN_FUNCTION, "int frameVideoPrecalc(int nv,int flags)", nullptr, nullptr, pi781, nullptr, nullptr},  // 817 [13]
+    {BUILTIN_FUNCTION, "int frameClear(int ntex)", nullptr, nullptr, pi782, nullptr, nullptr},  // 818 [13]
+    {BUILTIN_FUNCTION, "int frameVideoMap(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4)", nullptr, nullptr, pi783, nullptr, nullptr},  // 819 [13]
+    {BUILTIN_FUNCTION, "int frameVideoMapFloats(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4)", nullptr, nullptr, pi784, nullptr, nullptr},  // 820 [13]
+    {BUILTIN_FUNCTION, "int quadMerge8x16y(int nt,int nt2,float t)", nullptr, nullptr, pi785, nullptr, nullptr},  // 821 [13]
+    {BUILTIN_FUNCTION, "int freeGIF(int nv)", nullptr, nullptr, pi786, nullptr, nullptr},  // 822 [13]
+    {BUILTIN_FUNCTION, "int freeAllGIFs()", nullptr, nullptr, pi787, nullptr, nullptr},  // 823 [13]
+    {BUILTIN_FUNCTION, "int loadGIF(int nv,char *fname)", nullptr, nullptr, pi788, nullptr, nullptr},  // 824 [13]
+    {BUILTIN_FUNCTION, "int frameGIF(int nv,int ntex,int n)", nullptr, nullptr, pi789, nullptr, nullptr},  // 825 [13]
+    {BUILTIN_FUNCTION, "int frameAlphaDarkGIF(int nv,int ntex,int n)", nullptr, nullptr, pi790, nullptr, nullptr},  // 826 [13]
+    {BUILTIN_FUNCTION, "int frameGIFAlpha(int nv,int ntex,int n,float alpha)", nullptr, nullptr, pi791, nullptr, nullptr},  // 827 [13]
+    {BUILTIN_FUNCTION, "int frameGIFBump(int nv,int ntex,int n)", nullptr, nullptr, pi792, nullptr, nullptr},  // 828 [13]
+    {BUILTIN_FUNCTION, "int numframeGIF(int nv,float time)", nullptr, nullptr, pi793, nullptr, nullptr},  // 829 [13]
+    {BUILTIN_FUNCTION, "int frameGIFMap(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4,int dark)", nullptr, nullptr, pi794, nullptr, nullptr},  // 830 [13]
+    {BUILTIN_FUNCTION, "int frameGIFMapFloats(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4,int dark)", nullptr, nullptr, pi795, nullptr, nullptr},  // 831 [13]
+    {BUILTIN_FUNCTION, "int drawTriangle(float x0,float y0,float x1,float y1,float x2,float y2,float u0,float v0,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi796, nullptr, nullptr},  // 832 [13]
+    {BUILTIN_FUNCTION, "int draw3DQuad(vector A,vector B,vector C,vector D,float r,float g,float b,float a)", nullptr, nullptr, pi797, nullptr, nullptr},  // 833 [13]
+    {BUILTIN_FUNCTION, "int draw3DQuadUV(vector A,vector B,vector C,vector D,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", nullptr, nullptr, pi798, nullptr, nullptr},  // 834 [13]
+    {BUILTIN_FUNCTION, "float calcWorld3DQuad(int wo,float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf799, nullptr},  // 835 [13]
+    {BUILTIN_FUNCTION, "float calcAdded3DQuad(int wo,float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf800, nullptr},  // 836 [13]
+    {BUILTIN_FUNCTION, "float calcAllWorld3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf801, nullptr},  // 837 [13]
+    {BUILTIN_FUNCTION, "float calcAllAdded3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf802, nullptr},  // 838 [13]
+    {BUILTIN_FUNCTION, "float calcTaggedWorld3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf803, nullptr},  // 839 [13]
+    {BUILTIN_FUNCTION, "float calcTaggedAdded3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", nullptr, nullptr, nullptr, pf804, nullptr},  // 840 [13]
+    {BUILTIN_FUNCTION, "int calcPatchQuad(vector P,vector N,float R,vector A,vector B,vector C,vector D)", nullptr, nullptr, pi805, nullptr, nullptr},  // 841 [15]
+    {BUILTIN_FUNCTION, "int point3DQuadPoint(vector res)", nullptr, nullptr, pi806, nullptr, nullptr},  // 842 [13]
+    {BUILTIN_FUNCTION, "int point3DQuadNorm(vector res)", nullptr, nullptr, pi807, nullptr, nullptr},  // 843 [13]
+    {BUILTIN_FUNCTION, "int point3DQuadTangent(vector res)", nullptr, nullptr, pi808, nullptr, nullptr},  // 844 [13]
+    {BUILTIN_FUNCTION, "int point3DQuadCotangent(vector res)", nullptr, nullptr, pi809, nullptr, nullptr},  // 845 [13]
+    {BUILTIN_FUNCTION, "int tangent(vector N,vector T)", nullptr, nullptr, pi810, nullptr, nullptr},  // 846 [21]
+    {BUILTIN_FUNCTION, "int binormal(vector N,vector B)", nullptr, nullptr, pi811, nullptr, nullptr},  // 847 [21]
+    {BUILTIN_FUNCTION, "int getLocalWorld(int wo,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi812, nullptr, nullptr},  // 848 [13]
+    {BUILTIN_FUNCTION, "int getLocalWorldCalc(int wo,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi813, nullptr, nullptr},  // 849 [13]
+    {BUILTIN_FUNCTION, "int getLocalAdded(int add,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi814, nullptr, nullptr},  // 850 [13]
+    {BUILTIN_FUNCTION, "int getLocalAddedCalc(int add,float x1,float y1,float x2,float y2,vector G,vector N)", nullptr, nullptr, pi815, nullptr, nullptr},  // 851 [13]
+    {BUILTIN_FUNCTION, "int choose2DPhysics(int n)", nullptr, nullptr, pi816, nullptr, nullptr},  // 852 [15]
+    {BUILTIN_FUNCTION, "int init2DPhysics()", nullptr, nullptr, pi817, nullptr, nullptr},  // 853 [15]
+    {BUILTIN_FUNCTION, "int free2DPhysics()", nullptr, nullptr, pi817, nullptr, nullptr},  // 854 [15]
+    {BUILTIN_FUNCTION, "int addSprite(int nt,float x1,float y1,float x2,float y2,int def,float scale)", nullptr, nullptr, pi818, nullptr, nullptr},  // 855 [15]
+    {BUILTIN_FUNCTION, "int translateInstance(float x,float y)", nullptr, nullptr, pi819, nullptr, nullptr},  // 856 [15]
+    {BUILTIN_FUNCTION, "int scaleInstance(float sx,float sy)", nullptr, nullptr, pi820, nullptr, nullptr},  // 857 [15]
+    {BUILTIN_FUNCTION, "int rotateInstance(float ang)", nullptr, nullptr, pi821, nullptr, nullptr},  // 858 [15]
+    {BUILTIN_FUNCTION, "int addJointFixe(int n,float x,float y)", nullptr, nullptr, pi822, nullptr, nullptr},  // 859 [15]
+    {BUILTIN_FUNCTION, "int addJoint(int a,int b,float x,float y)", nullptr, nullptr, pi823, nullptr, nullptr},  // 860 [15]
+    {BUILTIN_FUNCTION, "int addSpring(int a,int b,float x,float y,float Kl)", nullptr, nullptr, pi824, nullptr, nullptr},  // 861 [15]
+    {BUILTIN_FUNCTION, "int addPivot(int a,int b,float x,float y)", nullptr, nullptr, pi825, nullptr, nullptr},  // 862 [15]
+    {BUILTIN_FUNCTION, "int addJointFixeLim(int n,float x,float y,float lim)", nullptr, nullptr, pi826, nullptr, nullptr},  // 863 [15]
+    {BUILTIN_FUNCTION, "int addJointLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi827, nullptr, nullptr},  // 864 [15]
+    {BUILTIN_FUNCTION, "int addSpringLim(int a,int b,float x,float y,float Kl,float lim)", nullptr, nullptr, pi828, nullptr, nullptr},  // 865 [15]
+    {BUILTIN_FUNCTION, "int addPivotLim(int a,int b,float x,float y,float lim)", nullptr, nullptr, pi829, nullptr, nullptr},  // 866 [15]
+    {BUILTIN_FUNCTION, "int delJoint(int a,int b)", nullptr, nullptr, pi830, nullptr, nullptr},  // 867 [15]
+    {BUILTIN_FUNCTION, "int delJointFixe(int n)", nullptr, nullptr, pi831, nullptr, nullptr},  // 868 [15]
+    {BUILTIN_FUNCTION, "int delJointByIndex(int n)", nullptr, nullptr, pi832, nullptr, nullptr},  // 869 [15]
+    {BUILTIN_FUNCTION, "float getJointX(int j)", nullptr, nullptr, nullptr, pf833, nullptr},  // 870 [15]
+    {BUILTIN_FUNCTION, "float getJointY(int j)", nullptr, nullptr, nullptr, pf834, nullptr},  // 871 [15]
+    {BUILTIN_FUNCTION, "int getJointType(int j)", nullptr, nullptr, pi835, nullptr, nullptr},  // 872 [15]
+    {BUILTIN_FUNCTION, "int setClassJoints(int p)", nullptr, nullptr, pi836, nullptr, nullptr},  // 873 [15]
+    {BUILTIN_FUNCTION, "int getNbJoints()", nullptr, nullptr, pi837, nullptr, nullptr},  // 874 [15]
+    {BUILTIN_FUNCTION, "int addStatic()", nullptr, nullptr, pi838, nullptr, nullptr},  // 875 [15]
+    {BUILTIN_FUNCTION, "int addDynamic()", nullptr, nullptr, pi839, nullptr, nullptr},  // 876 [15]
+    {BUILTIN_FUNCTION, "int addDynamicBall(float R)", nullptr, nullptr, pi840, nullptr, nullptr},  // 877 [15]
+    {BUILTIN_FUNCTION, "int delDynamic(int obj)", nullptr, nullptr, pi841, nullptr, nullptr},  // 878 [15]
+    {BUILTIN_FUNCTION, "int delStatic(int obj)", nullptr, nullptr, pi842, nullptr, nullptr},  // 879 [15]
+    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj1(int j)", nullptr, nullptr, pi843, nullptr, nullptr},  // 880 [15]
+    {BUILTIN_FUNCTION, "int setJointDynamicInstanceObj2(int j)", nullptr, nullptr, pi844, nullptr, nullptr},  // 881 [15]
+    {BUILTIN_FUNCTION, "int setDynamicInstance(int obj)", nullptr, nullptr, pi845, nullptr, nullptr},  // 882 [15]
+    {BUILTIN_FUNCTION, "int setStaticInstance(int obj)", nullptr, nullptr, pi846, nullptr, nullptr},  // 883 [15]
+    {BUILTIN_FUNCTION, "int add(float x1,float y1,float x2,float y2)", nullptr, nullptr, pi847, nullptr, nullptr},  // 884 [15]
+    {BUILTIN_FUNCTION, "int enableCollision(int onoff)", nullptr, nullptr, pi848, nullptr, nullptr},  // 885 [15]
+    {BUILTIN_FUNCTION, "int setRestitution(float re)", nullptr, nullptr, pi849, nullptr, nullptr},  // 886 [15]
+    {BUILTIN_FUNCTION, "int setFriction(float re)", nullptr, nullptr, pi850, nullptr, nullptr},  // 887 [15]
+    {BUILTIN_FUNCTION, "int setMass(float m)", nullptr, nullptr, pi851, nullptr, nullptr},  // 888 [15]
+    {BUILTIN_FUNCTION, "int setProp(float x,float y,float w)", nullptr, nullptr, pi852, nullptr, nullptr},  // 889 [15]
+    {BUILTIN_FUNCTION, "int setPropVel(float vx,float vy,float vw)", nullptr, nullptr, pi853, nullptr, nullptr},  // 890 [15]
+    {BUILTIN_FUNCTION, "int setFalling()", nullptr, nullptr, pi854, nullptr, nullptr},  // 891 [15]
+    {BUILTIN_FUNCTION, "int setForce(float fx,float fy)", nullptr, nullptr, pi855, nullptr, nullptr},  // 892 [15]
+    {BUILTIN_FUNCTION, "int setElasticity(float el)", nullptr, nullptr, pi856, nullptr, nullptr},  // 893 [15]
+    {BUILTIN_FUNCTION, "int setPropDefault(float x,float y,float w)", nullptr, nullptr, pi857, nullptr, nullptr},  // 894 [15]
+    {BUILTIN_FUNCTION, "int setPropDefaultDegrees(float x,float y,float w)", nullptr, nullptr, pi858, nullptr, nullptr},  // 895 [15]
+    {BUILTIN_FUNCTION, "int center()", nullptr, nullptr, pi859, nullptr, nullptr},  // 896 [15]
+    {BUILTIN_FUNCTION, "int setMomentum(float m)", nullptr, nullptr, pi860, nullptr, nullptr},  // 897 [15]
+    {BUILTIN_FUNCTION, "int setGravity(float g)", nullptr, nullptr, pi861, nullptr, nullptr},  // 898 [15]
+    {BUILTIN_FUNCTION, "int setIter(int it)", nullptr, nullptr, pi862, nullptr, nullptr},  // 899 [21]
+    {BUILTIN_FUNCTION, "int reset()", nullptr, nullptr, pi863, nullptr, nullptr},  // 900 [15]
+    {BUILTIN_FUNCTION, "int process(float dt)", nullptr, nullptr, pi864, nullptr, nullptr},  // 901 [15]
+    {BUILTIN_FUNCTION, "int isBall()", nullptr, nullptr, pi865, nullptr, nullptr},  // 902 [15]
+    {BUILTIN_FUNCTION, "float getPropR()", nullptr, nullptr, nullptr, pf866, nullptr},  // 903 [15]
+    {BUILTIN_FUNCTION, "float getPropX()", nullptr, nullptr, nullptr, pf867, nullptr},  // 904 [15]
+    {BUILTIN_FUNCTION, "float getPropY()", nullptr, nullptr, nullptr, pf868, nullptr},  // 905 [15]
+    {BUILTIN_FUNCTION, "float getPropW()", nullptr, nullptr, nullptr, pf869, nullptr},  // 906 [15]
+    {BUILTIN_FUNCTION, "float getPropVX()", nullptr, nullptr, nullptr, pf870, nullptr},  // 907 [15]
+    {BUILTIN_FUNCTION, "float getPropVY()", nullptr, nullptr, nullptr, pf871, nullptr},  // 908 [15]
+    {BUILTIN_FUNCTION, "float getPropVW()", nullptr, nullptr, nullptr, pf872, nullptr},  // 909 [15]
+    {BUILTIN_FUNCTION, "int getNBSegments()", nullptr, nullptr, pi873, nullptr, nullptr},  // 910 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsBaseX1(int n)", nullptr, nullptr, nullptr, pf874, nullptr},  // 911 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsBaseY1(int n)", nullptr, nullptr, nullptr, pf875, nullptr},  // 912 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsBaseX2(int n)", nullptr, nullptr, nullptr, pf876, nullptr},  // 913 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsBaseY2(int n)", nullptr, nullptr, nullptr, pf877, nullptr},  // 914 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsX1(int n)", nullptr, nullptr, nullptr, pf878, nullptr},  // 915 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsY1(int n)", nullptr, nullptr, nullptr, pf879, nullptr},  // 916 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsX2(int n)", nullptr, nullptr, nullptr, pf880, nullptr},  // 917 [15]
+    {BUILTIN_FUNCTION, "float getSegmentsY2(int n)", nullptr, nullptr, nullptr, pf881, nullptr},  // 918 [15]
+    {BUILTIN_FUNCTION, "int setPrecisions(float vel,float torque)", nullptr, nullptr, pi882, nullptr, nullptr},  // 919 [15]
+    {BUILTIN_FUNCTION, "int isCollisionsGround()", nullptr, nullptr, pi883, nullptr, nullptr},  // 920 [15]
+    {BUILTIN_FUNCTION, "int isCollisionsObject()", nullptr, nullptr, pi884, nullptr, nullptr},  // 921 [15]
+    {BUILTIN_FUNCTION, "int isStatic()", nullptr, nullptr, pi885, nullptr, nullptr},  // 922 [15]
+    {BUILTIN_FUNCTION, "int ResetProgram()", nullptr, nullptr, pi886, nullptr, nullptr},  // 923 [21]
+    {BUILTIN_FUNCTION, "int cleanAllFuncs()", nullptr, nullptr, pi887, nullptr, nullptr},  // 924 [21]
+    {BUILTIN_FUNCTION, "int cleanMainFuncs()", nullptr, nullptr, pi888, nullptr, nullptr},  // 925 [21]
+    {BUILTIN_FUNCTION, "int cleanVariable(char * _name)", nullptr, nullptr, pi889, nullptr, nullptr},  // 926 [21]
+    {BUILTIN_FUNCTION, "int getWOByName(char * _name)", nullptr, nullptr, pi890, nullptr, nullptr},  // 927 [13]
+    {BUILTIN_FUNCTION, "int getWOByNameNext(char * _name)", nullptr, nullptr, pi891, nullptr, nullptr},  // 928 [13]
+    {BUILTIN_FUNCTION, "int checkWOName(int wo,char * _name)", nullptr, nullptr, pi892, nullptr, nullptr},  // 929 [13]
+    {BUILTIN_FUNCTION, "int checkMatchWOName(int wo,char * _name)", nullptr, nullptr, pi893, nullptr, nullptr},  // 930 [13]
+    {BUILTIN_FUNCTION, "int getWOAddedByName(char * _name)", nullptr, nullptr, pi894, nullptr, nullptr},  // 931 [13]
+    {BUILTIN_FUNCTION, "int getWOAddedByNameNext(char * _name)", nullptr, nullptr, pi895, nullptr, nullptr},  // 932 [13]
+    {BUILTIN_FUNCTION, "int checkWOAddedName(int wo,char * _name)", nullptr, nullptr, pi896, nullptr, nullptr},  // 933 [13]
+    {BUILTIN_FUNCTION, "int checkMatchWOAddedName(int wo,char * _name)", nullptr, nullptr, pi897, nullptr, nullptr},  // 934 [13]
+    {BUILTIN_FUNCTION, "int getWOAddedName(int wo,char * s)", nullptr, nullptr, pi898, nullptr, nullptr},  // 935 [13]
+    {BUILTIN_FUNCTION, "int getWOName(int wo,char * s)", nullptr, nullptr, pi899, nullptr, nullptr},  // 936 [13]
+    {BUILTIN_FUNCTION, "int setFullDrawDynamicLight(int onoff)", nullptr, nullptr, pi900, nullptr, nullptr},  // 937 [13]
+    {BUILTIN_FUNCTION, "int setNiterRecursDynamicLight(int N)", nullptr, nullptr, pi901, nullptr, nullptr},  // 938 [13]
+    {BUILTIN_FUNCTION, "int setFont3DText(char * namefont)", nullptr, nullptr, pi902, nullptr, nullptr},  // 939 [21]
+    {BUILTIN_FUNCTION, "int gen3DText(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi903, nullptr, nullptr},  // 940 [13]
+    {BUILTIN_FUNCTION, "int gen3DTextToAdded(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)", nullptr, nullptr, pi904, nullptr, nullptr},  // 941 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetVolum()", nullptr, nullptr, pi905, nullptr, nullptr},  // 942 [15]
+    {BUILTIN_FUNCTION, "int drawAddedSetMetaball()", nullptr, nullptr, pi906, nullptr, nullptr},  // 943 [15]
+    {BUILTIN_FUNCTION, "int drawAddedSet3DText()", nullptr, nullptr, pi907, nullptr, nullptr},  // 944 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSet3DTextEdges(int full)", nullptr, nullptr, pi908, nullptr, nullptr},  // 945 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetWO(int wo)", nullptr, nullptr, pi909, nullptr, nullptr},  // 946 [13]
+    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetWO(int n)", nullptr, nullptr, pi910, nullptr, nullptr},  // 947 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetVoxel()", nullptr, nullptr, pi911, nullptr, nullptr},  // 948 [15]
+    {BUILTIN_FUNCTION, "int drawMainSceneAddedSetVoxel()", nullptr, nullptr, pi912, nullptr, nullptr},  // 949 [15]
+    {BUILTIN_FUNCTION, "int drawAddedSetWOTree(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 950 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetWOTree(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 951 [13]
+    {BUILTIN_FUNCTION, "int drawCreateVertexBufferDiffuse(int n,int step)", nullptr, nullptr, pi914, nullptr, nullptr},  // 952 [13]
+    {BUILTIN_FUNCTION, "int drawFreeVertexBufferDiffuse(int n)", nullptr, nullptr, pi915, nullptr, nullptr},  // 953 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetDiffuseWO(int n)", nullptr, nullptr, pi916, nullptr, nullptr},  // 954 [13]
+    {BUILTIN_FUNCTION, "int drawAddedIsMorph(int wo)", nullptr, nullptr, pi917, nullptr, nullptr},  // 955 [13]
+    {BUILTIN_FUNCTION, "int drawAddedIsEnvMapping(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 956 [13]
+    {BUILTIN_FUNCTION, "int drawAddedIsGlass(int wo)", nullptr, nullptr, pi919, nullptr, nullptr},  // 957 [13]
+    {BUILTIN_FUNCTION, "int drawWorldIsMorph(int wo)", nullptr, nullptr, pi920, nullptr, nullptr},  // 958 [13]
+    {BUILTIN_FUNCTION, "int drawWorldIsTree(int wo)", nullptr, nullptr, pi921, nullptr, nullptr},  // 959 [13]
+    {BUILTIN_FUNCTION, "float drawAddedGetInterpolant()", nullptr, nullptr, nullptr, pf922, nullptr},  // 960 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetWOEdges(int wo)", nullptr, nullptr, pi923, nullptr, nullptr},  // 961 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetWOEdgesSimple(int wo)", nullptr, nullptr, pi924, nullptr, nullptr},  // 962 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 963 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 964 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 965 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 966 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 967 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 968 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 969 [13]
+    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 970 [13]
+    {BUILTIN_FUNCTION, "int drawAddedCalculateMatrixSecondary(matrix m)", nullptr, nullptr, pi933, nullptr, nullptr},  // 971 [13]
+    {BUILTIN_FUNCTION, "int drawAddedPropMatrix(int prop)", nullptr, nullptr, pi934, nullptr, nullptr},  // 972 [15]
+    {BUILTIN_FUNCTION, "int drawAddedAnimMatrix(int add)", nullptr, nullptr, pi935, nullptr, nullptr},  // 973 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetShader(int ns,char *_function)", nullptr, nullptr, pi936, nullptr, nullptr},  // 974 [13]
+    {BUILTIN_FUNCTION, "int drawAddedSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi937, nullptr, nullptr},  // 975 [13]
+    {BUILTIN_FUNCTION, "int drawAddedDraw()", nullptr, nullptr, pi938, nullptr, nullptr},  // 976 [13]
+    {BUILTIN_FUNCTION, "int drawAddedDrawShadows(int nlight)", nullptr, nullptr, pi939, nullptr, nullptr},  // 977 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetWO(int wo)", nullptr, nullptr, pi913, nullptr, nullptr},  // 978 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 979 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 980 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 981 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 982 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 983 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 984 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 985 [13]
+    {BUILTIN_FUNCTION, "int drawTreeCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 986 [13]
+    {BUILTIN_FUNCTION, "int drawTreePropMatrix(int prop)", nullptr, nullptr, pi940, nullptr, nullptr},  // 987 [15]
+    {BUILTIN_FUNCTION, "int drawTreeAnimMatrix(int add)", nullptr, nullptr, pi941, nullptr, nullptr},  // 988 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetShader(int ns,char *_function)", nullptr, nullptr, pi942, nullptr, nullptr},  // 989 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi943, nullptr, nullptr},  // 990 [13]
+    {BUILTIN_FUNCTION, "int drawTreeDraw()", nullptr, nullptr, pi944, nullptr, nullptr},  // 991 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetWO(int wo)", nullptr, nullptr, pi945, nullptr, nullptr},  // 992 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetPosition(float x,float y,float z)", nullptr, nullptr, pi925, nullptr, nullptr},  // 993 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetPositionV(vector v)", nullptr, nullptr, pi926, nullptr, nullptr},  // 994 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetScale(float x,float y,float z)", nullptr, nullptr, pi927, nullptr, nullptr},  // 995 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetScaleV(vector v)", nullptr, nullptr, pi928, nullptr, nullptr},  // 996 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetRotation(float x,float y,float z)", nullptr, nullptr, pi929, nullptr, nullptr},  // 997 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetRotationV(vector v)", nullptr, nullptr, pi930, nullptr, nullptr},  // 998 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetMatrix(matrix m)", nullptr, nullptr, pi931, nullptr, nullptr},  // 999 [13]
+    {BUILTIN_FUNCTION, "int drawWorldCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 1000 [13]
+    {BUILTIN_FUNCTION, "int drawWorldPropMatrix(int prop)", nullptr, nullptr, pi946, nullptr, nullptr},  // 1001 [15]
+    {BUILTIN_FUNCTION, "int drawWorldAnimMatrix(int add)", nullptr, nullptr, pi941, nullptr, nullptr},  // 1002 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetShader(int ns,char *_function)", nullptr, nullptr, pi947, nullptr, nullptr},  // 1003 [13]
+    {BUILTIN_FUNCTION, "int drawWorldSetShaderPtr(int ns,int fn)", nullptr, nullptr, pi948, nullptr, nullptr},  // 1004 [13]
+    {BUILTIN_FUNCTION, "int drawWorldDraw()", nullptr, nullptr, pi949, nullptr, nullptr},  // 1005 [13]
+    {BUILTIN_FUNCTION, "int drawCloneSetWO(int wo)", nullptr, nullptr, pi950, nullptr, nullptr},  // 1006 [13]
+    {BUILTIN_FUNCTION, "int drawCloneEdgesSetWO(int wo)", nullptr, nullptr, pi951, nullptr, nullptr},  // 1007 [13]
+    {BUILTIN_FUNCTION, "int drawSecondaryCloneSetWO(int scn,int wo)", nullptr, nullptr, pi952, nullptr, nullptr},  // 1008 [13]
+    {BUILTIN_FUNCTION, "int drawSecondaryCloneEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi953, nullptr, nullptr},  // 1009 [13]
+    {BUILTIN_FUNCTION, "int drawSecondaryAddedSetWO(int scn,int wo)", nullptr, nullptr, pi954, nullptr, nullptr},  // 1010 [13]
+    {BUILTIN_FUNCTION, "int drawSecondaryAddedEdgesSetWO(int scn,int wo)", nullptr, nullptr, pi955, nullptr, nullptr},  // 1011 [13]
+    {BUILTIN_FUNCTION, "int drawCloneDraw()", nullptr, nullptr, pi956, nullptr, nullptr},  // 1012 [13]
+    {BUILTIN_FUNCTION, "int drawCloneGetType()", nullptr, nullptr, pi957, nullptr, nullptr},  // 1013 [13]
+    {BUILTIN_FUNCTION, "int drawCloneCalculateMatrix()", nullptr, nullptr, pi932, nullptr, nullptr},  // 1014 [13]
+    {BUILTIN_FUNCTION, "int drawCloneSetShader(int ns,char *_function)", nullptr, nullptr, pi958, nullptr, nullptr},  // 1015 [13]
+    {BUILTIN_FUNCTION, "int setupWalkBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi959, nullptr, nullptr},  // 1016 [13]
+    {BUILTIN_FUNCTION, "int setupWalkQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi960, nullptr, nullptr},  // 1017 [13]
+    {BUILTIN_FUNCTION, "int setupRunBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi961, nullptr, nullptr},  // 1018 [13]
+    {BUILTIN_FUNCTION, "int setupRunQuadriped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi962, nullptr, nullptr},  // 1019 [13]
+    {BUILTIN_FUNCTION, "int setupJumpBiped(int wo,int key,int elbowL,int elbowR,int kneeL,int kneeR,int nbposes,float steplen,float bassin,float gap)", nullptr, nullptr, pi963, nullptr, nullptr},  // 1020 [13]
+    {BUILTIN_FUNCTION, "int addedOnWorldPlacementGround(int add,int wld,vector coo,vector rot)", nullptr, nullptr, pi964, nullptr, nullptr},  // 1021 [15]
+    {BUILTIN_FUNCTION, "int addedOnAddedPlacementGround(int add,int addon,vector coo,vector rot,vector cooto,vector rotto)", nullptr, nullptr, pi965, nullptr, nullptr},  // 1022 [15]
+    {BUILTIN_FUNCTION, "int addedOnClonePlacementGround(int add,int clone,vector coo,vector rot)", nullptr, nullptr, pi966, nullptr, nullptr},  // 1023 [15]
+    {BUILTIN_FUNCTION, "int getEulersMatrix(matrix m,vector eulers)", nullptr, nullptr, pi967, nullptr, nullptr},  // 1024 [21]
+    {BUILTIN_FUNCTION, "int getTranslationMatrix(matrix m,vector trans)", nullptr, nullptr, pi968, nullptr, nullptr},  // 1025 [21]
+    {BUILTIN_FUNCTION, "int getMatrixBaseVectors(vector ux,vector uz,matrix m)", nullptr, nullptr, pi969, nullptr, nullptr},  // 1026 [21]
+    {BUILTIN_FUNCTION, "int getMatrixBaseVectorsOrigin(vector o,vector ux,vector uz,matrix m)", nullptr, nullptr, pi970, nullptr, nullptr},  // 1027 [21]
+    {BUILTIN_FUNCTION, "int getEulersBaseVectors(vector ux,vector uz,vector e)", nullptr, nullptr, pi971, nullptr, nullptr},  // 1028 [21]
+    {BUILTIN_FUNCTION, "int drawAdded(int n,int nlight)", nullptr, nullptr, pi972, nullptr, nullptr},  // 1029 [13]
+    {BUILTIN_FUNCTION, "int drawAddedExt(int n,int nlight)", nullptr, nullptr, pi973, nullptr, nullptr},  // 1030 [13]
+    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi974, nullptr, nullptr},  // 1031 [13]
+    {BUILTIN_FUNCTION, "int drawTreeInterpolateTwoKeys(int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi975, nullptr, nullptr},  // 1032 [13]
+    {BUILTIN_FUNCTION, "int drawTreeInterpolateKeysName(char *_namevar,int key1,int key2,float t)", nullptr, nullptr, pi976, nullptr, nullptr},  // 1033 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetEulers(int np,vector v)", nullptr, nullptr, pi977, nullptr, nullptr},  // 1034 [13]
+    {BUILTIN_FUNCTION, "int drawTreeGetEulers(int np,vector v)", nullptr, nullptr, pi978, nullptr, nullptr},  // 1035 [13]
+    {BUILTIN_FUNCTION, "int drawTreeAddEulers(int np,vector v)", nullptr, nullptr, pi979, nullptr, nullptr},  // 1036 [13]
+    {BUILTIN_FUNCTION, "int drawTreeSetTranslate(int np,vector v)", nullptr, nullptr, pi980, nullptr, nullptr},  // 1037 [13]
+    {BUILTIN_FUNCTION, "int drawTreeGetTranslate(int np,vector v)", nullptr, nullptr, pi981, nullptr, nullptr},  // 1038 [13]
+    {BUILTIN_FUNCTION, "int drawTreeAddTranslate(int np,vector v)", nullptr, nullptr, pi982, nullptr, nullptr},  // 1039 [13]
+    {BUILTIN_FUNCTION, "int drawTreeGetRotationPivotBone(int pivot,vector p)", nullptr, nullptr, pi983, nullptr, nullptr},  // 1040 [13]
+    {BUILTIN_FUNCTION, "int drawTreeGetPositionPivotBone(int pivot,vector p)", nullptr, nullptr, pi984, nullptr, nullptr},  // 1041 [13]
+    {BUILTIN_FUNCTION, "int drawTreeOwnerMatrix(char * _sfn)", nullptr, nullptr, pi985, nullptr, nullptr},  // 1042 [13]
+    {BUILTIN_FUNCTION, "int drawAddedInterpolateKeys(int key1,int key2,float t)", nullptr, nullptr, pi986, nullptr, nullptr},  // 1043 [13]
+    {BUILTIN_FUNCTION, "int getPositionAnimAdded(int add,vector v)", nullptr, nullptr, pi987, nullptr, nullptr},  // 1044 [13]
+    {BUILTIN_FUNCTION, "int getRotationAnimAdded(int add,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1045 [13]
+    {BUILTIN_FUNCTION, "int getMatrixAnimAdded(int add,matrix m)", nullptr, nullptr, pi989, nullptr, nullptr},  // 1046 [13]
+    {BUILTIN_FUNCTION, "int setGlowFunction(char *_function_name)", nullptr, nullptr, pi990, nullptr, nullptr},  // 1047 [13]
+    {BUILTIN_FUNCTION, "int setPostRenderFunction(char *_function_name)", nullptr, nullptr, pi991, nullptr, nullptr},  // 1048 [13]
+    {BUILTIN_FUNCTION, "int setPreRenderFunction(char *_function_name)", nullptr, nullptr, pi992, nullptr, nullptr},  // 1049 [13]
+    {BUILTIN_FUNCTION, "int resetDrawFunctions()", nullptr, nullptr, pi993, nullptr, nullptr},  // 1050 [13]
+    {BUILTIN_FUNCTION, "int resetSettings()", nullptr, nullptr, pi994, nullptr, nullptr},  // 1051 [21]
+    {BUILTIN_FUNCTION, "int setFuncDrawReflectionInterior(char *_fn_name)", nullptr, nullptr, pi995, nullptr, nullptr},  // 1052 [13]
+    {BUILTIN_FUNCTION, "int resetAddedTexturesDetails()", nullptr, nullptr, pi996, nullptr, nullptr},  // 1053 [13]
+    {BUILTIN_FUNCTION, "int pollAddedTexturesDetails()", nullptr, nullptr, pi997, nullptr, nullptr},  // 1054 [13]
+    {BUILTIN_FUNCTION, "int setAddedTexturesDetails(int wo,int state)", nullptr, nullptr, pi998, nullptr, nullptr},  // 1055 [13]
+    {BUILTIN_FUNCTION, "int setTexturesDetails(int nt,int state)", nullptr, nullptr, pi999, nullptr, nullptr},  // 1056 [13]
+    {BUILTIN_FUNCTION, "int setTextureBumpDetails(int nt,int state,int tex,int bump)", nullptr, nullptr, pi1000, nullptr, nullptr},  // 1057 [13]
+    {BUILTIN_FUNCTION, "int getTexturesDetails(int nt)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1058 [13]
+    {BUILTIN_FUNCTION, "int getTextureDetails(int nt)", nullptr, nullptr, pi1001, nullptr, nullptr},  // 1059 [13]
+    {BUILTIN_FUNCTION, "int getBumpDetails(int nt)", nullptr, nullptr, pi1002, nullptr, nullptr},  // 1060 [13]
+    {BUILTIN_FUNCTION, "int processAddedTexturesDetails(vector p,float r)", nullptr, nullptr, pi1003, nullptr, nullptr},  // 1061 [13]
+    {BUILTIN_FUNCTION, "int processClonesTexturesDetails(vector p,float r)", nullptr, nullptr, pi1004, nullptr, nullptr},  // 1062 [13]
+    {BUILTIN_FUNCTION, "int resetMethods()", nullptr, nullptr, pi1005, nullptr, nullptr},  // 1063 [21]
+    {BUILTIN_FUNCTION, "int toggleMethods(int scene,int clones)", nullptr, nullptr, pi1006, nullptr, nullptr},  // 1064 [21]
+    {BUILTIN_FUNCTION, "int toggleWorldMethods(int scene,int clones)", nullptr, nullptr, pi1007, nullptr, nullptr},  // 1065 [13]
+    {BUILTIN_FUNCTION, "int toggleCloneMethods(int clones)", nullptr, nullptr, pi1008, nullptr, nullptr},  // 1066 [13]
+    {BUILTIN_FUNCTION, "int registerMethod(int add,char * _sfn)", nullptr, nullptr, pi1009, nullptr, nullptr},  // 1067 [21]
+    {BUILTIN_FUNCTION, "int registerAddedMethod(int add,char * _sfn)", nullptr, nullptr, pi1010, nullptr, nullptr},  // 1068 [13]
+    {BUILTIN_FUNCTION, "int registerWorldMethod(int wo,char * _sfn)", nullptr, nullptr, pi1011, nullptr, nullptr},  // 1069 [13]
+    {BUILTIN_FUNCTION, "int registerCloneMethod(int clone,char * _sfn)", nullptr, nullptr, pi1012, nullptr, nullptr},  // 1070 [13]
+    {BUILTIN_FUNCTION, "int objectTypeMethod()", nullptr, nullptr, pi1013, nullptr, nullptr},  // 1071 [21]
+    {BUILTIN_FUNCTION, "int testSphereVectorIntersect(vector A,vector B,vector O,float R)", nullptr, nullptr, pi1014, nullptr, nullptr},  // 1072 [21]
+    {BUILTIN_FUNCTION, "int testSphereMouseIntersect(vector O,float R)", nullptr, nullptr, pi1015, nullptr, nullptr},  // 1073 [21]
+    {BUILTIN_FUNCTION, "int getPickVector(vector pick)", nullptr, nullptr, pi1016, nullptr, nullptr},  // 1074 [13]
+    {BUILTIN_FUNCTION, "int resetPreShader()", nullptr, nullptr, pi1017, nullptr, nullptr},  // 1075 [13]
+    {BUILTIN_FUNCTION, "int resetAfterShader()", nullptr, nullptr, pi1018, nullptr, nullptr},  // 1076 [13]
+    {BUILTIN_FUNCTION, "int getPreShaderLightIndex()", nullptr, nullptr, pi1019, nullptr, nullptr},  // 1077 [13]
+    {BUILTIN_FUNCTION, "int getPreShaderShadowing()", nullptr, nullptr, pi1020, nullptr, nullptr},  // 1078 [13]
+    {BUILTIN_FUNCTION, "int getPreShaderLightType()", nullptr, nullptr, pi1021, nullptr, nullptr},  // 1079 [13]
+    {BUILTIN_FUNCTION, "int getPreShaderDetails()", nullptr, nullptr, pi1022, nullptr, nullptr},  // 1080 [13]
+    {BUILTIN_FUNCTION, "int setPreShaderAfterTime(char *_sfn)", nullptr, nullptr, pi1023, nullptr, nullptr},  // 1081 [13]
+    {BUILTIN_FUNCTION, "int setPreShaderLighting(char *_sfn)", nullptr, nullptr, pi1024, nullptr, nullptr},  // 1082 [13]
+    {BUILTIN_FUNCTION, "int setPreShaderDynamic(char *_sfn)", nullptr, nullptr, pi1025, nullptr, nullptr},  // 1083 [13]
+    {BUILTIN_FUNCTION, "int setPreShaderExterior(char *_sfn)", nullptr, nullptr, pi1026, nullptr, nullptr},  // 1084 [13]
+    {BUILTIN_FUNCTION, "int setPreShaderAfterClones(char *_sfn)", nullptr, nullptr, pi1027, nullptr, nullptr},  // 1085 [13]
+    {BUILTIN_FUNCTION, "int setAfterShaderLighting(char *_sfn)", nullptr, nullptr, pi1028, nullptr, nullptr},  // 1086 [13]
+    {BUILTIN_FUNCTION, "int setAfterShaderDynamic(char *_sfn)", nullptr, nullptr, pi1029, nullptr, nullptr},  // 1087 [13]
+    {BUILTIN_FUNCTION, "int setAfterShaderExterior(char *_sfn)", nullptr, nullptr, pi1030, nullptr, nullptr},  // 1088 [13]
+    {BUILTIN_FUNCTION, "int hasardPositions(char *tab,int nb,int dimx,int dimy,int dimz)", nullptr, nullptr, pi1031, nullptr, nullptr},  // 1089 [21]
+    {BUILTIN_FUNCTION, "int limitFacesVertexBufferResetAll()", nullptr, nullptr, pi1032, nullptr, nullptr},  // 1090 [13]
+    {BUILTIN_FUNCTION, "int limitFacesVertexBuffer(int wo,float limit)", nullptr, nullptr, pi1033, nullptr, nullptr},  // 1091 [13]
+    {BUILTIN_FUNCTION, "int startFacesVertexBuffer(int wo,float start)", nullptr, nullptr, pi1034, nullptr, nullptr},  // 1092 [13]
+    {BUILTIN_FUNCTION, "int isClonePicked(int clone)", nullptr, nullptr, pi1035, nullptr, nullptr},  // 1093 [13]
+    {BUILTIN_FUNCTION, "int witchClonePickedMouse()", nullptr, nullptr, pi1036, nullptr, nullptr},  // 1094 [21]
+    {BUILTIN_FUNCTION, "int witchClonePicked(vector A,vector B)", nullptr, nullptr, pi1037, nullptr, nullptr},  // 1095 [13]
+    {BUILTIN_FUNCTION, "int resetAllScenesClones()", nullptr, nullptr, pi1038, nullptr, nullptr},  // 1096 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawTime(int scn,int after)", nullptr, nullptr, pi1039, nullptr, nullptr},  // 1097 [13]
+    {BUILTIN_FUNCTION, "int resetClones()", nullptr, nullptr, pi1040, nullptr, nullptr},  // 1098 [13]
+    {BUILTIN_FUNCTION, "int setCloneDrawEnviro(int clone,int on)", nullptr, nullptr, pi1041, nullptr, nullptr},  // 1099 [13]
+    {BUILTIN_FUNCTION, "int setCloneShadow(int clone,int on)", nullptr, nullptr, pi1042, nullptr, nullptr},  // 1100 [13]
+    {BUILTIN_FUNCTION, "float getCloneRadius(int clone)", nullptr, nullptr, nullptr, pf1043, nullptr},  // 1101 [13]
+    {BUILTIN_FUNCTION, "int setCloneForceDraw(int clone,int draw)", nullptr, nullptr, pi1044, nullptr, nullptr},  // 1102 [13]
+    {BUILTIN_FUNCTION, "int setNBClones(int nb)", nullptr, nullptr, pi1045, nullptr, nullptr},  // 1103 [13]
+    {BUILTIN_FUNCTION, "int setTemporaryCloneWO(int wo)", nullptr, nullptr, pi1046, nullptr, nullptr},  // 1104 [13]
+    {BUILTIN_FUNCTION, "int setCloneWO(int clone,int wo)", nullptr, nullptr, pi1047, nullptr, nullptr},  // 1105 [13]
+    {BUILTIN_FUNCTION, "int setCloneWOAsMorph(int clone,int wo)", nullptr, nullptr, pi1048, nullptr, nullptr},  // 1106 [13]
+    {BUILTIN_FUNCTION, "int setCloneWOAddedAsMorph(int clone,int add)", nullptr, nullptr, pi1049, nullptr, nullptr},  // 1107 [13]
+    {BUILTIN_FUNCTION, "int setCloneWOAsAdditionnal(int clone,int add)", nullptr, nullptr, pi1050, nullptr, nullptr},  // 1108 [13]
+    {BUILTIN_FUNCTION, "int setCloneParam(int clone,int p)", nullptr, nullptr, pi1051, nullptr, nullptr},  // 1109 [13]
+    {BUILTIN_FUNCTION, "int getCloneParam(int clone)", nullptr, nullptr, pi1052, nullptr, nullptr},  // 1110 [13]
+    {BUILTIN_FUNCTION, "int setCloneValue(int clone,int n,int val)", nullptr, nullptr, pi1053, nullptr, nullptr},  // 1111 [13]
+    {BUILTIN_FUNCTION, "int setCloneFloatValue(int clone,int n,float val)", nullptr, nullptr, pi1054, nullptr, nullptr},  // 1112 [13]
+    {BUILTIN_FUNCTION, "int getCloneValue(int clone,int n)", nullptr, nullptr, pi1055, nullptr, nullptr},  // 1113 [13]
+    {BUILTIN_FUNCTION, "float getCloneFloatValue(int clone,int n)", nullptr, nullptr, nullptr, pf1056, nullptr},  // 1114 [13]
+    {BUILTIN_FUNCTION, "int setCloneOptimizedOclusion(int clone,float mul)", nullptr, nullptr, pi1057, nullptr, nullptr},  // 1115 [13]
+    {BUILTIN_FUNCTION, "int setCloneHeight(int clone,float h)", nullptr, nullptr, pi1058, nullptr, nullptr},  // 1116 [13]
+    {BUILTIN_FUNCTION, "int actualCloneDoNotDraw()", nullptr, nullptr, pi1059, nullptr, nullptr},  // 1117 [13]
+    {BUILTIN_FUNCTION, "int isDrawingCloneShadows()", nullptr, nullptr, pi1060, nullptr, nullptr},  // 1118 [13]
+    {BUILTIN_FUNCTION, "int mapDrawingCloneShadows(int wo)", nullptr, nullptr, pi1061, nullptr, nullptr},  // 1119 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingReflection()", nullptr, nullptr, pi1062, nullptr, nullptr},  // 1120 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingAmbient()", nullptr, nullptr, pi1063, nullptr, nullptr},  // 1121 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingDayLight()", nullptr, nullptr, pi1064, nullptr, nullptr},  // 1122 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingLight()", nullptr, nullptr, pi1065, nullptr, nullptr},  // 1123 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLight()", nullptr, nullptr, pi1066, nullptr, nullptr},  // 1124 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingDynamicLightSecondary()", nullptr, nullptr, pi1067, nullptr, nullptr},  // 1125 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingSpot()", nullptr, nullptr, pi1068, nullptr, nullptr},  // 1126 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingSpotMap()", nullptr, nullptr, pi1069, nullptr, nullptr},  // 1127 [13]
+    {BUILTIN_FUNCTION, "int isWhileDrawingLightSecondary()", nullptr, nullptr, pi1070, nullptr, nullptr},  // 1128 [13]
+    {BUILTIN_FUNCTION, "int alterCloneWorldMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1071, nullptr, nullptr},  // 1129 [13]
+    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrix(matrix mul,matrix res)", nullptr, nullptr, pi1072, nullptr, nullptr},  // 1130 [13]
+    {BUILTIN_FUNCTION, "int alterCloneWorldPaletteMatrixInterpole(matrix mul,matrix res,float t)", nullptr, nullptr, pi1073, nullptr, nullptr},  // 1131 [13]
+    {BUILTIN_FUNCTION, "int setClonePositionBOT(int clone,vector pos,float ang)", nullptr, nullptr, pi1074, nullptr, nullptr},  // 1132 [13]
+    {BUILTIN_FUNCTION, "int setClonePositionBOTScale(int clone,vector pos,float ang,float scale)", nullptr, nullptr, pi1075, nullptr, nullptr},  // 1133 [13]
+    {BUILTIN_FUNCTION, "int setClonePosition(int clone,float x,float y,float z)", nullptr, nullptr, pi1076, nullptr, nullptr},  // 1134 [13]
+    {BUILTIN_FUNCTION, "int setClonePositionV(int clone,vector pos)", nullptr, nullptr, pi1077, nullptr, nullptr},  // 1135 [13]
+    {BUILTIN_FUNCTION, "int setCloneScale(int clone,float x,float y,float z)", nullptr, nullptr, pi1078, nullptr, nullptr},  // 1136 [13]
+    {BUILTIN_FUNCTION, "int setCloneScaleS(int clone,float s)", nullptr, nullptr, pi1079, nullptr, nullptr},  // 1137 [13]
+    {BUILTIN_FUNCTION, "int setClonePositionGround(int clone,float x,float y,float z)", nullptr, nullptr, pi1080, nullptr, nullptr},  // 1138 [13]
+    {BUILTIN_FUNCTION, "int setClonePositionGroundV(int clone,vector pos)", nullptr, nullptr, pi1081, nullptr, nullptr},  // 1139 [13]
+    {BUILTIN_FUNCTION, "int setCloneRotation(int clone,float x,float y,float z)", nullptr, nullptr, pi1082, nullptr, nullptr},  // 1140 [13]
+    {BUILTIN_FUNCTION, "int setCloneRotationV(int clone,vector rot)", nullptr, nullptr, pi1083, nullptr, nullptr},  // 1141 [13]
+    {BUILTIN_FUNCTION, "int setCloneOnlyShadow(int clone,int shd)", nullptr, nullptr, pi1084, nullptr, nullptr},  // 1142 [13]
+    {BUILTIN_FUNCTION, "int setCloneAnim(int clone,int key1,int key2,float t)", nullptr, nullptr, pi1085, nullptr, nullptr},  // 1143 [13]
+    {BUILTIN_FUNCTION, "int setCloneAnimPlus(int clone,int key1,int key2,float t,int node,vector eul)", nullptr, nullptr, pi1086, nullptr, nullptr},  // 1144 [13]
+    {BUILTIN_FUNCTION, "int setCloneAnimTwo(int clone,int key1,int key2,float t1,int sndkey1,int sndkey2,float t2,float t)", nullptr, nullptr, pi1087, nullptr, nullptr},  // 1145 [13]
+    {BUILTIN_FUNCTION, "int setClonePivotScale(int clone,int np,vector v)", nullptr, nullptr, pi1088, nullptr, nullptr},  // 1146 [13]
+    {BUILTIN_FUNCTION, "int setClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1089, nullptr, nullptr},  // 1147 [13]
+    {BUILTIN_FUNCTION, "int getClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1090, nullptr, nullptr},  // 1148 [13]
+    {BUILTIN_FUNCTION, "int addClonePivotEulers(int clone,int np,vector v)", nullptr, nullptr, pi1091, nullptr, nullptr},  // 1149 [13]
+    {BUILTIN_FUNCTION, "int setClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1092, nullptr, nullptr},  // 1150 [13]
+    {BUILTIN_FUNCTION, "int getClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1093, nullptr, nullptr},  // 1151 [13]
+    {BUILTIN_FUNCTION, "int addClonePivotTranslate(int clone,int np,vector v)", nullptr, nullptr, pi1094, nullptr, nullptr},  // 1152 [13]
+    {BUILTIN_FUNCTION, "int setCloneVSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1095, nullptr, nullptr},  // 1153 [13]
+    {BUILTIN_FUNCTION, "int setClonePSParam(int clone,float x,float y,float z,float w)", nullptr, nullptr, pi1096, nullptr, nullptr},  // 1154 [13]
+    {BUILTIN_FUNCTION, "int setCloneVSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1097, nullptr, nullptr},  // 1155 [13]
+    {BUILTIN_FUNCTION, "int setClonePSParamV(int clone,vector v,float s)", nullptr, nullptr, pi1098, nullptr, nullptr},  // 1156 [13]
+    {BUILTIN_FUNCTION, "int setCloneVSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1099, nullptr, nullptr},  // 1157 [13]
+    {BUILTIN_FUNCTION, "int setClonePSParamVNB(int clone,int nb,vector v,float s)", nullptr, nullptr, pi1100, nullptr, nullptr},  // 1158 [13]
+    {BUILTIN_FUNCTION, "float getCloneVSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1101, nullptr},  // 1159 [13]
+    {BUILTIN_FUNCTION, "float getClonePSParam(int clone,int p)", nullptr, nullptr, nullptr, pf1102, nullptr},  // 1160 [13]
+    {BUILTIN_FUNCTION, "int getFunctionIndex(char *_sfn)", nullptr, nullptr, pi1103, nullptr, nullptr},  // 1161 [21]
+    {BUILTIN_FUNCTION, "int setCloneShader(int wo,int ns,char *_func)", nullptr, nullptr, pi1104, nullptr, nullptr},  // 1162 [13]
+    {BUILTIN_FUNCTION, "int setClonePreShader(int clone,char *_func)", nullptr, nullptr, pi1105, nullptr, nullptr},  // 1163 [13]
+    {BUILTIN_FUNCTION, "int setClonePreShaderShadows(int clone,char *_func)", nullptr, nullptr, pi1106, nullptr, nullptr},  // 1164 [13]
+    {BUILTIN_FUNCTION, "int setCloneShaderPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1107, nullptr, nullptr},  // 1165 [13]
+    {BUILTIN_FUNCTION, "int setClonePreShaderPtr(int clone,int pfunc)", nullptr, nullptr, pi1108, nullptr, nullptr},  // 1166 [13]
+    {BUILTIN_FUNCTION, "int setClonePreShaderPtrParam(int clone,int pfunc,int param)", nullptr, nullptr, pi1109, nullptr, nullptr},  // 1167 [13]
+    {BUILTIN_FUNCTION, "int setClonePreShaderShadowsPtr(int clone,int pfunc)", nullptr, nullptr, pi1110, nullptr, nullptr},  // 1168 [13]
+    {BUILTIN_FUNCTION, "int setCloneGenerateFBX(int clone,char * _func)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1169 [13]
+    {BUILTIN_FUNCTION, "int setCloneGenerate(int clone,char * _func)", nullptr, nullptr, pi1111, nullptr, nullptr},  // 1170 [13]
+    {BUILTIN_FUNCTION, "int setClonePolling(int wo,char *_func)", nullptr, nullptr, pi1112, nullptr, nullptr},  // 1171 [13]
+    {BUILTIN_FUNCTION, "int setCloneShaderShadowed(int wo,int ns,char *_func)", nullptr, nullptr, pi1113, nullptr, nullptr},  // 1172 [13]
+    {BUILTIN_FUNCTION, "int setClonePollingPtr(int wo,int pfunc)", nullptr, nullptr, pi1114, nullptr, nullptr},  // 1173 [13]
+    {BUILTIN_FUNCTION, "int setCloneShaderShadowedPtr(int wo,int ns,int pfunc)", nullptr, nullptr, pi1115, nullptr, nullptr},  // 1174 [13]
+    {BUILTIN_FUNCTION, "int getActualCloneIndex()", nullptr, nullptr, pi1116, nullptr, nullptr},  // 1175 [13]
+    {BUILTIN_FUNCTION, "int getActualCloneCoo(vector res)", nullptr, nullptr, pi1117, nullptr, nullptr},  // 1176 [13]
+    {BUILTIN_FUNCTION, "int getActualCloneRot(vector res)", nullptr, nullptr, pi1118, nullptr, nullptr},  // 1177 [13]
+    {BUILTIN_FUNCTION, "int getCloneWO(int clone)", nullptr, nullptr, pi1119, nullptr, nullptr},  // 1178 [13]
+    {BUILTIN_FUNCTION, "int getCloneType(int clone)", nullptr, nullptr, pi1120, nullptr, nullptr},  // 1179 [13]
+    {BUILTIN_FUNCTION, "int getCloneShader(int clone)", nullptr, nullptr, pi1121, nullptr, nullptr},  // 1180 [13]
+    {BUILTIN_FUNCTION, "int getCloneShaderShadow(int clone)", nullptr, nullptr, pi1122, nullptr, nullptr},  // 1181 [13]
+    {BUILTIN_FUNCTION, "int execCloneShaderFn(int clone)", nullptr, nullptr, pi1123, nullptr, nullptr},  // 1182 [13]
+    {BUILTIN_FUNCTION, "int execCloneShaderShadowFn(int clone)", nullptr, nullptr, pi1124, nullptr, nullptr},  // 1183 [13]
+    {BUILTIN_FUNCTION, "int getCloneVisible(int clone)", nullptr, nullptr, pi1125, nullptr, nullptr},  // 1184 [13]
+    {BUILTIN_FUNCTION, "int getCloneVisibleCalc(int clone)", nullptr, nullptr, pi1126, nullptr, nullptr},  // 1185 [13]
+    {BUILTIN_FUNCTION, "int getCloneTag(int clone)", nullptr, nullptr, pi1127, nullptr, nullptr},  // 1186 [13]
+    {BUILTIN_FUNCTION, "int getCloneTagCalc(int clone)", nullptr, nullptr, pi1128, nullptr, nullptr},  // 1187 [13]
+    {BUILTIN_FUNCTION, "int getClonePosition(int clone,vector v)", nullptr, nullptr, pi1129, nullptr, nullptr},  // 1188 [13]
+    {BUILTIN_FUNCTION, "float getClonePositionDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1130, nullptr},  // 1189 [13]
+    {BUILTIN_FUNCTION, "float getClonePositionFullDistance(int clone,vector v,vector cam)", nullptr, nullptr, nullptr, pf1131, nullptr},  // 1190 [13]
+    {BUILTIN_FUNCTION, "int getCloneRotation(int clone,vector v)", nullptr, nullptr, pi1132, nullptr, nullptr},  // 1191 [13]
+    {BUILTIN_FUNCTION, "int getCloneScale(int clone,vector v)", nullptr, nullptr, pi1133, nullptr, nullptr},  // 1192 [13]
+    {BUILTIN_FUNCTION, "int getCloneLight(int clone)", nullptr, nullptr, pi1134, nullptr, nullptr},  // 1193 [13]
+    {BUILTIN_FUNCTION, "int getCloneKey1(int clone)", nullptr, nullptr, pi1135, nullptr, nullptr},  // 1194 [13]
+    {BUILTIN_FUNCTION, "int getCloneKey2(int clone)", nullptr, nullptr, pi1136, nullptr, nullptr},  // 1195 [13]
+    {BUILTIN_FUNCTION, "float getCloneInterpolate(int clone)", nullptr, nullptr, nullptr, pf1137, nullptr},  // 1196 [13]
+    {BUILTIN_FUNCTION, "int getCloneNbPivots(int clone)", nullptr, nullptr, pi1138, nullptr, nullptr},  // 1197 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1198 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1199 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1200 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1201 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1202 [13]
+    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1144, nullptr},  // 1203 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1139, nullptr, nullptr},  // 1204 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1140, nullptr, nullptr},  // 1205 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1141, nullptr, nullptr},  // 1206 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey1(int scn,int clone)", nullptr, nullptr, pi1142, nullptr, nullptr},  // 1207 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryCloneKey2(int scn,int clone)", nullptr, nullptr, pi1143, nullptr, nullptr},  // 1208 [13]
+    {BUILTIN_FUNCTION, "float getSecondaryCloneInterpolate(int scn,int clone)", nullptr, nullptr, nullptr, pf1144, nullptr},  // 1209 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryClonePosition(int scn,int clone,vector v)", nullptr, nullptr, pi1145, nullptr, nullptr},  // 1210 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneScale(int scn,int clone,vector v)", nullptr, nullptr, pi1146, nullptr, nullptr},  // 1211 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneRotation(int scn,int clone,vector v)", nullptr, nullptr, pi1147, nullptr, nullptr},  // 1212 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryClonePositionValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1148, nullptr, nullptr},  // 1213 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneScaleValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1149, nullptr, nullptr},  // 1214 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneRotationValues(int scn,int clone,float x,float y,float z)", nullptr, nullptr, pi1150, nullptr, nullptr},  // 1215 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneAnim(int scn,int clone,int key1,int key2,float t)", nullptr, nullptr, pi1151, nullptr, nullptr},  // 1216 [13]
+    {BUILTIN_FUNCTION, "int resetSecondaryClones(int scn)", nullptr, nullptr, pi1152, nullptr, nullptr},  // 1217 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneDrawEnviro(int scn,int clone,int on)", nullptr, nullptr, pi1153, nullptr, nullptr},  // 1218 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneShadow(int scn,int clone,int on)", nullptr, nullptr, pi1154, nullptr, nullptr},  // 1219 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWO(int scn,int clone,int wo)", nullptr, nullptr, pi1155, nullptr, nullptr},  // 1220 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsMorph(int scn,int clone,int wo)", nullptr, nullptr, pi1156, nullptr, nullptr},  // 1221 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAddedAsMorph(int scn,int clone,int add)", nullptr, nullptr, pi1157, nullptr, nullptr},  // 1222 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneWOAsAdditionnal(int scn,int clone,int add)", nullptr, nullptr, pi1158, nullptr, nullptr},  // 1223 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneShader(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1159, nullptr, nullptr},  // 1224 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryCloneShaderShadowed(int scn,int wo,int ns,char *_function_name)", nullptr, nullptr, pi1160, nullptr, nullptr},  // 1225 [13]
+    {BUILTIN_FUNCTION, "int getSecondaryNumClones(int scn)", nullptr, nullptr, pi1161, nullptr, nullptr},  // 1226 [13]
+    {BUILTIN_FUNCTION, "int getNumClones()", nullptr, nullptr, pi1162, nullptr, nullptr},  // 1227 [13]
+    {BUILTIN_FUNCTION, "int bankClonesSet(int bank)", nullptr, nullptr, pi1163, nullptr, nullptr},  // 1228 [13]
+    {BUILTIN_FUNCTION, "int bankClonesGet(int bank)", nullptr, nullptr, pi1164, nullptr, nullptr},  // 1229 [13]
+    {BUILTIN_FUNCTION, "int bankClonesFree(int bank)", nullptr, nullptr, pi1165, nullptr, nullptr},  // 1230 [13]
+    {BUILTIN_FUNCTION, "int allocateLinkedListArray(int list,int len)", nullptr, nullptr, pi1166, nullptr, nullptr},  // 1231 [21]
+    {BUILTIN_FUNCTION, "int freeLinkedListArray(int list)", nullptr, nullptr, pi1167, nullptr, nullptr},  // 1232 [21]
+    {BUILTIN_FUNCTION, "int clearLinkedListArray(int list,int index)", nullptr, nullptr, pi1168, nullptr, nullptr},  // 1233 [21]
+    {BUILTIN_FUNCTION, "int addLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1169, nullptr, nullptr},  // 1234 [21]
+    {BUILTIN_FUNCTION, "int getLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1170, nullptr, nullptr},  // 1235 [21]
+    {BUILTIN_FUNCTION, "int getposLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1171, nullptr, nullptr},  // 1236 [21]
+    {BUILTIN_FUNCTION, "int delLinkedListArray(int list,int index,int val)", nullptr, nullptr, pi1172, nullptr, nullptr},  // 1237 [21]
+    {BUILTIN_FUNCTION, "int delindexLinkedListArray(int list,int index,int pos)", nullptr, nullptr, pi1173, nullptr, nullptr},  // 1238 [21]
+    {BUILTIN_FUNCTION, "int lengthLinkedListArray(int list,int index)", nullptr, nullptr, pi1174, nullptr, nullptr},  // 1239 [21]
+    {BUILTIN_FUNCTION, "int dumpLinkedListArray(int list,int index,char *_svar)", nullptr, nullptr, pi1175, nullptr, nullptr},  // 1240 [21]
+    {BUILTIN_FUNCTION, "int dumpLinkedListArrayPtr(int list,int index,int var)", nullptr, nullptr, pi1176, nullptr, nullptr},  // 1241 [21]
+    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArray(int list,int index,char *_svar,int ofs)", nullptr, nullptr, pi1177, nullptr, nullptr},  // 1242 [21]
+    {BUILTIN_FUNCTION, "int dumpOffsetLinkedListArrayPtr(int list,int index,int var,int ofs)", nullptr, nullptr, pi1178, nullptr, nullptr},  // 1243 [21]
+    {BUILTIN_FUNCTION, "int deleteAllBumpMaps()", nullptr, nullptr, pi1179, nullptr, nullptr},  // 1244 [13]
+    {BUILTIN_FUNCTION, "int deleteBumpMaps(int scn)", nullptr, nullptr, pi1180, nullptr, nullptr},  // 1245 [13]
+    {BUILTIN_FUNCTION, "int setTimeMachine(int onoff)", nullptr, nullptr, pi1181, nullptr, nullptr},  // 1246 [21]
+    {BUILTIN_FUNCTION, "int setGlow(int glow,int focus)", nullptr, nullptr, pi1182, nullptr, nullptr},  // 1247 [13]
+    {BUILTIN_FUNCTION, "int setGlowTextureShift(int onoff)", nullptr, nullptr, pi1183, nullptr, nullptr},  // 1248 [13]
+    {BUILTIN_FUNCTION, "int setGlowTextureShiftReload(int onoff)", nullptr, nullptr, pi1184, nullptr, nullptr},  // 1249 [13]
+    {BUILTIN_FUNCTION, "int setGlowMisc(float aspect,float div)", nullptr, nullptr, pi1185, nullptr, nullptr},  // 1250 [13]
+    {BUILTIN_FUNCTION, "int setShadowsGlow(int onoff)", nullptr, nullptr, pi1186, nullptr, nullptr},  // 1251 [13]
+    {BUILTIN_FUNCTION, "int waitMS(int ms)", nullptr, nullptr, pi1187, nullptr, nullptr},  // 1252 [21]
+    {BUILTIN_FUNCTION, "int setShadowsLength(float len)", nullptr, nullptr, pi1188, nullptr, nullptr},  // 1253 [13]
+    {BUILTIN_FUNCTION, "int setShadows(int on)", nullptr, nullptr, pi1189, nullptr, nullptr},  // 1254 [13]
+    {BUILTIN_FUNCTION, "int setAddedShadow(int add,int on)", nullptr, nullptr, pi1190, nullptr, nullptr},  // 1255 [13]
+    {BUILTIN_FUNCTION, "int setWorldShadowed(int wo,int on)", nullptr, nullptr, pi1191, nullptr, nullptr},  // 1256 [13]
+    {BUILTIN_FUNCTION, "int setSelfShadowedClones(int on)", nullptr, nullptr, pi1192, nullptr, nullptr},  // 1257 [13]
+    {BUILTIN_FUNCTION, "int setShadowsPenumbra(float len)", nullptr, nullptr, pi1193, nullptr, nullptr},  // 1258 [13]
+    {BUILTIN_FUNCTION, "int setShadowsInteriorPenumbra(int nl,float coef)", nullptr, nullptr, pi1194, nullptr, nullptr},  // 1259 [13]
+    {BUILTIN_FUNCTION, "int setOcclusionAgressive(int toggle)", nullptr, nullptr, pi1195, nullptr, nullptr},  // 1260 [13]
+    {BUILTIN_FUNCTION, "int setSoftShadowsInGlow(int onoff)", nullptr, nullptr, pi1196, nullptr, nullptr},  // 1261 [13]
+    {BUILTIN_FUNCTION, "int resetShaders(int onoff)", nullptr, nullptr, pi1197, nullptr, nullptr},  // 1262 [13]
+    {BUILTIN_FUNCTION, "int setShadersMethod(int value)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 1263 [13]
+    {BUILTIN_FUNCTION, "int setShadowMappingPrecision(int onoff)", nullptr, nullptr, pi1199, nullptr, nullptr},  // 1264 [13]
+    {BUILTIN_FUNCTION, "int setShadowMappingDegrade(int onoff)", nullptr, nullptr, pi1200, nullptr, nullptr},  // 1265 [13]
+    {BUILTIN_FUNCTION, "int createThread(char *_fn)", nullptr, nullptr, pi1201, nullptr, nullptr},  // 1266 [21]
+    {BUILTIN_FUNCTION, "int stopThread(int th)", nullptr, nullptr, pi1202, nullptr, nullptr},  // 1267 [21]
+    {BUILTIN_FUNCTION, "int createThreadMS(char *_fn,int ms)", nullptr, nullptr, pi1203, nullptr, nullptr},  // 1268 [21]
+    {BUILTIN_FUNCTION, "int threadJoin(int n)", nullptr, nullptr, pi1204, nullptr, nullptr},  // 1269 [21]
+    {BUILTIN_FUNCTION, "int nbThreads()", nullptr, nullptr, pi1205, nullptr, nullptr},  // 1270 [21]
     {BUILTIN_FUNCTION, "int fn_void()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1271
-    {BUILTIN_FUNCTION, "int logs(char *str)", nullptr, nullptr, pi1206, nullptr, nullptr},  // 1272
-    {BUILTIN_FUNCTION, "int logi(int n)", nullptr, nullptr, pi1207, nullptr, nullptr},  // 1273
-    {BUILTIN_FUNCTION, "int logi8(int n1,int n2,int n3,int n4,int n5,int n6,int n7,int n8)", nullptr, nullptr, pi1208, nullptr, nullptr},  // 1274
-    {BUILTIN_FUNCTION, "int registerRecursive(char *_term,char *_function_name)", nullptr, nullptr, pi1209, nullptr, nullptr},  // 1275
-    {BUILTIN_FUNCTION, "int registerAlphaBeta(char *_eval_function_name,char *_moves_function_name,char *_do_move_function_name,char *_bestmove_function_name,char *_nomove_function_name)", nullptr, nullptr, pi1210, nullptr, nullptr},  // 1276
-    {BUILTIN_FUNCTION, "int callRecursiveFunction()", nullptr, nullptr, pi1211, nullptr, nullptr},  // 1277
-    {BUILTIN_FUNCTION, "int callAlphaBeta(int co,int max)", nullptr, nullptr, pi1212, nullptr, nullptr},  // 1278
-    {BUILTIN_FUNCTION, "int thunderSwitchBank(int bank)", nullptr, nullptr, pi1213, nullptr, nullptr},  // 1279
-    {BUILTIN_FUNCTION, "int thunderGetBank()", nullptr, nullptr, pi1214, nullptr, nullptr},  // 1280
-    {BUILTIN_FUNCTION, "int thunderReset()", nullptr, nullptr, pi1215, nullptr, nullptr},  // 1281
-    {BUILTIN_FUNCTION, "int thunderDelete(int n)", nullptr, nullptr, pi1216, nullptr, nullptr},  // 1282
-    {BUILTIN_FUNCTION, "int thunderNB()", nullptr, nullptr, pi1217, nullptr, nullptr},  // 1283
-    {BUILTIN_FUNCTION, "int thunderSetAlpha(int n,float alpha)", nullptr, nullptr, pi1218, nullptr, nullptr},  // 1284
-    {BUILTIN_FUNCTION, "float thunderGetAlpha(int n)", nullptr, nullptr, nullptr, pf1219, nullptr},  // 1285
-    {BUILTIN_FUNCTION, "int thunderSet(int n,vector a,vector b,int nt)", nullptr, nullptr, pi1220, nullptr, nullptr},  // 1286
-    {BUILTIN_FUNCTION, "int thunderNew(vector a,vector b,int nt)", nullptr, nullptr, pi1221, nullptr, nullptr},  // 1287
-    {BUILTIN_FUNCTION, "int thunderGetA(int n,vector v)", nullptr, nullptr, pi1222, nullptr, nullptr},  // 1288
-    {BUILTIN_FUNCTION, "int thunderGetB(int n,vector v)", nullptr, nullptr, pi1223, nullptr, nullptr},  // 1289
-    {BUILTIN_FUNCTION, "int ribbonDraw(char * pos,char * norms,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1224, nullptr, nullptr},  // 1290
-    {BUILTIN_FUNCTION, "int ribbonScaleDraw(char * pos,char * norms,char *scales,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1225, nullptr, nullptr},  // 1291
-    {BUILTIN_FUNCTION, "float fireCalculate(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1226, nullptr},  // 1292
-    {BUILTIN_FUNCTION, "float fireCalculateBasic(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1227, nullptr},  // 1293
-    {BUILTIN_FUNCTION, "int iblissGet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1228, nullptr, nullptr},  // 1294
-    {BUILTIN_FUNCTION, "int iblissSet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1229, nullptr, nullptr},  // 1295
-    {BUILTIN_FUNCTION, "int iblissCalc(int i,int K1,int K2,float dt)", nullptr, nullptr, pi1230, nullptr, nullptr},  // 1296
-    {BUILTIN_FUNCTION, "int iblissNewCia(int i)", nullptr, nullptr, pi1231, nullptr, nullptr},  // 1297
-    {BUILTIN_FUNCTION, "int iblissNew(int i)", nullptr, nullptr, pi1232, nullptr, nullptr},  // 1298
-    {BUILTIN_FUNCTION, "int iblissNewWith(int i,int K,float D)", nullptr, nullptr, pi1233, nullptr, nullptr},  // 1299
-    {BUILTIN_FUNCTION, "int iblissSetKD(int i,int K,float D)", nullptr, nullptr, pi1234, nullptr, nullptr},  // 1300
-    {BUILTIN_FUNCTION, "int iblissGetK(int i)", nullptr, nullptr, pi1235, nullptr, nullptr},  // 1301
-    {BUILTIN_FUNCTION, "float iblissGetD(int i)", nullptr, nullptr, nullptr, pf1236, nullptr},  // 1302
-    {BUILTIN_FUNCTION, "int iblissZero(int i)", nullptr, nullptr, pi1237, nullptr, nullptr},  // 1303
-    {BUILTIN_FUNCTION, "int iblissAdd(int i,float x,float y,float z,float R)", nullptr, nullptr, pi1238, nullptr, nullptr},  // 1304
-    {BUILTIN_FUNCTION, "int iblissReset()", nullptr, nullptr, pi1239, nullptr, nullptr},  // 1305
-    {BUILTIN_FUNCTION, "int petalsSwitchBase(int bank)", nullptr, nullptr, pi1240, nullptr, nullptr},  // 1306
-    {BUILTIN_FUNCTION, "int petalsGetBase()", nullptr, nullptr, pi1241, nullptr, nullptr},  // 1307
-    {BUILTIN_FUNCTION, "int petalsLog(int np)", nullptr, nullptr, pi1242, nullptr, nullptr},  // 1308
-    {BUILTIN_FUNCTION, "int petalsInit(int cnt,int nb)", nullptr, nullptr, pi1243, nullptr, nullptr},  // 1309
-    {BUILTIN_FUNCTION, "int petalsKill(int nt)", nullptr, nullptr, pi1244, nullptr, nullptr},  // 1310
-    {BUILTIN_FUNCTION, "int petalsReset(int nt)", nullptr, nullptr, pi1245, nullptr, nullptr},  // 1311
-    {BUILTIN_FUNCTION, "int petalsSetTranslation(int np,float x,float y,float z)", nullptr, nullptr, pi1246, nullptr, nullptr},  // 1312
-    {BUILTIN_FUNCTION, "int petalsSetRotation(int np,float rx,float ry,float rz)", nullptr, nullptr, pi1247, nullptr, nullptr},  // 1313
-    {BUILTIN_FUNCTION, "int petalsDraw(int n)", nullptr, nullptr, pi1248, nullptr, nullptr},  // 1314
-    {BUILTIN_FUNCTION, "int petalsToggleDraw(int n,int onoff)", nullptr, nullptr, pi1249, nullptr, nullptr},  // 1315
-    {BUILTIN_FUNCTION, "int petalsGenerate(int cnt,float r,float g,float b,float density,int option,int nt)", nullptr, nullptr, pi1250, nullptr, nullptr},  // 1316
-    {BUILTIN_FUNCTION, "int petalsShader(int cnt,int ns)", nullptr, nullptr, pi1251, nullptr, nullptr},  // 1317
-    {BUILTIN_FUNCTION, "int petalsSetShaderFunction(int cnt,char *fn)", nullptr, nullptr, pi1252, nullptr, nullptr},  // 1318
-    {BUILTIN_FUNCTION, "int petalsSetForce(int cnt,float x,float y,float z)", nullptr, nullptr, pi1253, nullptr, nullptr},  // 1319
-    {BUILTIN_FUNCTION, "int petalsSetAnimFunction(int cnt,char *fn)", nullptr, nullptr, pi1254, nullptr, nullptr},  // 1320
-    {BUILTIN_FUNCTION, "int petalsScale(float sc)", nullptr, nullptr, pi1255, nullptr, nullptr},  // 1321
-    {BUILTIN_FUNCTION, "int petalsSetActive(int cnt,int active)", nullptr, nullptr, pi1256, nullptr, nullptr},  // 1322
-    {BUILTIN_FUNCTION, "int petalsGetNbParticles(int cnt)", nullptr, nullptr, pi1257, nullptr, nullptr},  // 1323
-    {BUILTIN_FUNCTION, "int petalsGetXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1258, nullptr, nullptr},  // 1324
-    {BUILTIN_FUNCTION, "int petalsGetPrevXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1259, nullptr, nullptr},  // 1325
-    {BUILTIN_FUNCTION, "int petalsGetPrev2XYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1260, nullptr, nullptr},  // 1326
-    {BUILTIN_FUNCTION, "int petalsGetTextureParticle(int cnt,int n)", nullptr, nullptr, pi1261, nullptr, nullptr},  // 1327
-    {BUILTIN_FUNCTION, "float petalsGetRadiusParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1262, nullptr},  // 1328
-    {BUILTIN_FUNCTION, "float petalsGetTimeLapseParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1263, nullptr},  // 1329
-    {BUILTIN_FUNCTION, "int petalsDownLimit(int n,float y)", nullptr, nullptr, pi1264, nullptr, nullptr},  // 1330
-    {BUILTIN_FUNCTION, "int petalsUpLimit(int n,float y)", nullptr, nullptr, pi1265, nullptr, nullptr},  // 1331
-    {BUILTIN_FUNCTION, "int petalsSetAlpha(int cnt,float alpha)", nullptr, nullptr, pi1266, nullptr, nullptr},  // 1332
-    {BUILTIN_FUNCTION, "int petalsDelAlphaZero(int cnt)", nullptr, nullptr, pi1267, nullptr, nullptr},  // 1333
-    {BUILTIN_FUNCTION, "int petalsSetAlphaParticles(int cnt,float alpha,float incr)", nullptr, nullptr, pi1268, nullptr, nullptr},  // 1334
-    {BUILTIN_FUNCTION, "int petalsAddParticulesFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1269, nullptr, nullptr},  // 1335
-    {BUILTIN_FUNCTION, "int petalsAddParticulesGrooveFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1270, nullptr, nullptr},  // 1336
-    {BUILTIN_FUNCTION, "int petalsAddFire(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1271, nullptr, nullptr},  // 1337
-    {BUILTIN_FUNCTION, "int petalsAddFireLapse(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1272, nullptr, nullptr},  // 1338
-    {BUILTIN_FUNCTION, "int petalsAddFireChaos(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1273, nullptr, nullptr},  // 1339
-    {BUILTIN_FUNCTION, "int petalsAddFireBlend(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1274, nullptr, nullptr},  // 1340
-    {BUILTIN_FUNCTION, "int petalsAddFixed(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1275, nullptr, nullptr},  // 1341
-    {BUILTIN_FUNCTION, "int petalsAddFixedBlend(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1276, nullptr, nullptr},  // 1342
-    {BUILTIN_FUNCTION, "int petalsAddGroove(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1277, nullptr, nullptr},  // 1343
-    {BUILTIN_FUNCTION, "int petalsAddGrooveLapse(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1278, nullptr, nullptr},  // 1344
-    {BUILTIN_FUNCTION, "int petalsAddGrooveRand(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1279, nullptr, nullptr},  // 1345
-    {BUILTIN_FUNCTION, "int petalsAddGrooveGravity(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1280, nullptr, nullptr},  // 1346
-    {BUILTIN_FUNCTION, "int petalsAddGrooveGravityScale(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1281, nullptr, nullptr},  // 1347
-    {BUILTIN_FUNCTION, "int petalsAddParticule(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1282, nullptr, nullptr},  // 1348
-    {BUILTIN_FUNCTION, "int petalsAddParticuleRandom(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float rand,float R,int nt)", nullptr, nullptr, pi1283, nullptr, nullptr},  // 1349
-    {BUILTIN_FUNCTION, "int petalsAddParticuleBlend(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1284, nullptr, nullptr},  // 1350
-    {BUILTIN_FUNCTION, "int petalsAddClouds(int cnt,float x,float y,float z,float r,float g,float b,float RR,int nt)", nullptr, nullptr, pi1285, nullptr, nullptr},  // 1351
-    {BUILTIN_FUNCTION, "int petalsAddImpostors(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1286, nullptr, nullptr},  // 1352
-    {BUILTIN_FUNCTION, "int petalsSetLocal(int cnt,float x,float y,float z)", nullptr, nullptr, pi1287, nullptr, nullptr},  // 1353
-    {BUILTIN_FUNCTION, "int petalsSetRadius(int cnt,float R)", nullptr, nullptr, pi1288, nullptr, nullptr},  // 1354
-    {BUILTIN_FUNCTION, "int petalsSetStatic(int cnt)", nullptr, nullptr, pi1289, nullptr, nullptr},  // 1355
-    {BUILTIN_FUNCTION, "int petalsUnsetStatic(int cnt)", nullptr, nullptr, pi1290, nullptr, nullptr},  // 1356
-    {BUILTIN_FUNCTION, "int petalsCalculate(int cnt,float dt)", nullptr, nullptr, pi1291, nullptr, nullptr},  // 1357
-    {BUILTIN_FUNCTION, "int petalsOrtho(int cnt,int toggle)", nullptr, nullptr, pi1292, nullptr, nullptr},  // 1358
-    {BUILTIN_FUNCTION, "int petalsCreateFurOrGrass(int cnt,int n,int nt,int ntgrass)", nullptr, nullptr, pi1293, nullptr, nullptr},  // 1359
-    {BUILTIN_FUNCTION, "int petalsCreateClouds(int cnt,char *file_name,int nt,float dim,float high)", nullptr, nullptr, pi1294, nullptr, nullptr},  // 1360
-    {BUILTIN_FUNCTION, "int setVolumetricFog(int nt,float zf1,float zf2)", nullptr, nullptr, pi1295, nullptr, nullptr},  // 1361
-    {BUILTIN_FUNCTION, "int setVolumetricFogNoErase(int nt,float zf1,float zf2)", nullptr, nullptr, pi1296, nullptr, nullptr},  // 1362
-    {BUILTIN_FUNCTION, "int setColorFog(int R,int G,int B)", nullptr, nullptr, pi1297, nullptr, nullptr},  // 1363
-    {BUILTIN_FUNCTION, "int setDetailFog(int nb)", nullptr, nullptr, pi1298, nullptr, nullptr},  // 1364
-    {BUILTIN_FUNCTION, "int unsetFog()", nullptr, nullptr, pi1299, nullptr, nullptr},  // 1365
-    {BUILTIN_FUNCTION, "int setFogAlpha(float al)", nullptr, nullptr, pi1300, nullptr, nullptr},  // 1366
-    {BUILTIN_FUNCTION, "int resetTimer()", nullptr, nullptr, pi1301, nullptr, nullptr},  // 1367
-    {BUILTIN_FUNCTION, "int rand(int range)", nullptr, nullptr, pi1302, nullptr, nullptr},  // 1368
-    {BUILTIN_FUNCTION, "int randsign(int range)", nullptr, nullptr, pi1303, nullptr, nullptr},  // 1369
-    {BUILTIN_FUNCTION, "float floatrand()", nullptr, nullptr, nullptr, pf1304, nullptr},  // 1370
-    {BUILTIN_FUNCTION, "float floatrandvalue(float sc)", nullptr, nullptr, nullptr, pf1305, nullptr},  // 1371
-    {BUILTIN_FUNCTION, "float floatrandvaluesign(float sc)", nullptr, nullptr, nullptr, pf1306, nullptr},  // 1372
-    {BUILTIN_FUNCTION, "int setParam(int n,int state)", nullptr, nullptr, pi1307, nullptr, nullptr},  // 1373
-    {BUILTIN_FUNCTION, "int getLoop()", nullptr, nullptr, pi1308, nullptr, nullptr},  // 1374
-    {BUILTIN_FUNCTION, "int mod(int n,int m)", nullptr, nullptr, pi1309, nullptr, nullptr},  // 1375
-    {BUILTIN_FUNCTION, "float frc(float x)", nullptr, nullptr, nullptr, pf1310, nullptr},  // 1376
-    {BUILTIN_FUNCTION, "int playAnim(int n,int anim)", nullptr, nullptr, pi1311, nullptr, nullptr},  // 1377
-    {BUILTIN_FUNCTION, "int playTextAnim(int n,int anim)", nullptr, nullptr, pi1311, nullptr, nullptr},  // 1378
-    {BUILTIN_FUNCTION, "int setColor(float r,float g,float b)", nullptr, nullptr, pi1312, nullptr, nullptr},  // 1379
-    {BUILTIN_FUNCTION, "int setScale(float sc)", nullptr, nullptr, pi1313, nullptr, nullptr},  // 1380
-    {BUILTIN_FUNCTION, "int addText(int n,char *txt)", nullptr, nullptr, pi1314, nullptr, nullptr},  // 1381
-    {BUILTIN_FUNCTION, "int setTextPos(int n,float x,float y)", nullptr, nullptr, pi1315, nullptr, nullptr},  // 1382
-    {BUILTIN_FUNCTION, "int setTextOffPos(int n,float x,float y)", nullptr, nullptr, pi1316, nullptr, nullptr},  // 1383
-    {BUILTIN_FUNCTION, "int setTextOffZoom(int n,float z)", nullptr, nullptr, pi1317, nullptr, nullptr},  // 1384
-    {BUILTIN_FUNCTION, "int setTextState(int n,int state)", nullptr, nullptr, pi1318, nullptr, nullptr},  // 1385
-    {BUILTIN_FUNCTION, "int setTextAnim(int n,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1319, nullptr, nullptr},  // 1386
-    {BUILTIN_FUNCTION, "int setTextAnimMulti(int n,int nb,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1320, nullptr, nullptr},  // 1387
-    {BUILTIN_FUNCTION, "int setTextZoomAnimMulti(int n,int nb,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1321, nullptr, nullptr},  // 1388
-    {BUILTIN_FUNCTION, "int setTextZoomAnim(int n,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1322, nullptr, nullptr},  // 1389
-    {BUILTIN_FUNCTION, "int interpolation(vector res,vector a,vector b,float t)", nullptr, nullptr, pi1323, nullptr, nullptr},  // 1390
-    {BUILTIN_FUNCTION, "int matricesLoad()", nullptr, nullptr, pi1324, nullptr, nullptr},  // 1391
-    {BUILTIN_FUNCTION, "int mulView(vector v)", nullptr, nullptr, pi1325, nullptr, nullptr},  // 1392
-    {BUILTIN_FUNCTION, "int mulViewProj(vector v)", nullptr, nullptr, pi1326, nullptr, nullptr},  // 1393
-    {BUILTIN_FUNCTION, "float mulViewProjRHW(vector v)", nullptr, nullptr, nullptr, pf1327, nullptr},  // 1394
-    {BUILTIN_FUNCTION, "float mulViewProjZ(vector v)", nullptr, nullptr, nullptr, pf1328, nullptr},  // 1395
-    {BUILTIN_FUNCTION, "float mulViewZ(vector v)", nullptr, nullptr, nullptr, pf1329, nullptr},  // 1396
-    {BUILTIN_FUNCTION, "int mulViewProjViewport(vector v)", nullptr, nullptr, pi1330, nullptr, nullptr},  // 1397
-    {BUILTIN_FUNCTION, "float mulViewProjViewportZ(vector v)", nullptr, nullptr, nullptr, pf1331, nullptr},  // 1398
-    {BUILTIN_FUNCTION, "int mulWorld(vector v)", nullptr, nullptr, pi1332, nullptr, nullptr},  // 1399
-    {BUILTIN_FUNCTION, "int mulWorldView(vector v)", nullptr, nullptr, pi1333, nullptr, nullptr},  // 1400
-    {BUILTIN_FUNCTION, "int mulWorldViewProjViewport(vector v)", nullptr, nullptr, pi1334, nullptr, nullptr},  // 1401
-    {BUILTIN_FUNCTION, "int loadView(matrix m)", nullptr, nullptr, pi1335, nullptr, nullptr},  // 1402
-    {BUILTIN_FUNCTION, "int loadViewProj(matrix m)", nullptr, nullptr, pi1336, nullptr, nullptr},  // 1403
-    {BUILTIN_FUNCTION, "int loadViewProjViewport(matrix m)", nullptr, nullptr, pi1337, nullptr, nullptr},  // 1404
-    {BUILTIN_FUNCTION, "int loadProj(matrix m)", nullptr, nullptr, pi1338, nullptr, nullptr},  // 1405
-    {BUILTIN_FUNCTION, "int loadViewport(matrix m)", nullptr, nullptr, pi1339, nullptr, nullptr},  // 1406
-    {BUILTIN_FUNCTION, "int getVectorObject(int nobj,int nv,vector v)", nullptr, nullptr, pi1340, nullptr, nullptr},  // 1407
-    {BUILTIN_FUNCTION, "int getVectorObject2d(int nobj,int nv,vector v)", nullptr, nullptr, pi1341, nullptr, nullptr},  // 1408
-    {BUILTIN_FUNCTION, "int getVectorObjectFace(int nobj,int nf,vector v)", nullptr, nullptr, pi1342, nullptr, nullptr},  // 1409
-    {BUILTIN_FUNCTION, "int getObject(int nobj,vector v)", nullptr, nullptr, pi1343, nullptr, nullptr},  // 1410
-    {BUILTIN_FUNCTION, "int getObject2d(int nobj,vector v)", nullptr, nullptr, pi1344, nullptr, nullptr},  // 1411
-    {BUILTIN_FUNCTION, "int worldCopyToClipboard(int wo)", nullptr, nullptr, pi1345, nullptr, nullptr},  // 1412
-    {BUILTIN_FUNCTION, "int addedCopyToClipboard(int wo)", nullptr, nullptr, pi1346, nullptr, nullptr},  // 1413
-    {BUILTIN_FUNCTION, "int setTagWorld(int n,int tag)", nullptr, nullptr, pi1347, nullptr, nullptr},  // 1414
-    {BUILTIN_FUNCTION, "int setTagAdded(int n,int tag)", nullptr, nullptr, pi1348, nullptr, nullptr},  // 1415
-    {BUILTIN_FUNCTION, "int setTagWorldVisible(int tag)", nullptr, nullptr, pi1349, nullptr, nullptr},  // 1416
-    {BUILTIN_FUNCTION, "int setTagAddedVisible(int tag)", nullptr, nullptr, pi1350, nullptr, nullptr},  // 1417
-    {BUILTIN_FUNCTION, "int setTagWorldOcclusionNonVisible(int tag)", nullptr, nullptr, pi1351, nullptr, nullptr},  // 1418
-    {BUILTIN_FUNCTION, "int setTagAddedOcclusionNonVisible(int tag)", nullptr, nullptr, pi1352, nullptr, nullptr},  // 1419
-    {BUILTIN_FUNCTION, "int testOcclusionWorld(int n)", nullptr, nullptr, pi1353, nullptr, nullptr},  // 1420
-    {BUILTIN_FUNCTION, "int testOcclusionAdded(int n)", nullptr, nullptr, pi1354, nullptr, nullptr},  // 1421
-    {BUILTIN_FUNCTION, "int testOcclusion(vector v,float R)", nullptr, nullptr, pi1355, nullptr, nullptr},  // 1422
-    {BUILTIN_FUNCTION, "int worldCloser(vector v)", nullptr, nullptr, pi1356, nullptr, nullptr},  // 1423
-    {BUILTIN_FUNCTION, "int addedCloser(vector v)", nullptr, nullptr, pi1357, nullptr, nullptr},  // 1424
-    {BUILTIN_FUNCTION, "int nonVisibleAddedCloserFind(int start,int prev)", nullptr, nullptr, pi1358, nullptr, nullptr},  // 1425
-    {BUILTIN_FUNCTION, "int nonVisibleAddedCloser(vector v)", nullptr, nullptr, pi1359, nullptr, nullptr},  // 1426
-    {BUILTIN_FUNCTION, "int addedTAGCloserFind(int start,int prev)", nullptr, nullptr, pi1360, nullptr, nullptr},  // 1427
-    {BUILTIN_FUNCTION, "int addedTAGCloserFind2(int start,int prev,int prev2)", nullptr, nullptr, pi1361, nullptr, nullptr},  // 1428
-    {BUILTIN_FUNCTION, "int addedTAGCloser(vector v)", nullptr, nullptr, pi1362, nullptr, nullptr},  // 1429
-    {BUILTIN_FUNCTION, "float distanceToAdded(int add,vector v)", nullptr, nullptr, nullptr, pf1363, nullptr},  // 1430
-    {BUILTIN_FUNCTION, "float angleRotateY(vector v,float angle)", nullptr, nullptr, nullptr, pf1364, nullptr},  // 1431
-    {BUILTIN_FUNCTION, "float angleRotateYInterpole(vector v,float angle,float t)", nullptr, nullptr, nullptr, pf1365, nullptr},  // 1432
-    {BUILTIN_FUNCTION, "float angleRotateSetY(vector v)", nullptr, nullptr, nullptr, pf1366, nullptr},  // 1433
-    {BUILTIN_FUNCTION, "int tagWorldCloser(vector v)", nullptr, nullptr, pi1367, nullptr, nullptr},  // 1434
-    {BUILTIN_FUNCTION, "int tagAddedCloser(vector v)", nullptr, nullptr, pi1368, nullptr, nullptr},  // 1435
-    {BUILTIN_FUNCTION, "int tagWorldName(char * s,int tag)", nullptr, nullptr, pi1369, nullptr, nullptr},  // 1436
-    {BUILTIN_FUNCTION, "int tagAddedName(char * s,int tag)", nullptr, nullptr, pi1370, nullptr, nullptr},  // 1437
-    {BUILTIN_FUNCTION, "int getTagWorld(int wo)", nullptr, nullptr, pi1371, nullptr, nullptr},  // 1438
-    {BUILTIN_FUNCTION, "int getTagAdded(int add)", nullptr, nullptr, pi1372, nullptr, nullptr},  // 1439
-    {BUILTIN_FUNCTION, "int pointI(vector v)", nullptr, nullptr, pi1373, nullptr, nullptr},  // 1440
-    {BUILTIN_FUNCTION, "int normalI(vector v)", nullptr, nullptr, pi1374, nullptr, nullptr},  // 1441
-    {BUILTIN_FUNCTION, "int faceI()", nullptr, nullptr, pi1375, nullptr, nullptr},  // 1442
-    {BUILTIN_FUNCTION, "int worldI()", nullptr, nullptr, pi1376, nullptr, nullptr},  // 1443
-    {BUILTIN_FUNCTION, "int addedI()", nullptr, nullptr, pi1377, nullptr, nullptr},  // 1444
-    {BUILTIN_FUNCTION, "int resultI(vector v)", nullptr, nullptr, pi1378, nullptr, nullptr},  // 1445
-    {BUILTIN_FUNCTION, "int ballWorld(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1379, nullptr, nullptr},  // 1446
-    {BUILTIN_FUNCTION, "int ballAdded(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1380, nullptr, nullptr},  // 1447
-    {BUILTIN_FUNCTION, "int ballTaggedWorld(float x,float y,float z,float r)", nullptr, nullptr, pi1381, nullptr, nullptr},  // 1448
-    {BUILTIN_FUNCTION, "int ballTaggedAdded(float x,float y,float z,float r)", nullptr, nullptr, pi1382, nullptr, nullptr},  // 1449
-    {BUILTIN_FUNCTION, "int setTexturesTest(int nt,int on)", nullptr, nullptr, pi1383, nullptr, nullptr},  // 1450
-    {BUILTIN_FUNCTION, "int minimalCollide(float r)", nullptr, nullptr, pi1384, nullptr, nullptr},  // 1451
-    {BUILTIN_FUNCTION, "int nbWO()", nullptr, nullptr, pi1385, nullptr, nullptr},  // 1452
-    {BUILTIN_FUNCTION, "int nbWOADD()", nullptr, nullptr, pi1386, nullptr, nullptr},  // 1453
-    {BUILTIN_FUNCTION, "int radiusFBX(float r)", nullptr, nullptr, pi1387, nullptr, nullptr},  // 1454
-    {BUILTIN_FUNCTION, "int positionFBX(float x,float y,float z)", nullptr, nullptr, pi1388, nullptr, nullptr},  // 1455
-    {BUILTIN_FUNCTION, "int generatingFBX()", nullptr, nullptr, pi1389, nullptr, nullptr},  // 1456
-    {BUILTIN_FUNCTION, "int functionCloneFBX(char *sfn)", nullptr, nullptr, pi1390, nullptr, nullptr},  // 1457
-    {BUILTIN_FUNCTION, "int functionClonePreGenerateFBX(char * preshader,char * gen)", nullptr, nullptr, pi1391, nullptr, nullptr},  // 1458
+    {BUILTIN_FUNCTION, "int logs(char *str)", nullptr, nullptr, pi1206, nullptr, nullptr},  // 1272 [21]
+    {BUILTIN_FUNCTION, "int logi(int n)", nullptr, nullptr, pi1207, nullptr, nullptr},  // 1273 [21]
+    {BUILTIN_FUNCTION, "int logi8(int n1,int n2,int n3,int n4,int n5,int n6,int n7,int n8)", nullptr, nullptr, pi1208, nullptr, nullptr},  // 1274 [21]
+    {BUILTIN_FUNCTION, "int registerRecursive(char *_term,char *_function_name)", nullptr, nullptr, pi1209, nullptr, nullptr},  // 1275 [21]
+    {BUILTIN_FUNCTION, "int registerAlphaBeta(char *_eval_function_name,char *_moves_function_name,char *_do_move_function_name,char *_bestmove_function_name,char *_nomove_function_name)", nullptr, nullptr, pi1210, nullptr, nullptr},  // 1276 [15]
+    {BUILTIN_FUNCTION, "int callRecursiveFunction()", nullptr, nullptr, pi1211, nullptr, nullptr},  // 1277 [21]
+    {BUILTIN_FUNCTION, "int callAlphaBeta(int co,int max)", nullptr, nullptr, pi1212, nullptr, nullptr},  // 1278 [15]
+    {BUILTIN_FUNCTION, "int thunderSwitchBank(int bank)", nullptr, nullptr, pi1213, nullptr, nullptr},  // 1279 [15]
+    {BUILTIN_FUNCTION, "int thunderGetBank()", nullptr, nullptr, pi1214, nullptr, nullptr},  // 1280 [15]
+    {BUILTIN_FUNCTION, "int thunderReset()", nullptr, nullptr, pi1215, nullptr, nullptr},  // 1281 [15]
+    {BUILTIN_FUNCTION, "int thunderDelete(int n)", nullptr, nullptr, pi1216, nullptr, nullptr},  // 1282 [15]
+    {BUILTIN_FUNCTION, "int thunderNB()", nullptr, nullptr, pi1217, nullptr, nullptr},  // 1283 [15]
+    {BUILTIN_FUNCTION, "int thunderSetAlpha(int n,float alpha)", nullptr, nullptr, pi1218, nullptr, nullptr},  // 1284 [15]
+    {BUILTIN_FUNCTION, "float thunderGetAlpha(int n)", nullptr, nullptr, nullptr, pf1219, nullptr},  // 1285 [15]
+    {BUILTIN_FUNCTION, "int thunderSet(int n,vector a,vector b,int nt)", nullptr, nullptr, pi1220, nullptr, nullptr},  // 1286 [15]
+    {BUILTIN_FUNCTION, "int thunderNew(vector a,vector b,int nt)", nullptr, nullptr, pi1221, nullptr, nullptr},  // 1287 [15]
+    {BUILTIN_FUNCTION, "int thunderGetA(int n,vector v)", nullptr, nullptr, pi1222, nullptr, nullptr},  // 1288 [15]
+    {BUILTIN_FUNCTION, "int thunderGetB(int n,vector v)", nullptr, nullptr, pi1223, nullptr, nullptr},  // 1289 [15]
+    {BUILTIN_FUNCTION, "int ribbonDraw(char * pos,char * norms,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1224, nullptr, nullptr},  // 1290 [15]
+    {BUILTIN_FUNCTION, "int ribbonScaleDraw(char * pos,char * norms,char *scales,int nb,vector coo,vector scl,vector rot,float size,int nt)", nullptr, nullptr, pi1225, nullptr, nullptr},  // 1291 [15]
+    {BUILTIN_FUNCTION, "float fireCalculate(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1226, nullptr},  // 1292 [15]
+    {BUILTIN_FUNCTION, "float fireCalculateBasic(vector p,vector v,float R,float t,float DT)", nullptr, nullptr, nullptr, pf1227, nullptr},  // 1293 [15]
+    {BUILTIN_FUNCTION, "int iblissGet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1228, nullptr, nullptr},  // 1294 [15]
+    {BUILTIN_FUNCTION, "int iblissSet(int i,int x,int y,int z,vector p)", nullptr, nullptr, pi1229, nullptr, nullptr},  // 1295 [15]
+    {BUILTIN_FUNCTION, "int iblissCalc(int i,int K1,int K2,float dt)", nullptr, nullptr, pi1230, nullptr, nullptr},  // 1296 [15]
+    {BUILTIN_FUNCTION, "int iblissNewCia(int i)", nullptr, nullptr, pi1231, nullptr, nullptr},  // 1297 [15]
+    {BUILTIN_FUNCTION, "int iblissNew(int i)", nullptr, nullptr, pi1232, nullptr, nullptr},  // 1298 [15]
+    {BUILTIN_FUNCTION, "int iblissNewWith(int i,int K,float D)", nullptr, nullptr, pi1233, nullptr, nullptr},  // 1299 [15]
+    {BUILTIN_FUNCTION, "int iblissSetKD(int i,int K,float D)", nullptr, nullptr, pi1234, nullptr, nullptr},  // 1300 [15]
+    {BUILTIN_FUNCTION, "int iblissGetK(int i)", nullptr, nullptr, pi1235, nullptr, nullptr},  // 1301 [15]
+    {BUILTIN_FUNCTION, "float iblissGetD(int i)", nullptr, nullptr, nullptr, pf1236, nullptr},  // 1302 [15]
+    {BUILTIN_FUNCTION, "int iblissZero(int i)", nullptr, nullptr, pi1237, nullptr, nullptr},  // 1303 [15]
+    {BUILTIN_FUNCTION, "int iblissAdd(int i,float x,float y,float z,float R)", nullptr, nullptr, pi1238, nullptr, nullptr},  // 1304 [15]
+    {BUILTIN_FUNCTION, "int iblissReset()", nullptr, nullptr, pi1239, nullptr, nullptr},  // 1305 [15]
+    {BUILTIN_FUNCTION, "int petalsSwitchBase(int bank)", nullptr, nullptr, pi1240, nullptr, nullptr},  // 1306 [15]
+    {BUILTIN_FUNCTION, "int petalsGetBase()", nullptr, nullptr, pi1241, nullptr, nullptr},  // 1307 [15]
+    {BUILTIN_FUNCTION, "int petalsLog(int np)", nullptr, nullptr, pi1242, nullptr, nullptr},  // 1308 [15]
+    {BUILTIN_FUNCTION, "int petalsInit(int cnt,int nb)", nullptr, nullptr, pi1243, nullptr, nullptr},  // 1309 [15]
+    {BUILTIN_FUNCTION, "int petalsKill(int nt)", nullptr, nullptr, pi1244, nullptr, nullptr},  // 1310 [15]
+    {BUILTIN_FUNCTION, "int petalsReset(int nt)", nullptr, nullptr, pi1245, nullptr, nullptr},  // 1311 [15]
+    {BUILTIN_FUNCTION, "int petalsSetTranslation(int np,float x,float y,float z)", nullptr, nullptr, pi1246, nullptr, nullptr},  // 1312 [15]
+    {BUILTIN_FUNCTION, "int petalsSetRotation(int np,float rx,float ry,float rz)", nullptr, nullptr, pi1247, nullptr, nullptr},  // 1313 [15]
+    {BUILTIN_FUNCTION, "int petalsDraw(int n)", nullptr, nullptr, pi1248, nullptr, nullptr},  // 1314 [15]
+    {BUILTIN_FUNCTION, "int petalsToggleDraw(int n,int onoff)", nullptr, nullptr, pi1249, nullptr, nullptr},  // 1315 [15]
+    {BUILTIN_FUNCTION, "int petalsGenerate(int cnt,float r,float g,float b,float density,int option,int nt)", nullptr, nullptr, pi1250, nullptr, nullptr},  // 1316 [15]
+    {BUILTIN_FUNCTION, "int petalsShader(int cnt,int ns)", nullptr, nullptr, pi1251, nullptr, nullptr},  // 1317 [15]
+    {BUILTIN_FUNCTION, "int petalsSetShaderFunction(int cnt,char *fn)", nullptr, nullptr, pi1252, nullptr, nullptr},  // 1318 [15]
+    {BUILTIN_FUNCTION, "int petalsSetForce(int cnt,float x,float y,float z)", nullptr, nullptr, pi1253, nullptr, nullptr},  // 1319 [15]
+    {BUILTIN_FUNCTION, "int petalsSetAnimFunction(int cnt,char *fn)", nullptr, nullptr, pi1254, nullptr, nullptr},  // 1320 [15]
+    {BUILTIN_FUNCTION, "int petalsScale(float sc)", nullptr, nullptr, pi1255, nullptr, nullptr},  // 1321 [15]
+    {BUILTIN_FUNCTION, "int petalsSetActive(int cnt,int active)", nullptr, nullptr, pi1256, nullptr, nullptr},  // 1322 [15]
+    {BUILTIN_FUNCTION, "int petalsGetNbParticles(int cnt)", nullptr, nullptr, pi1257, nullptr, nullptr},  // 1323 [15]
+    {BUILTIN_FUNCTION, "int petalsGetXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1258, nullptr, nullptr},  // 1324 [15]
+    {BUILTIN_FUNCTION, "int petalsGetPrevXYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1259, nullptr, nullptr},  // 1325 [15]
+    {BUILTIN_FUNCTION, "int petalsGetPrev2XYZParticle(int cnt,int n,vector p)", nullptr, nullptr, pi1260, nullptr, nullptr},  // 1326 [15]
+    {BUILTIN_FUNCTION, "int petalsGetTextureParticle(int cnt,int n)", nullptr, nullptr, pi1261, nullptr, nullptr},  // 1327 [15]
+    {BUILTIN_FUNCTION, "float petalsGetRadiusParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1262, nullptr},  // 1328 [15]
+    {BUILTIN_FUNCTION, "float petalsGetTimeLapseParticle(int cnt,int n)", nullptr, nullptr, nullptr, pf1263, nullptr},  // 1329 [15]
+    {BUILTIN_FUNCTION, "int petalsDownLimit(int n,float y)", nullptr, nullptr, pi1264, nullptr, nullptr},  // 1330 [15]
+    {BUILTIN_FUNCTION, "int petalsUpLimit(int n,float y)", nullptr, nullptr, pi1265, nullptr, nullptr},  // 1331 [15]
+    {BUILTIN_FUNCTION, "int petalsSetAlpha(int cnt,float alpha)", nullptr, nullptr, pi1266, nullptr, nullptr},  // 1332 [15]
+    {BUILTIN_FUNCTION, "int petalsDelAlphaZero(int cnt)", nullptr, nullptr, pi1267, nullptr, nullptr},  // 1333 [15]
+    {BUILTIN_FUNCTION, "int petalsSetAlphaParticles(int cnt,float alpha,float incr)", nullptr, nullptr, pi1268, nullptr, nullptr},  // 1334 [15]
+    {BUILTIN_FUNCTION, "int petalsAddParticulesFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1269, nullptr, nullptr},  // 1335 [15]
+    {BUILTIN_FUNCTION, "int petalsAddParticulesGrooveFromTexture(int np,int basent,float R,float R2,float density,float high,int tex)", nullptr, nullptr, pi1270, nullptr, nullptr},  // 1336 [15]
+    {BUILTIN_FUNCTION, "int petalsAddFire(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1271, nullptr, nullptr},  // 1337 [15]
+    {BUILTIN_FUNCTION, "int petalsAddFireLapse(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1272, nullptr, nullptr},  // 1338 [15]
+    {BUILTIN_FUNCTION, "int petalsAddFireChaos(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1273, nullptr, nullptr},  // 1339 [15]
+    {BUILTIN_FUNCTION, "int petalsAddFireBlend(int cnt,float x,float y,float z,float r,float g,float b,float dt,int nt)", nullptr, nullptr, pi1274, nullptr, nullptr},  // 1340 [15]
+    {BUILTIN_FUNCTION, "int petalsAddFixed(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1275, nullptr, nullptr},  // 1341 [15]
+    {BUILTIN_FUNCTION, "int petalsAddFixedBlend(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1276, nullptr, nullptr},  // 1342 [15]
+    {BUILTIN_FUNCTION, "int petalsAddGroove(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1277, nullptr, nullptr},  // 1343 [15]
+    {BUILTIN_FUNCTION, "int petalsAddGrooveLapse(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1278, nullptr, nullptr},  // 1344 [15]
+    {BUILTIN_FUNCTION, "int petalsAddGrooveRand(int cnt,float x,float y,float z,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1279, nullptr, nullptr},  // 1345 [15]
+    {BUILTIN_FUNCTION, "int petalsAddGrooveGravity(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1280, nullptr, nullptr},  // 1346 [15]
+    {BUILTIN_FUNCTION, "int petalsAddGrooveGravityScale(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1281, nullptr, nullptr},  // 1347 [15]
+    {BUILTIN_FUNCTION, "int petalsAddParticule(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1282, nullptr, nullptr},  // 1348 [15]
+    {BUILTIN_FUNCTION, "int petalsAddParticuleRandom(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float rand,float R,int nt)", nullptr, nullptr, pi1283, nullptr, nullptr},  // 1349 [15]
+    {BUILTIN_FUNCTION, "int petalsAddParticuleBlend(int cnt,float x,float y,float z,float vx,float vy,float vz,float r,float g,float b,float R,int nt)", nullptr, nullptr, pi1284, nullptr, nullptr},  // 1350 [15]
+    {BUILTIN_FUNCTION, "int petalsAddClouds(int cnt,float x,float y,float z,float r,float g,float b,float RR,int nt)", nullptr, nullptr, pi1285, nullptr, nullptr},  // 1351 [15]
+    {BUILTIN_FUNCTION, "int petalsAddImpostors(int cnt,float x,float y,float z,float r,float g,float b,int nt)", nullptr, nullptr, pi1286, nullptr, nullptr},  // 1352 [15]
+    {BUILTIN_FUNCTION, "int petalsSetLocal(int cnt,float x,float y,float z)", nullptr, nullptr, pi1287, nullptr, nullptr},  // 1353 [15]
+    {BUILTIN_FUNCTION, "int petalsSetRadius(int cnt,float R)", nullptr, nullptr, pi1288, nullptr, nullptr},  // 1354 [15]
+    {BUILTIN_FUNCTION, "int petalsSetStatic(int cnt)", nullptr, nullptr, pi1289, nullptr, nullptr},  // 1355 [15]
+    {BUILTIN_FUNCTION, "int petalsUnsetStatic(int cnt)", nullptr, nullptr, pi1290, nullptr, nullptr},  // 1356 [15]
+    {BUILTIN_FUNCTION, "int petalsCalculate(int cnt,float dt)", nullptr, nullptr, pi1291, nullptr, nullptr},  // 1357 [15]
+    {BUILTIN_FUNCTION, "int petalsOrtho(int cnt,int toggle)", nullptr, nullptr, pi1292, nullptr, nullptr},  // 1358 [15]
+    {BUILTIN_FUNCTION, "int petalsCreateFurOrGrass(int cnt,int n,int nt,int ntgrass)", nullptr, nullptr, pi1293, nullptr, nullptr},  // 1359 [15]
+    {BUILTIN_FUNCTION, "int petalsCreateClouds(int cnt,char *file_name,int nt,float dim,float high)", nullptr, nullptr, pi1294, nullptr, nullptr},  // 1360 [15]
+    {BUILTIN_FUNCTION, "int setVolumetricFog(int nt,float zf1,float zf2)", nullptr, nullptr, pi1295, nullptr, nullptr},  // 1361 [13]
+    {BUILTIN_FUNCTION, "int setVolumetricFogNoErase(int nt,float zf1,float zf2)", nullptr, nullptr, pi1296, nullptr, nullptr},  // 1362 [13]
+    {BUILTIN_FUNCTION, "int setColorFog(int R,int G,int B)", nullptr, nullptr, pi1297, nullptr, nullptr},  // 1363 [13]
+    {BUILTIN_FUNCTION, "int setDetailFog(int nb)", nullptr, nullptr, pi1298, nullptr, nullptr},  // 1364 [13]
+    {BUILTIN_FUNCTION, "int unsetFog()", nullptr, nullptr, pi1299, nullptr, nullptr},  // 1365 [13]
+    {BUILTIN_FUNCTION, "int setFogAlpha(float al)", nullptr, nullptr, pi1300, nullptr, nullptr},  // 1366 [13]
+    {BUILTIN_FUNCTION, "int resetTimer()", nullptr, nullptr, pi1301, nullptr, nullptr},  // 1367 [21]
+    {BUILTIN_FUNCTION, "int rand(int range)", nullptr, nullptr, pi1302, nullptr, nullptr},  // 1368 [21]
+    {BUILTIN_FUNCTION, "int randsign(int range)", nullptr, nullptr, pi1303, nullptr, nullptr},  // 1369 [21]
+    {BUILTIN_FUNCTION, "float floatrand()", nullptr, nullptr, nullptr, pf1304, nullptr},  // 1370 [21]
+    {BUILTIN_FUNCTION, "float floatrandvalue(float sc)", nullptr, nullptr, nullptr, pf1305, nullptr},  // 1371 [21]
+    {BUILTIN_FUNCTION, "float floatrandvaluesign(float sc)", nullptr, nullptr, nullptr, pf1306, nullptr},  // 1372 [21]
+    {BUILTIN_FUNCTION, "int setParam(int n,int state)", nullptr, nullptr, pi1307, nullptr, nullptr},  // 1373 [21]
+    {BUILTIN_FUNCTION, "int getLoop()", nullptr, nullptr, pi1308, nullptr, nullptr},  // 1374 [21]
+    {BUILTIN_FUNCTION, "int mod(int n,int m)", nullptr, nullptr, pi1309, nullptr, nullptr},  // 1375 [21]
+    {BUILTIN_FUNCTION, "float frc(float x)", nullptr, nullptr, nullptr, pf1310, nullptr},  // 1376 [21]
+    {BUILTIN_FUNCTION, "int playAnim(int n,int anim)", nullptr, nullptr, pi1311, nullptr, nullptr},  // 1377 [21]
+    {BUILTIN_FUNCTION, "int playTextAnim(int n,int anim)", nullptr, nullptr, pi1311, nullptr, nullptr},  // 1378 [21]
+    {BUILTIN_FUNCTION, "int setColor(float r,float g,float b)", nullptr, nullptr, pi1312, nullptr, nullptr},  // 1379 [21]
+    {BUILTIN_FUNCTION, "int setScale(float sc)", nullptr, nullptr, pi1313, nullptr, nullptr},  // 1380 [13]
+    {BUILTIN_FUNCTION, "int addText(int n,char *txt)", nullptr, nullptr, pi1314, nullptr, nullptr},  // 1381 [21]
+    {BUILTIN_FUNCTION, "int setTextPos(int n,float x,float y)", nullptr, nullptr, pi1315, nullptr, nullptr},  // 1382 [21]
+    {BUILTIN_FUNCTION, "int setTextOffPos(int n,float x,float y)", nullptr, nullptr, pi1316, nullptr, nullptr},  // 1383 [21]
+    {BUILTIN_FUNCTION, "int setTextOffZoom(int n,float z)", nullptr, nullptr, pi1317, nullptr, nullptr},  // 1384 [21]
+    {BUILTIN_FUNCTION, "int setTextState(int n,int state)", nullptr, nullptr, pi1318, nullptr, nullptr},  // 1385 [21]
+    {BUILTIN_FUNCTION, "int setTextAnim(int n,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1319, nullptr, nullptr},  // 1386 [21]
+    {BUILTIN_FUNCTION, "int setTextAnimMulti(int n,int nb,int key1,int key2,float x1,float y1,float x2,float y2)", nullptr, nullptr, pi1320, nullptr, nullptr},  // 1387 [21]
+    {BUILTIN_FUNCTION, "int setTextZoomAnimMulti(int n,int nb,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1321, nullptr, nullptr},  // 1388 [21]
+    {BUILTIN_FUNCTION, "int setTextZoomAnim(int n,int key1,int key2,float zoom1,float zoom2)", nullptr, nullptr, pi1322, nullptr, nullptr},  // 1389 [21]
+    {BUILTIN_FUNCTION, "int interpolation(vector res,vector a,vector b,float t)", nullptr, nullptr, pi1323, nullptr, nullptr},  // 1390 [21]
+    {BUILTIN_FUNCTION, "int matricesLoad()", nullptr, nullptr, pi1324, nullptr, nullptr},  // 1391 [21]
+    {BUILTIN_FUNCTION, "int mulView(vector v)", nullptr, nullptr, pi1325, nullptr, nullptr},  // 1392 [21]
+    {BUILTIN_FUNCTION, "int mulViewProj(vector v)", nullptr, nullptr, pi1326, nullptr, nullptr},  // 1393 [21]
+    {BUILTIN_FUNCTION, "float mulViewProjRHW(vector v)", nullptr, nullptr, nullptr, pf1327, nullptr},  // 1394 [21]
+    {BUILTIN_FUNCTION, "float mulViewProjZ(vector v)", nullptr, nullptr, nullptr, pf1328, nullptr},  // 1395 [21]
+    {BUILTIN_FUNCTION, "float mulViewZ(vector v)", nullptr, nullptr, nullptr, pf1329, nullptr},  // 1396 [21]
+    {BUILTIN_FUNCTION, "int mulViewProjViewport(vector v)", nullptr, nullptr, pi1330, nullptr, nullptr},  // 1397 [21]
+    {BUILTIN_FUNCTION, "float mulViewProjViewportZ(vector v)", nullptr, nullptr, nullptr, pf1331, nullptr},  // 1398 [21]
+    {BUILTIN_FUNCTION, "int mulWorld(vector v)", nullptr, nullptr, pi1332, nullptr, nullptr},  // 1399 [21]
+    {BUILTIN_FUNCTION, "int mulWorldView(vector v)", nullptr, nullptr, pi1333, nullptr, nullptr},  // 1400 [21]
+    {BUILTIN_FUNCTION, "int mulWorldViewProjViewport(vector v)", nullptr, nullptr, pi1334, nullptr, nullptr},  // 1401 [21]
+    {BUILTIN_FUNCTION, "int loadView(matrix m)", nullptr, nullptr, pi1335, nullptr, nullptr},  // 1402 [13]
+    {BUILTIN_FUNCTION, "int loadViewProj(matrix m)", nullptr, nullptr, pi1336, nullptr, nullptr},  // 1403 [13]
+    {BUILTIN_FUNCTION, "int loadViewProjViewport(matrix m)", nullptr, nullptr, pi1337, nullptr, nullptr},  // 1404 [13]
+    {BUILTIN_FUNCTION, "int loadProj(matrix m)", nullptr, nullptr, pi1338, nullptr, nullptr},  // 1405 [13]
+    {BUILTIN_FUNCTION, "int loadViewport(matrix m)", nullptr, nullptr, pi1339, nullptr, nullptr},  // 1406 [13]
+    {BUILTIN_FUNCTION, "int getVectorObject(int nobj,int nv,vector v)", nullptr, nullptr, pi1340, nullptr, nullptr},  // 1407 [13]
+    {BUILTIN_FUNCTION, "int getVectorObject2d(int nobj,int nv,vector v)", nullptr, nullptr, pi1341, nullptr, nullptr},  // 1408 [13]
+    {BUILTIN_FUNCTION, "int getVectorObjectFace(int nobj,int nf,vector v)", nullptr, nullptr, pi1342, nullptr, nullptr},  // 1409 [13]
+    {BUILTIN_FUNCTION, "int getObject(int nobj,vector v)", nullptr, nullptr, pi1343, nullptr, nullptr},  // 1410 [21]
+    {BUILTIN_FUNCTION, "int getObject2d(int nobj,vector v)", nullptr, nullptr, pi1344, nullptr, nullptr},  // 1411 [21]
+    {BUILTIN_FUNCTION, "int worldCopyToClipboard(int wo)", nullptr, nullptr, pi1345, nullptr, nullptr},  // 1412 [13]
+    {BUILTIN_FUNCTION, "int addedCopyToClipboard(int wo)", nullptr, nullptr, pi1346, nullptr, nullptr},  // 1413 [13]
+    {BUILTIN_FUNCTION, "int setTagWorld(int n,int tag)", nullptr, nullptr, pi1347, nullptr, nullptr},  // 1414 [13]
+    {BUILTIN_FUNCTION, "int setTagAdded(int n,int tag)", nullptr, nullptr, pi1348, nullptr, nullptr},  // 1415 [13]
+    {BUILTIN_FUNCTION, "int setTagWorldVisible(int tag)", nullptr, nullptr, pi1349, nullptr, nullptr},  // 1416 [13]
+    {BUILTIN_FUNCTION, "int setTagAddedVisible(int tag)", nullptr, nullptr, pi1350, nullptr, nullptr},  // 1417 [13]
+    {BUILTIN_FUNCTION, "int setTagWorldOcclusionNonVisible(int tag)", nullptr, nullptr, pi1351, nullptr, nullptr},  // 1418 [13]
+    {BUILTIN_FUNCTION, "int setTagAddedOcclusionNonVisible(int tag)", nullptr, nullptr, pi1352, nullptr, nullptr},  // 1419 [13]
+    {BUILTIN_FUNCTION, "int testOcclusionWorld(int n)", nullptr, nullptr, pi1353, nullptr, nullptr},  // 1420 [13]
+    {BUILTIN_FUNCTION, "int testOcclusionAdded(int n)", nullptr, nullptr, pi1354, nullptr, nullptr},  // 1421 [13]
+    {BUILTIN_FUNCTION, "int testOcclusion(vector v,float R)", nullptr, nullptr, pi1355, nullptr, nullptr},  // 1422 [13]
+    {BUILTIN_FUNCTION, "int worldCloser(vector v)", nullptr, nullptr, pi1356, nullptr, nullptr},  // 1423 [13]
+    {BUILTIN_FUNCTION, "int addedCloser(vector v)", nullptr, nullptr, pi1357, nullptr, nullptr},  // 1424 [13]
+    {BUILTIN_FUNCTION, "int nonVisibleAddedCloserFind(int start,int prev)", nullptr, nullptr, pi1358, nullptr, nullptr},  // 1425 [13]
+    {BUILTIN_FUNCTION, "int nonVisibleAddedCloser(vector v)", nullptr, nullptr, pi1359, nullptr, nullptr},  // 1426 [13]
+    {BUILTIN_FUNCTION, "int addedTAGCloserFind(int start,int prev)", nullptr, nullptr, pi1360, nullptr, nullptr},  // 1427 [13]
+    {BUILTIN_FUNCTION, "int addedTAGCloserFind2(int start,int prev,int prev2)", nullptr, nullptr, pi1361, nullptr, nullptr},  // 1428 [13]
+    {BUILTIN_FUNCTION, "int addedTAGCloser(vector v)", nullptr, nullptr, pi1362, nullptr, nullptr},  // 1429 [13]
+    {BUILTIN_FUNCTION, "float distanceToAdded(int add,vector v)", nullptr, nullptr, nullptr, pf1363, nullptr},  // 1430 [13]
+    {BUILTIN_FUNCTION, "float angleRotateY(vector v,float angle)", nullptr, nullptr, nullptr, pf1364, nullptr},  // 1431 [21]
+    {BUILTIN_FUNCTION, "float angleRotateYInterpole(vector v,float angle,float t)", nullptr, nullptr, nullptr, pf1365, nullptr},  // 1432 [21]
+    {BUILTIN_FUNCTION, "float angleRotateSetY(vector v)", nullptr, nullptr, nullptr, pf1366, nullptr},  // 1433 [21]
+    {BUILTIN_FUNCTION, "int tagWorldCloser(vector v)", nullptr, nullptr, pi1367, nullptr, nullptr},  // 1434 [13]
+    {BUILTIN_FUNCTION, "int tagAddedCloser(vector v)", nullptr, nullptr, pi1368, nullptr, nullptr},  // 1435 [13]
+    {BUILTIN_FUNCTION, "int tagWorldName(char * s,int tag)", nullptr, nullptr, pi1369, nullptr, nullptr},  // 1436 [13]
+    {BUILTIN_FUNCTION, "int tagAddedName(char * s,int tag)", nullptr, nullptr, pi1370, nullptr, nullptr},  // 1437 [13]
+    {BUILTIN_FUNCTION, "int getTagWorld(int wo)", nullptr, nullptr, pi1371, nullptr, nullptr},  // 1438 [13]
+    {BUILTIN_FUNCTION, "int getTagAdded(int add)", nullptr, nullptr, pi1372, nullptr, nullptr},  // 1439 [13]
+    {BUILTIN_FUNCTION, "int pointI(vector v)", nullptr, nullptr, pi1373, nullptr, nullptr},  // 1440 [13]
+    {BUILTIN_FUNCTION, "int normalI(vector v)", nullptr, nullptr, pi1374, nullptr, nullptr},  // 1441 [13]
+    {BUILTIN_FUNCTION, "int faceI()", nullptr, nullptr, pi1375, nullptr, nullptr},  // 1442 [13]
+    {BUILTIN_FUNCTION, "int worldI()", nullptr, nullptr, pi1376, nullptr, nullptr},  // 1443 [13]
+    {BUILTIN_FUNCTION, "int addedI()", nullptr, nullptr, pi1377, nullptr, nullptr},  // 1444 [13]
+    {BUILTIN_FUNCTION, "int resultI(vector v)", nullptr, nullptr, pi1378, nullptr, nullptr},  // 1445 [13]
+    {BUILTIN_FUNCTION, "int ballWorld(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1379, nullptr, nullptr},  // 1446 [15]
+    {BUILTIN_FUNCTION, "int ballAdded(int n,float x,float y,float z,float r)", nullptr, nullptr, pi1380, nullptr, nullptr},  // 1447 [15]
+    {BUILTIN_FUNCTION, "int ballTaggedWorld(float x,float y,float z,float r)", nullptr, nullptr, pi1381, nullptr, nullptr},  // 1448 [15]
+    {BUILTIN_FUNCTION, "int ballTaggedAdded(float x,float y,float z,float r)", nullptr, nullptr, pi1382, nullptr, nullptr},  // 1449 [15]
+    {BUILTIN_FUNCTION, "int setTexturesTest(int nt,int on)", nullptr, nullptr, pi1383, nullptr, nullptr},  // 1450 [13]
+    {BUILTIN_FUNCTION, "int minimalCollide(float r)", nullptr, nullptr, pi1384, nullptr, nullptr},  // 1451 [15]
+    {BUILTIN_FUNCTION, "int nbWO()", nullptr, nullptr, pi1385, nullptr, nullptr},  // 1452 [13]
+    {BUILTIN_FUNCTION, "int nbWOADD()", nullptr, nullptr, pi1386, nullptr, nullptr},  // 1453 [13]
+    {BUILTIN_FUNCTION, "int radiusFBX(float r)", nullptr, nullptr, pi1387, nullptr, nullptr},  // 1454 [13]
+    {BUILTIN_FUNCTION, "int positionFBX(float x,float y,float z)", nullptr, nullptr, pi1388, nullptr, nullptr},  // 1455 [13]
+    {BUILTIN_FUNCTION, "int generatingFBX()", nullptr, nullptr, pi1389, nullptr, nullptr},  // 1456 [13]
+    {BUILTIN_FUNCTION, "int functionCloneFBX(char *sfn)", nullptr, nullptr, pi1390, nullptr, nullptr},  // 1457 [13]
+    {BUILTIN_FUNCTION, "int functionClonePreGenerateFBX(char * preshader,char * gen)", nullptr, nullptr, pi1391, nullptr, nullptr},  // 1458 [13]
     {BUILTIN_FUNCTION, "int generateFBX(char *folder,char *filename,int textures)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1459
-    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerateFBX(char *func)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1460
-    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerate(char *func)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1461
-    {BUILTIN_FUNCTION, "int heightWorlds(vector v)", nullptr, nullptr, pi1393, nullptr, nullptr},  // 1462
-    {BUILTIN_FUNCTION, "int collideWorld(int n,vector v,vector dir)", nullptr, nullptr, pi1394, nullptr, nullptr},  // 1463
-    {BUILTIN_FUNCTION, "int collideAdded(int n,vector v,vector dir)", nullptr, nullptr, pi1395, nullptr, nullptr},  // 1464
-    {BUILTIN_FUNCTION, "int collideAddedUp(int n,vector v,vector dir)", nullptr, nullptr, pi1396, nullptr, nullptr},  // 1465
-    {BUILTIN_FUNCTION, "int collideTagged(vector v,vector dir)", nullptr, nullptr, pi1397, nullptr, nullptr},  // 1466
-    {BUILTIN_FUNCTION, "int collideClone(int clone,vector v,vector dir)", nullptr, nullptr, pi1398, nullptr, nullptr},  // 1467
-    {BUILTIN_FUNCTION, "int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1399, nullptr, nullptr},  // 1468
-    {BUILTIN_FUNCTION, "int collideAddedPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1400, nullptr, nullptr},  // 1469
-    {BUILTIN_FUNCTION, "int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1401, nullptr, nullptr},  // 1470
-    {BUILTIN_FUNCTION, "int collideAddedPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1402, nullptr, nullptr},  // 1471
-    {BUILTIN_FUNCTION, "int collideAddedLODPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1403, nullptr, nullptr},  // 1472
-    {BUILTIN_FUNCTION, "int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1404, nullptr, nullptr},  // 1473
-    {BUILTIN_FUNCTION, "int collideWorldPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1405, nullptr, nullptr},  // 1474
-    {BUILTIN_FUNCTION, "int collideWorldPlacedScale(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1406, nullptr, nullptr},  // 1475
-    {BUILTIN_FUNCTION, "int collideWorldPlacedScaleClosest(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1407, nullptr, nullptr},  // 1476
-    {BUILTIN_FUNCTION, "int isInABox(int wo,vector rot,vector pos,vector mini,vector maxi,float pc)", nullptr, nullptr, pi1408, nullptr, nullptr},  // 1477
-    {BUILTIN_FUNCTION, "int collideBounds(vector v,vector dir,vector mini,vector maxi)", nullptr, nullptr, pi1409, nullptr, nullptr},  // 1478
-    {BUILTIN_FUNCTION, "int collideVoxel(vector v,vector dir)", nullptr, nullptr, pi1410, nullptr, nullptr},  // 1479
-    {BUILTIN_FUNCTION, "int setQuarterRaw(int raw,float y0,float y1,float y2,float y3)", nullptr, nullptr, pi1411, nullptr, nullptr},  // 1480
-    {BUILTIN_FUNCTION, "int setQuartersRaw(int qs)", nullptr, nullptr, pi1412, nullptr, nullptr},  // 1481
-    {BUILTIN_FUNCTION, "int setVectorQuartersRaw(int ns,int qs)", nullptr, nullptr, pi1413, nullptr, nullptr},  // 1482
-    {BUILTIN_FUNCTION, "int vertexQuarter(vector pos,vector dec,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi1414, nullptr, nullptr},  // 1483
-    {BUILTIN_FUNCTION, "int collideAddedQuarter(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1415, nullptr, nullptr},  // 1484
-    {BUILTIN_FUNCTION, "int collideAddedQuarterLOD(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1416, nullptr, nullptr},  // 1485
-    {BUILTIN_FUNCTION, "int collideAddedQuarterPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1417, nullptr, nullptr},  // 1486
-    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1418, nullptr, nullptr},  // 1487
-    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1419, nullptr, nullptr},  // 1488
-    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1420, nullptr, nullptr},  // 1489
-    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSinNoTest(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1421, nullptr, nullptr},  // 1490
-    {BUILTIN_FUNCTION, "int collideAddedQuarterStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1422, nullptr, nullptr},  // 1491
-    {BUILTIN_FUNCTION, "int collideAddedQuarterWallStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1423, nullptr, nullptr},  // 1492
-    {BUILTIN_FUNCTION, "int collideAddedStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1424, nullptr, nullptr},  // 1493
-    {BUILTIN_FUNCTION, "int collideAddedWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1425, nullptr, nullptr},  // 1494
-    {BUILTIN_FUNCTION, "int collideWorldStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1426, nullptr, nullptr},  // 1495
-    {BUILTIN_FUNCTION, "int collideWorldWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1427, nullptr, nullptr},  // 1496
-    {BUILTIN_FUNCTION, "int reflexion(vector v)", nullptr, nullptr, pi1428, nullptr, nullptr},  // 1497
-    {BUILTIN_FUNCTION, "int baseFromNormal(vector N,vector T,vector B)", nullptr, nullptr, pi1429, nullptr, nullptr},  // 1498
-    {BUILTIN_FUNCTION, "int calcImpact(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1499
-    {BUILTIN_FUNCTION, "int calcIntersection(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1500
-    {BUILTIN_FUNCTION, "int AutomaticallyCloneShaders(int onoff)", nullptr, nullptr, pi1431, nullptr, nullptr},  // 1501
-    {BUILTIN_FUNCTION, "int MultithreadCompileScripts(int onoff)", nullptr, nullptr, pi1432, nullptr, nullptr},  // 1502
-    {BUILTIN_FUNCTION, "float GetElapsedTime()", nullptr, nullptr, nullptr, pf1433, nullptr},  // 1503
-    {BUILTIN_FUNCTION, "int nameWorld(int n,char *s)", nullptr, nullptr, pi1434, nullptr, nullptr},  // 1504
-    {BUILTIN_FUNCTION, "int nameAdded(int n,char *s)", nullptr, nullptr, pi1435, nullptr, nullptr},  // 1505
-    {BUILTIN_FUNCTION, "int resetTagWorld()", nullptr, nullptr, pi1436, nullptr, nullptr},  // 1506
-    {BUILTIN_FUNCTION, "int resetTagAdded()", nullptr, nullptr, pi1437, nullptr, nullptr},  // 1507
-    {BUILTIN_FUNCTION, "int calculateAll()", nullptr, nullptr, pi1438, nullptr, nullptr},  // 1508
-    {BUILTIN_FUNCTION, "int isAddedVisible(int add)", nullptr, nullptr, pi1439, nullptr, nullptr},  // 1509
-    {BUILTIN_FUNCTION, "int isWorldVisible(int wo)", nullptr, nullptr, pi1440, nullptr, nullptr},  // 1510
-    {BUILTIN_FUNCTION, "int isAddedAnimated(int add)", nullptr, nullptr, pi1441, nullptr, nullptr},  // 1511
-    {BUILTIN_FUNCTION, "int isWorldAnimated(int wo)", nullptr, nullptr, pi1442, nullptr, nullptr},  // 1512
-    {BUILTIN_FUNCTION, "int zfar(float z)", nullptr, nullptr, pi1443, nullptr, nullptr},  // 1513
-    {BUILTIN_FUNCTION, "int zfarGlow(float z)", nullptr, nullptr, pi1444, nullptr, nullptr},  // 1514
-    {BUILTIN_FUNCTION, "int zfarShadows(float z)", nullptr, nullptr, pi1445, nullptr, nullptr},  // 1515
-    {BUILTIN_FUNCTION, "int zfarLOD(float pc)", nullptr, nullptr, pi1446, nullptr, nullptr},  // 1516
-    {BUILTIN_FUNCTION, "int zfarParticles(float zfar)", nullptr, nullptr, pi1447, nullptr, nullptr},  // 1517
-    {BUILTIN_FUNCTION, "int zfarParticlesCalculate(float zfar)", nullptr, nullptr, pi1448, nullptr, nullptr},  // 1518
-    {BUILTIN_FUNCTION, "int shadowsLOD(int onoff)", nullptr, nullptr, pi1449, nullptr, nullptr},  // 1519
-    {BUILTIN_FUNCTION, "int shadowsInteriorLOD(int onoff)", nullptr, nullptr, pi1450, nullptr, nullptr},  // 1520
-    {BUILTIN_FUNCTION, "int setClipping(float clip)", nullptr, nullptr, pi1451, nullptr, nullptr},  // 1521
-    {BUILTIN_FUNCTION, "int zfarWaterDiv(float div)", nullptr, nullptr, pi1452, nullptr, nullptr},  // 1522
-    {BUILTIN_FUNCTION, "int shadowMappingWide(float z)", nullptr, nullptr, pi1453, nullptr, nullptr},  // 1523
-    {BUILTIN_FUNCTION, "int visibleLightsGetNb()", nullptr, nullptr, pi1454, nullptr, nullptr},  // 1524
-    {BUILTIN_FUNCTION, "int visibleLightsGetIndex(int n)", nullptr, nullptr, pi1455, nullptr, nullptr},  // 1525
-    {BUILTIN_FUNCTION, "int visibleLightsCalculate()", nullptr, nullptr, pi1456, nullptr, nullptr},  // 1526
-    {BUILTIN_FUNCTION, "int visibleLightsReset()", nullptr, nullptr, pi1457, nullptr, nullptr},  // 1527
-    {BUILTIN_FUNCTION, "int waitParallels()", nullptr, nullptr, pi1458, nullptr, nullptr},  // 1528
-    {BUILTIN_FUNCTION, "int getAddedBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi1459, nullptr, nullptr},  // 1529
-    {BUILTIN_FUNCTION, "int duplicateAdded(int add,int prop)", nullptr, nullptr, pi1460, nullptr, nullptr},  // 1530
-    {BUILTIN_FUNCTION, "int impostorAdded(int add,vector pos,vector rot)", nullptr, nullptr, pi1461, nullptr, nullptr},  // 1531
-    {BUILTIN_FUNCTION, "int setAddedTag(int add,int prop)", nullptr, nullptr, pi1462, nullptr, nullptr},  // 1532
-    {BUILTIN_FUNCTION, "int setAddedLinkCollision(int add,int tag)", nullptr, nullptr, pi1463, nullptr, nullptr},  // 1533
-    {BUILTIN_FUNCTION, "int resetBonesAnim(int n,char * name,float speed)", nullptr, nullptr, pi1464, nullptr, nullptr},  // 1534
-    {BUILTIN_FUNCTION, "int setBonesAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1465, nullptr, nullptr},  // 1535
-    {BUILTIN_FUNCTION, "int setAlterationBones(int wo,int node,float rx,float ry,float rz,int modulo)", nullptr, nullptr, pi1466, nullptr, nullptr},  // 1536
-    {BUILTIN_FUNCTION, "int setWorldBones(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1467, nullptr, nullptr},  // 1537
-    {BUILTIN_FUNCTION, "int setWorldBonesTwo(int wo,int k11,int k12,float t1,int k21,int k22,float t2,float t)", nullptr, nullptr, pi1468, nullptr, nullptr},  // 1538
-    {BUILTIN_FUNCTION, "int setWorldBonesScale(int N,int np,vector scale)", nullptr, nullptr, pi1469, nullptr, nullptr},  // 1539
-    {BUILTIN_FUNCTION, "int setWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1470, nullptr, nullptr},  // 1540
-    {BUILTIN_FUNCTION, "int getWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1471, nullptr, nullptr},  // 1541
-    {BUILTIN_FUNCTION, "int addWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1472, nullptr, nullptr},  // 1542
-    {BUILTIN_FUNCTION, "int setWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1473, nullptr, nullptr},  // 1543
-    {BUILTIN_FUNCTION, "int getWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1474, nullptr, nullptr},  // 1544
-    {BUILTIN_FUNCTION, "int addWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1475, nullptr, nullptr},  // 1545
-    {BUILTIN_FUNCTION, "int createPropBonesTree(int prop,int wo)", nullptr, nullptr, pi1476, nullptr, nullptr},  // 1546
-    {BUILTIN_FUNCTION, "int createPropFullBonesTree(int prop,int wo)", nullptr, nullptr, pi1477, nullptr, nullptr},  // 1547
-    {BUILTIN_FUNCTION, "int createPropBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1478, nullptr, nullptr},  // 1548
-    {BUILTIN_FUNCTION, "int createPropFullBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1479, nullptr, nullptr},  // 1549
-    {BUILTIN_FUNCTION, "int createPropPlacedBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1480, nullptr, nullptr},  // 1550
-    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1481, nullptr, nullptr},  // 1551
-    {BUILTIN_FUNCTION, "int createPropPlacedBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1482, nullptr, nullptr},  // 1552
-    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1483, nullptr, nullptr},  // 1553
-    {BUILTIN_FUNCTION, "int createPropNodeBonesTree(int prop,int wo,int affect)", nullptr, nullptr, pi1484, nullptr, nullptr},  // 1554
-    {BUILTIN_FUNCTION, "int createPropPlacedNodeBonesTree(int prop,int wo,vector coo,vector rot,int affect)", nullptr, nullptr, pi1485, nullptr, nullptr},  // 1555
-    {BUILTIN_FUNCTION, "int resetKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1486, nullptr, nullptr},  // 1556
-    {BUILTIN_FUNCTION, "int copyKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1487, nullptr, nullptr},  // 1557
-    {BUILTIN_FUNCTION, "int addKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1488, nullptr, nullptr},  // 1558
-    {BUILTIN_FUNCTION, "int quatsKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1489, nullptr, nullptr},  // 1559
-    {BUILTIN_FUNCTION, "int eulersKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1490, nullptr, nullptr},  // 1560
-    {BUILTIN_FUNCTION, "int copyKeysBonesTree(int dest,int start,int src,int from,int nb)", nullptr, nullptr, pi1491, nullptr, nullptr},  // 1561
-    {BUILTIN_FUNCTION, "int getNbNodesBonesTree(int wo)", nullptr, nullptr, pi1492, nullptr, nullptr},  // 1562
-    {BUILTIN_FUNCTION, "int getDepthNodeBonesTree(int wo,int node)", nullptr, nullptr, pi1493, nullptr, nullptr},  // 1563
-    {BUILTIN_FUNCTION, "int getChildsNodeBonesTree(int wo,int node,char * nametabint)", nullptr, nullptr, pi1494, nullptr, nullptr},  // 1564
-    {BUILTIN_FUNCTION, "int resetNodeKeyBonesTree(int wo,int key,int node)", nullptr, nullptr, pi1495, nullptr, nullptr},  // 1565
-    {BUILTIN_FUNCTION, "int setEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1496, nullptr, nullptr},  // 1566
-    {BUILTIN_FUNCTION, "int getEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1497, nullptr, nullptr},  // 1567
-    {BUILTIN_FUNCTION, "int setPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1498, nullptr, nullptr},  // 1568
-    {BUILTIN_FUNCTION, "int getPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1499, nullptr, nullptr},  // 1569
-    {BUILTIN_FUNCTION, "int calcPhysicBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1500, nullptr, nullptr},  // 1570
-    {BUILTIN_FUNCTION, "int calcPhysicBaseBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1501, nullptr, nullptr},  // 1571
-    {BUILTIN_FUNCTION, "int calcPhysicFullBonesTree(int wo,int key,int vit,vector move,float dt,int base,float momentum,float velocity,vector gravity)", nullptr, nullptr, pi1502, nullptr, nullptr},  // 1572
-    {BUILTIN_FUNCTION, "int calcPhysicRootFullBonesTree(int wo,int key,int vit,vector move,vector rootmove,float dt,int base,float momentum,float velocity,vector gravity,float ymax)", nullptr, nullptr, pi1503, nullptr, nullptr},  // 1573
-    {BUILTIN_FUNCTION, "int setBonesTreeRootFixed(int toggle)", nullptr, nullptr, pi1504, nullptr, nullptr},  // 1574
-    {BUILTIN_FUNCTION, "int resetMorphAnim(int n,char * name,float speed)", nullptr, nullptr, pi1505, nullptr, nullptr},  // 1575
-    {BUILTIN_FUNCTION, "int setMorphAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1506, nullptr, nullptr},  // 1576
-    {BUILTIN_FUNCTION, "int setAddedMorph(int n,int key1,int key2,float t)", nullptr, nullptr, pi1507, nullptr, nullptr},  // 1577
-    {BUILTIN_FUNCTION, "int setAnimBonesKey(int key,int nobj,int val)", nullptr, nullptr, pi1508, nullptr, nullptr},  // 1578
-    {BUILTIN_FUNCTION, "int setAnimMorphKey(int key,int nobj,int val)", nullptr, nullptr, pi1509, nullptr, nullptr},  // 1579
-    {BUILTIN_FUNCTION, "int setAnimPositions(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1510, nullptr, nullptr},  // 1580
-    {BUILTIN_FUNCTION, "int setAnimRotations(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1511, nullptr, nullptr},  // 1581
-    {BUILTIN_FUNCTION, "int setAnimPositionsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1512, nullptr, nullptr},  // 1582
-    {BUILTIN_FUNCTION, "int setAnimRotationsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1513, nullptr, nullptr},  // 1583
-    {BUILTIN_FUNCTION, "int setAnimCamera(int key,float x,float y,float z)", nullptr, nullptr, pi1514, nullptr, nullptr},  // 1584
-    {BUILTIN_FUNCTION, "int setAnimTarget(int key,float x,float y,float z)", nullptr, nullptr, pi1515, nullptr, nullptr},  // 1585
-    {BUILTIN_FUNCTION, "int setAnimZoom(int key,float zoom)", nullptr, nullptr, pi1516, nullptr, nullptr},  // 1586
-    {BUILTIN_FUNCTION, "int getAnimNb()", nullptr, nullptr, pi1517, nullptr, nullptr},  // 1587
-    {BUILTIN_FUNCTION, "int getAnimPositions(int key,int nobj,vector v)", nullptr, nullptr, pi1518, nullptr, nullptr},  // 1588
-    {BUILTIN_FUNCTION, "int getAnimRotations(int key,int nobj,vector v)", nullptr, nullptr, pi1519, nullptr, nullptr},  // 1589
-    {BUILTIN_FUNCTION, "int getAnimPositionsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1520, nullptr, nullptr},  // 1590
-    {BUILTIN_FUNCTION, "int getAnimRotationsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1521, nullptr, nullptr},  // 1591
-    {BUILTIN_FUNCTION, "int getAnimCamera(int key,vector v)", nullptr, nullptr, pi1522, nullptr, nullptr},  // 1592
-    {BUILTIN_FUNCTION, "int getAnimTarget(int key,vector v)", nullptr, nullptr, pi1523, nullptr, nullptr},  // 1593
-    {BUILTIN_FUNCTION, "int setBackground(int nt)", nullptr, nullptr, pi1524, nullptr, nullptr},  // 1594
-    {BUILTIN_FUNCTION, "int positionAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1525, nullptr, nullptr},  // 1595
-    {BUILTIN_FUNCTION, "int positionAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1526, nullptr, nullptr},  // 1596
-    {BUILTIN_FUNCTION, "int rotationAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1527, nullptr, nullptr},  // 1597
-    {BUILTIN_FUNCTION, "int rotationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1528, nullptr, nullptr},  // 1598
-    {BUILTIN_FUNCTION, "int orientationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1529, nullptr, nullptr},  // 1599
-    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1530, nullptr, nullptr},  // 1600
-    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1531, nullptr, nullptr},  // 1601
-    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1532, nullptr, nullptr},  // 1602
-    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1533, nullptr, nullptr},  // 1603
-    {BUILTIN_FUNCTION, "int interpolationAnimWorldObject(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1534, nullptr, nullptr},  // 1604
-    {BUILTIN_FUNCTION, "int interpolationAnimWorldObjectAdded(int add,int k1,int k2,float t)", nullptr, nullptr, pi1535, nullptr, nullptr},  // 1605
-    {BUILTIN_FUNCTION, "int interpolationAnimCamera(int k1,int k2,float t)", nullptr, nullptr, pi1536, nullptr, nullptr},  // 1606
-    {BUILTIN_FUNCTION, "int activateAnimation(int toggle)", nullptr, nullptr, pi1537, nullptr, nullptr},  // 1607
-    {BUILTIN_FUNCTION, "int globalAnimationCoo(float x,float y,float z)", nullptr, nullptr, pi1538, nullptr, nullptr},  // 1608
-    {BUILTIN_FUNCTION, "int globalAnimationRot(float x,float y,float z)", nullptr, nullptr, pi1539, nullptr, nullptr},  // 1609
-    {BUILTIN_FUNCTION, "int groupWorldVisible(int group,int vs)", nullptr, nullptr, pi1540, nullptr, nullptr},  // 1610
-    {BUILTIN_FUNCTION, "int groupAddedVisible(int group,int vs)", nullptr, nullptr, pi1541, nullptr, nullptr},  // 1611
-    {BUILTIN_FUNCTION, "int setSceneID(int group)", nullptr, nullptr, pi1542, nullptr, nullptr},  // 1612
-    {BUILTIN_FUNCTION, "int getSceneID()", nullptr, nullptr, pi1543, nullptr, nullptr},  // 1613
-    {BUILTIN_FUNCTION, "int toggleAddedVisible(int n,int vs)", nullptr, nullptr, pi1544, nullptr, nullptr},  // 1614
-    {BUILTIN_FUNCTION, "int toggleWorldVisible(int n,int vs)", nullptr, nullptr, pi1545, nullptr, nullptr},  // 1615
-    {BUILTIN_FUNCTION, "int toggleAddedOnlyShadows(int n,int sh)", nullptr, nullptr, pi1546, nullptr, nullptr},  // 1616
-    {BUILTIN_FUNCTION, "int toggleWorldOnlyShadows(int n,int sg)", nullptr, nullptr, pi1547, nullptr, nullptr},  // 1617
-    {BUILTIN_FUNCTION, "int toggleAddedAnim(int n,int on)", nullptr, nullptr, pi1548, nullptr, nullptr},  // 1618
-    {BUILTIN_FUNCTION, "int toggleAddedAnimRotation(int n,int on)", nullptr, nullptr, pi1549, nullptr, nullptr},  // 1619
-    {BUILTIN_FUNCTION, "int toggleWorldAnim(int n,int on)", nullptr, nullptr, pi1550, nullptr, nullptr},  // 1620
-    {BUILTIN_FUNCTION, "int isMouseOnAdded(int n)", nullptr, nullptr, pi1551, nullptr, nullptr},  // 1621
-    {BUILTIN_FUNCTION, "int focus(int n)", nullptr, nullptr, pi1552, nullptr, nullptr},  // 1622
-    {BUILTIN_FUNCTION, "int focusAdded(int n)", nullptr, nullptr, pi1553, nullptr, nullptr},  // 1623
-    {BUILTIN_FUNCTION, "int focusClone(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1624
-    {BUILTIN_FUNCTION, "int Focus(int n)", nullptr, nullptr, pi1555, nullptr, nullptr},  // 1625
-    {BUILTIN_FUNCTION, "int FocusAdded(int n)", nullptr, nullptr, pi1556, nullptr, nullptr},  // 1626
-    {BUILTIN_FUNCTION, "int FocusClone(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1627
-    {BUILTIN_FUNCTION, "int cameraObjectX(int add,vector dir)", nullptr, nullptr, pi1557, nullptr, nullptr},  // 1628
-    {BUILTIN_FUNCTION, "int cameraObjectY(int add,vector dir)", nullptr, nullptr, pi1558, nullptr, nullptr},  // 1629
-    {BUILTIN_FUNCTION, "int cameraObjectZ(int add,vector dir)", nullptr, nullptr, pi1559, nullptr, nullptr},  // 1630
-    {BUILTIN_FUNCTION, "int camerAddedX(int add)", nullptr, nullptr, pi1560, nullptr, nullptr},  // 1631
-    {BUILTIN_FUNCTION, "int camerAddedY(int add)", nullptr, nullptr, pi1561, nullptr, nullptr},  // 1632
-    {BUILTIN_FUNCTION, "int camerAddedZ(int add)", nullptr, nullptr, pi1562, nullptr, nullptr},  // 1633
-    {BUILTIN_FUNCTION, "int cameraTrack(float x,float y,float z)", nullptr, nullptr, pi1563, nullptr, nullptr},  // 1634
-    {BUILTIN_FUNCTION, "int noCameraTrack()", nullptr, nullptr, pi1564, nullptr, nullptr},  // 1635
-    {BUILTIN_FUNCTION, "int CameraTrack(float x,float y,float z)", nullptr, nullptr, pi1565, nullptr, nullptr},  // 1636
-    {BUILTIN_FUNCTION, "int unSetCameraPosition()", nullptr, nullptr, pi1566, nullptr, nullptr},  // 1637
-    {BUILTIN_FUNCTION, "int resetCameraTargetVIEW()", nullptr, nullptr, pi1567, nullptr, nullptr},  // 1638
-    {BUILTIN_FUNCTION, "int setOwnView(vector camera,vector target,float roll)", nullptr, nullptr, pi1568, nullptr, nullptr},  // 1639
-    {BUILTIN_FUNCTION, "int setCamera(float x,float y,float z)", nullptr, nullptr, pi1569, nullptr, nullptr},  // 1640
-    {BUILTIN_FUNCTION, "int setTarget(float x,float y,float z)", nullptr, nullptr, pi1570, nullptr, nullptr},  // 1641
-    {BUILTIN_FUNCTION, "int retrieveCameraTarget()", nullptr, nullptr, pi1571, nullptr, nullptr},  // 1642
-    {BUILTIN_FUNCTION, "int retrieveCameraTarget2()", nullptr, nullptr, pi1572, nullptr, nullptr},  // 1643
-    {BUILTIN_FUNCTION, "int toggleInteractions(int state)", nullptr, nullptr, pi1573, nullptr, nullptr},  // 1644
-    {BUILTIN_FUNCTION, "int stopAnim()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1645
-    {BUILTIN_FUNCTION, "int StopAnim()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1646
-    {BUILTIN_FUNCTION, "int setAnimSpeed(float speed)", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1647
-    {BUILTIN_FUNCTION, "int setObjectPosition(int nwo,float x,float y,float z)", nullptr, nullptr, pi1576, nullptr, nullptr},  // 1648
-    {BUILTIN_FUNCTION, "int setObjectRotation(int nwo,float rx,float ry,float rz)", nullptr, nullptr, pi1577, nullptr, nullptr},  // 1649
-    {BUILTIN_FUNCTION, "int setObjectText(int nwo,char *str)", nullptr, nullptr, pi1578, nullptr, nullptr},  // 1650
-    {BUILTIN_FUNCTION, "int setObjectAddedPosition(int nwod,float x,float y,float z)", nullptr, nullptr, pi1579, nullptr, nullptr},  // 1651
-    {BUILTIN_FUNCTION, "int setObjectAddedToAdded(int nwod,int nn)", nullptr, nullptr, pi1580, nullptr, nullptr},  // 1652
-    {BUILTIN_FUNCTION, "int setObjectAddedStartPosition(int nwod)", nullptr, nullptr, pi1581, nullptr, nullptr},  // 1653
-    {BUILTIN_FUNCTION, "int setObjectStartPosition(int nwod)", nullptr, nullptr, pi1582, nullptr, nullptr},  // 1654
-    {BUILTIN_FUNCTION, "int setObjectAddedRotation(int nwod,float rx,float ry,float rz)", nullptr, nullptr, pi1583, nullptr, nullptr},  // 1655
-    {BUILTIN_FUNCTION, "int setObjectAddedText(int nwod,char *str)", nullptr, nullptr, pi1584, nullptr, nullptr},  // 1656
-    {BUILTIN_FUNCTION, "int setTextAnimSpeed(int n,float spd)", nullptr, nullptr, pi1585, nullptr, nullptr},  // 1657
-    {BUILTIN_FUNCTION, "int setTextAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1658
-    {BUILTIN_FUNCTION, "int setAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1659
-    {BUILTIN_FUNCTION, "int setAddedMatrices(int n,matrix m,matrix mr)", nullptr, nullptr, pi1587, nullptr, nullptr},  // 1660
-    {BUILTIN_FUNCTION, "int toggleAddedMatrices(int n,int onoff)", nullptr, nullptr, pi1588, nullptr, nullptr},  // 1661
-    {BUILTIN_FUNCTION, "int getAddedMatrix(int n,matrix m)", nullptr, nullptr, pi1589, nullptr, nullptr},  // 1662
-    {BUILTIN_FUNCTION, "int getAddedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1590, nullptr, nullptr},  // 1663
-    {BUILTIN_FUNCTION, "int getWorldMatrix(int n,matrix m)", nullptr, nullptr, pi1591, nullptr, nullptr},  // 1664
-    {BUILTIN_FUNCTION, "int getWorldOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1592, nullptr, nullptr},  // 1665
-    {BUILTIN_FUNCTION, "int setScriptAdded(int add)", nullptr, nullptr, pi1593, nullptr, nullptr},  // 1666
-    {BUILTIN_FUNCTION, "int getNbLine()", nullptr, nullptr, pi1594, nullptr, nullptr},  // 1667
-    {BUILTIN_FUNCTION, "int setLine(int line)", nullptr, nullptr, pi1595, nullptr, nullptr},  // 1668
-    {BUILTIN_FUNCTION, "int gotoLabel(char *label)", nullptr, nullptr, pi1596, nullptr, nullptr},  // 1669
-    {BUILTIN_FUNCTION, "int testStringScript(int add,char *s)", nullptr, nullptr, pi1597, nullptr, nullptr},  // 1670
-    {BUILTIN_FUNCTION, "int resetConditions()", nullptr, nullptr, pi1598, nullptr, nullptr},  // 1671
-    {BUILTIN_FUNCTION, "int addCondition(char *cond)", nullptr, nullptr, pi1599, nullptr, nullptr},  // 1672
-    {BUILTIN_FUNCTION, "int resetActions()", nullptr, nullptr, pi1600, nullptr, nullptr},  // 1673
-    {BUILTIN_FUNCTION, "int addAction(int n,char *action)", nullptr, nullptr, pi1601, nullptr, nullptr},  // 1674
-    {BUILTIN_FUNCTION, "int testCase()", nullptr, nullptr, pi1602, nullptr, nullptr},  // 1675
-    {BUILTIN_FUNCTION, "int testInit()", nullptr, nullptr, pi1603, nullptr, nullptr},  // 1676
-    {BUILTIN_FUNCTION, "int testStringCondition(char *s)", nullptr, nullptr, pi1604, nullptr, nullptr},  // 1677
-    {BUILTIN_FUNCTION, "int testStringAction(char *s)", nullptr, nullptr, pi1605, nullptr, nullptr},  // 1678
-    {BUILTIN_FUNCTION, "int testString(char *s)", nullptr, nullptr, pi1606, nullptr, nullptr},  // 1679
-    {BUILTIN_FUNCTION, "int getStringsActionCondition(char *cond,char *act)", nullptr, nullptr, pi1607, nullptr, nullptr},  // 1680
-    {BUILTIN_FUNCTION, "int resetTextParam()", nullptr, nullptr, pi1608, nullptr, nullptr},  // 1681
-    {BUILTIN_FUNCTION, "int setcTextParam(int n)", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1682
-    {BUILTIN_FUNCTION, "int setiTextParam(int n)", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1683
-    {BUILTIN_FUNCTION, "int setfTextParam(float f)", nullptr, nullptr, pi1610, nullptr, nullptr},  // 1684
-    {BUILTIN_FUNCTION, "int setsTextParam(char *s)", nullptr, nullptr, pi1611, nullptr, nullptr},  // 1685
-    {BUILTIN_FUNCTION, "int drawTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1612, nullptr, nullptr},  // 1686
-    {BUILTIN_FUNCTION, "int drawCenteredTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1613, nullptr, nullptr},  // 1687
-    {BUILTIN_FUNCTION, "int drawRightTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1614, nullptr, nullptr},  // 1688
-    {BUILTIN_FUNCTION, "int drawText3DParam(char *format,float x,float y,float z,float r,float g,float b,float scale)", nullptr, nullptr, pi1615, nullptr, nullptr},  // 1689
-    {BUILTIN_FUNCTION, "int getAddedTag(char *s,int n)", nullptr, nullptr, pi1616, nullptr, nullptr},  // 1690
-    {BUILTIN_FUNCTION, "float drawCar(float x,float y,int ch,float scale,float r,float g,float b)", nullptr, nullptr, nullptr, pf1617, nullptr},  // 1691
-    {BUILTIN_FUNCTION, "int drawString(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1618, nullptr, nullptr},  // 1692
-    {BUILTIN_FUNCTION, "int drawStringMultiline(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1619, nullptr, nullptr},  // 1693
-    {BUILTIN_FUNCTION, "int drawStringCenter(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1620, nullptr, nullptr},  // 1694
-    {BUILTIN_FUNCTION, "float lenString(char *_s,float scale)", nullptr, nullptr, nullptr, pf1621, nullptr},  // 1695
-    {BUILTIN_FUNCTION, "float heightFont(float scale)", nullptr, nullptr, nullptr, pf1622, nullptr},  // 1696
-    {BUILTIN_FUNCTION, "int createFont(int font,char *filename,int r,int g,int b,int ro,int go,int bo,int size,int bold,int outline,int force)", nullptr, nullptr, pi1623, nullptr, nullptr},  // 1697
-    {BUILTIN_FUNCTION, "int createFontFromImage(int font,char *fname,char *corres)", nullptr, nullptr, pi1624, nullptr, nullptr},  // 1698
-    {BUILTIN_FUNCTION, "int setAlphaFont(float al)", nullptr, nullptr, pi1625, nullptr, nullptr},  // 1699
-    {BUILTIN_FUNCTION, "int freeFont(int font)", nullptr, nullptr, pi1626, nullptr, nullptr},  // 1700
-    {BUILTIN_FUNCTION, "int setFont(int font)", nullptr, nullptr, pi1627, nullptr, nullptr},  // 1701
-    {BUILTIN_FUNCTION, "int initConsole(int w,int h)", nullptr, nullptr, pi1628, nullptr, nullptr},  // 1702
-    {BUILTIN_FUNCTION, "int drawConsole(int show)", nullptr, nullptr, pi1629, nullptr, nullptr},  // 1703
-    {BUILTIN_FUNCTION, "int drawConsoleBorder(int show,int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1630, nullptr, nullptr},  // 1704
-    {BUILTIN_FUNCTION, "int print(char *_s)", nullptr, nullptr, pi1631, nullptr, nullptr},  // 1705
-    {BUILTIN_FUNCTION, "int printchar(int c)", nullptr, nullptr, pi1632, nullptr, nullptr},  // 1706
-    {BUILTIN_FUNCTION, "int border(int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1633, nullptr, nullptr},  // 1707
-    {BUILTIN_FUNCTION, "int scroll()", nullptr, nullptr, pi1634, nullptr, nullptr},  // 1708
-    {BUILTIN_FUNCTION, "int scrollup()", nullptr, nullptr, pi1635, nullptr, nullptr},  // 1709
-    {BUILTIN_FUNCTION, "int scrolldown()", nullptr, nullptr, pi1636, nullptr, nullptr},  // 1710
-    {BUILTIN_FUNCTION, "int scrollleft()", nullptr, nullptr, pi1637, nullptr, nullptr},  // 1711
-    {BUILTIN_FUNCTION, "int scrollright()", nullptr, nullptr, pi1638, nullptr, nullptr},  // 1712
-    {BUILTIN_FUNCTION, "int fullscrollup()", nullptr, nullptr, pi1639, nullptr, nullptr},  // 1713
-    {BUILTIN_FUNCTION, "int fullscrolldown()", nullptr, nullptr, pi1640, nullptr, nullptr},  // 1714
-    {BUILTIN_FUNCTION, "int console(int edit)", nullptr, nullptr, pi1641, nullptr, nullptr},  // 1715
-    {BUILTIN_FUNCTION, "int locate(int x,int y)", nullptr, nullptr, pi1642, nullptr, nullptr},  // 1716
-    {BUILTIN_FUNCTION, "int bgalpha(int alpha)", nullptr, nullptr, pi1643, nullptr, nullptr},  // 1717
-    {BUILTIN_FUNCTION, "int bgcolor(int r,int g,int b)", nullptr, nullptr, pi1644, nullptr, nullptr},  // 1718
-    {BUILTIN_FUNCTION, "int color(int r,int g,int b)", nullptr, nullptr, pi1645, nullptr, nullptr},  // 1719
-    {BUILTIN_FUNCTION, "int cls()", nullptr, nullptr, pi1646, nullptr, nullptr},  // 1720
-    {BUILTIN_FUNCTION, "int locationx()", nullptr, nullptr, pi1647, nullptr, nullptr},  // 1721
-    {BUILTIN_FUNCTION, "int locationy()", nullptr, nullptr, pi1648, nullptr, nullptr},  // 1722
-    {BUILTIN_FUNCTION, "int coordx()", nullptr, nullptr, pi1649, nullptr, nullptr},  // 1723
-    {BUILTIN_FUNCTION, "int coordy()", nullptr, nullptr, pi1650, nullptr, nullptr},  // 1724
-    {BUILTIN_FUNCTION, "int getcolor()", nullptr, nullptr, pi1651, nullptr, nullptr},  // 1725
-    {BUILTIN_FUNCTION, "int gettext(char *_var,int len)", nullptr, nullptr, nullptr, nullptr, pc1652},  // 1726
-    {BUILTIN_FUNCTION, "int gettextspace(char *_var)", nullptr, nullptr, nullptr, nullptr, pc1653},  // 1727
-    {BUILTIN_FUNCTION, "int leftspace()", nullptr, nullptr, pi1654, nullptr, nullptr},  // 1728
-    {BUILTIN_FUNCTION, "int rightspace()", nullptr, nullptr, pi1655, nullptr, nullptr},  // 1729
-    {BUILTIN_FUNCTION, "int linefeed(int ln,char *var)", nullptr, nullptr, nullptr, nullptr, pc1656},  // 1730
-    {BUILTIN_FUNCTION, "int charfeed(int x,int y)", nullptr, nullptr, pi1657, nullptr, nullptr},  // 1731
-    {BUILTIN_FUNCTION, "int leftspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1658},  // 1732
-    {BUILTIN_FUNCTION, "int rightspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1659},  // 1733
-    {BUILTIN_FUNCTION, "int nextcodeline(char * _code,int line,int sizeline,int nblinemax)", nullptr, nullptr, pi1660, nullptr, nullptr},  // 1734
-    {BUILTIN_FUNCTION, "int retrieveint(char *_var)", nullptr, nullptr, pi1661, nullptr, nullptr},  // 1735
-    {BUILTIN_FUNCTION, "float retrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1662, nullptr},  // 1736
-    {BUILTIN_FUNCTION, "int strretrieveint(char *_var)", nullptr, nullptr, pi1663, nullptr, nullptr},  // 1737
-    {BUILTIN_FUNCTION, "float strretrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1664, nullptr},  // 1738
-    {BUILTIN_FUNCTION, "int parentheses(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1665},  // 1739
-    {BUILTIN_FUNCTION, "int brackets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1666},  // 1740
-    {BUILTIN_FUNCTION, "int bracketsoffset(char *_varsrc,int ofs,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1667},  // 1741
-    {BUILTIN_FUNCTION, "int guillemets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1668},  // 1742
-    {BUILTIN_FUNCTION, "int strparentheses(char *_src,char *_dest)", nullptr, nullptr, pi1669, nullptr, nullptr},  // 1743
-    {BUILTIN_FUNCTION, "int strparenthesesbool(char *_src,char *_dest)", nullptr, nullptr, pi1670, nullptr, nullptr},  // 1744
-    {BUILTIN_FUNCTION, "int strmatchingntervals(char *_src,char *_dest,char * _start,char * _end)", nullptr, nullptr, pi1671, nullptr, nullptr},  // 1745
-    {BUILTIN_FUNCTION, "int strbrackets(char *_src,char *_dest)", nullptr, nullptr, pi1672, nullptr, nullptr},  // 1746
-    {BUILTIN_FUNCTION, "int strbracketsoffset(char *_src,int ofs,char *_dest)", nullptr, nullptr, pi1673, nullptr, nullptr},  // 1747
-    {BUILTIN_FUNCTION, "int strguillemets(char *_src,char *_dest)", nullptr, nullptr, pi1674, nullptr, nullptr},  // 1748
-    {BUILTIN_FUNCTION, "int dissociatecomma(char *_varsrc,int ofs,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1675},  // 1749
-    {BUILTIN_FUNCTION, "int strdissociatecomma(char *_src,int ofs,char *_dest,int size)", nullptr, nullptr, pi1676, nullptr, nullptr},  // 1750
-    {BUILTIN_FUNCTION, "int dissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1677},  // 1751
-    {BUILTIN_FUNCTION, "int strdissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, pi1678, nullptr, nullptr},  // 1752
-    {BUILTIN_FUNCTION, "int dissociatenoprth(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1679},  // 1753
-    {BUILTIN_FUNCTION, "int dissociatenostring(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1680},  // 1754
-    {BUILTIN_FUNCTION, "int listdirString(char *_ext,char *_svar,int size)", nullptr, nullptr, nullptr, nullptr, pc1681},  // 1755
-    {BUILTIN_FUNCTION, "int copyFile(char * _srcfile,char * _destfile)", nullptr, nullptr, pi1682, nullptr, nullptr},  // 1756
-    {BUILTIN_FUNCTION, "int importFile(char * _srcfile)", nullptr, nullptr, pi1683, nullptr, nullptr},  // 1757
-    {BUILTIN_FUNCTION, "int insideOf(float x,float y,float z)", nullptr, nullptr, pi1684, nullptr, nullptr},  // 1758
-    {BUILTIN_FUNCTION, "float distanceTo(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, nullptr, pf1685, nullptr},  // 1759
-    {BUILTIN_FUNCTION, "int placeObjectOn(int wo,int object,float dist)", nullptr, nullptr, pi1686, nullptr, nullptr},  // 1760
-    {BUILTIN_FUNCTION, "int placeAddedOn(int wo,int object,float dist)", nullptr, nullptr, pi1687, nullptr, nullptr},  // 1761
-    {BUILTIN_FUNCTION, "float radius(int n)", nullptr, nullptr, nullptr, pf1688, nullptr},  // 1762
-    {BUILTIN_FUNCTION, "float radiusAdded(int n)", nullptr, nullptr, nullptr, pf1689, nullptr},  // 1763
-    {BUILTIN_FUNCTION, "float getWorldDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1764
-    {BUILTIN_FUNCTION, "float getAddedDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1765
-    {BUILTIN_FUNCTION, "int insideCube(vector p,vector O,float lx,float ly,float lz)", nullptr, nullptr, pi1692, nullptr, nullptr},  // 1766
-    {BUILTIN_FUNCTION, "int insideCylinder(vector p,vector O,float R)", nullptr, nullptr, pi1693, nullptr, nullptr},  // 1767
-    {BUILTIN_FUNCTION, "int insideCylinderAxe(vector p,vector O,vector axe,float R)", nullptr, nullptr, pi1694, nullptr, nullptr},  // 1768
-    {BUILTIN_FUNCTION, "int insideSphere(vector p,vector O,float R)", nullptr, nullptr, pi1695, nullptr, nullptr},  // 1769
-    {BUILTIN_FUNCTION, "int restoreCameraSettings()", nullptr, nullptr, pi1696, nullptr, nullptr},  // 1770
-    {BUILTIN_FUNCTION, "int getSecondarySurfaceWidth(int nt)", nullptr, nullptr, pi1697, nullptr, nullptr},  // 1771
-    {BUILTIN_FUNCTION, "int getSecondarySurfaceHeight(int nt)", nullptr, nullptr, pi1698, nullptr, nullptr},  // 1772
-    {BUILTIN_FUNCTION, "int setupSecondarySurface(int nt,int w,int h)", nullptr, nullptr, pi1699, nullptr, nullptr},  // 1773
-    {BUILTIN_FUNCTION, "int restoreSecondarySurfaces()", nullptr, nullptr, pi1700, nullptr, nullptr},  // 1774
-    {BUILTIN_FUNCTION, "int setDistanceToScreen(float dist)", nullptr, nullptr, pi1701, nullptr, nullptr},  // 1775
-    {BUILTIN_FUNCTION, "float getDistanceToScreen()", nullptr, nullptr, nullptr, pf1702, nullptr},  // 1776
-    {BUILTIN_FUNCTION, "int setFov(float fov)", nullptr, nullptr, pi1703, nullptr, nullptr},  // 1777
-    {BUILTIN_FUNCTION, "int setFovBase(float fov)", nullptr, nullptr, pi1704, nullptr, nullptr},  // 1778
-    {BUILTIN_FUNCTION, "int setNearFar(float near,float far)", nullptr, nullptr, pi1705, nullptr, nullptr},  // 1779
-    {BUILTIN_FUNCTION, "int isBoxVisible(vector mini,vector maxi)", nullptr, nullptr, pi1706, nullptr, nullptr},  // 1780
-    {BUILTIN_FUNCTION, "int isBoxPositionVisible(vector pos,vector mini,vector maxi)", nullptr, nullptr, pi1707, nullptr, nullptr},  // 1781
-    {BUILTIN_FUNCTION, "int isBoxVisiblePlane(vector mini,vector maxi)", nullptr, nullptr, pi1708, nullptr, nullptr},  // 1782
-    {BUILTIN_FUNCTION, "int setFourtyAngle(float ang)", nullptr, nullptr, pi1709, nullptr, nullptr},  // 1783
-    {BUILTIN_FUNCTION, "int executeYUB(char *fname)", nullptr, nullptr, pi1710, nullptr, nullptr},  // 1784
-    {BUILTIN_FUNCTION, "int setExecuteYUB(char *name)", nullptr, nullptr, pi1711, nullptr, nullptr},  // 1785
-    {BUILTIN_FUNCTION, "int cmpExecuteYUB(char *str)", nullptr, nullptr, pi1712, nullptr, nullptr},  // 1786
-    {BUILTIN_FUNCTION, "int debugYUB(char *msg)", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1787
-    {BUILTIN_FUNCTION, "int stopYUB()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1788
-    {BUILTIN_FUNCTION, "int stopModule()", nullptr, nullptr, pi1713, nullptr, nullptr},  // 1789
-    {BUILTIN_FUNCTION, "int isBaseYUB()", nullptr, nullptr, pi1714, nullptr, nullptr},  // 1790
-    {BUILTIN_FUNCTION, "int getNameYUB(char *s)", nullptr, nullptr, pi1715, nullptr, nullptr},  // 1791
-    {BUILTIN_FUNCTION, "int getNamePreviousYUB(char *s)", nullptr, nullptr, pi1716, nullptr, nullptr},  // 1792
-    {BUILTIN_FUNCTION, "int secondarySceneDeferring(int scn)", nullptr, nullptr, pi1717, nullptr, nullptr},  // 1793
-    {BUILTIN_FUNCTION, "int sceneDeferring()", nullptr, nullptr, pi1718, nullptr, nullptr},  // 1794
-    {BUILTIN_FUNCTION, "int fullSceneDeferring()", nullptr, nullptr, pi1719, nullptr, nullptr},  // 1795
-    {BUILTIN_FUNCTION, "int sceneLoadActivateDeferring(int onoff)", nullptr, nullptr, pi1720, nullptr, nullptr},  // 1796
-    {BUILTIN_FUNCTION, "int sceneLoadDeferringStart(int onoff)", nullptr, nullptr, pi1721, nullptr, nullptr},  // 1797
-    {BUILTIN_FUNCTION, "int secondarySceneSetInt(int n,int value)", nullptr, nullptr, pi1722, nullptr, nullptr},  // 1798
-    {BUILTIN_FUNCTION, "int secondarySceneSetFloat(int n,float value)", nullptr, nullptr, pi1723, nullptr, nullptr},  // 1799
-    {BUILTIN_FUNCTION, "int secondarySceneSetVector(int n,vector value)", nullptr, nullptr, pi1724, nullptr, nullptr},  // 1800
-    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int n,matrix value)", nullptr, nullptr, pi1725, nullptr, nullptr},  // 1801
-    {BUILTIN_FUNCTION, "int secondarySceneGetInt(int n)", nullptr, nullptr, pi1726, nullptr, nullptr},  // 1802
-    {BUILTIN_FUNCTION, "float secondarySceneGetFloat(int n)", nullptr, nullptr, nullptr, pf1727, nullptr},  // 1803
-    {BUILTIN_FUNCTION, "int secondarySceneGetVector(int n,vector value)", nullptr, nullptr, pi1728, nullptr, nullptr},  // 1804
-    {BUILTIN_FUNCTION, "int secondarySceneGetMatrix(int n,matrix value)", nullptr, nullptr, pi1729, nullptr, nullptr},  // 1805
-    {BUILTIN_FUNCTION, "int secondarySceneOPEN(int scn)", nullptr, nullptr, pi1730, nullptr, nullptr},  // 1806
-    {BUILTIN_FUNCTION, "int secondarySceneLOOP(int scn)", nullptr, nullptr, pi1731, nullptr, nullptr},  // 1807
-    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCamera(int scn)", nullptr, nullptr, pi1732, nullptr, nullptr},  // 1808
-    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCameraNoAnim(int scn)", nullptr, nullptr, pi1733, nullptr, nullptr},  // 1809
-    {BUILTIN_FUNCTION, "int secondarySceneCLOSE(int scn)", nullptr, nullptr, pi1734, nullptr, nullptr},  // 1810
-    {BUILTIN_FUNCTION, "int secondarySceneActualTextures(int onoff)", nullptr, nullptr, pi1735, nullptr, nullptr},  // 1811
-    {BUILTIN_FUNCTION, "int secondarySceneActual()", nullptr, nullptr, pi1736, nullptr, nullptr},  // 1812
-    {BUILTIN_FUNCTION, "int secondarySceneClipping(int scn,float clip)", nullptr, nullptr, pi1737, nullptr, nullptr},  // 1813
-    {BUILTIN_FUNCTION, "int secondaryGetSceneIndex()", nullptr, nullptr, pi1738, nullptr, nullptr},  // 1814
-    {BUILTIN_FUNCTION, "int setupTextureLoadYUB(int prm)", nullptr, nullptr, pi1739, nullptr, nullptr},  // 1815
-    {BUILTIN_FUNCTION, "int secondarySceneLoadingWithBasicTextures(int onoff)", nullptr, nullptr, pi1740, nullptr, nullptr},  // 1816
-    {BUILTIN_FUNCTION, "int secondarySceneLoad(int scn,char * name)", nullptr, nullptr, pi1741, nullptr, nullptr},  // 1817
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTextures(int scn,char * name)", nullptr, nullptr, pi1742, nullptr, nullptr},  // 1818
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesAndObjects(int scn,char * name)", nullptr, nullptr, pi1743, nullptr, nullptr},  // 1819
-    {BUILTIN_FUNCTION, "int secondarySceneFromScript(int scn,int script)", nullptr, nullptr, pi1744, nullptr, nullptr},  // 1820
-    {BUILTIN_FUNCTION, "int secondarySceneLoadFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1745, nullptr, nullptr},  // 1821
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1746, nullptr, nullptr},  // 1822
-    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1823
-    {BUILTIN_FUNCTION, "int secondarySceneFromString(int scn,char * script)", nullptr, nullptr, pi1748, nullptr, nullptr},  // 1824
-    {BUILTIN_FUNCTION, "int secondarySceneLoadFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1749, nullptr, nullptr},  // 1825
-    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1750, nullptr, nullptr},  // 1826
-    {BUILTIN_FUNCTION, "int secondarySceneClassFromString(int scn,char * script)", nullptr, nullptr, pi1751, nullptr, nullptr},  // 1827
-    {BUILTIN_FUNCTION, "int secondarySceneLoadAsClass(int scn,char *fname)", nullptr, nullptr, pi1752, nullptr, nullptr},  // 1828
-    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1829
-    {BUILTIN_FUNCTION, "int secondarySceneUnloadClass(int scn)", nullptr, nullptr, pi1753, nullptr, nullptr},  // 1830
+    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerateFBX(char *func)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1460 [13]
+    {BUILTIN_FUNCTION, "int setVerticesFunctionGenerate(char *func)", nullptr, nullptr, pi1392, nullptr, nullptr},  // 1461 [13]
+    {BUILTIN_FUNCTION, "int heightWorlds(vector v)", nullptr, nullptr, pi1393, nullptr, nullptr},  // 1462 [13]
+    {BUILTIN_FUNCTION, "int collideWorld(int n,vector v,vector dir)", nullptr, nullptr, pi1394, nullptr, nullptr},  // 1463 [15]
+    {BUILTIN_FUNCTION, "int collideAdded(int n,vector v,vector dir)", nullptr, nullptr, pi1395, nullptr, nullptr},  // 1464 [15]
+    {BUILTIN_FUNCTION, "int collideAddedUp(int n,vector v,vector dir)", nullptr, nullptr, pi1396, nullptr, nullptr},  // 1465 [15]
+    {BUILTIN_FUNCTION, "int collideTagged(vector v,vector dir)", nullptr, nullptr, pi1397, nullptr, nullptr},  // 1466 [15]
+    {BUILTIN_FUNCTION, "int collideClone(int clone,vector v,vector dir)", nullptr, nullptr, pi1398, nullptr, nullptr},  // 1467 [15]
+    {BUILTIN_FUNCTION, "int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1399, nullptr, nullptr},  // 1468 [15]
+    {BUILTIN_FUNCTION, "int collideAddedPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1400, nullptr, nullptr},  // 1469 [15]
+    {BUILTIN_FUNCTION, "int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1401, nullptr, nullptr},  // 1470 [15]
+    {BUILTIN_FUNCTION, "int collideAddedPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1402, nullptr, nullptr},  // 1471 [15]
+    {BUILTIN_FUNCTION, "int collideAddedLODPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", nullptr, nullptr, pi1403, nullptr, nullptr},  // 1472 [15]
+    {BUILTIN_FUNCTION, "int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1404, nullptr, nullptr},  // 1473 [15]
+    {BUILTIN_FUNCTION, "int collideWorldPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", nullptr, nullptr, pi1405, nullptr, nullptr},  // 1474 [15]
+    {BUILTIN_FUNCTION, "int collideWorldPlacedScale(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1406, nullptr, nullptr},  // 1475 [15]
+    {BUILTIN_FUNCTION, "int collideWorldPlacedScaleClosest(int wo,vector p,vector r,vector base,vector dir,float scale)", nullptr, nullptr, pi1407, nullptr, nullptr},  // 1476 [15]
+    {BUILTIN_FUNCTION, "int isInABox(int wo,vector rot,vector pos,vector mini,vector maxi,float pc)", nullptr, nullptr, pi1408, nullptr, nullptr},  // 1477 [21]
+    {BUILTIN_FUNCTION, "int collideBounds(vector v,vector dir,vector mini,vector maxi)", nullptr, nullptr, pi1409, nullptr, nullptr},  // 1478 [15]
+    {BUILTIN_FUNCTION, "int collideVoxel(vector v,vector dir)", nullptr, nullptr, pi1410, nullptr, nullptr},  // 1479 [15]
+    {BUILTIN_FUNCTION, "int setQuarterRaw(int raw,float y0,float y1,float y2,float y3)", nullptr, nullptr, pi1411, nullptr, nullptr},  // 1480 [13]
+    {BUILTIN_FUNCTION, "int setQuartersRaw(int qs)", nullptr, nullptr, pi1412, nullptr, nullptr},  // 1481 [13]
+    {BUILTIN_FUNCTION, "int setVectorQuartersRaw(int ns,int qs)", nullptr, nullptr, pi1413, nullptr, nullptr},  // 1482 [21]
+    {BUILTIN_FUNCTION, "int vertexQuarter(vector pos,vector dec,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi1414, nullptr, nullptr},  // 1483 [13]
+    {BUILTIN_FUNCTION, "int collideAddedQuarter(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1415, nullptr, nullptr},  // 1484 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterLOD(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1416, nullptr, nullptr},  // 1485 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1417, nullptr, nullptr},  // 1486 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo)", nullptr, nullptr, pi1418, nullptr, nullptr},  // 1487 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1419, nullptr, nullptr},  // 1488 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterLODPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1420, nullptr, nullptr},  // 1489 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterPositionSinNoTest(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,float keof)", nullptr, nullptr, pi1421, nullptr, nullptr},  // 1490 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1422, nullptr, nullptr},  // 1491 [15]
+    {BUILTIN_FUNCTION, "int collideAddedQuarterWallStage(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,vector rot)", nullptr, nullptr, pi1423, nullptr, nullptr},  // 1492 [15]
+    {BUILTIN_FUNCTION, "int collideAddedStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1424, nullptr, nullptr},  // 1493 [15]
+    {BUILTIN_FUNCTION, "int collideAddedWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1425, nullptr, nullptr},  // 1494 [15]
+    {BUILTIN_FUNCTION, "int collideWorldStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1426, nullptr, nullptr},  // 1495 [15]
+    {BUILTIN_FUNCTION, "int collideWorldWallStage(int add,vector O,vector dir,vector coo,vector rot)", nullptr, nullptr, pi1427, nullptr, nullptr},  // 1496 [15]
+    {BUILTIN_FUNCTION, "int reflexion(vector v)", nullptr, nullptr, pi1428, nullptr, nullptr},  // 1497 [13]
+    {BUILTIN_FUNCTION, "int baseFromNormal(vector N,vector T,vector B)", nullptr, nullptr, pi1429, nullptr, nullptr},  // 1498 [21]
+    {BUILTIN_FUNCTION, "int calcImpact(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1499 [15]
+    {BUILTIN_FUNCTION, "int calcIntersection(vector p,vector dir,vector imp,vector T,vector B)", nullptr, nullptr, pi1430, nullptr, nullptr},  // 1500 [15]
+    {BUILTIN_FUNCTION, "int AutomaticallyCloneShaders(int onoff)", nullptr, nullptr, pi1431, nullptr, nullptr},  // 1501 [13]
+    {BUILTIN_FUNCTION, "int MultithreadCompileScripts(int onoff)", nullptr, nullptr, pi1432, nullptr, nullptr},  // 1502 [21]
+    {BUILTIN_FUNCTION, "float GetElapsedTime()", nullptr, nullptr, nullptr, pf1433, nullptr},  // 1503 [21]
+    {BUILTIN_FUNCTION, "int nameWorld(int n,char *s)", nullptr, nullptr, pi1434, nullptr, nullptr},  // 1504 [13]
+    {BUILTIN_FUNCTION, "int nameAdded(int n,char *s)", nullptr, nullptr, pi1435, nullptr, nullptr},  // 1505 [13]
+    {BUILTIN_FUNCTION, "int resetTagWorld()", nullptr, nullptr, pi1436, nullptr, nullptr},  // 1506 [13]
+    {BUILTIN_FUNCTION, "int resetTagAdded()", nullptr, nullptr, pi1437, nullptr, nullptr},  // 1507 [13]
+    {BUILTIN_FUNCTION, "int calculateAll()", nullptr, nullptr, pi1438, nullptr, nullptr},  // 1508 [13]
+    {BUILTIN_FUNCTION, "int isAddedVisible(int add)", nullptr, nullptr, pi1439, nullptr, nullptr},  // 1509 [13]
+    {BUILTIN_FUNCTION, "int isWorldVisible(int wo)", nullptr, nullptr, pi1440, nullptr, nullptr},  // 1510 [13]
+    {BUILTIN_FUNCTION, "int isAddedAnimated(int add)", nullptr, nullptr, pi1441, nullptr, nullptr},  // 1511 [13]
+    {BUILTIN_FUNCTION, "int isWorldAnimated(int wo)", nullptr, nullptr, pi1442, nullptr, nullptr},  // 1512 [13]
+    {BUILTIN_FUNCTION, "int zfar(float z)", nullptr, nullptr, pi1443, nullptr, nullptr},  // 1513 [13]
+    {BUILTIN_FUNCTION, "int zfarGlow(float z)", nullptr, nullptr, pi1444, nullptr, nullptr},  // 1514 [13]
+    {BUILTIN_FUNCTION, "int zfarShadows(float z)", nullptr, nullptr, pi1445, nullptr, nullptr},  // 1515 [13]
+    {BUILTIN_FUNCTION, "int zfarLOD(float pc)", nullptr, nullptr, pi1446, nullptr, nullptr},  // 1516 [13]
+    {BUILTIN_FUNCTION, "int zfarParticles(float zfar)", nullptr, nullptr, pi1447, nullptr, nullptr},  // 1517 [15]
+    {BUILTIN_FUNCTION, "int zfarParticlesCalculate(float zfar)", nullptr, nullptr, pi1448, nullptr, nullptr},  // 1518 [15]
+    {BUILTIN_FUNCTION, "int shadowsLOD(int onoff)", nullptr, nullptr, pi1449, nullptr, nullptr},  // 1519 [13]
+    {BUILTIN_FUNCTION, "int shadowsInteriorLOD(int onoff)", nullptr, nullptr, pi1450, nullptr, nullptr},  // 1520 [13]
+    {BUILTIN_FUNCTION, "int setClipping(float clip)", nullptr, nullptr, pi1451, nullptr, nullptr},  // 1521 [13]
+    {BUILTIN_FUNCTION, "int zfarWaterDiv(float div)", nullptr, nullptr, pi1452, nullptr, nullptr},  // 1522 [13]
+    {BUILTIN_FUNCTION, "int shadowMappingWide(float z)", nullptr, nullptr, pi1453, nullptr, nullptr},  // 1523 [13]
+    {BUILTIN_FUNCTION, "int visibleLightsGetNb()", nullptr, nullptr, pi1454, nullptr, nullptr},  // 1524 [13]
+    {BUILTIN_FUNCTION, "int visibleLightsGetIndex(int n)", nullptr, nullptr, pi1455, nullptr, nullptr},  // 1525 [13]
+    {BUILTIN_FUNCTION, "int visibleLightsCalculate()", nullptr, nullptr, pi1456, nullptr, nullptr},  // 1526 [13]
+    {BUILTIN_FUNCTION, "int visibleLightsReset()", nullptr, nullptr, pi1457, nullptr, nullptr},  // 1527 [13]
+    {BUILTIN_FUNCTION, "int waitParallels()", nullptr, nullptr, pi1458, nullptr, nullptr},  // 1528 [21]
+    {BUILTIN_FUNCTION, "int getAddedBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi1459, nullptr, nullptr},  // 1529 [13]
+    {BUILTIN_FUNCTION, "int duplicateAdded(int add,int prop)", nullptr, nullptr, pi1460, nullptr, nullptr},  // 1530 [13]
+    {BUILTIN_FUNCTION, "int impostorAdded(int add,vector pos,vector rot)", nullptr, nullptr, pi1461, nullptr, nullptr},  // 1531 [15]
+    {BUILTIN_FUNCTION, "int setAddedTag(int add,int prop)", nullptr, nullptr, pi1462, nullptr, nullptr},  // 1532 [13]
+    {BUILTIN_FUNCTION, "int setAddedLinkCollision(int add,int tag)", nullptr, nullptr, pi1463, nullptr, nullptr},  // 1533 [15]
+    {BUILTIN_FUNCTION, "int resetBonesAnim(int n,char * name,float speed)", nullptr, nullptr, pi1464, nullptr, nullptr},  // 1534 [13]
+    {BUILTIN_FUNCTION, "int setBonesAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1465, nullptr, nullptr},  // 1535 [13]
+    {BUILTIN_FUNCTION, "int setAlterationBones(int wo,int node,float rx,float ry,float rz,int modulo)", nullptr, nullptr, pi1466, nullptr, nullptr},  // 1536 [13]
+    {BUILTIN_FUNCTION, "int setWorldBones(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1467, nullptr, nullptr},  // 1537 [13]
+    {BUILTIN_FUNCTION, "int setWorldBonesTwo(int wo,int k11,int k12,float t1,int k21,int k22,float t2,float t)", nullptr, nullptr, pi1468, nullptr, nullptr},  // 1538 [13]
+    {BUILTIN_FUNCTION, "int setWorldBonesScale(int N,int np,vector scale)", nullptr, nullptr, pi1469, nullptr, nullptr},  // 1539 [13]
+    {BUILTIN_FUNCTION, "int setWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1470, nullptr, nullptr},  // 1540 [13]
+    {BUILTIN_FUNCTION, "int getWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1471, nullptr, nullptr},  // 1541 [13]
+    {BUILTIN_FUNCTION, "int addWorldBonesEulers(int N,int np,vector angles)", nullptr, nullptr, pi1472, nullptr, nullptr},  // 1542 [13]
+    {BUILTIN_FUNCTION, "int setWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1473, nullptr, nullptr},  // 1543 [13]
+    {BUILTIN_FUNCTION, "int getWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1474, nullptr, nullptr},  // 1544 [13]
+    {BUILTIN_FUNCTION, "int addWorldBonesTranslate(int N,int np,vector trans)", nullptr, nullptr, pi1475, nullptr, nullptr},  // 1545 [13]
+    {BUILTIN_FUNCTION, "int createPropBonesTree(int prop,int wo)", nullptr, nullptr, pi1476, nullptr, nullptr},  // 1546 [13]
+    {BUILTIN_FUNCTION, "int createPropFullBonesTree(int prop,int wo)", nullptr, nullptr, pi1477, nullptr, nullptr},  // 1547 [13]
+    {BUILTIN_FUNCTION, "int createPropBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1478, nullptr, nullptr},  // 1548 [13]
+    {BUILTIN_FUNCTION, "int createPropFullBonesTreeNoNorm(int prop,int wo)", nullptr, nullptr, pi1479, nullptr, nullptr},  // 1549 [13]
+    {BUILTIN_FUNCTION, "int createPropPlacedBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1480, nullptr, nullptr},  // 1550 [13]
+    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTree(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1481, nullptr, nullptr},  // 1551 [13]
+    {BUILTIN_FUNCTION, "int createPropPlacedBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1482, nullptr, nullptr},  // 1552 [13]
+    {BUILTIN_FUNCTION, "int createPropPlacedFullBonesTreeNoNorm(int prop,int wo,vector coo,vector rot)", nullptr, nullptr, pi1483, nullptr, nullptr},  // 1553 [13]
+    {BUILTIN_FUNCTION, "int createPropNodeBonesTree(int prop,int wo,int affect)", nullptr, nullptr, pi1484, nullptr, nullptr},  // 1554 [13]
+    {BUILTIN_FUNCTION, "int createPropPlacedNodeBonesTree(int prop,int wo,vector coo,vector rot,int affect)", nullptr, nullptr, pi1485, nullptr, nullptr},  // 1555 [13]
+    {BUILTIN_FUNCTION, "int resetKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1486, nullptr, nullptr},  // 1556 [13]
+    {BUILTIN_FUNCTION, "int copyKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1487, nullptr, nullptr},  // 1557 [13]
+    {BUILTIN_FUNCTION, "int addKeyBonesTree(int wo,int key,int from)", nullptr, nullptr, pi1488, nullptr, nullptr},  // 1558 [13]
+    {BUILTIN_FUNCTION, "int quatsKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1489, nullptr, nullptr},  // 1559 [13]
+    {BUILTIN_FUNCTION, "int eulersKeyBonesTree(int wo,int key)", nullptr, nullptr, pi1490, nullptr, nullptr},  // 1560 [13]
+    {BUILTIN_FUNCTION, "int copyKeysBonesTree(int dest,int start,int src,int from,int nb)", nullptr, nullptr, pi1491, nullptr, nullptr},  // 1561 [13]
+    {BUILTIN_FUNCTION, "int getNbNodesBonesTree(int wo)", nullptr, nullptr, pi1492, nullptr, nullptr},  // 1562 [13]
+    {BUILTIN_FUNCTION, "int getDepthNodeBonesTree(int wo,int node)", nullptr, nullptr, pi1493, nullptr, nullptr},  // 1563 [13]
+    {BUILTIN_FUNCTION, "int getChildsNodeBonesTree(int wo,int node,char * nametabint)", nullptr, nullptr, pi1494, nullptr, nullptr},  // 1564 [13]
+    {BUILTIN_FUNCTION, "int resetNodeKeyBonesTree(int wo,int key,int node)", nullptr, nullptr, pi1495, nullptr, nullptr},  // 1565 [13]
+    {BUILTIN_FUNCTION, "int setEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1496, nullptr, nullptr},  // 1566 [13]
+    {BUILTIN_FUNCTION, "int getEulersKeyBonesTree(int wo,int key,int node,vector eulers)", nullptr, nullptr, pi1497, nullptr, nullptr},  // 1567 [13]
+    {BUILTIN_FUNCTION, "int setPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1498, nullptr, nullptr},  // 1568 [13]
+    {BUILTIN_FUNCTION, "int getPivotsKeyBonesTree(int wo,int key,int node,vector trans)", nullptr, nullptr, pi1499, nullptr, nullptr},  // 1569 [13]
+    {BUILTIN_FUNCTION, "int calcPhysicBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1500, nullptr, nullptr},  // 1570 [13]
+    {BUILTIN_FUNCTION, "int calcPhysicBaseBonesTree(int wo,int key,int vit,vector move,float dt)", nullptr, nullptr, pi1501, nullptr, nullptr},  // 1571 [13]
+    {BUILTIN_FUNCTION, "int calcPhysicFullBonesTree(int wo,int key,int vit,vector move,float dt,int base,float momentum,float velocity,vector gravity)", nullptr, nullptr, pi1502, nullptr, nullptr},  // 1572 [13]
+    {BUILTIN_FUNCTION, "int calcPhysicRootFullBonesTree(int wo,int key,int vit,vector move,vector rootmove,float dt,int base,float momentum,float velocity,vector gravity,float ymax)", nullptr, nullptr, pi1503, nullptr, nullptr},  // 1573 [13]
+    {BUILTIN_FUNCTION, "int setBonesTreeRootFixed(int toggle)", nullptr, nullptr, pi1504, nullptr, nullptr},  // 1574 [13]
+    {BUILTIN_FUNCTION, "int resetMorphAnim(int n,char * name,float speed)", nullptr, nullptr, pi1505, nullptr, nullptr},  // 1575 [13]
+    {BUILTIN_FUNCTION, "int setMorphAnim(int n,int k1,int k2,int ka1,int ka2,int loop)", nullptr, nullptr, pi1506, nullptr, nullptr},  // 1576 [13]
+    {BUILTIN_FUNCTION, "int setAddedMorph(int n,int key1,int key2,float t)", nullptr, nullptr, pi1507, nullptr, nullptr},  // 1577 [13]
+    {BUILTIN_FUNCTION, "int setAnimBonesKey(int key,int nobj,int val)", nullptr, nullptr, pi1508, nullptr, nullptr},  // 1578 [13]
+    {BUILTIN_FUNCTION, "int setAnimMorphKey(int key,int nobj,int val)", nullptr, nullptr, pi1509, nullptr, nullptr},  // 1579 [13]
+    {BUILTIN_FUNCTION, "int setAnimPositions(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1510, nullptr, nullptr},  // 1580 [13]
+    {BUILTIN_FUNCTION, "int setAnimRotations(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1511, nullptr, nullptr},  // 1581 [13]
+    {BUILTIN_FUNCTION, "int setAnimPositionsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1512, nullptr, nullptr},  // 1582 [13]
+    {BUILTIN_FUNCTION, "int setAnimRotationsAdded(int key,int nobj,float x,float y,float z)", nullptr, nullptr, pi1513, nullptr, nullptr},  // 1583 [13]
+    {BUILTIN_FUNCTION, "int setAnimCamera(int key,float x,float y,float z)", nullptr, nullptr, pi1514, nullptr, nullptr},  // 1584 [13]
+    {BUILTIN_FUNCTION, "int setAnimTarget(int key,float x,float y,float z)", nullptr, nullptr, pi1515, nullptr, nullptr},  // 1585 [13]
+    {BUILTIN_FUNCTION, "int setAnimZoom(int key,float zoom)", nullptr, nullptr, pi1516, nullptr, nullptr},  // 1586 [21]
+    {BUILTIN_FUNCTION, "int getAnimNb()", nullptr, nullptr, pi1517, nullptr, nullptr},  // 1587 [21]
+    {BUILTIN_FUNCTION, "int getAnimPositions(int key,int nobj,vector v)", nullptr, nullptr, pi1518, nullptr, nullptr},  // 1588 [13]
+    {BUILTIN_FUNCTION, "int getAnimRotations(int key,int nobj,vector v)", nullptr, nullptr, pi1519, nullptr, nullptr},  // 1589 [13]
+    {BUILTIN_FUNCTION, "int getAnimPositionsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1520, nullptr, nullptr},  // 1590 [13]
+    {BUILTIN_FUNCTION, "int getAnimRotationsAdded(int key,int nobj,vector v)", nullptr, nullptr, pi1521, nullptr, nullptr},  // 1591 [13]
+    {BUILTIN_FUNCTION, "int getAnimCamera(int key,vector v)", nullptr, nullptr, pi1522, nullptr, nullptr},  // 1592 [13]
+    {BUILTIN_FUNCTION, "int getAnimTarget(int key,vector v)", nullptr, nullptr, pi1523, nullptr, nullptr},  // 1593 [13]
+    {BUILTIN_FUNCTION, "int setBackground(int nt)", nullptr, nullptr, pi1524, nullptr, nullptr},  // 1594 [13]
+    {BUILTIN_FUNCTION, "int positionAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1525, nullptr, nullptr},  // 1595 [13]
+    {BUILTIN_FUNCTION, "int positionAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1526, nullptr, nullptr},  // 1596 [13]
+    {BUILTIN_FUNCTION, "int rotationAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1527, nullptr, nullptr},  // 1597 [13]
+    {BUILTIN_FUNCTION, "int rotationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1528, nullptr, nullptr},  // 1598 [13]
+    {BUILTIN_FUNCTION, "int orientationAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1529, nullptr, nullptr},  // 1599 [13]
+    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1530, nullptr, nullptr},  // 1600 [13]
+    {BUILTIN_FUNCTION, "int positionMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1531, nullptr, nullptr},  // 1601 [13]
+    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObject(int wo,int key,vector res)", nullptr, nullptr, pi1532, nullptr, nullptr},  // 1602 [13]
+    {BUILTIN_FUNCTION, "int orientationMatrixAnimWorldObjectAdded(int add,int key,vector res)", nullptr, nullptr, pi1533, nullptr, nullptr},  // 1603 [13]
+    {BUILTIN_FUNCTION, "int interpolationAnimWorldObject(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1534, nullptr, nullptr},  // 1604 [13]
+    {BUILTIN_FUNCTION, "int interpolationAnimWorldObjectAdded(int add,int k1,int k2,float t)", nullptr, nullptr, pi1535, nullptr, nullptr},  // 1605 [13]
+    {BUILTIN_FUNCTION, "int interpolationAnimCamera(int k1,int k2,float t)", nullptr, nullptr, pi1536, nullptr, nullptr},  // 1606 [13]
+    {BUILTIN_FUNCTION, "int activateAnimation(int toggle)", nullptr, nullptr, pi1537, nullptr, nullptr},  // 1607 [13]
+    {BUILTIN_FUNCTION, "int globalAnimationCoo(float x,float y,float z)", nullptr, nullptr, pi1538, nullptr, nullptr},  // 1608 [13]
+    {BUILTIN_FUNCTION, "int globalAnimationRot(float x,float y,float z)", nullptr, nullptr, pi1539, nullptr, nullptr},  // 1609 [13]
+    {BUILTIN_FUNCTION, "int groupWorldVisible(int group,int vs)", nullptr, nullptr, pi1540, nullptr, nullptr},  // 1610 [13]
+    {BUILTIN_FUNCTION, "int groupAddedVisible(int group,int vs)", nullptr, nullptr, pi1541, nullptr, nullptr},  // 1611 [13]
+    {BUILTIN_FUNCTION, "int setSceneID(int group)", nullptr, nullptr, pi1542, nullptr, nullptr},  // 1612 [13]
+    {BUILTIN_FUNCTION, "int getSceneID()", nullptr, nullptr, pi1543, nullptr, nullptr},  // 1613 [13]
+    {BUILTIN_FUNCTION, "int toggleAddedVisible(int n,int vs)", nullptr, nullptr, pi1544, nullptr, nullptr},  // 1614 [13]
+    {BUILTIN_FUNCTION, "int toggleWorldVisible(int n,int vs)", nullptr, nullptr, pi1545, nullptr, nullptr},  // 1615 [13]
+    {BUILTIN_FUNCTION, "int toggleAddedOnlyShadows(int n,int sh)", nullptr, nullptr, pi1546, nullptr, nullptr},  // 1616 [13]
+    {BUILTIN_FUNCTION, "int toggleWorldOnlyShadows(int n,int sg)", nullptr, nullptr, pi1547, nullptr, nullptr},  // 1617 [13]
+    {BUILTIN_FUNCTION, "int toggleAddedAnim(int n,int on)", nullptr, nullptr, pi1548, nullptr, nullptr},  // 1618 [13]
+    {BUILTIN_FUNCTION, "int toggleAddedAnimRotation(int n,int on)", nullptr, nullptr, pi1549, nullptr, nullptr},  // 1619 [13]
+    {BUILTIN_FUNCTION, "int toggleWorldAnim(int n,int on)", nullptr, nullptr, pi1550, nullptr, nullptr},  // 1620 [13]
+    {BUILTIN_FUNCTION, "int isMouseOnAdded(int n)", nullptr, nullptr, pi1551, nullptr, nullptr},  // 1621 [21]
+    {BUILTIN_FUNCTION, "int focus(int n)", nullptr, nullptr, pi1552, nullptr, nullptr},  // 1622 [13]
+    {BUILTIN_FUNCTION, "int focusAdded(int n)", nullptr, nullptr, pi1553, nullptr, nullptr},  // 1623 [13]
+    {BUILTIN_FUNCTION, "int focusClone(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1624 [13]
+    {BUILTIN_FUNCTION, "int Focus(int n)", nullptr, nullptr, pi1555, nullptr, nullptr},  // 1625 [13]
+    {BUILTIN_FUNCTION, "int FocusAdded(int n)", nullptr, nullptr, pi1556, nullptr, nullptr},  // 1626 [13]
+    {BUILTIN_FUNCTION, "int FocusClone(int n)", nullptr, nullptr, pi1554, nullptr, nullptr},  // 1627 [13]
+    {BUILTIN_FUNCTION, "int cameraObjectX(int add,vector dir)", nullptr, nullptr, pi1557, nullptr, nullptr},  // 1628 [13]
+    {BUILTIN_FUNCTION, "int cameraObjectY(int add,vector dir)", nullptr, nullptr, pi1558, nullptr, nullptr},  // 1629 [13]
+    {BUILTIN_FUNCTION, "int cameraObjectZ(int add,vector dir)", nullptr, nullptr, pi1559, nullptr, nullptr},  // 1630 [13]
+    {BUILTIN_FUNCTION, "int camerAddedX(int add)", nullptr, nullptr, pi1560, nullptr, nullptr},  // 1631 [13]
+    {BUILTIN_FUNCTION, "int camerAddedY(int add)", nullptr, nullptr, pi1561, nullptr, nullptr},  // 1632 [13]
+    {BUILTIN_FUNCTION, "int camerAddedZ(int add)", nullptr, nullptr, pi1562, nullptr, nullptr},  // 1633 [13]
+    {BUILTIN_FUNCTION, "int cameraTrack(float x,float y,float z)", nullptr, nullptr, pi1563, nullptr, nullptr},  // 1634 [13]
+    {BUILTIN_FUNCTION, "int noCameraTrack()", nullptr, nullptr, pi1564, nullptr, nullptr},  // 1635 [13]
+    {BUILTIN_FUNCTION, "int CameraTrack(float x,float y,float z)", nullptr, nullptr, pi1565, nullptr, nullptr},  // 1636 [13]
+    {BUILTIN_FUNCTION, "int unSetCameraPosition()", nullptr, nullptr, pi1566, nullptr, nullptr},  // 1637 [13]
+    {BUILTIN_FUNCTION, "int resetCameraTargetVIEW()", nullptr, nullptr, pi1567, nullptr, nullptr},  // 1638 [13]
+    {BUILTIN_FUNCTION, "int setOwnView(vector camera,vector target,float roll)", nullptr, nullptr, pi1568, nullptr, nullptr},  // 1639 [13]
+    {BUILTIN_FUNCTION, "int setCamera(float x,float y,float z)", nullptr, nullptr, pi1569, nullptr, nullptr},  // 1640 [13]
+    {BUILTIN_FUNCTION, "int setTarget(float x,float y,float z)", nullptr, nullptr, pi1570, nullptr, nullptr},  // 1641 [13]
+    {BUILTIN_FUNCTION, "int retrieveCameraTarget()", nullptr, nullptr, pi1571, nullptr, nullptr},  // 1642 [13]
+    {BUILTIN_FUNCTION, "int retrieveCameraTarget2()", nullptr, nullptr, pi1572, nullptr, nullptr},  // 1643 [13]
+    {BUILTIN_FUNCTION, "int toggleInteractions(int state)", nullptr, nullptr, pi1573, nullptr, nullptr},  // 1644 [15]
+    {BUILTIN_FUNCTION, "int stopAnim()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1645 [21]
+    {BUILTIN_FUNCTION, "int StopAnim()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1646 [21]
+    {BUILTIN_FUNCTION, "int setAnimSpeed(float speed)", nullptr, nullptr, pi1575, nullptr, nullptr},  // 1647 [13]
+    {BUILTIN_FUNCTION, "int setObjectPosition(int nwo,float x,float y,float z)", nullptr, nullptr, pi1576, nullptr, nullptr},  // 1648 [13]
+    {BUILTIN_FUNCTION, "int setObjectRotation(int nwo,float rx,float ry,float rz)", nullptr, nullptr, pi1577, nullptr, nullptr},  // 1649 [13]
+    {BUILTIN_FUNCTION, "int setObjectText(int nwo,char *str)", nullptr, nullptr, pi1578, nullptr, nullptr},  // 1650 [13]
+    {BUILTIN_FUNCTION, "int setObjectAddedPosition(int nwod,float x,float y,float z)", nullptr, nullptr, pi1579, nullptr, nullptr},  // 1651 [13]
+    {BUILTIN_FUNCTION, "int setObjectAddedToAdded(int nwod,int nn)", nullptr, nullptr, pi1580, nullptr, nullptr},  // 1652 [13]
+    {BUILTIN_FUNCTION, "int setObjectAddedStartPosition(int nwod)", nullptr, nullptr, pi1581, nullptr, nullptr},  // 1653 [13]
+    {BUILTIN_FUNCTION, "int setObjectStartPosition(int nwod)", nullptr, nullptr, pi1582, nullptr, nullptr},  // 1654 [13]
+    {BUILTIN_FUNCTION, "int setObjectAddedRotation(int nwod,float rx,float ry,float rz)", nullptr, nullptr, pi1583, nullptr, nullptr},  // 1655 [13]
+    {BUILTIN_FUNCTION, "int setObjectAddedText(int nwod,char *str)", nullptr, nullptr, pi1584, nullptr, nullptr},  // 1656 [13]
+    {BUILTIN_FUNCTION, "int setTextAnimSpeed(int n,float spd)", nullptr, nullptr, pi1585, nullptr, nullptr},  // 1657 [21]
+    {BUILTIN_FUNCTION, "int setTextAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1658 [21]
+    {BUILTIN_FUNCTION, "int setAnimZoomSpeed(int n,float spd)", nullptr, nullptr, pi1586, nullptr, nullptr},  // 1659 [21]
+    {BUILTIN_FUNCTION, "int setAddedMatrices(int n,matrix m,matrix mr)", nullptr, nullptr, pi1587, nullptr, nullptr},  // 1660 [13]
+    {BUILTIN_FUNCTION, "int toggleAddedMatrices(int n,int onoff)", nullptr, nullptr, pi1588, nullptr, nullptr},  // 1661 [13]
+    {BUILTIN_FUNCTION, "int getAddedMatrix(int n,matrix m)", nullptr, nullptr, pi1589, nullptr, nullptr},  // 1662 [13]
+    {BUILTIN_FUNCTION, "int getAddedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1590, nullptr, nullptr},  // 1663 [13]
+    {BUILTIN_FUNCTION, "int getWorldMatrix(int n,matrix m)", nullptr, nullptr, pi1591, nullptr, nullptr},  // 1664 [13]
+    {BUILTIN_FUNCTION, "int getWorldOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1592, nullptr, nullptr},  // 1665 [13]
+    {BUILTIN_FUNCTION, "int setScriptAdded(int add)", nullptr, nullptr, pi1593, nullptr, nullptr},  // 1666 [13]
+    {BUILTIN_FUNCTION, "int getNbLine()", nullptr, nullptr, pi1594, nullptr, nullptr},  // 1667 [21]
+    {BUILTIN_FUNCTION, "int setLine(int line)", nullptr, nullptr, pi1595, nullptr, nullptr},  // 1668 [21]
+    {BUILTIN_FUNCTION, "int gotoLabel(char *label)", nullptr, nullptr, pi1596, nullptr, nullptr},  // 1669 [21]
+    {BUILTIN_FUNCTION, "int testStringScript(int add,char *s)", nullptr, nullptr, pi1597, nullptr, nullptr},  // 1670 [15]
+    {BUILTIN_FUNCTION, "int resetConditions()", nullptr, nullptr, pi1598, nullptr, nullptr},  // 1671 [15]
+    {BUILTIN_FUNCTION, "int addCondition(char *cond)", nullptr, nullptr, pi1599, nullptr, nullptr},  // 1672 [15]
+    {BUILTIN_FUNCTION, "int resetActions()", nullptr, nullptr, pi1600, nullptr, nullptr},  // 1673 [15]
+    {BUILTIN_FUNCTION, "int addAction(int n,char *action)", nullptr, nullptr, pi1601, nullptr, nullptr},  // 1674 [15]
+    {BUILTIN_FUNCTION, "int testCase()", nullptr, nullptr, pi1602, nullptr, nullptr},  // 1675 [21]
+    {BUILTIN_FUNCTION, "int testInit()", nullptr, nullptr, pi1603, nullptr, nullptr},  // 1676 [21]
+    {BUILTIN_FUNCTION, "int testStringCondition(char *s)", nullptr, nullptr, pi1604, nullptr, nullptr},  // 1677 [15]
+    {BUILTIN_FUNCTION, "int testStringAction(char *s)", nullptr, nullptr, pi1605, nullptr, nullptr},  // 1678 [15]
+    {BUILTIN_FUNCTION, "int testString(char *s)", nullptr, nullptr, pi1606, nullptr, nullptr},  // 1679 [15]
+    {BUILTIN_FUNCTION, "int getStringsActionCondition(char *cond,char *act)", nullptr, nullptr, pi1607, nullptr, nullptr},  // 1680 [15]
+    {BUILTIN_FUNCTION, "int resetTextParam()", nullptr, nullptr, pi1608, nullptr, nullptr},  // 1681 [21]
+    {BUILTIN_FUNCTION, "int setcTextParam(int n)", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1682 [21]
+    {BUILTIN_FUNCTION, "int setiTextParam(int n)", nullptr, nullptr, pi1609, nullptr, nullptr},  // 1683 [21]
+    {BUILTIN_FUNCTION, "int setfTextParam(float f)", nullptr, nullptr, pi1610, nullptr, nullptr},  // 1684 [21]
+    {BUILTIN_FUNCTION, "int setsTextParam(char *s)", nullptr, nullptr, pi1611, nullptr, nullptr},  // 1685 [21]
+    {BUILTIN_FUNCTION, "int drawTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1612, nullptr, nullptr},  // 1686 [21]
+    {BUILTIN_FUNCTION, "int drawCenteredTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1613, nullptr, nullptr},  // 1687 [21]
+    {BUILTIN_FUNCTION, "int drawRightTextParam(char *format,float x,float y,float r,float g,float b,float scale)", nullptr, nullptr, pi1614, nullptr, nullptr},  // 1688 [21]
+    {BUILTIN_FUNCTION, "int drawText3DParam(char *format,float x,float y,float z,float r,float g,float b,float scale)", nullptr, nullptr, pi1615, nullptr, nullptr},  // 1689 [21]
+    {BUILTIN_FUNCTION, "int getAddedTag(char *s,int n)", nullptr, nullptr, pi1616, nullptr, nullptr},  // 1690 [13]
+    {BUILTIN_FUNCTION, "float drawCar(float x,float y,int ch,float scale,float r,float g,float b)", nullptr, nullptr, nullptr, pf1617, nullptr},  // 1691 [13]
+    {BUILTIN_FUNCTION, "int drawString(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1618, nullptr, nullptr},  // 1692 [21]
+    {BUILTIN_FUNCTION, "int drawStringMultiline(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1619, nullptr, nullptr},  // 1693 [21]
+    {BUILTIN_FUNCTION, "int drawStringCenter(float x,float y,char *_s,float scale,float r,float g,float b)", nullptr, nullptr, pi1620, nullptr, nullptr},  // 1694 [21]
+    {BUILTIN_FUNCTION, "float lenString(char *_s,float scale)", nullptr, nullptr, nullptr, pf1621, nullptr},  // 1695 [21]
+    {BUILTIN_FUNCTION, "float heightFont(float scale)", nullptr, nullptr, nullptr, pf1622, nullptr},  // 1696 [21]
+    {BUILTIN_FUNCTION, "int createFont(int font,char *filename,int r,int g,int b,int ro,int go,int bo,int size,int bold,int outline,int force)", nullptr, nullptr, pi1623, nullptr, nullptr},  // 1697 [21]
+    {BUILTIN_FUNCTION, "int createFontFromImage(int font,char *fname,char *corres)", nullptr, nullptr, pi1624, nullptr, nullptr},  // 1698 [21]
+    {BUILTIN_FUNCTION, "int setAlphaFont(float al)", nullptr, nullptr, pi1625, nullptr, nullptr},  // 1699 [21]
+    {BUILTIN_FUNCTION, "int freeFont(int font)", nullptr, nullptr, pi1626, nullptr, nullptr},  // 1700 [21]
+    {BUILTIN_FUNCTION, "int setFont(int font)", nullptr, nullptr, pi1627, nullptr, nullptr},  // 1701 [21]
+    {BUILTIN_FUNCTION, "int initConsole(int w,int h)", nullptr, nullptr, pi1628, nullptr, nullptr},  // 1702 [21]
+    {BUILTIN_FUNCTION, "int drawConsole(int show)", nullptr, nullptr, pi1629, nullptr, nullptr},  // 1703 [21]
+    {BUILTIN_FUNCTION, "int drawConsoleBorder(int show,int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1630, nullptr, nullptr},  // 1704 [21]
+    {BUILTIN_FUNCTION, "int print(char *_s)", nullptr, nullptr, pi1631, nullptr, nullptr},  // 1705 [21]
+    {BUILTIN_FUNCTION, "int printchar(int c)", nullptr, nullptr, pi1632, nullptr, nullptr},  // 1706 [21]
+    {BUILTIN_FUNCTION, "int border(int x1,int y1,int x2,int y2)", nullptr, nullptr, pi1633, nullptr, nullptr},  // 1707 [21]
+    {BUILTIN_FUNCTION, "int scroll()", nullptr, nullptr, pi1634, nullptr, nullptr},  // 1708 [21]
+    {BUILTIN_FUNCTION, "int scrollup()", nullptr, nullptr, pi1635, nullptr, nullptr},  // 1709 [21]
+    {BUILTIN_FUNCTION, "int scrolldown()", nullptr, nullptr, pi1636, nullptr, nullptr},  // 1710 [21]
+    {BUILTIN_FUNCTION, "int scrollleft()", nullptr, nullptr, pi1637, nullptr, nullptr},  // 1711 [21]
+    {BUILTIN_FUNCTION, "int scrollright()", nullptr, nullptr, pi1638, nullptr, nullptr},  // 1712 [21]
+    {BUILTIN_FUNCTION, "int fullscrollup()", nullptr, nullptr, pi1639, nullptr, nullptr},  // 1713 [21]
+    {BUILTIN_FUNCTION, "int fullscrolldown()", nullptr, nullptr, pi1640, nullptr, nullptr},  // 1714 [21]
+    {BUILTIN_FUNCTION, "int console(int edit)", nullptr, nullptr, pi1641, nullptr, nullptr},  // 1715 [21]
+    {BUILTIN_FUNCTION, "int locate(int x,int y)", nullptr, nullptr, pi1642, nullptr, nullptr},  // 1716 [21]
+    {BUILTIN_FUNCTION, "int bgalpha(int alpha)", nullptr, nullptr, pi1643, nullptr, nullptr},  // 1717 [21]
+    {BUILTIN_FUNCTION, "int bgcolor(int r,int g,int b)", nullptr, nullptr, pi1644, nullptr, nullptr},  // 1718 [21]
+    {BUILTIN_FUNCTION, "int color(int r,int g,int b)", nullptr, nullptr, pi1645, nullptr, nullptr},  // 1719 [21]
+    {BUILTIN_FUNCTION, "int cls()", nullptr, nullptr, pi1646, nullptr, nullptr},  // 1720 [21]
+    {BUILTIN_FUNCTION, "int locationx()", nullptr, nullptr, pi1647, nullptr, nullptr},  // 1721 [21]
+    {BUILTIN_FUNCTION, "int locationy()", nullptr, nullptr, pi1648, nullptr, nullptr},  // 1722 [21]
+    {BUILTIN_FUNCTION, "int coordx()", nullptr, nullptr, pi1649, nullptr, nullptr},  // 1723 [21]
+    {BUILTIN_FUNCTION, "int coordy()", nullptr, nullptr, pi1650, nullptr, nullptr},  // 1724 [21]
+    {BUILTIN_FUNCTION, "int getcolor()", nullptr, nullptr, pi1651, nullptr, nullptr},  // 1725 [21]
+    {BUILTIN_FUNCTION, "int gettext(char *_var,int len)", nullptr, nullptr, nullptr, nullptr, pc1652},  // 1726 [21]
+    {BUILTIN_FUNCTION, "int gettextspace(char *_var)", nullptr, nullptr, nullptr, nullptr, pc1653},  // 1727 [21]
+    {BUILTIN_FUNCTION, "int leftspace()", nullptr, nullptr, pi1654, nullptr, nullptr},  // 1728 [21]
+    {BUILTIN_FUNCTION, "int rightspace()", nullptr, nullptr, pi1655, nullptr, nullptr},  // 1729 [21]
+    {BUILTIN_FUNCTION, "int linefeed(int ln,char *var)", nullptr, nullptr, nullptr, nullptr, pc1656},  // 1730 [21]
+    {BUILTIN_FUNCTION, "int charfeed(int x,int y)", nullptr, nullptr, pi1657, nullptr, nullptr},  // 1731 [21]
+    {BUILTIN_FUNCTION, "int leftspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1658},  // 1732 [21]
+    {BUILTIN_FUNCTION, "int rightspacechar(char *_var,int pos)", nullptr, nullptr, nullptr, nullptr, pc1659},  // 1733 [21]
+    {BUILTIN_FUNCTION, "int nextcodeline(char * _code,int line,int sizeline,int nblinemax)", nullptr, nullptr, pi1660, nullptr, nullptr},  // 1734 [21]
+    {BUILTIN_FUNCTION, "int retrieveint(char *_var)", nullptr, nullptr, pi1661, nullptr, nullptr},  // 1735 [21]
+    {BUILTIN_FUNCTION, "float retrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1662, nullptr},  // 1736 [21]
+    {BUILTIN_FUNCTION, "int strretrieveint(char *_var)", nullptr, nullptr, pi1663, nullptr, nullptr},  // 1737 [21]
+    {BUILTIN_FUNCTION, "float strretrievefloat(char *_var)", nullptr, nullptr, nullptr, pf1664, nullptr},  // 1738 [21]
+    {BUILTIN_FUNCTION, "int parentheses(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1665},  // 1739 [21]
+    {BUILTIN_FUNCTION, "int brackets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1666},  // 1740 [21]
+    {BUILTIN_FUNCTION, "int bracketsoffset(char *_varsrc,int ofs,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1667},  // 1741 [21]
+    {BUILTIN_FUNCTION, "int guillemets(char *_varsrc,char *_vardest)", nullptr, nullptr, nullptr, nullptr, pc1668},  // 1742 [21]
+    {BUILTIN_FUNCTION, "int strparentheses(char *_src,char *_dest)", nullptr, nullptr, pi1669, nullptr, nullptr},  // 1743 [21]
+    {BUILTIN_FUNCTION, "int strparenthesesbool(char *_src,char *_dest)", nullptr, nullptr, pi1670, nullptr, nullptr},  // 1744 [21]
+    {BUILTIN_FUNCTION, "int strmatchingntervals(char *_src,char *_dest,char * _start,char * _end)", nullptr, nullptr, pi1671, nullptr, nullptr},  // 1745 [21]
+    {BUILTIN_FUNCTION, "int strbrackets(char *_src,char *_dest)", nullptr, nullptr, pi1672, nullptr, nullptr},  // 1746 [21]
+    {BUILTIN_FUNCTION, "int strbracketsoffset(char *_src,int ofs,char *_dest)", nullptr, nullptr, pi1673, nullptr, nullptr},  // 1747 [21]
+    {BUILTIN_FUNCTION, "int strguillemets(char *_src,char *_dest)", nullptr, nullptr, pi1674, nullptr, nullptr},  // 1748 [21]
+    {BUILTIN_FUNCTION, "int dissociatecomma(char *_varsrc,int ofs,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1675},  // 1749 [21]
+    {BUILTIN_FUNCTION, "int strdissociatecomma(char *_src,int ofs,char *_dest,int size)", nullptr, nullptr, pi1676, nullptr, nullptr},  // 1750 [21]
+    {BUILTIN_FUNCTION, "int dissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1677},  // 1751 [21]
+    {BUILTIN_FUNCTION, "int strdissociate(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, pi1678, nullptr, nullptr},  // 1752 [21]
+    {BUILTIN_FUNCTION, "int dissociatenoprth(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1679},  // 1753 [21]
+    {BUILTIN_FUNCTION, "int dissociatenostring(char *_varsrc,char *_vardest,int size)", nullptr, nullptr, nullptr, nullptr, pc1680},  // 1754 [21]
+    {BUILTIN_FUNCTION, "int listdirString(char *_ext,char *_svar,int size)", nullptr, nullptr, nullptr, nullptr, pc1681},  // 1755 [21]
+    {BUILTIN_FUNCTION, "int copyFile(char * _srcfile,char * _destfile)", nullptr, nullptr, pi1682, nullptr, nullptr},  // 1756 [21]
+    {BUILTIN_FUNCTION, "int importFile(char * _srcfile)", nullptr, nullptr, pi1683, nullptr, nullptr},  // 1757 [21]
+    {BUILTIN_FUNCTION, "int insideOf(float x,float y,float z)", nullptr, nullptr, pi1684, nullptr, nullptr},  // 1758 [21]
+    {BUILTIN_FUNCTION, "float distanceTo(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, nullptr, pf1685, nullptr},  // 1759 [13]
+    {BUILTIN_FUNCTION, "int placeObjectOn(int wo,int object,float dist)", nullptr, nullptr, pi1686, nullptr, nullptr},  // 1760 [15]
+    {BUILTIN_FUNCTION, "int placeAddedOn(int wo,int object,float dist)", nullptr, nullptr, pi1687, nullptr, nullptr},  // 1761 [15]
+    {BUILTIN_FUNCTION, "float radius(int n)", nullptr, nullptr, nullptr, pf1688, nullptr},  // 1762 [13]
+    {BUILTIN_FUNCTION, "float radiusAdded(int n)", nullptr, nullptr, nullptr, pf1689, nullptr},  // 1763 [13]
+    {BUILTIN_FUNCTION, "float getWorldDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1764 [13]
+    {BUILTIN_FUNCTION, "float getAddedDistanceToGround(int wo)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1765 [13]
+    {BUILTIN_FUNCTION, "int insideCube(vector p,vector O,float lx,float ly,float lz)", nullptr, nullptr, pi1692, nullptr, nullptr},  // 1766 [21]
+    {BUILTIN_FUNCTION, "int insideCylinder(vector p,vector O,float R)", nullptr, nullptr, pi1693, nullptr, nullptr},  // 1767 [21]
+    {BUILTIN_FUNCTION, "int insideCylinderAxe(vector p,vector O,vector axe,float R)", nullptr, nullptr, pi1694, nullptr, nullptr},  // 1768 [21]
+    {BUILTIN_FUNCTION, "int insideSphere(vector p,vector O,float R)", nullptr, nullptr, pi1695, nullptr, nullptr},  // 1769 [21]
+    {BUILTIN_FUNCTION, "int restoreCameraSettings()", nullptr, nullptr, pi1696, nullptr, nullptr},  // 1770 [13]
+    {BUILTIN_FUNCTION, "int getSecondarySurfaceWidth(int nt)", nullptr, nullptr, pi1697, nullptr, nullptr},  // 1771 [13]
+    {BUILTIN_FUNCTION, "int getSecondarySurfaceHeight(int nt)", nullptr, nullptr, pi1698, nullptr, nullptr},  // 1772 [13]
+    {BUILTIN_FUNCTION, "int setupSecondarySurface(int nt,int w,int h)", nullptr, nullptr, pi1699, nullptr, nullptr},  // 1773 [13]
+    {BUILTIN_FUNCTION, "int restoreSecondarySurfaces()", nullptr, nullptr, pi1700, nullptr, nullptr},  // 1774 [13]
+    {BUILTIN_FUNCTION, "int setDistanceToScreen(float dist)", nullptr, nullptr, pi1701, nullptr, nullptr},  // 1775 [13]
+    {BUILTIN_FUNCTION, "float getDistanceToScreen()", nullptr, nullptr, nullptr, pf1702, nullptr},  // 1776 [13]
+    {BUILTIN_FUNCTION, "int setFov(float fov)", nullptr, nullptr, pi1703, nullptr, nullptr},  // 1777 [13]
+    {BUILTIN_FUNCTION, "int setFovBase(float fov)", nullptr, nullptr, pi1704, nullptr, nullptr},  // 1778 [13]
+    {BUILTIN_FUNCTION, "int setNearFar(float near,float far)", nullptr, nullptr, pi1705, nullptr, nullptr},  // 1779 [13]
+    {BUILTIN_FUNCTION, "int isBoxVisible(vector mini,vector maxi)", nullptr, nullptr, pi1706, nullptr, nullptr},  // 1780 [13]
+    {BUILTIN_FUNCTION, "int isBoxPositionVisible(vector pos,vector mini,vector maxi)", nullptr, nullptr, pi1707, nullptr, nullptr},  // 1781 [13]
+    {BUILTIN_FUNCTION, "int isBoxVisiblePlane(vector mini,vector maxi)", nullptr, nullptr, pi1708, nullptr, nullptr},  // 1782 [13]
+    {BUILTIN_FUNCTION, "int setFourtyAngle(float ang)", nullptr, nullptr, pi1709, nullptr, nullptr},  // 1783 [13]
+    {BUILTIN_FUNCTION, "int executeYUB(char *fname)", nullptr, nullptr, pi1710, nullptr, nullptr},  // 1784 [21]
+    {BUILTIN_FUNCTION, "int setExecuteYUB(char *name)", nullptr, nullptr, pi1711, nullptr, nullptr},  // 1785 [21]
+    {BUILTIN_FUNCTION, "int cmpExecuteYUB(char *str)", nullptr, nullptr, pi1712, nullptr, nullptr},  // 1786 [21]
+    {BUILTIN_FUNCTION, "int debugYUB(char *msg)", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1787 [21]
+    {BUILTIN_FUNCTION, "int stopYUB()", nullptr, nullptr, pi1574, nullptr, nullptr},  // 1788 [21]
+    {BUILTIN_FUNCTION, "int stopModule()", nullptr, nullptr, pi1713, nullptr, nullptr},  // 1789 [21]
+    {BUILTIN_FUNCTION, "int isBaseYUB()", nullptr, nullptr, pi1714, nullptr, nullptr},  // 1790 [21]
+    {BUILTIN_FUNCTION, "int getNameYUB(char *s)", nullptr, nullptr, pi1715, nullptr, nullptr},  // 1791 [21]
+    {BUILTIN_FUNCTION, "int getNamePreviousYUB(char *s)", nullptr, nullptr, pi1716, nullptr, nullptr},  // 1792 [21]
+    {BUILTIN_FUNCTION, "int secondarySceneDeferring(int scn)", nullptr, nullptr, pi1717, nullptr, nullptr},  // 1793 [13]
+    {BUILTIN_FUNCTION, "int sceneDeferring()", nullptr, nullptr, pi1718, nullptr, nullptr},  // 1794 [13]
+    {BUILTIN_FUNCTION, "int fullSceneDeferring()", nullptr, nullptr, pi1719, nullptr, nullptr},  // 1795 [13]
+    {BUILTIN_FUNCTION, "int sceneLoadActivateDeferring(int onoff)", nullptr, nullptr, pi1720, nullptr, nullptr},  // 1796 [13]
+    {BUILTIN_FUNCTION, "int sceneLoadDeferringStart(int onoff)", nullptr, nullptr, pi1721, nullptr, nullptr},  // 1797 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetInt(int n,int value)", nullptr, nullptr, pi1722, nullptr, nullptr},  // 1798 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetFloat(int n,float value)", nullptr, nullptr, pi1723, nullptr, nullptr},  // 1799 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetVector(int n,vector value)", nullptr, nullptr, pi1724, nullptr, nullptr},  // 1800 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int n,matrix value)", nullptr, nullptr, pi1725, nullptr, nullptr},  // 1801 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetInt(int n)", nullptr, nullptr, pi1726, nullptr, nullptr},  // 1802 [13]
+    {BUILTIN_FUNCTION, "float secondarySceneGetFloat(int n)", nullptr, nullptr, nullptr, pf1727, nullptr},  // 1803 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetVector(int n,vector value)", nullptr, nullptr, pi1728, nullptr, nullptr},  // 1804 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetMatrix(int n,matrix value)", nullptr, nullptr, pi1729, nullptr, nullptr},  // 1805 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneOPEN(int scn)", nullptr, nullptr, pi1730, nullptr, nullptr},  // 1806 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLOOP(int scn)", nullptr, nullptr, pi1731, nullptr, nullptr},  // 1807 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCamera(int scn)", nullptr, nullptr, pi1732, nullptr, nullptr},  // 1808 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLOOPNoCameraNoAnim(int scn)", nullptr, nullptr, pi1733, nullptr, nullptr},  // 1809 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneCLOSE(int scn)", nullptr, nullptr, pi1734, nullptr, nullptr},  // 1810 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneActualTextures(int onoff)", nullptr, nullptr, pi1735, nullptr, nullptr},  // 1811 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneActual()", nullptr, nullptr, pi1736, nullptr, nullptr},  // 1812 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneClipping(int scn,float clip)", nullptr, nullptr, pi1737, nullptr, nullptr},  // 1813 [13]
+    {BUILTIN_FUNCTION, "int secondaryGetSceneIndex()", nullptr, nullptr, pi1738, nullptr, nullptr},  // 1814 [13]
+    {BUILTIN_FUNCTION, "int setupTextureLoadYUB(int prm)", nullptr, nullptr, pi1739, nullptr, nullptr},  // 1815 [21]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadingWithBasicTextures(int onoff)", nullptr, nullptr, pi1740, nullptr, nullptr},  // 1816 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoad(int scn,char * name)", nullptr, nullptr, pi1741, nullptr, nullptr},  // 1817 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTextures(int scn,char * name)", nullptr, nullptr, pi1742, nullptr, nullptr},  // 1818 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesAndObjects(int scn,char * name)", nullptr, nullptr, pi1743, nullptr, nullptr},  // 1819 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneFromScript(int scn,int script)", nullptr, nullptr, pi1744, nullptr, nullptr},  // 1820 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1745, nullptr, nullptr},  // 1821 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromScript(int scn,char * fname,int script)", nullptr, nullptr, pi1746, nullptr, nullptr},  // 1822 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1823 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneFromString(int scn,char * script)", nullptr, nullptr, pi1748, nullptr, nullptr},  // 1824 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1749, nullptr, nullptr},  // 1825 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadSharedTexturesFromString(int scn,char * fname,char * script)", nullptr, nullptr, pi1750, nullptr, nullptr},  // 1826 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneClassFromString(int scn,char * script)", nullptr, nullptr, pi1751, nullptr, nullptr},  // 1827 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneLoadAsClass(int scn,char *fname)", nullptr, nullptr, pi1752, nullptr, nullptr},  // 1828 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneClassFromScript(int scn,int script)", nullptr, nullptr, pi1747, nullptr, nullptr},  // 1829 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneUnloadClass(int scn)", nullptr, nullptr, pi1753, nullptr, nullptr},  // 1830 [13]
     {BUILTIN_FUNCTION, "int updateVirtualPad(int scn)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1831
     {BUILTIN_FUNCTION, "int forgetVirtualPad()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1832
-    {BUILTIN_FUNCTION, "int drawVirtualPad(int onoff)", nullptr, nullptr, pi1754, nullptr, nullptr},  // 1833
+    {BUILTIN_FUNCTION, "int drawVirtualPad(int onoff)", nullptr, nullptr, pi1754, nullptr, nullptr},  // 1833 [21]
     {BUILTIN_FUNCTION, "int activateVirtualPad(int space,int shift,int view,int pad)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1834
-    {BUILTIN_FUNCTION, "int splitViewPad(int onoff)", nullptr, nullptr, pi1755, nullptr, nullptr},  // 1835
-    {BUILTIN_FUNCTION, "int specialPad(int onoff)", nullptr, nullptr, pi1756, nullptr, nullptr},  // 1836
-    {BUILTIN_FUNCTION, "int hasRealKeyboard()", nullptr, nullptr, pi5, nullptr, nullptr},  // 1837
-    {BUILTIN_FUNCTION, "int secondarySceneDuplicate(int new,int scn)", nullptr, nullptr, pi1757, nullptr, nullptr},  // 1838
-    {BUILTIN_FUNCTION, "int secondarySceneSwitchParent()", nullptr, nullptr, pi1758, nullptr, nullptr},  // 1839
-    {BUILTIN_FUNCTION, "int secondarySceneSwitchBack()", nullptr, nullptr, pi1759, nullptr, nullptr},  // 1840
-    {BUILTIN_FUNCTION, "int secondarySceneToggleLights(int scn,int onoff)", nullptr, nullptr, pi1760, nullptr, nullptr},  // 1841
-    {BUILTIN_FUNCTION, "int secondarySceneToggleFixedLights(int scn,int onoff)", nullptr, nullptr, pi1761, nullptr, nullptr},  // 1842
-    {BUILTIN_FUNCTION, "int secondarySceneVirtualize(int scn,int onoff)", nullptr, nullptr, pi1762, nullptr, nullptr},  // 1843
-    {BUILTIN_FUNCTION, "int secondarySceneForceDynamicLights(int scn,int onoff)", nullptr, nullptr, pi1763, nullptr, nullptr},  // 1844
-    {BUILTIN_FUNCTION, "int secondarySceneAddedSleep(int scn)", nullptr, nullptr, pi1764, nullptr, nullptr},  // 1845
-    {BUILTIN_FUNCTION, "int secondarySceneAddedPack(int scn)", nullptr, nullptr, pi1765, nullptr, nullptr},  // 1846
-    {BUILTIN_FUNCTION, "int secondarySceneAddedAwake(int scn)", nullptr, nullptr, pi1766, nullptr, nullptr},  // 1847
-    {BUILTIN_FUNCTION, "int secondarySceneWorldSleep(int scn)", nullptr, nullptr, pi1767, nullptr, nullptr},  // 1848
-    {BUILTIN_FUNCTION, "int secondarySceneWorldPack(int scn)", nullptr, nullptr, pi1768, nullptr, nullptr},  // 1849
-    {BUILTIN_FUNCTION, "int secondarySceneWorldAwake(int scn)", nullptr, nullptr, pi1769, nullptr, nullptr},  // 1850
-    {BUILTIN_FUNCTION, "int WorldSleep(int n)", nullptr, nullptr, pi1770, nullptr, nullptr},  // 1851
-    {BUILTIN_FUNCTION, "int WorldPack(int n)", nullptr, nullptr, pi1771, nullptr, nullptr},  // 1852
-    {BUILTIN_FUNCTION, "int WorldAwake(int n)", nullptr, nullptr, pi1772, nullptr, nullptr},  // 1853
-    {BUILTIN_FUNCTION, "int AddedSleep(int n)", nullptr, nullptr, pi1773, nullptr, nullptr},  // 1854
-    {BUILTIN_FUNCTION, "int AddedPack(int n)", nullptr, nullptr, pi1774, nullptr, nullptr},  // 1855
-    {BUILTIN_FUNCTION, "int AddedAwake(int n)", nullptr, nullptr, pi1775, nullptr, nullptr},  // 1856
-    {BUILTIN_FUNCTION, "int waitWorks()", nullptr, nullptr, pi1776, nullptr, nullptr},  // 1857
+    {BUILTIN_FUNCTION, "int splitViewPad(int onoff)", nullptr, nullptr, pi1755, nullptr, nullptr},  // 1835 [21]
+    {BUILTIN_FUNCTION, "int specialPad(int onoff)", nullptr, nullptr, pi1756, nullptr, nullptr},  // 1836 [21]
+    {BUILTIN_FUNCTION, "int hasRealKeyboard()", nullptr, nullptr, pi5, nullptr, nullptr},  // 1837 [21]
+    {BUILTIN_FUNCTION, "int secondarySceneDuplicate(int new,int scn)", nullptr, nullptr, pi1757, nullptr, nullptr},  // 1838 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSwitchParent()", nullptr, nullptr, pi1758, nullptr, nullptr},  // 1839 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSwitchBack()", nullptr, nullptr, pi1759, nullptr, nullptr},  // 1840 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneToggleLights(int scn,int onoff)", nullptr, nullptr, pi1760, nullptr, nullptr},  // 1841 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneToggleFixedLights(int scn,int onoff)", nullptr, nullptr, pi1761, nullptr, nullptr},  // 1842 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneVirtualize(int scn,int onoff)", nullptr, nullptr, pi1762, nullptr, nullptr},  // 1843 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneForceDynamicLights(int scn,int onoff)", nullptr, nullptr, pi1763, nullptr, nullptr},  // 1844 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneAddedSleep(int scn)", nullptr, nullptr, pi1764, nullptr, nullptr},  // 1845 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneAddedPack(int scn)", nullptr, nullptr, pi1765, nullptr, nullptr},  // 1846 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneAddedAwake(int scn)", nullptr, nullptr, pi1766, nullptr, nullptr},  // 1847 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneWorldSleep(int scn)", nullptr, nullptr, pi1767, nullptr, nullptr},  // 1848 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneWorldPack(int scn)", nullptr, nullptr, pi1768, nullptr, nullptr},  // 1849 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneWorldAwake(int scn)", nullptr, nullptr, pi1769, nullptr, nullptr},  // 1850 [13]
+    {BUILTIN_FUNCTION, "int WorldSleep(int n)", nullptr, nullptr, pi1770, nullptr, nullptr},  // 1851 [13]
+    {BUILTIN_FUNCTION, "int WorldPack(int n)", nullptr, nullptr, pi1771, nullptr, nullptr},  // 1852 [13]
+    {BUILTIN_FUNCTION, "int WorldAwake(int n)", nullptr, nullptr, pi1772, nullptr, nullptr},  // 1853 [13]
+    {BUILTIN_FUNCTION, "int AddedSleep(int n)", nullptr, nullptr, pi1773, nullptr, nullptr},  // 1854 [13]
+    {BUILTIN_FUNCTION, "int AddedPack(int n)", nullptr, nullptr, pi1774, nullptr, nullptr},  // 1855 [13]
+    {BUILTIN_FUNCTION, "int AddedAwake(int n)", nullptr, nullptr, pi1775, nullptr, nullptr},  // 1856 [13]
+    {BUILTIN_FUNCTION, "int waitWorks()", nullptr, nullptr, pi1776, nullptr, nullptr},  // 1857 [21]
     {BUILTIN_FUNCTION, "int isQuenmarlEditor()", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1858
-    {BUILTIN_FUNCTION, "int sameShaderForLOD(int onoff)", nullptr, nullptr, pi1777, nullptr, nullptr},  // 1859
-    {BUILTIN_FUNCTION, "int secondarySceneDraw(int scn)", nullptr, nullptr, pi1778, nullptr, nullptr},  // 1860
-    {BUILTIN_FUNCTION, "int secondarySceneDrawLight(int scn,vector position,vector color,float att,int shadows)", nullptr, nullptr, pi1779, nullptr, nullptr},  // 1861
-    {BUILTIN_FUNCTION, "int secondarySceneDrawLightRange(int scn,vector position,vector color,float att,float range,int shadows)", nullptr, nullptr, pi1780, nullptr, nullptr},  // 1862
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLight(int scn,vector position,vector color,vector dir,float att,int shadows)", nullptr, nullptr, pi1781, nullptr, nullptr},  // 1863
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLightRange(int scn,vector position,vector color,vector dir,float att,float range,int shadows)", nullptr, nullptr, pi1782, nullptr, nullptr},  // 1864
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMap(int scn,vector position,vector color,vector dir,float att,int nt,int shadows)", nullptr, nullptr, pi1783, nullptr, nullptr},  // 1865
-    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMapRange(int scn,vector position,vector color,vector dir,float att,float range,int nt,int shadows)", nullptr, nullptr, pi1784, nullptr, nullptr},  // 1866
-    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAll()", nullptr, nullptr, pi1785, nullptr, nullptr},  // 1867
-    {BUILTIN_FUNCTION, "int secondarySceneDrawClones(int scn,int onoff)", nullptr, nullptr, pi1786, nullptr, nullptr},  // 1868
-    {BUILTIN_FUNCTION, "int secondarySceneRegister(int scn)", nullptr, nullptr, pi1787, nullptr, nullptr},  // 1869
-    {BUILTIN_FUNCTION, "int secondarySceneUnregister(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1870
-    {BUILTIN_FUNCTION, "int secondarySceneRegisterAsMain(int scn)", nullptr, nullptr, pi1789, nullptr, nullptr},  // 1871
-    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAsMain(int scn)", nullptr, nullptr, pi1790, nullptr, nullptr},  // 1872
-    {BUILTIN_FUNCTION, "int secondarySceneDuplicateClones(int scn,int onoff)", nullptr, nullptr, pi1791, nullptr, nullptr},  // 1873
-    {BUILTIN_FUNCTION, "int secondarySceneDelete(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1874
-    {BUILTIN_FUNCTION, "int secondarySceneFree(int scn)", nullptr, nullptr, pi1792, nullptr, nullptr},  // 1875
-    {BUILTIN_FUNCTION, "int secondaryScenePush(int scn)", nullptr, nullptr, pi1793, nullptr, nullptr},  // 1876
-    {BUILTIN_FUNCTION, "int secondaryScenePop(int scn)", nullptr, nullptr, pi1794, nullptr, nullptr},  // 1877
-    {BUILTIN_FUNCTION, "int secondarySceneSetTranslation(int scn,float x,float y,float z)", nullptr, nullptr, pi1795, nullptr, nullptr},  // 1878
-    {BUILTIN_FUNCTION, "int secondarySceneSetRotation(int scn,float rx,float ry,float rz)", nullptr, nullptr, pi1796, nullptr, nullptr},  // 1879
-    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int scn,matrix m)", nullptr, nullptr, pi1797, nullptr, nullptr},  // 1880
-    {BUILTIN_FUNCTION, "int secondarySceneGetBaseTranslation(int scn,vector pos)", nullptr, nullptr, pi1798, nullptr, nullptr},  // 1881
-    {BUILTIN_FUNCTION, "int secondarySceneGetBaseRotation(int scn,vector rot)", nullptr, nullptr, pi1799, nullptr, nullptr},  // 1882
-    {BUILTIN_FUNCTION, "int secondarySceneGetBaseMatrix(int scn,matrix m)", nullptr, nullptr, pi1800, nullptr, nullptr},  // 1883
-    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseTranslation(vector coo)", nullptr, nullptr, pi1801, nullptr, nullptr},  // 1884
-    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseRotation(vector rot)", nullptr, nullptr, pi1802, nullptr, nullptr},  // 1885
-    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseMatrix(matrix m)", nullptr, nullptr, pi1803, nullptr, nullptr},  // 1886
-    {BUILTIN_FUNCTION, "int secondarySceneExecute(int scn,char *sfn)", nullptr, nullptr, pi1804, nullptr, nullptr},  // 1887
-    {BUILTIN_FUNCTION, "int secondarySceneCamera(int scn)", nullptr, nullptr, pi1805, nullptr, nullptr},  // 1888
-    {BUILTIN_FUNCTION, "int nbStackSecondaryScene()", nullptr, nullptr, pi1806, nullptr, nullptr},  // 1889
-    {BUILTIN_FUNCTION, "int stackSecondaryScene(int n)", nullptr, nullptr, pi1807, nullptr, nullptr},  // 1890
-    {BUILTIN_FUNCTION, "int executeFunction(...)", nullptr, nullptr, pi1808, nullptr, nullptr},  // 1891
-    {BUILTIN_FUNCTION, "int executeMainClassFunction(...)", nullptr, nullptr, pi1809, nullptr, nullptr},  // 1892
-    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethod(...)", nullptr, nullptr, pi1810, nullptr, nullptr},  // 1893
-    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloat(...)", nullptr, nullptr, nullptr, pf1811, nullptr},  // 1894
-    {BUILTIN_FUNCTION, "int secondarySceneGetMethod(int scn,char *sfn)", nullptr, nullptr, pi1812, nullptr, nullptr},  // 1895
-    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethodPtr(...)", nullptr, nullptr, pi1813, nullptr, nullptr},  // 1896
-    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloatPtr(...)", nullptr, nullptr, nullptr, pf1814, nullptr},  // 1897
-    {BUILTIN_FUNCTION, "int getXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1815, nullptr, nullptr},  // 1898
-    {BUILTIN_FUNCTION, "int getEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1899
-    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1817, nullptr, nullptr},  // 1900
-    {BUILTIN_FUNCTION, "int getLocalEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1901
-    {BUILTIN_FUNCTION, "int getLocalApplyXYZPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1818, nullptr, nullptr},  // 1902
-    {BUILTIN_FUNCTION, "int getLocalApplyEulersPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1819, nullptr, nullptr},  // 1903
-    {BUILTIN_FUNCTION, "int getXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1820, nullptr, nullptr},  // 1904
-    {BUILTIN_FUNCTION, "int getEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1821, nullptr, nullptr},  // 1905
-    {BUILTIN_FUNCTION, "int getOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1822, nullptr, nullptr},  // 1906
-    {BUILTIN_FUNCTION, "int getOrientationEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1823, nullptr, nullptr},  // 1907
-    {BUILTIN_FUNCTION, "int getMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1824, nullptr, nullptr},  // 1908
-    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTree(int clone,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1825, nullptr, nullptr},  // 1909
-    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTree(int clone,int pivot,int key1,int key2,float t,matrix m)", nullptr, nullptr, pi1826, nullptr, nullptr},  // 1910
-    {BUILTIN_FUNCTION, "int getPositionPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1827, nullptr, nullptr},  // 1911
-    {BUILTIN_FUNCTION, "int getRotationEulersPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1828, nullptr, nullptr},  // 1912
-    {BUILTIN_FUNCTION, "float getDistanceToGroundBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1829, nullptr},  // 1913
-    {BUILTIN_FUNCTION, "float getHorizontalRadiusBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1830, nullptr},  // 1914
-    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1831, nullptr, nullptr},  // 1915
-    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1832, nullptr, nullptr},  // 1916
-    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1833, nullptr, nullptr},  // 1917
-    {BUILTIN_FUNCTION, "int setCloneBonesPose(int clone)", nullptr, nullptr, pi1834, nullptr, nullptr},  // 1918
-    {BUILTIN_FUNCTION, "int setCloneBonesNodeEulers(int clone,int node,vector eul,vector p,vector r)", nullptr, nullptr, pi1835, nullptr, nullptr},  // 1919
-    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBone(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1836, nullptr, nullptr},  // 1920
-    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBoneN(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1837, nullptr, nullptr},  // 1921
-    {BUILTIN_FUNCTION, "int getCloneRotationPivotBone(int clone,int pivot,vector r)", nullptr, nullptr, pi1838, nullptr, nullptr},  // 1922
-    {BUILTIN_FUNCTION, "int getClonePositionPivotBone(int clone,int pivot,vector p)", nullptr, nullptr, pi1839, nullptr, nullptr},  // 1923
-    {BUILTIN_FUNCTION, "int getCloneRotationPivotBoneN(int clone,int pivot,vector r)", nullptr, nullptr, pi1840, nullptr, nullptr},  // 1924
-    {BUILTIN_FUNCTION, "int getClonePositionPivotBoneN(int clone,int pivot,vector p)", nullptr, nullptr, pi1841, nullptr, nullptr},  // 1925
-    {BUILTIN_FUNCTION, "int getCloneNbVerticesBone(int clone)", nullptr, nullptr, pi1842, nullptr, nullptr},  // 1926
-    {BUILTIN_FUNCTION, "int getClonePositionVertexBoneBase(int clone,int nv,vector p)", nullptr, nullptr, pi1843, nullptr, nullptr},  // 1927
-    {BUILTIN_FUNCTION, "int getClonePositionVertexBone(int clone,int nv,vector p)", nullptr, nullptr, pi1844, nullptr, nullptr},  // 1928
+    {BUILTIN_FUNCTION, "int sameShaderForLOD(int onoff)", nullptr, nullptr, pi1777, nullptr, nullptr},  // 1859 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDraw(int scn)", nullptr, nullptr, pi1778, nullptr, nullptr},  // 1860 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawLight(int scn,vector position,vector color,float att,int shadows)", nullptr, nullptr, pi1779, nullptr, nullptr},  // 1861 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawLightRange(int scn,vector position,vector color,float att,float range,int shadows)", nullptr, nullptr, pi1780, nullptr, nullptr},  // 1862 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLight(int scn,vector position,vector color,vector dir,float att,int shadows)", nullptr, nullptr, pi1781, nullptr, nullptr},  // 1863 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotLightRange(int scn,vector position,vector color,vector dir,float att,float range,int shadows)", nullptr, nullptr, pi1782, nullptr, nullptr},  // 1864 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMap(int scn,vector position,vector color,vector dir,float att,int nt,int shadows)", nullptr, nullptr, pi1783, nullptr, nullptr},  // 1865 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawSpotMapRange(int scn,vector position,vector color,vector dir,float att,float range,int nt,int shadows)", nullptr, nullptr, pi1784, nullptr, nullptr},  // 1866 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAll()", nullptr, nullptr, pi1785, nullptr, nullptr},  // 1867 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDrawClones(int scn,int onoff)", nullptr, nullptr, pi1786, nullptr, nullptr},  // 1868 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneRegister(int scn)", nullptr, nullptr, pi1787, nullptr, nullptr},  // 1869 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneUnregister(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1870 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneRegisterAsMain(int scn)", nullptr, nullptr, pi1789, nullptr, nullptr},  // 1871 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneUnregisterAsMain(int scn)", nullptr, nullptr, pi1790, nullptr, nullptr},  // 1872 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDuplicateClones(int scn,int onoff)", nullptr, nullptr, pi1791, nullptr, nullptr},  // 1873 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneDelete(int scn)", nullptr, nullptr, pi1788, nullptr, nullptr},  // 1874 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneFree(int scn)", nullptr, nullptr, pi1792, nullptr, nullptr},  // 1875 [13]
+    {BUILTIN_FUNCTION, "int secondaryScenePush(int scn)", nullptr, nullptr, pi1793, nullptr, nullptr},  // 1876 [13]
+    {BUILTIN_FUNCTION, "int secondaryScenePop(int scn)", nullptr, nullptr, pi1794, nullptr, nullptr},  // 1877 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetTranslation(int scn,float x,float y,float z)", nullptr, nullptr, pi1795, nullptr, nullptr},  // 1878 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetRotation(int scn,float rx,float ry,float rz)", nullptr, nullptr, pi1796, nullptr, nullptr},  // 1879 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneSetMatrix(int scn,matrix m)", nullptr, nullptr, pi1797, nullptr, nullptr},  // 1880 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetBaseTranslation(int scn,vector pos)", nullptr, nullptr, pi1798, nullptr, nullptr},  // 1881 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetBaseRotation(int scn,vector rot)", nullptr, nullptr, pi1799, nullptr, nullptr},  // 1882 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetBaseMatrix(int scn,matrix m)", nullptr, nullptr, pi1800, nullptr, nullptr},  // 1883 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseTranslation(vector coo)", nullptr, nullptr, pi1801, nullptr, nullptr},  // 1884 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseRotation(vector rot)", nullptr, nullptr, pi1802, nullptr, nullptr},  // 1885 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetActualBaseMatrix(matrix m)", nullptr, nullptr, pi1803, nullptr, nullptr},  // 1886 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneExecute(int scn,char *sfn)", nullptr, nullptr, pi1804, nullptr, nullptr},  // 1887 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneCamera(int scn)", nullptr, nullptr, pi1805, nullptr, nullptr},  // 1888 [13]
+    {BUILTIN_FUNCTION, "int nbStackSecondaryScene()", nullptr, nullptr, pi1806, nullptr, nullptr},  // 1889 [13]
+    {BUILTIN_FUNCTION, "int stackSecondaryScene(int n)", nullptr, nullptr, pi1807, nullptr, nullptr},  // 1890 [13]
+    {BUILTIN_FUNCTION, "int executeFunction(...)", nullptr, nullptr, pi1808, nullptr, nullptr},  // 1891 [21]
+    {BUILTIN_FUNCTION, "int executeMainClassFunction(...)", nullptr, nullptr, pi1809, nullptr, nullptr},  // 1892 [21]
+    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethod(...)", nullptr, nullptr, pi1810, nullptr, nullptr},  // 1893 [13]
+    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloat(...)", nullptr, nullptr, nullptr, pf1811, nullptr},  // 1894 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneGetMethod(int scn,char *sfn)", nullptr, nullptr, pi1812, nullptr, nullptr},  // 1895 [13]
+    {BUILTIN_FUNCTION, "int secondarySceneExecuteMethodPtr(...)", nullptr, nullptr, pi1813, nullptr, nullptr},  // 1896 [13]
+    {BUILTIN_FUNCTION, "float secondarySceneExecuteMethodFloatPtr(...)", nullptr, nullptr, nullptr, pf1814, nullptr},  // 1897 [13]
+    {BUILTIN_FUNCTION, "int getXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1815, nullptr, nullptr},  // 1898 [13]
+    {BUILTIN_FUNCTION, "int getEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1899 [13]
+    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1817, nullptr, nullptr},  // 1900 [13]
+    {BUILTIN_FUNCTION, "int getLocalEulersPivotBonesTree(int tree,int pivot,vector p)", nullptr, nullptr, pi1816, nullptr, nullptr},  // 1901 [13]
+    {BUILTIN_FUNCTION, "int getLocalApplyXYZPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1818, nullptr, nullptr},  // 1902 [13]
+    {BUILTIN_FUNCTION, "int getLocalApplyEulersPivotBonesTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1819, nullptr, nullptr},  // 1903 [13]
+    {BUILTIN_FUNCTION, "int getXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1820, nullptr, nullptr},  // 1904 [13]
+    {BUILTIN_FUNCTION, "int getEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1821, nullptr, nullptr},  // 1905 [13]
+    {BUILTIN_FUNCTION, "int getOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1822, nullptr, nullptr},  // 1906 [13]
+    {BUILTIN_FUNCTION, "int getOrientationEulersPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1823, nullptr, nullptr},  // 1907 [13]
+    {BUILTIN_FUNCTION, "int getMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1824, nullptr, nullptr},  // 1908 [13]
+    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTree(int clone,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1825, nullptr, nullptr},  // 1909 [13]
+    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTree(int clone,int pivot,int key1,int key2,float t,matrix m)", nullptr, nullptr, pi1826, nullptr, nullptr},  // 1910 [13]
+    {BUILTIN_FUNCTION, "int getPositionPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1827, nullptr, nullptr},  // 1911 [13]
+    {BUILTIN_FUNCTION, "int getRotationEulersPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)", nullptr, nullptr, pi1828, nullptr, nullptr},  // 1912 [13]
+    {BUILTIN_FUNCTION, "float getDistanceToGroundBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1829, nullptr},  // 1913 [13]
+    {BUILTIN_FUNCTION, "float getHorizontalRadiusBonesTree(int tree,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1830, nullptr},  // 1914 [13]
+    {BUILTIN_FUNCTION, "int getLocalXYZPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1831, nullptr, nullptr},  // 1915 [13]
+    {BUILTIN_FUNCTION, "int getLocalOrientationPivotBonesTreeClone(int clone,int pivot,vector p)", nullptr, nullptr, pi1832, nullptr, nullptr},  // 1916 [13]
+    {BUILTIN_FUNCTION, "int getLocalMatrixPivotBonesTreeClone(int clone,int pivot,matrix m)", nullptr, nullptr, pi1833, nullptr, nullptr},  // 1917 [13]
+    {BUILTIN_FUNCTION, "int setCloneBonesPose(int clone)", nullptr, nullptr, pi1834, nullptr, nullptr},  // 1918 [13]
+    {BUILTIN_FUNCTION, "int setCloneBonesNodeEulers(int clone,int node,vector eul,vector p,vector r)", nullptr, nullptr, pi1835, nullptr, nullptr},  // 1919 [13]
+    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBone(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1836, nullptr, nullptr},  // 1920 [13]
+    {BUILTIN_FUNCTION, "int getCloneTransformationPivotBoneN(int clone,int pivot,vector p,vector r)", nullptr, nullptr, pi1837, nullptr, nullptr},  // 1921 [13]
+    {BUILTIN_FUNCTION, "int getCloneRotationPivotBone(int clone,int pivot,vector r)", nullptr, nullptr, pi1838, nullptr, nullptr},  // 1922 [13]
+    {BUILTIN_FUNCTION, "int getClonePositionPivotBone(int clone,int pivot,vector p)", nullptr, nullptr, pi1839, nullptr, nullptr},  // 1923 [13]
+    {BUILTIN_FUNCTION, "int getCloneRotationPivotBoneN(int clone,int pivot,vector r)", nullptr, nullptr, pi1840, nullptr, nullptr},  // 1924 [13]
+    {BUILTIN_FUNCTION, "int getClonePositionPivotBoneN(int clone,int pivot,vector p)", nullptr, nullptr, pi1841, nullptr, nullptr},  // 1925 [13]
+    {BUILTIN_FUNCTION, "int getCloneNbVerticesBone(int clone)", nullptr, nullptr, pi1842, nullptr, nullptr},  // 1926 [13]
+    {BUILTIN_FUNCTION, "int getClonePositionVertexBoneBase(int clone,int nv,vector p)", nullptr, nullptr, pi1843, nullptr, nullptr},  // 1927 [13]
+    {BUILTIN_FUNCTION, "int getClonePositionVertexBone(int clone,int nv,vector p)", nullptr, nullptr, pi1844, nullptr, nullptr},  // 1928 [13]
     {BUILTIN_FUNCTION, "int debug(char *_s)", nullptr, nullptr, returnZeroStub, nullptr, nullptr},  // 1929
-    {BUILTIN_FUNCTION, "int LOG(char *_s)", nullptr, nullptr, pi1845, nullptr, nullptr},  // 1930
-    {BUILTIN_FUNCTION, "int LOGi(int n)", nullptr, nullptr, pi1846, nullptr, nullptr},  // 1931
-    {BUILTIN_FUNCTION, "int LOGf(float n)", nullptr, nullptr, pi1847, nullptr, nullptr},  // 1932
-    {BUILTIN_FUNCTION, "int textureBetween(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1933
-    {BUILTIN_FUNCTION, "int isColliding(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1934
-    {BUILTIN_FUNCTION, "int intersection(vector p,vector d,vector i)", nullptr, nullptr, pi1849, nullptr, nullptr},  // 1935
-    {BUILTIN_FUNCTION, "int intersectionAdditionnals(vector p,vector d,vector i)", nullptr, nullptr, pi1850, nullptr, nullptr},  // 1936
-    {BUILTIN_FUNCTION, "int intersectionWO(int wo,vector p,vector d,vector i)", nullptr, nullptr, pi1851, nullptr, nullptr},  // 1937
-    {BUILTIN_FUNCTION, "int intersectionWOADD(int woadd,vector p,vector d,vector i)", nullptr, nullptr, pi1852, nullptr, nullptr},  // 1938
-    {BUILTIN_FUNCTION, "int getI(int n,vector v)", nullptr, nullptr, pi1853, nullptr, nullptr},  // 1939
-    {BUILTIN_FUNCTION, "int getNormalI(int n,vector v)", nullptr, nullptr, pi1854, nullptr, nullptr},  // 1940
-    {BUILTIN_FUNCTION, "float getIX(int n)", nullptr, nullptr, nullptr, pf1855, nullptr},  // 1941
-    {BUILTIN_FUNCTION, "float getIY(int n)", nullptr, nullptr, nullptr, pf1856, nullptr},  // 1942
-    {BUILTIN_FUNCTION, "float getIZ(int n)", nullptr, nullptr, nullptr, pf1857, nullptr},  // 1943
-    {BUILTIN_FUNCTION, "int getIAdded(int n,vector v)", nullptr, nullptr, pi1858, nullptr, nullptr},  // 1944
-    {BUILTIN_FUNCTION, "int getNormalIAdded(int n,vector v)", nullptr, nullptr, pi1859, nullptr, nullptr},  // 1945
-    {BUILTIN_FUNCTION, "float getIXAdded(int n)", nullptr, nullptr, nullptr, pf1860, nullptr},  // 1946
-    {BUILTIN_FUNCTION, "float getIYAdded(int n)", nullptr, nullptr, nullptr, pf1861, nullptr},  // 1947
-    {BUILTIN_FUNCTION, "float getIZAdded(int n)", nullptr, nullptr, nullptr, pf1862, nullptr},  // 1948
-    {BUILTIN_FUNCTION, "int getMappingInfos(int wo)", nullptr, nullptr, pi1863, nullptr, nullptr},  // 1949
-    {BUILTIN_FUNCTION, "int getMappingInfosAdded(int add)", nullptr, nullptr, pi1864, nullptr, nullptr},  // 1950
-    {BUILTIN_FUNCTION, "int getValueMIR()", nullptr, nullptr, pi1865, nullptr, nullptr},  // 1951
-    {BUILTIN_FUNCTION, "int getValueMIG()", nullptr, nullptr, pi1866, nullptr, nullptr},  // 1952
-    {BUILTIN_FUNCTION, "int getValueMIB()", nullptr, nullptr, pi1867, nullptr, nullptr},  // 1953
-    {BUILTIN_FUNCTION, "int getValueMIA()", nullptr, nullptr, pi1868, nullptr, nullptr},  // 1954
-    {BUILTIN_FUNCTION, "int getValueMIColor(vector rgb)", nullptr, nullptr, pi1869, nullptr, nullptr},  // 1955
-    {BUILTIN_FUNCTION, "float getValueMIAlpha()", nullptr, nullptr, nullptr, pf1870, nullptr},  // 1956
-    {BUILTIN_FUNCTION, "int getValueMICoord(vector map)", nullptr, nullptr, pi1871, nullptr, nullptr},  // 1957
-    {BUILTIN_FUNCTION, "float getX(int n)", nullptr, nullptr, nullptr, pf1872, nullptr},  // 1958
-    {BUILTIN_FUNCTION, "float getY(int n)", nullptr, nullptr, nullptr, pf1873, nullptr},  // 1959
-    {BUILTIN_FUNCTION, "float getZ(int n)", nullptr, nullptr, nullptr, pf1874, nullptr},  // 1960
-    {BUILTIN_FUNCTION, "float getRX(int n)", nullptr, nullptr, nullptr, pf1875, nullptr},  // 1961
-    {BUILTIN_FUNCTION, "float getRY(int n)", nullptr, nullptr, nullptr, pf1876, nullptr},  // 1962
-    {BUILTIN_FUNCTION, "float getRZ(int n)", nullptr, nullptr, nullptr, pf1877, nullptr},  // 1963
-    {BUILTIN_FUNCTION, "float getAddX(int n)", nullptr, nullptr, nullptr, pf1878, nullptr},  // 1964
-    {BUILTIN_FUNCTION, "float getAddY(int n)", nullptr, nullptr, nullptr, pf1879, nullptr},  // 1965
-    {BUILTIN_FUNCTION, "float getAddZ(int n)", nullptr, nullptr, nullptr, pf1880, nullptr},  // 1966
-    {BUILTIN_FUNCTION, "float getAddRX(int n)", nullptr, nullptr, nullptr, pf1881, nullptr},  // 1967
-    {BUILTIN_FUNCTION, "float getAddRY(int n)", nullptr, nullptr, nullptr, pf1882, nullptr},  // 1968
-    {BUILTIN_FUNCTION, "float getAddRZ(int n)", nullptr, nullptr, nullptr, pf1883, nullptr},  // 1969
-    {BUILTIN_FUNCTION, "float getWorldMaxY(int n)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1970
-    {BUILTIN_FUNCTION, "float getAddedMaxY(int n)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1971
-    {BUILTIN_FUNCTION, "float getWorldMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1884, nullptr},  // 1972
-    {BUILTIN_FUNCTION, "float getAddedMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1885, nullptr},  // 1973
-    {BUILTIN_FUNCTION, "int getWorldMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1886, nullptr, nullptr},  // 1974
-    {BUILTIN_FUNCTION, "int getWorldMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1887, nullptr, nullptr},  // 1975
-    {BUILTIN_FUNCTION, "int getAddedMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1888, nullptr, nullptr},  // 1976
-    {BUILTIN_FUNCTION, "int getAddedMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1889, nullptr, nullptr},  // 1977
-    {BUILTIN_FUNCTION, "int setWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1890, nullptr, nullptr},  // 1978
-    {BUILTIN_FUNCTION, "int setAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1891, nullptr, nullptr},  // 1979
-    {BUILTIN_FUNCTION, "int getWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1892, nullptr, nullptr},  // 1980
-    {BUILTIN_FUNCTION, "int getAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1893, nullptr, nullptr},  // 1981
-    {BUILTIN_FUNCTION, "int getWorldXYZ(int n,vector v)", nullptr, nullptr, pi1894, nullptr, nullptr},  // 1982
-    {BUILTIN_FUNCTION, "int getWorldRXYZ(int n,vector v)", nullptr, nullptr, pi1895, nullptr, nullptr},  // 1983
-    {BUILTIN_FUNCTION, "int getAddedXYZ(int n,vector v)", nullptr, nullptr, pi1896, nullptr, nullptr},  // 1984
-    {BUILTIN_FUNCTION, "int getAddedRXYZ(int n,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1985
-    {BUILTIN_FUNCTION, "int setWorldVectorXYZ(int n,vector v)", nullptr, nullptr, pi1897, nullptr, nullptr},  // 1986
-    {BUILTIN_FUNCTION, "int setWorldVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1898, nullptr, nullptr},  // 1987
-    {BUILTIN_FUNCTION, "int setAddedVectorXYZ(int n,vector v)", nullptr, nullptr, pi1899, nullptr, nullptr},  // 1988
-    {BUILTIN_FUNCTION, "int setAddedVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1900, nullptr, nullptr},  // 1989
-    {BUILTIN_FUNCTION, "int isAddedMorph(int add)", nullptr, nullptr, pi1901, nullptr, nullptr},  // 1990
-    {BUILTIN_FUNCTION, "int isAddedImpostor(int add)", nullptr, nullptr, pi1902, nullptr, nullptr},  // 1991
-    {BUILTIN_FUNCTION, "int hasAddedLOD(int add)", nullptr, nullptr, pi1903, nullptr, nullptr},  // 1992
-    {BUILTIN_FUNCTION, "int isAddedEnvMapping(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 1993
-    {BUILTIN_FUNCTION, "int getObjectWnv(int n)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 1994
-    {BUILTIN_FUNCTION, "int getObjectWnf(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 1995
-    {BUILTIN_FUNCTION, "int getObjectAnv(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 1996
-    {BUILTIN_FUNCTION, "int getObjectAnf(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 1997
-    {BUILTIN_FUNCTION, "int worldCalculate(int n)", nullptr, nullptr, pi1908, nullptr, nullptr},  // 1998
-    {BUILTIN_FUNCTION, "int addedCalculate(int n)", nullptr, nullptr, pi1909, nullptr, nullptr},  // 1999
-    {BUILTIN_FUNCTION, "int worldCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1910, nullptr, nullptr},  // 2000
-    {BUILTIN_FUNCTION, "int addedCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1911, nullptr, nullptr},  // 2001
-    {BUILTIN_FUNCTION, "int worldCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1912, nullptr, nullptr},  // 2002
-    {BUILTIN_FUNCTION, "int addedCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1913, nullptr, nullptr},  // 2003
-    {BUILTIN_FUNCTION, "int addedMatrix(int n,matrix m)", nullptr, nullptr, pi1914, nullptr, nullptr},  // 2004
-    {BUILTIN_FUNCTION, "int addedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1915, nullptr, nullptr},  // 2005
-    {BUILTIN_FUNCTION, "int addedImpostor(int n)", nullptr, nullptr, pi1916, nullptr, nullptr},  // 2006
-    {BUILTIN_FUNCTION, "int getLongerDirection(int wo,int nv,vector result)", nullptr, nullptr, pi1917, nullptr, nullptr},  // 2007
-    {BUILTIN_FUNCTION, "int getLongerDirectionAdd(int wo,int nv,vector result)", nullptr, nullptr, pi1918, nullptr, nullptr},  // 2008
-    {BUILTIN_FUNCTION, "int getLongerDirectionCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1919, nullptr, nullptr},  // 2009
-    {BUILTIN_FUNCTION, "int getLongerDirectionAddCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1920, nullptr, nullptr},  // 2010
-    {BUILTIN_FUNCTION, "int getLongerDirectionFrom(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1921, nullptr, nullptr},  // 2011
-    {BUILTIN_FUNCTION, "int getLongerDirectionFromAdd(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1922, nullptr, nullptr},  // 2012
-    {BUILTIN_FUNCTION, "int getLongerDirectionFromCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1923, nullptr, nullptr},  // 2013
-    {BUILTIN_FUNCTION, "int getLongerDirectionFromAddCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1924, nullptr, nullptr},  // 2014
-    {BUILTIN_FUNCTION, "int getCloserVertex(int wo,vector p)", nullptr, nullptr, pi1925, nullptr, nullptr},  // 2015
-    {BUILTIN_FUNCTION, "int getCloserVertexCalc(int wo,vector p)", nullptr, nullptr, pi1926, nullptr, nullptr},  // 2016
-    {BUILTIN_FUNCTION, "int getCloserVertexAdded(int wo,vector p)", nullptr, nullptr, pi1927, nullptr, nullptr},  // 2017
-    {BUILTIN_FUNCTION, "int getCloserVertexAddedCalc(int wo,vector p)", nullptr, nullptr, pi1928, nullptr, nullptr},  // 2018
-    {BUILTIN_FUNCTION, "int setWorldPrecalc(int wo)", nullptr, nullptr, pi1929, nullptr, nullptr},  // 2019
-    {BUILTIN_FUNCTION, "int setWorldPrecalcCalc(int wo)", nullptr, nullptr, pi1930, nullptr, nullptr},  // 2020
-    {BUILTIN_FUNCTION, "int setAddedPrecalc(int wo)", nullptr, nullptr, pi1931, nullptr, nullptr},  // 2021
-    {BUILTIN_FUNCTION, "int setAddedPrecalcCalc(int wo)", nullptr, nullptr, pi1932, nullptr, nullptr},  // 2022
-    {BUILTIN_FUNCTION, "int intersectedNavMeshFace()", nullptr, nullptr, pi1933, nullptr, nullptr},  // 2023
-    {BUILTIN_FUNCTION, "int getWorldNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1934, nullptr, nullptr},  // 2024
-    {BUILTIN_FUNCTION, "int getAddedNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1935, nullptr, nullptr},  // 2025
-    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1936, nullptr, nullptr},  // 2026
-    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1937, nullptr, nullptr},  // 2027
-    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1938, nullptr, nullptr},  // 2028
-    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1939, nullptr, nullptr},  // 2029
-    {BUILTIN_FUNCTION, "int getWorldNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1940, nullptr, nullptr},  // 2030
-    {BUILTIN_FUNCTION, "int getAddedNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1941, nullptr, nullptr},  // 2031
-    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1942, nullptr, nullptr},  // 2032
-    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1943, nullptr, nullptr},  // 2033
-    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1944, nullptr, nullptr},  // 2034
-    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1945, nullptr, nullptr},  // 2035
-    {BUILTIN_FUNCTION, "float getObjectCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1946, nullptr},  // 2036
-    {BUILTIN_FUNCTION, "float getObjectCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1947, nullptr},  // 2037
-    {BUILTIN_FUNCTION, "float getObjectCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1948, nullptr},  // 2038
-    {BUILTIN_FUNCTION, "float getObjectCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1949, nullptr},  // 2039
-    {BUILTIN_FUNCTION, "float getObjectCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1950, nullptr},  // 2040
-    {BUILTIN_FUNCTION, "float getObjectCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1951, nullptr},  // 2041
-    {BUILTIN_FUNCTION, "float getObjectWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1952, nullptr},  // 2042
-    {BUILTIN_FUNCTION, "float getObjectWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1953, nullptr},  // 2043
-    {BUILTIN_FUNCTION, "float getObjectWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1954, nullptr},  // 2044
-    {BUILTIN_FUNCTION, "float getObjectWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1955, nullptr},  // 2045
-    {BUILTIN_FUNCTION, "float getObjectWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1956, nullptr},  // 2046
-    {BUILTIN_FUNCTION, "float getObjectWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1957, nullptr},  // 2047
-    {BUILTIN_FUNCTION, "float getObjectNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1958, nullptr},  // 2048
-    {BUILTIN_FUNCTION, "float getObjectNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1959, nullptr},  // 2049
-    {BUILTIN_FUNCTION, "float getObjectNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1960, nullptr},  // 2050
-    {BUILTIN_FUNCTION, "float getObjectNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1961, nullptr},  // 2051
-    {BUILTIN_FUNCTION, "float getObjectNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1962, nullptr},  // 2052
-    {BUILTIN_FUNCTION, "float getObjectNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1963, nullptr},  // 2053
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1964, nullptr},  // 2054
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1965, nullptr},  // 2055
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1966, nullptr},  // 2056
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1967, nullptr},  // 2057
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1968, nullptr},  // 2058
-    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1969, nullptr},  // 2059
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1970, nullptr},  // 2060
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1971, nullptr},  // 2061
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1972, nullptr},  // 2062
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1973, nullptr},  // 2063
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1974, nullptr},  // 2064
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1975, nullptr},  // 2065
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1976, nullptr},  // 2066
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1977, nullptr},  // 2067
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1978, nullptr},  // 2068
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1979, nullptr},  // 2069
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1980, nullptr},  // 2070
-    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1981, nullptr},  // 2071
-    {BUILTIN_FUNCTION, "int getAnimWorldVertexCoo(int wo,int nv,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1982, nullptr, nullptr},  // 2072
-    {BUILTIN_FUNCTION, "int getAnimWorldVertexRandomHomogeneCoo(int wo,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1983, nullptr, nullptr},  // 2073
-    {BUILTIN_FUNCTION, "int setWOTreeRandom(int wo,int node,int ang)", nullptr, nullptr, pi1984, nullptr, nullptr},  // 2074
-    {BUILTIN_FUNCTION, "int setWOTreeReset(int wo,int node)", nullptr, nullptr, pi1985, nullptr, nullptr},  // 2075
-    {BUILTIN_FUNCTION, "int setWOTreeResetEulersOnly(int wo,int node)", nullptr, nullptr, pi1986, nullptr, nullptr},  // 2076
-    {BUILTIN_FUNCTION, "int setWOTreeGetNodePosition(int wo,int node,vector pos)", nullptr, nullptr, pi1987, nullptr, nullptr},  // 2077
-    {BUILTIN_FUNCTION, "int setWOTreeInverseCinematic(int wo,int node,float depx,float depy,float depz)", nullptr, nullptr, pi1988, nullptr, nullptr},  // 2078
-    {BUILTIN_FUNCTION, "int setWOTreeConvertToEulers(int wo)", nullptr, nullptr, pi1989, nullptr, nullptr},  // 2079
-    {BUILTIN_FUNCTION, "int setWOTreeNodeEulers(int wo,int node,float ex,float ey,float ez)", nullptr, nullptr, pi1990, nullptr, nullptr},  // 2080
-    {BUILTIN_FUNCTION, "int setWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1991, nullptr, nullptr},  // 2081
-    {BUILTIN_FUNCTION, "int getWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1992, nullptr, nullptr},  // 2082
-    {BUILTIN_FUNCTION, "int setWOTreeStoreKey(int wo,int pose)", nullptr, nullptr, pi1993, nullptr, nullptr},  // 2083
-    {BUILTIN_FUNCTION, "int setWOTreeReadKey(int wo,int pose)", nullptr, nullptr, pi1994, nullptr, nullptr},  // 2084
-    {BUILTIN_FUNCTION, "int setWOTreeInterpolate(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1995, nullptr, nullptr},  // 2085
-    {BUILTIN_FUNCTION, "int setWOTreeTwoInterpolate(int wo,int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi1996, nullptr, nullptr},  // 2086
-    {BUILTIN_FUNCTION, "int getWOTreeNBNode(int wo)", nullptr, nullptr, pi1997, nullptr, nullptr},  // 2087
-    {BUILTIN_FUNCTION, "int getWOTreeNodePivot(int wo,int node,vector p)", nullptr, nullptr, pi1998, nullptr, nullptr},  // 2088
-    {BUILTIN_FUNCTION, "int getWOTreeNodeNBNext(int wo,int node)", nullptr, nullptr, pi1999, nullptr, nullptr},  // 2089
-    {BUILTIN_FUNCTION, "int getWOTreeNodeIDNext(int wo,int node,int next)", nullptr, nullptr, pi2000, nullptr, nullptr},  // 2090
-    {BUILTIN_FUNCTION, "int getWOTreeIndexBoneByName(int wo,char *name)", nullptr, nullptr, pi2001, nullptr, nullptr},  // 2091
-    {BUILTIN_FUNCTION, "int getCloneIndexBoneByName(int clone,char *name)", nullptr, nullptr, pi2002, nullptr, nullptr},  // 2092
-    {BUILTIN_FUNCTION, "int getWorldnv(int n)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 2093
-    {BUILTIN_FUNCTION, "int getWorldnf(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 2094
-    {BUILTIN_FUNCTION, "int getAddednv(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 2095
-    {BUILTIN_FUNCTION, "int getAddednf(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 2096
-    {BUILTIN_FUNCTION, "int getWorldVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2097
-    {BUILTIN_FUNCTION, "int getAddedVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2098
-    {BUILTIN_FUNCTION, "int getWorldVertex(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2099
-    {BUILTIN_FUNCTION, "int getAddedVertex(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2100
-    {BUILTIN_FUNCTION, "int getWorldMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2007, nullptr, nullptr},  // 2101
-    {BUILTIN_FUNCTION, "int getAddedMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2008, nullptr, nullptr},  // 2102
-    {BUILTIN_FUNCTION, "int getWorldMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2009, nullptr, nullptr},  // 2103
-    {BUILTIN_FUNCTION, "int getAddedMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2010, nullptr, nullptr},  // 2104
-    {BUILTIN_FUNCTION, "int getWorldNormal(int n,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2105
-    {BUILTIN_FUNCTION, "int getAddedNormal(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2106
-    {BUILTIN_FUNCTION, "int getWorldNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2107
-    {BUILTIN_FUNCTION, "int getAddedNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2108
-    {BUILTIN_FUNCTION, "int getWorldFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2109
-    {BUILTIN_FUNCTION, "int getAddedFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2110
-    {BUILTIN_FUNCTION, "int getWorldFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2111
-    {BUILTIN_FUNCTION, "int getAddedFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2112
-    {BUILTIN_FUNCTION, "int getObjectCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2113
-    {BUILTIN_FUNCTION, "int getObjectCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2114
-    {BUILTIN_FUNCTION, "int getObjectWn(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2115
-    {BUILTIN_FUNCTION, "int getObjectWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2116
-    {BUILTIN_FUNCTION, "int getObjectNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2117
-    {BUILTIN_FUNCTION, "int getObjectNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2118
-    {BUILTIN_FUNCTION, "int getObjectNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2119
-    {BUILTIN_FUNCTION, "int getObjectNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2120
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2121
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2122
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2123
-    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2124
-    {BUILTIN_FUNCTION, "int getWFaceIndices0(int n,int nf)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2125
-    {BUILTIN_FUNCTION, "int getWFaceIndices1(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2126
-    {BUILTIN_FUNCTION, "int getWFaceIndices2(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2127
-    {BUILTIN_FUNCTION, "int getWAddFaceIndices0(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2128
-    {BUILTIN_FUNCTION, "int getWAddFaceIndices1(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2129
-    {BUILTIN_FUNCTION, "int getWAddFaceIndices2(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2130
-    {BUILTIN_FUNCTION, "int getWorldFaceIndices0(int n,int nf)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2131
-    {BUILTIN_FUNCTION, "int getWorldFaceIndices1(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2132
-    {BUILTIN_FUNCTION, "int getWorldFaceIndices2(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2133
-    {BUILTIN_FUNCTION, "int getAddedFaceIndices0(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2134
-    {BUILTIN_FUNCTION, "int getAddedFaceIndices1(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2135
-    {BUILTIN_FUNCTION, "int getAddedFaceIndices2(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2136
-    {BUILTIN_FUNCTION, "int VBlock(int n)", nullptr, nullptr, pi2025, nullptr, nullptr},  // 2137
-    {BUILTIN_FUNCTION, "int VBunlock()", nullptr, nullptr, pi2026, nullptr, nullptr},  // 2138
-    {BUILTIN_FUNCTION, "int setVertex(int nv,vector v)", nullptr, nullptr, pi2027, nullptr, nullptr},  // 2139
-    {BUILTIN_FUNCTION, "int setNormal(int nv,vector n)", nullptr, nullptr, pi2028, nullptr, nullptr},  // 2140
-    {BUILTIN_FUNCTION, "int setTexCoo(int nv,float x,float y)", nullptr, nullptr, pi2029, nullptr, nullptr},  // 2141
-    {BUILTIN_FUNCTION, "int VIlock(int n)", nullptr, nullptr, pi2030, nullptr, nullptr},  // 2142
-    {BUILTIN_FUNCTION, "int VIunlock()", nullptr, nullptr, pi2031, nullptr, nullptr},  // 2143
-    {BUILTIN_FUNCTION, "int setIndices(int nf,int v0,int v1,int v2)", nullptr, nullptr, pi2032, nullptr, nullptr},  // 2144
-    {BUILTIN_FUNCTION, "int getNbPlanesWorldObject(int wo)", nullptr, nullptr, pi2033, nullptr, nullptr},  // 2145
-    {BUILTIN_FUNCTION, "int getNormalPositionPlane(int wo,int np,vector P,vector N)", nullptr, nullptr, pi2034, nullptr, nullptr},  // 2146
-    {BUILTIN_FUNCTION, "int getAPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2035, nullptr},  // 2147
-    {BUILTIN_FUNCTION, "int getBPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2036, nullptr},  // 2148
-    {BUILTIN_FUNCTION, "int getCPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2037, nullptr},  // 2149
-    {BUILTIN_FUNCTION, "int getDPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2038, nullptr},  // 2150
-    {BUILTIN_FUNCTION, "int setXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2039, nullptr, nullptr},  // 2151
-    {BUILTIN_FUNCTION, "int setAddedXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2040, nullptr, nullptr},  // 2152
-    {BUILTIN_FUNCTION, "int setRXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2041, nullptr, nullptr},  // 2153
-    {BUILTIN_FUNCTION, "int setAddedRXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2042, nullptr, nullptr},  // 2154
-    {BUILTIN_FUNCTION, "int brushSet(int add)", nullptr, nullptr, pi2043, nullptr, nullptr},  // 2155
-    {BUILTIN_FUNCTION, "int brushSetForce(float f)", nullptr, nullptr, pi2044, nullptr, nullptr},  // 2156
-    {BUILTIN_FUNCTION, "int brushSetScale(float sc)", nullptr, nullptr, pi2045, nullptr, nullptr},  // 2157
-    {BUILTIN_FUNCTION, "float brushForce()", nullptr, nullptr, nullptr, pf2046, nullptr},  // 2158
-    {BUILTIN_FUNCTION, "float brushScale()", nullptr, nullptr, nullptr, pf2047, nullptr},  // 2159
-    {BUILTIN_FUNCTION, "int brushApply(vector p)", nullptr, nullptr, pi2048, nullptr, nullptr},  // 2160
-    {BUILTIN_FUNCTION, "int brushApply2D(float x,float y)", nullptr, nullptr, pi2049, nullptr, nullptr},  // 2161
-    {BUILTIN_FUNCTION, "int brushCalc2D(float x,float y)", nullptr, nullptr, pi2050, nullptr, nullptr},  // 2162
-    {BUILTIN_FUNCTION, "int brushApplyFace(int FACE,vector p)", nullptr, nullptr, pi2051, nullptr, nullptr},  // 2163
-    {BUILTIN_FUNCTION, "int brushEnablePointer(int onoff)", nullptr, nullptr, pi2052, nullptr, nullptr},  // 2164
-    {BUILTIN_FUNCTION, "int brushGetPointer(vector p)", nullptr, nullptr, pi2053, nullptr, nullptr},  // 2165
-    {BUILTIN_FUNCTION, "int brushGetFace()", nullptr, nullptr, pi2054, nullptr, nullptr},  // 2166
-    {BUILTIN_FUNCTION, "int brushSetKoef(float val)", nullptr, nullptr, pi2055, nullptr, nullptr},  // 2167
-    {BUILTIN_FUNCTION, "int brushSetMethod(int tag)", nullptr, nullptr, pi2056, nullptr, nullptr},  // 2168
-    {BUILTIN_FUNCTION, "int boundingsWorld(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2057, nullptr, nullptr},  // 2169
-    {BUILTIN_FUNCTION, "int boundingsWorldCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2058, nullptr, nullptr},  // 2170
-    {BUILTIN_FUNCTION, "int boundingsAdded(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2059, nullptr, nullptr},  // 2171
-    {BUILTIN_FUNCTION, "int boundingsAddedCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2060, nullptr, nullptr},  // 2172
-    {BUILTIN_FUNCTION, "int worldGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2061, nullptr, nullptr},  // 2173
-    {BUILTIN_FUNCTION, "int addedGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2062, nullptr, nullptr},  // 2174
-    {BUILTIN_FUNCTION, "int worldGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2063, nullptr, nullptr},  // 2175
-    {BUILTIN_FUNCTION, "int addedGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2064, nullptr, nullptr},  // 2176
-    {BUILTIN_FUNCTION, "int worldGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2065, nullptr, nullptr},  // 2177
-    {BUILTIN_FUNCTION, "int addedGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2066, nullptr, nullptr},  // 2178
-    {BUILTIN_FUNCTION, "int mappingParadize(int add)", nullptr, nullptr, pi2067, nullptr, nullptr},  // 2179
-    {BUILTIN_FUNCTION, "int mappingPlanar(int wo)", nullptr, nullptr, pi2068, nullptr, nullptr},  // 2180
-    {BUILTIN_FUNCTION, "int mappingPlanarBounds(int wo)", nullptr, nullptr, pi2069, nullptr, nullptr},  // 2181
-    {BUILTIN_FUNCTION, "int mappingPlanarBoundsOrtho(int wo)", nullptr, nullptr, pi2070, nullptr, nullptr},  // 2182
-    {BUILTIN_FUNCTION, "int mappingPlanarBoundsXYZ(int wo,vector mini,vector maxi)", nullptr, nullptr, pi2071, nullptr, nullptr},  // 2183
-    {BUILTIN_FUNCTION, "int mappingSpherical(int wo)", nullptr, nullptr, pi2072, nullptr, nullptr},  // 2184
-    {BUILTIN_FUNCTION, "int mappingCylindrical(int wo)", nullptr, nullptr, pi2073, nullptr, nullptr},  // 2185
-    {BUILTIN_FUNCTION, "int meshLinear(int wo)", nullptr, nullptr, pi2074, nullptr, nullptr},  // 2186
-    {BUILTIN_FUNCTION, "int meshLinearFull(int wo)", nullptr, nullptr, pi2075, nullptr, nullptr},  // 2187
-    {BUILTIN_FUNCTION, "int meshApply(int wo,matrix m)", nullptr, nullptr, pi2076, nullptr, nullptr},  // 2188
-    {BUILTIN_FUNCTION, "int meshSetRef(int wo,int ref)", nullptr, nullptr, pi2077, nullptr, nullptr},  // 2189
-    {BUILTIN_FUNCTION, "float radiusCalc(int n)", nullptr, nullptr, nullptr, pf2078, nullptr},  // 2190
-    {BUILTIN_FUNCTION, "float radiusAddedCalc(int n)", nullptr, nullptr, nullptr, pf2079, nullptr},  // 2191
-    {BUILTIN_FUNCTION, "int mappingInvert(int wo,int x,int y)", nullptr, nullptr, pi2080, nullptr, nullptr},  // 2192
-    {BUILTIN_FUNCTION, "int mappingRotateLeft(int wo)", nullptr, nullptr, pi2081, nullptr, nullptr},  // 2193
-    {BUILTIN_FUNCTION, "int mappingRotateRight(int wo)", nullptr, nullptr, pi2082, nullptr, nullptr},  // 2194
-    {BUILTIN_FUNCTION, "int mappingScale(int wo,float sx,float sy)", nullptr, nullptr, pi2083, nullptr, nullptr},  // 2195
-    {BUILTIN_FUNCTION, "int quickballReset()", nullptr, nullptr, pi2084, nullptr, nullptr},  // 2196
-    {BUILTIN_FUNCTION, "int quickballSetParams(float lum,float add)", nullptr, nullptr, pi2085, nullptr, nullptr},  // 2197
-    {BUILTIN_FUNCTION, "int quickballSetScale(float scale)", nullptr, nullptr, pi2086, nullptr, nullptr},  // 2198
-    {BUILTIN_FUNCTION, "int quickballResetAndMore(float value)", nullptr, nullptr, pi2087, nullptr, nullptr},  // 2199
-    {BUILTIN_FUNCTION, "int quickballSetSprite(int nt)", nullptr, nullptr, pi2088, nullptr, nullptr},  // 2200
-    {BUILTIN_FUNCTION, "int quickballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2089, nullptr, nullptr},  // 2201
-    {BUILTIN_FUNCTION, "int quickballAddV(vector p,float R)", nullptr, nullptr, pi2090, nullptr, nullptr},  // 2202
-    {BUILTIN_FUNCTION, "int quickballDraw(int nt,vector light,float a)", nullptr, nullptr, pi2091, nullptr, nullptr},  // 2203
-    {BUILTIN_FUNCTION, "int quickballSmokeDraw(int nt,vector light,float a)", nullptr, nullptr, pi2092, nullptr, nullptr},  // 2204
-    {BUILTIN_FUNCTION, "int quickballCloudDraw(int nt,vector light,float a)", nullptr, nullptr, pi2093, nullptr, nullptr},  // 2205
-    {BUILTIN_FUNCTION, "int quickballOwnerDraw(int nt,vector light,float a,int shader)", nullptr, nullptr, pi2094, nullptr, nullptr},  // 2206
-    {BUILTIN_FUNCTION, "int quickballSetup(float derivate,float mapping)", nullptr, nullptr, pi2095, nullptr, nullptr},  // 2207
-    {BUILTIN_FUNCTION, "int quickballSetupAndMore(float derivate,float mapping,float param)", nullptr, nullptr, pi2096, nullptr, nullptr},  // 2208
-    {BUILTIN_FUNCTION, "int quickballDrawSilhouette(int onoff)", nullptr, nullptr, pi2097, nullptr, nullptr},  // 2209
-    {BUILTIN_FUNCTION, "int quickballZFight(int onoff)", nullptr, nullptr, pi2098, nullptr, nullptr},  // 2210
-    {BUILTIN_FUNCTION, "int quickballSetShaderBlack(int shd)", nullptr, nullptr, pi2099, nullptr, nullptr},  // 2211
-    {BUILTIN_FUNCTION, "int quickballSetShaderBlackMorph(int shd)", nullptr, nullptr, pi2100, nullptr, nullptr},  // 2212
-    {BUILTIN_FUNCTION, "int quickballSetDiffuse(int onoff)", nullptr, nullptr, pi2101, nullptr, nullptr},  // 2213
-    {BUILTIN_FUNCTION, "int metaballReset(float x,float y,float z,float R)", nullptr, nullptr, pi2102, nullptr, nullptr},  // 2214
-    {BUILTIN_FUNCTION, "int metaballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2103, nullptr, nullptr},  // 2215
-    {BUILTIN_FUNCTION, "int metaballSub(float x,float y,float z,float R)", nullptr, nullptr, pi2104, nullptr, nullptr},  // 2216
-    {BUILTIN_FUNCTION, "int metaballAddV(vector pos,float R)", nullptr, nullptr, pi2105, nullptr, nullptr},  // 2217
-    {BUILTIN_FUNCTION, "int metaballSubV(vector pos,float R)", nullptr, nullptr, pi2106, nullptr, nullptr},  // 2218
-    {BUILTIN_FUNCTION, "int metaballAddTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2107, nullptr, nullptr},  // 2219
-    {BUILTIN_FUNCTION, "int metaballSubTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2108, nullptr, nullptr},  // 2220
-    {BUILTIN_FUNCTION, "int metaballCalculate(float pot,float percent,int envmap)", nullptr, nullptr, pi2109, nullptr, nullptr},  // 2221
-    {BUILTIN_FUNCTION, "int metaballDraw(int nt)", nullptr, nullptr, pi2110, nullptr, nullptr},  // 2222
-    {BUILTIN_FUNCTION, "int metaballDrawEnvmap(int nt,int nt2)", nullptr, nullptr, pi2111, nullptr, nullptr},  // 2223
-    {BUILTIN_FUNCTION, "int metaballFree()", nullptr, nullptr, pi2112, nullptr, nullptr},  // 2224
-    {BUILTIN_FUNCTION, "int metaballUploadAdded(int nt,int env)", nullptr, nullptr, pi2113, nullptr, nullptr},  // 2225
-    {BUILTIN_FUNCTION, "float metaballPotential(vector p)", nullptr, nullptr, nullptr, pf2114, nullptr},  // 2226
-    {BUILTIN_FUNCTION, "int metaballGradiant(vector p,vector grad)", nullptr, nullptr, pi2115, nullptr, nullptr},  // 2227
-    {BUILTIN_FUNCTION, "int volumBankStore(int bank)", nullptr, nullptr, pi2116, nullptr, nullptr},  // 2228
-    {BUILTIN_FUNCTION, "int volumBankRead(int bank)", nullptr, nullptr, pi2117, nullptr, nullptr},  // 2229
-    {BUILTIN_FUNCTION, "int volumEqui(int eq)", nullptr, nullptr, pi2118, nullptr, nullptr},  // 2230
-    {BUILTIN_FUNCTION, "int volumInit()", nullptr, nullptr, pi2119, nullptr, nullptr},  // 2231
-    {BUILTIN_FUNCTION, "int volumInitAdequation()", nullptr, nullptr, pi2120, nullptr, nullptr},  // 2232
-    {BUILTIN_FUNCTION, "int volumFree()", nullptr, nullptr, pi2121, nullptr, nullptr},  // 2233
-    {BUILTIN_FUNCTION, "int volumInterpol(int t,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2122, nullptr, nullptr},  // 2234
-    {BUILTIN_FUNCTION, "int volumIncrementDecrementOne(int step,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2123, nullptr, nullptr},  // 2235
-    {BUILTIN_FUNCTION, "int volumIter(int it)", nullptr, nullptr, pi2124, nullptr, nullptr},  // 2236
-    {BUILTIN_FUNCTION, "int volumScaleXYZ(float x,float y,float z)", nullptr, nullptr, pi2125, nullptr, nullptr},  // 2237
-    {BUILTIN_FUNCTION, "int volumPatch(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2126, nullptr, nullptr},  // 2238
-    {BUILTIN_FUNCTION, "int volumCreate(int n,int rez,vector mini,vector maxi)", nullptr, nullptr, pi2127, nullptr, nullptr},  // 2239
-    {BUILTIN_FUNCTION, "int volumBoolAdd(int n,int a,int b)", nullptr, nullptr, pi2128, nullptr, nullptr},  // 2240
-    {BUILTIN_FUNCTION, "int volumBoolSub(int n,int a,int b)", nullptr, nullptr, pi2129, nullptr, nullptr},  // 2241
-    {BUILTIN_FUNCTION, "int volumBoolAddStrict(int n,int a,int b)", nullptr, nullptr, pi2130, nullptr, nullptr},  // 2242
-    {BUILTIN_FUNCTION, "int volumBoolSubStrict(int n,int a,int b)", nullptr, nullptr, pi2131, nullptr, nullptr},  // 2243
-    {BUILTIN_FUNCTION, "int volumClear(int n)", nullptr, nullptr, pi2132, nullptr, nullptr},  // 2244
-    {BUILTIN_FUNCTION, "int volumGetDimension(int n)", nullptr, nullptr, pi2133, nullptr, nullptr},  // 2245
-    {BUILTIN_FUNCTION, "int volumLine(int n,vector a,vector b,int val)", nullptr, nullptr, pi2134, nullptr, nullptr},  // 2246
-    {BUILTIN_FUNCTION, "int volumCube(int n,vector a,vector b,int val)", nullptr, nullptr, pi2135, nullptr, nullptr},  // 2247
-    {BUILTIN_FUNCTION, "int volumSphere(int n,vector a,int R,int val)", nullptr, nullptr, pi2136, nullptr, nullptr},  // 2248
-    {BUILTIN_FUNCTION, "int volumDraw(int env)", nullptr, nullptr, pi2137, nullptr, nullptr},  // 2249
-    {BUILTIN_FUNCTION, "int volumDrawShader(int env,int shd)", nullptr, nullptr, pi2138, nullptr, nullptr},  // 2250
-    {BUILTIN_FUNCTION, "int volumUploadAdded(int nt,int env)", nullptr, nullptr, pi2139, nullptr, nullptr},  // 2251
-    {BUILTIN_FUNCTION, "int volumXYZ(float x,float y,float z)", nullptr, nullptr, pi2140, nullptr, nullptr},  // 2252
-    {BUILTIN_FUNCTION, "int volumRXYZ(float x,float y,float z)", nullptr, nullptr, pi2141, nullptr, nullptr},  // 2253
-    {BUILTIN_FUNCTION, "int volumLoad(int zph,char * fname)", nullptr, nullptr, pi2142, nullptr, nullptr},  // 2254
-    {BUILTIN_FUNCTION, "int volumNew(int zph,int rez)", nullptr, nullptr, pi2143, nullptr, nullptr},  // 2255
-    {BUILTIN_FUNCTION, "int volumSmooth(int zph)", nullptr, nullptr, pi2144, nullptr, nullptr},  // 2256
-    {BUILTIN_FUNCTION, "int volumSetMin(int zph,float x,float y,float z)", nullptr, nullptr, pi2145, nullptr, nullptr},  // 2257
-    {BUILTIN_FUNCTION, "int volumSetMax(int zph,float x,float y,float z)", nullptr, nullptr, pi2146, nullptr, nullptr},  // 2258
-    {BUILTIN_FUNCTION, "int volumGetMin(int zph,vector m)", nullptr, nullptr, pi2147, nullptr, nullptr},  // 2259
-    {BUILTIN_FUNCTION, "int volumGetMax(int zph,vector m)", nullptr, nullptr, pi2148, nullptr, nullptr},  // 2260
-    {BUILTIN_FUNCTION, "int volumPoke(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2149, nullptr, nullptr},  // 2261
-    {BUILTIN_FUNCTION, "int volumPeek(int n,int x,int y,int z)", nullptr, nullptr, pi2150, nullptr, nullptr},  // 2262
-    {BUILTIN_FUNCTION, "int volumPokeV(int n,vector p,int val)", nullptr, nullptr, pi2151, nullptr, nullptr},  // 2263
-    {BUILTIN_FUNCTION, "int volumPeekV(int n,vector p)", nullptr, nullptr, pi2152, nullptr, nullptr},  // 2264
-    {BUILTIN_FUNCTION, "int setWOtoDeformable(int env,int n)", nullptr, nullptr, pi2153, nullptr, nullptr},  // 2265
-    {BUILTIN_FUNCTION, "int setWOtoDeformableSpring(int env,int n,float k)", nullptr, nullptr, pi2154, nullptr, nullptr},  // 2266
-    {BUILTIN_FUNCTION, "int setWOtoDeformableFixedUp(int env,int n)", nullptr, nullptr, pi2155, nullptr, nullptr},  // 2267
-    {BUILTIN_FUNCTION, "int setWOtoDeformableSpringFixedUp(int env,int n,float k)", nullptr, nullptr, pi2156, nullptr, nullptr},  // 2268
-    {BUILTIN_FUNCTION, "int setDeformableMatrices(int wo)", nullptr, nullptr, pi2157, nullptr, nullptr},  // 2269
-    {BUILTIN_FUNCTION, "int setDeformableFriction(float normal,float fixed)", nullptr, nullptr, pi2158, nullptr, nullptr},  // 2270
-    {BUILTIN_FUNCTION, "int setDeformableCollision(int onoff)", nullptr, nullptr, pi2159, nullptr, nullptr},  // 2271
-    {BUILTIN_FUNCTION, "int deleteDeformable(int n)", nullptr, nullptr, pi2160, nullptr, nullptr},  // 2272
-    {BUILTIN_FUNCTION, "int isStaticDeformable(int n)", nullptr, nullptr, pi2161, nullptr, nullptr},  // 2273
-    {BUILTIN_FUNCTION, "int isStaticDeformableParam(int n,float seuil)", nullptr, nullptr, pi2162, nullptr, nullptr},  // 2274
-    {BUILTIN_FUNCTION, "int setDeformablesParams(int reallink,int relax)", nullptr, nullptr, pi2163, nullptr, nullptr},  // 2275
-    {BUILTIN_FUNCTION, "int setDeformablesProp(int prp)", nullptr, nullptr, pi2164, nullptr, nullptr},  // 2276
-    {BUILTIN_FUNCTION, "int setDeformableRelaxation(int toggle)", nullptr, nullptr, pi2165, nullptr, nullptr},  // 2277
-    {BUILTIN_FUNCTION, "int setSizeDeformable(float sz)", nullptr, nullptr, pi2166, nullptr, nullptr},  // 2278
-    {BUILTIN_FUNCTION, "int getAddedDeformable(int n)", nullptr, nullptr, pi2167, nullptr, nullptr},  // 2279
-    {BUILTIN_FUNCTION, "int getNbAddedDeformable(int n)", nullptr, nullptr, pi2168, nullptr, nullptr},  // 2280
-    {BUILTIN_FUNCTION, "int getStartJointDeformable(int n)", nullptr, nullptr, pi2169, nullptr, nullptr},  // 2281
-    {BUILTIN_FUNCTION, "int getEndJointDeformable(int n)", nullptr, nullptr, pi2170, nullptr, nullptr},  // 2282
-    {BUILTIN_FUNCTION, "int getStartJointAddedDeformable(int n)", nullptr, nullptr, pi2171, nullptr, nullptr},  // 2283
-    {BUILTIN_FUNCTION, "int getEndJointAddedDeformable(int n)", nullptr, nullptr, pi2172, nullptr, nullptr},  // 2284
-    {BUILTIN_FUNCTION, "int deleteJointDeformable(int n,int add)", nullptr, nullptr, pi2173, nullptr, nullptr},  // 2285
-    {BUILTIN_FUNCTION, "int setCloneDeformable(int clone,int wo,int env)", nullptr, nullptr, pi2174, nullptr, nullptr},  // 2286
-    {BUILTIN_FUNCTION, "int setCloneDeformableSpring(int clone,int wo,int env,float k)", nullptr, nullptr, pi2175, nullptr, nullptr},  // 2287
-    {BUILTIN_FUNCTION, "int setCloneDeformableFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2176, nullptr, nullptr},  // 2288
-    {BUILTIN_FUNCTION, "int setCloneDeformableSpringFixedUp(int clone,int wo,int env,float k)", nullptr, nullptr, pi2177, nullptr, nullptr},  // 2289
-    {BUILTIN_FUNCTION, "int setCloneDeformableSmooth(int clone,int wo,int env)", nullptr, nullptr, pi2178, nullptr, nullptr},  // 2290
-    {BUILTIN_FUNCTION, "int setCloneDeformableSmoothFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2179, nullptr, nullptr},  // 2291
-    {BUILTIN_FUNCTION, "int setCloneDeformableMatrix(int clone)", nullptr, nullptr, pi2180, nullptr, nullptr},  // 2292
-    {BUILTIN_FUNCTION, "int setCloneDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2181, nullptr, nullptr},  // 2293
-    {BUILTIN_FUNCTION, "int setCloneDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2182, nullptr, nullptr},  // 2294
-    {BUILTIN_FUNCTION, "int setCloneDeformableForceLocal(int clone,float x,float y,float z,vector G)", nullptr, nullptr, pi2183, nullptr, nullptr},  // 2295
-    {BUILTIN_FUNCTION, "int getCloneDeformablePivot(int clone,int node)", nullptr, nullptr, pi2184, nullptr, nullptr},  // 2296
-    {BUILTIN_FUNCTION, "int setDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2185, nullptr, nullptr},  // 2297
-    {BUILTIN_FUNCTION, "int setDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2186, nullptr, nullptr},  // 2298
-    {BUILTIN_FUNCTION, "int numberDeformable()", nullptr, nullptr, pi2187, nullptr, nullptr},  // 2299
-    {BUILTIN_FUNCTION, "int getNbTreeBones(int wo)", nullptr, nullptr, pi2188, nullptr, nullptr},  // 2300
-    {BUILTIN_FUNCTION, "int setDrawBonesDeformable(int d,int onoff)", nullptr, nullptr, pi2189, nullptr, nullptr},  // 2301
-    {BUILTIN_FUNCTION, "int setDrawCloneBonesDeformable(int clone,int onoff)", nullptr, nullptr, pi2190, nullptr, nullptr},  // 2302
-    {BUILTIN_FUNCTION, "int resetFixedObjects()", nullptr, nullptr, pi2191, nullptr, nullptr},  // 2303
-    {BUILTIN_FUNCTION, "int resetTags()", nullptr, nullptr, pi2192, nullptr, nullptr},  // 2304
-    {BUILTIN_FUNCTION, "int addFixedObject(int n)", nullptr, nullptr, pi2193, nullptr, nullptr},  // 2305
-    {BUILTIN_FUNCTION, "int addFixedObjectAdded(int n)", nullptr, nullptr, pi2194, nullptr, nullptr},  // 2306
-    {BUILTIN_FUNCTION, "int addFixedObjectAddedImpostors(int n)", nullptr, nullptr, pi2195, nullptr, nullptr},  // 2307
-    {BUILTIN_FUNCTION, "int drawStuffsObjects()", nullptr, nullptr, pi2196, nullptr, nullptr},  // 2308
-    {BUILTIN_FUNCTION, "int keepVoxelObject(int onoff)", nullptr, nullptr, pi2197, nullptr, nullptr},  // 2309
-    {BUILTIN_FUNCTION, "int addVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2198, nullptr, nullptr},  // 2310
-    {BUILTIN_FUNCTION, "int addVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2199, nullptr, nullptr},  // 2311
-    {BUILTIN_FUNCTION, "int setupVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2200, nullptr, nullptr},  // 2312
-    {BUILTIN_FUNCTION, "int setupVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2201, nullptr, nullptr},  // 2313
-    {BUILTIN_FUNCTION, "int updateVoxelObjectPartial(int onoff,float x1,float z1,float x2,float z2)", nullptr, nullptr, pi2202, nullptr, nullptr},  // 2314
-    {BUILTIN_FUNCTION, "int updateVoxelObjectPhysic()", nullptr, nullptr, pi2203, nullptr, nullptr},  // 2315
-    {BUILTIN_FUNCTION, "int updateVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2204, nullptr, nullptr},  // 2316
-    {BUILTIN_FUNCTION, "int updateVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2205, nullptr, nullptr},  // 2317
-    {BUILTIN_FUNCTION, "int addVoxel()", nullptr, nullptr, pi2206, nullptr, nullptr},  // 2318
-    {BUILTIN_FUNCTION, "int deleteEnvPhysic(int env)", nullptr, nullptr, pi2207, nullptr, nullptr},  // 2319
-    {BUILTIN_FUNCTION, "int deleteDuplicates()", nullptr, nullptr, pi2208, nullptr, nullptr},  // 2320
-    {BUILTIN_FUNCTION, "int setOrthoDimension2D(int on)", nullptr, nullptr, pi2209, nullptr, nullptr},  // 2321
-    {BUILTIN_FUNCTION, "int setOrthoLimit(float value)", nullptr, nullptr, pi2210, nullptr, nullptr},  // 2322
-    {BUILTIN_FUNCTION, "int setDepthEnv(int n)", nullptr, nullptr, pi2211, nullptr, nullptr},  // 2323
-    {BUILTIN_FUNCTION, "int getEnvInfos(int n,char * _str)", nullptr, nullptr, pi2212, nullptr, nullptr},  // 2324
-    {BUILTIN_FUNCTION, "int setEnvGravity(int wo,float g)", nullptr, nullptr, pi2213, nullptr, nullptr},  // 2325
-    {BUILTIN_FUNCTION, "int createEnvPhysic(int wo)", nullptr, nullptr, pi2214, nullptr, nullptr},  // 2326
-    {BUILTIN_FUNCTION, "float ydownEnvPhysic(int wo)", nullptr, nullptr, nullptr, pf2215, nullptr},  // 2327
-    {BUILTIN_FUNCTION, "int delProp(int env,int n)", nullptr, nullptr, pi2216, nullptr, nullptr},  // 2328
-    {BUILTIN_FUNCTION, "int addProp(int env,int n)", nullptr, nullptr, pi2217, nullptr, nullptr},  // 2329
-    {BUILTIN_FUNCTION, "int addPropClone(int env,int n,int flag)", nullptr, nullptr, pi2218, nullptr, nullptr},  // 2330
-    {BUILTIN_FUNCTION, "int delPropClone(int env,int n)", nullptr, nullptr, pi2219, nullptr, nullptr},  // 2331
-    {BUILTIN_FUNCTION, "int propCloneGet(int n,vector p,vector r)", nullptr, nullptr, pi2220, nullptr, nullptr},  // 2332
-    {BUILTIN_FUNCTION, "int cloneGetOmega(int n,vector omega)", nullptr, nullptr, pi2221, nullptr, nullptr},  // 2333
-    {BUILTIN_FUNCTION, "int cloneSetOmega(int n,vector omega)", nullptr, nullptr, pi2222, nullptr, nullptr},  // 2334
-    {BUILTIN_FUNCTION, "int cloneGetVelocity(int n,vector velocity)", nullptr, nullptr, pi2223, nullptr, nullptr},  // 2335
-    {BUILTIN_FUNCTION, "int cloneSetVelocity(int n,vector velocity)", nullptr, nullptr, pi2224, nullptr, nullptr},  // 2336
-    {BUILTIN_FUNCTION, "int addPropImpostor(int wo,int n,int add,vector p,vector r,int flags)", nullptr, nullptr, pi2225, nullptr, nullptr},  // 2337
-    {BUILTIN_FUNCTION, "int delPropImpostor(int wo,int n)", nullptr, nullptr, pi2226, nullptr, nullptr},  // 2338
-    {BUILTIN_FUNCTION, "int impostorStatique(int n)", nullptr, nullptr, pi2227, nullptr, nullptr},  // 2339
-    {BUILTIN_FUNCTION, "int impostorDynamic(int n)", nullptr, nullptr, pi2228, nullptr, nullptr},  // 2340
-    {BUILTIN_FUNCTION, "int impostorDynamicNoGravity(int n)", nullptr, nullptr, pi2229, nullptr, nullptr},  // 2341
-    {BUILTIN_FUNCTION, "int impostorGet(int n,vector p,vector r)", nullptr, nullptr, pi2230, nullptr, nullptr},  // 2342
-    {BUILTIN_FUNCTION, "int impostorsClean()", nullptr, nullptr, pi2231, nullptr, nullptr},  // 2343
-    {BUILTIN_FUNCTION, "int impostorSetVelocity(int imp,vector v)", nullptr, nullptr, pi2232, nullptr, nullptr},  // 2344
-    {BUILTIN_FUNCTION, "int impostorGetVelocity(int imp,vector v)", nullptr, nullptr, pi2233, nullptr, nullptr},  // 2345
-    {BUILTIN_FUNCTION, "int impostorSetOmega(int imp,vector v)", nullptr, nullptr, pi2234, nullptr, nullptr},  // 2346
-    {BUILTIN_FUNCTION, "int impostorGetOmega(int imp,vector v)", nullptr, nullptr, pi2235, nullptr, nullptr},  // 2347
-    {BUILTIN_FUNCTION, "int impostorGetInfos(int imp,char * _str)", nullptr, nullptr, pi2236, nullptr, nullptr},  // 2348
-    {BUILTIN_FUNCTION, "int calculateEnvPhysic(int env,float DT)", nullptr, nullptr, pi2237, nullptr, nullptr},  // 2349
-    {BUILTIN_FUNCTION, "int calculateThreadedEnvPhysic(int env,float DT)", nullptr, nullptr, pi2238, nullptr, nullptr},  // 2350
-    {BUILTIN_FUNCTION, "int waitThreadedEnvPhysic(int env)", nullptr, nullptr, pi2239, nullptr, nullptr},  // 2351
-    {BUILTIN_FUNCTION, "int setMulMass(float mul)", nullptr, nullptr, pi2240, nullptr, nullptr},  // 2352
-    {BUILTIN_FUNCTION, "int addPlane(int wo,float a,float b,float c,float d)", nullptr, nullptr, pi2241, nullptr, nullptr},  // 2353
-    {BUILTIN_FUNCTION, "int addPlaneWater(int wo,float a,float b,float c,float d,float visco)", nullptr, nullptr, pi2242, nullptr, nullptr},  // 2354
-    {BUILTIN_FUNCTION, "int setCollisionFunctionEnvPhysic(int env,char * fn)", nullptr, nullptr, pi2243, nullptr, nullptr},  // 2355
-    {BUILTIN_FUNCTION, "int unsetCollisionFunctionEnvPhysic(int env)", nullptr, nullptr, pi2244, nullptr, nullptr},  // 2356
-    {BUILTIN_FUNCTION, "int setFullProcessingPhysic(int toggle)", nullptr, nullptr, pi2245, nullptr, nullptr},  // 2357
-    {BUILTIN_FUNCTION, "int setSingleThreadPhysic(int toggle)", nullptr, nullptr, pi2246, nullptr, nullptr},  // 2358
-    {BUILTIN_FUNCTION, "int testCollisionObjs(int env)", nullptr, nullptr, pi2247, nullptr, nullptr},  // 2359
-    {BUILTIN_FUNCTION, "int testCollisionEnv(int env)", nullptr, nullptr, pi2248, nullptr, nullptr},  // 2360
-    {BUILTIN_FUNCTION, "int movePhysicCollision(int add,vector dep)", nullptr, nullptr, pi2249, nullptr, nullptr},  // 2361
-    {BUILTIN_FUNCTION, "int testStaticProp(int n)", nullptr, nullptr, pi2250, nullptr, nullptr},  // 2362
-    {BUILTIN_FUNCTION, "int testCollisionPropProp(int n,int a,int b)", nullptr, nullptr, pi2251, nullptr, nullptr},  // 2363
-    {BUILTIN_FUNCTION, "int testCollisionPropEnv(int n,int a)", nullptr, nullptr, pi2252, nullptr, nullptr},  // 2364
-    {BUILTIN_FUNCTION, "int testCollisionPropObjs(int n,int a)", nullptr, nullptr, pi2253, nullptr, nullptr},  // 2365
-    {BUILTIN_FUNCTION, "int testStaticClone(int n)", nullptr, nullptr, pi2254, nullptr, nullptr},  // 2366
-    {BUILTIN_FUNCTION, "int testCollisionCloneClone(int n,int a,int b)", nullptr, nullptr, pi2255, nullptr, nullptr},  // 2367
-    {BUILTIN_FUNCTION, "int testCollisionCloneEnv(int n,int a)", nullptr, nullptr, pi2256, nullptr, nullptr},  // 2368
-    {BUILTIN_FUNCTION, "int testCollisionCloneObjs(int n,int a)", nullptr, nullptr, pi2257, nullptr, nullptr},  // 2369
-    {BUILTIN_FUNCTION, "int getCollisionPropEnv(int n,int a,vector p)", nullptr, nullptr, pi2258, nullptr, nullptr},  // 2370
-    {BUILTIN_FUNCTION, "int getCollisionPropProp(int n,int a,int b,vector p)", nullptr, nullptr, pi2259, nullptr, nullptr},  // 2371
-    {BUILTIN_FUNCTION, "int getCollisionPropObjs(int n,int a,vector p)", nullptr, nullptr, pi2260, nullptr, nullptr},  // 2372
-    {BUILTIN_FUNCTION, "int getCollisionCloneEnv(int n,int a,vector p)", nullptr, nullptr, pi2261, nullptr, nullptr},  // 2373
-    {BUILTIN_FUNCTION, "int getCollisionCloneClone(int n,int a,int b,vector p)", nullptr, nullptr, pi2262, nullptr, nullptr},  // 2374
-    {BUILTIN_FUNCTION, "int getCollisionCloneObjs(int n,int a,vector p)", nullptr, nullptr, pi2263, nullptr, nullptr},  // 2375
-    {BUILTIN_FUNCTION, "int propDynamicCollidingObjs(int env,int n)", nullptr, nullptr, pi2264, nullptr, nullptr},  // 2376
-    {BUILTIN_FUNCTION, "int setCollisionEnveloppe(float coef)", nullptr, nullptr, pi2265, nullptr, nullptr},  // 2377
-    {BUILTIN_FUNCTION, "int isPropCollidingProp(int env,int a,int b)", nullptr, nullptr, pi2266, nullptr, nullptr},  // 2378
-    {BUILTIN_FUNCTION, "int isPropCollidingObjs(int env,int add)", nullptr, nullptr, pi2267, nullptr, nullptr},  // 2379
-    {BUILTIN_FUNCTION, "int isPropCollidingEnv(int env,int add)", nullptr, nullptr, pi2268, nullptr, nullptr},  // 2380
-    {BUILTIN_FUNCTION, "float testCollisionEnvWo(int env,int wo)", nullptr, nullptr, nullptr, pf2269, nullptr},  // 2381
-    {BUILTIN_FUNCTION, "float testCollisionObjsWo(int env,int wo)", nullptr, nullptr, nullptr, pf2270, nullptr},  // 2382
-    {BUILTIN_FUNCTION, "float testCollisionWo(int env,int wo)", nullptr, nullptr, nullptr, pf2271, nullptr},  // 2383
-    {BUILTIN_FUNCTION, "int destroyAdded(int add,int n)", nullptr, nullptr, pi2272, nullptr, nullptr},  // 2384
-    {BUILTIN_FUNCTION, "int destroyAdded3Parts(int add,int n)", nullptr, nullptr, pi2273, nullptr, nullptr},  // 2385
-    {BUILTIN_FUNCTION, "int destroyAddedSetType(int typ)", nullptr, nullptr, pi2274, nullptr, nullptr},  // 2386
-    {BUILTIN_FUNCTION, "int setSpherePartitionDegree(int level)", nullptr, nullptr, pi2275, nullptr, nullptr},  // 2387
-    {BUILTIN_FUNCTION, "int activateLODforPhysic(int onoff)", nullptr, nullptr, pi2276, nullptr, nullptr},  // 2388
-    {BUILTIN_FUNCTION, "int splitAdded(int add,vector p,vector N,float sign)", nullptr, nullptr, pi2277, nullptr, nullptr},  // 2389
-    {BUILTIN_FUNCTION, "int restoreBaseAdded()", nullptr, nullptr, pi2278, nullptr, nullptr},  // 2390
-    {BUILTIN_FUNCTION, "int setCollisionLimit(float f)", nullptr, nullptr, pi2279, nullptr, nullptr},  // 2391
-    {BUILTIN_FUNCTION, "int propFluid(int n,float visco,float temp)", nullptr, nullptr, pi2280, nullptr, nullptr},  // 2392
-    {BUILTIN_FUNCTION, "int propColliding(int n,int env)", nullptr, nullptr, pi2281, nullptr, nullptr},  // 2393
-    {BUILTIN_FUNCTION, "int setEnvParamsFluid(int wo,float visco,float temp,float dist)", nullptr, nullptr, pi2282, nullptr, nullptr},  // 2394
-    {BUILTIN_FUNCTION, "int setStatic(int iter)", nullptr, nullptr, pi2283, nullptr, nullptr},  // 2395
-    {BUILTIN_FUNCTION, "int propStatique(int n)", nullptr, nullptr, pi2284, nullptr, nullptr},  // 2396
-    {BUILTIN_FUNCTION, "int propDynamic(int n)", nullptr, nullptr, pi2285, nullptr, nullptr},  // 2397
-    {BUILTIN_FUNCTION, "int propDynamicNoGravity(int n)", nullptr, nullptr, pi2286, nullptr, nullptr},  // 2398
-    {BUILTIN_FUNCTION, "int propDynamicWait(int n,int static)", nullptr, nullptr, pi2287, nullptr, nullptr},  // 2399
-    {BUILTIN_FUNCTION, "int cloneStatique(int n)", nullptr, nullptr, pi2288, nullptr, nullptr},  // 2400
-    {BUILTIN_FUNCTION, "int cloneDynamic(int n)", nullptr, nullptr, pi2289, nullptr, nullptr},  // 2401
-    {BUILTIN_FUNCTION, "int cloneDynamicNoGravity(int n)", nullptr, nullptr, pi2290, nullptr, nullptr},  // 2402
-    {BUILTIN_FUNCTION, "int setKMass(float m)", nullptr, nullptr, pi2291, nullptr, nullptr},  // 2403
-    {BUILTIN_FUNCTION, "int propSetMass(int n,float m)", nullptr, nullptr, pi2292, nullptr, nullptr},  // 2404
-    {BUILTIN_FUNCTION, "float propGetMass(int n)", nullptr, nullptr, nullptr, pf2293, nullptr},  // 2405
-    {BUILTIN_FUNCTION, "int propSetRestitution(int n,float r)", nullptr, nullptr, pi2294, nullptr, nullptr},  // 2406
-    {BUILTIN_FUNCTION, "int propDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2295, nullptr, nullptr},  // 2407
-    {BUILTIN_FUNCTION, "int propSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2296, nullptr, nullptr},  // 2408
-    {BUILTIN_FUNCTION, "int setPropForce(int n,vector point,vector force)", nullptr, nullptr, pi2297, nullptr, nullptr},  // 2409
-    {BUILTIN_FUNCTION, "int propGet(int n,vector p,vector r)", nullptr, nullptr, pi2298, nullptr, nullptr},  // 2410
-    {BUILTIN_FUNCTION, "int cloneSetMass(int n,float m)", nullptr, nullptr, pi2299, nullptr, nullptr},  // 2411
-    {BUILTIN_FUNCTION, "float cloneGetMass(int n)", nullptr, nullptr, nullptr, pf2300, nullptr},  // 2412
-    {BUILTIN_FUNCTION, "int cloneSetRestitution(int n,float r)", nullptr, nullptr, pi2301, nullptr, nullptr},  // 2413
-    {BUILTIN_FUNCTION, "int cloneDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2302, nullptr, nullptr},  // 2414
-    {BUILTIN_FUNCTION, "int cloneSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2303, nullptr, nullptr},  // 2415
-    {BUILTIN_FUNCTION, "int setApproximation(int approx)", nullptr, nullptr, pi2304, nullptr, nullptr},  // 2416
-    {BUILTIN_FUNCTION, "int createEnvPhysicParams(int wo,float r,float f)", nullptr, nullptr, pi2305, nullptr, nullptr},  // 2417
-    {BUILTIN_FUNCTION, "int createEnvPhysicWOParams(int wo,int n,float r,float f)", nullptr, nullptr, pi2306, nullptr, nullptr},  // 2418
-    {BUILTIN_FUNCTION, "int setKeysAddedEnvPhysic(int wo,int key1,int key2,float t)", nullptr, nullptr, pi2307, nullptr, nullptr},  // 2419
-    {BUILTIN_FUNCTION, "int setPositionRotationAddedEnvPhysic(int wo,vector pos,vector rot)", nullptr, nullptr, pi2308, nullptr, nullptr},  // 2420
-    {BUILTIN_FUNCTION, "int setLinksSkelet(int onoff)", nullptr, nullptr, pi2309, nullptr, nullptr},  // 2421
-    {BUILTIN_FUNCTION, "int startLinksJointsMerge()", nullptr, nullptr, pi2310, nullptr, nullptr},  // 2422
-    {BUILTIN_FUNCTION, "int endLinksJointsMerge()", nullptr, nullptr, pi2311, nullptr, nullptr},  // 2423
-    {BUILTIN_FUNCTION, "int setLinksAdded(int wo,int add)", nullptr, nullptr, pi2312, nullptr, nullptr},  // 2424
-    {BUILTIN_FUNCTION, "int setLinksBallAdded(int wo,int add)", nullptr, nullptr, pi2313, nullptr, nullptr},  // 2425
-    {BUILTIN_FUNCTION, "int setLinksSpringAdded(int wo,int add,float K)", nullptr, nullptr, pi2314, nullptr, nullptr},  // 2426
-    {BUILTIN_FUNCTION, "int setLinksAddedFriction(int wo,int add,float f)", nullptr, nullptr, pi2315, nullptr, nullptr},  // 2427
-    {BUILTIN_FUNCTION, "int setLinksAddedString(int wo,int add,float friction,char *script)", nullptr, nullptr, pi2316, nullptr, nullptr},  // 2428
-    {BUILTIN_FUNCTION, "int setLinkFixedProp(int env,int n,vector p)", nullptr, nullptr, pi2317, nullptr, nullptr},  // 2429
-    {BUILTIN_FUNCTION, "int setLinkFixed(int env,int n,vector p)", nullptr, nullptr, pi2318, nullptr, nullptr},  // 2430
-    {BUILTIN_FUNCTION, "int setLinkJoint(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2319, nullptr, nullptr},  // 2431
-    {BUILTIN_FUNCTION, "int setLinkJointProp(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2320, nullptr, nullptr},  // 2432
-    {BUILTIN_FUNCTION, "int deleteLinkJoint(int env,int j)", nullptr, nullptr, pi2321, nullptr, nullptr},  // 2433
-    {BUILTIN_FUNCTION, "int deleteLink(int env,int n,int k)", nullptr, nullptr, pi2322, nullptr, nullptr},  // 2434
-    {BUILTIN_FUNCTION, "int getPropPosition(int n,vector position)", nullptr, nullptr, pi2323, nullptr, nullptr},  // 2435
-    {BUILTIN_FUNCTION, "int getPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2324, nullptr, nullptr},  // 2436
-    {BUILTIN_FUNCTION, "int getPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2325, nullptr, nullptr},  // 2437
-    {BUILTIN_FUNCTION, "int getPropOmega(int n,vector omega)", nullptr, nullptr, pi2326, nullptr, nullptr},  // 2438
-    {BUILTIN_FUNCTION, "int getPropForce(int n,vector vitesse)", nullptr, nullptr, pi2327, nullptr, nullptr},  // 2439
-    {BUILTIN_FUNCTION, "float getPropVitesseNorm(int n)", nullptr, nullptr, nullptr, pf2328, nullptr},  // 2440
-    {BUILTIN_FUNCTION, "int getPropAngularVelocity(int n,vector angular)", nullptr, nullptr, pi2329, nullptr, nullptr},  // 2441
-    {BUILTIN_FUNCTION, "int getPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2330, nullptr, nullptr},  // 2442
-    {BUILTIN_FUNCTION, "int setPropAngularVelocity(int n,vector eulers)", nullptr, nullptr, pi2331, nullptr, nullptr},  // 2443
-    {BUILTIN_FUNCTION, "int setPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2332, nullptr, nullptr},  // 2444
-    {BUILTIN_FUNCTION, "int setPropPosition(int n,vector position)", nullptr, nullptr, pi2333, nullptr, nullptr},  // 2445
-    {BUILTIN_FUNCTION, "int setPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2334, nullptr, nullptr},  // 2446
-    {BUILTIN_FUNCTION, "int setPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2335, nullptr, nullptr},  // 2447
-    {BUILTIN_FUNCTION, "int getPropMatrix(int n,matrix m)", nullptr, nullptr, pi2336, nullptr, nullptr},  // 2448
-    {BUILTIN_FUNCTION, "int getPropMatrixOrientation(int n,matrix mo)", nullptr, nullptr, pi2337, nullptr, nullptr},  // 2449
-    {BUILTIN_FUNCTION, "int combineEulers(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2338, nullptr, nullptr},  // 2450
-    {BUILTIN_FUNCTION, "int combineEulersDegrees(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2339, nullptr, nullptr},  // 2451
-    {BUILTIN_FUNCTION, "int combineEulersRadians(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2340, nullptr, nullptr},  // 2452
-    {BUILTIN_FUNCTION, "int addParticle(int wo,vector pos,vector vit,float mass,int replace)", nullptr, nullptr, pi2341, nullptr, nullptr},  // 2453
-    {BUILTIN_FUNCTION, "int addParticleVisc(int wo,vector pos,vector vit,float mass,float visce,int replace)", nullptr, nullptr, pi2342, nullptr, nullptr},  // 2454
-    {BUILTIN_FUNCTION, "int resetParticles(int wo)", nullptr, nullptr, pi2343, nullptr, nullptr},  // 2455
-    {BUILTIN_FUNCTION, "int initParticles(int wo,int nb)", nullptr, nullptr, pi2344, nullptr, nullptr},  // 2456
-    {BUILTIN_FUNCTION, "int initParticlesBounds(int wo,int dimx,int dimy,int dimz)", nullptr, nullptr, pi2345, nullptr, nullptr},  // 2457
-    {BUILTIN_FUNCTION, "int pushParticles(int wo,vector p,float R,float force)", nullptr, nullptr, pi2346, nullptr, nullptr},  // 2458
-    {BUILTIN_FUNCTION, "int freeParticles(int wo)", nullptr, nullptr, pi2347, nullptr, nullptr},  // 2459
-    {BUILTIN_FUNCTION, "int setIterParticles(int env,float dt)", nullptr, nullptr, pi2348, nullptr, nullptr},  // 2460
-    {BUILTIN_FUNCTION, "int setSPHParticles(int env,float radius,float density,float presure)", nullptr, nullptr, pi2349, nullptr, nullptr},  // 2461
-    {BUILTIN_FUNCTION, "int setViscosityParticles(int wo,float v,float mulin,float mulout)", nullptr, nullptr, pi2350, nullptr, nullptr},  // 2462
-    {BUILTIN_FUNCTION, "int setInteractionParticles(int wo,float step,int iter)", nullptr, nullptr, pi2351, nullptr, nullptr},  // 2463
-    {BUILTIN_FUNCTION, "int setInteractionMulParticles(int wo,float mul,float sat)", nullptr, nullptr, pi2352, nullptr, nullptr},  // 2464
-    {BUILTIN_FUNCTION, "int setWindParticles(int wo,int onoff,vector wind)", nullptr, nullptr, pi2353, nullptr, nullptr},  // 2465
-    {BUILTIN_FUNCTION, "int setGravityParticles(int wo,int onoff)", nullptr, nullptr, pi2354, nullptr, nullptr},  // 2466
-    {BUILTIN_FUNCTION, "int setPushParticles(int wo,int a,int b,vector push)", nullptr, nullptr, pi2355, nullptr, nullptr},  // 2467
-    {BUILTIN_FUNCTION, "int setPushAllParticles(int wo,vector push)", nullptr, nullptr, pi2356, nullptr, nullptr},  // 2468
-    {BUILTIN_FUNCTION, "int quickballEnvPhysicAdd(int wo,float R)", nullptr, nullptr, pi2357, nullptr, nullptr},  // 2469
-    {BUILTIN_FUNCTION, "int quickballEnvPhysicStepAdd(int wo,float R,int step)", nullptr, nullptr, pi2358, nullptr, nullptr},  // 2470
-    {BUILTIN_FUNCTION, "int getParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2359, nullptr, nullptr},  // 2471
-    {BUILTIN_FUNCTION, "int getParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2360, nullptr, nullptr},  // 2472
-    {BUILTIN_FUNCTION, "int getParticlesActive(int wo,int n)", nullptr, nullptr, pi2361, nullptr, nullptr},  // 2473
-    {BUILTIN_FUNCTION, "float getParticlesTime(int wo,int n)", nullptr, nullptr, nullptr, pf2362, nullptr},  // 2474
-    {BUILTIN_FUNCTION, "int setParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2363, nullptr, nullptr},  // 2475
-    {BUILTIN_FUNCTION, "int setParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2364, nullptr, nullptr},  // 2476
-    {BUILTIN_FUNCTION, "int setParticlesActive(int wo,int n,int toggle)", nullptr, nullptr, pi2365, nullptr, nullptr},  // 2477
-    {BUILTIN_FUNCTION, "int setParticlesTime(int wo,int n,float t)", nullptr, nullptr, pi2366, nullptr, nullptr},  // 2478
-    {BUILTIN_FUNCTION, "int setParticlesDependency(int wo,int n,int value)", nullptr, nullptr, pi2367, nullptr, nullptr},  // 2479
-    {BUILTIN_FUNCTION, "float dot(vector a,vector b)", nullptr, nullptr, nullptr, pf2368, nullptr},  // 2480
-    {BUILTIN_FUNCTION, "float norme(vector v)", nullptr, nullptr, nullptr, pf2369, nullptr},  // 2481
-    {BUILTIN_FUNCTION, "float norm(vector v)", nullptr, nullptr, nullptr, pf2370, nullptr},  // 2482
-    {BUILTIN_FUNCTION, "int normalise(vector v)", nullptr, nullptr, pi2371, nullptr, nullptr},  // 2483
-    {BUILTIN_FUNCTION, "int normalize(vector v)", nullptr, nullptr, pi2372, nullptr, nullptr},  // 2484
-    {BUILTIN_FUNCTION, "float valuenormalize(vector v)", nullptr, nullptr, nullptr, pf2373, nullptr},  // 2485
-    {BUILTIN_FUNCTION, "int base1(vector v,vector res)", nullptr, nullptr, pi2374, nullptr, nullptr},  // 2486
-    {BUILTIN_FUNCTION, "int base2(vector v,vector res)", nullptr, nullptr, pi2375, nullptr, nullptr},  // 2487
-    {BUILTIN_FUNCTION, "int convertMatrixToEulers(matrix m,vector eulers)", nullptr, nullptr, pi2376, nullptr, nullptr},  // 2488
-    {BUILTIN_FUNCTION, "int convertMatrixToPosition(matrix m,vector p)", nullptr, nullptr, pi2377, nullptr, nullptr},  // 2489
-    {BUILTIN_FUNCTION, "int convertVectorToEulers(vector m,int orientation,vector eulers)", nullptr, nullptr, pi2378, nullptr, nullptr},  // 2490
-    {BUILTIN_FUNCTION, "int matrixTranslate(matrix m,float tx,float ty,float tz)", nullptr, nullptr, pi2379, nullptr, nullptr},  // 2491
-    {BUILTIN_FUNCTION, "int matrixTransform(matrix m,float rx,float ry,float rz,float tx,float ty,float tz)", nullptr, nullptr, pi2380, nullptr, nullptr},  // 2492
-    {BUILTIN_FUNCTION, "int matrixEulers(matrix m,float rx,float ry,float rz)", nullptr, nullptr, pi2381, nullptr, nullptr},  // 2493
-    {BUILTIN_FUNCTION, "int matrixEulersTwo(matrix m,float rx,float ry,float rz,float rx2,float ry2,float rz2)", nullptr, nullptr, pi2382, nullptr, nullptr},  // 2494
-    {BUILTIN_FUNCTION, "int matrixEulersPerso(matrix m,float ang,vector orient)", nullptr, nullptr, pi2383, nullptr, nullptr},  // 2495
-    {BUILTIN_FUNCTION, "int getRenderTargetFourty(int fourty,vector dir)", nullptr, nullptr, pi2384, nullptr, nullptr},  // 2496
-    {BUILTIN_FUNCTION, "int getRenderTargetFourtyCenter(int fourty,vector O)", nullptr, nullptr, pi2385, nullptr, nullptr},  // 2497
-    {BUILTIN_FUNCTION, "int restoreRenderTarget()", nullptr, nullptr, pi2386, nullptr, nullptr},  // 2498
-    {BUILTIN_FUNCTION, "int setRenderTarget(int secondary,int scale)", nullptr, nullptr, pi2387, nullptr, nullptr},  // 2499
-    {BUILTIN_FUNCTION, "int setRenderTargetNoClear(int secondary,int scale)", nullptr, nullptr, pi2388, nullptr, nullptr},  // 2500
-    {BUILTIN_FUNCTION, "int setViewportRenderTarget(int x,int y,int w,int h)", nullptr, nullptr, pi2389, nullptr, nullptr},  // 2501
-    {BUILTIN_FUNCTION, "int drawExteriorReflectionOcclusion(float occ)", nullptr, nullptr, pi2390, nullptr, nullptr},  // 2502
-    {BUILTIN_FUNCTION, "int drawExteriorReflections(int onoff)", nullptr, nullptr, pi2391, nullptr, nullptr},  // 2503
-    {BUILTIN_FUNCTION, "int calculateExteriorShadows(int onoff)", nullptr, nullptr, pi2392, nullptr, nullptr},  // 2504
-    {BUILTIN_FUNCTION, "int activateLOD(int onoff)", nullptr, nullptr, pi2393, nullptr, nullptr},  // 2505
-    {BUILTIN_FUNCTION, "int heightmapSceneDraw(float sx,float sz,vector center,float hx,float hy,int drawclones)", nullptr, nullptr, pi2394, nullptr, nullptr},  // 2506
-    {BUILTIN_FUNCTION, "int fxDrawBubble(vector pos,float scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2395, nullptr, nullptr},  // 2507
-    {BUILTIN_FUNCTION, "int fxDrawBubbleXYZ(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2396, nullptr, nullptr},  // 2508
-    {BUILTIN_FUNCTION, "int fxDrawSmoky(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2397, nullptr, nullptr},  // 2509
-    {BUILTIN_FUNCTION, "int fxDrawChocWave(vector pos,vector scale,vector rot,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2398, nullptr, nullptr},  // 2510
-    {BUILTIN_FUNCTION, "int renderDrawGlow(int glow,int focus,char *function_name)", nullptr, nullptr, pi2399, nullptr, nullptr},  // 2511
-    {BUILTIN_FUNCTION, "int renderDrawGlowPow2(int glow,int focus,char *function_name)", nullptr, nullptr, pi2400, nullptr, nullptr},  // 2512
-    {BUILTIN_FUNCTION, "int renderDrawGlowSurface(int glow,int focus,int surf)", nullptr, nullptr, pi2401, nullptr, nullptr},  // 2513
-    {BUILTIN_FUNCTION, "int renderDrawGlowSurfacePow2(int glow,int focus,int surf)", nullptr, nullptr, pi2402, nullptr, nullptr},  // 2514
-    {BUILTIN_FUNCTION, "int renderToTexture()", nullptr, nullptr, pi2403, nullptr, nullptr},  // 2515
-    {BUILTIN_FUNCTION, "int renderSettings()", nullptr, nullptr, pi2404, nullptr, nullptr},  // 2516
-    {BUILTIN_FUNCTION, "int renderOffScreenScaleParticles(int onoff)", nullptr, nullptr, pi2405, nullptr, nullptr},  // 2517
-    {BUILTIN_FUNCTION, "int renderScaleParticles(float scale)", nullptr, nullptr, pi2406, nullptr, nullptr},  // 2518
-    {BUILTIN_FUNCTION, "int renderBEGIN()", nullptr, nullptr, pi2407, nullptr, nullptr},  // 2519
-    {BUILTIN_FUNCTION, "int renderEND()", nullptr, nullptr, pi2408, nullptr, nullptr},  // 2520
-    {BUILTIN_FUNCTION, "int renderSkipDraw(int toggle)", nullptr, nullptr, pi2409, nullptr, nullptr},  // 2521
-    {BUILTIN_FUNCTION, "int renderDrawScene(int on)", nullptr, nullptr, pi2410, nullptr, nullptr},  // 2522
-    {BUILTIN_FUNCTION, "int renderDrawSceneShadows(int on,int shd)", nullptr, nullptr, pi2411, nullptr, nullptr},  // 2523
-    {BUILTIN_FUNCTION, "int renderSetReflectionPlane(float a,float b,float c,float d,int cull)", nullptr, nullptr, pi2412, nullptr, nullptr},  // 2524
-    {BUILTIN_FUNCTION, "int renderResetReflectionPlane()", nullptr, nullptr, pi2413, nullptr, nullptr},  // 2525
-    {BUILTIN_FUNCTION, "int renderDrawDaylight(int toggle)", nullptr, nullptr, pi2414, nullptr, nullptr},  // 2526
-    {BUILTIN_FUNCTION, "int renderDrawLights(int toggle)", nullptr, nullptr, pi2415, nullptr, nullptr},  // 2527
-    {BUILTIN_FUNCTION, "int renderDrawDayLightToScreen()", nullptr, nullptr, pi2416, nullptr, nullptr},  // 2528
-    {BUILTIN_FUNCTION, "int renderDrawDayLightVector(vector pos)", nullptr, nullptr, pi2417, nullptr, nullptr},  // 2529
-    {BUILTIN_FUNCTION, "int renderSetReflection(vector P,vector N)", nullptr, nullptr, pi2418, nullptr, nullptr},  // 2530
-    {BUILTIN_FUNCTION, "int renderSetReflectionABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2419, nullptr, nullptr},  // 2531
-    {BUILTIN_FUNCTION, "int renderResetReflection()", nullptr, nullptr, pi2420, nullptr, nullptr},  // 2532
-    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltIn(vector P,vector N)", nullptr, nullptr, pi2421, nullptr, nullptr},  // 2533
-    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltInABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2422, nullptr, nullptr},  // 2534
-    {BUILTIN_FUNCTION, "int renderResetReflectionBuiltIn()", nullptr, nullptr, pi2423, nullptr, nullptr},  // 2535
-    {BUILTIN_FUNCTION, "int drawRenderShadows(vector p,vector color,float att,float range,int stencil,int details,int directionnal)", nullptr, nullptr, pi2424, nullptr, nullptr},  // 2536
-    {BUILTIN_FUNCTION, "int drawRenderShadowsBuiltIn(int light,int stencil,int details)", nullptr, nullptr, pi2425, nullptr, nullptr},  // 2537
-    {BUILTIN_FUNCTION, "int restartEnable(int toggle)", nullptr, nullptr, pi2426, nullptr, nullptr},  // 2538
-    {BUILTIN_FUNCTION, "int SetFrame()", nullptr, nullptr, pi2427, nullptr, nullptr},  // 2539
-    {BUILTIN_FUNCTION, "int setTextureShadowMap(int stage,int NS)", nullptr, nullptr, pi2428, nullptr, nullptr},  // 2540
-    {BUILTIN_FUNCTION, "int setTextureReflection(int stage)", nullptr, nullptr, pi2429, nullptr, nullptr},  // 2541
-    {BUILTIN_FUNCTION, "int toggleDrawClones(int onoff)", nullptr, nullptr, pi2430, nullptr, nullptr},  // 2542
-    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadows(int onoff)", nullptr, nullptr, pi2431, nullptr, nullptr},  // 2543
-    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadowsFourty(int onoff)", nullptr, nullptr, pi2432, nullptr, nullptr},  // 2544
-    {BUILTIN_FUNCTION, "int setTextureFourty(int stage,int NS,int quality)", nullptr, nullptr, pi2433, nullptr, nullptr},  // 2545
-    {BUILTIN_FUNCTION, "int setSecondaryFourty(int NS,int quality,int scale)", nullptr, nullptr, pi2434, nullptr, nullptr},  // 2546
-    {BUILTIN_FUNCTION, "int drawRenderSetMulti(int ns,char * str)", nullptr, nullptr, pi2435, nullptr, nullptr},  // 2547
-    {BUILTIN_FUNCTION, "int drawRenderSetExteriorMulti(int ns,char * name)", nullptr, nullptr, pi2436, nullptr, nullptr},  // 2548
-    {BUILTIN_FUNCTION, "int drawRenderSetLight(int ns,char * str)", nullptr, nullptr, pi2437, nullptr, nullptr},  // 2549
-    {BUILTIN_FUNCTION, "int drawRenderSetRef(int ns,int n,char * str)", nullptr, nullptr, pi2438, nullptr, nullptr},  // 2550
-    {BUILTIN_FUNCTION, "float getDaylightDistance()", nullptr, nullptr, nullptr, pf2439, nullptr},  // 2551
-    {BUILTIN_FUNCTION, "int setDaylightDistance(float d)", nullptr, nullptr, pi2440, nullptr, nullptr},  // 2552
-    {BUILTIN_FUNCTION, "int forceShadowMapDistance(float dist)", nullptr, nullptr, pi2441, nullptr, nullptr},  // 2553
-    {BUILTIN_FUNCTION, "int getLightExterior(vector light)", nullptr, nullptr, pi2442, nullptr, nullptr},  // 2554
-    {BUILTIN_FUNCTION, "int renderDrawShadowMapping(int value)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 2555
-    {BUILTIN_FUNCTION, "int renderDrawShadowMappingInterior(int value)", nullptr, nullptr, pi2443, nullptr, nullptr},  // 2556
-    {BUILTIN_FUNCTION, "int renderDrawShadowMappingDynamic(int value)", nullptr, nullptr, pi2444, nullptr, nullptr},  // 2557
-    {BUILTIN_FUNCTION, "int renderDrawCreateEdgesBuffers()", nullptr, nullptr, pi2445, nullptr, nullptr},  // 2558
-    {BUILTIN_FUNCTION, "int renderDrawDeleteEdgesBuffers()", nullptr, nullptr, pi2446, nullptr, nullptr},  // 2559
-    {BUILTIN_FUNCTION, "int renderDrawInitializeShaders()", nullptr, nullptr, pi2447, nullptr, nullptr},  // 2560
-    {BUILTIN_FUNCTION, "int renderDrawChooseMethodDynamic(int toggle)", nullptr, nullptr, pi2448, nullptr, nullptr},  // 2561
-    {BUILTIN_FUNCTION, "int renderDrawChooseMethodStatic(int toggle)", nullptr, nullptr, pi2449, nullptr, nullptr},  // 2562
-    {BUILTIN_FUNCTION, "int setIterations(int N)", nullptr, nullptr, pi2450, nullptr, nullptr},  // 2563
-    {BUILTIN_FUNCTION, "int setStaticMinValues(float s1,float s2)", nullptr, nullptr, pi2451, nullptr, nullptr},  // 2564
-    {BUILTIN_FUNCTION, "int enableScaleTime(int val)", nullptr, nullptr, pi2452, nullptr, nullptr},  // 2565
-    {BUILTIN_FUNCTION, "int setScaleTimeParams(int val)", nullptr, nullptr, pi2453, nullptr, nullptr},  // 2566
-    {BUILTIN_FUNCTION, "int setEnvParams(float response,float friction)", nullptr, nullptr, pi2454, nullptr, nullptr},  // 2567
-    {BUILTIN_FUNCTION, "int setObjParams(float response,float friction)", nullptr, nullptr, pi2455, nullptr, nullptr},  // 2568
-    {BUILTIN_FUNCTION, "int addObjToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2456, nullptr, nullptr},  // 2569
-    {BUILTIN_FUNCTION, "int addWorldToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2457, nullptr, nullptr},  // 2570
-    {BUILTIN_FUNCTION, "int addAddedToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2458, nullptr, nullptr},  // 2571
-    {BUILTIN_FUNCTION, "int addAddedImpostorsToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2459, nullptr, nullptr},  // 2572
-    {BUILTIN_FUNCTION, "int addSecondaryAddedToEnvPhysic(int wo,int scn,int as,int add)", nullptr, nullptr, pi2460, nullptr, nullptr},  // 2573
-    {BUILTIN_FUNCTION, "int addWaterAddedToEnvPhysic(int wo,int add,float visco)", nullptr, nullptr, pi2461, nullptr, nullptr},  // 2574
-    {BUILTIN_FUNCTION, "int addWaterVoxelToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2462, nullptr, nullptr},  // 2575
-    {BUILTIN_FUNCTION, "int addWaterVoxelDirectToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2463, nullptr, nullptr},  // 2576
-    {BUILTIN_FUNCTION, "int addCloneToEnvPhysic(int wo,int clone)", nullptr, nullptr, pi2464, nullptr, nullptr},  // 2577
-    {BUILTIN_FUNCTION, "int createEnvPhysicVoid(int wo)", nullptr, nullptr, pi2465, nullptr, nullptr},  // 2578
-    {BUILTIN_FUNCTION, "int isAnyParticlesCollidingMesh(int env,int mesh,vector mini,vector maxi)", nullptr, nullptr, pi2466, nullptr, nullptr},  // 2579
-    {BUILTIN_FUNCTION, "int getAddedIndexCollisionMesh(int add)", nullptr, nullptr, pi2467, nullptr, nullptr},  // 2580
-    {BUILTIN_FUNCTION, "int loadEnvironment(char *filename)", nullptr, nullptr, pi2468, nullptr, nullptr},  // 2581
-    {BUILTIN_FUNCTION, "int restoreEnvironment(char *filename)", nullptr, nullptr, pi2469, nullptr, nullptr},  // 2582
-    {BUILTIN_FUNCTION, "int setEnvironmentImage(int img)", nullptr, nullptr, pi2470, nullptr, nullptr},  // 2583
-    {BUILTIN_FUNCTION, "int loadOGG(char *fname,int loop)", nullptr, nullptr, pi2471, nullptr, nullptr},  // 2584
-    {BUILTIN_FUNCTION, "int stopOGG()", nullptr, nullptr, pi2472, nullptr, nullptr},  // 2585
-    {BUILTIN_FUNCTION, "int volumeOGG(float v)", nullptr, nullptr, pi2473, nullptr, nullptr},  // 2586
-    {BUILTIN_FUNCTION, "int loadSound(int n,char *fname)", nullptr, nullptr, pi2474, nullptr, nullptr},  // 2587
-    {BUILTIN_FUNCTION, "int freeSound(int n)", nullptr, nullptr, pi2475, nullptr, nullptr},  // 2588
-    {BUILTIN_FUNCTION, "int freeAllSounds()", nullptr, nullptr, pi2476, nullptr, nullptr},  // 2589
-    {BUILTIN_FUNCTION, "int playSound(int n,int loop)", nullptr, nullptr, pi2477, nullptr, nullptr},  // 2590
-    {BUILTIN_FUNCTION, "int isPlayingSound(int n)", nullptr, nullptr, pi2478, nullptr, nullptr},  // 2591
-    {BUILTIN_FUNCTION, "int stopSound(int n)", nullptr, nullptr, pi2479, nullptr, nullptr},  // 2592
-    {BUILTIN_FUNCTION, "int setVolumeSound(int n,float vol)", nullptr, nullptr, pi2480, nullptr, nullptr},  // 2593
-    {BUILTIN_FUNCTION, "int setPanSound(int n,float pan)", nullptr, nullptr, pi2481, nullptr, nullptr},  // 2594
-    {BUILTIN_FUNCTION, "int set3DSound(int num,vector pos,float vol)", nullptr, nullptr, pi2482, nullptr, nullptr},  // 2595
-    {BUILTIN_FUNCTION, "int setSilencePlages(float seuil,float plage)", nullptr, nullptr, pi2483, nullptr, nullptr},  // 2596
-    {BUILTIN_FUNCTION, "int setSilencePlagesInterval(int c,int tag,int a,int b)", nullptr, nullptr, pi2484, nullptr, nullptr},  // 2597
-    {BUILTIN_FUNCTION, "int getNumPlages(int c)", nullptr, nullptr, pi2485, nullptr, nullptr},  // 2598
-    {BUILTIN_FUNCTION, "int loadWavMemory(int c,char * filename,int silent)", nullptr, nullptr, pi2486, nullptr, nullptr},  // 2599
-    {BUILTIN_FUNCTION, "int freeWavMemory(int c)", nullptr, nullptr, pi2487, nullptr, nullptr},  // 2600
-    {BUILTIN_FUNCTION, "int composeSound(int n,int c,int silent,char * stab)", nullptr, nullptr, pi2488, nullptr, nullptr},  // 2601
-    {BUILTIN_FUNCTION, "int composeSoundFactor(int n,int c,int silent,char * stab,float mul)", nullptr, nullptr, pi2489, nullptr, nullptr},  // 2602
-    {BUILTIN_FUNCTION, "int initSound()", nullptr, nullptr, pi2490, nullptr, nullptr},  // 2603
-    {BUILTIN_FUNCTION, "int killSound()", nullptr, nullptr, pi2491, nullptr, nullptr},  // 2604
-    {BUILTIN_FUNCTION, "int initMusicPlayer()", nullptr, nullptr, pi2492, nullptr, nullptr},  // 2605
-    {BUILTIN_FUNCTION, "int killMusicPlayer()", nullptr, nullptr, pi2493, nullptr, nullptr},  // 2606
-    {BUILTIN_FUNCTION, "int loadMusic(int n,char *fname)", nullptr, nullptr, pi2494, nullptr, nullptr},  // 2607
-    {BUILTIN_FUNCTION, "int playMusic(int n)", nullptr, nullptr, pi2495, nullptr, nullptr},  // 2608
-    {BUILTIN_FUNCTION, "int setMusicVolume(float vol)", nullptr, nullptr, pi2496, nullptr, nullptr},  // 2609
-    {BUILTIN_FUNCTION, "int createSampleMusic(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2497, nullptr, nullptr},  // 2610
-    {BUILTIN_FUNCTION, "int createSampleMusicInterval(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2498, nullptr, nullptr},  // 2611
-    {BUILTIN_FUNCTION, "int createSound(int n,char *varname,int len)", nullptr, nullptr, pi2499, nullptr, nullptr},  // 2612
-    {BUILTIN_FUNCTION, "int getMusicNumberSamples()", nullptr, nullptr, pi2500, nullptr, nullptr},  // 2613
-    {BUILTIN_FUNCTION, "int getMusicSampleString(int ns,char * str)", nullptr, nullptr, pi2501, nullptr, nullptr},  // 2614
-    {BUILTIN_FUNCTION, "int getMusicPattern()", nullptr, nullptr, pi92, nullptr, nullptr},  // 2615
-    {BUILTIN_FUNCTION, "int getMusicRow()", nullptr, nullptr, pi93, nullptr, nullptr},  // 2616
-    {BUILTIN_FUNCTION, "int getMusicVoices()", nullptr, nullptr, pi2502, nullptr, nullptr},  // 2617
-    {BUILTIN_FUNCTION, "int getMusicSampleAt(int voice,int pattern,int row)", nullptr, nullptr, pi2503, nullptr, nullptr},  // 2618
-    {BUILTIN_FUNCTION, "int getMusicNoteAt(int voice,int pattern,int row)", nullptr, nullptr, pi2504, nullptr, nullptr},  // 2619
-    {BUILTIN_FUNCTION, "int getMusicNotePeriodAt(int voice,int pattern,int row)", nullptr, nullptr, pi2505, nullptr, nullptr},  // 2620
-    {BUILTIN_FUNCTION, "int getMusicEffectAt(int voice,int pattern,int row)", nullptr, nullptr, pi2506, nullptr, nullptr},  // 2621
-    {BUILTIN_FUNCTION, "int getMusicEffectParamAt(int voice,int pattern,int row)", nullptr, nullptr, pi2507, nullptr, nullptr},  // 2622
-    {BUILTIN_FUNCTION, "int getMusicVolumAt(int voice,int pattern,int row)", nullptr, nullptr, pi2508, nullptr, nullptr},  // 2623
-    {BUILTIN_FUNCTION, "int setEnvTransformationWO(int env,int wo)", nullptr, nullptr, pi2509, nullptr, nullptr},  // 2624
-    {BUILTIN_FUNCTION, "int setEnvPosition(int env,float x,float y,float z)", nullptr, nullptr, pi2510, nullptr, nullptr},  // 2625
-    {BUILTIN_FUNCTION, "int setEnvRotation(int env,float x,float y,float z)", nullptr, nullptr, pi2511, nullptr, nullptr},  // 2626
-    {BUILTIN_FUNCTION, "int setEnvWOPosition(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2512, nullptr, nullptr},  // 2627
-    {BUILTIN_FUNCTION, "int setEnvWORotation(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2513, nullptr, nullptr},  // 2628
-    {BUILTIN_FUNCTION, "int setEnvAddPosition(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2514, nullptr, nullptr},  // 2629
-    {BUILTIN_FUNCTION, "int setEnvAddRotation(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2515, nullptr, nullptr},  // 2630
-    {BUILTIN_FUNCTION, "int addedCloserCoo(float x,float y,float z)", nullptr, nullptr, pi2516, nullptr, nullptr},  // 2631
-    {BUILTIN_FUNCTION, "int testMouse(int x,int y,int R)", nullptr, nullptr, pi2517, nullptr, nullptr},  // 2632
-    {BUILTIN_FUNCTION, "int fixMouse(int x,int y)", nullptr, nullptr, pi2518, nullptr, nullptr},  // 2633
-    {BUILTIN_FUNCTION, "float xProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2519, nullptr},  // 2634
-    {BUILTIN_FUNCTION, "float yProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2520, nullptr},  // 2635
-    {BUILTIN_FUNCTION, "float distanceToAdded(int wo,float x,float y,float z)", nullptr, nullptr, nullptr, pf2521, nullptr},  // 2636
-    {BUILTIN_FUNCTION, "float distanceAddedToAdded(int ad1,int ad2)", nullptr, nullptr, nullptr, pf2522, nullptr},  // 2637
-    {BUILTIN_FUNCTION, "int getPositionAdded1(int nobj,vector v)", nullptr, nullptr, pi2523, nullptr, nullptr},  // 2638
-    {BUILTIN_FUNCTION, "int getPositionAdded2(int nobj,vector v)", nullptr, nullptr, pi2524, nullptr, nullptr},  // 2639
-    {BUILTIN_FUNCTION, "int getPositionAdded3(int nobj,vector v)", nullptr, nullptr, pi2525, nullptr, nullptr},  // 2640
-    {BUILTIN_FUNCTION, "int getPositionAdded4(int nobj,vector v)", nullptr, nullptr, pi2526, nullptr, nullptr},  // 2641
-    {BUILTIN_FUNCTION, "int getRotationAdded1(int nobj,vector v)", nullptr, nullptr, pi2527, nullptr, nullptr},  // 2642
-    {BUILTIN_FUNCTION, "int getRotationAdded2(int nobj,vector v)", nullptr, nullptr, pi2528, nullptr, nullptr},  // 2643
-    {BUILTIN_FUNCTION, "int getRotationAdded3(int nobj,vector v)", nullptr, nullptr, pi2529, nullptr, nullptr},  // 2644
-    {BUILTIN_FUNCTION, "int getRotationAdded4(int nobj,vector v)", nullptr, nullptr, pi2530, nullptr, nullptr},  // 2645
-    {BUILTIN_FUNCTION, "int getScalingAdded1(int nobj,vector v)", nullptr, nullptr, pi2531, nullptr, nullptr},  // 2646
-    {BUILTIN_FUNCTION, "int getScalingAdded2(int nobj,vector v)", nullptr, nullptr, pi2532, nullptr, nullptr},  // 2647
-    {BUILTIN_FUNCTION, "int getScalingAdded3(int nobj,vector v)", nullptr, nullptr, pi2533, nullptr, nullptr},  // 2648
-    {BUILTIN_FUNCTION, "int getScalingAdded4(int nobj,vector v)", nullptr, nullptr, pi2534, nullptr, nullptr},  // 2649
-    {BUILTIN_FUNCTION, "int setTextureScene(int scn)", nullptr, nullptr, pi2535, nullptr, nullptr},  // 2650
-    {BUILTIN_FUNCTION, "int freeRessourceTexture(int nt)", nullptr, nullptr, pi2536, nullptr, nullptr},  // 2651
-    {BUILTIN_FUNCTION, "int resizeTexture(int nt,int w,int h)", nullptr, nullptr, pi2537, nullptr, nullptr},  // 2652
-    {BUILTIN_FUNCTION, "int peekBump(int nt,int x,int y)", nullptr, nullptr, pi2538, nullptr, nullptr},  // 2653
-    {BUILTIN_FUNCTION, "int peekR(int nt,int x,int y)", nullptr, nullptr, pi2539, nullptr, nullptr},  // 2654
-    {BUILTIN_FUNCTION, "int peekG(int nt,int x,int y)", nullptr, nullptr, pi2540, nullptr, nullptr},  // 2655
-    {BUILTIN_FUNCTION, "int peekB(int nt,int x,int y)", nullptr, nullptr, pi2541, nullptr, nullptr},  // 2656
-    {BUILTIN_FUNCTION, "int peekA(int nt,int x,int y)", nullptr, nullptr, pi2542, nullptr, nullptr},  // 2657
-    {BUILTIN_FUNCTION, "int pokeBump(int nt,int x,int y,int value)", nullptr, nullptr, pi2543, nullptr, nullptr},  // 2658
-    {BUILTIN_FUNCTION, "int pokeR(int nt,int x,int y,int value)", nullptr, nullptr, pi2544, nullptr, nullptr},  // 2659
-    {BUILTIN_FUNCTION, "int pokeG(int nt,int x,int y,int value)", nullptr, nullptr, pi2545, nullptr, nullptr},  // 2660
-    {BUILTIN_FUNCTION, "int pokeB(int nt,int x,int y,int value)", nullptr, nullptr, pi2546, nullptr, nullptr},  // 2661
-    {BUILTIN_FUNCTION, "int pokeA(int nt,int x,int y,int value)", nullptr, nullptr, pi2547, nullptr, nullptr},  // 2662
-    {BUILTIN_FUNCTION, "int pokeRGBA(int nt,int x,int y,int R,int G,int B,int A)", nullptr, nullptr, pi2548, nullptr, nullptr},  // 2663
-    {BUILTIN_FUNCTION, "int pokeRGB(int nt,int x,int y,int R,int G,int B)", nullptr, nullptr, pi2549, nullptr, nullptr},  // 2664
-    {BUILTIN_FUNCTION, "int updateTextureWith(int nt)", nullptr, nullptr, pi2550, nullptr, nullptr},  // 2665
-    {BUILTIN_FUNCTION, "int updateBumpWith(int nt)", nullptr, nullptr, pi2551, nullptr, nullptr},  // 2666
-    {BUILTIN_FUNCTION, "int isTextureUsed(int nt)", nullptr, nullptr, pi2552, nullptr, nullptr},  // 2667
-    {BUILTIN_FUNCTION, "int getTextureX(int nt)", nullptr, nullptr, pi2553, nullptr, nullptr},  // 2668
-    {BUILTIN_FUNCTION, "int getTextureY(int nt)", nullptr, nullptr, pi2554, nullptr, nullptr},  // 2669
-    {BUILTIN_FUNCTION, "int getTextureWidth(int nt)", nullptr, nullptr, pi2555, nullptr, nullptr},  // 2670
-    {BUILTIN_FUNCTION, "int getTextureHeight(int nt)", nullptr, nullptr, pi2556, nullptr, nullptr},  // 2671
-    {BUILTIN_FUNCTION, "int isBumpUsed(int nt)", nullptr, nullptr, pi2557, nullptr, nullptr},  // 2672
-    {BUILTIN_FUNCTION, "int getBumpX(int nt)", nullptr, nullptr, pi2558, nullptr, nullptr},  // 2673
-    {BUILTIN_FUNCTION, "int getBumpY(int nt)", nullptr, nullptr, pi2559, nullptr, nullptr},  // 2674
-    {BUILTIN_FUNCTION, "int floodTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2560, nullptr, nullptr},  // 2675
-    {BUILTIN_FUNCTION, "int floodBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2561, nullptr, nullptr},  // 2676
-    {BUILTIN_FUNCTION, "int floodTextureImage(int nt,int img)", nullptr, nullptr, pi2562, nullptr, nullptr},  // 2677
-    {BUILTIN_FUNCTION, "int floodBumpImage(int nt,int img)", nullptr, nullptr, pi2563, nullptr, nullptr},  // 2678
-    {BUILTIN_FUNCTION, "int initTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2564, nullptr, nullptr},  // 2679
-    {BUILTIN_FUNCTION, "int initBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2565, nullptr, nullptr},  // 2680
-    {BUILTIN_FUNCTION, "int getDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2566, nullptr, nullptr},  // 2681
-    {BUILTIN_FUNCTION, "int getDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2567, nullptr, nullptr},  // 2682
-    {BUILTIN_FUNCTION, "int setDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2568, nullptr, nullptr},  // 2683
-    {BUILTIN_FUNCTION, "int setDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2569, nullptr, nullptr},  // 2684
-    {BUILTIN_FUNCTION, "int freeTexture(int nt)", nullptr, nullptr, pi2570, nullptr, nullptr},  // 2685
-    {BUILTIN_FUNCTION, "int freeBump(int nt)", nullptr, nullptr, pi2571, nullptr, nullptr},  // 2686
-    {BUILTIN_FUNCTION, "int initLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2687
-    {BUILTIN_FUNCTION, "int initLIBTextureNoMipmap(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2573, nullptr, nullptr},  // 2688
-    {BUILTIN_FUNCTION, "int killLIBTexture(int nt)", nullptr, nullptr, pi2574, nullptr, nullptr},  // 2689
-    {BUILTIN_FUNCTION, "int updateLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2690
-    {BUILTIN_FUNCTION, "int initWindowing(int nt,float scale,char *namefont)", nullptr, nullptr, pi2575, nullptr, nullptr},  // 2691
-    {BUILTIN_FUNCTION, "int textureWindowing(int nt)", nullptr, nullptr, pi2576, nullptr, nullptr},  // 2692
-    {BUILTIN_FUNCTION, "int textureWindowingButton(int nt)", nullptr, nullptr, pi2577, nullptr, nullptr},  // 2693
-    {BUILTIN_FUNCTION, "int quadLinesWindowing(int onoff)", nullptr, nullptr, pi2578, nullptr, nullptr},  // 2694
-    {BUILTIN_FUNCTION, "int quadLinesBlackWindowing(int onoff)", nullptr, nullptr, pi2579, nullptr, nullptr},  // 2695
-    {BUILTIN_FUNCTION, "int quadLinesReliefWindowing(int size)", nullptr, nullptr, pi2580, nullptr, nullptr},  // 2696
-    {BUILTIN_FUNCTION, "int colorWindowing(int tag,float r,float g,float b)", nullptr, nullptr, pi2581, nullptr, nullptr},  // 2697
-    {BUILTIN_FUNCTION, "int killWindowing()", nullptr, nullptr, pi2582, nullptr, nullptr},  // 2698
-    {BUILTIN_FUNCTION, "int refreshWindowing()", nullptr, nullptr, pi2583, nullptr, nullptr},  // 2699
-    {BUILTIN_FUNCTION, "int drawAndManageWindowing()", nullptr, nullptr, pi2584, nullptr, nullptr},  // 2700
-    {BUILTIN_FUNCTION, "int refreshContextual(int menu)", nullptr, nullptr, pi2585, nullptr, nullptr},  // 2701
-    {BUILTIN_FUNCTION, "int setEvent(int dlg,int id,char * func)", nullptr, nullptr, pi2586, nullptr, nullptr},  // 2702
-    {BUILTIN_FUNCTION, "int setEventMenu(int menu,int id,char * func)", nullptr, nullptr, pi2587, nullptr, nullptr},  // 2703
-    {BUILTIN_FUNCTION, "int setEventMenuContextual(int menu,int id,char * func)", nullptr, nullptr, pi2588, nullptr, nullptr},  // 2704
-    {BUILTIN_FUNCTION, "int resetEvents()", nullptr, nullptr, pi2589, nullptr, nullptr},  // 2705
-    {BUILTIN_FUNCTION, "int resetEventsMenus()", nullptr, nullptr, pi2590, nullptr, nullptr},  // 2706
-    {BUILTIN_FUNCTION, "int resetEventsMenusContextuals()", nullptr, nullptr, pi2591, nullptr, nullptr},  // 2707
-    {BUILTIN_FUNCTION, "int resetEventsToolbar()", nullptr, nullptr, pi2592, nullptr, nullptr},  // 2708
-    {BUILTIN_FUNCTION, "int freeMenu(int menu)", nullptr, nullptr, pi2593, nullptr, nullptr},  // 2709
-    {BUILTIN_FUNCTION, "int freeMenuBar(int menubar)", nullptr, nullptr, pi2594, nullptr, nullptr},  // 2710
-    {BUILTIN_FUNCTION, "int freeDialog(int dlg)", nullptr, nullptr, pi2595, nullptr, nullptr},  // 2711
-    {BUILTIN_FUNCTION, "int freeAllDialog()", nullptr, nullptr, pi2596, nullptr, nullptr},  // 2712
-    {BUILTIN_FUNCTION, "int freeAllMenus()", nullptr, nullptr, pi2597, nullptr, nullptr},  // 2713
-    {BUILTIN_FUNCTION, "int freeAllMenuBars()", nullptr, nullptr, pi2598, nullptr, nullptr},  // 2714
-    {BUILTIN_FUNCTION, "int newMenu()", nullptr, nullptr, pi2599, nullptr, nullptr},  // 2715
-    {BUILTIN_FUNCTION, "int newMenuBar()", nullptr, nullptr, pi2600, nullptr, nullptr},  // 2716
-    {BUILTIN_FUNCTION, "int hideMenu(int menu)", nullptr, nullptr, pi2601, nullptr, nullptr},  // 2717
-    {BUILTIN_FUNCTION, "int hideMenuBar(int menu)", nullptr, nullptr, pi2602, nullptr, nullptr},  // 2718
-    {BUILTIN_FUNCTION, "int menuAppend(int menu,int id,char * txt,int enable)", nullptr, nullptr, pi2603, nullptr, nullptr},  // 2719
-    {BUILTIN_FUNCTION, "int menuAppendSubMenu(int menu,int sub,char * txt)", nullptr, nullptr, pi2604, nullptr, nullptr},  // 2720
-    {BUILTIN_FUNCTION, "int menuBarAppend(int menu,int id,char * txt)", nullptr, nullptr, pi2605, nullptr, nullptr},  // 2721
-    {BUILTIN_FUNCTION, "int menuBarAppendSubMenu(int menu,int sub,char* txt)", nullptr, nullptr, pi2606, nullptr, nullptr},  // 2722
-    {BUILTIN_FUNCTION, "int menuAppendFonts(int menu,int contextual,char * func)", nullptr, nullptr, pi2607, nullptr, nullptr},  // 2723
-    {BUILTIN_FUNCTION, "int readPathFontSelected(int id,char * filename)", nullptr, nullptr, pi2608, nullptr, nullptr},  // 2724
-    {BUILTIN_FUNCTION, "int readNameFontSelected(int id,char * filename)", nullptr, nullptr, pi2609, nullptr, nullptr},  // 2725
-    {BUILTIN_FUNCTION, "int freeToolbar()", nullptr, nullptr, pi2610, nullptr, nullptr},  // 2726
-    {BUILTIN_FUNCTION, "int newToolbar(char * pngfile,int w,int h,int drawx,int drawy)", nullptr, nullptr, pi2611, nullptr, nullptr},  // 2727
-    {BUILTIN_FUNCTION, "int setTool(int id,int style)", nullptr, nullptr, pi2612, nullptr, nullptr},  // 2728
-    {BUILTIN_FUNCTION, "int enableTool(int id,int value)", nullptr, nullptr, pi2613, nullptr, nullptr},  // 2729
-    {BUILTIN_FUNCTION, "int toggleTool(int id,int value)", nullptr, nullptr, pi2614, nullptr, nullptr},  // 2730
-    {BUILTIN_FUNCTION, "int isToolEnabled(int id)", nullptr, nullptr, pi2615, nullptr, nullptr},  // 2731
-    {BUILTIN_FUNCTION, "int isToolChecked(int id)", nullptr, nullptr, pi2616, nullptr, nullptr},  // 2732
-    {BUILTIN_FUNCTION, "int functionToolbar(char *sfn)", nullptr, nullptr, pi2617, nullptr, nullptr},  // 2733
-    {BUILTIN_FUNCTION, "int newDialog(char * name,int x,int y,int w,int h)", nullptr, nullptr, pi2618, nullptr, nullptr},  // 2734
-    {BUILTIN_FUNCTION, "int newMessageBox(char * title,char * message)", nullptr, nullptr, nullptr, nullptr, pc2619},  // 2735
-    {BUILTIN_FUNCTION, "int MessageBoxHandlingEvents()", nullptr, nullptr, pi2620, nullptr, nullptr},  // 2736
-    {BUILTIN_FUNCTION, "int MessageBoxActive()", nullptr, nullptr, pi2621, nullptr, nullptr},  // 2737
-    {BUILTIN_FUNCTION, "int centerDialog(int dlg)", nullptr, nullptr, pi2622, nullptr, nullptr},  // 2738
-    {BUILTIN_FUNCTION, "int scaleDialog(int dlg,float scale)", nullptr, nullptr, pi2623, nullptr, nullptr},  // 2739
-    {BUILTIN_FUNCTION, "int setDialogXY(int dlg,int x,int y)", nullptr, nullptr, pi2624, nullptr, nullptr},  // 2740
-    {BUILTIN_FUNCTION, "int setDialogWH(int dlg,int w,int h)", nullptr, nullptr, pi2625, nullptr, nullptr},  // 2741
-    {BUILTIN_FUNCTION, "int getDialogX(int dlg)", nullptr, nullptr, pi2626, nullptr, nullptr},  // 2742
-    {BUILTIN_FUNCTION, "int getDialogY(int dlg)", nullptr, nullptr, pi2627, nullptr, nullptr},  // 2743
-    {BUILTIN_FUNCTION, "int getDialogW(int dlg)", nullptr, nullptr, pi2628, nullptr, nullptr},  // 2744
-    {BUILTIN_FUNCTION, "int getDialogH(int dlg)", nullptr, nullptr, pi2629, nullptr, nullptr},  // 2745
-    {BUILTIN_FUNCTION, "int setItemXY(int dlg,int item,int x,int y)", nullptr, nullptr, pi2630, nullptr, nullptr},  // 2746
-    {BUILTIN_FUNCTION, "int setItemWH(int dlg,int item,int w,int h)", nullptr, nullptr, pi2631, nullptr, nullptr},  // 2747
-    {BUILTIN_FUNCTION, "int getItemX(int dlg,int item)", nullptr, nullptr, pi2632, nullptr, nullptr},  // 2748
-    {BUILTIN_FUNCTION, "int getItemY(int dlg,int item)", nullptr, nullptr, pi2633, nullptr, nullptr},  // 2749
-    {BUILTIN_FUNCTION, "int getItemW(int dlg,int item)", nullptr, nullptr, pi2634, nullptr, nullptr},  // 2750
-    {BUILTIN_FUNCTION, "int getItemH(int dlg,int item)", nullptr, nullptr, pi2635, nullptr, nullptr},  // 2751
-    {BUILTIN_FUNCTION, "int newStaticText(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2636, nullptr, nullptr},  // 2752
-    {BUILTIN_FUNCTION, "int setLabel(int dlg,int item,char * txt)", nullptr, nullptr, pi2637, nullptr, nullptr},  // 2753
-    {BUILTIN_FUNCTION, "int newStaticBox(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2638, nullptr, nullptr},  // 2754
-    {BUILTIN_FUNCTION, "int newButton(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2639, nullptr, nullptr},  // 2755
-    {BUILTIN_FUNCTION, "int newTextCtrl(int dlg,int id,char * txt,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2640, nullptr, nullptr},  // 2756
-    {BUILTIN_FUNCTION, "int getTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2641, nullptr, nullptr},  // 2757
-    {BUILTIN_FUNCTION, "int setTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2642, nullptr, nullptr},  // 2758
-    {BUILTIN_FUNCTION, "int addTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2643, nullptr, nullptr},  // 2759
-    {BUILTIN_FUNCTION, "int resetTextCtrl(int dlg,int item)", nullptr, nullptr, pi2644, nullptr, nullptr},  // 2760
-    {BUILTIN_FUNCTION, "int newCheckBox(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2645, nullptr, nullptr},  // 2761
-    {BUILTIN_FUNCTION, "int setCheckBoxState(int dlg,int item,int value)", nullptr, nullptr, pi2646, nullptr, nullptr},  // 2762
-    {BUILTIN_FUNCTION, "int getCheckBoxState(int dlg,int item)", nullptr, nullptr, pi2647, nullptr, nullptr},  // 2763
-    {BUILTIN_FUNCTION, "int newBitmap(int dlg,int x,int y,int w,int h)", nullptr, nullptr, pi2648, nullptr, nullptr},  // 2764
-    {BUILTIN_FUNCTION, "int getBitmapRelativeX(int dlg,int item)", nullptr, nullptr, pi2649, nullptr, nullptr},  // 2765
-    {BUILTIN_FUNCTION, "int getBitmapRelativeY(int dlg,int item)", nullptr, nullptr, pi2650, nullptr, nullptr},  // 2766
-    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatX(int dlg,int item)", nullptr, nullptr, nullptr, pf2651, nullptr},  // 2767
-    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatY(int dlg,int item)", nullptr, nullptr, nullptr, pf2652, nullptr},  // 2768
-    {BUILTIN_FUNCTION, "int setBitmapSecondary(int dlg,int item,int nt)", nullptr, nullptr, pi2653, nullptr, nullptr},  // 2769
-    {BUILTIN_FUNCTION, "int setBitmapImage(int dlg,int item,char * rawname,int w,int h)", nullptr, nullptr, pi2654, nullptr, nullptr},  // 2770
-    {BUILTIN_FUNCTION, "int setBitmapTexture(int dlg,int item,int nt)", nullptr, nullptr, pi2655, nullptr, nullptr},  // 2771
-    {BUILTIN_FUNCTION, "int setBitmapBump(int dlg,int item,int nt)", nullptr, nullptr, pi2656, nullptr, nullptr},  // 2772
-    {BUILTIN_FUNCTION, "int setBitmapFile(int dlg,int item,char *filename)", nullptr, nullptr, pi2657, nullptr, nullptr},  // 2773
-    {BUILTIN_FUNCTION, "int newSlider(int dlg,int id,int value,int a,int b,int x,int y,int w,int h)", nullptr, nullptr, pi2658, nullptr, nullptr},  // 2774
-    {BUILTIN_FUNCTION, "int setSliderValue(int dlg,int item,int value)", nullptr, nullptr, pi2659, nullptr, nullptr},  // 2775
-    {BUILTIN_FUNCTION, "int getSliderValue(int dlg,int item)", nullptr, nullptr, pi2660, nullptr, nullptr},  // 2776
-    {BUILTIN_FUNCTION, "int newGauge(int dlg,int id,int range,int x,int y,int w,int h)", nullptr, nullptr, pi2661, nullptr, nullptr},  // 2777
-    {BUILTIN_FUNCTION, "int setGaugeValue(int dlg,int item,int value)", nullptr, nullptr, pi2662, nullptr, nullptr},  // 2778
-    {BUILTIN_FUNCTION, "int getGaugeValue(int dlg,int item)", nullptr, nullptr, pi2663, nullptr, nullptr},  // 2779
-    {BUILTIN_FUNCTION, "int getGaugeRange(int dlg,int item)", nullptr, nullptr, pi2664, nullptr, nullptr},  // 2780
-    {BUILTIN_FUNCTION, "int newFileCtrl(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2665, nullptr, nullptr},  // 2781
-    {BUILTIN_FUNCTION, "int setWildCard(int dlg,int item,char * str)", nullptr, nullptr, pi2666, nullptr, nullptr},  // 2782
-    {BUILTIN_FUNCTION, "int setDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2667, nullptr, nullptr},  // 2783
-    {BUILTIN_FUNCTION, "int setDirectoryModels(int dlg,int item)", nullptr, nullptr, pi2668, nullptr, nullptr},  // 2784
-    {BUILTIN_FUNCTION, "int setDirectoryTextures(int dlg,int item)", nullptr, nullptr, pi2669, nullptr, nullptr},  // 2785
-    {BUILTIN_FUNCTION, "int setDirectoryYUB(int dlg,int item)", nullptr, nullptr, pi2670, nullptr, nullptr},  // 2786
-    {BUILTIN_FUNCTION, "int getDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2671, nullptr, nullptr},  // 2787
-    {BUILTIN_FUNCTION, "int getFilename(int dlg,int item,char * str)", nullptr, nullptr, pi2672, nullptr, nullptr},  // 2788
-    {BUILTIN_FUNCTION, "int getFileCtrlNumber(int dlg,int item)", nullptr, nullptr, pi2673, nullptr, nullptr},  // 2789
-    {BUILTIN_FUNCTION, "int getFileCtrlItem(int dlg,int item,int n,char * str)", nullptr, nullptr, pi2674, nullptr, nullptr},  // 2790
-    {BUILTIN_FUNCTION, "int newListBox(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2675, nullptr, nullptr},  // 2791
-    {BUILTIN_FUNCTION, "int clearList(int dlg,int item)", nullptr, nullptr, pi2676, nullptr, nullptr},  // 2792
-    {BUILTIN_FUNCTION, "int setListItem(int dlg,int item,char *str)", nullptr, nullptr, pi2677, nullptr, nullptr},  // 2793
-    {BUILTIN_FUNCTION, "int getListItemNumber(int dlg,int item)", nullptr, nullptr, pi2678, nullptr, nullptr},  // 2794
-    {BUILTIN_FUNCTION, "int getListItem(int dlg,int item,int n,char *str)", nullptr, nullptr, pi2679, nullptr, nullptr},  // 2795
-    {BUILTIN_FUNCTION, "int getListItemSel(int dlg,int item,char *str)", nullptr, nullptr, pi2680, nullptr, nullptr},  // 2796
-    {BUILTIN_FUNCTION, "int setListSelection(int dlg,int item,int n,int value)", nullptr, nullptr, pi2681, nullptr, nullptr},  // 2797
-    {BUILTIN_FUNCTION, "int getListSelection(int dlg,int item,int n)", nullptr, nullptr, pi2682, nullptr, nullptr},  // 2798
-    {BUILTIN_FUNCTION, "int setListItemSelected(int dlg,int item,int sel)", nullptr, nullptr, pi2683, nullptr, nullptr},  // 2799
-    {BUILTIN_FUNCTION, "int getListItemSelected(int dlg,int item)", nullptr, nullptr, pi2684, nullptr, nullptr},  // 2800
-    {BUILTIN_FUNCTION, "int drawSingleDialog(int dlg,int active)", nullptr, nullptr, pi2685, nullptr, nullptr},  // 2801
-    {BUILTIN_FUNCTION, "int isActivatedContextMenu()", nullptr, nullptr, pi2686, nullptr, nullptr},  // 2802
-    {BUILTIN_FUNCTION, "int isContextMenuDrawn()", nullptr, nullptr, pi2687, nullptr, nullptr},  // 2803
-    {BUILTIN_FUNCTION, "int isADialogDrawn()", nullptr, nullptr, pi2688, nullptr, nullptr},  // 2804
-    {BUILTIN_FUNCTION, "int isAFile(char *fname)", nullptr, nullptr, pi2689, nullptr, nullptr},  // 2805
-    {BUILTIN_FUNCTION, "int freeKeyboard()", nullptr, nullptr, pi2690, nullptr, nullptr},  // 2806
-    {BUILTIN_FUNCTION, "int getDirectoryFromPath(char *fname,char *dir)", nullptr, nullptr, pi2691, nullptr, nullptr},  // 2807
-    {BUILTIN_FUNCTION, "int getFileFromPath(char *fname,char *file)", nullptr, nullptr, pi2692, nullptr, nullptr},  // 2808
-    {BUILTIN_FUNCTION, "float RGBToValue(float r,float g,float b,float a)", nullptr, nullptr, nullptr, pf2693, nullptr},  // 2809
-    {BUILTIN_FUNCTION, "int ValueToRGB(...)", nullptr, nullptr, pi2694, nullptr, nullptr},  // 2810
-    {BUILTIN_FUNCTION, "float RGBToValue16(float r,float g)", nullptr, nullptr, nullptr, pf2695, nullptr},  // 2811
-    {BUILTIN_FUNCTION, "int Value16ToRGB(...)", nullptr, nullptr, pi2696, nullptr, nullptr},  // 2812
-    {BUILTIN_FUNCTION, "int quaternionId(...)", nullptr, nullptr, pi2697, nullptr, nullptr},  // 2813
-    {BUILTIN_FUNCTION, "int matrixFromQuaternion(...)", nullptr, nullptr, pi2698, nullptr, nullptr},  // 2814
-    {BUILTIN_FUNCTION, "int quaternionSlerp(...)", nullptr, nullptr, pi2699, nullptr, nullptr},  // 2815
-    {BUILTIN_FUNCTION, "int eulersFromQuaternion(...)", nullptr, nullptr, pi2700, nullptr, nullptr},  // 2816
-    {BUILTIN_FUNCTION, "int eulersFromQuaternionDegrees(...)", nullptr, nullptr, pi2701, nullptr, nullptr},  // 2817
-    {BUILTIN_FUNCTION, "int quaternionFromEulers(...)", nullptr, nullptr, pi2702, nullptr, nullptr},  // 2818
-    {BUILTIN_FUNCTION, "int quaternionFromEulersDegrees(...)", nullptr, nullptr, pi2703, nullptr, nullptr},  // 2819
-    {BUILTIN_FUNCTION, "int quaternionFromMatrix(...)", nullptr, nullptr, pi2704, nullptr, nullptr},  // 2820
-    {BUILTIN_FUNCTION, "int quaternionInverse(...)", nullptr, nullptr, pi2705, nullptr, nullptr},  // 2821
-    {BUILTIN_FUNCTION, "int quaternionConjugate(...)", nullptr, nullptr, pi2706, nullptr, nullptr},  // 2822
-    {BUILTIN_FUNCTION, "float quaternionNorm(...)", nullptr, nullptr, nullptr, pf2707, nullptr},  // 2823
-    {BUILTIN_FUNCTION, "int quaternionNormalize(...)", nullptr, nullptr, pi2708, nullptr, nullptr},  // 2824
-    {BUILTIN_FUNCTION, "int quaternionFromAxisAngle(...)", nullptr, nullptr, pi2709, nullptr, nullptr},  // 2825
-    {BUILTIN_FUNCTION, "int quaternionMul(...)", nullptr, nullptr, pi2710, nullptr, nullptr},  // 2826
-    {BUILTIN_FUNCTION, "int quaternionAdd(...)", nullptr, nullptr, pi2711, nullptr, nullptr},  // 2827
-    {BUILTIN_FUNCTION, "int quaternionSub(...)", nullptr, nullptr, pi2712, nullptr, nullptr},  // 2828
-    {BUILTIN_FUNCTION, "int quaternionDiv(...)", nullptr, nullptr, pi2713, nullptr, nullptr},  // 2829
-    {BUILTIN_FUNCTION, "float quaternionDot(...)", nullptr, nullptr, nullptr, pf2714, nullptr},  // 2830
-    {BUILTIN_FUNCTION, "int setDaylightMinDistance(float d)", nullptr, nullptr, pi2715, nullptr, nullptr},  // 2831
-    {BUILTIN_FUNCTION, "int moveStruct(...)", nullptr, nullptr, pi2716, nullptr, nullptr},  // 2832
-    {BUILTIN_FUNCTION, "int moveStructCharPtr(...)", nullptr, nullptr, pi2717, nullptr, nullptr},  // 2833
-    {BUILTIN_FUNCTION, "int memoryCopy(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2718},  // 2834
-    {BUILTIN_FUNCTION, "int memoryCopyOffset(char *dest,int destofs,char *src,int srcofs,int nb)", nullptr, nullptr, nullptr, nullptr, pc2719},  // 2835
-    {BUILTIN_FUNCTION, "int memoryAdd(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2720},  // 2836
-    {BUILTIN_FUNCTION, "int memoryMul(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2721},  // 2837
-    {BUILTIN_FUNCTION, "int memorySub(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2722},  // 2838
-    {BUILTIN_FUNCTION, "int memoryZero(char *dest,int nb)", nullptr, nullptr, nullptr, nullptr, pc2723},  // 2839
-    {BUILTIN_FUNCTION, "int memorySet(char *dest,int value,int nb)", nullptr, nullptr, nullptr, nullptr, pc2724},  // 2840
-    {BUILTIN_FUNCTION, "int sizeof(char *svar)", nullptr, nullptr, pi2725, nullptr, nullptr},  // 2841
-    {BUILTIN_FUNCTION, "int getCodeError(char *err)", nullptr, nullptr, pi2726, nullptr, nullptr},  // 2842
-    {BUILTIN_FUNCTION, "int compileCode(char *name,char *params,char *code)", nullptr, nullptr, pi2727, nullptr, nullptr},  // 2843
-    {BUILTIN_FUNCTION, "int executeCode(...)", nullptr, nullptr, pi2728, nullptr, nullptr},  // 2844
-    {BUILTIN_FUNCTION, "int executeCodeFloat(...)", nullptr, nullptr, nullptr, pf2729, nullptr},  // 2845
-    {BUILTIN_FUNCTION, "int executeFunc(...)", nullptr, nullptr, pi2730, nullptr, nullptr},  // 2846
-    {BUILTIN_FUNCTION, "int executeFuncFloat(...)", nullptr, nullptr, nullptr, pf2731, nullptr},  // 2847
-    {BUILTIN_FUNCTION, "int deleteFunc(char *funcname)", nullptr, nullptr, pi2732, nullptr, nullptr},  // 2848
-    {BUILTIN_FUNCTION, "int loadImage(int n,char *fname)", nullptr, nullptr, pi2733, nullptr, nullptr},  // 2849
-    {BUILTIN_FUNCTION, "int loadImageMem(int n,char *ext,char *svar,int len)", nullptr, nullptr, pi2734, nullptr, nullptr},  // 2850
-    {BUILTIN_FUNCTION, "int valueImageW(int n)", nullptr, nullptr, pi2735, nullptr, nullptr},  // 2851
-    {BUILTIN_FUNCTION, "int valueImageH(int n)", nullptr, nullptr, pi2736, nullptr, nullptr},  // 2852
-    {BUILTIN_FUNCTION, "int typeImage(int n)", nullptr, nullptr, pi2737, nullptr, nullptr},  // 2853
-    {BUILTIN_FUNCTION, "int freeImage(int n)", nullptr, nullptr, pi2738, nullptr, nullptr},  // 2854
-    {BUILTIN_FUNCTION, "int copyImage(int n,char *destname)", nullptr, nullptr, pi2739, nullptr, nullptr},  // 2855
-    {BUILTIN_FUNCTION, "int copyToImage(int n,char *svar,int w,int h,int bw)", nullptr, nullptr, pi2740, nullptr, nullptr},  // 2856
-    {BUILTIN_FUNCTION, "int saveImage(int n,char *filename)", nullptr, nullptr, pi2741, nullptr, nullptr},  // 2857
-    {BUILTIN_FUNCTION, "int savePNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2742, nullptr, nullptr},  // 2858
-    {BUILTIN_FUNCTION, "int saveGrayPNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2743, nullptr, nullptr},  // 2859
-    {BUILTIN_FUNCTION, "int saveTGA(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2744, nullptr, nullptr},  // 2860
-    {BUILTIN_FUNCTION, "int getImageGray(int num,int x,int y)", nullptr, nullptr, pi2745, nullptr, nullptr},  // 2861
-    {BUILTIN_FUNCTION, "int getImageR(int num,int x,int y)", nullptr, nullptr, pi2746, nullptr, nullptr},  // 2862
-    {BUILTIN_FUNCTION, "int getImageG(int num,int x,int y)", nullptr, nullptr, pi2747, nullptr, nullptr},  // 2863
-    {BUILTIN_FUNCTION, "int getImageB(int num,int x,int y)", nullptr, nullptr, pi2748, nullptr, nullptr},  // 2864
-    {BUILTIN_FUNCTION, "int getImageA(int num,int x,int y)", nullptr, nullptr, pi2749, nullptr, nullptr},  // 2865
-    {BUILTIN_FUNCTION, "int yubLoadHeader(char *filename,int img,char *svar)", nullptr, nullptr, pi2750, nullptr, nullptr},  // 2866
-    {BUILTIN_FUNCTION, "int yubLoadHeaderFullPath(char *filename,int img,char *svar)", nullptr, nullptr, pi2751, nullptr, nullptr},  // 2867
-    {BUILTIN_FUNCTION, "int getQuenmarlDir(char *dir)", nullptr, nullptr, pi2752, nullptr, nullptr},  // 2868
-    {BUILTIN_FUNCTION, "int textureImage(int n,int nt)", nullptr, nullptr, pi2753, nullptr, nullptr},  // 2869
-    {BUILTIN_FUNCTION, "int loadImageTextureMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2754, nullptr, nullptr},  // 2870
-    {BUILTIN_FUNCTION, "int loadImageBumpMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2755, nullptr, nullptr},  // 2871
-    {BUILTIN_FUNCTION, "int loadImageNormalsMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2756, nullptr, nullptr},  // 2872
-    {BUILTIN_FUNCTION, "int loadImageTexture(int nt,char *filename)", nullptr, nullptr, pi2757, nullptr, nullptr},  // 2873
-    {BUILTIN_FUNCTION, "int loadImageBump(int nt,char *filename)", nullptr, nullptr, pi2758, nullptr, nullptr},  // 2874
-    {BUILTIN_FUNCTION, "int loadImageNormals(int nt,char *filename)", nullptr, nullptr, pi2759, nullptr, nullptr},  // 2875
-    {BUILTIN_FUNCTION, "int intersectionSegment(float ax1,float ay1,float ax2,float ay2,float bx1,float by1,float bx2,float by2)", nullptr, nullptr, pi2760, nullptr, nullptr},  // 2876
-    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointX()", nullptr, nullptr, nullptr, pf2761, nullptr},  // 2877
-    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointY()", nullptr, nullptr, nullptr, pf2762, nullptr},  // 2878
-    {BUILTIN_FUNCTION, "int drawCircle(float x,float y,float R,float r,float g,float b)", nullptr, nullptr, pi2763, nullptr, nullptr},  // 2879
-    {BUILTIN_FUNCTION, "int drawCircleSolid(float x,float y,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2764, nullptr, nullptr},  // 2880
-    {BUILTIN_FUNCTION, "int drawLineStrengthTexture(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2765, nullptr, nullptr},  // 2881
-    {BUILTIN_FUNCTION, "int drawLineStrengthTextureCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2766, nullptr, nullptr},  // 2882
-    {BUILTIN_FUNCTION, "int drawLineStrengthTextureR(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2767, nullptr, nullptr},  // 2883
-    {BUILTIN_FUNCTION, "int drawLineStrengthTextureRCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2768, nullptr, nullptr},  // 2884
-    {BUILTIN_FUNCTION, "int drawLineStrength(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2769, nullptr, nullptr},  // 2885
-    {BUILTIN_FUNCTION, "int drawLineStrengthTwo(float x1,float y1,float x2,float y2,float R,float R2,float r,float g,float b,float a)", nullptr, nullptr, pi2770, nullptr, nullptr},  // 2886
-    {BUILTIN_FUNCTION, "int patternRegister(char * sstart,char *send)", nullptr, nullptr, pi2771, nullptr, nullptr},  // 2887
-    {BUILTIN_FUNCTION, "int patternCalculate(int num,int nb)", nullptr, nullptr, pi2772, nullptr, nullptr},  // 2888
-    {BUILTIN_FUNCTION, "int patternCompare(int num,int nb)", nullptr, nullptr, pi2773, nullptr, nullptr},  // 2889
-    {BUILTIN_FUNCTION, "int patternCompareAlphaNum(int nb,char * s)", nullptr, nullptr, pi2774, nullptr, nullptr},  // 2890
-    {BUILTIN_FUNCTION, "int patternCompareFormattedAlphaNum(int nb,char * s,char * fmt)", nullptr, nullptr, pi2775, nullptr, nullptr},  // 2891
-    {BUILTIN_FUNCTION, "int patternDeleteLastSymbol(int nb)", nullptr, nullptr, pi2776, nullptr, nullptr},  // 2892
-    {BUILTIN_FUNCTION, "int patternAlphaNumSingleStart(int nb,int key)", nullptr, nullptr, pi2777, nullptr, nullptr},  // 2893
-    {BUILTIN_FUNCTION, "int patternAlphaNumSingleEnd(int nb,int key)", nullptr, nullptr, pi2778, nullptr, nullptr},  // 2894
-    {BUILTIN_FUNCTION, "int patternAlphaNumProba(int onoff)", nullptr, nullptr, pi2779, nullptr, nullptr},  // 2895
-    {BUILTIN_FUNCTION, "int patternGet(int num,char *s)", nullptr, nullptr, pi2780, nullptr, nullptr},  // 2896
-    {BUILTIN_FUNCTION, "int patternDrawlines()", nullptr, nullptr, pi2781, nullptr, nullptr},  // 2897
-    {BUILTIN_FUNCTION, "int patternHasIntersections(int nb)", nullptr, nullptr, pi2782, nullptr, nullptr},  // 2898
-    {BUILTIN_FUNCTION, "int patternSetAffect(int n,int val)", nullptr, nullptr, pi2783, nullptr, nullptr},  // 2899
-    {BUILTIN_FUNCTION, "int patternGetAffect(int n)", nullptr, nullptr, pi2784, nullptr, nullptr},  // 2900
-    {BUILTIN_FUNCTION, "int patternSetNumbers()", nullptr, nullptr, pi2785, nullptr, nullptr},  // 2901
-    {BUILTIN_FUNCTION, "int patternSaveShape(int nb,int num,int aff)", nullptr, nullptr, pi2786, nullptr, nullptr},  // 2902
-    {BUILTIN_FUNCTION, "int patternSetting(int val)", nullptr, nullptr, pi2787, nullptr, nullptr},  // 2903
-    {BUILTIN_FUNCTION, "int strFill(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2788, nullptr, nullptr},  // 2904
-    {BUILTIN_FUNCTION, "int strMask(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2789, nullptr, nullptr},  // 2905
-    {BUILTIN_FUNCTION, "int strFillDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2790, nullptr, nullptr},  // 2906
-    {BUILTIN_FUNCTION, "int strMaskDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2791, nullptr, nullptr},  // 2907
-    {BUILTIN_FUNCTION, "int strSetFormattedString(char * _array,char * _str,int size)", nullptr, nullptr, nullptr, nullptr, pc2792},  // 2908
-    {BUILTIN_FUNCTION, "int strSetFormattedStringChar(char * _array,char * _str,int size,int c)", nullptr, nullptr, nullptr, nullptr, pc2793},  // 2909
-    {BUILTIN_FUNCTION, "int strGetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2794},  // 2910
-    {BUILTIN_FUNCTION, "int strSetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2795},  // 2911
-    {BUILTIN_FUNCTION, "int strGetNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2796},  // 2912
-    {BUILTIN_FUNCTION, "int strCmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2797},  // 2913
-    {BUILTIN_FUNCTION, "int strLastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, nullptr, nullptr, pc2798},  // 2914
-    {BUILTIN_FUNCTION, "int strCharString(char *_svar,int c)", nullptr, nullptr, nullptr, nullptr, pc2799},  // 2915
-    {BUILTIN_FUNCTION, "int strCleanString(char *_svar)", nullptr, nullptr, nullptr, nullptr, pc2800},  // 2916
-    {BUILTIN_FUNCTION, "int getString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2801, nullptr, nullptr},  // 2917
-    {BUILTIN_FUNCTION, "int get2Strings(char * _array,char * _str1,char * _str2,int size,int n)", nullptr, nullptr, pi2802, nullptr, nullptr},  // 2918
-    {BUILTIN_FUNCTION, "int get3Strings(char * _array,char * _str1,char * _str2,char * _str3,int size,int n)", nullptr, nullptr, pi2803, nullptr, nullptr},  // 2919
-    {BUILTIN_FUNCTION, "int get4Strings(char * _array,char * _str1,char * _str2,char * _str3,char * _str4,int size,int n)", nullptr, nullptr, pi2804, nullptr, nullptr},  // 2920
-    {BUILTIN_FUNCTION, "int setString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2805, nullptr, nullptr},  // 2921
-    {BUILTIN_FUNCTION, "int getNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2806, nullptr, nullptr},  // 2922
-    {BUILTIN_FUNCTION, "int cmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2807, nullptr, nullptr},  // 2923
-    {BUILTIN_FUNCTION, "int lastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, pi2808, nullptr, nullptr},  // 2924
-    {BUILTIN_FUNCTION, "int charString(char *_svar,int c)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2925
-    {BUILTIN_FUNCTION, "int upChar(int c)", nullptr, nullptr, pi2810, nullptr, nullptr},  // 2926
-    {BUILTIN_FUNCTION, "int downChar(int c)", nullptr, nullptr, pi2811, nullptr, nullptr},  // 2927
-    {BUILTIN_FUNCTION, "int strChar(char *_s,int c)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2928
-    {BUILTIN_FUNCTION, "int strCopyOffset(char *_dest,char *_src,int ofs)", nullptr, nullptr, pi2812, nullptr, nullptr},  // 2929
-    {BUILTIN_FUNCTION, "int cleanString(char *_s)", nullptr, nullptr, pi633, nullptr, nullptr},  // 2930
-    {BUILTIN_FUNCTION, "int evalIntString(char *_exp)", nullptr, nullptr, pi2813, nullptr, nullptr},  // 2931
-    {BUILTIN_FUNCTION, "float evalFloatString(char *_exp)", nullptr, nullptr, nullptr, pf2814, nullptr},  // 2932
-    {BUILTIN_FUNCTION, "int evalBoolString(char *_exp)", nullptr, nullptr, pi2815, nullptr, nullptr},  // 2933
-    {BUILTIN_FUNCTION, "int evalBoolStringBasic(char *_exp)", nullptr, nullptr, pi2816, nullptr, nullptr},  // 2934
-    {BUILTIN_FUNCTION, "int inIntArray(int value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2817},  // 2935
-    {BUILTIN_FUNCTION, "int inFloatArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2818},  // 2936
-    {BUILTIN_FUNCTION, "int inFloatApproxArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2819},  // 2937
-    {BUILTIN_FUNCTION, "int strscan(...)", nullptr, nullptr, pi2820, nullptr, nullptr},  // 2938
-    {BUILTIN_FUNCTION, "int AstarSolve(vector start,vector dest)", nullptr, nullptr, pi2821, nullptr, nullptr},  // 2939
-    {BUILTIN_FUNCTION, "int AstarRegisterPoint(float x,float y,float z)", nullptr, nullptr, pi2822, nullptr, nullptr},  // 2940
-    {BUILTIN_FUNCTION, "int AstarRegisterPointV(vector v)", nullptr, nullptr, pi2823, nullptr, nullptr},  // 2941
-    {BUILTIN_FUNCTION, "int AstarClearPoints()", nullptr, nullptr, pi2824, nullptr, nullptr},  // 2942
-    {BUILTIN_FUNCTION, "int AstarRegisterLink(int a,int b)", nullptr, nullptr, pi2825, nullptr, nullptr},  // 2943
-    {BUILTIN_FUNCTION, "int AstarClearLinks()", nullptr, nullptr, pi2826, nullptr, nullptr},  // 2944
-    {BUILTIN_FUNCTION, "int AstarClosest(vector p)", nullptr, nullptr, pi2827, nullptr, nullptr},  // 2945
-    {BUILTIN_FUNCTION, "int AstarLinkA(int n)", nullptr, nullptr, pi2828, nullptr, nullptr},  // 2946
-    {BUILTIN_FUNCTION, "int AstarLinkB(int n)", nullptr, nullptr, pi2829, nullptr, nullptr},  // 2947
-    {BUILTIN_FUNCTION, "int AstarGetPoint(int n,vector v)", nullptr, nullptr, pi2830, nullptr, nullptr},  // 2948
-    {BUILTIN_FUNCTION, "int AstarNbPoints()", nullptr, nullptr, pi2831, nullptr, nullptr},  // 2949
-    {BUILTIN_FUNCTION, "int AstarNbLinks()", nullptr, nullptr, pi2832, nullptr, nullptr},  // 2950
-    {BUILTIN_FUNCTION, "int AstarNormalize()", nullptr, nullptr, pi2833, nullptr, nullptr},  // 2951
-    {BUILTIN_FUNCTION, "int AstarNormalizeCoef(int prm)", nullptr, nullptr, pi2834, nullptr, nullptr},  // 2952
-    {BUILTIN_FUNCTION, "int AstarPushBank(int bank)", nullptr, nullptr, pi2835, nullptr, nullptr},  // 2953
-    {BUILTIN_FUNCTION, "int AstarPopBank(int bank)", nullptr, nullptr, pi2836, nullptr, nullptr},  // 2954
+    {BUILTIN_FUNCTION, "int LOG(char *_s)", nullptr, nullptr, pi1845, nullptr, nullptr},  // 1930 [21]
+    {BUILTIN_FUNCTION, "int LOGi(int n)", nullptr, nullptr, pi1846, nullptr, nullptr},  // 1931 [21]
+    {BUILTIN_FUNCTION, "int LOGf(float n)", nullptr, nullptr, pi1847, nullptr, nullptr},  // 1932 [21]
+    {BUILTIN_FUNCTION, "int textureBetween(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1933 [15]
+    {BUILTIN_FUNCTION, "int isColliding(int wo,float x,float y,float z,float dx,float dy,float dz)", nullptr, nullptr, pi1848, nullptr, nullptr},  // 1934 [15]
+    {BUILTIN_FUNCTION, "int intersection(vector p,vector d,vector i)", nullptr, nullptr, pi1849, nullptr, nullptr},  // 1935 [21]
+    {BUILTIN_FUNCTION, "int intersectionAdditionnals(vector p,vector d,vector i)", nullptr, nullptr, pi1850, nullptr, nullptr},  // 1936 [21]
+    {BUILTIN_FUNCTION, "int intersectionWO(int wo,vector p,vector d,vector i)", nullptr, nullptr, pi1851, nullptr, nullptr},  // 1937 [21]
+    {BUILTIN_FUNCTION, "int intersectionWOADD(int woadd,vector p,vector d,vector i)", nullptr, nullptr, pi1852, nullptr, nullptr},  // 1938 [21]
+    {BUILTIN_FUNCTION, "int getI(int n,vector v)", nullptr, nullptr, pi1853, nullptr, nullptr},  // 1939 [13]
+    {BUILTIN_FUNCTION, "int getNormalI(int n,vector v)", nullptr, nullptr, pi1854, nullptr, nullptr},  // 1940 [13]
+    {BUILTIN_FUNCTION, "float getIX(int n)", nullptr, nullptr, nullptr, pf1855, nullptr},  // 1941 [13]
+    {BUILTIN_FUNCTION, "float getIY(int n)", nullptr, nullptr, nullptr, pf1856, nullptr},  // 1942 [13]
+    {BUILTIN_FUNCTION, "float getIZ(int n)", nullptr, nullptr, nullptr, pf1857, nullptr},  // 1943 [13]
+    {BUILTIN_FUNCTION, "int getIAdded(int n,vector v)", nullptr, nullptr, pi1858, nullptr, nullptr},  // 1944 [13]
+    {BUILTIN_FUNCTION, "int getNormalIAdded(int n,vector v)", nullptr, nullptr, pi1859, nullptr, nullptr},  // 1945 [13]
+    {BUILTIN_FUNCTION, "float getIXAdded(int n)", nullptr, nullptr, nullptr, pf1860, nullptr},  // 1946 [13]
+    {BUILTIN_FUNCTION, "float getIYAdded(int n)", nullptr, nullptr, nullptr, pf1861, nullptr},  // 1947 [13]
+    {BUILTIN_FUNCTION, "float getIZAdded(int n)", nullptr, nullptr, nullptr, pf1862, nullptr},  // 1948 [13]
+    {BUILTIN_FUNCTION, "int getMappingInfos(int wo)", nullptr, nullptr, pi1863, nullptr, nullptr},  // 1949 [13]
+    {BUILTIN_FUNCTION, "int getMappingInfosAdded(int add)", nullptr, nullptr, pi1864, nullptr, nullptr},  // 1950 [13]
+    {BUILTIN_FUNCTION, "int getValueMIR()", nullptr, nullptr, pi1865, nullptr, nullptr},  // 1951 [13]
+    {BUILTIN_FUNCTION, "int getValueMIG()", nullptr, nullptr, pi1866, nullptr, nullptr},  // 1952 [13]
+    {BUILTIN_FUNCTION, "int getValueMIB()", nullptr, nullptr, pi1867, nullptr, nullptr},  // 1953 [13]
+    {BUILTIN_FUNCTION, "int getValueMIA()", nullptr, nullptr, pi1868, nullptr, nullptr},  // 1954 [13]
+    {BUILTIN_FUNCTION, "int getValueMIColor(vector rgb)", nullptr, nullptr, pi1869, nullptr, nullptr},  // 1955 [13]
+    {BUILTIN_FUNCTION, "float getValueMIAlpha()", nullptr, nullptr, nullptr, pf1870, nullptr},  // 1956 [13]
+    {BUILTIN_FUNCTION, "int getValueMICoord(vector map)", nullptr, nullptr, pi1871, nullptr, nullptr},  // 1957 [13]
+    {BUILTIN_FUNCTION, "float getX(int n)", nullptr, nullptr, nullptr, pf1872, nullptr},  // 1958 [13]
+    {BUILTIN_FUNCTION, "float getY(int n)", nullptr, nullptr, nullptr, pf1873, nullptr},  // 1959 [13]
+    {BUILTIN_FUNCTION, "float getZ(int n)", nullptr, nullptr, nullptr, pf1874, nullptr},  // 1960 [13]
+    {BUILTIN_FUNCTION, "float getRX(int n)", nullptr, nullptr, nullptr, pf1875, nullptr},  // 1961 [13]
+    {BUILTIN_FUNCTION, "float getRY(int n)", nullptr, nullptr, nullptr, pf1876, nullptr},  // 1962 [13]
+    {BUILTIN_FUNCTION, "float getRZ(int n)", nullptr, nullptr, nullptr, pf1877, nullptr},  // 1963 [13]
+    {BUILTIN_FUNCTION, "float getAddX(int n)", nullptr, nullptr, nullptr, pf1878, nullptr},  // 1964 [13]
+    {BUILTIN_FUNCTION, "float getAddY(int n)", nullptr, nullptr, nullptr, pf1879, nullptr},  // 1965 [13]
+    {BUILTIN_FUNCTION, "float getAddZ(int n)", nullptr, nullptr, nullptr, pf1880, nullptr},  // 1966 [13]
+    {BUILTIN_FUNCTION, "float getAddRX(int n)", nullptr, nullptr, nullptr, pf1881, nullptr},  // 1967 [13]
+    {BUILTIN_FUNCTION, "float getAddRY(int n)", nullptr, nullptr, nullptr, pf1882, nullptr},  // 1968 [13]
+    {BUILTIN_FUNCTION, "float getAddRZ(int n)", nullptr, nullptr, nullptr, pf1883, nullptr},  // 1969 [13]
+    {BUILTIN_FUNCTION, "float getWorldMaxY(int n)", nullptr, nullptr, nullptr, pf1690, nullptr},  // 1970 [13]
+    {BUILTIN_FUNCTION, "float getAddedMaxY(int n)", nullptr, nullptr, nullptr, pf1691, nullptr},  // 1971 [13]
+    {BUILTIN_FUNCTION, "float getWorldMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1884, nullptr},  // 1972 [13]
+    {BUILTIN_FUNCTION, "float getAddedMaxY(int n,int key1,int key2,float t)", nullptr, nullptr, nullptr, pf1885, nullptr},  // 1973 [13]
+    {BUILTIN_FUNCTION, "int getWorldMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1886, nullptr, nullptr},  // 1974 [13]
+    {BUILTIN_FUNCTION, "int getWorldMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1887, nullptr, nullptr},  // 1975 [13]
+    {BUILTIN_FUNCTION, "int getAddedMatrixXYZ(int wo,vector coo)", nullptr, nullptr, pi1888, nullptr, nullptr},  // 1976 [13]
+    {BUILTIN_FUNCTION, "int getAddedMatrixRXYZ(int wo,vector rot)", nullptr, nullptr, pi1889, nullptr, nullptr},  // 1977 [13]
+    {BUILTIN_FUNCTION, "int setWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1890, nullptr, nullptr},  // 1978 [13]
+    {BUILTIN_FUNCTION, "int setAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1891, nullptr, nullptr},  // 1979 [13]
+    {BUILTIN_FUNCTION, "int getWorldMatrix(int wo,matrix m)", nullptr, nullptr, pi1892, nullptr, nullptr},  // 1980 [13]
+    {BUILTIN_FUNCTION, "int getAddedMatrix(int wo,matrix m)", nullptr, nullptr, pi1893, nullptr, nullptr},  // 1981 [13]
+    {BUILTIN_FUNCTION, "int getWorldXYZ(int n,vector v)", nullptr, nullptr, pi1894, nullptr, nullptr},  // 1982 [13]
+    {BUILTIN_FUNCTION, "int getWorldRXYZ(int n,vector v)", nullptr, nullptr, pi1895, nullptr, nullptr},  // 1983 [13]
+    {BUILTIN_FUNCTION, "int getAddedXYZ(int n,vector v)", nullptr, nullptr, pi1896, nullptr, nullptr},  // 1984 [13]
+    {BUILTIN_FUNCTION, "int getAddedRXYZ(int n,vector v)", nullptr, nullptr, pi988, nullptr, nullptr},  // 1985 [13]
+    {BUILTIN_FUNCTION, "int setWorldVectorXYZ(int n,vector v)", nullptr, nullptr, pi1897, nullptr, nullptr},  // 1986 [13]
+    {BUILTIN_FUNCTION, "int setWorldVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1898, nullptr, nullptr},  // 1987 [13]
+    {BUILTIN_FUNCTION, "int setAddedVectorXYZ(int n,vector v)", nullptr, nullptr, pi1899, nullptr, nullptr},  // 1988 [13]
+    {BUILTIN_FUNCTION, "int setAddedVectorRXYZ(int n,vector v)", nullptr, nullptr, pi1900, nullptr, nullptr},  // 1989 [13]
+    {BUILTIN_FUNCTION, "int isAddedMorph(int add)", nullptr, nullptr, pi1901, nullptr, nullptr},  // 1990 [13]
+    {BUILTIN_FUNCTION, "int isAddedImpostor(int add)", nullptr, nullptr, pi1902, nullptr, nullptr},  // 1991 [15]
+    {BUILTIN_FUNCTION, "int hasAddedLOD(int add)", nullptr, nullptr, pi1903, nullptr, nullptr},  // 1992 [13]
+    {BUILTIN_FUNCTION, "int isAddedEnvMapping(int wo)", nullptr, nullptr, pi918, nullptr, nullptr},  // 1993 [13]
+    {BUILTIN_FUNCTION, "int getObjectWnv(int n)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 1994 [13]
+    {BUILTIN_FUNCTION, "int getObjectWnf(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 1995 [13]
+    {BUILTIN_FUNCTION, "int getObjectAnv(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 1996 [13]
+    {BUILTIN_FUNCTION, "int getObjectAnf(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 1997 [13]
+    {BUILTIN_FUNCTION, "int worldCalculate(int n)", nullptr, nullptr, pi1908, nullptr, nullptr},  // 1998 [13]
+    {BUILTIN_FUNCTION, "int addedCalculate(int n)", nullptr, nullptr, pi1909, nullptr, nullptr},  // 1999 [13]
+    {BUILTIN_FUNCTION, "int worldCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1910, nullptr, nullptr},  // 2000 [13]
+    {BUILTIN_FUNCTION, "int addedCalculateTreeMorphMatrix(int wo,vector p,vector r,int key1,int key2,float t)", nullptr, nullptr, pi1911, nullptr, nullptr},  // 2001 [13]
+    {BUILTIN_FUNCTION, "int worldCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1912, nullptr, nullptr},  // 2002 [13]
+    {BUILTIN_FUNCTION, "int addedCalculateTreeMorph(int wo,int key1,int key2,float t)", nullptr, nullptr, pi1913, nullptr, nullptr},  // 2003 [13]
+    {BUILTIN_FUNCTION, "int addedMatrix(int n,matrix m)", nullptr, nullptr, pi1914, nullptr, nullptr},  // 2004 [13]
+    {BUILTIN_FUNCTION, "int addedOrientationMatrix(int n,matrix m)", nullptr, nullptr, pi1915, nullptr, nullptr},  // 2005 [13]
+    {BUILTIN_FUNCTION, "int addedImpostor(int n)", nullptr, nullptr, pi1916, nullptr, nullptr},  // 2006 [15]
+    {BUILTIN_FUNCTION, "int getLongerDirection(int wo,int nv,vector result)", nullptr, nullptr, pi1917, nullptr, nullptr},  // 2007 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionAdd(int wo,int nv,vector result)", nullptr, nullptr, pi1918, nullptr, nullptr},  // 2008 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1919, nullptr, nullptr},  // 2009 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionAddCalc(int wo,int nv,vector result)", nullptr, nullptr, pi1920, nullptr, nullptr},  // 2010 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionFrom(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1921, nullptr, nullptr},  // 2011 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionFromAdd(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1922, nullptr, nullptr},  // 2012 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionFromCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1923, nullptr, nullptr},  // 2013 [21]
+    {BUILTIN_FUNCTION, "int getLongerDirectionFromAddCalc(int wo,int nv,vector dir,vector result)", nullptr, nullptr, pi1924, nullptr, nullptr},  // 2014 [21]
+    {BUILTIN_FUNCTION, "int getCloserVertex(int wo,vector p)", nullptr, nullptr, pi1925, nullptr, nullptr},  // 2015 [13]
+    {BUILTIN_FUNCTION, "int getCloserVertexCalc(int wo,vector p)", nullptr, nullptr, pi1926, nullptr, nullptr},  // 2016 [13]
+    {BUILTIN_FUNCTION, "int getCloserVertexAdded(int wo,vector p)", nullptr, nullptr, pi1927, nullptr, nullptr},  // 2017 [13]
+    {BUILTIN_FUNCTION, "int getCloserVertexAddedCalc(int wo,vector p)", nullptr, nullptr, pi1928, nullptr, nullptr},  // 2018 [13]
+    {BUILTIN_FUNCTION, "int setWorldPrecalc(int wo)", nullptr, nullptr, pi1929, nullptr, nullptr},  // 2019 [13]
+    {BUILTIN_FUNCTION, "int setWorldPrecalcCalc(int wo)", nullptr, nullptr, pi1930, nullptr, nullptr},  // 2020 [13]
+    {BUILTIN_FUNCTION, "int setAddedPrecalc(int wo)", nullptr, nullptr, pi1931, nullptr, nullptr},  // 2021 [13]
+    {BUILTIN_FUNCTION, "int setAddedPrecalcCalc(int wo)", nullptr, nullptr, pi1932, nullptr, nullptr},  // 2022 [13]
+    {BUILTIN_FUNCTION, "int intersectedNavMeshFace()", nullptr, nullptr, pi1933, nullptr, nullptr},  // 2023 [15]
+    {BUILTIN_FUNCTION, "int getWorldNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1934, nullptr, nullptr},  // 2024 [15]
+    {BUILTIN_FUNCTION, "int getAddedNavMeshFace(int wo,vector pos)", nullptr, nullptr, pi1935, nullptr, nullptr},  // 2025 [15]
+    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1936, nullptr, nullptr},  // 2026 [15]
+    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3D(int wo,vector pos,float h)", nullptr, nullptr, pi1937, nullptr, nullptr},  // 2027 [15]
+    {BUILTIN_FUNCTION, "int getWorldNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1938, nullptr, nullptr},  // 2028 [15]
+    {BUILTIN_FUNCTION, "int getAddedNavMeshFace3DVector(int wo,vector pos,vector N)", nullptr, nullptr, pi1939, nullptr, nullptr},  // 2029 [15]
+    {BUILTIN_FUNCTION, "int getWorldNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1940, nullptr, nullptr},  // 2030 [15]
+    {BUILTIN_FUNCTION, "int getAddedNavMeshNextFromVector(int wo,int nf,vector pos,vector dest,vector res)", nullptr, nullptr, pi1941, nullptr, nullptr},  // 2031 [15]
+    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1942, nullptr, nullptr},  // 2032 [15]
+    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVector(int wo,int start,int end,vector pos,vector dest,int max,vector res)", nullptr, nullptr, pi1943, nullptr, nullptr},  // 2033 [15]
+    {BUILTIN_FUNCTION, "int getWorldRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1944, nullptr, nullptr},  // 2034 [15]
+    {BUILTIN_FUNCTION, "int getAddedRecNavMeshNextFromVectorAvoid(int wo,int start,int end,vector pos,vector dest,int max,char * evict,vector res)", nullptr, nullptr, pi1945, nullptr, nullptr},  // 2035 [15]
+    {BUILTIN_FUNCTION, "float getObjectCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1946, nullptr},  // 2036 [13]
+    {BUILTIN_FUNCTION, "float getObjectCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1947, nullptr},  // 2037 [13]
+    {BUILTIN_FUNCTION, "float getObjectCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1948, nullptr},  // 2038 [13]
+    {BUILTIN_FUNCTION, "float getObjectCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1949, nullptr},  // 2039 [13]
+    {BUILTIN_FUNCTION, "float getObjectCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1950, nullptr},  // 2040 [13]
+    {BUILTIN_FUNCTION, "float getObjectCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1951, nullptr},  // 2041 [13]
+    {BUILTIN_FUNCTION, "float getObjectWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1952, nullptr},  // 2042 [13]
+    {BUILTIN_FUNCTION, "float getObjectWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1953, nullptr},  // 2043 [13]
+    {BUILTIN_FUNCTION, "float getObjectWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1954, nullptr},  // 2044 [13]
+    {BUILTIN_FUNCTION, "float getObjectWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1955, nullptr},  // 2045 [13]
+    {BUILTIN_FUNCTION, "float getObjectWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1956, nullptr},  // 2046 [13]
+    {BUILTIN_FUNCTION, "float getObjectWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1957, nullptr},  // 2047 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1958, nullptr},  // 2048 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1959, nullptr},  // 2049 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1960, nullptr},  // 2050 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1961, nullptr},  // 2051 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1962, nullptr},  // 2052 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1963, nullptr},  // 2053 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1964, nullptr},  // 2054 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1965, nullptr},  // 2055 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1966, nullptr},  // 2056 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1967, nullptr},  // 2057 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1968, nullptr},  // 2058 [13]
+    {BUILTIN_FUNCTION, "float getObjectNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1969, nullptr},  // 2059 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1970, nullptr},  // 2060 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1971, nullptr},  // 2061 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1972, nullptr},  // 2062 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1973, nullptr},  // 2063 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1974, nullptr},  // 2064 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1975, nullptr},  // 2065 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnX(int n,int nv)", nullptr, nullptr, nullptr, pf1976, nullptr},  // 2066 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnY(int n,int nv)", nullptr, nullptr, nullptr, pf1977, nullptr},  // 2067 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1978, nullptr},  // 2068 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnX(int n,int nv)", nullptr, nullptr, nullptr, pf1979, nullptr},  // 2069 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnY(int n,int nv)", nullptr, nullptr, nullptr, pf1980, nullptr},  // 2070 [13]
+    {BUILTIN_FUNCTION, "float getObjectFaceNormalCalcWAddnZ(int n,int nv)", nullptr, nullptr, nullptr, pf1981, nullptr},  // 2071 [13]
+    {BUILTIN_FUNCTION, "int getAnimWorldVertexCoo(int wo,int nv,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1982, nullptr, nullptr},  // 2072 [13]
+    {BUILTIN_FUNCTION, "int getAnimWorldVertexRandomHomogeneCoo(int wo,int k1,int k2,float t,vector res)", nullptr, nullptr, pi1983, nullptr, nullptr},  // 2073 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeRandom(int wo,int node,int ang)", nullptr, nullptr, pi1984, nullptr, nullptr},  // 2074 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeReset(int wo,int node)", nullptr, nullptr, pi1985, nullptr, nullptr},  // 2075 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeResetEulersOnly(int wo,int node)", nullptr, nullptr, pi1986, nullptr, nullptr},  // 2076 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeGetNodePosition(int wo,int node,vector pos)", nullptr, nullptr, pi1987, nullptr, nullptr},  // 2077 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeInverseCinematic(int wo,int node,float depx,float depy,float depz)", nullptr, nullptr, pi1988, nullptr, nullptr},  // 2078 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeConvertToEulers(int wo)", nullptr, nullptr, pi1989, nullptr, nullptr},  // 2079 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeNodeEulers(int wo,int node,float ex,float ey,float ez)", nullptr, nullptr, pi1990, nullptr, nullptr},  // 2080 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1991, nullptr, nullptr},  // 2081 [13]
+    {BUILTIN_FUNCTION, "int getWOTreeNodeEulersV(int wo,int node,vector eulers)", nullptr, nullptr, pi1992, nullptr, nullptr},  // 2082 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeStoreKey(int wo,int pose)", nullptr, nullptr, pi1993, nullptr, nullptr},  // 2083 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeReadKey(int wo,int pose)", nullptr, nullptr, pi1994, nullptr, nullptr},  // 2084 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeInterpolate(int wo,int k1,int k2,float t)", nullptr, nullptr, pi1995, nullptr, nullptr},  // 2085 [13]
+    {BUILTIN_FUNCTION, "int setWOTreeTwoInterpolate(int wo,int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", nullptr, nullptr, pi1996, nullptr, nullptr},  // 2086 [13]
+    {BUILTIN_FUNCTION, "int getWOTreeNBNode(int wo)", nullptr, nullptr, pi1997, nullptr, nullptr},  // 2087 [13]
+    {BUILTIN_FUNCTION, "int getWOTreeNodePivot(int wo,int node,vector p)", nullptr, nullptr, pi1998, nullptr, nullptr},  // 2088 [13]
+    {BUILTIN_FUNCTION, "int getWOTreeNodeNBNext(int wo,int node)", nullptr, nullptr, pi1999, nullptr, nullptr},  // 2089 [13]
+    {BUILTIN_FUNCTION, "int getWOTreeNodeIDNext(int wo,int node,int next)", nullptr, nullptr, pi2000, nullptr, nullptr},  // 2090 [13]
+    {BUILTIN_FUNCTION, "int getWOTreeIndexBoneByName(int wo,char *name)", nullptr, nullptr, pi2001, nullptr, nullptr},  // 2091 [13]
+    {BUILTIN_FUNCTION, "int getCloneIndexBoneByName(int clone,char *name)", nullptr, nullptr, pi2002, nullptr, nullptr},  // 2092 [13]
+    {BUILTIN_FUNCTION, "int getWorldnv(int n)", nullptr, nullptr, pi1904, nullptr, nullptr},  // 2093 [13]
+    {BUILTIN_FUNCTION, "int getWorldnf(int n)", nullptr, nullptr, pi1905, nullptr, nullptr},  // 2094 [13]
+    {BUILTIN_FUNCTION, "int getAddednv(int n)", nullptr, nullptr, pi1906, nullptr, nullptr},  // 2095 [13]
+    {BUILTIN_FUNCTION, "int getAddednf(int n)", nullptr, nullptr, pi1907, nullptr, nullptr},  // 2096 [13]
+    {BUILTIN_FUNCTION, "int getWorldVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2097 [13]
+    {BUILTIN_FUNCTION, "int getAddedVertexCalc(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2098 [13]
+    {BUILTIN_FUNCTION, "int getWorldVertex(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2099 [13]
+    {BUILTIN_FUNCTION, "int getAddedVertex(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2100 [13]
+    {BUILTIN_FUNCTION, "int getWorldMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2007, nullptr, nullptr},  // 2101 [13]
+    {BUILTIN_FUNCTION, "int getAddedMorphVertex(int n,int key,int nv,vector v)", nullptr, nullptr, pi2008, nullptr, nullptr},  // 2102 [13]
+    {BUILTIN_FUNCTION, "int getWorldMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2009, nullptr, nullptr},  // 2103 [13]
+    {BUILTIN_FUNCTION, "int getAddedMorphNormal(int n,int key,int nv,vector v)", nullptr, nullptr, pi2010, nullptr, nullptr},  // 2104 [13]
+    {BUILTIN_FUNCTION, "int getWorldNormal(int n,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2105 [13]
+    {BUILTIN_FUNCTION, "int getAddedNormal(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2106 [13]
+    {BUILTIN_FUNCTION, "int getWorldNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2107 [13]
+    {BUILTIN_FUNCTION, "int getAddedNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2108 [13]
+    {BUILTIN_FUNCTION, "int getWorldFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2109 [13]
+    {BUILTIN_FUNCTION, "int getAddedFaceNormal(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2110 [13]
+    {BUILTIN_FUNCTION, "int getWorldFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2111 [13]
+    {BUILTIN_FUNCTION, "int getAddedFaceNormalCalc(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2112 [13]
+    {BUILTIN_FUNCTION, "int getObjectCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2003, nullptr, nullptr},  // 2113 [13]
+    {BUILTIN_FUNCTION, "int getObjectCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2004, nullptr, nullptr},  // 2114 [13]
+    {BUILTIN_FUNCTION, "int getObjectWn(int n,int nv,vector v)", nullptr, nullptr, pi2005, nullptr, nullptr},  // 2115 [13]
+    {BUILTIN_FUNCTION, "int getObjectWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2006, nullptr, nullptr},  // 2116 [13]
+    {BUILTIN_FUNCTION, "int getObjectNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2011, nullptr, nullptr},  // 2117 [13]
+    {BUILTIN_FUNCTION, "int getObjectNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2012, nullptr, nullptr},  // 2118 [13]
+    {BUILTIN_FUNCTION, "int getObjectNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2013, nullptr, nullptr},  // 2119 [13]
+    {BUILTIN_FUNCTION, "int getObjectNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2014, nullptr, nullptr},  // 2120 [13]
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalWn(int n,int nv,vector v)", nullptr, nullptr, pi2015, nullptr, nullptr},  // 2121 [13]
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2016, nullptr, nullptr},  // 2122 [13]
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWn(int n,int nv,vector v)", nullptr, nullptr, pi2017, nullptr, nullptr},  // 2123 [13]
+    {BUILTIN_FUNCTION, "int getObjectFaceNormalCalcWAddn(int n,int nv,vector v)", nullptr, nullptr, pi2018, nullptr, nullptr},  // 2124 [13]
+    {BUILTIN_FUNCTION, "int getWFaceIndices0(int n,int nf)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2125 [13]
+    {BUILTIN_FUNCTION, "int getWFaceIndices1(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2126 [13]
+    {BUILTIN_FUNCTION, "int getWFaceIndices2(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2127 [13]
+    {BUILTIN_FUNCTION, "int getWAddFaceIndices0(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2128 [13]
+    {BUILTIN_FUNCTION, "int getWAddFaceIndices1(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2129 [13]
+    {BUILTIN_FUNCTION, "int getWAddFaceIndices2(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2130 [13]
+    {BUILTIN_FUNCTION, "int getWorldFaceIndices0(int n,int nf)", nullptr, nullptr, pi2019, nullptr, nullptr},  // 2131 [13]
+    {BUILTIN_FUNCTION, "int getWorldFaceIndices1(int n,int nf)", nullptr, nullptr, pi2020, nullptr, nullptr},  // 2132 [13]
+    {BUILTIN_FUNCTION, "int getWorldFaceIndices2(int n,int nf)", nullptr, nullptr, pi2021, nullptr, nullptr},  // 2133 [13]
+    {BUILTIN_FUNCTION, "int getAddedFaceIndices0(int n,int nf)", nullptr, nullptr, pi2022, nullptr, nullptr},  // 2134 [13]
+    {BUILTIN_FUNCTION, "int getAddedFaceIndices1(int n,int nf)", nullptr, nullptr, pi2023, nullptr, nullptr},  // 2135 [13]
+    {BUILTIN_FUNCTION, "int getAddedFaceIndices2(int n,int nf)", nullptr, nullptr, pi2024, nullptr, nullptr},  // 2136 [13]
+    {BUILTIN_FUNCTION, "int VBlock(int n)", nullptr, nullptr, pi2025, nullptr, nullptr},  // 2137 [13]
+    {BUILTIN_FUNCTION, "int VBunlock()", nullptr, nullptr, pi2026, nullptr, nullptr},  // 2138 [13]
+    {BUILTIN_FUNCTION, "int setVertex(int nv,vector v)", nullptr, nullptr, pi2027, nullptr, nullptr},  // 2139 [13]
+    {BUILTIN_FUNCTION, "int setNormal(int nv,vector n)", nullptr, nullptr, pi2028, nullptr, nullptr},  // 2140 [13]
+    {BUILTIN_FUNCTION, "int setTexCoo(int nv,float x,float y)", nullptr, nullptr, pi2029, nullptr, nullptr},  // 2141 [13]
+    {BUILTIN_FUNCTION, "int VIlock(int n)", nullptr, nullptr, pi2030, nullptr, nullptr},  // 2142 [13]
+    {BUILTIN_FUNCTION, "int VIunlock()", nullptr, nullptr, pi2031, nullptr, nullptr},  // 2143 [13]
+    {BUILTIN_FUNCTION, "int setIndices(int nf,int v0,int v1,int v2)", nullptr, nullptr, pi2032, nullptr, nullptr},  // 2144 [13]
+    {BUILTIN_FUNCTION, "int getNbPlanesWorldObject(int wo)", nullptr, nullptr, pi2033, nullptr, nullptr},  // 2145 [13]
+    {BUILTIN_FUNCTION, "int getNormalPositionPlane(int wo,int np,vector P,vector N)", nullptr, nullptr, pi2034, nullptr, nullptr},  // 2146 [21]
+    {BUILTIN_FUNCTION, "int getAPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2035, nullptr},  // 2147 [21]
+    {BUILTIN_FUNCTION, "int getBPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2036, nullptr},  // 2148 [21]
+    {BUILTIN_FUNCTION, "int getCPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2037, nullptr},  // 2149 [21]
+    {BUILTIN_FUNCTION, "int getDPlane(int wo,int np)", nullptr, nullptr, nullptr, pf2038, nullptr},  // 2150 [21]
+    {BUILTIN_FUNCTION, "int setXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2039, nullptr, nullptr},  // 2151 [13]
+    {BUILTIN_FUNCTION, "int setAddedXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2040, nullptr, nullptr},  // 2152 [13]
+    {BUILTIN_FUNCTION, "int setRXYZ(int wo,float x,float y,float z)", nullptr, nullptr, pi2041, nullptr, nullptr},  // 2153 [13]
+    {BUILTIN_FUNCTION, "int setAddedRXYZ(int add,float x,float y,float z)", nullptr, nullptr, pi2042, nullptr, nullptr},  // 2154 [13]
+    {BUILTIN_FUNCTION, "int brushSet(int add)", nullptr, nullptr, pi2043, nullptr, nullptr},  // 2155 [15]
+    {BUILTIN_FUNCTION, "int brushSetForce(float f)", nullptr, nullptr, pi2044, nullptr, nullptr},  // 2156 [15]
+    {BUILTIN_FUNCTION, "int brushSetScale(float sc)", nullptr, nullptr, pi2045, nullptr, nullptr},  // 2157 [15]
+    {BUILTIN_FUNCTION, "float brushForce()", nullptr, nullptr, nullptr, pf2046, nullptr},  // 2158 [15]
+    {BUILTIN_FUNCTION, "float brushScale()", nullptr, nullptr, nullptr, pf2047, nullptr},  // 2159 [15]
+    {BUILTIN_FUNCTION, "int brushApply(vector p)", nullptr, nullptr, pi2048, nullptr, nullptr},  // 2160 [15]
+    {BUILTIN_FUNCTION, "int brushApply2D(float x,float y)", nullptr, nullptr, pi2049, nullptr, nullptr},  // 2161 [15]
+    {BUILTIN_FUNCTION, "int brushCalc2D(float x,float y)", nullptr, nullptr, pi2050, nullptr, nullptr},  // 2162 [15]
+    {BUILTIN_FUNCTION, "int brushApplyFace(int FACE,vector p)", nullptr, nullptr, pi2051, nullptr, nullptr},  // 2163 [15]
+    {BUILTIN_FUNCTION, "int brushEnablePointer(int onoff)", nullptr, nullptr, pi2052, nullptr, nullptr},  // 2164 [15]
+    {BUILTIN_FUNCTION, "int brushGetPointer(vector p)", nullptr, nullptr, pi2053, nullptr, nullptr},  // 2165 [15]
+    {BUILTIN_FUNCTION, "int brushGetFace()", nullptr, nullptr, pi2054, nullptr, nullptr},  // 2166 [15]
+    {BUILTIN_FUNCTION, "int brushSetKoef(float val)", nullptr, nullptr, pi2055, nullptr, nullptr},  // 2167 [15]
+    {BUILTIN_FUNCTION, "int brushSetMethod(int tag)", nullptr, nullptr, pi2056, nullptr, nullptr},  // 2168 [15]
+    {BUILTIN_FUNCTION, "int boundingsWorld(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2057, nullptr, nullptr},  // 2169 [13]
+    {BUILTIN_FUNCTION, "int boundingsWorldCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2058, nullptr, nullptr},  // 2170 [13]
+    {BUILTIN_FUNCTION, "int boundingsAdded(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2059, nullptr, nullptr},  // 2171 [13]
+    {BUILTIN_FUNCTION, "int boundingsAddedCalc(int wo,vector mini,vector maxi,vector bound)", nullptr, nullptr, pi2060, nullptr, nullptr},  // 2172 [13]
+    {BUILTIN_FUNCTION, "int worldGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2061, nullptr, nullptr},  // 2173 [13]
+    {BUILTIN_FUNCTION, "int addedGetBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2062, nullptr, nullptr},  // 2174 [13]
+    {BUILTIN_FUNCTION, "int worldGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2063, nullptr, nullptr},  // 2175 [13]
+    {BUILTIN_FUNCTION, "int addedGetBaseBounds(int add,vector mini,vector maxi)", nullptr, nullptr, pi2064, nullptr, nullptr},  // 2176 [13]
+    {BUILTIN_FUNCTION, "int worldGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2065, nullptr, nullptr},  // 2177 [13]
+    {BUILTIN_FUNCTION, "int addedGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", nullptr, nullptr, pi2066, nullptr, nullptr},  // 2178 [13]
+    {BUILTIN_FUNCTION, "int mappingParadize(int add)", nullptr, nullptr, pi2067, nullptr, nullptr},  // 2179 [13]
+    {BUILTIN_FUNCTION, "int mappingPlanar(int wo)", nullptr, nullptr, pi2068, nullptr, nullptr},  // 2180 [13]
+    {BUILTIN_FUNCTION, "int mappingPlanarBounds(int wo)", nullptr, nullptr, pi2069, nullptr, nullptr},  // 2181 [13]
+    {BUILTIN_FUNCTION, "int mappingPlanarBoundsOrtho(int wo)", nullptr, nullptr, pi2070, nullptr, nullptr},  // 2182 [13]
+    {BUILTIN_FUNCTION, "int mappingPlanarBoundsXYZ(int wo,vector mini,vector maxi)", nullptr, nullptr, pi2071, nullptr, nullptr},  // 2183 [13]
+    {BUILTIN_FUNCTION, "int mappingSpherical(int wo)", nullptr, nullptr, pi2072, nullptr, nullptr},  // 2184 [13]
+    {BUILTIN_FUNCTION, "int mappingCylindrical(int wo)", nullptr, nullptr, pi2073, nullptr, nullptr},  // 2185 [13]
+    {BUILTIN_FUNCTION, "int meshLinear(int wo)", nullptr, nullptr, pi2074, nullptr, nullptr},  // 2186 [13]
+    {BUILTIN_FUNCTION, "int meshLinearFull(int wo)", nullptr, nullptr, pi2075, nullptr, nullptr},  // 2187 [13]
+    {BUILTIN_FUNCTION, "int meshApply(int wo,matrix m)", nullptr, nullptr, pi2076, nullptr, nullptr},  // 2188 [13]
+    {BUILTIN_FUNCTION, "int meshSetRef(int wo,int ref)", nullptr, nullptr, pi2077, nullptr, nullptr},  // 2189 [13]
+    {BUILTIN_FUNCTION, "float radiusCalc(int n)", nullptr, nullptr, nullptr, pf2078, nullptr},  // 2190 [13]
+    {BUILTIN_FUNCTION, "float radiusAddedCalc(int n)", nullptr, nullptr, nullptr, pf2079, nullptr},  // 2191 [13]
+    {BUILTIN_FUNCTION, "int mappingInvert(int wo,int x,int y)", nullptr, nullptr, pi2080, nullptr, nullptr},  // 2192 [13]
+    {BUILTIN_FUNCTION, "int mappingRotateLeft(int wo)", nullptr, nullptr, pi2081, nullptr, nullptr},  // 2193 [13]
+    {BUILTIN_FUNCTION, "int mappingRotateRight(int wo)", nullptr, nullptr, pi2082, nullptr, nullptr},  // 2194 [13]
+    {BUILTIN_FUNCTION, "int mappingScale(int wo,float sx,float sy)", nullptr, nullptr, pi2083, nullptr, nullptr},  // 2195 [13]
+    {BUILTIN_FUNCTION, "int quickballReset()", nullptr, nullptr, pi2084, nullptr, nullptr},  // 2196 [15]
+    {BUILTIN_FUNCTION, "int quickballSetParams(float lum,float add)", nullptr, nullptr, pi2085, nullptr, nullptr},  // 2197 [15]
+    {BUILTIN_FUNCTION, "int quickballSetScale(float scale)", nullptr, nullptr, pi2086, nullptr, nullptr},  // 2198 [15]
+    {BUILTIN_FUNCTION, "int quickballResetAndMore(float value)", nullptr, nullptr, pi2087, nullptr, nullptr},  // 2199 [15]
+    {BUILTIN_FUNCTION, "int quickballSetSprite(int nt)", nullptr, nullptr, pi2088, nullptr, nullptr},  // 2200 [15]
+    {BUILTIN_FUNCTION, "int quickballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2089, nullptr, nullptr},  // 2201 [15]
+    {BUILTIN_FUNCTION, "int quickballAddV(vector p,float R)", nullptr, nullptr, pi2090, nullptr, nullptr},  // 2202 [15]
+    {BUILTIN_FUNCTION, "int quickballDraw(int nt,vector light,float a)", nullptr, nullptr, pi2091, nullptr, nullptr},  // 2203 [15]
+    {BUILTIN_FUNCTION, "int quickballSmokeDraw(int nt,vector light,float a)", nullptr, nullptr, pi2092, nullptr, nullptr},  // 2204 [15]
+    {BUILTIN_FUNCTION, "int quickballCloudDraw(int nt,vector light,float a)", nullptr, nullptr, pi2093, nullptr, nullptr},  // 2205 [15]
+    {BUILTIN_FUNCTION, "int quickballOwnerDraw(int nt,vector light,float a,int shader)", nullptr, nullptr, pi2094, nullptr, nullptr},  // 2206 [15]
+    {BUILTIN_FUNCTION, "int quickballSetup(float derivate,float mapping)", nullptr, nullptr, pi2095, nullptr, nullptr},  // 2207 [15]
+    {BUILTIN_FUNCTION, "int quickballSetupAndMore(float derivate,float mapping,float param)", nullptr, nullptr, pi2096, nullptr, nullptr},  // 2208 [15]
+    {BUILTIN_FUNCTION, "int quickballDrawSilhouette(int onoff)", nullptr, nullptr, pi2097, nullptr, nullptr},  // 2209 [15]
+    {BUILTIN_FUNCTION, "int quickballZFight(int onoff)", nullptr, nullptr, pi2098, nullptr, nullptr},  // 2210 [15]
+    {BUILTIN_FUNCTION, "int quickballSetShaderBlack(int shd)", nullptr, nullptr, pi2099, nullptr, nullptr},  // 2211 [15]
+    {BUILTIN_FUNCTION, "int quickballSetShaderBlackMorph(int shd)", nullptr, nullptr, pi2100, nullptr, nullptr},  // 2212 [15]
+    {BUILTIN_FUNCTION, "int quickballSetDiffuse(int onoff)", nullptr, nullptr, pi2101, nullptr, nullptr},  // 2213 [15]
+    {BUILTIN_FUNCTION, "int metaballReset(float x,float y,float z,float R)", nullptr, nullptr, pi2102, nullptr, nullptr},  // 2214 [15]
+    {BUILTIN_FUNCTION, "int metaballAdd(float x,float y,float z,float R)", nullptr, nullptr, pi2103, nullptr, nullptr},  // 2215 [15]
+    {BUILTIN_FUNCTION, "int metaballSub(float x,float y,float z,float R)", nullptr, nullptr, pi2104, nullptr, nullptr},  // 2216 [15]
+    {BUILTIN_FUNCTION, "int metaballAddV(vector pos,float R)", nullptr, nullptr, pi2105, nullptr, nullptr},  // 2217 [15]
+    {BUILTIN_FUNCTION, "int metaballSubV(vector pos,float R)", nullptr, nullptr, pi2106, nullptr, nullptr},  // 2218 [15]
+    {BUILTIN_FUNCTION, "int metaballAddTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2107, nullptr, nullptr},  // 2219 [15]
+    {BUILTIN_FUNCTION, "int metaballSubTube(vector A,vector B,float Ra,float Rb)", nullptr, nullptr, pi2108, nullptr, nullptr},  // 2220 [15]
+    {BUILTIN_FUNCTION, "int metaballCalculate(float pot,float percent,int envmap)", nullptr, nullptr, pi2109, nullptr, nullptr},  // 2221 [15]
+    {BUILTIN_FUNCTION, "int metaballDraw(int nt)", nullptr, nullptr, pi2110, nullptr, nullptr},  // 2222 [15]
+    {BUILTIN_FUNCTION, "int metaballDrawEnvmap(int nt,int nt2)", nullptr, nullptr, pi2111, nullptr, nullptr},  // 2223 [15]
+    {BUILTIN_FUNCTION, "int metaballFree()", nullptr, nullptr, pi2112, nullptr, nullptr},  // 2224 [15]
+    {BUILTIN_FUNCTION, "int metaballUploadAdded(int nt,int env)", nullptr, nullptr, pi2113, nullptr, nullptr},  // 2225 [15]
+    {BUILTIN_FUNCTION, "float metaballPotential(vector p)", nullptr, nullptr, nullptr, pf2114, nullptr},  // 2226 [15]
+    {BUILTIN_FUNCTION, "int metaballGradiant(vector p,vector grad)", nullptr, nullptr, pi2115, nullptr, nullptr},  // 2227 [15]
+    {BUILTIN_FUNCTION, "int volumBankStore(int bank)", nullptr, nullptr, pi2116, nullptr, nullptr},  // 2228 [15]
+    {BUILTIN_FUNCTION, "int volumBankRead(int bank)", nullptr, nullptr, pi2117, nullptr, nullptr},  // 2229 [15]
+    {BUILTIN_FUNCTION, "int volumEqui(int eq)", nullptr, nullptr, pi2118, nullptr, nullptr},  // 2230 [15]
+    {BUILTIN_FUNCTION, "int volumInit()", nullptr, nullptr, pi2119, nullptr, nullptr},  // 2231 [15]
+    {BUILTIN_FUNCTION, "int volumInitAdequation()", nullptr, nullptr, pi2120, nullptr, nullptr},  // 2232 [15]
+    {BUILTIN_FUNCTION, "int volumFree()", nullptr, nullptr, pi2121, nullptr, nullptr},  // 2233 [15]
+    {BUILTIN_FUNCTION, "int volumInterpol(int t,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2122, nullptr, nullptr},  // 2234 [15]
+    {BUILTIN_FUNCTION, "int volumIncrementDecrementOne(int step,int k1,int k2,float division,int nt)", nullptr, nullptr, pi2123, nullptr, nullptr},  // 2235 [15]
+    {BUILTIN_FUNCTION, "int volumIter(int it)", nullptr, nullptr, pi2124, nullptr, nullptr},  // 2236 [15]
+    {BUILTIN_FUNCTION, "int volumScaleXYZ(float x,float y,float z)", nullptr, nullptr, pi2125, nullptr, nullptr},  // 2237 [15]
+    {BUILTIN_FUNCTION, "int volumPatch(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2126, nullptr, nullptr},  // 2238 [15]
+    {BUILTIN_FUNCTION, "int volumCreate(int n,int rez,vector mini,vector maxi)", nullptr, nullptr, pi2127, nullptr, nullptr},  // 2239 [15]
+    {BUILTIN_FUNCTION, "int volumBoolAdd(int n,int a,int b)", nullptr, nullptr, pi2128, nullptr, nullptr},  // 2240 [15]
+    {BUILTIN_FUNCTION, "int volumBoolSub(int n,int a,int b)", nullptr, nullptr, pi2129, nullptr, nullptr},  // 2241 [15]
+    {BUILTIN_FUNCTION, "int volumBoolAddStrict(int n,int a,int b)", nullptr, nullptr, pi2130, nullptr, nullptr},  // 2242 [15]
+    {BUILTIN_FUNCTION, "int volumBoolSubStrict(int n,int a,int b)", nullptr, nullptr, pi2131, nullptr, nullptr},  // 2243 [15]
+    {BUILTIN_FUNCTION, "int volumClear(int n)", nullptr, nullptr, pi2132, nullptr, nullptr},  // 2244 [15]
+    {BUILTIN_FUNCTION, "int volumGetDimension(int n)", nullptr, nullptr, pi2133, nullptr, nullptr},  // 2245 [15]
+    {BUILTIN_FUNCTION, "int volumLine(int n,vector a,vector b,int val)", nullptr, nullptr, pi2134, nullptr, nullptr},  // 2246 [15]
+    {BUILTIN_FUNCTION, "int volumCube(int n,vector a,vector b,int val)", nullptr, nullptr, pi2135, nullptr, nullptr},  // 2247 [15]
+    {BUILTIN_FUNCTION, "int volumSphere(int n,vector a,int R,int val)", nullptr, nullptr, pi2136, nullptr, nullptr},  // 2248 [15]
+    {BUILTIN_FUNCTION, "int volumDraw(int env)", nullptr, nullptr, pi2137, nullptr, nullptr},  // 2249 [15]
+    {BUILTIN_FUNCTION, "int volumDrawShader(int env,int shd)", nullptr, nullptr, pi2138, nullptr, nullptr},  // 2250 [15]
+    {BUILTIN_FUNCTION, "int volumUploadAdded(int nt,int env)", nullptr, nullptr, pi2139, nullptr, nullptr},  // 2251 [15]
+    {BUILTIN_FUNCTION, "int volumXYZ(float x,float y,float z)", nullptr, nullptr, pi2140, nullptr, nullptr},  // 2252 [15]
+    {BUILTIN_FUNCTION, "int volumRXYZ(float x,float y,float z)", nullptr, nullptr, pi2141, nullptr, nullptr},  // 2253 [15]
+    {BUILTIN_FUNCTION, "int volumLoad(int zph,char * fname)", nullptr, nullptr, pi2142, nullptr, nullptr},  // 2254 [15]
+    {BUILTIN_FUNCTION, "int volumNew(int zph,int rez)", nullptr, nullptr, pi2143, nullptr, nullptr},  // 2255 [15]
+    {BUILTIN_FUNCTION, "int volumSmooth(int zph)", nullptr, nullptr, pi2144, nullptr, nullptr},  // 2256 [15]
+    {BUILTIN_FUNCTION, "int volumSetMin(int zph,float x,float y,float z)", nullptr, nullptr, pi2145, nullptr, nullptr},  // 2257 [15]
+    {BUILTIN_FUNCTION, "int volumSetMax(int zph,float x,float y,float z)", nullptr, nullptr, pi2146, nullptr, nullptr},  // 2258 [15]
+    {BUILTIN_FUNCTION, "int volumGetMin(int zph,vector m)", nullptr, nullptr, pi2147, nullptr, nullptr},  // 2259 [15]
+    {BUILTIN_FUNCTION, "int volumGetMax(int zph,vector m)", nullptr, nullptr, pi2148, nullptr, nullptr},  // 2260 [15]
+    {BUILTIN_FUNCTION, "int volumPoke(int n,int x,int y,int z,int val)", nullptr, nullptr, pi2149, nullptr, nullptr},  // 2261 [15]
+    {BUILTIN_FUNCTION, "int volumPeek(int n,int x,int y,int z)", nullptr, nullptr, pi2150, nullptr, nullptr},  // 2262 [15]
+    {BUILTIN_FUNCTION, "int volumPokeV(int n,vector p,int val)", nullptr, nullptr, pi2151, nullptr, nullptr},  // 2263 [15]
+    {BUILTIN_FUNCTION, "int volumPeekV(int n,vector p)", nullptr, nullptr, pi2152, nullptr, nullptr},  // 2264 [15]
+    {BUILTIN_FUNCTION, "int setWOtoDeformable(int env,int n)", nullptr, nullptr, pi2153, nullptr, nullptr},  // 2265 [15]
+    {BUILTIN_FUNCTION, "int setWOtoDeformableSpring(int env,int n,float k)", nullptr, nullptr, pi2154, nullptr, nullptr},  // 2266 [15]
+    {BUILTIN_FUNCTION, "int setWOtoDeformableFixedUp(int env,int n)", nullptr, nullptr, pi2155, nullptr, nullptr},  // 2267 [15]
+    {BUILTIN_FUNCTION, "int setWOtoDeformableSpringFixedUp(int env,int n,float k)", nullptr, nullptr, pi2156, nullptr, nullptr},  // 2268 [15]
+    {BUILTIN_FUNCTION, "int setDeformableMatrices(int wo)", nullptr, nullptr, pi2157, nullptr, nullptr},  // 2269 [15]
+    {BUILTIN_FUNCTION, "int setDeformableFriction(float normal,float fixed)", nullptr, nullptr, pi2158, nullptr, nullptr},  // 2270 [15]
+    {BUILTIN_FUNCTION, "int setDeformableCollision(int onoff)", nullptr, nullptr, pi2159, nullptr, nullptr},  // 2271 [15]
+    {BUILTIN_FUNCTION, "int deleteDeformable(int n)", nullptr, nullptr, pi2160, nullptr, nullptr},  // 2272 [15]
+    {BUILTIN_FUNCTION, "int isStaticDeformable(int n)", nullptr, nullptr, pi2161, nullptr, nullptr},  // 2273 [15]
+    {BUILTIN_FUNCTION, "int isStaticDeformableParam(int n,float seuil)", nullptr, nullptr, pi2162, nullptr, nullptr},  // 2274 [15]
+    {BUILTIN_FUNCTION, "int setDeformablesParams(int reallink,int relax)", nullptr, nullptr, pi2163, nullptr, nullptr},  // 2275 [15]
+    {BUILTIN_FUNCTION, "int setDeformablesProp(int prp)", nullptr, nullptr, pi2164, nullptr, nullptr},  // 2276 [15]
+    {BUILTIN_FUNCTION, "int setDeformableRelaxation(int toggle)", nullptr, nullptr, pi2165, nullptr, nullptr},  // 2277 [15]
+    {BUILTIN_FUNCTION, "int setSizeDeformable(float sz)", nullptr, nullptr, pi2166, nullptr, nullptr},  // 2278 [15]
+    {BUILTIN_FUNCTION, "int getAddedDeformable(int n)", nullptr, nullptr, pi2167, nullptr, nullptr},  // 2279 [15]
+    {BUILTIN_FUNCTION, "int getNbAddedDeformable(int n)", nullptr, nullptr, pi2168, nullptr, nullptr},  // 2280 [15]
+    {BUILTIN_FUNCTION, "int getStartJointDeformable(int n)", nullptr, nullptr, pi2169, nullptr, nullptr},  // 2281 [15]
+    {BUILTIN_FUNCTION, "int getEndJointDeformable(int n)", nullptr, nullptr, pi2170, nullptr, nullptr},  // 2282 [15]
+    {BUILTIN_FUNCTION, "int getStartJointAddedDeformable(int n)", nullptr, nullptr, pi2171, nullptr, nullptr},  // 2283 [15]
+    {BUILTIN_FUNCTION, "int getEndJointAddedDeformable(int n)", nullptr, nullptr, pi2172, nullptr, nullptr},  // 2284 [15]
+    {BUILTIN_FUNCTION, "int deleteJointDeformable(int n,int add)", nullptr, nullptr, pi2173, nullptr, nullptr},  // 2285 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformable(int clone,int wo,int env)", nullptr, nullptr, pi2174, nullptr, nullptr},  // 2286 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableSpring(int clone,int wo,int env,float k)", nullptr, nullptr, pi2175, nullptr, nullptr},  // 2287 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2176, nullptr, nullptr},  // 2288 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableSpringFixedUp(int clone,int wo,int env,float k)", nullptr, nullptr, pi2177, nullptr, nullptr},  // 2289 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableSmooth(int clone,int wo,int env)", nullptr, nullptr, pi2178, nullptr, nullptr},  // 2290 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableSmoothFixedUp(int clone,int wo,int env)", nullptr, nullptr, pi2179, nullptr, nullptr},  // 2291 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableMatrix(int clone)", nullptr, nullptr, pi2180, nullptr, nullptr},  // 2292 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2181, nullptr, nullptr},  // 2293 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2182, nullptr, nullptr},  // 2294 [15]
+    {BUILTIN_FUNCTION, "int setCloneDeformableForceLocal(int clone,float x,float y,float z,vector G)", nullptr, nullptr, pi2183, nullptr, nullptr},  // 2295 [15]
+    {BUILTIN_FUNCTION, "int getCloneDeformablePivot(int clone,int node)", nullptr, nullptr, pi2184, nullptr, nullptr},  // 2296 [15]
+    {BUILTIN_FUNCTION, "int setDeformableForce(int clone,float x,float y,float z)", nullptr, nullptr, pi2185, nullptr, nullptr},  // 2297 [15]
+    {BUILTIN_FUNCTION, "int setDeformableCouple(int clone,float x,float y,float z)", nullptr, nullptr, pi2186, nullptr, nullptr},  // 2298 [15]
+    {BUILTIN_FUNCTION, "int numberDeformable()", nullptr, nullptr, pi2187, nullptr, nullptr},  // 2299 [15]
+    {BUILTIN_FUNCTION, "int getNbTreeBones(int wo)", nullptr, nullptr, pi2188, nullptr, nullptr},  // 2300 [13]
+    {BUILTIN_FUNCTION, "int setDrawBonesDeformable(int d,int onoff)", nullptr, nullptr, pi2189, nullptr, nullptr},  // 2301 [13]
+    {BUILTIN_FUNCTION, "int setDrawCloneBonesDeformable(int clone,int onoff)", nullptr, nullptr, pi2190, nullptr, nullptr},  // 2302 [13]
+    {BUILTIN_FUNCTION, "int resetFixedObjects()", nullptr, nullptr, pi2191, nullptr, nullptr},  // 2303 [13]
+    {BUILTIN_FUNCTION, "int resetTags()", nullptr, nullptr, pi2192, nullptr, nullptr},  // 2304 [13]
+    {BUILTIN_FUNCTION, "int addFixedObject(int n)", nullptr, nullptr, pi2193, nullptr, nullptr},  // 2305 [13]
+    {BUILTIN_FUNCTION, "int addFixedObjectAdded(int n)", nullptr, nullptr, pi2194, nullptr, nullptr},  // 2306 [13]
+    {BUILTIN_FUNCTION, "int addFixedObjectAddedImpostors(int n)", nullptr, nullptr, pi2195, nullptr, nullptr},  // 2307 [15]
+    {BUILTIN_FUNCTION, "int drawStuffsObjects()", nullptr, nullptr, pi2196, nullptr, nullptr},  // 2308 [13]
+    {BUILTIN_FUNCTION, "int keepVoxelObject(int onoff)", nullptr, nullptr, pi2197, nullptr, nullptr},  // 2309 [15]
+    {BUILTIN_FUNCTION, "int addVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2198, nullptr, nullptr},  // 2310 [15]
+    {BUILTIN_FUNCTION, "int addVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2199, nullptr, nullptr},  // 2311 [15]
+    {BUILTIN_FUNCTION, "int setupVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2200, nullptr, nullptr},  // 2312 [15]
+    {BUILTIN_FUNCTION, "int setupVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2201, nullptr, nullptr},  // 2313 [15]
+    {BUILTIN_FUNCTION, "int updateVoxelObjectPartial(int onoff,float x1,float z1,float x2,float z2)", nullptr, nullptr, pi2202, nullptr, nullptr},  // 2314 [15]
+    {BUILTIN_FUNCTION, "int updateVoxelObjectPhysic()", nullptr, nullptr, pi2203, nullptr, nullptr},  // 2315 [15]
+    {BUILTIN_FUNCTION, "int updateVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2204, nullptr, nullptr},  // 2316 [15]
+    {BUILTIN_FUNCTION, "int updateVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", nullptr, nullptr, pi2205, nullptr, nullptr},  // 2317 [15]
+    {BUILTIN_FUNCTION, "int addVoxel()", nullptr, nullptr, pi2206, nullptr, nullptr},  // 2318 [15]
+    {BUILTIN_FUNCTION, "int deleteEnvPhysic(int env)", nullptr, nullptr, pi2207, nullptr, nullptr},  // 2319 [15]
+    {BUILTIN_FUNCTION, "int deleteDuplicates()", nullptr, nullptr, pi2208, nullptr, nullptr},  // 2320 [13]
+    {BUILTIN_FUNCTION, "int setOrthoDimension2D(int on)", nullptr, nullptr, pi2209, nullptr, nullptr},  // 2321 [13]
+    {BUILTIN_FUNCTION, "int setOrthoLimit(float value)", nullptr, nullptr, pi2210, nullptr, nullptr},  // 2322 [13]
+    {BUILTIN_FUNCTION, "int setDepthEnv(int n)", nullptr, nullptr, pi2211, nullptr, nullptr},  // 2323 [13]
+    {BUILTIN_FUNCTION, "int getEnvInfos(int n,char * _str)", nullptr, nullptr, pi2212, nullptr, nullptr},  // 2324 [15]
+    {BUILTIN_FUNCTION, "int setEnvGravity(int wo,float g)", nullptr, nullptr, pi2213, nullptr, nullptr},  // 2325 [15]
+    {BUILTIN_FUNCTION, "int createEnvPhysic(int wo)", nullptr, nullptr, pi2214, nullptr, nullptr},  // 2326 [15]
+    {BUILTIN_FUNCTION, "float ydownEnvPhysic(int wo)", nullptr, nullptr, nullptr, pf2215, nullptr},  // 2327 [15]
+    {BUILTIN_FUNCTION, "int delProp(int env,int n)", nullptr, nullptr, pi2216, nullptr, nullptr},  // 2328 [15]
+    {BUILTIN_FUNCTION, "int addProp(int env,int n)", nullptr, nullptr, pi2217, nullptr, nullptr},  // 2329 [15]
+    {BUILTIN_FUNCTION, "int addPropClone(int env,int n,int flag)", nullptr, nullptr, pi2218, nullptr, nullptr},  // 2330 [15]
+    {BUILTIN_FUNCTION, "int delPropClone(int env,int n)", nullptr, nullptr, pi2219, nullptr, nullptr},  // 2331 [15]
+    {BUILTIN_FUNCTION, "int propCloneGet(int n,vector p,vector r)", nullptr, nullptr, pi2220, nullptr, nullptr},  // 2332 [15]
+    {BUILTIN_FUNCTION, "int cloneGetOmega(int n,vector omega)", nullptr, nullptr, pi2221, nullptr, nullptr},  // 2333 [15]
+    {BUILTIN_FUNCTION, "int cloneSetOmega(int n,vector omega)", nullptr, nullptr, pi2222, nullptr, nullptr},  // 2334 [15]
+    {BUILTIN_FUNCTION, "int cloneGetVelocity(int n,vector velocity)", nullptr, nullptr, pi2223, nullptr, nullptr},  // 2335 [15]
+    {BUILTIN_FUNCTION, "int cloneSetVelocity(int n,vector velocity)", nullptr, nullptr, pi2224, nullptr, nullptr},  // 2336 [15]
+    {BUILTIN_FUNCTION, "int addPropImpostor(int wo,int n,int add,vector p,vector r,int flags)", nullptr, nullptr, pi2225, nullptr, nullptr},  // 2337 [15]
+    {BUILTIN_FUNCTION, "int delPropImpostor(int wo,int n)", nullptr, nullptr, pi2226, nullptr, nullptr},  // 2338 [15]
+    {BUILTIN_FUNCTION, "int impostorStatique(int n)", nullptr, nullptr, pi2227, nullptr, nullptr},  // 2339 [15]
+    {BUILTIN_FUNCTION, "int impostorDynamic(int n)", nullptr, nullptr, pi2228, nullptr, nullptr},  // 2340 [15]
+    {BUILTIN_FUNCTION, "int impostorDynamicNoGravity(int n)", nullptr, nullptr, pi2229, nullptr, nullptr},  // 2341 [15]
+    {BUILTIN_FUNCTION, "int impostorGet(int n,vector p,vector r)", nullptr, nullptr, pi2230, nullptr, nullptr},  // 2342 [15]
+    {BUILTIN_FUNCTION, "int impostorsClean()", nullptr, nullptr, pi2231, nullptr, nullptr},  // 2343 [15]
+    {BUILTIN_FUNCTION, "int impostorSetVelocity(int imp,vector v)", nullptr, nullptr, pi2232, nullptr, nullptr},  // 2344 [15]
+    {BUILTIN_FUNCTION, "int impostorGetVelocity(int imp,vector v)", nullptr, nullptr, pi2233, nullptr, nullptr},  // 2345 [15]
+    {BUILTIN_FUNCTION, "int impostorSetOmega(int imp,vector v)", nullptr, nullptr, pi2234, nullptr, nullptr},  // 2346 [15]
+    {BUILTIN_FUNCTION, "int impostorGetOmega(int imp,vector v)", nullptr, nullptr, pi2235, nullptr, nullptr},  // 2347 [15]
+    {BUILTIN_FUNCTION, "int impostorGetInfos(int imp,char * _str)", nullptr, nullptr, pi2236, nullptr, nullptr},  // 2348 [15]
+    {BUILTIN_FUNCTION, "int calculateEnvPhysic(int env,float DT)", nullptr, nullptr, pi2237, nullptr, nullptr},  // 2349 [15]
+    {BUILTIN_FUNCTION, "int calculateThreadedEnvPhysic(int env,float DT)", nullptr, nullptr, pi2238, nullptr, nullptr},  // 2350 [15]
+    {BUILTIN_FUNCTION, "int waitThreadedEnvPhysic(int env)", nullptr, nullptr, pi2239, nullptr, nullptr},  // 2351 [15]
+    {BUILTIN_FUNCTION, "int setMulMass(float mul)", nullptr, nullptr, pi2240, nullptr, nullptr},  // 2352 [15]
+    {BUILTIN_FUNCTION, "int addPlane(int wo,float a,float b,float c,float d)", nullptr, nullptr, pi2241, nullptr, nullptr},  // 2353 [15]
+    {BUILTIN_FUNCTION, "int addPlaneWater(int wo,float a,float b,float c,float d,float visco)", nullptr, nullptr, pi2242, nullptr, nullptr},  // 2354 [15]
+    {BUILTIN_FUNCTION, "int setCollisionFunctionEnvPhysic(int env,char * fn)", nullptr, nullptr, pi2243, nullptr, nullptr},  // 2355 [15]
+    {BUILTIN_FUNCTION, "int unsetCollisionFunctionEnvPhysic(int env)", nullptr, nullptr, pi2244, nullptr, nullptr},  // 2356 [15]
+    {BUILTIN_FUNCTION, "int setFullProcessingPhysic(int toggle)", nullptr, nullptr, pi2245, nullptr, nullptr},  // 2357 [15]
+    {BUILTIN_FUNCTION, "int setSingleThreadPhysic(int toggle)", nullptr, nullptr, pi2246, nullptr, nullptr},  // 2358 [15]
+    {BUILTIN_FUNCTION, "int testCollisionObjs(int env)", nullptr, nullptr, pi2247, nullptr, nullptr},  // 2359 [15]
+    {BUILTIN_FUNCTION, "int testCollisionEnv(int env)", nullptr, nullptr, pi2248, nullptr, nullptr},  // 2360 [15]
+    {BUILTIN_FUNCTION, "int movePhysicCollision(int add,vector dep)", nullptr, nullptr, pi2249, nullptr, nullptr},  // 2361 [15]
+    {BUILTIN_FUNCTION, "int testStaticProp(int n)", nullptr, nullptr, pi2250, nullptr, nullptr},  // 2362 [15]
+    {BUILTIN_FUNCTION, "int testCollisionPropProp(int n,int a,int b)", nullptr, nullptr, pi2251, nullptr, nullptr},  // 2363 [15]
+    {BUILTIN_FUNCTION, "int testCollisionPropEnv(int n,int a)", nullptr, nullptr, pi2252, nullptr, nullptr},  // 2364 [15]
+    {BUILTIN_FUNCTION, "int testCollisionPropObjs(int n,int a)", nullptr, nullptr, pi2253, nullptr, nullptr},  // 2365 [15]
+    {BUILTIN_FUNCTION, "int testStaticClone(int n)", nullptr, nullptr, pi2254, nullptr, nullptr},  // 2366 [15]
+    {BUILTIN_FUNCTION, "int testCollisionCloneClone(int n,int a,int b)", nullptr, nullptr, pi2255, nullptr, nullptr},  // 2367 [15]
+    {BUILTIN_FUNCTION, "int testCollisionCloneEnv(int n,int a)", nullptr, nullptr, pi2256, nullptr, nullptr},  // 2368 [15]
+    {BUILTIN_FUNCTION, "int testCollisionCloneObjs(int n,int a)", nullptr, nullptr, pi2257, nullptr, nullptr},  // 2369 [15]
+    {BUILTIN_FUNCTION, "int getCollisionPropEnv(int n,int a,vector p)", nullptr, nullptr, pi2258, nullptr, nullptr},  // 2370 [15]
+    {BUILTIN_FUNCTION, "int getCollisionPropProp(int n,int a,int b,vector p)", nullptr, nullptr, pi2259, nullptr, nullptr},  // 2371 [15]
+    {BUILTIN_FUNCTION, "int getCollisionPropObjs(int n,int a,vector p)", nullptr, nullptr, pi2260, nullptr, nullptr},  // 2372 [15]
+    {BUILTIN_FUNCTION, "int getCollisionCloneEnv(int n,int a,vector p)", nullptr, nullptr, pi2261, nullptr, nullptr},  // 2373 [15]
+    {BUILTIN_FUNCTION, "int getCollisionCloneClone(int n,int a,int b,vector p)", nullptr, nullptr, pi2262, nullptr, nullptr},  // 2374 [15]
+    {BUILTIN_FUNCTION, "int getCollisionCloneObjs(int n,int a,vector p)", nullptr, nullptr, pi2263, nullptr, nullptr},  // 2375 [15]
+    {BUILTIN_FUNCTION, "int propDynamicCollidingObjs(int env,int n)", nullptr, nullptr, pi2264, nullptr, nullptr},  // 2376 [15]
+    {BUILTIN_FUNCTION, "int setCollisionEnveloppe(float coef)", nullptr, nullptr, pi2265, nullptr, nullptr},  // 2377 [15]
+    {BUILTIN_FUNCTION, "int isPropCollidingProp(int env,int a,int b)", nullptr, nullptr, pi2266, nullptr, nullptr},  // 2378 [15]
+    {BUILTIN_FUNCTION, "int isPropCollidingObjs(int env,int add)", nullptr, nullptr, pi2267, nullptr, nullptr},  // 2379 [15]
+    {BUILTIN_FUNCTION, "int isPropCollidingEnv(int env,int add)", nullptr, nullptr, pi2268, nullptr, nullptr},  // 2380 [15]
+    {BUILTIN_FUNCTION, "float testCollisionEnvWo(int env,int wo)", nullptr, nullptr, nullptr, pf2269, nullptr},  // 2381 [15]
+    {BUILTIN_FUNCTION, "float testCollisionObjsWo(int env,int wo)", nullptr, nullptr, nullptr, pf2270, nullptr},  // 2382 [15]
+    {BUILTIN_FUNCTION, "float testCollisionWo(int env,int wo)", nullptr, nullptr, nullptr, pf2271, nullptr},  // 2383 [15]
+    {BUILTIN_FUNCTION, "int destroyAdded(int add,int n)", nullptr, nullptr, pi2272, nullptr, nullptr},  // 2384 [13]
+    {BUILTIN_FUNCTION, "int destroyAdded3Parts(int add,int n)", nullptr, nullptr, pi2273, nullptr, nullptr},  // 2385 [13]
+    {BUILTIN_FUNCTION, "int destroyAddedSetType(int typ)", nullptr, nullptr, pi2274, nullptr, nullptr},  // 2386 [13]
+    {BUILTIN_FUNCTION, "int setSpherePartitionDegree(int level)", nullptr, nullptr, pi2275, nullptr, nullptr},  // 2387 [15]
+    {BUILTIN_FUNCTION, "int activateLODforPhysic(int onoff)", nullptr, nullptr, pi2276, nullptr, nullptr},  // 2388 [15]
+    {BUILTIN_FUNCTION, "int splitAdded(int add,vector p,vector N,float sign)", nullptr, nullptr, pi2277, nullptr, nullptr},  // 2389 [13]
+    {BUILTIN_FUNCTION, "int restoreBaseAdded()", nullptr, nullptr, pi2278, nullptr, nullptr},  // 2390 [13]
+    {BUILTIN_FUNCTION, "int setCollisionLimit(float f)", nullptr, nullptr, pi2279, nullptr, nullptr},  // 2391 [15]
+    {BUILTIN_FUNCTION, "int propFluid(int n,float visco,float temp)", nullptr, nullptr, pi2280, nullptr, nullptr},  // 2392 [15]
+    {BUILTIN_FUNCTION, "int propColliding(int n,int env)", nullptr, nullptr, pi2281, nullptr, nullptr},  // 2393 [15]
+    {BUILTIN_FUNCTION, "int setEnvParamsFluid(int wo,float visco,float temp,float dist)", nullptr, nullptr, pi2282, nullptr, nullptr},  // 2394 [15]
+    {BUILTIN_FUNCTION, "int setStatic(int iter)", nullptr, nullptr, pi2283, nullptr, nullptr},  // 2395 [15]
+    {BUILTIN_FUNCTION, "int propStatique(int n)", nullptr, nullptr, pi2284, nullptr, nullptr},  // 2396 [15]
+    {BUILTIN_FUNCTION, "int propDynamic(int n)", nullptr, nullptr, pi2285, nullptr, nullptr},  // 2397 [15]
+    {BUILTIN_FUNCTION, "int propDynamicNoGravity(int n)", nullptr, nullptr, pi2286, nullptr, nullptr},  // 2398 [15]
+    {BUILTIN_FUNCTION, "int propDynamicWait(int n,int static)", nullptr, nullptr, pi2287, nullptr, nullptr},  // 2399 [15]
+    {BUILTIN_FUNCTION, "int cloneStatique(int n)", nullptr, nullptr, pi2288, nullptr, nullptr},  // 2400 [15]
+    {BUILTIN_FUNCTION, "int cloneDynamic(int n)", nullptr, nullptr, pi2289, nullptr, nullptr},  // 2401 [15]
+    {BUILTIN_FUNCTION, "int cloneDynamicNoGravity(int n)", nullptr, nullptr, pi2290, nullptr, nullptr},  // 2402 [15]
+    {BUILTIN_FUNCTION, "int setKMass(float m)", nullptr, nullptr, pi2291, nullptr, nullptr},  // 2403 [15]
+    {BUILTIN_FUNCTION, "int propSetMass(int n,float m)", nullptr, nullptr, pi2292, nullptr, nullptr},  // 2404 [15]
+    {BUILTIN_FUNCTION, "float propGetMass(int n)", nullptr, nullptr, nullptr, pf2293, nullptr},  // 2405 [15]
+    {BUILTIN_FUNCTION, "int propSetRestitution(int n,float r)", nullptr, nullptr, pi2294, nullptr, nullptr},  // 2406 [15]
+    {BUILTIN_FUNCTION, "int propDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2295, nullptr, nullptr},  // 2407 [15]
+    {BUILTIN_FUNCTION, "int propSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2296, nullptr, nullptr},  // 2408 [15]
+    {BUILTIN_FUNCTION, "int setPropForce(int n,vector point,vector force)", nullptr, nullptr, pi2297, nullptr, nullptr},  // 2409 [15]
+    {BUILTIN_FUNCTION, "int propGet(int n,vector p,vector r)", nullptr, nullptr, pi2298, nullptr, nullptr},  // 2410 [15]
+    {BUILTIN_FUNCTION, "int cloneSetMass(int n,float m)", nullptr, nullptr, pi2299, nullptr, nullptr},  // 2411 [15]
+    {BUILTIN_FUNCTION, "float cloneGetMass(int n)", nullptr, nullptr, nullptr, pf2300, nullptr},  // 2412 [15]
+    {BUILTIN_FUNCTION, "int cloneSetRestitution(int n,float r)", nullptr, nullptr, pi2301, nullptr, nullptr},  // 2413 [15]
+    {BUILTIN_FUNCTION, "int cloneDynamicPush(int n,float x,float y,float z)", nullptr, nullptr, pi2302, nullptr, nullptr},  // 2414 [15]
+    {BUILTIN_FUNCTION, "int cloneSetForce(int n,float fx,float fy,float fz)", nullptr, nullptr, pi2303, nullptr, nullptr},  // 2415 [15]
+    {BUILTIN_FUNCTION, "int setApproximation(int approx)", nullptr, nullptr, pi2304, nullptr, nullptr},  // 2416 [15]
+    {BUILTIN_FUNCTION, "int createEnvPhysicParams(int wo,float r,float f)", nullptr, nullptr, pi2305, nullptr, nullptr},  // 2417 [15]
+    {BUILTIN_FUNCTION, "int createEnvPhysicWOParams(int wo,int n,float r,float f)", nullptr, nullptr, pi2306, nullptr, nullptr},  // 2418 [15]
+    {BUILTIN_FUNCTION, "int setKeysAddedEnvPhysic(int wo,int key1,int key2,float t)", nullptr, nullptr, pi2307, nullptr, nullptr},  // 2419 [15]
+    {BUILTIN_FUNCTION, "int setPositionRotationAddedEnvPhysic(int wo,vector pos,vector rot)", nullptr, nullptr, pi2308, nullptr, nullptr},  // 2420 [15]
+    {BUILTIN_FUNCTION, "int setLinksSkelet(int onoff)", nullptr, nullptr, pi2309, nullptr, nullptr},  // 2421 [15]
+    {BUILTIN_FUNCTION, "int startLinksJointsMerge()", nullptr, nullptr, pi2310, nullptr, nullptr},  // 2422 [15]
+    {BUILTIN_FUNCTION, "int endLinksJointsMerge()", nullptr, nullptr, pi2311, nullptr, nullptr},  // 2423 [15]
+    {BUILTIN_FUNCTION, "int setLinksAdded(int wo,int add)", nullptr, nullptr, pi2312, nullptr, nullptr},  // 2424 [15]
+    {BUILTIN_FUNCTION, "int setLinksBallAdded(int wo,int add)", nullptr, nullptr, pi2313, nullptr, nullptr},  // 2425 [15]
+    {BUILTIN_FUNCTION, "int setLinksSpringAdded(int wo,int add,float K)", nullptr, nullptr, pi2314, nullptr, nullptr},  // 2426 [15]
+    {BUILTIN_FUNCTION, "int setLinksAddedFriction(int wo,int add,float f)", nullptr, nullptr, pi2315, nullptr, nullptr},  // 2427 [15]
+    {BUILTIN_FUNCTION, "int setLinksAddedString(int wo,int add,float friction,char *script)", nullptr, nullptr, pi2316, nullptr, nullptr},  // 2428 [15]
+    {BUILTIN_FUNCTION, "int setLinkFixedProp(int env,int n,vector p)", nullptr, nullptr, pi2317, nullptr, nullptr},  // 2429 [15]
+    {BUILTIN_FUNCTION, "int setLinkFixed(int env,int n,vector p)", nullptr, nullptr, pi2318, nullptr, nullptr},  // 2430 [15]
+    {BUILTIN_FUNCTION, "int setLinkJoint(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2319, nullptr, nullptr},  // 2431 [15]
+    {BUILTIN_FUNCTION, "int setLinkJointProp(int env,int a,int b,vector p,int friction)", nullptr, nullptr, pi2320, nullptr, nullptr},  // 2432 [15]
+    {BUILTIN_FUNCTION, "int deleteLinkJoint(int env,int j)", nullptr, nullptr, pi2321, nullptr, nullptr},  // 2433 [15]
+    {BUILTIN_FUNCTION, "int deleteLink(int env,int n,int k)", nullptr, nullptr, pi2322, nullptr, nullptr},  // 2434 [15]
+    {BUILTIN_FUNCTION, "int getPropPosition(int n,vector position)", nullptr, nullptr, pi2323, nullptr, nullptr},  // 2435 [15]
+    {BUILTIN_FUNCTION, "int getPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2324, nullptr, nullptr},  // 2436 [15]
+    {BUILTIN_FUNCTION, "int getPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2325, nullptr, nullptr},  // 2437 [15]
+    {BUILTIN_FUNCTION, "int getPropOmega(int n,vector omega)", nullptr, nullptr, pi2326, nullptr, nullptr},  // 2438 [15]
+    {BUILTIN_FUNCTION, "int getPropForce(int n,vector vitesse)", nullptr, nullptr, pi2327, nullptr, nullptr},  // 2439 [15]
+    {BUILTIN_FUNCTION, "float getPropVitesseNorm(int n)", nullptr, nullptr, nullptr, pf2328, nullptr},  // 2440 [15]
+    {BUILTIN_FUNCTION, "int getPropAngularVelocity(int n,vector angular)", nullptr, nullptr, pi2329, nullptr, nullptr},  // 2441 [15]
+    {BUILTIN_FUNCTION, "int getPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2330, nullptr, nullptr},  // 2442 [15]
+    {BUILTIN_FUNCTION, "int setPropAngularVelocity(int n,vector eulers)", nullptr, nullptr, pi2331, nullptr, nullptr},  // 2443 [15]
+    {BUILTIN_FUNCTION, "int setPropOrientation(int n,vector eulers)", nullptr, nullptr, pi2332, nullptr, nullptr},  // 2444 [15]
+    {BUILTIN_FUNCTION, "int setPropPosition(int n,vector position)", nullptr, nullptr, pi2333, nullptr, nullptr},  // 2445 [15]
+    {BUILTIN_FUNCTION, "int setPropVitesse(int n,vector vitesse)", nullptr, nullptr, pi2334, nullptr, nullptr},  // 2446 [15]
+    {BUILTIN_FUNCTION, "int setPropVelocity(int n,vector velocity)", nullptr, nullptr, pi2335, nullptr, nullptr},  // 2447 [15]
+    {BUILTIN_FUNCTION, "int getPropMatrix(int n,matrix m)", nullptr, nullptr, pi2336, nullptr, nullptr},  // 2448 [15]
+    {BUILTIN_FUNCTION, "int getPropMatrixOrientation(int n,matrix mo)", nullptr, nullptr, pi2337, nullptr, nullptr},  // 2449 [15]
+    {BUILTIN_FUNCTION, "int combineEulers(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2338, nullptr, nullptr},  // 2450 [21]
+    {BUILTIN_FUNCTION, "int combineEulersDegrees(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2339, nullptr, nullptr},  // 2451 [21]
+    {BUILTIN_FUNCTION, "int combineEulersRadians(vector ang1,vector ang2,vector eulers)", nullptr, nullptr, pi2340, nullptr, nullptr},  // 2452 [21]
+    {BUILTIN_FUNCTION, "int addParticle(int wo,vector pos,vector vit,float mass,int replace)", nullptr, nullptr, pi2341, nullptr, nullptr},  // 2453 [15]
+    {BUILTIN_FUNCTION, "int addParticleVisc(int wo,vector pos,vector vit,float mass,float visce,int replace)", nullptr, nullptr, pi2342, nullptr, nullptr},  // 2454 [15]
+    {BUILTIN_FUNCTION, "int resetParticles(int wo)", nullptr, nullptr, pi2343, nullptr, nullptr},  // 2455 [15]
+    {BUILTIN_FUNCTION, "int initParticles(int wo,int nb)", nullptr, nullptr, pi2344, nullptr, nullptr},  // 2456 [15]
+    {BUILTIN_FUNCTION, "int initParticlesBounds(int wo,int dimx,int dimy,int dimz)", nullptr, nullptr, pi2345, nullptr, nullptr},  // 2457 [15]
+    {BUILTIN_FUNCTION, "int pushParticles(int wo,vector p,float R,float force)", nullptr, nullptr, pi2346, nullptr, nullptr},  // 2458 [15]
+    {BUILTIN_FUNCTION, "int freeParticles(int wo)", nullptr, nullptr, pi2347, nullptr, nullptr},  // 2459 [15]
+    {BUILTIN_FUNCTION, "int setIterParticles(int env,float dt)", nullptr, nullptr, pi2348, nullptr, nullptr},  // 2460 [15]
+    {BUILTIN_FUNCTION, "int setSPHParticles(int env,float radius,float density,float presure)", nullptr, nullptr, pi2349, nullptr, nullptr},  // 2461 [15]
+    {BUILTIN_FUNCTION, "int setViscosityParticles(int wo,float v,float mulin,float mulout)", nullptr, nullptr, pi2350, nullptr, nullptr},  // 2462 [15]
+    {BUILTIN_FUNCTION, "int setInteractionParticles(int wo,float step,int iter)", nullptr, nullptr, pi2351, nullptr, nullptr},  // 2463 [15]
+    {BUILTIN_FUNCTION, "int setInteractionMulParticles(int wo,float mul,float sat)", nullptr, nullptr, pi2352, nullptr, nullptr},  // 2464 [15]
+    {BUILTIN_FUNCTION, "int setWindParticles(int wo,int onoff,vector wind)", nullptr, nullptr, pi2353, nullptr, nullptr},  // 2465 [15]
+    {BUILTIN_FUNCTION, "int setGravityParticles(int wo,int onoff)", nullptr, nullptr, pi2354, nullptr, nullptr},  // 2466 [15]
+    {BUILTIN_FUNCTION, "int setPushParticles(int wo,int a,int b,vector push)", nullptr, nullptr, pi2355, nullptr, nullptr},  // 2467 [15]
+    {BUILTIN_FUNCTION, "int setPushAllParticles(int wo,vector push)", nullptr, nullptr, pi2356, nullptr, nullptr},  // 2468 [15]
+    {BUILTIN_FUNCTION, "int quickballEnvPhysicAdd(int wo,float R)", nullptr, nullptr, pi2357, nullptr, nullptr},  // 2469 [15]
+    {BUILTIN_FUNCTION, "int quickballEnvPhysicStepAdd(int wo,float R,int step)", nullptr, nullptr, pi2358, nullptr, nullptr},  // 2470 [15]
+    {BUILTIN_FUNCTION, "int getParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2359, nullptr, nullptr},  // 2471 [15]
+    {BUILTIN_FUNCTION, "int getParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2360, nullptr, nullptr},  // 2472 [15]
+    {BUILTIN_FUNCTION, "int getParticlesActive(int wo,int n)", nullptr, nullptr, pi2361, nullptr, nullptr},  // 2473 [15]
+    {BUILTIN_FUNCTION, "float getParticlesTime(int wo,int n)", nullptr, nullptr, nullptr, pf2362, nullptr},  // 2474 [15]
+    {BUILTIN_FUNCTION, "int setParticlesXYZ(int wo,int n,vector pos)", nullptr, nullptr, pi2363, nullptr, nullptr},  // 2475 [15]
+    {BUILTIN_FUNCTION, "int setParticlesVitXYZ(int wo,int n,vector vit)", nullptr, nullptr, pi2364, nullptr, nullptr},  // 2476 [15]
+    {BUILTIN_FUNCTION, "int setParticlesActive(int wo,int n,int toggle)", nullptr, nullptr, pi2365, nullptr, nullptr},  // 2477 [15]
+    {BUILTIN_FUNCTION, "int setParticlesTime(int wo,int n,float t)", nullptr, nullptr, pi2366, nullptr, nullptr},  // 2478 [15]
+    {BUILTIN_FUNCTION, "int setParticlesDependency(int wo,int n,int value)", nullptr, nullptr, pi2367, nullptr, nullptr},  // 2479 [15]
+    {BUILTIN_FUNCTION, "float dot(vector a,vector b)", nullptr, nullptr, nullptr, pf2368, nullptr},  // 2480 [21]
+    {BUILTIN_FUNCTION, "float norme(vector v)", nullptr, nullptr, nullptr, pf2369, nullptr},  // 2481 [21]
+    {BUILTIN_FUNCTION, "float norm(vector v)", nullptr, nullptr, nullptr, pf2370, nullptr},  // 2482 [21]
+    {BUILTIN_FUNCTION, "int normalise(vector v)", nullptr, nullptr, pi2371, nullptr, nullptr},  // 2483 [21]
+    {BUILTIN_FUNCTION, "int normalize(vector v)", nullptr, nullptr, pi2372, nullptr, nullptr},  // 2484 [21]
+    {BUILTIN_FUNCTION, "float valuenormalize(vector v)", nullptr, nullptr, nullptr, pf2373, nullptr},  // 2485 [21]
+    {BUILTIN_FUNCTION, "int base1(vector v,vector res)", nullptr, nullptr, pi2374, nullptr, nullptr},  // 2486 [21]
+    {BUILTIN_FUNCTION, "int base2(vector v,vector res)", nullptr, nullptr, pi2375, nullptr, nullptr},  // 2487 [21]
+    {BUILTIN_FUNCTION, "int convertMatrixToEulers(matrix m,vector eulers)", nullptr, nullptr, pi2376, nullptr, nullptr},  // 2488 [21]
+    {BUILTIN_FUNCTION, "int convertMatrixToPosition(matrix m,vector p)", nullptr, nullptr, pi2377, nullptr, nullptr},  // 2489 [21]
+    {BUILTIN_FUNCTION, "int convertVectorToEulers(vector m,int orientation,vector eulers)", nullptr, nullptr, pi2378, nullptr, nullptr},  // 2490 [21]
+    {BUILTIN_FUNCTION, "int matrixTranslate(matrix m,float tx,float ty,float tz)", nullptr, nullptr, pi2379, nullptr, nullptr},  // 2491 [21]
+    {BUILTIN_FUNCTION, "int matrixTransform(matrix m,float rx,float ry,float rz,float tx,float ty,float tz)", nullptr, nullptr, pi2380, nullptr, nullptr},  // 2492 [21]
+    {BUILTIN_FUNCTION, "int matrixEulers(matrix m,float rx,float ry,float rz)", nullptr, nullptr, pi2381, nullptr, nullptr},  // 2493 [21]
+    {BUILTIN_FUNCTION, "int matrixEulersTwo(matrix m,float rx,float ry,float rz,float rx2,float ry2,float rz2)", nullptr, nullptr, pi2382, nullptr, nullptr},  // 2494 [21]
+    {BUILTIN_FUNCTION, "int matrixEulersPerso(matrix m,float ang,vector orient)", nullptr, nullptr, pi2383, nullptr, nullptr},  // 2495 [21]
+    {BUILTIN_FUNCTION, "int getRenderTargetFourty(int fourty,vector dir)", nullptr, nullptr, pi2384, nullptr, nullptr},  // 2496 [13]
+    {BUILTIN_FUNCTION, "int getRenderTargetFourtyCenter(int fourty,vector O)", nullptr, nullptr, pi2385, nullptr, nullptr},  // 2497 [13]
+    {BUILTIN_FUNCTION, "int restoreRenderTarget()", nullptr, nullptr, pi2386, nullptr, nullptr},  // 2498 [13]
+    {BUILTIN_FUNCTION, "int setRenderTarget(int secondary,int scale)", nullptr, nullptr, pi2387, nullptr, nullptr},  // 2499 [13]
+    {BUILTIN_FUNCTION, "int setRenderTargetNoClear(int secondary,int scale)", nullptr, nullptr, pi2388, nullptr, nullptr},  // 2500 [13]
+    {BUILTIN_FUNCTION, "int setViewportRenderTarget(int x,int y,int w,int h)", nullptr, nullptr, pi2389, nullptr, nullptr},  // 2501 [13]
+    {BUILTIN_FUNCTION, "int drawExteriorReflectionOcclusion(float occ)", nullptr, nullptr, pi2390, nullptr, nullptr},  // 2502 [13]
+    {BUILTIN_FUNCTION, "int drawExteriorReflections(int onoff)", nullptr, nullptr, pi2391, nullptr, nullptr},  // 2503 [13]
+    {BUILTIN_FUNCTION, "int calculateExteriorShadows(int onoff)", nullptr, nullptr, pi2392, nullptr, nullptr},  // 2504 [13]
+    {BUILTIN_FUNCTION, "int activateLOD(int onoff)", nullptr, nullptr, pi2393, nullptr, nullptr},  // 2505 [13]
+    {BUILTIN_FUNCTION, "int heightmapSceneDraw(float sx,float sz,vector center,float hx,float hy,int drawclones)", nullptr, nullptr, pi2394, nullptr, nullptr},  // 2506 [13]
+    {BUILTIN_FUNCTION, "int fxDrawBubble(vector pos,float scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2395, nullptr, nullptr},  // 2507 [15]
+    {BUILTIN_FUNCTION, "int fxDrawBubbleXYZ(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2396, nullptr, nullptr},  // 2508 [15]
+    {BUILTIN_FUNCTION, "int fxDrawSmoky(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2397, nullptr, nullptr},  // 2509 [15]
+    {BUILTIN_FUNCTION, "int fxDrawChocWave(vector pos,vector scale,vector rot,vector amb,vector color,float alpha,int nt)", nullptr, nullptr, pi2398, nullptr, nullptr},  // 2510 [15]
+    {BUILTIN_FUNCTION, "int renderDrawGlow(int glow,int focus,char *function_name)", nullptr, nullptr, pi2399, nullptr, nullptr},  // 2511 [13]
+    {BUILTIN_FUNCTION, "int renderDrawGlowPow2(int glow,int focus,char *function_name)", nullptr, nullptr, pi2400, nullptr, nullptr},  // 2512 [13]
+    {BUILTIN_FUNCTION, "int renderDrawGlowSurface(int glow,int focus,int surf)", nullptr, nullptr, pi2401, nullptr, nullptr},  // 2513 [13]
+    {BUILTIN_FUNCTION, "int renderDrawGlowSurfacePow2(int glow,int focus,int surf)", nullptr, nullptr, pi2402, nullptr, nullptr},  // 2514 [13]
+    {BUILTIN_FUNCTION, "int renderToTexture()", nullptr, nullptr, pi2403, nullptr, nullptr},  // 2515 [13]
+    {BUILTIN_FUNCTION, "int renderSettings()", nullptr, nullptr, pi2404, nullptr, nullptr},  // 2516 [13]
+    {BUILTIN_FUNCTION, "int renderOffScreenScaleParticles(int onoff)", nullptr, nullptr, pi2405, nullptr, nullptr},  // 2517 [15]
+    {BUILTIN_FUNCTION, "int renderScaleParticles(float scale)", nullptr, nullptr, pi2406, nullptr, nullptr},  // 2518 [15]
+    {BUILTIN_FUNCTION, "int renderBEGIN()", nullptr, nullptr, pi2407, nullptr, nullptr},  // 2519 [13]
+    {BUILTIN_FUNCTION, "int renderEND()", nullptr, nullptr, pi2408, nullptr, nullptr},  // 2520 [13]
+    {BUILTIN_FUNCTION, "int renderSkipDraw(int toggle)", nullptr, nullptr, pi2409, nullptr, nullptr},  // 2521 [13]
+    {BUILTIN_FUNCTION, "int renderDrawScene(int on)", nullptr, nullptr, pi2410, nullptr, nullptr},  // 2522 [13]
+    {BUILTIN_FUNCTION, "int renderDrawSceneShadows(int on,int shd)", nullptr, nullptr, pi2411, nullptr, nullptr},  // 2523 [13]
+    {BUILTIN_FUNCTION, "int renderSetReflectionPlane(float a,float b,float c,float d,int cull)", nullptr, nullptr, pi2412, nullptr, nullptr},  // 2524 [13]
+    {BUILTIN_FUNCTION, "int renderResetReflectionPlane()", nullptr, nullptr, pi2413, nullptr, nullptr},  // 2525 [13]
+    {BUILTIN_FUNCTION, "int renderDrawDaylight(int toggle)", nullptr, nullptr, pi2414, nullptr, nullptr},  // 2526 [13]
+    {BUILTIN_FUNCTION, "int renderDrawLights(int toggle)", nullptr, nullptr, pi2415, nullptr, nullptr},  // 2527 [13]
+    {BUILTIN_FUNCTION, "int renderDrawDayLightToScreen()", nullptr, nullptr, pi2416, nullptr, nullptr},  // 2528 [13]
+    {BUILTIN_FUNCTION, "int renderDrawDayLightVector(vector pos)", nullptr, nullptr, pi2417, nullptr, nullptr},  // 2529 [13]
+    {BUILTIN_FUNCTION, "int renderSetReflection(vector P,vector N)", nullptr, nullptr, pi2418, nullptr, nullptr},  // 2530 [13]
+    {BUILTIN_FUNCTION, "int renderSetReflectionABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2419, nullptr, nullptr},  // 2531 [13]
+    {BUILTIN_FUNCTION, "int renderResetReflection()", nullptr, nullptr, pi2420, nullptr, nullptr},  // 2532 [13]
+    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltIn(vector P,vector N)", nullptr, nullptr, pi2421, nullptr, nullptr},  // 2533 [13]
+    {BUILTIN_FUNCTION, "int renderSetReflectionBuiltInABCD(float a,float b,float c,float d)", nullptr, nullptr, pi2422, nullptr, nullptr},  // 2534 [13]
+    {BUILTIN_FUNCTION, "int renderResetReflectionBuiltIn()", nullptr, nullptr, pi2423, nullptr, nullptr},  // 2535 [13]
+    {BUILTIN_FUNCTION, "int drawRenderShadows(vector p,vector color,float att,float range,int stencil,int details,int directionnal)", nullptr, nullptr, pi2424, nullptr, nullptr},  // 2536 [13]
+    {BUILTIN_FUNCTION, "int drawRenderShadowsBuiltIn(int light,int stencil,int details)", nullptr, nullptr, pi2425, nullptr, nullptr},  // 2537 [13]
+    {BUILTIN_FUNCTION, "int restartEnable(int toggle)", nullptr, nullptr, pi2426, nullptr, nullptr},  // 2538 [21]
+    {BUILTIN_FUNCTION, "int SetFrame()", nullptr, nullptr, pi2427, nullptr, nullptr},  // 2539 [13]
+    {BUILTIN_FUNCTION, "int setTextureShadowMap(int stage,int NS)", nullptr, nullptr, pi2428, nullptr, nullptr},  // 2540 [13]
+    {BUILTIN_FUNCTION, "int setTextureReflection(int stage)", nullptr, nullptr, pi2429, nullptr, nullptr},  // 2541 [13]
+    {BUILTIN_FUNCTION, "int toggleDrawClones(int onoff)", nullptr, nullptr, pi2430, nullptr, nullptr},  // 2542 [13]
+    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadows(int onoff)", nullptr, nullptr, pi2431, nullptr, nullptr},  // 2543 [13]
+    {BUILTIN_FUNCTION, "int toggleDrawClonesInShadowsFourty(int onoff)", nullptr, nullptr, pi2432, nullptr, nullptr},  // 2544 [13]
+    {BUILTIN_FUNCTION, "int setTextureFourty(int stage,int NS,int quality)", nullptr, nullptr, pi2433, nullptr, nullptr},  // 2545 [13]
+    {BUILTIN_FUNCTION, "int setSecondaryFourty(int NS,int quality,int scale)", nullptr, nullptr, pi2434, nullptr, nullptr},  // 2546 [13]
+    {BUILTIN_FUNCTION, "int drawRenderSetMulti(int ns,char * str)", nullptr, nullptr, pi2435, nullptr, nullptr},  // 2547 [13]
+    {BUILTIN_FUNCTION, "int drawRenderSetExteriorMulti(int ns,char * name)", nullptr, nullptr, pi2436, nullptr, nullptr},  // 2548 [13]
+    {BUILTIN_FUNCTION, "int drawRenderSetLight(int ns,char * str)", nullptr, nullptr, pi2437, nullptr, nullptr},  // 2549 [13]
+    {BUILTIN_FUNCTION, "int drawRenderSetRef(int ns,int n,char * str)", nullptr, nullptr, pi2438, nullptr, nullptr},  // 2550 [13]
+    {BUILTIN_FUNCTION, "float getDaylightDistance()", nullptr, nullptr, nullptr, pf2439, nullptr},  // 2551 [13]
+    {BUILTIN_FUNCTION, "int setDaylightDistance(float d)", nullptr, nullptr, pi2440, nullptr, nullptr},  // 2552 [13]
+    {BUILTIN_FUNCTION, "int forceShadowMapDistance(float dist)", nullptr, nullptr, pi2441, nullptr, nullptr},  // 2553 [13]
+    {BUILTIN_FUNCTION, "int getLightExterior(vector light)", nullptr, nullptr, pi2442, nullptr, nullptr},  // 2554 [13]
+    {BUILTIN_FUNCTION, "int renderDrawShadowMapping(int value)", nullptr, nullptr, pi1198, nullptr, nullptr},  // 2555 [13]
+    {BUILTIN_FUNCTION, "int renderDrawShadowMappingInterior(int value)", nullptr, nullptr, pi2443, nullptr, nullptr},  // 2556 [13]
+    {BUILTIN_FUNCTION, "int renderDrawShadowMappingDynamic(int value)", nullptr, nullptr, pi2444, nullptr, nullptr},  // 2557 [13]
+    {BUILTIN_FUNCTION, "int renderDrawCreateEdgesBuffers()", nullptr, nullptr, pi2445, nullptr, nullptr},  // 2558 [13]
+    {BUILTIN_FUNCTION, "int renderDrawDeleteEdgesBuffers()", nullptr, nullptr, pi2446, nullptr, nullptr},  // 2559 [13]
+    {BUILTIN_FUNCTION, "int renderDrawInitializeShaders()", nullptr, nullptr, pi2447, nullptr, nullptr},  // 2560 [13]
+    {BUILTIN_FUNCTION, "int renderDrawChooseMethodDynamic(int toggle)", nullptr, nullptr, pi2448, nullptr, nullptr},  // 2561 [13]
+    {BUILTIN_FUNCTION, "int renderDrawChooseMethodStatic(int toggle)", nullptr, nullptr, pi2449, nullptr, nullptr},  // 2562 [13]
+    {BUILTIN_FUNCTION, "int setIterations(int N)", nullptr, nullptr, pi2450, nullptr, nullptr},  // 2563 [21]
+    {BUILTIN_FUNCTION, "int setStaticMinValues(float s1,float s2)", nullptr, nullptr, pi2451, nullptr, nullptr},  // 2564 [13]
+    {BUILTIN_FUNCTION, "int enableScaleTime(int val)", nullptr, nullptr, pi2452, nullptr, nullptr},  // 2565 [21]
+    {BUILTIN_FUNCTION, "int setScaleTimeParams(int val)", nullptr, nullptr, pi2453, nullptr, nullptr},  // 2566 [21]
+    {BUILTIN_FUNCTION, "int setEnvParams(float response,float friction)", nullptr, nullptr, pi2454, nullptr, nullptr},  // 2567 [15]
+    {BUILTIN_FUNCTION, "int setObjParams(float response,float friction)", nullptr, nullptr, pi2455, nullptr, nullptr},  // 2568 [13]
+    {BUILTIN_FUNCTION, "int addObjToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2456, nullptr, nullptr},  // 2569 [15]
+    {BUILTIN_FUNCTION, "int addWorldToEnvPhysic(int wo,int obj)", nullptr, nullptr, pi2457, nullptr, nullptr},  // 2570 [15]
+    {BUILTIN_FUNCTION, "int addAddedToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2458, nullptr, nullptr},  // 2571 [15]
+    {BUILTIN_FUNCTION, "int addAddedImpostorsToEnvPhysic(int wo,int add)", nullptr, nullptr, pi2459, nullptr, nullptr},  // 2572 [15]
+    {BUILTIN_FUNCTION, "int addSecondaryAddedToEnvPhysic(int wo,int scn,int as,int add)", nullptr, nullptr, pi2460, nullptr, nullptr},  // 2573 [13]
+    {BUILTIN_FUNCTION, "int addWaterAddedToEnvPhysic(int wo,int add,float visco)", nullptr, nullptr, pi2461, nullptr, nullptr},  // 2574 [15]
+    {BUILTIN_FUNCTION, "int addWaterVoxelToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2462, nullptr, nullptr},  // 2575 [15]
+    {BUILTIN_FUNCTION, "int addWaterVoxelDirectToEnvPhysic(int wo,float visco)", nullptr, nullptr, pi2463, nullptr, nullptr},  // 2576 [15]
+    {BUILTIN_FUNCTION, "int addCloneToEnvPhysic(int wo,int clone)", nullptr, nullptr, pi2464, nullptr, nullptr},  // 2577 [15]
+    {BUILTIN_FUNCTION, "int createEnvPhysicVoid(int wo)", nullptr, nullptr, pi2465, nullptr, nullptr},  // 2578 [15]
+    {BUILTIN_FUNCTION, "int isAnyParticlesCollidingMesh(int env,int mesh,vector mini,vector maxi)", nullptr, nullptr, pi2466, nullptr, nullptr},  // 2579 [15]
+    {BUILTIN_FUNCTION, "int getAddedIndexCollisionMesh(int add)", nullptr, nullptr, pi2467, nullptr, nullptr},  // 2580 [15]
+    {BUILTIN_FUNCTION, "int loadEnvironment(char *filename)", nullptr, nullptr, pi2468, nullptr, nullptr},  // 2581 [13]
+    {BUILTIN_FUNCTION, "int restoreEnvironment(char *filename)", nullptr, nullptr, pi2469, nullptr, nullptr},  // 2582 [13]
+    {BUILTIN_FUNCTION, "int setEnvironmentImage(int img)", nullptr, nullptr, pi2470, nullptr, nullptr},  // 2583 [13]
+    {BUILTIN_FUNCTION, "int loadOGG(char *fname,int loop)", nullptr, nullptr, pi2471, nullptr, nullptr},  // 2584 [21]
+    {BUILTIN_FUNCTION, "int stopOGG()", nullptr, nullptr, pi2472, nullptr, nullptr},  // 2585 [21]
+    {BUILTIN_FUNCTION, "int volumeOGG(float v)", nullptr, nullptr, pi2473, nullptr, nullptr},  // 2586 [21]
+    {BUILTIN_FUNCTION, "int loadSound(int n,char *fname)", nullptr, nullptr, pi2474, nullptr, nullptr},  // 2587 [21]
+    {BUILTIN_FUNCTION, "int freeSound(int n)", nullptr, nullptr, pi2475, nullptr, nullptr},  // 2588 [21]
+    {BUILTIN_FUNCTION, "int freeAllSounds()", nullptr, nullptr, pi2476, nullptr, nullptr},  // 2589 [21]
+    {BUILTIN_FUNCTION, "int playSound(int n,int loop)", nullptr, nullptr, pi2477, nullptr, nullptr},  // 2590 [21]
+    {BUILTIN_FUNCTION, "int isPlayingSound(int n)", nullptr, nullptr, pi2478, nullptr, nullptr},  // 2591 [21]
+    {BUILTIN_FUNCTION, "int stopSound(int n)", nullptr, nullptr, pi2479, nullptr, nullptr},  // 2592 [21]
+    {BUILTIN_FUNCTION, "int setVolumeSound(int n,float vol)", nullptr, nullptr, pi2480, nullptr, nullptr},  // 2593 [21]
+    {BUILTIN_FUNCTION, "int setPanSound(int n,float pan)", nullptr, nullptr, pi2481, nullptr, nullptr},  // 2594 [21]
+    {BUILTIN_FUNCTION, "int set3DSound(int num,vector pos,float vol)", nullptr, nullptr, pi2482, nullptr, nullptr},  // 2595 [21]
+    {BUILTIN_FUNCTION, "int setSilencePlages(float seuil,float plage)", nullptr, nullptr, pi2483, nullptr, nullptr},  // 2596 [21]
+    {BUILTIN_FUNCTION, "int setSilencePlagesInterval(int c,int tag,int a,int b)", nullptr, nullptr, pi2484, nullptr, nullptr},  // 2597 [21]
+    {BUILTIN_FUNCTION, "int getNumPlages(int c)", nullptr, nullptr, pi2485, nullptr, nullptr},  // 2598 [21]
+    {BUILTIN_FUNCTION, "int loadWavMemory(int c,char * filename,int silent)", nullptr, nullptr, pi2486, nullptr, nullptr},  // 2599 [21]
+    {BUILTIN_FUNCTION, "int freeWavMemory(int c)", nullptr, nullptr, pi2487, nullptr, nullptr},  // 2600 [21]
+    {BUILTIN_FUNCTION, "int composeSound(int n,int c,int silent,char * stab)", nullptr, nullptr, pi2488, nullptr, nullptr},  // 2601 [21]
+    {BUILTIN_FUNCTION, "int composeSoundFactor(int n,int c,int silent,char * stab,float mul)", nullptr, nullptr, pi2489, nullptr, nullptr},  // 2602 [21]
+    {BUILTIN_FUNCTION, "int initSound()", nullptr, nullptr, pi2490, nullptr, nullptr},  // 2603 [21]
+    {BUILTIN_FUNCTION, "int killSound()", nullptr, nullptr, pi2491, nullptr, nullptr},  // 2604 [21]
+    {BUILTIN_FUNCTION, "int initMusicPlayer()", nullptr, nullptr, pi2492, nullptr, nullptr},  // 2605 [21]
+    {BUILTIN_FUNCTION, "int killMusicPlayer()", nullptr, nullptr, pi2493, nullptr, nullptr},  // 2606 [21]
+    {BUILTIN_FUNCTION, "int loadMusic(int n,char *fname)", nullptr, nullptr, pi2494, nullptr, nullptr},  // 2607 [21]
+    {BUILTIN_FUNCTION, "int playMusic(int n)", nullptr, nullptr, pi2495, nullptr, nullptr},  // 2608 [21]
+    {BUILTIN_FUNCTION, "int setMusicVolume(float vol)", nullptr, nullptr, pi2496, nullptr, nullptr},  // 2609 [21]
+    {BUILTIN_FUNCTION, "int createSampleMusic(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2497, nullptr, nullptr},  // 2610 [21]
+    {BUILTIN_FUNCTION, "int createSampleMusicInterval(int n,char *fname,int pattern,int seconds)", nullptr, nullptr, pi2498, nullptr, nullptr},  // 2611 [21]
+    {BUILTIN_FUNCTION, "int createSound(int n,char *varname,int len)", nullptr, nullptr, pi2499, nullptr, nullptr},  // 2612 [21]
+    {BUILTIN_FUNCTION, "int getMusicNumberSamples()", nullptr, nullptr, pi2500, nullptr, nullptr},  // 2613 [21]
+    {BUILTIN_FUNCTION, "int getMusicSampleString(int ns,char * str)", nullptr, nullptr, pi2501, nullptr, nullptr},  // 2614 [21]
+    {BUILTIN_FUNCTION, "int getMusicPattern()", nullptr, nullptr, pi92, nullptr, nullptr},  // 2615 [21]
+    {BUILTIN_FUNCTION, "int getMusicRow()", nullptr, nullptr, pi93, nullptr, nullptr},  // 2616 [21]
+    {BUILTIN_FUNCTION, "int getMusicVoices()", nullptr, nullptr, pi2502, nullptr, nullptr},  // 2617 [21]
+    {BUILTIN_FUNCTION, "int getMusicSampleAt(int voice,int pattern,int row)", nullptr, nullptr, pi2503, nullptr, nullptr},  // 2618 [21]
+    {BUILTIN_FUNCTION, "int getMusicNoteAt(int voice,int pattern,int row)", nullptr, nullptr, pi2504, nullptr, nullptr},  // 2619 [21]
+    {BUILTIN_FUNCTION, "int getMusicNotePeriodAt(int voice,int pattern,int row)", nullptr, nullptr, pi2505, nullptr, nullptr},  // 2620 [21]
+    {BUILTIN_FUNCTION, "int getMusicEffectAt(int voice,int pattern,int row)", nullptr, nullptr, pi2506, nullptr, nullptr},  // 2621 [21]
+    {BUILTIN_FUNCTION, "int getMusicEffectParamAt(int voice,int pattern,int row)", nullptr, nullptr, pi2507, nullptr, nullptr},  // 2622 [21]
+    {BUILTIN_FUNCTION, "int getMusicVolumAt(int voice,int pattern,int row)", nullptr, nullptr, pi2508, nullptr, nullptr},  // 2623 [21]
+    {BUILTIN_FUNCTION, "int setEnvTransformationWO(int env,int wo)", nullptr, nullptr, pi2509, nullptr, nullptr},  // 2624 [15]
+    {BUILTIN_FUNCTION, "int setEnvPosition(int env,float x,float y,float z)", nullptr, nullptr, pi2510, nullptr, nullptr},  // 2625 [15]
+    {BUILTIN_FUNCTION, "int setEnvRotation(int env,float x,float y,float z)", nullptr, nullptr, pi2511, nullptr, nullptr},  // 2626 [15]
+    {BUILTIN_FUNCTION, "int setEnvWOPosition(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2512, nullptr, nullptr},  // 2627 [15]
+    {BUILTIN_FUNCTION, "int setEnvWORotation(int env,int wo,float x,float y,float z)", nullptr, nullptr, pi2513, nullptr, nullptr},  // 2628 [15]
+    {BUILTIN_FUNCTION, "int setEnvAddPosition(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2514, nullptr, nullptr},  // 2629 [15]
+    {BUILTIN_FUNCTION, "int setEnvAddRotation(int env,int add,float x,float y,float z)", nullptr, nullptr, pi2515, nullptr, nullptr},  // 2630 [15]
+    {BUILTIN_FUNCTION, "int addedCloserCoo(float x,float y,float z)", nullptr, nullptr, pi2516, nullptr, nullptr},  // 2631 [13]
+    {BUILTIN_FUNCTION, "int testMouse(int x,int y,int R)", nullptr, nullptr, pi2517, nullptr, nullptr},  // 2632 [21]
+    {BUILTIN_FUNCTION, "int fixMouse(int x,int y)", nullptr, nullptr, pi2518, nullptr, nullptr},  // 2633 [21]
+    {BUILTIN_FUNCTION, "float xProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2519, nullptr},  // 2634 [13]
+    {BUILTIN_FUNCTION, "float yProj(float x,float y,float z)", nullptr, nullptr, nullptr, pf2520, nullptr},  // 2635 [13]
+    {BUILTIN_FUNCTION, "float distanceToAdded(int wo,float x,float y,float z)", nullptr, nullptr, nullptr, pf2521, nullptr},  // 2636 [13]
+    {BUILTIN_FUNCTION, "float distanceAddedToAdded(int ad1,int ad2)", nullptr, nullptr, nullptr, pf2522, nullptr},  // 2637 [13]
+    {BUILTIN_FUNCTION, "int getPositionAdded1(int nobj,vector v)", nullptr, nullptr, pi2523, nullptr, nullptr},  // 2638 [13]
+    {BUILTIN_FUNCTION, "int getPositionAdded2(int nobj,vector v)", nullptr, nullptr, pi2524, nullptr, nullptr},  // 2639 [13]
+    {BUILTIN_FUNCTION, "int getPositionAdded3(int nobj,vector v)", nullptr, nullptr, pi2525, nullptr, nullptr},  // 2640 [13]
+    {BUILTIN_FUNCTION, "int getPositionAdded4(int nobj,vector v)", nullptr, nullptr, pi2526, nullptr, nullptr},  // 2641 [13]
+    {BUILTIN_FUNCTION, "int getRotationAdded1(int nobj,vector v)", nullptr, nullptr, pi2527, nullptr, nullptr},  // 2642 [13]
+    {BUILTIN_FUNCTION, "int getRotationAdded2(int nobj,vector v)", nullptr, nullptr, pi2528, nullptr, nullptr},  // 2643 [13]
+    {BUILTIN_FUNCTION, "int getRotationAdded3(int nobj,vector v)", nullptr, nullptr, pi2529, nullptr, nullptr},  // 2644 [13]
+    {BUILTIN_FUNCTION, "int getRotationAdded4(int nobj,vector v)", nullptr, nullptr, pi2530, nullptr, nullptr},  // 2645 [13]
+    {BUILTIN_FUNCTION, "int getScalingAdded1(int nobj,vector v)", nullptr, nullptr, pi2531, nullptr, nullptr},  // 2646 [13]
+    {BUILTIN_FUNCTION, "int getScalingAdded2(int nobj,vector v)", nullptr, nullptr, pi2532, nullptr, nullptr},  // 2647 [13]
+    {BUILTIN_FUNCTION, "int getScalingAdded3(int nobj,vector v)", nullptr, nullptr, pi2533, nullptr, nullptr},  // 2648 [13]
+    {BUILTIN_FUNCTION, "int getScalingAdded4(int nobj,vector v)", nullptr, nullptr, pi2534, nullptr, nullptr},  // 2649 [13]
+    {BUILTIN_FUNCTION, "int setTextureScene(int scn)", nullptr, nullptr, pi2535, nullptr, nullptr},  // 2650 [13]
+    {BUILTIN_FUNCTION, "int freeRessourceTexture(int nt)", nullptr, nullptr, pi2536, nullptr, nullptr},  // 2651 [13]
+    {BUILTIN_FUNCTION, "int resizeTexture(int nt,int w,int h)", nullptr, nullptr, pi2537, nullptr, nullptr},  // 2652 [13]
+    {BUILTIN_FUNCTION, "int peekBump(int nt,int x,int y)", nullptr, nullptr, pi2538, nullptr, nullptr},  // 2653 [13]
+    {BUILTIN_FUNCTION, "int peekR(int nt,int x,int y)", nullptr, nullptr, pi2539, nullptr, nullptr},  // 2654 [13]
+    {BUILTIN_FUNCTION, "int peekG(int nt,int x,int y)", nullptr, nullptr, pi2540, nullptr, nullptr},  // 2655 [13]
+    {BUILTIN_FUNCTION, "int peekB(int nt,int x,int y)", nullptr, nullptr, pi2541, nullptr, nullptr},  // 2656 [13]
+    {BUILTIN_FUNCTION, "int peekA(int nt,int x,int y)", nullptr, nullptr, pi2542, nullptr, nullptr},  // 2657 [13]
+    {BUILTIN_FUNCTION, "int pokeBump(int nt,int x,int y,int value)", nullptr, nullptr, pi2543, nullptr, nullptr},  // 2658 [13]
+    {BUILTIN_FUNCTION, "int pokeR(int nt,int x,int y,int value)", nullptr, nullptr, pi2544, nullptr, nullptr},  // 2659 [13]
+    {BUILTIN_FUNCTION, "int pokeG(int nt,int x,int y,int value)", nullptr, nullptr, pi2545, nullptr, nullptr},  // 2660 [13]
+    {BUILTIN_FUNCTION, "int pokeB(int nt,int x,int y,int value)", nullptr, nullptr, pi2546, nullptr, nullptr},  // 2661 [13]
+    {BUILTIN_FUNCTION, "int pokeA(int nt,int x,int y,int value)", nullptr, nullptr, pi2547, nullptr, nullptr},  // 2662 [13]
+    {BUILTIN_FUNCTION, "int pokeRGBA(int nt,int x,int y,int R,int G,int B,int A)", nullptr, nullptr, pi2548, nullptr, nullptr},  // 2663 [13]
+    {BUILTIN_FUNCTION, "int pokeRGB(int nt,int x,int y,int R,int G,int B)", nullptr, nullptr, pi2549, nullptr, nullptr},  // 2664 [13]
+    {BUILTIN_FUNCTION, "int updateTextureWith(int nt)", nullptr, nullptr, pi2550, nullptr, nullptr},  // 2665 [13]
+    {BUILTIN_FUNCTION, "int updateBumpWith(int nt)", nullptr, nullptr, pi2551, nullptr, nullptr},  // 2666 [13]
+    {BUILTIN_FUNCTION, "int isTextureUsed(int nt)", nullptr, nullptr, pi2552, nullptr, nullptr},  // 2667 [13]
+    {BUILTIN_FUNCTION, "int getTextureX(int nt)", nullptr, nullptr, pi2553, nullptr, nullptr},  // 2668 [13]
+    {BUILTIN_FUNCTION, "int getTextureY(int nt)", nullptr, nullptr, pi2554, nullptr, nullptr},  // 2669 [13]
+    {BUILTIN_FUNCTION, "int getTextureWidth(int nt)", nullptr, nullptr, pi2555, nullptr, nullptr},  // 2670 [13]
+    {BUILTIN_FUNCTION, "int getTextureHeight(int nt)", nullptr, nullptr, pi2556, nullptr, nullptr},  // 2671 [13]
+    {BUILTIN_FUNCTION, "int isBumpUsed(int nt)", nullptr, nullptr, pi2557, nullptr, nullptr},  // 2672 [13]
+    {BUILTIN_FUNCTION, "int getBumpX(int nt)", nullptr, nullptr, pi2558, nullptr, nullptr},  // 2673 [13]
+    {BUILTIN_FUNCTION, "int getBumpY(int nt)", nullptr, nullptr, pi2559, nullptr, nullptr},  // 2674 [13]
+    {BUILTIN_FUNCTION, "int floodTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2560, nullptr, nullptr},  // 2675 [15]
+    {BUILTIN_FUNCTION, "int floodBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2561, nullptr, nullptr},  // 2676 [15]
+    {BUILTIN_FUNCTION, "int floodTextureImage(int nt,int img)", nullptr, nullptr, pi2562, nullptr, nullptr},  // 2677 [15]
+    {BUILTIN_FUNCTION, "int floodBumpImage(int nt,int img)", nullptr, nullptr, pi2563, nullptr, nullptr},  // 2678 [15]
+    {BUILTIN_FUNCTION, "int initTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2564, nullptr, nullptr},  // 2679 [13]
+    {BUILTIN_FUNCTION, "int initBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2565, nullptr, nullptr},  // 2680 [13]
+    {BUILTIN_FUNCTION, "int getDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2566, nullptr, nullptr},  // 2681 [13]
+    {BUILTIN_FUNCTION, "int getDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2567, nullptr, nullptr},  // 2682 [13]
+    {BUILTIN_FUNCTION, "int setDataTexture(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2568, nullptr, nullptr},  // 2683 [13]
+    {BUILTIN_FUNCTION, "int setDataBump(int nt,char * ptr,int w,int h)", nullptr, nullptr, pi2569, nullptr, nullptr},  // 2684 [13]
+    {BUILTIN_FUNCTION, "int freeTexture(int nt)", nullptr, nullptr, pi2570, nullptr, nullptr},  // 2685 [13]
+    {BUILTIN_FUNCTION, "int freeBump(int nt)", nullptr, nullptr, pi2571, nullptr, nullptr},  // 2686 [13]
+    {BUILTIN_FUNCTION, "int initLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2687 [13]
+    {BUILTIN_FUNCTION, "int initLIBTextureNoMipmap(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2573, nullptr, nullptr},  // 2688 [13]
+    {BUILTIN_FUNCTION, "int killLIBTexture(int nt)", nullptr, nullptr, pi2574, nullptr, nullptr},  // 2689 [13]
+    {BUILTIN_FUNCTION, "int updateLIBTexture(int nt,char * _ptr,int w,int h)", nullptr, nullptr, pi2572, nullptr, nullptr},  // 2690 [13]
+    {BUILTIN_FUNCTION, "int initWindowing(int nt,float scale,char *namefont)", nullptr, nullptr, pi2575, nullptr, nullptr},  // 2691 [21]
+    {BUILTIN_FUNCTION, "int textureWindowing(int nt)", nullptr, nullptr, pi2576, nullptr, nullptr},  // 2692 [21]
+    {BUILTIN_FUNCTION, "int textureWindowingButton(int nt)", nullptr, nullptr, pi2577, nullptr, nullptr},  // 2693 [21]
+    {BUILTIN_FUNCTION, "int quadLinesWindowing(int onoff)", nullptr, nullptr, pi2578, nullptr, nullptr},  // 2694 [21]
+    {BUILTIN_FUNCTION, "int quadLinesBlackWindowing(int onoff)", nullptr, nullptr, pi2579, nullptr, nullptr},  // 2695 [21]
+    {BUILTIN_FUNCTION, "int quadLinesReliefWindowing(int size)", nullptr, nullptr, pi2580, nullptr, nullptr},  // 2696 [21]
+    {BUILTIN_FUNCTION, "int colorWindowing(int tag,float r,float g,float b)", nullptr, nullptr, pi2581, nullptr, nullptr},  // 2697 [21]
+    {BUILTIN_FUNCTION, "int killWindowing()", nullptr, nullptr, pi2582, nullptr, nullptr},  // 2698 [21]
+    {BUILTIN_FUNCTION, "int refreshWindowing()", nullptr, nullptr, pi2583, nullptr, nullptr},  // 2699 [21]
+    {BUILTIN_FUNCTION, "int drawAndManageWindowing()", nullptr, nullptr, pi2584, nullptr, nullptr},  // 2700 [21]
+    {BUILTIN_FUNCTION, "int refreshContextual(int menu)", nullptr, nullptr, pi2585, nullptr, nullptr},  // 2701 [21]
+    {BUILTIN_FUNCTION, "int setEvent(int dlg,int id,char * func)", nullptr, nullptr, pi2586, nullptr, nullptr},  // 2702 [21]
+    {BUILTIN_FUNCTION, "int setEventMenu(int menu,int id,char * func)", nullptr, nullptr, pi2587, nullptr, nullptr},  // 2703 [21]
+    {BUILTIN_FUNCTION, "int setEventMenuContextual(int menu,int id,char * func)", nullptr, nullptr, pi2588, nullptr, nullptr},  // 2704 [21]
+    {BUILTIN_FUNCTION, "int resetEvents()", nullptr, nullptr, pi2589, nullptr, nullptr},  // 2705 [21]
+    {BUILTIN_FUNCTION, "int resetEventsMenus()", nullptr, nullptr, pi2590, nullptr, nullptr},  // 2706 [21]
+    {BUILTIN_FUNCTION, "int resetEventsMenusContextuals()", nullptr, nullptr, pi2591, nullptr, nullptr},  // 2707 [21]
+    {BUILTIN_FUNCTION, "int resetEventsToolbar()", nullptr, nullptr, pi2592, nullptr, nullptr},  // 2708 [21]
+    {BUILTIN_FUNCTION, "int freeMenu(int menu)", nullptr, nullptr, pi2593, nullptr, nullptr},  // 2709 [21]
+    {BUILTIN_FUNCTION, "int freeMenuBar(int menubar)", nullptr, nullptr, pi2594, nullptr, nullptr},  // 2710 [21]
+    {BUILTIN_FUNCTION, "int freeDialog(int dlg)", nullptr, nullptr, pi2595, nullptr, nullptr},  // 2711 [21]
+    {BUILTIN_FUNCTION, "int freeAllDialog()", nullptr, nullptr, pi2596, nullptr, nullptr},  // 2712 [21]
+    {BUILTIN_FUNCTION, "int freeAllMenus()", nullptr, nullptr, pi2597, nullptr, nullptr},  // 2713 [21]
+    {BUILTIN_FUNCTION, "int freeAllMenuBars()", nullptr, nullptr, pi2598, nullptr, nullptr},  // 2714 [21]
+    {BUILTIN_FUNCTION, "int newMenu()", nullptr, nullptr, pi2599, nullptr, nullptr},  // 2715 [21]
+    {BUILTIN_FUNCTION, "int newMenuBar()", nullptr, nullptr, pi2600, nullptr, nullptr},  // 2716 [21]
+    {BUILTIN_FUNCTION, "int hideMenu(int menu)", nullptr, nullptr, pi2601, nullptr, nullptr},  // 2717 [21]
+    {BUILTIN_FUNCTION, "int hideMenuBar(int menu)", nullptr, nullptr, pi2602, nullptr, nullptr},  // 2718 [21]
+    {BUILTIN_FUNCTION, "int menuAppend(int menu,int id,char * txt,int enable)", nullptr, nullptr, pi2603, nullptr, nullptr},  // 2719 [21]
+    {BUILTIN_FUNCTION, "int menuAppendSubMenu(int menu,int sub,char * txt)", nullptr, nullptr, pi2604, nullptr, nullptr},  // 2720 [21]
+    {BUILTIN_FUNCTION, "int menuBarAppend(int menu,int id,char * txt)", nullptr, nullptr, pi2605, nullptr, nullptr},  // 2721 [21]
+    {BUILTIN_FUNCTION, "int menuBarAppendSubMenu(int menu,int sub,char* txt)", nullptr, nullptr, pi2606, nullptr, nullptr},  // 2722 [21]
+    {BUILTIN_FUNCTION, "int menuAppendFonts(int menu,int contextual,char * func)", nullptr, nullptr, pi2607, nullptr, nullptr},  // 2723 [21]
+    {BUILTIN_FUNCTION, "int readPathFontSelected(int id,char * filename)", nullptr, nullptr, pi2608, nullptr, nullptr},  // 2724 [21]
+    {BUILTIN_FUNCTION, "int readNameFontSelected(int id,char * filename)", nullptr, nullptr, pi2609, nullptr, nullptr},  // 2725 [21]
+    {BUILTIN_FUNCTION, "int freeToolbar()", nullptr, nullptr, pi2610, nullptr, nullptr},  // 2726 [21]
+    {BUILTIN_FUNCTION, "int newToolbar(char * pngfile,int w,int h,int drawx,int drawy)", nullptr, nullptr, pi2611, nullptr, nullptr},  // 2727 [21]
+    {BUILTIN_FUNCTION, "int setTool(int id,int style)", nullptr, nullptr, pi2612, nullptr, nullptr},  // 2728 [21]
+    {BUILTIN_FUNCTION, "int enableTool(int id,int value)", nullptr, nullptr, pi2613, nullptr, nullptr},  // 2729 [21]
+    {BUILTIN_FUNCTION, "int toggleTool(int id,int value)", nullptr, nullptr, pi2614, nullptr, nullptr},  // 2730 [21]
+    {BUILTIN_FUNCTION, "int isToolEnabled(int id)", nullptr, nullptr, pi2615, nullptr, nullptr},  // 2731 [21]
+    {BUILTIN_FUNCTION, "int isToolChecked(int id)", nullptr, nullptr, pi2616, nullptr, nullptr},  // 2732 [21]
+    {BUILTIN_FUNCTION, "int functionToolbar(char *sfn)", nullptr, nullptr, pi2617, nullptr, nullptr},  // 2733 [21]
+    {BUILTIN_FUNCTION, "int newDialog(char * name,int x,int y,int w,int h)", nullptr, nullptr, pi2618, nullptr, nullptr},  // 2734 [21]
+    {BUILTIN_FUNCTION, "int newMessageBox(char * title,char * message)", nullptr, nullptr, nullptr, nullptr, pc2619},  // 2735 [21]
+    {BUILTIN_FUNCTION, "int MessageBoxHandlingEvents()", nullptr, nullptr, pi2620, nullptr, nullptr},  // 2736 [21]
+    {BUILTIN_FUNCTION, "int MessageBoxActive()", nullptr, nullptr, pi2621, nullptr, nullptr},  // 2737 [21]
+    {BUILTIN_FUNCTION, "int centerDialog(int dlg)", nullptr, nullptr, pi2622, nullptr, nullptr},  // 2738 [21]
+    {BUILTIN_FUNCTION, "int scaleDialog(int dlg,float scale)", nullptr, nullptr, pi2623, nullptr, nullptr},  // 2739 [21]
+    {BUILTIN_FUNCTION, "int setDialogXY(int dlg,int x,int y)", nullptr, nullptr, pi2624, nullptr, nullptr},  // 2740 [21]
+    {BUILTIN_FUNCTION, "int setDialogWH(int dlg,int w,int h)", nullptr, nullptr, pi2625, nullptr, nullptr},  // 2741 [21]
+    {BUILTIN_FUNCTION, "int getDialogX(int dlg)", nullptr, nullptr, pi2626, nullptr, nullptr},  // 2742 [21]
+    {BUILTIN_FUNCTION, "int getDialogY(int dlg)", nullptr, nullptr, pi2627, nullptr, nullptr},  // 2743 [21]
+    {BUILTIN_FUNCTION, "int getDialogW(int dlg)", nullptr, nullptr, pi2628, nullptr, nullptr},  // 2744 [21]
+    {BUILTIN_FUNCTION, "int getDialogH(int dlg)", nullptr, nullptr, pi2629, nullptr, nullptr},  // 2745 [21]
+    {BUILTIN_FUNCTION, "int setItemXY(int dlg,int item,int x,int y)", nullptr, nullptr, pi2630, nullptr, nullptr},  // 2746 [21]
+    {BUILTIN_FUNCTION, "int setItemWH(int dlg,int item,int w,int h)", nullptr, nullptr, pi2631, nullptr, nullptr},  // 2747 [21]
+    {BUILTIN_FUNCTION, "int getItemX(int dlg,int item)", nullptr, nullptr, pi2632, nullptr, nullptr},  // 2748 [21]
+    {BUILTIN_FUNCTION, "int getItemY(int dlg,int item)", nullptr, nullptr, pi2633, nullptr, nullptr},  // 2749 [21]
+    {BUILTIN_FUNCTION, "int getItemW(int dlg,int item)", nullptr, nullptr, pi2634, nullptr, nullptr},  // 2750 [21]
+    {BUILTIN_FUNCTION, "int getItemH(int dlg,int item)", nullptr, nullptr, pi2635, nullptr, nullptr},  // 2751 [21]
+    {BUILTIN_FUNCTION, "int newStaticText(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2636, nullptr, nullptr},  // 2752 [21]
+    {BUILTIN_FUNCTION, "int setLabel(int dlg,int item,char * txt)", nullptr, nullptr, pi2637, nullptr, nullptr},  // 2753 [21]
+    {BUILTIN_FUNCTION, "int newStaticBox(int dlg,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2638, nullptr, nullptr},  // 2754 [21]
+    {BUILTIN_FUNCTION, "int newButton(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2639, nullptr, nullptr},  // 2755 [21]
+    {BUILTIN_FUNCTION, "int newTextCtrl(int dlg,int id,char * txt,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2640, nullptr, nullptr},  // 2756 [21]
+    {BUILTIN_FUNCTION, "int getTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2641, nullptr, nullptr},  // 2757 [21]
+    {BUILTIN_FUNCTION, "int setTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2642, nullptr, nullptr},  // 2758 [21]
+    {BUILTIN_FUNCTION, "int addTextCtrlString(int dlg,int item,char *str)", nullptr, nullptr, pi2643, nullptr, nullptr},  // 2759 [21]
+    {BUILTIN_FUNCTION, "int resetTextCtrl(int dlg,int item)", nullptr, nullptr, pi2644, nullptr, nullptr},  // 2760 [21]
+    {BUILTIN_FUNCTION, "int newCheckBox(int dlg,int id,char * txt,int x,int y,int w,int h)", nullptr, nullptr, pi2645, nullptr, nullptr},  // 2761 [21]
+    {BUILTIN_FUNCTION, "int setCheckBoxState(int dlg,int item,int value)", nullptr, nullptr, pi2646, nullptr, nullptr},  // 2762 [21]
+    {BUILTIN_FUNCTION, "int getCheckBoxState(int dlg,int item)", nullptr, nullptr, pi2647, nullptr, nullptr},  // 2763 [21]
+    {BUILTIN_FUNCTION, "int newBitmap(int dlg,int x,int y,int w,int h)", nullptr, nullptr, pi2648, nullptr, nullptr},  // 2764 [21]
+    {BUILTIN_FUNCTION, "int getBitmapRelativeX(int dlg,int item)", nullptr, nullptr, pi2649, nullptr, nullptr},  // 2765 [13]
+    {BUILTIN_FUNCTION, "int getBitmapRelativeY(int dlg,int item)", nullptr, nullptr, pi2650, nullptr, nullptr},  // 2766 [13]
+    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatX(int dlg,int item)", nullptr, nullptr, nullptr, pf2651, nullptr},  // 2767 [13]
+    {BUILTIN_FUNCTION, "float getBitmapRelativeFloatY(int dlg,int item)", nullptr, nullptr, nullptr, pf2652, nullptr},  // 2768 [13]
+    {BUILTIN_FUNCTION, "int setBitmapSecondary(int dlg,int item,int nt)", nullptr, nullptr, pi2653, nullptr, nullptr},  // 2769 [21]
+    {BUILTIN_FUNCTION, "int setBitmapImage(int dlg,int item,char * rawname,int w,int h)", nullptr, nullptr, pi2654, nullptr, nullptr},  // 2770 [21]
+    {BUILTIN_FUNCTION, "int setBitmapTexture(int dlg,int item,int nt)", nullptr, nullptr, pi2655, nullptr, nullptr},  // 2771 [21]
+    {BUILTIN_FUNCTION, "int setBitmapBump(int dlg,int item,int nt)", nullptr, nullptr, pi2656, nullptr, nullptr},  // 2772 [21]
+    {BUILTIN_FUNCTION, "int setBitmapFile(int dlg,int item,char *filename)", nullptr, nullptr, pi2657, nullptr, nullptr},  // 2773 [21]
+    {BUILTIN_FUNCTION, "int newSlider(int dlg,int id,int value,int a,int b,int x,int y,int w,int h)", nullptr, nullptr, pi2658, nullptr, nullptr},  // 2774 [21]
+    {BUILTIN_FUNCTION, "int setSliderValue(int dlg,int item,int value)", nullptr, nullptr, pi2659, nullptr, nullptr},  // 2775 [21]
+    {BUILTIN_FUNCTION, "int getSliderValue(int dlg,int item)", nullptr, nullptr, pi2660, nullptr, nullptr},  // 2776 [21]
+    {BUILTIN_FUNCTION, "int newGauge(int dlg,int id,int range,int x,int y,int w,int h)", nullptr, nullptr, pi2661, nullptr, nullptr},  // 2777 [21]
+    {BUILTIN_FUNCTION, "int setGaugeValue(int dlg,int item,int value)", nullptr, nullptr, pi2662, nullptr, nullptr},  // 2778 [21]
+    {BUILTIN_FUNCTION, "int getGaugeValue(int dlg,int item)", nullptr, nullptr, pi2663, nullptr, nullptr},  // 2779 [21]
+    {BUILTIN_FUNCTION, "int getGaugeRange(int dlg,int item)", nullptr, nullptr, pi2664, nullptr, nullptr},  // 2780 [21]
+    {BUILTIN_FUNCTION, "int newFileCtrl(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2665, nullptr, nullptr},  // 2781 [21]
+    {BUILTIN_FUNCTION, "int setWildCard(int dlg,int item,char * str)", nullptr, nullptr, pi2666, nullptr, nullptr},  // 2782 [13]
+    {BUILTIN_FUNCTION, "int setDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2667, nullptr, nullptr},  // 2783 [21]
+    {BUILTIN_FUNCTION, "int setDirectoryModels(int dlg,int item)", nullptr, nullptr, pi2668, nullptr, nullptr},  // 2784 [21]
+    {BUILTIN_FUNCTION, "int setDirectoryTextures(int dlg,int item)", nullptr, nullptr, pi2669, nullptr, nullptr},  // 2785 [21]
+    {BUILTIN_FUNCTION, "int setDirectoryYUB(int dlg,int item)", nullptr, nullptr, pi2670, nullptr, nullptr},  // 2786 [21]
+    {BUILTIN_FUNCTION, "int getDirectory(int dlg,int item,char * str)", nullptr, nullptr, pi2671, nullptr, nullptr},  // 2787 [21]
+    {BUILTIN_FUNCTION, "int getFilename(int dlg,int item,char * str)", nullptr, nullptr, pi2672, nullptr, nullptr},  // 2788 [21]
+    {BUILTIN_FUNCTION, "int getFileCtrlNumber(int dlg,int item)", nullptr, nullptr, pi2673, nullptr, nullptr},  // 2789 [21]
+    {BUILTIN_FUNCTION, "int getFileCtrlItem(int dlg,int item,int n,char * str)", nullptr, nullptr, pi2674, nullptr, nullptr},  // 2790 [21]
+    {BUILTIN_FUNCTION, "int newListBox(int dlg,int id,int multi,int x,int y,int w,int h)", nullptr, nullptr, pi2675, nullptr, nullptr},  // 2791 [21]
+    {BUILTIN_FUNCTION, "int clearList(int dlg,int item)", nullptr, nullptr, pi2676, nullptr, nullptr},  // 2792 [21]
+    {BUILTIN_FUNCTION, "int setListItem(int dlg,int item,char *str)", nullptr, nullptr, pi2677, nullptr, nullptr},  // 2793 [21]
+    {BUILTIN_FUNCTION, "int getListItemNumber(int dlg,int item)", nullptr, nullptr, pi2678, nullptr, nullptr},  // 2794 [21]
+    {BUILTIN_FUNCTION, "int getListItem(int dlg,int item,int n,char *str)", nullptr, nullptr, pi2679, nullptr, nullptr},  // 2795 [21]
+    {BUILTIN_FUNCTION, "int getListItemSel(int dlg,int item,char *str)", nullptr, nullptr, pi2680, nullptr, nullptr},  // 2796 [21]
+    {BUILTIN_FUNCTION, "int setListSelection(int dlg,int item,int n,int value)", nullptr, nullptr, pi2681, nullptr, nullptr},  // 2797 [21]
+    {BUILTIN_FUNCTION, "int getListSelection(int dlg,int item,int n)", nullptr, nullptr, pi2682, nullptr, nullptr},  // 2798 [21]
+    {BUILTIN_FUNCTION, "int setListItemSelected(int dlg,int item,int sel)", nullptr, nullptr, pi2683, nullptr, nullptr},  // 2799 [21]
+    {BUILTIN_FUNCTION, "int getListItemSelected(int dlg,int item)", nullptr, nullptr, pi2684, nullptr, nullptr},  // 2800 [21]
+    {BUILTIN_FUNCTION, "int drawSingleDialog(int dlg,int active)", nullptr, nullptr, pi2685, nullptr, nullptr},  // 2801 [21]
+    {BUILTIN_FUNCTION, "int isActivatedContextMenu()", nullptr, nullptr, pi2686, nullptr, nullptr},  // 2802 [21]
+    {BUILTIN_FUNCTION, "int isContextMenuDrawn()", nullptr, nullptr, pi2687, nullptr, nullptr},  // 2803 [21]
+    {BUILTIN_FUNCTION, "int isADialogDrawn()", nullptr, nullptr, pi2688, nullptr, nullptr},  // 2804 [21]
+    {BUILTIN_FUNCTION, "int isAFile(char *fname)", nullptr, nullptr, pi2689, nullptr, nullptr},  // 2805 [21]
+    {BUILTIN_FUNCTION, "int freeKeyboard()", nullptr, nullptr, pi2690, nullptr, nullptr},  // 2806 [21]
+    {BUILTIN_FUNCTION, "int getDirectoryFromPath(char *fname,char *dir)", nullptr, nullptr, pi2691, nullptr, nullptr},  // 2807 [21]
+    {BUILTIN_FUNCTION, "int getFileFromPath(char *fname,char *file)", nullptr, nullptr, pi2692, nullptr, nullptr},  // 2808 [21]
+    {BUILTIN_FUNCTION, "float RGBToValue(float r,float g,float b,float a)", nullptr, nullptr, nullptr, pf2693, nullptr},  // 2809 [21]
+    {BUILTIN_FUNCTION, "int ValueToRGB(...)", nullptr, nullptr, pi2694, nullptr, nullptr},  // 2810 [21]
+    {BUILTIN_FUNCTION, "float RGBToValue16(float r,float g)", nullptr, nullptr, nullptr, pf2695, nullptr},  // 2811 [21]
+    {BUILTIN_FUNCTION, "int Value16ToRGB(...)", nullptr, nullptr, pi2696, nullptr, nullptr},  // 2812 [21]
+    {BUILTIN_FUNCTION, "int quaternionId(...)", nullptr, nullptr, pi2697, nullptr, nullptr},  // 2813 [21]
+    {BUILTIN_FUNCTION, "int matrixFromQuaternion(...)", nullptr, nullptr, pi2698, nullptr, nullptr},  // 2814 [21]
+    {BUILTIN_FUNCTION, "int quaternionSlerp(...)", nullptr, nullptr, pi2699, nullptr, nullptr},  // 2815 [21]
+    {BUILTIN_FUNCTION, "int eulersFromQuaternion(...)", nullptr, nullptr, pi2700, nullptr, nullptr},  // 2816 [21]
+    {BUILTIN_FUNCTION, "int eulersFromQuaternionDegrees(...)", nullptr, nullptr, pi2701, nullptr, nullptr},  // 2817 [21]
+    {BUILTIN_FUNCTION, "int quaternionFromEulers(...)", nullptr, nullptr, pi2702, nullptr, nullptr},  // 2818 [21]
+    {BUILTIN_FUNCTION, "int quaternionFromEulersDegrees(...)", nullptr, nullptr, pi2703, nullptr, nullptr},  // 2819 [21]
+    {BUILTIN_FUNCTION, "int quaternionFromMatrix(...)", nullptr, nullptr, pi2704, nullptr, nullptr},  // 2820 [21]
+    {BUILTIN_FUNCTION, "int quaternionInverse(...)", nullptr, nullptr, pi2705, nullptr, nullptr},  // 2821 [21]
+    {BUILTIN_FUNCTION, "int quaternionConjugate(...)", nullptr, nullptr, pi2706, nullptr, nullptr},  // 2822 [21]
+    {BUILTIN_FUNCTION, "float quaternionNorm(...)", nullptr, nullptr, nullptr, pf2707, nullptr},  // 2823 [21]
+    {BUILTIN_FUNCTION, "int quaternionNormalize(...)", nullptr, nullptr, pi2708, nullptr, nullptr},  // 2824 [21]
+    {BUILTIN_FUNCTION, "int quaternionFromAxisAngle(...)", nullptr, nullptr, pi2709, nullptr, nullptr},  // 2825 [21]
+    {BUILTIN_FUNCTION, "int quaternionMul(...)", nullptr, nullptr, pi2710, nullptr, nullptr},  // 2826 [21]
+    {BUILTIN_FUNCTION, "int quaternionAdd(...)", nullptr, nullptr, pi2711, nullptr, nullptr},  // 2827 [21]
+    {BUILTIN_FUNCTION, "int quaternionSub(...)", nullptr, nullptr, pi2712, nullptr, nullptr},  // 2828 [21]
+    {BUILTIN_FUNCTION, "int quaternionDiv(...)", nullptr, nullptr, pi2713, nullptr, nullptr},  // 2829 [21]
+    {BUILTIN_FUNCTION, "float quaternionDot(...)", nullptr, nullptr, nullptr, pf2714, nullptr},  // 2830 [21]
+    {BUILTIN_FUNCTION, "int setDaylightMinDistance(float d)", nullptr, nullptr, pi2715, nullptr, nullptr},  // 2831 [13]
+    {BUILTIN_FUNCTION, "int moveStruct(...)", nullptr, nullptr, pi2716, nullptr, nullptr},  // 2832 [21]
+    {BUILTIN_FUNCTION, "int moveStructCharPtr(...)", nullptr, nullptr, pi2717, nullptr, nullptr},  // 2833 [21]
+    {BUILTIN_FUNCTION, "int memoryCopy(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2718},  // 2834 [21]
+    {BUILTIN_FUNCTION, "int memoryCopyOffset(char *dest,int destofs,char *src,int srcofs,int nb)", nullptr, nullptr, nullptr, nullptr, pc2719},  // 2835 [21]
+    {BUILTIN_FUNCTION, "int memoryAdd(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2720},  // 2836 [21]
+    {BUILTIN_FUNCTION, "int memoryMul(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2721},  // 2837 [21]
+    {BUILTIN_FUNCTION, "int memorySub(char *dest,char *src,int nb)", nullptr, nullptr, nullptr, nullptr, pc2722},  // 2838 [21]
+    {BUILTIN_FUNCTION, "int memoryZero(char *dest,int nb)", nullptr, nullptr, nullptr, nullptr, pc2723},  // 2839 [21]
+    {BUILTIN_FUNCTION, "int memorySet(char *dest,int value,int nb)", nullptr, nullptr, nullptr, nullptr, pc2724},  // 2840 [21]
+    {BUILTIN_FUNCTION, "int sizeof(char *svar)", nullptr, nullptr, pi2725, nullptr, nullptr},  // 2841 [21]
+    {BUILTIN_FUNCTION, "int getCodeError(char *err)", nullptr, nullptr, pi2726, nullptr, nullptr},  // 2842 [21]
+    {BUILTIN_FUNCTION, "int compileCode(char *name,char *params,char *code)", nullptr, nullptr, pi2727, nullptr, nullptr},  // 2843 [21]
+    {BUILTIN_FUNCTION, "int executeCode(...)", nullptr, nullptr, pi2728, nullptr, nullptr},  // 2844 [21]
+    {BUILTIN_FUNCTION, "int executeCodeFloat(...)", nullptr, nullptr, nullptr, pf2729, nullptr},  // 2845 [21]
+    {BUILTIN_FUNCTION, "int executeFunc(...)", nullptr, nullptr, pi2730, nullptr, nullptr},  // 2846 [21]
+    {BUILTIN_FUNCTION, "int executeFuncFloat(...)", nullptr, nullptr, nullptr, pf2731, nullptr},  // 2847 [21]
+    {BUILTIN_FUNCTION, "int deleteFunc(char *funcname)", nullptr, nullptr, pi2732, nullptr, nullptr},  // 2848 [21]
+    {BUILTIN_FUNCTION, "int loadImage(int n,char *fname)", nullptr, nullptr, pi2733, nullptr, nullptr},  // 2849 [13]
+    {BUILTIN_FUNCTION, "int loadImageMem(int n,char *ext,char *svar,int len)", nullptr, nullptr, pi2734, nullptr, nullptr},  // 2850 [13]
+    {BUILTIN_FUNCTION, "int valueImageW(int n)", nullptr, nullptr, pi2735, nullptr, nullptr},  // 2851 [13]
+    {BUILTIN_FUNCTION, "int valueImageH(int n)", nullptr, nullptr, pi2736, nullptr, nullptr},  // 2852 [13]
+    {BUILTIN_FUNCTION, "int typeImage(int n)", nullptr, nullptr, pi2737, nullptr, nullptr},  // 2853 [13]
+    {BUILTIN_FUNCTION, "int freeImage(int n)", nullptr, nullptr, pi2738, nullptr, nullptr},  // 2854 [13]
+    {BUILTIN_FUNCTION, "int copyImage(int n,char *destname)", nullptr, nullptr, pi2739, nullptr, nullptr},  // 2855 [13]
+    {BUILTIN_FUNCTION, "int copyToImage(int n,char *svar,int w,int h,int bw)", nullptr, nullptr, pi2740, nullptr, nullptr},  // 2856 [13]
+    {BUILTIN_FUNCTION, "int saveImage(int n,char *filename)", nullptr, nullptr, pi2741, nullptr, nullptr},  // 2857 [13]
+    {BUILTIN_FUNCTION, "int savePNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2742, nullptr, nullptr},  // 2858 [21]
+    {BUILTIN_FUNCTION, "int saveGrayPNG(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2743, nullptr, nullptr},  // 2859 [21]
+    {BUILTIN_FUNCTION, "int saveTGA(char * filename,char *buffer,int w,int h)", nullptr, nullptr, pi2744, nullptr, nullptr},  // 2860 [21]
+    {BUILTIN_FUNCTION, "int getImageGray(int num,int x,int y)", nullptr, nullptr, pi2745, nullptr, nullptr},  // 2861 [13]
+    {BUILTIN_FUNCTION, "int getImageR(int num,int x,int y)", nullptr, nullptr, pi2746, nullptr, nullptr},  // 2862 [13]
+    {BUILTIN_FUNCTION, "int getImageG(int num,int x,int y)", nullptr, nullptr, pi2747, nullptr, nullptr},  // 2863 [13]
+    {BUILTIN_FUNCTION, "int getImageB(int num,int x,int y)", nullptr, nullptr, pi2748, nullptr, nullptr},  // 2864 [13]
+    {BUILTIN_FUNCTION, "int getImageA(int num,int x,int y)", nullptr, nullptr, pi2749, nullptr, nullptr},  // 2865 [13]
+    {BUILTIN_FUNCTION, "int yubLoadHeader(char *filename,int img,char *svar)", nullptr, nullptr, pi2750, nullptr, nullptr},  // 2866 [21]
+    {BUILTIN_FUNCTION, "int yubLoadHeaderFullPath(char *filename,int img,char *svar)", nullptr, nullptr, pi2751, nullptr, nullptr},  // 2867 [21]
+    {BUILTIN_FUNCTION, "int getQuenmarlDir(char *dir)", nullptr, nullptr, pi2752, nullptr, nullptr},  // 2868 [21]
+    {BUILTIN_FUNCTION, "int textureImage(int n,int nt)", nullptr, nullptr, pi2753, nullptr, nullptr},  // 2869 [13]
+    {BUILTIN_FUNCTION, "int loadImageTextureMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2754, nullptr, nullptr},  // 2870 [13]
+    {BUILTIN_FUNCTION, "int loadImageBumpMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2755, nullptr, nullptr},  // 2871 [13]
+    {BUILTIN_FUNCTION, "int loadImageNormalsMem(int nt,char *ext,char *svar,int len)", nullptr, nullptr, pi2756, nullptr, nullptr},  // 2872 [13]
+    {BUILTIN_FUNCTION, "int loadImageTexture(int nt,char *filename)", nullptr, nullptr, pi2757, nullptr, nullptr},  // 2873 [13]
+    {BUILTIN_FUNCTION, "int loadImageBump(int nt,char *filename)", nullptr, nullptr, pi2758, nullptr, nullptr},  // 2874 [13]
+    {BUILTIN_FUNCTION, "int loadImageNormals(int nt,char *filename)", nullptr, nullptr, pi2759, nullptr, nullptr},  // 2875 [13]
+    {BUILTIN_FUNCTION, "int intersectionSegment(float ax1,float ay1,float ax2,float ay2,float bx1,float by1,float bx2,float by2)", nullptr, nullptr, pi2760, nullptr, nullptr},  // 2876 [21]
+    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointX()", nullptr, nullptr, nullptr, pf2761, nullptr},  // 2877 [21]
+    {BUILTIN_FUNCTION, "float intersectionSegmentGetPointY()", nullptr, nullptr, nullptr, pf2762, nullptr},  // 2878 [21]
+    {BUILTIN_FUNCTION, "int drawCircle(float x,float y,float R,float r,float g,float b)", nullptr, nullptr, pi2763, nullptr, nullptr},  // 2879 [13]
+    {BUILTIN_FUNCTION, "int drawCircleSolid(float x,float y,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2764, nullptr, nullptr},  // 2880 [13]
+    {BUILTIN_FUNCTION, "int drawLineStrengthTexture(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2765, nullptr, nullptr},  // 2881 [15]
+    {BUILTIN_FUNCTION, "int drawLineStrengthTextureCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2766, nullptr, nullptr},  // 2882 [15]
+    {BUILTIN_FUNCTION, "int drawLineStrengthTextureR(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2767, nullptr, nullptr},  // 2883 [15]
+    {BUILTIN_FUNCTION, "int drawLineStrengthTextureRCW(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2768, nullptr, nullptr},  // 2884 [15]
+    {BUILTIN_FUNCTION, "int drawLineStrength(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", nullptr, nullptr, pi2769, nullptr, nullptr},  // 2885 [15]
+    {BUILTIN_FUNCTION, "int drawLineStrengthTwo(float x1,float y1,float x2,float y2,float R,float R2,float r,float g,float b,float a)", nullptr, nullptr, pi2770, nullptr, nullptr},  // 2886 [15]
+    {BUILTIN_FUNCTION, "int patternRegister(char * sstart,char *send)", nullptr, nullptr, pi2771, nullptr, nullptr},  // 2887 [15]
+    {BUILTIN_FUNCTION, "int patternCalculate(int num,int nb)", nullptr, nullptr, pi2772, nullptr, nullptr},  // 2888 [15]
+    {BUILTIN_FUNCTION, "int patternCompare(int num,int nb)", nullptr, nullptr, pi2773, nullptr, nullptr},  // 2889 [15]
+    {BUILTIN_FUNCTION, "int patternCompareAlphaNum(int nb,char * s)", nullptr, nullptr, pi2774, nullptr, nullptr},  // 2890 [15]
+    {BUILTIN_FUNCTION, "int patternCompareFormattedAlphaNum(int nb,char * s,char * fmt)", nullptr, nullptr, pi2775, nullptr, nullptr},  // 2891 [15]
+    {BUILTIN_FUNCTION, "int patternDeleteLastSymbol(int nb)", nullptr, nullptr, pi2776, nullptr, nullptr},  // 2892 [15]
+    {BUILTIN_FUNCTION, "int patternAlphaNumSingleStart(int nb,int key)", nullptr, nullptr, pi2777, nullptr, nullptr},  // 2893 [15]
+    {BUILTIN_FUNCTION, "int patternAlphaNumSingleEnd(int nb,int key)", nullptr, nullptr, pi2778, nullptr, nullptr},  // 2894 [15]
+    {BUILTIN_FUNCTION, "int patternAlphaNumProba(int onoff)", nullptr, nullptr, pi2779, nullptr, nullptr},  // 2895 [15]
+    {BUILTIN_FUNCTION, "int patternGet(int num,char *s)", nullptr, nullptr, pi2780, nullptr, nullptr},  // 2896 [15]
+    {BUILTIN_FUNCTION, "int patternDrawlines()", nullptr, nullptr, pi2781, nullptr, nullptr},  // 2897 [15]
+    {BUILTIN_FUNCTION, "int patternHasIntersections(int nb)", nullptr, nullptr, pi2782, nullptr, nullptr},  // 2898 [15]
+    {BUILTIN_FUNCTION, "int patternSetAffect(int n,int val)", nullptr, nullptr, pi2783, nullptr, nullptr},  // 2899 [15]
+    {BUILTIN_FUNCTION, "int patternGetAffect(int n)", nullptr, nullptr, pi2784, nullptr, nullptr},  // 2900 [15]
+    {BUILTIN_FUNCTION, "int patternSetNumbers()", nullptr, nullptr, pi2785, nullptr, nullptr},  // 2901 [15]
+    {BUILTIN_FUNCTION, "int patternSaveShape(int nb,int num,int aff)", nullptr, nullptr, pi2786, nullptr, nullptr},  // 2902 [15]
+    {BUILTIN_FUNCTION, "int patternSetting(int val)", nullptr, nullptr, pi2787, nullptr, nullptr},  // 2903 [15]
+    {BUILTIN_FUNCTION, "int strFill(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2788, nullptr, nullptr},  // 2904 [21]
+    {BUILTIN_FUNCTION, "int strMask(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2789, nullptr, nullptr},  // 2905 [21]
+    {BUILTIN_FUNCTION, "int strFillDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2790, nullptr, nullptr},  // 2906 [21]
+    {BUILTIN_FUNCTION, "int strMaskDiag(char *_ptr,int x,int y,int w,int h,int c)", nullptr, nullptr, pi2791, nullptr, nullptr},  // 2907 [21]
+    {BUILTIN_FUNCTION, "int strSetFormattedString(char * _array,char * _str,int size)", nullptr, nullptr, nullptr, nullptr, pc2792},  // 2908 [21]
+    {BUILTIN_FUNCTION, "int strSetFormattedStringChar(char * _array,char * _str,int size,int c)", nullptr, nullptr, nullptr, nullptr, pc2793},  // 2909 [21]
+    {BUILTIN_FUNCTION, "int strGetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2794},  // 2910 [21]
+    {BUILTIN_FUNCTION, "int strSetString(char * _array,char * _str,int size,int n)", nullptr, nullptr, nullptr, nullptr, pc2795},  // 2911 [21]
+    {BUILTIN_FUNCTION, "int strGetNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2796},  // 2912 [21]
+    {BUILTIN_FUNCTION, "int strCmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, nullptr, nullptr, pc2797},  // 2913 [21]
+    {BUILTIN_FUNCTION, "int strLastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, nullptr, nullptr, pc2798},  // 2914 [21]
+    {BUILTIN_FUNCTION, "int strCharString(char *_svar,int c)", nullptr, nullptr, nullptr, nullptr, pc2799},  // 2915 [21]
+    {BUILTIN_FUNCTION, "int strCleanString(char *_svar)", nullptr, nullptr, nullptr, nullptr, pc2800},  // 2916 [21]
+    {BUILTIN_FUNCTION, "int getString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2801, nullptr, nullptr},  // 2917 [21]
+    {BUILTIN_FUNCTION, "int get2Strings(char * _array,char * _str1,char * _str2,int size,int n)", nullptr, nullptr, pi2802, nullptr, nullptr},  // 2918 [21]
+    {BUILTIN_FUNCTION, "int get3Strings(char * _array,char * _str1,char * _str2,char * _str3,int size,int n)", nullptr, nullptr, pi2803, nullptr, nullptr},  // 2919 [21]
+    {BUILTIN_FUNCTION, "int get4Strings(char * _array,char * _str1,char * _str2,char * _str3,char * _str4,int size,int n)", nullptr, nullptr, pi2804, nullptr, nullptr},  // 2920 [21]
+    {BUILTIN_FUNCTION, "int setString(char * _array,char * _str,int size,int n)", nullptr, nullptr, pi2805, nullptr, nullptr},  // 2921 [21]
+    {BUILTIN_FUNCTION, "int getNum(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2806, nullptr, nullptr},  // 2922 [21]
+    {BUILTIN_FUNCTION, "int cmpString(char * _array,char * _str,int size,int nb)", nullptr, nullptr, pi2807, nullptr, nullptr},  // 2923 [21]
+    {BUILTIN_FUNCTION, "int lastString(char * _array,char * _str,int size,int pos,int nb)", nullptr, nullptr, pi2808, nullptr, nullptr},  // 2924 [21]
+    {BUILTIN_FUNCTION, "int charString(char *_svar,int c)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2925 [21]
+    {BUILTIN_FUNCTION, "int upChar(int c)", nullptr, nullptr, pi2810, nullptr, nullptr},  // 2926 [21]
+    {BUILTIN_FUNCTION, "int downChar(int c)", nullptr, nullptr, pi2811, nullptr, nullptr},  // 2927 [21]
+    {BUILTIN_FUNCTION, "int strChar(char *_s,int c)", nullptr, nullptr, pi2809, nullptr, nullptr},  // 2928 [21]
+    {BUILTIN_FUNCTION, "int strCopyOffset(char *_dest,char *_src,int ofs)", nullptr, nullptr, pi2812, nullptr, nullptr},  // 2929 [21]
+    {BUILTIN_FUNCTION, "int cleanString(char *_s)", nullptr, nullptr, pi633, nullptr, nullptr},  // 2930 [21]
+    {BUILTIN_FUNCTION, "int evalIntString(char *_exp)", nullptr, nullptr, pi2813, nullptr, nullptr},  // 2931 [21]
+    {BUILTIN_FUNCTION, "float evalFloatString(char *_exp)", nullptr, nullptr, nullptr, pf2814, nullptr},  // 2932 [21]
+    {BUILTIN_FUNCTION, "int evalBoolString(char *_exp)", nullptr, nullptr, pi2815, nullptr, nullptr},  // 2933 [21]
+    {BUILTIN_FUNCTION, "int evalBoolStringBasic(char *_exp)", nullptr, nullptr, pi2816, nullptr, nullptr},  // 2934 [21]
+    {BUILTIN_FUNCTION, "int inIntArray(int value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2817},  // 2935 [21]
+    {BUILTIN_FUNCTION, "int inFloatArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2818},  // 2936 [21]
+    {BUILTIN_FUNCTION, "int inFloatApproxArray(float value,char * svar,int nb)", nullptr, nullptr, nullptr, nullptr, pc2819},  // 2937 [21]
+    {BUILTIN_FUNCTION, "int strscan(...)", nullptr, nullptr, pi2820, nullptr, nullptr},  // 2938 [21]
+    {BUILTIN_FUNCTION, "int AstarSolve(vector start,vector dest)", nullptr, nullptr, pi2821, nullptr, nullptr},  // 2939 [15]
+    {BUILTIN_FUNCTION, "int AstarRegisterPoint(float x,float y,float z)", nullptr, nullptr, pi2822, nullptr, nullptr},  // 2940 [15]
+    {BUILTIN_FUNCTION, "int AstarRegisterPointV(vector v)", nullptr, nullptr, pi2823, nullptr, nullptr},  // 2941 [15]
+    {BUILTIN_FUNCTION, "int AstarClearPoints()", nullptr, nullptr, pi2824, nullptr, nullptr},  // 2942 [15]
+    {BUILTIN_FUNCTION, "int AstarRegisterLink(int a,int b)", nullptr, nullptr, pi2825, nullptr, nullptr},  // 2943 [15]
+    {BUILTIN_FUNCTION, "int AstarClearLinks()", nullptr, nullptr, pi2826, nullptr, nullptr},  // 2944 [15]
+    {BUILTIN_FUNCTION, "int AstarClosest(vector p)", nullptr, nullptr, pi2827, nullptr, nullptr},  // 2945 [15]
+    {BUILTIN_FUNCTION, "int AstarLinkA(int n)", nullptr, nullptr, pi2828, nullptr, nullptr},  // 2946 [15]
+    {BUILTIN_FUNCTION, "int AstarLinkB(int n)", nullptr, nullptr, pi2829, nullptr, nullptr},  // 2947 [15]
+    {BUILTIN_FUNCTION, "int AstarGetPoint(int n,vector v)", nullptr, nullptr, pi2830, nullptr, nullptr},  // 2948 [15]
+    {BUILTIN_FUNCTION, "int AstarNbPoints()", nullptr, nullptr, pi2831, nullptr, nullptr},  // 2949 [15]
+    {BUILTIN_FUNCTION, "int AstarNbLinks()", nullptr, nullptr, pi2832, nullptr, nullptr},  // 2950 [15]
+    {BUILTIN_FUNCTION, "int AstarNormalize()", nullptr, nullptr, pi2833, nullptr, nullptr},  // 2951 [15]
+    {BUILTIN_FUNCTION, "int AstarNormalizeCoef(int prm)", nullptr, nullptr, pi2834, nullptr, nullptr},  // 2952 [15]
+    {BUILTIN_FUNCTION, "int AstarPushBank(int bank)", nullptr, nullptr, pi2835, nullptr, nullptr},  // 2953 [15]
+    {BUILTIN_FUNCTION, "int AstarPopBank(int bank)", nullptr, nullptr, pi2836, nullptr, nullptr},  // 2954 [15]
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
