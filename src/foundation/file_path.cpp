@@ -1,0 +1,60 @@
+#include "foundation/file_path.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Per thread, so that loader threads cannot overwrite each other's results.
+thread_local char slashBuffer[PATH_BUFFER_SIZE];
+thread_local char extensionBuffer[PATH_BUFFER_SIZE];
+
+void copyCut(char* buffer, const char* text)
+{
+    const size_t length = strnlen(text, PATH_BUFFER_SIZE - 1);
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
+}
+
+} // namespace
+
+const char* pathSlashCopy(const char* path)
+{
+    copyCut(slashBuffer, path != nullptr ? path : "");
+    pathSlashInPlace(slashBuffer);
+    return slashBuffer;
+}
+
+void pathSlashInPlace(char* path)
+{
+    if (path == nullptr)
+        return;
+    for (char* p = path; *p != 0; ++p) {
+        if (*p == '\\')
+            *p = '/';
+    }
+}
+
+bool fileCanOpen(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+const char* fileExtensionUpper(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    const char* dot = std::strrchr(name, '.');
+    copyCut(extensionBuffer, dot != nullptr ? dot + 1 : name);
+    for (char* p = extensionBuffer; *p != 0; ++p) {
+        if (*p >= 'a' && *p <= 'z')
+            *p = static_cast<char>(*p - 'a' + 'A');
+    }
+    return extensionBuffer;
+}
