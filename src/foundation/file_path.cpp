@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -38,6 +40,10 @@ void pathSlashInPlace(char* path)
 bool fileCanOpen(const char* path)
 {
     if (path == nullptr)
+        return false;
+    // glibc opens a folder for reading; the content expects only files to open.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
         return false;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
