@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -122,20 +124,35 @@ TEST(PairSort, SortsOnlyTheRangeAndSurvivesLargeAndNaNInput)
     sortPairsDescending(indices.data(), keys.data(), 1, 3);
     EXPECT_EQ(keys, (std::vector<float>{9, 3, 2, 1, 0}));
 
-    // Already sorted and reversed inputs of some size: the stack stays shallow.
-    constexpr int32_t n = 200000;
-    std::vector<float> big(n);
-    std::vector<int32_t> bigIndices(n);
+    // Sorted input makes one part of every partition a single element. Sorting is done on a thread
+    // with a 128 KiB stack, as script threads may have: the stack must not grow with the input.
+    struct Job {
+        std::vector<float> keys;
+        std::vector<int32_t> indices;
+    } job;
+    constexpr int32_t n = 6000;
     for (int32_t i = 0; i < n; ++i) {
-        big[i] = static_cast<float>(i);
-        bigIndices[i] = i;
+        job.keys.push_back(static_cast<float>(i));
+        job.indices.push_back(i);
     }
-    sortPairsDescending(bigIndices.data(), big.data(), 0, n - 1);
-    for (int32_t i = 0; i < n; ++i)
-        ASSERT_EQ(big[i], static_cast<float>(n - 1 - i));
-    sortPairsAscending(bigIndices.data(), big.data(), 0, n - 1);
-    for (int32_t i = 0; i < n; ++i)
-        ASSERT_EQ(bigIndices[i], i);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    auto sortBothWays = [](void* p) -> void* {
+        Job& j = *static_cast<Job*>(p);
+        sortPairsDescending(j.indices.data(), j.keys.data(), 0, n - 1);
+        sortPairsAscending(j.indices.data(), j.keys.data(), 0, n - 1);
+        sortPairsDescending(j.indices.data(), j.keys.data(), 0, n - 1);
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, sortBothWays, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    for (int32_t i = 0; i < n; ++i) {
+        ASSERT_EQ(job.keys[i], static_cast<float>(n - 1 - i));
+        ASSERT_EQ(job.indices[i], n - 1 - i);
+    }
 
     // NaN keys: stays inside the range and keeps every pair together.
     std::vector<float> withNaN = {3, NAN, 1, NAN, 2};
