@@ -13,8 +13,9 @@ thread_local char extensionBuffer[PATH_BUFFER_SIZE];
 
 void copyCut(char* buffer, const char* text)
 {
+    // memmove: callers may pass a result of the previous call, which lies in the buffer.
     const size_t length = strnlen(text, PATH_BUFFER_SIZE - 1);
-    std::memcpy(buffer, text, length);
+    std::memmove(buffer, text, length);
     buffer[length] = 0;
 }
 

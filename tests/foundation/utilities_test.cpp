@@ -23,6 +23,8 @@ TEST(FilePath, SlashCopyAndInPlace)
     EXPECT_STREQ(pathSlashCopy("data\\levels\\one.pack"), "data/levels/one.pack");
     EXPECT_STREQ(pathSlashCopy(""), "");
     EXPECT_STREQ(pathSlashCopy(nullptr), "");
+    EXPECT_STREQ(pathSlashCopy(pathSlashCopy("a\\b")), "a/b");
+    EXPECT_STREQ(fileExtensionUpper(fileExtensionUpper("x.tar.gz")), "GZ");
 
     char path[] = "a\\b/c\\";
     pathSlashInPlace(path);
