@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+
+// The doubly linked list most variable-length collections of the engine are built on. The header
+// is plain data: zero-initialised with cursorIndex -1 it is a valid empty list. A cached cursor
+// (index and node) makes sequential indexed reads cost one step each; any append or removal drops
+// it.
+
+template <class T>
+struct ListNode {
+    T value;
+    ListNode* next;
+    ListNode* prev;
+};
+
+template <class T>
+struct LinkedList {
+    ListNode<T>* first = nullptr;
+    ListNode<T>* last = nullptr;
+    ListNode<T>* walk = nullptr;       // scratch for freeing and copying walks
+    int32_t count = 0;
+    int32_t cursorIndex = -1;          // -1 when no cursor is cached
+    ListNode<T>* cursorNode = nullptr; // node at cursorIndex when there is a cursor
+};
+
+using IntList = LinkedList<int32_t>;
+using IntListNode = ListNode<int32_t>;
+
+// A record of the per-light geometry lists; the list only copies its bytes.
+struct ListRecord48 {
+    alignas(8) unsigned char bytes[48];
+};
+static_assert(sizeof(ListRecord48) == 48);
+
+// Appends a node holding value after the last one and returns it; drops the cursor.
+template <class T>
+ListNode<T>* listAppend(LinkedList<T>& list, const T& value)
+{
+    ListNode<T>* node = new ListNode<T>{value, nullptr, list.last};
+    if (list.last != nullptr)
+        list.last->next = node;
+    else
+        list.first = node;
+    list.last = node;
+    ++list.count;
+    list.cursorIndex = -1;
+    return node;
+}
+
+// Deletes every node (what a payload points to is the caller's to release first) and empties the
+// list.
+template <class T>
+void listFreeAllNodes(LinkedList<T>& list)
+{
+    list.walk = list.first;
+    while (list.walk != nullptr) {
+        ListNode<T>* next = list.walk->next;
+        delete list.walk;
+        list.walk = next;
+    }
+    list.first = nullptr;
+    list.last = nullptr;
+    list.count = 0;
+    list.cursorIndex = -1;
+    list.cursorNode = nullptr;
+}
+
+// The node at index, walking from the cursor when there is one (forwards or backwards) or else from
+// the first node. A walk stops at either end, so an index past the end gives the last node and a
+// negative one the first. The node reached and its own index become the cursor. Null for an empty
+// list.
+template <class T>
+ListNode<T>* listNodeAt(LinkedList<T>& list, int32_t index)
+{
+    if (list.first == nullptr) {
+        list.cursorIndex = -1;
+        list.cursorNode = nullptr;
+        return nullptr;
+    }
+    ListNode<T>* node = list.first;
+    int32_t at = 0;
+    if (list.cursorIndex >= 0 && list.cursorNode != nullptr) {
+        node = list.cursorNode;
+        at = list.cursorIndex;
+    }
+    while (at < index && node->next != nullptr) {
+        node = node->next;
+        ++at;
+    }
+    while (at > index && node->prev != nullptr) {
+        node = node->prev;
+        --at;
+    }
+    list.cursorIndex = at;
+    list.cursorNode = node;
+    return node;
+}
+
+ListNode<int32_t>* intListAppend(IntList& list, int32_t value);
+ListNode<ListRecord48>* recordListAppend48(LinkedList<ListRecord48>& list, const void* record);

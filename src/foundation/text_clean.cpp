@@ -1,0 +1,13 @@
+#include "foundation/text_clean.h"
+
+void textDropCR(char* text)
+{
+    if (text == nullptr)
+        return;
+    char* out = text;
+    for (const char* in = text; *in != 0; ++in) {
+        if (*in != '\r')
+            *out++ = *in;
+    }
+    *out = 0;
+}
