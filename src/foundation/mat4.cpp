@@ -46,6 +46,35 @@ Mat4 eulerMatrix(float x, float y, float z)
 Vec3 scaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
+// True when u is zero or (within about 0.006 degrees) along the unit d: no axis can be taken from
+// it. With a unit up vector the references below never come this close; a short, long or diagonal
+// up vector can (the particle code sets it to an eye-to-target offset). A zero d (no direction at
+// all) is used as it comes.
+bool degenerateReference(const Vec3& u, const Vec3& d)
+{
+    if (vec3LengthSq(d) == 0.0f)
+        return false;
+    Vec3 c;
+    vec3Cross(c, u, d);
+    return !(vec3LengthSq(c) > 1e-8f * vec3LengthSq(u));
+}
+
+// The unit part of the world axis least aligned with the unit d that is perpendicular to d.
+Vec3 perpendicularFallback(const Vec3& d)
+{
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    Vec3 a{0.0f, 0.0f, 0.0f};
+    if (ax <= ay && ax <= az)
+        a.x = 1.0f;
+    else if (ay <= az)
+        a.y = 1.0f;
+    else
+        a.z = 1.0f;
+    Vec3 u = minus(a, scaled(d, vec3Dot(a, d)));
+    vec3Normalize(u);
+    return u;
+}
+
 enum class FrameAxis { X, Y, Z };
 
 void orientToDir(Mat4& m, const Vec3& position, const Vec3& direction, FrameAxis axis)
@@ -56,6 +85,8 @@ void orientToDir(Mat4& m, const Vec3& position, const Vec3& direction, FrameAxis
     // Along the up vector the projection below would vanish: take a reference off the up axis.
     const Vec3 r = std::fabs(vec3Dot(g, d)) > FRAME_PARALLEL_THRESHOLD ? Vec3{g.z, g.x, g.y} : g;
     Vec3 u = minus(r, scaled(d, vec3Dot(r, d)));
+    if (degenerateReference(r, d))
+        u = perpendicularFallback(d);
     vec3Normalize(u);
     Vec3 s;
     vec3Cross(s, d, u);
@@ -282,6 +313,10 @@ void mat4ViewFromDir(Mat4& out, const Vec3& position, const Vec3& direction, flo
     Vec3 u;
     if (std::fabs(k) > 1.0f - NEAR_PARALLEL_EPSILON) {
         vec3Set(u, 0.0f, 0.0f, k > 0.0f ? -1.0f : 1.0f);
+        if (degenerateReference(u, d))
+            u = perpendicularFallback(d);
+    } else if (degenerateReference(g, d)) {
+        u = perpendicularFallback(d);
     } else {
         u = minus(g, scaled(d, k));
         vec3Normalize(u);
