@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr float TRACE_THRESHOLD = 1e-7f;
 // Minus half of DEG_TO_RAD: quatFromEulerDeg works with negated half angles.
 constexpr float NEG_HALF_DEG_TO_RAD = -0.008726647f;
 
@@ -84,9 +83,11 @@ float quatFromMat4(Quat& q, const Mat4& m)
     const float m00 = m.m[0], m01 = m.m[1], m02 = m.m[2];
     const float m10 = m.m[4], m11 = m.m[5], m12 = m.m[6];
     const float m20 = m.m[8], m21 = m.m[9], m22 = m.m[10];
+    // 1 + trace is 4w^2. It is used only while it is above 1 (|w| > 0.5); otherwise the largest
+    // diagonal element picks the largest of x, y, z. A smaller cut-off would divide rounding noise
+    // by a tiny w near half turns and give a quaternion of another rotation.
     const float trace = 1.0f + m00 + m11 + m22;
-    // Take the square root of the largest of the four candidates so the divisions stay stable.
-    if (trace > TRACE_THRESHOLD) {
+    if (trace > 1.0f) {
         const float s = std::sqrt(trace), k = 0.5f / s;
         q = {s * 0.5f, (m12 - m21) * k, (m20 - m02) * k, (m01 - m10) * k};
     } else if (m00 > m11 && m00 > m22) {

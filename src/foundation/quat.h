@@ -29,7 +29,9 @@ float quatNormalize(Quat& q);
 
 // The quaternion of the rotation E(x, y, z) of mat4RotateEulerDeg, angles in degrees.
 void quatFromEulerDeg(Quat& q, float x, float y, float z);
-// Euler angles in degrees; the middle angle is +-90 when 2(wy - xz) reaches +-1. Returns z.
+// Euler angles in degrees, read in the opposite sense to quatFromEulerDeg: for q of the rotation
+// E(x, y, z) they are (-x, -y, -z) away from the gimbal. The middle angle is +-90 when 2(wy - xz)
+// reaches +-1. Returns z.
 float quatToEulerDeg(const Quat& q, float& x, float& y, float& z);
 
 // The unit quaternion of the rotation in m's upper 3x3 (q or -q for m = R(q)); returns the norm
