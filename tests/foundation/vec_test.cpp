@@ -8,6 +8,22 @@
 #include "foundation/plane.h"
 #include "maths_test_helpers.h"
 
+TEST(Vec, SettersAndPoints)
+{
+    Vec4 p{9, 9, 9, 9};
+    vec4SetPoint(p, 1, 2, 3);
+    EXPECT_EQ(p.w, 1.0f);
+    vec4Set(p, 1, 2, 3, 0);
+    vec4FromPoint(p, {4, 5, 6});
+    EXPECT_TRUE(p.x == 4 && p.y == 5 && p.z == 6 && p.w == 1);
+    Vec3 v;
+    vec3Assign(v, 1, -2, 3);
+    vec3Negate(v);
+    EXPECT_TRUE(vec3Near(v, {-1, 2, -3}, 0.0f));
+    EXPECT_EQ(vec3LengthSq(v), 14.0f);
+    EXPECT_EQ(vec3Dot(v, {1, 1, 1}), -2.0f);
+}
+
 TEST(Vec3Normalize, ZeroIsLeftAndUnitScaled)
 {
     Vec3 zero{0.0f, 0.0f, 0.0f};
