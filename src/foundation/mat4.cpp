@@ -47,9 +47,10 @@ Vec3 scaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // True when u is zero or (within about 0.006 degrees) along the unit d: no axis can be taken from
-// it. With a unit up vector the references below never come this close; a short, long or diagonal
-// up vector can (the particle code sets it to an eye-to-target offset). A zero d (no direction at
-// all) is used as it comes.
+// it. With the default up vector the references below never come this close; other up vectors can
+// (the particle code sets it to an eye-to-target offset): a short one along the direction, a
+// diagonal one, whose rotated components are itself, or one along Z, where the view's fixed
+// fallback lies. A zero d (no direction at all) is used as it comes.
 bool degenerateReference(const Vec3& u, const Vec3& d)
 {
     if (vec3LengthSq(d) == 0.0f)
@@ -59,7 +60,7 @@ bool degenerateReference(const Vec3& u, const Vec3& d)
     return !(vec3LengthSq(c) > 1e-8f * vec3LengthSq(u));
 }
 
-// The unit part of the world axis least aligned with the unit d that is perpendicular to d.
+// The world axis least aligned with the unit d, made perpendicular to d and unit length.
 Vec3 perpendicularFallback(const Vec3& d)
 {
     const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
