@@ -80,3 +80,32 @@ TEST_F(Joystick, MissingAxesReadCentredAndMissingHatKeepsThePreset) {
     EXPECT_EQ(info.dwRpos, 32767u);
     EXPECT_EQ(info.dwPOV, 22222u);
 }
+
+TEST_F(Joystick, GameControllerReadsAsADesktopGamepad) {
+    ASSERT_TRUE(joyVirtualAttach(6, 15, 0, true));
+    JoyCaps caps{};
+    ASSERT_EQ(joyGetDevCapsA(JOYSTICKID1, &caps, sizeof(caps)), JOYERR_NOERROR);
+    EXPECT_EQ(caps.wNumButtons, 10u);
+
+    // SDL's standard mapping: axes left x, left y, right x, right y, triggers.
+    joyVirtualSetAxis(0, 1000);
+    joyVirtualSetAxis(1, 2000);
+    joyVirtualSetAxis(2, 40000);
+    joyVirtualSetAxis(3, 50000);
+    joyVirtualSetButton(6, true);   // Start
+    joyVirtualSetButton(9, true);   // left shoulder
+    joyVirtualSetButton(11, true);  // d-pad up
+    joyVirtualSetButton(14, true);  // d-pad right
+    JoyInfoEx info = read();
+    EXPECT_EQ(info.dwXpos, 1000u);
+    EXPECT_EQ(info.dwYpos, 2000u);
+    EXPECT_EQ(info.dwUpos, 40000u);
+    EXPECT_EQ(info.dwRpos, 50000u);
+    EXPECT_EQ(info.dwZpos, 32768u);  // released triggers
+    EXPECT_EQ(info.dwButtons, 0x80u | 0x10u);  // button 8 Start, button 5 left shoulder
+    EXPECT_EQ(info.dwPOV, 4500u);
+
+    joyVirtualSetButton(11, false);
+    joyVirtualSetButton(14, false);
+    EXPECT_EQ(read().dwPOV, JOY_POVCENTERED);
+}

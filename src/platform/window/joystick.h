@@ -1,8 +1,12 @@
 #pragma once
 
 // The multimedia joystick calls over SDL joysticks. Joystick 1 (JOYSTICKID1) is SDL's first
-// joystick. Axes are reported from 0 to 65535; SDL's axes 0 to 5 are X, Y, Z, R (rudder, the
-// fourth), U (the fifth) and V; the first hat is the point of view in hundredths of a degree.
+// joystick. Axes are reported from 0 to 65535, the point of view in hundredths of a degree.
+// A device SDL knows as a game controller reads as a desktop gamepad driver reports it: X and Y
+// the left stick, Z the triggers, R the right stick's vertical, U its horizontal; buttons 1 to 10
+// A, B, X, Y, left and right shoulder, Back, Start, left and right stick; the d-pad as the point
+// of view. Any other joystick reads by position: SDL's axes 0 to 5 are X, Y, Z, R (the fourth),
+// U (the fifth) and V, its buttons in order, its first hat the point of view.
 
 #include "platform/window/win_types.h"
 

@@ -28,9 +28,10 @@ uint8_t hatFromPov(uint32_t pov) {
 
 }  // namespace
 
-bool joyVirtualAttach(int axes, int buttons, int hats) {
+bool joyVirtualAttach(int axes, int buttons, int hats, bool gameController) {
     if (virtualIndex >= 0 || !sdlJoystickReady()) return false;
-    virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+    virtualIndex = SDL_JoystickAttachVirtual(gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN,
+                                             axes, buttons, hats);
     if (virtualIndex < 0) return false;
     virtualHandle = SDL_JoystickOpen(virtualIndex);
     if (!virtualHandle) {
@@ -38,7 +39,6 @@ bool joyVirtualAttach(int axes, int buttons, int hats) {
         virtualIndex = -1;
         return false;
     }
-    // Virtual axes start at 0 (SDL's centre); buttons and hat released.
     return true;
 }
 

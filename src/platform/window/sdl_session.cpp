@@ -26,8 +26,11 @@ bool sdlVideoReady() {
 }
 
 bool sdlJoystickReady() {
-    if (joystickStart == Start::NotTried)
-        joystickStart = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 ? Start::Ready : Start::Failed;
+    if (joystickStart == Start::NotTried) {
+        // The joystick is read whenever it is polled, as the multimedia calls do, focus or not.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        joystickStart = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? Start::Ready : Start::Failed;
+    }
     return joystickStart == Start::Ready;
 }
 
