@@ -16,6 +16,8 @@
 struct WinWindow {
     SDL_Window* sdl;  // null once the window is closed
     WinProc procedure;
+    bool fitFrame;    // a framed window whose outer size is still to be matched once shown
+    int outerX, outerY, outerWidth, outerHeight;
 };
 
 struct WinCursor {
@@ -280,7 +282,8 @@ WinWindow* winCreateWindow(const char* className, const char* title, uint32_t st
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags | SDL_WINDOW_OPENGL);
     if (!sdl) sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
     if (!sdl) return nullptr;
-    s.windows.push_back(std::make_unique<WinWindow>(WinWindow{sdl, found->procedure}));
+    const bool framed = (style & WS_POPUP) == 0;
+    s.windows.push_back(std::make_unique<WinWindow>(WinWindow{sdl, found->procedure, framed, x, y, width, height}));
     WinWindow* window = s.windows.back().get();
     if (!s.textInputStarted) {
         SDL_StartTextInput();
@@ -292,10 +295,19 @@ WinWindow* winCreateWindow(const char* className, const char* title, uint32_t st
 
 void winShowWindow(WinWindow* window, int showCommand) {
     if (!isLive(window)) return;
-    if (showCommand == 0)
+    if (showCommand == 0) {
         SDL_HideWindow(window->sdl);
-    else
-        SDL_ShowWindow(window->sdl);
+        return;
+    }
+    SDL_ShowWindow(window->sdl);
+    // The size asked for includes frame and caption; the frame is known once the window is shown.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window->fitFrame && SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0) {
+        window->fitFrame = false;
+        SDL_SetWindowSize(window->sdl, std::max(window->outerWidth - left - right, 1),
+                          std::max(window->outerHeight - top - bottom, 1));
+        SDL_SetWindowPosition(window->sdl, window->outerX + left, window->outerY + top);
+    }
 }
 
 void winUpdateWindow(WinWindow* window) { winSendMessage(window, WM_PAINT, 0, 0); }

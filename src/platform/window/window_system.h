@@ -18,7 +18,9 @@ struct WinWindowClass {
 bool winRegisterClass(const WinWindowClass& windowClass);
 
 // Creates a top-level window of a registered class and sends it WM_CREATE. A WS_POPUP window
-// covers its display as a full-screen window; other styles give a resizable window with a frame.
+// covers its display as a full-screen window; other styles give a resizable window with a frame,
+// whose outer size (frame and caption included) becomes width x height when it is first shown
+// and the desktop reports its frame.
 // Null when the class is unknown or no video driver can be started. The window starts hidden.
 WinWindow* winCreateWindow(const char* className, const char* title, uint32_t style, int x, int y,
                            int width, int height);
