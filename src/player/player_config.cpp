@@ -51,9 +51,14 @@ bool playerConfigRead(const char* path, PlayerConfig* config, char (&displayMode
         *error = std::string("Cannot open \"") + path + "\": " + std::strerror(errno);
         return false;
     }
+    return playerConfigReadStream(file.get(), path, config, displayMode, error);
+}
+
+bool playerConfigReadStream(std::FILE* file, const char* path, PlayerConfig* config,
+                            char (&displayMode)[PLAYER_CONF_LINE_SIZE], std::string* error) {
     char (*lines[3])[PLAYER_CONF_LINE_SIZE] = {&config->programPath, &config->secondLine, &displayMode};
     for (int i = 0; i < 3; ++i) {
-        const LineRead result = readLine(file.get(), *lines[i]);
+        const LineRead result = readLine(file, *lines[i]);
         if (result == LineRead::Failed) {
             *error = std::string("Cannot read \"") + path + "\": " + std::strerror(errno);
             return false;

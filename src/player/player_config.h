@@ -3,6 +3,7 @@
 // The start configuration "data/player.conf": the program file, a second line nothing reads, and
 // the display mode ("fullscreen", "fullscreenlowres", anything else a window).
 
+#include <cstdio>
 #include <string>
 
 constexpr const char* PLAYER_CONF_PATH = "data/player.conf";
@@ -24,3 +25,7 @@ void lineTrimEnd(char* text);
 // before the line feed is part of the line end); the outputs are then unspecified.
 bool playerConfigRead(const char* path, PlayerConfig* config, char (&displayMode)[PLAYER_CONF_LINE_SIZE],
                       std::string* error);
+
+// The same from an open file; name is what the messages call it.
+bool playerConfigReadStream(std::FILE* file, const char* name, PlayerConfig* config,
+                            char (&displayMode)[PLAYER_CONF_LINE_SIZE], std::string* error);
