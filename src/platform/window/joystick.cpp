@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t DRIVER_SLOTS = 16;
 constexpr int AXIS_COUNT = 6;
-
 constexpr int CONTROLLER_BUTTON_COUNT = 10;
 
 uint32_t axisPosition(SDL_Joystick* joystick, int axis) {
@@ -33,7 +32,6 @@ uint32_t povFromHat(uint8_t hat) {
     default: return JOY_POVCENTERED;
     }
 }
-
 
 // SDL's first joystick while it stays attached; a recognised game controller is read through its
 // mapping, so its sticks, triggers and buttons land where the desktop's gamepad driver puts them.
@@ -72,7 +70,7 @@ void readController(SDL_GameController* controller, JoyInfoEx* info) {
     if (flags & JOY_RETURNY) info->dwYpos = stickPosition(axis(SDL_CONTROLLER_AXIS_LEFTY));
     if (flags & JOY_RETURNZ) {
         const int32_t z = 32768 + axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) - axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        info->dwZpos = uint32_t(std::clamp<int32_t>(z, 0, JOY_AXIS_MAX));
+        info->dwZpos = uint32_t(std::clamp<int32_t>(z, 0, int32_t(JOY_AXIS_MAX)));
     }
     if (flags & JOY_RETURNR) info->dwRpos = stickPosition(axis(SDL_CONTROLLER_AXIS_RIGHTY));
     if (flags & JOY_RETURNU) info->dwUpos = stickPosition(axis(SDL_CONTROLLER_AXIS_RIGHTX));

@@ -59,8 +59,8 @@ struct Session {
 };
 
 Session& session() {
-    static Session* instance = new Session();
-    return *instance;
+    static Session instance;
+    return instance;
 }
 
 bool isLive(const WinWindow* window) {
