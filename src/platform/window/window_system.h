@@ -1,0 +1,57 @@
+#pragma once
+
+// The window layer: window classes, one message queue for the main thread, the key state, cursors.
+// SDL events are turned into the messages and virtual-key codes a window procedure expects, when
+// winPeekMessage finds the queue empty. Call from the main thread only.
+
+#include "platform/window/win_types.h"
+
+struct WinWindowClass {
+    uint32_t style;
+    WinProc procedure;
+    void* instance;
+    int background;         // a stock brush number; the layer clears to black
+    const char* className;  // copied
+};
+
+// Records the class; false when the name is empty or already registered.
+bool winRegisterClass(const WinWindowClass& windowClass);
+
+// Creates a top-level window of a registered class and sends it WM_CREATE. A WS_POPUP window
+// covers its display as a full-screen window; other styles give a resizable window with a frame,
+// whose outer size (frame and caption included) becomes width x height when it is first shown
+// and the desktop reports its frame.
+// Null when the class is unknown or no video driver can be started. The window starts hidden.
+WinWindow* winCreateWindow(const char* className, const char* title, uint32_t style, int x, int y,
+                           int width, int height);
+void winShowWindow(WinWindow* window, int showCommand);
+void winUpdateWindow(WinWindow* window);  // sends WM_PAINT
+// Sends WM_DESTROY, then closes the window; later messages to it are dropped.
+bool winDestroyWindow(WinWindow* window);
+bool winIsWindow(const WinWindow* window);
+
+// Takes the next message without waiting (any window, all messages): posted messages first, then
+// input translated from SDL events, then WM_QUIT after winPostQuitMessage. False when none.
+bool winPeekMessage(WinMessage* message);
+// For a WM_KEYDOWN of a key that produces a control character (Return, Tab, Backspace, Escape,
+// Ctrl with a letter), posts the WM_CHAR the key gives. True when a character was posted.
+bool winTranslateMessage(const WinMessage* message);
+// Calls the procedure of the message's window; 0 for thread messages and closed windows.
+intptr_t winDispatchMessage(const WinMessage* message);
+intptr_t winSendMessage(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Queues a message; false for a closed window.
+bool winPostMessage(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void winPostQuitMessage(int exitCode);
+// Default processing: WM_CLOSE destroys the window, Alt+F4 sends WM_CLOSE; the rest returns 0.
+intptr_t winDefWindowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Key state as of the last message taken from the queue: high bit set (negative) while down.
+// VK_SHIFT, VK_CONTROL and VK_MENU are down while either side is.
+int16_t winGetKeyState(int virtualKey);
+
+WinCursor* winLoadCursor(int cursorId);  // IDC_ARROW or IDC_WAIT; null for others
+// Shows the cursor, or hides it for null; returns the previous one.
+WinCursor* winSetCursor(WinCursor* cursor);
+
+// Drops all windows, queued messages and key state and stops SDL (end of process, test teardown).
+void winPlatformShutdown();

@@ -1,0 +1,48 @@
+#include "headless_player.h"
+
+#include "platform/window/display_metrics.h"
+
+#include <cmath>
+
+TEST(ScreenMetrics, ExamplesOfTheDesktopAndScreen) {
+    struct Case {
+        int32_t logPixels;
+        uint32_t dpi;
+        int32_t scaledWidth, scaledHeight;
+        float desktopScale;
+    };
+    const Case cases[] = {
+        {96, 96, 1818, 1022, 0.946875f},
+        {144, 144, 1212, 681, 0.63125f},
+    };
+    for (const Case& c : cases) {
+        const ScreenMetrics metrics = screenMetricsCompute(c.logPixels, c.logPixels, c.dpi, 1920, 1080, 344, 194);
+        EXPECT_EQ(metrics.scaledWidth, c.scaledWidth) << c.dpi;
+        EXPECT_EQ(metrics.scaledHeight, c.scaledHeight) << c.dpi;
+        EXPECT_FLOAT_EQ(metrics.desktopScale, c.desktopScale) << c.dpi;
+        EXPECT_NEAR(metrics.screenInches, 15.5485f, 1e-4f);
+    }
+    const ScreenMetrics at96 = screenMetricsCompute(96, 96, 96, 1920, 1080, 344, 194);
+    EXPECT_NEAR(at96.pixelsPerInchX, 134.236f, 1e-3f);
+    EXPECT_NEAR(at96.pixelsPerInchY, 133.808f, 1e-3f);
+}
+
+TEST(ScreenMetrics, LargerLogicalAxisWinsAndZeroMillimetresGiveInfinity) {
+    const ScreenMetrics mixed = screenMetricsCompute(96, 144, 144, 1920, 1080, 344, 0);
+    EXPECT_EQ(mixed.scaledWidth, 1212);
+    EXPECT_TRUE(std::isinf(mixed.pixelsPerInchY));
+    EXPECT_FALSE(std::isinf(mixed.pixelsPerInchX));
+    const ScreenMetrics noDpi = screenMetricsCompute(96, 96, 0, 1920, 1080, 344, 194);
+    EXPECT_EQ(noDpi.scaledWidth, INT32_MAX);  // stays defined
+}
+
+TEST_F(HeadlessPlayer, ScreenMetricsOfADisplayWithoutDpi) {
+    displayState.dpiX = 96;
+    screenMetricsInit();
+    WinRect desktop{};
+    ASSERT_TRUE(winGetDesktopClientRect(&desktop));
+    const ScreenMetrics expected = screenMetricsCompute(96, 96, 96, desktop.right, desktop.bottom, 0, 0);
+    EXPECT_FLOAT_EQ(displayState.desktopScale, expected.desktopScale);
+    EXPECT_EQ(displayState.screenInches, 0.0f);
+    EXPECT_TRUE(std::isinf(displayState.pixelsPerInchX));
+}
