@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Plays the bundled example project with the player built in the given build folder.
 set -euo pipefail
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 player="$build/src/apps/player-d3d11-x64"
-if [[ ! -x "$player" ]]; then
-  echo "The player is not built yet: nothing can be played."
+project=examples/hello
+if [[ ! -x "$player" || ! -f "$project/data/player.conf" ]]; then
+  echo "The player cannot play a project yet: nothing to play."
   exit 0
 fi
-cd examples/hello && exec "../../$player"
+cd "$project" && exec "$player"
