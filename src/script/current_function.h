@@ -5,4 +5,5 @@
 
 struct CompiledFunction;
 
-extern thread_local CompiledFunction* currentFunction;
+CompiledFunction* currentFunction();
+void setCurrentFunction(CompiledFunction* function);

@@ -6,7 +6,6 @@
 #include "script/current_function.h"
 #include "script/script_records.h"
 
-thread_local CompiledFunction* currentFunction = nullptr;
 
 namespace {
 
@@ -24,7 +23,7 @@ void reportIndexOutOfBounds()
     if (message.load() == nullptr) {
         message.store(INDEX_OUT_OF_BOUNDS_MESSAGE);
     }
-    const CompiledFunction* running = currentFunction;
+    const CompiledFunction* running = currentFunction();
     functionName = running != nullptr && running->name != nullptr ? running->name : "";
     errorFlag = true;
 }

@@ -182,18 +182,18 @@ TEST_F(Lookups, ReadMemberWordsChecksTheElement)
     EXPECT_EQ(words[0], 0.0f);
     EXPECT_EQ(runtimeErrorMessage(), nullptr);
 
-    currentFunction = g;
+    setCurrentFunction(g);
     words[0] = -1;
     readMemberWords(f, ref('V', 2, ":(2)").c_str(), words, 1);  // element count is 2
     EXPECT_EQ(words[0], -1.0f);
     ASSERT_NE(runtimeErrorMessage(), nullptr);
     EXPECT_STREQ(runtimeErrorMessage(), "Indices are overpassing array boundary.");
     EXPECT_EQ(runtimeErrorFunction(), "g");
-    currentFunction = h;
+    setCurrentFunction(h);
     readMemberWords(f, ref('V', 2, ":(0-1)").c_str(), words, 1);
     EXPECT_EQ(runtimeErrorFunction(), "h");  // the first message stays, the function is the latest
     EXPECT_TRUE(runtimeErrorFlag());
-    currentFunction = nullptr;
+    setCurrentFunction(nullptr);
 
     // Words past the value buffer are refused as well.
     clearRuntimeError();
@@ -300,7 +300,7 @@ TEST(RuntimeError, ReportsFromThreadsKeepOneConsistentRecord)
     char name[] = "worker";
     first.name = name;
     std::thread a([&] {
-        currentFunction = &first;
+        setCurrentFunction(&first);
         for (int32_t i = 0; i < 1000; ++i) {
             reportIndexOutOfBounds();
         }
