@@ -78,7 +78,7 @@ void setChainHeads(ScriptProgram* program)
 
 CompiledFunction* appendScriptFunction(ScriptProgram* program, const char* name)
 {
-    CompiledFunction* function = static_cast<CompiledFunction*>(::operator new(sizeof(CompiledFunction)));
+    CompiledFunction* function = new CompiledFunction;
     createCompiledFunction(function);
     function->name = copyText(name);
     if (program->functions == nullptr) {
@@ -353,7 +353,7 @@ void deleteCompiledFunction(CompiledFunction* function)
     releaseFunctionTrees(function);
     releaseFunctionCode(function);
     freeFunctionScratch(function);
-    ::operator delete(function);
+    delete function;
 }
 
 void removeScriptFunction(ScriptProgram* program, const char* name)
