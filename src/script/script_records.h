@@ -194,6 +194,19 @@ struct CompiledFunction {
 };
 static_assert(std::is_standard_layout_v<CompiledFunction>);
 static_assert(offsetof(CompiledFunction, scratch) == 0);
+#if defined(__x86_64__)
+// Generated x64 code reaches these through the record; keep them where they are.
+static_assert(sizeof(TextScratch) == 280);
+static_assert(offsetof(CompiledFunction, params) == 328);
+static_assert(offsetof(CompiledFunction, floatTemps) == 1944);
+static_assert(offsetof(CompiledFunction, valueCell) == 1960);
+static_assert(offsetof(CompiledFunction, floatReturnCell) == 1972);
+static_assert(offsetof(CompiledFunction, intConvertCell) == 1976);
+static_assert(offsetof(CompiledFunction, sineTurns) == 1980);
+static_assert(offsetof(CompiledFunction, sineAngle) == 1984);
+static_assert(offsetof(CompiledFunction, sineWork) == 1988);
+static_assert(sizeof(CompiledFunction) == 3064);
+#endif
 
 // Initialises a record in place: ownership none, angle factor 1, pointers null, counts 0,
 // fastMode and callLimit 1, every parameter record fresh.
