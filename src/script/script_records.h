@@ -29,7 +29,7 @@ enum ScriptVariableKind : int32_t {
     VAR_HASH = 8,
 };
 
-// One variable, parameter or argument. 88 bytes.
+// One variable, parameter or argument. 88 bytes on x64.
 struct ScriptVariable {
     int32_t kind;          // ScriptVariableKind; 0 in a parameter record holding no parameter
     int32_t structType;    // struct type of a kind-7 value, -1 for none
@@ -51,6 +51,7 @@ struct ScriptVariable {
     int16_t hasInit;       // a declared initial value is restored on reset
 };
 static_assert(std::is_standard_layout_v<ScriptVariable>);
+#if defined(__x86_64__)
 static_assert(sizeof(ScriptVariable) == 88);
 static_assert(offsetof(ScriptVariable, intValue) == 16);
 static_assert(offsetof(ScriptVariable, floatValue) == 20);
@@ -60,6 +61,7 @@ static_assert(offsetof(ScriptVariable, floatData) == 48);
 static_assert(offsetof(ScriptVariable, elements) == 64);
 static_assert(offsetof(ScriptVariable, count) == 68);
 static_assert(offsetof(ScriptVariable, count2) == 72);
+#endif
 
 using StatementHandler = void (*)(SourceLine* line);
 
@@ -93,11 +95,13 @@ struct SourceLine {
     BytecodeBlock* bytecode2;
 };
 static_assert(std::is_standard_layout_v<SourceLine>);
+#if defined(__x86_64__)
 static_assert(offsetof(SourceLine, operand) == 8);
 static_assert(offsetof(SourceLine, tree) == 48);
 static_assert(offsetof(SourceLine, elementWords) == 80);
 static_assert(offsetof(SourceLine, fastPointer) == 120);
 static_assert(sizeof(SourceLine) == 160);
+#endif
 
 enum NativeMode : int32_t {
     NATIVE_SCRIPT = 0,
