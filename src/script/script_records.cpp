@@ -65,8 +65,7 @@ void releaseLineCode(SourceLine* line)
     }
 }
 
-// Rebuilds the index entries of the chain after a new record joined it; entries of records
-// already indexed keep their numbers.
+// Points every record of the chain at its (possibly new) head.
 void setChainHeads(ScriptProgram* program)
 {
     for (CompiledFunction* f = program->functions; f != nullptr; f = f->next) {

@@ -42,7 +42,7 @@ std::string withoutBlanks(const std::string& text)
     return out;
 }
 
-// Compiles one struct body; the error it reports, or null on success.
+// Adds the fields of one struct body to its record; error() names the first error.
 class StructCompiler {
 public:
     StructCompiler(StructType* type, ScriptProgram* program) : type_(type), program_(program) {}
