@@ -76,6 +76,38 @@ bool enclosedInParens(const string& t)
     return t.size() >= 2 && t[0] == '(' && closingParen(t, 0) == static_cast<int32_t>(t.size()) - 1;
 }
 
+// Removes every pair of parentheses that encloses the whole text; the number of pairs removed.
+int32_t stripEnclosing(string& t)
+{
+    int32_t pairs = 0;
+    while (enclosedInParens(t)) {
+        t = t.substr(1, t.size() - 2);
+        ++pairs;
+    }
+    return pairs;
+}
+
+string wrapPairs(int32_t pairs, const string& s)
+{
+    return string(static_cast<size_t>(pairs), '(') + s + string(static_cast<size_t>(pairs), ')');
+}
+
+// The first "(" outside square brackets, or npos.
+size_t firstParenOutsideBrackets(const string& t)
+{
+    int32_t depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '[') {
+            ++depth;
+        } else if (t[i] == ']') {
+            --depth;
+        } else if (t[i] == '(' && depth <= 0) {
+            return i;
+        }
+    }
+    return string::npos;
+}
+
 bool operatorOutsideParens(const string& t)
 {
     for (char c : string("^|+-*/%")) {
@@ -107,9 +139,9 @@ string code(char letter, int32_t number)
     return s;
 }
 
-string wrapIf(bool enclosed, const string& s)
+string wrapIf(int32_t enclosed, const string& s)
 {
-    return enclosed ? "(" + s + ")" : s;
+    return wrapPairs(enclosed, s);
 }
 
 // The contents of the first parenthesis group at or after `from` (to the end when it never closes).
@@ -166,7 +198,7 @@ OperandParts splitOperand(const string& t)
     int32_t dot = -1;
     srcSplitMember(nullptr, t.c_str(), &bracket, &dot);
     // A bracket or point inside a call's arguments belongs to them.
-    const size_t paren = t.find('(');
+    const size_t paren = firstParenOutsideBrackets(t);
     if (paren != string::npos) {
         if (bracket > static_cast<int32_t>(paren)) {
             bracket = -1;
@@ -316,7 +348,7 @@ string pixelRead(CompiledFunction* function, const string& t, size_t dot)
     return result;
 }
 
-string fallbackOperand(CompiledFunction* function, const string& text, bool enclosed)
+string fallbackOperand(CompiledFunction* function, const string& text, int32_t enclosed)
 {
     const string t = flattenText(function, text);
     if (t.find('[') == string::npos) {
@@ -379,7 +411,7 @@ string fallbackOperand(CompiledFunction* function, const string& text, bool encl
     return wrapIf(enclosed, result);
 }
 
-string mainOperand(CompiledFunction* function, const string& text, bool enclosed)
+string mainOperand(CompiledFunction* function, const string& text, int32_t enclosed)
 {
     const string t = flattenText(function, text);
     const OperandParts parts = splitOperand(t);
@@ -387,7 +419,7 @@ string mainOperand(CompiledFunction* function, const string& text, bool enclosed
     if (parts.hasIndex) {
         indexCode = translateText(function, parts.indexText);
     }
-    const size_t paren = t.find('(');
+    const size_t paren = firstParenOutsideBrackets(t);
     const bool hasParen = paren != string::npos;
     const string callName = hasParen ? t.substr(0, paren) : string();
     const int32_t host = findHostValueIndex(function, parts.name.c_str());
@@ -523,11 +555,8 @@ string translateText(CompiledFunction* function, const string& input)
         return pixelRead(function, input, peek);
     }
     string text = input;
-    bool enclosed = false;
-    if (enclosedInParens(text)) {
-        text = text.substr(1, text.size() - 2);
-        enclosed = true;
-    }
+    // Every enclosing pair goes (one at a time would leave "((a))" read as a call) and comes back.
+    const int32_t enclosed = stripEnclosing(text);
     if (text.empty()) {
         return "";
     }
@@ -586,11 +615,7 @@ bool conditionText(CompiledFunction* function, const string& input, string& resu
         return true;
     }
     string text = input;
-    bool enclosed = false;
-    if (enclosedInParens(text)) {
-        text = text.substr(1, text.size() - 2);
-        enclosed = true;
-    }
+    const int32_t enclosed = stripEnclosing(text);
     const bool logical = srcIndexOutsideQuotes(nullptr, text.c_str(), '&') >= 0 ||
                          srcIndexOutsideQuotes(nullptr, text.c_str(), '|') >= 0;
     if (!logical) {
@@ -721,7 +746,11 @@ bool replaceCharLiterals(char* text, int32_t capacity)
         size_t j = i + 1;
         string literal;
         while (j < length && text[j] != '\'') {
-            if (text[j] == '\\' && (text[j + 1] == '\'' || text[j + 1] == '"')) {
+            // "\\" is one backslash; a backslash before a quote escapes it only when another quote
+            // follows, so a lone backslash literal still closes.
+            const bool escaped = text[j] == '\\' && (text[j + 1] == '\\' || text[j + 1] == '"' ||
+                                                      (text[j + 1] == '\'' && text[j + 2] == '\''));
+            if (escaped) {
                 literal += text[j++];
             }
             literal += text[j++];
@@ -737,7 +766,7 @@ bool replaceCharLiterals(char* text, int32_t capacity)
             value = 39;
         } else if (literal == "\\\"") {
             value = 34;
-        } else if (literal == "\\") {
+        } else if (literal == "\\" || literal == "\\\\") {
             value = 92;
         } else {
             value = literal.empty() ? 0 : static_cast<int32_t>(static_cast<signed char>(literal[0]));

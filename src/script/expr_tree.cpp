@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/scalar_math.h"
 #include "script/call_translate.h"
 #include "script/compile_errors.h"
 #include "script/const_expr.h"
@@ -605,6 +604,9 @@ void foldArithmetic(ExprNode* node)
     } else {
         const float a = constantValue(l);
         const float b = constantValue(r);
+        if (node->kind == EXPR_DIV && b == 0.0f) {
+            return;  // int evaluation of a zero divisor gives 999999, which a folded infinity would lose
+        }
         value = node->kind == EXPR_ADD ? a + b : node->kind == EXPR_MUL ? a * b : a / b;
     }
     becomeFloatConstant(node, value);
@@ -969,6 +971,10 @@ float squareRootOf(float x)
 {
     return std::sqrt(x);
 }
+float absoluteOf(float x)
+{
+    return std::fabs(x);
+}
 
 }  // namespace
 
@@ -998,7 +1004,7 @@ MathsRoutine mathsRoutineOfLetter(char letter)
     case 'Y':
         return squareRootOf;
     case 'U':
-        return absFloat;
+        return absoluteOf;
     default:
         return nullptr;
     }

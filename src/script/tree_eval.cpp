@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/scalar_math.h"
 #include "script/expr_node.h"
 #include "script/expr_operands.h"
 #include "script/expr_translate.h"
@@ -157,6 +156,12 @@ int32_t remainderInts(int32_t a, int32_t b)
         return 0;
     }
     return a % b;
+}
+
+// Negation as the machine does it: INT32_MIN stays itself.
+int32_t absInt(int32_t a)
+{
+    return a < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a;
 }
 
 int32_t wrapAdd(int32_t a, int32_t b)
@@ -503,7 +508,7 @@ float evalTreeFloat(CompiledFunction* function, const ExprNode* node)
                 return static_cast<float>(pixelRead(function, node));
             }
             if (node->text[0] == 'U') {
-                return absFloat(evalTreeFloat(function, node->next));
+                return std::fabs(evalTreeFloat(function, node->next));
             }
         }
         return mathsValue(function, node);
