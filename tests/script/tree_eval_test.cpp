@@ -40,6 +40,7 @@ protected:
         l[B].floatData[9] = 3.0f;  // pos.z
         l[VS].floatData[2 * 3 + 1] = 4.5f;  // vs[2].y
         l[BS].intData[10] = 8;  // bs[1].i
+        builtinRowElements = [](const BuiltinRow* row) { return row->kind == BUILTIN_INT_ARRAY ? 4 : 1; };
     }
     void TearDown() override
     {
@@ -47,6 +48,7 @@ protected:
         treeCallFloatHook = nullptr;
         treeStringFunctionHook = nullptr;
         treePixelHook = nullptr;
+        builtinRowElements = nullptr;
         clearTreeEvalFailure();
         ExprFixture::TearDown();
     }
@@ -138,6 +140,10 @@ TEST_F(TreeValues, TreeToValue)
         {"MAXI+TABLE[2]", 107, 107.0f},
         {"PI", 3, 3.14159265f},
         {"TABLE[-1]", 0, 0.0f},
+        {"TABLE[3]", 40, 40.0f},
+        {"TABLE[4]", 0, 0.0f},
+        {"PI[0]", 3, 3.14159265f},
+        {"PI[1]", 0, 0.0f},
         {"a[1]", 42, 42.0f},
         {"a[3]", 0, 0.0f},
         {"a[-1]", 0, 0.0f},
@@ -173,6 +179,13 @@ TEST_F(TreeValues, TreeToValue)
         freeScratchTexts(&f->scratch);
     }
     EXPECT_EQ(treeEvalFailure(), nullptr);
+}
+
+TEST_F(TreeValues, ConstantRowsWithoutALengthHaveOneElement)
+{
+    builtinRowElements = nullptr;
+    EXPECT_EQ(intValue("TABLE[0]"), 10);
+    EXPECT_EQ(intValue("TABLE[1]"), 0);
 }
 
 TEST_F(TreeValues, SineVersionsDifferInTheLastDigits)
