@@ -393,8 +393,8 @@ void GlDeviceContext::applyRasterizer() {
         glEnable(GL_CULL_FACE);
         glCullFace(r.CullMode == D3D11_CULL_FRONT ? GL_FRONT : GL_BACK);
     }
-    // The upper-left origin mirrors rows, which turns the winding GL sees around.
-    glFrontFace(r.FrontCounterClockwise ? GL_CW : GL_CCW);
+    // With the upper-left origin GL judges winding as seen on the target, as Direct3D does.
+    glFrontFace(r.FrontCounterClockwise ? GL_CCW : GL_CW);
     glPolygonMode(GL_FRONT_AND_BACK, r.FillMode == D3D11_FILL_WIREFRAME ? GL_LINE : GL_FILL);
     if (r.DepthBias != 0 || r.SlopeScaledDepthBias != 0.0f) {
         glEnable(GL_POLYGON_OFFSET_FILL);
