@@ -477,7 +477,8 @@ void GlDeviceContext::bindStage(const D3D11StageBindings& stage) {
     for (const ShaderTexture& t : blob.textures) {
         D3D11ShaderResourceView* view = stage.views[t.textureRegister].get();
         glBindTextureUnit(t.binding, view ? realize(view->texture.get()) : 0);
-        glBindSampler(t.binding, realizeSampler(stage.samplers[t.samplerRegister].get()));
+        D3D11SamplerState* sampler = t.samplerRegister >= 0 ? stage.samplers[t.samplerRegister].get() : nullptr;
+        glBindSampler(t.binding, realizeSampler(sampler));
     }
     for (const ShaderConstantBuffer& c : blob.constantBuffers) {
         D3D11Buffer* buffer = stage.constantBuffers[c.bufferRegister].get();

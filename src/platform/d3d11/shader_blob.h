@@ -1,9 +1,9 @@
 #pragma once
 
-// The compiled form of one shader stage as the device takes it: GLSL 4.50 text plus the reflection
-// the device needs to wire it like a Direct3D shader (vertex inputs by semantic, texture and constant-
-// buffer registers to GL bindings). CreateVertexShader, CreatePixelShader and CreateInputLayout
-// receive it as bytes, the way they would receive bytecode; the bytes are checked on decoding.
+// What the device keeps of one compiled shader stage: GLSL 4.50 text plus the reflection it needs to
+// wire the stage like a Direct3D shader (vertex inputs by semantic, texture and constant-buffer
+// registers to GL bindings). CreateVertexShader, CreatePixelShader and CreateInputLayout receive the
+// HLSL compiler's blob bytes, the way they would receive bytecode; the bytes are checked on decoding.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ struct ShaderInput {
 // it came from, and the GL texture unit it reads.
 struct ShaderTexture {
     uint32_t textureRegister = 0;
-    uint32_t samplerRegister = 0;
+    int32_t samplerRegister = 0;  // -1: only loaded, no sampler
     int32_t binding = 0;
 };
 
@@ -42,8 +42,9 @@ struct ShaderBlob {
     std::vector<ShaderConstantBuffer> constantBuffers;
 };
 
+// The compiler's blob form of a stage, for stages written directly in GLSL.
 std::vector<uint8_t> shaderBlobEncode(const ShaderBlob& blob);
 
-// False for bytes that are not a well-formed blob (wrong tag, truncated, counts or lengths beyond
-// the data, registers out of range); out is then left unspecified.
+// False for bytes that are not a well-formed compiled blob (wrong tag, truncated, counts or lengths
+// beyond the data) or that name registers or bindings out of range; out is then left unspecified.
 bool shaderBlobDecode(const void* data, size_t size, ShaderBlob* out);
