@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "hlsl_test_programs.h"
@@ -26,6 +25,19 @@ int messageLine(const std::string& message) {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// "(line,col): error: text" or the same with "warning".
+bool hasMessageForm(const std::string& line) {
+  size_t i = 0;
+  auto digits = [&] {
+    size_t from = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    return i > from;
+  };
+  if (line.empty() || line[i++] != '(' || !digits() || i >= line.size() || line[i++] != ',' || !digits()) return false;
+  std::string rest = line.substr(i);
+  return (rest.rfind("): error: ", 0) == 0 || rest.rfind("): warning: ", 0) == 0) && rest.size() > 11;
+}
+
 }  // namespace
 
 TEST(HlslMessages, ErrorsNameTheLineOfTheTextAsGiven) {
@@ -40,6 +52,8 @@ TEST(HlslMessages, ErrorsNameTheLineOfTheTextAsGiven) {
       {"r2 = r1 + undeclaredThing;", 0, "error: unknown variable 'undeclaredThing'", 13},
       {"r2 = r1.xyzq;", VS_FLAGS, "error: invalid subscript 'xyzq': ", 11},
       {"r2 = r1.xyzwx;", VS_FLAGS, "error: invalid subscript 'xyzwx': ", 11},
+      // Matrices have no fmod of their own here; the message names fmod, not its stand-in.
+      {"r2 = fmod(A, B)[0];", VS_FLAGS, "error: no matching overloaded function found 'fmod'", 8},
   };
   for (const Case& c : cases) {
     std::string text = VERTEX_PROGRAM;
@@ -49,15 +63,18 @@ TEST(HlslMessages, ErrorsNameTheLineOfTheTextAsGiven) {
     const std::string first = firstLine(r.messages);
     const int line = lineOf(text, c.statement);
     EXPECT_EQ(messageLine(first), line) << r.messages;
-    const std::string place = "(" + std::to_string(line) + "," + std::to_string(c.column) + "): ";
+    std::string place = "(";
+    place += std::to_string(line);
+    place += ',';
+    place += std::to_string(c.column);
+    place += "): ";
     EXPECT_EQ(first.rfind(place + c.expected, 0), 0u) << first;
     // Every line has the form the device layer parses.
-    const std::regex form(R"(\(\d+,\d+\): (error|warning): .+)");
     size_t pos = 0;
     while (pos < r.messages.size()) {
       size_t nl = r.messages.find('\n', pos);
       ASSERT_NE(nl, std::string::npos);
-      EXPECT_TRUE(std::regex_match(r.messages.substr(pos, nl - pos), form)) << r.messages;
+      EXPECT_TRUE(hasMessageForm(r.messages.substr(pos, nl - pos))) << r.messages;
       pos = nl + 1;
     }
   }
@@ -79,7 +96,10 @@ TEST(HlslMessages, SourceNameStartsEachLine) {
   ASSERT_EQ(hlslCompile(text.data(), text.size(), "pass0.vs", "RenderPassVS0", "vs_5_0", VS_FLAGS, 0, &code, &errors),
             HLSL_E_FAIL);
   const std::string messages = hlslBlobText(errors.get());
-  EXPECT_EQ(messages.rfind("pass0.vs(" + std::to_string(lineOf(text, "r2 = nothing;")) + ",", 0), 0u) << messages;
+  std::string start = "pass0.vs(";
+  start += std::to_string(lineOf(text, "r2 = nothing;"));
+  start += ',';
+  EXPECT_EQ(messages.rfind(start, 0), 0u) << messages;
 }
 
 TEST(HlslMessages, FormatsTheFrontEndLog) {
