@@ -468,3 +468,57 @@ TEST_F(GlDeviceTest, ObjectsCreatedOnWorkerThreadsDrawOnTheMainThread) {
     std::vector<uint32_t> image = readBack();
     for (int t = 0; t < 8; ++t) EXPECT_EQ(pixel(image, t * 8 + 4, 32), colours[t % 4]) << t;
 }
+
+TEST_F(GlDeviceTest, LineListDrawsWithoutIndices) {
+    clear(BLACK);
+    useColourProgram();
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+    // Through the centre of pixel row 10, from the left edge to the right edge.
+    float y = 1.0f - 10.5f / SIZE * 2.0f;
+    drawTriangles({{-1, y, 0.5f, GREEN, 0, 0}, {1, y, 0.5f, GREEN, 0, 0}});
+    std::vector<uint32_t> image = readBack();
+    EXPECT_EQ(pixel(image, 5, 10), GREEN);
+    EXPECT_EQ(pixel(image, 60, 10), GREEN);
+    EXPECT_EQ(pixel(image, 5, 12), BLACK);
+}
+
+// Secondary surfaces without stencil use a 16-bit depth buffer; a stencil clear of it does nothing.
+TEST_F(GlDeviceTest, SixteenBitDepthTarget) {
+    D3D11_TEXTURE2D_DESC d{SIZE, SIZE, 1, 1, DXGI_FORMAT_D16_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                           D3D11_BIND_DEPTH_STENCIL, 0, 0};
+    D3D11Ref<D3D11Texture2D> depth16;
+    D3D11Ref<D3D11DepthStencilView> view16;
+    ASSERT_EQ(device->CreateTexture2D(&d, nullptr, depth16.put()), S_OK);
+    ASSERT_EQ(device->CreateDepthStencilView(depth16.get(), nullptr, view16.put()), S_OK);
+    D3D11RenderTargetView* targets[] = {backView.get()};
+    context->OMSetRenderTargets(1, targets, view16.get());
+    float black[4] = {0, 0, 0, 1};
+    context->ClearRenderTargetView(backView.get(), black);
+    context->ClearDepthStencilView(view16.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+    useColourProgram();
+    drawTriangles(quad(0, 0, 64, 64, 0.5f, RED));
+    drawTriangles(quad(0, 0, 32, 64, 0.25f, GREEN));  // in front
+    drawTriangles(quad(32, 0, 64, 64, 0.75f, BLUE));  // behind
+    std::vector<uint32_t> image = readBack();
+    EXPECT_EQ(pixel(image, 16, 32), GREEN);
+    EXPECT_EQ(pixel(image, 48, 32), RED);
+}
+
+TEST_F(GlDeviceTest, SlopeScaledDepthBiasPullsAFaceForward) {
+    clear(BLACK);
+    useColourProgram();
+    // A face sloped in depth across the target, drawn twice at the same depths: with LESS the second
+    // draw loses unless its bias moves it forward.
+    auto sloped = [](uint32_t colour) {
+        std::vector<TestVertex> v = quad(0, 0, 64, 64, 0.2f, colour);
+        for (TestVertex& p : v) p.z = 0.2f + 0.3f * (p.x + 1.0f);
+        return v;
+    };
+    drawTriangles(sloped(RED));
+    D3D11_RASTERIZER_DESC rd{D3D11_FILL_SOLID, D3D11_CULL_BACK, 0, 0, 0, -0.3f * 10, 1, 0, 0, 0};
+    D3D11Ref<D3D11RasterizerState> biased;
+    ASSERT_EQ(device->CreateRasterizerState(&rd, biased.put()), S_OK);
+    context->RSSetState(biased.get());
+    drawTriangles(sloped(GREEN));
+    EXPECT_EQ(pixel(readBack(), 32, 32), GREEN);
+}

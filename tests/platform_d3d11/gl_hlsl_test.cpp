@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "d3d11_test_support.h"
 #include "platform/hlsl/hlsl_compiler.h"
@@ -121,4 +123,64 @@ TEST_F(GlDeviceTest, CompiledHlslDrawsTheTexturedQuad) {
     EXPECT_EQ(pixel(image, 34, 29), BLUE);
     EXPECT_EQ(pixel(image, 16, 48), BLACK);
     EXPECT_EQ(pixel(image, 31, 16), BLACK);
+}
+
+// The built-in effects compile on worker threads: here eight threads each compile their own pixel
+// program and create both shaders and the input layout; the main thread draws with all of them.
+TEST_F(GlDeviceTest, HlslCompiledOnEightThreadsDrawsOnTheMainThread) {
+    struct Made {
+        D3D11Ref<D3D11VertexShader> vs;
+        D3D11Ref<D3D11PixelShader> ps;
+        D3D11Ref<D3D11InputLayout> layout;
+        HRESULT hr = E_FAIL;
+    };
+    const uint32_t colours[8] = {RED, GREEN, BLUE, WHITE, 0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFF00u, 0xFF000080u};
+    Made made[8];
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 8; ++t) {
+        workers.emplace_back([&, t] {
+            char text[256];
+            uint32_t c = colours[t];
+            std::snprintf(text, sizeof text,
+                          "float4 RenderPassPS0(float4 pos : SV_POSITION, float4 col : COLOR0, float2 uv : TEXCOORD0)"
+                          " : SV_Target { return float4(%u, %u, %u, 255) / 255.0; }",
+                          c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            HlslBlobPtr vs, ps, errors;
+            if (hlslCompile(VERTEX_TEXT, std::strlen(VERTEX_TEXT), nullptr, "RenderPassVS0", "vs_5_0",
+                            HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR, 0, &vs, &errors) != HLSL_OK ||
+                hlslCompile(text, std::strlen(text), nullptr, "RenderPassPS0", "ps_5_0",
+                            HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR, 0, &ps, &errors) != HLSL_OK)
+                return;
+            Made& m = made[t];
+            m.hr = device->CreateVertexShader(vs->bytes.data(), vs->bytes.size(), nullptr, m.vs.put());
+            if (SUCCEEDED(m.hr)) m.hr = device->CreatePixelShader(ps->bytes.data(), ps->bytes.size(), nullptr, m.ps.put());
+            if (SUCCEEDED(m.hr))
+                m.hr = device->CreateInputLayout(VERTEX_24, 3, vs->bytes.data(), vs->bytes.size(), m.layout.put());
+        });
+    }
+    for (std::thread& w : workers) w.join();
+
+    // The vertex program samples t0 through s0; give it a white texel.
+    const uint32_t white = WHITE;
+    D3D11_TEXTURE2D_DESC td{1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                            D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    D3D11_SUBRESOURCE_DATA init{&white, 4, 0};
+    D3D11Ref<D3D11Texture2D> texture;
+    D3D11Ref<D3D11ShaderResourceView> view;
+    ASSERT_EQ(device->CreateTexture2D(&td, &init, texture.put()), S_OK);
+    ASSERT_EQ(device->CreateShaderResourceView(texture.get(), nullptr, view.put()), S_OK);
+    D3D11ShaderResourceView* views[] = {view.get()};
+    context->VSSetShaderResources(0, 1, views);
+
+    clear(BLACK);
+    useColourProgram();
+    for (int t = 0; t < 8; ++t) {
+        ASSERT_EQ(made[t].hr, S_OK) << t;
+        context->IASetInputLayout(made[t].layout.get());
+        context->VSSetShader(made[t].vs.get(), nullptr, 0);
+        context->PSSetShader(made[t].ps.get(), nullptr, 0);
+        drawTriangles(quad(float(t * 8), 0, float(t * 8 + 8), 64, 0.5f, WHITE));
+    }
+    std::vector<uint32_t> image = readBack();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(pixel(image, t * 8 + 4, 32), colours[t]) << t;
 }
