@@ -58,7 +58,6 @@ public:
 
     // Set by the context itself; the device does not own its immediate context.
     void attachContext(D3D11DeviceContext* context) { context_ = context; }
-    bool recording() const { return log_ != nullptr || !graveyard_; }
 
 private:
     void log(const std::string& line) const;
