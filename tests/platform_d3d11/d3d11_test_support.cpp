@@ -1,5 +1,6 @@
 #include "d3d11_test_support.h"
 
+#include <cstdlib>
 #include <cstring>
 
 // Mesa and LLVM keep a few process-wide allocations until exit.
@@ -65,6 +66,9 @@ std::vector<uint8_t> vertexBytes(const std::vector<TestVertex>& v) {
 }
 
 void GlDeviceTest::SetUp() {
+    // llvmpipe's rasterizer threads idle until exit, where the leak checker's thread stop can trip
+    // over them; the tiny targets here draw as fast on the calling thread.
+    setenv("LP_NUM_THREADS", "0", 0);
     DXGI_SWAP_CHAIN_DESC desc{};
     desc.BufferDesc = {SIZE, SIZE, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 0};
     desc.SampleDesc = {1, 0};

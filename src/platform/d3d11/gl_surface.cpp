@@ -4,40 +4,51 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 
-thread_local GlSurface* currentSurface = nullptr;
+// Surfaces are told apart by a number, never by address: a surface destroyed on another thread must
+// not look current when a new one takes its place.
+thread_local uint64_t currentSurface = 0;
+std::atomic<uint64_t> nextSurfaceId{1};
 
-// One EGL display for the process: terminating it would end every context made on it.
-EGLDisplay headlessDisplay(std::string* error) {
-    static std::once_flag once;
-    static EGLDisplay display = EGL_NO_DISPLAY;
-    static std::string failure;
-    std::call_once(once, [] {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) {
-            failure = "EGL has no eglGetPlatformDisplayEXT";
-            return;
-        }
-        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
-            failure = "no surfaceless EGL display (is Mesa's libEGL installed?)";
-            return;
-        }
-        display = d;
-    });
-    if (display == EGL_NO_DISPLAY) *error = failure;
+// One EGL display for the process, initialised by the first off-screen device and never terminated:
+// terminating it would unload the driver under objects other devices still hold.
+std::mutex displayLock;
+EGLDisplay display = EGL_NO_DISPLAY;
+
+EGLDisplay acquireDisplay(std::string* error) {
+    std::lock_guard<std::mutex> hold(displayLock);
+    if (display != EGL_NO_DISPLAY) return display;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        *error = "EGL has no eglGetPlatformDisplayEXT";
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+        *error = "no surfaceless EGL display (is Mesa's libEGL installed?)";
+        return EGL_NO_DISPLAY;
+    }
+    display = d;
+    return display;
+}
+
+EGLDisplay currentDisplay() {
+    std::lock_guard<std::mutex> hold(displayLock);
     return display;
 }
 
 }  // namespace
 
+GlSurface::GlSurface() : id_(nextSurfaceId.fetch_add(1)) {}
+
 std::unique_ptr<GlSurface> GlSurface::createHeadless(std::string* error) {
-    EGLDisplay display = headlessDisplay(error);
+    EGLDisplay display = acquireDisplay(error);
     if (display == EGL_NO_DISPLAY) return nullptr;
     if (!eglBindAPI(EGL_OPENGL_API)) {
         *error = "EGL cannot bind the OpenGL API";
@@ -69,31 +80,29 @@ std::unique_ptr<GlSurface> GlSurface::createForWindow(SDL_Window* window, std::s
     std::unique_ptr<GlSurface> surface(new GlSurface);
     surface->window_ = window;
     surface->sdlContext_ = context;
-    currentSurface = surface.get();
+    currentSurface = surface->id_;
     return surface;
 }
 
 GlSurface::~GlSurface() {
-    if (currentSurface == this) currentSurface = nullptr;
+    if (currentSurface == id_) currentSurface = 0;
     if (eglContext_) {
-        std::string ignored;
-        EGLDisplay display = headlessDisplay(&ignored);
-        if (eglGetCurrentContext() == eglContext_) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display, eglContext_);
+        EGLDisplay d = currentDisplay();
+        if (eglGetCurrentContext() == eglContext_) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(d, eglContext_);
     }
     if (sdlContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
 }
 
 void GlSurface::makeCurrent() {
-    if (currentSurface == this) return;
+    if (currentSurface == id_) return;
     if (eglContext_) {
-        std::string ignored;
         eglBindAPI(EGL_OPENGL_API);
-        eglMakeCurrent(headlessDisplay(&ignored), EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext_);
+        eglMakeCurrent(currentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext_);
     } else {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdlContext_));
     }
-    currentSurface = this;
+    currentSurface = id_;
 }
 
 void GlSurface::windowSize(int* width, int* height) const {

@@ -3,6 +3,7 @@
 // A GL 4.5 core context and where it draws: off screen through EGL on Mesa's surfaceless platform,
 // or an SDL window. Private to the GL device.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,10 @@ public:
     void swap(int interval);
 
 private:
-    GlSurface() = default;
+    GlSurface();
     void* eglContext_ = nullptr;
     SDL_Window* window_ = nullptr;
     void* sdlContext_ = nullptr;
     int interval_ = -1;
+    uint64_t id_;
 };
