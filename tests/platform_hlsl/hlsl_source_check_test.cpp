@@ -34,6 +34,7 @@ TEST(HlslSourceCheck, VariablesOutsideConstantBuffersMustBeStatic) {
       "const float4 X = float4(1, 2, 3, 4);",
       "float4 X : register(c0);",
       "struct S { float4 a; };\nS s;",
+      "float P[9]at P]0",
   };
   for (const char* text : refused)
     EXPECT_NE(hlslCheckSource(text, "").find("error: variables outside a constant buffer must be static"), std::string::npos)

@@ -113,5 +113,8 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
     else ++at.column;
   }
   if (!brackets.empty()) return located(sourceName, brackets.back(), "'[' is not closed by ']'");
+  // An unfinished declaration at the end is looked at as well: the front end reads it.
+  if (depth == 0 && statementStarted && isGlobalConstant(std::string_view(text).substr(statementStart)))
+    return located(sourceName, statementPlace, "variables outside a constant buffer must be static");
   return {};
 }
