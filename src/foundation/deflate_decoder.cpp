@@ -1,0 +1,329 @@
+#include "foundation/deflate_decoder.h"
+
+#include "foundation/deflate_tables.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A table entry: bits 0-7 code length, 8-12 extra bits (or a sub-table's index bits), 13-15 kind,
+// 16-31 value (literal byte, length or distance base, sub-table offset).
+constexpr uint32_t KIND_LITERAL = 0;
+constexpr uint32_t KIND_BASE = 1;  // a length symbol or a distance code
+constexpr uint32_t KIND_END = 2;
+constexpr uint32_t KIND_SUBTABLE = 3;
+constexpr uint32_t KIND_BAD = 4;  // no code of the block, or a symbol the format does not define
+
+constexpr uint32_t makeEntry(uint32_t kind, uint32_t extra, uint32_t value, uint32_t length = 0)
+{
+    return length | (extra << 8) | (kind << 13) | (value << 16);
+}
+constexpr uint32_t entryLength(uint32_t e) { return e & 0xFF; }
+constexpr uint32_t entryExtra(uint32_t e) { return (e >> 8) & 0x1F; }
+constexpr uint32_t entryKind(uint32_t e) { return (e >> 13) & 7; }
+constexpr uint32_t entryValue(uint32_t e) { return e >> 16; }
+
+uint32_t litLenEntry(int symbol)
+{
+    if (symbol < 256)
+        return makeEntry(KIND_LITERAL, 0, symbol);
+    if (symbol == DEFLATE_END_OF_BLOCK)
+        return makeEntry(KIND_END, 0, 0);
+    if (symbol < 257 + DEFLATE_LENGTH_SYMBOLS)
+        return makeEntry(KIND_BASE, DEFLATE_LENGTH_EXTRA[symbol - 257], DEFLATE_LENGTH_BASE[symbol - 257]);
+    return makeEntry(KIND_BAD, 0, 0);
+}
+
+uint32_t distanceEntry(int code)
+{
+    if (code < DEFLATE_DISTANCE_CODES)
+        return makeEntry(KIND_BASE, DEFLATE_DISTANCE_EXTRA[code], DEFLATE_DISTANCE_BASE[code]);
+    return makeEntry(KIND_BAD, 0, 0);
+}
+
+uint32_t codeLengthEntry(int symbol) { return makeEntry(KIND_LITERAL, 0, symbol); }
+
+// Fills a root table of 2^rootBits entries, and sub-tables behind it for longer codes, from the
+// canonical code of `lengths`. Slots no code reaches stay KIND_BAD, so incomplete codes decode
+// exactly as far as their tree goes. Returns false when the lengths over-subscribe the code.
+template <class EntryFor>
+bool buildTable(uint32_t* table, int rootBits, const uint8_t* lengths, int count, EntryFor entryFor)
+{
+    int lengthCount[DEFLATE_MAX_CODE_LENGTH + 1] = {};
+    for (int s = 0; s < count; ++s)
+        lengthCount[lengths[s]]++;
+    lengthCount[0] = 0;
+    int left = 1;
+    for (int len = 1; len <= DEFLATE_MAX_CODE_LENGTH; ++len) {
+        left = left * 2 - lengthCount[len];
+        if (left < 0)
+            return false;
+    }
+    uint32_t nextCode[DEFLATE_MAX_CODE_LENGTH + 1] = {};
+    uint32_t code = 0;
+    for (int len = 1; len <= DEFLATE_MAX_CODE_LENGTH; ++len) {
+        code = (code + lengthCount[len - 1]) << 1;
+        nextCode[len] = code;
+    }
+
+    const uint32_t rootSize = 1u << rootBits;
+    const uint32_t rootMask = rootSize - 1;
+    const uint32_t bad = makeEntry(KIND_BAD, 0, 0);
+    std::fill(table, table + rootSize, bad);
+
+    uint32_t reversed[288 + 32];
+    uint8_t longest[1 << INFLATE_LITLEN_ROOT_BITS] = {};
+    for (int s = 0; s < count; ++s) {
+        const int len = lengths[s];
+        if (len == 0)
+            continue;
+        reversed[s] = deflateReverseBits(nextCode[len]++, len);
+        if (len > rootBits) {
+            uint8_t& slot = longest[reversed[s] & rootMask];
+            slot = std::max<uint8_t>(slot, len);
+        }
+    }
+    uint32_t next = rootSize;
+    for (uint32_t slot = 0; slot < rootSize; ++slot) {
+        if (longest[slot] == 0)
+            continue;
+        const uint32_t subBits = longest[slot] - rootBits;
+        table[slot] = makeEntry(KIND_SUBTABLE, subBits, next);
+        std::fill(table + next, table + next + (1u << subBits), bad);
+        next += 1u << subBits;
+    }
+    for (int s = 0; s < count; ++s) {
+        const uint32_t len = lengths[s];
+        if (len == 0)
+            continue;
+        const uint32_t entry = entryFor(s) | len;
+        if (len <= uint32_t(rootBits)) {
+            for (uint32_t i = reversed[s]; i < rootSize; i += 1u << len)
+                table[i] = entry;
+        } else {
+            const uint32_t sub = table[reversed[s] & rootMask];
+            uint32_t* subTable = table + entryValue(sub);
+            for (uint32_t i = reversed[s] >> rootBits; i < (1u << entryExtra(sub)); i += 1u << (len - rootBits))
+                subTable[i] = entry;
+        }
+    }
+    return true;
+}
+
+struct FixedTables {
+    uint32_t litLen[1 << INFLATE_LITLEN_ROOT_BITS];
+    uint32_t distance[1 << INFLATE_DISTANCE_ROOT_BITS];
+
+    FixedTables()
+    {
+        uint8_t lengths[288];
+        for (int s = 0; s < 288; ++s)
+            lengths[s] = deflateFixedLitLenLength(s);
+        buildTable(litLen, INFLATE_LITLEN_ROOT_BITS, lengths, 288, litLenEntry);
+        std::fill(lengths, lengths + 32, 5);
+        buildTable(distance, INFLATE_DISTANCE_ROOT_BITS, lengths, 32, distanceEntry);
+    }
+};
+
+const FixedTables& fixedTables()
+{
+    static const FixedTables tables;
+    return tables;
+}
+
+}  // namespace
+
+uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSize, uint8_t* output)
+{
+    constexpr uint32_t LIT_MASK = (1u << INFLATE_LITLEN_ROOT_BITS) - 1;
+    constexpr uint32_t DIST_MASK = (1u << INFLATE_DISTANCE_ROOT_BITS) - 1;
+
+    state.fault = false;
+    uint8_t* out = output;
+    uint8_t* const outEnd = output + state.outLimit;
+    const uint8_t* in = input;
+    const uint8_t* const inEnd = input + inputSize;
+
+    // Bits are read LSB first through a 64-bit buffer. Past the end of the input the buffer is filled
+    // with zero bytes counted in padBits; consuming any of them (padBits > bitCount) is a fault.
+    uint64_t bitBuffer = 0;
+    uint32_t bitCount = 0;
+    uint32_t padBits = 0;
+
+    // Afterwards at least 56 bits are buffered: enough for one whole match.
+    auto refill = [&]() {
+        if (inEnd - in >= 8) {
+            uint64_t word;
+            std::memcpy(&word, in, 8);
+            bitBuffer |= word << bitCount;
+            in += (63 - bitCount) >> 3;
+            bitCount |= 56;
+        } else {
+            while (bitCount <= 56) {
+                uint64_t byte = 0;
+                if (in < inEnd)
+                    byte = *in++;
+                else
+                    padBits += 8;
+                bitBuffer |= byte << bitCount;
+                bitCount += 8;
+            }
+        }
+    };
+    auto take = [&](uint32_t n) {
+        const uint32_t value = uint32_t(bitBuffer & ((uint64_t(1) << n) - 1));
+        bitBuffer >>= n;
+        bitCount -= n;
+        return value;
+    };
+    auto overrun = [&]() { return padBits > bitCount; };
+
+    const FixedTables& fixed = fixedTables();
+    bool finalBlock = false;
+    while (out < outEnd && !finalBlock) {
+        refill();
+        finalBlock = take(1) != 0;
+        const uint32_t type = take(2);
+
+        if (type == 0 || type == 3) {
+            // Stored block: LEN from the next byte boundary, NLEN skipped.
+            take(bitCount & 7);
+            if (overrun())
+                goto fail;
+            in -= (bitCount - padBits) >> 3;
+            bitBuffer = 0;
+            bitCount = 0;
+            padBits = 0;
+            if (inEnd - in < 4)
+                goto fail;
+            const uint32_t len = in[0] | (uint32_t(in[1]) << 8);
+            in += 4;
+            const size_t n = std::min<size_t>(len, size_t(outEnd - out));
+            if (size_t(inEnd - in) < n)
+                goto fail;
+            std::memcpy(out, in, n);
+            out += n;
+            in += n;
+            continue;
+        }
+
+        const uint32_t* litLen = fixed.litLen;
+        const uint32_t* distance = fixed.distance;
+        if (type == 2) {
+            const uint32_t hlit = take(5) + 257;
+            const uint32_t hdist = take(5) + 1;
+            const uint32_t hclen = take(4) + 4;
+            uint8_t codeLengths[DEFLATE_CODE_LENGTH_CODES] = {};
+            for (uint32_t i = 0; i < hclen; ++i) {
+                refill();
+                codeLengths[DEFLATE_CODE_LENGTH_ORDER[i]] = uint8_t(take(3));
+            }
+            uint32_t codeLengthTable[1 << 7];
+            if (!buildTable(codeLengthTable, 7, codeLengths, DEFLATE_CODE_LENGTH_CODES, codeLengthEntry))
+                goto fail;
+
+            uint8_t lengths[288 + 32];
+            const uint32_t total = hlit + hdist;
+            uint32_t n = 0;
+            while (n < total) {
+                if (overrun())
+                    goto fail;
+                refill();
+                const uint32_t e = codeLengthTable[bitBuffer & 127];
+                if (entryKind(e) == KIND_BAD)
+                    goto fail;
+                take(entryLength(e));
+                const uint32_t symbol = entryValue(e);
+                if (symbol < 16) {
+                    lengths[n++] = uint8_t(symbol);
+                    continue;
+                }
+                uint8_t value = 0;
+                uint32_t repeat;
+                if (symbol == 16) {
+                    if (n == 0)
+                        goto fail;
+                    value = lengths[n - 1];
+                    repeat = 3 + take(2);
+                } else if (symbol == 17) {
+                    repeat = 3 + take(3);
+                } else {
+                    repeat = 11 + take(7);
+                }
+                if (n + repeat > total)
+                    goto fail;
+                std::memset(lengths + n, value, repeat);
+                n += repeat;
+            }
+            if (overrun())
+                goto fail;
+            if (!buildTable(state.litLenTable, INFLATE_LITLEN_ROOT_BITS, lengths, hlit, litLenEntry) ||
+                !buildTable(state.distanceTable, INFLATE_DISTANCE_ROOT_BITS, lengths + hlit, hdist, distanceEntry))
+                goto fail;
+            litLen = state.litLenTable;
+            distance = state.distanceTable;
+        }
+
+        for (;;) {
+            if (overrun())
+                goto fail;
+            if (out == outEnd)
+                goto done;
+            refill();
+            uint32_t e = litLen[bitBuffer & LIT_MASK];
+            if (entryKind(e) == KIND_SUBTABLE)
+                e = litLen[entryValue(e) + ((bitBuffer >> INFLATE_LITLEN_ROOT_BITS) & ((1u << entryExtra(e)) - 1))];
+            bitBuffer >>= entryLength(e);
+            bitCount -= entryLength(e);
+            if ((e & 0xFF00) == 0) {
+                *out++ = uint8_t(entryValue(e));
+                continue;
+            }
+            const uint32_t kind = entryKind(e);
+            if (kind == KIND_END)
+                break;
+            if (kind != KIND_BASE)
+                goto fail;
+            size_t length = entryValue(e) + take(entryExtra(e));
+
+            e = distance[bitBuffer & DIST_MASK];
+            if (entryKind(e) == KIND_SUBTABLE)
+                e = distance[entryValue(e) + ((bitBuffer >> INFLATE_DISTANCE_ROOT_BITS) & ((1u << entryExtra(e)) - 1))];
+            if (entryKind(e) != KIND_BASE)
+                goto fail;
+            take(entryLength(e));
+            const size_t dist = entryValue(e) + take(entryExtra(e));
+            if (overrun() || dist > size_t(out - output))
+                goto fail;
+
+            length = std::min(length, size_t(outEnd - out));
+            const uint8_t* from = out - dist;
+            uint8_t* const stop = out + length;
+            if (dist >= 8 && outEnd - stop >= 8) {
+                // Copy in whole words; each word only reads bytes already final.
+                do {
+                    std::memcpy(out, from, 8);
+                    out += 8;
+                    from += 8;
+                } while (out < stop);
+                out = stop;
+            } else if (dist == 1) {
+                std::memset(out, *from, length);
+                out = stop;
+            } else {
+                while (out < stop)
+                    *out++ = *from++;
+            }
+        }
+    }
+
+done:
+    if (overrun())
+        goto fail;
+    return uint32_t(out - output);
+
+fail:
+    state.fault = true;
+    return uint32_t(out - output);
+}
