@@ -108,10 +108,13 @@ void commit(const SectionInput& input)
 // Reads the stored bytes of a compressed section behind the zlib header that writers leave out.
 bool readWithHeader(SectionInput& input, uint32_t storedSize, std::vector<uint8_t>& data)
 {
-    if (storedSize > input.left())
+    const size_t left = input.left();
+    if (storedSize > left)
         return false;
     data.clear();
-    data.reserve(size_t(storedSize) + 18);
+    // Reserve only what is known to be there; a file of unknown size grows the buffer as it reads.
+    if (left != SIZE_MAX)
+        data.reserve(size_t(storedSize) + 18);
     data.push_back(0x78);
     data.push_back(0xDA);
     if (!input.read(data, storedSize))
