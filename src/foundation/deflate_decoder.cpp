@@ -70,43 +70,61 @@ bool buildTable(uint32_t* table, int rootBits, const uint8_t* lengths, int count
     const uint32_t rootSize = 1u << rootBits;
     const uint32_t rootMask = rootSize - 1;
     const uint32_t bad = makeEntry(KIND_BAD, 0, 0);
-    std::fill(table, table + rootSize, bad);
 
+    // Symbols in canonical order (by length, then symbol) with their bit-reversed codes.
+    int offset[DEFLATE_MAX_CODE_LENGTH + 2] = {};
+    for (int len = 1; len <= DEFLATE_MAX_CODE_LENGTH; ++len)
+        offset[len + 1] = offset[len] + lengthCount[len];
+    uint16_t sorted[288 + 32];
+    for (int s = 0; s < count; ++s)
+        if (lengths[s])
+            sorted[offset[lengths[s]]++] = uint16_t(s);
+    const int used = offset[DEFLATE_MAX_CODE_LENGTH];
     uint32_t reversed[288 + 32];
-    uint8_t longest[1 << INFLATE_LITLEN_ROOT_BITS] = {};
-    for (int s = 0; s < count; ++s) {
-        const int len = lengths[s];
-        if (len == 0)
-            continue;
-        reversed[s] = deflateReverseBits(nextCode[len]++, len);
-        if (len > rootBits) {
-            uint8_t& slot = longest[reversed[s] & rootMask];
-            slot = std::max<uint8_t>(slot, len);
-        }
+    for (int i = 0; i < used; ++i) {
+        const int len = lengths[sorted[i]];
+        reversed[i] = deflateReverseBits(nextCode[len]++, len);
+    }
+
+    // The root table grows by doubling: after placing the codes of length len in its first 2^len
+    // slots, those slots are copied above themselves, so every shorter code fills all slots whose low
+    // bits are its code. Slots no code reaches keep the bad entry.
+    table[0] = bad;
+    table[1] = bad;
+    int i = 0;
+    for (int len = 1; len <= rootBits; ++len) {
+        for (; i < used && lengths[sorted[i]] == len; ++i)
+            table[reversed[i]] = entryFor(sorted[i]) | uint32_t(len);
+        if (len < rootBits)
+            std::memcpy(table + (1u << len), table, sizeof(uint32_t) << len);
+    }
+    if (i == used)
+        return true;
+
+    // Longer codes: one sub-table per root slot, as large as the longest code under it needs.
+    uint8_t longest[1 << INFLATE_LITLEN_ROOT_BITS];
+    for (int k = i; k < used; ++k)
+        longest[reversed[k] & rootMask] = 0;
+    for (int k = i; k < used; ++k) {
+        uint8_t& slot = longest[reversed[k] & rootMask];
+        slot = std::max<uint8_t>(slot, lengths[sorted[k]]);
     }
     uint32_t next = rootSize;
-    for (uint32_t slot = 0; slot < rootSize; ++slot) {
-        if (longest[slot] == 0)
+    for (int k = i; k < used; ++k) {
+        const uint32_t slot = reversed[k] & rootMask;
+        if (entryKind(table[slot]) == KIND_SUBTABLE && entryValue(table[slot]) >= rootSize)
             continue;
         const uint32_t subBits = longest[slot] - rootBits;
         table[slot] = makeEntry(KIND_SUBTABLE, subBits, next);
         std::fill(table + next, table + next + (1u << subBits), bad);
         next += 1u << subBits;
     }
-    for (int s = 0; s < count; ++s) {
-        const uint32_t len = lengths[s];
-        if (len == 0)
-            continue;
-        const uint32_t entry = entryFor(s) | len;
-        if (len <= uint32_t(rootBits)) {
-            for (uint32_t i = reversed[s]; i < rootSize; i += 1u << len)
-                table[i] = entry;
-        } else {
-            const uint32_t sub = table[reversed[s] & rootMask];
-            uint32_t* subTable = table + entryValue(sub);
-            for (uint32_t i = reversed[s] >> rootBits; i < (1u << entryExtra(sub)); i += 1u << (len - rootBits))
-                subTable[i] = entry;
-        }
+    for (int k = i; k < used; ++k) {
+        const uint32_t len = lengths[sorted[k]];
+        const uint32_t sub = table[reversed[k] & rootMask];
+        uint32_t* subTable = table + entryValue(sub);
+        for (uint32_t j = reversed[k] >> rootBits; j < (1u << entryExtra(sub)); j += 1u << (len - rootBits))
+            subTable[j] = entryFor(sorted[k]) | len;
     }
     return true;
 }
@@ -253,8 +271,8 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
                 }
                 if (n + repeat > total)
                     goto fail;
-                std::memset(lengths + n, value, repeat);
-                n += repeat;
+                for (uint32_t k = 0; k < repeat; ++k)
+                    lengths[n++] = value;
             }
             if (overrun())
                 goto fail;
@@ -278,7 +296,20 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
             bitCount -= entryLength(e);
             if ((e & 0xFF00) == 0) {
                 *out++ = uint8_t(entryValue(e));
-                continue;
+                // A second literal fits in the bits already buffered (56 - 15 >= 15).
+                if (out == outEnd)
+                    continue;
+                e = litLen[bitBuffer & LIT_MASK];
+                if (entryKind(e) == KIND_SUBTABLE)
+                    e = litLen[entryValue(e) + ((bitBuffer >> INFLATE_LITLEN_ROOT_BITS) & ((1u << entryExtra(e)) - 1))];
+                bitBuffer >>= entryLength(e);
+                bitCount -= entryLength(e);
+                if ((e & 0xFF00) == 0) {
+                    *out++ = uint8_t(entryValue(e));
+                    continue;
+                }
+                // Not a literal: a length needs up to 33 more bits, so top the buffer up first.
+                refill();
             }
             const uint32_t kind = entryKind(e);
             if (kind == KIND_END)
@@ -308,8 +339,12 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
                     from += 8;
                 } while (out < stop);
                 out = stop;
-            } else if (dist == 1) {
-                std::memset(out, *from, length);
+            } else if (dist == 1 && outEnd - stop >= 8) {
+                const uint64_t pattern = uint64_t(*from) * 0x0101010101010101u;
+                do {
+                    std::memcpy(out, &pattern, 8);
+                    out += 8;
+                } while (out < stop);
                 out = stop;
             } else {
                 while (out < stop)

@@ -32,13 +32,16 @@ constexpr int deflateFixedLitLenLength(int symbol)
     return symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
 }
 
-// Reverses the low `length` bits: codes are defined most-significant bit first but sent LSB first.
+// Reverses the low `length` bits (1..16): codes are defined most-significant bit first but sent LSB
+// first.
 constexpr uint32_t deflateReverseBits(uint32_t code, int length)
 {
-    uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) {
-        reversed = (reversed << 1) | (code & 1);
-        code >>= 1;
-    }
-    return reversed;
+    uint32_t x = code & 0xFFFF;
+    x = ((x >> 8) | (x << 8)) & 0xFFFF;
+    x = ((x & 0xF0F0) >> 4) | ((x & 0x0F0F) << 4);
+    x = ((x & 0xCCCC) >> 2) | ((x & 0x3333) << 2);
+    x = ((x & 0xAAAA) >> 1) | ((x & 0x5555) << 1);
+    return x >> (16 - length);
 }
+static_assert(deflateReverseBits(0b0011, 4) == 0b1100 && deflateReverseBits(0b1, 1) == 1 &&
+              deflateReverseBits(0b100000000000001, 15) == 0b100000000000001 && deflateReverseBits(0b110, 7) == 0b0110000);
