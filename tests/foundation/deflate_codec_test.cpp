@@ -199,7 +199,7 @@ struct BitWriter {
         for (int i = 0; i < count; ++i, ++bit) {
             if (bit / 8 >= bytes.size())
                 bytes.push_back(0);
-            bytes[bit / 8] |= uint8_t(((value >> i) & 1) << (bit & 7));
+            bytes[bit / 8] |= uint8_t(((uint64_t(value) >> i) & 1) << (bit & 7));
         }
     }
     // Huffman codes go most significant bit first.
