@@ -312,9 +312,15 @@ std::vector<uint8_t> lz77DeflateEncode(DeflateEncoder& encoder, const uint8_t* b
 
     // The backward search visits, nearest first, only the earlier positions whose group hashes alike;
     // all others differ in their first three bytes and could not match.
+    // Links older than the window are never followed, so they live in a ring larger than the window.
+    window = std::max(window, 1);
     constexpr int HASH_BITS = 16;
     std::vector<int32_t> head(size_t(1) << HASH_BITS, -1);
-    std::vector<int32_t> previous(n);
+    size_t ringSize = 1;
+    while (ringSize <= size_t(window))
+        ringSize <<= 1;
+    const size_t ringMask = ringSize - 1;
+    std::vector<int32_t> previous(ringSize);
     auto hashOf = [](uint32_t key) { return (key * 2654435761u) >> (32 - HASH_BITS); };
     size_t chained = 0;
 
@@ -333,7 +339,7 @@ std::vector<uint8_t> lz77DeflateEncode(DeflateEncoder& encoder, const uint8_t* b
             } else {
                 for (; chained < c; ++chained) {
                     const uint32_t h = hashOf(groupKey(bytes + chained));
-                    previous[chained] = head[h];
+                    previous[chained & ringMask] = head[h];
                     head[h] = int32_t(chained);
                 }
                 const size_t floor = c > size_t(window) ? c - window : 0;
@@ -341,7 +347,7 @@ std::vector<uint8_t> lz77DeflateEncode(DeflateEncoder& encoder, const uint8_t* b
                 size_t bestLength = 0;
                 size_t bestPos = 0;
                 int improved = 0;
-                for (int32_t p = head[hashOf(key)]; p > int32_t(floor); p = previous[p]) {
+                for (int32_t p = head[hashOf(key)]; p > int32_t(floor); p = previous[size_t(p) & ringMask]) {
                     if (bytes[p] != bytes[c] || bytes[p + 1] != bytes[c + 1] || bytes[p + 2] != bytes[c + 2])
                         continue;
                     size_t m = 3;
