@@ -47,8 +47,7 @@ uint32_t codeLengthEntry(int symbol) { return makeEntry(KIND_LITERAL, 0, symbol)
 // Fills a root table of 2^rootBits entries, and sub-tables behind it for longer codes, from the
 // canonical code of `lengths`. Slots no code reaches stay KIND_BAD, so incomplete codes decode
 // exactly as far as their tree goes. Returns false when the lengths over-subscribe the code.
-template <class EntryFor>
-bool buildTable(uint32_t* table, int rootBits, const uint8_t* lengths, int count, EntryFor entryFor)
+bool buildTable(uint32_t* table, int rootBits, const uint8_t* lengths, int count, const uint32_t* entries)
 {
     int lengthCount[DEFLATE_MAX_CODE_LENGTH + 1] = {};
     for (int s = 0; s < count; ++s)
@@ -94,7 +93,7 @@ bool buildTable(uint32_t* table, int rootBits, const uint8_t* lengths, int count
     int i = 0;
     for (int len = 1; len <= rootBits; ++len) {
         for (; i < used && lengths[sorted[i]] == len; ++i)
-            table[reversed[i]] = entryFor(sorted[i]) | uint32_t(len);
+            table[reversed[i]] = entries[sorted[i]] | uint32_t(len);
         if (len < rootBits)
             std::memcpy(table + (1u << len), table, sizeof(uint32_t) << len);
     }
@@ -124,29 +123,39 @@ bool buildTable(uint32_t* table, int rootBits, const uint8_t* lengths, int count
         const uint32_t sub = table[reversed[k] & rootMask];
         uint32_t* subTable = table + entryValue(sub);
         for (uint32_t j = reversed[k] >> rootBits; j < (1u << entryExtra(sub)); j += 1u << (len - rootBits))
-            subTable[j] = entryFor(sorted[k]) | len;
+            subTable[j] = entries[sorted[k]] | len;
     }
     return true;
 }
 
-struct FixedTables {
-    uint32_t litLen[1 << INFLATE_LITLEN_ROOT_BITS];
-    uint32_t distance[1 << INFLATE_DISTANCE_ROOT_BITS];
+// Entries without their code length for every symbol, and the fixed Huffman code's tables.
+struct StaticTables {
+    uint32_t litLenEntries[288];
+    uint32_t distanceEntries[32];
+    uint32_t codeLengthEntries[DEFLATE_CODE_LENGTH_CODES];
+    uint32_t fixedLitLen[1 << INFLATE_LITLEN_ROOT_BITS];
+    uint32_t fixedDistance[1 << INFLATE_DISTANCE_ROOT_BITS];
 
-    FixedTables()
+    StaticTables()
     {
+        for (int s = 0; s < 288; ++s)
+            litLenEntries[s] = litLenEntry(s);
+        for (int d = 0; d < 32; ++d)
+            distanceEntries[d] = distanceEntry(d);
+        for (int s = 0; s < DEFLATE_CODE_LENGTH_CODES; ++s)
+            codeLengthEntries[s] = codeLengthEntry(s);
         uint8_t lengths[288];
         for (int s = 0; s < 288; ++s)
-            lengths[s] = deflateFixedLitLenLength(s);
-        buildTable(litLen, INFLATE_LITLEN_ROOT_BITS, lengths, 288, litLenEntry);
+            lengths[s] = uint8_t(deflateFixedLitLenLength(s));
+        buildTable(fixedLitLen, INFLATE_LITLEN_ROOT_BITS, lengths, 288, litLenEntries);
         std::fill(lengths, lengths + 32, 5);
-        buildTable(distance, INFLATE_DISTANCE_ROOT_BITS, lengths, 32, distanceEntry);
+        buildTable(fixedDistance, INFLATE_DISTANCE_ROOT_BITS, lengths, 32, distanceEntries);
     }
 };
 
-const FixedTables& fixedTables()
+const StaticTables& staticTables()
 {
-    static const FixedTables tables;
+    static const StaticTables tables;
     return tables;
 }
 
@@ -197,7 +206,7 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
     };
     auto overrun = [&]() { return padBits > bitCount; };
 
-    const FixedTables& fixed = fixedTables();
+    const StaticTables& tables = staticTables();
     bool finalBlock = false;
     while (out < outEnd && !finalBlock) {
         refill();
@@ -226,8 +235,8 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
             continue;
         }
 
-        const uint32_t* litLen = fixed.litLen;
-        const uint32_t* distance = fixed.distance;
+        const uint32_t* litLen = tables.fixedLitLen;
+        const uint32_t* distance = tables.fixedDistance;
         if (type == 2) {
             const uint32_t hlit = take(5) + 257;
             const uint32_t hdist = take(5) + 1;
@@ -238,7 +247,7 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
                 codeLengths[DEFLATE_CODE_LENGTH_ORDER[i]] = uint8_t(take(3));
             }
             uint32_t codeLengthTable[1 << 7];
-            if (!buildTable(codeLengthTable, 7, codeLengths, DEFLATE_CODE_LENGTH_CODES, codeLengthEntry))
+            if (!buildTable(codeLengthTable, 7, codeLengths, DEFLATE_CODE_LENGTH_CODES, tables.codeLengthEntries))
                 goto fail;
 
             uint8_t lengths[288 + 32];
@@ -276,8 +285,8 @@ uint32_t inflateOwn(InflateOwnState& state, const uint8_t* input, size_t inputSi
             }
             if (overrun())
                 goto fail;
-            if (!buildTable(state.litLenTable, INFLATE_LITLEN_ROOT_BITS, lengths, hlit, litLenEntry) ||
-                !buildTable(state.distanceTable, INFLATE_DISTANCE_ROOT_BITS, lengths + hlit, hdist, distanceEntry))
+            if (!buildTable(state.litLenTable, INFLATE_LITLEN_ROOT_BITS, lengths, hlit, tables.litLenEntries) ||
+                !buildTable(state.distanceTable, INFLATE_DISTANCE_ROOT_BITS, lengths + hlit, hdist, tables.distanceEntries))
                 goto fail;
             litLen = state.litLenTable;
             distance = state.distanceTable;
