@@ -21,7 +21,7 @@ inline constexpr int INFLATE_DISTANCE_ROOT_BITS = 8;
 inline constexpr int INFLATE_LITLEN_TABLE_SIZE = (1 << INFLATE_LITLEN_ROOT_BITS) + 288 * (1 << (15 - INFLATE_LITLEN_ROOT_BITS));
 inline constexpr int INFLATE_DISTANCE_TABLE_SIZE = (1 << INFLATE_DISTANCE_ROOT_BITS) + 32 * (1 << (15 - INFLATE_DISTANCE_ROOT_BITS));
 
-// State of one decoding call; large (about 56 KB), so callers keep it on the heap.
+// State of one decoding call; large (about 58 KB), so callers keep it on the heap.
 struct InflateOwnState {
     uint32_t outLimit = 0;  // raw size: decoding stops once the output holds this many bytes
     bool fault = false;     // set when the stream is corrupt or ends early
