@@ -32,6 +32,21 @@ struct LengthSearch {
     int current[DEFLATE_MAX_CODE_LENGTH + 2] = {};
 };
 
+// The least any completion can cost: with f free codes at `length`, at most f entries can be that
+// short, at most 2f no longer than length + 1, and so on; the sorted counts fill those places.
+uint64_t lowerBound(const LengthSearch& s, int length, uint64_t freeCodes, int placed)
+{
+    uint64_t bound = 0;
+    size_t from = size_t(placed);
+    const size_t end = size_t(s.entries);
+    for (uint64_t reach = freeCodes; from < end; reach *= 2, ++length) {
+        const size_t to = size_t(std::min<uint64_t>(end, size_t(placed) + reach));
+        bound += uint64_t(length) * (s.prefix[to] - s.prefix[from]);
+        from = to;
+    }
+    return bound;
+}
+
 void searchLengths(LengthSearch& s, int length, uint64_t freeCodes, int remaining, int placed, uint64_t cost)
 {
     if (length > s.maxLength)
@@ -50,7 +65,7 @@ void searchLengths(LengthSearch& s, int length, uint64_t freeCodes, int remainin
     auto descend = [&](int take) {
         const uint64_t taken = s.prefix[placed + take] - s.prefix[placed];
         const uint64_t next = cost + length * taken;
-        if (next + (length + 1) * (rest - taken) >= s.bestCost)
+        if (next + lowerBound(s, length + 1, 2 * (freeCodes - take), placed + take) >= s.bestCost)
             return;
         s.current[length] = take;
         searchLengths(s, length + 1, 2 * (freeCodes - take), remaining - take, placed + take, next);
