@@ -1,0 +1,36 @@
+#pragma once
+
+// One node of a prepared expression tree: scalar trees, condition trees, struct-value trees and
+// store targets all use this record, each with its own kind numbers.
+
+#include <cstdint>
+
+struct ScriptVariable;
+
+inline constexpr uint8_t EXPR_KIND_UNSET = 255;
+inline constexpr int32_t EXPR_MEMBER_POS_UNSET = 100000;
+
+using MathsRoutine = float (*)(float);
+
+struct ExprNode {
+    char* text;                 // owned; argument text, maths letter, string-function text
+    uint8_t kind;               // EXPR_KIND_UNSET until set
+    ExprNode* left;             // owned
+    ExprNode* right;            // owned
+    ExprNode* next;             // owned; element index, argument list, chain link, maths argument
+    ExprNode* secondIndex;      // owned; element index inside an array member
+    int32_t member;             // field number of a struct member
+    int32_t index;              // variable, row or function number; value of an int constant
+    float floatConst;           // value of a float constant
+    int32_t* intLeaf;           // after preparation: where the int value lives
+    float* floatLeaf;           // after preparation: where the float value lives
+    MathsRoutine mathsRoutine;  // after preparation: routine of a maths node
+    ScriptVariable* argRecords; // owned array of SCRIPT_PARAM_COUNT records, variadic calls only
+    int32_t memberPos;          // cached member position in text; EXPR_MEMBER_POS_UNSET until computed
+};
+
+// A zeroed node with kind EXPR_KIND_UNSET and memberPos EXPR_MEMBER_POS_UNSET.
+ExprNode* createExprNode();
+
+// Frees the whole tree: second index, next link, left, right, text, argument records, node.
+void freeExprTree(ExprNode* node);

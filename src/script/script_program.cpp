@@ -1,0 +1,156 @@
+#include "script/script_program.h"
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "script/script_records.h"
+#include "script/source_stream.h"
+
+namespace {
+
+struct PredefinedType {
+    const char* name;
+    const char* text;
+};
+
+constexpr PredefinedType PREDEFINED_TYPES[SCRIPT_PREDEFINED_STRUCT_TYPES] = {
+    {"vector", "{\nfloat x;\nfloat y;\nfloat z;\n}\n"},
+    {"matrix",
+     "{\nfloat a11;\nfloat a21;\nfloat a31;\nfloat a41;\nfloat a12;\nfloat a22;\nfloat a32;\nfloat a42;\n"
+     "float a13;\nfloat a23;\nfloat a33;\nfloat a43;\nfloat a14;\nfloat a24;\nfloat a34;\nfloat a44;\n}\n"},
+    {"pixel", "{\nfloat x;\nfloat y;\n}\n"},
+    {"quaternion", "{\nfloat s;\nfloat x;\nfloat y;\nfloat z;\n}\n"},
+};
+
+void deleteFunctionIfPresent(CompiledFunction*& function)
+{
+    if (function != nullptr) {
+        deleteCompiledFunction(function);
+        function = nullptr;
+    }
+}
+
+}  // namespace
+
+ScriptProgram* createScriptProgram(ScriptProgram* storage)
+{
+    ScriptProgram* program = new (storage) ScriptProgram;
+    initTextScratch(&program->scratch);
+    for (StructType& type : program->structTypes) {
+        initStructType(&type);
+    }
+    allocProgramScratch(&program->scratch);
+    program->defineCount = 0;
+    for (DefineEntry*& entry : program->defines) {
+        entry = nullptr;
+    }
+    program->functionIndexCount = 0;
+    for (CompiledFunction*& entry : program->functionIndex) {
+        entry = nullptr;
+    }
+    program->compileState.store(COMPILE_STATE_CREATED);
+    program->netSession = 0;
+    for (std::atomic<int32_t>& slot : program->parallelSlots) {
+        slot.store(0);
+    }
+    program->logFlag = 0;
+    program->hostValueCount = 0;
+    program->hostValues = nullptr;
+    program->hostValues2 = nullptr;
+    program->lineTable = nullptr;
+    program->runningFn = nullptr;
+    program->loopFn = nullptr;
+    program->openFn = nullptr;
+    program->closeFn = nullptr;
+    program->functions = nullptr;
+    program->builtins = nullptr;
+    program->hostTable = nullptr;
+    program->variableLimit = SCRIPT_VARIABLE_LIMIT;
+    program->globalLimit = SCRIPT_GLOBAL_LIMIT;
+    program->lineLimit = SCRIPT_LINE_LIMIT;
+
+    program->globals = new ScriptVariable[SCRIPT_GLOBAL_LIMIT];
+    for (int32_t i = 0; i < SCRIPT_GLOBAL_LIMIT; ++i) {
+        initScriptVariable(&program->globals[i]);
+    }
+    program->globalCount = 0;
+
+    program->structTypeCount = SCRIPT_PREDEFINED_STRUCT_TYPES;
+    for (int32_t k = 0; k < SCRIPT_PREDEFINED_STRUCT_TYPES; ++k) {
+        SourceStream stream{};
+        sourceStreamFromText(&stream, PREDEFINED_TYPES[k].text);
+        compileStructType(&program->structTypes[k], PREDEFINED_TYPES[k].name, &stream, program);
+        releaseSourceStream(&stream);
+    }
+    return program;
+}
+
+void destroyScriptProgram(ScriptProgram* program)
+{
+    delete[] program->globals;
+    program->globals = nullptr;
+    program->structTypeCount = 0;
+    delete[] program->lineTable;
+    program->lineTable = nullptr;
+    program->hostValues = nullptr;
+    program->hostValues2 = nullptr;
+    freeProgramScratch(&program->scratch);
+    for (StructType& type : program->structTypes) {
+        releaseStructType(&type);
+    }
+    program->~ScriptProgram();
+}
+
+void waitParallelIdle(ScriptProgram* program)
+{
+    for (std::atomic<int32_t>& slot : program->parallelSlots) {
+        while (slot.load() != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+void clearScriptProgram(ScriptProgram* program)
+{
+    waitParallelIdle(program);
+    for (DefineEntry*& entry : program->defines) {
+        delete entry;
+        entry = nullptr;
+    }
+    program->defineCount = 0;
+
+    CompiledFunction* function = program->functions;
+    while (function != nullptr) {
+        CompiledFunction* next = function->next;
+        deleteCompiledFunction(function);
+        function = next;
+    }
+    deleteFunctionIfPresent(program->loopFn);
+    deleteFunctionIfPresent(program->openFn);
+    deleteFunctionIfPresent(program->closeFn);
+    program->functions = nullptr;
+    program->builtins = nullptr;
+    program->hostTable = nullptr;
+    for (CompiledFunction*& entry : program->functionIndex) {
+        entry = nullptr;
+    }
+    program->functionIndexCount = 0;
+    program->runningFn = nullptr;
+
+    for (int32_t k = SCRIPT_PREDEFINED_STRUCT_TYPES; k < SCRIPT_STRUCT_TYPE_LIMIT; ++k) {
+        releaseStructType(&program->structTypes[k]);
+    }
+    program->structTypeCount = SCRIPT_PREDEFINED_STRUCT_TYPES;
+
+    if (program->globals != nullptr) {
+        for (int32_t i = 0; i < SCRIPT_GLOBAL_LIMIT; ++i) {
+            releaseScriptVariable(&program->globals[i]);
+        }
+    }
+    program->globalCount = 0;
+    delete[] program->hostValues;
+    program->hostValues = nullptr;
+    program->hostValues2 = nullptr;
+    program->hostValueCount = 0;
+}

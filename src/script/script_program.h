@@ -1,0 +1,76 @@
+#pragma once
+
+// The program object: the compiler fills it, the script host owns it.
+
+#include <atomic>
+#include <cstdint>
+
+#include "script/builtin_row.h"
+#include "script/script_limits.h"
+#include "script/struct_type.h"
+#include "script/text_scratch.h"
+
+struct CompiledFunction;
+struct ScriptVariable;
+struct SourceLine;
+
+inline constexpr int32_t DEFINE_NAME_SIZE = 256;
+inline constexpr int32_t DEFINE_VALUE_SIZE = 256;
+
+// One #define: name and value text, both zero-terminated.
+struct DefineEntry {
+    char name[DEFINE_NAME_SIZE];
+    char value[DEFINE_VALUE_SIZE];
+};
+static_assert(sizeof(DefineEntry) == 512);
+
+enum CompileState : int32_t {
+    COMPILE_STATE_CREATED = 1,
+    COMPILE_STATE_RUNNING = 0,
+    COMPILE_STATE_FINISHED = -1,
+};
+
+struct ScriptProgram {
+    TextScratch scratch;               // must lead: the text routines take a program or a function
+    CompiledFunction* loopFn;          // null when absent
+    CompiledFunction* openFn;
+    CompiledFunction* closeFn;
+    CompiledFunction* functions;       // chain of the other functions, then one per built-in row
+    BuiltinRow* builtins;              // not owned
+    HostValueRow* hostTable;           // not owned
+    DefineEntry* defines[SCRIPT_DEFINE_LIMIT];
+    int32_t defineCount;
+    ScriptVariable* globals;           // SCRIPT_GLOBAL_LIMIT records
+    int32_t globalCount;
+    StructType structTypes[SCRIPT_STRUCT_TYPE_LIMIT];  // 0 to 3 predefined
+    int32_t structTypeCount;
+    CompiledFunction* functionIndex[SCRIPT_FUNCTION_LIMIT];  // chain order; a removed function
+                                                             // leaves its slot null
+    int32_t functionIndexCount;        // the script's own functions, which come first
+    SourceLine* lineTable;             // SCRIPT_LINE_LIMIT lines while a compile runs
+    std::atomic<int32_t> compileState; // CompileState
+    int32_t netSession;
+    CompiledFunction* runningFn;
+    int32_t* hostValues;               // one per host table row, owned
+    float* hostValues2;                // the same array read as floats
+    int32_t hostValueCount;
+    std::atomic<int32_t> parallelSlots[SCRIPT_PARALLEL_SLOTS];  // 0 idle, 1 busy
+    uint8_t logFlag;
+    int32_t variableLimit;             // locals per function
+    int32_t globalLimit;
+    int32_t lineLimit;                 // lines per function
+};
+static_assert(offsetof(ScriptProgram, scratch) == 0);
+
+// Constructs a program in storage the caller provides: no functions, no globals, the four
+// predefined struct types, owned scratch buffers. Returns the program.
+ScriptProgram* createScriptProgram(ScriptProgram* storage);
+
+// Releases what the object itself holds; call clearScriptProgram first.
+void destroyScriptProgram(ScriptProgram* program);
+
+// Releases everything compiled into the program; the object and the predefined types stay.
+void clearScriptProgram(ScriptProgram* program);
+
+// Waits until no parallel slot of the program is busy.
+void waitParallelIdle(ScriptProgram* program);
