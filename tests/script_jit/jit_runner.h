@@ -40,6 +40,13 @@ public:
         return *this;
     }
 
+    // Appends bytes already patched by the caller.
+    JitRunner& appendRaw(const std::vector<uint8_t>& bytes)
+    {
+        code_.insert(code_.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+
     const std::vector<uint8_t>& body() const { return code_; }
 
     // Wraps the body as the generator does, runs it once and returns eax. Fails the test when the
