@@ -1176,6 +1176,281 @@ TEMPLATE IndexTail                      // K0
 END_TEMPLATE IndexTail
 
 // ---------------------------------------------------------------------------------------------
+// Index-checked element and member access
+//
+// The same accesses with the index tested against a count read when the code runs: N is the address
+// of an int32 holding the number of elements (records for struct members; a text's byte count, where
+// -1 means unbounded). The test is unsigned, so a negative index is outside. A read outside gives 0;
+// a store outside is skipped and the routine R (no arguments, the Windows x64 convention) is called
+// to record it. Operands: the index first, then N, then those of the unchecked form, then R.
+
+// Loads. base: elem (B, data address), param (C, pointer cell), member (n, M), parammember (n, o, C).
+// load: fild/fld onto the x87 stack, bits (mov eax), byte (movzx eax). dest: float (fstp D), stack
+// (left on st0), int (fisttp D), bits (mov [D], eax), bytefloat (through D into a float), bytestack
+// (through F onto st0).
+.macro CHECKED_LOAD name, base, load, dest
+TEMPLATE \name
+        push rbx
+.ifc \base, member
+        movabs rbx, PA                  // I
+        mov eax, dword ptr [rbx]
+.else
+.ifc \base, parammember
+        movabs rbx, PA                  // I
+        mov eax, dword ptr [rbx]
+.else
+        xor rax, rax
+        movabs eax, dword ptr [PA]      // I
+.endif
+.endif
+        movabs rbx, PA                  // N
+        cmp eax, dword ptr [rbx]
+        jae 1f
+.ifc \base, elem
+        movabs rbx, PA                  // B
+        CHECKED_LOAD_FROM \load, rbx+rax*4
+.endif
+.ifc \base, param
+        movabs rbx, PA                  // C
+        mov rbx, qword ptr [rbx]
+.ifc \load, byte
+        CHECKED_LOAD_FROM \load, rbx+rax
+.else
+        CHECKED_LOAD_FROM \load, rbx+rax*4
+.endif
+.endif
+.ifc \base, member
+        imul eax, eax, PN               // n: record bytes
+        movabs rbx, PA                  // M
+        CHECKED_LOAD_FROM \load, rbx+rax
+.endif
+.ifc \base, parammember
+        imul eax, eax, PN               // n: record words
+        add eax, PN                     // o
+        movabs rbx, PA                  // C
+        mov rbx, qword ptr [rbx]
+        CHECKED_LOAD_FROM \load, rbx+rax*4
+.endif
+.ifc \dest, float
+        movabs rbx, PA                  // D
+        fstp dword ptr [rbx]
+.endif
+.ifc \dest, int
+        movabs rbx, PA                  // D
+        fisttp dword ptr [rbx]
+.endif
+.ifc \dest, bits
+        movabs dword ptr [PA], eax      // D
+.endif
+.ifc \dest, bytefloat
+        movabs rbx, PA                  // D
+        mov dword ptr [rbx], eax
+        fild dword ptr [rbx]
+        fstp dword ptr [rbx]
+.endif
+.ifc \dest, bytestack
+        movabs rbx, PA                  // F
+        mov dword ptr [rbx], eax
+        fild dword ptr [rbx]
+.endif
+        pop rbx
+END_TEMPLATE \name
+.endm
+
+// The read inside the range, or 0 outside it (label 1).
+.macro CHECKED_LOAD_FROM load, address
+.ifc \load, bits
+        mov eax, dword ptr [\address]
+        jmp 2f
+1:      xor eax, eax
+2:
+.else
+.ifc \load, byte
+        movzx eax, byte ptr [\address]
+        jmp 2f
+1:      xor eax, eax
+2:
+.else
+        \load dword ptr [\address]
+        jmp 2f
+1:      fldz
+2:
+.endif
+.endif
+.endm
+
+        CHECKED_LOAD MemIntElementChecked, elem, fild, float
+        CHECKED_LOAD MemIntParamElementChecked, param, fild, float
+        CHECKED_LOAD ElementCopyChecked, elem, bits, bits
+        CHECKED_LOAD ParamElementCopyChecked, param, bits, bits
+        CHECKED_LOAD MemCharElementChecked, param, byte, bytefloat
+        CHECKED_LOAD StkIntElementChecked, elem, fild, stack
+        CHECKED_LOAD StkFloatElementChecked, elem, fld, stack
+        CHECKED_LOAD StkIntParamElementChecked, param, fild, stack
+        CHECKED_LOAD StkFloatParamElementChecked, param, fld, stack
+        CHECKED_LOAD StkCharElementChecked, param, byte, bytestack
+        CHECKED_LOAD IntFloatElementChecked, elem, fld, int
+        CHECKED_LOAD IntFloatParamElementChecked, param, fld, int
+        CHECKED_LOAD IntCharElementChecked, param, byte, bits
+        CHECKED_LOAD MemIntMemberIndexedChecked, member, fild, float
+        CHECKED_LOAD MemFloatMemberIndexedChecked, member, fld, float
+        CHECKED_LOAD MemIntParamMemberIndexedChecked, parammember, fild, float
+        CHECKED_LOAD MemFloatParamMemberIndexedChecked, parammember, fld, float
+        CHECKED_LOAD StkIntMemberIndexedChecked, member, fild, stack
+        CHECKED_LOAD StkFloatMemberIndexedChecked, member, fld, stack
+        CHECKED_LOAD StkIntParamMemberIndexedChecked, parammember, fild, stack
+        CHECKED_LOAD StkFloatParamMemberIndexedChecked, parammember, fld, stack
+        CHECKED_LOAD IntIntMemberIndexedChecked, member, bits, bits
+        CHECKED_LOAD IntFloatMemberIndexedChecked, member, fld, int
+        CHECKED_LOAD IntIntParamMemberIndexedChecked, parammember, bits, bits
+        CHECKED_LOAD IntFloatParamMemberIndexedChecked, parammember, fld, int
+
+// The store path skipped (label 8) calls R with rsp 16-byte aligned and a fresh 32-byte home area
+// (rdx, pushed by the template, sits just above it).
+.macro CHECKED_STORE_END
+        jmp 9f
+8:      sub rsp, 32
+        movabs rax, PA                  // R
+        call rax
+        add rsp, 32
+9:      pop rdx
+.endm
+
+// Element stores. elem: int, float or char; src: int (S) or float (F, truncated through T for int
+// and char elements); index: addr (I) or rax. Operands: [I], N, A, S or F, [T], R.
+.macro CHECKED_STORE name, elem, src, index, op, iop
+TEMPLATE \name
+        push rdx
+.ifc \index, addr
+        xor rax, rax
+        movabs eax, dword ptr [PA]      // I
+.endif
+        movabs rdx, PA                  // N
+        cmp eax, dword ptr [rdx]
+        jae 8f
+        mov rdx, rax
+.ifnc \elem, char
+        shl rdx, 2
+.endif
+        movabs rax, PA                  // A
+        add rdx, qword ptr [rax]
+.ifc \elem, float
+        movabs rax, PA                  // S or F
+.ifc \src, float
+        FLOAT_OP_\op fld
+.else
+        FLOAT_OP_\op fild
+.endif
+.else
+        movabs rax, PA                  // S or F
+.ifc \src, float
+        fld dword ptr [rax]
+        movabs rax, PA                  // T
+        fisttp dword ptr [rax]
+.endif
+.ifc \elem, int
+        mov eax, dword ptr [rax]
+        \iop dword ptr [rdx], eax
+.else
+        mov al, byte ptr [rax]
+        \iop byte ptr [rdx], al
+.endif
+.endif
+        CHECKED_STORE_END
+END_TEMPLATE \name
+.endm
+
+.macro CHECKED_STORES op, opname, iop
+        CHECKED_STORE Store\opname\()IntIntAddrChecked, int, int, addr, \op, \iop
+        CHECKED_STORE Store\opname\()IntIntRaxChecked, int, int, rax, \op, \iop
+        CHECKED_STORE Store\opname\()IntFloatAddrChecked, int, float, addr, \op, \iop
+        CHECKED_STORE Store\opname\()IntFloatRaxChecked, int, float, rax, \op, \iop
+        CHECKED_STORE Store\opname\()FloatFloatAddrChecked, float, float, addr, \op, \iop
+        CHECKED_STORE Store\opname\()FloatFloatRaxChecked, float, float, rax, \op, \iop
+        CHECKED_STORE Store\opname\()FloatIntAddrChecked, float, int, addr, \op, \iop
+        CHECKED_STORE Store\opname\()FloatIntRaxChecked, float, int, rax, \op, \iop
+        CHECKED_STORE Store\opname\()CharIntAddrChecked, char, int, addr, \op, \iop
+        CHECKED_STORE Store\opname\()CharIntRaxChecked, char, int, rax, \op, \iop
+        CHECKED_STORE Store\opname\()CharFloatAddrChecked, char, float, addr, \op, \iop
+        CHECKED_STORE Store\opname\()CharFloatRaxChecked, char, float, rax, \op, \iop
+.endm
+        CHECKED_STORES SET, Set, mov
+        CHECKED_STORES ADD, Add, add
+        CHECKED_STORES SUB, Sub, sub
+
+// Struct-array member stores, index in rax; N counts records. Operands: N, then those of the
+// unchecked form, then R.
+.macro CHECKED_MEMBER_START
+        push rdx
+        movabs rdx, PA                  // N
+        cmp eax, dword ptr [rdx]
+        jae 8f
+        xor rdx, rdx
+        mov edx, PN                     // n
+        imul rdx, rax
+        shl rdx, 2
+.endm
+
+TEMPLATE StoreSetFloatMemberChecked     // N, n, V, M, R
+        CHECKED_MEMBER_START
+        movabs rax, PA
+        fld dword ptr [rax]
+        movabs rax, PA
+        add rdx, rax
+        fstp dword ptr [rdx]
+        CHECKED_STORE_END
+END_TEMPLATE StoreSetFloatMemberChecked
+
+TEMPLATE StoreSetIntMemberChecked       // N, n, V, M, R
+        CHECKED_MEMBER_START
+        movabs rax, PA
+        fld dword ptr [rax]
+        movabs rax, PA
+        add rdx, rax
+        fisttp dword ptr [rdx]
+        CHECKED_STORE_END
+END_TEMPLATE StoreSetIntMemberChecked
+
+TEMPLATE StoreAddFloatMemberChecked     // N, n, V, M, R
+        CHECKED_MEMBER_START
+        movabs rax, PA
+        fld dword ptr [rax]
+        movabs rax, PA
+        add rdx, rax
+        fadd dword ptr [rdx]
+        fstp dword ptr [rdx]
+        CHECKED_STORE_END
+END_TEMPLATE StoreAddFloatMemberChecked
+
+TEMPLATE StoreSubFloatMemberChecked     // N, n, M, V, R
+        CHECKED_MEMBER_START
+        movabs rax, PA
+        add rdx, rax
+        fld dword ptr [rdx]
+        movabs rax, PA
+        fsub dword ptr [rax]
+        fstp dword ptr [rdx]
+        CHECKED_STORE_END
+END_TEMPLATE StoreSubFloatMemberChecked
+
+.macro CHECKED_INT_MEMBER_COMPOUND name, op
+TEMPLATE \name                          // N, n, V, M, T, R
+        CHECKED_MEMBER_START
+        movabs rax, PA
+        fld dword ptr [rax]
+        movabs rax, PA
+        add rdx, rax
+        movabs rax, PA
+        fisttp dword ptr [rax]
+        mov eax, dword ptr [rax]
+        \op dword ptr [rdx], eax
+        CHECKED_STORE_END
+END_TEMPLATE \name
+.endm
+        CHECKED_INT_MEMBER_COMPOUND StoreAddIntMemberChecked, add
+        CHECKED_INT_MEMBER_COMPOUND StoreSubIntMemberChecked, sub
+
+// ---------------------------------------------------------------------------------------------
 // Line wrapper: 32 bytes of home area for handler calls, rsp 16-byte aligned inside.
 
 TEMPLATE LineEnter

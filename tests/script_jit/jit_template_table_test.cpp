@@ -99,6 +99,16 @@ const DocumentedOperands DOCUMENTED[] = {
     {JIT_ADD_FLOAT_VAR, "T"},        {JIT_SUB_FLOAT_VAR, "T"},         {JIT_ADD_INT_VAR, "C T"},
     {JIT_SUB_INT_VAR, "C T"},        {JIT_INDEX_TAIL, "K0"},           {JIT_LINE_ENTER, ""},
     {JIT_LINE_LEAVE, ""},
+    // Index-checked forms: the index, the count cell N, the unchecked form's other operands, and the
+    // fault routine R for stores.
+    {JIT_MEM_INT_ELEMENT_CHECKED, "I N B D"},      {JIT_PARAM_ELEMENT_COPY_CHECKED, "I N C D"},
+    {JIT_STK_CHAR_ELEMENT_CHECKED, "I N C F"},     {JIT_STK_FLOAT_ELEMENT_CHECKED, "I N B"},
+    {JIT_INT_CHAR_ELEMENT_CHECKED, "I N C D"},     {JIT_MEM_INT_MEMBER_INDEXED_CHECKED, "I N n M D"},
+    {JIT_STK_FLOAT_PARAM_MEMBER_INDEXED_CHECKED, "I N n o C"},
+    {JIT_INT_INT_PARAM_MEMBER_INDEXED_CHECKED, "I N n o C D"},
+    {JIT_STORE_SET_INT_INT_ADDR_CHECKED, "I N A S R"}, {JIT_STORE_ADD_CHAR_FLOAT_RAX_CHECKED, "N A F T R"},
+    {JIT_STORE_SUB_FLOAT_INT_ADDR_CHECKED, "I N A S R"}, {JIT_STORE_SUB_FLOAT_MEMBER_CHECKED, "N n M V R"},
+    {JIT_STORE_ADD_INT_MEMBER_CHECKED, "N n V M T R"},
 };
 
 std::string kindsOf(const char* operands)
@@ -183,7 +193,8 @@ TEST(JitTemplateTable, PlaceholdersSitInTheirInstructionsOperandFields)
                 const bool movEaxImm = op == 0xB8 || op == 0xBA;
                 const bool cmpAddEax = op == 0x3D || op == 0x05;
                 const bool movMemImm = p >= 2 && body[p - 2] == 0xC7 && op == 0x00;
-                EXPECT_TRUE(movEaxImm || cmpAddEax || movMemImm) << "at " << p;
+                const bool imulEaxImm = p >= 2 && body[p - 2] == 0x69 && op == 0xC0;  // imul eax, eax, n
+                EXPECT_TRUE(movEaxImm || cmpAddEax || movMemImm || imulEaxImm) << "at " << p;
             }
         }
     }
