@@ -1,6 +1,9 @@
 // Element and struct-member loads, conditions and handler calls run as generated code.
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <cstdint>
 #include <limits>
 
@@ -273,6 +276,43 @@ TEST(JitRunCalls, FloatHandlerResultArrivesUnchangedThroughTheReturnCell)
     EXPECT_EQ(result, 1.625f);
     EXPECT_EQ(fn->floatReturnCell, 1.625f);
     EXPECT_EQ(truncated, 1);
+}
+
+// Looks at the process's mappings from inside generated code: the calling block must be
+// read-execute and no mapping writable and executable.
+std::string codeMappingPerms;
+bool anyWritableExecutable = true;
+
+__attribute__((noinline)) int32_t YUB_MSABI inspectMappings(ScriptVariable*, int32_t*, const char*)
+{
+    const auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    anyWritableExecutable = false;
+    codeMappingPerms.clear();
+    while (std::getline(maps, line)) {
+        unsigned long start = 0, end = 0;
+        char perms[8] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) != 3) {
+            continue;
+        }
+        if (perms[1] == 'w' && perms[2] == 'x') {
+            anyWritableExecutable = true;
+        }
+        if (caller >= start && caller < end) {
+            codeMappingPerms = perms;
+        }
+    }
+    return 0;
+}
+
+TEST(JitRunCalls, NoMappingIsWritableAndExecutableWhileGeneratedCodeRuns)
+{
+    JitRunner runner;
+    runner.emit(JIT_CALL_INT_HANDLER, {A(reinterpret_cast<void*>(&inspectMappings)), A(runner.function()->params)});
+    runner.run();
+    EXPECT_EQ(codeMappingPerms.substr(0, 3), "r-x");
+    EXPECT_FALSE(anyWritableExecutable);
 }
 
 TEST(JitRunCalls, StructArgumentIsPassedByReference)
