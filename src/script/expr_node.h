@@ -13,7 +13,7 @@ inline constexpr int32_t EXPR_MEMBER_POS_UNSET = 100000;
 using MathsRoutine = float (*)(float);
 
 struct ExprNode {
-    char* text;                 // owned; argument text, maths letter, string-function text
+    char* text;                 // owned (malloc); argument text, maths letter, string-function text
     uint8_t kind;               // EXPR_KIND_UNSET until set
     ExprNode* left;             // owned
     ExprNode* right;            // owned
@@ -25,11 +25,11 @@ struct ExprNode {
     int32_t* intLeaf;           // after preparation: where the int value lives
     float* floatLeaf;           // after preparation: where the float value lives
     MathsRoutine mathsRoutine;  // after preparation: routine of a maths node
-    ScriptVariable* argRecords; // owned array of SCRIPT_PARAM_COUNT records, variadic calls only
+    ScriptVariable* argRecords; // owned (new[]) array of SCRIPT_PARAM_COUNT records, variadic calls only
     int32_t memberPos;          // cached member position in text; EXPR_MEMBER_POS_UNSET until computed
 };
 
-// A zeroed node with kind EXPR_KIND_UNSET and memberPos EXPR_MEMBER_POS_UNSET.
+// A zeroed node (new) with kind EXPR_KIND_UNSET and memberPos EXPR_MEMBER_POS_UNSET.
 ExprNode* createExprNode();
 
 // Frees the whole tree: second index, next link, left, right, text, argument records, node.

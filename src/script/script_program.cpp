@@ -88,6 +88,7 @@ ScriptProgram* createScriptProgram(ScriptProgram* storage)
 
 void destroyScriptProgram(ScriptProgram* program)
 {
+    clearScriptProgram(program);
     delete[] program->globals;
     program->globals = nullptr;
     program->structTypeCount = 0;

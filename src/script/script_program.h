@@ -38,7 +38,7 @@ struct ScriptProgram {
     CompiledFunction* functions;       // chain of the other functions, then one per built-in row
     BuiltinRow* builtins;              // not owned
     HostValueRow* hostTable;           // not owned
-    DefineEntry* defines[SCRIPT_DEFINE_LIMIT];
+    DefineEntry* defines[SCRIPT_DEFINE_LIMIT];  // owned (new)
     int32_t defineCount;
     ScriptVariable* globals;           // SCRIPT_GLOBAL_LIMIT records
     int32_t globalCount;
@@ -47,11 +47,11 @@ struct ScriptProgram {
     CompiledFunction* functionIndex[SCRIPT_FUNCTION_LIMIT];  // chain order; a removed function
                                                              // leaves its slot null
     int32_t functionIndexCount;        // the script's own functions, which come first
-    SourceLine* lineTable;             // SCRIPT_LINE_LIMIT lines while a compile runs
+    SourceLine* lineTable;             // SCRIPT_LINE_LIMIT lines (new[]) while a compile runs
     std::atomic<int32_t> compileState; // CompileState
     int32_t netSession;
     CompiledFunction* runningFn;
-    int32_t* hostValues;               // one per host table row, owned
+    int32_t* hostValues;               // one per host table row, owned (new[])
     float* hostValues2;                // the same array read as floats
     int32_t hostValueCount;
     std::atomic<int32_t> parallelSlots[SCRIPT_PARALLEL_SLOTS];  // 0 idle, 1 busy
@@ -66,7 +66,8 @@ static_assert(offsetof(ScriptProgram, scratch) == 0);
 // predefined struct types, owned scratch buffers. Returns the program.
 ScriptProgram* createScriptProgram(ScriptProgram* storage);
 
-// Releases what the object itself holds; call clearScriptProgram first.
+// Releases what the object itself holds. Compiled content still present is cleared first, so a
+// program that was not cleared leaks nothing.
 void destroyScriptProgram(ScriptProgram* program);
 
 // Releases everything compiled into the program; the object and the predefined types stay.

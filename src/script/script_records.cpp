@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "script/code_memory.h"
@@ -64,8 +65,7 @@ void releaseLineCode(SourceLine* line)
     }
 }
 
-// Rebuilds the index entries of the chain after a new record joined it; entries of records
-// already indexed keep their numbers.
+// Points every record of the chain at its (possibly new) head.
 void setChainHeads(ScriptProgram* program)
 {
     for (CompiledFunction* f = program->functions; f != nullptr; f = f->next) {
@@ -77,7 +77,7 @@ void setChainHeads(ScriptProgram* program)
 
 CompiledFunction* appendScriptFunction(ScriptProgram* program, const char* name)
 {
-    CompiledFunction* function = static_cast<CompiledFunction*>(::operator new(sizeof(CompiledFunction)));
+    CompiledFunction* function = new CompiledFunction;
     createCompiledFunction(function);
     function->name = copyText(name);
     if (program->functions == nullptr) {
@@ -352,7 +352,7 @@ void deleteCompiledFunction(CompiledFunction* function)
     releaseFunctionTrees(function);
     releaseFunctionCode(function);
     freeFunctionScratch(function);
-    ::operator delete(function);
+    delete function;
 }
 
 void removeScriptFunction(ScriptProgram* program, const char* name)

@@ -29,19 +29,19 @@ enum ScriptVariableKind : int32_t {
     VAR_HASH = 8,
 };
 
-// One variable, parameter or argument. 88 bytes.
+// One variable, parameter or argument. 88 bytes on x64.
 struct ScriptVariable {
     int32_t kind;          // ScriptVariableKind; 0 in a parameter record holding no parameter
     int32_t structType;    // struct type of a kind-7 value, -1 for none
-    char* name;            // owned, except in parameter records (points into paramData)
+    char* name;            // owned (malloc), except in parameter records (points into paramData)
     int32_t intValue;
     float floatValue;
-    char* text;            // kind 3: owned buffer of count bytes, or borrowed when count is -1
+    char* text;            // kind 3: owned (malloc) buffer of count bytes, or borrowed when count is -1
     int32_t intInit;       // declared initial int (hash: -1; pixel: bound texture slot)
     float floatInit;
-    int32_t* intData;      // int elements (kind 4) or value bytes (kind 7)
+    int32_t* intData;      // int elements (kind 4) or value bytes (kind 7); malloc
     float* floatData;      // float elements (kind 6); kind 7: the same buffer as intData
-    void* initData;        // owned copy of the declared initial array elements
+    void* initData;        // owned (malloc) copy of the declared initial array elements
     int32_t elements;      // kind 7: number of values; kinds 4 and 6: bytes of initData
     int32_t count;         // first dimension; text buffer bytes (-1 unbounded); struct bytes
     int32_t count2;        // second dimension (1 for one-dimensional), 0 for a char buffer
@@ -51,6 +51,7 @@ struct ScriptVariable {
     int16_t hasInit;       // a declared initial value is restored on reset
 };
 static_assert(std::is_standard_layout_v<ScriptVariable>);
+#if defined(__x86_64__)
 static_assert(sizeof(ScriptVariable) == 88);
 static_assert(offsetof(ScriptVariable, intValue) == 16);
 static_assert(offsetof(ScriptVariable, floatValue) == 20);
@@ -60,21 +61,22 @@ static_assert(offsetof(ScriptVariable, floatData) == 48);
 static_assert(offsetof(ScriptVariable, elements) == 64);
 static_assert(offsetof(ScriptVariable, count) == 68);
 static_assert(offsetof(ScriptVariable, count2) == 72);
+#endif
 
 using StatementHandler = void (*)(SourceLine* line);
 
 // One compiled statement.
 struct SourceLine {
     uint8_t type;                  // TYPE_ statement code
-    char* operand;                 // owned
-    char* expression;              // owned
-    char* value;                   // owned
-    char* extra;                   // owned; the condition text of a for loop
+    char* operand;                 // owned texts (malloc)
+    char* expression;
+    char* value;
+    char* extra;                   // the condition text of a for loop
     int32_t jumpTarget;            // line to continue at when the test fails or the line jumps
     int32_t elseTarget;
-    ExprNode* tree;                // owned
-    ExprNode* tree2;               // owned
-    ExprNode* tree3;               // owned; target tree of an operation
+    ExprNode* tree;                // owned trees (freeExprTree)
+    ExprNode* tree2;
+    ExprNode* tree3;               // target tree of an operation
     int32_t step;                  // step of a for loop
     uint8_t depth;
     uint8_t singleStatement;
@@ -89,15 +91,17 @@ struct SourceLine {
     void* fastPointer;             // address a fast handler writes through
     StatementHandler handler;
     int32_t sourceLine;            // source line of the statement
-    BytecodeBlock* bytecode;       // owned
-    BytecodeBlock* bytecode2;      // owned
+    BytecodeBlock* bytecode;       // owned (destroyBytecodeBlockHook)
+    BytecodeBlock* bytecode2;
 };
 static_assert(std::is_standard_layout_v<SourceLine>);
+#if defined(__x86_64__)
 static_assert(offsetof(SourceLine, operand) == 8);
 static_assert(offsetof(SourceLine, tree) == 48);
 static_assert(offsetof(SourceLine, elementWords) == 80);
 static_assert(offsetof(SourceLine, fastPointer) == 120);
 static_assert(sizeof(SourceLine) == 160);
+#endif
 
 enum NativeMode : int32_t {
     NATIVE_SCRIPT = 0,
@@ -126,11 +130,11 @@ struct CompiledFunction {
     TextScratch scratch;               // borrowed from the program; never owned
     BuiltinRow* builtinRows;
     HostValueRow* hostTable;
-    char* name;                        // owned
+    char* name;                        // owned (malloc)
     int32_t localCount;
     int32_t lineCount;                 // at most SCRIPT_LINE_LIMIT
-    SourceLine* lines;                 // owned array of lineCount lines
-    ScriptVariable* locals;            // owned array of SCRIPT_VARIABLE_LIMIT records
+    SourceLine* lines;                 // owned (new[]) array of lineCount lines
+    ScriptVariable* locals;            // owned (new[]) array of SCRIPT_VARIABLE_LIMIT records
     ScriptVariable params[SCRIPT_PARAM_COUNT];  // handlers read argument i in record i
     int32_t paramCount;
     StructType* structTypes;           // the program's
@@ -150,17 +154,17 @@ struct CompiledFunction {
     ScriptProgram* program;
     ProgressHook progressHook;         // cleared at the start and end of every run
     uint8_t copyBackStrings;
-    char* paramData;                   // owned storage of the parameter names
+    char* paramData;                   // owned (malloc) storage of the parameter names
     int32_t paramDataUsed;
     uint8_t recursive;
-    ScriptVariable* recursionLocals;   // owned, SCRIPT_RECURSION_LIMIT x localCount copies
-    ScriptVariable* recursionParams;   // owned, SCRIPT_RECURSION_LIMIT x paramCount copies
+    ScriptVariable* recursionLocals;   // owned (new[]), SCRIPT_RECURSION_LIMIT x localCount copies
+    ScriptVariable* recursionParams;   // owned (new[]), SCRIPT_RECURSION_LIMIT x paramCount copies
     int32_t recursionDepth;
     uint8_t usesStringFunctions;
     int32_t returnType;                // ScriptReturnType
     int16_t hostValueCount;
     uint8_t structOperandAllowed;
-    uint8_t* conditionTemps;           // owned, FUNCTION_CONDITION_TEMPS bytes
+    uint8_t* conditionTemps;           // owned (malloc, as the three below), FUNCTION_CONDITION_TEMPS bytes
     int32_t* intTemps;                 // owned, FUNCTION_TEMP_COUNT
     float* floatTemps;                 // owned, FUNCTION_TEMP_COUNT
     uint8_t* spareTemps;               // owned, FUNCTION_SPARE_TEMPS bytes
@@ -177,7 +181,7 @@ struct CompiledFunction {
     int16_t fastMode;                  // 1 at construction; cleared when a tree cannot take code
     int16_t callCount;
     int16_t inlinable;
-    uint8_t* codeBlock;                // executable block, null until code is generated
+    uint8_t* codeBlock;                // executable block (mmap, codeBlockSize bytes), null until generated
     int32_t codeBlockUsed;
     int32_t codeBlockSize;
     int16_t lastCodeLine;              // CODE_RUN_NONE_START / CODE_RUN_NONE: no run open
@@ -194,6 +198,19 @@ struct CompiledFunction {
 };
 static_assert(std::is_standard_layout_v<CompiledFunction>);
 static_assert(offsetof(CompiledFunction, scratch) == 0);
+#if defined(__x86_64__)
+// Generated x64 code reaches these through the record; keep them where they are.
+static_assert(sizeof(TextScratch) == 280);
+static_assert(offsetof(CompiledFunction, params) == 328);
+static_assert(offsetof(CompiledFunction, floatTemps) == 1944);
+static_assert(offsetof(CompiledFunction, valueCell) == 1960);
+static_assert(offsetof(CompiledFunction, floatReturnCell) == 1972);
+static_assert(offsetof(CompiledFunction, intConvertCell) == 1976);
+static_assert(offsetof(CompiledFunction, sineTurns) == 1980);
+static_assert(offsetof(CompiledFunction, sineAngle) == 1984);
+static_assert(offsetof(CompiledFunction, sineWork) == 1988);
+static_assert(sizeof(CompiledFunction) == 3064);
+#endif
 
 // Initialises a record in place: ownership none, angle factor 1, pointers null, counts 0,
 // fastMode and callLimit 1, every parameter record fresh.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/compile_errors.h"
+
 namespace {
 
 enum CommentState { COMMENT_NONE, COMMENT_LINE, COMMENT_BLOCK };
@@ -145,4 +147,61 @@ void readCompilerLine(SourceStream* stream, char* buffer)
         }
     }
     readSourceLine(stream, buffer, SCRIPT_SOURCE_LINE_SIZE + 1);
+}
+
+char readStreamChar(SourceStream* stream)
+{
+    if (stream->data == nullptr || stream->readPos >= stream->size) {
+        return 0;
+    }
+    const char c = stream->data[stream->readPos++];
+    if (c == '\r') {
+        stream->lineCounter += 1;
+    }
+    return c;
+}
+
+void skipToChar(SourceStream* stream, char c)
+{
+    while (stream->data != nullptr && stream->readPos < stream->size && stream->data[stream->readPos] != c) {
+        if (stream->data[stream->readPos] == '\r') {
+            stream->lineCounter += 1;
+        }
+        stream->readPos += 1;
+    }
+}
+
+bool readDelimitedText(SourceStream* stream, char a, char b, char* destination, int32_t capacity)
+{
+    if (stream->data == nullptr || stream->readPos >= stream->size) {
+        return true;
+    }
+    int32_t pos = stream->readPos;
+    int32_t lines = 0;
+    while (pos < stream->size && stream->data[pos] != a && stream->data[pos] != b) {
+        lines += stream->data[pos] == '\r' ? 1 : 0;
+        ++pos;
+    }
+    if (pos < stream->size && stream->data[pos] == b) {
+        return false;
+    }
+    const int32_t from = pos + 1;
+    int32_t end = from;
+    while (end < stream->size && stream->data[end] != b) {
+        lines += stream->data[end] == '\r' ? 1 : 0;
+        ++end;
+    }
+    const int32_t length = end > from ? end - from : 0;
+    if (capacity > 0) {
+        destination[0] = '\0';
+    }
+    if (length > capacity - 1) {
+        reportCompileError(TEXT_TOO_LONG_MESSAGE, "");
+    } else {
+        std::memcpy(destination, stream->data + from, static_cast<size_t>(length));
+        destination[length] = '\0';
+    }
+    stream->lineCounter += lines;
+    stream->readPos = end + 1;
+    return true;
 }

@@ -39,3 +39,14 @@ void releaseSourceStream(SourceStream* stream);
 // characters whole, a longer one cut to SCRIPT_SOURCE_LINE_SIZE - 1 (the rest skipped). The buffer
 // holds SCRIPT_SOURCE_LINE_SIZE + 1 characters.
 void readCompilerLine(SourceStream* stream, char* buffer);
+
+// Character moves; each carriage return passed counts one line.
+// The next character, or 0 at the end.
+char readStreamChar(SourceStream* stream);
+// Moves to the next occurrence of c (or the end).
+void skipToChar(SourceStream* stream, char c);
+// From the read position to the first a or b: at b, false and nothing moves; otherwise the text
+// after it up to the next b (or the end) is copied into the destination and the read position
+// goes past that b. True at the end of the stream, with nothing changed. A text that does not fit
+// `capacity` is refused with a compile error (the destination is left empty).
+bool readDelimitedText(SourceStream* stream, char a, char b, char* destination, int32_t capacity);

@@ -42,7 +42,7 @@ std::string withoutBlanks(const std::string& text)
     return out;
 }
 
-// Compiles one struct body; the error it reports, or null on success.
+// Adds the fields of one struct body to its record; error() names the first error.
 class StructCompiler {
 public:
     StructCompiler(StructType* type, ScriptProgram* program) : type_(type), program_(program) {}
@@ -211,8 +211,31 @@ public:
         return true;
     }
 
-    // Adds the fields of one body line; false with error() set on an error.
+    // Adds the fields of one body line, declaration by declaration in source order; false with
+    // error() set on an error.
     bool compileLine(const char* line)
+    {
+        const char* from = line;
+        while (true) {
+            const char* semicolon = std::strchr(from, ';');
+            const std::string declaration = semicolon != nullptr ? std::string(from, semicolon + 1) : std::string(from);
+            if (!compileDeclaration(declaration.c_str())) {
+                return false;
+            }
+            if (semicolon == nullptr) {
+                break;
+            }
+            from = semicolon + 1;
+        }
+        if (type_->count >= STRUCT_FIELD_LIMIT) {
+            error_ = FIELD_LIMIT_ERROR;
+            return false;
+        }
+        return true;
+    }
+
+    // One declaration, up to and with its `;` (the last one of a line may have none).
+    bool compileDeclaration(const char* text)
     {
         // Type words are whole words, so a type named `point` does not hold the word `int`.
         for (int32_t k = 0; k < program_->structTypeCount && k < SCRIPT_STRUCT_TYPE_LIMIT; ++k) {
@@ -221,25 +244,21 @@ public:
                 continue;
             }
             const std::string word = std::string(typeName) + " ";
-            const int32_t at = srcIndexOfWord(nullptr, line, word.c_str());
-            if (at >= 0 && !nestedField(line, at + static_cast<int32_t>(word.size()), k)) {
+            const int32_t at = srcIndexOfWord(nullptr, text, word.c_str());
+            if (at >= 0 && !nestedField(text, at + static_cast<int32_t>(word.size()), k)) {
                 return false;
             }
         }
-        int32_t at = srcIndexOfWord(nullptr, line, "char ");
-        if (at >= 0 && !charField(line, at + 5)) {
+        int32_t at = srcIndexOfWord(nullptr, text, "char ");
+        if (at >= 0 && !charField(text, at + 5)) {
             return false;
         }
-        at = srcIndexOfWord(nullptr, line, "float ");
-        if (at >= 0 && !numberField(line, at + 6, FIELD_FLOAT, FIELD_FLOAT_ARRAY)) {
+        at = srcIndexOfWord(nullptr, text, "float ");
+        if (at >= 0 && !numberField(text, at + 6, FIELD_FLOAT, FIELD_FLOAT_ARRAY)) {
             return false;
         }
-        at = srcIndexOfWord(nullptr, line, "int ");
-        if (at >= 0 && !numberField(line, at + 4, FIELD_INT, FIELD_INT_ARRAY)) {
-            return false;
-        }
-        if (type_->count >= STRUCT_FIELD_LIMIT) {
-            error_ = FIELD_LIMIT_ERROR;
+        at = srcIndexOfWord(nullptr, text, "int ");
+        if (at >= 0 && !numberField(text, at + 4, FIELD_INT, FIELD_INT_ARRAY)) {
             return false;
         }
         return true;

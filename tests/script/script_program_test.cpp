@@ -111,3 +111,16 @@ TEST(ScriptProgram, CreateInsideALargerRecord)
     EXPECT_EQ(p->globals, nullptr);
     ::operator delete(surface);
 }
+
+TEST(ScriptProgram, DestroyWithoutClearLeavesNothingAllocated)
+{
+    auto* storage = static_cast<ScriptProgram*>(::operator new(sizeof(ScriptProgram)));
+    ScriptProgram* p = createScriptProgram(storage);
+    CompiledFunction* f = appendScriptFunction(p, "f");
+    f->paramData = static_cast<char*>(std::malloc(4));
+    p->defines[0] = new DefineEntry{};
+    p->lineTable = new SourceLine[4]{};
+    destroyScriptProgram(p);  // LeakSanitizer checks the rest
+    EXPECT_EQ(p->functions, nullptr);
+    ::operator delete(storage);
+}

@@ -87,6 +87,14 @@ TEST_F(StructTypes, NameListsWithAndWithoutBlanks)
                  20);
 }
 
+TEST_F(StructTypes, SeveralDeclarationsOnALineInSourceOrder)
+{
+    ASSERT_TRUE(compileType(p, "M", "{\nint a; float b; vector v;\n}\n"));
+    expectFields(p->structTypes[4],
+                 {{"a", 1, 1, 0}, {"b", 2, 1, 1}, {"v", 128, 3, 2}, {"v.x", 2, 1, 2}, {"v.y", 2, 1, 3}, {"v.z", 2, 1, 4}},
+                 20);
+}
+
 TEST_F(StructTypes, TypeWordsAreWholeWords)
 {
     ASSERT_TRUE(compileType(p, "point", "{\nfloat x;\n}\n"));

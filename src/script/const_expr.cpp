@@ -1,0 +1,630 @@
+#include "script/const_expr.h"
+
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+#include <cstring>
+
+#include "foundation/sine_constants.h"
+#include "script/text_scratch.h"
+
+namespace {
+
+// Script text reaches the evaluators (evalIntString and its siblings): deeper nesting than this
+// evaluates to 0 instead of exhausting the stack.
+constexpr int32_t MAX_DEPTH = 200;
+
+constexpr const char* INT_CHARS = "0123456789-+/*()";
+constexpr const char* FLOAT_CHARS = "0123456789-+/*().cosinbat";
+constexpr const char* CONDITION_CHARS = "0123456789-+/*().<>=!&|";
+
+struct Span {
+    const char* text;
+    int32_t start;
+    int32_t length;
+
+    char at(int32_t i) const { return text[start + i]; }
+    Span sub(int32_t from, int32_t count) const { return {text, start + from, count}; }
+    Span before(int32_t p) const { return sub(0, p); }
+    Span after(int32_t p, int32_t width = 1) const { return sub(p + width, length - p - width); }
+};
+
+float angleFactorOf(const TextScratch* ctx)
+{
+    return ctx != nullptr ? ctx->angleFactor : 1.0f;
+}
+
+bool onlyChars(const Span& s, const char* allowed)
+{
+    for (int32_t i = 0; i < s.length; ++i) {
+        if (s.at(i) == '\0' || std::strchr(allowed, s.at(i)) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool contains(const Span& s, char c)
+{
+    for (int32_t i = 0; i < s.length; ++i) {
+        if (s.at(i) == c) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Position of the parenthesis closing the `(` at `open`; with `coded`, a T token is two characters.
+int32_t matchingParen(const Span& s, int32_t open, bool coded)
+{
+    int32_t depth = 0;
+    for (int32_t i = open; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (coded && c == 'T') {
+            ++i;
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Strips enclosing parentheses; true when at least one pair went. Each layer costs a scan, so at
+// most MAX_LAYERS go; the evaluators treat a span with more as too deep.
+constexpr int32_t MAX_LAYERS = 200;
+
+bool stripParens(Span& s, bool coded)
+{
+    int32_t layers = 0;
+    while (layers < MAX_LAYERS && s.length >= 2 && s.at(0) == '(' && matchingParen(s, 0, coded) == s.length - 1) {
+        s = s.sub(1, s.length - 2);
+        ++layers;
+    }
+    return layers > 0;
+}
+
+bool tooManyLayers(const Span& s)
+{
+    return s.length >= 2 && s.at(0) == '(' && matchingParen(s, 0, false) == s.length - 1;
+}
+
+// Set when an evaluation went deeper than MAX_DEPTH; the whole evaluation then gives 0.
+struct Depth {
+    int32_t level;
+    bool* exceeded;
+    Depth deeper() const { return {level + 1, exceeded}; }
+    bool tooDeep() const
+    {
+        if (level > MAX_DEPTH) {
+            *exceeded = true;
+        }
+        return *exceeded;
+    }
+};
+
+int32_t operatorMask(Span& s, const char* operators, bool coded)
+{
+    int32_t mask = stripParens(s, coded) ? 1 : 0;
+    int32_t depth = 0;
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (coded && c == 'T') {
+            ++i;
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0) {
+            const char* found = std::strchr(operators, c);
+            if (found != nullptr && c != '\0') {
+                mask |= 1 << (1 + (found - operators));
+            }
+        }
+    }
+    return mask;
+}
+
+// Int arithmetic that wraps, as the script's int values do.
+int32_t wrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t wrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t wrapMul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+int32_t intDivide(int32_t a, int32_t b)
+{
+    if (b == 0) {
+        return INT_DIVISION_BY_ZERO;
+    }
+    if (a == INT_MIN && b == -1) {
+        return INT_MIN;
+    }
+    return a / b;
+}
+
+// The number reading of a span without operators: every `-` makes the sign negative.
+int32_t readIntDigits(const Span& s)
+{
+    int32_t value = 0;
+    int32_t sign = 1;
+    for (int32_t i = 0; i < s.length; ++i) {
+        if (s.at(i) == '-') {
+            sign = -1;
+        } else {
+            value = wrapAdd(wrapMul(value, 10), s.at(i) - '0');
+        }
+    }
+    return wrapMul(value, sign);
+}
+
+float readFloatNumber(const Span& s)
+{
+    return contains(s, '.') ? parseFloatRange(s.text, s.start, s.length) : static_cast<float>(readIntDigits(s));
+}
+
+// A leading minus followed by none of "-+/*()" makes the span a negative number.
+bool isNegativeNumber(const Span& s)
+{
+    if (s.length < 1 || s.at(0) != '-') {
+        return false;
+    }
+    for (int32_t i = 1; i < s.length; ++i) {
+        if (std::strchr("-+/*()", s.at(i)) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Calls `term(from, to, op)` for each operand of the top-level operators in `ops`, left to right;
+// `op` is the operator before the operand (0 for the first). Returns false when none was found.
+template <typename Term>
+bool forEachOperand(const Span& s, const char* ops, Term term)
+{
+    int32_t depth = 0;
+    int32_t from = 0;
+    char op = 0;
+    bool found = false;
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && std::strchr(ops, c) != nullptr) {
+            term(from, i, op);
+            op = c;
+            from = i + 1;
+            found = true;
+        }
+    }
+    if (found) {
+        term(from, s.length, op);
+    }
+    return found;
+}
+
+int32_t evalInt(Span s, Depth depth)
+{
+    if (depth.tooDeep() || s.length <= 0) {
+        return 0;
+    }
+    if (isNegativeNumber(s)) {
+        return onlyChars(s, INT_CHARS) ? readIntDigits(s) : 0;
+    }
+    if (!onlyChars(s, INT_CHARS)) {
+        return 0;
+    }
+    Span stripped = s;
+    const int32_t mask = operatorMask(stripped, "+-*/", false);
+    if (tooManyLayers(stripped)) {
+        *depth.exceeded = true;
+        return 0;
+    }
+    if (mask <= 1) {
+        return readIntDigits(stripped);
+    }
+    int32_t result = 0;
+    if (forEachOperand(stripped, "+-", [&](int32_t from, int32_t to, char op) {
+            const int32_t value = evalInt(stripped.sub(from, to - from), depth.deeper());
+            result = op == '-' ? wrapSub(result, value) : wrapAdd(result, value);
+        })) {
+        return result;
+    }
+    if (forEachOperand(stripped, "*/", [&](int32_t from, int32_t to, char op) {
+            const int32_t value = evalInt(stripped.sub(from, to - from), depth.deeper());
+            result = op == 0 ? value : op == '*' ? wrapMul(result, value) : intDivide(result, value);
+        })) {
+        return result;
+    }
+    return 0;
+}
+
+float evalFloatSpan(const TextScratch* ctx, Span s, Depth depth);
+
+// One-argument function spans: a three-letter name, `(` as the fourth character and its matching
+// `)` as the last.
+bool evalFloatFunction(const TextScratch* ctx, const Span& s, Depth depth, float* result)
+{
+    if (s.length <= 4 || s.at(3) != '(' || s.at(s.length - 1) != ')' || matchingParen(s, 3, false) != s.length - 1) {
+        return false;
+    }
+    const char name[4] = {s.at(0), s.at(1), s.at(2), '\0'};
+    const Span inside = s.sub(4, s.length - 5);
+    const float factor = angleFactorOf(ctx);
+    if (std::strcmp(name, "cos") == 0) {
+        *result = std::cos(evalFloatSpan(ctx, inside, depth.deeper()) * factor);
+    } else if (std::strcmp(name, "sin") == 0) {
+        *result = std::sin(evalFloatSpan(ctx, inside, depth.deeper()) * factor);
+    } else if (std::strcmp(name, "tan") == 0) {
+        *result = std::tan(evalFloatSpan(ctx, inside, depth.deeper()) * factor);
+    } else if (std::strcmp(name, "atn") == 0) {
+        *result = std::atan(evalFloatSpan(ctx, inside, depth.deeper())) / factor;
+    } else if (std::strcmp(name, "abs") == 0) {
+        *result = std::fabs(evalFloatSpan(ctx, inside, depth.deeper()));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+float evalFloatSpan(const TextScratch* ctx, Span s, Depth depth)
+{
+    if (depth.tooDeep() || s.length <= 0) {
+        return 0.0f;
+    }
+    if (isNegativeNumber(s)) {
+        return onlyChars(s, FLOAT_CHARS) ? readFloatNumber(s) : 0.0f;
+    }
+    float function = 0.0f;
+    if (evalFloatFunction(ctx, s, depth, &function)) {
+        return function;
+    }
+    if (!onlyChars(s, FLOAT_CHARS)) {
+        return 0.0f;
+    }
+    Span stripped = s;
+    const int32_t mask = operatorMask(stripped, "+-*/", false);
+    if (tooManyLayers(stripped)) {
+        *depth.exceeded = true;
+        return 0.0f;
+    }
+    if (mask <= 1) {
+        if (stripped.length != s.length && evalFloatFunction(ctx, stripped, depth, &function)) {
+            return function;
+        }
+        return readFloatNumber(stripped);
+    }
+    float result = 0.0f;
+    if (forEachOperand(stripped, "+-", [&](int32_t from, int32_t to, char op) {
+            const float value = evalFloatSpan(ctx, stripped.sub(from, to - from), depth.deeper());
+            result = op == '-' ? result - value : result + value;
+        })) {
+        return result;
+    }
+    if (forEachOperand(stripped, "*/", [&](int32_t from, int32_t to, char op) {
+            const float value = evalFloatSpan(ctx, stripped.sub(from, to - from), depth.deeper());
+            result = op == 0 ? value : op == '*' ? result * value : result / value;
+        })) {
+        return result;
+    }
+    return 0.0f;
+}
+
+struct ConditionSyntax {
+    const char* andOp;
+    const char* orOp;
+    bool basic;  // single-character and/or; `=` is equality
+};
+
+constexpr ConditionSyntax C_STYLE = {"&&", "||", false};
+constexpr ConditionSyntax BASIC_STYLE = {"&", "|", true};
+
+// Position of the first top-level occurrence of `op`, or -1.
+int32_t findTopLevel(const Span& s, const char* op)
+{
+    const int32_t width = static_cast<int32_t>(std::strlen(op));
+    int32_t depth = 0;
+    for (int32_t i = 0; i + width <= s.length; ++i) {
+        const char c = s.at(i);
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && std::strncmp(s.text + s.start + i, op, static_cast<size_t>(width)) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+enum Comparison { CMP_NONE, CMP_LESS, CMP_GREATER, CMP_LESS_EQUAL, CMP_GREATER_EQUAL, CMP_EQUAL, CMP_NOT_EQUAL };
+
+// The first top-level comparison: its kind, position and width.
+Comparison findComparison(const Span& s, const ConditionSyntax& syntax, int32_t* position, int32_t* width)
+{
+    int32_t depth = 0;
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        const char next = i + 1 < s.length ? s.at(i + 1) : '\0';
+        if (c == '(') {
+            ++depth;
+            continue;
+        }
+        if (c == ')') {
+            --depth;
+            continue;
+        }
+        if (depth != 0) {
+            continue;
+        }
+        *position = i;
+        *width = next == '=' ? 2 : 1;
+        if (c == '<') {
+            return next == '=' ? CMP_LESS_EQUAL : CMP_LESS;
+        }
+        if (c == '>') {
+            return next == '=' ? CMP_GREATER_EQUAL : CMP_GREATER;
+        }
+        if (c == '!' && next == '=') {
+            return CMP_NOT_EQUAL;
+        }
+        if (c == '=' && (next == '=' || syntax.basic)) {
+            return CMP_EQUAL;
+        }
+    }
+    return CMP_NONE;
+}
+
+bool evalCondition(const TextScratch* ctx, Span s, const ConditionSyntax& syntax, Depth depth)
+{
+    if (depth.tooDeep() || s.length <= 0 || !onlyChars(s, CONDITION_CHARS)) {
+        return false;
+    }
+    Span stripped = s;
+    const int32_t mask = operatorMask(stripped, "+-*/<>=!&|", false);
+    if (tooManyLayers(stripped)) {
+        *depth.exceeded = true;
+        return false;
+    }
+    if (mask <= 1) {
+        return true;
+    }
+    // `||` splits first, so `&&` binds tighter.
+    for (const char* op : {syntax.orOp, syntax.andOp}) {
+        const int32_t at = findTopLevel(stripped, op);
+        if (at < 0) {
+            continue;
+        }
+        const int32_t width = static_cast<int32_t>(std::strlen(op));
+        const bool left = evalCondition(ctx, stripped.before(at), syntax, depth.deeper());
+        if (op == syntax.orOp) {
+            return left || evalCondition(ctx, stripped.after(at, width), syntax, depth.deeper());
+        }
+        return left && evalCondition(ctx, stripped.after(at, width), syntax, depth.deeper());
+    }
+    int32_t at = 0;
+    int32_t width = 0;
+    const Comparison comparison = findComparison(stripped, syntax, &at, &width);
+    if (comparison == CMP_NONE) {
+        return true;
+    }
+    const float left = evalFloatSpan(ctx, stripped.before(at), depth.deeper());
+    const float right = evalFloatSpan(ctx, stripped.after(at, width), depth.deeper());
+    switch (comparison) {
+    case CMP_LESS:
+        return left < right;
+    case CMP_GREATER:
+        return left > right;
+    case CMP_LESS_EQUAL:
+        return left <= right;
+    case CMP_GREATER_EQUAL:
+        return left >= right;
+    case CMP_EQUAL:
+        return left == right;
+    case CMP_NOT_EQUAL:
+        return left != right;
+    default:
+        return true;
+    }
+}
+
+Span spanOf(const char* text, int32_t start, int32_t length)
+{
+    if (text == nullptr || start < 0 || length < 0) {
+        return {"", 0, 0};
+    }
+    // Never read past the text's terminating zero.
+    for (int32_t i = 0; i < start; ++i) {
+        if (text[i] == '\0') {
+            return {"", 0, 0};
+        }
+    }
+    int32_t available = 0;
+    while (available < length && text[start + available] != '\0') {
+        ++available;
+    }
+    return {text, start, available};
+}
+
+}  // namespace
+
+int32_t evalConstIntExpr(const TextScratch*, const char* text, int32_t start, int32_t length)
+{
+    bool exceeded = false;
+    const int32_t value = evalInt(spanOf(text, start, length), {0, &exceeded});
+    return exceeded ? 0 : value;
+}
+
+float evalConstFloatExpr(const TextScratch* ctx, const char* text, int32_t start, int32_t length)
+{
+    bool exceeded = false;
+    const float value = evalFloatSpan(ctx, spanOf(text, start, length), {0, &exceeded});
+    return exceeded ? 0.0f : value;
+}
+
+bool evalConstCondition(const TextScratch* ctx, const char* text, int32_t start, int32_t length)
+{
+    bool exceeded = false;
+    const bool value = evalCondition(ctx, spanOf(text, start, length), C_STYLE, {0, &exceeded});
+    return exceeded ? false : value;
+}
+
+bool evalConstConditionBasic(const TextScratch* ctx, const char* text, int32_t start, int32_t length)
+{
+    bool exceeded = false;
+    const bool value = evalCondition(ctx, spanOf(text, start, length), BASIC_STYLE, {0, &exceeded});
+    return exceeded ? false : value;
+}
+
+namespace {
+
+int32_t maskOf(const char* text, int32_t* start, int32_t* length, const char* operators, bool coded)
+{
+    Span s = spanOf(text, *start, *length);
+    if (s.text != text) {
+        return 0;
+    }
+    const int32_t mask = operatorMask(s, operators, coded);
+    *start = s.start;
+    *length = s.length;
+    return mask;
+}
+
+}  // namespace
+
+int32_t arithmeticOperatorMask(const TextScratch*, const char* text, int32_t* start, int32_t* length)
+{
+    return maskOf(text, start, length, "+-*/", false);
+}
+
+int32_t conditionOperatorMask(const TextScratch*, const char* text, int32_t* start, int32_t* length)
+{
+    return maskOf(text, start, length, "+-*/<>=!&|", false);
+}
+
+int32_t codedOperatorMask(const TextScratch*, const char* text, int32_t* start, int32_t* length)
+{
+    return maskOf(text, start, length, "+-*/#^|", true);
+}
+
+bool parenBalanced(const TextScratch*, const char* text, int32_t start, int32_t length)
+{
+    const Span s = spanOf(text, start, length);
+    int32_t sum = 0;
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (c == 'T') {
+            ++i;
+        } else if (c == '(') {
+            ++sum;
+        } else if (c == ')') {
+            --sum;
+        }
+    }
+    return sum == 0;
+}
+
+bool isSignedNumberText(const char* text, int32_t start, int32_t length)
+{
+    const Span s = spanOf(text, start, length);
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (!((c >= '0' && c <= '9') || c == '.' || (i == 0 && c == '-'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isIntExprText(const char* text)
+{
+    for (; *text != '\0'; ++text) {
+        if (!((*text >= '0' && *text <= '9') || std::strchr("()*+-/", *text) != nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t parseIntRange(const char* text, int32_t start, int32_t length)
+{
+    return readIntDigits(spanOf(text, start, length));
+}
+
+float parseFloatRange(const char* text, int32_t start, int32_t length)
+{
+    const Span s = spanOf(text, start, length);
+    double digits = 0.0;
+    double divisor = 0.0;
+    float sign = 1.0f;
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (c == '-') {
+            sign = -1.0f;
+        } else if (c == '.') {
+            divisor = 1.0;
+        } else {
+            digits = digits * 10.0 + (c - '0');
+            divisor *= 10.0;
+        }
+    }
+    if (divisor == 0.0) {
+        return static_cast<float>(digits) * sign;  // no `.`: the plain number
+    }
+    return static_cast<float>(digits) / static_cast<float>(divisor) * sign;
+}
+
+namespace {
+
+// y = (C|d| + B) d on the angle reduced to (-pi, pi); the sign flips for odd half turns.
+float sineApproximation(float x, bool refine)
+{
+    const float q = x / kFloatPi;
+    const float k = std::trunc(q);
+    const float d = (q - k) * kFloatPi;
+    float y = (sineC * std::fabs(d) + sineB) * d;
+    if (refine) {
+        y = y + (std::fabs(y) * y - y) * 0.225f;
+    }
+    if (std::fmod(k, 2.0f) != 0.0f) {
+        y = -y;
+    }
+    return y;
+}
+
+constexpr float COSINE_OFFSET = -1.57079637f;
+
+}  // namespace
+
+float quickSin(float x)
+{
+    return sineApproximation(x, false);
+}
+
+float fastSin(float x)
+{
+    return sineApproximation(x, true);
+}
+
+float quickCos(float x)
+{
+    return sineApproximation(x - COSINE_OFFSET, false);
+}
+
+float fastCos(float x)
+{
+    return sineApproximation(x - COSINE_OFFSET, true);
+}
