@@ -1462,6 +1462,25 @@ TEMPLATE LineLeave
         add rsp, 32
 END_TEMPLATE LineLeave
 
+// The same wrapper with the x87 precision control set to single precision (24-bit significands)
+// while the line runs, so that every x87 add, subtract, multiply, divide and square root rounds as
+// float arithmetic does, also for partial results kept on the register stack. The caller's control
+// word is kept at [rsp+32], above the home area, and restored on the way out; 48 bytes keep rsp
+// 8 bytes off a multiple of 16 like the plain wrapper.
+TEMPLATE LineEnterSingle
+        sub rsp, 48
+        fnstcw word ptr [rsp+32]
+        movzx eax, word ptr [rsp+32]
+        and ah, 0xFC                    // precision control bits 8-9: 00 single
+        mov word ptr [rsp+34], ax
+        fldcw word ptr [rsp+34]
+END_TEMPLATE LineEnterSingle
+
+TEMPLATE LineLeaveSingle
+        fldcw word ptr [rsp+32]
+        add rsp, 48
+END_TEMPLATE LineLeaveSingle
+
 // ---------------------------------------------------------------------------------------------
 // Float constants the sine and cosine templates address.
 

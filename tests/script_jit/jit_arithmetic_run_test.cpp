@@ -317,6 +317,30 @@ TEST(JitRunStackForm, ChainsAndPoppingOperationsKeepLeftOpRight)
     EXPECT_EQ(k, 3);
 }
 
+// Partial results on the register stack keep 64-bit significands unless the line runs with single
+// precision control; then (a + b) + c rounds like float arithmetic.
+TEST(JitRunStackForm, SinglePrecisionWrapperRoundsPartialResultsAsFloats)
+{
+    volatile float a = 16777216.0f, b = 1.0f, c = 1.0f;
+    const float asFloats = (a + b) + c;
+    EXPECT_EQ(asFloats, 16777216.0f);
+    for (const bool single : {false, true}) {
+        float result = 0;
+        float la = a, lb = b, lc = c;
+        uint16_t before = 0, after = 0;
+        asm volatile("fnstcw %0" : "=m"(before));
+        JitRunner()
+            .emit(JIT_STK_FLOAT_LEAF, {A(&la)})
+            .emit(JIT_STK_ADD_F, {A(&lb)})
+            .emit(JIT_STK_ADD_F, {A(&lc)})
+            .emit(JIT_FLOAT_POP, {A(&result)})
+            .run(single);
+        asm volatile("fnstcw %0" : "=m"(after));
+        EXPECT_EQ(after, before);  // the caller's control word is back
+        EXPECT_EQ(result, single ? asFloats : 16777218.0f);
+    }
+}
+
 TEST(JitRunIntForm, SumsProductsAndChainsTruncateFloatOperandsFirst)
 {
     struct Row {

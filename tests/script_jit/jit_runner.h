@@ -51,12 +51,12 @@ public:
 
     // Wraps the body as the generator does, runs it once and returns eax. Fails the test when the
     // x87 stack is not left as found.
-    int32_t run()
+    int32_t run(bool singlePrecision = false)
     {
         std::vector<uint8_t> line;
-        appendBody(line, JIT_LINE_ENTER);
+        appendBody(line, singlePrecision ? JIT_LINE_ENTER_SINGLE : JIT_LINE_ENTER);
         line.insert(line.end(), code_.begin(), code_.end());
-        appendBody(line, JIT_LINE_LEAVE);
+        appendBody(line, singlePrecision ? JIT_LINE_LEAVE_SINGLE : JIT_LINE_LEAVE);
         line.push_back(JIT_RET);
 
         uint8_t* block = execMemoryAlloc(line.size());
