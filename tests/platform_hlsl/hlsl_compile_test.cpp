@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include "hlsl_test_programs.h"
@@ -244,7 +243,8 @@ PS_OUTPUT RenderPassPS0(VS_OUTPUT0 i)
   ASSERT_EQ(r.hr, HLSL_OK) << r.messages;
   const std::string& glsl = r.reflection.glsl;
   // No GLSL mod anywhere: fmod and the float % both use the truncating formula.
-  EXPECT_FALSE(std::regex_search(glsl, std::regex(R"([^A-Za-z0-9_]mod\()"))) << glsl;
+  for (size_t at = glsl.find("mod("); at != std::string::npos; at = glsl.find("mod(", at + 1))
+    EXPECT_EQ(glsl.compare(at - 4, 4, "yubF"), 0) << glsl;
   EXPECT_EQ(glsl.find("r0.x = 1.0"), std::string::npos) << glsl;
   EXPECT_NE(glsl.find("float param = -3.0;\n    float param_1 = 2.0;"), std::string::npos) << glsl;
   EXPECT_NE(glsl.find("r0.x = yubFmod(param, param_1);"), std::string::npos) << glsl;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "hlsl_test_programs.h"
@@ -25,6 +24,19 @@ int messageLine(const std::string& message) {
 }
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// "(line,col): error: text" or the same with "warning".
+bool hasMessageForm(const std::string& line) {
+  size_t i = 0;
+  auto digits = [&] {
+    size_t from = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    return i > from;
+  };
+  if (line.empty() || line[i++] != '(' || !digits() || i >= line.size() || line[i++] != ',' || !digits()) return false;
+  std::string rest = line.substr(i);
+  return (rest.rfind("): error: ", 0) == 0 || rest.rfind("): warning: ", 0) == 0) && rest.size() > 11;
+}
 
 }  // namespace
 
@@ -52,12 +64,11 @@ TEST(HlslMessages, ErrorsNameTheLineOfTheTextAsGiven) {
     const std::string place = "(" + std::to_string(line) + "," + std::to_string(c.column) + "): ";
     EXPECT_EQ(first.rfind(place + c.expected, 0), 0u) << first;
     // Every line has the form the device layer parses.
-    const std::regex form(R"(\(\d+,\d+\): (error|warning): .+)");
     size_t pos = 0;
     while (pos < r.messages.size()) {
       size_t nl = r.messages.find('\n', pos);
       ASSERT_NE(nl, std::string::npos);
-      EXPECT_TRUE(std::regex_match(r.messages.substr(pos, nl - pos), form)) << r.messages;
+      EXPECT_TRUE(hasMessageForm(r.messages.substr(pos, nl - pos))) << r.messages;
       pos = nl + 1;
     }
   }
