@@ -61,7 +61,11 @@ TEST(HlslMessages, ErrorsNameTheLineOfTheTextAsGiven) {
     const std::string first = firstLine(r.messages);
     const int line = lineOf(text, c.statement);
     EXPECT_EQ(messageLine(first), line) << r.messages;
-    const std::string place = "(" + std::to_string(line) + "," + std::to_string(c.column) + "): ";
+    std::string place = "(";
+    place += std::to_string(line);
+    place += ',';
+    place += std::to_string(c.column);
+    place += "): ";
     EXPECT_EQ(first.rfind(place + c.expected, 0), 0u) << first;
     // Every line has the form the device layer parses.
     size_t pos = 0;
@@ -90,7 +94,10 @@ TEST(HlslMessages, SourceNameStartsEachLine) {
   ASSERT_EQ(hlslCompile(text.data(), text.size(), "pass0.vs", "RenderPassVS0", "vs_5_0", VS_FLAGS, 0, &code, &errors),
             HLSL_E_FAIL);
   const std::string messages = hlslBlobText(errors.get());
-  EXPECT_EQ(messages.rfind("pass0.vs(" + std::to_string(lineOf(text, "r2 = nothing;")) + ",", 0), 0u) << messages;
+  std::string start = "pass0.vs(";
+  start += std::to_string(lineOf(text, "r2 = nothing;"));
+  start += ',';
+  EXPECT_EQ(messages.rfind(start, 0), 0u) << messages;
 }
 
 TEST(HlslMessages, FormatsTheFrontEndLog) {
