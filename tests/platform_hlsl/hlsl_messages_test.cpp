@@ -52,6 +52,8 @@ TEST(HlslMessages, ErrorsNameTheLineOfTheTextAsGiven) {
       {"r2 = r1 + undeclaredThing;", 0, "error: unknown variable 'undeclaredThing'", 13},
       {"r2 = r1.xyzq;", VS_FLAGS, "error: invalid subscript 'xyzq': ", 11},
       {"r2 = r1.xyzwx;", VS_FLAGS, "error: invalid subscript 'xyzwx': ", 11},
+      // Matrices have no fmod of their own here; the message names fmod, not its stand-in.
+      {"r2 = fmod(A, B)[0];", VS_FLAGS, "error: no matching overloaded function found 'fmod'", 8},
   };
   for (const Case& c : cases) {
     std::string text = VERTEX_PROGRAM;

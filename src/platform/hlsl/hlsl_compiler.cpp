@@ -18,12 +18,16 @@ namespace {
 // HLSL's fmod keeps the sign of the dividend: x - y * trunc(x / y). The front end would map the
 // intrinsic to GLSL's mod (sign of the divisor) and fold constant calls with that rule too, so the
 // name is routed to these functions, which spell the HLSL rule out.
-constexpr std::string_view FMOD_PRELUDE =
-    "float yubFmod(float x, float y) { return x - y * trunc(x / y); }\n"
-    "float2 yubFmod(float2 x, float2 y) { return x - y * trunc(x / y); }\n"
-    "float3 yubFmod(float3 x, float3 y) { return x - y * trunc(x / y); }\n"
-    "float4 yubFmod(float4 x, float4 y) { return x - y * trunc(x / y); }\n"
-    "#define fmod yubFmod\n";
+const std::string& fmodPrelude() {
+  static const std::string prelude = [] {
+    const std::string f(HLSL_FMOD_FUNCTION);
+    std::string text;
+    for (const char* type : {"float", "float2", "float3", "float4"})
+      text += std::string(type) + " " + f + "(" + type + " x, " + type + " y) { return x - y * trunc(x / y); }\n";
+    return text + "#define fmod " + f + "\n";
+  }();
+  return prelude;
+}
 
 // The front end keeps one process-wide symbol table; it is set up once and lives until exit.
 void initialiseFrontEnd() {
@@ -35,7 +39,7 @@ std::string compiledSourceText(std::string_view source, uint32_t flags1) {
   std::string text;
   text.reserve(source.size() + 512);
   if ((flags1 & HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR) != 0) text += "#pragma pack_matrix(row_major)\n";
-  text += FMOD_PRELUDE;
+  text += fmodPrelude();
   // Lines of messages count from the caller's first line.
   text += "#line 1\n";
   text += source;

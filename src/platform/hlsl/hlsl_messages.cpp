@@ -135,6 +135,8 @@ HlslMessages hlslFormatMessages(std::string_view frontEndLog, std::string_view s
     // The closing count ("3 compilation errors.  No code generated.") repeats what the lines say.
     if (rest.find("compilation errors.") != std::string_view::npos) continue;
     if (!parseLocated(rest, e)) e.reason = std::string(trim(rest));
+    // fmod is routed to the compiler's own functions; messages name it as the source does.
+    if (e.token == HLSL_FMOD_FUNCTION) e.token = "fmod";
     entries.push_back(std::move(e));
   }
 

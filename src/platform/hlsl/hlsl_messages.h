@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The compiler's function that stands in for the fmod intrinsic (see hlsl_compiler.cpp).
+inline constexpr std::string_view HLSL_FMOD_FUNCTION = "yubFmod";
+
 struct HlslMessages {
   std::string text;     // one message a line, each ending in '\n'
   int errorCount = 0;
