@@ -12,6 +12,7 @@
 #include "platform/hlsl/hlsl_glsl_output.h"
 #include "platform/hlsl/hlsl_messages.h"
 #include "platform/hlsl/hlsl_reflection.h"
+#include "platform/hlsl/hlsl_source_check.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceNam
   const std::string_view userSource(source != nullptr ? source : "", sourceSize);
   if (userSource.find('\0') != std::string_view::npos)
     return fail(errors, hlslUnlocatedError(name, "source text contains a zero byte"));
+
+  const std::string refused = hlslCheckSource(userSource, name);
+  if (!refused.empty()) return fail(errors, refused);
 
   initialiseFrontEnd();
   const std::string text = compiledSourceText(userSource, flags1);

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "hlsl_test_programs.h"
+#include "platform/hlsl/hlsl_source_check.h"
+
+// An array declarator without its "]" makes the HLSL front end fault; such text is refused first.
+TEST(HlslSourceCheck, UnclosedBracketsAreRefusedAtTheirPlace) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"static const float4 S[2 = { 0.0f, 1.0f, 0.0f, 0.0f };\n", "(1,22): error: '[' is not closed by ']'\n"},
+      {"float4 a;\n  static const float S[p = 1.0f;\n", "(2,23): error: '[' is not closed by ']'\n"},
+      {"float4 x[4", "(1,9): error: '[' is not closed by ']'\n"},
+      {"/* [ */ float4 b[2]; // [\n[loop] for (;;) { c[d[0]] = 1; }\n", ""},
+      {"/* a\n b */ float4 c[2 = 0;", "(2,15): error: '[' is not closed by ']'\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hlslCheckSource(c.text, ""), c.expected) << c.text;
+  EXPECT_EQ(hlslCheckSource("float4 x[4;", "a.ps"), "a.ps(1,9): error: '[' is not closed by ']'\n");
+}
+
+TEST(HlslSourceCheck, CompileReportsTheRefusal) {
+  std::string text = PIXEL_PROGRAM;
+  const std::string from = "static const float4x4  Swap = {";
+  text.replace(text.find(from), from.size(), "static const float4x4  Swap[2 = {");
+  CompileResult r = compileProgram(text, "RenderPassPS0", "ps_5_0", PS_FLAGS);
+  ASSERT_EQ(r.hr, HLSL_E_FAIL);
+  std::string line = std::to_string(1 + std::count(text.begin(), text.begin() + text.find("Swap[2"), '\n'));
+  EXPECT_EQ(r.messages.rfind("(" + line + ",28): error: '[' is not closed by ']'", 0), 0u) << r.messages;
+}
