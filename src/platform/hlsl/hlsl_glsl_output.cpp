@@ -138,8 +138,13 @@ bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslRe
     error = ctx.lastError();
     return false;
   }
+  // Only what the entry point uses is declared and reflected: GLSL refuses a uniform block without
+  // members, which an effect without vertex constants has.
+  spvc_set active = nullptr;
   spvc_resources resources = nullptr;
-  if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS) {
+  if (spvc_compiler_get_active_interface_variables(compiler, &active) != SPVC_SUCCESS ||
+      spvc_compiler_set_enabled_interface_variables(compiler, active) != SPVC_SUCCESS ||
+      spvc_compiler_create_shader_resources_for_active_variables(compiler, &resources, active) != SPVC_SUCCESS) {
     error = ctx.lastError();
     return false;
   }
