@@ -14,14 +14,43 @@ TEST(HlslSourceCheck, UnclosedBracketsAreRefusedAtTheirPlace) {
   };
   const Case cases[] = {
       {"static const float4 S[2 = { 0.0f, 1.0f, 0.0f, 0.0f };\n", "(1,22): error: '[' is not closed by ']'\n"},
-      {"float4 a;\n  static const float S[p = 1.0f;\n", "(2,23): error: '[' is not closed by ']'\n"},
+      {"static float4 a;\n  static const float S[p = 1.0f;\n", "(2,23): error: '[' is not closed by ']'\n"},
       {"float4 x[4", "(1,9): error: '[' is not closed by ']'\n"},
-      {"/* [ */ float4 b[2]; // [\n[loop] for (;;) { c[d[0]] = 1; }\n", ""},
+      {"/* [ */ static float4 b[2]; // [\n[loop] for (;;) { c[d[0]] = 1; }\n", ""},
       {"/* a\n b */ float4 c[2 = 0;", "(2,15): error: '[' is not closed by ']'\n"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hlslCheckSource(c.text, ""), c.expected) << c.text;
   EXPECT_EQ(hlslCheckSource("float4 x[4;", "a.ps"), "a.ps(1,9): error: '[' is not closed by ']'\n");
+}
+
+// Globals outside a constant buffer would need a buffer nobody binds, and redeclaring one makes the
+// front end fault ("float P[9]; float P;"); the generated programs never have them.
+TEST(HlslSourceCheck, VariablesOutsideConstantBuffersMustBeStatic) {
+  const char* refused[] = {
+      "float P[9]; float P;",
+      "static float P[9];\n  float P;",
+      "float4 X = { 1, 2, 3, 4 };",
+      "const float4 X = float4(1, 2, 3, 4);",
+      "float4 X : register(c0);",
+      "struct S { float4 a; };\nS s;",
+      "float P[9]at P]0",
+  };
+  for (const char* text : refused)
+    EXPECT_NE(hlslCheckSource(text, "").find("error: variables outside a constant buffer must be static"), std::string::npos)
+        << text;
+  EXPECT_EQ(hlslCheckSource("static float P[9];\n  float P;", ""),
+            "(2,3): error: variables outside a constant buffer must be static\n");
+  EXPECT_EQ(hlslCheckSource(VERTEX_PROGRAM, ""), "");
+  EXPECT_EQ(hlslCheckSource(PIXEL_PROGRAM, ""), "");
+  const char* accepted[] = {
+      "#pragma pack_matrix(row_major)\nstatic const float4 k = { 1, 2, 3, 4 };\n",
+      "float4 f(float4 a) : SV_Target { return a; };\nfloat4 g(float4 a);\n",
+      "[maxvertexcount(3)] void h() {}\n",
+      "cbuffer c : register(b0) { float4 a; }\nTexture2D t : register(t0); SamplerState s : register(s0);",
+      "/* float4 x; */ // float4 y;\n",
+  };
+  for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
 }
 
 TEST(HlslSourceCheck, CompileReportsTheRefusal) {
