@@ -5,6 +5,7 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -60,21 +61,8 @@ int32_t fail(HlslBlobPtr* errors, const std::string& text) {
   return HLSL_E_FAIL;
 }
 
-}  // namespace
-
-const char* hlslBlobText(const HlslBlob* blob) {
-  if (blob == nullptr || blob->bytes.empty() || blob->bytes.back() != 0) return "";
-  return reinterpret_cast<const char*>(blob->bytes.data());
-}
-
-int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
-                    const char* target, uint32_t flags1, uint32_t /*flags2*/, HlslBlobPtr* code, HlslBlobPtr* errors) {
-  if (errors != nullptr) errors->reset();
-  if (code == nullptr || entryPoint == nullptr || target == nullptr || (source == nullptr && sourceSize != 0))
-    return HLSL_E_INVALIDARG;
-  code->reset();
-  const std::string_view name = sourceName != nullptr ? sourceName : "";
-
+int32_t compileChecked(const char* source, size_t sourceSize, std::string_view name, const char* entryPoint,
+                       const char* target, uint32_t flags1, HlslBlobPtr* code, HlslBlobPtr* errors) {
   HlslStage stage;
   EShLanguage language;
   if (std::strcmp(target, "vs_5_0") == 0) {
@@ -128,7 +116,8 @@ int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceNam
   if (!program.link(messages) || !program.mapIO()) {
     HlslMessages linkLog = hlslFormatMessages(program.getInfoLog(), userSource, name);
     std::string all = log.text + linkLog.text;
-    if (linkLog.errorCount == 0) all += hlslUnlocatedError(name, "linking the " + std::string(target) + " program failed");
+    if (linkLog.errorCount == 0)
+      all += hlslUnlocatedError(name, "linking the " + std::string(target) + " program for entry point '" + entryPoint + "' failed");
     return fail(errors, all);
   }
 
@@ -149,4 +138,32 @@ int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceNam
   *code = std::move(blob);
   if (errors != nullptr && !log.text.empty()) *errors = textBlob(log.text);
   return HLSL_OK;
+}
+
+}  // namespace
+
+int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
+                    const char* target, uint32_t flags1, uint32_t /*flags2*/, HlslBlobPtr* code, HlslBlobPtr* errors) {
+  if (errors != nullptr) errors->reset();
+  if (code == nullptr || entryPoint == nullptr || target == nullptr || (source == nullptr && sourceSize != 0))
+    return HLSL_E_INVALIDARG;
+  code->reset();
+  const std::string_view name = sourceName != nullptr ? sourceName : "";
+  try {
+    return compileChecked(source, sourceSize, name, entryPoint, target, flags1, code, errors);
+  } catch (const std::exception& e) {
+    // Out of memory or a fault the libraries report by throwing: a failed compile, never a crash
+    // of the worker that asked.
+    code->reset();
+    try {
+      return fail(errors, hlslUnlocatedError(name, std::string("the compiler stopped: ") + e.what()));
+    } catch (...) {
+      return HLSL_E_FAIL;
+    }
+  }
+}
+
+const char* hlslBlobText(const HlslBlob* blob) {
+  if (blob == nullptr || blob->bytes.empty() || blob->bytes.back() != 0) return "";
+  return reinterpret_cast<const char*>(blob->bytes.data());
 }
