@@ -24,6 +24,23 @@ TEST(HlslSourceCheck, UnclosedBracketsAreRefusedAtTheirPlace) {
   EXPECT_EQ(hlslCheckSource("float4 x[4;", "a.ps"), "a.ps(1,9): error: '[' is not closed by ']'\n");
 }
 
+TEST(HlslSourceCheck, BracesAndParenthesesPairUp) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"float4 f()\n{\n  return 0;\n", "(2,1): error: '{' is not closed\n"},
+      {"float4 f() { return 0; }\n}", "(2,1): error: '}' has no matching '{'\n"},
+      {"float4 f(float4 a { return a; }", "(1,9): error: '(' is not closed\n"},
+      {"float4 f() { return (1 + 2; }", "(1,21): error: '(' is not closed\n"},
+      {"float4 f() { return a[(1]; }", "(1,23): error: '(' is not closed\n"},
+      {"float P[9]at P]0", "(1,15): error: ']' has no matching '['\n"},
+      {"float4 f() { for (int i = 0; i < 2; i++) { r[i] = (1 + (2)); } return 0; }", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hlslCheckSource(c.text, ""), c.expected) << c.text;
+}
+
 // Globals outside a constant buffer would need a buffer nobody binds, and redeclaring one makes the
 // front end fault ("float P[9]; float P;"); the generated programs never have them.
 TEST(HlslSourceCheck, VariablesOutsideConstantBuffersMustBeStatic) {
@@ -34,7 +51,7 @@ TEST(HlslSourceCheck, VariablesOutsideConstantBuffersMustBeStatic) {
       "const float4 X = float4(1, 2, 3, 4);",
       "float4 X : register(c0);",
       "struct S { float4 a; };\nS s;",
-      "float P[9]at P]0",
+      "float4 X",
   };
   for (const char* text : refused)
     EXPECT_NE(hlslCheckSource(text, "").find("error: variables outside a constant buffer must be static"), std::string::npos)
@@ -50,6 +67,18 @@ TEST(HlslSourceCheck, VariablesOutsideConstantBuffersMustBeStatic) {
       "cbuffer c : register(b0) { float4 a; }\nTexture2D t : register(t0); SamplerState s : register(s0);",
       "/* float4 x; */ // float4 y;\n",
   };
+  for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
+}
+
+// Textures and samplers only in the plain form; the front end faults on "sampler r={0++}" and on a
+// texture followed by a block.
+TEST(HlslSourceCheck, TexturesAndSamplersAreDeclaredPlainly) {
+  const char* refused[] = {"sampler r={0++};", "sampler r={0++}", "Texture2D Tt PS_OUTPUT\n{\n};",
+                           "Texture2D T : register(t0) = 3;", "SamplerState s : packoffset(c0);", "Texture2D;"};
+  for (const char* text : refused)
+    EXPECT_NE(hlslCheckSource(text, "").find("(1,1): error: a texture or sampler is declared as"), std::string::npos) << text;
+  const char* accepted[] = {"Texture2D T;", "Texture2D Tex0 : register(t15);", "SamplerState smp : register(s0);",
+                            "Texture2D<float4> T : register(t1);", "SamplerState smpvs;"};
   for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
 }
 

@@ -47,13 +47,58 @@ std::string_view firstWord(std::string_view statement) {
   return statement.substr(b, e - b);
 }
 
+bool isResourceType(std::string_view word) {
+  for (std::string_view type : {"Texture1D", "Texture2D", "Texture3D", "TextureCube", "SamplerState",
+                                "SamplerComparisonState", "sampler"}) {
+    if (word == type) return true;
+  }
+  return false;
+}
+
+// Identifiers and single punctuation characters of a statement, blanks dropped.
+std::vector<std::string_view> tokens(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (std::isalnum(c) || c == '_') {
+      size_t e = i;
+      while (e < s.size() && (std::isalnum(static_cast<unsigned char>(s[e])) || s[e] == '_')) ++e;
+      out.push_back(s.substr(i, e - i));
+      i = e;
+    } else {
+      out.push_back(s.substr(i++, 1));
+    }
+  }
+  return out;
+}
+
+// A texture or sampler at file scope in the one form the programs use: "Type name;" or
+// "Type name : register(x#);", the type optionally with "<element type>". The front end faults on
+// some other forms (a sampler with an initialiser, a texture followed by a block).
+bool isPlainResourceDeclaration(std::string_view statement) {
+  const std::vector<std::string_view> t = tokens(statement);
+  auto isName = [](std::string_view w) {
+    return !w.empty() && (std::isalpha(static_cast<unsigned char>(w[0])) || w[0] == '_');
+  };
+  size_t i = 1;
+  if (t.size() > 3 && t[1] == "<" && isName(t[2]) && t[3] == ">") i = 4;
+  if (i >= t.size() || !isName(t[i])) return false;
+  ++i;
+  if (i == t.size()) return true;
+  return t.size() == i + 5 && t[i] == ":" && t[i + 1] == "register" && t[i + 2] == "(" && isName(t[i + 3]) &&
+         t[i + 4] == ")";
+}
+
 // A statement at file scope that declares a variable the front end would put into its implicit
 // global constant buffer: not static, not a block, resource, type or function.
 bool isGlobalConstant(std::string_view statement) {
   const std::string_view word = firstWord(statement);
   if (word.empty()) return false;
-  for (std::string_view skip : {"static", "struct", "cbuffer", "tbuffer", "typedef", "Texture2D", "Texture1D",
-                                "Texture3D", "TextureCube", "SamplerState", "SamplerComparisonState", "sampler"}) {
+  if (isResourceType(word)) return false;
+  for (std::string_view skip : {"static", "struct", "cbuffer", "tbuffer", "typedef"}) {
     if (word == skip) return false;
   }
   // A function: its parameter list comes before any initialiser or semantic.
@@ -65,7 +110,11 @@ bool isGlobalConstant(std::string_view statement) {
 
 std::string hlslCheckSource(std::string_view source, std::string_view sourceName) {
   const std::string text = withoutComments(source);
-  std::vector<Place> brackets;  // open "[" not yet closed
+  struct Open {
+    char kind;  // '[', '(' or '{'
+    Place place;
+  };
+  std::vector<Open> open;  // not yet closed, innermost last
   int depth = 0;                // of "{" at file scope
   size_t statementStart = 0;
   Place statementPlace{1, 1};
@@ -85,22 +134,36 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
       statementStarted = false;
       continue;
     }
-    // A "[" must be closed before the statement or block around it ends: no ";", "{" or "}" can
-    // stand inside an index or an array size in valid HLSL.
-    if (c == '[') {
-      brackets.push_back(at);
-    } else if (c == ']') {
-      if (!brackets.empty()) brackets.pop_back();
-    } else if ((c == ';' || c == '{' || c == '}') && !brackets.empty()) {
-      return located(sourceName, brackets.back(), "'[' is not closed by ']'");
+    // Brackets, parentheses and braces pair up properly, and a "[" is closed before the statement
+    // or block around it ends: no ";", "{" or "}" stands inside an index or array size.
+    if ((c == ';' || c == '{' || c == '}') && !open.empty() && open.back().kind == '[')
+      return located(sourceName, open.back().place, "'[' is not closed by ']'");
+    if (c == '[' || c == '(' || c == '{') {
+      open.push_back({c, at});
+    } else if (c == ']' || c == ')' || c == '}') {
+      const char opener = c == ']' ? '[' : c == ')' ? '(' : '{';
+      if (open.empty()) {
+        const std::string what = std::string("'") + c + "' has no matching '" + opener + "'";
+        return located(sourceName, at, what.c_str());
+      }
+      if (open.back().kind != opener) {
+        const std::string what = std::string("'") + open.back().kind + "' is not closed";
+        return located(sourceName, open.back().place, what.c_str());
+      }
+      open.pop_back();
     }
     // Variables outside a constant buffer would form an implicit global buffer, which nothing
     // binds here, and redeclaring one makes the front end fault.
     if (c == ';' && depth == 0) {
-      if (statementStarted && isGlobalConstant(std::string_view(text).substr(statementStart, i - statementStart)))
+      const std::string_view statement = std::string_view(text).substr(statementStart, i - statementStart);
+      if (statementStarted && isGlobalConstant(statement))
         return located(sourceName, statementPlace, "variables outside a constant buffer must be static");
+      if (statementStarted && isResourceType(firstWord(statement)) && !isPlainResourceDeclaration(statement))
+        return located(sourceName, statementPlace, "a texture or sampler is declared as \"Type name : register(x#);\"");
       statementStarted = false;
     } else if (c == '{') {
+      if (depth == 0 && statementStarted && isResourceType(firstWord(std::string_view(text).substr(statementStart, i - statementStart))))
+        return located(sourceName, statementPlace, "a texture or sampler is declared as \"Type name : register(x#);\"");
       if (depth == 0)
         initialiserBraces = statementStarted && text.find('=', statementStart) < i;
       ++depth;
@@ -112,7 +175,10 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
     if (c == '\n') at = {at.line + 1, 1};
     else ++at.column;
   }
-  if (!brackets.empty()) return located(sourceName, brackets.back(), "'[' is not closed by ']'");
+  if (!open.empty()) {
+    const std::string what = std::string("'") + open.back().kind + "' is not closed";
+    return located(sourceName, open.back().place, open.back().kind == '[' ? "'[' is not closed by ']'" : what.c_str());
+  }
   // An unfinished declaration at the end is looked at as well: the front end reads it.
   if (depth == 0 && statementStarted && isGlobalConstant(std::string_view(text).substr(statementStart)))
     return located(sourceName, statementPlace, "variables outside a constant buffer must be static");
