@@ -82,6 +82,22 @@ TEST(HlslSourceCheck, TexturesAndSamplersAreDeclaredPlainly) {
   for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
 }
 
+// The front end faults on a value stepped that is no variable inside a larger expression.
+TEST(HlslSourceCheck, StepsNeedAVariable) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"void f() { r = a + (a + a)++; }", "(1,27): error: '++' needs a variable\n"},
+      {"void f() { r = a + 1.5f--; }", "(1,24): error: '--' needs a variable\n"},
+      {"void f() { r = a + T.Sample(s, a.xy) ++ b; }", "(1,38): error: '++' needs a variable\n"},
+      {"void f() { n++; a[i]--; x1++; --n; r = a.x++ + 2; for (k = 0; k < 8; k++) {} }", ""},
+      {"void f() { r = a - -2; r = (a) - (-b); }", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hlslCheckSource(c.text, ""), c.expected) << c.text;
+}
+
 TEST(HlslSourceCheck, CompileReportsTheRefusal) {
   std::string text = PIXEL_PROGRAM;
   const std::string from = "static const float4x4  Swap = {";

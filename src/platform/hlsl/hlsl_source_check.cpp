@@ -47,6 +47,21 @@ std::string_view firstWord(std::string_view statement) {
   return statement.substr(b, e - b);
 }
 
+// Whether the text just before position i (blanks skipped) ends in ")" or a number literal.
+bool steppedValueIsNoVariable(const std::string& text, size_t i) {
+  size_t j = i;
+  while (j > 0 && std::isspace(static_cast<unsigned char>(text[j - 1]))) --j;
+  if (j == 0) return false;
+  if (text[j - 1] == ')') return true;
+  size_t start = j;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_' ||
+                       text[start - 1] == '.'))
+    --start;
+  if (start == j) return false;
+  const char first = text[start];
+  return std::isdigit(static_cast<unsigned char>(first)) || (first == '.' && start + 1 < j && std::isdigit(static_cast<unsigned char>(text[start + 1])));
+}
+
 bool isResourceType(std::string_view word) {
   for (std::string_view type : {"Texture1D", "Texture2D", "Texture3D", "TextureCube", "SamplerState",
                                 "SamplerComparisonState", "sampler"}) {
@@ -133,6 +148,16 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
       while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
       statementStarted = false;
       continue;
+    }
+    // "++" and "--" after a parenthesis or a number would step a value that is not a variable,
+    // which makes the front end fault when it stands inside a larger expression ("a + (b + c)++").
+    if ((c == '+' || c == '-') && i + 1 < text.size() && text[i + 1] == c) {
+      if (steppedValueIsNoVariable(text, i)) {
+        const char* what = c == '+' ? "'++' needs a variable" : "'--' needs a variable";
+        return located(sourceName, at, what);
+      }
+      ++i;
+      ++at.column;
     }
     // Brackets, parentheses and braces pair up properly, and a "[" is closed before the statement
     // or block around it ends: no ";", "{" or "}" stands inside an index or array size.
