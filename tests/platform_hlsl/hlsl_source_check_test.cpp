@@ -82,18 +82,23 @@ TEST(HlslSourceCheck, TexturesAndSamplersAreDeclaredPlainly) {
   for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
 }
 
-// The front end faults on a value stepped that is no variable inside a larger expression.
-TEST(HlslSourceCheck, StepsNeedAVariable) {
+// "++" and "--" only as statements of their own: inside a larger expression the front end faults
+// when the operand is not a variable.
+TEST(HlslSourceCheck, StepsStandAlone) {
   struct Case {
     const char* text;
     const char* expected;
   };
   const Case cases[] = {
-      {"void f() { r = a + (a + a)++; }", "(1,27): error: '++' needs a variable\n"},
-      {"void f() { r = a + 1.5f--; }", "(1,24): error: '--' needs a variable\n"},
-      {"void f() { r = a + T.Sample(s, a.xy) ++ b; }", "(1,38): error: '++' needs a variable\n"},
-      {"void f() { n++; a[i]--; x1++; --n; r = a.x++ + 2; for (k = 0; k < 8; k++) {} }", ""},
-      {"void f() { r = a - -2; r = (a) - (-b); }", ""},
+      {"void f() { r = a + (a + a)++; }", "(1,27): error: '++' may only step a variable in a statement of its own\n"},
+      {"void f() { r = a + 1.5f--; }", "(1,24): error: '--' may only step a variable in a statement of its own\n"},
+      {"void f() { r = a + i.vn++; }", "(1,24): error: '++' may only step a variable in a statement of its own\n"},
+      {"void f() { r = a + T.Sample(s, a.xy) ++ b; }", "(1,38): error: '++' may only step a variable in a statement of its own\n"},
+      {"void f() { n = 2--; }", "(1,17): error: '--' may only step a variable in a statement of its own\n"},
+      {"void f() { r = a + (i.vn++); }", "(1,25): error: '++' may only step a variable in a statement of its own\n"},
+      {"void f() { r = a + ++b; }", "(1,20): error: '++' may only step a variable in a statement of its own\n"},
+      {"void f() { n++; a[i]--; x1++; --n; i.t0.x++; for (k = 0; k < 8; k++) {} [loop] for (int a0=0;a0<16;a0++) {} }", ""},
+      {"void f() { r = a - -2; r = (a) - (-b); r = a + +b; }", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hlslCheckSource(c.text, ""), c.expected) << c.text;
 }

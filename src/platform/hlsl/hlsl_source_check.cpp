@@ -47,19 +47,43 @@ std::string_view firstWord(std::string_view statement) {
   return statement.substr(b, e - b);
 }
 
-// Whether the text just before position i (blanks skipped) ends in ")" or a number literal.
-bool steppedValueIsNoVariable(const std::string& text, size_t i) {
-  size_t j = i;
-  while (j > 0 && std::isspace(static_cast<unsigned char>(text[j - 1]))) --j;
-  if (j == 0) return false;
-  if (text[j - 1] == ')') return true;
-  size_t start = j;
-  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_' ||
-                       text[start - 1] == '.'))
-    --start;
-  if (start == j) return false;
-  const char first = text[start];
-  return std::isdigit(static_cast<unsigned char>(first)) || (first == '.' && start + 1 < j && std::isdigit(static_cast<unsigned char>(text[start + 1])));
+// Whether "++" or "--" at position i steps a variable as a statement of its own ("n++;", "++n;",
+// the step of a for loop). Inside a larger expression the front end faults when the operand is not
+// a variable ("a + (b + c)++", "a + i.missing++"), so only these forms are let through.
+bool stepStandsAlone(const std::string& text, size_t i) {
+  auto isNameChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+  auto isStatementStart = [](char ch) { return ch == ';' || ch == '{' || ch == '}'; };
+  auto skipBlanksBack = [&](size_t p) {
+    while (p > 0 && std::isspace(static_cast<unsigned char>(text[p - 1]))) --p;
+    return p;
+  };
+  size_t after = i + 2;
+  while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after]))) ++after;
+  const char next = after < text.size() ? text[after] : ';';
+  size_t before = skipBlanksBack(i);
+  if (before == 0 || isStatementStart(text[before - 1]))  // prefix: "++n;"
+    return std::isalpha(static_cast<unsigned char>(next)) || next == '_';
+  if (next != ';' && next != ')') return false;
+  // Postfix: walk back over the variable (names, members, indices) to what stands before it.
+  size_t start = before;
+  while (start > 0) {
+    const char ch = text[start - 1];
+    if (isNameChar(ch) || ch == '.') {
+      --start;
+    } else if (ch == ']') {
+      int depth = 0;
+      do {
+        if (text[start - 1] == ']') ++depth;
+        else if (text[start - 1] == '[') --depth;
+        --start;
+      } while (start > 0 && depth > 0);
+    } else {
+      break;
+    }
+  }
+  if (start == before || std::isdigit(static_cast<unsigned char>(text[start])) || text[start] == '.') return false;
+  const size_t lead = skipBlanksBack(start);
+  return lead == 0 || isStatementStart(text[lead - 1]);
 }
 
 bool isResourceType(std::string_view word) {
@@ -149,11 +173,10 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
       statementStarted = false;
       continue;
     }
-    // "++" and "--" after a parenthesis or a number would step a value that is not a variable,
-    // which makes the front end fault when it stands inside a larger expression ("a + (b + c)++").
     if ((c == '+' || c == '-') && i + 1 < text.size() && text[i + 1] == c) {
-      if (steppedValueIsNoVariable(text, i)) {
-        const char* what = c == '+' ? "'++' needs a variable" : "'--' needs a variable";
+      if (!stepStandsAlone(text, i)) {
+        const char* what = c == '+' ? "'++' may only step a variable in a statement of its own"
+                                    : "'--' may only step a variable in a statement of its own";
         return located(sourceName, at, what);
       }
       ++i;
