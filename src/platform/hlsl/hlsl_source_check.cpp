@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr const char* RESOURCE_FORM = "a texture or sampler is declared as \"Type name : register(x#);\"";
+
 struct Place {
   int line;
   int column;
@@ -202,18 +204,17 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
     }
     // Variables outside a constant buffer would form an implicit global buffer, which nothing
     // binds here, and redeclaring one makes the front end fault.
+    const std::string_view statement =
+        statementStarted ? std::string_view(text).substr(statementStart, i - statementStart) : std::string_view();
+    const bool resource = depth == 0 && isResourceType(firstWord(statement));
     if (c == ';' && depth == 0) {
-      const std::string_view statement = std::string_view(text).substr(statementStart, i - statementStart);
-      if (statementStarted && isGlobalConstant(statement))
+      if (isGlobalConstant(statement))
         return located(sourceName, statementPlace, "variables outside a constant buffer must be static");
-      if (statementStarted && isResourceType(firstWord(statement)) && !isPlainResourceDeclaration(statement))
-        return located(sourceName, statementPlace, "a texture or sampler is declared as \"Type name : register(x#);\"");
+      if (resource && !isPlainResourceDeclaration(statement)) return located(sourceName, statementPlace, RESOURCE_FORM);
       statementStarted = false;
     } else if (c == '{') {
-      if (depth == 0 && statementStarted && isResourceType(firstWord(std::string_view(text).substr(statementStart, i - statementStart))))
-        return located(sourceName, statementPlace, "a texture or sampler is declared as \"Type name : register(x#);\"");
-      if (depth == 0)
-        initialiserBraces = statementStarted && text.find('=', statementStart) < i;
+      if (resource) return located(sourceName, statementPlace, RESOURCE_FORM);
+      if (depth == 0) initialiserBraces = statementStarted && statement.find('=') != std::string_view::npos;
       ++depth;
     } else if (c == '}') {
       if (depth > 0) --depth;
