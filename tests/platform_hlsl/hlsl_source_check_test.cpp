@@ -103,6 +103,24 @@ TEST(HlslSourceCheck, StepsStandAlone) {
   for (const Case& c : cases) EXPECT_EQ(hlslCheckSource(c.text, ""), c.expected) << c.text;
 }
 
+// The front end faults on mul() with a one-component vector; the programs never declare one.
+TEST(HlslSourceCheck, OneComponentVectorsAreRefused) {
+  EXPECT_EQ(hlslCheckSource("void f() { float1 b = a.x; r = mul(b, M); }", ""),
+            "(1,12): error: one-component vector types are not supported; use the scalar type\n");
+  EXPECT_NE(hlslCheckSource("void f() { r = mul((int1)k, M); }", ""), "");
+  EXPECT_EQ(hlslCheckSource("void f() { float b1 = a.x; float4 float1x = b1; r = mul(b1, M); }", ""), "");
+}
+
+TEST(HlslSourceCheck, FunctionHeadsEndWithTheirParameters) {
+  EXPECT_EQ(hlslCheckSource("float4 shade(float4 n, float4 l)e smpvs : register(s0);", ""),
+            "(1,1): error: a function head ends with its parameters and an optional \": SEMANTIC\"\n");
+  EXPECT_NE(hlslCheckSource("float4 f(float4 a) junk { return a; }", ""), "");
+  const char* accepted[] = {"float4 f(float4 a);", "float4 f(float4 a) : SV_Target { return a; }",
+                            "VS_OUTPUT0 RenderPassVS0(VS_INPUT i)\n{\n  VS_OUTPUT0 o;\n  return o;\n}\n",
+                            "[loop] void g() {}"};
+  for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
+}
+
 TEST(HlslSourceCheck, CompileReportsTheRefusal) {
   std::string text = PIXEL_PROGRAM;
   const std::string from = "static const float4x4  Swap = {";

@@ -5,7 +5,10 @@
 
 namespace {
 
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
 constexpr const char* RESOURCE_FORM = "a texture or sampler is declared as \"Type name : register(x#);\"";
+constexpr const char* FUNCTION_FORM = "a function head ends with its parameters and an optional \": SEMANTIC\"";
 
 struct Place {
   int line;
@@ -53,7 +56,6 @@ std::string_view firstWord(std::string_view statement) {
 // the step of a for loop). Inside a larger expression the front end faults when the operand is not
 // a variable ("a + (b + c)++", "a + i.missing++"), so only these forms are let through.
 bool stepStandsAlone(const std::string& text, size_t i) {
-  auto isNameChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
   auto isStatementStart = [](char ch) { return ch == ';' || ch == '{' || ch == '}'; };
   auto skipBlanksBack = [&](size_t p) {
     while (p > 0 && std::isspace(static_cast<unsigned char>(text[p - 1]))) --p;
@@ -86,6 +88,18 @@ bool stepStandsAlone(const std::string& text, size_t i) {
   if (start == before || std::isdigit(static_cast<unsigned char>(text[start])) || text[start] == '.') return false;
   const size_t lead = skipBlanksBack(start);
   return lead == 0 || isStatementStart(text[lead - 1]);
+}
+
+// float1, int1 and the other one-component vector types: the front end faults on them in mul().
+// The programs use the scalar types instead.
+bool isOneComponentVectorType(std::string_view word) {
+  if (word.size() < 2 || word.back() != '1') return false;
+  const std::string_view base = word.substr(0, word.size() - 1);
+  for (std::string_view scalar : {"float", "int", "uint", "half", "bool", "double", "dword", "min16float", "min10float",
+                                  "min16int", "min12int", "min16uint"}) {
+    if (base == scalar) return true;
+  }
+  return false;
 }
 
 bool isResourceType(std::string_view word) {
@@ -147,6 +161,38 @@ bool isGlobalConstant(std::string_view statement) {
   return !(paren != std::string_view::npos && (end == std::string_view::npos || paren < end));
 }
 
+// A function head at file scope ends with its parameter list, optionally followed by ": SEMANTIC".
+// The front end faults on some other endings ("float4 f(float4 a)e s : register(s0);").
+bool isMalformedFunctionHead(std::string_view statement) {
+  // Attributes before the head ("[maxvertexcount(3)]") are not part of it.
+  for (;;) {
+    const size_t first = statement.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || statement[first] != '[') break;
+    const size_t close = statement.find(']', first);
+    if (close == std::string_view::npos) return false;
+    statement.remove_prefix(close + 1);
+  }
+  const size_t paren = statement.find('(');
+  if (paren == std::string_view::npos || isGlobalConstant(statement)) return false;
+  const std::string_view word = firstWord(statement);
+  for (std::string_view block : {"struct", "cbuffer", "tbuffer", "static", "typedef"}) {
+    if (word == block) return false;
+  }
+  int depth = 0;
+  size_t close = std::string_view::npos;
+  for (size_t k = paren; k < statement.size(); ++k) {
+    if (statement[k] == '(') ++depth;
+    if (statement[k] == ')' && --depth == 0) {
+      close = k;
+      break;
+    }
+  }
+  if (close == std::string_view::npos) return false;  // the delimiter check reports it
+  const std::vector<std::string_view> rest = tokens(statement.substr(close + 1));
+  if (rest.empty()) return false;
+  return !(rest.size() == 2 && rest[0] == ":" && !isdigit(static_cast<unsigned char>(rest[1][0])) && rest[1] != ":");
+}
+
 }  // namespace
 
 std::string hlslCheckSource(std::string_view source, std::string_view sourceName) {
@@ -174,6 +220,12 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
       while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
       statementStarted = false;
       continue;
+    }
+    if ((std::isalpha(static_cast<unsigned char>(c)) || c == '_') && (i == 0 || !isNameChar(text[i - 1]))) {
+      size_t end = i;
+      while (end < text.size() && isNameChar(text[end])) ++end;
+      if (isOneComponentVectorType(std::string_view(text).substr(i, end - i)))
+        return located(sourceName, at, "one-component vector types are not supported; use the scalar type");
     }
     if ((c == '+' || c == '-') && i + 1 < text.size() && text[i + 1] == c) {
       if (!stepStandsAlone(text, i)) {
@@ -211,9 +263,11 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
       if (isGlobalConstant(statement))
         return located(sourceName, statementPlace, "variables outside a constant buffer must be static");
       if (resource && !isPlainResourceDeclaration(statement)) return located(sourceName, statementPlace, RESOURCE_FORM);
+      if (isMalformedFunctionHead(statement)) return located(sourceName, statementPlace, FUNCTION_FORM);
       statementStarted = false;
     } else if (c == '{') {
       if (resource) return located(sourceName, statementPlace, RESOURCE_FORM);
+      if (depth == 0 && isMalformedFunctionHead(statement)) return located(sourceName, statementPlace, FUNCTION_FORM);
       if (depth == 0) initialiserBraces = statementStarted && statement.find('=') != std::string_view::npos;
       ++depth;
     } else if (c == '}') {
