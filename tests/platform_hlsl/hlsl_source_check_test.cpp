@@ -121,6 +121,27 @@ TEST(HlslSourceCheck, FunctionHeadsEndWithTheirParameters) {
   for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
 }
 
+TEST(HlslSourceCheck, StructuresAndStaticsInTheirForms) {
+  EXPECT_EQ(hlslCheckSource("struct S\n{\n  float4 a;\n}\n\nS f(S i) { return i; }", ""),
+            "(4,1): error: a structure ends with \"};\"\n");
+  EXPECT_EQ(hlslCheckSource("struct S { float4 a; }", ""), "(1,22): error: a structure ends with \"};\"\n");
+  EXPECT_EQ(hlslCheckSource("static const float4 k D v : x;", ""),
+            "(1,1): error: a static variable is declared as \"static [const] Type name [= value];\"\n");
+  EXPECT_NE(hlslCheckSource("static float4;", ""), "");
+  const char* accepted[] = {"struct S\n{\n  float4 a;\n}  ;\n", "static float4 it0;", "static int4 WInd;",
+                            "static const float4 k = { 1, 2, 3, 4 };", "static const float4 k[2] = { 1, 2, 3, 4, 5, 6, 7, 8 };"};
+  for (const char* text : accepted) EXPECT_EQ(hlslCheckSource(text, ""), "") << text;
+}
+
+// The front end faults on an assignment to a swizzle of a matrix.
+TEST(HlslSourceCheck, MatrixMembersAreNamedByRowAndColumn) {
+  const std::string head = "cbuffer c : register(b0)\n{\n  float4x4 WORLD;\n  float4x4 PALETTE[4];\n};\n";
+  EXPECT_EQ(hlslCheckSource(head + "void f() { WORLD.xy = a; }", ""), "(6,18): error: a matrix member is named _mRC or _RC\n");
+  EXPECT_EQ(hlslCheckSource(head + "void f() { PALETTE[i + 1].t6 = a; }", ""),
+            "(6,27): error: a matrix member is named _mRC or _RC\n");
+  EXPECT_EQ(hlslCheckSource(head + "void f() { r = WORLD._m00 + WORLD._11 + PALETTE[2]._m12; r = mul(r, WORLD); o.WORLD = 1; }", ""), "");
+}
+
 TEST(HlslSourceCheck, CompileReportsTheRefusal) {
   std::string text = PIXEL_PROGRAM;
   const std::string from = "static const float4x4  Swap = {";

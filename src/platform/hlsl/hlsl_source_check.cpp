@@ -8,6 +8,8 @@ namespace {
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 constexpr const char* RESOURCE_FORM = "a texture or sampler is declared as \"Type name : register(x#);\"";
+constexpr const char* STATIC_FORM = "a static variable is declared as \"static [const] Type name [= value];\"";
+constexpr const char* STRUCT_END = "a structure ends with \"};\"";
 constexpr const char* FUNCTION_FORM = "a function head ends with its parameters and an optional \": SEMANTIC\"";
 
 struct Place {
@@ -161,6 +163,25 @@ bool isGlobalConstant(std::string_view statement) {
   return !(paren != std::string_view::npos && (end == std::string_view::npos || paren < end));
 }
 
+// "static [const] Type name[[n]] [= ...]": the front end faults on some other forms
+// ("static const float4 k D v : x;").
+bool isMalformedStatic(std::string_view statement) {
+  if (firstWord(statement) != "static") return false;
+  const std::vector<std::string_view> t = tokens(statement);
+  auto isName = [](std::string_view w) {
+    return !w.empty() && (std::isalpha(static_cast<unsigned char>(w[0])) || w[0] == '_');
+  };
+  size_t i = 1;
+  if (i < t.size() && t[i] == "const") ++i;
+  if (i + 1 >= t.size() || !isName(t[i]) || !isName(t[i + 1])) return true;
+  i += 2;
+  while (i < t.size() && t[i] == "[") {
+    while (i < t.size() && t[i] != "]") ++i;
+    ++i;
+  }
+  return i < t.size() && t[i] != "=";
+}
+
 // A function head at file scope ends with its parameter list, optionally followed by ": SEMANTIC".
 // The front end faults on some other endings ("float4 f(float4 a)e s : register(s0);").
 bool isMalformedFunctionHead(std::string_view statement) {
@@ -193,6 +214,59 @@ bool isMalformedFunctionHead(std::string_view statement) {
   return !(rest.size() == 2 && rest[0] == ":" && !isdigit(static_cast<unsigned char>(rest[1][0])) && rest[1] != ":");
 }
 
+bool isMatrixType(std::string_view word) {
+  if (word == "matrix") return true;
+  for (std::string_view scalar : {"float", "half", "double", "int", "uint", "bool"}) {
+    if (word.size() == scalar.size() + 3 && word.substr(0, scalar.size()) == scalar) {
+      const std::string_view dims = word.substr(scalar.size());
+      if (dims[0] >= '1' && dims[0] <= '4' && dims[1] == 'x' && dims[2] >= '1' && dims[2] <= '4') return true;
+    }
+  }
+  return false;
+}
+
+// A member of a matrix is named "_m01" or "_12"; the front end faults on an assignment to any other
+// (a swizzle such as "WORLD.xy = v"). Names declared with a matrix type are followed through the
+// text; returns the place of the first such member, line 0 when there is none.
+Place findBadMatrixMember(const std::string& text) {
+  std::vector<std::string_view> matrices;
+  std::vector<std::pair<std::string_view, Place>> words;  // identifiers and single characters
+  Place at{1, 1};
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (isNameChar(c)) {
+      size_t end = i;
+      while (end < text.size() && isNameChar(text[end])) ++end;
+      words.push_back({std::string_view(text).substr(i, end - i), at});
+      at.column += static_cast<int>(end - i);
+      i = end;
+      continue;
+    }
+    if (!std::isspace(static_cast<unsigned char>(c))) words.push_back({std::string_view(text).substr(i, 1), at});
+    if (c == '\n') at = {at.line + 1, 1};
+    else ++at.column;
+    ++i;
+  }
+  for (size_t k = 0; k + 1 < words.size(); ++k)
+    if (isMatrixType(words[k].first) && isNameChar(words[k + 1].first[0])) matrices.push_back(words[k + 1].first);
+  for (size_t k = 0; k < words.size(); ++k) {
+    bool isMatrix = false;
+    for (std::string_view m : matrices) isMatrix = isMatrix || words[k].first == m;
+    if (!isMatrix || (k > 0 && words[k - 1].first == ".")) continue;
+    size_t next = k + 1;
+    while (next < words.size() && words[next].first == "[") {  // an element of a matrix array
+      int depth = 0;
+      for (; next < words.size(); ++next) {
+        if (words[next].first == "[") ++depth;
+        if (words[next].first == "]" && --depth == 0) break;
+      }
+      ++next;
+    }
+    if (next + 1 < words.size() && words[next].first == "." && words[next + 1].first[0] != '_') return words[next + 1].second;
+  }
+  return {0, 0};
+}
+
 }  // namespace
 
 std::string hlslCheckSource(std::string_view source, std::string_view sourceName) {
@@ -208,8 +282,17 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
   bool statementStarted = false;
   bool initialiserBraces = false;  // the file-scope "{" open now starts an initialiser list
   Place at{1, 1};
+  bool structBlock = false;           // the file-scope "{" open now belongs to a structure
+  bool semicolonDue = false;          // a structure just ended; its ";" must come next
+  Place structEnd{1, 1};
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (semicolonDue && !std::isspace(static_cast<unsigned char>(c))) {
+      if (c != ';') return located(sourceName, structEnd, STRUCT_END);
+      semicolonDue = false;
+      ++at.column;
+      continue;
+    }
     if (depth == 0 && !statementStarted && !std::isspace(static_cast<unsigned char>(c))) {
       statementStarted = true;
       statementStart = i;
@@ -264,20 +347,32 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
         return located(sourceName, statementPlace, "variables outside a constant buffer must be static");
       if (resource && !isPlainResourceDeclaration(statement)) return located(sourceName, statementPlace, RESOURCE_FORM);
       if (isMalformedFunctionHead(statement)) return located(sourceName, statementPlace, FUNCTION_FORM);
+      if (isMalformedStatic(statement)) return located(sourceName, statementPlace, STATIC_FORM);
       statementStarted = false;
     } else if (c == '{') {
       if (resource) return located(sourceName, statementPlace, RESOURCE_FORM);
       if (depth == 0 && isMalformedFunctionHead(statement)) return located(sourceName, statementPlace, FUNCTION_FORM);
-      if (depth == 0) initialiserBraces = statementStarted && statement.find('=') != std::string_view::npos;
+      if (depth == 0) {
+        initialiserBraces = statementStarted && statement.find('=') != std::string_view::npos;
+        structBlock = firstWord(statement) == "struct";
+      }
       ++depth;
     } else if (c == '}') {
       if (depth > 0) --depth;
       // A block (structure, buffer, function) ends its statement; an initialiser list does not.
       if (depth == 0 && !initialiserBraces) statementStarted = false;
+      if (depth == 0 && structBlock) {
+        semicolonDue = true;
+        structEnd = at;
+        structBlock = false;
+      }
     }
     if (c == '\n') at = {at.line + 1, 1};
     else ++at.column;
   }
+  if (semicolonDue) return located(sourceName, structEnd, STRUCT_END);
+  const Place member = findBadMatrixMember(text);
+  if (member.line != 0) return located(sourceName, member, "a matrix member is named _mRC or _RC");
   if (!open.empty()) {
     const std::string what = std::string("'") + open.back().kind + "' is not closed";
     return located(sourceName, open.back().place, open.back().kind == '[' ? "'[' is not closed by ']'" : what.c_str());
