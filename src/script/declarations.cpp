@@ -709,7 +709,7 @@ void Declaration::run()
             if (!target_.local()) {
                 return;
             }
-            line_ = ";";
+            line_.assign(1, ';');
         } else {
             line_ = gathered;
             std::free(gathered);

@@ -173,6 +173,41 @@ std::string withoutBlanks(TextScratch* ctx, const std::string& text)
     return std::string(buffer.data());
 }
 
+bool isWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Position of `word` as a whole word outside literals, -1 when absent.
+int32_t indexOfKeyword(const char* text, const char* word)
+{
+    const size_t length = std::strlen(word);
+    bool inDouble = false;
+    bool inApostrophe = false;
+    for (int32_t i = 0; text[i] != '\0'; ++i) {
+        const char t = text[i];
+        if (t == '\\' && text[i + 1] != '\0') {
+            ++i;
+            continue;
+        }
+        if (t == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+            continue;
+        }
+        if (t == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+            continue;
+        }
+        if (inDouble || inApostrophe || std::strncmp(text + i, word, length) != 0) {
+            continue;
+        }
+        if ((i == 0 || !isWordChar(text[i - 1])) && !isWordChar(text[i + static_cast<int32_t>(length)])) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // The text with everything inside parentheses (outside string literals) left out.
 std::string outsideParentheses(const char* text)
 {
@@ -365,24 +400,24 @@ bool movePast(SourceStream* stream, char c, bool outsideParens)
 bool BodyCompiler::openBody(bool isElse)
 {
     Block& block = blocks_[static_cast<size_t>(depth_)];
-    const int32_t single = isSingleStatementBody(stream_);
+    const int32_t single = isSingleStatementBody(stream_, isElse);
     if (single < 0) {
         reportCompileError(SYNTAX_ERROR, text_);
         return false;
     }
-    char next[STATEMENT_SIZE];
-    next[0] = '\0';
-    if (single == 0) {
-        block.single = false;
-        movePast(stream_, '{', true);
+    if (isElse) {
+        skipElseKeyword(stream_);
     } else {
-        block.single = true;
-        if (isElse) {
-            skipElseKeyword(stream_);
-        } else {
-            skipConditionHeader(stream_);
+        skipConditionHeader(stream_);
+    }
+    block.single = single == 1;
+    if (single == 0) {
+        // Past the body's opening brace, the first thing after the head.
+        while (readStreamChar(stream_) != '{') {
         }
     }
+    char next[STATEMENT_SIZE];
+    next[0] = '\0';
     readStatement(stream_, ';', next, STATEMENT_SIZE);
     pending_ = next;
     hasPending_ = true;
@@ -638,29 +673,36 @@ bool BodyCompiler::doStructVariable()
 bool BodyCompiler::compileStatement()
 {
     const char* t = text_;
-    if (srcContainsWordOutsideQuotes(ctx_, t, "switch")) {
+    // The keyword that comes first decides, so `if (a) break;` is an if and `case 1: break;` a case.
+    static const char* const keywords[] = {"switch", "case", "break", "for", "while", "else", "if", "return"};
+    int32_t first = -1;
+    int32_t firstAt = -1;
+    for (int32_t k = 0; k < 8; ++k) {
+        const int32_t at = indexOfKeyword(t, keywords[k]);
+        if (at >= 0 && (firstAt < 0 || at < firstAt)) {
+            first = k;
+            firstAt = at;
+        }
+    }
+    switch (first) {
+    case 0:
         return doSwitch();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "case")) {
+    case 1:
         return doCase();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "break")) {
+    case 2:
         return doBreak();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "for")) {
+    case 3:
         return doFor();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "while")) {
+    case 4:
         return doWhile();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "else")) {
+    case 5:
         return doElse();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "if")) {
+    case 6:
         return doIf();
-    }
-    if (srcContainsWordOutsideQuotes(ctx_, t, "return")) {
+    case 7:
         return doReturn();
+    default:
+        break;
     }
     const int32_t op = srcAssignmentOperatorOutsideStrings(ctx_, t);
     // Comparisons inside a call's arguments do not make it an assignment.
@@ -839,26 +881,28 @@ bool readStatement(SourceStream* stream, char terminator, char* buffer, int32_t 
     return complete;
 }
 
-int32_t isSingleStatementBody(SourceStream* stream)
+int32_t isSingleStatementBody(SourceStream* stream, bool elseBody)
 {
     const int32_t savedPos = stream->readPos;
     const int32_t savedLine = stream->lineCounter;
-    int32_t pos = stream->lineStartPos;
-    int32_t depth = 0;
-    bool inDouble = false;
-    bool inApostrophe = false;
+    if (elseBody) {
+        skipElseKeyword(stream);
+    } else {
+        skipConditionHeader(stream);
+    }
+    // The first thing after the head, past blanks, line ends and comments, decides.
+    int32_t pos = stream->readPos;
     int32_t result = -1;
-    for (; pos < stream->size; ++pos) {
+    while (pos < stream->size) {
         const char c = stream->data[pos];
-        if (c == '"' && !inApostrophe) {
-            inDouble = !inDouble;
-        } else if (c == '\'' && !inDouble) {
-            inApostrophe = !inApostrophe;
-        } else if (!inDouble && !inApostrophe) {
-            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-        }
-        if (depth <= 0 && !inDouble && !inApostrophe && (c == ';' || c == '{')) {
-            result = c == ';' ? 1 : 0;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++pos;
+        } else if (c == '#' || (c == '/' && pos + 1 < stream->size && stream->data[pos + 1] == '/')) {
+            while (pos < stream->size && stream->data[pos] != '\r') {
+                ++pos;
+            }
+        } else {
+            result = c == '{' ? 0 : 1;
             break;
         }
     }

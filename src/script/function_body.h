@@ -65,9 +65,9 @@ bool compileFunctionBody(CompiledFunction* function, SourceStream* stream, const
 // ends it inside parentheses) and records its start in lineStartPos / lineStartLine.
 bool readStatement(SourceStream* stream, char terminator, char* buffer, int32_t capacity);
 
-// From the statement's start: true when a `;` comes before a `{` (outside parentheses). -1 when
-// neither comes before the end of the stream.
-int32_t isSingleStatementBody(SourceStream* stream);
+// From the statement's start, past the head (the parenthesised condition, or `else`): 1 when the
+// body is a single statement, 0 when it opens with `{`, -1 when the stream ends first.
+int32_t isSingleStatementBody(SourceStream* stream, bool elseBody);
 void skipConditionHeader(SourceStream* stream);
 void skipElseKeyword(SourceStream* stream);
 
