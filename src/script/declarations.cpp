@@ -430,6 +430,10 @@ void Declaration::numberArray(ScriptVariable* v, const std::string& name, int32_
                 closed = c == '}';
                 break;
             }
+            if (c == '#' || (c == '/' && stream_->readPos < stream_->size && stream_->data[stream_->readPos] == '/')) {
+                skipToChar(stream_, '\r');
+                continue;
+            }
             value += c;
         }
         value = withoutBlanks(value);
