@@ -59,7 +59,6 @@ std::string includeStreamText(const char* file)
             inDouble = !inDouble;
         } else if (c == '$' && !inDouble) {
             c = '"';
-            inDouble = true;
         }
         out += c;
     }
