@@ -16,6 +16,12 @@ namespace {
 
 int32_t defaultEvalInt(CompiledFunction* function, const char* coded)
 {
+    const ScriptVariable* v = (coded[0] == 'V' || coded[0] == 'G' || coded[0] == 'P') && coded[1] != '\0' && coded[2] == '\0'
+                                  ? resolveVariableCode(function, coded)
+                                  : nullptr;
+    if (v != nullptr) {
+        return v->kind == VAR_FLOAT ? static_cast<int32_t>(v->floatValue) : v->intValue;
+    }
     const int32_t length = static_cast<int32_t>(std::strlen(coded));
     if (codedIndexEvaluator != nullptr) {
         return codedIndexEvaluator(function, coded, 0, length);
@@ -100,6 +106,11 @@ bool splitArguments(const char* text, std::vector<std::string>& args)
     bool inDouble = false;
     for (int32_t i = 0; text[i] != '\0'; ++i) {
         const char c = text[i];
+        if (inDouble && c == '\\' && (text[i + 1] == '"' || text[i + 1] == '\'')) {
+            current += c;
+            current += text[++i];
+            continue;
+        }
         if (c == '"') {
             inDouble = !inDouble;
         } else if (!inDouble) {
