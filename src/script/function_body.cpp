@@ -94,6 +94,37 @@ int32_t indexOutsideLiterals(const char* text, char c)
     return -1;
 }
 
+// Position of the first `}` outside literals that no `{` before it in the same text opens (a
+// brace list such as `= {1, 2}` is not a block end), -1 when none.
+int32_t closingBraceIndex(const char* text)
+{
+    int32_t depth = 0;
+    bool inDouble = false;
+    bool inApostrophe = false;
+    for (int32_t i = 0; text[i] != '\0'; ++i) {
+        const char t = text[i];
+        if (t == '\\' && text[i + 1] != '\0') {
+            ++i;
+            continue;
+        }
+        if (t == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (t == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe) {
+            if (t == '{') {
+                ++depth;
+            } else if (t == '}') {
+                if (depth == 0) {
+                    return i;
+                }
+                --depth;
+            }
+        }
+    }
+    return -1;
+}
+
 // Cuts the comment of a statement: from the first `#`, then from the first `/` followed by `/`.
 void cutComment(char* text)
 {
@@ -287,6 +318,7 @@ private:
     std::string pending_;
     bool hasPending_ = false;
     std::vector<uint8_t> elseIfEnd_;  // per line: the FINCONDITION closes an else-if part
+    int32_t previousLineCount_ = 0;   // lines the function held before this compile
 };
 
 bool BodyCompiler::push(int32_t kind, const std::string& text, bool single, bool elseIf)
@@ -365,9 +397,8 @@ void BodyCompiler::selfCallTest(const char* text, const char* set)
     }
 }
 
-// Moves the stream from the statement's start past the first `c` outside literals and parentheses
-// (when `outsideParens`). False when there is none.
-bool movePast(SourceStream* stream, char c, bool outsideParens)
+// Moves the stream from the statement's start past its first `}` that closes a block.
+void moveAfterClosingBrace(SourceStream* stream)
 {
     stream->readPos = stream->lineStartPos;
     stream->lineCounter = stream->lineStartLine;
@@ -385,16 +416,16 @@ bool movePast(SourceStream* stream, char c, bool outsideParens)
         } else if (t == '\'' && !inDouble) {
             inApostrophe = !inApostrophe;
         } else if (!inDouble && !inApostrophe) {
-            if (t == '(') {
+            if (t == '{') {
                 ++depth;
-            } else if (t == ')') {
+            } else if (t == '}') {
+                if (depth == 0) {
+                    return;
+                }
                 --depth;
-            } else if (t == c && (!outsideParens || depth <= 0)) {
-                return true;
             }
         }
     }
-    return false;
 }
 
 bool BodyCompiler::openBody(bool isElse)
@@ -426,10 +457,10 @@ bool BodyCompiler::openBody(bool isElse)
 
 bool BodyCompiler::closeBlocksAtBrace()
 {
-    while (indexOutsideLiterals(text_, '}') >= 0 && depth_ >= 1) {
+    while (closingBraceIndex(text_) >= 0 && depth_ >= 1) {
         closeBlock();
         closeSingleBlocks();
-        movePast(stream_, '}', false);
+        moveAfterClosingBrace(stream_);
         text_[0] = '\0';
         readStatement(stream_, ';', text_, STATEMENT_SIZE);
     }
@@ -734,18 +765,26 @@ bool BodyCompiler::compileStatement()
 
 void BodyCompiler::finish()
 {
+    if (function_->lines != nullptr) {
+        // A body compiled again replaces the lines it had, so lineCount always matches them.
+        for (int32_t i = 0; i < previousLineCount_; ++i) {
+            SourceLine& old = function_->lines[i];
+            std::free(old.operand);
+            std::free(old.expression);
+            std::free(old.value);
+            std::free(old.extra);
+        }
+        delete[] function_->lines;
+        function_->lines = nullptr;
+    }
     const int32_t count = function_->lineCount;
-    if (count > 0 && function_->lines == nullptr) {
+    if (count > 0) {
         function_->lines = new SourceLine[count]();
         for (int32_t i = 0; i < count; ++i) {
             function_->lines[i] = program_->lineTable[i];
             function_->lines[i].ownerFunction = function_;
             std::memset(static_cast<void*>(&program_->lineTable[i]), 0, sizeof(SourceLine));
         }
-    } else if (count > 0 && function_->lines != nullptr) {
-        // The function keeps the lines it has; the rows made now are dropped.
-        clearLineTable(program_);
-        function_->lineCount = count;
     }
     if (function_->recursive) {
         prepareRecursionCopies(function_);
@@ -772,6 +811,7 @@ bool BodyCompiler::run(const char* parameterText)
         reportCompileError("error defining function...", function_->name != nullptr ? function_->name : "");
         return false;
     }
+    previousLineCount_ = function_->lines != nullptr ? function_->lineCount : 0;
     function_->lineCount = 0;
 
     // The header line: everything up to and including the line with the opening brace.
@@ -798,7 +838,7 @@ bool BodyCompiler::run(const char* parameterText)
             reportCompileError(SYNTAX_ERROR, text_);
             return false;
         }
-        if (depth_ == 0 && indexOutsideLiterals(previous_.c_str(), '}') >= 0) {
+        if (depth_ == 0 && closingBraceIndex(previous_.c_str()) >= 0) {
             finish();
             return true;
         }
@@ -827,7 +867,7 @@ bool BodyCompiler::run(const char* parameterText)
             reportCompileError("brace missing ???", text_);
             return false;
         }
-        if (depth_ >= 1 && indexOutsideLiterals(text_, '}') >= 0) {
+        if (depth_ >= 1 && closingBraceIndex(text_) >= 0) {
             closeBlocksAtBrace();
             continue;
         }

@@ -209,3 +209,27 @@ TEST(FunctionBody, SelfCallsPrepareRecursionCopies)
     EXPECT_FALSE(pushLocalsFrame(f));
     EXPECT_EQ(p.function("LOOP")->recursive, 0);
 }
+
+TEST(FunctionBody, BraceListsInsideBlocksAreNotBlockEnds)
+{
+    CompiledProgram p(loopProgram("if (a) {\nint t[2] = {1, 2};\nx = t[0];\n}\ny = 1;"));
+    EXPECT_EQ(p.errors, Lines{});
+    EXPECT_EQ(describeLines(p.function("LOOP")),
+              (Lines{"CONDITION -|a|-", "OPERATION x|=|t[0]", "FINCONDITION -|-|-", "OPERATION y|=|1"}));
+    EXPECT_EQ(p.function("LOOP")->locals[0].intData[1], 2);
+}
+
+TEST(FunctionBody, CompilingABodyAgainReplacesItsLines)
+{
+    ProgramHolder holder;
+    CompiledFunction* f = appendScriptFunction(holder.program, "f");
+    f->program = holder.program;
+    borrowScratchBuffers(&f->scratch, &holder.program->scratch);
+    for (const char* text : {"void f()\n{\nx = 1;\ny = 2;\n}\n", "void f()\n{\nz = 3;\n}\n"}) {
+        SourceStream stream{};
+        sourceStreamFromText(&stream, text);
+        EXPECT_TRUE(compileFunctionBody(f, &stream, nullptr));
+        releaseSourceStream(&stream);
+    }
+    EXPECT_EQ(describeLines(f), (Lines{"OPERATION z|=|3"}));
+}
