@@ -199,6 +199,28 @@ TEST(Declarations, MultiLineInitialiserErrors)
     EXPECT_EQ(p.global("t"), nullptr);
 }
 
+TEST(Declarations, MultiLineInitialiserLimits)
+{
+    // Only `-` may sign a value of a brace list.
+    CompiledProgram p("int t[2] = {+5,\n 1};\n" + loopProgram(""));
+    ASSERT_FALSE(p.errors.empty());
+    EXPECT_EQ(p.errors[0], "In line 0, \"int t[2] =\" -> [missing semi-colon or erronous array content definition]");
+
+    // A statement longer than the work buffer is refused, never overrun.
+    std::string values;
+    for (int i = 0; i < 20000; ++i) {
+        values += "1,\n";
+    }
+    CompiledProgram q("int t[20001] = {\n" + values + "1};\n" + loopProgram(""));
+    ASSERT_FALSE(q.errors.empty());
+    EXPECT_NE(q.errors[0].find("[text too long...]"), std::string::npos);
+    EXPECT_EQ(q.global("t"), nullptr);
+
+    CompiledProgram r("string s = \"a\"\n 5;\n" + loopProgram(""));
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0], "In line 0, \"string s =\" -> [missing semi-colon or erronous string content definition]");
+}
+
 TEST(Declarations, ConstIntExprText)
 {
     EXPECT_TRUE(isConstIntExprText("12"));
