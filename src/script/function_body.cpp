@@ -500,6 +500,11 @@ bool BodyCompiler::doCase()
     std::string value(text_ + start, firstColon != nullptr ? static_cast<size_t>(firstColon - (text_ + start)) : 0);
     value = withoutBlanks(ctx_, value);
     addSourceLine(function_, TYPE_CASE, nullptr, value.c_str(), nullptr);
+    // A statement after the label on the same line is compiled next, not dropped.
+    if (firstColon != nullptr && !isBlankStatement(firstColon + 1)) {
+        pending_ = firstColon + 1;
+        hasPending_ = true;
+    }
     return true;
 }
 

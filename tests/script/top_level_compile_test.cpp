@@ -103,7 +103,7 @@ TEST(TopLevel, LinesBeforeTheOpeningBraceAndAfterTheClosingOneAreIgnored)
     ProgramHolder holder;
     SourceStream stream{};
     sourceStreamFromText(&stream, "#define X 5\nint before;\n{\nint g = X;\nvoid LOOP() {}\n}\nint after;\n");
-    EXPECT_FALSE(compileTopLevel(holder.program, &stream) && false);
+    compileTopLevel(holder.program, &stream);
     releaseSourceStream(&stream);
     ASSERT_EQ(holder.program->globalCount, 1);
     EXPECT_STREQ(holder.program->globals[0].name, "g");
@@ -127,6 +127,15 @@ TEST(TopLevel, Defines)
     ASSERT_EQ(p.program()->defineCount, 2);
     EXPECT_STREQ(p.program()->defines[1]->name, "HALF");
     EXPECT_STREQ(p.program()->defines[1]->value, "10/2");
+}
+
+TEST(TopLevel, DefinesLeaveMemberAndElementFormsAlone)
+{
+    // Only #class rewrites method calls; a define is a plain whole-word replacement.
+    CompiledProgram p("#define P pos\n#define ARR data\n" + loopProgram("P.x = 1;\nARR[i] = 2;\nf(1);"));
+    EXPECT_EQ(p.errors, Lines{});
+    EXPECT_EQ(describeLines(p.function("LOOP")),
+              (Lines{"OPERATION pos.x|=|1", "OPERATION data[i]|=|2", "ACTION -|f(1);|-"}));
 }
 
 TEST(TopLevel, DefineErrors)
