@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "script/script_program.h"
 #include "script/source_stream.h"
 
 namespace {
@@ -167,4 +168,14 @@ int32_t substituteInSource(SourceStream* stream, const char* name, const char* r
     stream->data = data;
     stream->size = static_cast<int32_t>(out.size());
     return -1;
+}
+
+void applyDefineEntries(const ScriptProgram* program, SourceStream* stream)
+{
+    for (int32_t i = 0; i < program->defineCount && i < SCRIPT_DEFINE_LIMIT; ++i) {
+        const DefineEntry* entry = program->defines[i];
+        if (entry != nullptr) {
+            substituteInSource(stream, entry->name, entry->value, program->defineIsClass[i] != 0);
+        }
+    }
 }

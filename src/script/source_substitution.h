@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct ScriptProgram;
 struct SourceStream;
 
 // Rewrites the stream's text from readPos on. A name matches as a whole identifier only (neither
@@ -17,3 +18,7 @@ int32_t substituteInSource(SourceStream* stream, const char* name, const char* r
 // True when the `length` characters at `position` equal the word, end before the stream's size,
 // and are followed by a character that is not a letter, digit or underscore.
 bool streamMatchesWord(const SourceStream* stream, int32_t position, const char* word, int32_t length);
+
+// Applies every stored define entry of the program, in order, to the stream's text from its read
+// position (class entries with their method-call forms), as a code text compiled later needs.
+void applyDefineEntries(const ScriptProgram* program, SourceStream* stream);

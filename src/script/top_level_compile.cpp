@@ -161,6 +161,7 @@ void TopLevel::defineStep(const char* line, const char* keyword, const char* mes
     DefineEntry* entry = new DefineEntry{};
     std::snprintf(entry->name, sizeof entry->name, "%s", name.c_str());
     std::snprintf(entry->value, sizeof entry->value, "%s", value.c_str());
+    program_->defineIsClass[program_->defineCount] = classForms ? 1 : 0;
     program_->defines[program_->defineCount++] = entry;
 }
 

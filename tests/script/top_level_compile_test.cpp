@@ -138,6 +138,16 @@ TEST(TopLevel, DefinesLeaveMemberAndElementFormsAlone)
               (Lines{"OPERATION pos.x|=|1", "OPERATION data[i]|=|2", "ACTION -|f(1);|-"}));
 }
 
+TEST(TopLevel, DefineEntriesApplyToLaterCodeTexts)
+{
+    CompiledProgram p("#define N 4\n#class Foe 3\n" + loopProgram(""));
+    SourceStream code{};
+    sourceStreamFromText(&code, "x = N; Foe.hit(N);");
+    applyDefineEntries(p.program(), &code);
+    EXPECT_STREQ(code.data, "x = 4; secondarySceneExecuteMethod(3,\"hit\",4);\n");
+    releaseSourceStream(&code);
+}
+
 TEST(TopLevel, DefineErrors)
 {
     CompiledProgram p("#define N\nint N2 = 1;\n" + loopProgram("x = N;"));
