@@ -699,7 +699,17 @@ void Declaration::run()
     stream_->lineCounter = stream_->lineStartLine;
     char raw[DECLARATION_LINE_SIZE];
     raw[0] = '\0';
+    int32_t end = stream_->readPos;
+    while (end < stream_->size && stream_->data[end] != '\r') {
+        ++end;
+    }
     readSourceLine(stream_, raw, DECLARATION_LINE_SIZE);
+    if (end - stream_->lineStartPos > DECLARATION_LINE_SIZE - 1) {
+        // Longer than the declaration buffer: refused rather than read cut.
+        raw[128] = '\0';  // the start is enough to find it; the message keeps its end
+        reportLineError(TEXT_TOO_LONG_MESSAGE, raw);
+        return;
+    }
     if (withoutBlanks(raw).empty()) {
         return;
     }

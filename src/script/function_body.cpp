@@ -397,6 +397,29 @@ void BodyCompiler::selfCallTest(const char* text, const char* set)
     }
 }
 
+// Moves past the rest of a statement: to just after its `;`, or to its line end, outside
+// parentheses and double quotes.
+void skipStatementRest(SourceStream* stream)
+{
+    int32_t parens = 0;
+    bool inDouble = false;
+    while (stream->readPos < stream->size) {
+        const char c = stream->data[stream->readPos];
+        if ((c == '\r' || c == '\n') && parens <= 0) {
+            return;
+        }
+        readStreamChar(stream);
+        if (c == '"') {
+            inDouble = !inDouble;
+        } else if (!inDouble) {
+            parens += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (c == ';' && parens <= 0) {
+                return;
+            }
+        }
+    }
+}
+
 // Moves the stream from the statement's start past its first `}` that closes a block.
 void moveAfterClosingBrace(SourceStream* stream)
 {
@@ -854,7 +877,15 @@ bool BodyCompiler::run(const char* parameterText)
         } else {
             setCompileErrorLine(stream_->lineCounter);
             text_[0] = '\0';
-            readStatement(stream_, ';', text_, STATEMENT_SIZE);
+            const bool complete = readStatement(stream_, ';', text_, STATEMENT_SIZE);
+            // A statement longer than the statement buffer is refused rather than cut into pieces;
+            // a declaration re-reads its whole line itself.
+            if (!complete && !sourceStreamAtEnd(stream_) && !isDeclarationLine(text_)) {
+                reportCompileError(TEXT_TOO_LONG_MESSAGE, text_);
+                skipStatementRest(stream_);
+                previous_.clear();
+                continue;
+            }
         }
         cutComment(text_);
         replaceCharacterLiterals(text_, STATEMENT_SIZE);

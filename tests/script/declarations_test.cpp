@@ -221,6 +221,15 @@ TEST(Declarations, MultiLineInitialiserLimits)
     EXPECT_EQ(r.errors[0], "In line 0, \"string s =\" -> [missing semi-colon or erronous string content definition]");
 }
 
+TEST(Declarations, OverLongDeclarationLinesAreRefused)
+{
+    CompiledProgram p("int g = 1" + std::string(600, ' ') + ";\nint h = 2;\n" + loopProgram(""));
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_NE(p.errors[0].find("[text too long...]"), std::string::npos);
+    EXPECT_EQ(p.global("g"), nullptr);
+    EXPECT_EQ(p.global("h")->intValue, 2);
+}
+
 TEST(Declarations, ConstIntExprText)
 {
     EXPECT_TRUE(isConstIntExprText("12"));

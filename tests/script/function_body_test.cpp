@@ -236,3 +236,16 @@ TEST(FunctionBody, CompilingABodyAgainReplacesItsLines)
     }
     EXPECT_EQ(describeLines(f), (Lines{"OPERATION z|=|3"}));
 }
+
+TEST(FunctionBody, OverLongStatementsAreRefused)
+{
+    const std::string longCall = "print(" + std::string(300, 'a') + ");";
+    CompiledProgram p(loopProgram(longCall + "\nx = 1;\nint t[40] = {" + std::string(39 * 6, ' ') +
+                                  "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
+                                  "31,32,33,34,35,36,37,38,39,40};"));
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_NE(p.errors[0].find("[text too long...]"), std::string::npos);
+    EXPECT_EQ(describeLines(p.function("LOOP")), (Lines{"OPERATION x|=|1"}));
+    // A declaration line up to the declaration buffer compiles whole.
+    EXPECT_EQ(p.function("LOOP")->locals[0].intData[39], 40);
+}
