@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "script/script_program.h"
 #include "script/source_stream.h"
@@ -83,6 +84,17 @@ int32_t substituteInSource(SourceStream* stream, const char* name, const char* r
     const std::string value = replacement != nullptr ? replacement : "";
     const int32_t length = static_cast<int32_t>(n.size());
     const bool checkLeft = isIdentifierChar(n[0]);
+
+    // Nothing to rewrite when the name does not occur at all.
+    const std::string_view rest(stream->data + stream->readPos,
+                                static_cast<size_t>(stream->size > stream->readPos ? stream->size - stream->readPos : 0));
+    if (rest.find(n) == std::string_view::npos) {
+        int32_t quotes = 0;
+        for (char c : rest) {
+            quotes += c == '"' ? 1 : 0;
+        }
+        return quotes % 2 != 0 ? stream->size : -1;
+    }
 
     // An odd number of double quotes in the rest of the text leaves it unchanged.
     int32_t quotes = 0;

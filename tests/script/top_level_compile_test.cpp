@@ -246,6 +246,29 @@ TEST(TopLevel, StructErrors)
                                "In line 5, In function LOOP, \"Foo\" -> [unknown structure type...]"}));
 }
 
+TEST(TopLevel, TableLimits)
+{
+    std::string types;
+    for (int i = 0; i < SCRIPT_STRUCT_TYPE_LIMIT - SCRIPT_PREDEFINED_STRUCT_TYPES + 1; ++i) {
+        types += "struct T" + std::to_string(i) + "\n{\nint a;\n}\n";
+    }
+    CompiledProgram p(types + "int after;\n" + loopProgram(""));
+    EXPECT_EQ(p.program()->structTypeCount, SCRIPT_STRUCT_TYPE_LIMIT);
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_NE(p.errors[0].find("[too many structures...]"), std::string::npos);
+    // The refused definition's body was read, so the program goes on after it.
+    EXPECT_NE(p.global("after"), nullptr);
+
+    std::string defines;
+    for (int i = 0; i < SCRIPT_DEFINE_LIMIT + 1; ++i) {
+        defines += "#define D" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    }
+    CompiledProgram q(defines + loopProgram(""));
+    EXPECT_EQ(q.program()->defineCount, SCRIPT_DEFINE_LIMIT);
+    ASSERT_EQ(q.errors.size(), 1u);
+    EXPECT_EQ(q.errors[0], "In line 4096, \"D4096\" -> [too many defines...]");
+}
+
 TEST(TopLevel, TopLevelLineErrors)
 {
     CompiledProgram p("int x = sizeof y;\nrubbish;\n;\n" + loopProgram(""));
