@@ -119,6 +119,8 @@ TEST(Declarations, Errors)
         {"int t[2] = {1, 2, 3};", "In line 5, \"t\" -> [wrong sized array]"},
         {"int t[2;", "In line 5, In function LOOP, \"\" -> [hooks missing ???]"},
         {"string s, t = \"a\";", "In line 5, In function LOOP, \" t = \"a\"\" -> [impossible initialisation of variable]"},
+        {"int huge[100000][100000];", "In line 5, In function LOOP, \"huge\" -> [array too large...]"},
+        {"struct vector many[100000000];", "In line 5, In function LOOP, \"many\" -> [array too large...]"},
         {"int x = sizeof(y);", "In line 5, \"int x = sizeof(y);\" -> [you can not use 'sizeof' here...]"},
     };
     for (const Case& c : cases) {
