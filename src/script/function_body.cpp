@@ -604,9 +604,10 @@ bool BodyCompiler::doElse()
 
     // `else if (...) { }`: the if is the single statement of the else part, so it keeps its
     // condition also when its own body is braced.
-    const int32_t at = srcIndexOfWord(ctx_, text_, "else");
-    const bool elseIf = at >= 0 && srcIndexOfWord(ctx_, text_ + at + 4, "if") >= 0 &&
-                        isBlankStatement(std::string(text_ + at + 4, static_cast<size_t>(srcIndexOfWord(ctx_, text_ + at + 4, "if"))).c_str());
+    const int32_t elseAt = indexOfKeyword(text_, "else");
+    const char* afterElse = text_ + elseAt + 4;
+    const int32_t ifAt = indexOfKeyword(afterElse, "if");
+    const bool elseIf = ifAt >= 0 && isBlankStatement(std::string(afterElse, static_cast<size_t>(ifAt)).c_str());
     if (!push(TYPE_FINCONDITION, "", false, elseIf)) {
         return false;
     }
