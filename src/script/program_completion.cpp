@@ -453,8 +453,13 @@ void clearLineTable(ScriptProgram* program)
     if (program->lineTable == nullptr) {
         return;
     }
+    // Rows are used from 0 up and cleared when handed over, so the first empty row ends the used ones.
     for (int32_t i = 0; i < SCRIPT_LINE_LIMIT; ++i) {
         SourceLine& line = program->lineTable[i];
+        if (line.type == 0 && line.operand == nullptr && line.expression == nullptr && line.value == nullptr &&
+            line.extra == nullptr) {
+            break;
+        }
         std::free(line.operand);
         std::free(line.expression);
         std::free(line.value);

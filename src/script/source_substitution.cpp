@@ -105,6 +105,10 @@ int32_t substituteInSource(SourceStream* stream, const char* name, const char* r
         return stream->size;
     }
 
+    const std::string element = n + "[";
+    const std::string floatElement = n + "f[";
+    const std::string floatMember = n + "f.";
+    const std::string member = n + ".";
     std::string out(stream->data, static_cast<size_t>(stream->readPos));
     bool inString = false;
     int32_t p = stream->readPos;
@@ -122,8 +126,8 @@ int32_t substituteInSource(SourceStream* stream, const char* name, const char* r
             ++p;
             continue;
         }
-        if (classForms && (startsWith(stream, p, n + "[") || startsWith(stream, p, n + "f["))) {
-            const bool floatForm = !startsWith(stream, p, n + "[");
+        if (classForms && (startsWith(stream, p, element) || startsWith(stream, p, floatElement))) {
+            const bool floatForm = !startsWith(stream, p, element);
             const int32_t open = p + length + (floatForm ? 1 : 0);
             int32_t close = open + 1;
             while (close < stream->size && stream->data[close] != ']') {
@@ -153,8 +157,8 @@ int32_t substituteInSource(SourceStream* stream, const char* name, const char* r
             p = emitMethodCall(stream, out, floatForm, value, element, dot + 1, call);
             continue;
         }
-        const bool floatDot = startsWith(stream, p, n + "f.");
-        if (classForms && (floatDot || startsWith(stream, p, n + "."))) {
+        const bool floatDot = classForms && startsWith(stream, p, floatMember);
+        if (classForms && (floatDot || startsWith(stream, p, member))) {
             const int32_t dot = p + length + (floatDot ? 1 : 0);
             const int32_t call = find(stream, dot + 1, '(');
             if (call < 0) {
