@@ -1,0 +1,1160 @@
+#include "script/jit_expr.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/sine_constants.h"
+#include "script/condition_eval.h"
+#include "script/expr_node.h"
+#include "script/expr_operands.h"
+#include "script/expr_tree.h"
+#include "script/jit_code_block.h"
+#include "script/jit_templates.h"
+#include "script/script_records.h"
+#include "script/struct_type.h"
+
+namespace {
+
+constexpr int32_t X87_REGISTERS = 8;
+constexpr int32_t QUALIFY_BUFFER = 16384;
+
+// The sine templates address these; one process-wide copy, never written.
+const float jitSineB = sineB;
+const float jitSineC = sineC;
+
+int32_t put(JitEmitter& e, int32_t pos, JitTemplateId id, std::initializer_list<uint64_t> operands)
+{
+    if (e.failed) {
+        return pos;
+    }
+    const int32_t length = jitTemplateLength(id);
+    if (length < 0 || pos < 0 || pos + length > e.capacity) {
+        e.failed = true;
+        return pos;
+    }
+    return pos + jitEmitTemplate(e.function, e.out + pos, id, operands);
+}
+
+int32_t fail(JitEmitter& e, int32_t pos)
+{
+    e.failed = true;
+    return pos;
+}
+
+float* takeFloat(JitEmitter& e)
+{
+    CompiledFunction* f = e.function;
+    if (f->floatTemps == nullptr || f->floatTop < 0 || f->floatTop >= FUNCTION_TEMP_COUNT) {
+        e.failed = true;
+        return nullptr;
+    }
+    return &f->floatTemps[f->floatTop++];
+}
+
+int32_t* takeInt(JitEmitter& e)
+{
+    CompiledFunction* f = e.function;
+    if (f->intTemps == nullptr || f->intTop < 0 || f->intTop >= FUNCTION_TEMP_COUNT) {
+        e.failed = true;
+        return nullptr;
+    }
+    return &f->intTemps[f->intTop++];
+}
+
+bool ownIntConstant(const ExprNode* node)
+{
+    return node->intLeaf == &node->index;
+}
+
+bool ownFloatConstant(const ExprNode* node)
+{
+    return node->floatLeaf == &node->floatConst;
+}
+
+// Stack bookkeeping of the register-stack form; no tree may need more than the eight registers.
+bool push(JitEmitter& e)
+{
+    if (e.stackDepth + 1 > X87_REGISTERS) {
+        e.failed = true;
+        return false;
+    }
+    e.stackDepth += 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements and members
+
+char letterOf(uint8_t kind, uint8_t local, uint8_t global)
+{
+    return kind == local ? 'V' : kind == global ? 'G' : 'P';
+}
+
+enum ElementFamily { ELEMENT_NONE, ELEMENT_INT, ELEMENT_FLOAT, ELEMENT_CHAR, ELEMENT_MEMBER };
+
+// What an element node reads: the variable record and the cells the checked templates need.
+struct ElementAccess {
+    ElementFamily family;
+    bool parameter;          // data pointer read through its cell when the code runs
+    ScriptVariable* variable;
+    const int32_t* count;    // the int32 the index is tested against
+    uint64_t base;           // data address (locals, globals) or pointer cell (parameters, texts)
+    bool floatMember;        // members: float field
+    int32_t recordBytes;     // members: bytes per record
+    uint64_t memberAddress;  // members: the field in record 0
+};
+
+// Element access of a node, or family ELEMENT_NONE when generated code has no checked form for it:
+// built-in rows and two-dimensional arrays have no count cell, borrowed texts (count -1) end at their
+// terminator, parameter structs and nested fields have no fixed layout here.
+ElementAccess elementAccess(CompiledFunction* function, const ExprNode* node)
+{
+    ElementAccess a{};
+    a.family = ELEMENT_NONE;
+    if (node->next == nullptr) {
+        return a;
+    }
+    switch (node->kind) {
+    case EXPR_INT_ELEMENT_LOCAL:
+    case EXPR_INT_ELEMENT_GLOBAL:
+    case EXPR_INT_ELEMENT_PARAM:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_PARAM: {
+        const bool isInt = node->kind <= EXPR_INT_ELEMENT_PARAM;
+        const char letter = isInt ? letterOf(node->kind, EXPR_INT_ELEMENT_LOCAL, EXPR_INT_ELEMENT_GLOBAL)
+                                  : letterOf(node->kind, EXPR_FLOAT_ELEMENT_LOCAL, EXPR_FLOAT_ELEMENT_GLOBAL);
+        ScriptVariable* v = operandVariable(function, letter, node->index);
+        if (v == nullptr) {
+            return a;
+        }
+        a.parameter = letter == 'P';
+        if (!a.parameter) {
+            const void* data = isInt ? static_cast<const void*>(v->intData) : static_cast<const void*>(v->floatData);
+            if (data == nullptr || v->count <= 0 || v->count2 > 1) {
+                return a;
+            }
+            a.base = jitAddress(data);
+        } else {
+            a.base = isInt ? jitAddress(&v->intData) : jitAddress(&v->floatData);
+        }
+        a.variable = v;
+        a.count = &v->count;
+        a.family = isInt ? ELEMENT_INT : ELEMENT_FLOAT;
+        return a;
+    }
+    case EXPR_CHAR_LOCAL:
+    case EXPR_CHAR_GLOBAL: {
+        ScriptVariable* v = operandVariable(function, letterOf(node->kind, EXPR_CHAR_LOCAL, EXPR_CHAR_GLOBAL), node->index);
+        if (v == nullptr || v->text == nullptr || v->count <= 0) {
+            return a;
+        }
+        a.variable = v;
+        a.parameter = true;
+        a.count = &v->count;
+        a.base = jitAddress(&v->text);
+        a.family = ELEMENT_CHAR;
+        return a;
+    }
+    case EXPR_INT_FIELD_LOCAL:
+    case EXPR_INT_FIELD_GLOBAL:
+    case EXPR_FLOAT_FIELD_LOCAL:
+    case EXPR_FLOAT_FIELD_GLOBAL: {
+        const bool isFloat = node->kind == EXPR_FLOAT_FIELD_LOCAL || node->kind == EXPR_FLOAT_FIELD_GLOBAL;
+        const char letter = node->kind == EXPR_INT_FIELD_LOCAL || node->kind == EXPR_FLOAT_FIELD_LOCAL ? 'V' : 'G';
+        ScriptVariable* v = operandVariable(function, letter, node->index);
+        const StructType* type = v != nullptr ? operandStructType(function, v) : nullptr;
+        if (type == nullptr || v->intData == nullptr || node->member < 0 || node->member >= type->count ||
+            type->fieldKind[node->member] != (isFloat ? FIELD_FLOAT : FIELD_INT) || v->elements <= 0 ||
+            type->sizeBytes < 4) {
+            return a;
+        }
+        const int64_t words = static_cast<int64_t>(v->elements) * (type->sizeBytes / 4);
+        const int32_t offset = type->offsetWords[node->member];
+        if (offset < 0 || offset >= type->sizeBytes / 4 || words > v->count / 4) {
+            return a;
+        }
+        a.variable = v;
+        a.count = &v->elements;
+        a.floatMember = isFloat;
+        a.recordBytes = type->sizeBytes / 4 * 4;
+        a.memberAddress = jitAddress(v->intData + offset);
+        a.family = ELEMENT_MEMBER;
+        return a;
+    }
+    default:
+        return a;
+    }
+}
+
+// The address of an int holding the index: the index node's int leaf, or an int slot the integer
+// form computes it into (released with `release`).
+int32_t indexAddress(JitEmitter& e, int32_t pos, const ExprNode* index, uint64_t& address)
+{
+    if (index->intLeaf != nullptr) {
+        address = jitAddress(index->intLeaf);
+        return pos;
+    }
+    int32_t* slot = nullptr;
+    pos = emitIntTree(e, pos, index, nullptr, &slot);
+    address = jitAddress(slot);
+    return pos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sine and cosine
+
+JitTemplateId sineTemplate(char letter, bool memory)
+{
+    switch (letter) {
+    case 'Q':
+        return memory ? JIT_MEM_COS_QUICK : JIT_STK_COS_QUICK;
+    case 'R':
+        return memory ? JIT_MEM_SIN_QUICK : JIT_STK_SIN_QUICK;
+    case 'Z':
+        return memory ? JIT_MEM_COS_APPROX : JIT_STK_COS_APPROX;
+    default:
+        return memory ? JIT_MEM_SIN_APPROX : JIT_STK_SIN_APPROX;
+    }
+}
+
+bool isApproximation(char letter)
+{
+    return letter == 'Q' || letter == 'R' || letter == 'Z' || letter == 'W';
+}
+
+// The register-stack body of an approximation (argument on st0) followed, for the memory form, by
+// nothing: the caller loads and stores. Placeholders in template order.
+int32_t putSineBody(JitEmitter& e, int32_t pos, char letter, uint64_t argument, uint64_t destination, bool memory)
+{
+    CompiledFunction* f = e.function;
+    const uint64_t pi = jitAddress(&jitConstPi);
+    const uint64_t turns = jitAddress(&f->sineTurns);
+    const uint64_t angle = jitAddress(&f->sineAngle);
+    const uint64_t work = jitAddress(&f->sineWork);
+    const bool cosine = letter == 'Q' || letter == 'Z';
+    const bool precise = letter == 'Z' || letter == 'W';
+    uint64_t ops[19];
+    int32_t n = 0;
+    if (memory) {
+        ops[n++] = argument;
+    }
+    if (cosine) {
+        ops[n++] = jitAddress(&jitConstMinusHalfPi);
+    }
+    for (uint64_t v : {pi, turns, turns, pi, angle, work, angle, jitAddress(&jitSineC), angle, jitAddress(&jitSineB)}) {
+        ops[n++] = v;
+    }
+    if (precise) {
+        for (uint64_t v : {work, work, work, jitAddress(&jitConstSineRefine), work}) {
+            ops[n++] = v;
+        }
+    }
+    ops[n++] = turns;
+    if (memory) {
+        ops[n++] = destination;
+    }
+    const JitTemplateId id = sineTemplate(letter, memory);
+    if (e.failed) {
+        return pos;
+    }
+    const int32_t length = jitTemplateLength(id);
+    if (pos + length > e.capacity) {
+        return fail(e, pos);
+    }
+    std::memcpy(e.out + pos, jitTemplate(id)->code, static_cast<size_t>(length));
+    f->patchCursor = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        jitPatchOperand(f, e.out + pos, length, ops[i]);
+    }
+    return pos + length;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls
+
+CompiledFunction* handlerCallee(JitEmitter& e, const ExprNode* node)
+{
+    if (!e.allowCalls || node->kind != EXPR_CALL) {
+        return nullptr;
+    }
+    CompiledFunction* callee = functionAt(e.function, node->index);
+    if (callee == nullptr || callee->variadic || callee->copyBackStrings || callee->parallel) {
+        return nullptr;
+    }
+    if (callee->nativeMode == NATIVE_INT && callee->intHandler != nullptr) {
+        return callee;
+    }
+    if (callee->nativeMode == NATIVE_FLOAT && callee->floatHandler != nullptr) {
+        return callee;
+    }
+    return nullptr;
+}
+
+// Arguments, then the handler call; an int result in eax, a float result on st0.
+int32_t callHandler(JitEmitter& e, int32_t pos, CompiledFunction* callee, const ExprNode* node)
+{
+    pos = emitCallArguments(e, pos, callee, node->next);
+    if (callee->nativeMode == NATIVE_INT) {
+        return emitIntHandlerCall(e, pos, reinterpret_cast<const void*>(callee->intHandler), callee->params);
+    }
+    return emitFloatHandlerCall(e, pos, reinterpret_cast<const void*>(callee->floatHandler), callee->params);
+}
+
+JitTemplateId memBinary(uint8_t kind, bool leftInt, bool rightInt)
+{
+    const int32_t base = kind == EXPR_ADD ? JIT_MEM_ADD_II : kind == EXPR_MUL ? JIT_MEM_MUL_II : JIT_MEM_DIV_II;
+    // II, IF, FI, FF
+    return static_cast<JitTemplateId>(base + (leftInt ? 0 : 2) + (rightInt ? 0 : 1));
+}
+
+int32_t maths(JitEmitter& e, int32_t pos, const ExprNode* node, float* D);
+
+}  // namespace
+
+JitEmitter jitMakeEmitter(CompiledFunction* function, uint8_t* out, int32_t capacity)
+{
+    JitEmitter e{};
+    e.function = function;
+    e.out = out;
+    e.capacity = capacity;
+    e.failed = function == nullptr || out == nullptr;
+    e.stackDepth = 0;
+    e.allowCalls = true;
+    return e;
+}
+
+bool jitIsIntLeaf(const ExprNode* node)
+{
+    return node != nullptr && node->intLeaf != nullptr;
+}
+
+bool jitIsFloatLeaf(const ExprNode* node)
+{
+    return node != nullptr && node->intLeaf == nullptr && node->floatLeaf != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Float memory form
+
+int32_t emitFloatTree(JitEmitter& e, int32_t pos, const ExprNode* node, float* destination, float** where)
+{
+    if (node == nullptr || e.failed) {
+        return fail(e, pos);
+    }
+    CompiledFunction* f = e.function;
+    float* D = destination != nullptr ? destination : takeFloat(e);
+    if (D == nullptr) {
+        return pos;
+    }
+    if (where != nullptr) {
+        *where = D;
+    }
+    const int16_t after = f->floatTop;
+    const int16_t intTop = f->intTop;
+    const uint64_t d = jitAddress(D);
+
+    if (jitIsIntLeaf(node)) {
+        pos = ownIntConstant(node) ? put(e, pos, JIT_STORE_IMM, {d, jitFloatBits(static_cast<float>(node->index))})
+                                   : put(e, pos, JIT_INT_TO_FLOAT, {jitAddress(node->intLeaf), d});
+    } else if (jitIsFloatLeaf(node)) {
+        pos = ownFloatConstant(node) ? put(e, pos, JIT_STORE_IMM, {d, jitFloatBits(node->floatConst)})
+                                     : put(e, pos, JIT_FLOAT_COPY, {jitAddress(node->floatLeaf), d});
+    } else {
+        switch (node->kind) {
+        case EXPR_ADD:
+        case EXPR_MUL:
+        case EXPR_DIV: {
+            const ExprNode* l = node->left;
+            const ExprNode* r = node->right;
+            if (l == nullptr || r == nullptr) {
+                return fail(e, pos);
+            }
+            if (jitIsIntLeaf(l) || jitIsFloatLeaf(l)) {
+                const void* R = nullptr;
+                bool rightInt = false;
+                if (jitIsIntLeaf(r)) {
+                    R = r->intLeaf;
+                    rightInt = true;
+                } else if (jitIsFloatLeaf(r)) {
+                    R = r->floatLeaf;
+                } else {
+                    float* slot = nullptr;
+                    pos = emitFloatTree(e, pos, r, nullptr, &slot);
+                    --f->floatTop;  // read by the template below, released at once
+                    R = slot;
+                }
+                const void* L = jitIsIntLeaf(l) ? static_cast<const void*>(l->intLeaf) : l->floatLeaf;
+                pos = put(e, pos, memBinary(node->kind, jitIsIntLeaf(l), rightInt), {jitAddress(L), jitAddress(R), d});
+            } else {
+                float* L = nullptr;
+                float* R = nullptr;
+                pos = emitFloatTree(e, pos, l, nullptr, &L);
+                pos = emitFloatTree(e, pos, r, nullptr, &R);
+                pos = put(e, pos, memBinary(node->kind, false, false), {jitAddress(L), jitAddress(R), d});
+            }
+            break;
+        }
+        case EXPR_SUB: {
+            // The chain accumulates in a slot of its own: the destination may be read by a later link.
+            float* A = destination != nullptr ? takeFloat(e) : D;
+            if (A == nullptr || node->left == nullptr) {
+                return fail(e, pos);
+            }
+            const uint64_t a = jitAddress(A);
+            pos = emitFloatTree(e, pos, node->left, A, nullptr);
+            const ExprNode* last = node;
+            auto apply = [&](const ExprNode* x, bool add) {
+                if (x == nullptr) {
+                    e.failed = true;
+                    return;
+                }
+                if (jitIsIntLeaf(x)) {
+                    pos = put(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {a, jitAddress(x->intLeaf), a});
+                } else if (jitIsFloatLeaf(x)) {
+                    pos = put(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {a, jitAddress(x->floatLeaf), a});
+                } else {
+                    float* slot = nullptr;
+                    pos = emitFloatTree(e, pos, x, nullptr, &slot);
+                    --f->floatTop;
+                    pos = put(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {a, jitAddress(slot), a});
+                }
+            };
+            for (const ExprNode* link = node->next; link != nullptr && !e.failed; link = link->next) {
+                apply(link->left, false);
+                last = link;
+            }
+            apply(last->right, last->kind == EXPR_ADD);
+            if (A != D) {
+                pos = put(e, pos, JIT_FLOAT_COPY, {a, d});
+            }
+            break;
+        }
+        case EXPR_REM: {
+            if (f->intTop + 3 > FUNCTION_TEMP_COUNT || f->intTemps == nullptr) {
+                return fail(e, pos);
+            }
+            int32_t* k = &f->intTemps[f->intTop];
+            f->intTop = static_cast<int16_t>(f->intTop + 3);
+            float* L = nullptr;
+            float* R = nullptr;
+            pos = emitFloatTree(e, pos, node->left, nullptr, &L);
+            pos = emitFloatTree(e, pos, node->right, nullptr, &R);
+            pos = put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(L), jitAddress(k + 1)});
+            pos = put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(R), jitAddress(k + 2)});
+            pos = put(e, pos, JIT_INT_REMAINDER, {jitAddress(k + 1), jitAddress(k + 2), jitAddress(k)});
+            pos = put(e, pos, JIT_INT_TO_FLOAT, {jitAddress(k), d});
+            break;
+        }
+        case EXPR_CALL: {
+            CompiledFunction* callee = handlerCallee(e, node);
+            if (callee == nullptr) {
+                return fail(e, pos);
+            }
+            pos = callHandler(e, pos, callee, node);
+            pos = callee->nativeMode == NATIVE_INT ? put(e, pos, JIT_MEM_INT_RESULT, {d})
+                                                   : put(e, pos, JIT_FLOAT_POP, {d});
+            break;
+        }
+        case EXPR_MATHS:
+            pos = maths(e, pos, node, D);
+            break;
+        default: {
+            const ElementAccess a = elementAccess(f, node);
+            if (a.family == ELEMENT_NONE) {
+                return fail(e, pos);
+            }
+            uint64_t I = 0;
+            pos = indexAddress(e, pos, node->next, I);
+            const uint64_t N = jitAddress(a.count);
+            switch (a.family) {
+            case ELEMENT_INT:
+                pos = put(e, pos, a.parameter ? JIT_MEM_INT_PARAM_ELEMENT_CHECKED : JIT_MEM_INT_ELEMENT_CHECKED,
+                          {I, N, a.base, d});
+                break;
+            case ELEMENT_FLOAT:
+                pos = put(e, pos, a.parameter ? JIT_PARAM_ELEMENT_COPY_CHECKED : JIT_ELEMENT_COPY_CHECKED,
+                          {I, N, a.base, d});
+                break;
+            case ELEMENT_CHAR:
+                pos = put(e, pos, JIT_MEM_CHAR_ELEMENT_CHECKED, {I, N, a.base, d});
+                break;
+            default:
+                pos = put(e, pos, a.floatMember ? JIT_MEM_FLOAT_MEMBER_INDEXED_CHECKED : JIT_MEM_INT_MEMBER_INDEXED_CHECKED,
+                          {I, N, static_cast<uint64_t>(a.recordBytes), a.memberAddress, d});
+                break;
+            }
+            break;
+        }
+        }
+    }
+    f->floatTop = after;
+    f->intTop = intTop;
+    return pos;
+}
+
+namespace {
+
+int32_t maths(JitEmitter& e, int32_t pos, const ExprNode* node, float* D)
+{
+    if (node->text == nullptr || node->next == nullptr) {
+        return fail(e, pos);
+    }
+    CompiledFunction* f = e.function;
+    const char letter = node->text[0];
+    const ExprNode* arg = node->next;
+    const uint64_t d = jitAddress(D);
+    if (isApproximation(letter)) {
+        // The same approximation for every argument, as the tree evaluator computes it.
+        if (jitIsFloatLeaf(arg)) {
+            return putSineBody(e, pos, letter, jitAddress(arg->floatLeaf), d, true);
+        }
+        if (jitIsIntLeaf(arg)) {
+            pos = put(e, pos, JIT_STK_INT_LEAF, {jitAddress(arg->intLeaf)});
+            pos = putSineBody(e, pos, letter, 0, 0, false);
+            return put(e, pos, JIT_FLOAT_POP, {d});
+        }
+        float* slot = nullptr;
+        pos = emitFloatTree(e, pos, arg, nullptr, &slot);
+        --f->floatTop;
+        return putSineBody(e, pos, letter, jitAddress(slot), d, true);
+    }
+    JitTemplateId intForm;
+    JitTemplateId floatForm;
+    switch (letter) {
+    case 'q':
+        intForm = JIT_MEM_INT_COS;
+        floatForm = JIT_MEM_COS;
+        break;
+    case 'r':
+        intForm = JIT_MEM_INT_SIN;
+        floatForm = JIT_MEM_SIN;
+        break;
+    case 'S':
+        intForm = JIT_MEM_INT_TAN;
+        floatForm = JIT_MEM_TAN;
+        break;
+    case 'U':
+        intForm = JIT_MEM_INT_ABS;
+        floatForm = JIT_MEM_ABS;
+        break;
+    case 'Y':
+        intForm = JIT_MEM_INT_SQRT;
+        floatForm = JIT_MEM_SQRT;
+        break;
+    default:
+        return fail(e, pos);
+    }
+    if (jitIsIntLeaf(arg)) {
+        return put(e, pos, intForm, {jitAddress(arg->intLeaf), d});
+    }
+    if (jitIsFloatLeaf(arg)) {
+        return put(e, pos, floatForm, {jitAddress(arg->floatLeaf), d});
+    }
+    float* slot = nullptr;
+    pos = emitFloatTree(e, pos, arg, nullptr, &slot);
+    --f->floatTop;
+    return put(e, pos, floatForm, {jitAddress(slot), d});
+}
+
+JitTemplateId stackOp(uint8_t kind, int32_t form)
+{
+    // form 0 int leaf, 1 float leaf, 2 popping
+    switch (kind) {
+    case EXPR_ADD:
+        return form == 0 ? JIT_STK_ADD_I : form == 1 ? JIT_STK_ADD_F : JIT_STK_ADD_POP;
+    case EXPR_SUB:
+        return form == 0 ? JIT_STK_SUB_I : form == 1 ? JIT_STK_SUB_F : JIT_STK_SUB_POP;
+    case EXPR_MUL:
+        return form == 0 ? JIT_STK_MUL_I : form == 1 ? JIT_STK_MUL_F : JIT_STK_MUL_POP;
+    default:
+        return form == 0 ? JIT_STK_DIV_I : form == 1 ? JIT_STK_DIV_F : JIT_STK_DIV_POP;
+    }
+}
+
+// Applies `kind` with the right operand x to st0.
+int32_t stackApply(JitEmitter& e, int32_t pos, uint8_t kind, const ExprNode* x)
+{
+    if (x == nullptr) {
+        return fail(e, pos);
+    }
+    if (jitIsIntLeaf(x)) {
+        return put(e, pos, stackOp(kind, 0), {jitAddress(x->intLeaf)});
+    }
+    if (jitIsFloatLeaf(x)) {
+        return put(e, pos, stackOp(kind, 1), {jitAddress(x->floatLeaf)});
+    }
+    pos = emitStackTree(e, pos, x);
+    pos = put(e, pos, stackOp(kind, 2), {});
+    --e.stackDepth;
+    return pos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Register-stack form
+
+int32_t emitStackTree(JitEmitter& e, int32_t pos, const ExprNode* node)
+{
+    if (node == nullptr || e.failed) {
+        return fail(e, pos);
+    }
+    CompiledFunction* f = e.function;
+    const int16_t intTop = f->intTop;
+    if (jitIsIntLeaf(node)) {
+        if (push(e)) {
+            pos = put(e, pos, JIT_STK_INT_LEAF, {jitAddress(node->intLeaf)});
+        }
+        return pos;
+    }
+    if (jitIsFloatLeaf(node)) {
+        if (push(e)) {
+            pos = put(e, pos, JIT_STK_FLOAT_LEAF, {jitAddress(node->floatLeaf)});
+        }
+        return pos;
+    }
+    switch (node->kind) {
+    case EXPR_ADD:
+    case EXPR_MUL:
+    case EXPR_DIV:
+        pos = emitStackTree(e, pos, node->left);
+        pos = stackApply(e, pos, node->kind, node->right);
+        break;
+    case EXPR_SUB: {
+        pos = emitStackTree(e, pos, node->left);
+        const ExprNode* last = node;
+        for (const ExprNode* link = node->next; link != nullptr && !e.failed; link = link->next) {
+            pos = stackApply(e, pos, EXPR_SUB, link->left);
+            last = link;
+        }
+        pos = stackApply(e, pos, last->kind == EXPR_ADD ? EXPR_ADD : EXPR_SUB, last->right);
+        break;
+    }
+    case EXPR_REM: {
+        if (f->intTemps == nullptr || f->intTop + 3 > FUNCTION_TEMP_COUNT) {
+            return fail(e, pos);
+        }
+        int32_t* k = &f->intTemps[f->intTop];
+        f->intTop = static_cast<int16_t>(f->intTop + 3);
+        pos = emitStackTree(e, pos, node->right);
+        pos = emitStackTree(e, pos, node->left);
+        pos = put(e, pos, JIT_INT_POP, {jitAddress(k + 1)});
+        pos = put(e, pos, JIT_INT_POP, {jitAddress(k + 2)});
+        e.stackDepth -= 2;
+        pos = put(e, pos, JIT_INT_REMAINDER, {jitAddress(k + 1), jitAddress(k + 2), jitAddress(k)});
+        if (push(e)) {
+            pos = put(e, pos, JIT_STK_INT_LEAF, {jitAddress(k)});
+        }
+        break;
+    }
+    case EXPR_CALL: {
+        // A handler may use the x87 unit itself: calls only with the register stack empty.
+        CompiledFunction* callee = handlerCallee(e, node);
+        if (callee == nullptr || e.stackDepth != 0 || f->intTemps == nullptr) {
+            return fail(e, pos);
+        }
+        pos = callHandler(e, pos, callee, node);
+        if (!push(e)) {
+            return pos;
+        }
+        if (callee->nativeMode == NATIVE_INT) {
+            pos = put(e, pos, JIT_STK_INT_RESULT, {jitAddress(&f->intTemps[FUNCTION_TEMP_COUNT - 1])});
+        }
+        break;
+    }
+    case EXPR_MATHS: {
+        if (node->text == nullptr || node->next == nullptr) {
+            return fail(e, pos);
+        }
+        const char letter = node->text[0];
+        JitTemplateId op;
+        switch (letter) {
+        case 'q':
+            op = JIT_STK_COS;
+            break;
+        case 'r':
+            op = JIT_STK_SIN;
+            break;
+        case 'U':
+            op = JIT_STK_ABS;
+            break;
+        case 'Y':
+            op = JIT_STK_SQRT;
+            break;
+        default:
+            if (!isApproximation(letter)) {
+                return fail(e, pos);
+            }
+            op = JIT_TEMPLATE_COUNT;
+            break;
+        }
+        pos = emitStackTree(e, pos, node->next);
+        if (op != JIT_TEMPLATE_COUNT) {
+            pos = put(e, pos, op, {});
+        } else if (e.stackDepth + 1 > X87_REGISTERS) {
+            return fail(e, pos);  // the approximation loads one more value
+        } else {
+            pos = putSineBody(e, pos, letter, 0, 0, false);
+        }
+        break;
+    }
+    default: {
+        const ElementAccess a = elementAccess(f, node);
+        if (a.family == ELEMENT_NONE) {
+            return fail(e, pos);
+        }
+        uint64_t I = 0;
+        pos = indexAddress(e, pos, node->next, I);
+        if (!push(e)) {
+            return pos;
+        }
+        const uint64_t N = jitAddress(a.count);
+        switch (a.family) {
+        case ELEMENT_INT:
+            pos = put(e, pos, a.parameter ? JIT_STK_INT_PARAM_ELEMENT_CHECKED : JIT_STK_INT_ELEMENT_CHECKED, {I, N, a.base});
+            break;
+        case ELEMENT_FLOAT:
+            pos = put(e, pos, a.parameter ? JIT_STK_FLOAT_PARAM_ELEMENT_CHECKED : JIT_STK_FLOAT_ELEMENT_CHECKED,
+                      {I, N, a.base});
+            break;
+        case ELEMENT_CHAR: {
+            // The float slot at floatTop serves as the conversion cell without being taken.
+            if (f->floatTemps == nullptr || f->floatTop >= FUNCTION_TEMP_COUNT) {
+                return fail(e, pos);
+            }
+            pos = put(e, pos, JIT_STK_CHAR_ELEMENT_CHECKED, {I, N, a.base, jitAddress(&f->floatTemps[f->floatTop])});
+            break;
+        }
+        default:
+            pos = put(e, pos, a.floatMember ? JIT_STK_FLOAT_MEMBER_INDEXED_CHECKED : JIT_STK_INT_MEMBER_INDEXED_CHECKED,
+                      {I, N, static_cast<uint64_t>(a.recordBytes), a.memberAddress});
+            break;
+        }
+        break;
+    }
+    }
+    f->intTop = intTop;
+    return pos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integer form
+
+int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* destination, int32_t** where)
+{
+    if (node == nullptr || e.failed) {
+        return fail(e, pos);
+    }
+    CompiledFunction* f = e.function;
+    int32_t* D = destination != nullptr ? destination : takeInt(e);
+    if (D == nullptr) {
+        return pos;
+    }
+    if (where != nullptr) {
+        *where = D;
+    }
+    const int16_t after = f->intTop;
+    const int16_t floatTop = f->floatTop;
+    const uint64_t d = jitAddress(D);
+
+    // The address of an int holding x: its int leaf in place, or a slot it is computed into.
+    auto operand = [&](const ExprNode* x) -> uint64_t {
+        if (jitIsIntLeaf(x)) {
+            return jitAddress(x->intLeaf);
+        }
+        int32_t* slot = nullptr;
+        pos = emitIntTree(e, pos, x, nullptr, &slot);
+        return jitAddress(slot);
+    };
+
+    if (jitIsIntLeaf(node)) {
+        pos = ownIntConstant(node) ? put(e, pos, JIT_STORE_IMM, {d, static_cast<uint32_t>(node->index)})
+                                   : put(e, pos, JIT_INT_COPY, {jitAddress(node->intLeaf), d});
+    } else if (jitIsFloatLeaf(node)) {
+        pos = ownFloatConstant(node)
+                  ? put(e, pos, JIT_STORE_IMM, {d, static_cast<uint32_t>(scriptFloatToInt(node->floatConst))})
+                  : put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(node->floatLeaf), d});
+    } else {
+        switch (node->kind) {
+        case EXPR_ADD:
+        case EXPR_MUL: {
+            const ExprNode* l = node->left;
+            const ExprNode* r = node->right;
+            if (l == nullptr || r == nullptr) {
+                return fail(e, pos);
+            }
+            const bool add = node->kind == EXPR_ADD;
+            const bool lLeaf = jitIsIntLeaf(l) || jitIsFloatLeaf(l);
+            const bool rLeaf = jitIsIntLeaf(r) || jitIsFloatLeaf(r);
+            if (lLeaf && rLeaf) {
+                const bool li = jitIsIntLeaf(l);
+                const bool ri = jitIsIntLeaf(r);
+                JitTemplateId id = li && ri    ? (add ? JIT_INT_ADD_II : JIT_INT_MUL_II)
+                                   : li        ? (add ? JIT_INT_ADD_IF : JIT_INT_MUL_IF)
+                                   : ri        ? (add ? JIT_INT_ADD_FI : JIT_INT_MUL_FI)
+                                               : (add ? JIT_INT_ADD_FF : JIT_INT_MUL_FF);
+                const void* L = li ? static_cast<const void*>(l->intLeaf) : l->floatLeaf;
+                const void* R = ri ? static_cast<const void*>(r->intLeaf) : r->floatLeaf;
+                pos = put(e, pos, id, {jitAddress(L), jitAddress(R), d});
+            } else {
+                int32_t* L = nullptr;
+                int32_t* R = nullptr;
+                pos = emitIntTree(e, pos, l, nullptr, &L);
+                pos = emitIntTree(e, pos, r, nullptr, &R);
+                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(L), jitAddress(R), d});
+            }
+            break;
+        }
+        case EXPR_SUB: {
+            // Accumulates in D: the integer form never writes a line's variable directly.
+            int32_t* A = destination != nullptr ? takeInt(e) : D;
+            if (A == nullptr) {
+                return pos;
+            }
+            const uint64_t a = jitAddress(A);
+            pos = emitIntTree(e, pos, node->left, A, nullptr);
+            const ExprNode* last = node;
+            for (const ExprNode* link = node->next; link != nullptr && !e.failed; link = link->next) {
+                const int16_t top = f->intTop;
+                const uint64_t x = link->left != nullptr ? operand(link->left) : (e.failed = true, 0);
+                pos = put(e, pos, JIT_INT_SUB, {a, x, a});
+                f->intTop = top;
+                last = link;
+            }
+            if (last->right == nullptr) {
+                return fail(e, pos);
+            }
+            const uint64_t x = operand(last->right);
+            pos = put(e, pos, last->kind == EXPR_ADD ? JIT_INT_ADD_II : JIT_INT_SUB,
+                      {a, x, a});
+            if (A != D) {
+                pos = put(e, pos, JIT_INT_COPY, {a, d});
+            }
+            break;
+        }
+        case EXPR_DIV:
+        case EXPR_REM: {
+            if (node->left == nullptr || node->right == nullptr) {
+                return fail(e, pos);
+            }
+            const uint64_t L = operand(node->left);
+            const uint64_t R = operand(node->right);
+            pos = put(e, pos, node->kind == EXPR_DIV ? JIT_INT_DIV : JIT_INT_REMAINDER, {L, R, d});
+            break;
+        }
+        case EXPR_CALL: {
+            CompiledFunction* callee = handlerCallee(e, node);
+            if (callee == nullptr) {
+                return fail(e, pos);
+            }
+            pos = callHandler(e, pos, callee, node);
+            pos = callee->nativeMode == NATIVE_INT ? put(e, pos, JIT_INT_RESULT, {d}) : put(e, pos, JIT_INT_POP, {d});
+            break;
+        }
+        default: {
+            const ElementAccess a = elementAccess(f, node);
+            if (a.family == ELEMENT_NONE) {
+                return fail(e, pos);
+            }
+            uint64_t I = 0;
+            pos = indexAddress(e, pos, node->next, I);
+            const uint64_t N = jitAddress(a.count);
+            switch (a.family) {
+            case ELEMENT_INT:
+                pos = put(e, pos, a.parameter ? JIT_PARAM_ELEMENT_COPY_CHECKED : JIT_ELEMENT_COPY_CHECKED, {I, N, a.base, d});
+                break;
+            case ELEMENT_FLOAT:
+                pos = put(e, pos, a.parameter ? JIT_INT_FLOAT_PARAM_ELEMENT_CHECKED : JIT_INT_FLOAT_ELEMENT_CHECKED,
+                          {I, N, a.base, d});
+                break;
+            case ELEMENT_CHAR:
+                pos = put(e, pos, JIT_INT_CHAR_ELEMENT_CHECKED, {I, N, a.base, d});
+                break;
+            default:
+                pos = put(e, pos, a.floatMember ? JIT_INT_FLOAT_MEMBER_INDEXED_CHECKED : JIT_INT_INT_MEMBER_INDEXED_CHECKED,
+                          {I, N, static_cast<uint64_t>(a.recordBytes), a.memberAddress, d});
+                break;
+            }
+            break;
+        }
+        }
+    }
+    f->intTop = after;
+    f->floatTop = floatTop;
+    return pos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditions and calls
+
+int32_t emitCondition(JitEmitter& e, int32_t pos, const ExprNode* node, bool top)
+{
+    if (node == nullptr || e.failed) {
+        return fail(e, pos);
+    }
+    CompiledFunction* f = e.function;
+    const int16_t c = f->conditionTop;
+    if (f->conditionTemps == nullptr || c < 0 || c + 3 > FUNCTION_CONDITION_TEMPS) {
+        return fail(e, pos);
+    }
+    // Both sides are always evaluated: a built-in call with effects would run where the tree
+    // evaluator skips it.
+    const bool allowCalls = e.allowCalls;
+    e.allowCalls = false;
+    const uint64_t R = jitAddress(&f->conditionTemps[c]);
+    const int16_t intTop = f->intTop;
+    switch (node->kind) {
+    case EXPR_AND:
+    case EXPR_OR:
+        f->conditionTop = static_cast<int16_t>(c + 1);
+        pos = emitCondition(e, pos, node->left, false);
+        f->conditionTop = static_cast<int16_t>(c + 2);
+        pos = emitCondition(e, pos, node->right, false);
+        pos = put(e, pos, node->kind == EXPR_AND ? JIT_COND_AND : JIT_COND_OR,
+                  {jitAddress(&f->conditionTemps[c + 1]), jitAddress(&f->conditionTemps[c + 2]), R});
+        f->conditionTop = c;
+        break;
+    case EXPR_EQUAL:
+    case EXPR_GREATER_EQUAL:
+    case EXPR_LESS_EQUAL:
+    case EXPR_GREATER:
+    case EXPR_LESS:
+    case EXPR_NOT_EQUAL: {
+        const ExprNode* l = node->left;
+        const ExprNode* r = node->right;
+        if (l == nullptr || r == nullptr) {
+            pos = fail(e, pos);
+            break;
+        }
+        // Template order of the six: ==, >=, <=, >, <, != as the kinds 32 to 37.
+        const int32_t which = node->kind - EXPR_EQUAL;
+        if (treeIsIntValued(l) && treeIsIntValued(r)) {
+            if (jitIsIntLeaf(l) && jitIsIntLeaf(r) && ownIntConstant(r)) {
+                pos = put(e, pos, static_cast<JitTemplateId>(JIT_COND_INT_IMM_EQ + which),
+                          {jitAddress(l->intLeaf), static_cast<uint32_t>(r->index), R});
+            } else {
+                int32_t* L = nullptr;
+                int32_t* Q = nullptr;
+                uint64_t la = 0;
+                uint64_t qa = 0;
+                if (jitIsIntLeaf(l)) {
+                    la = jitAddress(l->intLeaf);
+                } else {
+                    pos = emitIntTree(e, pos, l, nullptr, &L);
+                    la = jitAddress(L);
+                }
+                if (jitIsIntLeaf(r)) {
+                    qa = jitAddress(r->intLeaf);
+                } else {
+                    pos = emitIntTree(e, pos, r, nullptr, &Q);
+                    qa = jitAddress(Q);
+                }
+                pos = put(e, pos, static_cast<JitTemplateId>(JIT_COND_INT_EQ + which), {la, qa, R});
+            }
+        } else {
+            const int32_t depth = e.stackDepth;
+            pos = emitStackTree(e, pos, l);
+            pos = emitStackTree(e, pos, r);
+            static constexpr JitTemplateId floatForms[] = {JIT_COND_FLOAT_EQ, JIT_COND_FLOAT_GE, JIT_COND_FLOAT_LE,
+                                                           JIT_COND_FLOAT_GT, JIT_COND_FLOAT_LT, JIT_COND_FLOAT_NE};
+            pos = put(e, pos, floatForms[which], {R});
+            e.stackDepth = depth;
+        }
+        break;
+    }
+    default:
+        pos = fail(e, pos);
+        break;
+    }
+    f->intTop = intTop;
+    e.allowCalls = allowCalls;
+    if (top) {
+        pos = put(e, pos, JIT_COND_RESULT, {jitAddress(&f->conditionTemps[0])});
+    }
+    return pos;
+}
+
+int32_t emitCallArguments(JitEmitter& e, int32_t pos, CompiledFunction* callee, const ExprNode* arguments)
+{
+    if (callee == nullptr) {
+        return fail(e, pos);
+    }
+    CompiledFunction* f = e.function;
+    int32_t i = 0;
+    for (const ExprNode* arg = arguments; arg != nullptr && !e.failed; arg = arg->next, ++i) {
+        if (i >= SCRIPT_PARAM_COUNT) {
+            return fail(e, pos);
+        }
+        ScriptVariable* p = &callee->params[i];
+        const int16_t intTop = f->intTop;
+        const int16_t floatTop = f->floatTop;
+        switch (p->kind) {
+        case VAR_INT: {
+            // Through a float slot and truncated, as the tree tier binds int parameters.
+            float* slot = nullptr;
+            pos = emitFloatTree(e, pos, arg->right, nullptr, &slot);
+            pos = put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(slot), jitAddress(&p->intValue)});
+            break;
+        }
+        case VAR_FLOAT: {
+            float* slot = nullptr;
+            pos = emitFloatTree(e, pos, arg->right, nullptr, &slot);
+            pos = put(e, pos, JIT_FLOAT_COPY, {jitAddress(slot), jitAddress(&p->floatValue)});
+            break;
+        }
+        case VAR_STRUCT: {
+            const char* text = arg->text;
+            if (text == nullptr || std::strlen(text) != 2 || (text[0] != 'V' && text[0] != 'G')) {
+                return fail(e, pos);
+            }
+            ScriptVariable* v = operandVariable(f, text[0], static_cast<uint8_t>(text[1]) - 128);
+            if (v == nullptr || v->kind != VAR_STRUCT) {
+                return fail(e, pos);
+            }
+            // By reference: the data pointers at generation time.
+            pos = put(e, pos, JIT_CALL_STORE_POINTER, {jitAddress(&p->floatData), jitAddress(v->floatData)});
+            pos = put(e, pos, JIT_CALL_STORE_POINTER, {jitAddress(&p->intData), jitAddress(v->intData)});
+            pos = put(e, pos, JIT_STORE_IMM, {jitAddress(&p->kind), static_cast<uint32_t>(v->kind)});
+            pos = put(e, pos, JIT_STORE_IMM, {jitAddress(&p->structType), static_cast<uint32_t>(v->structType)});
+            break;
+        }
+        default:
+            // Texts and other kinds need the executor's binding.
+            return fail(e, pos);
+        }
+        f->intTop = intTop;
+        f->floatTop = floatTop;
+    }
+    return pos;
+}
+
+int32_t emitIntHandlerCall(JitEmitter& e, int32_t pos, const void* handler, const void* records)
+{
+    return put(e, pos, JIT_CALL_INT_HANDLER, {jitAddress(handler), jitAddress(records)});
+}
+
+int32_t emitFloatHandlerCall(JitEmitter& e, int32_t pos, const void* handler, const void* records)
+{
+    return put(e, pos, JIT_CALL_FLOAT_HANDLER,
+               {jitAddress(handler), jitAddress(records), jitAddress(&e.function->floatReturnCell)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plain assignments
+
+namespace {
+
+// Steps shared by both forms: a leaf source. Returns true when it handled the source.
+bool leafAssignment(JitEmitter& e, int32_t& pos, int32_t* intCell, float* floatCell, const ExprNode* s)
+{
+    const uint64_t t = intCell != nullptr ? jitAddress(intCell) : jitAddress(floatCell);
+    if (jitIsIntLeaf(s)) {
+        if (intCell != nullptr) {
+            pos = ownIntConstant(s) ? put(e, pos, JIT_STORE_IMM, {t, static_cast<uint32_t>(s->index)})
+                                    : put(e, pos, JIT_INT_COPY, {jitAddress(s->intLeaf), t});
+        } else {
+            pos = ownIntConstant(s) ? put(e, pos, JIT_STORE_IMM, {t, jitFloatBits(static_cast<float>(s->index))})
+                                    : put(e, pos, JIT_INT_TO_FLOAT, {jitAddress(s->intLeaf), t});
+        }
+        return true;
+    }
+    if (jitIsFloatLeaf(s)) {
+        if (intCell != nullptr) {
+            pos = ownFloatConstant(s)
+                      ? put(e, pos, JIT_STORE_IMM, {t, static_cast<uint32_t>(scriptFloatToInt(s->floatConst))})
+                      : put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(s->floatLeaf), t});
+        } else {
+            pos = ownFloatConstant(s) ? put(e, pos, JIT_STORE_IMM, {t, jitFloatBits(s->floatConst)})
+                                      : put(e, pos, JIT_FLOAT_COPY, {jitAddress(s->floatLeaf), t});
+        }
+        return true;
+    }
+    return false;
+}
+
+// An int variable receives the int value of the tree, computed in int arithmetic into a slot.
+int32_t intAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, const ExprNode* source)
+{
+    int32_t* slot = nullptr;
+    pos = emitIntTree(e, pos, source, nullptr, &slot);
+    return put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(intCell)});
+}
+
+}  // namespace
+
+int32_t emitAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float* floatCell, const ExprNode* source)
+{
+    if (source == nullptr || (intCell == nullptr) == (floatCell == nullptr)) {
+        return fail(e, pos);
+    }
+    if (leafAssignment(e, pos, intCell, floatCell, source)) {
+        return pos;
+    }
+    if (intCell != nullptr) {
+        return intAssignment(e, pos, intCell, source);
+    }
+    return emitFloatTree(e, pos, source, floatCell, nullptr);
+}
+
+int32_t emitStackAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float* floatCell, const ExprNode* source)
+{
+    if (source == nullptr || (intCell == nullptr) == (floatCell == nullptr)) {
+        return fail(e, pos);
+    }
+    if (leafAssignment(e, pos, intCell, floatCell, source)) {
+        return pos;
+    }
+    if (intCell != nullptr) {
+        return intAssignment(e, pos, intCell, source);
+    }
+    pos = emitStackTree(e, pos, source);
+    pos = put(e, pos, JIT_FLOAT_POP, {jitAddress(floatCell)});
+    --e.stackDepth;
+    return pos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Qualification
+
+namespace {
+
+template <typename Emit>
+bool qualifies(CompiledFunction* function, Emit emit)
+{
+    if (function == nullptr) {
+        return false;
+    }
+    static thread_local uint8_t scratch[QUALIFY_BUFFER];
+    const int16_t c = function->conditionTop;
+    const int16_t i = function->intTop;
+    const int16_t f = function->floatTop;
+    JitEmitter e = jitMakeEmitter(function, scratch, QUALIFY_BUFFER);
+    emit(e);
+    function->conditionTop = c;
+    function->intTop = i;
+    function->floatTop = f;
+    return !e.failed;
+}
+
+}  // namespace
+
+bool jitFloatTreeQualifies(CompiledFunction* function, const ExprNode* node)
+{
+    return qualifies(function, [&](JitEmitter& e) { emitFloatTree(e, 0, node, nullptr, nullptr); });
+}
+
+bool jitStackTreeQualifies(CompiledFunction* function, const ExprNode* node)
+{
+    return qualifies(function, [&](JitEmitter& e) { emitStackTree(e, 0, node); });
+}
+
+bool jitIntTreeQualifies(CompiledFunction* function, const ExprNode* node)
+{
+    return qualifies(function, [&](JitEmitter& e) { emitIntTree(e, 0, node, nullptr, nullptr); });
+}
+
+bool jitConditionQualifies(CompiledFunction* function, const ExprNode* node)
+{
+    return qualifies(function, [&](JitEmitter& e) { emitCondition(e, 0, node, true); });
+}
