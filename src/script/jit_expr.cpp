@@ -1,5 +1,6 @@
 #include "script/jit_expr.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -204,71 +205,109 @@ int32_t indexAddress(JitEmitter& e, int32_t pos, const ExprNode* index, uint64_t
 // ---------------------------------------------------------------------------------------------
 // Sine and cosine
 
-JitTemplateId sineTemplate(char letter, bool memory)
-{
-    switch (letter) {
-    case 'Q':
-        return memory ? JIT_MEM_COS_QUICK : JIT_STK_COS_QUICK;
-    case 'R':
-        return memory ? JIT_MEM_SIN_QUICK : JIT_STK_SIN_QUICK;
-    case 'Z':
-        return memory ? JIT_MEM_COS_APPROX : JIT_STK_COS_APPROX;
-    default:
-        return memory ? JIT_MEM_SIN_APPROX : JIT_STK_SIN_APPROX;
-    }
-}
-
 bool isApproximation(char letter)
 {
     return letter == 'Q' || letter == 'R' || letter == 'Z' || letter == 'W';
 }
 
-// The register-stack body of an approximation (argument on st0) followed, for the memory form, by
-// nothing: the caller loads and stores. Placeholders in template order.
-int32_t putSineBody(JitEmitter& e, int32_t pos, char letter, uint64_t argument, uint64_t destination, bool memory)
+// Cells of the spare area used by the maths code: two ints of the sign step, the float an int
+// argument is rounded into, and the argument cell of a routine call.
+int32_t* spareInt(CompiledFunction* f, int32_t i)
+{
+    return reinterpret_cast<int32_t*>(f->spareTemps) + i;
+}
+
+float* spareFloat(CompiledFunction* f, int32_t i)
+{
+    return reinterpret_cast<float*>(f->spareTemps) + 2 + i;
+}
+
+const int32_t jitTwo = 2;
+const int32_t jitMinusTwo = -2;
+const int32_t jitOne = 1;
+
+// The sine and cosine approximations of the tree evaluator, step for step in float arithmetic
+// (the line runs in single precision): q = x / pi, k = trunc q, d = (q - k) pi,
+// y = (C |d| + B) d, refined y + (|y| y - y) 0.225, negated for odd k. Argument on st0, result on
+// st0; no register beyond the argument's.
+int32_t approximation(JitEmitter& e, int32_t pos, char letter)
 {
     CompiledFunction* f = e.function;
+    if (f->spareTemps == nullptr) {
+        return fail(e, pos);
+    }
     const uint64_t pi = jitAddress(&jitConstPi);
     const uint64_t turns = jitAddress(&f->sineTurns);
     const uint64_t angle = jitAddress(&f->sineAngle);
     const uint64_t work = jitAddress(&f->sineWork);
-    const bool cosine = letter == 'Q' || letter == 'Z';
-    const bool precise = letter == 'Z' || letter == 'W';
-    uint64_t ops[19];
-    int32_t n = 0;
-    if (memory) {
-        ops[n++] = argument;
+    if (letter == 'Q' || letter == 'Z') {
+        pos = put(e, pos, JIT_STK_SUB_F, {jitAddress(&jitConstMinusHalfPi)});
     }
-    if (cosine) {
-        ops[n++] = jitAddress(&jitConstMinusHalfPi);
+    pos = put(e, pos, JIT_STK_DIV_F, {pi});
+    pos = put(e, pos, JIT_FLOAT_POP, {angle});
+    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {angle});
+    pos = put(e, pos, JIT_INT_POP, {turns});
+    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {angle});
+    pos = put(e, pos, JIT_STK_SUB_I, {turns});
+    pos = put(e, pos, JIT_STK_MUL_F, {pi});
+    pos = put(e, pos, JIT_FLOAT_POP, {angle});
+    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {angle});
+    pos = put(e, pos, JIT_STK_ABS, {});
+    pos = put(e, pos, JIT_STK_MUL_F, {jitAddress(&jitSineC)});
+    pos = put(e, pos, JIT_STK_ADD_F, {jitAddress(&jitSineB)});
+    pos = put(e, pos, JIT_STK_MUL_F, {angle});
+    if (letter == 'Z' || letter == 'W') {
+        pos = put(e, pos, JIT_FLOAT_POP, {work});
+        pos = put(e, pos, JIT_STK_FLOAT_LEAF, {work});
+        pos = put(e, pos, JIT_STK_ABS, {});
+        pos = put(e, pos, JIT_STK_MUL_F, {work});
+        pos = put(e, pos, JIT_STK_SUB_F, {work});
+        pos = put(e, pos, JIT_STK_MUL_F, {jitAddress(&jitConstSineRefine)});
+        pos = put(e, pos, JIT_STK_ADD_F, {work});
     }
-    for (uint64_t v : {pi, turns, turns, pi, angle, work, angle, jitAddress(&jitSineC), angle, jitAddress(&jitSineB)}) {
-        ops[n++] = v;
-    }
-    if (precise) {
-        for (uint64_t v : {work, work, work, jitAddress(&jitConstSineRefine), work}) {
-            ops[n++] = v;
-        }
-    }
-    ops[n++] = turns;
-    if (memory) {
-        ops[n++] = destination;
-    }
-    const JitTemplateId id = sineTemplate(letter, memory);
-    if (e.failed) {
-        return pos;
-    }
-    const int32_t length = jitTemplateLength(id);
-    if (pos + length > e.capacity) {
+    // Sign: s = 1 - 2 (k % 2)^2, and y * s is exact.
+    const uint64_t r = jitAddress(spareInt(f, 0));
+    const uint64_t sign = jitAddress(spareInt(f, 1));
+    pos = put(e, pos, JIT_INT_REMAINDER, {turns, jitAddress(&jitTwo), r});
+    pos = put(e, pos, JIT_INT_MUL_II, {r, r, sign});
+    pos = put(e, pos, JIT_INT_MUL_II, {sign, jitAddress(&jitMinusTwo), sign});
+    pos = put(e, pos, JIT_INT_ADD_II, {sign, jitAddress(&jitOne), sign});
+    return put(e, pos, JIT_STK_MUL_I, {sign});
+}
+
+float YUB_MSABI jitMathsCosine(const float* x)
+{
+    return mathsRoutineOfLetter('q')(*x);
+}
+
+float YUB_MSABI jitMathsSine(const float* x)
+{
+    return mathsRoutineOfLetter('r')(*x);
+}
+
+float YUB_MSABI jitMathsTangent(const float* x)
+{
+    return mathsRoutineOfLetter('S')(*x);
+}
+
+// Cosine, sine and tangent call the tree evaluator's routines (the x87 instructions reduce large
+// arguments differently). Argument on st0, which must be the only register in use; result on st0.
+int32_t routineCall(JitEmitter& e, int32_t pos, char letter)
+{
+    CompiledFunction* f = e.function;
+    if (f->spareTemps == nullptr || e.stackDepth != 1) {
         return fail(e, pos);
     }
-    std::memcpy(e.out + pos, jitTemplate(id)->code, static_cast<size_t>(length));
-    f->patchCursor = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        jitPatchOperand(f, e.out + pos, length, ops[i]);
-    }
-    return pos + length;
+    const void* routine = letter == 'q'   ? reinterpret_cast<const void*>(&jitMathsCosine)
+                          : letter == 'r' ? reinterpret_cast<const void*>(&jitMathsSine)
+                                          : reinterpret_cast<const void*>(&jitMathsTangent);
+    const uint64_t cell = jitAddress(spareFloat(f, 1));
+    pos = put(e, pos, JIT_FLOAT_POP, {cell});
+    return put(e, pos, JIT_CALL_FLOAT_HANDLER, {jitAddress(routine), cell, jitAddress(&f->floatReturnCell)});
 }
+
+// Pushes a maths argument as the tree evaluator sees it: an int leaf rounded to float first.
+int32_t pushArgument(JitEmitter& e, int32_t pos, const ExprNode* arg);
 
 // ---------------------------------------------------------------------------------------------
 // Calls
@@ -311,6 +350,27 @@ JitTemplateId memBinary(uint8_t kind, bool leftInt, bool rightInt)
 int32_t maths(JitEmitter& e, int32_t pos, const ExprNode* node, float* D);
 
 }  // namespace
+
+bool jitAllocateTemps(CompiledFunction* function)
+{
+    if (function == nullptr) {
+        return false;
+    }
+    if (function->conditionTemps == nullptr) {
+        function->conditionTemps = static_cast<uint8_t*>(std::calloc(FUNCTION_CONDITION_TEMPS, 1));
+    }
+    if (function->intTemps == nullptr) {
+        function->intTemps = static_cast<int32_t*>(std::calloc(FUNCTION_TEMP_COUNT, sizeof(int32_t)));
+    }
+    if (function->floatTemps == nullptr) {
+        function->floatTemps = static_cast<float*>(std::calloc(FUNCTION_TEMP_COUNT, sizeof(float)));
+    }
+    if (function->spareTemps == nullptr) {
+        function->spareTemps = static_cast<uint8_t*>(std::calloc(FUNCTION_SPARE_TEMPS, 1));
+    }
+    return function->conditionTemps != nullptr && function->intTemps != nullptr && function->floatTemps != nullptr &&
+           function->spareTemps != nullptr;
+}
 
 JitEmitter jitMakeEmitter(CompiledFunction* function, uint8_t* out, int32_t capacity)
 {
@@ -500,61 +560,53 @@ int32_t maths(JitEmitter& e, int32_t pos, const ExprNode* node, float* D)
     if (node->text == nullptr || node->next == nullptr) {
         return fail(e, pos);
     }
-    CompiledFunction* f = e.function;
     const char letter = node->text[0];
-    const ExprNode* arg = node->next;
-    const uint64_t d = jitAddress(D);
-    if (isApproximation(letter)) {
-        // The same approximation for every argument, as the tree evaluator computes it.
-        if (jitIsFloatLeaf(arg)) {
-            return putSineBody(e, pos, letter, jitAddress(arg->floatLeaf), d, true);
-        }
-        if (jitIsIntLeaf(arg)) {
-            pos = put(e, pos, JIT_STK_INT_LEAF, {jitAddress(arg->intLeaf)});
-            pos = putSineBody(e, pos, letter, 0, 0, false);
-            return put(e, pos, JIT_FLOAT_POP, {d});
-        }
-        float* slot = nullptr;
-        pos = emitFloatTree(e, pos, arg, nullptr, &slot);
-        --f->floatTop;
-        return putSineBody(e, pos, letter, jitAddress(slot), d, true);
+    if (!isApproximation(letter) && letter != 'q' && letter != 'r' && letter != 'S' && letter != 'U' && letter != 'Y') {
+        return fail(e, pos);
     }
-    JitTemplateId intForm;
-    JitTemplateId floatForm;
-    switch (letter) {
-    case 'q':
-        intForm = JIT_MEM_INT_COS;
-        floatForm = JIT_MEM_COS;
-        break;
-    case 'r':
-        intForm = JIT_MEM_INT_SIN;
-        floatForm = JIT_MEM_SIN;
-        break;
-    case 'S':
-        intForm = JIT_MEM_INT_TAN;
-        floatForm = JIT_MEM_TAN;
-        break;
-    case 'U':
-        intForm = JIT_MEM_INT_ABS;
-        floatForm = JIT_MEM_ABS;
-        break;
-    case 'Y':
-        intForm = JIT_MEM_INT_SQRT;
-        floatForm = JIT_MEM_SQRT;
-        break;
-    default:
+    // The memory form starts with an empty register stack: the argument, the operation, the store.
+    const int32_t depth = e.stackDepth;
+    e.stackDepth = 0;
+    pos = pushArgument(e, pos, node->next);
+    if (isApproximation(letter)) {
+        pos = approximation(e, pos, letter);
+    } else if (letter == 'U') {
+        pos = put(e, pos, JIT_STK_ABS, {});
+    } else if (letter == 'Y') {
+        pos = put(e, pos, JIT_STK_SQRT, {});
+    } else {
+        pos = routineCall(e, pos, letter);
+    }
+    pos = put(e, pos, JIT_FLOAT_POP, {jitAddress(D)});
+    e.stackDepth = depth;
+    return pos;
+}
+
+int32_t pushArgument(JitEmitter& e, int32_t pos, const ExprNode* arg)
+{
+    CompiledFunction* f = e.function;
+    if (arg == nullptr || f->spareTemps == nullptr) {
         return fail(e, pos);
     }
     if (jitIsIntLeaf(arg)) {
-        return put(e, pos, intForm, {jitAddress(arg->intLeaf), d});
+        const uint64_t cell = jitAddress(spareFloat(f, 0));
+        pos = put(e, pos, JIT_INT_TO_FLOAT, {jitAddress(arg->intLeaf), cell});
+        if (push(e)) {
+            pos = put(e, pos, JIT_STK_FLOAT_LEAF, {cell});
+        }
+        return pos;
     }
-    if (jitIsFloatLeaf(arg)) {
-        return put(e, pos, floatForm, {jitAddress(arg->floatLeaf), d});
+    if (e.stackDepth == 0 && !jitIsFloatLeaf(arg)) {
+        // Memory form: the argument through a slot, so that no register is live inside it.
+        float* slot = nullptr;
+        pos = emitFloatTree(e, pos, arg, nullptr, &slot);
+        --f->floatTop;
+        if (push(e)) {
+            pos = put(e, pos, JIT_STK_FLOAT_LEAF, {jitAddress(slot)});
+        }
+        return pos;
     }
-    float* slot = nullptr;
-    pos = emitFloatTree(e, pos, arg, nullptr, &slot);
-    --f->floatTop;
-    return put(e, pos, floatForm, {jitAddress(slot), d});
+    return emitStackTree(e, pos, arg);
 }
 
 JitTemplateId stackOp(uint8_t kind, int32_t form)
@@ -668,34 +720,23 @@ int32_t emitStackTree(JitEmitter& e, int32_t pos, const ExprNode* node)
             return fail(e, pos);
         }
         const char letter = node->text[0];
-        JitTemplateId op;
-        switch (letter) {
-        case 'q':
-            op = JIT_STK_COS;
-            break;
-        case 'r':
-            op = JIT_STK_SIN;
-            break;
-        case 'U':
-            op = JIT_STK_ABS;
-            break;
-        case 'Y':
-            op = JIT_STK_SQRT;
-            break;
-        default:
-            if (!isApproximation(letter)) {
-                return fail(e, pos);
-            }
-            op = JIT_TEMPLATE_COUNT;
-            break;
+        if (!isApproximation(letter) && letter != 'q' && letter != 'r' && letter != 'U' && letter != 'Y') {
+            return fail(e, pos);  // the tangent has no register-stack form
         }
-        pos = emitStackTree(e, pos, node->next);
-        if (op != JIT_TEMPLATE_COUNT) {
-            pos = put(e, pos, op, {});
-        } else if (e.stackDepth + 1 > X87_REGISTERS) {
-            return fail(e, pos);  // the approximation loads one more value
+        const int32_t depth = e.stackDepth;
+        if (jitIsIntLeaf(node->next) || depth > 0) {
+            pos = pushArgument(e, pos, node->next);
         } else {
-            pos = putSineBody(e, pos, letter, 0, 0, false);
+            pos = emitStackTree(e, pos, node->next);
+        }
+        if (isApproximation(letter)) {
+            pos = approximation(e, pos, letter);
+        } else if (letter == 'U') {
+            pos = put(e, pos, JIT_STK_ABS, {});
+        } else if (letter == 'Y') {
+            pos = put(e, pos, JIT_STK_SQRT, {});
+        } else {
+            pos = routineCall(e, pos, letter);
         }
         break;
     }
@@ -1126,6 +1167,9 @@ bool qualifies(CompiledFunction* function, Emit emit)
         return false;
     }
     static thread_local uint8_t scratch[QUALIFY_BUFFER];
+    if (!jitAllocateTemps(function)) {
+        return false;
+    }
     const int16_t c = function->conditionTop;
     const int16_t i = function->intTop;
     const int16_t f = function->floatTop;

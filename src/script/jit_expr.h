@@ -67,3 +67,7 @@ bool jitFloatTreeQualifies(CompiledFunction* function, const ExprNode* node);
 bool jitStackTreeQualifies(CompiledFunction* function, const ExprNode* node);
 bool jitIntTreeQualifies(CompiledFunction* function, const ExprNode* node);
 bool jitConditionQualifies(CompiledFunction* function, const ExprNode* node);
+
+// Allocates the function's scratch areas (temporaries, condition bytes, spare cells) when missing;
+// they live until the function is released. False when memory runs out.
+bool jitAllocateTemps(CompiledFunction* function);

@@ -245,27 +245,6 @@ bool generateInto(CompiledFunction* function, SourceLine* line, Build build)
 
 }  // namespace
 
-bool jitAllocateTemps(CompiledFunction* function)
-{
-    if (function == nullptr) {
-        return false;
-    }
-    if (function->conditionTemps == nullptr) {
-        function->conditionTemps = static_cast<uint8_t*>(std::calloc(FUNCTION_CONDITION_TEMPS, 1));
-    }
-    if (function->intTemps == nullptr) {
-        function->intTemps = static_cast<int32_t*>(std::calloc(FUNCTION_TEMP_COUNT, sizeof(int32_t)));
-    }
-    if (function->floatTemps == nullptr) {
-        function->floatTemps = static_cast<float*>(std::calloc(FUNCTION_TEMP_COUNT, sizeof(float)));
-    }
-    if (function->spareTemps == nullptr) {
-        function->spareTemps = static_cast<uint8_t*>(std::calloc(FUNCTION_SPARE_TEMPS, 1));
-    }
-    return function->conditionTemps != nullptr && function->intTemps != nullptr && function->floatTemps != nullptr &&
-           function->spareTemps != nullptr;
-}
-
 int32_t generateElementStoreCode(CompiledFunction* function, const ExprNode* target, int32_t op,
                                  const ExprNode* value, bool shallow, uint8_t* out, int32_t capacity)
 {

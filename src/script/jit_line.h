@@ -52,7 +52,3 @@ bool generateConditionCode(CompiledFunction* function, SourceLine* line, const E
 bool generateCallCode(CompiledFunction* function, SourceLine* line, CompiledFunction* callee,
                       const ExprNode* arguments);
 bool generateValueCode(CompiledFunction* function, SourceLine* line, const ExprNode* value, bool shallow);
-
-// Allocates the function's scratch areas (temporaries and condition bytes) when missing. False when
-// memory runs out.
-bool jitAllocateTemps(CompiledFunction* function);
