@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "foundation/sine_constants.h"
 #include "script/condition_eval.h"
 #include "script/expr_node.h"
 #include "script/expr_operands.h"
@@ -18,10 +17,6 @@ namespace {
 
 constexpr int32_t X87_REGISTERS = 8;
 constexpr int32_t QUALIFY_BUFFER = 16384;
-
-// The sine templates address these; one process-wide copy, never written.
-const float jitSineB = sineB;
-const float jitSineC = sineC;
 
 int32_t put(JitEmitter& e, int32_t pos, JitTemplateId id, std::initializer_list<uint64_t> operands)
 {
@@ -210,74 +205,36 @@ bool isApproximation(char letter)
     return letter == 'Q' || letter == 'R' || letter == 'Z' || letter == 'W';
 }
 
-// Cells of the spare area used by the maths code: two ints of the sign step, the float an int
-// argument is rounded into, and the argument cell of a routine call.
-int32_t* spareInt(CompiledFunction* f, int32_t i)
-{
-    return reinterpret_cast<int32_t*>(f->spareTemps) + i;
-}
-
+// Cells of the spare area used by the maths code: the float an int argument is rounded into, and
+// the argument cell of a routine call.
 float* spareFloat(CompiledFunction* f, int32_t i)
 {
-    return reinterpret_cast<float*>(f->spareTemps) + 2 + i;
-}
-
-const int32_t jitTwo = 2;
-const int32_t jitMinusTwo = -2;
-const int32_t jitOne = 1;
-
-// The sine and cosine approximations of the tree evaluator, step for step in float arithmetic
-// (the line runs in single precision): q = x / pi, k = trunc q, d = (q - k) pi,
-// y = (C |d| + B) d, refined y + (|y| y - y) 0.225, negated for odd k. Argument on st0, result on
-// st0; no register beyond the argument's.
-int32_t approximation(JitEmitter& e, int32_t pos, char letter)
-{
-    CompiledFunction* f = e.function;
-    if (f->spareTemps == nullptr) {
-        return fail(e, pos);
-    }
-    const uint64_t pi = jitAddress(&jitConstPi);
-    const uint64_t turns = jitAddress(&f->sineTurns);
-    const uint64_t angle = jitAddress(&f->sineAngle);
-    const uint64_t work = jitAddress(&f->sineWork);
-    if (letter == 'Q' || letter == 'Z') {
-        pos = put(e, pos, JIT_STK_SUB_F, {jitAddress(&jitConstMinusHalfPi)});
-    }
-    pos = put(e, pos, JIT_STK_DIV_F, {pi});
-    pos = put(e, pos, JIT_FLOAT_POP, {angle});
-    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {angle});
-    pos = put(e, pos, JIT_INT_POP, {turns});
-    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {angle});
-    pos = put(e, pos, JIT_STK_SUB_I, {turns});
-    pos = put(e, pos, JIT_STK_MUL_F, {pi});
-    pos = put(e, pos, JIT_FLOAT_POP, {angle});
-    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {angle});
-    pos = put(e, pos, JIT_STK_ABS, {});
-    pos = put(e, pos, JIT_STK_MUL_F, {jitAddress(&jitSineC)});
-    pos = put(e, pos, JIT_STK_ADD_F, {jitAddress(&jitSineB)});
-    pos = put(e, pos, JIT_STK_MUL_F, {angle});
-    if (letter == 'Z' || letter == 'W') {
-        pos = put(e, pos, JIT_FLOAT_POP, {work});
-        pos = put(e, pos, JIT_STK_FLOAT_LEAF, {work});
-        pos = put(e, pos, JIT_STK_ABS, {});
-        pos = put(e, pos, JIT_STK_MUL_F, {work});
-        pos = put(e, pos, JIT_STK_SUB_F, {work});
-        pos = put(e, pos, JIT_STK_MUL_F, {jitAddress(&jitConstSineRefine)});
-        pos = put(e, pos, JIT_STK_ADD_F, {work});
-    }
-    // Sign: s = 1 - 2 (k % 2)^2, and y * s is exact.
-    const uint64_t r = jitAddress(spareInt(f, 0));
-    const uint64_t sign = jitAddress(spareInt(f, 1));
-    pos = put(e, pos, JIT_INT_REMAINDER, {turns, jitAddress(&jitTwo), r});
-    pos = put(e, pos, JIT_INT_MUL_II, {r, r, sign});
-    pos = put(e, pos, JIT_INT_MUL_II, {sign, jitAddress(&jitMinusTwo), sign});
-    pos = put(e, pos, JIT_INT_ADD_II, {sign, jitAddress(&jitOne), sign});
-    return put(e, pos, JIT_STK_MUL_I, {sign});
+    return reinterpret_cast<float*>(f->spareTemps) + i;
 }
 
 float YUB_MSABI jitMathsCosine(const float* x)
 {
     return mathsRoutineOfLetter('q')(*x);
+}
+
+float YUB_MSABI jitMathsQuickCosine(const float* x)
+{
+    return mathsRoutineOfLetter('Q')(*x);
+}
+
+float YUB_MSABI jitMathsQuickSine(const float* x)
+{
+    return mathsRoutineOfLetter('R')(*x);
+}
+
+float YUB_MSABI jitMathsFastCosine(const float* x)
+{
+    return mathsRoutineOfLetter('Z')(*x);
+}
+
+float YUB_MSABI jitMathsFastSine(const float* x)
+{
+    return mathsRoutineOfLetter('W')(*x);
 }
 
 float YUB_MSABI jitMathsSine(const float* x)
@@ -290,17 +247,40 @@ float YUB_MSABI jitMathsTangent(const float* x)
     return mathsRoutineOfLetter('S')(*x);
 }
 
-// Cosine, sine and tangent call the tree evaluator's routines (the x87 instructions reduce large
-// arguments differently). Argument on st0, which must be the only register in use; result on st0.
+// Sines, cosines and the tangent call the tree evaluator's routines: the x87 instructions reduce
+// large arguments differently, and the approximations' integer step cannot follow an argument
+// beyond the int range or an infinite one. Argument on st0, which must be the only register in use;
+// result on st0.
 int32_t routineCall(JitEmitter& e, int32_t pos, char letter)
 {
     CompiledFunction* f = e.function;
     if (f->spareTemps == nullptr || e.stackDepth != 1) {
         return fail(e, pos);
     }
-    const void* routine = letter == 'q'   ? reinterpret_cast<const void*>(&jitMathsCosine)
-                          : letter == 'r' ? reinterpret_cast<const void*>(&jitMathsSine)
-                                          : reinterpret_cast<const void*>(&jitMathsTangent);
+    const void* routine = nullptr;
+    switch (letter) {
+    case 'q':
+        routine = reinterpret_cast<const void*>(&jitMathsCosine);
+        break;
+    case 'r':
+        routine = reinterpret_cast<const void*>(&jitMathsSine);
+        break;
+    case 'Q':
+        routine = reinterpret_cast<const void*>(&jitMathsQuickCosine);
+        break;
+    case 'R':
+        routine = reinterpret_cast<const void*>(&jitMathsQuickSine);
+        break;
+    case 'Z':
+        routine = reinterpret_cast<const void*>(&jitMathsFastCosine);
+        break;
+    case 'W':
+        routine = reinterpret_cast<const void*>(&jitMathsFastSine);
+        break;
+    default:
+        routine = reinterpret_cast<const void*>(&jitMathsTangent);
+        break;
+    }
     const uint64_t cell = jitAddress(spareFloat(f, 1));
     pos = put(e, pos, JIT_FLOAT_POP, {cell});
     return put(e, pos, JIT_CALL_FLOAT_HANDLER, {jitAddress(routine), cell, jitAddress(&f->floatReturnCell)});
@@ -568,9 +548,7 @@ int32_t maths(JitEmitter& e, int32_t pos, const ExprNode* node, float* D)
     const int32_t depth = e.stackDepth;
     e.stackDepth = 0;
     pos = pushArgument(e, pos, node->next);
-    if (isApproximation(letter)) {
-        pos = approximation(e, pos, letter);
-    } else if (letter == 'U') {
+    if (letter == 'U') {
         pos = put(e, pos, JIT_STK_ABS, {});
     } else if (letter == 'Y') {
         pos = put(e, pos, JIT_STK_SQRT, {});
@@ -729,9 +707,7 @@ int32_t emitStackTree(JitEmitter& e, int32_t pos, const ExprNode* node)
         } else {
             pos = emitStackTree(e, pos, node->next);
         }
-        if (isApproximation(letter)) {
-            pos = approximation(e, pos, letter);
-        } else if (letter == 'U') {
+        if (letter == 'U') {
             pos = put(e, pos, JIT_STK_ABS, {});
         } else if (letter == 'Y') {
             pos = put(e, pos, JIT_STK_SQRT, {});
@@ -995,8 +971,27 @@ int32_t emitCondition(JitEmitter& e, int32_t pos, const ExprNode* node, bool top
             }
         } else {
             const int32_t depth = e.stackDepth;
+            const int32_t start = pos;
+            const int16_t floatTop = f->floatTop;
             pos = emitStackTree(e, pos, l);
             pos = emitStackTree(e, pos, r);
+            if (e.failed) {
+                // Sides without a register-stack form (a routine call under a live value, too deep):
+                // through float slots, then both loaded.
+                e.failed = false;
+                e.stackDepth = depth;
+                f->intTop = intTop;
+                f->floatTop = floatTop;
+                float* L = nullptr;
+                float* Q = nullptr;
+                pos = emitFloatTree(e, start, l, nullptr, &L);
+                pos = emitFloatTree(e, pos, r, nullptr, &Q);
+                f->floatTop = floatTop;
+                if (push(e) && push(e)) {
+                    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {jitAddress(L)});
+                    pos = put(e, pos, JIT_STK_FLOAT_LEAF, {jitAddress(Q)});
+                }
+            }
             static constexpr JitTemplateId floatForms[] = {JIT_COND_FLOAT_EQ, JIT_COND_FLOAT_GE, JIT_COND_FLOAT_LE,
                                                            JIT_COND_FLOAT_GT, JIT_COND_FLOAT_LT, JIT_COND_FLOAT_NE};
             pos = put(e, pos, floatForms[which], {R});

@@ -9,9 +9,9 @@
 // failed; the line then stays on the tree tier. The same emitters serve as the qualification test.
 //
 // Results match the tree evaluator: int-valued work is done in wrapping int arithmetic, element and
-// member reads test their index (outside reads 0), floats compare as floats, sine and cosine use the
-// same approximations for int and float arguments. The line must run under the single-precision
-// line wrapper so that partial results round as float arithmetic does.
+// member reads test their index (outside reads 0), floats compare as floats, sines, cosines and the
+// tangent call the tree evaluator's routines. The line must run under the single-precision line
+// wrapper so that partial results round as float arithmetic does.
 
 #include <cstdint>
 
