@@ -294,7 +294,9 @@ int32_t pushArgument(JitEmitter& e, int32_t pos, const ExprNode* arg);
 
 CompiledFunction* handlerCallee(JitEmitter& e, const ExprNode* node)
 {
-    if (!e.allowCalls || node->kind != EXPR_CALL) {
+    // A handler may use the x87 unit itself: calls only with the register stack empty, also from an
+    // index or argument computed while a register-stack value is live.
+    if (!e.allowCalls || node->kind != EXPR_CALL || e.stackDepth != 0) {
         return nullptr;
     }
     CompiledFunction* callee = functionAt(e.function, node->index);
@@ -544,9 +546,8 @@ int32_t maths(JitEmitter& e, int32_t pos, const ExprNode* node, float* D)
     if (!isApproximation(letter) && letter != 'q' && letter != 'r' && letter != 'S' && letter != 'U' && letter != 'Y') {
         return fail(e, pos);
     }
-    // The memory form starts with an empty register stack: the argument, the operation, the store.
+    // The argument on st0, the operation, the store.
     const int32_t depth = e.stackDepth;
-    e.stackDepth = 0;
     pos = pushArgument(e, pos, node->next);
     if (letter == 'U') {
         pos = put(e, pos, JIT_STK_ABS, {});

@@ -529,6 +529,11 @@ TEST_F(JitTreeCalls, CallsInsideExpressionsKeepLiveSlots)
     ExprNode* trailing = own(bin(EXPR_ADD, floatVar(&x), bin(EXPR_MUL, floatVar(&y), call(2, arg(floatVar(&u))))));
     EXPECT_FALSE(jitStackTreeQualifies(fn, trailing));
     EXPECT_EQ(runFloat(trailing, true), 1.2f + 1.9f * 1.5f);  // falls back to the memory form
+    // A call inside an index under a live register-stack value: no stack form either.
+    intArray(0, {4, 5, 6});
+    ExprNode* indexCall = own(bin(EXPR_ADD, floatVar(&x), element(EXPR_INT_ELEMENT_LOCAL, 0, call(1, arg(ic(1), arg(fc(0.0f)))))));
+    EXPECT_FALSE(jitStackTreeQualifies(fn, indexCall));
+    EXPECT_EQ(runFloat(indexCall, true), 1.2f + 6.0f);
     ExprNode* intCall = own(bin(EXPR_ADD, ic(1), call(1, arg(ic(20), arg(fc(0.5f))))));
     EXPECT_EQ(runInt(intCall), 41);
 }
