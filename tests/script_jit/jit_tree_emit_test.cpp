@@ -231,6 +231,46 @@ TEST_F(JitTreeEmit, ConditionOfAnIntLeafAndConstantIsTheImmediateTemplate)
     EXPECT_EQ(size, jitTemplateLength(JIT_COND_INT_IMM_LT) + jitTemplateLength(JIT_COND_RESULT) + 1);
 }
 
+TEST_F(JitTreeEmit, TemplateChoiceOfTheForms)
+{
+    auto length = [](std::initializer_list<JitTemplateId> ids) {
+        int32_t total = 1;  // the final 0xC3
+        for (JitTemplateId id : ids) {
+            total += jitTemplateLength(id);
+        }
+        return total;
+    };
+    float target = 0;
+    ExprNode* t = own(floatVar(&target));
+    // a - b - c with leaves in the register-stack form: one load, two subtractions, the store.
+    ExprNode* chainTree = own(chain(floatVar(&x), {floatVar(&y)}, intVar(&a), false));
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, chainTree, true, buffer, sizeof buffer),
+              length({JIT_STK_FLOAT_LEAF, JIT_STK_SUB_F, JIT_STK_SUB_I, JIT_FLOAT_POP}));
+    // The memory form of the same chain accumulates in one slot and copies it to the variable.
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, chainTree, false, buffer, sizeof buffer),
+              length({JIT_FLOAT_COPY, JIT_MEM_SUB_F, JIT_MEM_SUB_I, JIT_FLOAT_COPY}));
+    // (a + b) * (c + d): push, add, push, add, multiply popping.
+    ExprNode* product = own(bin(EXPR_MUL, bin(EXPR_ADD, floatVar(&x), floatVar(&y)), bin(EXPR_ADD, floatVar(&z), intVar(&b))));
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, product, true, buffer, sizeof buffer),
+              length({JIT_STK_FLOAT_LEAF, JIT_STK_ADD_F, JIT_STK_FLOAT_LEAF, JIT_STK_ADD_I, JIT_STK_MUL_POP, JIT_FLOAT_POP}));
+    // x += y * 2: register-stack value, then the compound add.
+    ExprNode* twice = own(bin(EXPR_MUL, floatVar(&y), ic(2)));
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_ADD, twice, true, buffer, sizeof buffer),
+              length({JIT_STK_FLOAT_LEAF, JIT_STK_MUL_I, JIT_ADD_FLOAT_VAR}));
+    // Leaf assignments are single moves; a constant becomes an immediate.
+    ExprNode* constant = own(fc(2.5f));
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, constant, false, buffer, sizeof buffer), length({JIT_STORE_IMM}));
+    int32_t counter = 0;
+    ExprNode* ct = own(intVar(&counter));
+    EXPECT_EQ(jitAssignmentCode(fn, ct, JIT_ASSIGN_SET, constant, false, buffer, sizeof buffer), length({JIT_STORE_IMM}));
+    run(buffer, length({JIT_STORE_IMM}));
+    EXPECT_EQ(counter, 2);
+    // The remainder converts both sides into int slots above the ones in use.
+    ExprNode* rem = own(bin(EXPR_REM, floatVar(&x), intVar(&a)));
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, rem, false, buffer, sizeof buffer),
+              length({JIT_FLOAT_COPY, JIT_INT_TO_FLOAT, JIT_FLOAT_TO_INT, JIT_FLOAT_TO_INT, JIT_INT_REMAINDER, JIT_INT_TO_FLOAT}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stores and compound assignments
 
