@@ -408,3 +408,8 @@ bool generateValueCode(CompiledFunction* function, SourceLine* line, const ExprN
     return generateInto(function, line,
                         [&](uint8_t* work) { return jitValueCode(function, value, shallow, work, JIT_WORK_BUFFER); });
 }
+
+bool generateLineAssignmentCode(CompiledFunction* function, SourceLine* line, int32_t op, bool shallow)
+{
+    return line != nullptr && generateAssignmentCode(function, line, line->tree3, op, line->tree, shallow);
+}

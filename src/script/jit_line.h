@@ -52,3 +52,7 @@ bool generateConditionCode(CompiledFunction* function, SourceLine* line, const E
 bool generateCallCode(CompiledFunction* function, SourceLine* line, CompiledFunction* callee,
                       const ExprNode* arguments);
 bool generateValueCode(CompiledFunction* function, SourceLine* line, const ExprNode* value, bool shallow);
+
+// An operation line with its prepared trees: target tree3, value tree; `shallow` is the value's
+// shallowTree hint.
+bool generateLineAssignmentCode(CompiledFunction* function, SourceLine* line, int32_t op, bool shallow);

@@ -671,7 +671,11 @@ TEST_F(JitTreeEmit, LineCodeRunsFromTheFunctionBlock)
     ExprNode* t = own(floatVar(&target));
     ExprNode* value = own(bin(EXPR_ADD, floatVar(&x), floatVar(&y)));
     ExprNode* cond = own(bin(EXPR_LESS, floatVar(&target), fc(4.0f)));
-    ASSERT_TRUE(generateAssignmentCode(fn, &lines[0], t, JIT_ASSIGN_SET, value, true));
+    lines[0].tree3 = t;
+    lines[0].tree = value;
+    ASSERT_TRUE(generateLineAssignmentCode(fn, &lines[0], JIT_ASSIGN_SET, true));
+    lines[0].tree3 = nullptr;
+    lines[0].tree = nullptr;
     ASSERT_TRUE(generateConditionCode(fn, &lines[1], cond));
     ASSERT_TRUE(jitCommitFunctionCode(fn));
     using LineCode = int32_t(YUB_MSABI*)();
