@@ -640,6 +640,36 @@ TEST_F(JitTreeCalls, TreesWithoutACodeFormDoNotQualify)
     EXPECT_EQ(jitAssignmentCode(fn, constant, JIT_ASSIGN_SET, value, false, buffer, sizeof buffer), 0);
 }
 
+TEST_F(JitTreeEmit, MalformedTreesAreRefusedWithoutFault)
+{
+    ExprNode* unset = own(node(EXPR_KIND_UNSET));
+    ExprNode* halfSum = own(bin(EXPR_ADD, floatVar(&x), nullptr));
+    ExprNode* halfChain = own(chain(floatVar(&x), {nullptr}, floatVar(&y), false));
+    ExprNode* openChain = own(chain(intVar(&a), {}, nullptr, false));
+    ExprNode* noLetter = own(maths('W', floatVar(&x)));
+    std::free(noLetter->text);
+    noLetter->text = nullptr;
+    ExprNode* noArgument = own(maths('q', nullptr));
+    ExprNode* noIndex = own(element(EXPR_INT_ELEMENT_LOCAL, 0, nullptr));
+    ExprNode* noVariable = own(element(EXPR_INT_ELEMENT_LOCAL, 99, ic(0)));
+    ExprNode* remainder = own(bin(EXPR_REM, nullptr, ic(2)));
+    ExprNode* halfCondition = own(bin(EXPR_LESS, intVar(&a), nullptr));
+    ExprNode* andOfNothing = own(bin(EXPR_AND, nullptr, bin(EXPR_LESS, intVar(&a), ic(1))));
+    for (ExprNode* tree : {unset, halfSum, halfChain, openChain, noLetter, noArgument, noIndex, noVariable, remainder}) {
+        EXPECT_FALSE(jitFloatTreeQualifies(fn, tree));
+        EXPECT_FALSE(jitStackTreeQualifies(fn, tree));
+        EXPECT_FALSE(jitIntTreeQualifies(fn, tree));
+        EXPECT_FALSE(jitConditionQualifies(fn, tree));
+        float target = 0;
+        ExprNode* t = own(floatVar(&target));
+        EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, tree, true, buffer, sizeof buffer), 0);
+    }
+    EXPECT_FALSE(jitConditionQualifies(fn, halfCondition));
+    EXPECT_FALSE(jitConditionQualifies(fn, andOfNothing));
+    EXPECT_EQ(fn->intTop, 0);
+    EXPECT_EQ(fn->floatTop, 0);
+}
+
 TEST_F(JitTreeEmit, RegisterStackDepthIsBounded)
 {
     // A right-leaning tree of nine subtrees needs nine registers: no stack form, memory form fine.
