@@ -382,6 +382,34 @@ int32_t jitValueCode(CompiledFunction* function, const ExprNode* value, bool sha
     return finish(e, pos);
 }
 
+int32_t jitIndexCode(CompiledFunction* function, const ExprNode* index, uint8_t* out, int32_t capacity)
+{
+    if (function == nullptr || index == nullptr || out == nullptr || !jitAllocateTemps(function)) {
+        return 0;
+    }
+    JitEmitter e = jitMakeEmitter(function, out, capacity);
+    const int32_t pos = indexIntoRax(e, 0, index);
+    return finish(e, pos);
+}
+
+bool generateIndexCode(CompiledFunction* function, SourceLine* line, const ExprNode* index)
+{
+    if (function == nullptr || line == nullptr || line->jitCode2 != nullptr) {
+        return false;
+    }
+    static thread_local uint8_t work[JIT_WORK_BUFFER];
+    const int32_t size = jitIndexCode(function, index, work, JIT_WORK_BUFFER);
+    if (size <= 0 || size > JIT_LINE_CODE_LIMIT - JIT_WRAPPER_BYTES) {
+        return false;
+    }
+    uint8_t* buffer = allocLineCode2(function, line, size);
+    if (buffer == nullptr) {
+        return false;
+    }
+    std::memcpy(buffer, work, static_cast<size_t>(size));
+    return true;
+}
+
 bool generateAssignmentCode(CompiledFunction* function, SourceLine* line, const ExprNode* target, int32_t op,
                             const ExprNode* value, bool shallow)
 {

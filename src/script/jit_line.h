@@ -44,6 +44,10 @@ int32_t jitCallCode(CompiledFunction* function, CompiledFunction* callee, const 
 // Value code: the value of `value` in float slot 0 (for a line finished by its handler).
 int32_t jitValueCode(CompiledFunction* function, const ExprNode* value, bool shallow, uint8_t* out, int32_t capacity);
 
+// Index code: the int value of `index` zero-extended in rax (eax on return), for a handler that
+// finishes an element store itself. Returns the length including 0xC3, or 0.
+int32_t jitIndexCode(CompiledFunction* function, const ExprNode* index, uint8_t* out, int32_t capacity);
+
 // The same, given to the line: its jitCode buffer (allocLineCode) receives the code. False, with
 // the line unchanged, when there is no code form or the code does not fit a line.
 bool generateAssignmentCode(CompiledFunction* function, SourceLine* line, const ExprNode* target, int32_t op,
@@ -52,6 +56,8 @@ bool generateConditionCode(CompiledFunction* function, SourceLine* line, const E
 bool generateCallCode(CompiledFunction* function, SourceLine* line, CompiledFunction* callee,
                       const ExprNode* arguments);
 bool generateValueCode(CompiledFunction* function, SourceLine* line, const ExprNode* value, bool shallow);
+// Index code goes to jitCode2 (allocLineCode2).
+bool generateIndexCode(CompiledFunction* function, SourceLine* line, const ExprNode* index);
 
 // An operation line with its prepared trees: target tree3, value tree; `shallow` is the value's
 // shallowTree hint.

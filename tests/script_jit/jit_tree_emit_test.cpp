@@ -707,11 +707,14 @@ TEST_F(JitTreeEmit, LineCodeRunsFromTheFunctionBlock)
     lines[0].tree3 = nullptr;
     lines[0].tree = nullptr;
     ASSERT_TRUE(generateConditionCode(fn, &lines[1], cond));
+    ExprNode* index = own(bin(EXPR_MUL, intVar(&a), floatVar(&y)));  // 3 * trunc 1.9
+    ASSERT_TRUE(generateIndexCode(fn, &lines[1], index));
     ASSERT_TRUE(jitCommitFunctionCode(fn));
     using LineCode = int32_t(YUB_MSABI*)();
     reinterpret_cast<LineCode>(lines[0].jitCode)();
     EXPECT_EQ(target, 1.2f + 1.9f);
     EXPECT_EQ(reinterpret_cast<LineCode>(lines[1].jitCode)(), 1);
+    EXPECT_EQ(reinterpret_cast<LineCode>(lines[1].jitCode2)(), 3);
     releaseCodeBlock(fn->codeBlock, fn->codeBlockSize);
     fn->codeBlock = nullptr;
     fn->lines = nullptr;
