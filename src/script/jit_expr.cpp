@@ -198,7 +198,7 @@ int32_t indexAddress(JitEmitter& e, int32_t pos, const ExprNode* index, uint64_t
 }
 
 // ---------------------------------------------------------------------------------------------
-// Sine and cosine
+// Maths
 
 bool isApproximation(char letter)
 {
@@ -1077,6 +1077,32 @@ int32_t emitFloatHandlerCall(JitEmitter& e, int32_t pos, const void* handler, co
                {jitAddress(handler), jitAddress(records), jitAddress(&e.function->floatReturnCell)});
 }
 
+int32_t emitIntValue(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t** where)
+{
+    if (node == nullptr) {
+        return fail(e, pos);
+    }
+    if (treeIsIntValued(node) || jitIsFloatLeaf(node)) {
+        return emitIntTree(e, pos, node, nullptr, where);
+    }
+    CompiledFunction* f = e.function;
+    int32_t* D = takeInt(e);
+    if (D == nullptr) {
+        return pos;
+    }
+    const int16_t after = f->intTop;
+    const int16_t floatTop = f->floatTop;
+    float* slot = nullptr;
+    pos = emitFloatTree(e, pos, node, nullptr, &slot);
+    pos = put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(slot), jitAddress(D)});
+    f->intTop = after;
+    f->floatTop = floatTop;
+    if (where != nullptr) {
+        *where = D;
+    }
+    return pos;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Plain assignments
 
@@ -1110,11 +1136,10 @@ bool leafAssignment(JitEmitter& e, int32_t& pos, int32_t* intCell, float* floatC
     return false;
 }
 
-// An int variable receives the int value of the tree, computed in int arithmetic into a slot.
 int32_t intAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, const ExprNode* source)
 {
     int32_t* slot = nullptr;
-    pos = emitIntTree(e, pos, source, nullptr, &slot);
+    pos = emitIntValue(e, pos, source, &slot);
     return put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(intCell)});
 }
 

@@ -42,6 +42,11 @@ int32_t emitStackTree(JitEmitter& e, int32_t pos, const ExprNode* node);
 // Integer form: the value lands in the int slot at intTop (taken), or in `destination` when given.
 int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* destination, int32_t** where);
 
+// The int value an int target receives, in the int slot at intTop (taken): an int-valued tree
+// (int leaves joined by +, -, *, %) in wrapping int arithmetic, any other tree computed as a float
+// and truncated toward zero (NaN and out-of-range values give INT_MIN).
+int32_t emitIntValue(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t** where);
+
 // Condition: writes the byte at conditionTop; with `top`, ends with the load of byte 0 into eax.
 int32_t emitCondition(JitEmitter& e, int32_t pos, const ExprNode* node, bool top);
 
@@ -53,8 +58,8 @@ int32_t emitIntHandlerCall(JitEmitter& e, int32_t pos, const void* handler, cons
 int32_t emitFloatHandlerCall(JitEmitter& e, int32_t pos, const void* handler, const void* records);
 
 // Plain assignment of `source` to an int (intCell) or float (floatCell) variable; exactly one is
-// set. `stack` picks the register-stack form for a computed float value. Int targets are computed
-// by the integer form.
+// set. The stack variant computes a float value in the register-stack form. Int targets receive
+// emitIntValue's value.
 int32_t emitAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float* floatCell, const ExprNode* source);
 int32_t emitStackAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float* floatCell, const ExprNode* source);
 

@@ -189,7 +189,7 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
     const bool add = op == JIT_ASSIGN_ADD;
     resetTemps(f);
     if (jitIsIntLeaf(target)) {
-        // Int targets in wrapping int arithmetic, with the value's int value.
+        // Int targets in wrapping int arithmetic: the variable plus or minus the value's int value.
         const uint64_t t = jitAddress(target->intLeaf);
         if (jitIsIntLeaf(value)) {
             return put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(value->intLeaf), t});
@@ -198,7 +198,7 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
             return put(e, pos, JIT_INT_ADD_IF, {t, jitAddress(value->floatLeaf), t});
         }
         int32_t* slot = nullptr;
-        pos = emitIntTree(e, pos, value, nullptr, &slot);
+        pos = emitIntValue(e, pos, value, &slot);
         return put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(slot), t});
     }
     const uint64_t t = jitAddress(target->floatLeaf);
@@ -259,7 +259,7 @@ int32_t generateElementStoreCode(CompiledFunction* function, const ExprNode* tar
     int32_t pos = 0;
 
     // Source: a leaf by address; a computed value into a cell first. Int and character elements take
-    // the value's int value (wrapping int arithmetic), float elements its float value.
+    // the value's int value (emitIntValue), float elements its float value.
     bool intSource = false;
     uint64_t source = 0;
     if (jitIsIntLeaf(value)) {
@@ -273,7 +273,7 @@ int32_t generateElementStoreCode(CompiledFunction* function, const ExprNode* tar
     } else {
         resetTemps(function);
         int32_t* slot = nullptr;
-        pos = emitIntTree(e, pos, value, nullptr, &slot);
+        pos = emitIntValue(e, pos, value, &slot);
         pos = put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(&function->intConvertCell)});
         intSource = true;
         source = jitAddress(&function->intConvertCell);

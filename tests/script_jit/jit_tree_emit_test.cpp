@@ -12,6 +12,7 @@
 
 #include "jit_tree_fixture.h"
 #include "script/condition_eval.h"
+#include "script/expr_operands.h"
 #include "script/code_memory.h"
 #include "script/jit_code_block.h"
 #include "script/jit_expr.h"
@@ -21,6 +22,13 @@
 #include "script/tree_eval.h"
 
 namespace {
+
+// What an int target receives in the tree tier: the int value of an int-valued tree, else the
+// float value truncated.
+int32_t intTargetValue(CompiledFunction* fn, const ExprNode* tree)
+{
+    return treeIsIntValued(tree) ? evalTreeInt(fn, tree) : scriptFloatToInt(evalTreeFloat(fn, tree));
+}
 
 class JitTreeEmit : public TreeFixture {
 protected:
@@ -155,27 +163,29 @@ TEST_F(JitTreeEmit, IntTargetsUseWrappingIntArithmetic)
         {"7 / 2", [&] { return bin(EXPR_DIV, ic(7), intVar(&b)); }, 3},
         {"-7 / 2", [&] { return bin(EXPR_DIV, intVar(&minusSeven), intVar(&b)); }, -3},
         {"-7 % 2", [&] { return bin(EXPR_REM, intVar(&minusSeven), intVar(&b)); }, -1},
-        {"5 / 0", [&] { return bin(EXPR_DIV, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, 999999},
+        {"5 / 0 is a float quotient: infinite", [&] { return bin(EXPR_DIV, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, minInt},
+        {"5 % 0", [&] { return bin(EXPR_REM, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, 999999},
         {"INT_MIN / -1", [&] { return bin(EXPR_DIV, intVar(&minInt), intVar(&minusOne)); }, minInt},
         {"INT_MIN % -1", [&] { return bin(EXPR_REM, intVar(&minInt), intVar(&minusOne)); }, 0},
         {"max + 1 wraps", [&] { return bin(EXPR_ADD, intVar(&maxInt), ic(1)); }, minInt},
         {"16777217 + 0 stays exact", [&] { return bin(EXPR_ADD, intVar(&big), ic(0)); }, 16777217},
         {"i + 0.6 truncates the float first", [&] { return bin(EXPR_ADD, intVar(&i), fc(0.6f)); }, 2},
-        {"x * y truncates both", [&] { return bin(EXPR_MUL, floatVar(&x), floatVar(&y)); }, 1},
+        {"x * y truncates the product", [&] { return bin(EXPR_MUL, floatVar(&x), floatVar(&y)); }, 2},
         {"a - b - 1 + big", [&] { return chain(intVar(&a), {intVar(&b), ic(1)}, intVar(&big), true); }, 16777217},
-        {"(a * b) - (a / b)", [&] { return chain(bin(EXPR_MUL, intVar(&a), intVar(&b)), {}, bin(EXPR_DIV, intVar(&a), intVar(&b)), false); }, 5},
+        {"(a * b) - (a / b)", [&] { return chain(bin(EXPR_MUL, intVar(&a), intVar(&b)), {}, bin(EXPR_DIV, intVar(&a), intVar(&b)), false); }, 4},
         {"float element 2.5 truncates", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(0)); }, 2},
         {"float element -2.5 truncates", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(2)); }, -2},
         {"float element outside", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(3)); }, 0},
         {"character 233", [&] { return element(EXPR_CHAR_LOCAL, 2, ic(0)); }, 233},
         {"character outside", [&] { return element(EXPR_CHAR_LOCAL, 2, ic(4)); }, 0},
-        {"float NaN gives INT_MIN", [&] { return bin(EXPR_ADD, floatVar(&nan), ic(1)); }, minInt + 1},
+        {"float NaN gives INT_MIN", [&] { return bin(EXPR_ADD, floatVar(&nan), ic(1)); }, minInt},
+        {"3 * (big - 1) exact in ints", [&] { return bin(EXPR_MUL, ic(3), chain(intVar(&big), {}, ic(1), false)); }, 50331648},
     };
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.name);
         ExprNode* tree = own(c.build());
         EXPECT_EQ(runInt(tree), c.expected);
-        EXPECT_EQ(evalTreeInt(fn, tree), c.expected);
+        EXPECT_EQ(intTargetValue(fn, tree), c.expected);
     }
 }
 

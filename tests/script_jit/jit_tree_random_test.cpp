@@ -9,6 +9,7 @@
 
 #include "jit_tree_fixture.h"
 #include "script/condition_eval.h"
+#include "script/expr_operands.h"
 #include "script/jit_expr.h"
 #include "script/jit_line.h"
 #include "script/tree_eval.h"
@@ -119,18 +120,19 @@ TEST_F(JitTreeRandom, ThousandTreesInEveryFormMatchTheTreeEvaluator)
             EXPECT_TRUE(sameFloat(target, reference)) << target << " vs " << reference << (shallow ? " stack" : " memory");
         }
         stackRuns += jitStackTreeQualifies(fn, t) ? 1 : 0;
-        if (jitIntTreeQualifies(fn, t)) {
+        // An int target: the int value of an int-valued tree, else the float value truncated.
+        int32_t intTarget = 0;
+        ExprNode* intDest = own(intVar(&intTarget));
+        const int32_t size = jitAssignmentCode(fn, intDest, JIT_ASSIGN_SET, t, false, buffer, sizeof buffer);
+        if (size > 0) {
             ++intRuns;
-            int32_t intTarget = 0;
-            ExprNode* intDest = own(intVar(&intTarget));
-            const int32_t size = jitAssignmentCode(fn, intDest, JIT_ASSIGN_SET, t, false, buffer, sizeof buffer);
-            ASSERT_GT(size, 0);
             run(buffer, size);
-            EXPECT_EQ(intTarget, evalTreeInt(fn, t));
+            const int32_t expected = treeIsIntValued(t) ? evalTreeInt(fn, t) : scriptFloatToInt(reference);
+            EXPECT_EQ(intTarget, expected);
         }
     }
     EXPECT_GT(stackRuns, 500);
-    EXPECT_GT(intRuns, 200);
+    EXPECT_EQ(intRuns, 1000);
 }
 
 TEST_F(JitTreeRandom, RandomConditionsMatchTheConditionEvaluator)
