@@ -99,6 +99,10 @@ public:
 
 private:
     static void assignText(std::string* out, const std::vector<uint8_t>& bytes) {
+        if (bytes.empty()) {
+            out->clear();
+            return;
+        }
         const char* text = reinterpret_cast<const char*>(bytes.data());
         out->assign(text, strnlen(text, bytes.size()));
     }

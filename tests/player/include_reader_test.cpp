@@ -67,3 +67,13 @@ TEST(DollarsToQuotes, OnlyOutsideQuotedText) {
         EXPECT_EQ(text, c.out) << c.in;
     }
 }
+
+TEST_F(IncludeReader, CompilerHookGetsTheBytesAsTheyAreWhenTheyFit) {
+    std::ofstream(folder / "inc.h") << "int a = $x$;";  // 12 bytes
+    char buffer[13];
+    ASSERT_TRUE(playerIncludeReaderHook("inc.h", buffer, sizeof(buffer)));
+    EXPECT_STREQ(buffer, "int a = $x$;");
+    EXPECT_FALSE(playerIncludeReaderHook("inc.h", buffer, 12));
+    EXPECT_FALSE(playerIncludeReaderHook("missing.h", buffer, sizeof(buffer)));
+    EXPECT_FALSE(playerIncludeReaderHook(nullptr, buffer, sizeof(buffer)));
+}

@@ -150,8 +150,7 @@ TEST_F(Keyframes, ApplyKeyActsOnlyOnAStoppedSceneWithAnAnimation) {
 }
 
 TEST_F(Keyframes, SinglePlayAnimationEndsTheRunAfterItsLastKey) {
-    ASSERT_TRUE(keyframeStoreAllocate(9));
-    keyframeStoreEmpty();
+    keyframeStoreEmpty();  // the base placement: the objects as they stand
     ASSERT_TRUE(keyframeStoreAllocate(9));
     mainKeyframeStore.speed = 10;
     std::vector<std::string> unused;
