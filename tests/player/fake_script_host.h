@@ -6,6 +6,8 @@
 //   loop-reload N P   LOOP() asks for a reload of program file P on its Nth run
 //   loop-restart N    LOOP() holds down left Shift and Tab on its Nth run since the start
 //   loop-escape N     LOOP() holds down Escape on its Nth run
+//   loop-press K      LOOP() holds down key K on every run
+//   loop-code N C     LOOP() sets the error code C on its Nth run
 //   no-open, no-close the program lacks that function
 //   error TEXT        the program does not compile; TEXT is its error
 //   stuck-threads     its threads never stop
@@ -22,7 +24,7 @@
 
 struct FakeProgram {
     std::string name;  // the first word of the text
-    int stopAt = -1, reloadAt = -1, restartAt = -1, escapeAt = -1;
+    int stopAt = -1, reloadAt = -1, restartAt = -1, escapeAt = -1, pressKey = -1, codeAt = -1, code = 0;
     std::string reloadPath;
     bool open = true, close = true, stuckThreads = false;
     int loopsSinceOpen = 0;
@@ -48,6 +50,8 @@ inline bool fakeCompile(const char* text, std::vector<std::string>* errors) {
         else if (word == "loop-reload") in >> p.reloadAt >> p.reloadPath;
         else if (word == "loop-restart") in >> p.restartAt;
         else if (word == "loop-escape") in >> p.escapeAt;
+        else if (word == "loop-press") in >> p.pressKey;
+        else if (word == "loop-code") in >> p.codeAt >> p.code;
         else if (word == "no-open") p.open = false;
         else if (word == "no-close") p.close = false;
         else if (word == "stuck-threads") p.stuckThreads = true;
@@ -96,6 +100,8 @@ inline void fakeRunEntry(ScriptEntry entry) {
         if (fakeHost.loops == p.restartAt) inputState.keys[160] = inputState.keys[9] = 1;
         if (fakeHost.loops >= 10000) runControl.errorCode = RUN_ERROR_STOP;  // a broken test must not hang
         if (n == p.escapeAt) inputState.keys[27] = 1;
+        if (p.pressKey >= 0) inputState.keys[p.pressKey] = 1;
+        if (n == p.codeAt) runControl.errorCode = p.code;
     }
 }
 

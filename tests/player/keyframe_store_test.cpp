@@ -6,6 +6,8 @@
 #include "player/frame_timer.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
+#include "player/project_load.h"
+#include "player/project_texts.h"
 #include "player/view_camera.h"
 
 #include <gtest/gtest.h>
@@ -227,4 +229,20 @@ TEST_F(Keyframes, TimeStepAfterAStallIsOne) {
     EXPECT_FALSE(std::isnan(timeDt()));
     perfCounterSetSource(nullptr, nullptr);
     framePresentHook = framePaceWithoutDevice;
+}
+
+TEST_F(Keyframes, HostResetTakesThePresentSceneIntoEveryKey) {
+    ASSERT_TRUE(keyframeStoreAllocate(2));
+    mainSceneTexts.scriptTexts[0] = "the program";
+    std::vector<std::string> unused;
+    ASSERT_TRUE(fakeCompile("old", &unused));
+    viewCamera.zoom = 12.0f;
+    resetScriptHost();
+    EXPECT_FALSE(fakeHost.programAlive);  // dropped, not forgotten
+    EXPECT_EQ(mainProgramText, "the program");
+    const KeyframeStore& s = mainKeyframeStore;
+    EXPECT_TRUE(same(s.worldBasePosition[1], Vec3{4, 5, 6}));
+    EXPECT_EQ(s.cameraZoomKeys[2], 12.0f);
+    EXPECT_TRUE(same(s.added[1].rotation[2], Vec3{10, 0, 0}));  // the whole rotation in the rotation key
+    EXPECT_EQ(s.added[1].orientation[2].w, 1.0f);
 }

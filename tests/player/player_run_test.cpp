@@ -136,3 +136,31 @@ TEST_F(PlayerRun, StuckThreadsKeepTheirProgramAndFail) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Script threads were still running"), std::string::npos);
     EXPECT_EQ(fakeHost.drops, 0);
 }
+
+TEST_F(PlayerRun, F5CyclesTheShadowModeInEveryPass) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-press 116 loop-stop 4");
+    EXPECT_EQ(playerRun(), 0);
+    EXPECT_EQ(shadowMode, 1);  // four presses: 1, 2, 0, 1
+    EXPECT_EQ(inputState.keys[116], 0);
+}
+
+TEST_F(PlayerRun, OtherErrorCodesStaySetAndAreIgnored) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-code 2 777 loop-escape 5");
+    EXPECT_EQ(playerRun(), 0);
+    EXPECT_EQ(fakeHost.loops, 5);
+    EXPECT_EQ(runControl.errorCode, 777);
+}
+
+TEST_F(PlayerRun, DroppingNeedsAProgramText) {
+    std::vector<std::string> unused;
+    ASSERT_TRUE(fakeCompile("kept", &unused));
+    mainProgramText.clear();
+    EXPECT_TRUE(playerCompileMain(0));  // an empty text changes nothing
+    EXPECT_TRUE(fakeHost.programAlive);
+    mainProgramText = "kept";
+    EXPECT_TRUE(playerCompileMain(0));
+    EXPECT_FALSE(fakeHost.programAlive);
+    EXPECT_EQ(mainProgramCompiled, 0);
+}
