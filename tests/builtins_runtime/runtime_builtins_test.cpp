@@ -311,6 +311,8 @@ TEST(RuntimeLogBuiltins, LinesGoToTheLogFileWhileTheSwitchIsOn) {
     devLogRestart();
     char text[] = "hello";
     callInt("int logs(char *str)", Args().text(0, text, sizeof(text)));
+    char unended[3] = {'a', 'b', 'c'};  // no NUL within its size
+    callInt("int logs(char *str)", Args().text(0, unended, 2));
     callInt("int logi(int n)", Args().i(0, -42));
     callInt("int logi8(int n1,int n2,int n3,int n4,int n5,int n6,int n7,int n8)",
             Args().i(0, 1).i(1, -1).i(2, 0).i(3, 0).i(4, 0).i(5, 0).i(6, 2).i(7, 1));
@@ -319,7 +321,7 @@ TEST(RuntimeLogBuiltins, LinesGoToTheLogFileWhileTheSwitchIsOn) {
     deviceLogEnabled = true;
     std::ifstream in(DEVICE_LOG_PATH);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(log, "hello\n(-42)\n|ox.....o|\n");
+    EXPECT_EQ(log, "hello\nab\n(-42)\n|ox.....o|\n");
     std::filesystem::current_path(before);
     std::filesystem::remove_all(folder);
     devLogRestart();

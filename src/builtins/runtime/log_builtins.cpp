@@ -6,12 +6,21 @@
 #include "script/script_records.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <iterator>
 
 namespace {
 
 int32_t YUB_MSABI logs(ScriptVariable* args, int32_t*, const char*) {
-    if (args[0].text) devLog(args[0].text);
+    const ScriptVariable& arg = args[0];
+    if (!arg.text) return 0;
+    // A text with a known size is read no further than that, ended or not.
+    if (arg.count > 0) {
+        devLog(std::string(arg.text, strnlen(arg.text, size_t(arg.count))).c_str());
+    } else {
+        devLog(arg.text);
+    }
     return 0;
 }
 
