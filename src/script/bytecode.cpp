@@ -1,5 +1,6 @@
 #include "script/bytecode.h"
 
+#include <cstring>
 #include <new>
 
 #include "script/script_records.h"
@@ -116,4 +117,40 @@ void finishBytecodeBlock(BytecodeBlock* block)
         }
     }
     clearBytecodeList(block);
+}
+
+BytecodeNode* emitInstruction(BytecodeBlock* block, int32_t opcode, void* destination, void* source,
+                              void* source2, ScriptVariable* variable)
+{
+    BytecodeNode* node = appendInstruction(block);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (opcode >= BYTECODE_STOREINTDII && opcode <= BYTECODE_SUBFLOATDIF && destination != nullptr) {
+        void* data;
+        std::memcpy(&data, destination, sizeof data);
+        destination = data;
+    }
+    BytecodeInstruction& in = node->instruction;
+    in.opcode = opcode;
+    in.destination = destination;
+    in.source = source;
+    in.source2 = source2;
+    in.variable = variable;
+    return node;
+}
+
+BytecodeNode* emitLiteralInstruction(BytecodeBlock* block, int32_t opcode, void* destination, void* source,
+                                     BytecodeLiteral literal)
+{
+    BytecodeNode* node = appendInstruction(block);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    BytecodeInstruction& in = node->instruction;
+    in.opcode = opcode;
+    in.destination = destination;
+    in.source = source;
+    in.literal = literal;
+    return node;
 }

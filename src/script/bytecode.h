@@ -64,3 +64,11 @@ void clearBytecodeList(BytecodeBlock* block);
 void appendBlockCopy(BytecodeBlock* block, const BytecodeBlock* other);
 // Makes the run array from the nodes when there is none yet, then frees the nodes.
 void finishBytecodeBlock(BytecodeBlock* block);
+
+// Fills a new node: opcode, destination, source, second source and the variable accessed. For
+// the direct element stores (BYTECODE_STOREINTDII to BYTECODE_SUBFLOATDIF) `destination` is the
+// cell that holds the array pointer, and the instruction receives the pointer read from it now.
+BytecodeNode* emitInstruction(BytecodeBlock* block, int32_t opcode, void* destination, void* source,
+                              void* source2, ScriptVariable* variable = nullptr);
+BytecodeNode* emitLiteralInstruction(BytecodeBlock* block, int32_t opcode, void* destination, void* source,
+                                     BytecodeLiteral literal);
