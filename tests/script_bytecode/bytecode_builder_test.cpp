@@ -14,19 +14,21 @@ namespace {
 
 class Builder : public BytecodeTest {
 protected:
+    static constexpr int32_t LINES = 10;
+
     void SetUp() override
     {
         BytecodeTest::SetUp();
-        lines_ = std::make_unique<SourceLine[]>(8);
+        lines_ = std::make_unique<SourceLine[]>(LINES);
         fn()->lines = lines_.get();
-        fn()->lineCount = 8;
+        fn()->lineCount = LINES;
         fn()->lastCodeLine = CODE_RUN_NONE_START;
         fn()->mergeHead = CODE_RUN_NONE_START;
     }
 
     void TearDown() override
     {
-        for (int32_t i = 0; i < 8; ++i) {
+        for (int32_t i = 0; i < LINES; ++i) {
             SourceLine& l = lines_[i];
             freeExprTree(l.tree);
             freeExprTree(l.tree3);
@@ -58,14 +60,14 @@ protected:
     // Finishes every line's block, as generation does at its end.
     void finishAll()
     {
-        for (int32_t i = 0; i < 8; ++i) {
+        for (int32_t i = 0; i < LINES; ++i) {
             finishBytecodeBlock(lines_[i].bytecode);
         }
     }
 
 private:
     std::unique_ptr<SourceLine[]> lines_;
-    std::string op_[8];
+    std::string op_[LINES];
 };
 
 TEST_F(Builder, FloatSumWithConstantIsOneLiteralInstructionIntoTheTarget)
@@ -129,11 +131,7 @@ TEST_F(Builder, MixedIntTargetForms)
     for (const auto& c : cases) {
         ASSERT_EQ(assign(k, intVar(n), "=", c.value), BYTECODE_LINE_PLAIN);
         EXPECT_EQ(opcodes(line(k).bytecode), c.expected) << k;
-        ++k;
-        ++k;  // keep the lines apart so that none joins the previous one
-        if (k >= 8) {
-            break;
-        }
+        k += 2;  // keep the lines apart so that none joins the previous one
     }
     finishAll();
     i->intValue = 3;
