@@ -1134,14 +1134,22 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         const bool intMember = target->kind == TREE_KIND_INT_FIELD_LOCAL || target->kind == TREE_KIND_INT_FIELD_GLOBAL;
         const bool floatMember =
             target->kind == TREE_KIND_FLOAT_FIELD_LOCAL || target->kind == TREE_KIND_FLOAT_FIELD_GLOBAL;
-        if ((!intMember && !floatMember) || target->next == nullptr || line->fastPointer == nullptr ||
-            f->floatTemps == nullptr) {
+        if ((!intMember && !floatMember) || target->next == nullptr || f->floatTemps == nullptr) {
             markIncomplete(block);
             return BYTECODE_LINE_NONE;
         }
+        // The member's place in element 0 from its word offset in the type (a member after an
+        // array member does not sit at its field number).
+        const StructType* type = structTypeOfVariable(f, v);
+        if (type == nullptr || v->intData == nullptr || target->member < 0 || target->member >= type->count ||
+            target->member >= STRUCT_FIELD_CAPACITY) {
+            markIncomplete(block);
+            return BYTECODE_LINE_NONE;
+        }
+        void* member = v->intData + type->offsetWords[target->member];
         void* index = storeIndex(block, spare, target->next);
         const int32_t opcode = BYTECODE_STOREINTSTRUCTF + operatorKind * 2 + (floatMember ? 1 : 0);
-        emitStructWrite(block, opcode, line->fastPointer, &f->floatTemps[0], index, line->elementWords, v);
+        emitStructWrite(block, opcode, member, &f->floatTemps[0], index, type->sizeBytes / 4, v);
     } else if (buildElementStore(block, spare, line, operatorKind, v) == 0) {
         markIncomplete(block);
     }

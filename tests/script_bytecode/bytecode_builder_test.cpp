@@ -2,6 +2,7 @@
 // joining of lines, and the values the finished blocks compute.
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,9 +45,8 @@ protected:
         SourceLine& l = lines_[index];
         l.tree3 = target;
         l.tree = value;
-        l.expression = nullptr;
-        op_[index] = op;
-        l.expression = op_[index].data();
+        std::snprintf(op_[index], sizeof op_[index], "%s", op);
+        l.expression = op_[index];
         l.ownerFunction = fn();
         l.bytecode = createBytecodeBlock(fn());
         BytecodeBlock* spare = createBytecodeBlock(fn());
@@ -67,7 +67,7 @@ protected:
 
 private:
     std::unique_ptr<SourceLine[]> lines_;
-    std::string op_[LINES];
+    char op_[LINES][4] = {};
 };
 
 TEST_F(Builder, FloatSumWithConstantIsOneLiteralInstructionIntoTheTarget)
@@ -553,6 +553,36 @@ TEST_F(Builder, StructMembersAndTheOffsetRegisterCache)
     EXPECT_EQ(offsetRegisters[1], 2);
     EXPECT_FLOAT_EQ(x->floatValue, 6.5f);
     clearBytecodeOffsetCache();
+    releaseStructType(type.get());
+}
+
+TEST_F(Builder, MemberStoreAfterAnArrayMemberUsesTheMembersWordOffset)
+{
+    // struct { int v[3]; float w; }: w is field 1 at word 3.
+    auto type = std::make_unique<StructType>();
+    initStructType(type.get());
+    type->count = 2;
+    type->sizeBytes = 16;
+    type->fieldKind[0] = FIELD_INT_ARRAY;
+    type->fieldKind[1] = FIELD_FLOAT;
+    type->offsetWords[0] = 0;
+    type->offsetWords[1] = 3;
+    int32_t typeCount = 1;
+    fn()->structTypes = type.get();
+    fn()->structTypeCount = &typeCount;
+    ScriptVariable* s = local(VAR_STRUCT, 8);
+    s->structType = 0;
+    ScriptVariable* i = local(VAR_INT);
+    ExprNode* target = node(TREE_KIND_FLOAT_FIELD_LOCAL);
+    target->index = localIndex(s);
+    target->member = 1;
+    target->next = intVar(i);
+    ASSERT_EQ(assign(0, target, "=", floatConst(2.5f), 66), BYTECODE_LINE_PLAIN);
+    finishAll();
+    i->intValue = 1;
+    runBytecode(line(0).bytecode);
+    EXPECT_FLOAT_EQ(s->floatData[7], 2.5f);
+    EXPECT_EQ(s->intData[5], 0);
     releaseStructType(type.get());
 }
 
