@@ -1,8 +1,10 @@
 #include "script/bytecode_interp.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "script/builtin_row.h"
 #include "script/const_expr.h"
@@ -298,19 +300,19 @@ void writeFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
 }
 
 // Opcodes 138 to 207: the fourteen struct accesses with a run-time index, plain or through an
-// offset register.
+// offset register. REL counts from BYTECODE_STOREINTSTRUCTF.
+template <int32_t REL>
 void structAccess(const BytecodeInstruction& in)
 {
-    const int32_t rel = in.opcode - BYTECODE_STOREINTSTRUCTF;
-    const int32_t group = rel / 14;  // 0: stride x index, 1 to 4: offset register 0 to 3
-    const int32_t form = rel % 14;
+    constexpr int32_t group = REL / 14;  // 0: stride x index, 1 to 4: offset register 0 to 3
+    constexpr int32_t form = REL % 14;
     int64_t word;
-    if (group == 0) {
+    if constexpr (group == 0) {
         word = static_cast<int64_t>(in.stride) * loadInt(in.source2);
     } else {
         word = offsetRegisters[group - 1];
     }
-    if (form < 6) {
+    if constexpr (form < 6) {
         writeFieldForm(in, form, word);
     } else {
         readFieldForm(in, form - 6, word);
@@ -339,22 +341,23 @@ int32_t intOp(int32_t op, int32_t l, int32_t r)
     }
 }
 
+// REL counts from BYTECODE_MULIII: operation REL / 8, type suffix REL % 8.
+template <int32_t REL>
 void arithmetic(const BytecodeInstruction& in)
 {
-    const int32_t rel = in.opcode - BYTECODE_MULIII;
-    const int32_t op = rel / 8;
-    const int32_t types = rel % 8;  // bit 2: D float, bit 1: L float, bit 0: R float
-    if (types == 0) {
+    constexpr int32_t op = REL / 8;
+    constexpr int32_t types = REL % 8;  // bit 2: D float, bit 1: L float, bit 0: R float
+    if constexpr (types == 0) {
         storeInt(in.destination, intOp(op, loadInt(in.source), loadInt(in.source2)));
-        return;
-    }
-    const float l = (types & 2) != 0 ? loadFloat(in.source) : static_cast<float>(loadInt(in.source));
-    const float r = (types & 1) != 0 ? loadFloat(in.source2) : static_cast<float>(loadInt(in.source2));
-    const float result = floatOp(op, l, r);
-    if ((types & 4) != 0) {
-        storeFloat(in.destination, result);
     } else {
-        storeInt(in.destination, bytecodeFloatToInt(result));
+        const float l = (types & 2) != 0 ? loadFloat(in.source) : static_cast<float>(loadInt(in.source));
+        const float r = (types & 1) != 0 ? loadFloat(in.source2) : static_cast<float>(loadInt(in.source2));
+        const float result = floatOp(op, l, r);
+        if constexpr ((types & 4) != 0) {
+            storeFloat(in.destination, result);
+        } else {
+            storeInt(in.destination, bytecodeFloatToInt(result));
+        }
     }
 }
 
@@ -363,11 +366,12 @@ void setByte(const BytecodeInstruction& in, bool value)
     *static_cast<uint8_t*>(in.destination) = value ? 1 : 0;
 }
 
-// One instruction. CONDITION: the condition runner (comparisons run, offset loads skipped).
-template <bool CONDITION>
+// One instruction of opcode OP (each opcode gets its own routine, the switch folds away).
+// CONDITION: the condition runner (comparisons run, offset loads skipped).
+template <int32_t OP, bool CONDITION>
 void execute(const BytecodeInstruction& in)
 {
-    const int32_t op = in.opcode;
+    constexpr int32_t op = OP;
     switch (op) {
     case BYTECODE_MOVII: storeInt(in.destination, loadInt(in.source)); return;
     case BYTECODE_MOVIF: storeInt(in.destination, bytecodeFloatToInt(loadFloat(in.source))); return;
@@ -499,16 +503,16 @@ void execute(const BytecodeInstruction& in)
     default:
         break;
     }
-    if (op >= BYTECODE_MULIII && op <= BYTECODE_SUBFFF) {
-        arithmetic(in);
+    if constexpr (op >= BYTECODE_MULIII && op <= BYTECODE_SUBFFF) {
+        arithmetic<op - BYTECODE_MULIII>(in);
         return;
     }
-    if (op >= BYTECODE_STOREINTSTRUCTF && op <= BYTECODE_INSFLOATPTROFS3) {
-        structAccess(in);
+    if constexpr (op >= BYTECODE_STOREINTSTRUCTF && op <= BYTECODE_INSFLOATPTROFS3) {
+        structAccess<op - BYTECODE_STOREINTSTRUCTF>(in);
         return;
     }
-    if (!CONDITION || op < BYTECODE_AND || op > BYTECODE_INFIIN) {
-        return;  // unfilled, unknown, or a comparison outside the condition runner
+    if constexpr (!CONDITION || op < BYTECODE_AND || op > BYTECODE_INFIIN) {
+        return;  // a comparison outside the condition runner
     }
     switch (op) {
     case BYTECODE_AND:
@@ -541,15 +545,28 @@ void execute(const BytecodeInstruction& in)
     }
 }
 
+using Routine = void (*)(const BytecodeInstruction&);
+
+template <bool CONDITION, int32_t... OPS>
+constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence<int32_t, OPS...>)
+{
+    return {&execute<OPS, CONDITION>...};
+}
+
 template <bool CONDITION>
 bool runAll(const BytecodeBlock* block)
 {
+    static constexpr std::array<Routine, BYTECODE_OPCODE_COUNT> routines =
+        routineTable<CONDITION>(std::make_integer_sequence<int32_t, BYTECODE_OPCODE_COUNT>{});
     if (block == nullptr || block->incomplete != 0 || block->owner == nullptr) {
         return false;
     }
     const BytecodeInstruction* run = block->run;
     for (int32_t i = 0; i < block->runCount; ++i) {
-        execute<CONDITION>(run[i]);
+        const auto op = static_cast<uint32_t>(run[i].opcode);
+        if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
+            routines[op](run[i]);  // unfilled and unknown numbers are skipped
+        }
     }
     return true;
 }
