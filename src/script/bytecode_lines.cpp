@@ -137,4 +137,7 @@ void finishFunctionBytecode(CompiledFunction* function)
     for (int32_t k = 0; function->lines != nullptr && k < function->lineCount; ++k) {
         finishBytecodeBlock(function->lines[k].bytecode);
     }
+    // Register declarations hold within one function: another function's struct access must not
+    // take a register this one loaded.
+    clearBytecodeOffsetCache();
 }

@@ -35,5 +35,6 @@ BytecodeLineResult generateBytecodeCall(CompiledFunction* function, int32_t line
                                         CompiledFunction* callee, ExprNode* arguments);
 
 // After all lines: reports "pointer variable not initialized" for every text local without buffer
-// that no assignment line names as its whole target, then finishes every line's block.
+// that no assignment line names as its whole target, then finishes every line's block and empties
+// the offset-register cache.
 void finishFunctionBytecode(CompiledFunction* function);

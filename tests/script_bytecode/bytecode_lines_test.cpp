@@ -92,7 +92,12 @@ TEST_F(Lines, AssignmentsCallsAndConditionsInOneFunction)
     EXPECT_EQ(line(4).type, BYTECODE_LINE_ACTIONCODE);
     EXPECT_EQ(fn()->lastCodeLine, CODE_RUN_NONE);
 
+    int32_t index = 0;
+    BytecodeBlock* scratch = block();
+    emitOffsetRegisterLoad(scratch, 2, &index, 4);
+    EXPECT_EQ(bytecodeOffsetCache[2].index, &index);
     finishFunctionBytecode(fn());
+    EXPECT_EQ(bytecodeOffsetCache[2].index, nullptr);
     ASSERT_NE(line(0).bytecode->run, nullptr);
     EXPECT_EQ(line(0).bytecode->first, nullptr);
     builtin.params[1].intValue = 0;
