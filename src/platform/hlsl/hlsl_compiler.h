@@ -34,6 +34,10 @@ using HlslBlobPtr = std::unique_ptr<HlslBlob>;
 // On failure returns HLSL_E_FAIL, leaves *code null and sets *errors to lines of the form
 // "(line,col): error: text", lines counted in source as given. errors may be null.
 // HLSL_E_INVALIDARG for a null code, entry point or target, or a null source with a size.
+// Before the front end sees the text, a few forms it faults on are refused with a message of the
+// same shape (hlsl_source_check.h): unpaired brackets, variables outside a constant buffer,
+// textures and samplers not in the form "Type name : register(x#);", one-component vector types,
+// "++" and "--" inside larger expressions. The generated programs never contain them.
 int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
                     const char* target, uint32_t flags1, uint32_t flags2, HlslBlobPtr* code, HlslBlobPtr* errors);
 

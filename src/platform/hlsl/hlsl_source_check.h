@@ -1,8 +1,9 @@
 #pragma once
 
 // Checks made on the source text before the HLSL front end sees it. The front end faults on some
-// malformed texts (an array declarator whose "]" is missing, as in "float4 a[2 = { ... };"); such
-// texts are refused here with a message of the usual form instead.
+// malformed texts (an array declarator whose "]" is missing, as in "float4 a[2 = { ... };", braces
+// that do not pair up, a variable redeclared outside a constant buffer); such texts are refused
+// here with a message of the usual form instead.
 
 #include <string>
 #include <string_view>
