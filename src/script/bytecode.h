@@ -31,7 +31,8 @@ struct BytecodeInstruction {
     void* source2;           // right operand; index for element reads; parameter records for calls
     BytecodeLiteral literal;
     void* handler;           // IntHandler or FloatHandler of the call opcodes
-    ScriptVariable* variable;  // the array, text or struct accessed, for the index test; null: none
+    ScriptVariable* variable;  // the array, text or struct accessed, for the index test
+    int32_t rowElements;       // element reads of a built-in row (no variable): elements it has
 };
 
 struct BytecodeNode {

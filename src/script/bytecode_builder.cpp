@@ -6,10 +6,12 @@
 #include "script/bytecode_optimiser.h"
 #include "script/bytecode_tree_kinds.h"
 #include "script/compile_errors.h"
+#include "script/condition_eval.h"
 #include "script/expr_node.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
+#include "script/tree_eval.h"
 
 namespace {
 
@@ -432,9 +434,13 @@ bool elementInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatRes
     void* base = nullptr;
     ScriptVariable* v = nullptr;
     bool throughCell = false;
+    int32_t rowElements = 0;
     if (letter == 'T') {
         BuiltinRow* row = constantRow(f, node->index);
         base = row == nullptr ? nullptr : elem == 1 ? static_cast<void*>(row->intVar) : static_cast<void*>(row->floatVar);
+        if (row != nullptr) {
+            rowElements = builtinRowElements != nullptr ? builtinRowElements(row) : 1;
+        }
     } else {
         v = variableAt(f, letter, node->index);
         if (v != nullptr) {
@@ -455,7 +461,10 @@ bool elementInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatRes
         return true;
     }
     const int32_t opcode = BYTECODE_FSTR + (throughCell ? 6 : 0) + (floatResult ? 0 : 3) + elem;
-    emitInstruction(block, opcode, dest, base, index, v);
+    BytecodeNode* read = emitInstruction(block, opcode, dest, base, index, v);
+    if (read != nullptr) {
+        read->instruction.rowElements = rowElements;
+    }
     mark.restore();
     return true;
 }
@@ -536,7 +545,20 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
     case TREE_KIND_SUB:
         floatChain(block, node, dest, destIsTemp);
         return;
-    case TREE_KIND_REM:
+    case TREE_KIND_REM: {
+        // Both sides computed as floats and truncated, then the int remainder.
+        const TempMark mark(block);
+        float* a = floatTemp(block, node->left);
+        float* b = floatTemp(block, node->right);
+        int32_t* ia = reserveInt(block);
+        int32_t* ib = reserveInt(block);
+        emitInstruction(block, BYTECODE_MOVIF, ia, a, nullptr);
+        emitInstruction(block, BYTECODE_MOVIF, ib, b, nullptr);
+        emitInstruction(block, BYTECODE_MODULO, ia, ia, ib);
+        emitInstruction(block, BYTECODE_MOVFI, dest, ia, nullptr);
+        mark.restore();
+        return;
+    }
     case TREE_KIND_SHIFT_LEFT:
     case TREE_KIND_SHIFT_RIGHT: {
         const TempMark mark(block);
@@ -560,7 +582,8 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
     }
 }
 
-// "+", "*", "/" into an int place: leaves in place with their types, computed sides as ints.
+// "+", "*", "/" into an int place: int arithmetic on int operands (a float operand truncated
+// first), as the int tree evaluator computes indices.
 void intArithmetic(BytecodeBlock* block, ExprNode* node, int32_t* dest)
 {
     const int32_t base = arithmeticBase(node->kind);
@@ -568,14 +591,14 @@ void intArithmetic(BytecodeBlock* block, ExprNode* node, int32_t* dest)
     const Side r = classify(node->right);
     const bool commutative = node->kind != TREE_KIND_DIV;
     const TempMark mark(block);
-    if (l.computed() && r.isInt() && r.literal) {
-        emitLiteralInstruction(block, literalIntOpcode(node->kind), dest, intTemp(block, l.node), r.value());
-    } else if (commutative && r.computed() && l.isInt() && l.literal) {
-        emitLiteralInstruction(block, literalIntOpcode(node->kind), dest, intTemp(block, r.node), l.value());
+    if (r.isInt() && r.literal && !l.isInt()) {
+        emitLiteralInstruction(block, literalIntOpcode(node->kind), dest, intOperand(block, l.node), r.value());
+    } else if (commutative && l.isInt() && l.literal && !r.isInt()) {
+        emitLiteralInstruction(block, literalIntOpcode(node->kind), dest, intOperand(block, r.node), l.value());
     } else {
-        void* left = l.computed() ? intTemp(block, l.node) : l.address();
-        void* right = r.computed() ? intTemp(block, r.node) : r.address();
-        emitInstruction(block, base + typeSuffix(false, l.isFloat(), r.isFloat()), dest, left, right);
+        void* left = intOperand(block, l.node);
+        void* right = intOperand(block, r.node);
+        emitInstruction(block, base, dest, left, right);
     }
     mark.restore();
 }
@@ -704,17 +727,19 @@ void conditionInto(BytecodeBlock* block, ExprNode* node, uint8_t* dest)
         markIncomplete(block);
         return;
     }
-    const Side l = classify(node->left);
     const Side r = classify(node->right);
-    if (l.isInt() && r.isInt()) {
-        if (r.literal) {
-            emitLiteralInstruction(block, BYTECODE_EQUALIIN + which, dest, l.address(), r.value());
+    const TempMark mark(block);
+    if (treeIsIntValued(node->left) && treeIsIntValued(node->right)) {
+        // Two int sides compare as ints (large ints lose digits as floats).
+        void* left = intOperand(block, node->left);
+        if (r.isInt() && r.literal) {
+            emitLiteralInstruction(block, BYTECODE_EQUALIIN + which, dest, left, r.value());
         } else {
-            emitInstruction(block, BYTECODE_EQUALII + which, dest, l.address(), r.address());
+            emitInstruction(block, BYTECODE_EQUALII + which, dest, left, intOperand(block, node->right));
         }
+        mark.restore();
         return;
     }
-    const TempMark mark(block);
     float* a = floatTemp(block, node->left);
     float* b = floatTemp(block, node->right);
     emitInstruction(block, BYTECODE_EQUAL + which, dest, a, b);

@@ -115,16 +115,19 @@ int64_t arrayCells(const ScriptVariable* v)
 
 bool elementInside(const ScriptVariable* v, int32_t idx)
 {
-    return idx >= 0 && (v == nullptr || idx < arrayCells(v));
+    return idx >= 0 && v != nullptr && idx < arrayCells(v);
+}
+
+// A read of a built-in row: the row's element count rides in the instruction.
+bool readInside(const BytecodeInstruction& in, int32_t idx)
+{
+    return in.variable != nullptr ? elementInside(in.variable, idx) : idx >= 0 && idx < in.rowElements;
 }
 
 bool charInside(const ScriptVariable* v, const char* text, int32_t idx, bool forWriting)
 {
-    if (idx < 0 || text == nullptr) {
+    if (idx < 0 || text == nullptr || v == nullptr) {
         return false;
-    }
-    if (v == nullptr) {
-        return true;
     }
     int64_t size = v->count;
     if (size < 0) {
@@ -137,13 +140,7 @@ bool charInside(const ScriptVariable* v, const char* text, int32_t idx, bool for
 // The word `word` (counted from `base`) lies inside the struct data of `v`.
 bool wordInside(const ScriptVariable* v, const void* base, int64_t word)
 {
-    if (base == nullptr) {
-        return false;
-    }
-    if (v == nullptr) {
-        return word >= 0;
-    }
-    if (v->intData == nullptr) {
+    if (base == nullptr || v == nullptr || v->intData == nullptr) {
         return false;
     }
     const int64_t byte =
@@ -169,7 +166,7 @@ void readElement(const BytecodeInstruction& in)
                 i = static_cast<uint8_t>(text[idx]);
                 f = static_cast<float>(i);
             }
-        } else if (elementInside(in.variable, idx)) {
+        } else if (readInside(in, idx)) {
             const void* cell = static_cast<const char*>(base) + static_cast<int64_t>(idx) * 4;
             if (E == Elem::Int) {
                 i = loadInt(cell);

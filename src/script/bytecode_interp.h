@@ -4,8 +4,9 @@
 // Int arithmetic wraps; an int division or remainder by zero gives 999999 and INT_MIN / -1 gives
 // INT_MIN; float division follows IEEE; a float becomes an int by truncation, NaN and values
 // outside the int range giving INT_MIN. Element, character and member accesses test their index
-// against the accessed variable: a read outside gives 0, a store outside is skipped and recorded
-// in the run-time error record.
+// against the accessed variable (an instruction without one accesses nothing; a built-in row's
+// element reads carry the row's element count instead): a read outside gives 0, a store outside
+// is skipped and recorded in the run-time error record.
 
 #include <cstdint>
 

@@ -181,6 +181,7 @@ TEST_F(Builder, ChainTermsOfEveryForm)
     EXPECT_FLOAT_EQ(runBytecode(blk), 3.0f - 0.5f - 1.0f - 9.0f + 2.0f);
 }
 
+// Int values (indices) compute in ints throughout, a float operand truncated first.
 TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
 {
     ScriptVariable* i = local(VAR_INT);
@@ -192,9 +193,9 @@ TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
         int32_t value;  // with i = 7, j = 2, x = 2.5
     } cases[] = {
         {node(TREE_KIND_ADD, intVar(i), intVar(j)), {BYTECODE_ADDIII}, 9},
-        {node(TREE_KIND_ADD, intVar(i), floatVar(x)), {BYTECODE_ADDIIF}, 9},
-        {node(TREE_KIND_MUL, floatVar(x), intVar(j)), {BYTECODE_MULIFI}, 5},
-        {node(TREE_KIND_DIV, floatVar(x), floatVar(x)), {BYTECODE_DIVIFF}, 1},
+        {node(TREE_KIND_ADD, intVar(i), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_ADDIII}, 9},
+        {node(TREE_KIND_MUL, floatVar(x), intVar(j)), {BYTECODE_MOVIF, BYTECODE_MULIII}, 4},
+        {node(TREE_KIND_DIV, floatVar(x), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_MOVIF, BYTECODE_DIVIII}, 1},
         {node(TREE_KIND_ADD, node(TREE_KIND_MUL, intVar(i), intVar(j)), intConst(5)),
          {BYTECODE_MULIII, BYTECODE_ADDLITERALIII}, 19},
         {node(TREE_KIND_MUL, intConst(3), node(TREE_KIND_ADD, intVar(i), intVar(j))),
@@ -202,7 +203,9 @@ TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
         {node(TREE_KIND_DIV, node(TREE_KIND_ADD, intVar(i), intVar(j)), intConst(0)),
          {BYTECODE_ADDIII, BYTECODE_DIVLITERALIII}, 999999},
         {node(TREE_KIND_DIV, floatVar(x), node(TREE_KIND_ADD, intVar(j), intVar(j))),
-         {BYTECODE_ADDIII, BYTECODE_DIVIFI}, 0},
+         {BYTECODE_MOVIF, BYTECODE_ADDIII, BYTECODE_DIVIII}, 0},
+        {node(TREE_KIND_MUL, intVar(i), node(TREE_KIND_MUL, floatVar(x), floatConst(2.5f))),
+         {BYTECODE_MOVIF, BYTECODE_MOVLITERALIF, BYTECODE_MULIII, BYTECODE_MULIII}, 28},
         {chain(intVar(i), {intConst(1), floatVar(x)}), {BYTECODE_MOVII, BYTECODE_SUBLITERALIII, BYTECODE_MOVIF,
                                                         BYTECODE_SUBIII}, 4},
         {node(TREE_KIND_REM, intVar(i), intVar(j)), {BYTECODE_MODULO}, 1},
@@ -224,19 +227,28 @@ TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
     }
 }
 
-TEST_F(Builder, RemainderInAFloatValueIsComputedOnInts)
+TEST_F(Builder, RemainderInAFloatValueTruncatesBothFloatSides)
 {
     ScriptVariable* n = local(VAR_INT);
     ScriptVariable* i = local(VAR_INT);
-    ASSERT_EQ(assign(0, intVar(n), "=", node(TREE_KIND_REM, intVar(i), intConst(10))), BYTECODE_LINE_PLAIN);
-    EXPECT_EQ(opcodes(line(0).bytecode), (std::vector<int32_t>{BYTECODE_MODULO, BYTECODE_MOVFI, BYTECODE_MOVIF}));
+    ScriptVariable* x = local(VAR_FLOAT);
+    // n = (x * 2.5) % i
+    ASSERT_EQ(assign(0, intVar(n), "=", node(TREE_KIND_REM, node(TREE_KIND_MUL, floatVar(x), floatConst(2.5f)), intVar(i))),
+              BYTECODE_LINE_PLAIN);
+    EXPECT_EQ(opcodes(line(0).bytecode),
+              (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_MOVFI, BYTECODE_MOVIF, BYTECODE_MOVIF,
+                                    BYTECODE_MODULO, BYTECODE_MOVFI, BYTECODE_MOVIF}));
     finishAll();
-    i->intValue = 16777217;
+    x->floatValue = 3.0f;
+    i->intValue = 4;
     runBytecode(line(0).bytecode);
-    EXPECT_EQ(n->intValue, 7);
-    i->intValue = -7;
+    EXPECT_EQ(n->intValue, 3);  // 7.5 truncates to 7
+    x->floatValue = -2.8f;
     runBytecode(line(0).bytecode);
-    EXPECT_EQ(n->intValue, -7);
+    EXPECT_EQ(n->intValue, -3);  // -7 % 4
+    i->intValue = 0;
+    runBytecode(line(0).bytecode);
+    EXPECT_EQ(n->intValue, 999999);
 }
 
 TEST_F(Builder, ConditionOfIntLiteralAndFloatComparisonJoinedByAnd)
