@@ -1,12 +1,14 @@
 // Random value and condition trees: the finished blocks give what a direct evaluation of the same
-// tree gives, operation by operation in single precision. Catches temporaries that overlap and
-// literal or operand-order mix-ups in deep trees.
+// tree gives, operation by operation in single precision, and what the tree evaluators give.
+// Catches temporaries that overlap and literal or operand-order mix-ups in deep trees.
 
 #include <cmath>
 #include <cstring>
 #include <random>
 
 #include "bytecode_fixture.h"
+#include "script/condition_eval.h"
+#include "script/tree_eval.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ protected:
         if (depth == 0 || rng_() % 4 == 0) {
             return leaf();
         }
-        switch (rng_() % 4) {
+        switch (rng_() % (withRemainder_ ? 5 : 4)) {
+        case 4: return node(TREE_KIND_REM, tree(depth - 1), tree(depth - 1));
         case 0: return node(TREE_KIND_ADD, tree(depth - 1), tree(depth - 1));
         case 1: return node(TREE_KIND_MUL, tree(depth - 1), tree(depth - 1));
         case 2: return node(TREE_KIND_DIV, tree(depth - 1), tree(depth - 1));
@@ -94,6 +97,7 @@ protected:
     }
 
     std::mt19937 rng_{20261217};
+    bool withRemainder_ = false;
     ScriptVariable* ints_[3] = {};
     ScriptVariable* floats_[3] = {};
 };
@@ -113,6 +117,34 @@ TEST_F(RandomTrees, FloatValuesMatchADirectEvaluation)
         const float want = eval(t);
         const float got = runBytecode(blk);
         ASSERT_TRUE(same(got, want)) << "round " << round << ": " << got << " != " << want;
+        ASSERT_TRUE(same(got, evalTreeFloat(fn(), t))) << "round " << round;
+    }
+}
+
+TEST_F(RandomTrees, ValuesWithRemaindersMatchTheTreeEvaluators)
+{
+    withRemainder_ = true;
+    for (int32_t round = 0; round < 1500; ++round) {
+        ExprNode* t = keep(tree(5));
+        BytecodeBlock* f = block();
+        fn()->floatTop = 0;
+        fn()->intTop = 0;
+        buildFloatValue(f, nullptr, t);
+        ASSERT_EQ(f->incomplete, 0);
+        finishBytecodeBlock(f);
+        const float got = runBytecode(f);
+        const float want = evalTreeFloat(fn(), t);
+        ASSERT_TRUE(same(got, want)) << "round " << round << ": " << got << " != " << want;
+
+        BytecodeBlock* i = block();
+        fn()->floatTop = 0;
+        fn()->intTop = 0;
+        buildIntValue(i, t);
+        ASSERT_EQ(i->incomplete, 0);
+        EXPECT_EQ(fn()->intTop, 1);
+        finishBytecodeBlock(i);
+        runBytecode(i);
+        ASSERT_EQ(fn()->intTemps[0], evalTreeInt(fn(), t)) << "round " << round;
     }
 }
 
@@ -157,6 +189,7 @@ TEST_F(RandomTrees, ConditionsMatchADirectEvaluation)
         EXPECT_EQ(fn()->conditionTop, 1);
         finishBytecodeBlock(blk);
         ASSERT_EQ(runBytecodeCondition(blk), want ? 1 : 0) << "round " << round;
+        ASSERT_EQ(runBytecodeCondition(blk), evalCondition(fn(), root) ? 1 : 0) << "round " << round;
     }
 }
 
