@@ -169,6 +169,16 @@ bool insideParentheses(const char* text, char* out, int32_t size)
     return false;
 }
 
+// Builds the argument list of a variadic call statement from the text inside its parentheses.
+[[gnu::noinline]] ExprNode* buildVariadicList(CompiledFunction* function, CompiledFunction* callee, const char* expression)
+{
+    char inside[VARIADIC_TEXT_SIZE];
+    if (!insideParentheses(expression, inside, VARIADIC_TEXT_SIZE)) {
+        return nullptr;
+    }
+    return executorHooks.buildVariadicArguments(function, function, callee, inside);
+}
+
 // Runs a callee of a call statement with the float entry; the result is dropped.
 void runCallStatement(CompiledFunction* function, SourceLine& line)
 {
@@ -179,10 +189,7 @@ void runCallStatement(CompiledFunction* function, SourceLine& line)
     }
     if (callee->variadic) {
         if (call->next == nullptr && executorHooks.buildVariadicArguments != nullptr) {
-            char inside[VARIADIC_TEXT_SIZE];
-            if (insideParentheses(line.expression, inside, VARIADIC_TEXT_SIZE)) {
-                call->next = executorHooks.buildVariadicArguments(function, function, callee, inside);
-            }
+            call->next = buildVariadicList(function, callee, line.expression);
         }
         const ScriptVariable* records = call->next != nullptr ? call->next->argRecords : nullptr;
         for (int32_t k = 0; k < SCRIPT_PARAM_COUNT; ++k) {
@@ -346,7 +353,7 @@ bool matrixMethod(int32_t k, const Mat4& current, const float* a, Mat4& out)
 
 // A member-call or string line: letter, operation byte, and for M, N, L and H `:`, the coded
 // target and `(` arguments `)`.
-void runMemberLine(CompiledFunction* function, SourceLine& line)
+[[gnu::noinline]] void runMemberLine(CompiledFunction* function, SourceLine& line)
 {
     const char* text = line.expression;
     if (text == nullptr || text[0] == '\0' || text[1] == '\0') {

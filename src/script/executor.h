@@ -74,7 +74,7 @@ inline constexpr int32_t EXECUTOR_BLOCK_LIMIT = 32;
 
 // Runs nested on one thread (calls, self calls, handlers calling back). A run past this depth
 // returns 0 at once, so a script cannot overflow the thread's stack.
-inline constexpr int32_t EXECUTOR_NESTING_LIMIT = 600;
+inline constexpr int32_t EXECUTOR_NESTING_LIMIT = 400;
 
 // Services of the layers built beside and after the executor: the expression trees and
 // conditions, call binding, the locals frames of self calls, string functions, bytecode, parallel
