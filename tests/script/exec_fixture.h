@@ -323,7 +323,8 @@ protected:
         ScriptVariable& v = fn->locals[i];
         v.kind = VAR_TEXT;
         v.text = static_cast<char*>(std::calloc(static_cast<size_t>(size), 1));
-        std::strncpy(v.text, content, static_cast<size_t>(size) - 1);
+        const size_t n = std::strlen(content);
+        std::memcpy(v.text, content, n < static_cast<size_t>(size) ? n : static_cast<size_t>(size) - 1);
         v.count = size;
     }
     // A struct local of type `type` with n values.
