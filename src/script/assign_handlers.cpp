@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "script/coded_eval.h"
+#include "script/condition_eval.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
 #include "script/runtime_error.h"
@@ -30,6 +31,11 @@ Value valueOf(SourceLine* line)
     const ExprNode* tree = line->tree;
     switch (S) {
     case Src::Tree:
+        // An int-valued tree keeps its exact int value (no rounding of ints beyond 2^24).
+        if (treeIsIntValued(tree)) {
+            const int32_t v = executorTreeInt(function, line->tree);
+            return Value{true, v, static_cast<float>(v)};
+        }
         return Value{false, 0, executorTreeFloat(function, line->tree)};
     case Src::Bytecode:
     case Src::Code:

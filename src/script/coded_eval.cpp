@@ -8,6 +8,7 @@
 #include "script/const_expr.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
 #include "script/stores.h"
@@ -569,9 +570,11 @@ int32_t codedIndexThroughEvaluator(CompiledFunction* function, const char* text,
     return evalCodedText(function, text, start, length);
 }
 
-// Index spans inside references read through the look-ups are coded text too.
+// Index spans inside references read through the look-ups, and the argument lists the tree layer
+// evaluates, are coded text.
 [[maybe_unused]] const bool installed = [] {
     codedIndexEvaluator = codedIndexThroughEvaluator;
+    codedFloatEvaluator = evalCodedTextFloat;
     return true;
 }();
 

@@ -5,14 +5,39 @@
 
 #include "foundation/mat4.h"
 #include "script/coded_eval.h"
+#include "script/condition_eval.h"
 #include "script/current_function.h"
 #include "script/expr_node.h"
 #include "script/name_lookups.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/stores.h"
+#include "script/tree_eval.h"
 
-ExecutorHooks executorHooks{};
+namespace {
+
+int32_t treeIntEntry(CompiledFunction* function, ExprNode* node)
+{
+    return evalTreeInt(function, node);
+}
+
+float treeFloatEntry(CompiledFunction* function, ExprNode* node)
+{
+    return evalTreeFloat(function, node);
+}
+
+bool conditionEntry(CompiledFunction* function, ExprNode* node)
+{
+    return evalCondition(function, node);
+}
+
+}  // namespace
+
+ExecutorHooks executorHooks{
+    .evalTreeInt = treeIntEntry,
+    .evalTreeFloat = treeFloatEntry,
+    .evalCondition = conditionEntry,
+};
 std::atomic<uint8_t> bytecodeTier{0};
 
 namespace {

@@ -76,31 +76,32 @@ inline constexpr int32_t EXECUTOR_BLOCK_LIMIT = 32;
 // returns 0 at once, so a script cannot overflow the thread's stack.
 inline constexpr int32_t EXECUTOR_NESTING_LIMIT = 400;
 
-// Services of the layers built beside and after the executor: the expression trees and
-// conditions, call binding, the locals frames of self calls, string functions, bytecode, parallel
-// functions, struct values and the host's texture pixels. Each layer installs its entries at
-// static set-up; an entry left null makes the step it serves do nothing (values read 0).
+// Services the executor and the assignment handlers reach through pointers: the tree and
+// condition evaluators (installed here), and what the layers built after them install at static
+// set-up: call binding, the locals frames of self calls, string functions, bytecode, parallel
+// functions, struct values and the host's texture pixels. An entry left null makes the step it
+// serves do nothing (values read 0). Tests put stand-ins here.
 struct ExecutorHooks {
-    int32_t (*evalTreeInt)(CompiledFunction* function, ExprNode* node);
-    float (*evalTreeFloat)(CompiledFunction* function, ExprNode* node);
-    bool (*evalCondition)(CompiledFunction* function, ExprNode* node);
-    void (*bindCallArguments)(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments);
-    void (*bindSelfCallArguments)(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments);
-    void (*adoptStringArguments)(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments);
-    void (*bindCallArgumentsFromText)(CompiledFunction* caller, CompiledFunction* callee, const char* text);
-    void (*returnStringArgumentsFromText)(CompiledFunction* caller, CompiledFunction* callee, const char* text);
+    int32_t (*evalTreeInt)(CompiledFunction* function, ExprNode* node) = nullptr;
+    float (*evalTreeFloat)(CompiledFunction* function, ExprNode* node) = nullptr;
+    bool (*evalCondition)(CompiledFunction* function, ExprNode* node) = nullptr;
+    void (*bindCallArguments)(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments) = nullptr;
+    void (*bindSelfCallArguments)(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments) = nullptr;
+    void (*adoptStringArguments)(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments) = nullptr;
+    void (*bindCallArgumentsFromText)(CompiledFunction* caller, CompiledFunction* callee, const char* text) = nullptr;
+    void (*returnStringArgumentsFromText)(CompiledFunction* caller, CompiledFunction* callee, const char* text) = nullptr;
     ExprNode* (*buildVariadicArguments)(CompiledFunction* function, CompiledFunction* caller,
-                                        CompiledFunction* callee, const char* text);
-    void (*pushLocalsFrame)(CompiledFunction* function);
-    void (*popLocalsFrame)(CompiledFunction* function);
-    int32_t (*runStringFunction)(CompiledFunction* function, int32_t code, const char* text);
-    float (*runBytecode)(BytecodeBlock* block);
-    uint8_t (*runBytecodeCondition)(BytecodeBlock* block);
-    int32_t (*runParallel)(CompiledFunction* function);
+                                        CompiledFunction* callee, const char* text) = nullptr;
+    void (*pushLocalsFrame)(CompiledFunction* function) = nullptr;
+    void (*popLocalsFrame)(CompiledFunction* function) = nullptr;
+    int32_t (*runStringFunction)(CompiledFunction* function, int32_t code, const char* text) = nullptr;
+    float (*runBytecode)(BytecodeBlock* block) = nullptr;
+    uint8_t (*runBytecodeCondition)(BytecodeBlock* block) = nullptr;
+    int32_t (*runParallel)(CompiledFunction* function) = nullptr;
     // Struct value assignment of a line (handler row 9).
-    void (*assignStructValue)(SourceLine* line);
+    void (*assignStructValue)(SourceLine* line) = nullptr;
     // The host's texture pixel access: the pixel variable, seven arguments, the operation 1 to 4.
-    int32_t (*accessTexturePixels)(ScriptVariable* pixel, const int32_t* arguments, int32_t operation);
+    int32_t (*accessTexturePixels)(ScriptVariable* pixel, const int32_t* arguments, int32_t operation) = nullptr;
 };
 extern ExecutorHooks executorHooks;
 

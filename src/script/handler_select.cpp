@@ -5,6 +5,7 @@
 #include "script/assign_handlers.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/script_records.h"
 
 namespace {
@@ -210,6 +211,12 @@ bool isSlowMathsLetter(char c)
 }
 
 constexpr int32_t SCAN_DEPTH_LIMIT = 512;
+
+// Tree preparation asks this test for the calls it may put on the fast path.
+[[maybe_unused]] const bool installed = [] {
+    exprFastCallTest = argumentsAllowFastCall;
+    return true;
+}();
 
 }  // namespace
 

@@ -213,14 +213,6 @@ void reportOutside(const Target& t)
 
 }  // namespace
 
-int32_t scriptFloatToInt(float value)
-{
-    if (!(value > -2147483649.0f && value < 2147483648.0f)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
-
 int32_t scriptWrapAdd(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));

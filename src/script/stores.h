@@ -7,14 +7,15 @@
 
 #include <cstdint>
 
+#include "script/expr_operands.h"
+
 struct CompiledFunction;
 struct ExprNode;
 struct ScriptVariable;
 struct StructType;
 
-// Script conversions. A float becomes an int by truncation toward zero; NaN and values outside the
-// int range become -2147483648.
-int32_t scriptFloatToInt(float value);
+// Script conversions (scriptFloatToInt: truncation toward zero, NaN and values outside the int
+// range give -2147483648).
 int32_t scriptWrapAdd(int32_t a, int32_t b);
 // An int place plus a float delta, in int arithmetic: a whole delta is added with 32-bit wrap
 // (no precision lost to a float), a fractional one truncates the exact sum.

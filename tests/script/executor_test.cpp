@@ -8,6 +8,7 @@
 #include "exec_fixture.h"
 #include "script/assign_handlers.h"
 #include "script/current_function.h"
+#include "script/expr_tree.h"
 #include "script/progress_hooks.h"
 
 namespace {
@@ -647,6 +648,52 @@ TEST_F(Executor, CharacterAndElementStatementCodes)
     EXPECT_STREQ(local(0).text, "adc");
     EXPECT_FLOAT_EQ(local(1).floatData[2], 2.5f);
     EXPECT_FLOAT_EQ(local(1).floatData[0], 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace exec_test;
+
+class ExecutorWithTrees : public Executor {
+protected:
+    ExprNode* tree(const std::string& text)
+    {
+        ExprNode* n = buildExprTree(f, text.c_str(), 0, static_cast<int32_t>(text.size()));
+        prepareExprTree(f, 0, n);
+        return n;
+    }
+    ExprNode* condition(const std::string& text)
+    {
+        ExprNode* n = buildConditionTree(f, text.c_str(), 0, static_cast<int32_t>(text.size()));
+        prepareExprTree(f, 0, n);
+        return n;
+    }
+};
+
+TEST_F(ExecutorWithTrees, LoopAndBranchRunThroughTheTreeEvaluators)
+{
+    executorHooks.evalTreeInt = saved.evalTreeInt;
+    executorHooks.evalTreeFloat = saved.evalTreeFloat;
+    executorHooks.evalCondition = saved.evalCondition;
+    makeIntLocal(f, 0);
+    makeIntLocal(f, 1);
+    makeFloatLocal(f, 2);
+    const std::string i = code('V', 0);
+    const std::string sum = code('V', 1);
+    // for (i = 0; i < 10; i++) { sum += i * 2 + 1; if (i == 4) x = 8 / 4 / 2; }
+    SourceLine forLine = line(TYPE_FOR, tree(i), 5);
+    forLine.tree2 = tree("0");
+    forLine.tree3 = condition(i + "e10");
+    forLine.step = 1;
+    setLines(f, {forLine, assignLine(statementHandlerTable[3], tree(sum), tree(i + "*2+1")),
+                 line(TYPE_CONDITION, condition(i + "b4"), 4),
+                 assignLine(statementHandlerTable[1], tree(code('V', 2)), tree("8/4/2")), line(TYPE_NEXT)});
+    runScriptFunction(f, nullptr, nullptr);
+    EXPECT_EQ(local(1).intValue, 100);
+    EXPECT_EQ(local(0).intValue, 10);
+    EXPECT_FLOAT_EQ(local(2).floatValue, 1.0f);
 }
 
 }  // namespace
