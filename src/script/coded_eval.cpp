@@ -13,6 +13,7 @@
 #include "script/script_records.h"
 #include "script/stores.h"
 #include "script/struct_type.h"
+#include "script/tree_eval.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ Result runCodedCall(CompiledFunction* function, const char* text, int32_t start,
 // An `X` code: string function (byte - 128) on the text from the first `(` to the span's end.
 int32_t runCodedStringFunction(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
-    if (length < 2 || executorHooks.runStringFunction == nullptr) {
+    if (length < 2 || treeStringFunctionHook == nullptr) {
         return 0;
     }
     const auto code = static_cast<uint8_t>(text[start + 1]);
@@ -359,14 +360,13 @@ int32_t runCodedStringFunction(CompiledFunction* function, const char* text, int
         std::memcpy(arguments, open, static_cast<size_t>(n));
         arguments[n] = '\0';
     }
-    return executorHooks.runStringFunction(function, code - 128, arguments);
+    return treeStringFunctionHook(function, code - 128, arguments);
 }
 
 // An `H` code: `H`, 129, `:`, the pixel variable's code, `(` arguments `)`.
 int32_t runCodedPixelRead(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
-    if (length >= PIXEL_TEXT_SIZE || length < 2 || static_cast<uint8_t>(text[start + 1]) != 129 ||
-        executorHooks.accessTexturePixels == nullptr) {
+    if (length >= PIXEL_TEXT_SIZE || length < 2 || static_cast<uint8_t>(text[start + 1]) != 129) {
         return 0;
     }
     char buffer[PIXEL_TEXT_SIZE];
@@ -391,7 +391,7 @@ int32_t runCodedPixelRead(CompiledFunction* function, const char* text, int32_t 
     }
     int32_t arguments[PIXEL_ARGUMENTS] = {};
     evalCodedArgumentsInt(function, buffer, open + 1, close - open - 1, arguments, PIXEL_ARGUMENTS);
-    return executorHooks.accessTexturePixels(pixel, arguments, 1);
+    return treePixelHook != nullptr ? treePixelHook(pixel, arguments, 1) : -1;
 }
 
 bool isMathsLetter(char c)

@@ -387,8 +387,8 @@ bool matrixMethod(int32_t k, const Mat4& current, const float* a, Mat4& out)
     const char letter = text[0];
     const int32_t k = static_cast<uint8_t>(text[1]) - 128;
     if (letter == 'X') {
-        if (executorHooks.runStringFunction != nullptr) {
-            executorHooks.runStringFunction(function, k, text + 2);
+        if (treeStringFunctionHook != nullptr) {
+            treeStringFunctionHook(function, k, text + 2);
         }
         return;
     }
@@ -436,8 +436,8 @@ bool matrixMethod(int32_t k, const Mat4& current, const float* a, Mat4& out)
         }
         if (k == 0) {
             pixel->intInit = a[0];
-        } else if (k >= 1 && k <= 4 && executorHooks.accessTexturePixels != nullptr) {
-            executorHooks.accessTexturePixels(pixel, a, k);
+        } else if (k >= 1 && k <= 4 && treePixelHook != nullptr) {
+            treePixelHook(pixel, a, k);
         }
         return;
     }
@@ -791,7 +791,75 @@ RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const cha
     return runScript(function, hostValues, floatEntry);
 }
 
+RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
+{
+    RunResult r;
+    // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
+    auto* node = const_cast<ExprNode*>(constNode);
+    CompiledFunction* callee = function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
+    if (callee == nullptr) {
+        return r;
+    }
+    const bool self = node->kind == 56;
+    if (self && (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
+                 (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
+                 (callee->paramCount > 0 && callee->recursionParams == nullptr) ||
+                 executorHooks.pushLocalsFrame == nullptr || executorHooks.popLocalsFrame == nullptr)) {
+        return r;
+    }
+    const char* callText = node->text;
+    if (!self && callee->variadic) {
+        if (node->next == nullptr && executorHooks.buildVariadicArguments != nullptr && node->text != nullptr &&
+            std::strlen(node->text) < VARIADIC_TEXT_SIZE) {
+            node->next = executorHooks.buildVariadicArguments(function, function, callee, node->text);
+        }
+        const ScriptVariable* records = node->next != nullptr ? node->next->argRecords : nullptr;
+        for (int32_t k = 0; k < SCRIPT_PARAM_COUNT; ++k) {
+            callee->params[k].kind = records != nullptr ? records[k].kind : VAR_NONE;
+            callee->params[k].byReference = 1;
+        }
+        callText = nullptr;
+    }
+    if (self) {
+        executorHooks.pushLocalsFrame(callee);
+    }
+    ExprNode* arguments = node->next;
+    auto bind = self ? executorHooks.bindSelfCallArguments : executorHooks.bindCallArguments;
+    if (arguments != nullptr && bind != nullptr) {
+        bind(function, callee, arguments);
+    }
+    if (floatEntry) {
+        r.f = runScriptFunctionFloat(callee, function->callerHostValues, callText);
+    } else {
+        r.i = runScriptFunction(callee, function->callerHostValues, callText);
+    }
+    if (arguments != nullptr && callee->copyBackStrings && executorHooks.adoptStringArguments != nullptr) {
+        executorHooks.adoptStringArguments(function, callee, arguments);
+    }
+    if (self) {
+        executorHooks.popLocalsFrame(callee);
+    }
+    return r;
+}
+
+// Calls inside expressions run through the executor.
+[[maybe_unused]] const bool installed = [] {
+    treeCallIntHook = runTreeCallInt;
+    treeCallFloatHook = runTreeCallFloat;
+    return true;
+}();
+
 }  // namespace
+
+int32_t runTreeCallInt(CompiledFunction* function, const ExprNode* node)
+{
+    return runTreeCall(function, node, false).i;
+}
+
+float runTreeCallFloat(CompiledFunction* function, const ExprNode* node)
+{
+    return runTreeCall(function, node, true).f;
+}
 
 CompiledFunction* functionTableEntry(const CompiledFunction* function, int32_t index)
 {

@@ -78,9 +78,10 @@ inline constexpr int32_t EXECUTOR_NESTING_LIMIT = 400;
 
 // Services the executor and the assignment handlers reach through pointers: the tree and
 // condition evaluators (installed here), and what the layers built after them install at static
-// set-up: call binding, the locals frames of self calls, string functions, bytecode, parallel
-// functions, struct values and the host's texture pixels. An entry left null makes the step it
-// serves do nothing (values read 0). Tests put stand-ins here.
+// set-up: call binding, the locals frames of self calls, bytecode, parallel functions and struct
+// values. An entry left null makes the step it serves do nothing (values read 0). Tests put
+// stand-ins here. String functions and the host's texture pixels are reached through the tree
+// layer's treeStringFunctionHook and treePixelHook, for trees, coded text and member lines alike.
 struct ExecutorHooks {
     int32_t (*evalTreeInt)(CompiledFunction* function, ExprNode* node) = nullptr;
     float (*evalTreeFloat)(CompiledFunction* function, ExprNode* node) = nullptr;
@@ -94,14 +95,11 @@ struct ExecutorHooks {
                                         CompiledFunction* callee, const char* text) = nullptr;
     void (*pushLocalsFrame)(CompiledFunction* function) = nullptr;
     void (*popLocalsFrame)(CompiledFunction* function) = nullptr;
-    int32_t (*runStringFunction)(CompiledFunction* function, int32_t code, const char* text) = nullptr;
     float (*runBytecode)(BytecodeBlock* block) = nullptr;
     uint8_t (*runBytecodeCondition)(BytecodeBlock* block) = nullptr;
     int32_t (*runParallel)(CompiledFunction* function) = nullptr;
     // Struct value assignment of a line (handler row 9).
     void (*assignStructValue)(SourceLine* line) = nullptr;
-    // The host's texture pixel access: the pixel variable, seven arguments, the operation 1 to 4.
-    int32_t (*accessTexturePixels)(ScriptVariable* pixel, const int32_t* arguments, int32_t operation) = nullptr;
 };
 extern ExecutorHooks executorHooks;
 
@@ -123,6 +121,12 @@ float runLineValueCode(SourceLine* line);
 
 // The function table entry `index` of `function`'s program, or null when out of range or removed.
 CompiledFunction* functionTableEntry(const CompiledFunction* function, int32_t index);
+
+// The run side of a call node inside an expression (kinds 11 and 56): binds the arguments through
+// the binding services, runs the callee once with the entry of the wanted result and adopts string
+// arguments. Installed as the tree layer's call hooks.
+int32_t runTreeCallInt(CompiledFunction* function, const ExprNode* node);
+float runTreeCallFloat(CompiledFunction* function, const ExprNode* node);
 
 // Tree values through the installed evaluators; 0 for a null node or a missing evaluator.
 int32_t executorTreeInt(CompiledFunction* function, ExprNode* node);

@@ -160,7 +160,7 @@ TEST_F(CodedEval, CallsStringFunctionsAndPixelReadsThroughTheirServices)
     EXPECT_EQ(seenArguments, "3,\"a,)\"");
     EXPECT_FLOAT_EQ(evalFloat(callCode), 40.0f);
 
-    executorHooks.runStringFunction = stringFunction;
+    treeStringFunctionHook = stringFunction;
     std::string stringCode = "X";
     stringCode += static_cast<char>(128 + 4);
     stringCode += "(V\x80)";
@@ -168,7 +168,7 @@ TEST_F(CodedEval, CallsStringFunctionsAndPixelReadsThroughTheirServices)
     EXPECT_EQ(lastStringFunction, 4);
     EXPECT_EQ(lastStringText, "(V\x80)");
 
-    executorHooks.accessTexturePixels = readPixel;
+    treePixelHook = readPixel;
     std::string pixelCode = "H";
     pixelCode += static_cast<char>(129);
     pixelCode += ':';

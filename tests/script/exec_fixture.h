@@ -18,6 +18,7 @@
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/stores.h"
+#include "script/tree_eval.h"
 
 namespace exec_test {
 
@@ -201,6 +202,8 @@ protected:
     void SetUp() override
     {
         saved = executorHooks;
+        savedStringHook = treeStringFunctionHook;
+        savedPixelHook = treePixelHook;
         executorHooks.evalTreeInt = stubTreeInt;
         executorHooks.evalTreeFloat = stubTreeFloat;
         executorHooks.evalCondition = stubCondition;
@@ -214,6 +217,8 @@ protected:
     void TearDown() override
     {
         executorHooks = saved;
+        treeStringFunctionHook = savedStringHook;
+        treePixelHook = savedPixelHook;
         clearRuntimeError();
     }
 
@@ -393,6 +398,8 @@ protected:
     ScriptProgram* p = holder.program;
     CompiledFunction* f = nullptr;
     ExecutorHooks saved{};
+    TreeStringFunctionHook savedStringHook = nullptr;
+    TreePixelHook savedPixelHook = nullptr;
 };
 
 }  // namespace exec_test

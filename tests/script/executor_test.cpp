@@ -697,3 +697,28 @@ TEST_F(ExecutorWithTrees, LoopAndBranchRunThroughTheTreeEvaluators)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace exec_test;
+
+TEST_F(ExecutorWithTrees, CallsInsideExpressionsRunOnceWithTheirEntry)
+{
+    executorHooks.evalTreeInt = saved.evalTreeInt;
+    executorHooks.evalTreeFloat = saved.evalTreeFloat;
+    executorHooks.evalCondition = saved.evalCondition;
+    CompiledFunction* n = addNative("n");
+    n->nativeMode = NATIVE_FLOAT;
+    n->floatHandler = returnsTwoPointNine;
+    makeIntLocal(f, 0);
+    makeFloatLocal(f, 1);
+    ExprNode* intCall = call(indexOf(n));
+    ExprNode* floatCall = call(indexOf(n));
+    setLines(f, {assignLine(statementHandlerTable[0], intVar(f, 0), binary(1, intCall, intConst(1))),
+                 assignLine(statementHandlerTable[1], floatVar(f, 1), floatCall)});
+    runScriptFunction(f, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(local(1).floatValue, 2.9f);
+    EXPECT_EQ(local(0).intValue, 3);
+}
+
+}  // namespace
