@@ -248,7 +248,9 @@ RunResult runSelfCall(CompiledFunction* function, SourceLine& line, bool floatEn
         executorHooks.popLocalsFrame == nullptr) {
         return r;
     }
-    executorHooks.pushLocalsFrame(callee);
+    if (!executorHooks.pushLocalsFrame(callee)) {
+        return r;
+    }
     ExprNode* arguments = call->next;
     if (arguments != nullptr && executorHooks.bindSelfCallArguments != nullptr) {
         executorHooks.bindSelfCallArguments(function, callee, arguments);
@@ -768,7 +770,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             break;
         }
         if (function->progressHook != nullptr) {
-            function->progressHook(static_cast<float>(i) / static_cast<float>(lineCount));
+            const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
+            function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
         }
     }
     copyHostValuesBack(function, hostValues);
@@ -820,8 +823,8 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
         }
         callText = nullptr;
     }
-    if (self) {
-        executorHooks.pushLocalsFrame(callee);
+    if (self && !executorHooks.pushLocalsFrame(callee)) {
+        return r;
     }
     ExprNode* arguments = node->next;
     auto bind = self ? executorHooks.bindSelfCallArguments : executorHooks.bindCallArguments;

@@ -15,8 +15,11 @@ struct ExprNode;
 struct ScriptVariable;
 struct SourceLine;
 
-// Statement codes of a line. 1 to 14 come from the statement compiler, 15 to 36 from code
-// generation.
+// Statement codes of a line (1 to 14 from the statement compiler, 15 to 36 from code generation)
+// are the statement compiler's; until it is linked in they are spelled out here.
+#if __has_include("script/function_body.h")
+#include "script/function_body.h"
+#else
 enum StatementCode : uint8_t {
     TYPE_OPERATION = 1,
     TYPE_CONDITION = 2,
@@ -55,6 +58,7 @@ enum StatementCode : uint8_t {
     TYPE_OPERATIONCHST = 35,
     TYPE_OPERATIONTABST = 36,
 };
+#endif
 
 // Kinds of comparison nodes in condition trees.
 enum ConditionKind : uint8_t {
@@ -93,8 +97,10 @@ struct ExecutorHooks {
     void (*returnStringArgumentsFromText)(CompiledFunction* caller, CompiledFunction* callee, const char* text) = nullptr;
     ExprNode* (*buildVariadicArguments)(CompiledFunction* function, CompiledFunction* caller,
                                         CompiledFunction* callee, const char* text) = nullptr;
-    void (*pushLocalsFrame)(CompiledFunction* function) = nullptr;
-    void (*popLocalsFrame)(CompiledFunction* function) = nullptr;
+    // Save and restore the locals and parameters around a self call; false when no level is free
+    // (push) or none is saved (pop).
+    bool (*pushLocalsFrame)(CompiledFunction* function) = nullptr;
+    bool (*popLocalsFrame)(CompiledFunction* function) = nullptr;
     float (*runBytecode)(BytecodeBlock* block) = nullptr;
     uint8_t (*runBytecodeCondition)(BytecodeBlock* block) = nullptr;
     int32_t (*runParallel)(CompiledFunction* function) = nullptr;

@@ -149,7 +149,7 @@ inline void stubBind(CompiledFunction* caller, CompiledFunction* callee, ExprNod
 }
 
 // Saves the scalar values of the locals and the parameter records of one self-call level.
-inline void stubPush(CompiledFunction* f)
+inline bool stubPush(CompiledFunction* f)
 {
     const int32_t d = f->recursionDepth;
     for (int32_t i = 0; i < f->localCount; ++i) {
@@ -161,12 +161,13 @@ inline void stubPush(CompiledFunction* f)
         f->recursionParams[i + f->paramCount * d].floatValue = f->params[i].floatValue;
     }
     ++f->recursionDepth;
+    return true;
 }
 
-inline void stubPop(CompiledFunction* f)
+inline bool stubPop(CompiledFunction* f)
 {
     if (f->recursionDepth == 0) {
-        return;
+        return false;
     }
     const int32_t d = --f->recursionDepth;
     for (int32_t i = 0; i < f->localCount; ++i) {
@@ -177,6 +178,7 @@ inline void stubPop(CompiledFunction* f)
         f->params[i].intValue = f->recursionParams[i + f->paramCount * d].intValue;
         f->params[i].floatValue = f->recursionParams[i + f->paramCount * d].floatValue;
     }
+    return true;
 }
 
 class ExecTest : public ::testing::Test {
