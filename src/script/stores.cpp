@@ -304,7 +304,7 @@ int64_t fieldBase(const CompiledFunction* function, const ScriptVariable* v, int
                   const StructType** typeOut)
 {
     if (v == nullptr || v->kind != VAR_STRUCT || v->intData == nullptr || v->count <= 0 || element < 0 ||
-        (v->elements > 0 && element >= v->elements)) {
+        element >= (v->elements > 0 ? v->elements : 1)) {
         return -1;
     }
     const StructType* type = scriptStructTypeOf(function, v);
