@@ -66,11 +66,9 @@ char* translateList(CompiledFunction* function, int32_t callee, const char* argu
     }
     char* buffer = scratch.translateBuffers[depth];
     buffer[0] = '\0';
-    std::vector<char> source(arguments != nullptr ? arguments : "",
-                             arguments != nullptr ? arguments + std::strlen(arguments) : nullptr);
-    source.push_back('\0');
-    srcStripWhitespace(nullptr, source.data());
-    string text(source.data());
+    string source(arguments != nullptr ? arguments : "");
+    srcStripWhitespace(nullptr, source.data());  // never makes the text longer
+    string text(source.c_str());
     if (static_cast<int32_t>(text.size()) > ARGUMENT_TEXT_LIMIT) {
         reportCompileError(TEXT_TOO_LONG_MESSAGE, "");
         return buffer;

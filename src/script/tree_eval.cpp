@@ -15,6 +15,7 @@ TreeCallIntHook treeCallIntHook = nullptr;
 TreeCallFloatHook treeCallFloatHook = nullptr;
 TreeStringFunctionHook treeStringFunctionHook = nullptr;
 TreePixelHook treePixelHook = nullptr;
+BuiltinRowElements builtinRowElements = nullptr;
 
 namespace {
 
@@ -134,6 +135,12 @@ float hostFloat(CompiledFunction* function, int32_t i)
 const BuiltinRow* rowOf(CompiledFunction* function, int32_t i)
 {
     return function->builtinRows != nullptr && i >= 0 ? &function->builtinRows[i] : nullptr;
+}
+
+bool rowHasElement(const BuiltinRow* row, int32_t e)
+{
+    const int32_t elements = builtinRowElements != nullptr ? builtinRowElements(row) : 1;
+    return e >= 0 && e < elements;
 }
 
 int32_t divideInts(int32_t a, int32_t b)
@@ -278,8 +285,7 @@ int32_t commonInt(CompiledFunction* function, const ExprNode* node, bool& handle
     case EXPR_INT_ELEMENT_ROW: {
         const BuiltinRow* row = rowOf(function, i);
         const int32_t e = evalTreeInt(function, node->next);
-        // Rows carry no length: only a negative index can be refused here.
-        return row != nullptr && row->intVar != nullptr && e >= 0 ? row->intVar[e] : 0;
+        return row != nullptr && row->intVar != nullptr && rowHasElement(row, e) ? row->intVar[e] : 0;
     }
     case EXPR_CHAR_LOCAL:
     case EXPR_CHAR_GLOBAL:
@@ -360,7 +366,7 @@ float commonFloat(CompiledFunction* function, const ExprNode* node, bool& handle
     case EXPR_FLOAT_ELEMENT_ROW: {
         const BuiltinRow* row = rowOf(function, i);
         const int32_t e = evalTreeInt(function, node->next);
-        return row != nullptr && row->floatVar != nullptr && e >= 0 ? row->floatVar[e] : 0.0f;
+        return row != nullptr && row->floatVar != nullptr && rowHasElement(row, e) ? row->floatVar[e] : 0.0f;
     }
     case EXPR_FLOAT_FIELD_LOCAL:
     case EXPR_FLOAT_FIELD_GLOBAL:

@@ -10,6 +10,7 @@
 struct CompiledFunction;
 struct ExprNode;
 struct ScriptVariable;
+struct BuiltinRow;
 
 inline constexpr int32_t TREE_DIVISION_BY_ZERO = 999999;
 
@@ -31,6 +32,11 @@ extern TreeCallIntHook treeCallIntHook;
 extern TreeCallFloatHook treeCallFloatHook;
 extern TreeStringFunctionHook treeStringFunctionHook;
 extern TreePixelHook treePixelHook;
+
+// Elements behind a built-in constant row's cell pointer. Rows carry no length: while this is null
+// every row counts as one element, so an indexed read past element 0 gives 0.
+using BuiltinRowElements = int32_t (*)(const BuiltinRow* row);
+extern BuiltinRowElements builtinRowElements;
 
 inline constexpr const char* UNLINKED_CALL_MESSAGE = "call evaluated before calls are linked";
 inline constexpr const char* UNLINKED_STRING_FUNCTION_MESSAGE = "string function evaluated before it is linked";

@@ -66,25 +66,38 @@ inline std::string dump(const ExprNode* n)
         std::snprintf(buffer, sizeof buffer, "%gf", static_cast<double>(n->floatConst));
         return buffer;
     }
-    std::string s = "k" + std::to_string(n->kind);
+    std::string s(1, 'k');
+    s += std::to_string(n->kind);
     const bool op = (n->kind >= 1 && n->kind <= 5) || (n->kind >= 30 && n->kind <= 37);
     if (!op && n->kind != 14) {
-        s += "#" + std::to_string(n->index);
+        s += '#';
+        s += std::to_string(n->index);
     }
     if (n->member != 0) {
-        s += "." + std::to_string(n->member);
+        s += '.';
+        s += std::to_string(n->member);
     }
     if (n->text != nullptr) {
-        s += "'" + hex(n->text) + "'";
+        s += '\'';
+        s += hex(n->text);
+        s += '\'';
     }
     if (n->left != nullptr || n->right != nullptr) {
-        s += "(" + dump(n->left) + "," + dump(n->right) + ")";
+        s += '(';
+        s += dump(n->left);
+        s += ',';
+        s += dump(n->right);
+        s += ')';
     }
     if (n->next != nullptr) {
-        s += "[" + dump(n->next) + "]";
+        s += '[';
+        s += dump(n->next);
+        s += ']';
     }
     if (n->secondIndex != nullptr) {
-        s += "{" + dump(n->secondIndex) + "}";
+        s += '{';
+        s += dump(n->secondIndex);
+        s += '}';
     }
     return s;
 }

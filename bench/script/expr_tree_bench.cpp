@@ -1,0 +1,135 @@
+// The tree tier against native code: one prepared expression tree (int and float variables, an
+// array element, a maths routine) evaluated with evalTreeFloat, and the same expression compiled by
+// the C++ compiler reading the same variable records. Printed at the end as a ratio of the two.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "script/expr_node.h"
+#include "script/expr_translate.h"
+#include "script/expr_tree.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/text_scanners.h"
+#include "script/tree_eval.h"
+
+namespace {
+
+constexpr const char* EXPRESSION = "x*2+y/3-speed*a[i]+sqrt(y)";
+
+char* heapText(const char* text)
+{
+    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(copy, text);
+    return copy;
+}
+
+struct Setup {
+    ScriptProgram* program = nullptr;
+    CompiledFunction* function = nullptr;
+    ExprNode* tree = nullptr;
+
+    Setup()
+    {
+        program = createScriptProgram(static_cast<ScriptProgram*>(::operator new(sizeof(ScriptProgram))));
+        function = appendScriptFunction(program, "f");
+        function->locals = new ScriptVariable[SCRIPT_VARIABLE_LIMIT];
+        for (int32_t k = 0; k < SCRIPT_VARIABLE_LIMIT; ++k) {
+            initScriptVariable(&function->locals[k]);
+        }
+        const char* names[] = {"x", "y", "speed", "a", "i"};
+        const int32_t kinds[] = {VAR_INT, VAR_FLOAT, VAR_FLOAT, VAR_FLOAT_ARRAY, VAR_INT};
+        for (int32_t k = 0; k < 5; ++k) {
+            function->locals[k].kind = kinds[k];
+            function->locals[k].name = heapText(names[k]);
+        }
+        ScriptVariable& a = function->locals[3];
+        a.count = 8;
+        a.count2 = 1;
+        a.floatData = static_cast<float*>(std::calloc(8, sizeof(float)));
+        a.intData = reinterpret_cast<int32_t*>(a.floatData);
+        for (int32_t k = 0; k < 8; ++k) {
+            a.floatData[k] = 0.5f * static_cast<float>(k);
+        }
+        function->locals[0].intValue = 7;
+        function->locals[1].floatValue = 2.25f;
+        function->locals[2].floatValue = 1.5f;
+        function->locals[4].intValue = 3;
+        function->localCount = 5;
+        bindFunctionsToProgram(program, nullptr, nullptr, function);
+        function->structTypes = program->structTypes;
+        function->structTypeCount = &program->structTypeCount;
+        borrowScratchBuffers(&function->scratch, &program->scratch);
+        const char* coded = translateExpression(function, EXPRESSION);
+        tree = buildExprTree(function, coded, 0, static_cast<int32_t>(std::strlen(coded)));
+        prepareExprTree(function, 0, tree);
+    }
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+void treeEvaluation(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(evalTreeFloat(s.function, s.tree));
+    }
+}
+BENCHMARK(treeEvaluation);
+
+void nativeEvaluation(benchmark::State& state)
+{
+    ScriptVariable* l = setup().function->locals;
+    for (auto _ : state) {
+        benchmark::ClobberMemory();
+        const int32_t i = l[4].intValue;
+        const float element = i >= 0 && i < l[3].count ? l[3].floatData[i] : 0.0f;
+        const float value = static_cast<float>(l[0].intValue * 2) + l[1].floatValue / 3.0f -
+                            l[2].floatValue * element + std::sqrt(l[1].floatValue);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(nativeEvaluation);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto tree = reporter.times.find("treeEvaluation");
+    const auto native = reporter.times.find("nativeEvaluation");
+    if (tree != reporter.times.end() && native != reporter.times.end() && native->second > 0) {
+        std::printf("%s: tree / native = %.2f\n", EXPRESSION, tree->second / native->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
