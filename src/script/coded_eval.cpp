@@ -226,8 +226,9 @@ Value readVariableCode(CompiledFunction* function, const char* text, int32_t sta
             }
             return floatValue(row->floatVar != nullptr ? *row->floatVar : 0.0f);
         }
-        // Constant rows carry no size; only a negative index is known to lie outside.
-        if (e < 0) {
+        // Rows carry no length: the host says how many elements stand behind a row's cell pointer.
+        const int32_t elements = builtinRowElements != nullptr ? builtinRowElements(row) : 1;
+        if (e < 0 || e >= elements) {
             return intValue(0);
         }
         if (row->kind == BUILTIN_INT_ARRAY) {

@@ -11,6 +11,7 @@
 #include "script/runtime_error.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
+#include "script/tree_eval.h"
 
 namespace {
 
@@ -107,6 +108,13 @@ BuiltinRow* constantRow(CompiledFunction* function, int32_t i)
     return &function->builtinRows[i];
 }
 
+// Rows carry no length: the host says how many elements stand behind a row's cell pointer.
+bool rowHasElement(const BuiltinRow* row, int32_t e)
+{
+    const int32_t elements = builtinRowElements != nullptr ? builtinRowElements(row) : 1;
+    return e >= 0 && e < elements;
+}
+
 int32_t treeInt(CompiledFunction* function, ExprNode* node)
 {
     return node != nullptr ? executorTreeInt(function, node) : 0;
@@ -146,8 +154,7 @@ Target resolveTarget(CompiledFunction* function, ExprNode* node)
         if (row == nullptr) {
             return t;
         }
-        // Constant rows carry no size; only a negative index is known to lie outside.
-        if (e < 0) {
+        if (!rowHasElement(row, e)) {
             t.outside = true;
         } else if (node->kind == 22 && row->intVar != nullptr) {
             t.intCell = row->intVar + e;
@@ -372,7 +379,7 @@ ScriptPlace scriptElementPlace(CompiledFunction* function, ExprNode* node, int32
         if (row == nullptr) {
             return place;
         }
-        if (element < 0) {
+        if (!rowHasElement(row, element)) {
             place.outside = true;
         } else if (node->kind == 22 && row->intVar != nullptr) {
             place.intCell = row->intVar + element;
@@ -530,7 +537,7 @@ CodedPlace resolveCodedPlace(CompiledFunction* function, const char* code)
             return place;
         }
         const int32_t e = codedIndex(function, code, parts.indexStart, parts.indexLength);
-        if (e < 0) {
+        if (!rowHasElement(row, e)) {
             place.outside = true;
         } else if (row->kind == BUILTIN_INT_ARRAY) {
             place.intCell = row->intVar != nullptr ? row->intVar + e : nullptr;

@@ -97,7 +97,10 @@ TEST_F(CodedEval, ConstantRowsAndHostValuesWithRowBytesSkipped)
     rows[40].intVar = table;
     rows[43].kind = BUILTIN_END;
     f->builtinRows = rows;
+    EXPECT_EQ(evalInt(code('T', 40, ":(2)")), 0);  // rows count as one element until the host tells
+    builtinRowElements = [](const BuiltinRow* row) { return row->kind == BUILTIN_INT_ARRAY ? 3 : 1; };
     EXPECT_EQ(evalInt(code('T', 40, ":(2)")), 6);
+    EXPECT_EQ(evalInt(code('T', 40, ":(3)")), 0);
     EXPECT_EQ(evalInt(code('T', 40, ":(1)") + "+" + code('T', 41) + "*4"), 5);
     EXPECT_FLOAT_EQ(evalFloat(code('T', 40, ":(1)") + "+" + code('T', 41) + "*4"), 7.0f);
     EXPECT_FLOAT_EQ(evalFloat(code('T', 41)), 0.5f);

@@ -206,6 +206,7 @@ protected:
         saved = executorHooks;
         savedStringHook = treeStringFunctionHook;
         savedPixelHook = treePixelHook;
+        savedRowElements = builtinRowElements;
         executorHooks.evalTreeInt = stubTreeInt;
         executorHooks.evalTreeFloat = stubTreeFloat;
         executorHooks.evalCondition = stubCondition;
@@ -221,6 +222,7 @@ protected:
         executorHooks = saved;
         treeStringFunctionHook = savedStringHook;
         treePixelHook = savedPixelHook;
+        builtinRowElements = savedRowElements;
         clearRuntimeError();
     }
 
@@ -402,6 +404,7 @@ protected:
     ExecutorHooks saved{};
     TreeStringFunctionHook savedStringHook = nullptr;
     TreePixelHook savedPixelHook = nullptr;
+    BuiltinRowElements savedRowElements = nullptr;
 };
 
 }  // namespace exec_test

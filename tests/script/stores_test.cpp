@@ -198,10 +198,14 @@ TEST_F(Stores, HostValuesAndConstantRows)
     rows[2] = BuiltinRow{BUILTIN_INT_ARRAY, "t", table, nullptr, nullptr, nullptr, nullptr};
     rows[3].kind = BUILTIN_END;
     f->builtinRows = rows;
+    builtinRowElements = [](const BuiltinRow* row) { return row->kind == BUILTIN_INT_ARRAY ? 4 : 1; };
     storeFloatToCodedRef(f, code('T', 1).c_str(), 8.8f);
     storeIntToCodedRef(f, code('T', 2, ":(3)").c_str(), 6);
     EXPECT_EQ(row1, 8);
     EXPECT_EQ(table[3], 6);
+    EXPECT_EQ(runtimeErrorMessage(), nullptr);
+    storeIntToCodedRef(f, code('T', 2, ":(4)").c_str(), 6);
+    EXPECT_STREQ(runtimeErrorMessage(), "Indices are overpassing array boundary.");
     f->builtinRows = nullptr;
     f->hostTable = nullptr;
     f->hostInts = nullptr;
