@@ -13,6 +13,7 @@
 #include "script/expr_tree.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
+#include "script/text_scanners.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -132,6 +133,7 @@ TEST_F(MainProgram, BuiltinsOfEachKindAreNumberedInTableOrderAfterTheProgramsFun
         const std::string coded = translateExpression(p->loopFn, (name + "()").c_str());
         EXPECT_EQ(coded.rfind(callCode(2 + r), 0), 0u) << name;
     }
+    freeScratchTexts(&p->loopFn->scratch);  // as code generation does after each function
 }
 
 TEST_F(MainProgram, AMisspeltBuiltinGetsTheSuggestion)
@@ -146,6 +148,7 @@ TEST_F(MainProgram, AMisspeltBuiltinGetsTheSuggestion)
     setCompileErrorMode(COMPILE_ERRORS_LISTED);
     clearCompileErrors();
     EXPECT_STREQ(translateExpression(mainProgram->loopFn, (misspelt + "()").c_str()), "");
+    freeScratchTexts(&mainProgram->loopFn->scratch);
     const std::vector<std::string> errors = compileErrorList().messages;
     clearCompileErrors();
     setCompileErrorMode(COMPILE_ERRORS_DROPPED);
@@ -168,6 +171,7 @@ TEST_F(MainProgram, ConstantsAreReadAndWrittenThroughTheirCells)
     *timeStep = 4.0f;  // read again: the tree reads the cell, not a copy
     EXPECT_EQ(evalTreeFloat(loop, node), 8.0f);
     freeExprTree(node);
+    freeScratchTexts(&loop->scratch);
 
     // The program's row is the engine's cell: a script's store lands there.
     *loop->builtinRows[BUILTIN_CONST_TIME_DT].floatVar = 0.5f;
@@ -268,25 +272,25 @@ TEST_F(MainProgram, TextOfAnySizeCompiles)
     EXPECT_EQ(mainProgram->globals[99].intValue, 99);
 }
 
-TEST(ScriptProgramLifetime, CreateClearDestroyAfterACompileAgainstTheTable)
+TEST(ScriptProgramLifetime, CreateClearDestroyWithAndWithoutACompileAgainstTheTable)
 {
     // Run under the sanitizer build: everything compiled in, the built-in records included, is freed.
-    for (int round = 0; round < 2; ++round) {
-        ScriptProgram* p = createScriptProgram(static_cast<ScriptProgram*>(::operator new(sizeof(ScriptProgram))));
-        mainProgramText = "int a[10];\nstring s;\nvector v;\n" + ENTRIES;
-        if (round == 1) {
-            ::operator delete(p);
-            compileMainProgram(666);
-            p = mainProgram;
-            mainProgram = nullptr;
-            mainProgramCompiled = 0;
-            ASSERT_NE(p, nullptr);
-            EXPECT_NE(p->functions, nullptr);
-        }
-        clearScriptProgram(p);
-        EXPECT_EQ(p->structTypeCount, 4);
-        destroyScriptProgram(p);
-        ::operator delete(p);
-    }
+    ScriptProgram* fresh = createScriptProgram(static_cast<ScriptProgram*>(::operator new(sizeof(ScriptProgram))));
+    clearScriptProgram(fresh);
+    destroyScriptProgram(fresh);
+    ::operator delete(fresh);
+
+    mainProgramText = "int a[10];\nstring s;\nvector v;\nstruct pair\n{\nint a;\nfloat b;\n};\n" + ENTRIES;
+    ASSERT_TRUE(compileMainProgram(666)) << mainProgramErrors[0];
+    ScriptProgram* p = mainProgram;
+    mainProgram = nullptr;
+    mainProgramCompiled = 0;
     mainProgramText.clear();
+    EXPECT_NE(p->functions, nullptr);
+    EXPECT_EQ(p->structTypeCount, 5);
+    clearScriptProgram(p);
+    EXPECT_EQ(p->structTypeCount, 4);
+    EXPECT_STREQ(p->structTypes[3].name, "quaternion");
+    destroyScriptProgram(p);
+    ::operator delete(p);
 }
