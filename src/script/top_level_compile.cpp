@@ -8,6 +8,7 @@
 #include "script/compile_errors.h"
 #include "script/const_expr.h"
 #include "script/declarations.h"
+#include "script/dollars_to_quotes.h"
 #include "script/function_body.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
@@ -41,24 +42,21 @@ char* copyText(const char* text)
 }
 
 // An include file's text as the stream holds text: a leading line end, every line end (LF, CR LF
-// or CR) as CR LF, and `$` outside double quotes as a double quote.
+// or CR) as CR LF, and `$` outside quoted stretches as a double quote.
 std::string includeStreamText(const char* file)
 {
+    std::string text(file);
+    dollarsToQuotes(text.data());
     std::string out = "\r\n";
-    bool inDouble = false;
-    for (size_t i = 0; file[i] != '\0'; ++i) {
-        char c = file[i];
+    out.reserve(text.size() + 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && file[i + 1] == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
             out += "\r\n";
             continue;
-        }
-        if (c == '"') {
-            inDouble = !inDouble;
-        } else if (c == '$' && !inDouble) {
-            c = '"';
         }
         out += c;
     }

@@ -1,0 +1,107 @@
+#include "host/main_program.h"
+
+#include <new>
+
+#include "host/builtin_table.h"
+#include "host/script_host_log.h"
+#include "script/compile_errors.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
+#include "script/source_stream.h"
+#include "script/top_level_compile.h"
+
+ScriptProgram* mainProgram = nullptr;
+int32_t mainProgramCompiled = 0;
+std::string mainProgramText;
+MainProgramStatus mainProgramStatus = MAIN_PROGRAM_NONE;
+std::vector<std::string> mainProgramErrors;
+ScriptHostHooks scriptHostHooks = {};
+
+namespace {
+
+void callHook(void (*hook)())
+{
+    if (hook != nullptr) {
+        hook();
+    }
+}
+
+// Compiles `text` into a new mainProgram; the compile errors land in mainProgramErrors.
+void compileInto(const std::string& text)
+{
+    // The whole program reads as one block.
+    std::string wrapped;
+    wrapped.reserve(text.size() + 8);
+    wrapped += "{\n";
+    wrapped += text;
+    wrapped += "\n}\n";
+
+    // Errors are listed for this compile whatever mode a code built-in left, then the mode and an
+    // empty list are handed back.
+    const int32_t previousMode = compileErrorMode();
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    clearCompileErrors();
+    setCompileErrorFunction(nullptr);
+
+    SourceStream stream{};
+    if (!sourceStreamFromText(&stream, wrapped.c_str())) {
+        appendCompileError(MAIN_PROGRAM_TOO_LONG_MESSAGE);
+    } else {
+        void* storage = ::operator new(sizeof(ScriptProgram));
+        mainProgram = createScriptProgram(static_cast<ScriptProgram*>(storage));
+        compileTopLevel(mainProgram, &stream);
+        // The table is shared and never written through the program.
+        compileScriptUnit(mainProgram, const_cast<BuiltinRow*>(builtinTableRows()),
+                          const_cast<HostValueRow*>(mainHostValueTable));
+    }
+    releaseSourceStream(&stream);
+
+    mainProgramErrors = compileErrorList().messages;
+    clearCompileErrors();
+    setCompileErrorFunction(nullptr);
+    setCompileErrorMode(previousMode);
+}
+
+}  // namespace
+
+void dropMainProgram()
+{
+    if (mainProgram != nullptr) {
+        clearScriptProgram(mainProgram);
+        destroyScriptProgram(mainProgram);
+        ::operator delete(mainProgram);
+        mainProgram = nullptr;
+    }
+    mainProgramCompiled = 0;
+}
+
+bool compileMainProgram(int32_t mode)
+{
+    callHook(scriptHostHooks.forgetScriptCallbacks);
+    if (mainProgramText.empty()) {
+        return true;
+    }
+    callHook(scriptHostHooks.releaseObjectTexts);
+    dropMainProgram();
+    mainProgramStatus = MAIN_PROGRAM_NONE;
+    mainProgramErrors.clear();
+    if (mode == 0) {
+        return true;
+    }
+
+    compileInto(mainProgramText);
+    if (!mainProgramErrors.empty()) {
+        // A program with errors would run whatever part of it compiled: it is not kept.
+        for (const std::string& error : mainProgramErrors) {
+            scriptHostLog(error.c_str());
+        }
+        scriptHostLog(MAIN_PROGRAM_FAILED_MESSAGE);
+        dropMainProgram();
+        mainProgramStatus = MAIN_PROGRAM_FAILED;
+        return false;
+    }
+    mainProgramCompiled = 1;
+    mainProgramStatus = MAIN_PROGRAM_COMPILED;
+    callHook(scriptHostHooks.resetScreenTextStates);
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The player's main script program: its text, the compiled object, and the compile and drop
+// requests of project load, start-up and the run function's end.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScriptProgram;
+
+// What the last compile request left.
+enum MainProgramStatus : int32_t {
+    MAIN_PROGRAM_NONE = 0,      // nothing compiled, or dropped
+    MAIN_PROGRAM_COMPILED = 1,  // compiled without errors: it may run
+    MAIN_PROGRAM_FAILED = 2,    // had compile errors: no program is left and nothing may run
+};
+
+// Null when there is none.
+extern ScriptProgram* mainProgram;
+// 1 while mainProgram holds a program that compiled; run start, the frame step and restart run its
+// functions only then.
+extern int32_t mainProgramCompiled;
+// The source text as project load takes it from the pack; any length.
+extern std::string mainProgramText;
+extern MainProgramStatus mainProgramStatus;
+// The compile errors of the last compile request, oldest first (empty after a good compile).
+extern std::vector<std::string> mainProgramErrors;
+
+inline constexpr const char* MAIN_PROGRAM_FAILED_MESSAGE = "The program did not compile.";
+inline constexpr const char* MAIN_PROGRAM_TOO_LONG_MESSAGE = "The program text is too long.";
+
+// Engine steps of compiling and resetting that belong to later subsystems; each may stay null.
+struct ScriptHostHooks {
+    // Forget the functions the engine calls back by pointer (glow, pre-render, post-render, VR
+    // single-eye draw, the executeYUB function): they point into the old program.
+    void (*forgetScriptCallbacks)();
+    // Free the texts scripts attached to world and added objects.
+    void (*releaseObjectTexts)();
+    // Every screen text shown again after a compile.
+    void (*resetScreenTextStates)();
+    // resetScriptHost: the program text start-up keeps (null or null result: empty).
+    const char* (*startupProgramText)();
+    // resetScriptHost: the main scene's camera and objects back at (or taken as) their base placement.
+    void (*restoreScenePlacement)();
+    // resetScriptHost: a fresh time measurement for the next frame step.
+    void (*resetFrameTimer)();
+};
+extern ScriptHostHooks scriptHostHooks;
+
+// Mode 0 drops the main program; any other mode compiles mainProgramText into a new one. With an
+// empty text only the callbacks are forgotten and an existing program stays. A compile wraps the
+// text in braces, compiles it against the built-in table and the main host value table, and
+// writes every error and MAIN_PROGRAM_FAILED_MESSAGE to the log and standard error; a program that
+// had errors is dropped at once (status MAIN_PROGRAM_FAILED). False only for a failed compile.
+bool compileMainProgram(int32_t mode);
+
+// Clears, destroys and frees the main program; nothing when there is none.
+void dropMainProgram();
+
+// Project load's reset before a new program: the main program dropped, the start-up program text
+// taken as the main text, the scene placement restored and the frame timer reset through the hooks.
+void resetScriptHost();

@@ -1,0 +1,296 @@
+#include "host/main_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/builtin_constant_rows.h"
+#include "host/builtin_table.h"
+#include "script/compile_errors.h"
+#include "script/expr_node.h"
+#include "script/expr_translate.h"
+#include "script/expr_tree.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/text_scanners.h"
+#include "script/tree_eval.h"
+
+namespace {
+
+const std::string ENTRIES = "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+
+// The name a declaration text gives its built-in.
+std::string builtinName(const BuiltinRow& row)
+{
+    const std::string text = row.text;
+    const size_t paren = text.find('(');
+    const size_t start = text.find_last_of(" \t*", paren);
+    return text.substr(start == std::string::npos ? 0 : start + 1, paren - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The first function row of a handler kind whose name no earlier row takes and which takes no
+// arguments, so a call resolves to exactly that row.
+int32_t firstPlainRow(NativeMode kind)
+{
+    for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
+        const BuiltinRow& row = *builtinFunctionRow(r);
+        const NativeMode rowKind = row.intHandler != nullptr     ? NATIVE_INT
+                                   : row.floatHandler != nullptr ? NATIVE_FLOAT
+                                                                 : NATIVE_CONTEXT;
+        if (rowKind != kind || std::strstr(row.text, "()") == nullptr) {
+            continue;
+        }
+        const std::string name = builtinName(row);
+        bool earlier = false;
+        for (int32_t e = 0; e < r && !earlier; ++e) {
+            earlier = builtinName(*builtinFunctionRow(e)) == name;
+        }
+        if (!earlier) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+// The coded call of function n, as expression translation writes it.
+std::string callCode(int32_t n)
+{
+    std::string code = "F";
+    code += static_cast<char>(128 + n / 127);
+    code += static_cast<char>(128 + n % 127);
+    return code + "(";
+}
+
+class MainProgram : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        dropMainProgram();
+        mainProgramText.clear();
+        mainProgramStatus = MAIN_PROGRAM_NONE;
+        mainProgramErrors.clear();
+        scriptHostHooks = {};
+    }
+
+    bool compile(const std::string& text)
+    {
+        mainProgramText = text;
+        return compileMainProgram(666);
+    }
+};
+
+int hookCalls[6];
+void countForget() { ++hookCalls[0]; }
+void countTexts() { ++hookCalls[1]; }
+void countScreen() { ++hookCalls[2]; }
+const char* startupText() { ++hookCalls[3]; return "int kept;\n"; }
+void countPlacement() { ++hookCalls[4]; }
+void countTimer() { ++hookCalls[5]; }
+
+}  // namespace
+
+TEST_F(MainProgram, BuiltinsOfEachKindAreNumberedInTableOrderAfterTheProgramsFunctions)
+{
+    const int32_t rows[3] = {firstPlainRow(NATIVE_INT), firstPlainRow(NATIVE_FLOAT), firstPlainRow(NATIVE_CONTEXT)};
+    std::string calls;
+    for (int32_t r : rows) {
+        ASSERT_GE(r, 0);
+        calls += "x = " + builtinName(*builtinFunctionRow(r)) + "();\n";
+    }
+    ASSERT_TRUE(compile("int x;\nint first()\n{\nreturn 1;\n}\nfloat second()\n{\nreturn 2.0;\n}\n"
+                        "void OPEN()\n{\n}\nvoid LOOP()\n{\n" + calls + "}\nvoid CLOSE()\n{\n}\n"));
+    EXPECT_EQ(mainProgramErrors, std::vector<std::string>{});
+    EXPECT_EQ(mainProgramStatus, MAIN_PROGRAM_COMPILED);
+    EXPECT_EQ(mainProgramCompiled, 1);
+    ScriptProgram* p = mainProgram;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->builtins, builtinTableRows());
+    EXPECT_EQ(p->functionIndexCount, 2);
+    EXPECT_STREQ(p->functionIndex[0]->name, "first");
+    EXPECT_STREQ(p->functionIndex[1]->name, "second");
+    for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
+        const BuiltinRow& row = *builtinFunctionRow(r);
+        const CompiledFunction* f = p->functionIndex[2 + r];
+        ASSERT_NE(f, nullptr) << r;
+        ASSERT_EQ(f->name, builtinName(row)) << r;
+        if (row.intHandler != nullptr) {
+            ASSERT_EQ(f->nativeMode, NATIVE_INT) << r;
+            ASSERT_EQ(f->intHandler, row.intHandler) << r;
+        } else if (row.floatHandler != nullptr) {
+            ASSERT_EQ(f->nativeMode, NATIVE_FLOAT) << r;
+            ASSERT_EQ(f->floatHandler, row.floatHandler) << r;
+        } else {
+            ASSERT_EQ(f->nativeMode, NATIVE_CONTEXT) << r;
+            ASSERT_EQ(f->contextHandler, row.contextHandler) << r;
+        }
+    }
+    EXPECT_EQ(p->functionIndex[2 + BUILTIN_FUNCTION_ROWS], nullptr);
+
+    // A call in the program's code names the built-in by that number.
+    for (int32_t r : rows) {
+        const std::string name = builtinName(*builtinFunctionRow(r));
+        const std::string coded = translateExpression(p->loopFn, (name + "()").c_str());
+        EXPECT_EQ(coded.rfind(callCode(2 + r), 0), 0u) << name;
+    }
+    freeScratchTexts(&p->loopFn->scratch);  // as code generation does after each function
+}
+
+TEST_F(MainProgram, AMisspeltBuiltinGetsTheSuggestion)
+{
+    ASSERT_TRUE(compile(ENTRIES));
+    const int32_t r = firstPlainRow(NATIVE_FLOAT);
+    std::string name = builtinName(*builtinFunctionRow(r));
+    ASSERT_GE(name.size(), 6u);
+    std::string misspelt = name;
+    std::swap(misspelt[2], misspelt[3]);
+
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    clearCompileErrors();
+    EXPECT_STREQ(translateExpression(mainProgram->loopFn, (misspelt + "()").c_str()), "");
+    freeScratchTexts(&mainProgram->loopFn->scratch);
+    const std::vector<std::string> errors = compileErrorList().messages;
+    clearCompileErrors();
+    setCompileErrorMode(COMPILE_ERRORS_DROPPED);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[unknown use of function..., did you mean '"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"" + misspelt + "\""), std::string::npos) << errors[0];
+}
+
+TEST_F(MainProgram, ConstantsAreReadAndWrittenThroughTheirCells)
+{
+    ASSERT_TRUE(compile(ENTRIES));
+    CompiledFunction* loop = mainProgram->loopFn;
+    float* timeStep = builtinFloatCell(BUILTIN_CONST_TIME_DT);
+    const float saved = *timeStep;
+    *timeStep = 2.5f;  // the frame driver's store
+    const char* coded = translateExpression(loop, "TIME_DT*2");
+    ExprNode* node = buildExprTree(loop, coded, 0, static_cast<int32_t>(std::strlen(coded)));
+    prepareExprTree(loop, 0, node);
+    EXPECT_EQ(evalTreeFloat(loop, node), 5.0f);
+    *timeStep = 4.0f;  // read again: the tree reads the cell, not a copy
+    EXPECT_EQ(evalTreeFloat(loop, node), 8.0f);
+    freeExprTree(node);
+    freeScratchTexts(&loop->scratch);
+
+    // The program's row is the engine's cell: a script's store lands there.
+    *loop->builtinRows[BUILTIN_CONST_TIME_DT].floatVar = 0.5f;
+    EXPECT_EQ(*timeStep, 0.5f);
+    *timeStep = saved;
+}
+
+TEST_F(MainProgram, AProgramWithoutEntryFunctionsDoesNotRun)
+{
+    // Missing entry functions are compile errors: such a program is not kept.
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(compile("int g;\n"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mainProgramStatus, MAIN_PROGRAM_FAILED);
+    EXPECT_EQ(mainProgram, nullptr);
+    EXPECT_EQ(mainProgramCompiled, 0);
+    EXPECT_EQ(mainProgramErrors.size(), 3u);
+}
+
+TEST_F(MainProgram, FailedCompileLeavesNoProgramAndSaysWhy)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(compile("int x;\n" + ENTRIES + "#include \"absent.h\"\n"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mainProgramStatus, MAIN_PROGRAM_FAILED);
+    EXPECT_EQ(mainProgram, nullptr);
+    EXPECT_EQ(mainProgramCompiled, 0);
+    ASSERT_FALSE(mainProgramErrors.empty());
+    EXPECT_NE(err.find("absent.h"), std::string::npos);
+    EXPECT_NE(err.find(MAIN_PROGRAM_FAILED_MESSAGE), std::string::npos);
+    // The compile leaves the error mode and list as it found them.
+    EXPECT_EQ(compileErrorMode(), COMPILE_ERRORS_DROPPED);
+    EXPECT_TRUE(compileErrorList().messages.empty());
+
+    // A good compile afterwards runs again.
+    EXPECT_TRUE(compile(ENTRIES));
+    EXPECT_EQ(mainProgramStatus, MAIN_PROGRAM_COMPILED);
+    EXPECT_TRUE(mainProgramErrors.empty());
+}
+
+TEST_F(MainProgram, DropAndEmptyText)
+{
+    ASSERT_TRUE(compile(ENTRIES));
+    ScriptProgram* first = mainProgram;
+    ASSERT_NE(first, nullptr);
+
+    // An empty text neither compiles nor drops.
+    mainProgramText.clear();
+    EXPECT_TRUE(compileMainProgram(666));
+    EXPECT_TRUE(compileMainProgram(0));
+    EXPECT_EQ(mainProgram, first);
+    EXPECT_EQ(mainProgramCompiled, 1);
+
+    // Mode 0 with a text drops the program.
+    mainProgramText = ENTRIES;
+    EXPECT_TRUE(compileMainProgram(0));
+    EXPECT_EQ(mainProgram, nullptr);
+    EXPECT_EQ(mainProgramCompiled, 0);
+    EXPECT_EQ(mainProgramStatus, MAIN_PROGRAM_NONE);
+
+    // A second compile replaces the first program (the sanitizer build sees the old one freed).
+    EXPECT_TRUE(compileMainProgram(666));
+    EXPECT_TRUE(compileMainProgram(666));
+    EXPECT_NE(mainProgram, nullptr);
+}
+
+TEST_F(MainProgram, HooksRunAtTheirSteps)
+{
+    std::fill(std::begin(hookCalls), std::end(hookCalls), 0);
+    scriptHostHooks = {countForget, countTexts, countScreen, startupText, countPlacement, countTimer};
+    mainProgramText.clear();
+    compileMainProgram(666);
+    EXPECT_EQ((std::vector<int>(hookCalls, hookCalls + 6)), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+    compile(ENTRIES);
+    EXPECT_EQ((std::vector<int>(hookCalls, hookCalls + 6)), (std::vector<int>{2, 1, 1, 0, 0, 0}));
+    ::testing::internal::CaptureStderr();
+    compile("int broken\n");  // a failed compile shows no screen texts
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ((std::vector<int>(hookCalls, hookCalls + 6)), (std::vector<int>{3, 2, 1, 0, 0, 0}));
+
+    compile(ENTRIES);
+    resetScriptHost();
+    EXPECT_EQ(mainProgram, nullptr);
+    EXPECT_EQ(mainProgramCompiled, 0);
+    EXPECT_EQ(mainProgramText, "int kept;\n");
+    EXPECT_EQ((std::vector<int>(hookCalls + 3, hookCalls + 6)), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(MainProgram, TextOfAnySizeCompiles)
+{
+    // Far beyond a 2 MB buffer: a long comment and many globals.
+    std::string text = "// " + std::string(3u << 20, 'c') + "\n";
+    for (int i = 0; i < 100; ++i) {
+        text += "int g" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    }
+    ASSERT_TRUE(compile(text + ENTRIES));
+    EXPECT_EQ(mainProgram->globalCount, 100);
+    EXPECT_EQ(mainProgram->globals[99].intValue, 99);
+}
+
+TEST(ScriptProgramLifetime, CreateClearDestroyWithAndWithoutACompileAgainstTheTable)
+{
+    // Run under the sanitizer build: everything compiled in, the built-in records included, is freed.
+    ScriptProgram* fresh = createScriptProgram(static_cast<ScriptProgram*>(::operator new(sizeof(ScriptProgram))));
+    clearScriptProgram(fresh);
+    destroyScriptProgram(fresh);
+    ::operator delete(fresh);
+
+    mainProgramText = "int a[10];\nstring s;\nvector v;\nstruct pair\n{\nint a;\nfloat b;\n};\n" + ENTRIES;
+    ASSERT_TRUE(compileMainProgram(666)) << mainProgramErrors[0];
+    ScriptProgram* p = mainProgram;
+    mainProgram = nullptr;
+    mainProgramCompiled = 0;
+    mainProgramText.clear();
+    EXPECT_NE(p->functions, nullptr);
+    EXPECT_EQ(p->structTypeCount, 5);
+    clearScriptProgram(p);
+    EXPECT_EQ(p->structTypeCount, 4);
+    EXPECT_STREQ(p->structTypes[3].name, "quaternion");
+    destroyScriptProgram(p);
+    ::operator delete(p);
+}
