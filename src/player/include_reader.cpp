@@ -54,8 +54,6 @@ bool playerIncludeReaderHook(const char* name, char* buffer, int32_t capacity) {
     return true;
 }
 
-void dollarsToQuotes(char* text) { dollarsToQuotes(text, std::strlen(text)); }
-
 void dollarsToQuotes(std::string& text) { dollarsToQuotes(text.data(), std::strlen(text.c_str())); }
 
 bool readIncludeFile(const char* name, std::string* out) {

@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-std::string mainProgramText;
-int32_t mainProgramCompiled = 0;
-
 namespace {
 
 void reportError(const std::string& line) {
@@ -27,8 +24,11 @@ bool playerCompileMain(int32_t mode) {
     if (mode == 0) return true;
     std::vector<std::string> errors;
     if (!scriptHostOps.compileMain(mainProgramText.c_str(), &errors)) {
-        for (const std::string& error : errors) reportError(error);
-        reportError("The program did not compile.");
+        // A host that reported its errors itself hands back none.
+        if (!errors.empty()) {
+            for (const std::string& error : errors) reportError(error);
+            reportError(MAIN_PROGRAM_FAILED_MESSAGE);
+        }
         return false;
     }
     mainProgramCompiled = 1;

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <string>
 
-// The program text project load takes from the pack; any length.
-extern std::string mainProgramText;
-// 1 after a successful compile, 0 after a drop or a failed compile.
-extern int32_t mainProgramCompiled;
+// mainProgramText (the program text project load takes from the pack) and mainProgramCompiled (1
+// after a successful compile) are the script host's.
+#include "host/main_program.h"
 
 // Mode 0 drops the program; any other mode compiles mainProgramText into a new one. The callback
 // functions that point into the old program are forgotten first; an empty text changes nothing
-// else. A compile that fails writes each error and "The program did not compile." to the log and
-// to standard error, leaves no program and returns false.
+// else. A compile that fails leaves no program and returns false; its errors and "The program did not
+// compile." are in the log and on standard error (written here when the host handed them back).
 bool playerCompileMain(int32_t mode);

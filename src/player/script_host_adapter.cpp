@@ -1,0 +1,87 @@
+#include "player/script_host_adapter.h"
+
+#include "host/main_program.h"
+#include "host/script_host_log.h"
+#include "player/device_log.h"
+#include "player/include_reader.h"
+#include "script/current_function.h"
+#include "script/executor.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
+#include "script/top_level_compile.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The host writes the errors to the log and standard error itself, so none are handed back.
+bool compileMain(const char* text, std::vector<std::string>*) {
+    if (text != mainProgramText.c_str()) mainProgramText = text ? text : "";
+    return compileMainProgram(1) && mainProgram != nullptr;
+}
+
+void dropMain() { dropMainProgram(); }
+
+CompiledFunction* entryFunction(ScriptEntry entry) {
+    if (!mainProgram) return nullptr;
+    switch (entry) {
+        case SCRIPT_ENTRY_OPEN: return mainProgram->openFn;
+        case SCRIPT_ENTRY_LOOP: return mainProgram->loopFn;
+        case SCRIPT_ENTRY_CLOSE: return mainProgram->closeFn;
+    }
+    return nullptr;
+}
+
+bool hasEntry(ScriptEntry entry) { return entryFunction(entry) != nullptr; }
+
+void runFunction(CompiledFunction* function) {
+    if (function) runScriptFunction(function, nullptr, nullptr);
+}
+
+void runEntry(ScriptEntry entry) { runFunction(entryFunction(entry)); }
+
+void resetGlobals() {
+    if (mainProgram) resetProgramGlobals(mainProgram);
+}
+
+void resetRunState() {
+    if (!mainProgram) return;
+    mainProgram->runningFn = nullptr;
+    setCurrentFunction(mainProgram->openFn);
+    for (std::atomic<int32_t>& slot : mainProgram->parallelSlots) slot.store(0);
+}
+
+bool parallelIdle() {
+    if (!mainProgram) return true;
+    for (const std::atomic<int32_t>& slot : mainProgram->parallelSlots) {
+        if (slot.load() != 0) return false;
+    }
+    return true;
+}
+
+bool waitParallelIdle(int32_t boundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (!parallelIdle()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Scripts start no threads of their own yet: there is nothing to stop or number.
+bool stopThreads(int32_t) { return true; }
+void initThreads() {}
+
+}  // namespace
+
+ScriptHostOps scriptHostOpsCompiled() {
+    return ScriptHostOps{compileMain, dropMain,      hasEntry,         runEntry,    runFunction, resetGlobals,
+                         resetRunState, waitParallelIdle, stopThreads, initThreads};
+}
+
+void scriptHostInstall() {
+    scriptHostOps = scriptHostOpsCompiled();
+    includeReaderHook = playerIncludeReaderHook;
+    scriptHostLogHook = devLog;
+}

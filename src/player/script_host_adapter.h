@@ -1,0 +1,13 @@
+#pragma once
+
+// The player's script host: the script compiler, executor and the host's main program joined to the
+// player through scriptHostOps.
+
+#include "player/script_host_ops.h"
+
+// The operations that compile and run the main program with the real compiler and executor.
+ScriptHostOps scriptHostOpsCompiled();
+
+// Fills scriptHostOps with them, makes the player's include reader the compiler's and sends the
+// host's compile errors to the engine log. Called once by the program's main before the player runs.
+void scriptHostInstall();
