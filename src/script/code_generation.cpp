@@ -614,6 +614,7 @@ void generateFunctionCode(CompiledFunction* function)
     freeScratchTexts(&function->scratch);
     setCompileErrorFunction(function->name);
     if (function->parallel) {
+        setCompileErrorLine(1);  // shown as line 0: no statement line stands for the whole function
         reportCompileError(PARALLEL_UNAVAILABLE_MESSAGE, function->name != nullptr ? function->name : "");
         return;
     }
