@@ -1,4 +1,5 @@
 #include "script/script_program.h"
+#include "script/script_language.h"
 
 #include <chrono>
 #include <new>
@@ -35,6 +36,7 @@ void deleteFunctionIfPresent(CompiledFunction*& function)
 
 ScriptProgram* createScriptProgram(ScriptProgram* storage)
 {
+    scriptLanguageInit();
     ScriptProgram* program = new (storage) ScriptProgram;
     initTextScratch(&program->scratch);
     for (StructType& type : program->structTypes) {

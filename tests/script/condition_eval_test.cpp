@@ -20,6 +20,7 @@ protected:
     {
         ExprFixture::SetUp();
         calls = 0;
+        linkedCallFloat = treeCallFloatHook;
         treeCallFloatHook = [](CompiledFunction*, const ExprNode*) {
             ++calls;
             return 1.0f;
@@ -27,9 +28,10 @@ protected:
     }
     void TearDown() override
     {
-        treeCallFloatHook = nullptr;
+        treeCallFloatHook = linkedCallFloat;
         ExprFixture::TearDown();
     }
+    TreeCallFloatHook linkedCallFloat = nullptr;
 
     ExprNode* prepared(const char* source)
     {

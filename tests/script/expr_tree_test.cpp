@@ -12,11 +12,17 @@ namespace {
 
 class Trees : public ExprFixture {
 protected:
+    void SetUp() override
+    {
+        linkedFastCallTest = exprFastCallTest;
+        ExprFixture::SetUp();
+    }
     void TearDown() override
     {
-        exprFastCallTest = nullptr;
+        exprFastCallTest = linkedFastCallTest;
         ExprFixture::TearDown();
     }
+    FastCallTest linkedFastCallTest = nullptr;
 
     // Source -> coded text -> prepared tree, as text.
     std::string tree(const char* source)
@@ -210,11 +216,15 @@ TEST_F(Trees, PreparationHints)
     withHints("f(1,2.5,\"t\")", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 0); });
     withHints("ctx(1)", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 0); });
     withHints("printv(1)", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 0); });
+    withHints("add3(1,2,3)", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 1); });  // the linked test passes constants
+    const FastCallTest linked = exprFastCallTest;
+    exprFastCallTest = nullptr;
     withHints("add3(1,2,3)", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 0); });  // no fast-call test linked
     exprFastCallTest = [](CompiledFunction*, CompiledFunction*, ExprNode*) { return true; };
     withHints("add3(1,2,3)", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 1); });
     exprFastCallTest = [](CompiledFunction*, CompiledFunction*, ExprNode*) { return false; };
     withHints("add3(1,2,3)", [&](ExprNode*) { EXPECT_EQ(f->fastMode, 0); });
+    exprFastCallTest = linked;
 }
 
 TEST_F(Trees, SelfCallOfARecursiveFunction)

@@ -20,6 +20,9 @@ protected:
     {
         ExprFixture::SetUp();
         clearTreeEvalFailure();
+        linkedInt = treeCallIntHook;
+        linkedFloat = treeCallFloatHook;
+        linkedString = treeStringFunctionHook;
         ScriptVariable* l = f->locals;
         l[X].intValue = 7;
         l[Y].floatValue = 2.5f;
@@ -44,14 +47,18 @@ protected:
     }
     void TearDown() override
     {
-        treeCallIntHook = nullptr;
-        treeCallFloatHook = nullptr;
-        treeStringFunctionHook = nullptr;
+        treeCallIntHook = linkedInt;
+        treeCallFloatHook = linkedFloat;
+        treeStringFunctionHook = linkedString;
         treePixelHook = nullptr;
         builtinRowElements = nullptr;
         clearTreeEvalFailure();
         ExprFixture::TearDown();
     }
+    // The hooks the program links at start-up, put back after each test.
+    TreeCallIntHook linkedInt = nullptr;
+    TreeCallFloatHook linkedFloat = nullptr;
+    TreeStringFunctionHook linkedString = nullptr;
 
     ExprNode* prepared(const char* source)
     {
@@ -239,6 +246,10 @@ TEST_F(TreeValues, HandBuiltNodes)
 
 TEST_F(TreeValues, CallsFailClearlyUntilTheExecutorLinksThem)
 {
+    // The executor links the call hooks at start-up; unlink them for this test.
+    treeCallIntHook = nullptr;
+    treeCallFloatHook = nullptr;
+    treeStringFunctionHook = nullptr;
     EXPECT_EQ(intValue("add3(1,2,3)"), 0);
     EXPECT_STREQ(treeEvalFailure(), UNLINKED_CALL_MESSAGE);
     clearTreeEvalFailure();

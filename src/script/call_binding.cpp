@@ -1,0 +1,355 @@
+#include "script/call_binding.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "script/call_translate.h"
+#include "script/coded_eval.h"
+#include "script/executor.h"
+#include "script/expr_node.h"
+#include "script/name_lookups.h"
+#include "script/script_records.h"
+#include "script/stores.h"
+#include "script/struct_type.h"
+#include "script/text_scanners.h"
+
+namespace {
+
+// A new STRING_ARGUMENT_SIZE buffer holding as much of `text` as fits.
+char* stringCopy(const char* text, int32_t length)
+{
+    char* buffer = static_cast<char*>(std::calloc(STRING_ARGUMENT_SIZE, 1));
+    if (buffer != nullptr && text != nullptr) {
+        const int32_t n = length < STRING_ARGUMENT_SIZE - 1 ? length : STRING_ARGUMENT_SIZE - 1;
+        std::memcpy(buffer, text, static_cast<size_t>(n > 0 ? n : 0));
+    }
+    return buffer;
+}
+
+// Length of a variable's text within its buffer.
+int32_t textLengthOf(const ScriptVariable* v)
+{
+    if (v->text == nullptr) {
+        return 0;
+    }
+    if (v->count > 0) {
+        const void* end = std::memchr(v->text, '\0', static_cast<size_t>(v->count));
+        return end != nullptr ? static_cast<int32_t>(static_cast<const char*>(end) - v->text) : v->count;
+    }
+    return static_cast<int32_t>(std::strlen(v->text));
+}
+
+// Frees a parameter's own text buffer: a copy made by binding or one the callee allocated. A text
+// shared with the caller has count -1.
+void releaseParameterText(ScriptVariable* p)
+{
+    if (p->text != nullptr && p->count > 0) {
+        std::free(p->text);
+    }
+    p->text = nullptr;
+}
+
+// The address a struct argument refers to: element and member of the caller's variable.
+float* structReference(CompiledFunction* caller, ScriptVariable* v, const char* code)
+{
+    if (v == nullptr || v->floatData == nullptr) {
+        return nullptr;
+    }
+    const int32_t length = static_cast<int32_t>(std::strlen(code));
+    CodedRefParts parts;
+    if (!parseCodedRef(code, 0, length, &parts)) {
+        return v->floatData;
+    }
+    const int32_t element = parts.indexStart >= 0 ? evalCodedText(caller, code, parts.indexStart, parts.indexLength) : 0;
+    if (parts.member >= 0) {
+        return reinterpret_cast<float*>(scriptStructWord(caller, v, element, parts.member, 0));
+    }
+    if (element == 0) {
+        return v->floatData;
+    }
+    const StructType* type = scriptStructTypeOf(caller, v);
+    if (type == nullptr || type->sizeBytes <= 0) {
+        return nullptr;
+    }
+    const int64_t byte = static_cast<int64_t>(element) * type->sizeBytes;
+    if (element < 0 || byte + type->sizeBytes > v->count) {
+        return nullptr;
+    }
+    return v->floatData + byte / 4;
+}
+
+bool hasMemberCode(const char* code)
+{
+    return code != nullptr && (std::strchr(code, '~') != nullptr || std::strchr(code, '@') != nullptr);
+}
+
+struct Value {
+    int32_t i = 0;
+    float f = 0.0f;
+};
+
+void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments, bool self)
+{
+    if (caller == nullptr || callee == nullptr) {
+        return;
+    }
+    // All values first: a self call's parameters are the records its arguments read.
+    Value values[SCRIPT_PARAM_COUNT];
+    int32_t k = 0;
+    for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const int32_t kind = callee->params[k].kind;
+        if (kind == VAR_INT) {
+            values[k].i = executorTreeInt(caller, a->right);
+        } else if (kind == VAR_FLOAT) {
+            values[k].f = executorTreeFloat(caller, a->right);
+        }
+    }
+    k = 0;
+    for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        ScriptVariable* p = &callee->params[k];
+        switch (p->kind) {
+        case VAR_INT:
+            p->intValue = values[k].i;
+            break;
+        case VAR_FLOAT:
+            p->floatValue = values[k].f;
+            if (callee->variadic) {
+                p->intValue = scriptFloatToInt(values[k].f);
+            }
+            break;
+        case VAR_TEXT: {
+            if (a->index < 0 || a->text == nullptr || a->text[0] == '\0' || a->text[0] == '"') {
+                const char* literal = a->text != nullptr ? a->text : "";
+                const int32_t length = static_cast<int32_t>(std::strlen(literal));
+                if (p->byReference) {
+                    releaseParameterText(p);
+                    p->text = a->text;
+                    p->count = -1;
+                } else {
+                    releaseParameterText(p);
+                    p->text = stringCopy(literal, length);
+                    p->count = p->text != nullptr ? STRING_ARGUMENT_SIZE : 0;
+                }
+                break;
+            }
+            if (self && a->text[0] == 'P') {
+                break;  // the caller's own parameter record is this one
+            }
+            ScriptVariable* v = resolveVariableCode(caller, a->text);
+            if (v == nullptr) {
+                break;
+            }
+            if (p->byReference) {
+                releaseParameterText(p);
+                if (v->structType >= 0 && v->kind == VAR_STRUCT) {
+                    float* address = structReference(caller, v, a->text);
+                    p->text = reinterpret_cast<char*>(address);
+                    p->intData = reinterpret_cast<int32_t*>(address);
+                    p->floatData = address;
+                    p->count = -1;
+                } else {
+                    p->text = v->text;
+                    p->count = -1;
+                }
+                break;
+            }
+            releaseParameterText(p);
+            const int32_t length = textLengthOf(v);
+            const int32_t size = v->count > length ? v->count : length + 1;
+            char* buffer = static_cast<char*>(std::calloc(static_cast<size_t>(size > 0 ? size : 1), 1));
+            if (buffer != nullptr && v->text != nullptr) {
+                std::memcpy(buffer, v->text, static_cast<size_t>(length));
+            }
+            p->text = buffer;
+            p->count = buffer != nullptr ? (size > 0 ? size : 1) : 0;
+            break;
+        }
+        case VAR_STRUCT: {
+            ScriptVariable* v = a->text != nullptr ? resolveVariableCode(caller, a->text) : nullptr;
+            float* address = structReference(caller, v, a->text != nullptr ? a->text : "");
+            p->text = reinterpret_cast<char*>(address);
+            p->intData = reinterpret_cast<int32_t*>(address);
+            p->floatData = address;
+            if (v != nullptr && !hasMemberCode(a->text)) {
+                p->kind = v->kind;
+                p->structType = v->structType;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// Splits coded argument text at commas at depth 0 outside double quotes.
+std::vector<std::string> splitCodedArguments(const char* text)
+{
+    std::vector<std::string> parts;
+    if (text == nullptr || text[0] == '\0') {
+        return parts;
+    }
+    std::string current;
+    int32_t depth = 0;
+    bool quoted = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && *c == '(') {
+            ++depth;
+        } else if (!quoted && *c == ')') {
+            --depth;
+        } else if (!quoted && depth == 0 && *c == ',') {
+            parts.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += *c;
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+int32_t parameterLimit(const CompiledFunction* callee)
+{
+    return callee->paramCount < SCRIPT_PARAM_COUNT ? callee->paramCount : SCRIPT_PARAM_COUNT;
+}
+
+}  // namespace
+
+void bindCallArguments(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments)
+{
+    bindTree(caller, callee, arguments, false);
+}
+
+void bindSelfCallArguments(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments)
+{
+    bindTree(caller, callee, arguments, true);
+}
+
+void adoptStringArguments(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments)
+{
+    if (caller == nullptr || callee == nullptr) {
+        return;
+    }
+    int32_t k = 0;
+    for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        ScriptVariable* p = &callee->params[k];
+        if (p->kind != VAR_TEXT) {
+            continue;
+        }
+        if (a->index >= 0 && a->text != nullptr && (a->text[0] == 'G' || a->text[0] == 'V')) {
+            ScriptVariable* v = resolveVariableCode(caller, a->text);
+            if (v != nullptr && v != p && v->structType < 0 && v->text == nullptr && p->text != nullptr &&
+                p->count > 0) {
+                v->text = p->text;
+                v->count = p->count;
+                p->text = nullptr;
+            }
+        }
+        releaseParameterText(p);
+    }
+    for (int32_t i = 0; i < parameterLimit(callee); ++i) {
+        if (callee->params[i].kind == VAR_TEXT) {
+            releaseParameterText(&callee->params[i]);
+        } else if (callee->params[i].byReference) {
+            callee->params[i].text = nullptr;
+        }
+    }
+}
+
+void bindCallArgumentsFromText(CompiledFunction* caller, CompiledFunction* callee, const char* text)
+{
+    if (caller == nullptr || callee == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < SCRIPT_PARAM_COUNT; ++i) {
+        ScriptVariable* p = &callee->params[i];
+        if (p->kind == VAR_TEXT) {
+            releaseParameterText(p);
+        } else if (p->byReference || p->kind == VAR_STRUCT) {
+            p->text = nullptr;
+        }
+        p->intValue = 0;
+        p->floatValue = 0.0f;
+    }
+    const std::vector<std::string> parts = splitCodedArguments(text);
+    Value values[SCRIPT_PARAM_COUNT];
+    for (size_t k = 0; k < parts.size() && k < SCRIPT_PARAM_COUNT; ++k) {
+        const int32_t kind = callee->params[k].kind;
+        const int32_t length = static_cast<int32_t>(parts[k].size());
+        if (kind == VAR_INT) {
+            values[k].i = evalCodedText(caller, parts[k].c_str(), 0, length);
+        } else if (kind == VAR_FLOAT) {
+            values[k].f = evalCodedTextFloat(caller, parts[k].c_str(), 0, length);
+        }
+    }
+    for (size_t k = 0; k < parts.size() && k < SCRIPT_PARAM_COUNT; ++k) {
+        ScriptVariable* p = &callee->params[k];
+        const std::string& a = parts[k];
+        switch (p->kind) {
+        case VAR_INT:
+            p->intValue = values[k].i;
+            break;
+        case VAR_FLOAT:
+            p->floatValue = values[k].f;
+            break;
+        case VAR_TEXT: {
+            if (a.find('"') == std::string::npos) {
+                ScriptVariable* v = resolveVariableCode(caller, a.c_str());
+                p->text = stringCopy(v != nullptr ? v->text : nullptr, v != nullptr ? textLengthOf(v) : 0);
+            } else {
+                const char* literal = copyQuotedLiteral(&caller->scratch, a.c_str());
+                p->text = stringCopy(literal, literal != nullptr ? static_cast<int32_t>(std::strlen(literal)) : 0);
+            }
+            p->count = p->text != nullptr ? STRING_ARGUMENT_SIZE : 0;
+            p->byReference = 0;
+            break;
+        }
+        case VAR_STRUCT: {
+            ScriptVariable* v = resolveVariableCode(caller, a.c_str());
+            if (v != nullptr) {
+                p->kind = v->kind;
+                p->structType = v->structType;
+                p->intData = reinterpret_cast<int32_t*>(v->floatData);
+                p->floatData = v->floatData;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void returnStringArgumentsFromText(CompiledFunction* caller, CompiledFunction* callee, const char* text)
+{
+    if (caller == nullptr || callee == nullptr) {
+        return;
+    }
+    const std::vector<std::string> parts = splitCodedArguments(text);
+    for (size_t k = 0; k < parts.size() && k < SCRIPT_PARAM_COUNT; ++k) {
+        ScriptVariable* p = &callee->params[k];
+        if (p->kind != VAR_TEXT) {
+            continue;
+        }
+        const std::string& a = parts[k];
+        if (a.find('"') == std::string::npos && !a.empty() && (a[0] == 'G' || a[0] == 'V') && p->text != nullptr) {
+            ScriptVariable* v = resolveVariableCode(caller, a.c_str());
+            if (v != nullptr && v->text != nullptr && v->count > 0) {
+                const int32_t length = textLengthOf(p);
+                const int32_t n = length < v->count - 1 ? length : v->count - 1;
+                std::memcpy(v->text, p->text, static_cast<size_t>(n));
+                v->text[n] = '\0';
+            }
+        }
+        releaseParameterText(p);
+    }
+    for (int32_t i = 0; i < parameterLimit(callee); ++i) {
+        if (callee->params[i].kind == VAR_TEXT) {
+            releaseParameterText(&callee->params[i]);
+        }
+    }
+}

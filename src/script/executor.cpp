@@ -1,0 +1,1030 @@
+#include "script/executor.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "foundation/mat4.h"
+#include "script/coded_eval.h"
+#include "script/condition_eval.h"
+#include "script/current_function.h"
+#include "script/expr_node.h"
+#include "script/name_lookups.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/stores.h"
+#include "script/tree_eval.h"
+
+namespace {
+
+int32_t treeIntEntry(CompiledFunction* function, ExprNode* node)
+{
+    return evalTreeInt(function, node);
+}
+
+float treeFloatEntry(CompiledFunction* function, ExprNode* node)
+{
+    return evalTreeFloat(function, node);
+}
+
+bool conditionEntry(CompiledFunction* function, ExprNode* node)
+{
+    return evalCondition(function, node);
+}
+
+}  // namespace
+
+ExecutorHooks executorHooks{
+    .evalTreeInt = treeIntEntry,
+    .evalTreeFloat = treeFloatEntry,
+    .evalCondition = conditionEntry,
+};
+std::atomic<uint8_t> bytecodeTier{0};
+
+namespace {
+
+constexpr int32_t VARIADIC_TEXT_SIZE = 1024;
+constexpr int32_t MATRIX_ARGUMENTS = 16;
+constexpr int32_t PIXEL_ARGUMENTS = 7;
+
+thread_local int32_t runNesting = 0;
+
+// One open for loop of a run.
+struct ForEntry {
+    int32_t forLine;
+    int32_t bodyStart;
+    int32_t* counter;  // the int loop counter, null when the loop variable is not a plain int
+    int32_t* end;      // the int end value of a quick loop
+    int32_t step;
+    int32_t fixedEnd;  // end value read once, for loops with a constant bound
+};
+
+enum class Block : uint8_t { For, While, Switch };
+
+// Loop and switch bookkeeping of one run.
+struct RunState {
+    ForEntry fors[EXECUTOR_BLOCK_LIMIT];
+    int32_t forDepth = 0;
+    int32_t whiles[EXECUTOR_BLOCK_LIMIT];
+    int32_t whileDepth = 0;
+    Block blocks[3 * EXECUTOR_BLOCK_LIMIT];
+    int32_t blockDepth = 0;
+
+    bool pushBlock(Block kind)
+    {
+        if (blockDepth >= 3 * EXECUTOR_BLOCK_LIMIT) {
+            return false;
+        }
+        blocks[blockDepth++] = kind;
+        return true;
+    }
+    void popBlock(Block kind)
+    {
+        if (blockDepth > 0 && blocks[blockDepth - 1] == kind) {
+            --blockDepth;
+        }
+    }
+};
+
+// Restores the thread's running function and nesting count when a run ends.
+class RunScope {
+public:
+    RunScope() : previous_(currentFunction()), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    ~RunScope()
+    {
+        --runNesting;
+        setCurrentFunction(previous_);
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    CompiledFunction* previous_;
+    bool ok_;
+};
+
+struct RunResult {
+    int32_t i = 0;
+    float f = 0.0f;
+};
+
+RunResult runNative(CompiledFunction* function, int32_t* hostValues, const char* callText)
+{
+    RunResult r;
+    switch (function->nativeMode) {
+    case NATIVE_INT:
+        if (function->intHandler != nullptr) {
+            r.i = function->intHandler(function->params, hostValues, callText);
+        }
+        r.f = static_cast<float>(r.i);
+        break;
+    case NATIVE_FLOAT:
+        if (function->floatHandler != nullptr) {
+            r.f = function->floatHandler(function->params, hostValues, callText);
+        }
+        r.i = scriptFloatToInt(r.f);
+        break;
+    default:
+        if (function->contextHandler != nullptr) {
+            r.i = function->contextHandler(function->params, function->program, callText);
+        }
+        r.f = static_cast<float>(r.i);
+        break;
+    }
+    return r;
+}
+
+void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
+{
+    if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+        std::memmove(hostValues, function->hostInts, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
+    }
+}
+
+void markRunning(CompiledFunction* function)
+{
+    setCurrentFunction(function);
+    if (function->program != nullptr) {
+        std::atomic_ref<CompiledFunction*>(function->program->runningFn).store(function, std::memory_order_relaxed);
+    }
+}
+
+bool lineTest(CompiledFunction* function, const SourceLine& line)
+{
+    return executorCondition(function, line.tree);
+}
+
+bool hasLeaves(const ExprNode* node, bool floats)
+{
+    if (node == nullptr || node->left == nullptr || node->right == nullptr) {
+        return false;
+    }
+    return floats ? node->left->floatLeaf != nullptr && node->right->floatLeaf != nullptr
+                  : node->left->intLeaf != nullptr && node->right->intLeaf != nullptr;
+}
+
+// The quick test of a comparison of two leaves; a tree without them takes the general test.
+bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
+{
+    if (!hasLeaves(node, floats)) {
+        return executorCondition(function, node);
+    }
+    return floats ? quickFloatTest(node) : quickIntTest(node);
+}
+
+bool quickWhileTest(CompiledFunction* function, const SourceLine& whileLine)
+{
+    switch (whileLine.type) {
+    case TYPE_WHILEQ:
+        return quickTest(function, whileLine.tree, false);
+    case TYPE_WHILEQF:
+        return quickTest(function, whileLine.tree, true);
+    default:
+        return executorCondition(function, whileLine.tree);
+    }
+}
+
+// The text inside the first parentheses of a call text, honouring double quotes; false when there
+// is none or it does not fit.
+bool insideParentheses(const char* text, char* out, int32_t size)
+{
+    const char* open = text != nullptr ? std::strchr(text, '(') : nullptr;
+    if (open == nullptr) {
+        return false;
+    }
+    int32_t depth = 0;
+    bool quoted = false;
+    for (const char* p = open; *p != '\0'; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+        } else if (!quoted && *p == '(') {
+            ++depth;
+        } else if (!quoted && *p == ')' && --depth == 0) {
+            const auto n = static_cast<int32_t>(p - open - 1);
+            if (n >= size) {
+                return false;
+            }
+            std::memcpy(out, open + 1, static_cast<size_t>(n));
+            out[n] = '\0';
+            return true;
+        }
+    }
+    return false;
+}
+
+// Builds the argument list of a variadic call statement from the text inside its parentheses.
+[[gnu::noinline]] ExprNode* buildVariadicList(CompiledFunction* function, CompiledFunction* callee, const char* expression)
+{
+    char inside[VARIADIC_TEXT_SIZE];
+    if (!insideParentheses(expression, inside, VARIADIC_TEXT_SIZE)) {
+        return nullptr;
+    }
+    return executorHooks.buildVariadicArguments(function, function, callee, inside);
+}
+
+// Runs a callee of a call statement with the float entry; the result is dropped.
+void runCallStatement(CompiledFunction* function, SourceLine& line)
+{
+    ExprNode* call = line.tree;
+    CompiledFunction* callee = functionTableEntry(function, call->index);
+    if (callee == nullptr) {
+        return;
+    }
+    if (callee->variadic) {
+        if (call->next == nullptr && executorHooks.buildVariadicArguments != nullptr) {
+            call->next = buildVariadicList(function, callee, line.expression);
+        }
+        const ScriptVariable* records = call->next != nullptr ? call->next->argRecords : nullptr;
+        for (int32_t k = 0; k < SCRIPT_PARAM_COUNT; ++k) {
+            callee->params[k].kind = records != nullptr ? records[k].kind : VAR_NONE;
+            callee->params[k].byReference = 1;
+        }
+    }
+    ExprNode* arguments = call->next;
+    if (arguments != nullptr && executorHooks.bindCallArguments != nullptr) {
+        executorHooks.bindCallArguments(function, callee, arguments);
+    }
+    runScriptFunctionFloat(callee, function->callerHostValues, nullptr);
+    if (arguments != nullptr && callee->copyBackStrings && executorHooks.adoptStringArguments != nullptr) {
+        executorHooks.adoptStringArguments(function, callee, arguments);
+    }
+}
+
+// A self call: the locals and parameters are saved around the run. Levels beyond the saved
+// frames are not run.
+RunResult runSelfCall(CompiledFunction* function, SourceLine& line, bool floatEntry)
+{
+    RunResult r;
+    ExprNode* call = line.tree;
+    CompiledFunction* callee = functionTableEntry(function, call->index);
+    if (callee == nullptr) {
+        return r;
+    }
+    if (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
+        (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
+        (callee->paramCount > 0 && callee->recursionParams == nullptr) || executorHooks.pushLocalsFrame == nullptr ||
+        executorHooks.popLocalsFrame == nullptr) {
+        return r;
+    }
+    if (!executorHooks.pushLocalsFrame(callee)) {
+        return r;
+    }
+    ExprNode* arguments = call->next;
+    if (arguments != nullptr && executorHooks.bindSelfCallArguments != nullptr) {
+        executorHooks.bindSelfCallArguments(function, callee, arguments);
+    }
+    if (floatEntry) {
+        r.f = runScriptFunctionFloat(callee, function->callerHostValues, nullptr);
+    } else {
+        r.i = runScriptFunction(callee, function->callerHostValues, nullptr);
+    }
+    if (arguments != nullptr && callee->copyBackStrings && executorHooks.adoptStringArguments != nullptr) {
+        executorHooks.adoptStringArguments(function, callee, arguments);
+    }
+    executorHooks.popLocalsFrame(callee);
+    return r;
+}
+
+// Length of the coded variable reference at `start`: letter, number, optional `:(` index `)`,
+// optional member byte pair with optional `:(` index `)`.
+int32_t codedRefEnd(const char* text, int32_t start, int32_t end)
+{
+    int32_t pos = start + 2;
+    if (pos > end) {
+        return -1;
+    }
+    auto group = [&](int32_t at) {
+        if (at + 1 < end && text[at] == ':' && text[at + 1] == '(') {
+            const int32_t close = codedClosingParen(text, at + 1, end);
+            return close >= 0 ? close + 1 : -1;
+        }
+        return at;
+    };
+    pos = group(pos);
+    if (pos < 0) {
+        return -1;
+    }
+    if (pos + 1 < end && (text[pos] == '~' || text[pos] == '@')) {
+        pos = group(pos + 2);
+    }
+    return pos;
+}
+
+Mat4 transposed(const float* words)
+{
+    Mat4 m;
+    for (int32_t r = 0; r < 4; ++r) {
+        for (int32_t c = 0; c < 4; ++c) {
+            m.m[4 * r + c] = words[4 * c + r];
+        }
+    }
+    return m;
+}
+
+// Builds the matrix of method k from the current matrix and the arguments; false for no method.
+bool matrixMethod(int32_t k, const Mat4& current, const float* a, Mat4& out)
+{
+    mat4Identity(out);
+    const Vec3 origin{0.0f, 0.0f, 0.0f};
+    switch (k) {
+    case 0:
+        return true;
+    case 1:
+        mat4RotateEulerRad(out, a[0], a[1], a[2]);
+        return true;
+    case 2:
+        mat4AddTranslation(out, a[0], a[1], a[2]);
+        return true;
+    case 3:
+        mat4Scale(out, a[0], a[1], a[2]);
+        return true;
+    case 4:
+        mat4OrientXToDir(out, origin, Vec3{a[0], a[1], a[2]});
+        return true;
+    case 5:
+        mat4OrientYToDir(out, origin, Vec3{a[0], a[1], a[2]});
+        return true;
+    case 6:
+        mat4OrientZToDir(out, origin, Vec3{a[0], a[1], a[2]});
+        return true;
+    case 7:
+        mat4RotateEulerDeg(out, a[0], a[1], a[2]);
+        return true;
+    case 8:
+        mat4RotateEulerRad(out, a[0], a[1], a[2]);
+        mat4AddTranslation(out, a[3], a[4], a[5]);
+        return true;
+    case 9:
+        mat4RotateEulerDeg(out, a[0], a[1], a[2]);
+        mat4AddTranslation(out, a[3], a[4], a[5]);
+        return true;
+    case 10:
+        mat4OrientXToDir(out, Vec3{a[0], a[1], a[2]}, Vec3{a[3], a[4], a[5]});
+        return true;
+    case 11:
+        mat4OrientYToDir(out, Vec3{a[0], a[1], a[2]}, Vec3{a[3], a[4], a[5]});
+        return true;
+    case 12:
+        mat4OrientZToDir(out, Vec3{a[0], a[1], a[2]}, Vec3{a[3], a[4], a[5]});
+        return true;
+    case 13:
+    case 14:
+    case 15:
+    case 16: {
+        Mat4 step;
+        mat4Identity(step);
+        if (k == 13) {
+            mat4RotateEulerRad(step, a[0], a[1], a[2]);
+        } else if (k == 14) {
+            mat4RotateEulerDeg(step, a[0], a[1], a[2]);
+        } else if (k == 15) {
+            mat4AddTranslation(step, a[0], a[1], a[2]);
+        } else {
+            mat4Scale(step, a[0], a[1], a[2]);
+        }
+        mat4Multiply(out, current, step);
+        return true;
+    }
+    case 17:
+        mat4SetReflection(out, a[0], a[1], a[2], a[3]);
+        return true;
+    case 18:
+        mat4PlanarShadow(out, Vec4{a[0], a[1], a[2], a[3]}, Plane{a[4], a[5], a[6], a[7]});
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A member-call or string line: letter, operation byte, and for M, N, L and H `:`, the coded
+// target and `(` arguments `)`.
+[[gnu::noinline]] void runMemberLine(CompiledFunction* function, SourceLine& line)
+{
+    const char* text = line.expression;
+    if (text == nullptr || text[0] == '\0' || text[1] == '\0') {
+        return;
+    }
+    const char letter = text[0];
+    const int32_t k = static_cast<uint8_t>(text[1]) - 128;
+    if (letter == 'X') {
+        if (treeStringFunctionHook != nullptr) {
+            treeStringFunctionHook(function, k, text + 2);
+        }
+        return;
+    }
+    if (letter != 'M' && letter != 'N' && letter != 'L' && letter != 'H') {
+        return;
+    }
+    const auto end = static_cast<int32_t>(std::strlen(text));
+    if (end < 5 || text[2] != ':') {
+        return;
+    }
+    const int32_t refEnd = codedRefEnd(text, 3, end);
+    if (refEnd < 0 || refEnd >= end || text[refEnd] != '(') {
+        return;
+    }
+    const int32_t close = codedClosingParen(text, refEnd, end);
+    if (close < 0) {
+        return;
+    }
+    char reference[SCRATCH_TEXT_A_SIZE];
+    const int32_t refLength = refEnd - 3;
+    if (refLength + 3 > static_cast<int32_t>(sizeof reference)) {
+        return;
+    }
+    std::memcpy(reference, text + 3, static_cast<size_t>(refLength));
+    reference[refLength] = '\0';
+    const int32_t argStart = refEnd + 1;
+    const int32_t argLength = close - refEnd - 1;
+
+    if (letter == 'H') {
+        int32_t a[PIXEL_ARGUMENTS] = {};
+        evalCodedArgumentsInt(function, text, argStart, argLength, a, PIXEL_ARGUMENTS);
+        const auto number = static_cast<uint8_t>(reference[1]);
+        ScriptVariable* pixel = nullptr;
+        if (number >= 128) {
+            if (reference[0] == 'G' && function->globals != nullptr && number - 128 < SCRIPT_GLOBAL_LIMIT) {
+                pixel = &function->globals[number - 128];
+            } else if (reference[0] == 'P' && number - 128 < SCRIPT_PARAM_COUNT) {
+                pixel = &function->params[number - 128];
+            } else if (reference[0] == 'V' && function->locals != nullptr && number - 128 < SCRIPT_VARIABLE_LIMIT) {
+                pixel = &function->locals[number - 128];
+            }
+        }
+        if (pixel == nullptr) {
+            return;
+        }
+        if (k == 0) {
+            pixel->intInit = a[0];
+        } else if (k >= 1 && k <= 4 && treePixelHook != nullptr) {
+            treePixelHook(pixel, a, k);
+        }
+        return;
+    }
+
+    float a[MATRIX_ARGUMENTS] = {};
+    evalCodedArgumentsFloat(function, text, argStart, argLength, a, MATRIX_ARGUMENTS);
+    const char* first = firstElementReference(reference);
+    if (first == nullptr) {
+        return;
+    }
+    char firstCopy[SCRATCH_TEXT_A_SIZE];
+    std::strncpy(firstCopy, first, sizeof firstCopy - 1);
+    firstCopy[sizeof firstCopy - 1] = '\0';
+    if (letter == 'N' || letter == 'L') {
+        if (k == 0) {
+            a[0] = a[1] = a[2] = 0.0f;
+        }
+        copyWordsToCodedRef(function, firstCopy, a, letter == 'N' ? 3 : 2);
+        return;
+    }
+    // Matrix: a script matrix stores a11, a21, a31, a41, a12, ...: the transpose of Mat4's rows.
+    char member0[SCRATCH_TEXT_A_SIZE];
+    std::memcpy(member0, reference, static_cast<size_t>(refLength));
+    member0[refLength] = '~';
+    member0[refLength + 1] = static_cast<char>(128);
+    member0[refLength + 2] = '\0';
+    float words[16] = {};
+    readMemberWords(function, member0, words, 16);
+    const Mat4 current = transposed(words);
+    Mat4 result;
+    if (!matrixMethod(k, current, a, result)) {
+        return;
+    }
+    const Mat4 stored = transposed(result.m);
+    copyWordsToCodedRef(function, firstCopy, stored.m, 16);
+}
+
+RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry)
+{
+    RunResult result;
+    if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+        std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
+    }
+    function->callerHostValues = hostValues;
+    if (function->locals != nullptr) {
+        const int32_t count = function->localCount < SCRIPT_VARIABLE_LIMIT ? function->localCount : SCRIPT_VARIABLE_LIMIT;
+        for (int32_t k = 0; k < count; ++k) {
+            function->locals[k].intValue = function->locals[k].intInit;
+            function->locals[k].floatValue = function->locals[k].floatInit;
+        }
+    }
+    function->progressHook = nullptr;
+
+    RunState s;
+    SourceLine* lines = function->lines;
+    const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
+    int32_t i = 0;
+    while (i >= 0 && i < lineCount) {
+        markRunning(function);
+        SourceLine& line = lines[i];
+        switch (line.type) {
+        case TYPE_OPERATION:
+            if (line.handler != nullptr) {
+                line.handler(&line);
+            }
+            ++i;
+            break;
+        case TYPE_CONDITION:
+            i = lineTest(function, line) ? i + 1 : line.jumpTarget;
+            break;
+        case TYPE_RETOUR:
+            if (floatEntry) {
+                result.f = executorTreeFloat(function, line.tree);
+            } else {
+                result.i = executorTreeInt(function, line.tree);
+            }
+            copyHostValuesBack(function, hostValues);
+            function->progressHook = nullptr;
+            return result;
+        case TYPE_ACTION:
+            if (line.tree != nullptr) {
+                runCallStatement(function, line);
+            } else {
+                runMemberLine(function, line);
+            }
+            ++i;
+            break;
+        case TYPE_FOR:
+        case TYPE_FORFAST:
+        case TYPE_FORFASTFIXED: {
+            if (s.forDepth >= EXECUTOR_BLOCK_LIMIT) {
+                i = lineCount;  // deeper than any compiled function nests
+                break;
+            }
+            ForEntry& e = s.fors[s.forDepth];
+            e.forLine = i;
+            e.bodyStart = i + 1;
+            e.counter = nullptr;
+            e.end = nullptr;
+            e.step = line.step;
+            ExprNode* var = line.tree;
+            ExprNode* test = line.tree3;
+            const bool quick = var != nullptr && var->intLeaf != nullptr && test != nullptr && test->kind == COND_LESS &&
+                               test->right != nullptr && test->right->intLeaf != nullptr &&
+                               (line.type != TYPE_FOR || (test->left != nullptr && test->left->intLeaf == var->intLeaf));
+            bool enter;
+            if (quick) {
+                e.counter = var->intLeaf;
+                e.end = test->right->intLeaf;
+                if (line.type == TYPE_FORFASTFIXED && line.tree2 != nullptr) {
+                    *e.counter = line.tree2->index;
+                } else if (line.tree2 != nullptr) {
+                    *e.counter = executorTreeInt(function, line.tree2);
+                }
+                e.fixedEnd = *e.end;
+                enter = *e.counter < e.fixedEnd;
+            } else {
+                if (var != nullptr && var->intLeaf != nullptr) {
+                    e.counter = var->intLeaf;
+                    if (line.tree2 != nullptr) {
+                        *e.counter = executorTreeInt(function, line.tree2);
+                    }
+                } else if (line.tree2 != nullptr) {
+                    storeIntToTarget(function, executorTreeInt(function, line.tree2), var);
+                }
+                enter = executorCondition(function, test);
+            }
+            if (enter && s.pushBlock(Block::For)) {
+                ++s.forDepth;
+                i = e.bodyStart;
+            } else {
+                i = line.jumpTarget;
+            }
+            break;
+        }
+        case TYPE_NEXT:
+        case TYPE_NEXTFAST:
+        case TYPE_NEXTFASTFIXED: {
+            if (s.forDepth <= 0) {
+                ++i;
+                break;
+            }
+            --s.forDepth;
+            s.popBlock(Block::For);
+            ForEntry& e = s.fors[s.forDepth];
+            const SourceLine& forLine = lines[e.forLine];
+            bool again;
+            if (forLine.type == TYPE_FOR || e.counter == nullptr || e.end == nullptr) {
+                if (e.counter != nullptr) {
+                    *e.counter = scriptWrapAdd(*e.counter, forLine.step);
+                } else {
+                    addFloatToTarget(function, static_cast<float>(forLine.step), forLine.tree);
+                }
+                again = executorCondition(function, forLine.tree3);
+            } else {
+                const int32_t n = scriptWrapAdd(*e.counter, e.step);
+                const int32_t end = forLine.type == TYPE_FORFASTFIXED ? e.fixedEnd : *e.end;
+                again = n < end;
+                if (again) {
+                    *e.counter = n;
+                }
+            }
+            if (again && s.pushBlock(Block::For)) {
+                ++s.forDepth;
+                i = e.bodyStart;
+            } else {
+                ++i;
+            }
+            break;
+        }
+        case TYPE_SWITCH: {
+            const int32_t v = executorTreeInt(function, line.tree);
+            int32_t k = i + 1;
+            int32_t nested = 0;
+            bool matched = false;
+            for (; k < lineCount; ++k) {
+                const uint8_t type = lines[k].type;
+                if (type == TYPE_SWITCH) {
+                    ++nested;
+                } else if (type == TYPE_ENDSWITCH) {
+                    if (nested == 0) {
+                        break;
+                    }
+                    --nested;
+                } else if (type == TYPE_CASE && nested == 0 && lines[k].tree != nullptr &&
+                           executorTreeInt(function, lines[k].tree) == v) {
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched && !s.pushBlock(Block::Switch)) {
+                i = lineCount;
+                break;
+            }
+            i = k + 1;
+            break;
+        }
+        case TYPE_ENDSWITCH:
+            s.popBlock(Block::Switch);
+            ++i;
+            break;
+        case TYPE_BREAK: {
+            if (s.blockDepth == 0) {
+                ++i;
+                break;
+            }
+            const Block top = s.blocks[--s.blockDepth];
+            if (top == Block::Switch) {
+                int32_t k = i + 1;
+                int32_t nested = 0;
+                for (; k < lineCount; ++k) {
+                    if (lines[k].type == TYPE_SWITCH) {
+                        ++nested;
+                    } else if (lines[k].type == TYPE_ENDSWITCH) {
+                        if (nested == 0) {
+                            break;
+                        }
+                        --nested;
+                    }
+                }
+                i = k + 1;
+            } else if (top == Block::For) {
+                --s.forDepth;
+                i = lines[s.fors[s.forDepth].forLine].jumpTarget;
+            } else {
+                --s.whileDepth;
+                i = lines[s.whiles[s.whileDepth]].jumpTarget;
+            }
+            break;
+        }
+        case TYPE_ELSE:
+            i = line.jumpTarget;
+            break;
+        case TYPE_WHILE:
+        case TYPE_WHILEQ:
+        case TYPE_WHILEQF:
+            if (s.whileDepth >= EXECUTOR_BLOCK_LIMIT) {
+                i = lineCount;
+                break;
+            }
+            if (quickWhileTest(function, line) && s.pushBlock(Block::While)) {
+                s.whiles[s.whileDepth++] = i;
+                ++i;
+            } else {
+                i = line.jumpTarget;
+            }
+            break;
+        case TYPE_ENDWHILE:
+        case TYPE_ENDWHILEQ:
+        case TYPE_ENDWHILEQF: {
+            if (s.whileDepth <= 0) {
+                ++i;
+                break;
+            }
+            const int32_t w = s.whiles[s.whileDepth - 1];
+            if (quickWhileTest(function, lines[w])) {
+                i = w + 1;
+            } else {
+                --s.whileDepth;
+                s.popBlock(Block::While);
+                ++i;
+            }
+            break;
+        }
+        case TYPE_OPGENERATED:
+            runLineCode(&line);
+            i = line.jumpTarget;
+            break;
+        case TYPE_CONDITIONQ:
+            i = quickTest(function, line.tree, false) ? i + 1 : line.jumpTarget;
+            break;
+        case TYPE_CONDITIONQF:
+            i = quickTest(function, line.tree, true) ? i + 1 : line.jumpTarget;
+            break;
+        case TYPE_CONDITIONCODE:
+            i = runLineCode(&line) != 0 ? i + 1 : line.jumpTarget;
+            break;
+        case TYPE_ACTIONREC:
+            if (line.tree != nullptr) {
+                runSelfCall(function, line, floatEntry);
+            }
+            ++i;
+            break;
+        case TYPE_ACTIONCODE:
+        case TYPE_ACTIONCODEVOID: {
+            if (line.type == TYPE_ACTIONCODE) {
+                runLineCode(&line);
+            }
+            CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+            if (callee != nullptr) {
+                if (floatEntry) {
+                    runScriptFunctionFloat(callee, function->callerHostValues, nullptr);
+                } else {
+                    runScriptFunction(callee, function->callerHostValues, nullptr);
+                }
+            }
+            ++i;
+            break;
+        }
+        case TYPE_ACTIONCODELINK:
+            runLineCode(&line);
+            ++i;
+            break;
+        case TYPE_RUNNABLE: {
+            CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+            if (callee != nullptr && executorHooks.runParallel != nullptr) {
+                executorHooks.runParallel(callee);
+            }
+            ++i;
+            break;
+        }
+        case TYPE_VECINIT:
+            runVectorInitLine(function, &line);
+            ++i;
+            break;
+        case TYPE_OPERATIONCHST:
+            applyByteOpToTarget(function, executorTreeFloat(function, line.tree), line.expression, line.tree3);
+            ++i;
+            break;
+        case TYPE_OPERATIONTABST:
+            if (line.expression != nullptr && line.expression[0] == '=') {
+                storeFloatToTarget(function, executorTreeFloat(function, line.tree), line.tree3);
+            }
+            ++i;
+            break;
+        default:
+            ++i;
+            break;
+        }
+        if (function->progressHook != nullptr) {
+            const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
+            function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+        }
+    }
+    copyHostValuesBack(function, hostValues);
+    function->progressHook = nullptr;
+    return result;
+}
+
+RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
+{
+    if (function == nullptr) {
+        return RunResult{};
+    }
+    if (function->nativeMode != NATIVE_SCRIPT) {
+        return runNative(function, hostValues, callText);
+    }
+    const RunScope scope;
+    if (!scope.ok()) {
+        return RunResult{};
+    }
+    return runScript(function, hostValues, floatEntry);
+}
+
+RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
+{
+    RunResult r;
+    // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
+    auto* node = const_cast<ExprNode*>(constNode);
+    CompiledFunction* callee = function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
+    if (callee == nullptr) {
+        return r;
+    }
+    const bool self = node->kind == 56;
+    if (self && (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
+                 (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
+                 (callee->paramCount > 0 && callee->recursionParams == nullptr) ||
+                 executorHooks.pushLocalsFrame == nullptr || executorHooks.popLocalsFrame == nullptr)) {
+        return r;
+    }
+    const char* callText = node->text;
+    if (!self && callee->variadic) {
+        if (node->next == nullptr && executorHooks.buildVariadicArguments != nullptr && node->text != nullptr &&
+            std::strlen(node->text) < VARIADIC_TEXT_SIZE) {
+            node->next = executorHooks.buildVariadicArguments(function, function, callee, node->text);
+        }
+        const ScriptVariable* records = node->next != nullptr ? node->next->argRecords : nullptr;
+        for (int32_t k = 0; k < SCRIPT_PARAM_COUNT; ++k) {
+            callee->params[k].kind = records != nullptr ? records[k].kind : VAR_NONE;
+            callee->params[k].byReference = 1;
+        }
+        callText = nullptr;
+    }
+    if (self && !executorHooks.pushLocalsFrame(callee)) {
+        return r;
+    }
+    ExprNode* arguments = node->next;
+    auto bind = self ? executorHooks.bindSelfCallArguments : executorHooks.bindCallArguments;
+    if (arguments != nullptr && bind != nullptr) {
+        bind(function, callee, arguments);
+    }
+    if (floatEntry) {
+        r.f = runScriptFunctionFloat(callee, function->callerHostValues, callText);
+    } else {
+        r.i = runScriptFunction(callee, function->callerHostValues, callText);
+    }
+    if (arguments != nullptr && callee->copyBackStrings && executorHooks.adoptStringArguments != nullptr) {
+        executorHooks.adoptStringArguments(function, callee, arguments);
+    }
+    if (self) {
+        executorHooks.popLocalsFrame(callee);
+    }
+    return r;
+}
+
+// Calls inside expressions run through the executor.
+[[maybe_unused]] const bool installed = [] {
+    treeCallIntHook = runTreeCallInt;
+    treeCallFloatHook = runTreeCallFloat;
+    return true;
+}();
+
+}  // namespace
+
+int32_t runTreeCallInt(CompiledFunction* function, const ExprNode* node)
+{
+    return runTreeCall(function, node, false).i;
+}
+
+float runTreeCallFloat(CompiledFunction* function, const ExprNode* node)
+{
+    return runTreeCall(function, node, true).f;
+}
+
+CompiledFunction* functionTableEntry(const CompiledFunction* function, int32_t index)
+{
+    if (function == nullptr || function->functionTable == nullptr || index < 0 || index >= SCRIPT_FUNCTION_LIMIT) {
+        return nullptr;
+    }
+    return function->functionTable[index];
+}
+
+int32_t executorTreeInt(CompiledFunction* function, ExprNode* node)
+{
+    if (node == nullptr || executorHooks.evalTreeInt == nullptr) {
+        return 0;
+    }
+    return executorHooks.evalTreeInt(function, node);
+}
+
+float executorTreeFloat(CompiledFunction* function, ExprNode* node)
+{
+    if (node == nullptr || executorHooks.evalTreeFloat == nullptr) {
+        return 0.0f;
+    }
+    return executorHooks.evalTreeFloat(function, node);
+}
+
+bool executorCondition(CompiledFunction* function, ExprNode* node)
+{
+    if (node == nullptr || executorHooks.evalCondition == nullptr) {
+        return false;
+    }
+    return executorHooks.evalCondition(function, node);
+}
+
+namespace {
+
+template <typename T>
+bool compareLeaves(uint8_t kind, T l, T r)
+{
+    switch (kind) {
+    case COND_EQUAL: return l == r;
+    case COND_GREATER_EQUAL: return l >= r;
+    case COND_LESS_EQUAL: return l <= r;
+    case COND_GREATER: return l > r;
+    case COND_LESS: return l < r;
+    case COND_NOT_EQUAL: return l != r;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+bool quickIntTest(const ExprNode* node)
+{
+    if (node == nullptr || node->left == nullptr || node->right == nullptr || node->left->intLeaf == nullptr ||
+        node->right->intLeaf == nullptr) {
+        return false;
+    }
+    return compareLeaves(node->kind, *node->left->intLeaf, *node->right->intLeaf);
+}
+
+bool quickFloatTest(const ExprNode* node)
+{
+    if (node == nullptr || node->left == nullptr || node->right == nullptr || node->left->floatLeaf == nullptr ||
+        node->right->floatLeaf == nullptr) {
+        return false;
+    }
+    return compareLeaves(node->kind, *node->left->floatLeaf, *node->right->floatLeaf);
+}
+
+int32_t runLineCode(SourceLine* line)
+{
+    if (bytecodeTier.load(std::memory_order_relaxed) != 0) {
+        if (line->bytecode == nullptr) {
+            return 0;
+        }
+        if (line->type == TYPE_CONDITIONCODE) {
+            return executorHooks.runBytecodeCondition != nullptr ? executorHooks.runBytecodeCondition(line->bytecode) : 0;
+        }
+        if (executorHooks.runBytecode != nullptr) {
+            executorHooks.runBytecode(line->bytecode);
+        }
+        return 0;
+    }
+    if (line->jitCode == nullptr) {
+        return 0;
+    }
+    return reinterpret_cast<LineCode>(line->jitCode)();
+}
+
+float runLineValueCode(SourceLine* line)
+{
+    if (bytecodeTier.load(std::memory_order_relaxed) != 0) {
+        return line->bytecode != nullptr && executorHooks.runBytecode != nullptr ? executorHooks.runBytecode(line->bytecode)
+                                                                                 : 0.0f;
+    }
+    CompiledFunction* owner = line->ownerFunction;
+    if (line->jitCode == nullptr || owner == nullptr || owner->floatTemps == nullptr) {
+        return 0.0f;
+    }
+    reinterpret_cast<LineCode>(line->jitCode)();
+    return owner->floatTemps[0];
+}
+
+int32_t runScriptFunction(CompiledFunction* function, int32_t* hostValues, const char* callText)
+{
+    return runFunction(function, hostValues, callText, false).i;
+}
+
+float runScriptFunctionFloat(CompiledFunction* function, int32_t* hostValues, const char* callText)
+{
+    return runFunction(function, hostValues, callText, true).f;
+}
+
+int32_t callScriptFunction(CompiledFunction* function, int32_t* hostValues, const char* callText)
+{
+    return runScriptFunction(function, hostValues, callText);
+}
+
+void runVectorInitLine(CompiledFunction* function, SourceLine* line)
+{
+    if (function == nullptr || line == nullptr || line->expression == nullptr) {
+        return;
+    }
+    // A stand-in callee with three float parameters receives the arguments.
+    auto* temporary = new CompiledFunction;
+    createCompiledFunction(temporary);
+    temporary->program = function->program;
+    temporary->globals = function->globals;
+    temporary->globalCount = function->globalCount;
+    temporary->structTypes = function->structTypes;
+    temporary->structTypeCount = function->structTypeCount;
+    temporary->functionTable = function->functionTable;
+    for (int32_t k = 0; k < 3; ++k) {
+        temporary->params[k].kind = VAR_FLOAT;
+    }
+    temporary->paramCount = 3;
+    if (line->tree != nullptr && executorHooks.bindCallArguments != nullptr) {
+        executorHooks.bindCallArguments(function, temporary, line->tree);
+    }
+    const float values[3] = {temporary->params[0].floatValue, temporary->params[1].floatValue,
+                             temporary->params[2].floatValue};
+    freeFunctionScratch(temporary);
+    delete temporary;
+    if (const char* first = firstElementReference(line->expression)) {
+        copyWordsToCodedRef(function, first, values, 3);
+    }
+}

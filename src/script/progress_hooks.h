@@ -1,0 +1,26 @@
+#pragma once
+
+// The progress displays a running function reports to through its progressHook. The drawing
+// itself belongs to the GUI: until it installs a bar display, showing a bar does nothing visible.
+
+#include <atomic>
+
+struct CompiledFunction;
+
+// Draws the progress bar filled to `fraction` of the window width; `present` asks for the frame
+// to be presented.
+using ProgressBarDisplay = void (*)(float fraction, bool present);
+extern std::atomic<ProgressBarDisplay> progressBarDisplay;
+
+// The built-in display: the bar, presented unless the fraction is 0.94 or more.
+void bwDrawLoadingProgress(float fraction);
+
+// The custom display: acts only when the fraction exceeds the last one shown by more than 0.1;
+// then runs the recorded script function with the fraction in its first parameter's float
+// value, or without one draws the bar (presented unless the fraction is 0.94 or more).
+void bwRunProgressCallback(float fraction);
+
+// Records the script function the custom display runs (null for none) and forgets the last
+// fraction shown. A program that is cleared records null first.
+void setCustomProgressFunction(CompiledFunction* function);
+CompiledFunction* customProgressFunction();

@@ -1,0 +1,94 @@
+#include "script/script_language.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "script/call_binding.h"
+#include "script/call_translate.h"
+#include "script/code_generation.h"
+#include "script/coded_eval.h"
+#include "script/executor.h"
+#include "script/expr_tree.h"
+#include "script/handler_select.h"
+#include "script/name_lookups.h"
+#include "script/program_completion.h"
+#include "script/stores.h"
+#include "script/string_functions.h"
+#include "script/tree_eval.h"
+
+namespace {
+
+int32_t codedInt(CompiledFunction* function, const char* coded)
+{
+    return coded != nullptr ? evalCodedText(function, coded, 0, static_cast<int32_t>(std::strlen(coded))) : 0;
+}
+
+float codedFloat(CompiledFunction* function, const char* coded)
+{
+    return coded != nullptr ? evalCodedTextFloat(function, coded, 0, static_cast<int32_t>(std::strlen(coded))) : 0.0f;
+}
+
+void codedStoreInt(CompiledFunction* function, const char* coded, int32_t value)
+{
+    storeIntToCodedRef(function, coded, value);
+}
+
+void codedStoreFloat(CompiledFunction* function, const char* coded, float value)
+{
+    storeFloatToCodedRef(function, coded, value);
+}
+
+int32_t codedIndex(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+{
+    return evalCodedText(function, text, start, length);
+}
+
+// Callers hand over the argument text with or without its enclosing parentheses.
+int32_t stringFunctionEntry(CompiledFunction* function, int32_t code, const char* arguments)
+{
+    if (arguments == nullptr) {
+        return 0;
+    }
+    const size_t length = std::strlen(arguments);
+    if (length >= 2 && arguments[0] == '(' && arguments[length - 1] == ')' &&
+        codedClosingParen(arguments, 0, static_cast<int32_t>(length)) == static_cast<int32_t>(length) - 1) {
+        const std::string inside(arguments + 1, length - 2);
+        return runStringFunction(function, code, inside.c_str());
+    }
+    return runStringFunction(function, code, arguments);
+}
+
+void install()
+{
+    generateFunctionCodeHook = generateFunctionCode;
+
+    executorHooks.bindCallArguments = bindCallArguments;
+    executorHooks.bindSelfCallArguments = bindSelfCallArguments;
+    executorHooks.adoptStringArguments = adoptStringArguments;
+    executorHooks.bindCallArgumentsFromText = bindCallArgumentsFromText;
+    executorHooks.returnStringArgumentsFromText = returnStringArgumentsFromText;
+    executorHooks.buildVariadicArguments = buildVariadicArguments;
+    executorHooks.pushLocalsFrame = pushLocalsFrame;
+    executorHooks.popLocalsFrame = popLocalsFrame;
+
+    treeCallIntHook = runTreeCallInt;
+    treeCallFloatHook = runTreeCallFloat;
+    treeStringFunctionHook = stringFunctionEntry;
+    exprFastCallTest = argumentsAllowFastCall;
+    codedFloatEvaluator = evalCodedTextFloat;
+    codedIndexEvaluator = codedIndex;
+
+    stringFunctionServices.evalInt = codedInt;
+    stringFunctionServices.evalFloat = codedFloat;
+    stringFunctionServices.storeInt = codedStoreInt;
+    stringFunctionServices.storeFloat = codedStoreFloat;
+}
+
+}  // namespace
+
+void scriptLanguageInit()
+{
+    static std::once_flag once;
+    std::call_once(once, install);
+}

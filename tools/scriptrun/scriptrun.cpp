@@ -1,0 +1,193 @@
+// scriptrun: compiles one script program file and runs OPEN(), LOOP() N times and CLOSE().
+// Compile errors go to standard error, one per line, and the exit status is 1.
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "foundation/abi.h"
+#include "script/builtin_row.h"
+#include "script/code_generation.h"
+#include "script/compile_errors.h"
+#include "script/executor.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/source_stream.h"
+#include "script/top_level_compile.h"
+
+namespace {
+
+constexpr std::uintmax_t PROGRAM_SIZE_LIMIT = 16u * 1024u * 1024u;
+
+std::filesystem::path includeFolder;
+
+int32_t YUB_MSABI printInt(ScriptVariable* args, int32_t*, const char*)
+{
+    std::printf("%" PRId32 "\n", args[0].intValue);
+    return 0;
+}
+
+int32_t YUB_MSABI printFloat(ScriptVariable* args, int32_t*, const char*)
+{
+    std::printf("%.6g\n", static_cast<double>(args[0].floatValue));
+    return 0;
+}
+
+int32_t YUB_MSABI printText(ScriptVariable* args, int32_t*, const char*)
+{
+    const char* text = args[0].text != nullptr ? args[0].text : "";
+    if (args[0].count > 0) {
+        const void* end = std::memchr(text, '\0', static_cast<size_t>(args[0].count));
+        const size_t n = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - text)
+                                        : static_cast<size_t>(args[0].count);
+        std::fwrite(text, 1, n, stdout);
+        std::fputc('\n', stdout);
+    } else {
+        std::printf("%s\n", text);
+    }
+    return 0;
+}
+
+BuiltinRow builtinTable[] = {
+    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printInt(int v)", nullptr, nullptr, printInt, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printFloat(float v)", nullptr, nullptr, printFloat, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printText(char* t)", nullptr, nullptr, printText, nullptr, nullptr},
+    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+HostValueRow hostTable[] = {
+    {-1, nullptr},
+};
+
+bool readFile(const std::filesystem::path& path, std::string& out, std::uintmax_t limit)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > limit) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+// Include files are read from disk, relative to the program file's folder.
+bool diskIncludeReader(const char* name, char* buffer, int32_t capacity)
+{
+    if (name == nullptr || buffer == nullptr || capacity <= 0) {
+        return false;
+    }
+    std::string text;
+    if (!readFile(includeFolder / name, text, static_cast<std::uintmax_t>(capacity - 1))) {
+        return false;
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return true;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int32_t tier = SCRIPT_TIER_TREE;
+    long frames = 1;
+    const char* file = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--tier" && i + 1 < argc) {
+            const std::string name = argv[++i];
+            if (name == "tree") {
+                tier = SCRIPT_TIER_TREE;
+            } else if (name == "bytecode") {
+                tier = SCRIPT_TIER_BYTECODE;
+            } else if (name == "machine") {
+                tier = SCRIPT_TIER_MACHINE;
+            } else {
+                return usage();
+            }
+        } else if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            errno = 0;
+            frames = std::strtol(argv[++i], &end, 10);
+            if (errno != 0 || end == argv[i] || *end != '\0' || frames < 0) {
+                return usage();
+            }
+        } else if (file == nullptr && !arg.empty() && arg[0] != '-') {
+            file = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (file == nullptr) {
+        return usage();
+    }
+    std::string source;
+    if (!readFile(file, source, PROGRAM_SIZE_LIMIT)) {
+        std::fprintf(stderr, "scriptrun: cannot read %s\n", file);
+        return 2;
+    }
+    includeFolder = std::filesystem::path(file).parent_path();
+    includeReaderHook = diskIncludeReader;
+
+    auto storage = std::make_unique<unsigned char[]>(sizeof(ScriptProgram));
+    ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
+    setCompileTierForTest(tier);
+    // The tiers not linked yet run as trees.
+    if (tier == SCRIPT_TIER_BYTECODE) {
+        bytecodeTier.store(1);
+    }
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    clearCompileErrors();
+    setCompileErrorFunction(nullptr);
+    SourceStream stream{};
+    const std::string wrapped = "{\n" + source + "\n}\n";
+    sourceStreamFromText(&stream, wrapped.c_str());
+    compileTopLevel(program, &stream);
+    releaseSourceStream(&stream);
+    if (compileErrorList().messages.empty()) {
+        compileScriptUnit(program, builtinTable, hostTable);
+    }
+    int status = 0;
+    if (!compileErrorList().messages.empty()) {
+        for (const std::string& message : compileErrorList().messages) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
+        status = 1;
+    } else {
+        if (program->openFn != nullptr) {
+            runScriptFunction(program->openFn, program->hostValues, nullptr);
+        }
+        for (long frame = 0; frame < frames && program->loopFn != nullptr; ++frame) {
+            runScriptFunction(program->loopFn, program->hostValues, nullptr);
+        }
+        if (program->closeFn != nullptr) {
+            runScriptFunction(program->closeFn, program->hostValues, nullptr);
+        }
+    }
+    std::fflush(stdout);
+    clearScriptProgram(program);
+    destroyScriptProgram(program);
+    return status;
+}
