@@ -1,6 +1,6 @@
 #include "host/main_program.h"
 
-// Kept apart from the compile so a player that does its own reset links without this one.
+// In a file of its own: linked only where the reset is called.
 void resetScriptHost()
 {
     // The old program is freed here, not only forgotten: nothing else would free it.

@@ -41,10 +41,11 @@ int32_t textLengthOf(const ScriptVariable* v)
     return static_cast<int32_t>(std::strlen(v->text));
 }
 
-// Frees a parameter's own text buffer (not one shared by reference).
+// Frees a parameter's own text buffer: a copy made by binding or one the callee allocated. A text
+// shared with the caller has count -1.
 void releaseParameterText(ScriptVariable* p)
 {
-    if (!p->byReference && p->text != nullptr && p->count > 0) {
+    if (p->text != nullptr && p->count > 0) {
         std::free(p->text);
     }
     p->text = nullptr;
@@ -123,6 +124,7 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                 const char* literal = a->text != nullptr ? a->text : "";
                 const int32_t length = static_cast<int32_t>(std::strlen(literal));
                 if (p->byReference) {
+                    releaseParameterText(p);
                     p->text = a->text;
                     p->count = -1;
                 } else {
@@ -140,11 +142,13 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                 break;
             }
             if (p->byReference) {
+                releaseParameterText(p);
                 if (v->structType >= 0 && v->kind == VAR_STRUCT) {
                     float* address = structReference(caller, v, a->text);
                     p->text = reinterpret_cast<char*>(address);
                     p->intData = reinterpret_cast<int32_t*>(address);
                     p->floatData = address;
+                    p->count = -1;
                 } else {
                     p->text = v->text;
                     p->count = -1;
@@ -238,8 +242,8 @@ void adoptStringArguments(CompiledFunction* caller, CompiledFunction* callee, Ex
         }
         if (a->index >= 0 && a->text != nullptr && (a->text[0] == 'G' || a->text[0] == 'V')) {
             ScriptVariable* v = resolveVariableCode(caller, a->text);
-            if (v != nullptr && v != p && v->structType < 0 && v->text == nullptr && !p->byReference &&
-                p->text != nullptr) {
+            if (v != nullptr && v != p && v->structType < 0 && v->text == nullptr && p->text != nullptr &&
+                p->count > 0) {
                 v->text = p->text;
                 v->count = p->count;
                 p->text = nullptr;

@@ -213,14 +213,19 @@ bool Generator::operation(int32_t i, SourceLine& line)
         return false;
     }
 
+    const char* opText = op.c_str();
     if (op == "++" || op == "--") {
-        op = op == "++" ? "+=" : "-=";
-        value = "1";
+        opText = op[0] == '+' ? "+=" : "-=";
+        value = std::string(1, '1');
     } else if (op == "*=" || op == "/=") {
-        value = "(" + target + ")" + (op == "*=" ? "*" : "/") + "(" + value + ")";
-        op = "=";
+        std::string product;
+        product.reserve(target.size() + value.size() + 5);
+        product.append("(").append(target).append(")").append(op[0] == '*' ? "*" : "/");
+        product.append("(").append(value).append(")");
+        value.swap(product);
+        opText = "=";
     }
-    setSlot(line.expression, op.c_str());
+    setSlot(line.expression, opText);
     setSlot(line.operand, translateExpression(f_, target.c_str()));
     if (!value.empty()) {
         setSlot(line.value, translateExpression(f_, value.c_str()));
@@ -480,10 +485,6 @@ void Generator::quickForms()
 
 bool Generator::run()
 {
-    if (f_->parallel) {
-        reportCompileError(PARALLEL_UNAVAILABLE_MESSAGE, f_->name != nullptr ? f_->name : "");
-        return false;
-    }
     for (int32_t i = 0; i < f_->lineCount; ++i) {
         SourceLine& line = f_->lines[i];
         setCompileErrorLine(line.sourceLine);
@@ -612,6 +613,11 @@ void generateFunctionCode(CompiledFunction* function)
     function->mergeHead = CODE_RUN_NONE_START;
     freeScratchTexts(&function->scratch);
     setCompileErrorFunction(function->name);
+    if (function->parallel) {
+        setCompileErrorLine(1);  // shown as line 0: no statement line stands for the whole function
+        reportCompileError(PARALLEL_UNAVAILABLE_MESSAGE, function->name != nullptr ? function->name : "");
+        return;
+    }
     if (function->lines == nullptr) {
         return;
     }

@@ -153,13 +153,31 @@ bool lineTest(CompiledFunction* function, const SourceLine& line)
     return executorCondition(function, line.tree);
 }
 
+bool hasLeaves(const ExprNode* node, bool floats)
+{
+    if (node == nullptr || node->left == nullptr || node->right == nullptr) {
+        return false;
+    }
+    return floats ? node->left->floatLeaf != nullptr && node->right->floatLeaf != nullptr
+                  : node->left->intLeaf != nullptr && node->right->intLeaf != nullptr;
+}
+
+// The quick test of a comparison of two leaves; a tree without them takes the general test.
+bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
+{
+    if (!hasLeaves(node, floats)) {
+        return executorCondition(function, node);
+    }
+    return floats ? quickFloatTest(node) : quickIntTest(node);
+}
+
 bool quickWhileTest(CompiledFunction* function, const SourceLine& whileLine)
 {
     switch (whileLine.type) {
     case TYPE_WHILEQ:
-        return quickIntTest(whileLine.tree);
+        return quickTest(function, whileLine.tree, false);
     case TYPE_WHILEQF:
-        return quickFloatTest(whileLine.tree);
+        return quickTest(function, whileLine.tree, true);
     default:
         return executorCondition(function, whileLine.tree);
     }
@@ -708,10 +726,10 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = line.jumpTarget;
             break;
         case TYPE_CONDITIONQ:
-            i = quickIntTest(line.tree) ? i + 1 : line.jumpTarget;
+            i = quickTest(function, line.tree, false) ? i + 1 : line.jumpTarget;
             break;
         case TYPE_CONDITIONQF:
-            i = quickFloatTest(line.tree) ? i + 1 : line.jumpTarget;
+            i = quickTest(function, line.tree, true) ? i + 1 : line.jumpTarget;
             break;
         case TYPE_CONDITIONCODE:
             i = runLineCode(&line) != 0 ? i + 1 : line.jumpTarget;

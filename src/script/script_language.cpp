@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "script/call_binding.h"
 #include "script/call_translate.h"
@@ -43,6 +44,21 @@ int32_t codedIndex(CompiledFunction* function, const char* text, int32_t start, 
     return evalCodedText(function, text, start, length);
 }
 
+// Callers hand over the argument text with or without its enclosing parentheses.
+int32_t stringFunctionEntry(CompiledFunction* function, int32_t code, const char* arguments)
+{
+    if (arguments == nullptr) {
+        return 0;
+    }
+    const size_t length = std::strlen(arguments);
+    if (length >= 2 && arguments[0] == '(' && arguments[length - 1] == ')' &&
+        codedClosingParen(arguments, 0, static_cast<int32_t>(length)) == static_cast<int32_t>(length) - 1) {
+        const std::string inside(arguments + 1, length - 2);
+        return runStringFunction(function, code, inside.c_str());
+    }
+    return runStringFunction(function, code, arguments);
+}
+
 void install()
 {
     generateFunctionCodeHook = generateFunctionCode;
@@ -58,7 +74,7 @@ void install()
 
     treeCallIntHook = runTreeCallInt;
     treeCallFloatHook = runTreeCallFloat;
-    treeStringFunctionHook = runStringFunction;
+    treeStringFunctionHook = stringFunctionEntry;
     exprFastCallTest = argumentsAllowFastCall;
     codedFloatEvaluator = evalCodedTextFloat;
     codedIndexEvaluator = codedIndex;

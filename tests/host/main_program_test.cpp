@@ -11,6 +11,7 @@
 #include "script/expr_node.h"
 #include "script/expr_translate.h"
 #include "script/expr_tree.h"
+#include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/text_scanners.h"
@@ -293,4 +294,22 @@ TEST(ScriptProgramLifetime, CreateClearDestroyWithAndWithoutACompileAgainstTheTa
     EXPECT_STREQ(p->structTypes[3].name, "quaternion");
     destroyScriptProgram(p);
     ::operator delete(p);
+}
+
+TEST_F(MainProgram, OwnFunctionsAndBuiltinsShareTheFunctionIndex)
+{
+    const int32_t room = SCRIPT_FUNCTION_LIMIT - BUILTIN_FUNCTION_ROWS;
+    std::string functions;
+    for (int32_t i = 0; i < room; ++i) {
+        functions += "int f" + std::to_string(i) + "()\n{\nreturn 1;\n}\n";
+    }
+    ASSERT_TRUE(compile(functions + ENTRIES));
+    EXPECT_EQ(mainProgram->functionIndexCount, room);
+    EXPECT_NE(mainProgram->functionIndex[SCRIPT_FUNCTION_LIMIT - 1], nullptr);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(compile(functions + "int one_more()\n{\nreturn 1;\n}\n" + ENTRIES));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(mainProgramErrors.size(), 1u);
+    EXPECT_NE(mainProgramErrors[0].find(MAX_FUNCTIONS_MESSAGE), std::string::npos);
 }

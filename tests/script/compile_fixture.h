@@ -17,8 +17,14 @@
 #include "script/top_level_compile.h"
 
 struct CompiledProgram {
-    explicit CompiledProgram(const std::string& text, BuiltinRow* builtins = nullptr, bool complete = true)
+    // Code generation stays off unless asked for: the front-end tests read the raw statement texts.
+    explicit CompiledProgram(const std::string& text, BuiltinRow* builtins = nullptr, bool complete = true,
+                             bool generate = false)
     {
+        const GenerateFunctionCodeHook generator = generateFunctionCodeHook;
+        if (!generate) {
+            generateFunctionCodeHook = nullptr;
+        }
         setCompileErrorMode(COMPILE_ERRORS_LISTED);
         clearCompileErrors();
         setCompileErrorFunction(nullptr);
@@ -32,6 +38,7 @@ struct CompiledProgram {
         releaseSourceStream(&stream);
         errors = compileErrorList().messages;
         setCompileErrorMode(COMPILE_ERRORS_DROPPED);
+        generateFunctionCodeHook = generator;
     }
 
     ScriptProgram* program() const { return holder.program; }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "compile_fixture.h"
+#include "script/script_language.h"
 #include "script/parameter_lists.h"
 #include "script/source_substitution.h"
 
@@ -330,9 +331,12 @@ void recordGeneration(CompiledFunction* function)
 TEST(ProgramCompletion, BuiltinFunctionsAndIndex)
 {
     generated.clear();
+    scriptLanguageInit();
+    const GenerateFunctionCodeHook product = generateFunctionCodeHook;
     generateFunctionCodeHook = recordGeneration;
-    CompiledProgram p("int SPEED = 2;\nint own(int a)\n{\nint LIMIT;\nreturn a;\n}\n" + loopProgram(""), testBuiltins);
-    generateFunctionCodeHook = nullptr;
+    CompiledProgram p("int SPEED = 2;\nint own(int a)\n{\nint LIMIT;\nreturn a;\n}\n" + loopProgram(""), testBuiltins,
+                      true, true);
+    generateFunctionCodeHook = product;
     EXPECT_EQ(p.errors, (Lines{"In line 0, \"SPEED\" -> [redefinition of variable (conflict with constants)]",
                                "In line 3, \"variable \"LIMIT\" in function \"own\"\" -> [redefinition of variable "
                                "(conflict with constants)]"}));
