@@ -1,0 +1,89 @@
+// The player's script host on real programs: compile, entries, globals reset and the bounded wait.
+
+#include "host/main_program.h"
+#include "player/script_host_adapter.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const PROGRAM =
+    "int g = 7;\n"
+    "float f = 2.5;\n"
+    "int n;\n"
+    "int a[2];\n"
+    "void OPEN()\n{\n    n = n + 1;\n}\n"
+    "void LOOP()\n{\n    g = 99;\n    f = 9.0;\n    a[1] = 5;\n}\n"
+    "void CLOSE()\n{\n    n = n + 100;\n}\n";
+
+struct AdapterTest : ::testing::Test {
+    ScriptHostOps ops = scriptHostOpsCompiled();
+    ~AdapterTest() override {
+        ops.dropMain();
+        mainProgramText.clear();
+    }
+    ScriptVariable* global(const char* name) {
+        for (int32_t i = 0; i < mainProgram->globalCount; ++i) {
+            if (std::strcmp(mainProgram->globals[i].name, name) == 0) return &mainProgram->globals[i];
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(AdapterTest, EntriesRunAndGlobalsReturnToTheirDeclaredValues) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ops.compileMain(PROGRAM, &errors));
+    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(ops.hasEntry(SCRIPT_ENTRY_OPEN) && ops.hasEntry(SCRIPT_ENTRY_LOOP) && ops.hasEntry(SCRIPT_ENTRY_CLOSE));
+    ScriptVariable* g = global("g");
+    ScriptVariable* f = global("f");
+    ScriptVariable* n = global("n");
+    ScriptVariable* a = global("a");
+    ASSERT_TRUE(g && f && n && a);
+
+    ops.resetRunState();
+    ops.runEntry(SCRIPT_ENTRY_OPEN);
+    ops.runEntry(SCRIPT_ENTRY_LOOP);
+    ops.runEntry(SCRIPT_ENTRY_CLOSE);
+    EXPECT_EQ(n->intValue, 101);
+    EXPECT_EQ(g->intValue, 99);
+    EXPECT_EQ(f->floatValue, 9.0f);
+
+    ops.resetGlobals();
+    EXPECT_EQ(g->intValue, 7);
+    EXPECT_EQ(f->floatValue, 2.5f);
+    EXPECT_EQ(n->intValue, 0);
+    EXPECT_EQ(a->intData[1], 5);  // arrays keep their contents
+
+    ops.dropMain();
+    EXPECT_FALSE(ops.hasEntry(SCRIPT_ENTRY_LOOP));
+    ops.runEntry(SCRIPT_ENTRY_LOOP);  // nothing to run
+}
+
+TEST_F(AdapterTest, FailedCompileLeavesNoProgram) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ops.compileMain("void OPEN()\n{\n}\nvoid LOOP()\n{\n    x = ;\n}\nvoid CLOSE()\n{\n}\n", &errors));
+    EXPECT_EQ(mainProgram, nullptr);
+    EXPECT_EQ(mainProgramCompiled, 0);
+    EXPECT_FALSE(ops.hasEntry(SCRIPT_ENTRY_OPEN));
+    EXPECT_FALSE(ops.hasEntry(SCRIPT_ENTRY_LOOP));
+}
+
+TEST_F(AdapterTest, ParallelWaitIsBounded) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ops.compileMain(PROGRAM, &errors));
+    EXPECT_TRUE(ops.waitParallelIdle(10));
+    mainProgram->parallelSlots[0].store(1);
+    EXPECT_FALSE(ops.waitParallelIdle(10));
+    ops.resetRunState();  // run start frees the slots
+    EXPECT_TRUE(ops.waitParallelIdle(10));
+    EXPECT_TRUE(ops.stopThreads(10));
+}
+
+}  // namespace
