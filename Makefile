@@ -1,6 +1,9 @@
 # The two commands: `make test` and `make run`. Both install what is missing first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Clones in other folders share the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 .PHONY: test run deps configure build

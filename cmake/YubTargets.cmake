@@ -36,7 +36,9 @@ function(yub_test name)
   find_package(GTest REQUIRED)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
+  # Test sources are large tables of assertions: unoptimised they build several times faster, and the
+  # code under test stays optimised in its libraries.
+  target_compile_options(${name} PRIVATE ${YUB_WARNINGS} -O0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE YUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)

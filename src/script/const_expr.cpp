@@ -589,42 +589,27 @@ float parseFloatRange(const char* text, int32_t start, int32_t length)
 
 namespace {
 
-// y = (C|d| + B) d on the angle reduced to (-pi, pi); the sign flips for odd half turns.
-float sineApproximation(float x, bool refine)
+// The refinement step of the refined sine; odd in y, so it commutes with the half-turn sign flip.
+float refineSine(float y)
 {
-    const float q = x / kFloatPi;
-    const float k = std::trunc(q);
-    const float d = (q - k) * kFloatPi;
-    float y = (sineC * std::fabs(d) + sineB) * d;
-    if (refine) {
-        y = y + (std::fabs(y) * y - y) * 0.225f;
-    }
-    if (std::fmod(k, 2.0f) != 0.0f) {
-        y = -y;
-    }
-    return y;
+    return y + (std::fabs(y) * y - y) * 0.225f;
 }
 
 constexpr float COSINE_OFFSET = -1.57079637f;
 
 }  // namespace
 
-float quickSin(float x)
-{
-    return sineApproximation(x, false);
-}
-
 float fastSin(float x)
 {
-    return sineApproximation(x, true);
+    return refineSine(quickSin(x));
 }
 
 float quickCos(float x)
 {
-    return sineApproximation(x - COSINE_OFFSET, false);
+    return quickSin(x - COSINE_OFFSET);
 }
 
 float fastCos(float x)
 {
-    return sineApproximation(x - COSINE_OFFSET, true);
+    return refineSine(quickSin(x - COSINE_OFFSET));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/scalar_math.h"  // quickSin
+
 // Evaluators that compute a value straight from a constant text span, the operator masks, the
 // numeric text tests and parsers, and the sine and cosine approximations.
 // A span is (text, start, length); nothing here writes a text. `*` and `/` group from the left,
@@ -32,5 +34,4 @@ float parseFloatRange(const char* text, int32_t start, int32_t length);
 
 float fastSin(float x);
 float fastCos(float x);
-float quickSin(float x);
 float quickCos(float x);

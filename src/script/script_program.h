@@ -40,6 +40,7 @@ struct ScriptProgram {
     HostValueRow* hostTable;           // not owned
     DefineEntry* defines[SCRIPT_DEFINE_LIMIT];  // owned (new)
     int32_t defineCount;
+    uint8_t defineIsClass[SCRIPT_DEFINE_LIMIT] = {};  // the entry came from #class
     ScriptVariable* globals;           // SCRIPT_GLOBAL_LIMIT records
     int32_t globalCount;
     StructType structTypes[SCRIPT_STRUCT_TYPE_LIMIT];  // 0 to 3 predefined

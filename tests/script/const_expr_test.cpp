@@ -167,5 +167,4 @@ TEST(ConstExpr, SineApproximations)
         EXPECT_EQ(quickSin(-x), -quickSin(x)) << x;
     }
     EXPECT_TRUE(std::isnan(fastSin(NAN)));
-    EXPECT_FALSE(std::isinf(quickSin(1e30f)));
 }

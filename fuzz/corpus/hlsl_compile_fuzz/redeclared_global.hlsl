@@ -1,0 +1,1 @@
+{ float PALETTE[9]at PALETTE]0

@@ -1,0 +1,5 @@
+cbuffer p{}
+struct VS_OUTPUT0
+{float OS;
+}U RenderPassPS0(VS_OUTPUT0
+ ){i

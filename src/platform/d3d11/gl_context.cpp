@@ -1,0 +1,695 @@
+#include "platform/d3d11/gl_context.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct GlFormat {
+    GLenum internal;
+    GLenum format;
+    GLenum type;
+};
+
+GlFormat glTextureFormat(DXGI_FORMAT f) {
+    switch (f) {
+    case DXGI_FORMAT_R8G8B8A8_UNORM: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    case DXGI_FORMAT_B8G8R8A8_UNORM: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case DXGI_FORMAT_R32G32B32A32_FLOAT: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+    case DXGI_FORMAT_R32_FLOAT: return {GL_R32F, GL_RED, GL_FLOAT};
+    case DXGI_FORMAT_D24_UNORM_S8_UINT: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+    case DXGI_FORMAT_D16_UNORM: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
+    case DXGI_FORMAT_D32_FLOAT: return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT};
+    default: return {0, 0, 0};
+    }
+}
+
+GLenum glCompare(uint32_t f) {
+    static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return f < 9 ? table[f] : GL_ALWAYS;
+}
+
+GLenum glStencilOp(uint32_t op) {
+    static const GLenum table[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return op < 9 ? table[op] : GL_KEEP;
+}
+
+GLenum glBlendFactor(uint32_t f) {
+    switch (f) {
+    case D3D11_BLEND_ZERO: return GL_ZERO;
+    case D3D11_BLEND_ONE: return GL_ONE;
+    case D3D11_BLEND_SRC_COLOR: return GL_SRC_COLOR;
+    case D3D11_BLEND_INV_SRC_COLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3D11_BLEND_SRC_ALPHA: return GL_SRC_ALPHA;
+    case D3D11_BLEND_INV_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3D11_BLEND_DEST_ALPHA: return GL_DST_ALPHA;
+    case D3D11_BLEND_INV_DEST_ALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3D11_BLEND_DEST_COLOR: return GL_DST_COLOR;
+    case D3D11_BLEND_INV_DEST_COLOR: return GL_ONE_MINUS_DST_COLOR;
+    case D3D11_BLEND_SRC_ALPHA_SAT: return GL_SRC_ALPHA_SATURATE;
+    case D3D11_BLEND_BLEND_FACTOR: return GL_CONSTANT_COLOR;
+    case D3D11_BLEND_INV_BLEND_FACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum glBlendOp(uint32_t op) {
+    switch (op) {
+    case D3D11_BLEND_OP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case D3D11_BLEND_OP_REV_SUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case D3D11_BLEND_OP_MIN: return GL_MIN;
+    case D3D11_BLEND_OP_MAX: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum glAddress(uint32_t a) {
+    switch (a) {
+    case D3D11_TEXTURE_ADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3D11_TEXTURE_ADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case D3D11_TEXTURE_ADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    case D3D11_TEXTURE_ADDRESS_MIRROR_ONCE: return GL_MIRROR_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+    }
+}
+
+GLenum glTopology(uint32_t t) {
+    switch (t) {
+    case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST: return GL_POINTS;
+    case D3D11_PRIMITIVE_TOPOLOGY_LINELIST: return GL_LINES;
+    case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
+    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    default: return GL_TRIANGLES;
+    }
+}
+
+struct VertexFormat {
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+    bool integer;
+};
+
+VertexFormat glVertexFormat(DXGI_FORMAT f) {
+    switch (f) {
+    case DXGI_FORMAT_R32G32B32A32_FLOAT: return {4, GL_FLOAT, GL_FALSE, false};
+    case DXGI_FORMAT_R32G32B32_FLOAT: return {3, GL_FLOAT, GL_FALSE, false};
+    case DXGI_FORMAT_R32G32_FLOAT: return {2, GL_FLOAT, GL_FALSE, false};
+    case DXGI_FORMAT_R32_FLOAT: return {1, GL_FLOAT, GL_FALSE, false};
+    case DXGI_FORMAT_R8G8B8A8_UNORM: return {4, GL_UNSIGNED_BYTE, GL_TRUE, false};
+    case DXGI_FORMAT_B8G8R8A8_UNORM: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, false};
+    case DXGI_FORMAT_R8G8B8A8_UINT: return {4, GL_UNSIGNED_BYTE, GL_FALSE, true};
+    case DXGI_FORMAT_R32_UINT: return {1, GL_UNSIGNED_INT, GL_FALSE, true};
+    default: return {4, GL_FLOAT, GL_FALSE, false};
+    }
+}
+
+// Direct3D's defaults for a null state object.
+const D3D11_RASTERIZER_DESC DEFAULT_RASTERIZER = {D3D11_FILL_SOLID, D3D11_CULL_BACK, 0, 0, 0.0f, 0.0f, 1, 0, 0, 0};
+const D3D11_DEPTH_STENCIL_DESC DEFAULT_DEPTH_STENCIL = {
+    1, D3D11_DEPTH_WRITE_MASK_ALL, D3D11_COMPARISON_LESS, 0, 0xFF, 0xFF,
+    {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS},
+    {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS}};
+
+void logGl(const char* what, const std::string& text) { std::fprintf(stderr, "d3d11 on GL: %s\n%s\n", what, text.c_str()); }
+
+}  // namespace
+
+GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface> surface,
+                                 std::shared_ptr<GpuGraveyard> graveyard)
+    : D3D11DeviceContext(device), surface_(std::move(surface)), graveyard_(std::move(graveyard)) {
+    surface_->makeCurrent();
+    // Direct3D's conventions: row 0 at the top of every image and depth from 0 to 1.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glCreateVertexArrays(1, &emptyVertexArray_);
+    glCreateFramebuffers(1, &presentFramebuffer_);
+}
+
+GlDeviceContext::~GlDeviceContext() {
+    surface_->makeCurrent();
+    ClearState();  // drops the references the bindings hold
+    for (auto& [key, name] : programs_) glDeleteProgram(name);
+    for (auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
+    glDeleteVertexArrays(1, &emptyVertexArray_);
+    glDeleteFramebuffers(1, &presentFramebuffer_);
+    // The context goes with the surface; names still queued die with it.
+}
+
+void GlDeviceContext::begin() {
+    surface_->makeCurrent();
+    std::vector<GpuGraveyard::Entry> names;
+    std::vector<uint64_t> serials;
+    graveyard_->take(&names, &serials);
+    for (const GpuGraveyard::Entry& e : names) {
+        GLuint n = e.name;
+        switch (e.kind) {
+        case GpuGraveyard::BUFFER: glDeleteBuffers(1, &n); break;
+        case GpuGraveyard::TEXTURE: glDeleteTextures(1, &n); break;
+        case GpuGraveyard::FRAMEBUFFER: glDeleteFramebuffers(1, &n); break;
+        case GpuGraveyard::SAMPLER: glDeleteSamplers(1, &n); break;
+        case GpuGraveyard::VERTEX_ARRAY:
+            glDeleteVertexArrays(1, &n);
+            if (boundVertexArray_ == n) boundVertexArray_ = 0;
+            break;
+        case GpuGraveyard::SHADER: glDeleteShader(n); break;
+        }
+    }
+    if (serials.empty()) return;
+    std::sort(serials.begin(), serials.end());
+    auto dead = [&](uint64_t s) { return std::binary_search(serials.begin(), serials.end(), s); };
+    for (auto it = programs_.begin(); it != programs_.end();) {
+        if (dead(it->first.first) || dead(it->first.second)) {
+            if (currentProgram_ == it->second) currentProgram_ = 0;
+            glDeleteProgram(it->second);
+            it = programs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+        if (std::any_of(it->first.begin(), it->first.end(), dead)) {
+            glDeleteFramebuffers(1, &it->second);
+            it = framebuffers_.erase(it);
+            dirty_ |= DIRTY_TARGETS;
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- GL objects made on first use
+
+uint32_t GlDeviceContext::realize(D3D11Resource* resource) {
+    if (!resource || resource->usage() == D3D11_USAGE_STAGING) return 0;
+    if (resource->glName && !resource->uploadPending) return resource->glName;
+    if (resource->kind() == D3D11ResourceKind::BUFFER) {
+        auto* buffer = static_cast<D3D11Buffer*>(resource);
+        if (!buffer->glName) {
+            glCreateBuffers(1, &buffer->glName);
+            GLenum hint = buffer->desc.Usage == D3D11_USAGE_DYNAMIC ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+            glNamedBufferData(buffer->glName, buffer->desc.ByteWidth, buffer->data.empty() ? nullptr : buffer->data.data(),
+                              hint);
+        } else {
+            uploadDynamic(buffer);
+        }
+        buffer->uploadPending = false;
+        // The GPU copy is the only one for default and immutable buffers.
+        if (!buffer->cpuCopyIsMaster()) std::vector<uint8_t>().swap(buffer->data);
+        return buffer->glName;
+    }
+    auto* texture = static_cast<D3D11Texture2D*>(resource);
+    GlFormat f = glTextureFormat(texture->desc.Format);
+    if (!texture->glName) {
+        glCreateTextures(GL_TEXTURE_2D, 1, &texture->glName);
+        GLuint t = texture->glName;
+        glTextureStorage2D(t, texture->desc.MipLevels, f.internal, texture->desc.Width, texture->desc.Height);
+        glTextureParameteri(t, GL_TEXTURE_MAX_LEVEL, texture->desc.MipLevels - 1);
+        glTextureParameteri(t, GL_TEXTURE_MIN_FILTER, texture->desc.MipLevels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTextureParameteri(t, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTextureParameteri(t, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    for (uint32_t level = 0; level < texture->levels.size(); ++level)
+        glTextureSubImage2D(texture->glName, level, 0, 0, texture->levelWidth(level), texture->levelHeight(level),
+                            f.format, f.type, texture->levels[level].data());
+    texture->uploadPending = false;
+    if (!texture->cpuCopyIsMaster()) std::vector<std::vector<uint8_t>>().swap(texture->levels);
+    return texture->glName;
+}
+
+void GlDeviceContext::uploadDynamic(D3D11Resource* resource) {
+    if (resource->kind() == D3D11ResourceKind::BUFFER) {
+        auto* buffer = static_cast<D3D11Buffer*>(resource);
+        // Re-specifying the store lets draws already queued keep reading the old contents.
+        glNamedBufferData(buffer->glName, buffer->desc.ByteWidth, buffer->data.data(), GL_STREAM_DRAW);
+    } else {
+        auto* texture = static_cast<D3D11Texture2D*>(resource);
+        GlFormat f = glTextureFormat(texture->desc.Format);
+        for (uint32_t level = 0; level < texture->levels.size(); ++level)
+            glTextureSubImage2D(texture->glName, level, 0, 0, texture->levelWidth(level), texture->levelHeight(level),
+                                f.format, f.type, texture->levels[level].data());
+    }
+    resource->uploadPending = false;
+}
+
+uint32_t GlDeviceContext::realizeSampler(D3D11SamplerState* sampler) {
+    if (!sampler) return 0;
+    if (sampler->glName) return sampler->glName;
+    const D3D11_SAMPLER_DESC& d = sampler->desc;
+    GLuint s;
+    glCreateSamplers(1, &s);
+    bool minLinear = d.Filter & 0x10, magLinear = d.Filter & 0x4, mipLinear = d.Filter & 0x1;
+    GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                 : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, glAddress(d.AddressU));
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, glAddress(d.AddressV));
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_R, glAddress(d.AddressW));
+    glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, d.MipLODBias);
+    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, d.MinLOD);
+    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, d.MaxLOD);
+    glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, d.BorderColor);
+    if ((d.Filter & 0x40) && d.MaxAnisotropy > 1)
+        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(d.MaxAnisotropy));
+    if (d.Filter & 0x80) {
+        glSamplerParameteri(s, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(s, GL_TEXTURE_COMPARE_FUNC, glCompare(d.ComparisonFunc));
+    }
+    sampler->glName = s;
+    return s;
+}
+
+uint32_t GlDeviceContext::realizeVertexArray(D3D11InputLayout* layout) {
+    if (!layout) return emptyVertexArray_;
+    if (layout->glVertexArray) return layout->glVertexArray;
+    GLuint vao;
+    glCreateVertexArrays(1, &vao);
+    for (const InputAttribute& a : layout->attributes) {
+        VertexFormat f = glVertexFormat(a.format);
+        glEnableVertexArrayAttrib(vao, a.location);
+        if (f.integer)
+            glVertexArrayAttribIFormat(vao, a.location, f.size, f.type, a.offset);
+        else
+            glVertexArrayAttribFormat(vao, a.location, f.size, f.type, f.normalized, a.offset);
+        glVertexArrayAttribBinding(vao, a.location, a.slot);
+        glVertexArrayBindingDivisor(vao, a.slot, a.perInstance ? std::max(a.stepRate, 1u) : 0);
+    }
+    layout->glVertexArray = vao;
+    return vao;
+}
+
+bool GlDeviceContext::realizeShader(D3D11Shader* shader) {
+    if (shader->glShader) return true;
+    if (shader->glFailed) return false;
+    GLuint s = glCreateShader(shader->blob.stage == SHADER_STAGE_VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    const char* text = shader->blob.glsl.c_str();
+    GLint length = static_cast<GLint>(shader->blob.glsl.size());
+    glShaderSource(s, 1, &text, &length);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        shader->glLog = log;
+        shader->glFailed = true;
+        glDeleteShader(s);
+        logGl("a shader failed to compile:", shader->glLog);
+        return false;
+    }
+    shader->glShader = s;
+    return true;
+}
+
+uint32_t GlDeviceContext::program() {
+    D3D11Shader* vs = state_.vs.shader.get();
+    D3D11Shader* ps = state_.ps.shader.get();
+    if (!vs || !ps) return 0;
+    auto key = std::make_pair(vs->serial(), ps->serial());
+    auto found = programs_.find(key);
+    if (found != programs_.end()) return found->second;
+    if (!realizeShader(vs) || !realizeShader(ps)) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs->glShader);
+    glAttachShader(p, ps->glShader);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        logGl("a vertex and pixel shader failed to link:", log);
+        glDeleteProgram(p);
+        p = 0;  // remembered, so the failure is reported once
+    } else {
+        glDetachShader(p, vs->glShader);
+        glDetachShader(p, ps->glShader);
+    }
+    programs_[key] = p;
+    return p;
+}
+
+uint32_t GlDeviceContext::viewFramebuffer(D3D11View* view, bool depth) {
+    if (view->glFramebuffer) return view->glFramebuffer;
+    GLuint fbo;
+    glCreateFramebuffers(1, &fbo);
+    D3D11Texture2D* texture = view->texture.get();
+    GLuint t = realize(texture);
+    if (depth) {
+        auto* dsv = static_cast<D3D11DepthStencilView*>(view);
+        GLenum attachment = texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                                                 : GL_DEPTH_ATTACHMENT;
+        glNamedFramebufferTexture(fbo, attachment, t, dsv->desc.Texture2D.MipSlice);
+        glNamedFramebufferDrawBuffer(fbo, GL_NONE);
+    } else {
+        auto* rtv = static_cast<D3D11RenderTargetView*>(view);
+        glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, t, rtv->desc.Texture2D.MipSlice);
+    }
+    view->glFramebuffer = fbo;
+    return fbo;
+}
+
+uint32_t GlDeviceContext::drawFramebuffer() {
+    std::vector<uint64_t> key;
+    for (uint32_t i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        key.push_back(state_.targets[i] ? state_.targets[i]->serial() : 0);
+    key.push_back(state_.depthView ? state_.depthView->serial() : 0);
+    auto found = framebuffers_.find(key);
+    if (found != framebuffers_.end()) return found->second;
+    GLuint fbo;
+    glCreateFramebuffers(1, &fbo);
+    GLenum drawBuffers[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
+    for (uint32_t i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        D3D11RenderTargetView* rtv = state_.targets[i].get();
+        drawBuffers[i] = rtv ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        if (rtv)
+            glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0 + i, realize(rtv->texture.get()),
+                                      rtv->desc.Texture2D.MipSlice);
+    }
+    glNamedFramebufferDrawBuffers(fbo, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT, drawBuffers);
+    if (D3D11DepthStencilView* dsv = state_.depthView.get()) {
+        GLenum attachment = dsv->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                                                      : GL_DEPTH_ATTACHMENT;
+        glNamedFramebufferTexture(fbo, attachment, realize(dsv->texture.get()), dsv->desc.Texture2D.MipSlice);
+    }
+    framebuffers_[key] = fbo;
+    return fbo;
+}
+
+// ---- state application
+
+void GlDeviceContext::applyRasterizer() {
+    const D3D11_RASTERIZER_DESC& r = state_.rasterizer ? state_.rasterizer->desc : DEFAULT_RASTERIZER;
+    if (r.CullMode == D3D11_CULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(r.CullMode == D3D11_CULL_FRONT ? GL_FRONT : GL_BACK);
+    }
+    // With the upper-left origin GL judges winding as seen on the target, as Direct3D does.
+    glFrontFace(r.FrontCounterClockwise ? GL_CCW : GL_CW);
+    glPolygonMode(GL_FRONT_AND_BACK, r.FillMode == D3D11_FILL_WIREFRAME ? GL_LINE : GL_FILL);
+    if (r.DepthBias != 0 || r.SlopeScaledDepthBias != 0.0f) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_POLYGON_OFFSET_LINE);
+        glPolygonOffset(r.SlopeScaledDepthBias, static_cast<float>(r.DepthBias));
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_POLYGON_OFFSET_LINE);
+    }
+    if (r.DepthClipEnable)
+        glDisable(GL_DEPTH_CLAMP);
+    else
+        glEnable(GL_DEPTH_CLAMP);
+}
+
+void GlDeviceContext::applyViewport() {
+    const D3D11_RASTERIZER_DESC& r = state_.rasterizer ? state_.rasterizer->desc : DEFAULT_RASTERIZER;
+    if (state_.viewportCount) {
+        const D3D11_VIEWPORT& v = state_.viewport;
+        glViewportIndexedf(0, v.TopLeftX, v.TopLeftY, v.Width, v.Height);
+        glDepthRangef(v.MinDepth, v.MaxDepth);
+    }
+    if (r.ScissorEnable) {
+        const D3D11_RECT& s = state_.scissorCount ? state_.scissor : D3D11_RECT{0, 0, 0, 0};
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(s.left, s.top, std::max(0, s.right - s.left), std::max(0, s.bottom - s.top));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlDeviceContext::applyBlend() {
+    static const D3D11_RENDER_TARGET_BLEND_DESC OPAQUE = {0, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD,
+                                                          D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD,
+                                                          D3D11_COLOR_WRITE_ENABLE_ALL};
+    for (GLuint i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+        const D3D11_RENDER_TARGET_BLEND_DESC* b = &OPAQUE;
+        if (state_.blend) b = &state_.blend->desc.RenderTarget[state_.blend->desc.IndependentBlendEnable ? i : 0];
+        if (b->BlendEnable) {
+            glEnablei(GL_BLEND, i);
+            glBlendFuncSeparatei(i, glBlendFactor(b->SrcBlend), glBlendFactor(b->DestBlend),
+                                 glBlendFactor(b->SrcBlendAlpha), glBlendFactor(b->DestBlendAlpha));
+            glBlendEquationSeparatei(i, glBlendOp(b->BlendOp), glBlendOp(b->BlendOpAlpha));
+        } else {
+            glDisablei(GL_BLEND, i);
+        }
+        uint8_t m = b->RenderTargetWriteMask;
+        glColorMaski(i, m & 1, (m >> 1) & 1, (m >> 2) & 1, (m >> 3) & 1);
+    }
+    glBlendColor(state_.blendFactor[0], state_.blendFactor[1], state_.blendFactor[2], state_.blendFactor[3]);
+}
+
+void GlDeviceContext::applyDepthStencil() {
+    const D3D11_DEPTH_STENCIL_DESC& d = state_.depthStencil ? state_.depthStencil->desc : DEFAULT_DEPTH_STENCIL;
+    if (d.DepthEnable) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(glCompare(d.DepthFunc));
+        glDepthMask(d.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    if (d.StencilEnable) {
+        glEnable(GL_STENCIL_TEST);
+        GLint ref = static_cast<GLint>(state_.stencilRef & 0xFF);
+        glStencilFuncSeparate(GL_FRONT, glCompare(d.FrontFace.StencilFunc), ref, d.StencilReadMask);
+        glStencilFuncSeparate(GL_BACK, glCompare(d.BackFace.StencilFunc), ref, d.StencilReadMask);
+        glStencilOpSeparate(GL_FRONT, glStencilOp(d.FrontFace.StencilFailOp), glStencilOp(d.FrontFace.StencilDepthFailOp),
+                            glStencilOp(d.FrontFace.StencilPassOp));
+        glStencilOpSeparate(GL_BACK, glStencilOp(d.BackFace.StencilFailOp), glStencilOp(d.BackFace.StencilDepthFailOp),
+                            glStencilOp(d.BackFace.StencilPassOp));
+        glStencilMask(d.StencilWriteMask);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+}
+
+void GlDeviceContext::bindStage(const D3D11StageBindings& stage) {
+    const ShaderBlob& blob = stage.shader->blob;
+    for (const ShaderTexture& t : blob.textures) {
+        D3D11ShaderResourceView* view = stage.views[t.textureRegister].get();
+        glBindTextureUnit(t.binding, view ? realize(view->texture.get()) : 0);
+        D3D11SamplerState* sampler = t.samplerRegister >= 0 ? stage.samplers[t.samplerRegister].get() : nullptr;
+        glBindSampler(t.binding, realizeSampler(sampler));
+    }
+    for (const ShaderConstantBuffer& c : blob.constantBuffers) {
+        D3D11Buffer* buffer = stage.constantBuffers[c.bufferRegister].get();
+        if (buffer)
+            glBindBufferBase(GL_UNIFORM_BUFFER, c.binding, realize(buffer));
+        else
+            glBindBufferBase(GL_UNIFORM_BUFFER, c.binding, 0);
+    }
+}
+
+bool GlDeviceContext::prepareDraw() {
+    begin();
+    if (dirty_ & DIRTY_PROGRAM) {
+        currentProgram_ = program();
+        glUseProgram(currentProgram_);
+    }
+    if (!currentProgram_) return false;
+    if (dirty_ & DIRTY_TARGETS) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer());
+    if (dirty_ & DIRTY_RASTERIZER) applyRasterizer();
+    if (dirty_ & DIRTY_VIEWPORT) applyViewport();
+    if (dirty_ & DIRTY_BLEND) applyBlend();
+    if (dirty_ & DIRTY_DEPTH_STENCIL) applyDepthStencil();
+
+    // Vertex input: dynamic buffers may have been rewritten since the last draw, so buffers are
+    // checked every time; the bindings themselves only when they changed.
+    D3D11InputLayout* layout = state_.inputLayout.get();
+    uint32_t vao = realizeVertexArray(layout);
+    if (vao != boundVertexArray_) {
+        glBindVertexArray(vao);
+        boundVertexArray_ = vao;
+        dirty_ |= DIRTY_VERTEX_INPUT;
+    }
+    if (layout) {
+        for (uint32_t slot = 0; slot < D3D11_VERTEX_INPUT_SLOT_COUNT; ++slot) {
+            if (!(layout->slotMask & (1u << slot))) continue;
+            const D3D11VertexBinding& b = state_.vertexBuffers[slot];
+            GLuint name = realize(b.buffer.get());
+            if (dirty_ & DIRTY_VERTEX_INPUT) glVertexArrayVertexBuffer(vao, slot, name, b.offset, b.stride);
+        }
+    }
+    GLuint indices = realize(state_.indexBuffer.get());
+    if (dirty_ & DIRTY_VERTEX_INPUT) glVertexArrayElementBuffer(vao, indices);
+
+    if (dirty_ & (DIRTY_RESOURCES | DIRTY_PROGRAM)) {
+        bindStage(state_.vs);
+        bindStage(state_.ps);
+    } else {
+        // Constant buffers and textures may have pending uploads even when the bindings stand.
+        for (const D3D11StageBindings* stage : {&state_.vs, &state_.ps})
+            for (const ShaderConstantBuffer& c : stage->shader->blob.constantBuffers)
+                if (D3D11Buffer* buffer = stage->constantBuffers[c.bufferRegister].get()) realize(buffer);
+    }
+    dirty_ = 0;
+    return true;
+}
+
+void GlDeviceContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    if (!prepareDraw()) return;
+    glDrawArrays(glTopology(state_.topology), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+}
+
+void GlDeviceContext::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
+    if (!state_.indexBuffer || !prepareDraw()) return;
+    bool wide = state_.indexFormat != DXGI_FORMAT_R16_UINT;
+    uintptr_t offset = state_.indexOffset + uintptr_t(startIndex) * (wide ? 4 : 2);
+    glDrawElementsBaseVertex(glTopology(state_.topology), static_cast<GLsizei>(indexCount),
+                             wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset), baseVertex);
+}
+
+// ---- clears, copies, uploads
+
+void GlDeviceContext::ClearRenderTargetView(D3D11RenderTargetView* view, const float rgba[4]) {
+    if (!view || !rgba) return;
+    begin();
+    GLuint fbo = viewFramebuffer(view, false);
+    // Clears in Direct3D ignore the scissor and the write masks; GL honours both.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearNamedFramebufferfv(fbo, GL_COLOR, 0, rgba);
+    dirty_ |= DIRTY_VIEWPORT | DIRTY_BLEND;
+}
+
+void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
+                                            uint8_t stencil) {
+    if (!view) return;
+    begin();
+    GLuint fbo = viewFramebuffer(view, true);
+    bool hasStencil = view->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    bool clearDepth = clearFlags & D3D11_CLEAR_DEPTH;
+    bool clearStencil = (clearFlags & D3D11_CLEAR_STENCIL) && hasStencil;
+    GLint s = stencil;
+    if (clearDepth && clearStencil)
+        glClearNamedFramebufferfi(fbo, GL_DEPTH_STENCIL, 0, depth, s);
+    else if (clearDepth)
+        glClearNamedFramebufferfv(fbo, GL_DEPTH, 0, &depth);
+    else if (clearStencil)
+        glClearNamedFramebufferiv(fbo, GL_STENCIL, 0, &s);
+    dirty_ |= DIRTY_VIEWPORT | DIRTY_DEPTH_STENCIL;
+}
+
+void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
+    bool wasMapped = resource && subresource < 32 && (resource->mappedMask & (1u << subresource));
+    D3D11DeviceContext::Unmap(resource, subresource);
+    if (!wasMapped || resource->usage() != D3D11_USAGE_DYNAMIC) return;
+    begin();
+    if (resource->glName)
+        uploadDynamic(resource);
+    else
+        realize(resource);
+}
+
+void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subresource, const D3D11_BOX* box,
+                                        const void* data, uint32_t rowPitch, uint32_t) {
+    if (!resource || !data || resource->usage() != D3D11_USAGE_DEFAULT) return;
+    begin();
+    GLuint name = realize(resource);
+    if (resource->kind() == D3D11ResourceKind::BUFFER) {
+        auto* buffer = static_cast<D3D11Buffer*>(resource);
+        uint32_t left = box ? box->left : 0, right = box ? box->right : buffer->desc.ByteWidth;
+        if (subresource != 0 || left >= right || right > buffer->desc.ByteWidth) return;
+        glNamedBufferSubData(name, left, right - left, data);
+        return;
+    }
+    auto* texture = static_cast<D3D11Texture2D*>(resource);
+    if (subresource >= texture->desc.MipLevels) return;
+    uint32_t w = texture->levelWidth(subresource), h = texture->levelHeight(subresource);
+    D3D11_BOX whole{0, 0, 0, w, h, 1};
+    const D3D11_BOX& b = box ? *box : whole;
+    uint32_t bytes = dxgiFormatSize(texture->desc.Format);
+    if (b.left >= b.right || b.top >= b.bottom || b.right > w || b.bottom > h) return;
+    if (rowPitch < (b.right - b.left) * bytes || rowPitch % bytes != 0) return;
+    GlFormat f = glTextureFormat(texture->desc.Format);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowPitch / bytes));
+    glTextureSubImage2D(name, subresource, b.left, b.top, b.right - b.left, b.bottom - b.top, f.format, f.type, data);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
+    if (!dst || !src || dst == src || dst->kind() != src->kind() || dst->usage() == D3D11_USAGE_IMMUTABLE) return;
+    begin();
+    if (dst->kind() == D3D11ResourceKind::BUFFER) {
+        auto* d = static_cast<D3D11Buffer*>(dst);
+        auto* s = static_cast<D3D11Buffer*>(src);
+        if (d->desc.ByteWidth != s->desc.ByteWidth) return;
+        GLsizeiptr size = d->desc.ByteWidth;
+        if (s->cpuCopyIsMaster() && d->cpuCopyIsMaster()) {
+            std::memcpy(d->data.data(), s->data.data(), size);
+        } else if (s->cpuCopyIsMaster()) {
+            glNamedBufferSubData(realize(d), 0, size, s->data.data());
+        } else if (d->cpuCopyIsMaster()) {
+            glGetNamedBufferSubData(realize(s), 0, size, d->data.data());
+        } else {
+            glCopyNamedBufferSubData(realize(s), realize(d), 0, 0, size);
+        }
+        if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
+        return;
+    }
+    auto* d = static_cast<D3D11Texture2D*>(dst);
+    auto* s = static_cast<D3D11Texture2D*>(src);
+    if (d->desc.Width != s->desc.Width || d->desc.Height != s->desc.Height || d->desc.Format != s->desc.Format ||
+        d->desc.MipLevels != s->desc.MipLevels)
+        return;
+    GlFormat f = glTextureFormat(d->desc.Format);
+    for (uint32_t level = 0; level < d->desc.MipLevels; ++level) {
+        GLsizei w = d->levelWidth(level), h = d->levelHeight(level);
+        if (s->cpuCopyIsMaster() && d->cpuCopyIsMaster()) {
+            d->levels[level] = s->levels[level];
+        } else if (s->cpuCopyIsMaster()) {
+            glTextureSubImage2D(realize(d), level, 0, 0, w, h, f.format, f.type, s->levels[level].data());
+        } else if (d->cpuCopyIsMaster()) {
+            std::vector<uint8_t>& out = d->levels[level];
+            glGetTextureImage(realize(s), level, f.format, f.type, static_cast<GLsizei>(out.size()), out.data());
+        } else {
+            glCopyImageSubData(realize(s), GL_TEXTURE_2D, level, 0, 0, 0, realize(d), GL_TEXTURE_2D, level, 0, 0, 0, w, h, 1);
+        }
+    }
+    if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
+}
+
+void GlDeviceContext::Flush() {
+    begin();
+    glFlush();
+}
+
+void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval) {
+    begin();
+    if (!surface_->hasWindow()) {
+        glFlush();
+        return;
+    }
+    int w, h;
+    surface_->windowSize(&w, &h);
+    glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, realize(backBuffer), 0);
+    glDisable(GL_SCISSOR_TEST);
+    // Image row 0 is the top; the window's row 0 is its bottom.
+    glBlitNamedFramebuffer(presentFramebuffer_, 0, 0, 0, backBuffer->desc.Width, backBuffer->desc.Height, 0, h, w, 0,
+                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+    surface_->swap(syncInterval ? 1 : 0);
+    dirty_ |= DIRTY_VIEWPORT | DIRTY_TARGETS;
+}
+
+GlSwapChain::GlSwapChain(D3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, GlDeviceContext* context)
+    : D3D11SwapChain(device, desc) {
+    context_.share(context);
+}
+
+HRESULT GlSwapChain::Present(uint32_t syncInterval, uint32_t) {
+    context_->present(backBuffer_.get(), syncInterval);
+    return S_OK;
+}

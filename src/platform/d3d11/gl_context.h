@@ -1,0 +1,68 @@
+#pragma once
+
+// The immediate context that draws with OpenGL 4.5 and the swap chain that presents its back buffer.
+// Private to the GL device: nothing outside this folder sees GL.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d11/d3d11_device.h"
+#include "platform/d3d11/gl_surface.h"
+
+class GlDeviceContext final : public D3D11DeviceContext {
+public:
+    GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface> surface, std::shared_ptr<GpuGraveyard> graveyard);
+    ~GlDeviceContext() override;
+
+    void ClearRenderTargetView(D3D11RenderTargetView* view, const float rgba[4]) override;
+    void ClearDepthStencilView(D3D11DepthStencilView* view, uint32_t clearFlags, float depth, uint8_t stencil) override;
+    void Unmap(D3D11Resource* resource, uint32_t subresource) override;
+    void UpdateSubresource(D3D11Resource* resource, uint32_t subresource, const D3D11_BOX* box, const void* data,
+                           uint32_t rowPitch, uint32_t depthPitch) override;
+    void CopyResource(D3D11Resource* destination, D3D11Resource* source) override;
+    void Draw(uint32_t vertexCount, uint32_t startVertex) override;
+    void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) override;
+    void Flush() override;
+
+    // Shows the back buffer in the window (rows flipped: GL windows count rows from the bottom).
+    void present(D3D11Texture2D* backBuffer, uint32_t syncInterval);
+    GlSurface& surface() { return *surface_; }
+
+private:
+    void begin();  // context current, dead GL names deleted
+    bool prepareDraw();
+    uint32_t realize(D3D11Resource* resource);
+    uint32_t realizeSampler(D3D11SamplerState* sampler);
+    uint32_t realizeVertexArray(D3D11InputLayout* layout);
+    bool realizeShader(D3D11Shader* shader);
+    uint32_t program();
+    uint32_t viewFramebuffer(D3D11View* view, bool depth);
+    uint32_t drawFramebuffer();
+    void uploadDynamic(D3D11Resource* resource);
+    void applyRasterizer();
+    void applyViewport();
+    void applyBlend();
+    void applyDepthStencil();
+    void bindStage(const D3D11StageBindings& stage);
+
+    std::unique_ptr<GlSurface> surface_;
+    std::shared_ptr<GpuGraveyard> graveyard_;
+    std::map<std::pair<uint64_t, uint64_t>, uint32_t> programs_;      // (vertex, pixel shader serial)
+    std::map<std::vector<uint64_t>, uint32_t> framebuffers_;          // view serials, depth view last
+    uint32_t boundVertexArray_ = 0;
+    uint32_t emptyVertexArray_ = 0;
+    uint32_t presentFramebuffer_ = 0;
+    uint32_t currentProgram_ = 0;
+};
+
+class GlSwapChain final : public D3D11SwapChain {
+public:
+    GlSwapChain(D3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, GlDeviceContext* context);
+    HRESULT init() { return makeBackBuffer(); }
+    HRESULT Present(uint32_t syncInterval, uint32_t flags) override;
+
+private:
+    D3D11Ref<GlDeviceContext> context_;
+};

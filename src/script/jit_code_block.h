@@ -1,0 +1,46 @@
+#pragma once
+
+// Line code buffers while a function is generated, the line wrapper, and the function's executable
+// block. Line buffers live on the heap until jitCommitFunctionCode moves them into the block.
+
+#include <cstdint>
+
+#include "foundation/abi.h"
+
+struct CompiledFunction;
+struct SourceLine;
+
+inline constexpr int32_t JIT_LINE_CODE_LIMIT = 32767;  // the int16 size fields of a line
+// The single-precision line wrapper: 48 bytes of stack (home area and the caller's x87 control word)
+// and precision control set to single in front (25 bytes), the control word restored and the stack
+// released at the end (8 bytes).
+inline constexpr int32_t JIT_WRAPPER_BYTES = 33;
+
+// Sets conditionTop, intTop and floatTop to 0; called before the code of each top-level expression.
+void resetTemps(CompiledFunction* function);
+
+// Allocates `size` bytes on the heap for the line's jitCode (jitCode2), sets its size and resets
+// the temporary counters. Returns the buffer; null (and the line unchanged) when size is outside
+// 1..JIT_LINE_CODE_LIMIT or memory runs out. A buffer the field held before is not freed.
+uint8_t* allocLineCode(CompiledFunction* function, SourceLine* line, int32_t size);
+uint8_t* allocLineCode2(CompiledFunction* function, SourceLine* line, int32_t size);
+
+// Frees the heap buffers of a function whose generation is abandoned before the commit.
+void jitFreeLineBuffers(CompiledFunction* function);
+
+// Writes `code` (size bytes ending in its 0xC3) wrapped as a line: the single-precision line entry,
+// the code without its 0xC3, the line exit, C3. Returns size + JIT_WRAPPER_BYTES; `out` must hold
+// that many bytes.
+int32_t jitWrapLineCode(const uint8_t* code, int32_t size, uint8_t* out);
+
+// Copies every line's heap buffers wrapped, in line order (jitCode, then jitCode2), into one new
+// block, frees the buffers, points the lines at their copies (sizes grown by 8) and makes the block
+// read-execute. A function without code gets no block (true). Returns false, with the lines and any
+// earlier block unchanged, when a wrapped line would pass JIT_LINE_CODE_LIMIT or no block can be
+// made. A block the function already had is released once the new one exists. Should the system
+// refuse to make the block read-execute, it is freed and the lines lose their code (false).
+bool jitCommitFunctionCode(CompiledFunction* function);
+
+// The routine the index-checked store templates call for an index outside the storage: records
+// "Indices are overpassing array boundary." in the run-time error record.
+void YUB_MSABI jitReportIndexFault();
