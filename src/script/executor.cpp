@@ -9,9 +9,11 @@
 #include "script/current_function.h"
 #include "script/expr_node.h"
 #include "script/name_lookups.h"
+#include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/stores.h"
+#include "script/string_functions.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -37,6 +39,8 @@ ExecutorHooks executorHooks{
     .evalTreeInt = treeIntEntry,
     .evalTreeFloat = treeFloatEntry,
     .evalCondition = conditionEntry,
+    .pushLocalsFrame = pushLocalsFrame,
+    .popLocalsFrame = popLocalsFrame,
 };
 
 namespace {
@@ -866,6 +870,7 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
 [[maybe_unused]] const bool installed = [] {
     treeCallIntHook = runTreeCallInt;
     treeCallFloatHook = runTreeCallFloat;
+    treeStringFunctionHook = runStringFunction;
     return true;
 }();
 
