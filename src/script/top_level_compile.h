@@ -14,8 +14,7 @@ inline constexpr int32_t INCLUDE_LIMIT = 256;  // includes per compile; stops an
 // Reads an include file's bytes as they are into `buffer` (at most capacity - 1 characters and a
 // NUL). False when the file does not exist or does not fit. The compiler turns its LF, CR LF or CR
 // line ends into the stream's and `$` outside quoted stretches into a double quote
-// (dollarsToQuotes). Filled by the host;
-// while empty, no include file exists.
+// (dollarsToQuotes). Filled by the host; while empty, no include file exists.
 using IncludeReaderHook = bool (*)(const char* name, char* buffer, int32_t capacity);
 extern IncludeReaderHook includeReaderHook;
 

@@ -8,14 +8,12 @@
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
 #include "script/compile_errors.h"
-#include "script/expr_node.h"
+#include "script/executor.h"
 #include "script/expr_translate.h"
-#include "script/expr_tree.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/text_scanners.h"
-#include "script/tree_eval.h"
 
 namespace {
 
@@ -139,45 +137,62 @@ TEST_F(MainProgram, BuiltinsOfEachKindAreNumberedInTableOrderAfterTheProgramsFun
 
 TEST_F(MainProgram, AMisspeltBuiltinGetsTheSuggestion)
 {
-    ASSERT_TRUE(compile(ENTRIES));
-    const int32_t r = firstPlainRow(NATIVE_FLOAT);
-    std::string name = builtinName(*builtinFunctionRow(r));
+    const std::string name = builtinName(*builtinFunctionRow(firstPlainRow(NATIVE_FLOAT)));
     ASSERT_GE(name.size(), 6u);
     std::string misspelt = name;
     std::swap(misspelt[2], misspelt[3]);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(compile("float x;\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\nx = " + misspelt +
+                         "();\n}\nvoid CLOSE()\n{\n}\n"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(mainProgramErrors.size(), 1u);
+    EXPECT_NE(mainProgramErrors[0].find("\"" + misspelt + "\" -> [unknown use of function..., did you mean '"),
+              std::string::npos)
+        << mainProgramErrors[0];
+    EXPECT_NE(err.find(mainProgramErrors[0]), std::string::npos);
+}
 
-    setCompileErrorMode(COMPILE_ERRORS_LISTED);
-    clearCompileErrors();
-    EXPECT_STREQ(translateExpression(mainProgram->loopFn, (misspelt + "()").c_str()), "");
-    freeScratchTexts(&mainProgram->loopFn->scratch);
-    const std::vector<std::string> errors = compileErrorList().messages;
-    clearCompileErrors();
-    setCompileErrorMode(COMPILE_ERRORS_DROPPED);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("[unknown use of function..., did you mean '"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("\"" + misspelt + "\""), std::string::npos) << errors[0];
+TEST_F(MainProgram, CallsReachTheHandlersOfEachKind)
+{
+    const int32_t rows[3] = {firstPlainRow(NATIVE_INT), firstPlainRow(NATIVE_FLOAT), firstPlainRow(NATIVE_CONTEXT)};
+    ASSERT_TRUE(compile("int a = 5;\nfloat b = 5.0;\nint c = 5;\nvoid OPEN()\n{\na = " +
+                        builtinName(*builtinFunctionRow(rows[0])) + "();\nb = " +
+                        builtinName(*builtinFunctionRow(rows[1])) + "();\nc = " +
+                        builtinName(*builtinFunctionRow(rows[2])) + "();\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n"))
+        << mainProgramErrors[0];
+    // What each row answers now (a pending row its failure value, a registered one its own).
+    ScriptVariable args[SCRIPT_PARAM_COUNT] = {};
+    ::testing::internal::CaptureStderr();
+    const int32_t a = builtinFunctionRow(rows[0])->intHandler(args, nullptr, "");
+    const float b = builtinFunctionRow(rows[1])->floatHandler(args, nullptr, "");
+    const int32_t c = builtinFunctionRow(rows[2])->contextHandler(args, mainProgram, "");
+    runScriptFunction(mainProgram->openFn, mainProgram->hostValues, nullptr);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mainProgram->globals[0].intValue, a);
+    EXPECT_EQ(mainProgram->globals[1].floatValue, b);
+    EXPECT_EQ(mainProgram->globals[2].intValue, c);
 }
 
 TEST_F(MainProgram, ConstantsAreReadAndWrittenThroughTheirCells)
 {
-    ASSERT_TRUE(compile(ENTRIES));
-    CompiledFunction* loop = mainProgram->loopFn;
+    ASSERT_TRUE(compile("float seen;\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\nseen = TIME_DT * 2;\n"
+                        "PARAMETER1 = PARAMETER1 + 1;\n}\nvoid CLOSE()\n{\n}\n"))
+        << mainProgramErrors[0];
     float* timeStep = builtinFloatCell(BUILTIN_CONST_TIME_DT);
-    const float saved = *timeStep;
+    int32_t* parameter = builtinIntCell(BUILTIN_CONST_PARAMETER1);
+    const float savedStep = *timeStep;
+    const int32_t savedParameter = *parameter;
     *timeStep = 2.5f;  // the frame driver's store
-    const char* coded = translateExpression(loop, "TIME_DT*2");
-    ExprNode* node = buildExprTree(loop, coded, 0, static_cast<int32_t>(std::strlen(coded)));
-    prepareExprTree(loop, 0, node);
-    EXPECT_EQ(evalTreeFloat(loop, node), 5.0f);
-    *timeStep = 4.0f;  // read again: the tree reads the cell, not a copy
-    EXPECT_EQ(evalTreeFloat(loop, node), 8.0f);
-    freeExprTree(node);
-    freeScratchTexts(&loop->scratch);
-
-    // The program's row is the engine's cell: a script's store lands there.
-    *loop->builtinRows[BUILTIN_CONST_TIME_DT].floatVar = 0.5f;
-    EXPECT_EQ(*timeStep, 0.5f);
-    *timeStep = saved;
+    *parameter = 40;
+    runScriptFunction(mainProgram->loopFn, mainProgram->hostValues, nullptr);
+    EXPECT_EQ(mainProgram->globals[0].floatValue, 5.0f);
+    EXPECT_EQ(*parameter, 41);
+    *timeStep = 4.0f;  // read again: the code reads the cell, not a copy
+    runScriptFunction(mainProgram->loopFn, mainProgram->hostValues, nullptr);
+    EXPECT_EQ(mainProgram->globals[0].floatValue, 8.0f);
+    EXPECT_EQ(*parameter, 42);
+    *timeStep = savedStep;
+    *parameter = savedParameter;
 }
 
 TEST_F(MainProgram, AProgramWithoutEntryFunctionsDoesNotRun)

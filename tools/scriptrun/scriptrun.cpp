@@ -11,8 +11,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/abi.h"
+#include "host/builtin_table.h"
 #include "script/builtin_row.h"
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
@@ -56,14 +58,24 @@ int32_t YUB_MSABI printText(ScriptVariable* args, int32_t*, const char*)
     return 0;
 }
 
-BuiltinRow builtinTable[] = {
-    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+// The three rows the corpus prints with; they follow the built-in table's function rows, so every
+// built-in keeps its number and a built-in of the same name would be found first.
+const BuiltinRow PRINT_ROWS[] = {
     {BUILTIN_FUNCTION, "int printInt(int v)", nullptr, nullptr, printInt, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int printFloat(float v)", nullptr, nullptr, printFloat, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int printText(char* t)", nullptr, nullptr, printText, nullptr, nullptr},
-    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+
+// The built-in table with the print rows added before its last end row. Constant rows keep the
+// table's cells.
+std::vector<BuiltinRow> builtinTableWithPrintRows()
+{
+    const BuiltinRow* rows = builtinTableRows();
+    std::vector<BuiltinRow> table(rows, rows + BUILTIN_TABLE_ROWS - 1);
+    table.insert(table.end(), std::begin(PRINT_ROWS), std::end(PRINT_ROWS));
+    table.push_back(rows[BUILTIN_TABLE_ROWS - 1]);
+    return table;
+}
 
 HostValueRow hostTable[] = {
     {-1, nullptr},
@@ -151,6 +163,7 @@ int main(int argc, char** argv)
     includeFolder = std::filesystem::path(file).parent_path();
     includeReaderHook = diskIncludeReader;
 
+    std::vector<BuiltinRow> builtinTable = builtinTableWithPrintRows();
     auto storage = std::make_unique<unsigned char[]>(sizeof(ScriptProgram));
     ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
     setCompileTierForTest(tier);
@@ -167,7 +180,7 @@ int main(int argc, char** argv)
     compileTopLevel(program, &stream);
     releaseSourceStream(&stream);
     if (compileErrorList().messages.empty()) {
-        compileScriptUnit(program, builtinTable, hostTable);
+        compileScriptUnit(program, builtinTable.data(), hostTable);
     }
     int status = 0;
     if (!compileErrorList().messages.empty()) {
