@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "foundation/mat4.h"
+#include "script/bytecode.h"
+#include "script/bytecode_interp.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
@@ -41,6 +43,8 @@ ExecutorHooks executorHooks{
     .evalCondition = conditionEntry,
     .pushLocalsFrame = pushLocalsFrame,
     .popLocalsFrame = popLocalsFrame,
+    .runBytecode = runBytecode,
+    .runBytecodeCondition = runBytecodeCondition,
 };
 
 namespace {

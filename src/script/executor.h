@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "foundation/abi.h"
-#include "script/bytecode.h"
 
 struct BytecodeBlock;
 struct CompiledFunction;
@@ -82,9 +81,9 @@ inline constexpr int32_t EXECUTOR_BLOCK_LIMIT = 32;
 inline constexpr int32_t EXECUTOR_NESTING_LIMIT = 400;
 
 // Services the executor and the assignment handlers reach through pointers: the tree and
-// condition evaluators and the locals frames of self calls (installed here), and what the layers
-// built after them install at static set-up: call binding, bytecode, parallel functions and struct
-// values. An entry left null makes the step it serves do nothing (values read 0). Tests put
+// condition evaluators, the locals frames of self calls and the bytecode runners (installed here),
+// and what the layers built after them install at static set-up: call binding, parallel functions
+// and struct values. An entry left null makes the step it serves do nothing (values read 0). Tests put
 // stand-ins here. String functions (installed here) and the host's texture pixels are reached
 // through the tree layer's treeStringFunctionHook and treePixelHook, for trees, coded text and
 // member lines alike.
@@ -111,8 +110,9 @@ struct ExecutorHooks {
 };
 extern ExecutorHooks executorHooks;
 
-// bytecodeTier (script/bytecode.h) selects, for lines that have generated code, the bytecode over
-// the machine code.
+// bytecodeTier (the bytecode layer's switch) selects, for lines that have generated code, the
+// bytecode (non-zero) over the machine code (0).
+#include "script/bytecode.h"
 
 // Generated line code: entered with no arguments; condition code returns 0 or 1.
 using LineCode = int32_t(YUB_MSABI*)();
