@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Plays the bundled example project with the player built in the given build folder.
+# Plays an example project (examples/hello unless another name is given) with the player built in
+# the given build folder. The build assembles each example in <build>/examples/<name>: its
+# data/player.conf and its program file packed from the script text.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+name="${2:-hello}"
 player="$build/src/apps/player-d3d11-x64"
-project=examples/hello
+project="$build/examples/$name"
 if [[ ! -x "$player" || ! -f "$project/data/player.conf" ]]; then
-  echo "The player cannot play a project yet: nothing to play."
-  exit 0
+  echo "Nothing to play: build first (make run builds and plays)." >&2
+  exit 1
 fi
-cd "$project" && exec "$player"
+cd "$project"
+status=0
+"$player" || status=$?
+if [[ -f red3a_log.txt ]]; then
+  echo "--- $project/red3a_log.txt"
+  cat red3a_log.txt
+fi
+exit "$status"

@@ -1,9 +1,14 @@
 // The native 64-bit player.
 
+#include "builtins/runtime/builtins_runtime.h"
 #include "platform/window/window_system.h"
 #include "player/program_entry.h"
+#include "scene/scene_project_reader.h"
 
 int main() {
+    // The libraries above the player hand it their parts before it starts.
+    scenePackInstallProjectReader();
+    builtinsRuntimeRegister();
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
     winPlatformShutdown();
     return status;

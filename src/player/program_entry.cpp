@@ -6,6 +6,7 @@
 #include "player/input_state.h"
 #include "player/message_pump.h"
 #include "player/player_config.h"
+#include "player/player_run.h"
 #include "player/window_proc.h"
 
 #include <chrono>
@@ -14,7 +15,7 @@
 #include <string>
 #include <thread>
 
-PlayerRunFn playerRunHook = playerRunUntilQuit;
+PlayerRunFn playerRunHook = playerRun;
 
 namespace {
 
@@ -22,10 +23,11 @@ constexpr const char* WINDOW_CLASS_NAME = "RADAzezer";
 
 }  // namespace
 
-void playerRunUntilQuit() {
-    if (!winIsWindow(displayState.windowHandle)) return;
+int playerRunUntilQuit() {
+    if (!winIsWindow(displayState.windowHandle)) return 0;
     while (pumpMessages() && inputState.keys[27] == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
 }
 
 int WinMain(void* instance, void*, char*, int) {
@@ -79,8 +81,8 @@ int WinMain(void* instance, void*, char*, int) {
 
     std::memset(inputState.keys, 0, sizeof(inputState.keys));
 
-    playerRunHook();
+    const int status = playerRunHook();
 
     winPostMessage(displayState.windowHandle, WM_CLOSE, 0, 0);
-    return 0;
+    return status;
 }

@@ -4,14 +4,18 @@
 #include <cstring>
 
 #include "foundation/mat4.h"
+#include "script/bytecode.h"
+#include "script/bytecode_interp.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
 #include "script/expr_node.h"
 #include "script/name_lookups.h"
+#include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/stores.h"
+#include "script/string_functions.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -37,8 +41,11 @@ ExecutorHooks executorHooks{
     .evalTreeInt = treeIntEntry,
     .evalTreeFloat = treeFloatEntry,
     .evalCondition = conditionEntry,
+    .pushLocalsFrame = pushLocalsFrame,
+    .popLocalsFrame = popLocalsFrame,
+    .runBytecode = runBytecode,
+    .runBytecodeCondition = runBytecodeCondition,
 };
-std::atomic<uint8_t> bytecodeTier{0};
 
 namespace {
 
@@ -867,6 +874,7 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
 [[maybe_unused]] const bool installed = [] {
     treeCallIntHook = runTreeCallInt;
     treeCallFloatHook = runTreeCallFloat;
+    treeStringFunctionHook = runStringFunction;
     return true;
 }();
 

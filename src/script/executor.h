@@ -81,11 +81,12 @@ inline constexpr int32_t EXECUTOR_BLOCK_LIMIT = 32;
 inline constexpr int32_t EXECUTOR_NESTING_LIMIT = 400;
 
 // Services the executor and the assignment handlers reach through pointers: the tree and
-// condition evaluators (installed here), and what the layers built after them install at static
-// set-up: call binding, the locals frames of self calls, bytecode, parallel functions and struct
-// values. An entry left null makes the step it serves do nothing (values read 0). Tests put
-// stand-ins here. String functions and the host's texture pixels are reached through the tree
-// layer's treeStringFunctionHook and treePixelHook, for trees, coded text and member lines alike.
+// condition evaluators, the locals frames of self calls and the bytecode runners (installed here),
+// and what the layers built after them install at static set-up: call binding, parallel functions
+// and struct values. An entry left null makes the step it serves do nothing (values read 0). Tests put
+// stand-ins here. String functions (installed here) and the host's texture pixels are reached
+// through the tree layer's treeStringFunctionHook and treePixelHook, for trees, coded text and
+// member lines alike.
 struct ExecutorHooks {
     int32_t (*evalTreeInt)(CompiledFunction* function, ExprNode* node) = nullptr;
     float (*evalTreeFloat)(CompiledFunction* function, ExprNode* node) = nullptr;
@@ -109,8 +110,9 @@ struct ExecutorHooks {
 };
 extern ExecutorHooks executorHooks;
 
-// Selects, for lines that have generated code, the bytecode (non-zero) over the machine code (0).
-extern std::atomic<uint8_t> bytecodeTier;
+// bytecodeTier (the bytecode layer's switch) selects, for lines that have generated code, the
+// bytecode (non-zero) over the machine code (0).
+#include "script/bytecode.h"
 
 // Generated line code: entered with no arguments; condition code returns 0 or 1.
 using LineCode = int32_t(YUB_MSABI*)();

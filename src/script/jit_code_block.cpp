@@ -68,13 +68,15 @@ void jitFreeLineBuffers(CompiledFunction* function)
 
 int32_t jitWrapLineCode(const uint8_t* code, int32_t size, uint8_t* out)
 {
-    const JitTemplate* enter = jitTemplate(JIT_LINE_ENTER);
-    const JitTemplate* leave = jitTemplate(JIT_LINE_LEAVE);
-    const int32_t enterSize = jitTemplateLength(JIT_LINE_ENTER);
-    const int32_t leaveSize = jitTemplateLength(JIT_LINE_LEAVE) + 1;  // with the line's ret
+    // Single precision while the line runs, so that x87 results round as the tree tier's floats.
+    const JitTemplate* enter = jitTemplate(JIT_LINE_ENTER_SINGLE);
+    const JitTemplate* leave = jitTemplate(JIT_LINE_LEAVE_SINGLE);
+    const int32_t enterSize = jitTemplateLength(JIT_LINE_ENTER_SINGLE);
+    const int32_t leaveSize = jitTemplateLength(JIT_LINE_LEAVE_SINGLE);
     std::memcpy(out, enter->code, static_cast<size_t>(enterSize));
     std::memcpy(out + enterSize, code, static_cast<size_t>(size - 1));
     std::memcpy(out + enterSize + size - 1, leave->code, static_cast<size_t>(leaveSize));
+    out[enterSize + size - 1 + leaveSize] = JIT_RET;
     return size + JIT_WRAPPER_BYTES;
 }
 

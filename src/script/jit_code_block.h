@@ -11,7 +11,10 @@ struct CompiledFunction;
 struct SourceLine;
 
 inline constexpr int32_t JIT_LINE_CODE_LIMIT = 32767;  // the int16 size fields of a line
-inline constexpr int32_t JIT_WRAPPER_BYTES = 8;        // sub rsp, 32 in front, add rsp, 32 at the end
+// The single-precision line wrapper: 48 bytes of stack (home area and the caller's x87 control word)
+// and precision control set to single in front (25 bytes), the control word restored and the stack
+// released at the end (8 bytes).
+inline constexpr int32_t JIT_WRAPPER_BYTES = 33;
 
 // Sets conditionTop, intTop and floatTop to 0; called before the code of each top-level expression.
 void resetTemps(CompiledFunction* function);
@@ -25,8 +28,9 @@ uint8_t* allocLineCode2(CompiledFunction* function, SourceLine* line, int32_t si
 // Frees the heap buffers of a function whose generation is abandoned before the commit.
 void jitFreeLineBuffers(CompiledFunction* function);
 
-// Writes `code` (size bytes ending in its 0xC3) wrapped as a line: 48 83 EC 20, the code without its
-// 0xC3, 48 83 C4 20 C3. Returns size + 8; `out` must hold that many bytes.
+// Writes `code` (size bytes ending in its 0xC3) wrapped as a line: the single-precision line entry,
+// the code without its 0xC3, the line exit, C3. Returns size + JIT_WRAPPER_BYTES; `out` must hold
+// that many bytes.
 int32_t jitWrapLineCode(const uint8_t* code, int32_t size, uint8_t* out);
 
 // Copies every line's heap buffers wrapped, in line order (jitCode, then jitCode2), into one new

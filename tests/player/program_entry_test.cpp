@@ -4,6 +4,7 @@
 #include "platform/window/event_inject.h"
 #include "player/message_pump.h"
 #include "player/player_config.h"
+#include "player/player_run.h"
 #include "player/program_entry.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ struct RunSeen {
 };
 RunSeen seen;
 
-void recordThenQuit() {
+int recordThenQuit() {
     ++seen.calls;
     seen.clearedKey = inputState.keys[5];
     seen.leftButton = inputState.leftButton;
@@ -30,9 +31,13 @@ void recordThenQuit() {
     winInjectQuit();
     while (pumpMessages()) {
     }
+    return 0;
 }
 
-void recordOnly() { ++seen.calls; }
+int recordOnly() {
+    ++seen.calls;
+    return 0;
+}
 
 class ProgramEntry : public ::testing::Test {
 protected:
@@ -52,7 +57,7 @@ protected:
     void TearDown() override {
         std::filesystem::current_path(previousFolder);
         std::filesystem::remove_all(folder);
-        playerRunHook = playerRunUntilQuit;
+        playerRunHook = playerRun;
         stopHeadless();
         playerConfig = PlayerConfig{};
     }

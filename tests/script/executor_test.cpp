@@ -436,6 +436,36 @@ TEST_F(Executor, SelfCallsSaveLocalsAndStopAtTheLevelLimit)
     EXPECT_EQ(local(1).intValue, 5);
 }
 
+TEST_F(Executor, SelfCallsWithTheCompilersFrames)
+{
+    executorHooks.pushLocalsFrame = saved.pushLocalsFrame;
+    executorHooks.popLocalsFrame = saved.popLocalsFrame;
+    ASSERT_NE(executorHooks.pushLocalsFrame, nullptr);
+    // f(): depth++ (global-like counter in g's local) ; n = 5 ; f() ; seen = n
+    CompiledFunction* counterOwner = addFunction("counter", 1);
+    makeIntLocal(counterOwner, 0);
+    f->recursive = 1;
+    f->recursionLocals = new ScriptVariable[SCRIPT_RECURSION_LIMIT * f->localCount];
+    f->recursionParams = new ScriptVariable[1];
+    for (int32_t k = 0; k < SCRIPT_RECURSION_LIMIT * f->localCount; ++k) {
+        initScriptVariable(&f->recursionLocals[k]);
+    }
+    initScriptVariable(&f->recursionParams[0]);
+    makeIntLocal(f, 0);
+    makeIntLocal(f, 1);
+    ExprNode* counter = createExprNode();
+    counter->kind = 6;
+    counter->intLeaf = &counterOwner->locals[0].intValue;
+    ExprNode* self = call(indexOf(f));
+    self->kind = 56;
+    setLines(f, {assignLine(row(11), counter, nullptr), assignLine(row(0), intVar(f, 0), intConst(5)),
+                 line(TYPE_ACTIONREC, self), assignLine(row(0), intVar(f, 1), intVar(f, 0))});
+    runScriptFunction(f, nullptr, nullptr);
+    EXPECT_EQ(counterOwner->locals[0].intValue, SCRIPT_RECURSION_LIMIT + 1);
+    EXPECT_EQ(f->recursionDepth, 0);
+    EXPECT_EQ(local(1).intValue, 5);
+}
+
 TEST_F(Executor, EndlessMutualCallsEndAtTheNestingBound)
 {
     CompiledFunction* g = addFunction("g", 1);

@@ -55,22 +55,24 @@ TEST_F(JitCodeBlock, CommitWrapsEveryBufferIntoOneSealedBlockInLineOrder)
                               function->lines[2].jitCode2Size};
 
     ASSERT_TRUE(jitCommitFunctionCode(function));
-    EXPECT_EQ(function->codeBlockSize, sizes[0] + sizes[1] + sizes[2] + 24);
+    EXPECT_EQ(function->codeBlockSize, sizes[0] + sizes[1] + sizes[2] + 3 * JIT_WRAPPER_BYTES);
     EXPECT_EQ(function->codeBlockUsed, function->codeBlockSize);
     EXPECT_EQ(function->lines[0].jitCode, function->codeBlock);
-    EXPECT_EQ(function->lines[2].jitCode, function->codeBlock + sizes[0] + 8);
-    EXPECT_EQ(function->lines[2].jitCode2, function->lines[2].jitCode + sizes[1] + 8);
+    EXPECT_EQ(function->lines[2].jitCode, function->codeBlock + sizes[0] + JIT_WRAPPER_BYTES);
+    EXPECT_EQ(function->lines[2].jitCode2, function->lines[2].jitCode + sizes[1] + JIT_WRAPPER_BYTES);
     EXPECT_EQ(function->lines[1].jitCode, nullptr);
 
     for (const SourceLine* line : {&function->lines[0], &function->lines[2]}) {
         for (auto [code, size] : {std::pair{line->jitCode, line->jitCodeSize}, std::pair{line->jitCode2, line->jitCode2Size}}) {
             if (code == nullptr) continue;
-            EXPECT_EQ(std::vector<uint8_t>(code, code + 4), (std::vector<uint8_t>{0x48, 0x83, 0xEC, 0x20}));
-            EXPECT_EQ(std::vector<uint8_t>(code + size - 5, code + size),
-                      (std::vector<uint8_t>{0x48, 0x83, 0xC4, 0x20, 0xC3}));
+            // sub rsp, 48; fnstcw [rsp+32] ... fldcw [rsp+32]; add rsp, 48; ret
+            EXPECT_EQ(std::vector<uint8_t>(code, code + 8), (std::vector<uint8_t>{0x48, 0x83, 0xEC, 0x30, 0xD9, 0x7C, 0x24, 0x20}));
+            EXPECT_EQ(std::vector<uint8_t>(code + size - 9, code + size),
+                      (std::vector<uint8_t>{0xD9, 0x6C, 0x24, 0x20, 0x48, 0x83, 0xC4, 0x30, 0xC3}));
         }
     }
-    EXPECT_EQ(function->lines[0].jitCodeSize, sizes[0] + 8);
+    EXPECT_EQ(function->lines[0].jitCodeSize, sizes[0] + JIT_WRAPPER_BYTES);
+    EXPECT_EQ(jitTemplateLength(JIT_LINE_ENTER_SINGLE) + jitTemplateLength(JIT_LINE_LEAVE_SINGLE), JIT_WRAPPER_BYTES);
 
     reinterpret_cast<LineCode>(function->lines[0].jitCode)();
     EXPECT_EQ(sum, 12);

@@ -1,0 +1,32 @@
+#pragma once
+
+// The handlers of the runtime library, by family, and their rows' declaration texts.
+
+#include "script/builtin_row.h"
+
+#include <cstdint>
+
+struct RuntimeIntRow {
+    const char* declaration;
+    IntHandler handler;
+};
+struct RuntimeFloatRow {
+    const char* declaration;
+    FloatHandler handler;
+};
+
+struct RuntimeRowList {
+    const RuntimeIntRow* intRows;
+    int32_t intCount;
+    const RuntimeFloatRow* floatRows;
+    int32_t floatCount;
+};
+
+RuntimeRowList runBuiltinRows();    // run control, player parameters, program files
+RuntimeRowList timeBuiltinRows();   // clocks and waiting
+RuntimeRowList inputBuiltinRows();  // keyboard, mouse, pads
+RuntimeRowList logBuiltinRows();    // log lines
+
+// Copies text into a script text argument, cut to its capacity (count bytes with the NUL); nothing
+// when the argument has no storage or no known capacity.
+void runtimeWriteText(ScriptVariable* arg, const char* text);

@@ -1,0 +1,61 @@
+// The clocks scripts read and reset: the frame step, the millisecond clock, the animation position,
+// and waiting.
+
+#include "builtins/runtime/runtime_handlers.h"
+
+#include "player/frame_timer.h"
+#include "player/run_control.h"
+#include "script/script_records.h"
+
+#include <chrono>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+float YUB_MSABI getElapsedTime(ScriptVariable*, int32_t*, const char*) { return elapsedMsSinceLast(); }
+
+int32_t YUB_MSABI resetTIMEDT(ScriptVariable*, int32_t*, const char*) {
+    frameTimerTick();
+    timeDt() = 1.0f;
+    return 0;
+}
+
+int32_t YUB_MSABI resetTimer(ScriptVariable*, int32_t*, const char*) {
+    frameTimerReset();
+    timeDt() = 1.0f;
+    return 0;
+}
+
+float YUB_MSABI getDT(ScriptVariable*, int32_t*, const char*) { return playbackTime; }
+
+int32_t YUB_MSABI setDT(ScriptVariable* args, int32_t*, const char*) {
+    playbackTime = args[0].floatValue;
+    return 0;
+}
+
+int32_t YUB_MSABI waitMS(ScriptVariable* args, int32_t*, const char*) {
+    if (args[0].intValue > 0) std::this_thread::sleep_for(std::chrono::milliseconds(args[0].intValue));
+    return 0;
+}
+
+int32_t YUB_MSABI nbThreads(ScriptVariable*, int32_t*, const char*) { return threadWorkerCount; }
+
+const RuntimeIntRow intRows[] = {
+    {"int resetTIMEDT()", resetTIMEDT},
+    {"int resetTimer()", resetTimer},
+    {"int setDT(float value)", setDT},
+    {"int waitMS(int ms)", waitMS},
+    {"int nbThreads()", nbThreads},
+};
+
+const RuntimeFloatRow floatRows[] = {
+    {"float GetElapsedTime()", getElapsedTime},
+    {"float getDT()", getDT},
+};
+
+}  // namespace
+
+RuntimeRowList timeBuiltinRows() {
+    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The folders and program names of the player shell: where the project's files are, the folder
+// scripts and include files work in, and the names of the loaded and the previous program file.
+
+#include <cstdint>
+
+inline constexpr int32_t FOLDER_TEXT_SIZE = 1024;
+
+struct DataFolders {
+    char executableFolder[FOLDER_TEXT_SIZE];    // no trailing separator
+    char projectFolder[FOLDER_TEXT_SIZE];       // folder of the configured program path
+    char dataFolder[FOLDER_TEXT_SIZE];          // projectFolder + "/": base of the scripts' file names
+    char currentFolder[FOLDER_TEXT_SIZE];       // chdir and the include reader work here
+    char savedCurrentFolder[FOLDER_TEXT_SIZE];  // run start saves currentFolder, teardown restores it
+    char programFilesFolder[FOLDER_TEXT_SIZE];  // folder of the loaded program file
+    char programName[FOLDER_TEXT_SIZE];         // getNameYUB
+    char previousProgramName[FOLDER_TEXT_SIZE]; // getNamePreviousYUB
+};
+extern DataFolders dataFolders;
+
+extern int32_t baseProgram;  // 1 while the program loaded at start-up runs (isBaseYUB)
+// The name executeYUB compares and replaces; run start copies programName into it.
+extern char executingProgramName[FOLDER_TEXT_SIZE];
+
+// Copies text into a folder field, cut to fit.
+void folderTextSet(char (&field)[FOLDER_TEXT_SIZE], const char* text);
+
+// The run function's folders: executableFolder from the executable's path (cut at its last
+// separator after the first character, else empty); projectFolder from programPath up to its last
+// '/' after the first character, else executableFolder; dataFolder and currentFolder from it.
+void dataFoldersFromProgramPath(const char* programPath, const char* executablePath);
+
+// Project load's names: the absolute path of `path` against the working folder, programFilesFolder
+// its folder, programName its file name (the old one becomes previousProgramName); a first load
+// also makes dataFolder programFilesFolder + "/".
+void dataFoldersForProjectLoad(const char* path, bool firstLoad);
+
+// The path of the running executable; empty when the system does not say.
+void executablePath(char (&out)[FOLDER_TEXT_SIZE]);
+
+void dataFoldersReset();

@@ -1,0 +1,17 @@
+#pragma once
+
+// The engine log file "red3a_log.txt" in the working folder: the log built-ins and the player write
+// lines to it. The first line of a run replaces the previous run's file.
+
+#include <atomic>
+
+inline constexpr const char* DEVICE_LOG_PATH = "red3a_log.txt";
+
+// Lines are written only while the switch is on; it starts on.
+extern std::atomic<bool> deviceLogEnabled;
+
+// Appends the text and a line end (nothing while the switch is off).
+void devLog(const char* text);
+
+// The next line starts the file afresh, as at program start.
+void devLogRestart();

@@ -1,0 +1,93 @@
+#pragma once
+
+// The main scene's key-frame animation: the store the pack loader fills, its start-up reset, the
+// base placement (where the camera and each object stand when no key applies), the release
+// operations, and placing the stopped scene at one key. Objects are reached through
+// keyframeObjects, which the scene installs; until it does there are none.
+
+#include "foundation/quat.h"
+#include "foundation/vec.h"
+
+#include <cstdint>
+#include <vector>
+
+inline constexpr int32_t KEYFRAME_SLOTS = 8192;     // world and added object slots
+inline constexpr int32_t KEYFRAME_CUT_FLAGS = 8192;
+
+struct KeyframeWorldKeys {
+    std::vector<Vec3> position;
+    std::vector<Vec3> rotation;
+    std::vector<float> boneKey;
+};
+
+struct KeyframeAddedKeys {
+    std::vector<Vec3> position;
+    std::vector<Vec3> rotation;
+    std::vector<Quat> orientation;
+    std::vector<float> morphKey;
+};
+
+struct KeyframeStore {
+    int32_t currentKey;   // KEY
+    int32_t keyCapacity;  // stored with the animation; the key arrays are freed only while positive
+    int32_t hasAnimation;
+    int32_t keyCount;     // NBFRAMES: index of the last key
+    int32_t speed;        // SPEED, 10 by default
+    int32_t loops;        // getLoop
+    uint8_t cutFlags[KEYFRAME_CUT_FLAGS];
+    float baseZoom;
+    Vec3 baseEye, baseTarget, baseTargetOffset;
+    Vec3 worldBasePosition[KEYFRAME_SLOTS], worldBaseRotation[KEYFRAME_SLOTS];
+    Vec3 addedBasePosition[KEYFRAME_SLOTS], addedBaseRotation[KEYFRAME_SLOTS];
+    std::vector<float> cameraZoomKeys;  // keyCount + 1 entries each while an animation is held
+    std::vector<Vec3> cameraEyeKeys, cameraTargetKeys, cameraTargetOffsetKeys;
+    KeyframeWorldKeys world[KEYFRAME_SLOTS];
+    KeyframeAddedKeys added[KEYFRAME_SLOTS];
+};
+
+// The static main store; the scene's keyframes pointer designates it. KEY, SPEED and NBFRAMES are
+// its currentKey, speed and keyCount.
+extern KeyframeStore mainKeyframeStore;
+
+// Offsets the object interpolations add (globalAnimationCoo, globalAnimationRot); cleared after
+// every LOOP().
+extern Vec3 animationOffsetPosition;
+extern Vec3 animationOffsetRotation;
+
+// The scene's objects as the animation sees them. The scene installs real operations; the defaults
+// count no objects and move nothing.
+struct KeyframeObjects {
+    int32_t (*worldCount)();
+    int32_t (*addedCount)();
+    void (*getPlacement)(bool added, int32_t index, Vec3* position, Vec3* rotation);
+    void (*setPlacement)(bool added, int32_t index, const Vec3& position, const Vec3& rotation);
+    // The interpolations of the playback (sceneAnimCameraAt, sceneAnimWorldObjectAt,
+    // sceneAnimAddedObjectAt).
+    void (*animateCamera)(int32_t k1, int32_t k2, float t);
+    void (*animateWorld)(int32_t index, int32_t k1, int32_t k2, float t);
+    void (*animateAdded)(int32_t index, int32_t k1, int32_t k2, float t);
+    // keyframeApplyKey's per-object work at one key (bone pose, orientation, placement matrix).
+    void (*applyWorldKey)(int32_t index, int32_t key);
+    void (*applyAddedKey)(int32_t index, int32_t key);
+};
+extern KeyframeObjects keyframeObjects;
+KeyframeObjects keyframeObjectsNone();
+
+void keyframeStoreReset();
+void keyframeStoreRelease();
+void keyframeStoreReleaseAndRestore();
+void keyframeResetKeysToScene();
+void keyframeStoreEmpty();
+
+// The present placement of every object becomes its slot's base placement, and back.
+void keyframeTakeBasePlacement();
+void keyframeRestoreBasePlacement();
+
+// Allocates every key array for keys 0 to keyCount and marks the store as holding an animation
+// (what the pack loader does when it reads one). keyCount outside 0 to 8191 is refused.
+bool keyframeStoreAllocate(int32_t keyCount);
+
+// Places the stopped scene at `key` (0 to keyCount; outside that range nothing happens), or every
+// object back at its base placement for a negative key. Nothing while the run is active or no
+// animation is held.
+void keyframeApplyKey(int32_t key);

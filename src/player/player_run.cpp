@@ -1,0 +1,161 @@
+#include "player/player_run.h"
+
+#include "player/data_folders.h"
+#include "player/device_log.h"
+#include "player/display_state.h"
+#include "player/frame_drive.h"
+#include "player/frame_timer.h"
+#include "player/input_state.h"
+#include "player/keyframe_store.h"
+#include "player/main_program.h"
+#include "player/message_pump.h"
+#include "player/player_config.h"
+#include "player/project_load.h"
+#include "player/project_texts.h"
+#include "player/run_control.h"
+#include "player/run_start.h"
+#include "player/script_host_ops.h"
+#include "player/script_restart.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr int32_t KEY_ESCAPE = 27;
+constexpr int32_t KEY_F5 = 116;
+
+void report(const char* text) {
+    devLog(text);
+    std::fprintf(stderr, "%s\n", text);
+}
+
+// Playback 0, run off, objects back at key `key`: the stop shared by the loop's stop paths.
+void stopAtKey(int32_t key) {
+    playbackTime = 0.0f;
+    runControl.running = 0;
+    runControl.steppedMarker = 0;
+    mainKeyframeStore.currentKey = 0;
+    keyframeApplyKey(key);
+}
+
+// Error code 666: CLOSE() and the teardown (while EXECUTESCRIPT is on), then the stop.
+bool stopRequested() {
+    runControl.errorCode = 0;
+    bool stopped = true;
+    if (playerParam(PARAM_EXECUTESCRIPT)) stopped = scriptRestart(1);
+    stopAtKey(0);
+    return stopped;
+}
+
+// Error code 1: the run torn down, the program dropped and the file in reloadPath loaded as the
+// project. False when the reload cannot go on (the reason is reported).
+bool reloadRequested(bool* threadsStopped) {
+    runControl.errorCode = 0;
+    *threadsStopped = restartForReload();
+    // Code that a script thread may still run is never freed.
+    if (!*threadsStopped) return false;
+    playerCompileMain(0);
+    char path[RUN_RELOAD_PATH_SIZE];
+    std::snprintf(path, sizeof(path), "%s", runControl.reloadPath);
+    if (!projectLoad(path, 1)) return false;
+    runControl.running = 1;
+    playbackTime = 0.0f;
+    timeDt() = 1.0f;
+    if (playerParam(PARAM_EXECUTESCRIPT)) runStart();
+    frameTimerReset();
+    return true;
+}
+
+}  // namespace
+
+bool playerStartup() {
+    mainSceneTexts = MainSceneTexts{};
+    folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);
+    dataFolders.programName[0] = '\0';
+    dataFolders.previousProgramName[0] = '\0';
+    folderTextSet(dataFolders.programFilesFolder, dataFolders.executableFolder);
+    baseProgram = 1;
+    scriptRestart(1);
+    playerCompileMain(0);
+    runControl.steppedMarker = 0;
+    playbackTime = 0.0f;
+    keyframeStoreRelease();
+    return true;
+}
+
+int playerRun() {
+    std::srand(unsigned(std::time(nullptr)));
+    char displayMode[PLAYER_CONF_LINE_SIZE] = {};
+    std::string error;
+    if (!playerConfigRead(PLAYER_CONF_PATH, &playerConfig, displayMode, &error)) {
+        report(error.c_str());
+        return 1;
+    }
+    if (std::strcmp(displayMode, "fullscreen") == 0) displayState.fullscreen = 1;
+    displayState.renderWindow = displayState.windowHandle;
+    char exePath[FOLDER_TEXT_SIZE];
+    executablePath(exePath);
+    char programPath[PLAYER_CONF_LINE_SIZE];
+    std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
+    dataFoldersFromProgramPath(programPath, exePath);
+    if (!playerStartup()) return 1;
+
+    mainKeyframeStore.currentKey = 0;
+    mainKeyframeStore.keyCount = 0;
+    mainKeyframeStore.speed = 0;
+    keyframeStoreEmpty();
+    keyframeResetKeysToScene();
+    keyframeStoreReset();
+    viewWidth = displayState.width;
+    viewHeight = displayState.height;
+
+    int status = 0;
+    if (!projectLoad(programPath, 0)) {
+        report("The project could not be started.");
+        status = 1;
+    } else {
+        playbackTime = 0.0f;
+        runControl.running = 1;
+        timeDt() = 1.0f;
+        runStart();
+        frameTimerReset();
+
+        bool stop = false;
+        do {
+            if (!pumpMessages()) stop = true;
+            if (inputState.keys[KEY_ESCAPE]) stop = true;
+            if (runControl.errorCode == RUN_ERROR_STOP) {
+                if (!stopRequested()) status = 1;
+                stop = true;
+            }
+            if (runControl.errorCode == RUN_ERROR_RELOAD) {
+                bool threadsStopped = true;
+                if (!reloadRequested(&threadsStopped)) {
+                    if (threadsStopped) stopAtKey(0);
+                    runControl.running = 0;
+                    status = 1;
+                    stop = true;
+                }
+            }
+            if (!stop) frameDrive();
+            if (inputState.keys[KEY_F5]) {
+                inputState.keys[KEY_F5] = 0;
+                shadowMode = (shadowMode + 1) % 3;
+            }
+        } while (runControl.running && !stop);
+    }
+
+    playerCleanup();
+    keyframeStoreReleaseAndRestore();
+    // Quitting by the window, F12 or Escape leaves CLOSE() unrun, as the loop's stop paths do not
+    // restart the script; the threads are still stopped before their program is dropped.
+    if (threadSlotsStopAll())
+        playerCompileMain(0);
+    else
+        status = 1;
+    return status;
+}

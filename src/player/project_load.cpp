@@ -1,0 +1,98 @@
+#include "player/project_load.h"
+
+#include "player/data_folders.h"
+#include "player/device_log.h"
+#include "player/frame_timer.h"
+#include "player/keyframe_store.h"
+#include "player/main_program.h"
+#include "player/project_texts.h"
+#include "player/run_control.h"
+#include "player/script_host_ops.h"
+#include "player/script_restart.h"
+#include "player/view_camera.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+void stopRunState() {
+    playbackTime = 0.0f;
+    runControl.running = 0;
+    runControl.steppedMarker = 0;
+}
+
+}  // namespace
+
+void resetScriptHost() {
+    // Dropped rather than forgotten, so a program left from an earlier load is not leaked.
+    scriptHostOps.dropMain();
+    mainProgramCompiled = 0;
+    mainProgramText = mainSceneTexts.scriptTexts[0];
+    KeyframeStore& s = mainKeyframeStore;
+    s.baseEye = viewCamera.eye;
+    s.baseTarget = viewCamera.target;
+    s.baseTargetOffset = viewCamera.targetOffset;
+    s.baseZoom = viewCamera.zoom;
+    keyframeTakeBasePlacement();
+    if (s.hasAnimation) {
+        for (size_t k = 0; k < s.cameraZoomKeys.size(); ++k) {
+            s.cameraEyeKeys[k] = s.baseEye;
+            s.cameraTargetKeys[k] = s.baseTarget;
+            s.cameraTargetOffsetKeys[k] = s.baseTargetOffset;
+            s.cameraZoomKeys[k] = s.baseZoom;
+        }
+        Quat identity;
+        quatIdentity(identity);
+        for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
+            KeyframeWorldKeys& w = s.world[slot];
+            for (size_t k = 0; k < w.position.size(); ++k) {
+                w.position[k] = s.worldBasePosition[slot];
+                w.rotation[k] = s.worldBaseRotation[slot];
+                w.boneKey[k] = 0.0f;
+            }
+            KeyframeAddedKeys& a = s.added[slot];
+            for (size_t k = 0; k < a.position.size(); ++k) {
+                a.position[k] = s.addedBasePosition[slot];
+                a.rotation[k] = s.addedBaseRotation[slot];
+                a.orientation[k] = identity;
+                a.morphKey[k] = 0.0f;
+            }
+        }
+    }
+    frameTimerReset();
+}
+
+bool projectLoad(const char* path, int32_t mode) {
+    const bool firstLoad = mode == 0;
+    mainProgramCompiled = 0;
+    if (firstLoad) {
+        mainKeyframeStore.hasAnimation = 0;
+        baseProgram = 1;
+    } else {
+        baseProgram = 0;
+    }
+    dataFoldersForProjectLoad(path, firstLoad);
+    if (playerParam(PARAM_EXECUTESCRIPT) && runControl.running == 1) scriptRestart(1);
+    stopRunState();
+    mainKeyframeStore.currentKey = 0;
+    keyframeApplyKey(-1);
+    playerCompileMain(0);
+    stopRunState();
+    keyframeStoreReleaseAndRestore();
+
+    MainSceneTexts texts;
+    std::string error;
+    if (!projectFileReader(path, &texts, &error)) {
+        devLog(error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    mainSceneTexts = std::move(texts);
+    resetScriptHost();
+    mainProgramText = mainSceneTexts.scriptTexts[0];
+    programSwitchFunction = nullptr;
+    const bool compiled = mainProgramText.empty() || playerCompileMain(666);
+    frameTimerReset();
+    return compiled;
+}

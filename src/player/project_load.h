@@ -1,0 +1,15 @@
+#pragma once
+
+// Turning a program file into a ready project: the previous run stopped and its program dropped,
+// the pack's project blocks read, the script host reset and the main program compiled.
+
+#include <cstdint>
+
+// mode 0: first load, 1: reload. False, with the reason on standard error and in the log, when the
+// file cannot be read as a pack or its program does not compile; the run must then not start.
+bool projectLoad(const char* path, int32_t mode);
+
+// The script host's reset between the drop and the compile: no program, the pack's program text
+// as the main program text, the base placement taken from the scene as it stands, a fresh frame
+// timer.
+void resetScriptHost();

@@ -1,0 +1,17 @@
+#include "player/project_texts.h"
+
+MainSceneTexts mainSceneTexts;
+
+namespace {
+
+bool noReader(const char* path, MainSceneTexts*, std::string* error) {
+    if (error) *error = std::string(NO_PACK_READER_MESSAGE) + " \"" + path + "\" was not loaded.";
+    return false;
+}
+
+bool noEmbeddedFile(const char*, std::string*) { return false; }
+
+}  // namespace
+
+ProjectFileReader projectFileReader = noReader;
+EmbeddedFileLookup embeddedFileLookup = noEmbeddedFile;

@@ -1,0 +1,54 @@
+#include "player/run_start.h"
+
+#include "platform/timer/perf_counter.h"
+#include "player/data_folders.h"
+#include "player/frame_timer.h"
+#include "player/input_state.h"
+#include "player/keyframe_store.h"
+#include "player/main_program.h"
+#include "player/run_control.h"
+#include "player/script_host_ops.h"
+
+#include <thread>
+
+namespace {
+
+void restartElapsedTimer() {
+    elapsedTimer.frequency = perfCounterFrequency();
+    elapsedTimer.lastCount = perfCounterRead();
+}
+
+}  // namespace
+
+void threadSlotsInit() {
+    if (threadWorkerCount < 0) {
+        const unsigned processors = std::thread::hardware_concurrency();
+        threadWorkerCount = processors ? int32_t(processors) : 1;
+    }
+    scriptHostOps.initThreads();
+}
+
+void runStart() {
+    inputState.virtualMouseX = 0.0f;
+    inputState.virtualMouseY = 0.0f;
+    folderTextSet(executingProgramName, dataFolders.programName);
+    mainKeyframeStore.loops = 0;
+    programSwitchFunction = nullptr;
+    threadSlotsInit();
+    folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);
+    if (mainProgramCompiled) {
+        playerParamSet(PARAM_CAMERA, 0);
+        playerParamSet(PARAM_DRAWENV, 1);
+        scriptHostOps.resetRunState();
+        restartElapsedTimer();
+        scriptHostOps.resetGlobals();
+        inputState.padUsed = 0;
+        inputState.mouseRecentred = 0;
+        // OPEN() draws into a frame of its own once a device exists.
+        if (scriptHostOps.hasEntry(SCRIPT_ENTRY_OPEN)) scriptHostOps.runEntry(SCRIPT_ENTRY_OPEN);
+        timeDt() = 1.0f;
+        frameTimerReset();
+    }
+    syncClock = 0.0f;
+    restartElapsedTimer();
+}

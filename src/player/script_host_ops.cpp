@@ -1,0 +1,22 @@
+#include "player/script_host_ops.h"
+
+namespace {
+
+bool unavailableCompile(const char*, std::vector<std::string>* errors) {
+    if (errors) errors->push_back(SCRIPT_HOST_UNAVAILABLE_MESSAGE);
+    return false;
+}
+void nothing() {}
+bool noEntry(ScriptEntry) { return false; }
+void runNothing(ScriptEntry) {}
+void runNoFunction(CompiledFunction*) {}
+bool idleAtOnce(int32_t) { return true; }
+
+}  // namespace
+
+ScriptHostOps scriptHostOpsUnavailable() {
+    return ScriptHostOps{unavailableCompile, nothing, noEntry, runNothing, runNoFunction, nothing,
+                         nothing, idleAtOnce, idleAtOnce, nothing};
+}
+
+ScriptHostOps scriptHostOps = scriptHostOpsUnavailable();

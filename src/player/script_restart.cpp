@@ -1,0 +1,59 @@
+#include "player/script_restart.h"
+
+#include "player/data_folders.h"
+#include "player/device_log.h"
+#include "player/keyframe_store.h"
+#include "player/main_program.h"
+#include "player/run_control.h"
+#include "player/script_host_ops.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+void sleepMs(int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void reportStuck(const char* what) {
+    devLog(what);
+    std::fprintf(stderr, "%s\n", what);
+}
+
+}  // namespace
+
+RestartPauseFn restartPauseHook = sleepMs;
+
+bool threadSlotsStopAll() {
+    if (scriptHostOps.stopThreads(SCRIPT_THREAD_STOP_BOUND_MS)) return true;
+    reportStuck("Script threads were still running 5 seconds after they were asked to stop.");
+    return false;
+}
+
+bool scriptRestart(int32_t teardown) {
+    if (mainProgramCompiled) restartPauseHook(250);
+    bool stopped = true;
+    if (playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
+        !scriptHostOps.waitParallelIdle(SCRIPT_PARALLEL_WAIT_BOUND_MS)) {
+        reportStuck("Parallel functions were still running 5 seconds into the restart.");
+        stopped = false;
+    }
+    stopped = threadSlotsStopAll() && stopped;
+    if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
+        scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE))
+        scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);
+    if (teardown) stopped = runTeardown() && stopped;
+    return stopped;
+}
+
+bool restartForReload() { return scriptRestart(1); }
+
+bool runTeardown() {
+    const bool stopped = threadSlotsStopAll();
+    keyframeRestoreBasePlacement();
+    folderTextSet(dataFolders.currentFolder, dataFolders.savedCurrentFolder);
+    programSwitchFunction = nullptr;
+    return stopped;
+}
+
+void playerCleanup() {}

@@ -1,0 +1,101 @@
+#pragma once
+
+// The run function on the headless window, in a temporary folder of its own, with the fake script
+// host, the real pack reader, a fake clock (one sixtieth of a second per frame) and no pacing.
+
+#include "fake_script_host.h"
+#include "headless_player.h"
+
+#include "platform/timer/perf_counter.h"
+#include "player/data_folders.h"
+#include "player/device_log.h"
+#include "player/frame_drive.h"
+#include "player/keyframe_store.h"
+#include "player/main_program.h"
+#include "player/player_config.h"
+#include "player/project_texts.h"
+#include "player/run_control.h"
+#include "player/script_restart.h"
+#include "scene/scene_pack_stub_writer.h"
+#include "scene/scene_project_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+inline int64_t fakeCounter = 0;
+inline int64_t fakeCounterRead() {
+    fakeCounter += 1000;  // every read moves time on, as a real clock would
+    return fakeCounter;
+}
+inline int64_t fakeCounterFrequency() { return 60000; }
+
+inline void noPresent() {}
+inline void noPause(int32_t) {}
+
+inline void resetPlayerState() {
+    runControlResetAll();
+    dataFoldersReset();
+    mainProgramText.clear();
+    mainProgramCompiled = 0;
+    mainSceneTexts = MainSceneTexts{};
+    keyframeObjects = keyframeObjectsNone();
+    keyframeStoreRelease();
+    keyframeStoreReset();
+    playerConfig = PlayerConfig{};
+    frameInProgress = 0;
+    fakeHost = FakeHost{};
+    devLogRestart();
+}
+
+class PlayerRun : public HeadlessPlayer {
+protected:
+    void SetUp() override {
+        HeadlessPlayer::SetUp();
+        resetPlayerState();
+        savedReader = projectFileReader;
+        savedPause = restartPauseHook;
+        scriptHostOps = fakeScriptHostOps();
+        scenePackInstallProjectReader();
+        framePresentHook = noPresent;
+        restartPauseHook = noPause;
+        perfCounterSetSource(fakeCounterRead, fakeCounterFrequency);
+        previousFolder = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("player_run_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder / "data");
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousFolder);
+        std::filesystem::remove_all(folder);
+        perfCounterSetSource(nullptr, nullptr);
+        scriptHostOps = scriptHostOpsUnavailable();
+        projectFileReader = savedReader;
+        framePresentHook = framePaceWithoutDevice;
+        restartPauseHook = savedPause;
+        resetPlayerState();
+        HeadlessPlayer::TearDown();
+    }
+
+    void writeConf(const std::string& programPath) {
+        std::ofstream(folder / "data" / "player.conf") << programPath << "\n\nwindow\n";
+    }
+    void writePack(const std::string& name, const std::string& script) {
+        ScenePackStub stub;
+        stub.scriptTexts[0] = script;
+        std::string error;
+        ASSERT_TRUE(scenePackStubWrite(stub, (folder / name).c_str(), &error)) << error;
+    }
+    std::string log() {
+        std::ifstream in(folder / DEVICE_LOG_PATH);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    ProjectFileReader savedReader = nullptr;
+    RestartPauseFn savedPause = nullptr;
+    std::filesystem::path previousFolder;
+    std::filesystem::path folder;
+};

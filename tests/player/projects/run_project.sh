@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Plays one test project with the real player, headless, in a temporary folder of its own.
+#   run_project.sh PLAYER MAKE_PACK SCRIPT MODE STATUS EXPECT
+# MODE: pack (the script packed as the program file), missing (no program file), truncate (the pack
+# cut after 370 bytes). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
+# text that the log and standard error must contain.
+set -u
+player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/data"
+printf 'game/main.yub\n\nwindow\n' > "$dir/data/player.conf"
+mkdir -p "$dir/game"
+if [[ $mode != missing ]]; then
+  "$make_pack" "$dir/game/main.yub" "$script" || exit 1
+  if [[ $mode == truncate ]]; then truncate -s 370 "$dir/game/main.yub"; fi
+fi
+cd "$dir"
+SDL_VIDEODRIVER=dummy timeout 60 "$player" > out.txt 2>&1
+actual=$?
+log=$(cat red3a_log.txt 2>/dev/null)
+echo "status $actual"; echo "--- output"; cat out.txt; echo "--- log"; echo "$log"
+if [[ $actual == 124 ]]; then echo "the player did not end"; exit 1; fi
+if [[ $status == 0 && $actual != 0 ]] || [[ $status != 0 && $actual == 0 ]]; then
+  echo "expected status $status"; exit 1
+fi
+if [[ -f $expect ]]; then
+  [[ "$log" == "$(cat "$expect")" ]] || { echo "--- expected log"; cat "$expect"; exit 1; }
+else
+  grep -qF -- "$expect" out.txt red3a_log.txt || { echo "expected to see: $expect"; exit 1; }
+fi

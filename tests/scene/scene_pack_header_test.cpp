@@ -1,0 +1,191 @@
+#include "scene/scene_pack_header.h"
+#include "scene/scene_pack_stub_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+ScenePackStub helloStub() {
+    ScenePackStub stub;
+    stub.sceneText = "scene";
+    stub.image = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    stub.scriptTexts[0] = "int n;\nint LOOP() { n++; }\n";
+    stub.scriptTexts[2] = "third";
+    for (int i = 0; i < SCENE_SCRIPT_VALUE_COUNT; ++i) stub.scriptValues[i] = 100 + i;
+    stub.embeddedFiles.push_back({"dir/inc.h", {'x', '\n'}});
+    return stub;
+}
+
+bool readBytes(const std::vector<uint8_t>& bytes, ScenePackProjectBlocks* out, std::string* error) {
+    return scenePackReadProjectBlocksMemory(bytes.data(), bytes.size(), "t.yub", out, error);
+}
+
+void putInt(std::vector<uint8_t>& bytes, size_t at, int32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
+
+}  // namespace
+
+TEST(ScenePackHeader, StubHeaderCarriesTheWriterValues) {
+    const ScenePackHeader h = scenePackStubHeader(helloStub());
+    EXPECT_STREQ(h.headerTag, "YUB");
+    EXPECT_EQ(std::strncmp(h.banner, "File YUB", 8), 0);
+    EXPECT_NE(std::strstr(h.banner, "\r\nversion 6.2\r\n"), nullptr);
+    EXPECT_EQ(h.scriptTextsVersion, 5);
+    EXPECT_EQ(h.hasSceneText, 1);
+    EXPECT_EQ(h.hasImage, 1);
+    EXPECT_EQ(h.embeddedFilesVersion, 2);
+    EXPECT_EQ(h.settingsVersion, 3);
+    EXPECT_EQ(h.sunVersion, 3);
+    EXPECT_EQ(h.filterMode, 2);
+    EXPECT_EQ(h.objectLinksVersion, 2);
+    EXPECT_EQ(h.addedFlagTable, 3);
+    EXPECT_EQ(h.worldRecords, 0);
+    EXPECT_EQ(h.animationVersion, 0);
+}
+
+TEST(ScenePackHeader, HeaderBytesSitAtTheirFileOffsets) {
+    ScenePackHeader h{};
+    h.settingsVersion = 0x0403;
+    h.lightingLevel = 2;
+    h.scriptTextsVersion = 5;
+    h.textureSettings = 0x21;
+    uint8_t bytes[SCENE_PACK_HEADER_SIZE];
+    scenePackWriteHeader(h, bytes);
+    EXPECT_EQ(bytes[292], 0x03);
+    EXPECT_EQ(bytes[293], 0x04);
+    EXPECT_EQ(bytes[338], 5);
+    EXPECT_EQ(bytes[354], 2);
+    EXPECT_EQ(bytes[358], 0x21);
+    ScenePackHeader back{};
+    ASSERT_TRUE(scenePackParseHeader(bytes, sizeof(bytes), &back));
+    EXPECT_EQ(std::memcmp(&back, &h, sizeof(h)), 0);
+    EXPECT_FALSE(scenePackParseHeader(bytes, SCENE_PACK_HEADER_SIZE - 1, &back));
+}
+
+TEST(ScenePackHeader, StubRoundTrip) {
+    const ScenePackStub stub = helloStub();
+    ScenePackProjectBlocks blocks;
+    std::string error;
+    ASSERT_TRUE(readBytes(scenePackStubBytes(stub), &blocks, &error)) << error;
+    EXPECT_EQ(blocks.sceneText, stub.sceneText);
+    EXPECT_EQ(blocks.image, stub.image);
+    for (int i = 0; i < SCENE_SCRIPT_TEXT_COUNT; ++i) EXPECT_EQ(blocks.scriptTexts[i], stub.scriptTexts[i]) << i;
+    EXPECT_EQ(blocks.scriptValues[15], 115);
+}
+
+TEST(ScenePackHeader, ScriptOnlyPackAndLargeScript) {
+    ScenePackStub stub;
+    stub.scriptTexts[0] = std::string(3 * 1024 * 1024, 'a');  // beyond any fixed buffer of the old texts
+    ScenePackProjectBlocks blocks;
+    std::string error;
+    ASSERT_TRUE(readBytes(scenePackStubBytes(stub), &blocks, &error)) << error;
+    EXPECT_EQ(blocks.scriptTexts[0].size(), stub.scriptTexts[0].size());
+    EXPECT_TRUE(blocks.sceneText.empty());
+    EXPECT_TRUE(blocks.image.empty());
+}
+
+TEST(ScenePackHeader, HeaderOnlyPackIsEmpty) {
+    std::vector<uint8_t> bytes(SCENE_PACK_HEADER_SIZE, 0);
+    ScenePackProjectBlocks blocks;
+    std::string error;
+    ASSERT_TRUE(readBytes(bytes, &blocks, &error)) << error;
+    EXPECT_TRUE(blocks.scriptTexts[0].empty());
+}
+
+TEST(ScenePackHeader, EveryTruncationIsRefusedWithAMessage) {
+    const std::vector<uint8_t> full = scenePackStubBytes(helloStub());
+    // Header, scene text, image (length and bytes), then the script text, values and three texts.
+    const size_t projectEnd = SCENE_PACK_HEADER_SIZE + SCENE_TEXT_SIZE + 4 + 7 + 4 + 28 + 64 + 4 + 10 + 4;
+    for (size_t size : {size_t(0), size_t(10), size_t(359), size_t(360), size_t(4455), size_t(4460), size_t(4463),
+                        projectEnd - 1}) {
+        std::vector<uint8_t> cut(full.begin(), full.begin() + std::min(size, full.size()));
+        ScenePackProjectBlocks blocks;
+        std::string error;
+        EXPECT_FALSE(readBytes(cut, &blocks, &error)) << size;
+        EXPECT_NE(error.find("\"t.yub\" is truncated"), std::string::npos) << size << ": " << error;
+    }
+    std::vector<uint8_t> cut(full.begin(), full.begin() + projectEnd);
+    ScenePackProjectBlocks blocks;
+    std::string error;
+    EXPECT_TRUE(readBytes(cut, &blocks, &error)) << error;
+}
+
+TEST(ScenePackHeader, CorruptLengthsAndVariantsAreRefused) {
+    ScenePackStub stub;
+    stub.scriptTexts[0] = "x";
+    stub.image = {1, 2, 3};
+    const std::vector<uint8_t> good = scenePackStubBytes(stub);
+    const size_t imageLength = SCENE_PACK_HEADER_SIZE;  // no scene text
+    struct Case {
+        size_t at;
+        int32_t value;
+        const char* expect;
+    } cases[] = {
+        {imageLength, -1, "corrupt"},
+        {imageLength, 0x7fffffff, "truncated"},
+        {imageLength + 4 + 3, -5, "corrupt"},
+        {imageLength + 4 + 3, 1 << 30, "truncated"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        putInt(bytes, c.at, c.value);
+        ScenePackProjectBlocks blocks;
+        std::string error;
+        EXPECT_FALSE(readBytes(bytes, &blocks, &error)) << c.at << " " << c.value;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+    std::vector<uint8_t> bytes = good;
+    bytes[338] = 9;
+    ScenePackProjectBlocks blocks;
+    std::string error;
+    EXPECT_FALSE(readBytes(bytes, &blocks, &error));
+    EXPECT_NE(error.find("unknown variant 9"), std::string::npos) << error;
+}
+
+TEST(ScenePackHeader, OldScriptVariantsReadTheirFixedBlocks) {
+    for (uint8_t variant : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4)}) {
+        ScenePackHeader h{};
+        h.scriptTextsVersion = variant;
+        uint8_t header[SCENE_PACK_HEADER_SIZE];
+        scenePackWriteHeader(h, header);
+        std::vector<uint8_t> bytes(header, header + sizeof(header));
+        const size_t textBytes = variant == 1 ? 8192 : variant == 4 ? 4 + 4 : 131072;
+        std::vector<uint8_t> block(textBytes + (variant >= 3 ? 64 : 0), 0);
+        if (variant == 4) {
+            int32_t n = 4;
+            std::memcpy(block.data(), &n, 4);
+            std::memcpy(block.data() + 4, "abc", 4);
+        } else {
+            std::memcpy(block.data(), "abc", 4);
+        }
+        if (variant >= 3) block[textBytes] = 7;  // first script value
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        ScenePackProjectBlocks blocks;
+        std::string error;
+        ASSERT_TRUE(readBytes(bytes, &blocks, &error)) << int(variant) << error;
+        EXPECT_EQ(blocks.scriptTexts[0], "abc");
+        EXPECT_EQ(blocks.scriptValues[0], variant >= 3 ? 7 : 0);
+        bytes.pop_back();
+        EXPECT_FALSE(readBytes(bytes, &blocks, &error)) << int(variant);
+    }
+}
+
+TEST(ScenePackHeader, FileReaderNamesThePath) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pack_test_" + std::to_string(::getpid()) + ".yub");
+    std::string error;
+    ScenePackProjectBlocks blocks;
+    EXPECT_FALSE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+    ASSERT_TRUE(scenePackStubWrite(helloStub(), path.c_str(), &error)) << error;
+    ASSERT_TRUE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error)) << error;
+    EXPECT_EQ(blocks.scriptTexts[0], helloStub().scriptTexts[0]);
+    std::filesystem::resize_file(path, 500);
+    EXPECT_FALSE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error));
+    EXPECT_NE(error.find(path.string() + "\" is truncated"), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
