@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "script/dollars_to_quotes.h"
+
 // Largest include file read from disk; a larger one is refused rather than read.
 inline constexpr size_t INCLUDE_FILE_LIMIT = 16u * 1024 * 1024;
 
@@ -19,7 +21,5 @@ bool readIncludeFile(const char* name, std::string* out);
 // False when the file is missing or does not fit.
 bool playerIncludeReaderHook(const char* name, char* buffer, int32_t capacity);
 
-// Turns every '$' outside single- and double-quoted stretches into '"'; a quote after a backslash
-// neither opens nor closes a stretch.
-void dollarsToQuotes(char* text);
+// dollarsToQuotes over the text up to its first NUL.
 void dollarsToQuotes(std::string& text);
