@@ -13,18 +13,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void dollarsToQuotes(char* text, size_t length) {
-    bool inSingle = false;
-    bool inDouble = false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        const bool escaped = i > 0 && text[i - 1] == '\\';
-        if (c == '\'' && !inDouble && !escaped) inSingle = !inSingle;
-        else if (c == '"' && !inSingle && !escaped) inDouble = !inDouble;
-        else if (c == '$' && !inSingle && !inDouble) text[i] = '"';
-    }
-}
-
 // The embedded file of that base name, else the file under the current folder, as it is stored.
 bool readIncludeBytes(const char* name, std::string* text) {
     if (!name) return false;
@@ -54,7 +42,7 @@ bool playerIncludeReaderHook(const char* name, char* buffer, int32_t capacity) {
     return true;
 }
 
-void dollarsToQuotes(std::string& text) { dollarsToQuotes(text.data(), std::strlen(text.c_str())); }
+void dollarsToQuotes(std::string& text) { dollarsToQuotes(text.data()); }
 
 bool readIncludeFile(const char* name, std::string* out) {
     std::string text;

@@ -21,6 +21,5 @@ bool readIncludeFile(const char* name, std::string* out);
 // False when the file is missing or does not fit.
 bool playerIncludeReaderHook(const char* name, char* buffer, int32_t capacity);
 
-// Turns every '$' outside single- and double-quoted stretches into '"'; a quote after a backslash
-// neither opens nor closes a stretch. The char* form is the script library's.
+// dollarsToQuotes over the text up to its first NUL.
 void dollarsToQuotes(std::string& text);
