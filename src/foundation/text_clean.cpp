@@ -11,3 +11,18 @@ void textDropCR(char* text)
     }
     *out = 0;
 }
+
+void textStripLeadAndControls(char* text)
+{
+    if (text == nullptr)
+        return;
+    const char* in = text;
+    while (*in == ' ')
+        ++in;
+    char* out = text;
+    for (; *in != 0; ++in) {
+        if (*in != '\t' && *in != '\n' && *in != '\r')
+            *out++ = *in;
+    }
+    *out = 0;
+}

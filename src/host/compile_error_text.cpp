@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/text_clean.h"
 #include "script/compile_errors.h"
 
 char compileErrorText[COMPILE_ERROR_TEXT_CAPACITY];
@@ -25,14 +26,8 @@ bool joinedLine(const std::string& message, std::string* line)
         }
         rest = rest.substr(comma + 1);
     }
-    const size_t first = rest.find_first_not_of(' ');
-    line->clear();
-    for (size_t i = first == std::string::npos ? rest.size() : first; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (c != '\t' && c != '\n' && c != '\r') {
-            *line += c;
-        }
-    }
+    textStripLeadAndControls(rest.data());
+    *line = rest.c_str();
     return true;
 }
 

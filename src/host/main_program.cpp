@@ -3,6 +3,7 @@
 #include <new>
 
 #include "host/builtin_table.h"
+#include "host/recursive_search.h"
 #include "host/script_host_log.h"
 #include "script/compile_errors.h"
 #include "script/program_completion.h"
@@ -83,6 +84,8 @@ bool compileMainProgram(int32_t mode)
     }
     callHook(scriptHostHooks.releaseObjectTexts);
     dropMainProgram();
+    // The alpha-beta bindings name functions of the old program.
+    clearAlphaBetaBindings();
     mainProgramStatus = MAIN_PROGRAM_NONE;
     mainProgramErrors.clear();
     if (mode == 0) {

@@ -321,6 +321,7 @@ bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRo
         program->functionIndex[i] = nullptr;
     }
     program->functionIndexCount = ownCount < SCRIPT_FUNCTION_LIMIT ? ownCount : SCRIPT_FUNCTION_LIMIT;
+    program->functionTableUsed = index;
     for (CompiledFunction* f : entries) {
         bindEntryFunction(program, f);
     }

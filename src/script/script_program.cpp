@@ -48,6 +48,7 @@ ScriptProgram* createScriptProgram(ScriptProgram* storage)
         entry = nullptr;
     }
     program->functionIndexCount = 0;
+    program->functionTableUsed = 0;
     for (CompiledFunction*& entry : program->functionIndex) {
         entry = nullptr;
     }
@@ -139,6 +140,7 @@ void clearScriptProgram(ScriptProgram* program)
         entry = nullptr;
     }
     program->functionIndexCount = 0;
+    program->functionTableUsed = 0;
     program->runningFn = nullptr;
 
     for (int32_t k = SCRIPT_PREDEFINED_STRUCT_TYPES; k < SCRIPT_STRUCT_TYPE_LIMIT; ++k) {

@@ -48,6 +48,8 @@ struct ScriptProgram {
     CompiledFunction* functionIndex[SCRIPT_FUNCTION_LIMIT];  // chain order; a removed function
                                                              // leaves its slot null
     int32_t functionIndexCount;        // the script's own functions, which come first
+    int32_t functionTableUsed;         // slots of functionIndex ever filled; code compiled at run
+                                       // time takes the next one, a removed slot is not reused
     SourceLine* lineTable;             // SCRIPT_LINE_LIMIT lines (new[]) while a compile runs
     std::atomic<int32_t> compileState; // CompileState
     int32_t netSession;

@@ -190,6 +190,28 @@ TEST(TextClean, DropCR)
     textDropCR(nullptr);
 }
 
+TEST(TextClean, StripLeadAndControls)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"   \"x\" -> [bad]", "\"x\" -> [bad]"},
+        {"a\tb\r\nc", "abc"},
+        {"  \t  lead", "  lead"},  // only the spaces before the first other byte are leading
+        {"keep  inner  spaces ", "keep  inner  spaces "},
+        {"\n\r\t", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        textStripLeadAndControls(text.data());
+        EXPECT_STREQ(text.c_str(), c.expected) << c.text;
+    }
+    textStripLeadAndControls(nullptr);
+}
+
 std::vector<unsigned char> compressed(const std::string& text)
 {
     uLongf size = compressBound(text.size());

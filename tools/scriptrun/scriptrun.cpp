@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/runtime/builtins_runtime.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "script/builtin_row.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
         return 2;
     }
     includeFolder = std::filesystem::path(file).parent_path();
+    builtinsRuntimeRegister();
     includeReaderHook = diskIncludeReader;
 
     std::vector<BuiltinRow> builtinTable = builtinTableWithPrintRows();

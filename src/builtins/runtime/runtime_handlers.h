@@ -26,7 +26,13 @@ RuntimeRowList runBuiltinRows();    // run control, player parameters, program f
 RuntimeRowList timeBuiltinRows();   // clocks and waiting
 RuntimeRowList inputBuiltinRows();  // keyboard, mouse, pads
 RuntimeRowList logBuiltinRows();    // log lines
+RuntimeRowList codeBuiltinRows();   // run-time code, calls by name or handle, searches
 
-// Copies text into a script text argument, cut to its capacity (count bytes with the NUL); nothing
-// when the argument has no storage or no known capacity.
+// Copies text into a script text argument, cut to its capacity (runtimeTextCapacity, the NUL
+// included); nothing when the argument has no storage or no known capacity.
 void runtimeWriteText(ScriptVariable* arg, const char* text);
+
+// Bytes a handler may write at a text argument: its count when the record has one; otherwise, for a
+// text shared with a variable of the calling function (local, parameter or global), the bytes of
+// that variable's buffer from the shared position on. 0 when unknown (a literal, or no storage).
+int32_t runtimeTextCapacity(const ScriptVariable* arg);

@@ -1,0 +1,279 @@
+#include "host/runtime_code.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/compile_error_text.h"
+#include "script/compile_errors.h"
+#include "script/executor.h"
+#include "script/function_body.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/source_stream.h"
+#include "script/source_substitution.h"
+
+namespace {
+
+int32_t usedSlots(const ScriptProgram* program)
+{
+    const int32_t used = program->functionTableUsed;
+    return used < 0 ? 0 : (used > SCRIPT_FUNCTION_LIMIT ? SCRIPT_FUNCTION_LIMIT : used);
+}
+
+bool namedAs(const CompiledFunction* function, const char* name)
+{
+    return function != nullptr && function->name != nullptr && std::strcmp(function->name, name) == 0;
+}
+
+void unlinkFunction(ScriptProgram* program, CompiledFunction* function)
+{
+    CompiledFunction** link = &program->functions;
+    while (*link != nullptr && *link != function) {
+        link = &(*link)->next;
+    }
+    if (*link != nullptr) {
+        *link = function->next;
+    }
+    for (CompiledFunction* f = program->functions; f != nullptr; f = f->next) {
+        f->chainHead = program->functions;
+    }
+}
+
+// A new function record bound to the program's tables, as the main compile binds its functions.
+CompiledFunction* appendBoundFunction(ScriptProgram* program, const char* name, int32_t slot)
+{
+    CompiledFunction* function = appendScriptFunction(program, name);
+    function->returnType = RETURN_INT;
+    function->structTypes = program->structTypes;
+    function->structTypeCount = &program->structTypeCount;
+    function->program = program;
+    borrowScratchBuffers(&function->scratch, &program->scratch);
+    bindFunctionsToProgram(program, program->builtins, program->hostTable, function);
+    function->functionTable = program->functionIndex;
+    function->hostInts = program->hostValues;
+    function->hostFloats = program->hostValues2;
+    // In the index before its body compiles, so the body can call itself by name.
+    program->functionIndex[slot] = function;
+    return function;
+}
+
+// The compile proper; errors are in the calling thread's list.
+int32_t compileInto(ScriptProgram* program, const char* name, const char* params, const char* code)
+{
+    std::string source;
+    // The closing brace goes on a line of its own: a last statement without its line end would
+    // otherwise share the brace's line, which the body compiler does not take.
+    source.reserve(std::strlen(code) + 6);
+    source += "{\n";
+    source += code;
+    source += "\n}\n";
+    SourceStream stream{};
+    if (!sourceStreamFromText(&stream, source.c_str())) {
+        reportProgramError(TEXT_TOO_LONG_MESSAGE);
+        return -1;
+    }
+    applyDefineEntries(program, &stream);
+    const bool ownLineTable = program->lineTable == nullptr;
+    if (ownLineTable) {
+        program->lineTable = new SourceLine[SCRIPT_LINE_LIMIT]();
+    } else {
+        clearLineTable(program);
+    }
+
+    const int32_t slot = usedSlots(program);
+    CompiledFunction* function = appendBoundFunction(program, name, slot);
+    stream.readPos = 0;
+    stream.lineStartPos = 0;
+    stream.lineStartLine = stream.lineCounter;
+    bool ok = compileFunctionBody(function, &stream, params != nullptr ? params : "");
+    ok = ok && compileErrorList().messages.empty();
+    if (ok && generateFunctionCodeHook != nullptr) {
+        generateFunctionCodeHook(function);
+        function->program = program;
+        ok = compileErrorList().messages.empty();
+    }
+    if (!ok && compileErrorList().messages.empty()) {
+        reportProgramError("error defining function...");  // a refusal without its own message
+    }
+
+    clearLineTable(program);
+    if (ownLineTable) {
+        delete[] program->lineTable;
+        program->lineTable = nullptr;
+    }
+    releaseSourceStream(&stream);
+    if (!ok) {
+        program->functionIndex[slot] = nullptr;
+        unlinkFunction(program, function);
+        deleteCompiledFunction(function);
+        return -1;
+    }
+    program->functionTableUsed = slot + 1;
+    return slot;
+}
+
+// Frees a text the parameter owns (a copy the call binding made); a shared one has count -1.
+void dropParameterText(ScriptVariable* p)
+{
+    if (p->text != nullptr && p->count > 0 && p->kind == VAR_TEXT && p->byReference == 0) {
+        std::free(p->text);
+    }
+    p->text = nullptr;
+    p->count = -1;
+}
+
+}  // namespace
+
+int32_t programFunctionIndex(const ScriptProgram* program, const char* name)
+{
+    if (program == nullptr || name == nullptr) {
+        return -1;
+    }
+    for (int32_t i = 0; i < SCRIPT_FUNCTION_LIMIT; ++i) {
+        if (namedAs(program->functionIndex[i], name)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t programLastFunctionIndex(const ScriptProgram* program, const char* name)
+{
+    if (program == nullptr || name == nullptr) {
+        return -1;
+    }
+    for (int32_t i = SCRIPT_FUNCTION_LIMIT - 1; i >= 0; --i) {
+        if (namedAs(program->functionIndex[i], name)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+CompiledFunction* programFunctionAt(const ScriptProgram* program, int32_t index)
+{
+    if (program == nullptr || index < 0 || index >= SCRIPT_FUNCTION_LIMIT) {
+        return nullptr;
+    }
+    return program->functionIndex[index];
+}
+
+CompiledFunction* programFunctionByHandle(const ScriptProgram* program, int32_t handle)
+{
+    if (program == nullptr || handle < FUNCTION_HANDLE_BASE) {
+        return nullptr;
+    }
+    const int32_t index = handle - FUNCTION_HANDLE_BASE;
+    return index < usedSlots(program) ? programFunctionAt(program, index) : nullptr;
+}
+
+int32_t compileRuntimeFunction(ScriptProgram* program, const char* name, const char* params, const char* code)
+{
+    if (program == nullptr || name == nullptr) {
+        return -1;
+    }
+    // The compile lists its errors whatever mode the caller was in, and hands the mode back.
+    const int32_t previousMode = compileErrorMode();
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    clearCompileErrors();
+    setCompileErrorFunction(name);
+    int32_t slot = -1;
+    const char* body = code != nullptr ? code : "";
+    if (strnlen(body, size_t(RUNTIME_CODE_LIMIT) + 1) > size_t(RUNTIME_CODE_LIMIT)) {
+        reportProgramError(TEXT_TOO_LONG_MESSAGE);
+    } else if (usedSlots(program) >= SCRIPT_FUNCTION_LIMIT) {
+        reportProgramError(MAX_FUNCTIONS_MESSAGE);
+    } else {
+        slot = compileInto(program, name, params, body);
+    }
+    if (slot < 0) {
+        collectCompileErrorText();
+    } else {
+        lastCompileError = nullptr;
+    }
+    clearCompileErrors();
+    setCompileErrorFunction(nullptr);
+    setCompileErrorMode(previousMode);
+    return slot;
+}
+
+void bindArgumentRecords(CompiledFunction* callee, const ScriptVariable* args, int32_t count)
+{
+    if (callee == nullptr) {
+        return;
+    }
+    const int32_t limit = callee->variadic ? SCRIPT_PARAM_COUNT : callee->paramCount;
+    for (int32_t i = 0; i < limit && i < SCRIPT_PARAM_COUNT; ++i) {
+        ScriptVariable& p = callee->params[i];
+        static const ScriptVariable none = [] {
+            ScriptVariable v;
+            initScriptVariable(&v);
+            return v;
+        }();
+        const ScriptVariable& a = args != nullptr && i < count ? args[i] : none;
+        if (callee->variadic) {
+            dropParameterText(&p);
+            p.kind = a.kind;
+            p.structType = a.structType;
+            p.byReference = 1;
+        }
+        switch (p.kind) {
+        case VAR_INT:
+            p.intValue = a.kind == VAR_INT || a.kind == VAR_FLOAT ? a.intValue : 0;
+            break;
+        case VAR_FLOAT:
+            p.floatValue = a.kind == VAR_FLOAT ? a.floatValue : (a.kind == VAR_INT ? float(a.intValue) : 0.0f);
+            p.intValue = a.kind == VAR_INT || a.kind == VAR_FLOAT ? a.intValue : 0;
+            break;
+        case VAR_TEXT:
+            dropParameterText(&p);
+            if (a.kind == VAR_TEXT) {
+                p.text = a.text;
+            }
+            break;
+        case VAR_STRUCT: {
+            const bool fits = a.kind == VAR_STRUCT && a.structType == p.structType && a.floatData != nullptr;
+            p.floatData = fits ? a.floatData : nullptr;
+            p.intData = fits ? a.intData : nullptr;
+            p.text = reinterpret_cast<char*>(p.floatData);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void releaseArgumentRecords(CompiledFunction* callee)
+{
+    if (callee == nullptr) {
+        return;
+    }
+    for (ScriptVariable& p : callee->params) {
+        if (p.kind == VAR_TEXT && p.count <= 0) {
+            p.text = nullptr;
+        } else if (p.kind == VAR_STRUCT) {
+            p.text = nullptr;
+            p.intData = nullptr;
+            p.floatData = nullptr;
+        }
+    }
+}
+
+int32_t runWithArguments(CompiledFunction* callee, const ScriptVariable* args, int32_t count)
+{
+    bindArgumentRecords(callee, args, count);
+    const int32_t result = runScriptFunction(callee, nullptr, nullptr);
+    releaseArgumentRecords(callee);
+    return result;
+}
+
+float runWithArgumentsFloat(CompiledFunction* callee, const ScriptVariable* args, int32_t count)
+{
+    bindArgumentRecords(callee, args, count);
+    const float result = runScriptFunctionFloat(callee, nullptr, nullptr);
+    releaseArgumentRecords(callee);
+    return result;
+}
