@@ -52,7 +52,8 @@ extern ScriptHostHooks scriptHostHooks;
 // empty text only the callbacks are forgotten and an existing program stays. A compile wraps the
 // text in braces, compiles it against the built-in table and the main host value table, and
 // writes every error and MAIN_PROGRAM_FAILED_MESSAGE to the log and standard error; a program that
-// had errors is dropped at once (status MAIN_PROGRAM_FAILED). False only for a failed compile.
+// had errors is dropped at once (status MAIN_PROGRAM_FAILED). Any compile forgets the alpha-beta
+// bindings. False only for a failed compile.
 bool compileMainProgram(int32_t mode);
 
 // Clears, destroys and frees the main program; nothing when there is none.
