@@ -63,6 +63,14 @@ int32_t registerRecursivePair(const ScriptProgram* program, const char* term, co
 
 void runRecursiveLoop(const ScriptProgram* program, int32_t start)
 {
+    static thread_local int32_t nesting = 0;
+    struct Level {
+        Level() { ++nesting; }
+        ~Level() { --nesting; }
+    } level;
+    if (nesting > RECURSIVE_LOOP_NESTING_LIMIT) {
+        return;
+    }
     for (int32_t depth = start;; ++depth) {
         const int32_t bodySlot = recursiveBodyIndex.load();
         const int32_t termSlot = recursiveTermIndex.load();

@@ -24,6 +24,11 @@ extern std::atomic<int32_t> recursiveTermIndex;
 // become -1, so the loop runs nothing, and the result is -1; otherwise 0.
 int32_t registerRecursivePair(const ScriptProgram* program, const char* term, const char* body);
 
+// Loops started from inside a loop's functions on one thread, nested deeper than this, return at
+// once: deeper down the executor's own bound would make every test function answer 0 ("go on")
+// and the innermost loop would never end.
+inline constexpr int32_t RECURSIVE_LOOP_NESTING_LIMIT = 32;
+
 // With d from `start`: while both slots lie in 0 to 4095, sets REC_DEPTH to d, runs the
 // termination function (stops when there is none or it returns non-zero), runs the body (when
 // there is one) and goes on with d + 1. The slots are resolved in `program` at every pass.
