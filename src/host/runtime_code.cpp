@@ -204,14 +204,14 @@ void bindArgumentRecords(CompiledFunction* callee, const ScriptVariable* args, i
     if (callee == nullptr) {
         return;
     }
+    static const ScriptVariable none = [] {
+        ScriptVariable v;
+        initScriptVariable(&v);
+        return v;
+    }();
     const int32_t limit = callee->variadic ? SCRIPT_PARAM_COUNT : callee->paramCount;
     for (int32_t i = 0; i < limit && i < SCRIPT_PARAM_COUNT; ++i) {
         ScriptVariable& p = callee->params[i];
-        static const ScriptVariable none = [] {
-            ScriptVariable v;
-            initScriptVariable(&v);
-            return v;
-        }();
         const ScriptVariable& a = args != nullptr && i < count ? args[i] : none;
         if (callee->variadic) {
             dropParameterText(&p);

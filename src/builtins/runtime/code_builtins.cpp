@@ -29,7 +29,9 @@ ScriptProgram* callingProgram() {
     return current ? current->program : nullptr;
 }
 
-const char* textOf(const ScriptVariable& arg) { return arg.kind == VAR_TEXT || arg.kind == VAR_NONE ? arg.text : nullptr; }
+// A variadic record keeps the fields of earlier calls: only its kind says what this call passed.
+const char* textOf(const ScriptVariable& arg) { return arg.kind == VAR_TEXT ? arg.text : nullptr; }
+int32_t handleOf(const ScriptVariable& arg) { return arg.kind == VAR_INT || arg.kind == VAR_FLOAT ? arg.intValue : 0; }
 
 int32_t YUB_MSABI compileCode(ScriptVariable* args, int32_t*, const char*) {
     ScriptProgram* program = callingProgram();
@@ -68,13 +70,13 @@ int32_t YUB_MSABI getCodeError(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI executeFunc(ScriptVariable* args, int32_t*, const char*) {
-    CompiledFunction* function = programFunctionByHandle(callingProgram(), args[0].intValue);
+    CompiledFunction* function = programFunctionByHandle(callingProgram(), handleOf(args[0]));
     if (!function) return 0;
     return runWithArguments(function, args + CALL_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CALL_ARGUMENTS_FIRST);
 }
 
 float YUB_MSABI executeFuncFloat(ScriptVariable* args, int32_t*, const char*) {
-    CompiledFunction* function = programFunctionByHandle(callingProgram(), args[0].intValue);
+    CompiledFunction* function = programFunctionByHandle(callingProgram(), handleOf(args[0]));
     if (!function) return 0.0f;
     return runWithArgumentsFloat(function, args + CALL_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CALL_ARGUMENTS_FIRST);
 }
