@@ -220,3 +220,25 @@ TEST_F(TexturePixels, ScriptMemberCallsReachTheSlots)
     mainProgramText.clear();
     treePixelHook = nullptr;
 }
+
+TEST_F(TexturePixels, AnyArgumentsStayInsideThePlanes)
+{
+    // Exactly sized buffers: under ASan any stray byte fails the test.
+    const int32_t edges[] = {-2147483647 - 1, -5, -1, 0, 1, 2, 3, 4, 5, 6, 255, 300, 447, 448, 2147483647};
+    uint32_t state = 12345;
+    auto pick = [&] {
+        state = state * 1103515245u + 12345u;
+        return edges[(state >> 16) % std::size(edges)];
+    };
+    for (int32_t i = 0; i < 20000; ++i) {
+        pixel.intInit = (state >> 20) % 4;
+        std::vector<int32_t> args(7);
+        for (int32_t& a : args) {
+            a = pick();
+        }
+        args[0] = static_cast<int32_t>(state >> 24) % 3;
+        const int32_t kind = 1 + static_cast<int32_t>((state >> 8) % 4);
+        const int32_t result = call(kind, args);
+        EXPECT_TRUE(result == -1 || (kind == TEXTURE_PIXEL_PEEK && result >= 0 && result <= 255));
+    }
+}
