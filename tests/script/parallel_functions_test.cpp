@@ -41,6 +41,27 @@ int32_t YUB_MSABI hold(ScriptVariable*, int32_t*, const char*)
     return 0;
 }
 
+// Variadic built-ins: each adds its first two arguments. `signal` marks with a relaxed store, which
+// orders nothing, so a ThreadSanitizer build sees any buffer the worker and the main thread share.
+std::atomic<int32_t> sumA{0};
+std::atomic<int32_t> sumB{0};
+std::atomic<bool> signalled{false};
+int32_t YUB_MSABI noteA(ScriptVariable* args, int32_t*, const char*)
+{
+    sumA.store(static_cast<int32_t>(args[0].floatValue + args[1].floatValue));
+    return 0;
+}
+int32_t YUB_MSABI noteB(ScriptVariable* args, int32_t*, const char*)
+{
+    sumB.store(static_cast<int32_t>(args[0].floatValue + args[1].floatValue));
+    return 0;
+}
+int32_t YUB_MSABI signal(ScriptVariable*, int32_t*, const char*)
+{
+    signalled.store(true, std::memory_order_relaxed);
+    return 0;
+}
+
 BuiltinRow rows[] = {
     {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -50,6 +71,9 @@ BuiltinRow rows[] = {
     {BUILTIN_FUNCTION, "int hold3()", nullptr, nullptr, hold<3>, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int hold4()", nullptr, nullptr, hold<4>, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int hold5()", nullptr, nullptr, hold<5>, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int noteA(...)", nullptr, nullptr, noteA, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int noteB(...)", nullptr, nullptr, noteB, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int signal()", nullptr, nullptr, signal, nullptr, nullptr},
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -59,6 +83,13 @@ const char* const PROGRAM = "parallel p0()\n{\nhold0();\n}\n"
                             "parallel p3()\n{\nhold3();\n}\n"
                             "parallel p4()\n{\nhold4();\n}\n"
                             "parallel again()\n{\nhold5();\nagain();\n}\n"
+                            "char ta[16];\nchar tb[16];\n"
+                            "int lenA(char* s)\n{\nreturn(strlen(s));\n}\n"
+                            "int lenB(char* s)\n{\nreturn(strlen(s));\n}\n"
+                            "parallel variadic()\n{\nint a = 2;\nnoteA(a + 1, a * 3, \"x\");\n"
+                            "sprintf(ta, \"%d\", lenA(\"abcd\"));\nsignal();\n}\n"
+                            "void beside()\n{\nint b = 5;\nnoteB(b + 1, b * 3, \"y\");\n"
+                            "sprintf(tb, \"%d\", lenB(\"hello!\"));\n}\n"
                             "void OPEN()\n{\np0();\np1();\np2();\np3();\np4();\n}\n"
                             "void LOOP()\n{\n}\n"
                             "void CLOSE()\n{\n}\n";
@@ -101,6 +132,9 @@ protected:
             ownScratch[k].store(false);
         }
         logged.clear();
+        sumA.store(0);
+        sumB.store(0);
+        signalled.store(false);
         parallelLogHook.store(recordLog);
         ASSERT_TRUE(p.errors.empty()) << p.errors[0];
     }
@@ -220,6 +254,20 @@ TEST_F(ParallelFunctions, AFunctionStartingItselfIsSkippedAndLogged)
     EXPECT_EQ(finished[5].load(), 1);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("again"), std::string::npos);
+}
+
+// Run-time text work (a variadic call's first run, a call with a quoted argument inside coded text)
+// goes through scratch buffers: a worker's must not be the main thread's.
+TEST_F(ParallelFunctions, RunTimeTextWorkOnAWorkerUsesItsOwnScratch)
+{
+    runParallel(p.function("variadic"));
+    ASSERT_TRUE(eventually([] { return signalled.load(std::memory_order_relaxed); }));
+    runScriptFunction(p.function("beside"), nullptr, nullptr);
+    waitParallelIdle(p.program());
+    EXPECT_EQ(sumA.load(), 9);
+    EXPECT_EQ(sumB.load(), 21);
+    EXPECT_STREQ(p.global("ta")->text, "4");
+    EXPECT_STREQ(p.global("tb")->text, "6");
 }
 
 TEST_F(ParallelFunctions, AThreadThatCannotStartFreesItsSlot)
