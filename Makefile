@@ -6,7 +6,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: test run deps configure build
+.PHONY: test run deps configure build tsan
 
 deps:
 	bash tools/setup/install-deps.sh
@@ -22,3 +22,11 @@ test: build
 
 run: build
 	bash tools/play.sh $(BUILD_DIR)
+
+# The parallel-function tests and corpus programs under ThreadSanitizer (not part of CI).
+tsan: deps
+	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \
+	  -DYUB_BUILD_BENCH=OFF -DYUB_BUILD_APPS=OFF -DYUB_BUILD_FUZZ=OFF
+	cmake --build build-tsan -j $(JOBS) --target script_tests scriptrun
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+	  -R 'ParallelFunctions|script_corpus'

@@ -6,12 +6,10 @@
 #include "player/include_reader.h"
 #include "script/current_function.h"
 #include "script/executor.h"
+#include "script/parallel_functions.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/top_level_compile.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -45,29 +43,15 @@ void resetGlobals() {
     if (mainProgram) resetProgramGlobals(mainProgram);
 }
 
+// A slot still busy is left to its run, which frees it when it ends: forcing it idle would let the
+// program be freed under that run.
 void resetRunState() {
     if (!mainProgram) return;
     mainProgram->runningFn = nullptr;
     setCurrentFunction(mainProgram->openFn);
-    for (std::atomic<int32_t>& slot : mainProgram->parallelSlots) slot.store(0);
 }
 
-bool parallelIdle() {
-    if (!mainProgram) return true;
-    for (const std::atomic<int32_t>& slot : mainProgram->parallelSlots) {
-        if (slot.load() != 0) return false;
-    }
-    return true;
-}
-
-bool waitParallelIdle(int32_t boundMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    while (!parallelIdle()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+bool waitParallelIdle(int32_t boundMs) { return !mainProgram || waitParallelIdleFor(mainProgram, boundMs); }
 
 // Scripts start no threads of their own yet: there is nothing to stop or number.
 bool stopThreads(int32_t) { return true; }
@@ -84,4 +68,5 @@ void scriptHostInstall() {
     scriptHostOps = scriptHostOpsCompiled();
     includeReaderHook = playerIncludeReaderHook;
     scriptHostLogHook = devLog;
+    parallelLogHook.store(devLog);
 }

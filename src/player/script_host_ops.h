@@ -32,8 +32,8 @@ struct ScriptHostOps {
     void (*runFunction)(CompiledFunction* function);
     // Every global int and float back to its declared initial value.
     void (*resetGlobals)();
-    // Run start's reset of the program: no running function, the current function its OPEN, the
-    // parallel slots idle.
+    // Run start's reset of the program: no running function, the current function its OPEN. Parallel
+    // slots are freed by their runs only.
     void (*resetRunState)();
     // Waits until the program's parallel slots are idle; false when the bound ran out first.
     bool (*waitParallelIdle)(int32_t boundMs);

@@ -14,8 +14,9 @@
 
 inline constexpr int32_t BYTECODE_OFFSET_REGISTERS = 4;
 
-// Process-wide word offsets loaded by BYTECODE_OFFSET0..3; 0 at start.
-extern int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS];
+// Word offsets loaded by BYTECODE_OFFSET0..3, one set per thread (parallel runs interpret beside
+// the main thread); 0 at start.
+extern thread_local int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS];
 
 // Runs a finished block and returns the owner's first float temporary. The comparison family
 // does nothing here. A null or incomplete block runs nothing and gives 0.

@@ -60,11 +60,12 @@ char* translateList(CompiledFunction* function, int32_t callee, const char* argu
     }
     TextScratch& scratch = function->scratch;
     const int32_t depth = scratch.translateDepth;
-    if (depth < 0 || depth >= SCRATCH_TRANSLATE_DEPTH || scratch.translateBuffers[depth] == nullptr) {
+    const TextScratch* buffers = scratchBuffers(&scratch);
+    if (depth < 0 || depth >= SCRATCH_TRANSLATE_DEPTH || buffers->translateBuffers[depth] == nullptr) {
         reportCompileError(CALLS_NESTED_TOO_DEEP, arguments != nullptr ? arguments : "");
         return emptyList();
     }
-    char* buffer = scratch.translateBuffers[depth];
+    char* buffer = buffers->translateBuffers[depth];
     buffer[0] = '\0';
     string source(arguments != nullptr ? arguments : "");
     srcStripWhitespace(nullptr, source.data());  // never makes the text longer

@@ -442,7 +442,6 @@ void Generator::callLine(int32_t i, SourceLine& line)
     node->kind = EXPR_CALL;
     node->index = n;
     if (callee->parallel) {
-        reportCompileError(PARALLEL_UNAVAILABLE_MESSAGE, call.c_str());
         line.type = TYPE_RUNNABLE;
         line.tree = node;
         return;
@@ -613,11 +612,6 @@ void generateFunctionCode(CompiledFunction* function)
     function->mergeHead = CODE_RUN_NONE_START;
     freeScratchTexts(&function->scratch);
     setCompileErrorFunction(function->name);
-    if (function->parallel) {
-        setCompileErrorLine(1);  // shown as line 0: no statement line stands for the whole function
-        reportCompileError(PARALLEL_UNAVAILABLE_MESSAGE, function->name != nullptr ? function->name : "");
-        return;
-    }
     if (function->lines == nullptr) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "script/expr_tree.h"
 #include "script/handler_select.h"
 #include "script/name_lookups.h"
+#include "script/parallel_functions.h"
 #include "script/program_completion.h"
 #include "script/stores.h"
 #include "script/string_functions.h"
@@ -71,6 +72,7 @@ void install()
     executorHooks.buildVariadicArguments = buildVariadicArguments;
     executorHooks.pushLocalsFrame = pushLocalsFrame;
     executorHooks.popLocalsFrame = popLocalsFrame;
+    executorHooks.runParallel = runParallel;
 
     treeCallIntHook = runTreeCallInt;
     treeCallFloatHook = runTreeCallFloat;

@@ -1,10 +1,9 @@
 #include "script/script_program.h"
 #include "script/script_language.h"
 
-#include <chrono>
 #include <new>
-#include <thread>
 
+#include "script/parallel_functions.h"
 #include "script/script_records.h"
 #include "script/source_stream.h"
 
@@ -104,15 +103,6 @@ void destroyScriptProgram(ScriptProgram* program)
         releaseStructType(&type);
     }
     program->~ScriptProgram();
-}
-
-void waitParallelIdle(ScriptProgram* program)
-{
-    for (std::atomic<int32_t>& slot : program->parallelSlots) {
-        while (slot.load() != 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
 }
 
 void clearScriptProgram(ScriptProgram* program)

@@ -73,8 +73,6 @@ ScriptProgram* createScriptProgram(ScriptProgram* storage);
 // program that was not cleared leaks nothing.
 void destroyScriptProgram(ScriptProgram* program);
 
-// Releases everything compiled into the program; the object and the predefined types stay.
+// Releases everything compiled into the program; the object and the predefined types stay. Waits
+// first until its parallel functions have ended, however long that takes.
 void clearScriptProgram(ScriptProgram* program);
-
-// Waits until no parallel slot of the program is busy.
-void waitParallelIdle(ScriptProgram* program);

@@ -193,6 +193,7 @@ struct CompiledFunction {
     int32_t patchCursor;
     uint8_t hasStringMember;
     uint8_t hasArrayMember;
+    uint8_t parallelRunning;           // a parallel run of it is under way (atomic access only)
     int32_t callLimit;                 // 1 at construction
     char suggestionText[FUNCTION_LINE_TEXT_SIZE];
 };

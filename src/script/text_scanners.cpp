@@ -200,10 +200,10 @@ float readFloatPart(TextScratch* ctx, const char* from, const char* to)
         return 0.0f;
     }
     const int32_t length = static_cast<int32_t>(to - from);
-    if (ctx->textB == nullptr || storeResult(from, 0, length, ctx->textB, SCRATCH_TEXT_B_SIZE) == nullptr) {
+    if (scratchBuffers(ctx)->textB == nullptr || storeResult(from, 0, length, scratchBuffers(ctx)->textB, SCRATCH_TEXT_B_SIZE) == nullptr) {
         return 0.0f;
     }
-    return std::strtof(ctx->textB, nullptr);
+    return std::strtof(scratchBuffers(ctx)->textB, nullptr);
 }
 
 float* parseFloats(TextScratch* ctx, const char* text, int32_t wanted)
@@ -865,7 +865,7 @@ char* srcInsideParentheses(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, ctx->textA, SCRATCH_TEXT_A_SIZE);
+    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
 }
 
 char* srcHeaderParameters(TextScratch* ctx, const char* text)
@@ -883,7 +883,7 @@ char* srcHeaderParameters(TextScratch* ctx, const char* text)
             return nullptr;
         }
     }
-    return storeResult(text, open + 1, close - open - 1, ctx->textA, SCRATCH_TEXT_A_SIZE);
+    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
 }
 
 char* srcCallArguments(TextScratch* ctx, const char* text)
@@ -912,7 +912,7 @@ char* srcCallArguments(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, ctx->work1, SCRATCH_WORK_SIZE);
+    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
 }
 
 char* srcInsideBrackets(TextScratch* ctx, const char* text)
@@ -922,7 +922,7 @@ char* srcInsideBrackets(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, ctx->work1, SCRATCH_WORK_SIZE);
+    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
 }
 
 char* srcInsideSecondBrackets(TextScratch* ctx, const char* text)
@@ -941,7 +941,7 @@ char* srcInsideSecondBrackets(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, ctx->work2, SCRATCH_WORK_SIZE);
+    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work2, SCRATCH_WORK_SIZE);
 }
 
 char* srcInsideApostrophes(TextScratch* ctx, const char* text)
@@ -951,7 +951,7 @@ char* srcInsideApostrophes(TextScratch* ctx, const char* text)
     if (close == nullptr) {
         return nullptr;
     }
-    return storeResult(text, static_cast<int32_t>(open - text) + 1, static_cast<int32_t>(close - open) - 1, ctx->work1,
+    return storeResult(text, static_cast<int32_t>(open - text) + 1, static_cast<int32_t>(close - open) - 1, scratchBuffers(ctx)->work1,
                        SCRATCH_WORK_SIZE);
 }
 
@@ -973,7 +973,7 @@ char* copyQuotedLiteral(TextScratch* ctx, const char* text)
             out += *p;
         }
     }
-    return storeString(out, ctx->textA, SCRATCH_TEXT_A_SIZE);
+    return storeString(out, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
 }
 
 char* extractQuotedText(TextScratch* ctx, const char* text)
@@ -1004,7 +1004,7 @@ char* extractQuotedText(TextScratch* ctx, const char* text)
             out += *p;
         }
     }
-    return storeString(out, ctx->work1, SCRATCH_WORK_SIZE);
+    return storeString(out, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
 }
 
 float* parseFloatPair(TextScratch* ctx, const char* text)

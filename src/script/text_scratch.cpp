@@ -5,6 +5,8 @@
 
 namespace {
 
+thread_local const TextScratch* threadBuffers = nullptr;
+
 char* allocText(int32_t size)
 {
     return static_cast<char*>(std::calloc(static_cast<size_t>(size), 1));
@@ -99,4 +101,14 @@ void freeProgramScratch(TextScratch* program)
     freeText(program->textD);
     freeText(program->textE);
     program->scratchOwnership = SCRATCH_NONE;
+}
+
+void setThreadScratchBuffers(const TextScratch* buffers)
+{
+    threadBuffers = buffers;
+}
+
+const TextScratch* scratchBuffers(const TextScratch* ctx)
+{
+    return threadBuffers != nullptr ? threadBuffers : ctx;
 }

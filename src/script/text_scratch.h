@@ -56,3 +56,11 @@ void borrowScratchBuffers(TextScratch* function, const TextScratch* program);
 
 // Frees the buffers when they are owned, then marks the header as holding none.
 void freeProgramScratch(TextScratch* program);
+
+// A parallel run writes its own set of buffers: while one is installed on a thread, the text
+// routines of that thread write its buffers instead of those of the record they were handed (whose
+// counters and angle factor still serve). Null removes it.
+void setThreadScratchBuffers(const TextScratch* buffers);
+
+// The record whose buffers the text routines write for `ctx` on this thread.
+const TextScratch* scratchBuffers(const TextScratch* ctx);

@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -179,6 +182,26 @@ TEST_F(RuntimeBuiltins, SetExecuteYUBNamesAFunctionThatExecuteYUBRuns) {
 
     setCurrentFunction(nullptr);
     programSwitchFunction = nullptr;
+    destroyScriptProgram(program);
+}
+
+TEST_F(RuntimeBuiltins, WaitParallelsReturnsOnceTheProgramsSlotsAreIdle) {
+    auto storage = std::make_unique<ScriptProgram>();
+    ScriptProgram* program = createScriptProgram(storage.get());
+    CompiledFunction* caller = appendScriptFunction(program, "caller");
+    caller->program = program;
+    setCurrentFunction(caller);
+    program->parallelSlots[2].store(1);
+    std::atomic<bool> freed{false};
+    std::thread run([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        freed.store(true);
+        program->parallelSlots[2].store(0);
+    });
+    EXPECT_EQ(callInt("int waitParallels()"), 0);
+    EXPECT_TRUE(freed.load());
+    run.join();
+    setCurrentFunction(nullptr);
     destroyScriptProgram(program);
 }
 

@@ -81,7 +81,9 @@ TEST_F(AdapterTest, ParallelWaitIsBounded) {
     EXPECT_TRUE(ops.waitParallelIdle(10));
     mainProgram->parallelSlots[0].store(1);
     EXPECT_FALSE(ops.waitParallelIdle(10));
-    ops.resetRunState();  // run start frees the slots
+    ops.resetRunState();  // a busy slot is left to its run
+    EXPECT_FALSE(ops.waitParallelIdle(10));
+    mainProgram->parallelSlots[0].store(0);
     EXPECT_TRUE(ops.waitParallelIdle(10));
     EXPECT_TRUE(ops.stopThreads(10));
 }

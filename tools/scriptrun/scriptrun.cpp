@@ -20,6 +20,7 @@
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
+#include "script/parallel_functions.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -197,6 +198,8 @@ int main(int argc, char** argv)
         for (long frame = 0; frame < frames && program->loopFn != nullptr; ++frame) {
             runScriptFunction(program->loopFn, program->hostValues, nullptr);
         }
+        // As the player's restart does: CLOSE() runs once the parallel functions have ended.
+        waitParallelIdle(program);
         if (program->closeFn != nullptr) {
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
         }
