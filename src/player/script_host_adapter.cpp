@@ -1,7 +1,9 @@
 #include "player/script_host_adapter.h"
 
 #include "host/main_program.h"
+#include "host/parallel_wait.h"
 #include "host/script_host_log.h"
+#include "host/script_threads.h"
 #include "player/device_log.h"
 #include "player/include_reader.h"
 #include "script/current_function.h"
@@ -9,9 +11,6 @@
 #include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/top_level_compile.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -52,26 +51,10 @@ void resetRunState() {
     for (std::atomic<int32_t>& slot : mainProgram->parallelSlots) slot.store(0);
 }
 
-bool parallelIdle() {
-    if (!mainProgram) return true;
-    for (const std::atomic<int32_t>& slot : mainProgram->parallelSlots) {
-        if (slot.load() != 0) return false;
-    }
-    return true;
-}
+bool waitParallelIdle(int32_t boundMs) { return parallelSlotsWait(mainProgram, boundMs); }
 
-bool waitParallelIdle(int32_t boundMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    while (!parallelIdle()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// Scripts start no threads of their own yet: there is nothing to stop or number.
-bool stopThreads(int32_t) { return true; }
-void initThreads() {}
+bool stopThreads(int32_t boundMs) { return scriptThreadSlotsStop(boundMs); }
+void initThreads() { scriptThreadSlotsReset(); }
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include "script/runtime_error.h"
 #include "script/script_records.h"
 
-int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS] = {0, 0, 0, 0};
+thread_local int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS] = {0, 0, 0, 0};
 
 int32_t bytecodeFloatToInt(float value)
 {

@@ -14,8 +14,9 @@
 
 inline constexpr int32_t BYTECODE_OFFSET_REGISTERS = 4;
 
-// Process-wide word offsets loaded by BYTECODE_OFFSET0..3; 0 at start.
-extern int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS];
+// Word offsets loaded by BYTECODE_OFFSET0..3; 0 at start. Per thread, as script threads run
+// bytecode beside the main thread.
+extern thread_local int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS];
 
 // Runs a finished block and returns the owner's first float temporary. The comparison family
 // does nothing here. A null or incomplete block runs nothing and gives 0.
