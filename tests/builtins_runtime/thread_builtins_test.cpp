@@ -22,9 +22,11 @@ const char* const PROGRAM =
     "int a;\nint b;\nint c;\nint t;\n"
     "int h0;\nint h1;\nint h2;\nint h3;\nint r0;\nint r1;\nint s3;\nint none;\nint builtin;\nint bad;\n"
     "int h;\nint s;\nint j;\nint full;\nint idle;\nint waited;\n"
-    "void first()\n{\n    waitMS(50);\n    a = 1;\n}\n"
-    "void second()\n{\n    waitMS(50);\n    b = 1;\n}\n"
-    "void third()\n{\n    waitMS(50);\n    c = 1;\n}\n"
+    // Busy for a while without a built-in call: two threads calling one built-in at once would share
+    // its argument records.
+    "void first()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    a = x;\n}\n"
+    "void second()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    b = x;\n}\n"
+    "void third()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    c = x;\n}\n"
     "void tick()\n{\n    t = t + 1;\n}\n"
     "void handles()\n{\n"
     "    h0 = createThread(\"first\");\n"
@@ -87,9 +89,9 @@ TEST_F(ThreadBuiltins, HandlesAreTheLowestFreeSlots) {
         const char* name;
         int32_t value;
     } expected[] = {
-        {"h0", 0}, {"h1", 1}, {"r0", 0}, {"r1", 0}, {"a", 1}, {"b", 1},
+        {"h0", 0}, {"h1", 1}, {"r0", 0}, {"r1", 0}, {"a", 100000}, {"b", 100000},
         {"h2", 0},       // slot 0 again once its thread ended
-        {"h3", 0}, {"s3", 0}, {"c", 1},  // stopThread leaves a once thread to finish
+        {"h3", 0}, {"s3", 0}, {"c", 100000},  // stopThread leaves a once thread to finish
         {"none", -1},    // no function of that name
         {"builtin", -1}, // built-ins are not run on threads
         {"bad", -2},     // handles outside the table
