@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 const char* const PROGRAM =
     "int a;\nint b;\nint c;\nint t;\n"
     "int h0;\nint h1;\nint h2;\nint h3;\nint r0;\nint r1;\nint s3;\nint none;\nint builtin;\nint bad;\n"
-    "int h;\nint s;\nint j;\nint full;\nint idle;\nint waited;\n"
+    "int h;\nint s;\nint j;\nint full;\nint idle;\nint waited;\nint own;\n"
     // Busy for a while without a built-in call: two threads calling one built-in at once would share
     // its argument records.
     "void first()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    a = x;\n}\n"
@@ -44,6 +44,8 @@ const char* const PROGRAM =
     "}\n"
     "void startTick()\n{\n    h = createThreadMS(\"tick\", 100);\n}\n"
     "void stopTick()\n{\n    s = stopThread(h);\n    j = threadJoin(h);\n}\n"
+    "void joinSelf()\n{\n    own = threadJoin(0);\n}\n"
+    "void startJoinSelf()\n{\n    h = createThread(\"joinSelf\");\n}\n"
     "void tryFull()\n{\n    full = createThread(\"first\");\n}\n"
     "void parallels()\n{\n    idle = join();\n    waited = waitParallels();\n}\n"
     "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
@@ -111,6 +113,15 @@ TEST_F(ThreadBuiltins, StopThreadEndsARepeatingThreadAndThreadJoinReturnsThen) {
     EXPECT_EQ(global("j"), 0);
     EXPECT_GE(global("t"), 1);
     EXPECT_FALSE(scriptThreadsBusy());
+}
+
+TEST_F(ThreadBuiltins, AThreadAwaitingItselfIsRefusedAtOnce) {
+    run("startJoinSelf");
+    ASSERT_EQ(global("h"), 0);
+    const auto start = Clock::now();
+    EXPECT_EQ(scriptThreadJoin(0, 5000), 0);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1000);
+    EXPECT_EQ(global("own"), -1);
 }
 
 TEST_F(ThreadBuiltins, AFullTableRefusesTheNextThread) {
