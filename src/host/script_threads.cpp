@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -22,8 +24,11 @@ std::atomic<int32_t> stopsUnderWay{0};
 // The slot whose procedure this thread runs; -1 on threads that are not script threads.
 thread_local int32_t ownSlot = -1;
 
-// Longest single sleep of a pause, so a stop is seen soon after it is asked for.
-constexpr int32_t PAUSE_SLICE_MS = 5;
+// Pauses sleep on this until their end or a stop: the flags stay the hand-over, the lock only
+// makes sure a stop's wake-up is not missed by a thread about to sleep.
+std::mutex pauseMutex;
+std::condition_variable pauseWake;
+
 // A join yields its time slice for this long, then sleeps 1 ms between looks.
 constexpr auto JOIN_SPIN = std::chrono::milliseconds(2);
 
@@ -36,13 +41,14 @@ void runSlotFunction(const ScriptThreadSlot* slot) {
 // A pause of periodMs (at least 1 ms, so no period spins), ended early when the loop flag drops.
 void pauseWhileLooping(const ScriptThreadSlot* slot) {
     const auto end = Clock::now() + std::chrono::milliseconds(std::max(slot->periodMs, 1));
-    while (slot->loop.load()) {
-        const auto now = Clock::now();
-        if (now >= end) return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        std::this_thread::sleep_for(std::min(left + std::chrono::milliseconds(1),
-                                             std::chrono::milliseconds(PAUSE_SLICE_MS)));
-    }
+    std::unique_lock<std::mutex> lock(pauseMutex);
+    pauseWake.wait_until(lock, end, [slot] { return slot->loop.load() == 0; });
+}
+
+// Wakes the pauses after loop flags were cleared.
+void wakePauses() {
+    { const std::lock_guard<std::mutex> lock(pauseMutex); }
+    pauseWake.notify_all();
 }
 
 }  // namespace
@@ -88,6 +94,7 @@ int32_t scriptThreadStart(CompiledFunction* function, bool repeat, int32_t perio
 int32_t scriptThreadStop(int32_t handle) {
     if (!validHandle(handle)) return -1;
     scriptThreadSlots[handle].loop.store(0);
+    wakePauses();
     return 0;
 }
 
@@ -156,6 +163,7 @@ bool scriptThreadSlotsStop(int32_t boundMs) {
             slot.loop.store(0);
             if (slot.running.load()) idle = false;
         }
+        wakePauses();
         if (idle || Clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

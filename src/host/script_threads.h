@@ -2,7 +2,7 @@
 
 // Script threads: 128 slots in one table, each running a script function once or repeatedly with a
 // pause. The running and loop flags are the only hand-over between the thread that claims a slot,
-// the slot's own thread and whoever stops or awaits it; no lock is taken.
+// the slot's own thread and whoever stops or awaits it; no lock guards the table.
 
 #include <atomic>
 #include <cstdint>

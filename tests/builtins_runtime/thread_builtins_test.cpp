@@ -125,7 +125,7 @@ TEST_F(ThreadBuiltins, AThreadAwaitingItselfIsRefusedAtOnce) {
 }
 
 TEST_F(ThreadBuiltins, AFullTableRefusesTheNextThread) {
-    for (int32_t i = 0; i < SCRIPT_THREAD_SLOTS; ++i) ASSERT_EQ(scriptThreadStart(nullptr, true, 5), i);
+    for (int32_t i = 0; i < SCRIPT_THREAD_SLOTS; ++i) ASSERT_EQ(scriptThreadStart(nullptr, true, 1000), i);
     run("tryFull");
     EXPECT_EQ(global("full"), -1);
 }

@@ -61,8 +61,8 @@ int64_t msSince(Clock::time_point start) {
 }
 
 TEST_F(ScriptThreads, The129thThreadIsRefusedAndAFreedSlotIsTakenAgain) {
-    for (int32_t i = 0; i < SCRIPT_THREAD_SLOTS; ++i) ASSERT_EQ(scriptThreadStart(nullptr, true, 5), i);
-    EXPECT_EQ(scriptThreadStart(nullptr, true, 5), -1);
+    for (int32_t i = 0; i < SCRIPT_THREAD_SLOTS; ++i) ASSERT_EQ(scriptThreadStart(nullptr, true, 1000), i);
+    EXPECT_EQ(scriptThreadStart(nullptr, true, 1000), -1);
     EXPECT_EQ(scriptThreadStart(nullptr, false, SCRIPT_THREAD_ONCE), -1);
 
     EXPECT_EQ(scriptThreadStop(37), 0);
@@ -119,10 +119,10 @@ TEST_F(ScriptThreads, StopWaitsForRunOnceThreadsToFinish) {
 }
 
 TEST_F(ScriptThreads, ResetLeavesASlotWhoseThreadStillRuns) {
-    ASSERT_EQ(scriptThreadStart(nullptr, true, 5), 0);
+    ASSERT_EQ(scriptThreadStart(nullptr, true, 1000), 0);
     scriptThreadSlotsReset();
     EXPECT_EQ(scriptThreadSlots[0].running.load(), 1);
-    EXPECT_EQ(scriptThreadSlots[0].periodMs, 5);
+    EXPECT_EQ(scriptThreadSlots[0].periodMs, 1000);
     EXPECT_EQ(scriptThreadStart(nullptr, false, SCRIPT_THREAD_ONCE), 1);
     EXPECT_TRUE(scriptThreadSlotsStop(5000));
     EXPECT_EQ(scriptThreadSlots[0].loop.load(), 0);
