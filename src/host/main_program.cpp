@@ -5,6 +5,7 @@
 #include "host/builtin_table.h"
 #include "host/recursive_search.h"
 #include "host/script_host_log.h"
+#include "host/script_threads.h"
 #include "script/compile_errors.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
@@ -67,6 +68,12 @@ void compileInto(const std::string& text)
 
 void dropMainProgram()
 {
+    // The player stops the script threads first; should one still run its code, the program is
+    // let go without being freed rather than freed under it.
+    if (mainProgram != nullptr && scriptThreadsBusy() && !scriptThreadSlotsStop(SCRIPT_THREAD_DROP_BOUND_MS)) {
+        scriptHostLog("Script threads still run: their program is kept in memory.");
+        mainProgram = nullptr;
+    }
     if (mainProgram != nullptr) {
         clearScriptProgram(mainProgram);
         destroyScriptProgram(mainProgram);

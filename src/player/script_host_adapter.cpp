@@ -2,6 +2,7 @@
 
 #include "host/main_program.h"
 #include "host/script_host_log.h"
+#include "host/script_threads.h"
 #include "player/device_log.h"
 #include "player/include_reader.h"
 #include "script/current_function.h"
@@ -53,9 +54,8 @@ void resetRunState() {
 
 bool waitParallelIdle(int32_t boundMs) { return !mainProgram || waitParallelIdleFor(mainProgram, boundMs); }
 
-// Scripts start no threads of their own yet: there is nothing to stop or number.
-bool stopThreads(int32_t) { return true; }
-void initThreads() {}
+bool stopThreads(int32_t boundMs) { return scriptThreadSlotsStop(boundMs); }
+void initThreads() { scriptThreadSlotsReset(); }
 
 }  // namespace
 

@@ -73,15 +73,6 @@ int32_t highestIdleSlot(const ScriptProgram* program)
     return chosen;
 }
 
-bool busy(const ScriptProgram* program)
-{
-    for (const std::atomic<int32_t>& slot : program->parallelSlots) {
-        if (slot.load() != 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool startDetachedThread(ParallelStart* start)
 {
@@ -97,6 +88,19 @@ bool startDetachedThread(ParallelStart* start)
 
 std::atomic<ParallelLogHook> parallelLogHook{nullptr};
 std::atomic<ParallelThreadStarter> parallelThreadStarter{startDetachedThread};
+
+bool parallelSlotsIdle(const ScriptProgram* program)
+{
+    if (program == nullptr) {
+        return true;
+    }
+    for (const std::atomic<int32_t>& slot : program->parallelSlots) {
+        if (slot.load() != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 CompiledFunction* parallelRunOfThisThread()
 {
@@ -175,7 +179,7 @@ void runParallelThread(ParallelStart* start)
 bool waitParallelIdleFor(ScriptProgram* program, int32_t boundMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
-    while (busy(program)) {
+    while (!parallelSlotsIdle(program)) {
         if (Clock::now() >= deadline) {
             return false;
         }
@@ -188,7 +192,7 @@ void waitParallelIdle(ScriptProgram* program)
 {
     WaitReport report("Parallel functions are still running after 5 seconds of waiting for them to end.", nullptr,
                       "");
-    while (busy(program)) {
+    while (!parallelSlotsIdle(program)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         report.check();
     }

@@ -31,6 +31,9 @@ int32_t runParallel(CompiledFunction* function);
 // The worker thread's body: runs the function with its own scratch buffers, then frees the slot.
 void runParallelThread(ParallelStart* start);
 
+// Every parallel slot of the program is idle (a null program has none busy).
+bool parallelSlotsIdle(const ScriptProgram* program);
+
 // Returns when all four slots of the program are idle.
 void waitParallelIdle(ScriptProgram* program);
 

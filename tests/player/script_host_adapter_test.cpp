@@ -1,6 +1,7 @@
 // The player's script host on real programs: compile, entries, globals reset and the bounded wait.
 
 #include "host/main_program.h"
+#include "host/script_threads.h"
 #include "player/script_host_adapter.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -86,6 +87,17 @@ TEST_F(AdapterTest, ParallelWaitIsBounded) {
     mainProgram->parallelSlots[0].store(0);
     EXPECT_TRUE(ops.waitParallelIdle(10));
     EXPECT_TRUE(ops.stopThreads(10));
+}
+
+TEST_F(AdapterTest, ThreadStopEndsRunningScriptThreadsAndRunStartFreesTheSlots) {
+    ops.initThreads();
+    ASSERT_EQ(scriptThreadStart(nullptr, true, 60000), 0);
+    EXPECT_TRUE(ops.stopThreads(2000));  // a long pause is cut short by the stop
+    EXPECT_FALSE(scriptThreadsBusy());
+    scriptThreadSlots[3].periodMs = 77;
+    ops.initThreads();
+    EXPECT_EQ(scriptThreadSlots[3].periodMs, 0);
+    EXPECT_EQ(scriptThreadSlots[3].id, 3);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ bool builtinsRuntimeRegister() {
         if (row && row->text) rows.emplace(row->text, i);  // the first row of a text wins
     }
     bool ok = true;
-    for (RuntimeRowList list :
-         {runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(), logBuiltinRows(), codeBuiltinRows()}) {
+    for (RuntimeRowList list : {runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(), logBuiltinRows(),
+                                codeBuiltinRows(), threadBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i) {
             const int32_t row = rowOf(rows, list.intRows[i].declaration);
             ok = row >= 0 && registerBuiltinHandler(row, list.intRows[i].handler) && ok;
@@ -71,6 +71,10 @@ bool builtinsRuntimeRegister() {
         for (int32_t i = 0; i < list.floatCount; ++i) {
             const int32_t row = rowOf(rows, list.floatRows[i].declaration);
             ok = row >= 0 && registerBuiltinHandler(row, list.floatRows[i].handler) && ok;
+        }
+        for (int32_t i = 0; i < list.contextCount; ++i) {
+            const int32_t row = rowOf(rows, list.contextRows[i].declaration);
+            ok = row >= 0 && registerBuiltinHandler(row, list.contextRows[i].handler) && ok;
         }
     }
     result = ok;

@@ -9,7 +9,6 @@
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
 #include "script/current_function.h"
-#include "script/parallel_functions.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
@@ -96,19 +95,6 @@ int32_t YUB_MSABI getNamePreviousYUB(ScriptVariable* args, int32_t*, const char*
     return 0;
 }
 
-// Waits until the program's parallel functions have ended. A parallel run asking this would wait for
-// its own slot for ever: it goes on at once.
-int32_t YUB_MSABI waitParallels(ScriptVariable*, int32_t*, const char*) {
-    CompiledFunction* current = currentFunction();
-    if (!current || !current->program) return 0;
-    if (parallelRunOfThisThread()) {
-        devLog("waitParallels: a parallel function cannot wait for itself; it goes on.");
-        return 0;
-    }
-    waitParallelIdle(current->program);
-    return 0;
-}
-
 const RuntimeIntRow intRows[] = {
     {"int stopAnim()", stopRun},
     {"int StopAnim()", stopRun},
@@ -122,7 +108,6 @@ const RuntimeIntRow intRows[] = {
     {"int cmpExecuteYUB(char *str)", cmpExecuteYUB},
     {"int getNameYUB(char *s)", getNameYUB},
     {"int getNamePreviousYUB(char *s)", getNamePreviousYUB},
-    {"int waitParallels()", waitParallels},
 };
 
 }  // namespace

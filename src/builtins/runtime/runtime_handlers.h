@@ -15,11 +15,18 @@ struct RuntimeFloatRow {
     FloatHandler handler;
 };
 
+struct RuntimeContextRow {
+    const char* declaration;
+    ContextHandler handler;
+};
+
 struct RuntimeRowList {
     const RuntimeIntRow* intRows;
     int32_t intCount;
     const RuntimeFloatRow* floatRows;
     int32_t floatCount;
+    const RuntimeContextRow* contextRows = nullptr;
+    int32_t contextCount = 0;
 };
 
 RuntimeRowList runBuiltinRows();    // run control, player parameters, program files
@@ -27,6 +34,7 @@ RuntimeRowList timeBuiltinRows();   // clocks and waiting
 RuntimeRowList inputBuiltinRows();  // keyboard, mouse, pads
 RuntimeRowList logBuiltinRows();    // log lines
 RuntimeRowList codeBuiltinRows();   // run-time code, calls by name or handle, searches
+RuntimeRowList threadBuiltinRows(); // script threads and waits for parallel functions
 
 // Copies text into a script text argument, cut to its capacity (runtimeTextCapacity, the NUL
 // included); nothing when the argument has no storage or no known capacity.
