@@ -773,25 +773,25 @@ ScriptVariable* targetVariable(CompiledFunction* f, const ExprNode* target)
 
 // The index of an element target: an int leaf in place, a float leaf converted into the first int
 // temporary, otherwise the index code of the spare block, which leaves it there.
-void* storeIndex(BytecodeBlock* block, BytecodeBlock* spare, ExprNode* indexTree)
+void* storeIndex(BytecodeBlock* block, BytecodeBlock* spare, ExprNode* indexTree, int32_t slot)
 {
     CompiledFunction* f = block->owner;
     const Side s = classify(indexTree);
     if (s.isInt()) {
         return s.address();
     }
-    if (f->intTemps == nullptr) {
+    if (f->intTemps == nullptr || slot < 0 || slot >= FUNCTION_TEMP_COUNT) {
         markIncomplete(block);
         return nullptr;
     }
     if (s.isFloat()) {
-        emitInstruction(block, BYTECODE_MOVIF, &f->intTemps[0], s.address(), nullptr);
+        emitInstruction(block, BYTECODE_MOVIF, &f->intTemps[slot], s.address(), nullptr);
     } else if (spare != nullptr) {
         appendBlockCopy(block, spare);
     } else {
         markIncomplete(block);
     }
-    return &f->intTemps[0];
+    return &f->intTemps[slot];
 }
 
 bool unusable(BytecodeBlock* block)
@@ -914,14 +914,16 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
         markIncomplete(block);
         return;
     }
-    // First every computed int or float argument into its own float temporary, then the stores,
-    // so that no argument's code runs after a record of this callee has been written.
-    float* computed[SCRIPT_PARAM_COUNT] = {};
+    // First every computed int or float argument into its own temporary, then the stores, so that
+    // no argument's code runs after a record of this callee has been written. An int parameter
+    // takes its argument in int arithmetic, as the tree evaluators bind it.
+    void* computed[SCRIPT_PARAM_COUNT] = {};
     int32_t k = 0;
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
         const int32_t kind = callee->params[k].kind;
         if ((kind == VAR_INT || kind == VAR_FLOAT) && a->right != nullptr && classify(a->right).computed()) {
-            computed[k] = floatTemp(block, a->right);
+            computed[k] = kind == VAR_INT ? static_cast<void*>(intTemp(block, a->right))
+                                          : static_cast<void*>(floatTemp(block, a->right));
         }
     }
     k = 0;
@@ -950,7 +952,7 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
                     emitInstruction(block, toInt ? BYTECODE_MOVIF : BYTECODE_MOVFF, cell, s.address(), nullptr);
                 }
             } else {
-                emitInstruction(block, toInt ? BYTECODE_MOVIF : BYTECODE_MOVFF, cell, computed[k], nullptr);
+                emitInstruction(block, toInt ? BYTECODE_MOVII : BYTECODE_MOVFF, cell, computed[k], nullptr);
             }
         } else if (p->kind == VAR_STRUCT) {
             const char* code = a->text;
@@ -965,6 +967,7 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
             // By reference: the variable's storage, kind, type and size.
             emitInstruction(block, BYTECODE_PTRPTR, &p->intData, &v->intData, nullptr);
             emitInstruction(block, BYTECODE_PTRPTR, &p->floatData, &v->floatData, nullptr);
+            emitInstruction(block, BYTECODE_PTRPTR, &p->text, &v->floatData, nullptr);
             emitInstruction(block, BYTECODE_PTRINT, &p->kind, &v->kind, nullptr);
             emitInstruction(block, BYTECODE_PTRINT, &p->structType, &v->structType, nullptr);
             emitInstruction(block, BYTECODE_PTRINT, &p->count, &v->count, nullptr);
@@ -1026,6 +1029,18 @@ void buildPlainAssignment(BytecodeBlock* block, SourceLine* line, ExprNode* valu
         floatInto(block, value, target->floatLeaf, false);
         return;
     }
+    if (treeIsIntValued(value) && (target->intLeaf != nullptr || target->floatLeaf != nullptr)) {
+        // An int value is computed in int arithmetic, as the tree evaluators compute it.
+        if (target->intLeaf != nullptr) {
+            intInto(block, value, target->intLeaf, false);
+        } else {
+            const TempMark mark(block);
+            int32_t* t = intTemp(block, value);
+            emitInstruction(block, BYTECODE_MOVFI, target->floatLeaf, t, nullptr);
+            mark.restore();
+        }
+        return;
+    }
     const int16_t first = block->owner->floatTop;
     const int32_t stored = buildFloatValue(block, line, value);
     if (target->intLeaf != nullptr && stored != -1 && block->owner->floatTemps != nullptr &&
@@ -1035,7 +1050,7 @@ void buildPlainAssignment(BytecodeBlock* block, SourceLine* line, ExprNode* valu
 }
 
 int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine* line, int32_t operatorKind,
-                          ScriptVariable* target)
+                          ScriptVariable* target, int32_t indexSlot)
 {
     if (unusable(block) || line == nullptr) {
         return 0;
@@ -1071,10 +1086,16 @@ int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine
     if (t->next == nullptr) {
         return 0;
     }
-    void* index = storeIndex(block, spare, t->next);
+    void* index = storeIndex(block, spare, t->next, indexSlot);
     const Side v = classify(line->tree);
-    const bool floatValue = !v.isInt();
-    void* value = v.computed() ? static_cast<void*>(&f->floatTemps[0]) : v.address();
+    const bool intComputed = v.computed() && treeIsIntValued(line->tree);
+    const bool floatValue = !v.isInt() && !intComputed;
+    void* value = !v.computed() ? v.address()
+                  : intComputed ? static_cast<void*>(f->intTemps != nullptr ? &f->intTemps[0] : nullptr)
+                                : static_cast<void*>(&f->floatTemps[0]);
+    if (value == nullptr || index == nullptr) {
+        return 0;
+    }
     int32_t opcode;
     if (param || elem == 0) {
         opcode = BYTECODE_STORECHARDIIPTR + operatorKind * 6 + elem * 2 + (floatValue ? 1 : 0);
@@ -1130,8 +1151,34 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         return BYTECODE_LINE_NONE;
     }
 
+    const bool intValue = line->tree != nullptr && treeIsIntValued(line->tree);
     if (!isElementTarget(targetMode)) {
-        if (operatorKind != 0 || (target->intLeaf == nullptr && target->floatLeaf == nullptr)) {
+        const bool leafTarget = target->intLeaf != nullptr || target->floatLeaf != nullptr;
+        if (intValue && !leafTarget) {
+            // The handler would take the value as a float; an int value keeps its trees.
+            return BYTECODE_LINE_NONE;
+        }
+        if (intValue && operatorKind != 0) {
+            // "+=" and "-=" of an int value: int arithmetic into an int variable, the exact
+            // value added in float to a float variable.
+            const Side v = classify(line->tree);
+            void* amount = v.isInt() ? v.address() : static_cast<void*>(intTemp(block, line->tree));
+            const bool add = operatorKind == 1;
+            if (target->intLeaf != nullptr) {
+                emitInstruction(block, add ? BYTECODE_ADDIII : BYTECODE_SUBIII, target->intLeaf, target->intLeaf,
+                                amount);
+            } else if (add) {
+                emitInstruction(block, BYTECODE_ADDFIF, target->floatLeaf, amount, target->floatLeaf);
+            } else {
+                emitInstruction(block, BYTECODE_SUBFFI, target->floatLeaf, target->floatLeaf, amount);
+            }
+            if (block->incomplete != 0) {
+                return BYTECODE_LINE_NONE;
+            }
+            joinBytecodeRun(f, lineIndex, line);
+            return BYTECODE_LINE_PLAIN;
+        }
+        if (operatorKind != 0 || !leafTarget) {
             // The handler completes the line from the value in float slot 0.
             buildFloatValue(block, nullptr, line->tree);
             if (block->incomplete != 0) {
@@ -1149,8 +1196,17 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         return BYTECODE_LINE_PLAIN;
     }
 
+    if (targetMode == 66 && intValue) {
+        // Member stores take the value as a float; an int value keeps its trees.
+        return BYTECODE_LINE_NONE;
+    }
     bindLineFastPointer(f, lineIndex, targetMode);
-    buildFloatValue(block, nullptr, line->tree);
+    if (intValue && classify(line->tree).computed()) {
+        buildIntValue(block, line->tree);  // int slot 0
+    } else {
+        buildFloatValue(block, nullptr, line->tree);
+    }
+    const int16_t indexSlot = f->intTop;
     if (target->next != nullptr && spare != nullptr && classify(target->next).computed()) {
         buildIntValue(spare, target->next);
     }
@@ -1172,10 +1228,10 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
             return BYTECODE_LINE_NONE;
         }
         void* member = v->intData + type->offsetWords[target->member];
-        void* index = storeIndex(block, spare, target->next);
+        void* index = storeIndex(block, spare, target->next, indexSlot);
         const int32_t opcode = BYTECODE_STOREINTSTRUCTF + operatorKind * 2 + (floatMember ? 1 : 0);
         emitStructWrite(block, opcode, member, &f->floatTemps[0], index, type->sizeBytes / 4, v);
-    } else if (buildElementStore(block, spare, line, operatorKind, v) == 0) {
+    } else if (buildElementStore(block, spare, line, operatorKind, v, indexSlot) == 0) {
         markIncomplete(block);
     }
     if (block->incomplete != 0 || (spare != nullptr && spare->incomplete != 0)) {

@@ -327,7 +327,7 @@ TEST_F(Builder, ConsecutivePlainAssignmentsJoinIntoTheFirstLinesBlock)
     EXPECT_EQ(c->intValue, 2);
 
     // A value-only line ends the run; the next plain line heads a new one.
-    ASSERT_EQ(assign(3, intVar(a), "+=", intConst(1)), BYTECODE_LINE_VALUE);
+    ASSERT_EQ(assign(3, intVar(a), "+=", floatConst(0.5f)), BYTECODE_LINE_VALUE);
     ASSERT_EQ(assign(4, intVar(c), "=", intConst(1)), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(line(4).type, BYTECODE_LINE_OPGENERATED);
     EXPECT_EQ(fn()->mergeHead, 4);
@@ -442,8 +442,8 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
     // n = max(a, max(b, c))
     ASSERT_EQ(assign(0, intVar(n), "=", call(intVar(a), call(intVar(b), floatVar(c)))), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode),
-              (std::vector<int32_t>{BYTECODE_MOVII, BYTECODE_MOVIF, BYTECODE_FLOATFUNCTIONINT, BYTECODE_MOVII,
-                                    BYTECODE_MOVIF, BYTECODE_FLOATFUNCTIONINT, BYTECODE_MOVIF}));
+              (std::vector<int32_t>{BYTECODE_MOVII, BYTECODE_MOVIF, BYTECODE_INTFUNCTIONINT, BYTECODE_MOVII,
+                                    BYTECODE_MOVII, BYTECODE_FLOATFUNCTIONINT, BYTECODE_MOVIF}));
     finishAll();
     a->intValue = 5;
     b->intValue = 1;
@@ -470,8 +470,9 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
     arg->text[2] = '\0';
     BytecodeBlock* blk = block();
     buildCall(blk, &sum, arg);
-    EXPECT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_PTRPTR, BYTECODE_PTRPTR, BYTECODE_PTRINT, BYTECODE_PTRINT,
-                                                  BYTECODE_PTRINT, BYTECODE_PTRINT, BYTECODE_VOIDFUNCTIONFLOAT}));
+    EXPECT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_PTRPTR, BYTECODE_PTRPTR, BYTECODE_PTRPTR, BYTECODE_PTRINT,
+                                                  BYTECODE_PTRINT, BYTECODE_PTRINT, BYTECODE_PTRINT,
+                                                  BYTECODE_VOIDFUNCTIONFLOAT}));
     finishBytecodeBlock(blk);
     runBytecode(blk);
     EXPECT_EQ(sum.params[0].floatData, v->floatData);
