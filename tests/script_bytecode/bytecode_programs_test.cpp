@@ -87,6 +87,7 @@ BuiltinRow rows[] = {
 constexpr int32_t INTS = 4;
 constexpr int32_t FLOATS = 4;
 constexpr int32_t ELEMENTS = 6;
+constexpr size_t LINE_TEXT_LIMIT = 200;
 
 // Random program text. Kept out: int division of two int sides, a sign right after an operator
 // and int values that grow past 2^24 into an int array element (compound stores), where the
@@ -97,7 +98,8 @@ public:
 
     std::string program()
     {
-        std::string text = "int g0 = 7;\nfloat g1 = 1.25;\nint ga[6];\n";
+        std::string text = "struct point\n{\n    int x;\n    float y;\n};\nstruct point ps[4];\nstruct point one;\n";
+        text += "int g0 = 7;\nfloat g1 = 1.25;\nint ga[6];\nchar tx[6];\n";
         text += "int helper(int a, float b)\n{\n    a = a * 3 + 1;\n    b = b - 0.5;\n    sink(a, b);\n"
                 "    return(a);\n}\n";
         text += "void OPEN()\n{\n";
@@ -125,7 +127,13 @@ public:
         for (int32_t k = 0; k < ELEMENTS; ++k) {
             const std::string e = std::to_string(k);
             text += "    printInt(ia[" + e + "]);\n    printFloat(fa[" + e + "]);\n    printInt(ga[" + e + "]);\n";
+            text += "    printInt(tx[" + e + "]);\n";
         }
+        for (int32_t k = 0; k < 4; ++k) {
+            const std::string e = std::to_string(k);
+            text += "    printInt(ps[" + e + "].x);\n    printFloat(ps[" + e + "].y);\n";
+        }
+        text += "    printInt(one.x);\n    printFloat(one.y);\n";
         text += "    printInt(g0);\n    printFloat(g1);\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
         return text;
     }
@@ -174,22 +182,27 @@ private:
 
     std::string intLeaf()
     {
-        switch (pick(0, 5)) {
+        switch (pick(0, 8)) {
         case 0:
         case 1: return intVariable();
         case 2: return std::to_string(pick(0, 40));
         case 3: return "ia[" + index() + "]";
         case 4: return "ga[" + index() + "]";
+        case 5: return "tx[" + index() + "]";
+        case 6: return "ps[" + index() + "].x";
+        case 7: return "one.x";
         default: return "c";
         }
     }
 
     std::string floatLeaf()
     {
-        switch (pick(0, 3)) {
+        switch (pick(0, 5)) {
         case 0:
         case 1: return floatVariable();
         case 2: return floatConstant();
+        case 3: return "ps[" + index() + "].y";
+        case 4: return "one.y";
         default: return "fa[" + index() + "]";
         }
     }
@@ -247,7 +260,19 @@ private:
         return anyExpression(depth) + op + anyExpression(depth);
     }
 
+    // Source lines hold at most 256 characters: long conditions are drawn again.
     std::string condition()
+    {
+        for (int32_t attempt = 0; attempt < 20; ++attempt) {
+            std::string c = drawCondition();
+            if (c.size() < LINE_TEXT_LIMIT - 40) {
+                return c;
+            }
+        }
+        return "c < 1";
+    }
+
+    std::string drawCondition()
     {
         std::string c = comparison();
         if (chance(40)) {
@@ -257,11 +282,39 @@ private:
         return c;
     }
 
+    // A simple statement of at most LINE_TEXT_LIMIT characters.
     void statement(std::string& text, int32_t indent, int32_t nesting)
     {
         const std::string pad(static_cast<size_t>(indent) * 4, ' ');
+        for (int32_t attempt = 0; attempt < 20; ++attempt) {
+            std::string piece;
+            drawStatement(piece, indent, nesting);
+            if (piece.find('{') != std::string::npos || piece.size() < LINE_TEXT_LIMIT) {
+                text += piece;
+                return;
+            }
+        }
+        text += pad + "c = c;\n";
+    }
+
+    void drawStatement(std::string& text, int32_t indent, int32_t nesting)
+    {
+        const std::string pad(static_cast<size_t>(indent) * 4, ' ');
         const int32_t depth = pick(0, 3);
-        switch (pick(0, 13)) {
+        switch (pick(0, 16)) {
+        case 14: {
+            static const char* const ops[] = {" = ", " += ", " -= "};
+            const bool intMember = chance(50);
+            text += pad + "ps[" + index() + "]." + (intMember ? "x" : "y") + ops[pick(0, 2)] +
+                    (intMember ? anyExpression(depth) : floatExpression(depth)) + ";\n";
+            break;
+        }
+        case 15:
+            text += pad + "tx[" + index() + "]" + (chance(70) ? " = " : " += ") + intExpression(depth) + ";\n";
+            break;
+        case 16:
+            text += pad + (chance(50) ? "one.x = " : "one.y = ") + anyExpression(depth) + ";\n";
+            break;
         case 0:
         case 1:
             text += pad + intVariable() + " = " + (chance(50) ? intExpression(depth) : floatExpression(depth));
@@ -379,7 +432,7 @@ std::string runInTier(const std::string& text, ScriptTier tier)
 
 TEST(BytecodePrograms, RandomProgramsPrintWhatTheTreesPrint)
 {
-    constexpr uint32_t PROGRAMS = 300;  // about 3,000 statements
+    constexpr uint32_t PROGRAMS = 400;  // about 4,000 statements
     int32_t mismatches = 0;
     bytecodeLines = 0;
     for (uint32_t seed = 1; seed <= PROGRAMS && mismatches < 3; ++seed) {
