@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "script/bytecode_optimiser.h"
-#include "script/bytecode_tree_kinds.h"
 #include "script/compile_errors.h"
 #include "script/condition_eval.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
@@ -187,9 +187,9 @@ void* intOperand(BytecodeBlock* block, ExprNode* node)
 int32_t arithmeticBase(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_MUL: return BYTECODE_MULIII;
-    case TREE_KIND_ADD: return BYTECODE_ADDIII;
-    case TREE_KIND_DIV: return BYTECODE_DIVIII;
+    case EXPR_MUL: return BYTECODE_MULIII;
+    case EXPR_ADD: return BYTECODE_ADDIII;
+    case EXPR_DIV: return BYTECODE_DIVIII;
     default: return BYTECODE_SUBIII;
     }
 }
@@ -203,9 +203,9 @@ int32_t typeSuffix(bool dFloat, bool lFloat, bool rFloat)
 int32_t literalFloatOpcode(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_MUL: return BYTECODE_MULLITERALFFF;
-    case TREE_KIND_ADD: return BYTECODE_ADDLITERALFFF;
-    case TREE_KIND_DIV: return BYTECODE_DIVLITERALFFF;
+    case EXPR_MUL: return BYTECODE_MULLITERALFFF;
+    case EXPR_ADD: return BYTECODE_ADDLITERALFFF;
+    case EXPR_DIV: return BYTECODE_DIVLITERALFFF;
     default: return BYTECODE_SUBLITERALFFF;
     }
 }
@@ -213,9 +213,9 @@ int32_t literalFloatOpcode(uint8_t kind)
 int32_t literalIntOpcode(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_MUL: return BYTECODE_MULLITERALIII;
-    case TREE_KIND_ADD: return BYTECODE_ADDLITERALIII;
-    case TREE_KIND_DIV: return BYTECODE_DIVLITERALIII;
+    case EXPR_MUL: return BYTECODE_MULLITERALIII;
+    case EXPR_ADD: return BYTECODE_ADDLITERALIII;
+    case EXPR_DIV: return BYTECODE_DIVLITERALIII;
     default: return BYTECODE_SUBLITERALIII;
     }
 }
@@ -317,7 +317,7 @@ void floatChain(BytecodeBlock* block, ExprNode* head, float* dest, bool destIsTe
             link = link->next;
             term(link->left, true);
         } else {
-            term(link->right, link->kind != TREE_KIND_ADD);
+            term(link->right, link->kind != EXPR_ADD);
             break;
         }
     }
@@ -360,8 +360,8 @@ void mathsInto(BytecodeBlock* block, ExprNode* node, float* dest)
 // "%", "<<", ">>": both sides as ints.
 void intOperation(BytecodeBlock* block, ExprNode* node, int32_t* dest)
 {
-    const int32_t opcode = node->kind == TREE_KIND_REM          ? BYTECODE_MODULO
-                           : node->kind == TREE_KIND_SHIFT_LEFT ? BYTECODE_SHL
+    const int32_t opcode = node->kind == EXPR_REM          ? BYTECODE_MODULO
+                           : node->kind == EXPR_SHIFT_LEFT ? BYTECODE_SHL
                                                                 : BYTECODE_SHR;
     const TempMark mark(block);
     void* l = intOperand(block, node->left);
@@ -405,24 +405,24 @@ bool elementInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatRes
     int32_t elem;  // 0 text, 1 int, 2 float
     char letter;
     switch (node->kind) {
-    case TREE_KIND_INT_ELEMENT_LOCAL: elem = 1; letter = 'V'; break;
-    case TREE_KIND_INT_ELEMENT_GLOBAL: elem = 1; letter = 'G'; break;
-    case TREE_KIND_INT_ELEMENT_ROW: elem = 1; letter = 'T'; break;
-    case TREE_KIND_INT_ELEMENT_PARAM: elem = 1; letter = 'P'; break;
-    case TREE_KIND_FLOAT_ELEMENT_LOCAL: elem = 2; letter = 'V'; break;
-    case TREE_KIND_FLOAT_ELEMENT_GLOBAL: elem = 2; letter = 'G'; break;
-    case TREE_KIND_FLOAT_ELEMENT_ROW: elem = 2; letter = 'T'; break;
-    case TREE_KIND_FLOAT_ELEMENT_PARAM: elem = 2; letter = 'P'; break;
-    case TREE_KIND_CHAR_LOCAL: elem = 0; letter = 'V'; break;
-    case TREE_KIND_CHAR_GLOBAL: elem = 0; letter = 'G'; break;
-    case TREE_KIND_CHAR_PARAM: elem = 0; letter = 'P'; break;
+    case EXPR_INT_ELEMENT_LOCAL: elem = 1; letter = 'V'; break;
+    case EXPR_INT_ELEMENT_GLOBAL: elem = 1; letter = 'G'; break;
+    case EXPR_INT_ELEMENT_ROW: elem = 1; letter = 'T'; break;
+    case EXPR_INT_ELEMENT_PARAM: elem = 1; letter = 'P'; break;
+    case EXPR_FLOAT_ELEMENT_LOCAL: elem = 2; letter = 'V'; break;
+    case EXPR_FLOAT_ELEMENT_GLOBAL: elem = 2; letter = 'G'; break;
+    case EXPR_FLOAT_ELEMENT_ROW: elem = 2; letter = 'T'; break;
+    case EXPR_FLOAT_ELEMENT_PARAM: elem = 2; letter = 'P'; break;
+    case EXPR_CHAR_LOCAL: elem = 0; letter = 'V'; break;
+    case EXPR_CHAR_GLOBAL: elem = 0; letter = 'G'; break;
+    case EXPR_CHAR_PARAM: elem = 0; letter = 'P'; break;
     default: return false;
     }
     const TempMark mark(block);
     void* index;
     if (node->next != nullptr) {
         index = intOperand(block, node->next);
-    } else if (node->kind == TREE_KIND_CHAR_PARAM) {
+    } else if (node->kind == EXPR_CHAR_PARAM) {
         // A text parameter named without index reads its first character.
         int32_t* zero = reserveInt(block);
         emitLiteralInstruction(block, BYTECODE_MOVLITERALII, zero, nullptr, BytecodeLiteral{0});
@@ -476,12 +476,12 @@ bool fieldInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatResul
     bool intField;
     char letter;
     switch (node->kind) {
-    case TREE_KIND_INT_FIELD_GLOBAL: intField = true; letter = 'G'; break;
-    case TREE_KIND_FLOAT_FIELD_GLOBAL: intField = false; letter = 'G'; break;
-    case TREE_KIND_INT_FIELD_LOCAL: intField = true; letter = 'V'; break;
-    case TREE_KIND_FLOAT_FIELD_LOCAL: intField = false; letter = 'V'; break;
-    case TREE_KIND_INT_FIELD_PARAM: intField = true; letter = 'P'; break;
-    case TREE_KIND_FLOAT_FIELD_PARAM: intField = false; letter = 'P'; break;
+    case EXPR_INT_FIELD_GLOBAL: intField = true; letter = 'G'; break;
+    case EXPR_FLOAT_FIELD_GLOBAL: intField = false; letter = 'G'; break;
+    case EXPR_INT_FIELD_LOCAL: intField = true; letter = 'V'; break;
+    case EXPR_FLOAT_FIELD_LOCAL: intField = false; letter = 'V'; break;
+    case EXPR_INT_FIELD_PARAM: intField = true; letter = 'P'; break;
+    case EXPR_FLOAT_FIELD_PARAM: intField = false; letter = 'P'; break;
     default: return false;
     }
     ScriptVariable* v = variableAt(f, letter, node->index);
@@ -535,17 +535,17 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
         return;
     }
     switch (node->kind) {
-    case TREE_KIND_ADD:
-    case TREE_KIND_MUL:
+    case EXPR_ADD:
+    case EXPR_MUL:
         floatAddMul(block, node, dest);
         return;
-    case TREE_KIND_DIV:
+    case EXPR_DIV:
         floatDivide(block, node, dest);
         return;
-    case TREE_KIND_SUB:
+    case EXPR_SUB:
         floatChain(block, node, dest, destIsTemp);
         return;
-    case TREE_KIND_REM: {
+    case EXPR_REM: {
         // Both sides computed as floats and truncated, then the int remainder.
         const TempMark mark(block);
         float* a = floatTemp(block, node->left);
@@ -559,8 +559,8 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
         mark.restore();
         return;
     }
-    case TREE_KIND_SHIFT_LEFT:
-    case TREE_KIND_SHIFT_RIGHT: {
+    case EXPR_SHIFT_LEFT:
+    case EXPR_SHIFT_RIGHT: {
         const TempMark mark(block);
         int32_t* t = reserveInt(block);
         intOperation(block, node, t);
@@ -568,10 +568,10 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
         mark.restore();
         return;
     }
-    case TREE_KIND_CALL:
+    case EXPR_CALL:
         callInto(block, node, dest, true);
         return;
-    case TREE_KIND_MATHS:
+    case EXPR_MATHS:
         mathsInto(block, node, dest);
         return;
     default:
@@ -589,7 +589,7 @@ void intArithmetic(BytecodeBlock* block, ExprNode* node, int32_t* dest)
     const int32_t base = arithmeticBase(node->kind);
     const Side l = classify(node->left);
     const Side r = classify(node->right);
-    const bool commutative = node->kind != TREE_KIND_DIV;
+    const bool commutative = node->kind != EXPR_DIV;
     const TempMark mark(block);
     if (r.isInt() && r.literal && !l.isInt()) {
         emitLiteralInstruction(block, literalIntOpcode(node->kind), dest, intOperand(block, l.node), r.value());
@@ -629,7 +629,7 @@ void intChain(BytecodeBlock* block, ExprNode* head, int32_t* dest, bool destIsTe
             link = link->next;
             term(link->left, true);
         } else {
-            term(link->right, link->kind != TREE_KIND_ADD);
+            term(link->right, link->kind != EXPR_ADD);
             break;
         }
     }
@@ -662,23 +662,23 @@ void intInto(BytecodeBlock* block, ExprNode* node, int32_t* dest, bool destIsTem
         return;
     }
     switch (node->kind) {
-    case TREE_KIND_ADD:
-    case TREE_KIND_MUL:
-    case TREE_KIND_DIV:
+    case EXPR_ADD:
+    case EXPR_MUL:
+    case EXPR_DIV:
         intArithmetic(block, node, dest);
         return;
-    case TREE_KIND_SUB:
+    case EXPR_SUB:
         intChain(block, node, dest, destIsTemp);
         return;
-    case TREE_KIND_REM:
-    case TREE_KIND_SHIFT_LEFT:
-    case TREE_KIND_SHIFT_RIGHT:
+    case EXPR_REM:
+    case EXPR_SHIFT_LEFT:
+    case EXPR_SHIFT_RIGHT:
         intOperation(block, node, dest);
         return;
-    case TREE_KIND_CALL:
+    case EXPR_CALL:
         callInto(block, node, dest, false);
         return;
-    case TREE_KIND_MATHS: {
+    case EXPR_MATHS: {
         const TempMark mark(block);
         float* t = reserveFloat(block);
         mathsInto(block, node, t);
@@ -697,12 +697,12 @@ void intInto(BytecodeBlock* block, ExprNode* node, int32_t* dest, bool destIsTem
 int32_t comparisonOpcode(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_EQUAL: return 0;
-    case TREE_KIND_NOT_EQUAL: return 1;
-    case TREE_KIND_GREATER_EQUAL: return 2;
-    case TREE_KIND_LESS_EQUAL: return 3;
-    case TREE_KIND_GREATER: return 4;
-    case TREE_KIND_LESS: return 5;
+    case EXPR_EQUAL: return 0;
+    case EXPR_NOT_EQUAL: return 1;
+    case EXPR_GREATER_EQUAL: return 2;
+    case EXPR_LESS_EQUAL: return 3;
+    case EXPR_GREATER: return 4;
+    case EXPR_LESS: return 5;
     default: return -1;
     }
 }
@@ -713,12 +713,12 @@ void conditionInto(BytecodeBlock* block, ExprNode* node, uint8_t* dest)
         return;
     }
     CompiledFunction* f = block->owner;
-    if (node->kind == TREE_KIND_AND || node->kind == TREE_KIND_OR) {
+    if (node->kind == EXPR_AND || node->kind == EXPR_OR) {
         const int16_t top = f->conditionTop;
         conditionInto(block, node->left, dest);
         uint8_t* right = reserveCondition(block);
         conditionInto(block, node->right, right);
-        emitInstruction(block, node->kind == TREE_KIND_AND ? BYTECODE_AND : BYTECODE_OR, dest, dest, right);
+        emitInstruction(block, node->kind == EXPR_AND ? BYTECODE_AND : BYTECODE_OR, dest, dest, right);
         f->conditionTop = top;
         return;
     }
@@ -750,21 +750,21 @@ void conditionInto(BytecodeBlock* block, ExprNode* node, uint8_t* dest)
 ScriptVariable* targetVariable(CompiledFunction* f, const ExprNode* target)
 {
     switch (target->kind) {
-    case TREE_KIND_INT_ELEMENT_LOCAL:
-    case TREE_KIND_FLOAT_ELEMENT_LOCAL:
-    case TREE_KIND_CHAR_LOCAL:
-    case TREE_KIND_INT_FIELD_LOCAL:
-    case TREE_KIND_FLOAT_FIELD_LOCAL:
+    case EXPR_INT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_CHAR_LOCAL:
+    case EXPR_INT_FIELD_LOCAL:
+    case EXPR_FLOAT_FIELD_LOCAL:
         return variableAt(f, 'V', target->index);
-    case TREE_KIND_INT_ELEMENT_GLOBAL:
-    case TREE_KIND_FLOAT_ELEMENT_GLOBAL:
-    case TREE_KIND_CHAR_GLOBAL:
-    case TREE_KIND_INT_FIELD_GLOBAL:
-    case TREE_KIND_FLOAT_FIELD_GLOBAL:
+    case EXPR_INT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_CHAR_GLOBAL:
+    case EXPR_INT_FIELD_GLOBAL:
+    case EXPR_FLOAT_FIELD_GLOBAL:
         return variableAt(f, 'G', target->index);
-    case TREE_KIND_INT_ELEMENT_PARAM:
-    case TREE_KIND_FLOAT_ELEMENT_PARAM:
-    case TREE_KIND_CHAR_PARAM:
+    case EXPR_INT_ELEMENT_PARAM:
+    case EXPR_FLOAT_ELEMENT_PARAM:
+    case EXPR_CHAR_PARAM:
         return variableAt(f, 'P', target->index);
     default:
         return nullptr;
@@ -838,7 +838,7 @@ int32_t buildFloatValue(BytecodeBlock* block, SourceLine* line, ExprNode* tree)
     }
     const ExprNode* target = line != nullptr ? line->tree3 : nullptr;
     if (target != nullptr && target->intLeaf != nullptr &&
-        (tree->kind == TREE_KIND_ADD || tree->kind == TREE_KIND_MUL) && tree->intLeaf == nullptr &&
+        (tree->kind == EXPR_ADD || tree->kind == EXPR_MUL) && tree->intLeaf == nullptr &&
         tree->floatLeaf == nullptr) {
         // The mixed int forms write the int target directly.
         const int32_t base = arithmeticBase(tree->kind);
@@ -1063,26 +1063,26 @@ int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine
     }
     int32_t elem;  // 0 character, 1 int, 2 float
     switch (t->kind) {
-    case TREE_KIND_CHAR_LOCAL:
-    case TREE_KIND_CHAR_GLOBAL:
-    case TREE_KIND_CHAR_PARAM:
+    case EXPR_CHAR_LOCAL:
+    case EXPR_CHAR_GLOBAL:
+    case EXPR_CHAR_PARAM:
         elem = 0;
         break;
-    case TREE_KIND_INT_ELEMENT_LOCAL:
-    case TREE_KIND_INT_ELEMENT_GLOBAL:
-    case TREE_KIND_INT_ELEMENT_PARAM:
+    case EXPR_INT_ELEMENT_LOCAL:
+    case EXPR_INT_ELEMENT_GLOBAL:
+    case EXPR_INT_ELEMENT_PARAM:
         elem = 1;
         break;
-    case TREE_KIND_FLOAT_ELEMENT_LOCAL:
-    case TREE_KIND_FLOAT_ELEMENT_GLOBAL:
-    case TREE_KIND_FLOAT_ELEMENT_PARAM:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_PARAM:
         elem = 2;
         break;
     default:
         return 0;  // built-in rows carry no size: no store form
     }
-    const bool param = t->kind == TREE_KIND_CHAR_PARAM || t->kind == TREE_KIND_INT_ELEMENT_PARAM ||
-                       t->kind == TREE_KIND_FLOAT_ELEMENT_PARAM;
+    const bool param = t->kind == EXPR_CHAR_PARAM || t->kind == EXPR_INT_ELEMENT_PARAM ||
+                       t->kind == EXPR_FLOAT_ELEMENT_PARAM;
     if (t->next == nullptr) {
         return 0;
     }
@@ -1129,7 +1129,7 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         ExprNode* index = target->next;
         ScriptVariable* v = targetVariable(f, target);
         const StructType* type = structTypeOfVariable(f, v);
-        if (index == nullptr || (index->kind != TREE_KIND_INT_LOCAL && index->kind != TREE_KIND_INT_GLOBAL) ||
+        if (index == nullptr || (index->kind != EXPR_INT_LOCAL && index->kind != EXPR_INT_GLOBAL) ||
             index->intLeaf == nullptr || type == nullptr ||
             emitOffsetRegisterLoad(block, k, index->intLeaf, type->sizeBytes / 4) == nullptr) {
             markIncomplete(block);
@@ -1212,9 +1212,9 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
     }
     ScriptVariable* v = targetVariable(f, target);
     if (targetMode == 66) {
-        const bool intMember = target->kind == TREE_KIND_INT_FIELD_LOCAL || target->kind == TREE_KIND_INT_FIELD_GLOBAL;
+        const bool intMember = target->kind == EXPR_INT_FIELD_LOCAL || target->kind == EXPR_INT_FIELD_GLOBAL;
         const bool floatMember =
-            target->kind == TREE_KIND_FLOAT_FIELD_LOCAL || target->kind == TREE_KIND_FLOAT_FIELD_GLOBAL;
+            target->kind == EXPR_FLOAT_FIELD_LOCAL || target->kind == EXPR_FLOAT_FIELD_GLOBAL;
         if ((!intMember && !floatMember) || target->next == nullptr || f->floatTemps == nullptr) {
             markIncomplete(block);
             return BYTECODE_LINE_NONE;

@@ -74,7 +74,7 @@ TEST_F(Builder, FloatSumWithConstantIsOneLiteralInstructionIntoTheTarget)
 {
     ScriptVariable* a = local(VAR_FLOAT);
     ScriptVariable* b = local(VAR_FLOAT);
-    ASSERT_EQ(assign(0, floatVar(a), "=", node(TREE_KIND_ADD, floatVar(b), floatConst(2.5f))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(0, floatVar(a), "=", node(EXPR_ADD, floatVar(b), floatConst(2.5f))), BYTECODE_LINE_PLAIN);
     BytecodeBlock* blk = line(0).bytecode;
     ASSERT_EQ(opcodes(blk), std::vector<int32_t>{BYTECODE_ADDLITERALFFF});
     EXPECT_EQ(at(blk, 0).destination, &a->floatValue);
@@ -87,7 +87,7 @@ TEST_F(Builder, FloatSumWithConstantIsOneLiteralInstructionIntoTheTarget)
     EXPECT_FLOAT_EQ(a->floatValue, 3.5f);
 
     // A constant on the left moves to the literal too.
-    ASSERT_EQ(assign(2, floatVar(a), "=", node(TREE_KIND_MUL, floatConst(4.0f), floatVar(b))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(2, floatVar(a), "=", node(EXPR_MUL, floatConst(4.0f), floatVar(b))), BYTECODE_LINE_PLAIN);
     ASSERT_EQ(opcodes(line(2).bytecode), std::vector<int32_t>{BYTECODE_MULLITERALFFF});
     EXPECT_EQ(at(line(2).bytecode, 0).source, &b->floatValue);
 }
@@ -96,7 +96,7 @@ TEST_F(Builder, IntProductGoesStraightIntoTheIntTargetAndWraps)
 {
     ScriptVariable* n = local(VAR_INT);
     ScriptVariable* i = local(VAR_INT);
-    ASSERT_EQ(assign(0, intVar(n), "=", node(TREE_KIND_MUL, intVar(i), intConst(3))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(0, intVar(n), "=", node(EXPR_MUL, intVar(i), intConst(3))), BYTECODE_LINE_PLAIN);
     BytecodeBlock* blk = line(0).bytecode;
     ASSERT_EQ(opcodes(blk), std::vector<int32_t>{BYTECODE_MULIII});
     EXPECT_EQ(at(blk, 0).destination, &n->intValue);
@@ -119,12 +119,12 @@ TEST_F(Builder, MixedIntTargetForms)
         ExprNode* value;
         std::vector<int32_t> expected;
     } cases[] = {
-        {node(TREE_KIND_ADD, intVar(i), floatVar(x)), {BYTECODE_ADDIIF}},
-        {node(TREE_KIND_ADD, floatVar(x), intVar(i)), {BYTECODE_ADDIIF}},
-        {node(TREE_KIND_MUL, floatVar(x), floatVar(y)), {BYTECODE_MULIFF}},
-        {node(TREE_KIND_ADD, intVar(i), node(TREE_KIND_MUL, floatVar(x), floatVar(y))),
+        {node(EXPR_ADD, intVar(i), floatVar(x)), {BYTECODE_ADDIIF}},
+        {node(EXPR_ADD, floatVar(x), intVar(i)), {BYTECODE_ADDIIF}},
+        {node(EXPR_MUL, floatVar(x), floatVar(y)), {BYTECODE_MULIFF}},
+        {node(EXPR_ADD, intVar(i), node(EXPR_MUL, floatVar(x), floatVar(y))),
          {BYTECODE_MULFFF, BYTECODE_ADDIIF}},
-        {node(TREE_KIND_ADD, node(TREE_KIND_DIV, intVar(i), intVar(i)), intVar(i)),
+        {node(EXPR_ADD, node(EXPR_DIV, intVar(i), intVar(i)), intVar(i)),
          {BYTECODE_DIVFII, BYTECODE_MOVFI, BYTECODE_ADDIFF}},
     };
     int32_t k = 0;
@@ -168,7 +168,7 @@ TEST_F(Builder, ChainTermsOfEveryForm)
     ScriptVariable* x = local(VAR_FLOAT);
     BytecodeBlock* blk = block();
     // x - 0.5 - i - (x * x) + 2.0
-    ExprNode* tree = keep(chain(floatVar(x), {floatConst(0.5f), intVar(i), node(TREE_KIND_MUL, floatVar(x), floatVar(x)),
+    ExprNode* tree = keep(chain(floatVar(x), {floatConst(0.5f), intVar(i), node(EXPR_MUL, floatVar(x), floatVar(x)),
                                               floatConst(2.0f)},
                                 true));
     EXPECT_EQ(buildFloatValue(blk, nullptr, tree), 1);
@@ -192,24 +192,24 @@ TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
         std::vector<int32_t> expected;
         int32_t value;  // with i = 7, j = 2, x = 2.5
     } cases[] = {
-        {node(TREE_KIND_ADD, intVar(i), intVar(j)), {BYTECODE_ADDIII}, 9},
-        {node(TREE_KIND_ADD, intVar(i), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_ADDIII}, 9},
-        {node(TREE_KIND_MUL, floatVar(x), intVar(j)), {BYTECODE_MOVIF, BYTECODE_MULIII}, 4},
-        {node(TREE_KIND_DIV, floatVar(x), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_MOVIF, BYTECODE_DIVIII}, 1},
-        {node(TREE_KIND_ADD, node(TREE_KIND_MUL, intVar(i), intVar(j)), intConst(5)),
+        {node(EXPR_ADD, intVar(i), intVar(j)), {BYTECODE_ADDIII}, 9},
+        {node(EXPR_ADD, intVar(i), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_ADDIII}, 9},
+        {node(EXPR_MUL, floatVar(x), intVar(j)), {BYTECODE_MOVIF, BYTECODE_MULIII}, 4},
+        {node(EXPR_DIV, floatVar(x), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_MOVIF, BYTECODE_DIVIII}, 1},
+        {node(EXPR_ADD, node(EXPR_MUL, intVar(i), intVar(j)), intConst(5)),
          {BYTECODE_MULIII, BYTECODE_ADDLITERALIII}, 19},
-        {node(TREE_KIND_MUL, intConst(3), node(TREE_KIND_ADD, intVar(i), intVar(j))),
+        {node(EXPR_MUL, intConst(3), node(EXPR_ADD, intVar(i), intVar(j))),
          {BYTECODE_ADDIII, BYTECODE_MULLITERALIII}, 27},
-        {node(TREE_KIND_DIV, node(TREE_KIND_ADD, intVar(i), intVar(j)), intConst(0)),
+        {node(EXPR_DIV, node(EXPR_ADD, intVar(i), intVar(j)), intConst(0)),
          {BYTECODE_ADDIII, BYTECODE_DIVLITERALIII}, 999999},
-        {node(TREE_KIND_DIV, floatVar(x), node(TREE_KIND_ADD, intVar(j), intVar(j))),
+        {node(EXPR_DIV, floatVar(x), node(EXPR_ADD, intVar(j), intVar(j))),
          {BYTECODE_MOVIF, BYTECODE_ADDIII, BYTECODE_DIVIII}, 0},
-        {node(TREE_KIND_MUL, intVar(i), node(TREE_KIND_MUL, floatVar(x), floatConst(2.5f))),
+        {node(EXPR_MUL, intVar(i), node(EXPR_MUL, floatVar(x), floatConst(2.5f))),
          {BYTECODE_MOVIF, BYTECODE_MOVLITERALIF, BYTECODE_MULIII, BYTECODE_MULIII}, 28},
         {chain(intVar(i), {intConst(1), floatVar(x)}), {BYTECODE_MOVII, BYTECODE_SUBLITERALIII, BYTECODE_MOVIF,
                                                         BYTECODE_SUBIII}, 4},
-        {node(TREE_KIND_REM, intVar(i), intVar(j)), {BYTECODE_MODULO}, 1},
-        {node(TREE_KIND_SHIFT_LEFT, intVar(i), intConst(2)), {BYTECODE_SHL}, 28},
+        {node(EXPR_REM, intVar(i), intVar(j)), {BYTECODE_MODULO}, 1},
+        {node(EXPR_SHIFT_LEFT, intVar(i), intConst(2)), {BYTECODE_SHL}, 28},
     };
     i->intValue = 7;
     j->intValue = 2;
@@ -233,7 +233,7 @@ TEST_F(Builder, RemainderInAFloatValueTruncatesBothFloatSides)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
     // n = (x * 2.5) % i
-    ASSERT_EQ(assign(0, intVar(n), "=", node(TREE_KIND_REM, node(TREE_KIND_MUL, floatVar(x), floatConst(2.5f)), intVar(i))),
+    ASSERT_EQ(assign(0, intVar(n), "=", node(EXPR_REM, node(EXPR_MUL, floatVar(x), floatConst(2.5f)), intVar(i))),
               BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode),
               (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_MOVFI, BYTECODE_MOVIF, BYTECODE_MOVIF,
@@ -256,8 +256,8 @@ TEST_F(Builder, ConditionOfIntLiteralAndFloatComparisonJoinedByAnd)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
     ScriptVariable* y = local(VAR_FLOAT);
-    ExprNode* tree = keep(node(TREE_KIND_AND, node(TREE_KIND_LESS, intVar(i), intConst(10)),
-                               node(TREE_KIND_LESS, floatVar(x), floatVar(y))));
+    ExprNode* tree = keep(node(EXPR_AND, node(EXPR_LESS, intVar(i), intConst(10)),
+                               node(EXPR_LESS, floatVar(x), floatVar(y))));
     BytecodeBlock* blk = block();
     buildCondition(blk, tree);
     ASSERT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_INFIIN, BYTECODE_MOVFF, BYTECODE_MOVFF, BYTECODE_INF,
@@ -287,7 +287,7 @@ TEST_F(Builder, ConditionsCompareFloatsAsFloatsAndIntsAsInts)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* j = local(VAR_INT);
     BytecodeBlock* f = block();
-    buildCondition(f, keep(node(TREE_KIND_EQUAL, floatVar(x), floatConst(2.1f))));
+    buildCondition(f, keep(node(EXPR_EQUAL, floatVar(x), floatConst(2.1f))));
     finishBytecodeBlock(f);
     x->floatValue = 2.9f;
     EXPECT_EQ(runBytecodeCondition(f), 0);
@@ -296,7 +296,7 @@ TEST_F(Builder, ConditionsCompareFloatsAsFloatsAndIntsAsInts)
 
     BytecodeBlock* n = block();
     fn()->conditionTop = 0;
-    buildCondition(n, keep(node(TREE_KIND_NOT_EQUAL, intVar(i), intVar(j))));
+    buildCondition(n, keep(node(EXPR_NOT_EQUAL, intVar(i), intVar(j))));
     EXPECT_EQ(opcodes(n), std::vector<int32_t>{BYTECODE_NOTEQUALII});
     finishBytecodeBlock(n);
     i->intValue = 16777217;
@@ -310,7 +310,7 @@ TEST_F(Builder, ConsecutivePlainAssignmentsJoinIntoTheFirstLinesBlock)
     ScriptVariable* b = local(VAR_FLOAT);
     ScriptVariable* c = local(VAR_INT);
     ASSERT_EQ(assign(0, intVar(a), "=", intConst(5)), BYTECODE_LINE_PLAIN);
-    ASSERT_EQ(assign(1, floatVar(b), "=", node(TREE_KIND_MUL, intVar(a), floatConst(0.5f))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(1, floatVar(b), "=", node(EXPR_MUL, intVar(a), floatConst(0.5f))), BYTECODE_LINE_PLAIN);
     ASSERT_EQ(assign(2, intVar(c), "=", floatVar(b)), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(line(0).type, BYTECODE_LINE_OPGENERATED);
     EXPECT_EQ(line(1).type, BYTECODE_LINE_MERGED);
@@ -337,7 +337,7 @@ TEST_F(Builder, CompoundAndLeaflessTargetsLeaveTheValueInSlotZero)
 {
     ScriptVariable* x = local(VAR_FLOAT);
     ScriptVariable* y = local(VAR_FLOAT);
-    ASSERT_EQ(assign(0, floatVar(x), "-=", node(TREE_KIND_ADD, floatVar(y), floatConst(1.0f))), BYTECODE_LINE_VALUE);
+    ASSERT_EQ(assign(0, floatVar(x), "-=", node(EXPR_ADD, floatVar(y), floatConst(1.0f))), BYTECODE_LINE_VALUE);
     EXPECT_EQ(line(0).jumpTarget, 1);
     EXPECT_EQ(fn()->lastCodeLine, CODE_RUN_NONE);
     finishAll();
@@ -352,7 +352,7 @@ TEST_F(Builder, ElementStoreOfAnIntVariable)
     ScriptVariable* a = local(VAR_INT_ARRAY, 4);
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* b = local(VAR_INT);
-    ExprNode* target = node(TREE_KIND_INT_ELEMENT_LOCAL);
+    ExprNode* target = node(EXPR_INT_ELEMENT_LOCAL);
     target->index = localIndex(a);
     target->next = intVar(i);
     ASSERT_EQ(assign(0, target, "=", intVar(b), 3), BYTECODE_LINE_PLAIN);
@@ -380,14 +380,14 @@ TEST_F(Builder, ElementStoresWithComputedIndexAndOperators)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
     // f[i + 1] += x * 2
-    ExprNode* t1 = node(TREE_KIND_FLOAT_ELEMENT_LOCAL);
+    ExprNode* t1 = node(EXPR_FLOAT_ELEMENT_LOCAL);
     t1->index = localIndex(f);
-    t1->next = node(TREE_KIND_ADD, intVar(i), intConst(1));
-    ASSERT_EQ(assign(0, t1, "+=", node(TREE_KIND_MUL, floatVar(x), floatConst(2.0f)), 4), BYTECODE_LINE_PLAIN);
+    t1->next = node(EXPR_ADD, intVar(i), intConst(1));
+    ASSERT_EQ(assign(0, t1, "+=", node(EXPR_MUL, floatVar(x), floatConst(2.0f)), 4), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode),
               (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_ADDIII, BYTECODE_ADDFLOATDIF}));
     // s[x] -= 1 (a float index is converted)
-    ExprNode* t2 = node(TREE_KIND_CHAR_LOCAL);
+    ExprNode* t2 = node(EXPR_CHAR_LOCAL);
     t2->index = localIndex(s);
     t2->next = floatVar(x);
     ASSERT_EQ(assign(2, t2, "-=", intConst(1), 2), BYTECODE_LINE_PLAIN);
@@ -429,7 +429,7 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
     fn()->functionTable = table;
 
     auto call = [&](ExprNode* first, ExprNode* second) {
-        ExprNode* c = node(TREE_KIND_CALL);
+        ExprNode* c = node(EXPR_CALL);
         c->index = 1;
         c->next = node(0, nullptr, first);
         c->next->next = node(0, nullptr, second);
@@ -485,7 +485,7 @@ TEST_F(Builder, MathsUseTheArgumentInPlace)
     ScriptVariable* x = local(VAR_FLOAT);
     ScriptVariable* i = local(VAR_INT);
     auto maths = [&](const char* letter, ExprNode* argument) {
-        ExprNode* m = node(TREE_KIND_MATHS);
+        ExprNode* m = node(EXPR_MATHS);
         m->text = strdup(letter);
         m->next = argument;
         return m;
@@ -532,12 +532,12 @@ TEST_F(Builder, StructMembersAndTheOffsetRegisterCache)
     };
 
     // s[i].f = x * 2
-    ASSERT_EQ(assign(0, member(TREE_KIND_FLOAT_FIELD_LOCAL, 1, intVar(i)), "=",
-                     node(TREE_KIND_MUL, floatVar(x), floatConst(2.0f)), 66),
+    ASSERT_EQ(assign(0, member(EXPR_FLOAT_FIELD_LOCAL, 1, intVar(i)), "=",
+                     node(EXPR_MUL, floatVar(x), floatConst(2.0f)), 66),
               BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode), (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_STOREFLOATSTRUCTF}));
     // x = s[i].n (an int member read into a float target)
-    ASSERT_EQ(assign(1, floatVar(x), "=", member(TREE_KIND_INT_FIELD_LOCAL, 0, intVar(i))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(1, floatVar(x), "=", member(EXPR_INT_FIELD_LOCAL, 0, intVar(i))), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(line(1).type, BYTECODE_LINE_MERGED);
     finishAll();
     i->intValue = 2;
@@ -554,8 +554,8 @@ TEST_F(Builder, StructMembersAndTheOffsetRegisterCache)
 
     // A "~1" line loads offset register 1 from i; later reads with (i, stride) use it.
     line(3).value = strdup("1");
-    ASSERT_EQ(assign(3, member(TREE_KIND_INT_FIELD_LOCAL, 0, intVar(i)), "~", intConst(0), 66), BYTECODE_LINE_PLAIN);
-    ASSERT_EQ(assign(4, floatVar(x), "=", member(TREE_KIND_FLOAT_FIELD_LOCAL, 1, intVar(i))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(3, member(EXPR_INT_FIELD_LOCAL, 0, intVar(i)), "~", intConst(0), 66), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(4, floatVar(x), "=", member(EXPR_FLOAT_FIELD_LOCAL, 1, intVar(i))), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(3).bytecode), (std::vector<int32_t>{BYTECODE_OFFSET1, BYTECODE_FNSFLOATOFS1}));
     std::free(line(3).value);
     line(3).value = nullptr;
@@ -586,7 +586,7 @@ TEST_F(Builder, MemberStoreAfterAnArrayMemberUsesTheMembersWordOffset)
     ScriptVariable* s = local(VAR_STRUCT, 8);
     s->structType = 0;
     ScriptVariable* i = local(VAR_INT);
-    ExprNode* target = node(TREE_KIND_FLOAT_FIELD_LOCAL);
+    ExprNode* target = node(EXPR_FLOAT_FIELD_LOCAL);
     target->index = localIndex(s);
     target->member = 1;
     target->next = intVar(i);
@@ -612,7 +612,7 @@ TEST_F(Builder, MissingTreesAndUnknownNodesLeaveTheLineToTheTreeTier)
 
     ScriptVariable* x = local(VAR_FLOAT);
     ExprNode* stringFunction = node(57);
-    EXPECT_EQ(assign(0, floatVar(x), "=", node(TREE_KIND_ADD, floatVar(x), stringFunction)), BYTECODE_LINE_NONE);
+    EXPECT_EQ(assign(0, floatVar(x), "=", node(EXPR_ADD, floatVar(x), stringFunction)), BYTECODE_LINE_NONE);
     EXPECT_NE(line(0).type, BYTECODE_LINE_OPGENERATED);
     finishAll();
     x->floatValue = 1.0f;
@@ -626,8 +626,8 @@ TEST_F(Builder, TemporariesBeyondTheOwnersArraysAreRefused)
     // ((((x*x)*x)*x)...) nested on the right, deeper than the float temporaries.
     ExprNode* tree = floatVar(x);
     for (int32_t k = 0; k < FUNCTION_TEMP_COUNT + 4; ++k) {
-        tree = node(TREE_KIND_MUL, node(TREE_KIND_ADD, floatVar(x), floatConst(1.0f)), tree);
-        tree = node(TREE_KIND_DIV, tree, floatVar(x));
+        tree = node(EXPR_MUL, node(EXPR_ADD, floatVar(x), floatConst(1.0f)), tree);
+        tree = node(EXPR_DIV, tree, floatVar(x));
     }
     keep(tree);
     BytecodeBlock* blk = block();
