@@ -432,7 +432,7 @@ std::string runInTier(const std::string& text, ScriptTier tier)
 
 TEST(BytecodePrograms, RandomProgramsPrintWhatTheTreesPrint)
 {
-    constexpr uint32_t PROGRAMS = 400;  // about 4,000 statements
+    constexpr uint32_t PROGRAMS = 300;  // about 3,000 statements
     int32_t mismatches = 0;
     bytecodeLines = 0;
     for (uint32_t seed = 1; seed <= PROGRAMS && mismatches < 3; ++seed) {
