@@ -430,6 +430,83 @@ std::string runInTier(const std::string& text, ScriptTier tier)
     return out;
 }
 
+// The statement codes of OPEN() compiled in the bytecode tier, and which lines hold a block.
+TEST(BytecodePrograms, LinesGetTheirTierLineByLine)
+{
+    const std::string text = R"(struct point
+{
+    int x;
+    float y;
+};
+struct point ps[4];
+int helper(int a, float b)
+{
+    return(a);
+}
+int tick()
+{
+    return(1);
+}
+void OPEN()
+{
+    int a = 1;
+    int b;
+    float f = 2.5;
+    int arr[4];
+    char s[8];
+    a = a + 2;
+    b = a * 3 + 1;
+    if (a + 1 > b) {
+        a += b;
+    }
+    f += 0.5;
+    sink(a, f);
+    helper(a, f);
+    tick();
+    ps[a].x = b + 1;
+    ps[a].y = f * 2.0;
+    a = strlen(s);
+}
+void LOOP()
+{
+}
+void CLOSE()
+{
+}
+)";
+    setCompileTierForTest(SCRIPT_TIER_BYTECODE);
+    bytecodeTier.store(1);
+    CompiledProgram compiled(text, rows, true, true);
+    setCompileTierForTest(-1);
+    bytecodeTier.store(0);
+    ASSERT_TRUE(compiled.errors.empty()) << compiled.errors.front();
+    const CompiledFunction* open = compiled.function("OPEN");
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < open->lineCount; ++i) {
+        const SourceLine& l = open->lines[i];
+        lines.push_back(std::string(StatementCodeNames[l.type] + 5) + (l.bytecode != nullptr ? " block" : ""));
+    }
+    const std::vector<std::string> expected = {
+        "OPGENERATED block",  // a = a + 2 heads a run ...
+        "MERGED",             // ... that b = a * 3 + 1 joins
+        "CONDITIONCODE block",
+        "OPGENERATED block",  // a += b of an int value: int arithmetic, no handler needed
+        "FINCONDITION",
+        "OPERATION block",    // f += 0.5: the handler adds the value the block leaves
+        "OPGENERATED block",  // sink(a, f) heads a new run (the line before only left a value)
+        "ACTIONCODE block",   // helper(a, f): arguments stored, then the executor calls
+        "ACTIONCODEVOID",     // tick(): nothing to store
+        "OPERATION",          // an int value into a struct member stays with the trees
+        "OPGENERATED block",  // a float value into a struct member
+        "OPERATION",          // a string function stays with the trees
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    const std::vector<std::string> tail(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end());
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(open->lines[open->lineCount - static_cast<int32_t>(expected.size())].jumpTarget,
+              open->lineCount - static_cast<int32_t>(expected.size()) + 2);  // past the merged line
+}
+
 TEST(BytecodePrograms, RandomProgramsPrintWhatTheTreesPrint)
 {
     constexpr uint32_t PROGRAMS = 300;  // about 3,000 statements
