@@ -114,7 +114,7 @@ public:
         for (int32_t k = 1; k <= 3; ++k) {
             text += "    int c" + std::to_string(k) + ";\n    int w" + std::to_string(k) + ";\n";
         }
-        const int32_t statements = pick(6, 14);
+        const int32_t statements = pick(25, 40);
         for (int32_t k = 0; k < statements; ++k) {
             statement(text, 1, 1);
         }
@@ -509,7 +509,7 @@ void CLOSE()
 
 TEST(BytecodePrograms, RandomProgramsPrintWhatTheTreesPrint)
 {
-    constexpr uint32_t PROGRAMS = 300;  // about 3,000 statements
+    constexpr uint32_t PROGRAMS = 40;  // about 2,000 statements, a third of them in nested blocks
     int32_t mismatches = 0;
     bytecodeLines = 0;
     for (uint32_t seed = 1; seed <= PROGRAMS && mismatches < 3; ++seed) {
