@@ -89,9 +89,10 @@ constexpr int32_t FLOATS = 4;
 constexpr int32_t ELEMENTS = 6;
 constexpr size_t LINE_TEXT_LIMIT = 200;
 
-// Random program text. Kept out: int division of two int sides, a sign right after an operator
-// and int values that grow past 2^24 into an int array element (compound stores), where the
-// tree evaluators are the ones to change.
+// Random program text. Kept out, because there the tree evaluators are the ones to change: int
+// division of two int sides, a sign right after an operator, and int values added to or
+// subtracted from an int or character element (the trees add them as floats, which loses digits
+// past 2^24; any int variable may hold INT_MIN after a float conversion).
 class ProgramGenerator {
 public:
     explicit ProgramGenerator(uint32_t seed) : rng_(seed) {}
@@ -109,7 +110,7 @@ public:
         for (int32_t k = 0; k < FLOATS; ++k) {
             text += "    float f" + std::to_string(k) + " = " + floatConstant() + ";\n";
         }
-        text += "    int ia[6];\n    float fa[6];\n    int c = 0;\n";
+        text += "    int ia[6];\n    float fa[6];\n    int c = 0;\n    int big;\n";
         // One counter per loop level, so that a nested loop cannot restart the loop around it.
         for (int32_t k = 1; k <= 3; ++k) {
             text += "    int c" + std::to_string(k) + ";\n    int w" + std::to_string(k) + ";\n";
@@ -213,13 +214,14 @@ private:
         if (depth <= 0 || chance(30)) {
             return intLeaf();
         }
-        switch (pick(0, 5)) {
+        switch (pick(0, 6)) {
         case 0: return intExpression(depth - 1) + " + " + intExpression(depth - 1);
         case 1: return intExpression(depth - 1) + " - " + intExpression(depth - 1);
         case 2: return "(" + intExpression(depth - 1) + ") * " + intLeaf();
         case 3: return "(" + intExpression(depth - 1) + ") % " + std::to_string(pick(1, 9));
         case 4: return "(" + intExpression(depth - 1) + " - " + intExpression(depth - 1) + " + " + intLeaf() + ")";
-        default: return "twice(" + intExpression(depth - 1) + ")";
+        case 5: return "twice(" + anyExpression(depth - 1) + ")";
+        default: return "(-" + intLeaf() + " + " + intExpression(depth - 1) + ")";
         }
     }
 
@@ -301,7 +303,14 @@ private:
     {
         const std::string pad(static_cast<size_t>(indent) * 4, ' ');
         const int32_t depth = pick(0, 3);
-        switch (pick(0, 16)) {
+        switch (pick(0, 17)) {
+        case 17:
+            // Wrapping int arithmetic; the result is only printed, so that no compound store of
+            // a large int meets it.
+            text += pad + "big = " + intExpression(1) + " * " + std::to_string(pick(100000, 2000000000)) + " - " +
+                    intExpression(1) + " * " + std::to_string(pick(100000, 2000000000)) + ";\n";
+            text += pad + "printInt(big);\n";
+            break;
         case 14: {
             static const char* const ops[] = {" = ", " += ", " -= "};
             const bool intMember = chance(50);
@@ -310,7 +319,12 @@ private:
             break;
         }
         case 15:
-            text += pad + "tx[" + index() + "]" + (chance(70) ? " = " : " += ") + intExpression(depth) + ";\n";
+            // Compound stores into int elements take float values (see the class comment).
+            if (chance(70)) {
+                text += pad + "tx[" + index() + "] = " + intExpression(depth) + ";\n";
+            } else {
+                text += pad + "tx[" + index() + "] += " + floatExpression(depth) + ";\n";
+            }
             break;
         case 16:
             text += pad + (chance(50) ? "one.x = " : "one.y = ") + anyExpression(depth) + ";\n";
