@@ -103,6 +103,11 @@ public:
         text += "int g0 = 7;\nfloat g1 = 1.25;\nint ga[6];\nchar tx[6];\n";
         text += "int helper(int a, float b)\n{\n    a = a * 3 + 1;\n    b = b - 0.5;\n    sink(a, b);\n"
                 "    return(a);\n}\n";
+        // Characters of a text parameter and members of a struct parameter, read and written.
+        text += "int poke(char* t, int k)\n{\n    t[k % 4] = k + 65;\n    t[(k + 1) % 4] += 1.5;\n"
+                "    k = t[k % 4] + t[1] * 2;\n    return(k);\n}\n";
+        text += "float mag(struct point q, float s)\n{\n    s = q.y * 2.0 + q.x * s;\n    q.x = q.x + 1;\n"
+                "    q.y = q.y - s;\n    return(s);\n}\n";
         text += "void OPEN()\n{\n";
         for (int32_t k = 0; k < INTS; ++k) {
             text += "    int i" + std::to_string(k) + " = " + std::to_string(pick(-20, 20)) + ";\n";
@@ -303,7 +308,15 @@ private:
     {
         const std::string pad(static_cast<size_t>(indent) * 4, ' ');
         const int32_t depth = pick(0, 3);
-        switch (pick(0, 17)) {
+        switch (pick(0, 19)) {
+        case 18:
+            text += pad + (chance(50) ? intVariable() + " = " : std::string()) + "poke(tx, " + intExpression(depth) +
+                    ");\n";
+            break;
+        case 19:
+            text += pad + (chance(50) ? floatVariable() + " = " : std::string()) + "mag(one, " +
+                    floatExpression(depth) + ");\n";
+            break;
         case 17:
             // Wrapping int arithmetic; the result is only printed, so that no compound store of
             // a large int meets it.
@@ -433,6 +446,8 @@ std::string runInTier(const std::string& text, ScriptTier tier)
         } else if (compiled.program()->openFn != nullptr) {
             countBytecodeLines(compiled.program()->openFn);
             countBytecodeLines(compiled.function("helper"));
+            countBytecodeLines(compiled.function("poke"));
+            countBytecodeLines(compiled.function("mag"));
             runScriptFunction(compiled.program()->openFn, nullptr, nullptr);
             out = printed;
             out += runtimeErrorMessage() != nullptr ? runtimeErrorMessage() : "no index error";
