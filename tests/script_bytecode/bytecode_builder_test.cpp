@@ -141,6 +141,44 @@ TEST_F(Builder, MixedIntTargetForms)
     EXPECT_EQ(n->intValue, 4);  // 3 + 1.5 truncated
 }
 
+// Values the tree evaluators compute as ints (int leaves joined by "+", "-", "*", "%") are computed
+// in int arithmetic here too: through floats they would lose digits past 2^24.
+TEST_F(Builder, IntValuedValuesKeepEveryDigit)
+{
+    ScriptVariable* n = local(VAR_INT);
+    ScriptVariable* i = local(VAR_INT);
+    ScriptVariable* f = local(VAR_FLOAT);
+    ScriptVariable* a = local(VAR_INT_ARRAY, 4);
+    // n = i * 3 + n; f = i + 1; n += i; f -= i; a[n % 4 + 1] = i * 2 + 1
+    ASSERT_EQ(assign(0, intVar(n), "=", node(EXPR_ADD, node(EXPR_MUL, intVar(i), intConst(3)), intVar(n))),
+              BYTECODE_LINE_PLAIN);
+    EXPECT_EQ(opcodes(line(0).bytecode), (std::vector<int32_t>{BYTECODE_MULIII, BYTECODE_ADDIII}));
+    ASSERT_EQ(assign(2, floatVar(f), "=", node(EXPR_ADD, intVar(i), intConst(1))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(4, intVar(n), "+=", intVar(i)), BYTECODE_LINE_PLAIN);  // no handler left to run
+    ASSERT_EQ(assign(6, floatVar(f), "-=", intVar(i)), BYTECODE_LINE_PLAIN);
+    ExprNode* element = node(EXPR_INT_ELEMENT_LOCAL);
+    element->index = localIndex(a);
+    element->next = node(EXPR_ADD, node(EXPR_REM, intVar(n), intConst(4)), intConst(1));
+    ASSERT_EQ(assign(8, element, "=", node(EXPR_ADD, node(EXPR_MUL, intVar(i), intConst(2)), intConst(1)), 3),
+              BYTECODE_LINE_PLAIN);
+    EXPECT_EQ(at(line(8).bytecode, line(8).bytecode->nodeCount - 1).opcode, BYTECODE_STOREINTDII);
+    finishAll();
+
+    i->intValue = 16777217;
+    n->intValue = 0;
+    runBytecode(line(0).bytecode);
+    EXPECT_EQ(n->intValue, 50331651);
+    runBytecode(line(2).bytecode);
+    EXPECT_EQ(f->floatValue, 16777218.0f);
+    runBytecode(line(4).bytecode);
+    EXPECT_EQ(n->intValue, 67108868);
+    runBytecode(line(6).bytecode);
+    EXPECT_EQ(f->floatValue, 2.0f);  // a float target takes float(i), as the handlers do
+    n->intValue = 2;
+    runBytecode(line(8).bytecode);
+    EXPECT_EQ(a->intData[3], 33554435);
+}
+
 TEST_F(Builder, SubtractionChainUsesOneTemporaryThenMovesIntoTheTarget)
 {
     ScriptVariable* f = local(VAR_FLOAT);

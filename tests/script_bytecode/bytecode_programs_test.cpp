@@ -459,7 +459,7 @@ std::string runInTier(const std::string& text, ScriptTier tier)
     return out;
 }
 
-// The statement codes of OPEN() compiled in the bytecode tier, and which lines hold a block.
+// The statement codes of OPEN() compiled with the tier switch set, and which lines hold a block.
 TEST(BytecodePrograms, LinesGetTheirTierLineByLine)
 {
     const std::string text = R"(struct point
@@ -503,10 +503,9 @@ void CLOSE()
 {
 }
 )";
-    setCompileTierForTest(SCRIPT_TIER_BYTECODE);
+    // The product's way in: the tier switch alone, no test seam.
     bytecodeTier.store(1);
     CompiledProgram compiled(text, rows, true, true);
-    setCompileTierForTest(-1);
     bytecodeTier.store(0);
     ASSERT_TRUE(compiled.errors.empty()) << compiled.errors.front();
     const CompiledFunction* open = compiled.function("OPEN");
