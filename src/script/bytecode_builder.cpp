@@ -362,7 +362,7 @@ void intOperation(BytecodeBlock* block, ExprNode* node, int32_t* dest)
 {
     const int32_t opcode = node->kind == EXPR_REM          ? BYTECODE_MODULO
                            : node->kind == EXPR_SHIFT_LEFT ? BYTECODE_SHL
-                                                                : BYTECODE_SHR;
+                                                           : BYTECODE_SHR;
     const TempMark mark(block);
     void* l = intOperand(block, node->left);
     void* r = intOperand(block, node->right);
@@ -964,7 +964,8 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
                 markIncomplete(block);
                 continue;
             }
-            // By reference: the variable's storage, kind, type and size.
+            // By reference: the variable's storage (also in the text cell, as call binding does),
+            // kind, type and size.
             emitInstruction(block, BYTECODE_PTRPTR, &p->intData, &v->intData, nullptr);
             emitInstruction(block, BYTECODE_PTRPTR, &p->floatData, &v->floatData, nullptr);
             emitInstruction(block, BYTECODE_PTRPTR, &p->text, &v->floatData, nullptr);
