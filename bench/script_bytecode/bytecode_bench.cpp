@@ -14,8 +14,8 @@
 #include "script/bytecode.h"
 #include "script/bytecode_builder.h"
 #include "script/bytecode_interp.h"
-#include "script/bytecode_tree_kinds.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/script_records.h"
 
 namespace {
@@ -78,28 +78,28 @@ struct Bench {
     }
     ExprNode* intVar(int32_t k)
     {
-        ExprNode* e = node(TREE_KIND_INT_LOCAL);
+        ExprNode* e = node(EXPR_INT_LOCAL);
         e->index = k;
         e->intLeaf = &locals[k].intValue;
         return e;
     }
     ExprNode* floatVar(int32_t k)
     {
-        ExprNode* e = node(TREE_KIND_FLOAT_LOCAL);
+        ExprNode* e = node(EXPR_FLOAT_LOCAL);
         e->index = k;
         e->floatLeaf = &locals[k].floatValue;
         return e;
     }
     static ExprNode* intConst(int32_t v)
     {
-        ExprNode* e = node(TREE_KIND_INT_CONST);
+        ExprNode* e = node(EXPR_INT_CONST);
         e->index = v;
         e->intLeaf = &e->index;
         return e;
     }
     static ExprNode* floatConst(float v)
     {
-        ExprNode* e = node(TREE_KIND_FLOAT_CONST);
+        ExprNode* e = node(EXPR_FLOAT_CONST);
         e->floatConst = v;
         e->floatLeaf = &e->floatConst;
         return e;
@@ -139,10 +139,10 @@ void bytecodeFloatExpression(benchmark::State& state)
 {
     Bench s;
     BytecodeBlock* blk = s.assignment(
-        s.floatVar(7), Bench::node(TREE_KIND_SUB,
-                                   Bench::node(TREE_KIND_ADD, Bench::node(TREE_KIND_MUL, s.floatVar(3), s.floatVar(4)),
-                                               Bench::node(TREE_KIND_MUL, s.floatVar(5), s.floatVar(6))),
-                                   Bench::node(TREE_KIND_DIV, s.floatVar(3), Bench::floatConst(2.0f))));
+        s.floatVar(7), Bench::node(EXPR_SUB,
+                                   Bench::node(EXPR_ADD, Bench::node(EXPR_MUL, s.floatVar(3), s.floatVar(4)),
+                                               Bench::node(EXPR_MUL, s.floatVar(5), s.floatVar(6))),
+                                   Bench::node(EXPR_DIV, s.floatVar(3), Bench::floatConst(2.0f))));
     s.b() = 1.5f;
     s.c() = 0.25f;
     s.d() = 4.0f;
@@ -182,7 +182,7 @@ void bytecodeIntExpression(benchmark::State& state)
 {
     Bench s;
     BytecodeBlock* blk = s.assignment(
-        s.intVar(2), Bench::node(TREE_KIND_ADD, Bench::node(TREE_KIND_MUL, s.intVar(0), Bench::intConst(3)), s.intVar(1)));
+        s.intVar(2), Bench::node(EXPR_ADD, Bench::node(EXPR_MUL, s.intVar(0), Bench::intConst(3)), s.intVar(1)));
     s.j() = 7;
     for (auto _ : state) {
         for (int r = 0; r < ROUNDS; ++r) {
@@ -218,9 +218,9 @@ BENCHMARK(nativeIntExpression);
 void bytecodeCondition(benchmark::State& state)
 {
     Bench s;
-    BytecodeBlock* blk = s.condition(Bench::node(TREE_KIND_AND,
-                                                 Bench::node(TREE_KIND_LESS, s.intVar(0), Bench::intConst(40)),
-                                                 Bench::node(TREE_KIND_LESS, s.floatVar(3), s.floatVar(4))));
+    BytecodeBlock* blk = s.condition(Bench::node(EXPR_AND,
+                                                 Bench::node(EXPR_LESS, s.intVar(0), Bench::intConst(40)),
+                                                 Bench::node(EXPR_LESS, s.floatVar(3), s.floatVar(4))));
     s.b() = 500.0f;
     int32_t count = 0;
     for (auto _ : state) {
@@ -259,14 +259,14 @@ void bytecodeElementRead(benchmark::State& state)
 {
     Bench s;
     auto element = [&](int32_t indexVar) {
-        ExprNode* e = Bench::node(TREE_KIND_INT_ELEMENT_LOCAL);
+        ExprNode* e = Bench::node(EXPR_INT_ELEMENT_LOCAL);
         e->index = 8;
         e->next = s.intVar(indexVar);
         return e;
     };
     BytecodeBlock* blk = s.assignment(
         s.floatVar(7),
-        Bench::node(TREE_KIND_ADD, Bench::node(TREE_KIND_MUL, element(0), s.floatVar(3)), element(1)));
+        Bench::node(EXPR_ADD, Bench::node(EXPR_MUL, element(0), s.floatVar(3)), element(1)));
     s.a() = 0.5f;
     for (auto _ : state) {
         for (int r = 0; r < ROUNDS; ++r) {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "script/bytecode_optimiser.h"
-#include "script/bytecode_tree_kinds.h"
 #include "script/compile_errors.h"
 #include "script/condition_eval.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
@@ -187,9 +187,9 @@ void* intOperand(BytecodeBlock* block, ExprNode* node)
 int32_t arithmeticBase(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_MUL: return BYTECODE_MULIII;
-    case TREE_KIND_ADD: return BYTECODE_ADDIII;
-    case TREE_KIND_DIV: return BYTECODE_DIVIII;
+    case EXPR_MUL: return BYTECODE_MULIII;
+    case EXPR_ADD: return BYTECODE_ADDIII;
+    case EXPR_DIV: return BYTECODE_DIVIII;
     default: return BYTECODE_SUBIII;
     }
 }
@@ -203,9 +203,9 @@ int32_t typeSuffix(bool dFloat, bool lFloat, bool rFloat)
 int32_t literalFloatOpcode(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_MUL: return BYTECODE_MULLITERALFFF;
-    case TREE_KIND_ADD: return BYTECODE_ADDLITERALFFF;
-    case TREE_KIND_DIV: return BYTECODE_DIVLITERALFFF;
+    case EXPR_MUL: return BYTECODE_MULLITERALFFF;
+    case EXPR_ADD: return BYTECODE_ADDLITERALFFF;
+    case EXPR_DIV: return BYTECODE_DIVLITERALFFF;
     default: return BYTECODE_SUBLITERALFFF;
     }
 }
@@ -213,9 +213,9 @@ int32_t literalFloatOpcode(uint8_t kind)
 int32_t literalIntOpcode(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_MUL: return BYTECODE_MULLITERALIII;
-    case TREE_KIND_ADD: return BYTECODE_ADDLITERALIII;
-    case TREE_KIND_DIV: return BYTECODE_DIVLITERALIII;
+    case EXPR_MUL: return BYTECODE_MULLITERALIII;
+    case EXPR_ADD: return BYTECODE_ADDLITERALIII;
+    case EXPR_DIV: return BYTECODE_DIVLITERALIII;
     default: return BYTECODE_SUBLITERALIII;
     }
 }
@@ -317,7 +317,7 @@ void floatChain(BytecodeBlock* block, ExprNode* head, float* dest, bool destIsTe
             link = link->next;
             term(link->left, true);
         } else {
-            term(link->right, link->kind != TREE_KIND_ADD);
+            term(link->right, link->kind != EXPR_ADD);
             break;
         }
     }
@@ -360,9 +360,9 @@ void mathsInto(BytecodeBlock* block, ExprNode* node, float* dest)
 // "%", "<<", ">>": both sides as ints.
 void intOperation(BytecodeBlock* block, ExprNode* node, int32_t* dest)
 {
-    const int32_t opcode = node->kind == TREE_KIND_REM          ? BYTECODE_MODULO
-                           : node->kind == TREE_KIND_SHIFT_LEFT ? BYTECODE_SHL
-                                                                : BYTECODE_SHR;
+    const int32_t opcode = node->kind == EXPR_REM          ? BYTECODE_MODULO
+                           : node->kind == EXPR_SHIFT_LEFT ? BYTECODE_SHL
+                                                           : BYTECODE_SHR;
     const TempMark mark(block);
     void* l = intOperand(block, node->left);
     void* r = intOperand(block, node->right);
@@ -405,24 +405,24 @@ bool elementInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatRes
     int32_t elem;  // 0 text, 1 int, 2 float
     char letter;
     switch (node->kind) {
-    case TREE_KIND_INT_ELEMENT_LOCAL: elem = 1; letter = 'V'; break;
-    case TREE_KIND_INT_ELEMENT_GLOBAL: elem = 1; letter = 'G'; break;
-    case TREE_KIND_INT_ELEMENT_ROW: elem = 1; letter = 'T'; break;
-    case TREE_KIND_INT_ELEMENT_PARAM: elem = 1; letter = 'P'; break;
-    case TREE_KIND_FLOAT_ELEMENT_LOCAL: elem = 2; letter = 'V'; break;
-    case TREE_KIND_FLOAT_ELEMENT_GLOBAL: elem = 2; letter = 'G'; break;
-    case TREE_KIND_FLOAT_ELEMENT_ROW: elem = 2; letter = 'T'; break;
-    case TREE_KIND_FLOAT_ELEMENT_PARAM: elem = 2; letter = 'P'; break;
-    case TREE_KIND_CHAR_LOCAL: elem = 0; letter = 'V'; break;
-    case TREE_KIND_CHAR_GLOBAL: elem = 0; letter = 'G'; break;
-    case TREE_KIND_CHAR_PARAM: elem = 0; letter = 'P'; break;
+    case EXPR_INT_ELEMENT_LOCAL: elem = 1; letter = 'V'; break;
+    case EXPR_INT_ELEMENT_GLOBAL: elem = 1; letter = 'G'; break;
+    case EXPR_INT_ELEMENT_ROW: elem = 1; letter = 'T'; break;
+    case EXPR_INT_ELEMENT_PARAM: elem = 1; letter = 'P'; break;
+    case EXPR_FLOAT_ELEMENT_LOCAL: elem = 2; letter = 'V'; break;
+    case EXPR_FLOAT_ELEMENT_GLOBAL: elem = 2; letter = 'G'; break;
+    case EXPR_FLOAT_ELEMENT_ROW: elem = 2; letter = 'T'; break;
+    case EXPR_FLOAT_ELEMENT_PARAM: elem = 2; letter = 'P'; break;
+    case EXPR_CHAR_LOCAL: elem = 0; letter = 'V'; break;
+    case EXPR_CHAR_GLOBAL: elem = 0; letter = 'G'; break;
+    case EXPR_CHAR_PARAM: elem = 0; letter = 'P'; break;
     default: return false;
     }
     const TempMark mark(block);
     void* index;
     if (node->next != nullptr) {
         index = intOperand(block, node->next);
-    } else if (node->kind == TREE_KIND_CHAR_PARAM) {
+    } else if (node->kind == EXPR_CHAR_PARAM) {
         // A text parameter named without index reads its first character.
         int32_t* zero = reserveInt(block);
         emitLiteralInstruction(block, BYTECODE_MOVLITERALII, zero, nullptr, BytecodeLiteral{0});
@@ -476,12 +476,12 @@ bool fieldInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatResul
     bool intField;
     char letter;
     switch (node->kind) {
-    case TREE_KIND_INT_FIELD_GLOBAL: intField = true; letter = 'G'; break;
-    case TREE_KIND_FLOAT_FIELD_GLOBAL: intField = false; letter = 'G'; break;
-    case TREE_KIND_INT_FIELD_LOCAL: intField = true; letter = 'V'; break;
-    case TREE_KIND_FLOAT_FIELD_LOCAL: intField = false; letter = 'V'; break;
-    case TREE_KIND_INT_FIELD_PARAM: intField = true; letter = 'P'; break;
-    case TREE_KIND_FLOAT_FIELD_PARAM: intField = false; letter = 'P'; break;
+    case EXPR_INT_FIELD_GLOBAL: intField = true; letter = 'G'; break;
+    case EXPR_FLOAT_FIELD_GLOBAL: intField = false; letter = 'G'; break;
+    case EXPR_INT_FIELD_LOCAL: intField = true; letter = 'V'; break;
+    case EXPR_FLOAT_FIELD_LOCAL: intField = false; letter = 'V'; break;
+    case EXPR_INT_FIELD_PARAM: intField = true; letter = 'P'; break;
+    case EXPR_FLOAT_FIELD_PARAM: intField = false; letter = 'P'; break;
     default: return false;
     }
     ScriptVariable* v = variableAt(f, letter, node->index);
@@ -535,17 +535,17 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
         return;
     }
     switch (node->kind) {
-    case TREE_KIND_ADD:
-    case TREE_KIND_MUL:
+    case EXPR_ADD:
+    case EXPR_MUL:
         floatAddMul(block, node, dest);
         return;
-    case TREE_KIND_DIV:
+    case EXPR_DIV:
         floatDivide(block, node, dest);
         return;
-    case TREE_KIND_SUB:
+    case EXPR_SUB:
         floatChain(block, node, dest, destIsTemp);
         return;
-    case TREE_KIND_REM: {
+    case EXPR_REM: {
         // Both sides computed as floats and truncated, then the int remainder.
         const TempMark mark(block);
         float* a = floatTemp(block, node->left);
@@ -559,8 +559,8 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
         mark.restore();
         return;
     }
-    case TREE_KIND_SHIFT_LEFT:
-    case TREE_KIND_SHIFT_RIGHT: {
+    case EXPR_SHIFT_LEFT:
+    case EXPR_SHIFT_RIGHT: {
         const TempMark mark(block);
         int32_t* t = reserveInt(block);
         intOperation(block, node, t);
@@ -568,10 +568,10 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
         mark.restore();
         return;
     }
-    case TREE_KIND_CALL:
+    case EXPR_CALL:
         callInto(block, node, dest, true);
         return;
-    case TREE_KIND_MATHS:
+    case EXPR_MATHS:
         mathsInto(block, node, dest);
         return;
     default:
@@ -589,7 +589,7 @@ void intArithmetic(BytecodeBlock* block, ExprNode* node, int32_t* dest)
     const int32_t base = arithmeticBase(node->kind);
     const Side l = classify(node->left);
     const Side r = classify(node->right);
-    const bool commutative = node->kind != TREE_KIND_DIV;
+    const bool commutative = node->kind != EXPR_DIV;
     const TempMark mark(block);
     if (r.isInt() && r.literal && !l.isInt()) {
         emitLiteralInstruction(block, literalIntOpcode(node->kind), dest, intOperand(block, l.node), r.value());
@@ -629,7 +629,7 @@ void intChain(BytecodeBlock* block, ExprNode* head, int32_t* dest, bool destIsTe
             link = link->next;
             term(link->left, true);
         } else {
-            term(link->right, link->kind != TREE_KIND_ADD);
+            term(link->right, link->kind != EXPR_ADD);
             break;
         }
     }
@@ -662,23 +662,23 @@ void intInto(BytecodeBlock* block, ExprNode* node, int32_t* dest, bool destIsTem
         return;
     }
     switch (node->kind) {
-    case TREE_KIND_ADD:
-    case TREE_KIND_MUL:
-    case TREE_KIND_DIV:
+    case EXPR_ADD:
+    case EXPR_MUL:
+    case EXPR_DIV:
         intArithmetic(block, node, dest);
         return;
-    case TREE_KIND_SUB:
+    case EXPR_SUB:
         intChain(block, node, dest, destIsTemp);
         return;
-    case TREE_KIND_REM:
-    case TREE_KIND_SHIFT_LEFT:
-    case TREE_KIND_SHIFT_RIGHT:
+    case EXPR_REM:
+    case EXPR_SHIFT_LEFT:
+    case EXPR_SHIFT_RIGHT:
         intOperation(block, node, dest);
         return;
-    case TREE_KIND_CALL:
+    case EXPR_CALL:
         callInto(block, node, dest, false);
         return;
-    case TREE_KIND_MATHS: {
+    case EXPR_MATHS: {
         const TempMark mark(block);
         float* t = reserveFloat(block);
         mathsInto(block, node, t);
@@ -697,12 +697,12 @@ void intInto(BytecodeBlock* block, ExprNode* node, int32_t* dest, bool destIsTem
 int32_t comparisonOpcode(uint8_t kind)
 {
     switch (kind) {
-    case TREE_KIND_EQUAL: return 0;
-    case TREE_KIND_NOT_EQUAL: return 1;
-    case TREE_KIND_GREATER_EQUAL: return 2;
-    case TREE_KIND_LESS_EQUAL: return 3;
-    case TREE_KIND_GREATER: return 4;
-    case TREE_KIND_LESS: return 5;
+    case EXPR_EQUAL: return 0;
+    case EXPR_NOT_EQUAL: return 1;
+    case EXPR_GREATER_EQUAL: return 2;
+    case EXPR_LESS_EQUAL: return 3;
+    case EXPR_GREATER: return 4;
+    case EXPR_LESS: return 5;
     default: return -1;
     }
 }
@@ -713,12 +713,12 @@ void conditionInto(BytecodeBlock* block, ExprNode* node, uint8_t* dest)
         return;
     }
     CompiledFunction* f = block->owner;
-    if (node->kind == TREE_KIND_AND || node->kind == TREE_KIND_OR) {
+    if (node->kind == EXPR_AND || node->kind == EXPR_OR) {
         const int16_t top = f->conditionTop;
         conditionInto(block, node->left, dest);
         uint8_t* right = reserveCondition(block);
         conditionInto(block, node->right, right);
-        emitInstruction(block, node->kind == TREE_KIND_AND ? BYTECODE_AND : BYTECODE_OR, dest, dest, right);
+        emitInstruction(block, node->kind == EXPR_AND ? BYTECODE_AND : BYTECODE_OR, dest, dest, right);
         f->conditionTop = top;
         return;
     }
@@ -750,21 +750,21 @@ void conditionInto(BytecodeBlock* block, ExprNode* node, uint8_t* dest)
 ScriptVariable* targetVariable(CompiledFunction* f, const ExprNode* target)
 {
     switch (target->kind) {
-    case TREE_KIND_INT_ELEMENT_LOCAL:
-    case TREE_KIND_FLOAT_ELEMENT_LOCAL:
-    case TREE_KIND_CHAR_LOCAL:
-    case TREE_KIND_INT_FIELD_LOCAL:
-    case TREE_KIND_FLOAT_FIELD_LOCAL:
+    case EXPR_INT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_CHAR_LOCAL:
+    case EXPR_INT_FIELD_LOCAL:
+    case EXPR_FLOAT_FIELD_LOCAL:
         return variableAt(f, 'V', target->index);
-    case TREE_KIND_INT_ELEMENT_GLOBAL:
-    case TREE_KIND_FLOAT_ELEMENT_GLOBAL:
-    case TREE_KIND_CHAR_GLOBAL:
-    case TREE_KIND_INT_FIELD_GLOBAL:
-    case TREE_KIND_FLOAT_FIELD_GLOBAL:
+    case EXPR_INT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_CHAR_GLOBAL:
+    case EXPR_INT_FIELD_GLOBAL:
+    case EXPR_FLOAT_FIELD_GLOBAL:
         return variableAt(f, 'G', target->index);
-    case TREE_KIND_INT_ELEMENT_PARAM:
-    case TREE_KIND_FLOAT_ELEMENT_PARAM:
-    case TREE_KIND_CHAR_PARAM:
+    case EXPR_INT_ELEMENT_PARAM:
+    case EXPR_FLOAT_ELEMENT_PARAM:
+    case EXPR_CHAR_PARAM:
         return variableAt(f, 'P', target->index);
     default:
         return nullptr;
@@ -773,25 +773,25 @@ ScriptVariable* targetVariable(CompiledFunction* f, const ExprNode* target)
 
 // The index of an element target: an int leaf in place, a float leaf converted into the first int
 // temporary, otherwise the index code of the spare block, which leaves it there.
-void* storeIndex(BytecodeBlock* block, BytecodeBlock* spare, ExprNode* indexTree)
+void* storeIndex(BytecodeBlock* block, BytecodeBlock* spare, ExprNode* indexTree, int32_t slot)
 {
     CompiledFunction* f = block->owner;
     const Side s = classify(indexTree);
     if (s.isInt()) {
         return s.address();
     }
-    if (f->intTemps == nullptr) {
+    if (f->intTemps == nullptr || slot < 0 || slot >= FUNCTION_TEMP_COUNT) {
         markIncomplete(block);
         return nullptr;
     }
     if (s.isFloat()) {
-        emitInstruction(block, BYTECODE_MOVIF, &f->intTemps[0], s.address(), nullptr);
+        emitInstruction(block, BYTECODE_MOVIF, &f->intTemps[slot], s.address(), nullptr);
     } else if (spare != nullptr) {
         appendBlockCopy(block, spare);
     } else {
         markIncomplete(block);
     }
-    return &f->intTemps[0];
+    return &f->intTemps[slot];
 }
 
 bool unusable(BytecodeBlock* block)
@@ -838,7 +838,7 @@ int32_t buildFloatValue(BytecodeBlock* block, SourceLine* line, ExprNode* tree)
     }
     const ExprNode* target = line != nullptr ? line->tree3 : nullptr;
     if (target != nullptr && target->intLeaf != nullptr &&
-        (tree->kind == TREE_KIND_ADD || tree->kind == TREE_KIND_MUL) && tree->intLeaf == nullptr &&
+        (tree->kind == EXPR_ADD || tree->kind == EXPR_MUL) && tree->intLeaf == nullptr &&
         tree->floatLeaf == nullptr) {
         // The mixed int forms write the int target directly.
         const int32_t base = arithmeticBase(tree->kind);
@@ -914,14 +914,16 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
         markIncomplete(block);
         return;
     }
-    // First every computed int or float argument into its own float temporary, then the stores,
-    // so that no argument's code runs after a record of this callee has been written.
-    float* computed[SCRIPT_PARAM_COUNT] = {};
+    // First every computed int or float argument into its own temporary, then the stores, so that
+    // no argument's code runs after a record of this callee has been written. An int parameter
+    // takes its argument in int arithmetic, as the tree evaluators bind it.
+    void* computed[SCRIPT_PARAM_COUNT] = {};
     int32_t k = 0;
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
         const int32_t kind = callee->params[k].kind;
         if ((kind == VAR_INT || kind == VAR_FLOAT) && a->right != nullptr && classify(a->right).computed()) {
-            computed[k] = floatTemp(block, a->right);
+            computed[k] = kind == VAR_INT ? static_cast<void*>(intTemp(block, a->right))
+                                          : static_cast<void*>(floatTemp(block, a->right));
         }
     }
     k = 0;
@@ -950,7 +952,7 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
                     emitInstruction(block, toInt ? BYTECODE_MOVIF : BYTECODE_MOVFF, cell, s.address(), nullptr);
                 }
             } else {
-                emitInstruction(block, toInt ? BYTECODE_MOVIF : BYTECODE_MOVFF, cell, computed[k], nullptr);
+                emitInstruction(block, toInt ? BYTECODE_MOVII : BYTECODE_MOVFF, cell, computed[k], nullptr);
             }
         } else if (p->kind == VAR_STRUCT) {
             const char* code = a->text;
@@ -962,9 +964,11 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
                 markIncomplete(block);
                 continue;
             }
-            // By reference: the variable's storage, kind, type and size.
+            // By reference: the variable's storage (also in the text cell, as call binding does),
+            // kind, type and size.
             emitInstruction(block, BYTECODE_PTRPTR, &p->intData, &v->intData, nullptr);
             emitInstruction(block, BYTECODE_PTRPTR, &p->floatData, &v->floatData, nullptr);
+            emitInstruction(block, BYTECODE_PTRPTR, &p->text, &v->floatData, nullptr);
             emitInstruction(block, BYTECODE_PTRINT, &p->kind, &v->kind, nullptr);
             emitInstruction(block, BYTECODE_PTRINT, &p->structType, &v->structType, nullptr);
             emitInstruction(block, BYTECODE_PTRINT, &p->count, &v->count, nullptr);
@@ -1026,6 +1030,18 @@ void buildPlainAssignment(BytecodeBlock* block, SourceLine* line, ExprNode* valu
         floatInto(block, value, target->floatLeaf, false);
         return;
     }
+    if (treeIsIntValued(value) && (target->intLeaf != nullptr || target->floatLeaf != nullptr)) {
+        // An int value is computed in int arithmetic, as the tree evaluators compute it.
+        if (target->intLeaf != nullptr) {
+            intInto(block, value, target->intLeaf, false);
+        } else {
+            const TempMark mark(block);
+            int32_t* t = intTemp(block, value);
+            emitInstruction(block, BYTECODE_MOVFI, target->floatLeaf, t, nullptr);
+            mark.restore();
+        }
+        return;
+    }
     const int16_t first = block->owner->floatTop;
     const int32_t stored = buildFloatValue(block, line, value);
     if (target->intLeaf != nullptr && stored != -1 && block->owner->floatTemps != nullptr &&
@@ -1035,7 +1051,7 @@ void buildPlainAssignment(BytecodeBlock* block, SourceLine* line, ExprNode* valu
 }
 
 int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine* line, int32_t operatorKind,
-                          ScriptVariable* target)
+                          ScriptVariable* target, int32_t indexSlot)
 {
     if (unusable(block) || line == nullptr) {
         return 0;
@@ -1048,33 +1064,39 @@ int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine
     }
     int32_t elem;  // 0 character, 1 int, 2 float
     switch (t->kind) {
-    case TREE_KIND_CHAR_LOCAL:
-    case TREE_KIND_CHAR_GLOBAL:
-    case TREE_KIND_CHAR_PARAM:
+    case EXPR_CHAR_LOCAL:
+    case EXPR_CHAR_GLOBAL:
+    case EXPR_CHAR_PARAM:
         elem = 0;
         break;
-    case TREE_KIND_INT_ELEMENT_LOCAL:
-    case TREE_KIND_INT_ELEMENT_GLOBAL:
-    case TREE_KIND_INT_ELEMENT_PARAM:
+    case EXPR_INT_ELEMENT_LOCAL:
+    case EXPR_INT_ELEMENT_GLOBAL:
+    case EXPR_INT_ELEMENT_PARAM:
         elem = 1;
         break;
-    case TREE_KIND_FLOAT_ELEMENT_LOCAL:
-    case TREE_KIND_FLOAT_ELEMENT_GLOBAL:
-    case TREE_KIND_FLOAT_ELEMENT_PARAM:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_PARAM:
         elem = 2;
         break;
     default:
         return 0;  // built-in rows carry no size: no store form
     }
-    const bool param = t->kind == TREE_KIND_CHAR_PARAM || t->kind == TREE_KIND_INT_ELEMENT_PARAM ||
-                       t->kind == TREE_KIND_FLOAT_ELEMENT_PARAM;
+    const bool param = t->kind == EXPR_CHAR_PARAM || t->kind == EXPR_INT_ELEMENT_PARAM ||
+                       t->kind == EXPR_FLOAT_ELEMENT_PARAM;
     if (t->next == nullptr) {
         return 0;
     }
-    void* index = storeIndex(block, spare, t->next);
+    void* index = storeIndex(block, spare, t->next, indexSlot);
     const Side v = classify(line->tree);
-    const bool floatValue = !v.isInt();
-    void* value = v.computed() ? static_cast<void*>(&f->floatTemps[0]) : v.address();
+    const bool intComputed = v.computed() && treeIsIntValued(line->tree);
+    const bool floatValue = !v.isInt() && !intComputed;
+    void* value = !v.computed() ? v.address()
+                  : intComputed ? static_cast<void*>(f->intTemps != nullptr ? &f->intTemps[0] : nullptr)
+                                : static_cast<void*>(&f->floatTemps[0]);
+    if (value == nullptr || index == nullptr) {
+        return 0;
+    }
     int32_t opcode;
     if (param || elem == 0) {
         opcode = BYTECODE_STORECHARDIIPTR + operatorKind * 6 + elem * 2 + (floatValue ? 1 : 0);
@@ -1108,7 +1130,7 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         ExprNode* index = target->next;
         ScriptVariable* v = targetVariable(f, target);
         const StructType* type = structTypeOfVariable(f, v);
-        if (index == nullptr || (index->kind != TREE_KIND_INT_LOCAL && index->kind != TREE_KIND_INT_GLOBAL) ||
+        if (index == nullptr || (index->kind != EXPR_INT_LOCAL && index->kind != EXPR_INT_GLOBAL) ||
             index->intLeaf == nullptr || type == nullptr ||
             emitOffsetRegisterLoad(block, k, index->intLeaf, type->sizeBytes / 4) == nullptr) {
             markIncomplete(block);
@@ -1130,8 +1152,34 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         return BYTECODE_LINE_NONE;
     }
 
+    const bool intValue = line->tree != nullptr && treeIsIntValued(line->tree);
     if (!isElementTarget(targetMode)) {
-        if (operatorKind != 0 || (target->intLeaf == nullptr && target->floatLeaf == nullptr)) {
+        const bool leafTarget = target->intLeaf != nullptr || target->floatLeaf != nullptr;
+        if (intValue && !leafTarget) {
+            // The handler would take the value as a float; an int value keeps its trees.
+            return BYTECODE_LINE_NONE;
+        }
+        if (intValue && operatorKind != 0) {
+            // "+=" and "-=" of an int value: int arithmetic into an int variable, the exact
+            // value added in float to a float variable.
+            const Side v = classify(line->tree);
+            void* amount = v.isInt() ? v.address() : static_cast<void*>(intTemp(block, line->tree));
+            const bool add = operatorKind == 1;
+            if (target->intLeaf != nullptr) {
+                emitInstruction(block, add ? BYTECODE_ADDIII : BYTECODE_SUBIII, target->intLeaf, target->intLeaf,
+                                amount);
+            } else if (add) {
+                emitInstruction(block, BYTECODE_ADDFIF, target->floatLeaf, amount, target->floatLeaf);
+            } else {
+                emitInstruction(block, BYTECODE_SUBFFI, target->floatLeaf, target->floatLeaf, amount);
+            }
+            if (block->incomplete != 0) {
+                return BYTECODE_LINE_NONE;
+            }
+            joinBytecodeRun(f, lineIndex, line);
+            return BYTECODE_LINE_PLAIN;
+        }
+        if (operatorKind != 0 || !leafTarget) {
             // The handler completes the line from the value in float slot 0.
             buildFloatValue(block, nullptr, line->tree);
             if (block->incomplete != 0) {
@@ -1149,16 +1197,25 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         return BYTECODE_LINE_PLAIN;
     }
 
+    if (targetMode == 66 && intValue) {
+        // Member stores take the value as a float; an int value keeps its trees.
+        return BYTECODE_LINE_NONE;
+    }
     bindLineFastPointer(f, lineIndex, targetMode);
-    buildFloatValue(block, nullptr, line->tree);
+    if (intValue && classify(line->tree).computed()) {
+        buildIntValue(block, line->tree);  // int slot 0
+    } else {
+        buildFloatValue(block, nullptr, line->tree);
+    }
+    const int16_t indexSlot = f->intTop;
     if (target->next != nullptr && spare != nullptr && classify(target->next).computed()) {
         buildIntValue(spare, target->next);
     }
     ScriptVariable* v = targetVariable(f, target);
     if (targetMode == 66) {
-        const bool intMember = target->kind == TREE_KIND_INT_FIELD_LOCAL || target->kind == TREE_KIND_INT_FIELD_GLOBAL;
+        const bool intMember = target->kind == EXPR_INT_FIELD_LOCAL || target->kind == EXPR_INT_FIELD_GLOBAL;
         const bool floatMember =
-            target->kind == TREE_KIND_FLOAT_FIELD_LOCAL || target->kind == TREE_KIND_FLOAT_FIELD_GLOBAL;
+            target->kind == EXPR_FLOAT_FIELD_LOCAL || target->kind == EXPR_FLOAT_FIELD_GLOBAL;
         if ((!intMember && !floatMember) || target->next == nullptr || f->floatTemps == nullptr) {
             markIncomplete(block);
             return BYTECODE_LINE_NONE;
@@ -1172,10 +1229,10 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
             return BYTECODE_LINE_NONE;
         }
         void* member = v->intData + type->offsetWords[target->member];
-        void* index = storeIndex(block, spare, target->next);
+        void* index = storeIndex(block, spare, target->next, indexSlot);
         const int32_t opcode = BYTECODE_STOREINTSTRUCTF + operatorKind * 2 + (floatMember ? 1 : 0);
         emitStructWrite(block, opcode, member, &f->floatTemps[0], index, type->sizeBytes / 4, v);
-    } else if (buildElementStore(block, spare, line, operatorKind, v) == 0) {
+    } else if (buildElementStore(block, spare, line, operatorKind, v, indexSlot) == 0) {
         markIncomplete(block);
     }
     if (block->incomplete != 0 || (spare != nullptr && spare->incomplete != 0)) {

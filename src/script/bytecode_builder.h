@@ -42,11 +42,12 @@ void buildCall(BytecodeBlock* block, CompiledFunction* callee, ExprNode* argumen
 // "=" to a plain int or float variable.
 void buildPlainAssignment(BytecodeBlock* block, SourceLine* line, ExprNode* value);
 
-// The store of an array or text element: operator kind 0 "=", 1 "+=", 2 "-="; the value is already
-// in the first float temporary when computed; the index code is in `spare`. Returns 1, or 0 when
-// the target has no store form.
+// The store of an array or text element: operator kind 0 "=", 1 "+=", 2 "-="; a computed value is
+// already in the first int temporary (an int-valued tree) or the first float temporary; the index
+// code is in `spare` and leaves the index in int slot `indexSlot`. Returns 1, or 0 when the target
+// has no store form.
 int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine* line, int32_t operatorKind,
-                          ScriptVariable* target);
+                          ScriptVariable* target, int32_t indexSlot = 0);
 
 enum BytecodeLineResult : int32_t {
     BYTECODE_LINE_NONE = 0,   // nothing usable was built: the line stays with the tree tier

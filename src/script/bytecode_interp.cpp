@@ -8,18 +8,16 @@
 
 #include "script/builtin_row.h"
 #include "script/const_expr.h"
+#include "script/expr_operands.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
+#include "script/stores.h"
 
 thread_local int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS] = {0, 0, 0, 0};
 
 int32_t bytecodeFloatToInt(float value)
 {
-    // 2^31 is exactly representable; anything at or beyond it (or NaN) has no int value.
-    if (!(value > -2147483649.0f && value < 2147483648.0f)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
+    return scriptFloatToInt(value);
 }
 
 namespace {
@@ -93,14 +91,10 @@ int32_t intRemainder(int32_t a, int32_t b)
     return a % b;
 }
 
-// An int place changed by a float: the exact sum, truncated.
+// An int place changed by a float, as the assignment handlers change it.
 int32_t intPlusFloat(int32_t e, float v)
 {
-    const double sum = static_cast<double>(e) + static_cast<double>(v);
-    if (!(sum > -2147483649.0 && sum < 2147483648.0)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(sum);
+    return scriptIntAddFloat(e, v);
 }
 
 // ---- index tests against the accessed variable ----
@@ -208,8 +202,7 @@ void storeElement(const BytecodeInstruction& in)
             const int32_t d = O == Op::Add ? vi : -vi;
             *cell = static_cast<uint8_t>(*cell + static_cast<uint8_t>(d));
         } else {
-            const auto e = static_cast<float>(static_cast<int8_t>(*cell));
-            *cell = static_cast<uint8_t>(bytecodeFloatToInt(O == Op::Add ? e + vf : e - vf));
+            *cell = static_cast<uint8_t>(intPlusFloat(*cell, O == Op::Add ? vf : -vf));
         }
         return;
     }

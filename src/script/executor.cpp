@@ -960,7 +960,8 @@ bool quickFloatTest(const ExprNode* node)
 
 int32_t runLineCode(SourceLine* line)
 {
-    if (bytecodeTier.load(std::memory_order_relaxed) != 0) {
+    // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
+    if (line->bytecode != nullptr || bytecodeTier.load(std::memory_order_relaxed) != 0) {
         if (line->bytecode == nullptr) {
             return 0;
         }
@@ -980,7 +981,7 @@ int32_t runLineCode(SourceLine* line)
 
 float runLineValueCode(SourceLine* line)
 {
-    if (bytecodeTier.load(std::memory_order_relaxed) != 0) {
+    if (line->bytecode != nullptr || bytecodeTier.load(std::memory_order_relaxed) != 0) {
         return line->bytecode != nullptr && executorHooks.runBytecode != nullptr ? executorHooks.runBytecode(line->bytecode)
                                                                                  : 0.0f;
     }

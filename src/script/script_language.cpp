@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "script/bytecode_tier_hooks.h"
 #include "script/call_binding.h"
 #include "script/call_translate.h"
 #include "script/code_generation.h"
@@ -63,6 +64,7 @@ int32_t stringFunctionEntry(CompiledFunction* function, int32_t code, const char
 void install()
 {
     generateFunctionCodeHook = generateFunctionCode;
+    installBytecodeTierHooks(&bytecodeTierHooks);
 
     executorHooks.bindCallArguments = bindCallArguments;
     executorHooks.bindSelfCallArguments = bindSelfCallArguments;

@@ -74,7 +74,7 @@ TEST_F(Builder, FloatSumWithConstantIsOneLiteralInstructionIntoTheTarget)
 {
     ScriptVariable* a = local(VAR_FLOAT);
     ScriptVariable* b = local(VAR_FLOAT);
-    ASSERT_EQ(assign(0, floatVar(a), "=", node(TREE_KIND_ADD, floatVar(b), floatConst(2.5f))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(0, floatVar(a), "=", node(EXPR_ADD, floatVar(b), floatConst(2.5f))), BYTECODE_LINE_PLAIN);
     BytecodeBlock* blk = line(0).bytecode;
     ASSERT_EQ(opcodes(blk), std::vector<int32_t>{BYTECODE_ADDLITERALFFF});
     EXPECT_EQ(at(blk, 0).destination, &a->floatValue);
@@ -87,7 +87,7 @@ TEST_F(Builder, FloatSumWithConstantIsOneLiteralInstructionIntoTheTarget)
     EXPECT_FLOAT_EQ(a->floatValue, 3.5f);
 
     // A constant on the left moves to the literal too.
-    ASSERT_EQ(assign(2, floatVar(a), "=", node(TREE_KIND_MUL, floatConst(4.0f), floatVar(b))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(2, floatVar(a), "=", node(EXPR_MUL, floatConst(4.0f), floatVar(b))), BYTECODE_LINE_PLAIN);
     ASSERT_EQ(opcodes(line(2).bytecode), std::vector<int32_t>{BYTECODE_MULLITERALFFF});
     EXPECT_EQ(at(line(2).bytecode, 0).source, &b->floatValue);
 }
@@ -96,7 +96,7 @@ TEST_F(Builder, IntProductGoesStraightIntoTheIntTargetAndWraps)
 {
     ScriptVariable* n = local(VAR_INT);
     ScriptVariable* i = local(VAR_INT);
-    ASSERT_EQ(assign(0, intVar(n), "=", node(TREE_KIND_MUL, intVar(i), intConst(3))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(0, intVar(n), "=", node(EXPR_MUL, intVar(i), intConst(3))), BYTECODE_LINE_PLAIN);
     BytecodeBlock* blk = line(0).bytecode;
     ASSERT_EQ(opcodes(blk), std::vector<int32_t>{BYTECODE_MULIII});
     EXPECT_EQ(at(blk, 0).destination, &n->intValue);
@@ -119,12 +119,12 @@ TEST_F(Builder, MixedIntTargetForms)
         ExprNode* value;
         std::vector<int32_t> expected;
     } cases[] = {
-        {node(TREE_KIND_ADD, intVar(i), floatVar(x)), {BYTECODE_ADDIIF}},
-        {node(TREE_KIND_ADD, floatVar(x), intVar(i)), {BYTECODE_ADDIIF}},
-        {node(TREE_KIND_MUL, floatVar(x), floatVar(y)), {BYTECODE_MULIFF}},
-        {node(TREE_KIND_ADD, intVar(i), node(TREE_KIND_MUL, floatVar(x), floatVar(y))),
+        {node(EXPR_ADD, intVar(i), floatVar(x)), {BYTECODE_ADDIIF}},
+        {node(EXPR_ADD, floatVar(x), intVar(i)), {BYTECODE_ADDIIF}},
+        {node(EXPR_MUL, floatVar(x), floatVar(y)), {BYTECODE_MULIFF}},
+        {node(EXPR_ADD, intVar(i), node(EXPR_MUL, floatVar(x), floatVar(y))),
          {BYTECODE_MULFFF, BYTECODE_ADDIIF}},
-        {node(TREE_KIND_ADD, node(TREE_KIND_DIV, intVar(i), intVar(i)), intVar(i)),
+        {node(EXPR_ADD, node(EXPR_DIV, intVar(i), intVar(i)), intVar(i)),
          {BYTECODE_DIVFII, BYTECODE_MOVFI, BYTECODE_ADDIFF}},
     };
     int32_t k = 0;
@@ -139,6 +139,44 @@ TEST_F(Builder, MixedIntTargetForms)
     y->floatValue = 2.0f;
     runBytecode(line(6).bytecode);
     EXPECT_EQ(n->intValue, 4);  // 3 + 1.5 truncated
+}
+
+// Values the tree evaluators compute as ints (int leaves joined by "+", "-", "*", "%") are computed
+// in int arithmetic here too: through floats they would lose digits past 2^24.
+TEST_F(Builder, IntValuedValuesKeepEveryDigit)
+{
+    ScriptVariable* n = local(VAR_INT);
+    ScriptVariable* i = local(VAR_INT);
+    ScriptVariable* f = local(VAR_FLOAT);
+    ScriptVariable* a = local(VAR_INT_ARRAY, 4);
+    // n = i * 3 + n; f = i + 1; n += i; f -= i; a[n % 4 + 1] = i * 2 + 1
+    ASSERT_EQ(assign(0, intVar(n), "=", node(EXPR_ADD, node(EXPR_MUL, intVar(i), intConst(3)), intVar(n))),
+              BYTECODE_LINE_PLAIN);
+    EXPECT_EQ(opcodes(line(0).bytecode), (std::vector<int32_t>{BYTECODE_MULIII, BYTECODE_ADDIII}));
+    ASSERT_EQ(assign(2, floatVar(f), "=", node(EXPR_ADD, intVar(i), intConst(1))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(4, intVar(n), "+=", intVar(i)), BYTECODE_LINE_PLAIN);  // no handler left to run
+    ASSERT_EQ(assign(6, floatVar(f), "-=", intVar(i)), BYTECODE_LINE_PLAIN);
+    ExprNode* element = node(EXPR_INT_ELEMENT_LOCAL);
+    element->index = localIndex(a);
+    element->next = node(EXPR_ADD, node(EXPR_REM, intVar(n), intConst(4)), intConst(1));
+    ASSERT_EQ(assign(8, element, "=", node(EXPR_ADD, node(EXPR_MUL, intVar(i), intConst(2)), intConst(1)), 3),
+              BYTECODE_LINE_PLAIN);
+    EXPECT_EQ(at(line(8).bytecode, line(8).bytecode->nodeCount - 1).opcode, BYTECODE_STOREINTDII);
+    finishAll();
+
+    i->intValue = 16777217;
+    n->intValue = 0;
+    runBytecode(line(0).bytecode);
+    EXPECT_EQ(n->intValue, 50331651);
+    runBytecode(line(2).bytecode);
+    EXPECT_EQ(f->floatValue, 16777218.0f);
+    runBytecode(line(4).bytecode);
+    EXPECT_EQ(n->intValue, 67108868);
+    runBytecode(line(6).bytecode);
+    EXPECT_EQ(f->floatValue, 2.0f);  // a float target takes float(i), as the handlers do
+    n->intValue = 2;
+    runBytecode(line(8).bytecode);
+    EXPECT_EQ(a->intData[3], 33554435);
 }
 
 TEST_F(Builder, SubtractionChainUsesOneTemporaryThenMovesIntoTheTarget)
@@ -168,7 +206,7 @@ TEST_F(Builder, ChainTermsOfEveryForm)
     ScriptVariable* x = local(VAR_FLOAT);
     BytecodeBlock* blk = block();
     // x - 0.5 - i - (x * x) + 2.0
-    ExprNode* tree = keep(chain(floatVar(x), {floatConst(0.5f), intVar(i), node(TREE_KIND_MUL, floatVar(x), floatVar(x)),
+    ExprNode* tree = keep(chain(floatVar(x), {floatConst(0.5f), intVar(i), node(EXPR_MUL, floatVar(x), floatVar(x)),
                                               floatConst(2.0f)},
                                 true));
     EXPECT_EQ(buildFloatValue(blk, nullptr, tree), 1);
@@ -192,24 +230,24 @@ TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
         std::vector<int32_t> expected;
         int32_t value;  // with i = 7, j = 2, x = 2.5
     } cases[] = {
-        {node(TREE_KIND_ADD, intVar(i), intVar(j)), {BYTECODE_ADDIII}, 9},
-        {node(TREE_KIND_ADD, intVar(i), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_ADDIII}, 9},
-        {node(TREE_KIND_MUL, floatVar(x), intVar(j)), {BYTECODE_MOVIF, BYTECODE_MULIII}, 4},
-        {node(TREE_KIND_DIV, floatVar(x), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_MOVIF, BYTECODE_DIVIII}, 1},
-        {node(TREE_KIND_ADD, node(TREE_KIND_MUL, intVar(i), intVar(j)), intConst(5)),
+        {node(EXPR_ADD, intVar(i), intVar(j)), {BYTECODE_ADDIII}, 9},
+        {node(EXPR_ADD, intVar(i), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_ADDIII}, 9},
+        {node(EXPR_MUL, floatVar(x), intVar(j)), {BYTECODE_MOVIF, BYTECODE_MULIII}, 4},
+        {node(EXPR_DIV, floatVar(x), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_MOVIF, BYTECODE_DIVIII}, 1},
+        {node(EXPR_ADD, node(EXPR_MUL, intVar(i), intVar(j)), intConst(5)),
          {BYTECODE_MULIII, BYTECODE_ADDLITERALIII}, 19},
-        {node(TREE_KIND_MUL, intConst(3), node(TREE_KIND_ADD, intVar(i), intVar(j))),
+        {node(EXPR_MUL, intConst(3), node(EXPR_ADD, intVar(i), intVar(j))),
          {BYTECODE_ADDIII, BYTECODE_MULLITERALIII}, 27},
-        {node(TREE_KIND_DIV, node(TREE_KIND_ADD, intVar(i), intVar(j)), intConst(0)),
+        {node(EXPR_DIV, node(EXPR_ADD, intVar(i), intVar(j)), intConst(0)),
          {BYTECODE_ADDIII, BYTECODE_DIVLITERALIII}, 999999},
-        {node(TREE_KIND_DIV, floatVar(x), node(TREE_KIND_ADD, intVar(j), intVar(j))),
+        {node(EXPR_DIV, floatVar(x), node(EXPR_ADD, intVar(j), intVar(j))),
          {BYTECODE_MOVIF, BYTECODE_ADDIII, BYTECODE_DIVIII}, 0},
-        {node(TREE_KIND_MUL, intVar(i), node(TREE_KIND_MUL, floatVar(x), floatConst(2.5f))),
+        {node(EXPR_MUL, intVar(i), node(EXPR_MUL, floatVar(x), floatConst(2.5f))),
          {BYTECODE_MOVIF, BYTECODE_MOVLITERALIF, BYTECODE_MULIII, BYTECODE_MULIII}, 28},
         {chain(intVar(i), {intConst(1), floatVar(x)}), {BYTECODE_MOVII, BYTECODE_SUBLITERALIII, BYTECODE_MOVIF,
                                                         BYTECODE_SUBIII}, 4},
-        {node(TREE_KIND_REM, intVar(i), intVar(j)), {BYTECODE_MODULO}, 1},
-        {node(TREE_KIND_SHIFT_LEFT, intVar(i), intConst(2)), {BYTECODE_SHL}, 28},
+        {node(EXPR_REM, intVar(i), intVar(j)), {BYTECODE_MODULO}, 1},
+        {node(EXPR_SHIFT_LEFT, intVar(i), intConst(2)), {BYTECODE_SHL}, 28},
     };
     i->intValue = 7;
     j->intValue = 2;
@@ -233,7 +271,7 @@ TEST_F(Builder, RemainderInAFloatValueTruncatesBothFloatSides)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
     // n = (x * 2.5) % i
-    ASSERT_EQ(assign(0, intVar(n), "=", node(TREE_KIND_REM, node(TREE_KIND_MUL, floatVar(x), floatConst(2.5f)), intVar(i))),
+    ASSERT_EQ(assign(0, intVar(n), "=", node(EXPR_REM, node(EXPR_MUL, floatVar(x), floatConst(2.5f)), intVar(i))),
               BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode),
               (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_MOVFI, BYTECODE_MOVIF, BYTECODE_MOVIF,
@@ -256,8 +294,8 @@ TEST_F(Builder, ConditionOfIntLiteralAndFloatComparisonJoinedByAnd)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
     ScriptVariable* y = local(VAR_FLOAT);
-    ExprNode* tree = keep(node(TREE_KIND_AND, node(TREE_KIND_LESS, intVar(i), intConst(10)),
-                               node(TREE_KIND_LESS, floatVar(x), floatVar(y))));
+    ExprNode* tree = keep(node(EXPR_AND, node(EXPR_LESS, intVar(i), intConst(10)),
+                               node(EXPR_LESS, floatVar(x), floatVar(y))));
     BytecodeBlock* blk = block();
     buildCondition(blk, tree);
     ASSERT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_INFIIN, BYTECODE_MOVFF, BYTECODE_MOVFF, BYTECODE_INF,
@@ -287,7 +325,7 @@ TEST_F(Builder, ConditionsCompareFloatsAsFloatsAndIntsAsInts)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* j = local(VAR_INT);
     BytecodeBlock* f = block();
-    buildCondition(f, keep(node(TREE_KIND_EQUAL, floatVar(x), floatConst(2.1f))));
+    buildCondition(f, keep(node(EXPR_EQUAL, floatVar(x), floatConst(2.1f))));
     finishBytecodeBlock(f);
     x->floatValue = 2.9f;
     EXPECT_EQ(runBytecodeCondition(f), 0);
@@ -296,7 +334,7 @@ TEST_F(Builder, ConditionsCompareFloatsAsFloatsAndIntsAsInts)
 
     BytecodeBlock* n = block();
     fn()->conditionTop = 0;
-    buildCondition(n, keep(node(TREE_KIND_NOT_EQUAL, intVar(i), intVar(j))));
+    buildCondition(n, keep(node(EXPR_NOT_EQUAL, intVar(i), intVar(j))));
     EXPECT_EQ(opcodes(n), std::vector<int32_t>{BYTECODE_NOTEQUALII});
     finishBytecodeBlock(n);
     i->intValue = 16777217;
@@ -310,7 +348,7 @@ TEST_F(Builder, ConsecutivePlainAssignmentsJoinIntoTheFirstLinesBlock)
     ScriptVariable* b = local(VAR_FLOAT);
     ScriptVariable* c = local(VAR_INT);
     ASSERT_EQ(assign(0, intVar(a), "=", intConst(5)), BYTECODE_LINE_PLAIN);
-    ASSERT_EQ(assign(1, floatVar(b), "=", node(TREE_KIND_MUL, intVar(a), floatConst(0.5f))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(1, floatVar(b), "=", node(EXPR_MUL, intVar(a), floatConst(0.5f))), BYTECODE_LINE_PLAIN);
     ASSERT_EQ(assign(2, intVar(c), "=", floatVar(b)), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(line(0).type, BYTECODE_LINE_OPGENERATED);
     EXPECT_EQ(line(1).type, BYTECODE_LINE_MERGED);
@@ -327,7 +365,7 @@ TEST_F(Builder, ConsecutivePlainAssignmentsJoinIntoTheFirstLinesBlock)
     EXPECT_EQ(c->intValue, 2);
 
     // A value-only line ends the run; the next plain line heads a new one.
-    ASSERT_EQ(assign(3, intVar(a), "+=", intConst(1)), BYTECODE_LINE_VALUE);
+    ASSERT_EQ(assign(3, intVar(a), "+=", floatConst(0.5f)), BYTECODE_LINE_VALUE);
     ASSERT_EQ(assign(4, intVar(c), "=", intConst(1)), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(line(4).type, BYTECODE_LINE_OPGENERATED);
     EXPECT_EQ(fn()->mergeHead, 4);
@@ -337,7 +375,7 @@ TEST_F(Builder, CompoundAndLeaflessTargetsLeaveTheValueInSlotZero)
 {
     ScriptVariable* x = local(VAR_FLOAT);
     ScriptVariable* y = local(VAR_FLOAT);
-    ASSERT_EQ(assign(0, floatVar(x), "-=", node(TREE_KIND_ADD, floatVar(y), floatConst(1.0f))), BYTECODE_LINE_VALUE);
+    ASSERT_EQ(assign(0, floatVar(x), "-=", node(EXPR_ADD, floatVar(y), floatConst(1.0f))), BYTECODE_LINE_VALUE);
     EXPECT_EQ(line(0).jumpTarget, 1);
     EXPECT_EQ(fn()->lastCodeLine, CODE_RUN_NONE);
     finishAll();
@@ -352,7 +390,7 @@ TEST_F(Builder, ElementStoreOfAnIntVariable)
     ScriptVariable* a = local(VAR_INT_ARRAY, 4);
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* b = local(VAR_INT);
-    ExprNode* target = node(TREE_KIND_INT_ELEMENT_LOCAL);
+    ExprNode* target = node(EXPR_INT_ELEMENT_LOCAL);
     target->index = localIndex(a);
     target->next = intVar(i);
     ASSERT_EQ(assign(0, target, "=", intVar(b), 3), BYTECODE_LINE_PLAIN);
@@ -380,14 +418,14 @@ TEST_F(Builder, ElementStoresWithComputedIndexAndOperators)
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
     // f[i + 1] += x * 2
-    ExprNode* t1 = node(TREE_KIND_FLOAT_ELEMENT_LOCAL);
+    ExprNode* t1 = node(EXPR_FLOAT_ELEMENT_LOCAL);
     t1->index = localIndex(f);
-    t1->next = node(TREE_KIND_ADD, intVar(i), intConst(1));
-    ASSERT_EQ(assign(0, t1, "+=", node(TREE_KIND_MUL, floatVar(x), floatConst(2.0f)), 4), BYTECODE_LINE_PLAIN);
+    t1->next = node(EXPR_ADD, intVar(i), intConst(1));
+    ASSERT_EQ(assign(0, t1, "+=", node(EXPR_MUL, floatVar(x), floatConst(2.0f)), 4), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode),
               (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_ADDIII, BYTECODE_ADDFLOATDIF}));
     // s[x] -= 1 (a float index is converted)
-    ExprNode* t2 = node(TREE_KIND_CHAR_LOCAL);
+    ExprNode* t2 = node(EXPR_CHAR_LOCAL);
     t2->index = localIndex(s);
     t2->next = floatVar(x);
     ASSERT_EQ(assign(2, t2, "-=", intConst(1), 2), BYTECODE_LINE_PLAIN);
@@ -429,7 +467,7 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
     fn()->functionTable = table;
 
     auto call = [&](ExprNode* first, ExprNode* second) {
-        ExprNode* c = node(TREE_KIND_CALL);
+        ExprNode* c = node(EXPR_CALL);
         c->index = 1;
         c->next = node(0, nullptr, first);
         c->next->next = node(0, nullptr, second);
@@ -442,8 +480,8 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
     // n = max(a, max(b, c))
     ASSERT_EQ(assign(0, intVar(n), "=", call(intVar(a), call(intVar(b), floatVar(c)))), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode),
-              (std::vector<int32_t>{BYTECODE_MOVII, BYTECODE_MOVIF, BYTECODE_FLOATFUNCTIONINT, BYTECODE_MOVII,
-                                    BYTECODE_MOVIF, BYTECODE_FLOATFUNCTIONINT, BYTECODE_MOVIF}));
+              (std::vector<int32_t>{BYTECODE_MOVII, BYTECODE_MOVIF, BYTECODE_INTFUNCTIONINT, BYTECODE_MOVII,
+                                    BYTECODE_MOVII, BYTECODE_FLOATFUNCTIONINT, BYTECODE_MOVIF}));
     finishAll();
     a->intValue = 5;
     b->intValue = 1;
@@ -470,8 +508,9 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
     arg->text[2] = '\0';
     BytecodeBlock* blk = block();
     buildCall(blk, &sum, arg);
-    EXPECT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_PTRPTR, BYTECODE_PTRPTR, BYTECODE_PTRINT, BYTECODE_PTRINT,
-                                                  BYTECODE_PTRINT, BYTECODE_PTRINT, BYTECODE_VOIDFUNCTIONFLOAT}));
+    EXPECT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_PTRPTR, BYTECODE_PTRPTR, BYTECODE_PTRPTR, BYTECODE_PTRINT,
+                                                  BYTECODE_PTRINT, BYTECODE_PTRINT, BYTECODE_PTRINT,
+                                                  BYTECODE_VOIDFUNCTIONFLOAT}));
     finishBytecodeBlock(blk);
     runBytecode(blk);
     EXPECT_EQ(sum.params[0].floatData, v->floatData);
@@ -484,7 +523,7 @@ TEST_F(Builder, MathsUseTheArgumentInPlace)
     ScriptVariable* x = local(VAR_FLOAT);
     ScriptVariable* i = local(VAR_INT);
     auto maths = [&](const char* letter, ExprNode* argument) {
-        ExprNode* m = node(TREE_KIND_MATHS);
+        ExprNode* m = node(EXPR_MATHS);
         m->text = strdup(letter);
         m->next = argument;
         return m;
@@ -531,12 +570,12 @@ TEST_F(Builder, StructMembersAndTheOffsetRegisterCache)
     };
 
     // s[i].f = x * 2
-    ASSERT_EQ(assign(0, member(TREE_KIND_FLOAT_FIELD_LOCAL, 1, intVar(i)), "=",
-                     node(TREE_KIND_MUL, floatVar(x), floatConst(2.0f)), 66),
+    ASSERT_EQ(assign(0, member(EXPR_FLOAT_FIELD_LOCAL, 1, intVar(i)), "=",
+                     node(EXPR_MUL, floatVar(x), floatConst(2.0f)), 66),
               BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(0).bytecode), (std::vector<int32_t>{BYTECODE_MULLITERALFFF, BYTECODE_STOREFLOATSTRUCTF}));
     // x = s[i].n (an int member read into a float target)
-    ASSERT_EQ(assign(1, floatVar(x), "=", member(TREE_KIND_INT_FIELD_LOCAL, 0, intVar(i))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(1, floatVar(x), "=", member(EXPR_INT_FIELD_LOCAL, 0, intVar(i))), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(line(1).type, BYTECODE_LINE_MERGED);
     finishAll();
     i->intValue = 2;
@@ -553,8 +592,8 @@ TEST_F(Builder, StructMembersAndTheOffsetRegisterCache)
 
     // A "~1" line loads offset register 1 from i; later reads with (i, stride) use it.
     line(3).value = strdup("1");
-    ASSERT_EQ(assign(3, member(TREE_KIND_INT_FIELD_LOCAL, 0, intVar(i)), "~", intConst(0), 66), BYTECODE_LINE_PLAIN);
-    ASSERT_EQ(assign(4, floatVar(x), "=", member(TREE_KIND_FLOAT_FIELD_LOCAL, 1, intVar(i))), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(3, member(EXPR_INT_FIELD_LOCAL, 0, intVar(i)), "~", intConst(0), 66), BYTECODE_LINE_PLAIN);
+    ASSERT_EQ(assign(4, floatVar(x), "=", member(EXPR_FLOAT_FIELD_LOCAL, 1, intVar(i))), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(3).bytecode), (std::vector<int32_t>{BYTECODE_OFFSET1, BYTECODE_FNSFLOATOFS1}));
     std::free(line(3).value);
     line(3).value = nullptr;
@@ -585,7 +624,7 @@ TEST_F(Builder, MemberStoreAfterAnArrayMemberUsesTheMembersWordOffset)
     ScriptVariable* s = local(VAR_STRUCT, 8);
     s->structType = 0;
     ScriptVariable* i = local(VAR_INT);
-    ExprNode* target = node(TREE_KIND_FLOAT_FIELD_LOCAL);
+    ExprNode* target = node(EXPR_FLOAT_FIELD_LOCAL);
     target->index = localIndex(s);
     target->member = 1;
     target->next = intVar(i);
@@ -611,7 +650,7 @@ TEST_F(Builder, MissingTreesAndUnknownNodesLeaveTheLineToTheTreeTier)
 
     ScriptVariable* x = local(VAR_FLOAT);
     ExprNode* stringFunction = node(57);
-    EXPECT_EQ(assign(0, floatVar(x), "=", node(TREE_KIND_ADD, floatVar(x), stringFunction)), BYTECODE_LINE_NONE);
+    EXPECT_EQ(assign(0, floatVar(x), "=", node(EXPR_ADD, floatVar(x), stringFunction)), BYTECODE_LINE_NONE);
     EXPECT_NE(line(0).type, BYTECODE_LINE_OPGENERATED);
     finishAll();
     x->floatValue = 1.0f;
@@ -625,8 +664,8 @@ TEST_F(Builder, TemporariesBeyondTheOwnersArraysAreRefused)
     // ((((x*x)*x)*x)...) nested on the right, deeper than the float temporaries.
     ExprNode* tree = floatVar(x);
     for (int32_t k = 0; k < FUNCTION_TEMP_COUNT + 4; ++k) {
-        tree = node(TREE_KIND_MUL, node(TREE_KIND_ADD, floatVar(x), floatConst(1.0f)), tree);
-        tree = node(TREE_KIND_DIV, tree, floatVar(x));
+        tree = node(EXPR_MUL, node(EXPR_ADD, floatVar(x), floatConst(1.0f)), tree);
+        tree = node(EXPR_DIV, tree, floatVar(x));
     }
     keep(tree);
     BytecodeBlock* blk = block();

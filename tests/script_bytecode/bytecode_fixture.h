@@ -14,8 +14,8 @@
 #include "script/bytecode_builder.h"
 #include "script/bytecode_interp.h"
 #include "script/bytecode_optimiser.h"
-#include "script/bytecode_tree_kinds.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
 
@@ -103,7 +103,7 @@ protected:
 
     ExprNode* intVar(ScriptVariable* v)
     {
-        ExprNode* n = node(TREE_KIND_INT_LOCAL);
+        ExprNode* n = node(EXPR_INT_LOCAL);
         n->index = localIndex(v);
         n->intLeaf = &v->intValue;
         return n;
@@ -111,7 +111,7 @@ protected:
 
     ExprNode* floatVar(ScriptVariable* v)
     {
-        ExprNode* n = node(TREE_KIND_FLOAT_LOCAL);
+        ExprNode* n = node(EXPR_FLOAT_LOCAL);
         n->index = localIndex(v);
         n->floatLeaf = &v->floatValue;
         return n;
@@ -119,7 +119,7 @@ protected:
 
     static ExprNode* intConst(int32_t value)
     {
-        ExprNode* n = node(TREE_KIND_INT_CONST);
+        ExprNode* n = node(EXPR_INT_CONST);
         n->index = value;
         n->intLeaf = &n->index;
         return n;
@@ -127,7 +127,7 @@ protected:
 
     static ExprNode* floatConst(float value)
     {
-        ExprNode* n = node(TREE_KIND_FLOAT_CONST);
+        ExprNode* n = node(EXPR_FLOAT_CONST);
         n->floatConst = value;
         n->floatLeaf = &n->floatConst;
         return n;
@@ -136,18 +136,18 @@ protected:
     // first - terms[0] - ... ; the last term is added when lastAdds.
     static ExprNode* chain(ExprNode* first, std::initializer_list<ExprNode*> terms, bool lastAdds = false)
     {
-        ExprNode* head = node(TREE_KIND_SUB, first);
+        ExprNode* head = node(EXPR_SUB, first);
         std::vector<ExprNode*> t(terms);
         ExprNode* at = head;
         for (size_t i = 0; i + 1 < t.size(); ++i) {
-            ExprNode* link = node(TREE_KIND_SUB, t[i]);
+            ExprNode* link = node(EXPR_SUB, t[i]);
             at->next = link;
             at = link;
         }
         if (!t.empty()) {
             at->right = t.back();
             if (lastAdds && at != head) {
-                at->kind = TREE_KIND_ADD;
+                at->kind = EXPR_ADD;
             }
         }
         return head;

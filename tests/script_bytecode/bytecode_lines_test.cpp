@@ -70,13 +70,13 @@ TEST_F(Lines, AssignmentsCallsAndConditionsInOneFunction)
     ExprNode* args = keep(node(0, nullptr, intVar(a)));
     EXPECT_EQ(generateBytecodeCall(fn(), 1, &line(1), &builtin, args), BYTECODE_LINE_PLAIN);
     line(2).tree3 = floatVar(x);
-    line(2).tree = node(TREE_KIND_MUL, intVar(a), floatConst(0.5f));
+    line(2).tree = node(EXPR_MUL, intVar(a), floatConst(0.5f));
     line(2).expression = assignOp;
     EXPECT_EQ(generateBytecodeAssignment(fn(), 2, &line(2), -1), BYTECODE_LINE_PLAIN);
-    line(3).tree = node(TREE_KIND_AND, node(TREE_KIND_LESS, intVar(a), intConst(10)),
-                        node(TREE_KIND_LESS, floatVar(x), intVar(a)));
+    line(3).tree = node(EXPR_AND, node(EXPR_LESS, intVar(a), intConst(10)),
+                        node(EXPR_LESS, floatVar(x), intVar(a)));
     EXPECT_TRUE(generateBytecodeCondition(fn(), &line(3)));
-    ExprNode* scriptArgs = keep(node(0, nullptr, node(TREE_KIND_ADD, floatVar(x), intConst(1))));
+    ExprNode* scriptArgs = keep(node(0, nullptr, node(EXPR_ADD, floatVar(x), intConst(1))));
     EXPECT_EQ(generateBytecodeCall(fn(), 4, &line(4), &script, scriptArgs), BYTECODE_LINE_VALUE);
 
     for (int32_t i = 0; i < LINES; ++i) {
@@ -123,7 +123,7 @@ TEST_F(Lines, LinesWithoutBytecodeAreLeftAlone)
     EXPECT_EQ(line(0).bytecode2, nullptr);
     EXPECT_EQ(line(0).type, 1);
 
-    line(1).tree = node(TREE_KIND_LESS, floatVar(x), node(57));
+    line(1).tree = node(EXPR_LESS, floatVar(x), node(57));
     EXPECT_FALSE(generateBytecodeCondition(fn(), &line(1)));
     EXPECT_EQ(line(1).bytecode, nullptr);
 

@@ -45,22 +45,22 @@ protected:
             return leaf();
         }
         switch (rng_() % (withRemainder_ ? 5 : 4)) {
-        case 4: return node(TREE_KIND_REM, tree(depth - 1), tree(depth - 1));
-        case 0: return node(TREE_KIND_ADD, tree(depth - 1), tree(depth - 1));
-        case 1: return node(TREE_KIND_MUL, tree(depth - 1), tree(depth - 1));
-        case 2: return node(TREE_KIND_DIV, tree(depth - 1), tree(depth - 1));
+        case 4: return node(EXPR_REM, tree(depth - 1), tree(depth - 1));
+        case 0: return node(EXPR_ADD, tree(depth - 1), tree(depth - 1));
+        case 1: return node(EXPR_MUL, tree(depth - 1), tree(depth - 1));
+        case 2: return node(EXPR_DIV, tree(depth - 1), tree(depth - 1));
         default: {
             const int32_t terms = 1 + static_cast<int32_t>(rng_() % 3);
-            ExprNode* head = node(TREE_KIND_SUB, tree(depth - 1));
+            ExprNode* head = node(EXPR_SUB, tree(depth - 1));
             ExprNode* at = head;
             for (int32_t k = 1; k < terms; ++k) {
-                ExprNode* link = node(TREE_KIND_SUB, tree(depth - 1));
+                ExprNode* link = node(EXPR_SUB, tree(depth - 1));
                 at->next = link;
                 at = link;
             }
             at->right = tree(depth - 1);
             if (at != head && rng_() % 2 == 0) {
-                at->kind = TREE_KIND_ADD;
+                at->kind = EXPR_ADD;
             }
             return head;
         }
@@ -76,9 +76,9 @@ protected:
             return *n->floatLeaf;
         }
         switch (n->kind) {
-        case TREE_KIND_ADD: return eval(n->left) + eval(n->right);
-        case TREE_KIND_MUL: return eval(n->left) * eval(n->right);
-        case TREE_KIND_DIV: return eval(n->left) / eval(n->right);
+        case EXPR_ADD: return eval(n->left) + eval(n->right);
+        case EXPR_MUL: return eval(n->left) * eval(n->right);
+        case EXPR_DIV: return eval(n->left) / eval(n->right);
         default: {
             float t = eval(n->left);
             const ExprNode* link = n;
@@ -86,7 +86,7 @@ protected:
                 link = link->next;
                 t = t - eval(link->left);
             }
-            return link->kind == TREE_KIND_ADD ? t + eval(link->right) : t - eval(link->right);
+            return link->kind == EXPR_ADD ? t + eval(link->right) : t - eval(link->right);
         }
         }
     }
@@ -150,15 +150,15 @@ TEST_F(RandomTrees, ValuesWithRemaindersMatchTheTreeEvaluators)
 
 TEST_F(RandomTrees, ConditionsMatchADirectEvaluation)
 {
-    const uint8_t comparisons[] = {TREE_KIND_EQUAL, TREE_KIND_NOT_EQUAL, TREE_KIND_GREATER_EQUAL,
-                                   TREE_KIND_LESS_EQUAL, TREE_KIND_GREATER, TREE_KIND_LESS};
+    const uint8_t comparisons[] = {EXPR_EQUAL, EXPR_NOT_EQUAL, EXPR_GREATER_EQUAL,
+                                   EXPR_LESS_EQUAL, EXPR_GREATER, EXPR_LESS};
     auto compare = [](uint8_t kind, float l, float r) {
         switch (kind) {
-        case TREE_KIND_EQUAL: return l == r;
-        case TREE_KIND_NOT_EQUAL: return l != r;
-        case TREE_KIND_GREATER_EQUAL: return l >= r;
-        case TREE_KIND_LESS_EQUAL: return l <= r;
-        case TREE_KIND_GREATER: return l > r;
+        case EXPR_EQUAL: return l == r;
+        case EXPR_NOT_EQUAL: return l != r;
+        case EXPR_GREATER_EQUAL: return l >= r;
+        case EXPR_LESS_EQUAL: return l <= r;
+        case EXPR_GREATER: return l > r;
         default: return l < r;
         }
     };
@@ -174,10 +174,10 @@ TEST_F(RandomTrees, ConditionsMatchADirectEvaluation)
                 root = c;
                 want = value;
             } else if (rng_() % 2 == 0) {
-                root = node(TREE_KIND_AND, root, c);
+                root = node(EXPR_AND, root, c);
                 want = want && value;
             } else {
-                root = node(TREE_KIND_OR, root, c);
+                root = node(EXPR_OR, root, c);
                 want = want || value;
             }
         }

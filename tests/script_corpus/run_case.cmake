@@ -5,6 +5,10 @@ if(EXISTS ${CASE}/arguments.txt)
   file(STRINGS ${CASE}/arguments.txt arguments)
   separate_arguments(arguments)
 endif()
+# TIER (optional) runs the program in that tier, whatever the folder asks for.
+if(DEFINED TIER)
+  list(APPEND arguments --tier ${TIER})
+endif()
 execute_process(COMMAND ${SCRIPTRUN} ${arguments} ${CASE}/program.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(EXISTS ${CASE}/expected_stderr.txt)
