@@ -13,8 +13,7 @@ struct SourceLine;
 inline constexpr const char* STRUCT_OTHER_MESSAGE = "vector matrix pixel structures allowed";
 inline constexpr const char* STRUCT_NUMERIC_OPERATOR_MESSAGE = "invalid operator...structure used as numerical";
 inline constexpr const char* IF_ELSE_MESSAGE = "if and else not matching...";
-// Whole-struct assignment and parallel functions are not built yet: refused at compile time.
-inline constexpr const char* STRUCT_ASSIGNMENT_UNAVAILABLE_MESSAGE = "structure assignment not available...";
+// Parallel functions are not built yet: refused at compile time.
 inline constexpr const char* PARALLEL_UNAVAILABLE_MESSAGE = "parallel functions not available...";
 inline constexpr const char* MALLOC_ARGUMENT_MESSAGE = "invalid pointer assignment...";
 

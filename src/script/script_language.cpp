@@ -15,6 +15,7 @@
 #include "script/program_completion.h"
 #include "script/stores.h"
 #include "script/string_functions.h"
+#include "script/struct_trees.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -71,6 +72,7 @@ void install()
     executorHooks.buildVariadicArguments = buildVariadicArguments;
     executorHooks.pushLocalsFrame = pushLocalsFrame;
     executorHooks.popLocalsFrame = popLocalsFrame;
+    executorHooks.assignStructValue = runStructAssignment;
 
     treeCallIntHook = runTreeCallInt;
     treeCallFloatHook = runTreeCallFloat;
