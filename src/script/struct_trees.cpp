@@ -596,6 +596,7 @@ bool generateStructAssignment(CompiledFunction* function, SourceLine& line, cons
     }
     if (valueKind != targetKind) {
         reportCompileError(STRUCT_UNMATCHING_MESSAGE, target.c_str());
+        freeScratchTexts(&function->scratch);  // generation stops before the line's own release
         return false;
     }
     line.tree3 = buildStoreTarget(function, operand.c_str(), line.tree);

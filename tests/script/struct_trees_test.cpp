@@ -16,6 +16,7 @@
 #include "script/expr_tree.h"
 #include "script/runtime_error.h"
 #include "script/struct_trees.h"
+#include "script/text_scanners.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ Tree structTree(CompiledFunction* f, const char* source)
     f->structOperandAllowed = 1;
     const std::string coded = translateExpression(f, source);
     f->structOperandAllowed = 0;
+    freeScratchTexts(&f->scratch);
     return Tree(buildStructTree(f, coded.c_str(), 0, static_cast<int32_t>(coded.size())));
 }
 
@@ -161,6 +163,25 @@ TEST(StructTrees, StoresIntoVariablesElementsMembersAndParameters)
     // A struct parameter names the caller's value.
     EXPECT_FLOAT_EQ(p.words("u")[0], 3.0f);
     clearRuntimeError();
+}
+
+TEST(StructTrees, MemberAddressOfCodedReference)
+{
+    Generated p(entries("f = 1;", std::string(BODY) + "struct body crowd[2];\nfloat f;\n"));
+    ASSERT_EQ(p.errors, Lines{});
+    CompiledFunction* f = p.function("OPEN");
+    auto address = [&](const char* source) {
+        const std::string coded = translateExpression(f, source);
+        freeScratchTexts(&f->scratch);
+        return memberDataAddress(f, coded.c_str(), 0, static_cast<int32_t>(coded.size()));
+    };
+    const float* data = p.words("crowd");
+    // Element 1 starts at word 4 (a body is 4 words); mass is its word 3.
+    EXPECT_EQ(address("crowd[1].mass"), data + 7);
+    EXPECT_EQ(address("crowd[0].pos"), data);
+    EXPECT_EQ(address("crowd[1-2].mass"), nullptr);
+    EXPECT_EQ(address("crowd[2].mass"), nullptr);
+    EXPECT_EQ(address("crowd[1]"), nullptr);
 }
 
 // The value's call runs a struct assignment of its own while the outer one holds intermediate
