@@ -15,6 +15,7 @@
 #include "script/member_calls.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
+#include "script/struct_trees.h"
 #include "script/text_scanners.h"
 #include "script/tree_eval.h"
 
@@ -205,12 +206,13 @@ bool Generator::operation(int32_t i, SourceLine& line)
         line.codeFlag = 1;
         if (usesOtherStruct(f_, value.c_str()) || usesOtherStruct(f_, target.c_str())) {
             reportCompileError(STRUCT_OTHER_MESSAGE, target.c_str());
-        } else if (op == "++" || op == "--") {
-            reportCompileError(STRUCT_NUMERIC_OPERATOR_MESSAGE, target.c_str());
-        } else {
-            reportCompileError(STRUCT_ASSIGNMENT_UNAVAILABLE_MESSAGE, target.c_str());
+            return false;
         }
-        return false;
+        if (op == "++" || op == "--") {
+            reportCompileError(STRUCT_NUMERIC_OPERATOR_MESSAGE, target.c_str());
+            return false;
+        }
+        return generateStructAssignment(f_, line, op, target, value);
     }
 
     const char* opText = op.c_str();

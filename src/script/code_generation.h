@@ -13,8 +13,6 @@ struct SourceLine;
 inline constexpr const char* STRUCT_OTHER_MESSAGE = "vector matrix pixel structures allowed";
 inline constexpr const char* STRUCT_NUMERIC_OPERATOR_MESSAGE = "invalid operator...structure used as numerical";
 inline constexpr const char* IF_ELSE_MESSAGE = "if and else not matching...";
-// Whole-struct assignment is not built yet: refused at compile time.
-inline constexpr const char* STRUCT_ASSIGNMENT_UNAVAILABLE_MESSAGE = "structure assignment not available...";
 inline constexpr const char* MALLOC_ARGUMENT_MESSAGE = "invalid pointer assignment...";
 
 enum ScriptTier : int32_t {

@@ -17,6 +17,7 @@
 #include "script/program_completion.h"
 #include "script/stores.h"
 #include "script/string_functions.h"
+#include "script/struct_trees.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -75,6 +76,7 @@ void install()
     executorHooks.pushLocalsFrame = pushLocalsFrame;
     executorHooks.popLocalsFrame = popLocalsFrame;
     executorHooks.runParallel = runParallel;
+    executorHooks.assignStructValue = runStructAssignment;
 
     treeCallIntHook = runTreeCallInt;
     treeCallFloatHook = runTreeCallFloat;

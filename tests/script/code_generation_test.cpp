@@ -121,8 +121,6 @@ TEST(CodeGeneration, StringArgumentsSharedOrAdopted)
 
 TEST(CodeGeneration, RefusedFormsReported)
 {
-    Generated p(entries("one = two;\n", "vector one;\nvector two;\n"));
-    EXPECT_EQ(p.errors, (Lines{"In line 4, In function OPEN, \"one\" -> [structure assignment not available...]"}));
     Generated q(entries("one++;\n", "vector one;\n"));
     EXPECT_EQ(q.errors,
               (Lines{"In line 3, In function OPEN, \"one\" -> [invalid operator...structure used as numerical]"}));
