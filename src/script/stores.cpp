@@ -464,29 +464,72 @@ void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node)
     reportOutside(t);
 }
 
-void applyByteOpToTarget(CompiledFunction* function, float value, const char* operatorText, ExprNode* node)
+void addIntToTarget(CompiledFunction* function, int32_t delta, ExprNode* node)
 {
     if (function == nullptr || node == nullptr) {
+        return;
+    }
+    const Target t = resolveTarget(function, node);
+    if (t.intCell != nullptr) {
+        *t.intCell = scriptWrapAdd(*t.intCell, delta);
+    } else if (t.floatCell != nullptr) {
+        *t.floatCell += static_cast<float>(delta);
+    } else if (t.byte != nullptr && !t.stringField) {
+        *t.byte = static_cast<uint8_t>(scriptWrapAdd(*t.byte, delta));
+    }
+    reportOutside(t);
+}
+
+namespace {
+
+// `=`, `+` or `-` with a value that is an int (isInt) or a float; see applyByteOpToTarget.
+void applyOpToTarget(CompiledFunction* function, bool isInt, int32_t i, float f, const char* operatorText,
+                     ExprNode* node)
+{
+    if (function == nullptr || node == nullptr) {
+        return;
+    }
+    const char op = operatorText != nullptr ? operatorText[0] : 0;
+    if (op != '=' && op != '+' && op != '-') {
         return;
     }
     const Target t = resolveTarget(function, node);
     if (t.byte == nullptr) {
         if (t.outside) {
             reportOutside(t);
+        } else if (op == '=') {
+            if (isInt) {
+                storeIntToTarget(function, i, node);
+            } else {
+                storeFloatToTarget(function, f, node);
+            }
+        } else if (isInt) {
+            addIntToTarget(function, op == '+' ? i : static_cast<int32_t>(0u - static_cast<uint32_t>(i)), node);
         } else {
-            storeFloatToTarget(function, value, node);
+            addFloatToTarget(function, op == '+' ? f : -f, node);
         }
         return;
     }
-    const char op = operatorText != nullptr ? operatorText[0] : 0;
-    const int32_t v = scriptFloatToInt(value);
+    const int32_t v = isInt ? i : scriptFloatToInt(f);
     if (op == '=') {
         *t.byte = static_cast<uint8_t>(v);
     } else if (op == '+') {
         *t.byte = static_cast<uint8_t>(*t.byte + static_cast<uint32_t>(v));
-    } else if (op == '-') {
+    } else {
         *t.byte = static_cast<uint8_t>(*t.byte - static_cast<uint32_t>(v));
     }
+}
+
+}  // namespace
+
+void applyByteOpToTarget(CompiledFunction* function, float value, const char* operatorText, ExprNode* node)
+{
+    applyOpToTarget(function, false, 0, value, operatorText, node);
+}
+
+void applyIntByteOpToTarget(CompiledFunction* function, int32_t value, const char* operatorText, ExprNode* node)
+{
+    applyOpToTarget(function, true, value, 0.0f, operatorText, node);
 }
 
 namespace {
