@@ -1,9 +1,10 @@
 #include "player/script_host_adapter.h"
 
+#include "host/include_reader.h"
 #include "host/main_program.h"
 #include "host/script_host_log.h"
+#include "player/data_folders.h"
 #include "player/device_log.h"
-#include "player/include_reader.h"
 #include "script/current_function.h"
 #include "script/executor.h"
 #include "script/program_completion.h"
@@ -69,6 +70,8 @@ bool waitParallelIdle(int32_t boundMs) {
     return true;
 }
 
+const char* currentFolder() { return dataFolders.currentFolder; }
+
 // Scripts start no threads of their own yet: there is nothing to stop or number.
 bool stopThreads(int32_t) { return true; }
 void initThreads() {}
@@ -82,6 +85,7 @@ ScriptHostOps scriptHostOpsCompiled() {
 
 void scriptHostInstall() {
     scriptHostOps = scriptHostOpsCompiled();
-    includeReaderHook = playerIncludeReaderHook;
+    installIncludeReader();
+    includeFolderSource = currentFolder;
     scriptHostLogHook = devLog;
 }

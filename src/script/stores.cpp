@@ -448,36 +448,46 @@ void storeIntToTarget(CompiledFunction* function, int32_t value, ExprNode* node)
     reportOutside(t);
 }
 
-void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node)
+namespace {
+
+int32_t intPlusDelta(int32_t value, float delta)
+{
+    return scriptIntAddFloat(value, delta);
+}
+
+int32_t intPlusDelta(int32_t value, int32_t delta)
+{
+    return scriptWrapAdd(value, delta);
+}
+
+// An int or float delta added to the place: int places in int arithmetic, float places in floats.
+template <typename Delta>
+void addToTarget(CompiledFunction* function, Delta delta, ExprNode* node)
 {
     if (function == nullptr || node == nullptr) {
         return;
     }
     const Target t = resolveTarget(function, node);
     if (t.intCell != nullptr) {
-        *t.intCell = scriptIntAddFloat(*t.intCell, delta);
+        *t.intCell = intPlusDelta(*t.intCell, delta);
     } else if (t.floatCell != nullptr) {
-        *t.floatCell += delta;
+        *t.floatCell += static_cast<float>(delta);
     } else if (t.byte != nullptr && !t.stringField) {
-        *t.byte = static_cast<uint8_t>(scriptIntAddFloat(*t.byte, delta));
+        *t.byte = static_cast<uint8_t>(intPlusDelta(*t.byte, delta));
     }
     reportOutside(t);
 }
 
+}  // namespace
+
+void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node)
+{
+    addToTarget(function, delta, node);
+}
+
 void addIntToTarget(CompiledFunction* function, int32_t delta, ExprNode* node)
 {
-    if (function == nullptr || node == nullptr) {
-        return;
-    }
-    const Target t = resolveTarget(function, node);
-    if (t.intCell != nullptr) {
-        *t.intCell = scriptWrapAdd(*t.intCell, delta);
-    } else if (t.floatCell != nullptr) {
-        *t.floatCell += static_cast<float>(delta);
-    } else if (t.byte != nullptr && !t.stringField) {
-        *t.byte = static_cast<uint8_t>(scriptWrapAdd(*t.byte, delta));
-    }
-    reportOutside(t);
+    addToTarget(function, delta, node);
 }
 
 namespace {
