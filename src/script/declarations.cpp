@@ -8,6 +8,7 @@
 
 #include "script/compile_errors.h"
 #include "script/const_expr.h"
+#include "script/expr_operands.h"
 #include "script/function_body.h"
 #include "script/name_lookups.h"
 #include "script/parameter_lists.h"
@@ -468,7 +469,8 @@ void Declaration::numberArray(ScriptVariable* v, const std::string& name, int32_
             }
         } else if (value.find_first_of("+-*/") != std::string::npos && isConstFloatText(value)) {
             f = evalConstFloatExpr(nullptr, value.c_str(), 0, static_cast<int32_t>(value.size()));
-            i = static_cast<int32_t>(f);
+            // An int element takes the int value, not the float one cut down (exact beyond 2^24).
+            i = isConstIntExprText(value.c_str()) ? constIntValue(value) : scriptFloatToInt(f);
         } else {
             f = std::strtof(value.c_str(), nullptr);
             std::sscanf(value.c_str(), "%d", &i);
