@@ -33,7 +33,7 @@ void scanLine(TextScratch* ctx, const char* line)
     srcFindClosingParen(ctx, line, 0, length);
     srcFindTargetOutsideParens(ctx, line, 0, length, ')');
     srcIndexInCodedText(ctx, line, ',');
-    srcMismatchDistance(ctx, line, "setGravity");
+    srcEditDistance(line, "setGravity");
     srcContainsNearly(ctx, line, "float");
     srcContainsWordOutsideQuotes(ctx, line, "if");
     srcInsideParentheses(ctx, line);

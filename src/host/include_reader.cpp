@@ -10,14 +10,9 @@
 #include "script/top_level_compile.h"
 
 EmbeddedFileFinder embeddedFileFinder = nullptr;
+IncludeFolderSource includeFolderSource = nullptr;
 
 namespace {
-
-std::string& folder()
-{
-    static std::string path;
-    return path;
-}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -42,7 +37,8 @@ bool copyOut(const char* name, const char* bytes, size_t size, char* buffer, int
 
 bool readDiskFile(const char* name, char* buffer, int32_t capacity)
 {
-    std::string path = folder().empty() ? std::string(name) : folder() + "/" + name;
+    const char* folder = includeFolderSource != nullptr ? includeFolderSource() : nullptr;
+    std::string path = folder == nullptr || folder[0] == '\0' ? std::string(name) : std::string(folder) + "/" + name;
     for (char& c : path) {
         if (c == '\\') {
             c = '/';
@@ -71,16 +67,6 @@ bool readDiskFile(const char* name, char* buffer, int32_t capacity)
 }
 
 }  // namespace
-
-void setIncludeFolder(const char* path)
-{
-    folder() = path != nullptr ? path : "";
-}
-
-const std::string& includeFolder()
-{
-    return folder();
-}
 
 bool readIncludeFile(const char* name, char* buffer, int32_t capacity)
 {

@@ -11,9 +11,10 @@
 using EmbeddedFileFinder = bool (*)(const char* name, std::string* bytes);
 extern EmbeddedFileFinder embeddedFileFinder;
 
-// The folder disk include files are read from (the player sets it; empty: the working folder).
-void setIncludeFolder(const char* folder);
-const std::string& includeFolder();
+// The folder disk include files are read from, asked at every read: the player answers its current
+// folder. While null, or when it answers null or an empty text, the working folder.
+using IncludeFolderSource = const char* (*)();
+extern IncludeFolderSource includeFolderSource;
 
 // The compiler's include reader hook: the file's bytes into `buffer` (at most capacity - 1 of them,
 // then a NUL). False when no embedded or regular disk file of that name exists, or the file does

@@ -22,13 +22,10 @@ void stopRunState() {
     runControl.steppedMarker = 0;
 }
 
-}  // namespace
+const char* packProgramText() { return mainSceneTexts.scriptTexts[0].c_str(); }
 
-void resetScriptHost() {
-    // Dropped rather than forgotten, so a program left from an earlier load is not leaked.
-    scriptHostOps.dropMain();
-    mainProgramCompiled = 0;
-    mainProgramText = mainSceneTexts.scriptTexts[0];
+// The scene as it stands becomes the base placement, and every key starts from it.
+void restoreScenePlacement() {
     KeyframeStore& s = mainKeyframeStore;
     s.baseEye = viewCamera.eye;
     s.baseTarget = viewCamera.target;
@@ -60,7 +57,14 @@ void resetScriptHost() {
             }
         }
     }
-    frameTimerReset();
+}
+
+}  // namespace
+
+void projectLoadInstallHostHooks() {
+    scriptHostHooks.startupProgramText = packProgramText;
+    scriptHostHooks.restoreScenePlacement = restoreScenePlacement;
+    scriptHostHooks.resetFrameTimer = frameTimerReset;
 }
 
 bool projectLoad(const char* path, int32_t mode) {
@@ -89,8 +93,10 @@ bool projectLoad(const char* path, int32_t mode) {
         return false;
     }
     mainSceneTexts = std::move(texts);
+    // Dropped rather than forgotten, so a program left from an earlier load is not leaked.
+    scriptHostOps.dropMain();
+    projectLoadInstallHostHooks();
     resetScriptHost();
-    mainProgramText = mainSceneTexts.scriptTexts[0];
     programSwitchFunction = nullptr;
     const bool compiled = mainProgramText.empty() || playerCompileMain(666);
     frameTimerReset();

@@ -9,7 +9,7 @@
 // file cannot be read as a pack or its program does not compile; the run must then not start.
 bool projectLoad(const char* path, int32_t mode);
 
-// The script host's reset between the drop and the compile: no program, the pack's program text
-// as the main program text, the base placement taken from the scene as it stands, a fresh frame
-// timer.
-void resetScriptHost();
+// Points the script host's reset (resetScriptHost, between the drop and the compile) at the
+// player: the pack's program text as the main program text, the base placement taken from the
+// scene as it stands, a fresh frame timer. Project load installs them before every reset.
+void projectLoadInstallHostHooks();

@@ -9,9 +9,6 @@ bool noReader(const char* path, MainSceneTexts*, std::string* error) {
     return false;
 }
 
-bool noEmbeddedFile(const char*, std::string*) { return false; }
-
 }  // namespace
 
 ProjectFileReader projectFileReader = noReader;
-EmbeddedFileLookup embeddedFileLookup = noEmbeddedFile;

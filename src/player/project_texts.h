@@ -2,9 +2,9 @@
 
 // The main scene's texts that the player uses before the scene exists: the four script texts (the
 // first is the main program), the script values, the scene text and the project image, as the pack
-// reader delivers them, and the two look-ups the scene installs: reading a program file and finding
-// an embedded file. Until the scene installs them, no program file can be read and no embedded file
-// exists.
+// reader delivers them, and the look-up the scene installs to read a program file; until it does, no
+// program file can be read. (Its embedded files reach include reading through the host's
+// embeddedFileFinder.)
 
 #include <cstdint>
 #include <string>
@@ -25,9 +25,5 @@ extern MainSceneTexts mainSceneTexts;
 // missing, unreadable, truncated or corrupt.
 using ProjectFileReader = bool (*)(const char* path, MainSceneTexts* out, std::string* error);
 extern ProjectFileReader projectFileReader;
-
-// The bytes of the current scene's embedded file of that base name; false when there is none.
-using EmbeddedFileLookup = bool (*)(const char* name, std::string* out);
-extern EmbeddedFileLookup embeddedFileLookup;
 
 inline constexpr const char* NO_PACK_READER_MESSAGE = "This player was built without the scene pack reader.";

@@ -1,10 +1,11 @@
 #include "player/script_host_adapter.h"
 
+#include "host/include_reader.h"
 #include "host/main_program.h"
 #include "host/script_host_log.h"
 #include "host/script_threads.h"
+#include "player/data_folders.h"
 #include "player/device_log.h"
-#include "player/include_reader.h"
 #include "script/current_function.h"
 #include "script/executor.h"
 #include "script/parallel_functions.h"
@@ -57,6 +58,8 @@ bool waitParallelIdle(int32_t boundMs) { return !mainProgram || waitParallelIdle
 bool stopThreads(int32_t boundMs) { return scriptThreadSlotsStop(boundMs); }
 void initThreads() { scriptThreadSlotsReset(); }
 
+const char* currentFolder() { return dataFolders.currentFolder; }
+
 }  // namespace
 
 ScriptHostOps scriptHostOpsCompiled() {
@@ -66,7 +69,8 @@ ScriptHostOps scriptHostOpsCompiled() {
 
 void scriptHostInstall() {
     scriptHostOps = scriptHostOpsCompiled();
-    includeReaderHook = playerIncludeReaderHook;
+    installIncludeReader();
+    includeFolderSource = currentFolder;
     scriptHostLogHook = devLog;
     parallelLogHook.store(devLog);
 }

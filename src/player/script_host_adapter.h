@@ -8,6 +8,7 @@
 // The operations that compile and run the main program with the real compiler and executor.
 ScriptHostOps scriptHostOpsCompiled();
 
-// Fills scriptHostOps with them, makes the player's include reader the compiler's and sends the
-// host's compile errors to the engine log. Called once by the program's main before the player runs.
+// Fills scriptHostOps with them, makes the host's include reader the compiler's (reading under the
+// player's current folder) and sends the host's compile errors to the engine log. Called once by the
+// program's main before the player runs.
 void scriptHostInstall();

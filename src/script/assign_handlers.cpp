@@ -24,15 +24,24 @@ struct Value {
     float f;
 };
 
-template <Src S>
+// An int target: an int variable, or a general target whose node reads as an int (int and char
+// elements, int members).
+template <Dst D>
+bool isIntTarget(const ExprNode* target)
+{
+    return D == Dst::IntVar || (D != Dst::FloatVar && treeIsIntValued(target));
+}
+
+template <Src S, Dst D>
 Value valueOf(SourceLine* line)
 {
     CompiledFunction* function = line->ownerFunction;
     const ExprNode* tree = line->tree;
     switch (S) {
     case Src::Tree:
-        // An int-valued tree keeps its exact int value (no rounding of ints beyond 2^24).
-        if (treeIsIntValued(tree)) {
+        // An int-valued tree keeps its exact int value (no rounding of ints beyond 2^24); for an int
+        // target so does a tree with int quotients, which a float target computes as fractions.
+        if (treeIsIntValued(tree) || (isIntTarget<D>(line->tree3) && treeIsIntArithmetic(tree))) {
             const int32_t v = executorTreeInt(function, line->tree);
             return Value{true, v, static_cast<float>(v)};
         }
@@ -106,6 +115,8 @@ void applyGeneral(CompiledFunction* function, ExprNode* target, const Value& v)
         } else {
             storeFloatToTarget(function, v.f, target);
         }
+    } else if (v.isInt) {
+        addIntToTarget(function, O == Op::Add ? v.i : static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)), target);
     } else {
         addFloatToTarget(function, O == Op::Add ? v.f : -v.f, target);
     }
@@ -137,7 +148,7 @@ void assign(SourceLine* line)
     if (function == nullptr || target == nullptr) {
         return;
     }
-    const Value v = valueOf<S>(line);
+    const Value v = valueOf<S, D>(line);
     ScriptPlace place;
     switch (D) {
     case Dst::IntVar:

@@ -478,8 +478,9 @@ const char* suggestFunctionName(CompiledFunction* function, const char* message,
         if (difference < -2 || difference > 2) {
             continue;
         }
-        const int32_t distance = srcMismatchDistance(nullptr, f->name, typed.c_str());
-        if (distance < 10000 && distance <= bestDistance) {
+        const int32_t distance = srcEditDistance(f->name, typed.c_str());
+        // A name that needs more edits than half the typed characters is no likely meaning.
+        if (distance * 2 <= static_cast<int32_t>(typed.size()) && distance <= bestDistance) {
             best = f;
             bestDistance = distance;
         }

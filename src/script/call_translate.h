@@ -41,7 +41,9 @@ ExprNode* buildVariadicArguments(CompiledFunction* function, CompiledFunction* c
                                  const char* codedArguments);
 
 // The message with a "did you mean" suggestion appended (or the message alone), in the function's
-// suggestionText until the next suggestion.
+// suggestionText until the next suggestion. A function suggestion names the function, of a name
+// at most 2 characters longer or shorter, that the fewest edits turn into the typed name (the later
+// one on a tie); none when every name needs edits to more than half the typed characters.
 const char* suggestFunctionName(CompiledFunction* function, const char* message, const char* text);
 const char* suggestVariableName(CompiledFunction* function, const char* message, const char* text);
 const char* suggestStructVariableName(CompiledFunction* function, const char* message, const char* text);

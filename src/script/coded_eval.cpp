@@ -78,18 +78,28 @@ struct Split {
     char op = 0;
 };
 
+bool isOperatorChar(char c)
+{
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '#' || c == '^' || c == '|';
+}
+
 // The operator a span is split at: the last `+` or `-` at depth 0, else the last `*`, `/` or `#`,
-// so that both groups read from the left.
+// so that both groups read from the left. A sign right after another operator is part of its
+// operand, as the tree builder reads it: a * -b is a * (0 - b).
 Split findSplit(const char* text, int32_t start, int32_t length)
 {
     int32_t additive = -1;
     int32_t multiplicative = -1;
+    int32_t previousOperator = -2;
     scanTopLevel(text, start, start + length, [&](int32_t i) {
         const char c = text[i];
-        if (c == '+' || c == '-') {
+        if ((c == '+' || c == '-') && previousOperator != i - 1) {
             additive = i;
         } else if (c == '*' || c == '/' || c == '#') {
             multiplicative = i;
+        }
+        if (isOperatorChar(c)) {
+            previousOperator = i;
         }
     });
     Split split;

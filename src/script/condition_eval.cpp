@@ -33,28 +33,32 @@ bool isComparison(uint8_t kind)
     return kind >= EXPR_EQUAL && kind <= EXPR_NOT_EQUAL;
 }
 
-}  // namespace
-
-bool treeIsIntValued(const ExprNode* node)
+// Int leaves joined by "+", "-", "*", "#" and, when `withDivision`, "/".
+bool intValued(const ExprNode* node, bool withDivision)
 {
     if (node == nullptr) {
         return false;
     }
     switch (node->kind) {
+    case EXPR_DIV:
+        if (!withDivision) {
+            return false;
+        }
+        [[fallthrough]];
     case EXPR_ADD:
     case EXPR_MUL:
     case EXPR_REM:
-        return treeIsIntValued(node->left) && treeIsIntValued(node->right);
+        return intValued(node->left, withDivision) && intValued(node->right, withDivision);
     case EXPR_SUB: {
         const ExprNode* last = node;
         for (const ExprNode* link = node; link != nullptr; link = link->next) {
             // A leading minus leaves an empty left side: the constant 0.
-            if (!treeIsIntValued(link->left)) {
+            if (!intValued(link->left, withDivision)) {
                 return false;
             }
             last = link;
         }
-        return treeIsIntValued(last->right);
+        return intValued(last->right, withDivision);
     }
     case EXPR_INT_LOCAL:
     case EXPR_INT_GLOBAL:
@@ -85,6 +89,18 @@ bool treeIsIntValued(const ExprNode* node)
     default:
         return false;
     }
+}
+
+}  // namespace
+
+bool treeIsIntValued(const ExprNode* node)
+{
+    return intValued(node, false);
+}
+
+bool treeIsIntArithmetic(const ExprNode* node)
+{
+    return intValued(node, true);
 }
 
 bool evalCondition(CompiledFunction* function, const ExprNode* node)

@@ -189,12 +189,14 @@ bool isNegativeNumber(const Span& s)
 }
 
 // Calls `term(from, to, op)` for each operand of the top-level operators in `ops`, left to right;
-// `op` is the operator before the operand (0 for the first). Returns false when none was found.
+// `op` is the operator before the operand (0 for the first). A sign right after another operator
+// belongs to its operand (2*-3 is 2 * (-3)). Returns false when none was found.
 template <typename Term>
 bool forEachOperand(const Span& s, const char* ops, Term term)
 {
     int32_t depth = 0;
     int32_t from = 0;
+    int32_t lastOperator = -2;
     char op = 0;
     bool found = false;
     for (int32_t i = 0; i < s.length; ++i) {
@@ -203,11 +205,17 @@ bool forEachOperand(const Span& s, const char* ops, Term term)
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (depth == 0 && std::strchr(ops, c) != nullptr) {
-            term(from, i, op);
-            op = c;
-            from = i + 1;
-            found = true;
+        } else if (depth == 0) {
+            const bool sign = (c == '+' || c == '-') && lastOperator == i - 1;
+            if (std::strchr("+-*/", c) != nullptr) {
+                lastOperator = i;
+            }
+            if (!sign && std::strchr(ops, c) != nullptr) {
+                term(from, i, op);
+                op = c;
+                from = i + 1;
+                found = true;
+            }
         }
     }
     if (found) {

@@ -8,6 +8,7 @@
 
 #include "script/compile_errors.h"
 #include "script/const_expr.h"
+#include "script/expr_operands.h"
 #include "script/function_body.h"
 #include "script/name_lookups.h"
 #include "script/parameter_lists.h"
@@ -88,17 +89,24 @@ std::string withoutBlanks(const std::string& text)
     return out;
 }
 
+// A number read as it stands: an optional leading "-", digits and at most one ".". A "-" further on
+// makes an expression ("-2147483647-1" is not read as its first number).
 bool isPlainNumber(const std::string& text)
 {
-    if (text.empty()) {
-        return false;
-    }
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || c == '-' || c == '.')) {
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
             return false;
         }
     }
-    return true;
+    return digit;
 }
 
 bool isConstFloatText(const std::string& text)
@@ -461,7 +469,8 @@ void Declaration::numberArray(ScriptVariable* v, const std::string& name, int32_
             }
         } else if (value.find_first_of("+-*/") != std::string::npos && isConstFloatText(value)) {
             f = evalConstFloatExpr(nullptr, value.c_str(), 0, static_cast<int32_t>(value.size()));
-            i = static_cast<int32_t>(f);
+            // An int element takes the int value, not the float one cut down (exact beyond 2^24).
+            i = isConstIntExprText(value.c_str()) ? constIntValue(value) : scriptFloatToInt(f);
         } else {
             f = std::strtof(value.c_str(), nullptr);
             std::sscanf(value.c_str(), "%d", &i);
@@ -672,13 +681,21 @@ void Declaration::list()
         }
         for (ScriptVariable* v : made) {
             const int32_t code = apostropheCode(value);
+            // A constant expression is computed, not read up to its first operator.
+            const bool constant = code < 0 && !isPlainNumber(value);
             if (floatLine_ && v->kind == VAR_FLOAT) {
-                v->floatInit = code >= 0 ? static_cast<float>(code) : std::strtof(value.c_str(), nullptr);
+                if (code >= 0) {
+                    v->floatInit = static_cast<float>(code);
+                } else if (constant && isConstFloatText(value)) {
+                    v->floatInit = evalConstFloatExpr(nullptr, value.c_str(), 0, static_cast<int32_t>(value.size()));
+                } else {
+                    v->floatInit = std::strtof(value.c_str(), nullptr);
+                }
             } else if (v->kind == VAR_INT) {
                 if (code >= 0) {
                     v->intInit = code;
                 } else {
-                    std::sscanf(value.c_str(), "%d", &v->intInit);
+                    v->intInit = constIntValue(value);
                 }
             }
             if (!target_.local()) {
@@ -766,7 +783,16 @@ bool isConstIntExprText(const char* text)
         if (std::strchr("-+/*", c) == nullptr) {
             return false;
         }
-        if (i > 0 && i + 1 < length && !(operand(text[i - 1]) && operand(text[i + 1]))) {
+        if (i == 0 || i + 1 >= length) {
+            continue;
+        }
+        // Operators stand between operands; a sign may follow one (2*-3).
+        auto isSign = [](char s) { return s == '-' || s == '+'; };
+        const bool afterOperand = operand(text[i - 1]);
+        const bool sign = !afterOperand && isSign(c) && i >= 2 && operand(text[i - 2]);
+        const bool beforeOperand =
+            operand(text[i + 1]) || (afterOperand && isSign(text[i + 1]) && i + 2 < length && operand(text[i + 2]));
+        if (!((afterOperand || sign) && beforeOperand)) {
             return false;
         }
     }

@@ -179,6 +179,21 @@ bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
     return floats ? quickFloatTest(node) : quickIntTest(node);
 }
 
+// An assignment line whose trees read a text or array member of a struct: `=`, `+=` and `-=` as on
+// other lines (a character target takes a byte operation); an int target computes an int-valued
+// tree in int arithmetic.
+void runMemberFieldAssignment(CompiledFunction* function, const SourceLine& line)
+{
+    if (line.tree == nullptr) {
+        return;
+    }
+    if (treeIsIntValued(line.tree) || (treeIsIntValued(line.tree3) && treeIsIntArithmetic(line.tree))) {
+        applyIntByteOpToTarget(function, executorTreeInt(function, line.tree), line.expression, line.tree3);
+    } else {
+        applyByteOpToTarget(function, executorTreeFloat(function, line.tree), line.expression, line.tree3);
+    }
+}
+
 bool quickWhileTest(CompiledFunction* function, const SourceLine& whileLine)
 {
     switch (whileLine.type) {
@@ -781,13 +796,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             ++i;
             break;
         case TYPE_OPERATIONCHST:
-            applyByteOpToTarget(function, executorTreeFloat(function, line.tree), line.expression, line.tree3);
-            ++i;
-            break;
         case TYPE_OPERATIONTABST:
-            if (line.expression != nullptr && line.expression[0] == '=') {
-                storeFloatToTarget(function, executorTreeFloat(function, line.tree), line.tree3);
-            }
+            runMemberFieldAssignment(function, line);
             ++i;
             break;
         default:

@@ -8,57 +8,13 @@
 #include <cstdint>
 
 #include "foundation/abi.h"
+#include "script/function_body.h"  // the statement codes the executor dispatches on
 
 struct BytecodeBlock;
 struct CompiledFunction;
 struct ExprNode;
 struct ScriptVariable;
 struct SourceLine;
-
-// Statement codes of a line (1 to 14 from the statement compiler, 15 to 36 from code generation)
-// are the statement compiler's; until it is linked in they are spelled out here.
-#if __has_include("script/function_body.h")
-#include "script/function_body.h"
-#else
-enum StatementCode : uint8_t {
-    TYPE_OPERATION = 1,
-    TYPE_CONDITION = 2,
-    TYPE_RETOUR = 3,
-    TYPE_ACTION = 4,
-    TYPE_FINCONDITION = 5,
-    TYPE_FOR = 6,
-    TYPE_NEXT = 7,
-    TYPE_SWITCH = 8,
-    TYPE_BREAK = 9,
-    TYPE_CASE = 10,
-    TYPE_ENDSWITCH = 11,
-    TYPE_ELSE = 12,
-    TYPE_WHILE = 13,
-    TYPE_ENDWHILE = 14,
-    TYPE_NEXTFAST = 15,
-    TYPE_OPGENERATED = 16,
-    TYPE_CONDITIONQ = 17,
-    TYPE_CONDITIONQF = 18,
-    TYPE_ENDWHILEQ = 19,
-    TYPE_ENDWHILEQF = 20,
-    TYPE_WHILEQ = 21,
-    TYPE_WHILEQF = 22,
-    TYPE_FORFAST = 23,
-    TYPE_MERGED = 24,
-    TYPE_CONDITIONCODE = 25,
-    TYPE_ACTIONREC = 26,
-    TYPE_ACTIONCODE = 27,
-    TYPE_ACTIONCODEVOID = 28,
-    TYPE_ACTIONCODELINK = 29,
-    TYPE_OPERATIONOLD = 30,
-    TYPE_FORFASTFIXED = 31,
-    TYPE_NEXTFASTFIXED = 32,
-    TYPE_RUNNABLE = 33,
-    TYPE_VECINIT = 34,
-    TYPE_OPERATIONCHST = 35,
-    TYPE_OPERATIONTABST = 36,
-};
-#endif
 
 // Kinds of comparison nodes in condition trees.
 enum ConditionKind : uint8_t {

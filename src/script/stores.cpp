@@ -448,45 +448,98 @@ void storeIntToTarget(CompiledFunction* function, int32_t value, ExprNode* node)
     reportOutside(t);
 }
 
-void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node)
+namespace {
+
+int32_t intPlusDelta(int32_t value, float delta)
+{
+    return scriptIntAddFloat(value, delta);
+}
+
+int32_t intPlusDelta(int32_t value, int32_t delta)
+{
+    return scriptWrapAdd(value, delta);
+}
+
+// An int or float delta added to the place: int places in int arithmetic, float places in floats.
+template <typename Delta>
+void addToTarget(CompiledFunction* function, Delta delta, ExprNode* node)
 {
     if (function == nullptr || node == nullptr) {
         return;
     }
     const Target t = resolveTarget(function, node);
     if (t.intCell != nullptr) {
-        *t.intCell = scriptIntAddFloat(*t.intCell, delta);
+        *t.intCell = intPlusDelta(*t.intCell, delta);
     } else if (t.floatCell != nullptr) {
-        *t.floatCell += delta;
+        *t.floatCell += static_cast<float>(delta);
     } else if (t.byte != nullptr && !t.stringField) {
-        *t.byte = static_cast<uint8_t>(scriptIntAddFloat(*t.byte, delta));
+        *t.byte = static_cast<uint8_t>(intPlusDelta(*t.byte, delta));
     }
     reportOutside(t);
 }
 
-void applyByteOpToTarget(CompiledFunction* function, float value, const char* operatorText, ExprNode* node)
+}  // namespace
+
+void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node)
+{
+    addToTarget(function, delta, node);
+}
+
+void addIntToTarget(CompiledFunction* function, int32_t delta, ExprNode* node)
+{
+    addToTarget(function, delta, node);
+}
+
+namespace {
+
+// `=`, `+` or `-` with a value that is an int (isInt) or a float; see applyByteOpToTarget.
+void applyOpToTarget(CompiledFunction* function, bool isInt, int32_t i, float f, const char* operatorText,
+                     ExprNode* node)
 {
     if (function == nullptr || node == nullptr) {
+        return;
+    }
+    const char op = operatorText != nullptr ? operatorText[0] : 0;
+    if (op != '=' && op != '+' && op != '-') {
         return;
     }
     const Target t = resolveTarget(function, node);
     if (t.byte == nullptr) {
         if (t.outside) {
             reportOutside(t);
+        } else if (op == '=') {
+            if (isInt) {
+                storeIntToTarget(function, i, node);
+            } else {
+                storeFloatToTarget(function, f, node);
+            }
+        } else if (isInt) {
+            addIntToTarget(function, op == '+' ? i : static_cast<int32_t>(0u - static_cast<uint32_t>(i)), node);
         } else {
-            storeFloatToTarget(function, value, node);
+            addFloatToTarget(function, op == '+' ? f : -f, node);
         }
         return;
     }
-    const char op = operatorText != nullptr ? operatorText[0] : 0;
-    const int32_t v = scriptFloatToInt(value);
+    const int32_t v = isInt ? i : scriptFloatToInt(f);
     if (op == '=') {
         *t.byte = static_cast<uint8_t>(v);
     } else if (op == '+') {
         *t.byte = static_cast<uint8_t>(*t.byte + static_cast<uint32_t>(v));
-    } else if (op == '-') {
+    } else {
         *t.byte = static_cast<uint8_t>(*t.byte - static_cast<uint32_t>(v));
     }
+}
+
+}  // namespace
+
+void applyByteOpToTarget(CompiledFunction* function, float value, const char* operatorText, ExprNode* node)
+{
+    applyOpToTarget(function, false, 0, value, operatorText, node);
+}
+
+void applyIntByteOpToTarget(CompiledFunction* function, int32_t value, const char* operatorText, ExprNode* node)
+{
+    applyOpToTarget(function, true, value, 0.0f, operatorText, node);
 }
 
 namespace {

@@ -58,9 +58,13 @@ ScriptPlace scriptElementPlace(CompiledFunction* function, ExprNode* node, int32
 void storeFloatToTarget(CompiledFunction* function, float value, ExprNode* node);
 void storeIntToTarget(CompiledFunction* function, int32_t value, ExprNode* node);
 void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node);
-// `=`, `+` or `-` (the first character of the operator text) applied to a character target; any
-// other operator changes nothing. Targets that are no character are stored as floats.
+// The same with an int delta: int places add with 32-bit wrap.
+void addIntToTarget(CompiledFunction* function, int32_t delta, ExprNode* node);
+// `=`, `+` or `-` (the first character of the operator text) applied to a character target as a
+// byte operation, to any other target as a store or a sum; any other operator changes nothing.
 void applyByteOpToTarget(CompiledFunction* function, float value, const char* operatorText, ExprNode* node);
+// The same with an int value: int places take it exactly, sums wrap at 32 bits.
+void applyIntByteOpToTarget(CompiledFunction* function, int32_t value, const char* operatorText, ExprNode* node);
 
 // Coded references: one zero-terminated variable code.
 void storeFloatToCodedRef(CompiledFunction* function, const char* code, float value);

@@ -1,8 +1,10 @@
 #include "script/text_scanners.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "script/compile_errors.h"
 #include "script/text_scratch.h"
@@ -741,32 +743,31 @@ bool srcContainsNearly(TextScratch*, const char* text, const char* part)
     return false;
 }
 
-int32_t srcMismatchDistance(TextScratch*, const char* text, const char* name)
+int32_t srcEditDistance(const char* a, const char* b)
 {
-    const int32_t textLen = textLength(text);
-    const int32_t nameLen = textLength(name);
-    if (nameLen > textLen) {
-        return 10000;
+    const int32_t n = textLength(a);
+    const int32_t m = textLength(b);
+    // Three rows of the distance table: two rows back serve the swap of two neighbours.
+    std::vector<int32_t> before(static_cast<size_t>(m) + 1);
+    std::vector<int32_t> previous(static_cast<size_t>(m) + 1);
+    std::vector<int32_t> row(static_cast<size_t>(m) + 1);
+    for (int32_t j = 0; j <= m; ++j) {
+        previous[j] = j;
     }
-    int32_t best = 10000;
-    for (int32_t w = 0; w + nameLen <= textLen; ++w) {
-        int32_t differing = 0;
-        for (int32_t i = 0; i < nameLen; ++i) {
-            differing += text[w + i] != name[i] ? 1 : 0;
-        }
-        best = differing < best ? differing : best;
-        // The text from w for k characters, then the text from k + 1 on: one character left out.
-        for (int32_t k = 0; k < nameLen; ++k) {
-            differing = 0;
-            for (int32_t i = 0; i < nameLen; ++i) {
-                const int32_t source = i < k ? w + i : k + 1 + (i - k);
-                const char t = source < textLen ? text[source] : '\0';
-                differing += t != name[i] ? 1 : 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        row[0] = i;
+        for (int32_t j = 1; j <= m; ++j) {
+            const int32_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            int32_t d = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d = std::min(d, before[j - 2] + 1);
             }
-            best = differing < best ? differing : best;
+            row[j] = d;
         }
+        std::swap(before, previous);
+        std::swap(previous, row);
     }
-    return best;
+    return previous[m];
 }
 
 bool srcContainsOutsideQuotes(TextScratch*, const char* text, const char* part)

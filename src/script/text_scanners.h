@@ -67,10 +67,11 @@ int32_t srcIndexInCodedText(TextScratch* ctx, const char* text, char c);
 int32_t srcIndexOfText(TextScratch* ctx, const char* text, const char* part);
 bool srcContains(TextScratch* ctx, const char* text, const char* part);
 bool srcContainsNearly(TextScratch* ctx, const char* text, const char* part);
-int32_t srcMismatchDistance(TextScratch* ctx, const char* text, const char* name);
 bool srcContainsOutsideQuotes(TextScratch* ctx, const char* text, const char* part);
 bool srcContainsOutsideAllQuotes(TextScratch* ctx, const char* text, const char* part);
 bool srcContainsBeforeTab(TextScratch* ctx, const char* text, const char* part);
+// Edits (a character put in, left out, changed, or two neighbours swapped) that turn a into b.
+int32_t srcEditDistance(const char* a, const char* b);
 
 // Whole-word searches for keywords and type words: an end of `word` that is a letter, digit or
 // underscore must not touch another such character in the text ("if" is found in "if(" and

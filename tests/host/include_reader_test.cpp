@@ -23,6 +23,17 @@ std::map<std::string, std::string>& embedded()
     return files;
 }
 
+std::string& testFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+const char* testFolderText()
+{
+    return testFolder().c_str();
+}
+
 bool findEmbedded(const char* name, std::string* bytes)
 {
     const auto found = embedded().find(name);
@@ -41,13 +52,14 @@ protected:
                  ("yub_include_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "sub");
-        setIncludeFolder(folder.c_str());
+        testFolder() = folder.string();
+        includeFolderSource = testFolderText;
         embeddedFileFinder = findEmbedded;
     }
     void TearDown() override
     {
         std::filesystem::remove_all(folder);
-        setIncludeFolder("");
+        includeFolderSource = nullptr;
         embeddedFileFinder = nullptr;
         embedded().clear();
         includeReaderHook = nullptr;
@@ -88,6 +100,8 @@ TEST_F(IncludeReader, EmbeddedFilesFirstThenTheFolder)
     EXPECT_EQ(read("sub/nested.h"), "nested");
     embeddedFileFinder = nullptr;  // no scene yet
     EXPECT_EQ(read("both.h"), "disk");
+    testFolder() = (folder / "sub").string();  // the folder is asked at every read
+    EXPECT_EQ(read("nested.h"), "nested");
 }
 
 TEST_F(IncludeReader, FilesThatDoNotFitAreRefusedNotCut)

@@ -237,8 +237,9 @@ TEST_F(Keyframes, HostResetTakesThePresentSceneIntoEveryKey) {
     std::vector<std::string> unused;
     ASSERT_TRUE(fakeCompile("old", &unused));
     viewCamera.zoom = 12.0f;
-    resetScriptHost();
-    EXPECT_FALSE(fakeHost.programAlive);  // dropped, not forgotten
+    projectLoadInstallHostHooks();
+    resetScriptHost();  // the host's reset through the player's hooks
+    EXPECT_EQ(mainProgramCompiled, 0);
     EXPECT_EQ(mainProgramText, "the program");
     const KeyframeStore& s = mainKeyframeStore;
     EXPECT_TRUE(same(s.worldBasePosition[1], Vec3{4, 5, 6}));

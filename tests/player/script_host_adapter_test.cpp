@@ -1,14 +1,20 @@
 // The player's script host on real programs: compile, entries, globals reset and the bounded wait.
 
+#include "host/include_reader.h"
 #include "host/main_program.h"
 #include "host/script_threads.h"
+#include "host/script_host_log.h"
+#include "player/data_folders.h"
 #include "player/script_host_adapter.h"
+#include "script/top_level_compile.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +104,30 @@ TEST_F(AdapterTest, ThreadStopEndsRunningScriptThreadsAndRunStartFreesTheSlots) 
     ops.initThreads();
     EXPECT_EQ(scriptThreadSlots[3].periodMs, 0);
     EXPECT_EQ(scriptThreadSlots[3].id, 3);
+}
+
+TEST_F(AdapterTest, IncludesAreReadUnderThePlayersCurrentFolder) {
+    const ScriptHostOps savedOps = scriptHostOps;
+    const IncludeReaderHook savedReader = includeReaderHook;
+    const ScriptHostLogHook savedLog = scriptHostLogHook;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("adapter_include_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "values.h") << "int included = 42;\n";
+    folderTextSet(dataFolders.currentFolder, folder.c_str());
+    scriptHostInstall();
+    std::vector<std::string> errors;
+    const std::string program = std::string("#include \"values.h\"\n") + PROGRAM;
+    ASSERT_TRUE(scriptHostOps.compileMain(program.c_str(), &errors));
+    ASSERT_NE(global("included"), nullptr);
+    EXPECT_EQ(global("included")->intValue, 42);
+    scriptHostOps = savedOps;
+    includeReaderHook = savedReader;
+    scriptHostLogHook = savedLog;
+    includeFolderSource = nullptr;
+    dataFoldersReset();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

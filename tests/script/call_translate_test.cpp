@@ -152,6 +152,8 @@ TEST_F(Calls, Suggestions)
     EXPECT_STREQ(suggestStructVariableName(f, "m", "velo"), "m, did you mean (vector)'velocity' ?");
     EXPECT_STREQ(suggestFunctionName(f, "m", "ad3(1,2)"), "m, did you mean 'add3' ?");
     EXPECT_STREQ(suggestFunctionName(f, "m", "sya"), "m, did you mean 'say' ?");
+    EXPECT_STREQ(suggestFunctionName(f, "m", "sayy(1)"), "m, did you mean 'say' ?");  // one character too many
+    EXPECT_STREQ(suggestFunctionName(f, "m", "qqqq"), "m");  // no name close enough
     // Three characters longer than every function name: nothing to suggest.
     EXPECT_STREQ(suggestFunctionName(f, "m", "abcdefghi"), "m");
     EXPECT_EQ(suggestFunctionName(f, "m", "x"), f->suggestionText);

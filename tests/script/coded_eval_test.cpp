@@ -53,8 +53,13 @@ TEST_F(CodedEval, VariablesElementsAndFields)
     local(4).floatData[4] = -8.25f;  // element 1, y
     const std::string a = code('V', 0);
     const std::string b = code('V', 1);
-    EXPECT_EQ(evalInt(a + "-" + "-" + b), 3);  // a - -b reads a - 0 - b
-    EXPECT_FLOAT_EQ(evalFloat(a + "-" + "-" + b), 2.25f);
+    // A sign after another operator belongs to its operand, as in trees: a - -b, a * -b.
+    EXPECT_EQ(evalInt(a + "-" + "-" + b), 7);
+    EXPECT_FLOAT_EQ(evalFloat(a + "-" + "-" + b), 7.75f);
+    EXPECT_EQ(evalInt(a + "*-" + b), -10);
+    EXPECT_FLOAT_EQ(evalFloat(a + "*-" + b + "+1"), -12.75f);
+    EXPECT_EQ(evalInt("-" + a + "*2"), -10);
+    EXPECT_EQ(evalInt(a + "/-2#+3"), -2);  // (5 / -2) # 3
     EXPECT_EQ(evalInt(code('V', 2, ":(1+1)")), 40);
     EXPECT_EQ(evalInt(code('V', 2, ":(4)")), 0);   // outside: reads 0
     EXPECT_EQ(evalInt(code('V', 2, ":(-1)")), 0);

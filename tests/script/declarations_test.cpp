@@ -239,6 +239,9 @@ TEST(Declarations, ConstIntExprText)
     EXPECT_TRUE(isConstIntExprText("(1+2)*3"));
     EXPECT_TRUE(isConstIntExprText("-4"));
     EXPECT_FALSE(isConstIntExprText("2**3"));
+    EXPECT_TRUE(isConstIntExprText("2*-3"));  // a sign after an operator
+    EXPECT_TRUE(isConstIntExprText("5--3"));
+    EXPECT_FALSE(isConstIntExprText("2*--3"));
     EXPECT_FALSE(isConstIntExprText("N"));
     EXPECT_FALSE(isConstIntExprText(""));
 }

@@ -677,7 +677,7 @@ TEST_F(Executor, CharacterAndElementStatementCodes)
     runScriptFunction(f, nullptr, nullptr);
     EXPECT_STREQ(local(0).text, "adc");
     EXPECT_FLOAT_EQ(local(1).floatData[2], 2.5f);
-    EXPECT_FLOAT_EQ(local(1).floatData[0], 0.0f);
+    EXPECT_FLOAT_EQ(local(1).floatData[0], 9.0f);  // "+=" adds, as on other lines
 }
 
 }  // namespace

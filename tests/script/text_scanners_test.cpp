@@ -142,10 +142,20 @@ TEST_F(Scanners, TextSearches)
     EXPECT_FALSE(srcContainsNearly(ctx, "setGravty", "setGravity"));  // longer than the text
     EXPECT_TRUE(srcContainsNearly(ctx, "xsetGrafityy", "setGravity"));
     EXPECT_FALSE(srcContainsNearly(ctx, "abc", "xyz"));
-    EXPECT_EQ(srcMismatchDistance(ctx, "abc", "abcd"), 10000);
-    EXPECT_EQ(srcMismatchDistance(ctx, "setGravity", "setGravity"), 0);
-    EXPECT_EQ(srcMismatchDistance(ctx, "setGravxity", "setGravity"), 0);  // one character left out
-    EXPECT_EQ(srcMismatchDistance(ctx, "setGrabity", "setGravity"), 1);
+    struct Edit {
+        const char* a;
+        const char* b;
+        int32_t distance;
+    };
+    const Edit edits[] = {
+        {"setGravity", "setGravity", 0}, {"", "abc", 3},        {"abc", "", 3},
+        {"abc", "abcd", 1},              {"setGravxity", "setGravity", 1}, {"setGrabity", "setGravity", 1},
+        {"say", "sya", 1},               {"printInt", "printIntt", 1},     {"printText", "printIntt", 3},
+        {"kitten", "sitting", 3},
+    };
+    for (const Edit& e : edits) {
+        EXPECT_EQ(srcEditDistance(e.a, e.b), e.distance) << e.a << " / " << e.b;
+    }
     EXPECT_TRUE(srcContainsOutsideQuotes(ctx, "a = \"x\" + y", "+"));
     EXPECT_FALSE(srcContainsOutsideQuotes(ctx, "a = \"x+\"", "+"));
     EXPECT_TRUE(srcContainsOutsideQuotes(ctx, "a = '\"' + 1", "'"));
