@@ -27,6 +27,8 @@ private:
     const T& choose(const std::vector<T>& items) { return items[static_cast<size_t>(pick(static_cast<int>(items.size())))]; }
 
     std::string index(const char* array, int size);
+    std::string otherIntCell();
+    std::string otherFloatCell();
     Expr intLeaf();
     Expr floatLeaf();
     Expr intExpr(int depth);
@@ -69,8 +71,34 @@ std::string Generator::index(const char* array, int size)
     }
 }
 
+// Int cells of other shapes: text characters, int members of struct array elements, elements of a
+// two-dimensional array.
+std::string Generator::otherIntCell()
+{
+    switch (pick(3)) {
+    case 0: return "tx[" + index("tx", 8) + "]";
+    case 1: return "pts[" + index("pts", 4) + "].n";
+    default: return "igrid[" + index("igrid", 2) + "][" + index("igrid", 3) + "]";
+    }
+}
+
+// Float cells of other shapes: vector members, float members of struct array elements, elements of
+// a two-dimensional array.
+std::string Generator::otherFloatCell()
+{
+    static const std::vector<std::string> members = {"gv.x", "gv.y", "gv.z"};
+    switch (pick(3)) {
+    case 0: return choose(members);
+    case 1: return "pts[" + index("pts", 4) + "].y";
+    default: return "grid[" + index("grid", 3) + "][" + index("grid", 4) + "]";
+    }
+}
+
 Expr Generator::intLeaf()
 {
+    if (chance(10)) {
+        return {otherIntCell(), INT_VAR_BOUND};
+    }
     switch (pick(6)) {
     case 0:
     case 1: return {choose(ints_), INT_VAR_BOUND};
@@ -92,6 +120,9 @@ Expr Generator::intLeaf()
 Expr Generator::floatLeaf()
 {
     static const std::vector<std::string> constants = {"0.5", "1.25", "2.0", "3.5", "0.1", "10.75", "0.0"};
+    if (chance(10)) {
+        return {otherFloatCell(), FLOAT_VAR_BOUND};
+    }
     switch (pick(6)) {
     case 0:
     case 1: return {choose(floats_), FLOAT_VAR_BOUND};
@@ -205,6 +236,9 @@ std::string Generator::condition(int depth)
 
 std::string Generator::intTarget()
 {
+    if (chance(15)) {
+        return otherIntCell();
+    }
     if (chance(30)) {
         const bool local = !inHelper_ && chance(50);
         const char* a = INT_ARRAYS[local ? 0 : 1];
@@ -215,6 +249,9 @@ std::string Generator::intTarget()
 
 std::string Generator::floatTarget()
 {
+    if (chance(15)) {
+        return otherFloatCell();
+    }
     if (chance(30)) {
         const bool local = !inHelper_ && chance(50);
         const char* a = FLOAT_ARRAYS[local ? 0 : 1];
@@ -225,7 +262,7 @@ std::string Generator::floatTarget()
 
 void Generator::statement(std::string& out, int depth, int loops, const std::string& pad)
 {
-    const int kind = pick(depth < 2 ? 16 : 11);
+    const int kind = pick(depth < 2 ? 18 : 11);
     switch (kind) {
     case 0:
     case 1: {
@@ -318,6 +355,18 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
         out += pad + "}\n";
         break;
     }
+    case 15: {
+        out += pad + "switch ((" + intExpr(1).text + ") % 4) {\n";
+        for (int c = 0; c < 4; ++c) {
+            if (chance(70)) {
+                out += pad + "case " + std::to_string(c) + ":\n";
+                block(out, 1 + pick(2), depth + 1, loops, pad + "    ");
+                out += pad + "    break;\n";
+            }
+        }
+        out += pad + "}\n";
+        break;
+    }
     default: {
         if (loops >= 2) {
             out += pad + "printFloat(" + floatExpr(1).text + ");\n";
@@ -382,6 +431,19 @@ std::string Generator::body(bool helper, int statements)
         }
         for (int k = 0; k < GLOBAL_ARRAY_SIZE; ++k) {
             out += "    printInt(ga[" + std::to_string(k) + "]);\n    printFloat(gb[" + std::to_string(k) + "]);\n";
+            out += "    printInt(tx[" + std::to_string(k) + "]);\n";
+        }
+        for (const char* m : {"gv.x", "gv.y", "gv.z"}) {
+            out += std::string("    printFloat(") + m + ");\n";
+        }
+        for (int k = 0; k < 4; ++k) {
+            out += "    printInt(pts[" + std::to_string(k) + "].n);\n    printFloat(pts[" + std::to_string(k) + "].y);\n";
+        }
+        for (int k = 0; k < 12; ++k) {
+            out += "    printFloat(grid[" + std::to_string(k / 4) + "][" + std::to_string(k % 4) + "]);\n";
+        }
+        for (int k = 0; k < 6; ++k) {
+            out += "    printInt(igrid[" + std::to_string(k / 3) + "][" + std::to_string(k % 3) + "]);\n";
         }
     }
     inHelper_ = false;
@@ -396,6 +458,8 @@ std::string Generator::program()
     out += "float h0 = 0.75;\n";
     out += "float h1 = " + std::to_string(pick(5)) + ".5;\n";
     out += "int ga[8];\nfloat gb[8];\n";
+    out += "char tx[8];\nvector gv;\nfloat grid[3][4];\nint igrid[2][3];\n";
+    out += "struct pt\n{\n    int n;\n    float y;\n};\nstruct pt pts[4];\n";
     out += "int mix(int p, float q)\n{\n" + body(true, 2 + pick(3)) + "}\n";
     out += "void OPEN()\n{\n" + body(false, 6 + pick(8)) + "}\n";
     out += "void LOOP()\n{\n" + body(false, 3 + pick(5)) + "}\n";

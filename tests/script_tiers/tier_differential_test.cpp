@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint32_t RANDOM_PROGRAMS = 1200;
+constexpr uint32_t RANDOM_PROGRAM_SHARDS = 8;
+constexpr uint32_t RANDOM_PROGRAMS_PER_SHARD = 150;
 
 // The tree tier's int path is exact only inside +-2^24 for now; programs whose printed values
 // leave that range (or reach inf or NaN) are not compared.
@@ -42,12 +43,16 @@ const TierEntry& tierNamed(const char* name)
     std::abort();
 }
 
-TEST(TierDifferential, RandomProgramsMatchTheTreeTier)
+// The seeds are split into shards so that each test stays short and shards run in parallel.
+class TierDifferential : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(TierDifferential, RandomProgramsMatchTheTreeTier)
 {
     const TierEntry& tree = tierNamed("tree");
+    const uint32_t first = GetParam() * RANDOM_PROGRAMS_PER_SHARD + 1;
     uint32_t compared = 0;
     int32_t machineCodeLines = 0;
-    for (uint32_t seed = 1; seed <= RANDOM_PROGRAMS; ++seed) {
+    for (uint32_t seed = first; seed < first + RANDOM_PROGRAMS_PER_SHARD; ++seed) {
         const std::string source = randomScriptProgram(seed);
         const TierRun reference = runProgramInTier(source, tree);
         ASSERT_TRUE(reference.errors.empty()) << "seed " << seed << ": " << reference.errors[0] << "\n" << source;
@@ -56,7 +61,8 @@ TEST(TierDifferential, RandomProgramsMatchTheTreeTier)
         }
         ++compared;
         for (const TierEntry& tier : scriptTiers()) {
-            if (tier.tier == tree.tier) {
+            // A tier whose emitters are not linked runs as trees: nothing to compare yet.
+            if (tier.tier == tree.tier || !tierLinked(tier)) {
                 continue;
             }
             const TierRun run = runProgramInTier(source, tier);
@@ -68,11 +74,12 @@ TEST(TierDifferential, RandomProgramsMatchTheTreeTier)
             ASSERT_EQ(run.runtimeError, reference.runtimeError) << tier.name << " seed " << seed << "\n" << source;
         }
     }
-    // Most programs stay in range, and the machine tier really ran code rather than trees.
-    EXPECT_GE(compared, 1000u);
-    if (tierLinked(tierNamed("machine"))) {
-        EXPECT_GT(machineCodeLines, static_cast<int32_t>(compared) * 5);
-    }
+    // Nearly all programs stay in range, and the machine tier really ran code rather than trees.
+    EXPECT_GE(compared, RANDOM_PROGRAMS_PER_SHARD * 9 / 10);
+    ASSERT_TRUE(tierLinked(tierNamed("machine")));
+    EXPECT_GT(machineCodeLines, static_cast<int32_t>(compared) * 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, TierDifferential, ::testing::Range(0u, RANDOM_PROGRAM_SHARDS));
 
 }  // namespace
