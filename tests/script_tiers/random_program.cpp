@@ -169,6 +169,9 @@ Expr Generator::intExpr(int depth)
         if (!inHelper_ && chance(30)) {
             return {"tenth(" + l.text + ")", l.bound / 10 + 1};
         }
+        if (chance(20)) {
+            return {"abs(" + l.text + ")", l.bound};
+        }
         return {"(" + l.text + ")", l.bound};
     default: return {"(" + l.text + ")", l.bound};
     }
@@ -207,6 +210,20 @@ Expr Generator::floatExpr(int depth)
         }
         return {"(" + l.text + ")", l.bound};
     case 6:
+        if (chance(30)) {
+            // Maths routines, of float and of int arguments.
+            static const std::vector<std::string> routines = {"sin", "cos", "sinq", "cosq", "sinp", "cosp",
+                                                               "abs", "atan", "tan"};
+            const std::string& r = choose(routines);
+            const Expr a = chance(30) ? intExpr(1) : floatExpr(depth - 1);
+            if (r == "tan") {
+                return {"tan((" + a.text + ") * 0.001)", 2};
+            }
+            return {r + "(" + a.text + ")", r == "abs" ? a.bound : 2};
+        }
+        if (chance(15)) {
+            return {"sqrt(abs(" + l.text + "))", 1000};
+        }
         if (!inHelper_ && chance(25)) {
             const Expr a = intExpr(1);
             const Expr b = floatExpr(0);
