@@ -335,7 +335,10 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
         }
         break;
     case 10:
-        if (!inHelper_) {
+        if (!inHelper_ && chance(30)) {
+            // A struct passed by reference.
+            out += pad + "nudge(gv, " + floatExpr(1).text + ");\n";
+        } else if (!inHelper_) {
             out += pad + "mix(" + intExpr(2).text + ", " + floatExpr(2).text + ");\n";
         } else {
             out += pad + "printInt(" + intExpr(1).text + ");\n";
@@ -478,6 +481,7 @@ std::string Generator::program()
     out += "char tx[8];\nvector gv;\nfloat grid[3][4];\nint igrid[2][3];\n";
     out += "struct pt\n{\n    int n;\n    float y;\n};\nstruct pt pts[4];\n";
     out += "int mix(int p, float q)\n{\n" + body(true, 2 + pick(3)) + "}\n";
+    out += "void nudge(vector v, float k)\n{\n    v.x = v.x + k;\n    v.y = v.y * 0.5 - k;\n    v.z -= k * 2;\n}\n";
     out += "void OPEN()\n{\n" + body(false, 6 + pick(8)) + "}\n";
     out += "void LOOP()\n{\n" + body(false, 3 + pick(5)) + "}\n";
     out += "void CLOSE()\n{\n}\n";

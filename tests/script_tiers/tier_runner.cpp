@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -171,7 +172,9 @@ bool tierLinked(const TierEntry& entry)
 TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32_t frames)
 {
     TierRun run;
-    auto storage = std::make_unique<unsigned char[]>(sizeof(ScriptProgram));
+    // The program record is large: cleared with one memset rather than element by element.
+    auto storage = std::make_unique_for_overwrite<unsigned char[]>(sizeof(ScriptProgram));
+    std::memset(storage.get(), 0, sizeof(ScriptProgram));
     ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
     setCompileTierForTest(tier.tier);
     bytecodeTier.store(tier.tier == SCRIPT_TIER_BYTECODE ? 1 : 0);
