@@ -446,25 +446,17 @@ std::string Generator::body(bool helper, int statements)
         for (const char* v : {"b0", "b1", "b2", "h0", "h1"}) {
             out += std::string("    printFloat(") + v + ");\n";
         }
-        for (int k = 0; k < LOCAL_ARRAY_SIZE; ++k) {
-            out += "    printInt(la[" + std::to_string(k) + "]);\n    printFloat(lb[" + std::to_string(k) + "]);\n";
-        }
-        for (int k = 0; k < GLOBAL_ARRAY_SIZE; ++k) {
-            out += "    printInt(ga[" + std::to_string(k) + "]);\n    printFloat(gb[" + std::to_string(k) + "]);\n";
-            out += "    printInt(tx[" + std::to_string(k) + "]);\n";
-        }
-        for (const char* m : {"gv.x", "gv.y", "gv.z"}) {
-            out += std::string("    printFloat(") + m + ");\n";
-        }
-        for (int k = 0; k < 4; ++k) {
-            out += "    printInt(pts[" + std::to_string(k) + "].n);\n    printFloat(pts[" + std::to_string(k) + "].y);\n";
-        }
-        for (int k = 0; k < 12; ++k) {
-            out += "    printFloat(grid[" + std::to_string(k / 4) + "][" + std::to_string(k % 4) + "]);\n";
-        }
-        for (int k = 0; k < 6; ++k) {
-            out += "    printInt(igrid[" + std::to_string(k / 3) + "][" + std::to_string(k % 3) + "]);\n";
-        }
+        // Arrays and members through loops: short programs compile fast.
+        out += "    for (c0 = 0; c0 < 6; c0++) {\n        printInt(la[c0]);\n        printFloat(lb[c0]);\n    }\n";
+        out += "    for (c0 = 0; c0 < 8; c0++) {\n        printInt(ga[c0]);\n        printFloat(gb[c0]);\n"
+               "        printInt(tx[c0]);\n    }\n";
+        out += "    printFloat(gv.x);\n    printFloat(gv.y);\n    printFloat(gv.z);\n";
+        out += "    for (c0 = 0; c0 < 4; c0++) {\n        printInt(pts[c0].n);\n        printFloat(pts[c0].y);\n"
+               "    }\n";
+        out += "    for (c0 = 0; c0 < 3; c0++) {\n        for (c1 = 0; c1 < 4; c1++) {\n"
+               "            printFloat(grid[c0][c1]);\n        }\n    }\n";
+        out += "    for (c0 = 0; c0 < 2; c0++) {\n        for (c1 = 0; c1 < 3; c1++) {\n"
+               "            printInt(igrid[c0][c1]);\n        }\n    }\n";
     }
     inHelper_ = false;
     return out;

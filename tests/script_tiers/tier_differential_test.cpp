@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint32_t RANDOM_PROGRAM_SHARDS = 8;
-constexpr uint32_t RANDOM_PROGRAMS_PER_SHARD = 150;
+constexpr uint32_t RANDOM_PROGRAM_SHARDS = 24;
+constexpr uint32_t RANDOM_PROGRAMS_PER_SHARD = 50;
 
 // The tree tier's int path is exact only inside +-2^24 for now; programs whose printed values
 // leave that range (or reach inf or NaN) are not compared.
