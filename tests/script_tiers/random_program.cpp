@@ -328,7 +328,10 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
         break;
     }
     case 9:
-        if (chance(50)) {
+        if (chance(15)) {
+            // Mixed arguments: an int parameter takes the int evaluation of a float expression.
+            out += pad + "printInt(" + floatExpr(2).text + ");\n";
+        } else if (chance(50)) {
             out += pad + "printInt(" + intExpr(2).text + ");\n";
         } else {
             out += pad + "printFloat(" + floatExpr(2).text + ");\n";
@@ -339,7 +342,8 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
             // A struct passed by reference.
             out += pad + "nudge(gv, " + floatExpr(1).text + ");\n";
         } else if (!inHelper_) {
-            out += pad + "mix(" + intExpr(2).text + ", " + floatExpr(2).text + ");\n";
+            const std::string first = chance(20) ? floatExpr(2).text : intExpr(2).text;
+            out += pad + "mix(" + first + ", " + floatExpr(2).text + ");\n";
         } else {
             out += pad + "printInt(" + intExpr(1).text + ");\n";
         }
