@@ -10,6 +10,7 @@
 #include "script/condition_eval.h"
 #include "script/current_function.h"
 #include "script/expr_node.h"
+#include "script/jit_code_block.h"
 #include "script/name_lookups.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
@@ -826,6 +827,7 @@ RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const cha
     if (!scope.ok()) {
         return RunResult{};
     }
+    const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
     return runScript(function, hostValues, floatEntry);
 }
 

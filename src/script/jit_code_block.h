@@ -12,9 +12,23 @@ struct SourceLine;
 
 inline constexpr int32_t JIT_LINE_CODE_LIMIT = 32767;  // the int16 size fields of a line
 // The single-precision line wrapper: 48 bytes of stack (home area and the caller's x87 control word)
-// and precision control set to single in front (25 bytes), the control word restored and the stack
-// released at the end (8 bytes).
-inline constexpr int32_t JIT_WRAPPER_BYTES = 33;
+// and precision control set to single in front (30 bytes), the control word restored and the stack
+// released at the end (15 bytes). Both loads are skipped when the precision is single already.
+inline constexpr int32_t JIT_WRAPPER_BYTES = 45;
+
+// Keeps the x87 precision control at single while a function with generated code runs, so that its
+// lines find it set and do not load the control word on every call. Inactive scopes do nothing.
+class JitSinglePrecisionScope {
+public:
+    explicit JitSinglePrecisionScope(bool active);
+    ~JitSinglePrecisionScope();
+    JitSinglePrecisionScope(const JitSinglePrecisionScope&) = delete;
+    JitSinglePrecisionScope& operator=(const JitSinglePrecisionScope&) = delete;
+
+private:
+    uint16_t saved_ = 0;
+    bool changed_ = false;
+};
 
 // Sets conditionTop, intTop and floatTop to 0; called before the code of each top-level expression.
 void resetTemps(CompiledFunction* function);

@@ -1028,10 +1028,10 @@ int32_t emitCallArguments(JitEmitter& e, int32_t pos, CompiledFunction* callee, 
         const int16_t floatTop = f->floatTop;
         switch (p->kind) {
         case VAR_INT: {
-            // Through a float slot and truncated, as the tree tier binds int parameters.
-            float* slot = nullptr;
-            pos = emitFloatTree(e, pos, arg->right, nullptr, &slot);
-            pos = put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(slot), jitAddress(&p->intValue)});
+            // The integer form: the tree tier binds int parameters with its int evaluator.
+            int32_t* slot = nullptr;
+            pos = emitIntTree(e, pos, arg->right, nullptr, &slot);
+            pos = put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(&p->intValue)});
             break;
         }
         case VAR_FLOAT: {

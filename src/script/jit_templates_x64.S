@@ -1467,17 +1467,25 @@ END_TEMPLATE LineLeave
 // float arithmetic does, also for partial results kept on the register stack. The caller's control
 // word is kept at [rsp+32], above the home area, and restored on the way out; 48 bytes keep rsp
 // 8 bytes off a multiple of 16 like the plain wrapper.
+// The control word is loaded only when the precision is not single already: the executor keeps it
+// single while a function with code runs, and loading it costs more than the rest of a short line.
 TEMPLATE LineEnterSingle
         sub rsp, 48
         fnstcw word ptr [rsp+32]
         movzx eax, word ptr [rsp+32]
-        and ah, 0xFC                    // precision control bits 8-9: 00 single
+        test ah, 0x03                   // precision control bits 8-9: 00 single
+        jz 1f
+        and ah, 0xFC
         mov word ptr [rsp+34], ax
         fldcw word ptr [rsp+34]
+1:
 END_TEMPLATE LineEnterSingle
 
 TEMPLATE LineLeaveSingle
+        test byte ptr [rsp+33], 0x03
+        jz 1f
         fldcw word ptr [rsp+32]
+1:
         add rsp, 48
 END_TEMPLATE LineLeaveSingle
 

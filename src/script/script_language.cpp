@@ -12,6 +12,7 @@
 #include "script/executor.h"
 #include "script/expr_tree.h"
 #include "script/handler_select.h"
+#include "script/jit_tier_hooks.h"
 #include "script/name_lookups.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
@@ -89,6 +90,8 @@ void install()
     stringFunctionServices.evalFloat = codedFloat;
     stringFunctionServices.storeInt = codedStoreInt;
     stringFunctionServices.storeFloat = codedStoreFloat;
+
+    jitInstallTierHooks();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "compile_fixture.h"
 #include "script/code_generation.h"
 #include "script/executor.h"
+#include "script/script_language.h"
 
 namespace {
 
@@ -20,7 +21,14 @@ std::string entries(const std::string& openBody, const std::string& before = "")
     return before + "void OPEN()\n{\n" + openBody + "\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
 }
 
-struct Generated : CompiledProgram {
+// Compiles in one tier while the program is built.
+template <ScriptTier TIER>
+struct InTier {
+    InTier() { setCompileTierForTest(TIER); }
+    ~InTier() { setCompileTierForTest(-1); }
+};
+
+struct Generated : InTier<SCRIPT_TIER_TREE>, CompiledProgram {
     explicit Generated(const std::string& text) : CompiledProgram(text, nullptr, true, true) {}
     void open() { runScriptFunction(program()->openFn, program()->hostValues, nullptr); }
     int32_t globalInt(const char* name) { return global(name)->intValue; }
@@ -128,11 +136,48 @@ TEST(CodeGeneration, RefusedFormsReported)
 
 TEST(CodeGeneration, TierSeam)
 {
-    EXPECT_EQ(selectCompileTier(), SCRIPT_TIER_TREE);
-    setCompileTierForTest(SCRIPT_TIER_MACHINE);
+    // Machine code is the product's tier once the language is set up.
+    scriptLanguageInit();
     EXPECT_EQ(selectCompileTier(), SCRIPT_TIER_MACHINE);
-    setCompileTierForTest(-1);
+    setCompileTierForTest(SCRIPT_TIER_TREE);
     EXPECT_EQ(selectCompileTier(), SCRIPT_TIER_TREE);
+    setCompileTierForTest(-1);
+    EXPECT_EQ(selectCompileTier(), SCRIPT_TIER_MACHINE);
+}
+
+struct MachineGenerated : InTier<SCRIPT_TIER_MACHINE>, CompiledProgram {
+    explicit MachineGenerated(const std::string& text) : CompiledProgram(text, nullptr, true, true) {}
+};
+
+TEST(CodeGeneration, MachineCodeLinesJoinIntoRuns)
+{
+    const std::string globals = "int a;\nint b;\nint c;\nint d;\nint last;\n"
+                                "int twice(int v)\n{\nlast = v;\nreturn(v * 2);\n}\n";
+    MachineGenerated p(entries("a = 1;\nb = a + 2;\nc = b * a;\n"
+                               "if (a + 1 < b) {\nc = 9;\n}\nd = c;\n"
+                               "if (a < b) {\nd = 1;\n}\n"
+                               "if (twice(a) < b) {\nd = 2;\n}\n"
+                               "twice(b + 1);\n",
+                               globals));
+    ASSERT_EQ(p.errors, Lines{});
+    const CompiledFunction* f = p.function("OPEN");
+    EXPECT_EQ(codes(f), (Lines{"OPGENERATED", "MERGED", "MERGED", "CONDITIONCODE", "OPGENERATED", "FINCONDITION",
+                               "OPGENERATED", "CONDITIONQ", "OPGENERATED", "FINCONDITION", "CONDITION",
+                               "OPGENERATED", "FINCONDITION", "ACTIONCODE"}));
+    EXPECT_EQ(f->lines[0].jumpTarget, 3);
+    EXPECT_EQ(f->lines[3].jumpTarget, 6);
+    ASSERT_NE(f->codeBlock, nullptr);
+    // Every code buffer lies in the function's block.
+    for (int32_t i = 0; i < f->lineCount; ++i) {
+        const uint8_t* code = f->lines[i].jitCode;
+        if (code != nullptr) {
+            EXPECT_TRUE(code >= f->codeBlock && code < f->codeBlock + f->codeBlockSize) << i;
+        }
+    }
+    runScriptFunction(p.program()->openFn, p.program()->hostValues, nullptr);
+    EXPECT_EQ(p.global("c")->intValue, 9);
+    EXPECT_EQ(p.global("d")->intValue, 2);
+    EXPECT_EQ(p.global("last")->intValue, 4);
 }
 
 }  // namespace

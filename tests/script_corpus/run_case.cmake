@@ -1,13 +1,14 @@
 # Runs one corpus program through scriptrun and compares its output with the golden files.
 # A folder may hold "arguments.txt" with extra scriptrun arguments (one line, e.g. --frames 3).
+# TIER (tree, bytecode, machine) picks the run tier; "own" or none leaves it to the arguments.
 set(arguments "")
-if(EXISTS ${CASE}/arguments.txt)
-  file(STRINGS ${CASE}/arguments.txt arguments)
-  separate_arguments(arguments)
-endif()
-# TIER (optional) runs the program in that tier, whatever the folder asks for.
-if(DEFINED TIER)
+if(DEFINED TIER AND NOT TIER STREQUAL "own")
   list(APPEND arguments --tier ${TIER})
+endif()
+if(EXISTS ${CASE}/arguments.txt)
+  file(STRINGS ${CASE}/arguments.txt case_arguments)
+  separate_arguments(case_arguments)
+  list(APPEND arguments ${case_arguments})
 endif()
 execute_process(COMMAND ${SCRIPTRUN} ${arguments} ${CASE}/program.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -8,6 +8,7 @@
 
 #include "foundation/sine_constants.h"
 #include "jit_runner.h"
+#include "script/jit_code_block.h"
 
 namespace {
 
@@ -339,6 +340,31 @@ TEST(JitRunStackForm, SinglePrecisionWrapperRoundsPartialResultsAsFloats)
         EXPECT_EQ(after, before);  // the caller's control word is back
         EXPECT_EQ(result, single ? asFloats : 16777218.0f);
     }
+}
+
+// The executor keeps single precision while a function with code runs; the wrapper then leaves the
+// control word alone, and the scope gives the caller's back.
+TEST(JitRunStackForm, WrapperUnderTheExecutorsSinglePrecisionScope)
+{
+    volatile float a = 16777216.0f, b = 1.0f, c = 1.0f;
+    uint16_t before = 0, inside = 0, after = 0;
+    asm volatile("fnstcw %0" : "=m"(before));
+    float result = 0;
+    {
+        const JitSinglePrecisionScope scope(true);
+        float la = a, lb = b, lc = c;
+        JitRunner()
+            .emit(JIT_STK_FLOAT_LEAF, {A(&la)})
+            .emit(JIT_STK_ADD_F, {A(&lb)})
+            .emit(JIT_STK_ADD_F, {A(&lc)})
+            .emit(JIT_FLOAT_POP, {A(&result)})
+            .run(true);
+        asm volatile("fnstcw %0" : "=m"(inside));
+    }
+    asm volatile("fnstcw %0" : "=m"(after));
+    EXPECT_EQ(result, 16777216.0f);
+    EXPECT_EQ(inside & 0x0300, 0);
+    EXPECT_EQ(after, before);
 }
 
 TEST(JitRunIntForm, SumsProductsAndChainsTruncateFloatOperandsFirst)

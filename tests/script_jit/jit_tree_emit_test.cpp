@@ -561,7 +561,7 @@ TEST_F(JitTreeCalls, CallStatementStoresArgumentsThenCallsTheHandler)
     ASSERT_GT(size, 0);
     run(buffer, size);
     EXPECT_EQ(handlerLog.calls, 1);
-    EXPECT_EQ(handlerLog.intArg, 16777216);  // through a float slot, as the tree tier binds it
+    EXPECT_EQ(handlerLog.intArg, 16777217);  // the integer form, as the tree tier binds it
     EXPECT_EQ(handlerLog.floatArg, 2.4f);
 }
 

@@ -1,0 +1,223 @@
+#include "tier_runner.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "foundation/abi.h"
+#include "script/builtin_row.h"
+#include "script/bytecode.h"
+#include "script/code_generation.h"
+#include "script/compile_errors.h"
+#include "script/executor.h"
+#include "script/program_completion.h"
+#include "script/runtime_error.h"
+#include "script/script_program.h"
+#include "script/script_language.h"
+#include "script/script_records.h"
+#include "script/source_stream.h"
+#include "script/top_level_compile.h"
+
+namespace {
+
+std::string* capture = nullptr;
+
+void emit(const char* text)
+{
+    if (capture != nullptr) {
+        capture->append(text).push_back('\n');
+    }
+}
+
+int32_t YUB_MSABI printInt(ScriptVariable* args, int32_t*, const char*)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId32, args[0].intValue);
+    emit(text);
+    return 0;
+}
+
+int32_t YUB_MSABI printFloat(ScriptVariable* args, int32_t*, const char*)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(args[0].floatValue));
+    emit(text);
+    return 0;
+}
+
+// A float built-in and an int built-in for calls inside expressions.
+float YUB_MSABI halfOf(ScriptVariable* args, int32_t*, const char*)
+{
+    return args[0].floatValue * 0.5f;
+}
+
+int32_t YUB_MSABI tenth(ScriptVariable* args, int32_t*, const char*)
+{
+    return args[0].intValue / 10;
+}
+
+MapsReport mapsReport;
+
+bool hasPermission(const std::string& perms, size_t at, char c)
+{
+    return perms.size() > at && perms[at] == c;
+}
+
+// Called from a script line: scans the process's mappings while generated code runs.
+int32_t YUB_MSABI checkMaps(ScriptVariable*, int32_t*, const char*)
+{
+    const auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    ++mapsReport.checks;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range;
+        std::string perms;
+        std::string offset;
+        std::string device;
+        std::string inode;
+        std::string path;
+        fields >> range >> perms >> offset >> device >> inode >> path;
+        const size_t dash = range.find('-');
+        if (dash == std::string::npos) {
+            continue;
+        }
+        const uintptr_t low = std::stoull(range.substr(0, dash), nullptr, 16);
+        const uintptr_t high = std::stoull(range.substr(dash + 1), nullptr, 16);
+        const bool writable = hasPermission(perms, 1, 'w');
+        const bool executable = hasPermission(perms, 2, 'x');
+        if (writable && executable) {
+            ++mapsReport.writableExecutable;
+        }
+        // Generated code lives in anonymous mappings; the program's own code is mapped from its file.
+        if (caller >= low && caller < high && executable && !writable && path.empty()) {
+            mapsReport.callerSealed = true;
+        }
+    }
+    return 0;
+}
+
+BuiltinRow builtins[] = {
+    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printInt(int v)", nullptr, nullptr, printInt, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printFloat(float v)", nullptr, nullptr, printFloat, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "float halfOf(float v)", nullptr, nullptr, nullptr, halfOf, nullptr},
+    {BUILTIN_FUNCTION, "int tenth(int v)", nullptr, nullptr, tenth, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int checkMaps(int v)", nullptr, nullptr, checkMaps, nullptr, nullptr},
+    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+HostValueRow hostTable[] = {
+    {-1, nullptr},
+};
+
+bool isCodeLine(const SourceLine& line)
+{
+    switch (line.type) {
+    case TYPE_OPGENERATED:
+    case TYPE_MERGED:
+    case TYPE_CONDITIONCODE:
+    case TYPE_ACTIONCODE:
+        return true;
+    default:
+        return line.jitCode != nullptr || line.bytecode != nullptr;
+    }
+}
+
+int32_t countCodeLines(const CompiledFunction* f)
+{
+    int32_t n = 0;
+    if (f != nullptr && f->nativeMode == NATIVE_SCRIPT && f->lines != nullptr) {
+        for (int32_t i = 0; i < f->lineCount; ++i) {
+            n += isCodeLine(f->lines[i]) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+const std::vector<TierEntry>& scriptTiers()
+{
+    static const std::vector<TierEntry> tiers = {
+        {"tree", SCRIPT_TIER_TREE},
+        {"bytecode", SCRIPT_TIER_BYTECODE},
+        {"machine", SCRIPT_TIER_MACHINE},
+    };
+    return tiers;
+}
+
+MapsReport takeMapsReport()
+{
+    const MapsReport report = mapsReport;
+    mapsReport = MapsReport{};
+    return report;
+}
+
+bool tierLinked(const TierEntry& entry)
+{
+    scriptLanguageInit();
+    switch (entry.tier) {
+    case SCRIPT_TIER_BYTECODE: return bytecodeTierHooks.assignment != nullptr;
+    case SCRIPT_TIER_MACHINE: return machineTierHooks.assignment != nullptr;
+    default: return true;
+    }
+}
+
+TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32_t frames)
+{
+    TierRun run;
+    // The program record is large: cleared with one memset rather than element by element.
+    auto storage = std::make_unique_for_overwrite<unsigned char[]>(sizeof(ScriptProgram));
+    std::memset(storage.get(), 0, sizeof(ScriptProgram));
+    ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
+    setCompileTierForTest(tier.tier);
+    bytecodeTier.store(tier.tier == SCRIPT_TIER_BYTECODE ? 1 : 0);
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    clearCompileErrors();
+    setCompileErrorFunction(nullptr);
+    clearRuntimeError();
+
+    SourceStream stream{};
+    const std::string wrapped = "{\n" + source + "\n}\n";
+    sourceStreamFromText(&stream, wrapped.c_str());
+    compileTopLevel(program, &stream);
+    releaseSourceStream(&stream);
+    if (compileErrorList().messages.empty()) {
+        compileScriptUnit(program, builtins, hostTable);
+    }
+    run.errors = compileErrorList().messages;
+    if (run.errors.empty()) {
+        for (CompiledFunction* f : {program->openFn, program->loopFn, program->closeFn}) {
+            run.codeLines += countCodeLines(f);
+        }
+        for (int32_t k = 0; k < program->functionIndexCount && k < SCRIPT_FUNCTION_LIMIT; ++k) {
+            run.codeLines += countCodeLines(program->functionIndex[k]);
+        }
+        capture = &run.output;
+        if (program->openFn != nullptr) {
+            runScriptFunction(program->openFn, program->hostValues, nullptr);
+        }
+        for (int32_t frame = 0; frame < frames && program->loopFn != nullptr; ++frame) {
+            runScriptFunction(program->loopFn, program->hostValues, nullptr);
+        }
+        if (program->closeFn != nullptr) {
+            runScriptFunction(program->closeFn, program->hostValues, nullptr);
+        }
+        capture = nullptr;
+    }
+    if (const char* message = runtimeErrorMessage()) {
+        run.runtimeError = message;
+    }
+    clearRuntimeError();
+    clearScriptProgram(program);
+    destroyScriptProgram(program);
+    setCompileTierForTest(-1);
+    bytecodeTier.store(0);
+    return run;
+}
