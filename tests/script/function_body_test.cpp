@@ -53,6 +53,33 @@ TEST(FunctionBody, StatementTexts)
     }
 }
 
+TEST(FunctionBody, LiteralsAndCommentsNeverSplitAStatement)
+{
+    struct Case {
+        const char* body;
+        Lines lines;
+    };
+    const Case cases[] = {
+        // A `;` inside a string or character literal belongs to the value.
+        {"h = strlen(\"ab;c\");", {"OPERATION h|=|strlen(\"ab;c\")"}},
+        {"h = \"a;b\" ;", {"OPERATION h|=|\"a;b\""}},
+        {"return strlen(\"x; y\");", {"RETOUR -|-|strlen(\"x; y\")"}},
+        {"c = ';';\nd = 1;", {"OPERATION c|=|59", "OPERATION d|=|1"}},
+        {"s = \"q\\\";\";\nd = 1;", {"OPERATION s|=|\"q\\\";\"", "OPERATION d|=|1"}},
+        // Comment text neither ends a statement nor opens a bracket or a literal.
+        {"h = 3; # one; two\nd = 1;", {"OPERATION h|=|3", "OPERATION d|=|1"}},
+        {"h = 3; // one; two (\nd = 1;", {"OPERATION h|=|3", "OPERATION d|=|1"}},
+        {"# it's; (\nd = 1;", {"OPERATION d|=|1"}},
+        {"print(a, # first; (\n b);", {"ACTION -|print(a, \r\n b);|-"}},
+        {"s = \"a # b; c // d\";", {"OPERATION s|=|\"a # b; c // d\""}},
+    };
+    for (const Case& c : cases) {
+        CompiledProgram p(loopProgram(c.body));
+        EXPECT_EQ(p.errors, Lines{}) << c.body;
+        EXPECT_EQ(describeLines(p.function("LOOP")), c.lines) << c.body;
+    }
+}
+
 TEST(FunctionBody, BlockShapes)
 {
     struct Case {
