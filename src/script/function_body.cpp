@@ -1024,10 +1024,21 @@ void skipConditionHeader(SourceStream* stream)
     stream->lineCounter = stream->lineStartLine;
     while (stream->readPos < stream->size && readStreamChar(stream) != '(') {
     }
+    // A parenthesis inside a string or character literal of the head is text.
     int32_t depth = 1;
+    bool inDouble = false;
+    bool inApostrophe = false;
     while (stream->readPos < stream->size && depth > 0) {
         const char c = readStreamChar(stream);
-        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (c == '\\' && (inDouble || inApostrophe) && stream->readPos < stream->size) {
+            readStreamChar(stream);
+        } else if (c == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (c == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        }
     }
 }
 

@@ -72,6 +72,10 @@ TEST(FunctionBody, LiteralsAndCommentsNeverSplitAStatement)
         {"# it's; (\nd = 1;", {"OPERATION d|=|1"}},
         {"print(a, # first; (\n b);", {"ACTION -|print(a, \r\n b);|-"}},
         {"s = \"a # b; c // d\";", {"OPERATION s|=|\"a # b; c // d\""}},
+        // A parenthesis inside a literal of a head does not end the head.
+        {"if (strcmp(s, \")\") == 0) x = 1;\nwhile (c == ')') { y = 2; }",
+         {"CONDITION -|strcmp(s,\")\")==0|-", "OPERATION x|=|1", "FINCONDITION -|-|-", "WHILE -|c==41|-",
+          "OPERATION y|=|2", "ENDWHILE -|c==41|-"}},
     };
     for (const Case& c : cases) {
         CompiledProgram p(loopProgram(c.body));
