@@ -676,7 +676,7 @@ bool BodyCompiler::doReturn()
 
 bool BodyCompiler::doCall()
 {
-    if (std::strchr(text_, ';') == nullptr) {
+    if (srcIndexOutsideQuotes(ctx_, text_, ';') < 0) {
         reportLineError("missing semicolon...", text_);
         return false;
     }

@@ -154,6 +154,7 @@ TEST(FunctionBody, Errors)
         {"print(a;", {"In line 4, In function LOOP, \"\" -> [bracket missing ???]"}},
         {"else x = 1;", {"In line 4, In function LOOP, \"else x = 1;\" -> [no if matching else...]"}},
         {"print(a)", {"In line 4, \"print(a)\" -> [missing semicolon...]"}},
+        {"print(\"a;b\")", {"In line 4, \"print(\"a;b\")\" -> [missing semicolon...]"}},
         {"default:", {"In line 4, \"default:\" -> [definition syntax error...]"}},
         {"switch k;", {"In line 4, In function LOOP, \"switch k;\" -> [bad argument...]"}},
         {"case 1;", {"In line 4, In function LOOP, \"case 1;\" -> [syntax error...]"}},
