@@ -48,6 +48,40 @@ int32_t indexOutsideLiterals(const std::string& text, char c)
     return -1;
 }
 
+// The pieces of a declaration between its commas outside literals, braces, parentheses and square
+// brackets: a comma of a call's arguments or of a brace list separates no declarations.
+std::vector<std::string> splitDeclarationItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::string item;
+    bool inDouble = false;
+    bool inApostrophe = false;
+    int32_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && (inDouble || inApostrophe)) {
+            item += c;
+            item += text[++i];
+            continue;
+        }
+        if (c == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (c == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe) {
+            depth += (c == '{' || c == '(' || c == '[') ? 1 : (c == '}' || c == ')' || c == ']') ? -1 : 0;
+            if (c == ',' && depth == 0) {
+                items.push_back(item);
+                item.clear();
+                continue;
+            }
+        }
+        item += c;
+    }
+    items.push_back(item);
+    return items;
+}
+
 // Escapes converted and the comment cut (from `#` or `//` outside literals).
 std::string cleanLine(const char* raw)
 {
@@ -87,6 +121,15 @@ std::string withoutBlanks(const std::string& text)
         }
     }
     return out;
+}
+
+// Blanks removed outside string and character literals, as an assignment's text is.
+std::string withoutBlanksOutsideLiterals(TextScratch* ctx, const std::string& text)
+{
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    srcStripBlanks(ctx, buffer.data());
+    return std::string(buffer.data());
 }
 
 // A number read as it stands: an optional leading "-", digits and at most one ".". A "-" further on
@@ -369,10 +412,22 @@ void Declaration::numberScalar(ScriptVariable* v, const std::string& name)
     stream_->lineCounter = stream_->lineStartLine;
     std::string value;
     bool equalSeen = false;
+    bool inDouble = false;
+    bool inApostrophe = false;
+    bool escaped = false;
     while (stream_->readPos < stream_->size) {
         const char c = readStreamChar(stream_);
-        if (c == ';') {
-            break;
+        // A `;` inside a string or character literal is part of the value.
+        const bool literalEscape = escaped;
+        escaped = (inDouble || inApostrophe) && !literalEscape && c == '\\';
+        if (!literalEscape) {
+            if (c == '"' && !inApostrophe) {
+                inDouble = !inDouble;
+            } else if (c == '\'' && !inDouble) {
+                inApostrophe = !inApostrophe;
+            } else if (c == ';' && !inDouble && !inApostrophe) {
+                break;
+            }
         }
         if (equalSeen) {
             value += c;
@@ -380,7 +435,7 @@ void Declaration::numberScalar(ScriptVariable* v, const std::string& name)
             equalSeen = true;
         }
     }
-    value = withoutBlanks(value);
+    value = withoutBlanksOutsideLiterals(ctx_, value);
     leaveAfterValue_ = target_.local();
     if (target_.local()) {
         if (value.empty()) {
@@ -525,11 +580,11 @@ void Declaration::structInit(ScriptVariable* v, const std::string& name, int32_t
     if (target_.local()) {
         const int32_t equal = indexOutsideLiterals(line_, '=');
         std::string value = line_.substr(static_cast<size_t>(equal) + 1);
-        const size_t semicolon = value.find(';');
-        if (semicolon != std::string::npos) {
-            value.resize(semicolon);
+        const int32_t semicolon = indexOutsideLiterals(value, ';');
+        if (semicolon >= 0) {
+            value.resize(static_cast<size_t>(semicolon));
         }
-        addAssignment(name, withoutBlanks(value));
+        addAssignment(name, withoutBlanksOutsideLiterals(ctx_, value));
     }
 }
 
@@ -620,29 +675,7 @@ void Declaration::list()
     if (semicolon >= 0) {
         body.resize(static_cast<size_t>(semicolon));
     }
-    std::vector<std::string> items;
-    {
-        std::string item;
-        bool inDouble = false;
-        bool inApostrophe = false;
-        int32_t braces = 0;
-        for (char c : body) {
-            if (c == '"' && !inApostrophe) {
-                inDouble = !inDouble;
-            } else if (c == '\'' && !inDouble) {
-                inApostrophe = !inApostrophe;
-            } else if (!inDouble && !inApostrophe) {
-                braces += c == '{' ? 1 : c == '}' ? -1 : 0;
-                if (c == ',' && braces == 0) {
-                    items.push_back(item);
-                    item.clear();
-                    continue;
-                }
-            }
-            item += c;
-        }
-        items.push_back(item);
-    }
+    const std::vector<std::string> items = splitDeclarationItems(body);
     for (const std::string& item : items) {
         const size_t equal = item.find('=');
         std::string head = equal != std::string::npos ? item.substr(0, equal) : item;
@@ -749,7 +782,7 @@ void Declaration::run()
     }
     const int32_t statementEnd = stream_->readPos;
     const int32_t statementEndLine = stream_->lineCounter;
-    if (srcIndexOutsideBraces(ctx_, line_.c_str(), ',') >= 0) {
+    if (splitDeclarationItems(line_).size() > 1) {
         list();
     } else {
         single();

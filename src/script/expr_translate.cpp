@@ -550,10 +550,6 @@ string translateText(CompiledFunction* function, const string& input)
         reportCompileError(TEXT_TOO_LONG_MESSAGE, "");
         return "";
     }
-    const size_t peek = input.find(".Peek");
-    if (peek != string::npos) {
-        return pixelRead(function, input, peek);
-    }
     string text = input;
     // Every enclosing pair goes (one at a time would leave "((a))" read as a call) and comes back.
     const int32_t enclosed = stripEnclosing(text);
@@ -565,6 +561,11 @@ string translateText(CompiledFunction* function, const string& input)
         buffer.push_back('\0');
         srcStripWhitespace(nullptr, buffer.data());
         return string(buffer.data());
+    }
+    // A pixel read is one operand: beside other operands it is reached by the split below.
+    const size_t peek = text.find(".Peek");
+    if (peek != string::npos && !operatorOutsideParens(text)) {
+        return pixelRead(function, text, peek);
     }
     if (!operatorOutsideParens(text)) {
         return mainOperand(function, text, enclosed);
@@ -584,6 +585,9 @@ string translateText(CompiledFunction* function, const string& input)
             const char op = text[i] == '%' ? '#' : text[i];
             return wrapIf(enclosed, leftCode + op + rightCode);
         }
+    }
+    if (peek != string::npos) {
+        return pixelRead(function, text, peek);  // operators only inside its object's brackets
     }
     return fallbackOperand(function, text, enclosed);
 }

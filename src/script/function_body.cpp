@@ -125,17 +125,33 @@ int32_t closingBraceIndex(const char* text)
     return -1;
 }
 
-// Cuts the comment of a statement: from the first `#`, then from the first `/` followed by `/`.
+// Cuts the comments of a statement: a `#` or `//` outside literals up to its line end (a statement
+// that spans lines keeps the text of its later lines).
 void cutComment(char* text)
 {
-    const int32_t hash = indexOutsideLiterals(text, '#');
-    if (hash >= 0) {
-        text[hash] = '\0';
+    bool inDouble = false;
+    bool inApostrophe = false;
+    int32_t out = 0;
+    for (int32_t i = 0; text[i] != '\0'; ++i) {
+        const char t = text[i];
+        if (t == '\\' && text[i + 1] != '\0') {
+            text[out++] = t;
+            text[out++] = text[++i];
+            continue;
+        }
+        if (t == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (t == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe && (t == '#' || (t == '/' && text[i + 1] == '/'))) {
+            while (text[i + 1] != '\0' && text[i + 1] != '\r' && text[i + 1] != '\n') {
+                ++i;
+            }
+            continue;
+        }
+        text[out++] = t;
     }
-    const int32_t slash = indexOutsideLiterals(text, '/');
-    if (slash >= 0 && text[slash + 1] == '/') {
-        text[slash] = '\0';
-    }
+    text[out] = '\0';
 }
 
 // Character literals outside strings become their unsigned byte codes.
@@ -644,9 +660,10 @@ bool BodyCompiler::doReturn()
         return false;
     }
     std::string statement = text_;
-    const size_t semicolon = statement.find(';');
-    if (semicolon != std::string::npos) {
-        statement.resize(semicolon);
+    // A `;` inside a string or character literal belongs to the value.
+    const int32_t semicolon = srcIndexOutsideQuotes(ctx_, statement.c_str(), ';');
+    if (semicolon >= 0) {
+        statement.resize(static_cast<size_t>(semicolon));
     }
     const int32_t at = srcIndexOfWord(ctx_, statement.c_str(), "return");
     std::string value = at >= 0 ? statement.substr(static_cast<size_t>(at) + 6) : "";
@@ -659,7 +676,7 @@ bool BodyCompiler::doReturn()
 
 bool BodyCompiler::doCall()
 {
-    if (std::strchr(text_, ';') == nullptr) {
+    if (srcIndexOutsideQuotes(ctx_, text_, ';') < 0) {
         reportLineError("missing semicolon...", text_);
         return false;
     }
@@ -924,6 +941,8 @@ bool readStatement(SourceStream* stream, char terminator, char* buffer, int32_t 
     int32_t parens = 0;
     bool inDouble = false;
     bool inApostrophe = false;
+    bool inComment = false;  // a `#` or `//` comment runs to the line end and is inert text
+    bool escaped = false;    // the previous character was a backslash inside a literal
     bool complete = false;
     int32_t read = 0;
     while (stream->data != nullptr && stream->readPos < stream->size) {
@@ -933,21 +952,32 @@ bool readStatement(SourceStream* stream, char terminator, char* buffer, int32_t 
         const char c = readStreamChar(stream);
         ++read;
         const bool open = parens > 0;
-        if ((c == '\r' || c == '\n') && !open) {
-            complete = true;
-            break;
+        if (c == '\r' || c == '\n') {
+            inComment = false;
+            if (!open) {
+                complete = true;
+                break;
+            }
         }
-        if (c == '"' && !inApostrophe) {
+        const bool quoted = inDouble || inApostrophe;
+        const bool literalEscape = escaped;
+        escaped = quoted && !literalEscape && c == '\\';
+        if (inComment || literalEscape) {
+            // Comment text and an escaped character never change the statement's structure.
+        } else if (c == '"' && !inApostrophe) {
             inDouble = !inDouble;
         } else if (c == '\'' && !inDouble) {
             inApostrophe = !inApostrophe;
-        } else if (!inDouble && !inApostrophe) {
+        } else if (!quoted) {
+            if (c == '#' || (c == '/' && stream->readPos < stream->size && stream->data[stream->readPos] == '/')) {
+                inComment = true;
+            }
             parens += c == '(' ? 1 : c == ')' ? -1 : 0;
         }
         if (length < capacity - 1) {
             buffer[length++] = c;
         }
-        if (c == terminator && !inDouble && parens <= 0) {
+        if (c == terminator && !inComment && !inDouble && !inApostrophe && parens <= 0) {
             complete = true;
             break;
         }
@@ -994,10 +1024,21 @@ void skipConditionHeader(SourceStream* stream)
     stream->lineCounter = stream->lineStartLine;
     while (stream->readPos < stream->size && readStreamChar(stream) != '(') {
     }
+    // A parenthesis inside a string or character literal of the head is text.
     int32_t depth = 1;
+    bool inDouble = false;
+    bool inApostrophe = false;
     while (stream->readPos < stream->size && depth > 0) {
         const char c = readStreamChar(stream);
-        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (c == '\\' && (inDouble || inApostrophe) && stream->readPos < stream->size) {
+            readStreamChar(stream);
+        } else if (c == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (c == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        }
     }
 }
 

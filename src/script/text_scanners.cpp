@@ -247,8 +247,9 @@ char* rightOfOperatorChar(const char* text, int32_t at)
     if (text[from] == '=') {
         ++from;
     }
-    const char* semicolon = std::strchr(text + from, ';');
-    const int32_t length = semicolon != nullptr ? static_cast<int32_t>(semicolon - text) - from : textLength(text + from);
+    // The value ends at the first `;` outside string and character literals.
+    const int32_t semicolon = srcIndexOutsideQuotes(nullptr, text + from, ';');
+    const int32_t length = semicolon >= 0 ? semicolon : textLength(text + from);
     return newCutText(text + from, length);
 }
 

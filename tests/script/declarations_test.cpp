@@ -91,6 +91,21 @@ TEST(Declarations, StructValuesAndLists)
     EXPECT_EQ(describeLines(f), (Lines{"OPERATION w|=|a+b"}));
 }
 
+TEST(Declarations, CallArgumentsAndQuotedTextDeclareNothing)
+{
+    // The commas of a call are no list, and a type word inside a literal declares nothing.
+    CompiledProgram p(loopProgram("int x = f(\"int a\", 1);\nint y = g(3, 4), z = 2;\nint w = strlen(\"a;b\") + 1;"));
+    EXPECT_EQ(p.errors, Lines{});
+    CompiledFunction* f = p.function("LOOP");
+    ASSERT_EQ(f->localCount, 4);
+    EXPECT_STREQ(f->locals[0].name, "x");
+    EXPECT_STREQ(f->locals[1].name, "y");
+    EXPECT_STREQ(f->locals[2].name, "z");
+    EXPECT_STREQ(f->locals[3].name, "w");
+    EXPECT_EQ(f->locals[2].intInit, 2);
+    EXPECT_EQ(describeLines(f), (Lines{"OPERATION x|=|f(\"int a\",1)", "OPERATION w|=|strlen(\"a;b\")+1"}));
+}
+
 TEST(Declarations, TypeWordsAreWholeWords)
 {
     CompiledProgram p(loopProgram("paint = 3;\nmyint x;"));

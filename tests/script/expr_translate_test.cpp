@@ -65,7 +65,7 @@ TEST_F(Translate, SourceToCodedText)
         {"printv(1,2,3,4)", "F\\x80\\x84(1,2,3,4)"},
         {"noargs()", "F\\x80\\x86()"},
         {"p.Peek(3,4)", "H\\x81:V\\x89(3,4)"},
-        {"x+p.Peek(3,4)", "H\\x81:V\\x89(3,4)"},
+        {"x+p.Peek(3,4)", "V\\x80+H\\x81:V\\x89(3,4)"},  // the read is one operand of the sum
         {"\"a b\\n\"", "\"a b\\x0d\\x0a\""},
     };
     for (const Case& c : cases) {

@@ -53,6 +53,37 @@ TEST(FunctionBody, StatementTexts)
     }
 }
 
+TEST(FunctionBody, LiteralsAndCommentsNeverSplitAStatement)
+{
+    struct Case {
+        const char* body;
+        Lines lines;
+    };
+    const Case cases[] = {
+        // A `;` inside a string or character literal belongs to the value.
+        {"h = strlen(\"ab;c\");", {"OPERATION h|=|strlen(\"ab;c\")"}},
+        {"h = \"a;b\" ;", {"OPERATION h|=|\"a;b\""}},
+        {"return strlen(\"x; y\");", {"RETOUR -|-|strlen(\"x; y\")"}},
+        {"c = ';';\nd = 1;", {"OPERATION c|=|59", "OPERATION d|=|1"}},
+        {"s = \"q\\\";\";\nd = 1;", {"OPERATION s|=|\"q\\\";\"", "OPERATION d|=|1"}},
+        // Comment text neither ends a statement nor opens a bracket or a literal.
+        {"h = 3; # one; two\nd = 1;", {"OPERATION h|=|3", "OPERATION d|=|1"}},
+        {"h = 3; // one; two (\nd = 1;", {"OPERATION h|=|3", "OPERATION d|=|1"}},
+        {"# it's; (\nd = 1;", {"OPERATION d|=|1"}},
+        {"print(a, # first; (\n b);", {"ACTION -|print(a, \r\n b);|-"}},
+        {"s = \"a # b; c // d\";", {"OPERATION s|=|\"a # b; c // d\""}},
+        // A parenthesis inside a literal of a head does not end the head.
+        {"if (strcmp(s, \")\") == 0) x = 1;\nwhile (c == ')') { y = 2; }",
+         {"CONDITION -|strcmp(s,\")\")==0|-", "OPERATION x|=|1", "FINCONDITION -|-|-", "WHILE -|c==41|-",
+          "OPERATION y|=|2", "ENDWHILE -|c==41|-"}},
+    };
+    for (const Case& c : cases) {
+        CompiledProgram p(loopProgram(c.body));
+        EXPECT_EQ(p.errors, Lines{}) << c.body;
+        EXPECT_EQ(describeLines(p.function("LOOP")), c.lines) << c.body;
+    }
+}
+
 TEST(FunctionBody, BlockShapes)
 {
     struct Case {
@@ -123,6 +154,7 @@ TEST(FunctionBody, Errors)
         {"print(a;", {"In line 4, In function LOOP, \"\" -> [bracket missing ???]"}},
         {"else x = 1;", {"In line 4, In function LOOP, \"else x = 1;\" -> [no if matching else...]"}},
         {"print(a)", {"In line 4, \"print(a)\" -> [missing semicolon...]"}},
+        {"print(\"a;b\")", {"In line 4, \"print(\"a;b\")\" -> [missing semicolon...]"}},
         {"default:", {"In line 4, \"default:\" -> [definition syntax error...]"}},
         {"switch k;", {"In line 4, In function LOOP, \"switch k;\" -> [bad argument...]"}},
         {"case 1;", {"In line 4, In function LOOP, \"case 1;\" -> [syntax error...]"}},

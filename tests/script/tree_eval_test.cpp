@@ -282,7 +282,7 @@ TEST_F(TreeValues, PixelRead)
         return operation == 1 ? 99 : -2;
     };
     EXPECT_EQ(intValue("p.Peek(3,4,5,6,7,8,9,10)"), 99);
-    EXPECT_EQ(floatValue("x+p.Peek(1)"), 99.0f);
+    EXPECT_EQ(floatValue("x+p.Peek(1)"), 106.0f);  // x = 7 added to the read
     EXPECT_EQ(seenPixel, &f->locals[P]);
     EXPECT_EQ(seen[0], 1);
     EXPECT_EQ(intValue("p.Peek(3,4,5,6,7,8,9,10)"), 99);
