@@ -96,17 +96,18 @@ struct RunState {
 // Restores the thread's running function and nesting count when a run ends.
 class RunScope {
 public:
-    RunScope() : previous_(currentFunction()), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
     ~RunScope()
     {
         --runNesting;
-        setCurrentFunction(previous_);
+        *slot_ = previous_;
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
     bool ok() const { return ok_; }
 
 private:
+    CompiledFunction** slot_;
     CompiledFunction* previous_;
     bool ok_;
 };
@@ -579,7 +580,12 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             std::atomic_ref<CompiledFunction*>(*programRunning).store(function, std::memory_order_relaxed);
         }
         SourceLine& line = lines[i];
-        switch (line.type) {
+        // The commonest line of generated code is tested before the table jump: a conditional
+        // branch predicts the alternation of a loop body and its loop end far better.
+        if (line.type == TYPE_OPGENERATED) {
+            lineCode(&line);
+            i = line.jumpTarget;
+        } else switch (line.type) {
         case TYPE_OPERATION:
             if (line.handler != nullptr) {
                 line.handler(&line);
@@ -799,10 +805,6 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             }
             break;
         }
-        case TYPE_OPGENERATED:
-            lineCode(&line);
-            i = line.jumpTarget;
-            break;
         case TYPE_CONDITIONQ:
             i = quickTest(function, line.tree, false) ? i + 1 : line.jumpTarget;
             break;
