@@ -538,6 +538,30 @@ bool matrixMethod(int32_t k, const Mat4& current, const float* a, Mat4& out)
     return 0;
 }
 
+// A quick int loop going round again with its own block on top keeps its entries (the general
+// loop end pops and pushes them); false, with nothing changed, for every other case.
+inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
+{
+    if (s.forDepth <= 0 || s.blockDepth <= 0 || s.blocks[s.blockDepth - 1] != Block::For) {
+        return false;
+    }
+    ForEntry& top = s.fors[s.forDepth - 1];
+    if (top.counter == nullptr || top.end == nullptr) {
+        return false;
+    }
+    const uint8_t forType = lines[top.forLine].type;
+    if (forType == TYPE_FOR) {
+        return false;
+    }
+    const int32_t n = scriptWrapAdd(*top.counter, top.step);
+    if (n >= (forType == TYPE_FORFASTFIXED ? top.fixedEnd : *top.end)) {
+        return false;
+    }
+    *top.counter = n;
+    i = top.bodyStart;
+    return true;
+}
+
 inline int32_t lineCode(SourceLine* line)
 {
     // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
@@ -582,10 +606,13 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         SourceLine& line = lines[i];
         // The commonest line of generated code is tested before the table jump: a conditional
         // branch predicts the alternation of a loop body and its loop end far better.
-        if (line.type == TYPE_OPGENERATED) {
+        const uint8_t type = line.type;
+        if (type == TYPE_OPGENERATED) {
             lineCode(&line);
             i = line.jumpTarget;
-        } else switch (line.type) {
+        } else if ((type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED) &&
+                   quickForAgain(s, lines, i)) {
+        } else switch (type) {
         case TYPE_OPERATION:
             if (line.handler != nullptr) {
                 line.handler(&line);
@@ -666,22 +693,6 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             if (s.forDepth <= 0) {
                 ++i;
                 break;
-            }
-            // The quick int loop going round again, with its own block on top, keeps its entries.
-            {
-                ForEntry& top = s.fors[s.forDepth - 1];
-                if (top.counter != nullptr && top.end != nullptr && s.blockDepth > 0 &&
-                    s.blocks[s.blockDepth - 1] == Block::For) {
-                    const SourceLine& forLine = lines[top.forLine];
-                    if (forLine.type != TYPE_FOR) {
-                        const int32_t n = scriptWrapAdd(*top.counter, top.step);
-                        if (n < (forLine.type == TYPE_FORFASTFIXED ? top.fixedEnd : *top.end)) {
-                            *top.counter = n;
-                            i = top.bodyStart;
-                            break;
-                        }
-                    }
-                }
             }
             --s.forDepth;
             s.popBlock(Block::For);
