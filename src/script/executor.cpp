@@ -612,6 +612,17 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = line.jumpTarget;
         } else if ((type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED) &&
                    quickForAgain(s, lines, i)) {
+        } else if (type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF) {
+            const int32_t w = s.whileDepth > 0 ? s.whiles[s.whileDepth - 1] : -1;
+            if (w >= 0 && quickWhileTest(function, lines[w])) {
+                i = w + 1;
+            } else {
+                if (w >= 0) {
+                    --s.whileDepth;
+                    s.popBlock(Block::While);
+                }
+                ++i;
+            }
         } else switch (type) {
         case TYPE_OPERATION:
             if (line.handler != nullptr) {
@@ -799,23 +810,6 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 i = line.jumpTarget;
             }
             break;
-        case TYPE_ENDWHILE:
-        case TYPE_ENDWHILEQ:
-        case TYPE_ENDWHILEQF: {
-            if (s.whileDepth <= 0) {
-                ++i;
-                break;
-            }
-            const int32_t w = s.whiles[s.whileDepth - 1];
-            if (quickWhileTest(function, lines[w])) {
-                i = w + 1;
-            } else {
-                --s.whileDepth;
-                s.popBlock(Block::While);
-                ++i;
-            }
-            break;
-        }
         case TYPE_CONDITIONQ:
             i = quickTest(function, line.tree, false) ? i + 1 : line.jumpTarget;
             break;
