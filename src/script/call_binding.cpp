@@ -86,8 +86,8 @@ bool hasMemberCode(const char* code)
 }
 
 struct Value {
-    int32_t i = 0;
-    float f = 0.0f;
+    int32_t i;
+    float f;
 };
 
 void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* arguments, bool self)
@@ -95,10 +95,12 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
     if (caller == nullptr || callee == nullptr) {
         return;
     }
-    // All values first: a self call's parameters are the records its arguments read.
+    // All values first: a self call's parameters are the records its arguments read. Only the
+    // entries of bound arguments are set and read (the array is not cleared: this runs per call).
     Value values[SCRIPT_PARAM_COUNT];
     int32_t k = 0;
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        values[k] = Value{0, 0.0f};
         const int32_t kind = callee->params[k].kind;
         if (kind == VAR_INT) {
             values[k].i = executorTreeInt(caller, a->right);

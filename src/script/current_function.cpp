@@ -15,3 +15,8 @@ void setCurrentFunction(CompiledFunction* function)
 {
     runningOnThisThread = function;
 }
+
+CompiledFunction** currentFunctionSlot()
+{
+    return &runningOnThisThread;
+}

@@ -7,3 +7,5 @@ struct CompiledFunction;
 
 CompiledFunction* currentFunction();
 void setCurrentFunction(CompiledFunction* function);
+// This thread's slot of the running function, for a run that marks it often and caches the address.
+CompiledFunction** currentFunctionSlot();

@@ -96,17 +96,18 @@ struct RunState {
 // Restores the thread's running function and nesting count when a run ends.
 class RunScope {
 public:
-    RunScope() : previous_(currentFunction()), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
     ~RunScope()
     {
         --runNesting;
-        setCurrentFunction(previous_);
+        *slot_ = previous_;
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
     bool ok() const { return ok_; }
 
 private:
+    CompiledFunction** slot_;
     CompiledFunction* previous_;
     bool ok_;
 };
@@ -149,35 +150,40 @@ void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
     }
 }
 
-void markRunning(CompiledFunction* function)
-{
-    setCurrentFunction(function);
-    if (function->program != nullptr) {
-        std::atomic_ref<CompiledFunction*>(function->program->runningFn).store(function, std::memory_order_relaxed);
-    }
-}
-
 bool lineTest(CompiledFunction* function, const SourceLine& line)
 {
     return executorCondition(function, line.tree);
 }
 
-bool hasLeaves(const ExprNode* node, bool floats)
+template <typename T>
+inline bool compareLeaves(uint8_t kind, T l, T r)
 {
-    if (node == nullptr || node->left == nullptr || node->right == nullptr) {
-        return false;
+    switch (kind) {
+    case COND_EQUAL: return l == r;
+    case COND_GREATER_EQUAL: return l >= r;
+    case COND_LESS_EQUAL: return l <= r;
+    case COND_GREATER: return l > r;
+    case COND_LESS: return l < r;
+    case COND_NOT_EQUAL: return l != r;
+    default: return true;
     }
-    return floats ? node->left->floatLeaf != nullptr && node->right->floatLeaf != nullptr
-                  : node->left->intLeaf != nullptr && node->right->intLeaf != nullptr;
 }
 
 // The quick test of a comparison of two leaves; a tree without them takes the general test.
-bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
+inline bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
 {
-    if (!hasLeaves(node, floats)) {
-        return executorCondition(function, node);
+    const ExprNode* left = node != nullptr ? node->left : nullptr;
+    const ExprNode* right = node != nullptr ? node->right : nullptr;
+    if (left != nullptr && right != nullptr) {
+        if (floats) {
+            if (left->floatLeaf != nullptr && right->floatLeaf != nullptr) {
+                return compareLeaves(node->kind, *left->floatLeaf, *right->floatLeaf);
+            }
+        } else if (left->intLeaf != nullptr && right->intLeaf != nullptr) {
+            return compareLeaves(node->kind, *left->intLeaf, *right->intLeaf);
+        }
     }
-    return floats ? quickFloatTest(node) : quickIntTest(node);
+    return executorCondition(function, node);
 }
 
 // An assignment line whose trees read a text or array member of a struct: `=`, `+=` and `-=` as on
@@ -195,7 +201,7 @@ void runMemberFieldAssignment(CompiledFunction* function, const SourceLine& line
     }
 }
 
-bool quickWhileTest(CompiledFunction* function, const SourceLine& whileLine)
+inline bool quickWhileTest(CompiledFunction* function, const SourceLine& whileLine)
 {
     switch (whileLine.type) {
     case TYPE_WHILEQ:
@@ -518,6 +524,56 @@ bool matrixMethod(int32_t k, const Mat4& current, const float* a, Mat4& out)
     copyWordsToCodedRef(function, firstCopy, stored.m, 16);
 }
 
+[[gnu::noinline]] int32_t lineBytecode(SourceLine* line)
+{
+    if (line->bytecode == nullptr) {
+        return 0;
+    }
+    if (line->type == TYPE_CONDITIONCODE) {
+        return executorHooks.runBytecodeCondition != nullptr ? executorHooks.runBytecodeCondition(line->bytecode) : 0;
+    }
+    if (executorHooks.runBytecode != nullptr) {
+        executorHooks.runBytecode(line->bytecode);
+    }
+    return 0;
+}
+
+// A quick int loop going round again with its own block on top keeps its entries (the general
+// loop end pops and pushes them); false, with nothing changed, for every other case.
+inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
+{
+    if (s.forDepth <= 0 || s.blockDepth <= 0 || s.blocks[s.blockDepth - 1] != Block::For) {
+        return false;
+    }
+    ForEntry& top = s.fors[s.forDepth - 1];
+    if (top.counter == nullptr || top.end == nullptr) {
+        return false;
+    }
+    const uint8_t forType = lines[top.forLine].type;
+    if (forType == TYPE_FOR) {
+        return false;
+    }
+    const int32_t n = scriptWrapAdd(*top.counter, top.step);
+    if (n >= (forType == TYPE_FORFASTFIXED ? top.fixedEnd : *top.end)) {
+        return false;
+    }
+    *top.counter = n;
+    i = top.bodyStart;
+    return true;
+}
+
+inline int32_t lineCode(SourceLine* line)
+{
+    // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
+    if (line->bytecode != nullptr || bytecodeTier.load(std::memory_order_relaxed) != 0) {
+        return lineBytecode(line);
+    }
+    if (line->jitCode == nullptr) {
+        return 0;
+    }
+    return reinterpret_cast<LineCode>(line->jitCode)();
+}
+
 RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry)
 {
     RunResult result;
@@ -537,11 +593,37 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     RunState s;
     SourceLine* lines = function->lines;
     const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
+    // The thread and the program do not change during a run: their slots are looked up once.
+    CompiledFunction** const running = currentFunctionSlot();
+    CompiledFunction** const programRunning = function->program != nullptr ? &function->program->runningFn : nullptr;
     int32_t i = 0;
     while (i >= 0 && i < lineCount) {
-        markRunning(function);
+        // Marked on every line: a call run from the previous line left its own function there.
+        *running = function;
+        if (programRunning != nullptr) {
+            std::atomic_ref<CompiledFunction*>(*programRunning).store(function, std::memory_order_relaxed);
+        }
         SourceLine& line = lines[i];
-        switch (line.type) {
+        // The commonest line of generated code is tested before the table jump: a conditional
+        // branch predicts the alternation of a loop body and its loop end far better.
+        const uint8_t type = line.type;
+        if (type == TYPE_OPGENERATED) {
+            lineCode(&line);
+            i = line.jumpTarget;
+        } else if ((type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED) &&
+                   quickForAgain(s, lines, i)) {
+        } else if (type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF) {
+            const int32_t w = s.whileDepth > 0 ? s.whiles[s.whileDepth - 1] : -1;
+            if (w >= 0 && quickWhileTest(function, lines[w])) {
+                i = w + 1;
+            } else {
+                if (w >= 0) {
+                    --s.whileDepth;
+                    s.popBlock(Block::While);
+                }
+                ++i;
+            }
+        } else switch (type) {
         case TYPE_OPERATION:
             if (line.handler != nullptr) {
                 line.handler(&line);
@@ -728,27 +810,6 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 i = line.jumpTarget;
             }
             break;
-        case TYPE_ENDWHILE:
-        case TYPE_ENDWHILEQ:
-        case TYPE_ENDWHILEQF: {
-            if (s.whileDepth <= 0) {
-                ++i;
-                break;
-            }
-            const int32_t w = s.whiles[s.whileDepth - 1];
-            if (quickWhileTest(function, lines[w])) {
-                i = w + 1;
-            } else {
-                --s.whileDepth;
-                s.popBlock(Block::While);
-                ++i;
-            }
-            break;
-        }
-        case TYPE_OPGENERATED:
-            runLineCode(&line);
-            i = line.jumpTarget;
-            break;
         case TYPE_CONDITIONQ:
             i = quickTest(function, line.tree, false) ? i + 1 : line.jumpTarget;
             break;
@@ -756,7 +817,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = quickTest(function, line.tree, true) ? i + 1 : line.jumpTarget;
             break;
         case TYPE_CONDITIONCODE:
-            i = runLineCode(&line) != 0 ? i + 1 : line.jumpTarget;
+            i = lineCode(&line) != 0 ? i + 1 : line.jumpTarget;
             break;
         case TYPE_ACTIONREC:
             if (line.tree != nullptr) {
@@ -767,7 +828,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_ACTIONCODE:
         case TYPE_ACTIONCODEVOID: {
             if (line.type == TYPE_ACTIONCODE) {
-                runLineCode(&line);
+                lineCode(&line);
             }
             CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
             if (callee != nullptr) {
@@ -781,7 +842,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             break;
         }
         case TYPE_ACTIONCODELINK:
-            runLineCode(&line);
+            lineCode(&line);
             ++i;
             break;
         case TYPE_RUNNABLE: {
@@ -934,24 +995,6 @@ bool executorCondition(CompiledFunction* function, ExprNode* node)
     return executorHooks.evalCondition(function, node);
 }
 
-namespace {
-
-template <typename T>
-bool compareLeaves(uint8_t kind, T l, T r)
-{
-    switch (kind) {
-    case COND_EQUAL: return l == r;
-    case COND_GREATER_EQUAL: return l >= r;
-    case COND_LESS_EQUAL: return l <= r;
-    case COND_GREATER: return l > r;
-    case COND_LESS: return l < r;
-    case COND_NOT_EQUAL: return l != r;
-    default: return true;
-    }
-}
-
-}  // namespace
-
 bool quickIntTest(const ExprNode* node)
 {
     if (node == nullptr || node->left == nullptr || node->right == nullptr || node->left->intLeaf == nullptr ||
@@ -972,23 +1015,7 @@ bool quickFloatTest(const ExprNode* node)
 
 int32_t runLineCode(SourceLine* line)
 {
-    // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
-    if (line->bytecode != nullptr || bytecodeTier.load(std::memory_order_relaxed) != 0) {
-        if (line->bytecode == nullptr) {
-            return 0;
-        }
-        if (line->type == TYPE_CONDITIONCODE) {
-            return executorHooks.runBytecodeCondition != nullptr ? executorHooks.runBytecodeCondition(line->bytecode) : 0;
-        }
-        if (executorHooks.runBytecode != nullptr) {
-            executorHooks.runBytecode(line->bytecode);
-        }
-        return 0;
-    }
-    if (line->jitCode == nullptr) {
-        return 0;
-    }
-    return reinterpret_cast<LineCode>(line->jitCode)();
+    return lineCode(line);
 }
 
 float runLineValueCode(SourceLine* line)

@@ -220,11 +220,6 @@ void reportOutside(const Target& t)
 
 }  // namespace
 
-int32_t scriptWrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 int32_t scriptIntAddFloat(int32_t value, float delta)
 {
     const double d = static_cast<double>(delta);

@@ -16,7 +16,10 @@ struct StructType;
 
 // Script conversions (scriptFloatToInt: truncation toward zero, NaN and values outside the int
 // range give -2147483648).
-int32_t scriptWrapAdd(int32_t a, int32_t b);
+inline int32_t scriptWrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 // An int place plus a float delta, in int arithmetic: a whole delta is added with 32-bit wrap
 // (no precision lost to a float), a fractional one truncates the exact sum.
 int32_t scriptIntAddFloat(int32_t value, float delta);

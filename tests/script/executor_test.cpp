@@ -139,6 +139,28 @@ TEST_F(Executor, BreakLeavesWhileInsideForAndTheForGoesOn)
     EXPECT_EQ(local(2).intValue, 1);
 }
 
+TEST_F(Executor, QuickForGoesRoundWithSwitchAndWhileBlocksClosedInItsBody)
+{
+    // for (i = 0; i < 4; i++) { switch (i) { case 1: a++; break; } while (j < i) { j++; } }  b++
+    for (int32_t k = 0; k < 4; ++k) {
+        makeIntLocal(f, k);
+    }
+    SourceLine forLine = line(TYPE_FORFAST, intVar(f, 0), 10);
+    forLine.tree2 = intConst(0);
+    forLine.tree3 = binary(36, intVar(f, 0), intConst(4));
+    forLine.step = 1;
+    SourceLine whileLine = line(TYPE_WHILEQ, binary(36, intVar(f, 2), intVar(f, 0)), 9);
+    setLines(f, {forLine, line(TYPE_SWITCH, intVar(f, 0)), line(TYPE_CASE, intConst(1)),
+                 assignLine(row(11), intVar(f, 1), nullptr), line(TYPE_BREAK), line(TYPE_ENDSWITCH), whileLine,
+                 assignLine(row(11), intVar(f, 2), nullptr), line(TYPE_ENDWHILEQ), line(TYPE_NEXTFAST),
+                 assignLine(row(11), intVar(f, 3), nullptr)});
+    runScriptFunction(f, nullptr, nullptr);
+    EXPECT_EQ(local(0).intValue, 3);
+    EXPECT_EQ(local(1).intValue, 1);
+    EXPECT_EQ(local(2).intValue, 3);
+    EXPECT_EQ(local(3).intValue, 1);
+}
+
 TEST_F(Executor, WhileLoopsUntilTestFails)
 {
     makeIntLocal(f, 0);
