@@ -1082,7 +1082,7 @@ int32_t emitIntValue(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t**
     if (node == nullptr) {
         return fail(e, pos);
     }
-    if (treeIsIntValued(node) || jitIsFloatLeaf(node)) {
+    if (treeIsIntArithmetic(node) || jitIsFloatLeaf(node)) {
         return emitIntTree(e, pos, node, nullptr, where);
     }
     CompiledFunction* f = e.function;

@@ -23,11 +23,11 @@
 
 namespace {
 
-// What an int target receives in the tree tier: the int value of an int-valued tree, else the
-// float value truncated.
+// What an int target receives in the tree tier: the int value of an int-arithmetic tree (int
+// quotients truncated), else the float value truncated.
 int32_t intTargetValue(CompiledFunction* fn, const ExprNode* tree)
 {
-    return treeIsIntValued(tree) ? evalTreeInt(fn, tree) : scriptFloatToInt(evalTreeFloat(fn, tree));
+    return treeIsIntArithmetic(tree) ? evalTreeInt(fn, tree) : scriptFloatToInt(evalTreeFloat(fn, tree));
 }
 
 class JitTreeEmit : public TreeFixture {
@@ -90,6 +90,7 @@ TEST_F(JitTreeEmit, FloatTreesMatchTheTreeEvaluatorInBothForms)
     intArray(0, {10, 20, 30});
     floatArray(1, {0.5f, 2.5f, 3.5f});
     text(2, "ab\xE9", 8);
+    intArray(3, {16777217});
     const double pass = NAN;
     const std::vector<FloatCase> cases = {
         {"int / int is a float quotient", [](JitTreeEmit& f) { return bin(EXPR_DIV, intVar(&f.a), intVar(&f.b)); }, 1.5},
@@ -131,6 +132,17 @@ TEST_F(JitTreeEmit, FloatTreesMatchTheTreeEvaluatorInBothForms)
          },
          pass},
         {"x / 0 is infinite", [](JitTreeEmit& f) { return bin(EXPR_DIV, floatVar(&f.x), ic(0)); }, INFINITY},
+        // An int beyond 2^24 becomes a float before the arithmetic, as in the trees: 16777217 is
+        // 16777216 there, so adding 0.5 gives 16777216 (the exact int would round up to 16777218).
+        {"big + h", [](JitTreeEmit& f) { return bin(EXPR_ADD, intVar(&f.big), floatVar(&f.h)); }, 16777216.0},
+        {"h + big", [](JitTreeEmit& f) { return bin(EXPR_ADD, floatVar(&f.h), intVar(&f.big)); }, 16777216.0},
+        {"h - big", [](JitTreeEmit& f) { return chain(floatVar(&f.h), {}, intVar(&f.big), false); }, -16777216.0},
+        {"(h + 0.25) * big", [](JitTreeEmit& f) { return bin(EXPR_MUL, bin(EXPR_ADD, floatVar(&f.h), fc(0.25f)), intVar(&f.big)); }, 12582912.0},
+        {"(x * h) / big", [](JitTreeEmit& f) { return bin(EXPR_DIV, bin(EXPR_MUL, floatVar(&f.x), floatVar(&f.h)), intVar(&f.big)); }, pass},
+        {"big * x + h", [](JitTreeEmit& f) { return bin(EXPR_ADD, bin(EXPR_MUL, intVar(&f.big), floatVar(&f.x)), floatVar(&f.h)); }, pass},
+        {"big element + h",
+         [](JitTreeEmit& f) { return bin(EXPR_ADD, element(EXPR_INT_ELEMENT_LOCAL, 3, ic(0)), floatVar(&f.h)); },
+         16777216.0},
     };
     for (const FloatCase& c : cases) {
         for (bool shallow : {false, true}) {
@@ -163,7 +175,8 @@ TEST_F(JitTreeEmit, IntTargetsUseWrappingIntArithmetic)
         {"7 / 2", [&] { return bin(EXPR_DIV, ic(7), intVar(&b)); }, 3},
         {"-7 / 2", [&] { return bin(EXPR_DIV, intVar(&minusSeven), intVar(&b)); }, -3},
         {"-7 % 2", [&] { return bin(EXPR_REM, intVar(&minusSeven), intVar(&b)); }, -1},
-        {"5 / 0 is a float quotient: infinite", [&] { return bin(EXPR_DIV, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, minInt},
+        {"5 / 0 is an int quotient", [&] { return bin(EXPR_DIV, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, 999999},
+        {"5.0 / 0 is a float quotient: infinite", [&] { return bin(EXPR_DIV, fc(5.0f), chain(intVar(&b), {}, intVar(&b), false)); }, minInt},
         {"5 % 0", [&] { return bin(EXPR_REM, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, 999999},
         {"INT_MIN / -1", [&] { return bin(EXPR_DIV, intVar(&minInt), intVar(&minusOne)); }, minInt},
         {"INT_MIN % -1", [&] { return bin(EXPR_REM, intVar(&minInt), intVar(&minusOne)); }, 0},
@@ -172,7 +185,7 @@ TEST_F(JitTreeEmit, IntTargetsUseWrappingIntArithmetic)
         {"i + 0.6 truncates the float first", [&] { return bin(EXPR_ADD, intVar(&i), fc(0.6f)); }, 2},
         {"x * y truncates the product", [&] { return bin(EXPR_MUL, floatVar(&x), floatVar(&y)); }, 2},
         {"a - b - 1 + big", [&] { return chain(intVar(&a), {intVar(&b), ic(1)}, intVar(&big), true); }, 16777217},
-        {"(a * b) - (a / b)", [&] { return chain(bin(EXPR_MUL, intVar(&a), intVar(&b)), {}, bin(EXPR_DIV, intVar(&a), intVar(&b)), false); }, 4},
+        {"(a * b) - (a / b)", [&] { return chain(bin(EXPR_MUL, intVar(&a), intVar(&b)), {}, bin(EXPR_DIV, intVar(&a), intVar(&b)), false); }, 5},
         {"float element 2.5 truncates", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(0)); }, 2},
         {"float element -2.5 truncates", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(2)); }, -2},
         {"float element outside", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(3)); }, 0},

@@ -120,14 +120,15 @@ TEST_F(JitTreeRandom, ThousandTreesInEveryFormMatchTheTreeEvaluator)
             EXPECT_TRUE(sameFloat(target, reference)) << target << " vs " << reference << (shallow ? " stack" : " memory");
         }
         stackRuns += jitStackTreeQualifies(fn, t) ? 1 : 0;
-        // An int target: the int value of an int-valued tree, else the float value truncated.
+        // An int target: the int value of an int-arithmetic tree (int quotients truncated, 999999
+        // for a zero divisor), else the float value truncated.
         int32_t intTarget = 0;
         ExprNode* intDest = own(intVar(&intTarget));
         const int32_t size = jitAssignmentCode(fn, intDest, JIT_ASSIGN_SET, t, false, buffer, sizeof buffer);
         if (size > 0) {
             ++intRuns;
             run(buffer, size);
-            const int32_t expected = treeIsIntValued(t) ? evalTreeInt(fn, t) : scriptFloatToInt(reference);
+            const int32_t expected = treeIsIntArithmetic(t) ? evalTreeInt(fn, t) : scriptFloatToInt(reference);
             EXPECT_EQ(intTarget, expected);
         }
     }
