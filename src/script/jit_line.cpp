@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/condition_eval.h"
 #include "script/expr_node.h"
 #include "script/expr_operands.h"
 #include "script/expr_tree.h"
@@ -207,6 +208,12 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
     }
     if (jitIsFloatLeaf(value)) {
         return put(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {t, jitAddress(value->floatLeaf), t});
+    }
+    if (treeIsIntValued(value)) {
+        // The exact int value, converted once as the trees add it.
+        int32_t* slot = nullptr;
+        pos = emitIntTree(e, pos, value, nullptr, &slot);
+        return put(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {t, jitAddress(slot), t});
     }
     if (shallow && jitStackTreeQualifies(f, value)) {
         pos = emitStackTree(e, pos, value);

@@ -110,7 +110,9 @@ TEST_F(JitTreeRandom, ThousandTreesInEveryFormMatchTheTreeEvaluator)
     for (int n = 0; n < 1000; ++n) {
         ExprNode* t = own(tree(5));
         SCOPED_TRACE("tree " + std::to_string(n));
-        const float reference = evalTreeFloat(fn, t);
+        // A float target takes an int-valued tree's exact int value, converted once (0, not -0).
+        const float reference =
+            treeIsIntValued(t) ? static_cast<float>(evalTreeInt(fn, t)) : evalTreeFloat(fn, t);
         float target = 0;
         ExprNode* dest = own(floatVar(&target));
         for (bool shallow : {false, true}) {
