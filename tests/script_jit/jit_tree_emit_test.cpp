@@ -302,7 +302,6 @@ TEST_F(JitTreeEmit, ElementStoresFollowTheTreeTierRules)
     ScriptVariable* ints = intArray(0, {5, 6, 7});
     ScriptVariable* floats = floatArray(1, {0.5f, 1.0f});
     ScriptVariable* t = text(2, "abc", 4);
-    float onePointFive = 1.5f;
     int32_t three = 300;
     int32_t zero = 0;
     struct StoreCase {
@@ -315,8 +314,6 @@ TEST_F(JitTreeEmit, ElementStoresFollowTheTreeTierRules)
     const std::vector<StoreCase> cases = {
         {"t[0] = 300 stores 44", [&] { return element(EXPR_CHAR_LOCAL, 2, intVar(&zero)); }, JIT_ASSIGN_SET,
          [&] { return intVar(&three); }, [&] { return static_cast<uint8_t>(t->text[0]) == 44; }},
-        {"a[i-1] -= 1.5 truncates first", [&] { return element(EXPR_INT_ELEMENT_LOCAL, 0, chain(intVar(&i), {}, ic(2), false)); },
-         JIT_ASSIGN_SUB, [&] { return floatVar(&onePointFive); }, [&] { return ints->intData[0] == 4; }},
         {"f[0] -= 2 is element minus source", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(0)); }, JIT_ASSIGN_SUB,
          [&] { return ic(2); }, [&] { return floats->floatData[0] == -1.5f; }},
         {"f[1] += x * y", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, intVar(&zero)); }, JIT_ASSIGN_ADD,
@@ -394,6 +391,7 @@ TEST_F(JitTreeEmit, ParameterArrayElementsFollowThePointerWhenTheCodeRuns)
 
 TEST_F(JitTreeEmit, CompoundAssignmentsToPlainVariables)
 {
+    intArray(0, {1, 2});
     float fx = 1.0f;
     int32_t counter = 16777216;
     int32_t one = 1;
@@ -411,8 +409,6 @@ TEST_F(JitTreeEmit, CompoundAssignmentsToPlainVariables)
         {"x += y * 2 (float)", floatVar(&fx), JIT_ASSIGN_ADD, bin(EXPR_MUL, floatVar(&y), ic(2)), [&] { return fx == 1.0f + 1.9f * 2; }},
         {"x -= a", floatVar(&fx), JIT_ASSIGN_SUB, intVar(&a), [&] { return fx == (1.0f + 1.9f * 2) - 3; }},
         {"counter += 1 passes 2^24", intVar(&counter), JIT_ASSIGN_ADD, intVar(&one), [&] { return counter == 16777217; }},
-        {"i += 0.7 adds 0", intVar(&one), JIT_ASSIGN_ADD, floatVar(&seven), [&] { return one == 1; }},
-        {"i -= 0.5 subtracts 0", intVar(&three), JIT_ASSIGN_SUB, floatVar(&half), [&] { return three == 3; }},
         {"i -= a * b", intVar(&three), JIT_ASSIGN_SUB, bin(EXPR_MUL, intVar(&a), intVar(&b)), [&] { return three == -3; }},
     };
     for (const Case& c : cases) {
@@ -424,6 +420,18 @@ TEST_F(JitTreeEmit, CompoundAssignmentsToPlainVariables)
         run(buffer, size);
         EXPECT_TRUE(c.check());
     }
+    // A float value added to an int target: the trees add in float and truncate the sum (3 - 0.5
+    // is 2), which no template does, so such lines get no code and stay with the trees.
+    EXPECT_EQ(jitAssignmentCode(fn, own(intVar(&one)), JIT_ASSIGN_ADD, own(floatVar(&seven)), true, buffer, sizeof buffer), 0);
+    EXPECT_EQ(jitAssignmentCode(fn, own(intVar(&three)), JIT_ASSIGN_SUB, own(floatVar(&half)), true, buffer, sizeof buffer), 0);
+    ExprNode* intElement = own(element(EXPR_INT_ELEMENT_LOCAL, 0, ic(0)));
+    EXPECT_EQ(jitAssignmentCode(fn, intElement, JIT_ASSIGN_SUB, own(floatVar(&half)), true, buffer, sizeof buffer), 0);
+    EXPECT_EQ(jitAssignmentCode(fn, intElement, JIT_ASSIGN_ADD, own(bin(EXPR_MUL, intVar(&three), floatVar(&half))), true,
+                                buffer, sizeof buffer),
+              0);
+    EXPECT_GT(jitAssignmentCode(fn, intElement, JIT_ASSIGN_ADD, own(bin(EXPR_DIV, intVar(&three), intVar(&one))), true,
+                                buffer, sizeof buffer),
+              0);
 }
 
 TEST_F(JitTreeEmit, FloatMemberOfAStructArrayElement)
