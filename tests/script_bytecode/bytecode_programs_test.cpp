@@ -1,5 +1,6 @@
-// Seeded random programs compiled twice through the compile seam, once as trees and once as
-// bytecode: both runs must print the same values bit for bit. Covers the tier choice line by line,
+// Seeded random programs compiled through the compile seam as trees, as bytecode and as machine
+// code: every run must print the trees' values bit for bit (YUB_RANDOM_PROGRAMS sets how many
+// programs, for long local runs). Covers the tier choice line by line,
 // run joining, int values kept in int arithmetic, element stores with computed indexes, conditions,
 // built-in calls in statements and expressions, and the index error record.
 
