@@ -116,7 +116,11 @@ void applyGeneral(CompiledFunction* function, ExprNode* target, const Value& v)
             storeFloatToTarget(function, v.f, target);
         }
     } else if (v.isInt) {
-        addIntToTarget(function, O == Op::Add ? v.i : static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)), target);
+        if (O == Op::Add) {
+            addIntToTarget(function, v.i, target);
+        } else {
+            subtractIntFromTarget(function, v.i, target);
+        }
     } else {
         addFloatToTarget(function, O == Op::Add ? v.f : -v.f, target);
     }

@@ -1030,7 +1030,8 @@ void buildPlainAssignment(BytecodeBlock* block, SourceLine* line, ExprNode* valu
         floatInto(block, value, target->floatLeaf, false);
         return;
     }
-    if (treeIsIntValued(value) && (target->intLeaf != nullptr || target->floatLeaf != nullptr)) {
+    if ((treeIsIntValued(value) || (target->intLeaf != nullptr && treeIsIntArithmetic(value))) &&
+        (target->intLeaf != nullptr || target->floatLeaf != nullptr)) {
         // An int value is computed in int arithmetic, as the tree evaluators compute it.
         if (target->intLeaf != nullptr) {
             intInto(block, value, target->intLeaf, false);
@@ -1089,7 +1090,8 @@ int32_t buildElementStore(BytecodeBlock* block, BytecodeBlock* spare, SourceLine
     }
     void* index = storeIndex(block, spare, t->next, indexSlot);
     const Side v = classify(line->tree);
-    const bool intComputed = v.computed() && treeIsIntValued(line->tree);
+    const bool intComputed =
+        v.computed() && (treeIsIntValued(line->tree) || (elem != 2 && treeIsIntArithmetic(line->tree)));
     const bool floatValue = !v.isInt() && !intComputed;
     void* value = !v.computed() ? v.address()
                   : intComputed ? static_cast<void*>(f->intTemps != nullptr ? &f->intTemps[0] : nullptr)
@@ -1152,7 +1154,10 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         return BYTECODE_LINE_NONE;
     }
 
-    const bool intValue = line->tree != nullptr && treeIsIntValued(line->tree);
+    // An int target (int variable, int or character element, int member) computes int quotients
+    // in int arithmetic too, as the tree evaluators do.
+    const bool intValue = line->tree != nullptr && (treeIsIntValued(line->tree) ||
+                                                    (treeIsIntValued(target) && treeIsIntArithmetic(line->tree)));
     if (!isElementTarget(targetMode)) {
         const bool leafTarget = target->intLeaf != nullptr || target->floatLeaf != nullptr;
         if (intValue && !leafTarget) {

@@ -199,7 +199,8 @@ void storeElement(const BytecodeInstruction& in)
         if (O == Op::Store) {
             *cell = static_cast<uint8_t>(FLOAT_VALUE ? bytecodeFloatToInt(vf) : vi);
         } else if (!FLOAT_VALUE) {
-            const int32_t d = O == Op::Add ? vi : -vi;
+            // Negated in unsigned arithmetic: INT_MIN wraps to itself.
+            const int32_t d = O == Op::Add ? vi : static_cast<int32_t>(0u - static_cast<uint32_t>(vi));
             *cell = static_cast<uint8_t>(*cell + static_cast<uint8_t>(d));
         } else {
             *cell = static_cast<uint8_t>(intPlusFloat(*cell, O == Op::Add ? vf : -vf));

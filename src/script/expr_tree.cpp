@@ -576,9 +576,22 @@ void becomeFloatConstant(ExprNode* node, float value)
     node->floatLeaf = &node->floatConst;
 }
 
-// Folds + * / of two constants into one float constant. Two ints add and multiply in wrapping int
-// arithmetic; an int quotient folds only when it is exact, so the folded value means the same in
-// int and in float evaluation (an inexact or zero-divisor quotient stays for the evaluators).
+void becomeIntConstant(ExprNode* node, int32_t value)
+{
+    freeExprTree(node->left);
+    freeExprTree(node->right);
+    node->left = nullptr;
+    node->right = nullptr;
+    node->kind = EXPR_INT_CONST;
+    node->index = value;
+    node->intLeaf = &node->index;
+}
+
+// Folds + * / of two constants into one constant. Two ints add and multiply in wrapping int
+// arithmetic into an int constant (a float one would lose digits past 2^24 for an int target); an
+// int quotient folds only when it is exact, so the folded value means the same in int and in float
+// evaluation (an inexact or zero-divisor quotient stays for the evaluators). Any float side gives a
+// float constant.
 void foldArithmetic(ExprNode* node)
 {
     const ExprNode* l = node->left;
@@ -586,29 +599,24 @@ void foldArithmetic(ExprNode* node)
     if (!isOwnConstant(l) || !isOwnConstant(r)) {
         return;
     }
-    const bool ints = l->kind == EXPR_INT_CONST && r->kind == EXPR_INT_CONST;
-    float value = 0.0f;
-    if (ints) {
+    if (l->kind == EXPR_INT_CONST && r->kind == EXPR_INT_CONST) {
         const auto a = static_cast<uint32_t>(l->index);
         const auto b = static_cast<uint32_t>(r->index);
         if (node->kind == EXPR_ADD) {
-            value = static_cast<float>(static_cast<int32_t>(a + b));
+            becomeIntConstant(node, static_cast<int32_t>(a + b));
         } else if (node->kind == EXPR_MUL) {
-            value = static_cast<float>(static_cast<int32_t>(a * b));
-        } else {
-            if (r->index == 0 || (l->index == INT32_MIN && r->index == -1) || l->index % r->index != 0) {
-                return;
-            }
-            value = static_cast<float>(l->index) / static_cast<float>(r->index);
+            becomeIntConstant(node, static_cast<int32_t>(a * b));
+        } else if (r->index != 0 && !(l->index == INT32_MIN && r->index == -1) && l->index % r->index == 0) {
+            becomeIntConstant(node, l->index / r->index);
         }
-    } else {
-        const float a = constantValue(l);
-        const float b = constantValue(r);
-        if (node->kind == EXPR_DIV && b == 0.0f) {
-            return;  // int evaluation of a zero divisor gives 999999, which a folded infinity would lose
-        }
-        value = node->kind == EXPR_ADD ? a + b : node->kind == EXPR_MUL ? a * b : a / b;
+        return;
     }
+    const float a = constantValue(l);
+    const float b = constantValue(r);
+    if (node->kind == EXPR_DIV && b == 0.0f) {
+        return;  // int evaluation of a zero divisor gives 999999, which a folded infinity would lose
+    }
+    const float value = node->kind == EXPR_ADD ? a + b : node->kind == EXPR_MUL ? a * b : a / b;
     becomeFloatConstant(node, value);
 }
 
@@ -622,14 +630,7 @@ void foldRemainder(ExprNode* node)
     if (r->index == 0 || (l->index == INT32_MIN && r->index == -1)) {
         return;
     }
-    const int32_t value = l->index % r->index;
-    freeExprTree(node->left);
-    freeExprTree(node->right);
-    node->left = nullptr;
-    node->right = nullptr;
-    node->kind = EXPR_INT_CONST;
-    node->index = value;
-    node->intLeaf = &node->index;
+    becomeIntConstant(node, l->index % r->index);
 }
 
 void bindFieldLeaf(CompiledFunction* function, ExprNode* node, char letter, bool isInt)

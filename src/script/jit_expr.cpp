@@ -1082,7 +1082,7 @@ int32_t emitIntValue(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t**
     if (node == nullptr) {
         return fail(e, pos);
     }
-    if (treeIsIntValued(node) || jitIsFloatLeaf(node)) {
+    if (treeIsIntArithmetic(node) || jitIsFloatLeaf(node)) {
         return emitIntTree(e, pos, node, nullptr, where);
     }
     CompiledFunction* f = e.function;
@@ -1136,6 +1136,15 @@ bool leafAssignment(JitEmitter& e, int32_t& pos, int32_t* intCell, float* floatC
     return false;
 }
 
+// An int-valued tree for a float target: computed exactly in ints, then converted once, as the
+// trees assign it (through floats, ints beyond 2^24 would round at every step).
+int32_t intValuedFloatAssignment(JitEmitter& e, int32_t pos, float* floatCell, const ExprNode* source)
+{
+    int32_t* slot = nullptr;
+    pos = emitIntTree(e, pos, source, nullptr, &slot);
+    return put(e, pos, JIT_INT_TO_FLOAT, {jitAddress(slot), jitAddress(floatCell)});
+}
+
 int32_t intAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, const ExprNode* source)
 {
     int32_t* slot = nullptr;
@@ -1156,6 +1165,9 @@ int32_t emitAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float* floa
     if (intCell != nullptr) {
         return intAssignment(e, pos, intCell, source);
     }
+    if (treeIsIntValued(source)) {
+        return intValuedFloatAssignment(e, pos, floatCell, source);
+    }
     return emitFloatTree(e, pos, source, floatCell, nullptr);
 }
 
@@ -1169,6 +1181,9 @@ int32_t emitStackAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float*
     }
     if (intCell != nullptr) {
         return intAssignment(e, pos, intCell, source);
+    }
+    if (treeIsIntValued(source)) {
+        return intValuedFloatAssignment(e, pos, floatCell, source);
     }
     pos = emitStackTree(e, pos, source);
     pos = put(e, pos, JIT_FLOAT_POP, {jitAddress(floatCell)});

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/condition_eval.h"
 #include "script/expr_node.h"
 #include "script/expr_operands.h"
 #include "script/expr_tree.h"
@@ -194,8 +195,11 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
         if (jitIsIntLeaf(value)) {
             return put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(value->intLeaf), t});
         }
-        if (jitIsFloatLeaf(value) && add) {
-            return put(e, pos, JIT_INT_ADD_IF, {t, jitAddress(value->floatLeaf), t});
+        if (!treeIsIntArithmetic(value)) {
+            // The trees add a float value in float and truncate the sum (x += 0.6 moves -3 to -2);
+            // there is no template for that, so the line stays with them.
+            e.failed = true;
+            return pos;
         }
         int32_t* slot = nullptr;
         pos = emitIntValue(e, pos, value, &slot);
@@ -207,6 +211,12 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
     }
     if (jitIsFloatLeaf(value)) {
         return put(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {t, jitAddress(value->floatLeaf), t});
+    }
+    if (treeIsIntValued(value)) {
+        // The exact int value, converted once as the trees add it.
+        int32_t* slot = nullptr;
+        pos = emitIntTree(e, pos, value, nullptr, &slot);
+        return put(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {t, jitAddress(slot), t});
     }
     if (shallow && jitStackTreeQualifies(f, value)) {
         pos = emitStackTree(e, pos, value);
@@ -253,6 +263,11 @@ int32_t generateElementStoreCode(CompiledFunction* function, const ExprNode* tar
     }
     const StoreTarget t = storeTarget(function, target);
     if (t.element == STORE_NONE || !jitAllocateTemps(function)) {
+        return 0;
+    }
+    // A float value added to an int or character element: the trees add in float and truncate the
+    // sum, which no template does; the line stays with them.
+    if (op != JIT_ASSIGN_SET && t.element != STORE_FLOAT && !jitIsIntLeaf(value) && !treeIsIntArithmetic(value)) {
         return 0;
     }
     JitEmitter e = jitMakeEmitter(function, out, capacity);

@@ -33,6 +33,30 @@ jitTpl\name\()End:
         .size jitTpl\name, jitTpl\name\()End - jitTpl\name
 .endm
 
+// Ints in float arithmetic: the trees convert an int to a float before using it, so an int beyond
+// 2^24 rounds to 24 bits first. The conversion goes through xmm0 and the scratch word below rsp
+// (never used by anything else), so the x87 stack needs no extra register.
+.macro INT_AS_FLOAT op, operand:vararg
+        cvtsi2ss xmm0, \operand
+        movss dword ptr [rsp-8], xmm0
+        \op dword ptr [rsp-8]
+.endm
+.macro fildf operand:vararg
+        INT_AS_FLOAT fld, \operand
+.endm
+.macro fiaddf operand:vararg
+        INT_AS_FLOAT fadd, \operand
+.endm
+.macro fisubf operand:vararg
+        INT_AS_FLOAT fsub, \operand
+.endm
+.macro fimulf operand:vararg
+        INT_AS_FLOAT fmul, \operand
+.endm
+.macro fidivf operand:vararg
+        INT_AS_FLOAT fdiv, \operand
+.endm
+
 // ---------------------------------------------------------------------------------------------
 // Shared moves and conversions
 
@@ -126,21 +150,21 @@ TEMPLATE \name                          // L, R, D
 END_TEMPLATE \name
 .endm
 
-        MEM_BINARY MemAddII, fild, fiadd
-        MEM_BINARY MemAddIF, fild, fadd
-        MEM_BINARY MemAddFI, fld, fiadd
+        MEM_BINARY MemAddII, fildf, fiaddf
+        MEM_BINARY MemAddIF, fildf, fadd
+        MEM_BINARY MemAddFI, fld, fiaddf
         MEM_BINARY MemAddFF, fld, fadd
-        MEM_BINARY MemMulII, fild, fimul
-        MEM_BINARY MemMulIF, fild, fmul
-        MEM_BINARY MemMulFI, fld, fimul
+        MEM_BINARY MemMulII, fildf, fimulf
+        MEM_BINARY MemMulIF, fildf, fmul
+        MEM_BINARY MemMulFI, fld, fimulf
         MEM_BINARY MemMulFF, fld, fmul
-        MEM_BINARY MemDivII, fild, fidiv
-        MEM_BINARY MemDivIF, fild, fdiv
-        MEM_BINARY MemDivFI, fld, fidiv
+        MEM_BINARY MemDivII, fildf, fidivf
+        MEM_BINARY MemDivIF, fildf, fdiv
+        MEM_BINARY MemDivFI, fld, fidivf
         MEM_BINARY MemDivFF, fld, fdiv
         // A link of a subtraction chain: [A] := [A] - [x] (operands A, x, A).
         MEM_BINARY MemSubF, fld, fsub
-        MEM_BINARY MemSubI, fld, fisub
+        MEM_BINARY MemSubI, fld, fisubf
 
 // Int result of a handler (eax) converted into a float cell in place.
 TEMPLATE MemIntResult                   // D
@@ -169,11 +193,11 @@ END_TEMPLATE \name
         fdivrp st(1), st                // DE F1: st1 := st0 / st1, sine over cosine
 .endm
 
-        MEM_MATH MemIntCos, fild, fcos
-        MEM_MATH MemIntSin, fild, fsin
-        MEM_MATH MemIntTan, fild, TANGENT fild
-        MEM_MATH MemIntAbs, fild, fabs
-        MEM_MATH MemIntSqrt, fild, fsqrt
+        MEM_MATH MemIntCos, fildf, fcos
+        MEM_MATH MemIntSin, fildf, fsin
+        MEM_MATH MemIntTan, fildf, TANGENT fildf
+        MEM_MATH MemIntAbs, fildf, fabs
+        MEM_MATH MemIntSqrt, fildf, fsqrt
         MEM_MATH MemCos, fld, fcos
         MEM_MATH MemSin, fld, fsin
         MEM_MATH MemTan, fld, TANGENT fld
@@ -372,7 +396,7 @@ END_TEMPLATE \name
 
 TEMPLATE StkIntLeaf                     // S
         movabs rax, PA
-        fild dword ptr [rax]
+        fildf dword ptr [rax]
 END_TEMPLATE StkIntLeaf
 
 TEMPLATE StkFloatLeaf                   // S
@@ -386,13 +410,13 @@ TEMPLATE \name                          // R
         \op dword ptr [rax]
 END_TEMPLATE \name
 .endm
-        STK_MEMORY_OP StkAddI, fiadd
+        STK_MEMORY_OP StkAddI, fiaddf
         STK_MEMORY_OP StkAddF, fadd
-        STK_MEMORY_OP StkSubI, fisub
+        STK_MEMORY_OP StkSubI, fisubf
         STK_MEMORY_OP StkSubF, fsub
-        STK_MEMORY_OP StkMulI, fimul
+        STK_MEMORY_OP StkMulI, fimulf
         STK_MEMORY_OP StkMulF, fmul
-        STK_MEMORY_OP StkDivI, fidiv
+        STK_MEMORY_OP StkDivI, fidivf
         STK_MEMORY_OP StkDivF, fdiv
 
 // Popping forms: st1 := st1 op st0, then pop (left op right).
@@ -427,7 +451,7 @@ TEMPLATE StkIntResult                   // C
         push rbx
         movabs rbx, PA
         mov dword ptr [rbx], eax
-        fild dword ptr [rbx]
+        fildf dword ptr [rbx]
         pop rbx
 END_TEMPLATE StkIntResult
 
@@ -441,7 +465,7 @@ TEMPLATE \name                          // I, B
         pop rbx
 END_TEMPLATE \name
 .endm
-        STK_ELEMENT StkIntElement, fild
+        STK_ELEMENT StkIntElement, fildf
         STK_ELEMENT StkFloatElement, fld
 
 .macro STK_PARAM_ELEMENT name, load
@@ -455,7 +479,7 @@ TEMPLATE \name                          // I, C
         pop rbx
 END_TEMPLATE \name
 .endm
-        STK_PARAM_ELEMENT StkIntParamElement, fild
+        STK_PARAM_ELEMENT StkIntParamElement, fildf
         STK_PARAM_ELEMENT StkFloatParamElement, fld
 
 // Character pushed through the float cell F, which is used without being taken.
@@ -484,7 +508,7 @@ TEMPLATE \name                          // n, I, M
         pop rbx
 END_TEMPLATE \name
 .endm
-        STK_MEMBER_INDEXED StkIntMemberIndexed, fild
+        STK_MEMBER_INDEXED StkIntMemberIndexed, fildf
         STK_MEMBER_INDEXED StkFloatMemberIndexed, fld
 
 .macro STK_PARAM_MEMBER_INDEXED name, load
@@ -501,7 +525,7 @@ TEMPLATE \name                          // n, I, C, o
         pop rbx
 END_TEMPLATE \name
 .endm
-        STK_PARAM_MEMBER_INDEXED StkIntParamMemberIndexed, fild
+        STK_PARAM_MEMBER_INDEXED StkIntParamMemberIndexed, fildf
         STK_PARAM_MEMBER_INDEXED StkFloatParamMemberIndexed, fld
 
 .macro STK_PARAM_MEMBER name, load
@@ -515,7 +539,7 @@ TEMPLATE \name                          // C, o
         pop rbx
 END_TEMPLATE \name
 .endm
-        STK_PARAM_MEMBER StkIntParamMember, fild
+        STK_PARAM_MEMBER StkIntParamMember, fildf
         STK_PARAM_MEMBER StkFloatParamMember, fld
 
 // ---------------------------------------------------------------------------------------------
@@ -957,7 +981,7 @@ END_TEMPLATE Store\opname\()IntFloatRax
 .ifc \load, fld
         fsub dword ptr [rax]
 .else
-        fisub dword ptr [rax]
+        fisubf dword ptr [rax]
 .endif
         fstp dword ptr [rdx]
 .endm
@@ -994,7 +1018,7 @@ TEMPLATE Store\opname\()FloatIntAddr    // I, A, S
         movabs rax, PA
         add rdx, qword ptr [rax]
         movabs rax, PA
-        \opmacro fild
+        \opmacro fildf
         pop rdx
 END_TEMPLATE Store\opname\()FloatIntAddr
 TEMPLATE Store\opname\()FloatIntRax     // A, S
@@ -1004,7 +1028,7 @@ TEMPLATE Store\opname\()FloatIntRax     // A, S
         movabs rax, PA
         add rdx, qword ptr [rax]
         movabs rax, PA
-        \opmacro fild
+        \opmacro fildf
         pop rdx
 END_TEMPLATE Store\opname\()FloatIntRax
 .endm
@@ -1284,9 +1308,9 @@ END_TEMPLATE \name
         CHECKED_LOAD ElementCopyChecked, elem, bits, bits
         CHECKED_LOAD ParamElementCopyChecked, param, bits, bits
         CHECKED_LOAD MemCharElementChecked, param, byte, bytefloat
-        CHECKED_LOAD StkIntElementChecked, elem, fild, stack
+        CHECKED_LOAD StkIntElementChecked, elem, fildf, stack
         CHECKED_LOAD StkFloatElementChecked, elem, fld, stack
-        CHECKED_LOAD StkIntParamElementChecked, param, fild, stack
+        CHECKED_LOAD StkIntParamElementChecked, param, fildf, stack
         CHECKED_LOAD StkFloatParamElementChecked, param, fld, stack
         CHECKED_LOAD StkCharElementChecked, param, byte, bytestack
         CHECKED_LOAD IntFloatElementChecked, elem, fld, int
@@ -1296,9 +1320,9 @@ END_TEMPLATE \name
         CHECKED_LOAD MemFloatMemberIndexedChecked, member, fld, float
         CHECKED_LOAD MemIntParamMemberIndexedChecked, parammember, fild, float
         CHECKED_LOAD MemFloatParamMemberIndexedChecked, parammember, fld, float
-        CHECKED_LOAD StkIntMemberIndexedChecked, member, fild, stack
+        CHECKED_LOAD StkIntMemberIndexedChecked, member, fildf, stack
         CHECKED_LOAD StkFloatMemberIndexedChecked, member, fld, stack
-        CHECKED_LOAD StkIntParamMemberIndexedChecked, parammember, fild, stack
+        CHECKED_LOAD StkIntParamMemberIndexedChecked, parammember, fildf, stack
         CHECKED_LOAD StkFloatParamMemberIndexedChecked, parammember, fld, stack
         CHECKED_LOAD IntIntMemberIndexedChecked, member, bits, bits
         CHECKED_LOAD IntFloatMemberIndexedChecked, member, fld, int
@@ -1339,7 +1363,7 @@ TEMPLATE \name
 .ifc \src, float
         FLOAT_OP_\op fld
 .else
-        FLOAT_OP_\op fild
+        FLOAT_OP_\op fildf
 .endif
 .else
         movabs rax, PA                  // S or F

@@ -6,6 +6,7 @@
 
 #include "script/builtin_row.h"
 #include "script/coded_eval.h"
+#include "script/condition_eval.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
 #include "script/runtime_error.h"
@@ -485,6 +486,15 @@ void addIntToTarget(CompiledFunction* function, int32_t delta, ExprNode* node)
     addToTarget(function, delta, node);
 }
 
+void subtractIntFromTarget(CompiledFunction* function, int32_t value, ExprNode* node)
+{
+    if (value == INT32_MIN && !treeIsIntValued(node)) {
+        addToTarget(function, 2147483648.0f, node);
+        return;
+    }
+    addToTarget(function, static_cast<int32_t>(0u - static_cast<uint32_t>(value)), node);
+}
+
 namespace {
 
 // `=`, `+` or `-` with a value that is an int (isInt) or a float; see applyByteOpToTarget.
@@ -509,7 +519,11 @@ void applyOpToTarget(CompiledFunction* function, bool isInt, int32_t i, float f,
                 storeFloatToTarget(function, f, node);
             }
         } else if (isInt) {
-            addIntToTarget(function, op == '+' ? i : static_cast<int32_t>(0u - static_cast<uint32_t>(i)), node);
+            if (op == '+') {
+                addIntToTarget(function, i, node);
+            } else {
+                subtractIntFromTarget(function, i, node);
+            }
         } else {
             addFloatToTarget(function, op == '+' ? f : -f, node);
         }

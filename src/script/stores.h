@@ -63,6 +63,9 @@ void storeIntToTarget(CompiledFunction* function, int32_t value, ExprNode* node)
 void addFloatToTarget(CompiledFunction* function, float delta, ExprNode* node);
 // The same with an int delta: int places add with 32-bit wrap.
 void addIntToTarget(CompiledFunction* function, int32_t delta, ExprNode* node);
+// Subtracts an int: an int target wraps; a float target takes cell - (float)value, so that
+// subtracting INT_MIN adds 2^31 (its wrapped negation would subtract it again).
+void subtractIntFromTarget(CompiledFunction* function, int32_t value, ExprNode* node);
 // `=`, `+` or `-` (the first character of the operator text) applied to a character target as a
 // byte operation, to any other target as a store or a sum; any other operator changes nothing.
 void applyByteOpToTarget(CompiledFunction* function, float value, const char* operatorText, ExprNode* node);

@@ -253,17 +253,49 @@ char* rightOfOperatorChar(const char* text, int32_t at)
     return newCutText(text + from, length);
 }
 
+// Position of the statement's assignment operator, its OperatorTable code in *code; -1 when none.
+// The leftmost operator outside brackets and parentheses is the statement's (else the leftmost
+// anywhere): "x=a--b;" (blanks stripped from `x = a - -b;`) assigns rather than decrements, and so
+// does "a[(i--1)]=2;". At one position the table order decides.
+int32_t firstAssignmentOperator(const char* statement, int32_t* code)
+{
+    int32_t best[2] = {-1, -1};  // outside any bracket, anywhere
+    int32_t at[2] = {-1, -1};
+    int32_t depth = 0;
+    for (int32_t i = 0; statement[i] != '\0'; ++i) {
+        const char c = statement[i];
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == ']') && depth > 0) {
+            --depth;
+        }
+        for (int32_t k = OP_INCREMENT; k <= OP_TILDE; ++k) {
+            const char* op = OperatorTable[k];
+            if (std::strncmp(statement + i, op, std::strlen(op)) != 0) {
+                continue;
+            }
+            for (int32_t pass = depth == 0 ? 0 : 1; pass < 2; ++pass) {
+                if (at[pass] < 0) {
+                    at[pass] = i;
+                    best[pass] = k;
+                }
+            }
+            break;
+        }
+    }
+    const int32_t pass = at[0] >= 0 ? 0 : 1;
+    *code = best[pass];
+    return at[pass];
+}
+
 int32_t assignmentCode(const char* statement)
 {
     if (std::strchr(statement, ';') == nullptr) {
         return -1;
     }
-    for (int32_t code = OP_INCREMENT; code <= OP_TILDE; ++code) {
-        if (std::strstr(statement, OperatorTable[code]) != nullptr) {
-            return code;
-        }
-    }
-    return -1;
+    int32_t code = -1;
+    firstAssignmentOperator(statement, &code);
+    return code;
 }
 
 }  // namespace
@@ -1078,9 +1110,9 @@ int32_t srcAssignmentOperatorOutsideStrings(TextScratch*, const char* statement)
 
 char* srcLeftOfAssignment(TextScratch*, const char* statement)
 {
-    static const char* const operators[] = {"=", "*=", "/=", "+=", "++", "-=", "--", "~", ">", "<"};
-    int32_t at = -1;
-    for (const char* op : operators) {
+    int32_t code = -1;
+    int32_t at = firstAssignmentOperator(statement, &code);
+    for (const char* op : {">", "<"}) {
         const char* found = std::strstr(statement, op);
         if (found != nullptr && (at < 0 || found - statement < at)) {
             at = static_cast<int32_t>(found - statement);

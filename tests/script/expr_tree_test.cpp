@@ -76,12 +76,14 @@ struct Case {
 TEST_F(Trees, CodedTextToFoldedTree)
 {
     const Case cases[] = {
-        // Folding: int sums and products wrap before they become float constants.
-        {"3+4", "7f"},
+        // Folding: int sums, products and exact quotients become int constants (wrapping, every
+        // digit kept); a float side makes a float constant.
+        {"3+4", "7"},
         {"2.5*2", "5f"},
-        {"8/4", "2f"},
-        {"2147483647+1", "-2.14748e+09f"},
-        {"65536*65536", "0f"},
+        {"8/4", "2"},
+        {"2147483647+1", "-2147483648"},
+        {"65536*65536", "0"},
+        {"2*16777217", "33554434"},
         {"7%2", "1"},
         {"-7%2", "k2(0,1)"},
         // An inexact or zero-divisor int quotient and a zero remainder divisor stay for the evaluators.
@@ -100,7 +102,7 @@ TEST_F(Trees, CodedTextToFoldedTree)
         {"x+y-speed", "k2(k1(k6#0,k15#1),k15#2)"},
         {"x-y-speed+pn-pf", "k2(k6#0,_)[k2(k15#1,_)[k1(k15#2,k2(k9#0,k18#1))]]"},
         {"x/y*speed", "k3(k4(k6#0,k15#1),k15#2)"},
-        {"8/4/2", "1f"},
+        {"8/4/2", "1"},
         {"x*y+speed", "k1(k3(k6#0,k15#1),k15#2)"},
         // Signs.
         {"-x", "k2(0,k6#0)"},

@@ -27,7 +27,9 @@ TEST(FunctionBody, StatementTexts)
         {"print(x, y);", {"ACTION -|print(x, y);|-"}},
         {"return;\nreturn x + 1;\nreturn(x);", {"RETOUR -|-|", "RETOUR -|-|x+1", "RETOUR -|-|(x)"}},
         {"x = 'A';", {"OPERATION x|=|65"}},
-        {"s = \"a += b\";", {"OPERATION s|+=|\"a += b\""}},
+        {"s = \"a += b\";", {"OPERATION s|=|\"a += b\""}},
+        // The leftmost operator decides: signs after an operator make no "--" or "++" statement.
+        {"x = a - -b;\ny = a + +2;", {"OPERATION x|=|a--b", "OPERATION y|=|a++2"}},
         // Whole-word keywords: `if(` and `while(` work, longer names are not keywords.
         {"if(a) x = 1;", {"CONDITION -|a|-", "OPERATION x|=|1", "FINCONDITION -|-|-"}},
         {"while(a) x = 1;", {"WHILE -|a|-", "OPERATION x|=|1", "ENDWHILE -|a|-"}},

@@ -261,15 +261,18 @@ TEST_F(Scanners, OperatorSplitters)
     const struct {
         const char* text;
         int32_t expected;
-    } assignments[] = {{"i++;", 6}, {"x = y;", 12}, {"x = y", -1}, {"a[i-1] -= 2;", 9}, {"v ~ w;", 13}, {"f();", -1}};
+    } assignments[] = {{"i++;", 6},       {"x = y;", 12}, {"x = y", -1},         {"a[i-1] -= 2;", 9},
+                       {"v ~ w;", 13},    {"f();", -1},   {"x=a--b;", 12},       {"x=a++b;", 12},
+                       {"x-=-b;", 9},     {"i--;", 7},    {"a[i-1]--;", 7},      {"a[(i--1)]=2;", 12}};
     for (const auto& c : assignments) {
         EXPECT_EQ(srcAssignmentOperator(ctx, c.text), c.expected) << c.text;
     }
-    EXPECT_EQ(srcAssignmentOperator(ctx, "s = \"++\";"), 6);
+    EXPECT_EQ(srcAssignmentOperator(ctx, "s = \"++\";"), 12);
     EXPECT_EQ(srcAssignmentOperatorOutsideStrings(ctx, "s = \"++\";"), 12);
     EXPECT_EQ(srcAssignmentOperatorOutsideStrings(ctx, "print(\"a\\\"=\");"), -1);
     EXPECT_EQ(take(srcLeftOfAssignment(ctx, "  \tx[i] += 3;")), "x[i] ");
     EXPECT_EQ(take(srcLeftOfAssignment(ctx, "i++;")), "i");
+    EXPECT_EQ(take(srcLeftOfAssignment(ctx, "a[(i--1)%9]=2;")), "a[(i--1)%9]");
     EXPECT_EQ(take(srcLeftOfAssignment(ctx, "f();")), "");
     EXPECT_EQ(take(srcRightOfAssignment(ctx, "x = y+1; z")), " y+1");
     EXPECT_EQ(take(srcRightOfAssignment(ctx, "x == 2;")), " 2");

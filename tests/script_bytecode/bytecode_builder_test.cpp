@@ -124,8 +124,8 @@ TEST_F(Builder, MixedIntTargetForms)
         {node(EXPR_MUL, floatVar(x), floatVar(y)), {BYTECODE_MULIFF}},
         {node(EXPR_ADD, intVar(i), node(EXPR_MUL, floatVar(x), floatVar(y))),
          {BYTECODE_MULFFF, BYTECODE_ADDIIF}},
-        {node(EXPR_ADD, node(EXPR_DIV, intVar(i), intVar(i)), intVar(i)),
-         {BYTECODE_DIVFII, BYTECODE_MOVFI, BYTECODE_ADDIFF}},
+        // An int quotient for an int target: int division, as the trees compute it.
+        {node(EXPR_ADD, node(EXPR_DIV, intVar(i), intVar(i)), intVar(i)), {BYTECODE_DIVIII, BYTECODE_ADDIII}},
     };
     int32_t k = 0;
     for (const auto& c : cases) {

@@ -1,11 +1,13 @@
-// Seeded random programs compiled twice through the compile seam, once as trees and once as
-// bytecode: both runs must print the same values bit for bit. Covers the tier choice line by line,
+// Seeded random programs compiled through the compile seam as trees, as bytecode and as machine
+// code: every run must print the trees' values bit for bit (YUB_RANDOM_PROGRAMS sets how many
+// programs, for long local runs). Covers the tier choice line by line,
 // run joining, int values kept in int arithmetic, element stores with computed indexes, conditions,
 // built-in calls in statements and expressions, and the index error record.
 
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -89,10 +91,8 @@ constexpr int32_t FLOATS = 4;
 constexpr int32_t ELEMENTS = 6;
 constexpr size_t LINE_TEXT_LIMIT = 200;
 
-// Random program text. Kept out, because there the tree evaluators are the ones to change: int
-// division of two int sides, a sign right after an operator, and int values added to or
-// subtracted from an int or character element (the trees add them as floats, which loses digits
-// past 2^24; any int variable may hold INT_MIN after a float conversion).
+// Random program text: int and float arithmetic with int quotients (zero divisors included), signs
+// right after an operator, ints beyond 2^24 and the int extremes, stores into elements and members.
 class ProgramGenerator {
 public:
     explicit ProgramGenerator(uint32_t seed) : rng_(seed) {}
@@ -186,8 +186,15 @@ private:
         }
     }
 
+    // What may follow a sign: a variable or a constant.
+    std::string signedLeaf() { return chance(30) ? std::to_string(pick(0, 40)) : intVariable(); }
+
     std::string intLeaf()
     {
+        if (chance(4)) {
+            static const char* const large[] = {"16777217", "2000000001", "-2147483648", "2147483647", "-16777219"};
+            return large[pick(0, 4)];
+        }
         switch (pick(0, 8)) {
         case 0:
         case 1: return intVariable();
@@ -219,7 +226,10 @@ private:
         if (depth <= 0 || chance(30)) {
             return intLeaf();
         }
-        switch (pick(0, 6)) {
+        switch (pick(0, 9)) {
+        case 7: return "(" + intExpression(depth - 1) + ") / (" + intExpression(depth - 1) + ")";
+        case 8: return "(" + intExpression(depth - 1) + ") * -" + signedLeaf();
+        case 9: return intExpression(depth - 1) + " - -" + signedLeaf();
         case 0: return intExpression(depth - 1) + " + " + intExpression(depth - 1);
         case 1: return intExpression(depth - 1) + " - " + intExpression(depth - 1);
         case 2: return "(" + intExpression(depth - 1) + ") * " + intLeaf();
@@ -332,12 +342,7 @@ private:
             break;
         }
         case 15:
-            // Compound stores into int elements take float values (see the class comment).
-            if (chance(70)) {
-                text += pad + "tx[" + index() + "] = " + intExpression(depth) + ";\n";
-            } else {
-                text += pad + "tx[" + index() + "] += " + floatExpression(depth) + ";\n";
-            }
+            text += pad + "tx[" + index() + "] = " + intExpression(depth) + ";\n";
             break;
         case 16:
             text += pad + (chance(50) ? "one.x = " : "one.y = ") + anyExpression(depth) + ";\n";
@@ -369,7 +374,8 @@ private:
             break;
         }
         case 8:
-            text += pad + "ia[" + index() + "]" + (chance(50) ? " += " : " -= ") + floatExpression(depth) + ";\n";
+            text += pad + (chance(50) ? "ia[" : "tx[") + index() + "]" + (chance(50) ? " += " : " -= ") +
+                    anyExpression(depth) + ";\n";
             break;
         case 9:
             text += pad + "sink(" + intExpression(depth) + ", " + anyExpression(depth) + ");\n";
@@ -535,20 +541,25 @@ void CLOSE()
               open->lineCount - static_cast<int32_t>(expected.size()) + 2);  // past the merged line
 }
 
+// Both generated tiers against the trees, bit for bit.
 TEST(BytecodePrograms, RandomProgramsPrintWhatTheTreesPrint)
 {
-    constexpr uint32_t PROGRAMS = 40;  // about 2,000 statements, a third of them in nested blocks
+    const uint32_t programs = std::getenv("YUB_RANDOM_PROGRAMS") != nullptr
+                                  ? static_cast<uint32_t>(std::atoi(std::getenv("YUB_RANDOM_PROGRAMS")))
+                                  : 40;  // about 2,000 statements, a third of them in nested blocks
     int32_t mismatches = 0;
     bytecodeLines = 0;
-    for (uint32_t seed = 1; seed <= PROGRAMS && mismatches < 3; ++seed) {
+    for (uint32_t seed = 1; seed <= programs && mismatches < 3; ++seed) {
         const std::string text = ProgramGenerator(seed).program();
         const std::string trees = runInTier(text, SCRIPT_TIER_TREE);
         ASSERT_EQ(trees.rfind("compile error", 0), std::string::npos) << trees << "\n" << text;
-        const std::string bytecode = runInTier(text, SCRIPT_TIER_BYTECODE);
-        if (trees != bytecode) {
-            ++mismatches;
-            ADD_FAILURE() << "seed " << seed << "\n" << text << "\n--- trees\n" << trees << "\n--- bytecode\n"
-                          << bytecode;
+        for (const ScriptTier tier : {SCRIPT_TIER_BYTECODE, SCRIPT_TIER_MACHINE}) {
+            const std::string other = runInTier(text, tier);
+            if (trees != other) {
+                ++mismatches;
+                ADD_FAILURE() << "seed " << seed << "\n" << text << "\n--- trees\n" << trees << "\n--- "
+                              << (tier == SCRIPT_TIER_BYTECODE ? "bytecode" : "machine") << "\n" << other;
+            }
         }
     }
     EXPECT_GT(bytecodeLines, 1000);  // the bytecode runs did run bytecode

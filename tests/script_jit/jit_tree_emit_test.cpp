@@ -23,11 +23,11 @@
 
 namespace {
 
-// What an int target receives in the tree tier: the int value of an int-valued tree, else the
-// float value truncated.
+// What an int target receives in the tree tier: the int value of an int-arithmetic tree (int
+// quotients truncated), else the float value truncated.
 int32_t intTargetValue(CompiledFunction* fn, const ExprNode* tree)
 {
-    return treeIsIntValued(tree) ? evalTreeInt(fn, tree) : scriptFloatToInt(evalTreeFloat(fn, tree));
+    return treeIsIntArithmetic(tree) ? evalTreeInt(fn, tree) : scriptFloatToInt(evalTreeFloat(fn, tree));
 }
 
 class JitTreeEmit : public TreeFixture {
@@ -90,6 +90,7 @@ TEST_F(JitTreeEmit, FloatTreesMatchTheTreeEvaluatorInBothForms)
     intArray(0, {10, 20, 30});
     floatArray(1, {0.5f, 2.5f, 3.5f});
     text(2, "ab\xE9", 8);
+    intArray(3, {16777217});
     const double pass = NAN;
     const std::vector<FloatCase> cases = {
         {"int / int is a float quotient", [](JitTreeEmit& f) { return bin(EXPR_DIV, intVar(&f.a), intVar(&f.b)); }, 1.5},
@@ -131,6 +132,17 @@ TEST_F(JitTreeEmit, FloatTreesMatchTheTreeEvaluatorInBothForms)
          },
          pass},
         {"x / 0 is infinite", [](JitTreeEmit& f) { return bin(EXPR_DIV, floatVar(&f.x), ic(0)); }, INFINITY},
+        // An int beyond 2^24 becomes a float before the arithmetic, as in the trees: 16777217 is
+        // 16777216 there, so adding 0.5 gives 16777216 (the exact int would round up to 16777218).
+        {"big + h", [](JitTreeEmit& f) { return bin(EXPR_ADD, intVar(&f.big), floatVar(&f.h)); }, 16777216.0},
+        {"h + big", [](JitTreeEmit& f) { return bin(EXPR_ADD, floatVar(&f.h), intVar(&f.big)); }, 16777216.0},
+        {"h - big", [](JitTreeEmit& f) { return chain(floatVar(&f.h), {}, intVar(&f.big), false); }, -16777216.0},
+        {"(h + 0.25) * big", [](JitTreeEmit& f) { return bin(EXPR_MUL, bin(EXPR_ADD, floatVar(&f.h), fc(0.25f)), intVar(&f.big)); }, 12582912.0},
+        {"(x * h) / big", [](JitTreeEmit& f) { return bin(EXPR_DIV, bin(EXPR_MUL, floatVar(&f.x), floatVar(&f.h)), intVar(&f.big)); }, pass},
+        {"big * x + h", [](JitTreeEmit& f) { return bin(EXPR_ADD, bin(EXPR_MUL, intVar(&f.big), floatVar(&f.x)), floatVar(&f.h)); }, pass},
+        {"big element + h",
+         [](JitTreeEmit& f) { return bin(EXPR_ADD, element(EXPR_INT_ELEMENT_LOCAL, 3, ic(0)), floatVar(&f.h)); },
+         16777216.0},
     };
     for (const FloatCase& c : cases) {
         for (bool shallow : {false, true}) {
@@ -163,7 +175,8 @@ TEST_F(JitTreeEmit, IntTargetsUseWrappingIntArithmetic)
         {"7 / 2", [&] { return bin(EXPR_DIV, ic(7), intVar(&b)); }, 3},
         {"-7 / 2", [&] { return bin(EXPR_DIV, intVar(&minusSeven), intVar(&b)); }, -3},
         {"-7 % 2", [&] { return bin(EXPR_REM, intVar(&minusSeven), intVar(&b)); }, -1},
-        {"5 / 0 is a float quotient: infinite", [&] { return bin(EXPR_DIV, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, minInt},
+        {"5 / 0 is an int quotient", [&] { return bin(EXPR_DIV, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, 999999},
+        {"5.0 / 0 is a float quotient: infinite", [&] { return bin(EXPR_DIV, fc(5.0f), chain(intVar(&b), {}, intVar(&b), false)); }, minInt},
         {"5 % 0", [&] { return bin(EXPR_REM, ic(5), chain(intVar(&b), {}, intVar(&b), false)); }, 999999},
         {"INT_MIN / -1", [&] { return bin(EXPR_DIV, intVar(&minInt), intVar(&minusOne)); }, minInt},
         {"INT_MIN % -1", [&] { return bin(EXPR_REM, intVar(&minInt), intVar(&minusOne)); }, 0},
@@ -172,7 +185,7 @@ TEST_F(JitTreeEmit, IntTargetsUseWrappingIntArithmetic)
         {"i + 0.6 truncates the float first", [&] { return bin(EXPR_ADD, intVar(&i), fc(0.6f)); }, 2},
         {"x * y truncates the product", [&] { return bin(EXPR_MUL, floatVar(&x), floatVar(&y)); }, 2},
         {"a - b - 1 + big", [&] { return chain(intVar(&a), {intVar(&b), ic(1)}, intVar(&big), true); }, 16777217},
-        {"(a * b) - (a / b)", [&] { return chain(bin(EXPR_MUL, intVar(&a), intVar(&b)), {}, bin(EXPR_DIV, intVar(&a), intVar(&b)), false); }, 4},
+        {"(a * b) - (a / b)", [&] { return chain(bin(EXPR_MUL, intVar(&a), intVar(&b)), {}, bin(EXPR_DIV, intVar(&a), intVar(&b)), false); }, 5},
         {"float element 2.5 truncates", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(0)); }, 2},
         {"float element -2.5 truncates", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(2)); }, -2},
         {"float element outside", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(3)); }, 0},
@@ -289,7 +302,6 @@ TEST_F(JitTreeEmit, ElementStoresFollowTheTreeTierRules)
     ScriptVariable* ints = intArray(0, {5, 6, 7});
     ScriptVariable* floats = floatArray(1, {0.5f, 1.0f});
     ScriptVariable* t = text(2, "abc", 4);
-    float onePointFive = 1.5f;
     int32_t three = 300;
     int32_t zero = 0;
     struct StoreCase {
@@ -302,8 +314,6 @@ TEST_F(JitTreeEmit, ElementStoresFollowTheTreeTierRules)
     const std::vector<StoreCase> cases = {
         {"t[0] = 300 stores 44", [&] { return element(EXPR_CHAR_LOCAL, 2, intVar(&zero)); }, JIT_ASSIGN_SET,
          [&] { return intVar(&three); }, [&] { return static_cast<uint8_t>(t->text[0]) == 44; }},
-        {"a[i-1] -= 1.5 truncates first", [&] { return element(EXPR_INT_ELEMENT_LOCAL, 0, chain(intVar(&i), {}, ic(2), false)); },
-         JIT_ASSIGN_SUB, [&] { return floatVar(&onePointFive); }, [&] { return ints->intData[0] == 4; }},
         {"f[0] -= 2 is element minus source", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, ic(0)); }, JIT_ASSIGN_SUB,
          [&] { return ic(2); }, [&] { return floats->floatData[0] == -1.5f; }},
         {"f[1] += x * y", [&] { return element(EXPR_FLOAT_ELEMENT_LOCAL, 1, intVar(&zero)); }, JIT_ASSIGN_ADD,
@@ -381,6 +391,7 @@ TEST_F(JitTreeEmit, ParameterArrayElementsFollowThePointerWhenTheCodeRuns)
 
 TEST_F(JitTreeEmit, CompoundAssignmentsToPlainVariables)
 {
+    intArray(0, {1, 2});
     float fx = 1.0f;
     int32_t counter = 16777216;
     int32_t one = 1;
@@ -398,8 +409,6 @@ TEST_F(JitTreeEmit, CompoundAssignmentsToPlainVariables)
         {"x += y * 2 (float)", floatVar(&fx), JIT_ASSIGN_ADD, bin(EXPR_MUL, floatVar(&y), ic(2)), [&] { return fx == 1.0f + 1.9f * 2; }},
         {"x -= a", floatVar(&fx), JIT_ASSIGN_SUB, intVar(&a), [&] { return fx == (1.0f + 1.9f * 2) - 3; }},
         {"counter += 1 passes 2^24", intVar(&counter), JIT_ASSIGN_ADD, intVar(&one), [&] { return counter == 16777217; }},
-        {"i += 0.7 adds 0", intVar(&one), JIT_ASSIGN_ADD, floatVar(&seven), [&] { return one == 1; }},
-        {"i -= 0.5 subtracts 0", intVar(&three), JIT_ASSIGN_SUB, floatVar(&half), [&] { return three == 3; }},
         {"i -= a * b", intVar(&three), JIT_ASSIGN_SUB, bin(EXPR_MUL, intVar(&a), intVar(&b)), [&] { return three == -3; }},
     };
     for (const Case& c : cases) {
@@ -411,6 +420,18 @@ TEST_F(JitTreeEmit, CompoundAssignmentsToPlainVariables)
         run(buffer, size);
         EXPECT_TRUE(c.check());
     }
+    // A float value added to an int target: the trees add in float and truncate the sum (3 - 0.5
+    // is 2), which no template does, so such lines get no code and stay with the trees.
+    EXPECT_EQ(jitAssignmentCode(fn, own(intVar(&one)), JIT_ASSIGN_ADD, own(floatVar(&seven)), true, buffer, sizeof buffer), 0);
+    EXPECT_EQ(jitAssignmentCode(fn, own(intVar(&three)), JIT_ASSIGN_SUB, own(floatVar(&half)), true, buffer, sizeof buffer), 0);
+    ExprNode* intElement = own(element(EXPR_INT_ELEMENT_LOCAL, 0, ic(0)));
+    EXPECT_EQ(jitAssignmentCode(fn, intElement, JIT_ASSIGN_SUB, own(floatVar(&half)), true, buffer, sizeof buffer), 0);
+    EXPECT_EQ(jitAssignmentCode(fn, intElement, JIT_ASSIGN_ADD, own(bin(EXPR_MUL, intVar(&three), floatVar(&half))), true,
+                                buffer, sizeof buffer),
+              0);
+    EXPECT_GT(jitAssignmentCode(fn, intElement, JIT_ASSIGN_ADD, own(bin(EXPR_DIV, intVar(&three), intVar(&one))), true,
+                                buffer, sizeof buffer),
+              0);
 }
 
 TEST_F(JitTreeEmit, FloatMemberOfAStructArrayElement)

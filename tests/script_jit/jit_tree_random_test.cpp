@@ -110,7 +110,9 @@ TEST_F(JitTreeRandom, ThousandTreesInEveryFormMatchTheTreeEvaluator)
     for (int n = 0; n < 1000; ++n) {
         ExprNode* t = own(tree(5));
         SCOPED_TRACE("tree " + std::to_string(n));
-        const float reference = evalTreeFloat(fn, t);
+        // A float target takes an int-valued tree's exact int value, converted once (0, not -0).
+        const float reference =
+            treeIsIntValued(t) ? static_cast<float>(evalTreeInt(fn, t)) : evalTreeFloat(fn, t);
         float target = 0;
         ExprNode* dest = own(floatVar(&target));
         for (bool shallow : {false, true}) {
@@ -120,14 +122,15 @@ TEST_F(JitTreeRandom, ThousandTreesInEveryFormMatchTheTreeEvaluator)
             EXPECT_TRUE(sameFloat(target, reference)) << target << " vs " << reference << (shallow ? " stack" : " memory");
         }
         stackRuns += jitStackTreeQualifies(fn, t) ? 1 : 0;
-        // An int target: the int value of an int-valued tree, else the float value truncated.
+        // An int target: the int value of an int-arithmetic tree (int quotients truncated, 999999
+        // for a zero divisor), else the float value truncated.
         int32_t intTarget = 0;
         ExprNode* intDest = own(intVar(&intTarget));
         const int32_t size = jitAssignmentCode(fn, intDest, JIT_ASSIGN_SET, t, false, buffer, sizeof buffer);
         if (size > 0) {
             ++intRuns;
             run(buffer, size);
-            const int32_t expected = treeIsIntValued(t) ? evalTreeInt(fn, t) : scriptFloatToInt(reference);
+            const int32_t expected = treeIsIntArithmetic(t) ? evalTreeInt(fn, t) : scriptFloatToInt(reference);
             EXPECT_EQ(intTarget, expected);
         }
     }

@@ -1,5 +1,6 @@
 #include "random_program.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -30,6 +31,7 @@ private:
     std::string otherIntCell();
     std::string otherFloatCell();
     Expr intLeaf();
+    std::string signedLeaf(bool intOnly);
     Expr floatLeaf();
     Expr intExpr(int depth);
     Expr floatExpr(int depth);
@@ -99,6 +101,12 @@ Expr Generator::intLeaf()
     if (chance(10)) {
         return {otherIntCell(), INT_VAR_BOUND};
     }
+    if (chance(4)) {
+        // Ints a float cannot hold exactly, and the int extremes.
+        static const std::vector<std::string> large = {"16777217", "2000000001", "-2147483648", "2147483647",
+                                                        "33554435", "-16777219"};
+        return {choose(large), 2147483648.0};
+    }
     switch (pick(6)) {
     case 0:
     case 1: return {choose(ints_), INT_VAR_BOUND};
@@ -115,6 +123,15 @@ Expr Generator::intLeaf()
         return {std::to_string(pick(9) + 1), 10};
     default: return {choose(ints_), INT_VAR_BOUND};
     }
+}
+
+// What may follow a sign: a variable or a constant.
+std::string Generator::signedLeaf(bool intOnly)
+{
+    if (chance(30)) {
+        return std::to_string(pick(20));
+    }
+    return intOnly || chance(50) ? choose(ints_) : choose(floats_);
 }
 
 Expr Generator::floatLeaf()
@@ -143,6 +160,16 @@ Expr Generator::intExpr(int depth)
         return intLeaf();
     }
     const Expr l = intExpr(depth - 1);
+    if (chance(15)) {
+        // Int quotients (a zero divisor gives 999999) and a sign right after an operator.
+        const Expr r = intExpr(depth - 1);
+        switch (pick(4)) {
+        case 0: return {"(" + l.text + ") / (" + r.text + ")", std::max(l.bound, 999999.0)};
+        case 1: return {"(" + l.text + ") % (" + r.text + ")", std::max(r.bound, 999999.0)};
+        case 2: return {"(" + l.text + ") * -" + signedLeaf(true), l.bound * INT_VAR_BOUND};
+        default: return {l.text + " - -" + signedLeaf(true), l.bound + INT_VAR_BOUND};
+        }
+    }
     switch (pick(7)) {
     case 0:
     case 1: {
@@ -183,6 +210,17 @@ Expr Generator::floatExpr(int depth)
         return floatLeaf();
     }
     const Expr l = floatExpr(depth - 1);
+    if (chance(8)) {
+        // A sign right after an operator; an int quotient inside float arithmetic.
+        switch (pick(3)) {
+        case 0: return {"(" + l.text + ") * -" + signedLeaf(false), l.bound * FLOAT_VAR_BOUND};
+        case 1: return {l.text + " - -" + signedLeaf(false), l.bound + FLOAT_VAR_BOUND};
+        default: {
+            const Expr a = intExpr(1);
+            return {l.text + " + (" + a.text + ") / (" + std::to_string(pick(7) - 3) + ")", l.bound + a.bound};
+        }
+        }
+    }
     switch (pick(8)) {
     case 0:
     case 1: {
@@ -284,13 +322,22 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
     case 0:
     case 1: {
         const std::string t = intTarget();
-        out += pad + t + " = (" + intExpr(3).text + ") % 997;\n";
+        if (chance(30)) {
+            out += pad + t + " = " + intExpr(3).text + ";\n";
+        } else {
+            out += pad + t + " = (" + intExpr(3).text + ") % 997;\n";
+        }
         break;
     }
     case 2: {
         const std::string t = intTarget();
         static const std::vector<std::string> ops = {" += ", " -= "};
-        out += pad + t + choose(ops) + "(" + intExpr(2).text + ") % 97;\n";
+        if (chance(40)) {
+            // Int values of any size, wrapping.
+            out += pad + t + choose(ops) + intExpr(2).text + ";\n";
+        } else {
+            out += pad + t + choose(ops) + "(" + intExpr(2).text + ") % 97;\n";
+        }
         break;
     }
     case 3: {

@@ -17,16 +17,14 @@ namespace {
 constexpr uint32_t RANDOM_PROGRAM_SHARDS = 24;
 constexpr uint32_t RANDOM_PROGRAMS_PER_SHARD = 50;
 
-// The tree tier's int path is exact only inside +-2^24 for now; programs whose printed values
-// leave that range (or reach inf or NaN) are not compared.
-bool insideExactRange(const std::string& output)
+// Programs that reach inf or NaN are not compared: which NaN a float operation gives is the
+// processor's choice.
+bool allFinite(const std::string& output)
 {
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
-        const double v = std::strtod(line.c_str(), nullptr);
-        if (!std::isfinite(v) || std::fabs(v) >= 16777216.0 || line.find("nan") != std::string::npos ||
-            line.find("inf") != std::string::npos) {
+        if (line.find("nan") != std::string::npos || line.find("inf") != std::string::npos) {
             return false;
         }
     }
@@ -52,11 +50,12 @@ TEST_P(TierDifferential, RandomProgramsMatchTheTreeTier)
     const uint32_t first = GetParam() * RANDOM_PROGRAMS_PER_SHARD + 1;
     uint32_t compared = 0;
     int32_t machineCodeLines = 0;
+    int32_t bytecodeLines = 0;
     for (uint32_t seed = first; seed < first + RANDOM_PROGRAMS_PER_SHARD; ++seed) {
         const std::string source = randomScriptProgram(seed);
         const TierRun reference = runProgramInTier(source, tree);
         ASSERT_TRUE(reference.errors.empty()) << "seed " << seed << ": " << reference.errors[0] << "\n" << source;
-        if (!insideExactRange(reference.output)) {
+        if (!allFinite(reference.output)) {
             continue;
         }
         ++compared;
@@ -66,18 +65,18 @@ TEST_P(TierDifferential, RandomProgramsMatchTheTreeTier)
                 continue;
             }
             const TierRun run = runProgramInTier(source, tier);
-            if (std::string(tier.name) == "machine") {
-                machineCodeLines += run.codeLines;
-            }
+            (std::string(tier.name) == "machine" ? machineCodeLines : bytecodeLines) += run.codeLines;
             ASSERT_TRUE(run.errors.empty()) << tier.name << " seed " << seed << ": " << run.errors[0];
             ASSERT_EQ(run.output, reference.output) << tier.name << " seed " << seed << "\n" << source;
             ASSERT_EQ(run.runtimeError, reference.runtimeError) << tier.name << " seed " << seed << "\n" << source;
         }
     }
-    // Nearly all programs stay in range, and the machine tier really ran code rather than trees.
+    // Nearly all programs stay finite, and both generated tiers really ran their code rather than trees.
     EXPECT_GE(compared, RANDOM_PROGRAMS_PER_SHARD * 9 / 10);
     ASSERT_TRUE(tierLinked(tierNamed("machine")));
+    ASSERT_TRUE(tierLinked(tierNamed("bytecode")));
     EXPECT_GT(machineCodeLines, static_cast<int32_t>(compared) * 20);
+    EXPECT_GT(bytecodeLines, static_cast<int32_t>(compared) * 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, TierDifferential, ::testing::Range(0u, RANDOM_PROGRAM_SHARDS));
