@@ -13,6 +13,7 @@
 #include "script/script_records.h"
 #include "script/stores.h"
 #include "script/struct_type.h"
+#include "script/text_scanners.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -383,13 +384,7 @@ int32_t runCodedPixelRead(CompiledFunction* function, const char* text, int32_t 
     char buffer[PIXEL_TEXT_SIZE];
     std::memcpy(buffer, text + start, static_cast<size_t>(length));
     buffer[length] = '\0';
-    int32_t open = -1;
-    for (int32_t i = 2; i < length; ++i) {
-        if (buffer[i] == '(') {
-            open = i;
-            break;
-        }
-    }
+    const int32_t open = length > 3 ? srcFindArgumentsAfterReference(nullptr, buffer, 3, length - 3) : -1;
     const int32_t close = open >= 0 ? codedClosingParen(buffer, open, length) : -1;
     const char* colon = static_cast<const char*>(std::memchr(buffer, ':', static_cast<size_t>(length)));
     if (close < 0 || colon == nullptr || colon + 2 >= buffer + length) {

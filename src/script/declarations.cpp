@@ -165,11 +165,11 @@ bool isConstFloatText(const std::string& text)
     return true;
 }
 
-// The code of the character between the first two apostrophes, or -1.
+// The code of the character literal that opens the value, or -1 (g('a') is a call, not 97).
 int32_t apostropheCode(const std::string& text)
 {
     const size_t open = text.find('\'');
-    if (open == std::string::npos || open + 1 >= text.size()) {
+    if (open != 0 || open + 1 >= text.size()) {
         return -1;
     }
     return static_cast<unsigned char>(text[open + 1]);
@@ -714,6 +714,15 @@ void Declaration::list()
         }
         for (ScriptVariable* v : made) {
             const int32_t code = apostropheCode(value);
+            const bool scalar = v->kind == VAR_INT || v->kind == VAR_FLOAT;
+            const bool constantText = code >= 0 || isPlainNumber(value) ||
+                                      (v->kind == VAR_FLOAT ? isConstFloatText(value)
+                                                            : isConstIntExprText(value.c_str()));
+            if (target_.local() && scalar && !constantText) {
+                // Computed on each call, as the same value declared alone is.
+                addAssignment(name, withoutBlanksOutsideLiterals(ctx_, item.substr(equal + 1)));
+                continue;
+            }
             // A constant expression is computed, not read up to its first operator.
             const bool constant = code < 0 && !isPlainNumber(value);
             if (floatLine_ && v->kind == VAR_FLOAT) {

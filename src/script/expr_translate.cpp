@@ -332,16 +332,31 @@ string unknownOperand(CompiledFunction* function, const string& operand, const s
 
 string pixelRead(CompiledFunction* function, const string& t, size_t dot)
 {
+    // The object runs back to an operator; an element's index is part of it, operators and all.
     size_t s = dot;
-    while (s > 0 && std::strchr("&)*+,-/=^|", t[s - 1]) == nullptr) {
+    int32_t brackets = 0;
+    while (s > 0) {
+        const char c = t[s - 1];
+        if (c == ']') {
+            ++brackets;
+        } else if (c == '[' && brackets > 0) {
+            --brackets;
+        } else if (brackets == 0 && std::strchr("&)*+,-/=^|", c) != nullptr) {
+            break;
+        }
         --s;
     }
     const string object = t.substr(s, dot - s);
-    const string arguments = firstGroup(t, s);
+    const string arguments = firstGroup(t, dot);
+    // The object is a pixel record, not a value read from it: an element stands as a struct.
+    const uint8_t saved = function->structOperandAllowed;
+    function->structOperandAllowed = 1;
+    const string objectCode = translateText(function, object);
+    function->structOperandAllowed = saved;
     string result = "H";
     result += static_cast<char>(PIXEL_READ_CODE);
     result += ':';
-    result += translateText(function, object);
+    result += objectCode;
     result += '(';
     result += argumentList(function, -1, arguments, true);
     result += ')';
@@ -563,7 +578,8 @@ string translateText(CompiledFunction* function, const string& input)
         return string(buffer.data());
     }
     // A pixel read is one operand: beside other operands it is reached by the split below.
-    const size_t peek = text.find(".Peek");
+    const int32_t peekAt = srcIndexOfTextOutsideQuotes(nullptr, text.c_str(), ".Peek");
+    const size_t peek = peekAt >= 0 ? static_cast<size_t>(peekAt) : string::npos;
     if (peek != string::npos && !operatorOutsideParens(text)) {
         return pixelRead(function, text, peek);
     }

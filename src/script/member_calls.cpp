@@ -178,7 +178,15 @@ const char* translateMemberCall(CompiledFunction* function, const char* statemen
         return nullptr;
     }
     const string text(statement);
-    const size_t paren = text.find('(');
+    // An element's index may hold parentheses of its own: the call's group is outside brackets.
+    size_t paren = string::npos;
+    int32_t brackets = 0;
+    for (size_t i = 0; i < text.size() && paren == string::npos; ++i) {
+        brackets += text[i] == '[' ? 1 : text[i] == ']' ? -1 : 0;
+        if (text[i] == '(' && brackets <= 0) {
+            paren = i;
+        }
+    }
     if (paren == string::npos) {
         return nullptr;
     }

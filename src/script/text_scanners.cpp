@@ -145,25 +145,35 @@ int32_t nameBefore(const char* text, char c, const char* separators)
     return 0;
 }
 
-// Contains with the match position tested against a quote state; the quote at the position
-// is counted before the test.
-bool containsOutside(const char* text, const char* part, bool apostrophes)
+// First match whose position lies outside double quotes (and apostrophes when asked); the quote
+// at the position is counted before the test, and a backslash inside a literal hides the next
+// character, so an escaped quote closes nothing.
+int32_t indexOutside(const char* text, const char* part, bool apostrophes)
 {
     const size_t partLength = std::strlen(part);
     bool inDouble = false;
     bool inApostrophe = false;
     for (int32_t i = 0; text[i] != '\0'; ++i) {
         const char c = text[i];
+        if ((inDouble || inApostrophe) && c == '\\' && text[i + 1] != '\0') {
+            ++i;
+            continue;
+        }
         if (c == '"' && !inApostrophe) {
             inDouble = !inDouble;
         } else if (apostrophes && c == '\'' && !inDouble) {
             inApostrophe = !inApostrophe;
         }
         if (!inDouble && !inApostrophe && std::strncmp(text + i, part, partLength) == 0) {
-            return true;
+            return i;
         }
     }
-    return partLength == 0;
+    return partLength == 0 ? 0 : -1;
+}
+
+bool containsOutside(const char* text, const char* part, bool apostrophes)
+{
+    return indexOutside(text, part, apostrophes) >= 0;
 }
 
 // Escape handling shared by the rewriters: at a backslash, appends the replacement and returns the
@@ -707,6 +717,20 @@ int32_t srcFindClosingParen(TextScratch*, const char* text, int32_t start, int32
     return -1;
 }
 
+int32_t srcFindArgumentsAfterReference(TextScratch*, const char* text, int32_t start, int32_t length)
+{
+    int32_t open = srcFindCharSkippingTokens(nullptr, text, start, length, '(');
+    // ":(" opens the index of an element or member, which belongs to the reference.
+    while (open > start && text[open - 1] == ':') {
+        const int32_t close = srcFindClosingParen(nullptr, text, open, start + length - open);
+        if (close < 0) {
+            return -1;
+        }
+        open = srcFindCharSkippingTokens(nullptr, text, close + 1, start + length - close - 1, '(');
+    }
+    return open;
+}
+
 int32_t srcFindTargetOutsideParens(TextScratch*, const char* text, int32_t start, int32_t length, char c)
 {
     const int32_t end = rangeEnd(text, start, length);
@@ -801,6 +825,11 @@ int32_t srcEditDistance(const char* a, const char* b)
         std::swap(previous, row);
     }
     return previous[m];
+}
+
+int32_t srcIndexOfTextOutsideQuotes(TextScratch*, const char* text, const char* part)
+{
+    return indexOutside(text, part, false);
 }
 
 bool srcContainsOutsideQuotes(TextScratch*, const char* text, const char* part)

@@ -60,6 +60,8 @@ int32_t srcFindOutsideParensInRange(TextScratch* ctx, const char* text, int32_t 
 // The position of b, or the position of c minus 10000.
 int32_t srcFindEitherOutsideParens(TextScratch* ctx, const char* text, int32_t start, int32_t length, char b, char c);
 int32_t srcFindClosingParen(TextScratch* ctx, const char* text, int32_t start, int32_t length);
+// The "(" of the argument list that follows a coded variable reference starting at `start`, or -1.
+int32_t srcFindArgumentsAfterReference(TextScratch* ctx, const char* text, int32_t start, int32_t length);
 int32_t srcFindTargetOutsideParens(TextScratch* ctx, const char* text, int32_t start, int32_t length, char c);
 int32_t srcIndexInCodedText(TextScratch* ctx, const char* text, char c);
 
@@ -67,6 +69,7 @@ int32_t srcIndexInCodedText(TextScratch* ctx, const char* text, char c);
 int32_t srcIndexOfText(TextScratch* ctx, const char* text, const char* part);
 bool srcContains(TextScratch* ctx, const char* text, const char* part);
 bool srcContainsNearly(TextScratch* ctx, const char* text, const char* part);
+int32_t srcIndexOfTextOutsideQuotes(TextScratch* ctx, const char* text, const char* part);  // -1 when absent
 bool srcContainsOutsideQuotes(TextScratch* ctx, const char* text, const char* part);
 bool srcContainsOutsideAllQuotes(TextScratch* ctx, const char* text, const char* part);
 bool srcContainsBeforeTab(TextScratch* ctx, const char* text, const char* part);

@@ -197,7 +197,7 @@ int32_t pixelRead(CompiledFunction* function, const ExprNode* node)
     if (static_cast<uint8_t>(buffer[1]) != PIXEL_READ_CODE) {
         return 0;
     }
-    const int32_t open = srcFindCharSkippingTokens(nullptr, buffer, 0, static_cast<int32_t>(size), '(');
+    const int32_t open = srcFindArgumentsAfterReference(nullptr, buffer, 3, static_cast<int32_t>(size) - 3);
     if (open < 0) {
         return 0;
     }

@@ -221,6 +221,27 @@ TEST_F(TexturePixels, ScriptMemberCallsReachTheSlots)
     treePixelHook = nullptr;
 }
 
+TEST_F(TexturePixels, ElementPixelReadsReachTheArraysSlot)
+{
+    // The slot is bound on the array's record, so any element reads it; an index may hold
+    // operators, and a read written inside a string literal is text.
+    installTexturePixelAccess();
+    mainProgramText = "int a;\nint b;\nint c;\nint n;\npixel g[2];\n"
+                      "void OPEN()\n{\npixel q[3];\nint i = 1;\ng[i].Load(1);\nq[i+1].Load(1);\n"
+                      "g[0].Poke(1, 2, 1, 33);\na = g[i].Peek(1, 2, 1);\nb = q[i-1].Peek(1, 2, 1) + 1;\n"
+                      "c = 2 * g[i-1].Peek(1, 2, 1);\nn = strlen(\"q.Peek(1, 2, 1)\");\n}\n"
+                      "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
+    runScriptFunction(mainProgram->openFn, nullptr, nullptr);
+    EXPECT_EQ(mainProgram->globals[0].intValue, 33);
+    EXPECT_EQ(mainProgram->globals[1].intValue, 34);
+    EXPECT_EQ(mainProgram->globals[2].intValue, 66);
+    EXPECT_EQ(mainProgram->globals[3].intValue, 15);
+    dropMainProgram();
+    mainProgramText.clear();
+    treePixelHook = nullptr;
+}
+
 TEST_F(TexturePixels, AnyArgumentsStayInsideThePlanes)
 {
     // Exactly sized buffers: under ASan any stray byte fails the test.

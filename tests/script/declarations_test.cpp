@@ -103,7 +103,8 @@ TEST(Declarations, CallArgumentsAndQuotedTextDeclareNothing)
     EXPECT_STREQ(f->locals[2].name, "z");
     EXPECT_STREQ(f->locals[3].name, "w");
     EXPECT_EQ(f->locals[2].intInit, 2);
-    EXPECT_EQ(describeLines(f), (Lines{"OPERATION x|=|f(\"int a\",1)", "OPERATION w|=|strlen(\"a;b\")+1"}));
+    EXPECT_EQ(describeLines(f), (Lines{"OPERATION x|=|f(\"int a\",1)", "OPERATION y|=|g(3,4)",
+                                       "OPERATION w|=|strlen(\"a;b\")+1"}));
 }
 
 TEST(Declarations, TypeWordsAreWholeWords)
