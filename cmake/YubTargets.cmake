@@ -51,6 +51,7 @@ function(yub_bench name source)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 

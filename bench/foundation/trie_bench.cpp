@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -105,29 +106,6 @@ void mapLookupKeys(benchmark::State& state)
 }
 BENCHMARK(mapLookupKeys)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const char* trie, const char* map) const
-    {
-        const auto t = times.find(trie);
-        const auto m = times.find(map);
-        if (t != times.end() && m != times.end() && m->second > 0)
-            std::printf("%s: trie / unordered_map = %.2f\n", what, t->second / m->second);
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,8 +118,8 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("insert per key", "trieInsertKeys", "mapInsertKeys");
-    reporter.printRatio("look-up per key", "trieLookupKeys", "mapLookupKeys");
+    reporter.printRatio("insert per key", "trie / unordered_map", "trieInsertKeys", "mapInsertKeys");
+    reporter.printRatio("look-up per key", "trie / unordered_map", "trieLookupKeys", "mapLookupKeys");
     benchmark::Shutdown();
     return 0;
 }

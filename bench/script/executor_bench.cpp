@@ -16,6 +16,7 @@
 #include "script/expr_tree.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -137,31 +138,6 @@ void nativeLoop(benchmark::State& state)
 }
 BENCHMARK(nativeLoop)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const char* measured, const char* reference) const
-    {
-        const auto m = times.find(measured);
-        const auto r = times.find(reference);
-        if (m != times.end() && r != times.end() && r->second > 0) {
-            std::printf("%s: executor / C++ loop = %.1f\n", what, m->second / r->second);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,8 +148,8 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("quick for loop", "executorQuickLoop", "nativeLoop");
-    reporter.printRatio("general for loop", "executorGeneralLoop", "nativeLoop");
+    reporter.printRatio("quick for loop", "executor / C++ loop", "executorQuickLoop", "nativeLoop", 1);
+    reporter.printRatio("general for loop", "executor / C++ loop", "executorGeneralLoop", "nativeLoop", 1);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "script/script_records.h"
 #include "script/text_scanners.h"
 #include "script/tree_eval.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -101,20 +102,6 @@ void nativeEvaluation(benchmark::State& state)
 }
 BENCHMARK(nativeEvaluation);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,11 +112,7 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto tree = reporter.times.find("treeEvaluation");
-    const auto native = reporter.times.find("nativeEvaluation");
-    if (tree != reporter.times.end() && native != reporter.times.end() && native->second > 0) {
-        std::printf("%s: tree / native = %.2f\n", EXPRESSION, tree->second / native->second);
-    }
+    reporter.printRatio(EXPRESSION, "tree / native", "treeEvaluation", "nativeEvaluation");
     benchmark::Shutdown();
     return 0;
 }

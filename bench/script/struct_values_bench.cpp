@@ -18,6 +18,7 @@
 #include "script/script_records.h"
 #include "script/source_stream.h"
 #include "script/top_level_compile.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -107,31 +108,6 @@ void nativeLoop(benchmark::State& state)
 }
 BENCHMARK(nativeLoop)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const char* measured, const char* reference) const
-    {
-        const auto m = times.find(measured);
-        const auto r = times.find(reference);
-        if (m != times.end() && r != times.end() && r->second > 0) {
-            std::printf("%s: %s / %s = %.1f\n", what, measured, reference, m->second / r->second);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,9 +118,9 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("struct line", "structLine", "nativeLoop");
-    reporter.printRatio("scalar member lines", "scalarLines", "nativeLoop");
-    reporter.printRatio("struct line against scalar lines", "structLine", "scalarLines");
+    reporter.printRatio("struct line", "structLine / nativeLoop", "structLine", "nativeLoop", 1);
+    reporter.printRatio("scalar member lines", "scalarLines / nativeLoop", "scalarLines", "nativeLoop", 1);
+    reporter.printRatio("struct line against scalar lines", "structLine / scalarLines", "structLine", "scalarLines", 1);
     benchmark::Shutdown();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
 #include "script/script_records.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -303,30 +304,6 @@ void nativeElementRead(benchmark::State& state)
 }
 BENCHMARK(nativeElementRead);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const char* bytecode, const char* native) const
-    {
-        const auto b = times.find(bytecode);
-        const auto n = times.find(native);
-        if (b != times.end() && n != times.end() && n->second > 0) {
-            std::printf("%s: bytecode / C++ = %.2f\n", what, b->second / n->second);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -337,10 +314,10 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("float expression", "bytecodeFloatExpression", "nativeFloatExpression");
-    reporter.printRatio("int expression", "bytecodeIntExpression", "nativeIntExpression");
-    reporter.printRatio("condition", "bytecodeCondition", "nativeCondition");
-    reporter.printRatio("element reads", "bytecodeElementRead", "nativeElementRead");
+    reporter.printRatio("float expression", "bytecode / C++", "bytecodeFloatExpression", "nativeFloatExpression");
+    reporter.printRatio("int expression", "bytecode / C++", "bytecodeIntExpression", "nativeIntExpression");
+    reporter.printRatio("condition", "bytecode / C++", "bytecodeCondition", "nativeCondition");
+    reporter.printRatio("element reads", "bytecode / C++", "bytecodeElementRead", "nativeElementRead");
     benchmark::Shutdown();
     return 0;
 }

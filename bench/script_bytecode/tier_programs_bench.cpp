@@ -21,6 +21,7 @@
 #include "script/script_program.h"
 #include "script/source_stream.h"
 #include "script/top_level_compile.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -151,31 +152,6 @@ BENCHMARK(bytecodeArrays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(treeConditions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bytecodeConditions)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const char* measured, const char* reference) const
-    {
-        const auto m = times.find(measured);
-        const auto r = times.find(reference);
-        if (m != times.end() && r != times.end() && r->second > 0) {
-            std::printf("%s: bytecode / tree = %.2f\n", what, m->second / r->second);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -184,11 +160,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("arithmetic", "bytecodeArithmetic", "treeArithmetic");
-    reporter.printRatio("arrays", "bytecodeArrays", "treeArrays");
-    reporter.printRatio("conditions", "bytecodeConditions", "treeConditions");
+    reporter.printRatio("arithmetic", "bytecode / tree", "bytecodeArithmetic", "treeArithmetic");
+    reporter.printRatio("arrays", "bytecode / tree", "bytecodeArrays", "treeArrays");
+    reporter.printRatio("conditions", "bytecode / tree", "bytecodeConditions", "treeConditions");
     benchmark::Shutdown();
     return 0;
 }

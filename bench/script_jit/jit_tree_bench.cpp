@@ -21,6 +21,7 @@
 #include "script/jit_templates.h"
 #include "script/script_records.h"
 #include "script/tree_eval.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -168,22 +169,6 @@ void registerStackForm(benchmark::State& state)
 }
 BENCHMARK(registerStackForm)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -191,12 +176,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double tree = reporter.times["treeEvaluator"];
-    for (const char* name : {"memoryForm", "registerStackForm"}) {
-        if (tree > 0 && reporter.times.count(name) != 0) {
-            std::printf("%s / treeEvaluator: %.3f\n", name, reporter.times[name] / tree);
-        }
-    }
+    reporter.printRatio("memoryForm", "generated / treeEvaluator", "memoryForm", "treeEvaluator", 3);
+    reporter.printRatio("registerStackForm", "generated / treeEvaluator", "registerStackForm", "treeEvaluator", 3);
     benchmark::Shutdown();
     return 0;
 }

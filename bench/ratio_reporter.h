@@ -1,0 +1,55 @@
+#pragma once
+
+// The console reporter of our benchmark programs: it keeps each benchmark's time per iteration so
+// that main() can print ratios against a reference measured in the same run. Ratios, not absolute
+// times, are what compare across machines and loads.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // `cpuTime` compares processor time instead of wall time (for programs sharing a loaded machine).
+    explicit RatioReporter(bool cpuTime = false) : cpuTime_(cpuTime) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                const double time = cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+                times_[run.run_name.function_name] = time;
+                times_[run.benchmark_name()] = time;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Time of `measured` over time of `reference`; negative when either did not run.
+    double ratio(const std::string& measured, const std::string& reference) const
+    {
+        const auto m = times_.find(measured);
+        const auto r = times_.find(reference);
+        if (m == times_.end() || r == times_.end() || r->second <= 0) {
+            return -1.0;
+        }
+        return m->second / r->second;
+    }
+
+    // Prints "<what>: <label> = <ratio>" with `decimals` digits; nothing when either did not run.
+    void printRatio(const char* what, const char* label, const std::string& measured, const std::string& reference,
+                    int decimals = 2) const
+    {
+        const double value = ratio(measured, reference);
+        if (value >= 0) {
+            std::printf("%s: %s = %.*f\n", what, label, decimals, value);
+        }
+    }
+
+private:
+    bool cpuTime_;
+    std::map<std::string, double> times_;
+};
