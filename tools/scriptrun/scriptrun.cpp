@@ -16,6 +16,7 @@
 #include "builtins/runtime/builtins_runtime.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
+#include "host/include_reader.h"
 #include "script/builtin_row.h"
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr std::uintmax_t PROGRAM_SIZE_LIMIT = 16u * 1024u * 1024u;
 
-std::filesystem::path includeFolder;
+std::string includeFolderName;
 
 int32_t YUB_MSABI printInt(ScriptVariable* args, int32_t*, const char*)
 {
@@ -100,19 +101,10 @@ bool readFile(const std::filesystem::path& path, std::string& out, std::uintmax_
     return true;
 }
 
-// Include files are read from disk, relative to the program file's folder.
-bool diskIncludeReader(const char* name, char* buffer, int32_t capacity)
+// Include files are read relative to the program file's folder.
+const char* includeFolderText()
 {
-    if (name == nullptr || buffer == nullptr || capacity <= 0) {
-        return false;
-    }
-    std::string text;
-    if (!readFile(includeFolder / name, text, static_cast<std::uintmax_t>(capacity - 1))) {
-        return false;
-    }
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-    return true;
+    return includeFolderName.c_str();
 }
 
 int usage()
@@ -162,9 +154,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scriptrun: cannot read %s\n", file);
         return 2;
     }
-    includeFolder = std::filesystem::path(file).parent_path();
+    includeFolderName = std::filesystem::path(file).parent_path().string();
     builtinsRuntimeRegister();
-    includeReaderHook = diskIncludeReader;
+    includeFolderSource = includeFolderText;
+    installIncludeReader();
 
     std::vector<BuiltinRow> builtinTable = builtinTableWithPrintRows();
     auto storage = std::make_unique<unsigned char[]>(sizeof(ScriptProgram));
