@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/call_translate.h"
+#include "script/coded_walk.h"
 #include "script/compile_errors.h"
 #include "script/const_expr.h"
 #include "script/expr_operands.h"
@@ -34,47 +35,6 @@ struct BuildGuard {
     BuildGuard& operator=(const BuildGuard&) = delete;
 };
 
-// Walks a span of coded text at parenthesis depth 0: the byte after a "T" and the inside of double
-// quotes are never looked at. `visit(i, depth)` is called for every other byte; a true result stops.
-template <typename Visit>
-void walkCoded(const char* text, int32_t start, int32_t length, Visit visit)
-{
-    int32_t depth = 0;
-    bool inDouble = false;
-    const int32_t end = start + length;
-    for (int32_t i = start; i < end; ++i) {
-        const char c = text[i];
-        if (inDouble) {
-            if (c == '\\' && i + 1 < end) {
-                ++i;
-            } else if (c == '"') {
-                inDouble = false;
-            }
-            continue;
-        }
-        if (srcIsTokenMarker(c)) {
-            if (visit(i, depth)) {
-                return;
-            }
-            ++i;
-            continue;
-        }
-        if (c == '"') {
-            inDouble = true;
-            continue;
-        }
-        if (c == ')' || c == ']') {
-            --depth;
-        }
-        if (visit(i, depth)) {
-            return;
-        }
-        if (c == '(' || c == '[') {
-            ++depth;
-        }
-    }
-}
-
 // The `)` that closes the `(` at `open`, within the span end; -1 when none.
 int32_t closingOf(const char* text, int32_t open, int32_t end)
 {
@@ -95,16 +55,6 @@ void stripAllParens(const char* text, int32_t& start, int32_t& length)
         ++start;
         length -= 2;
     }
-}
-
-bool isMathsLetter(char c)
-{
-    return c != '\0' && std::strchr("QRSUWYZqrswz", c) != nullptr;
-}
-
-bool isOperatorChar(char c)
-{
-    return c == '+' || c == '-' || c == '*' || c == '/' || c == '#' || c == '^' || c == '|';
 }
 
 struct TopLevel {

@@ -6,6 +6,7 @@
 
 #include "script/call_translate.h"
 #include "script/coded_eval.h"
+#include "script/coded_walk.h"
 #include "script/compile_errors.h"
 #include "script/const_expr.h"
 #include "script/expr_node.h"
@@ -24,58 +25,13 @@ namespace {
 // Builders recurse once per operator and nesting level; deeper texts are refused.
 constexpr int32_t MAX_STRUCT_BUILD_NESTING = 600;
 
-bool isOperator(char c)
-{
-    return c == '+' || c == '-' || c == '*' || c == '/' || c == '#' || c == '^' || c == '|';
-}
-
-bool isMathsLetter(char c)
-{
-    return c != '\0' && std::strchr("QRSUWYZqrswz", c) != nullptr;
-}
-
-// Calls visit(i, depth) for every byte of the span outside double quotes; the byte after a `T`
-// is stepped over. A true result stops the walk.
-template <typename Visit>
-void walkTop(const char* text, int32_t start, int32_t end, Visit visit)
-{
-    int32_t depth = 0;
-    bool inDouble = false;
-    for (int32_t i = start; i < end; ++i) {
-        const char c = text[i];
-        if (inDouble) {
-            if (c == '\\' && i + 1 < end) {
-                ++i;
-            } else if (c == '"') {
-                inDouble = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inDouble = true;
-            continue;
-        }
-        if (c == ')' || c == ']') {
-            --depth;
-        }
-        if (visit(i, depth)) {
-            return;
-        }
-        if (srcIsTokenMarker(c)) {
-            ++i;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        }
-    }
-}
-
 // The first "+" or "-" at depth 0 in [from, end) that is an operator, not a sign (a sign stands at
 // `from` or right after another operator). -1 when none.
 int32_t firstAdditive(const char* text, int32_t from, int32_t end)
 {
     int32_t found = -1;
     bool afterOperator = true;
-    walkTop(text, from, end, [&](int32_t i, int32_t depth) {
+    walkCoded(text, from, end - from, [&](int32_t i, int32_t depth) {
         const char c = text[i];
         if (depth != 0) {
             afterOperator = false;
@@ -85,7 +41,7 @@ int32_t firstAdditive(const char* text, int32_t from, int32_t end)
             found = i;
             return true;
         }
-        afterOperator = isOperator(c) && !srcIsTokenMarker(c);
+        afterOperator = isOperatorChar(c) && !srcIsTokenMarker(c);
         return false;
     });
     return found;
@@ -95,7 +51,7 @@ int32_t firstAdditive(const char* text, int32_t from, int32_t end)
 int32_t lastProduct(const char* text, int32_t start, int32_t end)
 {
     int32_t found = -1;
-    walkTop(text, start, end, [&](int32_t i, int32_t depth) {
+    walkCoded(text, start, end - start, [&](int32_t i, int32_t depth) {
         const char c = text[i];
         if (depth == 0 && (c == '*' || c == '/' || c == '#' || c == '^' || c == '|')) {
             found = i;
