@@ -1,7 +1,7 @@
 #include "player/player_run.h"
 
 #include "player/data_folders.h"
-#include "player/device_log.h"
+#include "device/d3d11/device_log.h"
 #include "player/display_state.h"
 #include "player/frame_drive.h"
 #include "player/frame_timer.h"

@@ -1,7 +1,7 @@
 #include "player/project_load.h"
 
 #include "player/data_folders.h"
-#include "player/device_log.h"
+#include "device/d3d11/device_log.h"
 #include "player/frame_timer.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"

@@ -1,7 +1,7 @@
 #include "player/script_restart.h"
 
 #include "player/data_folders.h"
-#include "player/device_log.h"
+#include "device/d3d11/device_log.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/run_control.h"

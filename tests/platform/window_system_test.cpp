@@ -324,3 +324,14 @@ TEST(DisplayMillimetres, PixelsOverDpi) {
     EXPECT_EQ(displayMillimetres(1920, 0.0f), 0);
     EXPECT_EQ(displayMillimetres(1920, -1.0f), 0);
 }
+
+TEST_F(WindowLayer, DummyWindowCarriesNoGraphicsAndIsNotMinimised) {
+    // The dummy driver makes windows without GL: a graphics device must draw off screen for them.
+    EXPECT_NE(winSdlWindow(window), nullptr);
+    EXPECT_EQ(winGraphicsWindow(window), nullptr);
+    EXPECT_FALSE(winIsIconic(window));
+    winDestroyWindow(window);
+    EXPECT_EQ(winGraphicsWindow(window), nullptr);
+    EXPECT_FALSE(winIsIconic(window));
+    EXPECT_FALSE(winIsIconic(nullptr));
+}

@@ -419,6 +419,15 @@ WinCursor* winSetCursor(WinCursor* cursor) {
 
 void* winSdlWindow(WinWindow* window) { return isLive(window) ? window->sdl : nullptr; }
 
+void* winGraphicsWindow(WinWindow* window) {
+    if (!isLive(window)) return nullptr;
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_OPENGL) ? window->sdl : nullptr;
+}
+
+bool winIsIconic(WinWindow* window) {
+    return isLive(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void winPlatformShutdown() {
     Session& s = session();
     for (const auto& owned : s.windows) {

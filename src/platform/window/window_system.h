@@ -49,6 +49,12 @@ intptr_t winDefWindowProc(WinWindow* window, uint32_t message, uintptr_t wParam,
 // VK_SHIFT, VK_CONTROL and VK_MENU are down while either side is.
 int16_t winGetKeyState(int virtualKey);
 
+// The SDL window a graphics device can draw into: non-null only when the window was made with
+// OpenGL (with SDL's dummy driver it was not, and the device draws off screen). Null when closed.
+void* winGraphicsWindow(WinWindow* window);
+// The window is minimised; false for a closed window.
+bool winIsIconic(WinWindow* window);
+
 WinCursor* winLoadCursor(int cursorId);  // IDC_ARROW or IDC_WAIT; null for others
 // Shows the cursor, or hides it for null; returns the previous one.
 WinCursor* winSetCursor(WinCursor* cursor);

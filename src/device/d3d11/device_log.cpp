@@ -1,4 +1,4 @@
-#include "player/device_log.h"
+#include "device/d3d11/device_log.h"
 
 #include <cstdio>
 #include <mutex>

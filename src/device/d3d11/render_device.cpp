@@ -1,0 +1,385 @@
+#include "device/d3d11/render_device.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "device/d3d11/device_internal.h"
+#include "device/d3d11/device_log.h"
+#include "device/d3d11/device_matrices.h"
+#include "device/d3d11/device_utils.h"
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/state_switcher.h"
+#include "platform/timer/perf_counter.h"
+#include "platform/window/window_system.h"
+
+RenderDevice* firstRenderDevice = nullptr;
+D3D11Device* firstD3DDevice = nullptr;
+D3D11DeviceContext* firstD3DContext = nullptr;
+bool deviceReady = false;
+DeviceCreateFn devCreateDeviceFn = D3D11CreateDeviceAndSwapChain;
+
+namespace {
+
+constexpr int32_t MAX_TEXTURE_SIZE = 8192;
+
+// Made before main and never destroyed: Direct3D objects live until the process ends.
+RenderDevice* const programDevice = new RenderDevice();
+
+}  // namespace
+
+RenderDevice& renderDevice() { return *programDevice; }
+
+RenderDevice::RenderDevice() {
+    devOptionsInit(*this);
+    Mat4* matrices[] = {&projection2d, &projection, &view, &world, &cameraView, &flippedView, &objectMatrix,
+                        &worldInput, &mainProjection, &projectionCopy, &screenMap, &reflection};
+    for (Mat4* m : matrices) mat4Identity(*m);
+    EffectBuffer* embedded[] = {&quadBatch, &oneQuad, &oneQuadTextured, &lineBatch2d, &lineBatch3d,
+                                &colourQuad3d, &texturedQuad, &quadBatch2};
+    for (EffectBuffer* b : embedded) constructEffectBuffer(b);
+    for (EffectBuffer& b : dynamicBuffers) constructEffectBuffer(&b);
+    for (LightSlot& slot : lights) lightSlotReset(slot);
+    atlasList = &atlasEntries;
+    devOptionsDefaults(*this);
+    int32_t maxSize = devOption(*this, OPTION_MAX_TEXTURE_SIZE);
+    for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) {
+        int32_t size = i == 0 ? 128 : 256;
+        secondarySize[i] = size > maxSize ? maxSize : size;
+        // Surfaces the player gives no size are made at their square size.
+        secondaryWidth[i] = secondaryHeight[i] = secondarySize[i];
+    }
+    for (int32_t& s : stageSlots) s = -555;
+}
+
+int32_t devOption(const RenderDevice& device, int32_t cell) { return optionRead(device.options, cell); }
+
+void devOptionsInit(RenderDevice& device) { optionsClearCells(device.options); }
+
+void devOptionsDefaults(RenderDevice& device) {
+    optionsWriteDefaults(device.options);
+    device.passBlend = device.passSrcBlend = device.passDstBlend = CODE_UNDEFINED;
+    device.passZBuffer = device.passZBufferWrite = device.passCull = CODE_UNDEFINED;
+    device.passRenderTarget = device.passStencil = CODE_UNDEFINED;
+    device.passZBias = 0;
+}
+
+void devOptionsClear(RenderDevice& device) { optionsClearCells(device.options); }
+
+void devSetWindow(RenderDevice& device, WinWindow* window) { device.window = window; }
+void devSetInstance(RenderDevice& device, void* instance) { device.instance = instance; }
+
+namespace {
+
+int32_t failed(const char* step, HRESULT hr) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Graphics device: %s failed (0x%08x)", step, unsigned(hr));
+    devLog(line);
+    return -1;
+}
+
+// Back-buffer texture and view, depth texture and view, bound (creation steps 5 to 9).
+int32_t makeBackBufferViews(RenderDevice& device, int32_t w, int32_t h) {
+    HRESULT hr = device.swapChain->GetBuffer(0, device.backBuffer.put());
+    if (FAILED(hr)) return failed("GetBuffer", hr);
+    hr = device.device->CreateRenderTargetView(device.backBuffer.get(), nullptr, device.backBufferView.put());
+    if (FAILED(hr)) return failed("CreateRenderTargetView", hr);
+    D3D11_TEXTURE2D_DESC& d = device.depthTextureDesc;
+    d = {};
+    d.Width = uint32_t(w);
+    d.Height = uint32_t(h);
+    d.MipLevels = 1;
+    d.ArraySize = 1;
+    d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+    d.SampleDesc = {1, 0};
+    d.Usage = D3D11_USAGE_DEFAULT;
+    d.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+    hr = device.device->CreateTexture2D(&d, nullptr, device.depthTexture.put());
+    if (FAILED(hr)) return failed("depth texture", hr);
+    device.depthViewDesc = {};
+    device.depthViewDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+    device.depthViewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+    hr = device.device->CreateDepthStencilView(device.depthTexture.get(), &device.depthViewDesc,
+                                               device.backDepthView.put());
+    if (FAILED(hr)) return failed("CreateDepthStencilView", hr);
+    D3D11RenderTargetView* target = device.backBufferView.get();
+    device.context->OMSetRenderTargets(1, &target, device.backDepthView.get());
+    return 1;
+}
+
+// Viewport, screen map and current views for the back buffer (creation steps 14 and 15).
+void useBackBufferViewport(RenderDevice& device, int32_t w, int32_t h) {
+    device.viewport = {0.0f, 0.0f, float(w), float(h), 0.0f, 1.0f};
+    device.context->RSSetViewports(1, &device.viewport);
+    const D3D11_VIEWPORT& v = device.viewport;
+    devScreenMap(device.screenMap, v.TopLeftX, v.TopLeftY, v.Width, v.Height, v.MinDepth, v.MaxDepth);
+    device.currentTargetView = device.backBufferView.get();
+    device.currentDepthView = device.backDepthView.get();
+}
+
+void releaseBackBufferViews(RenderDevice& device) {
+    device.currentTargetView = nullptr;
+    device.currentDepthView = nullptr;
+    device.backBufferView.reset();
+    device.depthTexture.reset();
+    device.backDepthView.reset();
+    device.backBuffer.reset();
+}
+
+int32_t resize(RenderDevice& device, int32_t w, int32_t h) {
+    // A minimised window reports a client size of 0: keep what there is.
+    if (w < 1 || h < 1) return 1;
+    DXGI_SWAP_CHAIN_DESC current{};
+    device.swapChain->GetDesc(&current);
+    if (!device.resizeFailed && int32_t(current.BufferDesc.Width) == w && int32_t(current.BufferDesc.Height) == h)
+        return 1;
+    // The context holds the old views too; unbind them so the old back buffer really goes.
+    device.context->OMSetRenderTargets(0, nullptr, nullptr);
+    releaseBackBufferViews(device);
+    device.swapChain->ResizeBuffers(2, uint32_t(w), uint32_t(h), DXGI_FORMAT_R8G8B8A8_UNORM, 0);
+    device.width = w;
+    device.height = h;
+    device.swapChainDesc.BufferDesc.Width = uint32_t(w);
+    device.swapChainDesc.BufferDesc.Height = uint32_t(h);
+    if (makeBackBufferViews(device, w, h) < 0) {
+        // Nothing released may stay in use: frames are skipped until a resize succeeds.
+        releaseBackBufferViews(device);
+        device.context->OMSetRenderTargets(0, nullptr, nullptr);
+        device.resizeFailed = 1;
+        return -1;
+    }
+    device.resizeFailed = 0;
+    useBackBufferViewport(device, w, h);
+    devProjection2d(device.projection2d, float(w), float(h));
+    device.farCopy = device.farPlane;
+    device.nearCopy = device.nearPlane;
+    return 1;
+}
+
+void makeStateObjects(RenderDevice& device) {
+    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    ds = {};
+    ds.DepthEnable = 1;
+    ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    ds.StencilEnable = 1;
+    ds.StencilReadMask = 0xFF;
+    ds.StencilWriteMask = 0xFF;
+    ds.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS};
+    ds.BackFace = ds.FrontFace;
+    device.stencilRef = 1;
+    devRebuildDepthStencil(device);
+
+    D3D11_RASTERIZER_DESC& rs = device.rasterizerDesc;
+    rs = {};
+    rs.FillMode = D3D11_FILL_SOLID;
+    rs.CullMode = D3D11_CULL_BACK;
+    rs.FrontCounterClockwise = 0;
+    rs.DepthClipEnable = 1;
+    rs.ScissorEnable = 1;  // with no rectangle yet: nothing draws before a viewport is set
+    devRebuildRasterizer(device);
+
+    D3D11_BLEND_DESC& bd = device.blendDesc;
+    bd = {};
+    for (D3D11_RENDER_TARGET_BLEND_DESC& t : bd.RenderTarget)
+        t = {0, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE, D3D11_BLEND_ZERO,
+             D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
+    device.device->CreateBlendState(&bd, device.blendDefault.put());
+    device.device->CreateBlendState(&bd, device.blendCustom.put());
+    for (float& f : device.blendFactor) f = 1.0f;
+    devBindBlend(device, device.blendDefault.get());
+    static constexpr uint32_t PRESETS[5][3] = {
+        {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_SRC_ALPHA},
+        {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_SRC_ALPHA},
+        {D3D11_BLEND_DEST_COLOR, D3D11_BLEND_ZERO, D3D11_BLEND_DEST_ALPHA},
+        {D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA},
+        {D3D11_BLEND_ONE, D3D11_BLEND_ONE, D3D11_BLEND_ONE},
+    };
+    D3D11_RENDER_TARGET_BLEND_DESC& t0 = bd.RenderTarget[0];
+    for (int i = 0; i < 5; ++i) {
+        t0.BlendEnable = 1;
+        t0.SrcBlend = PRESETS[i][0];
+        t0.DestBlend = PRESETS[i][1];
+        t0.BlendOp = D3D11_BLEND_OP_ADD;
+        t0.SrcBlendAlpha = PRESETS[i][2];
+        t0.DestBlendAlpha = PRESETS[i][1];
+        t0.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+        device.device->CreateBlendState(&bd, device.blendPresets[i].put());
+    }
+    t0.BlendEnable = 0;
+    t0.SrcBlend = D3D11_BLEND_ONE;
+    t0.DestBlend = D3D11_BLEND_ZERO;
+    t0.SrcBlendAlpha = D3D11_BLEND_ONE;
+    t0.DestBlendAlpha = D3D11_BLEND_ZERO;
+}
+
+int32_t create(RenderDevice& device, int32_t w, int32_t h) {
+    optionWrite(device.options, OPTION_MAX_TEXTURE_SIZE, MAX_TEXTURE_SIZE);
+    DXGI_SWAP_CHAIN_DESC& sc = device.swapChainDesc;
+    sc = {};
+    sc.BufferDesc = {uint32_t(w), uint32_t(h), {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 0};
+    sc.SampleDesc = {1, 0};
+    sc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    sc.BufferCount = 1;
+    sc.OutputWindow = winGraphicsWindow(device.window);
+    sc.Windowed = 1;
+    sc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+    const D3D_FEATURE_LEVEL levels[1] = {D3D_FEATURE_LEVEL_11_0};
+    D3D_FEATURE_LEVEL levelOut{};
+    HRESULT hr = devCreateDeviceFn(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 1, D3D11_SDK_VERSION, &sc,
+                                   device.swapChain.put(), device.device.put(), &levelOut, device.context.put());
+    if (FAILED(hr)) {
+        std::string line = "Graphics device: D3D11CreateDeviceAndSwapChain failed: " + d3d11LastCreateError();
+        devLog(line.c_str());
+        device.swapChain.reset();
+        device.device.reset();
+        device.context.reset();
+        return -1;
+    }
+    if (!firstD3DDevice) firstD3DDevice = device.device.get();
+    if (!firstD3DContext) firstD3DContext = device.context.get();
+    if (makeBackBufferViews(device, w, h) < 0) return -1;
+    device.width = w;
+    device.height = h;
+    makeStateObjects(device);
+    if (device.secondaryEnabled) {
+        for (int32_t i = 0; i < device.secondaryCount && i < SECONDARY_SURFACE_COUNT; ++i)
+            if (!devSetupSecondary(device, i, device.secondaryWidth[i], device.secondaryHeight[i]))
+                return failed("secondary surface", E_FAIL);
+    }
+    useBackBufferViewport(device, w, h);
+    optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
+    device.created = 1;
+    deviceReady = true;
+    optionWrite(device.options, OPTION_DEVICE_READY, 1);
+    device.currentTarget = TARGET_BACK_BUFFER;
+    devInitialStates(device);
+    device.farCopy = device.farPlane;
+    device.nearCopy = device.nearPlane;
+    return 1;
+}
+
+}  // namespace
+
+int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height) {
+    if (!firstRenderDevice) firstRenderDevice = &device;
+    if (device.created == 1) return resize(device, width, height);
+    return create(device, width, height);
+}
+
+void devInitialStates(RenderDevice& device) {
+    devStartTimer();
+    devSetState(device, 4, 1);
+    devSetState(device, 4, 5);
+    devProjection2d(device.projection2d, float(device.width), float(device.height));
+    device.quadCursor = device.quadBatch.vertexCursor;
+    device.quadCount = 0;
+    if (!device.secondarySizesSet) {
+        device.secondarySize[0] = device.defaultSecondarySize / 2;
+        for (int32_t i = 1; i < SECONDARY_SURFACE_COUNT; ++i) device.secondarySize[i] = device.defaultSecondarySize;
+        device.secondarySizesSet = 1;
+    }
+    int32_t maxSize = devOption(device, OPTION_MAX_TEXTURE_SIZE);
+    for (int32_t& size : device.secondarySize)
+        if (size > maxSize) size = maxSize;
+}
+
+bool devFrameBegin(RenderDevice& device) {
+    device.drawnVertices = device.drawnTriangles = device.drawnThird = device.drawCalls = 0;
+    devSetState(device, 1, 259);
+    if (device.resizeFailed) return false;
+    return !winIsIconic(device.window);
+}
+
+void devFrameEndFlush(RenderDevice& device) {
+    devFlushBatches(device);
+    // The next frame starts on the back buffer: bind it if a surface was the last target, so the
+    // recorded target is the bound one.
+    if (device.currentTarget != TARGET_BACK_BUFFER) devSetState(device, 9, TARGET_BACK_BUFFER);
+    device.currentTarget = TARGET_BACK_BUFFER;
+}
+
+void devPresent(RenderDevice& device) {
+    if (!device.swapChain) return;
+    uint32_t interval = optionHolds(device.options, OPTION_VSYNC, 0) ? 0 : 1;
+    device.swapChain->Present(interval, 0);
+    int64_t now = perfCounterRead();
+    float elapsed = deviceTimer.frequency > 0
+                        ? float(now - deviceTimer.last) * 1000.0f / float(deviceTimer.frequency)
+                        : 0.0f;
+    deviceTimer.last = now;
+    device.frameRate = 1000.0f / elapsed;
+}
+
+void devClearAll(RenderDevice& device) {
+    if (!device.context) return;
+    static const float BLACK[4] = {0, 0, 0, 0};
+    if (device.currentTargetView) device.context->ClearRenderTargetView(device.currentTargetView, BLACK);
+    if (device.currentDepthView)
+        device.context->ClearDepthStencilView(device.currentDepthView,
+                                              device.stencilEnabled ? D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL
+                                                                    : D3D11_CLEAR_DEPTH,
+                                              1.0f, 0);
+    device.targetCleared = 1;
+}
+
+void devClearRgba(RenderDevice& device, float r, float g, float b, float a) {
+    if (!device.context) return;
+    const float rgba[4] = {r, g, b, a};
+    if (device.currentTargetView) device.context->ClearRenderTargetView(device.currentTargetView, rgba);
+    if (device.currentDepthView)
+        device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
+                                              1.0f, 0);
+    device.targetCleared = 1;
+}
+
+void devClearDepth(RenderDevice& device) {
+    if (device.context && device.currentDepthView)
+        device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+}
+
+void devClearStencil(RenderDevice& device) {
+    device.targetCleared = 0;
+    if (device.stencilEnabled && device.context && device.currentDepthView)
+        device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_STENCIL, 1.0f, 0);
+}
+
+uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height) {
+    return devReadTexture(device, device.backBuffer.get(), width, height);
+}
+
+uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* width, int32_t* height) {
+    *width = 0;
+    *height = 0;
+    if (!texture || !device.device || !device.context) return nullptr;
+    D3D11_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    desc.MiscFlags = 0;
+    D3D11Ref<D3D11Texture2D> staging;
+    if (FAILED(device.device->CreateTexture2D(&desc, nullptr, staging.put()))) return nullptr;
+    device.context->CopyResource(staging.get(), texture);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (FAILED(device.context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped)) || !mapped.pData) return nullptr;
+    uint32_t w = desc.Width, h = desc.Height;
+    auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(w) * h * 4));
+    if (pixels) {
+        const auto* source = static_cast<const uint8_t*>(mapped.pData);
+        for (uint32_t y = 0; y < h; ++y) std::memcpy(pixels + size_t(y) * w * 4, source + size_t(mapped.RowPitch) * y, size_t(w) * 4);
+        *width = int32_t(w);
+        *height = int32_t(h);
+    }
+    device.context->Unmap(staging.get(), 0);
+    return pixels;
+}
+
+void devFlushBatches(RenderDevice& device) {
+    // The quad batches are drawn here once they can be filled; until then nothing is ever pending.
+    if (device.quadCount == 0 && device.quadCount2 == 0) return;
+}
+
+void devFlushLines(RenderDevice& device) {
+    if (device.lineCount2d == 0 && device.lineVertexCount3d == 0) return;
+}

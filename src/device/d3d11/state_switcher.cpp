@@ -1,0 +1,560 @@
+#include "device/d3d11/state_switcher.h"
+
+#include "device/d3d11/device_internal.h"
+#include "device/d3d11/device_matrices.h"
+#include "device/d3d11/render_device.h"
+
+void devRebuildDepthStencil(RenderDevice& device) {
+    if (!device.device) return;
+    device.depthStencilState.reset();
+    device.device->CreateDepthStencilState(&device.depthStencilDesc, device.depthStencilState.put());
+    device.context->OMSetDepthStencilState(device.depthStencilState.get(), uint32_t(device.stencilRef));
+}
+
+void devRebuildRasterizer(RenderDevice& device) {
+    if (!device.device) return;
+    device.rasterizerState.reset();
+    device.device->CreateRasterizerState(&device.rasterizerDesc, device.rasterizerState.put());
+    device.context->RSSetState(device.rasterizerState.get());
+}
+
+void devRebuildCustomBlend(RenderDevice& device) {
+    if (!device.device) return;
+    device.blendCustom.reset();
+    device.device->CreateBlendState(&device.blendDesc, device.blendCustom.put());
+    devBindBlend(device, device.blendCustom.get());
+}
+
+void devBindBlend(RenderDevice& device, D3D11BlendState* state) {
+    if (device.context) device.context->OMSetBlendState(state, device.blendFactor, 0xFFFFFFFFu);
+}
+
+void devUseViewport(RenderDevice& device, const D3D11_VIEWPORT& v) {
+    if (device.context) device.context->RSSetViewports(1, &v);
+    devScreenMap(device.screenMap, v.TopLeftX, v.TopLeftY, v.Width, v.Height, v.MinDepth, v.MaxDepth);
+}
+
+namespace {
+
+using StencilFace = D3D11_DEPTH_STENCILOP_DESC;
+
+void setOption(RenderDevice& device, int32_t cell, int32_t value) { optionWrite(device.options, cell, value); }
+bool optionIs(const RenderDevice& device, int32_t cell, int32_t value) {
+    return optionHolds(device.options, cell, value);
+}
+
+void bothFaces(RenderDevice& device, uint32_t pass, uint32_t compare) {
+    for (StencilFace* f : {&device.depthStencilDesc.FrontFace, &device.depthStencilDesc.BackFace}) {
+        f->StencilPassOp = pass;
+        f->StencilFunc = compare;
+    }
+}
+
+void allKeepAlways(RenderDevice& device) {
+    device.depthStencilDesc.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
+                                         D3D11_COMPARISON_ALWAYS};
+    device.depthStencilDesc.BackFace = device.depthStencilDesc.FrontFace;
+}
+
+// The stencil-volume blend: colour left alone (ZERO, ONE). Render target 0's blend enable stays as the
+// shared description has it.
+void stencilVolumeBlend(RenderDevice& device) {
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+    t.SrcBlend = D3D11_BLEND_ZERO;
+    t.DestBlend = D3D11_BLEND_ONE;
+    t.BlendOp = D3D11_BLEND_OP_ADD;
+    t.SrcBlendAlpha = D3D11_BLEND_ZERO;
+    t.DestBlendAlpha = D3D11_BLEND_ONE;
+    t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    devRebuildCustomBlend(device);
+}
+
+void depthState(RenderDevice& device, int32_t value) {
+    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    switch (value) {
+    case 0:
+    case 265: ds.DepthEnable = 0; ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO; break;
+    case 1:
+    case 264: ds.DepthEnable = 1; ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL; break;
+    case 17: ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO; break;
+    case 256: ds.DepthFunc = D3D11_COMPARISON_LESS; break;
+    case 257: ds.DepthFunc = D3D11_COMPARISON_GREATER; break;
+    case 258: ds.DepthFunc = D3D11_COMPARISON_ALWAYS; break;
+    case 259:
+    case 266: ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL; break;
+    case 260: ds.DepthFunc = D3D11_COMPARISON_GREATER_EQUAL; break;
+    case 261: ds.DepthFunc = D3D11_COMPARISON_EQUAL; break;
+    case 262: ds.DepthFunc = D3D11_COMPARISON_NOT_EQUAL; break;
+    default: return;
+    }
+    devRebuildDepthStencil(device);
+}
+
+void cullState(RenderDevice& device, int32_t value) {
+    uint32_t mode;
+    int32_t cached;
+    switch (value) {
+    case 0: devFlushBatches(device); setOption(device, OPTION_CULL, -1); mode = D3D11_CULL_NONE; break;
+    case 1: setOption(device, OPTION_CULL, -1); return;
+    case 4: cached = 0; mode = D3D11_CULL_FRONT; goto faces;
+    case 5: cached = 1; mode = D3D11_CULL_BACK; goto faces;
+    default: return;
+    faces:
+        if (optionIs(device, OPTION_CULL, cached)) return;
+        devFlushBatches(device);
+        setOption(device, OPTION_CULL, cached);
+        break;
+    }
+    device.rasterizerDesc.CullMode = mode;
+    devRebuildRasterizer(device);
+}
+
+void blendState(RenderDevice& device, int32_t value) {
+    int32_t index;
+    switch (value) {
+    case 0: index = 0; break;
+    case 1: index = 1; break;
+    case 18: index = 2; break;
+    case 62: index = 3; break;
+    case 71: index = 4; break;
+    case 104: index = 5; break;
+    case 106:
+        devFlushBatches(device);
+        setOption(device, OPTION_TOGGLE, (devOption(device, OPTION_TOGGLE) - 1) & 1);
+        return;
+    default: return;
+    }
+    if (optionIs(device, OPTION_BLEND_PRESET, index)) return;
+    devFlushBatches(device);
+    devBindBlend(device, index == 0 ? device.blendDefault.get() : device.blendPresets[index - 1].get());
+    setOption(device, OPTION_BLEND_PRESET, index);
+}
+
+void secondaryState(RenderDevice& device, int32_t value) {
+    if (value == 0) {
+        device.secondaryEnabled = 0;
+    } else if (value == 1) {
+        device.secondaryEnabled = 1;
+        device.secondaryCount = 1;
+    } else if (value == 36 || value == 37) {
+        setOption(device, OPTION_SECONDARY_ASPECT, value == 36 ? 1 : 0);
+    } else if (value >= TARGET_SECONDARY_FIRST && value <= TARGET_SECONDARY_LAST) {
+        device.secondaryCount = value - TARGET_SECONDARY_FIRST + 1;
+        device.secondaryEnabled = 1;
+    }
+}
+
+void bindTargets(RenderDevice& device, D3D11RenderTargetView* target, D3D11DepthStencilView* depth) {
+    device.currentTargetView = target;
+    device.currentDepthView = depth;
+    if (device.context) device.context->OMSetRenderTargets(1, &target, depth);
+}
+
+void targetState(RenderDevice& device, int32_t value) {
+    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    int32_t surface = targetSurface(value);
+    if (value == TARGET_BACK_BUFFER) {
+        setOption(device, OPTION_TARGET, TARGET_BACK_BUFFER);
+        devProjection2d(device.projection2d, float(device.width), float(device.height));
+        if (device.currentTarget != TARGET_BACK_BUFFER) {
+            device.currentTarget = TARGET_BACK_BUFFER;
+            bindTargets(device, device.backBufferView.get(), device.backDepthView.get());
+        }
+        devUseViewport(device, device.viewport);
+        if (device.context) device.context->RSSetScissorRects(1, &device.scissorRect);
+        device.rasterizerDesc.ScissorEnable = 1;
+        devRebuildRasterizer(device);
+    } else if (surface >= 0) {
+        setOption(device, OPTION_TARGET, value);
+        device.currentTarget = value;
+        bindTargets(device, device.surfaceTargetView[surface].get(), device.surfaceDepthView[surface].get());
+        const D3D11_VIEWPORT& v = device.surfaceViewport[surface];
+        devUseViewport(device, v);
+        device.rasterizerDesc.ScissorEnable = 0;
+        devRebuildRasterizer(device);
+        devProjection2d(device.projection2d, v.Width, v.Height);
+    } else if (value == 19 || value == 34) {
+        if (!device.stencilEnabled) return;
+        setOption(device, OPTION_PASS_PRESET, value);
+        setOption(device, OPTION_STENCIL_VARIANT, value == 19 ? 0 : 1);
+        stencilVolumeBlend(device);
+        ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+        ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+        ds.StencilEnable = 1;
+        ds.StencilReadMask = ds.StencilWriteMask = 0xFF;
+        allKeepAlways(device);
+        if (value == 19) {
+            ds.DepthEnable = 1;
+        } else {
+            ds.DepthEnable = 0;
+            ds.FrontFace.StencilDepthFailOp = D3D11_STENCIL_OP_REPLACE;
+        }
+        device.stencilRef = 1;
+        devRebuildDepthStencil(device);
+    } else if (value == 20) {
+        setOption(device, OPTION_PASS_PRESET, 20);
+        devBindBlend(device, device.blendDefault.get());
+        setOption(device, OPTION_BLEND_PRESET, 0);
+        ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+        ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+        ds.StencilEnable = 0;
+        ds.DepthEnable = 1;
+        allKeepAlways(device);
+        device.stencilRef = 1;
+        devRebuildDepthStencil(device);
+    } else if (value == 21 || value == 70) {
+        setOption(device, OPTION_PASS_PRESET, value);
+        if (!device.stencilEnabled) return;
+        devBindBlend(device, device.blendDefault.get());
+        ds.DepthWriteMask = value == 21 ? D3D11_DEPTH_WRITE_MASK_ZERO : D3D11_DEPTH_WRITE_MASK_ALL;
+        ds.StencilEnable = 1;
+        ds.DepthEnable = 1;
+        allKeepAlways(device);
+        device.stencilRef = 1;
+        devRebuildDepthStencil(device);
+    } else if (value == 35) {
+        setOption(device, OPTION_PASS_PRESET, 35);
+        stencilVolumeBlend(device);
+    }
+}
+
+void stencilState(RenderDevice& device, int32_t value) {
+    if (!device.stencilEnabled) return;
+    devFlushBatches(device);
+    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    StencilFace& front = ds.FrontFace;
+    if (value >= 1000) {
+        bool equal = value > 2000;
+        device.stencilRef = value - (equal ? 2000 : 1000);
+        ds.StencilEnable = 1;
+        front = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_REPLACE,
+                 equal ? uint32_t(D3D11_COMPARISON_EQUAL) : uint32_t(D3D11_COMPARISON_ALWAYS)};
+        devRebuildDepthStencil(device);
+        return;
+    }
+    switch (value) {
+    case 22:
+    case 23:
+    case 32:
+    case 33: {
+        uint32_t op = value == 22   ? D3D11_STENCIL_OP_INCR
+                      : value == 23 ? D3D11_STENCIL_OP_DECR
+                      : value == 32 ? D3D11_STENCIL_OP_INCR_SAT
+                                    : D3D11_STENCIL_OP_DECR_SAT;
+        device.stencilRef = 1;
+        ds.StencilEnable = 1;
+        front.StencilFailOp = D3D11_STENCIL_OP_KEEP;
+        front.StencilPassOp = op;
+        front.StencilDepthFailOp = optionIs(device, OPTION_STENCIL_VARIANT, 1) ? op : uint32_t(D3D11_STENCIL_OP_KEEP);
+        break;
+    }
+    case 24:
+    case 78:
+        device.stencilRef = value == 24 ? 1 : 0;
+        ds.StencilEnable = 1;
+        bothFaces(device, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_ALWAYS);
+        for (StencilFace* f : {&ds.FrontFace, &ds.BackFace})
+            f->StencilFailOp = f->StencilDepthFailOp = D3D11_STENCIL_OP_KEEP;
+        break;
+    case 25:
+    case 26:
+        device.stencilRef = value == 25 ? 0 : 1;
+        bothFaces(device, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_EQUAL);
+        break;
+    case 91:
+        device.stencilRef = 0;
+        bothFaces(device, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_EQUAL);
+        break;
+    case 28:
+    case 29:
+        device.stencilRef = value == 28 ? 1 : 0;
+        bothFaces(device, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_NOT_EQUAL);
+        break;
+    case 90:
+        device.stencilRef = 0;
+        bothFaces(device, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_NOT_EQUAL);
+        break;
+    case 30:
+    case 31:
+        device.stencilRef = 1;
+        bothFaces(device, D3D11_STENCIL_OP_KEEP,
+                  value == 30 ? D3D11_COMPARISON_LESS_EQUAL : D3D11_COMPARISON_GREATER_EQUAL);
+        break;
+    case 89:
+        device.stencilRef = 0;
+        bothFaces(device, D3D11_STENCIL_OP_ZERO, D3D11_COMPARISON_NOT_EQUAL);
+        for (StencilFace* f : {&ds.FrontFace, &ds.BackFace})
+            f->StencilFailOp = f->StencilDepthFailOp = D3D11_STENCIL_OP_INCR;
+        break;
+    case 258:
+        ds.StencilEnable = 0;
+        device.stencilRef = 1;
+        allKeepAlways(device);
+        break;
+    default: return;
+    }
+    devRebuildDepthStencil(device);
+}
+
+void kind23(RenderDevice& device, int32_t value) {
+    int32_t low = value & 1023;
+    if (low == 72 || low == 75) {
+        setOption(device, OPTION_BUMP_ANIMATION, low == 72 ? 1 : 0);
+    } else if (low == 73 || low == 85 || low == 74) {
+        setOption(device, OPTION_KIND23_A, low == 73 ? 1 : low == 85 ? 2 : 0);
+    } else {
+        int32_t high = value & ~1023;
+        if (high == 0x3C00 || high == 0x1C00) {
+            setOption(device, OPTION_KIND23_C, 0);
+            setOption(device, OPTION_KIND23_A, 0);
+        } else if (high == 0xC00) {
+            setOption(device, OPTION_KIND23_C, 2);
+            setOption(device, OPTION_KIND23_A, 0);
+        } else if (high == 0x400 || (value & 0x4000)) {
+            setOption(device, OPTION_KIND23_C, 3);
+        }
+    }
+}
+
+// Sets cell to the value paired with v in pairs {v, cellValue}; nothing for other values.
+void pairedOption(RenderDevice& device, int32_t cell, int32_t v, std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
+    for (const auto& p : pairs)
+        if (p.first == v) {
+            setOption(device, cell, p.second);
+            return;
+        }
+}
+
+}  // namespace
+
+void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
+    if (!device.lineFlushGuard) devFlushLines(device);
+    switch (kind) {
+    case 1:
+        devFlushBatches(device);
+        setOption(device, OPTION_DEPTH, value);
+        depthState(device, value);
+        break;
+    case 4: cullState(device, value); break;
+    case 5:
+        if (value == 6 || value == 96) {
+            devFlushBatches(device);
+            device.modeWordA = value == 96;
+        }
+        break;
+    case 6: blendState(device, value); break;
+    case 7:
+        pairedOption(device, OPTION_STORE_TEXTURES, value, {{8, 1}, {9, 0}});
+        pairedOption(device, OPTION_MIP_CHAIN, value, {{15, 1}, {16, 0}});
+        break;
+    case 8: secondaryState(device, value); break;
+    case 9:
+        devFlushBatches(device);
+        targetState(device, value);
+        break;
+    case 10:
+        devFlushBatches(device);
+        if (value == 1 || value == 0) device.lightingEnabled = uint8_t(value);
+        break;
+    case 11:
+        if (value == device.depthBiasCache) break;
+        device.depthBiasCache = value;
+        device.rasterizerDesc.DepthBias = 0;
+        device.rasterizerDesc.DepthBiasClamp = 0.0f;
+        device.rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
+        devRebuildRasterizer(device);
+        break;
+    case 12: stencilState(device, value); break;
+    case 14:
+        if (value == 6 || value == 96) device.modeWordB = value == 96;
+        break;
+    case 15: device.specularEnabled = value == 1; break;
+    case 16: pairedOption(device, OPTION_ENVIRONMENT, value, {{64, 1}, {63, 0}}); break;
+    case 17: pairedOption(device, OPTION_KIND17_FLAG, value, {{65, 1}, {66, 0}}); break;
+    case 18: pairedOption(device, OPTION_LAYER_RANGE, value, {{66, 0}, {65, 1}, {67, 2}}); break;
+    case 19: setOption(device, OPTION_KIND19_FLAG, value == 68); break;
+    case 20: device.bumpTextureBase = value; break;
+    case 21:
+        if (value == 264) {
+            device.alphaTestEnabled = 1;
+        } else if (value == 265) {
+            device.alphaTestEnabled = 0;
+            device.alphaReference = 0.0f;
+        } else if (value <= 255) {
+            device.alphaReference = float(value) * (1.0f / 255.0f);
+        }
+        break;
+    case 22: pairedOption(device, OPTION_KIND22_FLAG, value, {{1, 1}, {0, 0}}); break;
+    case 23: kind23(device, value); break;
+    case 24:
+        pairedOption(device, OPTION_STENCIL_METHOD, value, {{76, 1}, {77, 2}, {88, 0}});
+        pairedOption(device, OPTION_KIND24_FLAG, value, {{94, 1}, {95, 0}});
+        break;
+    case 25: device.displaceTextureBase = value; break;
+    case 26: device.horizonTextureBase = value; break;
+    case 27:
+        if (value == 103) devFlushBatches(device);
+        break;
+    case 28: pairedOption(device, OPTION_VSYNC, value, {{81, 1}, {82, 0}, {83, 2}, {84, 3}}); break;
+    case 29:
+        pairedOption(device, OPTION_KEEP_ATLAS_PIXELS, value, {{86, 1}, {87, 0}});
+        if (value == 103) devFlushBatches(device);
+        break;
+    case 30: pairedOption(device, OPTION_KIND30_FLAG, value, {{1, 1}, {0, 0}}); break;
+    case 33: pairedOption(device, OPTION_KIND33_FLAG, value, {{92, 1}, {93, 0}}); break;
+    case 35: setOption(device, OPTION_ATLAS_LANES, value >= 1 && value <= 15 ? value : 1); break;
+    case 36: pairedOption(device, OPTION_KIND36_FLAG, value, {{264, 1}, {265, 0}}); break;
+    case 37:
+        if (value == 333 || value == 334) {
+            device.rasterizerDesc.FillMode = value == 333 ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
+            devRebuildRasterizer(device);
+        }
+        break;
+    default: break;  // 2, 3, 13, 31, 32, 34 and unknown kinds change nothing
+    }
+}
+
+namespace {
+
+uint32_t blendFactorOf(int32_t code, uint32_t otherwise) {
+    static constexpr uint32_t FACTORS[10] = {
+        D3D11_BLEND_ZERO,       D3D11_BLEND_ONE,           D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA,
+        D3D11_BLEND_SRC_COLOR,  D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_DEST_ALPHA, D3D11_BLEND_INV_DEST_ALPHA,
+        D3D11_BLEND_DEST_COLOR, D3D11_BLEND_INV_DEST_COLOR,
+    };
+    return code >= CODE_ZERO && code <= CODE_INVDSTCOLOR ? FACTORS[code - CODE_ZERO] : otherwise;
+}
+
+void twoSidedStencil(RenderDevice& device) {
+    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    ds.DepthEnable = 1;
+    ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+    ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    ds.StencilEnable = 1;
+    ds.StencilReadMask = ds.StencilWriteMask = 0xFF;
+    const uint32_t KEEP = D3D11_STENCIL_OP_KEEP;
+    if (optionHolds(device.options, OPTION_STENCIL_METHOD, 1)) {  // depth-fail
+        ds.FrontFace = {KEEP, D3D11_STENCIL_OP_INCR, KEEP, D3D11_COMPARISON_ALWAYS};
+        ds.BackFace = {KEEP, D3D11_STENCIL_OP_DECR, KEEP, D3D11_COMPARISON_ALWAYS};
+    } else {  // depth-pass
+        ds.FrontFace = {KEEP, KEEP, D3D11_STENCIL_OP_INCR, D3D11_COMPARISON_ALWAYS};
+        ds.BackFace = {KEEP, KEEP, D3D11_STENCIL_OP_DECR, D3D11_COMPARISON_ALWAYS};
+    }
+    device.stencilRef = 1;
+    devRebuildDepthStencil(device);
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+    t.BlendEnable = 1;
+    t.SrcBlend = D3D11_BLEND_ZERO;
+    t.DestBlend = D3D11_BLEND_ONE;
+    t.BlendOp = D3D11_BLEND_OP_ADD;
+    t.SrcBlendAlpha = D3D11_BLEND_ZERO;
+    t.DestBlendAlpha = D3D11_BLEND_ONE;
+    t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    devRebuildCustomBlend(device);
+    device.rasterizerDesc.CullMode = D3D11_CULL_NONE;
+    devRebuildRasterizer(device);
+}
+
+}  // namespace
+
+void devApplyPassStates(RenderDevice& device, const int32_t* states) {
+    const int32_t blend = states[PASS_BLEND], src = states[PASS_SRCBLEND], dst = states[PASS_DSTBLEND];
+    const int32_t z = states[PASS_ZBUFFER], zWrite = states[PASS_ZBUFFERWRITE], bias = states[PASS_ZBIAS];
+    const int32_t shade = states[PASS_SHADEMODE], cull = states[PASS_CULL];
+    const int32_t target = states[PASS_RENDERTARGET], stencil = states[PASS_STENCIL];
+
+    device.blendSignature = blend + src + dst;
+    if (z != device.passZBuffer || zWrite != device.passZBufferWrite) {
+        device.passZBuffer = z;
+        device.passZBufferWrite = zWrite;
+        if (z == CODE_TRUE) devSetState(device, 1, 1);
+        if (zWrite == CODE_FALSE) devSetState(device, 1, 17);
+        if (z == CODE_FALSE) devSetState(device, 1, 0);
+    }
+    if (shade == CODE_SMOOTH) devSetState(device, 3, 1);
+    if (shade == CODE_FLAT) devSetState(device, 3, 0);
+    if (bias != device.passZBias) {
+        device.passZBias = bias;
+        devSetState(device, 11, bias >= CODE_OFFSET_0 && bias <= CODE_OFFSET_7 ? bias - CODE_OFFSET_0 : 0);
+    }
+    if (src != device.passSrcBlend) {
+        device.passSrcBlend = src;
+        device.passBlend = CODE_UNDEFINED;
+    }
+    if (dst != device.passDstBlend) {
+        device.passDstBlend = dst;
+        device.passBlend = CODE_UNDEFINED;
+    }
+    if (blend != device.passBlend) {
+        device.passBlend = blend;
+        if (blend == CODE_TRUE) {
+            D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+            t.BlendEnable = 1;
+            // A factor the pass does not give (or an unknown code) stays opaque: ONE for the source,
+            // ZERO for the destination.
+            t.SrcBlend = blendFactorOf(src, D3D11_BLEND_ONE);
+            t.DestBlend = blendFactorOf(dst, D3D11_BLEND_ZERO);
+            t.BlendOp = D3D11_BLEND_OP_ADD;
+            t.SrcBlendAlpha = D3D11_BLEND_ONE;
+            t.DestBlendAlpha = D3D11_BLEND_ZERO;
+            t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+            devRebuildCustomBlend(device);
+        } else if (blend == CODE_FALSE) {
+            devBindBlend(device, device.blendDefault.get());
+        }
+    }
+    if (cull != device.passCull) {
+        device.passCull = cull;
+        if (cull == CODE_NONE) devSetState(device, 4, 0);
+        if (cull == CODE_CW) devSetState(device, 4, 4);
+        if (cull == CODE_CCW) devSetState(device, 4, 5);
+    }
+    if (target != device.passRenderTarget) {
+        device.passRenderTarget = target;
+        switch (target) {
+        case CODE_STENCIL: devSetState(device, 9, 19); break;
+        case CODE_RENDER: devSetState(device, 9, 20); break;
+        case CODE_BOTH: devSetState(device, 9, 21); break;
+        case CODE_ZBUFFER: devSetState(device, 9, 35); break;
+        case CODE_BOTHZ: devSetState(device, 9, 70); break;
+        case CODE_TWOSIDED: twoSidedStencil(device); break;
+        default: break;  // STENCIL_NOZTEST and unset: nothing
+        }
+    }
+    if (stencil != device.passStencil) {
+        device.passStencil = stencil;
+        static constexpr int32_t STENCIL_KINDS[][2] = {
+            {CODE_INCREMENT, 22}, {CODE_DECREMENT, 23},  {CODE_SET_ONE, 24}, {CODE_EQUAL_ZERO, 25},
+            {CODE_EQUAL_ONE, 26}, {CODE_ALWAYS, 258},    {CODE_NOT_ONE, 28}, {CODE_NOT_ZERO, 29},
+            {CODE_LEQUAL_ONE, 30}, {CODE_GEQUAL_ONE, 31},
+        };
+        for (const auto& s : STENCIL_KINDS)
+            if (s[0] == stencil) devSetState(device, 12, s[1]);
+    }
+}
+
+void devSetScissor(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (optionHolds(device.options, OPTION_TARGET, TARGET_BACK_BUFFER)) {
+        device.scissorRect = {left, top, right, bottom};
+        if (device.context) device.context->RSSetScissorRects(1, &device.scissorRect);
+        device.rasterizerDesc.ScissorEnable = 1;
+    } else {
+        device.rasterizerDesc.ScissorEnable = 0;
+    }
+    devRebuildRasterizer(device);
+}
+
+void devSetViewport(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    devFlushLines(device);
+    device.clipRect[0] = left;
+    device.clipRect[1] = top;
+    device.clipRect[2] = right;
+    device.clipRect[3] = bottom;
+    float w = float(right - left), h = float(bottom - top);
+    device.viewport = {float(left), float(top), w, h, 0.0f, 1.0f};
+    devUseViewport(device, device.viewport);
+    devProjection2d(device.projection2d, w, h);
+    devSetScissor(device, left, top, right, bottom);
+}
+
+void devViewportFull(RenderDevice& device) { devSetViewport(device, 0, 0, device.width, device.height); }
