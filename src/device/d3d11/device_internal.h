@@ -13,6 +13,9 @@ void devRebuildRasterizer(RenderDevice& device);
 void devRebuildCustomBlend(RenderDevice& device);  // re-created from the shared description and bound
 void devBindBlend(RenderDevice& device, D3D11BlendState* state);
 
+// A single-level 2D texture of usage DEFAULT with one sample.
+D3D11_TEXTURE2D_DESC devTextureDesc(int32_t width, int32_t height, DXGI_FORMAT format, uint32_t bindFlags);
+
 // Binds the viewport and makes the screen map and 2D projection follow it.
 void devUseViewport(RenderDevice& device, const D3D11_VIEWPORT& viewport);
 

@@ -52,6 +52,12 @@ RenderDevice::RenderDevice() {
     for (int32_t& s : stageSlots) s = -555;
 }
 
+RenderDevice::~RenderDevice() {
+    if (firstRenderDevice == this) firstRenderDevice = nullptr;
+    if (device && firstD3DDevice == device.get()) firstD3DDevice = nullptr;
+    if (context && firstD3DContext == context.get()) firstD3DContext = nullptr;
+}
+
 int32_t devOption(const RenderDevice& device, int32_t cell) { return optionRead(device.options, cell); }
 
 void devOptionsInit(RenderDevice& device) { optionsClearCells(device.options); }
@@ -84,17 +90,8 @@ int32_t makeBackBufferViews(RenderDevice& device, int32_t w, int32_t h) {
     if (FAILED(hr)) return failed("GetBuffer", hr);
     hr = device.device->CreateRenderTargetView(device.backBuffer.get(), nullptr, device.backBufferView.put());
     if (FAILED(hr)) return failed("CreateRenderTargetView", hr);
-    D3D11_TEXTURE2D_DESC& d = device.depthTextureDesc;
-    d = {};
-    d.Width = uint32_t(w);
-    d.Height = uint32_t(h);
-    d.MipLevels = 1;
-    d.ArraySize = 1;
-    d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-    d.SampleDesc = {1, 0};
-    d.Usage = D3D11_USAGE_DEFAULT;
-    d.BindFlags = D3D11_BIND_DEPTH_STENCIL;
-    hr = device.device->CreateTexture2D(&d, nullptr, device.depthTexture.put());
+    device.depthTextureDesc = devTextureDesc(w, h, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_BIND_DEPTH_STENCIL);
+    hr = device.device->CreateTexture2D(&device.depthTextureDesc, nullptr, device.depthTexture.put());
     if (FAILED(hr)) return failed("depth texture", hr);
     device.depthViewDesc = {};
     device.depthViewDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -342,6 +339,19 @@ void devClearStencil(RenderDevice& device) {
     device.targetCleared = 0;
     if (device.stencilEnabled && device.context && device.currentDepthView)
         device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_STENCIL, 1.0f, 0);
+}
+
+D3D11_TEXTURE2D_DESC devTextureDesc(int32_t width, int32_t height, DXGI_FORMAT format, uint32_t bindFlags) {
+    D3D11_TEXTURE2D_DESC d{};
+    d.Width = uint32_t(width);
+    d.Height = uint32_t(height);
+    d.MipLevels = 1;
+    d.ArraySize = 1;
+    d.Format = format;
+    d.SampleDesc = {1, 0};
+    d.Usage = D3D11_USAGE_DEFAULT;
+    d.BindFlags = bindFlags;
+    return d;
 }
 
 uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height) {

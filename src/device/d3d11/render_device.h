@@ -21,6 +21,8 @@ struct AtlasEntry;
 
 struct RenderDevice {
     RenderDevice();  // the construction steps, in order
+    // Only records made by tests are destroyed: the process-wide pointers to them are dropped.
+    ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 

@@ -18,15 +18,8 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
     device.secondaryHeight[i] = h;
     device.secondaryWidth[i] = w;
     if (w < 1 || h < 1) return false;
-    D3D11_TEXTURE2D_DESC colour{};
-    colour.Width = uint32_t(w);
-    colour.Height = uint32_t(h);
-    colour.MipLevels = 1;
-    colour.ArraySize = 1;
-    colour.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    colour.SampleDesc = {1, 0};
-    colour.Usage = D3D11_USAGE_DEFAULT;
-    colour.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    D3D11_TEXTURE2D_DESC colour =
+        devTextureDesc(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
     D3D11Device* d3d = device.device.get();
     if (FAILED(d3d->CreateTexture2D(&colour, nullptr, device.surfaceTexture[i].put()))) return false;
     D3D11_RENDER_TARGET_VIEW_DESC targetDesc{DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_RTV_DIMENSION_TEXTURE2D, {0}};
@@ -38,17 +31,8 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
                                              device.surfaceShaderView[i].put())))
         return false;
     DXGI_FORMAT depthFormat = device.stencilEnabled ? DXGI_FORMAT_D24_UNORM_S8_UINT : DXGI_FORMAT_D16_UNORM;
-    D3D11_TEXTURE2D_DESC& depth = device.surfaceDepthDesc[i];
-    depth = {};
-    depth.Width = uint32_t(w);
-    depth.Height = uint32_t(h);
-    depth.MipLevels = 1;
-    depth.ArraySize = 1;
-    depth.Format = depthFormat;
-    depth.SampleDesc = {1, 0};
-    depth.Usage = D3D11_USAGE_DEFAULT;
-    depth.BindFlags = D3D11_BIND_DEPTH_STENCIL;
-    if (FAILED(d3d->CreateTexture2D(&depth, nullptr, device.surfaceDepthTexture[i].put()))) return false;
+    device.surfaceDepthDesc[i] = devTextureDesc(w, h, depthFormat, D3D11_BIND_DEPTH_STENCIL);
+    if (FAILED(d3d->CreateTexture2D(&device.surfaceDepthDesc[i], nullptr, device.surfaceDepthTexture[i].put()))) return false;
     device.surfaceDepthViewDesc[i] = {depthFormat, D3D11_DSV_DIMENSION_TEXTURE2D, 0, {0}};
     if (FAILED(d3d->CreateDepthStencilView(device.surfaceDepthTexture[i].get(), &device.surfaceDepthViewDesc[i],
                                            device.surfaceDepthView[i].put())))

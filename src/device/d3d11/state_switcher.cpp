@@ -223,6 +223,24 @@ void stencilState(RenderDevice& device, int32_t value) {
     devFlushBatches(device);
     D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
     StencilFace& front = ds.FrontFace;
+    // Kinds that set the reference, the pass operation and the compare of both faces.
+    static constexpr uint32_t FACE_KINDS[][4] = {
+        {25, 0, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_EQUAL},
+        {26, 1, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_EQUAL},
+        {91, 0, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_EQUAL},
+        {28, 1, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_NOT_EQUAL},
+        {29, 0, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_NOT_EQUAL},
+        {90, 0, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_NOT_EQUAL},
+        {30, 1, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_LESS_EQUAL},
+        {31, 1, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_GREATER_EQUAL},
+    };
+    for (const auto& k : FACE_KINDS) {
+        if (int32_t(k[0]) != value) continue;
+        device.stencilRef = int32_t(k[1]);
+        bothFaces(device, k[2], k[3]);
+        devRebuildDepthStencil(device);
+        return;
+    }
     if (value >= 1000) {
         bool equal = value > 2000;
         device.stencilRef = value - (equal ? 2000 : 1000);
@@ -255,30 +273,6 @@ void stencilState(RenderDevice& device, int32_t value) {
         bothFaces(device, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_ALWAYS);
         for (StencilFace* f : {&ds.FrontFace, &ds.BackFace})
             f->StencilFailOp = f->StencilDepthFailOp = D3D11_STENCIL_OP_KEEP;
-        break;
-    case 25:
-    case 26:
-        device.stencilRef = value == 25 ? 0 : 1;
-        bothFaces(device, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_EQUAL);
-        break;
-    case 91:
-        device.stencilRef = 0;
-        bothFaces(device, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_EQUAL);
-        break;
-    case 28:
-    case 29:
-        device.stencilRef = value == 28 ? 1 : 0;
-        bothFaces(device, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_NOT_EQUAL);
-        break;
-    case 90:
-        device.stencilRef = 0;
-        bothFaces(device, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_NOT_EQUAL);
-        break;
-    case 30:
-    case 31:
-        device.stencilRef = 1;
-        bothFaces(device, D3D11_STENCIL_OP_KEEP,
-                  value == 30 ? D3D11_COMPARISON_LESS_EQUAL : D3D11_COMPARISON_GREATER_EQUAL);
         break;
     case 89:
         device.stencilRef = 0;
