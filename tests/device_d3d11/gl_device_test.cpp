@@ -95,6 +95,20 @@ TEST_F(GlDevice, BackBufferClearsAndPresents) {
     std::free(pixels);
 }
 
+TEST_F(GlDevice, ResizedBackBufferClearsAtItsNewSize) {
+    ASSERT_EQ(devCreateOrResize(*dev, 160, 100), 1);
+    devClearRgba(*dev, 0.2f, 0.4f, 0.6f, 1.0f);
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = devReadBackBuffer(*dev, &w, &h);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 100);
+    EXPECT_TRUE(allPixels(pixels, w, h, CLEAR_COLOUR));
+    std::free(pixels);
+    ASSERT_EQ(devCreateOrResize(*dev, 320, 240), 1);
+    EXPECT_EQ(devTargetWidth(*dev), 320);
+}
+
 TEST_F(GlDevice, ReadingSurfacesThatDoNotExistGivesNothing) {
     for (int32_t code : {13, 14, 50037, 50062, 50060}) {  // 50060: surface 22 was never made
         uint8_t* pixels = reinterpret_cast<uint8_t*>(1);
