@@ -336,4 +336,25 @@ TEST(Physics2d, CollisionsCanBeTurnedOffWithinAGroup) {
     EXPECT_TRUE(c->hitObject);
 }
 
+TEST(Physics2d, BendLimitHalvesTheSpinOfBothBodies) {
+    for (const bool bent : {false, true}) {
+        TestWorld w;
+        w->iterations = 1;
+        Physics2dBody* a = ballAt(*w, 0.1f, 0.0f, 0.0f);
+        Physics2dBody* b = ballAt(*w, 0.1f, 2.0f, 0.0f);
+        physics2dAddJointLim(*w, a, b, 1.0f, 0.0f, 10.0f);  // anchors (1, 0) and (-1, 0)
+        if (bent) {
+            // b turned a quarter about the shared anchor: the arms meet at 90 degrees, far past
+            // a limit of 10 (one degree with its scale).
+            b->x = 1.0f;
+            b->y = 1.0f;
+            b->angle = float(-M_PI / 2);
+        }
+        a->omega = b->omega = 4.0f;
+        physics2dProcess(*w, 0.01f);
+        EXPECT_FLOAT_EQ(a->omega, bent ? 2.0f : 4.0f);
+        EXPECT_FLOAT_EQ(b->omega, bent ? 2.0f : 4.0f);
+    }
+}
+
 }  // namespace
