@@ -75,6 +75,26 @@ void turnedAnchor(const Physics2dBody& b, float lx, float ly, float& rx, float& 
     ry = ly * c - lx * s;
 }
 
+struct LineCrossing {
+    float normalX, normalY;       // unit left normal of the line
+    float distance1, distance2;   // signed distances of the two points from it
+    float fraction;               // where the segment between the points meets the line
+};
+
+// Whether the segment (x1, y1)-(x2, y2) reaches across the line of `line` (world points); false
+// too when the line has no length or the segment runs along it.
+bool crossesLine(const Physics2dSegment& line, float x1, float y1, float x2, float y2, LineCrossing& out) {
+    const float length = std::hypot(line.wx2 - line.wx1, line.wy2 - line.wy1);
+    if (length == 0.0f) return false;
+    out.normalX = (line.wy1 - line.wy2) / length;
+    out.normalY = (line.wx2 - line.wx1) / length;
+    out.distance1 = dot(x1 - line.wx1, y1 - line.wy1, out.normalX, out.normalY);
+    out.distance2 = dot(x2 - line.wx1, y2 - line.wy1, out.normalX, out.normalY);
+    if (out.distance1 == out.distance2) return false;
+    out.fraction = out.distance1 / (out.distance1 - out.distance2);
+    return out.fraction >= 0.0f && out.fraction <= 1.0f;
+}
+
 void stopMotion(Physics2dBody& b) { b.vx = b.vy = b.ax = b.ay = b.omega = b.torque = 0.0f; }
 
 void integrateBody(Physics2dBody& b, float h, float dt, float gravity) {
@@ -515,28 +535,15 @@ bool physics2dCollideBodies(Physics2dWorld& world, const Physics2dBody& body, co
 }
 
 bool physics2dSegmentsCross(const Physics2dSegment& s, const Physics2dSegment& t, Physics2dCrossing& out) {
-    const float ls = std::hypot(s.wx2 - s.wx1, s.wy2 - s.wy1);
-    const float lt = std::hypot(t.wx2 - t.wx1, t.wy2 - t.wy1);
-    if (ls == 0.0f || lt == 0.0f) return false;
-    const float nsx = (s.wy1 - s.wy2) / ls;
-    const float nsy = (s.wx2 - s.wx1) / ls;
-    const float o1 = dot(t.wx1 - s.wx1, t.wy1 - s.wy1, nsx, nsy);
-    const float o2 = dot(t.wx2 - s.wx1, t.wy2 - s.wy1, nsx, nsy);
-    if (o1 == o2) return false;
-    const float across = o1 / (o1 - o2);
-    if (!(across >= 0.0f && across <= 1.0f)) return false;
-    const float ntx = (t.wy1 - t.wy2) / lt;
-    const float nty = (t.wx2 - t.wx1) / lt;
-    const float u = dot(s.wx1 - t.wx1, s.wy1 - t.wy1, ntx, nty);
-    const float v = dot(s.wx2 - t.wx1, s.wy2 - t.wy1, ntx, nty);
-    if (u == v) return false;
-    const float w = u / (u - v);
-    if (!(w >= 0.0f && w <= 1.0f)) return false;
+    LineCrossing acrossS, acrossT;
+    if (!crossesLine(s, t.wx1, t.wy1, t.wx2, t.wy2, acrossS)) return false;
+    if (!crossesLine(t, s.wx1, s.wy1, s.wx2, s.wy2, acrossT)) return false;
+    const float w = acrossT.fraction;
     out.x = s.wx1 + w * (s.wx2 - s.wx1);
     out.y = s.wy1 + w * (s.wy2 - s.wy1);
-    out.normalX = ntx;
-    out.normalY = nty;
-    out.depth = std::max(std::fabs(u), std::fabs(v));
+    out.normalX = acrossT.normalX;
+    out.normalY = acrossT.normalY;
+    out.depth = std::max(std::fabs(acrossT.distance1), std::fabs(acrossT.distance2));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/table_random.h"
 #include "host/builtin_table.h"
+#include "../host/builtin_call_args.h"
 #include "script/script_records.h"
 
 #include <gtest/gtest.h>
@@ -24,36 +25,9 @@ struct Registration : ::testing::Environment {
 };
 const auto* registration = ::testing::AddGlobalTestEnvironment(new Registration);
 
-const BuiltinRow* rowOf(const char* declaration) {
-    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
-        const BuiltinRow* row = builtinFunctionRow(i);
-        if (row->text && std::strcmp(row->text, declaration) == 0) return row;
-    }
-    return nullptr;
-}
+const BuiltinRow* rowOf(const char* declaration) { return builtinRowOf(declaration); }
 
-// Arguments as the executor hands them over: one record per parameter.
-struct Args {
-    ScriptVariable v[8];
-    Args() {
-        for (ScriptVariable& r : v) initScriptVariable(&r);
-    }
-    Args& i(int k, int32_t value) {
-        v[k].kind = VAR_INT;
-        v[k].intValue = value;
-        return *this;
-    }
-    Args& f(int k, float value) {
-        v[k].kind = VAR_FLOAT;
-        v[k].floatValue = value;
-        return *this;
-    }
-    Args& vec(int k, float* storage) {
-        v[k].kind = VAR_STRUCT;
-        v[k].floatData = storage;
-        return *this;
-    }
-};
+using Args = BuiltinArgs;
 
 int32_t call(const char* declaration, Args args = Args()) {
     const BuiltinRow* row = rowOf(declaration);
