@@ -1,6 +1,7 @@
 // The native 64-bit player.
 
 #include "builtins/runtime/builtins_runtime.h"
+#include "builtins/simulation/builtins_simulation.h"
 #include "platform/window/window_system.h"
 #include "player/program_entry.h"
 #include "player/script_host_adapter.h"
@@ -10,6 +11,7 @@ int main() {
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
     builtinsRuntimeRegister();
+    builtinsSimulationRegister();
     scriptHostInstall();
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
     winPlatformShutdown();

@@ -9,9 +9,14 @@
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
 
+#include <cstdint>
 #include <thread>
 
 namespace {
+
+constexpr int32_t RUN_START_RESET_LIMIT = 16;
+RunStartReset runStartResets[RUN_START_RESET_LIMIT];
+int32_t runStartResetCount = 0;
 
 void restartElapsedTimer() {
     elapsedTimer.frequency = perfCounterFrequency();
@@ -19,6 +24,15 @@ void restartElapsedTimer() {
 }
 
 }  // namespace
+
+bool runStartAddReset(RunStartReset reset) {
+    if (!reset || runStartResetCount >= RUN_START_RESET_LIMIT) return false;
+    for (int32_t i = 0; i < runStartResetCount; ++i) {
+        if (runStartResets[i] == reset) return false;
+    }
+    runStartResets[runStartResetCount++] = reset;
+    return true;
+}
 
 void threadSlotsInit() {
     if (threadWorkerCount < 0) {
@@ -36,6 +50,7 @@ void runStart() {
     programSwitchFunction = nullptr;
     threadSlotsInit();
     folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);
+    for (int32_t i = 0; i < runStartResetCount; ++i) runStartResets[i]();
     if (mainProgramCompiled) {
         playerParamSet(PARAM_CAMERA, 0);
         playerParamSet(PARAM_DRAWENV, 1);

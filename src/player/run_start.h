@@ -4,5 +4,11 @@
 // restart and teardown.
 
 void runStart();
+
+// Resets of the libraries above the player (the simulation built-ins empty their field slots),
+// added at their set-up; runStart calls them in the order added, before OPEN(). False for a null
+// or already added reset, or when the list is full.
+using RunStartReset = void (*)();
+bool runStartAddReset(RunStartReset reset);
 // The thread slots free again; the worker count is taken once.
 void threadSlotsInit();

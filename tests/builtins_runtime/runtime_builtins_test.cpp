@@ -1,6 +1,7 @@
 #include "builtins/runtime/builtins_runtime.h"
 
 #include "host/builtin_table.h"
+#include "../host/builtin_call_args.h"
 #include "platform/timer/perf_counter.h"
 #include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
@@ -27,37 +28,9 @@
 
 namespace {
 
-const BuiltinRow* rowOf(const char* declaration) {
-    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
-        const BuiltinRow* row = builtinFunctionRow(i);
-        if (row->text && std::strcmp(row->text, declaration) == 0) return row;
-    }
-    return nullptr;
-}
+const BuiltinRow* rowOf(const char* declaration) { return builtinRowOf(declaration); }
 
-// Arguments as the executor hands them over: one record per parameter.
-struct Args {
-    ScriptVariable v[16];
-    Args() {
-        for (ScriptVariable& r : v) initScriptVariable(&r);
-    }
-    Args& i(int k, int32_t value) {
-        v[k].kind = VAR_INT;
-        v[k].intValue = value;
-        return *this;
-    }
-    Args& f(int k, float value) {
-        v[k].kind = VAR_FLOAT;
-        v[k].floatValue = value;
-        return *this;
-    }
-    Args& text(int k, char* storage, int32_t capacity) {
-        v[k].kind = VAR_TEXT;
-        v[k].text = storage;
-        v[k].count = capacity;
-        return *this;
-    }
-};
+using Args = BuiltinArgs;
 
 int32_t callInt(const char* declaration, Args args = Args()) {
     const BuiltinRow* row = rowOf(declaration);

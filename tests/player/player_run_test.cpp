@@ -2,6 +2,7 @@
 
 #include "player/player_run.h"
 #include "player/program_entry.h"
+#include "player/run_start.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,24 @@ TEST_F(PlayerRun, DroppingNeedsAProgramText) {
     EXPECT_TRUE(playerCompileMain(0));
     EXPECT_FALSE(fakeHost.programAlive);
     EXPECT_EQ(mainProgramCompiled, 0);
+}
+
+namespace {
+bool recordResets = false;
+void recordReset() {
+    if (recordResets) fakeHost.events.push_back("reset");
+}
+}  // namespace
+
+TEST_F(PlayerRun, RunStartResetsComeBeforeEveryOpen) {
+    EXPECT_TRUE(runStartAddReset(recordReset));
+    EXPECT_FALSE(runStartAddReset(recordReset));  // once only
+    EXPECT_FALSE(runStartAddReset(nullptr));
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-restart 3 loop-stop 5");
+    recordResets = true;
+    EXPECT_EQ(playerRun(), 0);
+    recordResets = false;
+    EXPECT_EQ(foldedEvents(), (Events{"compile main", "reset", "globals", "OPEN main", "LOOP x3", "CLOSE main",
+                                      "reset", "globals", "OPEN main", "LOOP x5", "CLOSE main", "drop main"}));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builtins/runtime/builtins_runtime.h"
+#include "builtins/simulation/builtins_simulation.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
     }
     includeFolderName = std::filesystem::path(file).parent_path().string();
     builtinsRuntimeRegister();
+    builtinsSimulationRegister();
     includeFolderSource = includeFolderText;
     installIncludeReader();
 

@@ -10,19 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <unordered_map>
-
-namespace {
-
-int32_t rowOf(const std::unordered_map<std::string, int32_t>& rows, const char* declaration) {
-    const auto found = rows.find(declaration);
-    if (found != rows.end()) return found->second;
-    std::fprintf(stderr, "No built-in row \"%s\".\n", declaration);
-    return -1;
-}
-
-}  // namespace
 
 int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (!arg || !arg->text) return 0;
@@ -56,27 +43,8 @@ bool builtinsRuntimeRegister() {
     static bool result = false;
     if (done) return result;
     done = true;
-    std::unordered_map<std::string, int32_t> rows;
-    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
-        const BuiltinRow* row = builtinFunctionRow(i);
-        if (row && row->text) rows.emplace(row->text, i);  // the first row of a text wins
-    }
-    bool ok = true;
-    for (RuntimeRowList list : {runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(), logBuiltinRows(),
-                                codeBuiltinRows(), threadBuiltinRows()}) {
-        for (int32_t i = 0; i < list.intCount; ++i) {
-            const int32_t row = rowOf(rows, list.intRows[i].declaration);
-            ok = row >= 0 && registerBuiltinHandler(row, list.intRows[i].handler) && ok;
-        }
-        for (int32_t i = 0; i < list.floatCount; ++i) {
-            const int32_t row = rowOf(rows, list.floatRows[i].declaration);
-            ok = row >= 0 && registerBuiltinHandler(row, list.floatRows[i].handler) && ok;
-        }
-        for (int32_t i = 0; i < list.contextCount; ++i) {
-            const int32_t row = rowOf(rows, list.contextRows[i].declaration);
-            ok = row >= 0 && registerBuiltinHandler(row, list.contextRows[i].handler) && ok;
-        }
-    }
+    const bool ok = registerBuiltinRowLists({runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(),
+                                             logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows()});
     result = ok;
     return ok;
 }

@@ -2,32 +2,14 @@
 
 // The handlers of the runtime library, by family, and their rows' declaration texts.
 
-#include "script/builtin_row.h"
+#include "host/builtin_registration.h"
 
 #include <cstdint>
 
-struct RuntimeIntRow {
-    const char* declaration;
-    IntHandler handler;
-};
-struct RuntimeFloatRow {
-    const char* declaration;
-    FloatHandler handler;
-};
-
-struct RuntimeContextRow {
-    const char* declaration;
-    ContextHandler handler;
-};
-
-struct RuntimeRowList {
-    const RuntimeIntRow* intRows;
-    int32_t intCount;
-    const RuntimeFloatRow* floatRows;
-    int32_t floatCount;
-    const RuntimeContextRow* contextRows = nullptr;
-    int32_t contextCount = 0;
-};
+using RuntimeIntRow = BuiltinIntRow;
+using RuntimeFloatRow = BuiltinFloatRow;
+using RuntimeContextRow = BuiltinContextRow;
+using RuntimeRowList = BuiltinRowList;
 
 RuntimeRowList runBuiltinRows();    // run control, player parameters, program files
 RuntimeRowList timeBuiltinRows();   // clocks and waiting

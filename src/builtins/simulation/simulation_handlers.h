@@ -1,0 +1,11 @@
+#pragma once
+
+// The handlers of the simulation library, by family.
+
+#include "host/builtin_registration.h"
+
+BuiltinRowList physics2dBuiltinRows();  // the planar worlds, their bodies, outlines and joints
+BuiltinRowList iblissBuiltinRows();     // the eight potential-field slots
+
+// Deletes the fields of all eight slots (run start, iblissReset).
+void iblissResetSlots();
