@@ -18,7 +18,11 @@ void restartElapsedTimer() {
     elapsedTimer.lastCount = perfCounterRead();
 }
 
+void runStartResetNothing() {}
+
 }  // namespace
+
+RunStartResetFn runStartShaderLiteralsReset = runStartResetNothing;
 
 void threadSlotsInit() {
     if (threadWorkerCount < 0) {
@@ -41,6 +45,7 @@ void runStart() {
         playerParamSet(PARAM_DRAWENV, 1);
         scriptHostOps.resetRunState();
         restartElapsedTimer();
+        runStartShaderLiteralsReset();
         scriptHostOps.resetGlobals();
         inputState.padUsed = 0;
         inputState.mouseRecentred = 0;

@@ -6,3 +6,8 @@
 void runStart();
 // The thread slots free again; the worker count is taken once.
 void threadSlotsInit();
+
+// Puts the two shader literals back to their defaults at every run start of a compiled program. The
+// shader library fills it from main; until then it does nothing.
+using RunStartResetFn = void (*)();
+extern RunStartResetFn runStartShaderLiteralsReset;
