@@ -23,10 +23,11 @@ test: build
 run: build
 	bash tools/play.sh $(BUILD_DIR)
 
-# The parallel-function tests and corpus programs under ThreadSanitizer (not part of CI).
+# The parallel-function tests, corpus programs and shader-translator thread tests under
+# ThreadSanitizer (not part of CI).
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \
 	  -DYUB_BUILD_BENCH=OFF -DYUB_BUILD_APPS=OFF -DYUB_BUILD_FUZZ=OFF
-	cmake --build build-tsan -j $(JOBS) --target script_tests scriptrun
+	cmake --build build-tsan -j $(JOBS) --target script_tests scriptrun shader_tests shader_text_tests
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-	  -R 'ParallelFunctions|script_corpus'
+	  -R 'ParallelFunctions|script_corpus|ShaderLiterals|ThreadsHaveTheirOwn'

@@ -4,8 +4,10 @@
 #include "builtins/simulation/builtins_simulation.h"
 #include "platform/window/window_system.h"
 #include "player/program_entry.h"
+#include "player/run_start.h"
 #include "player/script_host_adapter.h"
 #include "scene/scene_project_reader.h"
+#include "shader/shader_literals.h"
 
 int main() {
     // The libraries above the player hand it their parts before it starts.
@@ -13,6 +15,7 @@ int main() {
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     scriptHostInstall();
+    shtInstallRunStartReset(runStartShaderLiteralsReset);
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
     winPlatformShutdown();
     return status;

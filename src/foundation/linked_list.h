@@ -48,6 +48,21 @@ ListNode<T>* listAppend(LinkedList<T>& list, const T& value)
     return node;
 }
 
+// Links a node holding value before the first one and returns it; drops the cursor.
+template <class T>
+ListNode<T>* listPrepend(LinkedList<T>& list, const T& value)
+{
+    ListNode<T>* node = new ListNode<T>{value, list.first, nullptr};
+    if (list.first != nullptr)
+        list.first->prev = node;
+    else
+        list.last = node;
+    list.first = node;
+    ++list.count;
+    list.cursorIndex = -1;
+    return node;
+}
+
 // Deletes every node (what a payload points to is the caller's to release first) and empties the
 // list.
 template <class T>

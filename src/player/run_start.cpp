@@ -23,6 +23,8 @@ void restartElapsedTimer() {
     elapsedTimer.lastCount = perfCounterRead();
 }
 
+void runStartResetNothing() {}
+
 }  // namespace
 
 bool runStartAddReset(RunStartReset reset) {
@@ -33,6 +35,8 @@ bool runStartAddReset(RunStartReset reset) {
     runStartResets[runStartResetCount++] = reset;
     return true;
 }
+
+RunStartResetFn runStartShaderLiteralsReset = runStartResetNothing;
 
 void threadSlotsInit() {
     if (threadWorkerCount < 0) {
@@ -56,6 +60,7 @@ void runStart() {
         playerParamSet(PARAM_DRAWENV, 1);
         scriptHostOps.resetRunState();
         restartElapsedTimer();
+        runStartShaderLiteralsReset();
         scriptHostOps.resetGlobals();
         inputState.padUsed = 0;
         inputState.mouseRecentred = 0;

@@ -12,3 +12,8 @@ using RunStartReset = void (*)();
 bool runStartAddReset(RunStartReset reset);
 // The thread slots free again; the worker count is taken once.
 void threadSlotsInit();
+
+// Puts the two shader literals back to their defaults at every run start of a compiled program. The
+// shader library fills it from main; until then it does nothing.
+using RunStartResetFn = void (*)();
+extern RunStartResetFn runStartShaderLiteralsReset;

@@ -34,6 +34,23 @@ TEST(LinkedList, AppendLinksBothWaysAndDropsTheCursor)
     listFreeAllNodes(list);
 }
 
+TEST(LinkedList, PrependLinksBeforeTheFirstAndDropsTheCursor)
+{
+    IntList list;
+    IntListNode* b = listPrepend(list, 9);
+    EXPECT_EQ(list.last, b);
+    listNodeAt(list, 0);
+    IntListNode* a = listPrepend(list, 7);
+    EXPECT_EQ(list.cursorIndex, -1);
+    EXPECT_EQ(list.first, a);
+    EXPECT_EQ(a->next, b);
+    EXPECT_EQ(b->prev, a);
+    intListAppend(list, 11);
+    EXPECT_EQ(valuesOf(list), (std::vector<int32_t>{7, 9, 11}));
+    EXPECT_EQ(list.count, 3);
+    listFreeAllNodes(list);
+}
+
 TEST(LinkedList, CursorWalks)
 {
     IntList list;

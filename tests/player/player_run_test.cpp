@@ -42,6 +42,22 @@ TEST_F(PlayerRun, RestartKeyRunsCloseAndOpenAndResetsGlobals) {
     EXPECT_EQ(inputState.keys[9], 0);
 }
 
+namespace {
+int literalResets = 0;
+void countLiteralReset() { ++literalResets; }
+}  // namespace
+
+TEST_F(PlayerRun, EveryRunStartResetsTheShaderLiterals) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-restart 3 loop-stop 5");
+    literalResets = 0;
+    const RunStartResetFn saved = runStartShaderLiteralsReset;
+    runStartShaderLiteralsReset = countLiteralReset;
+    EXPECT_EQ(playerRun(), 0);
+    runStartShaderLiteralsReset = saved;
+    EXPECT_EQ(literalResets, 2);  // the first start and the restart
+}
+
 TEST_F(PlayerRun, RestartKeyDoesNothingWhenDisabled) {
     writeConf("main.yub");
     writePack("main.yub", "main loop-restart 3 loop-stop 5");

@@ -1,0 +1,5 @@
+float3 f(vec4 pos,float zval,iofloat2 t)
+{
+ r0 = f(a,(b,c));
+}
+GetNormalMatrix(n)

@@ -1,0 +1,5 @@
+GetPosition(
+//
+#
+/
+GetNormal()

@@ -1,0 +1,30 @@
+#include "shader/translator.h"
+
+#include "shader/translator_lists.h"
+
+#include <cstring>
+#include <new>
+
+void shtCopyText(char* field, int32_t size, const char* text) {
+    if (size <= 0)
+        return;
+    const size_t length = text != nullptr ? strnlen(text, size_t(size - 1)) : 0;
+    if (length > 0)
+        std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+void shtFailSyntax(ShaderTranslator& translator, const char* text) {
+    translator.errorFlags[errorSyntax] = 1;
+    shtCopyText(translator.errorText, text);
+}
+
+void shtInitTranslator(ShaderTranslator& translator, int32_t effectKind) {
+    shtFreeTranslator(translator);
+    // Everything else goes back to the state of a new translator: the record is plain data.
+    translator.~ShaderTranslator();
+    new (&translator) ShaderTranslator();
+    translator.effectKind = effectKind;
+    for (RenderStateTable& table : translator.passRenderStates)
+        shtResetSlotTable(table);
+}
