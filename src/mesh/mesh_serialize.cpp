@@ -168,7 +168,9 @@ MeshObject* meshReadRecord(ByteReader& r, uint8_t full)
         m->extraVertexDataA = new Vec3[size_t(vertexCount)]();
     if (hasExtraB != 0)
         m->extraVertexDataB = new Vec3[size_t(vertexCount)]();
+    const int32_t renderFlags0 = m->renderFlags0; // the allocation clears it
     meshAllocArrays(m, vertexCount, faceCount);
+    m->renderFlags0 = renderFlags0;
     m->morphKeyCount = keyCount;
     for (int32_t k = 0; k < keyCount; ++k)
         m->morphKeys[k] = new MorphKeyEntry[size_t(vertexCount)]();
