@@ -1,0 +1,86 @@
+// Arbitrary bytes as a mesh record (with and without the extended entries) and as a memory pack of a
+// sleeping mesh. A record that is accepted must write out bytes that read back to the same bytes; a
+// refused one must leave the target as it was.
+#include "foundation/byte_reader.h"
+#include "foundation/chunk_stream.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_serialize.h"
+#include "mesh/mesh_swap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> serialize(const MeshObject* m)
+{
+    ChunkStream s;
+    meshSerialize(m, s);
+    const uint8_t* p = chunkStreamFlatten(s);
+    return std::vector<uint8_t>(p, p + chunkStreamSize(s));
+}
+
+ByteReader readerOf(const uint8_t* data, size_t size)
+{
+    ByteReader r;
+    r.data.assign(data, data + size);
+    r.size = int32_t(size);
+    return r;
+}
+
+// A target with geometry of its own, so a refused record shows if it touched it.
+MeshObject* makeTarget(uint8_t full)
+{
+    MeshObject* m = new MeshObject;
+    m->full = full;
+    meshAllocArrays(m, 3, 1);
+    faceSetVertexIndices(m->faces[0], 0, 1, 2);
+    m->vertices[1].position.x = 1;
+    m->vertices[2].position.y = 1;
+    meshRelinkFaceVertices(m);
+    return m;
+}
+
+void fuzzRecord(const uint8_t* data, size_t size, uint8_t full)
+{
+    MeshObject* m = makeTarget(full);
+    const std::vector<uint8_t> before = serialize(m);
+    ByteReader r = readerOf(data, size);
+    if (!meshDeserialize(m, r)) {
+        if (serialize(m) != before)
+            std::abort();
+        meshDelete(m);
+        return;
+    }
+    const std::vector<uint8_t> once = serialize(m);
+    MeshObject* again = makeTarget(full);
+    ByteReader r2 = readerOf(once.data(), once.size());
+    if (!meshDeserialize(again, r2) || serialize(again) != once)
+        std::abort();
+    meshDelete(again);
+    meshDelete(m);
+}
+
+void fuzzPack(const uint8_t* data, size_t size)
+{
+    MeshObject* m = makeTarget(1);
+    const std::vector<uint8_t> before = serialize(m);
+    if (!meshReadPack(m, data, size) && serialize(m) != before)
+        std::abort();
+    meshDelete(m);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (size_t(1) << 24))
+        return 0;
+    switch (data[0] % 3) {
+    case 0: fuzzRecord(data + 1, size - 1, 1); break;
+    case 1: fuzzRecord(data + 1, size - 1, 0); break;
+    default: fuzzPack(data + 1, size - 1); break;
+    }
+    return 0;
+}
