@@ -124,6 +124,7 @@ struct MorphKeyEntry {
     Vec3 position;
     Vec3 normal;
 };
+static_assert(sizeof(MorphKeyEntry) == 24); // the record's full key entry
 
 struct MeshObject {
     char name[MESH_NAME_SIZE];   // NUL-terminated; "OBJ" for generated shapes

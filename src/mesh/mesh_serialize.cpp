@@ -1,5 +1,6 @@
 #include "mesh/mesh_serialize.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,23 @@
 #include "foundation/chunk_stream.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+
+namespace {
+
+void putLow16(uint8_t* at, int32_t value)
+{
+    const uint16_t low = uint16_t(value);
+    std::memcpy(at, &low, 2);
+}
+
+uint16_t getU16(const uint8_t* at)
+{
+    uint16_t v;
+    std::memcpy(&v, at, 2);
+    return v;
+}
+
+} // namespace
 
 void meshSerialize(const MeshObject* mesh, ChunkStream& s)
 {
@@ -41,49 +59,48 @@ void meshSerialize(const MeshObject* mesh, ChunkStream& s)
     if (textLength > 0)
         chunkStreamPutBlock(s, mesh->text, size_t(textLength));
 
+    // Entries are laid out in a local buffer and appended whole: one append per entry, not per field.
+    uint8_t entry[MESH_FACE_ENTRY_FULL_SIZE];
+    const size_t vertexSize = full ? MESH_VERTEX_ENTRY_FULL_SIZE : MESH_VERTEX_ENTRY_SIZE;
     for (int32_t i = 0; i < mesh->vertexCount; ++i) {
         const MeshVertex& v = mesh->vertices[i];
-        chunkStreamPutVec3(s, v.position);
-        chunkStreamPutVec2(s, v.uv);
-        if (!full)
-            continue;
-        chunkStreamPutVec3(s, v.normal);
-        chunkStreamPutInt(s, int32_t(v.aux2));
-        for (int16_t b : v.blendIndices)
-            chunkStreamPutShort(s, uint16_t(b));
-        chunkStreamPutFloat(s, v.colour.x);
-        chunkStreamPutFloat(s, v.colour.y);
-        chunkStreamPutFloat(s, v.colour.z);
-        chunkStreamPutFloat(s, v.colour.w);
-        chunkStreamPutInt16(s, v.mark);
-        chunkStreamPutInt16(s, v.aux);
+        std::memcpy(entry, &v.position, 12);
+        std::memcpy(entry + 12, &v.uv, 8);
+        if (full) {
+            std::memcpy(entry + 20, &v.normal, 12);
+            std::memcpy(entry + 32, &v.aux2, 4);
+            std::memcpy(entry + 36, v.blendIndices, 8);
+            std::memcpy(entry + 44, &v.colour, 16);
+            putLow16(entry + 60, v.mark);
+            putLow16(entry + 62, v.aux);
+        }
+        chunkStreamPutBlock(s, entry, vertexSize);
     }
+    const size_t faceSize = full ? MESH_FACE_ENTRY_FULL_SIZE : MESH_FACE_ENTRY_SIZE;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         const MeshFace& f = mesh->faces[i];
-        chunkStreamPutInt(s, f.v0);
-        chunkStreamPutInt(s, f.v1);
-        chunkStreamPutInt(s, f.v2);
-        if (!full)
-            continue;
-        chunkStreamPutVec3(s, f.normal);
-        chunkStreamPutVec3(s, faceCentre(f));
-        chunkStreamPutFloat(s, f.radius);
-        chunkStreamPutBlock(s, f.corner, sizeof(f.corner));
-        chunkStreamPutInt16(s, f.tag);
-        chunkStreamPutInt16(s, f.mark);
-        chunkStreamPutInt16(s, f.texture);
-        chunkStreamPutInt16(s, f.texture2);
-        chunkStreamPutInt(s, f.origin0);
-        chunkStreamPutInt(s, f.origin1);
-        chunkStreamPutInt16(s, f.ref);
-        chunkStreamPutInt16(s, f.faceByte);
+        std::memcpy(entry, &f.v0, 4);
+        std::memcpy(entry + 4, &f.v1, 4);
+        std::memcpy(entry + 8, &f.v2, 4);
+        if (full) {
+            std::memcpy(entry + 12, &f.normal, 12);
+            std::memcpy(entry + 24, f.corner + FACE_CORNER_HALF, 12); // centre
+            std::memcpy(entry + 36, &f.radius, 4);
+            std::memcpy(entry + 40, f.corner, 24);
+            putLow16(entry + 64, f.tag);
+            putLow16(entry + 66, f.mark);
+            putLow16(entry + 68, f.texture);
+            putLow16(entry + 70, f.texture2);
+            std::memcpy(entry + 72, &f.origin0, 4);
+            std::memcpy(entry + 76, &f.origin1, 4);
+            putLow16(entry + 80, f.ref);
+            putLow16(entry + 82, f.faceByte);
+        }
+        chunkStreamPutBlock(s, entry, faceSize);
     }
     for (int32_t k = 0; k < mesh->morphKeyCount; ++k)
-        for (int32_t i = 0; i < mesh->vertexCount; ++i) {
-            chunkStreamPutVec3(s, mesh->morphKeys[k][i].position);
-            if (full)
-                chunkStreamPutVec3(s, mesh->morphKeys[k][i].normal);
-        }
+        for (int32_t i = 0; i < mesh->vertexCount; ++i)
+            chunkStreamPutBlock(s, &mesh->morphKeys[k][i], full ? 24 : 12);
 }
 
 namespace {
@@ -95,7 +112,7 @@ using RecordPtr = std::unique_ptr<MeshObject, RecordDeleter>;
 
 uint64_t bytesLeft(const ByteReader& r)
 {
-    const uint64_t size = uint64_t(r.size > 0 ? r.size : 0);
+    const uint64_t size = std::min<uint64_t>(uint64_t(r.size > 0 ? r.size : 0), r.data.size());
     return r.pos < size ? size - r.pos : 0;
 }
 
@@ -175,55 +192,49 @@ MeshObject* meshReadRecord(ByteReader& r, uint8_t full)
     for (int32_t k = 0; k < keyCount; ++k)
         m->morphKeys[k] = new MorphKeyEntry[size_t(vertexCount)]();
 
-    for (int32_t i = 0; i < vertexCount; ++i) {
+    // The sizes were checked above: the entries are taken straight from the reader's bytes.
+    const uint8_t* at = r.data.data() + r.pos;
+    for (int32_t i = 0; i < vertexCount; ++i, at += vertexSize) {
         MeshVertex& v = m->vertices[i];
-        byteReaderGetVec3(r, &v.position);
-        v.uv.x = byteReaderGetFloat(r);
-        v.uv.y = byteReaderGetFloat(r);
+        std::memcpy(&v.position, at, 12);
+        std::memcpy(&v.uv, at + 12, 8);
         if (!full)
             continue;
-        byteReaderGetVec3(r, &v.normal);
-        v.aux2 = uint32_t(byteReaderGetInt(r));
-        for (int16_t& b : v.blendIndices)
-            b = int16_t(byteReaderGetShort(r));
-        v.colour.x = byteReaderGetFloat(r);
-        v.colour.y = byteReaderGetFloat(r);
-        v.colour.z = byteReaderGetFloat(r);
-        v.colour.w = byteReaderGetFloat(r);
-        v.mark = byteReaderGetShort(r);
-        v.aux = byteReaderGetShort(r);
+        std::memcpy(&v.normal, at + 20, 12);
+        std::memcpy(&v.aux2, at + 32, 4);
+        std::memcpy(v.blendIndices, at + 36, 8);
+        std::memcpy(&v.colour, at + 44, 16);
+        v.mark = getU16(at + 60);
+        v.aux = getU16(at + 62);
     }
-    for (int32_t i = 0; i < faceCount; ++i) {
+    for (int32_t i = 0; i < faceCount; ++i, at += faceSize) {
         MeshFace& f = m->faces[i];
-        f.v0 = byteReaderGetInt(r);
-        f.v1 = byteReaderGetInt(r);
-        f.v2 = byteReaderGetInt(r);
+        std::memcpy(&f.v0, at, 4);
+        std::memcpy(&f.v1, at + 4, 4);
+        std::memcpy(&f.v2, at + 8, 4);
         for (int32_t index : {f.v0, f.v1, f.v2})
             if (index < 0 || index >= vertexCount)
                 return nullptr;
         if (!full)
             continue;
-        byteReaderGetVec3(r, &f.normal);
-        Vec3 centre;
-        byteReaderGetVec3(r, &centre);
-        faceSetCentre(f, centre); // the corner UVs that follow overwrite it
-        f.radius = byteReaderGetFloat(r);
-        byteReaderGetBlock(r, f.corner, sizeof(f.corner));
-        f.tag = byteReaderGetShort(r);
-        f.mark = int16_t(byteReaderGetShort(r));
-        f.texture = int16_t(byteReaderGetShort(r));
-        f.texture2 = int16_t(byteReaderGetShort(r));
-        f.origin0 = byteReaderGetInt(r);
-        f.origin1 = byteReaderGetInt(r);
-        f.ref = uint8_t(byteReaderGetShort(r));
-        f.faceByte = uint8_t(byteReaderGetShort(r));
+        std::memcpy(&f.normal, at + 12, 12);
+        // The stored centre repeats the corner block's last 12 bytes, which the corner UVs then write.
+        std::memcpy(f.corner + FACE_CORNER_HALF, at + 24, 12);
+        std::memcpy(&f.radius, at + 36, 4);
+        std::memcpy(f.corner, at + 40, 24);
+        f.tag = getU16(at + 64);
+        f.mark = int16_t(getU16(at + 66));
+        f.texture = int16_t(getU16(at + 68));
+        f.texture2 = int16_t(getU16(at + 70));
+        std::memcpy(&f.origin0, at + 72, 4);
+        std::memcpy(&f.origin1, at + 76, 4);
+        f.ref = uint8_t(getU16(at + 80));
+        f.faceByte = uint8_t(getU16(at + 82));
     }
     for (int32_t k = 0; k < keyCount; ++k)
-        for (int32_t i = 0; i < vertexCount; ++i) {
-            byteReaderGetVec3(r, &m->morphKeys[k][i].position);
-            if (full)
-                byteReaderGetVec3(r, &m->morphKeys[k][i].normal);
-        }
+        for (int32_t i = 0; i < vertexCount; ++i, at += keySize)
+            std::memcpy(&m->morphKeys[k][i], at, size_t(keySize));
+    r.pos += uint32_t(needed);
     if (r.fault)
         return nullptr;
     meshRelinkFaceVertices(m);
