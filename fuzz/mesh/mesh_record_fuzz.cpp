@@ -1,6 +1,7 @@
 // Arbitrary bytes as a mesh record (with and without the extended entries) and as a memory pack of a
-// sleeping mesh. A record that is accepted must write out bytes that read back to the same bytes; a
-// refused one must leave the target as it was.
+// sleeping mesh. What an accepted record writes out must read back; after one more round (a text that
+// is empty by the length rule is dropped on reading) writing and reading give the same bytes. A
+// refused record must leave the target as it was.
 #include "foundation/byte_reader.h"
 #include "foundation/chunk_stream.h"
 #include "mesh/mesh_object.h"
@@ -53,13 +54,20 @@ void fuzzRecord(const uint8_t* data, size_t size, uint8_t full)
         meshDelete(m);
         return;
     }
-    const std::vector<uint8_t> once = serialize(m);
-    MeshObject* again = makeTarget(full);
-    ByteReader r2 = readerOf(once.data(), once.size());
-    if (!meshDeserialize(again, r2) || serialize(again) != once)
-        std::abort();
-    meshDelete(again);
+    std::vector<uint8_t> written = serialize(m);
     meshDelete(m);
+    std::vector<uint8_t> previous;
+    for (int round = 0; round < 2; ++round) {
+        MeshObject* again = makeTarget(full);
+        ByteReader r2 = readerOf(written.data(), written.size());
+        if (!meshDeserialize(again, r2))
+            std::abort();
+        previous = written;
+        written = serialize(again);
+        meshDelete(again);
+    }
+    if (written != previous)
+        std::abort();
 }
 
 void fuzzPack(const uint8_t* data, size_t size)
