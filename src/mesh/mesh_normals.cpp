@@ -208,6 +208,88 @@ void gridAppend(NormalGrid& g, int32_t cell, int32_t vertex)
     ++c.count;
 }
 
+// The cell keys of a face's corners, to skip candidates by one integer test.
+struct CornerKeys {
+    uint32_t k0, k1, k2;
+    CornerKeys(const MeshFace& face, const MeshObject* mesh)
+        : k0(mesh->vertices[face.v0].aux2), k1(mesh->vertices[face.v1].aux2), k2(mesh->vertices[face.v2].aux2)
+    {
+    }
+    bool matches(uint32_t key) const { return key == k0 || key == k1 || key == k2; }
+};
+
+// A vertex's key where it takes part in smoothing, else a value no key takes: the hot loops of the
+// window and grid searches then read four bytes per candidate instead of the whole vertex.
+constexpr uint32_t NOT_SMOOTHED = 0xFFFFFFFFu;
+
+std::vector<uint32_t> smoothingKeys(const MeshObject* mesh)
+{
+    std::vector<uint32_t> keys(size_t(mesh->vertexCount));
+    for (int32_t i = 0; i < mesh->vertexCount; ++i)
+        keys[size_t(i)] = mesh->vertices[i].aux != 0 ? mesh->vertices[i].aux2 : NOT_SMOOTHED;
+    return keys;
+}
+
+void spreadInWindow(MeshFace& face, MeshObject* mesh, const uint32_t* keys)
+{
+    const Vec3 n = storePlainNormal(face, mesh);
+    const float tol = tolFine();
+    int32_t begin, end;
+    windowOf(face, mesh, begin, end);
+    if (keys == nullptr) {
+        for (int32_t j = begin; j < end; ++j)
+            spreadTo(mesh, face, j, n, tol);
+        return;
+    }
+    const CornerKeys corner(face, mesh);
+    for (int32_t j = begin; j < end; ++j)
+        if (corner.matches(keys[j]))
+            spreadTo(mesh, face, j, n, tol);
+}
+
+void spreadInGrid(MeshFace& face, MeshObject* mesh, const uint32_t* keys)
+{
+    NormalGrid* g = mesh->normalGrid;
+    if (g == nullptr) {
+        spreadInWindow(face, mesh, keys);
+        return;
+    }
+    const Vec3 n = storePlainNormal(face, mesh);
+    const float tol = tolFine();
+    int32_t begin, end;
+    windowOf(face, mesh, begin, end);
+    const MeshVertex* v = mesh->vertices;
+    const Vec3& a = v[face.v0].position;
+    const Vec3& b = v[face.v1].position;
+    const Vec3& c = v[face.v2].position;
+    const Vec3 centroid = {(a.x + b.x + c.x) * 0.33333334f, (a.y + b.y + c.y) * 0.33333334f,
+                           (a.z + b.z + c.z) * 0.33333334f};
+    // The centroid's cell and each corner's own cell, so a corner far from the centroid is found.
+    const Vec3* points[4] = {&centroid, &a, &b, &c};
+    int32_t cells[4];
+    const int32_t search = ++g->search;
+    const CornerKeys corner(face, mesh);
+    for (int k = 0; k < 4; ++k) {
+        float f[3];
+        int32_t ci[3];
+        cells[k] = gridCellIndex(*g, *points[k], f, ci);
+        bool seen = false;
+        for (int m = 0; m < k; ++m)
+            seen = seen || cells[m] == cells[k];
+        if (seen)
+            continue;
+        NormalGridCell& cell = g->cells[cells[k]];
+        for (cell.cursor = cell.first; cell.cursor != nullptr; cell.cursor = cell.cursor->next) {
+            const int32_t j = cell.cursor->vertex;
+            if (j < begin || j >= end || g->visited[size_t(j)] == search)
+                continue;
+            g->visited[size_t(j)] = search;
+            if (keys == nullptr || corner.matches(keys[j]))
+                spreadTo(mesh, face, j, n, tol);
+        }
+    }
+}
+
 } // namespace
 
 bool faceAccumulateNormal(MeshFace& face, MeshObject* mesh) { return accumulate(face, mesh, false); }
@@ -252,56 +334,9 @@ void faceSpreadNormalByPosition(MeshFace& face, MeshObject* mesh)
         spreadTo(mesh, face, j, n, tol);
 }
 
-void faceSpreadNormalInWindow(MeshFace& face, MeshObject* mesh)
-{
-    const Vec3 n = storePlainNormal(face, mesh);
-    const float tol = tolFine();
-    int32_t begin, end;
-    windowOf(face, mesh, begin, end);
-    for (int32_t j = begin; j < end; ++j)
-        spreadTo(mesh, face, j, n, tol);
-}
+void faceSpreadNormalInWindow(MeshFace& face, MeshObject* mesh) { spreadInWindow(face, mesh, nullptr); }
 
-void faceSpreadNormalInGrid(MeshFace& face, MeshObject* mesh)
-{
-    NormalGrid* g = mesh->normalGrid;
-    if (g == nullptr) {
-        faceSpreadNormalInWindow(face, mesh);
-        return;
-    }
-    const Vec3 n = storePlainNormal(face, mesh);
-    const float tol = tolFine();
-    int32_t begin, end;
-    windowOf(face, mesh, begin, end);
-    const MeshVertex* v = mesh->vertices;
-    const Vec3& a = v[face.v0].position;
-    const Vec3& b = v[face.v1].position;
-    const Vec3& c = v[face.v2].position;
-    const Vec3 centroid = {(a.x + b.x + c.x) * 0.33333334f, (a.y + b.y + c.y) * 0.33333334f,
-                           (a.z + b.z + c.z) * 0.33333334f};
-    // The centroid's cell and each corner's own cell, so a corner far from the centroid is found.
-    const Vec3* points[4] = {&centroid, &a, &b, &c};
-    int32_t cells[4];
-    const int32_t search = ++g->search;
-    for (int k = 0; k < 4; ++k) {
-        float f[3];
-        int32_t ci[3];
-        cells[k] = gridCellIndex(*g, *points[k], f, ci);
-        bool seen = false;
-        for (int m = 0; m < k; ++m)
-            seen = seen || cells[m] == cells[k];
-        if (seen)
-            continue;
-        NormalGridCell& cell = g->cells[cells[k]];
-        for (cell.cursor = cell.first; cell.cursor != nullptr; cell.cursor = cell.cursor->next) {
-            const int32_t j = cell.cursor->vertex;
-            if (j < begin || j >= end || g->visited[size_t(j)] == search)
-                continue;
-            g->visited[size_t(j)] = search;
-            spreadTo(mesh, face, j, n, tol);
-        }
-    }
-}
+void faceSpreadNormalInGrid(MeshFace& face, MeshObject* mesh) { spreadInGrid(face, mesh, nullptr); }
 
 void meshBuildNormalGrid(NormalGrid* grid, MeshObject* mesh)
 {
@@ -460,6 +495,7 @@ void meshSmoothNormalsInTag(MeshObject* mesh, int32_t tag)
         if (all || f.tag == tag)
             v[f.v0].aux = v[f.v1].aux = v[f.v2].aux = 1;
     }
+    const std::vector<uint32_t> keys = smoothingKeys(mesh);
     if (mesh->faceCount > NORMAL_GRID_FACE_LIMIT) {
         auto grid = std::make_unique<NormalGrid>();
         for (NormalGridCell& cell : grid->cells)
@@ -468,12 +504,12 @@ void meshSmoothNormalsInTag(MeshObject* mesh, int32_t tag)
         meshBuildNormalGrid(grid.get(), mesh);
         for (int32_t i = 0; i < mesh->faceCount; ++i)
             if (all || mesh->faces[i].tag == tag)
-                faceSpreadNormalInGrid(mesh->faces[i], mesh);
+                spreadInGrid(mesh->faces[i], mesh, keys.data());
         mesh->normalGrid = nullptr;
     } else {
         for (int32_t i = 0; i < mesh->faceCount; ++i)
             if (all || mesh->faces[i].tag == tag)
-                faceSpreadNormalInWindow(mesh->faces[i], mesh);
+                spreadInWindow(mesh->faces[i], mesh, keys.data());
     }
     normaliseAll(mesh);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
@@ -225,6 +226,8 @@ struct MeshObject {
 
     MeshObject();
 };
+// Copies into a caller's record (meshCloneInto) move the record's bytes.
+static_assert(std::is_trivially_copyable_v<MeshObject>);
 
 struct IntArray {
     int32_t* data; // owned (new[])
