@@ -158,6 +158,27 @@ TEST(MeshNormals, MorphKeyPassesAndWhatTheyLeave)
     EXPECT_EQ(m->vertices[2].position.z, 1.0f);
 }
 
+TEST(MeshNormals, AreaWeightedAndSmoothedKeys)
+{
+    MeshPtr t = makeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {0, 1, 2});
+    meshAreaWeightedNormals(t.get());
+    expectNear(t->faces[0].normal, {0, 0, -4}, 1e-6f); // twice the area, not normalised
+    expectNear(t->vertices[1].normal, {0, 0, -1}, 1e-6f);
+
+    // Tag -2 smooths the morph keys; the base pose keeps its normals by index (no face is tagged -2).
+    MeshPtr cube = makeCube24();
+    cube->morphKeyCount = 1;
+    cube->morphKeys[0] = new MorphKeyEntry[24];
+    for (int32_t i = 0; i < 24; ++i)
+        cube->morphKeys[0][i] = {cube->vertices[i].position, {0, 0, 0}};
+    meshCalculateNormals(cube.get(), -2);
+    const float d = 1.0f / std::sqrt(3.0f);
+    expectNear(cube->morphKeys[0][0].normal, {d, d, d}, 1e-5f);
+    expectNear(cube->vertices[0].normal, {0, 0, 1}, 1e-6f);
+    meshCalculateNormals(cube.get(), -1);
+    expectNear(cube->morphKeys[0][0].normal, {0, 0, 1}, 1e-6f); // by index again
+}
+
 class NormalsOfLargeGrids : public ::testing::TestWithParam<int32_t> {};
 
 // 128 x 128 cells give 32,768 faces: one face fewer takes the window search, as many the grid.
