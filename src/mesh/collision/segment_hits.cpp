@@ -1,0 +1,85 @@
+#include "mesh/collision/segment_hits.h"
+
+#include <cmath>
+
+#include "mesh/mesh_record.h"
+#include "mesh/tolerances.h"
+
+namespace {
+
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+enum class Corners { World, Second };
+
+bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
+                const Vec3* normal)
+{
+    if (faceIndex < 0 || faceIndex >= mesh->faceCount)
+        return false;
+    const MeshFace& face = mesh->faces[faceIndex];
+    const bool world = corners == Corners::World;
+    const Vec3& v0 = world ? face.p0->worldPosition : face.p0->position2;
+    const Vec3& v1 = world ? face.p1->worldPosition : face.p1->position2;
+    const Vec3& v2 = world ? face.p2->worldPosition : face.p2->position2;
+    const float tol = tolFine();
+
+    const Vec3 se = sub(e, s);
+    const float length = vec3Length(se);
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return false;
+    const Vec3 d = {se.x / length, se.y / length, se.z / length};
+    const Vec3 e1 = sub(v1, v0);
+    const Vec3 e2 = sub(v2, v0);
+    Vec3 p;
+    vec3Cross(p, d, e2);
+    const float det = vec3Dot(e1, p);
+    if (!(std::fabs(det) >= tol))
+        return false;
+    const Vec3 t = sub(s, v0);
+    const float u = vec3Dot(t, p) / det;
+    if (!(u >= 0.0f && u <= 1.0f))
+        return false;
+    Vec3 q;
+    vec3Cross(q, t, e1);
+    const float v = vec3Dot(d, q) / det;
+    if (!(v >= 0.0f && u + v <= 1.0f))
+        return false;
+    const float along = vec3Dot(e2, q) / det;
+    if (!(along >= -slack && along <= length + slack))
+        return false;
+    mesh->lastHitPoint = {s.x + d.x * along, s.y + d.y * along, s.z + d.z * along};
+    mesh->lastHitDistance = along / length;
+    mesh->lastHitNormal = normal != nullptr ? *normal : face.worldNormal;
+    return true;
+}
+
+} // namespace
+
+bool faceSegmentIntersect(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
+{
+    return segmentHit(mesh, start, end, face, Corners::World, 0.0f, nullptr);
+}
+
+bool faceSegmentHitTolerant(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
+{
+    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), nullptr);
+}
+
+bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal)
+{
+    return segmentHit(mesh, start, end, face, Corners::Second, 0.0f, &normal);
+}
+
+bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference)
+{
+    const float reach = vec3Length(sub(reference, start));
+    for (int32_t i = 0; i < mesh->faceCount; ++i) {
+        if (!faceSegmentIntersect(mesh, start, end, i))
+            continue;
+        if (vec3Length(sub(mesh->lastHitPoint, start)) > reach) {
+            mesh->lastHitFace = i;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Line segments against mesh faces (two-sided, on a unit direction). A hit writes the mesh's
+// lastHitPoint, lastHitDistance (fraction of the segment) and lastHitNormal; a miss writes nothing.
+// A face index outside the mesh, a zero-length segment and a face whose doubled area seen along the
+// segment is below toleranceFine never hit.
+
+#include <cstdint>
+
+#include "foundation/vec.h"
+
+struct MeshObject;
+
+// Against the corners' worldPosition; the normal reported is the face's worldNormal.
+bool faceSegmentIntersect(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face);
+// The same, accepting a hit up to toleranceFine before start or after end.
+bool faceSegmentHitTolerant(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face);
+// Against the corners' position2 (filled by the caller), reporting the given normal.
+bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal);
+// The first face in index order hit strictly farther from start than reference is; its index goes to
+// lastHitFace.
+bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference);

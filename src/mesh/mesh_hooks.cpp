@@ -1,0 +1,3 @@
+#include "mesh/mesh_hooks.h"
+
+MeshHooks meshHooks;

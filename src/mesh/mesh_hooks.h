@@ -1,0 +1,23 @@
+#pragma once
+
+// Calls mesh code makes into layers built after it. Each layer fills its entries from an explicit
+// registration call at static set-up (or in a test); a null entry is skipped, since only that layer
+// creates what it would free.
+
+#include <cstdint>
+
+struct EffectBuffer;
+struct MeshObject;
+struct ObbTreeNode;
+struct PhysicsBody;
+
+struct MeshHooks {
+    // Frees everything a device buffer owns and deletes the record.
+    void (*devBufferDelete)(EffectBuffer* buffer) = nullptr;
+    // Frees a collision tree node's children recursively, then the node.
+    void (*physicsFreeObbTree)(PhysicsBody* body, ObbTreeNode* node) = nullptr;
+    // Builds one oriented box over the faces whose tag is `tag` (counters: a pair the builder updates).
+    ObbTreeNode* (*physicsBuildObbTree)(int32_t* counters, MeshObject* mesh, int32_t tag, int32_t levels) = nullptr;
+};
+
+extern MeshHooks meshHooks;

@@ -1,0 +1,240 @@
+#pragma once
+
+// The one mesh record of the engine and its vertex and face records. The vertex and face layouts are
+// fixed (the serialiser, the vertex-buffer builder and physics address them by field); the object
+// record's field order follows the order the subsystems agreed on, with the rows other subsystems
+// own kept under neutral names until those subsystems give them meaning.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "foundation/linked_list.h"
+#include "foundation/mat4.h"
+#include "foundation/plane.h"
+#include "foundation/vec.h"
+#include "mesh/physics_body.h"
+
+struct PairItem;
+template <class Item>
+struct PairListOf;
+using PairList = PairListOf<PairItem>;
+
+struct EffectBuffer; // device-layer buffer record
+struct NormalGrid;   // mesh/mesh_normals.cpp, alive only during one smoothing call
+
+inline constexpr int32_t MESH_MAX_MORPH_KEYS = 1024;
+inline constexpr int32_t MESH_NAME_SIZE = 128;
+
+struct MeshVertex {
+    Vec3 position;      // local position
+    Vec3 position2;     // second position slot (animation, deformation, instance transforms)
+    Vec3 worldPosition;
+    Vec3 normal;
+    Vec3 worldNormal;
+    Vec2 uv;
+    Vec4 colour;           // RGBA
+    int16_t blendIndices[4]; // the same 8 bytes serve as the light-map pair chartUv
+    int32_t mark;          // working mark of the geometry operations
+    int32_t aux;           // vertex tag / smoothing participation; kept through copies
+    int16_t group;         // weld group or lattice cell
+    uint32_t aux2;         // a float or an integer cell key, kept through copies
+}; // 108 bytes
+static_assert(sizeof(MeshVertex) == 108);
+static_assert(offsetof(MeshVertex, blendIndices) == 84);
+static_assert(offsetof(MeshVertex, group) == 100);
+static_assert(offsetof(MeshVertex, aux2) == 104);
+
+struct MeshFace {
+    int32_t v0, v1, v2;          // vertex indices in winding order
+    MeshVertex* p0;              // the same vertices as pointers; rebuilt by meshRelinkFaceVertices
+    MeshVertex* p1;
+    MeshVertex* p2;
+    Vec3 normal;
+    Vec3 worldNormal;
+    int32_t tag;                 // selection group
+    float radius;                // radius around the face centre (scratch of several operations)
+    // Corner block: one storage area seen through the accessors below. Bytes 0..23 are cornerUv[3];
+    // bytes 0..11 are also neighbour[3], edgeOwner[3] or collisionCentre; bytes 12..23 are also centre
+    // or halfExtent (the second half of corner 1 and all of corner 2). Writing one view destroys the
+    // others.
+    unsigned char corner[24];
+    int16_t texture;
+    int16_t texture2;
+    uint8_t ref;
+    uint8_t cell;                // deform-lattice cell
+    int32_t origin0, origin1;    // carried from face to face by builders and tessellation
+    int16_t mark;                // selection mark
+    int16_t mark2;
+    uint8_t faceByte;            // serialised
+    uint8_t faceByte2;           // carried by the mesh builder
+    int16_t savedTag;            // low 16 bits of tag while tag holds region numbers
+}; // 120 bytes
+static_assert(sizeof(MeshFace) == 120);
+static_assert(offsetof(MeshFace, p0) == 16);
+static_assert(offsetof(MeshFace, tag) == 64);
+static_assert(offsetof(MeshFace, corner) == 72);
+static_assert(offsetof(MeshFace, texture) == 96);
+static_assert(offsetof(MeshFace, origin0) == 104);
+static_assert(offsetof(MeshFace, savedTag) == 118);
+
+inline constexpr size_t FACE_CORNER_HALF = 12; // where centre and halfExtent start in the block
+
+inline Vec2 faceCornerUv(const MeshFace& f, int k)
+{
+    Vec2 v;
+    std::memcpy(&v, f.corner + 8 * k, 8);
+    return v;
+}
+inline void faceSetCornerUv(MeshFace& f, int k, const Vec2& v) { std::memcpy(f.corner + 8 * k, &v, 8); }
+
+inline int32_t faceNeighbour(const MeshFace& f, int k)
+{
+    int32_t v;
+    std::memcpy(&v, f.corner + 4 * k, 4);
+    return v;
+}
+inline void faceSetNeighbour(MeshFace& f, int k, int32_t v) { std::memcpy(f.corner + 4 * k, &v, 4); }
+
+// Collision preparation's edge flags share the neighbour bytes.
+inline int32_t faceEdgeOwner(const MeshFace& f, int k) { return faceNeighbour(f, k); }
+inline void faceSetEdgeOwner(MeshFace& f, int k, int32_t v) { faceSetNeighbour(f, k, v); }
+
+inline Vec3 faceCollisionCentre(const MeshFace& f)
+{
+    Vec3 v;
+    std::memcpy(&v, f.corner, 12);
+    return v;
+}
+inline void faceSetCollisionCentre(MeshFace& f, const Vec3& v) { std::memcpy(f.corner, &v, 12); }
+
+inline Vec3 faceCentre(const MeshFace& f)
+{
+    Vec3 v;
+    std::memcpy(&v, f.corner + FACE_CORNER_HALF, 12);
+    return v;
+}
+inline void faceSetCentre(MeshFace& f, const Vec3& v) { std::memcpy(f.corner + FACE_CORNER_HALF, &v, 12); }
+
+inline Vec3 faceHalfExtent(const MeshFace& f) { return faceCentre(f); }
+inline void faceSetHalfExtent(MeshFace& f, const Vec3& v) { faceSetCentre(f, v); }
+
+// One entry of a morph key per vertex.
+struct MorphKeyEntry {
+    Vec3 position;
+    Vec3 normal;
+};
+static_assert(sizeof(MorphKeyEntry) == 24); // the record's full key entry
+
+struct MeshObject {
+    char name[MESH_NAME_SIZE];   // NUL-terminated; "OBJ" for generated shapes
+    int32_t sceneWord0;
+    int32_t vertexCount;
+    int32_t faceCount;
+    Vec3 position;
+    Vec3 rotation;               // Euler angles in degrees
+    MeshVertex* vertices;        // owned (new[])
+    MeshFace* faces;             // owned (new[]); null whenever faceCount is 0
+    Mat4 matrixA, matrixB;       // identity
+    int32_t sceneWord1;
+    float boundingRadius;        // -1 until computed
+    float boundingVolume;
+    // Two object-attached light descriptions read from the property text.
+    float lightA0;               // -1
+    float lightA1;
+    int32_t lightA2;             // 1
+    float lightB0;               // -1
+    float lightB1;
+    int16_t notThis;
+    int16_t precalcFlag;
+    int16_t drawOrder;           // -1 first, 0 normal, 1 last
+    PairList* edgePairs;         // owned, built by collision preparation
+    void* scenePointer;
+    PhysicsBody physics;
+    void* userPointer;
+    MeshObject* booleanSource;   // owned welded copy used as boolean operand
+    MeshObject* renderCacheMesh; // owned derived sub-mesh of the frame renderer
+    MeshObject* lightCacheMesh;  // owned derived sub-mesh of light assignment
+    int64_t keptWords0[2];
+    int32_t intTableA[16];       // -1 each; serialised and cloned
+    int32_t intTableB[16];       // -1 each; serialised, not cloned
+    Vec3 boundsMin, boundsMax;
+    MorphKeyEntry* morphKeys[MESH_MAX_MORPH_KEYS]; // key k < morphKeyCount: vertexCount entries, owned
+    int32_t morphKeyCount;
+    int32_t morphKeyA, morphKeyB;
+    float morphBlend;
+    int32_t lightProperty;
+    int32_t renderFlags0, renderFlags1, renderFlags2, renderFlags3, renderFlags4; // 0, 2, 0, 0, 0
+    int32_t sceneLevelWord;
+    float worldBounds[6];        // minX, maxX, minY, maxY, minZ, maxZ
+    Plane planes[6];
+    int64_t renderWords[6];
+    int32_t planeCount;
+    uint8_t navReady;
+    int32_t lastHitFace;
+    Vec3 lastHitPoint;
+    float lastHitDistance;       // fraction of the segment, 0..1
+    Vec3 lastHitNormal;
+    unsigned char keptBlock[1024];
+    MeshObject* lodMesh;         // owned level-of-detail mesh
+    int64_t keptWords1[2];
+    uint8_t changed;             // 1: geometry changed since the renderer's copy
+    uint8_t sceneByte0;
+    uint8_t renderFlagByte;      // 0 or 1, carried by serialisation and copies
+    uint8_t sceneByte2;
+    int32_t packWordA;
+    int32_t renderWord;
+    int32_t visibilityWord;      // -1
+    char* text;                  // owned (C heap); with morph keys one string per key, back to back
+    float sceneMarker;           // -666
+    Vec3* extraVertexDataA;      // owned (new[]), one per vertex; only presence is serialised
+    Vec3* extraVertexDataB;
+    uint8_t* memoryPack;         // owned (C heap) while the mesh sleeps in memory
+    uint8_t full;                // 1: serialisation writes every attribute
+    uint8_t renderPassState[8];
+    Vec3 boundsCentre;
+    int32_t impostorSourceIndex; // -1 none
+    int32_t classIndex;          // -1
+    int32_t regionFirstFace, regionLastFace;
+    int32_t packWordB;
+    Mat4 matrixC, matrixD;       // identity
+    int32_t lightmapWords[3];
+    int32_t lightmapIndex;       // -1
+    EffectBuffer* gpuBufferA;    // owned device buffers
+    EffectBuffer* gpuBufferB;
+    void* shaderContexts[9];
+    int16_t shaderContextLights[9]; // -1 each
+    int16_t drawFlat, noCollide, onlyShadow;
+    int16_t renderShort;
+    float renderFloat0;
+    float renderFloat1;          // 1
+    Vec4 vsParams, psParams;
+    int64_t contextWords[4];
+    float lodFactor;             // 1
+    float noLodDraw;             // -1; 1 with the property "NOLODDRAW"
+    int32_t normalSearchWindow;  // -1 until the first meshCalculateNormalsAll
+    int32_t secondCount;         // -1
+    int32_t textureUseIndex;     // -1
+    float placementValue;
+    Vec3 sphereCentre;
+    float sphereRadius;          // -1 until computed
+    NormalGrid* normalGrid;      // only during a large smoothing call
+    int32_t swapIndex;           // swap file of the sleeping mesh; -1 none
+    int32_t asleep;              // 1 while asleep in a swap file or a memory pack
+    int32_t bumpInAlpha;
+
+    MeshObject();
+};
+// Copies into a caller's record (meshCloneInto) move the record's bytes.
+static_assert(std::is_trivially_copyable_v<MeshObject>);
+
+struct IntArray {
+    int32_t* data; // owned (new[])
+    int32_t count;
+};
+
+// The key lists of a model file's animation record: nine groups of 32 lists of 8-byte values.
+struct ModelKeyTables {
+    LinkedList<int64_t> lists[9][32];
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+// The rigid body embedded in every mesh object (and allocated alone by physics for props). Mesh code
+// only constructs and releases it; every field's behaviour belongs to physics.
+
+#include <cstdint>
+
+#include "foundation/mat4.h"
+#include "foundation/quat.h"
+#include "foundation/vec.h"
+
+struct MeshObject;
+struct ObbTreeNode;   // physics's collision tree node
+struct DeformLattice; // mesh/collision/deform_lattice.h
+
+// A counted buffer on the C heap; releasing it keeps the record.
+struct CountedBuffer {
+    int32_t count;
+    int32_t* buffer; // malloc'd, or null
+};
+
+struct PhysicsBody;
+PhysicsBody* physicsBodyInit(PhysicsBody* body);
+
+struct PhysicsBody {
+    int32_t index;       // list position at insertion
+    int32_t chainIndex;  // position in the body list of the constraint chain last prepared
+    int32_t addedIndex;  // added object the body belongs to; -1 none
+    uint8_t linked;      // 1 = body of a constraint
+    uint8_t deformableCollision;
+    uint8_t immovable;
+    Vec3 anchors[32];
+    int32_t anchorCount;
+    Vec3 position;
+    Vec3 sweptPosition;
+    Vec3 previousPosition;
+    Vec3 velocity;
+    Vec3 previousVelocity;
+    Vec3 lastVelocity;
+    uint8_t resting;
+    Vec3 force;
+    Vec3 angularAcceleration;
+    Quat orientation;
+    Quat lastOrientation;
+    Quat previousOrientation;
+    float linkFriction;
+    Vec3 torque;
+    Vec3 push;
+    Vec3 pushPoint;
+    Vec3 lastAngularVelocity;
+    Vec3 angularVelocity;
+    Vec3 previousAngularVelocity;
+    Vec3 dampingAxis;
+    Mat4 inertiaBody;
+    Mat4 invInertiaBody;
+    Mat4 invInertiaWorld;
+    Mat4 inertiaWorld;
+    Mat4 worldMatrix;
+    Mat4 rotationMatrix;
+    Vec3 stepDisplacement;
+    float forceReach;
+    float response;         // restitution, set by physics when it builds the body
+    float friction;         // 0.3 at construction
+    int32_t contactFlags;   // per sub-step: 1 plane or static mesh, 2 another body
+    PhysicsBody* supportBody;
+    float mass;
+    float invMass;
+    int16_t shapeKind;
+    int16_t bodyCollisionOff;
+    float radius;
+    ObbTreeNode* obbTree;        // owned collision tree root, or null
+    CountedBuffer indexBuffer;   // owned counted index buffer
+    DeformLattice* deformLattice; // owned point lattice, or null
+    MeshObject* convexMesh;       // collision copy; freed by the prop release, not here
+    int32_t staticCountdown;
+    uint8_t touchedStatic;
+    uint8_t pairVisited;
+    uint8_t convex;         // 1 at construction
+    uint8_t pushAccumulate;
+    uint8_t thermal;
+    uint8_t sphereApprox;   // 1 at construction
+    int32_t moving;
+    float viscosity;
+    float temperature;
+    Mat4 displayMatrix;
+    Mat4 displayRotation;
+
+    PhysicsBody() { physicsBodyInit(this); }
+};
+
+// physicsBodyInit (declared above) sets the constructor values: every matrix identity, friction 0.3,
+// convex and sphereApprox 1, addedIndex -1, everything else 0 or null; it returns the body.
+// Releases the collision tree (through the physics hook), the counted index buffer and the lattice;
+// each pointer becomes null and the record stays.
+void physicsBodyRelease(PhysicsBody* body);
+// Count 0, buffer freed and null; the record stays.
+void physicsFreeCountedBuffer(CountedBuffer* record);
