@@ -8,6 +8,7 @@
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/device_matrices.h"
 #include "device/d3d11/device_utils.h"
+#include "device/d3d11/light_map_atlas.h"
 #include "device/d3d11/render_targets.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_store.h"
@@ -60,6 +61,8 @@ RenderDevice::RenderDevice() {
 }
 
 RenderDevice::~RenderDevice() {
+    currentAtlasStore = atlasStore;  // a store a test selected may already be gone
+    devAtlasFree(*this);
     delete mainStore;
     delete atlasStore;
     if (firstRenderDevice == this) firstRenderDevice = nullptr;
