@@ -234,3 +234,20 @@ TEST_F(TextureStoreTest, RegionWritesOnlyInsideTheTexture) {
         }
     EXPECT_EQ(std::memcmp(record.texture->levels[0].data(), record.pixels.get(), 64), 0);  // refreshed whole
 }
+
+TEST(TextureStoreCreation, DeviceCreationClearsTheCurrentStore) {
+    D3D11CallLog log;
+    useRecordingCreator(&log);
+    auto dev = std::make_unique<RenderDevice>();
+    std::vector<uint8_t> pixels = solid(2, 2, 1, 1, 1, 1);
+    devStoreSet(*dev->currentStore, 1, 2, 2, pixels.data(), 2, 2, 0);
+    ASSERT_NE(devTextureGet(*dev->currentStore, 1), nullptr);
+    EXPECT_FALSE(devTextureGet(*dev->currentStore, 1)->texture);  // no device yet: pixels only
+    ASSERT_EQ(devCreateOrResize(*dev, 64, 64), 1);
+    EXPECT_EQ(devTextureGet(*dev->currentStore, 1), nullptr);
+    EXPECT_EQ(dev->currentStore->records.count, 0);
+    devStoreSet(*dev->currentStore, 1, 2, 2, pixels.data(), 2, 2, 0);
+    EXPECT_TRUE(devTextureGet(*dev->currentStore, 1)->texture);
+    dev.reset();
+    useRealCreator();
+}
