@@ -1,5 +1,11 @@
 #include "device_test_support.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/state_switcher.h"
+
 // Mesa and LLVM keep a few process-wide allocations until exit.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libLLVM\nleak:libgallium\nleak:libglapi\nleak:libGLX_mesa\n";
@@ -49,4 +55,64 @@ int RecordedDevice::count(const std::string& prefix) const {
     int n = 0;
     for (const std::string& line : log.lines()) n += line.rfind(prefix, 0) == 0;
     return n;
+}
+
+RenderDevice* GlDevice::dev = nullptr;
+int32_t GlDevice::createResult = 0;
+
+void GlDevice::SetUpTestSuite() {
+    // llvmpipe's rasterizer threads idle until exit, where the leak checker's thread stop can trip
+    // over them; these small targets draw as fast on the calling thread.
+    setenv("LP_NUM_THREADS", "0", 0);
+    useRealCreator();
+    dev = new RenderDevice();
+    dev->stencilEnabled = 1;
+    devSetSecondarySize(*dev, 50038, 256, 128);
+    devSetSecondarySquare(*dev, 50040, 512);
+    devSetState(*dev, 8, 50058);
+    createResult = devCreateOrResize(*dev, 320, 240);
+}
+
+void GlDevice::TearDownTestSuite() {
+    delete dev;
+    dev = nullptr;
+}
+
+void GlDevice::SetUp() { ASSERT_EQ(createResult, 1) << d3d11LastCreateError(); }
+
+bool GlDevice::allPixels(const uint8_t* pixels, int32_t w, int32_t h, const uint8_t rgba[4]) {
+    for (int32_t i = 0; i < w * h; ++i)
+        if (std::memcmp(pixels + size_t(i) * 4, rgba, 4) != 0) return false;
+    return true;
+}
+
+std::vector<uint8_t> GlDevice::readLevel(D3D11Texture2D* texture, uint32_t level) {
+    D3D11_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    D3D11Ref<D3D11Texture2D> source;
+    source.share(texture);
+    if (desc.Usage == D3D11_USAGE_DYNAMIC) {
+        D3D11_TEXTURE2D_DESC onGpu = desc;
+        onGpu.Usage = D3D11_USAGE_DEFAULT;
+        onGpu.CPUAccessFlags = 0;
+        D3D11Ref<D3D11Texture2D> copy;
+        if (FAILED(dev->device->CreateTexture2D(&onGpu, nullptr, copy.put()))) return {};
+        dev->context->CopyResource(copy.get(), texture);
+        source = copy;
+    }
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    D3D11Ref<D3D11Texture2D> staging;
+    if (FAILED(dev->device->CreateTexture2D(&desc, nullptr, staging.put()))) return {};
+    dev->context->CopyResource(staging.get(), source.get());
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (FAILED(dev->context->Map(staging.get(), level, D3D11_MAP_READ, 0, &mapped))) return {};
+    uint32_t w = staging->levelWidth(level), h = staging->levelHeight(level);
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(&pixels[size_t(y) * w * 4], static_cast<const uint8_t*>(mapped.pData) + size_t(y) * mapped.RowPitch,
+                    size_t(w) * 4);
+    dev->context->Unmap(staging.get(), level);
+    return pixels;
 }

@@ -9,40 +9,6 @@
 
 namespace {
 
-class GlDevice : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // llvmpipe's rasterizer threads idle until exit, where the leak checker's thread stop can trip
-        // over them; these small targets draw as fast on the calling thread.
-        setenv("LP_NUM_THREADS", "0", 0);
-        useRealCreator();
-        dev = new RenderDevice();
-        dev->stencilEnabled = 1;
-        devSetSecondarySize(*dev, 50038, 256, 128);
-        devSetSecondarySquare(*dev, 50040, 512);
-        devSetState(*dev, 8, 50058);
-        createResult = devCreateOrResize(*dev, 320, 240);
-    }
-    static void TearDownTestSuite() {
-        delete dev;
-        dev = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(createResult, 1) << d3d11LastCreateError(); }
-
-    // Every pixel of an RGBA image equals the colour.
-    static bool allPixels(const uint8_t* pixels, int32_t w, int32_t h, const uint8_t rgba[4]) {
-        for (int32_t i = 0; i < w * h; ++i)
-            if (std::memcmp(pixels + size_t(i) * 4, rgba, 4) != 0) return false;
-        return true;
-    }
-
-    static RenderDevice* dev;
-    static int32_t createResult;
-};
-
-RenderDevice* GlDevice::dev = nullptr;
-int32_t GlDevice::createResult = 0;
-
 const uint8_t CLEAR_COLOUR[4] = {51, 102, 153, 255};
 
 }  // namespace

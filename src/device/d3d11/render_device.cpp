@@ -8,8 +8,10 @@
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/device_matrices.h"
 #include "device/d3d11/device_utils.h"
+#include "device/d3d11/light_map_atlas.h"
 #include "device/d3d11/render_targets.h"
 #include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_store.h"
 #include "platform/timer/perf_counter.h"
 #include "platform/window/window_system.h"
 
@@ -41,6 +43,12 @@ RenderDevice::RenderDevice() {
     for (EffectBuffer& b : dynamicBuffers) constructEffectBuffer(&b);
     for (LightSlot& slot : lights) lightSlotReset(slot);
     atlasList = &atlasEntries;
+    mainStore = new TextureStore;
+    devStoreAttach(*mainStore, this);
+    currentStore = mainStore;
+    atlasStore = new TextureStore;
+    devStoreAttach(*atlasStore, this);
+    currentAtlasStore = atlasStore;
     devOptionsDefaults(*this);
     int32_t maxSize = devOption(*this, OPTION_MAX_TEXTURE_SIZE);
     for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) {
@@ -53,6 +61,10 @@ RenderDevice::RenderDevice() {
 }
 
 RenderDevice::~RenderDevice() {
+    currentAtlasStore = atlasStore;  // a store a test selected may already be gone
+    devAtlasFree(*this);
+    delete mainStore;
+    delete atlasStore;
     if (firstRenderDevice == this) firstRenderDevice = nullptr;
     if (device && firstD3DDevice == device.get()) firstD3DDevice = nullptr;
     if (context && firstD3DContext == context.get()) firstD3DContext = nullptr;
@@ -247,6 +259,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     useBackBufferViewport(device, w, h);
     optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
     device.created = 1;
+    if (device.currentStore) devTextureStoreClear(*device.currentStore);
     deviceReady = true;
     optionWrite(device.options, OPTION_DEVICE_READY, 1);
     device.currentTarget = TARGET_BACK_BUFFER;
@@ -386,10 +399,14 @@ uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* 
 }
 
 void devFlushBatches(RenderDevice& device) {
-    // The quad batches are drawn here once they can be filled; until then nothing is ever pending.
+    // The quad batches are drawn here once they can be filled; until then a flush only empties them.
     if (device.quadCount == 0 && device.quadCount2 == 0) return;
+    device.quadCount = 0;
+    device.quadCount2 = 0;
 }
 
 void devFlushLines(RenderDevice& device) {
     if (device.lineCount2d == 0 && device.lineVertexCount3d == 0) return;
+    device.lineCount2d = 0;
+    device.lineVertexCount3d = 0;
 }

@@ -18,6 +18,7 @@
 struct WinWindow;
 struct TextureStore;
 struct AtlasEntry;
+struct AtlasGrid;
 
 struct RenderDevice {
     RenderDevice();  // the construction steps, in order
@@ -36,8 +37,8 @@ struct RenderDevice {
     int32_t projectionWidth = -1;
     int32_t projectionHeight = -1;
     uint8_t lightSet[LIGHT_SLOT_COUNT] = {};
-    LinkedList<AtlasEntry*> atlasEntries;
-    LinkedList<AtlasEntry*>* atlasList = nullptr;
+    LinkedList<AtlasEntry> atlasEntries;
+    LinkedList<AtlasEntry>* atlasList = nullptr;
     uint8_t translatorFlag = 1;
     uint8_t specularEnabled = 1;
     int32_t displaceTextureBase = 0;
@@ -47,7 +48,7 @@ struct RenderDevice {
     int32_t drawnTriangles = 0;
     int32_t drawnThird = 0;
     int32_t drawCalls = 0;
-    uint8_t* atlasGrids[4096] = {};  // occupancy grid per atlas-store slot
+    AtlasGrid* atlasGrids[4096] = {};  // occupancy grid per atlas-store slot, null when it is no page
     int32_t sceneTextureBase = 0;
     int32_t envTextureBase = 0;
     // Secondary surface sizes: requested square size, and the size used at creation.
@@ -61,7 +62,9 @@ struct RenderDevice {
     void* drawHookTable = nullptr;
     float renderScale = 1.0f;
     uint8_t lodEnabled = 0;
-    TextureStore* currentStore = nullptr;  // the store slot operations use
+    // The stores slot operations and the light-map atlas use, and the device's own two (made with the
+    // record and deleted only with a record made by a test).
+    TextureStore* currentStore = nullptr;
     TextureStore* mainStore = nullptr;
     TextureStore* currentAtlasStore = nullptr;
     TextureStore* atlasStore = nullptr;
@@ -98,7 +101,8 @@ struct RenderDevice {
     D3D11_DEPTH_STENCIL_VIEW_DESC surfaceDepthViewDesc[SECONDARY_SURFACE_COUNT] = {};
     D3D11_VIEWPORT surfaceViewport[SECONDARY_SURFACE_COUNT] = {};
     int32_t stencilRef = 1;
-    D3D11ShaderResourceView* stageViews[8] = {};
+    // Held with a reference: a texture released while bound never leaves a stage with a freed view.
+    D3D11Ref<D3D11ShaderResourceView> stageViews[8];
     Mat4 projection;
     Mat4 view;  // cameraView with its Y column negated
     Mat4 world;

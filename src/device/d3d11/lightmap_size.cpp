@@ -1,0 +1,3 @@
+#include "device/d3d11/lightmap_size.h"
+
+std::atomic<int32_t> lightmapSize{16};

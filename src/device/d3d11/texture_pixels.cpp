@@ -1,0 +1,59 @@
+#include "device/d3d11/texture_pixels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+int32_t devTexLevelCount(int32_t w, int32_t h) {
+    int32_t smaller = std::min(w, h);
+    int32_t levels = 1;
+    while (levels < 31 && (smaller >> levels) > 1) ++levels;
+    return levels;
+}
+
+std::unique_ptr<uint8_t[]> devTexLevelZero(const uint8_t* pixels, int32_t srcW, int32_t srcH, int32_t w, int32_t h) {
+    if (!pixels || w < 1 || h < 1 || srcW < 1 || srcH < 1) return nullptr;
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    std::unique_ptr<uint8_t[]> level(new (std::nothrow) uint8_t[bytes]);
+    if (!level) return nullptr;
+    if (w == srcW && h == srcH) {
+        std::memcpy(level.get(), pixels, bytes);
+        return level;
+    }
+    int64_t step = int64_t(srcW) * 256 / w;
+    std::vector<int32_t> column(static_cast<size_t>(w));
+    for (int32_t x = 0; x < w; ++x) column[size_t(x)] = int32_t((int64_t(x) * step) >> 8);
+    auto* out = reinterpret_cast<uint32_t*>(level.get());
+    for (int32_t y = 0; y < h; ++y) {
+        int64_t row = int64_t(y) * srcH / h;
+        const uint8_t* source = pixels + size_t(row) * size_t(srcW) * 4;
+        for (int32_t x = 0; x < w; ++x) std::memcpy(out++, source + size_t(column[size_t(x)]) * 4, 4);
+    }
+    return level;
+}
+
+std::vector<uint8_t> devTexHalfMip(const uint8_t* src, int32_t w, int32_t h, int32_t channels) {
+    int32_t outW = w / 2, outH = h / 2;
+    std::vector<uint8_t> out(size_t(std::max(outW, 0)) * size_t(std::max(outH, 0)) * size_t(std::max(channels, 0)));
+    if (outW < 1 || outH < 1 || channels < 1) return out;
+    auto at = [&](int32_t x, int32_t y, int32_t c) { return int32_t(src[(size_t(y) * w + x) * channels + c]); };
+    for (int32_t j = 0; j < outH; ++j) {
+        for (int32_t i = 0; i < outW; ++i) {
+            int32_t x = 2 * i, y = 2 * j;
+            for (int32_t c = 0; c < channels; ++c) {
+                int32_t sum;
+                if (i == 0 && j == 0)
+                    sum = 6 * at(0, 0, c) + at(1, 0, c) + at(0, 1, c);
+                else if (j == 0)
+                    sum = 5 * at(x, 0, c) + at(x - 1, 0, c) + at(x + 1, 0, c) + at(x, 1, c);
+                else if (i == 0)
+                    sum = 5 * at(0, y, c) + at(0, y - 1, c) + at(0, y + 1, c) + at(1, y, c);
+                else
+                    sum = 4 * at(x, y, c) + at(x - 1, y, c) + at(x + 1, y, c) + at(x + 1, y - 1, c) +
+                          at(x + 1, y + 1, c);
+                out[(size_t(j) * outW + i) * channels + c] = uint8_t(sum >> 3);
+            }
+        }
+    }
+    return out;
+}

@@ -1,0 +1,253 @@
+#include <cstring>
+#include <vector>
+
+#include "device/d3d11/texture_pixels.h"
+#include "device/d3d11/texture_store.h"
+#include "device_test_support.h"
+
+namespace {
+
+// w x h RGBA pixels, every one the colour.
+std::vector<uint8_t> solid(int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
+    }
+    return pixels;
+}
+
+uint32_t pixelAt(const uint8_t* pixels, int32_t w, int32_t x, int32_t y) {
+    uint32_t p;
+    std::memcpy(&p, pixels + (size_t(y) * size_t(w) + size_t(x)) * 4, 4);
+    return p;
+}
+
+// How many references are left on an object once the caller's own is given back.
+uint32_t referencesLeft(D3D11Unknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+}  // namespace
+
+TEST(TexturePixels, LevelCountStopsAtTwoPixelsOnTheSmallerSide) {
+    struct Case { int32_t w, h, levels; };
+    for (Case c : {Case{256, 256, 8}, Case{256, 64, 6}, Case{64, 256, 6}, Case{4, 4, 2}, Case{5, 5, 2},
+                   Case{2, 2, 1}, Case{1, 1, 1}})
+        EXPECT_EQ(devTexLevelCount(c.w, c.h), c.levels) << c.w << "x" << c.h;
+}
+
+TEST(TexturePixels, LevelZeroCopiesOrTakesTheNearestSourcePixel) {
+    const uint32_t A = 0x11111111, B = 0x22222222, C = 0x33333333, D = 0x44444444;
+    const uint32_t twoByTwo[4] = {A, B, C, D};
+    const auto* source = reinterpret_cast<const uint8_t*>(twoByTwo);
+    auto up = devTexLevelZero(source, 2, 2, 4, 4);
+    ASSERT_TRUE(up);
+    const uint32_t expected[16] = {A, A, B, B, A, A, B, B, C, C, D, D, C, C, D, D};
+    for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(pixelAt(up.get(), 4, i % 4, i / 4), expected[i]) << i;
+
+    const uint32_t threeByThree[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    auto down = devTexLevelZero(reinterpret_cast<const uint8_t*>(threeByThree), 3, 3, 2, 2);
+    ASSERT_TRUE(down);  // rows 0 and 1, columns (x * 384) >> 8: 0 and 1
+    EXPECT_EQ(pixelAt(down.get(), 2, 0, 0), 1u);
+    EXPECT_EQ(pixelAt(down.get(), 2, 1, 0), 2u);
+    EXPECT_EQ(pixelAt(down.get(), 2, 0, 1), 4u);
+    EXPECT_EQ(pixelAt(down.get(), 2, 1, 1), 5u);
+
+    auto same = devTexLevelZero(source, 2, 2, 2, 2);
+    EXPECT_EQ(std::memcmp(same.get(), source, 16), 0);
+    EXPECT_FALSE(devTexLevelZero(source, 0, 2, 4, 4));
+    EXPECT_FALSE(devTexLevelZero(nullptr, 2, 2, 4, 4));
+}
+
+TEST(TexturePixels, HalfMipWeightsEachPositionAsTheFilterSays) {
+    // S(x, y) = 10x + 40y on one channel.
+    uint8_t ramp[16];
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) ramp[y * 4 + x] = uint8_t(10 * x + 40 * y);
+    std::vector<uint8_t> half = devTexHalfMip(ramp, 4, 4, 1);
+    ASSERT_EQ(half.size(), 4u);
+    struct Case { int32_t i, j, value; const char* where; };
+    for (Case c : {Case{0, 0, (6 * 0 + 10 + 40) >> 3, "corner"},
+                   Case{1, 0, (5 * 20 + 10 + 30 + 60) >> 3, "first row"},
+                   Case{0, 1, (5 * 80 + 40 + 120 + 90) >> 3, "first column"},
+                   Case{1, 1, (4 * 100 + 90 + 110 + 70 + 150) >> 3, "inner"}})
+        EXPECT_EQ(half[size_t(c.j * 2 + c.i)], c.value) << c.where;
+}
+
+TEST(TexturePixels, HalfMipOfAUniformImageKeepsEveryChannel) {
+    std::vector<uint8_t> pixels = solid(4, 4, 200, 7, 255, 1);
+    std::vector<uint8_t> half = devTexHalfMip(pixels.data(), 4, 4, 4);
+    EXPECT_EQ(half, solid(2, 2, 200, 7, 255, 1));
+}
+
+using TextureStoreTest = RecordedDevice;
+
+TEST_F(TextureStoreTest, RecordsGetTheRequestedSizeLevelsAndUsage) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(2, 2, 1, 2, 3, 4);
+    int32_t slot = devStoreCreateFree(store, 256, 64, pixels.data(), 2, 2, TEXTURE_FLAG_MIPMAP | TEXTURE_FLAG_STORE);
+    ASSERT_EQ(slot, 0);
+    DeviceTexture* record = devTextureGet(store, slot);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mipLevels, 6);
+    EXPECT_EQ(record->storeFlag, 1);
+    EXPECT_EQ(record->size, 256);
+    D3D11_TEXTURE2D_DESC desc{};
+    record->texture->GetDesc(&desc);
+    EXPECT_EQ(desc.MipLevels, 6u);
+    EXPECT_EQ(desc.Usage, D3D11_USAGE_DEFAULT);
+    ASSERT_NE(devTextureView(record), nullptr);
+
+    devStoreSet(store, 7, 4, 4, pixels.data(), 2, 2, 0x01);  // the alpha hint changes nothing
+    record = devTextureGet(store, 7);
+    record->texture->GetDesc(&desc);
+    EXPECT_EQ(desc.MipLevels, 1u);
+    EXPECT_EQ(desc.Usage, D3D11_USAGE_DYNAMIC);
+    EXPECT_EQ(record->texture->levels[0], solid(4, 4, 1, 2, 3, 4));  // written through the map
+    EXPECT_EQ(devStoreCreateFree(store, 4, 4, pixels.data(), 2, 2, 0), 1);
+}
+
+TEST_F(TextureStoreTest, BadSizesOrMissingPixelsLeaveTheRecordWithoutTexture) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(2, 2, 1, 2, 3, 4);
+    struct Case { int32_t w, h, srcW, srcH; const uint8_t* pixels; };
+    const Case cases[] = {{0, 4, 2, 2, pixels.data()}, {4, -1, 2, 2, pixels.data()}, {4, 4, 0, 2, pixels.data()},
+                          {4, 4, 2, -3, pixels.data()}, {4, 4, 2, 2, nullptr}};
+    for (const Case& c : cases) {
+        devStoreSet(store, 3, c.w, c.h, c.pixels, c.srcW, c.srcH, TEXTURE_FLAG_MIPMAP);
+        DeviceTexture* record = devTextureGet(store, 3);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->texture);
+        EXPECT_EQ(devTextureView(record), nullptr);
+        EXPECT_FALSE(record->pixels);
+    }
+    EXPECT_EQ(count("CreateTexture2D"), 0);
+}
+
+TEST_F(TextureStoreTest, SetOnAnOccupiedSlotReleasesTheOldTexture) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(4, 4, 9, 9, 9, 9);
+    devStoreSet(store, 5, 4, 4, pixels.data(), 4, 4, 0);
+    D3D11Texture2D* old = devTextureGet(store, 5)->texture.get();
+    old->AddRef();
+    devStoreSet(store, 5, 4, 4, pixels.data(), 4, 4, 0);
+    EXPECT_NE(devTextureGet(store, 5)->texture.get(), old);
+    EXPECT_EQ(old->Release(), 0u);  // the store kept no reference
+    EXPECT_EQ(store.records.count, 2);  // the old record stays listed until the store is cleared
+    devTextureStoreClear(store);
+    EXPECT_EQ(store.records.count, 0);
+    EXPECT_EQ(devTextureGet(store, 5), nullptr);
+}
+
+TEST_F(TextureStoreTest, ReleaseAllWithAnOwnerKeepsOtherOwnersAndUnnamedSlots) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(2, 2, 0, 0, 0, 0);
+    char scene[] = "scene", sceneCopy[] = "scene", gui[] = "gui";
+    auto make = [&](int32_t slot, const char* owner) {
+        store.ownerName = owner;
+        devStoreSet(store, slot, 2, 2, pixels.data(), 2, 2, 0);
+    };
+    make(0, nullptr);
+    make(1, scene);
+    make(2, gui);
+    make(3, sceneCopy);  // an equal name in another buffer
+    store.ownerName = scene;
+    devStoreReleaseAll(store);
+    EXPECT_NE(devTextureGet(store, 0), nullptr);
+    EXPECT_EQ(devTextureGet(store, 1), nullptr);
+    EXPECT_NE(devTextureGet(store, 2), nullptr);
+    EXPECT_EQ(devTextureGet(store, 3), nullptr);
+    EXPECT_EQ(store.records.count, 2);
+    store.ownerName = nullptr;
+    devStoreReleaseAll(store);
+    EXPECT_EQ(devTextureGet(store, 0), nullptr);
+    EXPECT_EQ(devTextureGet(store, 2), nullptr);
+    EXPECT_EQ(store.records.count, 0);
+}
+
+TEST_F(TextureStoreTest, AnAliasOutlivesTheReleaseOfItsSource) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(4, 4, 50, 60, 70, 80);
+    devStoreSet(store, 10, 4, 4, pixels.data(), 4, 4, 0);
+    devStoreAlias(store, 11, 10);
+    DeviceTexture* alias = devTextureGet(store, 11);
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->alias, 1);
+    EXPECT_EQ(alias->texture.get(), devTextureGet(store, 10)->texture.get());
+    devStoreRelease(store, 10);
+    ASSERT_TRUE(alias->texture);
+    EXPECT_EQ(referencesLeft(alias->texture.get()), 2u);  // the alias's and its view's
+    EXPECT_EQ(pixelAt(alias->pixels.get(), 4, 3, 3), pixelAt(pixels.data(), 4, 3, 3));
+    const uint8_t rgb[3] = {1, 2, 3};
+    devTexUpdateRegion(*alias, 0, 0, 1, 1, rgb);  // writes the shared pixels and texture
+    EXPECT_EQ(alias->texture->levels[0][0], 1);
+
+    devStoreAlias(store, 12, 99);  // an empty source gives an empty record
+    ASSERT_NE(devTextureGet(store, 12), nullptr);
+    EXPECT_FALSE(devTextureGet(store, 12)->texture);
+    devStoreAlias(store, 11, 11);  // onto itself: the texture stays
+    EXPECT_TRUE(devTextureGet(store, 11)->texture);
+}
+
+TEST_F(TextureStoreTest, NumbersOutsideTheTableAreIgnored) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(2, 2, 0, 0, 0, 0);
+    for (int32_t n : {-1, 4096, 1 << 30}) {
+        EXPECT_EQ(devStoreSlot(store, n), nullptr);
+        devStoreSet(store, n, 2, 2, pixels.data(), 2, 2, 0);
+        devStoreAlias(store, n, 0);
+        devStoreAlias(store, 0, n);
+        devStoreRelease(store, n);
+        devStoreUpdateRegion(store, n, 0, 0, 1, 1, pixels.data());
+        EXPECT_EQ(devTextureGet(store, n), nullptr);
+    }
+    EXPECT_EQ(store.records.count, 0);
+    EXPECT_EQ(devTextureGet(store, 0), nullptr);
+}
+
+TEST_F(TextureStoreTest, AFullStoreGivesNoFreeSlot) {
+    TextureStore& store = *dev->currentStore;
+    for (int32_t n = 0; n < TEXTURE_SLOT_COUNT; ++n) devStoreSlot(store, n);
+    EXPECT_EQ(devStoreFreeSlot(store), nullptr);
+    std::vector<uint8_t> pixels = solid(2, 2, 0, 0, 0, 0);
+    EXPECT_EQ(devStoreCreateFree(store, 2, 2, pixels.data(), 2, 2, 0), -1);
+    devStoreRelease(store, 4000);
+    EXPECT_EQ(devStoreCreateFree(store, 2, 2, pixels.data(), 2, 2, 0), 4000);
+}
+
+TEST_F(TextureStoreTest, RegionWritesOnlyInsideTheTexture) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels = solid(4, 4, 0, 0, 0, 0);
+    devStoreSet(store, 0, 4, 4, pixels.data(), 4, 4, 0);
+    // A 3 x 2 rectangle from (2, -1): only its column 0-1, row 1 part lands, at (2, 0) and (3, 0).
+    const uint8_t rgb[18] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6};
+    devStoreUpdateRegion(store, 0, 2, -1, 3, 2, rgb);
+    const DeviceTexture& record = *devTextureGet(store, 0);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            uint32_t expected = y == 0 && x == 2 ? 0xFF040404u : y == 0 && x == 3 ? 0xFF050505u : 0u;
+            EXPECT_EQ(pixelAt(record.pixels.get(), 4, x, y), expected) << x << "," << y;
+        }
+    EXPECT_EQ(std::memcmp(record.texture->levels[0].data(), record.pixels.get(), 64), 0);  // refreshed whole
+}
+
+TEST(TextureStoreCreation, DeviceCreationClearsTheCurrentStore) {
+    D3D11CallLog log;
+    useRecordingCreator(&log);
+    auto dev = std::make_unique<RenderDevice>();
+    std::vector<uint8_t> pixels = solid(2, 2, 1, 1, 1, 1);
+    devStoreSet(*dev->currentStore, 1, 2, 2, pixels.data(), 2, 2, 0);
+    ASSERT_NE(devTextureGet(*dev->currentStore, 1), nullptr);
+    EXPECT_FALSE(devTextureGet(*dev->currentStore, 1)->texture);  // no device yet: pixels only
+    ASSERT_EQ(devCreateOrResize(*dev, 64, 64), 1);
+    EXPECT_EQ(devTextureGet(*dev->currentStore, 1), nullptr);
+    EXPECT_EQ(dev->currentStore->records.count, 0);
+    devStoreSet(*dev->currentStore, 1, 2, 2, pixels.data(), 2, 2, 0);
+    EXPECT_TRUE(devTextureGet(*dev->currentStore, 1)->texture);
+    dev.reset();
+    useRealCreator();
+}
