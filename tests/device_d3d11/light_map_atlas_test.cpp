@@ -2,7 +2,7 @@
 
 #include "device/d3d11/atlas_grid.h"
 #include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/lightmap_size.h"
+#include "mesh/mesh_swap.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_store.h"
 #include "device_test_support.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/lightmap_size.h"
+#include "mesh/mesh_swap.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"
 
