@@ -677,11 +677,78 @@ ExprNode* buildConditionTree(CompiledFunction* function, const char* text, int32
     return buildCondition(function, text, start, length);
 }
 
+namespace {
+
+bool hasFloatParts(const ExprNode* node)
+{
+    return node != nullptr && node->valueKind == EXPR_VALUE_FLOAT_PARTS;
+}
+
+// Float variables, members, elements and literals, float functions and built-ins, maths routines
+// and quotients with a float side give a node float parts; "%", shifts, pixel reads and calls of
+// int functions are int-valued whatever their operands.
+bool floatPartsOf(CompiledFunction* function, const ExprNode* node)
+{
+    switch (node->kind) {
+    case EXPR_ADD:
+    case EXPR_MUL:
+    case EXPR_DIV:
+        return hasFloatParts(node->left) || hasFloatParts(node->right);
+    case EXPR_SUB:
+        for (const ExprNode* link = node; link != nullptr; link = link->next) {
+            if (hasFloatParts(link->left) || (link->next == nullptr && hasFloatParts(link->right))) {
+                return true;
+            }
+        }
+        return false;
+    case EXPR_CALL:
+    case EXPR_SELF_CALL: {
+        const CompiledFunction* callee = functionAt(function, node->index);
+        return callee != nullptr && (callee->nativeMode == NATIVE_SCRIPT ? callee->returnType == RETURN_FLOAT
+                                                                          : callee->nativeMode == NATIVE_FLOAT);
+    }
+    case EXPR_MATHS:
+        return node->text == nullptr || node->text[0] != 'H';
+    case EXPR_FLOAT_CONST:
+    case EXPR_FLOAT_LOCAL:
+    case EXPR_FLOAT_GLOBAL:
+    case EXPR_FLOAT_CONST_ROW:
+    case EXPR_FLOAT_PARAM:
+    case EXPR_HOST_FLOAT:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_ROW:
+    case EXPR_FLOAT_ELEMENT_PARAM:
+    case EXPR_FLOAT_FIELD_GLOBAL:
+    case EXPR_FLOAT_ARRAY_FIELD_GLOBAL:
+    case EXPR_FLOAT_FIELD_LOCAL:
+    case EXPR_FLOAT_ARRAY_FIELD_LOCAL:
+    case EXPR_FLOAT_FIELD_PARAM:
+    case EXPR_FLOAT_ARRAY_FIELD_PARAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void prepareNode(CompiledFunction* function, int32_t depth, ExprNode* node);
+
+}  // namespace
+
 void prepareExprTree(CompiledFunction* function, int32_t depth, ExprNode* node)
 {
     if (node == nullptr || function == nullptr) {
         return;
     }
+    prepareNode(function, depth, node);
+    // Decided once here, after folding: the evaluators only read the mark.
+    node->valueKind = floatPartsOf(function, node) ? EXPR_VALUE_FLOAT_PARTS : EXPR_VALUE_INT;
+}
+
+namespace {
+
+void prepareNode(CompiledFunction* function, int32_t depth, ExprNode* node)
+{
     if (depth > 5) {
         function->shallowTree = 0;
     }
@@ -849,6 +916,8 @@ void prepareExprTree(CompiledFunction* function, int32_t depth, ExprNode* node)
         return;
     }
 }
+
+}  // namespace
 
 int32_t findComparisonLetter(const char* text, int32_t start, int32_t length)
 {
