@@ -437,6 +437,10 @@ void Declaration::numberScalar(ScriptVariable* v, const std::string& name)
     }
     value = withoutBlanksOutsideLiterals(ctx_, value);
     leaveAfterValue_ = target_.local();
+    if (!intLiteralsFit(value.c_str())) {
+        reportCompileError(INT_LITERAL_RANGE_MESSAGE, value.c_str());
+        return;
+    }
     if (target_.local()) {
         if (value.empty()) {
             reportCompileError("error in definition...", line_.c_str());
@@ -502,6 +506,10 @@ void Declaration::numberArray(ScriptVariable* v, const std::string& name, int32_
         value = withoutBlanks(value);
         if (value.empty() && closed && index == 0) {
             break;
+        }
+        if (!intLiteralsFit(value.c_str())) {
+            reportCompileError(INT_LITERAL_RANGE_MESSAGE, value.c_str());
+            return;
         }
         if (index >= n) {
             reportLineError("wrong sized array", name.c_str());
@@ -707,6 +715,10 @@ void Declaration::list()
             continue;
         }
         const std::string value = withoutBlanks(item.substr(equal + 1));
+        if (!intLiteralsFit(value.c_str())) {
+            reportCompileError(INT_LITERAL_RANGE_MESSAGE, value.c_str());
+            return;
+        }
         const bool intLine = hasWord("int ");
         if (!floatLine_ && !intLine) {
             reportCompileError("impossible initialisation of variable", item.c_str());

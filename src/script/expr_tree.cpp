@@ -252,39 +252,31 @@ ExprNode* variableLeaf(CompiledFunction* function, const char* text, int32_t sta
 
 ExprNode* numberLeaf(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
-    bool negative = false;
     bool point = false;
-    int32_t decimals = 0;
-    uint32_t digits = 0;
     for (int32_t i = start; i < start + length; ++i) {
         const char c = text[i];
-        if (c == '-') {
-            negative = true;
-        } else if (c == '.') {
+        if (c == '.') {
             point = true;
-        } else if (c >= '0' && c <= '9') {
-            digits = digits * 10u + static_cast<uint32_t>(c - '0');  // wraps at 32 bits
-            decimals += point ? 1 : 0;
-        } else {
+        } else if (c != '-' && (c < '0' || c > '9')) {
             const std::string operand(text + start, static_cast<size_t>(length));
             reportCompileError(suggestVariableName(function, UNKNOWN_OPERAND_MESSAGE, operand.c_str()),
                                operand.c_str());
             return nullptr;
         }
     }
-    const auto n = static_cast<int32_t>(digits);
-    if (!point) {
-        return intConstant(negative ? static_cast<int32_t>(0u - digits) : n);
+    if (point) {
+        ExprNode* node = createExprNode();
+        node->kind = EXPR_FLOAT_CONST;
+        node->floatConst = parseFloatRange(text, start, length);
+        return node;
     }
-    double divisor = 1.0;
-    for (int32_t i = 0; i < decimals; ++i) {
-        divisor *= 10.0;
+    // 2147483648 is taken only right after a minus sign, where it stands for INT_MIN.
+    if (!numberLiteralFitsInt(text, start, length, start > 0 && text[start - 1] == '-')) {
+        const std::string operand(text + start, static_cast<size_t>(length));
+        reportCompileError(INT_LITERAL_RANGE_MESSAGE, operand.c_str());
+        return nullptr;
     }
-    ExprNode* node = createExprNode();
-    node->kind = EXPR_FLOAT_CONST;
-    const float value = static_cast<float>(n) / static_cast<float>(divisor);
-    node->floatConst = negative ? -value : value;
-    return node;
+    return intConstant(parseIntRange(text, start, length));
 }
 
 ExprNode* leaf(CompiledFunction* function, const char* text, int32_t start, int32_t length)
