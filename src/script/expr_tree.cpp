@@ -274,7 +274,7 @@ ExprNode* numberLeaf(CompiledFunction* function, const char* text, int32_t start
     if (!numberLiteralFitsInt(text, start, length, start > 0 && text[start - 1] == '-')) {
         const std::string operand(text + start, static_cast<size_t>(length));
         reportCompileError(INT_LITERAL_RANGE_MESSAGE, operand.c_str());
-        return nullptr;
+        return intConstant(0);  // the tree stays whole: every tier then reports this error alone
     }
     return intConstant(parseIntRange(text, start, length));
 }
