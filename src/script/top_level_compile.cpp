@@ -22,6 +22,16 @@ IncludeReaderHook includeReaderHook = nullptr;
 
 namespace {
 
+// True when the line starting at `start` holds more than `limit` characters before its end.
+bool lineLongerThan(const SourceStream* stream, int32_t start, int32_t limit)
+{
+    int32_t end = start;
+    while (end < stream->size && stream->data[end] != '\r' && end - start <= limit) {
+        ++end;
+    }
+    return end - start > limit;
+}
+
 constexpr int32_t TOP_LINE_SIZE = SCRIPT_SOURCE_LINE_SIZE;
 constexpr const char* MAIN_CODE = "main code";
 constexpr const char* INCLUDE_ERROR = "Error include file";
@@ -338,6 +348,7 @@ bool TopLevel::run()
         char line[TOP_LINE_SIZE];
         line[0] = '\0';
         readSourceLine(stream_, line, TOP_LINE_SIZE);
+        const bool cut = lineLongerThan(stream_, stream_->lineStartPos, TOP_LINE_SIZE - 1);
         if (std::strstr(line, "#define") == nullptr && std::strstr(line, "#class") == nullptr &&
             std::strstr(line, "#include") == nullptr) {
             const int32_t hash = srcIndexOutsideQuotes(ctx_, line, '#');
@@ -360,7 +371,11 @@ bool TopLevel::run()
                 return false;
             }
         }
-        if (std::strstr(line, "#include") != nullptr) {
+        if (cut && (std::strstr(line, "#define") != nullptr || std::strstr(line, "#class") != nullptr)) {
+            // A replacement that does not fit is refused as a written-out statement of that length
+            // is, never applied cut short.
+            reportCompileError(TEXT_TOO_LONG_MESSAGE, line);
+        } else if (std::strstr(line, "#include") != nullptr) {
             includeStep(line);
         } else if (std::strstr(line, "#define") != nullptr) {
             defineStep(line, "#define", "error in define", false);
