@@ -718,6 +718,10 @@ bool BodyCompiler::doStructVariable()
     size_t nameStart = line.find_last_of(" =");
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
     std::string name = line.substr(nameStart);
+    if (arrayBoundGroups(name.c_str()) > 2) {
+        reportLineError(ARRAY_INDICES_MESSAGE, text_);
+        return false;
+    }
     int32_t count = 1;
     const size_t bracket = name.find('[');
     if (bracket != std::string::npos) {

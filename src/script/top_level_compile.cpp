@@ -212,6 +212,10 @@ bool TopLevel::structStep(const char* line)
     std::string variable(line + start, static_cast<size_t>(firstSemicolon - (line + start)));
     int32_t n = 1;
     int32_t m = 0;
+    if (arrayBoundGroups(variable.c_str()) > 2) {
+        reportLineError(ARRAY_INDICES_MESSAGE, line);
+        return false;
+    }
     if (variable.find('[') != std::string::npos) {
         const char* first = srcInsideBrackets(ctx_, variable.c_str());
         const std::string t = first != nullptr ? first : "";
