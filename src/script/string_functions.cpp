@@ -10,6 +10,7 @@
 #include "script/name_lookups.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
+#include "script/stores.h"
 #include "script/text_scanners.h"
 
 namespace {
@@ -52,7 +53,11 @@ ScriptVariable* textVariable(CompiledFunction* function, const char* coded)
 char* defaultTextOfRef(CompiledFunction* function, const char* coded, int32_t* capacity)
 {
     ScriptVariable* v = textVariable(function, coded);
-    if (v == nullptr || v->text == nullptr) {
+    if (v == nullptr) {
+        // A char field of a struct variable or element is a buffer of the field's size.
+        return scriptCharFieldText(function, coded, capacity);
+    }
+    if (v->text == nullptr) {
         return nullptr;
     }
     // A borrowed text of unknown size is bounded by what it holds now.
