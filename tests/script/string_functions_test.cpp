@@ -120,10 +120,16 @@ TEST_F(StringFixture, Sscanf)
     run(STRFN_SSCANF, ref(0) + ",\"%d %s\"," + ref(2) + "," + ref(5));
     EXPECT_EQ(f->locals[2].intValue, 42);
     EXPECT_STREQ(text(5), "apples");
-    run(STRFN_STRCPY, ref(0) + ",\"-5 x\"");
+    // A minus sign belongs to the number when digits follow it; a literal is a source too.
+    run(STRFN_STRCPY, ref(0) + ",\"-5 -2.5\"");
     f->locals[2].intValue = 9;
-    run(STRFN_SSCANF, ref(0) + ",\"%d\"," + ref(2));
+    run(STRFN_SSCANF, ref(0) + ",\"%d %f\"," + ref(2) + "," + ref(3));
+    EXPECT_EQ(f->locals[2].intValue, -5);
+    EXPECT_FLOAT_EQ(f->locals[3].floatValue, -2.5f);
+    run(STRFN_SSCANF, "\"-x\",\"%d\"," + ref(2));
     EXPECT_EQ(f->locals[2].intValue, 0);
+    run(STRFN_SSCANF, "\"17 apples\",\"%d\"," + ref(2));
+    EXPECT_EQ(f->locals[2].intValue, 17);
     run(STRFN_STRCPY, ref(0) + ",\"1.25Z\"");
     run(STRFN_SSCANF, ref(0) + ",\"%f%c\"," + ref(3) + "," + ref(2));
     EXPECT_FLOAT_EQ(f->locals[3].floatValue, 1.25f);
