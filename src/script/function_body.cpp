@@ -59,6 +59,12 @@ const char* const StatementCodeNames[STATEMENT_CODE_COUNT] = {
 
 namespace {
 
+constexpr const char* NO_REMAINDER_ASSIGNMENT_MESSAGE = "no '%=' operator, write a = a % b...";
+
+}  // namespace
+
+namespace {
+
 constexpr const char* SYNTAX_ERROR = "syntax error...";
 constexpr const char* NESTING_ERROR = "too many nested blocks...";
 constexpr const char* SELF_CALL_SET = "=+-/*%|^<>!\t() ";
@@ -699,6 +705,15 @@ bool BodyCompiler::doAssignment()
         return true;
     }
     char* target = srcLeftOfAssignment(ctx_, stripped.data());
+    const size_t targetLength = target != nullptr ? std::strlen(target) : 0;
+    if (targetLength > 0 && target[targetLength - 1] == '%') {
+        // The language has no "%=": the statement is refused rather than read as an assignment to
+        // a target that names nothing.
+        std::free(target);
+        reportCompileError(NO_REMAINDER_ASSIGNMENT_MESSAGE, text_);
+        closeSingleBlocks();
+        return true;
+    }
     char* value = (op == OP_INCREMENT || op == OP_DECREMENT) ? nullptr : srcRightOfAssignment(ctx_, stripped.data());
     addSourceLine(function_, TYPE_OPERATION, target, OperatorTable[op], value != nullptr ? value : "");
     std::free(target);
