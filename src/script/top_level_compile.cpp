@@ -254,6 +254,7 @@ bool TopLevel::structStep(const char* line)
 void TopLevel::setUpFunction(CompiledFunction* function, int32_t returnType, bool parallel)
 {
     function->returnType = returnType;
+    function->headerLine = compileErrorLine();
     function->structTypes = program_->structTypes;
     function->structTypeCount = &program_->structTypeCount;
     function->globals = program_->globals;
@@ -263,8 +264,15 @@ void TopLevel::setUpFunction(CompiledFunction* function, int32_t returnType, boo
     borrowScratchBuffers(&function->scratch, &program_->scratch);
 }
 
-bool TopLevel::functionStep(const char* line)
+bool TopLevel::functionStep(const char* fullLine)
 {
+    // A body on the header's line is compiled with the body: the header ends at its brace.
+    std::string headerLine(fullLine);
+    const int32_t brace = srcIndexOutsideQuotes(ctx_, fullLine, '{');
+    if (brace >= 0) {
+        headerLine.resize(static_cast<size_t>(brace));
+    }
+    const char* line = headerLine.c_str();
     const int32_t start = srcNameBefore(ctx_, line, '(');
     const std::string before(line, static_cast<size_t>(start > 0 ? start : 0));
     int32_t returnType = RETURN_VOID;
