@@ -782,10 +782,16 @@ bool BodyCompiler::doStructVariable()
         return false;
     }
     int32_t count = 1;
+    int32_t count2 = 0;
     const size_t bracket = name.find('[');
     if (bracket != std::string::npos) {
-        if (std::sscanf(name.c_str() + bracket, "[%d]", &count) != 1) {
+        // Two indices give a two-dimensional array, as for globals, not one read by its first index.
+        const int32_t read = std::sscanf(name.c_str() + bracket, "[%d][%d]", &count, &count2);
+        if (read < 1) {
             count = 0;
+        }
+        if (read < 2) {
+            count2 = 0;
         }
         name.resize(bracket);
     }
@@ -806,7 +812,11 @@ bool BodyCompiler::doStructVariable()
     }
     const size_t typeStart = before.find_last_of(" \t");
     const std::string type = typeStart == std::string::npos ? before : before.substr(typeStart + 1);
-    addLocalStructVariable(function_, name.c_str(), type.c_str(), count);
+    if (count2 >= 1) {
+        addLocalStructArray2D(function_, name.c_str(), type.c_str(), count, count2);
+    } else {
+        addLocalStructVariable(function_, name.c_str(), type.c_str(), count);
+    }
     return true;
 }
 
