@@ -175,7 +175,8 @@ void TopLevel::defineStep(const char* line, const char* keyword, const char* mes
 
 bool TopLevel::structStep(const char* line)
 {
-    if (srcIndexOutsideQuotes(ctx_, line, ';') < 0) {
+    // A type definition: no `;` on the line, or a `{` on it (the whole type on one line).
+    if (srcIndexOutsideQuotes(ctx_, line, ';') < 0 || srcIndexOutsideQuotes(ctx_, line, '{') >= 0) {
         std::string stripped = line;
         srcStripBlanks(ctx_, stripped.data());
         stripped.resize(std::strlen(stripped.c_str()));
@@ -397,6 +398,7 @@ bool TopLevel::run()
             if (!structStep(line)) {
                 return false;
             }
+            last[0] = '\0';  // a type on one line holds its own closing brace
         } else if (srcIndexOutsideQuotes(ctx_, line, '(') >= 0) {
             if (!functionStep(line)) {
                 return false;
