@@ -373,11 +373,9 @@ char* scriptCharFieldText(CompiledFunction* function, const char* reference, int
         parts.indexStart >= 0 ? codedIndexEvaluator(function, reference, parts.indexStart, parts.indexLength) : 0;
     const StructType* type = nullptr;
     const int64_t base = fieldBase(function, v, element, parts.member, &type);
-    if (base < 0) {
-        return nullptr;
-    }
-    const int64_t size = fieldLength(type, parts.member);
-    if (base + size > v->count) {
+    const int64_t size = base >= 0 ? fieldLength(type, parts.member) : 0;
+    if (base < 0 || base + size > v->count) {
+        *capacity = -1;  // a char field, of an element outside the variable
         return nullptr;
     }
     *capacity = static_cast<int32_t>(size);

@@ -150,6 +150,7 @@ bool splitArguments(const char* text, std::vector<std::string>& args)
 struct Target {
     char* text = nullptr;
     int32_t capacity = 0;
+    bool outside = false;  // names a char field of an element outside its array
 };
 
 class StringCall {
@@ -173,6 +174,7 @@ private:
         if (!args_[static_cast<size_t>(i)].empty() && s().textOfRef != nullptr) {
             t.text = s().textOfRef(function_, arg(i), &t.capacity);
         }
+        t.outside = t.text == nullptr && t.capacity < 0;
         if (t.capacity <= 0) {
             t.text = nullptr;
         }
@@ -185,6 +187,9 @@ private:
         const Target t = target(i);
         if (t.text != nullptr) {
             return std::string(t.text, strnlen(t.text, static_cast<size_t>(t.capacity)));
+        }
+        if (t.outside) {
+            return std::string();  // reads outside the storage read nothing
         }
         const std::string& own = args_[static_cast<size_t>(i)];
         return own.size() >= 2 ? own.substr(1, own.size() - 2) : std::string();
@@ -405,6 +410,9 @@ int32_t StringCall::run(int32_t code)
     }
     const Target t = target(0);
     if (t.text == nullptr) {
+        if (t.outside) {
+            reportIndexOutOfBounds();  // a store into a char field of an element outside its array
+        }
         return 0;
     }
     switch (code) {

@@ -152,3 +152,31 @@ TEST_F(StringFixture, AllocAndFree)
     EXPECT_EQ(f->locals[1].count, 0);
     EXPECT_EQ(run(STRFN_STRCPY, ref(1) + ",\"x\""), 0);
 }
+
+// A char field of a struct element is a buffer of the field's size; an element outside the array
+// reads as an empty text, and a store into it is skipped with the bounds error.
+TEST(StringFunctionFields, CharFieldsOfElements)
+{
+    CompiledProgram p("struct named\n{\nint id;\nchar nm[8];\n};\nstruct named ps[2];\nvoid OPEN() {}\n"
+                      "void CLOSE() {}\nvoid LOOP()\n{\n}\n");
+    CompiledFunction* f = p.function("LOOP");
+    ASSERT_TRUE(p.errors.empty());
+    const auto field = [](int e) {
+        return std::string("G") + static_cast<char>(128) + ":(" + std::to_string(e) + ")~" + static_cast<char>(129);
+    };
+    const auto run = [&](int32_t code, const std::string& args) { return runStringFunction(f, code, args.c_str()); };
+    clearRuntimeError();
+    run(STRFN_STRCPY, field(1) + ",\"abc\"");
+    EXPECT_EQ(run(STRFN_STRLEN, field(1)), 3);
+    EXPECT_EQ(run(STRFN_STRLEN, field(0)), 0);
+    EXPECT_EQ(run(STRFN_STRLEN, field(2)), 0);
+    EXPECT_EQ(runtimeErrorMessage(), nullptr);
+    run(STRFN_STRCPY, field(2) + ",\"abc\"");
+    EXPECT_NE(runtimeErrorMessage(), nullptr);
+    clearRuntimeError();
+    run(STRFN_STRCPY, field(0) + ",\"too long here\"");
+    EXPECT_NE(runtimeErrorMessage(), nullptr);
+    EXPECT_EQ(run(STRFN_STRLEN, field(0)), 7);
+    EXPECT_EQ(run(STRFN_STRLEN, field(1)), 3);  // the neighbour keeps its text
+    clearRuntimeError();
+}
