@@ -59,12 +59,6 @@ const char* const StatementCodeNames[STATEMENT_CODE_COUNT] = {
 
 namespace {
 
-constexpr const char* NO_REMAINDER_ASSIGNMENT_MESSAGE = "no '%=' operator, write a = a % b...";
-
-}  // namespace
-
-namespace {
-
 constexpr const char* SYNTAX_ERROR = "syntax error...";
 constexpr const char* NESTING_ERROR = "too many nested blocks...";
 constexpr const char* SELF_CALL_SET = "=+-/*%|^<>!\t() ";
@@ -750,11 +744,13 @@ bool BodyCompiler::doAssignment()
     }
     char* target = srcLeftOfAssignment(ctx_, stripped.data());
     const size_t targetLength = target != nullptr ? std::strlen(target) : 0;
-    if (targetLength > 0 && target[targetLength - 1] == '%') {
-        // The language has no "%=": the statement is refused rather than read as an assignment to
-        // a target that names nothing.
+    const char last = targetLength > 0 ? target[targetLength - 1] : '\0';
+    if (last != '\0' && std::strchr("%&|^", last) != nullptr) {
+        // The language has no "%=", "&=", "|=" or "^=": the statement is refused rather than read
+        // as an assignment to a target that names nothing.
         std::free(target);
-        reportCompileError(NO_REMAINDER_ASSIGNMENT_MESSAGE, text_);
+        const std::string message = std::string("no '") + last + "=' operator, write a = a " + last + " b...";
+        reportCompileError(message.c_str(), text_);
         closeSingleBlocks();
         return true;
     }
