@@ -749,7 +749,8 @@ bool BodyCompiler::doAssignment()
         // The language has no "%=", "&=", "|=" or "^=": the statement is refused rather than read
         // as an assignment to a target that names nothing.
         std::free(target);
-        const std::string message = std::string("no '") + last + "=' operator, write a = a " + last + " b...";
+        const std::string message = last == '%' ? std::string("no '%=' operator, write a = a % b...")
+                                                : std::string("no '") + last + "=' operator...";
         reportCompileError(message.c_str(), text_);
         closeSingleBlocks();
         return true;
