@@ -285,6 +285,26 @@ std::string outsideParentheses(const char* text)
     return out;
 }
 
+// Position of a "<<=" or ">>=" outside literals, -1 when none.
+int32_t shiftAssignmentAt(const char* text)
+{
+    bool inDouble = false;
+    bool inApostrophe = false;
+    for (int32_t i = 0; text[i] != '\0'; ++i) {
+        const char t = text[i];
+        if (t == '\\' && text[i + 1] != '\0') {
+            ++i;
+        } else if (t == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (t == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe && (t == '<' || t == '>') && text[i + 1] == t && text[i + 2] == '=') {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool isBlankStatement(const char* text)
 {
     for (; *text != '\0'; ++text) {
@@ -745,6 +765,15 @@ bool BodyCompiler::doAssignment()
     char* target = srcLeftOfAssignment(ctx_, stripped.data());
     const size_t targetLength = target != nullptr ? std::strlen(target) : 0;
     const char last = targetLength > 0 ? target[targetLength - 1] : '\0';
+    const int32_t shift = shiftAssignmentAt(stripped.data());
+    if (shift >= 0) {
+        // "a <<= 1" would split at its "<=": there is no shift assignment, said as such.
+        std::free(target);
+        reportCompileError(stripped[static_cast<size_t>(shift)] == '<' ? "no '<<=' operator..." : "no '>>=' operator...",
+                           text_);
+        closeSingleBlocks();
+        return true;
+    }
     if (last != '\0' && std::strchr("%&|^", last) != nullptr) {
         // The language has no "%=", "&=", "|=" or "^=": the statement is refused rather than read
         // as an assignment to a target that names nothing.
