@@ -91,8 +91,16 @@ char* shtCollectSectionStatements(ShaderTranslator& translator, const char* text
             break;
         }
         const size_t header = headerLineIn(raw);
+        const std::string beforeHeader = stripped(raw.substr(0, header));
+        if ((statement == nullptr || header != std::string::npos) &&
+            beforeHeader.find_first_not_of('}') == std::string::npos) {
+            // Closing braces need no ';': the section ends after them.
+            joined += beforeHeader;
+            cursor = header != std::string::npos ? start + int32_t(header) : start + int32_t(raw.size());
+            break;
+        }
         if (statement == nullptr || header != std::string::npos) {
-            shtFailSyntax(translator, stripped(raw.substr(0, header)).c_str());
+            shtFailSyntax(translator, beforeHeader.c_str());
             cursor = start;
             return nullptr;
         }
@@ -159,7 +167,12 @@ char* shtExpandCompoundAssign(ShaderTranslator& translator, const char* text) {
         if (end == std::string::npos)
             end = source.size();
         const std::string statement = source.substr(begin, end - begin);
+        const bool terminated = end < source.size();
         begin = end + 1;
+        if (!terminated) { // closing braces after the last statement
+            out += statement;
+            break;
+        }
         const bool compound = statement.find("+=") != std::string::npos || statement.find("-=") != std::string::npos ||
                               statement.find("*=") != std::string::npos || statement.find("/=") != std::string::npos;
         if (statement.size() < 2 || !compound) {

@@ -39,6 +39,11 @@ TEST(Sections, StatementSectionStopsBeforeTheNextHeader) {
 
     int32_t atEnd = 0;
     EXPECT_EQ(take(shtCollectSectionStatements(*t, "x = y;\n", atEnd)), "x=y\n");
+    // Closing braces need no ';', also right before a header.
+    const char braces[] = "if (k > 0) { a = d; }\n[PASS1]";
+    int32_t afterBraces = 0;
+    EXPECT_EQ(take(shtCollectSectionStatements(*t, braces, afterBraces)), "#if(k>0)\na=d\n#endif\n");
+    EXPECT_EQ(braces[afterBraces + 1], '[');
     int32_t empty = 0;
     EXPECT_EQ(take(shtCollectSectionStatements(*t, "\n[END]", empty)), "");
     EXPECT_EQ(empty, 0);
