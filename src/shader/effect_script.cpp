@@ -117,11 +117,15 @@ struct Reader {
             const int32_t start = cursor;
             const char* line = txtNextField(text, cursor, '\n');
             if (line == nullptr) {
-                if (text[cursor] != '\0') {
-                    shtFailSyntax(translator, text + cursor); // a line over 256 characters
-                    return false;
-                }
-                break;
+                if (text[cursor] == '\0')
+                    break;
+                int32_t first = cursor;
+                while (text[first] == ' ' || text[first] == '\t' || text[first] == '\r')
+                    ++first;
+                if (text[first] == '[')
+                    break; // a header of any length ends the section
+                shtFailSyntax(translator, text + cursor); // a line over 256 characters
+                return false;
             }
             std::string piece = line;
             txtStripBlanks(piece.data());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +365,92 @@ TEST(EffectScript, SameTextSameTranslation) {
     EXPECT_EQ(linesOf(a->t().effectDeclarationLines), linesOf(b->t().effectDeclarationLines));
     EXPECT_EQ(a->t().vertexRegisterCount, b->t().vertexRegisterCount);
     EXPECT_EQ(a->t().passOutputMask[0], b->t().passOutputMask[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VertexInputs, StructureAndRenamesByFormat) {
+    struct Case {
+        int32_t format;
+        std::vector<std::string> members;
+        std::vector<std::string> renames;
+    };
+    const Case cases[] = {
+        {VF_XYZ | VF_DIFFUSE | VF_TEX0 | VF_TEX1,
+         {"float4 v0 : POSITION;", "float4 v5 : COLOR0;", "float2 v7 : TEXCOORD0;", "float2 v8 : TEXCOORD1;"},
+         {"iPos", "iNorm", "iDiffuse", "iSpecular", "iTexture0", "iTexture1", "iTexture2", "iTexture3"}},
+        {VF_XYZ | VF_NORMAL | VF_BLEND | VF_TEX0,
+         {"float4 v0 : POSITION;", "float4 v1 : BLENDWEIGHT;", "float3 v3 : NORMAL;", "float2 v7 : TEXCOORD0;"},
+         {"iPos", "iWeights", "iWIndices", "iNorm", "iDiffuse", "iSpecular", "iTexture0", "iTexture1", "iTexture2",
+          "iTexture3"}},
+        {VF_XYZ | VF_SPECULAR | VF_TEX1 | VF_TEX2 | VF_TEX3,
+         {"float4 v0 : POSITION;", "float4 v6 : COLOR1;", "float2 v8 : TEXCOORD1;", "float2 v9 : TEXCOORD2;",
+          "float2 v10 : TEXCOORD3;"},
+         {"iPos", "iNorm", "iDiffuse", "iSpecular", "iTexture0", "iTexture1", "iTexture2", "iTexture3"}},
+        {VF_MORPH | VF_XYZ | VF_DIFFUSE,
+         {"float4 v0 : POSITION0;", "float3 v3 : NORMAL0;", "float2 v7 : TEXCOORD0;", "float4 v1 : POSITION1;",
+          "float3 v4 : NORMAL1;", "float2 v8 : TEXCOORD1;"},
+         {"iPos", "iPos2", "iNorm", "iNorm2", "iTexture0"}},
+    };
+    for (const Case& c : cases) {
+        TranslatorPtr t(new ShaderTranslator());
+        shtWriteVertexFormatDeclarations(*t, 0, c.format | 0x10002);
+        std::vector<std::string> expected = {"struct VS_INPUT", "{"};
+        expected.insert(expected.end(), c.members.begin(), c.members.end());
+        expected.push_back("};");
+        EXPECT_EQ(linesOf(t->effectInputLines), expected) << c.format;
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < t->inputRenameCount; ++i)
+            names.emplace_back(t->inputRenames[i].name);
+        EXPECT_EQ(names, c.renames) << c.format;
+    }
+    TranslatorPtr blend(new ShaderTranslator());
+    shtWriteVertexFormatDeclarations(*blend, 0, VF_BLEND);
+    EXPECT_STREQ(blend->inputRenames[1].target, "Weights");
+    EXPECT_STREQ(blend->inputRenames[2].target, "WInd");
+    EXPECT_STREQ(blend->inputRenames[9].target, "i.v10");
+}
+
+TEST(VertexInputs, TextureAndConstantLines) {
+    TranslatorPtr t(new ShaderTranslator());
+    t->textureNames[0] = strdup("A");
+    t->textureNames[3] = strdup("B");
+    t->vertexTextureNames[1] = strdup("H");
+    t->vertexConstantNames[0] = strdup("PAL");
+    t->vertexConstantCodes[0] = 1 | (4 << 16);
+    t->vertexConstantNames[16] = strdup("trigo_cst");
+    t->vertexConstantCodes[16] = 2;
+    t->vertexConstantDefaults[16] = strdup("0.0f,1.0f,1.0f,3.0f");
+    t->vertexConstantNames[17] = strdup("D");
+    t->vertexConstantCodes[17] = 3;
+    t->vertexConstantNames[18] = strdup("M");
+    t->vertexConstantCodes[18] = 1;
+    t->vertexConstantDefaults[18] = strdup("1.0f,2.0f,3.0f,4.0f");
+    t->temporaryRegisterCount = 9;
+    shtWriteVertexFormatDeclarations(*t, 0, VF_DEFAULT);
+    EXPECT_EQ(linesOf(t->effectDeclarationLines),
+              (std::vector<std::string>{"Texture2D A;", "Texture2D B;", "Texture2D H;", "float4x4 PAL[4];",
+                                        "float4 D;", "float4 M = { 1.0f,2.0f,3.0f,4.0f };"}));
+    EXPECT_EQ(t->temporaryRegisterCount, 0);
+    EXPECT_EQ(t->vertexFormat, VF_DEFAULT);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EffectScript, OverLongPiecesOfWordSections) {
+    const std::string longLine(300, 'x');
+    auto macro = translate("[MACROS]\nm(a){" + longLine + "=a;};\n[TECHNIQUE]\n");
+    EXPECT_EQ(macro->t().errorFlags[errorSyntax], 1);
+    auto word = translate("[TECHNIQUE]\n" + longLine + "\n");
+    EXPECT_EQ(word->t().errorFlags[errorSyntax], 1);
+    auto header = translate("[MACROS]\nm(a){b=a;};\n[" + longLine + "]\n");
+    EXPECT_EQ(header->t().macros.count, 1); // the long header ended the section, then fails as a header
+    EXPECT_EQ(header->t().errorFlags[errorSyntax], 1);
+    EXPECT_EQ(std::string(header->t().errorText).substr(0, 3), "[xx");
 }
 
 } // namespace
