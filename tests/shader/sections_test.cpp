@@ -103,7 +103,7 @@ TEST(Sections, CompoundAssignments) {
     for (const Case& c : cases)
         EXPECT_EQ(take(shtExpandCompoundAssign(*t, c.text)), c.expanded) << c.text;
     EXPECT_EQ(t->errorFlags[errorCondition], 0);
-    shtExpandCompoundAssign(*t, "if(a>b x+=1;");
+    take(shtExpandCompoundAssign(*t, "if(a>b x+=1;"));
     EXPECT_EQ(t->errorFlags[errorCondition], 1);
 }
 
