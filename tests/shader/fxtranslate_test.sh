@@ -38,6 +38,7 @@ printf '[DEFINES]\n MATRIX W;\n CONST bad = 1.0f;\n[TECHNIQUE]\n' >"$work/const.
 printf '[TECHNIQUE]\n[Pass7]\n' >"$work/header.fx"
 printf '[TECHNIQUE]\n[PSFUNCTIONS]\nfloat4 f(float2 m)\n{\n  c = m.x;\n  c;\n}\n[END]\n' >"$work/braces.fx"
 printf '[TECHNIQUE]\n[SHADER]\n  a = b;\n  x *= y + z\n[END]\n' >"$work/semicolon.fx"
+printf '[TECHNIQUE]\n[SHADER]\n  a = b;\n  x =\n    y\n[END]\n' >"$work/split.fx"
 printf '[TECHNIQUE]\n[RENDER_STATE]\n Cull None\n Blend Perhaps\n' >"$work/states.fx"
 printf '[POSITION]\nGetPositionMatrix(p);\n' >"$work/call.fx"
 check_error() { # name, file, expected stderr line
@@ -48,6 +49,7 @@ check_error "bad CONST" "$work/const.fx" "$work/const.fx:3: error: syntax: \"bad
 check_error "bad header" "$work/header.fx" "$work/header.fx:2: error: syntax: \"[PASS7]\""
 check_error "function without ;" "$work/braces.fx" "$work/braces.fx:3: error: braces: \"f(float2m)\""
 check_error "statement without ;" "$work/semicolon.fx" "$work/semicolon.fx:4: error: syntax: \"x*=y+z\""
+check_error "split statement" "$work/split.fx" "$work/split.fx:4: error: syntax: \"x=y\""
 check_error "render state" "$work/states.fx" "$work/states.fx:2: error: render-state: 'Perhaps'"
 check_error "position call" "$work/call.fx" "$work/call.fx: error: syntax: \"Illegal call of function.\""
 
