@@ -29,16 +29,8 @@ protected:
         return b;
     }
 
-    static uint32_t word(const uint8_t* bytes, int32_t at) {
-        uint32_t w;
-        std::memcpy(&w, bytes + at, 4);
-        return w;
-    }
-    static float number(const uint8_t* bytes, int32_t at) {
-        float f;
-        std::memcpy(&f, bytes + at, 4);
-        return f;
-    }
+    static uint32_t word(const uint8_t* bytes, int32_t at) { return wordAt(bytes, size_t(at)); }
+    static float number(const uint8_t* bytes, int32_t at) { return floatAt(bytes, size_t(at)); }
     // What the GPU buffer holds (the stand-in's copy, uploaded at unmap).
     static const std::vector<uint8_t>& gpu(D3D11Buffer* buffer) { return buffer->data; }
 

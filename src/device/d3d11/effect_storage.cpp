@@ -167,6 +167,7 @@ void devBufferAllocEx(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCo
     bool skinned = buffer.formatFlags & FORMAT_SKINNED;
     buffer.fieldOffset1 = buffer.fieldOffset2 = skinned ? 16 : 0;
     if (buffer.baseFormat == 9) buffer.fieldOffset1 += 12;
+    buffer.indexed = buffer.formatFlags & FORMAT_NOT_INDEXED ? 0 : 1;
 
     size_t bytes = vertexBytes(buffer);
     buffer.cpuVertices = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
