@@ -215,6 +215,15 @@ TEST_F(EffectStorage, NumbersOutsideTheBufferOrAnUnmappedStreamWriteNothing) {
     devBufferSetNormal(noNormals, 0, n);
     devBufferUnmap(noNormals);
     EXPECT_EQ(word(noNormals.cpuVertices, 12), 0xFFFFFFFFu);
+
+    // No GPU buffer (nothing to allocate): its map fails and sets no cursor.
+    EffectBuffer& none = make(0x6, 0, 0);
+    EXPECT_EQ(none.vertexBuffer, nullptr);
+    devBufferMap(none);
+    devBufferMapIndices(none);
+    EXPECT_EQ(none.vertexCursor, nullptr);
+    EXPECT_EQ(none.indexCursor, nullptr);
+    devBufferSetPosition(none, 0, 1, 2, 3);
 }
 
 TEST_F(EffectStorage, KeyStreamsTakeTheKeyAttributesAndLeaveTheRestToTheBase) {
