@@ -180,4 +180,8 @@ void physicsRegisterMeshHooks()
 {
     meshHooks.physicsFreeObbTree = [](PhysicsBody*, ObbTreeNode* node) { physicsFreeObbTree(node); };
     meshHooks.physicsBuildObbTree = physicsBuildObbTree;
+    meshHooks.physicsObbTreeAxes = [](const ObbTreeNode* node, Vec3 axes[3]) {
+        for (int i = 0; i < 3; ++i)
+            axes[i] = node->axis[i];
+    };
 }

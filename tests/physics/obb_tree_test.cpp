@@ -8,6 +8,7 @@
 #include <memory>
 #include <initializer_list>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "mesh/mesh_object.h"
@@ -246,6 +247,35 @@ TEST(ObbTree, BodyReleaseFreesTheTreeThroughTheHook)
     box.m.physics.obbTree = root;
     physicsBodyRelease(&box.m.physics); // the sanitizer build reports a leak otherwise
     EXPECT_EQ(box.m.physics.obbTree, nullptr);
+}
+
+} // namespace
+
+#include "mesh/mapping/texture_projection.h"
+
+namespace {
+
+TEST(ObbTree, PlanarBoundsOrthoMapsAlongThePlatesOwnAxes)
+{
+    physicsRegisterMeshHooks();
+    // An upright 4 x 2 plate (long side level) fanned from its centre, turned 30 degrees about y.
+    const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+    auto turn = [c, s](float x, float y) { return Vec3{c * x, y, s * x}; };
+    Mesh plate({turn(0, 0), turn(-2, -1), turn(2, -1), turn(2, 1), turn(-2, 1)}, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1});
+    meshMappingPlanarBoundsOrtho(&plate.m);
+    // The plate fills the unit square: the centre at its middle, each corner at a corner of its own.
+    EXPECT_NEAR(plate.m.vertices[0].uv.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(plate.m.vertices[0].uv.y, 0.5f, 1e-4f);
+    std::set<std::pair<int, int>> corners;
+    for (int i = 1; i < 5; ++i) {
+        const Vec2 uv = plate.m.vertices[i].uv;
+        EXPECT_NEAR(std::fabs(uv.x - 0.5f), 0.5f, 1e-4f) << i;
+        EXPECT_NEAR(std::fabs(uv.y - 0.5f), 0.5f, 1e-4f) << i;
+        corners.insert({int(std::lround(uv.x)), int(std::lround(uv.y))});
+    }
+    EXPECT_EQ(corners.size(), 4u);
+    EXPECT_EQ(plate.m.faces[0].tag, 0);
+    EXPECT_EQ(plate.m.vertices[0].mark, 0);
 }
 
 } // namespace
