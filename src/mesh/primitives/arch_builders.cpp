@@ -59,11 +59,7 @@ void tunnelBody(MeshObject* mesh, const std::vector<Point2>& profile, float a, f
 
 void closeTaggedBuild(MeshObject* mesh)
 {
-    for (int32_t i = 0; i < mesh->faceCount; ++i) {
-        mesh->faces[i].origin0 = 0;
-        mesh->faces[i].texture = 0;
-    }
-    meshSetAttributesByFlags(mesh, 0x2000000);
+    clearOriginsAndTag(mesh);
     finish(mesh);
 }
 

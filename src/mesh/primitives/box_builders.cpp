@@ -61,9 +61,7 @@ void gridFaces(MeshObject* mesh, int32_t cellsPerRow, int32_t rows)
     for (int32_t j = 0; j < rows; ++j)
         for (int32_t k = 0; k < cellsPerRow; ++k) {
             const int32_t i0 = j * (cellsPerRow + 1) + k;
-            setFace(mesh->faces[at], i0, i0 + 1, i0 + cellsPerRow + 2);
-            setFace(mesh->faces[at + 1], i0, i0 + cellsPerRow + 2, i0 + cellsPerRow + 1);
-            standardCornerUvs(mesh->faces, at);
+            quad(mesh->faces, at, i0, i0 + 1, i0 + cellsPerRow + 2, i0 + cellsPerRow + 1);
             at += 2;
         }
 }
@@ -99,9 +97,7 @@ void meshBuildInwardCube(MeshObject* mesh, float x, float y, float z)
     cubeVertices(mesh, x, y, z);
     for (int32_t s = 0; s < 6; ++s) {
         const int32_t b = 4 * s;
-        setFace(mesh->faces[2 * s], b, b + 1, b + 2);
-        setFace(mesh->faces[2 * s + 1], b, b + 2, b + 3);
-        standardCornerUvs(mesh->faces, 2 * s);
+        quad(mesh->faces, 2 * s, b, b + 1, b + 2, b + 3);
     }
     finish(mesh);
 }
@@ -171,9 +167,7 @@ void meshBuildQuad(MeshObject* mesh, float half)
         mesh->vertices[i].position = {p[i][0], 0.0f, p[i][1]};
         mesh->vertices[i].uv = {(UNIT_UV[i][0] * 2.0f - 1.0f) * 10.0f, (UNIT_UV[i][1] * 2.0f - 1.0f) * 10.0f};
     }
-    setFace(mesh->faces[0], 3, 2, 1);
-    setFace(mesh->faces[1], 3, 1, 0);
-    standardCornerUvs(mesh->faces, 0);
+    quad(mesh->faces, 0, 3, 2, 1, 0);
     relinkAndNormals(mesh);
 }
 
@@ -191,9 +185,7 @@ void meshBuildQuadFromPoints(MeshObject* mesh, const Vec3& a, const Vec3& b, con
         v.uv = {UNIT_UV[i][0], UNIT_UV[i][1]};
         v.colour = {1.0f, 1.0f, 1.0f, 1.0f};
     }
-    setFace(mesh->faces[0], 0, 1, 2);
-    setFace(mesh->faces[1], 0, 2, 3);
-    standardCornerUvs(mesh->faces, 0);
+    quad(mesh->faces, 0, 0, 1, 2, 3);
     finish(mesh);
     mesh->position = m;
     mesh->rotation = {0.0f, 0.0f, 0.0f};
@@ -230,10 +222,7 @@ void meshBuildPrism(MeshObject* mesh, float radius, float height)
     setFace(mesh->faces[1], 9, 11, 10);
     static constexpr int32_t QUADS[3][4] = {{6, 7, 4, 3}, {7, 8, 5, 4}, {8, 6, 3, 5}};
     for (int q = 0; q < 3; ++q) {
-        const int32_t k = 2 + 2 * q;
-        setFace(mesh->faces[k], QUADS[q][0], QUADS[q][1], QUADS[q][2]);
-        setFace(mesh->faces[k + 1], QUADS[q][0], QUADS[q][2], QUADS[q][3]);
-        standardCornerUvs(mesh->faces, k);
+        quad(mesh->faces, 2 + 2 * q, QUADS[q][0], QUADS[q][1], QUADS[q][2], QUADS[q][3]);
     }
     relinkAndNormals(mesh);
     clearFaceWords(mesh, true);
@@ -255,9 +244,7 @@ void meshSetQuadFaces(MeshObject* mesh, int32_t k, int32_t a, int32_t b, int32_t
 {
     if (!validQuad(mesh, k, {a, b, c, d}))
         return;
-    setFace(mesh->faces[k], a, b, c);
-    setFace(mesh->faces[k + 1], a, c, d);
-    standardCornerUvs(mesh->faces, k);
+    quad(mesh->faces, k, a, b, c, d);
 }
 
 int32_t meshSetAttributesByFlags(MeshObject* mesh, int32_t flags)

@@ -4,6 +4,7 @@
 
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
 
 namespace primitive {
 
@@ -30,6 +31,15 @@ void standardCornerUvs(MeshFace* faces, int32_t k)
     faceSetCornerUv(faces[k + 1], 0, {0.0f, 0.0f});
     faceSetCornerUv(faces[k + 1], 1, {1.0f, 1.0f});
     faceSetCornerUv(faces[k + 1], 2, {0.0f, 1.0f});
+}
+
+void clearOriginsAndTag(MeshObject* mesh)
+{
+    for (int32_t i = 0; i < mesh->faceCount; ++i) {
+        mesh->faces[i].origin0 = 0;
+        mesh->faces[i].texture = 0;
+    }
+    meshSetAttributesByFlags(mesh, 0x2000000);
 }
 
 void relinkAndNormals(MeshObject* mesh)

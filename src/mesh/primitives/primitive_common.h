@@ -28,6 +28,16 @@ inline void setFace(MeshFace& f, int32_t a, int32_t b, int32_t c)
     f.v2 = c;
     f.tag = 0;
 }
+// The quad (a, b, c, d) as faces k = (a, b, c) and k + 1 = (a, c, d) with the standard corner
+// coordinates.
+inline void quad(MeshFace* faces, int32_t k, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    setFace(faces[k], a, b, c);
+    setFace(faces[k + 1], a, c, d);
+    standardCornerUvs(faces, k);
+}
+// Faces carry no origin or texture, and every tag is 0 (the builders' tag-flag pass).
+void clearOriginsAndTag(MeshObject* mesh);
 // Relink, normals of all faces by index, clear the face attributes.
 void finish(MeshObject* mesh);
 // Relink and normals only.

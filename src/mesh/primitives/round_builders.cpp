@@ -105,9 +105,7 @@ void ringTubeSeamsAndFaces(MeshObject* mesh, int32_t n, int32_t rings)
     for (int32_t q = 0; q + 1 < rings; ++q)
         for (int32_t j = 0; j < n; ++j) {
             const int32_t c = q * (n + 1) + j;
-            setFace(mesh->faces[at], c, c + 1, c + n + 2);
-            setFace(mesh->faces[at + 1], c, c + n + 2, c + n + 1);
-            standardCornerUvs(mesh->faces, at);
+            quad(mesh->faces, at, c, c + 1, c + n + 2, c + n + 1);
             at += 2;
         }
 }
@@ -201,9 +199,7 @@ void meshBuildTorus(MeshObject* mesh, float major, float minor, int32_t n)
     for (int32_t i = 0; i < segments; ++i)
         for (int32_t k = 0; k < n; ++k) {
             const int32_t i1 = (i + 1) % segments, k1 = (k + 1) % n;
-            setFace(mesh->faces[at], i * n + k, i * n + k1, i1 * n + k1);
-            setFace(mesh->faces[at + 1], i * n + k, i1 * n + k1, i1 * n + k);
-            standardCornerUvs(mesh->faces, at);
+            quad(mesh->faces, at, i * n + k, i * n + k1, i1 * n + k1, i1 * n + k);
             at += 2;
         }
     finish(mesh);
@@ -236,11 +232,7 @@ void meshBuildCylinder(MeshObject* mesh, float h, float r, int32_t n)
         setFace(mesh->faces[2 * n + 2 * l], 0, 4 * n + 2 + (l + 1) % n, 4 * n + 2 + l);
         setFace(mesh->faces[2 * n + 2 * l + 1], 1, 5 * n + 2 + l, 5 * n + 2 + (l + 1) % n);
     }
-    for (int32_t i = 0; i < mesh->faceCount; ++i) {
-        mesh->faces[i].origin0 = 0;
-        mesh->faces[i].texture = 0;
-    }
-    meshSetAttributesByFlags(mesh, 0x2000000);
+    clearOriginsAndTag(mesh);
     finish(mesh);
     meshMappingInvertV(mesh);
     meshMappingInvertU(mesh);
@@ -260,14 +252,9 @@ void meshBuildCone(MeshObject* mesh, float h, float r, int32_t n)
         setFace(mesh->faces[l], 0, 2 + (l + 1) % n, 2 + l);
         setFace(mesh->faces[n + l], 1, n + 2 + l, n + 2 + (l + 1) % n);
     }
-    for (int32_t i = 0; i < mesh->faceCount; ++i) {
-        MeshFace& f = mesh->faces[i];
-        f.tag = 0;
-        f.mark = 0;
-        f.origin0 = 0;
-        f.texture = 0;
-    }
-    meshSetAttributesByFlags(mesh, 0x2000000);
+    for (int32_t i = 0; i < mesh->faceCount; ++i)
+        mesh->faces[i].mark = 0;
+    clearOriginsAndTag(mesh);
     finish(mesh);
 }
 

@@ -356,26 +356,10 @@ void meshDropUnusedVertices(MeshObject* mesh)
 {
     for (int32_t i = 0; i < mesh->faceCount; ++i)
         mesh->faces[i].tag = 0;
+    // The extract re-indexes the morph keys with the vertices; the old keys would describe other
+    // vertices.
     MeshObject* extract = meshExtractByTag(mesh, 0);
-    if (extract != nullptr) {
-        delete[] mesh->vertices;
-        delete[] mesh->faces;
-        mesh->vertices = extract->vertices;
-        mesh->faces = extract->faces;
-        mesh->vertexCount = extract->vertexCount;
-        mesh->faceCount = extract->faceCount;
-        // The keys are re-indexed with the vertices; the old ones would describe other vertices.
-        for (int32_t k = 0; k < mesh->morphKeyCount; ++k) {
-            delete[] mesh->morphKeys[k];
-            mesh->morphKeys[k] = extract->morphKeys[k];
-            extract->morphKeys[k] = nullptr;
-        }
-        extract->morphKeyCount = 0;
-        extract->vertices = nullptr;
-        extract->faces = nullptr;
-        extract->vertexCount = 0;
-        extract->faceCount = 0;
-        meshDelete(extract);
-    }
+    if (extract != nullptr)
+        meshTakeGeometry(mesh, extract);
     mesh->changed = 1;
 }

@@ -84,6 +84,19 @@ int32_t mapped(const MeshObject* mesh, int32_t i)
 
 bool distinct(int32_t a, int32_t b, int32_t c) { return a != b && b != c && a != c; }
 
+// The vertex fields the selective welds carry.
+void copyWeldVertex(MeshVertex& w, const MeshVertex& v)
+{
+    w.position = v.position;
+    w.normal = v.normal;
+    w.uv = v.uv;
+    w.colour = v.colour;
+    std::memcpy(w.blendIndices, v.blendIndices, sizeof(w.blendIndices));
+    w.mark = v.mark;
+    w.aux = v.aux;
+    w.group = v.group;
+}
+
 // Header fields every weld carries.
 void carryHeader(MeshObject* to, const MeshObject* from)
 {
@@ -189,18 +202,10 @@ MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
         if (rootOf(v[i]) >= 0)
             continue;
         MeshVertex& w = out->vertices[v[i].aux];
-        if (kind == WindowKind::KeepFaces) {
-            w.position = v[i].position;
-            w.normal = v[i].normal;
-            w.uv = v[i].uv;
-            w.colour = v[i].colour;
-            std::memcpy(w.blendIndices, v[i].blendIndices, sizeof(w.blendIndices));
-            w.mark = v[i].mark;
-            w.aux = v[i].aux;
-            w.group = v[i].group;
-        } else {
+        if (kind == WindowKind::KeepFaces)
+            copyWeldVertex(w, v[i]);
+        else
             w = v[i];
-        }
     }
     int32_t at = 0;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
@@ -271,37 +276,13 @@ void removeNanGeometry(MeshObject* mesh)
         invalid = invalid || !valid;
     }
     if (invalid || found) {
+        // The morph keys go with the vertices they describe.
         MeshObject* extract = meshExtractByTag(mesh, 1);
-        delete[] mesh->vertices;
-        delete[] mesh->faces;
-        for (int32_t k = 0; k < mesh->morphKeyCount; ++k) {
-            delete[] mesh->morphKeys[k];
-            mesh->morphKeys[k] = nullptr;
+        if (extract == nullptr) {
+            extract = new MeshObject;
+            meshAllocArrays(extract, 0, 0);
         }
-        mesh->vertices = nullptr;
-        mesh->faces = nullptr;
-        mesh->vertexCount = 0;
-        mesh->faceCount = 0;
-        if (extract != nullptr) {
-            // The morph keys go with the vertices they describe.
-            mesh->vertices = extract->vertices;
-            mesh->faces = extract->faces;
-            mesh->vertexCount = extract->vertexCount;
-            mesh->faceCount = extract->faceCount;
-            for (int32_t k = 0; k < extract->morphKeyCount; ++k) {
-                mesh->morphKeys[k] = extract->morphKeys[k];
-                extract->morphKeys[k] = nullptr;
-            }
-            extract->morphKeyCount = 0;
-            extract->vertices = nullptr;
-            extract->faces = nullptr;
-            extract->vertexCount = 0;
-            extract->faceCount = 0;
-            meshDelete(extract);
-        } else {
-            mesh->morphKeyCount = 0;
-            meshAllocArrays(mesh, 0, 0);
-        }
+        meshTakeGeometry(mesh, extract);
     }
     for (float* c : {&mesh->position.x, &mesh->position.y, &mesh->position.z, &mesh->rotation.x, &mesh->rotation.y,
                      &mesh->rotation.z})
@@ -394,15 +375,8 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
         if (at < 0)
             continue;
         MeshVertex& w = out->vertices[at];
-        w.position = v[j].position;
+        copyWeldVertex(w, v[j]);
         w.position2 = v[j].position2;
-        w.normal = v[j].normal;
-        w.uv = v[j].uv;
-        w.colour = v[j].colour;
-        std::memcpy(w.blendIndices, v[j].blendIndices, sizeof(w.blendIndices));
-        w.mark = v[j].mark;
-        w.aux = v[j].aux;
-        w.group = v[j].group;
         for (int32_t k = 0; k < mesh->morphKeyCount; ++k)
             out->morphKeys[k][at] = mesh->morphKeys[k][j];
     }
