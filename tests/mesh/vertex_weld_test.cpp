@@ -73,6 +73,36 @@ TEST(VertexWeld, ScaledWeldDistanceIsTheRootOfToleranceFine)
     EXPECT_EQ(own(meshWeldVerticesScaled(m.get(), 1.0f))->vertexCount, 6);
 }
 
+TEST(VertexWeld, RootsAndKeepFacesCarryMorphKeysAndHeader)
+{
+    for (const bool roots : {true, false}) {
+        SCOPED_TRACE(roots ? "roots" : "keep faces");
+        MeshPtr m = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1e-4f, 0, 0}, {0, -1, 0}, {1, -1, 0}}, {0, 1, 2, 3, 4, 5});
+        m->morphKeyCount = 1;
+        m->morphKeys[0] = new MorphKeyEntry[6];
+        for (int i = 0; i < 6; ++i)
+            m->morphKeys[0][i] = {{m->vertices[i].position.x, m->vertices[i].position.y, 2.0f}, {0, 0, 1}};
+        m->text = strdup("key0");
+        m->position = {1, 2, 3};
+        m->intTableA[5] = 42;
+        faceSetCornerUv(m->faces[0], 0, {0.5f, 0.5f});
+        MeshPtr w = own(roots ? meshWeldVerticesRoots(m.get(), 0.01f, 0.01f) : meshWeldVerticesKeepFaces(m.get(), 0.01f, 0.01f));
+        ASSERT_EQ(w->vertexCount, 5);
+        ASSERT_EQ(w->morphKeyCount, 1);
+        for (int32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(w->morphKeys[0][i].position.z, 2.0f);
+        EXPECT_STREQ(w->text, "key0");
+        EXPECT_EQ(m->text, nullptr);
+        EXPECT_EQ(w->position.y, 2.0f);
+        EXPECT_EQ(w->intTableA[5], 42);
+        // Roots zero the corner block; keep faces carries it.
+        float corner = 0.0f;
+        for (int32_t i = 0; i < w->faceCount; ++i)
+            corner += faceCornerUv(w->faces[i], 0).x;
+        EXPECT_EQ(corner, roots ? 0.0f : 0.5f);
+    }
+}
+
 // Face 0 collapses to two points (vertices 0 and 1 coincide), face 1 to one point, face 2 stays.
 MeshPtr collapsingFaces()
 {
