@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_object.h"
 
 namespace {
@@ -250,8 +251,6 @@ TEST(ObbTree, BodyReleaseFreesTheTreeThroughTheHook)
 }
 
 } // namespace
-
-#include "mesh/mapping/texture_projection.h"
 
 namespace {
 
