@@ -1,5 +1,6 @@
 // Buffers from meshes: the plain copy, edge volumes and crease quads, on the recording double.
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -73,6 +74,18 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(MeshBuffers, UnitMeshIsTheUnitBoxInFormatThree) {
+    devBufferUnitMesh(b);
+    EXPECT_EQ(b.vertexCount, 8);
+    EXPECT_EQ(b.indexCount, 36);
+    EXPECT_EQ(b.formatCode, 3);
+    EXPECT_EQ(b.stride, 24);
+    for (int32_t i = 0; i < 8; ++i) {
+        Vec3 p = vec3At(i, 0);
+        for (float c : {p.x, p.y, p.z}) EXPECT_EQ(std::abs(c), 0.5f) << i;
+    }
+}
 
 TEST_F(MeshBuffers, ClosedBoxGivesEighteenClosedEdgesAndTwelveCaps) {
     MeshPtr box = makeBox8();

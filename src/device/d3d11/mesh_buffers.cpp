@@ -7,6 +7,8 @@
 #include "device/d3d11/vertex_formats.h"
 #include "foundation/edge_list.h"
 #include "mesh/mesh_normals.h"
+#include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"
 
@@ -376,4 +378,13 @@ void devBufferAdjacency(EffectBuffer& buffer, const MeshObject* mesh, int32_t fl
 
 void devBufferAdjacencyDefault(EffectBuffer& buffer, const MeshObject* mesh) {
     devBufferAdjacency(buffer, mesh, 0x100D);
+}
+
+void devBufferUnitMesh(EffectBuffer& buffer) {
+    MeshObject box;
+    meshObjectInit(&box);
+    meshBuildBox(&box, 1.0f, 1.0f, 1.0f);
+    devBufferFromMesh(buffer, &box, 0x87);
+    meshFree(&box);
+    meshPhysicsBodyRelease(&box);
 }

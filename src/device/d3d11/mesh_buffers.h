@@ -13,6 +13,8 @@ struct MeshVertex;
 
 // One buffer vertex per mesh vertex, three indices per face.
 void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t flags);
+// A unit box (format 3: position, colour, texture coordinates), built from a temporary mesh.
+void devBufferUnitMesh(EffectBuffer& buffer);
 // A zero-area quad per edge carrying the normals of its two faces, then (unless 0x100000) every face
 // with its normal reversed. With 0x1000000 the key streams get the same geometry for each morph key;
 // the mesh ends as it was, its world positions and normals holding the positions and normals. A mesh
