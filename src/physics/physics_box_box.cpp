@@ -108,7 +108,7 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
 int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
                              const ObbTreeNode* secondNode, int32_t mode, int32_t thread)
 {
-    if (firstNode == nullptr || secondNode == nullptr)
+    if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
         return 0;
     const float e = envelope();
     const BoxShape a = boxShape(world->bodies[first], firstNode, e);

@@ -82,10 +82,15 @@ static int32_t collideMeshes(PhysicsWorld* world, int32_t first, int32_t second,
 
 static bool isTreeKind(int16_t kind) { return kind == PHYSICS_SHAPE_COMPOUND || kind == PHYSICS_SHAPE_MESH; }
 
+bool physicsPairArgumentsValid(const PhysicsWorld* world, int32_t first, int32_t second, int32_t thread)
+{
+    return first >= 0 && second >= 0 && first < world->bodyCount && second < world->bodyCount && thread >= 0 &&
+           thread < PHYSICS_MAX_WORKERS;
+}
+
 int32_t physicsCollideBodyPair(PhysicsWorld* world, int32_t first, int32_t second, int32_t mode, int32_t thread)
 {
-    if (first < 0 || second < 0 || first >= world->bodyCount || second >= world->bodyCount || thread < 0 ||
-        thread >= PHYSICS_MAX_WORKERS)
+    if (!physicsPairArgumentsValid(world, first, second, thread))
         return 0;
     const PhysicsBody* a = world->bodies[first];
     const PhysicsBody* b = world->bodies[second];

@@ -35,6 +35,9 @@ ListNode<PhysicsContact>* physicsContactAt(PhysicsContactList& list, int32_t i);
 // 0..31. A pair whose shape kinds have no route, or an index or thread out of range, gives 0.
 int32_t physicsCollideBodyPair(PhysicsWorld* world, int32_t first, int32_t second, int32_t mode, int32_t thread);
 
+// Both bodies listed and the thread in range: the public pair routines answer 0 otherwise.
+bool physicsPairArgumentsValid(const PhysicsWorld* world, int32_t first, int32_t second, int32_t thread);
+
 // A routine run with the two bodies in opposite roles: contacts it appended after `countBefore` get
 // their normals negated and name `second`.
 void physicsFlipAppendedContacts(PhysicsContactList& list, int32_t countBefore, int32_t second);

@@ -94,6 +94,9 @@ int32_t markCandidateFaces(PhysicsBody* body, const PhysicsBody* other, int32_t 
 int32_t edgeContacts(PhysicsWorld* world, const PhysicsBody* edges, int32_t e, const PhysicsBody* plane, int32_t f,
                      float sign, int32_t second, int32_t mode, int32_t thread)
 {
+    if (!hasCopy(edges) || !hasCopy(plane) || e < 0 || f < 0 || e >= edges->convexMesh->faceCount ||
+        f >= plane->convexMesh->faceCount)
+        return 0;
     const MeshObject* em = edges->convexMesh;
     const MeshObject* fm = plane->convexMesh;
     const MeshFace& E = em->faces[e];
@@ -136,6 +139,8 @@ int32_t edgeContacts(PhysicsWorld* world, const PhysicsBody* edges, int32_t e, c
 int32_t physicsConvexEdgeContacts(PhysicsWorld* world, int32_t first, int32_t firstFace, int32_t second,
                                   int32_t secondFace, int32_t mode, int32_t thread)
 {
+    if (!physicsPairArgumentsValid(world, first, second, thread))
+        return 0;
     return edgeContacts(world, world->bodies[first], firstFace, world->bodies[second], secondFace, 1.0f, second,
                         mode, thread);
 }
@@ -143,12 +148,16 @@ int32_t physicsConvexEdgeContacts(PhysicsWorld* world, int32_t first, int32_t fi
 int32_t physicsConvexEdgeContactsReverse(PhysicsWorld* world, int32_t first, int32_t firstFace, int32_t second,
                                          int32_t secondFace, int32_t mode, int32_t thread)
 {
+    if (!physicsPairArgumentsValid(world, first, second, thread))
+        return 0;
     return edgeContacts(world, world->bodies[second], secondFace, world->bodies[first], firstFace, -1.0f, second,
                         mode, thread);
 }
 
 int32_t physicsCollideConvexConvex(PhysicsWorld* world, int32_t first, int32_t second, int32_t mode, int32_t thread)
 {
+    if (!physicsPairArgumentsValid(world, first, second, thread))
+        return 0;
     PhysicsBody* a = world->bodies[first];
     PhysicsBody* b = world->bodies[second];
     if (!hasCopy(a) || !hasCopy(b))

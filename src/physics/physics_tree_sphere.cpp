@@ -46,6 +46,8 @@ void appendContact(PhysicsWorld* world, int32_t thread, const Vec3& normal, cons
 int32_t physicsCollideObbNodeSphere(PhysicsWorld* world, int32_t treeBody, int32_t sphere, const ObbTreeNode* node,
                                     int32_t mode, int32_t thread)
 {
+    if (node == nullptr || !physicsPairArgumentsValid(world, treeBody, sphere, thread))
+        return 0;
     const PhysicsBody* a = world->bodies[treeBody];
     const PhysicsBody* b = world->bodies[sphere];
     const float e = envelope();

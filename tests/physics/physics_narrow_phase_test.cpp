@@ -162,10 +162,12 @@ TEST_F(PhysicsNarrowPhase, TreeAgainstSphere)
             EXPECT_NEAR(c[i].point.z, row.points[i].z, 1e-4f);
             EXPECT_EQ(c[i].otherIndex, ball);
         }
-        if (std::string(row.name) == "face")
+        if (std::string(row.name) == "face") {
             EXPECT_EQ(c[0].normal.y, 1.0f); // the inward face normal
-        if (std::string(row.name) == "inside")
+        }
+        if (std::string(row.name) == "inside") {
             EXPECT_NEAR(c[0].normal.x, -1.0f, 1e-6f);
+        }
     }
 }
 
@@ -353,8 +355,9 @@ TEST_F(PhysicsNarrowPhase, RandomPairsAreSymmetricAndWellFormed)
             touches += ab;
 
             const int32_t contacted = pair(a, b, 1, 5);
-            if (contacted == 1)
+            if (contacted == 1) {
                 ASSERT_EQ(ab, 1) << trial;
+            }
             ASSERT_EQ(l.count > 1, contacted == 1) << trial;
             const Vec3 towardFirst = bodies[0]->position - bodies[1]->position;
             for (auto* n = l.first->next; n != nullptr; n = n->next) {
