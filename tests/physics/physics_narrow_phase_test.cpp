@@ -371,8 +371,9 @@ TEST_F(PhysicsNarrowPhase, RandomPairsAreSymmetricAndWellFormed)
                 const bool leavesSecond = vec3Dot(c.normal, c.point - bodies[1]->position) > 1e-4f;
                 const bool entersFirst = vec3Dot(c.normal, c.point - bodies[0]->position) < -1e-4f;
                 ASSERT_TRUE(leavesSecond || entersFirst) << trial;
-                if (route[0] == SPHERE && route[1] == SPHERE)
+                if (route[0] == SPHERE && route[1] == SPHERE) {
                     ASSERT_GT(vec3Dot(c.normal, towardFirst), 0.0f) << trial;
+                }
             }
             listFreeAllNodes(l);
         }
