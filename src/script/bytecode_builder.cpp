@@ -582,8 +582,7 @@ void floatInto(BytecodeBlock* block, ExprNode* node, float* dest, bool destIsTem
     }
 }
 
-// "+", "*", "/" into an int place: int arithmetic on int operands (a float operand truncated
-// first), as the int tree evaluator computes indices.
+// "+", "*", "/" of int-valued operands into an int place, in wrapping int arithmetic.
 void intArithmetic(BytecodeBlock* block, ExprNode* node, int32_t* dest)
 {
     const int32_t base = arithmeticBase(node->kind);
@@ -659,6 +658,14 @@ void intInto(BytecodeBlock* block, ExprNode* node, int32_t* dest, bool destIsTem
         } else {
             emitInstruction(block, BYTECODE_MOVIF, dest, s.address(), nullptr);
         }
+        return;
+    }
+    if (node->valueKind == EXPR_VALUE_FLOAT_PARTS && (node->kind == EXPR_ADD || node->kind == EXPR_SUB ||
+                                                      node->kind == EXPR_MUL || node->kind == EXPR_DIV)) {
+        // Float parts: computed as a float and truncated once, as the int tree evaluator does.
+        const TempMark mark(block);
+        emitInstruction(block, BYTECODE_MOVIF, dest, floatTemp(block, node), nullptr);
+        mark.restore();
         return;
     }
     switch (node->kind) {

@@ -51,6 +51,23 @@ void releaseParameterText(ScriptVariable* p)
     p->text = nullptr;
 }
 
+// A terminated copy of the char field a reference names, in a buffer of `size` bytes; null when it
+// names none.
+char* charFieldCopy(CompiledFunction* caller, const char* code, int32_t* size)
+{
+    int32_t capacity = 0;
+    const char* field = scriptCharFieldText(caller, code, &capacity);
+    if (field == nullptr) {
+        return nullptr;
+    }
+    *size = capacity + 1;
+    char* buffer = static_cast<char*>(std::calloc(static_cast<size_t>(*size), 1));
+    if (buffer != nullptr) {
+        std::memcpy(buffer, field, strnlen(field, static_cast<size_t>(capacity)));
+    }
+    return buffer;
+}
+
 // The address a struct argument refers to: element and member of the caller's variable.
 float* structReference(CompiledFunction* caller, ScriptVariable* v, const char* code)
 {
@@ -158,6 +175,12 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                 break;
             }
             releaseParameterText(p);
+            int32_t fieldSize = 0;
+            if (char* field = v->kind == VAR_STRUCT ? charFieldCopy(caller, a->text, &fieldSize) : nullptr) {
+                p->text = field;
+                p->count = fieldSize;
+                break;
+            }
             const int32_t length = textLengthOf(v);
             const int32_t size = v->count > length ? v->count : length + 1;
             char* buffer = static_cast<char*>(std::calloc(static_cast<size_t>(size > 0 ? size : 1), 1));
@@ -301,7 +324,14 @@ void bindCallArgumentsFromText(CompiledFunction* caller, CompiledFunction* calle
         case VAR_TEXT: {
             if (a.find('"') == std::string::npos) {
                 ScriptVariable* v = resolveVariableCode(caller, a.c_str());
-                p->text = stringCopy(v != nullptr ? v->text : nullptr, v != nullptr ? textLengthOf(v) : 0);
+                int32_t fieldSize = 0;
+                char* field = v != nullptr && v->kind == VAR_STRUCT ? charFieldCopy(caller, a.c_str(), &fieldSize) : nullptr;
+                if (field != nullptr) {
+                    p->text = stringCopy(field, static_cast<int32_t>(std::strlen(field)));
+                    std::free(field);
+                } else {
+                    p->text = stringCopy(v != nullptr ? v->text : nullptr, v != nullptr ? textLengthOf(v) : 0);
+                }
             } else {
                 const char* literal = copyQuotedLiteral(&caller->scratch, a.c_str());
                 p->text = stringCopy(literal, literal != nullptr ? static_cast<int32_t>(std::strlen(literal)) : 0);

@@ -408,6 +408,85 @@ bool isMathsLetter(char c)
 int32_t evalIntSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length);
 float evalFloatSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length);
 
+CompiledFunction* codedCallee(CompiledFunction* function, const char* text, int32_t n, int32_t length)
+{
+    if (length < 3 || static_cast<uint8_t>(text[n + 1]) < 128 || static_cast<uint8_t>(text[n + 2]) < 128) {
+        return nullptr;
+    }
+    return functionTableEntry(function,
+                              (static_cast<uint8_t>(text[n + 1]) - 128) * 127 + (static_cast<uint8_t>(text[n + 2]) - 128));
+}
+
+bool calleeReturnsFloat(const CompiledFunction* callee)
+{
+    return callee != nullptr && (callee->nativeMode == NATIVE_SCRIPT ? callee->returnType == RETURN_FLOAT
+                                                                     : callee->nativeMode == NATIVE_FLOAT);
+}
+
+// Whether an operand reads a float: a float variable, element, member, constant row or host value,
+// a float function, a maths routine or a literal with a point (as the trees mark them).
+bool operandIsFloat(CompiledFunction* function, const char* text, int32_t n, int32_t length)
+{
+    const char c = text[n];
+    switch (c) {
+    case 'V':
+    case 'G':
+    case 'P': {
+        CodedRefParts parts;
+        if (!parseCodedRef(text, n, length, &parts)) {
+            return false;
+        }
+        const ScriptVariable* v = variableByLetter(function, parts.letter, parts.number);
+        if (v == nullptr) {
+            return false;
+        }
+        if (v->kind == VAR_STRUCT) {
+            const int32_t kind = scriptStructFieldKind(function, v, parts.member >= 0 ? parts.member : 0);
+            return kind == FIELD_FLOAT || kind == FIELD_FLOAT_ARRAY;
+        }
+        return parts.indexStart >= 0 ? v->kind == VAR_FLOAT_ARRAY : v->kind == VAR_FLOAT;
+    }
+    case 'T': {
+        CodedRefParts parts;
+        const BuiltinRow* row = parseCodedRef(text, n, length, &parts) ? constantRow(function, parts.number) : nullptr;
+        return row != nullptr && row->kind != BUILTIN_INT && row->kind != BUILTIN_INT_ARRAY;
+    }
+    case 'C': {
+        CodedRefParts parts;
+        return parseCodedRef(text, n, length, &parts) && function->hostTable != nullptr &&
+               parts.number < function->hostValueCount && function->hostTable[parts.number].kind != 1;
+    }
+    case 'F':
+        return calleeReturnsFloat(codedCallee(function, text, n, length));
+    case 'X':
+    case 'H':
+        return false;
+    case 'U':
+        return true;
+    default:
+        break;
+    }
+    return isMathsLetter(c) || std::memchr(text + n, '.', static_cast<size_t>(length)) != nullptr;
+}
+
+// Whether a span has float parts: its int value is then its float value truncated once.
+bool spanHasFloatParts(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+{
+    trimParens(text, &start, &length);
+    if (length <= 0) {
+        return false;
+    }
+    const Split split = findSplit(text, start, length);
+    if (split.pos < 0) {
+        return operandIsFloat(function, text, start, length);
+    }
+    if (split.op == '#') {
+        return false;
+    }
+    return spanHasFloatParts(function, text, start, split.pos - start) ||
+           spanHasFloatParts(function, text, split.pos + 1, start + length - split.pos - 1);
+}
+
 int32_t intOperand(CompiledFunction* function, const char* text, int32_t n, int32_t length)
 {
     const char c = text[n];
@@ -456,6 +535,11 @@ float floatOperand(CompiledFunction* function, const char* text, int32_t n, int3
         return v.isFloat ? v.f : static_cast<float>(v.i);
     }
     case 'F':
+        // An int function's value is its int result in float evaluation too.
+        if (CompiledFunction* callee = codedCallee(function, text, n, length);
+            callee != nullptr && !calleeReturnsFloat(callee)) {
+            return static_cast<float>(runCodedCall<int32_t>(function, text, n, length));
+        }
         return runCodedCall<float>(function, text, n, length);
     case 'X':
         return static_cast<float>(runCodedStringFunction(function, text, n, length));
@@ -488,6 +572,9 @@ int32_t evalIntSpan(CompiledFunction* function, const char* text, int32_t start,
     const Split split = findSplit(text, start, length);
     if (split.pos < 0) {
         return intOperand(function, text, start, length);
+    }
+    if (split.op != '#' && spanHasFloatParts(function, text, start, length)) {
+        return scriptFloatToInt(evalFloatSpan(function, text, start, length));
     }
     const int32_t leftLength = split.pos - start;
     const int32_t rightStart = split.pos + 1;

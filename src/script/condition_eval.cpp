@@ -33,7 +33,8 @@ bool isComparison(uint8_t kind)
     return kind >= EXPR_EQUAL && kind <= EXPR_NOT_EQUAL;
 }
 
-// Int leaves joined by "+", "-", "*", "#" and, when `withDivision`, "/".
+// Int leaves (calls of int functions among them) joined by "+", "-", "*", "#" and, when
+// `withDivision`, "/".
 bool intValued(const ExprNode* node, bool withDivision)
 {
     if (node == nullptr) {
@@ -86,6 +87,10 @@ bool intValued(const ExprNode* node, bool withDivision)
     case EXPR_CHARS_FIELD_LOCAL:
     case EXPR_CHARS_FIELD_PARAM:
         return true;
+    case EXPR_CALL:
+    case EXPR_SELF_CALL:
+        // Preparation marks calls of int functions and int built-ins: their value is an int.
+        return node->valueKind == EXPR_VALUE_INT;
     default:
         return false;
     }

@@ -21,8 +21,9 @@ bool quickFloatCondition(CompiledFunction* function, const ExprNode* node);
 // span is not enclosed in one.
 bool stripAllSpanParens(const char* text, int32_t* start, int32_t* length);
 
-// True when the tree's value is an int in every evaluator: int leaves joined by "+", "-", "*" and
-// "#" (an int quotient has a float value in float evaluation, so "/" is not int-valued).
+// True when the tree's value is an int in every evaluator: int leaves (prepared calls of int
+// functions too) joined by "+", "-", "*" and "#" (an int quotient has a float value in float
+// evaluation, so "/" is not int-valued).
 bool treeIsIntValued(const ExprNode* node);
 
 // True when the tree is int-valued or also holds int quotients: an int target computes such a

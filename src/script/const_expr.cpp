@@ -2,8 +2,11 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <cstring>
+#include <string>
 
 #include "foundation/sine_constants.h"
 #include "script/text_scratch.h"
@@ -575,24 +578,94 @@ int32_t parseIntRange(const char* text, int32_t start, int32_t length)
 float parseFloatRange(const char* text, int32_t start, int32_t length)
 {
     const Span s = spanOf(text, start, length);
-    double digits = 0.0;
-    double divisor = 0.0;
-    float sign = 1.0f;
+    std::string digits;
+    digits.reserve(static_cast<size_t>(s.length > 0 ? s.length : 0) + 1);
+    bool negative = false;
+    int32_t lastPoint = -1;
+    for (int32_t i = 0; i < s.length; ++i) {
+        lastPoint = s.at(i) == '.' ? i : lastPoint;
+    }
+    // With several points the decimals are those after the last one ("1.2.3" is 12.3).
     for (int32_t i = 0; i < s.length; ++i) {
         const char c = s.at(i);
         if (c == '-') {
-            sign = -1.0f;
-        } else if (c == '.') {
-            divisor = 1.0;
-        } else {
-            digits = digits * 10.0 + (c - '0');
-            divisor *= 10.0;
+            negative = true;
+        } else if ((c >= '0' && c <= '9') || i == lastPoint) {
+            digits.push_back(c);
         }
     }
-    if (divisor == 0.0) {
-        return static_cast<float>(digits) * sign;  // no `.`: the plain number
+    if (digits.empty() || digits == ".") {
+        return negative ? -0.0f : 0.0f;
     }
-    return static_cast<float>(digits) / static_cast<float>(divisor) * sign;
+    // One rounding from the decimal text (strtof rounds correctly); scaling the digits would round
+    // twice and lose them beyond 32 bits.
+    const float value = std::strtof(digits.c_str(), nullptr);
+    return negative ? -value : value;
+}
+
+bool numberLiteralFitsInt(const char* text, int32_t start, int32_t length, bool negated)
+{
+    const Span s = spanOf(text, start, length);
+    uint64_t magnitude = 0;
+    for (int32_t i = 0; i < s.length; ++i) {
+        const char c = s.at(i);
+        if (c == '-') {
+            negated = true;
+        } else if (c >= '0' && c <= '9') {
+            magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+            if (magnitude > 2147483648ull) {
+                return false;
+            }
+        }
+    }
+    return magnitude < 2147483648ull || negated;
+}
+
+bool intLiteralsFit(const char* text)
+{
+    if (text == nullptr) {
+        return true;
+    }
+    const auto nameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    char quote = 0;
+    const auto n = static_cast<int32_t>(std::strlen(text));
+    for (int32_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == quote) {
+                quote = 0;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if (nameChar(c) && !(c >= '0' && c <= '9')) {
+            while (i + 1 < n && nameChar(text[i + 1])) {
+                ++i;
+            }
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            continue;
+        }
+        int32_t end = i;
+        bool point = i > 0 && text[i - 1] == '.';
+        while (end < n && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) {
+            point = point || text[end] == '.';
+            ++end;
+        }
+        if (!point && !numberLiteralFitsInt(text, i, end - i, i > 0 && text[i - 1] == '-')) {
+            return false;
+        }
+        i = end - 1;
+    }
+    return true;
 }
 
 namespace {

@@ -29,8 +29,19 @@ int32_t codedOperatorMask(const TextScratch* ctx, const char* text, int32_t* sta
 bool parenBalanced(const TextScratch* ctx, const char* text, int32_t start, int32_t length);
 bool isSignedNumberText(const char* text, int32_t start, int32_t length);
 bool isIntExprText(const char* text);
+// Number literal spans: digits, at most one `.`, and `-` signs (any `-` makes the value negative).
+// parseFloatRange gives the correctly rounded float of the text; parseIntRange the int of the
+// digits, wrapping. numberLiteralFitsInt is false for digits beyond the int range (2147483648
+// only fits with a minus sign, in the span or given as `negated`).
 int32_t parseIntRange(const char* text, int32_t start, int32_t length);
 float parseFloatRange(const char* text, int32_t start, int32_t length);
+bool numberLiteralFitsInt(const char* text, int32_t start, int32_t length, bool negated);
+
+// False when a plain text (a declaration's value) holds an int literal beyond the int range:
+// digits outside quotes and names, not part of a literal with a `.`.
+bool intLiteralsFit(const char* text);
+
+inline constexpr const char* INT_LITERAL_RANGE_MESSAGE = "int constant beyond the int range...";
 
 float fastSin(float x);
 float fastCos(float x);

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int32_t DECLARATION_LINE_SIZE = 512;
 constexpr const char* ARRAY_ERROR = "error defining array...";
+constexpr const char* CHAR_TABLE_ERROR = "char arrays have one index only...";
+
 
 enum InitClass { INIT_NONE, INIT_NUMBER, INIT_TEXT, INIT_VECTOR, INIT_PIXEL };
 
@@ -257,6 +259,16 @@ bool Declaration::readBounds(const std::string& text, int32_t& n, int32_t& m, bo
     if (!isArray) {
         return true;
     }
+    // Shapes the language has no storage for are refused, not read as a smaller shape.
+    const int32_t groups = arrayBoundGroups(text.c_str() + bracket);
+    if (groups > 2) {
+        reportLineError(ARRAY_INDICES_MESSAGE, line_.c_str());
+        return false;
+    }
+    if (groups == 2 && hasWord("char ")) {
+        reportLineError(CHAR_TABLE_ERROR, line_.c_str());
+        return false;
+    }
     const char* first = srcInsideBrackets(ctx_, text.c_str());
     const std::string bound = first != nullptr ? withoutBlanks(first) : "";
     if (bound == "auto") {
@@ -437,6 +449,10 @@ void Declaration::numberScalar(ScriptVariable* v, const std::string& name)
     }
     value = withoutBlanksOutsideLiterals(ctx_, value);
     leaveAfterValue_ = target_.local();
+    if (!intLiteralsFit(value.c_str())) {
+        reportCompileError(INT_LITERAL_RANGE_MESSAGE, value.c_str());
+        return;
+    }
     if (target_.local()) {
         if (value.empty()) {
             reportCompileError("error in definition...", line_.c_str());
@@ -502,6 +518,10 @@ void Declaration::numberArray(ScriptVariable* v, const std::string& name, int32_
         value = withoutBlanks(value);
         if (value.empty() && closed && index == 0) {
             break;
+        }
+        if (!intLiteralsFit(value.c_str())) {
+            reportCompileError(INT_LITERAL_RANGE_MESSAGE, value.c_str());
+            return;
         }
         if (index >= n) {
             reportLineError("wrong sized array", name.c_str());
@@ -707,6 +727,10 @@ void Declaration::list()
             continue;
         }
         const std::string value = withoutBlanks(item.substr(equal + 1));
+        if (!intLiteralsFit(value.c_str())) {
+            reportCompileError(INT_LITERAL_RANGE_MESSAGE, value.c_str());
+            return;
+        }
         const bool intLine = hasWord("int ");
         if (!floatLine_ && !intLine) {
             reportCompileError("impossible initialisation of variable", item.c_str());
@@ -853,4 +877,28 @@ void compileGlobalDeclaration(TextScratch* ctx, SourceStream* stream, ScriptProg
     Target target;
     target.program = program;
     Declaration(ctx, stream, target).run();
+}
+
+int32_t arrayBoundGroups(const char* text)
+{
+    const char* at = text != nullptr ? std::strchr(text, '[') : nullptr;
+    int32_t groups = 0;
+    while (at != nullptr && *at == '[') {
+        int32_t depth = 0;
+        for (; *at != '\0'; ++at) {
+            depth += *at == '[' ? 1 : *at == ']' ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+        }
+        if (*at == '\0') {
+            break;
+        }
+        ++groups;
+        ++at;
+        while (*at == ' ' || *at == '\t') {
+            ++at;
+        }
+    }
+    return groups;
 }

@@ -10,11 +10,19 @@ struct ScriptVariable;
 inline constexpr uint8_t EXPR_KIND_UNSET = 255;
 inline constexpr int32_t EXPR_MEMBER_POS_UNSET = 100000;
 
+// What preparation found about a node's value: an int value of a node with float parts is its
+// float value truncated once; an int-valued node keeps exact int arithmetic, and a call to an int
+// function gives its int result in float evaluation too.
+inline constexpr uint8_t EXPR_VALUE_UNPREPARED = 0;
+inline constexpr uint8_t EXPR_VALUE_INT = 1;
+inline constexpr uint8_t EXPR_VALUE_FLOAT_PARTS = 2;
+
 using MathsRoutine = float (*)(float);
 
 struct ExprNode {
     char* text;                 // owned (malloc); argument text, maths letter, string-function text
     uint8_t kind;               // EXPR_KIND_UNSET until set
+    uint8_t valueKind;          // EXPR_VALUE_*: set by preparation
     ExprNode* left;             // owned
     ExprNode* right;            // owned
     ExprNode* next;             // owned; element index, argument list, chain link, maths argument

@@ -252,39 +252,31 @@ ExprNode* variableLeaf(CompiledFunction* function, const char* text, int32_t sta
 
 ExprNode* numberLeaf(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
-    bool negative = false;
     bool point = false;
-    int32_t decimals = 0;
-    uint32_t digits = 0;
     for (int32_t i = start; i < start + length; ++i) {
         const char c = text[i];
-        if (c == '-') {
-            negative = true;
-        } else if (c == '.') {
+        if (c == '.') {
             point = true;
-        } else if (c >= '0' && c <= '9') {
-            digits = digits * 10u + static_cast<uint32_t>(c - '0');  // wraps at 32 bits
-            decimals += point ? 1 : 0;
-        } else {
+        } else if (c != '-' && (c < '0' || c > '9')) {
             const std::string operand(text + start, static_cast<size_t>(length));
             reportCompileError(suggestVariableName(function, UNKNOWN_OPERAND_MESSAGE, operand.c_str()),
                                operand.c_str());
             return nullptr;
         }
     }
-    const auto n = static_cast<int32_t>(digits);
-    if (!point) {
-        return intConstant(negative ? static_cast<int32_t>(0u - digits) : n);
+    if (point) {
+        ExprNode* node = createExprNode();
+        node->kind = EXPR_FLOAT_CONST;
+        node->floatConst = parseFloatRange(text, start, length);
+        return node;
     }
-    double divisor = 1.0;
-    for (int32_t i = 0; i < decimals; ++i) {
-        divisor *= 10.0;
+    // 2147483648 is taken only right after a minus sign, where it stands for INT_MIN.
+    if (!numberLiteralFitsInt(text, start, length, start > 0 && text[start - 1] == '-')) {
+        const std::string operand(text + start, static_cast<size_t>(length));
+        reportCompileError(INT_LITERAL_RANGE_MESSAGE, operand.c_str());
+        return intConstant(0);  // the tree stays whole: every tier then reports this error alone
     }
-    ExprNode* node = createExprNode();
-    node->kind = EXPR_FLOAT_CONST;
-    const float value = static_cast<float>(n) / static_cast<float>(divisor);
-    node->floatConst = negative ? -value : value;
-    return node;
+    return intConstant(parseIntRange(text, start, length));
 }
 
 ExprNode* leaf(CompiledFunction* function, const char* text, int32_t start, int32_t length)
@@ -677,11 +669,78 @@ ExprNode* buildConditionTree(CompiledFunction* function, const char* text, int32
     return buildCondition(function, text, start, length);
 }
 
+namespace {
+
+bool hasFloatParts(const ExprNode* node)
+{
+    return node != nullptr && node->valueKind == EXPR_VALUE_FLOAT_PARTS;
+}
+
+// Float variables, members, elements and literals, float functions and built-ins, maths routines
+// and quotients with a float side give a node float parts; "%", shifts, pixel reads and calls of
+// int functions are int-valued whatever their operands.
+bool floatPartsOf(CompiledFunction* function, const ExprNode* node)
+{
+    switch (node->kind) {
+    case EXPR_ADD:
+    case EXPR_MUL:
+    case EXPR_DIV:
+        return hasFloatParts(node->left) || hasFloatParts(node->right);
+    case EXPR_SUB:
+        for (const ExprNode* link = node; link != nullptr; link = link->next) {
+            if (hasFloatParts(link->left) || (link->next == nullptr && hasFloatParts(link->right))) {
+                return true;
+            }
+        }
+        return false;
+    case EXPR_CALL:
+    case EXPR_SELF_CALL: {
+        const CompiledFunction* callee = functionAt(function, node->index);
+        return callee != nullptr && (callee->nativeMode == NATIVE_SCRIPT ? callee->returnType == RETURN_FLOAT
+                                                                          : callee->nativeMode == NATIVE_FLOAT);
+    }
+    case EXPR_MATHS:
+        return node->text == nullptr || node->text[0] != 'H';
+    case EXPR_FLOAT_CONST:
+    case EXPR_FLOAT_LOCAL:
+    case EXPR_FLOAT_GLOBAL:
+    case EXPR_FLOAT_CONST_ROW:
+    case EXPR_FLOAT_PARAM:
+    case EXPR_HOST_FLOAT:
+    case EXPR_FLOAT_ELEMENT_LOCAL:
+    case EXPR_FLOAT_ELEMENT_GLOBAL:
+    case EXPR_FLOAT_ELEMENT_ROW:
+    case EXPR_FLOAT_ELEMENT_PARAM:
+    case EXPR_FLOAT_FIELD_GLOBAL:
+    case EXPR_FLOAT_ARRAY_FIELD_GLOBAL:
+    case EXPR_FLOAT_FIELD_LOCAL:
+    case EXPR_FLOAT_ARRAY_FIELD_LOCAL:
+    case EXPR_FLOAT_FIELD_PARAM:
+    case EXPR_FLOAT_ARRAY_FIELD_PARAM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void prepareNode(CompiledFunction* function, int32_t depth, ExprNode* node);
+
+}  // namespace
+
 void prepareExprTree(CompiledFunction* function, int32_t depth, ExprNode* node)
 {
     if (node == nullptr || function == nullptr) {
         return;
     }
+    prepareNode(function, depth, node);
+    // Decided once here, after folding: the evaluators only read the mark.
+    node->valueKind = floatPartsOf(function, node) ? EXPR_VALUE_FLOAT_PARTS : EXPR_VALUE_INT;
+}
+
+namespace {
+
+void prepareNode(CompiledFunction* function, int32_t depth, ExprNode* node)
+{
     if (depth > 5) {
         function->shallowTree = 0;
     }
@@ -849,6 +908,8 @@ void prepareExprTree(CompiledFunction* function, int32_t depth, ExprNode* node)
         return;
     }
 }
+
+}  // namespace
 
 int32_t findComparisonLetter(const char* text, int32_t start, int32_t length)
 {

@@ -64,11 +64,15 @@ constexpr const char* NESTING_ERROR = "too many nested blocks...";
 constexpr const char* SELF_CALL_SET = "=+-/*%|^<>!\t() ";
 constexpr const char* SELF_CALL_SET_ASSIGN = "=+-/*%|^<>!\t()~ ";
 
+// Kind of a bare `{ }` block: it closes without a line.
+constexpr int32_t BLOCK_PLAIN = -1;
+
 struct Block {
     int32_t kind = 0;         // the code of the line that closes it
     std::string text;         // loop variable or condition copy
     bool single = false;      // body without braces
     bool elseIf = false;      // else part holding an `if` as its body
+    bool awaitsBrace = false; // a switch whose `{` comes as a statement of its own
     std::vector<int32_t> breaks;  // BREAK lines that leave this block
 };
 
@@ -281,6 +285,26 @@ std::string outsideParentheses(const char* text)
     return out;
 }
 
+// Position of a "<<=" or ">>=" outside literals, -1 when none.
+int32_t shiftAssignmentAt(const char* text)
+{
+    bool inDouble = false;
+    bool inApostrophe = false;
+    for (int32_t i = 0; text[i] != '\0'; ++i) {
+        const char t = text[i];
+        if (t == '\\' && text[i + 1] != '\0') {
+            ++i;
+        } else if (t == '"' && !inApostrophe) {
+            inDouble = !inDouble;
+        } else if (t == '\'' && !inDouble) {
+            inApostrophe = !inApostrophe;
+        } else if (!inDouble && !inApostrophe && (t == '<' || t == '>') && text[i + 1] == t && text[i + 2] == '=') {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool isBlankStatement(const char* text)
 {
     for (; *text != '\0'; ++text) {
@@ -307,6 +331,7 @@ private:
     void closeBlock();
     void closeSingleBlocks();
     bool closeBlocksAtBrace();
+    bool openPlainBlock();
     bool openBody(bool isElse);
     void selfCallTest(const char* text, const char* set);
     void finish();
@@ -352,6 +377,7 @@ bool BodyCompiler::push(int32_t kind, const std::string& text, bool single, bool
     block.text = text;
     block.single = single;
     block.elseIf = elseIf;
+    block.awaitsBrace = false;
     block.breaks.clear();
     return true;
 }
@@ -361,6 +387,8 @@ void BodyCompiler::closeBlock()
     Block& block = blocks_[static_cast<size_t>(depth_)];
     int32_t line = -1;
     switch (block.kind) {
+    case BLOCK_PLAIN:
+        break;
     case TYPE_NEXT:
         line = addSourceLine(function_, TYPE_NEXT, nullptr, block.text.c_str(), nullptr);
         break;
@@ -494,6 +522,37 @@ bool BodyCompiler::openBody(bool isElse)
     return true;
 }
 
+// A bare `{` opens a block of its own: its statements compile as if it were not there, and its
+// `}` closes it without ending the function.
+bool BodyCompiler::openPlainBlock()
+{
+    if (depth_ >= BLOCK_DEPTH_LIMIT) {
+        reportCompileError(NESTING_ERROR, text_);
+        return false;
+    }
+    ++depth_;
+    if (static_cast<int32_t>(blocks_.size()) <= depth_) {
+        blocks_.resize(static_cast<size_t>(depth_) + 1);
+    }
+    Block& block = blocks_[static_cast<size_t>(depth_)];
+    block = Block{};
+    block.kind = BLOCK_PLAIN;
+    // The statement began at lineStartPos: go on from just after its brace.
+    stream_->readPos = stream_->lineStartPos;
+    stream_->lineCounter = stream_->lineStartLine;
+    bool inDouble = false;
+    while (stream_->readPos < stream_->size) {
+        const char c = readStreamChar(stream_);
+        if (c == '"') {
+            inDouble = !inDouble;
+        } else if (c == '{' && !inDouble) {
+            break;
+        }
+    }
+    previous_.clear();
+    return true;
+}
+
 bool BodyCompiler::closeBlocksAtBrace()
 {
     while (closingBraceIndex(text_) >= 0 && depth_ >= 1) {
@@ -518,7 +577,12 @@ bool BodyCompiler::doSwitch()
     }
     const std::string expression = withoutBlanks(ctx_, inside);
     addSourceLine(function_, TYPE_SWITCH, nullptr, expression.c_str(), nullptr);
-    return push(TYPE_ENDSWITCH, "", false);
+    const bool braceHere = indexOutsideLiterals(text_, '{') >= 0;
+    if (!push(TYPE_ENDSWITCH, "", false)) {
+        return false;
+    }
+    blocks_[static_cast<size_t>(depth_)].awaitsBrace = !braceHere;
+    return true;
 }
 
 bool BodyCompiler::doCase()
@@ -699,6 +763,27 @@ bool BodyCompiler::doAssignment()
         return true;
     }
     char* target = srcLeftOfAssignment(ctx_, stripped.data());
+    const size_t targetLength = target != nullptr ? std::strlen(target) : 0;
+    const char last = targetLength > 0 ? target[targetLength - 1] : '\0';
+    const int32_t shift = shiftAssignmentAt(stripped.data());
+    if (shift >= 0) {
+        // "a <<= 1" would split at its "<=": there is no shift assignment, said as such.
+        std::free(target);
+        reportCompileError(stripped[static_cast<size_t>(shift)] == '<' ? "no '<<=' operator..." : "no '>>=' operator...",
+                           text_);
+        closeSingleBlocks();
+        return true;
+    }
+    if (last != '\0' && std::strchr("%&|^", last) != nullptr) {
+        // The language has no "%=", "&=", "|=" or "^=": the statement is refused rather than read
+        // as an assignment to a target that names nothing.
+        std::free(target);
+        const std::string message = last == '%' ? std::string("no '%=' operator, write a = a % b...")
+                                                : std::string("no '") + last + "=' operator...";
+        reportCompileError(message.c_str(), text_);
+        closeSingleBlocks();
+        return true;
+    }
     char* value = (op == OP_INCREMENT || op == OP_DECREMENT) ? nullptr : srcRightOfAssignment(ctx_, stripped.data());
     addSourceLine(function_, TYPE_OPERATION, target, OperatorTable[op], value != nullptr ? value : "");
     std::free(target);
@@ -718,11 +803,21 @@ bool BodyCompiler::doStructVariable()
     size_t nameStart = line.find_last_of(" =");
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
     std::string name = line.substr(nameStart);
+    if (arrayBoundGroups(name.c_str()) > 2) {
+        reportLineError(ARRAY_INDICES_MESSAGE, text_);
+        return false;
+    }
     int32_t count = 1;
+    int32_t count2 = 0;
     const size_t bracket = name.find('[');
     if (bracket != std::string::npos) {
-        if (std::sscanf(name.c_str() + bracket, "[%d]", &count) != 1) {
+        // Two indices give a two-dimensional array, as for globals, not one read by its first index.
+        const int32_t read = std::sscanf(name.c_str() + bracket, "[%d][%d]", &count, &count2);
+        if (read < 1) {
             count = 0;
+        }
+        if (read < 2) {
+            count2 = 0;
         }
         name.resize(bracket);
     }
@@ -743,13 +838,25 @@ bool BodyCompiler::doStructVariable()
     }
     const size_t typeStart = before.find_last_of(" \t");
     const std::string type = typeStart == std::string::npos ? before : before.substr(typeStart + 1);
-    addLocalStructVariable(function_, name.c_str(), type.c_str(), count);
+    if (count2 >= 1) {
+        addLocalStructArray2D(function_, name.c_str(), type.c_str(), count, count2);
+    } else {
+        addLocalStructVariable(function_, name.c_str(), type.c_str(), count);
+    }
     return true;
 }
 
 bool BodyCompiler::compileStatement()
 {
     const char* t = text_;
+    if (t[std::strspn(t, " \t")] == '{') {
+        Block& top = blocks_[static_cast<size_t>(depth_)];
+        if (depth_ >= 1 && top.awaitsBrace) {
+            top.awaitsBrace = false;  // the switch's own brace
+            return true;
+        }
+        return openPlainBlock();
+    }
     // The keyword that comes first decides, so `if (a) break;` is an if and `case 1: break;` a case.
     static const char* const keywords[] = {"switch", "case", "break", "for", "while", "else", "if", "return"};
     int32_t first = -1;
@@ -860,24 +967,28 @@ bool BodyCompiler::run(const char* parameterText)
     previousLineCount_ = function_->lines != nullptr ? function_->lineCount : 0;
     function_->lineCount = 0;
 
-    // The header line: everything up to and including the line with the opening brace.
+    // The header: everything up to the opening brace. The body is read from just after it, so a
+    // body on the header's line (`void f() { a = 1; }`) compiles as the same text over several
+    // lines does.
     stream_->readPos = stream_->lineStartPos;
     stream_->lineCounter = stream_->lineStartLine;
     char line[STATEMENT_SIZE];
     line[0] = '\0';
     while (!sourceStreamAtEnd(stream_)) {
+        const int32_t lineStart = stream_->readPos;
+        const int32_t lineNumber = stream_->lineCounter;
         line[0] = '\0';
         readSourceLine(stream_, line, STATEMENT_SIZE);
         if (srcHasOpenBrace(ctx_, line)) {
+            const int32_t open = indexOutsideLiterals(line, '{');
+            if (open >= 0) {
+                stream_->readPos = lineStart + open + 1;
+                stream_->lineCounter = lineNumber;
+            }
             break;
         }
     }
-    previous_ = line;
-    // Only the text after the header's brace can hold the body's closing brace.
-    {
-        const int32_t open = indexOutsideLiterals(line, '{');
-        previous_ = open >= 0 ? std::string(line + open + 1) : std::string(line);
-    }
+    previous_.clear();
 
     while (true) {
         if (sourceStreamAtEnd(stream_) && !hasPending_) {

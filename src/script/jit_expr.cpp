@@ -793,6 +793,12 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
         pos = ownFloatConstant(node)
                   ? put(e, pos, JIT_STORE_IMM, {d, static_cast<uint32_t>(scriptFloatToInt(node->floatConst))})
                   : put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(node->floatLeaf), d});
+    } else if (node->valueKind == EXPR_VALUE_FLOAT_PARTS && (node->kind == EXPR_ADD || node->kind == EXPR_SUB ||
+                                                             node->kind == EXPR_MUL || node->kind == EXPR_DIV)) {
+        // Float parts: computed as a float and truncated once, as the int tree evaluator does.
+        float* slot = nullptr;
+        pos = emitFloatTree(e, pos, node, nullptr, &slot);
+        pos = put(e, pos, JIT_FLOAT_TO_INT, {jitAddress(slot), d});
     } else {
         switch (node->kind) {
         case EXPR_ADD:

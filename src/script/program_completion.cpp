@@ -277,22 +277,38 @@ bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRo
     for (CompiledFunction* f = program->functions; f != nullptr; f = f->next) {
         ++ownCount;
     }
+    int32_t builtinCount = 0;
+    const BuiltinRow* firstBuiltin = nullptr;
     if (builtins != nullptr) {
-        const BuiltinRow* row = builtins;
-        while (row->kind != BUILTIN_END) {
-            ++row;
+        firstBuiltin = builtins;
+        while (firstBuiltin->kind != BUILTIN_END) {
+            ++firstBuiltin;
         }
+        ++firstBuiltin;
+        for (const BuiltinRow* row = firstBuiltin; row->kind != BUILTIN_END; ++row) {
+            builtinCount += row->kind == BUILTIN_FUNCTION ? 1 : 0;
+        }
+    }
+    // Every built-in row takes a slot of the index too: the script's function that does not fit is
+    // the one reported, at its header's line.
+    const int32_t room = SCRIPT_FUNCTION_LIMIT - builtinCount > 0 ? SCRIPT_FUNCTION_LIMIT - builtinCount : 0;
+    const bool overfull = ownCount > room;
+    if (overfull) {
+        CompiledFunction* first = program->functions;
+        for (int32_t k = 0; k < room && first != nullptr; ++k) {
+            first = first->next;
+        }
+        if (first != nullptr) {
+            setCompileErrorLine(first->headerLine);
+            reportLineError(MAX_FUNCTIONS_MESSAGE, first->name != nullptr ? first->name : "");
+        } else {
+            reportProgramError(MAX_FUNCTIONS_MESSAGE);
+        }
+    }
+    if (firstBuiltin != nullptr) {
         int32_t total = ownCount;
-        bool refused = false;
-        for (++row; row->kind != BUILTIN_END; ++row) {
-            if (row->kind != BUILTIN_FUNCTION) {
-                continue;
-            }
-            if (total >= SCRIPT_FUNCTION_LIMIT) {
-                if (!refused) {
-                    reportProgramError(MAX_FUNCTIONS_MESSAGE);
-                    refused = true;
-                }
+        for (const BuiltinRow* row = firstBuiltin; row->kind != BUILTIN_END; ++row) {
+            if (row->kind != BUILTIN_FUNCTION || total >= SCRIPT_FUNCTION_LIMIT) {
                 continue;
             }
             addBuiltinFunction(program, row);
@@ -307,8 +323,7 @@ bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRo
     int32_t index = 0;
     for (CompiledFunction* f = program->functions; f != nullptr; f = f->next) {
         if (index >= SCRIPT_FUNCTION_LIMIT) {
-            // More own functions than the index holds: reported; the rest stay unreachable by index.
-            reportProgramError(MAX_FUNCTIONS_MESSAGE);
+            // More own functions than the index holds (reported above): the rest stay unreachable.
             break;
         }
         program->functionIndex[index++] = f;

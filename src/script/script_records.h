@@ -196,6 +196,7 @@ struct CompiledFunction {
     uint8_t parallelRunning;           // a parallel run of it is under way (atomic access only)
     int32_t callLimit;                 // 1 at construction
     char suggestionText[FUNCTION_LINE_TEXT_SIZE];
+    int32_t headerLine;                // source line of a script function's header, for errors
 };
 static_assert(std::is_standard_layout_v<CompiledFunction>);
 static_assert(offsetof(CompiledFunction, scratch) == 0);

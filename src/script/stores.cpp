@@ -9,6 +9,7 @@
 #include "script/condition_eval.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
+#include "script/name_lookups.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
@@ -354,6 +355,31 @@ uint8_t* scriptStructByte(const CompiledFunction* function, ScriptVariable* v, i
         return nullptr;
     }
     return reinterpret_cast<uint8_t*>(v->intData) + byte;
+}
+
+char* scriptCharFieldText(CompiledFunction* function, const char* reference, int32_t* capacity)
+{
+    CodedRefParts parts;
+    if (reference == nullptr ||
+        !parseCodedRef(reference, 0, static_cast<int32_t>(std::strlen(reference)), &parts) || parts.member < 0 ||
+        parts.subStart >= 0 || parts.letter == 'T') {
+        return nullptr;
+    }
+    ScriptVariable* v = resolveVariableCode(function, reference);
+    if (scriptStructFieldKind(function, v, parts.member) != FIELD_CHARS) {
+        return nullptr;
+    }
+    const int32_t element =
+        parts.indexStart >= 0 ? codedIndexEvaluator(function, reference, parts.indexStart, parts.indexLength) : 0;
+    const StructType* type = nullptr;
+    const int64_t base = fieldBase(function, v, element, parts.member, &type);
+    const int64_t size = base >= 0 ? fieldLength(type, parts.member) : 0;
+    if (base < 0 || base + size > v->count) {
+        *capacity = -1;  // a char field, of an element outside the variable
+        return nullptr;
+    }
+    *capacity = static_cast<int32_t>(size);
+    return reinterpret_cast<char*>(v->intData) + base;
 }
 
 ScriptVariable* scriptNodeVariable(CompiledFunction* function, const ExprNode* node)

@@ -37,6 +37,10 @@ int32_t* scriptStructWord(const CompiledFunction* function, ScriptVariable* vari
 // Byte (element x W + O(member)) x 4 + sub of a struct variable.
 uint8_t* scriptStructByte(const CompiledFunction* function, ScriptVariable* variable, int32_t element,
                           int32_t member, int32_t sub);
+// The char field a coded reference names (struct variable, optional element index, member, no
+// sub-index) as a text buffer: its first byte, with the field's size in `capacity`. Null for any
+// other reference; null with capacity -1 for a char field of an element outside the variable.
+char* scriptCharFieldText(CompiledFunction* function, const char* reference, int32_t* capacity);
 // Field kind of a member of the variable's struct type, or -1.
 int32_t scriptStructFieldKind(const CompiledFunction* function, const ScriptVariable* variable, int32_t member);
 

@@ -10,6 +10,7 @@
 #include "script/name_lookups.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
+#include "script/stores.h"
 #include "script/text_scanners.h"
 
 namespace {
@@ -52,7 +53,11 @@ ScriptVariable* textVariable(CompiledFunction* function, const char* coded)
 char* defaultTextOfRef(CompiledFunction* function, const char* coded, int32_t* capacity)
 {
     ScriptVariable* v = textVariable(function, coded);
-    if (v == nullptr || v->text == nullptr) {
+    if (v == nullptr) {
+        // A char field of a struct variable or element is a buffer of the field's size.
+        return scriptCharFieldText(function, coded, capacity);
+    }
+    if (v->text == nullptr) {
         return nullptr;
     }
     // A borrowed text of unknown size is bounded by what it holds now.
@@ -145,6 +150,7 @@ bool splitArguments(const char* text, std::vector<std::string>& args)
 struct Target {
     char* text = nullptr;
     int32_t capacity = 0;
+    bool outside = false;  // names a char field of an element outside its array
 };
 
 class StringCall {
@@ -168,6 +174,7 @@ private:
         if (!args_[static_cast<size_t>(i)].empty() && s().textOfRef != nullptr) {
             t.text = s().textOfRef(function_, arg(i), &t.capacity);
         }
+        t.outside = t.text == nullptr && t.capacity < 0;
         if (t.capacity <= 0) {
             t.text = nullptr;
         }
@@ -180,6 +187,9 @@ private:
         const Target t = target(i);
         if (t.text != nullptr) {
             return std::string(t.text, strnlen(t.text, static_cast<size_t>(t.capacity)));
+        }
+        if (t.outside) {
+            return std::string();  // reads outside the storage read nothing
         }
         const std::string& own = args_[static_cast<size_t>(i)];
         return own.size() >= 2 ? own.substr(1, own.size() - 2) : std::string();
@@ -208,7 +218,7 @@ private:
     }
 
     bool formatted(const std::string& format, std::string& out);
-    void scan(const Target& source, const std::string& format);
+    void scan(const std::string& source, const std::string& format);
 
     CompiledFunction* function_;
     std::vector<std::string> args_;
@@ -294,9 +304,24 @@ bool StringCall::formatted(const std::string& format, std::string& out)
     return true;
 }
 
-void StringCall::scan(const Target& source, const std::string& format)
+// The run of characters at `at` that a number conversion reads: a leading minus sign when digits
+// follow it, then digits (and points for a float).
+size_t numberRun(const std::string& source, size_t at, bool points)
 {
-    const size_t length = strnlen(source.text, static_cast<size_t>(source.capacity));
+    const auto digit = [&](size_t k) {
+        return k < source.size() && ((source[k] >= '0' && source[k] <= '9') || (points && source[k] == '.'));
+    };
+    size_t end = at < source.size() && source[at] == '-' && digit(at + 1) ? at + 1 : at;
+    while (digit(end)) {
+        ++end;
+    }
+    return end;
+}
+
+void StringCall::scan(const std::string& text, const std::string& format)
+{
+    const char* const sourceText = text.c_str();
+    const size_t length = text.size();
     size_t at = 0;
     int32_t next = 2;
     for (size_t i = 0; i < format.size() && at <= length; ++i) {
@@ -309,12 +334,9 @@ void StringCall::scan(const Target& source, const std::string& format)
         const std::string& ref = args_[static_cast<size_t>(target)];
         ++i;
         if (kind == 'd' || kind == 'l') {
-            size_t end = at;
-            while (end < length && source.text[end] >= '0' && source.text[end] <= '9') {
-                ++end;
-            }
+            const size_t end = numberRun(text, at, false);
             int32_t value = 0;
-            const std::string digits(source.text + at, end - at);
+            const std::string digits(sourceText + at, end - at);
             std::sscanf(digits.c_str(), "%d", &value);
             if (!ref.empty() && s().storeInt != nullptr) {
                 s().storeInt(function_, ref.c_str(), value);
@@ -322,17 +344,17 @@ void StringCall::scan(const Target& source, const std::string& format)
             at = end;
         } else if (kind == 'c') {
             if (!ref.empty() && s().storeInt != nullptr && at < length) {
-                s().storeInt(function_, ref.c_str(), static_cast<unsigned char>(source.text[at]));
+                s().storeInt(function_, ref.c_str(), static_cast<unsigned char>(sourceText[at]));
             }
             ++at;
         } else if (kind == 's') {
             size_t end = at;
-            while (end < length && source.text[end] != ' ' && source.text[end] != '\t' && source.text[end] != '\n') {
+            while (end < length && sourceText[end] != ' ' && sourceText[end] != '\t' && sourceText[end] != '\n') {
                 ++end;
             }
             const Target t = this->target(target);
             if (t.text != nullptr) {
-                write(t, std::string(source.text + at, end - at));
+                write(t, std::string(sourceText + at, end - at));
             }
             at = end;
         } else {
@@ -343,13 +365,9 @@ void StringCall::scan(const Target& source, const std::string& format)
             if (kind != 'f') {
                 ++i;
             }
-            size_t end = at;
-            while (end < length && ((source.text[end] >= '0' && source.text[end] <= '9') || source.text[end] == '.')) {
-                ++end;
-            }
-            float value = 0.0f;
-            const std::string digits(source.text + at, end - at);
-            std::sscanf(digits.c_str(), "%f", &value);
+            const size_t end = numberRun(text, at, true);
+            const std::string digits(sourceText + at, end - at);
+            const float value = std::strtof(digits.c_str(), nullptr);
             if (!ref.empty() && s().storeFloat != nullptr) {
                 s().storeFloat(function_, ref.c_str(), value);
             }
@@ -372,6 +390,16 @@ int32_t StringCall::run(int32_t code)
         const size_t at = t.find(static_cast<char>(intArg(1) & 0xFF));
         return at != std::string::npos ? static_cast<int32_t>(at) : -1;
     }
+    case STRFN_SSCANF: {
+        // The source: a text buffer, or a literal's own text.
+        const Target source = target(0);
+        if (source.text != nullptr) {
+            scan(std::string(source.text, strnlen(source.text, static_cast<size_t>(source.capacity))), text(1));
+        } else if (!args_[0].empty() && args_[0][0] == '"') {
+            scan(text(0), text(1));
+        }
+        return 0;
+    }
     case STRFN_FREE:
         if (s().setBuffer != nullptr && !args_[0].empty()) {
             s().setBuffer(function_, arg(0), nullptr, 0);
@@ -382,6 +410,9 @@ int32_t StringCall::run(int32_t code)
     }
     const Target t = target(0);
     if (t.text == nullptr) {
+        if (t.outside) {
+            reportIndexOutOfBounds();  // a store into a char field of an element outside its array
+        }
         return 0;
     }
     switch (code) {
@@ -470,9 +501,6 @@ int32_t StringCall::run(int32_t code)
         write(t, inside);
         break;
     }
-    case STRFN_SSCANF:
-        scan(t, text(1));
-        break;
     case STRFN_STRCPYOFS: {
         const std::string a = text(1);
         const int32_t offset = intArg(2);

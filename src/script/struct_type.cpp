@@ -320,6 +320,26 @@ bool compileStructType(StructType* type, const char* name, SourceStream* stream,
     }
 
     StructCompiler compiler(type, program);
+    // Fields on the brace's line (up to a closing brace there) compile as a line of their own does,
+    // so `struct pt { int n; float y; };` is the same type as when spread over lines.
+    if (const char* open = std::strchr(last, '{')) {
+        char first[SCRIPT_SOURCE_LINE_SIZE + 1];
+        std::snprintf(first, sizeof first, "%s", open + 1);
+        cutComment(first);
+        char* close = std::strchr(first, '}');
+        if (close != nullptr) {
+            *close = '\0';
+        }
+        if (!compiler.compileLine(first)) {
+            reportLineError(compiler.error(), first);
+            releaseStructType(type);
+            return false;
+        }
+        if (close != nullptr) {
+            return true;
+        }
+        last[0] = '\0';
+    }
     char line[SCRIPT_SOURCE_LINE_SIZE + 1];
     while (!sourceStreamAtEnd(stream) && !srcHasCloseBrace(nullptr, last)) {
         line[0] = '\0';

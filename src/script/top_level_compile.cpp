@@ -22,6 +22,16 @@ IncludeReaderHook includeReaderHook = nullptr;
 
 namespace {
 
+// True when the line starting at `start` holds more than `limit` characters before its end.
+bool lineLongerThan(const SourceStream* stream, int32_t start, int32_t limit)
+{
+    int32_t end = start;
+    while (end < stream->size && stream->data[end] != '\r' && end - start <= limit) {
+        ++end;
+    }
+    return end - start > limit;
+}
+
 constexpr int32_t TOP_LINE_SIZE = SCRIPT_SOURCE_LINE_SIZE;
 constexpr const char* MAIN_CODE = "main code";
 constexpr const char* INCLUDE_ERROR = "Error include file";
@@ -165,7 +175,8 @@ void TopLevel::defineStep(const char* line, const char* keyword, const char* mes
 
 bool TopLevel::structStep(const char* line)
 {
-    if (srcIndexOutsideQuotes(ctx_, line, ';') < 0) {
+    // A type definition: no `;` on the line, or a `{` on it (the whole type on one line).
+    if (srcIndexOutsideQuotes(ctx_, line, ';') < 0 || srcIndexOutsideQuotes(ctx_, line, '{') >= 0) {
         std::string stripped = line;
         srcStripBlanks(ctx_, stripped.data());
         stripped.resize(std::strlen(stripped.c_str()));
@@ -202,6 +213,10 @@ bool TopLevel::structStep(const char* line)
     std::string variable(line + start, static_cast<size_t>(firstSemicolon - (line + start)));
     int32_t n = 1;
     int32_t m = 0;
+    if (arrayBoundGroups(variable.c_str()) > 2) {
+        reportLineError(ARRAY_INDICES_MESSAGE, line);
+        return false;
+    }
     if (variable.find('[') != std::string::npos) {
         const char* first = srcInsideBrackets(ctx_, variable.c_str());
         const std::string t = first != nullptr ? first : "";
@@ -240,6 +255,7 @@ bool TopLevel::structStep(const char* line)
 void TopLevel::setUpFunction(CompiledFunction* function, int32_t returnType, bool parallel)
 {
     function->returnType = returnType;
+    function->headerLine = compileErrorLine();
     function->structTypes = program_->structTypes;
     function->structTypeCount = &program_->structTypeCount;
     function->globals = program_->globals;
@@ -249,8 +265,15 @@ void TopLevel::setUpFunction(CompiledFunction* function, int32_t returnType, boo
     borrowScratchBuffers(&function->scratch, &program_->scratch);
 }
 
-bool TopLevel::functionStep(const char* line)
+bool TopLevel::functionStep(const char* fullLine)
 {
+    // A body on the header's line is compiled with the body: the header ends at its brace.
+    std::string headerLine(fullLine);
+    const int32_t brace = srcIndexOutsideQuotes(ctx_, fullLine, '{');
+    if (brace >= 0) {
+        headerLine.resize(static_cast<size_t>(brace));
+    }
+    const char* line = headerLine.c_str();
     const int32_t start = srcNameBefore(ctx_, line, '(');
     const std::string before(line, static_cast<size_t>(start > 0 ? start : 0));
     int32_t returnType = RETURN_VOID;
@@ -338,6 +361,7 @@ bool TopLevel::run()
         char line[TOP_LINE_SIZE];
         line[0] = '\0';
         readSourceLine(stream_, line, TOP_LINE_SIZE);
+        const bool cut = lineLongerThan(stream_, stream_->lineStartPos, TOP_LINE_SIZE - 1);
         if (std::strstr(line, "#define") == nullptr && std::strstr(line, "#class") == nullptr &&
             std::strstr(line, "#include") == nullptr) {
             const int32_t hash = srcIndexOutsideQuotes(ctx_, line, '#');
@@ -360,7 +384,11 @@ bool TopLevel::run()
                 return false;
             }
         }
-        if (std::strstr(line, "#include") != nullptr) {
+        if (cut && (std::strstr(line, "#define") != nullptr || std::strstr(line, "#class") != nullptr)) {
+            // A replacement that does not fit is refused as a written-out statement of that length
+            // is, never applied cut short.
+            reportCompileError(TEXT_TOO_LONG_MESSAGE, line);
+        } else if (std::strstr(line, "#include") != nullptr) {
             includeStep(line);
         } else if (std::strstr(line, "#define") != nullptr) {
             defineStep(line, "#define", "error in define", false);
@@ -370,6 +398,7 @@ bool TopLevel::run()
             if (!structStep(line)) {
                 return false;
             }
+            last[0] = '\0';  // a type on one line holds its own closing brace
         } else if (srcIndexOutsideQuotes(ctx_, line, '(') >= 0) {
             if (!functionStep(line)) {
                 return false;

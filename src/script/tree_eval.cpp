@@ -430,6 +430,20 @@ int32_t evalTreeInt(CompiledFunction* function, const ExprNode* node)
         return scriptFloatToInt(*node->floatLeaf);
     }
     switch (node->kind) {
+    case EXPR_ADD:
+    case EXPR_SUB:
+    case EXPR_MUL:
+    case EXPR_DIV:
+        // Arithmetic with float parts is computed in float and truncated once, as an int
+        // assignment takes it; only int-valued arithmetic wraps in ints.
+        if (node->valueKind == EXPR_VALUE_FLOAT_PARTS) {
+            return scriptFloatToInt(evalTreeFloat(function, node));
+        }
+        break;
+    default:
+        break;
+    }
+    switch (node->kind) {
     case EXPR_ADD: {
         const int32_t l = evalTreeInt(function, node->left);
         return wrapAdd(l, evalTreeInt(function, node->right));
@@ -507,6 +521,10 @@ float evalTreeFloat(CompiledFunction* function, const ExprNode* node)
     }
     case EXPR_CALL:
     case EXPR_SELF_CALL:
+        // An int function's value is its int result wherever it is used.
+        if (node->valueKind == EXPR_VALUE_INT) {
+            return static_cast<float>(callInt(function, node));
+        }
         return callFloat(function, node);
     case EXPR_MATHS:
         if (node->mathsRoutine == nullptr && node->text != nullptr) {

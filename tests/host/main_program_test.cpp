@@ -327,4 +327,7 @@ TEST_F(MainProgram, OwnFunctionsAndBuiltinsShareTheFunctionIndex)
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(mainProgramErrors.size(), 1u);
     EXPECT_NE(mainProgramErrors[0].find(MAX_FUNCTIONS_MESSAGE), std::string::npos);
+    // The error names the function that did not fit, at its header's line.
+    const std::string where = "In line " + std::to_string(4 * room) + ", \"one_more\"";
+    EXPECT_EQ(mainProgramErrors[0].rfind(where, 0), 0u) << mainProgramErrors[0];
 }

@@ -56,7 +56,7 @@ TEST_F(CodedEval, VariablesElementsAndFields)
     // A sign after another operator belongs to its operand, as in trees: a - -b, a * -b.
     EXPECT_EQ(evalInt(a + "-" + "-" + b), 7);
     EXPECT_FLOAT_EQ(evalFloat(a + "-" + "-" + b), 7.75f);
-    EXPECT_EQ(evalInt(a + "*-" + b), -10);
+    EXPECT_EQ(evalInt(a + "*-" + b), -13);  // float parts: -13.75 truncated once
     EXPECT_FLOAT_EQ(evalFloat(a + "*-" + b + "+1"), -12.75f);
     EXPECT_EQ(evalInt("-" + a + "*2"), -10);
     EXPECT_EQ(evalInt(a + "/-2#+3"), -2);  // (5 / -2) # 3
@@ -70,7 +70,8 @@ TEST_F(CodedEval, VariablesElementsAndFields)
     EXPECT_EQ(evalInt(code('V', 4, ":(1)") + memberCode(1)), -8);
     EXPECT_EQ(evalInt(code('V', 4, ":(2)") + memberCode(1)), 0);
     EXPECT_EQ(runtimeErrorMessage(), nullptr);  // reads record nothing
-    EXPECT_EQ(evalInt(b + "*" + "4"), 8);  // the float variable is truncated first
+    EXPECT_EQ(evalInt(b + "*" + "4"), 11);  // not 8: the float variable is not truncated first
+    EXPECT_EQ(evalInt(a + "*2#3+" + b), 3);  // 10 # 3 stays int, + 2.75 truncates once
     EXPECT_FLOAT_EQ(evalFloat(b + "*" + "4"), 11.0f);
     makeIntLocal(f, 5, INT32_MIN);
     makeIntLocal(f, 6, -1);
@@ -106,7 +107,7 @@ TEST_F(CodedEval, ConstantRowsAndHostValuesWithRowBytesSkipped)
     builtinRowElements = [](const BuiltinRow* row) { return row->kind == BUILTIN_INT_ARRAY ? 3 : 1; };
     EXPECT_EQ(evalInt(code('T', 40, ":(2)")), 6);
     EXPECT_EQ(evalInt(code('T', 40, ":(3)")), 0);
-    EXPECT_EQ(evalInt(code('T', 40, ":(1)") + "+" + code('T', 41) + "*4"), 5);
+    EXPECT_EQ(evalInt(code('T', 40, ":(1)") + "+" + code('T', 41) + "*4"), 7);  // float parts: 5 + 0.5 * 4
     EXPECT_FLOAT_EQ(evalFloat(code('T', 40, ":(1)") + "+" + code('T', 41) + "*4"), 7.0f);
     EXPECT_FLOAT_EQ(evalFloat(code('T', 41)), 0.5f);
     EXPECT_EQ(evalInt(code('T', 43)), 0);  // the end row and beyond are no rows

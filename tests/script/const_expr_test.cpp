@@ -151,6 +151,34 @@ TEST(ConstExpr, NumberTextsAndParsers)
     EXPECT_FLOAT_EQ(parseFloatRange("7", 0, 1), 7.0f);
 }
 
+// Literals are read from their whole text: every float literal is the correctly rounded float of
+// its digits (more than 32 bits of them too), and int literals beyond the int range are refused.
+TEST(ConstExpr, NumberLiteralsAreExact)
+{
+    const struct {
+        const char* text;
+        float value;
+    } floats[] = {
+        {"3.14159265358979", 3.14159265358979f}, {"3000000000.0", 3000000000.0f}, {"2147483647.0", 2147483648.0f},
+        {"0.1", 0.1f}, {"16777217.0", 16777216.0f}, {"-0.000001", -0.000001f},
+        {"123456789012345678901234567890.5", 123456789012345678901234567890.5f},
+    };
+    for (const auto& c : floats) {
+        EXPECT_EQ(parseFloatRange(c.text, 0, static_cast<int32_t>(std::strlen(c.text))), c.value) << c.text;
+    }
+    const struct {
+        const char* text;
+        bool fits;
+    } ints[] = {
+        {"2147483647", true}, {"2147483648", false}, {"-2147483648", true}, {"x=-2147483649", false},
+        {"3000000000", false}, {"3000000000.0", true}, {"0.3000000000", true}, {"a3000000000", true},
+        {"\"3000000000\"", true}, {"2*(1+99999999999)", false}, {"{1,2,3}", true},
+    };
+    for (const auto& c : ints) {
+        EXPECT_EQ(intLiteralsFit(c.text), c.fits) << c.text;
+    }
+}
+
 TEST(ConstExpr, SineApproximations)
 {
     const float pi = 3.14159274f;

@@ -95,7 +95,7 @@ TEST_F(Trees, CodedTextToFoldedTree)
         {"3.", "3f"},
         {"-5", "-5"},
         {"-2.5", "-2.5f"},
-        {"12345678901", "-539222987"},
+        {"12345678901", "0"},  // beyond the int range: a compile error and a 0 in its place
         // Grouping: the first "-" splits first; "*", "/", "#" group from the left.
         {"x-y-speed", "k2(k6#0,_)[k2(k15#1,k15#2)]"},
         {"x-y+speed", "k2(k6#0,_)[k1(k15#1,k15#2)]"},

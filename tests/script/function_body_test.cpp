@@ -192,10 +192,16 @@ TEST(FunctionBody, MissingClosingBraceReportsSyntaxError)
     setCompileErrorMode(COMPILE_ERRORS_DROPPED);
 }
 
-TEST(FunctionBody, HeaderLineStatementsAreNotCompiled)
+// A body on the header's line, and bare blocks, compile as the same text spread over lines does.
+TEST(FunctionBody, HeaderLineStatementsAndBareBlocksAreCompiled)
 {
-    CompiledProgram p("void OPEN() {}\nvoid CLOSE() {}\nvoid LOOP() { x = 1;\ny = 2;\n}\n");
-    EXPECT_EQ(describeLines(p.function("LOOP")), (Lines{"OPERATION y|=|2"}));
+    CompiledProgram p("void OPEN() { x = 1; }\nvoid CLOSE()\n{ y = 3;\n}\nvoid LOOP() { x = 1;\n{ y = 2; }\n"
+                      "{\nx = 4;\n{\n}\n}\ny = 5;\n}\n");
+    EXPECT_TRUE(p.errors.empty());
+    EXPECT_EQ(describeLines(p.function("OPEN")), (Lines{"OPERATION x|=|1"}));
+    EXPECT_EQ(describeLines(p.function("CLOSE")), (Lines{"OPERATION y|=|3"}));
+    EXPECT_EQ(describeLines(p.function("LOOP")),
+              (Lines{"OPERATION x|=|1", "OPERATION y|=|2", "OPERATION x|=|4", "OPERATION y|=|5"}));
 }
 
 TEST(FunctionBody, LineLimit)

@@ -120,10 +120,16 @@ TEST_F(StringFixture, Sscanf)
     run(STRFN_SSCANF, ref(0) + ",\"%d %s\"," + ref(2) + "," + ref(5));
     EXPECT_EQ(f->locals[2].intValue, 42);
     EXPECT_STREQ(text(5), "apples");
-    run(STRFN_STRCPY, ref(0) + ",\"-5 x\"");
+    // A minus sign belongs to the number when digits follow it; a literal is a source too.
+    run(STRFN_STRCPY, ref(0) + ",\"-5 -2.5\"");
     f->locals[2].intValue = 9;
-    run(STRFN_SSCANF, ref(0) + ",\"%d\"," + ref(2));
+    run(STRFN_SSCANF, ref(0) + ",\"%d %f\"," + ref(2) + "," + ref(3));
+    EXPECT_EQ(f->locals[2].intValue, -5);
+    EXPECT_FLOAT_EQ(f->locals[3].floatValue, -2.5f);
+    run(STRFN_SSCANF, "\"-x\",\"%d\"," + ref(2));
     EXPECT_EQ(f->locals[2].intValue, 0);
+    run(STRFN_SSCANF, "\"17 apples\",\"%d\"," + ref(2));
+    EXPECT_EQ(f->locals[2].intValue, 17);
     run(STRFN_STRCPY, ref(0) + ",\"1.25Z\"");
     run(STRFN_SSCANF, ref(0) + ",\"%f%c\"," + ref(3) + "," + ref(2));
     EXPECT_FLOAT_EQ(f->locals[3].floatValue, 1.25f);
@@ -145,4 +151,32 @@ TEST_F(StringFixture, AllocAndFree)
     EXPECT_EQ(text(1), nullptr);
     EXPECT_EQ(f->locals[1].count, 0);
     EXPECT_EQ(run(STRFN_STRCPY, ref(1) + ",\"x\""), 0);
+}
+
+// A char field of a struct element is a buffer of the field's size; an element outside the array
+// reads as an empty text, and a store into it is skipped with the bounds error.
+TEST(StringFunctionFields, CharFieldsOfElements)
+{
+    CompiledProgram p("struct named\n{\nint id;\nchar nm[8];\n};\nstruct named ps[2];\nvoid OPEN() {}\n"
+                      "void CLOSE() {}\nvoid LOOP()\n{\n}\n");
+    CompiledFunction* f = p.function("LOOP");
+    ASSERT_TRUE(p.errors.empty());
+    const auto field = [](int e) {
+        return std::string("G") + static_cast<char>(128) + ":(" + std::to_string(e) + ")~" + static_cast<char>(129);
+    };
+    const auto run = [&](int32_t code, const std::string& args) { return runStringFunction(f, code, args.c_str()); };
+    clearRuntimeError();
+    run(STRFN_STRCPY, field(1) + ",\"abc\"");
+    EXPECT_EQ(run(STRFN_STRLEN, field(1)), 3);
+    EXPECT_EQ(run(STRFN_STRLEN, field(0)), 0);
+    EXPECT_EQ(run(STRFN_STRLEN, field(2)), 0);
+    EXPECT_EQ(runtimeErrorMessage(), nullptr);
+    run(STRFN_STRCPY, field(2) + ",\"abc\"");
+    EXPECT_NE(runtimeErrorMessage(), nullptr);
+    clearRuntimeError();
+    run(STRFN_STRCPY, field(0) + ",\"too long here\"");
+    EXPECT_NE(runtimeErrorMessage(), nullptr);
+    EXPECT_EQ(run(STRFN_STRLEN, field(0)), 7);
+    EXPECT_EQ(run(STRFN_STRLEN, field(1)), 3);  // the neighbour keeps its text
+    clearRuntimeError();
 }

@@ -116,10 +116,14 @@ TEST_F(StructTypes, NestedTypes)
     expectFields(p->structTypes[7], {{"c", 134, 4, 0}, {"c.q.x", 2, 1, 0}, {"c.q.y", 2, 1, 1}, {"c.n", 1, 1, 2}}, 12);
 }
 
+// A body on the brace's line declares its fields as over several lines; what follows the type is
+// not read into it.
 TEST_F(StructTypes, BodyOnOneLine)
 {
-    ASSERT_TRUE(compileType(p, "E", "{ int a; }\nint after;\n"));
-    EXPECT_EQ(p->structTypes[4].count, 0);
+    ASSERT_TRUE(compileType(p, "E", "{ int a; float b; }\nint after;\n"));
+    expectFields(p->structTypes[4], {{"a", 1, 1, 0}, {"b", 2, 1, 1}}, 8);
+    ASSERT_TRUE(compileType(p, "G", "{ int a;\nfloat b; }\nint after;\n"));
+    expectFields(p->structTypes[5], {{"a", 1, 1, 0}, {"b", 2, 1, 1}}, 8);
 }
 
 TEST_F(StructTypes, ErrorsAreReportedWithTheLine)

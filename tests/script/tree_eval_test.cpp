@@ -115,7 +115,7 @@ TEST_F(TreeValues, TreeToValue)
         {"2.9", 2, 2.9f},
         {"-2.9", -2, -2.9f},
         {"x-pn-y+speed", 19, 19.4f},
-        {"x-y-speed", -2, -3.4f},
+        {"x-y-speed", -3, -3.4f},  // float parts: the float value truncated once
         {"8/4/2", 1, 1.0f},
         {"x/2*2", 6, 7.0f},
         {"x*-2", -14, -14.0f},
@@ -126,7 +126,7 @@ TEST_F(TreeValues, TreeToValue)
         // Division and remainder by zero, INT_MIN by -1.
         {"x/0", 999999, INFINITY},
         {"x%0", 999999, 999999.0f},
-        {"5.0/0", 999999, INFINITY},
+        {"5.0/0", INT_MIN, INFINITY},  // a float quotient: infinity has no int
         {"g/-1", INT_MIN, 2147483648.0f},
         {"g%-1", 0, 0.0f},
         // Maths routines.
@@ -173,7 +173,7 @@ TEST_F(TreeValues, TreeToValue)
         {"vs[x-5].y", 4, 4.5f},
         {"bs[1].i", 8, 8.0f},
         {"bs[2].i", 0, 0.0f},
-        {"pf*10", 0, 4.0f},  // an int product truncates its operands first
+        {"pf*10", 4, 4.0f},  // not 0: the operands are not truncated first
     };
     for (const Case& c : cases) {
         EXPECT_EQ(intValue(c.source), c.intResult) << c.source;

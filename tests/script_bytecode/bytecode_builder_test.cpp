@@ -1,6 +1,7 @@
 // The builder on hand-built prepared trees: the instructions it picks, where results go, the
 // joining of lines, and the values the finished blocks compute.
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -219,33 +220,35 @@ TEST_F(Builder, ChainTermsOfEveryForm)
     EXPECT_FLOAT_EQ(runBytecode(blk), 3.0f - 0.5f - 1.0f - 9.0f + 2.0f);
 }
 
-// Int values (indices) compute in ints throughout, a float operand truncated first.
+// Int values (indices, int arguments) of int-valued trees compute in ints throughout; a tree that
+// preparation marked as having float parts is computed as a float and truncated once at the end.
 TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
 {
     ScriptVariable* i = local(VAR_INT);
     ScriptVariable* j = local(VAR_INT);
     ScriptVariable* x = local(VAR_FLOAT);
+    const auto floatParts = [](ExprNode* n) {
+        n->valueKind = EXPR_VALUE_FLOAT_PARTS;
+        return n;
+    };
     const struct {
         ExprNode* tree;
-        std::vector<int32_t> expected;
-        int32_t value;  // with i = 7, j = 2, x = 2.5
+        std::vector<int32_t> expected;  // empty: float work, then one conversion
+        int32_t value;                  // with i = 7, j = 2, x = 2.5
     } cases[] = {
         {node(EXPR_ADD, intVar(i), intVar(j)), {BYTECODE_ADDIII}, 9},
-        {node(EXPR_ADD, intVar(i), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_ADDIII}, 9},
-        {node(EXPR_MUL, floatVar(x), intVar(j)), {BYTECODE_MOVIF, BYTECODE_MULIII}, 4},
-        {node(EXPR_DIV, floatVar(x), floatVar(x)), {BYTECODE_MOVIF, BYTECODE_MOVIF, BYTECODE_DIVIII}, 1},
+        {floatParts(node(EXPR_ADD, intVar(i), floatVar(x))), {}, 9},
+        {floatParts(node(EXPR_MUL, floatVar(x), intVar(j))), {}, 5},
+        {floatParts(node(EXPR_DIV, floatVar(x), floatVar(x))), {}, 1},
         {node(EXPR_ADD, node(EXPR_MUL, intVar(i), intVar(j)), intConst(5)),
          {BYTECODE_MULIII, BYTECODE_ADDLITERALIII}, 19},
         {node(EXPR_MUL, intConst(3), node(EXPR_ADD, intVar(i), intVar(j))),
          {BYTECODE_ADDIII, BYTECODE_MULLITERALIII}, 27},
         {node(EXPR_DIV, node(EXPR_ADD, intVar(i), intVar(j)), intConst(0)),
          {BYTECODE_ADDIII, BYTECODE_DIVLITERALIII}, 999999},
-        {node(EXPR_DIV, floatVar(x), node(EXPR_ADD, intVar(j), intVar(j))),
-         {BYTECODE_MOVIF, BYTECODE_ADDIII, BYTECODE_DIVIII}, 0},
-        {node(EXPR_MUL, intVar(i), node(EXPR_MUL, floatVar(x), floatConst(2.5f))),
-         {BYTECODE_MOVIF, BYTECODE_MOVLITERALIF, BYTECODE_MULIII, BYTECODE_MULIII}, 28},
-        {chain(intVar(i), {intConst(1), floatVar(x)}), {BYTECODE_MOVII, BYTECODE_SUBLITERALIII, BYTECODE_MOVIF,
-                                                        BYTECODE_SUBIII}, 4},
+        {floatParts(node(EXPR_DIV, floatVar(x), node(EXPR_ADD, intVar(j), intVar(j)))), {}, 0},
+        {floatParts(node(EXPR_MUL, intVar(i), node(EXPR_MUL, floatVar(x), floatConst(2.5f)))), {}, 43},
+        {floatParts(chain(intVar(i), {intConst(1), floatVar(x)})), {}, 3},
         {node(EXPR_REM, intVar(i), intVar(j)), {BYTECODE_MODULO}, 1},
         {node(EXPR_SHIFT_LEFT, intVar(i), intConst(2)), {BYTECODE_SHL}, 28},
     };
@@ -257,7 +260,14 @@ TEST_F(Builder, IntValuesPickIntOpcodesAndLiterals)
         BytecodeBlock* blk = block();
         fn()->intTop = 0;
         buildIntValue(blk, c.tree);
-        EXPECT_EQ(opcodes(blk), c.expected);
+        const std::vector<int32_t> ops = opcodes(blk);
+        if (c.expected.empty()) {
+            ASSERT_FALSE(ops.empty());
+            EXPECT_EQ(ops.back(), BYTECODE_MOVIF);
+            EXPECT_EQ(std::count(ops.begin(), ops.end(), BYTECODE_MOVIF), 1);
+        } else {
+            EXPECT_EQ(ops, c.expected);
+        }
         EXPECT_EQ(fn()->intTop, 1);
         finishBytecodeBlock(blk);
         runBytecode(blk);

@@ -8,6 +8,7 @@
 
 #include "bytecode_fixture.h"
 #include "script/condition_eval.h"
+#include "script/expr_tree.h"
 #include "script/tree_eval.h"
 
 namespace {
@@ -126,6 +127,8 @@ TEST_F(RandomTrees, ValuesWithRemaindersMatchTheTreeEvaluators)
     withRemainder_ = true;
     for (int32_t round = 0; round < 1500; ++round) {
         ExprNode* t = keep(tree(5));
+        // Prepared as compiled trees are: int values of trees with float parts truncate once.
+        prepareExprTree(fn(), 0, t);
         BytecodeBlock* f = block();
         fn()->floatTop = 0;
         fn()->intTop = 0;

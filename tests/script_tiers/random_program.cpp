@@ -58,8 +58,11 @@ constexpr int GLOBAL_ARRAY_SIZE = 8;
 std::string Generator::index(const char* array, int size)
 {
     // Now and then outside the array: reads give 0, stores are skipped.
-    switch (pick(4)) {
+    switch (pick(5)) {
     case 0: return std::to_string(pick(size + 2));
+    case 4:
+        // An index with float parts: the float value truncated once.
+        return choose(floats_) + " * 0.5 + " + std::to_string(pick(size));
     case 1:
         if (!counters_.empty()) {
             return choose(counters_);
@@ -194,6 +197,11 @@ Expr Generator::intExpr(int depth)
     }
     case 5:
         if (!inHelper_ && chance(30)) {
+            if (chance(30)) {
+                // An int parameter of a built-in taking a value with float parts.
+                const Expr f = floatExpr(1);
+                return {"tenth(" + f.text + ")", f.bound < 2.0e9 ? f.bound / 10 + 1 : 214748365};
+            }
             return {"tenth(" + l.text + ")", l.bound / 10 + 1};
         }
         if (chance(20)) {
@@ -263,7 +271,7 @@ Expr Generator::floatExpr(int depth)
             return {"sqrt(abs(" + l.text + "))", 1000};
         }
         if (!inHelper_ && chance(25)) {
-            const Expr a = intExpr(1);
+            const Expr a = chance(30) ? floatExpr(1) : intExpr(1);
             const Expr b = floatExpr(0);
             return {"mix(" + a.text + ", " + b.text + ")", 3 * INT_VAR_BOUND};
         }
@@ -427,7 +435,12 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
         break;
     }
     case 15: {
-        out += pad + "switch ((" + intExpr(1).text + ") % 4) {\n";
+        if (chance(25)) {
+            // A switch value with float parts.
+            out += pad + "switch (" + floatLeaf().text + " * 0.5 + 1.5) {\n";
+        } else {
+            out += pad + "switch ((" + intExpr(1).text + ") % 4) {\n";
+        }
         for (int c = 0; c < 4; ++c) {
             if (chance(70)) {
                 out += pad + "case " + std::to_string(c) + ":\n";
@@ -489,7 +502,9 @@ std::string Generator::body(bool helper, int statements)
     }
     block(out, statements, 0, 0, "    ");
     if (helper) {
-        out += "    return(" + intExpr(2).text + ");\n";
+        // The int function's value: an int expression, or one with float parts truncated once.
+        const Expr f = floatExpr(2);
+        out += "    return(" + (chance(30) && f.bound <= INT_VAR_BOUND ? f.text : intExpr(2).text) + ");\n";
     } else {
         for (const char* v : {"a0", "a1", "a2", "g0", "g1"}) {
             out += std::string("    printInt(") + v + ");\n";
