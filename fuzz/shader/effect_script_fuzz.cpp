@@ -1,10 +1,16 @@
-// Effect-script text as scripts hand it to the translator: prepared for every effect kind, cut with
-// every cursor reader, and its first line read as a user-function head.
+// Effect-script text as scripts hand it to the translator: read whole as an effect for several kinds
+// and upscaling sources, prepared for every effect kind, cut with every cursor reader and the section
+// passes, and its first line read as a user-function head.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "shader/effect_script.h"
 #include "shader/effect_source.h"
+#include "shader/operands.h"
+#include "shader/render_states.h"
+#include "shader/sections.h"
+#include "shader/translator_lists.h"
 #include "shader/text/text_routines.h"
 
 namespace {
@@ -38,10 +44,57 @@ void readAll(const char* text, Reader reader) {
 
 }  // namespace
 
+// The text as a whole effect, and as the body of each kind of section.
+void translate(const char* text) {
+    ShaderTranslator* translator = new ShaderTranslator();
+    for (int32_t kind : {EFFECT_BUILT_IN, EFFECT_SKINNED}) {
+        shtInitTranslator(*translator, kind);
+        translator->fsrSource0 = translator->fsrSource1 = kind == EFFECT_SKINNED ? 1 : 0;
+        shtTranslateEffectScript(*translator, text);
+    }
+    shtInitTranslator(*translator, EFFECT_RIGID);
+    int32_t cursor = 0;
+    std::free(shtCollectSectionStatements(*translator, text, cursor));
+    cursor = 0;
+    char* functions = shtCollectFunctionBodies(*translator, text, cursor);
+    shtParsePixelFunctions(*translator, functions);
+    std::free(functions);
+    std::free(shtLowerConditionals(*translator, text));
+    LabelList labels;
+    shtRewriteJumpLabels(text, labels, 1);
+    shtClearLabelList(labels);
+    RenderStateTable table;
+    shtResetSlotTable(table);
+    cursor = 0;
+    shtParseRenderState(*translator, text, cursor, table);
+    shtFreeTranslator(*translator);
+    delete translator;
+}
+
+// Operand routines over each argument-like piece.
+void operands(const char* text) {
+    shtResetPool();
+    char* pieces[8];
+    const int32_t count = shtSplitArguments(text, pieces, 8);
+    for (int32_t i = 0; i < count && i < 8; ++i) {
+        shtOperandIndexOf(pieces[i], '.');
+        shtIsSimpleOperand(pieces[i]);
+        char* left = nullptr;
+        char* right = nullptr;
+        shtSplitAtAdditive(pieces[i], &left, &right);
+        char out[64];
+        int32_t index = 0;
+        shtSplitArrayOperand(pieces[i], out, sizeof out, index);
+    }
+    shtFunctionNameOfHead(text, int32_t(std::string(text).size()));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const char* text = input.c_str();
+    translate(text);
+    operands(text);
     for (int32_t kind : {EFFECT_BUILT_IN, EFFECT_RIGID, EFFECT_MORPHED, EFFECT_SKINNED, EFFECT_COLOURED})
         std::free(shtPrepareEffectSource(text, kind));
 

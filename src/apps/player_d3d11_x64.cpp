@@ -2,6 +2,7 @@
 
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "physics/obb_tree.h"
 #include "platform/window/window_system.h"
 #include "player/program_entry.h"
 #include "player/run_start.h"
@@ -12,6 +13,7 @@
 int main() {
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
+    physicsRegisterMeshHooks();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     scriptHostInstall();

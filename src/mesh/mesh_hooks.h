@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "foundation/vec.h"
+
 struct EffectBuffer;
 struct MeshObject;
 struct ObbTreeNode;
@@ -18,6 +20,8 @@ struct MeshHooks {
     void (*physicsFreeObbTree)(PhysicsBody* body, ObbTreeNode* node) = nullptr;
     // Builds one oriented box over the faces whose tag is `tag` (counters: a pair the builder updates).
     ObbTreeNode* (*physicsBuildObbTree)(int32_t* counters, MeshObject* mesh, int32_t tag, int32_t levels) = nullptr;
+    // Copies a node's three unit axes (the node's layout belongs to physics).
+    void (*physicsObbTreeAxes)(const ObbTreeNode* node, Vec3 axes[3]) = nullptr;
 };
 
 extern MeshHooks meshHooks;

@@ -372,6 +372,31 @@ MeshObject* meshExtractByTag(MeshObject* source, int32_t tag)
     return out;
 }
 
+void meshTakeGeometry(MeshObject* mesh, MeshObject* donor)
+{
+    delete[] mesh->vertices;
+    delete[] mesh->faces;
+    for (int32_t k = 0; k < mesh->morphKeyCount; ++k) {
+        delete[] mesh->morphKeys[k];
+        mesh->morphKeys[k] = nullptr;
+    }
+    mesh->vertices = donor->vertices;
+    mesh->faces = donor->faces;
+    mesh->vertexCount = donor->vertexCount;
+    mesh->faceCount = donor->faceCount;
+    mesh->morphKeyCount = donor->morphKeyCount;
+    for (int32_t k = 0; k < donor->morphKeyCount; ++k) {
+        mesh->morphKeys[k] = donor->morphKeys[k];
+        donor->morphKeys[k] = nullptr;
+    }
+    donor->morphKeyCount = 0;
+    donor->vertices = nullptr;
+    donor->faces = nullptr;
+    donor->vertexCount = 0;
+    donor->faceCount = 0;
+    meshDelete(donor);
+}
+
 MeshObject* meshExtractByTexture(MeshObject* source, int32_t selector)
 {
     auto pick = [selector](const MeshFace& f) {

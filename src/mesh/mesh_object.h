@@ -43,6 +43,9 @@ void meshInvertOrientation(MeshObject* mesh);
 // The faces tagged `tag` as a mesh of their own; null when none (nothing allocated). Writes the
 // source's vertex marks.
 MeshObject* meshExtractByTag(MeshObject* source, int32_t tag);
+// The mesh's vertex and face arrays and morph keys are freed and replaced by the donor's (counts
+// included); the emptied donor is deleted.
+void meshTakeGeometry(MeshObject* mesh, MeshObject* donor);
 // selector >= 0: faces whose texture is selector; < 0: faces whose texture is not -(selector + 1).
 // Always a new mesh.
 MeshObject* meshExtractByTexture(MeshObject* source, int32_t selector);

@@ -227,6 +227,7 @@ struct ShaderTranslator {
     AliasList functionAliases{};           // the user-function alias list
     LabelList labels{};
     ShaderLiterals literals{};             // taken once when a translation starts
+    const char* scratchRegisterNames[3]{}; // constant texts; only an assembler lowering would read them
 };
 
 // Prepares a translator for a new effect text: releases what it owns, empties every list, table,

@@ -30,6 +30,18 @@ HRESULT refusingCreator(void*, uint32_t, void*, uint32_t, const D3D_FEATURE_LEVE
 
 }  // namespace
 
+uint32_t wordAt(const uint8_t* bytes, size_t at) {
+    uint32_t w;
+    std::memcpy(&w, bytes + at, 4);
+    return w;
+}
+
+float floatAt(const uint8_t* bytes, size_t at) {
+    float f;
+    std::memcpy(&f, bytes + at, 4);
+    return f;
+}
+
 void useRecordingCreator(D3D11CallLog* log) {
     recordingLog = log;
     devCreateDeviceFn = recordingCreator;

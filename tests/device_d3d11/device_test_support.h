@@ -11,6 +11,10 @@
 
 #include "device/d3d11/render_device.h"
 
+// A 32-bit word or float at a byte offset.
+uint32_t wordAt(const uint8_t* bytes, size_t at);
+float floatAt(const uint8_t* bytes, size_t at);
+
 // Points device creation at the recording double writing to log.
 void useRecordingCreator(D3D11CallLog* log);
 // Points device creation at a creator that always refuses.

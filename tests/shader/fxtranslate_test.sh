@@ -30,7 +30,68 @@ grep -qx "$work/bad.fx: error: Illegal call of function." "$work/err" || { echo 
 expect "no arguments" 2 - "$tool"
 expect "bad kind" 2 - "$tool" --kind x1 --prepare "$work/effect.fx"
 expect "unknown option" 2 - "$tool" --translate "$work/effect.fx"
+expect "two files" 2 - "$tool" "$work/effect.fx" "$work/effect.fx"
 expect "missing file" 2 - "$tool" --prepare "$work/none.fx"
+
+# Reading whole scripts: each error at its script line, exit 1; a valid script exits 0.
+printf '[DEFINES]\n MATRIX W;\n CONST bad = 1.0f;\n[TECHNIQUE]\n' >"$work/const.fx"
+printf '[TECHNIQUE]\n[Pass7]\n' >"$work/header.fx"
+printf '[TECHNIQUE]\n[PSFUNCTIONS]\nfloat4 f(float2 m)\n{\n  c = m.x;\n  c;\n}\n[END]\n' >"$work/braces.fx"
+printf '[TECHNIQUE]\n[SHADER]\n  a = b;\n  x *= y + z\n[END]\n' >"$work/semicolon.fx"
+printf '[TECHNIQUE]\n[SHADER]\n  a = b;\n  x =\n    y\n[END]\n' >"$work/split.fx"
+printf '[TECHNIQUE]\n[RENDER_STATE]\n Cull None\n Blend Perhaps\n' >"$work/states.fx"
+printf '[POSITION]\nGetPositionMatrix(p);\n' >"$work/call.fx"
+check_error() { # name, file, expected stderr line
+    expect "$1" 1 - "$tool" "$2"
+    grep -qxF "$3" "$work/err" || { echo "FAIL $1 message:"; cat "$work/err"; failures=$((failures + 1)); }
+}
+check_error "bad CONST" "$work/const.fx" "$work/const.fx:3: error: syntax: \"bad=1.0f\""
+check_error "bad header" "$work/header.fx" "$work/header.fx:2: error: syntax: \"[PASS7]\""
+check_error "function without ;" "$work/braces.fx" "$work/braces.fx:3: error: braces: \"f(float2m)\""
+check_error "statement without ;" "$work/semicolon.fx" "$work/semicolon.fx:4: error: syntax: \"x*=y+z\""
+check_error "split statement" "$work/split.fx" "$work/split.fx:4: error: syntax: \"x=y\""
+check_error "render state" "$work/states.fx" "$work/states.fx:2: error: render-state: 'Perhaps'"
+check_error "position call" "$work/call.fx" "$work/call.fx: error: syntax: \"Illegal call of function.\""
+
+cat >"$work/valid.fx" <<'EOF'
+[DEFINES]
+  TEXTURE Tex;
+  MATRIX WORLD;
+[TECHNIQUE]
+[POSITION]
+  oPos = iPos *4 WORLD;
+[MAPPING5]
+  oTexture5 = iPos; // copied
+[SHADER]
+  if (Diffuse.a > 0.5) Out = Diffuse;
+[RENDER_STATE]
+  Texture[0] Tex
+  AlphaRef 0x7
+[END]
+EOF
+cat >"$work/valid.txt" <<'EOF'
+pass 0: output mask 0x100004
+  [POSITION]
+    oPos=iPos*4WORLD
+  [MAPPING5]
+    oTexture5=iPos
+  [SHADER]
+    #if(Diffuse.a>0.5)
+    Out=Diffuse
+    #endif
+  state ALPHAREF 112
+  state TEXTURE[0] Tex
+declarations:
+  Texture2D Tex;
+  float4x4 WORLD;
+  struct VS_INPUT
+  {
+  float4 v0 : POSITION;
+  float3 v3 : NORMAL;
+  float2 v7 : TEXCOORD0;
+  };
+EOF
+expect "valid script" 0 "$work/valid.txt" "$tool" "$work/valid.fx"
 
 [ "$failures" = 0 ] && echo "fxtranslate: all checks passed"
 exit "$failures"

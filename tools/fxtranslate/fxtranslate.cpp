@@ -1,11 +1,19 @@
 // fxtranslate: runs the stages of the shader translator over an effect-script file and prints what
 // they make of it.
 //
+//   fxtranslate [--kind N] FILE             reads the script: per pass of the translated technique its
+//                                           sections in line form, output mask and render states, then
+//                                           the declarations the effect text starts with
 //   fxtranslate [--kind N] --prepare FILE   the text after comment removal and expansion of the
 //                                           vertex-transform calls for effect kind N (default -1)
 //
-// Exit status: 0 done, 1 the effect script is ill-formed (message on stderr), 2 usage or file error.
+// Errors print as "FILE:LINE: error: FLAG: TEXT", LINE counted from 1 in the script (left out when the
+// text is not found).
+// Exit status: 0 done, 1 the effect script is ill-formed (messages on stderr), 2 usage or file error.
+#include "shader/effect_script.h"
 #include "shader/effect_source.h"
+#include "shader/render_states.h"
+#include "shader/translator_lists.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,12 +21,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: fxtranslate [--kind N] --prepare FILE\n");
+    std::fprintf(stderr, "usage: fxtranslate [--kind N] [--prepare] FILE\n");
     return 2;
 }
 
@@ -40,35 +50,226 @@ bool readFile(const char* path, std::string& text) {
     return !in.bad();
 }
 
-}  // namespace
+// A script line or searched text as the search compares them: blanks removed, upper case.
+std::string prepared(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        out += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
+// "X=X+Y" also matches a line written "X+=Y"; empty when the text has no such form.
+std::string alternativeOf(const std::string& text) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return std::string();
+    const size_t op = text.find_first_of("+-", equals + 1);
+    if (op == std::string::npos)
+        return std::string();
+    const std::string left = text.substr(0, equals);
+    if (left != text.substr(equals + 1, op - equals - 1))
+        return std::string();
+    return left + text[op] + "=" + text.substr(op + 1);
+}
+
+// The first script line (from 0) holding the text, or -1; a statement split over two lines is found
+// at the first of them.
+int32_t findStatementLine(const std::string& script, const std::string& text) {
+    const std::string wanted = prepared(text);
+    const std::string alternative = alternativeOf(wanted);
+    std::string previous;
+    int32_t previousLine = -1;
+    int32_t line = 0;
+    for (size_t begin = 0; begin <= script.size(); ++line) {
+        size_t end = script.find('\n', begin);
+        if (end == std::string::npos)
+            end = script.size();
+        std::string current = prepared(script.substr(begin, end - begin));
+        const size_t comment = current.find('#');
+        if (comment != std::string::npos)
+            current.resize(comment);
+        if (current.find(wanted) != std::string::npos ||
+            (!alternative.empty() && current.find(alternative) != std::string::npos))
+            return line;
+        if (previousLine >= 0 && (previous + current).find(wanted) != std::string::npos)
+            return previousLine;
+        if (!current.empty()) {
+            previous = current;
+            previousLine = line;
+        }
+        if (end == script.size())
+            break;
+        begin = end + 1;
+    }
+    return -1;
+}
+
+struct FlagReport {
+    ShaderError flag;
+    const char* name;
+};
+constexpr FlagReport FLAGS[] = {
+    {errorSyntax, "syntax"},       {errorRenderState, "render-state"}, {errorBraces, "braces"},
+    {errorModifiers, "modifiers"}, {errorUndefined, "undefined"},     {errorUnusedVariable, "deprecated"},
+    {errorCondition, "condition"}, {errorParameters, "parameters"},   {errorLoop, "loop"},
+};
+
+// The text a flag's line is searched for, and the texts it prints.
+void flagTexts(const ShaderTranslator& t, ShaderError flag, std::string& searched, std::string& shown) {
+    const std::string unknown = t.unknownName[0] != '\0' ? std::string(" \"") + t.unknownName + "\"" : "";
+    switch (flag) {
+    case errorRenderState:
+        searched = "[RENDER_STATE]";
+        shown = std::string("'") + t.renderStateErrorText + "'";
+        return;
+    case errorUnusedVariable:
+        searched = t.deprecatedStatementText;
+        shown = std::string("\"") + t.deprecatedStatementText + "\"" + unknown;
+        return;
+    case errorParameters:
+        searched = t.parameterErrorText;
+        shown = std::string("\"") + t.parameterErrorText + "\"" + unknown;
+        return;
+    case errorLoop:
+        searched = t.loopErrorText;
+        shown = std::string("\"") + t.loopErrorText + "\"";
+        return;
+    default:
+        searched = t.errorText;
+        shown = std::string("\"") + t.errorText + "\"" + (flag == errorUndefined ? unknown : "");
+        return;
+    }
+}
+
+std::string hex(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", unsigned(value));
+    return text;
+}
+
+std::string valueName(int32_t code) {
+    if (code == SHT_STATE_VARIABLE)
+        return "VAR";
+    int32_t count = 0;
+    const RenderStateValue* values = shtRenderStateValues(count);
+    for (int32_t i = 0; i < count; ++i)
+        if (values[i].code == code)
+            return values[i].keyword;
+    return std::to_string(code);
+}
+
+void printLines(const char* text, const char* indent) {
+    std::string lines = text;
+    size_t begin = 0;
+    while (begin < lines.size()) {
+        size_t end = lines.find('\n', begin);
+        if (end == std::string::npos)
+            end = lines.size();
+        std::printf("%s%s\n", indent, lines.substr(begin, end - begin).c_str());
+        begin = end + 1;
+    }
+}
+
+void printList(const LineList& list) {
+    for (const LineListNode* node = list.first; node != nullptr; node = node->next)
+        std::printf("  %s\n", node->value.text);
+}
+
+void printTranslation(const ShaderTranslator& t, const EffectSections& sections) {
+    int32_t keywordCount = 0;
+    const RenderStateKeyword* keywords = shtRenderStateKeywords(keywordCount);
+    for (int32_t pass = 0; pass < t.passCount; ++pass) {
+        const int32_t slot = t.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + pass;
+        std::printf("pass %d: output mask %s\n", pass, hex(t.passOutputMask[pass]).c_str());
+        for (int32_t kind = 0; kind < SECTION_KINDS; ++kind)
+            if (const char* text = sections.statements[kind][slot]) {
+                std::printf("  %s\n", shtSectionHeader(kind));
+                printLines(text, "    ");
+            }
+        const char* functionHeaders[FUNCTION_KINDS] = {"[FUNCTIONS]", "[PSFUNCTIONS]"};
+        for (int32_t kind = 0; kind < FUNCTION_KINDS; ++kind)
+            if (const char* text = sections.functions[kind][slot]) {
+                std::printf("  %s\n", functionHeaders[kind]);
+                printLines(text, "    ");
+            }
+        const RenderStateTable& states = t.passRenderStates[slot];
+        for (int32_t i = 0; i < keywordCount; ++i)
+            if (states.cells[keywords[i].cell] != SHT_STATE_UNDEFINED)
+                std::printf("  state %s %s\n", keywords[i].keyword, valueName(states.cells[keywords[i].cell]).c_str());
+        for (int32_t stage = 0; stage < SHT_MAX_TEXTURES; ++stage) {
+            if (states.pixelStageTexture[stage] != nullptr)
+                std::printf("  state TEXTURE[%d] %s\n", stage, states.pixelStageTexture[stage]);
+            if (states.vertexStageTexture[stage] != nullptr)
+                std::printf("  state TEXTUREVS[%d] %s\n", stage, states.vertexStageTexture[stage]);
+        }
+    }
+    std::printf("declarations:\n");
+    printList(t.effectDeclarationLines);
+    printList(t.effectInputLines);
+}
+
+int translateFile(const char* path, const std::string& text, int32_t kind) {
+    std::unique_ptr<ShaderTranslator> t(new ShaderTranslator());
+    shtInitTranslator(*t, kind);
+    EffectSections sections;
+    const bool ok = shtTranslateEffectScript(*t, text.c_str(), &sections);
+    for (const FlagReport& report : FLAGS) {
+        if (t->errorFlags[report.flag] == 0)
+            continue;
+        std::string searched;
+        std::string shown;
+        flagTexts(*t, report.flag, searched, shown);
+        const int32_t line = findStatementLine(text, searched);
+        const char* severity = report.flag == errorUnusedVariable && ok ? "warning" : "error";
+        if (line >= 0)
+            std::fprintf(stderr, "%s:%d: %s: %s: %s\n", path, line + 1, severity, report.name, shown.c_str());
+        else
+            std::fprintf(stderr, "%s: %s: %s: %s\n", path, severity, report.name, shown.c_str());
+    }
+    if (ok)
+        printTranslation(*t, sections);
+    shtFreeEffectSections(sections);
+    shtFreeTranslator(*t);
+    return ok ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     int32_t kind = EFFECT_BUILT_IN;
-    const char* prepareFile = nullptr;
+    bool prepareOnly = false;
+    const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
             if (!parseKind(argv[++i], kind))
                 return usage();
-        } else if (std::strcmp(argv[i], "--prepare") == 0 && i + 1 < argc && prepareFile == nullptr) {
-            prepareFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--prepare") == 0) {
+            prepareOnly = true;
+        } else if (argv[i][0] != '-' && file == nullptr) {
+            file = argv[i];
         } else {
             return usage();
         }
     }
-    if (prepareFile == nullptr)
+    if (file == nullptr)
         return usage();
 
     std::string text;
-    if (!readFile(prepareFile, text)) {
-        std::fprintf(stderr, "%s: cannot read the file\n", prepareFile);
+    if (!readFile(file, text)) {
+        std::fprintf(stderr, "%s: cannot read the file\n", file);
         return 2;
     }
-    char* prepared = shtPrepareEffectSource(text.c_str(), kind);
-    if (prepared == nullptr) {
-        std::fprintf(stderr, "%s: error: Illegal call of function.\n", prepareFile);
+    if (!prepareOnly)
+        return translateFile(file, text, kind);
+    char* preparedText = shtPrepareEffectSource(text.c_str(), kind);
+    if (preparedText == nullptr) {
+        std::fprintf(stderr, "%s: error: Illegal call of function.\n", file);
         return 1;
     }
-    std::fputs(prepared, stdout);
-    std::free(prepared);
+    std::fputs(preparedText, stdout);
+    std::free(preparedText);
     return 0;
 }

@@ -47,6 +47,14 @@ int32_t devFileExists(const char* path) {
     return 1;
 }
 
+uint8_t devColourByte(float c) {
+    float v = c * 255.0f;
+    if (v != v) return 0;
+    if (v >= 2147483648.0f) return 0xFF;
+    if (v <= -2147483648.0f) return 0;
+    return uint8_t(int32_t(v) & 0xFF);
+}
+
 GroupBucket* devGroupListAppend(GroupKeyList& list, uint64_t key) {
     GroupBucket* bucket = new GroupBucket{};
     bucket->key = key;

@@ -26,6 +26,10 @@ void devSleep(int32_t milliseconds);
 // 1 when path is a file that opens for reading, else 0 (a directory gives 0).
 int32_t devFileExists(const char* path);
 
+// A colour component as a byte: the low 8 bits of trunc(c x 255), without clamping; a value beyond
+// the 32-bit range counts as the saturated integer (NaN as 0).
+uint8_t devColourByte(float c);
+
 // One bucket of faces sharing a group key; per-tag face lists for tags 0..8.
 inline constexpr int32_t GROUP_BUCKET_TAGS = 9;
 struct GroupBucket {

@@ -82,6 +82,9 @@ struct EffectBuffer {
     Vec3 lightDirection = {};
     int32_t capFirstVertex = 0;
     int32_t capFirstTriangle = 0;
+    // Buffers holding this buffer's shared effect (its owner and every sharer), kept on the heap while
+    // any holds it; null while the effect was never shared. The last holder frees the effect.
+    int32_t* effectHolders = nullptr;
 
     int32_t translatorOptions[2] = {};  // the two FSR source flags copied into a new translator
     CompiledEffect* compiledEffect = nullptr;  // owned unless shared

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/d3d11/atlas_grid.h"
+#include "device/d3d11/device_utils.h"
 #include "mesh/mesh_swap.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"
@@ -28,13 +29,6 @@ void freeGrids(RenderDevice& device) {
         delete grid;
         grid = nullptr;
     }
-}
-
-// The low 8 bits of trunc(c x 255), without clamping.
-uint8_t colourByte(float c) {
-    float v = c * 255.0f;
-    if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
-    return uint8_t(int32_t(v) & 0xFF);
 }
 
 // The lanes start on pages first, first + 1, ...; the first entry is the whole unit (0, 0) of page
@@ -166,7 +160,7 @@ void devAtlasNewPage(RenderDevice& device, int32_t slot) {
 
 void devAtlasSolidTexture(RenderDevice& device, int32_t slot, float r, float g, float b) {
     if (!device.currentAtlasStore) return;
-    const uint8_t colour[4] = {colourByte(r), colourByte(g), colourByte(b), 255};
+    const uint8_t colour[4] = {devColourByte(r), devColourByte(g), devColourByte(b), 255};
     uint8_t pixels[SOLID_SIZE * SOLID_SIZE * 4];
     for (int32_t i = 0; i < SOLID_SIZE * SOLID_SIZE; ++i) std::memcpy(pixels + i * 4, colour, 4);
     devStoreSet(*device.currentAtlasStore, slot, SOLID_SIZE, SOLID_SIZE, pixels, SOLID_SIZE, SOLID_SIZE, 0);
