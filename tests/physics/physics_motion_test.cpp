@@ -25,13 +25,20 @@ TEST(PhysicsMotion, InertiaOfSphereAndBox)
         EXPECT_FLOAT_EQ(diag(sphere.invInertiaBody, i), 1.25f);
     }
 
-    PhysicsBody& box = set.box({0, 0, 0}, {1, 2, 3});
+    // A compound body whose box the builder made from a 2 x 4 x 6 cube mesh.
+    MeshObject* boxMesh = set.meshes.emplace_back(new MeshObject);
+    meshBuildCube(boxMesh, 2, 4, 6);
+    PhysicsBody& box = set.body({0, 0, 0});
+    physicsSetShapeCompound(&box);
+    box.obbTree = set.builtBox(boxMesh);
     EXPECT_EQ(physicsSetBodyMass(&box, 12), 1.0f / 12.0f);
     physicsComputeBodyInertia(&box);
     EXPECT_FLOAT_EQ(diag(box.inertiaBody, 0), 52.0f);
     EXPECT_FLOAT_EQ(diag(box.inertiaBody, 1), 40.0f);
     EXPECT_FLOAT_EQ(diag(box.inertiaBody, 2), 20.0f);
+    EXPECT_FLOAT_EQ(diag(box.invInertiaBody, 2), 0.05f);
     EXPECT_EQ(box.inertiaBody.m[15], 1.0f);
+    EXPECT_EQ(box.inertiaBody.m[1], 0.0f);
 
     // A mesh body approximated as a sphere, and a body without shape keeping its tensor.
     PhysicsBody& mesh = set.box({0, 0, 0}, {1, 2, 3});

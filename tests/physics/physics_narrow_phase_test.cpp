@@ -306,7 +306,7 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 } // namespace
 
-// Random placed pairs of every route: the touch result does not depend on the order, mode 0 leaves
+// Random placed pairs of every route (convex bodies are closed sphere meshes with their built boxes): the touch result does not depend on the order, mode 0 leaves
 // the list byte-equal, and mode 1 contacts are finite, unit, name the second body and point toward
 // the first body where they touch.
 TEST_F(PhysicsNarrowPhase, RandomPairsAreSymmetricAndWellFormed)
@@ -324,7 +324,7 @@ TEST_F(PhysicsNarrowPhase, RandomPairsAreSymmetricAndWellFormed)
             switch (route[k]) {
             case SPHERE: bodies[k] = &local.sphere({0, 0, 0}, s); break;
             case BOX: bodies[k] = &local.box({0, 0, 0}, {s, s, s}); break;
-            case CONVEX: bodies[k] = &local.convex({0, 0, 0}, octahedronMesh(s), {s, s, s}); break;
+            case CONVEX: bodies[k] = &convexFromMesh(local, {0, 0, 0}, sphereMesh(s, 6)); break;
             }
         }
         w->bodyCount = 0;

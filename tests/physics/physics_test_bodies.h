@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "foundation/quat.h"
+#include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
 #include "mesh/physics_body.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
@@ -42,6 +44,7 @@ struct BodySet {
     std::deque<PhysicsBody> bodies;
     std::deque<ObbTreeNode> nodes;
     std::deque<MeshObject*> meshes;
+    std::deque<ObbTreeNode*> built; // boxes made by the builder
 
     BodySet() = default;
     BodySet(const BodySet&) = delete;
@@ -53,6 +56,17 @@ struct BodySet {
         }
         for (MeshObject* m : meshes)
             meshDelete(m);
+        for (ObbTreeNode* n : built)
+            physicsFreeObbTree(n);
+    }
+
+    // The oriented box the builder makes for the mesh's faces, tagged 0 first as bodies are built.
+    ObbTreeNode* builtBox(MeshObject* mesh)
+    {
+        for (int32_t f = 0; f < mesh->faceCount; ++f)
+            mesh->faces[f].tag = 0;
+        int32_t counters[2] = {0, 0};
+        return built.emplace_back(physicsBuildObbTree(counters, mesh, 0, 0));
     }
 
     PhysicsBody& body(Vec3 position, Quat orientation = {1, 0, 0, 0})
@@ -97,6 +111,28 @@ struct BodySet {
         return b;
     }
 };
+
+// A convex body made as bodies are: the mesh (taken over by the set) is its collision copy, its box is
+// built from the mesh, its radius the mesh's.
+inline PhysicsBody& convexFromMesh(BodySet& set, Vec3 position, MeshObject* mesh, Quat orientation = {1, 0, 0, 0})
+{
+    PhysicsBody& b = set.body(position, orientation);
+    set.meshes.push_back(mesh);
+    physicsSetShapeConvex(&b);
+    b.obbTree = set.builtBox(mesh);
+    physicsSetBodyRadius(&b, meshGetRadius(mesh));
+    physicsSetConvexMesh(&b, mesh);
+    physicsUpdateBodyWorldFrame(&b);
+    return b;
+}
+
+// A closed sphere mesh of radius r with n segments around.
+inline MeshObject* sphereMesh(float r, int32_t n)
+{
+    MeshObject* m = new MeshObject;
+    meshBuildSphereClosed(m, r, n);
+    return m;
+}
 
 // A closed octahedron of "radius" r about the origin, wound as the engine's meshes are.
 inline MeshObject* octahedronMesh(float r)
