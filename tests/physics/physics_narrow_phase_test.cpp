@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "mesh/collision/deform_lattice.h"
@@ -306,78 +307,91 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 } // namespace
 
-// Random placed pairs of every route (convex bodies are closed sphere meshes with their built boxes): the touch result does not depend on the order, mode 0 leaves
-// the list byte-equal, and mode 1 contacts are finite, unit, name the second body and point toward
-// the first body where they touch.
-TEST_F(PhysicsNarrowPhase, RandomPairsAreSymmetricAndWellFormed)
+enum RandomShape { SPHERE, BOX, CONVEX };
+
+struct RandomRoute {
+    RandomShape first, second;
+};
+
+struct PhysicsNarrowPhaseRandom : PhysicsNarrowPhase, ::testing::WithParamInterface<RandomRoute> {};
+
+// Random placed pairs of each route (convex bodies are closed sphere meshes with their built boxes):
+// the touch result does not depend on the order, mode 0 leaves the list byte-equal, and mode 1
+// contacts are finite, unit, name the second body and point toward the first body where they touch.
+TEST_P(PhysicsNarrowPhaseRandom, PairsAreSymmetricAndWellFormed)
 {
+    const RandomRoute route = GetParam();
     std::mt19937 rng(51);
     std::uniform_real_distribution<float> pos(-1.6f, 1.6f), size(0.3f, 1.0f);
-    enum Shape { SPHERE, BOX, CONVEX };
-    const Shape routes[][2] = {{SPHERE, SPHERE}, {SPHERE, BOX}, {BOX, BOX}, {CONVEX, CONVEX}, {BOX, CONVEX}};
-    for (const auto& route : routes) {
-        SCOPED_TRACE(testing::Message() << "route " << route[0] << route[1]);
-        BodySet local;
-        PhysicsBody* bodies[2];
-        for (int k = 0; k < 2; ++k) {
-            const float s = 0.7f;
-            switch (route[k]) {
-            case SPHERE: bodies[k] = &local.sphere({0, 0, 0}, s); break;
-            case BOX: bodies[k] = &local.box({0, 0, 0}, {s, s, s}); break;
-            case CONVEX: bodies[k] = &convexFromMesh(local, {0, 0, 0}, sphereMesh(s, 6)); break;
-            }
+    PhysicsBody* bodies[2];
+    for (int k = 0; k < 2; ++k) {
+        const float s = 0.7f;
+        switch (k == 0 ? route.first : route.second) {
+        case SPHERE: bodies[k] = &set.sphere({0, 0, 0}, s); break;
+        case BOX: bodies[k] = &set.box({0, 0, 0}, {s, s, s}); break;
+        case CONVEX: bodies[k] = &convexFromMesh(set, {0, 0, 0}, sphereMesh(s, 5)); break;
         }
-        w->bodyCount = 0;
-        const int32_t a = add(*bodies[0]), b = add(*bodies[1]);
-        int touches = 0;
-        for (int trial = 0; trial < 10000; ++trial) {
-            collisionEnvelope.store(trial % 4 == 0 ? 0.05f : 0.0f);
-            for (int k = 0; k < 2; ++k) {
-                PhysicsBody& body = *bodies[k];
-                body.position = k == 0 ? Vec3{0, 0, 0} : Vec3{pos(rng), pos(rng), pos(rng)};
-                body.orientation = randomOrientation(rng);
-                const float s = size(rng);
-                if (body.shapeKind == PHYSICS_SHAPE_SPHERE)
-                    body.radius = s;
-                else if (body.shapeKind == PHYSICS_SHAPE_COMPOUND)
-                    const_cast<ObbTreeNode*>(body.obbTree)->halfExtent = {s, size(rng), size(rng)};
-                physicsUpdateBodyWorldFrame(&body);
-            }
-            PhysicsContactList& l = list(5);
-            physicsAppendContact(l) = PhysicsContact{0.5f, {1, 0, 0}, {2, 2, 2}, 3, 99};
-            const PhysicsContact before = l.first->value;
-            const int32_t ab = pair(a, b, 0, 5);
-            const int32_t ba = pair(b, a, 0, 5);
-            ASSERT_EQ(ab, ba) << trial;
-            ASSERT_EQ(l.count, 1);
-            ASSERT_EQ(l.first, l.last);
-            ASSERT_EQ(std::memcmp(&before, &l.first->value, sizeof before), 0);
-            touches += ab;
-
-            const int32_t contacted = pair(a, b, 1, 5);
-            if (contacted == 1) {
-                ASSERT_EQ(ab, 1) << trial;
-            }
-            ASSERT_EQ(l.count > 1, contacted == 1) << trial;
-            const Vec3 towardFirst = bodies[0]->position - bodies[1]->position;
-            for (auto* n = l.first->next; n != nullptr; n = n->next) {
-                const PhysicsContact& c = n->value;
-                ASSERT_TRUE(finite(c.normal) && finite(c.point)) << trial;
-                ASSERT_NEAR(vec3Length(c.normal), 1.0f, 1e-3f) << trial;
-                ASSERT_EQ(c.otherIndex, b);
-                ASSERT_EQ(c.otherKind, PHYSICS_CONTACT_BODY);
-                // At the contact point the normal leaves the second body or enters the first (both
-                // bodies are centred on their positions).
-                const bool leavesSecond = vec3Dot(c.normal, c.point - bodies[1]->position) > 1e-4f;
-                const bool entersFirst = vec3Dot(c.normal, c.point - bodies[0]->position) < -1e-4f;
-                ASSERT_TRUE(leavesSecond || entersFirst) << trial;
-                if (route[0] == SPHERE && route[1] == SPHERE) {
-                    ASSERT_GT(vec3Dot(c.normal, towardFirst), 0.0f) << trial;
-                }
-            }
-            listFreeAllNodes(l);
-        }
-        EXPECT_GT(touches, 500);
-        EXPECT_LT(touches, 9500);
     }
+    const int32_t a = add(*bodies[0]), b = add(*bodies[1]);
+    int touches = 0;
+    for (int trial = 0; trial < 10000; ++trial) {
+        collisionEnvelope.store(trial % 4 == 0 ? 0.05f : 0.0f);
+        for (int k = 0; k < 2; ++k) {
+            PhysicsBody& body = *bodies[k];
+            body.position = k == 0 ? Vec3{0, 0, 0} : Vec3{pos(rng), pos(rng), pos(rng)};
+            body.orientation = randomOrientation(rng);
+            const float s = size(rng);
+            if (body.shapeKind == PHYSICS_SHAPE_SPHERE)
+                body.radius = s;
+            else if (body.shapeKind == PHYSICS_SHAPE_COMPOUND)
+                const_cast<ObbTreeNode*>(body.obbTree)->halfExtent = {s, size(rng), size(rng)};
+            physicsUpdateBodyWorldFrame(&body);
+        }
+        PhysicsContactList& l = list(5);
+        physicsAppendContact(l) = PhysicsContact{0.5f, {1, 0, 0}, {2, 2, 2}, 3, 99};
+        const PhysicsContact before = l.first->value;
+        const int32_t ab = pair(a, b, 0, 5);
+        const int32_t ba = pair(b, a, 0, 5);
+        ASSERT_EQ(ab, ba) << trial;
+        ASSERT_EQ(l.count, 1);
+        ASSERT_EQ(l.first, l.last);
+        ASSERT_EQ(std::memcmp(&before, &l.first->value, sizeof before), 0);
+        touches += ab;
+
+        const int32_t contacted = pair(a, b, 1, 5);
+        if (contacted == 1) {
+            ASSERT_EQ(ab, 1) << trial;
+        }
+        ASSERT_EQ(l.count > 1, contacted == 1) << trial;
+        const Vec3 towardFirst = bodies[0]->position - bodies[1]->position;
+        for (auto* n = l.first->next; n != nullptr; n = n->next) {
+            const PhysicsContact& c = n->value;
+            ASSERT_TRUE(finite(c.normal) && finite(c.point)) << trial;
+            ASSERT_NEAR(vec3Length(c.normal), 1.0f, 1e-3f) << trial;
+            ASSERT_EQ(c.otherIndex, b);
+            ASSERT_EQ(c.otherKind, PHYSICS_CONTACT_BODY);
+            // At the contact point the normal leaves the second body or enters the first (both
+            // bodies are centred on their positions).
+            const bool leavesSecond = vec3Dot(c.normal, c.point - bodies[1]->position) > 1e-4f;
+            const bool entersFirst = vec3Dot(c.normal, c.point - bodies[0]->position) < -1e-4f;
+            ASSERT_TRUE(leavesSecond || entersFirst) << trial;
+            if (route.first == SPHERE && route.second == SPHERE) {
+                ASSERT_GT(vec3Dot(c.normal, towardFirst), 0.0f) << trial;
+            }
+        }
+        listFreeAllNodes(l);
+    }
+    EXPECT_GT(touches, 500);
+    EXPECT_LT(touches, 9500);
 }
+
+std::string routeName(const ::testing::TestParamInfo<RandomRoute>& info)
+{
+    static const char* const names[] = {"Sphere", "Box", "Convex"};
+    return std::string(names[info.param.first]) + names[info.param.second];
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PhysicsNarrowPhaseRandom,
+                         ::testing::Values(RandomRoute{SPHERE, SPHERE}, RandomRoute{SPHERE, BOX}, RandomRoute{BOX, BOX},
+                                           RandomRoute{CONVEX, CONVEX}, RandomRoute{BOX, CONVEX}),
+                         routeName);
