@@ -35,4 +35,7 @@ void physicsBodyRelease(PhysicsBody* body)
     physicsFreeCountedBuffer(&body->indexBuffer);
     delete body->deformLattice;
     body->deformLattice = nullptr;
+    delete[] body->convexFaceMarks;
+    body->convexFaceMarks = nullptr;
+    body->convexFaceMarkCount = 0;
 }

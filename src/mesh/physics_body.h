@@ -19,6 +19,13 @@ struct CountedBuffer {
     int32_t* buffer; // malloc'd, or null
 };
 
+// Per face of a convex body's collision copy: the face's edge owners (kept apart from the face's own
+// bytes, which the step rewrites as its centre) and one candidate mark per worker thread.
+struct ConvexFaceMarks {
+    uint8_t edgeOwner[3];    // edges v0v1, v1v2, v2v0
+    uint8_t workerMarks[32];
+};
+
 struct PhysicsBody;
 PhysicsBody* physicsBodyInit(PhysicsBody* body);
 
@@ -72,6 +79,8 @@ struct PhysicsBody {
     CountedBuffer indexBuffer;   // owned counted index buffer
     DeformLattice* deformLattice; // owned point lattice, or null
     MeshObject* convexMesh;       // collision copy; freed by the prop release, not here
+    ConvexFaceMarks* convexFaceMarks; // owned (new[]), one per face of convexMesh when it was set
+    int32_t convexFaceMarkCount;
     int32_t staticCountdown;
     uint8_t touchedStatic;
     uint8_t pairVisited;
@@ -90,7 +99,8 @@ struct PhysicsBody {
 
 // physicsBodyInit (declared above) sets the constructor values: every matrix identity, friction 0.3,
 // convex and sphereApprox 1, addedIndex -1, everything else 0 or null; it returns the body.
-// Releases the collision tree (through the physics hook), the counted index buffer and the lattice;
+// Releases the collision tree (through the physics hook), the counted index buffer, the lattice and
+// the convex face marks;
 // each pointer becomes null and the record stays.
 void physicsBodyRelease(PhysicsBody* body);
 // Count 0, buffer freed and null; the record stays.

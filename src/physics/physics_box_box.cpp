@@ -1,0 +1,149 @@
+#include "physics/physics_box_box.h"
+
+#include "physics/obb_tree.h"
+#include "physics/obb_world_box.h"
+#include "physics/physics_contact.h"
+#include "physics/physics_settings.h"
+#include "physics/physics_world.h"
+
+namespace {
+
+constexpr float CORNER_SIGNS[8][3] = {
+    {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1},
+};
+
+struct BoxFace {
+    int corners[4];
+    int axis;
+    float sign;
+};
+// A face's plane passes through its last listed corner.
+constexpr BoxFace FACES[6] = {
+    {{0, 1, 2, 3}, 1, 1.0f},  {{2, 1, 5, 6}, 0, 1.0f},  {{6, 5, 4, 7}, 1, -1.0f},
+    {{7, 4, 0, 3}, 0, -1.0f}, {{2, 6, 7, 3}, 2, -1.0f}, {{5, 1, 0, 4}, 2, 1.0f},
+};
+
+// The twelve edges, then the twelve face diagonals.
+constexpr int SEGMENTS[24][2] = {
+    {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {4, 0}, {5, 1}, {6, 2}, {7, 3},
+    {0, 2}, {2, 5}, {6, 4}, {7, 0}, {2, 7}, {5, 0}, {1, 3}, {1, 6}, {5, 7}, {4, 3}, {6, 3}, {1, 4},
+};
+
+struct BoxShape {
+    Vec3 corners[8];
+    Vec3 normals[6];
+};
+
+BoxShape boxShape(const PhysicsBody* body, const ObbTreeNode* node, float e)
+{
+    const ObbWorldBox box = obbWorldBox(body, node, e);
+    BoxShape shape;
+    for (int k = 0; k < 8; ++k)
+        shape.corners[k] = box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
+    for (int f = 0; f < 6; ++f)
+        shape.normals[f] = FACES[f].sign * box.axis[FACES[f].axis];
+    return shape;
+}
+
+// Signed distances of the other box's corners to each face plane of `faces`; true when some face has
+// them all strictly outside.
+bool separatedByFaces(const BoxShape& faces, const BoxShape& corners, float distances[6][8])
+{
+    bool separated = false;
+    for (int f = 0; f < 6; ++f) {
+        const Vec3& n = faces.normals[f];
+        const float offset = vec3Dot(n, faces.corners[FACES[f].corners[3]]);
+        bool allOutside = true;
+        for (int k = 0; k < 8; ++k) {
+            distances[f][k] = vec3Dot(n, corners.corners[k]) - offset;
+            allOutside = allOutside && distances[f][k] > 0.0f;
+        }
+        separated = separated || allOutside;
+    }
+    return separated;
+}
+
+// Segments of `segments` crossing the faces of `faces` inside them; contacts take sign * the face's
+// normal. In mode 0 the first crossing ends the search.
+bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segments, const float distances[6][8],
+               float sign, int32_t second, int32_t mode, int32_t thread)
+{
+    bool found = false;
+    for (int f = 0; f < 6; ++f) {
+        const Vec3& n = faces.normals[f];
+        const int* q = FACES[f].corners;
+        // last -> third -> second -> first -> last
+        const int order[5] = {q[3], q[2], q[1], q[0], q[3]};
+        for (const auto& segment : SEGMENTS) {
+            const float ds = distances[f][segment[0]];
+            const float dt = distances[f][segment[1]];
+            if (!(ds * dt < 0.0f))
+                continue;
+            const Vec3& s = segments.corners[segment[0]];
+            const Vec3 p = s + (ds / (ds - dt)) * (segments.corners[segment[1]] - s);
+            bool inside = true;
+            for (int j = 0; j < 4 && inside; ++j) {
+                const Vec3& a = faces.corners[order[j]];
+                const Vec3& b = faces.corners[order[j + 1]];
+                inside = vec3Dot(cross(p - a, b - a), n) >= 0.0f;
+            }
+            if (!inside)
+                continue;
+            found = true;
+            if (mode != 1)
+                return true;
+            PhysicsContact& c = physicsAppendContact(world->threadContacts[thread]);
+            c.depth = 0.0f;
+            c.normal = sign * n;
+            c.point = p;
+            c.otherKind = PHYSICS_CONTACT_BODY;
+            c.otherIndex = second;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
+                             const ObbTreeNode* secondNode, int32_t mode, int32_t thread)
+{
+    if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
+        return 0;
+    const float e = envelope();
+    const BoxShape a = boxShape(world->bodies[first], firstNode, e);
+    const BoxShape b = boxShape(world->bodies[second], secondNode, e);
+    // Both separation tests come before any contact is written, so a pair found apart appends nothing.
+    float distancesToB[6][8], distancesToA[6][8];
+    if (separatedByFaces(b, a, distancesToB) || separatedByFaces(a, b, distancesToA))
+        return 0;
+    bool found = crossings(world, b, a, distancesToB, 1.0f, second, mode, thread);
+    if (found && mode != 1)
+        return 1;
+    found = crossings(world, a, b, distancesToA, -1.0f, second, mode, thread) || found;
+    return found ? 1 : 0;
+}
+
+int32_t physicsCollideTreeTree(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
+                               const ObbTreeNode* secondNode, int32_t mode, int32_t thread, uint8_t depth)
+{
+    if (firstNode == nullptr || secondNode == nullptr)
+        return 0;
+    const bool firstLeaf = firstNode->kind != OBB_KIND_INNER;
+    const bool secondLeaf = secondNode->kind != OBB_KIND_INNER;
+    if (firstLeaf && secondLeaf)
+        return physicsCollideObbObb(world, first, second, firstNode, secondNode, mode, thread);
+    if (physicsCollideObbObb(world, first, second, firstNode, secondNode, 0, thread) == 0)
+        return 0;
+    bool splitSecond = (depth & 1) ? !secondLeaf : firstLeaf;
+    const uint8_t next = uint8_t(depth + 1);
+    int32_t r1, r2;
+    if (splitSecond) {
+        r1 = physicsCollideTreeTree(world, first, second, firstNode, secondNode->child[1], mode, thread, next);
+        r2 = physicsCollideTreeTree(world, first, second, firstNode, secondNode->child[2], mode, thread, next);
+    } else {
+        r1 = physicsCollideTreeTree(world, first, second, firstNode->child[1], secondNode, mode, thread, next);
+        r2 = physicsCollideTreeTree(world, first, second, firstNode->child[2], secondNode, mode, thread, next);
+    }
+    return (r1 == 1 || r2 == 1) ? 1 : 0;
+}
