@@ -43,6 +43,8 @@ struct Cursor {
     template <class T>
     void take(T* out, size_t count)
     {
+        if (count == 0)
+            return;  // an empty table may have no storage
         std::memcpy(static_cast<void*>(out), p, sizeof(T) * count);
         p += sizeof(T) * count;
     }
@@ -59,6 +61,8 @@ struct Sink {
     template <class T>
     void put(const T* in, size_t count)
     {
+        if (count == 0)
+            return;
         std::memcpy(p, static_cast<const void*>(in), sizeof(T) * count);
         p += sizeof(T) * count;
     }
