@@ -193,3 +193,42 @@ TEST_F(SceneTest, RemovingALinkedObjectMovesTargetsWithTheirPoints)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, DerivedDataGoesAndTheObjectsStay)
+{
+    ScenePtr scene = makeScene();
+    MeshObject* world = mesh();
+    EffectBuffer* both = new EffectBuffer;
+    EffectBuffer* shadow = new EffectBuffer;
+    EffectBuffer* merged = new EffectBuffer;
+    scene->worldObjects[0] = world;
+    scene->worldBuffers[0] = scene->worldEdgeBuffers[0] = both;
+    scene->worldShadowBuffers[0] = shadow;
+    scene->mergedBuffers[3] = merged;
+    scene->worldObjectsAltA[0] = mesh();
+    scene->worldCount = 1;
+    scene->lightGeometry[4] = new LightGeometry{{new EffectBuffer, nullptr}};
+    sceneResetHighQuality(scene.get());
+    EXPECT_EQ(scene->worldObjects[0], world);
+    EXPECT_EQ(scene->worldCount, 1);
+    EXPECT_EQ(freedCount(both), 1);
+    EXPECT_EQ(freedCount(shadow), 1);
+    EXPECT_EQ(freedCount(merged), 1);
+    EXPECT_EQ(freedBuffers().size(), 4u);
+    EXPECT_EQ(scene->worldObjectsAltA[0], nullptr);
+    EXPECT_EQ(scene->lightGeometry[4], nullptr);
+    EXPECT_EQ(scene->lightmapCounter, 8);
+
+    freedBuffers().clear();  // freed addresses may come back
+    EffectBuffer* edge = new EffectBuffer;
+    EffectBuffer* plain = new EffectBuffer;
+    scene->worldEdgeBuffers[0] = edge;
+    scene->worldBuffers[0] = plain;
+    sceneFreeWorldBuffers(scene.get(), 0);
+    EXPECT_EQ(freedCount(edge), 1);
+    EXPECT_EQ(freedCount(plain), 1);
+}
+
+}  // namespace
