@@ -82,7 +82,8 @@ std::vector<uint8_t> buildSection(const SectionSpec& spec)
     for (int32_t i = 0; i < n; ++i)
         for (int32_t k = 0; k < s.keys; ++k) put(out, Quat{1, 0, 0, 0});
     std::vector<uint8_t> names(size_t(s.namesSize), 0);
-    std::memcpy(names.data(), spec.names.data(), std::min(spec.names.size(), names.size()));
+    if (!names.empty())
+        std::memcpy(names.data(), spec.names.data(), std::min(spec.names.size(), names.size()));
     out.insert(out.end(), names.begin(), names.end());
     for (int32_t i = 0; i < n; ++i) {
         Mat4 m;
