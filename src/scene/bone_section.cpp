@@ -235,13 +235,20 @@ std::vector<uint8_t> boneTreeSectionBytes(BoneTree* tree)
     for (const BoneNode* b : bones) s.put(&b->offset, 1);
     for (const BoneNode* b : bones) s.put(&b->scale, 1);
     for (const BoneNode* b : bones) s.put(&b->orientation, 1);
+    // Links name only bones of the section, so what is written always reads back: a parent outside
+    // it (a parent pointer the walks never reach) is written as none, and an empty child entry is left out.
+    auto written = [&](const BoneNode* b) {
+        return b != nullptr && b->index >= 0 && b->index < n && found[size_t(b->index)] == b;
+    };
     for (const BoneNode* b : bones) {
         int32_t record[130];
         for (int32_t& v : record) v = -1;
-        record[0] = b->childCount;
-        record[1] = b->parent != nullptr ? b->parent->index : -1;
-        for (int32_t k = 0; k < b->childCount; ++k)
-            record[2 + k] = b->children[k] != nullptr ? b->children[k]->index : -1;
+        int32_t count = 0;
+        for (int32_t k = 0; k < b->childCount && k < BONE_MAX_CHILDREN; ++k)
+            if (written(b->children[k]))
+                record[2 + count++] = b->children[k]->index;
+        record[0] = count;
+        record[1] = written(b->parent) ? b->parent->index : -1;
         s.put(record, 130);
     }
     for (const BoneNode* b : bones) s.put(b->keyAngles, BONE_KEY_COUNT);

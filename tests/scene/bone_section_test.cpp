@@ -297,3 +297,24 @@ TEST(BoneSection, NamesAreCutAt31AndAnUnreachableBoneIsStillFreed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoneSection, WhatIsWrittenAlwaysReadsBack)
+{
+    // Read from memory, bone 0 is the root but its parent pointer names bone 2, which the walks
+    // from it never reach: the written section of one bone must not name bone 2.
+    SectionSpec spec;
+    spec.parents = {2, 0, 1};
+    spec.children = {{}, {2}, {0}};
+    const std::vector<uint8_t> bytes = buildSection(spec);
+    TreePtr tree = freshTree();
+    ASSERT_EQ(boneTreeReadBuffer(tree.get(), bytes.data(), bytes.size()), 1);
+    const std::vector<uint8_t> written = boneTreeSectionBytes(tree.get());
+    ASSERT_EQ(int64_t(written.size()), boneSectionSize(1));
+    TreePtr back = freshTree();
+    EXPECT_EQ(boneTreeReadFile(back.get(), written.data(), written.size(), 1007, nullptr), 1);
+    EXPECT_EQ(back->root, back->ownedBones[0]);
+}
+
+}  // namespace
