@@ -11,6 +11,7 @@
 #include "foundation/linked_list.h"
 
 struct EmbeddedFile;
+struct MeshObject;
 struct SceneContext;
 
 void sceneFreeObjects(SceneContext* scene, int32_t freeTextures);
@@ -30,4 +31,4 @@ void sceneRemoveWorldLinks(SceneContext* scene, int32_t index);
 void sceneRemoveAddedLinks(SceneContext* scene, int32_t index);
 
 // Frees the pixels of every map of the object's light-map list and empties the list.
-void sceneFreeObjectLightmaps(struct MeshObject* mesh);
+void sceneFreeObjectLightmaps(MeshObject* mesh);

@@ -8,6 +8,7 @@
 
 struct BspList;
 struct EffectBuffer;
+struct MeshObject;
 struct SceneContext;
 struct VegetalModel;
 
@@ -31,6 +32,6 @@ extern SceneHooks sceneHooks;
 // Releasing a buffer entry: free it through the device, delete it, null the entry.
 void sceneReleaseBuffer(EffectBuffer*& entry);
 // Releasing a mesh entry: meshFree, its body released, delete, null the entry.
-void sceneReleaseMesh(struct MeshObject*& entry);
+void sceneReleaseMesh(MeshObject*& entry);
 // Releasing an occluder list entry: freed and deleted through the mesh hook, the entry null.
 void sceneReleaseBspList(BspList*& entry);
