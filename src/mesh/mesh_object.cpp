@@ -46,6 +46,8 @@ MeshObject* meshObjectInit(MeshObject* mesh)
     mesh->textureUseIndex = -1;
     mesh->sphereRadius = -1.0f;
     mesh->swapIndex = -1;
+    mesh->cloneSource = -1;
+    mesh->lightmaps.cursorIndex = -1;
     return mesh;
 }
 

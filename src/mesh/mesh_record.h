@@ -127,6 +127,13 @@ struct MorphKeyEntry {
 };
 static_assert(sizeof(MorphKeyEntry) == 24); // the record's full key entry
 
+// One computed light map of an object waiting for upload: sizeClass 1, 2 or 4 (a quarter, half or
+// full map); pixels RGBA (malloc), owned until the upload frees them.
+struct LightmapEntry {
+    int32_t sizeClass;
+    uint8_t* pixels;
+};
+
 struct MeshObject {
     char name[MESH_NAME_SIZE];   // NUL-terminated; "OBJ" for generated shapes
     int32_t sceneWord0;
@@ -223,6 +230,10 @@ struct MeshObject {
     int32_t swapIndex;           // swap file of the sleeping mesh; -1 none
     int32_t asleep;              // 1 while asleep in a swap file or a memory pack
     int32_t bumpInAlpha;
+    // Kept for the scene: the added object whose geometry and buffers this one shares (-1 its own),
+    // and the object's computed light maps (entries and their pixels owned by the scene's code).
+    int32_t cloneSource;
+    LinkedList<LightmapEntry> lightmaps;
 
     MeshObject();
 };

@@ -1,0 +1,80 @@
+#include "scene/clone_slots.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "mesh/mesh_object.h"
+#include "mesh/physics_body.h"
+#include "scene/scene_context.h"
+
+void propImpostorInit(CloneSlot* record)
+{
+    std::memset(static_cast<void*>(record), 0, sizeof *record);
+    for (int i = 0; i < 16; ++i)
+        record->worldMatrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    record->visible = 1;
+    record->occlusionSecond = -1;
+    record->height = 1.5f;
+    record->inEnviroPass = 1;
+    record->shader = -1;
+    record->shadowShader = -1;
+}
+
+void cloneBodyRelease(PhysicsBody* body)
+{
+    if (body == nullptr)
+        return;
+    // The attached collision copy goes with its own body; physicsBodyRelease then frees the
+    // collision tree, the counted index buffer and the scratch lattice.
+    meshDelete(body->convexMesh);
+    body->convexMesh = nullptr;
+    physicsBodyRelease(body);
+    delete body;
+}
+
+void clonesResetSlot(SceneContext* scene, int32_t n)
+{
+    if (n < 0 || n >= SCENE_CLONE_SLOTS)
+        return;
+    CloneSlot& c = scene->cloneSlots[n];
+    for (int i = 0; i < 3; ++i) {
+        c.position[i] = 0;
+        c.rotation[i] = 0;
+        c.offset[i] = 0;
+        c.occlusionVector[i] = 0;
+        c.scale[i] = 1;
+    }
+    c.source = -1;
+    c.sourceKind = 0;
+    c.castsShadow = 1;
+    c.keyA = c.keyB = c.keyC = c.keyD = 0;
+    c.tPair = c.t2 = c.t = 0;
+    c.blended = 0;
+    c.pivotFlags = 0;
+    c.onGround = 0;
+    c.shader = c.shadowShader = -1;
+    c.shaderFunction = c.shadowShaderFunction = c.preShaderFunction = nullptr;
+    c.preShaderShadowFunction = c.generateFunction = c.registeredMethod = nullptr;
+    c.inEnviroPass = 1;
+    c.onlyShadow = 0;
+    c.forceDraw = 0;
+    for (int i = 0; i < 4; ++i) {
+        c.vsParam[i] = c.psParam[i] = 0;
+        c.values[i] = 0;
+        c.floatValues[i] = 0;
+    }
+    c.param = 0;
+    c.occlusionSecond = -1;
+    c.height = 1.5f;
+    cloneBodyRelease(c.body);
+    c.body = nullptr;
+    std::free(c.pivots);
+    c.pivots = nullptr;
+}
+
+void clonesResetAll(SceneContext* scene)
+{
+    for (int32_t n = 0; n < SCENE_CLONE_SLOTS; ++n)
+        clonesResetSlot(scene, n);
+    scene->cloneCount = 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// Clone slots: further copies of an object drawn without geometry of their own; the same record
+// serves the prop impostors. Reset and construction values here; the clone passes use the rest.
+
+#include <cstdint>
+
+struct PhysicsBody;
+struct SceneContext;
+
+inline constexpr int32_t SCENE_CLONE_SLOTS = 16384;
+
+struct CloneSlot {
+    float position[3];
+    float rotation[3];         // Euler angles
+    float scale[3];
+    float offset[3];
+    uint8_t active;            // set when a source is assigned
+    uint8_t visible;
+    int16_t source;            // -1 none
+    uint8_t sourceKind;        // 0 world, 1 world as morph, 2 added, 3 added as morph
+    uint8_t castsShadow;
+    int16_t keyA, keyB;
+    float tPair;
+    int16_t keyC, keyD;
+    float t2;
+    float t;
+    uint8_t blended;
+    uint8_t pivotFlags;
+    uint8_t onGround;
+    int16_t shader, shadowShader;  // -1 none
+    void* shaderFunction;
+    void* shadowShaderFunction;
+    void* preShaderFunction;
+    void* preShaderShadowFunction;
+    void* generateFunction;
+    void* registeredMethod;
+    float worldMatrix[16];
+    void* pivots;              // owned (malloc) pivot transform data
+    int16_t tag;
+    int16_t deformablePivot, deformableLink;
+    uint8_t visibleFlag;
+    uint8_t inEnviroPass;
+    uint8_t onlyShadow;
+    float forceDraw;
+    float vsParam[4], psParam[4];
+    int32_t values[4];
+    float floatValues[4];
+    int64_t param;
+    float occlusion;
+    float occlusionSecond;     // -1 at construction and reset
+    float occlusionVector[3];
+    float occlusionLast;
+    float height;              // 1.5
+    PhysicsBody* body;         // owned
+};
+
+// Construction values: identity matrix, visible, height 1.5, in the environment pass, no shaders,
+// second occlusion value -1, everything else 0 or null.
+void propImpostorInit(CloneSlot* record);
+// Releases a clone's or impostor's body: collision trees, scratch, attached mesh; then deletes it.
+void cloneBodyRelease(PhysicsBody* body);
+void clonesResetSlot(SceneContext* scene, int32_t n);
+void clonesResetAll(SceneContext* scene);

@@ -1,0 +1,331 @@
+#pragma once
+
+// SceneContext: one whole scene with fixed capacities. Every table is indexed by object or slot
+// number and never grows; the big per-object node tables are made on first use, so construction
+// stays cheap. The record is plain data: the main scene lives in static storage and a secondary
+// scene is value-initialised on the heap (sceneAllocate), then constructed with sceneConstruct.
+
+#include <atomic>
+#include <cstdint>
+
+#include "device/d3d11/light_slots.h"
+#include "foundation/linked_list.h"
+#include "foundation/vec.h"
+#include "scene/clone_slots.h"
+#include "scene/scene_pack_header.h"
+#include "scene/texture_slot.h"
+
+struct BoneNode;
+struct BoneTree;
+struct BspList;
+struct DrawHookTable;
+struct EffectBuffer;
+struct KeyframeStore;
+struct MeshObject;
+struct RenderDevice;
+struct TextureStore;
+struct VegetalModel;
+
+inline constexpr int32_t SCENE_OBJECTS = 8192;             // world and added objects each
+inline constexpr int32_t SCENE_LIGHTS = 1024;
+inline constexpr int32_t SCENE_OBJECT_LINKS = 256;
+inline constexpr int32_t SCENE_LINK_TARGETS = 32;
+inline constexpr int32_t SCENE_REGISTERED_EFFECTS = 64;
+inline constexpr int32_t SCENE_MATERIAL_CONTEXTS = 4096;
+inline constexpr int32_t SCENE_LIGHT_GEOMETRY = 33;
+inline constexpr int32_t SCENE_LIGHT_OCCLUDERS = 256;
+inline constexpr int32_t SCENE_NODES_PER_OBJECT = 1024;
+inline constexpr int32_t SCENE_OBJECT_JOBS = 16384;
+inline constexpr int32_t SCENE_BONE_SEGMENTS = 2048;
+inline constexpr int32_t SCENE_ZONE_LINKS = 64;
+inline constexpr int32_t SCENE_LIGHT_CANDIDATES = 15;
+inline constexpr int32_t SCENE_OCCLUDER_LEVELS = 32;
+inline constexpr int32_t SCENE_LIGHTMAP_WORK_BYTES = 0x40000;
+inline constexpr int32_t SCENE_DRAW_HOOK_TABLES = 7;
+
+// The built-in effect slots: 128 owned (one per built-in effect), 17 role slots, then reserved ones.
+// The render library names and fills them; the scene only holds them.
+inline constexpr int32_t BUILTIN_EFFECT_SLOTS = 173;
+inline constexpr int32_t BUILTIN_OWNED_SLOTS = 128;
+inline constexpr int32_t BUILTIN_ROLE_SLOTS = 17;
+// The two reserved slots each scene keeps for itself: the built-in set never fills them, so sharing
+// the set leaves them alone (one read by the whole-scene renders, one by the spot-map pass).
+inline constexpr int32_t BUILTIN_SLOT_SCENE_RENDER = BUILTIN_OWNED_SLOTS + BUILTIN_ROLE_SLOTS;
+inline constexpr int32_t BUILTIN_SLOT_SPOT_MAP = BUILTIN_SLOT_SCENE_RENDER + 1;
+inline constexpr int32_t BUILTIN_EFFECT_REFS = 128;
+
+// A file stored inside the pack, under the name it was added with.
+struct EmbeddedFile {
+    char path[1024];
+    uint8_t* data;   // owned (malloc)
+    int32_t size;
+};
+
+// Links the modelling commands keep between objects; stored in the pack.
+struct ObjectLink {
+    int16_t owner;
+    int16_t targets[SCENE_LINK_TARGETS];
+    float points[SCENE_LINK_TARGETS][3];
+    int32_t kind;    // 0 links between added objects, otherwise between world objects
+    int16_t count;
+};
+
+// A record of two buffers the precalculation owns (the first entry is its mesh builder).
+struct LightGeometry {
+    EffectBuffer* buffers[2];
+};
+
+// Records whose layouts belong to the subsystems that fill them; the scene only holds and zeroes them.
+struct BoneSegment {
+    float from[3], to[3];
+    int32_t bone;
+    int32_t object;
+};
+struct OcclusionRecord {
+    int32_t state;   // the first int32, set to 0 by every reset
+    int32_t frame;
+    float values[4];
+};
+struct ZoneLinks {
+    int16_t objects[SCENE_ZONE_LINKS];
+    int8_t count;
+};
+struct DrawListEntry {
+    float key;
+    int32_t index;
+};
+struct AddedPlacement;  // position, rotation and scaling records of an added object
+struct OccluderEdge;
+struct MethodRef;       // a script method registered on an object
+
+struct SceneContext {
+    char scenePath[2048];
+    Vec3 cameraEye, cameraTarget;
+    int32_t frameDrawCount;
+    float detailFactor;                 // 0.04
+    int32_t storedSettingB, scriptSetting;
+    int32_t visibilityLevels[4];        // 15 each
+    uint8_t* workBuffer;                // the loader's; owned (malloc)
+    BoneSegment boneSegments[SCENE_BONE_SEGMENTS];
+    int32_t boneSegmentCount;
+    float underwaterColour[4];          // 0.35, 0.35, 0.8, 0
+    float sceneColour[4];               // 0.1, 0.1, 0.1, 1
+    float sceneColour2[4];              // copy of sceneColour
+    float dayLightColour[3];            // 1, 1, 0.9
+    float sunSpare;
+    Vec3 sunDirection;                  // (1.2, 1, -1.3) normalised; the way sunlight travels
+    float sunSpareGroup[4];
+    float lightMargin;                  // 12
+    float boneMarkerSize;               // 0.3
+    RenderDevice* device;               // not owned
+    int32_t lightmapSize;
+    int32_t targetCodeA, targetCodeB;   // 27, 35
+    LinkedList<void*> objectNodeList;
+    LinkedList<SceneContext*> secondaryScenes;
+    LightGeometry* lightGeometry[SCENE_LIGHT_GEOMETRY];  // owned
+    ScenePackHeader packHeader;
+    TextureSlot textureSlots[SCENE_TEXTURE_SLOTS], bumpSlots[SCENE_TEXTURE_SLOTS];
+    uint8_t* textureSlotAux[SCENE_TEXTURE_SLOTS];
+    uint8_t* bumpSlotAux[SCENE_TEXTURE_SLOTS];
+    int16_t slotCountersA[SCENE_TEXTURE_SLOTS], slotCountersB[SCENE_TEXTURE_SLOTS],
+        slotCountersC[SCENE_TEXTURE_SLOTS];
+    TextureDecodeJob textureDecodeJobs[SCENE_TEXTURE_SLOTS];
+    int32_t maxDecodeThreads, runningDecodeThreads;
+    int32_t lightCount;
+    int32_t worldCount;
+    int32_t addedCount;
+    uint8_t enviroEachDraw;             // 1
+    ZoneLinks zoneLinks[SCENE_OBJECTS];
+    int32_t bumpMapsEnabled;            // 1
+    char* savePath;
+    uint8_t saveGeometry;
+    int32_t saveJ2k;
+    uint8_t savePackLightmaps;
+    int32_t saveFlags;
+    MeshObject* materialContexts[SCENE_MATERIAL_CONTEXTS];  // owned
+    uint8_t objectFlagsA[SCENE_OBJECTS], objectFlagsB[SCENE_OBJECTS], objectFlagsC[SCENE_OBJECTS],
+        objectFlagsD[SCENE_OBJECTS], objectFlagsE[SCENE_OBJECTS], objectFlagsF[SCENE_OBJECTS];  // 1 1 0 0 1 1
+    OcclusionRecord occlusionRecordsA[SCENE_OBJECTS], occlusionRecordsB[SCENE_OBJECTS];
+    KeyframeStore* keyframes;
+    LinkedList<EmbeddedFile*> embeddedFiles;  // entries owned
+    CloneSlot cloneSlots[SCENE_CLONE_SLOTS];
+    CloneSlot* propImpostors[SCENE_OBJECTS];  // owned
+    EffectBuffer* registeredEffects[SCENE_REGISTERED_EFFECTS];  // not owned
+    char registeredEffectNames[SCENE_REGISTERED_EFFECTS][128];
+    int32_t registeredEffectCount;
+    MethodRef* worldMethods[SCENE_OBJECTS];
+    MethodRef* addedMethods[SCENE_OBJECTS];
+    uint8_t worldObjectLocked[SCENE_OBJECTS];  // 1: not light-mapped
+    BoneTree* worldBoneTrees[SCENE_OBJECTS];   // owned
+    BoneTree* savedBoneTrees[SCENE_OBJECTS];   // owned when set: the tree the placements saved
+    Vec3 savedPositions[SCENE_OBJECTS], savedRotations[SCENE_OBJECTS];
+    BoneNode** worldNodes[SCENE_OBJECTS];      // per object null or 1024 owned node pointers (new[])
+    int16_t worldNodeCount[SCENE_OBJECTS];
+    MeshObject* worldObjects[SCENE_OBJECTS];
+    MeshObject* worldObjectsAltA[SCENE_OBJECTS];
+    MeshObject* worldObjectsAltB[SCENE_OBJECTS];
+    MeshObject* addedObjects[SCENE_OBJECTS];
+    MeshObject* worldEnvPhysics[SCENE_OBJECTS];
+    MeshObject* worldObjPhysics[SCENE_OBJECTS];
+    MeshObject* addedEnvPhysics[SCENE_OBJECTS];
+    MeshObject* waterVoxelPhysics;
+    EffectBuffer* addedEdgeBuffers[SCENE_OBJECTS];  // a clone's is its source's
+    EffectBuffer* worldBuffers[SCENE_OBJECTS];
+    EffectBuffer* worldShadowBuffers[SCENE_OBJECTS];
+    EffectBuffer* worldEdgeBuffers[SCENE_OBJECTS];  // may be the same buffer as worldBuffers
+    EffectBuffer* addedBuffers[SCENE_OBJECTS];      // a clone's is its source's
+    EffectBuffer* worldBuffers4[SCENE_OBJECTS];
+    EffectBuffer* addedMorphBuffers[SCENE_OBJECTS];
+    EffectBuffer* addedDiffuseBuffers[SCENE_OBJECTS];
+    EffectBuffer* worldPointBuffers[SCENE_OBJECTS];
+    EffectBuffer* mergedBuffers[SCENE_OBJECTS];
+    EffectBuffer* mergedLitBuffers[SCENE_OBJECTS];
+    uint8_t* mergedData[SCENE_OBJECTS];   // owned (malloc)
+    int16_t mergedFlags[SCENE_OBJECTS];
+    ObjectLink objectLinks[SCENE_OBJECT_LINKS];
+    int32_t objectLinkCount;
+    int32_t cleanWorld, cleanAdded, cleanLights, cleanVegetation, cleanTextures;  // 1 each
+    int32_t plantShadowMode;            // a mode value, 0
+    int32_t cleanEmbeddedFiles, worldDataFlag;  // 1, 1
+    int32_t finePrecision;
+    uint8_t addedObjectFlag[SCENE_OBJECTS];
+    int32_t precalcStep;
+    BspList* sunOccluders;
+    BspList* lightOccluders[SCENE_LIGHT_OCCLUDERS];
+    BspList* levelOccluders[SCENE_OCCLUDER_LEVELS][SCENE_LIGHT_OCCLUDERS];
+    BspList* occluderSets[SCENE_OCCLUDER_LEVELS];
+    LinkedList<OccluderEdge*> occluderEdges;
+    uint8_t* lightmapWorkBuffer;        // owned (new[]), 0x40000 bytes
+    int32_t cameraX, cameraY;           // 0, -512
+    float cameraZoom;                   // 500000
+    void (*loadProgress)(const char* stage, float progress);
+    void (*saveProgress)(const char* stage, float progress);
+    int32_t modelSettingA, modelSettingB;  // -1, -1
+    float modelSettingALevels[4];
+    uint8_t scriptSettingLevels[4];
+    int32_t sceneId;
+    int32_t highQualityMode;
+    int32_t storedSettingA, modelSettingC;
+    int32_t enviroTexture;              // -1
+    int32_t vertexFormatExtra;
+    AddedPlacement* addedPlacements[SCENE_OBJECTS][4];  // owned
+    VegetalModel* plantModels[SCENE_OBJECTS][2];
+    EffectBuffer* plantBuffers[SCENE_OBJECTS];
+    int32_t plantCount;
+    uint8_t plantShared[SCENE_OBJECTS];  // 1: the plant's models belong to another scene
+    int32_t scriptValues[16];
+    float heightCurve[256];              // 50 sqrt(i / 255)
+    EffectBuffer* builtinEffects[BUILTIN_EFFECT_SLOTS];
+    float lightDrawMargin;               // 4
+    int32_t keepTexturePixels, bumpSamplerMode;
+    int32_t singleLightMode;
+    int32_t emittanceEnabled;
+    int32_t textureSwapMode, forceAlphaMode;
+    int16_t slotAlphaOverride[SCENE_TEXTURE_SLOTS];  // 100
+    int32_t flatShadowBuffers;           // 1
+    DrawHookTable* drawHookTables[SCENE_DRAW_HOOK_TABLES];  // filled by the device's hook-table set-up
+    int32_t reflectionPlaneFlag;
+    char sceneText[4096];
+    char* scriptTexts[4];                // owned (malloc)
+    int32_t plantTestMode;
+    uint8_t* projectImage;               // owned (malloc)
+    int32_t projectImageSize;
+    int32_t loadBuildsBuffers;           // 1
+    int16_t lightCandidates[SCENE_OBJECTS][SCENE_LIGHT_CANDIDATES];
+    int16_t lightCandidateKeys[SCENE_OBJECTS][SCENE_LIGHT_CANDIDATES];
+    int8_t lightCandidateCounts[SCENE_OBJECTS];
+    int16_t addedShadingClass[SCENE_OBJECTS];
+    // Render settings.
+    int32_t clonePassStage;              // -1
+    float zfarDistance, zfarShadowDistance, zfarThirdDistance;  // 10000 each
+    int32_t stencilShadowMode;           // 1
+    int32_t plantsFlag;                  // 1
+    int32_t lightmapCounter;             // next precalculated light-map number
+    float dayLightScale;                 // 1
+    uint8_t isSecondary;
+    int32_t cloneCount;
+    int32_t lightingLevel, lightingLevelCopyA, lightingLevelCopyB;
+    int32_t stencilCleared;
+    int32_t shadowMapDirty[4];           // 1 each
+    float waterValues[12];               // 0.05, 0.01, 0.03, 0.015, 8, 1, 5, 5, 3, 2, 1, 10
+    int32_t shadowMapPrecision;
+    uint8_t dayLightEnabled;             // 1
+    int32_t staticLightingLevel;         // -1
+    int32_t dynamicLightIndex;           // -1
+    EffectBuffer** builtinEffectRefs[BUILTIN_EFFECT_REFS];  // references to slots of builtinEffects
+    int32_t fullDrawDynamicLights, dynamicLightIterations;
+    float lightFalloff[SCENE_LIGHTS];    // 0.042
+    int32_t lightValues[SCENE_LIGHTS];
+    DrawListEntry* drawList;             // owned by the visibility tests (new[])
+    int32_t slotPendingRequests[SCENE_TEXTURE_SLOTS][2];
+    int32_t slotDecodeInFlight[SCENE_TEXTURE_SLOTS];
+    uint8_t slotDecodeStarted[SCENE_TEXTURE_SLOTS];
+    int32_t companionTextures;
+    int32_t skipSunShadowMaps, lightPassMode;
+    TextureStore* frameTextureStore;
+    TextureStore* frameAtlasStore;
+    void* frameTextureTable;
+    int32_t physicsStepA[SCENE_OBJECTS], physicsStepB[SCENE_OBJECTS];  // 0
+    int32_t addedPhysicsEnv[SCENE_OBJECTS];  // -666 none
+    int32_t physicsLink[SCENE_OBJECTS];      // -1
+    int64_t physicsWideA[SCENE_OBJECTS], physicsWideB[SCENE_OBJECTS];
+    int32_t objectCollides[SCENE_OBJECTS];   // 1
+    LightSlot sceneLights[SCENE_LIGHTS];
+    float daylightMulti[3];
+    EffectBuffer* probeFaceBuffers[4];
+    EffectBuffer* probeEffect;
+    MeshObject* probeFaceMeshes[4];
+    int32_t currentClone;                // -1
+    float cloneVSParams[4], clonePSParams[4];
+    uint8_t cloneShadowsDrawing;
+    int32_t cloneCullMode;
+    float reflectionOcclusion;           // 1
+    MeshObject* voxelMesh;
+    EffectBuffer* voxelBuffer;
+    int32_t visibleLightCount;
+    int32_t visibleLightIndices[SCENE_LIGHTS];
+    float visibleLightEntries[SCENE_LIGHTS][4];
+    int32_t keepLightsOnce;
+    uint8_t boneTreeSkipped;
+    int32_t textureSlotOptions[SCENE_TEXTURE_SLOTS], bumpSlotOptions[SCENE_TEXTURE_SLOTS];
+    Vec3 frustumEye;
+    Vec3 frustumCorners[4];
+    int32_t worldTags[SCENE_OBJECTS], addedTags[SCENE_OBJECTS];
+    float clipping;                      // 1
+    uint8_t sameShaderForLod;            // 1
+    uint8_t deferredTextures;
+    int32_t textureDecodeOption;
+    uint8_t probeBorrowed;               // the probe resources are another scene's
+    int32_t pointCloudSize;              // 100
+    int32_t pointCloudTexture;
+    uint8_t hasPointClouds;
+    uint8_t smoothAddedByMaterial;       // 1
+    std::atomic<uint8_t> objectJobInFlight[SCENE_OBJECT_JOBS];
+    int32_t objectJobCount;
+    int32_t objectJobYieldEvery;         // processors + 1
+    Vec3 segmentHitPoint;                // where sceneSegmentHitsFace last found a crossing
+};
+
+extern SceneContext mainScene;          // constructed by the player's static set-up
+extern SceneContext* currentScene;      // the scene the built-ins act on; the main scene by default
+
+// A zero-filled record on the heap, for a secondary scene; construct it next.
+SceneContext* sceneAllocate();
+SceneContext* sceneConstruct(SceneContext* scene);
+void sceneClear(SceneContext* scene);
+void sceneDestroyExtras(SceneContext* scene);
+void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source);
+void sceneBorrowProbeResources(SceneContext* destination, const SceneContext* source);
+void sceneResetObjectJobs(SceneContext* scene);
+void sceneReleaseRenderer(SceneContext* scene);
+// The SceneClean built-in: each argument 1 keeps that part; the clean flags are 1 again afterwards.
+int32_t sceneCleanKeeping(SceneContext* scene, int32_t world, int32_t added, int32_t vegetation, int32_t textures,
+                          int32_t lights);
+
+// The fallback light maps: atlas entries 0 to 7; lightmapCounter 8.
+void sceneCreateDefaultLightmaps(SceneContext* scene);
+
+// Forget the released tables' pointers and free the occluder lists (after sceneResetTables).
+void sceneResetBookkeeping(SceneContext* scene);
+void sceneClearEffectRegistry(SceneContext* scene);
+void sceneResetPlantThresholds(SceneContext* scene);

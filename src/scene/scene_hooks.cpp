@@ -1,0 +1,29 @@
+#include "scene/scene_hooks.h"
+
+#include "device/d3d11/effect_buffer.h"
+#include "mesh/mesh_object.h"
+
+SceneHooks sceneHooks;
+
+void sceneReleaseBuffer(EffectBuffer*& entry)
+{
+    if (entry == nullptr)
+        return;
+    if (sceneHooks.devBufferFree != nullptr)
+        sceneHooks.devBufferFree(entry);
+    delete entry;
+    entry = nullptr;
+}
+
+void sceneReleaseMesh(MeshObject*& entry)
+{
+    meshDelete(entry);
+    entry = nullptr;
+}
+
+void sceneReleaseBspList(BspList*& entry)
+{
+    if (entry != nullptr && sceneHooks.bspListFree != nullptr)
+        sceneHooks.bspListFree(entry);
+    entry = nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Calls the scene makes into code that is built after it or not linked into it. Each entry is filled
+// by that code's registration at static set-up (or by a test); an empty entry does nothing, since
+// only that code creates what it would free or fill.
+
+#include <cstdint>
+
+struct BspList;
+struct EffectBuffer;
+struct MeshObject;
+struct SceneContext;
+struct VegetalModel;
+
+struct SceneHooks {
+    // Device: frees what a buffer holds (its GPU objects and copies); the scene deletes the record.
+    void (*devBufferFree)(EffectBuffer* buffer) = nullptr;
+    // Device: initialises the scene's seven draw hook tables.
+    void (*devHookTablesInit)(SceneContext* scene) = nullptr;
+    // Mesh: frees a BSP volume list's trees (borrowed trees stay) and deletes the list.
+    void (*bspListFree)(BspList* list) = nullptr;
+    // Render: empties the built-in effect slots without freeing them.
+    void (*effectsClearSlots)(SceneContext* scene) = nullptr;
+    // Render: deletes the built-in effects the scene owns.
+    void (*effectsDeleteBuiltIns)(SceneContext* scene) = nullptr;
+    // Plants: frees both models of a plant (the first with its extra block) and deletes them.
+    void (*vegetalModelFree)(VegetalModel* first, VegetalModel* second) = nullptr;
+};
+
+extern SceneHooks sceneHooks;
+
+// Releasing a buffer entry: free it through the device, delete it, null the entry.
+void sceneReleaseBuffer(EffectBuffer*& entry);
+// Releasing a mesh entry: meshFree, its body released, delete, null the entry.
+void sceneReleaseMesh(MeshObject*& entry);
+// Releasing an occluder list entry: freed and deleted through the mesh hook, the entry null.
+void sceneReleaseBspList(BspList*& entry);

@@ -1,0 +1,59 @@
+#pragma once
+
+// Scenes for the scene tests: a record allocated and constructed as a secondary scene is, released
+// as one is; a device on the recording double (every Direct3D call logged, nothing drawn); buffer
+// frees counted through the scene's device hook.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/render_device.h"
+#include "mesh/mesh_object.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
+
+struct SceneDeleter {
+    void operator()(SceneContext* scene) const
+    {
+        sceneClear(scene);
+        sceneFreeObjects(scene, 1);
+        sceneDestroyExtras(scene);
+        delete scene;
+    }
+};
+using ScenePtr = std::unique_ptr<SceneContext, SceneDeleter>;
+
+inline ScenePtr makeScene() { return ScenePtr(sceneConstruct(sceneAllocate())); }
+
+// Buffers the device hook was asked to free, in order.
+inline std::vector<EffectBuffer*>& freedBuffers()
+{
+    static std::vector<EffectBuffer*> freed;
+    return freed;
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freedBuffers().clear();
+        sceneHooks.devBufferFree = [](EffectBuffer* b) { freedBuffers().push_back(b); };
+    }
+    void TearDown() override { sceneHooks.devBufferFree = nullptr; }
+
+    static int freedCount(EffectBuffer* b)
+    {
+        int n = 0;
+        for (EffectBuffer* f : freedBuffers()) n += f == b;
+        return n;
+    }
+    static MeshObject* mesh() { return new MeshObject; }
+};
+
+// A device record made on the recording double.
+std::unique_ptr<RenderDevice> makeRecordedDevice();
+void dropRecordedDevice(std::unique_ptr<RenderDevice>& device);
