@@ -114,14 +114,15 @@ int32_t compileInto(ScriptProgram* program, const char* name, const char* params
     return slot;
 }
 
-// Frees a text the parameter owns (a copy the call binding made); a shared one has count -1.
+// Frees a text the parameter owns (a copy the call binding made); a shared one is only let go.
 void dropParameterText(ScriptVariable* p)
 {
-    if (p->text != nullptr && p->count > 0 && p->kind == VAR_TEXT && p->byReference == 0) {
+    if (p->kind == VAR_TEXT && scriptTextOwned(p)) {
         std::free(p->text);
     }
     p->text = nullptr;
     p->count = -1;
+    p->textBorrow = TEXT_OWN;
 }
 
 }  // namespace
@@ -229,8 +230,11 @@ void bindArgumentRecords(CompiledFunction* callee, const ScriptVariable* args, i
             break;
         case VAR_TEXT:
             dropParameterText(&p);
-            if (a.kind == VAR_TEXT) {
+            if (a.kind == VAR_TEXT && a.text != nullptr) {
+                // The argument's buffer with its size; one of unknown size holds its text at least.
                 p.text = a.text;
+                p.count = a.count > 0 ? a.count : static_cast<int32_t>(std::strlen(a.text)) + 1;
+                p.textBorrow = a.textBorrow == TEXT_READ_ONLY ? TEXT_READ_ONLY : TEXT_BORROWED;
             }
             break;
         case VAR_STRUCT: {
@@ -252,8 +256,10 @@ void releaseArgumentRecords(CompiledFunction* callee)
         return;
     }
     for (ScriptVariable& p : callee->params) {
-        if (p.kind == VAR_TEXT && p.count <= 0) {
+        if (p.kind == VAR_TEXT && !scriptTextOwned(&p)) {
             p.text = nullptr;
+            p.count = -1;
+            p.textBorrow = TEXT_OWN;
         } else if (p.kind == VAR_STRUCT) {
             p.text = nullptr;
             p.intData = nullptr;
