@@ -24,6 +24,7 @@
 #include "script/executor.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
+#include "script/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/source_stream.h"
@@ -196,7 +197,10 @@ int main(int argc, char** argv)
         // As the player's restart does: CLOSE() runs once the parallel functions have ended and
         // the script threads have been stopped.
         waitParallelIdle(program);
-        threadsStopped = scriptThreadSlotsStop(SCRIPT_THREAD_DROP_BOUND_MS);
+        {
+            const ScriptStopForWait stopping;  // ends a thread's endless run too
+            threadsStopped = scriptThreadSlotsStop(SCRIPT_THREAD_DROP_BOUND_MS);
+        }
         if (program->closeFn != nullptr) {
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
         }
