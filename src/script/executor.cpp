@@ -646,6 +646,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
     // The thread and the program do not change during a run: their slots are looked up once.
     CompiledFunction** const running = currentFunctionSlot();
+    int32_t* const runningLine = currentSourceLineSlot();
     CompiledFunction** const programRunning = function->program != nullptr ? &function->program->runningFn : nullptr;
     int32_t i = 0;
     while (i >= 0 && i < lineCount) {
@@ -658,6 +659,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             std::atomic_ref<CompiledFunction*>(*programRunning).store(function, std::memory_order_relaxed);
         }
         SourceLine& line = lines[i];
+        *runningLine = line.sourceLine;
         // The commonest line of generated code is tested before the table jump: a conditional
         // branch predicts the alternation of a loop body and its loop end far better.
         const uint8_t type = line.type;

@@ -1,6 +1,7 @@
-// Endless scripts end the player: the window's quit, F12 and Escape, injected while a run is busy,
-// and SIGINT or SIGTERM, stop OPEN, LOOP, parallel functions and script threads, and the player
-// ends as F12 ends it (status 0, "script stopped while running" in the log).
+// Scripts that go wrong do not lock the player or go unseen. Endless scripts end the player: the
+// window's quit, F12 and Escape, injected while a run is busy, and SIGINT or SIGTERM, stop OPEN,
+// LOOP, parallel functions and script threads, and the player ends as F12 ends it (status 0,
+// "script stopped while running" in the log). A run-time error is written once per line.
 
 #include "player_fixture.h"
 
@@ -14,6 +15,7 @@
 #include "player/script_host_adapter.h"
 #include "script/parallel_functions.h"
 #include "script/run_stop.h"
+#include "script/runtime_error.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
@@ -76,6 +78,7 @@ protected:
         std::signal(SIGTERM, SIG_DFL);
         scriptHostLogHook = nullptr;
         parallelLogHook.store(nullptr);
+        runtimeErrorHook.store(nullptr);
         PlayerRun::TearDown();
     }
 
@@ -178,6 +181,29 @@ TEST_F(PlayerStop, StopYubEndsAnEndlessParallelFunctionAndStillRunsClose) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("still running"), std::string::npos) << err;
     EXPECT_NE(log().find("CLOSE"), std::string::npos) << log();
+}
+
+TEST_F(PlayerStop, EachRunTimeErrorIsWrittenOncePerLine) {
+    const char* const script =
+        "int a[2];\nint n;\nvoid OPEN()\n{\n    a[5] = 1;\n}\n"
+        "void LOOP()\n{\n    a[7] = 2;\n    n = n + 1;\n    if (n == 3)\n    {\n        a[9] = 3;\n        stopYUB();\n    }\n}\n"
+        "void CLOSE()\n{\n}\n";
+    clearRuntimeError();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(play(script, Entry::Loop, [] {}), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string text = log();
+    auto count = [](const std::string& in, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(text, INDEX_OUT_OF_BOUNDS_MESSAGE), 3u) << text;
+    EXPECT_EQ(count(err, INDEX_OUT_OF_BOUNDS_MESSAGE), 3u) << err;
+    EXPECT_EQ(count(text, "In function OPEN: "), 1u) << text;
+    EXPECT_EQ(count(text, "In line 9, In function LOOP: "), 1u) << text;
+    EXPECT_EQ(count(text, "In line 13, In function LOOP: "), 1u) << text;
+    clearRuntimeError();
 }
 
 }  // namespace
