@@ -171,6 +171,17 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                     borrowText(p, reinterpret_cast<char*>(address), static_cast<int32_t>(v->count - offset), false);
                     p->intData = reinterpret_cast<int32_t*>(address);
                     p->floatData = address;
+                } else if (v->kind == VAR_TEXT && callee->nativeMode != NATIVE_SCRIPT && v->text != nullptr &&
+                           v->count > 0 && std::memchr(v->text, '\0', static_cast<size_t>(v->count)) == nullptr) {
+                    // Built-ins read a text up to its terminator: a buffer without one is handed
+                    // over as a terminated copy, so none reads past it.
+                    releaseParameterText(p);
+                    p->text = static_cast<char*>(std::malloc(static_cast<size_t>(v->count) + 1));
+                    if (p->text != nullptr) {
+                        std::memcpy(p->text, v->text, static_cast<size_t>(v->count));
+                        p->text[v->count] = '\0';
+                    }
+                    p->count = p->text != nullptr ? v->count + 1 : -1;
                 } else if (v->kind == VAR_TEXT) {
                     borrowText(p, v->text, bufferSizeOf(v), v->textBorrow == TEXT_READ_ONLY);
                 } else {
