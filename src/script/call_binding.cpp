@@ -62,6 +62,19 @@ void borrowText(ScriptVariable* p, char* text, int32_t size, bool readOnly)
     p->textBorrow = readOnly ? TEXT_READ_ONLY : TEXT_BORROWED;
 }
 
+// A terminated copy of `size` bytes in one of this thread's buffers, taken in turn: it serves one
+// built-in call, and no thread ever frees a copy another thread's call reads.
+char* terminatedCopy(const char* text, int32_t size)
+{
+    constexpr int32_t RING = 16;
+    thread_local std::string ring[RING];
+    thread_local int32_t next = 0;
+    std::string& copy = ring[next];
+    next = (next + 1) % RING;
+    copy.assign(text, static_cast<size_t>(size));
+    return copy.data();
+}
+
 // Bytes of a text variable's buffer; a text of unknown buffer counts up to its terminator.
 int32_t bufferSizeOf(const ScriptVariable* v)
 {
@@ -175,13 +188,7 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                            v->count > 0 && std::memchr(v->text, '\0', static_cast<size_t>(v->count)) == nullptr) {
                     // Built-ins read a text up to its terminator: a buffer without one is handed
                     // over as a terminated copy, so none reads past it.
-                    releaseParameterText(p);
-                    p->text = static_cast<char*>(std::malloc(static_cast<size_t>(v->count) + 1));
-                    if (p->text != nullptr) {
-                        std::memcpy(p->text, v->text, static_cast<size_t>(v->count));
-                        p->text[v->count] = '\0';
-                    }
-                    p->count = p->text != nullptr ? v->count + 1 : -1;
+                    borrowText(p, terminatedCopy(v->text, v->count), v->count + 1, false);
                 } else if (v->kind == VAR_TEXT) {
                     borrowText(p, v->text, bufferSizeOf(v), v->textBorrow == TEXT_READ_ONLY);
                 } else {
