@@ -95,7 +95,10 @@ inline bool runMustStop()
 {
     if (scriptStopRequest.load(std::memory_order_relaxed) != 0 || (--watchCountdown <= 0 && watchLongRun()))
         [[unlikely]] {
-        scriptRunStopped.store(1, std::memory_order_relaxed);
+        // Only the user's quit is reported; the waits of a restart end their runs as a matter of course.
+        if (scriptQuitRequested()) {
+            scriptRunStopped.store(1, std::memory_order_relaxed);
+        }
         return true;
     }
     return false;

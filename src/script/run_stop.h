@@ -23,7 +23,7 @@ inline void scriptClearStop(uint8_t reason)
 inline bool scriptStopRequested() { return scriptStopRequest.load(std::memory_order_relaxed) != 0; }
 inline bool scriptQuitRequested() { return (scriptStopRequest.load(std::memory_order_relaxed) & STOP_USER_QUIT) != 0; }
 
-// Set when a run was cut short by the request; the player reports it and clears it.
+// Set when the user's quit cut a run short; the player reports it and clears it.
 extern std::atomic<uint8_t> scriptRunStopped;
 
 // The watch over long runs: while a thread's outermost run has gone on for more than

@@ -82,10 +82,12 @@ protected:
         PlayerRun::TearDown();
     }
 
-    // Plays `script` while `inject` runs on another thread once `entry` is under way.
-    int play(const char* script, Entry entry, std::function<void()> inject) {
+    // Plays `script` while `inject` runs on another thread once `entry` is under way (the program
+    // is looked at only until then: the run must last until the injection). No injection: no thread.
+    int play(const char* script, Entry entry = Entry::Loop, std::function<void()> inject = nullptr) {
         writeConf("main.yub");
         writePack("main.yub", script);
+        if (!inject) return playerRun();
         ended.store(false);
         injector = std::thread([this, entry, inject] {
             if (waitFor(entry, ended)) inject();
@@ -177,7 +179,7 @@ TEST_F(PlayerStop, StopYubEndsAnEndlessParallelFunctionAndStillRunsClose) {
         "int n;\nparallel spin()\n{\n    while (1)\n    {\n        n = n + 1;\n    }\n}\n"
         "void OPEN()\n{\n    spin();\n}\nvoid LOOP()\n{\n    stopYUB();\n}\nvoid CLOSE()\n{\n    logs(\"CLOSE\");\n}\n";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(play(script, Entry::Loop, [] {}), 0);
+    EXPECT_EQ(play(script), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("still running"), std::string::npos) << err;
     EXPECT_NE(log().find("CLOSE"), std::string::npos) << log();
@@ -190,7 +192,7 @@ TEST_F(PlayerStop, EachRunTimeErrorIsWrittenOncePerLine) {
         "void CLOSE()\n{\n}\n";
     clearRuntimeError();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(play(script, Entry::Loop, [] {}), 0);
+    EXPECT_EQ(play(script), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log();
     auto count = [](const std::string& in, const std::string& what) {
