@@ -7,7 +7,9 @@
 #include "host/script_host_log.h"
 #include "host/script_threads.h"
 #include "script/compile_errors.h"
+#include "script/parallel_functions.h"
 #include "script/program_completion.h"
+#include "script/run_stop.h"
 #include "script/script_program.h"
 #include "script/source_stream.h"
 #include "script/top_level_compile.h"
@@ -68,11 +70,18 @@ void compileInto(const std::string& text)
 
 void dropMainProgram()
 {
-    // The player stops the script threads first; should one still run its code, the program is
-    // let go without being freed rather than freed under it.
-    if (mainProgram != nullptr && scriptThreadsBusy() && !scriptThreadSlotsStop(SCRIPT_THREAD_DROP_BOUND_MS)) {
-        scriptHostLog("Script threads still run: their program is kept in memory.");
-        mainProgram = nullptr;
+    // The player stops the script threads first; should one still run its code, or a parallel
+    // function still run, the program is let go without being freed rather than freed under it.
+    // The runs are asked to stop, so neither wait lasts longer than a line of script.
+    if (mainProgram != nullptr) {
+        const ScriptStopForWait stopping;
+        if (scriptThreadsBusy() && !scriptThreadSlotsStop(SCRIPT_THREAD_DROP_BOUND_MS)) {
+            scriptHostLog("Script threads still run: their program is kept in memory.");
+            mainProgram = nullptr;
+        } else if (!waitParallelIdleFor(mainProgram, SCRIPT_THREAD_DROP_BOUND_MS)) {
+            scriptHostLog("Parallel functions still run: their program is kept in memory.");
+            mainProgram = nullptr;
+        }
     }
     if (mainProgram != nullptr) {
         clearScriptProgram(mainProgram);

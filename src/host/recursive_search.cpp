@@ -4,6 +4,7 @@
 #include "host/builtin_table.h"
 #include "host/runtime_code.h"
 #include "script/executor.h"
+#include "script/run_stop.h"
 #include "script/script_limits.h"
 
 std::atomic<int32_t> recursiveBodyIndex{-1};
@@ -71,7 +72,8 @@ void runRecursiveLoop(const ScriptProgram* program, int32_t start)
     if (nesting > RECURSIVE_LOOP_NESTING_LIMIT) {
         return;
     }
-    for (int32_t depth = start;; ++depth) {
+    // A stopped run's test function answers 0 at once: the loop ends with it.
+    for (int32_t depth = start; !scriptStopRequested(); ++depth) {
         const int32_t bodySlot = recursiveBodyIndex.load();
         const int32_t termSlot = recursiveTermIndex.load();
         if (bodySlot < 0 || bodySlot >= SCRIPT_FUNCTION_LIMIT || termSlot < 0 || termSlot >= SCRIPT_FUNCTION_LIMIT) {
@@ -125,7 +127,7 @@ int32_t runAlphaBetaSearch(const ScriptProgram* program, int32_t maxDepth, int32
         return runRole(program, ALPHABETA_NO_MOVE);
     }
     const int32_t other = 1 - (colour & 1);
-    for (int32_t move = 0; move < moves; ++move) {
+    for (int32_t move = 0; move < moves && !scriptStopRequested(); ++move) {
         // The child's visit changed the variables: they are set again for this node.
         setNode(depth, colour);
         setCell(BUILTIN_CONST_ALPHABETA_NUMBER, move);

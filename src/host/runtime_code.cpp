@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "host/compile_error_text.h"
@@ -13,8 +14,15 @@
 #include "script/script_records.h"
 #include "script/source_stream.h"
 #include "script/source_substitution.h"
+#include "script/text_scanners.h"
+#include "script/text_scratch.h"
 
 namespace {
+
+// Compiles into a running program are serialised: script threads, parallel functions and the main
+// run may all compile, and a compile changes the program's line table, function list and index.
+// Look-ups by name or slot take it too, so none sees a function whose body is still compiling.
+std::recursive_mutex compileLock;
 
 int32_t usedSlots(const ScriptProgram* program)
 {
@@ -84,6 +92,14 @@ int32_t compileInto(ScriptProgram* program, const char* name, const char* params
 
     const int32_t slot = usedSlots(program);
     CompiledFunction* function = appendBoundFunction(program, name, slot);
+    // The compiler writes scratch buffers of its own: other threads' running lines keep the
+    // program's, and nothing the compile frees is theirs.
+    TextScratch own;
+    initTextScratch(&own);
+    allocProgramScratch(&own);
+    const TextScratch* outerBuffers = scratchBuffers(nullptr);
+    setThreadScratchBuffers(&own);
+    borrowScratchBuffers(&function->scratch, &own);
     stream.readPos = 0;
     stream.lineStartPos = 0;
     stream.lineStartLine = stream.lineCounter;
@@ -97,6 +113,11 @@ int32_t compileInto(ScriptProgram* program, const char* name, const char* params
     if (!ok && compileErrorList().messages.empty()) {
         reportProgramError("error defining function...");  // a refusal without its own message
     }
+
+    freeScratchTexts(&function->scratch);
+    borrowScratchBuffers(&function->scratch, &program->scratch);
+    setThreadScratchBuffers(outerBuffers);
+    freeProgramScratch(&own);
 
     clearLineTable(program);
     if (ownLineTable) {
@@ -114,20 +135,22 @@ int32_t compileInto(ScriptProgram* program, const char* name, const char* params
     return slot;
 }
 
-// Frees a text the parameter owns (a copy the call binding made); a shared one has count -1.
+// Frees a text the parameter owns (a copy the call binding made); a shared one is only let go.
 void dropParameterText(ScriptVariable* p)
 {
-    if (p->text != nullptr && p->count > 0 && p->kind == VAR_TEXT && p->byReference == 0) {
+    if (p->kind == VAR_TEXT && scriptTextOwned(p)) {
         std::free(p->text);
     }
     p->text = nullptr;
     p->count = -1;
+    p->textBorrow = TEXT_OWN;
 }
 
 }  // namespace
 
 int32_t programFunctionIndex(const ScriptProgram* program, const char* name)
 {
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
     if (program == nullptr || name == nullptr) {
         return -1;
     }
@@ -141,6 +164,7 @@ int32_t programFunctionIndex(const ScriptProgram* program, const char* name)
 
 int32_t programLastFunctionIndex(const ScriptProgram* program, const char* name)
 {
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
     if (program == nullptr || name == nullptr) {
         return -1;
     }
@@ -154,6 +178,7 @@ int32_t programLastFunctionIndex(const ScriptProgram* program, const char* name)
 
 CompiledFunction* programFunctionAt(const ScriptProgram* program, int32_t index)
 {
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
     if (program == nullptr || index < 0 || index >= SCRIPT_FUNCTION_LIMIT) {
         return nullptr;
     }
@@ -162,6 +187,7 @@ CompiledFunction* programFunctionAt(const ScriptProgram* program, int32_t index)
 
 CompiledFunction* programFunctionByHandle(const ScriptProgram* program, int32_t handle)
 {
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
     if (program == nullptr || handle < FUNCTION_HANDLE_BASE) {
         return nullptr;
     }
@@ -174,6 +200,7 @@ int32_t compileRuntimeFunction(ScriptProgram* program, const char* name, const c
     if (program == nullptr || name == nullptr) {
         return -1;
     }
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
     // The compile lists its errors whatever mode the caller was in, and hands the mode back.
     const int32_t previousMode = compileErrorMode();
     setCompileErrorMode(COMPILE_ERRORS_LISTED);
@@ -197,6 +224,31 @@ int32_t compileRuntimeFunction(ScriptProgram* program, const char* name, const c
     setCompileErrorFunction(nullptr);
     setCompileErrorMode(previousMode);
     return slot;
+}
+
+int32_t runtimeFunctionSlot(ScriptProgram* program, const char* name, const char* params, const char* code,
+                            bool last)
+{
+    if (program == nullptr || name == nullptr) {
+        return -1;
+    }
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
+    const int32_t slot = last ? programLastFunctionIndex(program, name) : programFunctionIndex(program, name);
+    return slot >= 0 ? slot : compileRuntimeFunction(program, name, params, code);
+}
+
+void forgetScriptFunction(ScriptProgram* program, const char* name)
+{
+    if (program == nullptr || name == nullptr) {
+        return;
+    }
+    const std::lock_guard<std::recursive_mutex> lock(compileLock);
+    for (CompiledFunction*& function : program->functionIndex) {
+        if (function != nullptr && function->nativeMode == NATIVE_SCRIPT && namedAs(function, name)) {
+            function = nullptr;
+            return;
+        }
+    }
 }
 
 void bindArgumentRecords(CompiledFunction* callee, const ScriptVariable* args, int32_t count)
@@ -229,8 +281,11 @@ void bindArgumentRecords(CompiledFunction* callee, const ScriptVariable* args, i
             break;
         case VAR_TEXT:
             dropParameterText(&p);
-            if (a.kind == VAR_TEXT) {
+            if (a.kind == VAR_TEXT && a.text != nullptr) {
+                // The argument's buffer with its size; one of unknown size holds its text at least.
                 p.text = a.text;
+                p.count = a.count > 0 ? a.count : static_cast<int32_t>(std::strlen(a.text)) + 1;
+                p.textBorrow = a.textBorrow == TEXT_READ_ONLY ? TEXT_READ_ONLY : TEXT_BORROWED;
             }
             break;
         case VAR_STRUCT: {
@@ -252,8 +307,10 @@ void releaseArgumentRecords(CompiledFunction* callee)
         return;
     }
     for (ScriptVariable& p : callee->params) {
-        if (p.kind == VAR_TEXT && p.count <= 0) {
+        if (p.kind == VAR_TEXT && !scriptTextOwned(&p)) {
             p.text = nullptr;
+            p.count = -1;
+            p.textBorrow = TEXT_OWN;
         } else if (p.kind == VAR_STRUCT) {
             p.text = nullptr;
             p.intData = nullptr;

@@ -34,8 +34,18 @@ CompiledFunction* programFunctionByHandle(const ScriptProgram* program, int32_t 
 // program's #define entries applied. Returns the slot; -1 on any compile error, a code text longer
 // than RUNTIME_CODE_LIMIT, or a full index. A failure leaves the program as it was and the joined
 // errors in compileErrorText (lastCompileError points at it); a success sets lastCompileError to
-// null. Two threads must not compile into one program at once.
+// null. Compiles and look-ups of the index are serialised, so threads may compile at once.
 int32_t compileRuntimeFunction(ScriptProgram* program, const char* name, const char* params, const char* code);
+
+// The slot of the first (or, with `last`, the last) function named `name`, compiled from `params`
+// and `code` when there is none; -1 when that compile fails. One step for other threads: two
+// threads asking for the same name get the same function.
+int32_t runtimeFunctionSlot(ScriptProgram* program, const char* name, const char* params, const char* code,
+                            bool last);
+
+// Empties the index slot of the first script function named `name` (built-in rows stay); its record
+// stays in the program's chain, as a running call may still use it.
+void forgetScriptFunction(ScriptProgram* program, const char* name);
 
 // Gives each parameter of `callee` the value of the argument record of the same position (of
 // `count` records): ints and floats by value (an int argument to a float parameter converted), a

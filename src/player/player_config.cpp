@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 PlayerConfig playerConfig{};
 
@@ -15,13 +16,15 @@ struct FileCloser {
 
 enum class LineRead { Ok, TooLong, Failed };
 
-// Reads one line (to LF or the end of the file) into out; the whole line is consumed even when it
-// is too long, so a long line never spills into the next one.
+// Reads one line (to LF or the end of the file) into out. A line is read no further than its
+// bound: one that goes past it is too long at once (a file without line ends, such as a device,
+// is never read to its end).
 LineRead readLine(FILE* file, char (&out)[PLAYER_CONF_LINE_SIZE]) {
     size_t length = 0;  // characters before the LF
     int c;
     while ((c = std::getc(file)) != EOF && c != '\n') {
-        if (length < PLAYER_CONF_LINE_SIZE) out[length] = char(c);
+        if (length >= PLAYER_CONF_LINE_SIZE) return LineRead::TooLong;
+        out[length] = char(c);
         ++length;
     }
     if (std::ferror(file)) return LineRead::Failed;
@@ -46,6 +49,12 @@ void lineTrimEnd(char* text) {
 
 bool playerConfigRead(const char* path, PlayerConfig* config, char (&displayMode)[PLAYER_CONF_LINE_SIZE],
                       std::string* error) {
+    // Only a regular file is opened: a FIFO would block the open, a device never end.
+    struct stat status {};
+    if (::stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+        *error = std::string("Cannot read \"") + path + "\": it is not a regular file";
+        return false;
+    }
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "r"));
     if (!file) {
         *error = std::string("Cannot open \"") + path + "\": " + std::strerror(errno);

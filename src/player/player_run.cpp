@@ -14,8 +14,10 @@
 #include "player/project_texts.h"
 #include "player/run_control.h"
 #include "player/run_start.h"
+#include "player/run_stop_watch.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
+#include "script/run_stop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,7 @@ bool playerStartup() {
 
 int playerRun() {
     std::srand(unsigned(std::time(nullptr)));
+    runStopWatchInstall();
     char displayMode[PLAYER_CONF_LINE_SIZE] = {};
     std::string error;
     if (!playerConfigRead(PLAYER_CONF_PATH, &playerConfig, displayMode, &error)) {
@@ -128,6 +131,8 @@ int playerRun() {
         do {
             if (!pumpMessages()) stop = true;
             if (inputState.keys[KEY_ESCAPE]) stop = true;
+            // A signal, or the window's quit, F12 or Escape seen while a script run was busy.
+            if (scriptQuitRequested()) stop = true;
             if (runControl.errorCode == RUN_ERROR_STOP) {
                 if (!stopRequested()) status = 1;
                 stop = true;
@@ -149,6 +154,7 @@ int playerRun() {
         } while (runControl.running && !stop);
     }
 
+    runStopReportCut();
     playerCleanup();
     keyframeStoreReleaseAndRestore();
     // Quitting by the window, F12 or Escape leaves CLOSE() unrun, as the loop's stop paths do not

@@ -10,6 +10,7 @@
 #include "script/executor.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
+#include "script/runtime_error.h"
 #include "script/script_program.h"
 #include "script/top_level_compile.h"
 
@@ -72,5 +73,7 @@ void scriptHostInstall() {
     installIncludeReader();
     includeFolderSource = currentFolder;
     scriptHostLogHook = devLog;
+    // A script's run-time faults reach the log and standard error, once each.
+    runtimeErrorHook.store(scriptHostLog);
     parallelLogHook.store(devLog);
 }

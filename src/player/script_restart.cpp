@@ -6,6 +6,7 @@
 #include "player/main_program.h"
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
+#include "script/run_stop.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,25 +21,36 @@ void reportStuck(const char* what) {
     std::fprintf(stderr, "%s\n", what);
 }
 
-}  // namespace
-
-RestartPauseFn restartPauseHook = sleepMs;
-
-bool threadSlotsStopAll() {
+bool stopThreadsReporting() {
     if (scriptHostOps.stopThreads(SCRIPT_THREAD_STOP_BOUND_MS)) return true;
     reportStuck("Script threads were still running 5 seconds after they were asked to stop.");
     return false;
 }
 
+}  // namespace
+
+RestartPauseFn restartPauseHook = sleepMs;
+
+bool threadSlotsStopAll() {
+    // The threads' runs are asked to stop too, so one in an endless loop ends with the others.
+    const ScriptStopForWait stopping;
+    return stopThreadsReporting();
+}
+
 bool scriptRestart(int32_t teardown) {
     if (mainProgramCompiled) restartPauseHook(250);
     bool stopped = true;
-    if (playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
-        !scriptHostOps.waitParallelIdle(SCRIPT_PARALLEL_WAIT_BOUND_MS)) {
-        reportStuck("Parallel functions were still running 5 seconds into the restart.");
-        stopped = false;
+    {
+        // Parallel functions and threads are asked to stop before the bounded waits for them;
+        // CLOSE() runs after, with the request withdrawn.
+        const ScriptStopForWait stopping;
+        if (playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
+            !scriptHostOps.waitParallelIdle(SCRIPT_PARALLEL_WAIT_BOUND_MS)) {
+            reportStuck("Parallel functions were still running 5 seconds into the restart.");
+            stopped = false;
+        }
+        stopped = stopThreadsReporting() && stopped;
     }
-    stopped = threadSlotsStopAll() && stopped;
     if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
         scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE))
         scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);

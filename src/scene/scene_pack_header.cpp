@@ -1,9 +1,11 @@
 #include "scene/scene_pack_header.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 static_assert(std::endian::native == std::endian::little, "the header record is copied byte for byte");
 
@@ -64,11 +66,14 @@ public:
         return true;
     }
 
-    // A stored length, then that many bytes; a negative length is corrupt.
-    bool lengthBlock(std::vector<uint8_t>* out, const char* what) {
+    // A stored length, then that many bytes; a negative length is corrupt, one above `limit` refused.
+    bool lengthBlock(std::vector<uint8_t>* out, const char* what, int32_t limit) {
         int32_t n = 0;
         if (!int32(&n, what)) return false;
         if (n < 0) return fail("is corrupt: " + std::string(what) + " has the length " + std::to_string(n) + ".");
+        if (n > limit)
+            return fail("is refused: " + std::string(what) + " announces " + std::to_string(n) +
+                        " bytes, more than the " + std::to_string(limit) + " allowed.");
         if (uint64_t(n) > source_.remaining())
             return fail("is truncated: " + std::string(what) + " needs " + std::to_string(n) + " bytes at offset " +
                         std::to_string(source_.position()) + ", " + std::to_string(source_.remaining()) +
@@ -92,7 +97,7 @@ public:
 
     bool lengthText(std::string* out, const char* what) {
         std::vector<uint8_t> bytes;
-        if (!lengthBlock(&bytes, what)) return false;
+        if (!lengthBlock(&bytes, what, SCENE_SCRIPT_TEXT_LIMIT)) return false;
         assignText(out, bytes);
         return true;
     }
@@ -136,12 +141,25 @@ bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlo
     *out = ScenePackProjectBlocks{};
     BlockReader reader(source, name, error);
     uint8_t headerBytes[SCENE_PACK_HEADER_SIZE];
-    if (!reader.need(headerBytes, SCENE_PACK_HEADER_SIZE, "the header")) return false;
+    // A file of another kind (or of zeros) is no pack, whatever its length; a pack cut inside its
+    // header is truncated.
+    const uint64_t have = std::min<uint64_t>(source.remaining(), SCENE_PACK_HEADER_SIZE);
+    const size_t tagSize = sizeof(SCENE_PACK_TAG) - 1;
+    if (!source.read(headerBytes, have)) return reader.fail("cannot be read at offset 0.");
+    if (have < tagSize || std::memcmp(headerBytes, SCENE_PACK_TAG, tagSize) != 0)
+        return reader.fail("is not a scene pack: it does not start with \"" + std::string(SCENE_PACK_TAG) + "\".");
+    if (have < uint64_t(SCENE_PACK_HEADER_SIZE))
+        return reader.fail("is truncated: the header needs " + std::to_string(SCENE_PACK_HEADER_SIZE) +
+                           " bytes at offset 0, " + std::to_string(have) + " remain.");
     scenePackParseHeader(headerBytes, sizeof(headerBytes), &out->header);
     const ScenePackHeader& header = out->header;
     if (header.hasSceneText && !reader.text(&out->sceneText, SCENE_TEXT_SIZE, "the scene text")) return false;
-    if (header.hasImage && !reader.lengthBlock(&out->image, "the project image")) return false;
+    if (header.hasImage && !reader.lengthBlock(&out->image, "the project image", SCENE_IMAGE_LIMIT)) return false;
     if (header.scriptTextsVersion && !readScriptTexts(reader, header.scriptTextsVersion, out)) return false;
+    // Nothing to run and nothing to show: the player would idle in an empty window.
+    if (out->scriptTexts[0].empty() && out->sceneText.empty() && header.worldRecords <= 0 && header.addedRecords <= 0 &&
+        header.nodeRecords <= 0)
+        return reader.fail("holds no script text and no scene.");
     return true;
 }
 
@@ -169,6 +187,11 @@ bool scenePackReadProjectBlocksMemory(const uint8_t* bytes, size_t size, const c
 }
 
 bool scenePackReadProjectBlocks(const char* path, ScenePackProjectBlocks* out, std::string* error) {
+    struct stat status {};
+    if (::stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (error) *error = "The program file \"" + std::string(path) + "\" is not a regular file.";
+        return false;
+    }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
     if (!file) {
         if (error) *error = "The program file \"" + std::string(path) + "\" cannot be opened.";

@@ -14,10 +14,16 @@ inline constexpr int32_t SCENE_PACK_HEADER_SIZE = 360;
 inline constexpr int32_t SCENE_TEXT_SIZE = 4096;
 inline constexpr int32_t SCENE_SCRIPT_TEXT_COUNT = 4;
 inline constexpr int32_t SCENE_SCRIPT_VALUE_COUNT = 16;
+// The largest blocks a pack may announce: a script text (the size any script reader takes) and the
+// project image (a PNG of a few megabytes in practice). A larger length is refused before reading.
+inline constexpr int32_t SCENE_SCRIPT_TEXT_LIMIT = 16 * 1024 * 1024;
+inline constexpr int32_t SCENE_IMAGE_LIMIT = 64 * 1024 * 1024;
+// The first bytes of every pack.
+inline constexpr char SCENE_PACK_TAG[] = "YUB";
 
 // The file's header record, byte for byte (little-endian, no padding).
 struct ScenePackHeader {
-    char headerTag[4];           // "YUB"; not checked
+    char headerTag[4];           // "YUB" (SCENE_PACK_TAG)
     char banner[256];            // text lines ended by CR LF; not checked
     int32_t worldRecords;        // 260
     int32_t addedRecords;        // 264
@@ -96,10 +102,12 @@ struct ScenePackProjectBlocks {
 bool scenePackParseHeader(const uint8_t* bytes, size_t size, ScenePackHeader* header);
 void scenePackWriteHeader(const ScenePackHeader& header, uint8_t (&out)[SCENE_PACK_HEADER_SIZE]);
 
-// Reads the header and blocks 1 to 3. False, with a message naming `name` in *error, when the pack
-// is shorter than a length it announces, announces a negative length, or uses a script-text variant
-// the reader does not know; *out is then unspecified.
+// Reads the header and blocks 1 to 3. False, with a message naming `name` in *error, when the data
+// does not start with the "YUB" tag, is shorter than a length it announces, announces a negative
+// length or one above its block's limit, uses a script-text variant the reader does not know, or
+// holds neither a script text nor a scene; *out is then unspecified.
 bool scenePackReadProjectBlocksMemory(const uint8_t* bytes, size_t size, const char* name,
                                       ScenePackProjectBlocks* out, std::string* error);
-// The same from a file; the message names the path, also when the file cannot be opened.
+// The same from a file; the message names the path, also when the file cannot be opened or is not
+// a regular file (a folder, a device or a FIFO is refused before it is opened, so nothing blocks).
 bool scenePackReadProjectBlocks(const char* path, ScenePackProjectBlocks* out, std::string* error);

@@ -123,11 +123,11 @@ bool charInside(const ScriptVariable* v, const char* text, int32_t idx, bool for
     if (idx < 0 || text == nullptr || v == nullptr) {
         return false;
     }
-    int64_t size = v->count;
-    if (size < 0) {
-        // A borrowed text of unknown buffer: its characters, and the terminator for reading.
-        size = static_cast<int64_t>(std::strlen(text)) + (forWriting ? 0 : 1);
+    if (forWriting) {
+        return v->textBorrow != TEXT_READ_ONLY && idx < v->count;
     }
+    // A text of unknown buffer (count -1) is read up to its terminator only.
+    const int64_t size = v->count >= 0 ? v->count : static_cast<int64_t>(std::strlen(text)) + 1;
     return idx < size;
 }
 

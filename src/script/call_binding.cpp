@@ -42,13 +42,46 @@ int32_t textLengthOf(const ScriptVariable* v)
 }
 
 // Frees a parameter's own text buffer: a copy made by binding or one the callee allocated. A text
-// shared with the caller has count -1.
+// shared with the caller is only let go.
 void releaseParameterText(ScriptVariable* p)
 {
-    if (p->text != nullptr && p->count > 0) {
+    if (scriptTextOwned(p)) {
         std::free(p->text);
     }
     p->text = nullptr;
+    p->textBorrow = TEXT_OWN;
+}
+
+// Binds a parameter to a buffer it does not own: the text and the size of the buffer, so reads and
+// stores through the parameter stay inside it.
+void borrowText(ScriptVariable* p, char* text, int32_t size, bool readOnly)
+{
+    releaseParameterText(p);
+    p->text = text;
+    p->count = text != nullptr ? size : -1;
+    p->textBorrow = readOnly ? TEXT_READ_ONLY : TEXT_BORROWED;
+}
+
+// A terminated copy of `size` bytes in one of this thread's buffers, taken in turn: it serves one
+// built-in call, and no thread ever frees a copy another thread's call reads.
+char* terminatedCopy(const char* text, int32_t size)
+{
+    constexpr int32_t RING = 16;
+    thread_local std::string ring[RING];
+    thread_local int32_t next = 0;
+    std::string& copy = ring[next];
+    next = (next + 1) % RING;
+    copy.assign(text, static_cast<size_t>(size));
+    return copy.data();
+}
+
+// Bytes of a text variable's buffer; a text of unknown buffer counts up to its terminator.
+int32_t bufferSizeOf(const ScriptVariable* v)
+{
+    if (v->text == nullptr) {
+        return -1;
+    }
+    return v->count > 0 ? v->count : static_cast<int32_t>(std::strlen(v->text)) + 1;
 }
 
 // A terminated copy of the char field a reference names, in a buffer of `size` bytes; null when it
@@ -143,9 +176,7 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                 const char* literal = a->text != nullptr ? a->text : "";
                 const int32_t length = static_cast<int32_t>(std::strlen(literal));
                 if (p->byReference) {
-                    releaseParameterText(p);
-                    p->text = a->text;
-                    p->count = -1;
+                    borrowText(p, a->text, static_cast<int32_t>(std::strlen(literal)) + 1, true);
                 } else {
                     releaseParameterText(p);
                     p->text = stringCopy(literal, length);
@@ -161,16 +192,24 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
                 break;
             }
             if (p->byReference) {
-                releaseParameterText(p);
                 if (v->structType >= 0 && v->kind == VAR_STRUCT) {
                     float* address = structReference(caller, v, a->text);
-                    p->text = reinterpret_cast<char*>(address);
+                    // The struct's bytes from the referenced place to the end of its storage.
+                    const int64_t offset = address != nullptr ? reinterpret_cast<char*>(address) -
+                                                                    reinterpret_cast<char*>(v->floatData)
+                                                              : 0;
+                    borrowText(p, reinterpret_cast<char*>(address), static_cast<int32_t>(v->count - offset), false);
                     p->intData = reinterpret_cast<int32_t*>(address);
                     p->floatData = address;
-                    p->count = -1;
+                } else if (v->kind == VAR_TEXT && callee->nativeMode != NATIVE_SCRIPT && v->text != nullptr &&
+                           v->count > 0 && std::memchr(v->text, '\0', static_cast<size_t>(v->count)) == nullptr) {
+                    // Built-ins read a text up to its terminator: a buffer without one is handed
+                    // over as a terminated copy, so none reads past it.
+                    borrowText(p, terminatedCopy(v->text, v->count), v->count + 1, false);
+                } else if (v->kind == VAR_TEXT) {
+                    borrowText(p, v->text, bufferSizeOf(v), v->textBorrow == TEXT_READ_ONLY);
                 } else {
-                    p->text = v->text;
-                    p->count = -1;
+                    releaseParameterText(p);
                 }
                 break;
             }
@@ -267,8 +306,7 @@ void adoptStringArguments(CompiledFunction* caller, CompiledFunction* callee, Ex
         }
         if (a->index >= 0 && a->text != nullptr && (a->text[0] == 'G' || a->text[0] == 'V')) {
             ScriptVariable* v = resolveVariableCode(caller, a->text);
-            if (v != nullptr && v != p && v->structType < 0 && v->text == nullptr && p->text != nullptr &&
-                p->count > 0) {
+            if (v != nullptr && v != p && v->structType < 0 && v->text == nullptr && scriptTextOwned(p)) {
                 v->text = p->text;
                 v->count = p->count;
                 p->text = nullptr;
@@ -338,6 +376,7 @@ void bindCallArgumentsFromText(CompiledFunction* caller, CompiledFunction* calle
             }
             p->count = p->text != nullptr ? STRING_ARGUMENT_SIZE : 0;
             p->byReference = 0;
+            p->textBorrow = TEXT_OWN;
             break;
         }
         case VAR_STRUCT: {

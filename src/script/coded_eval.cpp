@@ -23,10 +23,18 @@ constexpr int32_t PIXEL_TEXT_SIZE = 256;
 constexpr int32_t PIXEL_ARGUMENTS = 7;
 
 thread_local int32_t evalDepth = 0;
+thread_local int32_t evalWork = 0;  // spans of the outermost evaluation on this thread so far
 
-// Counts one level of nesting for the scope; `ok` is false past the limit.
+// Counts one level of nesting for the scope; `ok` is false past the depth limit, and for every span
+// after the work limit of the outermost evaluation (calls inside a text can branch at every level).
 struct DepthGuard {
-    DepthGuard() : ok(++evalDepth <= CODED_EVAL_DEPTH_LIMIT) {}
+    DepthGuard()
+    {
+        if (++evalDepth == 1) {
+            evalWork = 0;
+        }
+        ok = evalDepth <= CODED_EVAL_DEPTH_LIMIT && ++evalWork <= CODED_EVAL_WORK_LIMIT;
+    }
     ~DepthGuard() { --evalDepth; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;

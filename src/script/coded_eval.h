@@ -39,3 +39,5 @@ int32_t codedClosingParen(const char* text, int32_t open, int32_t end);
 
 // Nesting of coded-text evaluation beyond which a span gives 0 (script texts cannot exhaust the stack).
 inline constexpr int32_t CODED_EVAL_DEPTH_LIMIT = 200;
+// Spans one outermost evaluation may take, nested calls included; every span after it gives 0.
+inline constexpr int32_t CODED_EVAL_WORK_LIMIT = 100000;

@@ -3,6 +3,7 @@
 namespace {
 
 thread_local CompiledFunction* runningOnThisThread = nullptr;
+thread_local int32_t lineOnThisThread = 0;
 
 }  // namespace
 
@@ -19,4 +20,14 @@ void setCurrentFunction(CompiledFunction* function)
 CompiledFunction** currentFunctionSlot()
 {
     return &runningOnThisThread;
+}
+
+int32_t currentSourceLine()
+{
+    return lineOnThisThread;
+}
+
+int32_t* currentSourceLineSlot()
+{
+    return &lineOnThisThread;
 }

@@ -406,7 +406,8 @@ std::vector<ScriptVariable*> Declaration::declare(const std::string& name, bool 
     if (textWord) {
         keep(scalar(VAR_TEXT), INIT_TEXT);
     } else if (hasWord("char ") && isArray) {
-        ScriptVariable* v = scalar(VAR_TEXT);
+        // A char buffer has the byte cap of every other array.
+        ScriptVariable* v = scriptArrayFits(n, 1, 1, name.c_str()) ? scalar(VAR_TEXT) : nullptr;
         if (v != nullptr) {
             v->text = static_cast<char*>(std::calloc(static_cast<size_t>(n), 1));
             v->count = n;

@@ -1,6 +1,7 @@
 #include "script/executor.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "foundation/mat4.h"
@@ -13,6 +14,7 @@
 #include "script/jit_code_block.h"
 #include "script/name_lookups.h"
 #include "script/program_completion.h"
+#include "script/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/stores.h"
@@ -38,6 +40,12 @@ bool conditionEntry(CompiledFunction* function, ExprNode* node)
 
 }  // namespace
 
+std::atomic<uint8_t> scriptStopRequest{0};
+std::atomic<uint8_t> scriptRunStopped{0};
+std::atomic<ScriptRunWatchHook> scriptRunWatchHook{nullptr};
+std::atomic<int32_t> scriptWatchAfterMs{1000};
+std::atomic<int32_t> scriptWatchEveryMs{250};
+
 ExecutorHooks executorHooks{
     .evalTreeInt = treeIntEntry,
     .evalTreeFloat = treeFloatEntry,
@@ -55,6 +63,46 @@ constexpr int32_t MATRIX_ARGUMENTS = 16;
 constexpr int32_t PIXEL_ARGUMENTS = 7;
 
 thread_local int32_t runNesting = 0;
+
+using WatchClock = std::chrono::steady_clock;
+
+// Lines between looks at the clock of the watch over long runs.
+constexpr int32_t WATCH_LINES = 4096;
+thread_local int32_t watchCountdown = WATCH_LINES;
+thread_local WatchClock::time_point outerRunStart;
+thread_local WatchClock::time_point lastWatch;
+
+// The slow half of the per-line check: calls the watch hook once the outermost run is old enough.
+bool watchLongRun()
+{
+    watchCountdown = WATCH_LINES;
+    const ScriptRunWatchHook hook = scriptRunWatchHook.load(std::memory_order_relaxed);
+    if (hook == nullptr) {
+        return false;
+    }
+    const WatchClock::time_point now = WatchClock::now();
+    if (now - outerRunStart < std::chrono::milliseconds(scriptWatchAfterMs.load(std::memory_order_relaxed)) ||
+        now - lastWatch < std::chrono::milliseconds(scriptWatchEveryMs.load(std::memory_order_relaxed))) {
+        return false;
+    }
+    lastWatch = now;
+    hook();
+    return scriptStopRequested();
+}
+
+// The check of every line: one load and branch, and a countdown to the next look at the clock.
+inline bool runMustStop()
+{
+    if (scriptStopRequest.load(std::memory_order_relaxed) != 0 || (--watchCountdown <= 0 && watchLongRun()))
+        [[unlikely]] {
+        // Only the user's quit is reported; the waits of a restart end their runs as a matter of course.
+        if (scriptQuitRequested()) {
+            scriptRunStopped.store(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    return false;
+}
 
 // One open for loop of a run.
 struct ForEntry {
@@ -96,7 +144,13 @@ struct RunState {
 // Restores the thread's running function and nesting count when a run ends.
 class RunScope {
 public:
-    RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
+    {
+        if (runNesting == 1) {
+            outerRunStart = WatchClock::now();
+            lastWatch = outerRunStart;
+        }
+    }
     ~RunScope()
     {
         --runNesting;
@@ -595,15 +649,20 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
     // The thread and the program do not change during a run: their slots are looked up once.
     CompiledFunction** const running = currentFunctionSlot();
+    int32_t* const runningLine = currentSourceLineSlot();
     CompiledFunction** const programRunning = function->program != nullptr ? &function->program->runningFn : nullptr;
     int32_t i = 0;
     while (i >= 0 && i < lineCount) {
+        if (runMustStop()) {
+            break;
+        }
         // Marked on every line: a call run from the previous line left its own function there.
         *running = function;
         if (programRunning != nullptr) {
             std::atomic_ref<CompiledFunction*>(*programRunning).store(function, std::memory_order_relaxed);
         }
         SourceLine& line = lines[i];
+        *runningLine = line.sourceLine;
         // The commonest line of generated code is tested before the table jump: a conditional
         // branch predicts the alternation of a loop body and its loop end far better.
         const uint8_t type = line.type;
@@ -878,7 +937,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
 
 RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
 {
-    if (function == nullptr) {
+    // A stopped run calls nothing more, built-ins included.
+    if (function == nullptr || scriptStopRequested()) {
         return RunResult{};
     }
     if (function->nativeMode != NATIVE_SCRIPT) {

@@ -374,6 +374,11 @@ void resetProgramGlobals(ScriptProgram* program)
     }
 }
 
+bool scriptArrayFits(int64_t n, int64_t m, int64_t elementBytes, const char* name)
+{
+    return arrayShapeFits(n, m, elementBytes, name);
+}
+
 ScriptVariable* addLocalScalar(CompiledFunction* function, const char* name, int32_t kind)
 {
     ScriptVariable* v = takeRecord(ensureLocals(function), &function->localCount, name,

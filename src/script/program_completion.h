@@ -31,6 +31,10 @@ bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRo
 // Int and float globals back to their declared initial values.
 void resetProgramGlobals(ScriptProgram* program);
 
+// An n x m array of elementBytes elements stays within the byte cap of a variable; reports the
+// array error for `name` when it does not.
+bool scriptArrayFits(int64_t n, int64_t m, int64_t elementBytes, const char* name);
+
 // Variable tables. Each returns the new record, or null when refused (reported).
 ScriptVariable* addLocalScalar(CompiledFunction* function, const char* name, int32_t kind);
 ScriptVariable* addGlobalScalar(ScriptProgram* program, const char* name, int32_t kind);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 
 #include "script/current_function.h"
 #include "script/script_records.h"
@@ -13,8 +14,14 @@ std::mutex recordMutex;
 std::atomic<const char*> message{nullptr};
 std::string functionName;  // guarded by recordMutex
 bool errorFlag = false;    // guarded by recordMutex
+std::set<std::string> written;  // guarded by recordMutex: "message|function|line" already written
+
+// Distinct errors written at most; a script reporting more is not let grow the record for ever.
+constexpr size_t WRITTEN_LIMIT = 1000;
 
 }  // namespace
+
+std::atomic<RuntimeErrorHook> runtimeErrorHook{nullptr};
 
 void reportIndexOutOfBounds()
 {
@@ -26,6 +33,16 @@ void reportIndexOutOfBounds()
     const CompiledFunction* running = currentFunction();
     functionName = running != nullptr && running->name != nullptr ? running->name : "";
     errorFlag = true;
+    const RuntimeErrorHook hook = runtimeErrorHook.load();
+    if (hook == nullptr || written.size() >= WRITTEN_LIMIT) {
+        return;
+    }
+    const int32_t line = currentSourceLine();
+    if (written.insert(std::string(INDEX_OUT_OF_BOUNDS_MESSAGE) + "|" + functionName + "|" + std::to_string(line)).second) {
+        const std::string text = "In line " + std::to_string(line) + ", In function " + functionName + ": " +
+                                 INDEX_OUT_OF_BOUNDS_MESSAGE;
+        hook(text.c_str());
+    }
 }
 
 const char* runtimeErrorMessage()
@@ -51,4 +68,5 @@ void clearRuntimeError()
     message.store(nullptr);
     functionName.clear();
     errorFlag = false;
+    written.clear();
 }

@@ -49,6 +49,7 @@ struct ScriptVariable {
     uint8_t ownsData;      // intData/floatData belong to this record
     uint8_t byReference;   // text parameter sharing the caller's text
     int16_t hasInit;       // a declared initial value is restored on reset
+    uint8_t textBorrow;    // kind 3: TEXT_OWN, TEXT_BORROWED or TEXT_READ_ONLY
 };
 static_assert(std::is_standard_layout_v<ScriptVariable>);
 #if defined(__x86_64__)
@@ -62,6 +63,27 @@ static_assert(offsetof(ScriptVariable, elements) == 64);
 static_assert(offsetof(ScriptVariable, count) == 68);
 static_assert(offsetof(ScriptVariable, count2) == 72);
 #endif
+
+// Who holds a text record's buffer. A borrowed text (a char* parameter bound to the caller's
+// variable or to a literal) keeps the size of the buffer it was bound to in `count`, so every read
+// and store through it is checked against the real buffer; a literal's may only be read.
+enum ScriptTextBorrow : uint8_t {
+    TEXT_OWN = 0,        // malloc'ed buffer of count bytes (count > 0), freed with the record
+    TEXT_BORROWED = 1,
+    TEXT_READ_ONLY = 2,
+};
+
+// The record owns its text buffer (and frees it).
+inline bool scriptTextOwned(const ScriptVariable* v)
+{
+    return v->text != nullptr && v->count > 0 && v->textBorrow == TEXT_OWN;
+}
+
+// A store into character `element` of the text stays inside its buffer; a read-only text takes none.
+inline bool scriptTextWritable(const ScriptVariable* v, int64_t element)
+{
+    return v->text != nullptr && v->textBorrow != TEXT_READ_ONLY && element >= 0 && element < v->count;
+}
 
 using StatementHandler = void (*)(SourceLine* line);
 

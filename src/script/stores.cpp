@@ -270,11 +270,11 @@ uint8_t* scriptTextChar(ScriptVariable* v, int32_t element, bool forWriting)
     if (v == nullptr || v->kind != VAR_TEXT || v->text == nullptr || element < 0) {
         return nullptr;
     }
-    int64_t size = v->count;
-    if (v->count < 0) {
-        // A borrowed text of unknown buffer: its characters, and the terminator for reading.
-        size = static_cast<int64_t>(std::strlen(v->text)) + (forWriting ? 0 : 1);
+    if (forWriting) {
+        return scriptTextWritable(v, element) ? reinterpret_cast<uint8_t*>(v->text) + element : nullptr;
     }
+    // A text of unknown buffer (count -1) is read up to its terminator only.
+    const int64_t size = v->count >= 0 ? v->count : static_cast<int64_t>(std::strlen(v->text)) + 1;
     if (element >= size) {
         return nullptr;
     }
@@ -762,11 +762,12 @@ void setStringBufferOfCode(CompiledFunction* function, const char* code, char* b
         return;
     }
     // A global or local owns a text buffer of positive size; a parameter's belongs to the binding.
-    if (code[0] != 'P' && v->kind == VAR_TEXT && v->count > 0 && v->text != nullptr && v->text != buffer) {
+    if (code[0] != 'P' && v->kind == VAR_TEXT && scriptTextOwned(v) && v->text != buffer) {
         std::free(v->text);
     }
     v->text = buffer;
     v->count = size;
+    v->textBorrow = TEXT_OWN;
 }
 
 char* textOfCodedRef(CompiledFunction* function, const char* code)

@@ -50,7 +50,7 @@ ScriptVariable* textVariable(CompiledFunction* function, const char* coded)
     return v != nullptr && v->kind == VAR_TEXT ? v : nullptr;
 }
 
-char* defaultTextOfRef(CompiledFunction* function, const char* coded, int32_t* capacity)
+char* defaultTextOfRef(CompiledFunction* function, const char* coded, int32_t* capacity, bool* readOnly)
 {
     ScriptVariable* v = textVariable(function, coded);
     if (v == nullptr) {
@@ -60,8 +60,9 @@ char* defaultTextOfRef(CompiledFunction* function, const char* coded, int32_t* c
     if (v->text == nullptr) {
         return nullptr;
     }
-    // A borrowed text of unknown size is bounded by what it holds now.
+    // A text of unknown size is bounded by what it holds now.
     *capacity = v->count > 0 ? v->count : static_cast<int32_t>(std::strlen(v->text)) + 1;
+    *readOnly = v->textBorrow == TEXT_READ_ONLY;
     return v->text;
 }
 
@@ -72,11 +73,12 @@ void defaultSetBuffer(CompiledFunction* function, const char* coded, char* buffe
         std::free(buffer);
         return;
     }
-    if (v->count > 0) {
+    if (scriptTextOwned(v)) {
         std::free(v->text);
     }
     v->text = buffer;
     v->count = buffer != nullptr ? size : 0;
+    v->textBorrow = TEXT_OWN;
 }
 
 void defaultStoreInt(CompiledFunction* function, const char* coded, int32_t value)
@@ -151,6 +153,16 @@ struct Target {
     char* text = nullptr;
     int32_t capacity = 0;
     bool outside = false;  // names a char field of an element outside its array
+    bool readOnly = false;
+
+    // A store into the target is refused (and recorded) when it may only be read.
+    bool writable() const
+    {
+        if (readOnly) {
+            reportIndexOutOfBounds();
+        }
+        return !readOnly;
+    }
 };
 
 class StringCall {
@@ -172,7 +184,7 @@ private:
     {
         Target t;
         if (!args_[static_cast<size_t>(i)].empty() && s().textOfRef != nullptr) {
-            t.text = s().textOfRef(function_, arg(i), &t.capacity);
+            t.text = s().textOfRef(function_, arg(i), &t.capacity, &t.readOnly);
         }
         t.outside = t.text == nullptr && t.capacity < 0;
         if (t.capacity <= 0) {
@@ -208,6 +220,9 @@ private:
     // Writes the text and its terminator, cut to the target's size.
     static void write(const Target& t, const std::string& value)
     {
+        if (!t.writable()) {
+            return;
+        }
         size_t length = value.size();
         if (length > static_cast<size_t>(t.capacity) - 1) {
             length = static_cast<size_t>(t.capacity) - 1;
@@ -417,6 +432,9 @@ int32_t StringCall::run(int32_t code)
     }
     switch (code) {
     case STRFN_MEMSET: {
+        if (!t.writable()) {
+            break;
+        }
         int32_t count = intArg(2);
         if (count > t.capacity) {
             count = t.capacity;
@@ -428,6 +446,9 @@ int32_t StringCall::run(int32_t code)
         break;
     }
     case STRFN_MEMCPY: {
+        if (!t.writable()) {
+            break;
+        }
         const std::string source = text(1);
         int32_t count = intArg(2);
         if (count > t.capacity) {

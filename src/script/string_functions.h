@@ -37,8 +37,9 @@ inline constexpr int32_t STRING_BUFFER_LIMIT = 1 << 24;   // largest buffer allo
 struct StringFunctionServices {
     int32_t (*evalInt)(CompiledFunction* function, const char* coded);
     float (*evalFloat)(CompiledFunction* function, const char* coded);
-    // The text buffer a reference names and its size in bytes; null when it names none.
-    char* (*textOfRef)(CompiledFunction* function, const char* coded, int32_t* capacity);
+    // The text buffer a reference names and its size in bytes; null when it names none. `readOnly`
+    // is set for a buffer that may only be read (a literal bound to a parameter).
+    char* (*textOfRef)(CompiledFunction* function, const char* coded, int32_t* capacity, bool* readOnly);
     // Gives the referenced variable a new buffer (null: none) of `size` bytes, freeing its own.
     void (*setBuffer)(CompiledFunction* function, const char* coded, char* buffer, int32_t size);
     void (*storeInt)(CompiledFunction* function, const char* coded, int32_t value);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -111,4 +112,22 @@ TEST_F(ConfigFile, MissingOrUnreadableFile) {
     std::filesystem::create_directories(path);  // a folder where the file should be
     EXPECT_FALSE(read());
     EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+// Neither blocks nor reads for ever: a FIFO is refused before its open, a link to an endless device
+// too (and its first line would end at the line bound).
+TEST_F(ConfigFile, FifosAndDevicesAreRefused) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(read());
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_FALSE(read());
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+    FILE* zero = std::fopen("/dev/zero", "r");
+    ASSERT_NE(zero, nullptr);
+    EXPECT_FALSE(playerConfigReadStream(zero, "/dev/zero", &config, displayMode, &error));
+    std::fclose(zero);
+    EXPECT_NE(error.find("Line 1"), std::string::npos) << error;
 }

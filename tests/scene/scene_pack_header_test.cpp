@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -88,19 +89,40 @@ TEST(ScenePackHeader, ScriptOnlyPackAndLargeScript) {
     EXPECT_TRUE(blocks.image.empty());
 }
 
-TEST(ScenePackHeader, HeaderOnlyPackIsEmpty) {
-    std::vector<uint8_t> bytes(SCENE_PACK_HEADER_SIZE, 0);
+TEST(ScenePackHeader, FilesThatAreNoPackOrHoldNothingAreRefused) {
+    std::vector<uint8_t> tagged(SCENE_PACK_HEADER_SIZE, 0);
+    std::memcpy(tagged.data(), "YUB", 4);
+    std::vector<uint8_t> zip(SCENE_PACK_HEADER_SIZE + 100, 0);
+    std::memcpy(zip.data(), "PK\3\4", 4);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* expect;
+    } cases[] = {
+        {"empty", {}, "is not a scene pack"},
+        {"zeros", std::vector<uint8_t>(SCENE_PACK_HEADER_SIZE + 64, 0), "is not a scene pack"},
+        {"zip", zip, "is not a scene pack"},
+        {"header only", tagged, "holds no script text and no scene"},
+    };
+    for (const auto& c : cases) {
+        ScenePackProjectBlocks blocks;
+        std::string error;
+        EXPECT_FALSE(readBytes(c.bytes, &blocks, &error)) << c.name;
+        EXPECT_NE(error.find(std::string("\"t.yub\" ") + c.expect), std::string::npos) << c.name << ": " << error;
+    }
+    // A scene alone is something to show.
+    ScenePackStub stub;
+    stub.sceneText = "scene";
     ScenePackProjectBlocks blocks;
     std::string error;
-    ASSERT_TRUE(readBytes(bytes, &blocks, &error)) << error;
-    EXPECT_TRUE(blocks.scriptTexts[0].empty());
+    EXPECT_TRUE(readBytes(scenePackStubBytes(stub), &blocks, &error)) << error;
 }
 
 TEST(ScenePackHeader, EveryTruncationIsRefusedWithAMessage) {
     const std::vector<uint8_t> full = scenePackStubBytes(helloStub());
     // Header, scene text, image (length and bytes), then the script text, values and three texts.
     const size_t projectEnd = SCENE_PACK_HEADER_SIZE + SCENE_TEXT_SIZE + 4 + 7 + 4 + 28 + 64 + 4 + 10 + 4;
-    for (size_t size : {size_t(0), size_t(10), size_t(359), size_t(360), size_t(4455), size_t(4460), size_t(4463),
+    for (size_t size : {size_t(10), size_t(359), size_t(360), size_t(4455), size_t(4460), size_t(4463),
                         projectEnd - 1}) {
         std::vector<uint8_t> cut(full.begin(), full.begin() + std::min(size, full.size()));
         ScenePackProjectBlocks blocks;
@@ -126,9 +148,12 @@ TEST(ScenePackHeader, CorruptLengthsAndVariantsAreRefused) {
         const char* expect;
     } cases[] = {
         {imageLength, -1, "corrupt"},
-        {imageLength, 0x7fffffff, "truncated"},
+        {imageLength, 100000, "truncated"},
+        {imageLength, SCENE_IMAGE_LIMIT + 1, "refused: the project image announces 67108865 bytes"},
+        {imageLength, 0x7fffffff, "refused"},
         {imageLength + 4 + 3, -5, "corrupt"},
-        {imageLength + 4 + 3, 1 << 30, "truncated"},
+        {imageLength + 4 + 3, 100000, "truncated"},
+        {imageLength + 4 + 3, SCENE_SCRIPT_TEXT_LIMIT + 1, "refused: the script texts announces 16777217 bytes"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -149,6 +174,7 @@ TEST(ScenePackHeader, CorruptLengthsAndVariantsAreRefused) {
 TEST(ScenePackHeader, OldScriptVariantsReadTheirFixedBlocks) {
     for (uint8_t variant : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4)}) {
         ScenePackHeader h{};
+        std::memcpy(h.headerTag, SCENE_PACK_TAG, sizeof(SCENE_PACK_TAG));
         h.scriptTextsVersion = variant;
         uint8_t header[SCENE_PACK_HEADER_SIZE];
         scenePackWriteHeader(h, header);
@@ -187,5 +213,13 @@ TEST(ScenePackHeader, FileReaderNamesThePath) {
     std::filesystem::resize_file(path, 500);
     EXPECT_FALSE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error));
     EXPECT_NE(error.find(path.string() + "\" is truncated"), std::string::npos) << error;
+    std::filesystem::remove(path);
+
+    // Only regular files are opened: a FIFO would block the open for ever.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    for (const std::filesystem::path& other : {path, std::filesystem::temp_directory_path()}) {
+        EXPECT_FALSE(scenePackReadProjectBlocks(other.c_str(), &blocks, &error));
+        EXPECT_NE(error.find(other.string() + "\" is not a regular file"), std::string::npos) << error;
+    }
     std::filesystem::remove(path);
 }

@@ -2,20 +2,42 @@
 // Writes a scene pack whose main program is the text of SCRIPT, with each EMBEDDED file stored
 // under its base name (include files a program reads from its pack).
 
+#include "scene/scene_pack_header.h"
 #include "scene/scene_pack_stub_writer.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
-bool readFile(const char* path, std::vector<uint8_t>* out) {
+// Embedded files are capped like the project image, the largest block the player reads.
+constexpr std::uintmax_t EMBEDDED_FILE_LIMIT = SCENE_IMAGE_LIMIT;
+
+// Reads a regular file of at most `limit` bytes; anything else is refused with the reason.
+bool readFile(const char* path, std::uintmax_t limit, std::vector<uint8_t>* out) {
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (code || !std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "make_pack: \"%s\" is not a regular file\n", path);
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code || size > limit) {
+        std::fprintf(stderr, "make_pack: \"%s\" is larger than the %ju bytes a pack takes\n", path, limit);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out->resize(size_t(size));
+    if (!in || !in.read(reinterpret_cast<char*>(out->data()), std::streamsize(size)) || in.gcount() != std::streamsize(size)) {
+        std::fprintf(stderr, "make_pack: cannot read \"%s\"\n", path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -27,10 +49,7 @@ int main(int argc, char** argv) {
     }
     ScenePackStub stub;
     std::vector<uint8_t> script;
-    if (!readFile(argv[2], &script)) {
-        std::fprintf(stderr, "make_pack: cannot read \"%s\"\n", argv[2]);
-        return 1;
-    }
+    if (!readFile(argv[2], SCENE_SCRIPT_TEXT_LIMIT, &script)) return 1;
     stub.scriptTexts[0].assign(script.begin(), script.end());
     if (stub.scriptTexts[0].find('\0') != std::string::npos) {
         std::fprintf(stderr, "make_pack: \"%s\" holds a NUL byte; a script text cannot\n", argv[2]);
@@ -39,10 +58,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         ScenePackStubFile file;
         file.name = argv[i];
-        if (!readFile(argv[i], &file.bytes)) {
-            std::fprintf(stderr, "make_pack: cannot read \"%s\"\n", argv[i]);
-            return 1;
-        }
+        if (!readFile(argv[i], EMBEDDED_FILE_LIMIT, &file.bytes)) return 1;
         stub.embeddedFiles.push_back(std::move(file));
     }
     std::string error;

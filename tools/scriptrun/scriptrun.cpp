@@ -18,12 +18,14 @@
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
+#include "host/script_threads.h"
 #include "script/builtin_row.h"
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
+#include "script/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/source_stream.h"
@@ -181,6 +183,7 @@ int main(int argc, char** argv)
         compileScriptUnit(program, builtinTable.data(), hostTable);
     }
     int status = 0;
+    bool threadsStopped = true;
     if (!compileErrorList().messages.empty()) {
         for (const std::string& message : compileErrorList().messages) {
             std::fprintf(stderr, "%s\n", message.c_str());
@@ -193,13 +196,24 @@ int main(int argc, char** argv)
         for (long frame = 0; frame < frames && program->loopFn != nullptr; ++frame) {
             runScriptFunction(program->loopFn, program->hostValues, nullptr);
         }
-        // As the player's restart does: CLOSE() runs once the parallel functions have ended.
+        // As the player's restart does: CLOSE() runs once the parallel functions have ended and
+        // the script threads have been stopped.
         waitParallelIdle(program);
+        {
+            const ScriptStopForWait stopping;  // ends a thread's endless run too
+            threadsStopped = scriptThreadSlotsStop(SCRIPT_THREAD_DROP_BOUND_MS);
+        }
         if (program->closeFn != nullptr) {
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
         }
     }
     std::fflush(stdout);
+    if (!threadsStopped) {
+        // The program is never freed under a thread that still runs it.
+        std::fprintf(stderr, "scriptrun: script threads did not stop; leaving without freeing the program\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
     clearScriptProgram(program);
     destroyScriptProgram(program);
     return status;

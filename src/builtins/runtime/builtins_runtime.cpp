@@ -33,6 +33,7 @@ int32_t runtimeTextCapacity(const ScriptVariable* arg) {
 }
 
 void runtimeWriteText(ScriptVariable* arg, const char* text) {
+    if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
     const int32_t capacity = runtimeTextCapacity(arg);
     if (capacity <= 0) return;
     std::snprintf(arg->text, size_t(capacity), "%s", text);

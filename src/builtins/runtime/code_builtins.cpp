@@ -37,8 +37,7 @@ int32_t YUB_MSABI compileCode(ScriptVariable* args, int32_t*, const char*) {
     ScriptProgram* program = callingProgram();
     const char* name = args[0].text;
     if (!program || !name) return COMPILE_CODE_FAILED;
-    int32_t slot = programFunctionIndex(program, name);
-    if (slot < 0) slot = compileRuntimeFunction(program, name, args[1].text, args[2].text);
+    const int32_t slot = runtimeFunctionSlot(program, name, args[1].text, args[2].text, false);
     return slot < 0 ? COMPILE_CODE_FAILED : FUNCTION_HANDLE_BASE + slot;
 }
 
@@ -46,9 +45,7 @@ int32_t YUB_MSABI compileCode(ScriptVariable* args, int32_t*, const char*) {
 CompiledFunction* codeFunction(ScriptProgram* program, const ScriptVariable* args) {
     const char* name = textOf(args[0]);
     if (!program || !name) return nullptr;
-    int32_t slot = programLastFunctionIndex(program, name);
-    if (slot < 0) slot = compileRuntimeFunction(program, name, textOf(args[1]), textOf(args[2]));
-    return programFunctionAt(program, slot);
+    return programFunctionAt(program, runtimeFunctionSlot(program, name, textOf(args[1]), textOf(args[2]), true));
 }
 
 int32_t YUB_MSABI executeCode(ScriptVariable* args, int32_t*, const char*) {
@@ -101,17 +98,7 @@ int32_t YUB_MSABI getFunctionPtr(ScriptVariable* args, int32_t*, const char*) {
 // other function keeps its slot. Its record stays in the program's chain until the program is
 // dropped: it may still be running further up this thread's calls, and generated code may hold it.
 int32_t YUB_MSABI deleteFunc(ScriptVariable* args, int32_t*, const char*) {
-    ScriptProgram* program = callingProgram();
-    const char* name = args[0].text;
-    if (!program || !name) return 0;
-    for (int32_t slot = 0; slot < SCRIPT_FUNCTION_LIMIT; ++slot) {
-        CompiledFunction* function = program->functionIndex[slot];
-        if (function && function->nativeMode == NATIVE_SCRIPT && function->name &&
-            std::strcmp(function->name, name) == 0) {
-            program->functionIndex[slot] = nullptr;
-            break;
-        }
-    }
+    forgetScriptFunction(callingProgram(), args[0].text);
     return 0;
 }
 

@@ -15,6 +15,8 @@ bool sdlVideoReady() {
     if (videoStart == Start::NotTried) {
         // Closing the window reports a window event; SDL_QUIT then only comes from signals.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // SIGINT and SIGTERM stay with the program, which stops its script runs on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             videoStart = Start::Ready;
         } else {

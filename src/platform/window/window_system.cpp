@@ -340,6 +340,40 @@ bool winPeekMessage(WinMessage* message) {
     return false;
 }
 
+namespace {
+
+bool isStopKey(SDL_Scancode scancode) { return scancode == SDL_SCANCODE_F12 || scancode == SDL_SCANCODE_ESCAPE; }
+
+// SDL_FilterEvents drops the events this answers 0 for.
+int takeStopEvent(void* found, SDL_Event* event) {
+    const bool stop = event->type == SDL_QUIT ||
+                      (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE) ||
+                      (event->type == SDL_KEYDOWN && isStopKey(event->key.keysym.scancode));
+    if (stop) *static_cast<bool*>(found) = true;
+    return stop ? 0 : 1;
+}
+
+bool isStopMessage(const QueuedMessage& queued) {
+    const uint32_t message = queued.message.message;
+    return message == WM_CLOSE || message == WM_QUIT || message == WM_DESTROY ||
+           (message == WM_KEYDOWN && (queued.message.wParam == uintptr_t(VK_F12) || queued.message.wParam == uintptr_t(VK_ESCAPE)));
+}
+
+}  // namespace
+
+bool winTakeStopEvents() {
+    Session& s = session();
+    bool found = s.quitPosted;
+    for (const std::deque<QueuedMessage>* queue : {&s.posted, &s.input}) {
+        found = found || std::any_of(queue->begin(), queue->end(), isStopMessage);
+    }
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();
+        SDL_FilterEvents(takeStopEvent, &found);
+    }
+    return found;
+}
+
 bool winTranslateMessage(const WinMessage* message) {
     if (!message || message->message != WM_KEYDOWN) return false;
     const uintptr_t character = controlCharacter(int(message->wParam));

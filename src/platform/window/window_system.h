@@ -42,6 +42,11 @@ intptr_t winSendMessage(WinWindow* window, uint32_t message, uintptr_t wParam, i
 // Queues a message; false for a closed window.
 bool winPostMessage(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void winPostQuitMessage(int exitCode);
+// For a thread busy for a long time without taking messages: looks at SDL's queue (and the
+// messages already translated) for a quit request, a window's close, or a press of F12 or Escape.
+// Takes only those SDL events; every other event and every message stays queued. True when one
+// was there.
+bool winTakeStopEvents();
 // Default processing: WM_CLOSE destroys the window, Alt+F4 sends WM_CLOSE; the rest returns 0.
 intptr_t winDefWindowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 

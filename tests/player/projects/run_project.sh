@@ -2,7 +2,7 @@
 # Plays one test project with the real player, headless, in a temporary folder of its own.
 #   run_project.sh PLAYER MAKE_PACK SCRIPT MODE STATUS EXPECT
 # MODE: pack (the script packed as the program file), missing (no program file), truncate (the pack
-# cut after 370 bytes). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
+# cut after 370 bytes), signal (the pack, and SIGTERM to the player after a second). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
 # text that the log and standard error must contain.
 set -u
 player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6
@@ -16,8 +16,19 @@ if [[ $mode != missing ]]; then
   if [[ $mode == truncate ]]; then truncate -s 370 "$dir/game/main.yub"; fi
 fi
 cd "$dir"
-SDL_VIDEODRIVER=dummy timeout 60 "$player" > out.txt 2>&1
-actual=$?
+if [[ $mode == signal ]]; then
+  # timeout hands the TERM on to the player, and kills a player that does not end.
+  SDL_VIDEODRIVER=dummy timeout -s KILL 30 "$player" > out.txt 2>&1 &
+  pid=$!
+  sleep 1
+  kill -TERM "$pid"
+  wait "$pid"
+  actual=$?
+  [[ $actual == 137 ]] && actual=124
+else
+  SDL_VIDEODRIVER=dummy timeout 60 "$player" > out.txt 2>&1
+  actual=$?
+fi
 log=$(cat red3a_log.txt 2>/dev/null)
 echo "status $actual"; echo "--- output"; cat out.txt; echo "--- log"; echo "$log"
 if [[ $actual == 124 ]]; then echo "the player did not end"; exit 1; fi

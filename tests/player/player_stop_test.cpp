@@ -1,0 +1,211 @@
+// Scripts that go wrong do not lock the player or go unseen. Endless scripts end the player: the
+// window's quit, F12 and Escape, injected while a run is busy, and SIGINT or SIGTERM, stop OPEN,
+// LOOP, parallel functions and script threads, and the player ends as F12 ends it (status 0,
+// "script stopped while running" in the log). A run-time error is written once per line.
+
+#include "player_fixture.h"
+
+#include "builtins/runtime/builtins_runtime.h"
+#include "host/include_reader.h"
+#include "host/main_program.h"
+#include "host/script_host_log.h"
+#include "platform/window/event_inject.h"
+#include "player/player_run.h"
+#include "player/run_stop_watch.h"
+#include "player/script_host_adapter.h"
+#include "script/parallel_functions.h"
+#include "script/run_stop.h"
+#include "script/runtime_error.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// What the injection waits for: OPEN or LOOP running on the window's thread, or the program's
+// global "n" counting (an endless run on another thread).
+enum class Entry { Open, Loop, Counting };
+
+bool under(ScriptProgram* program, Entry entry) {
+    if (entry == Entry::Counting) {
+        for (int32_t i = 0; i < program->globalCount; ++i) {
+            ScriptVariable& v = program->globals[i];
+            if (std::strcmp(v.name, "n") == 0) return std::atomic_ref<int32_t>(v.intValue).load() > 0;
+        }
+        return false;
+    }
+    CompiledFunction* running = std::atomic_ref<CompiledFunction*>(program->runningFn).load();
+    return running != nullptr && running == (entry == Entry::Open ? program->openFn : program->loopFn);
+}
+
+// Waits (at most 10 s, and not after the run ended) until the main program is where `entry` says.
+bool waitFor(Entry entry, const std::atomic<bool>& ended) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ended.load() && std::chrono::steady_clock::now() < deadline) {
+        ScriptProgram* program = std::atomic_ref<ScriptProgram*>(mainProgram).load();
+        if (program != nullptr && under(program, entry)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+class PlayerStop : public PlayerRun {
+protected:
+    void SetUp() override {
+        PlayerRun::SetUp();
+        builtinsRuntimeRegister();
+        scriptHostInstall();
+        // Looks at the window soon after a run starts, so the tests stay short.
+        scriptWatchAfterMs.store(50);
+        scriptWatchEveryMs.store(10);
+    }
+    void TearDown() override {
+        if (injector.joinable()) injector.join();
+        scriptWatchAfterMs.store(1000);
+        scriptWatchEveryMs.store(250);
+        scriptRunWatchHook.store(nullptr);
+        scriptStopRequest.store(0);
+        scriptRunStopped.store(0);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        scriptHostLogHook = nullptr;
+        parallelLogHook.store(nullptr);
+        runtimeErrorHook.store(nullptr);
+        PlayerRun::TearDown();
+    }
+
+    // Plays `script` while `inject` runs on another thread once `entry` is under way (the program
+    // is looked at only until then: the run must last until the injection). No injection: no thread.
+    int play(const char* script, Entry entry = Entry::Loop, std::function<void()> inject = nullptr) {
+        writeConf("main.yub");
+        writePack("main.yub", script);
+        if (!inject) return playerRun();
+        ended.store(false);
+        injector = std::thread([this, entry, inject] {
+            if (waitFor(entry, ended)) inject();
+        });
+        const int status = playerRun();
+        ended.store(true);
+        injector.join();
+        return status;
+    }
+
+    std::thread injector;
+    std::atomic<bool> ended{false};
+};
+
+const char* const ENDLESS_OPEN =
+    "void OPEN()\n{\n    logs(\"OPEN\");\n    while (1)\n    {\n    }\n}\n"
+    "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+const char* const ENDLESS_LOOP =
+    "int n;\nvoid OPEN()\n{\n}\n"
+    "void LOOP()\n{\n    logs(\"LOOP\");\n    for (n = 0; n < 10; n++)\n    {\n        n = 0;\n    }\n}\n"
+    "void CLOSE()\n{\n}\n";
+
+TEST_F(PlayerStop, WindowEventsStopAnEndlessOpenOrLoop) {
+    struct Case {
+        const char* name;
+        const char* script;
+        Entry entry;
+        std::function<void()> inject;
+    };
+    const Case cases[] = {
+        {"F12 in OPEN", ENDLESS_OPEN, Entry::Open, [] { winInjectKey("F12", true); }},
+        {"Escape in LOOP", ENDLESS_LOOP, Entry::Loop, [] { winInjectKey("Escape", true); }},
+        {"close in LOOP", ENDLESS_LOOP, Entry::Loop, [] { winInjectClose(); }},
+        {"quit in OPEN", ENDLESS_OPEN, Entry::Open, [] { winInjectQuit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        devLogRestart();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(play(c.script, c.entry, c.inject), 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(SCRIPT_STOPPED_MESSAGE), std::string::npos);
+        EXPECT_NE(log().find(SCRIPT_STOPPED_MESSAGE), std::string::npos) << log();
+        EXPECT_EQ(mainProgram, nullptr);
+    }
+}
+
+TEST_F(PlayerStop, SignalsStopAnEndlessOpen) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(play(ENDLESS_OPEN, Entry::Open, [signal] { std::raise(signal); }), 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(SCRIPT_STOPPED_MESSAGE), std::string::npos);
+    }
+}
+
+// The window's thread is free here: the player's own loop sees the event, and its teardown stops
+// the endless run on the other thread instead of waiting for it.
+TEST_F(PlayerStop, EndlessParallelFunctionsAndThreadsEndWithThePlayer) {
+    const char* const parallelScript =
+        "int n;\nparallel spin()\n{\n    while (1)\n    {\n        n = n + 1;\n    }\n}\n"
+        "void OPEN()\n{\n    spin();\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    const char* const threadScript =
+        "int n;\nvoid spin()\n{\n    while (1)\n    {\n        n = n + 1;\n    }\n}\n"
+        "void OPEN()\n{\n    createThread(\"spin\");\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    struct Case {
+        const char* name;
+        const char* script;
+        std::function<void()> inject;
+    };
+    const Case cases[] = {
+        {"parallel, F12", parallelScript, [] { winInjectKey("F12", true); }},
+        {"thread, SIGTERM", threadScript, [] { std::raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        devLogRestart();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(play(c.script, Entry::Counting, c.inject), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("still run"), std::string::npos) << err;
+        EXPECT_EQ(log().find("still run"), std::string::npos) << log();
+        EXPECT_EQ(mainProgram, nullptr);
+    }
+}
+
+// A stop of the player's own waits (a restart) is withdrawn after them: CLOSE() runs.
+TEST_F(PlayerStop, StopYubEndsAnEndlessParallelFunctionAndStillRunsClose) {
+    const char* const script =
+        "int n;\nparallel spin()\n{\n    while (1)\n    {\n        n = n + 1;\n    }\n}\n"
+        "void OPEN()\n{\n    spin();\n}\nvoid LOOP()\n{\n    stopYUB();\n}\nvoid CLOSE()\n{\n    logs(\"CLOSE\");\n}\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(play(script), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("still running"), std::string::npos) << err;
+    EXPECT_NE(log().find("CLOSE"), std::string::npos) << log();
+}
+
+TEST_F(PlayerStop, EachRunTimeErrorIsWrittenOncePerLine) {
+    const char* const script =
+        "int a[2];\nint n;\nvoid OPEN()\n{\n    a[5] = 1;\n}\n"
+        "void LOOP()\n{\n    a[7] = 2;\n    n = n + 1;\n    if (n == 3)\n    {\n        a[9] = 3;\n        stopYUB();\n    }\n}\n"
+        "void CLOSE()\n{\n}\n";
+    clearRuntimeError();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(play(script), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string text = log();
+    auto count = [](const std::string& in, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(text, INDEX_OUT_OF_BOUNDS_MESSAGE), 3u) << text;
+    EXPECT_EQ(count(err, INDEX_OUT_OF_BOUNDS_MESSAGE), 3u) << err;
+    EXPECT_EQ(count(text, "In function OPEN: "), 1u) << text;
+    EXPECT_EQ(count(text, "In line 9, In function LOOP: "), 1u) << text;
+    EXPECT_EQ(count(text, "In line 13, In function LOOP: "), 1u) << text;
+    clearRuntimeError();
+}
+
+}  // namespace
