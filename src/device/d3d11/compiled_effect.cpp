@@ -53,26 +53,16 @@ HlslBlobPtr messageBlob(const std::string& text) {
     return blob;
 }
 
-// A single declaration has code kind | 0 << 16 and counts as one element.
-int32_t arrayLength(int32_t code) {
-    uint32_t length = uint32_t(code) >> 16;
-    return length == 0 ? 1 : int32_t(length);
-}
-
 // Floats a vertex constant takes in the image; 0 for kinds the image does not hold.
 int64_t vertexConstantFloats(int32_t code) {
     switch (code & 0xFFFF) {
-    case 1: return 16LL * arrayLength(code);
-    case 2: case 3: return 4LL * arrayLength(code);
+    case 1: return 16LL * devFxArrayLength(code);
+    case 2: case 3: return 4LL * devFxArrayLength(code);
     default: return 0;
     }
 }
 
 bool isParameterKind(int32_t code) { return (code & 0xFFFF) == 1 || (code & 0xFFFF) == 2; }
-
-bool imageConstant(const ShaderTranslator& t, int32_t reg) {
-    return t.vertexConstantNames[reg] && !t.vertexConstantDefaults[reg];
-}
 
 // The first capacity the translation exceeds, as a message line; empty when it fits.
 std::string capacityProblem(const ShaderTranslator& t) {
@@ -90,7 +80,7 @@ std::string capacityProblem(const ShaderTranslator& t) {
     int64_t floats = 0;
     int32_t vertexParams = 0, handles = 0;
     for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
-        if (!imageConstant(t, reg)) continue;
+        if (!devFxImageConstant(t, reg)) continue;
         floats += vertexConstantFloats(t.vertexConstantCodes[reg]);
         if (!isParameterKind(t.vertexConstantCodes[reg])) continue;
         ++vertexParams;
@@ -155,7 +145,7 @@ D3D11Ref<D3D11Buffer> constantBuffer(D3D11Device* device, int64_t bytes) {
 void makeParameters(CompiledEffect& fx, const ShaderTranslator& t, D3D11Device* device) {
     int64_t total = 0;
     for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
-        if (!imageConstant(t, reg)) continue;
+        if (!devFxImageConstant(t, reg)) continue;
         const int32_t code = t.vertexConstantCodes[reg];
         const int64_t size = vertexConstantFloats(code);
         if (isParameterKind(code)) {
@@ -251,6 +241,17 @@ void writeVertexElements(EffectParam* param, const float* source, int32_t first,
 
 }  // namespace
 
+int32_t devFxArrayLength(int32_t code) {
+    // A single declaration has code kind | 0 << 16.
+    const uint32_t length = uint32_t(code) >> 16;
+    return length == 0 ? 1 : int32_t(length);
+}
+
+bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg) {
+    return reg >= 0 && reg < SHT_MAX_TABLE_NAMES && translator.vertexConstantNames[reg] &&
+           !translator.vertexConstantDefaults[reg];
+}
+
 D3D11SamplerState* effectPixelSampler() { return pixelSampler.load(); }
 D3D11SamplerState* effectVertexSampler() { return vertexSampler.load(); }
 
@@ -292,6 +293,7 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
         fx->vertexTexts[p] = vertexTexts ? vertexTexts[p] : nullptr;
         fx->pixelTexts[p] = pixelTexts ? pixelTexts[p] : nullptr;
     }
+    if (!effect) return refuse(fx, nullptr, {});
     const std::string problem = capacityProblem(translator);
     if (!problem.empty()) return refuse(fx, errors, problem);
 

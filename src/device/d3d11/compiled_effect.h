@@ -104,6 +104,12 @@ D3D11SamplerState* effectVertexSampler();
 // lines are left as they are.
 std::string devFxBoundLoops(const char* text);
 
+// Of the translator's vertex constants: the array length of a kind code (its high 16 bits; 1 for a
+// single declaration), and whether register reg starts a member of the constant image (a named
+// constant without default text).
+int32_t devFxArrayLength(int32_t code);
+bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg);
+
 // Compiles the program texts of every pass of a finished translation (vertexTexts[p] and pixelTexts[p]
 // for p below the translator's passCount, from malloc) into a new effect, making its parameters from
 // the translator's declaration tables. The texts are freed in every case; on success the translator's

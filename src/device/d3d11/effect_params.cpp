@@ -19,11 +19,6 @@ uint8_t initial(const char* name) { return static_cast<uint8_t>(name[0]); }
 
 int32_t kindOf(int32_t code) { return code & 0xFFFF; }
 bool isArray(int32_t code) { return (uint32_t(code) >> 16) != 0; }
-int32_t arrayLength(int32_t code) { return isArray(code) ? int32_t(uint32_t(code) >> 16) : 1; }
-
-bool imageConstant(const ShaderTranslator& t, int32_t reg) {
-    return t.vertexConstantNames[reg] && !t.vertexConstantDefaults[reg];
-}
 
 int32_t registerCount(const ShaderTranslator& t) { return std::clamp(t.vertexRegisterCount, 0, SHT_MAX_TABLE_NAMES); }
 
@@ -52,7 +47,7 @@ EffectParam* arrayParam(EffectBuffer& buffer, EffectParam* const* table, const c
         }
         if (std::strcmp(declared, name) == 0) return devFxFindParam(buffer.compiledEffect, name);
         const int32_t code = t->vertexConstantCodes[reg];
-        reg += (kindOf(code) == 1 ? 4 : 1) * arrayLength(code);
+        reg += (kindOf(code) == 1 ? 4 : 1) * devFxArrayLength(code);
     }
     return nullptr;
 }
@@ -112,11 +107,11 @@ void devBufferTakeEffect(EffectBuffer& buffer, CompiledEffect* effect) {
         int32_t names[256] = {};
         const int32_t count = registerCount(*t);
         for (int32_t reg = 0; reg < count; ++reg)
-            if (imageConstant(*t, reg)) ++names[initial(t->vertexConstantNames[reg])];
+            if (devFxImageConstant(*t, reg)) ++names[initial(t->vertexConstantNames[reg])];
         for (int32_t i = 0; i < std::min(t->pixelVectorCount, SHT_MAX_TABLE_NAMES); ++i)
             if (t->pixelVectorNames[i]) ++names[initial(t->pixelVectorNames[i])];
         for (int32_t reg = 0; reg < count; ++reg) {
-            if (!imageConstant(*t, reg)) continue;
+            if (!devFxImageConstant(*t, reg)) continue;
             const char* name = t->vertexConstantNames[reg];
             if (names[initial(name)] != 1) continue;
             const int32_t kind = kindOf(t->vertexConstantCodes[reg]);
@@ -219,17 +214,17 @@ void devBufferDefaultConstants(EffectBuffer& buffer) {
     const ShaderTranslator* t = buffer.translator;
     if (!buffer.compiledEffect || !t) return;
     for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
-        if (!imageConstant(*t, reg)) continue;
+        if (!devFxImageConstant(*t, reg)) continue;
         const char* name = t->vertexConstantNames[reg];
         const int32_t code = t->vertexConstantCodes[reg];
         if (kindOf(code) == 1) {
             EffectParam* param = byInitial(buffer, buffer.matrixIndex, name);
             if (!isArray(code)) devFxSetMatrix(param, IDENTITY);
-            for (int32_t e = 0; isArray(code) && e < arrayLength(code); ++e) devFxSetMatrixArray(param, IDENTITY, e, 1);
+            for (int32_t e = 0; isArray(code) && e < devFxArrayLength(code); ++e) devFxSetMatrixArray(param, IDENTITY, e, 1);
         } else if (kindOf(code) == 2) {
             EffectParam* param = byInitial(buffer, buffer.vectorIndex, name);
             if (!isArray(code)) devFxSetVector(param, ZERO);
-            for (int32_t e = 0; isArray(code) && e < arrayLength(code); ++e) devFxSetVectorArray(param, ZERO, e, 1);
+            for (int32_t e = 0; isArray(code) && e < devFxArrayLength(code); ++e) devFxSetVectorArray(param, ZERO, e, 1);
         }
     }
     for (int32_t i = 0; i < std::min(t->pixelVectorCount, SHT_MAX_TABLE_NAMES); ++i)
