@@ -77,7 +77,8 @@ TEST_F(EffectDraws, AQuadShowsTheConstantsAndTextureSetByName) {
     std::vector<uint8_t> grey(16 * 4, 128);
     devTextureSet(*dev, 40, 4, 4, grey.data(), 4, 4, 0);
 
-    devBufferSetVector4f(fx, "Tint", 0.4f, 0.8f, 1.0f, 1.0f);
+    const float tint[4] = {0.4f, 0.8f, 1.0f, 1.0f};
+    devBufferSetVector4(fx, "Tint", tint);
     devBufferSetTexture(fx, "Tex", 40);
     // One clip unit to the right: the 128-pixel square moves by half the 320-pixel width.
     const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};

@@ -182,6 +182,7 @@ TEST_F(CompiledEffects, AnUnsetTextureViewLeavesTheEarlierBinding) {
     KitTranslator t = kitTranslator();
     kitTexture(*t, 0, "Tex");
     kitTexture(*t, 1, "Bump");
+    kitVertexTexture(*t, 2, "Height");
     CompiledEffect* fx = compile(*t, nullptr, "o.Out = Tex.Sample(smp, i.t0.xy) + Bump.Sample(smp, i.t0.xy);");
     ASSERT_TRUE(fx);
     D3D11_TEXTURE2D_DESC td{1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
@@ -195,11 +196,14 @@ TEST_F(CompiledEffects, AnUnsetTextureViewLeavesTheEarlierBinding) {
     dev->context->PSSetShaderResources(0, 2, views);
 
     devFxSetTextureView(devFxFindParam(fx, "Bump"), set.get());
-    set.reset();  // the parameter holds its own reference
+    devFxSetTextureView(devFxFindParam(fx, "Height"), set.get());
+    set.reset();  // the parameters hold their own references
     devFxApplyPass(devFxGetPass(devFxTechnique(fx, "T0"), 0), dev->context.get());
     EXPECT_EQ(bound().ps.views[0].get(), earlier.get());
     EXPECT_EQ(bound().ps.views[1].get(), fx->pixelTextureParams[1]->textureView.get());
     EXPECT_NE(bound().ps.views[1].get(), earlier.get());
+    EXPECT_EQ(bound().vs.views[2].get(), fx->vertexTextureParams[2]->textureView.get());
+    EXPECT_FALSE(bound().vs.views[0]);
 }
 
 TEST_F(CompiledEffects, SettersWriteTheirImageAndNothingOutsideIt) {
