@@ -89,7 +89,7 @@ TEST(DeviceUtils, ProcessorsAndSleep) {
 TEST(EffectBufferRecord, FreshBufferHasItsDefaults) {
     auto buffer = std::make_unique<EffectBuffer>();
     buffer->builtinId = 12;
-    buffer->vectorIndex[7] = reinterpret_cast<EffectVariable*>(buffer.get());
+    buffer->vectorIndex[7] = reinterpret_cast<EffectParam*>(buffer.get());
     EXPECT_EQ(constructEffectBuffer(buffer.get()), buffer.get());
     EXPECT_EQ(buffer->builtinId, -666);
     EXPECT_EQ(buffer->lightNumber, -1);

@@ -14,7 +14,8 @@
 struct RenderDevice;
 struct ShaderTranslator;
 struct CompiledEffect;
-struct EffectVariable;  // a parameter or sampler of a compiled effect
+struct EffectParam;  // a parameter of a compiled effect
+struct EffectTechnique;
 class D3D11Buffer;
 class D3D11Device;
 class D3D11DeviceContext;
@@ -88,7 +89,7 @@ struct EffectBuffer {
 
     int32_t translatorOptions[2] = {};  // the two FSR source flags copied into a new translator
     CompiledEffect* compiledEffect = nullptr;  // owned unless shared
-    void* technique = nullptr;
+    EffectTechnique* technique = nullptr;
     D3D11InputLayout* inputLayout = nullptr;
     uint8_t* vertexCursor = nullptr;  // mapped memory while a map is open
     uint32_t* indexCursor = nullptr;
@@ -101,10 +102,10 @@ struct EffectBuffer {
     D3D11Buffer* indexBuffer = nullptr;
     D3D11Device* d3dDevice = nullptr;
     D3D11DeviceContext* d3dContext = nullptr;
-    EffectVariable* samplerVariables[EFFECT_SAMPLER_SLOTS] = {};
+    EffectParam* samplerVariables[EFFECT_SAMPLER_SLOTS] = {};
     // Per first byte of a parameter name: the one vector or matrix parameter starting with it, else null.
-    EffectVariable* vectorIndex[256] = {};
-    EffectVariable* matrixIndex[256] = {};
+    EffectParam* vectorIndex[256] = {};
+    EffectParam* matrixIndex[256] = {};
 };
 
 // Gives the record its defaults and returns it. Allocates nothing; run only on a fresh record (what an

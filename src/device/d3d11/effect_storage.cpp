@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/device_utils.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/vertex_formats.h"
@@ -109,9 +110,12 @@ bool blendFloat(EffectBuffer& buffer, int32_t i, int32_t k, float* value) {
     return true;
 }
 
-// Destroys what the effect fields point at (the compiled effect comes with the compile step, which is
-// where it is destroyed; the translator here).
+// Destroys what the effect fields point at.
 void destroyEffect(EffectBuffer& buffer) {
+    if (buffer.compiledEffect) {
+        devFxDestroy(*buffer.compiledEffect);
+        delete buffer.compiledEffect;
+    }
     if (buffer.translator) {
         shtFreeTranslator(*buffer.translator);
         delete buffer.translator;

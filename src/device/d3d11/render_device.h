@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "device/d3d11/device_options.h"
+#include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/light_slots.h"
 #include "device/d3d11/state_codes.h"
@@ -57,9 +58,9 @@ struct RenderDevice {
     int32_t secondaryHeight[SECONDARY_SURFACE_COUNT] = {};
     uint8_t secondarySizesSet = 0;
     int32_t screenTargetCode = 666;  // the surface that follows the window size
-    void* groupTestCallback = nullptr;
-    void* textureCallbacks[6] = {};
-    void* drawHookTable = nullptr;
+    DrawGroupCallback groupTestCallback = nullptr;
+    DrawGroupCallback textureCallbacks[DRAW_TEXTURE_CALLBACKS] = {};
+    DrawHookTable* drawHookTable = nullptr;
     float renderScale = 1.0f;
     uint8_t lodEnabled = 0;
     // The stores slot operations and the light-map atlas use, and the device's own two (made with the

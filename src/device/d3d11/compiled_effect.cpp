@@ -1,0 +1,459 @@
+#include "device/d3d11/compiled_effect.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+#include "platform/d3d11/d3d11_device.h"
+#include "shader/translator.h"
+#include "shader/translator_lists.h"
+
+namespace {
+
+constexpr int32_t VERTEX_FLOATS = FX_VERTEX_REGISTERS * 4;
+constexpr int32_t PIXEL_FLOATS = FX_PIXEL_REGISTERS * 4;
+constexpr uint32_t VERTEX_FLAGS = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR;
+constexpr uint32_t PIXEL_FLAGS = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | HLSL_COMPILE_SKIP_OPTIMIZATION;
+
+std::mutex samplerLock;
+std::atomic<D3D11SamplerState*> pixelSampler{nullptr};
+std::atomic<D3D11SamplerState*> vertexSampler{nullptr};
+
+void makeSampler(D3D11Device* device, std::atomic<D3D11SamplerState*>& slot, uint32_t filter) {
+    if (slot.load() || !device) return;
+    D3D11_SAMPLER_DESC desc{};
+    desc.Filter = filter;
+    desc.AddressU = desc.AddressV = desc.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
+    desc.MipLODBias = 0;
+    desc.MaxAnisotropy = 1;
+    desc.ComparisonFunc = D3D11_COMPARISON_NEVER;
+    desc.MinLOD = 0;
+    desc.MaxLOD = FLT_MAX;
+    D3D11SamplerState* made = nullptr;
+    if (SUCCEEDED(device->CreateSamplerState(&desc, &made))) slot.store(made);
+}
+
+// Made once for the process; a failed creation is tried again by the next compile.
+void ensureSamplers(D3D11Device* device) {
+    if (pixelSampler.load() && vertexSampler.load()) return;
+    std::lock_guard<std::mutex> hold(samplerLock);
+    makeSampler(device, pixelSampler, D3D11_FILTER_MIN_MAG_MIP_LINEAR);
+    makeSampler(device, vertexSampler, D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT);
+}
+
+HlslBlobPtr messageBlob(const std::string& text) {
+    auto blob = std::make_unique<HlslBlob>();
+    blob->bytes.assign(text.begin(), text.end());
+    blob->bytes.push_back(0);
+    return blob;
+}
+
+// Floats a vertex constant takes in the image; 0 for kinds the image does not hold.
+int64_t vertexConstantFloats(int32_t code) {
+    switch (code & 0xFFFF) {
+    case 1: return 16LL * devFxArrayLength(code);
+    case 2: case 3: return 4LL * devFxArrayLength(code);
+    default: return 0;
+    }
+}
+
+bool isParameterKind(int32_t code) { return (code & 0xFFFF) == 1 || (code & 0xFFFF) == 2; }
+
+// The first capacity the translation exceeds, as a message line; empty when it fits.
+std::string capacityProblem(const ShaderTranslator& t) {
+    char line[160];
+    auto longName = [&](const char* name) {
+        if (!name || std::strlen(name) < size_t(FX_NAME_SIZE)) return false;
+        std::snprintf(line, sizeof line, "The parameter name \"%.39s...\" has %d characters or more.", name,
+                      FX_NAME_SIZE);
+        return true;
+    };
+    if (t.passCount > FX_MAX_PASSES) {
+        std::snprintf(line, sizeof line, "The effect has more than %d passes.", FX_MAX_PASSES);
+        return line;
+    }
+    int64_t floats = 0;
+    int32_t vertexParams = 0, handles = 0;
+    for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
+        if (!devFxImageConstant(t, reg)) continue;
+        floats += vertexConstantFloats(t.vertexConstantCodes[reg]);
+        if (!isParameterKind(t.vertexConstantCodes[reg])) continue;
+        ++vertexParams;
+        if (longName(t.vertexConstantNames[reg])) return line;
+    }
+    if (floats > VERTEX_FLOATS) {
+        std::snprintf(line, sizeof line, "The vertex constants take more than %d registers.", FX_VERTEX_REGISTERS);
+        return line;
+    }
+    if (vertexParams > FX_VERTEX_DESCRIPTORS) {
+        std::snprintf(line, sizeof line, "The effect has more than %d vertex constants.", FX_VERTEX_DESCRIPTORS);
+        return line;
+    }
+    const int32_t pixelVectors = std::max(0, t.pixelVectorCount);
+    if (pixelVectors > FX_PIXEL_REGISTERS) {
+        std::snprintf(line, sizeof line, "The effect has more than %d pixel vectors.", FX_PIXEL_REGISTERS);
+        return line;
+    }
+    for (int32_t i = 0; i < pixelVectors && i < SHT_MAX_TABLE_NAMES; ++i)
+        if (longName(t.pixelVectorNames[i])) return line;
+    handles = vertexParams + pixelVectors;
+    for (char* const* names : {t.textureNames, t.vertexTextureNames})
+        for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+            if (!names[i]) continue;
+            ++handles;
+            if (longName(names[i])) return line;
+        }
+    if (handles > FX_MAX_HANDLES) {
+        std::snprintf(line, sizeof line, "The effect has more than %d parameters.", FX_MAX_HANDLES);
+        return line;
+    }
+    return {};
+}
+
+EffectParam* addHandle(CompiledEffect& fx, int32_t descriptor) {
+    EffectParamDesc& d = fx.descriptors[descriptor];
+    d.handleIndex = fx.handleCount;
+    EffectParam& h = fx.handles[fx.handleCount++];
+    h.effect = &fx;
+    h.desc = &d;
+    return &h;
+}
+
+void setDescriptor(EffectParamDesc& d, const char* name, int32_t offset, int32_t size, int16_t pixelSide) {
+    std::snprintf(d.name, sizeof d.name, "%s", name);
+    d.offset = offset;
+    d.size = int16_t(size);
+    d.pixelSide = pixelSide;
+}
+
+D3D11Ref<D3D11Buffer> constantBuffer(D3D11Device* device, int64_t bytes) {
+    D3D11Ref<D3D11Buffer> made;
+    if (bytes <= 0 || !device) return made;
+    D3D11_BUFFER_DESC desc{};
+    desc.ByteWidth = uint32_t(bytes);
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+    if (FAILED(device->CreateBuffer(&desc, nullptr, made.put()))) made.reset();
+    return made;
+}
+
+void makeParameters(CompiledEffect& fx, const ShaderTranslator& t, D3D11Device* device) {
+    int64_t total = 0;
+    for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
+        if (!devFxImageConstant(t, reg)) continue;
+        const int32_t code = t.vertexConstantCodes[reg];
+        const int64_t size = vertexConstantFloats(code);
+        if (isParameterKind(code)) {
+            setDescriptor(fx.descriptors[fx.vertexParamCount], t.vertexConstantNames[reg], int32_t(total),
+                          int32_t(size), 0);
+            addHandle(fx, fx.vertexParamCount++);
+        }
+        total += size;
+    }
+    fx.vertexConstantBuffer = constantBuffer(device, 4 * total);
+
+    for (int32_t i = 0; i < t.pixelVectorCount; ++i) {
+        const int32_t at = FX_FIRST_PIXEL_DESCRIPTOR + fx.pixelParamCount;
+        setDescriptor(fx.descriptors[at], t.pixelVectorNames[i] ? t.pixelVectorNames[i] : "", 4 * i, 4, 1);
+        addHandle(fx, at);
+        ++fx.pixelParamCount;
+    }
+    fx.pixelConstantBuffer = constantBuffer(device, 16LL * std::max(0, t.pixelVectorCount));
+
+    for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+        const struct {
+            char* const* names;
+            int32_t first;
+            EffectParam** table;
+        } stages[2] = {{t.textureNames, FX_FIRST_PIXEL_TEXTURE, fx.pixelTextureParams},
+                       {t.vertexTextureNames, FX_FIRST_VERTEX_TEXTURE, fx.vertexTextureParams}};
+        for (const auto& stage : stages) {
+            EffectParamDesc& d = fx.descriptors[stage.first + i];
+            if (stage.names[i]) {
+                setDescriptor(d, stage.names[i], 0, 0, 0);
+                stage.table[i] = addHandle(fx, stage.first + i);
+            } else {
+                d.handleIndex = -1;
+            }
+        }
+    }
+}
+
+// Compiles one program text; on failure *errors gets the compiler's messages.
+HlslBlobPtr compileText(const char* text, const char* entryFormat, int32_t pass, const char* target, uint32_t flags,
+                        HlslBlobPtr* errors) {
+    const std::string bounded = devFxBoundLoops(text ? text : "");
+    char entry[32];
+    std::snprintf(entry, sizeof entry, entryFormat, pass);
+    HlslBlobPtr code, messages;
+    if (FAILED(hlslCompile(bounded.data(), bounded.size(), nullptr, entry, target, flags, 0, &code, &messages))) {
+        if (errors) *errors = std::move(messages);
+        return nullptr;
+    }
+    return code;
+}
+
+void freeTexts(CompiledEffect& fx) {
+    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
+        std::free(fx.vertexTexts[p]);
+        std::free(fx.pixelTexts[p]);
+        fx.vertexTexts[p] = fx.pixelTexts[p] = nullptr;
+    }
+}
+
+int32_t refuse(CompiledEffect* fx, HlslBlobPtr* errors, const std::string& message) {
+    if (errors && !message.empty()) *errors = messageBlob(message);
+    devFxDestroy(*fx);
+    delete fx;
+    return E_FAIL;
+}
+
+// Writes up to count floats at offset, stopping at the end of the image; true when anything was written.
+bool writeImage(float* image, int32_t floats, int64_t offset, const float* source, int32_t count) {
+    if (offset < 0 || offset >= floats || count <= 0) return false;
+    const int64_t n = std::min<int64_t>(count, floats - offset);
+    std::memcpy(image + offset, source, size_t(n) * sizeof(float));
+    return true;
+}
+
+bool usable(const EffectParam* param) { return param && param->effect && param->desc; }
+
+// Elements [first, first + count) of elementFloats each into the vertex image; an element that starts
+// beyond the parameter's declared size writes nothing.
+void writeVertexElements(EffectParam* param, const float* source, int32_t first, int32_t count,
+                         int32_t elementFloats) {
+    if (!usable(param) || !source || param->desc->pixelSide) return;
+    CompiledEffect& fx = *param->effect;
+    const EffectParamDesc& d = *param->desc;
+    for (int32_t e = 0; e < count; ++e) {
+        const int64_t element = int64_t(first) + e;
+        if (element < 0 || element * elementFloats >= d.size) continue;
+        if (writeImage(fx.vertexConstants, VERTEX_FLOATS, d.offset + element * elementFloats,
+                       source + int64_t(e) * elementFloats, elementFloats))
+            fx.vertexDirty = 1;
+    }
+}
+
+}  // namespace
+
+int32_t devFxArrayLength(int32_t code) {
+    // A single declaration has code kind | 0 << 16.
+    const uint32_t length = uint32_t(code) >> 16;
+    return length == 0 ? 1 : int32_t(length);
+}
+
+bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg) {
+    return reg >= 0 && reg < SHT_MAX_TABLE_NAMES && translator.vertexConstantNames[reg] &&
+           !translator.vertexConstantDefaults[reg];
+}
+
+D3D11SamplerState* effectPixelSampler() { return pixelSampler.load(); }
+D3D11SamplerState* effectVertexSampler() { return vertexSampler.load(); }
+
+std::string devFxBoundLoops(const char* text) {
+    static constexpr std::string_view LOOP = "[loop] while (";
+    std::string out = "static int yubLoopGuard = 0; ";
+    std::string_view rest = text ? text : "";
+    bool loopHead = false;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const size_t lead = std::min(line.find_first_not_of(" \t"), line.size());
+        std::string_view body = line.substr(lead);
+        const bool braceAfterLoop = loopHead && body == "{";
+        loopHead = false;
+        out.append(line.substr(0, lead));
+        if (braceAfterLoop) {
+            out += "{ yubLoopGuard += 1;";
+        } else if (body.substr(0, LOOP.size()) == LOOP && body.size() > LOOP.size() && body.back() == ')') {
+            out += "[loop] while ((";
+            out += body.substr(LOOP.size(), body.size() - LOOP.size() - 1);
+            out += ") && yubLoopGuard < 1024)";
+            loopHead = true;
+        } else {
+            out += body;
+        }
+        if (end != std::string_view::npos) out += '\n';
+    }
+    return out;
+}
+
+int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, char* const* vertexTexts,
+                             char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors) {
+    auto* fx = new CompiledEffect();
+    fx->translator = &translator;
+    fx->passCount = std::clamp(translator.passCount, 0, FX_MAX_PASSES);
+    for (int32_t p = 0; p < fx->passCount; ++p) {
+        fx->vertexTexts[p] = vertexTexts ? vertexTexts[p] : nullptr;
+        fx->pixelTexts[p] = pixelTexts ? pixelTexts[p] : nullptr;
+    }
+    if (!effect) return refuse(fx, nullptr, {});
+    const std::string problem = capacityProblem(translator);
+    if (!problem.empty()) return refuse(fx, errors, problem);
+
+    char line[96];
+    for (int32_t p = 0; p < fx->passCount; ++p) {
+        fx->vertexBytecode[p] = compileText(fx->vertexTexts[p], "RenderPassVS%d", p, "vs_5_0", VERTEX_FLAGS, errors);
+        if (!fx->vertexBytecode[p]) return refuse(fx, nullptr, {});
+        const std::vector<unsigned char>& vs = fx->vertexBytecode[p]->bytes;
+        if (!device || FAILED(device->CreateVertexShader(vs.data(), vs.size(), nullptr, fx->vertexShaders[p].put()))) {
+            std::snprintf(line, sizeof line, "The vertex shader of pass %d could not be created.", p);
+            return refuse(fx, errors, line);
+        }
+        fx->pixelBytecode[p] = compileText(fx->pixelTexts[p], "RenderPassPS%d", p, "ps_5_0", PIXEL_FLAGS, errors);
+        if (!fx->pixelBytecode[p]) return refuse(fx, nullptr, {});
+        const std::vector<unsigned char>& ps = fx->pixelBytecode[p]->bytes;
+        if (FAILED(device->CreatePixelShader(ps.data(), ps.size(), nullptr, fx->pixelShaders[p].put()))) {
+            std::snprintf(line, sizeof line, "The pixel shader of pass %d could not be created.", p);
+            return refuse(fx, errors, line);
+        }
+        fx->passes[p] = new EffectPass{fx, p};
+    }
+
+    makeParameters(*fx, translator, device);
+    *effect = fx;
+    ensureSamplers(device);
+    fx->technique = new EffectTechnique{fx};
+    freeTexts(*fx);
+    shtFreeOutputLines(translator);
+    return S_OK;
+}
+
+void devFxApplyPass(const EffectPass* pass, D3D11DeviceContext* context) {
+    if (!pass || !pass->effect || !context || pass->index < 0 || pass->index >= FX_MAX_PASSES) return;
+    CompiledEffect& fx = *pass->effect;
+    const int32_t p = pass->index;
+    context->VSSetShader(fx.vertexShaders[p].get(), nullptr, 0);
+    context->PSSetShader(fx.pixelShaders[p].get(), nullptr, 0);
+
+    if (fx.vertexDirty) {
+        if (fx.vertexConstantBuffer)
+            context->UpdateSubresource(fx.vertexConstantBuffer.get(), 0, nullptr, fx.vertexConstants, 0, 0);
+        fx.vertexDirty = 0;
+    }
+    if (fx.vertexConstantBuffer) {
+        D3D11Buffer* buffer = fx.vertexConstantBuffer.get();
+        context->VSSetConstantBuffers(0, 1, &buffer);
+    }
+    if (fx.pixelDirty) {
+        if (fx.pixelConstantBuffer)
+            context->UpdateSubresource(fx.pixelConstantBuffer.get(), 0, nullptr, fx.pixelConstants, 0, 0);
+        fx.pixelDirty = 0;
+    }
+    if (fx.pixelConstantBuffer) {
+        D3D11Buffer* buffer = fx.pixelConstantBuffer.get();
+        context->PSSetConstantBuffers(0, 1, &buffer);
+    }
+
+    for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+        const EffectParam* param = fx.pixelTextureParams[i];
+        if (!param || !param->textureView) continue;
+        D3D11ShaderResourceView* view = param->textureView.get();
+        context->PSSetShaderResources(uint32_t(i), 1, &view);
+    }
+    D3D11SamplerState* sampler = pixelSampler.load();
+    context->PSSetSamplers(0, 1, &sampler);
+    for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+        const EffectParam* param = fx.vertexTextureParams[i];
+        if (!param || !param->textureView) continue;
+        D3D11ShaderResourceView* view = param->textureView.get();
+        context->VSSetShaderResources(uint32_t(i), 1, &view);
+    }
+    sampler = vertexSampler.load();
+    context->VSSetSamplers(0, 1, &sampler);
+}
+
+void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
+    if (!out) return;
+    *out = {};
+    if (!pass || !pass->effect || pass->index < 0 || pass->index >= FX_MAX_PASSES) return;
+    const HlslBlobPtr& blob = pass->effect->vertexBytecode[pass->index];
+    if (blob) *out = {blob->bytes.data(), int32_t(blob->bytes.size())};
+}
+
+void devFxPassCount(const EffectTechnique* technique, int32_t* count) {
+    if (count) *count = technique && technique->effect ? technique->effect->passCount : 0;
+}
+
+EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n) {
+    if (!technique || !technique->effect || n < 0 || n >= technique->effect->passCount) return nullptr;
+    return technique->effect->passes[n];
+}
+
+EffectTechnique* devFxTechnique(CompiledEffect* effect, const char*) { return effect ? effect->technique : nullptr; }
+
+EffectParam* devFxFindParam(CompiledEffect* effect, const char* name) {
+    if (!effect || !name) return nullptr;
+    auto handleOf = [&](const EffectParamDesc& d) { return &effect->handles[d.handleIndex]; };
+    for (int32_t first : {FX_FIRST_PIXEL_TEXTURE, FX_FIRST_VERTEX_TEXTURE})
+        for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+            const EffectParamDesc& d = effect->descriptors[first + i];
+            if (d.handleIndex >= 0 && std::strcmp(d.name, name) == 0) return handleOf(d);
+        }
+    const struct {
+        int32_t first, count;
+    } ranges[2] = {{0, effect->vertexParamCount}, {FX_FIRST_PIXEL_DESCRIPTOR, effect->pixelParamCount}};
+    for (const auto& range : ranges)
+        for (int32_t i = 0; i < range.count; ++i) {
+            const EffectParamDesc& d = effect->descriptors[range.first + i];
+            if (d.name[0] == name[0] && std::strcmp(d.name, name) == 0) return handleOf(d);
+        }
+    return nullptr;
+}
+
+void devFxDestroy(CompiledEffect& effect) {
+    effect.translator = nullptr;
+    effect.passCount = 0;
+    freeTexts(effect);
+    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
+        effect.vertexShaders[p].reset();
+        effect.pixelShaders[p].reset();
+        effect.vertexBytecode[p].reset();
+        effect.pixelBytecode[p].reset();
+        delete effect.passes[p];
+        effect.passes[p] = nullptr;
+    }
+    delete effect.technique;
+    effect.technique = nullptr;
+    for (EffectParam& handle : effect.handles) handle = EffectParam{};
+    effect.handleCount = 0;
+    std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
+    std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
+    effect.vertexConstantBuffer.reset();
+    effect.pixelConstantBuffer.reset();
+}
+
+void devFxSetVector(EffectParam* param, const float* value) {
+    if (!usable(param) || !value) return;
+    CompiledEffect& fx = *param->effect;
+    const EffectParamDesc& d = *param->desc;
+    if (d.pixelSide) {
+        if (writeImage(fx.pixelConstants, PIXEL_FLOATS, d.offset, value, 4)) fx.pixelDirty = 1;
+    } else if (writeImage(fx.vertexConstants, VERTEX_FLOATS, d.offset, value, 4)) {
+        fx.vertexDirty = 1;
+    }
+}
+
+void devFxSetMatrix(EffectParam* param, const float* matrix) {
+    if (!usable(param) || !matrix || param->desc->pixelSide) return;
+    if (writeImage(param->effect->vertexConstants, VERTEX_FLOATS, param->desc->offset, matrix, 16))
+        param->effect->vertexDirty = 1;
+}
+
+void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    writeVertexElements(param, source, first, count, 16);
+}
+
+void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    writeVertexElements(param, source, first, count, 4);
+}
+
+void devFxSetTextureView(EffectParam* param, D3D11ShaderResourceView* view) {
+    if (param) param->textureView.share(view);
+}
