@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -226,6 +227,50 @@ TEST(Tessellate, RoundUsesTheLastEarlierRepresentativeAndRewritesMarks)
     // Midpoint of (2, 3): the mean of the normals of B and vertex 3, not renormalised.
     expectVec(out->vertices[5].normal, {0.5f, 0, 0});
     EXPECT_EQ(out->vertices[5].mark, 0); // the low endpoint's rewritten mark
+}
+
+TEST(Tessellate, RoundRepresentativesMatchTheAllPairsRule)
+{
+    // Dense random points: many lie within the tolerance of several earlier ones.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(0.0f, 0.012f);
+    const int32_t n = 900;
+    std::vector<Vec3> positions;
+    std::vector<int32_t> indices;
+    for (int32_t j = 0; j < n; ++j)
+        positions.push_back({coord(rng), coord(rng), j % 7 == 0 ? -coord(rng) : coord(rng)});
+    for (int32_t j = 0; j + 2 < n; j += 3)
+        indices.insert(indices.end(), {j, j + 1, j + 2});
+    MeshPtr src = makeMesh(positions, indices);
+    for (int32_t j = 0; j < n; ++j)
+        src->vertices[j].normal = {float(j), 0, 0}; // the midpoint normal tells the representatives
+    // The rule itself: every earlier representative compared, the last one closer than the tolerance.
+    const float tol = toleranceMedium;
+    std::vector<int32_t> rep(static_cast<size_t>(n));
+    std::vector<int32_t> mark(size_t(n), 1);
+    for (int32_t j = 0; j < n; ++j) {
+        rep[size_t(j)] = j;
+        for (int32_t i = 0; i < j; ++i) {
+            const Vec3 a = positions[size_t(i)], b = positions[size_t(j)];
+            const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+            if (mark[size_t(i)] == 1 && dx * dx + dy * dy + dz * dz < tol * tol) {
+                rep[size_t(j)] = i;
+                mark[size_t(j)] = 0;
+            }
+        }
+    }
+    MeshPtr out = own(meshTesselateRound(src.get(), 0.0f));
+    int32_t merged = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        EXPECT_EQ(src->vertices[j].mark, mark[size_t(j)]) << j;
+        merged += 1 - mark[size_t(j)];
+    }
+    EXPECT_GT(merged, 100);
+    for (int32_t f = 0; f < src->faceCount; ++f) {
+        const int32_t a = src->faces[f].v0, b = src->faces[f].v1;
+        const MeshVertex& m = out->vertices[n + 3 * f]; // the face's first edge, (v0, v1)
+        EXPECT_EQ(m.normal.x, float(rep[size_t(a)] + rep[size_t(b)]) * 0.5f) << f;
+    }
 }
 
 TEST(Tessellate, RoundKeepsATextureSeamClosed)

@@ -138,7 +138,7 @@ MeshObject* meshTesselateMarked(const MeshObject* source)
     int32_t faceCount = 0;
     for (int32_t i = 0; i < source->faceCount; ++i) {
         const MeshFace& f = source->faces[i];
-        const MeshVertex* p[3] = {f.p0, f.p1, f.p2};
+        const MeshVertex* p[3] = {source->vertices + f.v0, source->vertices + f.v1, source->vertices + f.v2};
         for (int e = 0; e < 3; ++e)
             if (marked(p[e], p[(e + 1) % 3])) {
                 edgeMidpointMapAdd(map, vertexOf(f, e), vertexOf(f, (e + 1) % 3));
@@ -152,7 +152,7 @@ MeshObject* meshTesselateMarked(const MeshObject* source)
     int32_t at = 0;
     for (int32_t i = 0; i < source->faceCount; ++i) {
         const MeshFace& f = source->faces[i];
-        const MeshVertex* p[3] = {f.p0, f.p1, f.p2};
+        const MeshVertex* p[3] = {source->vertices + f.v0, source->vertices + f.v1, source->vertices + f.v2};
         bool split[3];
         int k = 0;
         for (int e = 0; e < 3; ++e) {

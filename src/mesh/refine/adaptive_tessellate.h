@@ -16,6 +16,7 @@ struct MeshObject;
 MeshObject* meshTesselateByLength(MeshObject* source, float length);
 // The same for the faces tagged `tag`; every other face is class 0.
 MeshObject* meshTesselateByLengthTagged(MeshObject* source, int32_t tag, float length);
-// Splits every edge whose two vertices have a nonzero mark (read through the face vertex pointers).
+// Splits every edge whose two vertices have a nonzero mark (read by index, so stale face vertex
+// pointers do no harm).
 // Split faces get radius -1; every output tag is 0, marks stay. No morph keys.
 MeshObject* meshTesselateMarked(const MeshObject* source);

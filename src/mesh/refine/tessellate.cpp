@@ -1,6 +1,9 @@
 #include "mesh/refine/tessellate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "mesh/mesh_object.h"
@@ -93,8 +96,40 @@ MeshObject* tesselatePlain(const MeshObject* source, bool tagged, int32_t tag)
     return out;
 }
 
+// A cell of the representatives' grid. Coordinates far outside any mesh saturate, which keeps
+// neighbouring points in neighbouring cells.
+struct Cell {
+    int64_t x, y, z;
+    bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+struct CellHash {
+    size_t operator()(const Cell& c) const
+    {
+        uint64_t h = uint64_t(c.x) * 0x9E3779B97F4A7C15ull;
+        h ^= uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= uint64_t(c.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        return size_t(h);
+    }
+};
+
+int64_t cellCoordinate(float c, double inverse)
+{
+    constexpr double LIMIT = 1152921504606846976.0; // 2^60
+    const double q = std::floor(double(c) * inverse);
+    return int64_t(std::clamp(q, -LIMIT, LIMIT));
+}
+
+float distanceSq(const Vec3& a, const Vec3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
 // Position representatives: each vertex j takes the last earlier representative closer than
-// toleranceMedium, or itself. Marks end 1 on representatives, 0 on the others.
+// toleranceMedium, or itself. Marks end 1 on representatives, 0 on the others. Representatives sit
+// in a grid of cells twice the tolerance wide, so a match is always in one of the 27 cells around a
+// vertex and the pass gives what comparing every pair would give.
 std::vector<int32_t> positionRepresentatives(MeshObject* source)
 {
     const float tol = tolMedium();
@@ -104,18 +139,37 @@ std::vector<int32_t> positionRepresentatives(MeshObject* source)
     for (int32_t j = 0; j < source->vertexCount; ++j) {
         v[j].mark = 1;
         rep[size_t(j)] = j;
-        if (!(tol > 0.0f))
-            continue; // nothing is closer than a tolerance of zero
-        for (int32_t i = j - 1; i >= 0; --i) {
-            if (v[i].mark != 1)
-                continue;
-            const float dx = v[i].position.x - v[j].position.x, dy = v[i].position.y - v[j].position.y,
-                        dz = v[i].position.z - v[j].position.z;
-            if (dx * dx + dy * dy + dz * dz < tolSq) {
-                rep[size_t(j)] = i; // scanning down, the first match is the last in index order
-                v[j].mark = 0;
-                break;
-            }
+    }
+    if (!(tol > 0.0f) || !std::isfinite(tol))
+        return rep; // nothing is closer than a tolerance of zero
+    const double inverse = 1.0 / (2.0 * double(tol));
+    std::unordered_map<Cell, std::vector<int32_t>, CellHash> grid;
+    for (int32_t j = 0; j < source->vertexCount; ++j) {
+        const Vec3 p = v[j].position;
+        // A coordinate that is not finite is at no finite distance from anything.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            continue;
+        const Cell c = {cellCoordinate(p.x, inverse), cellCoordinate(p.y, inverse), cellCoordinate(p.z, inverse)};
+        int32_t best = -1;
+        for (int64_t dz = -1; dz <= 1; ++dz)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dx = -1; dx <= 1; ++dx) {
+                    const auto it = grid.find({c.x + dx, c.y + dy, c.z + dz});
+                    if (it == grid.end())
+                        continue;
+                    // Each list ascends: the first match from the back is that cell's last.
+                    const std::vector<int32_t>& list = it->second;
+                    for (auto i = list.rbegin(); i != list.rend() && *i > best; ++i)
+                        if (distanceSq(v[*i].position, p) < tolSq) {
+                            best = *i;
+                            break;
+                        }
+                }
+        if (best >= 0) {
+            rep[size_t(j)] = best;
+            v[j].mark = 0;
+        } else {
+            grid[c].push_back(j);
         }
     }
     return rep;
