@@ -104,8 +104,9 @@ int32_t firstUnflagged(const PairList12& pairs)
     return -1;
 }
 
-// Open walks of at most OPEN_WALK_STEPS steps; each walk is kept as an outline.
-void walkOpen(PairList12& pairs, std::vector<IntList>& outlines)
+} // namespace
+
+void meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines)
 {
     for (int32_t s = firstUnflagged(pairs); s >= 0; s = firstUnflagged(pairs)) {
         outlines.emplace_back();
@@ -126,6 +127,8 @@ void walkOpen(PairList12& pairs, std::vector<IntList>& outlines)
     }
 }
 
+namespace {
+
 // The turn from the incoming direction to a candidate, 0 .. 2 pi; the smallest is taken.
 float turnAngle(const Vec3& dIn, const Vec3& dOut, const Vec3& n, float fine)
 {
@@ -144,8 +147,9 @@ float turnAngle(const Vec3& dIn, const Vec3& dOut, const Vec3& n, float fine)
     return v > 0.0f ? pi / 2.0f : 3.0f * pi / 2.0f;
 }
 
-// Closed walks; at a vertex with several continuations the smallest turn wins.
-void walkClosed(PairList12& pairs, const MeshVertex* vertices, const Vec3& n, std::vector<IntList>& outlines)
+} // namespace
+
+void meshWalkBoundaryClosed(PairList12& pairs, const MeshVertex* vertices, const Vec3& n, std::vector<IntList>& outlines)
 {
     const float fine = tolFine();
     std::vector<int32_t> candidates;
@@ -190,6 +194,8 @@ void walkClosed(PairList12& pairs, const MeshVertex* vertices, const Vec3& n, st
             listFreeAllNodes(walk);
     }
 }
+
+namespace {
 
 bool longerThanHalf(const Vec3& n) { return vec3LengthSq(n) > 0.25f; }
 
@@ -294,7 +300,7 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
         for (int32_t f : region)
             toggleFaceEdges(pairs, faces[f]);
         std::vector<IntList> outlines;
-        walkOpen(pairs, outlines);
+        meshWalkBoundaryOpen(pairs, outlines);
         std::vector<IntList> kept;
         for (IntList& o : outlines) {
             IntList copy{};
@@ -364,7 +370,7 @@ MeshObject* meshSimplifyCoplanarByTag(MeshObject* mesh, int32_t tagCount, uint8_
                 if (faces[i].mark < 0)
                     toggleFaceEdges(pairs, faces[i]);
             std::vector<IntList> outlines;
-            walkClosed(pairs, mesh->vertices, normal, outlines);
+            meshWalkBoundaryClosed(pairs, mesh->vertices, normal, outlines);
             std::vector<IntList> kept;
             for (IntList& o : outlines) {
                 meshCleanOutline(o, mesh->vertices);

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "foundation/linked_list.h"
+#include "foundation/pair_list.h"
+#include "foundation/vec.h"
 
 struct MeshObject;
 struct MeshVertex;
@@ -26,6 +30,12 @@ MeshObject* meshWeldAndSimplify(MeshObject* mesh);
 MeshObject* meshSimplifyRepeated(MeshObject* mesh);
 // The same, then a weld by position key inside the parts numbered in each face's origin0.
 MeshObject* meshSimplifyRepeatedKeepParts(MeshObject* mesh);
+
+// The boundary walks over a region's toggled edges. Open walks stop after 250 steps (an outline has
+// at most 251 points; a walk without continuation is kept). Closed walks keep only walks that return
+// to their start; at a vertex with several continuations the smallest turn against n wins.
+void meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines);
+void meshWalkBoundaryClosed(PairList12& pairs, const MeshVertex* vertices, const Vec3& n, std::vector<IntList>& outlines);
 
 // Removes repeated points and points on a straight line (or where the outline turns back).
 void meshCleanOutline(IntList& outline, const MeshVertex* vertices);
