@@ -185,7 +185,7 @@ TEST(CoplanarSimplify, OpenWalksStopAfter250Steps)
     }
     ASSERT_EQ(pairs.count, 302);
     std::vector<IntList> outlines;
-    meshWalkBoundaryOpen(pairs, outlines);
+    EXPECT_TRUE(meshWalkBoundaryOpen(pairs, outlines));
     // The first walk stops after 250 steps; the edges left start further outlines, each edge's first
     // vertex taken once.
     ASSERT_GE(outlines.size(), 2u);
@@ -197,8 +197,10 @@ TEST(CoplanarSimplify, OpenWalksStopAfter250Steps)
         listFreeAllNodes(o);
     }
     EXPECT_EQ(points, 302);
+    // The pieces do not bound the strip: it keeps its own faces (and its area).
     MeshPtr whole = own(meshSimplifyCoplanar(strip.get()));
-    EXPECT_GT(whole->faceCount, 0);
+    EXPECT_EQ(whole->faceCount, strip->faceCount);
+    expectSameAreaAndFacing(strip.get(), whole.get(), "strip");
 }
 
 TEST(CoplanarSimplify, ClosedWalkTakesTheSmallestTurnWhereTheBoundaryTouchesItself)

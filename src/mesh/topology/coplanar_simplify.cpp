@@ -106,8 +106,9 @@ int32_t firstUnflagged(const PairList12& pairs)
 
 } // namespace
 
-void meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines)
+bool meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines)
 {
+    bool cut = false;
     for (int32_t s = firstUnflagged(pairs); s >= 0; s = firstUnflagged(pairs)) {
         outlines.emplace_back();
         IntList& o = outlines.back();
@@ -116,15 +117,18 @@ void meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines)
         items[s].flag = 1;
         int32_t next = pairList12FindFirst(pairs, items[s].b);
         items[s].flag = 0;
-        for (int32_t step = 0; step < OPEN_WALK_STEPS && next >= 0; ++step) {
+        int32_t step = 0;
+        for (; step < OPEN_WALK_STEPS && next >= 0; ++step) {
             items[next].flag = 1;
             intListAppend(o, items[next].a);
             next = pairList12FindFirst(pairs, items[next].b);
             if (next == s)
                 break;
         }
+        cut = cut || (step == OPEN_WALK_STEPS && next >= 0 && next != s);
         items[s].flag = 1;
     }
+    return cut;
 }
 
 namespace {
@@ -300,7 +304,7 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
         for (int32_t f : region)
             toggleFaceEdges(pairs, faces[f]);
         std::vector<IntList> outlines;
-        meshWalkBoundaryOpen(pairs, outlines);
+        const bool cut = meshWalkBoundaryOpen(pairs, outlines);
         std::vector<IntList> kept;
         for (IntList& o : outlines) {
             IntList copy{};
@@ -317,8 +321,9 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
             const size_t vertexMark = out.vertices.size(), triangleMark = out.triangles.size();
             OutlineList list{};
             appendOutlines(list, kept);
-            if (polygonTriangulate(source, list, normal, out, s.texture, s.texture2, s.origin0, s.ref) == 0) {
-                // A fan triangle turned against the region: the region keeps its own faces.
+            // A fan triangle turned against the region, or a boundary cut into pieces by the step
+            // bound (the pieces do not bound the region): the region keeps its own faces.
+            if (polygonTriangulate(source, list, normal, out, s.texture, s.texture2, s.origin0, s.ref) == 0 || cut) {
                 out.vertices.resize(vertexMark);
                 out.triangles.resize(triangleMark);
                 for (int32_t f : region)

@@ -17,7 +17,8 @@ struct MeshObject;
 struct MeshVertex;
 
 // Whole mesh: regions of faces whose normal is longer than 0.5, grown by meshTagCoplanarRegion.
-// Never null. A region whose triangulation turns a fan triangle against its normal keeps its faces.
+// Never null. A region whose triangulation turns a fan triangle against its normal, or whose
+// boundary is longer than one walk may take (250 edges), keeps its faces.
 MeshObject* meshSimplifyCoplanar(MeshObject* mesh);
 // Per tag value 0 .. tagCount - 1, through stored neighbours; faces of other tags are dropped. With
 // keepSecondPair the vertices carry only blendIndices (the second coordinate pair), not the colour.
@@ -32,9 +33,9 @@ MeshObject* meshSimplifyRepeated(MeshObject* mesh);
 MeshObject* meshSimplifyRepeatedKeepParts(MeshObject* mesh);
 
 // The boundary walks over a region's toggled edges. Open walks stop after 250 steps (an outline has
-// at most 251 points; a walk without continuation is kept). Closed walks keep only walks that return
+// at most 251 points; a walk without continuation is kept); true when a walk was cut by that bound. Closed walks keep only walks that return
 // to their start; at a vertex with several continuations the smallest turn against n wins.
-void meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines);
+bool meshWalkBoundaryOpen(PairList12& pairs, std::vector<IntList>& outlines);
 void meshWalkBoundaryClosed(PairList12& pairs, const MeshVertex* vertices, const Vec3& n, std::vector<IntList>& outlines);
 
 // Removes repeated points and points on a straight line (or where the outline turns back).
