@@ -163,6 +163,24 @@ TEST(CoplanarSimplify, FacesOutsideTheTagRangeAreDropped)
     EXPECT_EQ(none->faceCount, 0);
 }
 
+TEST(CoplanarSimplify, HoleTouchingItsOuterBoundaryFailsByTagAndKeepsFacesWhole)
+{
+    // Scattered half-cells of a 4 x 4 grid: one region whose hole (7, 8, 13) touches its outer
+    // boundary at vertex 7; the bridged outline touches itself and the fan turns against the region.
+    std::vector<Vec3> p;
+    for (int32_t y = 0; y <= 4; ++y)
+        for (int32_t x = 0; x <= 4; ++x)
+            p.push_back({float(x), float(y), 0});
+    MeshPtr m = makeMesh(p, {0, 6, 1, 1, 6, 2, 6, 7, 2, 2, 7, 8, 2, 8, 3, 3, 8, 4, 8, 9, 4, 11, 12, 7,
+                             7, 12, 13, 8, 13, 14, 8, 14, 9, 15, 16, 11, 12, 18, 13, 13, 18, 14, 20, 21, 16, 21, 22, 17});
+    EXPECT_EQ(meshSimplifyCoplanarByTag(m.get(), 1, 0), nullptr);
+    MeshPtr whole = own(meshSimplifyCoplanar(m.get()));
+    expectSameAreaAndFacing(m.get(), whole.get(), "whole");
+    MeshPtr repeated = own(meshSimplifyRepeated(m.get())); // falls back to the welded mesh
+    EXPECT_EQ(repeated->faceCount, m->faceCount);
+    expectSameAreaAndFacing(m.get(), repeated.get(), "repeated");
+}
+
 TEST(CoplanarSimplify, OpenWalksStopAfter250Steps)
 {
     // A strip of 150 quads: 302 boundary edges.
