@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,66 @@ TEST(CoplanarSimplify, HoleTouchingItsOuterBoundaryFailsByTagAndKeepsFacesWhole)
     MeshPtr repeated = own(meshSimplifyRepeated(m.get())); // falls back to the welded mesh
     EXPECT_EQ(repeated->faceCount, m->faceCount);
     expectSameAreaAndFacing(m.get(), repeated.get(), "repeated");
+}
+
+TEST(CoplanarSimplify, HoleThatCannotBeBridgedIsNotCovered)
+{
+    // A 5 x 5 grid with scattered half-cells: one region holds two triangle holes, (8, 9, 15) and
+    // (21, 15, 22), that share vertex 15 and touch the outer boundary at 22. Once the first is
+    // bridged at 15 and 22, no vertex of the second may carry a bridge, so the triangulation drops it.
+    std::vector<Vec3> p;
+    for (int32_t y = 0; y <= 5; ++y)
+        for (int32_t x = 0; x <= 5; ++x)
+            p.push_back({float(x), float(y), 0});
+    MeshPtr m = makeMesh(p, {0, 6, 1, 1, 7, 2, 7, 8, 2, 2, 8, 3, 8, 9, 3, 3, 9, 4, 9, 10, 4, 4, 10, 5,
+                             10, 11, 5, 6, 12, 13, 7, 13, 8, 13, 14, 8, 8, 14, 15, 9, 15, 16, 9, 16, 10, 10, 16, 11,
+                             16, 17, 11, 18, 19, 13, 13, 19, 20, 13, 20, 14, 14, 20, 21, 14, 21, 15, 15, 22, 16,
+                             16, 22, 17, 18, 25, 19, 19, 26, 20, 20, 26, 27, 20, 27, 21, 21, 27, 28, 21, 28, 22,
+                             28, 29, 23, 24, 30, 25, 30, 31, 25, 25, 32, 26, 26, 33, 27, 27, 33, 34, 28, 35, 29});
+    MeshPtr whole = own(meshSimplifyCoplanar(m.get()));
+    expectSameAreaAndFacing(m.get(), whole.get(), "whole");
+    clearTags(m.get());
+    EXPECT_EQ(meshSimplifyCoplanarByTag(m.get(), 1, 0), nullptr);
+}
+
+TEST(CoplanarSimplify, ScatteredGridsKeepTheirArea)
+{
+    // Random half-cells of small grids: regions with holes, holes touching each other and their
+    // outer boundary, regions touching at vertices. The whole-mesh simplifier always keeps the area;
+    // the per-tag one keeps it or fails, and the repeated driver then keeps the welded faces.
+    std::mt19937 rng(7);
+    int32_t failures = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int32_t n = 2 + int32_t(rng() % 4);
+        std::vector<Vec3> p;
+        for (int32_t y = 0; y <= n; ++y)
+            for (int32_t x = 0; x <= n; ++x)
+                p.push_back({float(x), float(y), 0});
+        std::vector<int32_t> idx;
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x) {
+                const int32_t a = y * (n + 1) + x, b = a + n + 1, c = b + 1, d = a + 1;
+                const bool diagonal = rng() % 2 != 0;
+                if (rng() % 3 != 0)
+                    idx.insert(idx.end(), {a, b, diagonal ? c : d});
+                if (rng() % 3 != 0)
+                    idx.insert(idx.end(), diagonal ? std::initializer_list<int32_t>{a, c, d} : std::initializer_list<int32_t>{b, c, d});
+            }
+        MeshPtr m = makeMesh(p, idx);
+        const double before = area(m.get());
+        MeshPtr whole = own(meshSimplifyCoplanar(m.get()));
+        ASSERT_NEAR(area(whole.get()), before, 1e-4) << "trial " << trial;
+        clearTags(m.get());
+        MeshPtr byTag = own(meshSimplifyCoplanarByTag(m.get(), 1, 0));
+        if (byTag == nullptr)
+            ++failures;
+        else
+            ASSERT_NEAR(area(byTag.get()), before, 1e-4) << "trial " << trial;
+        MeshPtr repeated = own(meshSimplifyRepeated(m.get()));
+        ASSERT_NEAR(area(repeated.get()), before, 1e-4) << "trial " << trial;
+        ASSERT_LE(repeated->faceCount, int32_t(idx.size() / 3));
+    }
+    EXPECT_LT(failures, 40);
 }
 
 TEST(CoplanarSimplify, OpenWalksStopAfter250Steps)

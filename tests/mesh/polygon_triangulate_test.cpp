@@ -177,6 +177,7 @@ TEST(PolygonTriangulate, SquareHoleIsBridgedAndTinyHoleDropped)
     polygonTriangulate(p.src(), tiny, UP, alone, 0, 0, 0, 0);
     EXPECT_EQ(alone.triangles.size(), 2u);
     EXPECT_EQ(alone.vertices.size(), 4u);
+    EXPECT_EQ(alone.holesDropped, 0); // a tiny hole is not a dropped one
 }
 
 struct Shape {

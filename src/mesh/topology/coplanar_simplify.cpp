@@ -319,11 +319,14 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
         outlines.clear();
         if (!kept.empty()) {
             const size_t vertexMark = out.vertices.size(), triangleMark = out.triangles.size();
+            const int32_t dropped = out.holesDropped;
             OutlineList list{};
             appendOutlines(list, kept);
-            // A fan triangle turned against the region, or a boundary cut into pieces by the step
-            // bound (the pieces do not bound the region): the region keeps its own faces.
-            if (polygonTriangulate(source, list, normal, out, s.texture, s.texture2, s.origin0, s.ref) == 0 || cut) {
+            // A fan triangle turned against the region, a hole that could not be bridged (the outer
+            // triangles would cover it), or a boundary cut into pieces by the step bound (the pieces
+            // do not bound the region): the region keeps its own faces.
+            if (polygonTriangulate(source, list, normal, out, s.texture, s.texture2, s.origin0, s.ref) == 0 ||
+                out.holesDropped != dropped || cut) {
                 out.vertices.resize(vertexMark);
                 out.triangles.resize(triangleMark);
                 for (int32_t f : region)
@@ -389,8 +392,11 @@ MeshObject* meshSimplifyCoplanarByTag(MeshObject* mesh, int32_t tagCount, uint8_
                 const MeshFace& s = faces[seed];
                 OutlineList list{};
                 appendOutlines(list, kept);
+                const int32_t dropped = out.holesDropped;
+                // A hole left unbridged would be covered by the outer triangles: a failure too.
                 if (polygonTriangulateTagged(source, list, normal, out, s.texture, s.texture2, s.origin0, s.ref,
-                                             s.origin1, int16_t(t)) == 0)
+                                             s.origin1, int16_t(t)) == 0 ||
+                    out.holesDropped != dropped)
                     success = false;
                 outlineListClear(list);
             }

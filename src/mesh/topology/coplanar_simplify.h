@@ -17,12 +17,12 @@ struct MeshObject;
 struct MeshVertex;
 
 // Whole mesh: regions of faces whose normal is longer than 0.5, grown by meshTagCoplanarRegion.
-// Never null. A region whose triangulation turns a fan triangle against its normal, or whose
-// boundary is longer than one walk may take (250 edges), keeps its faces.
+// Never null. A region whose triangulation turns a fan triangle against its normal or leaves a hole
+// unbridged, or whose boundary is longer than one walk may take (250 edges), keeps its faces.
 MeshObject* meshSimplifyCoplanar(MeshObject* mesh);
 // Per tag value 0 .. tagCount - 1, through stored neighbours; faces of other tags are dropped. With
 // keepSecondPair the vertices carry only blendIndices (the second coordinate pair), not the colour.
-// Null when a region's triangulation failed.
+// Null when a region's triangulation failed (a fan triangle turned, or a hole left unbridged).
 MeshObject* meshSimplifyCoplanarByTag(MeshObject* mesh, int32_t tagCount, uint8_t keepSecondPair);
 
 // meshWeldVerticesScaled(mesh, 1), then meshSimplifyCoplanar. The source is reordered by the weld.

@@ -375,6 +375,7 @@ int32_t triangulateAll(const Ctx& c, OutlineList& list, TriangulationOutput& out
             ++hi;
         }
     }
+    out.holesDropped += int32_t(holes.size());
     return earClip(c, outer, out, at);
 }
 

@@ -50,6 +50,7 @@ struct TriangleAttributes {
 struct TriangulationOutput {
     std::vector<MeshVertex> vertices;
     std::vector<TriangleRecord> triangles;
+    int32_t holesDropped = 0; // holes (not tiny ones) left unbridged, so covered by the outer triangles
 };
 
 // The vertex array the outlines index.
