@@ -8,6 +8,7 @@
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
+#include "mesh/topology/searched_neighbours.h"
 #include "mesh/topology/vertex_weld.h"
 
 namespace {
@@ -21,8 +22,6 @@ void edgeOf(const MeshFace& f, int e, int32_t& a, int32_t& b)
     a = v[e];
     b = v[(e + 1) % 3];
 }
-
-uint64_t edgeKey(int32_t a, int32_t b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
 
 int32_t searchNeighbour(const MeshObject* mesh, int32_t f, int e)
 {
@@ -39,38 +38,6 @@ int32_t searchNeighbour(const MeshObject* mesh, int32_t f, int e)
     }
     return -1;
 }
-
-// Searched neighbours for a whole fill: the two lowest faces holding each directed edge, so a lookup
-// gives the same face as the linear search without a pass over all faces per entered face.
-class SearchedNeighbours {
-public:
-    explicit SearchedNeighbours(const MeshObject* mesh) : mesh_(mesh)
-    {
-        holders_.reserve(size_t(mesh->faceCount) * 3);
-        for (int32_t i = 0; i < mesh->faceCount; ++i)
-            for (int e = 0; e < 3; ++e) {
-                int32_t a, b;
-                edgeOf(mesh->faces[i], e, a, b);
-                auto [it, added] = holders_.try_emplace(edgeKey(a, b), std::pair<int32_t, int32_t>{i, -1});
-                if (!added && it->second.first != i && it->second.second < 0)
-                    it->second.second = i;
-            }
-    }
-
-    int32_t across(int32_t f, int e) const
-    {
-        int32_t a, b;
-        edgeOf(mesh_->faces[f], e, a, b);
-        const auto it = holders_.find(edgeKey(b, a));
-        if (it == holders_.end())
-            return -1;
-        return it->second.first != f ? it->second.first : it->second.second;
-    }
-
-private:
-    const MeshObject* mesh_;
-    std::unordered_map<uint64_t, std::pair<int32_t, int32_t>> holders_;
-};
 
 struct StoredNeighbours {
     const MeshObject* mesh;

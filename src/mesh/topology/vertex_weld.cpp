@@ -97,8 +97,9 @@ void copyWeldVertex(MeshVertex& w, const MeshVertex& v)
     w.group = v.group;
 }
 
-// Header fields every weld carries.
-void carryHeader(MeshObject* to, const MeshObject* from)
+} // namespace
+
+void meshCarryHeader(MeshObject* to, const MeshObject* from)
 {
     to->position = from->position;
     to->rotation = from->rotation;
@@ -111,6 +112,8 @@ void carryHeader(MeshObject* to, const MeshObject* from)
     to->renderFlagByte = from->renderFlagByte;
     to->packWordA = from->packWordA;
 }
+
+namespace {
 
 // Morph keys of the kept vertices (those whose root is -1), in order.
 void copyKeptMorphKeys(MeshObject* to, const MeshObject* from, int32_t kept)
@@ -242,7 +245,7 @@ MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
     }
     meshRelinkFaceVertices(out);
     meshCalculateNormals(out, -1);
-    carryHeader(out, mesh);
+    meshCarryHeader(out, mesh);
     if (kind == WindowKind::KeepFaces) {
         out->renderFlags1 = mesh->renderFlags1;
         out->packWordB = mesh->packWordB;
@@ -402,7 +405,7 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
     }
     meshRelinkFaceVertices(out);
     meshCalculateNormals(out, -1);
-    carryHeader(out, mesh);
+    meshCarryHeader(out, mesh);
     out->renderFlags1 = mesh->renderFlags1;
     std::memcpy(out->name, mesh->name, sizeof(out->name));
     out->text = meshCopyText(mesh);
@@ -499,7 +502,7 @@ MeshObject* meshWeldVerticesGrid(MeshObject* mesh, float cellSize)
         g.mark = int16_t(i);
     }
     meshRelinkFaceVertices(out);
-    carryHeader(out, mesh);
+    meshCarryHeader(out, mesh);
     out->packWordB = mesh->packWordB;
     return out;
 }

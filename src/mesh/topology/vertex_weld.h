@@ -11,6 +11,10 @@
 
 struct MeshObject;
 
+// The object settings welds and simplifications carry: position, rotation, planes, planeCount,
+// intTableA, renderFlags0/2/3, renderFlagByte, packWordA.
+void meshCarryHeader(MeshObject* to, const MeshObject* from);
+
 // Vertices of one face-tag group closer than sqrt(factor x toleranceFine) with uv within
 // toleranceMedium; faces left with two equal corners are dropped. Never null.
 MeshObject* meshWeldVerticesScaled(MeshObject* mesh, float factor);
