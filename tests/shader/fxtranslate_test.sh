@@ -81,6 +81,14 @@ pass 0: output mask 0x100004
     #endif
   state ALPHAREF 112
   state TEXTURE[0] Tex
+  vertex main:
+    o.p0 = mul(i.v0,WORLD);
+    o.t5 = i.v0;
+  pixel main:
+    if (i.v0.a>0.5f)
+    {
+    r0 = i.v0;
+    }
 declarations:
   Texture2D Tex;
   float4x4 WORLD;

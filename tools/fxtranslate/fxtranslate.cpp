@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,6 +206,18 @@ void printTranslation(const ShaderTranslator& t, const EffectSections& sections)
             if (states.vertexStageTexture[stage] != nullptr)
                 std::printf("  state TEXTUREVS[%d] %s\n", stage, states.vertexStageTexture[stage]);
         }
+        const std::pair<const char*, const LineList*> programs[] = {
+            {"vertex functions", &t.vertexFunctionLines[pass]},
+            {"vertex main", &t.vertexMainLines[pass]},
+            {"pixel functions", &t.pixelFunctionLines[pass]},
+            {"pixel main", &t.pixelMainLines[pass]},
+        };
+        for (const auto& [title, lines] : programs)
+            if (lines->first != nullptr) {
+                std::printf("  %s:\n", title);
+                for (const LineListNode* node = lines->first; node != nullptr; node = node->next)
+                    std::printf("    %s\n", node->value.text);
+            }
     }
     std::printf("declarations:\n");
     printList(t.effectDeclarationLines);
