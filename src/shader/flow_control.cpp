@@ -199,6 +199,13 @@ bool validSwizzle(const Text& destination) {
     return true;
 }
 
+// The move into the destination when the value is elsewhere; a failed statement (empty value) writes
+// nothing.
+void emitMove(ShaderTranslator& translator, LineList& lines, const char* dest, const char* result) {
+    if (result[0] != '\0' && std::strcmp(result, dest) != 0)
+        shtEmitLine(translator, lines, (Text(dest) + " = " + result).c_str());
+}
+
 void emitAssignment(ShaderTranslator& translator, const Text& statement, LineList& lines) {
     shtCopyText(translator.statementText, statement.c_str());
     Text text = statement;
@@ -240,8 +247,7 @@ void emitAssignment(ShaderTranslator& translator, const Text& statement, LineLis
         translator.newScalarDeclared = 0;
         translator.checkReads = 0;
         finishStatement(translator);
-        if (std::strcmp(result, dest) != 0)
-            shtEmitLine(translator, lines, (Text(dest) + " = " + result).c_str());
+        emitMove(translator, lines, dest, result);
         recordTarget(translator, d);
         return;
     }
@@ -261,8 +267,7 @@ void emitAssignment(ShaderTranslator& translator, const Text& statement, LineLis
     const char* result = shtTranslateStatement(translator, s.c_str(), dest, lines);
     translator.checkReads = 0;
     finishStatement(translator);
-    if (std::strcmp(result, dest) != 0)
-        shtEmitLine(translator, lines, (Text(dest) + " = " + result).c_str());
+    emitMove(translator, lines, dest, result);
     recordTarget(translator, d);
     translator.scalarDestination = 0;
 }
@@ -485,6 +490,7 @@ const char* shtExpandMacroCall(ShaderTranslator& translator, const MacroRecord& 
     translator.keptRegisterBase = translator.statementRegisterBase;
     translator.currentLines = &lines;
     translator.macroExpansion = 1;
+    translator.checkReads = 0; // declaring the parameters and destinations reads nothing
 
     const std::vector<Text> body = statementsOf(translator, macro.body);
     const std::vector<Text> parameters = splitArguments(macro.parameters);
@@ -501,21 +507,25 @@ const char* shtExpandMacroCall(ShaderTranslator& translator, const MacroRecord& 
         for (const Text& statement : body)
             if (flowForm(statement) == Flow::none && statement.find('=') != Text::npos)
                 shtDeclareAssignmentTarget(translator, statement.c_str(), lines);
-        translator.checkReads = 1;
         for (size_t i = 0; i < parameters.size(); ++i) {
+            translator.checkReads = 0;
             char* dest = shtPoolCopy(shtTranslateOperand(translator, parameters[i].c_str(), 1));
+            translator.checkReads = 1;
             const char* result = shtIsSimpleOperand(values[i].c_str())
                                      ? shtOperandText(translator, values[i].c_str())
                                      : shtTranslateStatement(translator, values[i].c_str(), dest, lines);
             if (std::strcmp(result, dest) != 0)
                 shtEmitLine(translator, lines, (Text(dest) + " = " + result).c_str());
+            recordTarget(translator, parameters[i]);
         }
+        translator.checkReads = 0;
         for (const Text& statement : body) {
             if (flowForm(statement) != Flow::none || statement.find('=') != Text::npos) {
                 shtEmitFlowControl(translator, statement.c_str(), lines, 0);
             } else if (!statement.empty()) {
                 translator.checkReads = 1;
                 value = shtTranslateOperand(translator, statement.c_str(), 0);
+                translator.checkReads = 0;
             }
         }
     }
