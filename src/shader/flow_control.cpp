@@ -18,6 +18,7 @@ namespace {
 using Text = std::string;
 
 constexpr int32_t MAX_LOOP_DEPTH = 4; // loop variables a0, b1, c2, d3
+constexpr int32_t MAX_MACRO_DEPTH = 16;
 
 bool startsWith(const Text& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
 
@@ -292,6 +293,8 @@ std::vector<Text> splitArguments(const Text& text) {
     return pieces;
 }
 
+void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines);
+
 } // namespace
 
 void shtDeclareAssignmentTarget(ShaderTranslator& translator, const char* statement, LineList&) {
@@ -327,6 +330,15 @@ void shtTranslateSection(ShaderTranslator& translator, const char* text, LineLis
 
 void shtEmitFlowControl(ShaderTranslator& translator, const char* statement, LineList& lines, int32_t) {
     const Text s = statement != nullptr ? statement : "";
+    emitStatement(translator, s, lines);
+    // Pool texts over 63 characters or a statement needing more than the pool holds.
+    if (shtPoolFailed())
+        failSyntax(translator, s);
+}
+
+namespace {
+
+void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines) {
     switch (flowForm(s)) {
     case Flow::jump:
         shtEmitLine(translator, lines, s == "discard" ? translator.discardText : s.c_str());
@@ -370,10 +382,9 @@ void shtEmitFlowControl(ShaderTranslator& translator, const char* statement, Lin
         return;
     }
     emitAssignment(translator, s, lines);
-    // Pool texts over 63 characters or a statement needing more than the pool holds.
-    if (shtPoolFailed())
-        failSyntax(translator, s);
 }
+
+} // namespace
 
 const char* shtEmitUserFunctions(ShaderTranslator& translator, UserFunction& record, LineList& lines) {
     translator.matrixVariableCount = 0;
@@ -475,6 +486,12 @@ const char* shtEmitUserFunctions(ShaderTranslator& translator, UserFunction& rec
 
 const char* shtExpandMacroCall(ShaderTranslator& translator, const MacroRecord& macro, const char* arguments,
                                LineList& lines) {
+    // A macro that calls itself, directly or through others, would never end.
+    if (translator.macroDepth >= MAX_MACRO_DEPTH) {
+        failSyntax(translator, translator.statementText);
+        return shtPoolCopy("");
+    }
+    ++translator.macroDepth;
     // The statement around the call keeps its temporaries and its context.
     int32_t marks[SHT_TEMP_REGISTERS];
     std::memcpy(marks, translator.statementRegisters, sizeof marks);
@@ -541,6 +558,7 @@ const char* shtExpandMacroCall(ShaderTranslator& translator, const MacroRecord& 
     translator.statementComponents = components;
     translator.currentLines = outerLines;
     std::memcpy(translator.statementText, statementText, sizeof statementText);
+    --translator.macroDepth;
     return shtPoolCopy(value.c_str());
 }
 

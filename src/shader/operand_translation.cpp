@@ -336,7 +336,9 @@ void shtCheckPassEnd(ShaderTranslator& translator) {
         translator.errorFlags[errorUnusedVariable] = 1;
         if (translator.deprecatedStatementText[0] == '\0') {
             shtCopyText(translator.deprecatedStatementText, alias.sourceLine);
-            shtCopyText(translator.unknownName, alias.key);
+            // The undefined report, when there is one, keeps its name.
+            if (!translator.errorFlags[errorUndefined])
+                shtCopyText(translator.unknownName, alias.key);
         }
     }
     if (translator.openLoopCount > 0)

@@ -457,3 +457,26 @@ TEST(EmbeddedEffects, PositionBodiesTranslateWithoutFlags) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatementLimits, RegistersOperandsAndRecursion) {
+    // 32 locals hold every temporary: the 33rd name finds none.
+    std::string body;
+    for (int32_t i = 0; i < 33; ++i)
+        body += "t" + std::to_string(i) + " = a;\n";
+    auto full = vertex(body + "oPos = t0;");
+    EXPECT_TRUE(full->flag(errorSyntax));
+    for (const std::string& line : full->vertex())
+        EXPECT_EQ(line.find("r-1"), std::string::npos) << line;
+
+    // An operand over 63 characters.
+    auto longName = vertex("oPos = a." + std::string(70, 'x') + ";");
+    EXPECT_TRUE(longName->flag(errorSyntax));
+
+    // A macro that expands itself.
+    auto recursive = vertex("oPos = m(a);", "[MACROS]\nm(p)\n{\n q = m(p);\n q;\n};\n");
+    EXPECT_TRUE(recursive->flag(errorSyntax));
+}
+
+} // namespace

@@ -236,7 +236,7 @@ int translateFile(const char* path, const std::string& text, int32_t kind) {
         std::string shown;
         flagTexts(*t, report.flag, searched, shown);
         const int32_t line = findStatementLine(text, searched);
-        const char* severity = report.flag == errorUnusedVariable && ok ? "warning" : "error";
+        const char* severity = report.flag == errorUnusedVariable ? "warning" : "error"; // it fails nothing
         if (line >= 0)
             std::fprintf(stderr, "%s:%d: %s: %s: %s\n", path, line + 1, severity, report.name, shown.c_str());
         else
