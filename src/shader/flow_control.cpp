@@ -18,7 +18,7 @@ namespace {
 using Text = std::string;
 
 constexpr int32_t MAX_LOOP_DEPTH = 4; // loop variables a0, b1, c2, d3
-constexpr int32_t MAX_MACRO_DEPTH = 16;
+constexpr int32_t MAX_MACRO_DEPTH = 8; // bounds the stack a self-expanding macro would use
 
 bool startsWith(const Text& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
 
