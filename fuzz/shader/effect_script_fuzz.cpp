@@ -1,6 +1,7 @@
-// Effect-script text as scripts hand it to the translator: read whole as an effect for several kinds
-// and upscaling sources, prepared for every effect kind, cut with every cursor reader and the section
-// passes, and its first line read as a user-function head.
+// Effect-script text as scripts hand it to the translator: translated whole as an effect for several
+// kinds and upscaling sources, its statements and functions translated on their own, prepared for
+// every effect kind, cut with every cursor reader and the section passes, and its first line read as a
+// user-function head.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "shader/operands.h"
 #include "shader/render_states.h"
 #include "shader/sections.h"
+#include "shader/statements.h"
 #include "shader/translator_lists.h"
 #include "shader/text/text_routines.h"
 
@@ -53,12 +55,23 @@ void translate(const char* text) {
         shtTranslateEffectScript(*translator, text);
     }
     shtInitTranslator(*translator, EFFECT_RIGID);
+    shtBuildRegisterNameTables(*translator, 2);
+    translator->terminateLines = 1;
     int32_t cursor = 0;
-    std::free(shtCollectSectionStatements(*translator, text, cursor));
+    // The collected statements translated as a vertex and as a pixel section.
+    char* statements = shtCollectSectionStatements(*translator, text, cursor);
+    for (uint8_t pixel : {0, 1}) {
+        translator->countInstructions = pixel;
+        shtTranslateSection(*translator, statements, translator->vertexMainLines[pixel]);
+        shtCheckPassEnd(*translator);
+    }
+    std::free(statements);
     cursor = 0;
     char* functions = shtCollectFunctionBodies(*translator, text, cursor);
     shtParsePixelFunctions(*translator, functions);
     std::free(functions);
+    for (int32_t i = 0; i < translator->pixelFunctionCount; ++i)
+        shtEmitUserFunctions(*translator, translator->pixelFunctions[i], translator->pixelFunctionLines[0]);
     std::free(shtLowerConditionals(*translator, text));
     LabelList labels;
     shtRewriteJumpLabels(text, labels, 1);

@@ -6,6 +6,7 @@
 #include "shader/render_states.h"
 #include "shader/sections.h"
 #include "shader/shader_literals.h"
+#include "shader/statements.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 
@@ -303,6 +304,56 @@ bool anyFailingFlag(const ShaderTranslator& translator) {
     return false;
 }
 
+// Functions of one bank from first on: head line, braces and body into lines, each followed by the
+// end-of-pass checks.
+void emitFunctions(ShaderTranslator& translator, UserFunction* bank, int32_t first, int32_t count, LineList& lines) {
+    for (int32_t i = first; i < count; ++i) {
+        LineList body{};
+        shtEmitUserFunctions(translator, bank[i], body);
+        shtCheckPassEnd(translator);
+        shtAppendLine(lines, translator.functionHeadText);
+        shtAppendLine(lines, "{");
+        for (const LineListNode* node = body.first; node != nullptr; node = node->next)
+            shtAppendLine(lines, node->value.text);
+        shtAppendLine(lines, "}");
+        shtClearLineList(body);
+    }
+}
+
+// The statements of one pass: the vertex sections, the vertex user functions, then "[SHADER]" (its
+// "Out" bound first) and the pixel user functions. The program builders will take this over.
+void translatePassStatements(ShaderTranslator& translator, const EffectSections& sections, int32_t slot,
+                             int32_t firstVertexFunction, int32_t firstPixelFunction) {
+    const int32_t pass = translator.currentPass;
+    translator.terminateLines = 1;
+    translator.countInstructions = 0;
+    translator.outsidePixelFunctions = 1;
+    for (int32_t kind = SECTION_POSITION; kind < SECTION_SHADER; ++kind)
+        if (sections.statements[kind][slot] != nullptr)
+            shtTranslateSection(translator, sections.statements[kind][slot], translator.vertexMainLines[pass]);
+    shtCheckPassEnd(translator);
+    emitFunctions(translator, translator.vertexFunctions, firstVertexFunction, translator.vertexFunctionCount,
+                  translator.vertexFunctionLines[pass]);
+
+    translator.countInstructions = 1;
+    translator.assignmentTargetCount = 0;
+    translator.temporaryRegisterCount = 0;
+    shtClearParameterAliases(translator);
+    shtResetPool();
+    shtTranslateOperand(translator, "Out", 1);
+    translator.usedRegisters[0] = 1;
+    translator.statementRegisterBase = translator.savedStatementRegisterBase;
+    if (sections.statements[SECTION_SHADER][slot] != nullptr) {
+        shtTranslateSection(translator, sections.statements[SECTION_SHADER][slot], translator.pixelMainLines[pass]);
+        shtCheckPassEnd(translator);
+    }
+    translator.outsidePixelFunctions = 0;
+    emitFunctions(translator, translator.pixelFunctions, firstPixelFunction, translator.pixelFunctionCount,
+                  translator.pixelFunctionLines[pass]);
+    translator.outsidePixelFunctions = 1;
+    translator.countInstructions = 0;
+}
+
 } // namespace
 
 void shtFreeEffectSections(EffectSections& sections) {
@@ -372,8 +423,12 @@ bool shtTranslateEffectScript(ShaderTranslator& translator, const char* text, Ef
                 shtWriteVertexFormatDeclarations(translator, 0, translator.vertexFormat | 0x10002);
             translator.passOutputMask[pass] = mask;
             // The vertex and pixel programs of the pass begin with their user-function records.
+            const int32_t firstVertexFunction = translator.vertexFunctionCount;
+            const int32_t firstPixelFunction = translator.pixelFunctionCount;
             shtParseVertexFunctions(translator, sections.functions[FUNCTIONS_VERTEX][slot]);
             shtParsePixelFunctions(translator, sections.functions[FUNCTIONS_PIXEL][slot]);
+            if (!translator.errorFlags[errorSyntax])
+                translatePassStatements(translator, sections, slot, firstVertexFunction, firstPixelFunction);
         }
     }
     std::free(prepared);

@@ -246,6 +246,8 @@ int32_t shtSplitAtAdditive(const char* text, char** left, char** right) {
     for (int32_t i = 0; text[i] != '\0'; ++i) {
         if (text[i] != '-' && text[i] != '+')
             continue;
+        if (i > 0 && std::strchr("*/|^", text[i - 1]) != nullptr)
+            continue; // the sign of the next operand: 'a*-b'
         const std::string l(text, size_t(i));
         const char* r = text + i + 1;
         if (!txtIsBalanced(l.c_str()) || !txtIsBalanced(r))

@@ -30,7 +30,8 @@ bool shtIsSimpleOperand(const char* operand);
 bool shtIsNumericLiteral(const char* operand);
 // The statement begins with name followed by '('.
 bool shtIsCallOf(const char* statement, const char* name);
-// Splits at the first '-' (1) or '+' (2) whose two sides are both balanced; 0 without such a split.
+// Splits at the first '-' (1) or '+' (2) whose two sides are both balanced and which is no sign after
+// '*', '/', '|' or '^'; 0 without such a split.
 int32_t shtSplitAtAdditive(const char* text, char** left, char** right);
 // A pool slot with text (mode 0), "-text" (1) or "1-text" (2).
 char* shtApplySign(const char* text, int32_t mode);

@@ -223,6 +223,8 @@ struct ShaderTranslator {
 
     // Statement-translator state beside the record above.
     uint8_t noScalarWidening{};            // set and cleared by the division
+    int32_t keptRegisterBase{};            // the register base a macro expansion's statements start from
+    int32_t macroDepth{};                  // macro expansions under way (a macro may call another)
     char conditionText[1024]{};            // the last translated condition
     AliasList functionAliases{};           // the user-function alias list
     LabelList labels{};

@@ -81,6 +81,14 @@ pass 0: output mask 0x100004
     #endif
   state ALPHAREF 112
   state TEXTURE[0] Tex
+  vertex main:
+    o.p0 = mul(i.v0,WORLD);
+    o.t5 = i.v0;
+  pixel main:
+    if (i.v0.a>0.5f)
+    {
+    r0 = i.v0;
+    }
 declarations:
   Texture2D Tex;
   float4x4 WORLD;
@@ -92,6 +100,46 @@ declarations:
   };
 EOF
 expect "valid script" 0 "$work/valid.txt" "$tool" "$work/valid.fx"
+
+# Translated statements: every pass's lines; reading an undeclared name and a repeated destination
+# component fail at their lines.
+cat >"$work/two.fx" <<'EOF'
+[DEFINES]
+  MATRIX WORLD;
+  VECTOR LIGHT;
+[TECHNIQUE]
+[PASS0]
+[FUNCTIONS]
+float shade(vec4 n)
+{
+  s = n | LIGHT;
+  s;
+};
+[POSITION]
+  oPos = iPos *4 WORLD;
+[DIFFUSE]
+  k = shade(iNorm);
+  rep(4);
+    k = k * 0.5;
+  endrep;
+  if (k.x < 0.1) k.x = 0.1;
+  oDiffuse = k;
+[PASS1]
+[POSITION]
+  oPos = iPos *4 WORLD;
+[SHADER]
+  Out = Diffuse;
+[END]
+EOF
+expect "two passes" 0 - "$tool" "$work/two.fx"
+for line in "    float shade(float4 n)" "    return r0;" "    r0.x = shade(i.v3);" "    [loop] for (int a0=0;a0<4;a0++)" \
+    "    if (r0.x<0.1f)" "    o.v0 = r0;" "pass 1: output mask 0x4" "    r0 = i.v0;"; do
+    grep -qxF "$line" "$work/out" || { echo "FAIL two passes: no line '$line'"; failures=$((failures + 1)); }
+done
+printf '[TECHNIQUE]\n[SHADER]\n  col = Diffuse;\n  Out = colour;\n' >"$work/undeclared.fx"
+check_error "undeclared name" "$work/undeclared.fx" "$work/undeclared.fx:4: error: undefined: \"Out=colour\" \"colour\""
+printf '[TECHNIQUE]\n[SHADER]\n  col = Diffuse;\n  col.rr = Diffuse.xy;\n  Out = col;\n' >"$work/swizzle.fx"
+check_error "destination swizzle" "$work/swizzle.fx" "$work/swizzle.fx:4: error: modifiers: \"col.rr=Diffuse.xy\""
 
 [ "$failures" = 0 ] && echo "fxtranslate: all checks passed"
 exit "$failures"

@@ -70,6 +70,9 @@ TEST(Operands, SplitAtAdditiveAndSign) {
     EXPECT_EQ(shtSplitAtAdditive("a[i-1]+b", &left, &right), 2);
     EXPECT_STREQ(left, "a[i-1]");
     EXPECT_STREQ(right, "b");
+    EXPECT_EQ(shtSplitAtAdditive("a*-b+c", &left, &right), 2);
+    EXPECT_STREQ(left, "a*-b");
+    EXPECT_EQ(shtSplitAtAdditive("a/+b", &left, &right), 0);
     EXPECT_STREQ(shtApplySign("x", 0), "x");
     EXPECT_STREQ(shtApplySign("x", 1), "-x");
     EXPECT_STREQ(shtApplySign("x", 2), "1-x");

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,6 +206,18 @@ void printTranslation(const ShaderTranslator& t, const EffectSections& sections)
             if (states.vertexStageTexture[stage] != nullptr)
                 std::printf("  state TEXTUREVS[%d] %s\n", stage, states.vertexStageTexture[stage]);
         }
+        const std::pair<const char*, const LineList*> programs[] = {
+            {"vertex functions", &t.vertexFunctionLines[pass]},
+            {"vertex main", &t.vertexMainLines[pass]},
+            {"pixel functions", &t.pixelFunctionLines[pass]},
+            {"pixel main", &t.pixelMainLines[pass]},
+        };
+        for (const auto& [title, lines] : programs)
+            if (lines->first != nullptr) {
+                std::printf("  %s:\n", title);
+                for (const LineListNode* node = lines->first; node != nullptr; node = node->next)
+                    std::printf("    %s\n", node->value.text);
+            }
     }
     std::printf("declarations:\n");
     printList(t.effectDeclarationLines);
@@ -223,7 +236,7 @@ int translateFile(const char* path, const std::string& text, int32_t kind) {
         std::string shown;
         flagTexts(*t, report.flag, searched, shown);
         const int32_t line = findStatementLine(text, searched);
-        const char* severity = report.flag == errorUnusedVariable && ok ? "warning" : "error";
+        const char* severity = report.flag == errorUnusedVariable ? "warning" : "error"; // it fails nothing
         if (line >= 0)
             std::fprintf(stderr, "%s:%d: %s: %s: %s\n", path, line + 1, severity, report.name, shown.c_str());
         else

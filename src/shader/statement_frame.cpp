@@ -1,0 +1,564 @@
+// The statement translator: the frame (entry steps, macros, user-function calls, the keyword table and
+// the default case), expressions, constructors and `slt`.
+
+#include "shader/statements.h"
+
+#include "shader/operands.h"
+#include "shader/text/text_routines.h"
+#include "shader/translator_lists.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Text = std::string;
+
+void emit(ShaderTranslator& translator, LineList& out, const Text& line) {
+    shtEmitLine(translator, out, line.c_str());
+}
+
+bool hasSwizzle(const char* operand) { return shtOperandIndexOf(operand, '.') >= 0; }
+
+// Letters after the swizzle dot; 0 without one.
+int32_t swizzleLetters(const char* operand) {
+    const int32_t dot = shtOperandIndexOf(operand, '.');
+    return dot < 0 ? 0 : int32_t(std::strlen(operand + dot + 1));
+}
+
+// The swizzle text of an operand, dot included; "" without one.
+Text swizzleText(const char* operand) {
+    const int32_t dot = shtOperandIndexOf(operand, '.');
+    return dot < 0 ? Text() : Text(operand + dot);
+}
+
+// ".x", ".xy", ".xyz" for 1 to 3 letters, nothing otherwise.
+Text swizzleForm(int32_t letters) {
+    static constexpr const char* FORMS[] = {"", ".x", ".xy", ".xyz"};
+    return letters >= 1 && letters <= 3 ? FORMS[letters] : "";
+}
+
+// The suffix of a temporary that must match the destination's width.
+Text widthOf(const char* dest) { return hasSwizzle(dest) ? swizzleForm(swizzleLetters(dest)) : Text(); }
+
+// A fresh statement temporary "r%d" + suffix in the pool. All 32 taken fails the statement.
+char* newTemp(ShaderTranslator& translator, const Text& suffix) {
+    const int32_t k = shtAllocTempRegister(translator);
+    if (k < 0) {
+        if (translator.errorText[0] == '\0')
+            shtCopyText(translator.errorText, translator.statementText);
+        translator.errorFlags[errorSyntax] = 1;
+    }
+    char* name = shtPoolString();
+    std::snprintf(name, SHT_POOL_SLOT_SIZE, "r%d%s", k < 0 ? 0 : k, suffix.c_str());
+    return name;
+}
+
+char* poolText(const Text& text) { return shtPoolCopy(text.c_str()); }
+
+// Translates text into dest (a pool text the callee may widen) and gives the operand holding the value.
+Text translateInto(ShaderTranslator& translator, const Text& text, char* dest, LineList& out) {
+    const char* result = shtTranslateStatement(translator, text.c_str(), dest, out);
+    return result != nullptr ? result : "";
+}
+
+// A simple operand directly, any other through a new temporary with suffix.
+Text operandOf(ShaderTranslator& translator, const Text& text, const Text& suffix, LineList& out) {
+    if (shtIsSimpleOperand(text.c_str()))
+        return shtOperandText(translator, text.c_str());
+    return translateInto(translator, text, newTemp(translator, suffix), out);
+}
+
+int32_t width(const ShaderTranslator& translator, const Text& operand) {
+    return shtOperandComponentCount(translator, operand.c_str());
+}
+
+// The text inside the expression's first parentheses, held whole.
+Text argumentsOf(const char* expression) {
+    const char* inside = txtInsideParentheses(expression);
+    return inside != nullptr ? inside : "";
+}
+
+// Both sides of a split are there and balanced.
+bool splits(const Text& expression, size_t at, size_t rightStart) {
+    if (at == 0 || rightStart >= expression.size())
+        return false;
+    return txtIsBalanced(expression.substr(0, at).c_str()) && txtIsBalanced(expression.substr(rightStart).c_str());
+}
+
+// A '+' or '-' right after one of these operators is the next operand's sign.
+bool afterOperator(const Text& expression, size_t at) {
+    return at > 0 && std::strchr("*/|^", expression[at - 1]) != nullptr;
+}
+
+// First balanced '+' / '-' with both sides present: its position, or npos.
+size_t additiveSplit(const Text& expression) {
+    for (size_t i = 0; i < expression.size(); ++i)
+        if ((expression[i] == '+' || expression[i] == '-') && !afterOperator(expression, i) &&
+            splits(expression, i, i + 1))
+            return i;
+    return Text::npos;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Expressions
+
+const char* translateSum(ShaderTranslator& translator, const Text& expression, size_t at, char* dest,
+                         LineList& out) {
+    const Text left = expression.substr(0, at);
+    const Text right = expression.substr(at + 1);
+    const char op = expression[at];
+    if (shtIsSimpleOperand(right.c_str())) {
+        const Text a = operandOf(translator, left, widthOf(dest), out);
+        const Text b = shtOperandText(translator, right.c_str());
+        if (width(translator, a) != width(translator, b))
+            translator.errorFlags[errorModifiers] = 1;
+        Text target = dest;
+        if (!hasSwizzle(dest) && hasSwizzle(a.c_str()) && !shtIsNumericLiteral(a.c_str()))
+            target += swizzleForm(swizzleLetters(a.c_str()));
+        if (!hasSwizzle(target.c_str()) && hasSwizzle(b.c_str()) && !shtIsNumericLiteral(b.c_str()))
+            target += swizzleForm(swizzleLetters(b.c_str()));
+        if (translator.scalarDestination && shtIsScalarVariable(translator, dest))
+            target = dest;
+        emit(translator, out, target + " = " + a + " " + op + " " + b);
+        return poolText(target);
+    }
+
+    // A chain: an accumulator collects the pieces left to right.
+    Text accumulator = translator.destinationRead ? newTemp(translator, widthOf(dest)) : dest;
+    Text piece = newTemp(translator, widthOf(dest));
+    if (translator.scalarDestination) {
+        for (Text* reg : {&piece, &accumulator})
+            if (!shtIsScalarVariable(translator, reg->c_str()) && !hasSwizzle(reg->c_str()))
+                *reg += ".x";
+    }
+    if (shtIsSimpleOperand(left.c_str())) {
+        const Text a = shtOperandText(translator, left.c_str());
+        if (shtIsNumericLiteral(a.c_str()) && !hasSwizzle(accumulator.c_str()))
+            accumulator += ".x";
+        emit(translator, out, accumulator + " = " + a);
+    } else {
+        const Text a = translateInto(translator, left, poolText(accumulator), out);
+        if (a != accumulator)
+            emit(translator, out, accumulator + " = " + a);
+    }
+    const int32_t savedBase = translator.statementRegisterBase;
+    Text rest = right;
+    char pending = op;
+    for (;;) {
+        const size_t split = additiveSplit(rest);
+        const Text current = split == Text::npos ? rest : rest.substr(0, split);
+        const Text value = shtIsSimpleOperand(current.c_str())
+                               ? Text(shtOperandText(translator, current.c_str()))
+                               : translateInto(translator, current, poolText(piece), out);
+        translator.statementRegisterBase = savedBase;
+        if (width(translator, value) != width(translator, accumulator))
+            translator.errorFlags[errorModifiers] = 1;
+        if (split == Text::npos) {
+            if (pending == '+' && (width(translator, dest) != width(translator, accumulator) ||
+                                   width(translator, dest) != width(translator, value)))
+                translator.errorFlags[errorModifiers] = 1;
+            emit(translator, out, Text(dest) + " = " + accumulator + " " + pending + " " + value);
+            return dest;
+        }
+        emit(translator, out, accumulator + " = " + accumulator + " " + pending + " " + value);
+        pending = rest[split];
+        rest = rest.substr(split + 1);
+    }
+}
+
+// Where a matrix operator ("*4", "*3", "*2") begins: '*', the digit, then a character that continues
+// the matrix operand.
+bool isMatrixOperator(const Text& expression, size_t at) {
+    if (expression[at] != '*' || at + 2 >= expression.size())
+        return false;
+    const char digit = expression[at + 1];
+    const char next = expression[at + 2];
+    return (digit == '2' || digit == '3' || digit == '4') && !(next >= '0' && next <= '9') && next != '.' &&
+           next != '*' && next != '/';
+}
+
+// Checks the component counts of a product written to target.
+void checkProductWidths(ShaderTranslator& translator, const Text& a, const Text& b, const Text& target) {
+    const int32_t wa = width(translator, a), wb = width(translator, b), wt = width(translator, target);
+    if (wa == wb)
+        return;
+    if (wa != 1 && wb != 1) {
+        translator.errorFlags[errorModifiers] = 1;
+        return;
+    }
+    if ((wa > 1 && wa != wt) || (wb > 1 && wb != wt))
+        translator.errorFlags[errorModifiers] = 1;
+}
+
+const char* translateProduct(ShaderTranslator& translator, const Text& a, const Text& b, char* dest, LineList& out) {
+    const bool numA = shtIsNumericLiteral(a.c_str()), numB = shtIsNumericLiteral(b.c_str());
+    const bool swA = hasSwizzle(a.c_str()) && !numA, swB = hasSwizzle(b.c_str()) && !numB;
+    const Text d = dest;
+    if (!swA && !swB) {
+        emit(translator, out, d + " = " + a + " * " + b);
+        checkProductWidths(translator, a, b, d);
+        return dest;
+    }
+    if ((swA || numA) && (swB || numB) && !hasSwizzle(dest)) {
+        Text target = d;
+        if (numA) {
+            target += swizzleForm(swizzleLetters(b.c_str()));
+        } else if (numB) {
+            target += swizzleForm(swizzleLetters(a.c_str()));
+        } else if (swizzleLetters(a.c_str()) == 1 && swizzleLetters(b.c_str()) == 1) {
+            // A scalar product is broadcast into every component.
+            emit(translator, out, d + ".x = " + a + " * " + b);
+            checkProductWidths(translator, a, b, d + ".x");
+            emit(translator, out, d + " = " + d + ".xxxx");
+            return dest;
+        } else if (width(translator, a) != width(translator, b)) {
+            const Text longer = swizzleLetters(a.c_str()) > swizzleLetters(b.c_str()) ? swizzleText(a.c_str())
+                                                                                      : swizzleText(b.c_str());
+            if (longer.size() != 5)
+                target += longer;
+        }
+        emit(translator, out, target + " = " + a + " * " + b);
+        checkProductWidths(translator, a, b, target);
+        return poolText(target);
+    }
+    char* wideA = poolText(a);
+    char* wideB = poolText(b);
+    if (!shtIsScalarOperand(translator, wideA))
+        shtMatchSwizzleWidth(translator, dest, wideA);
+    if (!shtIsScalarOperand(translator, wideB))
+        shtMatchSwizzleWidth(translator, dest, wideB);
+    emit(translator, out, d + " = " + wideA + " * " + wideB);
+    checkProductWidths(translator, a, b, d);
+    return dest;
+}
+
+const char* translateMatrixProduct(ShaderTranslator& translator, const Text& left, const Text& right, char digit,
+                                   char* dest, LineList& out) {
+    const Text a = operandOf(translator, left, "", out);
+    const Text b = shtOperandText(translator, right.c_str());
+    const Text m = a == dest ? Text(newTemp(translator, "")) : Text(dest);
+    if (digit == '4') {
+        emit(translator, out, m + " = mul(" + a + "," + b + ")");
+    } else if (digit == '3') {
+        emit(translator, out, m + " = float4( " + a + ".xyz , 0.0f)");
+        emit(translator, out, m + " = mul(" + m + "," + b + ")");
+        emit(translator, out, m + ".w = 0.0f");
+    } else {
+        const Text p = newTemp(translator, "");
+        emit(translator, out, p + ".xy = " + a + ".xy");
+        emit(translator, out, p + ".zw = float2(0.0f,0.0f)");
+        emit(translator, out, m + " = mul(" + p + "," + b + ")");
+        emit(translator, out, m + ".zw = float2(0.0f,0.0f)");
+    }
+    return poolText(m);
+}
+
+const char* translateTwoOperands(ShaderTranslator& translator, const Text& expression, size_t at, char op,
+                                 char* dest, LineList& out) {
+    const Text left = expression.substr(0, at);
+    const Text right = expression.substr(at + 1);
+    Text leftSuffix, rightSuffix;
+    if (op == '*') {
+        leftSuffix = rightSuffix = swizzleText(dest);
+    } else if (op == '/') {
+        leftSuffix = widthOf(dest);
+        rightSuffix = ".x";
+        translator.noScalarWidening = 1;
+    }
+    Text a, b;
+    if (shtIsSimpleOperand(left.c_str())) {
+        b = operandOf(translator, right, rightSuffix, out);
+        a = shtOperandText(translator, left.c_str());
+    } else {
+        a = operandOf(translator, left, leftSuffix, out);
+        b = operandOf(translator, right, rightSuffix, out);
+    }
+    translator.noScalarWidening = 0;
+    const Text d = dest;
+    switch (op) {
+    case '|':
+        if (hasSwizzle(dest)) {
+            emit(translator, out, d + " = dot(" + a + ".xyz," + b + ".xyz)");
+        } else {
+            const Text q = newTemp(translator, "");
+            emit(translator, out, q + ".x = dot(" + a + ".xyz," + b + ".xyz)");
+            emit(translator, out, d + " = " + q + ".xxxx");
+        }
+        return dest;
+    case '^':
+        emit(translator, out, d + ".xyz = cross( " + a + ".xyz , " + b + ".xyz )");
+        emit(translator, out, d + ".w = 0.0");
+        return dest;
+    case '/':
+        if (!hasSwizzle(dest)) {
+            const Text target = d + swizzleForm(swizzleLetters(a.c_str()));
+            emit(translator, out, target + " = " + a + " / " + b);
+            return poolText(target);
+        }
+        emit(translator, out, d + " = " + a + " / " + b);
+        return dest;
+    default:
+        return translateProduct(translator, a, b, dest, out);
+    }
+}
+
+// Null when no operator splits the expression at its top level.
+const char* translateExpression(ShaderTranslator& translator, const Text& expression, char* dest, LineList& out) {
+    const size_t sum = additiveSplit(expression);
+    if (sum != Text::npos)
+        return translateSum(translator, expression, sum, dest, out);
+    for (size_t i = 0; i < expression.size(); ++i) {
+        const char c = expression[i];
+        if (c == '/' || c == '|' || c == '^' || (c == '*' && !isMatrixOperator(expression, i))) {
+            if (splits(expression, i, i + 1))
+                return translateTwoOperands(translator, expression, i, c, dest, out);
+        } else if (c == '*' && splits(expression, i, i + 2)) {
+            return translateMatrixProduct(translator, expression.substr(0, i), expression.substr(i + 2),
+                                          expression[i + 1], dest, out);
+        }
+    }
+    return nullptr;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Constructors and `slt`
+
+const char* failSyntax(ShaderTranslator& translator) {
+    translator.errorFlags[errorSyntax] = 1;
+    return poolText("");
+}
+
+const char* vectorConstructor(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
+                              int32_t count) {
+    Text rest = argumentsOf(expression);
+    Text arguments[4];
+    for (int32_t i = 0; i < count - 1; ++i) {
+        const int32_t comma = txtIndexOfCharOutsideParens(rest.c_str(), ',');
+        if (comma < 0)
+            return failSyntax(translator);
+        arguments[i] = rest.substr(0, size_t(comma));
+        rest = rest.substr(size_t(comma) + 1);
+    }
+    arguments[count - 1] = rest;
+    const uint8_t saved = translator.scalarDestination;
+    translator.scalarDestination = 1;
+    Text texts[4];
+    for (int32_t i = 0; i < count; ++i)
+        texts[i] = operandOf(translator, arguments[i], "", out);
+    translator.scalarDestination = saved;
+    Text target = dest;
+    if (count < 4 && !hasSwizzle(dest))
+        target += count == 2 ? ".xy" : ".xyz";
+    Text line = target + " = float" + std::to_string(count) + "( " + texts[0];
+    for (int32_t i = 1; i < count; ++i)
+        line += ", " + texts[i];
+    emit(translator, out, line + " )");
+    return poolText(target);
+}
+
+const char* vector2(ShaderTranslator& t, const char* e, char* d, LineList& o) { return vectorConstructor(t, e, d, o, 2); }
+const char* vector3(ShaderTranslator& t, const char* e, char* d, LineList& o) { return vectorConstructor(t, e, d, o, 3); }
+const char* vector4(ShaderTranslator& t, const char* e, char* d, LineList& o) { return vectorConstructor(t, e, d, o, 4); }
+
+const char* matrixConstructor(ShaderTranslator& translator, const char* expression, char* dest, LineList& out) {
+    const Text inside = argumentsOf(expression);
+    Text elements;
+    int32_t count = 0;
+    int32_t cursor = 0;
+    while (const char* field = txtNextField(inside.c_str(), cursor, ',')) {
+        const Text element = field;
+        elements += (count++ == 0 ? " " : ", ") + operandOf(translator, element, "", out);
+    }
+    for (; count < 16; ++count)
+        elements += count == 0 ? " 0.0f" : ", 0.0f";
+    emit(translator, out, "float4x4 " + Text(dest) + " = float4x4(" + elements + " )");
+    return dest;
+}
+
+// The flow-control translator has already declared a new scalar ("float s;"), so the constructor only
+// assigns it.
+const char* scalarConstructor(ShaderTranslator& translator, const char* expression, char* dest, LineList& out) {
+    const Text value = operandOf(translator, argumentsOf(expression), "", out);
+    emit(translator, out, Text(dest) + " = float( " + value + " )");
+    return dest;
+}
+
+const char* lessThan(ShaderTranslator& translator, const char* expression, char* dest, LineList& out) {
+    const Text inside = argumentsOf(expression);
+    const int32_t comma = txtIndexOfCharOutsideParens(inside.c_str(), ',');
+    if (comma < 0)
+        return failSyntax(translator);
+    const Text first = inside.substr(0, size_t(comma));
+    const Text second = inside.substr(size_t(comma) + 1);
+    const bool simpleFirst = shtIsSimpleOperand(first.c_str());
+    const bool simpleSecond = shtIsSimpleOperand(second.c_str());
+    // A complex operand may use the destination only when nothing else still needs it.
+    auto place = [&](const Text& operand, bool otherSimple) -> Text {
+        if (shtIsSimpleOperand(operand.c_str()))
+            return shtOperandText(translator, operand.c_str());
+        if (otherSimple && !translator.destinationRead)
+            return translateInto(translator, operand, poolText(dest), out);
+        return translateInto(translator, operand, newTemp(translator, widthOf(dest)), out);
+    };
+    const Text a = place(first, simpleSecond);
+    const Text b = place(second, simpleFirst);
+    emit(translator, out, Text(dest) + " = ( " + a + " < " + b + " ) ? 1.0f : 0.0f");
+    return dest;
+}
+
+// The statement keywords in test order. A row whose statements are not built yet has no handler: its
+// expression reaches the default case.
+struct Keyword {
+    const char* name;
+    bool prefix; // matches any expression beginning with the name; otherwise the name and '('
+    StatementHandler handler;
+};
+constexpr Keyword KEYWORDS[] = {
+    // constructors
+    {"vec2", false, vector2}, {"vector2", false, vector2}, {"vec3", false, vector3}, {"vector3", false, vector3},
+    {"vec4", false, vector4}, {"vector4", false, vector4}, {"mat4", false, matrixConstructor},
+    {"matrix", false, matrixConstructor}, {"matrix4", false, matrixConstructor}, {"float", false, scalarConstructor},
+    // sampling, bump, FSR and gathers
+    {"sampleVShalf.", true, nullptr}, {"samplesecondaryVShalf16", false, nullptr}, {"sampleVShalf16", false, nullptr},
+    {"samplehalf16", false, nullptr}, {"samplehalf.", true, nullptr}, {"sample.", true, nullptr},
+    {"sampleLOD", false, nullptr}, {"samplebumpy", false, nullptr}, {"samplebump", false, nullptr},
+    {"samplehalf", false, nullptr}, {"sampleVSOffsetClamp", false, nullptr}, {"sampleVSOffset", false, nullptr},
+    {"sampleVShalf", false, nullptr}, {"samplesecondaryVShalf", false, nullptr}, {"samplesecondaryVS", false, nullptr},
+    {"sampleVS", false, nullptr}, {"samplesecondaryhalf16", false, nullptr}, {"samplesecondaryhalf", false, nullptr},
+    {"samplesecondary", false, nullptr}, {"sample", false, nullptr}, {"fsrEASU", false, nullptr},
+    {"fsrRCAS", false, nullptr}, {"gatherRed", false, nullptr}, {"gatherGreen", false, nullptr},
+    {"gatherBlue", false, nullptr},
+    // arithmetic
+    {"mul_x2", false, nullptr}, {"reciprocal", false, nullptr}, {"rcp", false, nullptr}, {"mul_x4", false, nullptr},
+    {"mul_sat", false, nullptr}, {"mul", false, nullptr}, {"dot_sat", false, nullptr}, {"dotofbx2", false, nullptr},
+    {"dotbx2", false, nullptr}, {"dot4", false, nullptr}, {"dot", false, nullptr}, {"scale", false, nullptr},
+    // light falloff
+    {"HalfScale", false, nullptr}, {"HalfScaleNormalize", false, nullptr}, {"HalfScaleNorm", false, nullptr},
+    {"FallOffRangeNorm", false, nullptr}, {"FallOffRangeValue", false, nullptr}, {"FallOffRange", false, nullptr},
+    {"CompleteFallOffRangeValue", false, nullptr}, {"CompleteFallOffRange", false, nullptr},
+    // loads, fractions, blends
+    {"load", false, nullptr}, {"frc", false, nullptr}, {"fractionnal", false, nullptr}, {"frac", false, nullptr},
+    {"fract", false, nullptr}, {"cmp", false, nullptr}, {"compare", false, nullptr}, {"refract", false, nullptr},
+    {"mix_sat", false, nullptr}, {"lerp_sat", false, nullptr}, {"mix", false, nullptr}, {"lerp", false, nullptr},
+    {"smoothstep", false, nullptr}, {"coord", false, nullptr},
+    // lengths
+    {"normalise", false, nullptr}, {"normalize", false, nullptr}, {"norme", false, nullptr}, {"norm", false, nullptr},
+    {"normecarree", false, nullptr}, {"inv", false, nullptr},
+    {"lit", false, nullptr}, {"bx2", false, nullptr},
+    // elementwise functions
+    {"log2", false, nullptr}, {"log", false, nullptr}, {"exp2", false, nullptr}, {"exp", false, nullptr},
+    {"abs", false, nullptr}, {"tgt", false, nullptr}, {"tangent", false, nullptr}, {"reflect", false, nullptr},
+    {"mod", false, nullptr}, {"iter", false, nullptr}, {"floor", false, nullptr}, {"mirror", false, nullptr},
+    {"trunc", false, nullptr}, {"round", false, nullptr}, {"degrees", false, nullptr}, {"radians", false, nullptr},
+    {"rsq", false, nullptr}, {"rsqrt", false, nullptr}, {"sqrt", false, nullptr},
+    // trigonometry
+    {"atan2", false, nullptr}, {"atan", false, nullptr}, {"tan", false, nullptr}, {"asin", false, nullptr},
+    {"sin", false, nullptr}, {"acos", false, nullptr}, {"cos", false, nullptr},
+    // interpolation and impostors
+    {"normal_interpolation", false, nullptr}, {"interpolation", false, nullptr},
+    {"normal_interpolate_base", false, nullptr}, {"normal_interpolate", false, nullptr},
+    {"interpolate_base", false, nullptr}, {"interpolate", false, nullptr}, {"getImpostorPosition", false, nullptr},
+    {"getImpostorRadius", false, nullptr},
+    {"clamp", false, nullptr}, {"borderize", false, nullptr}, {"sat", false, nullptr}, {"saturate", false, nullptr},
+    // value packing
+    {"RGBToIntensity", false, nullptr}, {"SignedValue16ToRGB", false, nullptr}, {"RGBToSignedValue16", false, nullptr},
+    {"RGBToTwoValue16", false, nullptr}, {"TwoValue16ToRGB", false, nullptr}, {"halfValue16ToRGB", false, nullptr},
+    {"Value16ToRGB.", true, nullptr}, {"Value16ToRGB", false, nullptr}, {"RGBToValue16.", true, nullptr},
+    {"RGBToValue16", false, nullptr}, {"SignedValueToRGB", false, nullptr}, {"RGBToSignedValue", false, nullptr},
+    {"ValueToRGB", false, nullptr}, {"RGBToValue", false, nullptr}, {"ConvertClipZ", false, nullptr},
+    // quarter interpolation
+    {"QuarterInterpolateSin", false, nullptr}, {"QuarterInterpolate", false, nullptr}, {"Quarter", false, nullptr},
+    // local frames, shadows, view bounds
+    {"RelativeToNormal", false, nullptr}, {"NormalReflection", false, nullptr}, {"ProcessShadowCoord", false, nullptr},
+    {"EyePositionRelative", false, nullptr}, {"DisplacementOffset", false, nullptr},
+    {"AddDisplacementOffset", false, nullptr}, {"CalculateShadowMappingIntegrate", false, nullptr},
+    {"CalculateShadowMapping", false, nullptr}, {"BoundsViewIntegrate", false, nullptr},
+    {"BoundsViewAffect", false, nullptr}, {"BoundsView", false, nullptr}, {"ScaleToSecondary", false, nullptr},
+    {"SecondarySign", true, nullptr},
+    // ranges and planes
+    {"max", false, nullptr}, {"equation", false, nullptr}, {"plane", false, nullptr}, {"min", false, nullptr},
+    {"pow", false, nullptr}, {"sge", false, nullptr},
+    {"slt", false, lessThan},
+};
+
+const MacroRecord* findMacro(ShaderTranslator& translator, const Text& expression) {
+    const size_t paren = expression.find('(');
+    if (paren == Text::npos)
+        return nullptr;
+    const Text name = expression.substr(0, paren);
+    for (ListNode<MacroRecord>* node = translator.macros.first; node != nullptr; node = node->next)
+        if (name == node->value.name)
+            return &node->value;
+    return nullptr;
+}
+
+const char* callUserFunction(ShaderTranslator& translator, const UserFunction& record, const Text& expression,
+                             char* dest, LineList& out) {
+    Text arguments = argumentsOf(expression.c_str());
+    shtTranslateCallArguments(translator, record, arguments, out);
+    if (translator.errorFlags[errorParameters]) {
+        if (translator.parameterErrorText[0] == '\0')
+            shtCopyText(translator.parameterErrorText, translator.statementText);
+        return dest;
+    }
+    Text target = dest;
+    if (!hasSwizzle(dest))
+        target += swizzleForm(record.resultType);
+    emit(translator, out, target + " = " + record.head + "(" + arguments + ")");
+    return dest;
+}
+
+} // namespace
+
+const char* shtTranslateStatement(ShaderTranslator& translator, const char* statement, char* dest, LineList& out) {
+    if (statement == nullptr)
+        statement = "";
+    if (translator.scalarDestination && !shtIsScalarVariable(translator, dest) && !hasSwizzle(dest)) {
+        if (std::strlen(dest) + 2 < size_t(SHT_POOL_SLOT_SIZE))
+            std::strcat(dest, ".x");
+        else
+            failSyntax(translator);
+    }
+    if (swizzleLetters(dest) > 4)
+        translator.errorFlags[errorModifiers] = 1;
+    if (statement[0] == '\0')
+        return "null";
+    if (std::strchr(statement, '=') != nullptr)
+        translator.errorFlags[errorSyntax] = 1;
+
+    Text expression = statement;
+    while (expression.size() >= 2 && txtIsParenthesized(expression.c_str()) && expression.back() == ')')
+        expression = expression.substr(1, expression.size() - 2);
+
+    if (expression.find_first_of("+^-*/|") != Text::npos)
+        if (const char* result = translateExpression(translator, expression, dest, out))
+            return result;
+
+    if (const MacroRecord* macro = findMacro(translator, expression))
+        return poolText(shtExpandMacroCall(translator, *macro, argumentsOf(expression.c_str()).c_str(), out));
+
+    int32_t index = shtFindPixelUserFunction(translator, expression.c_str());
+    if (index >= 0)
+        return callUserFunction(translator, translator.pixelFunctions[index], expression, dest, out);
+    index = shtFindUserFunction(translator, expression.c_str());
+    if (index >= 0)
+        return callUserFunction(translator, translator.vertexFunctions[index], expression, dest, out);
+
+    for (const Keyword& keyword : KEYWORDS) {
+        if (keyword.handler == nullptr)
+            continue;
+        const bool matches = keyword.prefix ? txtHasPrefix(expression.c_str(), keyword.name)
+                                            : shtIsCallOf(expression.c_str(), keyword.name);
+        if (!matches)
+            continue;
+        if (const char* result = keyword.handler(translator, expression.c_str(), dest, out))
+            return result;
+    }
+
+    if (!translator.writesOutput &&
+        shtOperandComponentCount(translator, expression.c_str()) > shtOperandComponentCount(translator, dest))
+        translator.errorFlags[errorModifiers] = 1;
+    return poolText(shtOperandText(translator, expression.c_str()));
+}

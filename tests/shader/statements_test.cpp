@@ -1,0 +1,482 @@
+#include "shader/statements.h"
+
+#include "shader/effect_script.h"
+#include "shader/operands.h"
+#include "shader/translator_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TranslatorDeleter {
+    void operator()(ShaderTranslator* translator) const {
+        shtFreeTranslator(*translator);
+        delete translator;
+    }
+};
+using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
+
+Lines linesOf(const LineList& list) {
+    Lines lines;
+    for (const LineListNode* node = list.first; node != nullptr; node = node->next)
+        lines.emplace_back(node->value.text);
+    return lines;
+}
+
+const char DEFINES[] = "[DEFINES]\nMATRIX WORLD;\nMATRIX M;\nVECTOR a;\nVECTOR b;\nVECTOR c;\nVECTOR v;\n"
+                       "VECTOR n;\nVECTOR l;\nVECTOR x;\nVECTOR y;\nVECTOR PALETTE[4];\nPSVECTOR PSParams;\n";
+
+// One translated script: its pass-0 lines and flags.
+struct Translation {
+    TranslatorPtr translator{new ShaderTranslator()};
+    bool ok = false;
+    ShaderTranslator& t() { return *translator; }
+    Lines vertex() { return linesOf(t().vertexMainLines[0]); }
+    Lines pixel() { return linesOf(t().pixelMainLines[0]); }
+    Lines vertexFunctions() { return linesOf(t().vertexFunctionLines[0]); }
+    bool flag(ShaderError e) { return t().errorFlags[e] != 0; }
+};
+
+std::unique_ptr<Translation> translate(const std::string& script, int32_t fsr0 = 0) {
+    auto r = std::make_unique<Translation>();
+    shtInitTranslator(r->t(), -1);
+    r->t().fsrSource0 = fsr0;
+    r->ok = shtTranslateEffectScript(r->t(), script.c_str());
+    return r;
+}
+
+// The statements as the body of a pass's "[POSITION]" (vertex) or "[SHADER]" (pixel) section.
+std::unique_ptr<Translation> vertex(const std::string& body, const std::string& extra = "") {
+    return translate(std::string(DEFINES) + extra + "[TECHNIQUE]\n[PASS0]\n[POSITION]\n" + body + "\n[END]\n");
+}
+std::unique_ptr<Translation> pixel(const std::string& body, const std::string& extra = "") {
+    return translate(std::string(DEFINES) + extra + "[TECHNIQUE]\n[PASS0]\n[SHADER]\n" + body + "\n[END]\n");
+}
+
+// A translator after a script was read, for calls of the routines themselves.
+struct Direct {
+    std::unique_ptr<Translation> r = vertex("");
+    ShaderTranslator& t = r->t();
+    LineList out{};
+    Direct() {
+        t.currentLines = &out;
+        shtResetPool();
+    }
+    ~Direct() { shtClearLineList(out); }
+};
+
+TEST(OperandTranslation, FormsOfOperands) {
+    Direct d;
+    struct Case {
+        const char* operand;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"r5.xyz", "r5.xyz"}, {"-r5.x", "-r5.x"},         {"1-r5.x", "1 - r5.x"},    {"0.5", "0.5f"},
+        {"2", "2.0f"},        {"-1", "-1.0f"},            {"0.5f", "0.5f"},          {"SCALAR_PI", "trigo_cst.w"},
+        {"-SCALAR_ONE", "-trigo_cst.z"}, {"ZSCALE", "0.00002f"}, {"WORLD", "WORLD"}, {"PALETTE[3].x", "PALETTE[3].x"},
+        {"-a.xy", "-a.xy"},   {"iPos", "i.v0"},           {"oPos.xy", "o.p0.xy"},    {"iTexture0.xy", "i.v7.xy"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(shtOperandText(d.t, c.operand), c.text) << c.operand;
+    EXPECT_STREQ(shtOperandText(d.t, nullptr), "");
+    EXPECT_EQ(d.t.heldRegisters[5], 1);
+    EXPECT_EQ(d.t.usedRegisters[5], 1);
+    EXPECT_EQ(d.t.passConstantUse[0][1], 1); // trigo_cst
+    EXPECT_FALSE(d.r->flag(errorSyntax));
+    EXPECT_TRUE(d.out.count == 0);
+
+    // Beyond r31 no register is named.
+    EXPECT_STREQ(shtOperandText(d.t, "r32.x"), "");
+    EXPECT_TRUE(d.r->flag(errorSyntax));
+}
+
+TEST(OperandTranslation, LocalsAndComputedIndexes) {
+    auto r = vertex("tPos = iPos;\noPos = tPos.xy;\noDiffuse = PALETTE[iPos.x];");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_EQ(r->vertex(), (Lines{"r0 = i.v0;", "o.p0 = r0.xy;", "r1.x = i.v0.x;", "o.v0 = PALETTE[r1.x];"}));
+
+    // Read before the assignment that declares it; never assigned at all.
+    auto early = vertex("oPos = t;\nt = iPos;");
+    EXPECT_TRUE(early->flag(errorUndefined));
+    EXPECT_STREQ(early->t().unknownName, "t");
+    EXPECT_FALSE(early->flag(errorSyntax));
+    auto never = vertex("oPos = q.x;");
+    EXPECT_TRUE(never->flag(errorUndefined));
+    EXPECT_TRUE(never->flag(errorSyntax));
+}
+
+TEST(OperandTranslation, Conditions) {
+    auto r = vertex("p = iPos;\nq = iPos;\ns = iPos;\nif (p.x>0.5 && q<s) oPos = p;");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_STREQ(r->t().conditionText, "r0.x>0.5f&&r1<r2");
+    const Lines lines = r->vertex();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), (Lines{"if (r0.x>0.5f&&r1<r2)", "{", "o.p0 = r0;", "}"}));
+}
+
+TEST(SwizzleMatching, WidensToTheReference) {
+    Direct d;
+    struct Case {
+        const char* reference;
+        const char* operand;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"a.xy", "b", "b.xy"}, {"a", "b.x", "b.x"},        {"a.v", "b.x", "b.xxxx"}, {"a.xy", "2.0", "2.0"},
+        {"n.xyz", "s.w", "s.www"}, {"a.xyz", "b.xy", "b.xy"}, {"a.xy", "b.xy", "b.xy"},
+    };
+    for (const Case& c : cases) {
+        char* operand = shtPoolCopy(c.operand);
+        shtMatchSwizzleWidth(d.t, c.reference, operand);
+        EXPECT_STREQ(operand, c.result) << c.reference << " " << c.operand;
+    }
+}
+
+const char CALC[] = "[FUNCTIONS]\nfloat calcshadow(vec4 pos,float zval)\n{\n tmp = pos * zval;\n tmp.x;\n};\n";
+
+TEST(UserFunctionLookUp, ByNameBeforeParenthesis) {
+    auto r = translate(std::string(DEFINES) + "[TECHNIQUE]\n[PASS0]\n" + CALC + "[END]\n");
+    EXPECT_EQ(shtFindUserFunction(r->t(), "calcshadow(p,z)"), 0);
+    EXPECT_EQ(shtFindUserFunction(r->t(), "calcshadow"), -1);
+    EXPECT_EQ(shtFindUserFunction(r->t(), "other(p)"), -1);
+}
+
+TEST(PassEnd, UnusedLocalsAndOpenLoops) {
+    auto unused = vertex("t = iPos;\noPos = iPos;");
+    EXPECT_TRUE(unused->ok); // the deprecated flag alone fails nothing
+    EXPECT_TRUE(unused->flag(errorUnusedVariable));
+    EXPECT_STREQ(unused->t().deprecatedStatementText, "t=iPos");
+    EXPECT_STREQ(unused->t().unknownName, "t");
+
+    // A local whose statement reads an upscaled source is exempt while that source is given.
+    const std::string fsr = std::string(DEFINES) +
+                            "[TECHNIQUE]\n[PASS0]\n[SHADER]\nk = FSRSample0(Tex0.xy);\nOut = Tex0;\n[END]\n";
+    EXPECT_FALSE(translate(fsr, 1)->flag(errorUnusedVariable));
+    EXPECT_TRUE(translate(fsr, 0)->flag(errorUnusedVariable));
+
+    auto open = translate(std::string(DEFINES) + "[TECHNIQUE]\n[PASS0]\n[POSITION]\nrep(4);\noPos = iPos;\n"
+                                                 "[PASS1]\n[POSITION]\noPos = iPos;\n[END]\n");
+    EXPECT_FALSE(open->ok);
+    EXPECT_TRUE(open->flag(errorLoop));
+    EXPECT_EQ(open->t().openLoopCount, 0);
+    EXPECT_STREQ(open->t().loopErrorText, "rep(4)");
+}
+
+TEST(StatementFrame, EntryStepsAndDefault) {
+    Direct d;
+    char* dest = shtPoolCopy("r3");
+    d.t.scalarDestination = 1;
+    EXPECT_STREQ(shtTranslateStatement(d.t, "a.x", dest, d.out), "a.x");
+    EXPECT_STREQ(dest, "r3.x");
+    d.t.scalarDestination = 0;
+    EXPECT_STREQ(shtTranslateStatement(d.t, "", shtPoolCopy("r0"), d.out), "null");
+    EXPECT_STREQ(shtTranslateStatement(d.t, "(a.xy)", shtPoolCopy("r0.xy"), d.out), "a.xy");
+    EXPECT_EQ(d.out.count, 0);
+    EXPECT_FALSE(d.r->flag(errorModifiers));
+    EXPECT_STREQ(shtTranslateStatement(d.t, "v.xyz", shtPoolCopy("r0.x"), d.out), "v.xyz");
+    EXPECT_TRUE(d.r->flag(errorModifiers));
+
+    auto chained = vertex("oPos = a = b;");
+    EXPECT_TRUE(chained->flag(errorSyntax));
+    auto out = pixel("Out = PSParams.xyz;");
+    EXPECT_TRUE(out->ok) << out->t().errorText;
+    EXPECT_EQ(out->pixel(), (Lines{"r0 = PSParams.xyz;"}));
+    auto narrow = pixel("Out.x = PSParams.xyz;");
+    EXPECT_TRUE(narrow->flag(errorModifiers));
+}
+
+TEST(StatementFrame, MacrosAndUserFunctionCalls) {
+    // A macro shadows the keyword of the same name.
+    auto macro = vertex("oPos = dot(a);", "[MACROS]\ndot(p)\n{\n q = p * 2;\n q;\n};\n");
+    ASSERT_TRUE(macro->ok) << macro->t().errorText;
+    EXPECT_EQ(macro->vertex(), (Lines{"r0 = a;", "r1 = r0 * 2.0f;", "o.p0 = r1;"}));
+
+    const char f3[] = "[FUNCTIONS]\nfloat3 f(vec4 p)\n{\n p;\n};\n";
+    auto whole = vertex("r2 = f(a);\noPos = r2;", f3);
+    ASSERT_TRUE(whole->ok) << whole->t().errorText;
+    EXPECT_EQ(whole->vertex()[0], "r2.xyz = f(a);");
+    auto part = vertex("r2.xy = f(a*b);\noPos = r2;", f3);
+    ASSERT_TRUE(part->ok) << part->t().errorText;
+    EXPECT_EQ(part->vertex(), (Lines{"r0 = a * b;", "r2.xy = f(r0);", "o.p0 = r2;"}));
+
+    auto forgotten = vertex("oPos = f();", f3);
+    EXPECT_TRUE(forgotten->flag(errorParameters));
+    EXPECT_STREQ(forgotten->t().unknownName, "forgetten : \"p\"");
+    EXPECT_STREQ(forgotten->t().parameterErrorText, "oPos=f()");
+    auto unknown = vertex("oPos = f(nothing);", f3);
+    EXPECT_TRUE(unknown->flag(errorParameters));
+    EXPECT_STREQ(unknown->t().unknownName, "unknown : \"nothing\"");
+}
+
+TEST(Expressions, SumsAndChains) {
+    struct Case {
+        const char* statement;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r0 = a*b+c;", {"r1 = a * b;", "r0 = r1 + c;"}},
+        {"r0 = a+b*c;", {"r0 = a;", "r1 = b * c;", "r0 = r0 + r1;"}},
+        {"r0 = r0+b*c;", {"r1 = r0;", "r2 = b * c;", "r0 = r1 + r2;"}},
+        {"r0 = a-b+c;", {"r0 = a;", "r0 = r0 - b;", "r0 = r0 + c;"}},
+        {"r0 = -a+b;", {"r0 = -a + b;"}},
+        {"r0 = 1-a;", {"r0 = 1.0f - a;"}},
+        {"r0 = (a+b);", {"r0 = a + b;"}},
+        {"r0 = a*-b;", {"r0 = a * -b;"}},
+        {"r0.xy = a.xy+b.xy;", {"r0.xy = a.xy + b.xy;"}},
+        {"r0 = a.xy+b.xy;", {"r0.xy = a.xy + b.xy;", "r0 = r0.xy;"}}, // the caller moves
+    };
+    for (const Case& c : cases) {
+        auto r = vertex(std::string(c.statement) + "\noPos = r0;");
+        ASSERT_FALSE(r->flag(errorSyntax)) << c.statement << ": " << r->t().errorText;
+        Lines lines = r->vertex();
+        lines.pop_back();
+        EXPECT_EQ(lines, c.lines) << c.statement;
+    }
+    auto widths = vertex("r0 = a.xy+b.xyz;\noPos = r0;");
+    EXPECT_TRUE(widths->flag(errorModifiers));
+}
+
+TEST(Expressions, ProductsAndMatrixProducts) {
+    struct Case {
+        const char* statement;
+        Lines lines;
+        bool modifiers;
+    };
+    const Case cases[] = {
+        {"r0 = v*4M;", {"r0 = mul(v,M);"}, false},
+        {"r0 = v*4.0;", {"r0 = v * 4.0f;"}, false},
+        {"r0 = v*45;", {"r0 = v * 45.0f;"}, false},
+        {"r0 = r0*4M;", {"r1 = mul(r0,M);", "r0 = r1;"}, false},
+        {"r0 = v*3M;", {"r0 = float4( v.xyz , 0.0f);", "r0 = mul(r0,M);", "r0.w = 0.0f;"}, false},
+        {"r0 = v*2M;",
+         {"r1.xy = v.xy;", "r1.zw = float2(0.0f,0.0f);", "r0 = mul(r1,M);", "r0.zw = float2(0.0f,0.0f);"},
+         false},
+        {"r0 = (a+b)*4M;", {"r1 = a + b;", "r0 = mul(r1,M);"}, false},
+        {"r0.x = n|l;", {"r0.x = dot(n.xyz,l.xyz);"}, false},
+        {"r0 = n|l;", {"r1.x = dot(n.xyz,l.xyz);", "r0 = r1.xxxx;"}, false},
+        {"r0 = n^l;", {"r0.xyz = cross( n.xyz , l.xyz );", "r0.w = 0.0;"}, false},
+        {"r0 = a.x*b.y;", {"r0.x = a.x * b.y;", "r0 = r0.xxxx;"}, false},
+        {"r0 = a.xy*2.0;", {"r0.xy = a.xy * 2.0f;", "r0 = r0.xy;"}, false},
+        {"r0 = a.xyz*b.x;", {"r0.xyz = a.xyz * b.x;", "r0 = r0.xyz;"}, false},
+        {"r0.xy = a*b.x;", {"r0.xy = a.xy * b.xx;"}, true},
+        {"r0 = a.xy*b.xyz;", {"r0.xyz = a.xy * b.xyz;", "r0 = r0.xyz;"}, true},
+        {"r0 = a/b.x;", {"r0 = a / b.x;"}, false},
+        {"r0 = a.xy/b.x;", {"r0.xy = a.xy / b.x;", "r0 = r0.xy;"}, false},
+        {"r0.x = (a.x+b.x)/(c.x+a.x);", {"r1.x = a.x + b.x;", "r2.x = c.x + a.x;", "r0.x = r1.x / r2.x;"}, false},
+    };
+    for (const Case& c : cases) {
+        auto r = vertex(std::string(c.statement) + "\noPos = r0;");
+        ASSERT_FALSE(r->flag(errorSyntax)) << c.statement << ": " << r->t().errorText;
+        Lines lines = r->vertex();
+        lines.pop_back();
+        EXPECT_EQ(lines, c.lines) << c.statement;
+        EXPECT_EQ(r->flag(errorModifiers), c.modifiers) << c.statement;
+    }
+}
+
+TEST(Constructors, VectorMatrixAndScalar) {
+    struct Case {
+        const char* statement;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r2 = vec3(a.x, b.x, x.x*y.x);", {"r0.x = x.x * y.x;", "r2.xyz = float3( a.x, b.x, r0.x );", "r2 = r2.xyz;"}},
+        {"r2 = vec2(a.x*b.x, c.x*x.x);",
+         {"r0.x = a.x * b.x;", "r1.x = c.x * x.x;", "r2.xy = float2( r0.x, r1.x );", "r2 = r2.xy;"}},
+        {"r2.zw = vector2(a.x, 1);", {"r2.zw = float2( a.x, 1.0f );"}},
+        {"r2 = vec4(r0.x, 1.0, 0.0, 1.0);", {"r2 = float4( r0.x, 1.0f, 0.0f, 1.0f );"}},
+    };
+    for (const Case& c : cases) {
+        auto r = vertex(std::string(c.statement) + "\noPos = r2;");
+        ASSERT_TRUE(r->ok) << c.statement << ": " << r->t().errorText;
+        Lines expected = c.lines;
+        expected.push_back("o.p0 = r2;");
+        EXPECT_EQ(r->vertex(), expected) << c.statement;
+        EXPECT_EQ(r->t().scalarDestination, 0);
+    }
+    auto missing = vertex("r2 = vec3(a, b);\noPos = r2;");
+    EXPECT_TRUE(missing->flag(errorSyntax));
+    EXPECT_EQ(missing->vertex(), (Lines{"o.p0 = r2;"}));
+
+    auto out = pixel("Out = vec4(r0.x, 1.0, 0.0, 1.0);");
+    ASSERT_TRUE(out->ok) << out->t().errorText;
+    EXPECT_EQ(out->pixel(), (Lines{"r0 = float4( r0.x, 1.0f, 0.0f, 1.0f );"}));
+
+    auto matrix = vertex("m = matrix(a, b, c, x.x*2);\noPos = iPos*4m;");
+    ASSERT_FALSE(matrix->flag(errorSyntax)) << matrix->t().errorText;
+    EXPECT_EQ(matrix->vertex(),
+              (Lines{"r0.x = x.x * 2.0f;",
+                     "float4x4 m = float4x4( a, b, c, r0.x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, "
+                     "0.0f, 0.0f );",
+                     "o.p0 = mul(i.v0,m);"}));
+
+    auto scalar = vertex("s = float(a.x*b.x);\noPos = a*s;");
+    ASSERT_TRUE(scalar->ok) << scalar->t().errorText;
+    EXPECT_EQ(scalar->vertex(), (Lines{"float s;;", "r1.x = a.x * b.x;", "s = float( r1.x );", "o.p0 = a * s;"}));
+}
+
+TEST(LessThan, OperandsAndForms) {
+    struct Case {
+        const char* statement;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r0.x = slt(r1.x, 0.5);", {"r0.x = ( r1.x < 0.5f ) ? 1.0f : 0.0f;"}},
+        {"r0 = slt(a*b, c);", {"r0 = a * b;", "r0 = ( r0 < c ) ? 1.0f : 0.0f;"}},
+        {"r0 = slt(a*b, c*x);", {"r1 = a * b;", "r2 = c * x;", "r0 = ( r1 < r2 ) ? 1.0f : 0.0f;"}},
+        {"r0 = slt(r0*b, c);", {"r1 = r0 * b;", "r0 = ( r1 < c ) ? 1.0f : 0.0f;"}},
+    };
+    for (const Case& c : cases) {
+        auto r = vertex(std::string(c.statement) + "\noPos = r0;");
+        ASSERT_FALSE(r->flag(errorSyntax)) << c.statement << ": " << r->t().errorText;
+        Lines lines = r->vertex();
+        lines.pop_back();
+        EXPECT_EQ(lines, c.lines) << c.statement;
+    }
+    EXPECT_TRUE(vertex("r0 = slt(a);\noPos = r0;")->flag(errorSyntax));
+}
+
+TEST(FlowControl, ConditionsAndLoops) {
+    auto r = pixel("col = Tex0;\nif (col.a<0.1) discard;\nwhile (col.z>0.0);\nrep(16);\ncol = col * 0.5;\nendrep;\n"
+                   "endwhile;\nif (col.x<0.5) { col.x = 1.0; } else { col.x = 0.0; }\nOut = col;");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_EQ(r->pixel(), (Lines{"r1 = i.t0;", "if (r1.a<0.1f)", "{", "discard;", "}", "[loop] while (r1.z>0.0f)", "{",
+                                  "[loop] for (int b1=0;b1<16;b1++)", "{", "r1 = r1 * 0.5f;", "}", "}",
+                                  "if (r1.x<0.5f)", "{", "r1.x = 1.0f;", "}", "else", "{", "r1.x = 0.0f;", "}",
+                                  "r0 = r1;"}));
+
+    // The jump words and block forms only by the statement's beginning.
+    auto words = vertex("breakage = a;\nx2 = modif(a);\noPos = breakage + x2;", "[MACROS]\nmodif(p)\n{\n p;\n};\n");
+    ASSERT_TRUE(words->ok) << words->t().errorText;
+    EXPECT_EQ(words->vertex(), (Lines{"r0 = a;", "r2 = a;", "r1 = r2;", "o.p0 = r0 + r1;"}));
+
+    struct Refused {
+        const char* body;
+        const char* errorText;
+    };
+    const Refused refused[] = {
+        {"rep(x);\nendrep;\noPos = a;", "rep(x)"},
+        {"rep();\nendrep;\noPos = a;", "rep()"},
+        {"rep(2);\nrep(2);\nrep(2);\nrep(2);\nrep(2);\nendrep;\nendrep;\nendrep;\nendrep;\nendrep;\noPos = a;", "rep(2)"},
+    };
+    for (const Refused& c : refused) {
+        auto bad = vertex(c.body);
+        EXPECT_TRUE(bad->flag(errorSyntax)) << c.body;
+        EXPECT_STREQ(bad->t().errorText, c.errorText) << c.body;
+    }
+    // Block lines as the conditional lowering writes them ('#' starts a comment in a script).
+    Direct d;
+    shtEmitFlowControl(d.t, "#endif", d.out, 0);
+    EXPECT_TRUE(d.r->flag(errorSyntax));
+    EXPECT_STREQ(d.t.errorText, "#endif");
+    shtEmitFlowControl(d.t, "#else", d.out, 0);
+    EXPECT_EQ(linesOf(d.out), (Lines{"}", "else", "{"}));
+}
+
+TEST(FlowControl, ScalarAndDestinationForms) {
+    auto scalar = vertex("s = 0.5;\ns = s * a.x;\noPos = a * s;");
+    ASSERT_TRUE(scalar->ok) << scalar->t().errorText;
+    EXPECT_EQ(scalar->vertex(), (Lines{"float s;;", "s = 0.5f;", "s = s * a.x;", "o.p0 = a * s;"}));
+
+    for (const char* good : {"oPos.xy = a.xy;", "oPos.rgb = a.xyz;", "oPos.xyzw = a;"})
+        EXPECT_FALSE(vertex(good)->flag(errorModifiers)) << good;
+    for (const char* bad : {"oPos.xx = a.xy;", "oPos.xr = a.xy;", "oPos.xq = a.xy;", "oPos.xyzwx = a;"})
+        EXPECT_TRUE(vertex(bad)->flag(errorModifiers)) << bad;
+}
+
+TEST(UserFunctions, HeadsBodiesAndReturns) {
+    auto r = translate(std::string(DEFINES) + "[TECHNIQUE]\n[PASS0]\n" + CALC +
+                       "float3 g(iofloat3 n)\n{\n n = n * 2;\n};\nh()\n{\n tmp = a;\n tmp;\n};\n"
+                       "[POSITION]\noPos = iPos;\n[END]\n");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_EQ(r->vertexFunctions(),
+              (Lines{"float calcshadow(float4 pos,float zval)", "{", "r0 = pos * zval;", "return r0.x;", "}",
+                     "float3 g(inout float3 n)", "{", "n = n * 2.0f;", "}", "float4 h()", "{", "r0 = a;",
+                     "return r0;", "}"}));
+
+    auto sum = translate(std::string(DEFINES) + "[TECHNIQUE]\n[PASS0]\n[FUNCTIONS]\nfloat f(float z)\n{\n z+1.0;\n};\n"
+                                                "[END]\n");
+    EXPECT_TRUE(sum->flag(errorSyntax));
+    EXPECT_STREQ(sum->t().errorText, "z+1.0");
+
+    auto loop = translate(std::string(DEFINES) +
+                          "[TECHNIQUE]\n[PASS0]\n[FUNCTIONS]\nfloat f(float z)\n{\n rep(2);\n z = z * 2;\n z;\n};\n[END]\n");
+    EXPECT_TRUE(loop->flag(errorLoop));
+}
+
+TEST(Macros, ParametersArgumentsAndValues) {
+    const char macros[] = "[MACROS]\nadd(p, q)\n{\n k = p + q;\n k;\n};\n";
+    auto r = vertex("oPos = add(a, b*c);", macros);
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_EQ(r->vertex(), (Lines{"r0 = a;", "r1 = b * c;", "r2 = r0 + r1;", "o.p0 = r2;"}));
+
+    auto count = vertex("oPos = add(a);", macros);
+    EXPECT_TRUE(count->flag(errorParameters));
+    EXPECT_STREQ(count->t().unknownName, "add");
+    EXPECT_STREQ(count->t().parameterErrorText, "oPos=add(a)");
+}
+
+TEST(EmbeddedEffects, PositionBodiesTranslateWithoutFlags) {
+    auto points = translate(
+        "[VERTEXFORMAT]\nXYZ DIFFUSE TEX0\n[DEFINES]\nMATRIX MODEL;\nMATRIX WORLDVIEW;\nVECTOR PSIZE;\nTEXTURE Tex;\n"
+        "[TECHNIQUE]\n[PASS0]\n[POSITION]\noPos = iPos *4 MODEL;\ntmp = iPos *4 WORLDVIEW;\n"
+        "oPos.x = oPos.x / oPos.w;\noPos.y = oPos.y / oPos.w;\nd.x = PSIZE.x*(iTexture0.x-0.5)/tmp.z;\n"
+        "d.y = PSIZE.y*(iTexture0.y-0.5)/tmp.z;\noPos.z = oPos.z / oPos.w;\noPos.w = 1.0;\noPos.xy += d.xy;\n[END]\n");
+    EXPECT_TRUE(points->ok);
+    for (uint8_t flag : points->t().errorFlags)
+        EXPECT_EQ(flag, 0);
+    EXPECT_EQ(points->vertex(),
+              (Lines{"o.p0 = mul(i.v0,MODEL);", "r0 = mul(i.v0,WORLDVIEW);", "o.p0.x = o.p0.x / o.p0.w;",
+                     "o.p0.y = o.p0.y / o.p0.w;", "r3.x = i.v7.x - 0.5f;", "r2.x = r3.x / r0.z;",
+                     "r1.x = PSIZE.x * r2.x;", "r3.x = i.v7.y - 0.5f;", "r2.y = r3.x / r0.z;", "r1.y = PSIZE.y * r2.y;",
+                     "o.p0.z = o.p0.z / o.p0.w;", "o.p0.w = 1.0f;", "o.p0.xy = o.p0.xy + r1.xy;"}));
+
+    auto envmap = translate(
+        "[VERTEXFORMAT]\nXYZ NORMAL TEX0\n[DEFINES]\nTEXTURE Tex;\nTEXTURE Env;\nMATRIX WORLD;\nMATRIX VIEWPROJ;\n"
+        "MATRIX MATLIGHT;\nVECTOR CAMERA;\nVECTOR VECLIGHT;\nVECTOR FactorMap;\nCONST zero;\n[TECHNIQUE]\n[PASS0]\n"
+        "[POSITION]\ntPos = iPos *4 WORLD;\nN = iNorm *3 WORLD;\nN = -N;\ntmp = N *3 MATLIGHT;\n"
+        "u.x = 0.5 + tmp.x * 0.5;\nu.y = 0.5 + FactorMap.y * tmp.y * 0.5;\nu.zw = zero.xx;\ntmp.x = (N|VECLIGHT);\n"
+        "oPos = tPos *4 VIEWPROJ;\n[MAPPING0]\noTexture0 = u;\n[END]\n");
+    EXPECT_TRUE(envmap->ok);
+    for (uint8_t flag : envmap->t().errorFlags)
+        EXPECT_EQ(flag, 0);
+    EXPECT_EQ(envmap->vertex(),
+              (Lines{"r0 = mul(i.v0,WORLD);", "r1 = float4( i.v3.xyz , 0.0f);", "r1 = mul(r1,WORLD);", "r1.w = 0.0f;",
+                     "r1 = -r1;", "r2 = float4( r1.xyz , 0.0f);", "r2 = mul(r2,MATLIGHT);", "r2.w = 0.0f;",
+                     "r3.x = 0.5f;", "r4.x = r2.x * 0.5f;", "r3.x = r3.x + r4.x;", "r3.y = 0.5f;",
+                     "r5.x = r2.y * 0.5f;", "r4.x = FactorMap.y * r5.x;", "r3.y = r3.y + r4.x;", "r3.zw = zero.xx;",
+                     "r2.x = dot(r1.xyz,VECLIGHT.xyz);", "o.p0 = mul(r0,VIEWPROJ);", "o.t0 = r3;"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatementLimits, RegistersOperandsAndRecursion) {
+    // 32 locals hold every temporary: the 33rd name finds none.
+    std::string body;
+    for (int32_t i = 0; i < 33; ++i)
+        body += "t" + std::to_string(i) + " = a;\n";
+    auto full = vertex(body + "oPos = t0;");
+    EXPECT_TRUE(full->flag(errorSyntax));
+    for (const std::string& line : full->vertex())
+        EXPECT_EQ(line.find("r-1"), std::string::npos) << line;
+
+    // An operand over 63 characters.
+    auto longName = vertex("oPos = a." + std::string(70, 'x') + ";");
+    EXPECT_TRUE(longName->flag(errorSyntax));
+
+    // A macro that expands itself.
+    auto recursive = vertex("oPos = m(a);", "[MACROS]\nm(p)\n{\n q = m(p);\n q;\n};\n");
+    EXPECT_TRUE(recursive->flag(errorSyntax));
+}
+
+} // namespace
