@@ -1,6 +1,7 @@
 #include "scene/scene_hooks.h"
 
 #include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_storage.h"
 #include "mesh/mesh_object.h"
 
 SceneHooks sceneHooks;
@@ -11,6 +12,8 @@ void sceneReleaseBuffer(EffectBuffer*& entry)
         return;
     if (sceneHooks.devBufferFree != nullptr)
         sceneHooks.devBufferFree(entry);
+    else
+        devBufferFree(*entry);
     delete entry;
     entry = nullptr;
 }

@@ -13,7 +13,9 @@ struct SceneContext;
 struct VegetalModel;
 
 struct SceneHooks {
-    // Device: frees what a buffer holds (its GPU objects and copies); the scene deletes the record.
+    // Frees what a buffer holds (its GPU objects and copies) in place of the device's own
+    // devBufferFree, which runs while this is empty (tests watch the frees through it); the scene
+    // deletes the record.
     void (*devBufferFree)(EffectBuffer* buffer) = nullptr;
     // Device: initialises the scene's seven draw hook tables.
     void (*devHookTablesInit)(SceneContext* scene) = nullptr;
