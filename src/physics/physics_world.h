@@ -131,6 +131,10 @@ struct PhysicsWorld {
     PhysicsQuarterJob quarterJobs[4];
     int32_t quarterPhase;
     int32_t particlePassPhase; // -1 not running
+    // The sub-step's snapshot beside bodyStepVelocities: a pass reads other bodies only from these,
+    // so its writes to its own body never reach another body's pass.
+    Vec3 bodyStepPositions[PHYSICS_MAX_STEP_BODIES];
+    Vec3 bodyStepSpins[PHYSICS_MAX_STEP_BODIES];
 };
 static_assert(sizeof(std::atomic<uint8_t>) == 1);
 
