@@ -131,6 +131,11 @@ void prepare(PhysicsWorld* world, int32_t count)
             if (b->pushAccumulate) {
                 b->force += p;
                 b->torque += turn;
+            } else if (b->contactFlags != 0) {
+                // The contact response found in the last sub-step of the previous step (with gravity)
+                // stands; replaced, it would be lost, and with one sub-step every collision would be.
+                b->force += p;
+                b->torque += turn;
             } else {
                 // Gravity stays: a body that is not resting falls from the step's first sub-step.
                 b->force = p + Vec3{0, b->resting ? 0.0f : world->gravity * b->mass, 0};

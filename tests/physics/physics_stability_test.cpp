@@ -100,3 +100,77 @@ TEST(PhysicsStability, PendulumEnergy)
         EXPECT_LT(s40.maxRatio - 1, (s10.maxRatio - 1) / 3) << degrees;
     }
 }
+
+namespace {
+
+struct Collision {
+    Vec3 va0, vb0, va, vb;
+};
+Collision twoSpheres(float offsetZ)
+{
+    StepWorld s;
+    s.w->gravity = 0;
+    PhysicsBody& a = s.sphere({-1.2f, -5, 0}, 0.5f, 1.0f);
+    PhysicsBody& b = s.sphere({0, -5, offsetZ}, 0.5f, 2.0f);
+    for (PhysicsBody* p : {&a, &b}) {
+        p->response = 0.5f;
+        p->friction = 0.0f;
+        p->staticCountdown = 1 << 30;
+    }
+    a.velocity = {1, 0, 0};
+    b.velocity = {-0.25f, 0, 0};
+    Collision c{a.velocity, b.velocity, {}, {}};
+    s.step(60);
+    c.va = a.velocity;
+    c.vb = b.velocity;
+    return c;
+}
+
+} // namespace
+
+TEST(PhysicsStability, TwoSphereMomentum)
+{
+    for (float offset : {0.0f, 0.3f}) {
+        const Collision c = twoSpheres(offset);
+        const Vec3 p0 = c.va0 + 2.0f * c.vb0, p1 = c.va + 2.0f * c.vb;
+        EXPECT_LE(vec3Length(p1 - p0), 1e-5f * vec3Length(p0)) << offset;
+        // The impulse on the first sphere gives the contact normal.
+        const Vec3 n = normalized(c.va - c.va0);
+        const float approach = -vec3Dot(c.va0 - c.vb0, n);
+        const float separation = vec3Dot(c.va - c.vb, n);
+        EXPECT_NEAR(separation, 0.5f * approach, 1e-3f * approach) << offset;
+        if (offset == 0.0f) {
+            EXPECT_NEAR(c.va.x, -0.25f, 1e-5f);
+            EXPECT_NEAR(c.vb.x, 0.375f, 1e-5f);
+        }
+    }
+}
+
+TEST(PhysicsStability, SphereRestsOnPlane)
+{
+    // One sub-step per step, so the speeds around the impact are read sub-step by sub-step.
+    const float h = 0.035f / 10;
+    StepWorld s(h, 1);
+    s.w->staticIterations = 10;
+    s.floor(0.5f, 0.0f);
+    PhysicsBody& b = s.sphere({0, -3, 0}, 0.5f);
+    b.friction = 0.0f;
+    b.staticCountdown = 10;
+    float impact = 0, rebound = 0;
+    int32_t restedAt = -1;
+    for (int32_t k = 0; k < static_cast<int32_t>(20 / h); ++k) {
+        const float before = b.velocity.y;
+        s.step();
+        if (impact == 0 && b.velocity.y < 0) {
+            impact = before;
+            rebound = -b.velocity.y;
+        }
+        if (b.resting && restedAt < 0)
+            restedAt = k;
+    }
+    ASSERT_GT(impact, 0);
+    EXPECT_NEAR(rebound, 0.5f * impact, G * h);
+    std::printf("impact %.4f rebound %.4f, resting after %.2f time units\n", impact, rebound, restedAt * h);
+    EXPECT_TRUE(b.resting);
+    EXPECT_NEAR(b.position.y + 0.5f, 0.0f, 0.05f * 0.5f);
+}
