@@ -189,6 +189,22 @@ void waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
     b->velocity = damping * b->velocity;
 }
 
+// Calls visit(i) for every other body that may pair with b, in bodyOrder order: from b's candidate
+// list when the broad phase built one, else from every body. The callers test pairCandidates
+// themselves, so both walks give the same calls.
+template <class Visit>
+void forEachCandidate(const PhysicsWorld* world, int32_t bi, int32_t count, Visit visit)
+{
+    if (world->candidateListsReady) {
+        for (int32_t e = world->candidateStart[bi]; e < world->candidateStart[bi + 1]; ++e)
+            visit(world->candidateBodies[e]);
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        if (world->bodyOrder[k].index != bi)
+            visit(world->bodyOrder[k].index);
+}
+
 } // namespace
 
 void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
@@ -203,13 +219,13 @@ void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         vec3LengthSq(b->push) <= 1e-5f)
         return;
     const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
-    for (int32_t i = 0; i < count; ++i) {
+    forEachCandidate(world, bi, count, [&](int32_t i) {
         PhysicsBody* other = world->bodies[i];
-        if (i == bi || !world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
-            continue;
+        if (!world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
+            return;
         if (physicsCollideBodyPair(world, bi, i, 0, thread) != 0)
             other->touchedStatic = 1;
-    }
+    });
 }
 
 void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
@@ -222,20 +238,19 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
 
     bool bodyContact = false;
     if (!b->resting && b->bodyCollisionOff == 0) {
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t i = world->bodyOrder[k].index;
-            if (i == bi || !world->pairCandidates[i][bi] || world->pairHandled[i][bi].load(std::memory_order_relaxed))
-                continue;
+        forEachCandidate(world, bi, count, [&](int32_t i) {
+            if (!world->pairCandidates[i][bi] || world->pairHandled[i][bi].load(std::memory_order_relaxed))
+                return;
             const PhysicsBody* other = world->bodies[i];
             if (other->linked && other->addedIndex == b->addedIndex)
-                continue;
+                return;
             if (physicsCollideBodyPair(world, bi, i, 1, thread) == 1) {
                 bodyContact = true;
             } else {
                 world->pairHandled[bi][i].store(1, std::memory_order_relaxed);
                 world->pairHandled[i][bi].store(1, std::memory_order_relaxed);
             }
-        }
+        });
     }
     const int32_t nB = list.count;
     if (bodyContact)

@@ -51,6 +51,78 @@ void physicsBroadPhaseAllPairs(PhysicsWorld* world, int32_t count)
     }
 }
 
+// Whether the cubes of i and j overlap, computed exactly as the all-pairs form does (i < j).
+static bool cubesOverlap(const PhysicsWorld* world, int32_t i, int32_t j)
+{
+    const PhysicsBody* a = world->bodies[i];
+    const PhysicsBody* b = world->bodies[j];
+    const float s = a->radius + b->radius + a->forceReach + b->forceReach;
+    const Vec3 d = a->sweptPosition - b->sweptPosition;
+    return std::fabs(d.x) < s && std::fabs(d.y) < s && std::fabs(d.z) < s;
+}
+
+bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int32_t>& pairs)
+{
+    pairs.clear();
+    struct Interval {
+        float low, high;
+        int32_t index;
+    };
+    std::vector<Interval> intervals(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const PhysicsBody* b = world->bodies[i];
+        const float reach = b->radius + b->forceReach;
+        const float x = b->sweptPosition.x;
+        intervals[i] = {x - reach, x + reach, i};
+        if (std::isnan(intervals[i].low) || std::isnan(intervals[i].high)) {
+            physicsBroadPhaseAllPairs(world, count);
+            return false;
+        }
+    }
+    std::sort(intervals.begin(), intervals.end(),
+              [](const Interval& a, const Interval& b) { return a.low < b.low || (a.low == b.low && a.index < b.index); });
+    for (size_t k = 0; k < intervals.size(); ++k) {
+        const Interval& a = intervals[k];
+        // A margin over the rounding of the bounds, so the sweep never stops before a pair the exact
+        // test would accept; the exact test decides.
+        const float stop = a.high + 1e-5f * (std::fabs(a.high) + std::fabs(a.low)) + 1e-6f;
+        for (size_t m = k + 1; m < intervals.size() && !(intervals[m].low > stop); ++m) {
+            const int32_t i = std::min(a.index, intervals[m].index), j = std::max(a.index, intervals[m].index);
+            if (!cubesOverlap(world, i, j))
+                continue;
+            world->pairCandidates[i][j] = 1;
+            world->pairCandidates[j][i] = 1;
+            pairs.push_back(i);
+            pairs.push_back(j);
+        }
+    }
+    return true;
+}
+
+void physicsBuildCandidateLists(PhysicsWorld* world, int32_t count, const std::vector<int32_t>& pairs)
+{
+    // Adjacency by body, then each body's partners appended in bodyOrder order.
+    std::vector<int32_t> start(static_cast<size_t>(count) + 1, 0), adjacency(pairs.size());
+    for (int32_t v : pairs)
+        ++start[v + 1];
+    for (int32_t i = 0; i < count; ++i)
+        start[i + 1] += start[i];
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (size_t p = 0; p < pairs.size(); p += 2) {
+        adjacency[fill[pairs[p]]++] = pairs[p + 1];
+        adjacency[fill[pairs[p + 1]]++] = pairs[p];
+    }
+    world->candidateStart = start;
+    world->candidateBodies.resize(pairs.size());
+    std::copy(start.begin(), start.end() - 1, fill.begin());
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = world->bodyOrder[k].index;
+        for (int32_t e = start[i]; e < start[i + 1]; ++e)
+            world->candidateBodies[fill[adjacency[e]]++] = i;
+    }
+    world->candidateListsReady = 1;
+}
+
 namespace {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -99,7 +171,7 @@ float staticTopLevel(const PhysicsWorld* world)
 
 void freeReports(LinkedList<PhysicsContactReport>& list) { listFreeAllNodes(list); }
 
-void prepare(PhysicsWorld* world, int32_t count)
+void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std::vector<int32_t>& pairs)
 {
     physicsMeasureRelaxLengths(world);
     physicsSquareRestThresholds();
@@ -120,7 +192,10 @@ void prepare(PhysicsWorld* world, int32_t count)
         world->pairCandidates[i][i] = 1;
         b->pairVisited = 0;
     }
-    physicsBroadPhaseAllPairs(world, count);
+    world->candidateListsReady = 0;
+    const bool swept = form == PHYSICS_BROAD_SWEEP && physicsBroadPhaseSweep(world, count, pairs);
+    if (form == PHYSICS_BROAD_ALL_PAIRS)
+        physicsBroadPhaseAllPairs(world, count);
 
     if (world->subSteps > 0) {
         const float k = 1.0f / world->subStepTime;
@@ -153,11 +228,20 @@ void prepare(PhysicsWorld* world, int32_t count)
     // strictly smaller earlier y.
     std::stable_sort(world->bodyOrder, world->bodyOrder + count,
                      [](const PhysicsBodyOrderEntry& a, const PhysicsBodyOrderEntry& b) { return a.y > b.y; });
+    if (swept)
+        physicsBuildCandidateLists(world, count, pairs);
     readyWorkerPool(world);
 }
 
-void clearPairHandled(PhysicsWorld* world, int32_t count)
+void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
 {
+    if (n > 0 && world->candidateListsReady) {
+        // Within a step only candidate pairs and the (unchanging) constraint pairs are ever set.
+        for (int32_t b = 0; b < count; ++b)
+            for (int32_t e = world->candidateStart[b]; e < world->candidateStart[b + 1]; ++e)
+                world->pairHandled[b][world->candidateBodies[e]].store(0, std::memory_order_relaxed);
+        return;
+    }
     // Only the rows and columns of listed bodies are ever set or read.
     for (int32_t i = 0; i < count; ++i)
         for (int32_t j = 0; j < count; ++j)
@@ -169,7 +253,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     collisionEnvelope.store(0.0f, std::memory_order_relaxed);
     moveStaticMeshes(world, n);
     world->topLevel = staticTopLevel(world);
-    clearPairHandled(world, count);
+    clearPairHandled(world, count, n);
     physicsMarkConstraintPairs(world);
     for (int32_t i = 0; i < count; ++i)
         physicsUpdateBodyWorldFrame(world->bodies[i]);
@@ -284,7 +368,9 @@ void finish(PhysicsWorld* world, int32_t count)
 
 } // namespace
 
-void calcEnvPhysicStep(PhysicsWorld* world)
+void calcEnvPhysicStep(PhysicsWorld* world) { calcEnvPhysicStepWith(world, PHYSICS_BROAD_SWEEP); }
+
+void calcEnvPhysicStepWith(PhysicsWorld* world, PhysicsBroadPhaseForm form)
 {
     const int32_t count = std::clamp(world->bodyCount, 0, PHYSICS_MAX_STEP_BODIES);
     for (int32_t i = 0; i < count; ++i)
@@ -295,8 +381,8 @@ void calcEnvPhysicStep(PhysicsWorld* world)
     world->subSteps = timeValid ? std::clamp(world->iterations, 0, MAX_SUB_STEPS) : 0;
     world->subStepTime = world->subSteps > 0 ? world->timeValue / static_cast<float>(world->subSteps) : 0.0f;
 
-    prepare(world, count);
-    std::vector<int32_t> items;
+    std::vector<int32_t> items, pairs;
+    prepare(world, count, form, pairs);
     items.reserve(std::max(count, world->constraintChainCount));
     for (int32_t n = 0; n < world->subSteps; ++n)
         subStep(world, n, count, items);

@@ -4,6 +4,7 @@
 // constraint chains, wake, collide and settle passes) and the end (report merge, display matrices).
 
 #include <cstdint>
+#include <vector>
 
 struct PhysicsWorld;
 
@@ -22,6 +23,15 @@ void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* ite
 
 // Pair candidates of the step's swept cubes, every list pair tested (the reference broad phase).
 void physicsBroadPhaseAllPairs(PhysicsWorld* world, int32_t count);
+// The same matrix by sorting the cubes along x and sweeping; the pairs found (i < j, flat) go to
+// `pairs`. Returns false, having run the all-pairs form, when a bound is not a number.
+bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int32_t>& pairs);
+// The world's per-body candidate lists from those pairs, each in bodyOrder order.
+void physicsBuildCandidateLists(PhysicsWorld* world, int32_t count, const std::vector<int32_t>& pairs);
+
+enum PhysicsBroadPhaseForm : int32_t { PHYSICS_BROAD_SWEEP = 0, PHYSICS_BROAD_ALL_PAIRS = 1 };
 
 void calcEnvPhysicStep(PhysicsWorld* world);
+// A step with the given broad phase; both give the same bits (the all-pairs form is the reference).
+void calcEnvPhysicStepWith(PhysicsWorld* world, PhysicsBroadPhaseForm form);
 void physicsStepWorld(PhysicsWorld* world);

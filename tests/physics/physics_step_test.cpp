@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"
@@ -144,5 +146,47 @@ TEST(PhysicsBadInput, NonFiniteAndExtremeInputsStayContained)
         s.step();
         EXPECT_EQ(s.w->subSteps, 1000);
         EXPECT_NEAR(b.velocity.y, 9.81f * 0.035f, 1e-4f);
+    }
+}
+
+namespace {
+
+// A random heap of spheres and boxes over a floor, the same for the same seed.
+void randomScene(StepWorld& s, uint32_t seed, int32_t n)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> spread(-4, 4), height(-6, -0.5f), speed(-3, 3), size(0.2f, 0.8f);
+    s.floor(0.4f, 0.3f);
+    s.w->staticIterations = 5;
+    for (int32_t i = 0; i < n; ++i) {
+        const Vec3 p{spread(rng), height(rng), spread(rng)};
+        PhysicsBody& b = (rng() & 1) ? s.sphere(p, size(rng)) : s.box(p, {size(rng), size(rng), size(rng)});
+        b.velocity = {speed(rng), speed(rng), speed(rng)};
+        b.staticCountdown = 5;
+    }
+}
+
+} // namespace
+
+TEST(PhysicsStep, SweptBroadPhaseGivesTheAllPairsBits)
+{
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        StepWorld a, b;
+        randomScene(a, seed, 60);
+        randomScene(b, seed, 60);
+        for (int32_t k = 0; k < 40; ++k) {
+            calcEnvPhysicStepWith(a.w.get(), PHYSICS_BROAD_SWEEP);
+            calcEnvPhysicStepWith(b.w.get(), PHYSICS_BROAD_ALL_PAIRS);
+            ASSERT_EQ(std::memcmp(a.w->pairCandidates, b.w->pairCandidates, sizeof a.w->pairCandidates), 0)
+                << seed << " step " << k;
+        }
+        auto ib = b.set.bodies.begin();
+        for (const PhysicsBody& x : a.set.bodies) {
+            const PhysicsBody& y = *ib++;
+            EXPECT_EQ(std::memcmp(&x.position, &y.position, sizeof(Vec3)), 0) << seed;
+            EXPECT_EQ(std::memcmp(&x.velocity, &y.velocity, sizeof(Vec3)), 0) << seed;
+            EXPECT_EQ(std::memcmp(&x.angularVelocity, &y.angularVelocity, sizeof(Vec3)), 0) << seed;
+            EXPECT_EQ(std::memcmp(&x.orientation, &y.orientation, sizeof(Quat)), 0) << seed;
+        }
     }
 }
