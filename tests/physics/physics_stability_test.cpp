@@ -229,10 +229,12 @@ TEST(PhysicsStability, BoxStackRests)
         const float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(b.orientation.w))) * 57.29578f;
         std::printf("box %d: y %.4f (ideal %.2f) x %.4f z %.4f turned %.3f resting %d\n", k, b.position.y,
                     -(0.5f + k), b.position.x, b.position.z, turned, b.resting);
-        // Measured, not the wanted bound: the stack holds its place but never rests. Every box keeps a
-        // downward speed of 0.1 to 0.28 (above the moving threshold), so each pair is answered as two
-        // moving bodies by their small relative speed, and gravity keeps the common speed up while
-        // the settle pass holds the positions. See the physics notes (moving-body rule).
+        // Measured, not the wanted bound: the stack holds its place but never rests. A box on four
+        // corner contacts gets per contact j = -(1 + e) vn / kb with kb about 4 / m (the corner's
+        // lever adds 3 / m), each divided by the count 4, so one sub-step takes back only 3/8 of the
+        // approach speed while gravity adds g h: the bottom box keeps about g h / 0.375 = 0.09 to
+        // 0.11, above the rest threshold 0.03, and the boxes above keep 0.1 to 0.28 (the same with
+        // the Part's moving rule). A sphere, whose lever is parallel to the normal, rests.
         EXPECT_LT(vec3Length(b.velocity), 0.35f) << k;
         EXPECT_NEAR(b.position.y, -(0.5f + k), 0.05f) << k;
         EXPECT_NEAR(b.position.x, 0.0f, 0.05f) << k;
