@@ -199,3 +199,49 @@ TEST(PhysicsChainSolver, RestTestCountsStillSubSteps)
         EXPECT_EQ(rested, k.subStepsToRest) << k.speed << " push " << int(k.push);
     }
 }
+
+TEST(PhysicsChainSolver, FreeIntegrationWithRelaxationFallsAndIsPulledBack)
+{
+    StepWorld s(0.035f, 10);
+    s.w->staticIterations = 50;
+    PhysicsBody& b = s.sphere({0, 1, 0}, 0.5f);
+    b.staticCountdown = 50;
+    PhysicsConstraint* head = physicsConstraintNewStaticLink(s.w.get(), {0, 0, 0}, &b, {0, -1, 0});
+    head->freeIntegration = 1;
+    head->relaxation = 1;
+    s.step();
+    EXPECT_NEAR(b.velocity.y, 9.81f * 0.035f, 1e-5f); // the free-fall speed stays
+    EXPECT_EQ(head->relaxLength, 1.0f);
+    // Each sub-step's fall of about v h is pulled back by 16 passes of 5 %.
+    EXPECT_LT(b.position.y - 1.0f, 0.5f * 9.81f * 0.035f * 0.035f);
+    EXPECT_GT(b.position.y, 1.0f);
+    EXPECT_EQ(b.staticCountdown, 50); // reloaded every sub-step
+}
+
+TEST(PhysicsChainSolver, AngleLimitTiltsTheDampingAxisOnlyPastTheLimit)
+{
+    struct Case {
+        float limit;
+        float degrees; // angle between anchor A and the reversed anchor B
+        bool tilted;
+    };
+    const Case cases[] = {{0.19634955f, 30, true}, {0.19634955f, 5, false}, {-1.0f, 30, false}, {0.0f, 30, false}};
+    for (const Case& k : cases) {
+        StepWorld s;
+        s.w->gravity = 0;
+        PhysicsBody& a = s.sphere({0, 0, 0}, 0.5f);
+        PhysicsBody& b = s.sphere({0, 1, 0}, 0.5f);
+        const float r = k.degrees * 0.017453292f;
+        PhysicsConstraint* head =
+            physicsConstraintNewDynamicLink(s.w.get(), &a, &b, {0, 0.5f, 0}, {0.5f * std::sin(r), -0.5f * std::cos(r), 0});
+        head->angleLimit = k.limit;
+        physicsPrepareConstraintChain(head);
+        a.angularVelocity = {0, 0, 1};
+        for (PhysicsBody* p : {&a, &b})
+            physicsUpdateBodyTensors(p);
+        physicsStepConstraintChain(s.w.get(), 0, 0.0f);
+        // The axis starts as the normalised spin (0, 0, 1); the pass adds (limit - theta) along c.
+        const bool tilted = std::fabs(a.dampingAxis.z - 1.0f) > 1e-4f;
+        EXPECT_EQ(tilted, k.tilted) << k.limit << " " << k.degrees;
+    }
+}
