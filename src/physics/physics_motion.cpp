@@ -221,7 +221,7 @@ void physicsIntegrateBody(PhysicsWorld* world, PhysicsBody* body, float dt)
     body->stepDisplacement = body->position - body->previousPosition;
 }
 
-void physicsUpdateBodyWorldFrame(PhysicsBody* body)
+void physicsUpdateBodyTensors(PhysicsBody* body)
 {
     Mat4 rotation;
     physicsComposeBodyRotation(body, rotation);
@@ -235,7 +235,11 @@ void physicsUpdateBodyWorldFrame(PhysicsBody* body)
     mat4Multiply(body->invInertiaWorld, product, rotation);
     mat4Multiply(product, transposed, body->inertiaBody);
     mat4Multiply(body->inertiaWorld, product, rotation);
+}
 
+void physicsUpdateBodyWorldFrame(PhysicsBody* body)
+{
+    physicsUpdateBodyTensors(body);
     if (body->shapeKind != PHYSICS_SHAPE_MESH || body->resting)
         return;
     if (MeshObject* mesh = body->convexMesh) {

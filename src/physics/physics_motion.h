@@ -45,6 +45,8 @@ void physicsUpdateBodyMatrices(PhysicsWorld* world);
 Quat& physicsSpinQuaternion(Quat& out, const Vec3& w, const Quat& q);
 // One sub-step with rest detection against the squared thresholds of the running step.
 void physicsIntegrateBody(PhysicsWorld* world, PhysicsBody* body, float dt);
+// Rotation and world matrices and the world inertia tensors from the pose.
+void physicsUpdateBodyTensors(PhysicsBody* body);
 // Matrices and world tensors from the pose; for a moving mesh body also its collision copy's world
 // coordinates and face centres and its lattice's world cell centres.
 void physicsUpdateBodyWorldFrame(PhysicsBody* body);

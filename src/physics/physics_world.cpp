@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "physics/physics_constraints.h"
 
 PhysicsWorld* physicsCreateWorld()
 {
@@ -92,20 +93,12 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
         world->particleGrid = nullptr;
     }
     if (flags & 1) {
+        physicsReleaseConstraintChains(world); // nothing else frees a destroyed world's records
         std::free(world->particles);
         delete world;
         return nullptr;
     }
     return world;
-}
-
-// Each chain's records (and the immovable helper bodies they made) are released with the constraint
-// code; a world holds no chain before it exists.
-static void releaseConstraintChains(PhysicsWorld* world)
-{
-    for (int32_t c = 0; c < world->constraintChainCount; ++c)
-        world->constraintChains[c] = nullptr;
-    world->constraintChainCount = 0;
 }
 
 void physicsClearWorld(PhysicsWorld* world)
@@ -115,7 +108,7 @@ void physicsClearWorld(PhysicsWorld* world)
     world->staticMeshCount = 0;
     world->bodyCount = 0;
     world->planeCount = 0;
-    releaseConstraintChains(world);
+    physicsReleaseConstraintChains(world);
 }
 
 void physicsFreeParticles(PhysicsWorld* world)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/linked_list.h"
 #include "foundation/plane.h"
@@ -131,6 +132,15 @@ struct PhysicsWorld {
     PhysicsQuarterJob quarterJobs[4];
     int32_t quarterPhase;
     int32_t particlePassPhase; // -1 not running
+    // The sub-step's snapshot beside bodyStepVelocities: a pass reads other bodies only from these,
+    // so its writes to its own body never reach another body's pass.
+    Vec3 bodyStepPositions[PHYSICS_MAX_STEP_BODIES];
+    Vec3 bodyStepSpins[PHYSICS_MAX_STEP_BODIES];
+    // Per body, the other bodies of its pairCandidates column in bodyOrder order (built by the sweep
+    // broad phase; candidateListsReady 0 makes the passes walk every body instead).
+    std::vector<int32_t> candidateStart;
+    std::vector<int32_t> candidateBodies;
+    uint8_t candidateListsReady;
 };
 static_assert(sizeof(std::atomic<uint8_t>) == 1);
 

@@ -1,0 +1,326 @@
+#include "physics/physics_passes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/quat.h"
+#include "mesh/physics_body.h"
+#include "physics/obb_tree.h"
+#include "physics/physics_contact.h"
+#include "physics/physics_math.h"
+#include "physics/physics_planes.h"
+#include "physics/physics_settings.h"
+#include "physics/physics_world.h"
+
+namespace {
+
+constexpr float APPROACH_WINDOW = 1e-5f;
+
+bool sameDeformable(const PhysicsBody* a, const PhysicsBody* b)
+{
+    return a->linked && b->linked && a->addedIndex == b->addedIndex;
+}
+
+void report(PhysicsWorld* world, int32_t thread, uint8_t kind, const Vec3& point, int32_t body, int32_t other,
+            float vn)
+{
+    if (!world->contactReporting)
+        return;
+    const uint8_t flags = static_cast<uint8_t>(1 | (std::fabs(vn) < 0.1f ? 4 : 0));
+    listAppend(world->threadContactReports[thread], PhysicsContactReport{kind, flags, point, body, other, vn});
+}
+
+// The other party of an impulse that answers it: its lever, inverse tensor and inverse mass.
+struct ImpulsePartner {
+    Vec3 lever;
+    const Mat4* invInertiaWorld;
+    float invMass;
+};
+
+// An impulse over one sub-step, spread over `count` contacts of its group, as force and torque.
+void applyImpulse(PhysicsWorld* world, PhysicsBody* b, const Vec3& n, const Vec3& r, const Vec3& vRel, float vn,
+                  float mu, float e, const ImpulsePartner* other, int32_t count)
+{
+    Vec3 t = vRel - vn * n;
+    if (vec3LengthSq(t) > 1.0f)
+        vec3Normalize(t);
+    t = mu * t;
+    Vec3 d = n - t;
+    vec3Normalize(d);
+    const Vec3 u = transformPoint(cross(r, n), b->invInertiaWorld);
+    const float kb = vec3Dot(cross(u, r), n) + b->invMass * vec3Dot(d, n);
+    float ko = 0.0f;
+    if (other != nullptr) {
+        const Vec3 uo = transformPoint(cross(other->lever, n), *other->invInertiaWorld);
+        ko = vec3Dot(d, cross(uo, other->lever) + other->invMass * n);
+    }
+    const float denominator = kb + ko;
+    // A body without mass or inertia along this direction takes no impulse.
+    if (!(denominator > 0.0f) || !std::isfinite(denominator))
+        return;
+    const float j = -(1.0f + e) * vn / denominator;
+    const Vec3 f = (j / (static_cast<float>(count) * world->subStepTime)) * d;
+    b->force += f;
+    b->torque += cross(r, f);
+}
+
+void stopForces(PhysicsBody* b)
+{
+    b->force = Vec3{};
+    b->torque = Vec3{};
+}
+
+void handleContact(PhysicsWorld* world, int32_t bi, PhysicsBody* b, const PhysicsContact& c, const Vec3& vb,
+                   int32_t nB, int32_t nS, int32_t thread)
+{
+    const Vec3& n = c.normal;
+    const float s = vec3Dot(b->stepDisplacement, n);
+    if (s < 0.0f)
+        b->stepDisplacement += -(s * n);
+    const Vec3 r = c.point - b->position;
+    const Vec3 w = b->angularVelocity;
+    const Vec3 vOwn = vb + cross(w, r);
+
+    if (c.otherKind == PHYSICS_CONTACT_BODY) {
+        const int32_t oi = c.otherIndex;
+        PhysicsBody* o = world->bodies[oi];
+        const Vec3& oPosition = world->bodyStepPositions[oi];
+        if (b->position.y < oPosition.y)
+            b->supportBody = o;
+        if (o->moving) {
+            const Vec3 ro = c.point - oPosition;
+            const Vec3 vRel = vOwn - (world->bodyStepVelocities[oi] + cross(world->bodyStepSpins[oi], ro));
+            const float vn = vec3Dot(vRel, n);
+            if (vn < -APPROACH_WINDOW) {
+                report(world, thread, 1, c.point, bi, oi, vn);
+                const ImpulsePartner partner{ro, &o->invInertiaWorld, o->invMass};
+                applyImpulse(world, b, n, r, vRel, vn, o->friction, o->response, &partner, nB);
+            }
+        } else {
+            const float vn = vec3Dot(vOwn, n);
+            if (vn > -APPROACH_WINDOW && vn < 0.0f)
+                stopForces(b);
+            if (vn < -APPROACH_WINDOW) {
+                report(world, thread, 1, c.point, bi, oi, vn);
+                applyImpulse(world, b, n, r, vOwn, vn, o->friction, o->response, nullptr, nB);
+            }
+        }
+        return;
+    }
+    // Static-mesh contacts are answered with the static-mesh tests.
+    if (c.otherKind != PHYSICS_CONTACT_PLANE)
+        return;
+    const int32_t k = c.otherIndex;
+    const float e = world->planeResponse[k];
+    if (e < 0.0f)
+        return;
+    const float vn = vec3Dot(vOwn, n);
+    if (vn > -APPROACH_WINDOW && vn < 0.0f) {
+        stopForces(b);
+        report(world, thread, 2, c.point, bi, k, vn);
+    }
+    if (vn < -APPROACH_WINDOW) {
+        report(world, thread, 2, c.point, bi, k, vn);
+        applyImpulse(world, b, n, r, vOwn, vn, world->planeFriction[k], e, nullptr, nS);
+    }
+}
+
+void thermalForces(PhysicsWorld* world, int32_t bi, PhysicsBody* b, int32_t count)
+{
+    const float dt = world->subStepTime;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t ei = world->bodyOrder[k].index;
+        const PhysicsBody* e = world->bodies[ei];
+        if (ei == bi || !e->thermal)
+            continue;
+        const Vec3 d = world->bodyStepPositions[ei] - b->position;
+        const float distance = vec3Length(d);
+        if (distance < b->radius * world->fluidDist && distance > b->radius + e->radius)
+            b->force += (b->viscosity / (distance * dt) * 0.035f / distance) * d;
+    }
+    b->force += -(world->fluidVisco / dt) * b->velocity;
+    b->force.y += 0.1f * (world->fluidTemp - b->temperature) / dt;
+}
+
+// Floating area and the lever of the buoyancy torque from the root box's most upright axis.
+void waterArea(const PhysicsBody* b, float& area, Vec3& lever)
+{
+    area = b->radius * b->radius;
+    lever = Vec3{};
+    const ObbTreeNode* root = b->obbTree;
+    if (root == nullptr)
+        return; // a sphere floats as the box without a largest axis does
+    Vec3 a[3];
+    float y[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = transformDirection(root->axis[k], b->rotationMatrix);
+        y[k] = std::fabs(a[k].y);
+    }
+    const Vec3& h = root->halfExtent;
+    const float halves[3] = {h.x, h.y, h.z};
+    for (int k = 0; k < 3; ++k) {
+        const int p = (k + 1) % 3, q = (k + 2) % 3;
+        if (y[k] > y[p] && y[k] > y[q]) {
+            area = halves[std::min(p, q)] * halves[std::max(p, q)];
+            lever = a[p] + a[q];
+            vec3Normalize(lever);
+            return;
+        }
+    }
+}
+
+void waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
+{
+    const float level = std::min(-0.1f * world->planeResponse[k], 1.0f);
+    const float s = planeDistance(world->planes[k], b->position);
+    if (!(s > 0.0f))
+        return;
+    float area;
+    Vec3 lever;
+    waterArea(b, area, lever);
+    const float depth = std::min(s, b->radius);
+    const float f = area * depth * -4.0f / world->subStepTime;
+    b->force.y += f;
+    const float speed = vec3Length(b->velocity);
+    const float q = speed >= 2.0f ? depth * 0.1f / b->radius : speed * 0.05f * depth / b->radius;
+    b->torque += cross(q * lever, Vec3{0, f, 0});
+    const float damping = 0.999f - 0.0075f * level;
+    b->angularVelocity = damping * b->angularVelocity;
+    b->velocity = damping * b->velocity;
+}
+
+// Calls visit(i) for every other body that may pair with b, in bodyOrder order: from b's candidate
+// list when the broad phase built one, else from every body. The callers test pairCandidates
+// themselves, so both walks give the same calls.
+template <class Visit>
+void forEachCandidate(const PhysicsWorld* world, int32_t bi, int32_t count, Visit visit)
+{
+    if (world->candidateListsReady) {
+        for (int32_t e = world->candidateStart[bi]; e < world->candidateStart[bi + 1]; ++e)
+            visit(world->candidateBodies[e]);
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        if (world->bodyOrder[k].index != bi)
+            visit(world->bodyOrder[k].index);
+}
+
+} // namespace
+
+void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
+{
+    PhysicsBody* b = world->bodies[bi];
+    if (b->resting) {
+        // Static meshes changed under a resting body are found with the static-mesh tests.
+        return;
+    }
+    if (vec3LengthSq(b->velocity) <= restSpeedSq.load(std::memory_order_relaxed) &&
+        vec3LengthSq(b->angularVelocity) <= restSpinSq.load(std::memory_order_relaxed) &&
+        vec3LengthSq(b->push) <= 1e-5f)
+        return;
+    const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
+    forEachCandidate(world, bi, count, [&](int32_t i) {
+        PhysicsBody* other = world->bodies[i];
+        if (!world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
+            return;
+        if (physicsCollideBodyPair(world, bi, i, 0, thread) != 0)
+            other->touchedStatic = 1;
+    });
+}
+
+void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
+{
+    PhysicsBody* b = world->bodies[bi];
+    PhysicsContactList& list = world->threadContacts[thread];
+    const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
+    b->contactFlags = 0;
+    listFreeAllNodes(list);
+
+    bool bodyContact = false;
+    if (!b->resting && b->bodyCollisionOff == 0) {
+        forEachCandidate(world, bi, count, [&](int32_t i) {
+            if (!world->pairCandidates[i][bi] || world->pairHandled[i][bi].load(std::memory_order_relaxed))
+                return;
+            const PhysicsBody* other = world->bodies[i];
+            if (other->linked && other->addedIndex == b->addedIndex)
+                return;
+            if (physicsCollideBodyPair(world, bi, i, 1, thread) == 1) {
+                bodyContact = true;
+            } else {
+                world->pairHandled[bi][i].store(1, std::memory_order_relaxed);
+                world->pairHandled[i][bi].store(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    const int32_t nB = list.count;
+    if (bodyContact)
+        b->contactFlags += 2;
+
+    bool planeContact = false;
+    if (!b->resting) {
+        for (int32_t p = 0; p < world->planeCount; ++p)
+            if (world->planeResponse[p] >= 0.0f && physicsCollideBodyPlanes(world, bi, p, 1, thread) == 1)
+                planeContact = true;
+        // Static meshes join here with the static-mesh tests.
+    }
+    if (planeContact)
+        b->contactFlags += 1;
+    const int32_t nS = list.count - nB;
+
+    if (bodyContact || planeContact) {
+        b->supportBody = nullptr;
+        const Vec3 vb = b->velocity;
+        for (ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next)
+            handleContact(world, bi, b, node->value, vb, nB, nS, thread);
+    }
+
+    if (b->thermal && !b->resting)
+        thermalForces(world, bi, b, count);
+    if (b->resting)
+        return;
+    for (int32_t p = 0; p < world->planeCount; ++p)
+        if (world->planeResponse[p] < 0.0f)
+            waterPlane(world, b, p);
+    // Water meshes join here with the static-mesh tests.
+}
+
+void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
+{
+    PhysicsBody* b = world->bodies[bi];
+    if ((b->contactFlags & 2) && !b->resting && b->supportBody != nullptr) {
+        const float travelled = vec3Length(b->sweptPosition - b->previousPosition);
+        float g = travelled >= 0.001f ? vec3Length(b->stepDisplacement) / travelled : 0.3f;
+        g = std::min(g, 1.0f);
+        float m;
+        if (g < 1e-5f) {
+            b->velocity = Vec3{};
+            b->angularVelocity = Vec3{};
+            m = 0.2f;
+        } else {
+            m = 0.42857146f * g + 0.5714286f;
+        }
+        b->position = b->previousPosition + m * b->stepDisplacement;
+        quatSlerp(b->orientation, b->previousOrientation, b->lastOrientation, m);
+    }
+    if (!world->pairCandidates[bi][bi] || !(b->contactFlags & 1))
+        return;
+    PhysicsContactList& list = world->threadContacts[thread];
+    for (int32_t p = 0; p < world->planeCount; ++p) {
+        if (!(world->planeResponse[p] > 0.0f))
+            continue;
+        listFreeAllNodes(list);
+        if (physicsCollideBodyPlanes(world, bi, p, 1, thread) != 1)
+            continue;
+        float sum = 0.0f;
+        Vec3 direction{};
+        for (ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next) {
+            sum += std::fabs(node->value.depth);
+            direction += node->value.depth * node->value.normal;
+        }
+        const float length = vec3Length(direction);
+        if (sum > 1e-5f && length > 0.0f)
+            b->position += (0.05f * sum / length) * direction;
+    }
+    // Static meshes are pushed out of here with the static-mesh tests.
+    listFreeAllNodes(list);
+}

@@ -1,0 +1,392 @@
+#include "physics/physics_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "mesh/physics_body.h"
+#include "mesh/tolerances.h"
+#include "physics/physics_chain_step.h"
+#include "physics/physics_constraints.h"
+#include "physics/physics_math.h"
+#include "physics/physics_motion.h"
+#include "physics/physics_passes.h"
+#include "physics/physics_settings.h"
+#include "physics/physics_world.h"
+
+static constexpr int32_t MAX_SUB_STEPS = 1000;
+
+void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32_t thread)
+{
+    switch (kind) {
+    case PHYSICS_JOB_CHAIN: physicsStepConstraintChain(world, item, world->subStepTime); break;
+    case PHYSICS_JOB_WAKE: physicsWakeBodyPass(world, item, thread); break;
+    case PHYSICS_JOB_COLLIDE: physicsCollideBodyPass(world, item, thread); break;
+    case PHYSICS_JOB_SETTLE: physicsSettleBodyPass(world, item, thread); break;
+    }
+}
+
+// Inline, in the order the items would be appended; the worker pool takes this over.
+void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* items, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k)
+        physicsRunJob(world, kind, items[k], 0);
+}
+
+void physicsBroadPhaseAllPairs(PhysicsWorld* world, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const PhysicsBody* a = world->bodies[i];
+        for (int32_t j = i + 1; j < count; ++j) {
+            const PhysicsBody* b = world->bodies[j];
+            const float s = a->radius + b->radius + a->forceReach + b->forceReach;
+            const Vec3 d = a->sweptPosition - b->sweptPosition;
+            if (std::fabs(d.x) < s && std::fabs(d.y) < s && std::fabs(d.z) < s) {
+                world->pairCandidates[i][j] = 1;
+                world->pairCandidates[j][i] = 1;
+            }
+        }
+    }
+}
+
+// Whether the cubes of i and j overlap, computed exactly as the all-pairs form does (i < j).
+static bool cubesOverlap(const PhysicsWorld* world, int32_t i, int32_t j)
+{
+    const PhysicsBody* a = world->bodies[i];
+    const PhysicsBody* b = world->bodies[j];
+    const float s = a->radius + b->radius + a->forceReach + b->forceReach;
+    const Vec3 d = a->sweptPosition - b->sweptPosition;
+    return std::fabs(d.x) < s && std::fabs(d.y) < s && std::fabs(d.z) < s;
+}
+
+bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int32_t>& pairs)
+{
+    pairs.clear();
+    struct Interval {
+        float low, high;
+        int32_t index;
+    };
+    std::vector<Interval> intervals(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const PhysicsBody* b = world->bodies[i];
+        const float reach = b->radius + b->forceReach;
+        const float x = b->sweptPosition.x;
+        intervals[i] = {x - reach, x + reach, i};
+        if (std::isnan(intervals[i].low) || std::isnan(intervals[i].high)) {
+            physicsBroadPhaseAllPairs(world, count);
+            return false;
+        }
+    }
+    std::sort(intervals.begin(), intervals.end(),
+              [](const Interval& a, const Interval& b) { return a.low < b.low || (a.low == b.low && a.index < b.index); });
+    for (size_t k = 0; k < intervals.size(); ++k) {
+        const Interval& a = intervals[k];
+        // A margin over the rounding of the bounds, so the sweep never stops before a pair the exact
+        // test would accept; the exact test decides.
+        const float stop = a.high + 1e-5f * (std::fabs(a.high) + std::fabs(a.low)) + 1e-6f;
+        for (size_t m = k + 1; m < intervals.size() && !(intervals[m].low > stop); ++m) {
+            const int32_t i = std::min(a.index, intervals[m].index), j = std::max(a.index, intervals[m].index);
+            if (!cubesOverlap(world, i, j))
+                continue;
+            world->pairCandidates[i][j] = 1;
+            world->pairCandidates[j][i] = 1;
+            pairs.push_back(i);
+            pairs.push_back(j);
+        }
+    }
+    return true;
+}
+
+void physicsBuildCandidateLists(PhysicsWorld* world, int32_t count, const std::vector<int32_t>& pairs)
+{
+    // Adjacency by body, then each body's partners appended in bodyOrder order.
+    std::vector<int32_t> start(static_cast<size_t>(count) + 1, 0), adjacency(pairs.size());
+    for (int32_t v : pairs)
+        ++start[v + 1];
+    for (int32_t i = 0; i < count; ++i)
+        start[i + 1] += start[i];
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (size_t p = 0; p < pairs.size(); p += 2) {
+        adjacency[fill[pairs[p]]++] = pairs[p + 1];
+        adjacency[fill[pairs[p + 1]]++] = pairs[p];
+    }
+    world->candidateStart = start;
+    world->candidateBodies.resize(pairs.size());
+    std::copy(start.begin(), start.end() - 1, fill.begin());
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = world->bodyOrder[k].index;
+        for (int32_t e = start[i]; e < start[i + 1]; ++e)
+            world->candidateBodies[fill[adjacency[e]]++] = i;
+    }
+    world->candidateListsReady = 1;
+}
+
+namespace {
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Quat& q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+
+// A body whose motion is not finite stops at its last finite pose, so no NaN reaches another body.
+void restoreFiniteMotion(PhysicsBody* b)
+{
+    if (finite(b->position) && finite(b->velocity) && finite(b->angularVelocity) && finite(b->orientation) &&
+        finite(b->force) && finite(b->torque) && finite(b->push))
+        return;
+    std::fprintf(stderr, "physics: body %d had a motion state that is not finite; put to rest\n", b->index);
+    if (!finite(b->position))
+        b->position = finite(b->previousPosition) ? b->previousPosition : Vec3{};
+    if (!finite(b->orientation))
+        b->orientation = finite(b->previousOrientation) ? b->previousOrientation : Quat{1, 0, 0, 0};
+    b->velocity = b->angularVelocity = b->force = b->torque = b->push = Vec3{};
+    b->previousPosition = b->sweptPosition = b->position;
+    b->previousVelocity = b->lastVelocity = Vec3{};
+    b->previousAngularVelocity = b->lastAngularVelocity = Vec3{};
+    b->previousOrientation = b->lastOrientation = b->orientation;
+    b->stepDisplacement = Vec3{};
+    b->resting = 1;
+    b->staticCountdown = 0;
+}
+
+// Static-mesh, particle and pool work of the step, filled in with those parts of the engine.
+void resetStaticParticleHits(PhysicsWorld*) {}
+void startParticlePhase(PhysicsWorld*) {}
+void updateStaticMeshes(PhysicsWorld*) {}
+void applyParticlePushes(PhysicsWorld*) {}
+void readyWorkerPool(PhysicsWorld*) {}
+void moveStaticMeshes(PhysicsWorld*, int32_t) {}
+void runParticlePhase(PhysicsWorld*) {}
+void endParticlePhase(PhysicsWorld*) {}
+void keepStaticMeshPoses(PhysicsWorld*) {}
+
+// Top of every static mesh plus 20; 20 with none.
+float staticTopLevel(const PhysicsWorld* world)
+{
+    float top = -10000000.0f;
+    for (int32_t i = 0; i < world->staticMeshCount; ++i)
+        top = std::max(top, world->staticMeshes[i].boundsMax.y);
+    return (top < -10000.0f ? 0.0f : top) + 20.0f;
+}
+
+void freeReports(LinkedList<PhysicsContactReport>& list) { listFreeAllNodes(list); }
+
+void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std::vector<int32_t>& pairs)
+{
+    physicsMeasureRelaxLengths(world);
+    physicsSquareRestThresholds();
+    resetStaticParticleHits(world);
+    std::memset(world->pairCandidates, 0, sizeof world->pairCandidates);
+    startParticlePhase(world);
+    updateStaticMeshes(world);
+    world->topLevel = staticTopLevel(world);
+    freeReports(world->contactReports);
+    for (auto& list : world->threadContactReports)
+        freeReports(list);
+
+    const float t = world->timeValue;
+    for (int32_t i = 0; i < count; ++i) {
+        PhysicsBody* b = world->bodies[i];
+        b->sweptPosition = b->position + t * b->velocity;
+        b->forceReach = vec3Length(b->force) * t * t * b->invMass;
+        world->pairCandidates[i][i] = 1;
+        b->pairVisited = 0;
+    }
+    world->candidateListsReady = 0;
+    const bool swept = form == PHYSICS_BROAD_SWEEP && physicsBroadPhaseSweep(world, count, pairs);
+    if (form == PHYSICS_BROAD_ALL_PAIRS)
+        physicsBroadPhaseAllPairs(world, count);
+
+    if (world->subSteps > 0) {
+        const float k = 1.0f / world->subStepTime;
+        for (int32_t i = 0; i < count; ++i) {
+            PhysicsBody* b = world->bodies[i];
+            const Vec3 p = k * b->push;
+            const Vec3 turn = cross(b->pushPoint - b->position, p);
+            if (b->pushAccumulate) {
+                b->force += p;
+                b->torque += turn;
+            } else if (b->contactFlags != 0) {
+                // The contact response found in the last sub-step of the previous step (with gravity)
+                // stands; replaced, it would be lost, and with one sub-step every collision would be.
+                b->force += p;
+                b->torque += turn;
+            } else {
+                // Gravity stays: a body that is not resting falls from the step's first sub-step.
+                b->force = p + Vec3{0, b->resting ? 0.0f : world->gravity * b->mass, 0};
+                b->torque = turn;
+            }
+        }
+    }
+    applyParticlePushes(world);
+    for (int32_t c = 0; c < world->constraintChainCount; ++c)
+        physicsPrepareConstraintChain(world->constraintChains[c]);
+
+    for (int32_t i = 0; i < count; ++i)
+        world->bodyOrder[i] = PhysicsBodyOrderEntry{world->bodies[i]->position.y, i};
+    // Largest y first; std::stable_sort gives the order of the exchange sort that swaps only on a
+    // strictly smaller earlier y.
+    std::stable_sort(world->bodyOrder, world->bodyOrder + count,
+                     [](const PhysicsBodyOrderEntry& a, const PhysicsBodyOrderEntry& b) { return a.y > b.y; });
+    if (swept)
+        physicsBuildCandidateLists(world, count, pairs);
+    readyWorkerPool(world);
+}
+
+void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
+{
+    if (n > 0 && world->candidateListsReady) {
+        // Within a step only candidate pairs and the (unchanging) constraint pairs are ever set.
+        for (int32_t b = 0; b < count; ++b)
+            for (int32_t e = world->candidateStart[b]; e < world->candidateStart[b + 1]; ++e)
+                world->pairHandled[b][world->candidateBodies[e]].store(0, std::memory_order_relaxed);
+        return;
+    }
+    // Only the rows and columns of listed bodies are ever set or read.
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t j = 0; j < count; ++j)
+            world->pairHandled[i][j].store(0, std::memory_order_relaxed);
+}
+
+void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>& items)
+{
+    collisionEnvelope.store(0.0f, std::memory_order_relaxed);
+    moveStaticMeshes(world, n);
+    world->topLevel = staticTopLevel(world);
+    clearPairHandled(world, count, n);
+    physicsMarkConstraintPairs(world);
+    for (int32_t i = 0; i < count; ++i)
+        physicsUpdateBodyWorldFrame(world->bodies[i]);
+
+    const float dt = world->subStepTime;
+    const float steps = static_cast<float>(world->subSteps);
+    for (int32_t i = 0; i < count; ++i) {
+        PhysicsBody* b = world->bodies[i];
+        if (!b->linked) {
+            if (b->thermal) {
+                const float d = std::fabs(b->temperature - world->fluidTemp);
+                if (d >= tolMedium()) {
+                    const float k = std::min(1.0f / b->radius, 0.01f) / steps;
+                    b->temperature = (1.0f - k) * b->temperature + k * world->fluidTemp;
+                } else {
+                    b->temperature = world->fluidTemp;
+                }
+            }
+            physicsIntegrateBody(world, b, dt);
+        }
+        world->bodyStepVelocities[i] = b->velocity;
+    }
+    runParticlePhase(world);
+    for (int32_t i = 0; i < count; ++i) {
+        PhysicsBody* b = world->bodies[i];
+        if (!b->linked)
+            continue;
+        b->previousPosition = b->position;
+        b->previousVelocity = b->velocity;
+        b->previousAngularVelocity = b->angularVelocity;
+        b->previousOrientation = b->orientation;
+    }
+
+    items.clear();
+    for (int32_t c = 0; c < world->constraintChainCount; ++c)
+        items.push_back(c);
+    physicsRunJobs(world, PHYSICS_JOB_CHAIN, items.data(), static_cast<int32_t>(items.size()));
+
+    for (int32_t i = 0; i < count; ++i) {
+        PhysicsBody* b = world->bodies[i];
+        if (!b->linked)
+            continue;
+        b->sweptPosition = b->position;
+        b->lastVelocity = b->velocity;
+        b->lastOrientation = b->orientation;
+        b->lastAngularVelocity = b->angularVelocity;
+        b->stepDisplacement = b->position - b->previousPosition;
+    }
+
+    auto belowTop = [&](int32_t i) { return world->bodies[i]->position.y < world->topLevel; };
+    if (world->staticIterations >= 0) {
+        for (int32_t i = 0; i < count; ++i)
+            world->bodies[i]->touchedStatic = 0;
+        collisionEnvelope.store(tolMedium(), std::memory_order_relaxed);
+        items.clear();
+        for (int32_t i = 0; i < count; ++i)
+            if (belowTop(i))
+                items.push_back(i);
+        physicsRunJobs(world, PHYSICS_JOB_WAKE, items.data(), static_cast<int32_t>(items.size()));
+        collisionEnvelope.store(0.0f, std::memory_order_relaxed);
+        for (int32_t i = 0; i < count; ++i) {
+            PhysicsBody* b = world->bodies[i];
+            if (b->touchedStatic == 1) {
+                b->resting = 0;
+                b->staticCountdown = world->staticIterations + 1;
+            }
+        }
+    }
+
+    const float s1 = restSpeedSq.load(std::memory_order_relaxed);
+    const float s2 = restSpinSq.load(std::memory_order_relaxed);
+    for (int32_t i = 0; i < count; ++i) {
+        PhysicsBody* b = world->bodies[i];
+        world->bodyStepVelocities[i] = b->velocity;
+        world->bodyStepPositions[i] = b->position;
+        world->bodyStepSpins[i] = b->angularVelocity;
+        b->torque = Vec3{};
+        b->force = Vec3{0, b->resting ? 0.0f : world->gravity * b->mass, 0};
+        b->push = Vec3{};
+        // Fast without spin counts as moving too, so the other body of a collision answers it as a
+        // body in motion and momentum is kept.
+        b->moving = vec3LengthSq(b->velocity) > 2.0f * s1 || vec3LengthSq(b->angularVelocity) > 4.0f * s2;
+    }
+    physicsApplySpringForces(world);
+
+    items.clear();
+    for (int32_t k = 0; k < count; ++k)
+        if (belowTop(world->bodyOrder[k].index))
+            items.push_back(world->bodyOrder[k].index);
+    physicsRunJobs(world, PHYSICS_JOB_COLLIDE, items.data(), static_cast<int32_t>(items.size()));
+
+    items.clear();
+    for (int32_t i = 0; i < count; ++i)
+        if (belowTop(i))
+            items.push_back(i);
+    physicsRunJobs(world, PHYSICS_JOB_SETTLE, items.data(), static_cast<int32_t>(items.size()));
+}
+
+void finish(PhysicsWorld* world, int32_t count)
+{
+    endParticlePhase(world);
+    keepStaticMeshPoses(world);
+    for (auto& list : world->threadContactReports) {
+        for (ListNode<PhysicsContactReport>* node = list.first; node != nullptr; node = node->next)
+            listAppend(world->contactReports, node->value);
+        freeReports(list);
+    }
+    if (world->delivered == 1)
+        for (int32_t i = 0; i < count; ++i)
+            physicsStoreDisplayMatrices(world->bodies[i]);
+}
+
+} // namespace
+
+void calcEnvPhysicStep(PhysicsWorld* world) { calcEnvPhysicStepWith(world, PHYSICS_BROAD_SWEEP); }
+
+void calcEnvPhysicStepWith(PhysicsWorld* world, PhysicsBroadPhaseForm form)
+{
+    const int32_t count = std::clamp(world->bodyCount, 0, PHYSICS_MAX_STEP_BODIES);
+    for (int32_t i = 0; i < count; ++i)
+        restoreFiniteMotion(world->bodies[i]);
+
+    // A time that is not finite or not above 0 runs no sub-step; the broad phase and merge still run.
+    const bool timeValid = std::isfinite(world->timeValue) && world->timeValue > 0.0f;
+    world->subSteps = timeValid ? std::clamp(world->iterations, 0, MAX_SUB_STEPS) : 0;
+    world->subStepTime = world->subSteps > 0 ? world->timeValue / static_cast<float>(world->subSteps) : 0.0f;
+
+    std::vector<int32_t> items, pairs;
+    prepare(world, count, form, pairs);
+    items.reserve(std::max(count, world->constraintChainCount));
+    for (int32_t n = 0; n < world->subSteps; ++n)
+        subStep(world, n, count, items);
+    finish(world, count);
+}
+
+void physicsStepWorld(PhysicsWorld* world) { calcEnvPhysicStep(world); }
