@@ -82,12 +82,31 @@ pass 0: output mask 0x100004
   state ALPHAREF 112
   state TEXTURE[0] Tex
   vertex main:
+    VS_OUTPUT0 RenderPassVS0(VS_INPUT i)
+    {
+    VS_OUTPUT0 o;
+    
+    o.t5 = float4(0.0f,0.0f,0.0f,0.0f);
+    
+    
     o.p0 = mul(i.v0,WORLD);
     o.t5 = i.v0;
+    
+    return o;
+    }
   pixel main:
+    PS_OUTPUT RenderPassPS0(VS_OUTPUT0 i)
+    {
+    PS_OUTPUT o;
+    
+    float4 r0;
+    
     if (i.v0.a>0.5f)
     {
     r0 = i.v0;
+    }
+    o.Out = r0;
+    return o;
     }
 declarations:
   Texture2D Tex;
