@@ -149,6 +149,33 @@ void shtBuildVertexFunctions(ShaderTranslator& translator, int32_t pass, bool pa
                      translator.vertexFunctionMarks, false);
 }
 
+void shtAppendOutputStructure(LineList& lines, int32_t pass, int32_t outputMask) {
+    char line[SHT_LINE_SIZE];
+    std::snprintf(line, sizeof line, "struct VS_OUTPUT%d", pass);
+    shtAppendLine(lines, line);
+    shtAppendLine(lines, "{");
+    shtAppendLine(lines, "float4 p0 : SV_POSITION;");
+    for (const Interpolant& interpolant : INTERPOLANTS)
+        if ((outputMask & interpolant.bit) != 0) {
+            std::snprintf(line, sizeof line, "float4 %s : %s;", interpolant.name, interpolant.semantic);
+            shtAppendLine(lines, line);
+        }
+    shtAppendLine(lines, "};");
+    shtAppendLine(lines, "");
+}
+
+int32_t shtAppendInputStatics(LineList& lines, int32_t outputMask) {
+    char line[SHT_LINE_SIZE];
+    int32_t written = 0;
+    for (int32_t i = INTERPOLANT_COUNT - 1; i >= 0; --i)
+        if ((outputMask & INTERPOLANTS[i].bit) != 0) {
+            std::snprintf(line, sizeof line, "static float4 i%s;", INTERPOLANTS[i].name);
+            shtAppendLine(lines, line);
+            ++written;
+        }
+    return written;
+}
+
 void shtWritePixelDeclarations(ShaderTranslator& translator, int32_t pass, int32_t outputMask) {
     translator.temporaryRegisterCount = 0;
     shtClearParameterAliases(translator);
@@ -185,17 +212,7 @@ void shtWritePixelDeclarations(ShaderTranslator& translator, int32_t pass, int32
         shtAppendLine(lines, "};");
         shtAppendLine(lines, "");
     }
-    std::snprintf(buffer, size, "struct VS_OUTPUT%d", pass);
-    shtAppendLine(lines, buffer);
-    shtAppendLine(lines, "{");
-    shtAppendLine(lines, "float4 p0 : SV_POSITION;");
-    for (const Interpolant& interpolant : INTERPOLANTS)
-        if ((outputMask & interpolant.bit) != 0) {
-            std::snprintf(buffer, size, "float4 %s : %s;", interpolant.name, interpolant.semantic);
-            shtAppendLine(lines, buffer);
-        }
-    shtAppendLine(lines, "};");
-    shtAppendLine(lines, "");
+    shtAppendOutputStructure(lines, pass, outputMask);
     if (pass != 0)
         return;
     for (const char* line : {"SamplerState smp", "{", "Filter = MIN_MAG_MIP_LINEAR;", "AddressU = Wrap;",
@@ -261,11 +278,7 @@ void shtBuildShaderPixelProgram(ShaderTranslator& translator, int32_t pass, cons
     const size_t size = sizeof translator.lineBuffer;
     if (pass == 0) {
         if (translator.pixelInputStatics == 1)
-            for (int32_t i = INTERPOLANT_COUNT - 1; i >= 0; --i)
-                if ((mask & INTERPOLANTS[i].bit) != 0) {
-                    std::snprintf(buffer, size, "static float4 i%s;", INTERPOLANTS[i].name);
-                    shtAppendLine(translator.effectDeclarationLines, buffer);
-                }
+            shtAppendInputStatics(translator.effectDeclarationLines, mask);
         if (translator.writesDepth == 1)
             shtAppendLine(translator.effectDeclarationLines, "static float4 ip0;");
     }

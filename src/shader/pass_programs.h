@@ -16,6 +16,12 @@ void shtBuildVertexMain(ShaderTranslator& translator, int32_t pass, const char* 
 // when the pass has a "[FUNCTIONS]" section of its own.
 void shtBuildVertexFunctions(ShaderTranslator& translator, int32_t pass, bool passHasFunctions);
 
+// "struct VS_OUTPUT%d" of a pass and an empty line: the position and the interpolants of the mask.
+void shtAppendOutputStructure(LineList& lines, int32_t pass, int32_t outputMask);
+// "static float4 it7;" .. "static float4 iv0;" for the interpolants of the mask, last one first; how
+// many were written.
+int32_t shtAppendInputStatics(LineList& lines, int32_t outputMask);
+
 // Prepares the translator for a pass's pixel program ("Out" bound, r0 marked) and writes the pixel
 // declarations of the pass to effectPixelConstantLines.
 void shtWritePixelDeclarations(ShaderTranslator& translator, int32_t pass, int32_t outputMask);
