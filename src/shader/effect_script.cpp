@@ -306,7 +306,7 @@ bool anyFailingFlag(const ShaderTranslator& translator) {
 }
 
 // The programs of one pass: the vertex main function and user functions, then the pixel program
-// of its "[SHADER]" section. A pass without one waits for the fixed combiner.
+// of its "[SHADER]" section or else of the fixed combiner.
 void buildPassPrograms(ShaderTranslator& translator, const EffectSections& sections, int32_t slot) {
     const int32_t pass = translator.currentPass;
     const char* vertexSections[SECTION_SHADER];
@@ -318,6 +318,8 @@ void buildPassPrograms(ShaderTranslator& translator, const EffectSections& secti
         shtBuildShaderPixelProgram(translator, pass, sections.statements[SECTION_SHADER][slot],
                                    sections.functions[FUNCTIONS_PIXEL][slot] != nullptr,
                                    translator.passRenderStates[slot]);
+    else
+        shtBuildCombinerPixelProgram(translator, pass, translator.passRenderStates[slot]);
 }
 
 } // namespace

@@ -42,6 +42,52 @@ constexpr int32_t RS_LESS = 558;
 constexpr int32_t RS_LEQUAL = 560;
 constexpr int32_t RS_GREATER = 561;
 
+// Combiner value codes.
+enum CombinerCode : int32_t {
+    CB_MODULATE = 501,
+    CB_ADD = 502,
+    CB_DOT3 = 503,
+    CB_DISABLE = 504,
+    CB_ADDSIGNED = 505,
+    CB_MODULATE2X = 506,
+    CB_SUBTRACT = 507,
+    CB_TEXTURE = 510,
+    CB_DIFFUSE = 511,
+    CB_SPECULAR = 512,
+    CB_CURRENT = 513,
+    CB_SELECTARG1 = 564,
+    CB_SELECTARG2 = 565,
+    CB_ADDSIGNED2X = 570,
+};
+constexpr const char* HALF_R3 = "r3 = r1 - float4(0.5f,0.5f,0.5f,0.0)";
+constexpr const char* HALF_R4 = "r4 = r2 - float4(0.5f,0.5f,0.5f,0.0)";
+
+// The colour lines of an operation (up to the first null).
+struct ColourOperation {
+    int32_t code;
+    const char* lines[5];
+};
+constexpr ColourOperation COLOUR_OPERATIONS[] = {
+    {CB_MODULATE, {"r0.xyz = r1.xyz * r2.xyz"}},
+    {CB_ADD, {"r0.xyz = r1.xyz + r2.xyz"}},
+    {CB_DOT3, {HALF_R3, HALF_R4, "r0.x = 2.0 * dot(r3.xyz,r4.xyz)", "r0.xyz = r0.xxx"}},
+    {CB_ADDSIGNED, {HALF_R3, HALF_R4, "r0.xyz = r3.xyz + r4.xyz"}},
+    {CB_MODULATE2X, {"r0.xyz = 2.0 * r1.xyz * r2.xyz"}},
+    {CB_SUBTRACT, {"r0.xyz = r1.xyz - r2.xyz"}},
+    {CB_SELECTARG1, {"r0.xyz = r1.xyz"}},
+    {CB_SELECTARG2, {"r0.xyz = r2.xyz"}},
+    {CB_ADDSIGNED2X, {HALF_R3, HALF_R4, "r0.xyz = 2.0 * (r3.xyz + r4.xyz)"}},
+};
+
+struct AlphaOperation {
+    int32_t code;
+    const char* line;
+};
+constexpr AlphaOperation ALPHA_OPERATIONS[] = {
+    {CB_MODULATE, "r0.w = r1.w * r2.w"}, {CB_ADD, "r0.w = r1.w + r2.w"}, {CB_SUBTRACT, "r0.w = r1.w - r2.w"},
+    {CB_SELECTARG1, "r0.w = r1.w"},      {CB_SELECTARG2, "r0.w = r2.w"},
+};
+
 void clearMarks(int32_t (&marks)[SHT_TEMP_REGISTERS]) {
     for (int32_t& mark : marks)
         mark = 0;
@@ -84,6 +130,36 @@ void emitFunctionBank(ShaderTranslator& translator, int32_t pass, UserFunction* 
         shtClearLineList(scratch);
         shtAppendLine(lines, "");
     }
+}
+
+// Pass 0's input statics for the effect text: those of the interpolants when the pass copies its
+// inputs, and the position copy with depth output.
+void appendEffectInputStatics(ShaderTranslator& translator, int32_t mask) {
+    if (translator.pixelInputStatics == 1)
+        shtAppendInputStatics(translator.effectDeclarationLines, mask);
+    if (translator.writesDepth == 1)
+        shtAppendLine(translator.effectDeclarationLines, "static float4 ip0;");
+}
+
+// The input copies and the frame around a pixel main function; records whether the pass copies.
+void framePixelMain(ShaderTranslator& translator, int32_t pass, int32_t mask, LineList& lines) {
+    char* const buffer = translator.lineBuffer;
+    const size_t size = sizeof translator.lineBuffer;
+    if (translator.pixelInputStatics == 1)
+        for (int32_t i = INTERPOLANT_COUNT - 1; i >= 0; --i)
+            if ((mask & INTERPOLANTS[i].bit) != 0) {
+                std::snprintf(buffer, size, "i%s = i.%s;", INTERPOLANTS[i].name, INTERPOLANTS[i].name);
+                shtPrependLine(lines, buffer);
+            }
+    if (translator.writesDepth == 1)
+        shtPrependLine(lines, "ip0 = i.p0;");
+    translator.passInputStatics[pass] = translator.pixelInputStatics;
+    shtAppendLine(lines, "return o;");
+    shtAppendLine(lines, "}");
+    shtPrependLine(lines, "PS_OUTPUT o;");
+    shtPrependLine(lines, "{");
+    std::snprintf(buffer, size, "PS_OUTPUT RenderPassPS%d(VS_OUTPUT%d i)", pass, pass);
+    shtPrependLine(lines, buffer);
 }
 
 } // namespace
@@ -274,28 +350,78 @@ void shtBuildShaderPixelProgram(ShaderTranslator& translator, int32_t pass, cons
                          translator.pixelFunctionMarks, true);
     translator.countInstructions = 0;
 
-    char* const buffer = translator.lineBuffer;
-    const size_t size = sizeof translator.lineBuffer;
-    if (pass == 0) {
-        if (translator.pixelInputStatics == 1)
-            shtAppendInputStatics(translator.effectDeclarationLines, mask);
-        if (translator.writesDepth == 1)
-            shtAppendLine(translator.effectDeclarationLines, "static float4 ip0;");
-    }
-    if (translator.pixelInputStatics == 1)
-        for (int32_t i = INTERPOLANT_COUNT - 1; i >= 0; --i)
-            if ((mask & INTERPOLANTS[i].bit) != 0) {
-                std::snprintf(buffer, size, "i%s = i.%s;", INTERPOLANTS[i].name, INTERPOLANTS[i].name);
-                shtPrependLine(lines, buffer);
-            }
-    if (translator.writesDepth == 1)
-        shtPrependLine(lines, "ip0 = i.p0;");
-    translator.passInputStatics[pass] = translator.pixelInputStatics;
+    if (pass == 0)
+        appendEffectInputStatics(translator, mask);
+    framePixelMain(translator, pass, mask, lines);
+}
 
-    shtAppendLine(lines, "return o;");
-    shtAppendLine(lines, "}");
-    shtPrependLine(lines, "PS_OUTPUT o;");
-    shtPrependLine(lines, "{");
-    std::snprintf(buffer, size, "PS_OUTPUT RenderPassPS%d(VS_OUTPUT%d i)", pass, pass);
-    shtPrependLine(lines, buffer);
+bool shtEmitMultitextureCombiner(ShaderTranslator& translator, const RenderStateTable& states, LineList& lines) {
+    char line[SHT_LINE_SIZE];
+    bool stageZero = false;
+    for (int32_t s = 0; s < 4; ++s) {
+        const int32_t colour = states.cells[RS_COLOROP + s];
+        if (colour == RS_UNDEFINED || (s > 0 && !stageZero))
+            continue;
+        stageZero = true;
+        const int32_t arguments[2] = {states.cells[RS_COLORARG1 + s], states.cells[RS_COLORARG2 + s]};
+        for (int32_t a = 0; a < 2; ++a)
+            if (arguments[a] == CB_TEXTURE) {
+                const char* texture = states.pixelStageTexture[s];
+                if (texture == nullptr) { // nothing to sample: refused, and no line names it
+                    std::snprintf(line, sizeof line, "COLORARG%d[%d]", a + 1, s);
+                    shtFailSyntax(translator, line);
+                    continue;
+                }
+                std::snprintf(line, sizeof line, "r%d = %s.Sample(smp, i.t%d.xy)", a + 1, texture, s);
+                shtEmitLine(translator, lines, line);
+            }
+        struct Source {
+            int32_t code;
+            const char* text;
+        };
+        for (const Source& source : {Source{CB_DIFFUSE, "i.v0"}, Source{CB_SPECULAR, "i.v1"}, Source{CB_CURRENT, "r0"}})
+            for (int32_t a = 0; a < 2; ++a)
+                if (arguments[a] == source.code && (source.code != CB_CURRENT || s > 0)) {
+                    std::snprintf(line, sizeof line, "r%d = %s", a + 1, source.text);
+                    shtEmitLine(translator, lines, line);
+                }
+        for (const ColourOperation& operation : COLOUR_OPERATIONS)
+            if (operation.code == colour)
+                for (const char* text : operation.lines)
+                    if (text != nullptr)
+                        shtEmitLine(translator, lines, text);
+        const int32_t alpha = states.cells[RS_ALPHAOP + s];
+        for (const AlphaOperation& operation : ALPHA_OPERATIONS)
+            if (operation.code == alpha)
+                shtEmitLine(translator, lines, operation.line);
+        if (s == 0 && alpha == CB_DISABLE)
+            shtEmitLine(translator, lines, "r0.w = 1.0");
+    }
+    if (!stageZero)
+        shtEmitLine(translator, lines, "r0 = float4(1.0f,1.0f,1.0f,1.0f)");
+    return true;
+}
+
+void shtBuildCombinerPixelProgram(ShaderTranslator& translator, int32_t pass, const RenderStateTable& states) {
+    translator.assignmentTargetCount = 0;
+    translator.countInstructions = 1;
+    shtClearParameterAliases(translator);
+    LineList& lines = translator.pixelMainLines[pass];
+    shtEmitMultitextureCombiner(translator, states, lines);
+    const int32_t mask = translator.passOutputMask[pass];
+    shtWritePixelDeclarations(translator, pass, mask);
+    if (pass == 0)
+        appendEffectInputStatics(translator, mask);
+    shtAppendAlphaTestAndOutput(translator, states, lines, false);
+    // Only r0 to r4 are ever written here.
+    shtPrependLine(lines, "");
+    for (int32_t r = 4; r >= 0; --r)
+        if (shtIsRegisterAssigned(translator, r, lines)) {
+            std::snprintf(translator.lineBuffer, sizeof translator.lineBuffer, "float4 r%d;", r);
+            shtPrependLine(lines, translator.lineBuffer);
+        }
+    shtPrependLine(lines, "");
+    framePixelMain(translator, pass, mask, lines);
+    translator.pixelInputStatics = 0;
+    translator.countInstructions = 0;
 }

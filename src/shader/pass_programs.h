@@ -36,3 +36,12 @@ void shtAppendAlphaTestAndOutput(ShaderTranslator& translator, const RenderState
 // The pass's "[PSFUNCTIONS]" text has already been parsed into the bank.
 void shtBuildShaderPixelProgram(ShaderTranslator& translator, int32_t pass, const char* shaderText,
                                 bool passHasFunctions, const RenderStateTable& states);
+
+// The fixed multitexture combiner's lines for stages 0 to 3 of states, through shtEmitLine. A TEXTURE
+// argument of a stage without a bound texture raises the syntax flag ("COLORARG1[s]" or "COLORARG2[s]")
+// and writes no line for it. True in every case.
+bool shtEmitMultitextureCombiner(ShaderTranslator& translator, const RenderStateTable& states, LineList& lines);
+
+// The pixel program of a pass without a "[SHADER]" section: the combiner's main function into
+// pixelMainLines[pass].
+void shtBuildCombinerPixelProgram(ShaderTranslator& translator, int32_t pass, const RenderStateTable& states);

@@ -255,3 +255,92 @@ TEST(AlphaTest, ComparisonAndReference) {
 }
 
 } // namespace
+
+namespace {
+
+// A combiner pass: its states set through a script's "[RENDER_STATE]" block.
+std::unique_ptr<Translation> combiner(const std::string& states, const std::string& technique = "") {
+    return translate(script("[PASS0]\n[POSITION]\noPos = iPos;\n[DIFFUSE]\noDiffuse = a;\n[MAPPING0]\noTexture0 = a;\n"
+                            "[RENDER_STATE]\n" + states + "\n",
+                            "XYZ NORMAL TEX0", technique));
+}
+
+Lines framed(const Lines& declarations, const Lines& body) {
+    Lines lines = {"PS_OUTPUT RenderPassPS0(VS_OUTPUT0 i)", "{", "PS_OUTPUT o;", ""};
+    lines.insert(lines.end(), declarations.begin(), declarations.end());
+    lines.emplace_back("");
+    lines.insert(lines.end(), body.begin(), body.end());
+    for (const char* line : {"o.Out = r0;", "return o;", "}"})
+        lines.emplace_back(line);
+    return lines;
+}
+
+TEST(Combiner, StagesArgumentsAndOperations) {
+    struct Case {
+        const char* states;
+        Lines declarations, body;
+    };
+    const Case cases[] = {
+        {"ZBuffer True", {"float4 r0;"}, {"r0 = float4(1.0f,1.0f,1.0f,1.0f);"}},
+        {"Texture[0] Tex\nColorOp[0] Modulate\nColorArg1[0] Texture\nColorArg2[0] Diffuse\nAlphaOp[0] SelectArg1",
+         {"float4 r0;", "float4 r1;", "float4 r2;"},
+         {"r1 = Tex.Sample(smp, i.t0.xy);", "r2 = i.v0;", "r0.xyz = r1.xyz * r2.xyz;", "r0.w = r1.w;"}},
+        // A later stage without stage 0 is ignored.
+        {"ColorOp[1] Add\nColorArg1[1] Diffuse", {"float4 r0;"}, {"r0 = float4(1.0f,1.0f,1.0f,1.0f);"}},
+        // Stages 0 and 2; DISABLE writes the alpha line in stage 0 only; CURRENT after the sample.
+        {"Texture[2] Tex\nColorOp[0] SelectArg1\nColorArg1[0] Diffuse\nAlphaOp[0] Disable\n"
+         "ColorOp[2] Subtract\nColorArg1[2] Current\nColorArg2[2] Texture\nAlphaOp[2] Disable",
+         {"float4 r0;", "float4 r1;", "float4 r2;"},
+         {"r1 = i.v0;", "r0.xyz = r1.xyz;", "r0.w = 1.0;", "r2 = Tex.Sample(smp, i.t2.xy);", "r1 = r0;",
+          "r0.xyz = r1.xyz - r2.xyz;"}},
+        {"ColorOp[0] Dot3\nColorArg1[0] Diffuse\nColorArg2[0] Specular",
+         {"float4 r0;", "float4 r1;", "float4 r2;", "float4 r3;", "float4 r4;"},
+         {"r1 = i.v0;", "r2 = i.v1;", "r3 = r1 - float4(0.5f,0.5f,0.5f,0.0);", "r4 = r2 - float4(0.5f,0.5f,0.5f,0.0);",
+          "r0.x = 2.0 * dot(r3.xyz,r4.xyz);", "r0.xyz = r0.xxx;"}},
+        // CURRENT is no argument in stage 0.
+        {"ColorOp[0] AddSigned2x\nColorArg1[0] Current\nColorArg2[0] Diffuse",
+         {"float4 r0;", "float4 r2;", "float4 r3;", "float4 r4;"},
+         {"r2 = i.v0;", "r3 = r1 - float4(0.5f,0.5f,0.5f,0.0);", "r4 = r2 - float4(0.5f,0.5f,0.5f,0.0);",
+          "r0.xyz = 2.0 * (r3.xyz + r4.xyz);"}},
+        {"AlphaTest True\nAlphaRef Var\nAlphaFunc Greater",
+         {"float4 r0;"},
+         {"r0 = float4(1.0f,1.0f,1.0f,1.0f);", "if (r0.a<=-2.612f)", "{", "discard;", "}"}},
+    };
+    for (const Case& c : cases) {
+        auto r = combiner(c.states);
+        EXPECT_TRUE(r->ok) << c.states << ": " << r->t().errorText;
+        EXPECT_EQ(r->pixel(0), framed(c.declarations, c.body)) << c.states;
+        EXPECT_TRUE(r->pixelFunctions(0).empty());
+    }
+}
+
+TEST(Combiner, TextureArgumentWithoutTextureIsRefused) {
+    auto r = combiner("ColorOp[1] Modulate\nColorOp[0] Modulate\nColorArg1[0] Diffuse\nColorArg2[1] Texture");
+    EXPECT_FALSE(r->ok);
+    EXPECT_STREQ(r->t().errorText, "COLORARG2[1]");
+    for (const std::string& line : r->pixel(0))
+        EXPECT_EQ(line.find("Sample"), std::string::npos) << line;
+}
+
+TEST(Combiner, PassesOfBothKindsAndAFailingPass) {
+    const std::string pass0 = "[PASS0]\n[POSITION]\noPos = iPos;\n[DIFFUSE]\noDiffuse = a;\n[SHADER]\nk = Diffuse;\nOut = k;\n";
+    const std::string states = "[RENDER_STATE]\nTexture[0] Tex\nColorOp[0] SelectArg1\nColorArg1[0] Texture\n";
+    auto r = translate(script(pass0 + "[PASS1]\n[POSITION]\noPos = iPos;\n[MAPPING0]\noTexture0 = a;\n" + states));
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_EQ(r->pixel(0), (Lines{"PS_OUTPUT RenderPassPS0(VS_OUTPUT0 i)", "{", "PS_OUTPUT o;", "", "float4 r0;", "float4 r1;",
+                                  "", "r1 = i.v0;", "r0 = r1;", "o.Out = r0;", "return o;", "}"}));
+    EXPECT_EQ(r->pixel(1), (Lines{"PS_OUTPUT RenderPassPS1(VS_OUTPUT1 i)", "{", "PS_OUTPUT o;", "", "float4 r0;",
+                                  "float4 r1;", "", "r1 = Tex.Sample(smp, i.t0.xy);", "r0.xyz = r1.xyz;",
+                                  "o.Out = r0;", "return o;", "}"}));
+
+    // An undefined function in pass 1 fails the translation, but pass 1 is still built whole.
+    auto failing = translate(script(pass0 + "[PASS1]\n[POSITION]\noPos = Nowhere(iPos);\n" + states));
+    EXPECT_FALSE(failing->ok);
+    const Lines vertex = failing->vertex(1);
+    ASSERT_FALSE(vertex.empty());
+    EXPECT_EQ(vertex.front(), "VS_OUTPUT1 RenderPassVS1(VS_INPUT i)");
+    EXPECT_EQ(vertex.back(), "}");
+    EXPECT_EQ(failing->pixel(1).front(), "PS_OUTPUT RenderPassPS1(VS_OUTPUT1 i)");
+}
+
+} // namespace

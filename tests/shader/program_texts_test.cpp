@@ -184,6 +184,8 @@ B(x)
     // Marks of pass 1 before the effect text: lines of its function list.
     EXPECT_EQ(t->vertexFunctionMarks[0][1], 0);
     EXPECT_EQ(t->vertexFunctionMarks[1][1], 7);
+    // An empty pixel list gets no SetPixelShader line (every translated pass has one; emptied here).
+    shtClearLineList(t->pixelMainLines[1]);
     const std::string text = shtBuildEffectText(*t);
     std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
@@ -199,7 +201,6 @@ B(x)
     EXPECT_EQ(lines[size_t(t->vertexEntryLine[0])], "VS_OUTPUT0 RenderPassVS0(VS_INPUT i)");
     EXPECT_EQ(lines[size_t(t->vertexEntryLine[1])], "VS_OUTPUT1 RenderPassVS1(VS_INPUT i)");
     EXPECT_EQ(lines[size_t(t->pixelEntryLine[0])], "PS_OUTPUT RenderPassPS0(VS_OUTPUT0 i)");
-    // Pass 1 has no pixel main function (no combiner yet): no SetPixelShader line in its block.
     const std::string technique = text.substr(text.find("technique10 T0"));
     EXPECT_EQ(technique, "technique10 T0\n{\n  \n  pass P0\n  {\n    \n"
                          "    SetVertexShader(CompileShader(vs_4_0, RenderPassVS0()));\n    \n"
