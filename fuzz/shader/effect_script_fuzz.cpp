@@ -1,14 +1,17 @@
 // Effect-script text as scripts hand it to the translator: translated whole as an effect for several
 // kinds and upscaling sources, its statements and functions translated on their own, prepared for
 // every effect kind, cut with every cursor reader and the section passes, and its first line read as a
-// user-function head.
+// user-function head. The texts of every successful translation are built and compiled.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/hlsl/hlsl_compiler.h"
 #include "shader/effect_script.h"
 #include "shader/effect_source.h"
 #include "shader/operands.h"
+#include "shader/program_texts.h"
 #include "shader/render_states.h"
 #include "shader/sections.h"
 #include "shader/statements.h"
@@ -16,6 +19,26 @@
 #include "shader/text/text_routines.h"
 
 namespace {
+
+// What reaches the compiler's front end is translator output: every text of a successful translation is
+// built, and each program compiled as the device layer does.
+void buildAndCompile(ShaderTranslator& translator) {
+    const std::string effect = shtBuildEffectText(translator);
+    for (int32_t pass = 0; pass < shtPassCount(translator); ++pass)
+        for (bool vertex : {true, false}) {
+            const std::string program =
+                vertex ? shtBuildVertexProgramText(translator, pass) : shtBuildPixelProgramText(translator, pass);
+            char entry[32];
+            std::snprintf(entry, sizeof entry, vertex ? "RenderPassVS%d" : "RenderPassPS%d", pass);
+            HlslBlobPtr code;
+            HlslBlobPtr errors;
+            hlslCompile(program.data(), program.size(), nullptr, entry, vertex ? "vs_5_0" : "ps_5_0",
+                        vertex ? HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR
+                               : HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | HLSL_COMPILE_SKIP_OPTIMIZATION,
+                        0, &code, &errors);
+        }
+}
+
 
 using Reader = const char* (*)(const char*, int32_t&);
 
@@ -52,7 +75,8 @@ void translate(const char* text) {
     for (int32_t kind : {EFFECT_BUILT_IN, EFFECT_SKINNED}) {
         shtInitTranslator(*translator, kind);
         translator->fsrSource0 = translator->fsrSource1 = kind == EFFECT_SKINNED ? 1 : 0;
-        shtTranslateEffectScript(*translator, text);
+        if (shtTranslateEffectScript(*translator, text))
+            buildAndCompile(*translator);
     }
     shtInitTranslator(*translator, EFFECT_RIGID);
     shtBuildRegisterNameTables(*translator, 2);

@@ -1,4 +1,5 @@
 #include "shader/effect_script.h"
+#include "shader/pass_programs.h"
 
 #include "shader/declarations.h"
 #include "shader/effect_source.h"
@@ -304,54 +305,21 @@ bool anyFailingFlag(const ShaderTranslator& translator) {
     return false;
 }
 
-// Functions of one bank from first on: head line, braces and body into lines, each followed by the
-// end-of-pass checks.
-void emitFunctions(ShaderTranslator& translator, UserFunction* bank, int32_t first, int32_t count, LineList& lines) {
-    for (int32_t i = first; i < count; ++i) {
-        LineList body{};
-        shtEmitUserFunctions(translator, bank[i], body);
-        shtCheckPassEnd(translator);
-        shtAppendLine(lines, translator.functionHeadText);
-        shtAppendLine(lines, "{");
-        for (const LineListNode* node = body.first; node != nullptr; node = node->next)
-            shtAppendLine(lines, node->value.text);
-        shtAppendLine(lines, "}");
-        shtClearLineList(body);
-    }
-}
-
-// The statements of one pass: the vertex sections, the vertex user functions, then "[SHADER]" (its
-// "Out" bound first) and the pixel user functions. The program builders will take this over.
-void translatePassStatements(ShaderTranslator& translator, const EffectSections& sections, int32_t slot,
-                             int32_t firstVertexFunction, int32_t firstPixelFunction) {
+// The programs of one pass: the vertex main function and user functions, then the pixel program
+// of its "[SHADER]" section or else of the fixed combiner.
+void buildPassPrograms(ShaderTranslator& translator, const EffectSections& sections, int32_t slot) {
     const int32_t pass = translator.currentPass;
-    translator.terminateLines = 1;
-    translator.countInstructions = 0;
-    translator.outsidePixelFunctions = 1;
+    const char* vertexSections[SECTION_SHADER];
     for (int32_t kind = SECTION_POSITION; kind < SECTION_SHADER; ++kind)
-        if (sections.statements[kind][slot] != nullptr)
-            shtTranslateSection(translator, sections.statements[kind][slot], translator.vertexMainLines[pass]);
-    shtCheckPassEnd(translator);
-    emitFunctions(translator, translator.vertexFunctions, firstVertexFunction, translator.vertexFunctionCount,
-                  translator.vertexFunctionLines[pass]);
-
-    translator.countInstructions = 1;
-    translator.assignmentTargetCount = 0;
-    translator.temporaryRegisterCount = 0;
-    shtClearParameterAliases(translator);
-    shtResetPool();
-    shtTranslateOperand(translator, "Out", 1);
-    translator.usedRegisters[0] = 1;
-    translator.statementRegisterBase = translator.savedStatementRegisterBase;
-    if (sections.statements[SECTION_SHADER][slot] != nullptr) {
-        shtTranslateSection(translator, sections.statements[SECTION_SHADER][slot], translator.pixelMainLines[pass]);
-        shtCheckPassEnd(translator);
-    }
-    translator.outsidePixelFunctions = 0;
-    emitFunctions(translator, translator.pixelFunctions, firstPixelFunction, translator.pixelFunctionCount,
-                  translator.pixelFunctionLines[pass]);
-    translator.outsidePixelFunctions = 1;
-    translator.countInstructions = 0;
+        vertexSections[kind] = sections.statements[kind][slot];
+    shtBuildVertexMain(translator, pass, vertexSections);
+    shtBuildVertexFunctions(translator, pass, sections.functions[FUNCTIONS_VERTEX][slot] != nullptr);
+    if (sections.statements[SECTION_SHADER][slot] != nullptr)
+        shtBuildShaderPixelProgram(translator, pass, sections.statements[SECTION_SHADER][slot],
+                                   sections.functions[FUNCTIONS_PIXEL][slot] != nullptr,
+                                   translator.passRenderStates[slot]);
+    else
+        shtBuildCombinerPixelProgram(translator, pass, translator.passRenderStates[slot]);
 }
 
 } // namespace
@@ -422,13 +390,10 @@ bool shtTranslateEffectScript(ShaderTranslator& translator, const char* text, Ef
             if (pass == 0)
                 shtWriteVertexFormatDeclarations(translator, 0, translator.vertexFormat | 0x10002);
             translator.passOutputMask[pass] = mask;
-            // The vertex and pixel programs of the pass begin with their user-function records.
-            const int32_t firstVertexFunction = translator.vertexFunctionCount;
-            const int32_t firstPixelFunction = translator.pixelFunctionCount;
             shtParseVertexFunctions(translator, sections.functions[FUNCTIONS_VERTEX][slot]);
             shtParsePixelFunctions(translator, sections.functions[FUNCTIONS_PIXEL][slot]);
             if (!translator.errorFlags[errorSyntax])
-                translatePassStatements(translator, sections, slot, firstVertexFunction, firstPixelFunction);
+                buildPassPrograms(translator, sections, slot);
         }
     }
     std::free(prepared);

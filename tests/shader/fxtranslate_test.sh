@@ -60,6 +60,8 @@ cat >"$work/valid.fx" <<'EOF'
 [TECHNIQUE]
 [POSITION]
   oPos = iPos *4 WORLD;
+[DIFFUSE]
+  oDiffuse = iPos;
 [MAPPING5]
   oTexture5 = iPos; // copied
 [SHADER]
@@ -70,9 +72,11 @@ cat >"$work/valid.fx" <<'EOF'
 [END]
 EOF
 cat >"$work/valid.txt" <<'EOF'
-pass 0: output mask 0x100004
+pass 0: output mask 0x100014
   [POSITION]
     oPos=iPos*4WORLD
+  [DIFFUSE]
+    oDiffuse=iPos
   [MAPPING5]
     oTexture5=iPos
   [SHADER]
@@ -81,14 +85,77 @@ pass 0: output mask 0x100004
     #endif
   state ALPHAREF 112
   state TEXTURE[0] Tex
-  vertex main:
-    o.p0 = mul(i.v0,WORLD);
-    o.t5 = i.v0;
-  pixel main:
-    if (i.v0.a>0.5f)
+  vertex program:
+    cbuffer vs_constants : register(b0)
     {
-    r0 = i.v0;
+      float4x4 WORLD;
+    };
+    
+    
+    
+    struct VS_INPUT
+    {
+      float4 v0 : POSITION;
+      float3 v3 : NORMAL;
+      float2 v7 : TEXCOORD0;
+    };
+    
+    struct VS_OUTPUT0
+    {
+      float4 p0 : SV_POSITION;
+      float4 v0 : COLOR0;
+      float4 t5 : TEXCOORD5;
+    };
+    
+    
+    VS_OUTPUT0 RenderPassVS0(VS_INPUT i)
+    {
+      VS_OUTPUT0 o;
+      
+      o.v0 = float4(0.0f,0.0f,0.0f,0.0f);
+      o.t5 = float4(0.0f,0.0f,0.0f,0.0f);
+      
+      
+      o.p0 = mul(i.v0,WORLD);
+      o.v0 = i.v0;
+      o.t5 = i.v0;
+      
+      o.v0 = clamp( o.v0, 0.0f, 1.0f);
+      return o;
     }
+    
+  pixel program:
+    Texture2D Tex : register(t0);
+    
+    struct PS_OUTPUT
+    {
+      float4 Out : SV_Target;
+    };
+    
+    struct VS_OUTPUT0
+    {
+      float4 p0 : SV_POSITION;
+      float4 v0 : COLOR0;
+      float4 t5 : TEXCOORD5;
+    };
+    
+    SamplerState smp : register(s0);
+    
+    
+    PS_OUTPUT RenderPassPS0(VS_OUTPUT0 i)
+    {
+      PS_OUTPUT o;
+      
+      float4 r0;
+      
+      if (i.v0.a>0.5f)
+      {
+        r0 = i.v0;
+      }
+      o.Out = r0;
+      return o;
+    }
+    
 declarations:
   Texture2D Tex;
   float4x4 WORLD;
@@ -100,6 +167,17 @@ declarations:
   };
 EOF
 expect "valid script" 0 "$work/valid.txt" "$tool" "$work/valid.fx"
+# With --effect the effect text follows, closed by its technique block.
+expect "effect text" 0 - "$tool" --effect "$work/valid.fx"
+for line in "effect text:" "  technique10 T0" "      SetPixelShader(CompileShader(ps_4_0, RenderPassPS0()));"; do
+    grep -qxF "$line" "$work/out" || { echo "FAIL effect text: no line '$line'"; failures=$((failures + 1)); }
+done
+# Reading Diffuse in a pass without "[DIFFUSE]" translates but does not compile: the compiler's
+# messages at their lines of the pixel program, exit 1.
+grep -v "oDiffuse = iPos;" "$work/valid.fx" | sed 's/^\[DIFFUSE\]$//' >"$work/nodiffuse.fx"
+expect "program that does not compile" 1 - "$tool" "$work/nodiffuse.fx"
+grep -q "^$work/nodiffuse.fx: pass 0 pixel: ([0-9]*,[0-9]*): error: " "$work/err" ||
+    { echo "FAIL compile message"; cat "$work/err"; failures=$((failures + 1)); }
 
 # Translated statements: every pass's lines; reading an undeclared name and a repeated destination
 # component fail at their lines.
@@ -118,7 +196,7 @@ float shade(vec4 n)
 [POSITION]
   oPos = iPos *4 WORLD;
 [DIFFUSE]
-  k = shade(iNorm);
+  k = shade(iPos);
   rep(4);
     k = k * 0.5;
   endrep;
@@ -127,13 +205,16 @@ float shade(vec4 n)
 [PASS1]
 [POSITION]
   oPos = iPos *4 WORLD;
+[DIFFUSE]
+  oDiffuse = LIGHT;
 [SHADER]
   Out = Diffuse;
 [END]
 EOF
 expect "two passes" 0 - "$tool" "$work/two.fx"
-for line in "    float shade(float4 n)" "    return r0;" "    r0.x = shade(i.v3);" "    [loop] for (int a0=0;a0<4;a0++)" \
-    "    if (r0.x<0.1f)" "    o.v0 = r0;" "pass 1: output mask 0x4" "    r0 = i.v0;"; do
+for line in "    float shade(float4 n)" "      return r0;" "      r0.x = shade(i.v0);" "      [loop] for (int a0=0;a0<4;a0++)" \
+    "      if (r0.x<0.1f)" "      o.v0 = r0;" "pass 1: output mask 0x14" "      r0 = i.v0;" \
+    "      r0 = float4(1.0f,1.0f,1.0f,1.0f);"; do # pass 0 is a combiner pass
     grep -qxF "$line" "$work/out" || { echo "FAIL two passes: no line '$line'"; failures=$((failures + 1)); }
 done
 printf '[TECHNIQUE]\n[SHADER]\n  col = Diffuse;\n  Out = colour;\n' >"$work/undeclared.fx"

@@ -33,13 +33,46 @@ Lines linesOf(const LineList& list) {
 const char DEFINES[] = "[DEFINES]\nMATRIX WORLD;\nMATRIX M;\nVECTOR a;\nVECTOR b;\nVECTOR c;\nVECTOR v;\n"
                        "VECTOR n;\nVECTOR l;\nVECTOR x;\nVECTOR y;\nVECTOR PALETTE[4];\nPSVECTOR PSParams;\n";
 
+bool isFrameLine(const std::string& line) {
+    return line.empty() || (line.rfind("float4 r", 0) == 0 && line.find('=') == std::string::npos) ||
+           line.find(" = float4(0.0f,0.0f,0.0f,0.0f);") != std::string::npos;
+}
+
+// Between "VS_OUTPUT0 o;" with the declarations and initialisations after it, and the empty line,
+// clamp and "return o;" at the end.
+Lines vertexBody(const Lines& lines) {
+    if (lines.size() < 6)
+        return lines;
+    size_t begin = 3;
+    while (begin < lines.size() && isFrameLine(lines[begin]))
+        ++begin;
+    size_t end = lines.size() - 2; // "return o;"
+    if (end > 0 && lines[end - 1].rfind("o.v0 = clamp(", 0) == 0)
+        --end;
+    --end; // the empty line
+    return begin < end ? Lines(lines.begin() + long(begin), lines.begin() + long(end)) : Lines{};
+}
+
+// Between the register declarations' closing empty line and "o.Out = r0;".
+Lines pixelBody(const Lines& lines) {
+    if (lines.size() < 6)
+        return lines;
+    size_t begin = 3;
+    int empties = 0;
+    while (begin < lines.size() && empties < 2)
+        empties += lines[begin++].empty() ? 1 : 0;
+    size_t end = lines.size() - 3; // "o.Out = r0;"
+    return begin < end ? Lines(lines.begin() + long(begin), lines.begin() + long(end)) : Lines{};
+}
+
 // One translated script: its pass-0 lines and flags.
 struct Translation {
     TranslatorPtr translator{new ShaderTranslator()};
     bool ok = false;
     ShaderTranslator& t() { return *translator; }
-    Lines vertex() { return linesOf(t().vertexMainLines[0]); }
-    Lines pixel() { return linesOf(t().pixelMainLines[0]); }
+    // The statement lines of the pass's main functions, without the frame the builders add.
+    Lines vertex() { return vertexBody(linesOf(t().vertexMainLines[0])); }
+    Lines pixel() { return pixelBody(linesOf(t().pixelMainLines[0])); }
     Lines vertexFunctions() { return linesOf(t().vertexFunctionLines[0]); }
     bool flag(ShaderError e) { return t().errorFlags[e] != 0; }
 };
@@ -398,9 +431,9 @@ TEST(UserFunctions, HeadsBodiesAndReturns) {
                        "[POSITION]\noPos = iPos;\n[END]\n");
     ASSERT_TRUE(r->ok) << r->t().errorText;
     EXPECT_EQ(r->vertexFunctions(),
-              (Lines{"float calcshadow(float4 pos,float zval)", "{", "r0 = pos * zval;", "return r0.x;", "}",
-                     "float3 g(inout float3 n)", "{", "n = n * 2.0f;", "}", "float4 h()", "{", "r0 = a;",
-                     "return r0;", "}"}));
+              (Lines{"float calcshadow(float4 pos,float zval)", "{", "float4 r0;", "r0 = pos * zval;", "return r0.x;",
+                     "}", "", "float3 g(inout float3 n)", "{", "n = n * 2.0f;", "}", "", "float4 h()", "{",
+                     "float4 r0;", "r0 = a;", "return r0;", "}", ""}));
 
     auto sum = translate(std::string(DEFINES) + "[TECHNIQUE]\n[PASS0]\n[FUNCTIONS]\nfloat f(float z)\n{\n z+1.0;\n};\n"
                                                 "[END]\n");

@@ -1,17 +1,26 @@
 // fxtranslate: runs the stages of the shader translator over an effect-script file and prints what
 // they make of it.
 //
-//   fxtranslate [--kind N] FILE             reads the script: per pass of the translated technique its
-//                                           sections in line form, output mask and render states, then
-//                                           the declarations the effect text starts with
+//   fxtranslate [--kind N] [--fsr0] [--fsr1] [--effect] FILE
+//                                           translates the script: per pass of the translated technique
+//                                           its sections in line form, output mask and render states, its
+//                                           vertex and pixel program texts (each compiled as the device
+//                                           does), then the declarations the effect text starts with, and
+//                                           with --effect the effect text; --fsr0/--fsr1 mark the
+//                                           upscaling sources as set
 //   fxtranslate [--kind N] --prepare FILE   the text after comment removal and expansion of the
 //                                           vertex-transform calls for effect kind N (default -1)
 //
 // Errors print as "FILE:LINE: error: FLAG: TEXT", LINE counted from 1 in the script (left out when the
 // text is not found).
-// Exit status: 0 done, 1 the effect script is ill-formed (messages on stderr), 2 usage or file error.
+// Compiler messages print as "FILE: pass P vertex: (line,col): error: ..." (or "pixel"), lines counted
+// in the program text as printed.
+// Exit status: 0 done, 1 the effect script is ill-formed or a program does not compile (messages on
+// stderr; a warning alone fails nothing), 2 usage or file error.
 #include "shader/effect_script.h"
 #include "shader/effect_source.h"
+#include "shader/program_texts.h"
+#include "platform/hlsl/hlsl_compiler.h"
 #include "shader/render_states.h"
 #include "shader/translator_lists.h"
 
@@ -29,7 +38,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: fxtranslate [--kind N] [--prepare] FILE\n");
+    std::fprintf(stderr, "usage: fxtranslate [--kind N] [--fsr0] [--fsr1] [--effect] [--prepare] FILE\n");
     return 2;
 }
 
@@ -179,7 +188,8 @@ void printList(const LineList& list) {
         std::printf("  %s\n", node->value.text);
 }
 
-void printTranslation(const ShaderTranslator& t, const EffectSections& sections) {
+void printTranslation(const ShaderTranslator& t, const EffectSections& sections,
+                      const std::vector<std::string>& vertexTexts, const std::vector<std::string>& pixelTexts) {
     int32_t keywordCount = 0;
     const RenderStateKeyword* keywords = shtRenderStateKeywords(keywordCount);
     for (int32_t pass = 0; pass < t.passCount; ++pass) {
@@ -206,27 +216,46 @@ void printTranslation(const ShaderTranslator& t, const EffectSections& sections)
             if (states.vertexStageTexture[stage] != nullptr)
                 std::printf("  state TEXTUREVS[%d] %s\n", stage, states.vertexStageTexture[stage]);
         }
-        const std::pair<const char*, const LineList*> programs[] = {
-            {"vertex functions", &t.vertexFunctionLines[pass]},
-            {"vertex main", &t.vertexMainLines[pass]},
-            {"pixel functions", &t.pixelFunctionLines[pass]},
-            {"pixel main", &t.pixelMainLines[pass]},
-        };
-        for (const auto& [title, lines] : programs)
-            if (lines->first != nullptr) {
-                std::printf("  %s:\n", title);
-                for (const LineListNode* node = lines->first; node != nullptr; node = node->next)
-                    std::printf("    %s\n", node->value.text);
-            }
+        std::printf("  vertex program:\n");
+        printLines(vertexTexts[size_t(pass)].c_str(), "    ");
+        std::printf("  pixel program:\n");
+        printLines(pixelTexts[size_t(pass)].c_str(), "    ");
     }
     std::printf("declarations:\n");
     printList(t.effectDeclarationLines);
     printList(t.effectInputLines);
 }
 
-int translateFile(const char* path, const std::string& text, int32_t kind) {
+// Compiles a program text as the device layer does; its messages go to stderr, each line prefixed with
+// the file, the pass and the program.
+bool compileProgram(const char* path, int32_t pass, bool vertex, const std::string& text) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, vertex ? "RenderPassVS%d" : "RenderPassPS%d", pass);
+    const uint32_t flags = vertex ? HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR
+                                  : HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | HLSL_COMPILE_SKIP_OPTIMIZATION;
+    HlslBlobPtr code;
+    HlslBlobPtr errors;
+    const bool ok = hlslCompile(text.data(), text.size(), nullptr, entry, vertex ? "vs_5_0" : "ps_5_0", flags, 0,
+                                &code, &errors) == HLSL_OK;
+    const std::string messages = hlslBlobText(errors.get());
+    for (size_t begin = 0; begin < messages.size();) {
+        size_t end = messages.find('\n', begin);
+        if (end == std::string::npos)
+            end = messages.size();
+        if (end > begin)
+            std::fprintf(stderr, "%s: pass %d %s: %s\n", path, pass, vertex ? "vertex" : "pixel",
+                         messages.substr(begin, end - begin).c_str());
+        begin = end + 1;
+    }
+    return ok;
+}
+
+int translateFile(const char* path, const std::string& text, int32_t kind, int32_t fsr0, int32_t fsr1,
+                  bool effect) {
     std::unique_ptr<ShaderTranslator> t(new ShaderTranslator());
     shtInitTranslator(*t, kind);
+    t->fsrSource0 = fsr0;
+    t->fsrSource1 = fsr1;
     EffectSections sections;
     const bool ok = shtTranslateEffectScript(*t, text.c_str(), &sections);
     for (const FlagReport& report : FLAGS) {
@@ -242,11 +271,29 @@ int translateFile(const char* path, const std::string& text, int32_t kind) {
         else
             std::fprintf(stderr, "%s: %s: %s: %s\n", path, severity, report.name, shown.c_str());
     }
-    if (ok)
-        printTranslation(*t, sections);
+    bool compiled = true;
+    if (ok) {
+        // The device's order: the effect text once, then every pass's texts, then the compiles.
+        const std::string effectText = shtBuildEffectText(*t);
+        std::vector<std::string> vertexTexts;
+        std::vector<std::string> pixelTexts;
+        for (int32_t pass = 0; pass < shtPassCount(*t); ++pass) {
+            vertexTexts.push_back(shtBuildVertexProgramText(*t, pass));
+            pixelTexts.push_back(shtBuildPixelProgramText(*t, pass));
+        }
+        for (int32_t pass = 0; pass < shtPassCount(*t); ++pass) {
+            compiled = compileProgram(path, pass, true, vertexTexts[size_t(pass)]) && compiled;
+            compiled = compileProgram(path, pass, false, pixelTexts[size_t(pass)]) && compiled;
+        }
+        printTranslation(*t, sections, vertexTexts, pixelTexts);
+        if (effect) {
+            std::printf("effect text:\n");
+            printLines(effectText.c_str(), "  ");
+        }
+    }
     shtFreeEffectSections(sections);
     shtFreeTranslator(*t);
-    return ok ? 0 : 1;
+    return ok && compiled ? 0 : 1;
 }
 
 } // namespace
@@ -254,6 +301,9 @@ int translateFile(const char* path, const std::string& text, int32_t kind) {
 int main(int argc, char** argv) {
     int32_t kind = EFFECT_BUILT_IN;
     bool prepareOnly = false;
+    bool effect = false;
+    int32_t fsr0 = 0;
+    int32_t fsr1 = 0;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
@@ -261,6 +311,12 @@ int main(int argc, char** argv) {
                 return usage();
         } else if (std::strcmp(argv[i], "--prepare") == 0) {
             prepareOnly = true;
+        } else if (std::strcmp(argv[i], "--effect") == 0) {
+            effect = true;
+        } else if (std::strcmp(argv[i], "--fsr0") == 0) {
+            fsr0 = 1;
+        } else if (std::strcmp(argv[i], "--fsr1") == 0) {
+            fsr1 = 1;
         } else if (argv[i][0] != '-' && file == nullptr) {
             file = argv[i];
         } else {
@@ -276,7 +332,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!prepareOnly)
-        return translateFile(file, text, kind);
+        return translateFile(file, text, kind, fsr0, fsr1, effect);
     char* preparedText = shtPrepareEffectSource(text.c_str(), kind);
     if (preparedText == nullptr) {
         std::fprintf(stderr, "%s: error: Illegal call of function.\n", file);

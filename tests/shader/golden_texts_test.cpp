@@ -1,0 +1,116 @@
+// The texts of a few fixture effects against golden files reviewed by hand. Regenerate them only after
+// a deliberate change: YUB_REGENERATE_GOLDEN=1 shader_tests --gtest_filter='GoldenTexts.*'
+#include "shader/effect_script.h"
+#include "shader/effect_source.h"
+#include "shader/program_texts.h"
+#include "shader/translator_lists.h"
+#include "platform/hlsl/hlsl_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Fixture {
+    const char* name;
+    int32_t kind;
+};
+constexpr Fixture FIXTURES[] = {
+    {"skinning", EFFECT_SKINNED},
+    {"depth_functions", EFFECT_BUILT_IN},
+    {"two_pass_combiner", EFFECT_BUILT_IN},
+    {"macros_loops", EFFECT_BUILT_IN},
+};
+
+std::string dataPath(const std::string& file) { return std::string(YUB_TEST_DATA) + "/shader/" + file; }
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Texts {
+    bool translated = false;
+    std::string errorText;
+    std::string effect;
+    std::vector<std::string> vertex, pixel;
+
+    std::string joined() const {
+        std::ostringstream out;
+        out << "=== effect\n" << effect;
+        for (size_t p = 0; p < vertex.size(); ++p)
+            out << "=== pass " << p << " vertex\n" << vertex[p] << "=== pass " << p << " pixel\n" << pixel[p];
+        return out.str();
+    }
+};
+
+// Translates a fixture and builds its texts in the device's order.
+Texts build(const Fixture& fixture) {
+    const std::string script = readText(dataPath(std::string(fixture.name) + ".fx"));
+    auto deleter = [](ShaderTranslator* t) {
+        shtFreeTranslator(*t);
+        delete t;
+    };
+    std::unique_ptr<ShaderTranslator, decltype(deleter)> t(new ShaderTranslator(), deleter);
+    shtInitTranslator(*t, fixture.kind);
+    Texts texts;
+    texts.translated = shtTranslateEffectScript(*t, script.c_str());
+    texts.errorText = t->errorText;
+    if (!texts.translated)
+        return texts;
+    texts.effect = shtBuildEffectText(*t);
+    for (int32_t p = 0; p < shtPassCount(*t); ++p) {
+        texts.vertex.push_back(shtBuildVertexProgramText(*t, p));
+        texts.pixel.push_back(shtBuildPixelProgramText(*t, p));
+    }
+    return texts;
+}
+
+std::string compileMessages(const std::string& text, int32_t pass, bool vertex) {
+    const std::string entry = (vertex ? "RenderPassVS" : "RenderPassPS") + std::to_string(pass);
+    HlslBlobPtr code;
+    HlslBlobPtr errors;
+    const int32_t result =
+        hlslCompile(text.data(), text.size(), nullptr, entry.c_str(), vertex ? "vs_5_0" : "ps_5_0",
+                    vertex ? HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR
+                           : HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | HLSL_COMPILE_SKIP_OPTIMIZATION,
+                    0, &code, &errors);
+    return result == HLSL_OK ? std::string() : std::string(hlslBlobText(errors.get())) + "\n" + text;
+}
+
+TEST(GoldenTexts, FixturesMatchTheirGoldenFilesAndCompile) {
+    const bool regenerate = std::getenv("YUB_REGENERATE_GOLDEN") != nullptr;
+    for (const Fixture& fixture : FIXTURES) {
+        const Texts texts = build(fixture);
+        ASSERT_TRUE(texts.translated) << fixture.name << ": " << texts.errorText;
+        const std::string golden = dataPath(std::string(fixture.name) + ".golden");
+        if (regenerate)
+            std::ofstream(golden, std::ios::binary) << texts.joined();
+        EXPECT_EQ(texts.joined(), readText(golden)) << fixture.name;
+        for (size_t p = 0; p < texts.vertex.size(); ++p) {
+            EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
+            EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
+        }
+    }
+}
+
+TEST(GoldenTexts, TwoThreadsBuildTheSameTextsAsOne) {
+    const Texts first = build(FIXTURES[0]);
+    const Texts second = build(FIXTURES[1]);
+    Texts parallelFirst, parallelSecond;
+    std::thread a([&] { parallelFirst = build(FIXTURES[0]); });
+    std::thread b([&] { parallelSecond = build(FIXTURES[1]); });
+    a.join();
+    b.join();
+    EXPECT_EQ(parallelFirst.joined(), first.joined());
+    EXPECT_EQ(parallelSecond.joined(), second.joined());
+}
+
+} // namespace
