@@ -11,10 +11,12 @@
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_storage.h"
+#include "device/d3d11/glow_passes.h"
 #include "device/d3d11/line_batches.h"
 #include "device/d3d11/quad_batches.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_slots.h"
+#include "device/d3d11/view_matrices.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 
@@ -217,6 +219,63 @@ TEST_F(QuadBatches, CullSizeAndBatchKindRules) {
     dev->secondaryEnabled = secondary;
     EXPECT_EQ(dev->quadCount2, 0);
     EXPECT_EQ(dev->quadCount, 0);
+}
+
+constexpr const char* GLOW_PIXEL = R"(float4 map = i.t0;
+float4 coef = PARAM;
+float4 col = float4(0, 0, 0, 0);
+float4 val = float4(0, 0, 0, 0);
+[loop] while (val.x < 1.0)
+{
+val.w = val.z * coef.w;
+float2 decal = map.xy * (float2(1, 1) - val.zw);
+val.y = coef.z * (1.0 - val.x);
+float4 c = Tex.Sample(smp, val.zw + decal) + Tex.Sample(smp, float2(decal.x, val.w + decal.y))
+         + Tex.Sample(smp, float2(val.z + decal.x, decal.y)) + Tex.Sample(smp, decal);
+col.rgb += c.rgb * val.yyy;
+val.xz += coef.yx;
+}
+o.Out = float4(col.rgb, 1.0);)";
+
+TEST_F(QuadBatches, GlowSumsFourSamplesPerRingWeightedDownAndRestoresTheQuadEffect) {
+    EffectBuffer& row = dev->effectTable.buffers[ROW_QUADGLOW];
+    devBufferAttach(row, *dev);
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    kitVertexConstant(*t, "ALPHA", 2);
+    kitPixelVector(*t, "PARAM");
+    kitTexture(*t, 0, "Tex");
+    ASSERT_EQ(kitAttachEffect(row, std::move(t), QUAD_VERTEX, GLOW_PIXEL), 0);
+    std::vector<uint8_t> dim(16 * 4, 16);
+    devTextureSet(*dev, 42, 4, 4, dim.data(), 4, 4, 0);
+
+    // A quad queued before the pass is drawn with the quad effect of the time (the second row).
+    EffectBuffer* custom = &dev->effectTable.buffers[ROW_QUADS_SECOND];
+    devSetQuadEffect(*dev, custom);
+    devQuad(*dev, 200, 10, 20, 20, 0, 0, 1, 1, 1, 1, 1, 1);
+    devBindStage0(*dev, 42);
+    devGlowPass(*dev, 0, 0, 40, 40, 0.01f, 1, 1.0f, 1.0f);
+    EXPECT_EQ(dev->quadEffect, custom);
+    EXPECT_EQ(dev->quadCount, 0);
+    devGlowPass(*dev, 50, 0, 40, 40, 0.01f, 4, 1.0f, 1.0f);
+    devGlowPass(*dev, 100, 0, 40, 40, 0.01f, -3, 1.0f, 1.0f);
+    devSetQuadEffect(*dev, nullptr);
+    const std::vector<uint8_t> image = read();
+    EXPECT_TRUE(pixel(image, 210, 20, 0, 255, 0, 255));
+    EXPECT_TRUE(pixel(image, 20, 20, 64, 64, 64, 255));    // 4c x intensity
+    EXPECT_TRUE(pixel(image, 70, 20, 160, 160, 160, 255));  // 10c x intensity
+    EXPECT_TRUE(pixel(image, 120, 20, 64, 64, 64, 255));   // n below 1 counts as 1
+    devBufferFree(row);
+    constructEffectBuffer(&row);
+    devBindStage0(*dev, 0);
+    devTextureRelease(*dev, 42);
+}
+
+TEST_F(QuadBatches, PointSpriteConstantsMakeThePointCloudsRowTheDrawEffect) {
+    EffectBuffer* saved = dev->drawEffect;
+    devPointSpriteConstants(*dev, 5, Vec3{2, 3, 4});
+    EXPECT_EQ(dev->drawEffect, &dev->effectTable.buffers[ROW_POINT_CLOUDS]);
+    dev->drawEffect = saved;
 }
 
 }  // namespace
