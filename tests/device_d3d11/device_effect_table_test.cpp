@@ -9,6 +9,7 @@
 // The table is plain device data: no Direct3D device is needed to build or search it.
 TEST(DeviceEffectTable, RowsInOrderWithTheirFlagsAndTheEndRow) {
     auto dev = std::make_unique<RenderDevice>();
+    EXPECT_EQ(dev->effectTable.rows[0].name, nullptr);  // empty until built
     devConstructEffectTable(*dev);
     const DeviceEffectRow* rows = dev->effectTable.rows;
 

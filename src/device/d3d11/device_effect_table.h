@@ -22,7 +22,7 @@ struct DeviceEffectRow {
 
 struct DeviceEffectTable {
     EffectBuffer buffers[DEVICE_EFFECT_ROWS];
-    DeviceEffectRow rows[DEVICE_EFFECT_ROWS + 1];  // the last is the end row
+    DeviceEffectRow rows[DEVICE_EFFECT_ROWS + 1] = {};  // the last is the end row; empty until built
 };
 
 // Row numbers the draws reach directly ("QUADS" has two rows with the same script).

@@ -1,12 +1,18 @@
 #include "device/d3d11/object_draw.h"
 
+#include <cmath>
+#include <cstring>
+#include <utility>
 #include <string>
 
 #include "device/d3d11/compiled_effect.h"
+#include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/device_log.h"
+#include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_store.h"
 #include "device/d3d11/vertex_formats.h"
 
 namespace {
@@ -56,6 +62,115 @@ void bindStreams(D3D11DeviceContext* context, EffectBuffer& buffer) {
     context->IASetVertexBuffers(0, count, streams, strides, offsets);
 }
 
+constexpr int32_t TNL_LIGHTS = 8;
+constexpr int32_t TNL_CANDIDATES = 64;
+
+EffectBuffer& row(RenderDevice& device, const char* name) { return *devEffectRow(device, name); }
+
+// The eight lights of a vertex-lit draw: up to 64 in-use slots in slot order, nearest first (an
+// exchange sort, so equal distances keep slot order), the rest at the object with no colour.
+void setTnlLights(RenderDevice& device, EffectBuffer& e) {
+    const Vec3 o{device.objectMatrix.m[12], device.objectMatrix.m[13], device.objectMatrix.m[14]};
+    int32_t slots[TNL_CANDIDATES];
+    float distances[TNL_CANDIDATES];
+    int32_t count = 0;
+    for (int32_t i = 0; i < LIGHT_SLOT_COUNT && count < TNL_CANDIDATES; ++i) {
+        const LightSlot& l = device.lights[i];
+        if (l.inUse != 1) continue;
+        const Vec3 d = l.directional ? l.position : Vec3{l.position.x - o.x, l.position.y - o.y, l.position.z - o.z};
+        slots[count] = i;
+        distances[count++] = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t j = i + 1; j < count; ++j)
+            if (distances[j] < distances[i]) {
+                std::swap(distances[i], distances[j]);
+                std::swap(slots[i], slots[j]);
+            }
+    for (int32_t i = 0; i < TNL_LIGHTS; ++i) {
+        const std::string light = "LIGHT" + std::to_string(i + 1), colour = "COUL" + std::to_string(i + 1);
+        if (i < count) {
+            const LightSlot& l = device.lights[slots[i]];
+            const Vec3 p = l.directional ? Vec3{o.x - 100 * l.position.x, o.y - 100 * l.position.y,
+                                                o.z - 100 * l.position.z}
+                                         : l.position;
+            devBufferSetVector(e, light.c_str(), p);
+            devBufferSetPoint(e, colour.c_str(), Vec3{l.colour[0], l.colour[1], l.colour[2]});
+        } else {
+            devBufferSetVector(e, light.c_str(), o);
+            devBufferSetVector4f(e, colour.c_str(), 0, 0, 0, 0);
+        }
+    }
+}
+
+float stagePower(RenderDevice& device) {
+    const int32_t slot = device.stageSlots[0];
+    if (slot < 0 || !device.currentStore) return 20.0f;
+    const DeviceTexture* t = devTextureGet(*device.currentStore, slot);
+    return t && t->texture && t->material ? float(t->material->power) : 20.0f;
+}
+
+// The device effect of a buffer without an effect of its own (stage C: plain, vertex-lit and
+// multi-texture geometry); null when none applies. *refuse is set when the draw must draw nothing.
+EffectBuffer* chooseDeviceEffect(RenderDevice& device, EffectBuffer& buffer, bool* refuse) {
+    const int32_t flags = buffer.formatFlags, format = buffer.baseFormat;
+    if (flags & 0x1000) return nullptr;  // stencil volumes: not chosen here
+    const bool alphaTest = device.alphaTestEnabled != 0;
+    if (format == 2) {
+        EffectBuffer& e = row(device, "DIFFUSEONLY");
+        devBufferSetWorldViewProj(e, "MODEL");
+        return &e;
+    }
+    if (format == 0 || format == 1 || format == 3) {
+        EffectBuffer& e = row(device, alphaTest ? "DIFFUSEAT" : "DIFFUSE");
+        if (!buffer.grouped) devBufferSetTexture(e, "Tex", device.stageSlots[0]);
+        devBufferSetWorld(e, "WORLD");
+        devBufferSetViewProj(e, "VIEWPROJ");
+        return &e;
+    }
+    if (format == 5 && !(flags & 0x800)) {
+        if (!device.lightingEnabled) {
+            *refuse = true;
+            return nullptr;
+        }
+        const bool morph = flags & 0x80000, specular = device.specularEnabled != 0;
+        const char* name = specular ? (morph ? (alphaTest ? "TNL SPECULAR MORPH AT" : "TNL SPECULAR MORPH")
+                                             : (alphaTest ? "TNL SPECULAR_ALPHA" : "TNL SPECULAR"))
+                                    : (morph ? (alphaTest ? "TNL MORPH AT" : "TNL MORPH")
+                                             : (alphaTest ? "TNL ALPHA" : "TNL"));
+        EffectBuffer& e = row(device, name);
+        if (morph) devBufferSetFloat(e, "Interpolant", buffer.interpolant);
+        if (specular) {
+            Mat4 inverse;
+            mat4Inverse(inverse, device.cameraView);
+            devBufferSetVector(e, "CAMERA", Vec3{inverse.m[12], inverse.m[13], inverse.m[14]});
+        }
+        devBufferSetWorld(e, "WORLD");
+        devBufferSetViewProj(e, "VIEWPROJ");
+        if (!buffer.grouped) devBufferSetTexture(e, "Tex", device.stageSlots[0]);
+        setTnlLights(device, e);
+        devBufferSetVector3f(e, "AMBIENT", device.ambient[0], device.ambient[1], device.ambient[2]);
+        if (alphaTest) devBufferSetFloat(e, "ALPHA", device.alphaReference);
+        if (!buffer.grouped && specular) devBufferSetFloat(e, "POWER", stagePower(device));
+        return &e;
+    }
+    if (format == 4 || format == 6) {
+        char name[12] = "MULTI00";
+        name[5] = char('0' + (device.modeWordA ? 1 : 0));
+        name[6] = char('0' + (device.modeWordB ? 1 : 0));
+        if (alphaTest) std::strcat(name, "AT");
+        EffectBuffer& e = row(device, name);
+        if (!buffer.grouped) {
+            devBufferSetTexture(e, "Tex1", device.stageSlots[0]);
+            devBufferSetTexture(e, "Tex2", device.stageSlots[1]);
+        }
+        devBufferSetWorldViewProj(e, "MODEL");
+        if (alphaTest) devBufferSetFloat(e, "ALPHA", device.alphaReference);
+        return &e;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void devSetGeometry(RenderDevice& device, EffectBuffer* buffer) {
@@ -78,7 +193,14 @@ void devDrawBuffer(RenderDevice& device) {
     if (!context) return;
 
     const int32_t cullAtStart = devOption(device, OPTION_CULL);
-    EffectBuffer* effect = device.drawEffect ? device.drawEffect : buffer;
+    EffectBuffer* chosen = nullptr;
+    if (!(buffer->formatFlags & 0x4000) && !device.drawEffect && !device.lineFlushGuard) {
+        bool refuse = false;
+        chosen = chooseDeviceEffect(device, *buffer, &refuse);
+        if (refuse) return;
+    }
+    if (!chosen && !device.drawEffect && !(buffer->formatFlags & 0x4000)) return;
+    EffectBuffer* effect = chosen ? chosen : device.drawEffect ? device.drawEffect : buffer;
     if (!effect->compiledEffect) return;  // a row or buffer without an effect draws nothing
     EffectTechnique* technique = effect->technique ? effect->technique : devFxTechnique(effect->compiledEffect, "T0");
     int32_t passes = 0;
@@ -103,5 +225,5 @@ void devDrawBuffer(RenderDevice& device) {
         devFxApplyPass(devFxGetPass(technique, p), context);
         context->DrawIndexed(uint32_t(buffer->indexCount), 0, 0);
     }
-    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+    devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
 }
