@@ -7,6 +7,8 @@
 
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
+#include "device/d3d11/compiled_effect.h"
+#include "device/d3d11/light_slots.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/object_draw.h"
@@ -155,6 +157,69 @@ TEST_F(ObjectDraw, AdmissionCountsRefusedDrawsAndDrawsNothingWithoutAnEffect) {
     const uint8_t black[4] = {0, 0, 0, 255};
     const std::vector<uint8_t> image = read();
     EXPECT_TRUE(allPixels(image.data(), width, height, black));
+}
+
+// The four floats of a vertex constant of the row's effect.
+std::vector<float> constant(EffectBuffer& row, const char* name) {
+    const EffectParam* p = devFxFindParam(row.compiledEffect, name);
+    if (!p || !p->desc) return {};
+    const float* v = row.compiledEffect->vertexConstants + p->desc->offset;
+    return {v[0], v[1], v[2], v[3]};
+}
+
+TEST_F(ObjectDraw, VertexLitGeometryTakesTheNearestLightsInSlotOrder) {
+    EffectBuffer& row = *devEffectRow(*dev, "TNL");
+    devBufferAttach(row, *dev);
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "WORLD", 1);
+    kitVertexConstant(*t, "VIEWPROJ", 1);
+    const char* names[] = {"LIGHT1", "LIGHT2", "LIGHT3", "LIGHT4", "LIGHT5", "LIGHT6", "LIGHT7", "LIGHT8",
+                           "COUL1",  "COUL2",  "COUL3",  "COUL4",  "COUL5",  "COUL6",  "COUL7",  "COUL8"};
+    for (const char* n : names) kitVertexConstant(*t, n, 2);
+    kitVertexConstant(*t, "AMBIENT", 2);
+    kitTexture(*t, 0, "Tex");
+    ASSERT_EQ(kitAttachEffect(row, std::move(t)), 0);
+
+    EffectBuffer& lit = quad(FORMAT_NORMAL | FORMAT_UV, -1, 1, 1, -1, 1, 1, 1);
+    mat4InitIdentity(dev->objectMatrix);
+    dev->objectMatrix.m[12] = 10;
+    auto place = [&](int32_t slot, Vec3 p, float red, bool directional) {
+        LightSlot& l = dev->lights[slot];
+        l.inUse = 1;
+        l.position = p;
+        l.colour[0] = red;
+        l.colour[1] = l.colour[2] = 0;
+        l.directional = directional;
+    };
+    place(2, {15, 0, 0}, 0.2f, false);   // distance 5
+    place(5, {11, 0, 0}, 0.5f, false);   // distance 1
+    place(9, {10, 5, 0}, 0.9f, false);   // distance 5, after slot 2
+    place(12, {0, 0, 1}, 0.7f, true);    // directional: distance |position| = 1, after slot 5
+    dev->lightingEnabled = 1;
+    dev->specularEnabled = 0;
+    dev->alphaTestEnabled = 0;
+    devSetGeometry(*dev, &lit);
+    devDrawBuffer(*dev);
+
+    EXPECT_EQ(constant(row, "LIGHT1"), (std::vector<float>{11, 0, 0, 0}));
+    EXPECT_EQ(constant(row, "LIGHT2"), (std::vector<float>{10, 0, -100, 0}));  // o - 100 x direction
+    EXPECT_EQ(constant(row, "LIGHT3"), (std::vector<float>{15, 0, 0, 0}));
+    EXPECT_EQ(constant(row, "LIGHT4"), (std::vector<float>{10, 5, 0, 0}));
+    EXPECT_EQ(constant(row, "COUL2"), (std::vector<float>{0.7f, 0, 0, 1}));
+    EXPECT_EQ(constant(row, "LIGHT5"), (std::vector<float>{10, 0, 0, 0}));  // unused: at the object
+    EXPECT_EQ(constant(row, "COUL8"), (std::vector<float>{0, 0, 0, 0}));
+
+    // Only the first 64 in-use slots take part: a nearer 65th is left out.
+    for (int32_t i = 0; i < 64; ++i) place(100 + i, {10, 50.0f + float(i), 0}, 0.1f, false);
+    for (int32_t slot : {2, 5, 9, 12}) dev->lights[slot].inUse = 0;
+    place(200, {10, 0.5f, 0}, 1.0f, false);
+    devDrawBuffer(*dev);
+    EXPECT_EQ(constant(row, "LIGHT1"), (std::vector<float>{10, 50, 0, 0}));
+    for (int32_t i = 0; i < 64; ++i) lightSlotReset(dev->lights[100 + i]);
+    for (int32_t slot : {2, 5, 9, 12, 200}) lightSlotReset(dev->lights[slot]);
+    dev->lightingEnabled = 0;
+    devBufferFree(row);
+    constructEffectBuffer(&row);
 }
 
 }  // namespace

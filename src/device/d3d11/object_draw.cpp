@@ -81,11 +81,12 @@ void setTnlLights(RenderDevice& device, EffectBuffer& e) {
         slots[count] = i;
         distances[count++] = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     }
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i + 1; j < count; ++j)
-            if (distances[j] < distances[i]) {
-                std::swap(distances[i], distances[j]);
-                std::swap(slots[i], slots[j]);
+    // Neighbours exchanged only when the later one is strictly nearer: equal distances stay in slot order.
+    for (int32_t end = count - 1; end > 0; --end)
+        for (int32_t j = 0; j < end; ++j)
+            if (distances[j + 1] < distances[j]) {
+                std::swap(distances[j], distances[j + 1]);
+                std::swap(slots[j], slots[j + 1]);
             }
     for (int32_t i = 0; i < TNL_LIGHTS; ++i) {
         const std::string light = "LIGHT" + std::to_string(i + 1), colour = "COUL" + std::to_string(i + 1);
