@@ -75,6 +75,8 @@ void kitVertexTexture(ShaderTranslator& t, int32_t slot, const char* name) {
     ++t.vertexTextureCount;
 }
 
+bool kitColourOnlyInput = false;
+
 char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body) {
     std::string text = "cbuffer vs_constants : register(b0)\n{\n";
     std::string statics;
@@ -94,7 +96,8 @@ char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body) {
     text += "};\n\n";
     if (!statics.empty()) text += statics + "\n";
     textures(text, t.vertexTextureNames, "smpvs");
-    text += "struct VS_INPUT\n{\nfloat4 v0 : POSITION;\nfloat4 v5 : COLOR0;\nfloat2 v7 : TEXCOORD0;\n};\n\n";
+    text += kitColourOnlyInput ? "struct VS_INPUT\n{\nfloat4 v0 : POSITION;\nfloat4 v5 : COLOR0;\n};\n\n"
+                               : "struct VS_INPUT\n{\nfloat4 v0 : POSITION;\nfloat4 v5 : COLOR0;\nfloat2 v7 : TEXCOORD0;\n};\n\n";
     text += outputStruct(pass);
     text += format("VS_OUTPUT%d RenderPassVS%d(VS_INPUT i)\n{\n", pass, pass);
     text += format("VS_OUTPUT%d o;\n", pass) + (body ? body : KIT_VERTEX_BODY) + "\nreturn o;\n}\n";

@@ -36,6 +36,9 @@ void kitVertexTexture(ShaderTranslator& t, int32_t slot, const char* name);
 inline constexpr const char* KIT_VERTEX_BODY = "o.p0 = float4(i.v0.xyz, 1.0);\no.v0 = i.v5;\no.t0 = float4(i.v7, 0.0, 0.0);";
 inline constexpr const char* KIT_PIXEL_BODY = "o.Out = i.v0;";
 
+// Set: the vertex input is that of format 2 (position and colour only), as the line batches draw.
+extern bool kitColourOnlyInput;
+
 // Program texts (malloc, as the translator hands them out).
 char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body);
 char* kitPixelText(const ShaderTranslator& t, int32_t pass, const char* body);

@@ -24,6 +24,8 @@ class D3D11InputLayout;
 inline constexpr int32_t EFFECT_SAMPLER_SLOTS = 18;
 inline constexpr int32_t EFFECT_NO_BUILTIN = -666;
 
+inline constexpr int32_t EFFECT_LAYOUT_CODES = 48;  // vertex format codes 0..47
+
 struct EffectBuffer {
     uint64_t deviceWords[4] = {};
     int32_t formatFlags = 0;    // vertex-format flag bits; 0x4000 once an effect is attached or shared
@@ -91,6 +93,10 @@ struct EffectBuffer {
     CompiledEffect* compiledEffect = nullptr;  // owned unless shared
     EffectTechnique* technique = nullptr;
     D3D11InputLayout* inputLayout = nullptr;
+    // The input layouts this buffer's effect draws with, one per vertex format code; a code whose
+    // layout could not be made is marked in failedLayouts so it is tried (and logged) only once.
+    D3D11InputLayout* formatLayouts[EFFECT_LAYOUT_CODES] = {};
+    uint64_t failedLayouts = 0;
     uint8_t* vertexCursor = nullptr;  // mapped memory while a map is open
     uint32_t* indexCursor = nullptr;
     uint8_t* cpuVertices = nullptr;   // vertexCapacity x stride

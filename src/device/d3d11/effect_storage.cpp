@@ -43,6 +43,11 @@ uint8_t* mapDiscard(EffectBuffer& buffer, D3D11Buffer* gpu) {
 void freeStorage(EffectBuffer& buffer) {
     if (buffer.inputLayout) buffer.inputLayout->Release();
     buffer.inputLayout = nullptr;
+    for (D3D11InputLayout*& layout : buffer.formatLayouts) {
+        if (layout) layout->Release();
+        layout = nullptr;
+    }
+    buffer.failedLayouts = 0;
     release(buffer.vertexBuffer);
     release(buffer.indexBuffer);
     for (int32_t k = 0; k < buffer.keyCount; ++k) {

@@ -10,6 +10,7 @@
 #include "device/d3d11/device_utils.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/light_map_atlas.h"
+#include "device/d3d11/line_batches.h"
 #include "device/d3d11/render_targets.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_store.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int32_t MAX_TEXTURE_SIZE = 8192;
 constexpr int32_t BATCH_QUADS = 1024;
-constexpr int32_t LINE_BATCH_VERTICES = 512;
 constexpr int32_t DYNAMIC_BUFFER_SIZE = 20000;
 constexpr int32_t DYNAMIC_BUFFER_FLAGS[4] = {3, 0x83, 0x87, 0x687};
 
@@ -77,6 +77,7 @@ RenderDevice::~RenderDevice() {
                                 &colourQuad3d, &texturedQuad, &quadBatch2};
     for (EffectBuffer* b : embedded) devBufferFree(*b);
     for (EffectBuffer& b : dynamicBuffers) devBufferFree(b);
+    for (EffectBuffer& b : effectTable.buffers) devBufferFree(b);
     currentAtlasStore = atlasStore;  // a store a test selected may already be gone
     devAtlasFree(*this);
     delete mainStore;
@@ -458,15 +459,4 @@ uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* 
     return pixels;
 }
 
-void devFlushBatches(RenderDevice& device) {
-    // The quad batches are drawn here once they can be filled; until then a flush only empties them.
-    if (device.quadCount == 0 && device.quadCount2 == 0) return;
-    device.quadCount = 0;
-    device.quadCount2 = 0;
-}
 
-void devFlushLines(RenderDevice& device) {
-    if (device.lineCount2d == 0 && device.lineVertexCount3d == 0) return;
-    device.lineCount2d = 0;
-    device.lineVertexCount3d = 0;
-}

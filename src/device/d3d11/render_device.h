@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/device_options.h"
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_buffer.h"
@@ -175,6 +176,7 @@ struct RenderDevice {
     int32_t groupFilter = -1;
     int32_t quadCount2 = 0;
     EffectBuffer quadBatch2;
+    DeviceEffectTable effectTable;  // rows built by devConstructEffectTable
 
     // Set by a resize that failed after releasing the back-buffer views: frames are skipped until a
     // later resize succeeds.

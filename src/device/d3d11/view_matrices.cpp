@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/device_matrices.h"
+#include "device/d3d11/effect_params.h"
 #include "device/d3d11/render_device.h"
 
 namespace {
@@ -143,4 +145,15 @@ Vec3* devFrustumPoints(const RenderDevice& device) {
                          a * m[2] + b * m[6] + m[10] + m[14]};
     }
     return points;
+}
+
+void devPointSpriteConstants(RenderDevice& device, int32_t slot, const Vec3& size) {
+    EffectBuffer& effect = device.effectTable.buffers[ROW_POINT_CLOUDS];
+    device.drawEffect = &effect;
+    devBufferSetWorldViewProj(effect, "MODEL");
+    Mat4 worldView;
+    mat4Multiply(worldView, device.objectMatrix, device.cameraView);
+    devBufferSetMatrix(effect, "WORLDVIEW", worldView.m);
+    devBufferSetVector(effect, "PSIZE", size);
+    devBufferSetTexture(effect, "Tex", slot);
 }

@@ -31,3 +31,6 @@ void devUnprojectPoint(const RenderDevice& device, Vec3& out, float sx, float sy
 void devPickRay(const RenderDevice& device, Vec3& out, float sx, float sy, float viewportWidth, float viewportHeight);
 // new[] of five points: the eye, then the frustum corners at view depth 1. The caller deletes it.
 Vec3* devFrustumPoints(const RenderDevice& device);
+// Makes the "POINT CLOUDS" row the draw effect with MODEL = world x view x projection, WORLDVIEW =
+// object matrix x camera view, PSIZE = (size, 0) and Tex = the slot.
+void devPointSpriteConstants(RenderDevice& device, int32_t slot, const Vec3& size);
