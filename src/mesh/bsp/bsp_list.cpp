@@ -64,14 +64,16 @@ void splitTriangle(const BspTriangle& t, const Vec3& n, float d, Emit&& emit)
     send(BspTriangle{{q1, M, q2}});
 }
 
+// The groups of one pending subtree: their triangles in one array, each group a range of it.
 struct WorkGroup {
-    std::vector<BspTriangle> triangles;
     Vec3 normal, point;
     int32_t attribute;
+    size_t begin, end;
 };
 
 struct BuildTask {
     std::vector<WorkGroup> groups;
+    std::vector<BspTriangle> triangles;
     BspNode** slot;
 };
 
@@ -95,24 +97,24 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
 {
     if (failed != nullptr)
         *failed = false;
-    std::vector<WorkGroup> top;
-    int64_t triangles = 0;
+    BuildTask top{{}, {}, nullptr};
     for (const ListNode<BspPolygonGroup>* g = groups.first; g != nullptr; g = g->next) {
         const Vec3 n = g->value.normal;
         if (!(n.x * n.x + n.y * n.y + n.z * n.z > 0.0f))
             continue; // no plane to split by
-        WorkGroup w{{}, n, g->value.point, g->value.attribute};
+        const size_t begin = top.triangles.size();
         for (const ListNode<BspTriangle>* t = g->value.triangles.first; t != nullptr; t = t->next)
-            w.triangles.push_back(t->value);
-        triangles += int64_t(w.triangles.size());
-        top.push_back(std::move(w));
+            top.triangles.push_back(t->value);
+        top.groups.push_back({n, g->value.point, g->value.attribute, begin, top.triangles.size()});
     }
-    if (top.empty())
+    if (top.groups.empty())
         return nullptr;
+    int64_t triangles = int64_t(top.triangles.size());
 
     BspNode* root = nullptr;
+    top.slot = &root;
     std::vector<BuildTask> stack;
-    stack.push_back({std::move(top), &root});
+    stack.push_back(std::move(top));
     while (!stack.empty()) {
         BuildTask task = std::move(stack.back());
         stack.pop_back();
@@ -127,36 +129,35 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
             node->back = newLeaf(BSP_LEAF_INSIDE);
             continue;
         }
-        std::vector<WorkGroup> front, back;
+        BuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
         for (size_t i = 1; i < task.groups.size(); ++i) {
             const WorkGroup& g = task.groups[i];
-            WorkGroup f{{}, g.normal, g.point, g.attribute}, b{{}, g.normal, g.point, g.attribute};
-            for (const BspTriangle& t : g.triangles)
-                splitTriangle(t, n, d, [&](bool inFront, const BspTriangle& piece) {
-                    (inFront ? f : b).triangles.push_back(piece);
+            const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
+            for (size_t t = g.begin; t < g.end; ++t)
+                splitTriangle(task.triangles[t], n, d, [&](bool inFront, const BspTriangle& piece) {
+                    (inFront ? front : back).triangles.push_back(piece);
                 });
-            triangles += int64_t(f.triangles.size() + b.triangles.size());
-            if (!f.triangles.empty())
-                front.push_back(std::move(f));
-            if (!b.triangles.empty())
-                back.push_back(std::move(b));
+            if (front.triangles.size() > frontBegin)
+                front.groups.push_back({g.normal, g.point, g.attribute, frontBegin, front.triangles.size()});
+            if (back.triangles.size() > backBegin)
+                back.groups.push_back({g.normal, g.point, g.attribute, backBegin, back.triangles.size()});
         }
-        task.groups.clear();
-        task.groups.shrink_to_fit();
+        task = BuildTask{};
+        triangles += int64_t(front.triangles.size() + back.triangles.size());
         if (triangles > bspTreeTriangleCap) {
             bspNodeFree(root); // unbuilt slots are still null
             if (failed != nullptr)
                 *failed = true;
             return nullptr;
         }
-        if (back.empty())
+        if (back.groups.empty())
             node->back = newLeaf(BSP_LEAF_INSIDE);
         else
-            stack.push_back({std::move(back), &node->back});
-        if (front.empty())
+            stack.push_back(std::move(back));
+        if (front.groups.empty())
             node->front = newLeaf(BSP_LEAF_OUTSIDE);
         else
-            stack.push_back({std::move(front), &node->front}); // the front subtree is built first
+            stack.push_back(std::move(front)); // the front subtree is built first
     }
     return root;
 }
