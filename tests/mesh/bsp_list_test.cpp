@@ -161,12 +161,12 @@ TEST(BspList, WorkCapAddsNoTree)
 {
     GroupList g;
     addBox(g);
-    const int64_t saved = bspTreeTriangleCap;
-    bspTreeTriangleCap = 4;
+    const int64_t saved = bspWorkCap;
+    bspWorkCap = 4;
     List l{};
     EXPECT_EQ(bspListAddTree(&l.list, g.groups), nullptr);
     EXPECT_EQ(l.list.trees.count, 0);
-    bspTreeTriangleCap = saved;
+    bspWorkCap = saved;
 }
 
 bool insideBox(const Vec3& p) { return std::fabs(p.x) < 1 && std::fabs(p.y) < 1 && std::fabs(p.z) < 1; }

@@ -6,7 +6,7 @@
 
 #include "mesh/tolerances.h"
 
-int64_t bspTreeTriangleCap = int64_t(1) << 24;
+int64_t bspWorkCap = int64_t(1) << 24;
 
 ListNode<BspNode*>* bspTreeListAppend(LinkedList<BspNode*>& list, BspNode* root) { return listAppend(list, root); }
 ListNode<BspTriangle>* triangleListAppend(LinkedList<BspTriangle>& list, const BspTriangle& t) { return listAppend(list, t); }
@@ -144,7 +144,7 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
         }
         task = BuildTask{};
         triangles += int64_t(front.triangles.size() + back.triangles.size());
-        if (triangles > bspTreeTriangleCap) {
+        if (triangles > bspWorkCap) {
             bspNodeFree(root); // unbuilt slots are still null
             if (failed != nullptr)
                 *failed = true;

@@ -55,15 +55,16 @@ struct BspList {
     uint8_t borrowed = 0; // 1 when the roots belong to another list
 };
 
-// Upper bound on the triangles one tree build may create; a build that passes it fails. Tests lower it.
-extern int64_t bspTreeTriangleCap;
+// Upper bound on the triangles one tree build, and on the pool vertices and polygons one clip, may
+// create; an operation that passes it fails as a whole. Tests lower it.
+extern int64_t bspWorkCap;
 
 ListNode<BspNode*>* bspTreeListAppend(LinkedList<BspNode*>& list, BspNode* root);
 ListNode<BspTriangle>* triangleListAppend(LinkedList<BspTriangle>& list, const BspTriangle& triangle);
 ListNode<MeshVertex>* bspVertexListAppend(LinkedList<MeshVertex>& list, const MeshVertex& vertex);
 
 // Builds a tree from the groups and appends its root (null for no usable group). Returns the new
-// node of `trees`, or null when the build passed bspTreeTriangleCap (then no tree is added).
+// node of `trees`, or null when the build passed bspWorkCap (then no tree is added).
 ListNode<BspNode*>* bspListAddTree(BspList* list, const LinkedList<BspPolygonGroup>& groups);
 // The root, or null for no usable group or a build past the cap (failed is set when given). Groups
 // whose normal has zero length are left out.
