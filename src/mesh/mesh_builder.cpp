@@ -84,40 +84,38 @@ void appendPlain(MeshBuilder* b, const MeshObject* mesh, Source source)
     b->vertexCount = int32_t(std::min<int64_t>(b->vertexCapacity, v + mesh->vertexCount));
 }
 
-// Appends the faces marked `region` with vertices of their own; a region that does not fit whole is
-// dropped. shiftUv moves the texture coordinates by whole units (faces apart).
-void appendRegion(MeshBuilder* b, MeshObject* mesh, int32_t region, bool shiftUv)
+// Appends the region's faces with vertices of their own (in source index order); a region that does
+// not fit whole is dropped. Vertex marks are 0 on entry; the region's vertices keep mark 1 until the
+// next region clears them. shiftUv moves the texture coordinates by whole units (faces apart).
+void appendRegion(MeshBuilder* b, MeshObject* mesh, const std::vector<int32_t>& faces, std::vector<int32_t>& verts,
+                  bool shiftUv)
 {
-    for (int32_t i = 0; i < mesh->vertexCount; ++i)
+    for (int32_t i : verts)
         mesh->vertices[i].mark = 0;
-    int64_t faces = 0;
-    for (int32_t k = 0; k < mesh->faceCount; ++k) {
+    verts.clear();
+    for (int32_t k : faces) {
         const MeshFace& f = mesh->faces[k];
-        if (f.mark != region)
-            continue;
-        ++faces;
-        mesh->vertices[f.v0].mark = mesh->vertices[f.v1].mark = mesh->vertices[f.v2].mark = 1;
+        for (int32_t i : {f.v0, f.v1, f.v2})
+            if (mesh->vertices[i].mark == 0) {
+                mesh->vertices[i].mark = 1;
+                verts.push_back(i);
+            }
     }
-    int64_t verts = 0;
-    for (int32_t i = 0; i < mesh->vertexCount; ++i)
-        verts += mesh->vertices[i].mark;
-    if (b->vertexCount + verts > b->vertexCapacity || b->faceCount + faces > b->faceCapacity)
+    std::sort(verts.begin(), verts.end());
+    if (b->vertexCount + int64_t(verts.size()) > b->vertexCapacity || b->faceCount + int64_t(faces.size()) > b->faceCapacity)
         return;
     float du = 0, dv = 0;
     if (shiftUv) {
         float minU = 10000000.0f, minV = 10000000.0f;
-        for (int32_t i = 0; i < mesh->vertexCount; ++i)
-            if (mesh->vertices[i].mark == 1) {
-                minU = std::min(minU, mesh->vertices[i].uv.x);
-                minV = std::min(minV, mesh->vertices[i].uv.y);
-            }
+        for (int32_t i : verts) {
+            minU = std::min(minU, mesh->vertices[i].uv.x);
+            minV = std::min(minV, mesh->vertices[i].uv.y);
+        }
         du = std::trunc(minU) + 1.0f;
         dv = std::trunc(minV) + 1.0f;
     }
-    for (int32_t i = 0; i < mesh->vertexCount; ++i) {
+    for (int32_t i : verts) {
         MeshVertex& s = mesh->vertices[i];
-        if (s.mark != 1)
-            continue;
         s.aux = b->vertexCount;
         MeshVertex& d = b->vertices[b->vertexCount++];
         d.position = s.position;
@@ -126,10 +124,8 @@ void appendRegion(MeshBuilder* b, MeshObject* mesh, int32_t region, bool shiftUv
         std::memcpy(d.blendIndices, s.blendIndices, sizeof d.blendIndices);
         d.colour = s.colour;
     }
-    for (int32_t k = 0; k < mesh->faceCount; ++k) {
+    for (int32_t k : faces) {
         const MeshFace& s = mesh->faces[k];
-        if (s.mark != region)
-            continue;
         MeshFace& d = b->faces[b->faceCount++];
         d = s;
         faceSetVertexIndices(d, mesh->vertices[s.v0].aux, mesh->vertices[s.v1].aux, mesh->vertices[s.v2].aux);
@@ -140,23 +136,31 @@ void appendRegions(MeshBuilder* b, MeshObject* mesh, bool byPlanes)
 {
     for (int32_t k = 0; k < mesh->faceCount; ++k)
         mesh->faces[k].mark = 0;
+    for (int32_t i = 0; i < mesh->vertexCount; ++i)
+        mesh->vertices[i].mark = 0;
+    std::vector<int32_t> faces, verts;
     int32_t next = 0;
     for (int32_t region = 1;; ++region) {
         while (next < mesh->faceCount && mesh->faces[next].mark != 0)
             ++next;
         if (next >= mesh->faceCount)
             return;
-        // Face marks are 16 bits: region numbers wrap past 32767 but stay distinct from 0 and from
-        // the regions still unappended, since each region is appended before the next is marked.
+        // Face marks are 16 bits: an appended region's faces become -1 so that region numbers may
+        // wrap past 32767 without meeting an earlier region.
         const int16_t mark = int16_t(1 + (region - 1) % 32767);
-        if (byPlanes)
+        faces.clear();
+        if (byPlanes) {
             meshMarkCoplanarFaces(mesh, next, mark);
-        mesh->faces[next].mark = mark;
-        appendRegion(b, mesh, mark, !byPlanes);
-        // Appended regions keep their number; clear nothing, the next region uses the next number.
-        for (int32_t k = next; k < mesh->faceCount; ++k)
-            if (mesh->faces[k].mark == mark)
-                mesh->faces[k].mark = -1;
+            mesh->faces[next].mark = mark;
+            for (int32_t k = next; k < mesh->faceCount; ++k) // every face before next is marked already
+                if (mesh->faces[k].mark == mark)
+                    faces.push_back(k);
+        } else {
+            faces.push_back(next);
+        }
+        appendRegion(b, mesh, faces, verts, !byPlanes);
+        for (int32_t k : faces)
+            mesh->faces[k].mark = -1;
     }
 }
 
