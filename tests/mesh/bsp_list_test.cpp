@@ -243,13 +243,21 @@ TEST(BspList, BorrowedViewFreedBeforeSource)
     EXPECT_TRUE(bspListContainsPoint(&source.list, {2, 0, 0}));
 }
 
+// The chain build is quadratic in its depth; sanitised builds walk a shorter chain, still far deeper
+// than a recursive build could on this stack.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kChainGroups = 1500;
+#else
+constexpr int kChainGroups = 5000;
+#endif
+
 void* buildChain(void*)
 {
-    // The 5,000 sides of a convex prism: every later side lies behind every earlier plane, so the
+    // The sides of a convex prism: every later side lies behind every earlier plane, so the
     // tree is a chain as deep as the sides.
     GroupList g;
-    for (int i = 0; i < 5000; ++i) {
-        const float a = float(i) * 6.2831853f / 5000.0f;
+    for (int i = 0; i < kChainGroups; ++i) {
+        const float a = float(i) * 6.2831853f / float(kChainGroups);
         const Vec3 n{std::cos(a), std::sin(a), 0};
         const Vec3 p{n.x * 1000, n.y * 1000, 0};
         g.add(n, p, {{{p, {p.x - 0.5f * n.y, p.y + 0.5f * n.x, 0}, {p.x, p.y, 1}}}});

@@ -130,6 +130,11 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
             continue;
         }
         BuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
+        // Sized once: a chain passes almost every triangle on at each of its levels.
+        front.triangles.reserve(task.triangles.size());
+        back.triangles.reserve(task.triangles.size());
+        front.groups.reserve(task.groups.size());
+        back.groups.reserve(task.groups.size());
         for (size_t i = 1; i < task.groups.size(); ++i) {
             const WorkGroup& g = task.groups[i];
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
