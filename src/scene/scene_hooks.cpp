@@ -2,9 +2,21 @@
 
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_storage.h"
+#include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_object.h"
 
-SceneHooks sceneHooks;
+namespace {
+
+// The scene links mesh, so its occluder lists are freed directly.
+void freeAndDeleteBspList(BspList* list)
+{
+    bspListFree(list);
+    delete list;
+}
+
+} // namespace
+
+SceneHooks sceneHooks{.bspListFree = freeAndDeleteBspList};
 
 void sceneReleaseBuffer(EffectBuffer*& entry)
 {

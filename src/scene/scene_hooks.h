@@ -19,7 +19,8 @@ struct SceneHooks {
     void (*devBufferFree)(EffectBuffer* buffer) = nullptr;
     // Device: initialises the scene's seven draw hook tables.
     void (*devHookTablesInit)(SceneContext* scene) = nullptr;
-    // Mesh: frees a BSP volume list's trees (borrowed trees stay) and deletes the list.
+    // Mesh: frees a BSP volume list's trees (borrowed trees stay) and deletes the list. Filled with
+    // bspListFree and delete from the start.
     void (*bspListFree)(BspList* list) = nullptr;
     // Render: empties the built-in effect slots without freeing them.
     void (*effectsClearSlots)(SceneContext* scene) = nullptr;

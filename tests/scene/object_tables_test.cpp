@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mesh/bsp/bsp_list.h"
 #include "scene/bone_tree.h"
+#include "scene/scene_hooks.h"
 #include "scene_fixtures.h"
 
 namespace {
@@ -232,3 +234,19 @@ TEST_F(SceneTest, DerivedDataGoesAndTheObjectsStay)
 }
 
 }  // namespace
+
+TEST(SceneHooksTest, OccluderListsAreFreedThroughTheMeshLibrary)
+{
+    // The list's tree and nodes are freed and the record deleted (the leak check sees the rest).
+    BspPolygonGroup group{{}, {0, 0, 1}, {0, 0, 0}, 0};
+    LinkedList<BspPolygonGroup> groups;
+    ListNode<BspPolygonGroup>* node = listAppend(groups, group);
+    triangleListAppend(node->value.triangles, BspTriangle{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}});
+    BspList* list = new BspList;
+    ASSERT_NE(bspListAddTree(list, groups), nullptr);
+    listFreeAllNodes(node->value.triangles);
+    listFreeAllNodes(groups);
+    ASSERT_NE(sceneHooks.bspListFree, nullptr);
+    sceneReleaseBspList(list);
+    EXPECT_EQ(list, nullptr);
+}
