@@ -1,4 +1,8 @@
 #include "scene/scene_pack_header.h"
+#include "scene/scene_pack_parse.h"
+
+#include "foundation/byte_reader.h"
+#include "foundation/packed_section.h"
 
 #include <algorithm>
 #include <bit>
@@ -66,6 +70,47 @@ public:
         return true;
     }
 
+    uint64_t remaining() const { return source_.remaining(); }
+    uint64_t position() const { return source_.position(); }
+
+    // A stored section {u32 stored size, u32 raw size, stored bytes}, inflated unless the pack keeps
+    // its sections raw (then both sizes must be equal). Sizes are checked before anything is read.
+    bool section(ByteReader* out, bool raw, const char* what) {
+        const uint64_t at = source_.position();
+        int32_t sizes[2];
+        if (!int32(&sizes[0], what) || !int32(&sizes[1], what)) return false;
+        const uint32_t stored = uint32_t(sizes[0]), rawSize = uint32_t(sizes[1]);
+        const bool valid = raw ? stored == rawSize && rawSize <= PACKED_SECTION_MAX_RAW
+                               : rawSize == 0 ? stored == 0 : packedSectionSizesValid(stored, rawSize);
+        if (!valid)
+            return fail("is corrupt: " + std::string(what) + " has a section of sizes " + std::to_string(stored) + " and " +
+                        std::to_string(rawSize) + " at offset " + std::to_string(at) + ".");
+        if (stored > source_.remaining()) {
+            uint8_t dummy;
+            return need(&dummy, stored, what);
+        }
+        *out = ByteReader{};
+        if (raw) {
+            out->data.resize(rawSize);
+            if (!need(out->data.data(), rawSize, what)) return false;
+        } else if (rawSize) {
+            PackedSection packed;
+            packed.storedSize = stored;
+            packed.rawSize = rawSize;
+            packed.data.resize(size_t(stored) + 2 + 16);
+            packed.data[0] = 0x78;
+            packed.data[1] = 0xDA;
+            if (!need(packed.data.data() + 2, stored, what)) return false;
+            if (!unpackSection(packed, out->data))
+                return fail("is corrupt: " + std::string(what) + " has a section at offset " + std::to_string(at) +
+                            " that does not unpack to " + std::to_string(rawSize) + " bytes.");
+        }
+        out->size = int32_t(out->data.size());
+        sectionOffset_ = at;
+        return true;
+    }
+    uint64_t sectionOffset() const { return sectionOffset_; }
+
     // A stored length, then that many bytes; a negative length is corrupt, one above `limit` refused.
     bool lengthBlock(std::vector<uint8_t>* out, const char* what, int32_t limit) {
         int32_t n = 0;
@@ -115,6 +160,7 @@ private:
     PackSource& source_;
     std::string name_;
     std::string* error_;
+    uint64_t sectionOffset_ = 0;
 };
 
 bool readScriptTexts(BlockReader& reader, uint8_t variant, ScenePackProjectBlocks* out) {
@@ -137,9 +183,9 @@ bool readScriptTexts(BlockReader& reader, uint8_t variant, ScenePackProjectBlock
     }
 }
 
-bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlocks* out, std::string* error) {
+// The header and blocks 1 to 3, for project load and for the whole-pack parser.
+bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlocks* out) {
     *out = ScenePackProjectBlocks{};
-    BlockReader reader(source, name, error);
     uint8_t headerBytes[SCENE_PACK_HEADER_SIZE];
     // A file of another kind (or of zeros) is no pack, whatever its length; a pack cut inside its
     // header is truncated.
@@ -156,10 +202,307 @@ bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlo
     if (header.hasSceneText && !reader.text(&out->sceneText, SCENE_TEXT_SIZE, "the scene text")) return false;
     if (header.hasImage && !reader.lengthBlock(&out->image, "the project image", SCENE_IMAGE_LIMIT)) return false;
     if (header.scriptTextsVersion && !readScriptTexts(reader, header.scriptTextsVersion, out)) return false;
+    return true;
+}
+
+bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlocks* out, std::string* error) {
+    BlockReader reader(source, name, error);
+    if (!readHeadBlocks(source, reader, out)) return false;
+    const ScenePackHeader& header = out->header;
     // Nothing to run and nothing to show: the player would idle in an empty window.
     if (out->scriptTexts[0].empty() && out->sceneText.empty() && header.worldRecords <= 0 && header.addedRecords <= 0 &&
         header.nodeRecords <= 0)
         return reader.fail("holds no script text and no scene.");
+    return true;
+}
+
+// Fields read straight from the pack.
+struct PlainCursor {
+    BlockReader& reader;
+    const char* what;
+    bool bytes(void* out, uint64_t n) { return reader.need(out, n, what); }
+    uint64_t remaining() const { return reader.remaining(); }
+};
+
+// Fields read from a loaded section; running past its end refuses the pack.
+struct SectionCursor {
+    BlockReader& reader;
+    ByteReader& section;
+    const char* what;
+    bool bytes(void* out, uint64_t n) {
+        if (n > remaining())
+            return reader.fail("is corrupt: " + std::string(what) + " needs " + std::to_string(n) + " bytes at byte " +
+                               std::to_string(section.pos) + " of its section at offset " +
+                               std::to_string(reader.sectionOffset()) + ", " + std::to_string(remaining()) + " remain.");
+        if (n) std::memcpy(out, section.data.data() + section.pos, size_t(n));
+        section.pos += uint32_t(n);
+        return true;
+    }
+    uint64_t remaining() const { return uint64_t(section.size) - section.pos; }
+};
+
+// n values of T, little-endian as the host (asserted above).
+template <class Cursor, class T>
+bool get(Cursor& c, T* out, uint64_t n = 1) {
+    return c.bytes(out, sizeof(T) * n);
+}
+
+std::string blockAt(const char* what, uint64_t offset) {
+    return std::string(what) + " at offset " + std::to_string(offset);
+}
+
+bool unknownVariant(BlockReader& reader, const char* what, int32_t variant) {
+    return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has the unknown variant " +
+                       std::to_string(variant) + ".");
+}
+
+// A count outside 0..limit refuses the pack (nothing is clamped).
+bool countWithin(BlockReader& reader, const char* what, const char* counted, int64_t n, int64_t limit) {
+    if (n >= 0 && n <= limit) return true;
+    return reader.fail("is refused: " + blockAt(what, reader.position()) + " holds " + std::to_string(n) + " " + counted +
+                       ", not 0 to " + std::to_string(limit) + ".");
+}
+
+bool readFlagTable(BlockReader& reader, uint8_t variant, std::vector<uint8_t>* out) {
+    const char* what = "block 4 (world-object flag table)";
+    if (variant != 1 && variant != 2) return unknownVariant(reader, what, variant);
+    out->assign(8192, 0);
+    PlainCursor c{reader, what};
+    return c.bytes(out->data(), variant == 1 ? 2048 : 8192);
+}
+
+bool readLinks(BlockReader& reader, uint8_t variant, std::vector<PackObjectLink>* out) {
+    const char* what = "block 5 (object links)";
+    if (variant != 1 && variant != 2) return unknownVariant(reader, what, variant);
+    PlainCursor c{reader, what};
+    int32_t count = 0;
+    if (!get(c, &count) || !countWithin(reader, what, "records", count, SCENE_PACK_MAX_LINK_RECORDS)) return false;
+    out->resize(size_t(count));
+    for (PackObjectLink& link : *out) {
+        int32_t owner = 0, n = 0;
+        if (!get(c, &owner)) return false;
+        link.owner = owner & 0xffff;
+        if (variant == 2) {
+            int16_t n16 = 0, kind = 0;
+            if (!get(c, &n16) || !get(c, &kind)) return false;
+            n = n16;
+            link.kind = kind;
+        } else {
+            if (!get(c, &n)) return false;
+            n &= 0xffff;
+        }
+        if (!countWithin(reader, what, "links in a record", n, SCENE_PACK_MAX_LINKS)) return false;
+        // 4n target bytes are stored; the first 2n hold the int16 targets.
+        std::vector<int16_t> stored(size_t(n) * 2);
+        if (!get(c, stored.data(), stored.size())) return false;
+        link.targets.assign(stored.begin(), stored.begin() + n);
+        link.points.assign(size_t(n) * 3, 0.0f);
+        if (variant == 2 && !get(c, link.points.data(), link.points.size())) return false;
+    }
+    return true;
+}
+
+// One row of animation keys: the base placement, then per key the stored floats expanded to the
+// row's width (absent floats 0, an identity orientation where none is stored, int32 key values
+// converted).
+template <class Cursor>
+bool readAnimationRow(Cursor& c, uint64_t keys, int variant, bool added, PackAnimation::Row* row) {
+    if (!get(c, row->base, 6)) return false;
+    const bool orientation = added && variant >= 3;
+    const bool keyValue = added ? variant >= 5 : variant >= 4;
+    const uint64_t storedFloats = 6 + (orientation ? 4 : 0) + (keyValue ? 1 : 0);
+    const uint64_t width = added ? 11 : 7;
+    if (keys * storedFloats * 4 > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, keys * storedFloats * 4);
+    }
+    row->keys.assign(size_t(keys * width), 0.0f);
+    for (uint64_t k = 0; k < keys; ++k) {
+        float* key = row->keys.data() + k * width;
+        if (!get(c, key, 6)) return false;
+        if (added) {
+            if (orientation) {
+                if (!get(c, key + 6, 4)) return false;
+            } else {
+                key[9] = 1.0f;
+            }
+        }
+        float* value = key + width - 1;
+        if (keyValue) {
+            if (variant >= 6) {
+                if (!get(c, value)) return false;
+            } else {
+                int32_t v = 0;
+                if (!get(c, &v)) return false;
+                *value = float(v);
+            }
+        }
+    }
+    return true;
+}
+
+template <class Cursor>
+bool readAnimationContent(Cursor& c, BlockReader& reader, const char* what, int variant, PackAnimation* a) {
+    int32_t head[5];
+    if (!get(c, head, 5)) return false;
+    a->hasAnimation = head[0];
+    a->currentKey = head[1];
+    a->loopCount = head[2];
+    a->keyCount = head[3];
+    a->playSpeed = head[4];
+    if (!countWithin(reader, what, "as its last key", a->keyCount, SCENE_PACK_MAX_LAST_KEY)) return false;
+    a->cutFlags.assign(variant == 8 ? 8192 : 2048, 0);
+    if (!c.bytes(a->cutFlags.data(), a->cutFlags.size())) return false;
+    char tag[4];
+    if (variant <= 6 && !c.bytes(tag, 4)) return false;
+    int32_t counts[2];
+    if (!get(c, counts, 2) || !countWithin(reader, what, "world rows", counts[0], SCENE_PACK_MAX_OBJECTS) ||
+        !countWithin(reader, what, "added rows", counts[1], SCENE_PACK_MAX_OBJECTS))
+        return false;
+    const uint64_t keys = uint64_t(a->keyCount) + 1;
+    if (variant >= 2) {
+        if (!get(c, a->settings + 1, 9) || !get(c, a->settings)) return false;
+        if (keys * 40 > c.remaining()) {
+            uint8_t dummy;
+            return c.bytes(&dummy, keys * 40);
+        }
+        a->cameraKeys.resize(size_t(keys * 10));
+        if (!get(c, a->cameraKeys.data(), a->cameraKeys.size())) return false;
+    }
+    // Each row needs at least its 24 base bytes: a count the bytes cannot hold is refused before
+    // the rows are made.
+    if (uint64_t(counts[0]) * 24 + uint64_t(counts[1]) * 24 > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, uint64_t(counts[0] + counts[1]) * 24);
+    }
+    a->world.resize(size_t(counts[0]));
+    for (PackAnimation::Row& row : a->world)
+        if (!readAnimationRow(c, keys, variant, false, &row)) return false;
+    a->added.resize(size_t(counts[1]));
+    for (PackAnimation::Row& row : a->added)
+        if (!readAnimationRow(c, keys, variant, true, &row)) return false;
+    if (variant <= 6 && !c.bytes(tag, 4)) return false;
+    return true;
+}
+
+bool readAnimation(BlockReader& reader, uint8_t variant, bool rawSections, PackAnimation* out) {
+    const char* what = "block 6 (animation)";
+    if (variant < 1 || variant > 8) return unknownVariant(reader, what, variant);
+    PlainCursor c{reader, what};
+    char tag[4];
+    if (!c.bytes(tag, 4)) return false;
+    if (variant <= 6) return readAnimationContent(c, reader, what, variant, out);
+    ByteReader section;
+    if (!reader.section(&section, rawSections, what)) return false;
+    SectionCursor sc{reader, section, what};
+    return readAnimationContent(sc, reader, what, variant, out);
+}
+
+bool readSettings(BlockReader& reader, int16_t variant, PackSettings* s) {
+    const char* what = "block 7 (settings)";
+    if (variant < 1 || variant > 4) return unknownVariant(reader, what, variant);
+    PlainCursor c{reader, what};
+    s->plantsFlag = variant == 4;
+    int32_t first[5];
+    if (!get(c, first, 5)) return false;
+    s->modelSettingA = first[0];
+    s->modelSettingB = first[1];
+    s->highQualityMode = first[2];
+    s->storedSettingA = first[3];
+    s->modelSettingC = first[4];
+    uint8_t tags[4];
+    int32_t values[4];
+    for (int i = 0; i < 4; ++i)
+        if (!get(c, &tags[i]) || !get(c, &values[i])) return false;
+    s->hasCameraX = tags[0] != 0xFF;
+    s->hasCameraY = tags[1] != 0xFF;
+    s->hasCameraZoom = tags[2] != 0xFF;
+    s->hasStoredSettingB = tags[3] == 1;
+    if (s->hasCameraX) s->cameraX = values[0];
+    if (s->hasCameraY) s->cameraY = values[1];
+    if (s->hasCameraZoom) {
+        std::memcpy(&s->cameraZoom, &values[2], 4);
+        if (s->cameraZoom < 1.0f) s->cameraZoom = 5.0f;
+    }
+    if (s->hasStoredSettingB) s->storedSettingB = values[3];
+    if (!get(c, &s->scriptSetting) || !get(c, s->modelSettingALevels, 4) || !get(c, s->scriptSettingLevels, 4))
+        return false;
+    if (variant == 1) {
+        for (float& level : s->modelSettingALevels) level = float(s->modelSettingA);
+        if (s->scriptSetting >= 0)
+            for (uint8_t& level : s->scriptSettingLevels) level = uint8_t(s->scriptSetting & 0xff);
+        return true;
+    }
+    if (!get(c, s->visibilityLevels, 4) || !get(c, &s->sceneId)) return false;
+    if (variant >= 3) {
+        s->hasTargetCodes = true;
+        if (!get(c, &s->targetCodeA) || !get(c, &s->targetCodeB)) return false;
+    }
+    return true;
+}
+
+bool readSun(BlockReader& reader, uint8_t variant, PackSunAndSky* s) {
+    const char* what = "block 8 (sun and sky)";
+    if (variant < 1 || variant > 3) return unknownVariant(reader, what, variant);
+    PlainCursor c{reader, what};
+    if (!get(c, s->sceneColour, 4)) return false;
+    if (variant >= 2) {
+        if (!get(c, s->sceneColour2, 4)) return false;
+    } else {
+        std::memcpy(s->sceneColour2, s->sceneColour, sizeof(s->sceneColour));
+    }
+    if (!get(c, s->dayLightColour, 3) || !get(c, &s->sunSpare) || !get(c, s->sunSpareGroup, 4) ||
+        !get(c, s->sunDirection, 3))
+        return false;
+    s->hasMultiVector = variant == 3;
+    return variant != 3 || get(c, s->multiVector, 3);
+}
+
+bool readVegetation(BlockReader& reader, uint8_t variant, bool rawSections, std::vector<PackPlant>* out) {
+    const char* what = "block 9 (vegetation)";
+    if (variant < 1 || variant > 3) return unknownVariant(reader, what, variant);
+    ByteReader section;
+    if (!reader.section(&section, rawSections, what)) return false;
+    SectionCursor c{reader, section, what};
+    int32_t count = 0;
+    if (!get(c, &count) || !countWithin(reader, what, "plants", count, SCENE_PACK_MAX_PLANTS)) return false;
+    const uint64_t recordBytes = variant == 1 ? 92 : variant == 2 ? 96 : 128;
+    if (uint64_t(count) * recordBytes > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, uint64_t(count) * recordBytes);
+    }
+    out->resize(size_t(count));
+    for (PackPlant& p : *out) {
+        if (!get(c, &p.kind) || !get(c, p.parameters, 9)) return false;
+        p.parameter10 = p.kind;
+        if (variant == 3) {
+            float value = 0;
+            if (!get(c, &value) || !get(c, p.parameters11to17, 7)) return false;
+            // Truncated toward zero; a value no int32 holds becomes 0 rather than undefined.
+            p.parameter10 = value > -2147483648.0f && value < 2147483648.0f ? int32_t(value) : 0;
+        }
+        if (!get(c, p.blockA, 5) || !get(c, p.blockB, 5) || !get(c, p.position, 3)) return false;
+        if (variant >= 2 && !get(c, &p.buildValue)) return false;
+    }
+    return true;
+}
+
+bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
+    *out = ScenePackRecord{};
+    BlockReader reader(source, name, error);
+    if (!readHeadBlocks(source, reader, &out->project)) return false;
+    const ScenePackHeader& h = out->project.header;
+    const bool raw = h.rawSections == 1;
+    if (h.worldFlagTable && !readFlagTable(reader, h.worldFlagTable, &out->worldObjectLocked)) return false;
+    if (h.objectLinksVersion && !readLinks(reader, h.objectLinksVersion, &out->links)) return false;
+    out->hasAnimation = h.animationVersion != 0;
+    if (h.animationVersion && !readAnimation(reader, h.animationVersion, raw, &out->animation)) return false;
+    out->hasSettings = h.settingsVersion != 0;
+    if (h.settingsVersion && !readSettings(reader, h.settingsVersion, &out->settings)) return false;
+    out->hasSun = h.sunVersion != 0;
+    if (h.sunVersion && !readSun(reader, h.sunVersion, &out->sun)) return false;
+    if (h.vegetationVersion && !readVegetation(reader, h.vegetationVersion, raw, &out->plants)) return false;
+    out->parsedEnd = reader.position();
     return true;
 }
 
@@ -186,7 +529,12 @@ bool scenePackReadProjectBlocksMemory(const uint8_t* bytes, size_t size, const c
     return readProjectBlocks(source, name, out, error);
 }
 
-bool scenePackReadProjectBlocks(const char* path, ScenePackProjectBlocks* out, std::string* error) {
+namespace {
+
+// Opens a regular file and runs `read` over its bytes; the messages name the path. A folder, a
+// device or a FIFO is refused before it is opened, so nothing blocks.
+template <class Read>
+bool withPackFile(const char* path, std::string* error, Read read) {
     struct stat status {};
     if (::stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
         if (error) *error = "The program file \"" + std::string(path) + "\" is not a regular file.";
@@ -207,5 +555,21 @@ bool scenePackReadProjectBlocks(const char* path, ScenePackProjectBlocks* out, s
         return false;
     }
     PackSource source(file.get(), uint64_t(size));
-    return readProjectBlocks(source, path, out, error);
+    return read(source);
+}
+
+}  // namespace
+
+bool scenePackReadProjectBlocks(const char* path, ScenePackProjectBlocks* out, std::string* error) {
+    return withPackFile(path, error, [&](PackSource& source) { return readProjectBlocks(source, path, out, error); });
+}
+
+bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, ScenePackRecord* out,
+                          std::string* error) {
+    PackSource source(bytes, bytes ? size : 0);
+    return parsePack(source, name, out, error);
+}
+
+bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error) {
+    return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error); });
 }

@@ -1,0 +1,94 @@
+#pragma once
+
+// The whole-pack parser: reads a scene pack into a staging record and checks every length, count and
+// index before anything outside the record changes. The loader applies a record only when the parse
+// succeeded, so a refused pack leaves the scene as it was.
+
+#include "scene/scene_pack_header.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int32_t SCENE_PACK_MAX_LINK_RECORDS = 256;
+inline constexpr int32_t SCENE_PACK_MAX_LINKS = 32;
+inline constexpr int32_t SCENE_PACK_MAX_OBJECTS = 8192;
+inline constexpr int32_t SCENE_PACK_MAX_LAST_KEY = 8191;
+inline constexpr int32_t SCENE_PACK_MAX_PLANTS = 8192;
+
+// One record of the object-link block.
+struct PackObjectLink {
+    int32_t owner = 0;  // low 16 bits of the stored owner word
+    int32_t kind = 0;   // 0 links between added objects, otherwise between world objects
+    std::vector<int16_t> targets;
+    std::vector<float> points;  // x, y, z per target
+};
+
+// Key-frame animation as the block stores it; the arrays hold the rows the block carries only.
+struct PackAnimation {
+    int32_t hasAnimation = 0, currentKey = 0, loopCount = 0, keyCount = 0, playSpeed = 10;
+    std::vector<uint8_t> cutFlags;   // 2048 or 8192 bytes
+    float settings[10] = {};         // setting 0, then settings 1 to 9
+    std::vector<float> cameraKeys;   // per key: position, target, third vector (9 floats) and a float
+    struct Row {
+        float base[6] = {};     // position, rotation
+        std::vector<float> keys;  // world: 7 floats per key; added: 11 (position, rotation, orientation, float)
+    };
+    std::vector<Row> world, added;
+};
+
+struct PackSettings {
+    int32_t modelSettingA = -1, modelSettingB = -1, highQualityMode = 0, storedSettingA = 0, modelSettingC = 0;
+    bool hasCameraX = false, hasCameraY = false, hasCameraZoom = false, hasStoredSettingB = false;
+    int32_t cameraX = 0, cameraY = 0, storedSettingB = 0;
+    float cameraZoom = 0;
+    int32_t scriptSetting = 0;
+    float modelSettingALevels[4] = {};
+    uint8_t scriptSettingLevels[4] = {};
+    int32_t visibilityLevels[4] = {};
+    int32_t sceneId = 0;
+    bool hasTargetCodes = false;
+    int32_t targetCodeA = 27, targetCodeB = 35;
+    bool plantsFlag = false;
+};
+
+struct PackSunAndSky {
+    float sceneColour[4] = {}, sceneColour2[4] = {};
+    float dayLightColour[3] = {}, sunSpare = 0, sunSpareGroup[4] = {};
+    float sunDirection[3] = {};
+    float multiVector[3] = {0, 10, 0};
+    bool hasMultiVector = false;  // version 3 stores the whole vector; older ones set only y to 10
+};
+
+struct PackPlant {
+    int32_t kind = 0;
+    float parameters[9] = {};   // parameters 1 to 9
+    int32_t parameter10 = 0;
+    float parameters11to17[7] = {};
+    int32_t blockA[5] = {}, blockB[5] = {};
+    float position[3] = {};
+    int32_t buildValue = 0;
+};
+
+// Everything a pack holds, in the form the loader applies.
+struct ScenePackRecord {
+    ScenePackProjectBlocks project;          // header and blocks 1 to 3
+    std::vector<uint8_t> worldObjectLocked;  // block 4; empty when absent
+    std::vector<PackObjectLink> links;       // block 5
+    bool hasAnimation = false;               // block 6
+    PackAnimation animation;
+    bool hasSettings = false;                // block 7
+    PackSettings settings;
+    bool hasSun = false;                     // block 8
+    PackSunAndSky sun;
+    std::vector<PackPlant> plants;           // block 9
+    // Offset of the first byte no block read (blocks this parser does not read yet start here).
+    uint64_t parsedEnd = 0;
+};
+
+// Parses a pack image in memory; `name` is the file name the messages give. False with one message
+// naming the file, the block and the byte offset in *error when the pack is refused.
+bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, ScenePackRecord* out,
+                          std::string* error);
+// The same from a file (regular files only).
+bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error);

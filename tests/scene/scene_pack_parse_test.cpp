@@ -1,0 +1,339 @@
+#include "scene/scene_pack_parse.h"
+#include "scene/scene_pack_stub_writer.h"
+
+#include "foundation/packed_section.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Builds packs byte by byte from the format's tables, apart from the parser.
+struct PackBytes {
+    std::vector<uint8_t> out = std::vector<uint8_t>(SCENE_PACK_HEADER_SIZE, 0);
+    PackBytes() { std::memcpy(out.data(), "YUB", 4); }
+
+    void headerByte(size_t at, uint8_t v) { out[at] = v; }
+    void headerInt16(size_t at, int16_t v) { std::memcpy(out.data() + at, &v, 2); }
+    void headerInt32(size_t at, int32_t v) { std::memcpy(out.data() + at, &v, 4); }
+
+    template <class T>
+    void put(T v) {
+        const size_t at = out.size();
+        out.resize(at + sizeof(T));
+        std::memcpy(out.data() + at, &v, sizeof(T));
+    }
+    void bytes(const void* p, size_t n) { out.insert(out.end(), (const uint8_t*)p, (const uint8_t*)p + n); }
+    void zeros(size_t n) { out.insert(out.end(), n, 0); }
+    void tag(const char* t) { bytes(t, 4); }
+    void floats(std::initializer_list<float> values) {
+        for (float v : values) put(v);
+    }
+    // A section: raw (both sizes the raw size) or zlib without its 2-byte stream header.
+    void section(const std::vector<uint8_t>& raw, bool compressed) {
+        if (!compressed) {
+            put(uint32_t(raw.size()));
+            put(uint32_t(raw.size()));
+            bytes(raw.data(), raw.size());
+            return;
+        }
+        auto packed = packZlibFast(raw.data(), raw.size());
+        put(packed->storedSize);
+        put(packed->rawSize);
+        bytes(packed->data.data(), packed->storedSize);
+    }
+};
+
+bool parse(const std::vector<uint8_t>& bytes, ScenePackRecord* out, std::string* error) {
+    return scenePackParseMemory(bytes.data(), bytes.size(), "t.yub", out, error);
+}
+
+// Animation content with 2 keys, one world row and one added row, in the layout of `variant`.
+std::vector<uint8_t> animationContent(int variant) {
+    PackBytes b;
+    b.out.clear();
+    for (int32_t v : {1, 0, 3, 1, 12}) b.put(v);  // has, current, loop, last key 1, speed
+    std::vector<uint8_t> cuts(variant == 8 ? 8192 : 2048, 0);
+    cuts[1] = 1;
+    b.bytes(cuts.data(), cuts.size());
+    if (variant <= 6) b.tag("XXX");
+    b.put(int32_t(1));
+    b.put(int32_t(1));
+    for (int i = 1; i <= 9; ++i) b.put(float(i));
+    b.put(0.5f);  // setting 0
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 10; ++i) b.put(float(100 * k + i));
+    b.floats({1, 2, 3, 4, 5, 6});  // world base
+    for (int k = 0; k < 2; ++k) {
+        b.floats({10.f + k, 11, 12, 13, 14, 15});
+        if (variant >= 6) b.put(7.5f);
+        else if (variant >= 4) b.put(int32_t(7));
+    }
+    b.floats({-1, -2, -3, -4, -5, -6});  // added base
+    for (int k = 0; k < 2; ++k) {
+        b.floats({20.f + k, 21, 22, 23, 24, 25, 0, 0, 0.5f, 0.5f});
+        if (variant >= 6) b.put(8.5f);
+        else if (variant >= 5) b.put(int32_t(8));
+    }
+    return b.out;
+}
+
+// A pack with every block 4 to 9 present, in their current written forms.
+PackBytes fullPack(bool compressed) {
+    PackBytes p;
+    p.headerByte(348, 2);
+    p.headerByte(351, 2);
+    p.headerByte(337, 8);
+    p.headerInt16(292, 3);
+    p.headerByte(330, 3);
+    p.headerByte(329, 3);
+    p.headerByte(350, compressed ? 0 : 1);
+    std::vector<uint8_t> flags(8192, 0);
+    flags[7] = 1;
+    p.bytes(flags.data(), flags.size());
+    p.put(int32_t(1));  // one link record
+    p.put(int32_t(0x00050003));
+    p.put(int16_t(2));
+    p.put(int16_t(1));
+    p.put(int16_t(4));
+    p.put(int16_t(9));
+    p.zeros(4);
+    p.floats({1, 2, 3, 4, 5, 6});
+    p.tag("ANM");
+    p.section(animationContent(8), compressed);
+    for (int32_t v : {1, 2, 3, 4, 5}) p.put(v);
+    p.put(uint8_t(0));
+    p.put(int32_t(-7));
+    p.put(uint8_t(0));
+    p.put(int32_t(9));
+    p.put(uint8_t(0));
+    p.put(0.5f);  // a zoom below 1 reads 5
+    p.put(uint8_t(1));
+    p.put(int32_t(44));
+    p.put(int32_t(6));
+    p.floats({1, 2, 3, 4});
+    p.zeros(4);
+    for (int32_t v : {15, 15, 15, 15, 77, 30, 40}) p.put(v);
+    p.floats({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 1, 1, 0.9f, 0, 0, 0, 0, 0, 0, -1, 0, 3, 4, 5});
+    PackBytes plants;
+    plants.out.clear();
+    plants.put(int32_t(1));
+    plants.put(int32_t(6));
+    for (int i = 1; i <= 9; ++i) plants.put(float(i));
+    plants.put(-3.9f);  // parameter 10, truncated toward zero
+    for (int i = 11; i <= 17; ++i) plants.put(float(i));
+    for (int i = 0; i < 10; ++i) plants.put(int32_t(i));
+    plants.floats({7, 8, 9});
+    plants.put(int32_t(99));
+    p.section(plants.out, compressed);
+    return p;
+}
+
+}  // namespace
+
+TEST(ScenePackParse, EmptyHeaderIsAnEmptyScene) {
+    PackBytes p;
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+    EXPECT_FALSE(r.hasAnimation || r.hasSettings || r.hasSun);
+    EXPECT_TRUE(r.links.empty() && r.plants.empty() && r.worldObjectLocked.empty());
+    EXPECT_EQ(r.parsedEnd, 360u);
+}
+
+TEST(ScenePackParse, StubPackReadsItsSettingsAndSun) {
+    ScenePackStub stub;
+    stub.scriptTexts[0] = "int LOOP() {}";
+    stub.embeddedFiles.push_back({"inc.h", {'x'}});
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(scenePackStubBytes(stub), &r, &error)) << error;
+    EXPECT_EQ(r.project.scriptTexts[0], "int LOOP() {}");
+    EXPECT_TRUE(r.links.empty());
+    EXPECT_FLOAT_EQ(r.settings.cameraZoom, 15.0f);
+    EXPECT_TRUE(r.settings.hasStoredSettingB);
+    EXPECT_EQ(r.settings.visibilityLevels[3], 15);
+    EXPECT_FLOAT_EQ(r.sun.sunDirection[1], -1.0f);
+    EXPECT_FLOAT_EQ(r.sun.multiVector[1], 10.0f);
+}
+
+TEST(ScenePackParse, FullPackRawAndCompressedGiveTheSameRecord) {
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        const PackBytes p = fullPack(compressed);
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        ASSERT_EQ(r.worldObjectLocked.size(), 8192u);
+        EXPECT_EQ(r.worldObjectLocked[7], 1);
+        ASSERT_EQ(r.links.size(), 1u);
+        EXPECT_EQ(r.links[0].owner, 3);  // the high 16 bits are ignored
+        EXPECT_EQ(r.links[0].kind, 1);
+        EXPECT_EQ(r.links[0].targets, (std::vector<int16_t>{4, 9}));
+        EXPECT_EQ(r.links[0].points, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+        const PackAnimation& a = r.animation;
+        EXPECT_EQ(a.keyCount, 1);
+        EXPECT_EQ(a.playSpeed, 12);
+        EXPECT_EQ(a.cutFlags.size(), 8192u);
+        EXPECT_EQ(a.cutFlags[1], 1);
+        EXPECT_FLOAT_EQ(a.settings[0], 0.5f);
+        EXPECT_FLOAT_EQ(a.settings[9], 9.0f);
+        EXPECT_FLOAT_EQ(a.cameraKeys[19], 109.0f);
+        ASSERT_EQ(a.world.size(), 1u);
+        EXPECT_EQ(a.world[0].keys, (std::vector<float>{10, 11, 12, 13, 14, 15, 7.5f, 11, 11, 12, 13, 14, 15, 7.5f}));
+        ASSERT_EQ(a.added.size(), 1u);
+        EXPECT_FLOAT_EQ(a.added[0].base[5], -6.0f);
+        EXPECT_FLOAT_EQ(a.added[0].keys[11], 21.0f);
+        EXPECT_FLOAT_EQ(a.added[0].keys[21], 8.5f);
+        const PackSettings& s = r.settings;
+        EXPECT_EQ(s.modelSettingC, 5);
+        EXPECT_EQ(s.cameraX, -7);
+        EXPECT_FLOAT_EQ(s.cameraZoom, 5.0f);
+        EXPECT_EQ(s.storedSettingB, 44);
+        EXPECT_EQ(s.sceneId, 77);
+        EXPECT_EQ(s.targetCodeB, 40);
+        EXPECT_FALSE(s.plantsFlag);
+        EXPECT_FLOAT_EQ(r.sun.sceneColour2[3], 0.8f);
+        EXPECT_FLOAT_EQ(r.sun.multiVector[2], 5.0f);
+        ASSERT_EQ(r.plants.size(), 1u);
+        EXPECT_EQ(r.plants[0].parameter10, -3);
+        EXPECT_EQ(r.plants[0].blockB[4], 9);
+        EXPECT_EQ(r.plants[0].buildValue, 99);
+    }
+}
+
+TEST(ScenePackParse, OlderAnimationVariantsFillTheRowWidth) {
+    struct Case {
+        int variant;
+        float worldValue, addedValue, orientationW;
+    };
+    for (const Case& c : {Case{3, 0, 0, 0.5f}, Case{4, 7, 0, 0.5f}, Case{5, 7, 8, 0.5f}, Case{6, 7.5f, 8.5f, 0.5f}}) {
+        SCOPED_TRACE(c.variant);
+        PackBytes p;
+        p.headerByte(337, uint8_t(c.variant));
+        p.tag("ANM");
+        const std::vector<uint8_t> content = animationContent(c.variant);
+        p.bytes(content.data(), content.size());
+        p.tag("END");
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        EXPECT_FLOAT_EQ(r.animation.world[0].keys[13], c.worldValue);
+        EXPECT_FLOAT_EQ(r.animation.added[0].keys[9], c.orientationW);
+        EXPECT_FLOAT_EQ(r.animation.added[0].keys[21], c.addedValue);
+    }
+}
+
+TEST(ScenePackParse, OldSettingsAndSunFillTheirDefaults) {
+    PackBytes p;
+    p.headerInt16(292, 1);
+    p.headerByte(330, 1);
+    for (int32_t v : {3, 0, 0, 0, 0}) p.put(v);
+    for (int i = 0; i < 4; ++i) {
+        p.put(uint8_t(0xFF));
+        p.put(int32_t(5));
+    }
+    p.put(int32_t(0x1234));
+    p.zeros(20);
+    p.floats({0.1f, 0.2f, 0.3f, 0.4f, 1, 1, 1, 0, 0, 0, 0, 0, 0, -1, 0});
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+    EXPECT_FALSE(r.settings.hasCameraX || r.settings.hasCameraZoom || r.settings.hasStoredSettingB);
+    EXPECT_FLOAT_EQ(r.settings.modelSettingALevels[2], 3.0f);
+    EXPECT_EQ(r.settings.scriptSettingLevels[3], 0x34);
+    EXPECT_FALSE(r.settings.hasTargetCodes);
+    EXPECT_FLOAT_EQ(r.sun.sceneColour2[2], 0.3f);
+    EXPECT_FALSE(r.sun.hasMultiVector);
+    EXPECT_FLOAT_EQ(r.sun.multiVector[1], 10.0f);
+    EXPECT_EQ(r.parsedEnd, p.out.size());
+}
+
+TEST(ScenePackParse, EveryTruncationIsRefused) {
+    const PackBytes p = fullPack(true);
+    for (size_t n = SCENE_PACK_HEADER_SIZE; n < p.out.size(); ++n) {
+        const std::vector<uint8_t> cut(p.out.begin(), p.out.begin() + long(n));
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_FALSE(parse(cut, &r, &error)) << n;
+        ASSERT_NE(error.find("block "), std::string::npos) << error;
+    }
+}
+
+TEST(ScenePackParse, DamagedBlocksAreRefusedNamingTheirBlock) {
+    struct Case {
+        const char* name;
+        size_t headerAt;
+        int headerValue;
+        std::vector<int32_t> body;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"flag table variant", 348, 3, {}, "block 4"},
+        {"257 link records", 351, 2, {257}, "block 5"},
+        {"negative link records", 351, 2, {-1}, "block 5"},
+        {"33 links", 351, 1, {1, 0, 33}, "block 5"},
+        {"animation variant 9", 337, 9, {}, "block 6"},
+        {"last key 8192", 337, 3, {0x4d4e41, 1, 0, 0, 8192, 10}, "block 6"},
+        {"settings variant 5", 292, 5, {}, "block 7"},
+        {"sun variant 4", 330, 4, {}, "block 8"},
+        {"section that does not unpack", 329, 3, {4, 100, 0}, "block 9"},
+        {"raw section sizes differ", 337, 8, {0x4d4e41, 4, 8}, "block 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackBytes p;
+        if (c.headerAt == 292) p.headerInt16(292, int16_t(c.headerValue));
+        else p.headerByte(c.headerAt, uint8_t(c.headerValue));
+        if (std::string(c.name) == "raw section sizes differ") p.headerByte(350, 1);
+        for (int32_t v : c.body) p.put(v);
+        p.zeros(64);
+        ScenePackRecord r;
+        std::string error;
+        EXPECT_FALSE(parse(p.out, &r, &error));
+        EXPECT_NE(error.find(c.block), std::string::npos) << error;
+        EXPECT_NE(error.find("t.yub"), std::string::npos) << error;
+    }
+}
+
+TEST(ScenePackParse, RowCountsBeyondTheBytesAreRefusedBeforeAllocating) {
+    PackBytes p;
+    p.headerByte(337, 6);
+    p.tag("ANM");
+    for (int32_t v : {1, 0, 0, 8191, 10}) p.put(v);
+    p.zeros(2048);
+    p.tag("XXX");
+    p.put(int32_t(8192));
+    p.put(int32_t(8192));
+    p.zeros(40 + 8192 * 40);
+    ScenePackRecord r;
+    std::string error;
+    EXPECT_FALSE(parse(p.out, &r, &error));
+    EXPECT_NE(error.find("block 6"), std::string::npos) << error;
+}
+
+TEST(ScenePackParse, FileAndMemoryGiveTheSameRecord) {
+    const PackBytes p = fullPack(true);
+    const std::string path = (std::filesystem::temp_directory_path() / ("parse_" + std::to_string(getpid()) + ".yub")).string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(p.out.data(), 1, p.out.size(), f);
+    std::fclose(f);
+    ScenePackRecord fromFile, fromMemory;
+    std::string error;
+    ASSERT_TRUE(scenePackParse(path.c_str(), &fromFile, &error)) << error;
+    ASSERT_TRUE(parse(p.out, &fromMemory, &error)) << error;
+    std::remove(path.c_str());
+    EXPECT_EQ(fromFile.animation.added[0].keys, fromMemory.animation.added[0].keys);
+    EXPECT_EQ(fromFile.plants[0].position[2], fromMemory.plants[0].position[2]);
+    EXPECT_EQ(fromFile.parsedEnd, fromMemory.parsedEnd);
+    EXPECT_FALSE(scenePackParse(std::filesystem::temp_directory_path().c_str(), &fromFile, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+}
