@@ -3,6 +3,8 @@
 
 #include "foundation/byte_reader.h"
 #include "foundation/packed_section.h"
+#include "foundation/vec.h"
+#include "mesh/mesh_object.h"
 
 #include <algorithm>
 #include <bit>
@@ -487,6 +489,199 @@ bool readVegetation(BlockReader& reader, uint8_t variant, bool rawSections, std:
     return true;
 }
 
+// Reads a u24 (the packed face words).
+template <class Cursor>
+bool getU24(Cursor& c, uint32_t* out) {
+    uint8_t b[3];
+    if (!c.bytes(b, 3)) return false;
+    *out = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16;
+    return true;
+}
+
+inline constexpr float QUANT_STEP = 1.5259022e-05f;  // the float nearest 1/65535
+
+// Light-map numbers of geometry version 1 are 5 lower than today's.
+int32_t renumberLightmap(int32_t value, int32_t geometryVersion) {
+    return geometryVersion == 1 && value != 0 ? value + 5 : value;
+}
+
+// One precalculated object. `packMode` 0 is the plain layout.
+template <class Cursor>
+bool readGeometryObject(Cursor& c, BlockReader& reader, const char* what, int packMode, int32_t geometryVersion,
+                        MeshObject* mesh) {
+    int32_t counts[2] = {};
+    if (packMode == 0 || packMode == 4) {
+        if (!get(c, counts, 2)) return false;
+    } else {
+        uint16_t small[2];
+        if (!get(c, small, 2)) return false;
+        counts[0] = small[0];
+        counts[1] = small[1];
+    }
+    if (!countWithin(reader, what, "vertices", counts[0], SCENE_PACK_MAX_ELEMENTS) ||
+        !countWithin(reader, what, "faces", counts[1], SCENE_PACK_MAX_ELEMENTS))
+        return false;
+    float placement[6];
+    if (!get(c, placement, 6)) return false;
+    float bounds[6] = {};
+    if (packMode != 0 && !get(c, bounds, 6)) return false;
+    const uint64_t vertexBytes = packMode == 0 ? 28 : packMode == 1 ? 18 : 22;
+    const uint64_t faceBytes = packMode == 0 ? 32 : packMode == 1 ? 19 : packMode == 2 ? 20 : packMode == 3 ? 15 : 21;
+    const uint64_t need = uint64_t(counts[0]) * vertexBytes + uint64_t(counts[1]) * faceBytes;
+    if (need > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, need);
+    }
+    meshAllocArrays(mesh, counts[0], counts[1]);
+    vec3Set(mesh->position, placement[0], placement[1], placement[2]);
+    vec3Set(mesh->rotation, placement[3], placement[4], placement[5]);
+    for (int32_t i = 0; i < counts[0]; ++i) {
+        MeshVertex& v = mesh->vertices[i];
+        if (packMode == 0) {
+            if (!get(c, &v.position.x, 3)) return false;
+        } else {
+            uint16_t q[3];
+            if (!get(c, q, 3)) return false;
+            float* p = &v.position.x;
+            for (int axis = 0; axis < 3; ++axis)
+                p[axis] = (bounds[3 + axis] - bounds[axis]) * float(q[axis]) * QUANT_STEP + bounds[axis];
+        }
+        if (!get(c, &v.uv.x, 2)) return false;
+        float chart[2];
+        if (packMode == 1) {
+            uint16_t q[2];
+            if (!get(c, q, 2)) return false;
+            chart[0] = float(q[0]) * QUANT_STEP;
+            chart[1] = float(q[1]) * QUANT_STEP;
+        } else if (!get(c, chart, 2)) {
+            return false;
+        }
+        std::memcpy(v.blendIndices, chart, sizeof(chart));
+    }
+    MeshFace* faces = mesh->faces;
+    const int32_t nf = counts[1];
+    if (packMode >= 3) {
+        // Column-wise: all indices, then the face words, then both light-map columns.
+        for (int32_t f = 0; f < nf; ++f) {
+            int32_t idx[3];
+            if (packMode == 4) {
+                if (!get(c, idx, 3)) return false;
+            } else {
+                uint16_t small[3];
+                if (!get(c, small, 3)) return false;
+                for (int k = 0; k < 3; ++k) idx[k] = small[k];
+            }
+            faceSetVertexIndices(faces[f], idx[0], idx[1], idx[2]);
+        }
+        for (int32_t f = 0; f < nf; ++f) {
+            uint32_t word;
+            if (!getU24(c, &word)) return false;
+            faces[f].texture = int16_t(word & 0x7ff);
+            faces[f].tag = int32_t(word >> 11 & 7);
+            faces[f].faceByte = uint8_t(word >> 14 & 3);
+            faces[f].faceByte2 = uint8_t(word >> 16 & 0xf);
+        }
+        for (int32_t f = 0; f < nf; ++f) {
+            uint32_t lm;
+            if (!getU24(c, &lm)) return false;
+            faces[f].origin0 = int32_t(lm);
+        }
+        for (int32_t f = 0; f < nf; ++f) {
+            uint32_t lm;
+            if (!getU24(c, &lm)) return false;
+            faces[f].origin1 = int32_t(lm);
+        }
+    } else {
+        for (int32_t f = 0; f < nf; ++f) {
+            MeshFace& face = faces[f];
+            int32_t idx[3], lm[2];
+            if (packMode == 0) {
+                int32_t texture;
+                if (!get(c, idx, 3) || !get(c, &texture) || !get(c, lm, 2)) return false;
+                face.texture = int16_t(texture);
+            } else {
+                uint16_t small[4];
+                if (!get(c, small, 4) || !get(c, lm, 2)) return false;
+                for (int k = 0; k < 3; ++k) idx[k] = small[k];
+                face.texture = int16_t(small[3]);
+            }
+            faceSetVertexIndices(face, idx[0], idx[1], idx[2]);
+            face.origin0 = renumberLightmap(lm[0], geometryVersion);
+            face.origin1 = renumberLightmap(lm[1], geometryVersion);
+            if (!get(c, &face.faceByte) || !get(c, &face.faceByte2)) return false;
+            if (packMode == 0) {
+                uint8_t unused[2];
+                if (!get(c, unused, 2) || !get(c, &face.tag)) return false;
+            } else if (packMode == 1) {
+                uint8_t tag;
+                if (!get(c, &tag)) return false;
+                face.tag = tag;
+            } else {
+                uint16_t tag;
+                if (!get(c, &tag)) return false;
+                face.tag = tag;
+            }
+        }
+    }
+    for (int32_t f = 0; f < nf; ++f) {
+        MeshFace& face = faces[f];
+        face.mark = 0;
+        if (uint32_t(face.v0) >= uint32_t(counts[0]) || uint32_t(face.v1) >= uint32_t(counts[0]) ||
+            uint32_t(face.v2) >= uint32_t(counts[0]))
+            return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has face " + std::to_string(f) +
+                               " with a vertex index outside the object's " + std::to_string(counts[0]) + " vertices.");
+    }
+    meshRelinkFaceVertices(mesh);
+    return true;
+}
+
+bool readGeometry(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
+    const char* what = "block 10 (precalculated geometry)";
+    if (h.geometryVersion < 1 || h.geometryVersion > 3) return unknownVariant(reader, what, h.geometryVersion);
+    const int packMode = h.packMode;
+    if (packMode > 4) return unknownVariant(reader, what, packMode);
+    const bool perObject = h.worldRecords == 3;
+    auto readObject = [&](auto& cursor, bool keep) {
+        std::unique_ptr<MeshObject, PackMeshDeleter> mesh(meshObjectInit(new MeshObject));
+        if (!readGeometryObject(cursor, reader, what, packMode, h.geometryVersion, mesh.get())) return false;
+        if (keep) out->geometry.push_back(std::move(mesh));
+        return true;
+    };
+    int32_t count = 0;
+    if (packMode == 0 && h.filterMode == 0) {
+        // The old raw form: read and discarded, the tables stay empty.
+        PlainCursor c{reader, what};
+        if (!get(c, &count) || !countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        for (int32_t i = 0; i < count; ++i)
+            if (!readObject(c, false)) return false;
+    } else if (perObject) {
+        PlainCursor c{reader, what};
+        if (!get(c, &count) || !countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            ByteReader section;
+            if (!reader.section(&section, rawSections, what)) return false;
+            SectionCursor sc{reader, section, what};
+            if (!readObject(sc, true)) return false;
+        }
+    } else {
+        ByteReader section;
+        if (!reader.section(&section, rawSections, what)) return false;
+        SectionCursor sc{reader, section, what};
+        if (packMode == 0) {
+            if (!get(sc, &count)) return false;
+        } else {
+            uint16_t small = 0;
+            if (!get(sc, &small)) return false;
+            count = small;
+        }
+        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        for (int32_t i = 0; i < count; ++i)
+            if (!readObject(sc, true)) return false;
+    }
+    out->geometryCount = count;
+    return true;
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -502,6 +697,7 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     out->hasSun = h.sunVersion != 0;
     if (h.sunVersion && !readSun(reader, h.sunVersion, &out->sun)) return false;
     if (h.vegetationVersion && !readVegetation(reader, h.vegetationVersion, raw, &out->plants)) return false;
+    if (h.geometryVersion && !readGeometry(reader, h, raw, out)) return false;
     out->parsedEnd = reader.position();
     return true;
 }
@@ -511,6 +707,8 @@ struct FileCloser {
 };
 
 }  // namespace
+
+void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
 
 bool scenePackParseHeader(const uint8_t* bytes, size_t size, ScenePackHeader* header) {
     if (size < size_t(SCENE_PACK_HEADER_SIZE)) return false;

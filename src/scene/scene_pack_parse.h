@@ -7,6 +7,7 @@
 #include "scene/scene_pack_header.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ inline constexpr int32_t SCENE_PACK_MAX_LINKS = 32;
 inline constexpr int32_t SCENE_PACK_MAX_OBJECTS = 8192;
 inline constexpr int32_t SCENE_PACK_MAX_LAST_KEY = 8191;
 inline constexpr int32_t SCENE_PACK_MAX_PLANTS = 8192;
+inline constexpr int32_t SCENE_PACK_MAX_ELEMENTS = 1 << 24;  // vertices or faces of one object
+
+struct MeshObject;
+// Frees a staged mesh (meshDelete).
+struct PackMeshDeleter {
+    void operator()(MeshObject* mesh) const;
+};
+using PackMesh = std::unique_ptr<MeshObject, PackMeshDeleter>;
 
 // One record of the object-link block.
 struct PackObjectLink {
@@ -82,6 +91,11 @@ struct ScenePackRecord {
     bool hasSun = false;                     // block 8
     PackSunAndSky sun;
     std::vector<PackPlant> plants;           // block 9
+    // Block 10: one mesh per world object (positions, uv, light-map uv in chartUv, faces with
+    // texture, tag, faceByte, faceByte2 and the light-map numbers in origin0 and origin1). The raw
+    // form of old plain files is read and dropped: then only the count is kept.
+    std::vector<PackMesh> geometry;
+    int32_t geometryCount = 0;
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

@@ -2,6 +2,7 @@
 #include "scene/scene_pack_stub_writer.h"
 
 #include "foundation/packed_section.h"
+#include "mesh/mesh_record.h"
 
 #include <gtest/gtest.h>
 
@@ -336,4 +337,163 @@ TEST(ScenePackParse, FileAndMemoryGiveTheSameRecord) {
     EXPECT_EQ(fromFile.parsedEnd, fromMemory.parsedEnd);
     EXPECT_FALSE(scenePackParse(std::filesystem::temp_directory_path().c_str(), &fromFile, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
+}
+
+namespace {
+
+// A triangle plus one spare vertex: x spans 0..2, y is flat (extent 0), z spans -1..3.
+const float kPositions[4][3] = {{0, 5, -1}, {2, 5, 3}, {1, 5, 0.25f}, {0.5f, 5, 1}};
+
+// One geometry object in the layout of packMode (0 plain, 3 PACK, 4 PACK32).
+std::vector<uint8_t> geometryObject(int packMode, std::vector<int32_t> face = {0, 1, 2}) {
+    PackBytes b;
+    b.out.clear();
+    if (packMode == 3) {
+        b.put(uint16_t(4));
+        b.put(uint16_t(1));
+    } else {
+        b.put(int32_t(4));
+        b.put(int32_t(1));
+    }
+    b.floats({1, 2, 3, 0, 90, 0});
+    float lo[3] = {0, 5, -1}, hi[3] = {2, 5, 3};
+    if (packMode) {
+        b.floats({lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]});
+    }
+    for (const auto& p : kPositions) {
+        if (packMode) {
+            for (int a = 0; a < 3; ++a)
+                b.put(uint16_t(hi[a] == lo[a] ? 0 : int((p[a] - lo[a]) / (hi[a] - lo[a]) * 65535.0)));
+        } else {
+            b.floats({p[0], p[1], p[2]});
+        }
+        b.floats({0.25f, 0.75f, 0.5f, 0.125f});  // uv, light-map uv
+    }
+    if (packMode >= 3) {
+        for (int32_t v : face) {
+            if (packMode == 4) b.put(v);
+            else b.put(uint16_t(v));
+        }
+        const uint32_t word = 300 | 5u << 11 | 2u << 14 | 9u << 16;
+        for (uint32_t v : {word, 7u, 0u}) b.bytes(&v, 3);  // face word, lightmap, lightmap2
+    } else {
+        for (int32_t v : face) b.put(v);
+        for (int32_t v : {300, 7, 0}) b.put(v);  // texture, lightmap, lightmap2
+        b.put(uint8_t(2));
+        b.put(uint8_t(9));
+        b.zeros(2);
+        b.put(int32_t(5));
+    }
+    return b.out;
+}
+
+PackBytes geometryPack(int packMode, int worldRecords, int32_t geometryVersion, bool compressed,
+                       std::vector<int32_t> face = {0, 1, 2}) {
+    PackBytes p;
+    p.headerInt32(300, geometryVersion);
+    p.headerInt32(260, worldRecords);
+    p.headerInt32(320, 2);
+    p.headerByte(332, uint8_t(packMode));
+    p.headerByte(350, compressed ? 0 : 1);
+    const std::vector<uint8_t> object = geometryObject(packMode, face);
+    if (worldRecords == 3) {
+        p.put(int32_t(1));
+        p.section(object, compressed);
+    } else {
+        PackBytes s;
+        s.out.clear();
+        if (packMode) s.put(uint16_t(1));
+        else s.put(int32_t(1));
+        s.bytes(object.data(), object.size());
+        p.section(s.out, compressed);
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST(ScenePackParse, GeometryFormsGiveTheSameObject) {
+    struct Case {
+        const char* name;
+        int packMode, worldRecords;
+        int32_t geometryVersion;
+        bool compressed;
+        int32_t lightmap;
+    };
+    for (const Case& c : {Case{"PACK single raw", 3, 1, 2, false, 7}, Case{"PACK single zlib", 3, 2, 2, true, 7},
+                          Case{"PACK32 per object", 4, 3, 1, true, 7},  // the u24 form is never renumbered
+                          Case{"plain single", 0, 1, 2, true, 7}, Case{"plain per object v1", 0, 3, 1, false, 12}}) {
+        SCOPED_TRACE(c.name);
+        const PackBytes p = geometryPack(c.packMode, c.worldRecords, c.geometryVersion, c.compressed);
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        ASSERT_EQ(r.geometry.size(), 1u);
+        ASSERT_EQ(r.geometryCount, 1);
+        const MeshObject& m = *r.geometry[0];
+        ASSERT_EQ(m.vertexCount, 4);
+        ASSERT_EQ(m.faceCount, 1);
+        EXPECT_FLOAT_EQ(m.rotation.y, 90.0f);
+        for (int i = 0; i < 4; ++i) {
+            // Within one quantisation step (the extent over 65535) per axis; plain is exact.
+            EXPECT_NEAR(m.vertices[i].position.x, kPositions[i][0], c.packMode ? 2.0 / 65535 : 0);
+            EXPECT_EQ(m.vertices[i].position.y, 5.0f);  // extent 0 reads the minimum
+            EXPECT_NEAR(m.vertices[i].position.z, kPositions[i][2], c.packMode ? 4.0 / 65535 : 0);
+            float chart[2];
+            std::memcpy(chart, m.vertices[i].blendIndices, 8);
+            EXPECT_EQ(chart[1], 0.125f);
+        }
+        EXPECT_EQ(m.vertices[1].position.x, 2.0f);  // 65535 reads the maximum
+        EXPECT_EQ(m.vertices[0].position.z, -1.0f);
+        const MeshFace& f = m.faces[0];
+        EXPECT_EQ(f.v2, 2);
+        EXPECT_EQ(f.p1, &m.vertices[1]);
+        EXPECT_EQ(f.texture, 300);
+        EXPECT_EQ(f.tag, 5);
+        EXPECT_EQ(f.faceByte, 2);
+        EXPECT_EQ(f.faceByte2, 9);
+        EXPECT_EQ(f.origin0, c.lightmap);
+        EXPECT_EQ(f.origin1, 0);  // zero is never renumbered
+    }
+}
+
+TEST(ScenePackParse, OldRawGeometryIsReadAndDropped) {
+    PackBytes p;
+    p.headerInt32(300, 2);
+    p.put(int32_t(1));
+    const std::vector<uint8_t> object = geometryObject(0);
+    p.bytes(object.data(), object.size());
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+    EXPECT_TRUE(r.geometry.empty());
+    EXPECT_EQ(r.geometryCount, 1);
+    EXPECT_EQ(r.parsedEnd, p.out.size());
+}
+
+TEST(ScenePackParse, DamagedGeometryIsRefused) {
+    struct Case {
+        const char* name;
+        PackBytes pack;
+    };
+    PackBytes countOver = geometryPack(4, 3, 2, false);
+    std::memcpy(countOver.out.data() + SCENE_PACK_HEADER_SIZE, "\x01\x20\x00\x00", 4);  // 8193 objects
+    PackBytes verticesOver = geometryPack(4, 3, 2, false);
+    std::memcpy(verticesOver.out.data() + SCENE_PACK_HEADER_SIZE + 12, "\x01\x00\x00\x01", 4);  // 2^24 + 1
+    const Case cases[] = {
+        {"face index V", geometryPack(3, 1, 2, true, {0, 1, 4})},
+        {"negative face index", geometryPack(4, 3, 2, false, {0, -1, 2})},
+        {"8193 objects", countOver},
+        {"2^24 + 1 vertices", verticesOver},
+        {"geometry version 4", geometryPack(3, 1, 4, false)},
+        {"pack mode 5", geometryPack(5, 1, 2, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScenePackRecord r;
+        std::string error;
+        EXPECT_FALSE(parse(c.pack.out, &r, &error));
+        EXPECT_NE(error.find("block 10"), std::string::npos) << error;
+    }
 }
