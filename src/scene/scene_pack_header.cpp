@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -682,6 +683,84 @@ bool readGeometry(BlockReader& reader, const ScenePackHeader& h, bool rawSection
     return true;
 }
 
+// A packed blob: u32 length L, then L bytes of the own encoder's stream over the filtered bytes. The
+// block fixes the raw size and the filter.
+bool readBlob(BlockReader& reader, const char* what, uint32_t filter, uint64_t rawSize, std::vector<uint8_t>* out) {
+    PlainCursor c{reader, what};
+    const uint64_t at = reader.position();
+    uint32_t stored = 0;
+    if (!get(c, &stored)) return false;
+    if (rawSize > PACKED_SECTION_MAX_RAW || !packedSectionSizesValid(stored, uint32_t(rawSize)))
+        return reader.fail("is corrupt: " + blockAt(what, at) + " has a packed blob of " + std::to_string(stored) +
+                           " bytes that cannot give " + std::to_string(rawSize) + " bytes.");
+    PackedSection packed;
+    packed.filter = filter;
+    packed.storedSize = stored;
+    packed.rawSize = uint32_t(rawSize);
+    if (stored > reader.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, stored);
+    }
+    packed.data.resize(size_t(stored) + 16);
+    if (!c.bytes(packed.data.data(), stored)) return false;
+    if (!unpackFiltered(packed, *out))
+        return reader.fail("is corrupt: " + blockAt(what, at) + " has a packed blob that does not unpack to " +
+                           std::to_string(rawSize) + " bytes.");
+    return true;
+}
+
+bool readLightmaps(BlockReader& reader, const ScenePackHeader& h, ScenePackRecord* out) {
+    const char* what = "block 11 (light maps)";
+    const int32_t variant = h.lightmapsVersion;
+    if (variant != 1 && variant != 2 && variant != 3 && variant != 5) return unknownVariant(reader, what, variant);
+    // The cell forms belong to the precalculated geometry: without it nothing is stored for them.
+    if ((variant == 3 || variant == 5) && h.geometryVersion == 0) return true;
+    PlainCursor c{reader, what};
+    int32_t edge = 0, count = 0;
+    if (!get(c, &edge) || !get(c, &count)) return false;
+    if (edge < SCENE_PACK_MIN_LIGHTMAP_EDGE || edge > SCENE_PACK_MAX_LIGHTMAP_EDGE)
+        return reader.fail("is refused: " + blockAt(what, reader.position()) + " has the light-map edge " +
+                           std::to_string(edge) + ", not " + std::to_string(SCENE_PACK_MIN_LIGHTMAP_EDGE) + " to " +
+                           std::to_string(SCENE_PACK_MAX_LIGHTMAP_EDGE) + ".");
+    if (!countWithin(reader, what, "light maps", count, INT32_MAX)) return false;
+    out->lightmapEdge = edge;
+    out->lightmapsCleared = count == 0;
+    const bool rgb = variant == 5 || (variant == 3 && h.lightmapsRgb == 1);
+    const uint32_t filter = h.filterMode == 0   ? PACK_FILTER_NONE
+                            : h.filterMode == 1 ? PACK_FILTER_STRIDE1
+                            : rgb               ? PACK_FILTER_STRIDE3
+                                                : PACK_FILTER_STRIDE4;
+    // Every map takes at least 4 stored bytes: a count the bytes cannot hold is refused up front.
+    if (uint64_t(count) * 4 > reader.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, uint64_t(count) * 4);
+    }
+    out->lightmaps.resize(size_t(count));
+    for (PackLightmap& map : out->lightmaps) {
+        map.sizeCode = 4;
+        if (variant >= 3) {
+            if (!get(c, &map.sizeCode)) return false;
+            if (map.sizeCode != 1 && map.sizeCode != 2 && map.sizeCode != 4)
+                return reader.fail("is refused: " + blockAt(what, reader.position()) + " has the light-map code " +
+                                   std::to_string(map.sizeCode) + ", not 1, 2 or 4.");
+        }
+        map.rgb = rgb;
+        const uint64_t side = uint64_t(map.sizeCode) * uint64_t(edge) / 4;
+        const uint64_t bytes = side * side * (rgb ? 3 : 4);
+        if (variant == 2 || variant == 3) {
+            if (!readBlob(reader, what, filter, bytes, &map.texels)) return false;
+        } else {
+            if (bytes > reader.remaining()) {
+                uint8_t dummy;
+                return c.bytes(&dummy, bytes);
+            }
+            map.texels.resize(size_t(bytes));
+            if (!c.bytes(map.texels.data(), bytes)) return false;
+        }
+    }
+    return true;
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -698,6 +777,7 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.sunVersion && !readSun(reader, h.sunVersion, &out->sun)) return false;
     if (h.vegetationVersion && !readVegetation(reader, h.vegetationVersion, raw, &out->plants)) return false;
     if (h.geometryVersion && !readGeometry(reader, h, raw, out)) return false;
+    if (h.lightmapsVersion && !readLightmaps(reader, h, out)) return false;
     out->parsedEnd = reader.position();
     return true;
 }

@@ -18,6 +18,9 @@ inline constexpr int32_t SCENE_PACK_MAX_LAST_KEY = 8191;
 inline constexpr int32_t SCENE_PACK_MAX_PLANTS = 8192;
 inline constexpr int32_t SCENE_PACK_MAX_ELEMENTS = 1 << 24;  // vertices or faces of one object
 
+inline constexpr int32_t SCENE_PACK_MIN_LIGHTMAP_EDGE = 4;
+inline constexpr int32_t SCENE_PACK_MAX_LIGHTMAP_EDGE = 128;
+
 struct MeshObject;
 // Frees a staged mesh (meshDelete).
 struct PackMeshDeleter {
@@ -79,6 +82,14 @@ struct PackPlant {
     int32_t buildValue = 0;
 };
 
+// One light map: a cell of q x S / 4 texels a side (q the size code 1, 2 or 4; variants 1 and 2 store
+// whole S x S maps, code 4), RGB or RGBA texels.
+struct PackLightmap {
+    int32_t sizeCode = 4;
+    bool rgb = false;
+    std::vector<uint8_t> texels;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -96,6 +107,9 @@ struct ScenePackRecord {
     // form of old plain files is read and dropped: then only the count is kept.
     std::vector<PackMesh> geometry;
     int32_t geometryCount = 0;
+    int32_t lightmapEdge = 0;                // block 11: S; 0 when absent
+    bool lightmapsCleared = false;           // a count of 0: the loader clears both header versions
+    std::vector<PackLightmap> lightmaps;
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

@@ -497,3 +497,92 @@ TEST(ScenePackParse, DamagedGeometryIsRefused) {
         EXPECT_NE(error.find("block 10"), std::string::npos) << error;
     }
 }
+
+namespace {
+
+std::vector<uint8_t> texels(size_t n, int seed) {
+    std::vector<uint8_t> t(n);
+    for (size_t i = 0; i < n; ++i) t[i] = uint8_t(i * 7 + size_t(seed) * (i / 16));
+    return t;
+}
+
+void putBlob(PackBytes& p, const std::vector<uint8_t>& raw, bool rgb) {
+    auto packed = rgb ? packDelta3(raw.data(), raw.size()) : packDelta4(raw.data(), raw.size());
+    p.put(packed->storedSize);
+    p.bytes(packed->data.data(), packed->storedSize);
+}
+
+}  // namespace
+
+TEST(ScenePackParse, LightmapVariantsGiveTheirTexels) {
+    const int32_t edge = 8;
+    struct Case {
+        int32_t variant;
+        bool rgb;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{3, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.variant * 10 + c.rgb);
+        PackBytes p = geometryPack(3, 1, 2, false);
+        p.headerInt32(304, c.variant);
+        p.headerByte(325, c.rgb ? 1 : 0);
+        p.put(edge);
+        p.put(int32_t(2));
+        std::vector<std::vector<uint8_t>> maps;
+        for (int32_t code : {4, 2}) {
+            const size_t side = c.variant >= 3 ? size_t(code * edge / 4) : size_t(edge);
+            maps.push_back(texels(side * side * (c.rgb ? 3 : 4), code));
+            if (c.variant >= 3) p.put(code);
+            if (c.variant == 2 || c.variant == 3) putBlob(p, maps.back(), c.rgb);
+            else p.bytes(maps.back().data(), maps.back().size());
+        }
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        EXPECT_EQ(r.lightmapEdge, edge);
+        ASSERT_EQ(r.lightmaps.size(), 2u);
+        EXPECT_EQ(r.lightmaps[1].sizeCode, c.variant >= 3 ? 2 : 4);
+        EXPECT_EQ(r.lightmaps[0].rgb, c.rgb);
+        EXPECT_EQ(r.lightmaps[0].texels, maps[0]);
+        EXPECT_EQ(r.lightmaps[1].texels, maps[1]);
+    }
+}
+
+TEST(ScenePackParse, LightmapCountZeroAndCellFormsWithoutGeometry) {
+    PackBytes cleared;
+    cleared.headerInt32(304, 1);
+    cleared.put(int32_t(16));
+    cleared.put(int32_t(0));
+    PackBytes noGeometry;  // variant 5 without geometry stores nothing
+    noGeometry.headerInt32(304, 5);
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(cleared.out, &r, &error)) << error;
+    EXPECT_TRUE(r.lightmapsCleared);
+    ASSERT_TRUE(parse(noGeometry.out, &r, &error)) << error;
+    EXPECT_EQ(r.parsedEnd, 360u);
+    EXPECT_EQ(r.lightmapEdge, 0);
+}
+
+TEST(ScenePackParse, DamagedLightmapsAreRefused) {
+    struct Case {
+        const char* name;
+        int32_t variant, edge, code;
+    };
+    for (const Case& c : {Case{"code 3", 5, 16, 3}, Case{"edge 129", 5, 129, 4}, Case{"edge 3", 1, 3, 4},
+                          Case{"variant 4", 4, 16, 4}, Case{"blob that does not unpack", 3, 16, 4}}) {
+        SCOPED_TRACE(c.name);
+        PackBytes p = geometryPack(3, 1, 2, false);
+        p.headerInt32(304, c.variant);
+        p.headerByte(325, 1);
+        p.put(c.edge);
+        p.put(int32_t(1));
+        p.put(c.code);
+        p.put(int32_t(40));
+        p.zeros(4000);
+        ScenePackRecord r;
+        std::string error;
+        EXPECT_FALSE(parse(p.out, &r, &error));
+        EXPECT_NE(error.find("block 11"), std::string::npos) << error;
+    }
+}
