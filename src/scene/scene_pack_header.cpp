@@ -761,6 +761,204 @@ bool readLightmaps(BlockReader& reader, const ScenePackHeader& h, ScenePackRecor
     return true;
 }
 
+// Quantised coordinates back to positions: (max - min) * q * k + min per axis.
+void dequantise(const float bounds[6], const uint16_t q[3], Vec3* out) {
+    float* p = &out->x;
+    for (int axis = 0; axis < 3; ++axis) p[axis] = (bounds[3 + axis] - bounds[axis]) * float(q[axis]) * QUANT_STEP + bounds[axis];
+}
+
+bool checkFaceIndices(BlockReader& reader, const char* what, const MeshObject& mesh) {
+    const uint32_t n = uint32_t(mesh.vertexCount);
+    for (int32_t f = 0; f < mesh.faceCount; ++f) {
+        const MeshFace& face = mesh.faces[f];
+        if (uint32_t(face.v0) >= n || uint32_t(face.v1) >= n || uint32_t(face.v2) >= n)
+            return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has face " + std::to_string(f) +
+                               " with a vertex index outside the object's " + std::to_string(n) + " vertices.");
+    }
+    return true;
+}
+
+// Vertex and face counts, checked against the capacity and against the bytes that hold them.
+template <class Cursor>
+bool readCounts(Cursor& c, BlockReader& reader, const char* what, bool wide, uint64_t vertexBytes, uint64_t faceBytes,
+                int32_t counts[2]) {
+    if (wide) {
+        if (!get(c, counts, 2)) return false;
+    } else {
+        uint16_t small[2];
+        if (!get(c, small, 2)) return false;
+        counts[0] = small[0];
+        counts[1] = small[1];
+    }
+    if (!countWithin(reader, what, "vertices", counts[0], SCENE_PACK_MAX_ELEMENTS) ||
+        !countWithin(reader, what, "faces", counts[1], SCENE_PACK_MAX_ELEMENTS))
+        return false;
+    const uint64_t need = uint64_t(counts[0]) * vertexBytes + uint64_t(counts[1]) * faceBytes;
+    if (need > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, need);
+    }
+    return true;
+}
+
+// One world-object record: form 2 PACK, 1 plain sectioned, 0 the raw form of save flag 0x20.
+template <class Cursor>
+bool readWorldObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, int form, PackWorldObject* o) {
+    const char* what = "block 12 (world objects)";
+    const bool pack = form == 2;
+    o->mesh.reset(meshObjectInit(new MeshObject));
+    MeshObject* mesh = o->mesh.get();
+    std::memset(mesh->name, 0, sizeof(mesh->name));
+    if (!c.bytes(mesh->name, pack ? 64 : 128)) return false;
+    mesh->name[sizeof(mesh->name) - 1] = 0;
+    const uint64_t vertexBytes = pack ? 14 : 20;
+    const uint64_t faceBytes = pack ? (h.packMode > 3 ? 18 : 12) : 24;
+    int32_t counts[2];
+    if (!readCounts(c, reader, what, !pack || h.packMode == 4, 0, 0, counts)) return false;
+    if (form != 0 && h.settingsVersion >= 2) {
+        int32_t word = 0;
+        if (!get(c, &word)) return false;
+        o->smoothByTexture = (word & 0x400) ? 1 : 0;
+        o->secondTexture = word & ~0x400;
+    }
+    if (form != 0 && h.worldExtraValues == 1 && !get(c, &o->extraValue)) return false;
+    if (!get(c, &mesh->position.x, 3) || !get(c, &mesh->rotation.x, 3)) return false;
+    if (pack) {
+        uint8_t clipped = 0;
+        if (!get(c, &clipped)) return false;
+        o->hasClippedBuffer = clipped;
+    } else if (!get(c, &o->hasClippedBuffer)) {
+        return false;
+    }
+    if (!get(c, mesh->planes, 6)) return false;
+    if (form == 0) {
+        uint8_t unused[32];
+        if (!c.bytes(unused, 32)) return false;
+    } else if (h.reflectionParams == 1) {
+        for (int k = 0; k < 6; ++k)
+            if (!get(c, &o->reflectionSteps[k]) || !get(c, &o->reflectionStepSizes[k])) return false;
+    }
+    int32_t words[3] = {};
+    const int wordCount = h.worldRecords > 1 ? 3 : 2;
+    if (pack) {
+        uint16_t small[3] = {};
+        if (!get(c, small, uint64_t(wordCount))) return false;
+        for (int i = 0; i < 3; ++i) words[i] = small[i];
+    } else if (!get(c, words, uint64_t(wordCount))) {
+        return false;
+    }
+    if (words[0] < 0 || words[0] > 6)
+        return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has " + std::to_string(words[0]) +
+                           " planes, not 0 to 6.");
+    mesh->planeCount = words[0];
+    o->kind = words[1];
+    o->hidden = words[2];
+    float bounds[6] = {};
+    if (pack && !get(c, bounds, 6)) return false;
+    const uint64_t need = uint64_t(counts[0]) * vertexBytes + uint64_t(counts[1]) * faceBytes;
+    if (need > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, need);
+    }
+    meshAllocArrays(mesh, counts[0], counts[1]);
+    mesh->renderFlags0 = o->kind;
+    for (int32_t i = 0; i < counts[0]; ++i) {
+        MeshVertex& v = mesh->vertices[i];
+        if (pack) {
+            uint16_t q[3];
+            if (!get(c, q, 3)) return false;
+            dequantise(bounds, q, &v.position);
+        } else if (!get(c, &v.position.x, 3)) {
+            return false;
+        }
+        if (!get(c, &v.uv.x, 2)) return false;
+    }
+    for (int32_t f = 0; f < counts[1]; ++f) {
+        MeshFace& face = mesh->faces[f];
+        int32_t idx[3];
+        if (pack && h.packMode <= 3) {
+            uint16_t small[3];
+            if (!get(c, small, 3)) return false;
+            for (int k = 0; k < 3; ++k) idx[k] = small[k];
+        } else if (!get(c, idx, 3)) {
+            return false;
+        }
+        faceSetVertexIndices(face, idx[0], idx[1], idx[2]);
+        if (pack) {
+            uint16_t texture, tag;
+            if (!get(c, &texture) || !get(c, &face.faceByte) || !get(c, &face.faceByte2) || !get(c, &tag)) return false;
+            face.texture = int16_t(texture);
+            face.tag = tag;
+        } else if (form == 1) {
+            int32_t texture;
+            uint8_t unused[2];
+            if (!get(c, &texture) || !get(c, &face.faceByte) || !get(c, &face.faceByte2) || !c.bytes(unused, 2) ||
+                !get(c, &face.tag))
+                return false;
+            face.texture = int16_t(texture);
+        } else {
+            uint8_t unused[2];
+            int32_t tag;
+            if (!get(c, &face.texture) || !get(c, &face.texture2) || !get(c, &face.faceByte) ||
+                !get(c, &face.faceByte2) || !c.bytes(unused, 2) || !get(c, &tag))
+                return false;
+            face.tag = 0;
+            if (face.faceByte > 1) face.faceByte = 0;
+        }
+        face.mark = 0;
+    }
+    if (!checkFaceIndices(reader, what, *mesh)) return false;
+    meshRelinkFaceVertices(mesh);
+    return true;
+}
+
+bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
+    const char* what = "block 12 (world objects)";
+    if (h.worldRecords < 1 || h.worldRecords > 3) return unknownVariant(reader, what, h.worldRecords);
+    if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
+    const int form = h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0;
+    int32_t count = 0;
+    auto readOne = [&](auto& cursor) {
+        out->worldObjects.emplace_back();
+        return readWorldObject(cursor, reader, h, form, &out->worldObjects.back());
+    };
+    auto checkCount = [&] {
+        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        out->worldObjects.reserve(size_t(count));
+        return true;
+    };
+    if (form == 0) {
+        PlainCursor c{reader, what};
+        if (!get(c, &count) || !checkCount()) return false;
+        for (int32_t i = 0; i < count; ++i)
+            if (!readOne(c)) return false;
+    } else if (h.worldRecords == 3) {
+        PlainCursor c{reader, what};
+        if (!get(c, &count) || !checkCount()) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            ByteReader section;
+            if (!reader.section(&section, rawSections, what)) return false;
+            SectionCursor sc{reader, section, what};
+            if (!readOne(sc)) return false;
+        }
+    } else {
+        ByteReader section;
+        if (!reader.section(&section, rawSections, what)) return false;
+        SectionCursor sc{reader, section, what};
+        if (form == 2) {
+            uint16_t small = 0;
+            if (!get(sc, &small)) return false;
+            count = small;
+        } else if (!get(sc, &count)) {
+            return false;
+        }
+        if (!checkCount()) return false;
+        for (int32_t i = 0; i < count; ++i)
+            if (!readOne(sc)) return false;
+    }
+    return true;
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -778,6 +976,7 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.vegetationVersion && !readVegetation(reader, h.vegetationVersion, raw, &out->plants)) return false;
     if (h.geometryVersion && !readGeometry(reader, h, raw, out)) return false;
     if (h.lightmapsVersion && !readLightmaps(reader, h, out)) return false;
+    if (h.worldRecords && !readWorldObjects(reader, h, raw, out)) return false;
     out->parsedEnd = reader.position();
     return true;
 }

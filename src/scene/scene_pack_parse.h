@@ -90,6 +90,16 @@ struct PackLightmap {
     std::vector<uint8_t> texels;
 };
 
+// A world object of block 12: the mesh (name, placement, planes and planeCount, kind in
+// renderFlags0, vertices, faces) and the record fields the mesh has no place for.
+struct PackWorldObject {
+    PackMesh mesh;
+    int32_t secondTexture = 0, smoothByTexture = 0, extraValue = 0;
+    int32_t hasClippedBuffer = 0, kind = 0, hidden = 0;
+    int32_t reflectionSteps[6] = {};
+    float reflectionStepSizes[6] = {};
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -110,6 +120,7 @@ struct ScenePackRecord {
     int32_t lightmapEdge = 0;                // block 11: S; 0 when absent
     bool lightmapsCleared = false;           // a count of 0: the loader clears both header versions
     std::vector<PackLightmap> lightmaps;
+    std::vector<PackWorldObject> worldObjects;  // block 12
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

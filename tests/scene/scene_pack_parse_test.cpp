@@ -387,26 +387,94 @@ std::vector<uint8_t> geometryObject(int packMode, std::vector<int32_t> face = {0
     return b.out;
 }
 
+// One world-object record (block 12) in the layout of packMode, with the extra value and the
+// reflection pairs.
+std::vector<uint8_t> worldObject(int packMode, int worldRecords, std::vector<int32_t> face = {0, 1, 2}) {
+    PackBytes b;
+    b.out.clear();
+    const bool pack = packMode != 0;
+    char name[128] = "rock";
+    b.bytes(name, pack ? 64 : 128);
+    if (packMode == 3) {
+        b.put(uint16_t(4));
+        b.put(uint16_t(1));
+    } else {
+        b.put(int32_t(4));
+        b.put(int32_t(1));
+    }
+    b.put(int32_t(-9));  // extra value
+    b.floats({1, 2, 3, 0, 90, 0});
+    if (pack) b.put(uint8_t(1));
+    else b.put(int32_t(1));
+    for (int i = 0; i < 24; ++i) b.put(float(i));  // six planes
+    for (int k = 0; k < 6; ++k) {
+        b.put(int32_t(k + 1));
+        b.put(0.5f * float(k));
+    }
+    for (int v : {2, 17, 1}) {  // plane count, kind, hidden
+        if (v == 1 && worldRecords == 1) break;
+        if (pack) b.put(uint16_t(v));
+        else b.put(int32_t(v));
+    }
+    float lo[3] = {0, 5, -1}, hi[3] = {2, 5, 3};
+    if (pack) b.floats({lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]});
+    for (const auto& p : kPositions) {
+        if (pack) {
+            for (int a = 0; a < 3; ++a)
+                b.put(uint16_t(hi[a] == lo[a] ? 0 : int((p[a] - lo[a]) / (hi[a] - lo[a]) * 65535.0)));
+        } else {
+            b.floats({p[0], p[1], p[2]});
+        }
+        b.floats({0.25f, 0.75f});
+    }
+    for (int32_t v : face) {
+        if (packMode == 3) b.put(uint16_t(v));
+        else b.put(v);
+    }
+    if (pack) {
+        b.put(uint16_t(300));
+        b.put(uint8_t(2));
+        b.put(uint8_t(9));
+        b.put(uint16_t(5));
+    } else {
+        b.put(int32_t(300));
+        b.put(uint8_t(2));
+        b.put(uint8_t(9));
+        b.zeros(2);
+        b.put(int32_t(5));
+    }
+    return b.out;
+}
+
+// Objects in block 10's or block 12's framing: a section per object, or one section with the count.
+void putObjects(PackBytes& p, const std::vector<uint8_t>& object, int packMode, int worldRecords, bool compressed) {
+    if (worldRecords == 3) {
+        p.put(int32_t(1));
+        p.section(object, compressed);
+        return;
+    }
+    PackBytes s;
+    s.out.clear();
+    if (packMode) s.put(uint16_t(1));
+    else s.put(int32_t(1));
+    s.bytes(object.data(), object.size());
+    p.section(s.out, compressed);
+}
+
+// Geometry (block 10), then `between` (light maps), then the world objects (block 12).
 PackBytes geometryPack(int packMode, int worldRecords, int32_t geometryVersion, bool compressed,
-                       std::vector<int32_t> face = {0, 1, 2}) {
+                       std::vector<int32_t> face = {0, 1, 2}, const std::vector<uint8_t>& between = {}) {
     PackBytes p;
     p.headerInt32(300, geometryVersion);
     p.headerInt32(260, worldRecords);
     p.headerInt32(320, 2);
     p.headerByte(332, uint8_t(packMode));
     p.headerByte(350, compressed ? 0 : 1);
-    const std::vector<uint8_t> object = geometryObject(packMode, face);
-    if (worldRecords == 3) {
-        p.put(int32_t(1));
-        p.section(object, compressed);
-    } else {
-        PackBytes s;
-        s.out.clear();
-        if (packMode) s.put(uint16_t(1));
-        else s.put(int32_t(1));
-        s.bytes(object.data(), object.size());
-        p.section(s.out, compressed);
-    }
+    p.headerInt16(294, 1);
+    p.headerByte(315, 1);
+    putObjects(p, geometryObject(packMode, face), packMode, worldRecords, compressed);
+    p.bytes(between.data(), between.size());
+    putObjects(p, worldObject(packMode, worldRecords), packMode, worldRecords, compressed);
     return p;
 }
 
@@ -522,9 +590,8 @@ TEST(ScenePackParse, LightmapVariantsGiveTheirTexels) {
     };
     for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{3, false}, Case{5, true}}) {
         SCOPED_TRACE(c.variant * 10 + c.rgb);
-        PackBytes p = geometryPack(3, 1, 2, false);
-        p.headerInt32(304, c.variant);
-        p.headerByte(325, c.rgb ? 1 : 0);
+        PackBytes p;
+        p.out.clear();
         p.put(edge);
         p.put(int32_t(2));
         std::vector<std::vector<uint8_t>> maps;
@@ -535,6 +602,10 @@ TEST(ScenePackParse, LightmapVariantsGiveTheirTexels) {
             if (c.variant == 2 || c.variant == 3) putBlob(p, maps.back(), c.rgb);
             else p.bytes(maps.back().data(), maps.back().size());
         }
+        const std::vector<uint8_t> block = p.out;
+        p = geometryPack(3, 1, 2, false, {0, 1, 2}, block);
+        p.headerInt32(304, c.variant);
+        p.headerByte(325, c.rgb ? 1 : 0);
         ScenePackRecord r;
         std::string error;
         ASSERT_TRUE(parse(p.out, &r, &error)) << error;
@@ -572,17 +643,66 @@ TEST(ScenePackParse, DamagedLightmapsAreRefused) {
     for (const Case& c : {Case{"code 3", 5, 16, 3}, Case{"edge 129", 5, 129, 4}, Case{"edge 3", 1, 3, 4},
                           Case{"variant 4", 4, 16, 4}, Case{"blob that does not unpack", 3, 16, 4}}) {
         SCOPED_TRACE(c.name);
-        PackBytes p = geometryPack(3, 1, 2, false);
+        PackBytes lm;
+        lm.out.clear();
+        lm.put(c.edge);
+        lm.put(int32_t(1));
+        lm.put(c.code);
+        lm.put(int32_t(40));
+        lm.zeros(4000);
+        PackBytes p = geometryPack(3, 1, 2, false, {0, 1, 2}, lm.out);
         p.headerInt32(304, c.variant);
         p.headerByte(325, 1);
-        p.put(c.edge);
-        p.put(int32_t(1));
-        p.put(c.code);
-        p.put(int32_t(40));
-        p.zeros(4000);
         ScenePackRecord r;
         std::string error;
         EXPECT_FALSE(parse(p.out, &r, &error));
         EXPECT_NE(error.find("block 11"), std::string::npos) << error;
     }
+}
+
+TEST(ScenePackParse, WorldObjectFormsGiveTheSameObject) {
+    struct Case {
+        const char* name;
+        int packMode, worldRecords;
+        bool compressed;
+    };
+    for (const Case& c : {Case{"PACK single", 3, 1, true}, Case{"PACK32 per object", 4, 3, false},
+                          Case{"plain single", 0, 2, false}, Case{"plain per object", 0, 3, true}}) {
+        SCOPED_TRACE(c.name);
+        const PackBytes p = geometryPack(c.packMode, c.worldRecords, 2, c.compressed);
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        ASSERT_EQ(r.worldObjects.size(), 1u);
+        const PackWorldObject& o = r.worldObjects[0];
+        const MeshObject& m = *o.mesh;
+        EXPECT_STREQ(m.name, "rock");
+        EXPECT_EQ(o.extraValue, -9);
+        EXPECT_EQ(o.hasClippedBuffer, 1);
+        EXPECT_EQ(o.reflectionSteps[5], 6);
+        EXPECT_FLOAT_EQ(o.reflectionStepSizes[5], 2.5f);
+        EXPECT_EQ(m.planeCount, 2);
+        EXPECT_FLOAT_EQ(m.planes[5].d, 23.0f);
+        EXPECT_EQ(o.kind, 17);
+        EXPECT_EQ(o.hidden, c.worldRecords > 1 ? 1 : 0);
+        ASSERT_EQ(m.vertexCount, 4);
+        EXPECT_NEAR(m.vertices[2].position.z, 0.25f, c.packMode ? 4.0 / 65535 : 0);
+        EXPECT_EQ(m.vertices[3].position.y, 5.0f);
+        EXPECT_FLOAT_EQ(m.vertices[3].uv.y, 0.75f);
+        EXPECT_EQ(m.faces[0].v1, 1);
+        EXPECT_EQ(m.faces[0].texture, 300);
+        EXPECT_EQ(m.faces[0].tag, 5);
+        EXPECT_EQ(m.faces[0].faceByte2, 9);
+    }
+}
+
+TEST(ScenePackParse, WorldObjectFaceIndexVIsRefused) {
+    PackBytes p = geometryPack(4, 3, 2, false);  // raw per-object sections: the last face ends the file
+    const int32_t v = 4;
+    std::memcpy(p.out.data() + p.out.size() - 18 + 8, &v, 4);
+    ScenePackRecord r;
+    std::string error;
+    EXPECT_FALSE(parse(p.out, &r, &error));
+    EXPECT_NE(error.find("block 12"), std::string::npos) << error;
 }
