@@ -959,6 +959,204 @@ bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     return true;
 }
 
+// A NUL-terminated text of at most `limit` characters.
+template <class Cursor>
+bool readText(Cursor& c, BlockReader& reader, const char* what, size_t limit, std::string* out) {
+    out->clear();
+    for (;;) {
+        char ch;
+        if (!c.bytes(&ch, 1)) return false;
+        if (ch == 0) return true;
+        if (out->size() == limit)
+            return reader.fail("is refused: " + blockAt(what, reader.position()) + " has a text longer than " +
+                               std::to_string(limit) + " characters.");
+        out->push_back(ch);
+    }
+}
+
+// The placement list: {int32 slot, position, rotation, scaling} entries ended by -1. Slots 0 to 3
+// are kept, others read and dropped.
+template <class Cursor>
+bool readPlacements(Cursor& c, PackAddedObject* o) {
+    for (;;) {
+        int32_t slot = 0;
+        if (!get(c, &slot)) return false;
+        if (slot == -1) return true;
+        float values[9];
+        if (!get(c, values, 9)) return false;
+        if (slot >= 0 && slot < 4) {
+            o->hasPlacement[slot] = true;
+            std::memcpy(o->placements[slot], values, sizeof(values));
+        }
+    }
+}
+
+// One added-object record: form 2 PACK, 1 plain sectioned, 0 the raw form.
+template <class Cursor>
+bool readAddedObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, int form, PackAddedObject* o) {
+    const char* what = "block 13 (added objects)";
+    const bool pack = form == 2;
+    o->mesh.reset(meshObjectInit(new MeshObject));
+    MeshObject* mesh = o->mesh.get();
+    std::memset(mesh->name, 0, sizeof(mesh->name));
+    if (!c.bytes(mesh->name, pack ? 64 : 128)) return false;
+    mesh->name[sizeof(mesh->name) - 1] = 0;
+    if (h.addedStatus == 1 && !get(c, &o->objectStatus)) return false;
+    int32_t counts[2];
+    if (!readCounts(c, reader, what, !pack || h.packMode == 4, 0, 0, counts)) return false;
+    if (form != 0 && h.settingsVersion >= 2 && !get(c, &o->secondTexture)) return false;
+    if (!get(c, &mesh->position.x, 3) || !get(c, &mesh->rotation.x, 3)) return false;
+    int32_t kindAndKeys[2];
+    if (pack) {
+        uint16_t small[2];
+        if (!get(c, small, 2)) return false;
+        kindAndKeys[0] = small[0];
+        kindAndKeys[1] = small[1];
+    } else if (!get(c, kindAndKeys, 2)) {
+        return false;
+    }
+    o->kind = kindAndKeys[0];
+    const int32_t keys = kindAndKeys[1];
+    if (!countWithin(reader, what, "morph keys", keys, SCENE_PACK_MAX_MORPH_KEYS)) return false;
+    if (form != 0 && h.addedFaceExtras != 0) {
+        uint8_t env = 0;
+        if (!get(c, &env)) return false;
+        o->envMapped = env != 0;
+    }
+    if (h.addedPropertyTexts == 1) {
+        if (!readText(c, reader, what, SCENE_PACK_MAX_PROPERTY_TEXT, &o->text) || !readPlacements(c, o)) return false;
+    }
+    // Bytes per vertex and face the record must still hold, checked before anything is made.
+    const uint64_t keyVertexBytes = pack ? 6 : 12;
+    const uint64_t vertexBytes = 8 + keyVertexBytes * uint64_t(keys > 0 ? keys : 1);
+    const bool texture2 = form == 0 || (h.addedFaceExtras != 0 && o->envMapped);
+    const uint64_t faceBytes = (pack && h.packMode <= 3 ? 6 : 12) + (pack || form == 0 ? 2 : 4) +
+                               (texture2 ? (pack || form == 0 ? 2 : 4) : 0) + (form != 0 && h.addedFaceExtras == 2 ? 1 : 0);
+    const uint64_t need = uint64_t(counts[0]) * vertexBytes + uint64_t(counts[1]) * faceBytes;
+    if (need > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, need);
+    }
+    meshAllocArrays(mesh, counts[0], counts[1]);
+    mesh->renderFlags0 = o->kind;
+    MeshVertex* vertices = mesh->vertices;
+    const int32_t nv = counts[0];
+    auto readKeyPositions = [&](std::vector<float>* key) {
+        key->resize(size_t(nv) * 3);
+        if (!pack) return get(c, key->data(), key->size());
+        float bounds[6];
+        if (!get(c, bounds, 6)) return false;
+        for (int32_t i = 0; i < nv; ++i) {
+            uint16_t q[3];
+            Vec3 p;
+            if (!get(c, q, 3)) return false;
+            dequantise(bounds, q, &p);
+            std::memcpy(key->data() + size_t(i) * 3, &p, sizeof(p));
+        }
+        return true;
+    };
+    if (keys > 0) {
+        o->morphKeys.resize(size_t(keys));
+        if (form != 0)
+            for (int32_t i = 0; i < nv; ++i)
+                if (!get(c, &vertices[i].uv.x, 2)) return false;
+        for (std::vector<float>& key : o->morphKeys) {
+            // The raw form stores the uv before every key; the last one read stays.
+            if (form == 0)
+                for (int32_t i = 0; i < nv; ++i)
+                    if (!get(c, &vertices[i].uv.x, 2)) return false;
+            if (!readKeyPositions(&key)) return false;
+        }
+        for (int32_t i = 0; i < nv; ++i) std::memcpy(&vertices[i].position, o->morphKeys[0].data() + size_t(i) * 3, 12);
+    } else if (pack) {
+        float bounds[6];
+        if (!get(c, bounds, 6)) return false;
+        for (int32_t i = 0; i < nv; ++i) {
+            uint16_t q[3];
+            if (!get(c, q, 3)) return false;
+            dequantise(bounds, q, &vertices[i].position);
+            if (!get(c, &vertices[i].uv.x, 2)) return false;
+        }
+    } else {
+        for (int32_t i = 0; i < nv; ++i)
+            if (!get(c, &vertices[i].position.x, 3) || !get(c, &vertices[i].uv.x, 2)) return false;
+    }
+    for (int32_t f = 0; f < counts[1]; ++f) {
+        MeshFace& face = mesh->faces[f];
+        int32_t idx[3];
+        if (pack && h.packMode <= 3) {
+            uint16_t small[3];
+            if (!get(c, small, 3)) return false;
+            for (int k = 0; k < 3; ++k) idx[k] = small[k];
+        } else if (!get(c, idx, 3)) {
+            return false;
+        }
+        faceSetVertexIndices(face, idx[0], idx[1], idx[2]);
+        if (pack || form == 0) {
+            if (!get(c, &face.texture)) return false;
+            if (texture2 && !get(c, &face.texture2)) return false;
+        } else {
+            int32_t texture = 0, second = 0;
+            if (!get(c, &texture)) return false;
+            if (texture2 && !get(c, &second)) return false;
+            face.texture = int16_t(texture);
+            face.texture2 = int16_t(second);
+        }
+        if (form != 0 && h.addedFaceExtras == 2 && !get(c, &face.faceByte)) return false;
+        face.tag = 0;
+        face.mark = 0;
+    }
+    if (!checkFaceIndices(reader, what, *mesh)) return false;
+    meshRelinkFaceVertices(mesh);
+    return true;
+}
+
+bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
+    const char* what = "block 13 (added objects)";
+    if (h.addedRecords < 1 || h.addedRecords > 2) return unknownVariant(reader, what, h.addedRecords);
+    if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
+    const int form = h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0;
+    int32_t count = 0;
+    auto readOne = [&](auto& cursor) {
+        out->addedObjects.emplace_back();
+        return readAddedObject(cursor, reader, h, form, &out->addedObjects.back());
+    };
+    auto checkCount = [&] {
+        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        out->addedObjects.reserve(size_t(count));
+        return true;
+    };
+    if (form == 0 || h.addedRecords == 2) {
+        PlainCursor c{reader, what};
+        if (!get(c, &count) || !checkCount()) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            if (form == 0) {
+                if (!readOne(c)) return false;
+                continue;
+            }
+            ByteReader section;
+            if (!reader.section(&section, rawSections, what)) return false;
+            SectionCursor sc{reader, section, what};
+            if (!readOne(sc)) return false;
+        }
+        return true;
+    }
+    ByteReader section;
+    if (!reader.section(&section, rawSections, what)) return false;
+    SectionCursor sc{reader, section, what};
+    if (form == 2) {
+        uint16_t small = 0;
+        if (!get(sc, &small)) return false;
+        count = small;
+    } else if (!get(sc, &count)) {
+        return false;
+    }
+    if (!checkCount()) return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (!readOne(sc)) return false;
+    return true;
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -977,6 +1175,7 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.geometryVersion && !readGeometry(reader, h, raw, out)) return false;
     if (h.lightmapsVersion && !readLightmaps(reader, h, out)) return false;
     if (h.worldRecords && !readWorldObjects(reader, h, raw, out)) return false;
+    if (h.addedRecords && !readAddedObjects(reader, h, raw, out)) return false;
     out->parsedEnd = reader.position();
     return true;
 }

@@ -18,6 +18,8 @@ inline constexpr int32_t SCENE_PACK_MAX_LAST_KEY = 8191;
 inline constexpr int32_t SCENE_PACK_MAX_PLANTS = 8192;
 inline constexpr int32_t SCENE_PACK_MAX_ELEMENTS = 1 << 24;  // vertices or faces of one object
 
+inline constexpr int32_t SCENE_PACK_MAX_MORPH_KEYS = 1024;
+inline constexpr size_t SCENE_PACK_MAX_PROPERTY_TEXT = 4095;
 inline constexpr int32_t SCENE_PACK_MIN_LIGHTMAP_EDGE = 4;
 inline constexpr int32_t SCENE_PACK_MAX_LIGHTMAP_EDGE = 128;
 
@@ -100,6 +102,18 @@ struct PackWorldObject {
     float reflectionStepSizes[6] = {};
 };
 
+// An added object of block 13: the mesh (positions of key 0 when the object has morph keys; faces
+// with texture, texture2 and faceByte) and the record's other fields.
+struct PackAddedObject {
+    PackMesh mesh;
+    int32_t objectStatus = 2, secondTexture = 0, kind = 0;
+    bool envMapped = false;
+    std::string text;  // the property text
+    bool hasPlacement[4] = {};
+    float placements[4][9] = {};  // position, rotation, scaling
+    std::vector<std::vector<float>> morphKeys;  // per key: x, y, z per vertex
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -121,6 +135,7 @@ struct ScenePackRecord {
     bool lightmapsCleared = false;           // a count of 0: the loader clears both header versions
     std::vector<PackLightmap> lightmaps;
     std::vector<PackWorldObject> worldObjects;  // block 12
+    std::vector<PackAddedObject> addedObjects;  // block 13
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

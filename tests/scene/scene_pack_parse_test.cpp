@@ -706,3 +706,153 @@ TEST(ScenePackParse, WorldObjectFaceIndexVIsRefused) {
     EXPECT_FALSE(parse(p.out, &r, &error));
     EXPECT_NE(error.find("block 12"), std::string::npos) << error;
 }
+
+namespace {
+
+// An added object with status, env mapping, a property text, placements and two morph keys (key k
+// moves every vertex by k on x), in the layout of packMode 3 or plain (0); one face.
+std::vector<uint8_t> addedObject(int packMode, int32_t keys, int32_t texture2) {
+    PackBytes b;
+    b.out.clear();
+    const bool pack = packMode != 0;
+    char name[128] = "crate";
+    b.bytes(name, pack ? 64 : 128);
+    b.put(int32_t(3));  // status
+    if (pack) {
+        b.put(uint16_t(3));
+        b.put(uint16_t(1));
+    } else {
+        b.put(int32_t(3));
+        b.put(int32_t(1));
+    }
+    b.floats({4, 5, 6, 0, 0, 45});
+    if (pack) {
+        b.put(uint16_t(12));
+        b.put(uint16_t(keys));
+    } else {
+        b.put(int32_t(12));
+        b.put(keys);
+    }
+    b.put(uint8_t(1));  // env mapped
+    b.bytes("light 3", 8);
+    b.put(int32_t(1));
+    for (int i = 0; i < 9; ++i) b.put(float(i));
+    b.put(int32_t(7));  // slot 7: read and dropped
+    b.zeros(36);
+    b.put(int32_t(-1));
+    const float tri[3][3] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 8}};
+    auto positions = [&](float dx) {
+        if (pack) {
+            b.floats({dx, 0, 0, 4 + dx, 2, 8});
+            for (const auto& p : tri)
+                for (int a = 0; a < 3; ++a) {
+                    const float extent = a == 0 ? 4.0f : a == 1 ? 2.0f : 8.0f;
+                    b.put(uint16_t(int(p[a] / extent * 65535.0)));
+                }
+        } else {
+            for (const auto& p : tri) b.floats({p[0] + dx, p[1], p[2]});
+        }
+    };
+    if (keys > 0) {
+        for (int i = 0; i < 3; ++i) b.floats({0.5f, float(i)});
+        for (int k = 0; k < keys; ++k) positions(float(k));
+    } else if (pack) {
+        b.floats({0, 0, 0, 4, 2, 8});
+        for (const auto& p : tri) {
+            for (int a = 0; a < 3; ++a) {
+                const float extent = a == 0 ? 4.0f : a == 1 ? 2.0f : 8.0f;
+                b.put(uint16_t(int(p[a] / extent * 65535.0)));
+            }
+            b.floats({0.5f, 1});
+        }
+    } else {
+        for (const auto& p : tri) b.floats({p[0], p[1], p[2], 0.5f, 1});
+    }
+    for (int32_t v : {0, 1, 2}) {
+        if (pack) b.put(uint16_t(v));
+        else b.put(v);
+    }
+    if (pack) {
+        b.put(uint16_t(33));
+        b.put(uint16_t(texture2));
+    } else {
+        b.put(int32_t(33));
+        b.put(texture2);
+    }
+    b.put(uint8_t(1));  // face flag
+    return b.out;
+}
+
+PackBytes addedPack(int packMode, int addedRecords, int32_t keys, bool compressed, int32_t texture2 = 34) {
+    PackBytes p;
+    p.headerInt32(264, addedRecords);
+    p.headerInt32(320, 2);
+    p.headerByte(332, uint8_t(packMode));
+    p.headerByte(350, compressed ? 0 : 1);
+    p.headerByte(349, 1);
+    p.headerByte(341, 2);
+    p.headerByte(327, 1);
+    putObjects(p, addedObject(packMode, keys, texture2), packMode, addedRecords == 2 ? 3 : 1, compressed);
+    return p;
+}
+
+}  // namespace
+
+TEST(ScenePackParse, AddedObjectFormsGiveTheSameObject) {
+    struct Case {
+        const char* name;
+        int packMode, addedRecords;
+        int32_t keys;
+        bool compressed;
+    };
+    for (const Case& c : {Case{"PACK single with keys", 3, 1, 2, true}, Case{"PACK per object", 3, 2, 0, false},
+                          Case{"plain single", 0, 1, 0, false}, Case{"plain per object with keys", 0, 2, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        const PackBytes p = addedPack(c.packMode, c.addedRecords, c.keys, c.compressed);
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        ASSERT_EQ(r.addedObjects.size(), 1u);
+        const PackAddedObject& o = r.addedObjects[0];
+        const MeshObject& m = *o.mesh;
+        EXPECT_STREQ(m.name, "crate");
+        EXPECT_EQ(o.objectStatus, 3);
+        EXPECT_EQ(o.kind, 12);
+        EXPECT_TRUE(o.envMapped);
+        EXPECT_EQ(o.text, "light 3");
+        EXPECT_TRUE(o.hasPlacement[1]);
+        EXPECT_FALSE(o.hasPlacement[0] || o.hasPlacement[2] || o.hasPlacement[3]);
+        EXPECT_FLOAT_EQ(o.placements[1][8], 8.0f);
+        EXPECT_FLOAT_EQ(m.rotation.z, 45.0f);
+        ASSERT_EQ(m.vertexCount, 3);
+        EXPECT_NEAR(m.vertices[2].position.z, 8.0f, c.packMode ? 8.0 / 65535 : 0);
+        EXPECT_NEAR(m.vertices[1].position.x, 4.0f, c.packMode ? 4.0 / 65535 : 0);
+        EXPECT_FLOAT_EQ(m.vertices[0].uv.x, 0.5f);
+        ASSERT_EQ(o.morphKeys.size(), size_t(c.keys));
+        if (c.keys) {
+            EXPECT_FLOAT_EQ(m.vertices[2].uv.y, 2.0f);
+            EXPECT_NEAR(o.morphKeys[1][3], 5.0f, 5.0 / 65535);  // vertex 1 of key 1: x = 4 + 1
+        }
+        EXPECT_EQ(m.faces[0].texture, 33);
+        EXPECT_EQ(m.faces[0].texture2, 34);
+        EXPECT_EQ(m.faces[0].faceByte, 1);
+        EXPECT_EQ(m.faces[0].tag, 0);
+    }
+}
+
+TEST(ScenePackParse, DamagedAddedObjectsAreRefused) {
+    PackBytes keys = addedPack(0, 1, 1025, false);
+    PackBytes tooManyObjects = addedPack(3, 2, 0, false);
+    std::memcpy(tooManyObjects.out.data() + SCENE_PACK_HEADER_SIZE, "\x01\x20\x00\x00", 4);
+    PackBytes variant = addedPack(3, 1, 0, false);
+    variant.headerInt32(264, 3);
+    PackBytes truncated = addedPack(3, 2, 2, false);
+    truncated.out.resize(truncated.out.size() - 1);
+    for (const PackBytes* p : {&keys, &tooManyObjects, &variant, &truncated}) {
+        ScenePackRecord r;
+        std::string error;
+        EXPECT_FALSE(parse(p->out, &r, &error));
+        EXPECT_NE(error.find("block 13"), std::string::npos) << error;
+    }
+}
