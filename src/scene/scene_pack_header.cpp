@@ -1157,6 +1157,31 @@ bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     return true;
 }
 
+bool readAddedFlagTable(BlockReader& reader, uint8_t variant, std::vector<uint8_t>* out) {
+    const char* what = "block 14 (added-object flag table)";
+    if (variant < 1 || variant > 3) return unknownVariant(reader, what, variant);
+    out->assign(8192, 0);
+    PlainCursor c{reader, what};
+    return c.bytes(out->data(), variant == 1 ? 1024 : variant == 2 ? 2048 : 8192);
+}
+
+bool readLights(BlockReader& reader, int32_t variant, std::vector<PackLight>* out) {
+    const char* what = "block 15 (lights)";
+    if (variant < 1 || variant > 5) return unknownVariant(reader, what, variant);
+    PlainCursor c{reader, what};
+    int32_t count = 0;
+    if (!get(c, &count) || !countWithin(reader, what, "lights", count, SCENE_PACK_MAX_LIGHTS)) return false;
+    out->resize(size_t(count));
+    for (PackLight& light : *out) {
+        if (!get(c, light.slot, 8)) return false;
+        if (variant == 1) light.slot[7] = 12.0f;
+        if (variant >= 3 && !get(c, &light.sceneSwitch)) return false;
+        if (variant >= 4 && !get(c, &light.falloff)) return false;
+        if (variant == 5 && !get(c, &light.values)) return false;
+    }
+    return true;
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -1176,6 +1201,8 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.lightmapsVersion && !readLightmaps(reader, h, out)) return false;
     if (h.worldRecords && !readWorldObjects(reader, h, raw, out)) return false;
     if (h.addedRecords && !readAddedObjects(reader, h, raw, out)) return false;
+    if (h.addedFlagTable && !readAddedFlagTable(reader, h.addedFlagTable, &out->addedFlags)) return false;
+    if (h.lightsVersion && !readLights(reader, h.lightsVersion, &out->lights)) return false;
     out->parsedEnd = reader.position();
     return true;
 }

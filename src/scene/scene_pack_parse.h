@@ -19,6 +19,7 @@ inline constexpr int32_t SCENE_PACK_MAX_PLANTS = 8192;
 inline constexpr int32_t SCENE_PACK_MAX_ELEMENTS = 1 << 24;  // vertices or faces of one object
 
 inline constexpr int32_t SCENE_PACK_MAX_MORPH_KEYS = 1024;
+inline constexpr int32_t SCENE_PACK_MAX_LIGHTS = 1024;
 inline constexpr size_t SCENE_PACK_MAX_PROPERTY_TEXT = 4095;
 inline constexpr int32_t SCENE_PACK_MIN_LIGHTMAP_EDGE = 4;
 inline constexpr int32_t SCENE_PACK_MAX_LIGHTMAP_EDGE = 128;
@@ -114,6 +115,15 @@ struct PackAddedObject {
     std::vector<std::vector<float>> morphKeys;  // per key: x, y, z per vertex
 };
 
+// A light of block 15: position, colour, attenuation and range, then the values older variants
+// lack (their defaults as the block gives them).
+struct PackLight {
+    float slot[8] = {};
+    int32_t sceneSwitch = 1;
+    float falloff = 0.042f;
+    int32_t values = 1;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -136,6 +146,8 @@ struct ScenePackRecord {
     std::vector<PackLightmap> lightmaps;
     std::vector<PackWorldObject> worldObjects;  // block 12
     std::vector<PackAddedObject> addedObjects;  // block 13
+    std::vector<uint8_t> addedFlags;            // block 14; empty when absent
+    std::vector<PackLight> lights;              // block 15
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

@@ -856,3 +856,46 @@ TEST(ScenePackParse, DamagedAddedObjectsAreRefused) {
         EXPECT_NE(error.find("block 13"), std::string::npos) << error;
     }
 }
+
+TEST(ScenePackParse, LightVariantsFillTheirDefaults) {
+    struct Case {
+        int32_t variant;
+        float range, falloff;
+        int32_t sceneSwitch, values;
+    };
+    for (const Case& c : {Case{1, 12, 0.042f, 1, 1}, Case{2, 7, 0.042f, 1, 1}, Case{3, 7, 0.042f, 0, 1},
+                          Case{4, 7, 0.5f, 0, 1}, Case{5, 7, 0.5f, 0, 3}}) {
+        SCOPED_TRACE(c.variant);
+        PackBytes p;
+        p.headerInt32(268, c.variant);
+        p.headerByte(328, 1);
+        std::vector<uint8_t> flags(1024, 0);
+        flags[1023] = 5;
+        p.bytes(flags.data(), flags.size());
+        p.put(int32_t(2));
+        for (int i = 0; i < 2; ++i) {
+            p.floats({1, 2, 3, 0.5f, 0.5f, 0.5f, 1, 7});
+            if (c.variant >= 3) p.put(int32_t(0));
+            if (c.variant >= 4) p.put(0.5f);
+            if (c.variant == 5) p.put(int32_t(3));
+        }
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        EXPECT_EQ(r.addedFlags[1023], 5);
+        ASSERT_EQ(r.lights.size(), 2u);
+        EXPECT_FLOAT_EQ(r.lights[1].slot[7], c.range);
+        EXPECT_FLOAT_EQ(r.lights[1].falloff, c.falloff);
+        EXPECT_EQ(r.lights[1].sceneSwitch, c.sceneSwitch);
+        EXPECT_EQ(r.lights[1].values, c.values);
+    }
+    PackBytes over;
+    over.headerInt32(268, 5);
+    over.put(int32_t(1025));
+    over.zeros(1025 * 44);
+    ScenePackRecord r;
+    std::string error;
+    EXPECT_FALSE(parse(over.out, &r, &error));
+    EXPECT_NE(error.find("block 15"), std::string::npos) << error;
+}
