@@ -5,6 +5,8 @@
 #include "foundation/packed_section.h"
 #include "foundation/vec.h"
 #include "mesh/mesh_object.h"
+#include "scene/bone_section.h"
+#include "scene/bone_tree.h"
 
 #include <algorithm>
 #include <bit>
@@ -1182,6 +1184,84 @@ bool readLights(BlockReader& reader, int32_t variant, std::vector<PackLight>* ou
     return true;
 }
 
+bool worldIndexWithin(BlockReader& reader, const char* what, int32_t index) {
+    if (index >= 0 && index < SCENE_PACK_MAX_OBJECTS) return true;
+    return reader.fail("is refused: " + blockAt(what, reader.position()) + " names the world object " +
+                       std::to_string(index) + ", not 0 to " + std::to_string(SCENE_PACK_MAX_OBJECTS - 1) + ".");
+}
+
+bool readBoneTrees(BlockReader& reader, int32_t variant, std::vector<PackBoneTree>* out) {
+    const char* what = "block 16 (bone trees)";
+    if (variant < 1 || variant > 10) return unknownVariant(reader, what, variant);
+    const int32_t version = boneSectionVersionForPackValue(variant);
+    PlainCursor c{reader, what};
+    for (;;) {
+        int32_t index = 0;
+        if (!get(c, &index)) return false;
+        if (index == -1) return true;
+        if (!worldIndexWithin(reader, what, index)) return false;
+        out->emplace_back();
+        PackBoneTree& entry = out->back();
+        entry.worldIndex = index;
+        if (variant >= 6 && (!get(c, &entry.boneSetting1) || !get(c, &entry.boneSetting2))) return false;
+        // The section is stored raw; its length follows from its bone count.
+        const uint64_t at = reader.position();
+        int32_t n = 0;
+        if (!get(c, &n)) return false;
+        const int64_t size = boneSectionSizeOfVersion(version, n);
+        if (n < 0 || n > BONE_TREE_MAX_BONES || size < 4)
+            return reader.fail("is refused: " + blockAt(what, at) + " has a bone tree of " + std::to_string(n) +
+                               " bones, not 0 to " + std::to_string(BONE_TREE_MAX_BONES) + ".");
+        if (uint64_t(size) - 4 > reader.remaining()) {
+            uint8_t dummy;
+            return c.bytes(&dummy, uint64_t(size) - 4);
+        }
+        std::vector<uint8_t> section(static_cast<size_t>(size));
+        std::memcpy(section.data(), &n, 4);
+        if (!c.bytes(section.data() + 4, uint64_t(size) - 4)) return false;
+        entry.tree.reset(new BoneTree);
+        boneTreeInit(entry.tree.get());
+        size_t consumed = 0;
+        entry.enabled = boneTreeReadFile(entry.tree.get(), section.data(), section.size(), version, &consumed);
+        if (entry.enabled < 0)
+            return reader.fail("is corrupt: " + blockAt(what, at) + " has a bone-tree section that does not hold.");
+    }
+}
+
+bool readNodeRecords(BlockReader& reader, std::vector<PackNodeList>* out) {
+    const char* what = "block 17 (node records)";
+    PlainCursor c{reader, what};
+    for (;;) {
+        int32_t index = 0;
+        if (!get(c, &index)) return false;
+        if (index == -1) return true;
+        if (!worldIndexWithin(reader, what, index)) return false;
+        int32_t word = 0;
+        if (!get(c, &word)) return false;
+        const int32_t n = word & 0xffff;  // writers store the count alone; readers take the low 16 bits
+        if (!countWithin(reader, what, "nodes", n, SCENE_PACK_MAX_NODES)) return false;
+        out->emplace_back();
+        PackNodeList& list = out->back();
+        list.worldIndex = index;
+        list.nodes.resize(size_t(n));
+        for (PackNodeList::Node& node : list.nodes) {
+            int32_t children = 0;
+            if (!get(c, node.pivot, 3) || !get(c, &children)) return false;
+            if (!countWithin(reader, what, "children", children, SCENE_PACK_MAX_NODE_CHILDREN)) return false;
+            for (int32_t k = 0; k < children; ++k) {
+                int32_t child = 0;
+                if (!get(c, &child)) return false;
+                if (child < 0 || child >= n)
+                    return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has the child node " +
+                                       std::to_string(child) + " outside the object's " + std::to_string(n) +
+                                       " nodes.");
+                if (std::find(node.children.begin(), node.children.end(), child) == node.children.end())
+                    node.children.push_back(child);
+            }
+        }
+    }
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -1203,6 +1283,8 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.addedRecords && !readAddedObjects(reader, h, raw, out)) return false;
     if (h.addedFlagTable && !readAddedFlagTable(reader, h.addedFlagTable, &out->addedFlags)) return false;
     if (h.lightsVersion && !readLights(reader, h.lightsVersion, &out->lights)) return false;
+    if (h.boneTreesVersion && !readBoneTrees(reader, h.boneTreesVersion, &out->boneTrees)) return false;
+    if (h.nodeRecords && !readNodeRecords(reader, &out->nodeLists)) return false;
     out->parsedEnd = reader.position();
     return true;
 }
@@ -1214,6 +1296,7 @@ struct FileCloser {
 }  // namespace
 
 void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
+void PackBoneTreeDeleter::operator()(BoneTree* tree) const { boneTreeDelete(tree); }
 
 bool scenePackParseHeader(const uint8_t* bytes, size_t size, ScenePackHeader* header) {
     if (size < size_t(SCENE_PACK_HEADER_SIZE)) return false;

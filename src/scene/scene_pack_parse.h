@@ -20,11 +20,18 @@ inline constexpr int32_t SCENE_PACK_MAX_ELEMENTS = 1 << 24;  // vertices or face
 
 inline constexpr int32_t SCENE_PACK_MAX_MORPH_KEYS = 1024;
 inline constexpr int32_t SCENE_PACK_MAX_LIGHTS = 1024;
+inline constexpr int32_t SCENE_PACK_MAX_NODES = 1024;
+inline constexpr int32_t SCENE_PACK_MAX_NODE_CHILDREN = 128;
 inline constexpr size_t SCENE_PACK_MAX_PROPERTY_TEXT = 4095;
 inline constexpr int32_t SCENE_PACK_MIN_LIGHTMAP_EDGE = 4;
 inline constexpr int32_t SCENE_PACK_MAX_LIGHTMAP_EDGE = 128;
 
 struct MeshObject;
+struct BoneTree;
+// Frees a staged bone tree (boneTreeDelete).
+struct PackBoneTreeDeleter {
+    void operator()(BoneTree* tree) const;
+};
 // Frees a staged mesh (meshDelete).
 struct PackMeshDeleter {
     void operator()(MeshObject* mesh) const;
@@ -124,6 +131,25 @@ struct PackLight {
     int32_t values = 1;
 };
 
+// A bone tree of block 16 for one world object.
+struct PackBoneTree {
+    int32_t worldIndex = 0;
+    int32_t boneSetting1 = 0, boneSetting2 = 0;
+    int32_t enabled = 0;  // the section's own flag
+    std::unique_ptr<BoneTree, PackBoneTreeDeleter> tree;
+};
+
+// The pivot nodes of block 17 for one world object; children are indices into the same list, each
+// kept once.
+struct PackNodeList {
+    int32_t worldIndex = 0;
+    struct Node {
+        float pivot[3] = {};
+        std::vector<int32_t> children;
+    };
+    std::vector<Node> nodes;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -148,6 +174,8 @@ struct ScenePackRecord {
     std::vector<PackAddedObject> addedObjects;  // block 13
     std::vector<uint8_t> addedFlags;            // block 14; empty when absent
     std::vector<PackLight> lights;              // block 15
+    std::vector<PackBoneTree> boneTrees;        // block 16
+    std::vector<PackNodeList> nodeLists;        // block 17
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

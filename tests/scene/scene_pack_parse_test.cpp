@@ -1,4 +1,6 @@
 #include "scene/scene_pack_parse.h"
+#include "scene/bone_section.h"
+#include "bone_fixtures.h"
 #include "scene/scene_pack_stub_writer.h"
 
 #include "foundation/packed_section.h"
@@ -898,4 +900,60 @@ TEST(ScenePackParse, LightVariantsFillTheirDefaults) {
     std::string error;
     EXPECT_FALSE(parse(over.out, &r, &error));
     EXPECT_NE(error.find("block 15"), std::string::npos) << error;
+}
+
+TEST(ScenePackParse, BoneTreesAndNodeRecords) {
+    TreePtr tree = makeTree({-1, 0, 0}, {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}});
+    const std::vector<uint8_t> section = boneTreeSectionBytes(tree.get());
+    PackBytes p;
+    p.headerInt32(296, 10);
+    p.headerInt32(308, 1);
+    p.put(int32_t(4));
+    p.put(int32_t(11));
+    p.put(int32_t(22));
+    p.bytes(section.data(), section.size());
+    p.put(int32_t(-1));
+    p.put(int32_t(4));
+    p.put(int32_t(0x70002));  // high bits ignored: 2 nodes
+    p.floats({1, 2, 3});
+    for (int32_t v : {3, 1, 1, 0}) p.put(v);  // three children, 1 twice: kept once
+    p.floats({4, 5, 6});
+    p.put(int32_t(0));
+    p.put(int32_t(-1));
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+    EXPECT_EQ(r.parsedEnd, p.out.size());
+    ASSERT_EQ(r.boneTrees.size(), 1u);
+    EXPECT_EQ(r.boneTrees[0].worldIndex, 4);
+    EXPECT_EQ(r.boneTrees[0].boneSetting2, 22);
+    EXPECT_EQ(boneTreeBoneCount(r.boneTrees[0].tree.get()), 3);
+    ASSERT_EQ(r.nodeLists.size(), 1u);
+    ASSERT_EQ(r.nodeLists[0].nodes.size(), 2u);
+    EXPECT_EQ(r.nodeLists[0].nodes[0].children, (std::vector<int32_t>{1, 0}));
+    EXPECT_FLOAT_EQ(r.nodeLists[0].nodes[1].pivot[2], 6.0f);
+
+    struct Case {
+        const char* name;
+        size_t header;
+        std::vector<int32_t> body;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"1537 bones", 296, {0, 0, 0, 1537}, "block 16"},
+        {"world index 8192", 296, {8192}, "block 16"},
+        {"bone variant 11", 296, {0}, "block 16"},
+        {"1025 nodes", 308, {0, 1025}, "block 17"},
+        {"129 children", 308, {0, 1, 0, 0, 0, 129}, "block 17"},
+        {"child outside the list", 308, {0, 1, 0, 0, 0, 1, 1}, "block 17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackBytes d;
+        d.headerInt32(c.header, std::string(c.name) == "bone variant 11" ? 11 : 10);
+        for (int32_t v : c.body) d.put(v);
+        d.zeros(64);
+        EXPECT_FALSE(parse(d.out, &r, &error));
+        EXPECT_NE(error.find(c.block), std::string::npos) << error;
+    }
 }
