@@ -1262,6 +1262,149 @@ bool readNodeRecords(BlockReader& reader, std::vector<PackNodeList>* out) {
     }
 }
 
+// The extra-mesh record (block 19): counts, the env-mapped byte, vertices, faces.
+template <class Cursor>
+bool readExtraMeshRecord(Cursor& c, BlockReader& reader, const char* what, MeshObject* mesh) {
+    int32_t counts[2];
+    if (!readCounts(c, reader, what, true, 0, 0, counts)) return false;
+    uint8_t env = 0;
+    if (!get(c, &env)) return false;
+    const uint64_t need = uint64_t(counts[0]) * 20 + uint64_t(counts[1]) * (env ? 21 : 17);
+    if (need > c.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, need);
+    }
+    meshAllocArrays(mesh, counts[0], counts[1]);
+    for (int32_t i = 0; i < counts[0]; ++i)
+        if (!get(c, &mesh->vertices[i].position.x, 3) || !get(c, &mesh->vertices[i].uv.x, 2)) return false;
+    for (int32_t f = 0; f < counts[1]; ++f) {
+        MeshFace& face = mesh->faces[f];
+        int32_t idx[3], texture = 0, second = 0;
+        if (!get(c, idx, 3) || !get(c, &texture)) return false;
+        if (env && !get(c, &second)) return false;
+        if (!get(c, &face.faceByte)) return false;
+        faceSetVertexIndices(face, idx[0], idx[1], idx[2]);
+        face.texture = int16_t(texture);
+        face.texture2 = int16_t(second);
+        face.mark = 0;
+    }
+    if (!checkFaceIndices(reader, what, *mesh)) return false;
+    meshRelinkFaceVertices(mesh);
+    return true;
+}
+
+// A world object the block refers to must be one of block 12's: its vertex count sizes the entry.
+bool loadedWorldObject(BlockReader& reader, const char* what, const ScenePackRecord& record, int32_t index) {
+    if (index >= 0 && size_t(index) < record.worldObjects.size()) return true;
+    return reader.fail("is refused: " + blockAt(what, reader.position()) + " names the world object " +
+                       std::to_string(index) + " of " + std::to_string(record.worldObjects.size()) + " loaded.");
+}
+
+// Entries of world-object index and content: one section per entry (`worldRecords` 3), or one
+// section holding every entry; -1 ends the list either way.
+template <class ReadEntry>
+bool readIndexedEntries(BlockReader& reader, const char* what, bool perObject, bool rawSections, ReadEntry readEntry) {
+    if (perObject) {
+        PlainCursor c{reader, what};
+        for (;;) {
+            int32_t index = 0;
+            if (!get(c, &index)) return false;
+            if (index == -1) return true;
+            ByteReader section;
+            if (!reader.section(&section, rawSections, what)) return false;
+            SectionCursor sc{reader, section, what};
+            if (!readEntry(sc, index)) return false;
+        }
+    }
+    ByteReader section;
+    if (!reader.section(&section, rawSections, what)) return false;
+    SectionCursor sc{reader, section, what};
+    for (;;) {
+        int32_t index = 0;
+        if (!get(sc, &index)) return false;
+        if (index == -1) return true;
+        if (!readEntry(sc, index)) return false;
+    }
+}
+
+bool readWorldMorphKeys(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
+    const char* what = "block 18 (world-object morph keys)";
+    return readIndexedEntries(reader, what, h.worldRecords == 3, rawSections, [&](SectionCursor& c, int32_t index) {
+        if (!loadedWorldObject(reader, what, *out, index)) return false;
+        int32_t storedVertices = 0, keys = 0;
+        if (!get(c, &storedVertices) || !get(c, &keys) ||
+            !countWithin(reader, what, "morph keys", keys, SCENE_PACK_MAX_MORPH_KEYS))
+            return false;
+        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        if (uint64_t(keys) * nv * 12 > c.remaining()) {
+            uint8_t dummy;
+            return c.bytes(&dummy, uint64_t(keys) * nv * 12);
+        }
+        out->worldMorphKeys.emplace_back();
+        PackMorphKeys& entry = out->worldMorphKeys.back();
+        entry.worldIndex = index;
+        entry.keys.resize(size_t(keys));
+        for (std::vector<float>& key : entry.keys) {
+            key.resize(size_t(nv) * 3);
+            if (!get(c, key.data(), key.size())) return false;
+        }
+        return true;
+    });
+}
+
+bool readExtraMeshes(BlockReader& reader, bool rawSections, ScenePackRecord* out) {
+    const char* what = "block 19 (added-object extra meshes)";
+    PlainCursor c{reader, what};
+    for (;;) {
+        int32_t index = 0;
+        if (!get(c, &index)) return false;
+        if (index == -1) return true;
+        if (index < 0 || size_t(index) >= out->addedObjects.size())
+            return reader.fail("is refused: " + blockAt(what, reader.position()) + " names the added object " +
+                               std::to_string(index) + " of " + std::to_string(out->addedObjects.size()) + " loaded.");
+        ByteReader section;
+        if (!reader.section(&section, rawSections, what)) return false;
+        SectionCursor sc{reader, section, what};
+        out->extraMeshes.emplace_back();
+        PackExtraMesh& entry = out->extraMeshes.back();
+        entry.addedIndex = index;
+        entry.mesh.reset(meshObjectInit(new MeshObject));
+        if (!readExtraMeshRecord(sc, reader, what, entry.mesh.get())) return false;
+    }
+}
+
+bool readBoneWeights(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
+    const char* what = "block 20 (bone weights)";
+    const int16_t variant = h.boneWeightsVersion;
+    if (variant != 1 && variant != 2) return unknownVariant(reader, what, variant);
+    const bool perObject = h.worldRecords == 3;
+    return readIndexedEntries(reader, what, perObject, rawSections, [&](SectionCursor& c, int32_t index) {
+        if (!loadedWorldObject(reader, what, *out, index)) return false;
+        int32_t storedVertices = 0;
+        if (!get(c, &storedVertices)) return false;
+        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        if (nv * 32 > c.remaining()) {
+            uint8_t dummy;
+            return c.bytes(&dummy, nv * 32);
+        }
+        out->boneWeights.emplace_back();
+        PackBoneWeights& entry = out->boneWeights.back();
+        entry.worldIndex = index;
+        entry.indices.resize(size_t(nv) * 4);
+        entry.weights.resize(size_t(nv) * 4);
+        for (uint64_t v = 0; v < nv; ++v) {
+            int32_t indices[4];
+            if (!get(c, indices, 4) || !get(c, entry.weights.data() + v * 4, 4)) return false;
+            for (int k = 0; k < 4; ++k) {
+                int32_t bone = perObject ? indices[k] : indices[k] & 0xff;
+                if (variant == 1) bone >>= 2;
+                entry.indices[size_t(v * 4) + size_t(k)] = int16_t(bone);
+            }
+        }
+        return true;
+    });
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -1285,6 +1428,9 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.lightsVersion && !readLights(reader, h.lightsVersion, &out->lights)) return false;
     if (h.boneTreesVersion && !readBoneTrees(reader, h.boneTreesVersion, &out->boneTrees)) return false;
     if (h.nodeRecords && !readNodeRecords(reader, &out->nodeLists)) return false;
+    if (h.worldMorphKeys && !readWorldMorphKeys(reader, h, raw, out)) return false;
+    if (h.addedExtraMeshes && !readExtraMeshes(reader, raw, out)) return false;
+    if (h.boneWeightsVersion && !readBoneWeights(reader, h, raw, out)) return false;
     out->parsedEnd = reader.position();
     return true;
 }

@@ -150,6 +150,26 @@ struct PackNodeList {
     std::vector<Node> nodes;
 };
 
+// World-object morph keys of block 18: per key x, y, z per vertex of the object.
+struct PackMorphKeys {
+    int32_t worldIndex = 0;
+    std::vector<std::vector<float>> keys;
+};
+
+// An extra mesh of block 19 for an added object.
+struct PackExtraMesh {
+    int32_t addedIndex = 0;
+    PackMesh mesh;
+};
+
+// Skinning data of block 20: four bone indices (as the variant gives them) and four weights per
+// vertex of the world object.
+struct PackBoneWeights {
+    int32_t worldIndex = 0;
+    std::vector<int16_t> indices;
+    std::vector<float> weights;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -176,6 +196,9 @@ struct ScenePackRecord {
     std::vector<PackLight> lights;              // block 15
     std::vector<PackBoneTree> boneTrees;        // block 16
     std::vector<PackNodeList> nodeLists;        // block 17
+    std::vector<PackMorphKeys> worldMorphKeys;  // block 18
+    std::vector<PackExtraMesh> extraMeshes;     // block 19
+    std::vector<PackBoneWeights> boneWeights;   // block 20
     // Offset of the first byte no block read (blocks this parser does not read yet start here).
     uint64_t parsedEnd = 0;
 };

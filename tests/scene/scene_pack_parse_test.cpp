@@ -957,3 +957,100 @@ TEST(ScenePackParse, BoneTreesAndNodeRecords) {
         EXPECT_NE(error.find(c.block), std::string::npos) << error;
     }
 }
+
+namespace {
+
+std::vector<uint8_t> morphEntry(int32_t keys) {
+    PackBytes b;
+    b.out.clear();
+    b.put(int32_t(4));
+    b.put(keys);
+    for (int k = 0; k < keys; ++k)
+        for (int v = 0; v < 4; ++v) b.floats({float(k), float(v), 0});
+    return b.out;
+}
+
+std::vector<uint8_t> weightEntry() {
+    PackBytes b;
+    b.out.clear();
+    b.put(int32_t(4));
+    for (int v = 0; v < 4; ++v) {
+        for (int32_t i : {8, 260, 4, 0}) b.put(i);
+        b.floats({0.5f, 0.25f, 0.25f, float(v)});
+    }
+    return b.out;
+}
+
+}  // namespace
+
+TEST(ScenePackParse, MorphKeysAndBoneWeightsInBothFramings) {
+    for (int worldRecords : {1, 3}) {
+        SCOPED_TRACE(worldRecords);
+        PackBytes p = geometryPack(3, worldRecords, 2, true);
+        p.headerByte(344, 1);
+        p.headerInt16(312, worldRecords == 3 ? 1 : 2);
+        if (worldRecords == 3) {
+            p.put(int32_t(0));
+            p.section(morphEntry(2), true);
+            p.put(int32_t(-1));
+            p.put(int32_t(0));
+            p.section(weightEntry(), true);
+            p.put(int32_t(-1));
+        } else {
+            for (auto entry : {morphEntry(2), weightEntry()}) {
+                PackBytes s;
+                s.out.clear();
+                s.put(int32_t(0));
+                s.bytes(entry.data(), entry.size());
+                s.put(int32_t(-1));
+                p.section(s.out, true);
+            }
+        }
+        ScenePackRecord r;
+        std::string error;
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        EXPECT_EQ(r.parsedEnd, p.out.size());
+        ASSERT_EQ(r.worldMorphKeys.size(), 1u);
+        ASSERT_EQ(r.worldMorphKeys[0].keys.size(), 2u);
+        EXPECT_FLOAT_EQ(r.worldMorphKeys[0].keys[1][10], 3.0f);  // key 1, vertex 3, y
+        ASSERT_EQ(r.boneWeights.size(), 1u);
+        // Per object, variant 1: indices divided by 4; one section, variant 2: low 8 bits kept.
+        const std::vector<int16_t> expected = worldRecords == 3 ? std::vector<int16_t>{2, 65, 1, 0}
+                                                                : std::vector<int16_t>{8, 4, 4, 0};
+        EXPECT_EQ(std::vector<int16_t>(r.boneWeights[0].indices.begin() + 12, r.boneWeights[0].indices.end()), expected);
+        EXPECT_FLOAT_EQ(r.boneWeights[0].weights[15], 3.0f);
+    }
+}
+
+TEST(ScenePackParse, ExtraMeshesBelongToLoadedAddedObjects) {
+    PackBytes mesh;
+    mesh.out.clear();
+    mesh.put(int32_t(3));
+    mesh.put(int32_t(1));
+    mesh.put(uint8_t(1));
+    for (int v = 0; v < 3; ++v) mesh.floats({float(v), 0, 0, 0.5f, 0.5f});
+    for (int32_t v : {0, 1, 2, 40, 41}) mesh.put(v);
+    mesh.put(uint8_t(1));
+    for (int32_t owner : {0, 1}) {
+        SCOPED_TRACE(owner);
+        PackBytes p = addedPack(3, 1, 0, false);
+        p.headerByte(314, 1);
+        p.put(owner);
+        p.section(mesh.out, false);
+        p.put(int32_t(-1));
+        ScenePackRecord r;
+        std::string error;
+        if (owner == 1) {  // only one added object is loaded
+            EXPECT_FALSE(parse(p.out, &r, &error));
+            EXPECT_NE(error.find("block 19"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+        ASSERT_EQ(r.extraMeshes.size(), 1u);
+        const MeshObject& m = *r.extraMeshes[0].mesh;
+        EXPECT_EQ(m.vertexCount, 3);
+        EXPECT_EQ(m.faces[0].texture2, 41);
+        EXPECT_EQ(m.faces[0].faceByte, 1);
+        EXPECT_EQ(m.faces[0].p2, &m.vertices[2]);
+    }
+}
