@@ -1405,6 +1405,217 @@ bool readBoneWeights(BlockReader& reader, const ScenePackHeader& h, bool rawSect
     });
 }
 
+bool slotWithin(BlockReader& reader, const char* what, int32_t slot) {
+    if (slot >= 0 && slot < SCENE_PACK_SLOT_COUNT) return true;
+    return reader.fail("is refused: " + blockAt(what, reader.position()) + " names the slot " + std::to_string(slot) +
+                       ", not 0 to " + std::to_string(SCENE_PACK_SLOT_COUNT - 1) + ".");
+}
+
+bool sidesWithin(BlockReader& reader, const char* what, int32_t width, int32_t height, int32_t least) {
+    if (width >= least && width <= SCENE_PACK_MAX_SIDE && height >= least && height <= SCENE_PACK_MAX_SIDE) return true;
+    return reader.fail("is refused: " + blockAt(what, reader.position()) + " has an image of " + std::to_string(width) +
+                       " x " + std::to_string(height) + ", sides not " + std::to_string(least) + " to " +
+                       std::to_string(SCENE_PACK_MAX_SIDE) + ".");
+}
+
+// n bytes into a new buffer, refusing a length the pack cannot hold before allocating.
+bool readBytes(BlockReader& reader, const char* what, uint64_t n, std::vector<uint8_t>* out) {
+    PlainCursor c{reader, what};
+    if (n > reader.remaining()) {
+        uint8_t dummy;
+        return c.bytes(&dummy, n);
+    }
+    out->resize(size_t(n));
+    return c.bytes(out->data(), n);
+}
+
+bool readLength(BlockReader& reader, const char* what, std::vector<uint8_t>* out) {
+    PlainCursor c{reader, what};
+    int32_t n = 0;
+    if (!get(c, &n)) return false;
+    if (!countWithin(reader, what, "bytes", n, SCENE_IMAGE_LIMIT)) return false;
+    return readBytes(reader, what, uint64_t(n), out);
+}
+
+bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<PackTexture>* out) {
+    const char* what = "block 21 (textures)";
+    PlainCursor c{reader, what};
+    for (;;) {
+        int32_t slot = 0;
+        if (!get(c, &slot)) return false;
+        if (slot == -2) continue;  // an empty record
+        if (slot < 0) return true;
+        if (!slotWithin(reader, what, slot)) return false;
+        out->emplace_back();
+        PackTexture& t = out->back();
+        t.slot = slot;
+        if (h.rawTextures == 1) {
+            t.form = PackImageForm::Raw;
+            int32_t sides[2];
+            if (!get(c, &t.slotTag) || !get(c, &t.alphaPercent) || !get(c, &t.remapMode) || !get(c, &t.remapParam) ||
+                !get(c, sides, 2) || !sidesWithin(reader, what, sides[0], sides[1], 1))
+                return false;
+            t.width = sides[0];
+            t.height = sides[1];
+            if (!readBytes(reader, what, uint64_t(t.width) * uint64_t(t.height) * 4, &t.data)) return false;
+            continue;
+        }
+        t.form = h.texturesJ2k == 1 ? PackImageForm::J2k : PackImageForm::Png;
+        if (h.texturesVersion == 2) {
+            int32_t word = 0;
+            if (!get(c, &word)) return false;
+            t.slotTag = word & 0xffff;
+            const int32_t kind = int32_t(uint32_t(word) >> 16);
+            if (kind != 1 && kind != 2)
+                return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has the image kind " +
+                                   std::to_string(kind) + ", not 1 (PNG) or 2 (JPEG 2000).");
+            t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
+        }
+        if (!get(c, &t.alphaPercent) || !get(c, &t.remapMode) || !get(c, &t.remapParam) ||
+            !readLength(reader, what, &t.data))
+            return false;
+    }
+}
+
+bool readBumps(BlockReader& reader, const ScenePackHeader& h, std::vector<PackBump>* out) {
+    const char* what = "block 22 (bump maps)";
+    if (h.bumpsVersion != 1 && h.bumpsVersion != 2) return unknownVariant(reader, what, h.bumpsVersion);
+    PlainCursor c{reader, what};
+    for (;;) {
+        int32_t slot = 0;
+        if (!get(c, &slot)) return false;
+        if (slot < 0) return true;  // any negative index ends the list
+        if (!slotWithin(reader, what, slot)) return false;
+        PackBump b;
+        b.slot = slot;
+        int32_t sides[2];
+        if (!get(c, sides, 2) || !sidesWithin(reader, what, sides[0], sides[1], 0)) return false;
+        b.width = sides[0];
+        b.height = sides[1];
+        const uint64_t texels = uint64_t(b.width) * uint64_t(b.height);
+        if (h.rawTextures == 1) {
+            b.form = PackImageForm::Raw;
+            if (!readBytes(reader, what, texels, &b.data)) return false;
+            out->push_back(std::move(b));
+            continue;
+        }
+        int32_t kind = 1;
+        if (h.bumpsVersion == 2 && !get(c, &kind)) return false;
+        if (kind != 1 && kind != 2) return unknownVariant(reader, what, kind);
+        if (h.filterMode == 0) {
+            b.form = PackImageForm::Raw;
+            if (!readBytes(reader, what, texels, &b.data)) return false;
+        } else if (h.texturesJ2k == 1 || kind == 2) {
+            b.form = PackImageForm::J2k;
+            if (!readLength(reader, what, &b.data)) return false;
+            // Small maps are never written in this form: one that is met leaves its slot unused.
+            if (h.texturesJ2k == 1 && b.width < 32 && b.height < 32) continue;
+        } else {
+            b.form = PackImageForm::Packed;
+            if (!readBlob(reader, what, PACK_FILTER_STRIDE1, texels, &b.data)) return false;
+        }
+        out->push_back(std::move(b));
+    }
+}
+
+bool readLegacyBlock(BlockReader& reader, std::vector<uint8_t>* out) {
+    const char* what = "block 23 (legacy packed block)";
+    PlainCursor c{reader, what};
+    int32_t rawSize = 0;
+    if (!get(c, &rawSize) || !countWithin(reader, what, "bytes", rawSize, int64_t(PACKED_SECTION_MAX_RAW))) return false;
+    return readBlob(reader, what, PACK_FILTER_STRIDE1, uint64_t(rawSize), out);
+}
+
+// An embedded name must be a base name: not empty, no separator, not "." or "..", at most 1023 bytes.
+bool embeddedNameValid(const std::string& name) {
+    return !name.empty() && name.size() <= 1023 && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
+
+bool readEmbeddedFiles(BlockReader& reader, int16_t variant, bool rawSections, std::vector<PackEmbeddedFile>* out) {
+    const char* what = "block 24 (embedded files)";
+    if (variant != 1 && variant != 2) return unknownVariant(reader, what, variant);
+    PlainCursor c{reader, what};
+    for (;;) {
+        int32_t marker = 0;
+        if (!get(c, &marker)) return false;
+        if (marker == -1) return true;
+        const uint64_t at = reader.position();
+        ByteReader content;
+        if (variant == 1) {
+            if (!reader.section(&content, rawSections, what)) return false;
+        } else {
+            std::vector<uint8_t> bytes;
+            if (!readLength(reader, what, &bytes)) return false;
+            content.data = std::move(bytes);
+            content.size = int32_t(content.data.size());
+        }
+        SectionCursor sc{reader, content, what};
+        const char* begin = reinterpret_cast<const char*>(content.data.data());
+        const size_t nameLength = content.data.empty() ? 0 : strnlen(begin, content.data.size());
+        if (nameLength == content.data.size())
+            return reader.fail("is corrupt: " + blockAt(what, at) + " has an entry whose name does not end.");
+        PackEmbeddedFile file;
+        file.name.assign(begin, nameLength);
+        if (!embeddedNameValid(file.name))
+            return reader.fail("is refused: " + blockAt(what, at) + " has the name \"" + file.name +
+                               "\", which is not a base name.");
+        content.pos = uint32_t(nameLength + 1);
+        int32_t size = 0;
+        if (!get(sc, &size) || !countWithin(reader, what, "bytes in a file", size, int64_t(sc.remaining()))) return false;
+        file.bytes.resize(size_t(size));
+        if (!sc.bytes(file.bytes.data(), uint64_t(size))) return false;
+        out->push_back(std::move(file));
+    }
+}
+
+// The optional trailing blocks: each starts with its marker; a pack that ends before a marker has
+// none, other bytes after the last block are left unread.
+bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
+    if (reader.remaining() < 4) return true;
+    const uint64_t start = reader.position();
+    int32_t marker = 0;
+    PlainCursor c{reader, "the trailing blocks"};
+    if (!get(c, &marker)) return false;
+    if (marker == SCENE_PACK_SLOT_COLOURS_MARKER) {
+        const char* what = "block 25 (slot colours)";
+        PlainCursor s{reader, what};
+        int32_t count = 0;  // always 448 colours, whatever it says
+        out->slotColours.resize(SCENE_PACK_SLOT_COUNT);
+        if (!get(s, &count) || !get(s, out->slotColours.data(), out->slotColours.size())) return false;
+        out->hasSlotColours = true;
+        out->parsedEnd = reader.position();
+        if (reader.remaining() < 4) return true;
+        if (!get(c, &marker)) return false;
+    }
+    if (marker != SCENE_PACK_POINT_DATA_MARKER && marker != SCENE_PACK_OLD_POINT_DATA_MARKER) {
+        out->parsedEnd = out->hasSlotColours ? out->parsedEnd : start;
+        return true;
+    }
+    const char* what = "block 26 (point data)";
+    PlainCursor p{reader, what};
+    out->hasPointData = true;
+    if (marker == SCENE_PACK_POINT_DATA_MARKER && !get(p, &out->pointCloudSize)) return false;
+    for (;;) {
+        int32_t index = 0;
+        if (!get(p, &index)) return false;
+        if (index == -1) break;
+        if (!loadedWorldObject(reader, what, *out, index)) return false;
+        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        PackPointData entry;
+        entry.worldIndex = index;
+        if (nv * 28 > reader.remaining()) {
+            uint8_t dummy;
+            return p.bytes(&dummy, nv * 28);
+        }
+        entry.values.resize(size_t(nv) * 7);
+        if (!get(p, entry.values.data(), entry.values.size())) return false;
+        out->pointData.push_back(std::move(entry));
+    }
+    out->parsedEnd = reader.position();
+    return true;
+}
+
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
@@ -1431,7 +1642,13 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     if (h.worldMorphKeys && !readWorldMorphKeys(reader, h, raw, out)) return false;
     if (h.addedExtraMeshes && !readExtraMeshes(reader, raw, out)) return false;
     if (h.boneWeightsVersion && !readBoneWeights(reader, h, raw, out)) return false;
+    if (h.texturesVersion && !readTextures(reader, h, &out->textures)) return false;
+    if (h.bumpsVersion && !readBumps(reader, h, &out->bumps)) return false;
+    if (h.legacyBlock == 1 && !readLegacyBlock(reader, &out->legacyBlock)) return false;
+    if (h.embeddedFilesVersion && !readEmbeddedFiles(reader, h.embeddedFilesVersion, raw, &out->embeddedFiles))
+        return false;
     out->parsedEnd = reader.position();
+    if (!readTrailingBlocks(reader, out)) return false;
     return true;
 }
 

@@ -20,6 +20,11 @@ inline constexpr int32_t SCENE_PACK_MAX_ELEMENTS = 1 << 24;  // vertices or face
 
 inline constexpr int32_t SCENE_PACK_MAX_MORPH_KEYS = 1024;
 inline constexpr int32_t SCENE_PACK_MAX_LIGHTS = 1024;
+inline constexpr int32_t SCENE_PACK_SLOT_COUNT = 448;
+inline constexpr int32_t SCENE_PACK_MAX_SIDE = 8192;
+inline constexpr int32_t SCENE_PACK_SLOT_COLOURS_MARKER = 1992;
+inline constexpr int32_t SCENE_PACK_POINT_DATA_MARKER = 1997;
+inline constexpr int32_t SCENE_PACK_OLD_POINT_DATA_MARKER = 1994;
 inline constexpr int32_t SCENE_PACK_MAX_NODES = 1024;
 inline constexpr int32_t SCENE_PACK_MAX_NODE_CHILDREN = 128;
 inline constexpr size_t SCENE_PACK_MAX_PROPERTY_TEXT = 4095;
@@ -170,6 +175,36 @@ struct PackBoneWeights {
     std::vector<float> weights;
 };
 
+// How an image of block 21 or 22 is stored: raw pixels, a PNG file image, a JPEG 2000 code
+// stream, or (bumps) the height values unpacked from a packed blob.
+enum class PackImageForm : uint8_t { Raw, Png, J2k, Packed };
+
+struct PackTexture {
+    int32_t slot = 0, slotTag = 0;
+    uint8_t alphaPercent = 0, remapMode = 0;
+    int16_t remapParam = 0;
+    int32_t width = 0, height = 0;  // raw form only
+    PackImageForm form = PackImageForm::Raw;
+    std::vector<uint8_t> data;      // RGBA pixels or the encoded bytes
+};
+
+struct PackBump {
+    int32_t slot = 0, width = 0, height = 0;
+    PackImageForm form = PackImageForm::Raw;
+    std::vector<uint8_t> data;  // height values, or the JPEG 2000 bytes
+};
+
+struct PackEmbeddedFile {
+    std::string name;  // a base name
+    std::vector<uint8_t> bytes;
+};
+
+// Point data of block 26: per vertex the normal and the colour (7 floats).
+struct PackPointData {
+    int32_t worldIndex = 0;
+    std::vector<float> values;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -199,7 +234,16 @@ struct ScenePackRecord {
     std::vector<PackMorphKeys> worldMorphKeys;  // block 18
     std::vector<PackExtraMesh> extraMeshes;     // block 19
     std::vector<PackBoneWeights> boneWeights;   // block 20
-    // Offset of the first byte no block read (blocks this parser does not read yet start here).
+    std::vector<PackTexture> textures;          // block 21
+    std::vector<PackBump> bumps;                // block 22
+    std::vector<uint8_t> legacyBlock;           // block 23, unpacked
+    std::vector<PackEmbeddedFile> embeddedFiles;  // block 24
+    bool hasSlotColours = false;                // block 25
+    std::vector<uint32_t> slotColours;
+    bool hasPointData = false;                  // block 26
+    int32_t pointCloudSize = 0;
+    std::vector<PackPointData> pointData;
+    // Offset of the first byte no block read; bytes after it are not part of any block.
     uint64_t parsedEnd = 0;
 };
 

@@ -1054,3 +1054,105 @@ TEST(ScenePackParse, ExtraMeshesBelongToLoadedAddedObjects) {
         EXPECT_EQ(m.faces[0].p2, &m.vertices[2]);
     }
 }
+
+TEST(ScenePackParse, StubPackReadsToItsEnd) {
+    ScenePackStub stub;
+    stub.scriptTexts[0] = "int LOOP() {}";
+    stub.embeddedFiles.push_back({"dir/inc.h", {'x', '\n'}});
+    const std::vector<uint8_t> bytes = scenePackStubBytes(stub);
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(bytes, &r, &error)) << error;
+    EXPECT_EQ(r.parsedEnd, bytes.size());
+    ASSERT_EQ(r.embeddedFiles.size(), 1u);
+    EXPECT_EQ(r.embeddedFiles[0].name, "inc.h");
+    EXPECT_EQ(r.embeddedFiles[0].bytes, (std::vector<uint8_t>{'x', '\n'}));
+    EXPECT_TRUE(r.hasSlotColours && r.hasPointData);
+    EXPECT_EQ(r.slotColours[447], 0xff707070u);
+}
+
+TEST(ScenePackParse, TexturesBumpsAndEmbeddedFiles) {
+    PackBytes p;
+    p.headerInt32(276, 2);
+    p.headerInt32(288, 2);
+    p.headerInt32(320, 2);
+    p.headerInt16(356, 2);
+    p.put(int32_t(-2));  // empty record
+    p.put(int32_t(5));
+    p.put(int32_t(2 << 16 | 9));  // JPEG 2000, tag 9
+    p.put(uint8_t(80));
+    p.put(uint8_t(1));
+    p.put(int16_t(-3));
+    p.put(int32_t(3));
+    p.bytes("j2k", 3);
+    p.put(int32_t(-1));
+    const std::vector<uint8_t> heights = texels(40 * 40, 3);
+    p.put(int32_t(447));
+    p.put(int32_t(40));
+    p.put(int32_t(40));
+    p.put(int32_t(1));
+    auto packed = packDelta1(heights.data(), heights.size());
+    p.put(packed->storedSize);
+    p.bytes(packed->data.data(), packed->storedSize);
+    p.put(int32_t(-7));  // any negative index ends
+    p.put(int32_t(666));
+    p.put(int32_t(6 + 4 + 2));
+    p.bytes("a.txt", 6);
+    p.put(int32_t(2));
+    p.bytes("hi", 2);
+    p.put(int32_t(-1));
+    p.put(int32_t(1994));  // old point data, no objects
+    p.put(int32_t(-1));
+    p.zeros(3);  // bytes after the last block
+    ScenePackRecord r;
+    std::string error;
+    ASSERT_TRUE(parse(p.out, &r, &error)) << error;
+    EXPECT_EQ(r.parsedEnd, p.out.size() - 3);
+    ASSERT_EQ(r.textures.size(), 1u);
+    EXPECT_EQ(r.textures[0].slot, 5);
+    EXPECT_EQ(r.textures[0].slotTag, 9);
+    EXPECT_EQ(r.textures[0].form, PackImageForm::J2k);
+    EXPECT_EQ(r.textures[0].remapParam, -3);
+    EXPECT_EQ(r.textures[0].data.size(), 3u);
+    ASSERT_EQ(r.bumps.size(), 1u);
+    EXPECT_EQ(r.bumps[0].form, PackImageForm::Packed);
+    EXPECT_EQ(r.bumps[0].data, heights);
+    ASSERT_EQ(r.embeddedFiles.size(), 1u);
+    EXPECT_EQ(r.embeddedFiles[0].name, "a.txt");
+    EXPECT_FALSE(r.hasSlotColours);
+    EXPECT_TRUE(r.hasPointData);
+}
+
+TEST(ScenePackParse, DamagedTexturesAndFilesAreRefused) {
+    struct Case {
+        const char* name;
+        size_t header;
+        std::vector<int32_t> body;
+        std::string tail;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"texture slot 448", 276, {448}, "", "block 21"},
+        {"texture side 0", 276, {1, 0, 0, 4}, "", "block 21"},  // raw form (352 set below)
+        {"bump slot 448", 288, {448}, "", "block 22"},
+        {"embedded name with a slash", 356, {666, 9}, std::string("a/b\0\0\0\0\0\0", 9), "block 24"},
+        {"embedded name ..", 356, {666, 8}, std::string("..\0\0\0\0\0\0", 8), "block 24"},
+        {"embedded empty name", 356, {666, 5}, std::string("\0\0\0\0\0", 5), "block 24"},
+        {"embedded size past its entry", 356, {666, 6}, std::string("a\0\x09\0\0\0", 6), "block 24"},
+        {"slot colours cut short", 0, {1992, 448, 0}, "", "block 25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackBytes p;
+        if (c.header == 276 || c.header == 288) p.headerInt32(c.header, 1);
+        if (c.header == 356) p.headerInt16(356, 2);
+        p.headerByte(352, 1);
+        for (int32_t v : c.body) p.put(v);
+        p.bytes(c.tail.data(), c.tail.size());
+        if (c.header) p.zeros(64);
+        ScenePackRecord r;
+        std::string error;
+        EXPECT_FALSE(parse(p.out, &r, &error));
+        EXPECT_NE(error.find(c.block), std::string::npos) << error;
+    }
+}
