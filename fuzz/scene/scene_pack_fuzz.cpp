@@ -1,6 +1,7 @@
-// The project blocks of a scene pack from arbitrary bytes: never a read outside the input, and a
-// refused pack always says why.
+// A scene pack from arbitrary bytes, through the project-block reader and the whole-pack parser:
+// never a read outside the input, and a refused pack always says why.
 #include "scene/scene_pack_header.h"
+#include "scene/scene_pack_parse.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,5 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ok = scenePackReadProjectBlocksMemory(bytes.data(), bytes.size(), "fuzz.yub", &blocks, &error);
     if (!ok && error.empty()) std::abort();
     if (ok && blocks.image.size() > size) std::abort();
+    ScenePackRecord record;
+    error.clear();
+    const bool parsed = scenePackParseMemory(bytes.data(), bytes.size(), "fuzz.yub", &record, &error);
+    if (!parsed && error.empty()) std::abort();
+    if (parsed && record.parsedEnd > size) std::abort();
     return 0;
 }
