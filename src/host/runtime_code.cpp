@@ -38,11 +38,16 @@ bool namedAs(const CompiledFunction* function, const char* name)
 void unlinkFunction(ScriptProgram* program, CompiledFunction* function)
 {
     CompiledFunction** link = &program->functions;
+    CompiledFunction* previous = nullptr;
     while (*link != nullptr && *link != function) {
+        previous = *link;
         link = &(*link)->next;
     }
     if (*link != nullptr) {
         *link = function->next;
+        if (program->lastFunction == function) {
+            program->lastFunction = previous;
+        }
     }
     for (CompiledFunction* f = program->functions; f != nullptr; f = f->next) {
         f->chainHead = program->functions;

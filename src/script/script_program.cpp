@@ -66,6 +66,7 @@ ScriptProgram* createScriptProgram(ScriptProgram* storage)
     program->openFn = nullptr;
     program->closeFn = nullptr;
     program->functions = nullptr;
+    program->lastFunction = nullptr;
     program->builtins = nullptr;
     program->hostTable = nullptr;
     program->variableLimit = SCRIPT_VARIABLE_LIMIT;
@@ -124,6 +125,7 @@ void clearScriptProgram(ScriptProgram* program)
     deleteFunctionIfPresent(program->openFn);
     deleteFunctionIfPresent(program->closeFn);
     program->functions = nullptr;
+    program->lastFunction = nullptr;
     program->builtins = nullptr;
     program->hostTable = nullptr;
     for (CompiledFunction*& entry : program->functionIndex) {

@@ -62,6 +62,8 @@ struct ScriptProgram {
     int32_t variableLimit;             // locals per function
     int32_t globalLimit;
     int32_t lineLimit;                 // lines per function
+    CompiledFunction* lastFunction = nullptr;  // end of `functions`: appending a built-in row's
+                                               // record does not walk the whole chain
 };
 static_assert(offsetof(ScriptProgram, scratch) == 0);
 

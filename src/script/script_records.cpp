@@ -83,8 +83,10 @@ CompiledFunction* appendScriptFunction(ScriptProgram* program, const char* name)
     if (program->functions == nullptr) {
         program->functions = function;
     } else {
-        findLastFunction(program, program->functions)->next = function;
+        CompiledFunction* hint = program->lastFunction != nullptr ? program->lastFunction : program->functions;
+        findLastFunction(program, hint)->next = function;
     }
+    program->lastFunction = function;
     function->chainHead = program->functions;
     return function;
 }
@@ -371,6 +373,9 @@ void removeScriptFunction(ScriptProgram* program, const char* name)
         program->functions = found->next;
     } else {
         previous->next = found->next;
+    }
+    if (program->lastFunction == found) {
+        program->lastFunction = previous;
     }
     setChainHeads(program);
     // The index slot of the removed function is emptied in place: compiled calls hold index

@@ -1,0 +1,321 @@
+// The three programs of the script speed goal (recursive fib(32), nested float loops of 20M inner
+// steps, a sieve of 1M ints run 10 times) in each run tier, and the same algorithms in Lua 5.4 run
+// by the Debian `lua5.4` interpreter as a whole process (skipped when it is not installed). The
+// Lua's table starts at 1, so its sieve leaves index 0 out (the count starts at 2 either way). The
+// ratios printed at the end compare the tiers with each other and with Lua from the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "foundation/abi.h"
+#include "ratio_reporter.h"
+#include "script/builtin_row.h"
+#include "script/bytecode.h"
+#include "script/code_generation.h"
+#include "script/compile_errors.h"
+#include "script/executor.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/source_stream.h"
+#include "script/top_level_compile.h"
+
+extern char** environ;
+
+namespace {
+
+int32_t lastPrinted = 0;
+
+int32_t YUB_MSABI printInt(ScriptVariable* args, int32_t*, const char*)
+{
+    lastPrinted = args[0].intValue;
+    return 0;
+}
+
+BuiltinRow builtins[] = {
+    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printInt(int v)", nullptr, nullptr, printInt, nullptr, nullptr},
+    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+HostValueRow hostTable[] = {
+    {-1, nullptr},
+};
+
+// fib(32) makes 2 * fib(33) - 1 calls.
+constexpr double FIB_CALLS = 2.0 * 3524578.0 - 1.0;
+
+struct Program {
+    const char* name;
+    const char* script;
+    const char* lua;
+};
+
+const Program PROGRAMS[] = {
+    {"fib32", R"(
+int fib(int n)
+{
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+void OPEN()
+{
+    printInt(fib(32));
+}
+)",
+     R"(
+local function fib(n)
+    if n < 2 then return n end
+    return fib(n - 1) + fib(n - 2)
+end
+print(fib(32))
+)"},
+    {"float_loops", R"(
+float acc;
+void OPEN()
+{
+    int i;
+    int j;
+    float x = 0.0;
+    float y;
+    for (i = 0; i < 4000; i++) {
+        y = i * 0.5;
+        for (j = 0; j < 5000; j++) {
+            x = x * 0.999 + y * 0.001 + j * 0.25;
+        }
+    }
+    acc = x;
+    printInt(acc);
+}
+)",
+     R"(
+local x = 0.0
+for i = 0, 3999 do
+    local y = i * 0.5
+    for j = 0, 4999 do
+        x = x * 0.999 + y * 0.001 + j * 0.25
+    end
+end
+print(math.floor(x))
+)"},
+    {"sieve", R"(
+int flags[1000000];
+void OPEN()
+{
+    int i;
+    int j;
+    int k;
+    int n = 1000000;
+    int count = 0;
+    for (k = 0; k < 10; k++) {
+        count = 0;
+        for (i = 0; i < n; i++) {
+            flags[i] = 1;
+        }
+        for (i = 2; i < n; i++) {
+            if (flags[i] == 1) {
+                count++;
+                j = i + i;
+                while (j < n) {
+                    flags[j] = 0;
+                    j = j + i;
+                }
+            }
+        }
+    }
+    printInt(count);
+}
+)",
+     R"(
+local flags = {}
+local n = 1000000
+local count = 0
+for k = 1, 10 do
+    count = 0
+    for i = 1, n - 1 do flags[i] = 1 end
+    for i = 2, n - 1 do
+        if flags[i] == 1 then
+            count = count + 1
+            local j = i + i
+            while j < n do
+                flags[j] = 0
+                j = j + i
+            end
+        end
+    end
+end
+print(count)
+)"},
+};
+
+struct Tier {
+    const char* name;
+    int32_t tier;
+};
+const Tier TIERS[] = {
+    {"tree", SCRIPT_TIER_TREE},
+    {"bytecode", SCRIPT_TIER_BYTECODE},
+    {"machine", SCRIPT_TIER_MACHINE},
+};
+
+// A compiled program of one tier; OPEN runs it.
+class TierProgram {
+public:
+    TierProgram(const char* source, int32_t tier)
+        : storage_(std::make_unique<unsigned char[]>(sizeof(ScriptProgram))),
+          program_(createScriptProgram(reinterpret_cast<ScriptProgram*>(storage_.get()))), tier_(tier)
+    {
+        setCompileTierForTest(tier_);
+        bytecodeTier.store(tier_ == SCRIPT_TIER_BYTECODE ? 1 : 0);
+        setCompileErrorMode(COMPILE_ERRORS_LISTED);
+        clearCompileErrors();
+        setCompileErrorFunction(nullptr);
+        SourceStream stream{};
+        const std::string wrapped = std::string("{\n") + source + "\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n}\n";
+        sourceStreamFromText(&stream, wrapped.c_str());
+        compileTopLevel(program_, &stream);
+        releaseSourceStream(&stream);
+        if (compileErrorList().messages.empty()) {
+            compileScriptUnit(program_, builtins, hostTable);
+        }
+        ok_ = compileErrorList().messages.empty() && program_->openFn != nullptr;
+        setCompileTierForTest(-1);
+        bytecodeTier.store(0);
+    }
+    ~TierProgram()
+    {
+        clearScriptProgram(program_);
+        destroyScriptProgram(program_);
+    }
+    TierProgram(const TierProgram&) = delete;
+    TierProgram& operator=(const TierProgram&) = delete;
+
+    bool ok() const { return ok_; }
+
+    int32_t run()
+    {
+        bytecodeTier.store(tier_ == SCRIPT_TIER_BYTECODE ? 1 : 0);
+        runScriptFunction(program_->openFn, program_->hostValues, nullptr);
+        bytecodeTier.store(0);
+        return lastPrinted;
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> storage_;
+    ScriptProgram* program_;
+    int32_t tier_;
+    bool ok_ = false;
+};
+
+void runTier(benchmark::State& state, const Program& program, const Tier& tier)
+{
+    TierProgram compiled(program.script, tier.tier);
+    if (!compiled.ok()) {
+        state.SkipWithError("the program does not compile");
+        return;
+    }
+    int32_t result = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        result = compiled.run();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["result"] = result;
+    if (&program == &PROGRAMS[0] && state.iterations() > 0) {
+        state.counters["ns_per_call"] = seconds * 1e9 / (FIB_CALLS * static_cast<double>(state.iterations()));
+    }
+}
+
+// Where the lua5.4 interpreter is, or empty.
+std::string luaPath()
+{
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        const std::string path = std::string(dir) + "lua5.4";
+        if (access(path.c_str(), X_OK) == 0) {
+            return path;
+        }
+    }
+    return {};
+}
+
+void runLua(benchmark::State& state, const Program& program)
+{
+    const std::string lua = luaPath();
+    if (lua.empty()) {
+        state.SkipWithError("lua5.4 is not installed");
+        return;
+    }
+    const std::string file = "/tmp/yub_script_lua_bench_" + std::to_string(getpid()) + "_" + program.name + ".lua";
+    std::ofstream(file) << program.lua;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    bool failed = false;
+    for (auto _ : state) {
+        char* argv[] = {const_cast<char*>(lua.c_str()), const_cast<char*>(file.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, lua.c_str(), &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            failed = true;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::remove(file.c_str());
+    if (failed) {
+        state.SkipWithError("lua5.4 failed");
+    }
+}
+
+std::string benchName(const Program& program, const char* column)
+{
+    return std::string("ScriptVsLua/") + program.name + "/" + column;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Program& program : PROGRAMS) {
+        for (const Tier& tier : TIERS) {
+            benchmark::RegisterBenchmark(benchName(program, tier.name).c_str(),
+                                         [&program, &tier](benchmark::State& state) { runTier(state, program, tier); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+        benchmark::RegisterBenchmark(benchName(program, "lua").c_str(),
+                                     [&program](benchmark::State& state) { runLua(state, program); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Program& program : PROGRAMS) {
+        const std::string what = program.name;
+        reporter.printRatio(what.c_str(), "machine / lua", benchName(program, "machine"), benchName(program, "lua"));
+        reporter.printRatio(what.c_str(), "bytecode / lua", benchName(program, "bytecode"), benchName(program, "lua"));
+        reporter.printRatio(what.c_str(), "tree / machine", benchName(program, "tree"), benchName(program, "machine"));
+    }
+    benchmark::Shutdown();
+    return 0;
+}
