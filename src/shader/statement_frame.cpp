@@ -1,7 +1,7 @@
 // The statement translator: the frame (entry steps, macros, user-function calls, the keyword table and
 // the default case), expressions, constructors and `slt`.
 
-#include "shader/statements.h"
+#include "shader/statement_support.h"
 
 #include "shader/operands.h"
 #include "shader/text/text_routines.h"
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace stmt {
 
-using Text = std::string;
+constexpr int32_t SHT_MAX_BLOCK_SCAN = 64;
 
 void emit(ShaderTranslator& translator, LineList& out, const Text& line) {
     shtEmitLine(translator, out, line.c_str());
@@ -79,6 +79,54 @@ Text argumentsOf(const char* expression) {
     const char* inside = txtInsideParentheses(expression);
     return inside != nullptr ? inside : "";
 }
+
+char* newTempOfWidth(ShaderTranslator& translator, const char* dest) {
+    char* name = newTemp(translator, "");
+    shtAppendSwizzleOf(translator, dest, name, SHT_POOL_SLOT_SIZE);
+    return name;
+}
+
+bool cutAtComma(const Text& text, Text& first, Text& rest) {
+    const int32_t comma = txtIndexOfCharOutsideParens(text.c_str(), ',');
+    if (comma < 0)
+        return false;
+    first = text.substr(0, size_t(comma));
+    rest = text.substr(size_t(comma) + 1);
+    return true;
+}
+
+const char* failSyntax(ShaderTranslator& translator) {
+    translator.errorFlags[errorSyntax] = 1;
+    return poolText("");
+}
+
+bool declaredInOpenBlock(const LineList& out, const char* declaration) {
+    const size_t length = std::strlen(declaration);
+    int32_t depth = 0;
+    int32_t declaredDepths[SHT_MAX_BLOCK_SCAN];
+    int32_t declared = 0;
+    for (const LineListNode* node = out.first; node != nullptr; node = node->next) {
+        const char* line = node->value.text;
+        if (std::strncmp(line, declaration, length) == 0 && declared < SHT_MAX_BLOCK_SCAN)
+            declaredDepths[declared++] = depth;
+        for (const char* c = line; *c != '\0'; ++c) {
+            if (*c == '{') {
+                ++depth;
+            } else if (*c == '}') {
+                --depth;
+                while (declared > 0 && declaredDepths[declared - 1] > depth)
+                    --declared;
+            }
+        }
+    }
+    return declared > 0;
+}
+
+} // namespace stmt
+
+namespace {
+
+using namespace stmt;
 
 // Both sides of a split are there and balanced.
 bool splits(const Text& expression, size_t at, size_t rightStart) {
@@ -325,11 +373,6 @@ const char* translateExpression(ShaderTranslator& translator, const Text& expres
 // ------------------------------------------------------------------------------------------------
 // Constructors and `slt`
 
-const char* failSyntax(ShaderTranslator& translator) {
-    translator.errorFlags[errorSyntax] = 1;
-    return poolText("");
-}
-
 const char* vectorConstructor(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
                               int32_t count) {
     Text rest = argumentsOf(expression);
@@ -421,13 +464,15 @@ constexpr Keyword KEYWORDS[] = {
     {"vec4", false, vector4}, {"vector4", false, vector4}, {"mat4", false, matrixConstructor},
     {"matrix", false, matrixConstructor}, {"matrix4", false, matrixConstructor}, {"float", false, scalarConstructor},
     // sampling, bump, FSR and gathers
-    {"sampleVShalf.", true, nullptr}, {"samplesecondaryVShalf16", false, nullptr}, {"sampleVShalf16", false, nullptr},
-    {"samplehalf16", false, nullptr}, {"samplehalf.", true, nullptr}, {"sample.", true, nullptr},
-    {"sampleLOD", false, nullptr}, {"samplebumpy", false, nullptr}, {"samplebump", false, nullptr},
-    {"samplehalf", false, nullptr}, {"sampleVSOffsetClamp", false, nullptr}, {"sampleVSOffset", false, nullptr},
-    {"sampleVShalf", false, nullptr}, {"samplesecondaryVShalf", false, nullptr}, {"samplesecondaryVS", false, nullptr},
-    {"sampleVS", false, nullptr}, {"samplesecondaryhalf16", false, nullptr}, {"samplesecondaryhalf", false, nullptr},
-    {"samplesecondary", false, nullptr}, {"sample", false, nullptr}, {"fsrEASU", false, nullptr},
+    {"sampleVShalf.", true, sampleHalfSwizzleVS}, {"samplesecondaryVShalf16", false, sampleSecondaryVSHalf16},
+    {"sampleVShalf16", false, sampleVSHalf16}, {"samplehalf16", false, sampleHalf16},
+    {"samplehalf.", true, sampleHalfSwizzle}, {"sample.", true, sampleSwizzle}, {"sampleLOD", false, sampleLod},
+    {"samplebumpy", false, sampleBumpy}, {"samplebump", false, sampleBump}, {"samplehalf", false, sampleHalf},
+    {"sampleVSOffsetClamp", false, sampleVSOffsetClamp}, {"sampleVSOffset", false, sampleVSOffset},
+    {"sampleVShalf", false, sampleVSHalf}, {"samplesecondaryVShalf", false, sampleVSHalf},
+    {"samplesecondaryVS", false, sampleVS}, {"sampleVS", false, sampleVS},
+    {"samplesecondaryhalf16", false, sampleHalf16}, {"samplesecondaryhalf", false, sampleSecondaryHalf},
+    {"samplesecondary", false, sampleSecondary}, {"sample", false, samplePlain}, {"fsrEASU", false, nullptr},
     {"fsrRCAS", false, nullptr}, {"gatherRed", false, nullptr}, {"gatherGreen", false, nullptr},
     {"gatherBlue", false, nullptr},
     // arithmetic

@@ -2,10 +2,12 @@
 
 #include "shader/effect_script.h"
 #include "shader/operands.h"
+#include "shader/shader_literals.h"
 #include "shader/translator_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -477,6 +479,169 @@ TEST(StatementLimits, RegistersOperandsAndRecursion) {
     // A macro that expands itself.
     auto recursive = vertex("oPos = m(a);", "[MACROS]\nm(p)\n{\n q = m(p);\n q;\n};\n");
     EXPECT_TRUE(recursive->flag(errorSyntax));
+}
+
+} // namespace
+
+namespace {
+
+// A pass binding Tex to pixel stage 0, Bump to stage 1 and Height to vertex stage 0.
+std::unique_ptr<Translation> sampling(const std::string& body, const std::string& states = "", int32_t fsr0 = 0,
+                                      const std::string& functions = "") {
+    return translate(std::string(DEFINES) + "PSVECTOR uv;\nPSVECTOR k;\nTEXTURE Tex;\nTEXTURE Bump;\nTEXTUREVS Height;\n" +
+                         "[TECHNIQUE]\n[PASS0]\n[RENDER_STATE]\nTexture[0] Tex\nTexture[1] Bump\n" +
+                         "TextureVS[0] Height\n" + states + functions + "[SHADER]\n" + body + "\n[END]\n",
+                     fsr0);
+}
+
+TEST(Sampling, PixelVertexAndExpansionForms) {
+    struct Case {
+        const char* body;
+        const char* states;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r2 = sample(0,uv);", "", {"r2 = Tex.Sample(smp, uv.xy);"}},
+        {"r2 = sample(0,uv.zw);", "", {"r2 = Tex.Sample(smp, uv.zw);"}},
+        {"r2 = sample(0,uv);", "Mip[0] Point\n", {"r2 = Tex.SampleLevel(smp, uv.xy,0);"}},
+        {"r2 = sample(1,uv);", "Mip[0] Point\n", {"r2 = Bump.Sample(smp, uv.xy);"}},
+        {"rep(2);\nr2 = sample(0,uv);\nendrep;", "",
+         {"[loop] for (int a0=0;a0<2;a0++)", "{", "r2 = Tex.SampleLevel(smp, uv.xy,0);", "}"}},
+        {"r2 = sampleLOD(1,uv);", "", {"r2 = Bump.SampleLevel(smp, uv.xy,0);"}},
+        {"r2 = samplesecondary(1,uv);", "", {"r2 = Bump.Sample(smp, uv.xy);"}},
+        {"r2 = samplehalf(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2.xyz = 2.0f * r2.xyz - float3(1.0f,1.0f,1.0f);"}},
+        {"r2 = samplesecondaryhalf(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
+        {"r2 = sampleVShalf(0,uv);", "",
+         {"r2 = Height.SampleLevel(smpvs, uv.xy,0);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
+        {"r2 = samplesecondaryVS(0,uv);", "", {"r2 = Height.SampleLevel(smpvs, uv.xy,0);"}},
+        {"r2 = samplehalf16(0,uv);", "",
+         {"r2 = Tex.Sample(smp, uv.xy);", "r2.x = 2.0f * r2.x - 1.0f;",
+          "r2.y = 2.0f*(255.0f * r2.z + r2.y)/255.0f - 1.0f;", "r2.zw = float2(0.0f,0.0f);"}},
+        {"r2 = samplehalf.xy(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2.xy = 2.0f * r2.xy - float2(1.0f,1.0f);"}},
+        {"r2 = samplehalf.rg(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2.rg = 2.0f * r2.rg - float2(1.0f,1.0f);"}},
+        {"r2 = samplehalf.xyzwx(1,uv);", "", {"r2 = Bump.Sample(smp, uv.xy);"}},
+        {"r2 = sampleVShalf.x(0,uv);", "",
+         {"r2 = Height.SampleLevel(smpvs, uv.xy,0);", "r2.x = 2.0f * r2.x - 1.0f;"}},
+        {"r2.xy = sample.xy(0,uv)*k.zw;", "", {"r3 = Tex.Sample(smp, uv.xy);", "r2.xy = r3.xy * k.zw;"}},
+        // A complex coordinate goes into a temporary of the destination's width.
+        {"r2.xy = sample(0,uv*k);", "", {"r1.xy = uv * k;", "r2.xy = Tex.Sample(smp, r1.xy);"}},
+        {"r2 = sampleVSOffset(0,uv.xy,k.zw);", "",
+         {"r1.xy = (uv.xy+float2(0.5f,0.5f)) * k.zw;", "r2 = Height.SampleLevel(smpvs, r1.xy,0);"}},
+        {"r2 = sampleVSOffsetClamp(0,uv.xy,k.zw);", "",
+         {"r1.xy = (uv.xy+float2(0.5f,0.5f)) * k.zw;", "r1.x = clamp(r1.x, 0.0f, 1.0f);",
+          "r1.y = clamp(r1.y, 0.0f, 1.0f);", "r2 = Height.SampleLevel(smpvs, r1.xy,0);"}},
+    };
+    for (const Case& c : cases) {
+        auto r = sampling(c.body, c.states);
+        EXPECT_TRUE(r->ok) << c.body << ": " << r->t().errorText;
+        EXPECT_EQ(r->pixel(), c.lines) << c.body;
+    }
+}
+
+TEST(Sampling, Errors) {
+    struct Case {
+        const char* body;
+        ShaderError flag;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r2 = sample(0,uv.xyz);", errorModifiers, {"r2 = Tex.Sample(smp, uv.xyz);"}},
+        {"r2 = sample(16,uv);", errorSyntax, {"r2 = Tex.Sample(smp, uv.xy);"}},
+        {"r2 = sample(x,uv);", errorSyntax, {"r2 = Tex.Sample(smp, uv.xy);"}},
+        {"r2 = sample(0 uv);", errorSyntax, {}},
+        {"r2 = sample(2,uv);", errorSyntax, {}},   // no texture bound to stage 2
+        {"r2 = sampleVS(1,uv);", errorSyntax, {}}, // nor to vertex stage 1
+        {"r2 = sampleVSOffset(0,uv,k.zw);", errorParameters, {}},
+        {"r2 = sampleVSOffset(0,uv.xy);", errorSyntax, {}},
+    };
+    for (const Case& c : cases) {
+        auto r = sampling(c.body);
+        EXPECT_FALSE(r->ok) << c.body;
+        EXPECT_TRUE(r->flag(c.flag)) << c.body;
+        EXPECT_EQ(r->pixel(), c.lines) << c.body;
+    }
+    auto offset = sampling("r2 = sampleVSOffset(0,uv,k.zw);");
+    EXPECT_TRUE(offset->flag(errorSyntax));
+    EXPECT_STREQ(offset->t().parameterErrorText, "r2=sampleVSOffset(0,uv,k.zw)");
+}
+
+TEST(Sampling, SharpenedReadsInTheMainBodyOnly) {
+    const std::string function = "[PSFUNCTIONS]\nfloat4 look(float2 m)\n{\nc = sample(0,m);\nc;\n};\n";
+    auto r = sampling("r2 = sample(0,uv);\nif (uv.x > 0.5)\n{\nr3 = sample(0,uv);\n}\nr3 = sample(0,uv);\n"
+                      "r2 = sample(1,uv);\nt = uv;\nOut = look(t) + r2 + r3;",
+                      "", 1, function);
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    const std::string sharpness = r->t().literals.sharpness;
+    const Lines lines = r->pixel();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 7),
+              (Lines{"AU2 gxy = AU2(uv * SIZEDEST0.xy);", "r2 = FsrRcasF0(float2(gxy)," + sharpness + ");",
+                     "if (uv.x>0.5f)", "{", "gxy = AU2(uv * SIZEDEST0.xy);",
+                     "r3 = FsrRcasF0(float2(gxy)," + sharpness + ");", "}"}));
+    EXPECT_EQ(lines[7], "gxy = AU2(uv * SIZEDEST0.xy);");
+    EXPECT_EQ(lines[9], "r2 = Bump.Sample(smp, uv.xy);");
+    const Lines functionLines = linesOf(r->t().pixelFunctionLines[0]);
+    EXPECT_NE(std::find(functionLines.begin(), functionLines.end(), "r0 = Tex.Sample(smp, m.xy);"),
+              functionLines.end());
+}
+
+// The tiled pass: stage 0 read through TiledSample0.
+std::unique_ptr<Translation> tiled(const std::string& body, bool tiledMode = true) {
+    return translate(std::string(DEFINES) + "PSVECTOR uv;\nPSVECTOR k;\nTEXTURE Tex;\n[TECHNIQUE]\n" +
+                     (tiledMode ? "TILED\n" : "") + "[PASS0]\n[RENDER_STATE]\nTexture[0] Tex\n[SHADER]\n" + body +
+                     "\n[END]\n");
+}
+
+TEST(BumpSampling, TiledMainBodyOnly) {
+    shtResetLiterals(); // the default normal z, "0.2"
+    auto bumpy = tiled("r2 = samplebumpy(0,uv,k);");
+    ASSERT_TRUE(bumpy->ok) << bumpy->t().errorText;
+    EXPECT_EQ(bumpy->pixel(),
+              (Lines{"r2.x = 0.3f * k.r + 0.6f * k.g + 0.1f * k.b;", "r1.xy = uv.xy + float2(SIZEDESTZ.z,0.0);",
+                     "r1 = TiledSample0(r1.xy);", "r2.y = 0.3f * r1.r + 0.6f * r1.g + 0.1f * r1.b;",
+                     "r1.xy = uv.xy + float2(0.0,SIZEDESTZ.w);", "r1 = TiledSample0(r1.xy);",
+                     "r2.z = 0.3f * r1.r + 0.6f * r1.g + 0.1f * r1.b;", "r1.xy = r2.yz - r2.xx;", "r1.z = 0.2f;",
+                     "r2.xyz = normalize( r1.xyz );"}));
+
+    // Stage 1, no TILED, a user-function body: nothing is written.
+    for (const char* body : {"r2 = samplebumpy(1,uv,k);", "r2 = samplebump(uv);"}) {
+        auto r = tiled(body, std::string(body).find("bumpy") != std::string::npos);
+        EXPECT_TRUE(r->pixel().empty()) << body;
+    }
+    auto inFunction = translate(std::string(DEFINES) + "PSVECTOR uv;\nTEXTURE Tex;\n[TECHNIQUE]\nTILED\n[PASS0]\n"
+                                "[RENDER_STATE]\nTexture[0] Tex\n[PSFUNCTIONS]\nfloat4 f(float2 m)\n{\n"
+                                "c = samplebumpy(0,m,m);\nc;\n};\n[SHADER]\nt = uv;\nOut = f(t);\n[END]\n");
+    for (const std::string& line : linesOf(inFunction->t().pixelFunctionLines[0]))
+        EXPECT_EQ(line.find("0.3f"), std::string::npos) << line;
+
+    auto syntax = tiled("r2 = samplebump(uv*k);");
+    EXPECT_TRUE(syntax->flag(errorSyntax));
+    EXPECT_TRUE(syntax->pixel().empty());
+}
+
+TEST(BumpSampling, CornerLocalsDeclaredOncePerBlock) {
+    shtResetLiterals();
+    auto r = tiled("r2 = samplebump(uv);\nr3 = samplebump(uv);\nif (uv.x > 0.5)\n{\nr3 = samplebump(uv);\n}\n"
+                   "r3 = samplebump(uv);\nOut = r2 + r3;");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    const Lines lines = r->pixel();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "float3 a00,a10,a11,a01;"), 1);
+    EXPECT_EQ(lines[0], "float3 a00,a10,a11,a01;");
+    EXPECT_EQ(lines[1], "r4.xy = floor(uv.xy * SIZEDESTZ.xy) * SIZEDESTZ.zw;");
+    // The fourth block ends with the heights' z and the corner's normal; then the blend, and the next
+    // statement declares nothing.
+    ASSERT_GE(lines.size(), 58u);
+    const Lines tail(lines.begin() + 47, lines.begin() + 58);
+    EXPECT_EQ(tail, (Lines{"r5.xy = r1.yz - r1.xx;", "r5.z = 0.2f;", "a11.xyz = normalize( r5.xyz );",
+                           "r4.xy = floor(uv.xy * SIZEDESTZ.xy );", "r5.xy = uv.xy * SIZEDESTZ.xy - r4.xy;",
+                           "r1.xyz = a00.xyz + r5.x*(a10.xyz - a00.xyz);",
+                           "r4.xyz = a01.xyz + r5.x*(a11.xyz - a01.xyz);",
+                           "r2.xyz = r1.xyz + r5.y*(r4.xyz - r1.xyz);", "r2.xyz *= float3(-1.0f,-1.0f,0.2f);",
+                           "r2.xyz = normalize( r2.xyz );", "r4.xy = floor(uv.xy * SIZEDESTZ.xy) * SIZEDESTZ.zw;"}));
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+// Pieces shared by the statement families: operand and swizzle tests, temporaries, argument cutting and
+// line emission. Internal to the statement translator.
+
+#include "shader/statements.h"
+
+#include <cstdint>
+#include <string>
+
+namespace stmt {
+
+using Text = std::string;
+
+void emit(ShaderTranslator& translator, LineList& out, const Text& line);
+bool hasSwizzle(const char* operand);
+// Letters after the swizzle dot; 0 without one.
+int32_t swizzleLetters(const char* operand);
+// The swizzle text of an operand, dot included; "" without one.
+Text swizzleText(const char* operand);
+// ".x", ".xy", ".xyz" for 1 to 3 letters, nothing otherwise.
+Text swizzleForm(int32_t letters);
+// The suffix of a temporary that must match the destination's width.
+Text widthOf(const char* dest);
+// A fresh statement temporary "r%d" + suffix in the pool. All 32 taken fails the statement.
+char* newTemp(ShaderTranslator& translator, const Text& suffix);
+// A fresh temporary "r%d" given the width of dest's swizzle (shtAppendSwizzleOf).
+char* newTempOfWidth(ShaderTranslator& translator, const char* dest);
+char* poolText(const Text& text);
+// Translates text into dest (a pool text the callee may widen) and gives the operand holding the value.
+Text translateInto(ShaderTranslator& translator, const Text& text, char* dest, LineList& out);
+// A simple operand directly, any other through a new temporary with suffix.
+Text operandOf(ShaderTranslator& translator, const Text& text, const Text& suffix, LineList& out);
+int32_t width(const ShaderTranslator& translator, const Text& operand);
+// The text inside the expression's first parentheses, held whole.
+Text argumentsOf(const char* expression);
+// Cuts text at its first comma outside parentheses; false (nothing changed) without one.
+bool cutAtComma(const Text& text, Text& first, Text& rest);
+// A decimal stage 0 to 15; anything else gives stage 0 with the syntax flag.
+int32_t readStage(ShaderTranslator& translator, const Text& text);
+// Sets the syntax flag; the empty result (no move is written).
+const char* failSyntax(ShaderTranslator& translator);
+
+} // namespace stmt
+
+// The keyword handlers of the statement families, one file per family.
+namespace stmt {
+// Texture sampling.
+const char* sampleHalfSwizzleVS(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleSecondaryVSHalf16(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleVSHalf16(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleHalf16(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleHalfSwizzle(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleSwizzle(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleLod(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleHalf(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleVSOffsetClamp(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleVSOffset(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleVSHalf(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleVS(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleSecondaryHalf(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleSecondary(ShaderTranslator&, const char*, char*, LineList&);
+const char* samplePlain(ShaderTranslator&, const char*, char*, LineList&);
+// Bump sampling.
+const char* sampleBumpy(ShaderTranslator&, const char*, char*, LineList&);
+const char* sampleBump(ShaderTranslator&, const char*, char*, LineList&);
+} // namespace stmt
+
+namespace stmt {
+// A line beginning with declaration stands in out in a block that is still open (a generated local
+// declared there may not be declared again).
+bool declaredInOpenBlock(const LineList& out, const char* declaration);
+} // namespace stmt
