@@ -476,22 +476,22 @@ constexpr Keyword KEYWORDS[] = {
     {"fsrRCAS", false, nullptr}, {"gatherRed", false, nullptr}, {"gatherGreen", false, nullptr},
     {"gatherBlue", false, nullptr},
     // arithmetic
-    {"mul_x2", false, nullptr}, {"reciprocal", false, nullptr}, {"rcp", false, nullptr}, {"mul_x4", false, nullptr},
-    {"mul_sat", false, nullptr}, {"mul", false, nullptr}, {"dot_sat", false, nullptr}, {"dotofbx2", false, nullptr},
-    {"dotbx2", false, nullptr}, {"dot4", false, nullptr}, {"dot", false, nullptr}, {"scale", false, nullptr},
+    {"mul_x2", false, mulX2}, {"reciprocal", false, reciprocal}, {"rcp", false, reciprocal}, {"mul_x4", false, mulX4},
+    {"mul_sat", false, mulSat}, {"mul", false, mulPlain}, {"dot_sat", false, dotSat}, {"dotofbx2", false, dotBx2},
+    {"dotbx2", false, dotBx2}, {"dot4", false, dot4}, {"dot", false, dot3}, {"scale", false, scale},
     // light falloff
     {"HalfScale", false, nullptr}, {"HalfScaleNormalize", false, nullptr}, {"HalfScaleNorm", false, nullptr},
     {"FallOffRangeNorm", false, nullptr}, {"FallOffRangeValue", false, nullptr}, {"FallOffRange", false, nullptr},
     {"CompleteFallOffRangeValue", false, nullptr}, {"CompleteFallOffRange", false, nullptr},
     // loads, fractions, blends
-    {"load", false, nullptr}, {"frc", false, nullptr}, {"fractionnal", false, nullptr}, {"frac", false, nullptr},
-    {"fract", false, nullptr}, {"cmp", false, nullptr}, {"compare", false, nullptr}, {"refract", false, nullptr},
-    {"mix_sat", false, nullptr}, {"lerp_sat", false, nullptr}, {"mix", false, nullptr}, {"lerp", false, nullptr},
-    {"smoothstep", false, nullptr}, {"coord", false, nullptr},
+    {"load", false, load}, {"frc", false, frc}, {"fractionnal", false, frac}, {"frac", false, frac},
+    {"fract", false, frac}, {"cmp", false, compare}, {"compare", false, compare}, {"refract", false, refract},
+    {"mix_sat", false, mixSat}, {"lerp_sat", false, mixSat}, {"mix", false, mix}, {"lerp", false, mix},
+    {"smoothstep", false, smoothstep}, {"coord", false, coord},
     // lengths
     {"normalise", false, nullptr}, {"normalize", false, nullptr}, {"norme", false, nullptr}, {"norm", false, nullptr},
     {"normecarree", false, nullptr}, {"inv", false, nullptr},
-    {"lit", false, nullptr}, {"bx2", false, nullptr},
+    {"lit", false, lit}, {"bx2", false, bx2},
     // elementwise functions
     {"log2", false, nullptr}, {"log", false, nullptr}, {"exp2", false, nullptr}, {"exp", false, nullptr},
     {"abs", false, nullptr}, {"tgt", false, nullptr}, {"tangent", false, nullptr}, {"reflect", false, nullptr},

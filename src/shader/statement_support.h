@@ -38,6 +38,15 @@ Text argumentsOf(const char* expression);
 bool cutAtComma(const Text& text, Text& first, Text& rest);
 // A decimal stage 0 to 15; anything else gives stage 0 with the syntax flag.
 int32_t readStage(ShaderTranslator& translator, const Text& text);
+// Cuts a call's argument text into count arguments (the last takes the rest); a missing comma sets the
+// syntax flag.
+bool cutArguments(ShaderTranslator& translator, const char* expression, int32_t count, Text* arguments);
+// A simple argument as its operand text, any other translated into its own temporary: widened (dest's
+// swizzle width) or plain.
+Text argumentOf(ShaderTranslator& translator, const Text& argument, const char* dest, bool widened, LineList& out);
+// cutArguments, then each argument by argumentOf in order; false (nothing taken) on a missing comma.
+bool translateArguments(ShaderTranslator& translator, const char* expression, const char* dest, int32_t count,
+                        bool widened, LineList& out, Text* texts);
 // Sets the syntax flag; the empty result (no move is written).
 const char* failSyntax(ShaderTranslator& translator);
 
@@ -61,6 +70,28 @@ const char* sampleVS(ShaderTranslator&, const char*, char*, LineList&);
 const char* sampleSecondaryHalf(ShaderTranslator&, const char*, char*, LineList&);
 const char* sampleSecondary(ShaderTranslator&, const char*, char*, LineList&);
 const char* samplePlain(ShaderTranslator&, const char*, char*, LineList&);
+// Arithmetic, comparison and blend.
+const char* mulX2(ShaderTranslator&, const char*, char*, LineList&);
+const char* mulX4(ShaderTranslator&, const char*, char*, LineList&);
+const char* mulSat(ShaderTranslator&, const char*, char*, LineList&);
+const char* mulPlain(ShaderTranslator&, const char*, char*, LineList&);
+const char* dotSat(ShaderTranslator&, const char*, char*, LineList&);
+const char* reciprocal(ShaderTranslator&, const char*, char*, LineList&);
+const char* dotBx2(ShaderTranslator&, const char*, char*, LineList&);
+const char* dot4(ShaderTranslator&, const char*, char*, LineList&);
+const char* dot3(ShaderTranslator&, const char*, char*, LineList&);
+const char* scale(ShaderTranslator&, const char*, char*, LineList&);
+const char* load(ShaderTranslator&, const char*, char*, LineList&);
+const char* frc(ShaderTranslator&, const char*, char*, LineList&);
+const char* frac(ShaderTranslator&, const char*, char*, LineList&);
+const char* compare(ShaderTranslator&, const char*, char*, LineList&);
+const char* refract(ShaderTranslator&, const char*, char*, LineList&);
+const char* mixSat(ShaderTranslator&, const char*, char*, LineList&);
+const char* mix(ShaderTranslator&, const char*, char*, LineList&);
+const char* smoothstep(ShaderTranslator&, const char*, char*, LineList&);
+const char* coord(ShaderTranslator&, const char*, char*, LineList&);
+const char* lit(ShaderTranslator&, const char*, char*, LineList&);
+const char* bx2(ShaderTranslator&, const char*, char*, LineList&);
 // Bump sampling.
 const char* sampleBumpy(ShaderTranslator&, const char*, char*, LineList&);
 const char* sampleBump(ShaderTranslator&, const char*, char*, LineList&);

@@ -645,3 +645,72 @@ TEST(BumpSampling, CornerLocalsDeclaredOncePerBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// Each statement's vertex lines.
+struct LineCase {
+    const char* body;
+    Lines lines;
+};
+
+void expectLines(const LineCase* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        auto r = vertex(cases[i].body);
+        EXPECT_TRUE(r->ok) << cases[i].body << ": " << r->t().errorText;
+        EXPECT_EQ(r->vertex(), cases[i].lines) << cases[i].body;
+    }
+}
+
+TEST(Arithmetic, HlslForms) {
+    const LineCase cases[] = {
+        {"r1.w = reciprocal( b );", {"r1.w = 1.0f / b.w;"}},
+        {"r1 = mul_x2(a,b);", {"r1 = 2.0 * a * b;"}},
+        {"r1 = mul_x4(a,b);", {"r1 = 4.0 * a * b;"}},
+        {"r1 = mul_sat(a,b);", {"r1 = clamp( a * b , 0.0f, 1.0f);"}},
+        // Each complex argument in a widened temporary of its own.
+        {"r1.xy = mul(a+b,c*v);", {"r0.xy = a + b;", "r2.xy = c * v;", "r1.xy = r0.xy * r2.xy;"}},
+        {"r1 = dot_sat(a,b);", {"r1.x = saturate( dot( a.xyz , b.xyz ) );", "r1 = r1.xxxx;"}},
+        {"r1 = dotbx2(a,b);",
+         {"r0.xyz = a.xyz - float3( 0.5f, 0.5f, 0.5f);", "r2.xyz = b.xyz - float3( 0.5f, 0.5f, 0.5f);",
+          "r1.x = dot( r0.xyz , r2.xyz );", "r1 = 4.0f * r1.xxxx;"}},
+        {"r1.w = dot(a,b.xy);", {"r1.w = dot( a.xyz , b.xy );"}},
+        {"r1 = dot(a,b);", {"r1.x = dot( a.xyz , b.xyz );", "r1 = r1.xxxx;"}},
+        {"r1 = dot4(a,b);", {"r1.x = dot( a , b );", "r1 = r1.xxxx;"}},
+        {"r1 = scale(a,b.x);", {"r1.xyz = a.xyz * b.x;", "r1.w = 1.0f;"}},
+        {"r1 = load(a);", {"r1.xyz = a.xyz;", "r1.w = 1.0f;"}},
+        {"r1 = frc(a);", {"r1 = a;"}},
+        // The result is the written destination W; the frame moves it.
+        {"r1 = fractionnal(a.xy);", {"r1.xy = frac( a.xy );", "r1 = r1.xy;"}},
+        {"r1 = cmp(a,b,c);", {"r1 = ( a >= 0.0f ) ? b : c;"}},
+        {"r1 = refract(a,b,c.x);", {"r1 = refract( a , b , c.x);"}},
+        {"r1 = lerp_sat(a,b,c);", {"r1 = saturate( lerp( a , b , c) );"}},
+        {"r1 = mix(a,b,c);", {"r1 = lerp( a , b , c);"}},
+        {"r1 = smoothstep(a,b,c);", {"r1 = smoothstep( a , b , c );"}},
+        {"r1 = coord(a);", {"r1 = a;"}},
+        {"r1 = lit(a);", {"r1 = a;"}},
+        {"r1.xy = bx2(a.zw);", {"r1.xy = 2.0f * (a.zw - float2(0.5f,0.5f));"}},
+        {"r1 = bx2(a+b);", {"r0 = a + b;", "r1 = 2.0f * (r0 - float4(0.5f,0.5f,0.5f,0.5f));"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    // A complex first argument or a swizzled destination is no `scale` (nor `load`): the default case
+    // takes the call as an operand, which names nothing.
+    for (const char* body : {"r1 = scale(a+b,c);", "r1.xy = scale(a,c);", "r1.xy = load(a);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorUndefined)) << body;
+        for (const std::string& line : r->vertex())
+            EXPECT_EQ(line.find(".w = 1.0f"), std::string::npos) << body;
+    }
+
+    auto narrow = vertex("r1.x = bx2(a);");
+    EXPECT_TRUE(narrow->flag(errorModifiers));
+    EXPECT_EQ(narrow->vertex(), (Lines{"r1.x = 2.0f * (a - 0.5f);"}));
+    for (const char* body : {"r1 = mul(a);", "r1 = mix(a,b);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().empty()) << body;
+    }
+}
+
+} // namespace
