@@ -224,19 +224,9 @@ const char* lit(ShaderTranslator& t, const char* e, char* d, LineList& o) {
 
 // 2 (A - 0.5) with the half of D's width; the temporary of D's width is taken first.
 const char* bx2(ShaderTranslator& t, const char* e, char* d, LineList& o) {
-    static constexpr const char* SUFFIXES[] = {"", ".x", ".xy", ".xyz", ""};
     static constexpr const char* HALVES[] = {"", "0.5f", "float2(0.5f,0.5f)", "float3(0.5f,0.5f,0.5f)",
                                              "float4(0.5f,0.5f,0.5f,0.5f)"};
-    const int32_t letters = hasSwizzle(d) ? swizzleLetters(d) : 0;
-    char* temp = letters <= 4 ? newTemp(t, SUFFIXES[letters]) : nullptr;
-    const Text argument = argumentsOf(e);
-    Text a;
-    if (shtIsSimpleOperand(argument.c_str()))
-        a = shtOperandText(t, argument.c_str());
-    else
-        a = translateInto(t, argument, temp != nullptr ? temp : newTemp(t, ""), o);
-    if (shtOperandComponentCount(t, d) < shtOperandComponentCount(t, a.c_str()))
-        t.errorFlags[errorModifiers] = 1;
+    const Text a = singleArgument(t, e, d, o);
     const int32_t n = shtSwizzleLength(t, d);
     if (n >= 1 && n <= 4)
         emit(t, o, Text(d) + " = 2.0f * (" + a + " - " + HALVES[n] + ")");

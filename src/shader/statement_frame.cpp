@@ -493,14 +493,14 @@ constexpr Keyword KEYWORDS[] = {
     {"normecarree", false, nullptr}, {"inv", false, nullptr},
     {"lit", false, lit}, {"bx2", false, bx2},
     // elementwise functions
-    {"log2", false, nullptr}, {"log", false, nullptr}, {"exp2", false, nullptr}, {"exp", false, nullptr},
-    {"abs", false, nullptr}, {"tgt", false, nullptr}, {"tangent", false, nullptr}, {"reflect", false, nullptr},
-    {"mod", false, nullptr}, {"iter", false, nullptr}, {"floor", false, nullptr}, {"mirror", false, nullptr},
-    {"trunc", false, nullptr}, {"round", false, nullptr}, {"degrees", false, nullptr}, {"radians", false, nullptr},
-    {"rsq", false, nullptr}, {"rsqrt", false, nullptr}, {"sqrt", false, nullptr},
+    {"log2", false, log2Of}, {"log", false, logOf}, {"exp2", false, exp2Of}, {"exp", false, expOf},
+    {"abs", false, absOf}, {"tgt", false, tangent}, {"tangent", false, tangent}, {"reflect", false, reflect},
+    {"mod", false, mod}, {"iter", false, iter}, {"floor", false, floorOf}, {"mirror", false, mirror},
+    {"trunc", false, truncOf}, {"round", false, roundOf}, {"degrees", false, degreesOf}, {"radians", false, radiansOf},
+    {"rsq", false, rsqOf}, {"rsqrt", false, rsqrtOf}, {"sqrt", false, sqrtOf},
     // trigonometry
-    {"atan2", false, nullptr}, {"atan", false, nullptr}, {"tan", false, nullptr}, {"asin", false, nullptr},
-    {"sin", false, nullptr}, {"acos", false, nullptr}, {"cos", false, nullptr},
+    {"atan2", false, atan2Of}, {"atan", false, atanOf}, {"tan", false, tanOf}, {"asin", false, asinOf},
+    {"sin", false, sinOf}, {"acos", false, acosOf}, {"cos", false, cosOf},
     // interpolation and impostors
     {"normal_interpolation", false, nullptr}, {"interpolation", false, nullptr},
     {"normal_interpolate_base", false, nullptr}, {"normal_interpolate", false, nullptr},

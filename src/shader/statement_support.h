@@ -47,6 +47,18 @@ Text argumentOf(ShaderTranslator& translator, const Text& argument, const char* 
 // cutArguments, then each argument by argumentOf in order; false (nothing taken) on a missing comma.
 bool translateArguments(ShaderTranslator& translator, const char* expression, const char* dest, int32_t count,
                         bool widened, LineList& out, Text* texts);
+// The temporary of the destination's width ("r%d" and D's swizzle form, whole for four letters or
+// none); null for a swizzle of more than four letters.
+char* destinationWidthTemp(ShaderTranslator& translator, const char* dest);
+// The argument of a one-argument function: the temporary of D's width is taken first; a destination
+// narrower than the argument sets the modifiers flag.
+Text singleArgument(ShaderTranslator& translator, const char* expression, const char* dest, LineList& out);
+// dest completed by the argument's width (shtFormatWithSwizzle).
+Text writtenDestination(ShaderTranslator& translator, const char* dest, const Text& argument);
+// Two arguments in widened temporaries; a complex second argument alone takes its temporary first. A
+// missing comma sets the syntax flag (false, nothing taken).
+bool translatePair(ShaderTranslator& translator, const char* expression, const char* dest, LineList& out, Text& a,
+                   Text& b);
 // Sets the syntax flag; the empty result (no move is written).
 const char* failSyntax(ShaderTranslator& translator);
 
@@ -92,6 +104,33 @@ const char* smoothstep(ShaderTranslator&, const char*, char*, LineList&);
 const char* coord(ShaderTranslator&, const char*, char*, LineList&);
 const char* lit(ShaderTranslator&, const char*, char*, LineList&);
 const char* bx2(ShaderTranslator&, const char*, char*, LineList&);
+// Elementwise functions.
+const char* log2Of(ShaderTranslator&, const char*, char*, LineList&);
+const char* logOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* exp2Of(ShaderTranslator&, const char*, char*, LineList&);
+const char* expOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* absOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* tangent(ShaderTranslator&, const char*, char*, LineList&);
+const char* reflect(ShaderTranslator&, const char*, char*, LineList&);
+const char* mod(ShaderTranslator&, const char*, char*, LineList&);
+const char* iter(ShaderTranslator&, const char*, char*, LineList&);
+const char* floorOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* mirror(ShaderTranslator&, const char*, char*, LineList&);
+const char* truncOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* roundOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* degreesOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* radiansOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* rsqOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* rsqrtOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* sqrtOf(ShaderTranslator&, const char*, char*, LineList&);
+// Trigonometry.
+const char* atan2Of(ShaderTranslator&, const char*, char*, LineList&);
+const char* atanOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* tanOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* asinOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* sinOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* acosOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* cosOf(ShaderTranslator&, const char*, char*, LineList&);
 // Bump sampling.
 const char* sampleBumpy(ShaderTranslator&, const char*, char*, LineList&);
 const char* sampleBump(ShaderTranslator&, const char*, char*, LineList&);

@@ -714,3 +714,62 @@ TEST(Arithmetic, HlslForms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Elementwise, HlslForms) {
+    const LineCase cases[] = {
+        {"r1 = log2(a);", {"r1 = log2( a );"}},
+        {"r1 = log(a);", {"r1 = log( a );"}},
+        {"r1 = exp2(a);", {"r1 = exp2( a );"}},
+        {"r1 = exp(a);", {"r1 = exp( a );"}},
+        {"r1 = floor(a);", {"r1 = floor( a );"}},
+        {"r1 = rsqrt(a);", {"r1 = rsqrt( a );"}},
+        // The temporary of D's width takes a complex argument; W completes D by the argument's width.
+        {"r1.x = abs(a.y-b.z);", {"r0.x = a.y - b.z;", "r1.x = abs( r0.x );"}},
+        {"r1 = sqrt(a.xy);", {"r1.xy = sqrt( a.xy );", "r1 = r1.xy;"}},
+        {"r1.x = sqrt(a.x);", {"r1.x = sqrt( a.x );"}},
+        {"r1.x = rsq(a.x);", {"r2.x = 1.0f / sqrt( a.x );", "r1.x = r2.x;"}},
+        {"r1.xyz = mirror(a.xyz);",
+         {"r1.xyz = frac( a.xyz * 0.5f ) * 2.0f;", "r1.xyz = float3(1.0f,1.0f,1.0f) - abs( r1.xyz - float3(1.0f,1.0f,1.0f) );"}},
+        {"r1.x = mirror(0.5);", {"r1.x = frac( 0.5f * 0.5f ) * 2.0f;", "r1.x = 1.0f - abs( r1.x - 1.0f );"}},
+        {"r1 = mod(a,b);", {"r1 = fmod( a , b );"}},
+        {"r1 = reflect(a+b,c+v);", {"r0 = a + b;", "r2 = c + v;", "r1 = reflect( r0 , r2 );"}},
+        // A second-only complex argument takes its temporary first.
+        {"r1 = reflect(a,c+v);", {"r0 = c + v;", "r1 = reflect( a , r0 );"}},
+        {"r1 = tangent(a,b);",
+         {"r1.xyz = cross( -a.xyz, b.xyz );", "r0.xyz = cross( float3(0.0f,a.z,a.y), b.xyz );",
+          "if ( length(r1.xyz) < length(r0.xyz) ) r1.xyz=r0.xyz;", "r1.w = 0.0f;"}},
+        {"r1 = iter(0);", {"r1.x = (float) a0;", "r1 = r1.x;"}},
+        {"r1.y = iter(1);", {"r1.y = (float) b1;"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    auto narrow = vertex("r1.x = abs(a);");
+    EXPECT_TRUE(narrow->flag(errorModifiers));
+    EXPECT_EQ(narrow->vertex(), (Lines{"r1.x = abs( a );"}));
+    auto deep = vertex("r1.x = iter(4);");
+    EXPECT_TRUE(deep->flag(errorSyntax));
+    EXPECT_TRUE(deep->vertex().empty());
+    auto missing = vertex("r1 = mod(a);");
+    EXPECT_TRUE(missing->flag(errorSyntax));
+    EXPECT_TRUE(missing->vertex().empty());
+}
+
+TEST(Trigonometry, HlslForms) {
+    const LineCase cases[] = {
+        {"r1.y = sin(a.x+b.x*c.z);", {"r0.x = a.x;", "r2.x = b.x * c.z;", "r0.x = r0.x + r2.x;", "r1.y = sin( r0.x );"}},
+        {"r1 = sin(a.xyz);", {"r1.xyz = sin( a.xyz );", "r1 = r1.xyz;"}},
+        {"r1 = asin(a);", {"r1 = asin( a );"}},
+        {"r1 = cos(a);", {"r1 = cos( a );"}},
+        {"r1 = acos(a);", {"r1 = acos( a );"}},
+        {"r1 = tan(a);", {"r1 = tan( a );"}},
+        {"r1 = atan(a.xy);", {"r1 = atan( a.xy );"}},
+        {"r1 = atan2(a,b);", {"r1 = atan2( a, b );"}},
+    };
+    expectLines(cases, std::size(cases));
+    auto missing = vertex("r1 = atan2(a);");
+    EXPECT_TRUE(missing->flag(errorSyntax));
+}
+
+} // namespace
