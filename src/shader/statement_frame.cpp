@@ -480,17 +480,17 @@ constexpr Keyword KEYWORDS[] = {
     {"mul_sat", false, mulSat}, {"mul", false, mulPlain}, {"dot_sat", false, dotSat}, {"dotofbx2", false, dotBx2},
     {"dotbx2", false, dotBx2}, {"dot4", false, dot4}, {"dot", false, dot3}, {"scale", false, scale},
     // light falloff
-    {"HalfScale", false, nullptr}, {"HalfScaleNormalize", false, nullptr}, {"HalfScaleNorm", false, nullptr},
-    {"FallOffRangeNorm", false, nullptr}, {"FallOffRangeValue", false, nullptr}, {"FallOffRange", false, nullptr},
-    {"CompleteFallOffRangeValue", false, nullptr}, {"CompleteFallOffRange", false, nullptr},
+    {"HalfScale", false, halfScale}, {"HalfScaleNormalize", false, halfScaleNorm}, {"HalfScaleNorm", false, halfScaleNorm},
+    {"FallOffRangeNorm", false, fallOffRangeNorm}, {"FallOffRangeValue", false, fallOffRangeValue}, {"FallOffRange", false, fallOffRangePlain},
+    {"CompleteFallOffRangeValue", false, completeFallOffRangeValue}, {"CompleteFallOffRange", false, completeFallOffRange},
     // loads, fractions, blends
     {"load", false, load}, {"frc", false, frc}, {"fractionnal", false, frac}, {"frac", false, frac},
     {"fract", false, frac}, {"cmp", false, compare}, {"compare", false, compare}, {"refract", false, refract},
     {"mix_sat", false, mixSat}, {"lerp_sat", false, mixSat}, {"mix", false, mix}, {"lerp", false, mix},
     {"smoothstep", false, smoothstep}, {"coord", false, coord},
     // lengths
-    {"normalise", false, nullptr}, {"normalize", false, nullptr}, {"norme", false, nullptr}, {"norm", false, nullptr},
-    {"normecarree", false, nullptr}, {"inv", false, nullptr},
+    {"normalise", false, normalise}, {"normalize", false, normalise}, {"norme", false, norm}, {"norm", false, norm},
+    {"normecarree", false, normecarree}, {"inv", false, inv},
     {"lit", false, lit}, {"bx2", false, bx2},
     // elementwise functions
     {"log2", false, log2Of}, {"log", false, logOf}, {"exp2", false, exp2Of}, {"exp", false, expOf},

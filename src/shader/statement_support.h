@@ -131,6 +131,18 @@ const char* asinOf(ShaderTranslator&, const char*, char*, LineList&);
 const char* sinOf(ShaderTranslator&, const char*, char*, LineList&);
 const char* acosOf(ShaderTranslator&, const char*, char*, LineList&);
 const char* cosOf(ShaderTranslator&, const char*, char*, LineList&);
+// Lengths, normal unpacking, light falloff.
+const char* halfScale(ShaderTranslator&, const char*, char*, LineList&);
+const char* halfScaleNorm(ShaderTranslator&, const char*, char*, LineList&);
+const char* fallOffRangeNorm(ShaderTranslator&, const char*, char*, LineList&);
+const char* fallOffRangeValue(ShaderTranslator&, const char*, char*, LineList&);
+const char* fallOffRangePlain(ShaderTranslator&, const char*, char*, LineList&);
+const char* completeFallOffRangeValue(ShaderTranslator&, const char*, char*, LineList&);
+const char* completeFallOffRange(ShaderTranslator&, const char*, char*, LineList&);
+const char* normalise(ShaderTranslator&, const char*, char*, LineList&);
+const char* norm(ShaderTranslator&, const char*, char*, LineList&);
+const char* normecarree(ShaderTranslator&, const char*, char*, LineList&);
+const char* inv(ShaderTranslator&, const char*, char*, LineList&);
 // Bump sampling.
 const char* sampleBumpy(ShaderTranslator&, const char*, char*, LineList&);
 const char* sampleBump(ShaderTranslator&, const char*, char*, LineList&);

@@ -773,3 +773,44 @@ TEST(Trigonometry, HlslForms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Lighting, UnpackingLengthsAndFalloff) {
+    const Lines cascade = {"if (r1.w < b.y)", "{", "r1.z = 1.0f;", "}", "else", "{", "if (r1.w > b.x)", "{",
+                           "r1.z = 0.0f;", "}", "else", "{", "r1.z = ( b.x - r1.w ) * b.z;", "}", "}"};
+    Lines measured = {"r1.w = length( r1.xyz );"};
+    measured.insert(measured.end(), cascade.begin(), cascade.end());
+    const LineCase cases[] = {
+        {"r1 = HalfScale(a);", {"r1.xyz = a.xyz * 2.0f - float3(1.0f,1.0f,1.0f);", "r1.w = 0.0f;"}},
+        {"r1 = HalfScaleNorm(a);",
+         {"r1.xyz = a.xyz - float3(0.5f,0.5f,0.5f);", "r1.xyz = normalize( r1.xyz );", "r1.w = 0.0f;"}},
+        {"r1 = FallOffRange(b);", cascade},
+        {"r1 = FallOffRangeNorm(b);", measured},
+        {"r1 = FallOffRangeValue(a.w,b);",
+         {"if (a.w < b.y)", "{", "r1.z = 1.0f;", "}", "else", "{", "if (a.w > b.x)", "{", "r1.z = 0.0f;", "}",
+          "else", "{", "r1.z = ( b.x - a.w ) * b.z;", "}", "}"}},
+        // The value is scaled in place; the destination is not written.
+        {"r1 = CompleteFallOffRangeValue(a.w,b,c.x);",
+         {"if (a.w > b.y)", "{", "if (a.w > b.x)", "{", "c.x = 0.0f;", "}", "else", "{",
+          "c.x *= ( b.x - a.w ) * b.z;", "}", "}"}},
+        {"r1 = CompleteFallOffRange(b,c.x);",
+         {"if (r1.w > b.y)", "{", "if (r1.w > b.x)", "{", "c.x = 0.0f;", "}", "else", "{",
+          "c.x *= ( b.x - r1.w ) * b.z;", "}", "}"}},
+        {"r1 = normalise(a);", {"r1.xyz = normalize( a.xyz );", "r1.w = 0.0f;"}},
+        {"r1.x = norme( a.xyz );", {"r1.x = length( a.xyz );"}},
+        {"r1.x = normecarree(a);", {"r1.x = a.x*a.x + a.y*a.y + a.z*a.z ;"}},
+        {"r1.x = inv(a);", {"r1.x = 1.0f / length(a.xyz);"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    for (const char* body : {"r1 = HalfScaleNorm();", "r1 = FallOffRange();", "r1 = FallOffRangeValue(a.w);",
+                             "r1 = CompleteFallOffRange(b,c);", "r1 = CompleteFallOffRangeValue(a.w,b,c);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorParameters)) << body;
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().empty()) << body;
+    }
+}
+
+} // namespace
