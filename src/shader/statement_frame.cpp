@@ -122,6 +122,26 @@ bool declaredInOpenBlock(const LineList& out, const char* declaration) {
     return declared > 0;
 }
 
+bool comparisonOperands(ShaderTranslator& translator, const char* expression, char* dest, LineList& out, Text& a,
+                        Text& b) {
+    Text first, second;
+    if (!cutAtComma(argumentsOf(expression), first, second))
+        return false;
+    const bool simpleFirst = shtIsSimpleOperand(first.c_str());
+    const bool simpleSecond = shtIsSimpleOperand(second.c_str());
+    // A complex operand may use the destination only when nothing else still needs it.
+    auto place = [&](const Text& operand, bool otherSimple) -> Text {
+        if (shtIsSimpleOperand(operand.c_str()))
+            return shtOperandText(translator, operand.c_str());
+        if (otherSimple && !translator.destinationRead)
+            return translateInto(translator, operand, poolText(dest), out);
+        return translateInto(translator, operand, newTemp(translator, widthOf(dest)), out);
+    };
+    a = place(first, simpleSecond);
+    b = place(second, simpleFirst);
+    return true;
+}
+
 } // namespace stmt
 
 namespace {
@@ -429,24 +449,9 @@ const char* scalarConstructor(ShaderTranslator& translator, const char* expressi
 }
 
 const char* lessThan(ShaderTranslator& translator, const char* expression, char* dest, LineList& out) {
-    const Text inside = argumentsOf(expression);
-    const int32_t comma = txtIndexOfCharOutsideParens(inside.c_str(), ',');
-    if (comma < 0)
+    Text a, b;
+    if (!comparisonOperands(translator, expression, dest, out, a, b))
         return failSyntax(translator);
-    const Text first = inside.substr(0, size_t(comma));
-    const Text second = inside.substr(size_t(comma) + 1);
-    const bool simpleFirst = shtIsSimpleOperand(first.c_str());
-    const bool simpleSecond = shtIsSimpleOperand(second.c_str());
-    // A complex operand may use the destination only when nothing else still needs it.
-    auto place = [&](const Text& operand, bool otherSimple) -> Text {
-        if (shtIsSimpleOperand(operand.c_str()))
-            return shtOperandText(translator, operand.c_str());
-        if (otherSimple && !translator.destinationRead)
-            return translateInto(translator, operand, poolText(dest), out);
-        return translateInto(translator, operand, newTemp(translator, widthOf(dest)), out);
-    };
-    const Text a = place(first, simpleSecond);
-    const Text b = place(second, simpleFirst);
     emit(translator, out, Text(dest) + " = ( " + a + " < " + b + " ) ? 1.0f : 0.0f");
     return dest;
 }
@@ -506,7 +511,7 @@ constexpr Keyword KEYWORDS[] = {
     {"normal_interpolate_base", false, nullptr}, {"normal_interpolate", false, nullptr},
     {"interpolate_base", false, nullptr}, {"interpolate", false, nullptr}, {"getImpostorPosition", false, nullptr},
     {"getImpostorRadius", false, nullptr},
-    {"clamp", false, nullptr}, {"borderize", false, nullptr}, {"sat", false, nullptr}, {"saturate", false, nullptr},
+    {"clamp", false, clampOf}, {"borderize", false, borderize}, {"sat", false, saturateOf}, {"saturate", false, saturateOf},
     // value packing
     {"RGBToIntensity", false, nullptr}, {"SignedValue16ToRGB", false, nullptr}, {"RGBToSignedValue16", false, nullptr},
     {"RGBToTwoValue16", false, nullptr}, {"TwoValue16ToRGB", false, nullptr}, {"halfValue16ToRGB", false, nullptr},
@@ -523,8 +528,8 @@ constexpr Keyword KEYWORDS[] = {
     {"BoundsViewAffect", false, nullptr}, {"BoundsView", false, nullptr}, {"ScaleToSecondary", false, nullptr},
     {"SecondarySign", true, nullptr},
     // ranges and planes
-    {"max", false, nullptr}, {"equation", false, nullptr}, {"plane", false, nullptr}, {"min", false, nullptr},
-    {"pow", false, nullptr}, {"sge", false, nullptr},
+    {"max", false, maxOf}, {"equation", false, equation}, {"plane", false, plane}, {"min", false, minOf},
+    {"pow", false, powOf}, {"sge", false, greaterOrEqual},
     {"slt", false, lessThan},
 };
 

@@ -59,6 +59,10 @@ Text writtenDestination(ShaderTranslator& translator, const char* dest, const Te
 // missing comma sets the syntax flag (false, nothing taken).
 bool translatePair(ShaderTranslator& translator, const char* expression, const char* dest, LineList& out, Text& a,
                    Text& b);
+// The two operands of a comparison: a complex one goes into the destination when the other is simple and
+// the destination is not read, otherwise into a temporary of its own. False without a comma.
+bool comparisonOperands(ShaderTranslator& translator, const char* expression, char* dest, LineList& out, Text& a,
+                        Text& b);
 // Sets the syntax flag; the empty result (no move is written).
 const char* failSyntax(ShaderTranslator& translator);
 
@@ -143,6 +147,16 @@ const char* normalise(ShaderTranslator&, const char*, char*, LineList&);
 const char* norm(ShaderTranslator&, const char*, char*, LineList&);
 const char* normecarree(ShaderTranslator&, const char*, char*, LineList&);
 const char* inv(ShaderTranslator&, const char*, char*, LineList&);
+// Ranges, comparison, planes.
+const char* clampOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* borderize(ShaderTranslator&, const char*, char*, LineList&);
+const char* saturateOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* maxOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* equation(ShaderTranslator&, const char*, char*, LineList&);
+const char* plane(ShaderTranslator&, const char*, char*, LineList&);
+const char* minOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* powOf(ShaderTranslator&, const char*, char*, LineList&);
+const char* greaterOrEqual(ShaderTranslator&, const char*, char*, LineList&);
 // Bump sampling.
 const char* sampleBumpy(ShaderTranslator&, const char*, char*, LineList&);
 const char* sampleBump(ShaderTranslator&, const char*, char*, LineList&);

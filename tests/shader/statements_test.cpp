@@ -814,3 +814,43 @@ TEST(Lighting, UnpackingLengthsAndFalloff) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Ranges, HlslForms) {
+    const LineCase cases[] = {
+        {"r1.x = max( r1.x , b.x );", {"r1.x = max( r1.x , b.x );"}},
+        {"r1 = max(a,b);", {"r1 = max( a , b );"}},
+        {"r1 = max(a.xyz,b);", {"r1.xyz = max( a.xyz , b );", "r1 = r1.xyz;"}},
+        {"r1 = max(a*b,c+v);", {"r0 = a * b;", "r2 = c + v;", "r1 = max( r0 , r2 );"}},
+        {"r1 = min(a,b);", {"r1 = min( a , b );"}},
+        {"r1 = clamp(a*b,0.0,1.0);", {"r0 = a * b;", "r1 = clamp( r0 , 0.0f , 1.0f );"}},
+        {"r1 = clamp(a,0.0,1-b);", {"r1 = clamp( a , 0.0f , 1-b );"}},
+        {"r1 = borderize(anything);", {"r1 = clamp( r1 , 0.0001f, 0.9999f );"}},
+        {"r1.xy = saturate(a.xy);", {"r1.xy = saturate( a.xy );"}},
+        {"r1 = sat(a);", {"r1 = saturate( a );"}},
+        {"r1.xyz = pow(a.xyz , 177.0);",
+         {"r1.x = pow( a.x , 177.0f );", "r1.y = pow( a.y , 177.0f );", "r1.z = pow( a.z , 177.0f );"}},
+        // The destination's letters take the source letters in the same positions.
+        {"r1.zw = pow(a.xy, 2.0);", {"r1.z = pow( a.x , 2.0f );", "r1.w = pow( a.y , 2.0f );"}},
+        {"r1.x = pow(a.x,b.x);", {"r1.x = pow( abs(a.x) , b.x );"}},
+        {"r1 = equation(a,b);", {"r1 = -dot( a , b );"}},
+        {"r1 = plane(a+b,c);", {"r0 = a + b;", "r0 = dot( r0 , c );", "r1 = r0;"}},
+        {"r1 = sge(a,b);", {"r1 = ( a >= b ) ? 1.0f : 0.0f;"}},
+        // Both complex: each in a temporary of its own.
+        {"r1 = sge(a+b,c+v);", {"r0 = a + b;", "r2 = c + v;", "r1 = ( r0 >= r2 ) ? 1.0f : 0.0f;"}},
+        {"r1 = sge(a+b,c);", {"r1 = a + b;", "r1 = ( r1 >= c ) ? 1.0f : 0.0f;"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    auto widths = vertex("r1.xyz = pow(a.xy, 2.0);");
+    EXPECT_TRUE(widths->flag(errorModifiers));
+    EXPECT_TRUE(widths->vertex().empty());
+    for (const char* body : {"r1 = max(a);", "r1 = clamp(a,0.0);", "r1 = sge(a);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().empty()) << body;
+    }
+}
+
+} // namespace
