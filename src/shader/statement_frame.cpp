@@ -1,7 +1,7 @@
 // The statement translator: the frame (entry steps, macros, user-function calls, the keyword table and
 // the default case), expressions, constructors and `slt`.
 
-#include "shader/statements.h"
+#include "shader/statement_support.h"
 
 #include "shader/operands.h"
 #include "shader/text/text_routines.h"
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace stmt {
 
-using Text = std::string;
+constexpr int32_t SHT_MAX_BLOCK_SCAN = 64;
 
 void emit(ShaderTranslator& translator, LineList& out, const Text& line) {
     shtEmitLine(translator, out, line.c_str());
@@ -79,6 +79,74 @@ Text argumentsOf(const char* expression) {
     const char* inside = txtInsideParentheses(expression);
     return inside != nullptr ? inside : "";
 }
+
+char* newTempOfWidth(ShaderTranslator& translator, const char* dest) {
+    char* name = newTemp(translator, "");
+    shtAppendSwizzleOf(translator, dest, name, SHT_POOL_SLOT_SIZE);
+    return name;
+}
+
+bool cutAtComma(const Text& text, Text& first, Text& rest) {
+    const int32_t comma = txtIndexOfCharOutsideParens(text.c_str(), ',');
+    if (comma < 0)
+        return false;
+    first = text.substr(0, size_t(comma));
+    rest = text.substr(size_t(comma) + 1);
+    return true;
+}
+
+const char* failSyntax(ShaderTranslator& translator) {
+    translator.errorFlags[errorSyntax] = 1;
+    return poolText("");
+}
+
+bool declaredInOpenBlock(const LineList& out, const char* declaration) {
+    const size_t length = std::strlen(declaration);
+    int32_t depth = 0;
+    int32_t declaredDepths[SHT_MAX_BLOCK_SCAN];
+    int32_t declared = 0;
+    for (const LineListNode* node = out.first; node != nullptr; node = node->next) {
+        const char* line = node->value.text;
+        if (std::strncmp(line, declaration, length) == 0 && declared < SHT_MAX_BLOCK_SCAN)
+            declaredDepths[declared++] = depth;
+        for (const char* c = line; *c != '\0'; ++c) {
+            if (*c == '{') {
+                ++depth;
+            } else if (*c == '}') {
+                --depth;
+                while (declared > 0 && declaredDepths[declared - 1] > depth)
+                    --declared;
+            }
+        }
+    }
+    return declared > 0;
+}
+
+bool comparisonOperands(ShaderTranslator& translator, const char* expression, char* dest, LineList& out, Text& a,
+                        Text& b) {
+    Text first, second;
+    if (!cutAtComma(argumentsOf(expression), first, second))
+        return false;
+    const bool simpleFirst = shtIsSimpleOperand(first.c_str());
+    const bool simpleSecond = shtIsSimpleOperand(second.c_str());
+    // A complex operand may use the destination only when nothing else still needs it.
+    auto place = [&](const Text& operand, bool otherSimple) -> Text {
+        if (shtIsSimpleOperand(operand.c_str()))
+            return shtOperandText(translator, operand.c_str());
+        if (otherSimple && !translator.destinationRead)
+            return translateInto(translator, operand, poolText(dest), out);
+        return translateInto(translator, operand, newTemp(translator, widthOf(dest)), out);
+    };
+    a = place(first, simpleSecond);
+    b = place(second, simpleFirst);
+    return true;
+}
+
+} // namespace stmt
+
+namespace {
+
+using namespace stmt;
 
 // Both sides of a split are there and balanced.
 bool splits(const Text& expression, size_t at, size_t rightStart) {
@@ -325,11 +393,6 @@ const char* translateExpression(ShaderTranslator& translator, const Text& expres
 // ------------------------------------------------------------------------------------------------
 // Constructors and `slt`
 
-const char* failSyntax(ShaderTranslator& translator) {
-    translator.errorFlags[errorSyntax] = 1;
-    return poolText("");
-}
-
 const char* vectorConstructor(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
                               int32_t count) {
     Text rest = argumentsOf(expression);
@@ -386,24 +449,9 @@ const char* scalarConstructor(ShaderTranslator& translator, const char* expressi
 }
 
 const char* lessThan(ShaderTranslator& translator, const char* expression, char* dest, LineList& out) {
-    const Text inside = argumentsOf(expression);
-    const int32_t comma = txtIndexOfCharOutsideParens(inside.c_str(), ',');
-    if (comma < 0)
+    Text a, b;
+    if (!comparisonOperands(translator, expression, dest, out, a, b))
         return failSyntax(translator);
-    const Text first = inside.substr(0, size_t(comma));
-    const Text second = inside.substr(size_t(comma) + 1);
-    const bool simpleFirst = shtIsSimpleOperand(first.c_str());
-    const bool simpleSecond = shtIsSimpleOperand(second.c_str());
-    // A complex operand may use the destination only when nothing else still needs it.
-    auto place = [&](const Text& operand, bool otherSimple) -> Text {
-        if (shtIsSimpleOperand(operand.c_str()))
-            return shtOperandText(translator, operand.c_str());
-        if (otherSimple && !translator.destinationRead)
-            return translateInto(translator, operand, poolText(dest), out);
-        return translateInto(translator, operand, newTemp(translator, widthOf(dest)), out);
-    };
-    const Text a = place(first, simpleSecond);
-    const Text b = place(second, simpleFirst);
     emit(translator, out, Text(dest) + " = ( " + a + " < " + b + " ) ? 1.0f : 0.0f");
     return dest;
 }
@@ -421,47 +469,49 @@ constexpr Keyword KEYWORDS[] = {
     {"vec4", false, vector4}, {"vector4", false, vector4}, {"mat4", false, matrixConstructor},
     {"matrix", false, matrixConstructor}, {"matrix4", false, matrixConstructor}, {"float", false, scalarConstructor},
     // sampling, bump, FSR and gathers
-    {"sampleVShalf.", true, nullptr}, {"samplesecondaryVShalf16", false, nullptr}, {"sampleVShalf16", false, nullptr},
-    {"samplehalf16", false, nullptr}, {"samplehalf.", true, nullptr}, {"sample.", true, nullptr},
-    {"sampleLOD", false, nullptr}, {"samplebumpy", false, nullptr}, {"samplebump", false, nullptr},
-    {"samplehalf", false, nullptr}, {"sampleVSOffsetClamp", false, nullptr}, {"sampleVSOffset", false, nullptr},
-    {"sampleVShalf", false, nullptr}, {"samplesecondaryVShalf", false, nullptr}, {"samplesecondaryVS", false, nullptr},
-    {"sampleVS", false, nullptr}, {"samplesecondaryhalf16", false, nullptr}, {"samplesecondaryhalf", false, nullptr},
-    {"samplesecondary", false, nullptr}, {"sample", false, nullptr}, {"fsrEASU", false, nullptr},
+    {"sampleVShalf.", true, sampleHalfSwizzleVS}, {"samplesecondaryVShalf16", false, sampleSecondaryVSHalf16},
+    {"sampleVShalf16", false, sampleVSHalf16}, {"samplehalf16", false, sampleHalf16},
+    {"samplehalf.", true, sampleHalfSwizzle}, {"sample.", true, sampleSwizzle}, {"sampleLOD", false, sampleLod},
+    {"samplebumpy", false, sampleBumpy}, {"samplebump", false, sampleBump}, {"samplehalf", false, sampleHalf},
+    {"sampleVSOffsetClamp", false, sampleVSOffsetClamp}, {"sampleVSOffset", false, sampleVSOffset},
+    {"sampleVShalf", false, sampleVSHalf}, {"samplesecondaryVShalf", false, sampleVSHalf},
+    {"samplesecondaryVS", false, sampleVS}, {"sampleVS", false, sampleVS},
+    {"samplesecondaryhalf16", false, sampleHalf16}, {"samplesecondaryhalf", false, sampleSecondaryHalf},
+    {"samplesecondary", false, sampleSecondary}, {"sample", false, samplePlain}, {"fsrEASU", false, nullptr},
     {"fsrRCAS", false, nullptr}, {"gatherRed", false, nullptr}, {"gatherGreen", false, nullptr},
     {"gatherBlue", false, nullptr},
     // arithmetic
-    {"mul_x2", false, nullptr}, {"reciprocal", false, nullptr}, {"rcp", false, nullptr}, {"mul_x4", false, nullptr},
-    {"mul_sat", false, nullptr}, {"mul", false, nullptr}, {"dot_sat", false, nullptr}, {"dotofbx2", false, nullptr},
-    {"dotbx2", false, nullptr}, {"dot4", false, nullptr}, {"dot", false, nullptr}, {"scale", false, nullptr},
+    {"mul_x2", false, mulX2}, {"reciprocal", false, reciprocal}, {"rcp", false, reciprocal}, {"mul_x4", false, mulX4},
+    {"mul_sat", false, mulSat}, {"mul", false, mulPlain}, {"dot_sat", false, dotSat}, {"dotofbx2", false, dotBx2},
+    {"dotbx2", false, dotBx2}, {"dot4", false, dot4}, {"dot", false, dot3}, {"scale", false, scale},
     // light falloff
-    {"HalfScale", false, nullptr}, {"HalfScaleNormalize", false, nullptr}, {"HalfScaleNorm", false, nullptr},
-    {"FallOffRangeNorm", false, nullptr}, {"FallOffRangeValue", false, nullptr}, {"FallOffRange", false, nullptr},
-    {"CompleteFallOffRangeValue", false, nullptr}, {"CompleteFallOffRange", false, nullptr},
+    {"HalfScale", false, halfScale}, {"HalfScaleNormalize", false, halfScaleNorm}, {"HalfScaleNorm", false, halfScaleNorm},
+    {"FallOffRangeNorm", false, fallOffRangeNorm}, {"FallOffRangeValue", false, fallOffRangeValue}, {"FallOffRange", false, fallOffRangePlain},
+    {"CompleteFallOffRangeValue", false, completeFallOffRangeValue}, {"CompleteFallOffRange", false, completeFallOffRange},
     // loads, fractions, blends
-    {"load", false, nullptr}, {"frc", false, nullptr}, {"fractionnal", false, nullptr}, {"frac", false, nullptr},
-    {"fract", false, nullptr}, {"cmp", false, nullptr}, {"compare", false, nullptr}, {"refract", false, nullptr},
-    {"mix_sat", false, nullptr}, {"lerp_sat", false, nullptr}, {"mix", false, nullptr}, {"lerp", false, nullptr},
-    {"smoothstep", false, nullptr}, {"coord", false, nullptr},
+    {"load", false, load}, {"frc", false, frc}, {"fractionnal", false, frac}, {"frac", false, frac},
+    {"fract", false, frac}, {"cmp", false, compare}, {"compare", false, compare}, {"refract", false, refract},
+    {"mix_sat", false, mixSat}, {"lerp_sat", false, mixSat}, {"mix", false, mix}, {"lerp", false, mix},
+    {"smoothstep", false, smoothstep}, {"coord", false, coord},
     // lengths
-    {"normalise", false, nullptr}, {"normalize", false, nullptr}, {"norme", false, nullptr}, {"norm", false, nullptr},
-    {"normecarree", false, nullptr}, {"inv", false, nullptr},
-    {"lit", false, nullptr}, {"bx2", false, nullptr},
+    {"normalise", false, normalise}, {"normalize", false, normalise}, {"norme", false, norm}, {"norm", false, norm},
+    {"normecarree", false, normecarree}, {"inv", false, inv},
+    {"lit", false, lit}, {"bx2", false, bx2},
     // elementwise functions
-    {"log2", false, nullptr}, {"log", false, nullptr}, {"exp2", false, nullptr}, {"exp", false, nullptr},
-    {"abs", false, nullptr}, {"tgt", false, nullptr}, {"tangent", false, nullptr}, {"reflect", false, nullptr},
-    {"mod", false, nullptr}, {"iter", false, nullptr}, {"floor", false, nullptr}, {"mirror", false, nullptr},
-    {"trunc", false, nullptr}, {"round", false, nullptr}, {"degrees", false, nullptr}, {"radians", false, nullptr},
-    {"rsq", false, nullptr}, {"rsqrt", false, nullptr}, {"sqrt", false, nullptr},
+    {"log2", false, log2Of}, {"log", false, logOf}, {"exp2", false, exp2Of}, {"exp", false, expOf},
+    {"abs", false, absOf}, {"tgt", false, tangent}, {"tangent", false, tangent}, {"reflect", false, reflect},
+    {"mod", false, mod}, {"iter", false, iter}, {"floor", false, floorOf}, {"mirror", false, mirror},
+    {"trunc", false, truncOf}, {"round", false, roundOf}, {"degrees", false, degreesOf}, {"radians", false, radiansOf},
+    {"rsq", false, rsqOf}, {"rsqrt", false, rsqrtOf}, {"sqrt", false, sqrtOf},
     // trigonometry
-    {"atan2", false, nullptr}, {"atan", false, nullptr}, {"tan", false, nullptr}, {"asin", false, nullptr},
-    {"sin", false, nullptr}, {"acos", false, nullptr}, {"cos", false, nullptr},
+    {"atan2", false, atan2Of}, {"atan", false, atanOf}, {"tan", false, tanOf}, {"asin", false, asinOf},
+    {"sin", false, sinOf}, {"acos", false, acosOf}, {"cos", false, cosOf},
     // interpolation and impostors
     {"normal_interpolation", false, nullptr}, {"interpolation", false, nullptr},
     {"normal_interpolate_base", false, nullptr}, {"normal_interpolate", false, nullptr},
     {"interpolate_base", false, nullptr}, {"interpolate", false, nullptr}, {"getImpostorPosition", false, nullptr},
     {"getImpostorRadius", false, nullptr},
-    {"clamp", false, nullptr}, {"borderize", false, nullptr}, {"sat", false, nullptr}, {"saturate", false, nullptr},
+    {"clamp", false, clampOf}, {"borderize", false, borderize}, {"sat", false, saturateOf}, {"saturate", false, saturateOf},
     // value packing
     {"RGBToIntensity", false, nullptr}, {"SignedValue16ToRGB", false, nullptr}, {"RGBToSignedValue16", false, nullptr},
     {"RGBToTwoValue16", false, nullptr}, {"TwoValue16ToRGB", false, nullptr}, {"halfValue16ToRGB", false, nullptr},
@@ -478,8 +528,8 @@ constexpr Keyword KEYWORDS[] = {
     {"BoundsViewAffect", false, nullptr}, {"BoundsView", false, nullptr}, {"ScaleToSecondary", false, nullptr},
     {"SecondarySign", true, nullptr},
     // ranges and planes
-    {"max", false, nullptr}, {"equation", false, nullptr}, {"plane", false, nullptr}, {"min", false, nullptr},
-    {"pow", false, nullptr}, {"sge", false, nullptr},
+    {"max", false, maxOf}, {"equation", false, equation}, {"plane", false, plane}, {"min", false, minOf},
+    {"pow", false, powOf}, {"sge", false, greaterOrEqual},
     {"slt", false, lessThan},
 };
 

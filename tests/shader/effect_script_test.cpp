@@ -309,6 +309,10 @@ TEST(EffectScript, BuiltInGroupOfASinglePassEffect) {
     ASSERT_EQ(fsr->t().pixelFunctionCount, 2); // no TiledSample0 with an upscaling source 0
     EXPECT_STREQ(fsr->t().pixelFunctions[0].head, "FSRSample0");
     EXPECT_STREQ(fsr->t().pixelFunctions[1].head, "FSRSample1");
+
+    // Their bodies sample a bound stage, so the effects translate.
+    EXPECT_TRUE(tiled->ok) << tiled->t().errorText;
+    EXPECT_TRUE(fsr->ok) << fsr->t().errorText;
 }
 
 TEST(EffectScript, TwoPassEffectGetsNoBuiltInGroup) {

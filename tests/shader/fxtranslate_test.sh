@@ -222,5 +222,37 @@ check_error "undeclared name" "$work/undeclared.fx" "$work/undeclared.fx:4: erro
 printf '[TECHNIQUE]\n[SHADER]\n  col = Diffuse;\n  col.rr = Diffuse.xy;\n  Out = col;\n' >"$work/swizzle.fx"
 check_error "destination swizzle" "$work/swizzle.fx" "$work/swizzle.fx:4: error: modifiers: \"col.rr=Diffuse.xy\""
 
+cat >"$work/lit.fx" <<'EOF'
+[DEFINES]
+PSVECTOR LightDir;
+PSVECTOR Ambient;
+TEXTURE Colour;
+TEXTURE Normals;
+[TECHNIQUE]
+[PASS0]
+[RENDER_STATE]
+Texture[0] Colour
+Texture[1] Normals
+[POSITION]
+  oPos = iPos;
+[MAPPING0]
+  oTexture0 = iTexture0;
+[SHADER]
+  col = sample(0,Tex0.xy);
+  n = HalfScaleNorm(sample(1,Tex0.xy));
+  d = dot(n,LightDir);
+  d = max(d,Ambient);
+  s.x = pow(d.x,16.0);
+  lit = mix(col,d,s.x);
+  Out = saturate(lit);
+[END]
+EOF
+expect "sampling and lighting" 0 - "$tool" "$work/lit.fx"
+for line in "    r1 = Colour.Sample(smp, i.t0.xy);" "    r6 = Normals.Sample(smp, i.t0.xy);" \
+    "    r2.xyz = normalize( r2.xyz );" "    r3.x = dot( r2.xyz , LightDir.xyz );" "    r3 = max( r3 , Ambient );" \
+    "    r4.x = pow( abs(r3.x) , 16.0f );" "    r5 = lerp( r1 , r3 , r4.x);" "    r0 = saturate( r5 );" "  vertex main:"; do
+    grep -qxF "$line" "$work/out" || { echo "FAIL sampling and lighting: no line '$line'"; failures=$((failures + 1)); }
+done
+
 [ "$failures" = 0 ] && echo "fxtranslate: all checks passed"
 exit "$failures"

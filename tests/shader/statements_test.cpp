@@ -2,10 +2,12 @@
 
 #include "shader/effect_script.h"
 #include "shader/operands.h"
+#include "shader/shader_literals.h"
 #include "shader/translator_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -510,6 +512,378 @@ TEST(StatementLimits, RegistersOperandsAndRecursion) {
     // A macro that expands itself.
     auto recursive = vertex("oPos = m(a);", "[MACROS]\nm(p)\n{\n q = m(p);\n q;\n};\n");
     EXPECT_TRUE(recursive->flag(errorSyntax));
+}
+
+} // namespace
+
+namespace {
+
+// A pass binding Tex to pixel stage 0, Bump to stage 1 and Height to vertex stage 0.
+std::unique_ptr<Translation> sampling(const std::string& body, const std::string& states = "", int32_t fsr0 = 0,
+                                      const std::string& functions = "") {
+    return translate(std::string(DEFINES) + "PSVECTOR uv;\nPSVECTOR k;\nTEXTURE Tex;\nTEXTURE Bump;\nTEXTUREVS Height;\n" +
+                         "[TECHNIQUE]\n[PASS0]\n[RENDER_STATE]\nTexture[0] Tex\nTexture[1] Bump\n" +
+                         "TextureVS[0] Height\n" + states + functions + "[SHADER]\n" + body + "\n[END]\n",
+                     fsr0);
+}
+
+TEST(Sampling, PixelVertexAndExpansionForms) {
+    struct Case {
+        const char* body;
+        const char* states;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r2 = sample(0,uv);", "", {"r2 = Tex.Sample(smp, uv.xy);"}},
+        {"r2 = sample(0,uv.zw);", "", {"r2 = Tex.Sample(smp, uv.zw);"}},
+        {"r2 = sample(0,uv);", "Mip[0] Point\n", {"r2 = Tex.SampleLevel(smp, uv.xy,0);"}},
+        {"r2 = sample(1,uv);", "Mip[0] Point\n", {"r2 = Bump.Sample(smp, uv.xy);"}},
+        {"rep(2);\nr2 = sample(0,uv);\nendrep;", "",
+         {"[loop] for (int a0=0;a0<2;a0++)", "{", "r2 = Tex.SampleLevel(smp, uv.xy,0);", "}"}},
+        {"r2 = sampleLOD(1,uv);", "", {"r2 = Bump.SampleLevel(smp, uv.xy,0);"}},
+        {"r2 = samplesecondary(1,uv);", "", {"r2 = Bump.Sample(smp, uv.xy);"}},
+        {"r2 = samplehalf(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2.xyz = 2.0f * r2.xyz - float3(1.0f,1.0f,1.0f);"}},
+        {"r2 = samplesecondaryhalf(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
+        {"r2 = sampleVShalf(0,uv);", "",
+         {"r2 = Height.SampleLevel(smpvs, uv.xy,0);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
+        {"r2 = samplesecondaryVS(0,uv);", "", {"r2 = Height.SampleLevel(smpvs, uv.xy,0);"}},
+        {"r2 = samplehalf16(0,uv);", "",
+         {"r2 = Tex.Sample(smp, uv.xy);", "r2.x = 2.0f * r2.x - 1.0f;",
+          "r2.y = 2.0f*(255.0f * r2.z + r2.y)/255.0f - 1.0f;", "r2.zw = float2(0.0f,0.0f);"}},
+        {"r2 = samplehalf.xy(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2.xy = 2.0f * r2.xy - float2(1.0f,1.0f);"}},
+        {"r2 = samplehalf.rg(1,uv);", "",
+         {"r2 = Bump.Sample(smp, uv.xy);", "r2.rg = 2.0f * r2.rg - float2(1.0f,1.0f);"}},
+        {"r2 = samplehalf.xyzwx(1,uv);", "", {"r2 = Bump.Sample(smp, uv.xy);"}},
+        {"r2 = sampleVShalf.x(0,uv);", "",
+         {"r2 = Height.SampleLevel(smpvs, uv.xy,0);", "r2.x = 2.0f * r2.x - 1.0f;"}},
+        {"r2.xy = sample.xy(0,uv)*k.zw;", "", {"r3 = Tex.Sample(smp, uv.xy);", "r2.xy = r3.xy * k.zw;"}},
+        // A complex coordinate goes into a temporary of the destination's width.
+        {"r2.xy = sample(0,uv*k);", "", {"r1.xy = uv * k;", "r2.xy = Tex.Sample(smp, r1.xy);"}},
+        {"r2 = sampleVSOffset(0,uv.xy,k.zw);", "",
+         {"r1.xy = (uv.xy+float2(0.5f,0.5f)) * k.zw;", "r2 = Height.SampleLevel(smpvs, r1.xy,0);"}},
+        {"r2 = sampleVSOffsetClamp(0,uv.xy,k.zw);", "",
+         {"r1.xy = (uv.xy+float2(0.5f,0.5f)) * k.zw;", "r1.x = clamp(r1.x, 0.0f, 1.0f);",
+          "r1.y = clamp(r1.y, 0.0f, 1.0f);", "r2 = Height.SampleLevel(smpvs, r1.xy,0);"}},
+    };
+    for (const Case& c : cases) {
+        auto r = sampling(c.body, c.states);
+        EXPECT_TRUE(r->ok) << c.body << ": " << r->t().errorText;
+        EXPECT_EQ(r->pixel(), c.lines) << c.body;
+    }
+}
+
+TEST(Sampling, Errors) {
+    struct Case {
+        const char* body;
+        ShaderError flag;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"r2 = sample(0,uv.xyz);", errorModifiers, {"r2 = Tex.Sample(smp, uv.xyz);"}},
+        {"r2 = sample(16,uv);", errorSyntax, {"r2 = Tex.Sample(smp, uv.xy);"}},
+        {"r2 = sample(x,uv);", errorSyntax, {"r2 = Tex.Sample(smp, uv.xy);"}},
+        {"r2 = sample(0 uv);", errorSyntax, {}},
+        {"r2 = sample(2,uv);", errorSyntax, {}},   // no texture bound to stage 2
+        {"r2 = sampleVS(1,uv);", errorSyntax, {}}, // nor to vertex stage 1
+        {"r2 = sampleVSOffset(0,uv,k.zw);", errorParameters, {}},
+        {"r2 = sampleVSOffset(0,uv.xy);", errorSyntax, {}},
+    };
+    for (const Case& c : cases) {
+        auto r = sampling(c.body);
+        EXPECT_FALSE(r->ok) << c.body;
+        EXPECT_TRUE(r->flag(c.flag)) << c.body;
+        EXPECT_EQ(r->pixel(), c.lines) << c.body;
+    }
+    auto offset = sampling("r2 = sampleVSOffset(0,uv,k.zw);");
+    EXPECT_TRUE(offset->flag(errorSyntax));
+    EXPECT_STREQ(offset->t().parameterErrorText, "r2=sampleVSOffset(0,uv,k.zw)");
+}
+
+TEST(Sampling, SharpenedReadsInTheMainBodyOnly) {
+    const std::string function = "[PSFUNCTIONS]\nfloat4 look(float2 m)\n{\nc = sample(0,m);\nc;\n};\n";
+    auto r = sampling("r2 = sample(0,uv);\nif (uv.x > 0.5)\n{\nr3 = sample(0,uv);\n}\nr3 = sample(0,uv);\n"
+                      "r2 = sample(1,uv);\nt = uv;\nOut = look(t) + r2 + r3;",
+                      "", 1, function);
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    const std::string sharpness = r->t().literals.sharpness;
+    const Lines lines = r->pixel();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 7),
+              (Lines{"AU2 gxy = AU2(uv * SIZEDEST0.xy);", "r2 = FsrRcasF0(float2(gxy)," + sharpness + ");",
+                     "if (uv.x>0.5f)", "{", "gxy = AU2(uv * SIZEDEST0.xy);",
+                     "r3 = FsrRcasF0(float2(gxy)," + sharpness + ");", "}"}));
+    EXPECT_EQ(lines[7], "gxy = AU2(uv * SIZEDEST0.xy);");
+    EXPECT_EQ(lines[9], "r2 = Bump.Sample(smp, uv.xy);");
+    const Lines functionLines = linesOf(r->t().pixelFunctionLines[0]);
+    EXPECT_NE(std::find(functionLines.begin(), functionLines.end(), "r0 = Tex.Sample(smp, m.xy);"),
+              functionLines.end());
+}
+
+// The tiled pass: stage 0 read through TiledSample0.
+std::unique_ptr<Translation> tiled(const std::string& body, bool tiledMode = true) {
+    return translate(std::string(DEFINES) + "PSVECTOR uv;\nPSVECTOR k;\nTEXTURE Tex;\n[TECHNIQUE]\n" +
+                     (tiledMode ? "TILED\n" : "") + "[PASS0]\n[RENDER_STATE]\nTexture[0] Tex\n[SHADER]\n" + body +
+                     "\n[END]\n");
+}
+
+TEST(BumpSampling, TiledMainBodyOnly) {
+    shtResetLiterals(); // the default normal z, "0.2"
+    auto bumpy = tiled("r2 = samplebumpy(0,uv,k);");
+    ASSERT_TRUE(bumpy->ok) << bumpy->t().errorText;
+    EXPECT_EQ(bumpy->pixel(),
+              (Lines{"r2.x = 0.3f * k.r + 0.6f * k.g + 0.1f * k.b;", "r1.xy = uv.xy + float2(SIZEDESTZ.z,0.0);",
+                     "r1 = TiledSample0(r1.xy);", "r2.y = 0.3f * r1.r + 0.6f * r1.g + 0.1f * r1.b;",
+                     "r1.xy = uv.xy + float2(0.0,SIZEDESTZ.w);", "r1 = TiledSample0(r1.xy);",
+                     "r2.z = 0.3f * r1.r + 0.6f * r1.g + 0.1f * r1.b;", "r1.xy = r2.yz - r2.xx;", "r1.z = 0.2f;",
+                     "r2.xyz = normalize( r1.xyz );"}));
+
+    // Stage 1, no TILED, a user-function body: nothing is written.
+    for (const char* body : {"r2 = samplebumpy(1,uv,k);", "r2 = samplebump(uv);"}) {
+        auto r = tiled(body, std::string(body).find("bumpy") != std::string::npos);
+        EXPECT_TRUE(r->pixel().empty()) << body;
+    }
+    auto inFunction = translate(std::string(DEFINES) + "PSVECTOR uv;\nTEXTURE Tex;\n[TECHNIQUE]\nTILED\n[PASS0]\n"
+                                "[RENDER_STATE]\nTexture[0] Tex\n[PSFUNCTIONS]\nfloat4 f(float2 m)\n{\n"
+                                "c = samplebumpy(0,m,m);\nc;\n};\n[SHADER]\nt = uv;\nOut = f(t);\n[END]\n");
+    for (const std::string& line : linesOf(inFunction->t().pixelFunctionLines[0]))
+        EXPECT_EQ(line.find("0.3f"), std::string::npos) << line;
+
+    auto syntax = tiled("r2 = samplebump(uv*k);");
+    EXPECT_TRUE(syntax->flag(errorSyntax));
+    EXPECT_TRUE(syntax->pixel().empty());
+}
+
+TEST(BumpSampling, CornerLocalsDeclaredOncePerBlock) {
+    shtResetLiterals();
+    auto r = tiled("r2 = samplebump(uv);\nr3 = samplebump(uv);\nif (uv.x > 0.5)\n{\nr3 = samplebump(uv);\n}\n"
+                   "r3 = samplebump(uv);\nOut = r2 + r3;");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    const Lines lines = r->pixel();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "float3 a00,a10,a11,a01;"), 1);
+    EXPECT_EQ(lines[0], "float3 a00,a10,a11,a01;");
+    EXPECT_EQ(lines[1], "r4.xy = floor(uv.xy * SIZEDESTZ.xy) * SIZEDESTZ.zw;");
+    // The fourth block ends with the heights' z and the corner's normal; then the blend, and the next
+    // statement declares nothing.
+    ASSERT_GE(lines.size(), 58u);
+    const Lines tail(lines.begin() + 47, lines.begin() + 58);
+    EXPECT_EQ(tail, (Lines{"r5.xy = r1.yz - r1.xx;", "r5.z = 0.2f;", "a11.xyz = normalize( r5.xyz );",
+                           "r4.xy = floor(uv.xy * SIZEDESTZ.xy );", "r5.xy = uv.xy * SIZEDESTZ.xy - r4.xy;",
+                           "r1.xyz = a00.xyz + r5.x*(a10.xyz - a00.xyz);",
+                           "r4.xyz = a01.xyz + r5.x*(a11.xyz - a01.xyz);",
+                           "r2.xyz = r1.xyz + r5.y*(r4.xyz - r1.xyz);", "r2.xyz *= float3(-1.0f,-1.0f,0.2f);",
+                           "r2.xyz = normalize( r2.xyz );", "r4.xy = floor(uv.xy * SIZEDESTZ.xy) * SIZEDESTZ.zw;"}));
+}
+
+} // namespace
+
+namespace {
+
+// Each statement's vertex lines.
+struct LineCase {
+    const char* body;
+    Lines lines;
+};
+
+void expectLines(const LineCase* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        auto r = vertex(cases[i].body);
+        EXPECT_TRUE(r->ok) << cases[i].body << ": " << r->t().errorText;
+        EXPECT_EQ(r->vertex(), cases[i].lines) << cases[i].body;
+    }
+}
+
+TEST(Arithmetic, HlslForms) {
+    const LineCase cases[] = {
+        {"r1.w = reciprocal( b );", {"r1.w = 1.0f / b.w;"}},
+        {"r1 = mul_x2(a,b);", {"r1 = 2.0 * a * b;"}},
+        {"r1 = mul_x4(a,b);", {"r1 = 4.0 * a * b;"}},
+        {"r1 = mul_sat(a,b);", {"r1 = clamp( a * b , 0.0f, 1.0f);"}},
+        // Each complex argument in a widened temporary of its own.
+        {"r1.xy = mul(a+b,c*v);", {"r0.xy = a + b;", "r2.xy = c * v;", "r1.xy = r0.xy * r2.xy;"}},
+        {"r1 = dot_sat(a,b);", {"r1.x = saturate( dot( a.xyz , b.xyz ) );", "r1 = r1.xxxx;"}},
+        {"r1 = dotbx2(a,b);",
+         {"r0.xyz = a.xyz - float3( 0.5f, 0.5f, 0.5f);", "r2.xyz = b.xyz - float3( 0.5f, 0.5f, 0.5f);",
+          "r1.x = dot( r0.xyz , r2.xyz );", "r1 = 4.0f * r1.xxxx;"}},
+        {"r1.w = dot(a,b.xy);", {"r1.w = dot( a.xyz , b.xy );"}},
+        {"r1 = dot(a,b);", {"r1.x = dot( a.xyz , b.xyz );", "r1 = r1.xxxx;"}},
+        {"r1 = dot4(a,b);", {"r1.x = dot( a , b );", "r1 = r1.xxxx;"}},
+        {"r1 = scale(a,b.x);", {"r1.xyz = a.xyz * b.x;", "r1.w = 1.0f;"}},
+        {"r1 = load(a);", {"r1.xyz = a.xyz;", "r1.w = 1.0f;"}},
+        {"r1 = frc(a);", {"r1 = a;"}},
+        // The result is the written destination W; the frame moves it.
+        {"r1 = fractionnal(a.xy);", {"r1.xy = frac( a.xy );", "r1 = r1.xy;"}},
+        {"r1 = cmp(a,b,c);", {"r1 = ( a >= 0.0f ) ? b : c;"}},
+        {"r1 = refract(a,b,c.x);", {"r1 = refract( a , b , c.x);"}},
+        {"r1 = lerp_sat(a,b,c);", {"r1 = saturate( lerp( a , b , c) );"}},
+        {"r1 = mix(a,b,c);", {"r1 = lerp( a , b , c);"}},
+        {"r1 = smoothstep(a,b,c);", {"r1 = smoothstep( a , b , c );"}},
+        {"r1 = coord(a);", {"r1 = a;"}},
+        {"r1 = lit(a);", {"r1 = a;"}},
+        {"r1.xy = bx2(a.zw);", {"r1.xy = 2.0f * (a.zw - float2(0.5f,0.5f));"}},
+        {"r1 = bx2(a+b);", {"r0 = a + b;", "r1 = 2.0f * (r0 - float4(0.5f,0.5f,0.5f,0.5f));"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    // A complex first argument or a swizzled destination is no `scale` (nor `load`): the default case
+    // takes the call as an operand, which names nothing.
+    for (const char* body : {"r1 = scale(a+b,c);", "r1.xy = scale(a,c);", "r1.xy = load(a);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorUndefined)) << body;
+        for (const std::string& line : r->vertex())
+            EXPECT_EQ(line.find(".w = 1.0f"), std::string::npos) << body;
+    }
+
+    auto narrow = vertex("r1.x = bx2(a);");
+    EXPECT_TRUE(narrow->flag(errorModifiers));
+    EXPECT_EQ(narrow->vertex(), (Lines{"r1.x = 2.0f * (a - 0.5f);"}));
+    for (const char* body : {"r1 = mul(a);", "r1 = mix(a,b);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().empty()) << body;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Elementwise, HlslForms) {
+    const LineCase cases[] = {
+        {"r1 = log2(a);", {"r1 = log2( a );"}},
+        {"r1 = log(a);", {"r1 = log( a );"}},
+        {"r1 = exp2(a);", {"r1 = exp2( a );"}},
+        {"r1 = exp(a);", {"r1 = exp( a );"}},
+        {"r1 = floor(a);", {"r1 = floor( a );"}},
+        {"r1 = rsqrt(a);", {"r1 = rsqrt( a );"}},
+        // The temporary of D's width takes a complex argument; W completes D by the argument's width.
+        {"r1.x = abs(a.y-b.z);", {"r0.x = a.y - b.z;", "r1.x = abs( r0.x );"}},
+        {"r1 = sqrt(a.xy);", {"r1.xy = sqrt( a.xy );", "r1 = r1.xy;"}},
+        {"r1.x = sqrt(a.x);", {"r1.x = sqrt( a.x );"}},
+        {"r1.x = rsq(a.x);", {"r2.x = 1.0f / sqrt( a.x );", "r1.x = r2.x;"}},
+        {"r1.xyz = mirror(a.xyz);",
+         {"r1.xyz = frac( a.xyz * 0.5f ) * 2.0f;", "r1.xyz = float3(1.0f,1.0f,1.0f) - abs( r1.xyz - float3(1.0f,1.0f,1.0f) );"}},
+        {"r1.x = mirror(0.5);", {"r1.x = frac( 0.5f * 0.5f ) * 2.0f;", "r1.x = 1.0f - abs( r1.x - 1.0f );"}},
+        {"r1 = mod(a,b);", {"r1 = fmod( a , b );"}},
+        {"r1 = reflect(a+b,c+v);", {"r0 = a + b;", "r2 = c + v;", "r1 = reflect( r0 , r2 );"}},
+        // A second-only complex argument takes its temporary first.
+        {"r1 = reflect(a,c+v);", {"r0 = c + v;", "r1 = reflect( a , r0 );"}},
+        {"r1 = tangent(a,b);",
+         {"r1.xyz = cross( -a.xyz, b.xyz );", "r0.xyz = cross( float3(0.0f,a.z,a.y), b.xyz );",
+          "if ( length(r1.xyz) < length(r0.xyz) ) r1.xyz=r0.xyz;", "r1.w = 0.0f;"}},
+        {"r1 = iter(0);", {"r1.x = (float) a0;", "r1 = r1.x;"}},
+        {"r1.y = iter(1);", {"r1.y = (float) b1;"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    auto narrow = vertex("r1.x = abs(a);");
+    EXPECT_TRUE(narrow->flag(errorModifiers));
+    EXPECT_EQ(narrow->vertex(), (Lines{"r1.x = abs( a );"}));
+    auto deep = vertex("r1.x = iter(4);");
+    EXPECT_TRUE(deep->flag(errorSyntax));
+    EXPECT_TRUE(deep->vertex().empty());
+    auto missing = vertex("r1 = mod(a);");
+    EXPECT_TRUE(missing->flag(errorSyntax));
+    EXPECT_TRUE(missing->vertex().empty());
+}
+
+TEST(Trigonometry, HlslForms) {
+    const LineCase cases[] = {
+        {"r1.y = sin(a.x+b.x*c.z);", {"r0.x = a.x;", "r2.x = b.x * c.z;", "r0.x = r0.x + r2.x;", "r1.y = sin( r0.x );"}},
+        {"r1 = sin(a.xyz);", {"r1.xyz = sin( a.xyz );", "r1 = r1.xyz;"}},
+        {"r1 = asin(a);", {"r1 = asin( a );"}},
+        {"r1 = cos(a);", {"r1 = cos( a );"}},
+        {"r1 = acos(a);", {"r1 = acos( a );"}},
+        {"r1 = tan(a);", {"r1 = tan( a );"}},
+        {"r1 = atan(a.xy);", {"r1 = atan( a.xy );"}},
+        {"r1 = atan2(a,b);", {"r1 = atan2( a, b );"}},
+    };
+    expectLines(cases, std::size(cases));
+    auto missing = vertex("r1 = atan2(a);");
+    EXPECT_TRUE(missing->flag(errorSyntax));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Lighting, UnpackingLengthsAndFalloff) {
+    const Lines cascade = {"if (r1.w < b.y)", "{", "r1.z = 1.0f;", "}", "else", "{", "if (r1.w > b.x)", "{",
+                           "r1.z = 0.0f;", "}", "else", "{", "r1.z = ( b.x - r1.w ) * b.z;", "}", "}"};
+    Lines measured = {"r1.w = length( r1.xyz );"};
+    measured.insert(measured.end(), cascade.begin(), cascade.end());
+    const LineCase cases[] = {
+        {"r1 = HalfScale(a);", {"r1.xyz = a.xyz * 2.0f - float3(1.0f,1.0f,1.0f);", "r1.w = 0.0f;"}},
+        {"r1 = HalfScaleNorm(a);",
+         {"r1.xyz = a.xyz - float3(0.5f,0.5f,0.5f);", "r1.xyz = normalize( r1.xyz );", "r1.w = 0.0f;"}},
+        {"r1 = FallOffRange(b);", cascade},
+        {"r1 = FallOffRangeNorm(b);", measured},
+        {"r1 = FallOffRangeValue(a.w,b);",
+         {"if (a.w < b.y)", "{", "r1.z = 1.0f;", "}", "else", "{", "if (a.w > b.x)", "{", "r1.z = 0.0f;", "}",
+          "else", "{", "r1.z = ( b.x - a.w ) * b.z;", "}", "}"}},
+        // The value is scaled in place; the destination is not written.
+        {"r1 = CompleteFallOffRangeValue(a.w,b,c.x);",
+         {"if (a.w > b.y)", "{", "if (a.w > b.x)", "{", "c.x = 0.0f;", "}", "else", "{",
+          "c.x *= ( b.x - a.w ) * b.z;", "}", "}"}},
+        {"r1 = CompleteFallOffRange(b,c.x);",
+         {"if (r1.w > b.y)", "{", "if (r1.w > b.x)", "{", "c.x = 0.0f;", "}", "else", "{",
+          "c.x *= ( b.x - r1.w ) * b.z;", "}", "}"}},
+        {"r1 = normalise(a);", {"r1.xyz = normalize( a.xyz );", "r1.w = 0.0f;"}},
+        {"r1.x = norme( a.xyz );", {"r1.x = length( a.xyz );"}},
+        {"r1.x = normecarree(a);", {"r1.x = a.x*a.x + a.y*a.y + a.z*a.z ;"}},
+        {"r1.x = inv(a);", {"r1.x = 1.0f / length(a.xyz);"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    for (const char* body : {"r1 = HalfScaleNorm();", "r1 = FallOffRange();", "r1 = FallOffRangeValue(a.w);",
+                             "r1 = CompleteFallOffRange(b,c);", "r1 = CompleteFallOffRangeValue(a.w,b,c);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorParameters)) << body;
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().empty()) << body;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Ranges, HlslForms) {
+    const LineCase cases[] = {
+        {"r1.x = max( r1.x , b.x );", {"r1.x = max( r1.x , b.x );"}},
+        {"r1 = max(a,b);", {"r1 = max( a , b );"}},
+        {"r1 = max(a.xyz,b);", {"r1.xyz = max( a.xyz , b );", "r1 = r1.xyz;"}},
+        {"r1 = max(a*b,c+v);", {"r0 = a * b;", "r2 = c + v;", "r1 = max( r0 , r2 );"}},
+        {"r1 = min(a,b);", {"r1 = min( a , b );"}},
+        {"r1 = clamp(a*b,0.0,1.0);", {"r0 = a * b;", "r1 = clamp( r0 , 0.0f , 1.0f );"}},
+        {"r1 = clamp(a,0.0,1-b);", {"r1 = clamp( a , 0.0f , 1-b );"}},
+        {"r1 = borderize(anything);", {"r1 = clamp( r1 , 0.0001f, 0.9999f );"}},
+        {"r1.xy = saturate(a.xy);", {"r1.xy = saturate( a.xy );"}},
+        {"r1 = sat(a);", {"r1 = saturate( a );"}},
+        {"r1.xyz = pow(a.xyz , 177.0);",
+         {"r1.x = pow( a.x , 177.0f );", "r1.y = pow( a.y , 177.0f );", "r1.z = pow( a.z , 177.0f );"}},
+        // The destination's letters take the source letters in the same positions.
+        {"r1.zw = pow(a.xy, 2.0);", {"r1.z = pow( a.x , 2.0f );", "r1.w = pow( a.y , 2.0f );"}},
+        {"r1.x = pow(a.x,b.x);", {"r1.x = pow( abs(a.x) , b.x );"}},
+        {"r1 = equation(a,b);", {"r1 = -dot( a , b );"}},
+        {"r1 = plane(a+b,c);", {"r0 = a + b;", "r0 = dot( r0 , c );", "r1 = r0;"}},
+        {"r1 = sge(a,b);", {"r1 = ( a >= b ) ? 1.0f : 0.0f;"}},
+        // Both complex: each in a temporary of its own.
+        {"r1 = sge(a+b,c+v);", {"r0 = a + b;", "r2 = c + v;", "r1 = ( r0 >= r2 ) ? 1.0f : 0.0f;"}},
+        {"r1 = sge(a+b,c);", {"r1 = a + b;", "r1 = ( r1 >= c ) ? 1.0f : 0.0f;"}},
+    };
+    expectLines(cases, std::size(cases));
+
+    auto widths = vertex("r1.xyz = pow(a.xy, 2.0);");
+    EXPECT_TRUE(widths->flag(errorModifiers));
+    EXPECT_TRUE(widths->vertex().empty());
+    for (const char* body : {"r1 = max(a);", "r1 = clamp(a,0.0);", "r1 = sge(a);"}) {
+        auto r = vertex(body);
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().empty()) << body;
+    }
 }
 
 } // namespace
