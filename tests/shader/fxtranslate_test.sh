@@ -236,7 +236,8 @@ Texture[1] Normals
 [POSITION]
   oPos = iPos;
 [MAPPING0]
-  oTexture0 = iTexture0;
+  oTexture0 = iPos;
+  oTexture0.xy = iTexture0.xy;
 [SHADER]
   col = sample(0,Tex0.xy);
   n = HalfScaleNorm(sample(1,Tex0.xy));
@@ -248,9 +249,9 @@ Texture[1] Normals
 [END]
 EOF
 expect "sampling and lighting" 0 - "$tool" "$work/lit.fx"
-for line in "    r1 = Colour.Sample(smp, i.t0.xy);" "    r6 = Normals.Sample(smp, i.t0.xy);" \
-    "    r2.xyz = normalize( r2.xyz );" "    r3.x = dot( r2.xyz , LightDir.xyz );" "    r3 = max( r3 , Ambient );" \
-    "    r4.x = pow( abs(r3.x) , 16.0f );" "    r5 = lerp( r1 , r3 , r4.x);" "    r0 = saturate( r5 );" "  vertex main:"; do
+for line in "      r1 = Colour.Sample(smp, i.t0.xy);" "      r6 = Normals.Sample(smp, i.t0.xy);" \
+    "      r2.xyz = normalize( r2.xyz );" "      r3.x = dot( r2.xyz , LightDir.xyz );" "      r3 = max( r3 , Ambient );" \
+    "      r4.x = pow( abs(r3.x) , 16.0f );" "      r5 = lerp( r1 , r3 , r4.x);" "      r0 = saturate( r5 );" "  vertex program:"; do
     grep -qxF "$line" "$work/out" || { echo "FAIL sampling and lighting: no line '$line'"; failures=$((failures + 1)); }
 done
 
