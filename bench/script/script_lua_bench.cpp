@@ -18,41 +18,16 @@
 #include <memory>
 #include <string>
 
-#include "foundation/abi.h"
 #include "ratio_reporter.h"
-#include "script/builtin_row.h"
-#include "script/bytecode.h"
-#include "script/code_generation.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/program_completion.h"
-#include "script/script_program.h"
-#include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
+#include "tier_program.h"
 
 extern char** environ;
 
 namespace {
 
-int32_t lastPrinted = 0;
-
-int32_t YUB_MSABI printInt(ScriptVariable* args, int32_t*, const char*)
-{
-    lastPrinted = args[0].intValue;
-    return 0;
-}
-
-BuiltinRow builtins[] = {
-    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {BUILTIN_FUNCTION, "int printInt(int v)", nullptr, nullptr, printInt, nullptr, nullptr},
-    {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
-HostValueRow hostTable[] = {
-    {-1, nullptr},
-};
+using tier_bench::TierProgram;
+using tier_bench::TIERS;
+using tier_bench::Tier;
 
 // fib(32) makes 2 * fib(33) - 1 calls.
 constexpr double FIB_CALLS = 2.0 * 3524578.0 - 1.0;
@@ -160,65 +135,6 @@ for k = 1, 10 do
 end
 print(count)
 )"},
-};
-
-struct Tier {
-    const char* name;
-    int32_t tier;
-};
-const Tier TIERS[] = {
-    {"tree", SCRIPT_TIER_TREE},
-    {"bytecode", SCRIPT_TIER_BYTECODE},
-    {"machine", SCRIPT_TIER_MACHINE},
-};
-
-// A compiled program of one tier; OPEN runs it.
-class TierProgram {
-public:
-    TierProgram(const char* source, int32_t tier)
-        : storage_(std::make_unique<unsigned char[]>(sizeof(ScriptProgram))),
-          program_(createScriptProgram(reinterpret_cast<ScriptProgram*>(storage_.get()))), tier_(tier)
-    {
-        setCompileTierForTest(tier_);
-        bytecodeTier.store(tier_ == SCRIPT_TIER_BYTECODE ? 1 : 0);
-        setCompileErrorMode(COMPILE_ERRORS_LISTED);
-        clearCompileErrors();
-        setCompileErrorFunction(nullptr);
-        SourceStream stream{};
-        const std::string wrapped = std::string("{\n") + source + "\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n}\n";
-        sourceStreamFromText(&stream, wrapped.c_str());
-        compileTopLevel(program_, &stream);
-        releaseSourceStream(&stream);
-        if (compileErrorList().messages.empty()) {
-            compileScriptUnit(program_, builtins, hostTable);
-        }
-        ok_ = compileErrorList().messages.empty() && program_->openFn != nullptr;
-        setCompileTierForTest(-1);
-        bytecodeTier.store(0);
-    }
-    ~TierProgram()
-    {
-        clearScriptProgram(program_);
-        destroyScriptProgram(program_);
-    }
-    TierProgram(const TierProgram&) = delete;
-    TierProgram& operator=(const TierProgram&) = delete;
-
-    bool ok() const { return ok_; }
-
-    int32_t run()
-    {
-        bytecodeTier.store(tier_ == SCRIPT_TIER_BYTECODE ? 1 : 0);
-        runScriptFunction(program_->openFn, program_->hostValues, nullptr);
-        bytecodeTier.store(0);
-        return lastPrinted;
-    }
-
-private:
-    std::unique_ptr<unsigned char[]> storage_;
-    ScriptProgram* program_;
-    int32_t tier_;
-    bool ok_ = false;
 };
 
 void runTier(benchmark::State& state, const Program& program, const Tier& tier)

@@ -182,8 +182,7 @@ char* meshCopyText(const MeshObject* mesh)
     return copy;
 }
 
-// The object settings every copy carries.
-static void copyObjectSettings(MeshObject* to, const MeshObject* from)
+void meshCopySettings(MeshObject* to, const MeshObject* from)
 {
     to->rotation = from->rotation;
     to->position = from->position;
@@ -226,7 +225,7 @@ MeshObject* meshClone(const MeshObject* source)
 {
     MeshObject* copy = cloneWhole(source);
     meshRelinkFaceVertices(copy);
-    copyObjectSettings(copy, source);
+    meshCopySettings(copy, source);
     copy->impostorSourceIndex = source->impostorSourceIndex;
     return copy;
 }
@@ -245,7 +244,7 @@ MeshObject* meshCloneInverted(const MeshObject* source)
         vec3Negate(f.normal);
     }
     meshRelinkFaceVertices(copy);
-    copyObjectSettings(copy, source);
+    meshCopySettings(copy, source);
     return copy;
 }
 
@@ -370,7 +369,7 @@ MeshObject* meshExtractByTag(MeshObject* source, int32_t tag)
                 out->morphKeys[k][to] = source->morphKeys[k][from];
         },
         [](MeshFace& g, const MeshFace& f) { g.mark = f.mark; });
-    copyObjectSettings(out, source);
+    meshCopySettings(out, source);
     return out;
 }
 

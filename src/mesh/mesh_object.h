@@ -52,6 +52,9 @@ MeshObject* meshExtractByTexture(MeshObject* source, int32_t selector);
 
 // A name without a NUL within 128 characters becomes "OBJ".
 void meshCopyName(MeshObject* destination, const MeshObject* source);
+// The object settings every copy carries: placement, planes, the int table, render flags and pack
+// words (not the name).
+void meshCopySettings(MeshObject* to, const MeshObject* from);
 // Length of the property text: the C string, or with k morph keys the first k strings with the k - 1
 // NULs between them. 0 without text.
 int32_t meshTextSize(const MeshObject* mesh);

@@ -2,6 +2,7 @@
 
 #include "shader/effect_script.h"
 #include "shader/operands.h"
+#include "shader/owned_text.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 
@@ -13,18 +14,8 @@
 
 namespace {
 
-char* ownedCopy(const std::string& text) {
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-std::string stripped(std::string text) {
-    txtStripBlanks(text.data());
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
+using shader_text::ownedCopy;
+using shader_text::stripped;
 
 // Longest line any text builder writes for a declaration, its name and default text included.
 constexpr size_t LONGEST_PREFIX = sizeof "static const float4x4  " - 1 + sizeof " = {  };" - 1;

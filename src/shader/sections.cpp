@@ -1,6 +1,7 @@
 #include "shader/sections.h"
 
 #include "shader/operands.h"
+#include "shader/owned_text.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 
@@ -11,18 +12,8 @@
 
 namespace {
 
-char* newText(const std::string& text) {
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-std::string stripped(std::string text) {
-    txtStripBlanks(text.data());
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
+using shader_text::ownedCopy;
+using shader_text::stripped;
 
 // Where a line of piece (not its first) begins with a section header ('[' and a letter after blanks);
 // npos when none. A statement holding one has lost its ';'.
@@ -227,7 +218,7 @@ char* shtExpandCompoundAssign(ShaderTranslator& translator, const char* text) {
         const bool enclose = sign != '+' && hasArithmetic(right);
         out += left + "=" + left + sign + (enclose ? "(" + right + ")" : right) + ";";
     }
-    return newText(out);
+    return ownedCopy(out);
 }
 
 char* shtRewriteElse(const char* text) {
@@ -279,7 +270,7 @@ char* shtRewriteElse(const char* text) {
             out += source[at++];
         }
     }
-    return newText(out);
+    return ownedCopy(out);
 }
 
 namespace {
@@ -359,7 +350,7 @@ char* shtLowerConditionals(ShaderTranslator& translator, const char* text) {
     }
     if (translator.errorFlags[errorSyntax] != 0)
         return nullptr;
-    return newText(out);
+    return ownedCopy(out);
 }
 
 bool shtRewriteJumpLabels(const char* statement, LabelList& labels, int32_t part) {
@@ -391,7 +382,7 @@ bool shtRewriteJumpLabels(const char* statement, LabelList& labels, int32_t part
     JumpLabel& label = shtFindOrAddName(labels, assignment.substr(0, equals).c_str())->value;
     char*& value = part != 0 ? label.thenValue : label.elseValue;
     std::free(value);
-    value = newText(assignment.substr(equals + 1));
+    value = shader_text::ownedCopy(assignment.substr(equals + 1));
     label.inThenPart = part;
     return true;
 }

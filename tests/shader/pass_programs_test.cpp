@@ -3,6 +3,7 @@
 #include "shader/effect_script.h"
 #include "shader/render_states.h"
 #include "shader/translator_lists.h"
+#include "translator_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct TranslatorDeleter {
-    void operator()(ShaderTranslator* translator) const {
-        shtFreeTranslator(*translator);
-        delete translator;
-    }
-};
-using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
-
-Lines linesOf(const LineList& list) {
-    Lines lines;
-    for (const LineListNode* node = list.first; node != nullptr; node = node->next)
-        lines.emplace_back(node->value.text);
-    return lines;
-}
+using shader_test::Lines;
+using shader_test::linesOf;
+using shader_test::TranslatorPtr;
 
 struct Translation {
     TranslatorPtr translator{new ShaderTranslator()};

@@ -4,6 +4,7 @@
 #include "shader/operands.h"
 #include "shader/shader_literals.h"
 #include "shader/translator_lists.h"
+#include "translator_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct TranslatorDeleter {
-    void operator()(ShaderTranslator* translator) const {
-        shtFreeTranslator(*translator);
-        delete translator;
-    }
-};
-using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
-
-Lines linesOf(const LineList& list) {
-    Lines lines;
-    for (const LineListNode* node = list.first; node != nullptr; node = node->next)
-        lines.emplace_back(node->value.text);
-    return lines;
-}
+using shader_test::Lines;
+using shader_test::linesOf;
+using shader_test::TranslatorPtr;
 
 const char DEFINES[] = "[DEFINES]\nMATRIX WORLD;\nMATRIX M;\nVECTOR a;\nVECTOR b;\nVECTOR c;\nVECTOR v;\n"
                        "VECTOR n;\nVECTOR l;\nVECTOR x;\nVECTOR y;\nVECTOR PALETTE[4];\nPSVECTOR PSParams;\n";

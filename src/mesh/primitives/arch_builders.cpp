@@ -259,17 +259,6 @@ MeshObject* meshSpherify(const MeshObject* source)
     if (source->faceCount > 0)
         std::memcpy(static_cast<void*>(out->faces), source->faces, sizeof(MeshFace) * size_t(source->faceCount));
     meshRelinkFaceVertices(out);
-    out->rotation = source->rotation;
-    out->position = source->position;
-    std::memcpy(out->planes, source->planes, sizeof(out->planes));
-    out->planeCount = source->planeCount;
-    std::memcpy(out->intTableA, source->intTableA, sizeof(out->intTableA));
-    out->renderFlags0 = source->renderFlags0;
-    out->renderFlags1 = source->renderFlags1;
-    out->renderFlags2 = source->renderFlags2;
-    out->renderFlags3 = source->renderFlags3;
-    out->renderFlagByte = source->renderFlagByte;
-    out->packWordA = source->packWordA;
-    out->packWordB = source->packWordB;
+    meshCopySettings(out, source);
     return out;
 }

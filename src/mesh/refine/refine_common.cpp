@@ -70,18 +70,7 @@ MeshFace refineCarriedFace(const MeshFace& face, RefineCarry carry)
 void refineCopySettings(MeshObject* out, const MeshObject* source)
 {
     meshCopyName(out, source);
-    out->position = source->position;
-    out->rotation = source->rotation;
-    std::memcpy(out->planes, source->planes, sizeof(out->planes));
-    out->planeCount = source->planeCount;
-    std::memcpy(out->intTableA, source->intTableA, sizeof(out->intTableA));
-    out->renderFlags0 = source->renderFlags0;
-    out->renderFlags1 = source->renderFlags1;
-    out->renderFlags2 = source->renderFlags2;
-    out->renderFlags3 = source->renderFlags3;
-    out->renderFlagByte = source->renderFlagByte;
-    out->packWordA = source->packWordA;
-    out->packWordB = source->packWordB;
+    meshCopySettings(out, source);
 }
 
 void refineFinish(MeshObject* out, const MeshObject* source, bool clearTags, bool clearMarks)
