@@ -14,5 +14,6 @@ VECTOR c;
   w = cmp(a,b,c) + mix(a,b,c.x) + lerp_sat(a,b,c) + smoothstep(a,b,c) + refract(a,b,c.x);
   x.xy = fractionnal(a.xy);
   y = frc(a) + load(b) + coord(c) + lit(a) + bx2(a*b);
-  oPos = t + u + v + w + x + y;
+  z = rcp(a) + dotofbx2(a,b) + compare(a,b,c) + mix_sat(a,b,c);
+  oPos = t + u + v + w + x + y + z;
 [END]

@@ -10,7 +10,7 @@ VECTOR b;
   s.xy = sqrt(a.xy);
   m.xyz = mirror(a.xyz);
   u = u + s.xyxy + m.xyzz;
-  v = a * rsq(a|a) + tangent(a,b) + reflect(a+b,b) + mod(a,b);
+  v = a * rsq(a|a) + tangent(a,b) + tgt(b,a) + reflect(a+b,b) + mod(a,b);
   rep(2);
     v.x = v.x + iter(0);
   endrep;

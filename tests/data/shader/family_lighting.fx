@@ -10,6 +10,8 @@ Texture[0] Tex
 [SHADER]
   n = HalfScaleNorm(sample(0,ldir));
   h = HalfScale(n);
+  g = HalfScaleNormalize(sample(0,Range));
+  e = normalize(g);
   u = normalise(ldir);
   d.x = norme( ldir.xyz );
   d.y = normecarree(ldir);
@@ -25,5 +27,5 @@ Texture[0] Tex
   lighted.rgb = pow(lighted.rgb , 177.0);
   s = sge((u|n),d) + clamp(d*n, 0.0, 1.0) + saturate(u) + equation(n,u) + plane(u+n,n);
   s = borderize(s);
-  Out = lighted + s;
+  Out = lighted + s + e;
 [END]

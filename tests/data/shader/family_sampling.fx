@@ -10,7 +10,9 @@ TEXTUREVS Height;
 [POSITION]
   v = sampleVShalf.x(0,iPos);
   w = sampleVSOffsetClamp(0,iPos.xy,iPos.zw);
-  oPos = iPos + v + w;
+  p = sampleVShalf16(0,iPos) + samplesecondaryVS(0,iPos) + samplesecondaryVShalf(0,iPos);
+  q = samplesecondaryVShalf16(0,iPos.xy);
+  oPos = iPos + v + w + p + q;
 [RENDER_STATE]
 Texture[0] Tex
 Texture[1] Bump
@@ -24,8 +26,9 @@ Mip[1] Point
   y.xy = sample.xy(0,uv) * c.xy;
   l = sampleLOD(1,uv);
   s = samplesecondaryhalf(0,uv);
+  t = samplesecondaryhalf16(1,uv);
   rep(2);
     c = c + sample(1,uv);
   endrep;
-  Out = c + n + h + x + y.xyxy + l + s;
+  Out = c + n + h + x + y.xyxy + l + s + t;
 [END]
