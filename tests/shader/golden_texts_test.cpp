@@ -39,6 +39,7 @@ std::string readText(const std::string& path) {
 struct Texts {
     bool translated = false;
     std::string errorText;
+    std::string flags; // indexes of the error flags left set
     std::string effect;
     std::vector<std::string> vertex, pixel;
 
@@ -63,6 +64,9 @@ Texts build(const Fixture& fixture) {
     Texts texts;
     texts.translated = shtTranslateEffectScript(*t, script.c_str());
     texts.errorText = t->errorText;
+    for (int32_t flag = 0; flag < SHT_ERROR_COUNT; ++flag)
+        if (t->errorFlags[flag])
+            texts.flags += std::to_string(flag) + " ";
     if (!texts.translated)
         return texts;
     texts.effect = shtBuildEffectText(*t);
@@ -94,6 +98,25 @@ TEST(GoldenTexts, FixturesMatchTheirGoldenFilesAndCompile) {
         if (regenerate)
             std::ofstream(golden, std::ios::binary) << texts.joined();
         EXPECT_EQ(texts.joined(), readText(golden)) << fixture.name;
+        for (size_t p = 0; p < texts.vertex.size(); ++p) {
+            EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
+            EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
+        }
+    }
+}
+
+// One fixture per statement family, each keyword with an HLSL form used at least once: no golden (the
+// statement tables pin the lines), but the whole effect must translate cleanly and compile.
+TEST(GoldenTexts, FamilyFixturesTranslateAndCompile) {
+    const Fixture families[] = {
+        {"family_sampling", EFFECT_BUILT_IN},   {"family_bump", EFFECT_BUILT_IN},
+        {"family_arithmetic", EFFECT_BUILT_IN}, {"family_elementwise", EFFECT_BUILT_IN},
+        {"family_lighting", EFFECT_BUILT_IN},
+    };
+    for (const Fixture& fixture : families) {
+        const Texts texts = build(fixture);
+        ASSERT_TRUE(texts.translated) << fixture.name << ": " << texts.errorText;
+        EXPECT_EQ(texts.flags, "") << fixture.name << ": " << texts.errorText;
         for (size_t p = 0; p < texts.vertex.size(); ++p) {
             EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
             EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
