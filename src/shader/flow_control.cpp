@@ -200,11 +200,36 @@ bool validSwizzle(const Text& destination) {
     return true;
 }
 
+// The letters of a two- or three-letter swizzle that ends the operand, and where its dot stands; "" when
+// it has none (a number's point is no swizzle).
+Text partialSwizzle(const char* operand, size_t& dot) {
+    const int32_t at = shtOperandIndexOf(operand, '.');
+    if (at < 0 || shtIsNumericLiteral(operand))
+        return "";
+    const Text letters = operand + at + 1;
+    if (letters.size() < 2 || letters.size() > 3 || letters.find_first_not_of("xyzwrgba") != Text::npos)
+        return "";
+    dot = size_t(at);
+    return letters;
+}
+
 // The move into the destination when the value is elsewhere; a failed statement (empty value) writes
-// nothing.
+// nothing. A two- or three-component value cannot fill a whole vector: only its letters of the
+// destination are written, and nothing when the value already stands there (a handler that wrote
+// "r0.xy" for the destination r0).
 void emitMove(ShaderTranslator& translator, LineList& lines, const char* dest, const char* result) {
-    if (result[0] != '\0' && std::strcmp(result, dest) != 0)
+    if (result[0] == '\0' || std::strcmp(result, dest) == 0)
+        return;
+    size_t dot = 0;
+    const Text letters = shtIsScalarVariable(translator, dest) || shtOperandIndexOf(dest, '.') >= 0
+                             ? Text()
+                             : partialSwizzle(result, dot);
+    if (letters.empty()) {
         shtEmitLine(translator, lines, (Text(dest) + " = " + result).c_str());
+        return;
+    }
+    if (Text(result, dot) != dest)
+        shtEmitLine(translator, lines, (Text(dest) + "." + letters + " = " + result).c_str());
 }
 
 void emitAssignment(ShaderTranslator& translator, const Text& statement, LineList& lines) {

@@ -281,6 +281,9 @@ const char* translateProduct(ShaderTranslator& translator, const Text& a, const 
             checkProductWidths(translator, a, b, d + ".x");
             emit(translator, out, d + " = " + d + ".xxxx");
             return dest;
+        } else if (swizzleLetters(a.c_str()) == swizzleLetters(b.c_str())) {
+            // Two or three components cannot fill a whole vector: the value keeps its letter count.
+            target += swizzleForm(swizzleLetters(a.c_str()));
         } else if (width(translator, a) != width(translator, b)) {
             const Text longer = swizzleLetters(a.c_str()) > swizzleLetters(b.c_str()) ? swizzleText(a.c_str())
                                                                                       : swizzleText(b.c_str());

@@ -124,7 +124,7 @@ TEST(OperandTranslation, FormsOfOperands) {
 TEST(OperandTranslation, LocalsAndComputedIndexes) {
     auto r = vertex("tPos = iPos;\noPos = tPos.xy;\noDiffuse = PALETTE[iPos.x];");
     ASSERT_TRUE(r->ok) << r->t().errorText;
-    EXPECT_EQ(r->vertex(), (Lines{"r0 = i.v0;", "o.p0 = r0.xy;", "r1.x = i.v0.x;", "o.v0 = PALETTE[r1.x];"}));
+    EXPECT_EQ(r->vertex(), (Lines{"r0 = i.v0;", "o.p0.xy = r0.xy;", "r1.x = i.v0.x;", "o.v0 = PALETTE[r1.x];"}));
 
     // Read before the assignment that declares it; never assigned at all.
     auto early = vertex("oPos = t;\nt = iPos;");
@@ -211,9 +211,30 @@ TEST(StatementFrame, EntryStepsAndDefault) {
     EXPECT_TRUE(chained->flag(errorSyntax));
     auto out = pixel("Out = PSParams.xyz;");
     EXPECT_TRUE(out->ok) << out->t().errorText;
-    EXPECT_EQ(out->pixel(), (Lines{"r0 = PSParams.xyz;"}));
+    EXPECT_EQ(out->pixel(), (Lines{"r0.xyz = PSParams.xyz;"}));
     auto narrow = pixel("Out.x = PSParams.xyz;");
     EXPECT_TRUE(narrow->flag(errorModifiers));
+}
+
+// A two- or three-component value fills only its letters of a whole destination (a float4 cannot take a
+// float2); one component still fills all four.
+TEST(StatementFrame, ResultMoveWritesOnlyTheValuesComponents) {
+    const struct {
+        const char* body;
+        Lines lines;
+    } cases[] = {
+        {"s = sqrt(a.xy);\noPos = s;", {"r0.xy = sqrt( a.xy );", "o.p0 = r0;"}},
+        {"s = rsq(a.xyz);\noPos = s;", {"r2.xyz = 1.0f / sqrt( a.xyz );", "r0.xyz = r2.xyz;", "o.p0 = r0;"}},
+        {"s = v.yz;\noPos = s;", {"r0.yz = v.yz;", "o.p0 = r0;"}},
+        {"oPos = v.xyz;", {"o.p0.xyz = v.xyz;"}},
+        {"s = sin(a.x);\noPos = s;", {"r0.x = sin( a.x );", "r0 = r0.x;", "o.p0 = r0;"}},
+        {"s.xy = v.zw;\noPos = s;", {"r0.xy = v.zw;", "o.p0 = r0;"}},
+    };
+    for (const auto& c : cases) {
+        auto r = vertex(c.body);
+        EXPECT_TRUE(r->ok) << c.body << ": " << r->t().errorText;
+        EXPECT_EQ(r->vertex(), c.lines) << c.body;
+    }
 }
 
 TEST(StatementFrame, MacrosAndUserFunctionCalls) {
@@ -254,7 +275,7 @@ TEST(Expressions, SumsAndChains) {
         {"r0 = (a+b);", {"r0 = a + b;"}},
         {"r0 = a*-b;", {"r0 = a * -b;"}},
         {"r0.xy = a.xy+b.xy;", {"r0.xy = a.xy + b.xy;"}},
-        {"r0 = a.xy+b.xy;", {"r0.xy = a.xy + b.xy;", "r0 = r0.xy;"}}, // the caller moves
+        {"r0 = a.xy+b.xy;", {"r0.xy = a.xy + b.xy;"}}, // the caller moves
     };
     for (const Case& c : cases) {
         auto r = vertex(std::string(c.statement) + "\noPos = r0;");
@@ -287,12 +308,14 @@ TEST(Expressions, ProductsAndMatrixProducts) {
         {"r0 = n|l;", {"r1.x = dot(n.xyz,l.xyz);", "r0 = r1.xxxx;"}, false},
         {"r0 = n^l;", {"r0.xyz = cross( n.xyz , l.xyz );", "r0.w = 0.0;"}, false},
         {"r0 = a.x*b.y;", {"r0.x = a.x * b.y;", "r0 = r0.xxxx;"}, false},
-        {"r0 = a.xy*2.0;", {"r0.xy = a.xy * 2.0f;", "r0 = r0.xy;"}, false},
-        {"r0 = a.xyz*b.x;", {"r0.xyz = a.xyz * b.x;", "r0 = r0.xyz;"}, false},
+        {"r0 = a.xy*2.0;", {"r0.xy = a.xy * 2.0f;"}, false},
+        {"r0 = a.xyz*b.x;", {"r0.xyz = a.xyz * b.x;"}, false},
         {"r0.xy = a*b.x;", {"r0.xy = a.xy * b.xx;"}, true},
-        {"r0 = a.xy*b.xyz;", {"r0.xyz = a.xy * b.xyz;", "r0 = r0.xyz;"}, true},
+        {"r0 = a.xy*b.xyz;", {"r0.xyz = a.xy * b.xyz;"}, true},
+        {"r0 = a.zw*b.xy;", {"r0.xy = a.zw * b.xy;"}, false},
+        {"r0 = a.xyzw*b.wzyx;", {"r0 = a.xyzw * b.wzyx;"}, false},
         {"r0 = a/b.x;", {"r0 = a / b.x;"}, false},
-        {"r0 = a.xy/b.x;", {"r0.xy = a.xy / b.x;", "r0 = r0.xy;"}, false},
+        {"r0 = a.xy/b.x;", {"r0.xy = a.xy / b.x;"}, false},
         {"r0.x = (a.x+b.x)/(c.x+a.x);", {"r1.x = a.x + b.x;", "r2.x = c.x + a.x;", "r0.x = r1.x / r2.x;"}, false},
     };
     for (const Case& c : cases) {
@@ -311,9 +334,9 @@ TEST(Constructors, VectorMatrixAndScalar) {
         Lines lines;
     };
     const Case cases[] = {
-        {"r2 = vec3(a.x, b.x, x.x*y.x);", {"r0.x = x.x * y.x;", "r2.xyz = float3( a.x, b.x, r0.x );", "r2 = r2.xyz;"}},
+        {"r2 = vec3(a.x, b.x, x.x*y.x);", {"r0.x = x.x * y.x;", "r2.xyz = float3( a.x, b.x, r0.x );"}},
         {"r2 = vec2(a.x*b.x, c.x*x.x);",
-         {"r0.x = a.x * b.x;", "r1.x = c.x * x.x;", "r2.xy = float2( r0.x, r1.x );", "r2 = r2.xy;"}},
+         {"r0.x = a.x * b.x;", "r1.x = c.x * x.x;", "r2.xy = float2( r0.x, r1.x );"}},
         {"r2.zw = vector2(a.x, 1);", {"r2.zw = float2( a.x, 1.0f );"}},
         {"r2 = vec4(r0.x, 1.0, 0.0, 1.0);", {"r2 = float4( r0.x, 1.0f, 0.0f, 1.0f );"}},
     };
@@ -702,7 +725,7 @@ TEST(Arithmetic, HlslForms) {
         {"r1 = load(a);", {"r1.xyz = a.xyz;", "r1.w = 1.0f;"}},
         {"r1 = frc(a);", {"r1 = a;"}},
         // The result is the written destination W; the frame moves it.
-        {"r1 = fractionnal(a.xy);", {"r1.xy = frac( a.xy );", "r1 = r1.xy;"}},
+        {"r1 = fractionnal(a.xy);", {"r1.xy = frac( a.xy );"}},
         {"r1 = cmp(a,b,c);", {"r1 = ( a >= 0.0f ) ? b : c;"}},
         {"r1 = refract(a,b,c.x);", {"r1 = refract( a , b , c.x);"}},
         {"r1 = lerp_sat(a,b,c);", {"r1 = saturate( lerp( a , b , c) );"}},
@@ -748,7 +771,7 @@ TEST(Elementwise, HlslForms) {
         {"r1 = rsqrt(a);", {"r1 = rsqrt( a );"}},
         // The temporary of D's width takes a complex argument; W completes D by the argument's width.
         {"r1.x = abs(a.y-b.z);", {"r0.x = a.y - b.z;", "r1.x = abs( r0.x );"}},
-        {"r1 = sqrt(a.xy);", {"r1.xy = sqrt( a.xy );", "r1 = r1.xy;"}},
+        {"r1 = sqrt(a.xy);", {"r1.xy = sqrt( a.xy );"}},
         {"r1.x = sqrt(a.x);", {"r1.x = sqrt( a.x );"}},
         {"r1.x = rsq(a.x);", {"r2.x = 1.0f / sqrt( a.x );", "r1.x = r2.x;"}},
         {"r1.xyz = mirror(a.xyz);",
@@ -780,7 +803,7 @@ TEST(Elementwise, HlslForms) {
 TEST(Trigonometry, HlslForms) {
     const LineCase cases[] = {
         {"r1.y = sin(a.x+b.x*c.z);", {"r0.x = a.x;", "r2.x = b.x * c.z;", "r0.x = r0.x + r2.x;", "r1.y = sin( r0.x );"}},
-        {"r1 = sin(a.xyz);", {"r1.xyz = sin( a.xyz );", "r1 = r1.xyz;"}},
+        {"r1 = sin(a.xyz);", {"r1.xyz = sin( a.xyz );"}},
         {"r1 = asin(a);", {"r1 = asin( a );"}},
         {"r1 = cos(a);", {"r1 = cos( a );"}},
         {"r1 = acos(a);", {"r1 = acos( a );"}},
@@ -842,7 +865,7 @@ TEST(Ranges, HlslForms) {
     const LineCase cases[] = {
         {"r1.x = max( r1.x , b.x );", {"r1.x = max( r1.x , b.x );"}},
         {"r1 = max(a,b);", {"r1 = max( a , b );"}},
-        {"r1 = max(a.xyz,b);", {"r1.xyz = max( a.xyz , b );", "r1 = r1.xyz;"}},
+        {"r1 = max(a.xyz,b);", {"r1.xyz = max( a.xyz , b );"}},
         {"r1 = max(a*b,c+v);", {"r0 = a * b;", "r2 = c + v;", "r1 = max( r0 , r2 );"}},
         {"r1 = min(a,b);", {"r1 = min( a , b );"}},
         {"r1 = clamp(a*b,0.0,1.0);", {"r0 = a * b;", "r1 = clamp( r0 , 0.0f , 1.0f );"}},

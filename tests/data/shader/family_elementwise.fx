@@ -7,8 +7,8 @@ VECTOR b;
 [POSITION]
   t = log2(a) + log(a) + exp2(a) + exp(a) + abs(a-b) + floor(a) + trunc(a) + round(a);
   u = degrees(a) + radians(a) + rsqrt(a);
-  s.xy = sqrt(a.xy);
-  m.xyz = mirror(a.xyz);
+  s = sqrt(a.xy);
+  m = mirror(a.xyz);
   u = u + s.xyxy + m.xyzz;
   v = a * rsq(a|a) + tangent(a,b) + tgt(b,a) + reflect(a+b,b) + mod(a,b);
   rep(2);

@@ -23,7 +23,7 @@ Mip[1] Point
   n = samplehalf(1,uv.zw);
   h = samplehalf16(0,uv*2);
   x = samplehalf.xy(1,uv);
-  y.xy = sample.xy(0,uv) * c.xy;
+  y = sample.xy(0,uv) * c.xy;
   l = sampleLOD(1,uv);
   s = samplesecondaryhalf(0,uv);
   t = samplesecondaryhalf16(1,uv);
