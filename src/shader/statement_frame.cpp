@@ -536,6 +536,59 @@ constexpr Keyword KEYWORDS[] = {
     {"slt", false, lessThan},
 };
 
+// Where the swizzle after a call or a parenthesized group begins ("sqrt(a.xy).xyxy": at the last '.'):
+// its first '(' is closed right before a dot and one to four swizzle letters that end the expression.
+// npos when the expression has no such swizzle.
+size_t swizzleAfterCall(const Text& expression) {
+    const size_t open = expression.find('(');
+    if (open == Text::npos)
+        return Text::npos;
+    int32_t depth = 0;
+    for (size_t i = open; i < expression.size(); ++i) {
+        if (expression[i] == '(') {
+            ++depth;
+        } else if (expression[i] == ')' && --depth == 0) {
+            const size_t letters = expression.size() - i - 2;
+            if (i + 1 >= expression.size() || expression[i + 1] != '.' || letters < 1 || letters > 4 ||
+                expression.find_first_not_of("xyzwrgba", i + 2) != Text::npos)
+                return Text::npos;
+            return i + 1;
+        }
+    }
+    return Text::npos;
+}
+
+// The value of the call in a temporary of its own, read through the swizzle: each letter picks one of the
+// components the value holds ("r5.xy" read as ".yx" is "r5.yx"); a letter past them sets the modifiers
+// flag.
+const char* translateSwizzledCall(ShaderTranslator& translator, const Text& expression, size_t dot, LineList& out) {
+    const uint8_t scalar = translator.scalarDestination;
+    translator.scalarDestination = 0;
+    const Text value = translateInto(translator, expression.substr(0, dot), newTemp(translator, ""), out);
+    translator.scalarDestination = scalar;
+    if (value.empty())
+        return poolText("");
+    const Text outer = expression.substr(dot + 1);
+    const int32_t at = shtOperandIndexOf(value.c_str(), '.');
+    if (at < 0)
+        return poolText(value + "." + outer);
+    const Text held = value.substr(size_t(at) + 1);
+    if (held.find_first_not_of("xyzwrgba") != Text::npos) {
+        translator.errorFlags[errorModifiers] = 1;
+        return poolText(value);
+    }
+    Text picked;
+    for (const char letter : outer) {
+        const size_t slot = size_t(std::strchr("xyzwrgba", letter) - "xyzwrgba") % 4;
+        if (slot >= held.size()) {
+            translator.errorFlags[errorModifiers] = 1;
+            return poolText(value);
+        }
+        picked += held[slot];
+    }
+    return poolText(value.substr(0, size_t(at) + 1) + picked);
+}
+
 const MacroRecord* findMacro(ShaderTranslator& translator, const Text& expression) {
     const size_t paren = expression.find('(');
     if (paren == Text::npos)
@@ -588,6 +641,10 @@ const char* shtTranslateStatement(ShaderTranslator& translator, const char* stat
     if (expression.find_first_of("+^-*/|") != Text::npos)
         if (const char* result = translateExpression(translator, expression, dest, out))
             return result;
+
+    const size_t swizzleDot = swizzleAfterCall(expression);
+    if (swizzleDot != Text::npos)
+        return translateSwizzledCall(translator, expression, swizzleDot, out);
 
     if (const MacroRecord* macro = findMacro(translator, expression))
         return poolText(shtExpandMacroCall(translator, *macro, argumentsOf(expression.c_str()).c_str(), out));

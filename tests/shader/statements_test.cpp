@@ -237,6 +237,27 @@ TEST(StatementFrame, ResultMoveWritesOnlyTheValuesComponents) {
     }
 }
 
+// A swizzle after a call (or a parenthesized group) reads the call's value, held in a temporary of its
+// own, through the swizzle's letters.
+TEST(StatementFrame, SwizzleAfterACall) {
+    const struct {
+        const char* body;
+        Lines lines;
+    } cases[] = {
+        {"oPos = a + sqrt(a.xy).xyxy;", {"r0 = a;", "r2.xy = sqrt( a.xy );", "o.p0 = r0 + r2.xyxy;"}},
+        {"s.x = sqrt(a.yz).y;\noPos = s;", {"r1.xy = sqrt( a.yz );", "r0.x = r1.y;", "o.p0 = r0;"}},
+        {"oPos = (a+b).wzyx;", {"r0 = a + b;", "o.p0 = r0.wzyx;"}},
+        {"oPos = dot(a,b).x * b;", {"r1.x = dot( a.xyz , b.xyz );", "r1 = r1.xxxx;", "o.p0 = r1.x * b;"}},
+    };
+    for (const auto& c : cases) {
+        auto r = vertex(c.body);
+        EXPECT_TRUE(r->ok) << c.body << ": " << r->t().errorText;
+        EXPECT_EQ(r->vertex(), c.lines) << c.body;
+    }
+    // A letter past the components the value holds.
+    EXPECT_TRUE(vertex("oPos = sqrt(a.xy).xyzz;")->flag(errorModifiers));
+}
+
 TEST(StatementFrame, MacrosAndUserFunctionCalls) {
     // A macro shadows the keyword of the same name.
     auto macro = vertex("oPos = dot(a);", "[MACROS]\ndot(p)\n{\n q = p * 2;\n q;\n};\n");

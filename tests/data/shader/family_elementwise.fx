@@ -9,7 +9,7 @@ VECTOR b;
   u = degrees(a) + radians(a) + rsqrt(a);
   s = sqrt(a.xy);
   m = mirror(a.xyz);
-  u = u + s.xyxy + m.xyzz;
+  u = u + s.xyxy + m.xyzz + sqrt(a.zw).yxyx + mirror(a.xyz).zzyx;
   v = a * rsq(a|a) + tangent(a,b) + tgt(b,a) + reflect(a+b,b) + mod(a,b);
   rep(2);
     v.x = v.x + iter(0);
