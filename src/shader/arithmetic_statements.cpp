@@ -144,29 +144,37 @@ const char* dotBx2(ShaderTranslator& t, const char* e, char* d, LineList& o) {
 const char* dot4(ShaderTranslator& t, const char* e, char* d, LineList& o) { return dotProduct(t, e, d, o, false); }
 const char* dot3(ShaderTranslator& t, const char* e, char* d, LineList& o) { return dotProduct(t, e, d, o, true); }
 
-// `scale` and `load` take only a simple first argument and a destination without swizzle; anything else
-// goes on to the default case.
+// `scale` and `load` write x, y and z of a whole register and set w. A complex first argument goes into
+// a temporary of its own; a destination with a swizzle is written from a temporary that holds the whole
+// value, read through the destination's letters (the frame moves it).
+namespace {
+
+char* wholeTarget(ShaderTranslator& t, char* d) { return std::strchr(d, '.') != nullptr ? newTemp(t, "") : d; }
+
+const char* readThroughDestination(char* target, const char* d) {
+    return target == d ? d : poolText(Text(target) + swizzleText(d));
+}
+
+} // namespace
+
 const char* scale(ShaderTranslator& t, const char* e, char* d, LineList& o) {
     Text first, second;
     if (!cutAtComma(argumentsOf(e), first, second))
         return failSyntax(t);
-    if (!shtIsSimpleOperand(first.c_str()) || std::strchr(d, '.') != nullptr)
-        return nullptr;
-    const Text a = shtOperandText(t, first.c_str());
+    const Text a = argumentOf(t, first, d, false, o);
     const Text b = argumentOf(t, second, d, false, o);
-    emit(t, o, Text(d) + ".xyz = " + a + ".xyz * " + b);
-    emit(t, o, Text(d) + ".w = 1.0f");
-    return d;
+    char* target = wholeTarget(t, d);
+    emit(t, o, Text(target) + ".xyz = " + a + ".xyz * " + b);
+    emit(t, o, Text(target) + ".w = 1.0f");
+    return readThroughDestination(target, d);
 }
 
 const char* load(ShaderTranslator& t, const char* e, char* d, LineList& o) {
-    const Text argument = argumentsOf(e);
-    if (!shtIsSimpleOperand(argument.c_str()) || std::strchr(d, '.') != nullptr)
-        return nullptr;
-    const Text a = shtOperandText(t, argument.c_str());
-    emit(t, o, Text(d) + ".xyz = " + a + ".xyz");
-    emit(t, o, Text(d) + ".w = 1.0f");
-    return d;
+    const Text a = argumentOf(t, argumentsOf(e), d, false, o);
+    char* target = wholeTarget(t, d);
+    emit(t, o, Text(target) + ".xyz = " + a + ".xyz");
+    emit(t, o, Text(target) + ".w = 1.0f");
+    return readThroughDestination(target, d);
 }
 
 // Shader model 3 has no fraction instruction to mimic: a copy.

@@ -759,14 +759,14 @@ TEST(Arithmetic, HlslForms) {
     };
     expectLines(cases, std::size(cases));
 
-    // A complex first argument or a swizzled destination is no `scale` (nor `load`): the default case
-    // takes the call as an operand, which names nothing.
-    for (const char* body : {"r1 = scale(a+b,c);", "r1.xy = scale(a,c);", "r1.xy = load(a);"}) {
-        auto r = vertex(body);
-        EXPECT_TRUE(r->flag(errorUndefined)) << body;
-        for (const std::string& line : r->vertex())
-            EXPECT_EQ(line.find(".w = 1.0f"), std::string::npos) << body;
-    }
+    // A complex first argument in a temporary of its own; a swizzled destination read from a temporary
+    // that holds the whole value.
+    const LineCase taken[] = {
+        {"r1 = scale(a+b,c.x);", {"r0 = a + b;", "r1.xyz = r0.xyz * c.x;", "r1.w = 1.0f;"}},
+        {"r1.xy = scale(a,c.x);", {"r0.xyz = a.xyz * c.x;", "r0.w = 1.0f;", "r1.xy = r0.xy;"}},
+        {"r1.zw = load(a);", {"r0.xyz = a.xyz;", "r0.w = 1.0f;", "r1.zw = r0.zw;"}},
+    };
+    expectLines(taken, std::size(taken));
 
     auto narrow = vertex("r1.x = bx2(a);");
     EXPECT_TRUE(narrow->flag(errorModifiers));
