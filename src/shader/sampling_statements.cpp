@@ -47,12 +47,15 @@ const RenderStateTable& passTable(const ShaderTranslator& translator) {
                                        translator.currentPass];
 }
 
-// Looks the stage's texture up; a stage no line binds fails the statement.
+// Looks the stage's texture up; a stage no line binds fails the statement, and so does a read of the
+// other program's textures: each program declares only its own textures and sampler, and the device
+// binds them to its stage alone.
 bool bindTexture(ShaderTranslator& translator, Side side, Sampling& s) {
     const RenderStateTable& table = passTable(translator);
+    const bool pixelCode = translator.countInstructions != 0;
     s.texture = side == Side::pixel ? table.pixelStageTexture[s.stage] : table.vertexStageTexture[s.stage];
     s.point = table.cells[RS_MIP + s.stage] == MIP_POINT;
-    if (s.texture != nullptr)
+    if (s.texture != nullptr && pixelCode == (side == Side::pixel))
         return true;
     if (translator.errorText[0] == '\0')
         shtCopyText(translator.errorText, translator.statementText);

@@ -559,6 +559,12 @@ std::unique_ptr<Translation> sampling(const std::string& body, const std::string
                      fsr0);
 }
 
+// The same pass with the body in "[POSITION]", its r2 written out.
+std::unique_ptr<Translation> vertexSampling(const std::string& body) {
+    return translate(std::string(DEFINES) + "TEXTURE Tex;\nTEXTUREVS Height;\n[TECHNIQUE]\n[PASS0]\n" +
+                     "[RENDER_STATE]\nTexture[0] Tex\nTextureVS[0] Height\n[POSITION]\n" + body + "\noPos = r2;\n[END]\n");
+}
+
 TEST(Sampling, PixelVertexAndExpansionForms) {
     struct Case {
         const char* body;
@@ -578,9 +584,6 @@ TEST(Sampling, PixelVertexAndExpansionForms) {
          {"r2 = Bump.Sample(smp, uv.xy);", "r2.xyz = 2.0f * r2.xyz - float3(1.0f,1.0f,1.0f);"}},
         {"r2 = samplesecondaryhalf(1,uv);", "",
          {"r2 = Bump.Sample(smp, uv.xy);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
-        {"r2 = sampleVShalf(0,uv);", "",
-         {"r2 = Height.SampleLevel(smpvs, uv.xy,0);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
-        {"r2 = samplesecondaryVS(0,uv);", "", {"r2 = Height.SampleLevel(smpvs, uv.xy,0);"}},
         {"r2 = samplehalf16(0,uv);", "",
          {"r2 = Tex.Sample(smp, uv.xy);", "r2.x = 2.0f * r2.x - 1.0f;",
           "r2.y = 2.0f*(255.0f * r2.z + r2.y)/255.0f - 1.0f;", "r2.zw = float2(0.0f,0.0f);"}},
@@ -589,21 +592,34 @@ TEST(Sampling, PixelVertexAndExpansionForms) {
         {"r2 = samplehalf.rg(1,uv);", "",
          {"r2 = Bump.Sample(smp, uv.xy);", "r2.rg = 2.0f * r2.rg - float2(1.0f,1.0f);"}},
         {"r2 = samplehalf.xyzwx(1,uv);", "", {"r2 = Bump.Sample(smp, uv.xy);"}},
-        {"r2 = sampleVShalf.x(0,uv);", "",
-         {"r2 = Height.SampleLevel(smpvs, uv.xy,0);", "r2.x = 2.0f * r2.x - 1.0f;"}},
         {"r2.xy = sample.xy(0,uv)*k.zw;", "", {"r3 = Tex.Sample(smp, uv.xy);", "r2.xy = r3.xy * k.zw;"}},
         // A complex coordinate goes into a temporary of the destination's width.
         {"r2.xy = sample(0,uv*k);", "", {"r1.xy = uv * k;", "r2.xy = Tex.Sample(smp, r1.xy);"}},
-        {"r2 = sampleVSOffset(0,uv.xy,k.zw);", "",
-         {"r1.xy = (uv.xy+float2(0.5f,0.5f)) * k.zw;", "r2 = Height.SampleLevel(smpvs, r1.xy,0);"}},
-        {"r2 = sampleVSOffsetClamp(0,uv.xy,k.zw);", "",
-         {"r1.xy = (uv.xy+float2(0.5f,0.5f)) * k.zw;", "r1.x = clamp(r1.x, 0.0f, 1.0f);",
-          "r1.y = clamp(r1.y, 0.0f, 1.0f);", "r2 = Height.SampleLevel(smpvs, r1.xy,0);"}},
     };
     for (const Case& c : cases) {
         auto r = sampling(c.body, c.states);
         EXPECT_TRUE(r->ok) << c.body << ": " << r->t().errorText;
         EXPECT_EQ(r->pixel(), c.lines) << c.body;
+    }
+
+    const Case vertexCases[] = {
+        {"r2 = sampleVShalf(0,a);", "",
+         {"r2 = Height.SampleLevel(smpvs, a.xy,0);", "r2 = 2.0f * r2 - float4(1.0f,1.0f,1.0f,1.0f);"}},
+        {"r2 = samplesecondaryVS(0,a);", "", {"r2 = Height.SampleLevel(smpvs, a.xy,0);"}},
+        {"r2 = sampleVShalf.x(0,a);", "", {"r2 = Height.SampleLevel(smpvs, a.xy,0);", "r2.x = 2.0f * r2.x - 1.0f;"}},
+        {"r2 = sampleVSOffset(0,a.xy,b.zw);", "",
+         {"r0.xy = (a.xy+float2(0.5f,0.5f)) * b.zw;", "r2 = Height.SampleLevel(smpvs, r0.xy,0);"}},
+        {"r2 = sampleVSOffsetClamp(0,a.xy,b.zw);", "",
+         {"r0.xy = (a.xy+float2(0.5f,0.5f)) * b.zw;", "r0.x = clamp(r0.x, 0.0f, 1.0f);",
+          "r0.y = clamp(r0.y, 0.0f, 1.0f);", "r2 = Height.SampleLevel(smpvs, r0.xy,0);"}},
+    };
+    for (const Case& c : vertexCases) {
+        auto r = vertexSampling(c.body);
+        EXPECT_TRUE(r->ok) << c.body << ": " << r->t().errorText;
+        Lines lines = r->vertex();
+        if (!lines.empty())
+            lines.pop_back(); // "o.p0 = r2;"
+        EXPECT_EQ(lines, c.lines) << c.body;
     }
 }
 
@@ -629,6 +645,19 @@ TEST(Sampling, Errors) {
         EXPECT_TRUE(r->flag(c.flag)) << c.body;
         EXPECT_EQ(r->pixel(), c.lines) << c.body;
     }
+    // Each program reads only its own textures: a vertex texture from pixel code, a pixel texture from
+    // vertex code.
+    for (const char* body : {"r2=sampleVS(0,uv);", "r2=sampleVSOffsetClamp(0,uv.xy,k.zw);"}) {
+        auto r = sampling(body);
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_EQ(r->t().errorText + std::string(";"), body);
+    }
+    for (const char* body : {"r2 = sample(0,a);", "r2 = sampleLOD(0,a);"}) {
+        auto r = vertexSampling(body);
+        EXPECT_TRUE(r->flag(errorSyntax)) << body;
+        EXPECT_TRUE(r->vertex().size() <= 1) << body; // "o.p0 = r2;" only
+    }
+
     auto offset = sampling("r2 = sampleVSOffset(0,uv,k.zw);");
     EXPECT_TRUE(offset->flag(errorSyntax));
     EXPECT_STREQ(offset->t().parameterErrorText, "r2=sampleVSOffset(0,uv,k.zw)");
