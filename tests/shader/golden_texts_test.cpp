@@ -27,6 +27,11 @@ constexpr Fixture FIXTURES[] = {
     {"depth_functions", EFFECT_BUILT_IN},
     {"two_pass_combiner", EFFECT_BUILT_IN},
     {"macros_loops", EFFECT_BUILT_IN},
+    // Three of the device's own effects: a threshold read with the coordinates, reads at bump-offset
+    // coordinates, and reads inside a loop (level 0).
+    {"device/quadsat", EFFECT_BUILT_IN},
+    {"device/quadspec", EFFECT_BUILT_IN},
+    {"device/quadglow", EFFECT_BUILT_IN},
 };
 
 std::string dataPath(const std::string& file) { return std::string(YUB_TEST_DATA) + "/shader/" + file; }
@@ -105,6 +110,17 @@ TEST(GoldenTexts, FixturesMatchTheirGoldenFilesAndCompile) {
     }
 }
 
+// Translates with no error flag set, and both programs of every pass compile.
+void expectCleanAndCompiled(const Fixture& fixture) {
+    const Texts texts = build(fixture);
+    ASSERT_TRUE(texts.translated) << fixture.name << ": " << texts.errorText;
+    EXPECT_EQ(texts.flags, "") << fixture.name << ": " << texts.errorText;
+    for (size_t p = 0; p < texts.vertex.size(); ++p) {
+        EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
+        EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
+    }
+}
+
 // One fixture per statement family, each keyword with an HLSL form used at least once: no golden (the
 // statement tables pin the lines), but the whole effect must translate cleanly and compile.
 TEST(GoldenTexts, FamilyFixturesTranslateAndCompile) {
@@ -113,14 +129,18 @@ TEST(GoldenTexts, FamilyFixturesTranslateAndCompile) {
         {"family_arithmetic", EFFECT_BUILT_IN}, {"family_elementwise", EFFECT_BUILT_IN},
         {"family_lighting", EFFECT_BUILT_IN},
     };
-    for (const Fixture& fixture : families) {
-        const Texts texts = build(fixture);
-        ASSERT_TRUE(texts.translated) << fixture.name << ": " << texts.errorText;
-        EXPECT_EQ(texts.flags, "") << fixture.name << ": " << texts.errorText;
-        for (size_t p = 0; p < texts.vertex.size(); ++p) {
-            EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
-            EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
-        }
+    for (const Fixture& fixture : families)
+        expectCleanAndCompiled(fixture);
+}
+
+// Device effects that read textures, light, unpack and compare: each translates cleanly and compiles.
+TEST(GoldenTexts, DeviceEffectsTranslateAndCompile) {
+    const char* const effects[] = {"diffuse",     "diffuseat",           "quadsat", "quad2",
+                                   "quadbump",    "quadspec",            "quadglow", "tnl_specular",
+                                   "stencil_alternative", "envmap2", "bump_mapping_displace", "point_clouds"};
+    for (const char* effect : effects) {
+        const std::string name = std::string("device/") + effect;
+        expectCleanAndCompiled({name.c_str(), EFFECT_BUILT_IN});
     }
 }
 

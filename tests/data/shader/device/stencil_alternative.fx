@@ -1,0 +1,38 @@
+// The device's "STENCIL ALTERNATIVE" effect: a shadow volume whose near vertices are projected onto the
+// near plane; no pixel section (the fixed combiner draws it).
+[VERTEXFORMAT]
+XYZ NORMAL TEX0
+[DEFINES]
+VECTOR Light;
+VECTOR VAR;
+MATRIX VIEWPROJ;
+MATRIX VIEW;
+MATRIX WORLD;
+MATRIX PROJNEARPLANE;
+CONST zero;
+[TECHNIQUE]
+[PASS0]
+[POSITION]
+tmp = iPos *4 WORLD;
+N = iNorm *3 WORLD;
+u = tmp - Light;
+u = normalize( u );
+u.w = zero.x;
+s.x = (u | N);
+s.x = slt( s.x , VAR.y );
+s.x = s.x * iTexture0.x * VAR.x;
+u = tmp + s.xxxx * u;
+s = u *4 VIEW;
+p = u;
+if ( s.z > VAR.z )
+{
+p = u;
+}
+else
+{
+p = u *4 PROJNEARPLANE;
+}
+oPos = p *4 VIEWPROJ;
+[RENDER_STATE]
+TextureCoordinate[0]	TexCoo0
+[END]
