@@ -75,23 +75,38 @@ std::string joined(const Lines& lines) {
 // A translator after a script was read, for statements translated one by one: the registers they take
 // and the lines they write.
 struct Direct {
-    std::unique_ptr<Translation> r = pixel("Out = uv;");
-    ShaderTranslator& t = r->t();
+    std::unique_ptr<Translation> r;
+    ShaderTranslator& t;
     LineList out{};
-    char dest[SHT_POOL_SLOT_SIZE] = "r9";
-    Direct() {
+    char dest[SHT_POOL_SLOT_SIZE] = "";
+    explicit Direct(bool pixelProgram = false)
+        : r(pixelProgram ? pixel("Out = uv;") : vertex("oPos = a;")), t(r->t()) {
         t.currentLines = &out;
-        for (int32_t& mark : t.usedRegisters)
-            mark = 0;
-        for (uint8_t& flag : t.errorFlags)
-            flag = 0;
+        t.currentPass = 0;
+        t.scalarVariableCount = 0;
+        std::snprintf(t.scalarVariables[t.scalarVariableCount++], SHT_NAME_SIZE, "s");
+        reset();
     }
     ~Direct() { shtClearLineList(out); }
-    const char* run(const char* statement, const char* destination = "r9") {
+    // Every register free, no flag set, no line written.
+    void reset() {
+        for (int32_t r = 0; r < SHT_TEMP_REGISTERS; ++r)
+            t.usedRegisters[r] = t.heldRegisters[r] = t.statementRegisters[r] = 0;
+        for (uint8_t& flag : t.errorFlags)
+            flag = 0;
+        t.parameterErrorText[0] = '\0';
+        shtClearLineList(out);
+    }
+    // The statement's lines into dest after a reset; its result text.
+    std::string run(const char* statement, const char* destination = "r9") {
+        reset();
         shtResetPool();
         std::snprintf(dest, sizeof dest, "%s", destination);
-        return shtTranslateStatement(t, statement, dest, out);
+        std::snprintf(t.statementText, sizeof t.statementText, "%s", statement);
+        const char* result = shtTranslateStatement(t, statement, dest, out);
+        return result != nullptr ? result : "";
     }
+    bool flag(ShaderError e) const { return t.errorFlags[e] != 0; }
     int32_t registersTaken() const { return int32_t(std::count(std::begin(t.usedRegisters), std::end(t.usedRegisters), 1)); }
     Lines lines() const { return linesOf(out); }
 };
@@ -244,6 +259,244 @@ TEST(FsrLibrary, SourceBlocksNeedTheirBoundTexture) {
                                                    "Out = fsrRCAS(RCAS.x,Tex0);\n[PASS1]\n[SHADER]\nOut = uv;\n[END]\n");
     EXPECT_GE(lineStarting(passes->functions(0), "AF3 FsrRcasF(AU2 ip)"), 0);
     EXPECT_GE(lineStarting(passes->functions(1), "AF3 FsrRcasF(AU2 ip)"), 0);
+}
+
+// A statement into a destination and the lines it writes.
+struct LinesCase {
+    const char* statement;
+    const char* dest;
+    Lines lines;
+};
+
+void expectLines(Direct& d, const LinesCase& c) {
+    const std::string result = d.run(c.statement, c.dest);
+    EXPECT_EQ(d.lines(), c.lines) << c.statement;
+    EXPECT_EQ(result, c.dest) << c.statement;
+    EXPECT_FALSE(d.flag(errorSyntax)) << c.statement;
+}
+
+// Statements that fail with the parameters error: nothing written, no register taken, empty result.
+void expectParameterErrors(Direct& d, std::initializer_list<const char*> statements) {
+    for (const char* statement : statements) {
+        EXPECT_EQ(d.run(statement), "") << statement;
+        EXPECT_TRUE(d.flag(errorParameters)) << statement;
+        EXPECT_TRUE(d.flag(errorSyntax)) << statement;
+        EXPECT_STREQ(d.t.parameterErrorText, statement);
+        EXPECT_EQ(d.registersTaken(), 0) << statement;
+        EXPECT_TRUE(d.lines().empty()) << statement;
+    }
+}
+
+TEST(Interpolation, HlslLines) {
+    Direct d;
+    const LinesCase cases[] = {
+        {"interpolate(iPos,iPos2,Interpolant,WORLD)", "r9",
+         {"r0.xyz = i.v1.xyz - i.v0.xyz;", "r0.xyz = Interpolant.xyz * r0.xyz + i.v0.xyz;", "r0.w = 1.0f;",
+          "r9 = mul( r0 , WORLD );"}},
+        {"normal_interpolate(iNorm,iNorm2,Interpolant,WORLD)", "r9",
+         {"r0.xyz = i.v4.xyz - i.v3.xyz;", "r0.xyz = r0.xyz * Interpolant.xyz + i.v3.xyz;", "r0.w = 0.0f;",
+          "r9 = mul( r0 , WORLD);"}},
+        {"interpolation(iPos,iPos2,a,b,WORLD)", "r9",
+         {"r0.xyz = i.v0.xyz * a.xyz;", "r0.xyz = i.v1.xyz * b.xyz + r0.xyz;", "r0.w = 1.0f;",
+          "r9 = mul( r0 ,  WORLD );"}},
+        {"normal_interpolation(iNorm,iNorm2,a,b,WORLD)", "r9",
+         {"r0.xyz = i.v3.xyz * a.xyz;", "r0.xyz = i.v4.xyz * b.xyz + r0.xyz;", "r0.w = 0.0f;",
+          "r9 = mul( r0 , WORLD );"}},
+        {"interpolate_base(iPos,iPos2,Interpolant)", "r9",
+         {"r0.xyz = i.v1.xyz - i.v0.xyz;", "r9.xyz = Interpolant.xyz * r0.xyz + i.v0.xyz;", "r9.w = 1.0f;"}},
+        {"normal_interpolate_base(iNorm,iNorm2,Interpolant)", "r9",
+         {"r0.xyz = i.v4.xyz - i.v3.xyz;", "r9.xyz = r0.xyz * Interpolant.xyz + i.v3.xyz;", "r9.w = 0.0f;"}},
+    };
+    for (const LinesCase& c : cases)
+        expectLines(d, c);
+    expectParameterErrors(d, {"interpolate(iPos,iPos2,Interpolant)", "interpolate()", "interpolate(a+b,iPos2,Interpolant,WORLD)",
+                              "interpolation(a,b,c,a,b,c,a,b,c)", "normal_interpolate_base(iNorm,iNorm2,Interpolant,WORLD)"});
+}
+
+TEST(Interpolation, Impostors) {
+    auto r = translate("[VERTEXFORMAT]\nIMPOSTOR\n[DEFINES]\nVECTOR a;\n[TECHNIQUE]\n[PASS0]\n[POSITION]\n"
+                       "p = getImpostorPosition(ignored);\nq = getImpostorRadius();\noPos = p + q;\n[END]\n");
+    ASSERT_TRUE(r->ok) << r->t().errorText;
+    EXPECT_GE(find(r->vertex(), {"r0.xy = i.v8.xy;", "r0.z = i.v9.x;", "r0.w = 1.0f;", "r1 = float4(i.v9.y,0.0f,0.0f,0.0f);"}), 0)
+        << joined(r->vertex());
+    auto component = translate("[VERTEXFORMAT]\nIMPOSTOR\n[TECHNIQUE]\n[PASS0]\n[POSITION]\n"
+                               "q.x = getImpostorRadius();\noPos = q;\n[END]\n");
+    EXPECT_TRUE(component->flag(errorSyntax));
+    EXPECT_EQ(countOf(component->vertex(), "float4(i.v9.y"), 0);
+}
+
+TEST(ValuePacking, HlslLines) {
+    Direct d(true);
+    const std::string base256 = "float4(256.0f*256.0f*256.0f, 256.0f*256.0f, 256.0f, 1.0f)";
+    const std::string inverse256 = "float4(1.0f/(256.0f*256.0f*256.0f), 1.0f/(256.0f*256.0f), 1.0f/256.0f, 1.0f)";
+    const std::string subtract = "r9.yzw -= r9.xyz * float3(1.0f/256.0f, 1.0f/256.0f, 1.0f/256.0f);";
+    const LinesCase cases[] = {
+        {"RGBToValue(r9)", "r9", {"r9.x = dot(r9 , " + inverse256 + ");", "r9 = r9.xxxx;"}},
+        {"RGBToSignedValue(r5)", "r9",
+         {"r9.x = dot(r5 , " + inverse256 + ");", "r9.x = 2.0f * r9.x - 1.0f;", "r9 = r9.xxxx;"}},
+        {"ValueToRGB(r5.z)", "r9", {"r9 = frac(r5.z * " + base256 + ");", subtract}},
+        {"ValueToRGB(s)", "r9", {"r9 = frac(s.x * " + base256 + ");", subtract}},
+        {"SignedValueToRGB(r5.x)", "r9",
+         {"r0.x =  0.5f * (1.0f + r5.x);", "r9 = frac(r0.x * " + base256 + ");", subtract}},
+        {"Value16ToRGB(r5.x)", "r9",
+         {"r9.x = frac( 255.0f * r5.x );", "r9.y = floor( 255.0f * r5.x) / 255.0f;", "r9.zw = float2(0.0f,0.0f);"}},
+        {"Value16ToRGB.zw(r5.x)", "r9", {"r9.z = frac( 255.0f * r5.x );", "r9.w = floor( 255.0f * r5.x) / 255.0f;"}},
+        {"SignedValue16ToRGB(r5.x)", "r9",
+         {"r0.x =  0.5f * (1.0f + r5.x);", "r9.x = frac( 255.0f * r0.x );", "r9.y = floor( 255.0f * r0.x) / 255.0f;",
+          "r9.zw = float2(0.0f,0.0f);"}},
+        {"RGBToValue16(r5)", "r9", {"r9.x = (255.0f * r5.g + r5.r)/255.0f;", "r9 = r9.xxxx;"}},
+        {"RGBToValue16.ba(r5)", "r9", {"r9.x = (255.0f * r5.a + r5.b)/255.0f;", "r9 = r9.xxxx;"}},
+        {"RGBToSignedValue16(r5)", "r9",
+         {"r9.x = (255.0f * r5.g + r5.r)/255.0f;", "r9.x = 2.0f * r9.x - 1.0f;", "r9 = r9.xxxx;"}},
+        {"RGBToTwoValue16(r5)", "r9",
+         {"r9.x = (255.0f * r5.g + r5.r)/255.0f;", "r9.x = 2.0f * r9.x - 1.0f;", "r9.y = (255.0f * r5.a + r5.b)/255.0f;",
+          "r9.y = 2.0f * r9.y - 1.0f;", "r9.zw = float2(0.0f,0.0f);"}},
+        {"TwoValue16ToRGB(r5.x,r6.y)", "r9",
+         {"r9.x = 0.5f + 0.5f * (r5.x);", "r9.w = 0.5f + 0.5f * (r6.y);", "r9.y = floor( 255.0f * r9.x ) / 255.0f;",
+          "r9.x = frac( 255.0f * r9.x );", "r9.z = frac( 255.0f * r9.w );", "r9.w = floor( 255.0f * r9.w ) / 255.0f;"}},
+        {"halfValue16ToRGB(-1.0,r5.x)", "r9",
+         {"r9.x = 0.5f + 0.5f * (-1.0f);", "r9.w = 0.5f + 0.5f * (r5.x);", "r9.y = frac( 255.0f * r9.w );",
+          "r9.z = floor( 255.0f * r9.w ) / 255.0f;", "r9.w = 1.0f;"}},
+        {"RGBToIntensity(r5)", "r9", {"r9.x = 0.3f * r5.r + 0.6f * r5.g + 0.1f * r5.b;"}},
+        {"RGBToIntensity(r5)", "r9.y", {"r9.y = 0.3f * r5.r + 0.6f * r5.g + 0.1f * r5.b;"}},
+        {"ConvertClipZ(r5.z)", "r9", {"r9 = r5.z;"}},
+    };
+    for (const LinesCase& c : cases)
+        expectLines(d, c);
+
+    // A compound argument is computed into a temporary first.
+    d.run("RGBToValue(r5+r6)", "r9");
+    EXPECT_EQ(d.lines().front(), "r0 = r5 + r6;");
+    EXPECT_EQ(d.lines()[1], "r9.x = dot(r0 , " + inverse256 + ");");
+
+    EXPECT_EQ(d.run("TwoValue16ToRGB(r5.x)"), "");
+    EXPECT_TRUE(d.flag(errorSyntax));
+    EXPECT_TRUE(d.lines().empty());
+}
+
+TEST(QuarterInterpolation, Cascades) {
+    Direct d;
+    d.run("QuarterInterpolate(r1.x,r1.y,r2,r3,r4,r5)", "r9.x");
+    const Lines lines = d.lines();
+    EXPECT_EQ(lines.size(), 75u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 11),
+              (Lines{"if (r1.y < 0.333f)", "{", "r0.y = (r1.y)/0.333f;", "if (r1.x < 0.333f)", "{", "r0.x = (r1.x)/0.333f;",
+                     "r0.z = r2.x + r0.y*(r3.x - r2.x);", "r0.w = r2.y + r0.y*(r3.y - r2.y);",
+                     "r9.x = r0.z + r0.x*(r0.w - r0.z);", "}", "if ((r1.x >= 0.333f)&&(r1.x < 0.666f))"}));
+    // The last block: the upper bands of both parameters, rows 2 and 3, components z and w.
+    EXPECT_EQ(Lines(lines.end() - 8, lines.end()),
+              (Lines{"if (r1.x >= 0.666f)", "{", "r0.x = (r1.x-0.666f)/0.334f;", "r0.z = r4.z + r0.y*(r5.z - r4.z);",
+                     "r0.w = r4.w + r0.y*(r5.w - r4.w);", "r9.x = r0.z + r0.x*(r0.w - r0.z);", "}", "}"}));
+
+    d.run("QuarterInterpolateSin(r1.x,r1.y,0.2,r2,r3,r4,r5)", "r9.x");
+    EXPECT_EQ(d.lines().size(), 87u);
+    EXPECT_EQ(d.lines()[3], "r0.y = r0.y - 0.2f*sin(r0.y * 6.2831853f);");
+
+    d.run("Quarter(r1.x,r1.y,r2,r3,r4,r5)", "r9.x");
+    const Lines quarters = d.lines();
+    EXPECT_EQ(quarters.size(), 76u);
+    EXPECT_EQ(Lines(quarters.begin(), quarters.begin() + 12),
+              (Lines{"if (r1.y < 0.25f)", "{", "if (r1.x < 0.25f)", "{", "r9.x = r2.x;", "}",
+                     "if ((r1.x >= 0.25f)&&(r1.x < 0.5f))", "{", "r9.x = r2.y;", "}",
+                     "if ((r1.x >= 0.5f)&&(r1.x < 0.75f))", "{"}));
+    EXPECT_EQ(d.registersTaken(), 5); // the operands' registers, no temporary
+
+    // A declared scalar variable is written like a component; a whole register is refused.
+    EXPECT_EQ(d.run("Quarter(r1.x,r1.y,r2,r3,r4,r5)", "s"), "s");
+    EXPECT_EQ(countOf(d.lines(), "s = r5.w;"), 1);
+    EXPECT_FALSE(d.flag(errorModifiers));
+    EXPECT_EQ(d.run("QuarterInterpolate(r1.x,r1.y,r2,r3,r4,r5)", "r9"), "r9");
+    EXPECT_TRUE(d.flag(errorModifiers));
+    EXPECT_TRUE(d.lines().empty());
+    EXPECT_EQ(d.t.usedRegisters[0], 1); // the temporary is still taken
+
+    expectParameterErrors(d, {"Quarter(r1.x,r1.y,r2,r3,r4)", "QuarterInterpolate(r1.x,r1.y,r0.x,r2,r3,r4,r5)",
+                              "Quarter()", "QuarterInterpolateSin(r1.x+r1.y,r1.y,0.2,r2,r3,r4,r5)"});
+}
+
+TEST(LocalFrame, HlslLines) {
+    Direct d;
+    const LinesCase cases[] = {
+        {"RelativeToNormal(r1,r2)", "r9",
+         {"r3.xyz = float3( r2.z, 0.0f, -r2.x);", "r0.xyz = float3( r2.y, -r2.x, 0.0f);",
+          "if ( length(r3.xyz) < length(r0.xyz) ) r3.xyz=r0.xyz;", "r3.w = 0.0f;", "r3 = normalize( r3 );",
+          "r9.x = dot(r1,r3);", "r0.xyz = cross( r2.xyz , r3.xyz );", "r0.w = 0.0f;", "r9.y = dot(r1,r0);",
+          "r9.z = dot(r1,r2);", "r9.w = 0.0f;"}},
+        {"EyePositionRelative(r1,r2,r4)", "r9",
+         {"r0 = float4(-r4.z,0.0f,r4.x,0.0f);", "r3 = float4(r4.y,-r4.x,0.0f,0.0f);", "r5.xy = float2(-r4.y,r4.y);",
+          "if ( r5.x < 0.0f ) r5.x = r5.y;", "r5.x = 1.0f - r5.x;", "if ( r5.x < 0.025f ) r0 = r3;",
+          "r3.xyz = cross( r4.xyz , r0.xyz );", "r5 = normalize( r1 - r2 );", "r9.z = dot(r5.xyz , r4.xyz);",
+          "r9.x = dot(r5.xyz , r0.xyz);", "r9.y = dot(r5.xyz , r3.xyz);", "r9.w = 0.0f;"}},
+        {"NormalReflection(r1,r2,r4)", "r9", {"r9 = normalize( r2 - r1 );", "r9 = normalize( 2.0f * r4 - r9 );"}},
+        {"DisplacementOffset(r1,r2)", "r9", {"r0.a = 0.08f * (r1.a - 0.5f);", "r9.xy = r0.aa * r2.xy;"}},
+        {"AddDisplacementOffset(r1,r2)", "r9",
+         {"r0.a = 0.08f * (r1.a - 0.5f);", "r9.x += r0.a * r2.x;", "r9.y -= r0.a * r2.y;"}},
+    };
+    for (const LinesCase& c : cases)
+        expectLines(d, c);
+    expectParameterErrors(d, {"RelativeToNormal(r1,r2,r4)", "NormalReflection(r1,r2)", "EyePositionRelative()",
+                              "DisplacementOffset(r1+r2,r3)"});
+}
+
+TEST(Shadows, CoordinatesTestsAndBounds) {
+    Direct d(true);
+    const std::string inverse256 = "float4(1.0f/(256.0f*256.0f*256.0f), 1.0f/(256.0f*256.0f), 1.0f/256.0f, 1.0f)";
+    auto bounds = [](const std::string& s, const std::string& target, const std::string& value) {
+        return Lines{"if (" + s + ".x < 0.001f) " + target + " = " + value + ";",
+                     "if (" + s + ".y < 0.001f) " + target + " = " + value + ";",
+                     "if (" + s + ".x > 0.999f) " + target + " = " + value + ";",
+                     "if (" + s + ".y > 0.999f) " + target + " = " + value + ";",
+                     "if (" + s + ".z < 0.001f) " + target + " = " + value + ";"};
+    };
+    auto concat = [](Lines a, const Lines& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Lines shadowHead = {"r0 = Tex.Sample(smp, r1.xy);", "r0.x = dot(r0 , " + inverse256 + ");"};
+    const LinesCase cases[] = {
+        {"ProcessShadowCoord(r1)", "r9",
+         {"r0.w = 1.0f / r1.w;", "r9.xy = r1.xy * r0.ww;", "r9.xy = float2(0.5f,0.5f) + float2(0.5f,-0.5f) * r9.xy;"}},
+        {"CalculateShadowMapping(r1,r2.z,0)", "r9.x",
+         concat(concat(concat(shadowHead, {"r0.x = ( r2.z >= r0.x ) ? 1.0f : 0.0f;"}), bounds("r1", "r0.x", "0.0f")),
+                {"r9.x = r0.x;"})},
+        {"CalculateShadowMappingIntegrate(r1,r2.z,0)", "r9",
+         concat(concat(concat(shadowHead, {"r0.x = ( r2.z >= r0.x ) ? 0.0f : 1.0f;"}), bounds("r1", "r0.x", "1.0f")),
+                {"r9.x = r0.x;"})},
+        {"BoundsView(r1)", "r9", concat({"r9.w = 1.0f;"}, bounds("r1", "r9.w", "0.0f"))},
+        {"BoundsView(r1)", "r9.y", concat({"r9.y = 1.0f;"}, bounds("r1", "r9.y", "0.0f"))},
+        {"BoundsViewAffect(r1)", "s", bounds("r1", "s", "0.0f")},
+        {"BoundsViewIntegrate(r1)", "r9.z", bounds("r1", "r9.z", "1.0f")},
+        {"ScaleToSecondary(r1)", "r9", {"r9.xy = float2(0.5f,0.5f) + float2(0.5f,-0.5f) * r1.xy;"}},
+        {"ScaleToSecondary(r1.zw)", "r9.xy", {"r9.xy = float2(0.5f,0.5f) + float2(0.5f,-0.5f) * r1.zw;"}},
+    };
+    for (const LinesCase& c : cases)
+        expectLines(d, c);
+
+    // Bounds into a whole register: nothing, the modifiers flag.
+    EXPECT_EQ(d.run("BoundsViewAffect(r1)", "r9"), "r9");
+    EXPECT_TRUE(d.flag(errorModifiers));
+    EXPECT_TRUE(d.lines().empty());
+
+    expectParameterErrors(d, {"CalculateShadowMapping(r1,r2.z)", "CalculateShadowMappingIntegrate(r1+r3,r2.z,0)",
+                              "ProcessShadowCoord(r1,r2)", "BoundsView()", "ProcessShadowCoord()"});
+}
+
+TEST(Shadows, SecondarySignFollowsTheDestinationWidth) {
+    Direct d(true);
+    const LinesCase cases[] = {
+        {"SecondarySign", "r9.x", {"r9.x = -1.0;"}},
+        {"SecondarySign()", "r9.xy", {"r9.xy = float2(-1.0,-1.0);"}},
+        {"SecondarySign", "r9.xyz", {"r9.xyz = float3(-1.0,-1.0,-1.0);"}},
+        {"SecondarySign", "r9", {"r9 = float4(-1.0,-1.0,-1.0,-1.0);"}},
+        {"SecondarySign", "s", {"s = -1.0;"}},
+    };
+    for (const LinesCase& c : cases)
+        expectLines(d, c);
+    for (const char* dest : {"r9.", "r9.xyzwx"}) {
+        EXPECT_EQ(d.run("SecondarySign", dest), dest);
+        EXPECT_TRUE(d.flag(errorModifiers)) << dest;
+        EXPECT_TRUE(d.lines().empty()) << dest;
+    }
 }
 
 } // namespace
