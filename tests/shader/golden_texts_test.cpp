@@ -131,7 +131,8 @@ TEST(GoldenTexts, FamilyFixturesTranslateAndCompile) {
         expectCleanAndCompiled(fixture);
 }
 
-// The call-statement families, the FSR effects (library text included) and device rows that morph.
+// The call-statement families, the FSR effects (library text included), device rows that morph, and the
+// keywords no family fixture uses: with the family fixtures every keyword with an HLSL form compiles.
 TEST(GoldenTexts, CallStatementFixturesTranslateAndCompile) {
     const Fixture fixtures[] = {
         {"family_fsr_easu", EFFECT_BUILT_IN},
@@ -148,6 +149,7 @@ TEST(GoldenTexts, CallStatementFixturesTranslateAndCompile) {
         {"row_tnl_specular_morph_at", EFFECT_BUILT_IN},
         {"row_envmap_2_morph", EFFECT_BUILT_IN},
         {"row_stencil_simple_morph", EFFECT_BUILT_IN},
+        {"keywords_rest", EFFECT_BUILT_IN},
     };
     for (const Fixture& fixture : fixtures)
         expectCleanAndCompiled(fixture);
