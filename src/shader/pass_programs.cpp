@@ -1,5 +1,6 @@
 #include "shader/pass_programs.h"
 
+#include "shader/fsr_library.h"
 #include "shader/render_states.h"
 #include "shader/statements.h"
 #include "shader/translator_lists.h"
@@ -348,6 +349,7 @@ void shtBuildShaderPixelProgram(ShaderTranslator& translator, int32_t pass, cons
         emitFunctionBank(translator, pass, translator.pixelFunctions, translator.pixelFunctionCount,
                          translator.pixelFunctionLines[pass], translator.pixelFunctionNames,
                          translator.pixelFunctionMarks, true);
+    shtEmitFsrLibrary(translator, pass);
     translator.countInstructions = 0;
 
     if (pass == 0)

@@ -2,6 +2,7 @@
 // the default case), expressions, constructors and `slt`.
 
 #include "shader/statement_support.h"
+#include "shader/call_statements.h"
 
 #include "shader/operands.h"
 #include "shader/text/text_routines.h"
@@ -480,9 +481,9 @@ constexpr Keyword KEYWORDS[] = {
     {"sampleVShalf", false, sampleVSHalf}, {"samplesecondaryVShalf", false, sampleVSHalf},
     {"samplesecondaryVS", false, sampleVS}, {"sampleVS", false, sampleVS},
     {"samplesecondaryhalf16", false, sampleHalf16}, {"samplesecondaryhalf", false, sampleSecondaryHalf},
-    {"samplesecondary", false, sampleSecondary}, {"sample", false, samplePlain}, {"fsrEASU", false, nullptr},
-    {"fsrRCAS", false, nullptr}, {"gatherRed", false, nullptr}, {"gatherGreen", false, nullptr},
-    {"gatherBlue", false, nullptr},
+    {"samplesecondary", false, sampleSecondary}, {"sample", false, samplePlain}, {"fsrEASU", false, fsrEasu},
+    {"fsrRCAS", false, fsrRcas}, {"gatherRed", false, gatherRed}, {"gatherGreen", false, gatherGreen},
+    {"gatherBlue", false, gatherBlue},
     // arithmetic
     {"mul_x2", false, mulX2}, {"reciprocal", false, reciprocal}, {"rcp", false, reciprocal}, {"mul_x4", false, mulX4},
     {"mul_sat", false, mulSat}, {"mul", false, mulPlain}, {"dot_sat", false, dotSat}, {"dotofbx2", false, dotBx2},
@@ -510,26 +511,26 @@ constexpr Keyword KEYWORDS[] = {
     {"atan2", false, atan2Of}, {"atan", false, atanOf}, {"tan", false, tanOf}, {"asin", false, asinOf},
     {"sin", false, sinOf}, {"acos", false, acosOf}, {"cos", false, cosOf},
     // interpolation and impostors
-    {"normal_interpolation", false, nullptr}, {"interpolation", false, nullptr},
-    {"normal_interpolate_base", false, nullptr}, {"normal_interpolate", false, nullptr},
-    {"interpolate_base", false, nullptr}, {"interpolate", false, nullptr}, {"getImpostorPosition", false, nullptr},
-    {"getImpostorRadius", false, nullptr},
+    {"normal_interpolation", false, normalInterpolation}, {"interpolation", false, interpolation},
+    {"normal_interpolate_base", false, normalInterpolateBase}, {"normal_interpolate", false, normalInterpolate},
+    {"interpolate_base", false, interpolateBase}, {"interpolate", false, interpolate}, {"getImpostorPosition", false, impostorPosition},
+    {"getImpostorRadius", false, impostorRadius},
     {"clamp", false, clampOf}, {"borderize", false, borderize}, {"sat", false, saturateOf}, {"saturate", false, saturateOf},
     // value packing
-    {"RGBToIntensity", false, nullptr}, {"SignedValue16ToRGB", false, nullptr}, {"RGBToSignedValue16", false, nullptr},
-    {"RGBToTwoValue16", false, nullptr}, {"TwoValue16ToRGB", false, nullptr}, {"halfValue16ToRGB", false, nullptr},
-    {"Value16ToRGB.", true, nullptr}, {"Value16ToRGB", false, nullptr}, {"RGBToValue16.", true, nullptr},
-    {"RGBToValue16", false, nullptr}, {"SignedValueToRGB", false, nullptr}, {"RGBToSignedValue", false, nullptr},
-    {"ValueToRGB", false, nullptr}, {"RGBToValue", false, nullptr}, {"ConvertClipZ", false, nullptr},
+    {"RGBToIntensity", false, rgbToIntensity}, {"SignedValue16ToRGB", false, signedValue16ToRgb}, {"RGBToSignedValue16", false, rgbToSignedValue16},
+    {"RGBToTwoValue16", false, rgbToTwoValue16}, {"TwoValue16ToRGB", false, twoValue16ToRgb}, {"halfValue16ToRGB", false, halfValue16ToRgb},
+    {"Value16ToRGB.", true, value16ToRgbChannels}, {"Value16ToRGB", false, value16ToRgb}, {"RGBToValue16.", true, rgbToValue16Channels},
+    {"RGBToValue16", false, rgbToValue16}, {"SignedValueToRGB", false, signedValueToRgb}, {"RGBToSignedValue", false, rgbToSignedValue},
+    {"ValueToRGB", false, valueToRgb}, {"RGBToValue", false, rgbToValue}, {"ConvertClipZ", false, convertClipZ},
     // quarter interpolation
-    {"QuarterInterpolateSin", false, nullptr}, {"QuarterInterpolate", false, nullptr}, {"Quarter", false, nullptr},
+    {"QuarterInterpolateSin", false, quarterInterpolateSin}, {"QuarterInterpolate", false, quarterInterpolate}, {"Quarter", false, quarter},
     // local frames, shadows, view bounds
-    {"RelativeToNormal", false, nullptr}, {"NormalReflection", false, nullptr}, {"ProcessShadowCoord", false, nullptr},
-    {"EyePositionRelative", false, nullptr}, {"DisplacementOffset", false, nullptr},
-    {"AddDisplacementOffset", false, nullptr}, {"CalculateShadowMappingIntegrate", false, nullptr},
-    {"CalculateShadowMapping", false, nullptr}, {"BoundsViewIntegrate", false, nullptr},
-    {"BoundsViewAffect", false, nullptr}, {"BoundsView", false, nullptr}, {"ScaleToSecondary", false, nullptr},
-    {"SecondarySign", true, nullptr},
+    {"RelativeToNormal", false, relativeToNormal}, {"NormalReflection", false, normalReflection}, {"ProcessShadowCoord", false, processShadowCoord},
+    {"EyePositionRelative", false, eyePositionRelative}, {"DisplacementOffset", false, displacementOffset},
+    {"AddDisplacementOffset", false, addDisplacementOffset}, {"CalculateShadowMappingIntegrate", false, shadowMappingIntegrate},
+    {"CalculateShadowMapping", false, shadowMapping}, {"BoundsViewIntegrate", false, boundsViewIntegrate},
+    {"BoundsViewAffect", false, boundsViewAffect}, {"BoundsView", false, boundsView}, {"ScaleToSecondary", false, scaleToSecondary},
+    {"SecondarySign", true, secondarySign},
     // ranges and planes
     {"max", false, maxOf}, {"equation", false, equation}, {"plane", false, plane}, {"min", false, minOf},
     {"pow", false, powOf}, {"sge", false, greaterOrEqual},

@@ -255,5 +255,57 @@ for line in "      r1 = Colour.Sample(smp, i.t0.xy);" "      r6 = Normals.Sample
     grep -qxF "$line" "$work/out" || { echo "FAIL sampling and lighting: no line '$line'"; failures=$((failures + 1)); }
 done
 
+# A morphing shadow receiver: the interpolated position, the shadow coordinate and test, compiled.
+cat >"$work/receiver.fx" <<'EOF'
+[VERTEXFORMAT]
+  MORPH
+[DEFINES]
+  MATRIX WORLD;
+  MATRIX VIEWPROJ;
+  MATRIX SHADOWPROJ;
+  VECTOR Interpolant;
+  TEXTURE ShadowMap;
+[TECHNIQUE]
+[PASS0]
+[POSITION]
+  tPos = interpolate(iPos,iPos2,Interpolant,WORLD);
+  oPos = tPos *4 VIEWPROJ;
+[MAPPING0]
+  oTexture0 = tPos *4 SHADOWPROJ;
+[SHADER]
+  posi = Tex0;
+  posi = ProcessShadowCoord(posi);
+  d.x = CalculateShadowMappingIntegrate(posi,posi.z,0);
+  if (d.x<0.5) discard;
+  Out = d.xxxx;
+[RENDER_STATE]
+  Texture[0] ShadowMap
+[END]
+EOF
+expect "morphing shadow receiver" 0 - "$tool" "$work/receiver.fx"
+grep -q "mul( r[0-9]* , WORLD )" "$work/out" || { echo "FAIL receiver: no interpolation"; failures=$((failures + 1)); }
+
+# An upscaling source in a tiled effect: the float layer, the sharpened read of texture 0 and the tile
+# sampler with the default sharpness follow the pass's functions.
+cat >"$work/tiled.fx" <<'EOF'
+[DEFINES]
+  TEXTURE Tex;
+[TECHNIQUE]
+  TILED
+[PASS0]
+[RENDER_STATE]
+  Texture[0] Tex
+[MAPPING0]
+  oTexture0 = iPos;
+[SHADER]
+  Out = sample(0,Tex0);
+[END]
+EOF
+expect "upscaling source" 0 - "$tool" --fsr0 "$work/tiled.fx"
+for line in "    #define AU2 float2" "    AF4 FsrRcasF0(AU2 ip, AF1 sharpness)" "    AF4 TiledSample0(AF2 m)" \
+    "      	AF4 col = FsrRcasF0(AF2(gxy),0.0025f);" "      r0 = FsrRcasF0(float2(gxy),0.0025f);"; do
+    grep -qxF "$line" "$work/out" || { echo "FAIL upscaling source: no line '$line'"; failures=$((failures + 1)); }
+done
+
 [ "$failures" = 0 ] && echo "fxtranslate: all checks passed"
 exit "$failures"

@@ -21,6 +21,7 @@ namespace {
 struct Fixture {
     const char* name;
     int32_t kind;
+    int32_t fsrSources = 0; // bit 0: texture 0 is an upscaling source, bit 1: texture 1
 };
 constexpr Fixture FIXTURES[] = {
     {"skinning", EFFECT_SKINNED},
@@ -66,6 +67,8 @@ Texts build(const Fixture& fixture) {
     };
     std::unique_ptr<ShaderTranslator, decltype(deleter)> t(new ShaderTranslator(), deleter);
     shtInitTranslator(*t, fixture.kind);
+    t->fsrSource0 = fixture.fsrSources & 1;
+    t->fsrSource1 = (fixture.fsrSources >> 1) & 1;
     Texts texts;
     texts.translated = shtTranslateEffectScript(*t, script.c_str());
     texts.errorText = t->errorText;
@@ -94,6 +97,17 @@ std::string compileMessages(const std::string& text, int32_t pass, bool vertex) 
     return result == HLSL_OK ? std::string() : std::string(hlslBlobText(errors.get())) + "\n" + text;
 }
 
+// Translates with no error flag left set, and both programs of every pass compile.
+void expectCleanAndCompiled(const Fixture& fixture) {
+    const Texts texts = build(fixture);
+    ASSERT_TRUE(texts.translated) << fixture.name << ": " << texts.errorText;
+    EXPECT_EQ(texts.flags, "") << fixture.name << ": " << texts.errorText;
+    for (size_t p = 0; p < texts.vertex.size(); ++p) {
+        EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
+        EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
+    }
+}
+
 TEST(GoldenTexts, FixturesMatchTheirGoldenFilesAndCompile) {
     const bool regenerate = std::getenv("YUB_REGENERATE_GOLDEN") != nullptr;
     for (const Fixture& fixture : FIXTURES) {
@@ -107,17 +121,6 @@ TEST(GoldenTexts, FixturesMatchTheirGoldenFilesAndCompile) {
             EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
             EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
         }
-    }
-}
-
-// Translates with no error flag set, and both programs of every pass compile.
-void expectCleanAndCompiled(const Fixture& fixture) {
-    const Texts texts = build(fixture);
-    ASSERT_TRUE(texts.translated) << fixture.name << ": " << texts.errorText;
-    EXPECT_EQ(texts.flags, "") << fixture.name << ": " << texts.errorText;
-    for (size_t p = 0; p < texts.vertex.size(); ++p) {
-        EXPECT_EQ(compileMessages(texts.vertex[p], int32_t(p), true), "") << fixture.name << " pass " << p;
-        EXPECT_EQ(compileMessages(texts.pixel[p], int32_t(p), false), "") << fixture.name << " pass " << p;
     }
 }
 
@@ -142,6 +145,30 @@ TEST(GoldenTexts, DeviceEffectsTranslateAndCompile) {
         const std::string name = std::string("device/") + effect;
         expectCleanAndCompiled({name.c_str(), EFFECT_BUILT_IN});
     }
+}
+
+// The call-statement families, the FSR effects (library text included), device rows that morph, and the
+// keywords no family fixture uses: with the family fixtures every keyword with an HLSL form compiles.
+TEST(GoldenTexts, CallStatementFixturesTranslateAndCompile) {
+    const Fixture fixtures[] = {
+        {"family_fsr_easu", EFFECT_BUILT_IN},
+        {"family_fsr_rcas", EFFECT_BUILT_IN},
+        {"fsr_sources", EFFECT_BUILT_IN, 1},
+        {"fsr_sources", EFFECT_BUILT_IN, 2},
+        {"fsr_sources", EFFECT_BUILT_IN, 3},
+        {"family_interpolation", EFFECT_BUILT_IN},
+        {"family_impostor", EFFECT_BUILT_IN},
+        {"family_packing", EFFECT_BUILT_IN},
+        {"family_quarter", EFFECT_BUILT_IN},
+        {"family_local_frame", EFFECT_BUILT_IN},
+        {"family_shadow", EFFECT_BUILT_IN},
+        {"row_tnl_specular_morph_at", EFFECT_BUILT_IN},
+        {"row_envmap_2_morph", EFFECT_BUILT_IN},
+        {"row_stencil_simple_morph", EFFECT_BUILT_IN},
+        {"keywords_rest", EFFECT_BUILT_IN},
+    };
+    for (const Fixture& fixture : fixtures)
+        expectCleanAndCompiled(fixture);
 }
 
 TEST(GoldenTexts, TwoThreadsBuildTheSameTextsAsOne) {
