@@ -180,7 +180,8 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
                           GroupDrawCase{choice.effect != nullptr, choice.lit});
     invalidateBlendCaches(device);
     drawPasses(device, technique, passes, g, buffer.indexCount, 0, true);
-    devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+    // A run of draws that keeps its states keeps its culling too.
+    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
     if (buffer.formatFlags & 0x1000) {
         // The stencil volume's blend is left to the description's next user as plain opaque writes.
         D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
