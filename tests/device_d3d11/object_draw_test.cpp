@@ -361,3 +361,38 @@ TEST_F(ObjectDrawRecorded, TheRestoreEndsWithFrontFaceCullingUnlessStatesAreKept
     }
     dev->keepStates = 0;
 }
+
+TEST_F(ObjectDrawRecorded, BumpMappedGeometryTakesItsThreeLightsAndItsGroupsMaps) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "WORLD", 1);
+    kitVertexConstant(*t, "VIEWPROJ", 1);
+    for (const char* n : {"vecLight1", "vecLight2", "vecLight3", "vecVar1", "vecVar2", "vecVar3"})
+        kitVertexConstant(*t, n, 2);
+    kitTexture(*t, 0, "tex");
+    kitTexture(*t, 1, "bump");
+    EffectBuffer& animated = attachRow("BUMP MAPPING ANIMATED", std::move(t));
+    EffectBuffer& b = grouped(PLAIN | FORMAT_VECTORS, {group(0, 6, 1, 0), group(6, 12, 2, 0)});
+    ASSERT_EQ(b.baseFormat, 7);
+    b.lights[0] = 3;
+    b.lights[1] = 4;
+    b.lights[2] = 5000;  // no such slot: its vector is left alone
+    dev->lights[3].position = {1, 2, 3};
+    dev->lights[4].position = {4, 5, 6};
+    devSetState(*dev, 23, 72);  // animated bumps
+    devSetDrawCallback(*dev, -1, [](int32_t texture, int32_t, int32_t, int32_t, int32_t) { return int32_t(texture == 2); });
+    devSetGeometry(*dev, &b);
+    log.clear();
+    devDrawBuffer(*dev);
+    EXPECT_EQ(draws(), (std::vector<std::string>{"6 6"}));  // the group test keeps texture 2 only
+    EXPECT_EQ(vector(animated, "vecLight1"), (std::vector<float>{1, 2, 3, 0}));
+    EXPECT_EQ(vector(animated, "vecLight2"), (std::vector<float>{4, 5, 6, 0}));
+    EXPECT_EQ(vector(animated, "vecLight3"), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(view(animated, "tex"), slotView(2));
+    EXPECT_EQ(view(animated, "bump"), slotView(3));  // texture + the bump base 1
+
+    // Without animation "BUMP MAPPING" is chosen, which has no effect here.
+    devSetState(*dev, 23, 75);
+    log.clear();
+    devDrawBuffer(*dev);
+    EXPECT_TRUE(draws().empty());
+}
