@@ -146,6 +146,10 @@ TEST_F(ObjectDrawRecorded, LayeredGroupsDrawLayerByLayerUnderTheirBlendPresets) 
     EXPECT_EQ(seen[2].blend, dev->blendPresets[1].get());  // layer 2: additive alpha
     EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());  // the preset found is bound again
     EXPECT_EQ(b.groups.walk, nullptr);
+    dev->keepStates = 1;  // the layers' presets force the restore even then
+    devDrawBuffer(*dev);
+    EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());
+    dev->keepStates = 0;
 
     // The layer range follows option 100; a buffer without layers draws layer 0 only.
     struct Case {

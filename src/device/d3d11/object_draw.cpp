@@ -60,7 +60,6 @@ void bindStreams(D3D11DeviceContext* context, EffectBuffer& buffer) {
     context->IASetVertexBuffers(0, count, streams, strides, offsets);
 }
 
-
 // What the draw needs to bind the geometry again before each pass (a pass's render states may draw
 // pending batches in between, which bind their own).
 struct Geometry {
