@@ -76,6 +76,7 @@ void kitVertexTexture(ShaderTranslator& t, int32_t slot, const char* name) {
 }
 
 bool kitColourOnlyInput = false;
+const char* kitVertexInput = nullptr;
 
 char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body) {
     std::string text = "cbuffer vs_constants : register(b0)\n{\n";
@@ -96,7 +97,10 @@ char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body) {
     text += "};\n\n";
     if (!statics.empty()) text += statics + "\n";
     textures(text, t.vertexTextureNames, "smpvs");
-    text += kitColourOnlyInput ? "struct VS_INPUT\n{\nfloat4 v0 : POSITION;\nfloat4 v5 : COLOR0;\n};\n\n"
+    if (kitVertexInput)
+        text += "struct VS_INPUT\n{\n" + std::string(kitVertexInput) + "};\n\n";
+    else
+        text += kitColourOnlyInput ? "struct VS_INPUT\n{\nfloat4 v0 : POSITION;\nfloat4 v5 : COLOR0;\n};\n\n"
                                : "struct VS_INPUT\n{\nfloat4 v0 : POSITION;\nfloat4 v5 : COLOR0;\nfloat2 v7 : TEXCOORD0;\n};\n\n";
     text += outputStruct(pass);
     text += format("VS_OUTPUT%d RenderPassVS%d(VS_INPUT i)\n{\n", pass, pass);

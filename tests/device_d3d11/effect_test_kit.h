@@ -38,6 +38,9 @@ inline constexpr const char* KIT_PIXEL_BODY = "o.Out = i.v0;";
 
 // Set: the vertex input is that of format 2 (position and colour only), as the line batches draw.
 extern bool kitColourOnlyInput;
+// When set, the members of VS_INPUT (such as "float4 v0 : POSITION;\nfloat3 v3 : NORMAL;\n"), for the
+// other vertex formats.
+extern const char* kitVertexInput;
 
 // Program texts (malloc, as the translator hands them out).
 char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/d3d11/d3d11_device.h"
+#include "shader/effect_script.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"
 
@@ -315,6 +316,14 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
         }
         fx->passes[p] = new EffectPass{fx, p};
     }
+    static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
+    for (int32_t p = 0; p < fx->passCount; ++p) {
+        const int32_t table = translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + p;
+        if (translator.chosenTechnique >= 0 && p < SHT_PASSES_PER_TECHNIQUE && table < SHT_RENDER_STATE_TABLES)
+            std::memcpy(fx->passStates[p], translator.passRenderStates[table].cells, sizeof fx->passStates[p]);
+        else
+            std::fill(std::begin(fx->passStates[p]), std::end(fx->passStates[p]), int32_t(CODE_UNDEFINED));
+    }
 
     makeParameters(*fx, translator, device);
     *effect = fx;
@@ -379,6 +388,11 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
 
 void devFxPassCount(const EffectTechnique* technique, int32_t* count) {
     if (count) *count = technique && technique->effect ? technique->effect->passCount : 0;
+}
+
+const int32_t* devFxPassStates(const EffectPass* pass) {
+    if (!pass || !pass->effect || pass->index < 0 || pass->index >= FX_MAX_PASSES) return nullptr;
+    return pass->effect->passStates[pass->index];
 }
 
 EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/d3d11/state_codes.h"
 #include "platform/d3d11/d3d11_objects.h"
 #include "platform/hlsl/hlsl_compiler.h"
 
@@ -90,6 +91,9 @@ struct CompiledEffect {
     int32_t vertexParamCount = 0;
     int32_t pixelParamCount = 0;
     EffectParamDesc descriptors[FX_DESCRIPTORS] = {};
+    // Per pass the render-state codes of the translator's chosen technique, kept so the draw can
+    // apply them after the translator's tables are reused.
+    int32_t passStates[FX_MAX_PASSES][PASS_STATE_CELLS] = {};
 };
 
 // The two sampler states every effect binds at s0 (pixel: MIN_MAG_MIP_LINEAR; vertex:
@@ -126,6 +130,8 @@ void devFxApplyPass(const EffectPass* pass, D3D11DeviceContext* context);
 // The pass's vertex bytecode; {null, 0} for a null pass.
 void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out);
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
+// The pass's render-state codes (PASS_STATE_CELLS of them); null for a null pass.
+const int32_t* devFxPassStates(const EffectPass* pass);
 // Pass n (0 to passCount - 1), else null.
 EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n);
 // The effect's one technique; the name is not compared.

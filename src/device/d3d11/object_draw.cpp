@@ -1,18 +1,16 @@
 #include "device/d3d11/object_draw.h"
 
-#include <cmath>
-#include <cstring>
-#include <utility>
 #include <string>
 
 #include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_effect_table.h"
+#include "device/d3d11/device_effect_choice.h"
+#include "device/d3d11/device_internal.h"
 #include "device/d3d11/device_log.h"
-#include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
+#include "device/d3d11/face_group.h"
+#include "device/d3d11/group_binding.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_store.h"
 #include "device/d3d11/vertex_formats.h"
 
 namespace {
@@ -62,114 +60,139 @@ void bindStreams(D3D11DeviceContext* context, EffectBuffer& buffer) {
     context->IASetVertexBuffers(0, count, streams, strides, offsets);
 }
 
-constexpr int32_t TNL_LIGHTS = 8;
-constexpr int32_t TNL_CANDIDATES = 64;
+// What the draw needs to bind the geometry again before each pass (a pass's render states may draw
+// pending batches in between, which bind their own).
+struct Geometry {
+    D3D11InputLayout* layout;
+    EffectBuffer* buffer;
+    bool indexed;
+};
 
-EffectBuffer& row(RenderDevice& device, const char* name) { return *devEffectRow(device, name); }
+void bindGeometry(D3D11DeviceContext* context, const Geometry& g) {
+    context->IASetInputLayout(g.layout);
+    bindStreams(context, *g.buffer);
+    if (g.indexed) context->IASetIndexBuffer(g.buffer->indexBuffer, DXGI_FORMAT_R32_UINT, 0);
+    context->IASetPrimitiveTopology(g.indexed ? D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST
+                                              : D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+}
 
-// The eight lights of a vertex-lit draw: up to 64 in-use slots in slot order, nearest first (an
-// exchange sort, so equal distances keep slot order), the rest at the object with no colour.
-void setTnlLights(RenderDevice& device, EffectBuffer& e) {
-    const Vec3 o{device.objectMatrix.m[12], device.objectMatrix.m[13], device.objectMatrix.m[14]};
-    int32_t slots[TNL_CANDIDATES];
-    float distances[TNL_CANDIDATES];
-    int32_t count = 0;
-    for (int32_t i = 0; i < LIGHT_SLOT_COUNT && count < TNL_CANDIDATES; ++i) {
-        const LightSlot& l = device.lights[i];
-        if (l.inUse != 1) continue;
-        const Vec3 d = l.directional ? l.position : Vec3{l.position.x - o.x, l.position.y - o.y, l.position.z - o.z};
-        slots[count] = i;
-        distances[count++] = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    }
-    // Neighbours exchanged only when the later one is strictly nearer: equal distances stay in slot order.
-    for (int32_t end = count - 1; end > 0; --end)
-        for (int32_t j = 0; j < end; ++j)
-            if (distances[j + 1] < distances[j]) {
-                std::swap(distances[j], distances[j + 1]);
-                std::swap(slots[j], slots[j + 1]);
-            }
-    for (int32_t i = 0; i < TNL_LIGHTS; ++i) {
-        const std::string light = "LIGHT" + std::to_string(i + 1), colour = "COUL" + std::to_string(i + 1);
-        if (i < count) {
-            const LightSlot& l = device.lights[slots[i]];
-            const Vec3 p = l.directional ? Vec3{o.x - 100 * l.position.x, o.y - 100 * l.position.y,
-                                                o.z - 100 * l.position.z}
-                                         : l.position;
-            devBufferSetVector(e, light.c_str(), p);
-            devBufferSetPoint(e, colour.c_str(), Vec3{l.colour[0], l.colour[1], l.colour[2]});
-        } else {
-            devBufferSetVector(e, light.c_str(), o);
-            devBufferSetVector4f(e, colour.c_str(), 0, 0, 0, 0);
-        }
+void invalidateDepthCaches(RenderDevice& device) {
+    device.passZBuffer = device.passZBufferWrite = CODE_UNDEFINED;
+}
+
+void invalidateBlendCaches(RenderDevice& device) {
+    device.passBlend = device.passSrcBlend = device.passDstBlend = CODE_UNDEFINED;
+}
+
+// Blend preset index b as option 78 numbers them: 0 the default, 1 to 5 the five presets.
+void bindBlendPreset(RenderDevice& device, int32_t b) {
+    devBindBlend(device, b >= 1 && b <= 5 ? device.blendPresets[b - 1].get() : device.blendDefault.get());
+}
+
+// Draws the index range with every pass of the technique, each with its render states.
+void drawPasses(RenderDevice& device, EffectTechnique* technique, int32_t passes, const Geometry& g, int32_t count,
+                int32_t first, bool resetPreset) {
+    D3D11DeviceContext* context = device.context.get();
+    for (int32_t p = 0; p < passes; ++p) {
+        EffectPass* pass = devFxGetPass(technique, p);
+        if (resetPreset) device.passRenderTarget = CODE_UNDEFINED;
+        if (const int32_t* states = devFxPassStates(pass)) devApplyPassStates(device, states);
+        bindGeometry(context, g);
+        devFxApplyPass(pass, context);
+        context->DrawIndexed(uint32_t(count), uint32_t(first), 0);
     }
 }
 
-float stagePower(RenderDevice& device) {
-    const int32_t slot = device.stageSlots[0];
-    if (slot < 0 || !device.currentStore) return 20.0f;
-    const DeviceTexture* t = devTextureGet(*device.currentStore, slot);
-    return t && t->texture && t->material ? float(t->material->power) : 20.0f;
+// The layers a grouped buffer draws: from option 100 when its groups are layered, else layer 0.
+void layerRange(const RenderDevice& device, const EffectBuffer& buffer, int32_t* first, int32_t* last) {
+    *first = *last = 0;
+    if (!buffer.layered) return;
+    switch (devOption(device, OPTION_LAYER_RANGE)) {
+    case 0: break;
+    case 2: *first = 1; *last = 2; break;
+    default: *last = 2; break;
+    }
 }
 
-// The device effect of a buffer without an effect of its own (stage C: plain, vertex-lit and
-// multi-texture geometry); null when none applies. *refuse is set when the draw must draw nothing.
-EffectBuffer* chooseDeviceEffect(RenderDevice& device, EffectBuffer& buffer, bool* refuse) {
-    const int32_t flags = buffer.formatFlags, format = buffer.baseFormat;
-    if (flags & 0x1000) return nullptr;  // stencil volumes: not chosen here
-    const bool alphaTest = device.alphaTestEnabled != 0;
-    if (format == 2) {
-        EffectBuffer& e = row(device, "DIFFUSEONLY");
-        devBufferSetWorldViewProj(e, "MODEL");
-        return &e;
-    }
-    if (format == 0 || format == 1 || format == 3) {
-        EffectBuffer& e = row(device, alphaTest ? "DIFFUSEAT" : "DIFFUSE");
-        if (!buffer.grouped) devBufferSetTexture(e, "Tex", device.stageSlots[0]);
-        devBufferSetWorld(e, "WORLD");
-        devBufferSetViewProj(e, "VIEWPROJ");
-        return &e;
-    }
-    if (format == 5 && !(flags & 0x800)) {
-        if (!device.lightingEnabled) {
-            *refuse = true;
-            return nullptr;
+// Draws the groups matching the filter layer by layer; true when a layer's blend preset forces the
+// final restore.
+bool drawGroups(RenderDevice& device, EffectBuffer& effect, EffectTechnique* technique, int32_t passes,
+                const Geometry& g, int32_t blendAtStart, GroupDrawCase drawCase) {
+    EffectBuffer& buffer = *g.buffer;
+    invalidateBlendCaches(device);
+    int32_t first = 0, last = 0;
+    layerRange(device, buffer, &first, &last);
+    const bool layerBlend = blendAtStart >= 0 && blendAtStart <= 2;
+    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2)) bindBlendPreset(device, 0);
+    bool forced = false;
+    for (int32_t layer = first; layer <= last; ++layer) {
+        if (layerBlend && layer >= 1) {
+            bindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
+            invalidateBlendCaches(device);
+            forced = true;
         }
-        const bool morph = flags & 0x80000, specular = device.specularEnabled != 0;
-        const char* name = specular ? (morph ? (alphaTest ? "TNL SPECULAR MORPH AT" : "TNL SPECULAR MORPH")
-                                             : (alphaTest ? "TNL SPECULAR_ALPHA" : "TNL SPECULAR"))
-                                    : (morph ? (alphaTest ? "TNL MORPH AT" : "TNL MORPH")
-                                             : (alphaTest ? "TNL ALPHA" : "TNL"));
-        EffectBuffer& e = row(device, name);
-        if (morph) devBufferSetFloat(e, "Interpolant", buffer.interpolant);
-        if (specular) {
-            Mat4 inverse;
-            mat4Inverse(inverse, device.cameraView);
-            devBufferSetVector(e, "CAMERA", Vec3{inverse.m[12], inverse.m[13], inverse.m[14]});
+        for (buffer.groups.walk = buffer.groups.first; buffer.groups.walk; buffer.groups.walk = buffer.groups.walk->next) {
+            const FaceGroup group = faceGroupRead(buffer.groups.walk->value);
+            if (group.layer != layer || group.groupNumber != device.groupFilter) continue;
+            if (devBindGroup(device, effect, group, drawCase) && effect.compiledEffect)
+                drawPasses(device, technique, passes, g, group.endIndex - group.firstIndex, group.firstIndex, false);
         }
-        devBufferSetWorld(e, "WORLD");
-        devBufferSetViewProj(e, "VIEWPROJ");
-        if (!buffer.grouped) devBufferSetTexture(e, "Tex", device.stageSlots[0]);
-        setTnlLights(device, e);
-        devBufferSetVector3f(e, "AMBIENT", device.ambient[0], device.ambient[1], device.ambient[2]);
-        if (alphaTest) devBufferSetFloat(e, "ALPHA", device.alphaReference);
-        if (!buffer.grouped && specular) devBufferSetFloat(e, "POWER", stagePower(device));
-        return &e;
     }
-    if (format == 4 || format == 6) {
-        char name[12] = "MULTI00";
-        name[5] = char('0' + (device.modeWordA ? 1 : 0));
-        name[6] = char('0' + (device.modeWordB ? 1 : 0));
-        if (alphaTest) std::strcat(name, "AT");
-        EffectBuffer& e = row(device, name);
-        if (!buffer.grouped) {
-            devBufferSetTexture(e, "Tex1", device.stageSlots[0]);
-            devBufferSetTexture(e, "Tex2", device.stageSlots[1]);
+    return forced;
+}
+
+// A grouped buffer is drawn only when no group has a negative texture and some group passes the filter.
+bool groupsAdmitted(const RenderDevice& device, const EffectBuffer& buffer) {
+    bool matched = false;
+    for (const ListNode<ListRecord48>* node = buffer.groups.first; node; node = node->next) {
+        const FaceGroup group = faceGroupRead(node->value);
+        if (group.texture < 0) return false;
+        matched |= group.groupNumber == device.groupFilter;
+    }
+    return matched;
+}
+
+// Draws the buffer with E; true when the final restore must run whatever keepStates says.
+bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, const DeviceEffectChoice& choice,
+              int32_t cullAtStart, int32_t blendAtStart) {
+    EffectTechnique* technique = effect.technique ? effect.technique : devFxTechnique(effect.compiledEffect, "T0");
+    int32_t passes = 0;
+    devFxPassCount(technique, &passes);
+    EffectPass* pass0 = devFxGetPass(technique, 0);
+    D3D11InputLayout* layout = pass0 ? layoutFor(device, effect, buffer, pass0) : nullptr;
+    if (!layout) return false;
+    D3D11DeviceContext* context = device.context.get();
+    invalidateDepthCaches(device);
+    if (device.lineFlushGuard) {
+        invalidateBlendCaches(device);
+        const Geometry g{layout, &buffer, false};
+        bindGeometry(context, g);
+        for (int32_t p = 0; p < passes; ++p) {
+            devFxApplyPass(devFxGetPass(technique, p), context);
+            context->Draw(uint32_t(buffer.vertexCount), 0);
         }
-        devBufferSetWorldViewProj(e, "MODEL");
-        if (alphaTest) devBufferSetFloat(e, "ALPHA", device.alphaReference);
-        return &e;
+        return false;
     }
-    return nullptr;
+    const Geometry g{layout, &buffer, true};
+    if (buffer.grouped)
+        return drawGroups(device, effect, technique, passes, g, blendAtStart,
+                          GroupDrawCase{choice.effect != nullptr, choice.lit});
+    invalidateBlendCaches(device);
+    drawPasses(device, technique, passes, g, buffer.indexCount, 0, true);
+    // A run of draws that keeps its states keeps its culling too.
+    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+    if (buffer.formatFlags & 0x1000) {
+        // The stencil volume's blend is left to the description's next user as plain opaque writes.
+        D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+        t.BlendEnable = 0;
+        t.SrcBlend = D3D11_BLEND_ONE;
+        t.DestBlend = D3D11_BLEND_ZERO;
+        t.BlendOp = D3D11_BLEND_OP_ADD;
+        t.SrcBlendAlpha = D3D11_BLEND_ONE;
+        t.DestBlendAlpha = D3D11_BLEND_ZERO;
+        t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    }
+    return false;
 }
 
 }  // namespace
@@ -185,46 +208,30 @@ void devSetHookTable(RenderDevice& device, DrawHookTable* table) { device.drawHo
 void devDrawBuffer(RenderDevice& device) {
     EffectBuffer* buffer = device.geometryBuffer;
     if (!device.drawingEnabled || !buffer) return;
+    if (buffer->grouped && !groupsAdmitted(device, *buffer)) return;
     device.drawnVertices += buffer->vertexCount;
     device.drawnTriangles += buffer->indexCount / 3;
     device.drawnThird += buffer->indexCapacity / 3;
     device.drawCalls += 1;
     if (!device.secondaryEnabled && device.currentTarget != TARGET_BACK_BUFFER) return;
-    D3D11DeviceContext* context = device.context.get();
-    if (!context) return;
+    if (!device.context) return;
 
     const int32_t cullAtStart = devOption(device, OPTION_CULL);
-    EffectBuffer* chosen = nullptr;
-    if (!(buffer->formatFlags & 0x4000) && !device.drawEffect && !device.lineFlushGuard) {
-        bool refuse = false;
-        chosen = chooseDeviceEffect(device, *buffer, &refuse);
-        if (refuse) return;
+    const int32_t blendAtStart = devOption(device, OPTION_BLEND_PRESET);
+    const int32_t signatureAtStart = device.blendSignature;
+    DeviceEffectChoice choice;
+    const bool ready = buffer->formatFlags & FORMAT_EFFECT_READY;
+    if (!ready && !device.drawEffect && !device.lineFlushGuard) {
+        choice = devChooseDeviceEffect(device, *buffer);
+        if (choice.refuse) return;
     }
-    if (!chosen && !device.drawEffect && !(buffer->formatFlags & 0x4000)) return;
-    EffectBuffer* effect = chosen ? chosen : device.drawEffect ? device.drawEffect : buffer;
-    if (!effect->compiledEffect) return;  // a row or buffer without an effect draws nothing
-    EffectTechnique* technique = effect->technique ? effect->technique : devFxTechnique(effect->compiledEffect, "T0");
-    int32_t passes = 0;
-    devFxPassCount(technique, &passes);
-    EffectPass* pass0 = devFxGetPass(technique, 0);
-    D3D11InputLayout* layout = pass0 ? layoutFor(device, *effect, *buffer, pass0) : nullptr;
-    if (!layout) return;
+    EffectBuffer* effect = choice.effect ? choice.effect : device.drawEffect ? device.drawEffect : ready ? buffer : nullptr;
+    // A row or buffer without an effect draws nothing; the restore runs all the same.
+    const bool forced = effect && effect->compiledEffect &&
+                        drawWith(device, *buffer, *effect, choice, cullAtStart, blendAtStart);
 
-    context->IASetInputLayout(layout);
-    bindStreams(context, *buffer);
-    if (device.lineFlushGuard) {
-        context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
-        for (int32_t p = 0; p < passes; ++p) {
-            devFxApplyPass(devFxGetPass(technique, p), context);
-            context->Draw(uint32_t(buffer->vertexCount), 0);
-        }
-        return;
-    }
-    context->IASetIndexBuffer(buffer->indexBuffer, DXGI_FORMAT_R32_UINT, 0);
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    for (int32_t p = 0; p < passes; ++p) {
-        devFxApplyPass(devFxGetPass(technique, p), context);
-        context->DrawIndexed(uint32_t(buffer->indexCount), 0, 0);
-    }
-    devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+    if (device.keepStates && device.blendSignature == signatureAtStart && !forced) return;
+    invalidateBlendCaches(device);
+    bindBlendPreset(device, blendAtStart);
+    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
 }

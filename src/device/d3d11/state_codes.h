@@ -58,6 +58,7 @@ enum PassCode : int32_t {
     CODE_OFFSET_7 = 556,
     CODE_BOTHZ = 573,
     CODE_TWOSIDED = 666,
+    CODE_VARIABLE = -666,
 };
 
 // Cells of an effect pass's render-state table (124 int32 values) that the device applies.
@@ -69,6 +70,7 @@ enum PassStateCell : int32_t {
     PASS_ZBUFFERWRITE = 112,
     PASS_ZBIAS = 113,
     PASS_SHADEMODE = 114,
+    PASS_ALPHAREF = 117,  // CODE_VARIABLE when the running script supplies the reference
     PASS_CULL = 120,
     PASS_RENDERTARGET = 121,
     PASS_STENCIL = 122,

@@ -419,7 +419,9 @@ uint32_t blendFactorOf(int32_t code, uint32_t otherwise) {
     return code >= CODE_ZERO && code <= CODE_INVDSTCOLOR ? FACTORS[code - CODE_ZERO] : otherwise;
 }
 
-void twoSidedStencil(RenderDevice& device) {
+}  // namespace
+
+void devStencilVolumeStates(RenderDevice& device) {
     D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
     ds.DepthEnable = 1;
     ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
@@ -447,9 +449,10 @@ void twoSidedStencil(RenderDevice& device) {
     devRebuildCustomBlend(device);
     device.rasterizerDesc.CullMode = D3D11_CULL_NONE;
     devRebuildRasterizer(device);
+    // The cull cache must not keep claiming a face mode, or the restore to it afterwards is skipped.
+    setOption(device, OPTION_CULL, -1);
 }
 
-}  // namespace
 
 void devApplyPassStates(RenderDevice& device, const int32_t* states) {
     const int32_t blend = states[PASS_BLEND], src = states[PASS_SRCBLEND], dst = states[PASS_DSTBLEND];
@@ -511,7 +514,7 @@ void devApplyPassStates(RenderDevice& device, const int32_t* states) {
         case CODE_BOTH: devSetState(device, 9, 21); break;
         case CODE_ZBUFFER: devSetState(device, 9, 35); break;
         case CODE_BOTHZ: devSetState(device, 9, 70); break;
-        case CODE_TWOSIDED: twoSidedStencil(device); break;
+        case CODE_TWOSIDED: devStencilVolumeStates(device); break;
         default: break;  // STENCIL_NOZTEST and unset: nothing
         }
     }

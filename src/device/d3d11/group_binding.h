@@ -1,0 +1,28 @@
+#pragma once
+
+// The textures and constants of one face group of a grouped buffer, bound on the effect E that draws
+// it: per-group alpha reference and texture sizes, the textures of multi-texture and
+// environment-mapped buffers, the named samplers 1 to 17, and the draw callbacks and hook tables that
+// choose textures and decide whether a group is drawn.
+
+#include <cstdint>
+
+struct RenderDevice;
+struct EffectBuffer;
+struct FaceGroup;
+
+// REFALPHA (when E's alpha reference is supplied by the script) and the texture-size vectors the
+// effect uses, for the group's textures.
+void devSetGroupConstants(RenderDevice& device, EffectBuffer& effect, const FaceGroup& group);
+// Tex, Tex1, Tex2 and Env of E for a group of the current geometry buffer (multi-texture or
+// environment mapped).
+void devBindGroupTextures(RenderDevice& device, const FaceGroup& group, EffectBuffer& effect);
+
+// How the object draw chose E for the current geometry buffer.
+struct GroupDrawCase {
+    bool deviceEffect;  // E is a device effect chosen by the draw
+    bool lit;           // ... and it is one of the vertex-lit rows
+};
+// Binds the group on E by the current geometry buffer's case; false when a group test or hook table
+// says the group is not drawn.
+bool devBindGroup(RenderDevice& device, EffectBuffer& effect, const FaceGroup& group, GroupDrawCase drawCase);
