@@ -92,8 +92,10 @@ struct BuildTask {
 template <class T>
 bool growArray(T*& array, int32_t& capacity, int64_t need)
 {
-    if (need <= capacity)
+    if (array != nullptr && need <= capacity)
         return true;
+    if (array == nullptr)
+        capacity = 0; // released arrays keep only the record of their size
     if (need > bspWorkCap || need > INT32_MAX)
         return false;
     int64_t next = std::max<int64_t>(need, std::max<int64_t>(64, int64_t(capacity) * 2));
@@ -164,8 +166,6 @@ void bspContextReleaseArrays(BspContext* c)
     std::free(c->polygons);
     c->vertices = nullptr;
     c->polygons = nullptr;
-    c->vertexCount = c->polygonCount = 0;
-    c->vertexCapacity = c->polygonCapacity = 0;
 }
 
 void bspSplitBuildTriangle(float scale, const BspTriangle& triangle, float nx, float ny, float nz, float d,
@@ -557,7 +557,7 @@ bool cutPolygon(BspContext* c, int32_t i, int l, float tA, float tB, float e)
 
 void bspCutByTree(BspContext* c, int32_t side, int32_t depth, const BspCutNode* node, float bias)
 {
-    if (node == nullptr)
+    if (node == nullptr || c->polygons == nullptr || c->vertices == nullptr)
         return;
     std::vector<CutTask> stack(1);
     stack[0] = {node, side, depth, {}};
@@ -652,6 +652,8 @@ void bspCollectCutPlanes(BspContext* c, const BspCutNode* node)
 
 int32_t bspCutByPlaneList(BspContext* c, int32_t firstPlane, int32_t polygonCount, float bias)
 {
+    if (c->polygons == nullptr || c->vertices == nullptr)
+        return 0;
     c->polygonCount = std::clamp(polygonCount, 0, c->polygonCount);
     int32_t i = 0;
     for (const ListNode<Plane>* q = c->cutPlanes.first; q != nullptr; q = q->next, ++i) {

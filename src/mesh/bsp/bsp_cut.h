@@ -71,7 +71,8 @@ void bspCutNodeFree(BspCutNode* node);
 // Room for at least the given numbers of work records (existing records kept). False, with failed
 // set, past bspWorkCap or when memory runs out.
 bool bspContextReserve(BspContext* context, int64_t vertices, int64_t polygons);
-// Frees both work arrays; counts and capacities 0.
+// Frees both work arrays. Counts and capacities stay as the record of the last operation's work
+// (the next reserve allocates afresh); the cut routines do nothing without arrays.
 void bspContextReleaseArrays(BspContext* context);
 
 // Sets root from the mesh's faces (only those whose tag is 0 when regionMode is 1). Writes face

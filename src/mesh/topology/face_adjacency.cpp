@@ -255,12 +255,16 @@ void meshLabelConnectedParts(MeshObject* mesh)
 int32_t meshTagConnectedParts(MeshObject* mesh) { return tagConnectedParts(mesh, false); }
 int32_t meshTagConnectedPartsWelded(MeshObject* mesh) { return tagConnectedParts(mesh, true); }
 
-void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value)
+void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                           const SearchedNeighbours* neighbours, std::vector<int32_t>* written)
 {
     const float limit = 1.0f - tolMedium();
-    tagFill(mesh, start, reference, value, [limit](const MeshFace& f, const MeshFace& r) {
-        return normalDot(f, r) > limit || vec3LengthSq(f.normal) < 0.01f; // degenerate faces join any region
-    });
+    tagFill(
+        mesh, start, reference, value,
+        [limit](const MeshFace& f, const MeshFace& r) {
+            return normalDot(f, r) > limit || vec3LengthSq(f.normal) < 0.01f; // degenerate faces join any region
+        },
+        neighbours, written);
 }
 
 void meshTagCoplanarRegionFine(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
