@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("union of two 10,224-face spheres, in turn", "time / std::sort of 20,448 triangles",
                         "booleanAddInTurn", "sortByCentroid");
-    reporter.printRatio("the same on two threads", "time / std::sort of 20,448 triangles", "booleanAddTwoThreads",
+    reporter.printRatio("the same on two threads", "time / std::sort of 20,448 triangles", "booleanAddTwoThreads/real_time",
                         "sortByCentroid");
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 #include "mesh/bsp/mesh_boolean.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -453,6 +454,51 @@ TEST(MeshBooleanTest, BroadPhaseMatchesAllPairs)
             EXPECT_EQ(tags[0][0], tags[1][0]) << round;
             EXPECT_EQ(tags[0][1], tags[1][1]) << round;
         }
+}
+
+} // namespace
+
+namespace {
+
+// A chain of 100,000 split nodes is cut down, classified against, collected and freed on a thread
+// with a 128 KiB stack: nothing recurses as deep as the tree.
+TEST(MeshBooleanTest, DeepTreesNeedNoDeepStack)
+{
+    auto run = [](void* arg) -> void* {
+        bool& ok = *static_cast<bool*>(arg);
+        Context ctx;
+        BspContext& c = ctx.c;
+        BspCutNode* root = nullptr;
+        BspCutNode** slot = &root;
+        for (int i = 0; i < 100000; ++i) {
+            BspCutNode* n = new BspCutNode{new BspCutNode{nullptr, nullptr, {}, BSP_CUT_FRONT_LEAF}, nullptr,
+                                           {1, 0, 0, -1 - float(i % 2) * 1e-7f}, BSP_CUT_SPLIT};
+            *slot = n;
+            slot = &n->back;
+        }
+        *slot = new BspCutNode{nullptr, nullptr, {}, BSP_CUT_BACK_LEAF};
+        c.root = root;
+        bspContextReserve(&c, 3, 1);
+        const Vec3 p[3] = {{0, 0, 0}, {0.5f, 0, 0}, {0, 1, 0}};
+        for (int i = 0; i < 3; ++i)
+            c.vertices[i] = BspWorkVertex{p[i], p[i], {0, 0}, 0, 0, i};
+        c.vertexCount = 3;
+        c.polygons[0] = BspWorkPolygon{0, 1, 2, 0, 0, 0, 0, 0, 0};
+        c.polygonCount = 1;
+        bspCutByTree(&c, 0, 0, c.root, 0);
+        bspCollectCutPlanes(&c, c.root);
+        ok = c.polygons[0].route == -1 && bspClassifyPoint(&c, c.root, p[0], p[1], p[2], 0) && c.cutPlanes.count == 1;
+        return nullptr; // the context's destructor frees the chain
+    };
+    bool ok = false;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, run, &ok), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_TRUE(ok);
 }
 
 } // namespace
