@@ -68,6 +68,7 @@ struct Sphere {
 struct Grid {
     MeshObject mesh;
     BspEnvironment env;
+    BspEnvironment env2D; // built with the 2D axis setting (x and z only)
     Mat4 matrix;
     std::vector<Sphere> spheres;
 };
@@ -78,11 +79,11 @@ bool touches(const MeshObject& m, int32_t f, const Sphere& s)
     return distanceSq(s.centre, face.p0->worldPosition, face.p1->worldPosition, face.p2->worldPosition) <= s.radius * s.radius;
 }
 
-int64_t treeHits(Grid& g)
+int64_t treeHits(Grid& g, BspEnvironment& env)
 {
     int64_t hits = 0;
     for (const Sphere& s : g.spheres) {
-        const IntList* list = faceTreeQuerySphere(&g.env, s.centre, s.radius, g.matrix, 0);
+        const IntList* list = faceTreeQuerySphere(&env, s.centre, s.radius, g.matrix, 0);
         for (const IntListNode* n = list->first; n != nullptr; n = n->next)
             hits += touches(g.mesh, n->value, s) ? 1 : 0;
     }
@@ -113,12 +114,16 @@ Grid& grid()
         meshObjectMatrix(&grid->mesh, grid->matrix);
         bspEnvInit(&grid->env);
         faceTreeBuild(&grid->env, 14, &grid->mesh);
+        bspEnvInit(&grid->env2D);
+        orthoDimension2D = 1;
+        faceTreeBuild(&grid->env2D, 14, &grid->mesh);
+        orthoDimension2D = 0;
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> u(-27, 37), h(-2.5f, -1.5f), r(0.2f, 1.0f);
         for (int i = 0; i < 64; ++i)
             grid->spheres.push_back({{u(rng), h(rng), u(rng)}, r(rng)});
-        const int64_t tree = treeHits(*grid), naive = naiveHits(*grid);
-        if (tree != naive || naive == 0) {
+        const int64_t tree = treeHits(*grid, grid->env), naive = naiveHits(*grid);
+        if (tree != naive || naive == 0 || treeHits(*grid, grid->env2D) != naive) {
             std::fprintf(stderr, "face tree finds %lld hits, the naive test %lld\n", (long long)tree, (long long)naive);
             std::abort();
         }
@@ -132,10 +137,19 @@ void faceTreeQueries(benchmark::State& state)
 {
     Grid& g = grid();
     for (auto _ : state)
-        benchmark::DoNotOptimize(treeHits(g));
+        benchmark::DoNotOptimize(treeHits(g, g.env));
     state.SetItemsProcessed(state.iterations() * int64_t(g.spheres.size()));
 }
 BENCHMARK(faceTreeQueries)->Unit(benchmark::kMicrosecond);
+
+void faceTreeQueries2D(benchmark::State& state)
+{
+    Grid& g = grid();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(treeHits(g, g.env2D));
+    state.SetItemsProcessed(state.iterations() * int64_t(g.spheres.size()));
+}
+BENCHMARK(faceTreeQueries2D)->Unit(benchmark::kMicrosecond);
 
 void naiveQueries(benchmark::State& state)
 {
@@ -204,6 +218,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("64 sphere queries, 131,072-face grid", "face tree + exact tests / exact test of every face",
                         "faceTreeQueries", "naiveQueries", 4);
+    reporter.printRatio("the same, tree built with the 2D setting", "face tree + exact tests / exact test of every face",
+                        "faceTreeQueries2D", "naiveQueries", 4);
     reporter.printRatio("cut tree of a 10,224-face sphere", "time / std::sort by centroid", "cutTreeBuild",
                         "sortByCentroid");
     benchmark::Shutdown();
