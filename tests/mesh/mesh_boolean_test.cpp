@@ -256,6 +256,8 @@ TEST(MeshBooleanTest, PlaneListModeGivesTheSameVolume)
 TEST(MeshBooleanTest, SplitGivesKeptAndRest)
 {
     MeshPtr a = cube(2), b = cube(2, {1, 0.5f, 0.25f});
+    for (int32_t i = 0; i < a->vertexCount; ++i)
+        a->vertices[i].colour = {float(i), 0, 0, 1};
     Context ctx;
     MeshObject* kept = nullptr;
     MeshObject* rest = nullptr;
@@ -263,6 +265,17 @@ TEST(MeshBooleanTest, SplitGivesKeptAndRest)
     MeshPtr k(kept), r(rest);
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(rest, nullptr);
+    // Every work vertex is in both results: A's own first, then the cut vertices, whose colour comes
+    // from one end of the edge they lie on.
+    ASSERT_EQ(kept->vertexCount, rest->vertexCount);
+    ASSERT_GT(kept->vertexCount, a->vertexCount);
+    for (int32_t i = 0; i < kept->vertexCount; ++i) {
+        const float c = kept->vertices[i].colour.x;
+        if (i < a->vertexCount)
+            EXPECT_EQ(c, float(i));
+        else
+            EXPECT_TRUE(c == std::floor(c) && c >= 0 && c < float(a->vertexCount)) << i;
+    }
     // Together the whole surface of A; kept pieces outside B, the rest inside.
     EXPECT_NEAR(worldVolume(kept) + worldVolume(rest), 8.0, 8e-3);
     // B spans [0, 2] x [-0.5, 1.5] x [-0.75, 1.25]; margin m > 0 widens it, m < 0 shrinks it.
