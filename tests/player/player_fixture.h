@@ -31,7 +31,6 @@ inline int64_t fakeCounterRead() {
 }
 inline int64_t fakeCounterFrequency() { return 60000; }
 
-inline void noPresent() {}
 inline void noPause(int32_t) {}
 
 inline void resetPlayerState() {
@@ -58,7 +57,6 @@ protected:
         savedPause = restartPauseHook;
         scriptHostOps = fakeScriptHostOps();
         scenePackInstallProjectReader();
-        framePresentHook = noPresent;
         restartPauseHook = noPause;
         perfCounterSetSource(fakeCounterRead, fakeCounterFrequency);
         previousFolder = std::filesystem::current_path();
@@ -74,7 +72,6 @@ protected:
         perfCounterSetSource(nullptr, nullptr);
         scriptHostOps = scriptHostOpsUnavailable();
         projectFileReader = savedReader;
-        framePresentHook = framePaceWithoutDevice;
         restartPauseHook = savedPause;
         resetPlayerState();
         HeadlessPlayer::TearDown();

@@ -86,6 +86,12 @@ bool winGetDesktopClientRect(WinRect* rect) {
     return true;
 }
 
+const char* winDisplayName(int index) {
+    if (!sdlVideoReady()) return "";
+    const char* name = SDL_GetDisplayName(index);
+    return name ? name : "";
+}
+
 int displayMillimetres(int pixels, float dpi) {
     if (!(dpi > 0.0f)) return 0;
     return int(std::lround(double(pixels) / double(dpi) * 25.4));

@@ -17,5 +17,8 @@ int winGetDeviceCaps(int index);
 // The primary display's area; false (rectangle untouched) when no display can be queried.
 bool winGetDesktopClientRect(WinRect* rect);
 
+// The name the video driver gives display `index`; "" when it has none or no display exists.
+const char* winDisplayName(int index);
+
 // pixels / dpi x 25.4, rounded; 0 when the DPI is 0 or below (unknown).
 int displayMillimetres(int pixels, float dpi);
