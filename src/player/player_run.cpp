@@ -132,7 +132,10 @@ int playerRun() {
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
     dataFoldersFromProgramPath(programPath, exePath);
     // A device that cannot be made has been reported; nothing else was made.
-    if (!playerStartup()) return 1;
+    if (!playerStartup()) {
+        swapDirectoryRelease();
+        return 1;
+    }
 
     snapshotsReset();
     keyframeStoreReset();

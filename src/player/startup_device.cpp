@@ -6,6 +6,7 @@
 #include "device/d3d11/state_switcher.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/files/open_with_default.h"
+#include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
 #include "player/troubleshooting_page.h"
@@ -18,12 +19,25 @@
 
 SecondarySurfaceSizes secondarySurfaceSizes{};
 int32_t quickballSurfaceSize[2] = {};
-OpenFileFn troubleshootingOpenHook = fileOpenWithDefaultApplication;
-
 namespace {
+
+// Nothing is opened where no one would see it; an opener that cannot start leaves the path in the log.
+bool openWhereShown(const char* path) {
+    if (!winDisplayVisible()) return false;
+    if (fileOpenWithDefaultApplication(path)) return true;
+    const std::string line = std::string("Open ") + path + " to read how to update the graphics driver.";
+    devLog(line.c_str());
+    return false;
+}
 
 constexpr int32_t SCENE_SURFACE_CODE = 50044;
 constexpr int32_t SURFACE_6 = 6;
+
+}  // namespace
+
+OpenFileFn troubleshootingOpenHook = openWhereShown;
+
+namespace {
 
 int32_t sizeStep(int32_t i) { return 1024 + 512 * i; }
 

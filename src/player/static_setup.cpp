@@ -12,7 +12,7 @@
 namespace {
 
 void textScratchRow() {
-    if (globalTextScratch.scratchOwnership == SCRATCH_OWNED) return;
+    if (globalTextScratch.textA != nullptr) return;  // a second set-up keeps the buffers
     initTextScratch(&globalTextScratch);
     allocProgramScratch(&globalTextScratch);
 }

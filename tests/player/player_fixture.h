@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -65,10 +66,22 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "data");
         std::filesystem::current_path(folder);
+        // The user folders and the swap folder go into the test's folder.
+        for (int i = 0; i < 2; ++i) {
+            const char* value = std::getenv(FOLDER_VARIABLES[i]);
+            savedFolderVariables[i] = value ? std::optional<std::string>(value) : std::nullopt;
+            setenv(FOLDER_VARIABLES[i], folder.c_str(), 1);
+        }
     }
     void TearDown() override {
         std::filesystem::current_path(previousFolder);
         std::filesystem::remove_all(folder);
+        for (int i = 0; i < 2; ++i) {
+            if (savedFolderVariables[i])
+                setenv(FOLDER_VARIABLES[i], savedFolderVariables[i]->c_str(), 1);
+            else
+                unsetenv(FOLDER_VARIABLES[i]);
+        }
         perfCounterSetSource(nullptr, nullptr);
         scriptHostOps = scriptHostOpsUnavailable();
         projectFileReader = savedReader;
@@ -91,6 +104,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    static constexpr const char* FOLDER_VARIABLES[2] = {"XDG_DATA_HOME", "TMPDIR"};
+    std::optional<std::string> savedFolderVariables[2];
     ProjectFileReader savedReader = nullptr;
     RestartPauseFn savedPause = nullptr;
     std::filesystem::path previousFolder;
