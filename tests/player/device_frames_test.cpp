@@ -1,0 +1,110 @@
+#include "player_fixture.h"
+
+#include "device/d3d11/render_device.h"
+#include "player/frame_present.h"
+#include "player/player_run.h"
+#include "player/startup_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+// The distinct RGBA pixels of the back buffer as it stands.
+std::set<uint32_t> backBufferPixels() {
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = devReadBackBuffer(renderDevice(), &w, &h);
+    std::set<uint32_t> seen;
+    for (int32_t i = 0; pixels && i < w * h; ++i) {
+        const uint8_t* p = pixels + size_t(i) * 4;
+        seen.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    }
+    std::free(pixels);
+    return seen;
+}
+
+std::set<uint32_t> pixelsAtLoop1, pixelsAtClose;
+
+// OPEN clears its frame to one colour, the first LOOP to another; each entry notes what it found.
+void drawingScript(ScriptEntry entry, int n) {
+    RenderDevice& device = renderDevice();
+    if (entry == SCRIPT_ENTRY_OPEN) {
+        devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
+    } else if (entry == SCRIPT_ENTRY_LOOP && n == 1) {
+        pixelsAtLoop1 = backBufferPixels();
+        devClearRgba(device, 1.0f, 0.0f, 0.0f, 1.0f);
+    } else if (entry == SCRIPT_ENTRY_CLOSE) {
+        pixelsAtClose = backBufferPixels();
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The run on the program's device: the device has the window's size; each frame starts cleared, so
+// LOOP() and CLOSE() find none of the colour drawn before them. Presents are counted from start-up's
+// restart: the second is run start's frame with what OPEN drew, the third the first LOOP's.
+TEST_F(PlayerRun, FramesAreDrawnClearedPresentedAndCaptured) {
+    writeConf("main.yub");
+    const struct {
+        int32_t frame;
+        const char* rgb;
+    } captures[] = {{2, "\x33\x66\x99"}, {3, "\xff\x00\x00"}};
+    for (const auto& capture : captures) {
+        SCOPED_TRACE(capture.frame);
+        resetPlayerState();
+        scriptHostOps = fakeScriptHostOps();
+        writePack("main.yub", "main loop-stop 3");
+        fakeHost.draw = drawingScript;
+        pixelsAtLoop1.clear();
+        pixelsAtClose.clear();
+        frameCapture.frame = capture.frame;
+        frameCapture.path = (folder / "frame.ppm").string();
+        EXPECT_EQ(playerRun(), 0);
+        fakeHost.draw = nullptr;
+        frameCapture = FrameCapture{};
+
+        EXPECT_EQ(pixelsAtLoop1, (std::set<uint32_t>{0}));
+        EXPECT_EQ(pixelsAtClose, (std::set<uint32_t>{0}));
+        const std::string ppm = readFile(folder / "frame.ppm");
+        const std::string header = "P6\n640 480\n255\n";
+        ASSERT_EQ(ppm.size(), header.size() + 640u * 480u * 3u);
+        EXPECT_EQ(ppm.substr(0, header.size()), header);
+        for (size_t i = header.size(); i < ppm.size(); i += 3)
+            ASSERT_EQ(ppm.substr(i, 3), std::string(capture.rgb, 3)) << "at byte " << i;
+    }
+
+    const RenderDevice& device = renderDevice();
+    EXPECT_EQ(device.created, 1);
+    EXPECT_EQ(device.width, 640);
+    EXPECT_EQ(device.height, 480);
+    EXPECT_EQ(device.secondaryWidth[6], 1024);  // project load's square for a 640-wide window
+    EXPECT_EQ(quickballSurfaceSize[0], 1024);
+    EXPECT_EQ(secondarySurfaceSizes.width[7], 512);  // 50045 for a window up to 2048 wide
+}
+
+TEST(FrameCaptureArguments, TheSwitchTakesAFrameNumberAndAFile) {
+    std::string error;
+    char program[] = "player", flag[] = "--capture-frame", three[] = "3", file[] = "out.ppm", zero[] = "0",
+         word[] = "x3", other[] = "--other";
+    char* good[] = {program, flag, three, file};
+    EXPECT_TRUE(frameCaptureFromArguments(4, good, &error));
+    EXPECT_EQ(frameCapture.frame, 3);
+    EXPECT_EQ(frameCapture.path, "out.ppm");
+    char* none[] = {program};
+    EXPECT_TRUE(frameCaptureFromArguments(1, none, &error));
+    EXPECT_EQ(frameCapture.frame, 0);
+    char* bad[][4] = {{program, flag, zero, file}, {program, flag, word, file}, {program, other, three, file}};
+    for (auto& arguments : bad) EXPECT_FALSE(frameCaptureFromArguments(4, arguments, &error)) << arguments[2];
+    char* missing[] = {program, flag, three};
+    EXPECT_FALSE(frameCaptureFromArguments(3, missing, &error));
+    frameCapture = FrameCapture{};
+}
