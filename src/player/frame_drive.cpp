@@ -17,6 +17,7 @@
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/run_start.h"
+#include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/view_camera.h"
 #include "player/window_proc.h"
@@ -30,6 +31,7 @@ uint8_t frameInProgress = 0;
 Mat4 viewMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 float fpsSmoothed = 30.0f;
 GlowSettings glowSettings;
+int32_t superRender = 0;
 int32_t secondaryTargetActive = 0;
 int32_t currentTargetCode = 13;
 float defaultNearPlane = 0.01f;
@@ -44,6 +46,8 @@ constexpr float EFFECT_CLOCK_WRAP = 301.5929f;
 constexpr int32_t GLOW_SOURCE = 50039;
 constexpr int32_t GLOW_TARGET = 50040;
 constexpr int32_t TEXTURE_LIGHT = 1022;
+
+int32_t lastBumpSlotSetting = 0;
 
 void restartKey() {
     inputState.keys[KEY_LEFT_SHIFT] = 0;
@@ -88,9 +92,8 @@ void followWindowSize(RenderDevice& device) {
     }
 }
 
-// The scene drawn into the glow source, darkened by its light texture, blurred into the glow target,
-// then laid over the frame.
-void glowPass(RenderDevice& device, float factor, int32_t focus) {
+// The glow source selected, cleared and given the frame's projection and view.
+void glowSourceBegin(RenderDevice& device) {
     setTextureShifts(device, glowSettings.textureShift);
     devSetState(device, 9, GLOW_SOURCE);
     devSetState(device, 8, 36);
@@ -100,6 +103,23 @@ void glowPass(RenderDevice& device, float factor, int32_t focus) {
     devSetView(device, viewMatrix);
     secondaryTargetActive = 1;
     currentTargetCode = GLOW_SOURCE;
+}
+
+void glowBlur(RenderDevice& device, float factor, int32_t focus) {
+    devGlowPass(device, 0, 0, float(devTargetWidth(device)), float(devTargetHeight(device)), factor, focus,
+                glowSettings.aspect, float(viewWidth) / float(viewHeight));
+}
+
+// The glow target laid over the whole frame.
+void glowOverlay(RenderDevice& device) {
+    devBindStage0(device, -3);
+    devSetViewport(device, 0, 0, viewWidth, viewHeight);
+}
+
+// The scene drawn into the glow source, darkened by its light texture, blurred into the glow target,
+// then laid over the frame.
+void glowPass(RenderDevice& device, float factor, int32_t focus) {
+    glowSourceBegin(device);
     frameHooks.renderWholeFrame(glowSettings.shadows);
 
     devSetState(device, 4, 5);
@@ -118,22 +138,51 @@ void glowPass(RenderDevice& device, float factor, int32_t focus) {
     devSetState(device, 21, 265);
     devBindStage0(device, -2);
     devSetState(device, 1, 0);
-    devGlowPass(device, 0, 0, float(devTargetWidth(device)), float(devTargetHeight(device)), factor, focus,
-                glowSettings.aspect, float(viewWidth) / float(viewHeight));
+    glowBlur(device, factor, focus);
 
     devSetState(device, 6, 0);
     secondaryTargetActive = 0;
     currentTargetCode = 13;
     devSetState(device, 9, 13);
     devSetState(device, 6, 18);
-    devBindStage0(device, -3);
-    devSetViewport(device, 0, 0, viewWidth, viewHeight);
+    glowOverlay(device);
     devSetProjection(device, viewWidth, viewHeight);
     devSetState(device, 1, 0);
     devQuad(device, 0, 0, float(viewWidth), float(viewHeight), 0, 0, 1, 1, 1, 1, 1, 1);
     devSetState(device, 6, 0);
     devFlushBatches(device);
     devSetState(device, 1, 1);
+}
+
+// The same with the script's glow function drawing the source, shadows off while it runs.
+void glowByFunction(RenderDevice& device, float factor, int32_t focus) {
+    glowSourceBegin(device);
+    const int32_t savedShadowMode = shadowMode;
+    shadowMode = 0;
+    scriptHostOps.runFunction(glowSettings.function);
+    devFlushBatches(device);
+
+    devSetState(device, 1, 1);
+    devSetState(device, 8, 37);
+    devSetState(device, 9, GLOW_TARGET);
+    devSetState(device, 6, 0);
+    devSetState(device, 21, 265);
+    devBindStage0(device, -2);
+    devSetState(device, 4, 5);
+    devSetState(device, 1, 0);
+    glowBlur(device, factor, focus);
+
+    devSetState(device, 6, 0);
+    devSetState(device, 1, 0);
+    devSetState(device, 9, 13);
+    devSetState(device, 6, 18);
+    glowOverlay(device);
+    devQuad(device, 0, 0, float(viewWidth), float(viewHeight), 0, 0, 1, 1, 1, 1, 1, 1);
+    devSetState(device, 6, 0);
+    devFlushBatches(device);
+    secondaryTargetActive = 0;
+    currentTargetCode = 13;
+    shadowMode = savedShadowMode;
 }
 
 void frameRateText(RenderDevice& device) {
@@ -170,7 +219,7 @@ bool drawFrame(RenderDevice& device, float factor) {
 
     const int32_t g = glowValue();
     const int32_t focus = glowSettings.focus < 0 ? frameHooks.scriptHighlight() : glowSettings.focus;
-    if (g != 0 && !glowSettings.function) glowPass(device, factor, focus);
+    if (g != 0 && glowSettings.function == nullptr) glowPass(device, factor, focus);
 
     setTextureShifts(device, 0);
     if (runControl.running) {
@@ -182,6 +231,7 @@ bool drawFrame(RenderDevice& device, float factor) {
         }
         viewportProjectionView(device);
     }
+    if (superRender == 1 && g != 0 && glowSettings.function != nullptr) glowByFunction(device, factor, focus);
     devSetState(device, 1, 1);
     viewportProjectionView(device);
     return true;
@@ -197,8 +247,14 @@ void frameDrive() {
     if (frameInProgress) return;
     frameInProgress = 1;
     RenderDevice& device = renderDevice();
+    frameHooks.stepDeferredTextureUploads();
     if (restartEnabled && inputState.keys[KEY_LEFT_SHIFT] && inputState.keys[KEY_TAB] && runControl.running == 1)
         restartKey();
+    const int32_t bumpSlotSetting = frameHooks.sceneBumpSlotSetting();
+    if (bumpSlotSetting != lastBumpSlotSetting) {
+        lastBumpSlotSetting = bumpSlotSetting;
+        frameHooks.effectsBindSamplers();
+    }
     if (std::isnan(viewCamera.zoom)) viewCamera.zoom = 15.0f;
     if (std::isnan(timeDt())) timeDt() = 1.0f;
     frameHooks.sceneSaveObjectRadii();

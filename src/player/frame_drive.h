@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct CompiledFunction;
+
 extern int32_t viewWidth;   // the frame's drawing size
 extern int32_t viewHeight;
 extern uint8_t frameInProgress;
@@ -18,7 +20,7 @@ extern float fpsSmoothed;   // the F10 text's rate
 struct GlowSettings {
     int32_t size = -1;           // 0 off; -1 the scene's default glow value
     int32_t focus = -1;          // -1 the script's HIGHLIGHT
-    bool function = false;       // a glow function is set: the built-in pass does not run
+    CompiledFunction* function = nullptr;  // draws the glow source (with superRender 1) instead of the scene
     float aspect = 0.1f;
     float divisor = 48.0f;
     int32_t textureShift = 0;    // 2048 or 0
@@ -26,6 +28,8 @@ struct GlowSettings {
     int32_t timeMachine = 0;
 };
 extern GlowSettings glowSettings;
+// 1 while the scene renders at its highest quality (ToggleSuperRendu).
+extern int32_t superRender;
 // The render-target marks the renders read while the glow source is drawn.
 extern int32_t secondaryTargetActive;
 extern int32_t currentTargetCode;

@@ -7,7 +7,6 @@ namespace {
 void nothing() {}
 void nothingInt(int32_t) {}
 void nothingTwo(int32_t, int32_t) {}
-void nothingFloat(float) {}
 void nothingScale(float, float, float) {}
 int32_t zero() { return 0; }
 void nothingText(const char*, float, float, float, float, float, float) {}
@@ -24,9 +23,9 @@ FrameHooks frameHooksNone() {
     h.scriptHighlight = zero;
     h.sceneSetScreenScale = nothingScale;
     h.sceneSetTextureShift = nothingInt;
-    h.sceneSetFarDistance = nothingFloat;
     h.stepDeferredTextureUploads = zero;
     h.applyPendingTextureSlots = nothing;
+    h.sceneBumpSlotSetting = zero;
     h.effectsBindSamplers = nothing;
     h.sceneSaveObjectRadii = nothing;
     h.sceneSetCurrentObjects = nothingTwo;

@@ -16,11 +16,11 @@ struct FrameHooks {
     int32_t (*scriptHighlight)();                   // HIGHLIGHT, the glow focus while glowFocus is negative
     void (*sceneSetScreenScale)(float x, float y, float z);
     void (*sceneSetTextureShift)(int32_t shift);
-    void (*sceneSetFarDistance)(float distance);
     // Textures and objects.
     int32_t (*stepDeferredTextureUploads)();        // non-zero while uploads remain
     void (*applyPendingTextureSlots)();
-    void (*effectsBindSamplers)();
+    int32_t (*sceneBumpSlotSetting)();              // the scene's bump-slot setting
+    void (*effectsBindSamplers)();                  // run when that setting changes
     void (*sceneSaveObjectRadii)();
     void (*sceneSetCurrentObjects)(int32_t first, int32_t second);
     // The frame-rate text (F10) in the default text font.

@@ -3,7 +3,11 @@
 #include "device/d3d11/render_device.h"
 #include "player/frame_present.h"
 #include "player/player_run.h"
+#include "platform/window/sdl_session.h"
+#include "player/frame_drive.h"
 #include "player/startup_device.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,50 @@ TEST_F(PlayerRun, FramesAreDrawnClearedPresentedAndCaptured) {
     EXPECT_EQ(device.secondaryWidth[6], 1024);  // project load's square for a 640-wide window
     EXPECT_EQ(quickballSurfaceSize[0], 1024);
     EXPECT_EQ(secondarySurfaceSizes.width[7], 512);  // 50045 for a window up to 2048 wide
+}
+
+namespace {
+
+int32_t sizeSeenAtLoop3[2];
+
+// Resizes the window in the first LOOP; the third notes the drawing size and the back buffer's.
+void resizingScript(ScriptEntry entry, int n) {
+    if (entry != SCRIPT_ENTRY_LOOP) return;
+    if (n == 1) SDL_SetWindowSize(static_cast<SDL_Window*>(winSdlWindow(displayState.windowHandle)), 320, 240);
+    if (n == 3) {
+        int32_t w = 0, h = 0;
+        std::free(devReadBackBuffer(renderDevice(), &w, &h));
+        sizeSeenAtLoop3[0] = viewWidth == w ? w : -1;
+        sizeSeenAtLoop3[1] = viewHeight == h ? h : -1;
+    }
+}
+
+}  // namespace
+
+// A resized window gives the device its new client size in the next frame; in low resolution the
+// device keeps its size.
+TEST_F(PlayerRun, AResizedWindowResizesTheDeviceExceptInLowResolution) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 3");
+    for (int lowResolution : {0, 1}) {
+        SCOPED_TRACE(lowResolution);
+        WinWindow* window = startHeadlessWindow();
+        ASSERT_NE(window, nullptr);
+        displayState.lowResolution = lowResolution;
+        resetPlayerState();
+        scriptHostOps = fakeScriptHostOps();
+        fakeHost.draw = resizingScript;
+        EXPECT_EQ(playerRun(), 0);
+        fakeHost.draw = nullptr;
+        if (lowResolution) {
+            EXPECT_EQ(sizeSeenAtLoop3[0], 1024);
+            EXPECT_EQ(sizeSeenAtLoop3[1], 768);  // trunc(1024 / (640 / 480))
+        } else {
+            EXPECT_EQ(sizeSeenAtLoop3[0], 320);
+            EXPECT_EQ(sizeSeenAtLoop3[1], 240);
+        }
+        winPlatformShutdown();
+    }
 }
 
 TEST(FrameCaptureArguments, TheSwitchTakesAFrameNumberAndAFile) {
