@@ -10,6 +10,7 @@
 #include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
 #include "player/frame_drive.h"
+#include "player/frame_present.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/player_config.h"
@@ -46,6 +47,7 @@ inline void resetPlayerState() {
     playerConfig = PlayerConfig{};
     frameInProgress = 0;
     fakeHost = FakeHost{};
+    frameCapture = FrameCapture{};
     devLogRestart();
 }
 
