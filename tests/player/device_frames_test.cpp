@@ -5,6 +5,7 @@
 #include "player/player_run.h"
 #include "platform/window/sdl_session.h"
 #include "player/frame_drive.h"
+#include "player/frame_hooks.h"
 #include "player/startup_device.h"
 
 #include <SDL.h>
@@ -14,7 +15,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,62 @@ TEST_F(PlayerRun, AResizedWindowResizesTheDeviceExceptInLowResolution) {
         }
         winPlatformShutdown();
     }
+}
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> sceneRenders;  // (shadows, target) of each scene render
+int32_t sceneDefaultGlow = 0;
+
+void recordSceneRender(int32_t shadows) { sceneRenders.emplace_back(shadows, renderDevice().currentTarget); }
+int32_t defaultGlow() { return sceneDefaultGlow; }
+
+}  // namespace
+
+// The glow source is the scene drawn a second time into surface 50039, unless a glow function is set,
+// which draws it instead (only while superRender is 1).
+TEST_F(PlayerRun, GlowValueAndGlowFunctionChooseHowTheGlowSourceIsDrawn) {
+    writeConf("main.yub");
+    static int functionStandIn = 0;
+    CompiledFunction* function = reinterpret_cast<CompiledFunction*>(&functionStandIn);
+    const struct {
+        int32_t size, sceneDefault;
+        bool function;
+        int32_t superRender;
+        std::vector<std::pair<int32_t, int32_t>> renders;
+        bool functionRuns;
+    } cases[] = {
+        {0, 3, false, 0, {{1, 13}}, false},
+        {4, 0, false, 0, {{1, 13}, {0, 50039}}, false},
+        {-1, 2, false, 0, {{1, 13}, {0, 50039}}, false},
+        {-1, 0, false, 0, {{1, 13}}, false},
+        {4, 0, true, 0, {{1, 13}}, false},
+        {4, 0, true, 1, {{1, 13}}, true},
+    };
+    const FrameHooks savedHooks = frameHooks;
+    frameHooks.renderWholeFrame = recordSceneRender;
+    frameHooks.sceneDefaultGlow = defaultGlow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "glow " << c.size << ", function " << c.function << ", superRender "
+                                        << c.superRender);
+        resetPlayerState();
+        scriptHostOps = fakeScriptHostOps();
+        writePack("main.yub", "main loop-stop 1");
+        glowSettings = GlowSettings{};
+        glowSettings.size = c.size;
+        glowSettings.function = c.function ? function : nullptr;
+        superRender = c.superRender;
+        sceneDefaultGlow = c.sceneDefault;
+        sceneRenders.clear();
+        EXPECT_EQ(playerRun(), 0);
+        EXPECT_EQ(sceneRenders, c.renders);
+        const bool ran = std::find(fakeHost.events.begin(), fakeHost.events.end(), "switch") != fakeHost.events.end();
+        EXPECT_EQ(ran, c.functionRuns);
+        EXPECT_EQ(renderDevice().currentTarget, 13);
+    }
+    frameHooks = savedHooks;
+    glowSettings = GlowSettings{};
+    superRender = 0;
 }
 
 TEST(FrameCaptureArguments, TheSwitchTakesAFrameNumberAndAFile) {
