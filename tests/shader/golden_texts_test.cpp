@@ -5,6 +5,7 @@
 #include "shader/program_texts.h"
 #include "shader/translator_lists.h"
 #include "platform/hlsl/hlsl_compiler.h"
+#include "device/d3d11/scripts/device_effect_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,19 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
 
+// A fixture file, or with a row name the script of that row of the device effect table (its golden
+// file, when it has one, is still named by name).
 struct Fixture {
     const char* name;
     int32_t kind;
+    const char* row = nullptr;
 };
 constexpr Fixture FIXTURES[] = {
     {"skinning", EFFECT_SKINNED},
@@ -29,9 +34,9 @@ constexpr Fixture FIXTURES[] = {
     {"macros_loops", EFFECT_BUILT_IN},
     // Three of the device's own effects: a threshold read with the coordinates, reads at bump-offset
     // coordinates, and reads inside a loop (level 0).
-    {"device/quadsat", EFFECT_BUILT_IN},
-    {"device/quadspec", EFFECT_BUILT_IN},
-    {"device/quadglow", EFFECT_BUILT_IN},
+    {"device/quadsat", EFFECT_BUILT_IN, "QUADSAT"},
+    {"device/quadspec", EFFECT_BUILT_IN, "QUADSPEC"},
+    {"device/quadglow", EFFECT_BUILT_IN, "QUADGLOW"},
 };
 
 std::string dataPath(const std::string& file) { return std::string(YUB_TEST_DATA) + "/shader/" + file; }
@@ -57,9 +62,17 @@ struct Texts {
     }
 };
 
+const char* tableScript(const char* row) {
+    for (const DeviceEffectScript& entry : DEVICE_EFFECT_SCRIPTS)
+        if (std::string(entry.name) == row)
+            return entry.script;
+    return "";
+}
+
 // Translates a fixture and builds its texts in the device's order.
 Texts build(const Fixture& fixture) {
-    const std::string script = readText(dataPath(std::string(fixture.name) + ".fx"));
+    const std::string script =
+        fixture.row ? tableScript(fixture.row) : readText(dataPath(std::string(fixture.name) + ".fx"));
     auto deleter = [](ShaderTranslator* t) {
         shtFreeTranslator(*t);
         delete t;
@@ -133,14 +146,23 @@ TEST(GoldenTexts, FamilyFixturesTranslateAndCompile) {
         expectCleanAndCompiled(fixture);
 }
 
-// Device effects that read textures, light, unpack and compare: each translates cleanly and compiles.
+// Rows whose scripts use statements the translator does not have yet (interpolate and
+// normal_interpolate): each is expected to fail its translation until those keywords exist, and then
+// leaves this list.
+const std::set<std::string> ROWS_AWAITING_KEYWORDS = {
+    "TNL MORPH",      "TNL SPECULAR MORPH",        "TNL MORPH AT",   "TNL SPECULAR MORPH AT",
+    "STENCIL SIMPLE MORPH", "STENCIL ALTERNATIVE MORPH", "ENVMAP 1 MORPH", "ENVMAP 2 MORPH",
+};
+
+// Every script of the device effect table translates with no flag set and both its programs compile.
 TEST(GoldenTexts, DeviceEffectsTranslateAndCompile) {
-    const char* const effects[] = {"diffuse",     "diffuseat",           "quadsat", "quad2",
-                                   "quadbump",    "quadspec",            "quadglow", "tnl_specular",
-                                   "stencil_alternative", "envmap2", "bump_mapping_displace", "point_clouds"};
-    for (const char* effect : effects) {
-        const std::string name = std::string("device/") + effect;
-        expectCleanAndCompiled({name.c_str(), EFFECT_BUILT_IN});
+    for (const DeviceEffectScript& entry : DEVICE_EFFECT_SCRIPTS) {
+        const Fixture fixture{entry.name, EFFECT_BUILT_IN, entry.name};
+        if (ROWS_AWAITING_KEYWORDS.count(entry.name)) {
+            EXPECT_FALSE(build(fixture).translated) << entry.name << " translates now: take it off the list";
+            continue;
+        }
+        expectCleanAndCompiled(fixture);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/device_log.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
@@ -67,6 +68,13 @@ constexpr int32_t TNL_CANDIDATES = 64;
 
 EffectBuffer& row(RenderDevice& device, const char* name) { return *devEffectRow(device, name); }
 
+// A row compiled now when its effect is not ready yet.
+EffectBuffer& ensured(RenderDevice& device, const char* name) {
+    EffectBuffer& e = row(device, name);
+    devEnsureBuiltinEffect(device, e);
+    return e;
+}
+
 // The eight lights of a vertex-lit draw: up to 64 in-use slots in slot order, nearest first (an
 // exchange sort, so equal distances keep slot order), the rest at the object with no colour.
 void setTnlLights(RenderDevice& device, EffectBuffer& e) {
@@ -123,7 +131,7 @@ EffectBuffer* chooseDeviceEffect(RenderDevice& device, EffectBuffer& buffer, boo
         return &e;
     }
     if (format == 0 || format == 1 || format == 3) {
-        EffectBuffer& e = row(device, alphaTest ? "DIFFUSEAT" : "DIFFUSE");
+        EffectBuffer& e = ensured(device, alphaTest ? "DIFFUSEAT" : "DIFFUSE");
         if (!buffer.grouped) devBufferSetTexture(e, "Tex", device.stageSlots[0]);
         devBufferSetWorld(e, "WORLD");
         devBufferSetViewProj(e, "VIEWPROJ");
@@ -139,7 +147,7 @@ EffectBuffer* chooseDeviceEffect(RenderDevice& device, EffectBuffer& buffer, boo
                                              : (alphaTest ? "TNL SPECULAR_ALPHA" : "TNL SPECULAR"))
                                     : (morph ? (alphaTest ? "TNL MORPH AT" : "TNL MORPH")
                                              : (alphaTest ? "TNL ALPHA" : "TNL"));
-        EffectBuffer& e = row(device, name);
+        EffectBuffer& e = ensured(device, name);
         if (morph) devBufferSetFloat(e, "Interpolant", buffer.interpolant);
         if (specular) {
             Mat4 inverse;
@@ -160,7 +168,7 @@ EffectBuffer* chooseDeviceEffect(RenderDevice& device, EffectBuffer& buffer, boo
         name[5] = char('0' + (device.modeWordA ? 1 : 0));
         name[6] = char('0' + (device.modeWordB ? 1 : 0));
         if (alphaTest) std::strcat(name, "AT");
-        EffectBuffer& e = row(device, name);
+        EffectBuffer& e = ensured(device, name);
         if (!buffer.grouped) {
             devBufferSetTexture(e, "Tex1", device.stageSlots[0]);
             devBufferSetTexture(e, "Tex2", device.stageSlots[1]);
