@@ -9,6 +9,7 @@
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/light_slots.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/object_draw.h"
@@ -16,7 +17,6 @@
 #include "device/d3d11/texture_slots.h"
 #include "device/d3d11/vertex_formats.h"
 #include "device_test_support.h"
-#include "effect_test_kit.h"
 #include "foundation/mat4.h"
 
 namespace {
@@ -31,17 +31,8 @@ protected:
         devViewportFull(*dev);
         devClearRgba(*dev, 0, 0, 0, 1);
         devClearDepth(*dev);
-        EffectBuffer& row = dev->effectTable.buffers[ROW_DIFFUSE];
-        devBufferAttach(row, *dev);
-        KitTranslator t = kitTranslator();
-        kitVertexConstant(*t, "WORLD", 1);
-        kitVertexConstant(*t, "VIEWPROJ", 1);
-        kitTexture(*t, 0, "Tex");
-        ASSERT_EQ(kitAttachEffect(row, std::move(t),
-                                  "o.p0 = mul(mul(float4(i.v0.xyz, 1.0), WORLD), VIEWPROJ);\no.v0 = i.v5;\n"
-                                  "o.t0 = float4(i.v7, 0.0, 0.0);",
-                                  "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;"),
-                  0);
+        // The row as the device compiled it from its script (again where a test before released it).
+        devEnsureBuiltinEffect(*dev, dev->effectTable.buffers[ROW_DIFFUSE]);
         std::vector<uint8_t> grey(16 * 4, 128);
         devTextureSet(*dev, 40, 4, 4, grey.data(), 4, 4, 0);
         devBindStage0(*dev, 40);
@@ -53,8 +44,6 @@ protected:
         devSetGeometry(*dev, nullptr);
         devSetDrawEffect(*dev, nullptr);
         for (EffectBuffer& b : buffers) devBufferFree(b);
-        devBufferFree(dev->effectTable.buffers[ROW_DIFFUSE]);
-        constructEffectBuffer(&dev->effectTable.buffers[ROW_DIFFUSE]);
         devBindStage0(*dev, 0);
         devTextureRelease(*dev, 40);
     }
@@ -168,17 +157,7 @@ std::vector<float> constant(EffectBuffer& row, const char* name) {
 }
 
 TEST_F(ObjectDraw, VertexLitGeometryTakesTheNearestLightsInSlotOrder) {
-    EffectBuffer& row = *devEffectRow(*dev, "TNL");
-    devBufferAttach(row, *dev);
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "WORLD", 1);
-    kitVertexConstant(*t, "VIEWPROJ", 1);
-    const char* names[] = {"LIGHT1", "LIGHT2", "LIGHT3", "LIGHT4", "LIGHT5", "LIGHT6", "LIGHT7", "LIGHT8",
-                           "COUL1",  "COUL2",  "COUL3",  "COUL4",  "COUL5",  "COUL6",  "COUL7",  "COUL8"};
-    for (const char* n : names) kitVertexConstant(*t, n, 2);
-    kitVertexConstant(*t, "AMBIENT", 2);
-    kitTexture(*t, 0, "Tex");
-    ASSERT_EQ(kitAttachEffect(row, std::move(t)), 0);
+    EffectBuffer& row = *devEffectRow(*dev, "TNL");  // compiled from its script by the first draw
 
     EffectBuffer& lit = quad(FORMAT_NORMAL | FORMAT_UV, -1, 1, 1, -1, 1, 1, 1);
     mat4InitIdentity(dev->objectMatrix);
@@ -218,8 +197,6 @@ TEST_F(ObjectDraw, VertexLitGeometryTakesTheNearestLightsInSlotOrder) {
     for (int32_t i = 0; i < 64; ++i) lightSlotReset(dev->lights[100 + i]);
     for (int32_t slot : {2, 5, 9, 12, 200}) lightSlotReset(dev->lights[slot]);
     dev->lightingEnabled = 0;
-    devBufferFree(row);
-    constructEffectBuffer(&row);
 }
 
 }  // namespace
