@@ -182,6 +182,17 @@ protected:
         return ::testing::internal::GetCapturedStderr();
     }
 
+    // A compiled effect: ready, with every name found, and drawn once on a quad of the format flags.
+    void expectNamesAndADraw(EffectBuffer& b, const std::string& names, int32_t flags) {
+        ASSERT_TRUE(b.formatFlags & FORMAT_EFFECT_READY);
+        for (const std::string& name : words(names))
+            EXPECT_NE(devFxFindParam(b.compiledEffect, name.c_str()), nullptr) << name;
+        EffectBuffer& quad = geometry(flags);
+        const std::string glReport = drawOnce(b, quad);
+        EXPECT_EQ(glReport.find("d3d11 on GL"), std::string::npos) << glReport;
+        EXPECT_NE(b.formatLayouts[quad.formatCode], nullptr) << "format " << quad.formatCode;
+    }
+
     std::deque<EffectBuffer> buffers;
     int32_t width = 0, height = 0;
 };
@@ -200,17 +211,11 @@ TEST_P(DeviceScript, CompilesDeclaresItsNamesAndDraws) {
         return;
     }
     ASSERT_EQ(error, nullptr) << error;
-    ASSERT_TRUE(b.formatFlags & FORMAT_EFFECT_READY);
     const RowNames* names = nullptr;
     for (const RowNames& entry : ROW_NAMES)
         if (std::string(entry.row) == row.name) names = &entry;
     ASSERT_NE(names, nullptr);
-    for (const std::string& name : words(names->names))
-        EXPECT_NE(devFxFindParam(b.compiledEffect, name.c_str()), nullptr) << name;
-    EffectBuffer& quad = geometry(formatFlagsOf(row.script));
-    const std::string glReport = drawOnce(b, quad);
-    EXPECT_EQ(glReport.find("d3d11 on GL"), std::string::npos) << glReport;
-    EXPECT_NE(b.formatLayouts[quad.formatCode], nullptr) << "format " << quad.formatCode;
+    expectNamesAndADraw(b, names->names, formatFlagsOf(row.script));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeviceScript, ::testing::Range(0, int32_t(DEVICE_EFFECT_SCRIPT_COUNT)),
@@ -220,6 +225,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, DeviceScript, ::testing::Range(0, int32_t(DEVICE_
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The environment dome's effect, compiled unchanged from the player's start-up text.
+TEST_F(EffectCompile, TheDomeScriptCompilesAndDraws) {
+    static const char* const DOME =
+        "[VERTEXFORMAT]\n    XYZ NORMAL TEX0\n[DEFINES]\n\tTEXTURE Tex;\n\tTEXTURE Noise;\n\tMATRIX MODEL;\n"
+        "\tPSVECTOR KOEF;\n[TECHNIQUE] Model3\n[PASS0]\n\t[POSITION]\n\t\toPos = iPos *4 MODEL;\n\t[MAPPING0]\n"
+        "\t\toTexture0.xy = iTexture0.xy;\n\t\toTexture0.z = 1.0-abs(iNorm.y);\n\t[MAPPING1]\n"
+        "\t\toTexture1.xyz = iPos.xyz;\n\t[SHADER]\n\t\tcoo = coord(Tex0);\n\t\tlight = sample(0,coo.xy);\n"
+        "\t\ts.x = 0.3*light.r+0.6*light.g+0.1*light.b;\n\t\ts.y = 0.43 * pow(s.x,4);\n\t\tnight.rgb = s.yyy;\n"
+        "\t\tcol = mix(light,night,KOEF.x);\n\t\tOut.rgb = col.rgb;\n\t\ts.y = mix(0.0,light.b,KOEF.x);\n"
+        "\t\ts.y *= coo.z;\n\t\ts.z = coo.z * KOEF.y;\n\t\tcoo = coord(Tex1);\n\t\tif (coo.y<0) s.y=0;\n"
+        "\t\tcoo.w = 0;\n\t\talea.x = random(coo);\n\t\ts.x = abs(light.g-light.b);\n\t\tif (s.x<0.15) s.y=0;\n"
+        "\t\tif (alea.x<0.92) s.y=0;\n\t\tOut.rgb += s.yyy;\n\t\tOut.r += 0.4*s.z;\n\t\tOut.g += 0.08*s.z;\n"
+        "\t\tOut.a = 1.0;\n[PSFUNCTIONS]\n\tfloat random(vec4 x)\n\t{\n\t\tp = floor(x);\n\t\tf = fractionnal(x);\n"
+        "\t\tf = f*f*(vec4(3.0,3.0,3.0,3.0)-2.0*f);\n\t\tuv.xy = p.xy + f.xy + vec2(41.0,19.0)*p.zz;\n"
+        "\t\tuv.zw = vec2(0,0);\n\t\tuv.xy = (uv.xy + vec2(20.5,0.5))/256.0;\n\t\ta = sample(1,uv);\n"
+        "\t\ta.xy = 2.0*a.xy - vec2(1.0,1.0);\n\t\ta.x = mix(a.y, a.x, f.z);\n\t\ta.x = a.x * 1.12;\n\t\ta.x;\n"
+        "\t};\n\t[RENDER_STATE]\n\t\tBlend False\n\t\tSrcBlend SrcAlpha\n\t\tDstBlend InvSrcAlpha\n"
+        "\t\tTexture[0] Tex\n\t\tTexture[1] Noise\n\t\tTextureCoordinate[0] TexCoo0\n\t\tMip[1] Point\n[END]\n\n";
+    EffectBuffer& b = attached();
+    char* error = devBufferSetEffect(b, DOME);
+    ASSERT_EQ(error, nullptr) << error;
+    expectNamesAndADraw(b, "Tex Noise MODEL KOEF", FORMAT_NORMAL | FORMAT_UV);
+}
 
 // Device start compiles the at-start rows and no other, each name written to the log; a row that is
 // not compiled at start is compiled by the first draw that chooses it.
