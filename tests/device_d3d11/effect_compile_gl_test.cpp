@@ -370,6 +370,21 @@ TEST_F(EffectCompile, CompileErrorsNameTheScriptLineThatHoldsThem) {
     }
 }
 
+// The first-initial tables of a compiled script: an initial two names share ("LIGHT1".."LIGHT8", the
+// "COUL"s and "CAMERA") has no entry; a unique one has its parameter.
+TEST_F(EffectCompile, InitialsSharedByTwoNamesLeaveTheirEntriesEmpty) {
+    EffectBuffer& b = attached();
+    char* error = devBufferSetEffect(b, DEVICE_EFFECT_SCRIPTS[ROW_TNL + 2].script);  // "TNL SPECULAR"
+    ASSERT_EQ(error, nullptr) << error;
+    EXPECT_EQ(b.vectorIndex[int('L')], nullptr);
+    EXPECT_EQ(b.vectorIndex[int('C')], nullptr);
+    EXPECT_EQ(b.vectorIndex[int('A')], devFxFindParam(b.compiledEffect, "AMBIENT"));
+    EXPECT_EQ(b.vectorIndex[int('P')], devFxFindParam(b.compiledEffect, "POWER"));
+    EXPECT_EQ(b.matrixIndex[int('W')], devFxFindParam(b.compiledEffect, "WORLD"));
+    EXPECT_EQ(b.matrixIndex[int('V')], devFxFindParam(b.compiledEffect, "VIEWPROJ"));
+    EXPECT_EQ(b.usesValueCoef, 0);
+}
+
 // A capacity the effect exceeds is no line of the script: line -1 and one line naming it.
 TEST_F(EffectCompile, AnEffectOverACapacityIsRefusedWithLineMinusOne) {
     std::string text = "[VERTEXFORMAT]\n\tXYZ DIFFUSE\n[DEFINES]\n\tMATRIX MODEL;\n";
