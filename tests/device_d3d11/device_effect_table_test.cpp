@@ -32,11 +32,12 @@ TEST(DeviceEffectTable, RowsInOrderWithTheirFlagsAndTheEndRow) {
     int32_t atStart = 0;
     for (int32_t i = 0; i < DEVICE_EFFECT_ROWS; ++i) {
         EXPECT_EQ(rows[i].buffer, &dev->effectTable.buffers[i]);
-        EXPECT_EQ(rows[i].script, nullptr);  // filled by the program's start-up
+        EXPECT_NE(rows[i].script, nullptr);
         EXPECT_EQ(rows[i].buffer->compiledEffect, nullptr);
         atStart += rows[i].compileAtStart;
     }
     EXPECT_EQ(atStart, 16);
+    EXPECT_EQ(rows[ROW_QUADS].script, rows[ROW_QUADS_SECOND].script);  // the two "QUADS" rows
     const DeviceEffectRow& end = rows[DEVICE_EFFECT_ROWS];
     EXPECT_TRUE(!end.buffer && !end.script && !end.name && end.compileAtStart == 0);
 }

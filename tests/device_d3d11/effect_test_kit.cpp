@@ -135,6 +135,8 @@ int32_t kitCompile(ShaderTranslator& t, D3D11Device* device, CompiledEffect** ef
 }
 
 int32_t kitAttachEffect(EffectBuffer& buffer, KitTranslator translator, const char* vertexBody, const char* pixelBody) {
+    // A device row compiled from its script at start gives way to the kit's effect.
+    if (buffer.translator || buffer.compiledEffect) devBufferFree(buffer);
     buffer.translator = translator.release();
     CompiledEffect* effect = nullptr;
     HlslBlobPtr errors;

@@ -1,5 +1,5 @@
 // The line batches drawn on llvmpipe through the object draw's line mode with a "DIFFUSEONLY" row
-// compiled from the test kit's HLSL, checked by reading the back buffer at the lines' middles.
+// compiled from its script, checked by reading the back buffer at the lines' middles.
 
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +10,8 @@
 #include "device/d3d11/line_batches.h"
 #include "device/d3d11/object_draw.h"
 #include "device/d3d11/state_switcher.h"
+#include "device/d3d11/effect_compile.h"
 #include "device_test_support.h"
-#include "effect_test_kit.h"
 #include "foundation/mat4.h"
 
 namespace {
@@ -25,21 +25,10 @@ protected:
         devViewportFull(*dev);
         devClearRgba(*dev, 0, 0, 0, 1);
         devClearDepth(*dev);
-        EffectBuffer& row = dev->effectTable.buffers[ROW_DIFFUSEONLY];
-        devBufferAttach(row, *dev);
-        KitTranslator t = kitTranslator();
-        kitVertexConstant(*t, "MODEL", 1);
-        kitColourOnlyInput = true;
-        const int32_t result = kitAttachEffect(
-            row, std::move(t), "o.p0 = mul(float4(i.v0.xyz, 1.0), MODEL);\no.v0 = i.v5;\no.t0 = float4(0, 0, 0, 0);");
-        kitColourOnlyInput = false;
-        ASSERT_EQ(result, 0);
+        // The row as the device compiled it from its script (again where a test before released it).
+        devEnsureBuiltinEffect(*dev, dev->effectTable.buffers[ROW_DIFFUSEONLY]);
     }
-    void TearDown() override {
-        devFlushLines(*dev);
-        devBufferFree(dev->effectTable.buffers[ROW_DIFFUSEONLY]);
-        constructEffectBuffer(&dev->effectTable.buffers[ROW_DIFFUSEONLY]);
-    }
+    void TearDown() override { devFlushLines(*dev); }
 
     std::vector<uint8_t> read() {
         uint8_t* pixels = devReadBackBuffer(*dev, &width, &height);

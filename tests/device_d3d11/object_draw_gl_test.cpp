@@ -12,6 +12,7 @@
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/light_slots.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/object_draw.h"
@@ -37,17 +38,8 @@ protected:
         devViewportFull(*dev);
         devClearRgba(*dev, 0, 0, 0, 1);
         devClearDepth(*dev);
-        EffectBuffer& row = dev->effectTable.buffers[ROW_DIFFUSE];
-        devBufferAttach(row, *dev);
-        KitTranslator t = kitTranslator();
-        kitVertexConstant(*t, "WORLD", 1);
-        kitVertexConstant(*t, "VIEWPROJ", 1);
-        kitTexture(*t, 0, "Tex");
-        ASSERT_EQ(kitAttachEffect(row, std::move(t),
-                                  "o.p0 = mul(mul(float4(i.v0.xyz, 1.0), WORLD), VIEWPROJ);\no.v0 = i.v5;\n"
-                                  "o.t0 = float4(i.v7, 0.0, 0.0);",
-                                  "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;"),
-                  0);
+        // The row as the device compiled it from its script (again where a test before released it).
+        devEnsureBuiltinEffect(*dev, dev->effectTable.buffers[ROW_DIFFUSE]);
         std::vector<uint8_t> grey(16 * 4, 128);
         devTextureSet(*dev, 40, 4, 4, grey.data(), 4, 4, 0);
         devBindStage0(*dev, 40);
@@ -239,17 +231,7 @@ std::vector<float> constant(EffectBuffer& row, const char* name) {
 }
 
 TEST_F(ObjectDraw, VertexLitGeometryTakesTheNearestLightsInSlotOrder) {
-    EffectBuffer& row = *devEffectRow(*dev, "TNL");
-    devBufferAttach(row, *dev);
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "WORLD", 1);
-    kitVertexConstant(*t, "VIEWPROJ", 1);
-    const char* names[] = {"LIGHT1", "LIGHT2", "LIGHT3", "LIGHT4", "LIGHT5", "LIGHT6", "LIGHT7", "LIGHT8",
-                           "COUL1",  "COUL2",  "COUL3",  "COUL4",  "COUL5",  "COUL6",  "COUL7",  "COUL8"};
-    for (const char* n : names) kitVertexConstant(*t, n, 2);
-    kitVertexConstant(*t, "AMBIENT", 2);
-    kitTexture(*t, 0, "Tex");
-    ASSERT_EQ(kitAttachEffect(row, std::move(t)), 0);
+    EffectBuffer& row = *devEffectRow(*dev, "TNL");  // compiled from its script by the first draw
 
     EffectBuffer& lit = quad(FORMAT_NORMAL | FORMAT_UV, -1, 1, 1, -1, 1, 1, 1);
     mat4InitIdentity(dev->objectMatrix);

@@ -289,11 +289,13 @@ TEST_F(ObjectDrawRecorded, EnvironmentMappingAimsItsLightVectorsByTheEnvironment
     EXPECT_EQ(view(two, "Tex"), slotView(2));  // mode 1: Tex from stage 1, Env from stage 0
     EXPECT_EQ(view(two, "Env"), slotView(1));
 
-    // Mode 0 chooses "ENVMAP 1", which has no effect here: nothing is drawn.
+    // Mode 0 chooses "ENVMAP 1", compiled from its script on this first use.
     devSetState(*dev, 16, 63);
     log.clear();
+    ASSERT_EQ(devEffectRow(*dev, "ENVMAP 1")->compiledEffect, nullptr);
     devDrawBuffer(*dev);
-    EXPECT_TRUE(draws().empty());
+    EXPECT_NE(devEffectRow(*dev, "ENVMAP 1")->compiledEffect, nullptr);
+    EXPECT_EQ(draws().size(), 1u);
     devSetState(*dev, 16, 64);
     // Plain geometry with the flag is drawn with "DIFFUSE".
     EffectBuffer& plain = buffers.emplace_back();
@@ -394,9 +396,10 @@ TEST_F(ObjectDrawRecorded, BumpMappedGeometryTakesItsThreeLightsAndItsGroupsMaps
     EXPECT_EQ(view(animated, "tex"), slotView(2));
     EXPECT_EQ(view(animated, "bump"), slotView(3));  // texture + the bump base 1
 
-    // Without animation "BUMP MAPPING" is chosen, which has no effect here.
+    // Without animation "BUMP MAPPING" is chosen, compiled from its script on this first use.
     devSetState(*dev, 23, 75);
     log.clear();
+    ASSERT_EQ(devEffectRow(*dev, "BUMP MAPPING")->compiledEffect, nullptr);
     devDrawBuffer(*dev);
-    EXPECT_TRUE(draws().empty());
+    EXPECT_NE(devEffectRow(*dev, "BUMP MAPPING")->compiledEffect, nullptr);
 }

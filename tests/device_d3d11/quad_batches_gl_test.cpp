@@ -1,4 +1,4 @@
-// The quad batches drawn on llvmpipe with quad rows compiled from the test kit's HLSL: which row a
+// The quad batches drawn on llvmpipe with the quad rows compiled from their scripts: which row a
 // flush chooses, what each row writes, corner placement, the cull, the batch-kind rules and the
 // order of lines and quads, checked by reading the back buffer.
 
@@ -10,6 +10,7 @@
 
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/glow_passes.h"
 #include "device/d3d11/line_batches.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr const char* QUAD_VERTEX =
-    "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, ALPHA.x, 0.0);";
 constexpr const char* QUAD_VERTEX_NO_ALPHA =
     "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, 0.0, 0.0);";
 
@@ -37,13 +36,10 @@ protected:
         devViewportFull(*dev);
         devClearRgba(*dev, 0, 0, 0, 1);
         devClearDepth(*dev);
-        compileRow(ROW_QUADS, false, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
-        // The second row marks itself green so that the choice is visible.
-        compileRow(ROW_QUADS_SECOND, false, "o.Out = float4(0, 1, 0, 1);");
-        compileRow(ROW_QUADSAT, true,
-                   "float4 c = Tex.Sample(smp, i.t0.xy) * i.v0;\nclip(c.a - i.t0.z);\no.Out = c;");
-        compileRow(ROW_QUADSBLEND, false,
-                   "float4 c = Tex.Sample(smp, i.t0.xy) * i.v0;\no.Out = float4(c.rgb, 1.0);");
+        // The rows as the device compiled them from their scripts (compiled again where a test before
+        // released them).
+        for (int32_t row : {ROW_QUADS, ROW_QUADS_SECOND, ROW_QUADSAT, ROW_QUADSBLEND, ROW_QUADGLOW})
+            devEnsureBuiltinEffect(*dev, dev->effectTable.buffers[row]);
         std::vector<uint8_t> grey(16 * 4, 128), white(16 * 4, 255);
         devTextureSet(*dev, GREY, 4, 4, grey.data(), 4, 4, 0);
         devTextureSet(*dev, WHITE, 4, 4, white.data(), 4, 4, 0);
@@ -53,23 +49,27 @@ protected:
         devFlushBatches(*dev);
         dev->alphaTestEnabled = 0;
         devSetQuadEffect(*dev, nullptr);
-        for (int32_t row : {ROW_QUADS, ROW_QUADS_SECOND, ROW_QUADSAT, ROW_QUADSBLEND}) {
-            devBufferFree(dev->effectTable.buffers[row]);
-            constructEffectBuffer(&dev->effectTable.buffers[row]);
+        // The second "QUADS" row back to its script where a test marked it.
+        EffectBuffer& second = dev->effectTable.buffers[ROW_QUADS_SECOND];
+        if (secondMarked) {
+            devBufferFree(second);
+            devEnsureBuiltinEffect(*dev, second);
         }
         devBindStage0(*dev, 0);
         devTextureRelease(*dev, GREY);
         devTextureRelease(*dev, WHITE);
     }
 
-    void compileRow(int32_t row, bool alpha, const char* pixel) {
-        EffectBuffer& b = dev->effectTable.buffers[row];
+    // The second "QUADS" row has the first's script; a test that must see which row drew gives it an
+    // effect of its own that draws green.
+    void markSecondRowGreen() {
+        EffectBuffer& b = dev->effectTable.buffers[ROW_QUADS_SECOND];
         devBufferAttach(b, *dev);
-        KitTranslator t = kitTranslator();
+        KitTranslator t = kitTranslator(1);
         kitVertexConstant(*t, "PROJ", 1);
-        if (alpha) kitVertexConstant(*t, "ALPHA", 2);
         kitTexture(*t, 0, "Tex");
-        ASSERT_EQ(kitAttachEffect(b, std::move(t), alpha ? QUAD_VERTEX : QUAD_VERTEX_NO_ALPHA, pixel), 0);
+        ASSERT_EQ(kitAttachEffect(b, std::move(t), QUAD_VERTEX_NO_ALPHA, "o.Out = float4(0, 1, 0, 1);"), 0);
+        secondMarked = true;
     }
 
     std::vector<uint8_t> read() {
@@ -91,6 +91,7 @@ protected:
 
     static constexpr int32_t GREY = 40, WHITE = 41;
     int32_t width = 0, height = 0;
+    bool secondMarked = false;
 };
 
 TEST_F(QuadBatches, ATexturedQuadShowsTextureTimesColourAndTheColourIsTruncated) {
@@ -126,6 +127,7 @@ TEST_F(QuadBatches, AlphaTestDiscardsBelowTheReferenceThroughQuadsAt) {
 }
 
 TEST_F(QuadBatches, ANegativeStageZeroSlotUsesTheSecondQuadsRow) {
+    markSecondRowGreen();
     devBindStage0(*dev, -1);
     devQuad(*dev, 10, 10, 20, 20, 0, 0, 1, 1, 1, 1, 1, 1);
     devFlushBatches(*dev);
@@ -163,23 +165,13 @@ TEST_F(QuadBatches, GradientsBothWaysAndRotatedCorners) {
 }
 
 TEST_F(QuadBatches, LinesQueuedAfterAQuadAreDrawnBeforeItAndUnderIt) {
-    EffectBuffer& lines = dev->effectTable.buffers[ROW_DIFFUSEONLY];
-    devBufferAttach(lines, *dev);
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "MODEL", 1);
-    kitColourOnlyInput = true;
-    const int32_t result = kitAttachEffect(
-        lines, std::move(t), "o.p0 = mul(float4(i.v0.xyz, 1.0), MODEL);\no.v0 = i.v5;\no.t0 = float4(0, 0, 0, 0);");
-    kitColourOnlyInput = false;
-    ASSERT_EQ(result, 0);
+    devEnsureBuiltinEffect(*dev, dev->effectTable.buffers[ROW_DIFFUSEONLY]);
     devQuad(*dev, 0, 0, 100, 100, 0, 0, 1, 1, 0, 0, 1, 1);
     devLine2d(*dev, 0, 50.5f, 320, 50.5f, 1, 0, 0);
     devFlushBatches(*dev);
     const std::vector<uint8_t> image = read();
     EXPECT_TRUE(pixel(image, 50, 50, 0, 0, 255, 255));   // the quad covers the line
     EXPECT_TRUE(pixel(image, 200, 50, 255, 0, 0, 255));  // the line outside it
-    devBufferFree(lines);
-    constructEffectBuffer(&lines);
 }
 
 TEST_F(QuadBatches, CullSizeAndBatchKindRules) {
@@ -221,31 +213,8 @@ TEST_F(QuadBatches, CullSizeAndBatchKindRules) {
     EXPECT_EQ(dev->quadCount, 0);
 }
 
-constexpr const char* GLOW_PIXEL = R"(float4 map = i.t0;
-float4 coef = PARAM;
-float4 col = float4(0, 0, 0, 0);
-float4 val = float4(0, 0, 0, 0);
-[loop] while (val.x < 1.0)
-{
-val.w = val.z * coef.w;
-float2 decal = map.xy * (float2(1, 1) - val.zw);
-val.y = coef.z * (1.0 - val.x);
-float4 c = Tex.Sample(smp, val.zw + decal) + Tex.Sample(smp, float2(decal.x, val.w + decal.y))
-         + Tex.Sample(smp, float2(val.z + decal.x, decal.y)) + Tex.Sample(smp, decal);
-col.rgb += c.rgb * val.yyy;
-val.xz += coef.yx;
-}
-o.Out = float4(col.rgb, 1.0);)";
-
 TEST_F(QuadBatches, GlowSumsFourSamplesPerRingWeightedDownAndRestoresTheQuadEffect) {
-    EffectBuffer& row = dev->effectTable.buffers[ROW_QUADGLOW];
-    devBufferAttach(row, *dev);
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "PROJ", 1);
-    kitVertexConstant(*t, "ALPHA", 2);
-    kitPixelVector(*t, "PARAM");
-    kitTexture(*t, 0, "Tex");
-    ASSERT_EQ(kitAttachEffect(row, std::move(t), QUAD_VERTEX, GLOW_PIXEL), 0);
+    markSecondRowGreen();
     std::vector<uint8_t> dim(16 * 4, 16);
     devTextureSet(*dev, 42, 4, 4, dim.data(), 4, 4, 0);
 
@@ -265,8 +234,6 @@ TEST_F(QuadBatches, GlowSumsFourSamplesPerRingWeightedDownAndRestoresTheQuadEffe
     EXPECT_TRUE(pixel(image, 20, 20, 64, 64, 64, 255));    // 4c x intensity
     EXPECT_TRUE(pixel(image, 70, 20, 160, 160, 160, 255));  // 10c x intensity
     EXPECT_TRUE(pixel(image, 120, 20, 64, 64, 64, 255));   // n below 1 counts as 1
-    devBufferFree(row);
-    constructEffectBuffer(&row);
     devBindStage0(*dev, 0);
     devTextureRelease(*dev, 42);
 }

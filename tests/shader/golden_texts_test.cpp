@@ -5,6 +5,7 @@
 #include "shader/program_texts.h"
 #include "shader/translator_lists.h"
 #include "platform/hlsl/hlsl_compiler.h"
+#include "device/d3d11/scripts/device_effect_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,19 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
 
+// A fixture file, or with a row name the script of that row of the device effect table (its golden
+// file, when it has one, is still named by name).
 struct Fixture {
     const char* name;
     int32_t kind;
+    const char* row = nullptr;
     int32_t fsrSources = 0; // bit 0: texture 0 is an upscaling source, bit 1: texture 1
 };
 constexpr Fixture FIXTURES[] = {
@@ -30,9 +35,9 @@ constexpr Fixture FIXTURES[] = {
     {"macros_loops", EFFECT_BUILT_IN},
     // Three of the device's own effects: a threshold read with the coordinates, reads at bump-offset
     // coordinates, and reads inside a loop (level 0).
-    {"device/quadsat", EFFECT_BUILT_IN},
-    {"device/quadspec", EFFECT_BUILT_IN},
-    {"device/quadglow", EFFECT_BUILT_IN},
+    {"device/quadsat", EFFECT_BUILT_IN, "QUADSAT"},
+    {"device/quadspec", EFFECT_BUILT_IN, "QUADSPEC"},
+    {"device/quadglow", EFFECT_BUILT_IN, "QUADGLOW"},
 };
 
 std::string dataPath(const std::string& file) { return std::string(YUB_TEST_DATA) + "/shader/" + file; }
@@ -58,9 +63,17 @@ struct Texts {
     }
 };
 
+const char* tableScript(const char* row) {
+    for (const DeviceEffectScript& entry : DEVICE_EFFECT_SCRIPTS)
+        if (std::string(entry.name) == row)
+            return entry.script;
+    return "";
+}
+
 // Translates a fixture and builds its texts in the device's order.
 Texts build(const Fixture& fixture) {
-    const std::string script = readText(dataPath(std::string(fixture.name) + ".fx"));
+    const std::string script =
+        fixture.row ? tableScript(fixture.row) : readText(dataPath(std::string(fixture.name) + ".fx"));
     auto deleter = [](ShaderTranslator* t) {
         shtFreeTranslator(*t);
         delete t;
@@ -136,35 +149,28 @@ TEST(GoldenTexts, FamilyFixturesTranslateAndCompile) {
         expectCleanAndCompiled(fixture);
 }
 
-// Device effects that read textures, light, unpack and compare: each translates cleanly and compiles.
+// Every script of the device effect table translates with no flag set and both its programs compile.
 TEST(GoldenTexts, DeviceEffectsTranslateAndCompile) {
-    const char* const effects[] = {"diffuse",     "diffuseat",           "quadsat", "quad2",
-                                   "quadbump",    "quadspec",            "quadglow", "tnl_specular",
-                                   "stencil_alternative", "envmap2", "bump_mapping_displace", "point_clouds"};
-    for (const char* effect : effects) {
-        const std::string name = std::string("device/") + effect;
-        expectCleanAndCompiled({name.c_str(), EFFECT_BUILT_IN});
+    for (const DeviceEffectScript& entry : DEVICE_EFFECT_SCRIPTS) {
+        const Fixture fixture{entry.name, EFFECT_BUILT_IN, entry.name};
+        expectCleanAndCompiled(fixture);
     }
 }
 
-// The call-statement families, the FSR effects (library text included), device rows that morph, and the
-// keywords no family fixture uses: with the family fixtures every keyword with an HLSL form compiles.
+// The call-statement families, the FSR effects (library text included), and the keywords no family fixture uses: with the family fixtures every keyword with an HLSL form compiles.
 TEST(GoldenTexts, CallStatementFixturesTranslateAndCompile) {
     const Fixture fixtures[] = {
         {"family_fsr_easu", EFFECT_BUILT_IN},
         {"family_fsr_rcas", EFFECT_BUILT_IN},
-        {"fsr_sources", EFFECT_BUILT_IN, 1},
-        {"fsr_sources", EFFECT_BUILT_IN, 2},
-        {"fsr_sources", EFFECT_BUILT_IN, 3},
+        {"fsr_sources", EFFECT_BUILT_IN, nullptr, 1},
+        {"fsr_sources", EFFECT_BUILT_IN, nullptr, 2},
+        {"fsr_sources", EFFECT_BUILT_IN, nullptr, 3},
         {"family_interpolation", EFFECT_BUILT_IN},
         {"family_impostor", EFFECT_BUILT_IN},
         {"family_packing", EFFECT_BUILT_IN},
         {"family_quarter", EFFECT_BUILT_IN},
         {"family_local_frame", EFFECT_BUILT_IN},
         {"family_shadow", EFFECT_BUILT_IN},
-        {"row_tnl_specular_morph_at", EFFECT_BUILT_IN},
-        {"row_envmap_2_morph", EFFECT_BUILT_IN},
-        {"row_stencil_simple_morph", EFFECT_BUILT_IN},
         {"keywords_rest", EFFECT_BUILT_IN},
     };
     for (const Fixture& fixture : fixtures)

@@ -1,6 +1,9 @@
 // Draws a picture through the render device for a number of frames and writes the last frame read
 // back as a binary PPM. Off screen by default; --window shows the frames in a window.
-//   device_demo --picture clear --size 320x240 --frames 3 --capture out.ppm [--window]
+//   device_demo --picture clear|quads|objects --size 320x240 --frames 3 --capture out.ppm [--window]
+// clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
+// the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
+// red by a light at the eye ("TNL"). Both drawn with the device's own effects and a white texture.
 // A device that cannot be created prints the reason and exits with status 1.
 
 #include <cstdio>
@@ -8,8 +11,21 @@
 #include <cstring>
 #include <string>
 
+#include "device/d3d11/device_lights.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/line_batches.h"
+#include "device/d3d11/mesh_buffers.h"
+#include "device/d3d11/object_draw.h"
+#include "device/d3d11/quad_batches.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_slots.h"
+#include "device/d3d11/vertex_formats.h"
+#include "device/d3d11/view_matrices.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "mesh/primitives/primitives.h"
 #include "platform/window/window_system.h"
 
 namespace {
@@ -43,7 +59,59 @@ bool parse(int argc, char** argv, Options* o) {
             return false;
         }
     }
-    return o->picture == "clear";
+    return o->picture == "clear" || o->picture == "quads" || o->picture == "objects";
+}
+
+constexpr int32_t WHITE_SLOT = 1;
+
+void whiteTexture(RenderDevice& device) {
+    static uint8_t white[32 * 32 * 4];
+    std::memset(white, 255, sizeof white);
+    devTextureSet(device, WHITE_SLOT, 32, 32, white, 32, 32, 0);
+    devBindStage0(device, WHITE_SLOT);
+}
+
+void drawQuads(RenderDevice& device) {
+    devClearRgba(device, 0, 0, 0, 1);
+    devQuadRgb(device, 20, 20, 100, 60, 0, 0, 1, 1, 1, 0, 0);
+    devQuadRgb(device, 140, 20, 100, 60, 0, 0, 1, 1, 0, 1, 0);
+    devLine2d(device, 20, 150, 300, 150, 0, 0, 1);
+    devQuadGradient(device, 20, 170, 280, 50, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0);
+}
+
+// A unit box of vertex colour white with the given format flags.
+void box(EffectBuffer& buffer, RenderDevice& device, int32_t flags) {
+    MeshObject mesh;
+    meshObjectInit(&mesh);
+    meshBuildCube(&mesh, 1, 1, 1);
+    for (int32_t i = 0; i < mesh.vertexCount; ++i) mesh.vertices[i].colour = Vec4{1, 1, 1, 1};
+    devBufferAttach(buffer, device);
+    devBufferFromMesh(buffer, &mesh, flags);
+    meshFree(&mesh);
+}
+
+void drawObjects(RenderDevice& device, EffectBuffer (&boxes)[2]) {
+    devClearRgba(device, 0, 0, 0, 1);
+    devClearDepth(device);
+    // Meshes turn their counter-clockwise side outwards: the faces culled are the clockwise ones.
+    devSetState(device, 4, 4);
+    devSetFov(device, 60);
+    mat4InitIdentity(device.view);
+    mat4InitIdentity(device.cameraView);
+    device.lightingEnabled = 1;
+    device.specularEnabled = 0;
+    devSetLight(device, 0, Vec3{0, 0, 0}, 1, 0, 0, 0, 100);
+    devLightEnable(device, 0);
+    const float xs[2] = {-0.8f, 0.8f};
+    for (int32_t i = 0; i < 2; ++i) {
+        mat4InitIdentity(device.world);
+        device.world.m[12] = xs[i];
+        device.world.m[14] = 3;
+        device.objectMatrix = device.world;
+        devSetGeometry(device, &boxes[i]);
+        devDrawBuffer(device);
+    }
+    devSetGeometry(device, nullptr);
 }
 
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -65,7 +133,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, &options)) {
         std::fprintf(stderr,
-                     "usage: device_demo --picture clear [--size WxH] [--frames N] [--capture out.ppm] [--window]\n");
+                     "usage: device_demo --picture clear|quads|objects [--size WxH] [--frames N] [--capture out.ppm] "
+                     "[--window]\n");
         return 2;
     }
     RenderDevice& device = renderDevice();
@@ -88,6 +157,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     devViewportFull(device);
+    whiteTexture(device);
+    EffectBuffer boxes[2];
+    for (EffectBuffer& b : boxes) constructEffectBuffer(&b);
+    if (options.picture == "objects") {
+        box(boxes[0], device, FORMAT_COLOUR | FORMAT_UV);  // format 3
+        box(boxes[1], device, FORMAT_NORMAL | FORMAT_UV);  // format 5
+    }
     bool open = true;
     for (long frame = 0; frame < options.frames && open; ++frame) {
         WinMessage message;
@@ -96,7 +172,12 @@ int main(int argc, char** argv) {
             winDispatchMessage(&message);
         }
         if (!devFrameBegin(device)) continue;
-        devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
+        if (options.picture == "quads")
+            drawQuads(device);
+        else if (options.picture == "objects")
+            drawObjects(device, boxes);
+        else
+            devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
         devFrameEndFlush(device);
         if (frame + 1 == options.frames && !options.capture.empty()) {
             int32_t w = 0, h = 0;
@@ -110,6 +191,7 @@ int main(int argc, char** argv) {
         }
         devPresent(device);
     }
+    for (EffectBuffer& b : boxes) devBufferFree(b);
     devOptionsClear(device);
     winPlatformShutdown();
     return 0;

@@ -286,7 +286,9 @@ std::string devFxBoundLoops(const char* text) {
 }
 
 int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, char* const* vertexTexts,
-                             char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors) {
+                             char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors,
+                             FxCompileFailure* failure) {
+    if (failure) *failure = {};
     auto* fx = new CompiledEffect();
     fx->translator = &translator;
     fx->passCount = std::clamp(translator.passCount, 0, FX_MAX_PASSES);
@@ -301,14 +303,20 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
     char line[96];
     for (int32_t p = 0; p < fx->passCount; ++p) {
         fx->vertexBytecode[p] = compileText(fx->vertexTexts[p], "RenderPassVS%d", p, "vs_5_0", VERTEX_FLAGS, errors);
-        if (!fx->vertexBytecode[p]) return refuse(fx, nullptr, {});
+        if (!fx->vertexBytecode[p]) {
+            if (failure) *failure = {p, 0};
+            return refuse(fx, nullptr, {});
+        }
         const std::vector<unsigned char>& vs = fx->vertexBytecode[p]->bytes;
         if (!device || FAILED(device->CreateVertexShader(vs.data(), vs.size(), nullptr, fx->vertexShaders[p].put()))) {
             std::snprintf(line, sizeof line, "The vertex shader of pass %d could not be created.", p);
             return refuse(fx, errors, line);
         }
         fx->pixelBytecode[p] = compileText(fx->pixelTexts[p], "RenderPassPS%d", p, "ps_5_0", PIXEL_FLAGS, errors);
-        if (!fx->pixelBytecode[p]) return refuse(fx, nullptr, {});
+        if (!fx->pixelBytecode[p]) {
+            if (failure) *failure = {p, 1};
+            return refuse(fx, nullptr, {});
+        }
         const std::vector<unsigned char>& ps = fx->pixelBytecode[p]->bytes;
         if (FAILED(device->CreatePixelShader(ps.data(), ps.size(), nullptr, fx->pixelShaders[p].put()))) {
             std::snprintf(line, sizeof line, "The pixel shader of pass %d could not be created.", p);

@@ -114,15 +114,23 @@ std::string devFxBoundLoops(const char* text);
 int32_t devFxArrayLength(int32_t code);
 bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg);
 
+// Where a compile failed: the pass and the program (0 vertex, 1 pixel) the compiler refused; stage -1
+// when the effect failed otherwise (a capacity, a shader object that could not be made).
+struct FxCompileFailure {
+    int32_t pass = -1;
+    int32_t stage = -1;
+};
+
 // Compiles the program texts of every pass of a finished translation (vertexTexts[p] and pixelTexts[p]
 // for p below the translator's passCount, from malloc) into a new effect, making its parameters from
 // the translator's declaration tables. The texts are freed in every case; on success the translator's
 // output lists are released (its declarations stay). Returns 0 with *effect set, or E_FAIL with
 // *effect untouched and *errors holding the compiler's messages, or one line naming the exceeded
 // capacity or the pass whose shader object could not be made. Safe on many threads at once, each with
-// its own translator.
+// its own translator. failure, when given, tells which program the compiler refused.
 int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, char* const* vertexTexts,
-                             char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors);
+                             char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors,
+                             FxCompileFailure* failure = nullptr);
 
 // Binds pass p's shaders, uploads dirty constant images, binds the constant buffers (where they
 // exist), the views of texture parameters that have one and the two samplers.

@@ -7,6 +7,7 @@
 
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/device_lights.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
@@ -38,6 +39,13 @@ Vec3 normalized(Vec3 v) {
     return v;
 }
 
+// A row of the table, compiled now when its effect is not ready yet (rows not compiled at start).
+EffectBuffer* ensuredRow(RenderDevice& device, const char* name) {
+    EffectBuffer* e = devEffectRow(device, name);
+    if (e) devEnsureBuiltinEffect(device, *e);
+    return e;
+}
+
 const LightSlot* lightAt(const RenderDevice& device, int32_t n) {
     return n >= 0 && n < LIGHT_SLOT_COUNT ? &device.lights[n] : nullptr;
 }
@@ -58,14 +66,14 @@ EffectBuffer* chooseBump(RenderDevice& device, const EffectBuffer& buffer) {
     EffectBuffer* e = nullptr;
     bool lights = false;
     if (buffer.baseFormat == 9) {
-        e = devEffectRow(device, stencil ? "BUMP MAPPING DISPLACE STENCIL" : "BUMP MAPPING DISPLACE");
+        e = ensuredRow(device, stencil ? "BUMP MAPPING DISPLACE STENCIL" : "BUMP MAPPING DISPLACE");
         lights = !stencil;
     } else if (stencil) {
-        e = devEffectRow(device, "BUMP MAPPING STENCIL");
+        e = ensuredRow(device, "BUMP MAPPING STENCIL");
     } else if (devOption(device, OPTION_BUMP_ANIMATION) == 0) {
-        e = devEffectRow(device, "BUMP MAPPING");
+        e = ensuredRow(device, "BUMP MAPPING");
     } else {
-        e = devEffectRow(device, "BUMP MAPPING ANIMATED");
+        e = ensuredRow(device, "BUMP MAPPING ANIMATED");
         lights = true;
     }
     if (!e) return nullptr;
@@ -85,7 +93,7 @@ Vec3 fromLight(const RenderDevice& device, int32_t slot, const Vec3& p) {
 EffectBuffer* chooseEnvironment(RenderDevice& device, EffectBuffer& buffer) {
     const bool morph = buffer.formatFlags & FLAG_MORPH;
     const bool second = devOption(device, OPTION_ENVIRONMENT) == 1;
-    EffectBuffer* e = devEffectRow(device, morph ? (second ? "ENVMAP 2 MORPH" : "ENVMAP 1 MORPH")
+    EffectBuffer* e = ensuredRow(device, morph ? (second ? "ENVMAP 2 MORPH" : "ENVMAP 1 MORPH")
                                                  : (second ? "ENVMAP 2" : "ENVMAP 1"));
     if (!e) return nullptr;
     const Vec3 camera = eyeOf(device.view), p = translationOf(device.world);
@@ -123,7 +131,7 @@ EffectBuffer* chooseEnvironment(RenderDevice& device, EffectBuffer& buffer) {
 EffectBuffer* chooseStencilVolume(RenderDevice& device, EffectBuffer& buffer) {
     const bool morph = buffer.formatFlags & FLAG_MORPH;
     const bool alternative = devOption(device, OPTION_STENCIL_METHOD) == 0;
-    EffectBuffer* e = devEffectRow(device, morph ? (alternative ? "STENCIL ALTERNATIVE MORPH" : "STENCIL SIMPLE MORPH")
+    EffectBuffer* e = ensuredRow(device, morph ? (alternative ? "STENCIL ALTERNATIVE MORPH" : "STENCIL SIMPLE MORPH")
                                                  : (alternative ? "STENCIL ALTERNATIVE" : "STENCIL SIMPLE"));
     if (!e) return nullptr;
     const float d = device.nearPlane + 0.1f;
@@ -202,7 +210,7 @@ EffectBuffer* chooseLit(RenderDevice& device, EffectBuffer& buffer) {
                                          : (alphaTest ? "TNL SPECULAR_ALPHA" : "TNL SPECULAR"))
                                 : (morph ? (alphaTest ? "TNL MORPH AT" : "TNL MORPH")
                                          : (alphaTest ? "TNL ALPHA" : "TNL"));
-    EffectBuffer* e = devEffectRow(device, name);
+    EffectBuffer* e = ensuredRow(device, name);
     if (!e) return nullptr;
     if (morph) devBufferSetFloat(*e, "Interpolant", buffer.interpolant);
     if (specular) devBufferSetVector(*e, "CAMERA", eyeOf(device.cameraView));
@@ -221,11 +229,11 @@ void chooseByFormat(RenderDevice& device, EffectBuffer& buffer, DeviceEffectChoi
     const int32_t format = buffer.baseFormat;
     const bool alphaTest = device.alphaTestEnabled != 0;
     if (format == 2) {
-        EffectBuffer* e = devEffectRow(device, "DIFFUSEONLY");
+        EffectBuffer* e = ensuredRow(device, "DIFFUSEONLY");
         if (e) devBufferSetWorldViewProj(*e, "MODEL");
         choice.effect = e;
     } else if (format == 0 || format == 1 || format == 3) {
-        EffectBuffer* e = devEffectRow(device, alphaTest ? "DIFFUSEAT" : "DIFFUSE");
+        EffectBuffer* e = ensuredRow(device, alphaTest ? "DIFFUSEAT" : "DIFFUSE");
         if (e) {
             if (!buffer.grouped) devBufferSetTexture(*e, "Tex", device.stageSlots[0]);
             devBufferSetWorld(*e, "WORLD");
@@ -245,7 +253,7 @@ void chooseByFormat(RenderDevice& device, EffectBuffer& buffer, DeviceEffectChoi
         name[5] = char('0' + (device.modeWordA ? 1 : 0));
         name[6] = char('0' + (device.modeWordB ? 1 : 0));
         if (alphaTest) std::strcat(name, "AT");
-        EffectBuffer* e = devEffectRow(device, name);
+        EffectBuffer* e = ensuredRow(device, name);
         if (e) {
             if (!buffer.grouped) {
                 devBufferSetTexture(*e, "Tex1", device.stageSlots[0]);

@@ -2,8 +2,8 @@
 
 // The device's own effects: 45 named rows {buffer, script, name, compileAtStart} used by the object
 // draw's device effect choice, the quad and line batches, the glow passes and point sprites, ended by
-// a row whose four fields are null. The device owns the row buffers; the script column is filled by
-// the program's start-up (until then every row's script is null and its buffer has no effect).
+// a row whose four fields are null. The device owns the row buffers; the scripts are the device effect
+// scripts, compiled at device start or on first use (effect_compile.h).
 
 #include <cstdint>
 
@@ -43,8 +43,8 @@ enum DeviceEffectRowNumber : int32_t {
     ROW_POINT_CLOUDS = 44,
 };
 
-// Constructs every row buffer empty (constructEffectBuffer) and writes the rows: buffer, a null
-// script, the name and the at-start flag, then the end row. Run once on a fresh device, before any
+// Constructs every row buffer empty (constructEffectBuffer) and writes the rows: buffer, script, name
+// and at-start flag, then the end row. Run once on a fresh device, before any
 // row is used.
 void devConstructEffectTable(RenderDevice& device);
 

@@ -8,6 +8,7 @@
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/device_matrices.h"
 #include "device/d3d11/device_utils.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/light_map_atlas.h"
 #include "device/d3d11/line_batches.h"
@@ -332,6 +333,7 @@ void devInitialStates(RenderDevice& device) {
     devStartTimer();
     devSetState(device, 4, 1);
     devSetState(device, 4, 5);
+    devLoadEffectTable(device);
     setUpBatchBuffers(device);
     devProjection2d(device.projection2d, float(device.width), float(device.height));
     device.quadCursor = device.quadBatch.vertexCursor;

@@ -177,6 +177,9 @@ struct RenderDevice {
     int32_t quadCount2 = 0;
     EffectBuffer quadBatch2;
     DeviceEffectTable effectTable;  // rows built by devConstructEffectTable
+    // Set while the built-in effect set starts its compile workers: an effect text is then only
+    // translated, and the workers compile it.
+    uint8_t deferEffectCompile = 0;
 
     // Set by a resize that failed after releasing the back-buffer views: frames are skipped until a
     // later resize succeeds.

@@ -2,7 +2,7 @@
 # Plays one test project with the real player, headless, in a temporary folder of its own.
 #   run_project.sh PLAYER MAKE_PACK SCRIPT MODE STATUS EXPECT
 # MODE: pack (the script packed as the program file), missing (no program file), truncate (the pack
-# cut after 370 bytes), signal (the pack, and SIGTERM to the player after a second). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
+# cut after 370 bytes), signal (the pack, and SIGTERM to the player once OPEN has logged). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
 # text that the log and standard error must contain.
 set -u
 player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6
@@ -20,7 +20,12 @@ if [[ $mode == signal ]]; then
   # timeout hands the TERM on to the player, and kills a player that does not end.
   SDL_VIDEODRIVER=dummy timeout -s KILL 30 "$player" > out.txt 2>&1 &
   pid=$!
-  sleep 1
+  # The signal goes once OPEN is running (its log line), however long start-up takes.
+  for _ in $(seq 200); do
+    grep -qx OPEN red3a_log.txt 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.2
   kill -TERM "$pid"
   wait "$pid"
   actual=$?
