@@ -19,6 +19,7 @@ int32_t viewWidth = 0;
 int32_t viewHeight = 0;
 uint8_t frameInProgress = 0;
 FramePresentFn framePresentHook = framePaceWithoutDevice;
+FrameTextureHooks frameTextureHooks;
 
 namespace {
 
@@ -64,6 +65,8 @@ void frameDrive() {
     viewWidth = displayState.width;
     viewHeight = displayState.height;
     resizePending = 0;
+    if (frameTextureHooks.stepDeferredUploads != nullptr)
+        frameTextureHooks.stepDeferredUploads();
     if (runControl.running) {
         runFrameStep();
         runControl.steppedMarker = 15;
@@ -73,6 +76,8 @@ void frameDrive() {
             return;
         }
     }
+    if (frameTextureHooks.applyPendingSlots != nullptr)
+        frameTextureHooks.applyPendingSlots();
     framePresentHook();
     frameInProgress = 0;
     float step = frameTimerTick();

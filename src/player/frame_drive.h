@@ -16,3 +16,11 @@ void frameDrive();
 using FramePresentFn = void (*)();
 extern FramePresentFn framePresentHook;
 void framePaceWithoutDevice();
+
+// The scene's texture steps of a frame, filled by the scene: the deferred uploads before the frame
+// step and the pending slot refreshes after it. Empty: skipped.
+struct FrameTextureHooks {
+    bool (*stepDeferredUploads)() = nullptr;
+    void (*applyPendingSlots)() = nullptr;
+};
+extern FrameTextureHooks frameTextureHooks;

@@ -1,6 +1,7 @@
 #include "player/script_restart.h"
 
 #include "player/data_folders.h"
+#include "player/frame_drive.h"
 #include "device/d3d11/device_log.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
@@ -19,6 +20,19 @@ void sleepMs(int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds
 void reportStuck(const char* what) {
     devLog(what);
     std::fprintf(stderr, "%s\n", what);
+}
+
+// Deferred texture uploads run to the end before the run is torn down, within a bound.
+void waitTextureUploads() {
+    if (frameTextureHooks.stepDeferredUploads == nullptr) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (frameTextureHooks.stepDeferredUploads()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            reportStuck("Texture uploads were still pending 10 seconds into the restart.");
+            return;
+        }
+        sleepMs(1);
+    }
 }
 
 bool stopThreadsReporting() {
@@ -51,6 +65,7 @@ bool scriptRestart(int32_t teardown) {
         }
         stopped = stopThreadsReporting() && stopped;
     }
+    waitTextureUploads();
     if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
         scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE))
         scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);
