@@ -242,6 +242,24 @@ TEST_F(Lighting, SingleLightModeAndUnderwaterKindTwo)
     sceneUploadObjectLightmaps(scene.get());
 }
 
+TEST_F(Lighting, ZeroedPatchRecordGivesDefinedMaps)
+{
+    // A region the chart builder left unwritten has a zeroed record: no extent, no normal.
+    MeshObject* o = addWorld(flatSquare(2.0f));
+    o->zoneLights[0] = 0;
+    o->zoneLights[1] = -666;
+    o->lightmapPatches = new PlanarChart[3]();
+    o->patchCount = 1;
+    for (MeshFace* f = o->faces; f != o->faces + 2; ++f)
+        f->tag = 1;
+    sceneLightObject(scene.get(), 3, 0);
+    const auto m = maps(o);
+    ASSERT_EQ(m.size(), 8u);
+    EXPECT_EQ(m[0]->sizeClass, 1);
+    EXPECT_EQ(m[1]->pixels[0], 25);   // the ambient colour alone
+    EXPECT_EQ(m[7]->pixels[3], 128);
+}
+
 TEST_F(Lighting, LockedObjectIsUntouched)
 {
     MeshObject* o = addWorld(flatSquare(2.0f));
