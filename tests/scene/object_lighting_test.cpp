@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "device/d3d11/atlas_grid.h"
@@ -336,6 +337,36 @@ TEST_F(Lighting, PoolPathEqualsDirectPath)
     EXPECT_EQ(scene->worldObjects[1]->faces[0].origin0, 16);
     direct.reset();
     dropRecordedDevice(device2);
+}
+
+TEST_F(Lighting, ObjectsLitOnThreadsEqualSerial)
+{
+    // Lighting workers light different objects at once; each writes only its own object.
+    setSize(16);
+    const int32_t n = 6;
+    for (int32_t k = 0; k < 2 * n; ++k) {
+        MeshObject* o = addWorld(flatSquare(1.0f + float(k % n)));
+        o->position = {float(k % n), 0.0f, 0.0f};
+        o->zoneLights[0] = 0;
+        o->zoneLights[1] = -666;
+        sceneLightPrepareObject(scene.get(), k);
+    }
+    std::vector<std::thread> workers;
+    for (int32_t k = 0; k < n; ++k)
+        workers.emplace_back([this, k] { sceneLightObject(scene.get(), k, k); });
+    for (int32_t k = n; k < 2 * n; ++k)
+        sceneLightObject(scene.get(), 0, k);
+    for (std::thread& t : workers)
+        t.join();
+    for (int32_t k = 0; k < n; ++k) {
+        const auto threaded = maps(scene->worldObjects[k]), serial = maps(scene->worldObjects[k + n]);
+        ASSERT_EQ(threaded.size(), serial.size());
+        for (size_t m = 0; m < threaded.size(); ++m) {
+            const int32_t edge = threaded[m]->sizeClass * 16 / 4;
+            EXPECT_EQ(0, std::memcmp(threaded[m]->pixels, serial[m]->pixels, size_t(edge) * edge * 4)) << k;
+        }
+    }
+    sceneUploadObjectLightmaps(scene.get());
 }
 
 TEST_F(Lighting, UploadTakesWholeGroupsOfEight)
