@@ -8,11 +8,13 @@
 #include "player/run_start.h"
 #include "player/script_host_adapter.h"
 #include "scene/scene_project_reader.h"
+#include "scene/slot_uploads.h"
 #include "shader/shader_literals.h"
 
 int main() {
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
+    sceneInstallTextureHooks();
     physicsRegisterMeshHooks();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
