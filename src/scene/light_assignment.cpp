@@ -11,6 +11,7 @@
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/visibility.h"
+#include "scene/zone_links.h"
 
 namespace {
 
@@ -37,23 +38,6 @@ float distanceSq(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
-}
-
-void worldBounds(MeshObject* o)
-{
-    float* b = o->worldBounds;
-    b[0] = b[2] = b[4] = 10000000.0f;
-    b[1] = b[3] = b[5] = -10000000.0f;
-    for (int32_t v = 0; v < o->vertexCount; ++v) {
-        const Vec3& p = o->vertices[v].worldPosition;
-        const float c[3] = {p.x, p.y, p.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (c[axis] < b[2 * axis])
-                b[2 * axis] = c[axis];
-            if (c[axis] > b[2 * axis + 1])
-                b[2 * axis + 1] = c[axis];
-        }
-    }
 }
 
 void radiusAndSphere(MeshObject* o)
@@ -138,7 +122,7 @@ void addedBoundsAndClones(SceneContext* s, int32_t from)
         MeshObject* o = s->addedObjects[i];
         if (o != nullptr && !isClone(s, o)) {
             meshUpdateWorldCoords(o);
-            worldBounds(o);
+            sceneComputeWorldBounds(o);
         }
     }
     for (int32_t i = from; i < n; ++i) {
@@ -379,7 +363,7 @@ void sceneAssignLights(SceneContext* s, int32_t /*start*/)
         s->lightCandidateCounts[k] = 0;
         if (MeshObject* o = s->worldObjects[k]) {
             meshUpdateWorldCoords(o);
-            worldBounds(o);
+            sceneComputeWorldBounds(o);
             sunTint(s, o);
         }
     }

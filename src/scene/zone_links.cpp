@@ -52,25 +52,27 @@ int32_t scenePlantBoxBlocksSun(SceneContext* s, int32_t plant, const Vec3& point
     return scenePlantHooks.boxBlocksSun != nullptr ? scenePlantHooks.boxBlocksSun(s, plant, point, size) : 0;
 }
 
+void sceneComputeWorldBounds(MeshObject* o)
+{
+    float* b = o->worldBounds;
+    b[0] = b[2] = b[4] = 10000000.0f;
+    b[1] = b[3] = b[5] = -10000000.0f;
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        const Vec3& p = o->vertices[v].worldPosition;
+        const float c[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            b[2 * axis] = c[axis] < b[2 * axis] ? c[axis] : b[2 * axis];
+            b[2 * axis + 1] = c[axis] > b[2 * axis + 1] ? c[axis] : b[2 * axis + 1];
+        }
+    }
+}
+
 void sceneBuildBoundsAndLinks(SceneContext* s)
 {
     const int32_t n = worldCount(s);
-    for (int32_t k = 0; k < n; ++k) {
-        MeshObject* o = s->worldObjects[k];
-        if (o == nullptr)
-            continue;
-        float* b = o->worldBounds;
-        b[0] = b[2] = b[4] = 10000000.0f;
-        b[1] = b[3] = b[5] = -10000000.0f;
-        for (int32_t v = 0; v < o->vertexCount; ++v) {
-            const Vec3& p = o->vertices[v].worldPosition;
-            const float c[3] = {p.x, p.y, p.z};
-            for (int axis = 0; axis < 3; ++axis) {
-                b[2 * axis] = c[axis] < b[2 * axis] ? c[axis] : b[2 * axis];
-                b[2 * axis + 1] = c[axis] > b[2 * axis + 1] ? c[axis] : b[2 * axis + 1];
-            }
-        }
-    }
+    for (int32_t k = 0; k < n; ++k)
+        if (s->worldObjects[k] != nullptr)
+            sceneComputeWorldBounds(s->worldObjects[k]);
     for (int32_t k = 0; k < n; ++k) {
         s->zoneLinks[k].count = 0;
         if (s->worldObjects[k] != nullptr)

@@ -22,6 +22,12 @@ extern ScenePlantHooks scenePlantHooks;
 int32_t scenePlantShadowAt(SceneContext* scene, int32_t plant, const Vec3& point, float size);
 int32_t scenePlantBoxBlocksSun(SceneContext* scene, int32_t plant, const Vec3& point, float size);
 
+struct MeshObject;
+
+// The object's world box from its vertices' world positions, starting from minimum 10000000 and
+// maximum -10000000 (an object without vertices keeps those).
+void sceneComputeWorldBounds(MeshObject* object);
+
 // Bounds, radius and zone links of every world object. A link is kept in both objects or in
 // neither: an object holds at most 64.
 void sceneBuildBoundsAndLinks(SceneContext* scene);

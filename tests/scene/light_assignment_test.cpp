@@ -14,21 +14,8 @@ using Six = std::array<int32_t, 6>;
 
 Six firstSix(const int32_t* list) { return {list[0], list[1], list[2], list[3], list[4], list[5]}; }
 
-class Assignment : public SceneTest {
+class Assignment : public DeviceSceneTest {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        device = makeRecordedDevice();
-        scene = makeScene();
-        scene->device = device.get();
-    }
-    void TearDown() override
-    {
-        scene.reset();
-        dropRecordedDevice(device);
-        SceneTest::TearDown();
-    }
     void addLight(const Vec3& p, float range = 10.0f)
     {
         LightSlot& l = device->lights[device->lightCounter++];
@@ -36,8 +23,6 @@ protected:
         l.range = range;
         scene->lightCount = device->lightCounter;
     }
-    std::unique_ptr<RenderDevice> device;
-    ScenePtr scene;
 };
 
 TEST_F(Assignment, WithoutLights)

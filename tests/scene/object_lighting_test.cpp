@@ -38,14 +38,11 @@ MeshObject* flatSquare(float side)
     return o;
 }
 
-class Lighting : public SceneTest {
+class Lighting : public DeviceSceneTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        device = makeRecordedDevice();
-        scene = makeScene();
-        scene->device = device.get();
+        DeviceSceneTest::SetUp();
         setSize(4);
         scene->lightMargin = 100.0f;
         for (int c = 0; c < 3; ++c)
@@ -59,10 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        scene.reset();
-        dropRecordedDevice(device);
+        DeviceSceneTest::TearDown();
         lightmapSizeSet(16);
-        SceneTest::TearDown();
     }
     void setSize(int32_t n)
     {
@@ -89,9 +84,6 @@ protected:
         sceneLightPrepareObject(scene.get(), index);
         sceneLightObject(scene.get(), 0, index);
     }
-
-    std::unique_ptr<RenderDevice> device;
-    ScenePtr scene;
 };
 
 TEST_F(Lighting, FlatPatchUnderOneLightByHand)

@@ -100,24 +100,19 @@ struct FakeCodecs {
     }
 };
 
-class SlotTest : public SceneTest {
+class SlotTest : public DeviceSceneTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        DeviceSceneTest::SetUp();
         deviceLogEnabled = false;
         FakeCodecs::install();
-        device = makeRecordedDevice();
-        scene = makeScene();
-        scene->device = device.get();
     }
     void TearDown() override
     {
-        scene.reset();
-        dropRecordedDevice(device);
         sceneImageHooks = {};
         deviceLogEnabled = true;
-        SceneTest::TearDown();
+        DeviceSceneTest::TearDown();
     }
     const DeviceTexture* texture(int32_t n) const { return devTextureGet(*device->currentStore, n); }
     // The texel copy the store keeps of texture n, or null.
@@ -145,7 +140,4 @@ protected:
         }
         ASSERT_EQ(scene->deferredTextures, 0);
     }
-
-    std::unique_ptr<RenderDevice> device;
-    ScenePtr scene;
 };

@@ -11,14 +11,11 @@
 
 namespace {
 
-class Visibility : public SceneTest {
+class Visibility : public DeviceSceneTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        device = makeRecordedDevice();
-        scene = makeScene();
-        scene->device = device.get();
+        DeviceSceneTest::SetUp();
         // Camera at the origin looking along +z; screen x = x / z, y = y / z; focal length 1.
         mat4Identity(device->view);
         Mat4& q = device->projection;
@@ -32,14 +29,6 @@ protected:
         scene->zfarDistance = 100.0f;
         scene->zfarShadowDistance = 50.0f;
     }
-    void TearDown() override
-    {
-        scene.reset();
-        dropRecordedDevice(device);
-        SceneTest::TearDown();
-    }
-    std::unique_ptr<RenderDevice> device;
-    ScenePtr scene;
 };
 
 TEST_F(Visibility, SphereTestsFamily)
