@@ -133,15 +133,20 @@ void lodFrom(MeshObject* o, const std::string& text, size_t from)
     o->lodFactor = value;
 }
 
+// The smallest (sign 1) or largest (sign -1) vertex y, from the start value.
+float extremeY(const MeshObject* g, float start, float sign)
+{
+    float y = start;
+    for (int32_t k = 0; k < g->vertexCount; ++k)
+        y = sign * g->vertices[k].position.y < sign * y ? g->vertices[k].position.y : y;
+    return y;
+}
+
 Vec3 anchorPosition(const MeshObject* g, const std::string& v)
 {
     Vec3 p{0.0f, 0.0f, 0.0f};
-    if (has(v, " TOP")) {
-        float y = 1000.0f;
-        for (int32_t k = 0; k < g->vertexCount; ++k)
-            y = g->vertices[k].position.y < y ? g->vertices[k].position.y : y;
-        p.y = y - 0.4f;
-    }
+    if (has(v, " TOP"))
+        p.y = extremeY(g, 1000.0f, 1.0f) - 0.4f;
     if (has(v, " CENTER") && g->vertexCount > 0) {
         Vec3 sum{0.0f, 0.0f, 0.0f};
         for (int32_t k = 0; k < g->vertexCount; ++k) {
@@ -152,12 +157,8 @@ Vec3 anchorPosition(const MeshObject* g, const std::string& v)
         const float n = float(g->vertexCount);
         p = Vec3{sum.x / n, sum.y / n, sum.z / n};
     }
-    if (has(v, " BOTTOM")) {
-        float y = -1000.0f;
-        for (int32_t k = 0; k < g->vertexCount; ++k)
-            y = g->vertices[k].position.y > y ? g->vertices[k].position.y : y;
-        p = Vec3{0.0f, y + 0.4f, 0.0f};
-    }
+    if (has(v, " BOTTOM"))
+        p = Vec3{0.0f, extremeY(g, -1000.0f, -1.0f) + 0.4f, 0.0f};
     return p;
 }
 
