@@ -562,15 +562,17 @@ void sceneSetBumpDetail(SceneContext* s, int32_t i, int32_t mode)
     TextureSlot& bump = s->bumpSlots[i];
     if ((bump.stateFlags & TEXTURE_OPTION_STREAM) == 0)
         return;
+    // Without the copy to upload the device keeps what it has.
     if (mode == 0) {
-        if (bump.fullDetail == 1) {
+        if (bump.fullDetail == 1 && bump.lowDetail != nullptr) {
             sceneUploadBumpSlot(s, i, bump.lowDetail, 512, 512);
             bump.fullDetail = 0;
         }
         return;
     }
     if (mode == 666 && bump.fullDetail == 0) {
-        sceneUploadBumpSlot(s, i, bump.lowDetail, 512, 512);
+        if (bump.lowDetail != nullptr)
+            sceneUploadBumpSlot(s, i, bump.lowDetail, 512, 512);
         return;
     }
     if (mode != 1 && mode != 666)
