@@ -62,6 +62,15 @@ TEST_F(DetailTest, RaiseAndLowerFollowTheStates)
     waitDecoded(scene->slotCountersB[5]);
     ASSERT_NE(scene->bumpSlots[5].pixels, nullptr);
     EXPECT_EQ(scene->bumpSlots[5].pixels[0], 77);
+    // The bump switch: full heights up (then released, flag bit 1), back to the 512 x 512 copy.
+    sceneSetBumpDetail(scene.get(), 5, 1);
+    EXPECT_EQ(texture(5 + SLOT_BUMP_NORMALS)->width, 8);
+    EXPECT_EQ(texels(5 + SLOT_BUMP_NORMALS)[0], 77);
+    EXPECT_EQ(scene->bumpSlots[5].fullDetail, 1);
+    EXPECT_EQ(scene->bumpSlots[5].pixels, nullptr);
+    sceneSetBumpDetail(scene.get(), 5, 0);
+    EXPECT_EQ(texture(5 + SLOT_BUMP_NORMALS)->width, 512);
+    EXPECT_EQ(scene->bumpSlots[5].fullDetail, 0);
 
     // The colour raise decodes; a second raise meanwhile starts nothing.
     EXPECT_EQ(sceneStreamTextureDetail(scene.get(), 5, 1, 1, 0), 1);
