@@ -353,4 +353,49 @@ TEST_F(SlotTest, FreeingReleasesCopiesAndTextures)
     EXPECT_EQ(sceneCountLeadingTextureSlots(scene.get()), 0);
 }
 
+TEST_F(SlotTest, LoadCopiesReleasedBySwapMode)
+{
+    struct Case {
+        int32_t swapMode;
+        bool bumpStreamed, bumpJ2k;
+        bool colourPixels, bumpPixels, bumpEncoded, bumpInUse;
+    } cases[] = {
+        {0, false, false, false, false, false, true},
+        {1, false, false, true, true, false, true},
+        {555, false, false, true, false, false, false},
+        {0, true, true, false, false, true, true},   // a streamed bump keeps its copies
+        {0, true, false, false, true, true, true},   // ... and its pixels without a JPEG 2000 copy
+    };
+    for (const Case& c : cases) {
+        ScenePtr s = makeScene();
+        s->textureSwapMode = c.swapMode;
+        TextureSlot& colour = s->textureSlots[1];
+        colour.inUse = 1;
+        colour.pixels = static_cast<uint8_t*>(std::malloc(4));
+        colour.encodedPng = static_cast<uint8_t*>(std::malloc(4));
+        TextureSlot& bump = s->bumpSlots[1];
+        bump.inUse = 1;
+        bump.pixels = static_cast<uint8_t*>(std::malloc(4));
+        bump.encodedPng = static_cast<uint8_t*>(std::malloc(4));
+        if (c.bumpJ2k)
+            bump.encodedJ2k = static_cast<uint8_t*>(std::malloc(4));
+        bump.stateFlags = c.bumpStreamed ? 1 : 0;
+        MeshObject* wet = new MeshObject;
+        std::strcpy(wet->name, "LAKE_UNDERWATER");
+        s->worldObjects[0] = wet;
+        s->worldObjectsAltA[0] = new MeshObject;
+        s->worldCount = 1;
+        sceneReleaseLoadCopies(s.get());
+        EXPECT_EQ(colour.pixels != nullptr, c.colourPixels) << c.swapMode;
+        EXPECT_EQ(colour.encodedPng, nullptr);
+        EXPECT_EQ(bump.pixels != nullptr, c.bumpPixels) << c.swapMode << c.bumpStreamed;
+        EXPECT_EQ(bump.encodedPng != nullptr, c.bumpEncoded) << c.swapMode << c.bumpStreamed;
+        EXPECT_EQ(bump.inUse != 0, c.bumpInUse);
+        EXPECT_EQ(wet->underwater, 1);
+        EXPECT_EQ(s->worldObjectsAltA[0], nullptr);
+        s->textureSwapMode = 0;
+        bump.inUse = 1;
+    }
+}
+
 } // namespace
