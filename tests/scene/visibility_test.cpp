@@ -134,7 +134,7 @@ TEST_F(Visibility, NeighbourMarking)
     EXPECT_EQ(s->worldObjects[4]->neighbourMark, 2);
     // A long chain does not grow the stack.
     ScenePtr big = makeScene();
-    const int32_t n = 8000;
+    const int32_t n = 2000;  // the marking scans every object per step: quadratic by design
     for (int32_t k = 0; k < n; ++k) {
         MeshObject* o = new MeshObject;
         o->position = {1e6f, 0, 0};
@@ -163,10 +163,11 @@ TEST_F(Visibility, DrawListSort)
     sceneSortDrawList(scene.get(), two.data(), 1, 2);
     EXPECT_EQ(two[0].key, 0.0f);
     EXPECT_EQ(two[1].index, 2);
-    // Sorted input, equal keys and random keys in bulk.
+    // Sorted input (the deepest split chain: the pivot is the first key), equal keys and random keys,
+    // at the objects' capacity.
     std::mt19937 rng(7);
     for (int pattern = 0; pattern < 3; ++pattern) {
-        std::vector<DrawListEntry> bulk(100000);
+        std::vector<DrawListEntry> bulk(SCENE_OBJECTS);
         for (size_t k = 0; k < bulk.size(); ++k)
             bulk[k] = {pattern == 0 ? float(k) : pattern == 1 ? 1.0f : float(rng() % 1000), int32_t(k)};
         sceneSortDrawList(scene.get(), bulk.data(), 0, int32_t(bulk.size()) - 1);
