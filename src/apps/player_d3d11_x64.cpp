@@ -11,6 +11,7 @@
 #include "player/static_setup.h"
 #include "scene/scene_project_reader.h"
 #include "scene/scene_static_setup.h"
+#include "scene/slot_uploads.h"
 #include "shader/shader_literals.h"
 
 #include <cstdio>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
+    sceneInstallTextureHooks();
     physicsRegisterMeshHooks();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();

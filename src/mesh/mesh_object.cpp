@@ -48,6 +48,10 @@ MeshObject* meshObjectInit(MeshObject* mesh)
     mesh->swapIndex = -1;
     mesh->cloneSource = -1;
     mesh->lightmaps.cursorIndex = -1;
+    mat4Identity(mesh->worldMatrix);
+    mesh->lights[0].attenuation = -1.0f;
+    mesh->lights[1].attenuation = -1.0f;
+    mesh->detailSlotCount = -1;
     return mesh;
 }
 

@@ -22,6 +22,7 @@ struct PairListOf;
 using PairList = PairListOf<PairItem>;
 
 struct EffectBuffer; // device-layer buffer record
+struct PlanarChart;  // mesh/mapping/planar_charts.h
 struct NormalGrid;   // mesh/mesh_normals.cpp, alive only during one smoothing call
 
 inline constexpr int32_t MESH_MAX_MORPH_KEYS = 1024;
@@ -134,6 +135,25 @@ struct LightmapEntry {
     uint8_t* pixels;
 };
 
+// A light an object carries, read from its property text by the scene; attenuation below 0: absent.
+struct ObjectLight {
+    float attenuation;
+    Vec3 position;        // object space
+    Vec4 colour;
+    float range;
+    int32_t kind;         // 0 point, 1 / -1 spot, 666 / -666 projected-map spot
+    uint8_t lightsOwnObject;
+    uint8_t detail;       // 0 high, 1 medium, 2 low; + 8 distant
+    float penumbra;
+    float mapScale;
+    int32_t castsShadow;
+    int16_t anchor;       // 0 none, 1 top, 2 centre, 3 bottom
+    int16_t penumbraIndex;
+    int32_t mapTexture;
+};
+
+inline constexpr int32_t MESH_DETAIL_SLOTS = 256;
+
 struct MeshObject {
     char name[MESH_NAME_SIZE];   // NUL-terminated; "OBJ" for generated shapes
     int32_t sceneWord0;
@@ -164,8 +184,16 @@ struct MeshObject {
     MeshObject* renderCacheMesh; // owned derived sub-mesh of the frame renderer
     MeshObject* lightCacheMesh;  // owned derived sub-mesh of light assignment
     int64_t keptWords0[2];
-    int32_t intTableA[16];       // -1 each; serialised and cloned
-    int32_t intTableB[16];       // -1 each; serialised, not cloned
+    // -1 each. The scene keeps its light lists here: zone lights (serialised and cloned) and near
+    // lights (serialised, not cloned).
+    union {
+        int32_t intTableA[16];
+        int32_t zoneLights[16];
+    };
+    union {
+        int32_t intTableB[16];
+        int32_t nearLights[16];
+    };
     Vec3 boundsMin, boundsMax;
     MorphKeyEntry* morphKeys[MESH_MAX_MORPH_KEYS]; // key k < morphKeyCount: vertexCount entries, owned
     int32_t morphKeyCount;
@@ -234,6 +262,23 @@ struct MeshObject {
     // and the object's computed light maps (entries and their pixels owned by the scene's code).
     int32_t cloneSource;
     LinkedList<LightmapEntry> lightmaps;
+    // Kept for the scene: light assignment, visibility marks, lighting preparation, property-text
+    // lights and the detail-streamed texture slots the faces use.
+    int32_t flags;               // status word; low two bits 2: an added object the sun lights first
+    int32_t worldUnder;          // added objects: holding world object (-1 none); world: reach mark
+    int32_t zoneMark;
+    int32_t neighbourMark;       // 0 unmarked, else 1 + the depth the marking reached it at
+    int32_t shadowMode;
+    uint8_t sunTint;             // 1: a face uses a slot of tag 2
+    int32_t transformMode;       // 512: placed by worldMatrix
+    Mat4 worldMatrix;            // identity
+    int32_t underwater;          // 1: the name contains "UNDERWATER"
+    int32_t nextLightmap;        // light-map number of the next lit patch
+    int32_t patchCount;
+    PlanarChart* lightmapPatches; // owned (new[]) between the lighting preparation and the lighting
+    ObjectLight lights[2];       // attenuation -1 each
+    int32_t detailSlotCount;     // -1 until built
+    int16_t detailSlots[MESH_DETAIL_SLOTS];
 
     MeshObject();
 };

@@ -6,6 +6,7 @@
 #include "device/d3d11/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "player/data_folders.h"
+#include "player/frame_hooks.h"
 #include "player/frame_present.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
@@ -13,13 +14,27 @@
 #include "player/script_host_ops.h"
 #include "script/run_stop.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 void reportStuck(const char* what) {
     devLog(what);
     std::fprintf(stderr, "%s\n", what);
+}
+
+// Deferred texture uploads run to the end before the run is torn down, within a bound.
+void waitTextureUploads() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (frameHooks.stepDeferredTextureUploads()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            reportStuck("Texture uploads were still pending 10 seconds into the restart.");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool stopThreadsReporting() {
@@ -52,6 +67,7 @@ bool scriptRestart(int32_t teardown) {
         }
         stopped = stopThreadsReporting() && stopped;
     }
+    waitTextureUploads();
     RenderDevice& device = renderDevice();
     // CLOSE() draws into one cleared frame, presented at the end.
     if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled) {

@@ -291,9 +291,7 @@ void sceneFreeObjects(SceneContext* scene, int32_t freeTextures)
     s->frameDrawCount = 0;
     sceneClearEmbeddedFiles(s->embeddedFiles);
     releasePropImpostors(s);
-    std::memset(s->slotCountersA, 0, sizeof s->slotCountersA);
-    std::memset(s->slotCountersB, 0, sizeof s->slotCountersB);
-    std::memset(s->slotCountersC, 0, sizeof s->slotCountersC);
+    sceneClearSlotStates(s);
     resetLinksAndLists(s);
     s->lightmapSize = lightmapSize.load();
     sceneCreateDefaultLightmaps(s);
@@ -319,9 +317,7 @@ void sceneResetTables(SceneContext* scene)
 {
     SceneContext* s = scene;
     s->frameDrawCount = 0;
-    std::memset(s->slotCountersA, 0, sizeof s->slotCountersA);
-    std::memset(s->slotCountersB, 0, sizeof s->slotCountersB);
-    std::memset(s->slotCountersC, 0, sizeof s->slotCountersC);
+    sceneClearSlotStates(s);
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->occlusionRecordsA[i].state = 0;
         s->occlusionRecordsB[i].state = 0;

@@ -109,9 +109,7 @@ void sceneResetBookkeeping(SceneContext* scene)
     sceneClearEffectRegistry(s);
     std::memset(s->registeredEffectNames, 0, sizeof s->registeredEffectNames);
     std::fill(std::begin(s->materialContexts), std::end(s->materialContexts), nullptr);
-    std::memset(s->slotCountersA, 0, sizeof s->slotCountersA);
-    std::memset(s->slotCountersB, 0, sizeof s->slotCountersB);
-    std::memset(s->slotCountersC, 0, sizeof s->slotCountersC);
+    sceneClearSlotStates(s);
     if (s->cleanTextures == 1) {
         for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
             for (TextureSlot* slot : {&s->textureSlots[i], &s->bumpSlots[i]}) {
@@ -215,7 +213,6 @@ SceneContext* sceneConstruct(SceneContext* scene)
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         textureSlotInit(s->textureSlots[i]);
         textureSlotInit(s->bumpSlots[i]);
-        s->slotCountersA[i] = s->slotCountersB[i] = s->slotCountersC[i] = 0;
         s->textureSlotAux[i] = nullptr;
         s->bumpSlotAux[i] = nullptr;
         s->slotDecodeInFlight[i] = 0;
@@ -412,4 +409,13 @@ void sceneCreateDefaultLightmaps(SceneContext* scene)
         devAtlasUpload(device, e, map.data());
     }
     devSetTextureOwner(device, owner);
+}
+
+void sceneClearSlotStates(SceneContext* scene)
+{
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
+        scene->slotCountersA[i].store(0);
+        scene->slotCountersB[i].store(0);
+        scene->slotCountersC[i].store(0);
+    }
 }

@@ -127,7 +127,9 @@ struct SceneContext {
     TextureSlot textureSlots[SCENE_TEXTURE_SLOTS], bumpSlots[SCENE_TEXTURE_SLOTS];
     uint8_t* textureSlotAux[SCENE_TEXTURE_SLOTS];
     uint8_t* bumpSlotAux[SCENE_TEXTURE_SLOTS];
-    int16_t slotCountersA[SCENE_TEXTURE_SLOTS], slotCountersB[SCENE_TEXTURE_SLOTS],
+    // Detail-streaming decode states of the colour and bump slots (0 idle, -1 decoding, 1 decoded),
+    // handed between the main thread and the decode threads, and a third table cleared with them.
+    std::atomic<int16_t> slotCountersA[SCENE_TEXTURE_SLOTS], slotCountersB[SCENE_TEXTURE_SLOTS],
         slotCountersC[SCENE_TEXTURE_SLOTS];
     TextureDecodeJob textureDecodeJobs[SCENE_TEXTURE_SLOTS];
     int32_t maxDecodeThreads, runningDecodeThreads;
@@ -329,3 +331,5 @@ void sceneCreateDefaultLightmaps(SceneContext* scene);
 void sceneResetBookkeeping(SceneContext* scene);
 void sceneClearEffectRegistry(SceneContext* scene);
 void sceneResetPlantThresholds(SceneContext* scene);
+// The three per-slot detail-state tables set to 0.
+void sceneClearSlotStates(SceneContext* scene);

@@ -3,6 +3,7 @@
 // The record of one colour or bump slot and the per-slot decode job. Their operations belong to the
 // texture-slot code; the scene record holds 448 of each.
 
+#include <atomic>
 #include <cstdint>
 
 inline constexpr int32_t SCENE_TEXTURE_SLOTS = 448;
@@ -33,7 +34,9 @@ struct SceneContext;
 
 struct TextureDecodeJob {
     int32_t slot;
-    int32_t state;    // -1 unused, 0 waiting, 666 decoded
+    // -1 unused, 0 waiting, 1 decoding, 666 decoded. The decode thread stores 666 (release) after the
+    // slot's results; the main thread reads the slot only after loading 666 (acquire).
+    std::atomic<int32_t> state;
     int32_t option;
     SceneContext* scene;
 };

@@ -57,3 +57,23 @@ protected:
 // A device record made on the recording double.
 std::unique_ptr<RenderDevice> makeRecordedDevice();
 void dropRecordedDevice(std::unique_ptr<RenderDevice>& device);
+
+// A scene on a recording device of its own.
+class DeviceSceneTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        device = makeRecordedDevice();
+        scene = makeScene();
+        scene->device = device.get();
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        dropRecordedDevice(device);
+        SceneTest::TearDown();
+    }
+    std::unique_ptr<RenderDevice> device;
+    ScenePtr scene;
+};

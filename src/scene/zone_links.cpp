@@ -1,0 +1,184 @@
+#include "scene/zone_links.h"
+
+#include "mesh/bsp/bsp_list.h"
+#include "mesh/collision/mesh_contact.h"
+#include "mesh/collision/segment_hits.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_object.h"
+#include "mesh/tolerances.h"
+#include "scene/scene_context.h"
+
+ScenePlantHooks scenePlantHooks;
+
+namespace {
+
+constexpr int32_t ZONE_KIND = 2;
+
+Vec3 centre(const MeshObject* o)
+{
+    const float* b = o->worldBounds;
+    return {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+}
+
+bool strictlyInside(const float* b, const Vec3& p)
+{
+    return b[0] < p.x && p.x < b[1] && b[2] < p.y && p.y < b[3] && b[4] < p.z && p.z < b[5];
+}
+
+// Appends b to a's record and a to b's, only when both have room (a self-link takes two entries).
+void link(SceneContext* s, int32_t a, int32_t b)
+{
+    ZoneLinks& la = s->zoneLinks[a];
+    ZoneLinks& lb = s->zoneLinks[b];
+    if (a == b ? la.count > SCENE_ZONE_LINKS - 2 : (la.count >= SCENE_ZONE_LINKS || lb.count >= SCENE_ZONE_LINKS))
+        return;
+    la.objects[la.count++] = int16_t(b);
+    lb.objects[lb.count++] = int16_t(a);
+}
+
+bool hasFloor(MeshObject* o, const Vec3& c, float a) { return meshSegmentHitBeyond(o, c, {c.x, c.y + a, c.z}, c); }
+
+int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }
+
+} // namespace
+
+int32_t scenePlantShadowAt(SceneContext* s, int32_t plant, const Vec3& point, float size)
+{
+    return scenePlantHooks.shadowAt != nullptr ? scenePlantHooks.shadowAt(s, plant, point, size) : 0;
+}
+
+int32_t scenePlantBoxBlocksSun(SceneContext* s, int32_t plant, const Vec3& point, float size)
+{
+    return scenePlantHooks.boxBlocksSun != nullptr ? scenePlantHooks.boxBlocksSun(s, plant, point, size) : 0;
+}
+
+void sceneComputeWorldBounds(MeshObject* o)
+{
+    float* b = o->worldBounds;
+    b[0] = b[2] = b[4] = 10000000.0f;
+    b[1] = b[3] = b[5] = -10000000.0f;
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        const Vec3& p = o->vertices[v].worldPosition;
+        const float c[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            b[2 * axis] = c[axis] < b[2 * axis] ? c[axis] : b[2 * axis];
+            b[2 * axis + 1] = c[axis] > b[2 * axis + 1] ? c[axis] : b[2 * axis + 1];
+        }
+    }
+}
+
+void sceneBuildBoundsAndLinks(SceneContext* s)
+{
+    const int32_t n = worldCount(s);
+    for (int32_t k = 0; k < n; ++k)
+        if (s->worldObjects[k] != nullptr)
+            sceneComputeWorldBounds(s->worldObjects[k]);
+    for (int32_t k = 0; k < n; ++k) {
+        s->zoneLinks[k].count = 0;
+        if (s->worldObjects[k] != nullptr)
+            s->worldObjects[k]->boundingRadius = meshGetRadius(s->worldObjects[k]);
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        MeshObject* a = s->worldObjects[j];
+        if (a == nullptr)
+            continue;
+        for (int32_t i = j + 1; i < n; ++i) {
+            MeshObject* b = s->worldObjects[i];
+            if (b == nullptr)
+                continue;
+            if (a->faceCount < 512 && b->faceCount < 512 && meshTouchesMesh(a, b)) {
+                if (sceneZonesConnected(s, j, i))
+                    link(s, j, i);
+                continue;
+            }
+            if ((a->renderFlags0 == ZONE_KIND) != (b->renderFlags0 == ZONE_KIND))
+                continue;
+            if (strictlyInside(a->worldBounds, centre(b)))
+                link(s, j, i);
+        }
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        MeshObject* a = s->worldObjects[j];
+        if (a == nullptr || s->zoneLinks[j].count != 0)
+            continue;
+        const Vec3 c = centre(a);
+        for (int32_t k = 0; k < n; ++k) {
+            const MeshObject* o = s->worldObjects[k];
+            if (o != nullptr && o->renderFlags0 != 1 && strictlyInside(o->worldBounds, c))
+                link(s, k, j);
+        }
+    }
+}
+
+bool sceneZonesConnected(SceneContext* s, int32_t j, int32_t i)
+{
+    MeshObject* a = s->worldObjects[j];
+    MeshObject* b = s->worldObjects[i];
+    if (a == nullptr || b == nullptr || a->renderFlags0 != ZONE_KIND || b->renderFlags0 != ZONE_KIND)
+        return true;
+    const Vec3 ca = centre(a), cb = centre(b);
+    const Vec3 cj{ca.x, a->worldBounds[2] - 1.0f, ca.z};
+    const Vec3 ci{cb.x, b->worldBounds[2] - 1.0f, cb.z};
+    const float ha = a->worldBounds[3] - a->worldBounds[2], hb = b->worldBounds[3] - b->worldBounds[2];
+    const float height = ha > hb ? ha : hb;
+    if (!hasFloor(a, cj, height) || !hasFloor(b, ci, height))
+        return true;
+    bool connected = true;
+    for (int32_t step = 0; step < 16; ++step) {
+        const float t = float(step) / 16.0f;
+        const Vec3 p{cj.x + (ci.x - cj.x) * t, cj.y + (ci.y - cj.y) * t, cj.z + (ci.z - cj.z) * t};
+        const bool floorA = hasFloor(a, p, height);
+        const bool floorB = hasFloor(b, p, height);
+        if (!floorA && !floorB)
+            connected = false;
+    }
+    return connected;
+}
+
+int32_t sceneTestPointLit(SceneContext* s, const Vec3& point)
+{
+    if (s->worldCount <= 0 || s->sunOccluders == nullptr)
+        return 1;
+    if (s->plantCount <= 0)
+        return bspListContainsPoint(s->sunOccluders, point) ? 1 : 0;
+    if (s->sunOccluders->trees.count == 0)
+        return 1;
+    if (!bspListContainsPoint(s->sunOccluders, point))
+        return 0;
+    for (int32_t p = 0; p < s->plantCount && p < SCENE_OBJECTS; ++p) {
+        Vec3 at;
+        if (scenePlantHooks.position == nullptr || !scenePlantHooks.position(s, p, &at))
+            continue;
+        const float dx = at.x - point.x, dy = at.y - point.y, dz = at.z - point.z;
+        if (dx * dx + dy * dy + dz * dz >= 400.0f)
+            continue;
+        const int32_t shadowed =
+            s->plantTestMode != 0 ? scenePlantBoxBlocksSun(s, p, point, 3.0f) : scenePlantShadowAt(s, p, point, 3.0f);
+        if (shadowed != 0)
+            return 0;
+    }
+    return 1;
+}
+
+int32_t segmentCrossesQuad(SceneContext*, const Vec3& P, const Vec3& Q, const Vec3& V0, const Vec3& V1, const Vec3& V2,
+                           const Vec3& V3, const Vec3& N)
+{
+    const float w0 = vec3Dot(N, V0);
+    const float a = vec3Dot(N, Q) - w0;
+    const float b = vec3Dot(N, P) - w0;
+    if (a * b >= 0.0f)
+        return 0;
+    const float t = b / (b - a);
+    const Vec3 X{P.x + (Q.x - P.x) * t, P.y + (Q.y - P.y) * t, P.z + (Q.z - P.z) * t};
+    const Vec3* corners[4] = {&V0, &V1, &V2, &V3};
+    const float e = tolFine();
+    for (int k = 0; k < 4; ++k) {
+        const Vec3& A = *corners[k];
+        const Vec3& B = *corners[(k + 1) % 4];
+        Vec3 cross;
+        vec3Cross(cross, Vec3{X.x - A.x, X.y - A.y, X.z - A.z}, Vec3{B.x - A.x, B.y - A.y, B.z - A.z});
+        if (vec3Dot(cross, N) < -e)
+            return 0;
+    }
+    return 1;
+}

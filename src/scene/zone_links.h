@@ -1,0 +1,40 @@
+#pragma once
+
+// Where the world objects are and where the sun reaches: every world object's world box and radius,
+// the links between objects that open into or contain one another, the floor test that decides
+// whether two touching zones connect, and the sunlight test of a point.
+
+#include <cstdint>
+
+#include "foundation/vec.h"
+
+struct SceneContext;
+
+// The plant shadow tests, filled by the plants when they are built; empty: no plant shadows.
+struct ScenePlantHooks {
+    // The position of plant p's first model; false when there is none.
+    bool (*position)(SceneContext* scene, int32_t plant, Vec3* out) = nullptr;
+    int32_t (*shadowAt)(SceneContext* scene, int32_t plant, const Vec3& point, float size) = nullptr;
+    int32_t (*boxBlocksSun)(SceneContext* scene, int32_t plant, const Vec3& point, float size) = nullptr;
+};
+extern ScenePlantHooks scenePlantHooks;
+
+int32_t scenePlantShadowAt(SceneContext* scene, int32_t plant, const Vec3& point, float size);
+int32_t scenePlantBoxBlocksSun(SceneContext* scene, int32_t plant, const Vec3& point, float size);
+
+struct MeshObject;
+
+// The object's world box from its vertices' world positions, starting from minimum 10000000 and
+// maximum -10000000 (an object without vertices keeps those).
+void sceneComputeWorldBounds(MeshObject* object);
+
+// Bounds, radius and zone links of every world object. A link is kept in both objects or in
+// neither: an object holds at most 64.
+void sceneBuildBoundsAndLinks(SceneContext* scene);
+bool sceneZonesConnected(SceneContext* scene, int32_t j, int32_t i);
+// 1 in sunlight, 0 in shadow.
+int32_t sceneTestPointLit(SceneContext* scene, const Vec3& point);
+// 1 when the segment P Q crosses the quad V0 V1 V2 V3 of plane normal N; an end on the plane does not
+// cross.
+int32_t segmentCrossesQuad(SceneContext* scene, const Vec3& P, const Vec3& Q, const Vec3& V0, const Vec3& V1,
+                           const Vec3& V2, const Vec3& V3, const Vec3& N);
