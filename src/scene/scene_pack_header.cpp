@@ -1466,10 +1466,11 @@ bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<Pac
             if (!get(c, &word)) return false;
             t.slotTag = word & 0xffff;
             const int32_t kind = int32_t(uint32_t(word) >> 16);
-            if (kind != 1 && kind != 2)
+            // 0 leaves the copy to `texturesJ2k`, as records without a format word do.
+            if (kind < 0 || kind > 2)
                 return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has the image kind " +
-                                   std::to_string(kind) + ", not 1 (PNG) or 2 (JPEG 2000).");
-            t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
+                                   std::to_string(kind) + ", not 0, 1 (PNG) or 2 (JPEG 2000).");
+            if (kind != 0) t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
         }
         if (!get(c, &t.alphaPercent) || !get(c, &t.remapMode) || !get(c, &t.remapParam) ||
             !readLength(reader, what, &t.data))
@@ -1526,11 +1527,6 @@ bool readLegacyBlock(BlockReader& reader, std::vector<uint8_t>* out) {
     return readBlob(reader, what, PACK_FILTER_STRIDE1, uint64_t(rawSize), out);
 }
 
-// An embedded name must be a base name: not empty, no separator, not "." or "..", at most 1023 bytes.
-bool embeddedNameValid(const std::string& name) {
-    return !name.empty() && name.size() <= 1023 && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos;
-}
 
 bool readEmbeddedFiles(BlockReader& reader, int16_t variant, bool rawSections, std::vector<PackEmbeddedFile>* out) {
     const char* what = "block 24 (embedded files)";
@@ -1557,7 +1553,7 @@ bool readEmbeddedFiles(BlockReader& reader, int16_t variant, bool rawSections, s
             return reader.fail("is corrupt: " + blockAt(what, at) + " has an entry whose name does not end.");
         PackEmbeddedFile file;
         file.name.assign(begin, nameLength);
-        if (!embeddedNameValid(file.name))
+        if (!scenePackEmbeddedNameValid(file.name))
             return reader.fail("is refused: " + blockAt(what, at) + " has the name \"" + file.name +
                                "\", which is not a base name.");
         content.pos = uint32_t(nameLength + 1);
@@ -1660,6 +1656,11 @@ struct FileCloser {
 
 void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
 void PackBoneTreeDeleter::operator()(BoneTree* tree) const { boneTreeDelete(tree); }
+
+bool scenePackEmbeddedNameValid(const std::string& name) {
+    return !name.empty() && name.size() <= 1023 && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
 
 bool scenePackParseHeader(const uint8_t* bytes, size_t size, ScenePackHeader* header) {
     if (size < size_t(SCENE_PACK_HEADER_SIZE)) return false;

@@ -247,6 +247,9 @@ struct ScenePackRecord {
     uint64_t parsedEnd = 0;
 };
 
+// An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
+bool scenePackEmbeddedNameValid(const std::string& name);
+
 // Parses a pack image in memory; `name` is the file name the messages give. False with one message
 // naming the file, the block and the byte offset in *error when the pack is refused.
 bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, ScenePackRecord* out,
