@@ -429,3 +429,185 @@ TEST(ScenePackWriter, EveryFormReadsBack) {
         }
     }
 }
+
+TEST(ScenePackWriter, HeaderFieldsFollowTheRecordAndTheFlags) {
+    const ScenePackRecord record = fullRecord(true);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_SAVE_PACK;
+    options.geometry = true;
+    ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
+    auto i32 = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto i16 = [&](size_t at) {
+        int16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "YUB");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 4)),
+              "File YUB scene pack\r\nversion 6.2\r\nPACK!\r\n");
+    const struct {
+        size_t at;
+        int32_t want;
+    } int32s[] = {{260, 3}, {264, 2}, {268, 5}, {272, 1}, {276, 2}, {280, 0}, {288, 2}, {296, 10},
+                  {300, 3}, {304, 3}, {308, 1}, {316, 0}, {320, 2}, {330, 3 | 3 << 16}};
+    for (const auto& c : int32s) EXPECT_EQ(i32(c.at), c.want) << "offset " << c.at;
+    // 330 holds the int32 3 with packMode at 332 written over it; 341 the int16 2, 349 the int16 1.
+    EXPECT_EQ(i16(292), 4);  // 3 + plantsFlag
+    EXPECT_EQ(i16(294), 1);
+    EXPECT_EQ(i16(312), 2);
+    EXPECT_EQ(i16(341), 2);
+    EXPECT_EQ(i16(349), 1);
+    EXPECT_EQ(i16(356), 2);
+    const struct {
+        size_t at;
+        uint8_t want;
+    } bytesAt[] = {{314, 1}, {315, 1}, {324, 1}, {325, 1}, {327, 1}, {328, 3}, {329, 3}, {336, 1}, {337, 8},
+                   {338, 5}, {339, 1}, {344, 1}, {348, 2}, {350, 0}, {351, 2}, {352, 0}};
+    for (const auto& c : bytesAt) EXPECT_EQ(bytes[c.at], c.want) << "offset " << c.at;
+
+    // Save flag 1 leaves every object block out; 0x200 the animation and the flag table; 0x1000 raw
+    // sections; 0x80 before 0x40.
+    options.flags = SCENE_PACK_SAVE_NO_OBJECTS | SCENE_PACK_SAVE_NO_ANIMATION | SCENE_PACK_SAVE_RAW_SECTIONS |
+                    SCENE_PACK_SAVE_PACK32 | SCENE_PACK_SAVE_PACK | SCENE_PACK_SAVE_NO_TEXTURES;
+    const ScenePackHeader h = scenePackRefreshHeader(record, options);
+    EXPECT_EQ(h.worldRecords | h.addedRecords | h.lightsVersion | h.geometryVersion | h.lightmapsVersion |
+                  h.boneTreesVersion | h.nodeRecords | h.boneWeightsVersion | h.worldMorphKeys | h.addedExtraMeshes |
+                  h.vegetationVersion | h.animationVersion | h.worldFlagTable | h.texturesVersion | h.bumpsVersion,
+              0);
+    EXPECT_EQ(h.packMode, 4);
+    EXPECT_EQ(h.rawSections, 1);
+    EXPECT_NE(std::string(h.banner).find("PACK32!\r\n"), std::string::npos);
+    ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_TRUE(back.worldObjects.empty() && back.pointData.empty() && back.textures.empty());
+    EXPECT_EQ(back.embeddedFiles.size(), 2u);
+    // Without textures written the slot colours stay as the record has them.
+    EXPECT_EQ(back.slotColours[7], SCENE_PACK_UNUSED_SLOT_COLOUR);
+}
+
+TEST(ScenePackWriter, TextureFormsDecideTheHeader) {
+    ScenePackRecord r = scenePackProgramRecord("x");
+    PackTexture png;
+    png.slot = 5;
+    png.slotTag = 0x1234;
+    png.form = PackImageForm::Png;
+    png.data = pattern(20, 1);
+    r.textures.push_back(png);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // Only PNG copies: texturesJ2k 0 and a format word without its high half, still read as PNG.
+    ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_EQ(back.project.header.texturesJ2k, 0);
+    ASSERT_EQ(back.textures.size(), 1u);
+    EXPECT_EQ(back.textures[0].form, PackImageForm::Png);
+    EXPECT_EQ(back.textures[0].slotTag, 0x1234);
+    EXPECT_EQ(back.slotColours[5], SCENE_PACK_UNUSED_SLOT_COLOUR);  // no pixels at hand: kept
+
+    // One slot of raw pixels switches the whole file to raw textures, which PNG-only slots cannot join.
+    PackTexture raw;
+    raw.slot = 9;
+    raw.form = PackImageForm::Raw;
+    raw.width = 4;
+    raw.height = 4;
+    for (int i = 0; i < 16; ++i) raw.data.insert(raw.data.end(), {uint8_t(i * 10), uint8_t(i), 200, 255});
+    r.textures.push_back(raw);
+    EXPECT_FALSE(scenePackRecordBytes(r, {}, &bytes, &error));
+    EXPECT_NE(error.find("texture slot 5 holds no pixels"), std::string::npos) << error;
+    r.textures.erase(r.textures.begin());
+    ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_EQ(back.project.header.rawTextures, 1);
+    // The mean of texels (2,2), (2,1), (2,3), (1,2) and (3,2): indices 10, 9, 11, 6, 14.
+    const uint32_t red = (100 + 90 + 110 + 60 + 140) / 5, green = (10 + 9 + 11 + 6 + 14) / 5;
+    EXPECT_EQ(back.slotColours[9], red | green << 8 | 200u << 16 | 255u << 24);
+    EXPECT_EQ(back.slotColours[0], SCENE_PACK_UNUSED_SLOT_COLOUR);
+}
+
+TEST(ScenePackWriter, RecordsItCannotHoldAreRefused) {
+    struct Case {
+        const char* name;
+        int32_t flags;
+        bool geometry;
+        void (*damage)(ScenePackRecord&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"raw objects with geometry", SCENE_PACK_SAVE_RAW_OBJECTS, true, [](ScenePackRecord&) {},
+         "cannot carry the precalculated geometry"},
+        {"raw objects with encoded bumps", SCENE_PACK_SAVE_RAW_OBJECTS, false,
+         [](ScenePackRecord& r) { r.textures.clear(); }, "cannot carry encoded bump maps"},
+        {"PACK counts", SCENE_PACK_SAVE_PACK, false,
+         [](ScenePackRecord& r) { r.addedObjects[1].mesh = makeMesh("big", 70000, 1); r.addedObjects[1].morphKeys.clear(); },
+         "added object 1 has 70000 vertices"},
+        {"J2K file with a packed bump", 0, false,
+         [](ScenePackRecord& r) { r.bumps[0].form = PackImageForm::Packed; r.bumps[0].data.assign(128, 1); },
+         "bump slot 7 has no JPEG 2000 copy"},
+        {"embedded name", 0, false, [](ScenePackRecord& r) { r.embeddedFiles[0].name = "dir/.."; },
+         "no base name"},
+        {"bone weights of a missing object", 0, false, [](ScenePackRecord& r) { r.boneWeights[0].worldIndex = 2; },
+         "names the world object 2 of 2"},
+        {"morph key size", 0, false, [](ScenePackRecord& r) { r.worldMorphKeys[0].keys[1].pop_back(); },
+         "holds 17 values where its vertices take 18"},
+        {"texture slot", 0, false, [](ScenePackRecord& r) { r.textures[0].slot = 448; }, "names the slot 448"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScenePackRecord r = fullRecord(true);
+        c.damage(r);
+        ScenePackSaveOptions options;
+        options.flags = c.flags;
+        options.geometry = c.geometry;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(scenePackRecordBytes(r, options, &bytes, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // The same large object fits PACK32.
+    ScenePackRecord r = fullRecord(true);
+    r.addedObjects[1].mesh = makeMesh("big", 70000, 1);
+    r.addedObjects[1].morphKeys.clear();
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_SAVE_PACK32;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(scenePackRecordBytes(r, options, &bytes, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_EQ(back.addedObjects[1].mesh->vertexCount, 70000);
+}
+
+TEST(ScenePackWriter, FileIsReplacedOnlyWhenWhollyWritten) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yub_pack_writer_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "out.yub").string();
+    { std::ofstream(path) << "old"; }
+    ScenePackRecord r = fullRecord(true);
+    std::string error;
+    ScenePackSaveOptions refused;
+    refused.flags = SCENE_PACK_SAVE_RAW_OBJECTS;
+    refused.geometry = true;
+    EXPECT_FALSE(scenePackWriteRecord(r, path.c_str(), refused, &error));
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+
+    ASSERT_TRUE(scenePackWriteRecord(r, path.c_str(), {}, &error)) << error;
+    ScenePackRecord fromFile;
+    ASSERT_TRUE(scenePackParse(path.c_str(), &fromFile, &error)) << error;
+    EXPECT_EQ(fromFile.embeddedFiles.size(), 2u);
+    // Nothing but the pack is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    EXPECT_FALSE(scenePackWriteRecord(r, (dir / "missing" / "out.yub").c_str(), {}, &error));
+    EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
