@@ -5,7 +5,6 @@
 #include "mesh/mesh_object.h"
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
-#include "scene/embedded_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -889,7 +888,9 @@ bool PackWriter::bumps() {
 
 bool PackWriter::embeddedFiles() {
     for (const PackEmbeddedFile& f : r_.embeddedFiles) {
-        const std::string name = pathBaseName(f.name.c_str());
+        // The text after the last separator.
+        const size_t cut = f.name.find_last_of("/\\");
+        const std::string name = cut == std::string::npos ? f.name : f.name.substr(cut + 1);
         if (!scenePackEmbeddedNameValid(name))
             return fail("the embedded file \"" + f.name + "\" has no base name a pack can hold.");
         if (f.bytes.size() > size_t(SCENE_IMAGE_LIMIT))

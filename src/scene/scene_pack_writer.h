@@ -36,6 +36,8 @@ struct ScenePackSaveOptions {
 // A program without scene content (what make_pack writes): the main script text and the settings,
 // sun and sky of a fresh scene. Callers add embedded files and further texts.
 ScenePackRecord scenePackProgramRecord(const std::string& script);
+// The save flags such a program is written with: no object blocks, no animation or flag table.
+inline constexpr int32_t SCENE_PACK_PROGRAM_FLAGS = SCENE_PACK_SAVE_NO_OBJECTS | SCENE_PACK_SAVE_NO_ANIMATION;
 
 // The header the writer gives the record under these options.
 ScenePackHeader scenePackRefreshHeader(const ScenePackRecord& record, const ScenePackSaveOptions& options);
