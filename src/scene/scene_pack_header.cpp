@@ -914,51 +914,56 @@ bool readWorldObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     return true;
 }
 
+// Object records of blocks 12 and 13: the raw form (form 0) straight in the file after an int32
+// count; per object one section after an int32 count; or one section holding the count (u16 in PACK)
+// and every record.
+template <class Object, class ReadOne>
+bool readObjectRecords(BlockReader& reader, const char* what, int form, bool perObject, bool rawSections,
+                       std::vector<Object>* out, ReadOne readOne) {
+    int32_t count = 0;
+    auto readAll = [&](auto& cursor, bool sections) {
+        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        out->reserve(size_t(count));
+        for (int32_t i = 0; i < count; ++i) {
+            out->emplace_back();
+            if (!sections) {
+                if (!readOne(cursor, &out->back())) return false;
+                continue;
+            }
+            ByteReader section;
+            if (!reader.section(&section, rawSections, what)) return false;
+            SectionCursor sc{reader, section, what};
+            if (!readOne(sc, &out->back())) return false;
+        }
+        return true;
+    };
+    if (form == 0 || perObject) {
+        PlainCursor c{reader, what};
+        return get(c, &count) && readAll(c, form != 0);
+    }
+    ByteReader section;
+    if (!reader.section(&section, rawSections, what)) return false;
+    SectionCursor sc{reader, section, what};
+    if (form == 2) {
+        uint16_t small = 0;
+        if (!get(sc, &small)) return false;
+        count = small;
+    } else if (!get(sc, &count)) {
+        return false;
+    }
+    return readAll(sc, false);
+}
+
+// The record form: 2 PACK, 1 plain sectioned, 0 the raw form of save flag 0x20.
+int objectRecordForm(const ScenePackHeader& h) { return h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0; }
+
 bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
     const char* what = "block 12 (world objects)";
     if (h.worldRecords < 1 || h.worldRecords > 3) return unknownVariant(reader, what, h.worldRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
-    const int form = h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0;
-    int32_t count = 0;
-    auto readOne = [&](auto& cursor) {
-        out->worldObjects.emplace_back();
-        return readWorldObject(cursor, reader, h, form, &out->worldObjects.back());
-    };
-    auto checkCount = [&] {
-        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
-        out->worldObjects.reserve(size_t(count));
-        return true;
-    };
-    if (form == 0) {
-        PlainCursor c{reader, what};
-        if (!get(c, &count) || !checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i)
-            if (!readOne(c)) return false;
-    } else if (h.worldRecords == 3) {
-        PlainCursor c{reader, what};
-        if (!get(c, &count) || !checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            ByteReader section;
-            if (!reader.section(&section, rawSections, what)) return false;
-            SectionCursor sc{reader, section, what};
-            if (!readOne(sc)) return false;
-        }
-    } else {
-        ByteReader section;
-        if (!reader.section(&section, rawSections, what)) return false;
-        SectionCursor sc{reader, section, what};
-        if (form == 2) {
-            uint16_t small = 0;
-            if (!get(sc, &small)) return false;
-            count = small;
-        } else if (!get(sc, &count)) {
-            return false;
-        }
-        if (!checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i)
-            if (!readOne(sc)) return false;
-    }
-    return true;
+    const int form = objectRecordForm(h);
+    return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, &out->worldObjects,
+                             [&](auto& cursor, PackWorldObject* o) { return readWorldObject(cursor, reader, h, form, o); });
 }
 
 // A NUL-terminated text of at most `limit` characters.
@@ -1117,46 +1122,9 @@ bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     const char* what = "block 13 (added objects)";
     if (h.addedRecords < 1 || h.addedRecords > 2) return unknownVariant(reader, what, h.addedRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
-    const int form = h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0;
-    int32_t count = 0;
-    auto readOne = [&](auto& cursor) {
-        out->addedObjects.emplace_back();
-        return readAddedObject(cursor, reader, h, form, &out->addedObjects.back());
-    };
-    auto checkCount = [&] {
-        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
-        out->addedObjects.reserve(size_t(count));
-        return true;
-    };
-    if (form == 0 || h.addedRecords == 2) {
-        PlainCursor c{reader, what};
-        if (!get(c, &count) || !checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            if (form == 0) {
-                if (!readOne(c)) return false;
-                continue;
-            }
-            ByteReader section;
-            if (!reader.section(&section, rawSections, what)) return false;
-            SectionCursor sc{reader, section, what};
-            if (!readOne(sc)) return false;
-        }
-        return true;
-    }
-    ByteReader section;
-    if (!reader.section(&section, rawSections, what)) return false;
-    SectionCursor sc{reader, section, what};
-    if (form == 2) {
-        uint16_t small = 0;
-        if (!get(sc, &small)) return false;
-        count = small;
-    } else if (!get(sc, &count)) {
-        return false;
-    }
-    if (!checkCount()) return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (!readOne(sc)) return false;
-    return true;
+    const int form = objectRecordForm(h);
+    return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, &out->addedObjects,
+                             [&](auto& cursor, PackAddedObject* o) { return readAddedObject(cursor, reader, h, form, o); });
 }
 
 bool readAddedFlagTable(BlockReader& reader, uint8_t variant, std::vector<uint8_t>* out) {
