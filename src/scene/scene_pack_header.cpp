@@ -213,12 +213,7 @@ bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlo
 bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlocks* out, std::string* error) {
     BlockReader reader(source, name, error);
     if (!readHeadBlocks(source, reader, out)) return false;
-    const ScenePackHeader& header = out->header;
-    // Nothing to run and nothing to show: the player would idle in an empty window.
-    if (out->scriptTexts[0].empty() && out->sceneText.empty() && header.worldRecords <= 0 && header.addedRecords <= 0 &&
-        header.nodeRecords <= 0)
-        return reader.fail("holds no script text and no scene.");
-    return true;
+    return scenePackCheckProject(*out, name, error);
 }
 
 // Fields read straight from the pack.
@@ -1624,6 +1619,16 @@ struct FileCloser {
 
 void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
 void PackBoneTreeDeleter::operator()(BoneTree* tree) const { boneTreeDelete(tree); }
+
+bool scenePackCheckProject(const ScenePackProjectBlocks& blocks, const char* name, std::string* error) {
+    const ScenePackHeader& header = blocks.header;
+    // Nothing to run and nothing to show: the player would idle in an empty window.
+    if (!blocks.scriptTexts[0].empty() || !blocks.sceneText.empty() || header.worldRecords > 0 ||
+        header.addedRecords > 0 || header.nodeRecords > 0)
+        return true;
+    if (error) *error = "The program file \"" + std::string(name ? name : "the pack") + "\" holds no script text and no scene.";
+    return false;
+}
 
 bool scenePackEmbeddedNameValid(const std::string& name) {
     return !name.empty() && name.size() <= 1023 && name != "." && name != ".." &&

@@ -17,6 +17,7 @@
 #include "player/run_control.h"
 #include "player/script_restart.h"
 #include "scene/scene_pack_writer.h"
+#include "host/include_reader.h"
 #include "scene/scene_project_reader.h"
 
 #include <filesystem>
@@ -74,6 +75,8 @@ protected:
         perfCounterSetSource(nullptr, nullptr);
         scriptHostOps = scriptHostOpsUnavailable();
         projectFileReader = savedReader;
+        projectFilesTaker = nullptr;
+        embeddedFileFinder = nullptr;
         framePresentHook = framePaceWithoutDevice;
         restartPauseHook = savedPause;
         resetPlayerState();
