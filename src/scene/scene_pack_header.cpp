@@ -4,15 +4,18 @@
 #include "foundation/byte_reader.h"
 #include "foundation/packed_section.h"
 #include "foundation/vec.h"
+#include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
+#include "scene/object_load_jobs.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <sys/stat.h>
 
@@ -25,6 +28,8 @@ class PackSource {
 public:
     PackSource(const uint8_t* bytes, size_t size) : memory_(bytes), size_(uint64_t(size)) {}
     PackSource(std::FILE* file, uint64_t size) : file_(file), size_(size) {}
+    // No bytes, standing at `at`: the position a job's messages give for its section.
+    explicit PackSource(uint64_t at) : size_(at), pos_(at) {}
 
     uint64_t remaining() const { return size_ - pos_; }
     uint64_t position() const { return pos_; }
@@ -57,6 +62,12 @@ public:
         if (error_) *error_ = "The program file \"" + name_ + "\" " + what;
         return false;
     }
+    // A message another reader made, whole.
+    bool failWith(const std::string& message) {
+        if (error_) *error_ = message;
+        return false;
+    }
+    const std::string& name() const { return name_; }
 
     // Reads n bytes of `what`, refusing a pack that ends earlier.
     bool need(void* out, uint64_t n, const char* what) {
@@ -81,6 +92,13 @@ public:
     // A stored section {u32 stored size, u32 raw size, stored bytes}, inflated unless the pack keeps
     // its sections raw (then both sizes must be equal). Sizes are checked before anything is read.
     bool section(ByteReader* out, bool raw, const char* what) {
+        PackedSection packed;
+        return storedSection(&packed, raw, what) && inflate(packed, raw, sectionOffset_, what, out);
+    }
+
+    // The section as stored, for a job that inflates it: raw bytes, or the packed bytes behind the
+    // zlib header the stored form leaves out. Its offset becomes sectionOffset().
+    bool storedSection(PackedSection* out, bool raw, const char* what) {
         const uint64_t at = source_.position();
         int32_t sizes[2];
         if (!int32(&sizes[0], what) || !int32(&sizes[1], what)) return false;
@@ -94,21 +112,26 @@ public:
             uint8_t dummy;
             return need(&dummy, stored, what);
         }
+        out->storedSize = stored;
+        out->rawSize = rawSize;
+        const size_t head = raw ? 0 : 2;
+        out->data.assign(size_t(stored) + (raw ? 0 : 2 + 16), 0);
+        if (!raw) {
+            out->data[0] = 0x78;
+            out->data[1] = 0xDA;
+        }
+        sectionOffset_ = at;
+        return need(out->data.data() + head, stored, what);
+    }
+
+    // The raw bytes of a stored section into *out.
+    bool inflate(PackedSection& packed, bool raw, uint64_t at, const char* what, ByteReader* out) {
         *out = ByteReader{};
         if (raw) {
-            out->data.resize(rawSize);
-            if (!need(out->data.data(), rawSize, what)) return false;
-        } else if (rawSize) {
-            PackedSection packed;
-            packed.storedSize = stored;
-            packed.rawSize = rawSize;
-            packed.data.resize(size_t(stored) + 2 + 16);
-            packed.data[0] = 0x78;
-            packed.data[1] = 0xDA;
-            if (!need(packed.data.data() + 2, stored, what)) return false;
-            if (!unpackSection(packed, out->data))
-                return fail("is corrupt: " + std::string(what) + " has a section at offset " + std::to_string(at) +
-                            " that does not unpack to " + std::to_string(rawSize) + " bytes.");
+            out->data = std::move(packed.data);
+        } else if (packed.rawSize && !unpackSection(packed, out->data)) {
+            return fail("is corrupt: " + std::string(what) + " has a section at offset " + std::to_string(at) +
+                        " that does not unpack to " + std::to_string(packed.rawSize) + " bytes.");
         }
         out->size = int32_t(out->data.size());
         sectionOffset_ = at;
@@ -909,32 +932,74 @@ bool readWorldObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     return true;
 }
 
+// Sections each parsed by an object-load job while the reader goes on through the file. The first
+// refusal in the order the sections were met becomes the pack's.
+class SectionJobs {
+public:
+    SectionJobs(BlockReader& reader, const char* what, bool raw)
+        : reader_(reader), what_(what), raw_(raw), table_(std::make_unique<ObjectJobTable>()) {}
+    ~SectionJobs() { objectJobsWait(*table_); }
+
+    // Reads the next stored section and starts a job that inflates it and runs parse(cursor, reader)
+    // on it with a reader of its own.
+    template <class Parse>
+    bool start(Parse parse) {
+        auto packed = std::make_shared<PackedSection>();
+        if (!reader_.storedSection(packed.get(), raw_, what_)) return false;
+        const uint64_t at = reader_.sectionOffset();
+        std::string* error = &errors_.emplace_back();
+        objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name()] {
+            PackSource nowhere(at);
+            BlockReader jobReader(nowhere, name.c_str(), error);
+            ByteReader section;
+            if (!jobReader.inflate(*packed, raw, at, what, &section)) return;
+            packed->data = {};
+            SectionCursor cursor{jobReader, section, what};
+            if (!parse(cursor, jobReader) && error->empty())
+                jobReader.fail("is corrupt: " + blockAt(what, at) + " has a section that does not hold.");
+        });
+        return true;
+    }
+
+    bool finish() {
+        objectJobsWait(*table_);
+        for (const std::string& error : errors_)
+            if (!error.empty()) return reader_.failWith(error);
+        return true;
+    }
+
+private:
+    BlockReader& reader_;
+    const char* what_;
+    bool raw_;
+    std::deque<std::string> errors_;
+    std::unique_ptr<ObjectJobTable> table_;  // after errors_: destroyed (waited for) first
+};
+
 // Object records of blocks 12 and 13: the raw form (form 0) straight in the file after an int32
-// count; per object one section after an int32 count; or one section holding the count (u16 in PACK)
-// and every record.
+// count; per object one section after an int32 count, parsed by object-load jobs; or one section
+// holding the count (u16 in PACK) and every record.
 template <class Object, class ReadOne>
 bool readObjectRecords(BlockReader& reader, const char* what, int form, bool perObject, bool rawSections,
                        std::vector<Object>* out, ReadOne readOne) {
     int32_t count = 0;
-    auto readAll = [&](auto& cursor, bool sections) {
+    auto readAll = [&](auto& cursor) {
         if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
-        out->reserve(size_t(count));
-        for (int32_t i = 0; i < count; ++i) {
-            out->emplace_back();
-            if (!sections) {
-                if (!readOne(cursor, &out->back())) return false;
-                continue;
-            }
-            ByteReader section;
-            if (!reader.section(&section, rawSections, what)) return false;
-            SectionCursor sc{reader, section, what};
-            if (!readOne(sc, &out->back())) return false;
-        }
+        out->resize(size_t(count));
+        for (Object& o : *out)
+            if (!readOne(cursor, reader, &o)) return false;
         return true;
     };
-    if (form == 0 || perObject) {
-        PlainCursor c{reader, what};
-        return get(c, &count) && readAll(c, form != 0);
+    PlainCursor c{reader, what};
+    if (form == 0) return get(c, &count) && readAll(c);
+    if (perObject) {
+        if (!get(c, &count) || !countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        out->resize(size_t(count));
+        SectionJobs jobs(reader, what, rawSections);
+        for (Object& o : *out)
+            if (!jobs.start([&readOne, &o](SectionCursor& cursor, BlockReader& r) { return readOne(cursor, r, &o); }))
+                return false;
+        return jobs.finish();
     }
     ByteReader section;
     if (!reader.section(&section, rawSections, what)) return false;
@@ -946,7 +1011,7 @@ bool readObjectRecords(BlockReader& reader, const char* what, int form, bool per
     } else if (!get(sc, &count)) {
         return false;
     }
-    return readAll(sc, false);
+    return readAll(sc);
 }
 
 // The record form: 2 PACK, 1 plain sectioned, 0 the raw form of save flag 0x20.
@@ -958,7 +1023,7 @@ bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
     const int form = objectRecordForm(h);
     return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, &out->worldObjects,
-                             [&](auto& cursor, PackWorldObject* o) { return readWorldObject(cursor, reader, h, form, o); });
+                             [&](auto& cursor, BlockReader& r, PackWorldObject* o) { return readWorldObject(cursor, r, h, form, o); });
 }
 
 // A NUL-terminated text of at most `limit` characters.
@@ -1113,13 +1178,30 @@ bool readAddedObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     return true;
 }
 
+// The finish step of an added-object record: normals per texture-slot group when bit 0x10 of the
+// object's flags asks for it (the face tags stand in for the slots meanwhile), else over all faces.
+bool finishAddedObject(PackAddedObject* o) {
+    MeshObject* mesh = o->mesh.get();
+    o->smoothBySlot = (o->objectStatus & 0x10) != 0;
+    if (!o->smoothBySlot) {
+        meshCalculateNormals(mesh, -1);
+        return true;
+    }
+    for (int32_t f = 0; f < mesh->faceCount; ++f) mesh->faces[f].tag = mesh->faces[f].texture;
+    meshCalculateNormalsAll(mesh);
+    for (int32_t f = 0; f < mesh->faceCount; ++f) mesh->faces[f].tag = 0;
+    return true;
+}
+
 bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
     const char* what = "block 13 (added objects)";
     if (h.addedRecords < 1 || h.addedRecords > 2) return unknownVariant(reader, what, h.addedRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
     const int form = objectRecordForm(h);
     return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, &out->addedObjects,
-                             [&](auto& cursor, PackAddedObject* o) { return readAddedObject(cursor, reader, h, form, o); });
+                             [&](auto& cursor, BlockReader& r, PackAddedObject* o) {
+                                 return readAddedObject(cursor, r, h, form, o) && finishAddedObject(o);
+                             });
 }
 
 bool readAddedFlagTable(BlockReader& reader, uint8_t variant, std::vector<uint8_t>* out) {
@@ -1318,22 +1400,30 @@ bool readWorldMorphKeys(BlockReader& reader, const ScenePackHeader& h, bool rawS
 bool readExtraMeshes(BlockReader& reader, bool rawSections, ScenePackRecord* out) {
     const char* what = "block 19 (added-object extra meshes)";
     PlainCursor c{reader, what};
+    // Entries stay where the jobs fill them until every job has ended.
+    std::deque<PackExtraMesh> entries;
+    SectionJobs jobs(reader, what, rawSections);
     for (;;) {
         int32_t index = 0;
         if (!get(c, &index)) return false;
-        if (index == -1) return true;
+        if (index == -1) break;
         if (index < 0 || size_t(index) >= out->addedObjects.size())
             return reader.fail("is refused: " + blockAt(what, reader.position()) + " names the added object " +
                                std::to_string(index) + " of " + std::to_string(out->addedObjects.size()) + " loaded.");
-        ByteReader section;
-        if (!reader.section(&section, rawSections, what)) return false;
-        SectionCursor sc{reader, section, what};
-        out->extraMeshes.emplace_back();
-        PackExtraMesh& entry = out->extraMeshes.back();
+        PackExtraMesh& entry = entries.emplace_back();
         entry.addedIndex = index;
         entry.mesh.reset(meshObjectInit(new MeshObject));
-        if (!readExtraMeshRecord(sc, reader, what, entry.mesh.get())) return false;
+        MeshObject* mesh = entry.mesh.get();
+        if (!jobs.start([mesh, what](SectionCursor& cursor, BlockReader& r) {
+                if (!readExtraMeshRecord(cursor, r, what, mesh)) return false;
+                meshCalculateNormals(mesh, -1);
+                return true;
+            }))
+            return false;
     }
+    if (!jobs.finish()) return false;
+    for (PackExtraMesh& entry : entries) out->extraMeshes.push_back(std::move(entry));
+    return true;
 }
 
 bool readBoneWeights(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {

@@ -116,11 +116,12 @@ struct PackWorldObject {
 };
 
 // An added object of block 13: the mesh (positions of key 0 when the object has morph keys; faces
-// with texture, texture2 and faceByte) and the record's other fields.
+// with texture, texture2 and faceByte; normals made) and the record's other fields.
 struct PackAddedObject {
     PackMesh mesh;
     int32_t objectStatus = 2, secondTexture = 0, kind = 0;
     bool envMapped = false;
+    bool smoothBySlot = false;  // normals were made per texture slot (bit 0x10 of objectStatus)
     std::string text;  // the property text
     bool hasPlacement[4] = {};
     float placements[4][9] = {};  // position, rotation, scaling
@@ -161,7 +162,7 @@ struct PackMorphKeys {
     std::vector<std::vector<float>> keys;
 };
 
-// An extra mesh of block 19 for an added object.
+// An extra mesh of block 19 for an added object (normals made).
 struct PackExtraMesh {
     int32_t addedIndex = 0;
     PackMesh mesh;
