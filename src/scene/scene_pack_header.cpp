@@ -1744,10 +1744,21 @@ bool scenePackReadProjectBlocksMemory(const uint8_t* bytes, size_t size, const c
 
 namespace {
 
-// Opens a regular file and runs `read` over its bytes; the messages name the path. A folder, a
-// device or a FIFO is refused before it is opened, so nothing blocks.
+// Opens a regular file and runs `read` over its bytes (or over the memory image while one is set);
+// the messages name the path. A folder, a device or a FIFO is refused before it is opened, so
+// nothing blocks.
+struct MemorySource {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+MemorySource memorySource;
+
 template <class Read>
 bool withPackFile(const char* path, std::string* error, Read read) {
+    if (memorySource.bytes) {
+        PackSource source(memorySource.bytes, memorySource.size);
+        return read(source);
+    }
     struct stat status {};
     if (::stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
         if (error) *error = "The program file \"" + std::string(path) + "\" is not a regular file.";
@@ -1785,4 +1796,9 @@ bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, S
 
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error) {
     return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error); });
+}
+
+void scenePackSetMemorySource(const uint8_t* bytes, size_t size) {
+    memorySource.bytes = bytes;
+    memorySource.size = bytes ? size : 0;
 }

@@ -255,5 +255,11 @@ bool scenePackEmbeddedNameValid(const std::string& name);
 // naming the file, the block and the byte offset in *error when the pack is refused.
 bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, ScenePackRecord* out,
                           std::string* error);
-// The same from a file (regular files only).
+// The same from a file (regular files only), or from the memory image set by
+// scenePackSetMemorySource; `path` then only names the pack in messages.
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error);
+
+// Makes the pack readers (scenePackParse and scenePackReadProjectBlocks) take their bytes from
+// `size` bytes at `bytes` (a loaded embedded pack) instead of a file; null selects files again. The
+// image must stay alive while it is set. Process-wide: one load at a time.
+void scenePackSetMemorySource(const uint8_t* bytes, size_t size);

@@ -611,3 +611,28 @@ TEST(ScenePackWriter, FileIsReplacedOnlyWhenWhollyWritten) {
     EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
+
+TEST(ScenePackWriter, MemorySourceStandsInForTheFile) {
+    ScenePackRecord r = scenePackProgramRecord("int LOOP() {}");
+    r.embeddedFiles.push_back({"inc.h", {'y'}});
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+    scenePackSetMemorySource(bytes.data(), bytes.size());
+    ScenePackRecord back;
+    const bool parsed = scenePackParse("embedded.yub", &back, &error);
+    ScenePackProjectBlocks blocks;
+    const bool read = scenePackReadProjectBlocks("embedded.yub", &blocks, &error);
+    // A cut image is refused, naming the pack as given.
+    scenePackSetMemorySource(bytes.data(), 400);
+    std::string cutError;
+    const bool cut = scenePackParse("embedded.yub", &back, &cutError);
+    scenePackSetMemorySource(nullptr, 0);
+    EXPECT_TRUE(parsed && read) << error;
+    EXPECT_EQ(blocks.scriptTexts[0], "int LOOP() {}");
+    EXPECT_FALSE(cut);
+    EXPECT_NE(cutError.find("\"embedded.yub\" is truncated"), std::string::npos) << cutError;
+    // Files again once it is cleared.
+    EXPECT_FALSE(scenePackParse("embedded.yub", &back, &error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+}
