@@ -1802,3 +1802,32 @@ void scenePackSetMemorySource(const uint8_t* bytes, size_t size) {
     memorySource.bytes = bytes;
     memorySource.size = bytes ? size : 0;
 }
+
+bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePackHeader& header, int32_t variant,
+                                PackObjectRecord* out, std::string* error) {
+    PackSource nowhere(uint64_t(0));
+    BlockReader reader(nowhere, "the object record", error);
+    if (size > PACKED_SECTION_MAX_RAW) return reader.fail("is refused: the object record is larger than a section.");
+    ByteReader section;
+    section.data.assign(bytes, bytes + size);
+    section.size = int32_t(section.data.size());
+    switch (variant) {
+    case 0:
+    case 1: {
+        const char* what = "block 13 (added objects)";
+        SectionCursor cursor{reader, section, what};
+        out->added.mesh.reset();
+        return readAddedObject(cursor, reader, header, variant == 1 ? 2 : 1, &out->added) && finishAddedObject(&out->added);
+    }
+    case 22: {
+        const char* what = "block 19 (added-object extra meshes)";
+        SectionCursor cursor{reader, section, what};
+        out->extra.reset(meshObjectInit(new MeshObject));
+        if (!readExtraMeshRecord(cursor, reader, what, out->extra.get())) return false;
+        meshCalculateNormals(out->extra.get(), -1);
+        return true;
+    }
+    default:
+        return reader.fail("is corrupt: the object record has the unknown variant " + std::to_string(variant) + ".");
+    }
+}

@@ -248,6 +248,18 @@ struct ScenePackRecord {
     uint64_t parsedEnd = 0;
 };
 
+// One object record from an inflated per-object section, as an object-load job parses it: variant 1
+// the PACK added-object record, 0 the plain one, 22 an extra mesh (into `extra`). The header fields
+// the record consults come from `header` (settingsVersion, addedPropertyTexts, packMode,
+// addedFaceExtras, addedStatus). The finish step (normals) runs on a record that parsed. False with
+// a message when the record does not hold or the variant is none of these.
+struct PackObjectRecord {
+    PackAddedObject added;
+    PackMesh extra;
+};
+bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePackHeader& header, int32_t variant,
+                                PackObjectRecord* out, std::string* error);
+
 // An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
 bool scenePackEmbeddedNameValid(const std::string& name);
 
