@@ -212,7 +212,8 @@ bool readScriptTexts(BlockReader& reader, uint8_t variant, ScenePackProjectBlock
 }
 
 // The header and blocks 1 to 3, for project load and for the whole-pack parser.
-bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlocks* out) {
+bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlocks* out,
+                    std::vector<PackBlockSpan>* spans = nullptr) {
     *out = ScenePackProjectBlocks{};
     uint8_t headerBytes[SCENE_PACK_HEADER_SIZE];
     // A file of another kind (or of zeros) is no pack, whatever its length; a pack cut inside its
@@ -227,10 +228,17 @@ bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlo
                            " bytes at offset 0, " + std::to_string(have) + " remain.");
     scenePackParseHeader(headerBytes, sizeof(headerBytes), &out->header);
     const ScenePackHeader& header = out->header;
-    if (header.hasSceneText && !reader.text(&out->sceneText, SCENE_TEXT_SIZE, "the scene text")) return false;
-    if (header.hasImage && !reader.lengthBlock(&out->image, "the project image", SCENE_IMAGE_LIMIT)) return false;
-    if (header.scriptTextsVersion && !readScriptTexts(reader, header.scriptTextsVersion, out)) return false;
-    return true;
+    auto block = [&](int32_t number, bool present, auto read) {
+        const uint64_t at = reader.position();
+        if (!present) return true;
+        if (!read()) return false;
+        if (spans) spans->push_back({number, at, reader.position() - at});
+        return true;
+    };
+    return block(1, header.hasSceneText, [&] { return reader.text(&out->sceneText, SCENE_TEXT_SIZE, "the scene text"); }) &&
+           block(2, header.hasImage,
+                 [&] { return reader.lengthBlock(&out->image, "the project image", SCENE_IMAGE_LIMIT); }) &&
+           block(3, header.scriptTextsVersion, [&] { return readScriptTexts(reader, header.scriptTextsVersion, out); });
 }
 
 bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlocks* out, std::string* error) {
@@ -1628,12 +1636,14 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
     if (!get(c, &marker)) return false;
     if (marker == SCENE_PACK_SLOT_COLOURS_MARKER) {
         const char* what = "block 25 (slot colours)";
+        const uint64_t at = reader.position() - 4;
         PlainCursor s{reader, what};
         int32_t count = 0;  // always 448 colours, whatever it says
         out->slotColours.resize(SCENE_PACK_SLOT_COUNT);
         if (!get(s, &count) || !get(s, out->slotColours.data(), out->slotColours.size())) return false;
         out->hasSlotColours = true;
         out->parsedEnd = reader.position();
+        out->blocks.push_back({25, at, out->parsedEnd - at});
         if (reader.remaining() < 4) return true;
         if (!get(c, &marker)) return false;
     }
@@ -1642,6 +1652,7 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
         return true;
     }
     const char* what = "block 26 (point data)";
+    const uint64_t pointDataAt = reader.position() - 4;
     PlainCursor p{reader, what};
     out->hasPointData = true;
     if (marker == SCENE_PACK_POINT_DATA_MARKER && !get(p, &out->pointCloudSize)) return false;
@@ -1662,43 +1673,53 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
         out->pointData.push_back(std::move(entry));
     }
     out->parsedEnd = reader.position();
+    out->blocks.push_back({26, pointDataAt, out->parsedEnd - pointDataAt});
     return true;
 }
 
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
-    if (!readHeadBlocks(source, reader, &out->project)) return false;
+    if (!readHeadBlocks(source, reader, &out->project, &out->blocks)) return false;
     const ScenePackHeader& h = out->project.header;
     const bool raw = h.rawSections == 1;
-    if (h.worldFlagTable && !readFlagTable(reader, h.worldFlagTable, &out->worldObjectLocked)) return false;
-    if (h.objectLinksVersion && !readLinks(reader, h.objectLinksVersion, &out->links)) return false;
     out->hasAnimation = h.animationVersion != 0;
-    if (h.animationVersion && !readAnimation(reader, h.animationVersion, raw, &out->animation)) return false;
     out->hasSettings = h.settingsVersion != 0;
-    if (h.settingsVersion && !readSettings(reader, h.settingsVersion, &out->settings)) return false;
     out->hasSun = h.sunVersion != 0;
-    if (h.sunVersion && !readSun(reader, h.sunVersion, &out->sun)) return false;
-    if (h.vegetationVersion && !readVegetation(reader, h.vegetationVersion, raw, &out->plants)) return false;
-    if (h.geometryVersion && !readGeometry(reader, h, raw, out)) return false;
-    if (h.lightmapsVersion && !readLightmaps(reader, h, out)) return false;
-    if (h.worldRecords && !readWorldObjects(reader, h, raw, out)) return false;
-    if (h.addedRecords && !readAddedObjects(reader, h, raw, out)) return false;
-    if (h.addedFlagTable && !readAddedFlagTable(reader, h.addedFlagTable, &out->addedFlags)) return false;
-    if (h.lightsVersion && !readLights(reader, h.lightsVersion, &out->lights)) return false;
-    if (h.boneTreesVersion && !readBoneTrees(reader, h.boneTreesVersion, &out->boneTrees)) return false;
-    if (h.nodeRecords && !readNodeRecords(reader, &out->nodeLists)) return false;
-    if (h.worldMorphKeys && !readWorldMorphKeys(reader, h, raw, out)) return false;
-    if (h.addedExtraMeshes && !readExtraMeshes(reader, raw, out)) return false;
-    if (h.boneWeightsVersion && !readBoneWeights(reader, h, raw, out)) return false;
-    if (h.texturesVersion && !readTextures(reader, h, &out->textures)) return false;
-    if (h.bumpsVersion && !readBumps(reader, h, &out->bumps)) return false;
-    if (h.legacyBlock == 1 && !readLegacyBlock(reader, &out->legacyBlock)) return false;
-    if (h.embeddedFilesVersion && !readEmbeddedFiles(reader, h.embeddedFilesVersion, raw, &out->embeddedFiles))
-        return false;
+    // Each present block read in file order, its span noted.
+    auto block = [&](int32_t number, bool present, auto read) {
+        const uint64_t at = reader.position();
+        if (!present) return true;
+        if (!read()) return false;
+        out->blocks.push_back({number, at, reader.position() - at});
+        return true;
+    };
+    const bool read =
+        block(4, h.worldFlagTable, [&] { return readFlagTable(reader, h.worldFlagTable, &out->worldObjectLocked); }) &&
+        block(5, h.objectLinksVersion, [&] { return readLinks(reader, h.objectLinksVersion, &out->links); }) &&
+        block(6, h.animationVersion, [&] { return readAnimation(reader, h.animationVersion, raw, &out->animation); }) &&
+        block(7, h.settingsVersion, [&] { return readSettings(reader, h.settingsVersion, &out->settings); }) &&
+        block(8, h.sunVersion, [&] { return readSun(reader, h.sunVersion, &out->sun); }) &&
+        block(9, h.vegetationVersion, [&] { return readVegetation(reader, h.vegetationVersion, raw, &out->plants); }) &&
+        block(10, h.geometryVersion, [&] { return readGeometry(reader, h, raw, out); }) &&
+        block(11, h.lightmapsVersion, [&] { return readLightmaps(reader, h, out); }) &&
+        block(12, h.worldRecords, [&] { return readWorldObjects(reader, h, raw, out); }) &&
+        block(13, h.addedRecords, [&] { return readAddedObjects(reader, h, raw, out); }) &&
+        block(14, h.addedFlagTable, [&] { return readAddedFlagTable(reader, h.addedFlagTable, &out->addedFlags); }) &&
+        block(15, h.lightsVersion, [&] { return readLights(reader, h.lightsVersion, &out->lights); }) &&
+        block(16, h.boneTreesVersion, [&] { return readBoneTrees(reader, h.boneTreesVersion, &out->boneTrees); }) &&
+        block(17, h.nodeRecords, [&] { return readNodeRecords(reader, &out->nodeLists); }) &&
+        block(18, h.worldMorphKeys, [&] { return readWorldMorphKeys(reader, h, raw, out); }) &&
+        block(19, h.addedExtraMeshes, [&] { return readExtraMeshes(reader, raw, out); }) &&
+        block(20, h.boneWeightsVersion, [&] { return readBoneWeights(reader, h, raw, out); }) &&
+        block(21, h.texturesVersion, [&] { return readTextures(reader, h, &out->textures); }) &&
+        block(22, h.bumpsVersion, [&] { return readBumps(reader, h, &out->bumps); }) &&
+        block(23, h.legacyBlock == 1, [&] { return readLegacyBlock(reader, &out->legacyBlock); }) &&
+        block(24, h.embeddedFilesVersion,
+              [&] { return readEmbeddedFiles(reader, h.embeddedFilesVersion, raw, &out->embeddedFiles); });
+    if (!read) return false;
     out->parsedEnd = reader.position();
-    if (!readTrailingBlocks(reader, out)) return false;
-    return true;
+    return readTrailingBlocks(reader, out);
 }
 
 struct FileCloser {

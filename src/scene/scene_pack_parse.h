@@ -206,6 +206,12 @@ struct PackPointData {
     std::vector<float> values;
 };
 
+// Where a block lies in the file: its number (1 to 26), first byte and length.
+struct PackBlockSpan {
+    int32_t number = 0;
+    uint64_t offset = 0, bytes = 0;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -246,6 +252,7 @@ struct ScenePackRecord {
     std::vector<PackPointData> pointData;
     // Offset of the first byte no block read; bytes after it are not part of any block.
     uint64_t parsedEnd = 0;
+    std::vector<PackBlockSpan> blocks;  // the blocks present, in file order
 };
 
 // One object record from an inflated per-object section, as an object-load job parses it: variant 1
