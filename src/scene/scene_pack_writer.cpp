@@ -289,6 +289,7 @@ private:
                     " values where its vertices take " + std::to_string(need) + ".");
     }
 
+    bool capacities();
     void headBlocks();
     void links();
     bool animation();
@@ -893,9 +894,9 @@ bool PackWriter::embeddedFiles() {
         const std::string name = cut == std::string::npos ? f.name : f.name.substr(cut + 1);
         if (!scenePackEmbeddedNameValid(name))
             return fail("the embedded file \"" + f.name + "\" has no base name a pack can hold.");
-        if (f.bytes.size() > size_t(SCENE_IMAGE_LIMIT))
-            return fail("the embedded file \"" + name + "\" is larger than " + std::to_string(SCENE_IMAGE_LIMIT) +
-                        " bytes.");
+        // The entry (name, size and bytes) is one length-prefixed block, capped like the project image.
+        if (f.bytes.size() > size_t(SCENE_IMAGE_LIMIT) - name.size() - 5)
+            return fail("the embedded file \"" + name + "\" is larger than a pack entry holds.");
         putInt(file_, EMBEDDED_FILE_MARKER);
         putInt(file_, int32_t(name.size() + 1 + 4 + f.bytes.size()));
         chunkStreamPutString(file_, name.c_str());
@@ -950,7 +951,53 @@ bool PackWriter::trailingBlocks() {
     return true;
 }
 
+// Counts past what a reader takes would give a file that is refused on loading.
+bool PackWriter::capacities() {
+    auto within = [&](const char* what, size_t n, size_t limit) {
+        if (n <= limit) return true;
+        return fail(std::string(what) + ": " + std::to_string(n) + ", more than the " + std::to_string(limit) +
+                    " a pack holds.");
+    };
+    if (!within("world objects", r_.worldObjects.size(), SCENE_PACK_MAX_OBJECTS) ||
+        !within("added objects", r_.addedObjects.size(), SCENE_PACK_MAX_OBJECTS) ||
+        !within("precalculated objects", r_.geometry.size(), SCENE_PACK_MAX_OBJECTS) ||
+        !within("lights", r_.lights.size(), SCENE_PACK_MAX_LIGHTS) ||
+        !within("plants", r_.plants.size(), SCENE_PACK_MAX_PLANTS) ||
+        !within("link records", r_.links.size(), SCENE_PACK_MAX_LINK_RECORDS) ||
+        !within("animation world rows", r_.animation.world.size(), SCENE_PACK_MAX_OBJECTS) ||
+        !within("animation added rows", r_.animation.added.size(), SCENE_PACK_MAX_OBJECTS))
+        return false;
+    if (h_.animationVersion && (r_.animation.keyCount < 0 || r_.animation.keyCount > SCENE_PACK_MAX_LAST_KEY))
+        return fail("the animation's last key " + std::to_string(r_.animation.keyCount) + " is not 0 to " +
+                    std::to_string(SCENE_PACK_MAX_LAST_KEY) + ".");
+    for (const PackObjectLink& link : r_.links)
+        if (!within("links of a record", link.targets.size(), SCENE_PACK_MAX_LINKS)) return false;
+    for (const PackNodeList& list : r_.nodeLists)
+        for (const PackNodeList::Node& node : list.nodes) {
+            if (!within("children of a node", node.children.size(), SCENE_PACK_MAX_NODE_CHILDREN)) return false;
+            for (int32_t child : node.children)
+                if (child < 0 || size_t(child) >= list.nodes.size())
+                    return fail("a node of world object " + std::to_string(list.worldIndex) + " names the child " +
+                                std::to_string(child) + " of " + std::to_string(list.nodes.size()) + ".");
+        }
+    for (const PackMorphKeys& keys : r_.worldMorphKeys)
+        if (!within("morph keys of a world object", keys.keys.size(), SCENE_PACK_MAX_MORPH_KEYS)) return false;
+    for (const PackTexture* t : plan_.textures) {
+        if (!within("bytes of a texture", t->data.size(), SCENE_IMAGE_LIMIT)) return false;
+        if (t->form == PackImageForm::Raw && (t->width > SCENE_PACK_MAX_SIDE || t->height > SCENE_PACK_MAX_SIDE))
+            return fail("texture slot " + std::to_string(t->slot) + " is wider or taller than " +
+                        std::to_string(SCENE_PACK_MAX_SIDE) + ".");
+    }
+    for (const PackBump* b : plan_.bumps)
+        if (b->width < 0 || b->height < 0 || b->width > SCENE_PACK_MAX_SIDE || b->height > SCENE_PACK_MAX_SIDE ||
+            !within("bytes of a bump map", b->data.size(), SCENE_IMAGE_LIMIT))
+            return fail("bump slot " + std::to_string(b->slot) + " has sides outside 0 to " +
+                        std::to_string(SCENE_PACK_MAX_SIDE) + " or more bytes than a pack holds.");
+    return true;
+}
+
 bool PackWriter::write(std::vector<uint8_t>* out) {
+    if (!capacities()) return false;
     uint8_t header[SCENE_PACK_HEADER_SIZE];
     scenePackWriteHeader(h_, header);
     chunkStreamPutBlock(file_, header, sizeof(header));

@@ -558,6 +558,9 @@ TEST(ScenePackWriter, RecordsItCannotHoldAreRefused) {
         {"morph key size", 0, false, [](ScenePackRecord& r) { r.worldMorphKeys[0].keys[1].pop_back(); },
          "holds 17 values where its vertices take 18"},
         {"texture slot", 0, false, [](ScenePackRecord& r) { r.textures[0].slot = 448; }, "names the slot 448"},
+        {"lights", 0, false, [](ScenePackRecord& r) { r.lights.resize(1025); }, "lights: 1025, more than the 1024"},
+        {"node child", 0, false, [](ScenePackRecord& r) { r.nodeLists[0].nodes[1].children = {2}; },
+         "names the child 2 of 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
