@@ -36,6 +36,13 @@ void putZeros(ChunkStream& s, size_t n) {
     }
 }
 
+// A fixed-size table: the bytes the record holds, zeros after them.
+void putTable(ChunkStream& s, const std::vector<uint8_t>& bytes, size_t size) {
+    const size_t have = std::min(bytes.size(), size);
+    chunkStreamPutBlock(s, bytes.data(), have);
+    putZeros(s, size - have);
+}
+
 // Images and entries in slot order, the last record of a slot standing for it.
 template <class T>
 std::vector<const T*> bySlot(const std::vector<T>& records) {
@@ -370,9 +377,7 @@ void PackWriter::headBlocks() {
         for (int i = 1; i < SCENE_SCRIPT_TEXT_COUNT; ++i) text(p.scriptTexts[i]);
     }
     if (h_.worldFlagTable) {
-        uint8_t table[8192] = {};
-        std::memcpy(table, r_.worldObjectLocked.data(), std::min(r_.worldObjectLocked.size(), sizeof(table)));
-        chunkStreamPutBlock(file_, table, sizeof(table));
+        putTable(file_, r_.worldObjectLocked, 8192);
     }
 }
 
@@ -397,9 +402,7 @@ bool PackWriter::animation() {
     chunkStreamPutBlock(file_, "ANM", 4);
     ChunkStream& s = section_;
     for (int32_t v : {a.hasAnimation, a.currentKey, a.loopCount, a.keyCount, a.playSpeed}) putInt(s, v);
-    uint8_t cuts[8192] = {};
-    std::memcpy(cuts, a.cutFlags.data(), std::min(a.cutFlags.size(), sizeof(cuts)));
-    chunkStreamPutBlock(s, cuts, sizeof(cuts));
+    putTable(s, a.cutFlags, 8192);
     putInt(s, int32_t(a.world.size()));
     putInt(s, int32_t(a.added.size()));
     putFloats(s, a.settings + 1, 9);
@@ -1011,9 +1014,7 @@ bool PackWriter::write(std::vector<uint8_t>* out) {
     if (h_.lightmapsVersion && !lightmaps()) return false;
     if (h_.worldRecords && !worldObjects()) return false;
     if (h_.addedRecords && !addedObjects()) return false;
-    const size_t addedFlags = std::min<size_t>(r_.addedFlags.size(), 8192);
-    chunkStreamPutBlock(file_, r_.addedFlags.data(), addedFlags);
-    putZeros(file_, 8192 - addedFlags);
+    putTable(file_, r_.addedFlags, 8192);
     if (h_.lightsVersion) lights();
     if (h_.boneTreesVersion && !boneTrees()) return false;
     if (h_.nodeRecords && !nodeRecords()) return false;
