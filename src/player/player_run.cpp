@@ -60,18 +60,26 @@ bool stopRequested() {
     return stopped;
 }
 
-// Error code 1: the run torn down, the program dropped and the file in reloadPath loaded as the
-// project. False when the reload cannot go on (the reason is reported).
+// Error code 1: the file in reloadPath read and checked, then the run torn down, the program
+// dropped and the file loaded as the project. A file that is refused leaves the running project
+// going (the refusal is reported). False when the reload cannot go on (the reason is reported).
 bool reloadRequested(bool* threadsStopped) {
     runControl.errorCode = 0;
+    *threadsStopped = true;
+    char path[RUN_RELOAD_PATH_SIZE];
+    std::snprintf(path, sizeof(path), "%s", runControl.reloadPath);
+    MainSceneTexts texts;
+    std::string error;
+    if (!projectFileReader(path, &texts, &error)) {
+        report(error.c_str());
+        return true;
+    }
     *threadsStopped = restartForReload();
     // Code that a script thread may still run is never freed.
     if (!*threadsStopped) return false;
     playerCompileMain(0);
     devAtlasFree(renderDevice());
-    char path[RUN_RELOAD_PATH_SIZE];
-    std::snprintf(path, sizeof(path), "%s", runControl.reloadPath);
-    if (!projectLoad(path, 1)) return false;
+    if (!projectLoadTexts(path, 1, &texts)) return false;
     runControl.running = 1;
     playbackTime = 0.0f;
     timeDt() = 1.0f;

@@ -69,7 +69,9 @@ void projectLoadInstallHostHooks() {
     scriptHostHooks.resetFrameTimer = frameTimerReset;
 }
 
-bool projectLoad(const char* path, int32_t mode) {
+bool projectLoad(const char* path, int32_t mode) { return projectLoadTexts(path, mode, nullptr); }
+
+bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     const bool firstLoad = mode == 0;
     projectLoadRestoreSurfaces(renderDevice());
     mainProgramCompiled = 0;
@@ -90,12 +92,16 @@ bool projectLoad(const char* path, int32_t mode) {
 
     MainSceneTexts texts;
     std::string error;
-    if (!projectFileReader(path, &texts, &error)) {
+    if (read) {
+        texts = std::move(*read);
+    } else if (!projectFileReader(path, &texts, &error)) {
         devLog(error.c_str());
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
     mainSceneTexts = std::move(texts);
+    if (projectFilesTaker) projectFilesTaker(&mainSceneTexts.embeddedFiles);
+    mainSceneTexts.embeddedFiles.clear();
     // Dropped rather than forgotten, so a program left from an earlier load is not leaked.
     scriptHostOps.dropMain();
     projectLoadInstallHostHooks();

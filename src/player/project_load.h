@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+struct MainSceneTexts;
+
 // mode 0: first load, 1: reload. False, with the reason on standard error and in the log, when the
 // file cannot be read as a pack or its program does not compile; the run must then not start.
 bool projectLoad(const char* path, int32_t mode);
+// The same with the program file already read and checked into *texts (taken by the load).
+bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* texts);
 
 // Points the script host's reset (resetScriptHost, between the drop and the compile) at the
 // player: the pack's program text as the main program text, the base placement taken from the

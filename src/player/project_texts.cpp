@@ -12,3 +12,5 @@ bool noReader(const char* path, MainSceneTexts*, std::string* error) {
 }  // namespace
 
 ProjectFileReader projectFileReader = noReader;
+
+ProjectFilesTaker projectFilesTaker = nullptr;

@@ -4,15 +4,18 @@
 #include "foundation/byte_reader.h"
 #include "foundation/packed_section.h"
 #include "foundation/vec.h"
+#include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
+#include "scene/object_load_jobs.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <sys/stat.h>
 
@@ -25,6 +28,8 @@ class PackSource {
 public:
     PackSource(const uint8_t* bytes, size_t size) : memory_(bytes), size_(uint64_t(size)) {}
     PackSource(std::FILE* file, uint64_t size) : file_(file), size_(size) {}
+    // No bytes, standing at `at`: the position a job's messages give for its section.
+    explicit PackSource(uint64_t at) : size_(at), pos_(at) {}
 
     uint64_t remaining() const { return size_ - pos_; }
     uint64_t position() const { return pos_; }
@@ -57,6 +62,12 @@ public:
         if (error_) *error_ = "The program file \"" + name_ + "\" " + what;
         return false;
     }
+    // A message another reader made, whole.
+    bool failWith(const std::string& message) {
+        if (error_) *error_ = message;
+        return false;
+    }
+    const std::string& name() const { return name_; }
 
     // Reads n bytes of `what`, refusing a pack that ends earlier.
     bool need(void* out, uint64_t n, const char* what) {
@@ -81,6 +92,13 @@ public:
     // A stored section {u32 stored size, u32 raw size, stored bytes}, inflated unless the pack keeps
     // its sections raw (then both sizes must be equal). Sizes are checked before anything is read.
     bool section(ByteReader* out, bool raw, const char* what) {
+        PackedSection packed;
+        return storedSection(&packed, raw, what) && inflate(packed, raw, sectionOffset_, what, out);
+    }
+
+    // The section as stored, for a job that inflates it: raw bytes, or the packed bytes behind the
+    // zlib header the stored form leaves out. Its offset becomes sectionOffset().
+    bool storedSection(PackedSection* out, bool raw, const char* what) {
         const uint64_t at = source_.position();
         int32_t sizes[2];
         if (!int32(&sizes[0], what) || !int32(&sizes[1], what)) return false;
@@ -94,21 +112,26 @@ public:
             uint8_t dummy;
             return need(&dummy, stored, what);
         }
+        out->storedSize = stored;
+        out->rawSize = rawSize;
+        const size_t head = raw ? 0 : 2;
+        out->data.assign(size_t(stored) + (raw ? 0 : 2 + 16), 0);
+        if (!raw) {
+            out->data[0] = 0x78;
+            out->data[1] = 0xDA;
+        }
+        sectionOffset_ = at;
+        return need(out->data.data() + head, stored, what);
+    }
+
+    // The raw bytes of a stored section into *out.
+    bool inflate(PackedSection& packed, bool raw, uint64_t at, const char* what, ByteReader* out) {
         *out = ByteReader{};
         if (raw) {
-            out->data.resize(rawSize);
-            if (!need(out->data.data(), rawSize, what)) return false;
-        } else if (rawSize) {
-            PackedSection packed;
-            packed.storedSize = stored;
-            packed.rawSize = rawSize;
-            packed.data.resize(size_t(stored) + 2 + 16);
-            packed.data[0] = 0x78;
-            packed.data[1] = 0xDA;
-            if (!need(packed.data.data() + 2, stored, what)) return false;
-            if (!unpackSection(packed, out->data))
-                return fail("is corrupt: " + std::string(what) + " has a section at offset " + std::to_string(at) +
-                            " that does not unpack to " + std::to_string(rawSize) + " bytes.");
+            out->data = std::move(packed.data);
+        } else if (packed.rawSize && !unpackSection(packed, out->data)) {
+            return fail("is corrupt: " + std::string(what) + " has a section at offset " + std::to_string(at) +
+                        " that does not unpack to " + std::to_string(packed.rawSize) + " bytes.");
         }
         out->size = int32_t(out->data.size());
         sectionOffset_ = at;
@@ -189,7 +212,8 @@ bool readScriptTexts(BlockReader& reader, uint8_t variant, ScenePackProjectBlock
 }
 
 // The header and blocks 1 to 3, for project load and for the whole-pack parser.
-bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlocks* out) {
+bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlocks* out,
+                    std::vector<PackBlockSpan>* spans = nullptr) {
     *out = ScenePackProjectBlocks{};
     uint8_t headerBytes[SCENE_PACK_HEADER_SIZE];
     // A file of another kind (or of zeros) is no pack, whatever its length; a pack cut inside its
@@ -204,21 +228,23 @@ bool readHeadBlocks(PackSource& source, BlockReader& reader, ScenePackProjectBlo
                            " bytes at offset 0, " + std::to_string(have) + " remain.");
     scenePackParseHeader(headerBytes, sizeof(headerBytes), &out->header);
     const ScenePackHeader& header = out->header;
-    if (header.hasSceneText && !reader.text(&out->sceneText, SCENE_TEXT_SIZE, "the scene text")) return false;
-    if (header.hasImage && !reader.lengthBlock(&out->image, "the project image", SCENE_IMAGE_LIMIT)) return false;
-    if (header.scriptTextsVersion && !readScriptTexts(reader, header.scriptTextsVersion, out)) return false;
-    return true;
+    auto block = [&](int32_t number, bool present, auto read) {
+        const uint64_t at = reader.position();
+        if (!present) return true;
+        if (!read()) return false;
+        if (spans) spans->push_back({number, at, reader.position() - at});
+        return true;
+    };
+    return block(1, header.hasSceneText, [&] { return reader.text(&out->sceneText, SCENE_TEXT_SIZE, "the scene text"); }) &&
+           block(2, header.hasImage,
+                 [&] { return reader.lengthBlock(&out->image, "the project image", SCENE_IMAGE_LIMIT); }) &&
+           block(3, header.scriptTextsVersion, [&] { return readScriptTexts(reader, header.scriptTextsVersion, out); });
 }
 
 bool readProjectBlocks(PackSource& source, const char* name, ScenePackProjectBlocks* out, std::string* error) {
     BlockReader reader(source, name, error);
     if (!readHeadBlocks(source, reader, out)) return false;
-    const ScenePackHeader& header = out->header;
-    // Nothing to run and nothing to show: the player would idle in an empty window.
-    if (out->scriptTexts[0].empty() && out->sceneText.empty() && header.worldRecords <= 0 && header.addedRecords <= 0 &&
-        header.nodeRecords <= 0)
-        return reader.fail("holds no script text and no scene.");
-    return true;
+    return scenePackCheckProject(*out, name, error);
 }
 
 // Fields read straight from the pack.
@@ -914,51 +940,98 @@ bool readWorldObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     return true;
 }
 
+// Sections each parsed by an object-load job while the reader goes on through the file. The first
+// refusal in the order the sections were met becomes the pack's.
+class SectionJobs {
+public:
+    SectionJobs(BlockReader& reader, const char* what, bool raw)
+        : reader_(reader), what_(what), raw_(raw), table_(std::make_unique<ObjectJobTable>()) {}
+    ~SectionJobs() { objectJobsWait(*table_); }
+
+    // Reads the next stored section and starts a job that inflates it and runs parse(cursor, reader)
+    // on it with a reader of its own.
+    template <class Parse>
+    bool start(Parse parse) {
+        auto packed = std::make_shared<PackedSection>();
+        if (!reader_.storedSection(packed.get(), raw_, what_)) return false;
+        const uint64_t at = reader_.sectionOffset();
+        std::string* error = &errors_.emplace_back();
+        objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name()] {
+            PackSource nowhere(at);
+            BlockReader jobReader(nowhere, name.c_str(), error);
+            ByteReader section;
+            if (!jobReader.inflate(*packed, raw, at, what, &section)) return;
+            packed->data = {};
+            SectionCursor cursor{jobReader, section, what};
+            if (!parse(cursor, jobReader) && error->empty())
+                jobReader.fail("is corrupt: " + blockAt(what, at) + " has a section that does not hold.");
+        });
+        return true;
+    }
+
+    bool finish() {
+        objectJobsWait(*table_);
+        for (const std::string& error : errors_)
+            if (!error.empty()) return reader_.failWith(error);
+        return true;
+    }
+
+private:
+    BlockReader& reader_;
+    const char* what_;
+    bool raw_;
+    std::deque<std::string> errors_;
+    std::unique_ptr<ObjectJobTable> table_;  // after errors_: destroyed (waited for) first
+};
+
+// Object records of blocks 12 and 13: the raw form (form 0) straight in the file after an int32
+// count; per object one section after an int32 count, parsed by object-load jobs; or one section
+// holding the count (u16 in PACK) and every record.
+template <class Object, class ReadOne>
+bool readObjectRecords(BlockReader& reader, const char* what, int form, bool perObject, bool rawSections,
+                       std::vector<Object>* out, ReadOne readOne) {
+    int32_t count = 0;
+    auto readAll = [&](auto& cursor) {
+        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        out->resize(size_t(count));
+        for (Object& o : *out)
+            if (!readOne(cursor, reader, &o)) return false;
+        return true;
+    };
+    PlainCursor c{reader, what};
+    if (form == 0) return get(c, &count) && readAll(c);
+    if (perObject) {
+        if (!get(c, &count) || !countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        out->resize(size_t(count));
+        SectionJobs jobs(reader, what, rawSections);
+        for (Object& o : *out)
+            if (!jobs.start([&readOne, &o](SectionCursor& cursor, BlockReader& r) { return readOne(cursor, r, &o); }))
+                return false;
+        return jobs.finish();
+    }
+    ByteReader section;
+    if (!reader.section(&section, rawSections, what)) return false;
+    SectionCursor sc{reader, section, what};
+    if (form == 2) {
+        uint16_t small = 0;
+        if (!get(sc, &small)) return false;
+        count = small;
+    } else if (!get(sc, &count)) {
+        return false;
+    }
+    return readAll(sc);
+}
+
+// The record form: 2 PACK, 1 plain sectioned, 0 the raw form of save flag 0x20.
+int objectRecordForm(const ScenePackHeader& h) { return h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0; }
+
 bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
     const char* what = "block 12 (world objects)";
     if (h.worldRecords < 1 || h.worldRecords > 3) return unknownVariant(reader, what, h.worldRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
-    const int form = h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0;
-    int32_t count = 0;
-    auto readOne = [&](auto& cursor) {
-        out->worldObjects.emplace_back();
-        return readWorldObject(cursor, reader, h, form, &out->worldObjects.back());
-    };
-    auto checkCount = [&] {
-        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
-        out->worldObjects.reserve(size_t(count));
-        return true;
-    };
-    if (form == 0) {
-        PlainCursor c{reader, what};
-        if (!get(c, &count) || !checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i)
-            if (!readOne(c)) return false;
-    } else if (h.worldRecords == 3) {
-        PlainCursor c{reader, what};
-        if (!get(c, &count) || !checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            ByteReader section;
-            if (!reader.section(&section, rawSections, what)) return false;
-            SectionCursor sc{reader, section, what};
-            if (!readOne(sc)) return false;
-        }
-    } else {
-        ByteReader section;
-        if (!reader.section(&section, rawSections, what)) return false;
-        SectionCursor sc{reader, section, what};
-        if (form == 2) {
-            uint16_t small = 0;
-            if (!get(sc, &small)) return false;
-            count = small;
-        } else if (!get(sc, &count)) {
-            return false;
-        }
-        if (!checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i)
-            if (!readOne(sc)) return false;
-    }
-    return true;
+    const int form = objectRecordForm(h);
+    return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, &out->worldObjects,
+                             [&](auto& cursor, BlockReader& r, PackWorldObject* o) { return readWorldObject(cursor, r, h, form, o); });
 }
 
 // A NUL-terminated text of at most `limit` characters.
@@ -1113,50 +1186,30 @@ bool readAddedObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     return true;
 }
 
+// The finish step of an added-object record: normals per texture-slot group when bit 0x10 of the
+// object's flags asks for it (the face tags stand in for the slots meanwhile), else over all faces.
+bool finishAddedObject(PackAddedObject* o) {
+    MeshObject* mesh = o->mesh.get();
+    o->smoothBySlot = (o->objectStatus & 0x10) != 0;
+    if (!o->smoothBySlot) {
+        meshCalculateNormals(mesh, -1);
+        return true;
+    }
+    for (int32_t f = 0; f < mesh->faceCount; ++f) mesh->faces[f].tag = mesh->faces[f].texture;
+    meshCalculateNormalsAll(mesh);
+    for (int32_t f = 0; f < mesh->faceCount; ++f) mesh->faces[f].tag = 0;
+    return true;
+}
+
 bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
     const char* what = "block 13 (added objects)";
     if (h.addedRecords < 1 || h.addedRecords > 2) return unknownVariant(reader, what, h.addedRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
-    const int form = h.packMode != 0 ? 2 : h.filterMode != 0 ? 1 : 0;
-    int32_t count = 0;
-    auto readOne = [&](auto& cursor) {
-        out->addedObjects.emplace_back();
-        return readAddedObject(cursor, reader, h, form, &out->addedObjects.back());
-    };
-    auto checkCount = [&] {
-        if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
-        out->addedObjects.reserve(size_t(count));
-        return true;
-    };
-    if (form == 0 || h.addedRecords == 2) {
-        PlainCursor c{reader, what};
-        if (!get(c, &count) || !checkCount()) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            if (form == 0) {
-                if (!readOne(c)) return false;
-                continue;
-            }
-            ByteReader section;
-            if (!reader.section(&section, rawSections, what)) return false;
-            SectionCursor sc{reader, section, what};
-            if (!readOne(sc)) return false;
-        }
-        return true;
-    }
-    ByteReader section;
-    if (!reader.section(&section, rawSections, what)) return false;
-    SectionCursor sc{reader, section, what};
-    if (form == 2) {
-        uint16_t small = 0;
-        if (!get(sc, &small)) return false;
-        count = small;
-    } else if (!get(sc, &count)) {
-        return false;
-    }
-    if (!checkCount()) return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (!readOne(sc)) return false;
-    return true;
+    const int form = objectRecordForm(h);
+    return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, &out->addedObjects,
+                             [&](auto& cursor, BlockReader& r, PackAddedObject* o) {
+                                 return readAddedObject(cursor, r, h, form, o) && finishAddedObject(o);
+                             });
 }
 
 bool readAddedFlagTable(BlockReader& reader, uint8_t variant, std::vector<uint8_t>* out) {
@@ -1355,22 +1408,30 @@ bool readWorldMorphKeys(BlockReader& reader, const ScenePackHeader& h, bool rawS
 bool readExtraMeshes(BlockReader& reader, bool rawSections, ScenePackRecord* out) {
     const char* what = "block 19 (added-object extra meshes)";
     PlainCursor c{reader, what};
+    // Entries stay where the jobs fill them until every job has ended.
+    std::deque<PackExtraMesh> entries;
+    SectionJobs jobs(reader, what, rawSections);
     for (;;) {
         int32_t index = 0;
         if (!get(c, &index)) return false;
-        if (index == -1) return true;
+        if (index == -1) break;
         if (index < 0 || size_t(index) >= out->addedObjects.size())
             return reader.fail("is refused: " + blockAt(what, reader.position()) + " names the added object " +
                                std::to_string(index) + " of " + std::to_string(out->addedObjects.size()) + " loaded.");
-        ByteReader section;
-        if (!reader.section(&section, rawSections, what)) return false;
-        SectionCursor sc{reader, section, what};
-        out->extraMeshes.emplace_back();
-        PackExtraMesh& entry = out->extraMeshes.back();
+        PackExtraMesh& entry = entries.emplace_back();
         entry.addedIndex = index;
         entry.mesh.reset(meshObjectInit(new MeshObject));
-        if (!readExtraMeshRecord(sc, reader, what, entry.mesh.get())) return false;
+        MeshObject* mesh = entry.mesh.get();
+        if (!jobs.start([mesh, what](SectionCursor& cursor, BlockReader& r) {
+                if (!readExtraMeshRecord(cursor, r, what, mesh)) return false;
+                meshCalculateNormals(mesh, -1);
+                return true;
+            }))
+            return false;
     }
+    if (!jobs.finish()) return false;
+    for (PackExtraMesh& entry : entries) out->extraMeshes.push_back(std::move(entry));
+    return true;
 }
 
 bool readBoneWeights(BlockReader& reader, const ScenePackHeader& h, bool rawSections, ScenePackRecord* out) {
@@ -1466,10 +1527,11 @@ bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<Pac
             if (!get(c, &word)) return false;
             t.slotTag = word & 0xffff;
             const int32_t kind = int32_t(uint32_t(word) >> 16);
-            if (kind != 1 && kind != 2)
+            // 0 leaves the copy to `texturesJ2k`, as records without a format word do.
+            if (kind < 0 || kind > 2)
                 return reader.fail("is corrupt: " + blockAt(what, reader.position()) + " has the image kind " +
-                                   std::to_string(kind) + ", not 1 (PNG) or 2 (JPEG 2000).");
-            t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
+                                   std::to_string(kind) + ", not 0, 1 (PNG) or 2 (JPEG 2000).");
+            if (kind != 0) t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
         }
         if (!get(c, &t.alphaPercent) || !get(c, &t.remapMode) || !get(c, &t.remapParam) ||
             !readLength(reader, what, &t.data))
@@ -1526,11 +1588,6 @@ bool readLegacyBlock(BlockReader& reader, std::vector<uint8_t>* out) {
     return readBlob(reader, what, PACK_FILTER_STRIDE1, uint64_t(rawSize), out);
 }
 
-// An embedded name must be a base name: not empty, no separator, not "." or "..", at most 1023 bytes.
-bool embeddedNameValid(const std::string& name) {
-    return !name.empty() && name.size() <= 1023 && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos;
-}
 
 bool readEmbeddedFiles(BlockReader& reader, int16_t variant, bool rawSections, std::vector<PackEmbeddedFile>* out) {
     const char* what = "block 24 (embedded files)";
@@ -1557,7 +1614,7 @@ bool readEmbeddedFiles(BlockReader& reader, int16_t variant, bool rawSections, s
             return reader.fail("is corrupt: " + blockAt(what, at) + " has an entry whose name does not end.");
         PackEmbeddedFile file;
         file.name.assign(begin, nameLength);
-        if (!embeddedNameValid(file.name))
+        if (!scenePackEmbeddedNameValid(file.name))
             return reader.fail("is refused: " + blockAt(what, at) + " has the name \"" + file.name +
                                "\", which is not a base name.");
         content.pos = uint32_t(nameLength + 1);
@@ -1579,12 +1636,14 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
     if (!get(c, &marker)) return false;
     if (marker == SCENE_PACK_SLOT_COLOURS_MARKER) {
         const char* what = "block 25 (slot colours)";
+        const uint64_t at = reader.position() - 4;
         PlainCursor s{reader, what};
         int32_t count = 0;  // always 448 colours, whatever it says
         out->slotColours.resize(SCENE_PACK_SLOT_COUNT);
         if (!get(s, &count) || !get(s, out->slotColours.data(), out->slotColours.size())) return false;
         out->hasSlotColours = true;
         out->parsedEnd = reader.position();
+        out->blocks.push_back({25, at, out->parsedEnd - at});
         if (reader.remaining() < 4) return true;
         if (!get(c, &marker)) return false;
     }
@@ -1593,6 +1652,7 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
         return true;
     }
     const char* what = "block 26 (point data)";
+    const uint64_t pointDataAt = reader.position() - 4;
     PlainCursor p{reader, what};
     out->hasPointData = true;
     if (marker == SCENE_PACK_POINT_DATA_MARKER && !get(p, &out->pointCloudSize)) return false;
@@ -1613,43 +1673,53 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
         out->pointData.push_back(std::move(entry));
     }
     out->parsedEnd = reader.position();
+    out->blocks.push_back({26, pointDataAt, out->parsedEnd - pointDataAt});
     return true;
 }
 
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
-    if (!readHeadBlocks(source, reader, &out->project)) return false;
+    if (!readHeadBlocks(source, reader, &out->project, &out->blocks)) return false;
     const ScenePackHeader& h = out->project.header;
     const bool raw = h.rawSections == 1;
-    if (h.worldFlagTable && !readFlagTable(reader, h.worldFlagTable, &out->worldObjectLocked)) return false;
-    if (h.objectLinksVersion && !readLinks(reader, h.objectLinksVersion, &out->links)) return false;
     out->hasAnimation = h.animationVersion != 0;
-    if (h.animationVersion && !readAnimation(reader, h.animationVersion, raw, &out->animation)) return false;
     out->hasSettings = h.settingsVersion != 0;
-    if (h.settingsVersion && !readSettings(reader, h.settingsVersion, &out->settings)) return false;
     out->hasSun = h.sunVersion != 0;
-    if (h.sunVersion && !readSun(reader, h.sunVersion, &out->sun)) return false;
-    if (h.vegetationVersion && !readVegetation(reader, h.vegetationVersion, raw, &out->plants)) return false;
-    if (h.geometryVersion && !readGeometry(reader, h, raw, out)) return false;
-    if (h.lightmapsVersion && !readLightmaps(reader, h, out)) return false;
-    if (h.worldRecords && !readWorldObjects(reader, h, raw, out)) return false;
-    if (h.addedRecords && !readAddedObjects(reader, h, raw, out)) return false;
-    if (h.addedFlagTable && !readAddedFlagTable(reader, h.addedFlagTable, &out->addedFlags)) return false;
-    if (h.lightsVersion && !readLights(reader, h.lightsVersion, &out->lights)) return false;
-    if (h.boneTreesVersion && !readBoneTrees(reader, h.boneTreesVersion, &out->boneTrees)) return false;
-    if (h.nodeRecords && !readNodeRecords(reader, &out->nodeLists)) return false;
-    if (h.worldMorphKeys && !readWorldMorphKeys(reader, h, raw, out)) return false;
-    if (h.addedExtraMeshes && !readExtraMeshes(reader, raw, out)) return false;
-    if (h.boneWeightsVersion && !readBoneWeights(reader, h, raw, out)) return false;
-    if (h.texturesVersion && !readTextures(reader, h, &out->textures)) return false;
-    if (h.bumpsVersion && !readBumps(reader, h, &out->bumps)) return false;
-    if (h.legacyBlock == 1 && !readLegacyBlock(reader, &out->legacyBlock)) return false;
-    if (h.embeddedFilesVersion && !readEmbeddedFiles(reader, h.embeddedFilesVersion, raw, &out->embeddedFiles))
-        return false;
+    // Each present block read in file order, its span noted.
+    auto block = [&](int32_t number, bool present, auto read) {
+        const uint64_t at = reader.position();
+        if (!present) return true;
+        if (!read()) return false;
+        out->blocks.push_back({number, at, reader.position() - at});
+        return true;
+    };
+    const bool read =
+        block(4, h.worldFlagTable, [&] { return readFlagTable(reader, h.worldFlagTable, &out->worldObjectLocked); }) &&
+        block(5, h.objectLinksVersion, [&] { return readLinks(reader, h.objectLinksVersion, &out->links); }) &&
+        block(6, h.animationVersion, [&] { return readAnimation(reader, h.animationVersion, raw, &out->animation); }) &&
+        block(7, h.settingsVersion, [&] { return readSettings(reader, h.settingsVersion, &out->settings); }) &&
+        block(8, h.sunVersion, [&] { return readSun(reader, h.sunVersion, &out->sun); }) &&
+        block(9, h.vegetationVersion, [&] { return readVegetation(reader, h.vegetationVersion, raw, &out->plants); }) &&
+        block(10, h.geometryVersion, [&] { return readGeometry(reader, h, raw, out); }) &&
+        block(11, h.lightmapsVersion, [&] { return readLightmaps(reader, h, out); }) &&
+        block(12, h.worldRecords, [&] { return readWorldObjects(reader, h, raw, out); }) &&
+        block(13, h.addedRecords, [&] { return readAddedObjects(reader, h, raw, out); }) &&
+        block(14, h.addedFlagTable, [&] { return readAddedFlagTable(reader, h.addedFlagTable, &out->addedFlags); }) &&
+        block(15, h.lightsVersion, [&] { return readLights(reader, h.lightsVersion, &out->lights); }) &&
+        block(16, h.boneTreesVersion, [&] { return readBoneTrees(reader, h.boneTreesVersion, &out->boneTrees); }) &&
+        block(17, h.nodeRecords, [&] { return readNodeRecords(reader, &out->nodeLists); }) &&
+        block(18, h.worldMorphKeys, [&] { return readWorldMorphKeys(reader, h, raw, out); }) &&
+        block(19, h.addedExtraMeshes, [&] { return readExtraMeshes(reader, raw, out); }) &&
+        block(20, h.boneWeightsVersion, [&] { return readBoneWeights(reader, h, raw, out); }) &&
+        block(21, h.texturesVersion, [&] { return readTextures(reader, h, &out->textures); }) &&
+        block(22, h.bumpsVersion, [&] { return readBumps(reader, h, &out->bumps); }) &&
+        block(23, h.legacyBlock == 1, [&] { return readLegacyBlock(reader, &out->legacyBlock); }) &&
+        block(24, h.embeddedFilesVersion,
+              [&] { return readEmbeddedFiles(reader, h.embeddedFilesVersion, raw, &out->embeddedFiles); });
+    if (!read) return false;
     out->parsedEnd = reader.position();
-    if (!readTrailingBlocks(reader, out)) return false;
-    return true;
+    return readTrailingBlocks(reader, out);
 }
 
 struct FileCloser {
@@ -1660,6 +1730,21 @@ struct FileCloser {
 
 void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
 void PackBoneTreeDeleter::operator()(BoneTree* tree) const { boneTreeDelete(tree); }
+
+bool scenePackCheckProject(const ScenePackProjectBlocks& blocks, const char* name, std::string* error) {
+    const ScenePackHeader& header = blocks.header;
+    // Nothing to run and nothing to show: the player would idle in an empty window.
+    if (!blocks.scriptTexts[0].empty() || !blocks.sceneText.empty() || header.worldRecords > 0 ||
+        header.addedRecords > 0 || header.nodeRecords > 0)
+        return true;
+    if (error) *error = "The program file \"" + std::string(name ? name : "the pack") + "\" holds no script text and no scene.";
+    return false;
+}
+
+bool scenePackEmbeddedNameValid(const std::string& name) {
+    return !name.empty() && name.size() <= 1023 && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
 
 bool scenePackParseHeader(const uint8_t* bytes, size_t size, ScenePackHeader* header) {
     if (size < size_t(SCENE_PACK_HEADER_SIZE)) return false;
@@ -1680,10 +1765,21 @@ bool scenePackReadProjectBlocksMemory(const uint8_t* bytes, size_t size, const c
 
 namespace {
 
-// Opens a regular file and runs `read` over its bytes; the messages name the path. A folder, a
-// device or a FIFO is refused before it is opened, so nothing blocks.
+// Opens a regular file and runs `read` over its bytes (or over the memory image while one is set);
+// the messages name the path. A folder, a device or a FIFO is refused before it is opened, so
+// nothing blocks.
+struct MemorySource {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+MemorySource memorySource;
+
 template <class Read>
 bool withPackFile(const char* path, std::string* error, Read read) {
+    if (memorySource.bytes) {
+        PackSource source(memorySource.bytes, memorySource.size);
+        return read(source);
+    }
     struct stat status {};
     if (::stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
         if (error) *error = "The program file \"" + std::string(path) + "\" is not a regular file.";
@@ -1721,4 +1817,38 @@ bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, S
 
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error) {
     return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error); });
+}
+
+void scenePackSetMemorySource(const uint8_t* bytes, size_t size) {
+    memorySource.bytes = bytes;
+    memorySource.size = bytes ? size : 0;
+}
+
+bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePackHeader& header, int32_t variant,
+                                PackObjectRecord* out, std::string* error) {
+    PackSource nowhere(uint64_t(0));
+    BlockReader reader(nowhere, "the object record", error);
+    if (size > PACKED_SECTION_MAX_RAW) return reader.fail("is refused: the object record is larger than a section.");
+    ByteReader section;
+    section.data.assign(bytes, bytes + size);
+    section.size = int32_t(section.data.size());
+    switch (variant) {
+    case 0:
+    case 1: {
+        const char* what = "block 13 (added objects)";
+        SectionCursor cursor{reader, section, what};
+        out->added.mesh.reset();
+        return readAddedObject(cursor, reader, header, variant == 1 ? 2 : 1, &out->added) && finishAddedObject(&out->added);
+    }
+    case 22: {
+        const char* what = "block 19 (added-object extra meshes)";
+        SectionCursor cursor{reader, section, what};
+        out->extra.reset(meshObjectInit(new MeshObject));
+        if (!readExtraMeshRecord(cursor, reader, what, out->extra.get())) return false;
+        meshCalculateNormals(out->extra.get(), -1);
+        return true;
+    }
+    default:
+        return reader.fail("is corrupt: the object record has the unknown variant " + std::to_string(variant) + ".");
+    }
 }

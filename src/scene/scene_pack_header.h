@@ -108,6 +108,9 @@ void scenePackWriteHeader(const ScenePackHeader& header, uint8_t (&out)[SCENE_PA
 // holds neither a script text nor a scene; *out is then unspecified.
 bool scenePackReadProjectBlocksMemory(const uint8_t* bytes, size_t size, const char* name,
                                       ScenePackProjectBlocks* out, std::string* error);
+// True when the blocks hold something to run or show: a script text, a scene text or an object or
+// node block; otherwise false with the message naming `name`.
+bool scenePackCheckProject(const ScenePackProjectBlocks& blocks, const char* name, std::string* error);
 // The same from a file; the message names the path, also when the file cannot be opened or is not
 // a regular file (a folder, a device or a FIFO is refused before it is opened, so nothing blocks).
 bool scenePackReadProjectBlocks(const char* path, ScenePackProjectBlocks* out, std::string* error);

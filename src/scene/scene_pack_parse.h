@@ -116,11 +116,12 @@ struct PackWorldObject {
 };
 
 // An added object of block 13: the mesh (positions of key 0 when the object has morph keys; faces
-// with texture, texture2 and faceByte) and the record's other fields.
+// with texture, texture2 and faceByte; normals made) and the record's other fields.
 struct PackAddedObject {
     PackMesh mesh;
     int32_t objectStatus = 2, secondTexture = 0, kind = 0;
     bool envMapped = false;
+    bool smoothBySlot = false;  // normals were made per texture slot (bit 0x10 of objectStatus)
     std::string text;  // the property text
     bool hasPlacement[4] = {};
     float placements[4][9] = {};  // position, rotation, scaling
@@ -161,7 +162,7 @@ struct PackMorphKeys {
     std::vector<std::vector<float>> keys;
 };
 
-// An extra mesh of block 19 for an added object.
+// An extra mesh of block 19 for an added object (normals made).
 struct PackExtraMesh {
     int32_t addedIndex = 0;
     PackMesh mesh;
@@ -205,6 +206,12 @@ struct PackPointData {
     std::vector<float> values;
 };
 
+// Where a block lies in the file: its number (1 to 26), first byte and length.
+struct PackBlockSpan {
+    int32_t number = 0;
+    uint64_t offset = 0, bytes = 0;
+};
+
 // Everything a pack holds, in the form the loader applies.
 struct ScenePackRecord {
     ScenePackProjectBlocks project;          // header and blocks 1 to 3
@@ -245,11 +252,33 @@ struct ScenePackRecord {
     std::vector<PackPointData> pointData;
     // Offset of the first byte no block read; bytes after it are not part of any block.
     uint64_t parsedEnd = 0;
+    std::vector<PackBlockSpan> blocks;  // the blocks present, in file order
 };
+
+// One object record from an inflated per-object section, as an object-load job parses it: variant 1
+// the PACK added-object record, 0 the plain one, 22 an extra mesh (into `extra`). The header fields
+// the record consults come from `header` (settingsVersion, addedPropertyTexts, packMode,
+// addedFaceExtras, addedStatus). The finish step (normals) runs on a record that parsed. False with
+// a message when the record does not hold or the variant is none of these.
+struct PackObjectRecord {
+    PackAddedObject added;
+    PackMesh extra;
+};
+bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePackHeader& header, int32_t variant,
+                                PackObjectRecord* out, std::string* error);
+
+// An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
+bool scenePackEmbeddedNameValid(const std::string& name);
 
 // Parses a pack image in memory; `name` is the file name the messages give. False with one message
 // naming the file, the block and the byte offset in *error when the pack is refused.
 bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, ScenePackRecord* out,
                           std::string* error);
-// The same from a file (regular files only).
+// The same from a file (regular files only), or from the memory image set by
+// scenePackSetMemorySource; `path` then only names the pack in messages.
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error);
+
+// Makes the pack readers (scenePackParse and scenePackReadProjectBlocks) take their bytes from
+// `size` bytes at `bytes` (a loaded embedded pack) instead of a file; null selects files again. The
+// image must stay alive while it is set. Process-wide: one load at a time.
+void scenePackSetMemorySource(const uint8_t* bytes, size_t size);

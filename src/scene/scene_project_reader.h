@@ -1,7 +1,9 @@
 #pragma once
 
-// The player reads its program file through the scene pack reader: header and project blocks into
-// the main scene's texts.
+// The player reads its program file through the whole-pack parser: a pack is checked whole before
+// the player takes anything from it. The project blocks go into the main scene's texts, the
+// embedded files with them; once the load takes them they become the main scene's embedded files,
+// which the host's include reader finds by base name.
 
 #include <string>
 
@@ -9,6 +11,10 @@ struct MainSceneTexts;
 
 bool scenePackReadProjectTexts(const char* path, MainSceneTexts* out, std::string* error);
 
-// Makes scenePackReadProjectTexts the player's program-file reader. Called by the program's
-// set-up before the player starts.
+// The current scene's embedded file of that base name.
+bool sceneFindEmbeddedFileBytes(const char* name, std::string* bytes);
+
+// Makes scenePackReadProjectTexts the player's program-file reader, the main scene the keeper of
+// the program's embedded files and sceneFindEmbeddedFileBytes the host's embeddedFileFinder.
+// Called by the program's set-up before the player starts.
 void scenePackInstallProjectReader();

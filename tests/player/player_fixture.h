@@ -17,7 +17,8 @@
 #include "player/project_texts.h"
 #include "player/run_control.h"
 #include "player/script_restart.h"
-#include "scene/scene_pack_stub_writer.h"
+#include "scene/scene_pack_writer.h"
+#include "host/include_reader.h"
 #include "scene/scene_project_reader.h"
 
 #include <filesystem>
@@ -87,6 +88,8 @@ protected:
         perfCounterSetSource(nullptr, nullptr);
         scriptHostOps = scriptHostOpsUnavailable();
         projectFileReader = savedReader;
+        projectFilesTaker = nullptr;
+        embeddedFileFinder = nullptr;
         restartPauseHook = savedPause;
         resetPlayerState();
         HeadlessPlayer::TearDown();
@@ -96,10 +99,11 @@ protected:
         std::ofstream(folder / "data" / "player.conf") << programPath << "\n\nwindow\n";
     }
     void writePack(const std::string& name, const std::string& script) {
-        ScenePackStub stub;
-        stub.scriptTexts[0] = script;
+        ScenePackSaveOptions options;
+        options.flags = SCENE_PACK_PROGRAM_FLAGS;
         std::string error;
-        ASSERT_TRUE(scenePackStubWrite(stub, (folder / name).c_str(), &error)) << error;
+        ASSERT_TRUE(scenePackWriteRecord(scenePackProgramRecord(script), (folder / name).c_str(), options, &error))
+            << error;
     }
     std::string log() {
         std::ifstream in(folder / DEVICE_LOG_PATH);

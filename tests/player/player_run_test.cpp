@@ -129,13 +129,33 @@ TEST_F(PlayerRun, ReloadLoadsTheOtherProgramFromTheProjectFolder) {
     EXPECT_EQ(baseProgram, 0);
 }
 
-TEST_F(PlayerRun, ReloadOfAMissingFileStopsWithFailure) {
-    writeConf("main.yub");
-    writePack("main.yub", "main loop-reload 1 nowhere.yub");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(playerRun(), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere.yub\" cannot be opened"), std::string::npos);
-    EXPECT_EQ(foldedEvents(), (Events{"compile main", "globals", "OPEN main", "LOOP x1", "CLOSE main", "drop main"}));
+TEST_F(PlayerRun, ReloadOfARefusedFileKeepsTheProjectRunning) {
+    struct Case {
+        const char* name;
+        size_t keep;  // bytes of a real pack kept; 0: no file at all
+        const char* expect;
+    } cases[] = {
+        {"nowhere.yub", 0, "nowhere.yub\" cannot be opened"},
+        {"cut.yub", 400, "cut.yub\" is truncated"},
+    };
+    for (const Case& c : cases) {
+        resetPlayerState();
+        scriptHostOps = fakeScriptHostOps();
+        writeConf("main.yub");
+        writePack("main.yub", std::string("main loop-reload 1 ") + c.name + " loop-stop 3");
+        if (c.keep) {
+            writePack(c.name, "other loop-stop 1");
+            std::filesystem::resize_file(folder / c.name, c.keep);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(playerRun(), 0) << c.name;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.expect), std::string::npos) << c.name;
+        EXPECT_NE(log().find(c.expect), std::string::npos) << c.name;
+        // The running project goes on to its own stop: CLOSE() runs once, at the end.
+        EXPECT_EQ(foldedEvents(), (Events{"compile main", "globals", "OPEN main", "LOOP x3", "CLOSE main", "drop main"}))
+            << c.name;
+        EXPECT_STREQ(dataFolders.programName, "main.yub");
+    }
 }
 
 TEST_F(PlayerRun, EscapeEndsTheLoopWithoutClose) {

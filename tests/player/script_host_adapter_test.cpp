@@ -5,7 +5,14 @@
 #include "host/script_threads.h"
 #include "host/script_host_log.h"
 #include "player/data_folders.h"
+#include "player/project_load.h"
+#include "player/project_texts.h"
 #include "player/script_host_adapter.h"
+#include "scene/embedded_files.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_writer.h"
+#include "scene/scene_project_reader.h"
 #include "script/top_level_compile.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -125,6 +132,48 @@ TEST_F(AdapterTest, IncludesAreReadUnderThePlayersCurrentFolder) {
     scriptHostOps = savedOps;
     includeReaderHook = savedReader;
     scriptHostLogHook = savedLog;
+    includeFolderSource = nullptr;
+    dataFoldersReset();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(AdapterTest, ProgramPackIncludesTheFilesItCarries) {
+    const ScriptHostOps savedOps = scriptHostOps;
+    const IncludeReaderHook savedReader = includeReaderHook;
+    const ScriptHostLogHook savedLog = scriptHostLogHook;
+    const ProjectFileReader savedFileReader = projectFileReader;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("adapter_pack_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    // values.h exists only inside the pack.
+    ScenePackRecord record = scenePackProgramRecord(std::string("#include \"values.h\"\n") + PROGRAM);
+    record.embeddedFiles.push_back({"values.h", {}});
+    const std::string header = "int included = 42;\n";
+    record.embeddedFiles[0].bytes.assign(header.begin(), header.end());
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_PROGRAM_FLAGS;
+    std::string error;
+    const std::string path = (folder / "main.yub").string();
+    ASSERT_TRUE(scenePackWriteRecord(record, path.c_str(), options, &error)) << error;
+    folderTextSet(dataFolders.currentFolder, folder.c_str());
+    scenePackInstallProjectReader();
+    scriptHostInstall();
+    EXPECT_TRUE(projectLoad(path.c_str(), 0));
+    ASSERT_NE(mainProgram, nullptr);
+    ASSERT_NE(global("included"), nullptr);
+    EXPECT_EQ(global("included")->intValue, 42);
+    EXPECT_NE(sceneFindEmbeddedFile(&mainScene, "values.h"), nullptr);
+
+    ops.dropMain();
+    sceneClearEmbeddedFiles(mainScene.embeddedFiles);
+    mainSceneTexts = MainSceneTexts{};
+    scriptHostOps = savedOps;
+    includeReaderHook = savedReader;
+    scriptHostLogHook = savedLog;
+    projectFileReader = savedFileReader;
+    projectFilesTaker = nullptr;
+    embeddedFileFinder = nullptr;
     includeFolderSource = nullptr;
     dataFoldersReset();
     std::filesystem::remove_all(folder);

@@ -1,5 +1,5 @@
 #include "scene/scene_pack_header.h"
-#include "scene/scene_pack_stub_writer.h"
+#include "scene/scene_pack_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,27 @@
 
 namespace {
 
-ScenePackStub helloStub() {
-    ScenePackStub stub;
-    stub.sceneText = "scene";
-    stub.image = {0x89, 'P', 'N', 'G', 1, 2, 3};
-    stub.scriptTexts[0] = "int n;\nint LOOP() { n++; }\n";
-    stub.scriptTexts[2] = "third";
-    for (int i = 0; i < SCENE_SCRIPT_VALUE_COUNT; ++i) stub.scriptValues[i] = 100 + i;
-    stub.embeddedFiles.push_back({"dir/inc.h", {'x', '\n'}});
-    return stub;
+ScenePackRecord helloRecord() {
+    ScenePackRecord r = scenePackProgramRecord("int n;\nint LOOP() { n++; }\n");
+    r.project.sceneText = "scene";
+    r.project.image = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    r.project.scriptTexts[2] = "third";
+    for (int i = 0; i < SCENE_SCRIPT_VALUE_COUNT; ++i) r.project.scriptValues[i] = 100 + i;
+    r.embeddedFiles.push_back({"dir/inc.h", {'x', '\n'}});
+    return r;
+}
+
+ScenePackSaveOptions programOptions() {
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_PROGRAM_FLAGS;
+    return options;
+}
+
+std::vector<uint8_t> packBytes(const ScenePackRecord& record) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(scenePackRecordBytes(record, programOptions(), &bytes, &error)) << error;
+    return bytes;
 }
 
 bool readBytes(const std::vector<uint8_t>& bytes, ScenePackProjectBlocks* out, std::string* error) {
@@ -30,8 +42,8 @@ void putInt(std::vector<uint8_t>& bytes, size_t at, int32_t v) { std::memcpy(byt
 
 }  // namespace
 
-TEST(ScenePackHeader, StubHeaderCarriesTheWriterValues) {
-    const ScenePackHeader h = scenePackStubHeader(helloStub());
+TEST(ScenePackHeader, ProgramHeaderCarriesTheWriterValues) {
+    const ScenePackHeader h = scenePackRefreshHeader(helloRecord(), programOptions());
     EXPECT_STREQ(h.headerTag, "YUB");
     EXPECT_EQ(std::strncmp(h.banner, "File YUB", 8), 0);
     EXPECT_NE(std::strstr(h.banner, "\r\nversion 6.2\r\n"), nullptr);
@@ -67,24 +79,24 @@ TEST(ScenePackHeader, HeaderBytesSitAtTheirFileOffsets) {
     EXPECT_FALSE(scenePackParseHeader(bytes, SCENE_PACK_HEADER_SIZE - 1, &back));
 }
 
-TEST(ScenePackHeader, StubRoundTrip) {
-    const ScenePackStub stub = helloStub();
+TEST(ScenePackHeader, ProgramRoundTrip) {
+    const ScenePackRecord record = helloRecord();
+    const ScenePackProjectBlocks& want = record.project;
     ScenePackProjectBlocks blocks;
     std::string error;
-    ASSERT_TRUE(readBytes(scenePackStubBytes(stub), &blocks, &error)) << error;
-    EXPECT_EQ(blocks.sceneText, stub.sceneText);
-    EXPECT_EQ(blocks.image, stub.image);
-    for (int i = 0; i < SCENE_SCRIPT_TEXT_COUNT; ++i) EXPECT_EQ(blocks.scriptTexts[i], stub.scriptTexts[i]) << i;
+    ASSERT_TRUE(readBytes(packBytes(record), &blocks, &error)) << error;
+    EXPECT_EQ(blocks.sceneText, want.sceneText);
+    EXPECT_EQ(blocks.image, want.image);
+    for (int i = 0; i < SCENE_SCRIPT_TEXT_COUNT; ++i) EXPECT_EQ(blocks.scriptTexts[i], want.scriptTexts[i]) << i;
     EXPECT_EQ(blocks.scriptValues[15], 115);
 }
 
 TEST(ScenePackHeader, ScriptOnlyPackAndLargeScript) {
-    ScenePackStub stub;
-    stub.scriptTexts[0] = std::string(3 * 1024 * 1024, 'a');  // beyond any fixed buffer of the old texts
+    const ScenePackRecord record = scenePackProgramRecord(std::string(3 * 1024 * 1024, 'a'));  // beyond any fixed buffer
     ScenePackProjectBlocks blocks;
     std::string error;
-    ASSERT_TRUE(readBytes(scenePackStubBytes(stub), &blocks, &error)) << error;
-    EXPECT_EQ(blocks.scriptTexts[0].size(), stub.scriptTexts[0].size());
+    ASSERT_TRUE(readBytes(packBytes(record), &blocks, &error)) << error;
+    EXPECT_EQ(blocks.scriptTexts[0].size(), record.project.scriptTexts[0].size());
     EXPECT_TRUE(blocks.sceneText.empty());
     EXPECT_TRUE(blocks.image.empty());
 }
@@ -111,15 +123,15 @@ TEST(ScenePackHeader, FilesThatAreNoPackOrHoldNothingAreRefused) {
         EXPECT_NE(error.find(std::string("\"t.yub\" ") + c.expect), std::string::npos) << c.name << ": " << error;
     }
     // A scene alone is something to show.
-    ScenePackStub stub;
-    stub.sceneText = "scene";
+    ScenePackRecord record = scenePackProgramRecord("");
+    record.project.sceneText = "scene";
     ScenePackProjectBlocks blocks;
     std::string error;
-    EXPECT_TRUE(readBytes(scenePackStubBytes(stub), &blocks, &error)) << error;
+    EXPECT_TRUE(readBytes(packBytes(record), &blocks, &error)) << error;
 }
 
 TEST(ScenePackHeader, EveryTruncationIsRefusedWithAMessage) {
-    const std::vector<uint8_t> full = scenePackStubBytes(helloStub());
+    const std::vector<uint8_t> full = packBytes(helloRecord());
     // Header, scene text, image (length and bytes), then the script text, values and three texts.
     const size_t projectEnd = SCENE_PACK_HEADER_SIZE + SCENE_TEXT_SIZE + 4 + 7 + 4 + 28 + 64 + 4 + 10 + 4;
     for (size_t size : {size_t(10), size_t(359), size_t(360), size_t(4455), size_t(4460), size_t(4463),
@@ -137,10 +149,9 @@ TEST(ScenePackHeader, EveryTruncationIsRefusedWithAMessage) {
 }
 
 TEST(ScenePackHeader, CorruptLengthsAndVariantsAreRefused) {
-    ScenePackStub stub;
-    stub.scriptTexts[0] = "x";
-    stub.image = {1, 2, 3};
-    const std::vector<uint8_t> good = scenePackStubBytes(stub);
+    ScenePackRecord record = scenePackProgramRecord("x");
+    record.project.image = {1, 2, 3};
+    const std::vector<uint8_t> good = packBytes(record);
     const size_t imageLength = SCENE_PACK_HEADER_SIZE;  // no scene text
     struct Case {
         size_t at;
@@ -207,9 +218,9 @@ TEST(ScenePackHeader, FileReaderNamesThePath) {
     ScenePackProjectBlocks blocks;
     EXPECT_FALSE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
-    ASSERT_TRUE(scenePackStubWrite(helloStub(), path.c_str(), &error)) << error;
+    ASSERT_TRUE(scenePackWriteRecord(helloRecord(), path.c_str(), programOptions(), &error)) << error;
     ASSERT_TRUE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error)) << error;
-    EXPECT_EQ(blocks.scriptTexts[0], helloStub().scriptTexts[0]);
+    EXPECT_EQ(blocks.scriptTexts[0], helloRecord().project.scriptTexts[0]);
     std::filesystem::resize_file(path, 500);
     EXPECT_FALSE(scenePackReadProjectBlocks(path.c_str(), &blocks, &error));
     EXPECT_NE(error.find(path.string() + "\" is truncated"), std::string::npos) << error;

@@ -1,7 +1,7 @@
 #include "scene/scene_pack_parse.h"
 #include "scene/bone_section.h"
 #include "bone_fixtures.h"
-#include "scene/scene_pack_stub_writer.h"
+#include "scene/scene_pack_writer.h"
 
 #include "foundation/packed_section.h"
 #include "mesh/mesh_record.h"
@@ -149,13 +149,26 @@ TEST(ScenePackParse, EmptyHeaderIsAnEmptyScene) {
     EXPECT_EQ(r.parsedEnd, 360u);
 }
 
-TEST(ScenePackParse, StubPackReadsItsSettingsAndSun) {
-    ScenePackStub stub;
-    stub.scriptTexts[0] = "int LOOP() {}";
-    stub.embeddedFiles.push_back({"inc.h", {'x'}});
+namespace {
+
+// A program pack as make_pack writes it.
+std::vector<uint8_t> programPack(const char* embeddedName, std::vector<uint8_t> embedded) {
+    ScenePackRecord record = scenePackProgramRecord("int LOOP() {}");
+    record.embeddedFiles.push_back({embeddedName, std::move(embedded)});
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_PROGRAM_FLAGS;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ScenePackParse, ProgramPackReadsItsSettingsAndSun) {
     ScenePackRecord r;
     std::string error;
-    ASSERT_TRUE(parse(scenePackStubBytes(stub), &r, &error)) << error;
+    ASSERT_TRUE(parse(programPack("inc.h", {'x'}), &r, &error)) << error;
     EXPECT_EQ(r.project.scriptTexts[0], "int LOOP() {}");
     EXPECT_TRUE(r.links.empty());
     EXPECT_FLOAT_EQ(r.settings.cameraZoom, 15.0f);
@@ -1055,11 +1068,8 @@ TEST(ScenePackParse, ExtraMeshesBelongToLoadedAddedObjects) {
     }
 }
 
-TEST(ScenePackParse, StubPackReadsToItsEnd) {
-    ScenePackStub stub;
-    stub.scriptTexts[0] = "int LOOP() {}";
-    stub.embeddedFiles.push_back({"dir/inc.h", {'x', '\n'}});
-    const std::vector<uint8_t> bytes = scenePackStubBytes(stub);
+TEST(ScenePackParse, ProgramPackReadsToItsEnd) {
+    const std::vector<uint8_t> bytes = programPack("dir/inc.h", {'x', '\n'});
     ScenePackRecord r;
     std::string error;
     ASSERT_TRUE(parse(bytes, &r, &error)) << error;

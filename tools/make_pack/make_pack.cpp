@@ -3,7 +3,7 @@
 // under its base name (include files a program reads from its pack).
 
 #include "scene/scene_pack_header.h"
-#include "scene/scene_pack_stub_writer.h"
+#include "scene/scene_pack_writer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -47,22 +47,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_pack OUTPUT SCRIPT [EMBEDDED...]\n");
         return 2;
     }
-    ScenePackStub stub;
     std::vector<uint8_t> script;
     if (!readFile(argv[2], SCENE_SCRIPT_TEXT_LIMIT, &script)) return 1;
-    stub.scriptTexts[0].assign(script.begin(), script.end());
-    if (stub.scriptTexts[0].find('\0') != std::string::npos) {
+    ScenePackRecord record = scenePackProgramRecord(std::string(script.begin(), script.end()));
+    if (record.project.scriptTexts[0].find('\0') != std::string::npos) {
         std::fprintf(stderr, "make_pack: \"%s\" holds a NUL byte; a script text cannot\n", argv[2]);
         return 1;
     }
     for (int i = 3; i < argc; ++i) {
-        ScenePackStubFile file;
-        file.name = argv[i];
+        PackEmbeddedFile file;
+        file.name = argv[i];  // the writer stores its base name
         if (!readFile(argv[i], EMBEDDED_FILE_LIMIT, &file.bytes)) return 1;
-        stub.embeddedFiles.push_back(std::move(file));
+        record.embeddedFiles.push_back(std::move(file));
     }
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_PROGRAM_FLAGS;
     std::string error;
-    if (!scenePackStubWrite(stub, argv[1], &error)) {
+    if (!scenePackWriteRecord(record, argv[1], options, &error)) {
         std::fprintf(stderr, "make_pack: %s\n", error.c_str());
         return 1;
     }

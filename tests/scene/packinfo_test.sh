@@ -1,0 +1,49 @@
+#!/bin/bash
+# packinfo on a pack with objects, lights, images and an embedded file (tests/scene/data/objects.yub,
+# written by the pack writer) and on make_pack's output: its lines, --write, --extract, --script,
+# --check and the statuses.
+packinfo=$1 make_pack=$2 pack=$3
+dir=$(mktemp -d) || exit 1
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$packinfo" "$pack" > "$dir/a.txt" || fail "status $? on the pack"
+for line in 'world 0 "o" vertices 3 faces 1 kind 0' 'world 1 "o" vertices 2 faces 0 kind 0' \
+            'added 1 "o" vertices 3 faces 1 kind 0 morphkeys 1' 'light 0 0 0 0 range 0' 'texture 3 raw 2x2' \
+            'bump 3 raw 2x2' 'embedded "inc.h" 1' 'script 0 13' 'header worldRecords 3' 'block 26 '; do
+  grep -qF "$line" "$dir/a.txt" || fail "no line: $line"
+done
+
+# Written back (PACK this time), the pack holds the same things.
+"$packinfo" "$pack" --write "$dir/b.yub" --flags 0x40 || fail "--write"
+"$packinfo" "$dir/b.yub" > "$dir/b.txt" || fail "status $? on the written pack"
+diff <(grep -v '^header\|^block' "$dir/a.txt") <(grep -v '^header\|^block' "$dir/b.txt") || fail "--write changed the pack"
+grep -q '^header packMode 3$' "$dir/b.txt" || fail "--flags 0x40 did not write PACK"
+
+# Bytes after the last block are reported.
+cp "$pack" "$dir/c.yub" && printf 'extra' >> "$dir/c.yub"
+"$packinfo" "$dir/c.yub" | grep -qx 'trailing 5' || fail "no trailing line"
+
+# Embedded files go into the folder, never over a file.
+mkdir "$dir/out"
+"$packinfo" "$pack" --extract "$dir/out" || fail "--extract"
+[ "$(cat "$dir/out/inc.h")" = x ] || fail "extracted bytes"
+"$packinfo" "$pack" --extract "$dir/out" 2> "$dir/err" && fail "--extract overwrote"
+grep -q 'cannot create' "$dir/err" || fail "no message for an existing file"
+
+[ "$("$packinfo" "$pack" --script 0)" = 'int LOOP() {}' ] || fail "--script 0"
+
+# make_pack's output passes the check.
+printf 'int LOOP() { return 0; }\n' > "$dir/main.txt"
+"$make_pack" "$dir/p.yub" "$dir/main.txt" "$dir/main.txt" || fail "make_pack"
+"$packinfo" "$dir/p.yub" --check > "$dir/out.txt" || fail "--check on make_pack's output"
+[ -s "$dir/out.txt" ] && fail "--check printed"
+
+# Statuses: refused 1 with the message, unreadable and usage 2.
+head -c 500 "$pack" > "$dir/cut.yub"
+"$packinfo" "$dir/cut.yub" 2> "$dir/err"; [ $? -eq 1 ] || fail "cut pack not refused"
+grep -q 'is truncated' "$dir/err" || fail "no message for the cut pack"
+"$packinfo" "$dir/missing.yub" 2> /dev/null; [ $? -eq 2 ] || fail "missing file"
+"$packinfo" "$pack" --script 9 2> /dev/null; [ $? -eq 2 ] || fail "bad --script"
+"$packinfo" 2> /dev/null; [ $? -eq 2 ] || fail "no arguments"
+echo ok

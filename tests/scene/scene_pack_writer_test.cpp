@@ -1,0 +1,641 @@
+#include "scene/scene_pack_writer.h"
+#include "bone_fixtures.h"
+
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+PackMesh makeMesh(const char* name, int32_t nv, int32_t nf) {
+    PackMesh m(meshObjectInit(new MeshObject));
+    std::memset(m->name, 0, sizeof(m->name));
+    std::strncpy(m->name, name, sizeof(m->name) - 1);
+    meshAllocArrays(m.get(), nv, nf);
+    for (int32_t i = 0; i < nv; ++i) {
+        MeshVertex& v = m->vertices[i];
+        // x spans 0..10, y is flat (extent 0), z varies irregularly.
+        v.position = Vec3{10.0f * float(i) / float(nv > 1 ? nv - 1 : 1), 2.5f, std::sin(float(i)) * 3.0f};
+        v.uv = Vec2{0.25f * float(i), 1.0f - 0.125f * float(i)};
+    }
+    for (int32_t f = 0; f < nf; ++f) {
+        MeshFace& face = m->faces[f];
+        faceSetVertexIndices(face, f % nv, (f + 1) % nv, (f + 2) % nv);
+        face.texture = int16_t(3 + f);
+        face.faceByte = 1;
+        face.faceByte2 = uint8_t(f & 0xf);
+        face.tag = f & 7;
+        face.mark = 0;
+    }
+    meshRelinkFaceVertices(m.get());
+    m->position = Vec3{1, 2, 3};
+    m->rotation = Vec3{0, 90, 0};
+    return m;
+}
+
+std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = uint8_t(seed + i * 7 + (i >> 5));
+    return out;
+}
+
+// A record with every block the writer writes, in the forms a parsed pack holds them.
+ScenePackRecord fullRecord(bool encodedImages) {
+    ScenePackRecord r = scenePackProgramRecord("int LOOP() { return 0; }");
+    ScenePackProjectBlocks& p = r.project;
+    p.sceneText = "scene text";
+    p.image = pattern(40, 1);
+    p.scriptTexts[2] = "third";
+    p.scriptValues[5] = -9;
+    r.worldObjectLocked.assign(8192, 0);
+    r.worldObjectLocked[3] = 1;
+    PackObjectLink link;
+    link.owner = 4;
+    link.kind = 1;
+    for (int i = 0; i < 20; ++i) {
+        link.targets.push_back(int16_t(i * 3));
+        link.points.insert(link.points.end(), {float(i), float(-i), 0.5f});
+    }
+    r.links.push_back(link);
+    r.hasAnimation = true;
+    PackAnimation& a = r.animation;
+    a.hasAnimation = 1;
+    a.keyCount = 1;
+    a.playSpeed = 12;
+    a.cutFlags.assign(8192, 0);
+    a.cutFlags[1] = 1;
+    for (int i = 0; i < 10; ++i) a.settings[i] = float(i) * 0.5f;
+    for (int i = 0; i < 20; ++i) a.cameraKeys.push_back(float(i));
+    a.world.resize(1);
+    a.world[0].keys.assign(14, 1.5f);
+    a.added.resize(1);
+    a.added[0].keys.assign(22, -2.0f);
+    r.settings.plantsFlag = true;
+    r.settings.sceneId = 77;
+    PackPlant plant;
+    plant.kind = 6;
+    plant.parameter10 = -3;
+    plant.buildValue = 99;
+    plant.position[1] = 4;
+    r.plants.push_back(plant);
+
+    r.geometry.push_back(makeMesh("", 5, 3));  // precalculated objects carry no name
+    for (int32_t i = 0; i < 5; ++i) {
+        const float chart[2] = {0.1f * float(i), 0.2f};
+        std::memcpy(r.geometry[0]->vertices[i].blendIndices, chart, sizeof(chart));
+    }
+    r.geometry[0]->faces[1].origin0 = 6;
+    r.geometry[0]->faces[1].origin1 = 70000;
+    r.geometryCount = 1;
+    r.lightmapEdge = 16;
+    for (int32_t code : {4, 2}) {
+        PackLightmap map;
+        map.sizeCode = code;
+        map.rgb = true;
+        const size_t side = size_t(code) * 16 / 4;
+        map.texels = pattern(side * side * 3, uint8_t(code));
+        r.lightmaps.push_back(map);
+    }
+
+    r.worldObjects.resize(2);
+    r.worldObjects[0].mesh = makeMesh("wall", 6, 4);
+    r.worldObjects[0].secondTexture = 5;
+    r.worldObjects[0].smoothByTexture = 1;
+    r.worldObjects[0].extraValue = 8;
+    r.worldObjects[0].hasClippedBuffer = 1;
+    r.worldObjects[0].kind = 2;
+    r.worldObjects[0].hidden = 1;
+    r.worldObjects[0].reflectionSteps[2] = 4;
+    r.worldObjects[0].reflectionStepSizes[2] = 0.75f;
+    r.worldObjects[0].mesh->planeCount = 1;
+    r.worldObjects[0].mesh->planes[0] = Plane{0, 1, 0, -2};
+    r.worldObjects[0].mesh->renderFlags0 = 2;
+    r.worldObjects[1].mesh = makeMesh("cloud", 3, 0);  // a point cloud
+    PackPointData points;
+    points.worldIndex = 1;
+    for (int i = 0; i < 21; ++i) points.values.push_back(float(i) / 4);
+    r.pointData.push_back(points);
+    r.hasPointData = true;
+    r.pointCloudSize = 3;
+
+    r.addedObjects.resize(2);
+    PackAddedObject& plain = r.addedObjects[0];
+    plain.mesh = makeMesh("crate", 4, 2);
+    plain.objectStatus = 1;
+    plain.secondTexture = 6;
+    plain.kind = 3;
+    plain.envMapped = true;
+    plain.mesh->faces[0].texture2 = 9;
+    plain.text = "glow=1";
+    plain.hasPlacement[2] = true;
+    for (int i = 0; i < 9; ++i) plain.placements[2][i] = float(i + 1);
+    PackAddedObject& morph = r.addedObjects[1];
+    morph.mesh = makeMesh("blob", 3, 1);
+    morph.mesh->faces[0].faceByte = 0;
+    for (int k = 0; k < 2; ++k) {
+        std::vector<float> key;
+        for (int32_t i = 0; i < 3; ++i) key.insert(key.end(), {float(i + k), float(k) * 2, -float(i)});
+        morph.morphKeys.push_back(key);
+    }
+    for (int32_t i = 0; i < 3; ++i) std::memcpy(&morph.mesh->vertices[i].position, morph.morphKeys[0].data() + i * 3, 12);
+    r.addedFlags.assign(8192, 0);
+    r.addedFlags[1] = 2;
+
+    for (int i = 0; i < 2; ++i) {
+        PackLight light;
+        for (int k = 0; k < 8; ++k) light.slot[k] = float(i * 8 + k);
+        light.sceneSwitch = i;
+        light.falloff = 0.5f;
+        light.values = 3;
+        r.lights.push_back(light);
+    }
+    PackBoneTree tree;
+    tree.worldIndex = 0;
+    tree.boneSetting1 = 11;
+    tree.boneSetting2 = 12;
+    tree.tree.reset(makeTree({-1, 0, 0}).release());
+    r.boneTrees.push_back(std::move(tree));
+    PackNodeList nodes;
+    nodes.worldIndex = 0;
+    nodes.nodes.resize(2);
+    nodes.nodes[0].pivot[0] = 1;
+    nodes.nodes[0].children = {1};
+    r.nodeLists.push_back(nodes);
+    PackMorphKeys keys;
+    keys.worldIndex = 0;
+    keys.keys.assign(2, std::vector<float>(18, 0.25f));
+    r.worldMorphKeys.push_back(keys);
+    PackExtraMesh extra;
+    extra.addedIndex = 0;
+    extra.mesh = makeMesh("", 3, 1);  // an extra mesh has neither name nor placement
+    extra.mesh->position = extra.mesh->rotation = Vec3{0, 0, 0};
+    extra.mesh->faces[0].texture2 = 4;
+    r.extraMeshes.push_back(std::move(extra));
+    PackBoneWeights weights;
+    weights.worldIndex = 0;
+    for (int32_t v = 0; v < 6; ++v) {
+        weights.indices.insert(weights.indices.end(), {int16_t(v), 1, 2, 0});
+        weights.weights.insert(weights.weights.end(), {0.5f, 0.25f, 0.25f, 0});
+    }
+    r.boneWeights.push_back(weights);
+
+    PackTexture texture;
+    texture.slot = 7;
+    texture.slotTag = 3;
+    texture.alphaPercent = 80;
+    texture.remapMode = 1;
+    texture.remapParam = -4;
+    if (encodedImages) {
+        texture.form = PackImageForm::Png;
+        texture.data = pattern(30, 9);
+        r.textures.push_back(texture);
+        texture.slot = 2;
+        texture.form = PackImageForm::J2k;
+        texture.data = pattern(25, 5);
+        r.textures.push_back(texture);
+    } else {
+        texture.form = PackImageForm::Raw;
+        texture.width = 4;
+        texture.height = 2;
+        texture.data = pattern(32, 3);
+        r.textures.push_back(texture);
+    }
+    PackBump bump;
+    bump.slot = 7;
+    bump.width = encodedImages ? 32 : 8;
+    bump.height = encodedImages ? 4 : 8;
+    if (encodedImages) {
+        bump.form = PackImageForm::J2k;
+        bump.data = pattern(50, 2);
+    } else {
+        bump.form = PackImageForm::Packed;
+        bump.data = pattern(64, 2);
+    }
+    r.bumps.push_back(bump);
+    r.embeddedFiles.push_back({"inc.h", {'#', 'x'}});
+    r.embeddedFiles.push_back({"data.bin", pattern(3000, 8)});
+    return r;
+}
+
+bool parse(const std::vector<uint8_t>& bytes, ScenePackRecord* out, std::string* error) {
+    return scenePackParseMemory(bytes.data(), bytes.size(), "w.yub", out, error);
+}
+
+// Positions exact in plain forms, within one quantisation step of the axis in PACK forms.
+void expectPositions(const float* want, const float* got, int32_t n, bool quantised, const char* what) {
+    float step[3] = {0, 0, 0};
+    if (quantised)
+        for (int a = 0; a < 3; ++a) {
+            float lo = want[a], hi = want[a];
+            for (int32_t i = 0; i < n; ++i) {
+                lo = std::min(lo, want[i * 3 + a]);
+                hi = std::max(hi, want[i * 3 + a]);
+            }
+            step[a] = (hi - lo) / 65535.0f * 1.001f + 1e-6f;
+        }
+    for (int32_t i = 0; i < n * 3; ++i) EXPECT_NEAR(got[i], want[i], step[i % 3]) << what << " value " << i;
+}
+
+std::vector<float> positions(const MeshObject& m) {
+    std::vector<float> out;
+    for (int32_t i = 0; i < m.vertexCount; ++i)
+        out.insert(out.end(), {m.vertices[i].position.x, m.vertices[i].position.y, m.vertices[i].position.z});
+    return out;
+}
+
+void expectMesh(const MeshObject& want, const MeshObject& got, bool quantised, bool texture2, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_STREQ(got.name, want.name);
+    ASSERT_EQ(got.vertexCount, want.vertexCount);
+    ASSERT_EQ(got.faceCount, want.faceCount);
+    EXPECT_EQ(std::memcmp(&got.position, &want.position, 12), 0);
+    EXPECT_EQ(std::memcmp(&got.rotation, &want.rotation, 12), 0);
+    expectPositions(positions(want).data(), positions(got).data(), want.vertexCount, quantised, what);
+    for (int32_t i = 0; i < want.vertexCount; ++i) {
+        EXPECT_EQ(got.vertices[i].uv.x, want.vertices[i].uv.x);
+        EXPECT_EQ(got.vertices[i].uv.y, want.vertices[i].uv.y);
+    }
+    for (int32_t f = 0; f < want.faceCount; ++f) {
+        const MeshFace &a = want.faces[f], &b = got.faces[f];
+        EXPECT_EQ(b.v0, a.v0);
+        EXPECT_EQ(b.v1, a.v1);
+        EXPECT_EQ(b.v2, a.v2);
+        EXPECT_EQ(b.texture, a.texture);
+        if (texture2) {
+            EXPECT_EQ(b.texture2, a.texture2);
+        }
+        EXPECT_EQ(b.p0, &got.vertices[b.v0]);
+    }
+}
+
+// What a written record reads back as, block by block.
+void expectSameRecord(const ScenePackRecord& w, const ScenePackRecord& g, int32_t flags) {
+    const bool quantised = flags & (SCENE_PACK_SAVE_PACK | SCENE_PACK_SAVE_PACK32);
+    const bool raw = flags & SCENE_PACK_SAVE_RAW_OBJECTS;
+    EXPECT_EQ(g.project.sceneText, w.project.sceneText);
+    EXPECT_EQ(g.project.image, w.project.image);
+    for (int i = 0; i < SCENE_SCRIPT_TEXT_COUNT; ++i) EXPECT_EQ(g.project.scriptTexts[i], w.project.scriptTexts[i]);
+    EXPECT_EQ(std::memcmp(g.project.scriptValues, w.project.scriptValues, sizeof(w.project.scriptValues)), 0);
+    EXPECT_EQ(g.worldObjectLocked, w.worldObjectLocked);
+    ASSERT_EQ(g.links.size(), 1u);
+    EXPECT_EQ(g.links[0].targets, w.links[0].targets);
+    EXPECT_EQ(g.links[0].points, w.links[0].points);
+    EXPECT_EQ(g.links[0].kind, 1);
+    EXPECT_EQ(g.animation.keyCount, 1);
+    EXPECT_EQ(g.animation.cutFlags, w.animation.cutFlags);
+    EXPECT_EQ(g.animation.cameraKeys, w.animation.cameraKeys);
+    ASSERT_EQ(g.animation.added.size(), 1u);
+    EXPECT_EQ(g.animation.added[0].keys, w.animation.added[0].keys);
+    EXPECT_EQ(g.animation.world[0].keys, w.animation.world[0].keys);
+    EXPECT_TRUE(g.settings.plantsFlag);
+    EXPECT_EQ(g.settings.sceneId, 77);
+    EXPECT_EQ(g.settings.cameraZoom, w.settings.cameraZoom);
+    EXPECT_EQ(std::memcmp(&g.sun, &w.sun, sizeof(g.sun) - sizeof(bool) - 3), 0);
+    ASSERT_EQ(g.plants.size(), 1u);
+    EXPECT_EQ(g.plants[0].parameter10, -3);
+    EXPECT_EQ(g.plants[0].buildValue, 99);
+    if (!raw) {
+        ASSERT_EQ(g.geometry.size(), 1u);
+        expectMesh(*w.geometry[0], *g.geometry[0], quantised, false, "geometry");
+        for (int32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(std::memcmp(g.geometry[0]->vertices[i].blendIndices, w.geometry[0]->vertices[i].blendIndices, 8), 0);
+        EXPECT_EQ(g.geometry[0]->faces[1].origin0, 6);
+        EXPECT_EQ(g.geometry[0]->faces[1].origin1, 70000);
+        EXPECT_EQ(g.geometry[0]->faces[2].tag, 2);
+        EXPECT_EQ(g.geometry[0]->faces[2].faceByte2, 2);
+        ASSERT_EQ(g.lightmaps.size(), 2u);
+        EXPECT_EQ(g.lightmapEdge, 16);
+        EXPECT_EQ(g.lightmaps[1].sizeCode, 2);
+        EXPECT_EQ(g.lightmaps[1].texels, w.lightmaps[1].texels);
+    }
+    ASSERT_EQ(g.worldObjects.size(), 2u);
+    const PackWorldObject &ww = w.worldObjects[0], &gw = g.worldObjects[0];
+    expectMesh(*ww.mesh, *gw.mesh, quantised, raw, "world object");
+    EXPECT_EQ(gw.kind, 2);
+    EXPECT_EQ(gw.hidden, 1);
+    EXPECT_EQ(gw.hasClippedBuffer, 1);
+    EXPECT_EQ(gw.mesh->planeCount, 1);
+    EXPECT_EQ(gw.mesh->planes[0].d, -2.0f);
+    EXPECT_EQ(gw.secondTexture, raw ? 0 : 5);
+    EXPECT_EQ(gw.smoothByTexture, raw ? 0 : 1);
+    EXPECT_EQ(gw.extraValue, raw ? 0 : 8);
+    EXPECT_EQ(gw.reflectionStepSizes[2], raw ? 0.0f : 0.75f);
+    EXPECT_EQ(gw.mesh->faces[2].tag, raw ? 0 : 2);
+    ASSERT_EQ(g.addedObjects.size(), 2u);
+    const PackAddedObject &wa = w.addedObjects[0], &ga = g.addedObjects[0];
+    expectMesh(*wa.mesh, *ga.mesh, quantised, true, "added object");
+    EXPECT_EQ(ga.objectStatus, 1);
+    EXPECT_EQ(ga.kind, 3);
+    EXPECT_EQ(ga.text, "glow=1");
+    EXPECT_TRUE(ga.hasPlacement[2] && !ga.hasPlacement[0]);
+    EXPECT_EQ(ga.placements[2][8], 9.0f);
+    EXPECT_EQ(ga.envMapped, !raw);
+    const PackAddedObject &wm = w.addedObjects[1], &gm = g.addedObjects[1];
+    expectMesh(*wm.mesh, *gm.mesh, quantised, false, "morphing object");
+    ASSERT_EQ(gm.morphKeys.size(), 2u);
+    expectPositions(wm.morphKeys[1].data(), gm.morphKeys[1].data(), 3, quantised, "morph key");
+    EXPECT_EQ(g.addedFlags, w.addedFlags);
+    ASSERT_EQ(g.lights.size(), 2u);
+    EXPECT_EQ(std::memcmp(g.lights[1].slot, w.lights[1].slot, sizeof(w.lights[1].slot)), 0);
+    EXPECT_EQ(g.lights[1].sceneSwitch, 1);
+    EXPECT_EQ(g.lights[1].falloff, 0.5f);
+    EXPECT_EQ(g.lights[1].values, 3);
+    ASSERT_EQ(g.boneTrees.size(), 1u);
+    EXPECT_EQ(g.boneTrees[0].boneSetting2, 12);
+    EXPECT_EQ(boneTreeBoneCount(g.boneTrees[0].tree.get()), 3);
+    ASSERT_EQ(g.nodeLists.size(), 1u);
+    EXPECT_EQ(g.nodeLists[0].nodes[0].children, std::vector<int32_t>{1});
+    ASSERT_EQ(g.worldMorphKeys.size(), 1u);
+    EXPECT_EQ(g.worldMorphKeys[0].keys, w.worldMorphKeys[0].keys);
+    ASSERT_EQ(g.extraMeshes.size(), 1u);
+    expectMesh(*w.extraMeshes[0].mesh, *g.extraMeshes[0].mesh, false, !raw, "extra mesh");
+    ASSERT_EQ(g.boneWeights.size(), 1u);
+    EXPECT_EQ(g.boneWeights[0].indices, w.boneWeights[0].indices);
+    EXPECT_EQ(g.boneWeights[0].weights, w.boneWeights[0].weights);
+    ASSERT_EQ(g.embeddedFiles.size(), 2u);
+    EXPECT_EQ(g.embeddedFiles[1].name, "data.bin");
+    EXPECT_EQ(g.embeddedFiles[1].bytes, w.embeddedFiles[1].bytes);
+    ASSERT_EQ(g.pointData.size(), 1u);
+    EXPECT_EQ(g.pointData[0].values, w.pointData[0].values);
+    EXPECT_EQ(g.pointCloudSize, 3);
+}
+
+struct FlagCase {
+    int32_t flags;
+    bool encodedImages;
+};
+
+}  // namespace
+
+TEST(ScenePackWriter, EveryFormReadsBack) {
+    const FlagCase cases[] = {
+        {0, true},
+        {SCENE_PACK_SAVE_SINGLE_SECTIONS, false},
+        {SCENE_PACK_SAVE_RAW_SECTIONS, true},
+        {SCENE_PACK_SAVE_BEST_COMPRESSION, false},
+        {SCENE_PACK_SAVE_PACK, true},
+        {SCENE_PACK_SAVE_PACK | SCENE_PACK_SAVE_SINGLE_SECTIONS, false},
+        {SCENE_PACK_SAVE_PACK32 | SCENE_PACK_SAVE_PACK, true},
+        {SCENE_PACK_SAVE_PACK32 | SCENE_PACK_SAVE_SINGLE_SECTIONS | SCENE_PACK_SAVE_RAW_SECTIONS, false},
+        {SCENE_PACK_SAVE_RAW_OBJECTS | SCENE_PACK_SAVE_SINGLE_SECTIONS, false},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE("flags " + std::to_string(c.flags));
+        const ScenePackRecord record = fullRecord(c.encodedImages);
+        ScenePackSaveOptions options;
+        options.flags = c.flags;
+        options.geometry = !(c.flags & SCENE_PACK_SAVE_RAW_OBJECTS);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
+        ScenePackRecord back;
+        ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+        EXPECT_EQ(back.parsedEnd, bytes.size());
+        expectSameRecord(record, back, c.flags);
+        // Images: the encoded copies come back as they were; raw pixels give the recomputed colour.
+        if (c.encodedImages) {
+            ASSERT_EQ(back.textures.size(), 2u);
+            EXPECT_EQ(back.textures[0].slot, 2);
+            EXPECT_EQ(back.textures[0].form, PackImageForm::J2k);
+            EXPECT_EQ(back.textures[1].form, PackImageForm::Png);
+            EXPECT_EQ(back.textures[1].data, record.textures[0].data);
+            EXPECT_EQ(back.textures[1].slotTag, 3);
+            EXPECT_EQ(back.textures[1].remapParam, -4);
+            ASSERT_EQ(back.bumps.size(), 1u);
+            EXPECT_EQ(back.bumps[0].form, PackImageForm::J2k);
+            EXPECT_EQ(back.bumps[0].data, record.bumps[0].data);
+        } else {
+            EXPECT_EQ(back.project.header.rawTextures, 1);
+            ASSERT_EQ(back.textures.size(), 1u);
+            EXPECT_EQ(back.textures[0].data, record.textures[0].data);
+            EXPECT_EQ(back.textures[0].alphaPercent, 80);
+            ASSERT_EQ(back.bumps.size(), 1u);
+            EXPECT_EQ(back.bumps[0].data, record.bumps[0].data);
+        }
+        // Writing what was read gives the same file, except where PACK re-quantises and where the raw
+        // form drops what it has no field for (the env-mapped byte).
+        if (!(c.flags & (SCENE_PACK_SAVE_PACK | SCENE_PACK_SAVE_PACK32 | SCENE_PACK_SAVE_RAW_OBJECTS))) {
+            std::vector<uint8_t> again;
+            ASSERT_TRUE(scenePackRecordBytes(back, options, &again, &error)) << error;
+            EXPECT_TRUE(again == bytes);
+        }
+    }
+}
+
+TEST(ScenePackWriter, HeaderFieldsFollowTheRecordAndTheFlags) {
+    const ScenePackRecord record = fullRecord(true);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_SAVE_PACK;
+    options.geometry = true;
+    ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
+    auto i32 = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto i16 = [&](size_t at) {
+        int16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "YUB");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 4)),
+              "File YUB scene pack\r\nversion 6.2\r\nPACK!\r\n");
+    const struct {
+        size_t at;
+        int32_t want;
+    } int32s[] = {{260, 3}, {264, 2}, {268, 5}, {272, 1}, {276, 2}, {280, 0}, {288, 2}, {296, 10},
+                  {300, 3}, {304, 3}, {308, 1}, {316, 0}, {320, 2}, {330, 3 | 3 << 16}};
+    for (const auto& c : int32s) EXPECT_EQ(i32(c.at), c.want) << "offset " << c.at;
+    // 330 holds the int32 3 with packMode at 332 written over it; 341 the int16 2, 349 the int16 1.
+    EXPECT_EQ(i16(292), 4);  // 3 + plantsFlag
+    EXPECT_EQ(i16(294), 1);
+    EXPECT_EQ(i16(312), 2);
+    EXPECT_EQ(i16(341), 2);
+    EXPECT_EQ(i16(349), 1);
+    EXPECT_EQ(i16(356), 2);
+    const struct {
+        size_t at;
+        uint8_t want;
+    } bytesAt[] = {{314, 1}, {315, 1}, {324, 1}, {325, 1}, {327, 1}, {328, 3}, {329, 3}, {336, 1}, {337, 8},
+                   {338, 5}, {339, 1}, {344, 1}, {348, 2}, {350, 0}, {351, 2}, {352, 0}};
+    for (const auto& c : bytesAt) EXPECT_EQ(bytes[c.at], c.want) << "offset " << c.at;
+
+    // Save flag 1 leaves every object block out; 0x200 the animation and the flag table; 0x1000 raw
+    // sections; 0x80 before 0x40.
+    options.flags = SCENE_PACK_SAVE_NO_OBJECTS | SCENE_PACK_SAVE_NO_ANIMATION | SCENE_PACK_SAVE_RAW_SECTIONS |
+                    SCENE_PACK_SAVE_PACK32 | SCENE_PACK_SAVE_PACK | SCENE_PACK_SAVE_NO_TEXTURES;
+    const ScenePackHeader h = scenePackRefreshHeader(record, options);
+    EXPECT_EQ(h.worldRecords | h.addedRecords | h.lightsVersion | h.geometryVersion | h.lightmapsVersion |
+                  h.boneTreesVersion | h.nodeRecords | h.boneWeightsVersion | h.worldMorphKeys | h.addedExtraMeshes |
+                  h.vegetationVersion | h.animationVersion | h.worldFlagTable | h.texturesVersion | h.bumpsVersion,
+              0);
+    EXPECT_EQ(h.packMode, 4);
+    EXPECT_EQ(h.rawSections, 1);
+    EXPECT_NE(std::string(h.banner).find("PACK32!\r\n"), std::string::npos);
+    ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_TRUE(back.worldObjects.empty() && back.pointData.empty() && back.textures.empty());
+    EXPECT_EQ(back.embeddedFiles.size(), 2u);
+    // Without textures written the slot colours stay as the record has them.
+    EXPECT_EQ(back.slotColours[7], SCENE_PACK_UNUSED_SLOT_COLOUR);
+}
+
+TEST(ScenePackWriter, TextureFormsDecideTheHeader) {
+    ScenePackRecord r = scenePackProgramRecord("x");
+    PackTexture png;
+    png.slot = 5;
+    png.slotTag = 0x1234;
+    png.form = PackImageForm::Png;
+    png.data = pattern(20, 1);
+    r.textures.push_back(png);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // Only PNG copies: texturesJ2k 0 and a format word without its high half, still read as PNG.
+    ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_EQ(back.project.header.texturesJ2k, 0);
+    ASSERT_EQ(back.textures.size(), 1u);
+    EXPECT_EQ(back.textures[0].form, PackImageForm::Png);
+    EXPECT_EQ(back.textures[0].slotTag, 0x1234);
+    EXPECT_EQ(back.slotColours[5], SCENE_PACK_UNUSED_SLOT_COLOUR);  // no pixels at hand: kept
+
+    // One slot of raw pixels switches the whole file to raw textures, which PNG-only slots cannot join.
+    PackTexture raw;
+    raw.slot = 9;
+    raw.form = PackImageForm::Raw;
+    raw.width = 4;
+    raw.height = 4;
+    for (int i = 0; i < 16; ++i) raw.data.insert(raw.data.end(), {uint8_t(i * 10), uint8_t(i), 200, 255});
+    r.textures.push_back(raw);
+    EXPECT_FALSE(scenePackRecordBytes(r, {}, &bytes, &error));
+    EXPECT_NE(error.find("texture slot 5 holds no pixels"), std::string::npos) << error;
+    r.textures.erase(r.textures.begin());
+    ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_EQ(back.project.header.rawTextures, 1);
+    // The mean of texels (2,2), (2,1), (2,3), (1,2) and (3,2): indices 10, 9, 11, 6, 14.
+    const uint32_t red = (100 + 90 + 110 + 60 + 140) / 5, green = (10 + 9 + 11 + 6 + 14) / 5;
+    EXPECT_EQ(back.slotColours[9], red | green << 8 | 200u << 16 | 255u << 24);
+    EXPECT_EQ(back.slotColours[0], SCENE_PACK_UNUSED_SLOT_COLOUR);
+}
+
+TEST(ScenePackWriter, RecordsItCannotHoldAreRefused) {
+    struct Case {
+        const char* name;
+        int32_t flags;
+        bool geometry;
+        void (*damage)(ScenePackRecord&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"raw objects with geometry", SCENE_PACK_SAVE_RAW_OBJECTS, true, [](ScenePackRecord&) {},
+         "cannot carry the precalculated geometry"},
+        {"raw objects with encoded bumps", SCENE_PACK_SAVE_RAW_OBJECTS, false,
+         [](ScenePackRecord& r) { r.textures.clear(); }, "cannot carry encoded bump maps"},
+        {"PACK counts", SCENE_PACK_SAVE_PACK, false,
+         [](ScenePackRecord& r) { r.addedObjects[1].mesh = makeMesh("big", 70000, 1); r.addedObjects[1].morphKeys.clear(); },
+         "added object 1 has 70000 vertices"},
+        {"J2K file with a packed bump", 0, false,
+         [](ScenePackRecord& r) { r.bumps[0].form = PackImageForm::Packed; r.bumps[0].data.assign(128, 1); },
+         "bump slot 7 has no JPEG 2000 copy"},
+        {"embedded name", 0, false, [](ScenePackRecord& r) { r.embeddedFiles[0].name = "dir/.."; },
+         "no base name"},
+        {"bone weights of a missing object", 0, false, [](ScenePackRecord& r) { r.boneWeights[0].worldIndex = 2; },
+         "names the world object 2 of 2"},
+        {"morph key size", 0, false, [](ScenePackRecord& r) { r.worldMorphKeys[0].keys[1].pop_back(); },
+         "holds 17 values where its vertices take 18"},
+        {"texture slot", 0, false, [](ScenePackRecord& r) { r.textures[0].slot = 448; }, "names the slot 448"},
+        {"lights", 0, false, [](ScenePackRecord& r) { r.lights.resize(1025); }, "lights: 1025, more than the 1024"},
+        {"node child", 0, false, [](ScenePackRecord& r) { r.nodeLists[0].nodes[1].children = {2}; },
+         "names the child 2 of 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScenePackRecord r = fullRecord(true);
+        c.damage(r);
+        ScenePackSaveOptions options;
+        options.flags = c.flags;
+        options.geometry = c.geometry;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(scenePackRecordBytes(r, options, &bytes, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // The same large object fits PACK32.
+    ScenePackRecord r = fullRecord(true);
+    r.addedObjects[1].mesh = makeMesh("big", 70000, 1);
+    r.addedObjects[1].morphKeys.clear();
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_SAVE_PACK32;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(scenePackRecordBytes(r, options, &bytes, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    EXPECT_EQ(back.addedObjects[1].mesh->vertexCount, 70000);
+}
+
+TEST(ScenePackWriter, FileIsReplacedOnlyWhenWhollyWritten) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yub_pack_writer_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "out.yub").string();
+    { std::ofstream(path) << "old"; }
+    ScenePackRecord r = fullRecord(true);
+    std::string error;
+    ScenePackSaveOptions refused;
+    refused.flags = SCENE_PACK_SAVE_RAW_OBJECTS;
+    refused.geometry = true;
+    EXPECT_FALSE(scenePackWriteRecord(r, path.c_str(), refused, &error));
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+
+    ASSERT_TRUE(scenePackWriteRecord(r, path.c_str(), {}, &error)) << error;
+    ScenePackRecord fromFile;
+    ASSERT_TRUE(scenePackParse(path.c_str(), &fromFile, &error)) << error;
+    EXPECT_EQ(fromFile.embeddedFiles.size(), 2u);
+    // Nothing but the pack is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    EXPECT_FALSE(scenePackWriteRecord(r, (dir / "missing" / "out.yub").c_str(), {}, &error));
+    EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScenePackWriter, MemorySourceStandsInForTheFile) {
+    ScenePackRecord r = scenePackProgramRecord("int LOOP() {}");
+    r.embeddedFiles.push_back({"inc.h", {'y'}});
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+    scenePackSetMemorySource(bytes.data(), bytes.size());
+    ScenePackRecord back;
+    const bool parsed = scenePackParse("embedded.yub", &back, &error);
+    ScenePackProjectBlocks blocks;
+    const bool read = scenePackReadProjectBlocks("embedded.yub", &blocks, &error);
+    // A cut image is refused, naming the pack as given.
+    scenePackSetMemorySource(bytes.data(), 400);
+    std::string cutError;
+    const bool cut = scenePackParse("embedded.yub", &back, &cutError);
+    scenePackSetMemorySource(nullptr, 0);
+    EXPECT_TRUE(parsed && read) << error;
+    EXPECT_EQ(blocks.scriptTexts[0], "int LOOP() {}");
+    EXPECT_FALSE(cut);
+    EXPECT_NE(cutError.find("\"embedded.yub\" is truncated"), std::string::npos) << cutError;
+    // Files again once it is cleared.
+    EXPECT_FALSE(scenePackParse("embedded.yub", &back, &error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+}

@@ -1,0 +1,230 @@
+// packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]
+// Prints what a scene pack holds, one fact a line (%g floats, quoted names). --check only sets the
+// status; --write writes the parsed pack back with the save flags N; --extract writes the embedded
+// files into DIR under their base names, never over a file that exists; --script prints script
+// text K. Status 0 when the pack was read, 1 when it was refused or an action failed (the message on
+// standard error), 2 for a wrong command line or a file that cannot be read.
+
+#include "mesh/mesh_record.h"
+#include "scene/bone_tree.h"
+#include "scene/scene_pack_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]\n");
+    return 2;
+}
+
+// A name between double quotes; quotes, backslashes and bytes outside printable ASCII escaped.
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (unsigned char c : name) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+void printHeader(const ScenePackHeader& h) {
+    const struct {
+        const char* name;
+        int64_t value;
+    } fields[] = {
+        {"worldRecords", h.worldRecords},
+        {"addedRecords", h.addedRecords},
+        {"lightsVersion", h.lightsVersion},
+        {"lightsFlag", h.lightsFlag},
+        {"texturesVersion", h.texturesVersion},
+        {"legacyBlock", h.legacyBlock},
+        {"bumpsVersion", h.bumpsVersion},
+        {"settingsVersion", h.settingsVersion},
+        {"worldExtraValues", h.worldExtraValues},
+        {"boneTreesVersion", h.boneTreesVersion},
+        {"geometryVersion", h.geometryVersion},
+        {"lightmapsVersion", h.lightmapsVersion},
+        {"nodeRecords", h.nodeRecords},
+        {"boneWeightsVersion", h.boneWeightsVersion},
+        {"addedExtraMeshes", h.addedExtraMeshes},
+        {"reflectionParams", h.reflectionParams},
+        {"filterMode", h.filterMode},
+        {"texturesJ2k", h.texturesJ2k},
+        {"lightmapsRgb", h.lightmapsRgb},
+        {"vertexFormatExtra", h.vertexFormatExtra},
+        {"addedPropertyTexts", h.addedPropertyTexts},
+        {"addedFlagTable", h.addedFlagTable},
+        {"vegetationVersion", h.vegetationVersion},
+        {"sunVersion", h.sunVersion},
+        {"packMode", h.packMode},
+        {"plantShadowMode", h.plantShadowMode},
+        {"finePrecision", h.finePrecision},
+        {"hasSceneText", h.hasSceneText},
+        {"animationVersion", h.animationVersion},
+        {"scriptTextsVersion", h.scriptTextsVersion},
+        {"hasImage", h.hasImage},
+        {"spareSetting", h.spareSetting},
+        {"addedFaceExtras", h.addedFaceExtras},
+        {"worldMorphKeys", h.worldMorphKeys},
+        {"worldFlagTable", h.worldFlagTable},
+        {"addedStatus", h.addedStatus},
+        {"rawSections", h.rawSections},
+        {"objectLinksVersion", h.objectLinksVersion},
+        {"rawTextures", h.rawTextures},
+        {"companionTextures", h.companionTextures},
+        {"lightingLevel", h.lightingLevel},
+        {"embeddedFilesVersion", h.embeddedFilesVersion},
+        {"textureSettings", h.textureSettings},
+    };
+    for (const auto& f : fields)
+        if (f.value != 0) std::printf("header %s %lld\n", f.name, static_cast<long long>(f.value));
+}
+
+const char* formName(PackImageForm form) {
+    switch (form) {
+    case PackImageForm::Raw: return "raw";
+    case PackImageForm::Png: return "png";
+    case PackImageForm::J2k: return "j2k";
+    case PackImageForm::Packed: return "packed";
+    }
+    return "raw";
+}
+
+void printRecord(const ScenePackRecord& r, uint64_t fileSize) {
+    printHeader(r.project.header);
+    for (const PackBlockSpan& b : r.blocks)
+        std::printf("block %d %llu %llu\n", b.number, static_cast<unsigned long long>(b.offset),
+                    static_cast<unsigned long long>(b.bytes));
+    for (int k = 0; k < SCENE_SCRIPT_TEXT_COUNT; ++k)
+        if (!r.project.scriptTexts[k].empty()) std::printf("script %d %zu\n", k, r.project.scriptTexts[k].size());
+    for (size_t i = 0; i < r.worldObjects.size(); ++i) {
+        const MeshObject& m = *r.worldObjects[i].mesh;
+        std::printf("world %zu %s vertices %d faces %d kind %d\n", i, quoted(m.name).c_str(), m.vertexCount, m.faceCount,
+                    r.worldObjects[i].kind);
+    }
+    for (size_t i = 0; i < r.addedObjects.size(); ++i) {
+        const PackAddedObject& o = r.addedObjects[i];
+        std::printf("added %zu %s vertices %d faces %d kind %d morphkeys %zu\n", i, quoted(o.mesh->name).c_str(),
+                    o.mesh->vertexCount, o.mesh->faceCount, o.kind, o.morphKeys.size());
+    }
+    for (size_t i = 0; i < r.lights.size(); ++i) {
+        const float* s = r.lights[i].slot;
+        std::printf("light %zu %g %g %g range %g\n", i, double(s[0]), double(s[1]), double(s[2]), double(s[7]));
+    }
+    for (const PackTexture& t : r.textures) {
+        if (t.form == PackImageForm::Raw) std::printf("texture %d raw %dx%d\n", t.slot, t.width, t.height);
+        else std::printf("texture %d %s %zu\n", t.slot, formName(t.form), t.data.size());
+    }
+    for (const PackBump& b : r.bumps) std::printf("bump %d %s %dx%d\n", b.slot, formName(b.form), b.width, b.height);
+    for (const PackBoneTree& t : r.boneTrees)
+        std::printf("bonetree %d bones %d\n", t.worldIndex, t.tree ? boneTreeBoneCount(t.tree.get()) : 0);
+    for (const PackEmbeddedFile& f : r.embeddedFiles) std::printf("embedded %s %zu\n", quoted(f.name).c_str(), f.bytes.size());
+    if (r.hasAnimation) std::printf("animation keys %d\n", r.animation.keyCount + 1);
+    if (fileSize > r.parsedEnd) std::printf("trailing %llu\n", static_cast<unsigned long long>(fileSize - r.parsedEnd));
+}
+
+int extract(const ScenePackRecord& r, const char* folder) {
+    struct stat status {};
+    if (::stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) {
+        std::fprintf(stderr, "packinfo: \"%s\" is not a folder\n", folder);
+        return 1;
+    }
+    for (const PackEmbeddedFile& f : r.embeddedFiles) {
+        // The parser admits base names only, so the file lands in the folder.
+        const std::string path = std::string(folder) + "/" + f.name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "packinfo: cannot create \"%s\": %s\n", path.c_str(), std::strerror(errno));
+            return 1;
+        }
+        size_t done = 0;
+        while (done < f.bytes.size()) {
+            const ssize_t n = ::write(fd, f.bytes.data() + done, f.bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        if (::close(fd) != 0 || done != f.bytes.size()) {
+            std::fprintf(stderr, "packinfo: cannot write \"%s\"\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool number(const char* text, long* out) {
+    char* end = nullptr;
+    errno = 0;
+    *out = std::strtol(text, &end, 0);
+    return errno == 0 && end != text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const char* path = argv[1];
+    const std::string action = argc > 2 ? argv[2] : "";
+    long flags = 0, script = 0;
+    if (action.empty()) {
+        if (argc != 2) return usage();
+    } else if (action == "--check") {
+        if (argc != 3) return usage();
+    } else if (action == "--write") {
+        if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--flags") == 0 && number(argv[5], &flags))) return usage();
+    } else if (action == "--extract") {
+        if (argc != 4) return usage();
+    } else if (action == "--script") {
+        if (argc != 4 || !number(argv[3], &script) || script < 0 || script >= SCENE_SCRIPT_TEXT_COUNT) return usage();
+    } else {
+        return usage();
+    }
+
+    struct stat status {};
+    if (::stat(path, &status) != 0 || !S_ISREG(status.st_mode) || ::access(path, R_OK) != 0) {
+        std::fprintf(stderr, "packinfo: cannot read \"%s\"\n", path);
+        return 2;
+    }
+    ScenePackRecord record;
+    std::string error;
+    if (!scenePackParse(path, &record, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (action == "--check") return 0;
+    if (action == "--script") {
+        const std::string& text = record.project.scriptTexts[script];
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (action == "--extract") return extract(record, argv[3]);
+    if (action == "--write") {
+        ScenePackSaveOptions options;
+        options.flags = int32_t(flags);
+        options.geometry = !record.geometry.empty();
+        options.packLightmaps = record.project.header.lightmapsVersion == 3;
+        if (!scenePackWriteRecord(record, argv[3], options, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    printRecord(record, uint64_t(status.st_size));
+    return 0;
+}
