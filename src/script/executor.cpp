@@ -112,6 +112,7 @@ struct ForEntry {
     int32_t* end;      // the int end value of a quick loop
     int32_t step;
     int32_t fixedEnd;  // end value read once, for loops with a constant bound
+    int8_t codeBody;   // the body is only lines of generated code: 1 yes, 0 no, -1 not yet looked at
 };
 
 enum class Block : uint8_t { For, While, Switch };
@@ -121,6 +122,7 @@ struct RunState {
     ForEntry fors[EXECUTOR_BLOCK_LIMIT];
     int32_t forDepth = 0;
     int32_t whiles[EXECUTOR_BLOCK_LIMIT];
+    int8_t whileCodeBody[EXECUTOR_BLOCK_LIMIT];  // as ForEntry::codeBody
     int32_t whileDepth = 0;
     Block blocks[3 * EXECUTOR_BLOCK_LIMIT];
     int32_t blockDepth = 0;
@@ -141,7 +143,17 @@ struct RunState {
     }
 };
 
-// Restores the thread's running function and nesting count when a run ends.
+// Marks `function` as the running one, on this thread and in its program.
+inline void markRunning(CompiledFunction** slot, CompiledFunction* function)
+{
+    *slot = function;
+    if (function->program != nullptr) {
+        std::atomic_ref<CompiledFunction*>(function->program->runningFn).store(function, std::memory_order_relaxed);
+    }
+}
+
+// Restores the thread's running function and nesting count when a run ends. A run nested in
+// another marks its caller running again, so the caller's lines need not mark themselves.
 class RunScope {
 public:
     RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
@@ -153,9 +165,13 @@ public:
     }
     ~RunScope()
     {
-        --runNesting;
-        *slot_ = previous_;
+        if (--runNesting > 0 && previous_ != nullptr) {
+            markRunning(slot_, previous_);
+        } else {
+            *slot_ = previous_;
+        }
     }
+    CompiledFunction** slot() const { return slot_; }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
     bool ok() const { return ok_; }
@@ -616,6 +632,104 @@ inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
     return true;
 }
 
+inline int32_t lineCode(SourceLine* line);
+
+// Lines from `start` up to `end` are all lines of generated code, each continuing at its jump
+// target (merged lines are skipped that way).
+bool codeOnlyBody(const SourceLine* lines, int32_t start, int32_t end)
+{
+    int32_t k = start;
+    while (k < end) {
+        if (lines[k].type != TYPE_OPGENERATED || lines[k].jumpTarget <= k) {
+            return false;
+        }
+        k = lines[k].jumpTarget;
+    }
+    return k == end;
+}
+
+inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
+{
+    if (function->progressHook != nullptr) [[unlikely]] {
+        const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
+        function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+    }
+}
+
+// Runs the lines of a code-only loop body from `start` to `end` as the line loop would: the stop
+// check, the source line and the progress report of every line. False when the run must stop,
+// with `i` at the line that found it.
+inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t start, int32_t end,
+                        int32_t lineCount, int32_t* runningLine, int32_t& i)
+{
+    for (int32_t k = start; k < end;) {
+        if (runMustStop()) {
+            i = k;
+            return false;
+        }
+        SourceLine& line = lines[k];
+        *runningLine = line.sourceLine;
+        lineCode(&line);
+        k = line.jumpTarget;
+        reportProgress(function, k, lineCount);
+    }
+    return true;
+}
+
+enum class LoopExit : uint8_t { Done, Stop };
+
+// A quick int for loop whose body is only generated code, entered at its body after its loop end
+// went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
+// the run must stop (`i` at the line that found it).
+LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                    int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    ForEntry& top = s.fors[s.forDepth - 1];
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    for (;;) {
+        if (!runCodeBody(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
+            return LoopExit::Stop;
+        }
+        if (runMustStop()) {
+            i = nextLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = lines[nextLine].sourceLine;
+        const int32_t n = scriptWrapAdd(*top.counter, top.step);
+        if (n >= (fixed ? top.fixedEnd : *top.end)) {
+            --s.forDepth;
+            s.popBlock(Block::For);
+            i = nextLine + 1;
+            return LoopExit::Done;
+        }
+        *top.counter = n;
+        reportProgress(function, top.bodyStart, lineCount);
+    }
+}
+
+// The same for a while loop (its line `whileLine`) entered at its body after its loop end.
+LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                      int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
+{
+    for (;;) {
+        if (!runCodeBody(function, lines, whileLine + 1, endLine, lineCount, runningLine, i)) {
+            return LoopExit::Stop;
+        }
+        if (runMustStop()) {
+            i = endLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = lines[endLine].sourceLine;
+        if (!quickWhileTest(function, lines[whileLine])) {
+            --s.whileDepth;
+            s.popBlock(Block::While);
+            i = endLine + 1;
+            return LoopExit::Done;
+        }
+        reportProgress(function, whileLine + 1, lineCount);
+    }
+}
+
 inline int32_t lineCode(SourceLine* line)
 {
     // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
@@ -628,7 +742,7 @@ inline int32_t lineCode(SourceLine* line)
     return reinterpret_cast<LineCode>(line->jitCode)();
 }
 
-RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry)
+RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
     RunResult result;
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
@@ -647,19 +761,13 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     RunState s;
     SourceLine* lines = function->lines;
     const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
-    // The thread and the program do not change during a run: their slots are looked up once.
-    CompiledFunction** const running = currentFunctionSlot();
+    // Marked once: a run called from a line marks this one running again when it ends.
+    markRunning(running, function);
     int32_t* const runningLine = currentSourceLineSlot();
-    CompiledFunction** const programRunning = function->program != nullptr ? &function->program->runningFn : nullptr;
     int32_t i = 0;
     while (i >= 0 && i < lineCount) {
         if (runMustStop()) {
             break;
-        }
-        // Marked on every line: a call run from the previous line left its own function there.
-        *running = function;
-        if (programRunning != nullptr) {
-            std::atomic_ref<CompiledFunction*>(*programRunning).store(function, std::memory_order_relaxed);
         }
         SourceLine& line = lines[i];
         *runningLine = line.sourceLine;
@@ -671,10 +779,33 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = line.jumpTarget;
         } else if ((type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED) &&
                    quickForAgain(s, lines, i)) {
+            // A body of generated code only goes round without the line loop's dispatch.
+            ForEntry& top = s.fors[s.forDepth - 1];
+            const auto nextLine = static_cast<int32_t>(&line - lines);
+            if (top.codeBody < 0) {
+                top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine) ? 1 : 0;
+            }
+            if (top.codeBody > 0) {
+                reportProgress(function, i, lineCount);
+                if (runCodeFor(function, s, lines, lineCount, runningLine, nextLine, i) == LoopExit::Stop) {
+                    break;
+                }
+            }
         } else if (type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF) {
             const int32_t w = s.whileDepth > 0 ? s.whiles[s.whileDepth - 1] : -1;
             if (w >= 0 && quickWhileTest(function, lines[w])) {
                 i = w + 1;
+                const auto endLine = static_cast<int32_t>(&line - lines);
+                int8_t& codeBody = s.whileCodeBody[s.whileDepth - 1];
+                if (codeBody < 0) {
+                    codeBody = codeOnlyBody(lines, i, endLine) ? 1 : 0;
+                }
+                if (codeBody > 0) {
+                    reportProgress(function, i, lineCount);
+                    if (runCodeWhile(function, s, lines, lineCount, runningLine, w, endLine, i) == LoopExit::Stop) {
+                        break;
+                    }
+                }
             } else {
                 if (w >= 0) {
                     --s.whileDepth;
@@ -718,6 +849,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             }
             ForEntry& e = s.fors[s.forDepth];
             e.forLine = i;
+            e.codeBody = -1;
             e.bodyStart = i + 1;
             e.counter = nullptr;
             e.end = nullptr;
@@ -863,6 +995,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 break;
             }
             if (quickWhileTest(function, line) && s.pushBlock(Block::While)) {
+                s.whileCodeBody[s.whileDepth] = -1;
                 s.whiles[s.whileDepth++] = i;
                 ++i;
             } else {
@@ -925,10 +1058,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             ++i;
             break;
         }
-        if (function->progressHook != nullptr) {
-            const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
-            function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
-        }
+        reportProgress(function, i, lineCount);
     }
     copyHostValuesBack(function, hostValues);
     function->progressHook = nullptr;
@@ -949,7 +1079,7 @@ RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const cha
         return RunResult{};
     }
     const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
-    return runScript(function, hostValues, floatEntry);
+    return runScript(function, hostValues, floatEntry, scope.slot());
 }
 
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
