@@ -7,6 +7,7 @@
 #include "foundation/mat4.h"
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
+#include "script/call_binding.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
@@ -771,30 +772,20 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         }
         SourceLine& line = lines[i];
         *runningLine = line.sourceLine;
-        // The commonest line of generated code is tested before the table jump: a conditional
-        // branch predicts the alternation of a loop body and its loop end far better.
         const uint8_t type = line.type;
-        if (type == TYPE_OPGENERATED) {
+        bool stopped = false;
+        switch (type) {
+        case TYPE_OPGENERATED:
             lineCode(&line);
             i = line.jumpTarget;
-        } else if ((type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED) &&
-                   quickForAgain(s, lines, i)) {
-            // A body of generated code only goes round without the line loop's dispatch.
-            ForEntry& top = s.fors[s.forDepth - 1];
-            const auto nextLine = static_cast<int32_t>(&line - lines);
-            if (top.codeBody < 0) {
-                top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine) ? 1 : 0;
-            }
-            if (top.codeBody > 0) {
-                reportProgress(function, i, lineCount);
-                if (runCodeFor(function, s, lines, lineCount, runningLine, nextLine, i) == LoopExit::Stop) {
-                    break;
-                }
-            }
-        } else if (type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF) {
+            break;
+        case TYPE_ENDWHILE:
+        case TYPE_ENDWHILEQ:
+        case TYPE_ENDWHILEQF: {
             const int32_t w = s.whileDepth > 0 ? s.whiles[s.whileDepth - 1] : -1;
             if (w >= 0 && quickWhileTest(function, lines[w])) {
                 i = w + 1;
+                // A body of generated code only goes round without the line loop's dispatch.
                 const auto endLine = static_cast<int32_t>(&line - lines);
                 int8_t& codeBody = s.whileCodeBody[s.whileDepth - 1];
                 if (codeBody < 0) {
@@ -802,9 +793,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 }
                 if (codeBody > 0) {
                     reportProgress(function, i, lineCount);
-                    if (runCodeWhile(function, s, lines, lineCount, runningLine, w, endLine, i) == LoopExit::Stop) {
-                        break;
-                    }
+                    stopped = runCodeWhile(function, s, lines, lineCount, runningLine, w, endLine, i) == LoopExit::Stop;
                 }
             } else {
                 if (w >= 0) {
@@ -813,7 +802,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 }
                 ++i;
             }
-        } else switch (type) {
+            break;
+        }
         case TYPE_OPERATION:
             if (line.handler != nullptr) {
                 line.handler(&line);
@@ -892,6 +882,19 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_NEXT:
         case TYPE_NEXTFAST:
         case TYPE_NEXTFASTFIXED: {
+            if (quickForAgain(s, lines, i)) {
+                // A body of generated code only goes round without the line loop's dispatch.
+                ForEntry& top = s.fors[s.forDepth - 1];
+                const auto nextLine = static_cast<int32_t>(&line - lines);
+                if (top.codeBody < 0) {
+                    top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine) ? 1 : 0;
+                }
+                if (top.codeBody > 0) {
+                    reportProgress(function, i, lineCount);
+                    stopped = runCodeFor(function, s, lines, lineCount, runningLine, nextLine, i) == LoopExit::Stop;
+                }
+                break;
+            }
             if (s.forDepth <= 0) {
                 ++i;
                 break;
@@ -1058,6 +1061,9 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             ++i;
             break;
         }
+        if (stopped) {
+            break;
+        }
         reportProgress(function, i, lineCount);
     }
     copyHostValuesBack(function, hostValues);
@@ -1082,6 +1088,110 @@ RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const cha
     return runScript(function, hostValues, floatEntry, scope.slot());
 }
 
+// Calls whose bound parameters are all ints or floats, with the standard binding and locals
+// services installed, take the short way: the argument values are read and stored here, and a self
+// call of a function without locals saves only its parameters' values (an int or float parameter
+// record changes in nothing else).
+struct ScalarValue {
+    int32_t i;
+    float f;
+};
+
+bool scalarCall(const CompiledFunction* callee, const ExprNode* arguments, bool self)
+{
+    if (callee->variadic || callee->copyBackStrings || callee->nativeMode != NATIVE_SCRIPT) {
+        return false;
+    }
+    if (self ? executorHooks.bindSelfCallArguments != bindSelfCallArguments
+             : executorHooks.bindCallArguments != bindCallArguments) {
+        return false;
+    }
+    int32_t k = 0;
+    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const int32_t kind = callee->params[k].kind;
+        if (kind != VAR_INT && kind != VAR_FLOAT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// All values first: a self call's parameters are the records its arguments read.
+inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, const ExprNode* arguments)
+{
+    ScalarValue values[SCRIPT_PARAM_COUNT];
+    int32_t k = 0;
+    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const ExprNode* value = a->right;
+        if (callee->params[k].kind == VAR_INT) {
+            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
+                                                                         : executorTreeInt(caller, a->right);
+        } else {
+            values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
+                                                                           : executorTreeFloat(caller, a->right);
+        }
+    }
+    for (int32_t j = 0; j < k; ++j) {
+        ScriptVariable& p = callee->params[j];
+        if (p.kind == VAR_INT) {
+            p.intValue = values[j].i;
+        } else {
+            p.floatValue = values[j].f;
+        }
+    }
+}
+
+// A self call's frame of a function without locals whose parameters are all ints or floats.
+inline bool valueOnlyFrame(const CompiledFunction* callee)
+{
+    if (callee->localCount != 0 || executorHooks.pushLocalsFrame != pushLocalsFrame ||
+        executorHooks.popLocalsFrame != popLocalsFrame) {
+        return false;
+    }
+    for (int32_t k = 0; k < callee->paramCount; ++k) {
+        if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* node, bool self,
+                        bool floatEntry)
+{
+    RunResult r;
+    const bool valueFrame = self && valueOnlyFrame(callee);
+    ScriptVariable* saved = nullptr;
+    if (valueFrame) {
+        saved = callee->recursionParams + static_cast<ptrdiff_t>(callee->paramCount) * callee->recursionDepth;
+        for (int32_t k = 0; k < callee->paramCount; ++k) {
+            saved[k].kind = callee->params[k].kind;
+            saved[k].intValue = callee->params[k].intValue;
+            saved[k].floatValue = callee->params[k].floatValue;
+        }
+        ++callee->recursionDepth;
+    } else if (self && !executorHooks.pushLocalsFrame(callee)) {
+        return r;
+    }
+    bindScalars(function, callee, node->next);
+    if (floatEntry) {
+        r.f = runScriptFunctionFloat(callee, function->callerHostValues, node->text);
+    } else {
+        r.i = runScriptFunction(callee, function->callerHostValues, node->text);
+    }
+    if (valueFrame) {
+        --callee->recursionDepth;
+        for (int32_t k = 0; k < callee->paramCount; ++k) {
+            callee->params[k].kind = saved[k].kind;
+            callee->params[k].intValue = saved[k].intValue;
+            callee->params[k].floatValue = saved[k].floatValue;
+        }
+    } else if (self) {
+        executorHooks.popLocalsFrame(callee);
+    }
+    return r;
+}
+
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
 {
     RunResult r;
@@ -1097,6 +1207,9 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
                  (callee->paramCount > 0 && callee->recursionParams == nullptr) ||
                  executorHooks.pushLocalsFrame == nullptr || executorHooks.popLocalsFrame == nullptr)) {
         return r;
+    }
+    if (scalarCall(callee, node->next, self)) {
+        return runScalarCall(function, callee, node, self, floatEntry);
     }
     const char* callText = node->text;
     if (!self && callee->variadic) {
@@ -1161,10 +1274,14 @@ CompiledFunction* functionTableEntry(const CompiledFunction* function, int32_t i
     return function->functionTable[index];
 }
 
+// The installed evaluators are called straight (their leaves inline); stand-ins through the hooks.
 int32_t executorTreeInt(CompiledFunction* function, ExprNode* node)
 {
     if (node == nullptr || executorHooks.evalTreeInt == nullptr) {
         return 0;
+    }
+    if (executorHooks.evalTreeInt == treeIntEntry) {
+        return evalTreeInt(function, node);
     }
     return executorHooks.evalTreeInt(function, node);
 }
@@ -1174,6 +1291,9 @@ float executorTreeFloat(CompiledFunction* function, ExprNode* node)
     if (node == nullptr || executorHooks.evalTreeFloat == nullptr) {
         return 0.0f;
     }
+    if (executorHooks.evalTreeFloat == treeFloatEntry) {
+        return evalTreeFloat(function, node);
+    }
     return executorHooks.evalTreeFloat(function, node);
 }
 
@@ -1181,6 +1301,9 @@ bool executorCondition(CompiledFunction* function, ExprNode* node)
 {
     if (node == nullptr || executorHooks.evalCondition == nullptr) {
         return false;
+    }
+    if (executorHooks.evalCondition == conditionEntry) {
+        return evalCondition(function, node);
     }
     return executorHooks.evalCondition(function, node);
 }

@@ -466,6 +466,10 @@ namespace {
         return wrapAdd(l, evalTreeInt(function, node->right));
     }
     case EXPR_SUB:
+        if (node->next == nullptr) {
+            const int32_t l = evalTreeInt(function, node->left);
+            return wrapSub(l, evalTreeInt(function, node->right));
+        }
         return chainValue<int32_t>(function, node, evalTreeInt, wrapSub, wrapAdd);
     case EXPR_MUL: {
         const int32_t l = evalTreeInt(function, node->left);
