@@ -635,18 +635,30 @@ inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
 
 inline int32_t lineCode(SourceLine* line);
 
-// Lines from `start` up to `end` are all lines of generated code, each continuing at its jump
-// target (merged lines are skipped that way).
-bool codeOnlyBody(const SourceLine* lines, int32_t start, int32_t end)
+// What a loop body holds (ForEntry::codeBody).
+enum CodeBody : int8_t {
+    BODY_UNKNOWN = -1,
+    BODY_MIXED = 0,    // a line of another kind: the line loop runs it
+    BODY_CODE = 1,     // only lines of generated code, each continuing at its jump target
+    BODY_MACHINE = 2,  // the same, all with machine code and no bytecode
+};
+
+CodeBody codeOnlyBody(const SourceLine* lines, int32_t start, int32_t end)
 {
     int32_t k = start;
+    bool machine = true;
     while (k < end) {
-        if (lines[k].type != TYPE_OPGENERATED || lines[k].jumpTarget <= k) {
-            return false;
+        const SourceLine& line = lines[k];
+        if (line.type != TYPE_OPGENERATED || line.jumpTarget <= k) {
+            return BODY_MIXED;
         }
-        k = lines[k].jumpTarget;
+        machine = machine && line.jitCode != nullptr && line.bytecode == nullptr;
+        k = line.jumpTarget;
     }
-    return k == end;
+    if (k != end) {
+        return BODY_MIXED;
+    }
+    return machine ? BODY_MACHINE : BODY_CODE;
 }
 
 inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
@@ -660,6 +672,8 @@ inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCo
 // Runs the lines of a code-only loop body from `start` to `end` as the line loop would: the stop
 // check, the source line and the progress report of every line. False when the run must stop,
 // with `i` at the line that found it.
+// Machine: every line has machine code and the tier runs it.
+template <bool Machine>
 inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t start, int32_t end,
                         int32_t lineCount, int32_t* runningLine, int32_t& i)
 {
@@ -670,25 +684,37 @@ inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t s
         }
         SourceLine& line = lines[k];
         *runningLine = line.sourceLine;
-        lineCode(&line);
+        if constexpr (Machine) {
+            reinterpret_cast<LineCode>(line.jitCode)();
+        } else {
+            lineCode(&line);
+        }
         k = line.jumpTarget;
         reportProgress(function, k, lineCount);
     }
     return true;
 }
 
+// The loop test of a quick while over two int leaves, its operands found once.
+struct QuickIntTest {
+    const int32_t* left = nullptr;
+    const int32_t* right = nullptr;
+    uint8_t kind = 0;
+};
+
 enum class LoopExit : uint8_t { Done, Stop };
 
 // A quick int for loop whose body is only generated code, entered at its body after its loop end
 // went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
 // the run must stop (`i` at the line that found it).
+template <bool Machine>
 LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
                     int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
     const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
     for (;;) {
-        if (!runCodeBody(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
+        if (!runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
             return LoopExit::Stop;
         }
         if (runMustStop()) {
@@ -709,11 +735,21 @@ LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, 
 }
 
 // The same for a while loop (its line `whileLine`) entered at its body after its loop end.
+template <bool Machine>
 LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
                       int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
 {
+    const SourceLine& test = lines[whileLine];
+    QuickIntTest quick;
+    if (test.type == TYPE_WHILEQ && test.tree != nullptr && test.tree->left != nullptr &&
+        test.tree->right != nullptr) {
+        quick.left = test.tree->left->intLeaf;
+        quick.right = test.tree->right->intLeaf;
+        quick.kind = test.tree->kind;
+    }
+    const bool quickInts = quick.left != nullptr && quick.right != nullptr;
     for (;;) {
-        if (!runCodeBody(function, lines, whileLine + 1, endLine, lineCount, runningLine, i)) {
+        if (!runCodeBody<Machine>(function, lines, whileLine + 1, endLine, lineCount, runningLine, i)) {
             return LoopExit::Stop;
         }
         if (runMustStop()) {
@@ -721,7 +757,7 @@ LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines
             return LoopExit::Stop;
         }
         *runningLine = lines[endLine].sourceLine;
-        if (!quickWhileTest(function, lines[whileLine])) {
+        if (!(quickInts ? compareLeaves(quick.kind, *quick.left, *quick.right) : quickWhileTest(function, test))) {
             --s.whileDepth;
             s.popBlock(Block::While);
             i = endLine + 1;
@@ -788,12 +824,16 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 // A body of generated code only goes round without the line loop's dispatch.
                 const auto endLine = static_cast<int32_t>(&line - lines);
                 int8_t& codeBody = s.whileCodeBody[s.whileDepth - 1];
-                if (codeBody < 0) {
-                    codeBody = codeOnlyBody(lines, i, endLine) ? 1 : 0;
+                if (codeBody == BODY_UNKNOWN) {
+                    codeBody = codeOnlyBody(lines, i, endLine);
                 }
-                if (codeBody > 0) {
+                if (codeBody != BODY_MIXED) {
                     reportProgress(function, i, lineCount);
-                    stopped = runCodeWhile(function, s, lines, lineCount, runningLine, w, endLine, i) == LoopExit::Stop;
+                    const LoopExit exit =
+                        codeBody == BODY_MACHINE && bytecodeTier.load(std::memory_order_relaxed) == 0
+                            ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
+                            : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
+                    stopped = exit == LoopExit::Stop;
                 }
             } else {
                 if (w >= 0) {
@@ -839,7 +879,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             }
             ForEntry& e = s.fors[s.forDepth];
             e.forLine = i;
-            e.codeBody = -1;
+            e.codeBody = BODY_UNKNOWN;
             e.bodyStart = i + 1;
             e.counter = nullptr;
             e.end = nullptr;
@@ -886,12 +926,16 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 // A body of generated code only goes round without the line loop's dispatch.
                 ForEntry& top = s.fors[s.forDepth - 1];
                 const auto nextLine = static_cast<int32_t>(&line - lines);
-                if (top.codeBody < 0) {
-                    top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine) ? 1 : 0;
+                if (top.codeBody == BODY_UNKNOWN) {
+                    top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine);
                 }
-                if (top.codeBody > 0) {
+                if (top.codeBody != BODY_MIXED) {
                     reportProgress(function, i, lineCount);
-                    stopped = runCodeFor(function, s, lines, lineCount, runningLine, nextLine, i) == LoopExit::Stop;
+                    const LoopExit exit =
+                        top.codeBody == BODY_MACHINE && bytecodeTier.load(std::memory_order_relaxed) == 0
+                            ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
+                            : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
+                    stopped = exit == LoopExit::Stop;
                 }
                 break;
             }
@@ -998,7 +1042,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 break;
             }
             if (quickWhileTest(function, line) && s.pushBlock(Block::While)) {
-                s.whileCodeBody[s.whileDepth] = -1;
+                s.whileCodeBody[s.whileDepth] = BODY_UNKNOWN;
                 s.whiles[s.whileDepth++] = i;
                 ++i;
             } else {
