@@ -10,6 +10,7 @@
 #include "script/current_function.h"
 #include "script/expr_tree.h"
 #include "script/progress_hooks.h"
+#include "script/run_stop.h"
 
 namespace {
 
@@ -668,6 +669,84 @@ TEST_F(Executor, GeneratedCodeLinesRunTheirCode)
     runScriptFunction(f, nullptr, nullptr);
     EXPECT_EQ(codeRuns, 1);
     EXPECT_EQ(local(0).intValue, 1);
+}
+
+// What the code lines of a loop body saw: the source line marked for them, and the loop counter.
+std::vector<int32_t> codeLinesSeen;
+size_t stopAtCodeRun = 0;
+int32_t whileCounter = 0;
+int32_t YUB_MSABI recordingCode()
+{
+    codeLinesSeen.push_back(currentSourceLine());
+    if (codeLinesSeen.size() == stopAtCodeRun) {
+        scriptRequestStop(STOP_FOR_WAIT);
+    }
+    return 0;
+}
+int32_t YUB_MSABI countingUpCode()
+{
+    ++whileCounter;
+    return recordingCode();
+}
+
+// A quick for or while loop whose body is only lines of generated code goes round without the
+// line loop, yet each line still checks the stop request, marks its source line and reports its
+// progress.
+TEST_F(Executor, CodeOnlyLoopBodiesCheckMarkAndReportEveryLine)
+{
+    struct Case {
+        bool whileLoop;
+        size_t stopAt;  // 0: never
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 0}, Case{false, 3}, Case{true, 5}}) {
+        makeIntLocal(f, 0);
+        makeIntLocal(f, 1);
+        SourceLine install = line(TYPE_OPERATION);
+        install.handler = installProgress;
+        SourceLine head;
+        SourceLine end;
+        whileCounter = 0;
+        if (c.whileLoop) {
+            ExprNode* counter = intVar(f, 0);
+            counter->intLeaf = &whileCounter;
+            head = line(TYPE_WHILEQ, binary(COND_LESS, counter, intConst(4)), 5);
+            end = line(TYPE_ENDWHILEQ);
+        } else {
+            head = line(TYPE_FORFAST, intVar(f, 0), 5);
+            head.tree2 = intConst(0);
+            head.tree3 = binary(COND_LESS, intVar(f, 0), intConst(4));
+            head.step = 1;
+            end = line(TYPE_NEXTFAST);
+        }
+        SourceLine first = line(TYPE_OPGENERATED, nullptr, 3);
+        first.jitCode = reinterpret_cast<uint8_t*>(c.whileLoop ? &countingUpCode : &recordingCode);
+        first.sourceLine = 11;
+        SourceLine second = line(TYPE_OPGENERATED, nullptr, 4);
+        second.jitCode = reinterpret_cast<uint8_t*>(&recordingCode);
+        second.sourceLine = 12;
+        setLines(f, {install, head, first, second, end, assignLine(row(11), intVar(f, 1), nullptr)});
+        codeLinesSeen.clear();
+        progressSeen.clear();
+        stopAtCodeRun = c.stopAt;
+        runScriptFunction(f, nullptr, nullptr);
+        scriptClearStop(STOP_FOR_WAIT);
+        const std::string name = std::string(c.whileLoop ? "while" : "for") + " stop at " + std::to_string(c.stopAt);
+        if (c.stopAt == 0) {
+            EXPECT_EQ(codeLinesSeen, (std::vector<int32_t>{11, 12, 11, 12, 11, 12, 11, 12})) << name;
+            EXPECT_EQ(local(1).intValue, 1) << name;
+            // Install, head, four rounds of three lines, the line after the loop.
+            ASSERT_EQ(progressSeen.size(), 15u) << name;
+            EXPECT_FLOAT_EQ(progressSeen.back(), 1.0f) << name;
+            EXPECT_EQ(c.whileLoop ? whileCounter : local(0).intValue, c.whileLoop ? 4 : 3) << name;
+        } else {
+            // The line after the one that asked for the stop never runs, nor anything after it.
+            EXPECT_EQ(codeLinesSeen.size(), c.stopAt) << name;
+            EXPECT_EQ(local(1).intValue, 0) << name;
+        }
+        releaseFunctionTrees(f);
+        delete[] f->lines;
+        f->lines = nullptr;
+    }
 }
 
 TEST_F(Executor, FailedOrUnknownLinesAreNeverRun)
