@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -535,6 +536,35 @@ TEST_F(Executor, CurrentFunctionIsPerLineAndRestoredAfterTheRun)
     CompiledFunction* onOtherThread = f;
     std::thread([&] { onOtherThread = currentFunction(); }).join();
     EXPECT_EQ(onOtherThread, nullptr);
+}
+
+// A run nested in a line (a handler calling a script function) marks its caller running again,
+// on the thread and in the program, before the caller's next line.
+CompiledFunction* nestedCallee = nullptr;
+CompiledFunction* programRunningSeen = nullptr;
+void runNested(SourceLine*)
+{
+    runScriptFunction(nestedCallee, nullptr, nullptr);
+}
+void recordBothRunning(SourceLine* line)
+{
+    seenRunning = currentFunction();
+    programRunningSeen = std::atomic_ref<CompiledFunction*>(line->ownerFunction->program->runningFn).load();
+}
+
+TEST_F(Executor, AfterANestedRunItsCallerIsMarkedRunningAgain)
+{
+    nestedCallee = addFunction("g", 0);
+    setLines(nestedCallee, {line(TYPE_FINCONDITION)});
+    SourceLine nested = line(TYPE_OPERATION);
+    nested.handler = runNested;
+    SourceLine probe = line(TYPE_OPERATION);
+    probe.handler = recordBothRunning;
+    setLines(f, {nested, probe});
+    runScriptFunction(f, nullptr, nullptr);
+    EXPECT_EQ(seenRunning, f);
+    EXPECT_EQ(programRunningSeen, f);
+    EXPECT_EQ(p->runningFn, f);
 }
 
 std::vector<float> progressSeen;
