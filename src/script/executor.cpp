@@ -322,12 +322,120 @@ bool insideParentheses(const char* text, char* out, int32_t size)
     return executorHooks.buildVariadicArguments(function, function, callee, inside);
 }
 
+// Calls whose bound parameters are all ints or floats, with the standard binding and locals
+// services installed, take the short way: the argument values are read and stored here, and a self
+// call of a function without locals saves only its parameters' values (an int or float parameter
+// record changes in nothing else).
+struct ScalarValue {
+    int32_t i;
+    float f;
+};
+
+bool scalarCall(const CompiledFunction* callee, const ExprNode* arguments, bool self)
+{
+    if (callee->variadic || callee->copyBackStrings || callee->nativeMode != NATIVE_SCRIPT) {
+        return false;
+    }
+    if (self ? executorHooks.bindSelfCallArguments != bindSelfCallArguments
+             : executorHooks.bindCallArguments != bindCallArguments) {
+        return false;
+    }
+    int32_t k = 0;
+    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const int32_t kind = callee->params[k].kind;
+        if (kind != VAR_INT && kind != VAR_FLOAT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// All values first: a self call's parameters are the records its arguments read.
+inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, const ExprNode* arguments)
+{
+    ScalarValue values[SCRIPT_PARAM_COUNT];
+    int32_t k = 0;
+    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const ExprNode* value = a->right;
+        if (callee->params[k].kind == VAR_INT) {
+            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
+                                                                         : executorTreeInt(caller, a->right);
+        } else {
+            values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
+                                                                           : executorTreeFloat(caller, a->right);
+        }
+    }
+    for (int32_t j = 0; j < k; ++j) {
+        ScriptVariable& p = callee->params[j];
+        if (p.kind == VAR_INT) {
+            p.intValue = values[j].i;
+        } else {
+            p.floatValue = values[j].f;
+        }
+    }
+}
+
+// A self call's frame of a function without locals whose parameters are all ints or floats.
+inline bool valueOnlyFrame(const CompiledFunction* callee)
+{
+    if (callee->localCount != 0 || executorHooks.pushLocalsFrame != pushLocalsFrame ||
+        executorHooks.popLocalsFrame != popLocalsFrame) {
+        return false;
+    }
+    for (int32_t k = 0; k < callee->paramCount; ++k) {
+        if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
+                        const char* callText, bool self, bool floatEntry)
+{
+    RunResult r;
+    const bool valueFrame = self && valueOnlyFrame(callee);
+    ScriptVariable* saved = nullptr;
+    if (valueFrame) {
+        saved = callee->recursionParams + static_cast<ptrdiff_t>(callee->paramCount) * callee->recursionDepth;
+        for (int32_t k = 0; k < callee->paramCount; ++k) {
+            saved[k].kind = callee->params[k].kind;
+            saved[k].intValue = callee->params[k].intValue;
+            saved[k].floatValue = callee->params[k].floatValue;
+        }
+        ++callee->recursionDepth;
+    } else if (self && !executorHooks.pushLocalsFrame(callee)) {
+        return r;
+    }
+    bindScalars(function, callee, arguments);
+    if (floatEntry) {
+        r.f = runScriptFunctionFloat(callee, function->callerHostValues, callText);
+    } else {
+        r.i = runScriptFunction(callee, function->callerHostValues, callText);
+    }
+    if (valueFrame) {
+        --callee->recursionDepth;
+        for (int32_t k = 0; k < callee->paramCount; ++k) {
+            callee->params[k].kind = saved[k].kind;
+            callee->params[k].intValue = saved[k].intValue;
+            callee->params[k].floatValue = saved[k].floatValue;
+        }
+    } else if (self) {
+        executorHooks.popLocalsFrame(callee);
+    }
+    return r;
+}
+
 // Runs a callee of a call statement with the float entry; the result is dropped.
 void runCallStatement(CompiledFunction* function, SourceLine& line)
 {
     ExprNode* call = line.tree;
     CompiledFunction* callee = functionTableEntry(function, call->index);
     if (callee == nullptr) {
+        return;
+    }
+    if (scalarCall(callee, call->next, false)) {
+        runScalarCall(function, callee, call->next, nullptr, false, true);
         return;
     }
     if (callee->variadic) {
@@ -365,6 +473,9 @@ RunResult runSelfCall(CompiledFunction* function, SourceLine& line, bool floatEn
         (callee->paramCount > 0 && callee->recursionParams == nullptr) || executorHooks.pushLocalsFrame == nullptr ||
         executorHooks.popLocalsFrame == nullptr) {
         return r;
+    }
+    if (scalarCall(callee, call->next, true)) {
+        return runScalarCall(function, callee, call->next, nullptr, true, floatEntry);
     }
     if (!executorHooks.pushLocalsFrame(callee)) {
         return r;
@@ -1132,110 +1243,6 @@ RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const cha
     return runScript(function, hostValues, floatEntry, scope.slot());
 }
 
-// Calls whose bound parameters are all ints or floats, with the standard binding and locals
-// services installed, take the short way: the argument values are read and stored here, and a self
-// call of a function without locals saves only its parameters' values (an int or float parameter
-// record changes in nothing else).
-struct ScalarValue {
-    int32_t i;
-    float f;
-};
-
-bool scalarCall(const CompiledFunction* callee, const ExprNode* arguments, bool self)
-{
-    if (callee->variadic || callee->copyBackStrings || callee->nativeMode != NATIVE_SCRIPT) {
-        return false;
-    }
-    if (self ? executorHooks.bindSelfCallArguments != bindSelfCallArguments
-             : executorHooks.bindCallArguments != bindCallArguments) {
-        return false;
-    }
-    int32_t k = 0;
-    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
-        const int32_t kind = callee->params[k].kind;
-        if (kind != VAR_INT && kind != VAR_FLOAT) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// All values first: a self call's parameters are the records its arguments read.
-inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, const ExprNode* arguments)
-{
-    ScalarValue values[SCRIPT_PARAM_COUNT];
-    int32_t k = 0;
-    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
-        const ExprNode* value = a->right;
-        if (callee->params[k].kind == VAR_INT) {
-            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
-                                                                         : executorTreeInt(caller, a->right);
-        } else {
-            values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
-                                                                           : executorTreeFloat(caller, a->right);
-        }
-    }
-    for (int32_t j = 0; j < k; ++j) {
-        ScriptVariable& p = callee->params[j];
-        if (p.kind == VAR_INT) {
-            p.intValue = values[j].i;
-        } else {
-            p.floatValue = values[j].f;
-        }
-    }
-}
-
-// A self call's frame of a function without locals whose parameters are all ints or floats.
-inline bool valueOnlyFrame(const CompiledFunction* callee)
-{
-    if (callee->localCount != 0 || executorHooks.pushLocalsFrame != pushLocalsFrame ||
-        executorHooks.popLocalsFrame != popLocalsFrame) {
-        return false;
-    }
-    for (int32_t k = 0; k < callee->paramCount; ++k) {
-        if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
-            return false;
-        }
-    }
-    return true;
-}
-
-RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* node, bool self,
-                        bool floatEntry)
-{
-    RunResult r;
-    const bool valueFrame = self && valueOnlyFrame(callee);
-    ScriptVariable* saved = nullptr;
-    if (valueFrame) {
-        saved = callee->recursionParams + static_cast<ptrdiff_t>(callee->paramCount) * callee->recursionDepth;
-        for (int32_t k = 0; k < callee->paramCount; ++k) {
-            saved[k].kind = callee->params[k].kind;
-            saved[k].intValue = callee->params[k].intValue;
-            saved[k].floatValue = callee->params[k].floatValue;
-        }
-        ++callee->recursionDepth;
-    } else if (self && !executorHooks.pushLocalsFrame(callee)) {
-        return r;
-    }
-    bindScalars(function, callee, node->next);
-    if (floatEntry) {
-        r.f = runScriptFunctionFloat(callee, function->callerHostValues, node->text);
-    } else {
-        r.i = runScriptFunction(callee, function->callerHostValues, node->text);
-    }
-    if (valueFrame) {
-        --callee->recursionDepth;
-        for (int32_t k = 0; k < callee->paramCount; ++k) {
-            callee->params[k].kind = saved[k].kind;
-            callee->params[k].intValue = saved[k].intValue;
-            callee->params[k].floatValue = saved[k].floatValue;
-        }
-    } else if (self) {
-        executorHooks.popLocalsFrame(callee);
-    }
-    return r;
-}
-
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
 {
     RunResult r;
@@ -1253,7 +1260,7 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
         return r;
     }
     if (scalarCall(callee, node->next, self)) {
-        return runScalarCall(function, callee, node, self, floatEntry);
+        return runScalarCall(function, callee, node->next, node->text, self, floatEntry);
     }
     const char* callText = node->text;
     if (!self && callee->variadic) {
