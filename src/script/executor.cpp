@@ -813,7 +813,91 @@ struct QuickIntTest {
     uint8_t kind = 0;
 };
 
-enum class LoopExit : uint8_t { Done, Stop };
+enum class LoopExit : uint8_t {
+    Done,   // the loop ended: `i` after its loop end, its block popped
+    Stop,   // the run must stop: `i` at the line that found it
+    Other,  // a line the loop runner does not take: `i` at it, for the line loop
+};
+
+// The lines a mixed loop body runs without the line loop: generated code, quick conditions, else
+// jumps and condition ends.
+constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
+                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION;
+static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32);
+
+// A quick int for loop whose body has lines of other kinds as well, entered at its body after its
+// loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
+// here, as the line loop would run them (stop check, source line and progress of every line); at
+// any other line the line loop takes over.
+template <bool Machine>
+LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    ForEntry& top = s.fors[s.forDepth - 1];
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    const int32_t start = top.bodyStart;
+    int32_t k = start;
+    for (;;) {
+        while (k != nextLine) {
+            if (k < start || k > nextLine || (MIXED_BODY_LINES >> (lines[k].type & 31) & 1u) == 0 ||
+                lines[k].type >= 32) {
+                i = k;
+                return LoopExit::Other;
+            }
+            if (runMustStop()) {
+                i = k;
+                return LoopExit::Stop;
+            }
+            SourceLine& line = lines[k];
+            *runningLine = line.sourceLine;
+            switch (line.type) {
+            case TYPE_OPGENERATED:
+                if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
+                    reinterpret_cast<LineCode>(line.jitCode)();
+                } else {
+                    lineCode(&line);
+                }
+                k = line.jumpTarget;
+                break;
+            case TYPE_CONDITIONCODE: {
+                const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
+                                           ? reinterpret_cast<LineCode>(line.jitCode)()
+                                           : lineCode(&line);
+                k = passed != 0 ? k + 1 : line.jumpTarget;
+                break;
+            }
+            case TYPE_CONDITIONQ:
+                k = quickTest(function, line.tree, false) ? k + 1 : line.jumpTarget;
+                break;
+            case TYPE_CONDITIONQF:
+                k = quickTest(function, line.tree, true) ? k + 1 : line.jumpTarget;
+                break;
+            case TYPE_ELSE:
+                k = line.jumpTarget;
+                break;
+            default:
+                ++k;
+                break;
+            }
+            reportProgress(function, k, lineCount);
+        }
+        if (runMustStop()) {
+            i = nextLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = lines[nextLine].sourceLine;
+        const int32_t n = scriptWrapAdd(*top.counter, top.step);
+        if (n >= (fixed ? top.fixedEnd : *top.end)) {
+            --s.forDepth;
+            s.popBlock(Block::For);
+            i = nextLine + 1;
+            return LoopExit::Done;
+        }
+        *top.counter = n;
+        k = start;
+        reportProgress(function, k, lineCount);
+    }
+}
 
 // A quick int for loop whose body is only generated code, entered at its body after its loop end
 // went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
@@ -921,6 +1005,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         *runningLine = line.sourceLine;
         const uint8_t type = line.type;
         bool stopped = false;
+        bool runnerLeft = false;
         switch (type) {
         case TYPE_OPGENERATED:
             lineCode(&line);
@@ -1034,20 +1119,26 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_NEXTFAST:
         case TYPE_NEXTFASTFIXED: {
             if (quickForAgain(s, lines, i)) {
-                // A body of generated code only goes round without the line loop's dispatch.
+                // The body goes round without the line loop while its lines are ones a loop runner takes.
                 ForEntry& top = s.fors[s.forDepth - 1];
                 const auto nextLine = static_cast<int32_t>(&line - lines);
                 if (top.codeBody == BODY_UNKNOWN) {
                     top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine);
                 }
+                reportProgress(function, i, lineCount);
+                const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
+                LoopExit exit;
                 if (top.codeBody != BODY_MIXED) {
-                    reportProgress(function, i, lineCount);
-                    const LoopExit exit =
-                        top.codeBody == BODY_MACHINE && bytecodeTier.load(std::memory_order_relaxed) == 0
-                            ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
-                            : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
-                    stopped = exit == LoopExit::Stop;
+                    exit = top.codeBody == BODY_MACHINE && machine
+                               ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
+                               : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
+                } else {
+                    exit = machine ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
+                                   : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
                 }
+                stopped = exit == LoopExit::Stop;
+                // Back at a line the runner does not take: the progress of the line before is reported.
+                runnerLeft = exit == LoopExit::Other;
                 break;
             }
             if (s.forDepth <= 0) {
@@ -1219,7 +1310,9 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         if (stopped) {
             break;
         }
-        reportProgress(function, i, lineCount);
+        if (!runnerLeft) {
+            reportProgress(function, i, lineCount);
+        }
     }
     copyHostValuesBack(function, hostValues);
     function->progressHook = nullptr;

@@ -779,6 +779,47 @@ TEST_F(Executor, CodeOnlyLoopBodiesCheckMarkAndReportEveryLine)
     }
 }
 
+// A quick for loop whose body mixes generated code and conditions with a line of another kind:
+// the loop runner hands that line to the line loop and takes the loop up again at its end.
+TEST_F(Executor, MixedLoopBodiesRunEveryLineOnceAndStopAtOnce)
+{
+    for (const size_t stopAt : {size_t{0}, size_t{2}}) {
+        makeIntLocal(f, 0);
+        makeIntLocal(f, 1);
+        SourceLine install = line(TYPE_OPERATION);
+        install.handler = installProgress;
+        SourceLine head = line(TYPE_FORFAST, intVar(f, 0), 7);
+        head.tree2 = intConst(0);
+        head.tree3 = binary(COND_LESS, intVar(f, 0), intConst(4));
+        head.step = 1;
+        SourceLine test = line(TYPE_CONDITIONCODE, nullptr, 4);
+        test.jitCode = reinterpret_cast<uint8_t*>(&conditionCodeTrue);
+        SourceLine code = line(TYPE_OPGENERATED, nullptr, 4);
+        code.jitCode = reinterpret_cast<uint8_t*>(&recordingCode);
+        code.sourceLine = 11;
+        setLines(f, {install, head, test, code, line(TYPE_FINCONDITION), assignLine(row(11), intVar(f, 1), nullptr),
+                     line(TYPE_NEXTFAST)});
+        codeLinesSeen.clear();
+        progressSeen.clear();
+        stopAtCodeRun = stopAt;
+        runScriptFunction(f, nullptr, nullptr);
+        scriptClearStop(STOP_FOR_WAIT);
+        if (stopAt == 0) {
+            EXPECT_EQ(codeLinesSeen, (std::vector<int32_t>{11, 11, 11, 11}));
+            EXPECT_EQ(local(1).intValue, 4);
+            // Install, head, four rounds of five lines.
+            ASSERT_EQ(progressSeen.size(), 22u);
+            EXPECT_FLOAT_EQ(progressSeen.back(), 1.0f);
+        } else {
+            EXPECT_EQ(codeLinesSeen.size(), stopAt);
+            EXPECT_EQ(local(1).intValue, 1);
+        }
+        releaseFunctionTrees(f);
+        delete[] f->lines;
+        f->lines = nullptr;
+    }
+}
+
 TEST_F(Executor, FailedOrUnknownLinesAreNeverRun)
 {
     makeIntLocal(f, 0);
