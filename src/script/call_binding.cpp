@@ -155,10 +155,11 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
         const ExprNode* value = a->right;
         // A variable or constant argument is read where it lives.
         if (kind == VAR_INT) {
-            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf : executorTreeInt(caller, a->right);
+            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
+                                                                         : executorTreeInt(caller, a->right);
         } else if (kind == VAR_FLOAT) {
-            values[k].f =
-                value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf : executorTreeFloat(caller, a->right);
+            values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
+                                                                           : executorTreeFloat(caller, a->right);
         }
     }
     const int32_t bound = k;
