@@ -152,14 +152,19 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
         values[k] = Value{0, 0.0f};
         const int32_t kind = callee->params[k].kind;
+        const ExprNode* value = a->right;
+        // A variable or constant argument is read where it lives.
         if (kind == VAR_INT) {
-            values[k].i = executorTreeInt(caller, a->right);
+            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
+                                                                         : executorTreeInt(caller, a->right);
         } else if (kind == VAR_FLOAT) {
-            values[k].f = executorTreeFloat(caller, a->right);
+            values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
+                                                                           : executorTreeFloat(caller, a->right);
         }
     }
+    const int32_t bound = k;
     k = 0;
-    for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+    for (ExprNode* a = arguments; k < bound; a = a->next, ++k) {
         ScriptVariable* p = &callee->params[k];
         switch (p->kind) {
         case VAR_INT:

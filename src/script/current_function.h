@@ -7,12 +7,31 @@
 
 struct CompiledFunction;
 
-CompiledFunction* currentFunction();
-void setCurrentFunction(CompiledFunction* function);
+// The slots themselves, for the inline accessors (every script call reaches them).
+inline thread_local CompiledFunction* runningFunctionOnThisThread = nullptr;
+inline thread_local int32_t sourceLineOnThisThread = 0;
+
+inline CompiledFunction* currentFunction()
+{
+    return runningFunctionOnThisThread;
+}
+inline void setCurrentFunction(CompiledFunction* function)
+{
+    runningFunctionOnThisThread = function;
+}
 // This thread's slot of the running function, for a run that marks it often and caches the address.
-CompiledFunction** currentFunctionSlot();
+inline CompiledFunction** currentFunctionSlot()
+{
+    return &runningFunctionOnThisThread;
+}
 
 // The source line of the statement this thread runs (0 before any), for the run-time error record.
-int32_t currentSourceLine();
+inline int32_t currentSourceLine()
+{
+    return sourceLineOnThisThread;
+}
 // This thread's slot of it, for the executor, which marks every line.
-int32_t* currentSourceLineSlot();
+inline int32_t* currentSourceLineSlot()
+{
+    return &sourceLineOnThisThread;
+}

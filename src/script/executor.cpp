@@ -7,6 +7,7 @@
 #include "foundation/mat4.h"
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
+#include "script/call_binding.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
@@ -112,6 +113,7 @@ struct ForEntry {
     int32_t* end;      // the int end value of a quick loop
     int32_t step;
     int32_t fixedEnd;  // end value read once, for loops with a constant bound
+    int8_t codeBody;   // the body is only lines of generated code: 1 yes, 0 no, -1 not yet looked at
 };
 
 enum class Block : uint8_t { For, While, Switch };
@@ -121,6 +123,7 @@ struct RunState {
     ForEntry fors[EXECUTOR_BLOCK_LIMIT];
     int32_t forDepth = 0;
     int32_t whiles[EXECUTOR_BLOCK_LIMIT];
+    int8_t whileCodeBody[EXECUTOR_BLOCK_LIMIT];  // as ForEntry::codeBody
     int32_t whileDepth = 0;
     Block blocks[3 * EXECUTOR_BLOCK_LIMIT];
     int32_t blockDepth = 0;
@@ -141,7 +144,17 @@ struct RunState {
     }
 };
 
-// Restores the thread's running function and nesting count when a run ends.
+// Marks `function` as the running one, on this thread and in its program.
+inline void markRunning(CompiledFunction** slot, CompiledFunction* function)
+{
+    *slot = function;
+    if (function->program != nullptr) {
+        std::atomic_ref<CompiledFunction*>(function->program->runningFn).store(function, std::memory_order_relaxed);
+    }
+}
+
+// Restores the thread's running function and nesting count when a run ends. A run nested in
+// another marks its caller running again, so the caller's lines need not mark themselves.
 class RunScope {
 public:
     RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
@@ -153,9 +166,13 @@ public:
     }
     ~RunScope()
     {
-        --runNesting;
-        *slot_ = previous_;
+        if (--runNesting > 0 && previous_ != nullptr) {
+            markRunning(slot_, previous_);
+        } else {
+            *slot_ = previous_;
+        }
     }
+    CompiledFunction** slot() const { return slot_; }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
     bool ok() const { return ok_; }
@@ -305,12 +322,120 @@ bool insideParentheses(const char* text, char* out, int32_t size)
     return executorHooks.buildVariadicArguments(function, function, callee, inside);
 }
 
+// Calls whose bound parameters are all ints or floats, with the standard binding and locals
+// services installed, take the short way: the argument values are read and stored here, and a self
+// call of a function without locals saves only its parameters' values (an int or float parameter
+// record changes in nothing else).
+struct ScalarValue {
+    int32_t i;
+    float f;
+};
+
+bool scalarCall(const CompiledFunction* callee, const ExprNode* arguments, bool self)
+{
+    if (callee->variadic || callee->copyBackStrings || callee->nativeMode != NATIVE_SCRIPT) {
+        return false;
+    }
+    if (self ? executorHooks.bindSelfCallArguments != bindSelfCallArguments
+             : executorHooks.bindCallArguments != bindCallArguments) {
+        return false;
+    }
+    int32_t k = 0;
+    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const int32_t kind = callee->params[k].kind;
+        if (kind != VAR_INT && kind != VAR_FLOAT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// All values first: a self call's parameters are the records its arguments read.
+inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, const ExprNode* arguments)
+{
+    ScalarValue values[SCRIPT_PARAM_COUNT];
+    int32_t k = 0;
+    for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
+        const ExprNode* value = a->right;
+        if (callee->params[k].kind == VAR_INT) {
+            values[k].i = value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
+                                                                         : executorTreeInt(caller, a->right);
+        } else {
+            values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
+                                                                           : executorTreeFloat(caller, a->right);
+        }
+    }
+    for (int32_t j = 0; j < k; ++j) {
+        ScriptVariable& p = callee->params[j];
+        if (p.kind == VAR_INT) {
+            p.intValue = values[j].i;
+        } else {
+            p.floatValue = values[j].f;
+        }
+    }
+}
+
+// A self call's frame of a function without locals whose parameters are all ints or floats.
+inline bool valueOnlyFrame(const CompiledFunction* callee)
+{
+    if (callee->localCount != 0 || executorHooks.pushLocalsFrame != pushLocalsFrame ||
+        executorHooks.popLocalsFrame != popLocalsFrame) {
+        return false;
+    }
+    for (int32_t k = 0; k < callee->paramCount; ++k) {
+        if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
+                        const char* callText, bool self, bool floatEntry)
+{
+    RunResult r;
+    const bool valueFrame = self && valueOnlyFrame(callee);
+    ScriptVariable* saved = nullptr;
+    if (valueFrame) {
+        saved = callee->recursionParams + static_cast<ptrdiff_t>(callee->paramCount) * callee->recursionDepth;
+        for (int32_t k = 0; k < callee->paramCount; ++k) {
+            saved[k].kind = callee->params[k].kind;
+            saved[k].intValue = callee->params[k].intValue;
+            saved[k].floatValue = callee->params[k].floatValue;
+        }
+        ++callee->recursionDepth;
+    } else if (self && !executorHooks.pushLocalsFrame(callee)) {
+        return r;
+    }
+    bindScalars(function, callee, arguments);
+    if (floatEntry) {
+        r.f = runScriptFunctionFloat(callee, function->callerHostValues, callText);
+    } else {
+        r.i = runScriptFunction(callee, function->callerHostValues, callText);
+    }
+    if (valueFrame) {
+        --callee->recursionDepth;
+        for (int32_t k = 0; k < callee->paramCount; ++k) {
+            callee->params[k].kind = saved[k].kind;
+            callee->params[k].intValue = saved[k].intValue;
+            callee->params[k].floatValue = saved[k].floatValue;
+        }
+    } else if (self) {
+        executorHooks.popLocalsFrame(callee);
+    }
+    return r;
+}
+
 // Runs a callee of a call statement with the float entry; the result is dropped.
 void runCallStatement(CompiledFunction* function, SourceLine& line)
 {
     ExprNode* call = line.tree;
     CompiledFunction* callee = functionTableEntry(function, call->index);
     if (callee == nullptr) {
+        return;
+    }
+    if (scalarCall(callee, call->next, false)) {
+        runScalarCall(function, callee, call->next, nullptr, false, true);
         return;
     }
     if (callee->variadic) {
@@ -348,6 +473,9 @@ RunResult runSelfCall(CompiledFunction* function, SourceLine& line, bool floatEn
         (callee->paramCount > 0 && callee->recursionParams == nullptr) || executorHooks.pushLocalsFrame == nullptr ||
         executorHooks.popLocalsFrame == nullptr) {
         return r;
+    }
+    if (scalarCall(callee, call->next, true)) {
+        return runScalarCall(function, callee, call->next, nullptr, true, floatEntry);
     }
     if (!executorHooks.pushLocalsFrame(callee)) {
         return r;
@@ -616,6 +744,224 @@ inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
     return true;
 }
 
+inline int32_t lineCode(SourceLine* line);
+
+// What a loop body holds (ForEntry::codeBody).
+enum CodeBody : int8_t {
+    BODY_UNKNOWN = -1,
+    BODY_MIXED = 0,    // a line of another kind: the line loop runs it
+    BODY_CODE = 1,     // only lines of generated code, each continuing at its jump target
+    BODY_MACHINE = 2,  // the same, all with machine code and no bytecode
+};
+
+CodeBody codeOnlyBody(const SourceLine* lines, int32_t start, int32_t end)
+{
+    int32_t k = start;
+    bool machine = true;
+    while (k < end) {
+        const SourceLine& line = lines[k];
+        if (line.type != TYPE_OPGENERATED || line.jumpTarget <= k) {
+            return BODY_MIXED;
+        }
+        machine = machine && line.jitCode != nullptr && line.bytecode == nullptr;
+        k = line.jumpTarget;
+    }
+    if (k != end) {
+        return BODY_MIXED;
+    }
+    return machine ? BODY_MACHINE : BODY_CODE;
+}
+
+inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
+{
+    if (function->progressHook != nullptr) [[unlikely]] {
+        const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
+        function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+    }
+}
+
+// Runs the lines of a code-only loop body from `start` to `end` as the line loop would: the stop
+// check, the source line and the progress report of every line. False when the run must stop,
+// with `i` at the line that found it.
+// Machine: every line has machine code and the tier runs it.
+template <bool Machine>
+inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t start, int32_t end,
+                        int32_t lineCount, int32_t* runningLine, int32_t& i)
+{
+    for (int32_t k = start; k < end;) {
+        if (runMustStop()) {
+            i = k;
+            return false;
+        }
+        SourceLine& line = lines[k];
+        *runningLine = line.sourceLine;
+        if constexpr (Machine) {
+            reinterpret_cast<LineCode>(line.jitCode)();
+        } else {
+            lineCode(&line);
+        }
+        k = line.jumpTarget;
+        reportProgress(function, k, lineCount);
+    }
+    return true;
+}
+
+// The loop test of a quick while over two int leaves, its operands found once.
+struct QuickIntTest {
+    const int32_t* left = nullptr;
+    const int32_t* right = nullptr;
+    uint8_t kind = 0;
+};
+
+enum class LoopExit : uint8_t {
+    Done,   // the loop ended: `i` after its loop end, its block popped
+    Stop,   // the run must stop: `i` at the line that found it
+    Other,  // a line the loop runner does not take: `i` at it, for the line loop
+};
+
+// The lines a mixed loop body runs without the line loop: generated code, quick conditions, else
+// jumps and condition ends.
+constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
+                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION;
+static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32);
+
+// A quick int for loop whose body has lines of other kinds as well, entered at its body after its
+// loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
+// here, as the line loop would run them (stop check, source line and progress of every line); at
+// any other line the line loop takes over.
+template <bool Machine>
+LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    ForEntry& top = s.fors[s.forDepth - 1];
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    const int32_t start = top.bodyStart;
+    int32_t k = start;
+    for (;;) {
+        while (k != nextLine) {
+            if (k < start || k > nextLine || (MIXED_BODY_LINES >> (lines[k].type & 31) & 1u) == 0 ||
+                lines[k].type >= 32) {
+                i = k;
+                return LoopExit::Other;
+            }
+            if (runMustStop()) {
+                i = k;
+                return LoopExit::Stop;
+            }
+            SourceLine& line = lines[k];
+            *runningLine = line.sourceLine;
+            switch (line.type) {
+            case TYPE_OPGENERATED:
+                if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
+                    reinterpret_cast<LineCode>(line.jitCode)();
+                } else {
+                    lineCode(&line);
+                }
+                k = line.jumpTarget;
+                break;
+            case TYPE_CONDITIONCODE: {
+                const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
+                                           ? reinterpret_cast<LineCode>(line.jitCode)()
+                                           : lineCode(&line);
+                k = passed != 0 ? k + 1 : line.jumpTarget;
+                break;
+            }
+            case TYPE_CONDITIONQ:
+                k = quickTest(function, line.tree, false) ? k + 1 : line.jumpTarget;
+                break;
+            case TYPE_CONDITIONQF:
+                k = quickTest(function, line.tree, true) ? k + 1 : line.jumpTarget;
+                break;
+            case TYPE_ELSE:
+                k = line.jumpTarget;
+                break;
+            default:
+                ++k;
+                break;
+            }
+            reportProgress(function, k, lineCount);
+        }
+        if (runMustStop()) {
+            i = nextLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = lines[nextLine].sourceLine;
+        const int32_t n = scriptWrapAdd(*top.counter, top.step);
+        if (n >= (fixed ? top.fixedEnd : *top.end)) {
+            --s.forDepth;
+            s.popBlock(Block::For);
+            i = nextLine + 1;
+            return LoopExit::Done;
+        }
+        *top.counter = n;
+        k = start;
+        reportProgress(function, k, lineCount);
+    }
+}
+
+// A quick int for loop whose body is only generated code, entered at its body after its loop end
+// went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
+// the run must stop (`i` at the line that found it).
+template <bool Machine>
+LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                    int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    ForEntry& top = s.fors[s.forDepth - 1];
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    for (;;) {
+        if (!runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
+            return LoopExit::Stop;
+        }
+        if (runMustStop()) {
+            i = nextLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = lines[nextLine].sourceLine;
+        const int32_t n = scriptWrapAdd(*top.counter, top.step);
+        if (n >= (fixed ? top.fixedEnd : *top.end)) {
+            --s.forDepth;
+            s.popBlock(Block::For);
+            i = nextLine + 1;
+            return LoopExit::Done;
+        }
+        *top.counter = n;
+        reportProgress(function, top.bodyStart, lineCount);
+    }
+}
+
+// The same for a while loop (its line `whileLine`) entered at its body after its loop end.
+template <bool Machine>
+LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                      int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
+{
+    const SourceLine& test = lines[whileLine];
+    QuickIntTest quick;
+    if (test.type == TYPE_WHILEQ && test.tree != nullptr && test.tree->left != nullptr &&
+        test.tree->right != nullptr) {
+        quick.left = test.tree->left->intLeaf;
+        quick.right = test.tree->right->intLeaf;
+        quick.kind = test.tree->kind;
+    }
+    const bool quickInts = quick.left != nullptr && quick.right != nullptr;
+    for (;;) {
+        if (!runCodeBody<Machine>(function, lines, whileLine + 1, endLine, lineCount, runningLine, i)) {
+            return LoopExit::Stop;
+        }
+        if (runMustStop()) {
+            i = endLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = lines[endLine].sourceLine;
+        if (!(quickInts ? compareLeaves(quick.kind, *quick.left, *quick.right) : quickWhileTest(function, test))) {
+            --s.whileDepth;
+            s.popBlock(Block::While);
+            i = endLine + 1;
+            return LoopExit::Done;
+        }
+        reportProgress(function, whileLine + 1, lineCount);
+    }
+}
+
 inline int32_t lineCode(SourceLine* line)
 {
     // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
@@ -628,7 +974,7 @@ inline int32_t lineCode(SourceLine* line)
     return reinterpret_cast<LineCode>(line->jitCode)();
 }
 
-RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry)
+RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
     RunResult result;
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
@@ -647,34 +993,44 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     RunState s;
     SourceLine* lines = function->lines;
     const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
-    // The thread and the program do not change during a run: their slots are looked up once.
-    CompiledFunction** const running = currentFunctionSlot();
+    // Marked once: a run called from a line marks this one running again when it ends.
+    markRunning(running, function);
     int32_t* const runningLine = currentSourceLineSlot();
-    CompiledFunction** const programRunning = function->program != nullptr ? &function->program->runningFn : nullptr;
     int32_t i = 0;
     while (i >= 0 && i < lineCount) {
         if (runMustStop()) {
             break;
         }
-        // Marked on every line: a call run from the previous line left its own function there.
-        *running = function;
-        if (programRunning != nullptr) {
-            std::atomic_ref<CompiledFunction*>(*programRunning).store(function, std::memory_order_relaxed);
-        }
         SourceLine& line = lines[i];
         *runningLine = line.sourceLine;
-        // The commonest line of generated code is tested before the table jump: a conditional
-        // branch predicts the alternation of a loop body and its loop end far better.
         const uint8_t type = line.type;
-        if (type == TYPE_OPGENERATED) {
+        bool stopped = false;
+        bool runnerLeft = false;
+        switch (type) {
+        case TYPE_OPGENERATED:
             lineCode(&line);
             i = line.jumpTarget;
-        } else if ((type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED) &&
-                   quickForAgain(s, lines, i)) {
-        } else if (type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF) {
+            break;
+        case TYPE_ENDWHILE:
+        case TYPE_ENDWHILEQ:
+        case TYPE_ENDWHILEQF: {
             const int32_t w = s.whileDepth > 0 ? s.whiles[s.whileDepth - 1] : -1;
             if (w >= 0 && quickWhileTest(function, lines[w])) {
                 i = w + 1;
+                // A body of generated code only goes round without the line loop's dispatch.
+                const auto endLine = static_cast<int32_t>(&line - lines);
+                int8_t& codeBody = s.whileCodeBody[s.whileDepth - 1];
+                if (codeBody == BODY_UNKNOWN) {
+                    codeBody = codeOnlyBody(lines, i, endLine);
+                }
+                if (codeBody != BODY_MIXED) {
+                    reportProgress(function, i, lineCount);
+                    const LoopExit exit =
+                        codeBody == BODY_MACHINE && bytecodeTier.load(std::memory_order_relaxed) == 0
+                            ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
+                            : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
+                    stopped = exit == LoopExit::Stop;
+                }
             } else {
                 if (w >= 0) {
                     --s.whileDepth;
@@ -682,7 +1038,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 }
                 ++i;
             }
-        } else switch (type) {
+            break;
+        }
         case TYPE_OPERATION:
             if (line.handler != nullptr) {
                 line.handler(&line);
@@ -718,6 +1075,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             }
             ForEntry& e = s.fors[s.forDepth];
             e.forLine = i;
+            e.codeBody = BODY_UNKNOWN;
             e.bodyStart = i + 1;
             e.counter = nullptr;
             e.end = nullptr;
@@ -760,6 +1118,29 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_NEXT:
         case TYPE_NEXTFAST:
         case TYPE_NEXTFASTFIXED: {
+            if (quickForAgain(s, lines, i)) {
+                // The body goes round without the line loop while its lines are ones a loop runner takes.
+                ForEntry& top = s.fors[s.forDepth - 1];
+                const auto nextLine = static_cast<int32_t>(&line - lines);
+                if (top.codeBody == BODY_UNKNOWN) {
+                    top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine);
+                }
+                reportProgress(function, i, lineCount);
+                const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
+                LoopExit exit;
+                if (top.codeBody != BODY_MIXED) {
+                    exit = top.codeBody == BODY_MACHINE && machine
+                               ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
+                               : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
+                } else {
+                    exit = machine ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
+                                   : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
+                }
+                stopped = exit == LoopExit::Stop;
+                // Back at a line the runner does not take: the progress of the line before is reported.
+                runnerLeft = exit == LoopExit::Other;
+                break;
+            }
             if (s.forDepth <= 0) {
                 ++i;
                 break;
@@ -863,6 +1244,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 break;
             }
             if (quickWhileTest(function, line) && s.pushBlock(Block::While)) {
+                s.whileCodeBody[s.whileDepth] = BODY_UNKNOWN;
                 s.whiles[s.whileDepth++] = i;
                 ++i;
             } else {
@@ -925,9 +1307,11 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             ++i;
             break;
         }
-        if (function->progressHook != nullptr) {
-            const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
-            function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+        if (stopped) {
+            break;
+        }
+        if (!runnerLeft) {
+            reportProgress(function, i, lineCount);
         }
     }
     copyHostValuesBack(function, hostValues);
@@ -949,7 +1333,7 @@ RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const cha
         return RunResult{};
     }
     const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
-    return runScript(function, hostValues, floatEntry);
+    return runScript(function, hostValues, floatEntry, scope.slot());
 }
 
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
@@ -967,6 +1351,9 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
                  (callee->paramCount > 0 && callee->recursionParams == nullptr) ||
                  executorHooks.pushLocalsFrame == nullptr || executorHooks.popLocalsFrame == nullptr)) {
         return r;
+    }
+    if (scalarCall(callee, node->next, self)) {
+        return runScalarCall(function, callee, node->next, node->text, self, floatEntry);
     }
     const char* callText = node->text;
     if (!self && callee->variadic) {
@@ -1031,10 +1418,14 @@ CompiledFunction* functionTableEntry(const CompiledFunction* function, int32_t i
     return function->functionTable[index];
 }
 
+// The installed evaluators are called straight (their leaves inline); stand-ins through the hooks.
 int32_t executorTreeInt(CompiledFunction* function, ExprNode* node)
 {
     if (node == nullptr || executorHooks.evalTreeInt == nullptr) {
         return 0;
+    }
+    if (executorHooks.evalTreeInt == treeIntEntry) {
+        return evalTreeInt(function, node);
     }
     return executorHooks.evalTreeInt(function, node);
 }
@@ -1044,6 +1435,9 @@ float executorTreeFloat(CompiledFunction* function, ExprNode* node)
     if (node == nullptr || executorHooks.evalTreeFloat == nullptr) {
         return 0.0f;
     }
+    if (executorHooks.evalTreeFloat == treeFloatEntry) {
+        return evalTreeFloat(function, node);
+    }
     return executorHooks.evalTreeFloat(function, node);
 }
 
@@ -1051,6 +1445,9 @@ bool executorCondition(CompiledFunction* function, ExprNode* node)
 {
     if (node == nullptr || executorHooks.evalCondition == nullptr) {
         return false;
+    }
+    if (executorHooks.evalCondition == conditionEntry) {
+        return evalCondition(function, node);
     }
     return executorHooks.evalCondition(function, node);
 }

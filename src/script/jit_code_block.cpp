@@ -149,33 +149,6 @@ bool jitCommitFunctionCode(CompiledFunction* function)
     return true;
 }
 
-JitSinglePrecisionScope::JitSinglePrecisionScope(bool active)
-{
-#if defined(__x86_64__)
-    if (!active) {
-        return;
-    }
-    asm volatile("fnstcw %0" : "=m"(saved_));
-    constexpr uint16_t PRECISION_BITS = 0x0300;
-    if ((saved_ & PRECISION_BITS) != 0) {
-        const uint16_t single = static_cast<uint16_t>(saved_ & ~PRECISION_BITS);
-        asm volatile("fldcw %0" : : "m"(single));
-        changed_ = true;
-    }
-#else
-    (void)active;
-#endif
-}
-
-JitSinglePrecisionScope::~JitSinglePrecisionScope()
-{
-#if defined(__x86_64__)
-    if (changed_) {
-        asm volatile("fldcw %0" : : "m"(saved_));
-    }
-#endif
-}
-
 void YUB_MSABI jitReportIndexFault()
 {
     reportIndexOutOfBounds();

@@ -18,10 +18,34 @@ inline constexpr int32_t JIT_WRAPPER_BYTES = 45;
 
 // Keeps the x87 precision control at single while a function with generated code runs, so that its
 // lines find it set and do not load the control word on every call. Inactive scopes do nothing.
+// Inline: every script call enters one.
 class JitSinglePrecisionScope {
 public:
-    explicit JitSinglePrecisionScope(bool active);
-    ~JitSinglePrecisionScope();
+    explicit JitSinglePrecisionScope(bool active)
+    {
+#if defined(__x86_64__)
+        if (!active) {
+            return;
+        }
+        asm volatile("fnstcw %0" : "=m"(saved_));
+        constexpr uint16_t PRECISION_BITS = 0x0300;
+        if ((saved_ & PRECISION_BITS) != 0) {
+            const auto single = static_cast<uint16_t>(saved_ & ~PRECISION_BITS);
+            asm volatile("fldcw %0" : : "m"(single));
+            changed_ = true;
+        }
+#else
+        (void)active;
+#endif
+    }
+    ~JitSinglePrecisionScope()
+    {
+#if defined(__x86_64__)
+        if (changed_) {
+            asm volatile("fldcw %0" : : "m"(saved_));
+        }
+#endif
+    }
     JitSinglePrecisionScope(const JitSinglePrecisionScope&) = delete;
     JitSinglePrecisionScope& operator=(const JitSinglePrecisionScope&) = delete;
 

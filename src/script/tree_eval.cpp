@@ -418,17 +418,34 @@ void clearTreeEvalFailure()
     failure = nullptr;
 }
 
-int32_t evalTreeInt(CompiledFunction* function, const ExprNode* node)
+namespace {
+
+// Maths, element, member and row values: out of line, so the arithmetic nodes stay cheap.
+[[gnu::noinline]] int32_t intOtherValue(CompiledFunction* function, const ExprNode* node)
 {
-    if (node == nullptr || function == nullptr) {
-        return 0;
+    if (node->kind == EXPR_MATHS) {
+        if (node->mathsRoutine == nullptr && node->text != nullptr) {
+            if (node->text[0] == 'H') {
+                return pixelRead(function, node);
+            }
+            if (node->text[0] == 'U') {
+                return absInt(evalTreeInt(function, node->next));
+            }
+        }
+        return scriptFloatToInt(mathsValue(function, node));
     }
-    if (node->intLeaf != nullptr) {
-        return *node->intLeaf;
+    bool handled = false;
+    const int32_t value = commonInt(function, node, handled);
+    if (handled) {
+        return value;
     }
-    if (node->floatLeaf != nullptr) {
-        return scriptFloatToInt(*node->floatLeaf);
-    }
+    const float f = commonFloat(function, node, handled);
+    return handled ? scriptFloatToInt(f) : 0;
+}
+
+// The nodes below leaves: kept out of line, so a leaf costs its evaluator no register saves.
+[[gnu::noinline]] int32_t intNodeValue(CompiledFunction* function, const ExprNode* node)
+{
     switch (node->kind) {
     case EXPR_ADD:
     case EXPR_SUB:
@@ -449,6 +466,10 @@ int32_t evalTreeInt(CompiledFunction* function, const ExprNode* node)
         return wrapAdd(l, evalTreeInt(function, node->right));
     }
     case EXPR_SUB:
+        if (node->next == nullptr) {
+            const int32_t l = evalTreeInt(function, node->left);
+            return wrapSub(l, evalTreeInt(function, node->right));
+        }
         return chainValue<int32_t>(function, node, evalTreeInt, wrapSub, wrapAdd);
     case EXPR_MUL: {
         const int32_t l = evalTreeInt(function, node->left);
@@ -465,39 +486,35 @@ int32_t evalTreeInt(CompiledFunction* function, const ExprNode* node)
     case EXPR_CALL:
     case EXPR_SELF_CALL:
         return callInt(function, node);
-    case EXPR_MATHS:
+    default:
+        return intOtherValue(function, node);
+    }
+}
+
+[[gnu::noinline]] float floatOtherValue(CompiledFunction* function, const ExprNode* node)
+{
+    if (node->kind == EXPR_MATHS) {
         if (node->mathsRoutine == nullptr && node->text != nullptr) {
             if (node->text[0] == 'H') {
-                return pixelRead(function, node);
+                return static_cast<float>(pixelRead(function, node));
             }
             if (node->text[0] == 'U') {
-                return absInt(evalTreeInt(function, node->next));
+                return std::fabs(evalTreeFloat(function, node->next));
             }
         }
-        return scriptFloatToInt(mathsValue(function, node));
-    default:
-        break;
+        return mathsValue(function, node);
     }
     bool handled = false;
-    const int32_t value = commonInt(function, node, handled);
+    const float value = commonFloat(function, node, handled);
     if (handled) {
         return value;
     }
-    const float f = commonFloat(function, node, handled);
-    return handled ? scriptFloatToInt(f) : 0;
+    const int32_t i = commonInt(function, node, handled);
+    return handled ? static_cast<float>(i) : 0.0f;
 }
 
-float evalTreeFloat(CompiledFunction* function, const ExprNode* node)
+[[gnu::noinline]] float floatNodeValue(CompiledFunction* function, const ExprNode* node)
 {
-    if (node == nullptr || function == nullptr) {
-        return 0.0f;
-    }
-    if (node->intLeaf != nullptr) {
-        return static_cast<float>(*node->intLeaf);
-    }
-    if (node->floatLeaf != nullptr) {
-        return *node->floatLeaf;
-    }
     switch (node->kind) {
     case EXPR_ADD: {
         const float l = evalTreeFloat(function, node->left);
@@ -526,24 +543,37 @@ float evalTreeFloat(CompiledFunction* function, const ExprNode* node)
             return static_cast<float>(callInt(function, node));
         }
         return callFloat(function, node);
-    case EXPR_MATHS:
-        if (node->mathsRoutine == nullptr && node->text != nullptr) {
-            if (node->text[0] == 'H') {
-                return static_cast<float>(pixelRead(function, node));
-            }
-            if (node->text[0] == 'U') {
-                return std::fabs(evalTreeFloat(function, node->next));
-            }
-        }
-        return mathsValue(function, node);
     default:
-        break;
+        return floatOtherValue(function, node);
     }
-    bool handled = false;
-    const float value = commonFloat(function, node, handled);
-    if (handled) {
-        return value;
+}
+
+}  // namespace
+
+int32_t evalTreeInt(CompiledFunction* function, const ExprNode* node)
+{
+    if (node == nullptr || function == nullptr) {
+        return 0;
     }
-    const int32_t i = commonInt(function, node, handled);
-    return handled ? static_cast<float>(i) : 0.0f;
+    if (node->intLeaf != nullptr) {
+        return *node->intLeaf;
+    }
+    if (node->floatLeaf != nullptr) {
+        return scriptFloatToInt(*node->floatLeaf);
+    }
+    return intNodeValue(function, node);
+}
+
+float evalTreeFloat(CompiledFunction* function, const ExprNode* node)
+{
+    if (node == nullptr || function == nullptr) {
+        return 0.0f;
+    }
+    if (node->intLeaf != nullptr) {
+        return static_cast<float>(*node->intLeaf);
+    }
+    if (node->floatLeaf != nullptr) {
+        return *node->floatLeaf;
+    }
+    return floatNodeValue(function, node);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "script/current_function.h"
 #include "script/expr_tree.h"
 #include "script/progress_hooks.h"
+#include "script/run_stop.h"
 
 namespace {
 
@@ -536,6 +538,35 @@ TEST_F(Executor, CurrentFunctionIsPerLineAndRestoredAfterTheRun)
     EXPECT_EQ(onOtherThread, nullptr);
 }
 
+// A run nested in a line (a handler calling a script function) marks its caller running again,
+// on the thread and in the program, before the caller's next line.
+CompiledFunction* nestedCallee = nullptr;
+CompiledFunction* programRunningSeen = nullptr;
+void runNested(SourceLine*)
+{
+    runScriptFunction(nestedCallee, nullptr, nullptr);
+}
+void recordBothRunning(SourceLine* line)
+{
+    seenRunning = currentFunction();
+    programRunningSeen = std::atomic_ref<CompiledFunction*>(line->ownerFunction->program->runningFn).load();
+}
+
+TEST_F(Executor, AfterANestedRunItsCallerIsMarkedRunningAgain)
+{
+    nestedCallee = addFunction("g", 0);
+    setLines(nestedCallee, {line(TYPE_FINCONDITION)});
+    SourceLine nested = line(TYPE_OPERATION);
+    nested.handler = runNested;
+    SourceLine probe = line(TYPE_OPERATION);
+    probe.handler = recordBothRunning;
+    setLines(f, {nested, probe});
+    runScriptFunction(f, nullptr, nullptr);
+    EXPECT_EQ(seenRunning, f);
+    EXPECT_EQ(programRunningSeen, f);
+    EXPECT_EQ(p->runningFn, f);
+}
+
 std::vector<float> progressSeen;
 void recordProgress(float v)
 {
@@ -668,6 +699,125 @@ TEST_F(Executor, GeneratedCodeLinesRunTheirCode)
     runScriptFunction(f, nullptr, nullptr);
     EXPECT_EQ(codeRuns, 1);
     EXPECT_EQ(local(0).intValue, 1);
+}
+
+// What the code lines of a loop body saw: the source line marked for them, and the loop counter.
+std::vector<int32_t> codeLinesSeen;
+size_t stopAtCodeRun = 0;
+int32_t whileCounter = 0;
+int32_t YUB_MSABI recordingCode()
+{
+    codeLinesSeen.push_back(currentSourceLine());
+    if (codeLinesSeen.size() == stopAtCodeRun) {
+        scriptRequestStop(STOP_FOR_WAIT);
+    }
+    return 0;
+}
+int32_t YUB_MSABI countingUpCode()
+{
+    ++whileCounter;
+    return recordingCode();
+}
+
+// A quick for or while loop whose body is only lines of generated code goes round without the
+// line loop, yet each line still checks the stop request, marks its source line and reports its
+// progress.
+TEST_F(Executor, CodeOnlyLoopBodiesCheckMarkAndReportEveryLine)
+{
+    struct Case {
+        bool whileLoop;
+        size_t stopAt;  // 0: never
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 0}, Case{false, 3}, Case{true, 5}}) {
+        makeIntLocal(f, 0);
+        makeIntLocal(f, 1);
+        SourceLine install = line(TYPE_OPERATION);
+        install.handler = installProgress;
+        SourceLine head;
+        SourceLine end;
+        whileCounter = 0;
+        if (c.whileLoop) {
+            ExprNode* counter = intVar(f, 0);
+            counter->intLeaf = &whileCounter;
+            head = line(TYPE_WHILEQ, binary(COND_LESS, counter, intConst(4)), 5);
+            end = line(TYPE_ENDWHILEQ);
+        } else {
+            head = line(TYPE_FORFAST, intVar(f, 0), 5);
+            head.tree2 = intConst(0);
+            head.tree3 = binary(COND_LESS, intVar(f, 0), intConst(4));
+            head.step = 1;
+            end = line(TYPE_NEXTFAST);
+        }
+        SourceLine first = line(TYPE_OPGENERATED, nullptr, 3);
+        first.jitCode = reinterpret_cast<uint8_t*>(c.whileLoop ? &countingUpCode : &recordingCode);
+        first.sourceLine = 11;
+        SourceLine second = line(TYPE_OPGENERATED, nullptr, 4);
+        second.jitCode = reinterpret_cast<uint8_t*>(&recordingCode);
+        second.sourceLine = 12;
+        setLines(f, {install, head, first, second, end, assignLine(row(11), intVar(f, 1), nullptr)});
+        codeLinesSeen.clear();
+        progressSeen.clear();
+        stopAtCodeRun = c.stopAt;
+        runScriptFunction(f, nullptr, nullptr);
+        scriptClearStop(STOP_FOR_WAIT);
+        const std::string name = std::string(c.whileLoop ? "while" : "for") + " stop at " + std::to_string(c.stopAt);
+        if (c.stopAt == 0) {
+            EXPECT_EQ(codeLinesSeen, (std::vector<int32_t>{11, 12, 11, 12, 11, 12, 11, 12})) << name;
+            EXPECT_EQ(local(1).intValue, 1) << name;
+            // Install, head, four rounds of three lines, the line after the loop.
+            ASSERT_EQ(progressSeen.size(), 15u) << name;
+            EXPECT_FLOAT_EQ(progressSeen.back(), 1.0f) << name;
+            EXPECT_EQ(c.whileLoop ? whileCounter : local(0).intValue, c.whileLoop ? 4 : 3) << name;
+        } else {
+            // The line after the one that asked for the stop never runs, nor anything after it.
+            EXPECT_EQ(codeLinesSeen.size(), c.stopAt) << name;
+            EXPECT_EQ(local(1).intValue, 0) << name;
+        }
+        releaseFunctionTrees(f);
+        delete[] f->lines;
+        f->lines = nullptr;
+    }
+}
+
+// A quick for loop whose body mixes generated code and conditions with a line of another kind:
+// the loop runner hands that line to the line loop and takes the loop up again at its end.
+TEST_F(Executor, MixedLoopBodiesRunEveryLineOnceAndStopAtOnce)
+{
+    for (const size_t stopAt : {size_t{0}, size_t{2}}) {
+        makeIntLocal(f, 0);
+        makeIntLocal(f, 1);
+        SourceLine install = line(TYPE_OPERATION);
+        install.handler = installProgress;
+        SourceLine head = line(TYPE_FORFAST, intVar(f, 0), 7);
+        head.tree2 = intConst(0);
+        head.tree3 = binary(COND_LESS, intVar(f, 0), intConst(4));
+        head.step = 1;
+        SourceLine test = line(TYPE_CONDITIONCODE, nullptr, 4);
+        test.jitCode = reinterpret_cast<uint8_t*>(&conditionCodeTrue);
+        SourceLine code = line(TYPE_OPGENERATED, nullptr, 4);
+        code.jitCode = reinterpret_cast<uint8_t*>(&recordingCode);
+        code.sourceLine = 11;
+        setLines(f, {install, head, test, code, line(TYPE_FINCONDITION), assignLine(row(11), intVar(f, 1), nullptr),
+                     line(TYPE_NEXTFAST)});
+        codeLinesSeen.clear();
+        progressSeen.clear();
+        stopAtCodeRun = stopAt;
+        runScriptFunction(f, nullptr, nullptr);
+        scriptClearStop(STOP_FOR_WAIT);
+        if (stopAt == 0) {
+            EXPECT_EQ(codeLinesSeen, (std::vector<int32_t>{11, 11, 11, 11}));
+            EXPECT_EQ(local(1).intValue, 4);
+            // Install, head, four rounds of five lines.
+            ASSERT_EQ(progressSeen.size(), 22u);
+            EXPECT_FLOAT_EQ(progressSeen.back(), 1.0f);
+        } else {
+            EXPECT_EQ(codeLinesSeen.size(), stopAt);
+            EXPECT_EQ(local(1).intValue, 1);
+        }
+        releaseFunctionTrees(f);
+        delete[] f->lines;
+        f->lines = nullptr;
+    }
 }
 
 TEST_F(Executor, FailedOrUnknownLinesAreNeverRun)

@@ -41,6 +41,8 @@ private:
     void statement(std::string& out, int depth, int loops, const std::string& pad);
     void block(std::string& out, int count, int depth, int loops, const std::string& pad);
     std::string body(bool helper, int statements);
+    std::string selfCalling();
+    std::string walkCall();
 
     std::mt19937 rng_;
     // Names visible in the body being generated.
@@ -393,7 +395,10 @@ void Generator::statement(std::string& out, int depth, int loops, const std::str
         }
         break;
     case 10:
-        if (!inHelper_ && chance(30)) {
+        if (!inHelper_ && chance(25)) {
+            // A self-calling function, also from inside loops.
+            out += pad + choose(ints_) + " = " + walkCall() + " % 1009;\n";
+        } else if (!inHelper_ && chance(30)) {
             // A struct passed by reference.
             out += pad + "nudge(gv, " + floatExpr(1).text + ");\n";
         } else if (!inHelper_) {
@@ -528,6 +533,32 @@ std::string Generator::body(bool helper, int statements)
     return out;
 }
 
+// A call of the self-calling function: a small depth, values of any kind.
+std::string Generator::walkCall()
+{
+    const std::string depth = chance(50) ? std::to_string(pick(5)) : "(" + intExpr(1).text + ") % 5";
+    return "walk(" + depth + ", " + floatExpr(1).text + ", " + intExpr(1).text + ")";
+}
+
+// A function of three parameters that calls itself: it assigns a parameter before the self call and
+// reads the parameters after it, so each level must find its own values again.
+std::string Generator::selfCalling()
+{
+    inHelper_ = true;
+    ints_ = {"acc", "g0", "g1"};
+    floats_ = {"f", "h0", "h1"};
+    std::string out = "int walk(int n, float f, int acc)\n{\n";
+    out += "    if (n <= 0) {\n        return(" + intExpr(2).text + ");\n    }\n";
+    out += "    acc = (" + intExpr(2).text + ") % 1009;\n";
+    if (chance(50)) {
+        out += "    f = " + floatExpr(1).text + ";\n";
+    }
+    const std::string next = "walk(n - 1, " + floatExpr(1).text + ", " + intExpr(1).text + ")";
+    out += "    return(" + (chance(50) ? next + " + " + intExpr(1).text : intExpr(1).text + " - " + next) + ");\n}\n";
+    inHelper_ = false;
+    return out;
+}
+
 std::string Generator::program()
 {
     std::string out;
@@ -539,6 +570,7 @@ std::string Generator::program()
     out += "char tx[8];\nvector gv;\nfloat grid[3][4];\nint igrid[2][3];\n";
     out += "struct pt\n{\n    int n;\n    float y;\n};\nstruct pt pts[4];\n";
     out += "int mix(int p, float q)\n{\n" + body(true, 2 + pick(3)) + "}\n";
+    out += selfCalling();
     out += "void nudge(vector v, float k)\n{\n    v.x = v.x + k;\n    v.y = v.y * 0.5 - k;\n    v.z -= k * 2;\n}\n";
     out += "void OPEN()\n{\n" + body(false, 6 + pick(8)) + "}\n";
     out += "void LOOP()\n{\n" + body(false, 3 + pick(5)) + "}\n";
