@@ -2,11 +2,14 @@
 // device around its quad, the state built-ins, the sprite table and the handling of bad arguments.
 
 #include "builtins/scene/scene_handlers.h"
+#include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/state_switcher.h"
 #include "host/builtin_table.h"
+#include "player/frame_drive.h"
+#include "player/run_control.h"
 #include "player/script_frame.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
@@ -15,6 +18,7 @@
 #include "effect_test_kit.h"
 #include "scene_test_support.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -46,6 +50,7 @@ protected:
         drawDeviceUse(nullptr);
         sceneScriptEffectHook = nullptr;
         sceneFontHooks = FontHooks();
+        postEffectCompile = nullptr;
         machineState = 1;
         RecordedDevice::TearDown();
     }
@@ -424,4 +429,112 @@ TEST_F(SceneRecorded, TriangleBatch) {
     for (int32_t i = 0; i < TRIANGLE_BATCH_CAPACITY + 3; ++i) batchAddTexturedTriangle(p, p, p, z, z, z, 1, 1, 1, 1);
     EXPECT_EQ(batchTriangleCount(), 3);
     batchFlushTriangles();
+}
+
+namespace {
+
+// The sharpening effects get the kit's pass-through programs with their constants declared.
+void compileSharpening(EffectBuffer& buffer, const char*) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    for (const char* name : {"SIZETEX", "SIZEDEST", "RCAS", "PARAM"}) kitPixelVector(*t, name);
+    kitTexture(*t, 0, "Tex");
+    kitAttachEffect(buffer, std::move(t));
+}
+
+std::vector<float> pixelVector(EffectBuffer& buffer, const char* name) {
+    EffectParam* p = devFxFindParam(buffer.compiledEffect, name);
+    if (!p || !p->desc) return {};
+    const float* v = buffer.compiledEffect->pixelConstants + p->desc->offset;
+    return {v[0], v[1], v[2], v[3]};
+}
+
+}  // namespace
+
+TEST_F(SceneRecorded, SharpeningTakesOverFullTargetCopiesOfThreeSurfacesOnly) {
+    postEffectCompile = compileSharpening;
+    const char* blend = "int QuadBlend(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)";
+    const char* na = "int QuadNA(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)";
+    const char* colour = "int QuadBlendColor(int nt,int x,int y,int w,int h,float r,float g,float b,float a)";
+    const struct {
+        const char* declaration;
+        int32_t id, x, w, h, fsr, target;
+        bool sharpened;
+    } cases[] = {
+        {blend, 50042, 0, 640, 480, 1, 13, true},   {na, 50041, 0, 640, 480, 1, 13, true},
+        {colour, 50043, 0, 640, 480, 1, 13, true},  {blend, 50042, 1, 640, 480, 1, 13, false},
+        {blend, 50042, 0, 320, 480, 1, 13, false},  {blend, 50040, 0, 640, 480, 1, 13, false},
+        {blend, 50044, 0, 640, 480, 1, 13, false},  {blend, 50042, 0, 640, 480, 0, 13, false},
+        {blend, -5, 0, 640, 480, 1, 13, true},  // the surface number itself names SECONDARY5 too
+        {blend, 50042, 0, 640, 480, 1, 50038, false},
+    };
+    for (const auto& c : cases) {
+        callInt("int globalFSR(int onoff,float rcas)", Args().i(0, c.fsr).f(1, 0.25f));
+        callInt("int setRender(int p)", Args().i(0, c.target));
+        takeStates();
+        callInt(c.declaration, Args().i(0, c.id).i(1, c.x).i(3, c.w).i(4, c.h).f(7, 1).f(8, 1));
+        const std::string states = takeStates();
+        EXPECT_EQ(states == "F", c.sharpened) << c.declaration << " " << c.id << ": " << states;
+        if (c.sharpened) {
+            EffectBuffer& e = *postEffect(POST_SHARPEN);
+            EXPECT_EQ(pixelVector(e, "SIZEDEST"), (std::vector<float>{640, 480, float(1.0 / 640), float(1.0 / 480)}));
+            EXPECT_EQ(pixelVector(e, "RCAS")[0], 0.25f);
+        }
+        EXPECT_EQ(dev->quadEffect, nullptr);
+    }
+    callInt("int setRender(int p)", Args().i(0, 13));
+}
+
+TEST_F(SceneRecorded, TheSourceSizeOfTheSharpeningQuadsIsNotUsed) {
+    postEffectCompile = compileSharpening;
+    const char* fsr = "int quadFSR(int nt,int w,int h,int srcw,int srch,float rcas)";
+    std::vector<std::vector<std::string>> runs;
+    callInt(fsr, Args().i(0, 50041).i(1, 320).i(2, 200).f(5, 0.5f));  // makes the effect
+    for (int32_t source : {-5, 640, 0}) {
+        log.clear();
+        callInt(fsr, Args().i(0, 50041).i(1, 320).i(2, 200).i(3, source).i(4, source).f(5, 0.5f));
+        runs.push_back(calls());
+        EffectBuffer& e = *postEffect(POST_SHARPEN);
+        EXPECT_EQ(pixelVector(e, "SIZETEX"), (std::vector<float>{320, 200, float(1.0 / 320), float(1.0 / 200)}));
+        EXPECT_EQ(pixelVector(e, "RCAS")[0], 0.5f);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(runs[0], runs[2]);
+    EXPECT_GE(std::count_if(runs[0].begin(), runs[0].end(),
+                            [](const std::string& l) { return l.rfind("DrawIndexed(6,", 0) == 0; }),
+              1);
+}
+
+namespace {
+int32_t shifts = 0, ends = 0;
+void shiftHook(int32_t shift) { shifts += 1 + shift * 100; }
+void endHook() { ++ends; }
+}  // namespace
+
+TEST_F(SceneRecorded, FrameBrackets) {
+    dev->eyeOffset = 3.0f;
+    dev->sceneTextureBase = 9;
+    viewWidth = 200;
+    viewHeight = 100;
+    renderEndPresented = 1;
+    shifts = ends = 0;
+    sceneTextureShiftHook = shiftHook;
+    frameEndHook = endHook;
+    callInt("int setRender(int p)", Args().i(0, 50038));
+    takeStates();
+    callInt("int renderBEGIN()");
+    EXPECT_EQ(takeStates(), "9,13");
+    EXPECT_EQ(renderEndPresented, 0);
+    EXPECT_EQ(dev->eyeOffset, 0.0f);
+    EXPECT_EQ(dev->sceneTextureBase, 0);
+    EXPECT_EQ(shifts, 1);  // called once, with 0
+    EXPECT_EQ(std::vector<int32_t>(dev->clipRect, dev->clipRect + 4), (std::vector<int32_t>{0, 0, 200, 100}));
+    EXPECT_EQ(dev->projectionWidth, 200);
+    EXPECT_EQ(dev->projectionHeight, 100);
+    callInt("int renderEND()");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(renderEndPresented, 1);
+    sceneTextureShiftHook = nullptr;
+    frameEndHook = frameEndOnProgramDevice;
+    runControlResetAll();
 }
