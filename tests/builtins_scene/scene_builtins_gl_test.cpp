@@ -49,6 +49,15 @@ void compileExposure(EffectBuffer& buffer, const char*) {
     kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, EXPOSURE_PIXEL);
 }
 
+// The sharpening copy as a tinted copy, which is what this test can see of it.
+void compileTintedCopy(EffectBuffer& buffer, const char*) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    for (const char* name : {"SIZETEX", "SIZEDEST", "RCAS"}) kitPixelVector(*t, name);
+    kitTexture(*t, 0, "Tex");
+    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
+}
+
 class SceneGl : public GlDevice {
 protected:
     void SetUp() override {
@@ -225,6 +234,15 @@ TEST_F(SceneGl, ExposureBrightensByTheLuminance) {
     // The built-in quad effect is selected again.
     EXPECT_EQ(dev->quadEffect, nullptr);
     EXPECT_PIXEL(44, 14, 255, 255, 255);
+}
+
+TEST_F(SceneGl, TheSharpeningCopyIsTintedByTheQuadColour) {
+    postEffectCompile = compileTintedCopy;
+    draw("setRender(50042);\nclearRenderRGBA(1,1,1,1);\nsetRender(13);\nsetColorQuadRGBA(1,0,0,0.5);\nglobalFSR(1,0.5);\n"
+         "QuadBlend(50042,0,0,320,240,0,0,1,1);\nglobalFSR(0,0);\n");
+    // Not blended over the clear, as the ordinary quad of QuadBlend would be.
+    EXPECT_PIXEL(5, 5, 255, 0, 0);
+    EXPECT_PIXEL(300, 230, 255, 0, 0);
 }
 
 }  // namespace
