@@ -58,6 +58,17 @@ void compileTintedCopy(EffectBuffer& buffer, const char*) {
     kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
 }
 
+// The merge as a plain blend of the two textures by koef (the packing is the translator's).
+void compileMerge(EffectBuffer& buffer, const char*) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    kitPixelVector(*t, "koef");
+    kitTexture(*t, 0, "Tex");
+    kitTexture(*t, 1, "Next");
+    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA,
+                    "o.Out = lerp(Tex.Sample(smp, i.t0.xy), Next.Sample(smp, i.t0.xy), koef.x);");
+}
+
 class SceneGl : public GlDevice {
 protected:
     void SetUp() override {
@@ -243,6 +254,16 @@ TEST_F(SceneGl, TheSharpeningCopyIsTintedByTheQuadColour) {
     // Not blended over the clear, as the ordinary quad of QuadBlend would be.
     EXPECT_PIXEL(5, 5, 255, 0, 0);
     EXPECT_PIXEL(300, 230, 255, 0, 0);
+}
+
+TEST_F(SceneGl, MergeBlendsTheTwoTexturesOverTheWholeTargetByTheFractionalPart) {
+    postEffectCompile = compileMerge;
+    std::vector<uint8_t> black(16 * 4, 0);
+    devTextureSet(*dev, 1024, 4, 4, black.data(), 4, 4, 0);
+    draw("quadMerge8x16y(1023,1024,2.25);\n");
+    devTextureRelease(*dev, 1024);
+    EXPECT_PIXEL(0, 0, 191, 191, 191);
+    EXPECT_PIXEL(319, 239, 191, 191, 191);
 }
 
 }  // namespace
