@@ -5,13 +5,27 @@
 #include "builtins/simulation/builtins_simulation.h"
 #include "physics/obb_tree.h"
 #include "platform/window/window_system.h"
+#include "player/frame_present.h"
 #include "player/program_entry.h"
 #include "player/run_start.h"
 #include "player/script_host_adapter.h"
+#include "player/static_setup.h"
 #include "scene/scene_project_reader.h"
+#include "scene/scene_static_setup.h"
 #include "shader/shader_literals.h"
 
-int main() {
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    StaticSetupRows rows;
+    rows.mainScene = sceneStaticSetup;
+    staticSetup(rows);
+    std::string error;
+    if (!frameCaptureFromArguments(argc, argv, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
     physicsRegisterMeshHooks();
@@ -22,5 +36,6 @@ int main() {
     shtInstallRunStartReset(runStartShaderLiteralsReset);
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
     winPlatformShutdown();
+    staticRelease();
     return status;
 }

@@ -1,6 +1,12 @@
 #include "player/data_folders.h"
 
+#include "platform/files/private_files.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -70,4 +76,52 @@ void dataFoldersReset() {
     dataFolders = DataFolders{};
     baseProgram = 0;
     executingProgramName[0] = '\0';
+}
+
+namespace {
+
+template <size_t N>
+void folderWithSlash(char (&field)[N], const std::string& folder) {
+    std::snprintf(field, N, "%s/", folder.c_str());
+}
+
+// A folder of this user that is no link: the private temporary folder may be used.
+bool ownFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+void userFoldersMake(const char* dataHome, const char* home, const char* temporary) {
+    std::string data;
+    if (dataHome && *dataHome)
+        data = withoutTrailingSlash(dataHome);
+    else
+        data = withoutTrailingSlash(std::string(home ? home : "") + "/.local/share");
+    const std::string user = data + "/YUB";
+    ::mkdir(user.c_str(), 0700);
+    folderWithSlash(dataFolders.userFolder, user);
+
+    const std::string parent = withoutTrailingSlash(temporary && *temporary ? temporary : "/tmp");
+    const std::string shared = parent + "/YUB";
+    ::mkdir(shared.c_str(), 0700);
+    if (ownFolder(shared) && ::chmod(shared.c_str(), 0700) == 0) {
+        folderWithSlash(dataFolders.tempFolder, shared);
+        return;
+    }
+    const std::string fresh = privateFolderCreate(parent, "YUB-");
+    if (fresh.empty())
+        dataFolders.tempFolder[0] = '\0';
+    else
+        folderWithSlash(dataFolders.tempFolder, fresh);
+}
+
+void userFoldersFromEnvironment() {
+    userFoldersMake(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("TMPDIR"));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 inline constexpr int32_t FOLDER_TEXT_SIZE = 1024;
+inline constexpr int32_t USER_FOLDER_TEXT_SIZE = 4096;
 
 struct DataFolders {
     char executableFolder[FOLDER_TEXT_SIZE];    // no trailing separator
@@ -16,6 +17,8 @@ struct DataFolders {
     char programFilesFolder[FOLDER_TEXT_SIZE];  // folder of the loaded program file
     char programName[FOLDER_TEXT_SIZE];         // getNameYUB
     char previousProgramName[FOLDER_TEXT_SIZE]; // getNamePreviousYUB
+    char userFolder[USER_FOLDER_TEXT_SIZE];     // the user's data folder + "YUB/": scripts' temporary files
+    char tempFolder[USER_FOLDER_TEXT_SIZE];     // private folder under the temporary folder, ending in "/"
 };
 extern DataFolders dataFolders;
 
@@ -40,3 +43,11 @@ void dataFoldersForProjectLoad(const char* path, bool firstLoad);
 void executablePath(char (&out)[FOLDER_TEXT_SIZE]);
 
 void dataFoldersReset();
+
+// Start-up's user folders. userFolder is "<dataHome>/YUB/" (dataHome: XDG_DATA_HOME, else
+// "<HOME>/.local/share"), made when missing. tempFolder is "<temporary>/YUB/" (temporary: TMPDIR,
+// else "/tmp"), kept private (0700); a "YUB" there that is not a folder of this user, or is a link,
+// is left alone and a fresh "YUB-XXXXXX" is made and used instead (empty when none can be made).
+// Creation failures are otherwise ignored; existing folders are kept.
+void userFoldersMake(const char* dataHome, const char* home, const char* temporary);
+void userFoldersFromEnvironment();

@@ -1,5 +1,11 @@
 #include "player/frame_step.h"
 
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/view_matrices.h"
+#include "player/frame_drive.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/run_control.h"
@@ -8,7 +14,33 @@
 
 #include <cmath>
 
+DerivedMatrices derivedMatrices{};
+
 namespace {
+
+void deriveMatrices(const RenderDevice& device) {
+    DerivedMatrices& d = derivedMatrices;
+    mat4Multiply(d.worldView, device.world, device.view);
+    mat4Multiply(d.worldViewProjection, d.worldView, device.projection);
+    mat4Multiply(d.worldViewProjectionViewport, d.worldViewProjection, device.screenMap);
+    mat4Multiply(d.viewProjection, device.view, device.projection);
+    mat4Multiply(d.viewProjectionViewport, d.viewProjection, device.screenMap);
+}
+
+// What LOOP() may have left: batches drawn, the built-in quad effect, depth on, and the back buffer
+// with the frame's viewport, projection and view when another target is still selected.
+void afterLoop(RenderDevice& device) {
+    devFlushBatches(device);
+    devSetQuadEffect(device, nullptr);
+    devSetState(device, 1, 1);
+    if (devIsBackBufferTarget(device)) return;
+    devSetState(device, 9, 13);
+    device.nearPlane = defaultNearPlane;
+    device.farPlane = defaultFarPlane;
+    devSetViewport(device, 0, 0, viewWidth, viewHeight);
+    devSetProjection(device, viewWidth, viewHeight);
+    devSetView(device, viewMatrix);
+}
 
 // Cut flags outside the table read as 0.
 uint8_t cutAt(const KeyframeStore& s, int64_t key) {
@@ -55,8 +87,13 @@ void playbackAdvance() {
 
 void runFrameStep() {
     if (playerParam(PARAM_EXECUTESCRIPT)) {
+        RenderDevice& device = renderDevice();
         syncClock += timeDt();
+        deriveMatrices(device);
+        devSetState(device, 4, 1);
+        devSetState(device, 4, 5);
         if (mainProgramCompiled && scriptHostOps.hasEntry(SCRIPT_ENTRY_LOOP)) scriptHostOps.runEntry(SCRIPT_ENTRY_LOOP);
+        afterLoop(device);
     }
     animationOffsetPosition = Vec3{};
     animationOffsetRotation = Vec3{};

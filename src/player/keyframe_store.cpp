@@ -172,6 +172,14 @@ void keyframeStoreEmpty() {
     s.hasAnimation = 0;
 }
 
+void snapshotsReset() {
+    mainKeyframeStore.currentKey = 0;
+    mainKeyframeStore.keyCount = 0;
+    mainKeyframeStore.speed = 0;
+    keyframeStoreEmpty();
+    keyframeResetKeysToScene();
+}
+
 void keyframeTakeBasePlacement() { takeBaseObjects(mainKeyframeStore); }
 
 void keyframeRestoreBasePlacement() { restoreBaseObjects(mainKeyframeStore); }

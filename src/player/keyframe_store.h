@@ -78,6 +78,9 @@ void keyframeStoreRelease();
 void keyframeStoreReleaseAndRestore();
 void keyframeResetKeysToScene();
 void keyframeStoreEmpty();
+// Current key, key count and speed 0, then keyframeStoreEmpty and keyframeResetKeysToScene: an empty
+// store whose base placement is the present one.
+void snapshotsReset();
 
 // The present placement of every object becomes its slot's base placement, and back.
 void keyframeTakeBasePlacement();

@@ -1,7 +1,14 @@
 #include "player/player_run.h"
 
-#include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
+#include "device/d3d11/light_map_atlas.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/texture_slots.h"
+#include "mesh/mesh_swap.h"
+#include "player/data_folders.h"
+#include "player/frame_hooks.h"
+#include "player/selection_state.h"
+#include "player/startup_device.h"
 #include "player/display_state.h"
 #include "player/frame_drive.h"
 #include "player/frame_timer.h"
@@ -61,6 +68,7 @@ bool reloadRequested(bool* threadsStopped) {
     // Code that a script thread may still run is never freed.
     if (!*threadsStopped) return false;
     playerCompileMain(0);
+    devAtlasFree(renderDevice());
     char path[RUN_RELOAD_PATH_SIZE];
     std::snprintf(path, sizeof(path), "%s", runControl.reloadPath);
     if (!projectLoad(path, 1)) return false;
@@ -75,17 +83,35 @@ bool reloadRequested(bool* threadsStopped) {
 }  // namespace
 
 bool playerStartup() {
+    RenderDevice& device = renderDevice();
+    // Swap files go into the private temporary folder.
+    userFoldersFromEnvironment();
+    if (dataFolders.tempFolder[0] != '\0') swapDirectorySet(dataFolders.tempFolder);
+    baseProgram = 1;
     mainSceneTexts = MainSceneTexts{};
     folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);
     dataFolders.programName[0] = '\0';
     dataFolders.previousProgramName[0] = '\0';
     folderTextSet(dataFolders.programFilesFolder, dataFolders.executableFolder);
-    baseProgram = 1;
+    frameHooks.soundStartup();
+    frameHooks.clonesResetAll();
+    if (!startupGraphicsDevice(device)) return false;
+    frameHooks.sceneStartup();
     scriptRestart(1);
     playerCompileMain(0);
     runControl.steppedMarker = 0;
     playbackTime = 0.0f;
     keyframeStoreRelease();
+    devAtlasFree(device);
+    frameHooks.sceneSetCurrentObjects(-1, -1);
+    previousCurrentObject.first = -1;
+    previousCurrentObject.second = -1;
+    objectBufferReadMode = 0;
+    snapshotsReset();
+    currentObjectKind = 0;
+    selectionHighlight = 0;
+    frameHooks.effectsCreateBuiltIns();
+    startupRecordSurfaceSizes(device);
     return true;
 }
 
@@ -105,16 +131,16 @@ int playerRun() {
     char programPath[PLAYER_CONF_LINE_SIZE];
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
     dataFoldersFromProgramPath(programPath, exePath);
-    if (!playerStartup()) return 1;
+    // A device that cannot be made has been reported; nothing else was made.
+    if (!playerStartup()) {
+        swapDirectoryRelease();
+        return 1;
+    }
 
-    mainKeyframeStore.currentKey = 0;
-    mainKeyframeStore.keyCount = 0;
-    mainKeyframeStore.speed = 0;
-    keyframeStoreEmpty();
-    keyframeResetKeysToScene();
+    snapshotsReset();
     keyframeStoreReset();
-    viewWidth = displayState.width;
-    viewHeight = displayState.height;
+    viewWidth = renderDevice().width;
+    viewHeight = renderDevice().height;
 
     int status = 0;
     if (!projectLoad(programPath, 0)) {
@@ -157,11 +183,13 @@ int playerRun() {
     runStopReportCut();
     playerCleanup();
     keyframeStoreReleaseAndRestore();
+    devTextureReleaseAll(renderDevice());
     // Quitting by the window, F12 or Escape leaves CLOSE() unrun, as the loop's stop paths do not
     // restart the script; the threads are still stopped before their program is dropped.
     if (threadSlotsStopAll())
         playerCompileMain(0);
     else
         status = 1;
+    swapDirectoryRelease();
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
+#include "device/d3d11/render_device.h"
+#include "player/startup_device.h"
 #include "player/frame_timer.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
@@ -70,6 +72,7 @@ void projectLoadInstallHostHooks() {
 
 bool projectLoad(const char* path, int32_t mode) {
     const bool firstLoad = mode == 0;
+    projectLoadRestoreSurfaces(renderDevice());
     mainProgramCompiled = 0;
     if (firstLoad) {
         mainKeyframeStore.hasAnimation = 0;

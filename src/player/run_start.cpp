@@ -1,6 +1,12 @@
 #include "player/run_start.h"
 
+#include "device/d3d11/device_utils.h"
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/render_device.h"
+#include "mesh/mesh_swap.h"
 #include "platform/timer/perf_counter.h"
+#include "player/frame_hooks.h"
+#include "player/frame_present.h"
 #include "player/data_folders.h"
 #include "player/frame_timer.h"
 #include "player/input_state.h"
@@ -10,7 +16,6 @@
 #include "player/script_host_ops.h"
 
 #include <cstdint>
-#include <thread>
 
 namespace {
 
@@ -40,8 +45,8 @@ RunStartResetFn runStartShaderLiteralsReset = runStartResetNothing;
 
 void threadSlotsInit() {
     if (threadWorkerCount < 0) {
-        const unsigned processors = std::thread::hardware_concurrency();
-        threadWorkerCount = processors ? int32_t(processors) : 1;
+        const int32_t processors = devProcessorCount();
+        threadWorkerCount = processors > 0 ? processors : 1;
     }
     scriptHostOps.initThreads();
 }
@@ -49,6 +54,8 @@ void threadSlotsInit() {
 void runStart() {
     inputState.virtualMouseX = 0.0f;
     inputState.virtualMouseY = 0.0f;
+    RenderDevice& device = renderDevice();
+    devEnableLod(device, 0);
     folderTextSet(executingProgramName, dataFolders.programName);
     mainKeyframeStore.loops = 0;
     programSwitchFunction = nullptr;
@@ -59,13 +66,18 @@ void runStart() {
         playerParamSet(PARAM_CAMERA, 0);
         playerParamSet(PARAM_DRAWENV, 1);
         scriptHostOps.resetRunState();
+        swapFilesEnable();
         restartElapsedTimer();
         runStartShaderLiteralsReset();
         scriptHostOps.resetGlobals();
         inputState.padUsed = 0;
         inputState.mouseRecentred = 0;
-        // OPEN() draws into a frame of its own once a device exists.
+        // OPEN() draws into a frame of its own, which is presented.
+        devFrameBegin(device);
         if (scriptHostOps.hasEntry(SCRIPT_ENTRY_OPEN)) scriptHostOps.runEntry(SCRIPT_ENTRY_OPEN);
+        devFrameEndFlush(device);
+        playerPresent();
+        frameHooks.applyPendingTextureSlots();
         timeDt() = 1.0f;
         frameTimerReset();
     }

@@ -1,20 +1,21 @@
 #include "player/script_restart.h"
 
-#include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
+#include "device/d3d11/device_utils.h"
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/render_device.h"
+#include "mesh/mesh_swap.h"
+#include "player/data_folders.h"
+#include "player/frame_present.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
 #include "script/run_stop.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
-
-void sleepMs(int32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void reportStuck(const char* what) {
     devLog(what);
@@ -29,7 +30,7 @@ bool stopThreadsReporting() {
 
 }  // namespace
 
-RestartPauseFn restartPauseHook = sleepMs;
+RestartPauseFn restartPauseHook = devSleep;
 
 bool threadSlotsStopAll() {
     // The threads' runs are asked to stop too, so one in an endless loop ends with the others.
@@ -51,10 +52,17 @@ bool scriptRestart(int32_t teardown) {
         }
         stopped = stopThreadsReporting() && stopped;
     }
-    if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled &&
-        scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE))
-        scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);
+    RenderDevice& device = renderDevice();
+    // CLOSE() draws into one cleared frame, presented at the end.
+    if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled) {
+        devFrameBegin(device);
+        devClearAll(device);
+        if (scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE)) scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);
+        devFrameEndFlush(device);
+    }
+    swapFilesDisable();
     if (teardown) stopped = runTeardown() && stopped;
+    playerPresent();
     return stopped;
 }
 
@@ -62,6 +70,7 @@ bool restartForReload() { return scriptRestart(1); }
 
 bool runTeardown() {
     const bool stopped = threadSlotsStopAll();
+    devEnableLod(renderDevice(), 0);
     keyframeRestoreBasePlacement();
     folderTextSet(dataFolders.currentFolder, dataFolders.savedCurrentFolder);
     programSwitchFunction = nullptr;

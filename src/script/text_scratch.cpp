@@ -20,6 +20,8 @@ void freeText(char*& text)
 
 }  // namespace
 
+TextScratch globalTextScratch{};
+
 void initTextScratch(TextScratch* scratch)
 {
     std::memset(scratch, 0, sizeof(TextScratch));

@@ -45,6 +45,10 @@ struct TextScratch {
     float angleFactor;         // per record; 1.0, so constant trigonometry is in radians
 };
 
+// The scratch record the compiler and the expression evaluators use outside a program; the player's
+// static set-up allocates its buffers.
+extern TextScratch globalTextScratch;
+
 // An empty header: no buffers, ownership none, angle factor 1.
 void initTextScratch(TextScratch* scratch);
 

@@ -21,16 +21,20 @@ using Clock = std::chrono::steady_clock;
 const char* const PROGRAM =
     "int a;\nint b;\nint c;\nint t;\n"
     "int h0;\nint h1;\nint h2;\nint h3;\nint r0;\nint r1;\nint s3;\nint none;\nint builtin;\nint bad;\n"
-    "int h;\nint s;\nint j;\nint full;\nint idle;\nint waited;\nint own;\n"
+    "int go;\nint h;\nint s;\nint j;\nint full;\nint idle;\nint waited;\nint own;\n"
     // Busy for a while without a built-in call: two threads calling one built-in at once would share
     // its argument records.
-    "void first()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    a = x;\n}\n"
+    // first holds its slot until handles() has taken the next one (go), so the handles do not depend on
+    // how fast the machine runs it.
+    "void first()\n{\n    int i;\n    int x;\n    int spins;\n    while (go == 0 && spins < 100000000)\n    {\n        spins = spins + 1;\n    }\n"
+    "    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    a = x;\n}\n"
     "void second()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    b = x;\n}\n"
     "void third()\n{\n    int i;\n    int x;\n    for (i = 0; i < 100000; i++)\n    {\n        x = x + 1;\n    }\n    c = x;\n}\n"
     "void tick()\n{\n    t = t + 1;\n}\n"
     "void handles()\n{\n"
     "    h0 = createThread(\"first\");\n"
     "    h1 = createThread(\"second\");\n"
+    "    go = 1;\n"
     "    r0 = threadJoin(h0);\n"
     "    r1 = threadJoin(h1);\n"
     "    h2 = createThread(\"first\");\n"

@@ -36,6 +36,9 @@ struct FakeHost {
     std::vector<std::string> events;  // "compile NAME", "OPEN NAME", "LOOP", "CLOSE NAME", "drop", "globals", ...
     int loops = 0;
     int drops = 0;
+    // Runs inside every entry, after its bookkeeping: what the script would draw (n: LOOP's number
+    // since OPEN, 0 for OPEN and CLOSE).
+    void (*draw)(ScriptEntry entry, int n) = nullptr;
 };
 
 inline FakeHost fakeHost;
@@ -103,6 +106,7 @@ inline void fakeRunEntry(ScriptEntry entry) {
         if (p.pressKey >= 0) inputState.keys[p.pressKey] = 1;
         if (n == p.codeAt) runControl.errorCode = p.code;
     }
+    if (fakeHost.draw) fakeHost.draw(entry, entry == SCRIPT_ENTRY_LOOP ? p.loopsSinceOpen : 0);
 }
 
 inline void fakeRunFunction(CompiledFunction*) { fakeHost.events.push_back("switch"); }

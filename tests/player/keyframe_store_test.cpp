@@ -204,7 +204,6 @@ TEST_F(Keyframes, FrameDriverRestartKeyWithoutScript) {
     std::vector<std::string> unused;
     ASSERT_TRUE(fakeCompile("p", &unused));
     mainProgramCompiled = 1;
-    framePresentHook = noPresent;
     runControl.running = 1;
     playerParamSet(PARAM_EXECUTESCRIPT, 0);
     inputState.keys[160] = inputState.keys[9] = 1;
@@ -214,11 +213,9 @@ TEST_F(Keyframes, FrameDriverRestartKeyWithoutScript) {
     EXPECT_EQ(runControl.running, 1);
     EXPECT_EQ(playbackTime, 0.0f);
     EXPECT_TRUE(fakeHost.events.size() == 1);  // only the compile: no CLOSE, OPEN or LOOP
-    framePresentHook = framePaceWithoutDevice;
 }
 
 TEST_F(Keyframes, TimeStepAfterAStallIsOne) {
-    framePresentHook = noPresent;
     perfCounterSetSource(fakeCounterRead, fakeCounterFrequency);
     frameTimerReset();
     fakeCounter += 60000 * 3;  // three seconds without a frame
@@ -228,7 +225,6 @@ TEST_F(Keyframes, TimeStepAfterAStallIsOne) {
     frameDrive();
     EXPECT_FALSE(std::isnan(timeDt()));
     perfCounterSetSource(nullptr, nullptr);
-    framePresentHook = framePaceWithoutDevice;
 }
 
 TEST_F(Keyframes, HostResetTakesThePresentSceneIntoEveryKey) {

@@ -10,6 +10,7 @@
 #include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
 #include "player/frame_drive.h"
+#include "player/frame_present.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/player_config.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -31,7 +33,6 @@ inline int64_t fakeCounterRead() {
 }
 inline int64_t fakeCounterFrequency() { return 60000; }
 
-inline void noPresent() {}
 inline void noPause(int32_t) {}
 
 inline void resetPlayerState() {
@@ -46,6 +47,7 @@ inline void resetPlayerState() {
     playerConfig = PlayerConfig{};
     frameInProgress = 0;
     fakeHost = FakeHost{};
+    frameCapture = FrameCapture{};
     devLogRestart();
 }
 
@@ -58,7 +60,6 @@ protected:
         savedPause = restartPauseHook;
         scriptHostOps = fakeScriptHostOps();
         scenePackInstallProjectReader();
-        framePresentHook = noPresent;
         restartPauseHook = noPause;
         perfCounterSetSource(fakeCounterRead, fakeCounterFrequency);
         previousFolder = std::filesystem::current_path();
@@ -67,14 +68,25 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "data");
         std::filesystem::current_path(folder);
+        // The user folders and the swap folder go into the test's folder.
+        for (int i = 0; i < 2; ++i) {
+            const char* value = std::getenv(FOLDER_VARIABLES[i]);
+            savedFolderVariables[i] = value ? std::optional<std::string>(value) : std::nullopt;
+            setenv(FOLDER_VARIABLES[i], folder.c_str(), 1);
+        }
     }
     void TearDown() override {
         std::filesystem::current_path(previousFolder);
         std::filesystem::remove_all(folder);
+        for (int i = 0; i < 2; ++i) {
+            if (savedFolderVariables[i])
+                setenv(FOLDER_VARIABLES[i], savedFolderVariables[i]->c_str(), 1);
+            else
+                unsetenv(FOLDER_VARIABLES[i]);
+        }
         perfCounterSetSource(nullptr, nullptr);
         scriptHostOps = scriptHostOpsUnavailable();
         projectFileReader = savedReader;
-        framePresentHook = framePaceWithoutDevice;
         restartPauseHook = savedPause;
         resetPlayerState();
         HeadlessPlayer::TearDown();
@@ -94,6 +106,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    static constexpr const char* FOLDER_VARIABLES[2] = {"XDG_DATA_HOME", "TMPDIR"};
+    std::optional<std::string> savedFolderVariables[2];
     ProjectFileReader savedReader = nullptr;
     RestartPauseFn savedPause = nullptr;
     std::filesystem::path previousFolder;

@@ -1,5 +1,6 @@
 #include "mesh/topology/coplanar_simplify.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/polygon_triangulate.h"
+#include "mesh/topology/searched_neighbours.h"
 #include "mesh/topology/vertex_weld.h"
 
 namespace {
@@ -275,6 +277,7 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
     MeshFace* faces = mesh->faces;
     for (int32_t i = 0; i < mesh->faceCount; ++i)
         faces[i].tag = 0;
+    const SearchedNeighbours neighbours(mesh);
     int32_t seedFrom = 0;
     for (int32_t r = 1;; ++r) {
         int32_t seed = -1;
@@ -284,16 +287,18 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
         if (seed < 0)
             break;
         seedFrom = seed; // tags only ever leave 0, so no earlier face can seed again
-        meshTagCoplanarRegion(mesh, seed, seed, r);
-        faces[seed].tag = r;
+        // The region is what the fill tagged, and the seed (tagged whether or not it passed); degenerate
+        // faces before the seed may have joined, so it is sorted into index order.
         std::vector<int32_t> region;
+        meshTagCoplanarRegion(mesh, seed, seed, r, &neighbours, &region);
+        if (faces[seed].tag != r)
+            region.push_back(seed);
+        faces[seed].tag = r;
+        std::sort(region.begin(), region.end());
         Vec3 normal = faces[seed].normal;
-        for (int32_t i = 0; i < mesh->faceCount; ++i) // degenerate faces before the seed may have joined
-            if (faces[i].tag == r) {
-                region.push_back(i);
-                if (longerThanHalf(faces[i].normal))
-                    normal = faces[i].normal;
-            }
+        for (int32_t i : region)
+            if (longerThanHalf(faces[i].normal))
+                normal = faces[i].normal;
         const MeshFace& s = faces[seed];
         if (region.size() == 1) {
             stageFaceCopy(mesh, s, out);

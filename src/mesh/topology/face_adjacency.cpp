@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,12 +51,25 @@ struct StoredNeighbours {
 
 // The shared fill on a work stack: a face is entered once, when free and passing, and its three
 // neighbours are tried in slot order.
+// The visited flags live in a per-thread buffer cleared face by face afterwards, so a pass that fills
+// many small regions of a large mesh costs the regions, not the mesh, per fill.
 template <class Neighbours, class Enters, class Write>
 void fill(MeshObject* mesh, int32_t start, const Neighbours& neighbours, Enters enters, Write write)
 {
     if (!enters(start))
         return;
-    std::vector<uint8_t> visited(size_t(mesh->faceCount), 0);
+    thread_local std::vector<uint8_t> visited;
+    if (visited.size() < size_t(mesh->faceCount))
+        visited.resize(size_t(mesh->faceCount), 0);
+    std::vector<int32_t> entered = {start};
+    struct Clear {
+        std::vector<int32_t>& faces;
+        ~Clear()
+        {
+            for (int32_t f : faces)
+                visited[size_t(f)] = 0;
+        }
+    } clear{entered};
     std::vector<int32_t> stack = {start};
     visited[size_t(start)] = 1;
     write(start);
@@ -67,6 +81,7 @@ void fill(MeshObject* mesh, int32_t start, const Neighbours& neighbours, Enters 
             if (n < 0 || visited[size_t(n)] != 0 || !enters(n))
                 continue;
             visited[size_t(n)] = 1;
+            entered.push_back(n);
             write(n);
             stack.push_back(n);
         }
@@ -77,16 +92,23 @@ float normalDot(const MeshFace& a, const MeshFace& b) { return vec3Dot(a.normal,
 
 // The three coplanar tag fills through searched neighbours.
 template <class Passes>
-void tagFill(MeshObject* mesh, int32_t start, int32_t reference, int32_t value, Passes passes)
+void tagFill(MeshObject* mesh, int32_t start, int32_t reference, int32_t value, Passes passes,
+             const SearchedNeighbours* given = nullptr, std::vector<int32_t>* written = nullptr)
 {
     if (!validFace(mesh, start) || !validFace(mesh, reference))
         return;
     const MeshFace& r = mesh->faces[reference];
-    const SearchedNeighbours neighbours(mesh);
+    std::optional<SearchedNeighbours> own;
+    if (given == nullptr)
+        given = &own.emplace(mesh);
     MeshFace* faces = mesh->faces;
     fill(
-        mesh, start, neighbours, [&](int32_t f) { return faces[f].tag == 0 && passes(faces[f], r); },
-        [&](int32_t f) { faces[f].tag = value; });
+        mesh, start, *given, [&](int32_t f) { return faces[f].tag == 0 && passes(faces[f], r); },
+        [&](int32_t f) {
+            faces[f].tag = value;
+            if (written != nullptr)
+                written->push_back(f);
+        });
 }
 
 // The first face at or after `from` whose tag is 0, or -1.
@@ -233,28 +255,38 @@ void meshLabelConnectedParts(MeshObject* mesh)
 int32_t meshTagConnectedParts(MeshObject* mesh) { return tagConnectedParts(mesh, false); }
 int32_t meshTagConnectedPartsWelded(MeshObject* mesh) { return tagConnectedParts(mesh, true); }
 
-void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value)
+void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                           const SearchedNeighbours* neighbours, std::vector<int32_t>* written)
 {
     const float limit = 1.0f - tolMedium();
-    tagFill(mesh, start, reference, value, [limit](const MeshFace& f, const MeshFace& r) {
-        return normalDot(f, r) > limit || vec3LengthSq(f.normal) < 0.01f; // degenerate faces join any region
-    });
+    tagFill(
+        mesh, start, reference, value,
+        [limit](const MeshFace& f, const MeshFace& r) {
+            return normalDot(f, r) > limit || vec3LengthSq(f.normal) < 0.01f; // degenerate faces join any region
+        },
+        neighbours, written);
 }
 
-void meshTagCoplanarRegionFine(MeshObject* mesh, int32_t start, int32_t reference, int32_t value)
+void meshTagCoplanarRegionFine(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                               const SearchedNeighbours* neighbours, std::vector<int32_t>* written)
 {
     const float limit = 1.0f - tolFine();
-    tagFill(mesh, start, reference, value, [limit](const MeshFace& f, const MeshFace& r) {
-        return normalDot(f, r) > limit || vec3LengthSq(f.normal) < 0.01f;
-    });
+    tagFill(
+        mesh, start, reference, value,
+        [limit](const MeshFace& f, const MeshFace& r) { return normalDot(f, r) > limit || vec3LengthSq(f.normal) < 0.01f; },
+        neighbours, written);
 }
 
-void meshTagCoplanarRegionSameSurface(MeshObject* mesh, int32_t start, int32_t reference, int32_t value)
+void meshTagCoplanarRegionSameSurface(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                                      const SearchedNeighbours* neighbours, std::vector<int32_t>* written)
 {
     const float limit = 1.0f - 0.1f * tolMedium();
-    tagFill(mesh, start, reference, value, [limit](const MeshFace& f, const MeshFace& r) {
-        return f.texture == r.texture && f.origin0 == r.origin0 && f.savedTag == r.savedTag && normalDot(f, r) > limit;
-    });
+    tagFill(
+        mesh, start, reference, value,
+        [limit](const MeshFace& f, const MeshFace& r) {
+            return f.texture == r.texture && f.origin0 == r.origin0 && f.savedTag == r.savedTag && normalDot(f, r) > limit;
+        },
+        neighbours, written);
 }
 
 void meshMarkCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int16_t value)

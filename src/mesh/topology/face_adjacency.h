@@ -10,8 +10,10 @@
 // Face indices from callers are checked: out of range does nothing (or returns -1).
 
 #include <cstdint>
+#include <vector>
 
 struct MeshObject;
+class SearchedNeighbours;
 
 // Stored neighbours of every face; navReady = 1 when the mesh has faces.
 void meshComputeFaceNeighbours(MeshObject* mesh);
@@ -32,9 +34,15 @@ int32_t meshTagConnectedPartsWelded(MeshObject* mesh);
 
 // Region fills from a start face, each face compared with the reference face only; a face is entered
 // when its written field is 0 and it passes, and the fill goes on through its neighbours.
-void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value);
-void meshTagCoplanarRegionFine(MeshObject* mesh, int32_t start, int32_t reference, int32_t value);
-void meshTagCoplanarRegionSameSurface(MeshObject* mesh, int32_t start, int32_t reference, int32_t value);
+void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                           const SearchedNeighbours* neighbours = nullptr, std::vector<int32_t>* written = nullptr);
+// A pass that fills many regions of one mesh passes the searched neighbours it built once (their
+// faces must not change meanwhile); `written` receives the faces tagged, in fill order.
+void meshTagCoplanarRegionFine(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                               const SearchedNeighbours* neighbours = nullptr, std::vector<int32_t>* written = nullptr);
+void meshTagCoplanarRegionSameSurface(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                                      const SearchedNeighbours* neighbours = nullptr,
+                                      std::vector<int32_t>* written = nullptr);
 void meshMarkCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int16_t value);
 // Through stored neighbours, inside one tag; widens regionFirstFace / regionLastFace (the caller sets
 // both to the start first).

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -84,6 +85,18 @@ bool winGetDesktopClientRect(WinRect* rect) {
     if (!sdlVideoReady() || SDL_GetDisplayBounds(0, &bounds) != 0) return false;
     *rect = {0, 0, bounds.w, bounds.h};
     return true;
+}
+
+const char* winDisplayName(int index) {
+    if (!sdlVideoReady()) return "";
+    const char* name = SDL_GetDisplayName(index);
+    return name ? name : "";
+}
+
+bool winDisplayVisible() {
+    if (!sdlVideoReady()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
 int displayMillimetres(int pixels, float dpi) {

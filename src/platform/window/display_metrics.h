@@ -17,5 +17,12 @@ int winGetDeviceCaps(int index);
 // The primary display's area; false (rectangle untouched) when no display can be queried.
 bool winGetDesktopClientRect(WinRect* rect);
 
+// The name the video driver gives display `index`; "" when it has none or no display exists.
+const char* winDisplayName(int index);
+
+// True when windows are shown on a screen someone sees: false before the video layer starts and
+// under SDL's dummy and offscreen drivers.
+bool winDisplayVisible();
+
 // pixels / dpi x 25.4, rounded; 0 when the DPI is 0 or below (unknown).
 int displayMillimetres(int pixels, float dpi);

@@ -462,6 +462,25 @@ bool winIsIconic(WinWindow* window) {
     return isLive(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+bool winGetClientRect(WinWindow* window, WinRect* rect) {
+    if (!isLive(window)) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdl, &w, &h);
+    *rect = {0, 0, w, h};
+    return true;
+}
+
+bool winGetWindowRect(WinWindow* window, WinRect* rect) {
+    if (!isLive(window)) return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    SDL_GetWindowSize(window->sdl, &w, &h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    *rect = {x - left, y - top, x + w + right, y + h + bottom};
+    return true;
+}
+
 void winPlatformShutdown() {
     Session& s = session();
     for (const auto& owned : s.windows) {

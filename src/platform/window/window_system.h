@@ -59,6 +59,11 @@ int16_t winGetKeyState(int virtualKey);
 void* winGraphicsWindow(WinWindow* window);
 // The window is minimised; false for a closed window.
 bool winIsIconic(WinWindow* window);
+// The client area as (0, 0, width, height); false, with the rectangle untouched, for a closed window.
+bool winGetClientRect(WinWindow* window, WinRect* rect);
+// The outer rectangle, frame included, in screen coordinates (a frame the driver does not report
+// counts as none); false, with the rectangle untouched, for a closed window.
+bool winGetWindowRect(WinWindow* window, WinRect* rect);
 
 WinCursor* winLoadCursor(int cursorId);  // IDC_ARROW or IDC_WAIT; null for others
 // Shows the cursor, or hides it for null; returns the previous one.

@@ -1,0 +1,39 @@
+#include "player/frame_hooks.h"
+
+FrameHooks frameHooks = frameHooksNone();
+
+namespace {
+
+void nothing() {}
+void nothingInt(int32_t) {}
+void nothingTwo(int32_t, int32_t) {}
+void nothingScale(float, float, float) {}
+int32_t zero() { return 0; }
+void nothingText(const char*, float, float, float, float, float, float) {}
+
+}  // namespace
+
+FrameHooks frameHooksNone() {
+    FrameHooks h{};
+    h.renderBackdrop = nothing;
+    h.renderGrid = nothing;
+    h.renderWholeFrame = nothingInt;
+    h.sceneDrawDaylight = nothing;
+    h.sceneDefaultGlow = zero;
+    h.scriptHighlight = zero;
+    h.sceneSetScreenScale = nothingScale;
+    h.sceneSetTextureShift = nothingInt;
+    h.stepDeferredTextureUploads = zero;
+    h.applyPendingTextureSlots = nothing;
+    h.sceneBumpSlotSetting = zero;
+    h.effectsBindSamplers = nothing;
+    h.sceneSaveObjectRadii = nothing;
+    h.sceneSetCurrentObjects = nothingTwo;
+    h.fontDrawString = nothingText;
+    h.fontGlyphHeight = zero;
+    h.sceneStartup = nothing;
+    h.soundStartup = nothing;
+    h.clonesResetAll = nothing;
+    h.effectsCreateBuiltIns = nothing;
+    return h;
+}

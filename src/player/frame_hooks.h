@@ -1,0 +1,39 @@
+#pragma once
+
+// The calls start-up and the frame make into subsystems built above the player (the scene, its
+// renders, fonts, sound, clones and built-in effects). Static set-up fills the table with entries
+// that answer "nothing"; each subsystem puts its own in when it is set up.
+
+#include <cstdint>
+
+struct FrameHooks {
+    // Frame drawing.
+    void (*renderBackdrop)();                       // the background texture or tint over the target
+    void (*renderGrid)();                           // the reference grid (no run, or SHOWGRID)
+    void (*renderWholeFrame)(int32_t shadows);      // the main scene
+    void (*sceneDrawDaylight)();                    // the daylight pass, when the scene's flag is set
+    int32_t (*sceneDefaultGlow)();                  // the glow value used while glowSize is negative
+    int32_t (*scriptHighlight)();                   // HIGHLIGHT, the glow focus while glowFocus is negative
+    void (*sceneSetScreenScale)(float x, float y, float z);
+    void (*sceneSetTextureShift)(int32_t shift);
+    // Textures and objects.
+    int32_t (*stepDeferredTextureUploads)();        // non-zero while uploads remain
+    void (*applyPendingTextureSlots)();
+    int32_t (*sceneBumpSlotSetting)();              // the scene's bump-slot setting
+    void (*effectsBindSamplers)();                  // run when that setting changes
+    void (*sceneSaveObjectRadii)();
+    void (*sceneSetCurrentObjects)(int32_t first, int32_t second);
+    // The frame-rate text (F10) in the default text font.
+    void (*fontDrawString)(const char* text, float x, float y, float size, float r, float g, float b);
+    int32_t (*fontGlyphHeight)();
+    // Start-up steps of other subsystems.
+    void (*sceneStartup)();
+    void (*soundStartup)();
+    void (*clonesResetAll)();
+    void (*effectsCreateBuiltIns)();
+};
+
+extern FrameHooks frameHooks;
+
+// Every entry answering "nothing": no drawing, values 0, no uploads left.
+FrameHooks frameHooksNone();

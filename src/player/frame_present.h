@@ -1,0 +1,25 @@
+#pragma once
+
+// Every present of the player goes through here: the frame count, and the developer's frame capture
+// (`--capture-frame N FILE`: the N-th presented frame, counted from 1, written as a binary PPM of the
+// back buffer read just before it is presented).
+
+#include <cstdint>
+#include <string>
+
+struct FrameCapture {
+    int32_t frame = 0;     // 0: no capture
+    std::string path;
+    int32_t presented = 0; // presents so far
+};
+extern FrameCapture frameCapture;
+
+// Reads "--capture-frame N FILE" from the program's arguments (N of 1 or more); false, with the reason,
+// for any other argument or a malformed switch.
+bool frameCaptureFromArguments(int argc, char** argv, std::string* error);
+
+// Presents the program's device, capturing first when this is the chosen frame.
+void playerPresent();
+
+// RGBA rows (top first) as a binary PPM; false when the file cannot be written.
+bool ppmWrite(const char* path, const uint8_t* rgba, int32_t width, int32_t height);

@@ -1,0 +1,6 @@
+#include "player/selection_state.h"
+
+PreviousCurrentObject previousCurrentObject = {-1, -1, 0};
+int32_t currentObjectKind = 0;
+int32_t selectionHighlight = 0;
+int32_t objectBufferReadMode = 0;

@@ -1,0 +1,52 @@
+#include "player/static_setup.h"
+
+#include "device/d3d11/device_effect_table.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/render_device.h"
+#include "mesh/mesh_hooks.h"
+#include "mesh/tolerances.h"
+#include "player/frame_hooks.h"
+#include "player/keyframe_store.h"
+#include "script/text_scratch.h"
+
+namespace {
+
+void textScratchRow() {
+    if (globalTextScratch.textA != nullptr) return;  // a second set-up keeps the buffers
+    initTextScratch(&globalTextScratch);
+    allocProgramScratch(&globalTextScratch);
+}
+
+void keyframeStoreRow() {
+    for (KeyframeWorldKeys& w : mainKeyframeStore.world) w = KeyframeWorldKeys{};
+    for (KeyframeAddedKeys& a : mainKeyframeStore.added) a = KeyframeAddedKeys{};
+}
+
+void deviceEffectTableRow(RenderDevice& device) {
+    // Built once: a second set-up in one process keeps the rows (and any effect they hold).
+    if (device.effectTable.rows[0].name == nullptr) devConstructEffectTable(device);
+}
+
+void triangulationEpsilonsRow() {
+    toleranceMedium.store(0.001f, std::memory_order_relaxed);
+    toleranceFine.store(0.00001f, std::memory_order_relaxed);
+}
+
+void hooksRow() {
+    frameHooks = frameHooksNone();
+    meshHooks.devBufferDelete = devBufferDelete;
+}
+
+}  // namespace
+
+void staticSetup(const StaticSetupRows& above) {
+    textScratchRow();
+    keyframeStoreRow();
+    RenderDevice& device = renderDevice();  // in its pre-device state: 1024 x 768, nothing created
+    if (above.mainScene) above.mainScene();
+    deviceEffectTableRow(device);
+    triangulationEpsilonsRow();
+    hooksRow();
+}
+
+void staticRelease() { freeProgramScratch(&globalTextScratch); }

@@ -1,0 +1,30 @@
+#include "scene/scene_static_setup.h"
+
+#include "device/d3d11/draw_selection.h"
+#include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The tables live as long as their scene's record; a scene constructed again keeps its own.
+void hookTablesInit(SceneContext* scene) {
+    for (DrawHookTable*& table : scene->drawHookTables) {
+        if (table == nullptr) table = new DrawHookTable{};
+        devHookTableInit(*table);
+    }
+}
+
+void builtinSlotsClear(SceneContext* scene) {
+    std::fill(std::begin(scene->builtinEffects), std::end(scene->builtinEffects), nullptr);
+}
+
+}  // namespace
+
+void sceneStaticSetup() {
+    sceneHooks.devHookTablesInit = hookTablesInit;
+    sceneHooks.effectsClearSlots = builtinSlotsClear;
+    sceneConstruct(&mainScene);
+}
