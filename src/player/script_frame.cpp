@@ -1,18 +1,17 @@
 #include "player/script_frame.h"
 
 #include "device/d3d11/render_device.h"
+#include "player/frame_hooks.h"
+#include "player/frame_present.h"
 
 int32_t machineState = 1;
 FrameEndFn frameEndHook = frameEndOnProgramDevice;
-PendingTextureSlotsFn pendingTextureSlotsHook = nullptr;
-SceneTextureShiftFn sceneTextureShiftHook = nullptr;
 
 void frameEndOnProgramDevice() {
     RenderDevice& device = renderDevice();
-    if (!device.context) return;
     devFrameEndFlush(device);
-    if (pendingTextureSlotsHook) pendingTextureSlotsHook();
-    devPresent(device);
+    frameHooks.applyPendingTextureSlots();
+    playerPresent();
 }
 
 void frameEndPresent() {

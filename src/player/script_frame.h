@@ -1,9 +1,8 @@
 #pragma once
 
 // What a script that draws its own frame needs from the player: the machine-state switch of the quad
-// built-ins, the end of a frame (renderEND ends it through the same function as the frame driver, so
-// a frame capture sees either) and the scene hooks the frame brackets call, which answer "nothing"
-// until the scene library fills them.
+// built-ins and the end of a frame, which renderEND and the frame driver share so that a frame
+// capture counts and sees either.
 
 #include <cstdint>
 
@@ -11,18 +10,10 @@
 // only queued. 1 at start and after every project load.
 extern int32_t machineState;
 
-// The end of a drawn frame: flush the device's batches, apply the scenes' pending texture slots,
-// present. The default does that on the program's device (nothing before the device exists); the
-// frame driver may put its own in, and tests their device's.
+// The end of a drawn frame: the device's batches drawn, the scenes' pending texture slots applied,
+// the frame presented (and captured when chosen). The default does that on the program's device;
+// tests put in their device's.
 using FrameEndFn = void (*)();
 extern FrameEndFn frameEndHook;
 void frameEndPresent();
 void frameEndOnProgramDevice();
-
-// Re-creates the device textures of every scene's slots marked for upload; null until scenes exist.
-using PendingTextureSlotsFn = void (*)();
-extern PendingTextureSlotsFn pendingTextureSlotsHook;
-
-// Sets the main scene's copy of the glow texture shift; null until the scene exists.
-using SceneTextureShiftFn = void (*)(int32_t shift);
-extern SceneTextureShiftFn sceneTextureShiftHook;

@@ -9,6 +9,7 @@
 #include "device/d3d11/state_switcher.h"
 #include "host/builtin_table.h"
 #include "player/frame_drive.h"
+#include "player/frame_hooks.h"
 #include "player/run_control.h"
 #include "player/script_frame.h"
 #include "render/draw_device.h"
@@ -518,7 +519,7 @@ TEST_F(SceneRecorded, FrameBrackets) {
     viewHeight = 100;
     renderEndPresented = 1;
     shifts = ends = 0;
-    sceneTextureShiftHook = shiftHook;
+    frameHooks.sceneSetTextureShift = shiftHook;
     frameEndHook = endHook;
     callInt("int setRender(int p)", Args().i(0, 50038));
     takeStates();
@@ -534,7 +535,7 @@ TEST_F(SceneRecorded, FrameBrackets) {
     callInt("int renderEND()");
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(renderEndPresented, 1);
-    sceneTextureShiftHook = nullptr;
+    frameHooks = frameHooksNone();
     frameEndHook = frameEndOnProgramDevice;
     runControlResetAll();
 }

@@ -7,8 +7,8 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
-#include "foundation/mat4.h"
 #include "player/frame_drive.h"
+#include "player/frame_hooks.h"
 #include "player/run_control.h"
 #include "player/script_frame.h"
 #include "render/draw_device.h"
@@ -31,15 +31,12 @@ int32_t YUB_MSABI renderBegin(Args, int32_t*, const char*) {
     renderEndPresented = 0;
     devFrameBegin(device);
     device.sceneTextureBase = 0;
-    if (sceneTextureShiftHook) sceneTextureShiftHook(0);
+    frameHooks.sceneSetTextureShift(0);
     renderState(device, 9, TARGET_BACK);
     device.eyeOffset = 0.0f;
     devSetViewport(device, 0, 0, viewWidth, viewHeight);
     devSetProjection(device, viewWidth, viewHeight);
-    // The player's camera view joins with the camera built-ins; until then the identity.
-    Mat4 view;
-    mat4Identity(view);
-    devSetView(device, view);
+    devSetView(device, viewMatrix);
     return 0;
 }
 
