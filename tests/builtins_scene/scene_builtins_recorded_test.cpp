@@ -539,3 +539,17 @@ TEST_F(SceneRecorded, FrameBrackets) {
     frameEndHook = frameEndOnProgramDevice;
     runControlResetAll();
 }
+
+TEST_F(SceneRecorded, ACircleOfRadiusZeroDrawsItsSixtyFourLines) {
+    EffectBuffer& row = dev->effectTable.buffers[ROW_DIFFUSEONLY];
+    devBufferAttach(row, *dev);
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "MODEL", 1);
+    kitColourOnlyInput = true;
+    const int32_t result = kitAttachEffect(row, std::move(t), "o.p0 = mul(float4(i.v0.xyz, 1.0), MODEL);\no.v0 = i.v5;");
+    kitColourOnlyInput = false;
+    ASSERT_EQ(result, 0);
+    log.clear();
+    callInt("int drawCircle(float x,float y,float R,float r,float g,float b)", Args().f(0, 50).f(1, 50).f(3, 1));
+    EXPECT_EQ(count("Draw(128, 0)"), 1);  // one line list of 64 lines, drawn when blending goes off
+}
