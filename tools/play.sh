@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Plays an example project (examples/hello unless another name is given) with the player built in
+# Plays an example project (examples/draw2d unless another name is given) with the player built in
 # the given build folder. The build assembles each example in <build>/examples/<name>: its
 # data/player.conf and its program file packed from the script text.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-name="${2:-hello}"
+name="${2:-draw2d}"
 player="$build/src/apps/player-d3d11-x64"
 project="$build/examples/$name"
 if [[ ! -x "$player" || ! -f "$project/data/player.conf" ]]; then

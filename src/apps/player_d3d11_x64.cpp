@@ -1,6 +1,7 @@
 // The native 64-bit player.
 
 #include "builtins/runtime/builtins_runtime.h"
+#include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "physics/obb_tree.h"
 #include "platform/window/window_system.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     physicsRegisterMeshHooks();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
+    builtinsSceneRegister();
     scriptHostInstall();
     shtInstallRunStartReset(runStartShaderLiteralsReset);
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);

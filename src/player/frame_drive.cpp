@@ -17,6 +17,7 @@
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/run_start.h"
+#include "player/script_frame.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/view_camera.h"
@@ -273,9 +274,7 @@ void frameDrive() {
         }
     }
     if (inputState.keys[KEY_F10]) frameRateText(device);
-    devFrameEndFlush(device);
-    frameHooks.applyPendingTextureSlots();
-    playerPresent();
+    frameEndPresent();
     frameInProgress = 0;
     float step = frameTimerTick();
     if (step > 100.0f) step = 1.0f;

@@ -11,6 +11,7 @@
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
+#include "player/script_frame.h"
 #include "player/view_camera.h"
 
 #include <cstdio>
@@ -108,6 +109,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     resetScriptHost();
     programSwitchFunction = nullptr;
     const bool compiled = mainProgramText.empty() || playerCompileMain(666);
+    machineState = 1;
     frameTimerReset();
     return compiled;
 }

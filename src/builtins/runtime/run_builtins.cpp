@@ -7,6 +7,7 @@
 #include "device/d3d11/device_log.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
+#include "player/script_frame.h"
 #include "player/script_host_ops.h"
 #include "script/current_function.h"
 #include "script/script_program.h"
@@ -21,6 +22,11 @@ constexpr int32_t PROGRAM_NAME_LIMIT = 1023;
 
 int32_t YUB_MSABI stopRun(ScriptVariable*, int32_t*, const char*) {
     runControl.errorCode = RUN_ERROR_STOP;
+    return 0;
+}
+
+int32_t YUB_MSABI setMachineState(ScriptVariable* args, int32_t*, const char*) {
+    machineState = args[0].intValue == 1 ? 1 : 0;
     return 0;
 }
 
@@ -101,6 +107,7 @@ const RuntimeIntRow intRows[] = {
     {"int stopYUB()", stopRun},
     {"int debugYUB(char *msg)", stopRun},
     {"int setParam(int n,int state)", setParam},
+    {"int setMachineState(int onoff)", setMachineState},
     {"int restartEnable(int toggle)", restartEnable},
     {"int getLoop()", getLoop},
     {"int executeYUB(char *fname)", executeYUB},

@@ -3,6 +3,7 @@
 // The handlers of the runtime library, by family, and their rows' declaration texts.
 
 #include "host/builtin_registration.h"
+#include "host/builtin_text.h"
 
 #include <cstdint>
 
@@ -21,8 +22,3 @@ RuntimeRowList threadBuiltinRows(); // script threads and waits for parallel fun
 // Copies text into a script text argument, cut to its capacity (runtimeTextCapacity, the NUL
 // included); nothing when the argument has no storage or no known capacity.
 void runtimeWriteText(ScriptVariable* arg, const char* text);
-
-// Bytes a handler may write at a text argument: its count when the record has one; otherwise, for a
-// text shared with a variable of the calling function (local, parameter or global), the bytes of
-// that variable's buffer from the shared position on. 0 when unknown (a literal, or no storage).
-int32_t runtimeTextCapacity(const ScriptVariable* arg);

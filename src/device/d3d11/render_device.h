@@ -141,6 +141,7 @@ struct RenderDevice {
     int32_t height = 768;
     int32_t clipRect[4] = {};  // left, top, right, bottom
     float focal = 768.0f;
+    float eyeOffset = 0.0f;  // stereo eye separation; 0 outside stereo frames
     float nearPlane = 0.1f;
     float farPlane = 3000.0f;
     uint8_t secondaryEnabled = 0;

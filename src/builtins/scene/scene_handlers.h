@@ -1,0 +1,35 @@
+#pragma once
+
+// The handlers of the scene library by family, and the hooks through which they reach parts of the
+// engine that fill them later (each answers "nothing" until filled).
+
+#include "host/builtin_registration.h"
+
+#include <cstdint>
+
+struct EffectBuffer;
+
+BuiltinRowList quadBuiltinRows();    // screen quads, quad colours and effects, post effects
+BuiltinRowList spriteBuiltinRows();  // sprites, lines, circles, triangles, characters
+BuiltinRowList renderBuiltinRows();  // frame brackets, clears, render states
+
+inline constexpr int32_t SCRIPT_EFFECT_SLOTS = 64;
+
+// The current scene's script-created effect in slot n (0 to 63); null for an empty slot. Null until
+// scenes keep script effects.
+using ScriptEffectLookupFn = EffectBuffer* (*)(int32_t slot);
+extern ScriptEffectLookupFn sceneScriptEffectHook;
+
+// The current font: draws one character and answers its width; the space advance and the spacing
+// between characters. Null until fonts exist (drawCar then draws nothing and answers 0).
+struct FontHooks {
+    float (*drawChar)(float x, float y, int32_t ch, float scale, float r, float g, float b) = nullptr;
+    float (*spaceAdvance)() = nullptr;
+    float (*spacing)() = nullptr;
+};
+extern FontHooks sceneFontHooks;
+
+// The sprite table, forgotten (for tests and a new run).
+void spriteTableReset();
+// The merge effect's blend factor for t: its fractional part, 0 <= koef < 1 also for negative t.
+float mergeKoef(float t);

@@ -1,0 +1,19 @@
+#include "player/script_frame.h"
+
+#include "device/d3d11/render_device.h"
+#include "player/frame_hooks.h"
+#include "player/frame_present.h"
+
+int32_t machineState = 1;
+FrameEndFn frameEndHook = frameEndOnProgramDevice;
+
+void frameEndOnProgramDevice() {
+    RenderDevice& device = renderDevice();
+    devFrameEndFlush(device);
+    frameHooks.applyPendingTextureSlots();
+    playerPresent();
+}
+
+void frameEndPresent() {
+    if (frameEndHook) frameEndHook();
+}

@@ -1,0 +1,22 @@
+#include "render/draw_device.h"
+
+#include "device/d3d11/render_device.h"
+#include "render/quad_textures.h"
+#include "render/triangle_batch.h"
+
+namespace {
+RenderDevice* chosen = nullptr;
+}
+
+RenderDevice& drawDevice() { return chosen ? *chosen : renderDevice(); }
+
+void renderReleaseDeviceBuffers() {
+    batchReleaseTriangleBuffer();
+    postEffectsRelease();
+}
+
+void drawDeviceUse(RenderDevice* device) {
+    if (device == chosen) return;
+    renderReleaseDeviceBuffers();
+    chosen = device;
+}

@@ -1,0 +1,269 @@
+// The scene built-ins drawn on llvmpipe through compiled scripts, with the device's quad, line and
+// alpha-test rows compiled from the test kit's HLSL; what is drawn is read back from the back buffer.
+
+#include "builtins/scene/scene_handlers.h"
+#include "device/d3d11/device_effect_table.h"
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_slots.h"
+#include "host/main_program.h"
+#include "player/frame_drive.h"
+#include "player/run_control.h"
+#include "player/script_frame.h"
+#include "render/draw_device.h"
+#include "render/quad_textures.h"
+#include "script/executor.h"
+#include "script/script_program.h"
+#include "device_test_support.h"
+#include "effect_test_kit.h"
+#include "scene_test_support.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* QUAD_VERTEX =
+    "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, ALPHA.x, 0.0);";
+constexpr const char* QUAD_VERTEX_NO_ALPHA =
+    "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, 0.0, 0.0);";
+// The exposure formula of the post effect, in HLSL, until the device compiles effect scripts.
+constexpr const char* EXPOSURE_PIXEL =
+    "float4 c = Tex.Sample(smp, i.t0.xy);\nfloat t = c.r * 0.3 + c.g * 0.6 + c.b * 0.1;\n"
+    "t = PARAM.x + pow(abs(t), PARAM.y);\nc.rgb = saturate(c.rgb + c.rgb * t);\no.Out = float4(c.rgb, 1.0);";
+
+int32_t frameEnds = 0;
+RenderDevice* glDevice = nullptr;
+void frameEndOnTestDevice() {
+    ++frameEnds;
+    devFrameEndFlush(*glDevice);
+}
+
+void compileExposure(EffectBuffer& buffer, const char*) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    kitPixelVector(*t, "PARAM");
+    kitTexture(*t, 0, "Tex");
+    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, EXPOSURE_PIXEL);
+}
+
+// The sharpening copy as a tinted copy, which is what this test can see of it.
+void compileTintedCopy(EffectBuffer& buffer, const char*) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    for (const char* name : {"SIZETEX", "SIZEDEST", "RCAS"}) kitPixelVector(*t, name);
+    kitTexture(*t, 0, "Tex");
+    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
+}
+
+// The merge as a plain blend of the two textures by koef (the packing is the translator's).
+void compileMerge(EffectBuffer& buffer, const char*) {
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    kitPixelVector(*t, "koef");
+    kitTexture(*t, 0, "Tex");
+    kitTexture(*t, 1, "Next");
+    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA,
+                    "o.Out = lerp(Tex.Sample(smp, i.t0.xy), Next.Sample(smp, i.t0.xy), koef.x);");
+}
+
+class SceneGl : public GlDevice {
+protected:
+    void SetUp() override {
+        GlDevice::SetUp();
+        if (!dev->effectTable.rows[0].name) devConstructEffectTable(*dev);
+        compileRow(ROW_QUADS, false, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
+        compileRow(ROW_QUADS_SECOND, false, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
+        compileRow(ROW_QUADSAT, true, "float4 c = Tex.Sample(smp, i.t0.xy) * i.v0;\nclip(c.a - i.t0.z);\no.Out = c;");
+        compileRow(ROW_QUADSBLEND, false, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
+        EffectBuffer& lines = dev->effectTable.buffers[ROW_DIFFUSEONLY];
+        devBufferAttach(lines, *dev);
+        KitTranslator t = kitTranslator();
+        kitVertexConstant(*t, "MODEL", 1);
+        kitColourOnlyInput = true;
+        const int32_t result =
+            kitAttachEffect(lines, std::move(t), "o.p0 = mul(float4(i.v0.xyz, 1.0), MODEL);\no.v0 = i.v5;\no.t0 = 0;");
+        kitColourOnlyInput = false;
+        ASSERT_EQ(result, 0);
+
+        std::vector<uint8_t> white(16 * 4, 255), dot(16 * 4, 255), checker(8 * 8 * 4, 255);
+        for (int32_t i = 0; i < 16; ++i) dot[4 * i] = dot[4 * i + 1] = 0;  // blue
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                for (int32_t k = 0; k < 3; ++k) checker[(y * 8 + x) * 4 + k] = ((x / 4 + y / 4) & 1) ? 170 : 100;
+        devTextureSet(*dev, 1023, 4, 4, white.data(), 4, 4, 0);
+        devTextureSet(*dev, 1092, 4, 4, dot.data(), 4, 4, 0);
+        devTextureSet(*dev, 1025, 8, 8, checker.data(), 8, 8, 0);
+
+        glDevice = dev;
+        drawDeviceUse(dev);
+        frameEndHook = frameEndOnTestDevice;
+        frameEnds = 0;
+        viewWidth = 320;
+        viewHeight = 240;
+        machineState = 1;
+        quadRunStartReset();
+        spriteTableReset();
+        devSetState(*dev, 6, 0);
+    }
+    void TearDown() override {
+        dropMainProgram();
+        mainProgramText.clear();
+        devSetQuadEffect(*dev, nullptr);
+        devFlushBatches(*dev);
+        drawDeviceUse(nullptr);
+        postEffectCompile = nullptr;
+        frameEndHook = frameEndOnProgramDevice;
+        runControlResetAll();
+        for (int32_t row : {ROW_QUADS, ROW_QUADS_SECOND, ROW_QUADSAT, ROW_QUADSBLEND, ROW_DIFFUSEONLY}) {
+            devBufferFree(dev->effectTable.buffers[row]);
+            constructEffectBuffer(&dev->effectTable.buffers[row]);
+        }
+        devBindStage0(*dev, 0);
+        for (int32_t slot : {1023, 1025, 1092}) devTextureRelease(*dev, slot);
+        dev->alphaTestEnabled = 0;
+    }
+
+    void compileRow(int32_t row, bool alpha, const char* pixel) {
+        EffectBuffer& b = dev->effectTable.buffers[row];
+        devBufferAttach(b, *dev);
+        KitTranslator t = kitTranslator();
+        kitVertexConstant(*t, "PROJ", 1);
+        if (alpha) kitVertexConstant(*t, "ALPHA", 2);
+        kitTexture(*t, 0, "Tex");
+        ASSERT_EQ(kitAttachEffect(b, std::move(t), alpha ? QUAD_VERTEX : QUAD_VERTEX_NO_ALPHA, pixel), 0);
+    }
+
+    // Compiles a program whose OPEN is `open` framed by renderBEGIN / renderEND, runs it and reads the
+    // back buffer.
+    void draw(const std::string& open, const std::string& globals = "") {
+        mainProgramText = globals + "void OPEN()\n{\nrenderBEGIN();\nclearRenderRGBA(0.2,0.4,0.6,1);\n" + open +
+                          "renderEND();\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+        ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
+        runScriptFunction(mainProgram->openFn, nullptr, nullptr);
+        uint8_t* pixels = devReadBackBuffer(*dev, &width, &height);
+        image.assign(pixels, pixels + size_t(width) * height * 4);
+        std::free(pixels);
+    }
+
+    bool at(int32_t x, int32_t y, int r, int g, int b, int tolerance = 3) const {
+        const uint8_t* p = &image[(size_t(y) * width + x) * 4];
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    }
+    std::string pixel(int32_t x, int32_t y) const {
+        const uint8_t* p = &image[(size_t(y) * width + x) * 4];
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    }
+    // Within 2 pixels of (x, y), along the column (vertical) or the row.
+    bool near(int32_t x, int32_t y, int r, int g, int b, bool vertical) const {
+        for (int32_t d = -2; d <= 2; ++d)
+            if (at(vertical ? x : x + d, vertical ? y + d : y, r, g, b)) return true;
+        return false;
+    }
+
+    std::vector<uint8_t> image;
+    int32_t width = 0, height = 0;
+};
+
+#define EXPECT_PIXEL(x, y, r, g, b) EXPECT_TRUE(at(x, y, r, g, b)) << "(" << (x) << ", " << (y) << ") is " << pixel(x, y)
+
+TEST_F(SceneGl, QuadsRotatedQuadsGradientsAndTheCheckerAtOneToOne) {
+    draw("setColorQuad(1,0,0);\nQuad(1023,10,10,40,30,0,0,1,1);\n"
+         "QuadRotBlendColor(1023,100,50,10,5,0,0,1,0,1);\n"
+         "setColorQuad2(0,0,1);\nQuadGradient(1023,150,10,40,100,0,0,1,1,0);\n"
+         "QuadGradient(1023,200,10,100,40,0,0,1,1,1);\n"
+         "setColorQuad(1,1,1);\nQuad(1025,10,100,8,8,0,0,1,1);\n");
+    EXPECT_EQ(frameEnds, 1);
+    EXPECT_EQ(renderEndPresented, 1);
+    EXPECT_PIXEL(5, 5, 51, 102, 153);  // the clear
+    EXPECT_PIXEL(30, 25, 255, 0, 0);
+    EXPECT_PIXEL(49, 39, 255, 0, 0);
+    EXPECT_PIXEL(51, 41, 51, 102, 153);
+    // Centre (100, 50), half sizes 10 x 5: (90, 45) to (110, 55).
+    EXPECT_PIXEL(90, 45, 0, 255, 0);
+    EXPECT_PIXEL(109, 54, 0, 255, 0);
+    for (auto [x, y] : {std::pair{88, 50}, {111, 50}, {100, 43}, {100, 56}}) EXPECT_PIXEL(x, y, 51, 102, 153);
+    // Top to bottom and left to right, red to blue.
+    EXPECT_TRUE(at(170, 10, 255, 0, 0, 6)) << pixel(170, 10);
+    EXPECT_TRUE(at(170, 109, 0, 0, 255, 6)) << pixel(170, 109);
+    EXPECT_TRUE(at(170, 60, 128, 0, 128, 6)) << pixel(170, 60);
+    EXPECT_TRUE(at(200, 30, 255, 0, 0, 6)) << pixel(200, 30);
+    EXPECT_TRUE(at(299, 30, 0, 0, 255, 6)) << pixel(299, 30);
+    EXPECT_TRUE(at(250, 30, 128, 0, 128, 6)) << pixel(250, 30);
+    // Texels at pixel centres.
+    EXPECT_PIXEL(11, 101, 100, 100, 100);
+    EXPECT_PIXEL(15, 101, 170, 170, 170);
+    EXPECT_PIXEL(15, 105, 100, 100, 100);
+}
+
+TEST_F(SceneGl, LinesCirclesSpritesAndTriangles) {
+    draw("line(10,200,300,200,1,1,0);\n"
+         "drawCircleSolid(250,150,20,1,0,1,1);\n"
+         "drawCircle(100,150,30,0,1,1);\n"
+         "spriteAdd(\"dot\",1092,0,0,1,1);\n"
+         "spriteDraw(\"dot\",40,60,10,10,1,1,1,1);\n"
+         "spriteDrawRot(\"dot\",40,90,5,5,45,1,1,1,1);\n"
+         "drawTriangle(150,180,190,180,150,220,0,0,0,0,0,0,0,1,0,1);\n");
+    EXPECT_TRUE(near(150, 200, 255, 255, 0, true)) << pixel(150, 200);
+    EXPECT_PIXEL(250, 150, 255, 0, 255);
+    EXPECT_PIXEL(265, 150, 255, 0, 255);
+    EXPECT_PIXEL(250, 168, 255, 0, 255);
+    EXPECT_PIXEL(273, 150, 51, 102, 153);
+    // The ring within two pixels of its radius, empty inside.
+    EXPECT_TRUE(near(130, 150, 0, 255, 255, false)) << pixel(130, 150);
+    EXPECT_TRUE(near(100, 120, 0, 255, 255, true)) << pixel(100, 120);
+    EXPECT_TRUE(near(70, 150, 0, 255, 255, false)) << pixel(70, 150);
+    EXPECT_PIXEL(100, 150, 51, 102, 153);
+    EXPECT_PIXEL(45, 65, 0, 0, 255);
+    EXPECT_PIXEL(40, 90, 0, 0, 255);
+    EXPECT_PIXEL(40, 96, 0, 0, 255);  // the diagonal of the turned square reaches past its half size
+    EXPECT_PIXEL(155, 185, 0, 0, 0);  // green on the blue texture stage 0 still holds
+    EXPECT_PIXEL(185, 215, 51, 102, 153);
+}
+
+TEST_F(SceneGl, Line3dThroughTheViewAxisCrossesTheCentre) {
+    draw("a.x = -1; a.y = 0; a.z = 5;\nb.x = 1; b.y = 0; b.z = 5;\nline3d(a,b,1,1,1);\n", "vector a;\nvector b;\n");
+    EXPECT_TRUE(near(160, 120, 255, 255, 255, true)) << pixel(160, 120);
+    EXPECT_PIXEL(160, 100, 51, 102, 153);
+}
+
+TEST_F(SceneGl, AQuadQueuedBeforeTheAlphaTestIsDrawnWithoutIt) {
+    draw("setAlphaTest(128);\nsetMachineState(0);\nsetColorQuadRGBA(1,1,1,0);\n"
+         "Quad(1023,10,10,20,20,0,0,1,1);\nsetAlphaTest(264);\nQuad(1023,40,10,20,20,0,0,1,1);\n"
+         "setAlphaTest(265);\nsetMachineState(1);\n");
+    EXPECT_PIXEL(20, 20, 255, 255, 255);
+    EXPECT_PIXEL(50, 20, 51, 102, 153);
+}
+
+TEST_F(SceneGl, ExposureBrightensByTheLuminance) {
+    postEffectCompile = compileExposure;
+    draw("quadExposure(1025,10,10,8,8,0,1);\nQuad(1023,40,10,8,8,0,0,1,1);\n");
+    EXPECT_PIXEL(11, 11, 139, 139, 139);
+    EXPECT_PIXEL(15, 11, 255, 255, 255);
+    // The built-in quad effect is selected again.
+    EXPECT_EQ(dev->quadEffect, nullptr);
+    EXPECT_PIXEL(44, 14, 255, 255, 255);
+}
+
+TEST_F(SceneGl, TheSharpeningCopyIsTintedByTheQuadColour) {
+    postEffectCompile = compileTintedCopy;
+    draw("setRender(50042);\nclearRenderRGBA(1,1,1,1);\nsetRender(13);\nsetColorQuadRGBA(1,0,0,0.5);\nglobalFSR(1,0.5);\n"
+         "QuadBlend(50042,0,0,320,240,0,0,1,1);\nglobalFSR(0,0);\n");
+    // Not blended over the clear, as the ordinary quad of QuadBlend would be.
+    EXPECT_PIXEL(5, 5, 255, 0, 0);
+    EXPECT_PIXEL(300, 230, 255, 0, 0);
+}
+
+TEST_F(SceneGl, MergeBlendsTheTwoTexturesOverTheWholeTargetByTheFractionalPart) {
+    postEffectCompile = compileMerge;
+    std::vector<uint8_t> black(16 * 4, 0);
+    devTextureSet(*dev, 1024, 4, 4, black.data(), 4, 4, 0);
+    draw("quadMerge8x16y(1023,1024,2.25);\n");
+    devTextureRelease(*dev, 1024);
+    EXPECT_PIXEL(0, 0, 191, 191, 191);
+    EXPECT_PIXEL(319, 239, 191, 191, 191);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "scene_test_support.h"
+
+#include "builtins/runtime/builtins_runtime.h"
+#include "builtins/scene/builtins_scene.h"
+#include "render/render_states.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Registration : ::testing::Environment {
+    void SetUp() override {
+        ASSERT_TRUE(builtinsRuntimeRegister());
+        ASSERT_TRUE(builtinsSceneRegister());
+    }
+};
+const auto* registration = ::testing::AddGlobalTestEnvironment(new Registration);
+
+std::string seen;
+
+void record(int32_t kind, int32_t value) {
+    if (!seen.empty()) seen += ' ';
+    seen += kind == RENDER_FLUSHED ? std::string("F") : std::to_string(kind) + "," + std::to_string(value);
+}
+
+}  // namespace
+
+int32_t callInt(const char* declaration, const BuiltinArgs& args) {
+    const BuiltinRow* row = builtinRowOf(declaration);
+    EXPECT_TRUE(row && row->intHandler) << declaration;
+    if (!row || !row->intHandler) return -12345;
+    BuiltinArgs copy = args;
+    return row->intHandler(copy.v, nullptr, nullptr);
+}
+
+float callFloat(const char* declaration, const BuiltinArgs& args) {
+    const BuiltinRow* row = builtinRowOf(declaration);
+    EXPECT_TRUE(row && row->floatHandler) << declaration;
+    if (!row || !row->floatHandler) return -12345.0f;
+    BuiltinArgs copy = args;
+    return row->floatHandler(copy.v, nullptr, nullptr);
+}
+
+void watchStates(bool on) {
+    seen.clear();
+    renderStateObserver = on ? record : nullptr;
+}
+
+std::string takeStates() {
+    std::string out;
+    out.swap(seen);
+    return out;
+}
