@@ -1,6 +1,8 @@
 #include "render/quad_textures.h"
 
+#include "device/d3d11/device_log.h"
 #include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/mesh_buffers.h"
@@ -11,10 +13,27 @@
 #include "render/draw_device.h"
 #include "render/render_states.h"
 
+#include <cstdlib>
+
 QuadColorState quadColorState;
 uint8_t fsrEnabled = 0;
 float rcasSharpness = 0.0f;
-EffectFromScriptFn postEffectCompile = nullptr;
+
+namespace {
+
+// The device's own compile; a script it refuses leaves the buffer without an effect (its quads draw
+// nothing) and says why in the log.
+void compileWithDevice(EffectBuffer& buffer, const char* text) {
+    if (char* error = devBufferSetEffect(buffer, text)) {
+        devLog(error);
+        std::free(error);
+    }
+}
+
+}  // namespace
+
+EffectFromScriptFn postEffectCompile = compileWithDevice;
+const EffectFromScriptFn postEffectCompileWithDevice = compileWithDevice;
 
 namespace {
 

@@ -36,10 +36,11 @@ const char* postEffectText(PostEffect which);
 EffectBuffer* postEffect(PostEffect which);
 void postEffectsRelease();
 
-// How an effect script becomes the buffer's effect; null until the device compiles scripts (the buffer
-// then has no effect and its quads draw nothing).
+// How an effect script becomes the buffer's effect: the device's compile (the default), or a stand-in
+// tests put in; null leaves the buffer without an effect (its quads draw nothing).
 using EffectFromScriptFn = void (*)(EffectBuffer& buffer, const char* text);
 extern EffectFromScriptFn postEffectCompile;
+extern const EffectFromScriptFn postEffectCompileWithDevice;
 
 // Draws one quad of a device texture number through a post effect's buffer (the caller has set its
 // constants), coordinates (0, 0) to (1, 1) in colour rgba, at once, and selects the built-in quad

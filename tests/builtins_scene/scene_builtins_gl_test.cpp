@@ -29,24 +29,11 @@ constexpr const char* QUAD_VERTEX =
     "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, ALPHA.x, 0.0);";
 constexpr const char* QUAD_VERTEX_NO_ALPHA =
     "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, 0.0, 0.0);";
-// The exposure formula of the post effect, in HLSL, until the device compiles effect scripts.
-constexpr const char* EXPOSURE_PIXEL =
-    "float4 c = Tex.Sample(smp, i.t0.xy);\nfloat t = c.r * 0.3 + c.g * 0.6 + c.b * 0.1;\n"
-    "t = PARAM.x + pow(abs(t), PARAM.y);\nc.rgb = saturate(c.rgb + c.rgb * t);\no.Out = float4(c.rgb, 1.0);";
-
 int32_t frameEnds = 0;
 RenderDevice* glDevice = nullptr;
 void frameEndOnTestDevice() {
     ++frameEnds;
     devFrameEndFlush(*glDevice);
-}
-
-void compileExposure(EffectBuffer& buffer, const char*) {
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "PROJ", 1);
-    kitPixelVector(*t, "PARAM");
-    kitTexture(*t, 0, "Tex");
-    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, EXPOSURE_PIXEL);
 }
 
 // The sharpening copy as a tinted copy, which is what this test can see of it.
@@ -114,7 +101,8 @@ protected:
         devSetQuadEffect(*dev, nullptr);
         devFlushBatches(*dev);
         drawDeviceUse(nullptr);
-        postEffectCompile = nullptr;
+        postEffectsRelease();
+        postEffectCompile = postEffectCompileWithDevice;
         frameEndHook = frameEndOnProgramDevice;
         runControlResetAll();
         for (int32_t row : {ROW_QUADS, ROW_QUADS_SECOND, ROW_QUADSAT, ROW_QUADSBLEND, ROW_DIFFUSEONLY}) {
@@ -238,7 +226,6 @@ TEST_F(SceneGl, AQuadQueuedBeforeTheAlphaTestIsDrawnWithoutIt) {
 }
 
 TEST_F(SceneGl, ExposureBrightensByTheLuminance) {
-    postEffectCompile = compileExposure;
     draw("quadExposure(1025,10,10,8,8,0,1);\nQuad(1023,40,10,8,8,0,0,1,1);\n");
     EXPECT_PIXEL(11, 11, 139, 139, 139);
     EXPECT_PIXEL(15, 11, 255, 255, 255);
@@ -264,6 +251,14 @@ TEST_F(SceneGl, MergeBlendsTheTwoTexturesOverTheWholeTargetByTheFractionalPart) 
     devTextureRelease(*dev, 1024);
     EXPECT_PIXEL(0, 0, 191, 191, 191);
     EXPECT_PIXEL(319, 239, 191, 191, 191);
+}
+
+TEST_F(SceneGl, EveryPostEffectCompilesFromItsScript) {
+    for (PostEffect which : {POST_EXPOSURE, POST_SHARPEN, POST_SHARPEN_EXPOSURE, POST_MERGE}) {
+        EffectBuffer* buffer = postEffect(which);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_NE(buffer->compiledEffect, nullptr) << postEffectText(which);
+    }
 }
 
 }  // namespace
