@@ -7,6 +7,7 @@
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"
 #include "player/keyframe_store.h"
+#include "player/startup_meshes.h"
 #include "script/text_scratch.h"
 
 namespace {
@@ -46,6 +47,7 @@ void staticSetup(const StaticSetupRows& above) {
     if (above.mainScene) above.mainScene();
     deviceEffectTableRow(device);
     triangulationEpsilonsRow();
+    startupMeshesConstruct();
     hooksRow();
 }
 
