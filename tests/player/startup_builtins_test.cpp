@@ -24,6 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -231,8 +235,155 @@ TEST_F(PlayerRun, StartupMakesTheBuiltinTexturesAndMeshes) {
     EXPECT_EQ(playerRun(), 0);
     frameHooks = saved;
     EXPECT_TRUE(checkedAtOpen);
-    // Without a decoder there is no environment image: said once, no texture made, buffers freed.
-    const std::string text = log();
-    EXPECT_NE(text.find("The environment image is not available"), std::string::npos) << text;
+    // Without a decoder there is no environment image and nothing to free.
     EXPECT_EQ(loaderImagePixels, nullptr);
+}
+
+namespace {
+
+constexpr const char* QUAD_VERTEX = "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, 0.0, 0.0);";
+constexpr const char* QUAD_PIXEL = "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;";
+
+// The rows a plain quad batch draws with, compiled from the kit until the device compiles its own.
+constexpr int32_t QUAD_ROWS[] = {ROW_QUADS, ROW_QUADSBLEND};
+
+void freeRow(RenderDevice& dev, int32_t row) {
+    devBufferFree(dev.effectTable.buffers[row]);
+    constructEffectBuffer(&dev.effectTable.buffers[row]);
+}
+
+void compileQuadRow(RenderDevice& dev, int32_t row) {
+    freeRow(dev, row);
+    EffectBuffer& buffer = dev.effectTable.buffers[row];
+    devBufferAttach(buffer, dev);
+    KitTranslator t = kitTranslator();
+    kitVertexConstant(*t, "PROJ", 1);
+    kitTexture(*t, 0, "Tex");
+    ASSERT_EQ(kitAttachEffect(buffer, std::move(t), QUAD_VERTEX, QUAD_PIXEL), 0);
+}
+
+std::filesystem::path capturePath;
+std::vector<std::set<std::vector<uint8_t>>> loadingFrames;  // the distinct RGB pixels of each capture
+int32_t presentsWhileRefused = -1;
+
+std::set<std::vector<uint8_t>> capturedPixels(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string header;
+    std::getline(in, header);  // P6
+    std::string size;
+    std::getline(in, size);
+    std::getline(in, header);  // 255
+    std::set<std::vector<uint8_t>> seen;
+    std::vector<uint8_t> rgb(3);
+    while (in.read(reinterpret_cast<char*>(rgb.data()), 3)) seen.insert(rgb);
+    return seen;
+}
+
+// In OPEN, on the running device: the quad row compiled, a loading frame drawn at each progress and
+// captured before its present, then one while the device refuses frames.
+void drawLoadingFrames(ScriptEntry entry, int) {
+    if (entry != SCRIPT_ENTRY_OPEN) return;
+    RenderDevice& dev = renderDevice();
+    for (int32_t row : QUAD_ROWS) compileQuadRow(dev, row);
+    if (::testing::Test::HasFatalFailure()) return;
+
+    for (float progress : {0.0f, 0.35f, 1.0f}) {
+        std::filesystem::remove(capturePath);
+        frameCapture.frame = frameCapture.presented + 1;
+        frameCapture.path = capturePath.string();
+        drawLoadingScreen("textures", progress);
+        loadingFrames.push_back(capturedPixels(capturePath));
+    }
+    frameCapture.frame = 0;
+    // A window that cannot be drawn in (minimised) gets no frame and no present.
+    const int32_t before = frameCapture.presented;
+    dev.resizeFailed = 1;
+    drawLoadingScreen("textures", 0.5f);
+    dev.resizeFailed = 0;
+    presentsWhileRefused = frameCapture.presented - before;
+
+    for (int32_t row : QUAD_ROWS) freeRow(dev, row);
+}
+
+}  // namespace
+
+TEST_F(PlayerRun, LoadingScreenBrightensWithProgressAndSkipsRefusedFrames) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 1");
+    capturePath = folder / "loading.ppm";
+    loadingFrames.clear();
+    fakeHost.draw = drawLoadingFrames;
+    EXPECT_EQ(playerRun(), 0);
+    ASSERT_EQ(loadingFrames.size(), 3u);
+    EXPECT_EQ(loadingFrames[0], (std::set<std::vector<uint8_t>>{{0, 0, 0}}));
+    ASSERT_EQ(loadingFrames[1].size(), 1u);
+    for (uint8_t c : *loadingFrames[1].begin()) EXPECT_NEAR(c, 89, 1);
+    EXPECT_EQ(loadingFrames[2], (std::set<std::vector<uint8_t>>{{255, 255, 255}}));
+    EXPECT_EQ(presentsWhileRefused, 0);
+}
+
+namespace {
+
+std::atomic<bool> decoderGate{false};
+
+// Holds the loader until the script lets it go, then gives a 2 x 1 image.
+bool gatedDecoder(ImageRecord* out) {
+    for (int i = 0; i < 10000 && !decoderGate.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    out->width = 2;
+    out->height = 1;
+    out->pixels = static_cast<uint8_t*>(std::malloc(8));
+    const uint8_t pixels[8] = {255, 128, 64, 7, 10, 20, 30, 40};
+    std::memcpy(out->pixels, pixels, 8);
+    return true;
+}
+
+struct EnvironmentSeen {
+    bool before = false, afterFinishSameFrame = false, nextFrame = false;
+    Pixel image{}, dark{};
+    int32_t state = -1;
+    const char* owner = nullptr;
+};
+EnvironmentSeen environmentSeen;
+
+void watchEnvironment(ScriptEntry entry, int n) {
+    if (entry != SCRIPT_ENTRY_LOOP) return;
+    if (n == 1) {
+        environmentSeen.before = texture(TEXTURE_ENVIRONMENT) != nullptr;
+        decoderGate.store(true);
+        for (int i = 0; i < 5000 && imageLoaderState.load() != 1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        environmentSeen.afterFinishSameFrame = texture(TEXTURE_ENVIRONMENT) != nullptr;
+    } else if (n == 2) {
+        environmentSeen.nextFrame = texture(TEXTURE_ENVIRONMENT) && texture(TEXTURE_ENVIRONMENT_DARK);
+        if (!environmentSeen.nextFrame) return;
+        environmentSeen.image = readTexture(TEXTURE_ENVIRONMENT).at(0, 0);
+        environmentSeen.dark = readTexture(TEXTURE_ENVIRONMENT_DARK).at(0, 0);
+        environmentSeen.state = imageLoaderState.load();
+        environmentSeen.owner = texture(TEXTURE_ENVIRONMENT_DARK)->ownerName;
+    }
+}
+
+}  // namespace
+
+// However long the decode takes, the textures appear in the first frame after the loader finished.
+TEST_F(PlayerRun, EnvironmentTexturesAppearInTheFrameAfterTheLoaderFinishes) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 3");
+    const FrameHooks saved = frameHooks;
+    frameHooks.environmentImageDecode = gatedDecoder;
+    decoderGate.store(false);
+    environmentSeen = EnvironmentSeen{};
+    fakeHost.draw = watchEnvironment;
+    EXPECT_EQ(playerRun(), 0);
+    frameHooks = saved;
+    EXPECT_FALSE(environmentSeen.before);
+    EXPECT_FALSE(environmentSeen.afterFinishSameFrame);
+    ASSERT_TRUE(environmentSeen.nextFrame);
+    EXPECT_EQ(environmentSeen.image, (Pixel{255, 128, 64, 7}));
+    EXPECT_EQ(environmentSeen.dark, (Pixel{253, 32, 4, 255}));
+    EXPECT_EQ(environmentSeen.state, 2);
+    EXPECT_STREQ(environmentSeen.owner, "ENVIRO");
+    // The clean-up waited for the thread and freed both buffers.
+    EXPECT_EQ(loaderImagePixels, nullptr);
+    EXPECT_EQ(loaderDarkPixels, nullptr);
 }
