@@ -102,6 +102,11 @@ bool imageLoaderWait(int32_t milliseconds) {
     }
     lock.unlock();
     loaderThread.join();
+    // Said here, once the thread is known to be done, so the note stands at the same place in every log.
+    if (loadedImageWidth == 0 && !environmentMissingLogged) {
+        environmentMissingLogged = true;
+        devLog("The environment image is not available: textures 1100 and 1101 are not made.");
+    }
     return true;
 }
 
@@ -113,9 +118,6 @@ void frameMakeEnvironmentTextures(RenderDevice& device) {
         devTextureSet(device, TEXTURE_ENVIRONMENT, w, h, loaderImagePixels, w, h, 0);
         devTextureSet(device, TEXTURE_ENVIRONMENT_DARK, w, h, loaderDarkPixels, w, h, 0);
         devSetTextureOwner(device, nullptr);
-    } else if (!environmentMissingLogged) {
-        environmentMissingLogged = true;
-        devLog("The environment image is not available: textures 1100 and 1101 are not made.");
     }
     imageLoaderState.store(2, std::memory_order_relaxed);
 }

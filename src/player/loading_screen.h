@@ -37,7 +37,8 @@ void startImageLoaderThread(int32_t, int32_t, uint8_t** imageOut, uint8_t** dark
 void imageLoaderThreadProc(ImageLoaderJob* job);
 
 // Waits up to milliseconds for the thread to finish and joins it; false (logged) when it has not
-// finished in time, in which case it is left to run and its buffers must not be freed.
+// finished in time, in which case it is left to run and its buffers must not be freed. A loader that
+// found no image is logged once, here.
 bool imageLoaderWait(int32_t milliseconds);
 
 // Each of R, G and B becomes (c x c x c) >> 16, alpha 255.
