@@ -20,11 +20,14 @@
 #include "player/player_run.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
+#include "shader/effect_script.h"
+#include "shader/translator.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <set>
 #include <string>
@@ -386,4 +389,12 @@ TEST_F(PlayerRun, EnvironmentTexturesAppearInTheFrameAfterTheLoaderFinishes) {
     // The clean-up waited for the thread and freed both buffers.
     EXPECT_EQ(loaderImagePixels, nullptr);
     EXPECT_EQ(loaderDarkPixels, nullptr);
+}
+
+// The dome's script as start-up hands it to the compiler translates cleanly (the compile itself is the
+// device's).
+TEST(DomeEffect, TheScriptTranslatesWithoutErrors) {
+    auto translator = std::make_unique<ShaderTranslator>();
+    shtInitTranslator(*translator, -1);
+    EXPECT_TRUE(shtTranslateEffectScript(*translator, DOME_EFFECT_TEXT)) << translator->errorText;
 }
