@@ -394,7 +394,7 @@ TEST_F(PlayerRun, EnvironmentTexturesAppearInTheFrameAfterTheLoaderFinishes) {
 // The dome's script as start-up hands it to the compiler translates cleanly (the compile itself is the
 // device's).
 TEST(DomeEffect, TheScriptTranslatesWithoutErrors) {
-    auto translator = std::make_unique<ShaderTranslator>();
+    KitTranslator translator(new ShaderTranslator());
     shtInitTranslator(*translator, -1);
     EXPECT_TRUE(shtTranslateEffectScript(*translator, DOME_EFFECT_TEXT)) << translator->errorText;
 }
