@@ -15,6 +15,7 @@
 #include "player/frame_timer.h"
 #include "player/input_state.h"
 #include "player/keyframe_store.h"
+#include "player/loading_screen.h"
 #include "player/run_control.h"
 #include "player/run_start.h"
 #include "player/script_frame.h"
@@ -249,6 +250,7 @@ void frameDrive() {
     frameInProgress = 1;
     RenderDevice& device = renderDevice();
     frameHooks.stepDeferredTextureUploads();
+    frameMakeEnvironmentTextures(device);
     if (restartEnabled && inputState.keys[KEY_LEFT_SHIFT] && inputState.keys[KEY_TAB] && runControl.running == 1)
         restartKey();
     const int32_t bumpSlotSetting = frameHooks.sceneBumpSlotSetting();

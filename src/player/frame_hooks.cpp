@@ -10,6 +10,13 @@ void nothingTwo(int32_t, int32_t) {}
 void nothingScale(float, float, float) {}
 int32_t zero() { return 0; }
 void nothingText(const char*, float, float, float, float, float, float) {}
+void nothingDevice(RenderDevice*) {}
+bool noImage(ImageRecord*) { return false; }
+void nothingFont(int32_t, const ImageRecord*) {}
+void nothingColour(float, float, float, float) {}
+void nothingFloat(float) {}
+void nothingProgress(LoadProgressFn) {}
+char* noCompile(EffectBuffer&, const char*) { return nullptr; }
 
 }  // namespace
 
@@ -35,5 +42,17 @@ FrameHooks frameHooksNone() {
     h.soundStartup = nothing;
     h.clonesResetAll = nothing;
     h.effectsCreateBuiltIns = nothing;
+    h.fontsAttachDevice = nothingDevice;
+    h.textFontBuild = nothing;
+    h.glyphStripDecode = noImage;
+    h.interfaceFontBuild = nothingFont;
+    h.environmentImageDecode = noImage;
+    h.sceneSetLightingColour = nothingColour;
+    h.textureSlotMakeWhite = nothingTwo;
+    h.sceneFarDistanceReset = nothingFloat;
+    h.sceneSetLoadProgress = nothingProgress;
+    h.genRandomRewind = nothing;
+    h.metaballsPrepareGrid = nothing;
+    h.bufferSetEffect = noCompile;
     return h;
 }

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+struct EffectBuffer;
+struct ImageRecord;
+struct RenderDevice;
+
+using LoadProgressFn = void (*)(const char* stage, float progress);
+
 struct FrameHooks {
     // Frame drawing.
     void (*renderBackdrop)();                       // the background texture or tint over the target
@@ -31,6 +37,27 @@ struct FrameHooks {
     void (*soundStartup)();
     void (*clonesResetAll)();
     void (*effectsCreateBuiltIns)();
+    // Fonts and images (the interface subsystem): the device into the built-in fonts; the text font
+    // from "tahoma.ttf" (pages from 1014); the glyph strip decoded (false while it is not available);
+    // an interface font built from it (light 0: pages from 2013, 1: from 2023); the environment image
+    // decoded, on the loader thread (false: no image).
+    void (*fontsAttachDevice)(RenderDevice* device);
+    void (*textFontBuild)();
+    bool (*glyphStripDecode)(ImageRecord* out);
+    void (*interfaceFontBuild)(int32_t light, const ImageRecord* strip);
+    bool (*environmentImageDecode)(ImageRecord* out);
+    // The scene's share of start-up: the lighting colour (and the RedUvizuz copy of it), the white
+    // image of a texture slot, the far distance with the light-map flag cleared and mode command 18,
+    // and the loading-screen callback the scene loader calls.
+    void (*sceneSetLightingColour)(float r, float g, float b, float a);
+    void (*textureSlotMakeWhite)(int32_t slot, int32_t size);
+    void (*sceneFarDistanceReset)(float farDistance);
+    void (*sceneSetLoadProgress)(LoadProgressFn callback);
+    // Other subsystems' start-up steps: the random sequence rewound, the metaball grid.
+    void (*genRandomRewind)();
+    void (*metaballsPrepareGrid)();
+    // An effect script compiled into a buffer: null, or an error text (malloc) the caller frees.
+    char* (*bufferSetEffect)(EffectBuffer& buffer, const char* text);
 };
 
 extern FrameHooks frameHooks;

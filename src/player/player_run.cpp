@@ -5,6 +5,7 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_slots.h"
 #include "mesh/mesh_swap.h"
+#include "player/builtin_textures.h"
 #include "player/data_folders.h"
 #include "player/frame_hooks.h"
 #include "player/selection_state.h"
@@ -14,6 +15,7 @@
 #include "player/frame_timer.h"
 #include "player/input_state.h"
 #include "player/keyframe_store.h"
+#include "player/loading_screen.h"
 #include "player/main_program.h"
 #include "player/message_pump.h"
 #include "player/player_config.h"
@@ -24,6 +26,8 @@
 #include "player/run_stop_watch.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
+#include "player/startup_meshes.h"
+#include "player/view_camera.h"
 #include "script/run_stop.h"
 
 #include <cstdio>
@@ -36,6 +40,7 @@ namespace {
 
 constexpr int32_t KEY_ESCAPE = 27;
 constexpr int32_t KEY_F5 = 116;
+constexpr int32_t LOADER_WAIT_MS = 5000;
 
 void report(const char* text) {
     devLog(text);
@@ -88,6 +93,15 @@ bool reloadRequested(bool* threadsStopped) {
     return true;
 }
 
+// The loader's two buffers, once its thread has finished; a thread still running after the bound
+// keeps them to the end of the process.
+void releaseLoaderBuffers() {
+    if (!imageLoaderWait(LOADER_WAIT_MS)) return;
+    std::free(loaderImagePixels);
+    std::free(loaderDarkPixels);
+    loaderImagePixels = loaderDarkPixels = nullptr;
+}
+
 }  // namespace
 
 bool playerStartup() {
@@ -105,12 +119,23 @@ bool playerStartup() {
     frameHooks.clonesResetAll();
     if (!startupGraphicsDevice(device)) return false;
     frameHooks.sceneStartup();
+    builtinTexturesAndFonts(device);
+    devSetTextureOwner(device, nullptr);
+    startupEnvironmentDome();
+    viewCamera.yaw = 512;
+    viewCamera.pitch = -128;
+    startupArrow();
+    frameHooks.metaballsPrepareGrid();
+    lightningStripInit(device);
+    frameHooks.sceneFarDistanceReset(device.farPlane);
     scriptRestart(1);
     playerCompileMain(0);
     runControl.steppedMarker = 0;
     playbackTime = 0.0f;
     keyframeStoreRelease();
+    startupReplicateSource();
     devAtlasFree(device);
+    frameHooks.textureSlotMakeWhite(0, 128);
     frameHooks.sceneSetCurrentObjects(-1, -1);
     previousCurrentObject.first = -1;
     previousCurrentObject.second = -1;
@@ -124,6 +149,7 @@ bool playerStartup() {
 }
 
 int playerRun() {
+    noiseTextureBuild();
     std::srand(unsigned(std::time(nullptr)));
     runStopWatchInstall();
     char displayMode[PLAYER_CONF_LINE_SIZE] = {};
@@ -139,8 +165,10 @@ int playerRun() {
     char programPath[PLAYER_CONF_LINE_SIZE];
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
     dataFoldersFromProgramPath(programPath, exePath);
+    startImageLoaderThread(1024, 128, &loaderImagePixels, &loaderDarkPixels);
     // A device that cannot be made has been reported; nothing else was made.
     if (!playerStartup()) {
+        releaseLoaderBuffers();
         swapDirectoryRelease();
         return 1;
     }
@@ -150,6 +178,7 @@ int playerRun() {
     viewWidth = renderDevice().width;
     viewHeight = renderDevice().height;
 
+    frameHooks.sceneSetLoadProgress(drawLoadingScreen);
     int status = 0;
     if (!projectLoad(programPath, 0)) {
         report("The project could not be started.");
@@ -158,6 +187,7 @@ int playerRun() {
         playbackTime = 0.0f;
         runControl.running = 1;
         timeDt() = 1.0f;
+        interfaceFontsBuild(renderDevice());
         runStart();
         frameTimerReset();
 
@@ -191,6 +221,7 @@ int playerRun() {
     runStopReportCut();
     playerCleanup();
     keyframeStoreReleaseAndRestore();
+    releaseLoaderBuffers();
     devTextureReleaseAll(renderDevice());
     // Quitting by the window, F12 or Escape leaves CLOSE() unrun, as the loop's stop paths do not
     // restart the script; the threads are still stopped before their program is dropped.

@@ -9,6 +9,7 @@
 #include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
+#include "player/frame_hooks.h"
 #include "player/troubleshooting_page.h"
 #include "player/view_camera.h"
 
@@ -109,6 +110,7 @@ int32_t surface6Side(int32_t displayWidth, int32_t deviceWidth, int32_t deviceHe
 
 bool startupGraphicsDevice(RenderDevice& device) {
     devSetState(device, 22, 1);
+    frameHooks.fontsAttachDevice(&device);
     devSetState(device, 7, 11);
 
     displayState.renderWindow = displayState.windowHandle;

@@ -1,12 +1,14 @@
 #include "player/static_setup.h"
 
 #include "device/d3d11/device_effect_table.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"
 #include "player/keyframe_store.h"
+#include "player/startup_meshes.h"
 #include "script/text_scratch.h"
 
 namespace {
@@ -34,6 +36,7 @@ void triangulationEpsilonsRow() {
 
 void hooksRow() {
     frameHooks = frameHooksNone();
+    frameHooks.bufferSetEffect = devBufferSetEffect;  // the dome's script, compiled by the device
     meshHooks.devBufferDelete = devBufferDelete;
 }
 
@@ -46,6 +49,7 @@ void staticSetup(const StaticSetupRows& above) {
     if (above.mainScene) above.mainScene();
     deviceEffectTableRow(device);
     triangulationEpsilonsRow();
+    startupMeshesConstruct();
     hooksRow();
 }
 

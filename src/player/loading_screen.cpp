@@ -1,0 +1,123 @@
+#include "player/loading_screen.h"
+
+#include "device/d3d11/device_log.h"
+#include "device/d3d11/quad_batches.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_slots.h"
+#include "player/builtin_textures.h"
+#include "player/frame_hooks.h"
+#include "player/frame_present.h"
+#include "player/image_record.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+std::atomic<int32_t> imageLoaderState{0};
+int32_t loadedImageWidth = 0;
+int32_t loadedImageHeight = 0;
+uint8_t* loaderImagePixels = nullptr;
+uint8_t* loaderDarkPixels = nullptr;
+
+namespace {
+
+constexpr const char* OWNER_ENVIRONMENT = "ENVIRO";
+
+ImageLoaderJob imageLoaderJob{};
+std::thread loaderThread;
+std::mutex loaderMutex;
+std::condition_variable loaderDone;
+bool loaderFinished = true;
+bool environmentMissingLogged = false;
+
+}  // namespace
+
+void drawLoadingScreen(const char*, float progress) {
+    RenderDevice& device = renderDevice();
+    if (!devFrameBegin(device)) return;
+    devClearAll(device);
+    devSetState(device, 4, 5);
+    devBindStage0(device, TEXTURE_WHITE);
+    devQuadRgb(device, 0, 0, float(device.width), float(device.height), 0, 0, 1, 1, progress, progress, progress);
+    devFrameEndFlush(device);
+    playerPresent();
+}
+
+void imageDarken(uint8_t* pixels, int32_t pixelCount) {
+    for (int32_t i = 0; i < pixelCount; ++i) {
+        uint8_t* p = pixels + size_t(i) * 4;
+        for (int32_t k = 0; k < 3; ++k) {
+            const uint32_t c = p[k];
+            p[k] = uint8_t((c * c * c) >> 16);
+        }
+        p[3] = 255;
+    }
+}
+
+void imageLoaderThreadProc(ImageLoaderJob* job) {
+    ImageRecord image;
+    if (frameHooks.environmentImageDecode(&image) && image.pixels && image.width > 0 && image.height > 0) {
+        *job->imageOut = image.pixels;
+        const size_t bytes = size_t(image.width) * size_t(image.height) * 4;
+        auto* dark = static_cast<uint8_t*>(std::malloc(bytes));
+        *job->darkOut = dark;
+        if (dark) {
+            std::memcpy(dark, image.pixels, bytes);
+            imageDarken(dark, image.width * image.height);
+        }
+        loadedImageWidth = image.width;
+        loadedImageHeight = image.height;
+    } else {
+        std::free(image.pixels);
+        loadedImageWidth = loadedImageHeight = 0;
+    }
+    imageLoaderState.store(1, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(loaderMutex);
+    loaderFinished = true;
+    loaderDone.notify_all();
+}
+
+void startImageLoaderThread(int32_t, int32_t, uint8_t** imageOut, uint8_t** darkOut) {
+    // A loader still running from an earlier run of the player in this process is waited for first.
+    if (loaderThread.joinable() && !imageLoaderWait(5000)) return;
+    imageLoaderJob = ImageLoaderJob{imageOut, darkOut};
+    imageLoaderState.store(0, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(loaderMutex);
+        loaderFinished = false;
+    }
+    loaderThread = std::thread(imageLoaderThreadProc, &imageLoaderJob);
+}
+
+bool imageLoaderWait(int32_t milliseconds) {
+    if (!loaderThread.joinable()) return true;
+    std::unique_lock<std::mutex> lock(loaderMutex);
+    if (!loaderDone.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return loaderFinished; })) {
+        devLog("The background image loader has not finished: its buffers are left as they are.");
+        return false;
+    }
+    lock.unlock();
+    loaderThread.join();
+    // Said here, once the thread is known to be done, so the note stands at the same place in every log.
+    if (loadedImageWidth == 0 && !environmentMissingLogged) {
+        environmentMissingLogged = true;
+        devLog("The environment image is not available: textures 1100 and 1101 are not made.");
+    }
+    return true;
+}
+
+void frameMakeEnvironmentTextures(RenderDevice& device) {
+    if (imageLoaderState.load(std::memory_order_acquire) != 1) return;
+    if (loaderImagePixels && loaderDarkPixels) {
+        devSetTextureOwner(device, OWNER_ENVIRONMENT);
+        const int32_t w = loadedImageWidth, h = loadedImageHeight;
+        devTextureSet(device, TEXTURE_ENVIRONMENT, w, h, loaderImagePixels, w, h, 0);
+        devTextureSet(device, TEXTURE_ENVIRONMENT_DARK, w, h, loaderDarkPixels, w, h, 0);
+        devSetTextureOwner(device, nullptr);
+    }
+    imageLoaderState.store(2, std::memory_order_relaxed);
+}
