@@ -2,7 +2,9 @@
 
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "device/d3d11/light_geometry.h"
 #include "physics/obb_tree.h"
+#include "physics/physics_motion.h"
 #include "platform/window/window_system.h"
 #include "player/frame_present.h"
 #include "player/program_entry.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
     physicsRegisterMeshHooks();
+    devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     scriptHostInstall();
