@@ -3,7 +3,9 @@
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "device/d3d11/light_geometry.h"
 #include "physics/obb_tree.h"
+#include "physics/physics_motion.h"
 #include "platform/window/window_system.h"
 #include "player/frame_present.h"
 #include "player/program_entry.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     scenePackInstallProjectReader();
     sceneInstallTextureHooks();
     physicsRegisterMeshHooks();
+    devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     builtinsSceneRegister();

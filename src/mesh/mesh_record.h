@@ -27,6 +27,7 @@ struct NormalGrid;   // mesh/mesh_normals.cpp, alive only during one smoothing c
 
 inline constexpr int32_t MESH_MAX_MORPH_KEYS = 1024;
 inline constexpr int32_t MESH_NAME_SIZE = 128;
+inline constexpr int32_t MESH_FLAG_PHYSICS_BODY = 0x100;
 
 struct MeshVertex {
     Vec3 position;      // local position
@@ -156,7 +157,7 @@ inline constexpr int32_t MESH_DETAIL_SLOTS = 256;
 
 struct MeshObject {
     char name[MESH_NAME_SIZE];   // NUL-terminated; "OBJ" for generated shapes
-    int32_t sceneWord0;
+    int32_t flags;               // MESH_FLAG_PHYSICS_BODY: placed by its physics body, not by position and rotation
     int32_t vertexCount;
     int32_t faceCount;
     Vec3 position;
