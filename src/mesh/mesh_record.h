@@ -157,7 +157,9 @@ inline constexpr int32_t MESH_DETAIL_SLOTS = 256;
 
 struct MeshObject {
     char name[MESH_NAME_SIZE];   // NUL-terminated; "OBJ" for generated shapes
-    int32_t flags;               // MESH_FLAG_PHYSICS_BODY: placed by its physics body, not by position and rotation
+    // Status word: MESH_FLAG_PHYSICS_BODY (placed by its physics body, not by position and rotation);
+    // low two bits 2: an added object the sun lights first.
+    int32_t flags;
     int32_t vertexCount;
     int32_t faceCount;
     Vec3 position;
@@ -265,7 +267,6 @@ struct MeshObject {
     LinkedList<LightmapEntry> lightmaps;
     // Kept for the scene: light assignment, visibility marks, lighting preparation, property-text
     // lights and the detail-streamed texture slots the faces use.
-    int32_t flags;               // status word; low two bits 2: an added object the sun lights first
     int32_t worldUnder;          // added objects: holding world object (-1 none); world: reach mark
     int32_t zoneMark;
     int32_t neighbourMark;       // 0 unmarked, else 1 + the depth the marking reached it at
