@@ -1,6 +1,7 @@
 #include "physics/physics_passes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "foundation/quat.h"
@@ -224,7 +225,7 @@ void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         if (!world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
             return;
         if (physicsCollideBodyPair(world, bi, i, 0, thread) != 0)
-            other->touchedStatic = 1;
+            std::atomic_ref<uint8_t>(other->touchedStatic).store(1, std::memory_order_relaxed);
     });
 }
 

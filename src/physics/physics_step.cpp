@@ -12,7 +12,9 @@
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_particles.h"
 #include "physics/physics_passes.h"
+#include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_world.h"
 
@@ -31,6 +33,10 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
 // Inline, in the order the items would be appended; the worker pool takes this over.
 void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
+    if (world->poolInUse) {
+        physicsPoolRunJobs(world->workerPool, kind, items, count);
+        return;
+    }
     for (int32_t k = 0; k < count; ++k)
         physicsRunJob(world, kind, items[k], 0);
 }
@@ -151,13 +157,8 @@ void restoreFiniteMotion(PhysicsBody* b)
 
 // Static-mesh, particle and pool work of the step, filled in with those parts of the engine.
 void resetStaticParticleHits(PhysicsWorld*) {}
-void startParticlePhase(PhysicsWorld*) {}
 void updateStaticMeshes(PhysicsWorld*) {}
-void applyParticlePushes(PhysicsWorld*) {}
-void readyWorkerPool(PhysicsWorld*) {}
 void moveStaticMeshes(PhysicsWorld*, int32_t) {}
-void runParticlePhase(PhysicsWorld*) {}
-void endParticlePhase(PhysicsWorld*) {}
 void keepStaticMeshPoses(PhysicsWorld*) {}
 
 // Top of every static mesh plus 20; 20 with none.
@@ -177,7 +178,7 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
     physicsSquareRestThresholds();
     resetStaticParticleHits(world);
     std::memset(world->pairCandidates, 0, sizeof world->pairCandidates);
-    startParticlePhase(world);
+    physicsParticleStepStart(world);
     updateStaticMeshes(world);
     world->topLevel = staticTopLevel(world);
     freeReports(world->contactReports);
@@ -218,7 +219,7 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
             }
         }
     }
-    applyParticlePushes(world);
+    physicsParticlePushes(world);
     for (int32_t c = 0; c < world->constraintChainCount; ++c)
         physicsPrepareConstraintChain(world->constraintChains[c]);
 
@@ -230,7 +231,8 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
                      [](const PhysicsBodyOrderEntry& a, const PhysicsBodyOrderEntry& b) { return a.y > b.y; });
     if (swept)
         physicsBuildCandidateLists(world, count, pairs);
-    readyWorkerPool(world);
+    world->poolInUse = physicsMultithreaded.load(std::memory_order_relaxed) != 0 && !world->jobsInline &&
+                       physicsReadyWorkerPool(world);
 }
 
 void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
@@ -276,7 +278,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
         }
         world->bodyStepVelocities[i] = b->velocity;
     }
-    runParticlePhase(world);
+    physicsParticlePhase(world);
     for (int32_t i = 0; i < count; ++i) {
         PhysicsBody* b = world->bodies[i];
         if (!b->linked)
@@ -288,8 +290,15 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
 
     items.clear();
-    for (int32_t c = 0; c < world->constraintChainCount; ++c)
-        items.push_back(c);
+    if (world->poolInUse)
+        physicsPoolBeginSubStep(world->workerPool, dt);
+    for (int32_t c = 0; c < world->constraintChainCount; ++c) {
+        // Only pooled chains go to the workers; the others run here, in chain order.
+        if (world->poolInUse && !world->constraintChains[c]->pooled)
+            physicsRunJob(world, PHYSICS_JOB_CHAIN, c, 0);
+        else
+            items.push_back(c);
+    }
     physicsRunJobs(world, PHYSICS_JOB_CHAIN, items.data(), static_cast<int32_t>(items.size()));
 
     for (int32_t i = 0; i < count; ++i) {
@@ -354,12 +363,16 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
 
 void finish(PhysicsWorld* world, int32_t count)
 {
-    endParticlePhase(world);
+    physicsParticleStepEnd(world);
     keepStaticMeshPoses(world);
     for (auto& list : world->threadContactReports) {
         for (ListNode<PhysicsContactReport>* node = list.first; node != nullptr; node = node->next)
             listAppend(world->contactReports, node->value);
         freeReports(list);
+    }
+    if (world->poolInUse) {
+        world->workerPool->active.store(0, std::memory_order_release);
+        world->poolInUse = 0;
     }
     if (world->delivered == 1)
         for (int32_t i = 0; i < count; ++i)

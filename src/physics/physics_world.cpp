@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "physics/physics_constraints.h"
+#include "physics/physics_pool.h"
 
 PhysicsWorld* physicsCreateWorld()
 {
@@ -77,7 +78,7 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
 {
     if (world == nullptr)
         return nullptr;
-    // The worker pool is stopped here once steps run on one.
+    physicsStopWorkerPool(world);
     emptyList(world->contactReports);
     // Also the per-thread lists, so a world destroyed between a step's merge and its consumer leaks
     // nothing.
