@@ -598,7 +598,9 @@ void physicsParticlePhase(PhysicsWorld* w)
 
         for (int32_t i = 0; i < w->particleCount; ++i) {
             PhysicsParticle& p = w->particles[i];
-            if (!p.active || p.resting)
+            // Resting particles too: the fluid's velocity moves them in the next sub-iteration's first
+            // move, which only this response takes back from behind a surface.
+            if (!p.active)
                 continue;
             p.hitBody = 0;
             bool hit = surfaceHits(w, p, false);
@@ -649,7 +651,10 @@ int32_t physicsSegmentCollidePlane(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t k, i
         return 0;
     const Plane& plane = w->planes[k];
     const float k0 = planeDistance(plane, s), k1 = planeDistance(plane, e);
-    if (k0 * k1 >= 0.0f)
+    // A move that starts on the plane and goes behind it crosses too: a particle left exactly on a
+    // floor by the contact correction would otherwise sink through it.
+    const bool crosses = (k0 >= 0.0f && k1 < 0.0f) || (k0 < 0.0f && k1 > 0.0f);
+    if (!crosses)
         return 0;
     if (mode == 1)
         appendContact(w, worker, Vec3{plane.a, plane.b, plane.c}, s + (k0 / (k0 - k1)) * (e - s),
