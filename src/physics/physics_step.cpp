@@ -16,6 +16,7 @@
 #include "physics/physics_passes.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_static.h"
 #include "physics/physics_world.h"
 
 static constexpr int32_t MAX_SUB_STEPS = 1000;
@@ -156,19 +157,6 @@ void restoreFiniteMotion(PhysicsBody* b)
 }
 
 // Static-mesh, particle and pool work of the step, filled in with those parts of the engine.
-void resetStaticParticleHits(PhysicsWorld*) {}
-void updateStaticMeshes(PhysicsWorld*) {}
-void moveStaticMeshes(PhysicsWorld*, int32_t) {}
-void keepStaticMeshPoses(PhysicsWorld*) {}
-
-// Top of every static mesh plus 20; 20 with none.
-float staticTopLevel(const PhysicsWorld* world)
-{
-    float top = -10000000.0f;
-    for (int32_t i = 0; i < world->staticMeshCount; ++i)
-        top = std::max(top, world->staticMeshes[i].boundsMax.y);
-    return (top < -10000.0f ? 0.0f : top) + 20.0f;
-}
 
 void freeReports(LinkedList<PhysicsContactReport>& list) { listFreeAllNodes(list); }
 
@@ -176,11 +164,10 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
 {
     physicsMeasureRelaxLengths(world);
     physicsSquareRestThresholds();
-    resetStaticParticleHits(world);
     std::memset(world->pairCandidates, 0, sizeof world->pairCandidates);
     physicsParticleStepStart(world);
-    updateStaticMeshes(world);
-    world->topLevel = staticTopLevel(world);
+    physicsStaticStepStart(world);
+    world->topLevel = physicsStaticTopLevel(world);
     freeReports(world->contactReports);
     for (auto& list : world->threadContactReports)
         freeReports(list);
@@ -253,8 +240,8 @@ void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
 void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>& items)
 {
     collisionEnvelope.store(0.0f, std::memory_order_relaxed);
-    moveStaticMeshes(world, n);
-    world->topLevel = staticTopLevel(world);
+    physicsMoveStaticMeshes(world, n);
+    world->topLevel = physicsStaticTopLevel(world);
     clearPairHandled(world, count, n);
     physicsMarkConstraintPairs(world);
     for (int32_t i = 0; i < count; ++i)
@@ -364,7 +351,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
 void finish(PhysicsWorld* world, int32_t count)
 {
     physicsParticleStepEnd(world);
-    keepStaticMeshPoses(world);
+    physicsStaticStepEnd(world);
     for (auto& list : world->threadContactReports) {
         for (ListNode<PhysicsContactReport>* node = list.first; node != nullptr; node = node->next)
             listAppend(world->contactReports, node->value);

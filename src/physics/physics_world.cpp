@@ -5,6 +5,7 @@
 
 #include "physics/physics_constraints.h"
 #include "physics/physics_pool.h"
+#include "physics/physics_static.h"
 
 PhysicsWorld* physicsCreateWorld()
 {
@@ -94,6 +95,7 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
         world->particleGrid = nullptr;
     }
     if (flags & 1) {
+        physicsFreeStaticMeshes(world);
         physicsReleaseConstraintChains(world); // nothing else frees a destroyed world's records
         std::free(world->particles);
         delete world;
@@ -105,8 +107,7 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
 void physicsClearWorld(PhysicsWorld* world)
 {
     world->topLevel = -100000.0f;
-    // Static-mesh collision parts are freed here with the static-mesh tests.
-    world->staticMeshCount = 0;
+    physicsFreeStaticMeshes(world);
     world->bodyCount = 0;
     world->planeCount = 0;
     physicsReleaseConstraintChains(world);
