@@ -125,12 +125,14 @@ int32_t collideObbTreeFace(PhysicsWorld* w, int32_t bi, const ObbTreeNode* node,
 
 int32_t collideSphereFace(PhysicsWorld* w, Vec3 o, float r, const Face& face, int32_t mode, int32_t worker)
 {
-    const Vec3 p1 = o - 1000.0f * face.n, p2 = o + 1000.0f * face.n;
-    const float d1 = face.dist(p1), d2 = face.dist(p2);
-    if (d1 * d2 >= 0.0f)
+    // The foot of the centre on the plane, taken straight along the normal: the same point as the
+    // crossing of the segment o -+ 1000 n, without its rounding (about 6e-5 at that length, which
+    // gave a sphere exactly r away a contact).
+    const float q = face.dist(o);
+    if (!(std::fabs(q) < 1000.0f))
         return 0;
-    const Vec3 x = p2 + (d2 / (d2 - d1)) * (p1 - p2);
-    const float s = vec3Length(x - o);
+    const Vec3 x = o - q * face.n;
+    const float s = std::fabs(q);
     if (r <= s || !face.inside(x, tolFine()))
         return 0;
     if (mode == 1)
@@ -265,32 +267,40 @@ int32_t physicsCollideBodyStatic(PhysicsWorld* world, int32_t bi, int32_t slot, 
     PhysicsBody* b = world->bodies[bi];
     const Vec3 o = b->position;
     const float r = b->radius;
-    if (!physicsSphereOverlapsStaticBounds(world, o, r, slot))
-        return 0;
-    const IntList* candidates = faceTreeQuerySphere(&obj->environment, o, r, obj->worldMatrix, worker);
-    if (candidates == nullptr)
-        return 0;
     const MeshObject* mesh = obj->mesh;
     int32_t sum = 0;
-    for (const IntListNode* n = candidates->first; n != nullptr; n = n->next) {
-        const Face face(mesh, mesh->faces[n->value]);
-        // One-sided: only a centre strictly in front meets the face.
-        if (!(face.dist(o) > 0.0f))
-            continue;
-        if (b->shapeKind == 2)
-            sum += collideSphereFace(world, o, r, face, mode, worker);
-        else if (b->shapeKind == 3)
-            sum += collideObbTreeFace(world, bi, b->obbTree, face, mode, worker);
+    if (physicsSphereOverlapsStaticBounds(world, o, r, slot)) {
+        const IntList* candidates = faceTreeQuerySphere(&obj->environment, o, r, obj->worldMatrix, worker);
+        for (const IntListNode* n = candidates != nullptr ? candidates->first : nullptr; n != nullptr; n = n->next) {
+            const Face face(mesh, mesh->faces[n->value]);
+            // One-sided: only a centre strictly in front meets the face.
+            if (!(face.dist(o) > 0.0f))
+                continue;
+            if (b->shapeKind == 2)
+                sum += collideSphereFace(world, o, r, face, mode, worker);
+            else if (b->shapeKind == 3)
+                sum += collideObbTreeFace(world, bi, b->obbTree, face, mode, worker);
+        }
     }
     if (sum > 0)
         return 1;
-    if (!(r < vec3Length(b->velocity) * world->timeValue))
+    // Fast: its speed or its last move (made with the velocity before a contact turned it) is more
+    // than its radius per step.
+    const float moved = vec3Length(b->sweptPosition - b->previousPosition);
+    if (!(r < vec3Length(b->velocity) * world->timeValue) && !(r < moved))
         return 0;
-    int32_t swept = 0;
-    for (const IntListNode* n = candidates->first; n != nullptr; n = n->next)
+    // A fast body: the faces near its whole move, not only near where it ended, since a body that
+    // went through a thin face is already more than r behind it.
+    const Vec3 mid = 0.5f * (b->previousPosition + b->sweptPosition);
+    const float reach = r + 0.5f * vec3Length(b->sweptPosition - b->previousPosition);
+    if (!(reach < 1e30f) || !physicsSphereOverlapsStaticBounds(world, mid, reach, slot))
+        return 0;
+    const IntList* swept = faceTreeQuerySphere(&obj->environment, mid, reach, obj->worldMatrix, worker);
+    int32_t result = 0;
+    for (const IntListNode* n = swept != nullptr ? swept->first : nullptr; n != nullptr; n = n->next)
         if (sweepSphereFace(world, bi, Face(mesh, mesh->faces[n->value]), mode, worker))
-            swept = 1;
-    return swept;
+            result = 1;
+    return result;
 }
 
 int32_t physicsSegmentCollideStaticMesh(PhysicsWorld* world, Vec3 s, Vec3 e, int32_t slotIndex, int32_t mode,

@@ -8,7 +8,9 @@
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_threaded_step.h"
+#include "physics/physics_static.h"
 #include "physics_particle_fixture.h"
+#include "physics_static_fixture.h"
 #include "physics_step_fixture.h"
 
 namespace {
@@ -67,18 +69,21 @@ TEST(PhysicsThreads, StoppingAWorldThatNeverPooledDoesNothing)
 
 class PhysicsThreadsWorkers : public testing::TestWithParam<int32_t> {};
 
-// Every body's state after the steps is the same for any number of workers and equals the inline step.
+// Over a static grid as well as the floor; 120 steps keep the test short (the pile has landed by then). Every body's state after the steps is the same for any number of workers and equals the inline step.
 TEST_P(PhysicsThreadsWorkers, PooledPileEqualsInlineStep)
 {
+    StaticMeshes meshes;
     StepWorld reference(0.035f, 1), s(0.035f, 1);
-    buildPile(reference, 300);
     s.w->workerCount = GetParam();
-    buildPile(s, 300);
+    for (StepWorld* world : {&reference, &s}) {
+        buildPile(*world, 300);
+        physicsAddStaticMesh(world->w.get(), meshes.grid(14, 7, -0.2f), 0.3f, 0.3f, 6);
+    }
     {
         Inline off;
-        reference.step(200);
+        reference.step(120);
     }
-    s.step(200);
+    s.step(120);
     ASSERT_NE(s.w->workerPool, nullptr);
     EXPECT_EQ(s.w->workerPool->threadCount, GetParam());
     EXPECT_TRUE(sameMotion(reference.set, s.set));
