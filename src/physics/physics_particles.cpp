@@ -61,9 +61,12 @@ void forEachNeighbour(const PhysicsWorld* w, int32_t i, Visit visit)
             }
 }
 
+// Below this many particles the SPH passes cost less than the hand-overs to their threads.
+constexpr int32_t PARTICLE_THREADS_MIN = 256;
+
 bool threadsWanted(const PhysicsWorld* w)
 {
-    return physicsParticleThreads.load(std::memory_order_relaxed) != 0 &&
+    return w->particleCount >= PARTICLE_THREADS_MIN && physicsParticleThreads.load(std::memory_order_relaxed) != 0 &&
            physicsMultithreaded.load(std::memory_order_relaxed) != 0 && !w->jobsInline;
 }
 

@@ -15,6 +15,9 @@
 struct PhysicsWorld;
 struct PhysicsWorkerPool;
 
+// Fewer items of a kind than this run inline on the stepping thread.
+inline constexpr int32_t PHYSICS_POOL_MIN_ITEMS = 16;
+
 struct PhysicsWorkerArg {
     int32_t index;
     PhysicsWorkerPool* pool;

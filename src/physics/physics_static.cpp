@@ -157,7 +157,12 @@ int32_t sweepSphereFace(PhysicsWorld* w, int32_t bi, const Face& face, int32_t m
     if (!face.insideExact(x))
         return 0;
     if (mode == 1) {
-        b->position = x + r * face.n;
+        if (w->deferSweepPlacement) {
+            w->sweepPlaced[bi] = 1;
+            w->sweepPlacement[bi] = x + r * face.n;
+        } else {
+            b->position = x + r * face.n;
+        }
         append(w, worker, -dF, face.n, x, PHYSICS_CONTACT_STATIC_FACE, face.tag);
     }
     return 1;

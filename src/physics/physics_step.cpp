@@ -34,7 +34,8 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
 // Inline, in the order the items would be appended; the worker pool takes this over.
 void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
-    if (world->poolInUse) {
+    // A handful of items costs less here than a hand-over (the results are the same bits).
+    if (world->poolInUse && count >= PHYSICS_POOL_MIN_ITEMS) {
         physicsPoolRunJobs(world->workerPool, kind, items, count);
         return;
     }
@@ -339,7 +340,13 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     for (int32_t k = 0; k < count; ++k)
         if (belowTop(world->bodyOrder[k].index))
             items.push_back(world->bodyOrder[k].index);
+    std::fill(world->sweepPlaced, world->sweepPlaced + count, uint8_t{0});
+    world->deferSweepPlacement = 1;
     physicsRunJobs(world, PHYSICS_JOB_COLLIDE, items.data(), static_cast<int32_t>(items.size()));
+    world->deferSweepPlacement = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (world->sweepPlaced[i])
+            world->bodies[i]->position = world->sweepPlacement[i];
 
     items.clear();
     for (int32_t i = 0; i < count; ++i)

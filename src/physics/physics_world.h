@@ -149,6 +149,11 @@ struct PhysicsWorld {
     uint8_t poolInUse;
     // A threaded step runs its jobs inline without changing physicsMultithreaded.
     uint8_t jobsInline;
+    // While the collision passes run, a fast body's sweep onto a static face is kept here and applied
+    // after all of them: the pair tests of other bodies read this body's pose meanwhile.
+    uint8_t deferSweepPlacement;
+    uint8_t sweepPlaced[PHYSICS_MAX_STEP_BODIES];
+    Vec3 sweepPlacement[PHYSICS_MAX_STEP_BODIES];
 };
 static_assert(sizeof(std::atomic<uint8_t>) == 1);
 

@@ -7,6 +7,7 @@
 #include "physics/physics_contact.h"
 #include "physics/physics_math.h"
 #include "physics/physics_particles.h"
+#include "physics/physics_settings.h"
 #include "physics_particle_fixture.h"
 
 namespace {
@@ -212,6 +213,7 @@ TEST(PhysicsParticles, SegmentTests)
 TEST(PhysicsParticles, BoxKeepsItsParticles)
 {
     StepWorld s(0.035f, 2);
+    physicsMultithreaded.store(0); // inline: the threads have their own tests
     buildParticleBox(s, 10);
     for (int k = 0; k < 300; ++k) {
         s.step();
@@ -221,4 +223,5 @@ TEST(PhysicsParticles, BoxKeepsItsParticles)
                 << "particle " << i << " at step " << k;
         }
     }
+    physicsMultithreaded.store(1);
 }

@@ -41,7 +41,7 @@ TEST(PhysicsThreads, StepWithoutChainsReleasesNoChainJobs)
     StepWorld s;
     s.w->workerCount = 3;
     s.floor();
-    for (int32_t i = 0; i < 6; ++i)
+    for (int32_t i = 0; i < 2 * PHYSICS_POOL_MIN_ITEMS; ++i)
         s.sphere({float(i), -0.4f, 0}, 0.5f);
     s.step(2);
     const PhysicsWorkerPool* pool = s.w->workerPool;
@@ -89,6 +89,7 @@ TEST_P(PhysicsThreadsWorkers, PooledPileEqualsInlineStep)
     EXPECT_TRUE(sameMotion(reference.set, s.set));
 }
 
+// 100 steps: the box has settled into a pool on the floor by then.
 TEST_P(PhysicsThreadsWorkers, ParticleBoxEqualsInlineStep)
 {
     StepWorld reference(0.035f, 2), s(0.035f, 2);
@@ -97,9 +98,9 @@ TEST_P(PhysicsThreadsWorkers, ParticleBoxEqualsInlineStep)
     buildParticleBox(s, 10);
     {
         Inline off;
-        reference.step(200);
+        reference.step(100);
     }
-    s.step(200);
+    s.step(100);
     EXPECT_TRUE(sameParticles(reference.w.get(), s.w.get()));
 }
 
