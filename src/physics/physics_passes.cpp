@@ -1,15 +1,18 @@
 #include "physics/physics_passes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "foundation/quat.h"
+#include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_contact.h"
 #include "physics/physics_math.h"
 #include "physics/physics_planes.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_static.h"
 #include "physics/physics_world.h"
 
 namespace {
@@ -107,21 +110,25 @@ void handleContact(PhysicsWorld* world, int32_t bi, PhysicsBody* b, const Physic
         }
         return;
     }
-    // Static-mesh contacts are answered with the static-mesh tests.
-    if (c.otherKind != PHYSICS_CONTACT_PLANE)
+    const bool plane = c.otherKind == PHYSICS_CONTACT_PLANE;
+    if (!plane && c.otherKind != PHYSICS_CONTACT_STATIC_FACE)
         return;
-    const int32_t k = c.otherIndex;
-    const float e = world->planeResponse[k];
+    const int32_t k = plane ? c.otherIndex : c.otherIndex >> PHYSICS_STATIC_TAG_SHIFT;
+    if (!plane && (k < 0 || k >= world->staticMeshCount))
+        return;
+    const float e = plane ? world->planeResponse[k] : world->staticMeshes[k].response;
+    const float mu = plane ? world->planeFriction[k] : world->staticMeshes[k].friction;
+    const uint8_t kind = plane ? 2 : 3;
     if (e < 0.0f)
         return;
     const float vn = vec3Dot(vOwn, n);
     if (vn > -APPROACH_WINDOW && vn < 0.0f) {
         stopForces(b);
-        report(world, thread, 2, c.point, bi, k, vn);
+        report(world, thread, kind, c.point, bi, k, vn);
     }
     if (vn < -APPROACH_WINDOW) {
-        report(world, thread, 2, c.point, bi, k, vn);
-        applyImpulse(world, b, n, r, vOwn, vn, world->planeFriction[k], e, nullptr, nS);
+        report(world, thread, kind, c.point, bi, k, vn);
+        applyImpulse(world, b, n, r, vOwn, vn, mu, e, nullptr, nS);
     }
 }
 
@@ -211,7 +218,11 @@ void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
 {
     PhysicsBody* b = world->bodies[bi];
     if (b->resting) {
-        // Static meshes changed under a resting body are found with the static-mesh tests.
+        // A static mesh whose geometry changed may have moved under the body.
+        for (int32_t s = 0; s < world->staticMeshCount; ++s)
+            if (world->staticMeshes[s].mesh != nullptr && world->staticMeshes[s].mesh->changed &&
+                physicsCollideBodyStatic(world, bi, s, 0, thread) == 1)
+                std::atomic_ref<uint8_t>(b->touchedStatic).store(1, std::memory_order_relaxed);
         return;
     }
     if (vec3LengthSq(b->velocity) <= restSpeedSq.load(std::memory_order_relaxed) &&
@@ -224,7 +235,7 @@ void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         if (!world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
             return;
         if (physicsCollideBodyPair(world, bi, i, 0, thread) != 0)
-            other->touchedStatic = 1;
+            std::atomic_ref<uint8_t>(other->touchedStatic).store(1, std::memory_order_relaxed);
     });
 }
 
@@ -261,7 +272,9 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         for (int32_t p = 0; p < world->planeCount; ++p)
             if (world->planeResponse[p] >= 0.0f && physicsCollideBodyPlanes(world, bi, p, 1, thread) == 1)
                 planeContact = true;
-        // Static meshes join here with the static-mesh tests.
+        for (int32_t s = 0; s < world->staticMeshCount; ++s)
+            if (world->staticMeshes[s].response > 0.0f && physicsCollideBodyStatic(world, bi, s, 1, thread) == 1)
+                planeContact = true;
     }
     if (planeContact)
         b->contactFlags += 1;
@@ -305,12 +318,8 @@ void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     if (!world->pairCandidates[bi][bi] || !(b->contactFlags & 1))
         return;
     PhysicsContactList& list = world->threadContacts[thread];
-    for (int32_t p = 0; p < world->planeCount; ++p) {
-        if (!(world->planeResponse[p] > 0.0f))
-            continue;
-        listFreeAllNodes(list);
-        if (physicsCollideBodyPlanes(world, bi, p, 1, thread) != 1)
-            continue;
+    // Pushed out of planes, then static meshes, by a share of the penetration.
+    auto pushOut = [&]() {
         float sum = 0.0f;
         Vec3 direction{};
         for (ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next) {
@@ -320,7 +329,20 @@ void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         const float length = vec3Length(direction);
         if (sum > 1e-5f && length > 0.0f)
             b->position += (0.05f * sum / length) * direction;
+    };
+    for (int32_t p = 0; p < world->planeCount; ++p) {
+        if (!(world->planeResponse[p] > 0.0f))
+            continue;
+        listFreeAllNodes(list);
+        if (physicsCollideBodyPlanes(world, bi, p, 1, thread) == 1)
+            pushOut();
     }
-    // Static meshes are pushed out of here with the static-mesh tests.
+    for (int32_t s = 0; s < world->staticMeshCount; ++s) {
+        if (!(world->staticMeshes[s].response > 0.0f))
+            continue;
+        listFreeAllNodes(list);
+        if (physicsCollideBodyStatic(world, bi, s, 1, thread) == 1)
+            pushOut();
+    }
     listFreeAllNodes(list);
 }

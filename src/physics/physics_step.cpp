@@ -12,8 +12,11 @@
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_particles.h"
 #include "physics/physics_passes.h"
+#include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_static.h"
 #include "physics/physics_world.h"
 
 static constexpr int32_t MAX_SUB_STEPS = 1000;
@@ -31,6 +34,11 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
 // Inline, in the order the items would be appended; the worker pool takes this over.
 void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
+    // A handful of items costs less here than a hand-over (the results are the same bits).
+    if (world->poolInUse && count >= PHYSICS_POOL_MIN_ITEMS) {
+        physicsPoolRunJobs(world->workerPool, kind, items, count);
+        return;
+    }
     for (int32_t k = 0; k < count; ++k)
         physicsRunJob(world, kind, items[k], 0);
 }
@@ -150,24 +158,6 @@ void restoreFiniteMotion(PhysicsBody* b)
 }
 
 // Static-mesh, particle and pool work of the step, filled in with those parts of the engine.
-void resetStaticParticleHits(PhysicsWorld*) {}
-void startParticlePhase(PhysicsWorld*) {}
-void updateStaticMeshes(PhysicsWorld*) {}
-void applyParticlePushes(PhysicsWorld*) {}
-void readyWorkerPool(PhysicsWorld*) {}
-void moveStaticMeshes(PhysicsWorld*, int32_t) {}
-void runParticlePhase(PhysicsWorld*) {}
-void endParticlePhase(PhysicsWorld*) {}
-void keepStaticMeshPoses(PhysicsWorld*) {}
-
-// Top of every static mesh plus 20; 20 with none.
-float staticTopLevel(const PhysicsWorld* world)
-{
-    float top = -10000000.0f;
-    for (int32_t i = 0; i < world->staticMeshCount; ++i)
-        top = std::max(top, world->staticMeshes[i].boundsMax.y);
-    return (top < -10000.0f ? 0.0f : top) + 20.0f;
-}
 
 void freeReports(LinkedList<PhysicsContactReport>& list) { listFreeAllNodes(list); }
 
@@ -175,11 +165,10 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
 {
     physicsMeasureRelaxLengths(world);
     physicsSquareRestThresholds();
-    resetStaticParticleHits(world);
     std::memset(world->pairCandidates, 0, sizeof world->pairCandidates);
-    startParticlePhase(world);
-    updateStaticMeshes(world);
-    world->topLevel = staticTopLevel(world);
+    physicsParticleStepStart(world);
+    physicsStaticStepStart(world);
+    world->topLevel = physicsStaticTopLevel(world);
     freeReports(world->contactReports);
     for (auto& list : world->threadContactReports)
         freeReports(list);
@@ -218,7 +207,7 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
             }
         }
     }
-    applyParticlePushes(world);
+    physicsParticlePushes(world);
     for (int32_t c = 0; c < world->constraintChainCount; ++c)
         physicsPrepareConstraintChain(world->constraintChains[c]);
 
@@ -230,7 +219,8 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
                      [](const PhysicsBodyOrderEntry& a, const PhysicsBodyOrderEntry& b) { return a.y > b.y; });
     if (swept)
         physicsBuildCandidateLists(world, count, pairs);
-    readyWorkerPool(world);
+    world->poolInUse = physicsMultithreaded.load(std::memory_order_relaxed) != 0 && !world->jobsInline &&
+                       physicsReadyWorkerPool(world);
 }
 
 void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
@@ -251,8 +241,8 @@ void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
 void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>& items)
 {
     collisionEnvelope.store(0.0f, std::memory_order_relaxed);
-    moveStaticMeshes(world, n);
-    world->topLevel = staticTopLevel(world);
+    physicsMoveStaticMeshes(world, n);
+    world->topLevel = physicsStaticTopLevel(world);
     clearPairHandled(world, count, n);
     physicsMarkConstraintPairs(world);
     for (int32_t i = 0; i < count; ++i)
@@ -276,7 +266,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
         }
         world->bodyStepVelocities[i] = b->velocity;
     }
-    runParticlePhase(world);
+    physicsParticlePhase(world);
     for (int32_t i = 0; i < count; ++i) {
         PhysicsBody* b = world->bodies[i];
         if (!b->linked)
@@ -288,8 +278,15 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
 
     items.clear();
-    for (int32_t c = 0; c < world->constraintChainCount; ++c)
-        items.push_back(c);
+    if (world->poolInUse)
+        physicsPoolBeginSubStep(world->workerPool, dt);
+    for (int32_t c = 0; c < world->constraintChainCount; ++c) {
+        // Only pooled chains go to the workers; the others run here, in chain order.
+        if (world->poolInUse && !world->constraintChains[c]->pooled)
+            physicsRunJob(world, PHYSICS_JOB_CHAIN, c, 0);
+        else
+            items.push_back(c);
+    }
     physicsRunJobs(world, PHYSICS_JOB_CHAIN, items.data(), static_cast<int32_t>(items.size()));
 
     for (int32_t i = 0; i < count; ++i) {
@@ -343,7 +340,13 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     for (int32_t k = 0; k < count; ++k)
         if (belowTop(world->bodyOrder[k].index))
             items.push_back(world->bodyOrder[k].index);
+    std::fill(world->sweepPlaced, world->sweepPlaced + count, uint8_t{0});
+    world->deferSweepPlacement = 1;
     physicsRunJobs(world, PHYSICS_JOB_COLLIDE, items.data(), static_cast<int32_t>(items.size()));
+    world->deferSweepPlacement = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (world->sweepPlaced[i])
+            world->bodies[i]->position = world->sweepPlacement[i];
 
     items.clear();
     for (int32_t i = 0; i < count; ++i)
@@ -354,12 +357,16 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
 
 void finish(PhysicsWorld* world, int32_t count)
 {
-    endParticlePhase(world);
-    keepStaticMeshPoses(world);
+    physicsParticleStepEnd(world);
+    physicsStaticStepEnd(world);
     for (auto& list : world->threadContactReports) {
         for (ListNode<PhysicsContactReport>* node = list.first; node != nullptr; node = node->next)
             listAppend(world->contactReports, node->value);
         freeReports(list);
+    }
+    if (world->poolInUse) {
+        world->workerPool->active.store(0, std::memory_order_release);
+        world->poolInUse = 0;
     }
     if (world->delivered == 1)
         for (int32_t i = 0; i < count; ++i)

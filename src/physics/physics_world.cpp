@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "physics/physics_constraints.h"
+#include "physics/physics_pool.h"
+#include "physics/physics_static.h"
 
 PhysicsWorld* physicsCreateWorld()
 {
@@ -77,7 +79,7 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
 {
     if (world == nullptr)
         return nullptr;
-    // The worker pool is stopped here once steps run on one.
+    physicsStopWorkerPool(world);
     emptyList(world->contactReports);
     // Also the per-thread lists, so a world destroyed between a step's merge and its consumer leaks
     // nothing.
@@ -93,6 +95,7 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
         world->particleGrid = nullptr;
     }
     if (flags & 1) {
+        physicsFreeStaticMeshes(world);
         physicsReleaseConstraintChains(world); // nothing else frees a destroyed world's records
         std::free(world->particles);
         delete world;
@@ -104,8 +107,7 @@ PhysicsWorld* physicsDestroyWorld(PhysicsWorld* world, int32_t flags)
 void physicsClearWorld(PhysicsWorld* world)
 {
     world->topLevel = -100000.0f;
-    // Static-mesh collision parts are freed here with the static-mesh tests.
-    world->staticMeshCount = 0;
+    physicsFreeStaticMeshes(world);
     world->bodyCount = 0;
     world->planeCount = 0;
     physicsReleaseConstraintChains(world);

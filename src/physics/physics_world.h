@@ -12,6 +12,7 @@
 #include "foundation/vec.h"
 #include "physics/physics_contact.h"
 
+struct CollisionObject;
 struct MeshObject;
 struct PhysicsBody;
 struct PhysicsConstraint;
@@ -41,8 +42,9 @@ struct PhysicsStaticMeshSlot {
     Vec3 previousRotation;    // degrees
     Vec3 position;            // at the start of the running step
     Vec3 rotation;
-    // The static-mesh collision part (face tree, candidate lists, world matrix, response, friction)
-    // joins here with the static-mesh tests.
+    CollisionObject* collision; // owned: face tree, per-worker candidate lists, world matrix, bounds
+    float response;
+    float friction;
     uint8_t poseFixed;        // 1 = the mesh does not move between steps
     Vec3 boundsMin, boundsMax; // world box; the step reads boundsMax.y
     uint8_t built;
@@ -60,8 +62,9 @@ struct PhysicsQuarterJob {
     PhysicsWorld* world;
     int32_t first;
     int32_t end;
-    int32_t job; // 666 starting, 1 density, 2 pressure, 0 done
+    std::atomic<int32_t> job; // 666 starting, 1 density, 2 pressure, 0 done
 };
+struct PhysicsParticleThreadSet;
 
 struct PhysicsBodyOrderEntry {
     float y;
@@ -117,7 +120,7 @@ struct PhysicsWorld {
     float iterDt;
     int32_t gridX, gridY, gridZ;
     PhysicsWorkerPool* workerPool;
-    uint8_t stepDone;
+    std::atomic<uint8_t> stepDone; // 0 while a threaded step runs
     uint8_t delivered;
     float sphDensityKernel;
     float sphRadius;
@@ -130,8 +133,9 @@ struct PhysicsWorld {
     float sphPressure;
     PhysicsWorld* particlePassArg;
     PhysicsQuarterJob quarterJobs[4];
-    int32_t quarterPhase;
-    int32_t particlePassPhase; // -1 not running
+    std::atomic<int32_t> quarterPhase;
+    std::atomic<int32_t> particlePassPhase; // -1 not running
+    PhysicsParticleThreadSet* particleThreads; // the quarter and particle-pass threads of the running step
     // The sub-step's snapshot beside bodyStepVelocities: a pass reads other bodies only from these,
     // so its writes to its own body never reach another body's pass.
     Vec3 bodyStepPositions[PHYSICS_MAX_STEP_BODIES];
@@ -141,6 +145,15 @@ struct PhysicsWorld {
     std::vector<int32_t> candidateStart;
     std::vector<int32_t> candidateBodies;
     uint8_t candidateListsReady;
+    // The running step hands its jobs to the pool (multithreaded, the pool ready, not a threaded step).
+    uint8_t poolInUse;
+    // A threaded step runs its jobs inline without changing physicsMultithreaded.
+    uint8_t jobsInline;
+    // While the collision passes run, a fast body's sweep onto a static face is kept here and applied
+    // after all of them: the pair tests of other bodies read this body's pose meanwhile.
+    uint8_t deferSweepPlacement;
+    uint8_t sweepPlaced[PHYSICS_MAX_STEP_BODIES];
+    Vec3 sweepPlacement[PHYSICS_MAX_STEP_BODIES];
 };
 static_assert(sizeof(std::atomic<uint8_t>) == 1);
 

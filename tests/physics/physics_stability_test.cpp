@@ -190,33 +190,6 @@ void buildStack(StepWorld& s)
 }
 
 // A pile dropped from a grid of n boxes above the floor.
-void buildPile(StepWorld& s, int32_t n)
-{
-    s.w->staticIterations = 10;
-    s.floor(0.3f, 0.3f);
-    const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(n / 4.0)));
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t x = i % side, z = (i / side) % side, y = i / (side * side);
-        PhysicsBody& b = s.box({1.2f * x - 0.6f * side, -1.0f - 1.3f * y, 1.2f * z - 0.6f * side},
-                               {0.5f, 0.5f, 0.5f});
-        b.staticCountdown = 10;
-        b.response = 0.3f;
-    }
-}
-
-bool sameMotion(const BodySet& a, const BodySet& b)
-{
-    auto ia = a.bodies.begin();
-    for (const PhysicsBody& y : b.bodies) {
-        const PhysicsBody& x = *ia++;
-        if (std::memcmp(&x.position, &y.position, sizeof x.position) || std::memcmp(&x.velocity, &y.velocity, sizeof x.velocity) ||
-            std::memcmp(&x.angularVelocity, &y.angularVelocity, sizeof x.angularVelocity) ||
-            std::memcmp(&x.orientation, &y.orientation, sizeof x.orientation) || x.resting != y.resting)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(PhysicsStability, BoxStackRests)

@@ -1,0 +1,222 @@
+#include "physics/physics_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sched.h>
+#include <system_error>
+
+#include "physics/physics_world.h"
+
+namespace {
+
+std::atomic<int32_t> failingStarts{0};
+
+constexpr PhysicsJobKind KIND_ORDER[4] = {PHYSICS_JOB_COLLIDE, PHYSICS_JOB_WAKE, PHYSICS_JOB_SETTLE, PHYSICS_JOB_CHAIN};
+
+void runList(PhysicsWorkerPool* pool, PhysicsJobKind kind, int32_t t)
+{
+    PhysicsWorld* world = pool->world;
+    const std::vector<int32_t>& list = pool->lists[kind][t];
+    const int32_t count = pool->counts[kind][t];
+    for (int32_t k = 0; k < count; ++k)
+        physicsRunJob(world, kind, list[k], t);
+}
+
+} // namespace
+
+int32_t physicsAutoWorkerCount(int32_t processors) { return std::clamp(processors / 2, 2, PHYSICS_MAX_WORKERS); }
+
+int32_t physicsProcessorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int32_t>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+void physicsFailThreadStarts(int32_t count) { failingStarts.store(count, std::memory_order_relaxed); }
+
+bool physicsStartThread(std::thread& thread, void (*body)(void*), void* arg)
+{
+    int32_t failing = failingStarts.load(std::memory_order_relaxed);
+    while (failing > 0)
+        if (failingStarts.compare_exchange_weak(failing, failing - 1, std::memory_order_relaxed))
+            return false;
+    try {
+        thread = std::thread(body, arg);
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "physics: a thread could not start (%s); its work runs inline\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+bool physicsAwaitBoundedImpl(bool (*done)(const void*), const void* arg, double seconds, const char* what)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t polls = 0;; ++polls) {
+        if (done(arg))
+            return true;
+        if (polls < 4000) {
+            std::this_thread::yield(); // Sleep(0)
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        if ((polls & 255) == 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) {
+            std::fprintf(stderr, "physics: %s did not happen within %.0f s\n", what, seconds);
+            return false;
+        }
+    }
+}
+
+void physicsPoolThreadProc(void* threadArg)
+{
+    const PhysicsWorkerArg* arg = static_cast<const PhysicsWorkerArg*>(threadArg);
+    PhysicsWorkerPool* pool = arg->pool;
+    const int32_t t = arg->index;
+    while (pool->run[t].load(std::memory_order_acquire) != 0) {
+        const int32_t seen = pool->wake[t].load(std::memory_order_acquire);
+        bool ran = false;
+        if (pool->active.load(std::memory_order_acquire) != 0) {
+            for (PhysicsJobKind kind : KIND_ORDER) {
+                if (pool->go[kind][t].load(std::memory_order_acquire) > 0) {
+                    runList(pool, kind, t);
+                    pool->go[kind][t].store(-1, std::memory_order_release);
+                    ran = true;
+                    break;
+                }
+            }
+        }
+        if (!ran)
+            pool->wake[t].wait(seen, std::memory_order_acquire);
+    }
+    pool->exited[t].store(1, std::memory_order_release);
+}
+
+static void poolThreadBody(void* arg) { physicsPoolThreadProc(arg); }
+
+// Ends threads 0..n-1 of the pool: false when one did not end within the bound.
+static bool endThreads(PhysicsWorkerPool* pool, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        pool->run[i].store(0, std::memory_order_release);
+        pool->wake[i].fetch_add(1, std::memory_order_release);
+        pool->wake[i].notify_all();
+    }
+    const bool ended = physicsAwaitBounded(
+        [&] {
+            int32_t sum = 0;
+            for (int32_t i = 0; i < n; ++i)
+                sum += pool->exited[i].load(std::memory_order_acquire);
+            return sum == n;
+        },
+        5.0, "the end of the worker pool's threads");
+    if (!ended) {
+        // The threads may still read the pool: it stays allocated.
+        for (int32_t i = 0; i < n; ++i)
+            pool->threads[i].detach();
+        return false;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        pool->threads[i].join();
+    return true;
+}
+
+bool physicsStartWorkerPool(PhysicsWorkerPool* pool, PhysicsWorld* world)
+{
+    if (world->workerCount < 0)
+        world->workerCount = physicsAutoWorkerCount(physicsProcessorCount());
+    world->workerCount = std::min(world->workerCount, PHYSICS_MAX_WORKERS);
+    pool->threadCount = std::max(world->workerCount, 1);
+    for (int32_t i = 0; i < PHYSICS_MAX_WORKERS; ++i) {
+        pool->threadArgs[i] = PhysicsWorkerArg{i, pool};
+        for (auto& flags : pool->go)
+            flags[i].store(-1, std::memory_order_relaxed);
+        pool->run[i].store(1, std::memory_order_relaxed);
+        pool->exited[i].store(0, std::memory_order_relaxed);
+        for (int32_t k = 0; k < 4; ++k)
+            pool->counts[k][i] = 0;
+    }
+    pool->world = world;
+    if (pool->started)
+        return true;
+    for (int32_t i = 0; i < pool->threadCount; ++i) {
+        if (!physicsStartThread(pool->threads[i], poolThreadBody, &pool->threadArgs[i])) {
+            endThreads(pool, i);
+            return false;
+        }
+    }
+    pool->started = 1;
+    return true;
+}
+
+void physicsStopWorkerPool(PhysicsWorld* world)
+{
+    PhysicsWorkerPool* pool = world->workerPool;
+    if (pool == nullptr)
+        return;
+    world->workerPool = nullptr;
+    if (!endThreads(pool, pool->started ? pool->threadCount : 0))
+        return;
+    pool->started = 0;
+    delete pool;
+}
+
+bool physicsReadyWorkerPool(PhysicsWorld* world)
+{
+    if (world->workerPool == nullptr) {
+        PhysicsWorkerPool* pool = new PhysicsWorkerPool();
+        if (!physicsStartWorkerPool(pool, world)) {
+            delete pool;
+            return false;
+        }
+        world->workerPool = pool;
+    }
+    world->workerPool->active.store(1, std::memory_order_release);
+    return true;
+}
+
+void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime)
+{
+    pool->chainTime = pool->chainTime2 = subStepTime;
+    for (auto& counts : pool->counts)
+        std::fill(counts, counts + PHYSICS_MAX_WORKERS, 0);
+}
+
+void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count)
+{
+    const int32_t n = pool->threadCount;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t t = items[k] % n;
+        std::vector<int32_t>& list = pool->lists[kind][t];
+        int32_t& c = pool->counts[kind][t];
+        if (static_cast<int32_t>(list.size()) <= c)
+            list.resize(static_cast<size_t>(c) + 1);
+        list[c++] = items[k];
+    }
+    bool any = false;
+    for (int32_t t = 0; t < n; ++t) {
+        if (pool->counts[kind][t] <= 0)
+            continue;
+        pool->go[kind][t].store(1, std::memory_order_release);
+        pool->wake[t].fetch_add(1, std::memory_order_release);
+        pool->wake[t].notify_all();
+        any = true;
+    }
+    if (!any)
+        return;
+    ++pool->released[kind];
+    // The step cannot go on before the jobs are done; the bound only logs.
+    while (!physicsAwaitBounded(
+        [&] {
+            for (int32_t t = 0; t < n; ++t)
+                if (pool->go[kind][t].load(std::memory_order_acquire) >= 0)
+                    return false;
+            return true;
+        },
+        5.0, "a pooled job batch"))
+        ;
+}
