@@ -241,7 +241,7 @@ inline bool compareLeaves(uint8_t kind, T l, T r)
 }
 
 // The quick test of a comparison of two leaves; a tree without them takes the general test.
-inline bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
+[[gnu::always_inline]] inline bool quickTest(CompiledFunction* function, ExprNode* node, bool floats)
 {
     const ExprNode* left = node != nullptr ? node->left : nullptr;
     const ExprNode* right = node != nullptr ? node->right : nullptr;
@@ -331,23 +331,52 @@ struct ScalarValue {
     float f;
 };
 
-bool scalarCall(const CompiledFunction* callee, const ExprNode* arguments, bool self)
+// What the callee's declaration allows for a call's arguments (CALL_SHAPE_*).
+[[gnu::noinline]] uint8_t declaredCallShape(const CompiledFunction* callee, const ExprNode* arguments)
 {
     if (callee->variadic || callee->copyBackStrings || callee->nativeMode != NATIVE_SCRIPT) {
-        return false;
-    }
-    if (self ? executorHooks.bindSelfCallArguments != bindSelfCallArguments
-             : executorHooks.bindCallArguments != bindCallArguments) {
-        return false;
+        return CALL_SHAPE_GENERAL;
     }
     int32_t k = 0;
     for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
         const int32_t kind = callee->params[k].kind;
         if (kind != VAR_INT && kind != VAR_FLOAT) {
-            return false;
+            return CALL_SHAPE_GENERAL;
         }
     }
-    return true;
+    if (callee->localCount != 0) {
+        return CALL_SHAPE_SCALAR;
+    }
+    for (k = 0; k < callee->paramCount; ++k) {
+        if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+            return CALL_SHAPE_SCALAR;
+        }
+    }
+    return CALL_SHAPE_VALUE_FRAME;
+}
+
+enum class ScalarBinding : uint8_t { None, Values, ValueFrame };
+
+// How a call binds. The declaration's part is found once and kept in the call node (a callee's
+// parameter kinds and locals do not change once compiled; threads that race here store the same
+// value); the services are checked on every call, as tests install stand-ins.
+inline ScalarBinding scalarBinding(ExprNode* call, const CompiledFunction* callee, bool self)
+{
+    std::atomic_ref<uint8_t> cached(call->callShape);
+    uint8_t shape = cached.load(std::memory_order_relaxed);
+    if (shape == CALL_SHAPE_UNKNOWN) [[unlikely]] {
+        shape = declaredCallShape(callee, call->next);
+        cached.store(shape, std::memory_order_relaxed);
+    }
+    if (shape == CALL_SHAPE_GENERAL || (self ? executorHooks.bindSelfCallArguments != bindSelfCallArguments
+                                             : executorHooks.bindCallArguments != bindCallArguments)) {
+        return ScalarBinding::None;
+    }
+    if (self && shape == CALL_SHAPE_VALUE_FRAME && executorHooks.pushLocalsFrame == pushLocalsFrame &&
+        executorHooks.popLocalsFrame == popLocalsFrame) {
+        return ScalarBinding::ValueFrame;
+    }
+    return ScalarBinding::Values;
 }
 
 // All values first: a self call's parameters are the records its arguments read.
@@ -375,26 +404,11 @@ inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, cons
     }
 }
 
-// A self call's frame of a function without locals whose parameters are all ints or floats.
-inline bool valueOnlyFrame(const CompiledFunction* callee)
-{
-    if (callee->localCount != 0 || executorHooks.pushLocalsFrame != pushLocalsFrame ||
-        executorHooks.popLocalsFrame != popLocalsFrame) {
-        return false;
-    }
-    for (int32_t k = 0; k < callee->paramCount; ++k) {
-        if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
-            return false;
-        }
-    }
-    return true;
-}
-
-RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
-                        const char* callText, bool self, bool floatEntry)
+[[gnu::always_inline]] inline RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
+                        const char* callText, bool self, bool floatEntry, ScalarBinding binding)
 {
     RunResult r;
-    const bool valueFrame = self && valueOnlyFrame(callee);
+    const bool valueFrame = binding == ScalarBinding::ValueFrame;
     ScriptVariable* saved = nullptr;
     if (valueFrame) {
         saved = callee->recursionParams + static_cast<ptrdiff_t>(callee->paramCount) * callee->recursionDepth;
@@ -434,8 +448,8 @@ void runCallStatement(CompiledFunction* function, SourceLine& line)
     if (callee == nullptr) {
         return;
     }
-    if (scalarCall(callee, call->next, false)) {
-        runScalarCall(function, callee, call->next, nullptr, false, true);
+    if (const ScalarBinding binding = scalarBinding(call, callee, false); binding != ScalarBinding::None) {
+        runScalarCall(function, callee, call->next, nullptr, false, true, binding);
         return;
     }
     if (callee->variadic) {
@@ -474,8 +488,8 @@ RunResult runSelfCall(CompiledFunction* function, SourceLine& line, bool floatEn
         executorHooks.popLocalsFrame == nullptr) {
         return r;
     }
-    if (scalarCall(callee, call->next, true)) {
-        return runScalarCall(function, callee, call->next, nullptr, true, floatEntry);
+    if (const ScalarBinding binding = scalarBinding(call, callee, true); binding != ScalarBinding::None) {
+        return runScalarCall(function, callee, call->next, nullptr, true, floatEntry, binding);
     }
     if (!executorHooks.pushLocalsFrame(callee)) {
         return r;
@@ -1319,7 +1333,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     return result;
 }
 
-RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
+[[gnu::always_inline]] inline RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
 {
     // A stopped run calls nothing more, built-ins included.
     if (function == nullptr || scriptStopRequested()) {
@@ -1352,8 +1366,8 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
                  executorHooks.pushLocalsFrame == nullptr || executorHooks.popLocalsFrame == nullptr)) {
         return r;
     }
-    if (scalarCall(callee, node->next, self)) {
-        return runScalarCall(function, callee, node->next, node->text, self, floatEntry);
+    if (const ScalarBinding binding = scalarBinding(node, callee, self); binding != ScalarBinding::None) {
+        return runScalarCall(function, callee, node->next, node->text, self, floatEntry, binding);
     }
     const char* callText = node->text;
     if (!self && callee->variadic) {

@@ -17,12 +17,21 @@ inline constexpr uint8_t EXPR_VALUE_UNPREPARED = 0;
 inline constexpr uint8_t EXPR_VALUE_INT = 1;
 inline constexpr uint8_t EXPR_VALUE_FLOAT_PARTS = 2;
 
+// How the arguments of a call node bind, as the callee's declaration allows: not looked at yet, the
+// general way, the short way of int and float parameters, or that way with a self call's frame of
+// values only (a callee without locals whose parameters are all ints or floats).
+inline constexpr uint8_t CALL_SHAPE_UNKNOWN = 0;
+inline constexpr uint8_t CALL_SHAPE_GENERAL = 1;
+inline constexpr uint8_t CALL_SHAPE_SCALAR = 2;
+inline constexpr uint8_t CALL_SHAPE_VALUE_FRAME = 3;
+
 using MathsRoutine = float (*)(float);
 
 struct ExprNode {
     char* text;                 // owned (malloc); argument text, maths letter, string-function text
     uint8_t kind;               // EXPR_KIND_UNSET until set
     uint8_t valueKind;          // EXPR_VALUE_*: set by preparation
+    uint8_t callShape;          // CALL_SHAPE_*: a call node's binding, found at its first run
     ExprNode* left;             // owned
     ExprNode* right;            // owned
     ExprNode* next;             // owned; element index, argument list, chain link, maths argument
