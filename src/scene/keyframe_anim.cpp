@@ -155,3 +155,52 @@ void sceneStoreAnimationBase(SceneContext* scene)
             s.worldBaseRotation[i] = o->rotation;
         }
 }
+
+namespace {
+
+MeshObject* mainObject(bool added, int32_t index)
+{
+    if (index < 0 || index >= SCENE_OBJECTS)
+        return nullptr;
+    return added ? mainScene.addedObjects[index] : mainScene.worldObjects[index];
+}
+
+} // namespace
+
+void sceneInstallKeyframeObjects()
+{
+    KeyframeObjects ops = keyframeObjectsNone();
+    ops.worldCount = [] { return mainScene.worldCount; };
+    ops.addedCount = [] { return mainScene.addedCount; };
+    ops.getPlacement = [](bool added, int32_t index, Vec3* position, Vec3* rotation) {
+        if (const MeshObject* o = mainObject(added, index)) {
+            *position = o->position;
+            *rotation = o->rotation;
+        }
+    };
+    ops.setPlacement = [](bool added, int32_t index, const Vec3& position, const Vec3& rotation) {
+        if (MeshObject* o = mainObject(added, index)) {
+            o->position = position;
+            o->rotation = rotation;
+        }
+    };
+    ops.animateCamera = [](int32_t k1, int32_t k2, float t) {
+        sceneAnimCameraAt(&mainScene, &mainKeyframeStore, k1, k2, t);
+    };
+    ops.animateWorld = [](int32_t index, int32_t k1, int32_t k2, float t) {
+        if (index >= 0 && index < SCENE_OBJECTS && mainScene.worldAnimMode[index] != 0)
+            sceneAnimWorldObjectAt(&mainScene, &mainKeyframeStore, index, k1, k2, t);
+    };
+    ops.animateAdded = [](int32_t index, int32_t k1, int32_t k2, float t) {
+        if (index >= 0 && index < SCENE_OBJECTS && mainScene.addedAnimMode[index] != 0)
+            sceneAnimAddedObjectAt(&mainScene, &mainKeyframeStore, index, k1, k2, t);
+    };
+    // The stopped scene at one key: the same placement with both keys equal.
+    ops.applyWorldKey = [](int32_t index, int32_t key) {
+        sceneAnimWorldObjectAt(&mainScene, &mainKeyframeStore, index, key, key, 0.0f);
+    };
+    ops.applyAddedKey = [](int32_t index, int32_t key) {
+        sceneAnimAddedObjectAt(&mainScene, &mainKeyframeStore, index, key, key, 0.0f);
+    };
+    keyframeObjects = ops;
+}

@@ -28,3 +28,7 @@ void sceneAnimCameraAt(SceneContext* scene, KeyframeStore* store, int32_t k1, in
 void sceneAnimWorldObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
 void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
 void sceneStoreAnimationBase(SceneContext* scene);
+
+// Points the player's keyframeObjects at the main scene and its store: counts, placements, and the
+// three interpolations for the objects whose animation-mode byte is set.
+void sceneInstallKeyframeObjects();

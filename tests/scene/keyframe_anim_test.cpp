@@ -194,3 +194,33 @@ TEST_F(KeyframeAnimTest, RowsWithoutKeysAndBasePlacement)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyframeObjectsInstalled, PlaybackMovesOnlyAnimatedObjectsOfTheMainScene)
+{
+    ASSERT_TRUE(keyframeStoreAllocate(1));
+    mainKeyframeStore.world[0].position = {{0, 0, 0}, {8, 0, 0}};
+    mainKeyframeStore.world[1].position = {{0, 0, 0}, {8, 0, 0}};
+    MeshObject a, b;
+    mainScene.worldObjects[0] = &a;
+    mainScene.worldObjects[1] = &b;
+    mainScene.worldCount = 2;
+    mainScene.worldAnimMode[0] = 1;
+    sceneInstallKeyframeObjects();
+    EXPECT_EQ(keyframeObjects.worldCount(), 2);
+    for (int32_t i = 0; i < 2; ++i)
+        keyframeObjects.animateWorld(i, 0, 1, 0.25f);
+    EXPECT_FLOAT_EQ(a.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(b.position.x, 0.0f);
+    keyframeObjects.applyWorldKey(1, 1);
+    EXPECT_FLOAT_EQ(b.position.x, 8.0f);
+
+    keyframeObjects = keyframeObjectsNone();
+    mainScene.worldObjects[0] = mainScene.worldObjects[1] = nullptr;
+    mainScene.worldCount = 0;
+    mainScene.worldAnimMode[0] = 0;
+    keyframeStoreRelease();
+}
+
+} // namespace
