@@ -706,15 +706,17 @@ bool model3dReadFormat(ModelLoader& loader, ModelFormat format, const uint8_t* d
 ModelFormat model3dLoadMemory(ModelLoader& loader, const uint8_t* data, size_t size)
 {
     const ModelFormat format = model3dRecognise(data, size);
-    return model3dReadFormat(loader, format, data, size) ? format : ModelFormat::None;
+    loader.format = model3dReadFormat(loader, format, data, size) ? format : ModelFormat::None;
+    return loader.format;
 }
 
-ModelFormat model3dLoadFile(ModelLoader& loader, const char* path)
+void model3dLoadFile(ModelLoader& loader, const char* path)
 {
+    loader.format = ModelFormat::None;
     FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
         loader.message = std::string("cannot open model file \"") + (path ? path : "") + "\"";
-        return ModelFormat::None;
+        return;
     }
     std::vector<uint8_t> bytes;
     uint8_t block[65536];
@@ -723,12 +725,12 @@ ModelFormat model3dLoadFile(ModelLoader& loader, const char* path)
         if (bytes.size() + n > MODEL_MAX_FILE) {
             std::fclose(file);
             loader.message = "model file is too large";
-            return ModelFormat::None;
+            return;
         }
         bytes.insert(bytes.end(), block, block + n);
     }
     std::fclose(file);
-    return model3dLoadMemory(loader, bytes.data(), bytes.size());
+    model3dLoadMemory(loader, bytes.data(), bytes.size());
 }
 
 ModelNode* modelNodeFind(ModelContents& contents, int32_t id)

@@ -17,6 +17,8 @@
 
 struct MeshObject;
 
+enum class ModelFormat { None, V10, Morph, Obj94, V11 };
+
 inline constexpr int32_t MODEL_MAX_INFLUENCES = 32;
 
 // One key of a node's key-frame animation; a part is present once set.
@@ -100,17 +102,16 @@ struct ModelLoader : ModelContents {
     int32_t placeholderTexture = 0;
     uint8_t options[3] = {1, 1, 1};
     char ownerName[128] = {};
+    ModelFormat format = ModelFormat::None;  // of the last load; None when it failed
     std::string message;  // why the last load failed; empty after a load that succeeded
 };
-
-enum class ModelFormat { None, V10, Morph, Obj94, V11 };
 const char* modelFormatName(ModelFormat format);  // "3Dv1.0", "MORPH", "OBJ94", "3Dv1.1"
 
 ModelLoader& modelLoader();  // the one static loader
 
-// Recognition: "3Dv1.0" at 0, "B!" at 0, "3Dv1.1" at 3, else "OBJ94". Returns the format read, or
-// None with loader.message set (the loader then as it was).
-ModelFormat model3dLoadFile(ModelLoader& loader, const char* path);
+// Recognition: "3Dv1.0" at 0, "B!" at 0, "3Dv1.1" at 3, else "OBJ94". The caller learns the result
+// from the nodes, loader.format and loader.message (a failed load leaves the contents as they were).
+void model3dLoadFile(ModelLoader& loader, const char* path);
 ModelFormat model3dLoadMemory(ModelLoader& loader, const uint8_t* data, size_t size);
 ModelFormat model3dRecognise(const uint8_t* data, size_t size);
 // One reader on bytes in memory, whatever they start with (the chunked one checks its magic).

@@ -265,7 +265,8 @@ TEST(ModelFile, DamagedFilesLeaveTheLoaderAsItWas)
 TEST(ModelFile, LoadFileRecognisesAndReportsOpenFailures)
 {
     ModelLoader loader;
-    EXPECT_EQ(model3dLoadFile(loader, "/nonexistent/model.3d"), ModelFormat::None);
+    model3dLoadFile(loader, "/nonexistent/model.3d");
+    EXPECT_EQ(loader.format, ModelFormat::None);
     EXPECT_NE(loader.message.find("cannot open"), std::string::npos);
     const std::string path = ::testing::TempDir() + "model_file_test.bin";
     const std::vector<uint8_t> bytes = v10File(2);
@@ -273,7 +274,8 @@ TEST(ModelFile, LoadFileRecognisesAndReportsOpenFailures)
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    EXPECT_EQ(model3dLoadFile(loader, path.c_str()), ModelFormat::V10);
+    model3dLoadFile(loader, path.c_str());
+    EXPECT_EQ(loader.format, ModelFormat::V10);
     EXPECT_TRUE(loader.message.empty());
     EXPECT_EQ(loader.nodes.size(), 1u);
     std::remove(path.c_str());

@@ -181,7 +181,8 @@ bool number(const char* text, long* out) {
 
 int printModel(const char* path) {
     ModelLoader& loader = modelLoader();
-    const ModelFormat format = model3dLoadFile(loader, path);
+    model3dLoadFile(loader, path);
+    const ModelFormat format = loader.format;
     if (format == ModelFormat::None) {
         std::fprintf(stderr, "%s\n", loader.message.c_str());
         return 1;
