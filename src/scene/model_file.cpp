@@ -28,7 +28,7 @@ struct Span {
     size_t pos = 0;
     void need(uint64_t n) const
     {
-        if (n > size - pos)
+        if (pos > size || n > size - pos)
             fail("model file is shorter than its counts say");
     }
     uint16_t u16()
