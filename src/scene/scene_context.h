@@ -149,6 +149,8 @@ struct SceneContext {
         objectFlagsD[SCENE_OBJECTS], objectFlagsE[SCENE_OBJECTS], objectFlagsF[SCENE_OBJECTS];  // 1 1 0 0 1 1
     OcclusionRecord occlusionRecordsA[SCENE_OBJECTS], occlusionRecordsB[SCENE_OBJECTS];
     KeyframeStore* keyframes;
+    // Per object: 0 not animated, 1 animated, 111 an added object animated in position only.
+    uint8_t worldAnimMode[SCENE_OBJECTS], addedAnimMode[SCENE_OBJECTS];
     LinkedList<EmbeddedFile*> embeddedFiles;  // entries owned
     CloneSlot cloneSlots[SCENE_CLONE_SLOTS];
     CloneSlot* propImpostors[SCENE_OBJECTS];  // owned

@@ -46,4 +46,14 @@ grep -q 'is truncated' "$dir/err" || fail "no message for the cut pack"
 "$packinfo" "$dir/missing.yub" 2> /dev/null; [ $? -eq 2 ] || fail "missing file"
 "$packinfo" "$pack" --script 9 2> /dev/null; [ $? -eq 2 ] || fail "bad --script"
 "$packinfo" 2> /dev/null; [ $? -eq 2 ] || fail "no arguments"
+# A model file: format, nodes, materials and textures; a damaged one fails with the loader's message.
+model=$(dirname "$pack")/model.3d
+"$packinfo" --model "$model" > "$dir/m.txt" || fail "status $? on the model"
+for line in 'model 3Dv1.1' 'node 1 "box" parent -1 vertices 3 faces 1 morphkeys 1' 'node 2 "cam" parent 1 vertices 0 faces 0' \
+            'material 0 texture 0 texture2 -1' 'texture 1 "a.png"'; do
+  grep -qF "$line" "$dir/m.txt" || fail "no model line: $line"
+done
+printf 'B!\001\000\377\377' > "$dir/bad.3d"
+"$packinfo" --model "$dir/bad.3d" > /dev/null 2> "$dir/m.err"; [ $? -eq 1 ] || fail "damaged model status"
+grep -q 'shorter' "$dir/m.err" || fail "no loader message"
 echo ok

@@ -1,4 +1,5 @@
 // packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]
+// packinfo --model FILE: the format, nodes, materials and textures of a model file.
 // Prints what a scene pack holds, one fact a line (%g floats, quoted names). --check only sets the
 // status; --write writes the parsed pack back with the save flags N; --extract writes the embedded
 // files into DIR under their base names, never over a file that exists; --script prints script
@@ -7,6 +8,7 @@
 
 #include "mesh/mesh_record.h"
 #include "scene/bone_tree.h"
+#include "scene/model_file.h"
 #include "scene/scene_pack_writer.h"
 
 #include <cerrno>
@@ -177,8 +179,30 @@ bool number(const char* text, long* out) {
 
 }  // namespace
 
+int printModel(const char* path) {
+    ModelLoader& loader = modelLoader();
+    model3dLoadFile(loader, path);
+    const ModelFormat format = loader.format;
+    if (format == ModelFormat::None) {
+        std::fprintf(stderr, "%s\n", loader.message.c_str());
+        return 1;
+    }
+    std::printf("model %s\n", modelFormatName(format));
+    for (const auto& node : loader.nodes) {
+        const MeshObject* m = node->mesh;
+        std::printf("node %d \"%s\" parent %d vertices %d faces %d morphkeys %d\n", node->id, node->name.c_str(),
+                    node->parentId, m ? m->vertexCount : 0, m ? m->faceCount : 0, m ? m->morphKeyCount : 0);
+    }
+    for (size_t i = 0; i < loader.materials.size(); ++i)
+        std::printf("material %zu texture %d texture2 %d\n", i, loader.materials[i].texture, loader.materials[i].texture2);
+    for (size_t i = 0; i < loader.textures.size(); ++i)
+        std::printf("texture %zu \"%s\"\n", i, loader.textures[i].fileName.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "--model") == 0) return argc == 3 ? printModel(argv[2]) : usage();
     const char* path = argv[1];
     const std::string action = argc > 2 ? argv[2] : "";
     long flags = 0, script = 0;

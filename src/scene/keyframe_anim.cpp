@@ -1,0 +1,206 @@
+#include "scene/keyframe_anim.h"
+
+#include <cmath>
+
+#include "foundation/mat4.h"
+#include "foundation/quat.h"
+#include "mesh/mesh_record.h"
+#include "player/keyframe_store.h"
+#include "player/view_camera.h"
+#include "scene/bone_tree.h"
+#include "scene/scene_context.h"
+
+AddedApplyMorphFn addedApplyMorph = nullptr;
+
+namespace {
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// Both keys inside the store's keys and inside every array the caller reads.
+bool keysPlayable(const KeyframeStore& store, int32_t k1, int32_t k2)
+{
+    return k1 >= 0 && k2 >= 0 && k1 <= store.keyCount && k2 <= store.keyCount && k1 < KEYFRAME_CUT_FLAGS &&
+           k2 < KEYFRAME_CUT_FLAGS;
+}
+template <class V>
+bool holds(const V& keys, int32_t k1, int32_t k2)
+{
+    return size_t(k1) < keys.size() && size_t(k2) < keys.size();
+}
+
+void placeMatrix(Mat4& m, const Vec3& rotation, const Vec3& position)
+{
+    mat4InitIdentity(m);
+    mat4RotateEulerDeg(m, rotation.x, rotation.y, rotation.z);
+    m.m[12] += position.x;
+    m.m[13] += position.y;
+    m.m[14] += position.z;
+}
+
+} // namespace
+
+KeyBlend keyframeBlendKeys(float f, float g, float t, float apartFraction)
+{
+    const int32_t h = int32_t(f);
+    const int32_t i = int32_t(g);
+    if (h == i || h + 1 == i || h == i + 1) {
+        const float j = (g - f) * t + f;
+        const int32_t whole = int32_t(j);
+        return {whole, whole + 1, j - float(whole)};
+    }
+    return {h, i, apartFraction};
+}
+
+void sceneAnimCameraAt(SceneContext* scene, KeyframeStore* store, int32_t k1, int32_t k2, float t)
+{
+    (void)scene;
+    if (!store || k1 < 0 || k2 < 0 || k1 >= KEYFRAME_CUT_FLAGS)
+        return;
+    const KeyframeStore& s = *store;
+    if (!holds(s.cameraZoomKeys, k1, k2) || !holds(s.cameraEyeKeys, k1, k2) || !holds(s.cameraTargetKeys, k1, k2) ||
+        !holds(s.cameraTargetOffsetKeys, k1, k2))
+        return;
+    // A cut holds the view on key k1; the zoom still moves towards the next key.
+    const float along = s.cutFlags[k1] == 0 ? t : 0.0f;
+    viewCamera.eye = lerp(s.cameraEyeKeys[size_t(k1)], s.cameraEyeKeys[size_t(k2)], along);
+    viewCamera.target = lerp(s.cameraTargetKeys[size_t(k1)], s.cameraTargetKeys[size_t(k2)], along);
+    viewCamera.targetOffset = lerp(s.cameraTargetOffsetKeys[size_t(k1)], s.cameraTargetOffsetKeys[size_t(k2)], along);
+    const float z1 = s.cameraZoomKeys[size_t(k1)], z2 = s.cameraZoomKeys[size_t(k2)];
+    viewCamera.zoom = z1 + (z2 - z1) * t;
+}
+
+void sceneAnimWorldObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t)
+{
+    if (!scene || !store || n < 0 || n >= KEYFRAME_SLOTS || n >= SCENE_OBJECTS || !keysPlayable(*store, k1, k2))
+        return;
+    MeshObject* o = scene->worldObjects[n];
+    const KeyframeWorldKeys& keys = store->world[n];
+    if (!o || !holds(keys.position, k1, k2) || !holds(keys.rotation, k1, k2))
+        return;
+    if (store->cutFlags[k1] != 0) {
+        // A cut: the object jumps to key k1; its matrix and pose stay as they were.
+        o->position = add(keys.position[size_t(k1)], animationOffsetPosition);
+        o->rotation = add(keys.rotation[size_t(k1)], animationOffsetRotation);
+        return;
+    }
+    o->position = add(lerp(keys.position[size_t(k1)], keys.position[size_t(k2)], t), animationOffsetPosition);
+    o->rotation = add(lerp(keys.rotation[size_t(k1)], keys.rotation[size_t(k2)], t), animationOffsetRotation);
+    placeMatrix(o->worldMatrix, o->rotation, o->position);
+    BoneTree* tree = scene->worldBoneTrees[n];
+    if (!tree || !holds(keys.boneKey, k1, k2))
+        return;
+    const float f = keys.boneKey[size_t(k1)], g = keys.boneKey[size_t(k2)];
+    if (!(f >= 0.0f && f < 1024.0f && g >= 0.0f && g < 1024.0f))
+        return;
+    const KeyBlend blend = keyframeBlendKeys(f, g, t, 0.0f);
+    boneTreePoseBetweenKeys(tree, blend.keyA, blend.keyB, blend.fraction);
+}
+
+void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t)
+{
+    if (!scene || !store || n < 0 || n >= KEYFRAME_SLOTS || n >= SCENE_OBJECTS || !keysPlayable(*store, k1, k2))
+        return;
+    MeshObject* o = scene->addedObjects[n];
+    const KeyframeAddedKeys& keys = store->added[n];
+    const bool positionOnly = scene->addedAnimMode[n] == 111;
+    if (!o || !holds(keys.position, k1, k2) ||
+        (!positionOnly && (!holds(keys.rotation, k1, k2) || !holds(keys.orientation, k1, k2))))
+        return;
+    const bool cut = store->cutFlags[k1] != 0;
+    const float along = cut ? 0.0f : t;
+    Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+    o->position = add(lerp(keys.position[size_t(k1)], keys.position[size_t(k2)], along), animationOffsetPosition);
+    if (!positionOnly) {
+        o->rotation = add(lerp(keys.rotation[size_t(k1)], keys.rotation[size_t(k2)], along), animationOffsetRotation);
+        // The orientation turns between its keys even across a cut.
+        quatSlerp(orientation, keys.orientation[size_t(k1)], keys.orientation[size_t(k2)], t);
+    }
+    Mat4 a, b;
+    mat4InitIdentity(a);
+    mat4RotateEulerDeg(a, o->rotation.x, o->rotation.y, o->rotation.z);
+    mat4InitIdentity(b);
+    mat4MulQuat(b, orientation);
+    mat4Multiply(o->worldMatrix, a, b);
+    o->worldMatrix.m[12] += o->position.x;
+    o->worldMatrix.m[13] += o->position.y;
+    o->worldMatrix.m[14] += o->position.z;
+    o->transformMode = 512;
+    const int32_t count = o->morphKeyCount;
+    if (count <= 0 || cut || !addedApplyMorph || !holds(keys.morphKey, k1, k2))
+        return;
+    const float f = keys.morphKey[size_t(k1)], g = keys.morphKey[size_t(k2)];
+    if (!(f >= 0.0f && f < float(count) && g >= 0.0f && g < float(count)))
+        return;
+    const KeyBlend blend = keyframeBlendKeys(f, g, t, t);
+    addedApplyMorph(o, blend.keyA, blend.keyB, blend.fraction);
+}
+
+void sceneStoreAnimationBase(SceneContext* scene)
+{
+    if (!scene || !scene->keyframes)
+        return;
+    KeyframeStore& s = *scene->keyframes;
+    for (int32_t i = 0; i < scene->addedCount && i < KEYFRAME_SLOTS; ++i)
+        if (const MeshObject* o = scene->addedObjects[i]) {
+            s.addedBasePosition[i] = o->position;
+            s.addedBaseRotation[i] = o->rotation;
+        }
+    for (int32_t i = 0; i < scene->worldCount && i < KEYFRAME_SLOTS; ++i)
+        if (const MeshObject* o = scene->worldObjects[i]) {
+            s.worldBasePosition[i] = o->position;
+            s.worldBaseRotation[i] = o->rotation;
+        }
+}
+
+namespace {
+
+MeshObject* mainObject(bool added, int32_t index)
+{
+    if (index < 0 || index >= SCENE_OBJECTS)
+        return nullptr;
+    return added ? mainScene.addedObjects[index] : mainScene.worldObjects[index];
+}
+
+} // namespace
+
+void sceneInstallKeyframeObjects()
+{
+    KeyframeObjects ops = keyframeObjectsNone();
+    ops.worldCount = [] { return mainScene.worldCount; };
+    ops.addedCount = [] { return mainScene.addedCount; };
+    ops.getPlacement = [](bool added, int32_t index, Vec3* position, Vec3* rotation) {
+        if (const MeshObject* o = mainObject(added, index)) {
+            *position = o->position;
+            *rotation = o->rotation;
+        }
+    };
+    ops.setPlacement = [](bool added, int32_t index, const Vec3& position, const Vec3& rotation) {
+        if (MeshObject* o = mainObject(added, index)) {
+            o->position = position;
+            o->rotation = rotation;
+        }
+    };
+    ops.animateCamera = [](int32_t k1, int32_t k2, float t) {
+        sceneAnimCameraAt(&mainScene, &mainKeyframeStore, k1, k2, t);
+    };
+    ops.animateWorld = [](int32_t index, int32_t k1, int32_t k2, float t) {
+        if (index >= 0 && index < SCENE_OBJECTS && mainScene.worldAnimMode[index] != 0)
+            sceneAnimWorldObjectAt(&mainScene, &mainKeyframeStore, index, k1, k2, t);
+    };
+    ops.animateAdded = [](int32_t index, int32_t k1, int32_t k2, float t) {
+        if (index >= 0 && index < SCENE_OBJECTS && mainScene.addedAnimMode[index] != 0)
+            sceneAnimAddedObjectAt(&mainScene, &mainKeyframeStore, index, k1, k2, t);
+    };
+    // The stopped scene at one key: the same placement with both keys equal.
+    ops.applyWorldKey = [](int32_t index, int32_t key) {
+        sceneAnimWorldObjectAt(&mainScene, &mainKeyframeStore, index, key, key, 0.0f);
+    };
+    ops.applyAddedKey = [](int32_t index, int32_t key) {
+        sceneAnimAddedObjectAt(&mainScene, &mainKeyframeStore, index, key, key, 0.0f);
+    };
+    keyframeObjects = ops;
+}

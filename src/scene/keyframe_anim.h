@@ -1,0 +1,34 @@
+#pragma once
+
+// Placing the camera, a world object or an added object between two keys of a scene's key-frame
+// store, and recording every object's base placement. A store or object row without key arrays for
+// both keys is left alone, as is everything when a key is past the store's last key.
+
+#include <cstdint>
+
+struct SceneContext;
+struct KeyframeStore;
+struct MeshObject;
+
+// The two keys and the fraction a bone or morph pose is blended at, from the key numbers F and G the
+// store holds for keys k1 and k2. Keys numbered next to each other (or equal) are walked through
+// continuously; others jump: the fraction is then `apartFraction` (0 for bones, t for morphs).
+struct KeyBlend {
+    int32_t keyA, keyB;
+    float fraction;
+};
+KeyBlend keyframeBlendKeys(float f, float g, float t, float apartFraction);
+
+// Blends an added object's vertices between two of its morph keys; the morph layer installs it.
+// Until then morph keys are not played.
+using AddedApplyMorphFn = void (*)(MeshObject* object, int32_t keyA, int32_t keyB, float t);
+extern AddedApplyMorphFn addedApplyMorph;
+
+void sceneAnimCameraAt(SceneContext* scene, KeyframeStore* store, int32_t k1, int32_t k2, float t);
+void sceneAnimWorldObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
+void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
+void sceneStoreAnimationBase(SceneContext* scene);
+
+// Points the player's keyframeObjects at the main scene and its store: counts, placements, and the
+// three interpolations for the objects whose animation-mode byte is set.
+void sceneInstallKeyframeObjects();
