@@ -45,17 +45,6 @@ void compileTintedCopy(EffectBuffer& buffer, const char*) {
     kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
 }
 
-// The merge as a plain blend of the two textures by koef (the packing is the translator's).
-void compileMerge(EffectBuffer& buffer, const char*) {
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "PROJ", 1);
-    kitPixelVector(*t, "koef");
-    kitTexture(*t, 0, "Tex");
-    kitTexture(*t, 1, "Next");
-    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA,
-                    "o.Out = lerp(Tex.Sample(smp, i.t0.xy), Next.Sample(smp, i.t0.xy), koef.x);");
-}
-
 class SceneGl : public GlDevice {
 protected:
     void SetUp() override {
@@ -243,14 +232,24 @@ TEST_F(SceneGl, TheSharpeningCopyIsTintedByTheQuadColour) {
     EXPECT_PIXEL(300, 230, 255, 0, 0);
 }
 
-TEST_F(SceneGl, MergeBlendsTheTwoTexturesOverTheWholeTargetByTheFractionalPart) {
-    postEffectCompile = compileMerge;
-    std::vector<uint8_t> black(16 * 4, 0);
-    devTextureSet(*dev, 1024, 4, 4, black.data(), 4, 4, 0);
-    draw("quadMerge8x16y(1023,1024,2.25);\n");
+// Each texel packs a signed value in red and a finer one in blue (whole 255ths) and green (the fraction),
+// both stored as 0.5 + 0.5 s. With koef 0.25: red 0.75 * 1 + 0.25 * -1 = 0.5, stored 0.75 (191); the fine
+// values 100 + 128/255 and 200 (in 255ths) blend to 125 + 96/255: blue 125, green 96.
+TEST_F(SceneGl, MergeBlendsThePackedValuesOfTheTwoTexturesOverTheWholeTargetByTheFractionalPart) {
+    std::vector<uint8_t> first(16 * 4, 255), second(16 * 4, 255);
+    for (int32_t i = 0; i < 16; ++i) {
+        first[4 * i + 1] = 128;
+        first[4 * i + 2] = 100;
+        second[4 * i] = second[4 * i + 1] = 0;
+        second[4 * i + 2] = 200;
+    }
+    devTextureSet(*dev, 1026, 4, 4, first.data(), 4, 4, 0);
+    devTextureSet(*dev, 1024, 4, 4, second.data(), 4, 4, 0);
+    draw("quadMerge8x16y(1026,1024,2.25);\n");
     devTextureRelease(*dev, 1024);
-    EXPECT_PIXEL(0, 0, 191, 191, 191);
-    EXPECT_PIXEL(319, 239, 191, 191, 191);
+    devTextureRelease(*dev, 1026);
+    EXPECT_PIXEL(0, 0, 191, 96, 125);
+    EXPECT_PIXEL(319, 239, 191, 96, 125);
 }
 
 TEST_F(SceneGl, EveryPostEffectCompilesFromItsScript) {
