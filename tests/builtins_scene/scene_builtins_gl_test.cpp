@@ -19,6 +19,7 @@
 #include "effect_test_kit.h"
 #include "scene_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,26 +35,6 @@ RenderDevice* glDevice = nullptr;
 void frameEndOnTestDevice() {
     ++frameEnds;
     devFrameEndFlush(*glDevice);
-}
-
-// The sharpening copy as a tinted copy, which is what this test can see of it.
-void compileTintedCopy(EffectBuffer& buffer, const char*) {
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "PROJ", 1);
-    for (const char* name : {"SIZETEX", "SIZEDEST", "RCAS"}) kitPixelVector(*t, name);
-    kitTexture(*t, 0, "Tex");
-    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA, "o.Out = Tex.Sample(smp, i.t0.xy) * i.v0;");
-}
-
-// The merge as a plain blend of the two textures by koef (the packing is the translator's).
-void compileMerge(EffectBuffer& buffer, const char*) {
-    KitTranslator t = kitTranslator();
-    kitVertexConstant(*t, "PROJ", 1);
-    kitPixelVector(*t, "koef");
-    kitTexture(*t, 0, "Tex");
-    kitTexture(*t, 1, "Next");
-    kitAttachEffect(buffer, std::move(t), QUAD_VERTEX_NO_ALPHA,
-                    "o.Out = lerp(Tex.Sample(smp, i.t0.xy), Next.Sample(smp, i.t0.xy), koef.x);");
 }
 
 class SceneGl : public GlDevice {
@@ -144,6 +125,7 @@ protected:
         const uint8_t* p = &image[(size_t(y) * width + x) * 4];
         return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     }
+    int red(int32_t x, int32_t y) const { return image[(size_t(y) * width + x) * 4]; }
     // Within 2 pixels of (x, y), along the column (vertical) or the row.
     bool near(int32_t x, int32_t y, int r, int g, int b, bool vertical) const {
         for (int32_t d = -2; d <= 2; ++d)
@@ -234,23 +216,43 @@ TEST_F(SceneGl, ExposureBrightensByTheLuminance) {
     EXPECT_PIXEL(44, 14, 255, 255, 255);
 }
 
-TEST_F(SceneGl, TheSharpeningCopyIsTintedByTheQuadColour) {
-    postEffectCompile = compileTintedCopy;
-    draw("setRender(50042);\nclearRenderRGBA(1,1,1,1);\nsetRender(13);\nsetColorQuadRGBA(1,0,0,0.5);\nglobalFSR(1,0.5);\n"
+// The sharpening copy writes the sharpened texels with alpha 1: the quad colour neither tints nor blends
+// it (the ordinary quad of QuadBlend would be red and blended over the clear), and the grey on either side
+// of an edge is pushed away from the other side while flat areas keep their value.
+TEST_F(SceneGl, TheSharpeningCopySharpensEdgesAndIgnoresTheQuadColour) {
+    draw("setRender(50042);\nclearRenderRGBA(0.25,0.25,0.25,1);\nsetColorQuad(0.75,0.75,0.75);\n"
+         "Quad(1023,0,0,160,240,0,0,1,1);\nsetRender(13);\nsetColorQuadRGBA(1,0,0,0.5);\nglobalFSR(1,0.5);\n"
          "QuadBlend(50042,0,0,320,240,0,0,1,1);\nglobalFSR(0,0);\n");
-    // Not blended over the clear, as the ordinary quad of QuadBlend would be.
-    EXPECT_PIXEL(5, 5, 255, 0, 0);
-    EXPECT_PIXEL(300, 230, 255, 0, 0);
+    EXPECT_PIXEL(5, 5, 191, 191, 191);
+    EXPECT_PIXEL(300, 230, 64, 64, 64);
+    // Where the edge falls depends on the secondary surface's size; somewhere along the row it overshoots.
+    int brightest = 0, darkest = 255;
+    for (int32_t x = 0; x < width; ++x) {
+        brightest = std::max(brightest, red(x, 120));
+        darkest = std::min(darkest, red(x, 120));
+    }
+    EXPECT_GT(brightest, 193);
+    EXPECT_LT(darkest, 62);
 }
 
-TEST_F(SceneGl, MergeBlendsTheTwoTexturesOverTheWholeTargetByTheFractionalPart) {
-    postEffectCompile = compileMerge;
-    std::vector<uint8_t> black(16 * 4, 0);
-    devTextureSet(*dev, 1024, 4, 4, black.data(), 4, 4, 0);
-    draw("quadMerge8x16y(1023,1024,2.25);\n");
+// Each texel packs a signed value in red and a finer one in blue (whole 255ths) and green (the fraction),
+// both stored as 0.5 + 0.5 s. With koef 0.25: red 0.75 * 1 + 0.25 * -1 = 0.5, stored 0.75 (191); the fine
+// values 100 + 128/255 and 200 (in 255ths) blend to 125 + 96/255: blue 125, green 96.
+TEST_F(SceneGl, MergeBlendsThePackedValuesOfTheTwoTexturesOverTheWholeTargetByTheFractionalPart) {
+    std::vector<uint8_t> first(16 * 4, 255), second(16 * 4, 255);
+    for (int32_t i = 0; i < 16; ++i) {
+        first[4 * i + 1] = 128;
+        first[4 * i + 2] = 100;
+        second[4 * i] = second[4 * i + 1] = 0;
+        second[4 * i + 2] = 200;
+    }
+    devTextureSet(*dev, 1026, 4, 4, first.data(), 4, 4, 0);
+    devTextureSet(*dev, 1024, 4, 4, second.data(), 4, 4, 0);
+    draw("quadMerge8x16y(1026,1024,2.25);\n");
     devTextureRelease(*dev, 1024);
-    EXPECT_PIXEL(0, 0, 191, 191, 191);
-    EXPECT_PIXEL(319, 239, 191, 191, 191);
+    devTextureRelease(*dev, 1026);
+    EXPECT_PIXEL(0, 0, 191, 96, 125);
+    EXPECT_PIXEL(319, 239, 191, 96, 125);
 }
 
 TEST_F(SceneGl, EveryPostEffectCompilesFromItsScript) {
