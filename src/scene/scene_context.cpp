@@ -15,6 +15,7 @@
 #include "mesh/mesh_swap.h"
 #include "mesh/tolerances.h"
 #include "scene/object_tables.h"
+#include "scene/pack_lightmaps.h"
 #include "scene/scene_hooks.h"
 
 SceneContext mainScene;
@@ -387,13 +388,10 @@ void sceneCreateDefaultLightmaps(SceneContext* scene)
     std::vector<uint8_t> map(size_t(n) * size_t(n) * 4);
     const char* owner = devTextureOwner(device);
     devSetTextureOwner(device, nullptr);
-    devAtlasFree(device);
-    devSetState(device, 35, 8);
-    lightmapSizeSet(n);
+    sceneResetLightmapAtlas(s);
     const float* c = s->sceneColour;
     const float* c2 = s->sceneColour2;
     const float* u = s->underwaterColour;
-    devAtlasReset(device, c[0], c[1], c[2], c[0] * u[0], c[1] * u[1], c[2] * u[2], c2[0], c2[1], c2[2]);
     for (int k = 1; k < 8; ++k)
         devAtlasAllocUnit(device);
     const uint8_t entries[8][4] = {
