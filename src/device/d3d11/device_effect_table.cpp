@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/scripts/device_effect_scripts.h"
 
@@ -9,7 +10,10 @@ static_assert(DEVICE_EFFECT_ROWS == DEVICE_EFFECT_SCRIPT_COUNT, "one script per 
 
 void devConstructEffectTable(RenderDevice& device) {
     DeviceEffectTable& table = device.effectTable;
+    // Built again (a device made before set-up ran, or a caller starting over): what the rows held goes.
+    const bool built = table.rows[0].buffer != nullptr;
     for (int32_t i = 0; i < DEVICE_EFFECT_ROWS; ++i) {
+        if (built) devBufferFree(table.buffers[i]);
         constructEffectBuffer(&table.buffers[i]);
         const DeviceEffectScript& row = DEVICE_EFFECT_SCRIPTS[i];
         table.rows[i] = {&table.buffers[i], row.script, row.name, row.compileAtStart};
