@@ -527,6 +527,16 @@ bool getU24(Cursor& c, uint32_t* out) {
     return true;
 }
 
+// A face's three vertex indices: u16 in the packed forms of pack modes up to 3, else i32.
+template <class Cursor>
+bool getFaceIndices(Cursor& c, bool small, int32_t idx[3]) {
+    if (!small) return get(c, idx, 3);
+    uint16_t narrow[3];
+    if (!get(c, narrow, 3)) return false;
+    for (int k = 0; k < 3; ++k) idx[k] = narrow[k];
+    return true;
+}
+
 inline constexpr float QUANT_STEP = 1.5259022e-05f;  // the float nearest 1/65535
 
 // Light-map numbers of geometry version 1 are 5 lower than today's.
@@ -904,13 +914,7 @@ bool readWorldObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     for (int32_t f = 0; f < counts[1]; ++f) {
         MeshFace& face = mesh->faces[f];
         int32_t idx[3];
-        if (pack && h.packMode <= 3) {
-            uint16_t small[3];
-            if (!get(c, small, 3)) return false;
-            for (int k = 0; k < 3; ++k) idx[k] = small[k];
-        } else if (!get(c, idx, 3)) {
-            return false;
-        }
+        if (!getFaceIndices(c, pack && h.packMode <= 3, idx)) return false;
         faceSetVertexIndices(face, idx[0], idx[1], idx[2]);
         if (pack) {
             uint16_t texture, tag;
@@ -1159,13 +1163,7 @@ bool readAddedObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
     for (int32_t f = 0; f < counts[1]; ++f) {
         MeshFace& face = mesh->faces[f];
         int32_t idx[3];
-        if (pack && h.packMode <= 3) {
-            uint16_t small[3];
-            if (!get(c, small, 3)) return false;
-            for (int k = 0; k < 3; ++k) idx[k] = small[k];
-        } else if (!get(c, idx, 3)) {
-            return false;
-        }
+        if (!getFaceIndices(c, pack && h.packMode <= 3, idx)) return false;
         faceSetVertexIndices(face, idx[0], idx[1], idx[2]);
         if (pack || form == 0) {
             if (!get(c, &face.texture)) return false;
