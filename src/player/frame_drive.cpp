@@ -60,7 +60,7 @@ void restartKey() {
     runControl.steppedMarker = 0;
     mainKeyframeStore.currentKey = 0;
     keyframeApplyKey(-1);
-    if (mainKeyframeStore.keyCount > 0) keyframeTakeBasePlacement();
+    if (mainKeyframeStore.lastKey > 0) keyframeTakeBasePlacement();
     runControl.running = 1;
     playbackTime = 0.0f;
     timeDt() = 1.0f;

@@ -44,7 +44,7 @@ void afterLoop(RenderDevice& device) {
 
 // Cut flags outside the table read as 0.
 uint8_t cutAt(const KeyframeStore& s, int64_t key) {
-    return key >= 0 && key < KEYFRAME_CUT_FLAGS ? s.cutFlags[key] : 0;
+    return key >= 0 && key < KEYFRAME_CUT_FLAGS ? s.cut[key] : 0;
 }
 
 void playbackAdvance() {
@@ -57,7 +57,7 @@ void playbackAdvance() {
     const float step = ((timeDt() * 0.1f) * float(s.speed)) * 0.01f;
     float t = cutAt(s, c) == 0 || cutAt(s, c + 1) == 1 ? now + step : float(c + 1);
     playbackTime = t;
-    const int32_t n = s.keyCount + 1;
+    const int32_t n = s.lastKey + 1;
     if (t > float(n)) {
         if (playerParam(PARAM_SINGLE) == 1) {
             if (playerParam(PARAM_EXECUTESCRIPT)) scriptRestart(1);
@@ -68,7 +68,7 @@ void playbackAdvance() {
             keyframeApplyKey(-1);
             return;
         }
-        ++s.loops;
+        ++s.loopCount;
         t -= float(n);
         playbackTime = t;
     }
@@ -97,6 +97,6 @@ void runFrameStep() {
     }
     animationOffsetPosition = Vec3{};
     animationOffsetRotation = Vec3{};
-    if (!mainKeyframeStore.hasAnimation) return;
+    if (!mainKeyframeStore.active) return;
     playbackAdvance();
 }

@@ -29,22 +29,14 @@ void applyNothing(int32_t, int32_t) {}
 // The script constants KEY, SPEED and NBFRAMES read the store's own cells.
 const bool keyframeCellsBound = bindBuiltinIntCell(BUILTIN_CONST_KEY, &mainKeyframeStore.currentKey) &&
                                 bindBuiltinIntCell(BUILTIN_CONST_SPEED, &mainKeyframeStore.speed) &&
-                                bindBuiltinIntCell(BUILTIN_CONST_NBFRAMES, &mainKeyframeStore.keyCount);
+                                bindBuiltinIntCell(BUILTIN_CONST_NBFRAMES, &mainKeyframeStore.lastKey);
 
-void freeKeyArrays(KeyframeStore& s) {
-    s.cameraZoomKeys = {};
-    s.cameraEyeKeys = {};
-    s.cameraTargetKeys = {};
-    s.cameraTargetOffsetKeys = {};
-    for (KeyframeWorldKeys& w : s.world) w = KeyframeWorldKeys{};
-    for (KeyframeAddedKeys& a : s.added) a = KeyframeAddedKeys{};
-}
 
 void takeBaseCamera(KeyframeStore& s) {
-    s.baseZoom = viewCamera.zoom;
-    s.baseEye = viewCamera.eye;
-    s.baseTarget = viewCamera.target;
-    s.baseTargetOffset = viewCamera.targetOffset;
+    s.referenceCamera.zoom = viewCamera.zoom;
+    s.referenceCamera.eye = viewCamera.eye;
+    s.referenceCamera.target = viewCamera.target;
+    s.referenceCamera.targetOffset = viewCamera.targetOffset;
 }
 
 void takeBaseObjects(KeyframeStore& s) {
@@ -67,35 +59,58 @@ void restoreBaseObjects(const KeyframeStore& s) {
 
 // Steps 1 to 4 of the release: counters, key arrays, the camera at its default orbit.
 void releaseKeepingCounts(KeyframeStore& s) {
-    std::memset(s.cutFlags, 0, sizeof(s.cutFlags));
-    s.hasAnimation = 0;
+    std::memset(s.cut, 0, sizeof(s.cut));
+    s.active = 0;
     s.currentKey = 0;
-    freeKeyArrays(s);
+    keyframeFreeKeyArrays(s);
     viewCamera.targetOffset = Vec3{};
     viewCamera.zoom = 15.0f;
     viewCamera.yaw = 512;
     viewCamera.pitch = -128;
     viewCamera.target = Vec3{};
     cameraComputeDirectionHook();
-    s.baseEye = viewCamera.eye;
-    s.baseTarget = viewCamera.target;
+    s.referenceCamera.eye = viewCamera.eye;
+    s.referenceCamera.target = viewCamera.target;
 }
 
 void finishRelease(KeyframeStore& s) {
-    s.keyCapacity = 0;
-    s.keyCount = 0;
+    s.extraWord = 0;
+    s.lastKey = 0;
     s.currentKey = 0;
     s.speed = 10;
 }
 
-// Keys that exist in every array (keyCount + 1 of them while the arrays are held).
+// Keys that exist in every array (lastKey + 1 of them while the arrays are held).
 bool keyHeld(const KeyframeStore& s, int32_t key) {
-    return key >= 0 && key <= s.keyCount && size_t(key) < s.cameraZoomKeys.size();
+    return key >= 0 && key <= s.lastKey && size_t(key) < s.zoomKeys.size();
 }
 
 }  // namespace
 
 CameraOrbitFn cameraComputeDirectionHook = leaveEye;
+
+void keyframeFreeKeyArrays(KeyframeStore& s) {
+    s.zoomKeys = {};
+    s.cameraKeys = {};
+    s.targetKeys = {};
+    s.targetOffsetKeys = {};
+    KeyframeKeyArrays& a = s.keyArrays;
+    for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
+        a.worldPosition[slot] = {};
+        a.worldRotation[slot] = {};
+        a.worldBoneKey[slot] = {};
+        a.addedPosition[slot] = {};
+        a.addedRotation[slot] = {};
+        a.addedOrientation[slot] = {};
+        a.addedMorphKey[slot] = {};
+    }
+}
+
+KeyframeStore& keyframeStoreInit(KeyframeStore& s) {
+    s.active = 0;
+    keyframeFreeKeyArrays(s);
+    return s;
+}
 
 KeyframeObjects keyframeObjectsNone() {
     return KeyframeObjects{noObjects,       noObjects,      noPlacement,    placeNothing, animateNoCamera,
@@ -106,14 +121,14 @@ KeyframeObjects keyframeObjects = keyframeObjectsNone();
 
 void keyframeStoreReset() {
     KeyframeStore& s = mainKeyframeStore;
-    s.loops = 0;
-    s.hasAnimation = 0;
-    s.keyCount = 0;
+    s.loopCount = 0;
+    s.active = 0;
+    s.lastKey = 0;
     s.currentKey = 0;
-    std::memset(s.cutFlags, 0, sizeof(s.cutFlags));
+    std::memset(s.cut, 0, sizeof(s.cut));
     s.speed = 10;
     // Meant to drop pointers without freeing; the arrays own their storage, so dropping frees.
-    freeKeyArrays(s);
+    keyframeFreeKeyArrays(s);
 }
 
 void keyframeStoreRelease() {
@@ -129,52 +144,51 @@ void keyframeStoreReleaseAndRestore() {
 
 void keyframeResetKeysToScene() {
     KeyframeStore& s = mainKeyframeStore;
-    if (!s.hasAnimation) return;
-    s.loops = 0;
-    std::memset(s.cutFlags, 0, sizeof(s.cutFlags));
+    if (!s.active) return;
+    s.loopCount = 0;
+    std::memset(s.cut, 0, sizeof(s.cut));
     takeBaseCamera(s);
-    for (size_t k = 0; k < s.cameraZoomKeys.size(); ++k) {
-        s.cameraEyeKeys[k] = s.baseEye;
-        s.cameraTargetKeys[k] = s.baseTarget;
-        s.cameraTargetOffsetKeys[k] = s.baseTargetOffset;
-        s.cameraZoomKeys[k] = s.baseZoom;
+    for (size_t k = 0; k < s.zoomKeys.size(); ++k) {
+        s.cameraKeys[k] = s.referenceCamera.eye;
+        s.targetKeys[k] = s.referenceCamera.target;
+        s.targetOffsetKeys[k] = s.referenceCamera.targetOffset;
+        s.zoomKeys[k] = s.referenceCamera.zoom;
     }
     takeBaseObjects(s);
     for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
-        KeyframeWorldKeys& w = s.world[slot];
-        for (size_t k = 0; k < w.position.size(); ++k) {
-            w.position[k] = s.worldBasePosition[slot];
-            w.rotation[k] = s.worldBaseRotation[slot];
-            w.boneKey[k] = 0.0f;
+        KeyframeKeyArrays& a = s.keyArrays;
+        for (size_t k = 0; k < a.worldPosition[slot].size(); ++k) {
+            a.worldPosition[slot][k] = s.worldBasePosition[slot];
+            a.worldRotation[slot][k] = s.worldBaseRotation[slot];
+            a.worldBoneKey[slot][k] = 0.0f;
         }
-        KeyframeAddedKeys& a = s.added[slot];
         Quat orientation;
         quatIdentity(orientation);
         const Vec3& r = s.addedBaseRotation[slot];
         quatFromEulerDeg(orientation, r.x, r.y, r.z);
-        for (size_t k = 0; k < a.position.size(); ++k) {
-            a.position[k] = s.addedBasePosition[slot];
-            a.rotation[k] = Vec3{};
-            a.orientation[k] = orientation;
-            a.morphKey[k] = 0.0f;
+        for (size_t k = 0; k < a.addedPosition[slot].size(); ++k) {
+            a.addedPosition[slot][k] = s.addedBasePosition[slot];
+            a.addedRotation[slot][k] = Vec3{};
+            a.addedOrientation[slot][k] = orientation;
+            a.addedMorphKey[slot][k] = 0.0f;
         }
     }
 }
 
 void keyframeStoreEmpty() {
     KeyframeStore& s = mainKeyframeStore;
-    if (!s.hasAnimation) {
+    if (!s.active) {
         takeBaseCamera(s);
         takeBaseObjects(s);
     }
-    if (s.keyCapacity > 0) freeKeyArrays(s);
-    s.keyCapacity = 0;
-    s.hasAnimation = 0;
+    if (s.extraWord > 0) keyframeFreeKeyArrays(s);
+    s.extraWord = 0;
+    s.active = 0;
 }
 
 void snapshotsReset() {
     mainKeyframeStore.currentKey = 0;
-    mainKeyframeStore.keyCount = 0;
+    mainKeyframeStore.lastKey = 0;
     mainKeyframeStore.speed = 0;
     keyframeStoreEmpty();
     keyframeResetKeysToScene();
@@ -184,46 +198,45 @@ void keyframeTakeBasePlacement() { takeBaseObjects(mainKeyframeStore); }
 
 void keyframeRestoreBasePlacement() { restoreBaseObjects(mainKeyframeStore); }
 
-bool keyframeStoreAllocate(int32_t keyCount) {
-    if (keyCount < 0 || keyCount >= KEYFRAME_CUT_FLAGS) return false;
+bool keyframeStoreAllocate(int32_t lastKey) {
+    if (lastKey < 0 || lastKey >= KEYFRAME_CUT_FLAGS) return false;
     KeyframeStore& s = mainKeyframeStore;
-    const size_t n = size_t(keyCount) + 1;
-    s.cameraZoomKeys.assign(n, 0.0f);
-    s.cameraEyeKeys.assign(n, Vec3{});
-    s.cameraTargetKeys.assign(n, Vec3{});
-    s.cameraTargetOffsetKeys.assign(n, Vec3{});
+    const size_t n = size_t(lastKey) + 1;
+    s.zoomKeys.assign(n, 0.0f);
+    s.cameraKeys.assign(n, Vec3{});
+    s.targetKeys.assign(n, Vec3{});
+    s.targetOffsetKeys.assign(n, Vec3{});
     Quat identity;
     quatIdentity(identity);
-    for (KeyframeWorldKeys& w : s.world) {
-        w.position.assign(n, Vec3{});
-        w.rotation.assign(n, Vec3{});
-        w.boneKey.assign(n, 0.0f);
+    KeyframeKeyArrays& a = s.keyArrays;
+    for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
+        a.worldPosition[slot].assign(n, Vec3{});
+        a.worldRotation[slot].assign(n, Vec3{});
+        a.worldBoneKey[slot].assign(n, 0.0f);
+        a.addedPosition[slot].assign(n, Vec3{});
+        a.addedRotation[slot].assign(n, Vec3{});
+        a.addedOrientation[slot].assign(n, identity);
+        a.addedMorphKey[slot].assign(n, 0.0f);
     }
-    for (KeyframeAddedKeys& a : s.added) {
-        a.position.assign(n, Vec3{});
-        a.rotation.assign(n, Vec3{});
-        a.orientation.assign(n, identity);
-        a.morphKey.assign(n, 0.0f);
-    }
-    s.keyCount = keyCount;
-    s.keyCapacity = keyCount + 1;
-    s.hasAnimation = 1;
+    s.lastKey = lastKey;
+    s.extraWord = lastKey + 1;
+    s.active = 1;
     return true;
 }
 
 void keyframeApplyKey(int32_t key) {
     KeyframeStore& s = mainKeyframeStore;
-    if (!s.hasAnimation || runControl.running) return;
+    if (!s.active || runControl.running) return;
     if (key < 0) {
         restoreBaseObjects(s);
         return;
     }
     if (!keyHeld(s, key)) return;
     if (playerParam(PARAM_CAMERA)) {
-        viewCamera.eye = s.cameraEyeKeys[size_t(key)];
-        viewCamera.target = s.cameraTargetKeys[size_t(key)];
-        viewCamera.targetOffset = s.cameraTargetOffsetKeys[size_t(key)];
-        viewCamera.zoom = s.cameraZoomKeys[size_t(key)];
+        viewCamera.eye = s.cameraKeys[size_t(key)];
+        viewCamera.target = s.targetKeys[size_t(key)];
+        viewCamera.targetOffset = s.targetOffsetKeys[size_t(key)];
+        viewCamera.zoom = s.zoomKeys[size_t(key)];
     }
     const int32_t worlds = keyframeObjects.worldCount();
     for (int32_t i = 0; i < worlds && i < KEYFRAME_SLOTS; ++i) keyframeObjects.applyWorldKey(i, key);

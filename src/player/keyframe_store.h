@@ -14,39 +14,46 @@
 inline constexpr int32_t KEYFRAME_SLOTS = 8192;     // world and added object slots
 inline constexpr int32_t KEYFRAME_CUT_FLAGS = 8192;
 
-struct KeyframeWorldKeys {
-    std::vector<Vec3> position;
-    std::vector<Vec3> rotation;
-    std::vector<float> boneKey;
+// The camera as the snapshot step captured it: what every camera key starts from.
+struct KeyframeCamera {
+    float zoom;
+    Vec3 eye, target, targetOffset;
 };
 
-struct KeyframeAddedKeys {
-    std::vector<Vec3> position;
-    std::vector<Vec3> rotation;
-    std::vector<Quat> orientation;
-    std::vector<float> morphKey;
+// Per object slot, one array per kind, each lastKey + 1 entries while an animation is held.
+struct KeyframeKeyArrays {
+    std::vector<Vec3> worldPosition[KEYFRAME_SLOTS];
+    std::vector<Vec3> worldRotation[KEYFRAME_SLOTS];
+    std::vector<Vec3> addedPosition[KEYFRAME_SLOTS];
+    std::vector<Vec3> addedRotation[KEYFRAME_SLOTS];
+    std::vector<Quat> addedOrientation[KEYFRAME_SLOTS];
+    std::vector<float> worldBoneKey[KEYFRAME_SLOTS];   // bone-key number per key
+    std::vector<float> addedMorphKey[KEYFRAME_SLOTS];  // morph-key number per key
 };
 
 struct KeyframeStore {
-    int32_t currentKey;   // KEY
-    int32_t keyCapacity;  // stored with the animation; the key arrays are freed only while positive
-    int32_t hasAnimation;
-    int32_t keyCount;     // NBFRAMES: index of the last key
-    int32_t speed;        // SPEED, 10 by default
-    int32_t loops;        // getLoop
-    uint8_t cutFlags[KEYFRAME_CUT_FLAGS];
-    float baseZoom;
-    Vec3 baseEye, baseTarget, baseTargetOffset;
+    int32_t currentKey;  // KEY
+    int32_t extraWord;   // stored with the animation; the key arrays are freed only while positive
+    int32_t active;      // 0: no animation, playback does nothing
+    KeyframeCamera referenceCamera;
     Vec3 worldBasePosition[KEYFRAME_SLOTS], worldBaseRotation[KEYFRAME_SLOTS];
     Vec3 addedBasePosition[KEYFRAME_SLOTS], addedBaseRotation[KEYFRAME_SLOTS];
-    std::vector<float> cameraZoomKeys;  // keyCount + 1 entries each while an animation is held
-    std::vector<Vec3> cameraEyeKeys, cameraTargetKeys, cameraTargetOffsetKeys;
-    KeyframeWorldKeys world[KEYFRAME_SLOTS];
-    KeyframeAddedKeys added[KEYFRAME_SLOTS];
+    std::vector<float> zoomKeys;  // lastKey + 1 entries each while an animation is held
+    std::vector<Vec3> cameraKeys, targetKeys, targetOffsetKeys;
+    KeyframeKeyArrays keyArrays;
+    uint8_t cut[KEYFRAME_CUT_FLAGS];  // per key: non-zero marks a cut
+    int32_t lastKey;                  // NBFRAMES: keys run from 0 to lastKey
+    int32_t speed;                    // SPEED, 10 by default
+    int32_t loopCount;                // getLoop
 };
 
+// Frees every key array of the store (camera and object rows).
+void keyframeFreeKeyArrays(KeyframeStore& store);
+// A store as a scene builds it: no animation, no key arrays; nothing else is touched.
+KeyframeStore& keyframeStoreInit(KeyframeStore& store);
+
 // The static main store; the scene's keyframes pointer designates it. KEY, SPEED and NBFRAMES are
-// its currentKey, speed and keyCount.
+// its currentKey, speed and lastKey.
 extern KeyframeStore mainKeyframeStore;
 
 // Offsets the object interpolations add (globalAnimationCoo, globalAnimationRot); cleared after
@@ -86,11 +93,11 @@ void snapshotsReset();
 void keyframeTakeBasePlacement();
 void keyframeRestoreBasePlacement();
 
-// Allocates every key array for keys 0 to keyCount and marks the store as holding an animation
-// (what the pack loader does when it reads one). keyCount outside 0 to 8191 is refused.
-bool keyframeStoreAllocate(int32_t keyCount);
+// Allocates every key array for keys 0 to lastKey and marks the store as holding an animation
+// (what the pack loader does when it reads one). lastKey outside 0 to 8191 is refused.
+bool keyframeStoreAllocate(int32_t lastKey);
 
-// Places the stopped scene at `key` (0 to keyCount; outside that range nothing happens), or every
+// Places the stopped scene at `key` (0 to lastKey; outside that range nothing happens), or every
 // object back at its base placement for a negative key. Nothing while the run is active or no
 // animation is held.
 void keyframeApplyKey(int32_t key);

@@ -30,33 +30,32 @@ const char* packProgramText() { return mainSceneTexts.scriptTexts[0].c_str(); }
 // The scene as it stands becomes the base placement, and every key starts from it.
 void restoreScenePlacement() {
     KeyframeStore& s = mainKeyframeStore;
-    s.baseEye = viewCamera.eye;
-    s.baseTarget = viewCamera.target;
-    s.baseTargetOffset = viewCamera.targetOffset;
-    s.baseZoom = viewCamera.zoom;
+    s.referenceCamera.eye = viewCamera.eye;
+    s.referenceCamera.target = viewCamera.target;
+    s.referenceCamera.targetOffset = viewCamera.targetOffset;
+    s.referenceCamera.zoom = viewCamera.zoom;
     keyframeTakeBasePlacement();
-    if (s.hasAnimation) {
-        for (size_t k = 0; k < s.cameraZoomKeys.size(); ++k) {
-            s.cameraEyeKeys[k] = s.baseEye;
-            s.cameraTargetKeys[k] = s.baseTarget;
-            s.cameraTargetOffsetKeys[k] = s.baseTargetOffset;
-            s.cameraZoomKeys[k] = s.baseZoom;
+    if (s.active) {
+        for (size_t k = 0; k < s.zoomKeys.size(); ++k) {
+            s.cameraKeys[k] = s.referenceCamera.eye;
+            s.targetKeys[k] = s.referenceCamera.target;
+            s.targetOffsetKeys[k] = s.referenceCamera.targetOffset;
+            s.zoomKeys[k] = s.referenceCamera.zoom;
         }
         Quat identity;
         quatIdentity(identity);
         for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
-            KeyframeWorldKeys& w = s.world[slot];
-            for (size_t k = 0; k < w.position.size(); ++k) {
-                w.position[k] = s.worldBasePosition[slot];
-                w.rotation[k] = s.worldBaseRotation[slot];
-                w.boneKey[k] = 0.0f;
+            KeyframeKeyArrays& a = s.keyArrays;
+            for (size_t k = 0; k < a.worldPosition[slot].size(); ++k) {
+                a.worldPosition[slot][k] = s.worldBasePosition[slot];
+                a.worldRotation[slot][k] = s.worldBaseRotation[slot];
+                a.worldBoneKey[slot][k] = 0.0f;
             }
-            KeyframeAddedKeys& a = s.added[slot];
-            for (size_t k = 0; k < a.position.size(); ++k) {
-                a.position[k] = s.addedBasePosition[slot];
-                a.rotation[k] = s.addedBaseRotation[slot];
-                a.orientation[k] = identity;
-                a.morphKey[k] = 0.0f;
+            for (size_t k = 0; k < a.addedPosition[slot].size(); ++k) {
+                a.addedPosition[slot][k] = s.addedBasePosition[slot];
+                a.addedRotation[slot][k] = s.addedBaseRotation[slot];
+                a.addedOrientation[slot][k] = identity;
+                a.addedMorphKey[slot][k] = 0.0f;
             }
         }
     }
@@ -77,7 +76,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     projectLoadRestoreSurfaces(renderDevice());
     mainProgramCompiled = 0;
     if (firstLoad) {
-        mainKeyframeStore.hasAnimation = 0;
+        mainKeyframeStore.active = 0;
         baseProgram = 1;
     } else {
         baseProgram = 0;

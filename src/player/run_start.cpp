@@ -57,7 +57,7 @@ void runStart() {
     RenderDevice& device = renderDevice();
     devEnableLod(device, 0);
     folderTextSet(executingProgramName, dataFolders.programName);
-    mainKeyframeStore.loops = 0;
+    mainKeyframeStore.loopCount = 0;
     programSwitchFunction = nullptr;
     threadSlotsInit();
     folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);

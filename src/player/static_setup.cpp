@@ -20,8 +20,7 @@ void textScratchRow() {
 }
 
 void keyframeStoreRow() {
-    for (KeyframeWorldKeys& w : mainKeyframeStore.world) w = KeyframeWorldKeys{};
-    for (KeyframeAddedKeys& a : mainKeyframeStore.added) a = KeyframeAddedKeys{};
+    keyframeFreeKeyArrays(mainKeyframeStore);
 }
 
 void deviceEffectTableRow(RenderDevice& device) {

@@ -23,7 +23,7 @@ Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z
 // Both keys inside the store's keys and inside every array the caller reads.
 bool keysPlayable(const KeyframeStore& store, int32_t k1, int32_t k2)
 {
-    return k1 >= 0 && k2 >= 0 && k1 <= store.keyCount && k2 <= store.keyCount && k1 < KEYFRAME_CUT_FLAGS &&
+    return k1 >= 0 && k2 >= 0 && k1 <= store.lastKey && k2 <= store.lastKey && k1 < KEYFRAME_CUT_FLAGS &&
            k2 < KEYFRAME_CUT_FLAGS;
 }
 template <class V>
@@ -61,15 +61,15 @@ void sceneAnimCameraAt(SceneContext* scene, KeyframeStore* store, int32_t k1, in
     if (!store || k1 < 0 || k2 < 0 || k1 >= KEYFRAME_CUT_FLAGS)
         return;
     const KeyframeStore& s = *store;
-    if (!holds(s.cameraZoomKeys, k1, k2) || !holds(s.cameraEyeKeys, k1, k2) || !holds(s.cameraTargetKeys, k1, k2) ||
-        !holds(s.cameraTargetOffsetKeys, k1, k2))
+    if (!holds(s.zoomKeys, k1, k2) || !holds(s.cameraKeys, k1, k2) || !holds(s.targetKeys, k1, k2) ||
+        !holds(s.targetOffsetKeys, k1, k2))
         return;
     // A cut holds the view on key k1; the zoom still moves towards the next key.
-    const float along = s.cutFlags[k1] == 0 ? t : 0.0f;
-    viewCamera.eye = lerp(s.cameraEyeKeys[size_t(k1)], s.cameraEyeKeys[size_t(k2)], along);
-    viewCamera.target = lerp(s.cameraTargetKeys[size_t(k1)], s.cameraTargetKeys[size_t(k2)], along);
-    viewCamera.targetOffset = lerp(s.cameraTargetOffsetKeys[size_t(k1)], s.cameraTargetOffsetKeys[size_t(k2)], along);
-    const float z1 = s.cameraZoomKeys[size_t(k1)], z2 = s.cameraZoomKeys[size_t(k2)];
+    const float along = s.cut[k1] == 0 ? t : 0.0f;
+    viewCamera.eye = lerp(s.cameraKeys[size_t(k1)], s.cameraKeys[size_t(k2)], along);
+    viewCamera.target = lerp(s.targetKeys[size_t(k1)], s.targetKeys[size_t(k2)], along);
+    viewCamera.targetOffset = lerp(s.targetOffsetKeys[size_t(k1)], s.targetOffsetKeys[size_t(k2)], along);
+    const float z1 = s.zoomKeys[size_t(k1)], z2 = s.zoomKeys[size_t(k2)];
     viewCamera.zoom = z1 + (z2 - z1) * t;
 }
 
@@ -78,22 +78,25 @@ void sceneAnimWorldObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
     if (!scene || !store || n < 0 || n >= KEYFRAME_SLOTS || n >= SCENE_OBJECTS || !keysPlayable(*store, k1, k2))
         return;
     MeshObject* o = scene->worldObjects[n];
-    const KeyframeWorldKeys& keys = store->world[n];
-    if (!o || !holds(keys.position, k1, k2) || !holds(keys.rotation, k1, k2))
+    const KeyframeKeyArrays& a = store->keyArrays;
+    const std::vector<Vec3>& positions = a.worldPosition[n];
+    const std::vector<Vec3>& rotations = a.worldRotation[n];
+    const std::vector<float>& boneKeys = a.worldBoneKey[n];
+    if (!o || !holds(positions, k1, k2) || !holds(rotations, k1, k2))
         return;
-    if (store->cutFlags[k1] != 0) {
+    if (store->cut[k1] != 0) {
         // A cut: the object jumps to key k1; its matrix and pose stay as they were.
-        o->position = add(keys.position[size_t(k1)], animationOffsetPosition);
-        o->rotation = add(keys.rotation[size_t(k1)], animationOffsetRotation);
+        o->position = add(positions[size_t(k1)], animationOffsetPosition);
+        o->rotation = add(rotations[size_t(k1)], animationOffsetRotation);
         return;
     }
-    o->position = add(lerp(keys.position[size_t(k1)], keys.position[size_t(k2)], t), animationOffsetPosition);
-    o->rotation = add(lerp(keys.rotation[size_t(k1)], keys.rotation[size_t(k2)], t), animationOffsetRotation);
+    o->position = add(lerp(positions[size_t(k1)], positions[size_t(k2)], t), animationOffsetPosition);
+    o->rotation = add(lerp(rotations[size_t(k1)], rotations[size_t(k2)], t), animationOffsetRotation);
     placeMatrix(o->worldMatrix, o->rotation, o->position);
     BoneTree* tree = scene->worldBoneTrees[n];
-    if (!tree || !holds(keys.boneKey, k1, k2))
+    if (!tree || !holds(boneKeys, k1, k2))
         return;
-    const float f = keys.boneKey[size_t(k1)], g = keys.boneKey[size_t(k2)];
+    const float f = boneKeys[size_t(k1)], g = boneKeys[size_t(k2)];
     if (!(f >= 0.0f && f < 1024.0f && g >= 0.0f && g < 1024.0f))
         return;
     const KeyBlend blend = keyframeBlendKeys(f, g, t, 0.0f);
@@ -105,34 +108,38 @@ void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
     if (!scene || !store || n < 0 || n >= KEYFRAME_SLOTS || n >= SCENE_OBJECTS || !keysPlayable(*store, k1, k2))
         return;
     MeshObject* o = scene->addedObjects[n];
-    const KeyframeAddedKeys& keys = store->added[n];
+    const KeyframeKeyArrays& a = store->keyArrays;
+    const std::vector<Vec3>& positions = a.addedPosition[n];
+    const std::vector<Vec3>& rotations = a.addedRotation[n];
+    const std::vector<Quat>& orientations = a.addedOrientation[n];
+    const std::vector<float>& morphKeys = a.addedMorphKey[n];
     const bool positionOnly = scene->addedAnimMode[n] == 111;
-    if (!o || !holds(keys.position, k1, k2) ||
-        (!positionOnly && (!holds(keys.rotation, k1, k2) || !holds(keys.orientation, k1, k2))))
+    if (!o || !holds(positions, k1, k2) ||
+        (!positionOnly && (!holds(rotations, k1, k2) || !holds(orientations, k1, k2))))
         return;
-    const bool cut = store->cutFlags[k1] != 0;
+    const bool cut = store->cut[k1] != 0;
     const float along = cut ? 0.0f : t;
     Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
-    o->position = add(lerp(keys.position[size_t(k1)], keys.position[size_t(k2)], along), animationOffsetPosition);
+    o->position = add(lerp(positions[size_t(k1)], positions[size_t(k2)], along), animationOffsetPosition);
     if (!positionOnly) {
-        o->rotation = add(lerp(keys.rotation[size_t(k1)], keys.rotation[size_t(k2)], along), animationOffsetRotation);
+        o->rotation = add(lerp(rotations[size_t(k1)], rotations[size_t(k2)], along), animationOffsetRotation);
         // The orientation turns between its keys even across a cut.
-        quatSlerp(orientation, keys.orientation[size_t(k1)], keys.orientation[size_t(k2)], t);
+        quatSlerp(orientation, orientations[size_t(k1)], orientations[size_t(k2)], t);
     }
-    Mat4 a, b;
-    mat4InitIdentity(a);
-    mat4RotateEulerDeg(a, o->rotation.x, o->rotation.y, o->rotation.z);
-    mat4InitIdentity(b);
-    mat4MulQuat(b, orientation);
-    mat4Multiply(o->worldMatrix, a, b);
+    Mat4 rotated, oriented;
+    mat4InitIdentity(rotated);
+    mat4RotateEulerDeg(rotated, o->rotation.x, o->rotation.y, o->rotation.z);
+    mat4InitIdentity(oriented);
+    mat4MulQuat(oriented, orientation);
+    mat4Multiply(o->worldMatrix, rotated, oriented);
     o->worldMatrix.m[12] += o->position.x;
     o->worldMatrix.m[13] += o->position.y;
     o->worldMatrix.m[14] += o->position.z;
     o->transformMode = 512;
     const int32_t count = o->morphKeyCount;
-    if (count <= 0 || cut || !addedApplyMorph || !holds(keys.morphKey, k1, k2))
+    if (count <= 0 || cut || !addedApplyMorph || !holds(morphKeys, k1, k2))
         return;
-    const float f = keys.morphKey[size_t(k1)], g = keys.morphKey[size_t(k2)];
+    const float f = morphKeys[size_t(k1)], g = morphKeys[size_t(k2)];
     if (!(f >= 0.0f && f < float(count) && g >= 0.0f && g < float(count)))
         return;
     const KeyBlend blend = keyframeBlendKeys(f, g, t, t);

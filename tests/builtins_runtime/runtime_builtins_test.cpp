@@ -102,9 +102,9 @@ TEST_F(RuntimeBuiltins, SetParamTouchesOnlyTheEightCells) {
     EXPECT_EQ(playerParam(PARAM_EXECUTESCRIPT), 0);
     callInt("int restartEnable(int toggle)", Args().i(0, 0));
     EXPECT_EQ(restartEnabled, 0);
-    mainKeyframeStore.loops = 4;
+    mainKeyframeStore.loopCount = 4;
     EXPECT_EQ(callInt("int getLoop()"), 4);
-    mainKeyframeStore.loops = 0;
+    mainKeyframeStore.loopCount = 0;
 }
 
 TEST_F(RuntimeBuiltins, ExecuteYUBAsksForAReloadFromTheProjectFolder) {

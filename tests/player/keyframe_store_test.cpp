@@ -66,53 +66,53 @@ protected:
 
 TEST_F(Keyframes, ResetKeysToSceneFillsEveryKeyWithThePresentScene) {
     keyframeResetKeysToScene();  // no animation: nothing at all changes
-    EXPECT_EQ(mainKeyframeStore.world[0].position.size(), 0u);
+    EXPECT_EQ(mainKeyframeStore.keyArrays.worldPosition[0].size(), 0u);
     ASSERT_TRUE(keyframeStoreAllocate(3));
-    mainKeyframeStore.loops = 5;
-    mainKeyframeStore.cutFlags[2] = 1;
+    mainKeyframeStore.loopCount = 5;
+    mainKeyframeStore.cut[2] = 1;
     viewCamera.zoom = 22.0f;
     keyframeResetKeysToScene();
     const KeyframeStore& s = mainKeyframeStore;
-    EXPECT_EQ(s.loops, 0);
-    EXPECT_EQ(s.cutFlags[2], 0);
-    EXPECT_EQ(s.cameraZoomKeys.size(), 4u);
-    EXPECT_EQ(s.cameraZoomKeys[3], 22.0f);
+    EXPECT_EQ(s.loopCount, 0);
+    EXPECT_EQ(s.cut[2], 0);
+    EXPECT_EQ(s.zoomKeys.size(), 4u);
+    EXPECT_EQ(s.zoomKeys[3], 22.0f);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_TRUE(same(s.world[0].position[k], Vec3{1, 2, 3}));
-        EXPECT_TRUE(same(s.world[0].rotation[k], Vec3{0, 90, 0}));
-        EXPECT_EQ(s.world[0].boneKey[k], 0.0f);
-        EXPECT_TRUE(same(s.added[0].position[k], Vec3{7, 8, 9}));
-        EXPECT_TRUE(same(s.added[0].rotation[k], Vec3{}));
+        EXPECT_TRUE(same(s.keyArrays.worldPosition[0][k], Vec3{1, 2, 3}));
+        EXPECT_TRUE(same(s.keyArrays.worldRotation[0][k], Vec3{0, 90, 0}));
+        EXPECT_EQ(s.keyArrays.worldBoneKey[0][k], 0.0f);
+        EXPECT_TRUE(same(s.keyArrays.addedPosition[0][k], Vec3{7, 8, 9}));
+        EXPECT_TRUE(same(s.keyArrays.addedRotation[0][k], Vec3{}));
         Quat q;
         quatIdentity(q);
         quatFromEulerDeg(q, 0, 90, 0);
-        EXPECT_EQ(std::memcmp(&s.added[0].orientation[k], &q, sizeof(q)), 0);
+        EXPECT_EQ(std::memcmp(&s.keyArrays.addedOrientation[0][k], &q, sizeof(q)), 0);
     }
     // Slots without an object take their (zero) base placement too.
-    EXPECT_TRUE(same(s.world[100].position[3], Vec3{}));
+    EXPECT_TRUE(same(s.keyArrays.worldPosition[100][3], Vec3{}));
 }
 
 TEST_F(Keyframes, ReleaseEmptiesTheStoreAndPutsTheCameraOnItsDefaultOrbit) {
     ASSERT_TRUE(keyframeStoreAllocate(5));
     mainKeyframeStore.speed = 40;
     mainKeyframeStore.currentKey = 3;
-    mainKeyframeStore.cutFlags[1] = 1;
+    mainKeyframeStore.cut[1] = 1;
     viewCamera.target = Vec3{1, 1, 1};
     viewCamera.zoom = 3.0f;
     keyframeStoreRelease();
     const KeyframeStore& s = mainKeyframeStore;
-    EXPECT_EQ(s.hasAnimation, 0);
-    EXPECT_EQ(s.keyCount, 0);
-    EXPECT_EQ(s.keyCapacity, 0);
+    EXPECT_EQ(s.active, 0);
+    EXPECT_EQ(s.lastKey, 0);
+    EXPECT_EQ(s.extraWord, 0);
     EXPECT_EQ(s.currentKey, 0);
     EXPECT_EQ(s.speed, 10);
-    EXPECT_EQ(s.cutFlags[1], 0);
-    EXPECT_TRUE(s.world[0].position.empty());
+    EXPECT_EQ(s.cut[1], 0);
+    EXPECT_TRUE(s.keyArrays.worldPosition[0].empty());
     EXPECT_TRUE(same(viewCamera.target, Vec3{}));
     EXPECT_EQ(viewCamera.zoom, 15.0f);
     EXPECT_EQ(viewCamera.yaw, 512);
     EXPECT_EQ(viewCamera.pitch, -128);
-    EXPECT_TRUE(same(s.baseEye, viewCamera.eye));
+    EXPECT_TRUE(same(s.referenceCamera.eye, viewCamera.eye));
 }
 
 TEST_F(Keyframes, BasePlacementIsTakenWithoutAnimationAndRestored) {
@@ -127,8 +127,8 @@ TEST_F(Keyframes, BasePlacementIsTakenWithoutAnimationAndRestored) {
     worldObjects[0].position = Vec3{9, 9, 9};
     keyframeStoreEmpty();  // with an animation the base placement stays; the arrays go
     EXPECT_TRUE(same(mainKeyframeStore.worldBasePosition[0], Vec3{1, 2, 3}));
-    EXPECT_EQ(mainKeyframeStore.hasAnimation, 0);
-    EXPECT_TRUE(mainKeyframeStore.world[0].position.empty());
+    EXPECT_EQ(mainKeyframeStore.active, 0);
+    EXPECT_TRUE(mainKeyframeStore.keyArrays.worldPosition[0].empty());
 }
 
 TEST_F(Keyframes, ApplyKeyActsOnlyOnAStoppedSceneWithAnAnimation) {
@@ -143,7 +143,7 @@ TEST_F(Keyframes, ApplyKeyActsOnlyOnAStoppedSceneWithAnAnimation) {
     runControl.running = 0;
     keyframeApplyKey(-1);
     EXPECT_TRUE(same(worldObjects[0].position, Vec3{1, 2, 3}));
-    mainKeyframeStore.cameraZoomKeys[1] = 33.0f;
+    mainKeyframeStore.zoomKeys[1] = 33.0f;
     playerParamSet(PARAM_CAMERA, 1);
     keyframeApplyKey(7);  // past the last key: nothing
     EXPECT_NE(viewCamera.zoom, 33.0f);
@@ -184,11 +184,11 @@ TEST_F(Keyframes, LoopingPlaybackWrapsAndCutsJump) {
     mainKeyframeStore.speed = 100;  // 0.1 key per step
     playbackTime = 1.95f;
     runFrameStep();
-    EXPECT_EQ(mainKeyframeStore.loops, 1);
+    EXPECT_EQ(mainKeyframeStore.loopCount, 1);
     EXPECT_NEAR(playbackTime, 0.05f, 1e-5);
     EXPECT_EQ(runControl.running, 1);
 
-    mainKeyframeStore.cutFlags[0] = 1;  // a cut at key 0 not followed by one at key 1
+    mainKeyframeStore.cut[0] = 1;  // a cut at key 0 not followed by one at key 1
     playbackTime = 0.2f;
     runFrameStep();
     EXPECT_EQ(playbackTime, 1.0f);
@@ -239,7 +239,7 @@ TEST_F(Keyframes, HostResetTakesThePresentSceneIntoEveryKey) {
     EXPECT_EQ(mainProgramText, "the program");
     const KeyframeStore& s = mainKeyframeStore;
     EXPECT_TRUE(same(s.worldBasePosition[1], Vec3{4, 5, 6}));
-    EXPECT_EQ(s.cameraZoomKeys[2], 12.0f);
-    EXPECT_TRUE(same(s.added[1].rotation[2], Vec3{10, 0, 0}));  // the whole rotation in the rotation key
-    EXPECT_EQ(s.added[1].orientation[2].w, 1.0f);
+    EXPECT_EQ(s.zoomKeys[2], 12.0f);
+    EXPECT_TRUE(same(s.keyArrays.addedRotation[1][2], Vec3{10, 0, 0}));  // the whole rotation in the rotation key
+    EXPECT_EQ(s.keyArrays.addedOrientation[1][2].w, 1.0f);
 }

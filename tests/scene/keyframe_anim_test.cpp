@@ -21,23 +21,23 @@ protected:
         SceneTest::SetUp();
         scene = makeScene();
         store = std::make_unique<KeyframeStore>();
-        store->keyCount = 3;
-        store->cutFlags[1] = 1;
+        store->lastKey = 3;
+        store->cut[1] = 1;
         for (int k = 0; k < 4; ++k) {
             const float f = float(k);
-            store->cameraZoomKeys.push_back(10 * f);
-            store->cameraEyeKeys.push_back({f, 0, 0});
-            store->cameraTargetKeys.push_back({0, f, 0});
-            store->cameraTargetOffsetKeys.push_back({0, 0, f});
-            store->world[0].position.push_back({10 * f, 0, 0});
-            store->world[0].rotation.push_back({0, 0, 90 * f});
-            store->world[0].boneKey.push_back(0);
-            store->added[0].position.push_back({0, 10 * f, 0});
-            store->added[0].rotation.push_back({0, 0, 0});
-            store->added[0].orientation.push_back({1, 0, 0, 0});
-            store->added[0].morphKey.push_back(0);
+            store->zoomKeys.push_back(10 * f);
+            store->cameraKeys.push_back({f, 0, 0});
+            store->targetKeys.push_back({0, f, 0});
+            store->targetOffsetKeys.push_back({0, 0, f});
+            store->keyArrays.worldPosition[0].push_back({10 * f, 0, 0});
+            store->keyArrays.worldRotation[0].push_back({0, 0, 90 * f});
+            store->keyArrays.worldBoneKey[0].push_back(0);
+            store->keyArrays.addedPosition[0].push_back({0, 10 * f, 0});
+            store->keyArrays.addedRotation[0].push_back({0, 0, 0});
+            store->keyArrays.addedOrientation[0].push_back({1, 0, 0, 0});
+            store->keyArrays.addedMorphKey[0].push_back(0);
         }
-        store->added[0].orientation[2] = {0, 0, 0, 1};  // half a turn about z
+        store->keyArrays.addedOrientation[0][2] = {0, 0, 0, 1};  // half a turn about z
         world = mesh();
         added = mesh();
         scene->worldObjects[0] = world;
@@ -102,7 +102,7 @@ TEST_F(KeyframeAnimTest, WorldObjectBetweenKeysAndAtACut)
 {
     auto tree = makeTree({-1});
     scene->worldBoneTrees[0] = tree.get();
-    store->world[0].boneKey = {3, 7, 4, 3};
+    store->keyArrays.worldBoneKey[0] = {3, 7, 4, 3};
     animationOffsetPosition = {0, 1, 0};
     sceneAnimWorldObjectAt(scene.get(), store.get(), 0, 2, 3, 0.25f);
     EXPECT_FLOAT_EQ(world->position.x, 22.5f);
@@ -124,7 +124,7 @@ TEST_F(KeyframeAnimTest, WorldObjectBetweenKeysAndAtACut)
     EXPECT_EQ(tree->lastKeyA, 3);
 
     // Bone numbers apart hold the first; out of range leave the pose.
-    store->world[0].boneKey = {3, 0, 7, 1024};
+    store->keyArrays.worldBoneKey[0] = {3, 0, 7, 1024};
     sceneAnimWorldObjectAt(scene.get(), store.get(), 0, 0, 2, 0.6f);
     EXPECT_EQ(tree->lastKeyA, 3);
     EXPECT_EQ(tree->lastKeyB, 7);
@@ -165,7 +165,7 @@ TEST_F(KeyframeAnimTest, AddedObjectTurnsAcrossACutAndMorphs)
         ++calls;
     };
     added->morphKeyCount = 8;
-    store->added[0].morphKey = {0, 0, 3, 7};
+    store->keyArrays.addedMorphKey[0] = {0, 0, 3, 7};
     sceneAnimAddedObjectAt(scene.get(), store.get(), 0, 2, 3, 0.25f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen.keyA, 3);
@@ -200,8 +200,8 @@ namespace {
 TEST(KeyframeObjectsInstalled, PlaybackMovesOnlyAnimatedObjectsOfTheMainScene)
 {
     ASSERT_TRUE(keyframeStoreAllocate(1));
-    mainKeyframeStore.world[0].position = {{0, 0, 0}, {8, 0, 0}};
-    mainKeyframeStore.world[1].position = {{0, 0, 0}, {8, 0, 0}};
+    mainKeyframeStore.keyArrays.worldPosition[0] = {{0, 0, 0}, {8, 0, 0}};
+    mainKeyframeStore.keyArrays.worldPosition[1] = {{0, 0, 0}, {8, 0, 0}};
     MeshObject a, b;
     mainScene.worldObjects[0] = &a;
     mainScene.worldObjects[1] = &b;

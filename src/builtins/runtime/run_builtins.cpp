@@ -40,7 +40,7 @@ int32_t YUB_MSABI restartEnable(ScriptVariable* args, int32_t*, const char*) {
     return 0;
 }
 
-int32_t YUB_MSABI getLoop(ScriptVariable*, int32_t*, const char*) { return mainKeyframeStore.loops; }
+int32_t YUB_MSABI getLoop(ScriptVariable*, int32_t*, const char*) { return mainKeyframeStore.loopCount; }
 
 // A script's own function of that name in the program of the function running on this thread.
 CompiledFunction* findOwnFunction(const char* name) {
