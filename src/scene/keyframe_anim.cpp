@@ -137,13 +137,50 @@ void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
     o->worldMatrix.m[14] += o->position.z;
     o->transformMode = 512;
     const int32_t count = o->morphKeyCount;
-    if (count <= 0 || cut || !addedApplyMorph || !holds(morphKeys, k1, k2))
+    if (count <= 0 || cut || scene->addedMorphedThisFrame[n] != 0 || !addedApplyMorph || !holds(morphKeys, k1, k2))
         return;
     const float f = morphKeys[size_t(k1)], g = morphKeys[size_t(k2)];
     if (!(f >= 0.0f && f < float(count) && g >= 0.0f && g < float(count)))
         return;
     const KeyBlend blend = keyframeBlendKeys(f, g, t, t);
     addedApplyMorph(o, blend.keyA, blend.keyB, blend.fraction);
+}
+
+void sceneAnimPlayWorld(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t)
+{
+    if (!scene || scene->animationDisabled || n < 0 || n >= SCENE_OBJECTS)
+        return;
+    if (scene->worldAnimMode[n] != 0 && scene->worldSlotKindMark[n] == 0)
+        sceneAnimWorldObjectAt(scene, store, n, k1, k2, t);
+}
+
+void sceneAnimPlayAdded(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t)
+{
+    if (!scene || n < 0 || n >= SCENE_OBJECTS)
+        return;
+    if (!scene->animationDisabled) {
+        const int32_t environment = scene->addedPhysicsEnv[n];
+        if (scene->addedAnimMode[n] != 0) {
+            if (environment < 0)
+                sceneAnimAddedObjectAt(scene, store, n, k1, k2, t);
+        } else if (environment == -666) {
+            if (MeshObject* o = scene->addedObjects[n])
+                placeMatrix(o->worldMatrix, o->rotation, o->position);
+        }
+    }
+    scene->addedMorphedThisFrame[n] = 0;
+}
+
+void sceneAnimPlayAll(SceneContext* scene, KeyframeStore* store, int32_t k1, int32_t k2, float t, bool camera)
+{
+    if (!scene)
+        return;
+    if (camera && !scene->animationDisabled)
+        sceneAnimCameraAt(scene, store, k1, k2, t);
+    for (int32_t i = 0; i < scene->worldCount && i < SCENE_OBJECTS; ++i)
+        sceneAnimPlayWorld(scene, store, i, k1, k2, t);
+    for (int32_t i = 0; i < scene->addedCount && i < SCENE_OBJECTS; ++i)
+        sceneAnimPlayAdded(scene, store, i, k1, k2, t);
 }
 
 void sceneStoreAnimationBase(SceneContext* scene)
@@ -192,15 +229,14 @@ void sceneInstallKeyframeObjects()
         }
     };
     ops.animateCamera = [](int32_t k1, int32_t k2, float t) {
-        sceneAnimCameraAt(&mainScene, &mainKeyframeStore, k1, k2, t);
+        if (!mainScene.animationDisabled)
+            sceneAnimCameraAt(&mainScene, &mainKeyframeStore, k1, k2, t);
     };
     ops.animateWorld = [](int32_t index, int32_t k1, int32_t k2, float t) {
-        if (index >= 0 && index < SCENE_OBJECTS && mainScene.worldAnimMode[index] != 0)
-            sceneAnimWorldObjectAt(&mainScene, &mainKeyframeStore, index, k1, k2, t);
+        sceneAnimPlayWorld(&mainScene, &mainKeyframeStore, index, k1, k2, t);
     };
     ops.animateAdded = [](int32_t index, int32_t k1, int32_t k2, float t) {
-        if (index >= 0 && index < SCENE_OBJECTS && mainScene.addedAnimMode[index] != 0)
-            sceneAnimAddedObjectAt(&mainScene, &mainKeyframeStore, index, k1, k2, t);
+        sceneAnimPlayAdded(&mainScene, &mainKeyframeStore, index, k1, k2, t);
     };
     // The stopped scene at one key: the same placement with both keys equal.
     ops.applyWorldKey = [](int32_t index, int32_t key) {

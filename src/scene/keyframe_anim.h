@@ -29,6 +29,16 @@ void sceneAnimWorldObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
 void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
 void sceneStoreAnimationBase(SceneContext* scene);
 
+// The playback's per-object step with its guards: nothing while the scene's animation is disabled; a
+// world object plays when its mode byte is set and its slot-kind mark clear; an added object plays
+// when its mode byte is set and it has no physics environment (a negative number), and a
+// non-animated one without an environment gets its matrix rebuilt from position and rotation. The
+// added step also clears the object's morphed-this-frame byte.
+void sceneAnimPlayWorld(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
+void sceneAnimPlayAdded(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t);
+// Camera (when asked), every world object and every added object of the scene.
+void sceneAnimPlayAll(SceneContext* scene, KeyframeStore* store, int32_t k1, int32_t k2, float t, bool camera);
+
 // Points the player's keyframeObjects at the main scene and its store: counts, placements, and the
 // three interpolations for the objects whose animation-mode byte is set.
 void sceneInstallKeyframeObjects();

@@ -308,6 +308,11 @@ struct SceneContext {
     int32_t objectJobCount;
     int32_t objectJobYieldEvery;         // processors + 1
     Vec3 segmentHitPoint;                // where sceneSegmentHitsFace last found a crossing
+
+    // Key-frame playback guards and secondary-scene state (all zero after construction).
+    uint8_t animationDisabled;                     // the time advances, nothing is placed
+    uint8_t worldSlotKindMark[SCENE_OBJECTS];      // set by the light assignment: not key-frame animated
+    uint8_t addedMorphedThisFrame[SCENE_OBJECTS];  // the morph layer blended it this frame
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

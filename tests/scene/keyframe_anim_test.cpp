@@ -193,6 +193,58 @@ TEST_F(KeyframeAnimTest, RowsWithoutKeysAndBasePlacement)
     EXPECT_FLOAT_EQ(store->worldBasePosition[0].z, 3.0f);
 }
 
+// The playback guards: which objects the per-frame step places, as a table.
+TEST_F(KeyframeAnimTest, PlaybackGuards)
+{
+    struct Case {
+        const char* what;
+        uint8_t disabled, worldMode, slotKindMark, addedMode;
+        int32_t environment;
+        bool worldMoves, addedMoves, addedMatrixRebuilt;
+    };
+    const Case cases[] = {
+        {"both animated", 0, 1, 0, 1, -666, true, true, false},
+        {"animation disabled", 1, 1, 0, 1, -666, false, false, false},
+        {"slot-kind mark", 0, 1, 1, 1, -666, false, true, false},
+        {"added in a physics environment", 0, 1, 0, 1, 3, true, false, false},
+        {"added environment number -1", 0, 1, 0, 1, -1, true, true, false},
+        {"not animated, no environment", 0, 0, 0, 0, -666, false, false, true},
+        {"not animated, in an environment", 0, 0, 0, 0, 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->position = added->position = {-1, -1, -1};
+        added->rotation = {0, 0, 0};
+        added->worldMatrix = Mat4{};
+        scene->animationDisabled = c.disabled;
+        scene->worldAnimMode[0] = c.worldMode;
+        scene->worldSlotKindMark[0] = c.slotKindMark;
+        scene->addedAnimMode[0] = c.addedMode;
+        scene->addedPhysicsEnv[0] = c.environment;
+        scene->addedMorphedThisFrame[0] = 1;
+        sceneAnimPlayAll(scene.get(), store.get(), 2, 3, 0.5f, false);
+        EXPECT_EQ(world->position.x == 25.0f, c.worldMoves);
+        EXPECT_EQ(added->position.y == 25.0f, c.addedMoves);
+        EXPECT_EQ(added->worldMatrix.m[0] == 1.0f && added->worldMatrix.m[12] == -1.0f, c.addedMatrixRebuilt);
+        EXPECT_EQ(scene->addedMorphedThisFrame[0], 0);
+    }
+}
+
+TEST_F(KeyframeAnimTest, MorphedThisFrameSkipsTheMorphKeys)
+{
+    static int calls;
+    calls = 0;
+    addedApplyMorph = [](MeshObject*, int32_t, int32_t, float) { ++calls; };
+    added->morphKeyCount = 8;
+    store->keyArrays.addedMorphKey[0] = {0, 0, 3, 4};
+    scene->addedMorphedThisFrame[0] = 1;
+    sceneAnimAddedObjectAt(scene.get(), store.get(), 0, 2, 3, 0.25f);
+    EXPECT_EQ(calls, 0);
+    scene->addedMorphedThisFrame[0] = 0;
+    sceneAnimAddedObjectAt(scene.get(), store.get(), 0, 2, 3, 0.25f);
+    EXPECT_EQ(calls, 1);
+}
+
 } // namespace
 
 namespace {
