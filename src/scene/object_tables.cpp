@@ -18,10 +18,17 @@ void releaseBoneTrees(SceneContext* s, int32_t i)
 {
     BoneTree*& saved = s->savedBoneTrees[i];
     BoneTree*& tree = s->worldBoneTrees[i];
-    // The saved tree is usually the live one; a live tree that replaced it is freed too.
-    if (tree != saved)
-        boneTreeDelete(tree);
-    boneTreeDelete(saved);
+    // The saved tree is usually the live one; a live tree that replaced it is freed too. A bound prop's
+    // live tree belongs to the row it was bound to.
+    if (s->worldBoneTreeBorrowed[i] != 0) {
+        if (saved != tree)
+            boneTreeDelete(saved);
+    } else {
+        if (tree != saved)
+            boneTreeDelete(tree);
+        boneTreeDelete(saved);
+    }
+    s->worldBoneTreeBorrowed[i] = 0;
     saved = nullptr;
     tree = nullptr;
 }

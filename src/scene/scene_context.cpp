@@ -144,6 +144,7 @@ void sceneResetBookkeeping(SceneContext* scene)
         }
         if (s->cleanWorld != 0) {
             s->worldBoneTrees[i] = nullptr;
+            s->worldBoneTreeBorrowed[i] = 0;
             s->savedBoneTrees[i] = nullptr;
             s->worldNodes[i] = nullptr;
             s->worldNodeCount[i] = 0;

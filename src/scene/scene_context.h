@@ -313,6 +313,7 @@ struct SceneContext {
     uint8_t animationDisabled;                     // the time advances, nothing is placed
     uint8_t worldSlotKindMark[SCENE_OBJECTS];      // set by the light assignment: not key-frame animated
     uint8_t addedMorphedThisFrame[SCENE_OBJECTS];  // the morph layer blended it this frame
+    uint8_t worldBoneTreeBorrowed[SCENE_OBJECTS];  // a bound prop: its tree is another row's
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -1,0 +1,13 @@
+// Weak stand-ins for scene_steps_elsewhere.h: the loader's and the buffer builder's own definitions
+// take their place as soon as they are linked in.
+
+#include "scene/scene_steps_elsewhere.h"
+
+__attribute__((weak)) bool scenePackLoad(SceneContext*, const char*, int32_t, std::string* refusal)
+{
+    if (refusal)
+        *refusal = "scene packs cannot be loaded in this build";
+    return false;
+}
+
+__attribute__((weak)) void sceneBuildWorldObjectBuffers(SceneContext*, int32_t) {}
