@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "device/d3d11/device_lights.h"
+#include "device/d3d11/texture_store.h"
+#include "mesh/mesh_object.h"
+#include "player/noise_table.h"
+#include "scene/scene_housekeeping.h"
+#include "scene_fixtures.h"
+
+namespace {
+
+class Housekeeping : public DeviceSceneTest {
+protected:
+    void SetUp() override
+    {
+        DeviceSceneTest::SetUp();
+        sceneHousekeepingSetDevice(device.get());
+    }
+    void TearDown() override
+    {
+        sceneHousekeepingSetDevice(nullptr);
+        basicTexturesSwitch = 0;
+        currentScene = &mainScene;
+        DeviceSceneTest::TearDown();
+    }
+    const uint8_t* texel(int32_t texture, int32_t x, int32_t y)
+    {
+        const DeviceTexture* t = devTextureGet(*device->currentStore, texture);
+        return t && t->pixels ? t->pixels.get() + (size_t(y) * size_t(t->width) + size_t(x)) * 4 : nullptr;
+    }
+};
+
+TEST_F(Housekeeping, BuiltinTextures)
+{
+    sceneCreateBuiltinTextures(*device);
+    ASSERT_NE(texel(1023, 0, 0), nullptr);
+    EXPECT_EQ(texel(1023, 15, 15)[3], 255);
+    EXPECT_EQ(texel(1024, 3, 3)[0] | texel(1024, 3, 3)[3], 0);
+    EXPECT_EQ(texel(999, 0, 0), nullptr);  // only with the basic-textures switch
+    basicTexturesSwitch = 1;
+    sceneCreateBuiltinTextures(*device);
+    ASSERT_NE(texel(999, 0, 0), nullptr);
+    EXPECT_EQ(std::memcmp(texel(999, 0, 0), noiseTable, 256 * 4), 0);
+    struct Case {
+        int32_t x, y;
+        uint8_t rgb, a;
+    };
+    const Case spots[] = {{64, 64, 255, 255}, {0, 64, 0, 0}, {127, 127, 0, 0}, {64, 0, 0, 0},
+                          {96, 64, 127, 63}, {64, 32, 127, 63}};
+    for (const Case& c : spots) {
+        const uint8_t* t = texel(1022, c.x, c.y);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t[0], c.rgb) << c.x << "," << c.y;
+        EXPECT_EQ(t[2], c.rgb) << c.x << "," << c.y;
+        EXPECT_EQ(t[3], c.a) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Housekeeping, LightTableSwapPair)
+{
+    devSetLight(*device, 0, {1, 2, 3}, 0.5f, 0.5f, 0.5f, 0.1f, 10.0f);
+    device->lightCounter = 1;
+    scene->sceneLights[0].position = {7, 8, 9};
+    scene->sceneLights[0].range = 99.0f;
+    scene->sceneLights[3].position = {4, 4, 4};
+    scene->lightCount = 4;
+    ScenePtr inner = makeScene();
+    inner->sceneLights[0].position = {-1, -1, -1};
+    inner->lightCount = 1;
+
+    sceneLightTableToBackup(scene.get());
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 7.0f);
+    EXPECT_FLOAT_EQ(device->lights[0].range, 99.0f);
+    EXPECT_FLOAT_EQ(device->lights[3].position.z, 4.0f);
+    EXPECT_EQ(device->lights[0].inUse, 0);
+    EXPECT_EQ(device->lightCounter, 4);
+    sceneLightTableToBackup(inner.get());  // nested: keeps the first backup, changes nothing
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 7.0f);
+    sceneLightTableFromBackup();
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 7.0f);
+    sceneLightTableFromBackup();
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(device->lights[0].range, 10.0f);
+    EXPECT_EQ(device->lightCounter, 1);
+    sceneLightTableFromBackup();  // unpaired: nothing
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 1.0f);
+}
+
+TEST_F(Housekeeping, NavObjectsByExactName)
+{
+    const char* names[] = {"NAV30", "NAV3", "NAVADD3", "nav4"};
+    for (int i = 0; i < 4; ++i) {
+        scene->addedObjects[i] = meshObjectInit(new MeshObject);
+        std::strcpy(scene->addedObjects[i]->name, names[i]);
+    }
+    scene->addedCount = 4;
+    currentScene = scene.get();
+    EXPECT_EQ(sceneFindNavObject(3), 1);
+    EXPECT_EQ(sceneFindNavObject(30), 0);
+    EXPECT_EQ(sceneFindNavAddedObject(3), 2);
+    EXPECT_EQ(sceneFindNavObject(4), -1);
+    EXPECT_EQ(sceneFindNavAddedObject(30), -1);
+}
+
+TEST_F(Housekeeping, UnlinkRenumbersTheLastObject)
+{
+    auto link = [&](int16_t owner, std::initializer_list<int16_t> targets, int32_t kind) {
+        ObjectLink& l = scene->objectLinks[scene->objectLinkCount++];
+        l = ObjectLink{};
+        l.owner = owner;
+        l.kind = kind;
+        for (int16_t t : targets)
+            l.targets[l.count++] = t;
+    };
+    link(1, {2, 4}, 0);  // removed: owned by object 1
+    link(4, {0}, 0);     // owned by the last object: becomes object 1's
+    link(0, {4, 3}, 0);
+    link(4, {4}, 1);     // a world record: untouched
+    scene->addedCount = 5;
+    sceneUnlinkAddedObject(scene.get(), 1);
+    ASSERT_EQ(scene->objectLinkCount, 3);
+    EXPECT_EQ(scene->objectLinks[0].owner, 1);
+    EXPECT_EQ(scene->objectLinks[1].targets[0], 1);
+    EXPECT_EQ(scene->objectLinks[1].targets[1], 3);
+    EXPECT_EQ(scene->objectLinks[2].owner, 4);
+    EXPECT_EQ(scene->objectLinks[2].targets[0], 4);
+}
+
+TEST_F(Housekeeping, PlacementsCentresAndRegistry)
+{
+    MeshObject* o = meshObjectInit(new MeshObject);
+    meshAllocArrays(o, 3, 1);
+    o->vertices[1].position = {3, 4, 0};
+    o->vertices[2].position = {0, 4, 0};
+    faceSetVertexIndices(o->faces[0], 0, 1, 2);
+    meshRelinkFaceVertices(o);
+    o->position = {1, 2, 3};
+    o->boundingRadius = -1.0f;
+    scene->worldObjects[0] = o;
+    scene->worldCount = 1;
+    sceneRefreshFaceCentres(scene.get());
+    EXPECT_FLOAT_EQ(o->boundingRadius, 5.0f);
+    EXPECT_GT(o->sphereRadius, 0.0f);
+    sceneSaveWorldPlacements(scene.get());
+    EXPECT_FLOAT_EQ(scene->savedPositions[0].z, 3.0f);
+
+    EffectBuffer a, b;
+    scene->registeredEffects[0] = &a;
+    scene->registeredEffects[5] = &b;
+    scene->registeredEffectCount = 6;
+    EffectBuffer* cell = &a;
+    scene->builtinEffectRefs[2] = &cell;
+    sceneResetShaderReferenceLights(scene.get(), -555);
+    EXPECT_EQ(a.lastLight, -555);
+    EXPECT_EQ(b.lastLight, 0);
+    sceneReleaseEffectRegistry(scene.get());
+    EXPECT_EQ(freedCount(&a), 1);
+    EXPECT_EQ(freedCount(&b), 1);
+    EXPECT_EQ(scene->registeredEffects[5], nullptr);
+    EXPECT_EQ(scene->registeredEffectCount, 0);
+    scene->builtinEffectRefs[2] = nullptr;
+}
+
+} // namespace
