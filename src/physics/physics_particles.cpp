@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "mesh/collision/deform_lattice.h"
+#include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "mesh/tolerances.h"
 #include "physics/obb_tree.h"
@@ -12,6 +14,7 @@
 #include "physics/physics_math.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_static.h"
 #include "physics/physics_world.h"
 
 std::atomic<int32_t> physicsParticleThreads{1};
@@ -227,6 +230,51 @@ int32_t segmentCollideObb(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, const Obb
         if (segmentCollideQuad(w, s, e, q, n, PHYSICS_CONTACT_BODY, bi, mode, worker))
             return 1;
     }
+    return 0;
+}
+
+bool vertexCellMarked(const MeshObject* mesh, int32_t v, const DeformLattice* lattice, int32_t worker)
+{
+    const int16_t cell = mesh->vertices[v].group;
+    return cell >= 0 && cell < 64 && lattice->cells[cell].workerMarks[worker] != 0;
+}
+
+// The faces of a convex body's collision copy near the segment (and, with a lattice, in cells the
+// segment passes), then the first of them the segment hits.
+int32_t segmentCollideConvexMesh(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, int32_t mode, int32_t worker)
+{
+    PhysicsBody* b = w->bodies[bi];
+    const MeshObject* mesh = b->convexMesh;
+    if (mesh == nullptr || b->convexFaceMarks == nullptr || b->convexFaceMarkCount != mesh->faceCount ||
+        !physicsSegmentHitsSphere(s, e, b->position, b->radius))
+        return 0;
+    const float len = vec3Length(e - s);
+    DeformLattice* lattice = b->deformLattice;
+    if (lattice != nullptr) {
+        for (LatticeCell& cell : lattice->cells)
+            cell.workerMarks[worker] = 0;
+        const int32_t nx = std::clamp(lattice->nx, 0, 4), ny = std::clamp(lattice->ny, 0, 4),
+                      nz = std::clamp(lattice->nz, 0, 4);
+        for (int32_t k = 0; k < nz; ++k)
+            for (int32_t j = 0; j < ny; ++j)
+                for (int32_t i = 0; i < nx; ++i) {
+                    LatticeCell& cell = lattice->cells[i + 4 * j + 16 * k];
+                    cell.workerMarks[worker] = static_cast<uint8_t>(physicsSegmentHitsSphere(s, e, cell.cellCentre, cell.cellRadius));
+                }
+    }
+    for (int32_t f = 0; f < mesh->faceCount; ++f) {
+        const MeshFace& face = mesh->faces[f];
+        uint8_t& mark = b->convexFaceMarks[f].workerMarks[worker];
+        mark = 0;
+        if (lattice != nullptr && !vertexCellMarked(mesh, face.v0, lattice, worker) &&
+            !vertexCellMarked(mesh, face.v1, lattice, worker) && !vertexCellMarked(mesh, face.v2, lattice, worker))
+            continue;
+        mark = vec3Length(faceCollisionCentre(face) - s) < len + face.radius ? 1 : 0;
+    }
+    for (int32_t f = 0; f < mesh->faceCount; ++f)
+        if (b->convexFaceMarks[f].workerMarks[worker] &&
+            physicsSegmentCollideFace(w, s, e, mesh, mesh->faces[f], PHYSICS_CONTACT_BODY, bi, mode, worker))
+            return 1;
     return 0;
 }
 
@@ -682,6 +730,15 @@ int32_t physicsSegmentCollideBody(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, i
     switch (b->shapeKind) {
     case 2: return segmentCollideSphere(w, s, e, bi, mode, worker);
     case 3: return segmentCollideObb(w, s, e, bi, b->obbTree, mode, worker);
+    case 6: return segmentCollideConvexMesh(w, s, e, bi, mode, worker);
     default: return 0;
     }
+}
+
+int32_t physicsSegmentCollideConvexMesh(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, int32_t mode, int32_t worker)
+{
+    if (bi < 0 || bi >= std::min(w->bodyCount, PHYSICS_MAX_STEP_BODIES) || worker < 0 ||
+        worker >= PHYSICS_MAX_WORKERS)
+        return 0;
+    return segmentCollideConvexMesh(w, s, e, bi, mode, worker);
 }
