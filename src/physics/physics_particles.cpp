@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "mesh/collision/deform_lattice.h"
-#include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "mesh/tolerances.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_contact.h"
+#include "physics/physics_lattice_marks.h"
 #include "physics/physics_math.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
@@ -233,12 +232,6 @@ int32_t segmentCollideObb(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, const Obb
     return 0;
 }
 
-bool vertexCellMarked(const MeshObject* mesh, int32_t v, const DeformLattice* lattice, int32_t worker)
-{
-    const int16_t cell = mesh->vertices[v].group;
-    return cell >= 0 && cell < 64 && lattice->cells[cell].workerMarks[worker] != 0;
-}
-
 // The faces of a convex body's collision copy near the segment (and, with a lattice, in cells the
 // segment passes), then the first of them the segment hits.
 int32_t segmentCollideConvexMesh(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, int32_t mode, int32_t worker)
@@ -250,24 +243,17 @@ int32_t segmentCollideConvexMesh(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, in
         return 0;
     const float len = vec3Length(e - s);
     DeformLattice* lattice = b->deformLattice;
-    if (lattice != nullptr) {
-        for (LatticeCell& cell : lattice->cells)
-            cell.workerMarks[worker] = 0;
-        const int32_t nx = std::clamp(lattice->nx, 0, 4), ny = std::clamp(lattice->ny, 0, 4),
-                      nz = std::clamp(lattice->nz, 0, 4);
-        for (int32_t k = 0; k < nz; ++k)
-            for (int32_t j = 0; j < ny; ++j)
-                for (int32_t i = 0; i < nx; ++i) {
-                    LatticeCell& cell = lattice->cells[i + 4 * j + 16 * k];
-                    cell.workerMarks[worker] = static_cast<uint8_t>(physicsSegmentHitsSphere(s, e, cell.cellCentre, cell.cellRadius));
-                }
-    }
+    if (lattice != nullptr)
+        physicsMarkLatticeCells(*lattice, worker, [&](const LatticeCell& cell) {
+            return physicsSegmentHitsSphere(s, e, cell.cellCentre, cell.cellRadius) != 0;
+        });
     for (int32_t f = 0; f < mesh->faceCount; ++f) {
         const MeshFace& face = mesh->faces[f];
         uint8_t& mark = b->convexFaceMarks[f].workerMarks[worker];
         mark = 0;
-        if (lattice != nullptr && !vertexCellMarked(mesh, face.v0, lattice, worker) &&
-            !vertexCellMarked(mesh, face.v1, lattice, worker) && !vertexCellMarked(mesh, face.v2, lattice, worker))
+        if (lattice != nullptr && !physicsVertexCellMarked(mesh, face.v0, *lattice, worker) &&
+            !physicsVertexCellMarked(mesh, face.v1, *lattice, worker) &&
+            !physicsVertexCellMarked(mesh, face.v2, *lattice, worker))
             continue;
         mark = vec3Length(faceCollisionCentre(face) - s) < len + face.radius ? 1 : 0;
     }

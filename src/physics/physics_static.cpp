@@ -6,13 +6,13 @@
 #include "foundation/pair_list.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "mesh/collision/collision_object.h"
-#include "mesh/collision/deform_lattice.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "mesh/tolerances.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_contact.h"
+#include "physics/physics_lattice_marks.h"
 #include "physics/physics_math.h"
 #include "physics/physics_particles.h"
 #include "physics/physics_settings.h"
@@ -186,12 +186,6 @@ bool boxesOverlap(Vec3 minA, Vec3 maxA, Vec3 minB, Vec3 maxB)
            maxA.z >= minB.z;
 }
 
-bool cellMarked(const MeshObject* mesh, int32_t v, const DeformLattice* lattice, int32_t worker)
-{
-    const int16_t cell = mesh->vertices[v].group;
-    return cell >= 0 && cell < 64 && lattice->cells[cell].workerMarks[worker] != 0;
-}
-
 // A convex body's collision copy against one static face: the edges of the copy near the face that
 // cross its plane inside it.
 int32_t collideConvexFace(PhysicsWorld* w, int32_t bi, Vec3 o, float r, const MeshFace& mf, const Face& face,
@@ -207,26 +201,18 @@ int32_t collideConvexFace(PhysicsWorld* w, int32_t bi, Vec3 o, float r, const Me
     if (!obbStraddlesFacePlane(b, b->obbTree, face) || mesh == nullptr || mesh->edgePairs == nullptr)
         return 0;
     DeformLattice* lattice = b->deformLattice;
-    if (lattice != nullptr) {
-        // Only cells that reach the face plane keep their edges.
-        for (LatticeCell& cell : lattice->cells)
-            cell.workerMarks[worker] = 0;
-        const int32_t nx = std::clamp(lattice->nx, 0, 4), ny = std::clamp(lattice->ny, 0, 4),
-                      nz = std::clamp(lattice->nz, 0, 4);
-        for (int32_t k = 0; k < nz; ++k)
-            for (int32_t j = 0; j < ny; ++j)
-                for (int32_t i = 0; i < nx; ++i) {
-                    LatticeCell& cell = lattice->cells[i + 4 * j + 16 * k];
-                    cell.workerMarks[worker] = std::fabs(face.dist(cell.cellCentre)) < cell.cellRadius ? 1 : 0;
-                }
-    }
+    if (lattice != nullptr) // only cells that reach the face plane keep their edges
+        physicsMarkLatticeCells(*lattice, worker, [&](const LatticeCell& cell) {
+            return std::fabs(face.dist(cell.cellCentre)) < cell.cellRadius;
+        });
     const PairList& edges = *mesh->edgePairs;
     int32_t sum = 0;
     for (int32_t e = 0; e < edges.count; ++e) {
         const int32_t va = edges.items[e].a, vb = edges.items[e].b;
         if (va < 0 || vb < 0 || va >= mesh->vertexCount || vb >= mesh->vertexCount)
             continue;
-        if (lattice != nullptr && !cellMarked(mesh, va, lattice, worker) && !cellMarked(mesh, vb, lattice, worker))
+        if (lattice != nullptr && !physicsVertexCellMarked(mesh, va, *lattice, worker) &&
+            !physicsVertexCellMarked(mesh, vb, *lattice, worker))
             continue;
         const Vec3 pa = mesh->vertices[va].worldPosition, pb = mesh->vertices[vb].worldPosition;
         const Vec3 lo{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::min(pa.z, pb.z)};
