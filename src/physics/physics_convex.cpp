@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "mesh/collision/deform_lattice.h"
 #include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_contact.h"
+#include "physics/physics_lattice_marks.h"
 #include "physics/physics_math.h"
 #include "physics/physics_world.h"
 
@@ -17,42 +17,22 @@ bool hasCopy(const PhysicsBody* body)
     return mesh != nullptr && body->convexFaceMarks != nullptr && body->convexFaceMarkCount == mesh->faceCount;
 }
 
-int latticeCount(int32_t n) { return std::clamp(n, 0, 4); }
-
-template <class Visit>
-void forUsedCells(DeformLattice* lattice, Visit visit)
-{
-    const int nx = latticeCount(lattice->nx), ny = latticeCount(lattice->ny), nz = latticeCount(lattice->nz);
-    for (int k = 0; k < nz; ++k)
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i)
-                visit(lattice->cells[i + 4 * j + 16 * k]);
-}
-
-void clearCellMarks(DeformLattice* lattice, int32_t thread)
-{
-    for (LatticeCell& cell : lattice->cells)
-        cell.workerMarks[thread] = 0;
-}
-
 // One body's cells near a sphere (the other body's centre and radius).
 void markCellsNear(DeformLattice* lattice, const Vec3& centre, float radius, int32_t thread)
 {
-    clearCellMarks(lattice, thread);
     const float reach = 2.0f * radius;
-    forUsedCells(lattice, [&](LatticeCell& cell) {
-        cell.workerMarks[thread] = vec3LengthSq(centre - cell.cellCentre) < reach * reach ? 1 : 0;
-    });
+    physicsMarkLatticeCells(*lattice, thread,
+                            [&](const LatticeCell& cell) { return vec3LengthSq(centre - cell.cellCentre) < reach * reach; });
 }
 
 // Cells of two lattices near each other. The reach is twice the larger cell radius, so the marks do
 // not depend on which body comes first.
 void markCellPairs(DeformLattice* a, DeformLattice* b, int32_t thread)
 {
-    clearCellMarks(a, thread);
-    clearCellMarks(b, thread);
-    forUsedCells(a, [&](LatticeCell& ca) {
-        forUsedCells(b, [&](LatticeCell& cb) {
+    physicsClearLatticeMarks(*a, thread);
+    physicsClearLatticeMarks(*b, thread);
+    physicsForLatticeCells(*a, [&](LatticeCell& ca) {
+        physicsForLatticeCells(*b, [&](LatticeCell& cb) {
             const float reach = 2.0f * std::max(ca.cellRadius, cb.cellRadius);
             if (vec3LengthSq(ca.cellCentre - cb.cellCentre) < reach * reach) {
                 ca.workerMarks[thread] = 1;
@@ -60,12 +40,6 @@ void markCellPairs(DeformLattice* a, DeformLattice* b, int32_t thread)
             }
         });
     });
-}
-
-bool vertexInMarkedCell(const MeshObject* mesh, int32_t v, const DeformLattice* lattice, int32_t thread)
-{
-    const int16_t cell = mesh->vertices[v].group;
-    return cell >= 0 && cell < 64 && lattice->cells[cell].workerMarks[thread] != 0;
 }
 
 // Marks the faces of body's copy near the other body's bounding sphere; returns how many.
@@ -78,8 +52,9 @@ int32_t markCandidateFaces(PhysicsBody* body, const PhysicsBody* other, int32_t 
         const MeshFace& face = mesh->faces[f];
         uint8_t& mark = body->convexFaceMarks[f].workerMarks[thread];
         mark = 0;
-        if (lattice != nullptr && !vertexInMarkedCell(mesh, face.v0, lattice, thread) &&
-            !vertexInMarkedCell(mesh, face.v1, lattice, thread) && !vertexInMarkedCell(mesh, face.v2, lattice, thread))
+        if (lattice != nullptr && !physicsVertexCellMarked(mesh, face.v0, *lattice, thread) &&
+            !physicsVertexCellMarked(mesh, face.v1, *lattice, thread) &&
+            !physicsVertexCellMarked(mesh, face.v2, *lattice, thread))
             continue;
         const float reach = other->radius + face.radius;
         if (vec3LengthSq(faceCollisionCentre(face) - other->position) < reach * reach) {

@@ -9,9 +9,11 @@
 #include "mesh/tolerances.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_contact.h"
+#include "physics/physics_lattice_marks.h"
 #include "physics/physics_math.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_static.h"
 #include "physics/physics_world.h"
 
 std::atomic<int32_t> physicsParticleThreads{1};
@@ -227,6 +229,38 @@ int32_t segmentCollideObb(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, const Obb
         if (segmentCollideQuad(w, s, e, q, n, PHYSICS_CONTACT_BODY, bi, mode, worker))
             return 1;
     }
+    return 0;
+}
+
+// The faces of a convex body's collision copy near the segment (and, with a lattice, in cells the
+// segment passes), then the first of them the segment hits.
+int32_t segmentCollideConvexMesh(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, int32_t mode, int32_t worker)
+{
+    PhysicsBody* b = w->bodies[bi];
+    const MeshObject* mesh = b->convexMesh;
+    if (mesh == nullptr || b->convexFaceMarks == nullptr || b->convexFaceMarkCount != mesh->faceCount ||
+        !physicsSegmentHitsSphere(s, e, b->position, b->radius))
+        return 0;
+    const float len = vec3Length(e - s);
+    DeformLattice* lattice = b->deformLattice;
+    if (lattice != nullptr)
+        physicsMarkLatticeCells(*lattice, worker, [&](const LatticeCell& cell) {
+            return physicsSegmentHitsSphere(s, e, cell.cellCentre, cell.cellRadius) != 0;
+        });
+    for (int32_t f = 0; f < mesh->faceCount; ++f) {
+        const MeshFace& face = mesh->faces[f];
+        uint8_t& mark = b->convexFaceMarks[f].workerMarks[worker];
+        mark = 0;
+        if (lattice != nullptr && !physicsVertexCellMarked(mesh, face.v0, *lattice, worker) &&
+            !physicsVertexCellMarked(mesh, face.v1, *lattice, worker) &&
+            !physicsVertexCellMarked(mesh, face.v2, *lattice, worker))
+            continue;
+        mark = vec3Length(faceCollisionCentre(face) - s) < len + face.radius ? 1 : 0;
+    }
+    for (int32_t f = 0; f < mesh->faceCount; ++f)
+        if (b->convexFaceMarks[f].workerMarks[worker] &&
+            physicsSegmentCollideFace(w, s, e, mesh, mesh->faces[f], PHYSICS_CONTACT_BODY, bi, mode, worker))
+            return 1;
     return 0;
 }
 
@@ -682,6 +716,15 @@ int32_t physicsSegmentCollideBody(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, i
     switch (b->shapeKind) {
     case 2: return segmentCollideSphere(w, s, e, bi, mode, worker);
     case 3: return segmentCollideObb(w, s, e, bi, b->obbTree, mode, worker);
+    case 6: return segmentCollideConvexMesh(w, s, e, bi, mode, worker);
     default: return 0;
     }
+}
+
+int32_t physicsSegmentCollideConvexMesh(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, int32_t mode, int32_t worker)
+{
+    if (bi < 0 || bi >= std::min(w->bodyCount, PHYSICS_MAX_STEP_BODIES) || worker < 0 ||
+        worker >= PHYSICS_MAX_WORKERS)
+        return 0;
+    return segmentCollideConvexMesh(w, s, e, bi, mode, worker);
 }

@@ -69,5 +69,9 @@ int32_t physicsSegmentCollidePlane(PhysicsWorld* world, Vec3 s, Vec3 e, int32_t 
 int32_t physicsSegmentHitsSphere(Vec3 s, Vec3 e, Vec3 centre, float radius);
 int32_t physicsSegmentCollideBody(PhysicsWorld* world, Vec3 s, Vec3 e, int32_t bodyIndex, int32_t mode,
                                   int32_t worker);
+// The faces of a convex body's collision copy (marks per worker, lattice cells first when it has
+// one); the first face hit ends the test. Contacts name the body (kind 2).
+int32_t physicsSegmentCollideConvexMesh(PhysicsWorld* world, Vec3 s, Vec3 e, int32_t bodyIndex, int32_t mode,
+                                        int32_t worker);
 int32_t physicsSegmentCollideStaticMesh(PhysicsWorld* world, Vec3 s, Vec3 e, int32_t slotIndex, int32_t mode,
                                         int32_t worker);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/quat.h"
+#include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "physics/obb_tree.h"
@@ -176,9 +177,21 @@ void waterArea(const PhysicsBody* b, float& area, Vec3& lever)
     }
 }
 
+// Buoyancy of depth `depth` (at most the radius): the force, its torque about the floating lever and
+// the damping of a water surface of the given level (0..1).
+void applyWater(PhysicsBody* b, float depth, const Vec3& force, const Vec3& lever, float level)
+{
+    b->force += force;
+    const float speed = vec3Length(b->velocity);
+    const float q = speed >= 2.0f ? depth * 0.1f / b->radius : speed * 0.05f * depth / b->radius;
+    b->torque += cross(q * lever, force);
+    const float damping = 0.999f - 0.0075f * level;
+    b->angularVelocity = damping * b->angularVelocity;
+    b->velocity = damping * b->velocity;
+}
+
 void waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
 {
-    const float level = std::min(-0.1f * world->planeResponse[k], 1.0f);
     const float s = planeDistance(world->planes[k], b->position);
     if (!(s > 0.0f))
         return;
@@ -187,13 +200,38 @@ void waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
     waterArea(b, area, lever);
     const float depth = std::min(s, b->radius);
     const float f = area * depth * -4.0f / world->subStepTime;
-    b->force.y += f;
-    const float speed = vec3Length(b->velocity);
-    const float q = speed >= 2.0f ? depth * 0.1f / b->radius : speed * 0.05f * depth / b->radius;
-    b->torque += cross(q * lever, Vec3{0, f, 0});
-    const float damping = 0.999f - 0.0075f * level;
-    b->angularVelocity = damping * b->angularVelocity;
-    b->velocity = damping * b->velocity;
+    applyWater(b, depth, Vec3{0, f, 0}, lever, std::min(-0.1f * world->planeResponse[k], 1.0f));
+}
+
+// The water surface of a static mesh over or under the body: the first face (in face order, its box
+// around the body's x and z) that the vertical line through the body meets. The hit stays with the
+// calling worker, so workers testing one mesh at once never see each other's.
+void waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
+{
+    const PhysicsStaticMeshSlot& slot = world->staticMeshes[k];
+    const MeshObject* mesh = slot.mesh;
+    if (mesh == nullptr)
+        return;
+    const Vec3 p = b->position;
+    const Vec3 start = p - Vec3{0, 100.0f, 0}, end = p + Vec3{0, 100.0f, 0};
+    FaceSegmentHit hit{start, 0.0f, Vec3{}}; // no hit: the point stays at the start
+    for (int32_t f = 0; f < mesh->faceCount; ++f) {
+        const MeshFace& face = mesh->faces[f];
+        const Vec3 centre = faceCollisionCentre(face), half = faceHalfExtent(face);
+        if (!(std::fabs(centre.x - p.x) < half.x) || !(std::fabs(centre.z - p.z) < half.z))
+            continue;
+        if (faceSegmentHitTolerantInto(mesh, start, end, f, hit))
+            break;
+    }
+    const float h = p.y - hit.point.y;
+    if ((hit.point.x == start.x && hit.point.y == start.y && hit.point.z == start.z) || !(h > 0.0f))
+        return;
+    float area;
+    Vec3 lever;
+    waterArea(b, area, lever);
+    const float depth = std::min(b->radius, h * std::fabs(hit.normal.y));
+    applyWater(b, depth, (area * depth / world->subStepTime) * hit.normal, lever,
+               std::min(-0.1f * slot.response, 1.0f));
 }
 
 // Calls visit(i) for every other body that may pair with b, in bodyOrder order: from b's candidate
@@ -294,7 +332,9 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     for (int32_t p = 0; p < world->planeCount; ++p)
         if (world->planeResponse[p] < 0.0f)
             waterPlane(world, b, p);
-    // Water meshes join here with the static-mesh tests.
+    for (int32_t k = 0; k < world->staticMeshCount; ++k)
+        if (world->staticMeshes[k].response < 0.0f)
+            waterMesh(world, b, k);
 }
 
 void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)

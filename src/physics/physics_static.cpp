@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/pair_list.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "mesh/collision/collision_object.h"
 #include "mesh/mesh_bounds.h"
@@ -11,6 +12,7 @@
 #include "mesh/tolerances.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_contact.h"
+#include "physics/physics_lattice_marks.h"
 #include "physics/physics_math.h"
 #include "physics/physics_particles.h"
 #include "physics/physics_settings.h"
@@ -75,14 +77,12 @@ void refreshSlot(PhysicsStaticMeshSlot& slot)
     slot.built = slot.collision->ready;
 }
 
-int32_t collideObbFace(PhysicsWorld* w, int32_t bi, const ObbTreeNode* node, const Face& face, int32_t mode,
-                       int32_t worker)
+// The node's eight world corners (envelope included) and their distances from the face plane; true
+// when all eight are in front.
+bool obbCornersFront(const PhysicsBody* b, const ObbTreeNode* node, const Face& face, Vec3 (&corner)[8], float (&d)[8])
 {
-    const PhysicsBody* b = w->bodies[bi];
     const float e = envelope();
     const float h[3] = {node->halfExtent.x + e, node->halfExtent.y + e, node->halfExtent.z + e};
-    Vec3 corner[8];
-    float d[8];
     bool allFront = true;
     for (int c = 0; c < 8; ++c) {
         Vec3 local = node->centre;
@@ -92,7 +92,29 @@ int32_t collideObbFace(PhysicsWorld* w, int32_t bi, const ObbTreeNode* node, con
         d[c] = face.dist(corner[c]);
         allFront = allFront && d[c] > 0.0f;
     }
-    if (allFront)
+    return allFront;
+}
+
+int32_t obbStraddlesFacePlane(const PhysicsBody* b, const ObbTreeNode* node, const Face& face)
+{
+    if (node == nullptr)
+        return 0;
+    Vec3 corner[8];
+    float d[8];
+    if (obbCornersFront(b, node, face, corner, d))
+        return 0;
+    for (const float k : d)
+        if (k >= 0.0f)
+            return 1;
+    return 0;
+}
+
+int32_t collideObbFace(PhysicsWorld* w, int32_t bi, const ObbTreeNode* node, const Face& face, int32_t mode,
+                       int32_t worker)
+{
+    Vec3 corner[8];
+    float d[8];
+    if (obbCornersFront(w->bodies[bi], node, face, corner, d))
         return 0;
     int32_t result = 0;
     for (const auto& pair : EDGE_PAIRS) {
@@ -137,6 +159,101 @@ int32_t collideSphereFace(PhysicsWorld* w, Vec3 o, float r, const Face& face, in
         return 0;
     if (mode == 1)
         append(w, worker, r - s, face.n, x, PHYSICS_CONTACT_STATIC_FACE, face.tag);
+    return 1;
+}
+
+int32_t collideEdgeFace(PhysicsWorld* w, const MeshObject* mesh, int32_t a, int32_t b, const Face& face, int32_t kind,
+                        int32_t index, int32_t mode, int32_t worker)
+{
+    if (a < 0 || b < 0 || a >= mesh->vertexCount || b >= mesh->vertexCount)
+        return 0;
+    const Vec3 va = mesh->vertices[a].worldPosition, vb = mesh->vertices[b].worldPosition;
+    const float da = face.dist(va), db = face.dist(vb);
+    if (da * db >= 0.0f)
+        return 0;
+    const Vec3 x = va + (da / (da - db)) * (vb - va);
+    if (!face.insideExact(x))
+        return 0;
+    if (mode == 1)
+        append(w, worker, -std::min(da, db), face.n, x, kind, index);
+    return 1;
+}
+
+// Axis-aligned boxes by their corners; touching counts.
+bool boxesOverlap(Vec3 minA, Vec3 maxA, Vec3 minB, Vec3 maxB)
+{
+    return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y && minA.z <= maxB.z &&
+           maxA.z >= minB.z;
+}
+
+// A convex body's collision copy against one static face: the edges of the copy near the face that
+// cross its plane inside it.
+int32_t collideConvexFace(PhysicsWorld* w, int32_t bi, Vec3 o, float r, const MeshFace& mf, const Face& face,
+                          int32_t mode, int32_t worker)
+{
+    PhysicsBody* b = w->bodies[bi];
+    const Vec3 boxCentre = faceCollisionCentre(mf), boxHalf = faceHalfExtent(mf);
+    const Vec3 faceMin = boxCentre - boxHalf, faceMax = boxCentre + boxHalf;
+    const Vec3 reach{r, r, r};
+    if (!boxesOverlap(o - reach, o + reach, faceMin, faceMax))
+        return 0;
+    const MeshObject* mesh = b->convexMesh;
+    if (!obbStraddlesFacePlane(b, b->obbTree, face) || mesh == nullptr || mesh->edgePairs == nullptr)
+        return 0;
+    DeformLattice* lattice = b->deformLattice;
+    if (lattice != nullptr) // only cells that reach the face plane keep their edges
+        physicsMarkLatticeCells(*lattice, worker, [&](const LatticeCell& cell) {
+            return std::fabs(face.dist(cell.cellCentre)) < cell.cellRadius;
+        });
+    const PairList& edges = *mesh->edgePairs;
+    int32_t sum = 0;
+    for (int32_t e = 0; e < edges.count; ++e) {
+        const int32_t va = edges.items[e].a, vb = edges.items[e].b;
+        if (va < 0 || vb < 0 || va >= mesh->vertexCount || vb >= mesh->vertexCount)
+            continue;
+        if (lattice != nullptr && !physicsVertexCellMarked(mesh, va, *lattice, worker) &&
+            !physicsVertexCellMarked(mesh, vb, *lattice, worker))
+            continue;
+        const Vec3 pa = mesh->vertices[va].worldPosition, pb = mesh->vertices[vb].worldPosition;
+        const Vec3 lo{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::min(pa.z, pb.z)};
+        const Vec3 hi{std::max(pa.x, pb.x), std::max(pa.y, pb.y), std::max(pa.z, pb.z)};
+        if (!boxesOverlap(lo, hi, faceMin, faceMax))
+            continue;
+        sum += collideEdgeFace(w, mesh, va, vb, face, PHYSICS_CONTACT_STATIC_FACE, face.tag, mode, worker);
+        if (sum > 0 && mode != 1)
+            return 1;
+    }
+    return sum > 0 ? 1 : 0;
+}
+
+int32_t segmentCollideFace(PhysicsWorld* w, Vec3 s, Vec3 e, const Face& face, int32_t kind, int32_t index,
+                           int32_t mode, int32_t worker)
+{
+    const float u = face.dist(s);
+    if (!(u > 0.0f))
+        return 0; // the move must start strictly in front
+    const float v = face.dist(e);
+    Vec3 x{};
+    bool found = false;
+    if (u * v < 0.0f) {
+        x = s + (u / (u - v)) * (e - s);
+        found = face.insideExact(x);
+    }
+    if (!found) {
+        const Vec3 a = s - 100.0f * face.n, b = s + 100.0f * face.n;
+        const float da = face.dist(a), db = face.dist(b);
+        if (da * db >= 0.0f)
+            return 0;
+        const Vec3 foot = a + (da / (da - db)) * (b - a);
+        if (vec3LengthSq(foot - s) >= 0.0025f)
+            return 0;
+        for (int k = 0; k < 3; ++k)
+            if (!(face.edge(foot, k) > 0.0f))
+                return 0;
+        x = foot;
+    }
+    if (mode == 1)
+        append(w, worker, 0.0f, face.n, x, kind, index);
     return 1;
 }
 
@@ -285,6 +402,8 @@ int32_t physicsCollideBodyStatic(PhysicsWorld* world, int32_t bi, int32_t slot, 
                 sum += collideSphereFace(world, o, r, face, mode, worker);
             else if (b->shapeKind == 3)
                 sum += collideObbTreeFace(world, bi, b->obbTree, face, mode, worker);
+            else if (b->shapeKind == 6)
+                sum += collideConvexFace(world, bi, o, r, mesh->faces[n->value], face, mode, worker);
         }
     }
     if (sum > 0)
@@ -321,39 +440,30 @@ int32_t physicsSegmentCollideStaticMesh(PhysicsWorld* world, Vec3 s, Vec3 e, int
     if (candidates == nullptr)
         return 0;
     int32_t result = 0;
-    const Vec3 d = e - s;
-    for (const IntListNode* n = candidates->first; n != nullptr; n = n->next) {
-        const Face face(obj->mesh, obj->mesh->faces[n->value]);
-        const float u = face.dist(s);
-        if (!(u > 0.0f))
-            continue; // the move must start strictly in front
-        const float w = face.dist(e);
-        Vec3 x{};
-        bool found = false;
-        if (u * w < 0.0f) {
-            x = s + (u / (u - w)) * d;
-            found = face.insideExact(x);
-        }
-        if (!found) {
-            const Vec3 a = s - 100.0f * face.n, b = s + 100.0f * face.n;
-            const float da = face.dist(a), db = face.dist(b);
-            if (da * db >= 0.0f)
-                continue;
-            const Vec3 foot = a + (da / (da - db)) * (b - a);
-            if (vec3LengthSq(foot - s) >= 0.0025f)
-                continue;
-            bool strictly = true;
-            for (int k = 0; k < 3; ++k)
-                strictly = strictly && face.edge(foot, k) > 0.0f;
-            if (!strictly)
-                continue;
-            x = foot;
-        }
-        result = 1;
-        if (mode == 1)
-            append(world, worker, 0.0f, face.n, x, PHYSICS_CONTACT_STATIC_FACE, slotIndex);
-    }
+    for (const IntListNode* n = candidates->first; n != nullptr; n = n->next)
+        if (segmentCollideFace(world, s, e, Face(obj->mesh, obj->mesh->faces[n->value]), PHYSICS_CONTACT_STATIC_FACE,
+                               slotIndex, mode, worker))
+            result = 1;
     return result;
+}
+
+int32_t physicsSegmentCollideFace(PhysicsWorld* world, Vec3 s, Vec3 e, const MeshObject* mesh, const MeshFace& face,
+                                  int32_t kind, int32_t index, int32_t mode, int32_t worker)
+{
+    return segmentCollideFace(world, s, e, Face(mesh, face), kind, index, mode, worker);
+}
+
+int32_t physicsObbStraddlesFacePlane(const PhysicsWorld* world, int32_t bodyIndex, const ObbTreeNode* node,
+                                     const MeshObject* mesh, const MeshFace& face)
+{
+    return obbStraddlesFacePlane(world->bodies[bodyIndex], node, Face(mesh, face));
+}
+
+int32_t physicsCollideEdgeFace(PhysicsWorld* world, const MeshObject* edgeMesh, int32_t vertexA, int32_t vertexB,
+                               const MeshObject* faceMesh, const MeshFace& face, int32_t kind, int32_t index,
+                               int32_t mode, int32_t worker)
+{
+    return collideEdgeFace(world, edgeMesh, vertexA, vertexB, Face(faceMesh, face), kind, index, mode, worker);
 }
 
 float physicsStaticTopLevel(const PhysicsWorld* world)

@@ -25,6 +25,19 @@ int32_t physicsCollideSphereFace(PhysicsWorld* world, const MeshObject* mesh, Ve
                                  const MeshFace& face, int32_t mode, int32_t worker);
 int32_t physicsCollideObbTreeFace(PhysicsWorld* world, int32_t bodyIndex, const ObbTreeNode* node,
                                   const MeshObject* mesh, const MeshFace& face, int32_t mode, int32_t worker);
+// 1 when the node's box (envelope included) touches or crosses the face plane.
+int32_t physicsObbStraddlesFacePlane(const PhysicsWorld* world, int32_t bodyIndex, const ObbTreeNode* node,
+                                     const MeshObject* mesh, const MeshFace& face);
+// The edge between two vertices of edgeMesh crossing the face's plane inside the face (no tolerance);
+// the contact names kind and index.
+int32_t physicsCollideEdgeFace(PhysicsWorld* world, const MeshObject* edgeMesh, int32_t vertexA, int32_t vertexB,
+                               const MeshObject* faceMesh, const MeshFace& face, int32_t kind, int32_t index,
+                               int32_t mode, int32_t worker);
+// A particle's move from s to e against one face it starts strictly in front of: the crossing inside
+// the face, or else the foot of s when s lies within 0.05 over the face's interior. Contacts have
+// depth 0 and name kind and index.
+int32_t physicsSegmentCollideFace(PhysicsWorld* world, Vec3 s, Vec3 e, const MeshObject* mesh, const MeshFace& face,
+                                  int32_t kind, int32_t index, int32_t mode, int32_t worker);
 int32_t physicsSweepSphereFace(PhysicsWorld* world, int32_t bodyIndex, const MeshObject* mesh, const MeshFace& face,
                                int32_t mode, int32_t worker);
 

@@ -8,7 +8,10 @@
 #include "physics/physics_math.h"
 #include "physics/physics_particles.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_static.h"
+#include "mesh/collision/deform_lattice.h"
 #include "physics_particle_fixture.h"
+#include "physics_static_fixture.h"
 
 namespace {
 
@@ -207,6 +210,95 @@ TEST(PhysicsParticles, SegmentTests)
     EXPECT_FLOAT_EQ(w->threadContacts[0].first->value.normal.x, -1.0f);
     listFreeAllNodes(w->threadContacts[0]);
     EXPECT_EQ(physicsSegmentCollideBody(w, {4, -5, 0}, {6, -5, 0}, 1, 1, 0), 0);
+}
+
+namespace {
+
+struct SegmentCase {
+    const char* what;
+    Vec3 s, e;
+    int32_t hit;
+    Vec3 point; // of the contact when hit
+};
+
+// Runs each case in test mode and in contact mode; contact-mode contacts must have depth 0, name
+// kind and index and lie at the case's point.
+template <class Test>
+void runSegmentCases(PhysicsWorld* w, const std::vector<SegmentCase>& cases, int32_t kind, int32_t index, Test test)
+{
+    PhysicsContactList& list = w->threadContacts[0];
+    for (const SegmentCase& c : cases) {
+        EXPECT_EQ(test(c.s, c.e, 0), c.hit) << c.what;
+        EXPECT_EQ(list.count, 0) << c.what;
+        EXPECT_EQ(test(c.s, c.e, 1), c.hit) << c.what;
+        ASSERT_EQ(list.count, c.hit) << c.what;
+        if (c.hit) {
+            const PhysicsContact& k = list.first->value;
+            EXPECT_EQ(k.otherKind, kind) << c.what;
+            EXPECT_EQ(k.otherIndex, index) << c.what;
+            EXPECT_EQ(k.depth, 0.0f);
+            EXPECT_NEAR(vec3Length(k.point - c.point), 0.0f, 1e-5f) << c.what;
+        }
+        listFreeAllNodes(list);
+    }
+}
+
+} // namespace
+
+// Particle moves against the one-sided faces of a 4 x 4 static grid at y = 0 (front -y), the second
+// slot of the world: contacts carry the slot number.
+TEST(PhysicsParticles, SegmentsAgainstStaticFaces)
+{
+    StaticMeshes meshes;
+    StepWorld s;
+    PhysicsWorld* w = s.w.get();
+    physicsAddStaticMesh(w, meshes.grid(4, 2, 5.0f), 0.5f, 0.3f, 4);
+    physicsAddStaticMesh(w, meshes.grid(4, 2), 0.5f, 0.3f, 4);
+    const std::vector<SegmentCase> cases = {
+        {"crossing the face", {0.3f, -0.5f, 0.1f}, {0.3f, 0.5f, 0.1f}, 1, {0.3f, 0, 0.1f}},
+        {"starting behind", {0.3f, 0.5f, 0.1f}, {0.3f, -0.5f, 0.1f}, 0, {}},
+        {"still, 0.03 in front", {0.3f, -0.03f, 0.1f}, {0.3f, -0.03f, 0.1f}, 1, {0.3f, 0, 0.1f}},
+        {"still, 0.06 in front", {0.3f, -0.06f, 0.1f}, {0.3f, -0.06f, 0.1f}, 0, {}},
+        {"still over an edge", {0.0f, -0.03f, 0.1f}, {0.0f, -0.03f, 0.1f}, 0, {}},
+        {"crossing beside the grid, starting near it", {1.9f, -0.03f, 0.1f}, {3.0f, 0.03f, 0.1f}, 1, {1.9f, 0, 0.1f}},
+    };
+    runSegmentCases(w, cases, PHYSICS_CONTACT_STATIC_FACE, 1, [&](Vec3 a, Vec3 b, int32_t mode) {
+        return physicsSegmentCollideStaticMesh(w, a, b, 1, mode, 0);
+    });
+}
+
+// Particle moves against the faces of a convex body's collision copy (an octahedron of radius 1).
+TEST(PhysicsParticles, SegmentsAgainstConvexMeshes)
+{
+    StepWorld s;
+    PhysicsWorld* w = s.w.get();
+    s.sphere({0, -10, 0}, 0.5f);
+    PhysicsBody& body = s.add(s.set.convex({0, 0, 0}, octahedronMesh(1), {1, 1, 1}));
+    const Vec3 n = normalized(Vec3{1, 1, 1}); // the face through (1, 0, 0), (0, 1, 0), (0, 0, 1)
+    const Vec3 onFace{0.3f, 0.3f, 0.4f};
+    const Vec3 near = onFace + 0.02f * n;
+    const std::vector<SegmentCase> cases = {
+        {"crossing a face", {0.3f, 0.3f, 2}, {0.3f, 0.3f, 0}, 1, onFace},
+        {"starting inside", {0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 3}, 0, {}},
+        {"still, 0.02 in front", near, near, 1, onFace},
+        {"away from the body", {5, 5, 5}, {6, 5, 5}, 0, {}},
+    };
+    runSegmentCases(w, cases, PHYSICS_CONTACT_BODY, 1, [&](Vec3 a, Vec3 b, int32_t mode) {
+        return physicsSegmentCollideBody(w, a, b, 1, mode, 0);
+    });
+    EXPECT_EQ(w->threadContacts[0].count, 0);
+    EXPECT_NEAR(vec3Dot(body.convexMesh->faces[0].worldNormal, n), 1.0f, 1e-5f);
+
+    // With a lattice, faces count only when a vertex lies in a cell the move passes.
+    body.deformLattice = new DeformLattice{};
+    body.deformLattice->nx = body.deformLattice->ny = body.deformLattice->nz = 1;
+    for (const float cellRadius : {0.1f, 2.0f}) {
+        body.deformLattice->cells[0].cellRadius = cellRadius;
+        physicsUpdateBodyWorldFrame(&body);
+        EXPECT_EQ(physicsSegmentCollideConvexMesh(w, {0.3f, 0.3f, 2}, {0.3f, 0.3f, 0}, 1, 0, 0), cellRadius > 1)
+            << cellRadius;
+        EXPECT_EQ(body.deformLattice->cells[0].workerMarks[0], cellRadius > 1);
+    }
 }
 
 // 1,000 particles in a box of five planes stay inside it.

@@ -5,6 +5,8 @@
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics/physics_passes.h"
+#include "physics/physics_static.h"
+#include "physics_static_fixture.h"
 #include "physics_step_fixture.h"
 
 namespace {
@@ -100,6 +102,42 @@ TEST(PhysicsPasses, WaterPlanesDampAndBuoy)
         EXPECT_NEAR(b.angularVelocity.y, k.factor, 1e-6f) << k.visco;
         // Area 0.25 of the flat face, depth min(1, radius).
         EXPECT_NEAR(b.force.y, 0.25f * std::min(1.0f, b.radius) * -4.0f / 0.0035f, 1e-2f);
+    }
+}
+
+// A static mesh with a negative response is water: no contacts, but buoyancy along the normal of the
+// face above or below the body and the damping of its level. The mesh's own last-hit fields stay
+// as they were (the hit is the worker's).
+TEST(PhysicsPasses, WaterMeshesBuoyAlongTheSurfaceNormal)
+{
+    struct Case {
+        const char* what;
+        Vec3 position;
+        bool wet;
+    };
+    for (const Case& k : {Case{"under the surface", {0.3f, 0, 0.1f}, true},
+                          Case{"above it", {0.3f, -2.5f, 0.1f}, false},
+                          Case{"beside the mesh", {5, 0, 0.1f}, false}}) {
+        StaticMeshes meshes;
+        PassWorld s;
+        MeshObject* water = meshes.grid(4, 2, -1.0f); // surface at y = -1, its front above
+        physicsAddStaticMesh(s.w.get(), water, -5.0f, 0.0f, 4);
+        water->lastHitFace = -7;
+        PhysicsBody& b = s.box(k.position);
+        b.velocity = {1, 0, 0};
+        s.ready();
+        physicsCollideBodyPass(s.w.get(), 0, 0);
+        EXPECT_EQ(b.contactFlags, 0) << k.what;
+        EXPECT_EQ(water->lastHitFace, -7);
+        if (!k.wet) {
+            EXPECT_EQ(b.velocity.x, 1.0f) << k.what;
+            EXPECT_EQ(b.force.y, 0.0f) << k.what;
+            continue;
+        }
+        EXPECT_NEAR(b.velocity.x, 0.99525f, 1e-6f);
+        // Area 0.25 of the flat face; depth min(radius, 1 x |normal.y|); along the normal (0, -1, 0).
+        EXPECT_NEAR(b.force.y, -0.25f * std::min(b.radius, 1.0f) / 0.0035f, 1e-2f);
+        EXPECT_NEAR(b.force.x, 0.0f, 1e-3f);
     }
 }
 

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "mesh/collision/collision_object.h"
+#include "mesh/collision/deform_lattice.h"
 #include "mesh/physics_body.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_contact.h"
 #include "physics/physics_particles.h"
+#include "physics/physics_settings.h"
 #include "physics/physics_static.h"
 #include "physics_static_fixture.h"
 #include "physics_step_fixture.h"
@@ -213,4 +215,142 @@ TEST(PhysicsStatic, ParticlesRecordHitsOnlyOnMeshesWithResponse)
         else
             EXPECT_GT(s.w->particles[0].position.y, 0.0f);
     }
+}
+
+namespace {
+
+// An octahedron of radius 1 (its bounding box of half size 1) over the 4 x 4 grid at y = 0.
+struct ConvexOverGrid {
+    StaticMeshes meshes;
+    StepWorld s;
+    PhysicsBody* body;
+    explicit ConvexOverGrid(float y)
+    {
+        physicsAddStaticMesh(s.w.get(), meshes.grid(4, 2, 5.0f), 0.5f, 0.3f, 4);
+        physicsAddStaticMesh(s.w.get(), meshes.grid(4, 2), 0.5f, 0.3f, 4);
+        // Off centre, so no crossing point lies on an edge of the grid's cells.
+        body = &s.add(s.set.convex({0.3f, y, 0.1f}, octahedronMesh(1), {1, 1, 1}));
+    }
+    int32_t run(int32_t mode, int32_t worker = 0) { return physicsCollideBodyStatic(s.w.get(), 0, 1, mode, worker); }
+    PhysicsContactList& contacts(int32_t worker = 0) { return s.w->threadContacts[worker]; }
+};
+
+} // namespace
+
+// A convex body meets a static face by the edges of its collision copy that cross the face's plane
+// inside the face: one contact per edge, depth the part behind the face.
+TEST(PhysicsStatic, ConvexBodyTouchesFacesByItsEdges)
+{
+    {
+        ConvexOverGrid g(-0.5f); // the lowest vertex 0.5 behind the grid
+        EXPECT_EQ(g.run(0), 1);
+        EXPECT_EQ(g.contacts().count, 0);
+        EXPECT_EQ(g.run(1, 5), 1);
+        ASSERT_EQ(g.contacts(5).count, 4); // the four edges to the lowest vertex
+        for (auto* n = g.contacts(5).first; n != nullptr; n = n->next) {
+            EXPECT_NEAR(n->value.depth, 0.5f, 1e-5f);
+            EXPECT_NEAR(n->value.point.y, 0.0f, 1e-5f);
+            EXPECT_NEAR(n->value.normal.y, -1.0f, 1e-6f);
+            EXPECT_EQ(n->value.otherKind, PHYSICS_CONTACT_STATIC_FACE);
+            EXPECT_EQ(n->value.otherIndex, 16384);
+        }
+        listFreeAllNodes(g.contacts(5));
+
+        // Without a collision copy the face test adds nothing.
+        MeshObject* copy = g.body->convexMesh;
+        g.body->convexMesh = nullptr;
+        EXPECT_EQ(g.run(1), 0);
+        g.body->convexMesh = copy;
+    }
+    for (const float y : {-1.0f, -2.0f, 0.0f, 0.2f}) { // vertex on the plane, clear, centre on it, behind
+        ConvexOverGrid g(y);
+        EXPECT_EQ(g.run(1), 0) << y;
+        EXPECT_EQ(g.contacts().count, 0) << y;
+    }
+}
+
+// With a lattice only the edges with an end in a cell that reaches the face plane are tested; the
+// cells are marked per worker.
+TEST(PhysicsStatic, ConvexLatticeCellsChooseTheEdges)
+{
+    for (const float cellRadius : {0.3f, 0.6f}) {
+        ConvexOverGrid g(-0.5f);
+        g.body->deformLattice = new DeformLattice{};
+        DeformLattice& lattice = *g.body->deformLattice;
+        lattice.nx = lattice.ny = lattice.nz = 1; // one cell at the centre, 0.5 in front of the grid
+        lattice.cells[0].cellRadius = cellRadius;
+        lattice.cells[0].workerMarks[2] = 9;
+        physicsUpdateBodyWorldFrame(g.body);
+        const int32_t reaches = cellRadius > 0.5f;
+        EXPECT_EQ(g.run(1, 3), reaches) << cellRadius;
+        EXPECT_EQ(g.contacts(3).count, reaches ? 4 : 0);
+        EXPECT_EQ(lattice.cells[0].workerMarks[3], reaches);
+        EXPECT_EQ(lattice.cells[0].workerMarks[2], 9); // another worker's mark
+        listFreeAllNodes(g.contacts(3));
+    }
+}
+
+TEST(PhysicsStatic, FaceHelpersStraddleAndEdgeCrossing)
+{
+    ConvexOverGrid g(-0.5f);
+    const MeshObject* grid = g.s.w->staticMeshes[1].mesh;
+    const MeshFace& face = grid->faces[0];
+    const ObbTreeNode* box = g.body->obbTree;
+    EXPECT_EQ(physicsObbStraddlesFacePlane(g.s.w.get(), 0, box, grid, face), 1);
+    g.body->position.y = -1.5f; // wholly in front
+    physicsUpdateBodyWorldFrame(g.body);
+    EXPECT_EQ(physicsObbStraddlesFacePlane(g.s.w.get(), 0, box, grid, face), 0);
+    g.body->position.y = 1.5f; // wholly behind
+    physicsUpdateBodyWorldFrame(g.body);
+    EXPECT_EQ(physicsObbStraddlesFacePlane(g.s.w.get(), 0, box, grid, face), 0);
+
+    // An edge from a vertex of the grid's own face to below it: the crossing lies on the face's
+    // corner, inside without tolerance, and the contact names what the caller gives.
+    MeshObject* probe = octahedronMesh(1);
+    meshUpdateWorldCoords(probe);
+    const int32_t above = 3, below = 2; // (0, -1, 0) and (0, 1, 0)
+    probe->position = {10, 0, 10};
+    meshUpdateWorldCoords(probe);
+    EXPECT_EQ(physicsCollideEdgeFace(g.s.w.get(), probe, above, below, grid, face, 2, 7, 1, 1), 0);
+    probe->position = grid->vertices[face.v0].worldPosition;
+    meshUpdateWorldCoords(probe);
+    EXPECT_EQ(physicsCollideEdgeFace(g.s.w.get(), probe, above, below, grid, face, 2, 7, 1, 1), 1);
+    ASSERT_EQ(g.contacts(1).count, 1);
+    EXPECT_EQ(g.contacts(1).first->value.otherKind, 2);
+    EXPECT_EQ(g.contacts(1).first->value.otherIndex, 7);
+    EXPECT_NEAR(g.contacts(1).first->value.depth, 1.0f, 1e-5f);
+    listFreeAllNodes(g.contacts(1));
+    meshDelete(probe);
+}
+
+namespace {
+
+float convexRestingHeight(bool onGrid, float& speed)
+{
+    StaticMeshes meshes;
+    StepWorld s;
+    s.w->staticIterations = 10;
+    if (onGrid)
+        physicsAddStaticMesh(s.w.get(), meshes.grid(8, 4), 0.3f, 0.3f, 4);
+    else
+        s.floor(0.3f, 0.3f);
+    PhysicsBody& b = s.add(s.set.convex({0.3f, -2.0f, 0.1f}, octahedronMesh(1), {1, 1, 1}));
+    b.response = 0.3f;
+    b.staticCountdown = 10;
+    s.step(300);
+    speed = vec3Length(b.velocity);
+    return b.position.y;
+}
+
+} // namespace
+
+// A convex body dropped on a static grid comes to rest on it as on a plane.
+TEST(PhysicsStatic, ConvexBodyRestsOnAGridAsOnAPlane)
+{
+    float gridSpeed = 0, planeSpeed = 0;
+    const float onGrid = convexRestingHeight(true, gridSpeed);
+    const float onPlane = convexRestingHeight(false, planeSpeed);
+    EXPECT_NEAR(onGrid, onPlane, 0.02f);
+    EXPECT_NEAR(onGrid, -1.0f, 0.01f); // on its lowest vertex
+    EXPECT_LT(gridSpeed, 0.35f);
 }

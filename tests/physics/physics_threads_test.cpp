@@ -104,6 +104,33 @@ TEST_P(PhysicsThreadsWorkers, ParticleBoxEqualsInlineStep)
     EXPECT_TRUE(sameParticles(reference.w.get(), s.w.get()));
 }
 
+// Boxes floating in a water mesh and convex bodies falling on a static grid: the water hits and the
+// lattice and face marks are each worker's own, so the workers' runs equal the inline one.
+TEST_P(PhysicsThreadsWorkers, WaterAndConvexBodiesEqualInlineStep)
+{
+    StaticMeshes meshes;
+    StepWorld reference(0.035f, 2), s(0.035f, 2);
+    s.w->workerCount = GetParam();
+    for (StepWorld* world : {&reference, &s}) {
+        world->w->staticIterations = 10;
+        physicsAddStaticMesh(world->w.get(), meshes.grid(16, 8), 0.3f, 0.3f, 6);
+        physicsAddStaticMesh(world->w.get(), meshes.grid(16, 8, -1.5f), -5.0f, 0.0f, 6);
+        for (int32_t i = 0; i < 24; ++i) {
+            const Vec3 at{2.1f * float(i % 6) - 5.3f, -1.0f - 0.4f * float(i % 3), 2.1f * float(i / 6) - 3.3f};
+            PhysicsBody& b = i % 2 ? world->add(world->set.convex(at, octahedronMesh(0.6f), {0.6f, 0.6f, 0.6f}))
+                                   : world->box(at, {0.4f, 0.4f, 0.4f});
+            b.velocity = {0.3f * float(i % 4), 0, -0.2f * float(i % 5)};
+            b.staticCountdown = 10;
+        }
+    }
+    {
+        Inline off;
+        reference.step(60);
+    }
+    s.step(60);
+    EXPECT_TRUE(sameMotion(reference.set, s.set));
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, PhysicsThreadsWorkers, testing::Values(1, 2, 4, 8));
 
 namespace {

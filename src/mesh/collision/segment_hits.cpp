@@ -11,8 +11,8 @@ Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z
 
 enum class Corners { World, Second };
 
-bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
-                const Vec3* normal)
+bool segmentHit(const MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
+                const Vec3* normal, FaceSegmentHit& hit)
 {
     if (faceIndex < 0 || faceIndex >= mesh->faceCount)
         return false;
@@ -47,9 +47,21 @@ bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceInde
     const float along = vec3Dot(e2, q) / det;
     if (!(along >= -slack && along <= length + slack))
         return false;
-    mesh->lastHitPoint = {s.x + d.x * along, s.y + d.y * along, s.z + d.z * along};
-    mesh->lastHitDistance = along / length;
-    mesh->lastHitNormal = normal != nullptr ? *normal : face.worldNormal;
+    hit.point = {s.x + d.x * along, s.y + d.y * along, s.z + d.z * along};
+    hit.fraction = along / length;
+    hit.normal = normal != nullptr ? *normal : face.worldNormal;
+    return true;
+}
+
+bool segmentHitStored(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
+                      const Vec3* normal)
+{
+    FaceSegmentHit hit;
+    if (!segmentHit(mesh, s, e, faceIndex, corners, slack, normal, hit))
+        return false;
+    mesh->lastHitPoint = hit.point;
+    mesh->lastHitDistance = hit.fraction;
+    mesh->lastHitNormal = hit.normal;
     return true;
 }
 
@@ -57,17 +69,23 @@ bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceInde
 
 bool faceSegmentIntersect(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
 {
-    return segmentHit(mesh, start, end, face, Corners::World, 0.0f, nullptr);
+    return segmentHitStored(mesh, start, end, face, Corners::World, 0.0f, nullptr);
 }
 
 bool faceSegmentHitTolerant(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
 {
-    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), nullptr);
+    return segmentHitStored(mesh, start, end, face, Corners::World, tolFine(), nullptr);
+}
+
+bool faceSegmentHitTolerantInto(const MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face,
+                                FaceSegmentHit& hit)
+{
+    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), nullptr, hit);
 }
 
 bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal)
 {
-    return segmentHit(mesh, start, end, face, Corners::Second, 0.0f, &normal);
+    return segmentHitStored(mesh, start, end, face, Corners::Second, 0.0f, &normal);
 }
 
 bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference)

@@ -15,6 +15,16 @@ struct MeshObject;
 bool faceSegmentIntersect(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face);
 // The same, accepting a hit up to toleranceFine before start or after end.
 bool faceSegmentHitTolerant(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face);
+// A hit kept by the caller instead of in the mesh's last-hit fields (the point, the fraction of the
+// segment, the face's worldNormal).
+struct FaceSegmentHit {
+    Vec3 point;
+    float fraction;
+    Vec3 normal;
+};
+// faceSegmentHitTolerant writing its hit only into `hit`: threads may test one mesh at once.
+bool faceSegmentHitTolerantInto(const MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face,
+                                FaceSegmentHit& hit);
 // Against the corners' position2 (filled by the caller), reporting the given normal.
 bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal);
 // The first face in index order hit strictly farther from start than reference is; its index goes to
