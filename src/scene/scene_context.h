@@ -97,6 +97,7 @@ struct DrawListEntry {
 struct AddedPlacement;  // position, rotation and scaling records of an added object
 struct OccluderEdge;
 struct MethodRef;       // a script method registered on an object
+struct PhysicsWorld;
 
 struct SceneContext {
     char scenePath[2048];
@@ -308,6 +309,13 @@ struct SceneContext {
     int32_t objectJobCount;
     int32_t objectJobYieldEvery;         // processors + 1
     Vec3 segmentHitPoint;                // where sceneSegmentHitsFace last found a crossing
+    // Physics environments and prop bodies. The environments belong to the simulation built-ins;
+    // each prop body (with its collision copy) belongs to its added object's entry, released through
+    // the physics hook of sceneHooks. The impostor instances are propImpostors.
+    PhysicsWorld* physicsWorlds[SCENE_OBJECTS];  // per environment number; null none
+    PhysicsBody* propBodies[SCENE_OBJECTS];      // per added object; null: not a prop
+    int32_t propEnvironments[SCENE_OBJECTS];     // the environment each prop body was last made for
+    uint8_t propShapes[SCENE_OBJECTS];           // prop shape code per added object
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -11,8 +11,9 @@ Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z
 
 enum class Corners { World, Second };
 
-bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
-                const Vec3* normal)
+// A hit lies between `before` ahead of start and `beyond` past end along the segment.
+bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float before,
+                float beyond, const Vec3* normal)
 {
     if (faceIndex < 0 || faceIndex >= mesh->faceCount)
         return false;
@@ -45,7 +46,7 @@ bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceInde
     if (!(v >= 0.0f && u + v <= 1.0f))
         return false;
     const float along = vec3Dot(e2, q) / det;
-    if (!(along >= -slack && along <= length + slack))
+    if (!(along >= -before && along <= length + beyond))
         return false;
     mesh->lastHitPoint = {s.x + d.x * along, s.y + d.y * along, s.z + d.z * along};
     mesh->lastHitDistance = along / length;
@@ -57,17 +58,22 @@ bool segmentHit(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceInde
 
 bool faceSegmentIntersect(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
 {
-    return segmentHit(mesh, start, end, face, Corners::World, 0.0f, nullptr);
+    return segmentHit(mesh, start, end, face, Corners::World, 0.0f, 0.0f, nullptr);
 }
 
 bool faceSegmentHitTolerant(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
 {
-    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), nullptr);
+    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), tolFine(), nullptr);
 }
 
 bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal)
 {
-    return segmentHit(mesh, start, end, face, Corners::Second, 0.0f, &normal);
+    return segmentHit(mesh, start, end, face, Corners::Second, 0.0f, 0.0f, &normal);
+}
+
+bool faceRayIntersect(MeshObject* mesh, const Vec3& start, const Vec3& through, int32_t face)
+{
+    return segmentHit(mesh, start, through, face, Corners::World, 0.0f, INFINITY, nullptr);
 }
 
 bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference)
