@@ -6,6 +6,7 @@
 #include "device/d3d11/light_geometry.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_props.h"
 #include "platform/window/window_system.h"
 #include "player/frame_present.h"
 #include "player/program_entry.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     scenePackInstallProjectReader();
     sceneInstallTextureHooks();
     physicsRegisterMeshHooks();
+    physicsRegisterSceneHooks();
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
     builtinsRuntimeRegister();
     builtinsSimulationRegister();

@@ -24,6 +24,7 @@ using PairList = PairListOf<PairItem>;
 struct EffectBuffer; // device-layer buffer record
 struct PlanarChart;  // mesh/mapping/planar_charts.h
 struct NormalGrid;   // mesh/mesh_normals.cpp, alive only during one smoothing call
+struct PhysicsConstraint; // physics's constraint record
 
 inline constexpr int32_t MESH_MAX_MORPH_KEYS = 1024;
 inline constexpr int32_t MESH_NAME_SIZE = 128;
@@ -281,6 +282,14 @@ struct MeshObject {
     ObjectLight lights[2];       // attenuation -1 each
     int32_t detailSlotCount;     // -1 until built
     int16_t detailSlots[MESH_DETAIL_SLOTS];
+    // Kept for physics: the head of the object's own constraint chain (borrowed; forgotten when a prop
+    // body is made again), the added object serving as its navigation mesh (-1 none), the scratch mark
+    // of the move with collision's gathering, and the winding word (non-zero: a world object whose
+    // faces are wound the other way).
+    PhysicsConstraint* linkChain;
+    int32_t navObject;           // -1
+    int32_t gatherMark;
+    int32_t meshFlags;
 
     MeshObject();
 };

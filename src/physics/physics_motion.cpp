@@ -242,6 +242,11 @@ void physicsUpdateBodyWorldFrame(PhysicsBody* body)
     physicsUpdateBodyTensors(body);
     if (body->shapeKind != PHYSICS_SHAPE_MESH || body->resting)
         return;
+    physicsUpdateBodyCollisionFrame(body);
+}
+
+void physicsUpdateBodyCollisionFrame(PhysicsBody* body)
+{
     if (MeshObject* mesh = body->convexMesh) {
         meshUpdateWorldCoordsFromMatrix(mesh, body->worldMatrix, body->rotationMatrix);
         for (int32_t f = 0; f < mesh->faceCount; ++f) {

@@ -50,6 +50,9 @@ void physicsUpdateBodyTensors(PhysicsBody* body);
 // Matrices and world tensors from the pose; for a moving mesh body also its collision copy's world
 // coordinates and face centres and its lattice's world cell centres.
 void physicsUpdateBodyWorldFrame(PhysicsBody* body);
+// The collision copy's world coordinates and face centres and the lattice's world cell centres from
+// the body's worldMatrix, whatever its kind and rest state.
+void physicsUpdateBodyCollisionFrame(PhysicsBody* body);
 
 // Gives a mesh body its collision copy: prepares it for collision and keeps each face's edge owners
 // in the body's face marks (the face's own bytes for them are rewritten as its centre every sub-step).

@@ -6,6 +6,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/physics_body.h"
 #include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
 
 void propImpostorInit(CloneSlot* record)
 {
@@ -66,6 +67,8 @@ void clonesResetSlot(SceneContext* scene, int32_t n)
     c.param = 0;
     c.occlusionSecond = -1;
     c.height = 1.5f;
+    if (c.body != nullptr && sceneHooks.physicsForgetBody != nullptr)
+        sceneHooks.physicsForgetBody(scene, c.body);
     cloneBodyRelease(c.body);
     c.body = nullptr;
     std::free(c.pivots);

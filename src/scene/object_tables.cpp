@@ -86,8 +86,11 @@ void releaseOccluders(SceneContext* s)
     sceneReleaseBspList(s->sunOccluders);
 }
 
+// Physics lets go of the scene's prop bodies first: no environment may keep listing a freed one.
 void releasePropImpostors(SceneContext* s)
 {
+    if (sceneHooks.physicsReleaseScene != nullptr)
+        sceneHooks.physicsReleaseScene(s);
     for (CloneSlot*& record : s->propImpostors) {
         if (record == nullptr)
             continue;

@@ -97,6 +97,7 @@ struct DrawListEntry {
 struct AddedPlacement;  // position, rotation and scaling records of an added object
 struct OccluderEdge;
 struct MethodRef;       // a script method registered on an object
+struct PhysicsWorld;
 
 struct SceneContext {
     char scenePath[2048];
@@ -314,6 +315,14 @@ struct SceneContext {
     uint8_t worldSlotKindMark[SCENE_OBJECTS];      // set by the light assignment: not key-frame animated
     uint8_t addedMorphedThisFrame[SCENE_OBJECTS];  // the morph layer blended it this frame
     uint8_t worldBoneTreeBorrowed[SCENE_OBJECTS];  // a bound prop: its tree is another row's
+
+    // Physics environments and prop bodies. The environments belong to the simulation built-ins;
+    // each prop body (with its collision copy) belongs to its added object's entry, released through
+    // the physics hook of sceneHooks. The impostor instances are propImpostors.
+    PhysicsWorld* physicsWorlds[SCENE_OBJECTS];  // per environment number; null none
+    PhysicsBody* propBodies[SCENE_OBJECTS];      // per added object; null: not a prop
+    int32_t propEnvironments[SCENE_OBJECTS];     // the environment each prop body was last made for
+    uint8_t propShapes[SCENE_OBJECTS];           // prop shape code per added object
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

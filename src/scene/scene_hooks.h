@@ -9,6 +9,7 @@
 struct BspList;
 struct EffectBuffer;
 struct MeshObject;
+struct PhysicsBody;
 struct SceneContext;
 struct VegetalModel;
 
@@ -28,6 +29,12 @@ struct SceneHooks {
     void (*effectsDeleteBuiltIns)(SceneContext* scene) = nullptr;
     // Plants: frees both models of a plant (the first with its extra block) and deletes them.
     void (*vegetalModelFree)(VegetalModel* first, VegetalModel* second) = nullptr;
+    // Physics: takes the scene's prop bodies out of its environments and releases those of the added
+    // objects, and whatever physics keeps about the scene's objects; run before the objects go.
+    void (*physicsReleaseScene)(SceneContext* scene) = nullptr;
+    // Physics: takes one clone's prop body out of the scene's environments (and their links) before
+    // the clone reset releases it.
+    void (*physicsForgetBody)(SceneContext* scene, PhysicsBody* body) = nullptr;
 };
 
 extern SceneHooks sceneHooks;

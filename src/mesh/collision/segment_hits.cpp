@@ -11,8 +11,9 @@ Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z
 
 enum class Corners { World, Second };
 
-bool segmentHit(const MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
-                const Vec3* normal, FaceSegmentHit& hit)
+// A hit lies between `before` ahead of start and `beyond` past end along the segment.
+bool segmentHit(const MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float before,
+                float beyond, const Vec3* normal, FaceSegmentHit& hit)
 {
     if (faceIndex < 0 || faceIndex >= mesh->faceCount)
         return false;
@@ -45,7 +46,7 @@ bool segmentHit(const MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t fa
     if (!(v >= 0.0f && u + v <= 1.0f))
         return false;
     const float along = vec3Dot(e2, q) / det;
-    if (!(along >= -slack && along <= length + slack))
+    if (!(along >= -before && along <= length + beyond))
         return false;
     hit.point = {s.x + d.x * along, s.y + d.y * along, s.z + d.z * along};
     hit.fraction = along / length;
@@ -53,11 +54,11 @@ bool segmentHit(const MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t fa
     return true;
 }
 
-bool segmentHitStored(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float slack,
-                      const Vec3* normal)
+bool segmentHitStored(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t faceIndex, Corners corners, float before,
+                      float beyond, const Vec3* normal)
 {
     FaceSegmentHit hit;
-    if (!segmentHit(mesh, s, e, faceIndex, corners, slack, normal, hit))
+    if (!segmentHit(mesh, s, e, faceIndex, corners, before, beyond, normal, hit))
         return false;
     mesh->lastHitPoint = hit.point;
     mesh->lastHitDistance = hit.fraction;
@@ -69,23 +70,28 @@ bool segmentHitStored(MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t fa
 
 bool faceSegmentIntersect(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
 {
-    return segmentHitStored(mesh, start, end, face, Corners::World, 0.0f, nullptr);
+    return segmentHitStored(mesh, start, end, face, Corners::World, 0.0f, 0.0f, nullptr);
 }
 
 bool faceSegmentHitTolerant(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face)
 {
-    return segmentHitStored(mesh, start, end, face, Corners::World, tolFine(), nullptr);
+    return segmentHitStored(mesh, start, end, face, Corners::World, tolFine(), tolFine(), nullptr);
 }
 
 bool faceSegmentHitTolerantInto(const MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face,
                                 FaceSegmentHit& hit)
 {
-    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), nullptr, hit);
+    return segmentHit(mesh, start, end, face, Corners::World, tolFine(), tolFine(), nullptr, hit);
 }
 
 bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal)
 {
-    return segmentHitStored(mesh, start, end, face, Corners::Second, 0.0f, &normal);
+    return segmentHitStored(mesh, start, end, face, Corners::Second, 0.0f, 0.0f, &normal);
+}
+
+bool faceRayIntersect(MeshObject* mesh, const Vec3& start, const Vec3& through, int32_t face)
+{
+    return segmentHitStored(mesh, start, through, face, Corners::World, 0.0f, INFINITY, nullptr);
 }
 
 bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference)

@@ -27,6 +27,9 @@ bool faceSegmentHitTolerantInto(const MeshObject* mesh, const Vec3& start, const
                                 FaceSegmentHit& hit);
 // Against the corners' position2 (filled by the caller), reporting the given normal.
 bool faceSegmentHitWithNormal(MeshObject* mesh, const Vec3& start, const Vec3& end, int32_t face, const Vec3& normal);
+// The ray from start through `through`, any distance ahead of start; the fraction is in units of
+// |through - start|.
+bool faceRayIntersect(MeshObject* mesh, const Vec3& start, const Vec3& through, int32_t face);
 // The first face in index order hit strictly farther from start than reference is; its index goes to
 // lastHitFace.
 bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference);
