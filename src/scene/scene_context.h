@@ -76,11 +76,14 @@ struct LightGeometry {
 };
 
 // Records whose layouts belong to the subsystems that fill them; the scene only holds and zeroes them.
+// A bone's joint and one child's joint (or the joint again for a bone without children).
 struct BoneSegment {
-    float from[3], to[3];
-    int32_t bone;
-    int32_t object;
+    Vec3 start, end;
+    int16_t boneIndex;
+    int16_t childIndex;  // -1: the bone has no children
+    float childCount;    // 1 for a bone without children
 };
+static_assert(sizeof(BoneSegment) == 32);
 struct OcclusionRecord {
     int32_t state;   // the first int32, set to 0 by every reset
     int32_t frame;
