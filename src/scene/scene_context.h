@@ -311,6 +311,8 @@ struct SceneContext {
     int32_t objectJobCount;
     int32_t objectJobYieldEvery;         // processors + 1
     Vec3 segmentHitPoint;                // where sceneSegmentHitsFace last found a crossing
+    // Frame set-up and scene passes.
+    uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
