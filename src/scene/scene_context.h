@@ -313,6 +313,17 @@ struct SceneContext {
     Vec3 segmentHitPoint;                // where sceneSegmentHitsFace last found a crossing
     // Frame set-up and scene passes.
     uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too
+    // Scene mode words (sceneApplyModeCommand) and the merged-geometry precalculation.
+    int32_t lightingOptionB, lightingOptionC;
+    int32_t renderOptionWord, renderOptionWord2;
+    int32_t plantShadowDetail;           // 1, 0 or -1: sizes of the plant shadow maps
+    int32_t objectLightOption;
+    uint8_t waterEffect[2];              // written together by the water commands
+    uint8_t dayLightSpot;
+    uint8_t deviceOptionByte;
+    uint8_t whiteShadows;                // plant shadow textures white instead of the scene colour
+    int32_t plantShadowTextureBase;      // plant p's shadow texture is this + p
+    int32_t envPrecalcTexture;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
