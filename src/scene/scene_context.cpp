@@ -243,6 +243,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->bumpMapsEnabled = 1;
     s->cleanWorld = s->cleanAdded = s->cleanLights = s->cleanVegetation = s->cleanTextures = 1;
     s->plantShadowMode = 0;
+    // Plant shadow textures follow the emittance range (2944 + 448 slots).
+    s->plantShadowTextureBase = 3392;
+    s->envPrecalcTexture = -1;
     s->cleanEmbeddedFiles = 1;
     s->worldDataFlag = 1;
     s->cameraX = 0;

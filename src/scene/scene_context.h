@@ -76,11 +76,14 @@ struct LightGeometry {
 };
 
 // Records whose layouts belong to the subsystems that fill them; the scene only holds and zeroes them.
+// A bone's joint and one child's joint (or the joint again for a bone without children).
 struct BoneSegment {
-    float from[3], to[3];
-    int32_t bone;
-    int32_t object;
+    Vec3 start, end;
+    int16_t boneIndex;
+    int16_t childIndex;  // -1: the bone has no children
+    float childCount;    // 1 for a bone without children
 };
+static_assert(sizeof(BoneSegment) == 32);
 struct OcclusionRecord {
     int32_t state;   // the first int32, set to 0 by every reset
     int32_t frame;
@@ -323,6 +326,20 @@ struct SceneContext {
     PhysicsBody* propBodies[SCENE_OBJECTS];      // per added object; null: not a prop
     int32_t propEnvironments[SCENE_OBJECTS];     // the environment each prop body was last made for
     uint8_t propShapes[SCENE_OBJECTS];           // prop shape code per added object
+
+    // Frame set-up and scene passes.
+    uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too
+    // Scene mode words (sceneApplyModeCommand) and the merged-geometry precalculation.
+    int32_t lightingOptionB, lightingOptionC;
+    int32_t renderOptionWord, renderOptionWord2;
+    int32_t plantShadowDetail;           // 1, 0 or -1: sizes of the plant shadow maps
+    int32_t objectLightOption;
+    uint8_t waterEffect[2];              // written together by the water commands
+    uint8_t dayLightSpot;
+    uint8_t deviceOptionByte;
+    uint8_t whiteShadows;                // plant shadow textures white instead of the scene colour
+    int32_t plantShadowTextureBase;      // plant p's shadow texture is this + p
+    int32_t envPrecalcTexture;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

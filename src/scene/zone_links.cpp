@@ -6,6 +6,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
+#include "scene/merged_geometry.h"
 #include "scene/scene_context.h"
 
 ScenePlantHooks scenePlantHooks;
@@ -44,12 +45,14 @@ int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS
 
 int32_t scenePlantShadowAt(SceneContext* s, int32_t plant, const Vec3& point, float size)
 {
-    return scenePlantHooks.shadowAt != nullptr ? scenePlantHooks.shadowAt(s, plant, point, size) : 0;
+    return scenePlantHooks.shadowAt != nullptr ? scenePlantHooks.shadowAt(s, plant, point, size)
+                                               : scenePlantShadowAtBuiltIn(s, plant, point, size);
 }
 
 int32_t scenePlantBoxBlocksSun(SceneContext* s, int32_t plant, const Vec3& point, float size)
 {
-    return scenePlantHooks.boxBlocksSun != nullptr ? scenePlantHooks.boxBlocksSun(s, plant, point, size) : 0;
+    return scenePlantHooks.boxBlocksSun != nullptr ? scenePlantHooks.boxBlocksSun(s, plant, point, size)
+                                                   : scenePlantBoxBlocksSunBuiltIn(s, plant, point);
 }
 
 void sceneComputeWorldBounds(MeshObject* o)

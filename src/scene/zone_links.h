@@ -8,7 +8,30 @@
 
 #include "foundation/vec.h"
 
+struct MeshObject;
 struct SceneContext;
+
+inline constexpr int32_t PLANT_LEVELS = 10;
+
+// The light box of a plant, kept in its model (inverted and not ready until computed).
+struct PlantLightBox {
+    Vec3 min, max, centre;
+    uint8_t ready;
+};
+
+// What the scene reads of a plant's first model: its placement, its level meshes (levels 0 to
+// `levels`, the description's highest level number, -1 for none), the first parameter block's value
+// per level, its box relative to the position, size class, texture slot and light box.
+struct PlantView {
+    Vec3 position;
+    int32_t levels;
+    MeshObject* levelMeshes[PLANT_LEVELS];
+    int32_t levelParams[PLANT_LEVELS];
+    Vec3 boxMin, boxMax;
+    int32_t sizeClass;
+    int32_t textureSlot;
+    PlantLightBox* lightBox;
+};
 
 // The plant shadow tests, filled by the plants when they are built; empty: no plant shadows.
 struct ScenePlantHooks {
@@ -16,13 +39,13 @@ struct ScenePlantHooks {
     bool (*position)(SceneContext* scene, int32_t plant, Vec3* out) = nullptr;
     int32_t (*shadowAt)(SceneContext* scene, int32_t plant, const Vec3& point, float size) = nullptr;
     int32_t (*boxBlocksSun)(SceneContext* scene, int32_t plant, const Vec3& point, float size) = nullptr;
+    // Plant p's first model; false when there is none.
+    bool (*describe)(SceneContext* scene, int32_t plant, PlantView* out) = nullptr;
 };
 extern ScenePlantHooks scenePlantHooks;
 
 int32_t scenePlantShadowAt(SceneContext* scene, int32_t plant, const Vec3& point, float size);
 int32_t scenePlantBoxBlocksSun(SceneContext* scene, int32_t plant, const Vec3& point, float size);
-
-struct MeshObject;
 
 // The object's world box from its vertices' world positions, starting from minimum 10000000 and
 // maximum -10000000 (an object without vertices keeps those).

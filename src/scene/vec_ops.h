@@ -1,0 +1,38 @@
+#pragma once
+
+// Small vector helpers of the scene passes (row vectors: p' = p x M).
+
+#include "foundation/mat4.h"
+#include "foundation/vec.h"
+
+namespace sv {
+
+inline Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline Vec3 unit(Vec3 v)
+{
+    vec3Normalize(v);
+    return v;
+}
+inline Vec3 point(const Mat4& m, const Vec3& p)
+{
+    const float* e = m.m;
+    return {p.x * e[0] + p.y * e[4] + p.z * e[8] + e[12], p.x * e[1] + p.y * e[5] + p.z * e[9] + e[13],
+            p.x * e[2] + p.y * e[6] + p.z * e[10] + e[14]};
+}
+inline Vec3 translation(const Mat4& m) { return {m.m[12], m.m[13], m.m[14]}; }
+inline Mat4 identity()
+{
+    Mat4 m;
+    mat4Identity(m);
+    return m;
+}
+inline Mat4 multiply(const Mat4& a, const Mat4& b)
+{
+    Mat4 out;
+    mat4Multiply(out, a, b);
+    return out;
+}
+
+}  // namespace sv
