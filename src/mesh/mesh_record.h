@@ -281,6 +281,13 @@ struct MeshObject {
     ObjectLight lights[2];       // attenuation -1 each
     int32_t detailSlotCount;     // -1 until built
     int16_t detailSlots[MESH_DETAIL_SLOTS];
+    // Kept for the scene's object buffers.
+    int32_t secondTexture;       // world objects: the second texture number of every face
+    int16_t smoothByTexture;     // world objects: normals smoothed per texture number
+    uint8_t envMapped;           // added objects: environment-mapped
+    uint8_t smoothedByTexture;   // the normals are currently smoothed per texture number
+    MeshObject* extraMesh;       // added objects: the alternate mesh; owned, freed with this one
+    MeshObject* shadowCaster;    // the object itself while it owns an edge buffer, else null
 
     MeshObject();
 };
