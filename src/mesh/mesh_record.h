@@ -288,6 +288,7 @@ struct MeshObject {
     uint8_t smoothedByTexture;   // the normals are currently smoothed per texture number
     MeshObject* extraMesh;       // added objects: the alternate mesh; owned, freed with this one
     MeshObject* shadowCaster;    // the object itself while it owns an edge buffer, else null
+    int32_t hasClippedBuffer;    // world objects: 1 while a buffer of the part above planes[0] exists
 
     MeshObject();
 };

@@ -28,36 +28,12 @@ constexpr int32_t KIND_BUMP_IN_SLOT_2 = 4;
 
 using SamplerPairs = std::initializer_list<std::pair<const char*, int32_t>>;
 
-// A buffer that would share an effect not created yet keeps none.
-void shareBuiltin(EffectBuffer* buffer, SceneContext* effects, int32_t slot)
-{
-    if (buffer != nullptr && effects->builtinEffects[slot] != nullptr)
-        devBufferShareEffect(*buffer, *effects->builtinEffects[slot]);
-}
-
 // The names inherited from a shared effect go first.
 void bindSamplers(EffectBuffer* buffer, SamplerPairs pairs)
 {
     devBufferClearSamplers(*buffer);
     for (const auto& [name, slot] : pairs)
         devBufferSetSampler(*buffer, name, slot);
-}
-
-EffectBuffer* newAttachedBuffer(SceneContext* s)
-{
-    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
-    devBufferAttach(*buffer, *s->device);
-    return buffer;
-}
-
-// Edges of the object seen from inside, as the shadow volumes need them; the object ends as it was.
-EffectBuffer* invertedEdgeBuffer(SceneContext* s, MeshObject* o, int32_t format)
-{
-    EffectBuffer* buffer = newAttachedBuffer(s);
-    meshInvertOrientation(o);
-    devBufferEdges(*buffer, o, format);
-    meshInvertOrientation(o);
-    return buffer;
 }
 
 int32_t boneCount(BoneTree* tree) { return tree == nullptr ? 0 : boneTreeBoneCount(tree); }
@@ -97,16 +73,16 @@ void buildWorld(SceneContext* s, int32_t i, MeshObject* m, const MeshObject* o)
     EffectBuffer* main = devBuildMeshBuffer(*s->device, m, WORLD_MAIN_FORMAT);
     s->worldBuffers[i] = main;
     if (main != nullptr) {
-        shareBuiltin(main, s, WORLD_OBJECT_EFFECT);
+        sceneShareBuiltin(main, s, WORLD_OBJECT_EFFECT);
         bindSamplers(main, {{"Tex", 1}, {"Bump", 5}, {"Env", 2}});
         if (bones > SKIN_PALETTE_BONES)
             bindRigid(main, o->vertexCount);
     }
     if (s->lightingLevel == 0) {
-        EffectBuffer* edges = newAttachedBuffer(s);
+        EffectBuffer* edges = sceneNewAttachedBuffer(s);
         s->worldEdgeBuffers[i] = edges;
         devBufferEdges(*edges, m, WORLD_EDGE_FORMAT);
-        shareBuiltin(edges, s, EFFECT_SCRIPT_SHADOWOBJTREE);
+        sceneShareBuiltin(edges, s, EFFECT_SCRIPT_SHADOWOBJTREE);
     }
 }
 
@@ -145,7 +121,7 @@ void buildAddedMain(SceneContext* s, int32_t i, MeshObject* o, int32_t mode)
         EffectBuffer* main = devBuildMeshBuffer(*s->device, o, morph ? ADDED_REF_MORPH_FORMAT : ADDED_REF_FORMAT);
         s->addedBuffers[i] = main;
         if (main != nullptr) {
-            shareBuiltin(main, s, morph ? EFFECT_SCRIPT_REF_MORPH : EFFECT_SCRIPT_REF);
+            sceneShareBuiltin(main, s, morph ? EFFECT_SCRIPT_REF_MORPH : EFFECT_SCRIPT_REF);
             bindSamplers(main, {{"Tex", 1}, {"Phong", 6}});
         }
         return;
@@ -176,7 +152,7 @@ void buildAddedMain(SceneContext* s, int32_t i, MeshObject* o, int32_t mode)
         const int32_t effect = morph ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC : EFFECT_SCRIPT_BUMP_ENVMAP_BASIC;
         for (EffectBuffer* b : {main, alternate})
             if (b != nullptr) {
-                shareBuiltin(b, s, effect);
+                sceneShareBuiltin(b, s, effect);
                 bindSamplers(b, {{"Tex", 1}, {"Bump", 5}, {"Env", 2}});
             }
         return;
@@ -184,11 +160,11 @@ void buildAddedMain(SceneContext* s, int32_t i, MeshObject* o, int32_t mode)
     if (hasFlaggedFace(o))
         s->addedShadingClass[i] = 1;
     if (main != nullptr) {
-        shareBuiltin(main, s, EFFECT_SCRIPT_BUMP);
+        sceneShareBuiltin(main, s, EFFECT_SCRIPT_BUMP);
         bindSamplers(main, {{"Tex", 1}, {"Bump", (o->renderFlags0 & KIND_BUMP_IN_SLOT_2) != 0 ? 2 : 5}});
     }
     if (alternate != nullptr) {
-        shareBuiltin(alternate, s, EFFECT_SCRIPT_BUMP);
+        sceneShareBuiltin(alternate, s, EFFECT_SCRIPT_BUMP);
         bindSamplers(alternate, {{"Tex", 1}, {"Bump", 5}});
     }
 }
@@ -214,10 +190,10 @@ void buildAddedEdges(SceneContext* s, int32_t i, MeshObject* o)
         return;
     o->shadowCaster = o;
     if (o->morphKeyCount > 0) {
-        entry = invertedEdgeBuffer(s, o, MORPH_EDGE_FORMAT);
-        shareBuiltin(entry, s, EFFECT_SCRIPT_SHADOW_MORPH);
+        entry = sceneInvertedEdgeBuffer(s, o, MORPH_EDGE_FORMAT);
+        sceneShareBuiltin(entry, s, EFFECT_SCRIPT_SHADOW_MORPH);
     } else {
-        entry = invertedEdgeBuffer(s, o, ADDED_EDGE_FORMAT);
+        entry = sceneInvertedEdgeBuffer(s, o, ADDED_EDGE_FORMAT);
     }
 }
 
@@ -241,6 +217,28 @@ bool sharedWithSecondaries(int32_t slot)
 }
 
 }  // namespace
+
+void sceneShareBuiltin(EffectBuffer* buffer, SceneContext* effects, int32_t slot)
+{
+    if (buffer != nullptr && effects->builtinEffects[slot] != nullptr)
+        devBufferShareEffect(*buffer, *effects->builtinEffects[slot]);
+}
+
+EffectBuffer* sceneNewAttachedBuffer(SceneContext* scene)
+{
+    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*buffer, *scene->device);
+    return buffer;
+}
+
+EffectBuffer* sceneInvertedEdgeBuffer(SceneContext* scene, MeshObject* o, int32_t format)
+{
+    EffectBuffer* buffer = sceneNewAttachedBuffer(scene);
+    meshInvertOrientation(o);
+    devBufferEdges(*buffer, o, format);
+    meshInvertOrientation(o);
+    return buffer;
+}
 
 void sceneBuildWorldObjectBuffers(SceneContext* scene, int32_t i)
 {
@@ -307,13 +305,13 @@ void sceneCreateEdgeBuffers(SceneContext* scene, SceneContext* effectScene)
             continue;
         EffectBuffer*& entry = scene->worldEdgeBuffers[i];
         if (o->morphKeyCount > 0 && entry == nullptr) {
-            entry = invertedEdgeBuffer(scene, o, MORPH_EDGE_FORMAT);
-            shareBuiltin(entry, effectScene, EFFECT_SCRIPT_SHADOW_MORPH);
+            entry = sceneInvertedEdgeBuffer(scene, o, MORPH_EDGE_FORMAT);
+            sceneShareBuiltin(entry, effectScene, EFFECT_SCRIPT_SHADOW_MORPH);
         }
         if (scene->worldBoneTrees[i] != nullptr && entry == nullptr) {
-            entry = newAttachedBuffer(scene);
+            entry = sceneNewAttachedBuffer(scene);
             devBufferEdges(*entry, o, WORLD_EDGE_FORMAT);
-            shareBuiltin(entry, effectScene, EFFECT_SCRIPT_SHADOWOBJTREE);
+            sceneShareBuiltin(entry, effectScene, EFFECT_SCRIPT_SHADOWOBJTREE);
         }
     }
     const int32_t added = scene->addedCount < SCENE_OBJECTS ? scene->addedCount : SCENE_OBJECTS;
@@ -330,10 +328,10 @@ void sceneCreateEdgeBuffers(SceneContext* scene, SceneContext* effectScene)
         } else {
             o->shadowCaster = o;
             if (o->morphKeyCount > 0) {
-                entry = invertedEdgeBuffer(scene, o, MORPH_EDGE_FORMAT);
-                shareBuiltin(entry, effectScene, EFFECT_SCRIPT_SHADOW_MORPH);
+                entry = sceneInvertedEdgeBuffer(scene, o, MORPH_EDGE_FORMAT);
+                sceneShareBuiltin(entry, effectScene, EFFECT_SCRIPT_SHADOW_MORPH);
             } else {
-                entry = invertedEdgeBuffer(scene, o, ADDED_EDGE_PASS_FORMAT);
+                entry = sceneInvertedEdgeBuffer(scene, o, ADDED_EDGE_PASS_FORMAT);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "foundation/vec.h"
 
+struct EffectBuffer;
 struct MeshObject;
 struct SceneContext;
 
@@ -32,6 +33,13 @@ inline constexpr int32_t WHITE_TEXTURE = 1023;
 inline constexpr int32_t BUMP_TEXTURE_OFFSET = 448;
 // Mode of sceneBuildAddedBuffersEx for a main buffer with blend weights.
 inline constexpr int32_t ADDED_BUFFERS_BLEND = 666;
+
+// A buffer that would share a built-in effect not created yet keeps none.
+void sceneShareBuiltin(EffectBuffer* buffer, SceneContext* effects, int32_t slot);
+// A new buffer attached to the scene's device.
+EffectBuffer* sceneNewAttachedBuffer(SceneContext* scene);
+// The edges of the object turned inside out, as the shadow volumes need them; the object ends as it was.
+EffectBuffer* sceneInvertedEdgeBuffer(SceneContext* scene, MeshObject* o, int32_t format);
 
 void sceneBuildWorldObjectBuffers(SceneContext* scene, int32_t i);
 // The same for world slot i from a mesh sharing the object's vertex count (a new pose of it, or a deep

@@ -151,13 +151,6 @@ MeshObject* mapMesh(const MeshObject* sphere)
     return mesh;
 }
 
-EffectBuffer* newAttachedBuffer(SceneContext* s)
-{
-    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
-    devBufferAttach(*buffer, *s->device);
-    return buffer;
-}
-
 }  // namespace
 
 Vec2 probeMapCoordinates(Vec3 d, float offset)
@@ -208,11 +201,11 @@ void sceneBuildProbeProjection(SceneContext* scene)
             face->vertices[v].uv.y = 1.0f - face->vertices[v].uv.y;
         }
         meshInvertOrientation(face);
-        scene->probeFaceBuffers[k] = newAttachedBuffer(scene);
+        scene->probeFaceBuffers[k] = sceneNewAttachedBuffer(scene);
         devBufferFromMesh(*scene->probeFaceBuffers[k], face, PROBE_FACE_FORMAT);
         scene->probeFaceMeshes[k] = face;
     }
-    scene->probeEffect = newAttachedBuffer(scene);
+    scene->probeEffect = sceneNewAttachedBuffer(scene);
     devBufferUnitMesh(*scene->probeEffect);
     std::free(devBufferSetEffect(*scene->probeEffect, PROBE_PROJECTION_EFFECT));
     meshDelete(sphere);
