@@ -125,6 +125,7 @@ void meshFree(MeshObject* mesh)
         deleteSubMesh(mesh->booleanSource);
         deleteSubMesh(mesh->renderCacheMesh);
         deleteSubMesh(mesh->lodMesh);
+        deleteSubMesh(mesh->extraMesh);
         // An array of zero records is still an allocation.
         delete[] mesh->vertices;
         delete[] mesh->faces;

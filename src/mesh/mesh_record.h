@@ -291,6 +291,15 @@ struct MeshObject {
     int32_t gatherMark;
     int32_t meshFlags;
 
+    // Kept for the scene's object buffers.
+    int32_t secondTexture;       // world objects: the second texture number of every face
+    int16_t smoothByTexture;     // world objects: normals smoothed per texture number
+    uint8_t envMapped;           // added objects: environment-mapped
+    uint8_t smoothedByTexture;   // the normals are currently smoothed per texture number
+    MeshObject* extraMesh;       // added objects: the alternate mesh; owned, freed with this one
+    MeshObject* shadowCaster;    // the object itself while it owns an edge buffer, else null
+    int32_t hasClippedBuffer;    // world objects: 1 while a buffer of the part above planes[0] exists
+
     MeshObject();
 };
 // Copies into a caller's record (meshCloneInto) move the record's bytes.

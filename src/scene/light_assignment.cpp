@@ -348,12 +348,7 @@ void sceneAssignLights(SceneContext* s, int32_t /*start*/)
         if (MeshObject* o = s->addedObjects[k])
             for (int32_t e = 0; e < 16; ++e)
                 o->zoneLights[e] = o->nearLights[e] = -1;
-    if (LightGeometry* g = s->lightGeometry[0]) {
-        sceneReleaseBuffer(g->buffers[0]);
-        sceneReleaseBuffer(g->buffers[1]);
-        delete g;
-        s->lightGeometry[0] = nullptr;
-    }
+    sceneReleaseBuilder(s->lightGeometry[0]);
     for (int32_t k = 0; k < nw; ++k)
         if (MeshObject* o = s->worldObjects[k])
             radiusAndSphere(o);

@@ -401,14 +401,8 @@ void sceneReleaseDerivedData(SceneContext* scene)
     for (int32_t l = 0; l < lights && l < SCENE_LIGHT_OCCLUDERS; ++l)
         for (int32_t level = 0; level < SCENE_OCCLUDER_LEVELS; ++level)
             sceneReleaseBspList(s->levelOccluders[level][l]);
-    for (LightGeometry*& g : s->lightGeometry) {
-        if (g == nullptr)
-            continue;
-        sceneReleaseBuffer(g->buffers[0]);
-        sceneReleaseBuffer(g->buffers[1]);
-        delete g;
-        g = nullptr;
-    }
+    for (MeshBuilder*& g : s->lightGeometry)
+        sceneReleaseBuilder(g);
 }
 
 void sceneResetHighQuality(SceneContext* scene)

@@ -31,14 +31,8 @@ void emptyList(LinkedList<T>& list)
 
 void freeLightGeometry(SceneContext* s)
 {
-    for (LightGeometry*& g : s->lightGeometry) {
-        if (g == nullptr)
-            continue;
-        sceneReleaseBuffer(g->buffers[0]);
-        sceneReleaseBuffer(g->buffers[1]);
-        delete g;
-        g = nullptr;
-    }
+    for (MeshBuilder*& g : s->lightGeometry)
+        sceneReleaseBuilder(g);
 }
 
 void resetLightTables(SceneContext* s)

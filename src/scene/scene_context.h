@@ -21,6 +21,7 @@ struct BspList;
 struct DrawHookTable;
 struct EffectBuffer;
 struct KeyframeStore;
+struct MeshBuilder;
 struct MeshObject;
 struct RenderDevice;
 struct TextureStore;
@@ -33,7 +34,7 @@ inline constexpr int32_t SCENE_LINK_TARGETS = 32;
 inline constexpr int32_t SCENE_REGISTERED_EFFECTS = 64;
 inline constexpr int32_t SCENE_MATERIAL_CONTEXTS = 4096;
 inline constexpr int32_t SCENE_LIGHT_GEOMETRY = 33;
-inline constexpr int32_t SCENE_LIGHT_OCCLUDERS = 256;
+inline constexpr int32_t SCENE_LIGHT_OCCLUDERS = SCENE_LIGHTS;  // one list per device light
 inline constexpr int32_t SCENE_NODES_PER_OBJECT = 1024;
 inline constexpr int32_t SCENE_OBJECT_JOBS = 16384;
 inline constexpr int32_t SCENE_BONE_SEGMENTS = 2048;
@@ -68,11 +69,6 @@ struct ObjectLink {
     float points[SCENE_LINK_TARGETS][3];
     int32_t kind;    // 0 links between added objects, otherwise between world objects
     int16_t count;
-};
-
-// A record of two buffers the precalculation owns (the first entry is its mesh builder).
-struct LightGeometry {
-    EffectBuffer* buffers[2];
 };
 
 // Records whose layouts belong to the subsystems that fill them; the scene only holds and zeroes them.
@@ -126,7 +122,7 @@ struct SceneContext {
     int32_t targetCodeA, targetCodeB;   // 27, 35
     LinkedList<void*> objectNodeList;
     LinkedList<SceneContext*> secondaryScenes;
-    LightGeometry* lightGeometry[SCENE_LIGHT_GEOMETRY];  // owned
+    MeshBuilder* lightGeometry[SCENE_LIGHT_GEOMETRY];  // owned; entry 0 the precalculation's builder
     ScenePackHeader packHeader;
     TextureSlot textureSlots[SCENE_TEXTURE_SLOTS], bumpSlots[SCENE_TEXTURE_SLOTS];
     uint8_t* textureSlotAux[SCENE_TEXTURE_SLOTS];

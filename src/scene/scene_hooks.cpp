@@ -3,6 +3,7 @@
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_storage.h"
 #include "mesh/bsp/bsp_list.h"
+#include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"
 
 namespace {
@@ -33,6 +34,15 @@ void sceneReleaseBuffer(EffectBuffer*& entry)
 void sceneReleaseMesh(MeshObject*& entry)
 {
     meshDelete(entry);
+    entry = nullptr;
+}
+
+void sceneReleaseBuilder(MeshBuilder*& entry)
+{
+    if (entry == nullptr)
+        return;
+    meshBuilderRelease(entry);
+    delete entry;
     entry = nullptr;
 }
 

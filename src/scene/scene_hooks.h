@@ -8,6 +8,7 @@
 
 struct BspList;
 struct EffectBuffer;
+struct MeshBuilder;
 struct MeshObject;
 struct PhysicsBody;
 struct SceneContext;
@@ -43,5 +44,7 @@ extern SceneHooks sceneHooks;
 void sceneReleaseBuffer(EffectBuffer*& entry);
 // Releasing a mesh entry: meshFree, its body released, delete, null the entry.
 void sceneReleaseMesh(MeshObject*& entry);
+// Releasing a mesh builder entry: its arrays and the record, the entry null.
+void sceneReleaseBuilder(MeshBuilder*& entry);
 // Releasing an occluder list entry: freed and deleted through the mesh hook, the entry null.
 void sceneReleaseBspList(BspList*& entry);

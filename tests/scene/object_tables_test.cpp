@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mesh/bsp/bsp_list.h"
+#include "mesh/mesh_builder.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_hooks.h"
 #include "scene_fixtures.h"
@@ -211,14 +212,14 @@ TEST_F(SceneTest, DerivedDataGoesAndTheObjectsStay)
     scene->mergedBuffers[3] = merged;
     scene->worldObjectsAltA[0] = mesh();
     scene->worldCount = 1;
-    scene->lightGeometry[4] = new LightGeometry{{new EffectBuffer, nullptr}};
+    scene->lightGeometry[4] = meshBuilderInit(new MeshBuilder, 4, 4);
     sceneResetHighQuality(scene.get());
     EXPECT_EQ(scene->worldObjects[0], world);
     EXPECT_EQ(scene->worldCount, 1);
     EXPECT_EQ(freedCount(both), 1);
     EXPECT_EQ(freedCount(shadow), 1);
     EXPECT_EQ(freedCount(merged), 1);
-    EXPECT_EQ(freedBuffers().size(), 4u);
+    EXPECT_EQ(freedBuffers().size(), 3u);
     EXPECT_EQ(scene->worldObjectsAltA[0], nullptr);
     EXPECT_EQ(scene->lightGeometry[4], nullptr);
     EXPECT_EQ(scene->lightmapCounter, 8);
