@@ -52,6 +52,7 @@ MeshObject* meshObjectInit(MeshObject* mesh)
     mesh->lights[0].attenuation = -1.0f;
     mesh->lights[1].attenuation = -1.0f;
     mesh->detailSlotCount = -1;
+    mesh->objectStatus = 2;
     return mesh;
 }
 

@@ -281,6 +281,20 @@ struct MeshObject {
     ObjectLight lights[2];       // attenuation -1 each
     int32_t detailSlotCount;     // -1 until built
     int16_t detailSlots[MESH_DETAIL_SLOTS];
+    // Kept for the scene: the object fields a scene pack stores with the mesh (the kind is
+    // renderFlags0). Copies do not carry them; extraMesh is owned and released with the mesh entry.
+    int32_t objectStatus;        // 2
+    int32_t hasClippedBuffer;
+    int32_t reflectionSteps[6];
+    float reflectionStepSizes[6];
+    int32_t hidden;
+    int32_t extraValue;
+    int32_t secondTexture;
+    int16_t smoothByTexture;
+    uint8_t envMapped;
+    MeshObject* extraMesh;
+    int32_t boneSetting1, boneSetting2;
+    int32_t visited;
 
     MeshObject();
 };

@@ -10,6 +10,7 @@
 #include "mesh/mesh_swap.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_context.h"
+#include "scene/scene_pack_parse.h"
 #include "scene/scene_hooks.h"
 
 namespace {
@@ -105,6 +106,9 @@ void releasePlants(SceneContext* s, bool honourShared)
         s->plantShared[i] = 0;
     }
     s->plantCount = 0;
+    delete[] s->plantRecords;
+    s->plantRecords = nullptr;
+    s->plantRecordCount = 0;
 }
 
 void resetLinksAndLists(SceneContext* s)

@@ -29,18 +29,6 @@ void emptyList(LinkedList<T>& list)
     list = LinkedList<T>{};
 }
 
-void freeLightGeometry(SceneContext* s)
-{
-    for (LightGeometry*& g : s->lightGeometry) {
-        if (g == nullptr)
-            continue;
-        sceneReleaseBuffer(g->buffers[0]);
-        sceneReleaseBuffer(g->buffers[1]);
-        delete g;
-        g = nullptr;
-    }
-}
-
 void resetLightTables(SceneContext* s)
 {
     for (int32_t l = 0; l < SCENE_LIGHTS; ++l) {
@@ -56,6 +44,19 @@ uint8_t channel(float value)
 }
 
 }  // namespace
+
+void sceneFreeLightGeometry(SceneContext* s)
+{
+    for (LightGeometry*& g : s->lightGeometry) {
+        if (g == nullptr)
+            continue;
+        sceneReleaseBuffer(g->buffers[0]);
+        sceneReleaseBuffer(g->buffers[1]);
+        delete g;
+        g = nullptr;
+    }
+}
+
 
 SceneContext* sceneAllocate() { return new SceneContext(); }
 
@@ -258,6 +259,10 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->zfarDistance = s->zfarShadowDistance = s->zfarThirdDistance = 10000.0f;
     s->stencilShadowMode = 1;
     s->plantsFlag = 1;
+    mat4Identity(s->lightMatrix);
+    s->secondaryClassA = s->secondaryClassB = -1;
+    s->multiVector[0] = s->multiVector[2] = 0.0f;
+    s->multiVector[1] = 10.0f;
     s->lightmapCounter = 0;
     s->dayLightScale = 1.0f;
     s->isSecondary = 0;
@@ -302,7 +307,7 @@ void sceneClear(SceneContext* scene)
     std::fill(std::begin(s->scriptSettingLevels), std::end(s->scriptSettingLevels), uint8_t(0));
     s->sceneId = 0;
     sceneDetachClones(s);
-    freeLightGeometry(s);
+    sceneFreeLightGeometry(s);
     std::free(s->workBuffer);
     s->workBuffer = nullptr;
     std::memset(s->sceneText, 0, sizeof s->sceneText);
@@ -327,7 +332,7 @@ void sceneDestroyExtras(SceneContext* scene)
     std::fill(std::begin(s->probeFaceBuffers), std::end(s->probeFaceBuffers), nullptr);
     std::fill(std::begin(s->probeFaceMeshes), std::end(s->probeFaceMeshes), nullptr);
     s->probeEffect = nullptr;
-    freeLightGeometry(s);
+    sceneFreeLightGeometry(s);
     delete[] s->lightmapWorkBuffer;
     s->lightmapWorkBuffer = nullptr;
     for (char*& text : s->scriptTexts) {
