@@ -3,6 +3,7 @@
 // accepts must apply and write without a read or write outside any table.
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"
+#include "platform/d3d11/d3d11_device.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
@@ -15,23 +16,10 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-D3D11CallLog recordingLog;
-
-HRESULT recordingCreator(void*, uint32_t, void*, uint32_t, const D3D_FEATURE_LEVEL*, uint32_t, uint32_t,
-                         const DXGI_SWAP_CHAIN_DESC* desc, D3D11SwapChain** swapChain, D3D11Device** device,
-                         D3D_FEATURE_LEVEL* level, D3D11DeviceContext** context) {
-    if (level) *level = D3D_FEATURE_LEVEL_11_0;
-    recordingLog.clear();
-    return d3d11CreateRecordingDevice(desc, &recordingLog, swapChain, device, context);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
-    devCreateDeviceFn = recordingCreator;
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
     auto device = std::make_unique<RenderDevice>();
     if (devCreateOrResize(*device, 16, 16) != 1) std::abort();
     SceneContext* scene = sceneConstruct(sceneAllocate());
