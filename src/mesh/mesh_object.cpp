@@ -53,6 +53,7 @@ MeshObject* meshObjectInit(MeshObject* mesh)
     mesh->lights[1].attenuation = -1.0f;
     mesh->detailSlotCount = -1;
     mesh->navObject = -1;
+    mesh->objectStatus = 2;
     return mesh;
 }
 

@@ -291,7 +291,15 @@ struct MeshObject {
     int32_t gatherMark;
     int32_t meshFlags;
 
-    // Kept for the scene's object buffers.
+    // Kept for the scene: the object fields a scene pack stores with the mesh (the kind is
+    // renderFlags0) and the state of the object's buffers. Copies do not carry them.
+    int32_t objectStatus;        // 2
+    int32_t reflectionSteps[6];
+    float reflectionStepSizes[6];
+    int32_t hidden;
+    int32_t extraValue;
+    int32_t boneSetting1, boneSetting2;
+    int32_t visited;
     int32_t secondTexture;       // world objects: the second texture number of every face
     int16_t smoothByTexture;     // world objects: normals smoothed per texture number
     uint8_t envMapped;           // added objects: environment-mapped

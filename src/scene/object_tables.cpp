@@ -10,6 +10,7 @@
 #include "mesh/mesh_swap.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_context.h"
+#include "scene/scene_pack_parse.h"
 #include "scene/scene_hooks.h"
 
 namespace {
@@ -115,6 +116,9 @@ void releasePlants(SceneContext* s, bool honourShared)
         s->plantShared[i] = 0;
     }
     s->plantCount = 0;
+    delete[] s->plantRecords;
+    s->plantRecords = nullptr;
+    s->plantRecordCount = 0;
 }
 
 void resetLinksAndLists(SceneContext* s)
@@ -401,8 +405,7 @@ void sceneReleaseDerivedData(SceneContext* scene)
     for (int32_t l = 0; l < lights && l < SCENE_LIGHT_OCCLUDERS; ++l)
         for (int32_t level = 0; level < SCENE_OCCLUDER_LEVELS; ++level)
             sceneReleaseBspList(s->levelOccluders[level][l]);
-    for (MeshBuilder*& g : s->lightGeometry)
-        sceneReleaseBuilder(g);
+    sceneFreeLightGeometry(s);
 }
 
 void sceneResetHighQuality(SceneContext* scene)

@@ -29,12 +29,6 @@ void emptyList(LinkedList<T>& list)
     list = LinkedList<T>{};
 }
 
-void freeLightGeometry(SceneContext* s)
-{
-    for (MeshBuilder*& g : s->lightGeometry)
-        sceneReleaseBuilder(g);
-}
-
 void resetLightTables(SceneContext* s)
 {
     for (int32_t l = 0; l < SCENE_LIGHTS; ++l) {
@@ -50,6 +44,13 @@ uint8_t channel(float value)
 }
 
 }  // namespace
+
+void sceneFreeLightGeometry(SceneContext* s)
+{
+    for (MeshBuilder*& g : s->lightGeometry)
+        sceneReleaseBuilder(g);
+}
+
 
 SceneContext* sceneAllocate() { return new SceneContext(); }
 
@@ -256,6 +257,10 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->zfarDistance = s->zfarShadowDistance = s->zfarThirdDistance = 10000.0f;
     s->stencilShadowMode = 1;
     s->plantsFlag = 1;
+    mat4Identity(s->lightMatrix);
+    s->secondaryClassA = s->secondaryClassB = -1;
+    s->multiVector[0] = s->multiVector[2] = 0.0f;
+    s->multiVector[1] = 10.0f;
     s->lightmapCounter = 0;
     s->dayLightScale = 1.0f;
     s->isSecondary = 0;
@@ -300,7 +305,7 @@ void sceneClear(SceneContext* scene)
     std::fill(std::begin(s->scriptSettingLevels), std::end(s->scriptSettingLevels), uint8_t(0));
     s->sceneId = 0;
     sceneDetachClones(s);
-    freeLightGeometry(s);
+    sceneFreeLightGeometry(s);
     std::free(s->workBuffer);
     s->workBuffer = nullptr;
     std::memset(s->sceneText, 0, sizeof s->sceneText);
@@ -325,7 +330,7 @@ void sceneDestroyExtras(SceneContext* scene)
     std::fill(std::begin(s->probeFaceBuffers), std::end(s->probeFaceBuffers), nullptr);
     std::fill(std::begin(s->probeFaceMeshes), std::end(s->probeFaceMeshes), nullptr);
     s->probeEffect = nullptr;
-    freeLightGeometry(s);
+    sceneFreeLightGeometry(s);
     delete[] s->lightmapWorkBuffer;
     s->lightmapWorkBuffer = nullptr;
     for (char*& text : s->scriptTexts) {

@@ -10,6 +10,7 @@
 
 #include "device/d3d11/light_slots.h"
 #include "foundation/linked_list.h"
+#include "foundation/mat4.h"
 #include "foundation/vec.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_pack_header.h"
@@ -93,7 +94,11 @@ struct DrawListEntry {
     float key;
     int32_t index;
 };
-struct AddedPlacement;  // position, rotation and scaling records of an added object
+// One of an added object's four placement records (malloc).
+struct AddedPlacement {
+    Vec3 position, rotation, scaling;
+};
+struct PackPlant;
 struct OccluderEdge;
 struct MethodRef;       // a script method registered on an object
 struct PhysicsWorld;
@@ -336,6 +341,18 @@ struct SceneContext {
     uint8_t whiteShadows;                // plant shadow textures white instead of the scene colour
     int32_t plantShadowTextureBase;      // plant p's shadow texture is this + p
     int32_t envPrecalcTexture;
+
+    // Pack load: the values the loader resets and the pack settings it keeps for the writer.
+    Mat4 lightMatrix;                    // identity after a load
+    Vec3 sceneVectorA, sceneVectorB;     // (0, 0, 0) after a load
+    int32_t secondaryClassA, secondaryClassB;  // -1 after a load
+    uint8_t slotUploadRequests[SCENE_TEXTURE_SLOTS];
+    int32_t textureFlagsSwitch;          // 1 when the pack's textureSettings is 0
+    int32_t spareSetting;
+    float multiVector[3];                // the renderers' shared shadow vector, from the sun block
+    float animSettings[10];              // the animation block's settings 0 to 9
+    PackPlant* plantRecords;             // owned (new[]): the plant descriptions as loaded
+    int32_t plantRecordCount;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
@@ -363,3 +380,5 @@ void sceneClearEffectRegistry(SceneContext* scene);
 void sceneResetPlantThresholds(SceneContext* scene);
 // The three per-slot detail-state tables set to 0.
 void sceneClearSlotStates(SceneContext* scene);
+// Frees the light-geometry records, each with its two buffers.
+void sceneFreeLightGeometry(SceneContext* scene);

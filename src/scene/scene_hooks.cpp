@@ -33,6 +33,8 @@ void sceneReleaseBuffer(EffectBuffer*& entry)
 
 void sceneReleaseMesh(MeshObject*& entry)
 {
+    if (entry != nullptr)
+        sceneReleaseMesh(entry->extraMesh);
     meshDelete(entry);
     entry = nullptr;
 }

@@ -28,6 +28,8 @@ struct SceneHooks {
     void (*effectsClearSlots)(SceneContext* scene) = nullptr;
     // Render: deletes the built-in effects the scene owns.
     void (*effectsDeleteBuiltIns)(SceneContext* scene) = nullptr;
+    // Render: creates the built-in effects the scene is missing.
+    void (*effectsCreateBuiltIns)(SceneContext* scene) = nullptr;
     // Plants: frees both models of a plant (the first with its extra block) and deletes them.
     void (*vegetalModelFree)(VegetalModel* first, VegetalModel* second) = nullptr;
     // Physics: takes the scene's prop bodies out of its environments and releases those of the added

@@ -131,6 +131,8 @@ int16_t streamFlags(int32_t option, const TextureSlot& slot)
     return int16_t(t);
 }
 
+void uploadDecodedBump(SceneContext* s, int32_t i);
+
 void uploadDecodedSlot(SceneContext* s, int32_t i, int32_t jobOption)
 {
     TextureSlot& slot = s->textureSlots[i];
@@ -170,7 +172,13 @@ void uploadDecodedSlot(SceneContext* s, int32_t i, int32_t jobOption)
         freePtr(slot.remapped);
     }
     releaseUploadedPixels(s, slot, s->textureSlotAux[i]);
+    uploadDecodedBump(s, i);
+    if (s->keepTexturePixels != 0)
+        sceneReleaseSlotCopies(s, i);
+}
 
+void uploadDecodedBump(SceneContext* s, int32_t i)
+{
     TextureSlot& bump = s->bumpSlots[i];
     if (bump.inUse != 0 && bump.pixels != nullptr) {
         bump.stateFlags = streamFlags(s->bumpSlotOptions[i], bump);
@@ -190,8 +198,6 @@ void uploadDecodedSlot(SceneContext* s, int32_t i, int32_t jobOption)
             releaseUploadedPixels(s, bump, s->bumpSlotAux[i]);
         freePtr(bump.preparedNormals);
     }
-    if (s->keepTexturePixels != 0)
-        sceneReleaseSlotCopies(s, i);
 }
 
 void startDecodeThread(TextureDecodeJob* job)
@@ -312,6 +318,10 @@ void requestPlaneUpload(int32_t slot, int32_t plane)
 }
 
 } // namespace
+
+void sceneUploadDecodedSlot(SceneContext* s, int32_t i, int32_t option) { uploadDecodedSlot(s, i, option); }
+
+void sceneUploadDecodedBump(SceneContext* s, int32_t i) { uploadDecodedBump(s, i); }
 
 void sceneClearSlotRequests(SceneContext* s)
 {

@@ -62,6 +62,11 @@ void sceneBeginDeferredTextures(SceneContext* scene, int32_t option, bool holdBa
 // Applies decoded slots and starts decode threads; false when nothing deferred is pending.
 bool sceneUploadPendingTextures(SceneContext* scene);
 
+// A decoded slot to the device: the stream bit kept only over 1024 on both sides (then a 512 x 512
+// copy goes up), alpha from alphaPercent or the override table, the companion, pixels released as
+// the slot's flags say; then its bump the same way (sceneUploadDecodedBump).
+void sceneUploadDecodedSlot(SceneContext* scene, int32_t slot, int32_t option);
+void sceneUploadDecodedBump(SceneContext* scene, int32_t slot);
 void sceneUploadBumpSlot(SceneContext* scene, int32_t slot, const uint8_t* heights, int32_t width, int32_t height);
 // Switches a detail-streamed bump: mode 0 the low-detail copy, 1 full detail, 666 refresh.
 void sceneSetBumpDetail(SceneContext* scene, int32_t slot, int32_t mode);

@@ -1,5 +1,8 @@
 // packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]
 // packinfo --model FILE: the format, nodes, materials and textures of a model file.
+// packinfo --load PACK [--load PACK ...] [--save OUT [--flags N]]: loads the packs one after another
+// into one scene on the recording device, printing "loaded true|false" (or the refusal) and the
+// scene's counts after each; --save writes the scene as it stands then.
 // Prints what a scene pack holds, one fact a line (%g floats, quoted names). --check only sets the
 // status; --write writes the parsed pack back with the save flags N; --extract writes the embedded
 // files into DIR under their base names, never over a file that exists; --script prints script
@@ -8,7 +11,15 @@
 
 #include "mesh/mesh_record.h"
 #include "scene/bone_tree.h"
+#include "device/d3d11/atlas_grid.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
+#include "platform/d3d11/d3d11_device.h"
 #include "scene/model_file.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_load.h"
+#include "scene/scene_pack_write.h"
 #include "scene/scene_pack_writer.h"
 
 #include <cerrno>
@@ -16,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +36,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]\n");
+    std::fprintf(stderr, "usage: packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]\n"
+                         "       packinfo --load PACK [--load PACK ...] [--save OUT [--flags N]]\n");
     return 2;
 }
 
@@ -200,8 +214,76 @@ int printModel(const char* path) {
     return 0;
 }
 
+void printScene(const SceneContext& s) {
+    int32_t textures = 0, bumps = 0, embedded = 0, lightmaps = 0, buffers = 0;
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
+        textures += s.textureSlots[i].inUse != 0;
+        bumps += s.bumpSlots[i].inUse != 0;
+    }
+    for (ListNode<EmbeddedFile*>* n = s.embeddedFiles.first; n != nullptr; n = n->next) ++embedded;
+    if (s.device != nullptr && s.device->atlasList != nullptr)
+        for (ListNode<AtlasEntry>* n = s.device->atlasList->first; n != nullptr; n = n->next) ++lightmaps;
+    for (int32_t i = 0; i < SCENE_OBJECTS; ++i) buffers += (s.worldBuffers[i] != nullptr) + (s.addedBuffers[i] != nullptr);
+    std::printf("scene worlds %d added %d lights %d textures %d bumps %d embedded %d lightmaps %d buffers %d\n",
+                s.worldCount, s.addedCount, s.lightCount, textures, bumps, embedded, lightmaps, buffers);
+}
+
+int loadScenes(int argc, char** argv) {
+    std::vector<const char*> packs;
+    const char* out = nullptr;
+    long flags = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--load" && i + 1 < argc && !out) {
+            packs.push_back(argv[++i]);
+        } else if (arg == "--save" && i + 1 < argc && !out) {
+            out = argv[++i];
+        } else if (arg == "--flags" && out && i + 1 < argc && number(argv[i + 1], &flags)) {
+            ++i;
+        } else {
+            return usage();
+        }
+    }
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    auto device = std::make_unique<RenderDevice>();
+    if (devCreateOrResize(*device, 64, 64) != 1) {
+        std::fprintf(stderr, "packinfo: no recording device\n");
+        return 1;
+    }
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    scene->device = device.get();
+    int status = 0;
+    for (const char* pack : packs) {
+        std::string refusal;
+        const bool loaded = scenePackLoad(scene, pack, 0, &refusal);
+        if (refusal.empty()) {
+            std::printf("loaded %s\n", loaded ? "true" : "false");
+        } else {
+            std::printf("%s\n", refusal.c_str());
+            status = 1;
+        }
+        printScene(*scene);
+    }
+    if (out) {
+        ScenePackSaveRequest request;
+        request.flags = int32_t(flags);
+        request.geometry = scene->highQualityMode == 1;
+        std::string error;
+        if (!scenePackWrite(scene, out, request, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = 1;
+        }
+    }
+    sceneClear(scene);
+    sceneFreeObjects(scene, 1);
+    sceneDestroyExtras(scene);
+    delete scene;
+    return status;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "--load") == 0) return loadScenes(argc, argv);
     if (std::strcmp(argv[1], "--model") == 0) return argc == 3 ? printModel(argv[2]) : usage();
     const char* path = argv[1];
     const std::string action = argc > 2 ? argv[2] : "";

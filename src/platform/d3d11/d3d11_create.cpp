@@ -86,3 +86,11 @@ HRESULT d3d11CreateRecordingDevice(const DXGI_SWAP_CHAIN_DESC* desc, D3D11CallLo
     immediate->AddRef();
     return S_OK;
 }
+
+HRESULT d3d11CreateRecordingDeviceAndSwapChain(void*, uint32_t, void*, uint32_t, const D3D_FEATURE_LEVEL*, uint32_t,
+                                               uint32_t, const DXGI_SWAP_CHAIN_DESC* desc, D3D11SwapChain** swapChain,
+                                               D3D11Device** device, D3D_FEATURE_LEVEL* featureLevel,
+                                               D3D11DeviceContext** context) {
+    if (featureLevel) *featureLevel = D3D_FEATURE_LEVEL_11_0;
+    return d3d11CreateRecordingDevice(desc, nullptr, swapChain, device, context);
+}

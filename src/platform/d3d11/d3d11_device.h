@@ -228,6 +228,13 @@ HRESULT D3D11CreateDeviceAndSwapChain(void* adapter, uint32_t driverType, void* 
 HRESULT d3d11CreateRecordingDevice(const DXGI_SWAP_CHAIN_DESC* desc, D3D11CallLog* log,
                                    D3D11SwapChain** swapChain, D3D11Device** device,
                                    D3D11DeviceContext** context);
+// The recording double behind the creation function's signature, with no log: for tools and fuzz
+// targets that run device code without a display (devCreateDeviceFn).
+HRESULT d3d11CreateRecordingDeviceAndSwapChain(void* adapter, uint32_t driverType, void* software, uint32_t flags,
+                                               const D3D_FEATURE_LEVEL* featureLevels, uint32_t featureLevelCount,
+                                               uint32_t sdkVersion, const DXGI_SWAP_CHAIN_DESC* desc,
+                                               D3D11SwapChain** swapChain, D3D11Device** device,
+                                               D3D_FEATURE_LEVEL* featureLevel, D3D11DeviceContext** context);
 
 // Why the last GL device creation failed ("" after success); for the error message of the caller.
 std::string d3d11LastCreateError();

@@ -1,0 +1,363 @@
+#include "scene/scene_pack_load.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "device/d3d11/atlas_grid.h"
+#include "device/d3d11/texture_slots.h"
+#include "mesh/mesh_swap.h"
+#include "pack_fixtures.h"
+#include "player/keyframe_store.h"
+#include "scene/bone_tree.h"
+#include "scene/embedded_files.h"
+#include "scene/scene_pack_parse.h"
+#include "scene/scene_pack_write.h"
+#include "scene/slot_uploads.h"
+#include "scene_fixtures.h"
+
+namespace {
+
+std::vector<uint8_t> packBytes(const ScenePackRecord& r, int32_t flags, bool geometry)
+{
+    ScenePackSaveOptions options;
+    options.flags = flags;
+    options.geometry = geometry;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(scenePackRecordBytes(r, options, &bytes, &error)) << error;
+    return bytes;
+}
+
+class PackLoad : public DeviceSceneTest {
+protected:
+    void SetUp() override
+    {
+        DeviceSceneTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("pack_load_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        lightmapSize = 16;
+        DeviceSceneTest::TearDown();
+    }
+    std::string file(const char* name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    int32_t atlasEntries() const
+    {
+        int32_t n = 0;
+        for (ListNode<AtlasEntry>* e = device->atlasList->first; e != nullptr; e = e->next)
+            ++n;
+        return n;
+    }
+    int32_t worldBuffers() const
+    {
+        int32_t n = 0;
+        for (EffectBuffer* b : scene->worldBuffers)
+            n += b != nullptr;
+        return n;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(PackLoad, FullPackIsAppliedBlockByBlock)
+{
+    ScenePackRecord r = fullRecord(false);
+    const std::string path = file("full.yub", packBytes(r, 0, true));
+    std::string refusal = "unset";
+    EXPECT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0, &refusal));
+    EXPECT_EQ(refusal, "");
+    SceneContext& s = *scene;
+    EXPECT_STREQ(s.scenePath, path.c_str());
+    EXPECT_STREQ(s.sceneText, "scene text");
+    EXPECT_STREQ(s.scriptTexts[2], "third");
+    ASSERT_EQ(s.worldCount, 2);
+    ASSERT_EQ(s.addedCount, 2);
+    EXPECT_STREQ(s.worldObjects[0]->name, "wall");
+    EXPECT_EQ(s.worldObjects[0]->secondTexture, 5);
+    EXPECT_EQ(s.worldObjects[0]->renderFlags0, 2);
+    EXPECT_EQ(s.worldObjects[0]->hidden, 0);  // shown once loaded
+    EXPECT_EQ(s.worldObjects[0]->visited, 1);
+    EXPECT_STREQ(s.addedObjects[0]->text, "glow=1");
+    EXPECT_EQ(s.addedObjects[0]->envMapped, 1);
+    ASSERT_NE(s.addedPlacements[0][2], nullptr);
+    EXPECT_FLOAT_EQ(s.addedPlacements[0][2]->scaling.z, 9.0f);
+    ASSERT_NE(s.addedObjects[0]->extraMesh, nullptr);
+    EXPECT_EQ(s.addedObjects[0]->extraMesh->objectStatus, 1);
+    EXPECT_EQ(s.addedObjects[1]->morphKeyCount, 2);
+    EXPECT_EQ(s.worldObjects[0]->morphKeyCount, 2);
+    EXPECT_FLOAT_EQ(s.worldObjects[0]->vertices[0].position.x, 0.25f);  // key 0 is the shape
+    ASSERT_NE(s.worldBoneTrees[0], nullptr);
+    EXPECT_EQ(s.worldObjects[0]->boneSetting1, 11);
+    ASSERT_EQ(s.worldNodeCount[0], 2);
+    EXPECT_EQ(s.worldNodes[0][0]->childCount, 1);
+    EXPECT_EQ(s.worldNodes[0][0]->children[0], s.worldNodes[0][1]);
+    EXPECT_EQ(s.worldObjects[0]->vertices[2].blendIndices[0], 2);
+    EXPECT_FLOAT_EQ(s.worldObjects[0]->vertices[2].colour.y, 0.25f);
+    EXPECT_EQ(s.sceneId, 77);
+    EXPECT_EQ(s.plantCount, 1);
+    EXPECT_EQ(s.plantRecords[0].buildValue, 99);
+    // Lights: the device's slots, disabled for the nearest-light search, and the scene's copy.
+    EXPECT_EQ(s.lightCount, 2);
+    EXPECT_EQ(device->lightCounter, 2);
+    EXPECT_FLOAT_EQ(device->lights[1].position.x, 8.0f);
+    EXPECT_EQ(device->lights[1].inUse, 0);
+    EXPECT_EQ(s.sceneLights[1].flag, 1);
+    EXPECT_FLOAT_EQ(s.lightFalloff[1], 0.5f);
+    EXPECT_EQ(s.lightValues[0], 3);
+    // The raw texture went up at once, its bump with it; other slots got no placeholder.
+    EXPECT_EQ(s.textureSlots[7].inUse, 1);
+    EXPECT_TRUE(devTextureExists(*device, 7));
+    EXPECT_EQ(s.bumpSlots[7].inUse, 1);
+    ASSERT_NE(sceneFindEmbeddedFile(&s, "data.bin"), nullptr);
+    EXPECT_EQ(sceneFindEmbeddedFile(&s, "data.bin")->size, 3000);
+    // Point data replaced the cloud's normals and colours.
+    EXPECT_FLOAT_EQ(s.worldObjects[1]->vertices[1].colour.w, 13.0f / 4);
+    EXPECT_EQ(s.highQualityMode, 1);
+    EXPECT_EQ(s.animSettings[4], 2.0f);
+    EXPECT_EQ(s.keyframes->keyCount, 1);
+}
+
+TEST_F(PackLoad, MissingOrRefusedPackChangesNothing)
+{
+    ScenePackRecord r = fullRecord(false);
+    const std::vector<uint8_t> good = packBytes(r, 0, true);
+    const std::string path = file("good.yub", good);
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    const int32_t atlas = atlasEntries();
+    std::vector<uint8_t> lights(sizeof device->lights);
+    std::memcpy(lights.data(), device->lights, lights.size());
+    const MeshObject* wall = scene->worldObjects[0];
+    ScenePackRecord parsed;
+    std::string error;
+    ASSERT_TRUE(scenePackParseMemory(good.data(), good.size(), "good.yub", &parsed, &error));
+
+    std::vector<std::string> bad = {(dir / "missing.yub").string()};
+    // Cut inside every block that has a length: the parse refuses each before anything changes.
+    for (const PackBlockSpan& block : parsed.blocks)
+        if (block.bytes > 8 && block.number < 25)
+            bad.push_back(file(("cut" + std::to_string(block.number) + ".yub").c_str(),
+                               std::vector<uint8_t>(good.begin(), good.begin() + int64_t(block.offset + block.bytes / 2))));
+    // A count far beyond the data: the world-object count of the per-object form.
+    for (const PackBlockSpan& block : parsed.blocks)
+        if (block.number == 12) {
+            std::vector<uint8_t> big = good;
+            const int32_t count = 1 << 20;
+            std::memcpy(&big[block.offset], &count, 4);
+            bad.push_back(file("count.yub", big));
+        }
+    for (const std::string& p : bad) {
+        std::string refusal;
+        EXPECT_FALSE(scenePackLoad(scene.get(), p.c_str(), 0, &refusal)) << p;
+        EXPECT_NE(refusal, "") << p;
+        EXPECT_STREQ(scene->scenePath, path.c_str());
+        EXPECT_EQ(scene->worldCount, 2);
+        EXPECT_EQ(scene->worldObjects[0], wall);
+        EXPECT_EQ(scene->textureSlots[7].inUse, 1);
+        EXPECT_TRUE(devTextureExists(*device, 7));
+        EXPECT_EQ(atlasEntries(), atlas);
+        EXPECT_EQ(std::memcmp(lights.data(), device->lights, lights.size()), 0) << p;
+    }
+}
+
+TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
+{
+    ScenePackRecord r = fullRecord(false);
+    const std::string path = file("plain.yub", packBytes(r, 0, false));
+    std::string refusal;
+    EXPECT_FALSE(scenePackLoad(scene.get(), path.c_str(), 0, &refusal));
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(scene->worldCount, 2);
+    EXPECT_EQ(worldBuffers(), 0);
+    EXPECT_EQ(scene->worldShadowBuffers[1], nullptr);
+    EXPECT_EQ(scene->highQualityMode, 0);
+    // Slot 7 has its own bump; no other slot is in use, so no placeholder either way: check one that is.
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
+        if (i != 7)
+            EXPECT_EQ(scene->bumpSlots[i].inUse, 0) << i;
+    }
+}
+
+TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.boneTrees.clear();
+    r.nodeLists.clear();
+    r.worldMorphKeys.clear();
+    r.boneWeights.clear();
+    const std::string path = file("b.yub", packBytes(r, 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    ASSERT_NE(scene->worldBuffers[0], nullptr);
+    EXPECT_EQ(scene->worldEdgeBuffers[0], scene->worldBuffers[0]);  // no clipped buffer: the main one
+    EXPECT_NE(scene->worldShadowBuffers[0], nullptr);
+    // Every used slot has a bump: slot 7 its own.
+    EXPECT_EQ(scene->bumpSlots[7].inUse, 1);
+}
+
+TEST_F(PackLoad, ProgressTextsInOrder)
+{
+    static std::vector<std::string> seen;
+    seen.clear();
+    scene->loadProgress = [](const char* text, float) { seen.push_back(text); };
+    const std::string path = file("p.yub", packBytes(fullRecord(false), 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    const std::vector<std::string> want = {"keyframes...", "vegetals...", "world precalc...", "lightmaps...",
+                                           "world objects...", "objects added...", "misc stuffs...", "textures...",
+                                           "bump maps...", "...", "...", "post...", "compile needed shaders...",
+                                           "ligthing and shadows...", "bounds, links...", "bump map void...",
+                                           "vertex buffer creations...", "settings..."};
+    EXPECT_EQ(seen, want);
+}
+
+// Plants whose descriptions are equal share the latest earlier match; generated ones step the level
+// offset by 3.
+struct PlantLog {
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> l;
+        return l;
+    }
+};
+
+TEST_F(PackLoad, EqualPlantsShareTheLatestMatch)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.plants.clear();
+    for (int32_t kind : {1, 2, 1, 1}) {
+        PackPlant p;
+        p.kind = kind;
+        r.plants.push_back(p);
+    }
+    const std::string path = file("plants.yub", packBytes(r, 0, true));
+    PlantLog::lines().clear();
+    static int32_t made = 0;
+    made = 0;
+    scenePlantBuildHooks.create = [](SceneContext*, const PackPlant&, bool) {
+        return reinterpret_cast<VegetalModel*>(intptr_t(++made));
+    };
+    scenePlantBuildHooks.paramsEqual = [](VegetalModel*, const PackPlant& a, VegetalModel*, const PackPlant& b) {
+        return a.kind == b.kind;
+    };
+    scenePlantBuildHooks.share = [](VegetalModel* m, const PackPlant&, VegetalModel* other) {
+        PlantLog::lines().push_back("share " + std::to_string(intptr_t(m)) + "<" + std::to_string(intptr_t(other)));
+    };
+    scenePlantBuildHooks.generate = [](VegetalModel* m, const PackPlant&, int32_t offset, int32_t set) {
+        PlantLog::lines().push_back("gen " + std::to_string(intptr_t(m)) + " " + std::to_string(offset) + " " +
+                                    std::to_string(set));
+    };
+    scenePackLoad(scene.get(), path.c_str(), 0);
+    scenePlantBuildHooks = ScenePlantBuildHooks{};
+    // The test's models are not real: forget them before the scene frees its plants.
+    for (auto& pair : scene->plantModels)
+        pair[0] = pair[1] = nullptr;
+    const std::vector<std::string> want = {"gen 1 0 0",  "gen 2 0 1",  "gen 3 3 0", "gen 4 3 1",
+                                           "share 5<1", "share 6<2", "share 7<5", "share 8<6"};
+    EXPECT_EQ(PlantLog::lines(), want);
+    EXPECT_EQ(scene->plantCount, 4);
+}
+
+TEST_F(PackLoad, DeferredTexturesShowTheirAverageColourFirst)
+{
+    ScenePackRecord r = fullRecord(true);  // PNG and JPEG 2000 copies (no decoder: average colours)
+    const std::string path = file("deferred.yub", packBytes(r, 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DEFERRED_TEXTURES));
+    for (int32_t slot : {2, 7}) {
+        EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
+        EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
+        EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
+    }
+    EXPECT_EQ(scene->deferredTextures, 1);
+    // The pending uploads run to the end before the scene goes.
+    for (int i = 0; i < 2000 && scene->deferredTextures != 0; ++i) {
+        sceneUploadPendingTextures(scene.get());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(scene->deferredTextures, 0);
+}
+
+TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
+{
+    ScenePackRecord r = fullRecord(false);
+    const std::string path = file("src.yub", packBytes(r, 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    const std::string out = (dir / "out.yub").string();
+    ScenePackSaveRequest request;
+    request.flags = SCENE_PACK_SAVE_PACK;
+    std::string error;
+    ASSERT_TRUE(scenePackWrite(scene.get(), out.c_str(), request, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(scenePackParse(out.c_str(), &back, &error)) << error;
+    EXPECT_EQ(back.project.header.packMode, 3);
+    ASSERT_EQ(back.worldObjects.size(), 2u);
+    ASSERT_EQ(back.addedObjects.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const MeshObject& want = *scene->worldObjects[i];
+        const MeshObject& got = *back.worldObjects[i].mesh;
+        EXPECT_STREQ(got.name, want.name);
+        EXPECT_EQ(got.vertexCount, want.vertexCount);
+        EXPECT_EQ(got.faceCount, want.faceCount);
+        EXPECT_FLOAT_EQ(got.position.x, want.position.x);
+        EXPECT_FLOAT_EQ(got.rotation.y, want.rotation.y);
+        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (int32_t v = 0; v < want.vertexCount; ++v)
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = std::min(lo[c], (&want.vertices[v].position.x)[c]);
+                hi[c] = std::max(hi[c], (&want.vertices[v].position.x)[c]);
+            }
+        for (int32_t v = 0; v < want.vertexCount; ++v)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR((&got.vertices[v].position.x)[c], (&want.vertices[v].position.x)[c],
+                            (hi[c] - lo[c]) / 65535 + 1e-6f);
+        for (int32_t f = 0; f < want.faceCount; ++f) {
+            EXPECT_EQ(got.faces[f].v0, want.faces[f].v0);
+            EXPECT_EQ(got.faces[f].texture, want.faces[f].texture);
+        }
+    }
+    EXPECT_EQ(back.addedObjects[0].text, "glow=1");
+    EXPECT_EQ(back.lights.size(), 2u);
+    EXPECT_EQ(back.boneTrees.size(), 1u);
+    EXPECT_EQ(back.embeddedFiles.size(), 2u);
+    EXPECT_EQ(back.extraMeshes.size(), 1u);
+    EXPECT_EQ(back.worldMorphKeys.size(), 1u);
+    // The faceless world object travels in the point data; the texture (raw in the scene) goes raw.
+    ASSERT_EQ(back.pointData.size(), 1u);
+    EXPECT_EQ(back.pointData[0].worldIndex, 1);
+    EXPECT_EQ(back.project.header.rawTextures, 1);
+    // And the written file loads into a scene again.
+    EXPECT_FALSE(scenePackLoad(scene.get(), out.c_str(), 0));  // written without its geometry
+    EXPECT_EQ(scene->worldCount, 2);
+}
+
+TEST_F(PackLoad, SceneWithoutTexturesWritesGreySlotColours)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.textures.clear();
+    r.bumps.clear();
+    const std::string path = file("nt.yub", packBytes(r, 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    const std::string out = (dir / "nt_out.yub").string();
+    std::string error;
+    ASSERT_TRUE(scenePackWrite(scene.get(), out.c_str(), ScenePackSaveRequest{}, &error)) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(scenePackParse(out.c_str(), &back, &error)) << error;
+    EXPECT_EQ(back.project.header.texturesVersion, 0);
+    EXPECT_TRUE(back.textures.empty());
+    ASSERT_EQ(back.slotColours.size(), 448u);
+    for (uint32_t c : back.slotColours)
+        EXPECT_EQ(c, 0xff707070u);
+}
+
+}  // namespace
