@@ -78,7 +78,7 @@ struct TestScene {
     }
 
     ~TestScene() {
-        sceneObjects = sceneObjectsNone();
+        if (sceneObjects.worldCount == &worldCount) sceneObjects = sceneObjectsNone();
         for (EffectBuffer** table : {plain, second, skinned, previousSkinned, addedBuffers})
             for (int32_t i = 0; i < SCENE_OBJECT_SLOTS; ++i) {
                 // A record held by several slots is released once.
