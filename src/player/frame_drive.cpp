@@ -11,6 +11,7 @@
 #include "player/display_state.h"
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"
+#include "player/frame_refresh.h"
 #include "player/frame_step.h"
 #include "player/frame_timer.h"
 #include "player/input_state.h"
@@ -18,14 +19,18 @@
 #include "player/loading_screen.h"
 #include "player/run_control.h"
 #include "player/run_start.h"
+#include "player/scene_objects.h"
 #include "player/script_frame.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/view_camera.h"
+#include "player/view_input.h"
 #include "player/window_proc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 int32_t viewWidth = 0;
 int32_t viewHeight = 0;
@@ -42,6 +47,7 @@ float defaultFarPlane = 6666.0f;
 namespace {
 
 constexpr int32_t KEY_TAB = 9;
+constexpr int32_t KEY_F7 = 118;
 constexpr int32_t KEY_F10 = 121;
 constexpr int32_t KEY_LEFT_SHIFT = 160;
 constexpr float EFFECT_CLOCK_WRAP = 301.5929f;
@@ -66,6 +72,16 @@ void restartKey() {
     timeDt() = 1.0f;
     if (playerParam(PARAM_EXECUTESCRIPT)) runStart();
     frameTimerReset();
+}
+
+// F7 held: every object's buffers are rebuilt by the next refresh.
+void markAllObjectsChanged() {
+    const SceneObjects& s = sceneObjects;
+    for (auto [table, count] : {std::pair{s.worldObjects, *s.worldCount}, std::pair{s.addedObjects, *s.addedCount}}) {
+        const int32_t n = table ? std::clamp(count, 0, SCENE_OBJECT_SLOTS) : 0;
+        for (int32_t i = 0; i < n; ++i)
+            if (table[i] != nullptr) table[i]->changed = 1;
+    }
 }
 
 void setTextureShifts(RenderDevice& device, int32_t shift) {
@@ -258,9 +274,13 @@ void frameDrive() {
         lastBumpSlotSetting = bumpSlotSetting;
         frameHooks.effectsBindSamplers();
     }
-    if (std::isnan(viewCamera.zoom)) viewCamera.zoom = 15.0f;
+    if (std::isnan(viewCamera.zoom) || std::isnan(zoomSpeed)) {
+        viewCamera.zoom = 15.0f;
+        zoomSpeed = 0.0f;
+    }
     if (std::isnan(timeDt())) timeDt() = 1.0f;
     frameHooks.sceneSaveObjectRadii();
+    if (doubleClickFrames > 0) --doubleClickFrames;
     frameHooks.sceneSetScreenScale(float(viewWidth) / float(devTargetWidth(device)),
                                    float(viewHeight) / float(devTargetHeight(device)), effectClock);
     followWindowSize(device);
@@ -268,8 +288,11 @@ void frameDrive() {
     viewHeight = device.height;
     resizePending = 0;
     const float factor = glowFactor(glowValue());
+    frameCameraPlacement();
+    frameRefreshObjects();
 
     if (devFrameBegin(device)) {
+        if (inputState.keys[KEY_F7]) markAllObjectsChanged();
         if (!drawFrame(device, factor)) {
             frameInProgress = 0;
             return;

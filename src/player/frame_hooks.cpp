@@ -35,7 +35,6 @@ FrameHooks frameHooksNone() {
     h.sceneBumpSlotSetting = zero;
     h.effectsBindSamplers = nothing;
     h.sceneSaveObjectRadii = nothing;
-    h.sceneSetCurrentObjects = nothingTwo;
     h.fontDrawString = nothingText;
     h.fontGlyphHeight = zero;
     h.sceneStartup = nothing;

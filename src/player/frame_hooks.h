@@ -28,7 +28,6 @@ struct FrameHooks {
     int32_t (*sceneBumpSlotSetting)();              // the scene's bump-slot setting
     void (*effectsBindSamplers)();                  // run when that setting changes
     void (*sceneSaveObjectRadii)();
-    void (*sceneSetCurrentObjects)(int32_t first, int32_t second);
     // The frame-rate text (F10) in the default text font.
     void (*fontDrawString)(const char* text, float x, float y, float size, float r, float g, float b);
     int32_t (*fontGlyphHeight)();

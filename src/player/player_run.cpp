@@ -24,10 +24,12 @@
 #include "player/run_control.h"
 #include "player/run_start.h"
 #include "player/run_stop_watch.h"
+#include "player/scene_objects.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
+#include "player/view_input.h"
 #include "script/run_stop.h"
 
 #include <cstdio>
@@ -136,7 +138,8 @@ bool playerStartup() {
     startupReplicateSource();
     devAtlasFree(device);
     frameHooks.textureSlotMakeWhite(0, 128);
-    frameHooks.sceneSetCurrentObjects(-1, -1);
+    *sceneObjects.currentObject = -1;
+    *sceneObjects.currentObjectSecond = -1;
     previousCurrentObject.first = -1;
     previousCurrentObject.second = -1;
     objectBufferReadMode = 0;
@@ -210,7 +213,10 @@ int playerRun() {
                     stop = true;
                 }
             }
-            if (!stop) frameDrive();
+            if (!stop) {
+                frameInputBookkeeping();
+                frameDrive();
+            }
             if (inputState.keys[KEY_F5]) {
                 inputState.keys[KEY_F5] = 0;
                 shadowMode = (shadowMode + 1) % 3;

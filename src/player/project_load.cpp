@@ -4,14 +4,17 @@
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/render_device.h"
 #include "player/startup_device.h"
+#include "player/frame_refresh.h"
 #include "player/frame_timer.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/project_texts.h"
 #include "player/run_control.h"
+#include "player/scene_objects.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/script_frame.h"
+#include "player/selection_state.h"
 #include "player/view_camera.h"
 
 #include <cstdio>
@@ -107,7 +110,13 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     projectLoadInstallHostHooks();
     resetScriptHost();
     programSwitchFunction = nullptr;
+    // The refresh starts from the pair the pack left and the world kind.
+    previousCurrentObject.first = *sceneObjects.currentObject;
+    previousCurrentObject.second = *sceneObjects.currentObjectSecond;
+    previousCurrentObject.kind = 0;
+    currentObjectKind = 0;
     const bool compiled = mainProgramText.empty() || playerCompileMain(666);
+    sceneObjectNamesCheck();
     machineState = 1;
     frameTimerReset();
     return compiled;

@@ -8,6 +8,7 @@
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"
 #include "player/keyframe_store.h"
+#include "player/scene_objects.h"
 #include "player/startup_meshes.h"
 #include "script/text_scratch.h"
 
@@ -45,6 +46,7 @@ void staticSetup(const StaticSetupRows& above) {
     textScratchRow();
     keyframeStoreRow();
     RenderDevice& device = renderDevice();  // in its pre-device state: 1024 x 768, nothing created
+    sceneObjects = sceneObjectsNone();  // the main scene's row fills it
     if (above.mainScene) above.mainScene();
     deviceEffectTableRow(device);
     triangulationEpsilonsRow();

@@ -3,6 +3,7 @@
 #include "device/d3d11/draw_selection.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/scene_player_objects.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,4 +28,5 @@ void sceneStaticSetup() {
     sceneHooks.devHookTablesInit = hookTablesInit;
     sceneHooks.effectsClearSlots = builtinSlotsClear;
     sceneConstruct(&mainScene);
+    sceneInstallPlayerObjects();
 }

@@ -1,0 +1,127 @@
+// The frame driver's share of the object refresh and the viewer camera, on a small scene of the
+// test's own.
+
+#include "player_fixture.h"
+#include "test_scene.h"
+
+#include "player/frame_drive.h"
+#include "player/frame_refresh.h"
+#include "player/input_state.h"
+#include "player/project_load.h"
+#include "player/selection_state.h"
+#include "player/view_camera.h"
+#include "player/view_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t KEY_F7 = 118;
+
+class FrameObjects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetPlayerState();
+        scriptHostOps = fakeScriptHostOps();
+        restartPauseHook = noPause;
+        inputState = InputState{};
+        previousCurrentObject = {-1, -1, 0};
+        refreshLastAddedCount = refreshLastWorldCount = 0;
+        scene = installTestScene();
+    }
+    void TearDown() override {
+        inputState = InputState{};
+        scene.reset();
+        scriptHostOps = scriptHostOpsUnavailable();
+        resetPlayerState();
+    }
+    int32_t changedCount() const {
+        int32_t n = 0;
+        for (int32_t i = 0; i < scene->worldCount; ++i) n += scene->world[i]->changed;
+        for (int32_t i = 0; i < scene->addedCount; ++i) n += scene->added[i]->changed;
+        return n;
+    }
+    std::unique_ptr<TestScene> scene;
+};
+
+// F7 held marks every object in each frame it is held, so the next frame's refresh rebuilds them all.
+TEST_F(FrameObjects, F7HeldRebuildsEveryObjectEachFrame) {
+    scene->addWorld("a");
+    scene->addWorld("b");
+    scene->addAdded("c");
+    inputState.keys[KEY_F7] = 1;
+    frameDrive();
+    EXPECT_EQ(TestScene::events, (std::vector<std::string>{"unlink", "parse 0"}));
+    EXPECT_EQ(changedCount(), 3);
+
+    TestScene::events.clear();
+    frameDrive();
+    EXPECT_EQ(TestScene::events, (std::vector<std::string>{"parse 0"}));
+    EXPECT_EQ(changedCount(), 3);
+
+    inputState.keys[KEY_F7] = 0;
+    TestScene::events.clear();
+    frameDrive();
+    EXPECT_EQ(TestScene::events, (std::vector<std::string>{"parse 0"}));
+    EXPECT_EQ(changedCount(), 0);
+    for (int32_t i = 0; i < 2; ++i) {
+        ASSERT_NE(scene->plain[i], nullptr);
+        EXPECT_EQ(scene->plain[i]->formatFlags, REFRESH_PLAIN_FORMAT & ~0x800000);
+    }
+    ASSERT_NE(scene->addedBuffers[0], nullptr);
+
+    TestScene::events.clear();
+    frameDrive();
+    EXPECT_TRUE(TestScene::events.empty());
+}
+
+// The driver counts the double click down, repairs a broken zoom and places the camera.
+TEST_F(FrameObjects, TheDriverKeepsTheCameraState) {
+    doubleClickFrames = DOUBLE_CLICK_FRAMES;
+    zoomSpeed = NAN;
+    viewCamera.zoom = 3.0f;
+    cameraPlacement = cameraPlacementDefaults();
+    cameraPlacement.cameraMode = CAMERA_MODE_SCENE;
+    scene->cameraEye = {0, 0, -4};
+    scene->cameraTarget = {0, 0, 0};
+    frameDrive();
+    EXPECT_EQ(doubleClickFrames, DOUBLE_CLICK_FRAMES - 1);
+    EXPECT_EQ(zoomSpeed, 0.0f);
+    EXPECT_EQ(viewCamera.zoom, 15.0f);
+    EXPECT_NEAR(viewMatrix.m[14], 4.0f, 1e-5f);  // the origin 4 ahead of the scene's eye
+    cameraPlacement = cameraPlacementDefaults();
+    doubleClickFrames = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Project load takes the pair the pack left as the refresh's starting point, with the world kind,
+// and checks the loaded objects' names once the program is compiled.
+class ProjectLoadObjects : public PlayerRun {};
+
+TEST_F(ProjectLoadObjects, TheLoadTakesThePairAndChecksTheNames) {
+    writePack("main.yub", "main");
+    auto scene = installTestScene();
+    scene->addWorld("arch.3ds");
+    scene->addWorld("arch");
+    scene->addAdded("lamp$");
+    scene->currentObject = 4;
+    scene->currentObjectSecond = 2;
+    currentObjectKind = 1;
+    previousCurrentObject = {-1, -1, 1};
+    ASSERT_TRUE(projectLoad((folder / "main.yub").c_str(), 0));
+    EXPECT_EQ(previousCurrentObject.first, 4);
+    EXPECT_EQ(previousCurrentObject.second, 2);
+    EXPECT_EQ(previousCurrentObject.kind, 0);
+    EXPECT_EQ(currentObjectKind, 0);
+    EXPECT_STREQ(scene->world[0]->name, "WORLD");
+    EXPECT_STREQ(scene->world[1]->name, "arch");
+    EXPECT_STREQ(scene->added[0]->name, "ADDED");
+    previousCurrentObject = {-1, -1, 0};
+}
+
+}  // namespace
