@@ -102,6 +102,13 @@ public:
             step.left = floatStep(node);
             return &step;
         }
+        if ((node->kind == EXPR_ADD || (node->kind == EXPR_SUB && node->next == nullptr)) && node->left != nullptr &&
+            node->right != nullptr && node->left->intLeaf != nullptr && node->right->intLeaf != nullptr) {
+            step.op = node->kind == EXPR_ADD ? PLAN_I_ADD_LEAVES : PLAN_I_SUB_LEAVES;
+            step.intLeaf = node->left->intLeaf;
+            step.rightLeaf = node->right->intLeaf;
+            return &step;
+        }
         switch (node->kind) {
         case EXPR_ADD: return binary(step, PLAN_I_ADD, node, true);
         case EXPR_SUB: return node->next == nullptr ? binary(step, PLAN_I_SUB, node, true) : &step;
@@ -282,11 +289,11 @@ void buildCallPlan(CompiledFunction* function)
     for (int32_t i = 0; i < function->lineCount; ++i) {
         planLine(builder, function->lines[i], storage->lines[static_cast<size_t>(i)]);
     }
+    // Generated code is reached through a line's code pointers only (handlers run the second one).
     storage->runsCode = false;
     for (const PlanLine& line : storage->lines) {
-        const uint8_t kind = line.kind;
-        storage->runsCode = storage->runsCode || kind == PLAN_LINE_CODE || kind == PLAN_LINE_CODE_CONDITION ||
-                            kind == PLAN_LINE_OTHER;
+        storage->runsCode = storage->runsCode || line.kind == PLAN_LINE_CODE || line.kind == PLAN_LINE_CODE_CONDITION ||
+                            line.line->jitCode != nullptr || line.line->jitCode2 != nullptr;
     }
     storage->planLines = storage->lines.data();
     storage->lineCount = function->lineCount;

@@ -20,6 +20,8 @@ struct SourceLine;
 // Steps of a flattened tree. The I_ steps give an int, the F_ steps a float.
 enum PlanOp : uint8_t {
     PLAN_I_LEAF,        // *intLeaf
+    PLAN_I_ADD_LEAVES,  // *intLeaf + *rightLeaf, wrapping: the commonest argument and index shapes
+    PLAN_I_SUB_LEAVES,
     PLAN_I_FLOAT_LEAF,  // a float leaf truncated
     PLAN_I_ADD,         // wrapping int arithmetic on int steps
     PLAN_I_SUB,
@@ -44,6 +46,7 @@ struct PlanStep {
     uint8_t op;
     int32_t argCount;                      // calls: arguments in the call node's list
     const int32_t* intLeaf;
+    const int32_t* rightLeaf;
     const float* floatLeaf;
     const PlanStep* left;
     const PlanStep* right;

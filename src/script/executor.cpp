@@ -1386,6 +1386,17 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
 int32_t planInt(CompiledFunction* function, const PlanStep* step);
 float planFloat(CompiledFunction* function, const PlanStep* step);
 
+// Plans stand for the installed evaluators, call hooks, binding and frame services; stand-ins that
+// tests install take the line loop and the trees.
+inline bool planServicesInstalled()
+{
+    return executorHooks.evalTreeInt == treeIntEntry && executorHooks.evalTreeFloat == treeFloatEntry &&
+           executorHooks.evalCondition == conditionEntry && treeCallIntHook == runTreeCallInt &&
+           treeCallFloatHook == runTreeCallFloat && executorHooks.bindCallArguments == bindCallArguments &&
+           executorHooks.bindSelfCallArguments == bindSelfCallArguments &&
+           executorHooks.pushLocalsFrame == pushLocalsFrame && executorHooks.popLocalsFrame == popLocalsFrame;
+}
+
 // A call of a plan step as the tree call of its node would run it, when the callee binds the short
 // way; false, with nothing done, when the general path must take it.
 [[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
@@ -1397,13 +1408,23 @@ float planFloat(CompiledFunction* function, const PlanStep* step);
         return true;
     }
     const bool self = node->kind == EXPR_SELF_CALL;
-    if (self && selfCallRefused(callee)) {
+    // The services were found installed when the outer plan began (planServicesInstalled).
+    if (self && (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
+                 (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
+                 (callee->paramCount > 0 && callee->recursionParams == nullptr))) {
         return true;
     }
-    const ScalarBinding binding = scalarBinding(const_cast<ExprNode*>(node), callee, self);
-    if (binding == ScalarBinding::None) {
+    std::atomic_ref<uint8_t> cached(const_cast<ExprNode*>(node)->callShape);
+    uint8_t shape = cached.load(std::memory_order_relaxed);
+    if (shape == CALL_SHAPE_UNKNOWN) [[unlikely]] {
+        shape = declaredCallShape(callee, node->next);
+        cached.store(shape, std::memory_order_relaxed);
+    }
+    if (shape == CALL_SHAPE_GENERAL) {
         return false;
     }
+    const ScalarBinding binding =
+        self && shape == CALL_SHAPE_VALUE_FRAME ? ScalarBinding::ValueFrame : ScalarBinding::Values;
     // A planned callee is entered straight: the services were checked when the outer plan began.
     r = runScalarCall<true>(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
         const int32_t count = step->argCount;
@@ -1462,12 +1483,21 @@ float planFloat(CompiledFunction* function, const PlanStep* step);
     }
 }
 
+// Leaves, sums of two leaves and calls without a frame of their own.
 inline int32_t planInt(CompiledFunction* function, const PlanStep* step)
 {
-    if (step->op == PLAN_I_LEAF) {
+    switch (step->op) {
+    case PLAN_I_LEAF:
         return *step->intLeaf;
+    case PLAN_I_ADD_LEAVES:
+        return treeWrapAdd(*step->intLeaf, *step->rightLeaf);
+    case PLAN_I_SUB_LEAVES:
+        return treeWrapSub(*step->intLeaf, *step->rightLeaf);
+    case PLAN_I_CALL:
+        return planTreeCall(function, step, false).i;
+    default:
+        return planIntNode(function, step);
     }
-    return planIntNode(function, step);
 }
 
 [[gnu::noinline]] float planFloatNode(CompiledFunction* function, const PlanStep* step)
@@ -1508,14 +1538,6 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
     return planFloatNode(function, step);
 }
 
-// Plans stand for the installed evaluators and call hooks; stand-ins that tests install take the
-// line loop and the trees.
-inline bool planServicesInstalled()
-{
-    return executorHooks.evalTreeInt == treeIntEntry && executorHooks.evalTreeFloat == treeFloatEntry &&
-           executorHooks.evalCondition == conditionEntry && treeCallIntHook == runTreeCallInt &&
-           treeCallFloatHook == runTreeCallFloat;
-}
 
 // Runs a function's plan as runScript runs its lines: the same checks, marks and reports per line.
 [[gnu::always_inline]] inline RunResult runPlanLines(CompiledFunction* function, const CallPlan* plan,
