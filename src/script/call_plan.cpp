@@ -247,9 +247,8 @@ void planLine(Builder& builder, SourceLine& line, PlanLine& out)
         // A call statement binds as a tree call of its kind; any other shape runs as the line loop runs it.
         if (tree != nullptr && tree->kind == (line.type == TYPE_ACTION ? EXPR_CALL : EXPR_SELF_CALL)) {
             out.kind = line.type == TYPE_ACTION ? PLAN_LINE_CALL : PLAN_LINE_SELF_CALL;
-            // The call node with its arguments, for the entry the statement runs with.
+            // The call node with its arguments; the statement picks the entry it runs with.
             out.intValue = builder.intStep(tree);
-            out.floatValue = builder.floatStep(tree);
         }
         break;
     default:

@@ -1591,7 +1591,7 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
         case PLAN_LINE_CALL: {
             // A call statement takes the float entry; a self-call statement the entry of this run.
             RunResult dropped;
-            if (!planCall(function, line.floatValue, true, nullptr, dropped)) {
+            if (!planCall(function, line.intValue, true, nullptr, dropped)) {
                 runStraightLine(function, *line.line, floatEntry);
             }
             ++i;
@@ -1599,7 +1599,7 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
         }
         case PLAN_LINE_SELF_CALL: {
             RunResult dropped;
-            if (!planCall(function, line.floatValue, floatEntry, nullptr, dropped)) {
+            if (!planCall(function, line.intValue, floatEntry, nullptr, dropped)) {
                 runStraightLine(function, *line.line, floatEntry);
             }
             ++i;

@@ -176,6 +176,17 @@ int pair(int a, int b)
 {
     return a * 1000 + b;
 }
+float scaled(float x)
+{
+    trail = trail + x;
+    return trail;
+}
+void twoTicks(int a)
+{
+    tick(a);
+    scaled(a * 0.25);
+    tick(a + 1);
+}
 void OPEN()
 {
     printInt(tick(1) + tick(2) * 0);
@@ -184,9 +195,13 @@ void OPEN()
     printInt(pair(tick(3), tick(4)));
     walkDown(4);
     printFloat(trail);
+    counter = 0;
+    twoTicks(5);
+    printInt(counter);
+    printFloat(trail);
 }
 )",
-     "1\n12\n3034\n54\n", 4},
+     "1\n12\n3034\n54\n56\n55.25\n", 6},
     // A self call with locals saves them around the nested level; scalars start again each call.
     {"locals_around_self_calls",
      R"(
