@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "script/call_plan.h"
 #include "script/call_translate.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
@@ -624,8 +625,15 @@ void generateFunctionCode(CompiledFunction* function)
             function->copyBackStrings = 1;
         }
     }
-    Generator generator(function, selectCompileTier());
+    const ScriptTier tier = selectCompileTier();
+    Generator generator(function, tier);
     if (generator.run()) {
         setCompileErrorFunction("main code");
+    }
+    // The generated tiers run calls through plans; the tree tier stays the reference without them.
+    if (tier != SCRIPT_TIER_TREE) {
+        buildCallPlan(function);
+    } else {
+        releaseCallPlan(function);
     }
 }

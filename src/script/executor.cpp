@@ -8,10 +8,12 @@
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
 #include "script/call_binding.h"
+#include "script/call_plan.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
 #include "script/expr_node.h"
+#include "script/expr_tree.h"
 #include "script/jit_code_block.h"
 #include "script/name_lookups.h"
 #include "script/program_completion.h"
@@ -379,10 +381,10 @@ inline ScalarBinding scalarBinding(ExprNode* call, const CompiledFunction* calle
     return ScalarBinding::Values;
 }
 
-// All values first: a self call's parameters are the records its arguments read.
-inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, const ExprNode* arguments)
+// The argument values of a call node's trees, for the callee's parameter kinds; their count.
+inline int32_t treeArgumentValues(CompiledFunction* caller, const CompiledFunction* callee, const ExprNode* arguments,
+                                  ScalarValue* values)
 {
-    ScalarValue values[SCRIPT_PARAM_COUNT];
     int32_t k = 0;
     for (const ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
         const ExprNode* value = a->right;
@@ -394,18 +396,21 @@ inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, cons
                                                                            : executorTreeFloat(caller, a->right);
         }
     }
-    for (int32_t j = 0; j < k; ++j) {
-        ScriptVariable& p = callee->params[j];
-        if (p.kind == VAR_INT) {
-            p.intValue = values[j].i;
-        } else {
-            p.floatValue = values[j].f;
-        }
-    }
+    return k;
 }
 
-[[gnu::always_inline]] inline RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
-                        const char* callText, bool self, bool floatEntry, ScalarBinding binding)
+// Runs a script function as runScriptFunction does (its plan when it has one), with the entry asked for.
+RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry);
+
+RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+
+// `evaluate` fills the argument values and gives their count. All values are read before any is
+// stored: a self call's parameters are the records its arguments read. FromPlan: the caller runs a
+// plan, and a planned callee runs its plan without the entry's checks.
+template <bool FromPlan = false, typename Evaluate>
+[[gnu::always_inline]] inline RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee,
+                                                      const char* callText, bool self, bool floatEntry,
+                                                      ScalarBinding binding, Evaluate evaluate)
 {
     RunResult r;
     const bool valueFrame = binding == ScalarBinding::ValueFrame;
@@ -421,12 +426,19 @@ inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, cons
     } else if (self && !executorHooks.pushLocalsFrame(callee)) {
         return r;
     }
-    bindScalars(function, callee, arguments);
-    if (floatEntry) {
-        r.f = runScriptFunctionFloat(callee, function->callerHostValues, callText);
-    } else {
-        r.i = runScriptFunction(callee, function->callerHostValues, callText);
+    ScalarValue values[SCRIPT_PARAM_COUNT];
+    const int32_t count = evaluate(values);
+    for (int32_t j = 0; j < count; ++j) {
+        ScriptVariable& p = callee->params[j];
+        if (p.kind == VAR_INT) {
+            p.intValue = values[j].i;
+        } else {
+            p.floatValue = values[j].f;
+        }
     }
+    const CallPlan* plan = FromPlan ? callPlanOf(callee) : nullptr;
+    r = plan != nullptr ? runPlan(callee, plan, function->callerHostValues, floatEntry)
+                        : runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
     if (valueFrame) {
         --callee->recursionDepth;
         for (int32_t k = 0; k < callee->paramCount; ++k) {
@@ -440,6 +452,23 @@ inline void bindScalars(CompiledFunction* caller, CompiledFunction* callee, cons
     return r;
 }
 
+inline RunResult runTreeScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
+                                   const char* callText, bool self, bool floatEntry, ScalarBinding binding)
+{
+    return runScalarCall(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
+        return treeArgumentValues(function, callee, arguments, values);
+    });
+}
+
+// A self call runs only while a saved frame is free and the frame services are there.
+inline bool selfCallRefused(const CompiledFunction* callee)
+{
+    return callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
+           (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
+           (callee->paramCount > 0 && callee->recursionParams == nullptr) || executorHooks.pushLocalsFrame == nullptr ||
+           executorHooks.popLocalsFrame == nullptr;
+}
+
 // Runs a callee of a call statement with the float entry; the result is dropped.
 void runCallStatement(CompiledFunction* function, SourceLine& line)
 {
@@ -449,7 +478,7 @@ void runCallStatement(CompiledFunction* function, SourceLine& line)
         return;
     }
     if (const ScalarBinding binding = scalarBinding(call, callee, false); binding != ScalarBinding::None) {
-        runScalarCall(function, callee, call->next, nullptr, false, true, binding);
+        runTreeScalarCall(function, callee, call->next, nullptr, false, true, binding);
         return;
     }
     if (callee->variadic) {
@@ -482,14 +511,11 @@ RunResult runSelfCall(CompiledFunction* function, SourceLine& line, bool floatEn
     if (callee == nullptr) {
         return r;
     }
-    if (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
-        (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
-        (callee->paramCount > 0 && callee->recursionParams == nullptr) || executorHooks.pushLocalsFrame == nullptr ||
-        executorHooks.popLocalsFrame == nullptr) {
+    if (selfCallRefused(callee)) {
         return r;
     }
     if (const ScalarBinding binding = scalarBinding(call, callee, true); binding != ScalarBinding::None) {
-        return runScalarCall(function, callee, call->next, nullptr, true, floatEntry, binding);
+        return runTreeScalarCall(function, callee, call->next, nullptr, true, floatEntry, binding);
     }
     if (!executorHooks.pushLocalsFrame(callee)) {
         return r;
@@ -988,9 +1014,9 @@ inline int32_t lineCode(SourceLine* line)
     return reinterpret_cast<LineCode>(line->jitCode)();
 }
 
-RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry, CompiledFunction** running)
+// The start of every run: the host values taken in, the scalars set to their initial values.
+inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
 {
-    RunResult result;
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
         std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
     }
@@ -1003,12 +1029,77 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         }
     }
     function->progressHook = nullptr;
+    // Marked once: a run called from a line marks this one running again when it ends.
+    markRunning(running, function);
+}
 
+inline void endRun(CompiledFunction* function, int32_t* hostValues)
+{
+    copyHostValuesBack(function, hostValues);
+    function->progressHook = nullptr;
+}
+
+// Statements that need no block state and continue at the next line.
+[[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
+{
+    switch (line.type) {
+    case TYPE_OPERATION:
+        if (line.handler != nullptr) {
+            line.handler(&line);
+        }
+        break;
+    case TYPE_ACTION:
+        if (line.tree != nullptr) {
+            runCallStatement(function, line);
+        } else {
+            runMemberLine(function, line);
+        }
+        break;
+    case TYPE_ACTIONREC:
+        if (line.tree != nullptr) {
+            runSelfCall(function, line, floatEntry);
+        }
+        break;
+    case TYPE_ACTIONCODE:
+    case TYPE_ACTIONCODEVOID: {
+        if (line.type == TYPE_ACTIONCODE) {
+            lineCode(&line);
+        }
+        CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+        if (callee != nullptr) {
+            runFunctionEntry(callee, function->callerHostValues, nullptr, floatEntry);
+        }
+        break;
+    }
+    case TYPE_ACTIONCODELINK:
+        lineCode(&line);
+        break;
+    case TYPE_RUNNABLE: {
+        CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+        if (callee != nullptr && executorHooks.runParallel != nullptr) {
+            executorHooks.runParallel(callee);
+        }
+        break;
+    }
+    case TYPE_VECINIT:
+        runVectorInitLine(function, &line);
+        break;
+    case TYPE_OPERATIONCHST:
+    case TYPE_OPERATIONTABST:
+        runMemberFieldAssignment(function, line);
+        break;
+    default:
+        break;
+    }
+}
+
+RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry, CompiledFunction** running)
+{
+    RunResult result;
+    beginRun(function, hostValues, running);
     RunState s;
     SourceLine* lines = function->lines;
     const int32_t lineCount = lines != nullptr ? function->lineCount : 0;
-    // Marked once: a run called from a line marks this one running again when it ends.
-    markRunning(running, function);
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
     while (i >= 0 && i < lineCount) {
@@ -1055,9 +1146,16 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             break;
         }
         case TYPE_OPERATION:
-            if (line.handler != nullptr) {
-                line.handler(&line);
-            }
+        case TYPE_ACTION:
+        case TYPE_ACTIONREC:
+        case TYPE_ACTIONCODE:
+        case TYPE_ACTIONCODEVOID:
+        case TYPE_ACTIONCODELINK:
+        case TYPE_RUNNABLE:
+        case TYPE_VECINIT:
+        case TYPE_OPERATIONCHST:
+        case TYPE_OPERATIONTABST:
+            runStraightLine(function, line, floatEntry);
             ++i;
             break;
         case TYPE_CONDITION:
@@ -1069,17 +1167,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             } else {
                 result.i = executorTreeInt(function, line.tree);
             }
-            copyHostValuesBack(function, hostValues);
-            function->progressHook = nullptr;
+            endRun(function, hostValues);
             return result;
-        case TYPE_ACTION:
-            if (line.tree != nullptr) {
-                runCallStatement(function, line);
-            } else {
-                runMemberLine(function, line);
-            }
-            ++i;
-            break;
         case TYPE_FOR:
         case TYPE_FORFAST:
         case TYPE_FORFASTFIXED: {
@@ -1274,49 +1363,6 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_CONDITIONCODE:
             i = lineCode(&line) != 0 ? i + 1 : line.jumpTarget;
             break;
-        case TYPE_ACTIONREC:
-            if (line.tree != nullptr) {
-                runSelfCall(function, line, floatEntry);
-            }
-            ++i;
-            break;
-        case TYPE_ACTIONCODE:
-        case TYPE_ACTIONCODEVOID: {
-            if (line.type == TYPE_ACTIONCODE) {
-                lineCode(&line);
-            }
-            CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
-            if (callee != nullptr) {
-                if (floatEntry) {
-                    runScriptFunctionFloat(callee, function->callerHostValues, nullptr);
-                } else {
-                    runScriptFunction(callee, function->callerHostValues, nullptr);
-                }
-            }
-            ++i;
-            break;
-        }
-        case TYPE_ACTIONCODELINK:
-            lineCode(&line);
-            ++i;
-            break;
-        case TYPE_RUNNABLE: {
-            CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
-            if (callee != nullptr && executorHooks.runParallel != nullptr) {
-                executorHooks.runParallel(callee);
-            }
-            ++i;
-            break;
-        }
-        case TYPE_VECINIT:
-            runVectorInitLine(function, &line);
-            ++i;
-            break;
-        case TYPE_OPERATIONCHST:
-        case TYPE_OPERATIONTABST:
-            runMemberFieldAssignment(function, line);
-            ++i;
-            break;
         default:
             ++i;
             break;
@@ -1328,9 +1374,262 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             reportProgress(function, i, lineCount);
         }
     }
-    copyHostValuesBack(function, hostValues);
-    function->progressHook = nullptr;
+    endRun(function, hostValues);
     return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Call plans (call_plan.h): the lines of a function without loops, their trees flattened.
+
+RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry);
+
+int32_t planInt(CompiledFunction* function, const PlanStep* step);
+float planFloat(CompiledFunction* function, const PlanStep* step);
+
+// Plans stand for the installed evaluators, call hooks, binding and frame services; stand-ins that
+// tests install take the line loop and the trees.
+inline bool planServicesInstalled()
+{
+    return executorHooks.evalTreeInt == treeIntEntry && executorHooks.evalTreeFloat == treeFloatEntry &&
+           executorHooks.evalCondition == conditionEntry && treeCallIntHook == runTreeCallInt &&
+           treeCallFloatHook == runTreeCallFloat && executorHooks.bindCallArguments == bindCallArguments &&
+           executorHooks.bindSelfCallArguments == bindSelfCallArguments &&
+           executorHooks.pushLocalsFrame == pushLocalsFrame && executorHooks.popLocalsFrame == popLocalsFrame;
+}
+
+// A call of a plan step as the tree call of its node would run it, when the callee binds the short
+// way; false, with nothing done, when the general path must take it.
+[[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                            const char* callText, RunResult& r)
+{
+    const ExprNode* node = step->node;
+    CompiledFunction* callee = functionTableEntry(function, node->index);
+    if (callee == nullptr) {
+        return true;
+    }
+    const bool self = node->kind == EXPR_SELF_CALL;
+    // The services were found installed when the outer plan began (planServicesInstalled).
+    if (self && (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
+                 (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
+                 (callee->paramCount > 0 && callee->recursionParams == nullptr))) {
+        return true;
+    }
+    std::atomic_ref<uint8_t> cached(const_cast<ExprNode*>(node)->callShape);
+    uint8_t shape = cached.load(std::memory_order_relaxed);
+    if (shape == CALL_SHAPE_UNKNOWN) [[unlikely]] {
+        shape = declaredCallShape(callee, node->next);
+        cached.store(shape, std::memory_order_relaxed);
+    }
+    if (shape == CALL_SHAPE_GENERAL) {
+        return false;
+    }
+    const ScalarBinding binding =
+        self && shape == CALL_SHAPE_VALUE_FRAME ? ScalarBinding::ValueFrame : ScalarBinding::Values;
+    // A planned callee is entered straight: the services were checked when the outer plan began.
+    r = runScalarCall<true>(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
+        const int32_t count = step->argCount;
+        for (int32_t k = 0; k < count; ++k) {
+            if (callee->params[k].kind == VAR_INT) {
+                values[k].i = planInt(function, step->intArguments[k]);
+            } else {
+                values[k].f = planFloat(function, step->floatArguments[k]);
+            }
+        }
+        return count;
+    });
+    return true;
+}
+
+[[gnu::noinline]] RunResult planTreeCall(CompiledFunction* function, const PlanStep* step, bool floatEntry)
+{
+    RunResult r;
+    if (!planCall(function, step, floatEntry, step->node->text, r)) {
+        r = runTreeCall(function, step->node, floatEntry);
+    }
+    return r;
+}
+
+[[gnu::noinline]] int32_t planIntNode(CompiledFunction* function, const PlanStep* step)
+{
+    switch (step->op) {
+    case PLAN_I_FLOAT_LEAF:
+        return scriptFloatToInt(*step->floatLeaf);
+    case PLAN_I_ADD: {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapAdd(l, planInt(function, step->right));
+    }
+    case PLAN_I_SUB: {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapSub(l, planInt(function, step->right));
+    }
+    case PLAN_I_MUL: {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapMul(l, planInt(function, step->right));
+    }
+    case PLAN_I_DIV: {
+        const int32_t l = planInt(function, step->left);
+        return treeDivideInts(l, planInt(function, step->right));
+    }
+    case PLAN_I_REM: {
+        const int32_t l = planInt(function, step->left);
+        return treeRemainderInts(l, planInt(function, step->right));
+    }
+    case PLAN_I_OF_FLOAT:
+        return scriptFloatToInt(planFloat(function, step->left));
+    case PLAN_I_CALL:
+        return planTreeCall(function, step, false).i;
+    default:
+        return evalTreeInt(function, step->node);
+    }
+}
+
+// Leaves, sums of two leaves and calls without a frame of their own.
+inline int32_t planInt(CompiledFunction* function, const PlanStep* step)
+{
+    switch (step->op) {
+    case PLAN_I_LEAF:
+        return *step->intLeaf;
+    case PLAN_I_ADD_LEAVES:
+        return treeWrapAdd(*step->intLeaf, *step->rightLeaf);
+    case PLAN_I_SUB_LEAVES:
+        return treeWrapSub(*step->intLeaf, *step->rightLeaf);
+    case PLAN_I_CALL:
+        return planTreeCall(function, step, false).i;
+    default:
+        return planIntNode(function, step);
+    }
+}
+
+[[gnu::noinline]] float planFloatNode(CompiledFunction* function, const PlanStep* step)
+{
+    switch (step->op) {
+    case PLAN_F_INT_LEAF:
+        return static_cast<float>(*step->intLeaf);
+    case PLAN_F_ADD: {
+        const float l = planFloat(function, step->left);
+        return l + planFloat(function, step->right);
+    }
+    case PLAN_F_SUB: {
+        const float l = planFloat(function, step->left);
+        return l - planFloat(function, step->right);
+    }
+    case PLAN_F_MUL: {
+        const float l = planFloat(function, step->left);
+        return l * planFloat(function, step->right);
+    }
+    case PLAN_F_DIV: {
+        const float l = planFloat(function, step->left);
+        return l / planFloat(function, step->right);
+    }
+    case PLAN_F_OF_INT:
+        return static_cast<float>(planInt(function, step->left));
+    case PLAN_F_CALL:
+        return planTreeCall(function, step, true).f;
+    default:
+        return evalTreeFloat(function, step->node);
+    }
+}
+
+inline float planFloat(CompiledFunction* function, const PlanStep* step)
+{
+    if (step->op == PLAN_F_LEAF) {
+        return *step->floatLeaf;
+    }
+    return planFloatNode(function, step);
+}
+
+
+// Runs a function's plan as runScript runs its lines: the same checks, marks and reports per line.
+[[gnu::always_inline]] inline RunResult runPlanLines(CompiledFunction* function, const CallPlan* plan,
+                                                     int32_t* hostValues, bool floatEntry, CompiledFunction** running)
+{
+    RunResult result;
+    beginRun(function, hostValues, running);
+    const PlanLine* lines = plan->planLines;
+    const int32_t lineCount = plan->lineCount;
+    int32_t* const runningLine = currentSourceLineSlot();
+    int32_t i = 0;
+    while (i >= 0 && i < lineCount) {
+        if (runMustStop()) {
+            break;
+        }
+        const PlanLine& line = lines[i];
+        *runningLine = line.sourceLine;
+        switch (line.kind) {
+        case PLAN_LINE_QUICK_INT:
+            i = compareLeaves(line.compare, *static_cast<const int32_t*>(line.left),
+                              *static_cast<const int32_t*>(line.right))
+                    ? i + 1
+                    : line.jumpTarget;
+            break;
+        case PLAN_LINE_QUICK_FLOAT:
+            i = compareLeaves(line.compare, *static_cast<const float*>(line.left), *static_cast<const float*>(line.right))
+                    ? i + 1
+                    : line.jumpTarget;
+            break;
+        case PLAN_LINE_CONDITION:
+            i = executorCondition(function, line.line->tree) ? i + 1 : line.jumpTarget;
+            break;
+        case PLAN_LINE_CODE:
+            lineCode(line.line);
+            i = line.line->jumpTarget;
+            break;
+        case PLAN_LINE_CODE_CONDITION:
+            i = lineCode(line.line) != 0 ? i + 1 : line.jumpTarget;
+            break;
+        case PLAN_LINE_ELSE:
+            i = line.jumpTarget;
+            break;
+        case PLAN_LINE_RETURN:
+            if (floatEntry) {
+                result.f = planFloat(function, line.floatValue);
+            } else {
+                result.i = planInt(function, line.intValue);
+            }
+            endRun(function, hostValues);
+            return result;
+        case PLAN_LINE_CALL: {
+            // A call statement takes the float entry; a self-call statement the entry of this run.
+            RunResult dropped;
+            if (!planCall(function, line.intValue, true, nullptr, dropped)) {
+                runStraightLine(function, *line.line, floatEntry);
+            }
+            ++i;
+            break;
+        }
+        case PLAN_LINE_SELF_CALL: {
+            RunResult dropped;
+            if (!planCall(function, line.intValue, floatEntry, nullptr, dropped)) {
+                runStraightLine(function, *line.line, floatEntry);
+            }
+            ++i;
+            break;
+        }
+        default:
+            runStraightLine(function, *line.line, floatEntry);
+            ++i;
+            break;
+        }
+        reportProgress(function, i, lineCount);
+    }
+    endRun(function, hostValues);
+    return result;
+}
+
+// A run of a planned script function, as runFunction runs it. Generated code runs under the
+// precision scope; a plan without code lines needs none.
+[[gnu::noinline]] RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues,
+                                    bool floatEntry)
+{
+    if (scriptStopRequested()) {
+        return RunResult{};
+    }
+    const RunScope scope;
+    if (!scope.ok()) {
+        return RunResult{};
+    }
+    const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
+    return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
 }
 
 [[gnu::always_inline]] inline RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
@@ -1346,8 +1645,17 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
     if (!scope.ok()) {
         return RunResult{};
     }
+    if (const CallPlan* plan = callPlanOf(function); plan != nullptr && planServicesInstalled()) {
+        const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
+        return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
+    }
     const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
     return runScript(function, hostValues, floatEntry, scope.slot());
+}
+
+RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
+{
+    return runFunction(function, hostValues, callText, floatEntry);
 }
 
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
@@ -1360,14 +1668,11 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
         return r;
     }
     const bool self = node->kind == 56;
-    if (self && (callee->recursionDepth < 0 || callee->recursionDepth >= SCRIPT_RECURSION_LIMIT ||
-                 (callee->localCount > 0 && callee->recursionLocals == nullptr) ||
-                 (callee->paramCount > 0 && callee->recursionParams == nullptr) ||
-                 executorHooks.pushLocalsFrame == nullptr || executorHooks.popLocalsFrame == nullptr)) {
+    if (self && selfCallRefused(callee)) {
         return r;
     }
     if (const ScalarBinding binding = scalarBinding(node, callee, self); binding != ScalarBinding::None) {
-        return runScalarCall(function, callee, node->next, node->text, self, floatEntry, binding);
+        return runTreeScalarCall(function, callee, node->next, node->text, self, floatEntry, binding);
     }
     const char* callText = node->text;
     if (!self && callee->variadic) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "script/call_plan.h"
 #include "script/code_memory.h"
 #include "script/expr_node.h"
 #include "script/script_program.h"
@@ -279,6 +280,8 @@ void freeExprTree(ExprNode* node)
 
 void releaseFunctionTrees(CompiledFunction* function)
 {
+    // The plan points into the trees.
+    releaseCallPlan(function);
     if (function->nativeMode != NATIVE_SCRIPT || function->lines == nullptr) {
         return;
     }

@@ -176,6 +176,7 @@ struct CompiledFunction {
     ScriptProgram* program;
     ProgressHook progressHook;         // cleared at the start and end of every run
     uint8_t copyBackStrings;
+    int32_t callPlan;                  // number of its call plan, 0 for none (call_plan.h)
     char* paramData;                   // owned (malloc) storage of the parameter names
     int32_t paramDataUsed;
     uint8_t recursive;
@@ -226,6 +227,7 @@ static_assert(offsetof(CompiledFunction, scratch) == 0);
 // Generated x64 code reaches these through the record; keep them where they are.
 static_assert(sizeof(TextScratch) == 280);
 static_assert(offsetof(CompiledFunction, params) == 328);
+static_assert(offsetof(CompiledFunction, paramData) == 1880);
 static_assert(offsetof(CompiledFunction, floatTemps) == 1944);
 static_assert(offsetof(CompiledFunction, valueCell) == 1960);
 static_assert(offsetof(CompiledFunction, floatReturnCell) == 1972);

@@ -143,47 +143,10 @@ bool rowHasElement(const BuiltinRow* row, int32_t e)
     return e >= 0 && e < elements;
 }
 
-int32_t divideInts(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return TREE_DIVISION_BY_ZERO;
-    }
-    if (a == INT32_MIN && b == -1) {
-        return INT32_MIN;
-    }
-    return a / b;
-}
-
-int32_t remainderInts(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return TREE_DIVISION_BY_ZERO;
-    }
-    if (b == -1) {
-        return 0;
-    }
-    return a % b;
-}
-
 // Negation as the machine does it: INT32_MIN stays itself.
 int32_t absInt(int32_t a)
 {
     return a < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a;
-}
-
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t wrapMul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
 int32_t pixelRead(CompiledFunction* function, const ExprNode* node)
@@ -463,25 +426,25 @@ namespace {
     switch (node->kind) {
     case EXPR_ADD: {
         const int32_t l = evalTreeInt(function, node->left);
-        return wrapAdd(l, evalTreeInt(function, node->right));
+        return treeWrapAdd(l, evalTreeInt(function, node->right));
     }
     case EXPR_SUB:
         if (node->next == nullptr) {
             const int32_t l = evalTreeInt(function, node->left);
-            return wrapSub(l, evalTreeInt(function, node->right));
+            return treeWrapSub(l, evalTreeInt(function, node->right));
         }
-        return chainValue<int32_t>(function, node, evalTreeInt, wrapSub, wrapAdd);
+        return chainValue<int32_t>(function, node, evalTreeInt, treeWrapSub, treeWrapAdd);
     case EXPR_MUL: {
         const int32_t l = evalTreeInt(function, node->left);
-        return wrapMul(l, evalTreeInt(function, node->right));
+        return treeWrapMul(l, evalTreeInt(function, node->right));
     }
     case EXPR_DIV: {
         const int32_t l = evalTreeInt(function, node->left);
-        return divideInts(l, evalTreeInt(function, node->right));
+        return treeDivideInts(l, evalTreeInt(function, node->right));
     }
     case EXPR_REM: {
         const int32_t l = evalTreeInt(function, node->left);
-        return remainderInts(l, evalTreeInt(function, node->right));
+        return treeRemainderInts(l, evalTreeInt(function, node->right));
     }
     case EXPR_CALL:
     case EXPR_SELF_CALL:
@@ -534,7 +497,7 @@ namespace {
     }
     case EXPR_REM: {
         const int32_t l = scriptFloatToInt(evalTreeFloat(function, node->left));
-        return static_cast<float>(remainderInts(l, scriptFloatToInt(evalTreeFloat(function, node->right))));
+        return static_cast<float>(treeRemainderInts(l, scriptFloatToInt(evalTreeFloat(function, node->right))));
     }
     case EXPR_CALL:
     case EXPR_SELF_CALL:

@@ -14,6 +14,40 @@ struct BuiltinRow;
 
 inline constexpr int32_t TREE_DIVISION_BY_ZERO = 999999;
 
+// The int arithmetic of the evaluators: 32-bit wrap, and the division rules above.
+inline int32_t treeWrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t treeWrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t treeWrapMul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+inline int32_t treeDivideInts(int32_t a, int32_t b)
+{
+    if (b == 0) {
+        return TREE_DIVISION_BY_ZERO;
+    }
+    if (a == INT32_MIN && b == -1) {
+        return INT32_MIN;
+    }
+    return a / b;
+}
+inline int32_t treeRemainderInts(int32_t a, int32_t b)
+{
+    if (b == 0) {
+        return TREE_DIVISION_BY_ZERO;
+    }
+    if (b == -1) {
+        return 0;
+    }
+    return a % b;
+}
+
 int32_t evalTreeInt(CompiledFunction* function, const ExprNode* node);
 float evalTreeFloat(CompiledFunction* function, const ExprNode* node);
 

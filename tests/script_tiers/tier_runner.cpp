@@ -9,6 +9,7 @@
 
 #include "foundation/abi.h"
 #include "script/builtin_row.h"
+#include "script/call_plan.h"
 #include "script/bytecode.h"
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
@@ -197,6 +198,7 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
             run.codeLines += countCodeLines(f);
         }
         for (int32_t k = 0; k < program->functionIndexCount && k < SCRIPT_FUNCTION_LIMIT; ++k) {
+            run.plannedFunctions += program->functionIndex[k] != nullptr && callPlanOf(program->functionIndex[k]) != nullptr;
             run.codeLines += countCodeLines(program->functionIndex[k]);
         }
         capture = &run.output;

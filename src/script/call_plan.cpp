@@ -1,0 +1,307 @@
+#include "script/call_plan.h"
+
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "script/expr_node.h"
+#include "script/expr_tree.h"
+#include "script/function_body.h"
+#include "script/script_limits.h"
+
+std::atomic<std::atomic<const CallPlan*>*> callPlanChunks[CALL_PLAN_CHUNKS];
+
+namespace {
+
+// What a plan owns, behind the CallPlan it hands out.
+struct PlanStorage : CallPlan {
+    std::vector<PlanLine> lines;
+    std::deque<PlanStep> steps;
+    std::deque<std::vector<const PlanStep*>> argumentLists;
+};
+
+std::mutex registryMutex;
+std::vector<int32_t> freeNumbers;
+int32_t nextNumber = 1;
+
+// A free number with its chunk in place, or 0 when every number is taken.
+int32_t takeNumber()
+{
+    if (!freeNumbers.empty()) {
+        const int32_t number = freeNumbers.back();
+        freeNumbers.pop_back();
+        return number;
+    }
+    if (nextNumber >= CALL_PLAN_CHUNK * CALL_PLAN_CHUNKS) {
+        return 0;
+    }
+    const int32_t number = nextNumber++;
+    auto& chunk = callPlanChunks[number >> CALL_PLAN_CHUNK_BITS];
+    if (chunk.load(std::memory_order_relaxed) == nullptr) {
+        chunk.store(new std::atomic<const CallPlan*>[CALL_PLAN_CHUNK](), std::memory_order_release);
+    }
+    return number;
+}
+
+std::atomic<const CallPlan*>& slotOf(int32_t number)
+{
+    return callPlanChunks[number >> CALL_PLAN_CHUNK_BITS].load(std::memory_order_relaxed)[number & (CALL_PLAN_CHUNK - 1)];
+}
+
+// Lines a plan cannot run: the loop and switch family keeps block state the plan runner has not.
+bool plannableLine(uint8_t type)
+{
+    switch (type) {
+    case TYPE_FOR:
+    case TYPE_NEXT:
+    case TYPE_SWITCH:
+    case TYPE_BREAK:
+    case TYPE_CASE:
+    case TYPE_ENDSWITCH:
+    case TYPE_WHILE:
+    case TYPE_ENDWHILE:
+    case TYPE_NEXTFAST:
+    case TYPE_ENDWHILEQ:
+    case TYPE_ENDWHILEQF:
+    case TYPE_WHILEQ:
+    case TYPE_WHILEQF:
+    case TYPE_FORFAST:
+    case TYPE_FORFASTFIXED:
+    case TYPE_NEXTFASTFIXED:
+        return false;
+    default:
+        return true;
+    }
+}
+
+class Builder {
+public:
+    explicit Builder(PlanStorage& storage) : s_(storage) {}
+
+    // The step that gives the int value the int tree evaluator gives for `node`.
+    const PlanStep* intStep(ExprNode* node)
+    {
+        PlanStep& step = add(PLAN_I_TREE, node);
+        if (node == nullptr) {
+            return &step;
+        }
+        if (node->intLeaf != nullptr) {
+            step.op = PLAN_I_LEAF;
+            step.intLeaf = node->intLeaf;
+            return &step;
+        }
+        if (node->floatLeaf != nullptr) {
+            step.op = PLAN_I_FLOAT_LEAF;
+            step.floatLeaf = node->floatLeaf;
+            return &step;
+        }
+        const bool arithmetic =
+            node->kind == EXPR_ADD || node->kind == EXPR_SUB || node->kind == EXPR_MUL || node->kind == EXPR_DIV;
+        if (arithmetic && node->valueKind == EXPR_VALUE_FLOAT_PARTS) {
+            step.op = PLAN_I_OF_FLOAT;
+            step.left = floatStep(node);
+            return &step;
+        }
+        if ((node->kind == EXPR_ADD || (node->kind == EXPR_SUB && node->next == nullptr)) && node->left != nullptr &&
+            node->right != nullptr && node->left->intLeaf != nullptr && node->right->intLeaf != nullptr) {
+            step.op = node->kind == EXPR_ADD ? PLAN_I_ADD_LEAVES : PLAN_I_SUB_LEAVES;
+            step.intLeaf = node->left->intLeaf;
+            step.rightLeaf = node->right->intLeaf;
+            return &step;
+        }
+        switch (node->kind) {
+        case EXPR_ADD: return binary(step, PLAN_I_ADD, node, true);
+        case EXPR_SUB: return node->next == nullptr ? binary(step, PLAN_I_SUB, node, true) : &step;
+        case EXPR_MUL: return binary(step, PLAN_I_MUL, node, true);
+        case EXPR_DIV: return binary(step, PLAN_I_DIV, node, true);
+        case EXPR_REM: return binary(step, PLAN_I_REM, node, true);
+        case EXPR_CALL:
+        case EXPR_SELF_CALL:
+            step.op = PLAN_I_CALL;
+            arguments(step, node);
+            return &step;
+        default:
+            return &step;
+        }
+    }
+
+    // The same for the float tree evaluator.
+    const PlanStep* floatStep(ExprNode* node)
+    {
+        PlanStep& step = add(PLAN_F_TREE, node);
+        if (node == nullptr) {
+            return &step;
+        }
+        if (node->intLeaf != nullptr) {
+            step.op = PLAN_F_INT_LEAF;
+            step.intLeaf = node->intLeaf;
+            return &step;
+        }
+        if (node->floatLeaf != nullptr) {
+            step.op = PLAN_F_LEAF;
+            step.floatLeaf = node->floatLeaf;
+            return &step;
+        }
+        switch (node->kind) {
+        case EXPR_ADD: return binary(step, PLAN_F_ADD, node, false);
+        case EXPR_SUB: return node->next == nullptr ? binary(step, PLAN_F_SUB, node, false) : &step;
+        case EXPR_MUL: return binary(step, PLAN_F_MUL, node, false);
+        case EXPR_DIV: return binary(step, PLAN_F_DIV, node, false);
+        case EXPR_CALL:
+        case EXPR_SELF_CALL:
+            // An int function's value is its int result wherever it is used.
+            if (node->valueKind == EXPR_VALUE_INT) {
+                step.op = PLAN_F_OF_INT;
+                step.left = intStep(node);
+                return &step;
+            }
+            step.op = PLAN_F_CALL;
+            arguments(step, node);
+            return &step;
+        default:
+            return &step;
+        }
+    }
+
+private:
+    PlanStep& add(uint8_t op, ExprNode* node)
+    {
+        PlanStep& step = s_.steps.emplace_back();
+        step.op = op;
+        step.node = node;
+        return step;
+    }
+
+    const PlanStep* binary(PlanStep& step, uint8_t op, ExprNode* node, bool ints)
+    {
+        step.op = op;
+        step.left = ints ? intStep(node->left) : floatStep(node->left);
+        step.right = ints ? intStep(node->right) : floatStep(node->right);
+        return &step;
+    }
+
+    // Each argument's value both ways; the list is the call node's, as the binding walks it.
+    void arguments(PlanStep& step, ExprNode* call)
+    {
+        std::vector<const PlanStep*>& list = s_.argumentLists.emplace_back();
+        int32_t count = 0;
+        for (ExprNode* a = call->next; a != nullptr && count < SCRIPT_PARAM_COUNT; a = a->next, ++count) {
+            list.push_back(intStep(a->right));
+        }
+        count = 0;
+        for (ExprNode* a = call->next; a != nullptr && count < SCRIPT_PARAM_COUNT; a = a->next, ++count) {
+            list.push_back(floatStep(a->right));
+        }
+        step.argCount = count;
+        step.intArguments = list.data();
+        step.floatArguments = list.data() + count;
+    }
+
+    PlanStorage& s_;
+};
+
+void planLine(Builder& builder, SourceLine& line, PlanLine& out)
+{
+    out.jumpTarget = line.jumpTarget;
+    out.sourceLine = line.sourceLine;
+    out.line = &line;
+    out.kind = PLAN_LINE_OTHER;
+    ExprNode* tree = line.tree;
+    switch (line.type) {
+    case TYPE_CONDITIONQ:
+    case TYPE_CONDITIONQF: {
+        const bool floats = line.type == TYPE_CONDITIONQF;
+        const ExprNode* l = tree != nullptr ? tree->left : nullptr;
+        const ExprNode* r = tree != nullptr ? tree->right : nullptr;
+        const void* left = l == nullptr ? nullptr : floats ? static_cast<const void*>(l->floatLeaf) : l->intLeaf;
+        const void* right = r == nullptr ? nullptr : floats ? static_cast<const void*>(r->floatLeaf) : r->intLeaf;
+        if (left != nullptr && right != nullptr) {
+            out.kind = floats ? PLAN_LINE_QUICK_FLOAT : PLAN_LINE_QUICK_INT;
+            out.compare = tree->kind;
+            out.left = left;
+            out.right = right;
+        } else {
+            out.kind = PLAN_LINE_CONDITION;
+        }
+        break;
+    }
+    case TYPE_CONDITION:
+        out.kind = PLAN_LINE_CONDITION;
+        break;
+    case TYPE_OPGENERATED:
+        out.kind = PLAN_LINE_CODE;
+        break;
+    case TYPE_CONDITIONCODE:
+        out.kind = PLAN_LINE_CODE_CONDITION;
+        break;
+    case TYPE_ELSE:
+        out.kind = PLAN_LINE_ELSE;
+        break;
+    case TYPE_RETOUR:
+        out.kind = PLAN_LINE_RETURN;
+        out.intValue = builder.intStep(tree);
+        out.floatValue = builder.floatStep(tree);
+        break;
+    case TYPE_ACTION:
+    case TYPE_ACTIONREC:
+        // A call statement binds as a tree call of its kind; any other shape runs as the line loop runs it.
+        if (tree != nullptr && tree->kind == (line.type == TYPE_ACTION ? EXPR_CALL : EXPR_SELF_CALL)) {
+            out.kind = line.type == TYPE_ACTION ? PLAN_LINE_CALL : PLAN_LINE_SELF_CALL;
+            // The call node with its arguments; the statement picks the entry it runs with.
+            out.intValue = builder.intStep(tree);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void releaseCallPlan(CompiledFunction* function)
+{
+    const int32_t number = function->callPlan;
+    if (number <= 0) {
+        return;
+    }
+    function->callPlan = 0;
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    std::atomic<const CallPlan*>& slot = slotOf(number);
+    delete static_cast<const PlanStorage*>(slot.exchange(nullptr, std::memory_order_acq_rel));
+    freeNumbers.push_back(number);
+}
+
+void buildCallPlan(CompiledFunction* function)
+{
+    releaseCallPlan(function);
+    if (function->nativeMode != NATIVE_SCRIPT || function->lines == nullptr || function->lineCount <= 0) {
+        return;
+    }
+    for (int32_t i = 0; i < function->lineCount; ++i) {
+        if (!plannableLine(function->lines[i].type)) {
+            return;
+        }
+    }
+    auto* storage = new PlanStorage;
+    Builder builder(*storage);
+    storage->lines.resize(static_cast<size_t>(function->lineCount));
+    for (int32_t i = 0; i < function->lineCount; ++i) {
+        planLine(builder, function->lines[i], storage->lines[static_cast<size_t>(i)]);
+    }
+    // Generated code is reached through a line's code pointers only (handlers run the second one).
+    storage->runsCode = false;
+    for (const PlanLine& line : storage->lines) {
+        storage->runsCode = storage->runsCode || line.kind == PLAN_LINE_CODE || line.kind == PLAN_LINE_CODE_CONDITION ||
+                            line.line->jitCode != nullptr || line.line->jitCode2 != nullptr;
+    }
+    storage->planLines = storage->lines.data();
+    storage->lineCount = function->lineCount;
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    const int32_t number = takeNumber();
+    if (number == 0) {
+        delete storage;
+        return;
+    }
+    slotOf(number).store(storage, std::memory_order_release);
+    function->callPlan = number;
+}

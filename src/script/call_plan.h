@@ -1,0 +1,112 @@
+#pragma once
+
+// The call plan of a script function compiled for a generated tier (bytecode or machine code): its
+// lines with their trees flattened into typed int and float steps, so a call of a function with
+// int and float parameters binds and runs without the general line loop, the tree walk and the
+// call hooks. Only functions without loops and switches get one (their lines need no block
+// bookkeeping); the executor runs a plan line by line with the same checks as the line loop, and
+// every node the plan does not take is evaluated by the tree evaluators, so results are the tree
+// tier's. The tree tier keeps no plans: it stays the reference the other tiers are compared with.
+
+#include <atomic>
+#include <cstdint>
+
+#include "script/script_records.h"
+
+struct CompiledFunction;
+struct ExprNode;
+struct SourceLine;
+
+// Steps of a flattened tree. The I_ steps give an int, the F_ steps a float.
+enum PlanOp : uint8_t {
+    PLAN_I_LEAF,        // *intLeaf
+    PLAN_I_ADD_LEAVES,  // *intLeaf + *rightLeaf, wrapping: the commonest argument and index shapes
+    PLAN_I_SUB_LEAVES,
+    PLAN_I_FLOAT_LEAF,  // a float leaf truncated
+    PLAN_I_ADD,         // wrapping int arithmetic on int steps
+    PLAN_I_SUB,
+    PLAN_I_MUL,
+    PLAN_I_DIV,
+    PLAN_I_REM,
+    PLAN_I_OF_FLOAT,    // a float step truncated once (arithmetic with float parts)
+    PLAN_I_CALL,        // the int entry of a call node
+    PLAN_I_TREE,        // any other node: the int tree evaluator
+    PLAN_F_LEAF,
+    PLAN_F_INT_LEAF,
+    PLAN_F_ADD,
+    PLAN_F_SUB,
+    PLAN_F_MUL,
+    PLAN_F_DIV,
+    PLAN_F_OF_INT,      // an int step as a float (an int function's result)
+    PLAN_F_CALL,        // the float entry of a call node
+    PLAN_F_TREE,
+};
+
+struct PlanStep {
+    uint8_t op;
+    int32_t argCount;                      // calls: arguments in the call node's list
+    const int32_t* intLeaf;
+    const int32_t* rightLeaf;
+    const float* floatLeaf;
+    const PlanStep* left;
+    const PlanStep* right;
+    ExprNode* node;                        // the call node or the tree of a _TREE step
+    const PlanStep* const* intArguments;   // calls: each argument as an int and as a float step;
+    const PlanStep* const* floatArguments; // the callee's parameter kind picks one at the call
+};
+
+// How a plan line runs.
+enum PlanLineKind : uint8_t {
+    PLAN_LINE_QUICK_INT,    // comparison of two int leaves, jump when false
+    PLAN_LINE_QUICK_FLOAT,  // the same with float leaves
+    PLAN_LINE_CONDITION,    // any other condition tree, through the condition evaluator
+    PLAN_LINE_CODE,         // generated code, continues at its jump target
+    PLAN_LINE_CODE_CONDITION,
+    PLAN_LINE_ELSE,
+    PLAN_LINE_RETURN,
+    PLAN_LINE_CALL,         // call statement: the float entry, result dropped
+    PLAN_LINE_SELF_CALL,    // self-call statement: the entry of the running call
+    PLAN_LINE_OTHER,        // every other statement, as the line loop runs it
+};
+
+struct PlanLine {
+    uint8_t kind;
+    uint8_t compare;        // comparison kind of a quick test
+    int32_t jumpTarget;
+    int32_t sourceLine;
+    const void* left;       // leaves of a quick test
+    const void* right;
+    const PlanStep* intValue;    // return value, or the call of a call statement
+    const PlanStep* floatValue;
+    SourceLine* line;
+};
+
+struct CallPlan {
+    const PlanLine* planLines;
+    int32_t lineCount;
+    bool runsCode;  // a line may run generated code (which wants the precision scope)
+};
+
+// Builds the plan of a function whose code generation has ended (replacing one it had), when its
+// lines allow one; otherwise it has none. The function keeps its plan's number in `callPlan`.
+void buildCallPlan(CompiledFunction* function);
+// Frees the plan of a function whose trees are released; nothing when it has none.
+void releaseCallPlan(CompiledFunction* function);
+// Plans are kept by number (0: none) in chunks that never move, so a run on any thread finds a
+// plan in three loads while another function's plan is built or freed.
+inline constexpr int32_t CALL_PLAN_CHUNK_BITS = 10;
+inline constexpr int32_t CALL_PLAN_CHUNK = 1 << CALL_PLAN_CHUNK_BITS;
+inline constexpr int32_t CALL_PLAN_CHUNKS = 4096;
+extern std::atomic<std::atomic<const CallPlan*>*> callPlanChunks[CALL_PLAN_CHUNKS];
+
+// The plan of a function, or null.
+inline const CallPlan* callPlanOf(const CompiledFunction* function)
+{
+    const int32_t number = function->callPlan;
+    if (number <= 0) {
+        return nullptr;
+    }
+    const std::atomic<const CallPlan*>* chunk =
+        callPlanChunks[number >> CALL_PLAN_CHUNK_BITS].load(std::memory_order_acquire);
+    return chunk[number & (CALL_PLAN_CHUNK - 1)].load(std::memory_order_acquire);
+}

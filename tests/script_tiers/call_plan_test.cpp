@@ -1,0 +1,319 @@
+// Script calls that the generated tiers run through call plans give the tree tier's results: each
+// program below runs in every tier, the tree tier's output is pinned where it can be worked out by
+// hand, and the generated tiers must show it exactly while planning the functions they call.
+
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tier_runner.h"
+
+namespace {
+
+struct CallCase {
+    const char* name;
+    const char* program;
+    const char* expected;  // the tree tier's output; null where only the tiers are compared
+    int32_t planned;       // functions of the program with a plan in the generated tiers
+};
+
+const CallCase CASES[] = {
+    {"self_recursion_int",
+     R"(
+int fib(int n)
+{
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+int fact(int n)
+{
+    if (n <= 1) { return 1; }
+    return n * fact(n - 1);
+}
+void OPEN()
+{
+    printInt(fib(15));
+    printInt(fact(10));
+    printInt(fact(13));
+}
+)",
+     "610\n3628800\n1932053504\n", 2},
+    // Two functions calling each other share no frames: each call overwrites the callee's
+    // parameter records, so a parameter read after the nested call sees the nested value.
+    {"mutual_calls",
+     R"(
+int isEven(int n)
+{
+    if (n == 0) { return 1; }
+    return isOdd(n - 1);
+}
+int isOdd(int n)
+{
+    if (n == 0) { return 0; }
+    return isEven(n - 1);
+}
+int ping(int n)
+{
+    if (n <= 0) { return 0; }
+    return pong(n - 1) * 10 + n;
+}
+int pong(int n)
+{
+    if (n <= 0) { return 0; }
+    return ping(n - 1) + n;
+}
+void OPEN()
+{
+    printInt(isEven(10));
+    printInt(isEven(7));
+    printInt(isOdd(9));
+    printInt(ping(5));
+}
+)",
+     nullptr, 4},
+    {"float_and_mixed_parameters",
+     R"(
+float blend(float a, int k, float b)
+{
+    if (k <= 0) {
+        return a;
+    }
+    return blend(a * 0.5 + b, k - 1, b * 1.5) + k * 0.125;
+}
+int truncated(float x)
+{
+    return x * 3;
+}
+float ratio(int a, int b)
+{
+    return a / b + a * 0.5;
+}
+int mixed(int n, float f)
+{
+    if (n <= 0) { return f; }
+    return mixed(n - 1, f + 0.75) + ratio(n, 2) + truncated(f);
+}
+void OPEN()
+{
+    printFloat(blend(1.0, 6, 0.3));
+    printInt(truncated(2.9));
+    printInt(truncated(-2.9));
+    printFloat(ratio(7, 2));
+    printFloat(ratio(7, 0));
+    printInt(mixed(4, 0.6));
+    printFloat(mixed(3, 1.5) + blend(2, 2, 1));
+    printInt(ratio(9, 4) * 2);
+}
+)",
+     nullptr, 4},
+    {"early_returns",
+     R"(
+int grade(int score)
+{
+    if (score >= 90) {
+        return 4;
+    } else {
+        if (score >= 75) {
+            return 3;
+        }
+        if (score >= 50) {
+            return 2;
+        }
+    }
+    return score / 25;
+}
+float clampTo(float x, float low, float high)
+{
+    if (x < low) { return low; }
+    if (x > high) { return high; }
+    return x;
+}
+int collatz(int n, int steps)
+{
+    if (n == 1) { return steps; }
+    if (n % 2 == 0) { return collatz(n / 2, steps + 1); }
+    return collatz(3 * n + 1, steps + 1);
+}
+void OPEN()
+{
+    printInt(grade(95));
+    printInt(grade(80));
+    printInt(grade(60));
+    printInt(grade(49));
+    printFloat(clampTo(-1.5, 0.0, 1.0));
+    printFloat(clampTo(0.25, 0.0, 1.0));
+    printFloat(clampTo(7, 0, 2.5));
+    printInt(collatz(27, 0));
+}
+)",
+     "4\n3\n2\n1\n0\n0.25\n2.5\n111\n", 3},
+    // Calls with side effects keep their order: left operand first, arguments first to last.
+    {"side_effects",
+     R"(
+int counter;
+float trail;
+int tick(int by)
+{
+    counter = counter * 10 + by;
+    return counter;
+}
+void note(float v)
+{
+    trail = trail * 2 + v;
+}
+void walkDown(int n)
+{
+    if (n > 0) {
+        note(n);
+        walkDown(n - 1);
+        trail = trail + n * 0.5;
+    }
+}
+int pair(int a, int b)
+{
+    return a * 1000 + b;
+}
+float scaled(float x)
+{
+    trail = trail + x;
+    return trail;
+}
+void twoTicks(int a)
+{
+    tick(a);
+    scaled(a * 0.25);
+    tick(a + 1);
+}
+void OPEN()
+{
+    printInt(tick(1) + tick(2) * 0);
+    printInt(counter);
+    counter = 0;
+    printInt(pair(tick(3), tick(4)));
+    walkDown(4);
+    printFloat(trail);
+    counter = 0;
+    twoTicks(5);
+    printInt(counter);
+    printFloat(trail);
+}
+)",
+     "1\n12\n3034\n54\n56\n55.25\n", 6},
+    // A self call with locals saves them around the nested level; scalars start again each call.
+    {"locals_around_self_calls",
+     R"(
+int sumDown(int n)
+{
+    int twice = 0;
+    float part;
+    twice = n * 2;
+    part = n * 0.5;
+    if (n <= 0) { return 0; }
+    return sumDown(n - 1) + twice + part;
+}
+void OPEN()
+{
+    printInt(sumDown(5));
+    printInt(sumDown(40));
+}
+)",
+     nullptr, 1},
+    // Self calls stop at the saved-frame limit and give 0 there; chains of other calls stop at
+    // the run-nesting limit. Every tier stops at the same depth.
+    {"recursion_limits",
+     R"(
+int depth(int n)
+{
+    if (n <= 0) { return 0; }
+    return depth(n - 1) + 1;
+}
+int down1(int n)
+{
+    if (n <= 0) { return 0; }
+    return down2(n - 1) + 1;
+}
+int down2(int n)
+{
+    if (n <= 0) { return 0; }
+    return down1(n - 1) + 1;
+}
+void OPEN()
+{
+    printInt(depth(100));
+    printInt(depth(1000));
+    printInt(down1(300));
+    printInt(down1(5000));
+}
+)",
+     nullptr, 3},
+    // Calls from loops reach planned functions; functions with loops keep the line loop.
+    {"loops_over_calls",
+     R"(
+int square(int x)
+{
+    return x * x;
+}
+float half(float x)
+{
+    return x * 0.5;
+}
+int sumSquares(int n)
+{
+    int i;
+    int s = 0;
+    for (i = 0; i < n; i++) {
+        s = s + square(i);
+    }
+    return s;
+}
+void OPEN()
+{
+    int i;
+    float f = 0.0;
+    printInt(sumSquares(10));
+    for (i = 0; i < 8; i++) {
+        f = f + half(i) + square(i) * 0.25;
+    }
+    printFloat(f);
+}
+)",
+     "285\n49\n", 2},
+};
+
+void PrintTo(const CallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CallPlans : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
+{
+    const CallCase& c = GetParam();
+    const std::string program = std::string(c.program) + "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    const std::vector<TierEntry>& tiers = scriptTiers();
+    const TierRun reference = runProgramInTier(program, tiers[0]);
+    ASSERT_TRUE(reference.errors.empty()) << reference.errors[0];
+    EXPECT_EQ(reference.plannedFunctions, 0) << "the tree tier is the reference and keeps no plans";
+    if (c.expected != nullptr) {
+        EXPECT_EQ(reference.output, c.expected);
+    }
+    for (size_t t = 1; t < tiers.size(); ++t) {
+        if (!tierLinked(tiers[t])) {
+            continue;
+        }
+        const TierRun run = runProgramInTier(program, tiers[t]);
+        ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
+        EXPECT_EQ(run.output, reference.output) << tiers[t].name;
+        EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
+        EXPECT_EQ(run.plannedFunctions, c.planned) << tiers[t].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CallPlans, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
