@@ -8,8 +8,3 @@ void sceneBuildOccluders(SceneContext*) {}
 void sceneBuildLightOccluders(SceneContext*, int32_t, float, float) {}
 bool scenePrecalcStep(SceneContext*) { return true; }
 void sceneResetLighting(SceneContext*) {}
-EffectBuffer* sceneBuildPlaneClippedBuffer(SceneContext*, MeshObject*, EffectBuffer* fallback) { return fallback; }
-EffectBuffer* sceneBuildPlaneClippedBufferLocked(SceneContext*, MeshObject*, EffectBuffer* fallback) { return fallback; }
-void sceneBuildMorphBuffers(SceneContext*, int32_t) {}
-void sceneBuildWorldObjectBuffers(SceneContext*, int32_t) {}
-void sceneBuildAddedBuffersEx(SceneContext*, int32_t, int32_t) {}

@@ -172,57 +172,62 @@ void applyAnimation(SceneContext* s, const ScenePackRecord& r)
     }
     KeyframeStore& k = *s->keyframes;
     const PackAnimation& a = r.animation;
-    std::fill(std::begin(k.cutFlags), std::end(k.cutFlags), uint8_t(0));
-    std::copy_n(a.cutFlags.begin(), std::min(a.cutFlags.size(), size_t(KEYFRAME_CUT_FLAGS)), k.cutFlags);
-    k.hasAnimation = a.hasAnimation;
+    std::fill(std::begin(k.cut), std::end(k.cut), uint8_t(0));
+    std::copy_n(a.cutFlags.begin(), std::min(a.cutFlags.size(), size_t(KEYFRAME_CUT_FLAGS)), k.cut);
+    k.active = a.hasAnimation;
     k.currentKey = a.currentKey;
-    k.loops = a.loopCount;
-    k.keyCount = a.keyCount;
+    k.loopCount = a.loopCount;
+    k.lastKey = a.keyCount;
     k.speed = a.playSpeed;
     std::copy(std::begin(a.settings), std::end(a.settings), s->animSettings);
     const size_t n = size_t(a.keyCount) + 1;
-    k.keyCapacity = int32_t(n);
-    k.cameraZoomKeys.assign(n, 0.0f);
-    k.cameraEyeKeys.assign(n, Vec3{});
-    k.cameraTargetKeys.assign(n, Vec3{});
-    k.cameraTargetOffsetKeys.assign(n, Vec3{});
+    k.extraWord = int32_t(n);
+    k.zoomKeys.assign(n, 0.0f);
+    k.cameraKeys.assign(n, Vec3{});
+    k.targetKeys.assign(n, Vec3{});
+    k.targetOffsetKeys.assign(n, Vec3{});
     for (size_t key = 0; key < n && key * 10 + 10 <= a.cameraKeys.size(); ++key) {
         const float* c = a.cameraKeys.data() + key * 10;
-        k.cameraEyeKeys[key] = Vec3{c[0], c[1], c[2]};
-        k.cameraTargetKeys[key] = Vec3{c[3], c[4], c[5]};
-        k.cameraTargetOffsetKeys[key] = Vec3{c[6], c[7], c[8]};
-        k.cameraZoomKeys[key] = c[9];
+        k.cameraKeys[key] = Vec3{c[0], c[1], c[2]};
+        k.targetKeys[key] = Vec3{c[3], c[4], c[5]};
+        k.targetOffsetKeys[key] = Vec3{c[6], c[7], c[8]};
+        k.zoomKeys[key] = c[9];
     }
     for (size_t i = 0; i < a.world.size() && i < size_t(KEYFRAME_SLOTS); ++i) {
         const PackAnimation::Row& row = a.world[i];
         k.worldBasePosition[i] = Vec3{row.base[0], row.base[1], row.base[2]};
         k.worldBaseRotation[i] = Vec3{row.base[3], row.base[4], row.base[5]};
-        KeyframeWorldKeys& w = k.world[i];
-        w.position.assign(n, Vec3{});
-        w.rotation.assign(n, Vec3{});
-        w.boneKey.assign(n, 0.0f);
+        std::vector<Vec3>& position = k.keyArrays.worldPosition[i];
+        std::vector<Vec3>& rotation = k.keyArrays.worldRotation[i];
+        std::vector<float>& boneKey = k.keyArrays.worldBoneKey[i];
+        position.assign(n, Vec3{});
+        rotation.assign(n, Vec3{});
+        boneKey.assign(n, 0.0f);
         for (size_t key = 0; key < n && key * 7 + 7 <= row.keys.size(); ++key) {
             const float* f = row.keys.data() + key * 7;
-            w.position[key] = Vec3{f[0], f[1], f[2]};
-            w.rotation[key] = Vec3{f[3], f[4], f[5]};
-            w.boneKey[key] = f[6];
+            position[key] = Vec3{f[0], f[1], f[2]};
+            rotation[key] = Vec3{f[3], f[4], f[5]};
+            boneKey[key] = f[6];
         }
     }
     for (size_t j = 0; j < a.added.size() && j < size_t(KEYFRAME_SLOTS); ++j) {
         const PackAnimation::Row& row = a.added[j];
         k.addedBasePosition[j] = Vec3{row.base[0], row.base[1], row.base[2]};
         k.addedBaseRotation[j] = Vec3{row.base[3], row.base[4], row.base[5]};
-        KeyframeAddedKeys& d = k.added[j];
-        d.position.assign(n, Vec3{});
-        d.rotation.assign(n, Vec3{});
-        d.orientation.assign(n, Quat{1, 0, 0, 0});
-        d.morphKey.assign(n, 0.0f);
+        std::vector<Vec3>& position = k.keyArrays.addedPosition[j];
+        std::vector<Vec3>& rotation = k.keyArrays.addedRotation[j];
+        std::vector<Quat>& orientation = k.keyArrays.addedOrientation[j];
+        std::vector<float>& morphKey = k.keyArrays.addedMorphKey[j];
+        position.assign(n, Vec3{});
+        rotation.assign(n, Vec3{});
+        orientation.assign(n, Quat{1, 0, 0, 0});
+        morphKey.assign(n, 0.0f);
         for (size_t key = 0; key < n && key * 11 + 11 <= row.keys.size(); ++key) {
             const float* f = row.keys.data() + key * 11;
-            d.position[key] = Vec3{f[0], f[1], f[2]};
-            d.rotation[key] = Vec3{f[3], f[4], f[5]};
-            d.orientation[key] = Quat{f[9], f[6], f[7], f[8]};
-            d.morphKey[key] = f[10];
+            position[key] = Vec3{f[0], f[1], f[2]};
+            rotation[key] = Vec3{f[3], f[4], f[5]};
+            orientation[key] = Quat{f[9], f[6], f[7], f[8]};
+            morphKey[key] = f[10];
         }
     }
 }
@@ -692,10 +697,18 @@ void postStage(SceneContext* s)
     }
     if (s->keyframes != nullptr) {
         KeyframeStore& k = *s->keyframes;
-        for (int32_t i = s->worldCount; i < KEYFRAME_SLOTS; ++i)
-            k.world[i] = KeyframeWorldKeys{};
-        for (int32_t j = s->addedCount; j < KEYFRAME_SLOTS; ++j)
-            k.added[j] = KeyframeAddedKeys{};
+        KeyframeKeyArrays& a = k.keyArrays;
+        for (int32_t i = s->worldCount; i < KEYFRAME_SLOTS; ++i) {
+            a.worldPosition[i] = {};
+            a.worldRotation[i] = {};
+            a.worldBoneKey[i] = {};
+        }
+        for (int32_t j = s->addedCount; j < KEYFRAME_SLOTS; ++j) {
+            a.addedPosition[j] = {};
+            a.addedRotation[j] = {};
+            a.addedOrientation[j] = {};
+            a.addedMorphKey[j] = {};
+        }
     }
 }
 

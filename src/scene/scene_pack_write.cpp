@@ -57,32 +57,32 @@ void gatherProject(SceneContext* s, ScenePackRecord* r)
 
 void gatherAnimation(SceneContext* s, ScenePackRecord* r)
 {
-    if (s->keyframes == nullptr || s->keyframes->hasAnimation != 1)
+    if (s->keyframes == nullptr || s->keyframes->active != 1)
         return;
     const KeyframeStore& k = *s->keyframes;
     PackAnimation& a = r->animation;
     r->hasAnimation = true;
-    a.hasAnimation = k.hasAnimation;
+    a.hasAnimation = k.active;
     a.currentKey = k.currentKey;
-    a.loopCount = k.loops;
-    a.keyCount = k.keyCount;
+    a.loopCount = k.loopCount;
+    a.keyCount = k.lastKey;
     a.playSpeed = k.speed;
-    a.cutFlags.assign(std::begin(k.cutFlags), std::end(k.cutFlags));
+    a.cutFlags.assign(std::begin(k.cut), std::end(k.cut));
     std::copy(std::begin(s->animSettings), std::end(s->animSettings), a.settings);
-    const size_t n = size_t(k.keyCount) + 1;
+    const size_t n = size_t(k.lastKey) + 1;
     for (size_t key = 0; key < n; ++key) {
         const auto at = [&](const auto& keys, auto fallback) { return key < keys.size() ? keys[key] : fallback; };
-        const Vec3 e = at(k.cameraEyeKeys, Vec3{}), t = at(k.cameraTargetKeys, Vec3{}),
-                   o = at(k.cameraTargetOffsetKeys, Vec3{});
-        a.cameraKeys.insert(a.cameraKeys.end(), {e.x, e.y, e.z, t.x, t.y, t.z, o.x, o.y, o.z, at(k.cameraZoomKeys, 0.0f)});
+        const Vec3 e = at(k.cameraKeys, Vec3{}), t = at(k.targetKeys, Vec3{}),
+                   o = at(k.targetOffsetKeys, Vec3{});
+        a.cameraKeys.insert(a.cameraKeys.end(), {e.x, e.y, e.z, t.x, t.y, t.z, o.x, o.y, o.z, at(k.zoomKeys, 0.0f)});
     }
     // Rows up to the last object that has keys.
     int32_t worldRows = 0, addedRows = 0;
     for (int32_t i = 0; i < s->worldCount; ++i)
-        if (!k.world[i].position.empty())
+        if (!k.keyArrays.worldPosition[i].empty())
             worldRows = i + 1;
     for (int32_t j = 0; j < s->addedCount; ++j)
-        if (!k.added[j].position.empty())
+        if (!k.keyArrays.addedPosition[j].empty())
             addedRows = j + 1;
     a.world.resize(size_t(worldRows));
     for (int32_t i = 0; i < worldRows; ++i) {
@@ -90,11 +90,13 @@ void gatherAnimation(SceneContext* s, ScenePackRecord* r)
         const Vec3 p = k.worldBasePosition[i], q = k.worldBaseRotation[i];
         const float base[6] = {p.x, p.y, p.z, q.x, q.y, q.z};
         std::copy(base, base + 6, row.base);
-        const KeyframeWorldKeys& w = k.world[i];
+        const std::vector<Vec3>& position = k.keyArrays.worldPosition[i];
+        const std::vector<Vec3>& rotation = k.keyArrays.worldRotation[i];
+        const std::vector<float>& boneKey = k.keyArrays.worldBoneKey[i];
         for (size_t key = 0; key < n; ++key) {
-            const bool has = key < w.position.size() && key < w.rotation.size() && key < w.boneKey.size();
-            const Vec3 pos = has ? w.position[key] : Vec3{}, rot = has ? w.rotation[key] : Vec3{};
-            row.keys.insert(row.keys.end(), {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, has ? w.boneKey[key] : 0.0f});
+            const bool has = key < position.size() && key < rotation.size() && key < boneKey.size();
+            const Vec3 pos = has ? position[key] : Vec3{}, rot = has ? rotation[key] : Vec3{};
+            row.keys.insert(row.keys.end(), {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, has ? boneKey[key] : 0.0f});
         }
     }
     a.added.resize(size_t(addedRows));
@@ -103,14 +105,17 @@ void gatherAnimation(SceneContext* s, ScenePackRecord* r)
         const Vec3 p = k.addedBasePosition[j], q = k.addedBaseRotation[j];
         const float base[6] = {p.x, p.y, p.z, q.x, q.y, q.z};
         std::copy(base, base + 6, row.base);
-        const KeyframeAddedKeys& d = k.added[j];
+        const std::vector<Vec3>& position = k.keyArrays.addedPosition[j];
+        const std::vector<Vec3>& rotation = k.keyArrays.addedRotation[j];
+        const std::vector<Quat>& orientation = k.keyArrays.addedOrientation[j];
+        const std::vector<float>& morphKey = k.keyArrays.addedMorphKey[j];
         for (size_t key = 0; key < n; ++key) {
-            const bool has = key < d.position.size() && key < d.rotation.size() && key < d.orientation.size() &&
-                             key < d.morphKey.size();
-            const Vec3 pos = has ? d.position[key] : Vec3{}, rot = has ? d.rotation[key] : Vec3{};
-            const Quat o = has ? d.orientation[key] : Quat{1, 0, 0, 0};
+            const bool has = key < position.size() && key < rotation.size() && key < orientation.size() &&
+                             key < morphKey.size();
+            const Vec3 pos = has ? position[key] : Vec3{}, rot = has ? rotation[key] : Vec3{};
+            const Quat o = has ? orientation[key] : Quat{1, 0, 0, 0};
             row.keys.insert(row.keys.end(),
-                            {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, o.x, o.y, o.z, o.w, has ? d.morphKey[key] : 0.0f});
+                            {pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, o.x, o.y, o.z, o.w, has ? morphKey[key] : 0.0f});
         }
     }
 }

@@ -62,7 +62,7 @@ head -c 9000 "$pack" > "$dir/damaged.yub"
 "$packinfo" --load "$pack" --load "$dir/damaged.yub" --save "$dir/saved.yub" > "$dir/l.txt"; [ $? -eq 1 ] || fail "--load status"
 [ "$(sed -n 1p "$dir/l.txt")" = 'loaded true' ] || fail "first load"
 sed -n 3p "$dir/l.txt" | grep -q 'is truncated' || fail "no refusal"
-scene_line='scene worlds 2 added 2 lights 1 textures 1 bumps 1 embedded 1 lightmaps 1 buffers 0'
+scene_line='scene worlds 2 added 2 lights 1 textures 1 bumps 1 embedded 1 lightmaps 1 buffers 3'
 [ "$(sed -n 2p "$dir/l.txt")" = "$scene_line" ] && [ "$(sed -n 4p "$dir/l.txt")" = "$scene_line" ] || fail "scene lines"
 "$packinfo" --load "$dir/saved.yub" > "$dir/s.txt" || fail "saved pack does not load"
 [ "$(sed -n 2p "$dir/s.txt")" = "$scene_line" ] || fail "saved scene line"

@@ -128,7 +128,7 @@ TEST_F(PackLoad, FullPackIsAppliedBlockByBlock)
     EXPECT_FLOAT_EQ(s.worldObjects[1]->vertices[1].colour.w, 13.0f / 4);
     EXPECT_EQ(s.highQualityMode, 1);
     EXPECT_EQ(s.animSettings[4], 2.0f);
-    EXPECT_EQ(s.keyframes->keyCount, 1);
+    EXPECT_EQ(s.keyframes->lastKey, 1);
 }
 
 TEST_F(PackLoad, MissingOrRefusedPackChangesNothing)
@@ -201,7 +201,9 @@ TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
     const std::string path = file("b.yub", packBytes(r, 0, true));
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
     ASSERT_NE(scene->worldBuffers[0], nullptr);
-    EXPECT_EQ(scene->worldEdgeBuffers[0], scene->worldBuffers[0]);  // no clipped buffer: the main one
+    // The object has a plane with faces above it: the edge slot holds that part's own buffer.
+    EXPECT_NE(scene->worldEdgeBuffers[0], nullptr);
+    EXPECT_NE(scene->worldEdgeBuffers[0], scene->worldBuffers[0]);
     EXPECT_NE(scene->worldShadowBuffers[0], nullptr);
     // Every used slot has a bump: slot 7 its own.
     EXPECT_EQ(scene->bumpSlots[7].inUse, 1);
