@@ -38,7 +38,6 @@ uint8_t frameInProgress = 0;
 Mat4 viewMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 float fpsSmoothed = 30.0f;
 GlowSettings glowSettings;
-int32_t superRender = 0;
 int32_t secondaryTargetActive = 0;
 int32_t currentTargetCode = 13;
 float defaultNearPlane = 0.01f;
@@ -249,7 +248,7 @@ bool drawFrame(RenderDevice& device, float factor) {
         }
         viewportProjectionView(device);
     }
-    if (superRender == 1 && g != 0 && glowSettings.function != nullptr) glowByFunction(device, factor, focus);
+    if (*sceneObjects.highQualityMode == 1 && g != 0 && glowSettings.function != nullptr) glowByFunction(device, factor, focus);
     devSetState(device, 1, 1);
     viewportProjectionView(device);
     return true;

@@ -20,7 +20,7 @@ extern float fpsSmoothed;   // the F10 text's rate
 struct GlowSettings {
     int32_t size = -1;           // 0 off; -1 the scene's default glow value
     int32_t focus = -1;          // -1 the script's HIGHLIGHT
-    CompiledFunction* function = nullptr;  // draws the glow source (with superRender 1) instead of the scene
+    CompiledFunction* function = nullptr;  // draws the glow source (with the scene in high-quality mode) instead of the scene
     float aspect = 0.1f;
     float divisor = 48.0f;
     int32_t textureShift = 0;    // 2048 or 0
@@ -28,8 +28,6 @@ struct GlowSettings {
     int32_t timeMachine = 0;
 };
 extern GlowSettings glowSettings;
-// 1 while the scene renders at its highest quality (ToggleSuperRendu).
-extern int32_t superRender;
 // The render-target marks the renders read while the glow source is drawn.
 extern int32_t secondaryTargetActive;
 extern int32_t currentTargetCode;

@@ -301,6 +301,29 @@ TEST(PhysicsParticles, SegmentsAgainstConvexMeshes)
     }
 }
 
+// A particle falling on a convex body (an octahedron resting on the floor) lands on its upper faces
+// and slides down them; it never gets inside the body.
+TEST(PhysicsParticles, ParticlesSlideOnConvexBodies)
+{
+    StepWorld s;
+    PhysicsWorld* w = pool(s, 1);
+    s.floor(0.3f, 0.3f);
+    s.w->staticIterations = 10;
+    PhysicsBody& body = s.add(s.set.convex({0, -1, 0}, octahedronMesh(1), {1, 1, 1}));
+    body.staticCountdown = 10;
+    w->interactionStep = 1.0f;
+    physicsSpawnParticle(w, {0.1f, -3, 0.2f}, {0, 1.0f, 0}, 1.0f, 0);
+    bool landed = false;
+    for (int k = 0; k < 30; ++k) {
+        s.step();
+        const Vec3 q = w->particles[0].position - body.position;
+        const float l1 = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z); // 1 on the body's faces
+        ASSERT_GE(l1, 1.0f) << "step " << k;
+        landed = landed || (l1 < 1.1f && q.y < -0.3f);
+    }
+    EXPECT_TRUE(landed);
+}
+
 // 1,000 particles in a box of five planes stay inside it.
 TEST(PhysicsParticles, BoxKeepsItsParticles)
 {

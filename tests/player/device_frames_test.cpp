@@ -6,6 +6,7 @@
 #include "platform/window/sdl_session.h"
 #include "player/frame_drive.h"
 #include "player/frame_hooks.h"
+#include "player/scene_objects.h"
 #include "player/startup_device.h"
 
 #include <SDL.h>
@@ -154,7 +155,7 @@ int32_t defaultGlow() { return sceneDefaultGlow; }
 }  // namespace
 
 // The glow source is the scene drawn a second time into surface 50039, unless a glow function is set,
-// which draws it instead (only while superRender is 1).
+// which draws it instead (only while the scene is in high-quality mode).
 TEST_F(PlayerRun, GlowValueAndGlowFunctionChooseHowTheGlowSourceIsDrawn) {
     writeConf("main.yub");
     static int functionStandIn = 0;
@@ -185,7 +186,7 @@ TEST_F(PlayerRun, GlowValueAndGlowFunctionChooseHowTheGlowSourceIsDrawn) {
         glowSettings = GlowSettings{};
         glowSettings.size = c.size;
         glowSettings.function = c.function ? function : nullptr;
-        superRender = c.superRender;
+        *sceneObjects.highQualityMode = c.superRender;
         sceneDefaultGlow = c.sceneDefault;
         sceneRenders.clear();
         EXPECT_EQ(playerRun(), 0);
@@ -196,7 +197,7 @@ TEST_F(PlayerRun, GlowValueAndGlowFunctionChooseHowTheGlowSourceIsDrawn) {
     }
     frameHooks = savedHooks;
     glowSettings = GlowSettings{};
-    superRender = 0;
+    *sceneObjects.highQualityMode = 0;
 }
 
 TEST(FrameCaptureArguments, TheSwitchTakesAFrameNumberAndAFile) {

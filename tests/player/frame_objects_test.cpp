@@ -7,10 +7,13 @@
 #include "player/frame_drive.h"
 #include "player/frame_refresh.h"
 #include "player/input_state.h"
+#include "player/player_run.h"
 #include "player/project_load.h"
 #include "player/selection_state.h"
 #include "player/view_camera.h"
 #include "player/view_input.h"
+#include "scene/scene_context.h"
+#include "scene/scene_player_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,32 @@ TEST_F(ProjectLoadObjects, TheLoadTakesThePairAndChecksTheNames) {
     EXPECT_STREQ(scene->world[1]->name, "arch");
     EXPECT_STREQ(scene->added[0]->name, "ADDED");
     previousCurrentObject = {-1, -1, 0};
+}
+
+}  // namespace
+
+namespace {
+
+// The main scene behind the table in a real run: its object gets its buffer on the program's device
+// in the first frame.
+TEST_F(PlayerRun, TheMainScenesObjectsAreBuiltOnTheDevice) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 2");
+    sceneInstallPlayerObjects();
+    mainScene.worldObjects[0] = TestScene::triangle("floor");
+    mainScene.worldCount = 1;
+    EXPECT_EQ(playerRun(), 0);
+    EXPECT_EQ(mainScene.worldObjects[0]->changed, 0);
+    ASSERT_NE(mainScene.worldBuffers[0], nullptr);
+    EXPECT_EQ(mainScene.worldBuffers[0]->formatFlags, REFRESH_PLAIN_FORMAT & ~0x800000);
+    EXPECT_EQ(mainScene.worldBuffers[0]->vertexCount, 3);
+
+    devBufferDelete(mainScene.worldBuffers[0]);
+    mainScene.worldBuffers[0] = nullptr;
+    meshDelete(mainScene.worldObjects[0]);
+    mainScene.worldObjects[0] = nullptr;
+    mainScene.worldCount = 0;
+    sceneObjects = sceneObjectsNone();
 }
 
 }  // namespace

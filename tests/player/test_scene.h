@@ -8,6 +8,7 @@
 #include "mesh/mesh_object.h"
 #include "player/scene_objects.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
