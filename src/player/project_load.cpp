@@ -5,6 +5,7 @@
 #include "device/d3d11/render_device.h"
 #include "player/startup_device.h"
 #include "player/frame_timer.h"
+#include "player/high_quality_steps.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/project_texts.h"
@@ -107,6 +108,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     scriptHostOps.dropMain();
     projectLoadInstallHostHooks();
     resetScriptHost();
+    projectLoadHighQualitySteps();
     programSwitchFunction = nullptr;
     const bool compiled = mainProgramText.empty() || playerCompileMain(666);
     machineState = 1;
