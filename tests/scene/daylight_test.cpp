@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
@@ -134,6 +135,37 @@ TEST_F(Environment, ZoneWhoseFirstLightIsTheSunTakesItAsAPointLight)
     EXPECT_FLOAT_EQ(device->lights[2].range, 50.0f);
     EXPECT_EQ(device->lightCounter, 2);
     scene->worldBuffers[0] = nullptr;
+}
+
+TEST_F(Environment, ObjectFormSkipsTheObjectAndNestedEnvironmentRenders)
+{
+    struct Call {
+        int32_t index;
+        uint8_t enviro;
+    };
+    static std::vector<Call> drawn;
+    drawn.clear();
+    sceneRenderHooks.renderObjectOwnEffect = [](SceneContext* s, int32_t j, Vec3*, const Mat4*, const Mat4*, int32_t,
+                                                int32_t, int32_t, int32_t, int32_t, SceneContext*) {
+        drawn.push_back({j, s->enviroEachDraw});
+    };
+    addWorldObject(scene.get(), boxObject({0, 0, 0}, {5, 5, 5}));
+    for (int k = 0; k < 3; ++k) {
+        MeshObject* o = boxObject({float(k), 0, 0}, {0.5f, 0.5f, 0.5f});
+        o->worldUnder = 0;
+        if (k == 2) o->renderFlags0 = 4;  // glass stays out
+        addAddedObject(scene.get(), o);
+    }
+    devSetState(*device, 9, 21);
+    ASSERT_EQ(devOption(*device, 104), 21);
+    const Vec3 eye{0, 0, -10};
+    sceneRenderObjectEnvironment(scene.get(), &eye, 0);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].index, 1);
+    EXPECT_EQ(drawn[0].enviro, 0);
+    EXPECT_EQ(scene->enviroEachDraw, 1);
+    EXPECT_EQ(devOption(*device, 104), 21);  // the pass's states set again
+    sceneRenderHooks = SceneRenderHooks{};
 }
 
 }  // namespace
