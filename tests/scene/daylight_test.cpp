@@ -126,13 +126,20 @@ TEST_F(Environment, ZoneWhoseFirstLightIsTheSunTakesItAsAPointLight)
     scene->builtinEffects[ROLE_OBJECT_LIGHT_EFFECT] = light;
     scene->builtinEffects[ROLE_OBJECT_LIGHT_EFFECT_D] = lightD;
     scene->sunDirection = {0, -1, 0};
+    // An added object in the zone carries a light: it takes slot 2, the temporary sun the next one.
+    MeshObject* lamp = boxObject({1, 0, 0}, {0.5f, 0.5f, 0.5f});
+    lamp->worldUnder = 0;
+    lamp->lights[0].attenuation = 0.5f;
+    lamp->lights[0].range = 7.0f;
+    addAddedObject(scene.get(), lamp);
     device->lightCounter = 2;
     const Vec3 eye{0, 0, -10}, centre{0, 0, 0};
     sceneRenderEnvironment(scene.get(), &eye, &centre, 1);
     EXPECT_NE(zone->neighbourMark, 0);
     EXPECT_FLOAT_EQ(effectValue(lightD, "Attenuation")[0], 500.0f);
     EXPECT_EQ(effectValue(lightD, "Light"), v4(0, 100, 0, 1));
-    EXPECT_FLOAT_EQ(device->lights[2].range, 50.0f);
+    EXPECT_FLOAT_EQ(device->lights[2].range, 7.0f);
+    EXPECT_FLOAT_EQ(device->lights[3].range, 50.0f);
     EXPECT_EQ(device->lightCounter, 2);
     scene->worldBuffers[0] = nullptr;
 }
