@@ -59,6 +59,7 @@ void lightReceiver(SceneContext* s, int32_t i, MeshBuilder& builder, CollisionOb
 {
     RenderDevice& d = *s->device;
     EffectBuffer*& target = s->mergedLitBuffers[i];
+    sceneReleaseBuffer(target);  // a build over an earlier one replaces it
     target = constructEffectBuffer(new EffectBuffer);
     devBufferAttach(*target, d);
     target->formatFlags = EMITTANCE_VERTEX_FORMAT;
