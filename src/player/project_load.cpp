@@ -6,6 +6,7 @@
 #include "player/startup_device.h"
 #include "player/frame_refresh.h"
 #include "player/frame_timer.h"
+#include "player/high_quality_steps.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/project_texts.h"
@@ -109,6 +110,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     scriptHostOps.dropMain();
     projectLoadInstallHostHooks();
     resetScriptHost();
+    projectLoadHighQualitySteps();
     programSwitchFunction = nullptr;
     // The refresh starts from the pair the pack left and the world kind.
     previousCurrentObject.first = *sceneObjects.currentObject;

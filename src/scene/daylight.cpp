@@ -18,6 +18,7 @@
 #include "scene/location_queries.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
+#include "scene/shadow_volumes.h"
 #include "scene/vec_ops.h"
 #include "scene/visibility.h"
 #include "scene/zone_links.h"
@@ -103,15 +104,11 @@ struct EnvMode {
 
 Vec3 colourOf(const LightSlot& l) { return {l.colour[0], l.colour[1], l.colour[2]}; }
 
-void sendParams(SceneContext* s, EffectBuffer& e, const MeshObject* o)
+// VSParams and PSParams after the object matrix (sent as WORLD again over the device's).
+void sendParams(SceneContext* s, EffectBuffer& e, const MeshObject* o, const Mat4& world)
 {
-    if (s->currentClone >= 0) {
-        devBufferSetVector4(e, "VSParams", s->cloneVSParams);
-        devBufferSetVector4(e, "PSParams", s->clonePSParams);
-    } else {
-        devBufferSetVector4(e, "VSParams", &o->vsParams.x);
-        devBufferSetVector4(e, "PSParams", &o->psParams.x);
-    }
+    sceneSendObjectParams(s, e, o);
+    devBufferSetMatrix(e, "WORLD", world.m);
 }
 
 void sendLight(EffectBuffer& e, const LightSlot& l, bool range)
@@ -162,8 +159,7 @@ void drawWorldObject(SceneContext* s, const EnvMode& mode, int32_t i, int32_t fi
             devSetState(d, 4, 5);
             devBufferSetViewProj(*ambient, "VIEWPROJ");
             devBufferSetMatrix(*ambient, "REFLEC", identity.m);
-            devBufferSetMatrix(*ambient, "WORLD", world.m);
-            sendParams(s, *ambient, o);
+            sendParams(s, *ambient, o, world);
             devBufferSetVector4(*ambient, "Ambient", zone ? s->sceneColour : s->sceneColour2);
             drawWith(d, ambient, hookTable(s, 6), s->worldBuffers[i]);
         }
@@ -171,8 +167,7 @@ void drawWorldObject(SceneContext* s, const EnvMode& mode, int32_t i, int32_t fi
         for (EffectBuffer* e : {light, zone ? lightD : nullptr})
             if (e != nullptr) {
                 devBufferSetViewProj(*e, "VIEWPROJ");
-                devBufferSetMatrix(*e, "WORLD", world.m);
-                sendParams(s, *e, o);
+                sendParams(s, *e, o, world);
                 devBufferSetMatrix(*e, "REFLEC", d.reflection.m);
             }
         // The temporary sun takes the first slot after the carried lights, which stay intact.
@@ -196,8 +191,7 @@ void drawWorldObject(SceneContext* s, const EnvMode& mode, int32_t i, int32_t fi
         devBufferSetMatrix(*light, "REFLEC", identity.m);
         sendLight(*light, d.lights[k], mode.object);
         states(d, {{18, 65}, {4, 5}});
-        devBufferSetMatrix(*light, "WORLD", world.m);
-        sendParams(s, *light, o);
+        sendParams(s, *light, o, world);
         drawWith(d, light, hookTable(s, 4), s->worldObjectLocked[i] == 1 ? s->worldBuffers[i] : s->worldShadowBuffers[i]);
     }
 }

@@ -51,24 +51,15 @@ Vec3 emitterLightPosition(MeshObject* m)
 // The merged copy of receiver o in world space, welded and simplified, placed by the identity.
 MeshObject* mergedCopy(MeshBuilder& builder, const MeshObject* o)
 {
-    builder.vertexCount = builder.faceCount = 0;
     MeshObject* copy = o->renderFlags0 != 0 ? meshCloneInverted(o) : meshClone(o);
-    meshUpdateWorldCoords(copy);
-    meshBuilderAppendWorld(&builder, copy);
-    meshDelete(copy);
-    MeshObject* built = meshBuilderToMesh(&builder);
-    MeshObject* g = sceneWeldAndSimplifyMesh(built);
-    meshDelete(built);
-    meshCalculateNormals(g, -1);
-    g->position = g->rotation = {0, 0, 0};
-    g->transformMode = 0;
-    return g;
+    return sceneMergeInWorld(builder, copy, sceneWeldAndSimplifyMesh);
 }
 
 void lightReceiver(SceneContext* s, int32_t i, MeshBuilder& builder, CollisionObject& receiver)
 {
     RenderDevice& d = *s->device;
     EffectBuffer*& target = s->mergedLitBuffers[i];
+    sceneReleaseBuffer(target);  // a build over an earlier one replaces it
     target = constructEffectBuffer(new EffectBuffer);
     devBufferAttach(*target, d);
     target->formatFlags = EMITTANCE_VERTEX_FORMAT;

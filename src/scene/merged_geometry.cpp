@@ -48,6 +48,21 @@ MeshObject* sceneWeldAndSimplifyMesh(MeshObject* mesh)
     return current;
 }
 
+MeshObject* sceneMergeInWorld(MeshBuilder& builder, MeshObject* copy, MeshObject* (*weld)(MeshObject*))
+{
+    meshUpdateWorldCoords(copy);
+    builder.vertexCount = builder.faceCount = 0;
+    meshBuilderAppendWorld(&builder, copy);
+    meshDelete(copy);
+    MeshObject* built = meshBuilderToMesh(&builder);
+    MeshObject* g = weld(built);
+    meshDelete(built);
+    meshCalculateNormals(g, -1);
+    g->position = g->rotation = {0, 0, 0};
+    g->transformMode = 0;
+    return g;
+}
+
 MeshObject* meshWeld(MeshObject* mesh, float distance, float uvTolerance)
 {
     MeshObject* welded = meshWeldVerticesRoots(mesh, distance, uvTolerance);
@@ -209,18 +224,7 @@ MeshObject* groundMesh(MeshBuilder& builder, const MeshObject* o)
     for (int32_t f = 0; f < inverted->faceCount; ++f) inverted->faces[f].tag = inverted->faces[f].faceByte != 0 ? 1 : 0;
     MeshObject* ground = meshExtractByTag(inverted, 0);
     meshDelete(inverted);
-    if (ground == nullptr) return nullptr;
-    meshUpdateWorldCoords(ground);
-    builder.vertexCount = builder.faceCount = 0;
-    meshBuilderAppendWorld(&builder, ground);
-    meshDelete(ground);
-    MeshObject* built = meshBuilderToMesh(&builder);
-    MeshObject* g = meshWeldTwice(built);
-    meshDelete(built);
-    meshCalculateNormals(g, -1);
-    g->position = g->rotation = {0, 0, 0};
-    g->transformMode = 0;
-    return g;
+    return ground != nullptr ? sceneMergeInWorld(builder, ground, meshWeldTwice) : nullptr;
 }
 
 void shadePlants(SceneContext* s, CollisionObject& receiver)

@@ -14,6 +14,10 @@ struct SceneContext;
 // A welded and per-tag simplified copy of the mesh, both steps done twice; a failed simplification
 // keeps the welded copy. The mesh is not changed. Never null.
 MeshObject* sceneWeldAndSimplifyMesh(MeshObject* mesh);
+// The copy (taken and freed) in world space through the builder, welded by `weld`, normals made,
+// placed at the origin by its position and rotation.
+struct MeshBuilder;
+MeshObject* sceneMergeInWorld(MeshBuilder& builder, MeshObject* copy, MeshObject* (*weld)(MeshObject*));
 // Every vertex merged into the first earlier surviving one within distance and uv tolerance.
 MeshObject* meshWeld(MeshObject* mesh, float distance, float uvTolerance);
 // A copy welded twice with the scene weld distance and 0.001.

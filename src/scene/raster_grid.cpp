@@ -64,16 +64,28 @@ void growBox(Vec3& lo, Vec3& hi, const Vec3& p)
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
 }
 
-void drawFace(RasterGrid* g, const Vec3 (&p)[3], const MeshFace& f, const MeshVertex* vs)
-{
-    const Vec2 t0 = vs[f.v0].uv, t1 = vs[f.v1].uv, t2 = vs[f.v2].uv;
-    rasterTriangle(g, &p[0], &p[1], &p[2], &t0, &t1, &t2, 0);
-}
-
 bool validFace(const MeshObject* m, const MeshFace& f)
 {
     return f.v0 >= 0 && f.v1 >= 0 && f.v2 >= 0 && f.v0 < m->vertexCount && f.v1 < m->vertexCount &&
            f.v2 < m->vertexCount;
+}
+
+// Every face of the mesh with its corners mapped to (column, row, depth) by `map`.
+template <class Map>
+void drawMesh(RasterGrid* g, const MeshObject* m, Map map)
+{
+    for (int32_t f = 0; f < m->faceCount; ++f) {
+        const MeshFace& face = m->faces[f];
+        if (!validFace(m, face)) continue;
+        const int32_t idx[3] = {face.v0, face.v1, face.v2};
+        Vec3 p[3];
+        Vec2 t[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = map(m->vertices[idx[k]]);
+            t[k] = m->vertices[idx[k]].uv;
+        }
+        rasterTriangle(g, &p[0], &p[1], &p[2], &t[0], &t[1], &t[2], 0);
+    }
 }
 
 }  // namespace
@@ -224,17 +236,10 @@ uint8_t* plantCoverageMap(SceneContext* s, int32_t plant, int32_t columns, int32
         g.texture = alpha;
         g.textureWidth = textureWidth;
         g.textureHeight = textureHeight;
-        for (int32_t f = 0; f < m->faceCount; ++f) {
-            const MeshFace& face = m->faces[f];
-            if (!validFace(m, face)) continue;
-            Vec3 p[3];
-            const int32_t idx[3] = {face.v0, face.v1, face.v2};
-            for (int k = 0; k < 3; ++k) {
-                const Vec3& q = m->vertices[idx[k]].position;
-                p[k] = {mapAxis(q.x, lo.x, hi.x, fc), mapAxis(q.z, lo.z, hi.z, fr), mapAxis(q.y, lo.y, hi.y, 1.0f) + 1.0f};
-            }
-            drawFace(&g, p, face, m->vertices);
-        }
+        drawMesh(&g, m, [&](const MeshVertex& v) {
+            const Vec3& q = v.position;
+            return Vec3{mapAxis(q.x, lo.x, hi.x, fc), mapAxis(q.z, lo.z, hi.z, fr), mapAxis(q.y, lo.y, hi.y, 1.0f) + 1.0f};
+        });
         for (int32_t r = 0; r < rows; ++r)
             for (int32_t c = 0; c < columns; ++c)
                 result[size_t(r) * size_t(columns) + size_t(c)] = uint8_t(rasterGetCell(&g, c, r) & 0xff);
@@ -284,18 +289,11 @@ uint8_t* plantCoverageMap(SceneContext* s, int32_t plant, int32_t columns, int32
             }
             if (!found) shift = 0.0f;
         }
-        for (int32_t f = 0; f < m->faceCount; ++f) {
-            const MeshFace& face = m->faces[f];
-            if (!validFace(m, face)) continue;
-            Vec3 p[3];
-            const int32_t idx[3] = {face.v0, face.v1, face.v2};
-            for (int k = 0; k < 3; ++k) {
-                const Vec3& q = m->vertices[idx[k]].worldPosition;
-                p[k] = {mapAxis(q.x, lo.x, hi.x, fc) - shift, mapAxis(q.y, lo.y, hi.y, fr),
+        drawMesh(&g, m, [&](const MeshVertex& v) {
+            const Vec3& q = v.worldPosition;
+            return Vec3{mapAxis(q.x, lo.x, hi.x, fc) - shift, mapAxis(q.y, lo.y, hi.y, fr),
                         mapAxis(q.z, lo.z, hi.z, 1.0f) + 1.0f};
-            }
-            drawFace(&g, p, face, m->vertices);
-        }
+        });
     }
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c)

@@ -1,6 +1,9 @@
 #include "scene/scene_static_setup.h"
 
 #include "device/d3d11/draw_selection.h"
+#include "player/high_quality_steps.h"
+#include "scene/emittance.h"
+#include "scene/merged_geometry.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_player_objects.h"
@@ -27,6 +30,8 @@ void builtinSlotsClear(SceneContext* scene) {
 void sceneStaticSetup() {
     sceneHooks.devHookTablesInit = hookTablesInit;
     sceneHooks.effectsClearSlots = builtinSlotsClear;
+    highQualityHooks.buildMergedGeometry = [] { sceneBuildMergedGeometry(&mainScene); };
+    highQualityHooks.buildEmittance = [] { sceneBuildEmittance(&mainScene); };
     sceneConstruct(&mainScene);
     sceneInstallPlayerObjects();
 }

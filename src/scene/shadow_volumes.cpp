@@ -40,18 +40,6 @@ void sendVolumeConstants(RenderDevice& d, EffectBuffer& e, const Vec3& light, fl
     devBufferSetMatrix(e, "VIEW", d.cameraView.m);
 }
 
-void sendObjectParams(SceneContext* s, EffectBuffer& e, const MeshObject* o)
-{
-    devBufferSetWorld(e, "WORLD");
-    if (s->currentClone >= 0) {
-        devBufferSetVector4(e, "VSParams", s->cloneVSParams);
-        devBufferSetVector4(e, "PSParams", s->clonePSParams);
-    } else {
-        devBufferSetVector4(e, "VSParams", &o->vsParams.x);
-        devBufferSetVector4(e, "PSParams", &o->psParams.x);
-    }
-}
-
 EffectBuffer* groupBuffer(SceneContext* s, EffectBuffer* buffer)
 {
     if (buffer != nullptr && s->sameShaderForLod == 1 && s->device != nullptr && s->device->lodEnabled &&
@@ -69,6 +57,14 @@ float volumeRange(SceneContext* s, const MeshObject* o) { return o->boundingRadi
 
 }  // namespace
 
+void sceneSendObjectParams(SceneContext* s, EffectBuffer& e, const MeshObject* o)
+{
+    devBufferSetWorld(e, "WORLD");
+    const bool clone = s->currentClone >= 0;
+    devBufferSetVector4(e, "VSParams", clone ? s->cloneVSParams : &o->vsParams.x);
+    devBufferSetVector4(e, "PSParams", clone ? s->clonePSParams : &o->psParams.x);
+}
+
 void sceneSetLightParams(SceneContext* s, EffectBuffer* edges, MeshObject* object, const Vec3*, const Vec3* light,
                          float range)
 {
@@ -82,7 +78,7 @@ void sceneSetLightParams(SceneContext* s, EffectBuffer* edges, MeshObject* objec
         return;
     }
     sendVolumeConstants(d, *e, *light, range);
-    sendObjectParams(s, *e, object);
+    sceneSendObjectParams(s, *e, object);
     devSetDrawEffect(d, e);
     devSetGeometry(d, edges);
     devDrawBuffer(d);
@@ -97,7 +93,7 @@ void sceneSetMorphLightParams(SceneContext* s, EffectBuffer* edges, MeshObject* 
     EffectBuffer* e = objectEffect(object, OBJECT_EFFECT_EDGES);
     if (e == nullptr) e = edges;
     sendVolumeConstants(d, *e, *light, range);
-    sendObjectParams(s, *e, object);
+    sceneSendObjectParams(s, *e, object);
     devBufferSetFloat(*e, "Interpolant", edges->interpolant);
     if (e != edges) devSetDrawEffect(d, e);
     devSetGeometry(d, edges);

@@ -13,6 +13,9 @@ struct EffectBuffer;
 struct MeshObject;
 struct SceneContext;
 
+// "WORLD" (the device's), then "VSParams" and "PSParams": the clone's while a clone is drawn, else
+// the object's.
+void sceneSendObjectParams(SceneContext* scene, EffectBuffer& effect, const MeshObject* object);
 void sceneSetLightParams(SceneContext* scene, EffectBuffer* edges, MeshObject* object, const Vec3* objectPosition,
                          const Vec3* light, float range);
 void sceneSetMorphLightParams(SceneContext* scene, EffectBuffer* edges, MeshObject* object, const Vec3* objectPosition,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
@@ -125,15 +126,53 @@ TEST_F(Environment, ZoneWhoseFirstLightIsTheSunTakesItAsAPointLight)
     scene->builtinEffects[ROLE_OBJECT_LIGHT_EFFECT] = light;
     scene->builtinEffects[ROLE_OBJECT_LIGHT_EFFECT_D] = lightD;
     scene->sunDirection = {0, -1, 0};
+    // An added object in the zone carries a light: it takes slot 2, the temporary sun the next one.
+    MeshObject* lamp = boxObject({1, 0, 0}, {0.5f, 0.5f, 0.5f});
+    lamp->worldUnder = 0;
+    lamp->lights[0].attenuation = 0.5f;
+    lamp->lights[0].range = 7.0f;
+    addAddedObject(scene.get(), lamp);
     device->lightCounter = 2;
     const Vec3 eye{0, 0, -10}, centre{0, 0, 0};
     sceneRenderEnvironment(scene.get(), &eye, &centre, 1);
     EXPECT_NE(zone->neighbourMark, 0);
     EXPECT_FLOAT_EQ(effectValue(lightD, "Attenuation")[0], 500.0f);
     EXPECT_EQ(effectValue(lightD, "Light"), v4(0, 100, 0, 1));
-    EXPECT_FLOAT_EQ(device->lights[2].range, 50.0f);
+    EXPECT_FLOAT_EQ(device->lights[2].range, 7.0f);
+    EXPECT_FLOAT_EQ(device->lights[3].range, 50.0f);
     EXPECT_EQ(device->lightCounter, 2);
     scene->worldBuffers[0] = nullptr;
+}
+
+TEST_F(Environment, ObjectFormSkipsTheObjectAndNestedEnvironmentRenders)
+{
+    struct Call {
+        int32_t index;
+        uint8_t enviro;
+    };
+    static std::vector<Call> drawn;
+    drawn.clear();
+    sceneRenderHooks.renderObjectOwnEffect = [](SceneContext* s, int32_t j, Vec3*, const Mat4*, const Mat4*, int32_t,
+                                                int32_t, int32_t, int32_t, int32_t, SceneContext*) {
+        drawn.push_back({j, s->enviroEachDraw});
+    };
+    addWorldObject(scene.get(), boxObject({0, 0, 0}, {5, 5, 5}));
+    for (int k = 0; k < 3; ++k) {
+        MeshObject* o = boxObject({float(k), 0, 0}, {0.5f, 0.5f, 0.5f});
+        o->worldUnder = 0;
+        if (k == 2) o->renderFlags0 = 4;  // glass stays out
+        addAddedObject(scene.get(), o);
+    }
+    devSetState(*device, 9, 21);
+    ASSERT_EQ(devOption(*device, 104), 21);
+    const Vec3 eye{0, 0, -10};
+    sceneRenderObjectEnvironment(scene.get(), &eye, 0);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].index, 1);
+    EXPECT_EQ(drawn[0].enviro, 0);
+    EXPECT_EQ(scene->enviroEachDraw, 1);
+    EXPECT_EQ(devOption(*device, 104), 21);  // the pass's states set again
+    sceneRenderHooks = SceneRenderHooks{};
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ TEST_F(Emittance, EveryEmitterAddsToOneBufferStartedByTheFirst)
     EXPECT_GT(counts[0], 0);
     EXPECT_GT(counts[1], 0);
     EXPECT_EQ(triangles(0), counts[0] + counts[1]);
+    sceneBuildEmittance(scene.get());  // built again over the first: the same, the old buffer freed
+    EXPECT_EQ(triangles(0), counts[0] + counts[1]);
     releaseLit();
 }
 

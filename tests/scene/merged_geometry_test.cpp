@@ -130,6 +130,10 @@ TEST_F(MergedGeometry, PlantShadowsLandOnZoneGroundButNotUnderwater)
     ASSERT_NE(scene->mergedBuffers[hall], nullptr);
     EXPECT_GT(scene->mergedBuffers[hall]->indexCount, 0);
     EXPECT_EQ(scene->mergedBuffers[water], nullptr);
+    // Textures made again (as after a device reset) come from the stored maps.
+    devTextureRelease(*device, scene->plantShadowTextureBase);
+    sceneUploadPlantShadowTextures(scene.get());
+    EXPECT_TRUE(devTextureExists(*device, scene->plantShadowTextureBase));
     sceneFreeVegetationBuffers(scene.get());
     EXPECT_EQ(scene->mergedData[0], nullptr);
     EXPECT_EQ(scene->mergedFlags[0], 0);
