@@ -170,6 +170,7 @@ struct MeshObject {
     Mat4 matrixA, matrixB;       // identity
     int32_t sceneWord1;
     float boundingRadius;        // -1 until computed
+    float drawRadius;            // the radius the scene saved for its distance tests
     float boundingVolume;
     // Two object-attached light descriptions read from the property text.
     float lightA0;               // -1

@@ -1,12 +1,12 @@
 #include "player/high_quality_steps.h"
 
-#include "player/frame_drive.h"
+#include "player/scene_objects.h"
 
 HighQualityHooks highQualityHooks;
 
 void projectLoadHighQualitySteps()
 {
-    if (superRender != 1) return;
+    if (*sceneObjects.highQualityMode != 1) return;
     if (highQualityHooks.buildMergedGeometry) highQualityHooks.buildMergedGeometry();
     if (highQualityHooks.buildEmittance) highQualityHooks.buildEmittance();
 }

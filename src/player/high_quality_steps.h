@@ -1,6 +1,6 @@
 #pragma once
 
-// The high-quality precalculation that project load runs on the main scene when superRender is 1:
+// The high-quality precalculation that project load runs on the main scene when the scene's highQualityMode is 1:
 // the merged geometry, then the emittance. The scene fills the hooks at static set-up; empty hooks
 // do nothing.
 

@@ -131,6 +131,34 @@ void sceneSetDefaultPrecision(SceneContext* s) { sceneSetGeometryPrecision(s, 0)
 void sceneSetEnvPrecalcTexture(SceneContext* s, int32_t slot) { s->envPrecalcTexture = slot; }
 void sceneSetLightMargin(SceneContext* s, float margin) { s->lightDrawMargin = margin; }
 
+namespace {
+
+float cachedRadius(MeshObject* o)
+{
+    if (o->boundingRadius < 0.0f)
+        o->boundingRadius = meshGetRadius(o);
+    return o->boundingRadius;
+}
+
+}  // namespace
+
+void sceneSaveObjectRadii(SceneContext* s)
+{
+    for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
+        if (MeshObject* o = s->worldObjects[i])
+            o->drawRadius = cachedRadius(o);
+    for (int32_t j = 0; j < s->addedCount && j < SCENE_OBJECTS; ++j) {
+        MeshObject* o = s->addedObjects[j];
+        if (o == nullptr)
+            continue;
+        const int32_t source = o->impostorSourceIndex;
+        MeshObject* from = source >= 0 && source < s->addedCount && source < SCENE_OBJECTS && s->addedObjects[source]
+                               ? s->addedObjects[source]
+                               : o;
+        o->drawRadius = cachedRadius(from);
+    }
+}
+
 // --- Merged geometry ------------------------------------------------------------------------------
 
 namespace {

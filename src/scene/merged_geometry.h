@@ -29,6 +29,9 @@ void sceneApplyModeCommand(SceneContext* scene, int32_t command);
 void sceneSetDefaultPrecision(SceneContext* scene);
 void sceneSetEnvPrecalcTexture(SceneContext* scene, int32_t slot);
 void sceneSetLightMargin(SceneContext* scene, float margin);
+// Every object's draw radius := its radius (computed once when not cached); an added object standing
+// for an impostor source takes the source's.
+void sceneSaveObjectRadii(SceneContext* scene);
 
 // Plant shadow maps and textures, then the merged ground buffers of the zone objects with the plants'
 // shadows projected onto them.

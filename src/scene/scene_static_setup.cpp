@@ -1,6 +1,7 @@
 #include "scene/scene_static_setup.h"
 
 #include "device/d3d11/draw_selection.h"
+#include "player/frame_hooks.h"
 #include "player/high_quality_steps.h"
 #include "scene/emittance.h"
 #include "scene/merged_geometry.h"
@@ -30,6 +31,7 @@ void builtinSlotsClear(SceneContext* scene) {
 void sceneStaticSetup() {
     sceneHooks.devHookTablesInit = hookTablesInit;
     sceneHooks.effectsClearSlots = builtinSlotsClear;
+    frameHooks.sceneSaveObjectRadii = [] { sceneSaveObjectRadii(&mainScene); };
     highQualityHooks.buildMergedGeometry = [] { sceneBuildMergedGeometry(&mainScene); };
     highQualityHooks.buildEmittance = [] { sceneBuildEmittance(&mainScene); };
     sceneConstruct(&mainScene);

@@ -10,6 +10,7 @@
 #include "player/high_quality_steps.h"
 #include "player/project_load.h"
 #include "player/project_texts.h"
+#include "player/scene_objects.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(HighQualitySteps, ProjectLoadRunsMergedGeometryThenEmittanceOnlyInHighQuali
 {
     const HighQualityHooks savedHooks = highQualityHooks;
     const ProjectFileReader savedReader = projectFileReader;
-    const int32_t savedSuper = superRender;
+    const int32_t savedSuper = *sceneObjects.highQualityMode;
     highQualityHooks.buildMergedGeometry = [] { calls().push_back("merged"); };
     highQualityHooks.buildEmittance = [] { calls().push_back("emittance"); };
     projectFileReader = [](const char*, MainSceneTexts* texts, std::string*) {
@@ -32,11 +33,11 @@ TEST(HighQualitySteps, ProjectLoadRunsMergedGeometryThenEmittanceOnlyInHighQuali
     };
     for (int32_t mode : {1, 0}) {
         calls().clear();
-        superRender = mode;
+        *sceneObjects.highQualityMode = mode;
         EXPECT_TRUE(projectLoad("high_quality.yub", 0));
         EXPECT_EQ(calls(), mode == 1 ? (std::vector<std::string>{"merged", "emittance"}) : std::vector<std::string>{});
     }
-    superRender = savedSuper;
+    *sceneObjects.highQualityMode = savedSuper;
     projectFileReader = savedReader;
     highQualityHooks = savedHooks;
     mainSceneTexts = MainSceneTexts{};

@@ -43,6 +43,34 @@ TEST(ModeCommands, SetTheirWords)
     EXPECT_EQ(s->lightDrawMargin, 7.5f);
 }
 
+// World objects keep their own radius; an added object with an impostor source takes the source's.
+TEST(ObjectRadii, SavedAsDrawRadius)
+{
+    ScenePtr s = makeScene();
+    const auto tri = [](float size) {
+        MeshObject* m = new MeshObject;
+        meshAllocArrays(m, 3, 1);
+        m->vertices[1].position = {size, 0, 0};
+        m->vertices[2].position = {0, 0, size};
+        faceSetVertexIndices(m->faces[0], 0, 2, 1);
+        meshRelinkFaceVertices(m);
+        return m;
+    };
+    s->worldObjects[0] = tri(2.0f);
+    s->worldCount = 1;
+    s->addedObjects[0] = tri(5.0f);
+    s->addedObjects[1] = tri(1.0f);
+    s->addedObjects[1]->impostorSourceIndex = 0;
+    s->addedObjects[2] = tri(3.0f);
+    s->addedObjects[2]->impostorSourceIndex = 7;  // names no object: its own radius
+    s->addedCount = 3;
+    sceneSaveObjectRadii(s.get());
+    EXPECT_FLOAT_EQ(s->worldObjects[0]->drawRadius, 2.0f);
+    EXPECT_FLOAT_EQ(s->addedObjects[0]->drawRadius, 5.0f);
+    EXPECT_FLOAT_EQ(s->addedObjects[1]->drawRadius, 5.0f);
+    EXPECT_FLOAT_EQ(s->addedObjects[2]->drawRadius, 3.0f);
+}
+
 // One plant at (0, 5, 0): a level-0 quad of two faces over x-z -1..1, box (-1,0,-1)..(1,2,1), size class 2.
 struct Plant {
     MeshObject level;
