@@ -188,9 +188,16 @@ private:
         for (ExprNode* a = call->next; a != nullptr && count < SCRIPT_PARAM_COUNT; a = a->next, ++count) {
             list.push_back(intStep(a->right));
         }
+        // A float parameter takes a float leaf as it stands, as the binding reads it.
         count = 0;
         for (ExprNode* a = call->next; a != nullptr && count < SCRIPT_PARAM_COUNT; a = a->next, ++count) {
-            list.push_back(floatStep(a->right));
+            if (a->right != nullptr && a->right->floatLeaf != nullptr) {
+                PlanStep& leaf = add(PLAN_F_LEAF, a->right);
+                leaf.floatLeaf = a->right->floatLeaf;
+                list.push_back(&leaf);
+            } else {
+                list.push_back(floatStep(a->right));
+            }
         }
         step.argCount = count;
         step.intArguments = list.data();
