@@ -1641,13 +1641,12 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
     if (function->nativeMode != NATIVE_SCRIPT) {
         return runNative(function, hostValues, callText);
     }
+    if (const CallPlan* plan = callPlanOf(function); plan != nullptr && planServicesInstalled()) {
+        return runPlan(function, plan, hostValues, floatEntry);
+    }
     const RunScope scope;
     if (!scope.ok()) {
         return RunResult{};
-    }
-    if (const CallPlan* plan = callPlanOf(function); plan != nullptr && planServicesInstalled()) {
-        const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
-        return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
     }
     const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
     return runScript(function, hostValues, floatEntry, scope.slot());

@@ -249,6 +249,26 @@ void OPEN()
 }
 )",
      nullptr, 3},
+    // A stop asked for inside a planned function ends its run before the next line, and every
+    // run it was called from returns at once; built-ins are no longer called.
+    {"stop_inside_recursion",
+     R"(
+int down(int n)
+{
+    printInt(n);
+    if (n == 3) {
+        stopRuns(0);
+    }
+    printInt(n + 100);
+    return down(n - 1) + 1;
+}
+void OPEN()
+{
+    printInt(down(5));
+    printInt(77);
+}
+)",
+     "5\n105\n4\n104\n3\n", 1},
     // Calls from loops reach planned functions; functions with loops keep the line loop.
     {"loops_over_calls",
      R"(
