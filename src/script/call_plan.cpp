@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/expr_node.h"
+#include "script/executor.h"
 #include "script/expr_tree.h"
 #include "script/function_body.h"
 #include "script/script_limits.h"
@@ -207,6 +208,21 @@ private:
     PlanStorage& s_;
 };
 
+// Which of less, equal and greater (bits 0, 1, 2) pass an int comparison; a kind that is not a
+// comparison passes always.
+uint8_t intCompareMask(uint8_t kind)
+{
+    switch (kind) {
+    case COND_LESS: return 1;
+    case COND_LESS_EQUAL: return 3;
+    case COND_EQUAL: return 2;
+    case COND_GREATER_EQUAL: return 6;
+    case COND_GREATER: return 4;
+    case COND_NOT_EQUAL: return 5;
+    default: return 7;
+    }
+}
+
 void planLine(Builder& builder, SourceLine& line, PlanLine& out)
 {
     out.jumpTarget = line.jumpTarget;
@@ -224,7 +240,7 @@ void planLine(Builder& builder, SourceLine& line, PlanLine& out)
         const void* right = r == nullptr ? nullptr : floats ? static_cast<const void*>(r->floatLeaf) : r->intLeaf;
         if (left != nullptr && right != nullptr) {
             out.kind = floats ? PLAN_LINE_QUICK_FLOAT : PLAN_LINE_QUICK_INT;
-            out.compare = tree->kind;
+            out.compare = floats ? tree->kind : intCompareMask(tree->kind);
             out.left = left;
             out.right = right;
         } else {

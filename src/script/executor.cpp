@@ -1563,12 +1563,13 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
         const PlanLine& line = lines[i];
         *runningLine = line.sourceLine;
         switch (line.kind) {
-        case PLAN_LINE_QUICK_INT:
-            i = compareLeaves(line.compare, *static_cast<const int32_t*>(line.left),
-                              *static_cast<const int32_t*>(line.right))
-                    ? i + 1
-                    : line.jumpTarget;
+        case PLAN_LINE_QUICK_INT: {
+            const int32_t l = *static_cast<const int32_t*>(line.left);
+            const int32_t r = *static_cast<const int32_t*>(line.right);
+            const uint32_t outcome = 1u << (static_cast<uint32_t>(l > r) + static_cast<uint32_t>(l >= r));
+            i = (line.compare & outcome) != 0 ? i + 1 : line.jumpTarget;
             break;
+        }
         case PLAN_LINE_QUICK_FLOAT:
             i = compareLeaves(line.compare, *static_cast<const float*>(line.left), *static_cast<const float*>(line.right))
                     ? i + 1
