@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/expr_node.h"
+#include "script/executor.h"
 #include "script/expr_tree.h"
 #include "script/function_body.h"
 #include "script/script_limits.h"
@@ -188,9 +189,16 @@ private:
         for (ExprNode* a = call->next; a != nullptr && count < SCRIPT_PARAM_COUNT; a = a->next, ++count) {
             list.push_back(intStep(a->right));
         }
+        // A float parameter takes a float leaf as it stands, as the binding reads it.
         count = 0;
         for (ExprNode* a = call->next; a != nullptr && count < SCRIPT_PARAM_COUNT; a = a->next, ++count) {
-            list.push_back(floatStep(a->right));
+            if (a->right != nullptr && a->right->floatLeaf != nullptr) {
+                PlanStep& leaf = add(PLAN_F_LEAF, a->right);
+                leaf.floatLeaf = a->right->floatLeaf;
+                list.push_back(&leaf);
+            } else {
+                list.push_back(floatStep(a->right));
+            }
         }
         step.argCount = count;
         step.intArguments = list.data();
@@ -199,6 +207,21 @@ private:
 
     PlanStorage& s_;
 };
+
+// Which of less, equal and greater (bits 0, 1, 2) pass an int comparison; a kind that is not a
+// comparison passes always.
+uint8_t intCompareMask(uint8_t kind)
+{
+    switch (kind) {
+    case COND_LESS: return 1;
+    case COND_LESS_EQUAL: return 3;
+    case COND_EQUAL: return 2;
+    case COND_GREATER_EQUAL: return 6;
+    case COND_GREATER: return 4;
+    case COND_NOT_EQUAL: return 5;
+    default: return 7;
+    }
+}
 
 void planLine(Builder& builder, SourceLine& line, PlanLine& out)
 {
@@ -217,7 +240,7 @@ void planLine(Builder& builder, SourceLine& line, PlanLine& out)
         const void* right = r == nullptr ? nullptr : floats ? static_cast<const void*>(r->floatLeaf) : r->intLeaf;
         if (left != nullptr && right != nullptr) {
             out.kind = floats ? PLAN_LINE_QUICK_FLOAT : PLAN_LINE_QUICK_INT;
-            out.compare = tree->kind;
+            out.compare = floats ? tree->kind : intCompareMask(tree->kind);
             out.left = left;
             out.right = right;
         } else {

@@ -71,7 +71,8 @@ enum PlanLineKind : uint8_t {
 
 struct PlanLine {
     uint8_t kind;
-    uint8_t compare;        // comparison kind of a quick test
+    uint8_t compare;        // quick test: the int outcomes that pass (bit 0 less, 1 equal, 2 greater),
+                            // or the comparison kind of floats
     int32_t jumpTarget;
     int32_t sourceLine;
     const void* left;       // leaves of a quick test

@@ -402,7 +402,7 @@ inline int32_t treeArgumentValues(CompiledFunction* caller, const CompiledFuncti
 // Runs a script function as runScriptFunction does (its plan when it has one), with the entry asked for.
 RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry);
 
-RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
 // stored: a self call's parameters are the records its arguments read. FromPlan: the caller runs a
@@ -1440,6 +1440,13 @@ inline bool planServicesInstalled()
     return true;
 }
 
+// A call statement of a plan; false when the general path must take it.
+[[gnu::noinline]] bool planStatementCall(CompiledFunction* function, const PlanStep* step, bool floatEntry)
+{
+    RunResult dropped;
+    return planCall(function, step, floatEntry, nullptr, dropped);
+}
+
 [[gnu::noinline]] RunResult planTreeCall(CompiledFunction* function, const PlanStep* step, bool floatEntry)
 {
     RunResult r;
@@ -1556,12 +1563,13 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
         const PlanLine& line = lines[i];
         *runningLine = line.sourceLine;
         switch (line.kind) {
-        case PLAN_LINE_QUICK_INT:
-            i = compareLeaves(line.compare, *static_cast<const int32_t*>(line.left),
-                              *static_cast<const int32_t*>(line.right))
-                    ? i + 1
-                    : line.jumpTarget;
+        case PLAN_LINE_QUICK_INT: {
+            const int32_t l = *static_cast<const int32_t*>(line.left);
+            const int32_t r = *static_cast<const int32_t*>(line.right);
+            const uint32_t outcome = 1u << (static_cast<uint32_t>(l > r) + static_cast<uint32_t>(l >= r));
+            i = (line.compare & outcome) != 0 ? i + 1 : line.jumpTarget;
             break;
+        }
         case PLAN_LINE_QUICK_FLOAT:
             i = compareLeaves(line.compare, *static_cast<const float*>(line.left), *static_cast<const float*>(line.right))
                     ? i + 1
@@ -1588,23 +1596,14 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
             }
             endRun(function, hostValues);
             return result;
-        case PLAN_LINE_CALL: {
+        case PLAN_LINE_CALL:
+        case PLAN_LINE_SELF_CALL:
             // A call statement takes the float entry; a self-call statement the entry of this run.
-            RunResult dropped;
-            if (!planCall(function, line.intValue, true, nullptr, dropped)) {
+            if (!planStatementCall(function, line.intValue, line.kind == PLAN_LINE_CALL || floatEntry)) {
                 runStraightLine(function, *line.line, floatEntry);
             }
             ++i;
             break;
-        }
-        case PLAN_LINE_SELF_CALL: {
-            RunResult dropped;
-            if (!planCall(function, line.intValue, floatEntry, nullptr, dropped)) {
-                runStraightLine(function, *line.line, floatEntry);
-            }
-            ++i;
-            break;
-        }
         default:
             runStraightLine(function, *line.line, floatEntry);
             ++i;
@@ -1618,8 +1617,8 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 
 // A run of a planned script function, as runFunction runs it. Generated code runs under the
 // precision scope; a plan without code lines needs none.
-[[gnu::noinline]] RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues,
-                                    bool floatEntry)
+[[gnu::always_inline]] inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan,
+                                                int32_t* hostValues, bool floatEntry)
 {
     if (scriptStopRequested()) {
         return RunResult{};
@@ -1632,6 +1631,13 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
     return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
 }
 
+// The entry of a plan from a run without one, kept out of runFunction's frame.
+[[gnu::noinline]] RunResult runPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues,
+                                         bool floatEntry)
+{
+    return runPlan(function, plan, hostValues, floatEntry);
+}
+
 [[gnu::always_inline]] inline RunResult runFunction(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry)
 {
     // A stopped run calls nothing more, built-ins included.
@@ -1641,13 +1647,12 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
     if (function->nativeMode != NATIVE_SCRIPT) {
         return runNative(function, hostValues, callText);
     }
+    if (const CallPlan* plan = callPlanOf(function); plan != nullptr && planServicesInstalled()) {
+        return runPlanEntry(function, plan, hostValues, floatEntry);
+    }
     const RunScope scope;
     if (!scope.ok()) {
         return RunResult{};
-    }
-    if (const CallPlan* plan = callPlanOf(function); plan != nullptr && planServicesInstalled()) {
-        const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
-        return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
     }
     const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
     return runScript(function, hostValues, floatEntry, scope.slot());

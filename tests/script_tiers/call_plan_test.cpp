@@ -131,6 +131,14 @@ float clampTo(float x, float low, float high)
     if (x > high) { return high; }
     return x;
 }
+int order(int a, int b)
+{
+    if (a != b) {
+        if (a < b) { return -1; }
+        return 1;
+    }
+    return 0;
+}
 int collatz(int n, int steps)
 {
     if (n == 1) { return steps; }
@@ -147,9 +155,10 @@ void OPEN()
     printFloat(clampTo(0.25, 0.0, 1.0));
     printFloat(clampTo(7, 0, 2.5));
     printInt(collatz(27, 0));
+    printInt(order(2, 3) * 100 + order(3, 2) * 10 + order(4, 4));
 }
 )",
-     "4\n3\n2\n1\n0\n0.25\n2.5\n111\n", 3},
+     "4\n3\n2\n1\n0\n0.25\n2.5\n111\n-90\n", 4},
     // Calls with side effects keep their order: left operand first, arguments first to last.
     {"side_effects",
      R"(
@@ -249,6 +258,26 @@ void OPEN()
 }
 )",
      nullptr, 3},
+    // A stop asked for inside a planned function ends its run before the next line, and every
+    // run it was called from returns at once; built-ins are no longer called.
+    {"stop_inside_recursion",
+     R"(
+int down(int n)
+{
+    printInt(n);
+    if (n == 3) {
+        stopRuns(0);
+    }
+    printInt(n + 100);
+    return down(n - 1) + 1;
+}
+void OPEN()
+{
+    printInt(down(5));
+    printInt(77);
+}
+)",
+     "5\n105\n4\n104\n3\n", 1},
     // Calls from loops reach planned functions; functions with loops keep the line loop.
     {"loops_over_calls",
      R"(

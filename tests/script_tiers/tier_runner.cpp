@@ -15,6 +15,7 @@
 #include "script/compile_errors.h"
 #include "script/executor.h"
 #include "script/program_completion.h"
+#include "script/run_stop.h"
 #include "script/runtime_error.h"
 #include "script/script_program.h"
 #include "script/script_language.h"
@@ -58,6 +59,13 @@ float YUB_MSABI halfOf(ScriptVariable* args, int32_t*, const char*)
 int32_t YUB_MSABI tenth(ScriptVariable* args, int32_t*, const char*)
 {
     return args[0].intValue / 10;
+}
+
+// Asks every run to stop, as the player does before it waits; the runner clears it after the program.
+int32_t YUB_MSABI stopRuns(ScriptVariable*, int32_t*, const char*)
+{
+    scriptRequestStop(STOP_FOR_WAIT);
+    return 0;
 }
 
 MapsReport mapsReport;
@@ -110,6 +118,7 @@ BuiltinRow builtins[] = {
     {BUILTIN_FUNCTION, "float halfOf(float v)", nullptr, nullptr, nullptr, halfOf, nullptr},
     {BUILTIN_FUNCTION, "int tenth(int v)", nullptr, nullptr, tenth, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int checkMaps(int v)", nullptr, nullptr, checkMaps, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int stopRuns(int v)", nullptr, nullptr, stopRuns, nullptr, nullptr},
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -212,6 +221,7 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
         }
         capture = nullptr;
+        scriptClearStop(STOP_FOR_WAIT);
     }
     if (const char* message = runtimeErrorMessage()) {
         run.runtimeError = message;
