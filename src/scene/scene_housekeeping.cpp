@@ -18,13 +18,13 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/secondary_scene.h"
 
 int32_t basicTexturesSwitch = 0;
 
 namespace {
 
-RenderDevice* housekeepingDevice = nullptr;
-RenderDevice& device() { return housekeepingDevice ? *housekeepingDevice : renderDevice(); }
+RenderDevice& device() { return sceneOperationsDevice(); }
 
 LightSlot backupLights[LIGHT_SLOT_COUNT];
 int32_t backupLightCount = 0;
@@ -86,8 +86,6 @@ void refreshCentres(MeshObject* o, bool faceCentres)
 }
 
 } // namespace
-
-void sceneHousekeepingSetDevice(RenderDevice* d) { housekeepingDevice = d; }
 
 void sceneLightTableToBackup(SceneContext* scene)
 {

@@ -14,12 +14,10 @@ struct SceneContext;
 extern int32_t basicTexturesSwitch;
 
 // The device's light table goes to the backup and the scene's lights take its place (each set and
-// marked not in use); the restore puts the backup back the same way. A save while a backup is held
+// marked not in use) on sceneOperationsDevice; the restore puts the backup back the same way. A save while a backup is held
 // keeps the first backup: the inner save and its restore do nothing.
 void sceneLightTableToBackup(SceneContext* scene);
 void sceneLightTableFromBackup();
-// The device the light table and registered-effect routines work on; the program's by default.
-void sceneHousekeepingSetDevice(RenderDevice* device);
 
 // Textures 1023 (white) and 1024 (transparent black), 16 x 16; with the basic-textures switch also 999
 // (the noise table, 256 x 256) and 1022 (a 128 x 128 radial spot).

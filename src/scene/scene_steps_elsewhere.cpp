@@ -3,6 +3,8 @@
 
 #include "scene/scene_steps_elsewhere.h"
 
+#include "scene/scene_context.h"
+
 __attribute__((weak)) bool scenePackLoad(SceneContext*, const char*, int32_t, std::string* refusal)
 {
     if (refusal)
@@ -11,3 +13,11 @@ __attribute__((weak)) bool scenePackLoad(SceneContext*, const char*, int32_t, st
 }
 
 __attribute__((weak)) void sceneBuildWorldObjectBuffers(SceneContext*, int32_t) {}
+__attribute__((weak)) void sceneRestoreWorldPlacements(SceneContext*) {}
+__attribute__((weak)) void sceneApplyModeCommand(SceneContext*, int32_t) {}
+__attribute__((weak)) void sceneSetEnvPrecalcTexture(SceneContext*, int32_t) {}
+__attribute__((weak)) void sceneSetLightMargin(SceneContext* scene, float margin)
+{
+    if (scene)
+        scene->lightMargin = margin;
+}

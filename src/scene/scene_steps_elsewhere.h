@@ -13,3 +13,9 @@ struct SceneContext;
 // with the refusal when it cannot be read or is refused.
 bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal = nullptr);
 void sceneBuildWorldObjectBuffers(SceneContext* scene, int32_t index);
+// Puts back the placements saved at a script restart.
+void sceneRestoreWorldPlacements(SceneContext* scene);
+// Scene mode commands and the two stored values of the precalculation settings.
+void sceneApplyModeCommand(SceneContext* scene, int32_t command);
+void sceneSetEnvPrecalcTexture(SceneContext* scene, int32_t slot);
+void sceneSetLightMargin(SceneContext* scene, float margin);

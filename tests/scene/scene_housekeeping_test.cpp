@@ -8,6 +8,7 @@
 #include "mesh/mesh_object.h"
 #include "player/noise_table.h"
 #include "scene/scene_housekeeping.h"
+#include "scene/secondary_scene.h"
 #include "scene_fixtures.h"
 
 namespace {
@@ -17,11 +18,11 @@ protected:
     void SetUp() override
     {
         DeviceSceneTest::SetUp();
-        sceneHousekeepingSetDevice(device.get());
+        sceneSetOperationsDevice(device.get());
     }
     void TearDown() override
     {
-        sceneHousekeepingSetDevice(nullptr);
+        sceneSetOperationsDevice(nullptr);
         basicTexturesSwitch = 0;
         currentScene = &mainScene;
         DeviceSceneTest::TearDown();
