@@ -8,6 +8,7 @@
 #include "device/d3d11/device_lights.h"
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_storage.h"
+#include "device/d3d11/mesh_to_buffer.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_slots.h"
@@ -205,3 +206,43 @@ int32_t sceneFindNavAddedObject(int32_t n) { return findNamed("NAVADD%d", n); }
 
 void sceneUnlinkAddedObject(SceneContext* scene, int32_t n) { unlink(scene, n, false); }
 void sceneUnlinkWorldObject(SceneContext* scene, int32_t n) { unlink(scene, n, true); }
+
+void sceneRefreshAddedObject(int32_t n)
+{
+    SceneContext* s = &mainScene;
+    if (n < 0 || n >= SCENE_OBJECTS)
+        return;
+    MeshObject* o = s->addedObjects[n];
+    if (!o) {
+        sceneReleaseBuffer(s->addedBuffers[n]);
+        return;
+    }
+    if (!o->changed)
+        return;
+    o->boundingRadius = meshGetRadius(o);
+    o->changed = 0;
+    sceneReleaseBuffer(s->addedBuffers[n]);
+    meshUpdateWorldCoords(o);
+    const Vec3 light = s->sunDirection;
+    const float last = std::strncmp(o->name, "NAV", 3) == 0 ? 0.5f : 1.0f;
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        MeshVertex& x = o->vertices[v];
+        const Vec3 normal = x.worldNormal;
+        float d = -(light.x * normal.x + light.y * normal.y + light.z * normal.z);
+        d = std::min(1.0f, std::max(0.5f, d));
+        x.worldPosition = x.position2;
+        x.position2 = {d, d, d};  // no highlight: full shade in every channel
+        std::memcpy(&x.aux2, &last, sizeof last);
+    }
+    bool twoTextures = false;
+    for (int32_t f = 0; f < o->faceCount; ++f) {
+        o->faces[f].tag = 0;
+        twoTextures = twoTextures || o->faces[f].texture2 >= 0;
+    }
+    if (o->faceCount > 0)
+        s->addedBuffers[n] =
+            devBuildMeshBuffer(device(), o, twoTextures ? REFRESH_FORMAT_TWO_TEXTURES : REFRESH_FORMAT);
+    for (int32_t v = 0; v < o->vertexCount; ++v)
+        o->vertices[v].position2 = o->vertices[v].worldPosition;
+    meshUpdateWorldCoords(o);
+}

@@ -37,3 +37,10 @@ int32_t sceneFindNavAddedObject(int32_t n);
 // last object become n.
 void sceneUnlinkAddedObject(SceneContext* scene, int32_t n);
 void sceneUnlinkWorldObject(SceneContext* scene, int32_t n);
+
+// Added object n of the main scene: an empty slot loses its buffer; a changed object gets its radius,
+// and its vertex buffer built again with the sun shading in the second position slot (which is put
+// back afterwards). Formats 67725 with second texture slots, else 134217863.
+inline constexpr int32_t REFRESH_FORMAT_TWO_TEXTURES = 67725;
+inline constexpr int32_t REFRESH_FORMAT = 134217863;
+void sceneRefreshAddedObject(int32_t n);

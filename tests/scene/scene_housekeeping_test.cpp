@@ -165,4 +165,41 @@ TEST_F(Housekeeping, PlacementsCentresAndRegistry)
     scene->builtinEffectRefs[2] = nullptr;
 }
 
+TEST_F(Housekeeping, RefreshAddedObject)
+{
+    MeshObject* o = meshObjectInit(new MeshObject);
+    meshAllocArrays(o, 3, 1);
+    o->vertices[1].position = {3, 0, 0};
+    o->vertices[2].position = {0, 0, 4};
+    for (int v = 0; v < 3; ++v)
+        o->vertices[v].position2 = {7, 8, 9};
+    faceSetVertexIndices(o->faces[0], 0, 2, 1);
+    o->faces[0].texture2 = -1;
+    o->faces[0].tag = 5;
+    meshRelinkFaceVertices(o);
+    std::strcpy(o->name, "NAV2");
+    o->changed = 1;
+    mainScene.addedObjects[0] = o;
+    mainScene.sunDirection = {0, -1, 0};
+    sceneRefreshAddedObject(0);
+    ASSERT_NE(mainScene.addedBuffers[0], nullptr);
+    EXPECT_EQ(mainScene.addedBuffers[0]->formatFlags & ~0x4000, REFRESH_FORMAT);
+    EXPECT_EQ(mainScene.addedBuffers[0]->vertexCount, 3);
+    EXPECT_FLOAT_EQ(o->boundingRadius, 4.0f);
+    EXPECT_EQ(o->changed, 0);
+    EXPECT_EQ(o->faces[0].tag, 0);
+    EXPECT_FLOAT_EQ(o->vertices[1].position2.y, 8.0f);  // put back after the build
+    float last = 0;
+    std::memcpy(&last, &o->vertices[1].aux2, sizeof last);
+    EXPECT_FLOAT_EQ(last, 0.5f);
+    EffectBuffer* built = mainScene.addedBuffers[0];
+    sceneRefreshAddedObject(0);  // unchanged: nothing
+    EXPECT_EQ(mainScene.addedBuffers[0], built);
+    mainScene.addedObjects[0] = nullptr;
+    sceneRefreshAddedObject(0);  // an empty slot loses its buffer
+    EXPECT_EQ(mainScene.addedBuffers[0], nullptr);
+    EXPECT_EQ(freedCount(built), 1);
+    meshDelete(o);
+}
+
 } // namespace
