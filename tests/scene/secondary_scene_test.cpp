@@ -19,6 +19,7 @@
 #include "mesh/mesh_object.h"
 #include "player/data_folders.h"
 #include "player/keyframe_store.h"
+#include "player/run_control.h"
 #include "scene/clone_slots.h"
 #include "scene/embedded_files.h"
 #include "scene/object_tables.h"
@@ -374,6 +375,49 @@ TEST_F(SecondaryScenes, ViewsClonesRegistrationAndVisits)
     }
     EXPECT_EQ(sceneModeWord, 11);
     expectMainStores();
+}
+
+// A frame's key-frame step plays the scene's own store at the scene's own time; a play-once
+// animation past its last key reports the end without placing anything.
+TEST_F(SecondaryScenes, FrameAnimationStepPlaysTheScenesOwnStore)
+{
+    auto* r = secondarySceneBuild(7, false, false);
+    ASSERT_NE(r, nullptr);
+    SceneContext* s = r->scene;
+    KeyframeStore& k = *r->keyframes;
+    k.active = 1;
+    k.lastKey = 1;
+    k.speed = 10;
+    k.keyArrays.addedPosition[0] = {{0, 0, 0}, {100, 0, 0}};
+    k.keyArrays.addedRotation[0] = {{0, 0, 0}, {0, 0, 0}};
+    k.keyArrays.addedOrientation[0] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
+    MeshObject* o = meshObjectInit(new MeshObject);
+    s->addedObjects[0] = o;
+    s->addedCount = 1;
+    s->addedAnimMode[0] = 1;
+    s->addedTags[0] = -666;
+    timeDt() = 1.0f;
+    playbackTime = 42.0f;  // the main scene's time stays aside
+    s->animationTime = 0.5f;
+    playerParamSet(PARAM_SINGLE, 0);
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, true), 0);
+    EXPECT_NEAR(s->animationTime, 0.51f, 1e-5);
+    EXPECT_NEAR(o->position.x, 51.0f, 1e-3);
+    EXPECT_EQ(o->transformMode, 512);
+    EXPECT_FLOAT_EQ(playbackTime, 42.0f);
+    expectMainStores();
+
+    s->animationTime = 2.5f;  // past the end: wraps and counts a loop
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, true), 0);
+    EXPECT_EQ(k.loopCount, 1);
+    playerParamSet(PARAM_SINGLE, 1);
+    s->animationTime = 1.995f;
+    o->position.x = -5.0f;
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, true), 1);
+    EXPECT_FLOAT_EQ(o->position.x, -5.0f);
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, false), 0);  // no animation step asked
+    playerParamSet(PARAM_SINGLE, 0);
+    playbackTime = 0.0f;
 }
 
 } // namespace
