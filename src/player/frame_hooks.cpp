@@ -51,6 +51,7 @@ FrameHooks frameHooksNone() {
     h.textureSlotMakeWhite = nothingTwo;
     h.sceneFarDistanceReset = nothingFloat;
     h.sceneSetLoadProgress = nothingProgress;
+    h.sceneClearAll = nothing;
     h.genRandomRewind = nothing;
     h.metaballsPrepareGrid = nothing;
     h.bufferSetEffect = noCompile;

@@ -53,6 +53,8 @@ struct FrameHooks {
     void (*textureSlotMakeWhite)(int32_t slot, int32_t size);
     void (*sceneFarDistanceReset)(float farDistance);
     void (*sceneSetLoadProgress)(LoadProgressFn callback);
+    // Start-up's last scene step: every clear-selection flag set, then the main scene cleared.
+    void (*sceneClearAll)();
     // Other subsystems' start-up steps: the random sequence rewound, the metaball grid.
     void (*genRandomRewind)();
     void (*metaballsPrepareGrid)();

@@ -203,3 +203,69 @@ TEST_F(Housekeeping, RefreshAddedObject)
 }
 
 } // namespace
+
+#include "player/frame_hooks.h"
+#include "player/keyframe_store.h"
+#include "scene/scene_player_hooks.h"
+#include "scene/secondary_build.h"
+#include "scene/slot_uploads.h"
+
+namespace {
+
+// Start-up through the player's hooks: the main scene's fields as the start-up steps leave them.
+TEST_F(Housekeeping, PlayerStartupStepsOnTheMainScene)
+{
+    const FrameHooks savedFrame = frameHooks;
+    const SceneTextureHooks savedTexture = sceneTextureHooks;
+    sceneInstallPlayerHooks();
+    mainScene.worldCount = 3;
+    mainScene.textureSlots[5].inUse = 1;
+    mainScene.cloneCount = 4;
+    deferredTextureLoading = 1;
+    frameHooks.sceneStartup();
+    frameHooks.clonesResetAll();
+    struct Field {
+        const char* name;
+        double value, expected;
+    };
+    const Field fields[] = {
+        {"lighting level", double(mainScene.lightingLevel), 2},
+        {"its first copy", double(mainScene.lightingLevelCopyA), 2},
+        {"its second copy", double(mainScene.lightingLevelCopyB), 2},
+        {"deferred loading", double(deferredTextureLoading), 0},
+        {"point texture", double(mainScene.pointCloudTexture), 1029},
+        {"world count", double(mainScene.worldCount), 0},
+        {"texture slot in use", double(mainScene.textureSlots[5].inUse), 0},
+        {"camera zoom", double(mainScene.cameraZoom), 10},
+        {"light margin", double(mainScene.lightMargin), 15},
+        {"clone count", double(mainScene.cloneCount), 0},
+        {"light-map counter", double(mainScene.lightmapCounter), 8},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.value, f.expected) << f.name;
+    EXPECT_EQ(mainScene.device, device.get());
+    mainScene.highQualityMode = 1;
+    mainScene.cleanWorld = 0;
+    frameHooks.sceneClearAll();
+    EXPECT_EQ(mainScene.highQualityMode, 0);
+    EXPECT_EQ(mainScene.cleanWorld, 1);
+
+    // The texture steps see the secondary scenes with stores of their own.
+    auto* own = secondarySceneBuild(40, true, false);
+    auto* shared = secondarySceneBuild(41, false, false);
+    ASSERT_TRUE(own && shared);
+    SecondaryTextureScene entry{};
+    EXPECT_TRUE(sceneTextureHooks.secondaryScene(40, &entry));
+    EXPECT_EQ(entry.textureStore, own->textureStore);
+    EXPECT_FALSE(sceneTextureHooks.secondaryScene(41, &entry));
+    EXPECT_FALSE(sceneTextureHooks.secondaryScene(42, &entry));
+    EXPECT_FALSE(sceneTextureHooks.secondaryScene(-1, &entry));
+    secondarySceneRelease(40);
+    secondarySceneRelease(41);
+    mainScene.device = nullptr;
+    frameHooks = savedFrame;
+    sceneTextureHooks = savedTexture;
+    keyframeObjects = keyframeObjectsNone();
+}
+
+} // namespace
