@@ -52,6 +52,8 @@ FrameHooks frameHooksNone() {
     h.sceneFarDistanceReset = nothingFloat;
     h.sceneSetLoadProgress = nothingProgress;
     h.sceneClearAll = nothing;
+    h.sceneProjectLoad = nothing;
+    h.sceneRestartObjects = nothing;
     h.genRandomRewind = nothing;
     h.metaballsPrepareGrid = nothing;
     h.bufferSetEffect = noCompile;

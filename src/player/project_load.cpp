@@ -4,6 +4,7 @@
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/render_device.h"
 #include "player/startup_device.h"
+#include "player/frame_hooks.h"
 #include "player/frame_timer.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
@@ -100,6 +101,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
         return false;
     }
     mainSceneTexts = std::move(texts);
+    frameHooks.sceneProjectLoad();
     if (projectFilesTaker) projectFilesTaker(&mainSceneTexts.embeddedFiles);
     mainSceneTexts.embeddedFiles.clear();
     // Dropped rather than forgotten, so a program left from an earlier load is not leaked.

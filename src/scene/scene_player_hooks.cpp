@@ -3,7 +3,12 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"
 #include "player/frame_hooks.h"
+#include "player/run_start.h"
 #include "scene/clone_slots.h"
+#include "scene/detail_streaming.h"
+#include "scene/object_jobs.h"
+#include "scene/property_text.h"
+#include "scene/scene_housekeeping.h"
 #include "scene/keyframe_anim.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -48,6 +53,44 @@ bool secondaryTextureScene(int32_t index, SecondaryTextureScene* out)
 
 void resetMainClones() { clonesResetAll(&mainScene); }
 
+void wakeMainObjects()
+{
+    SceneContext* s = &mainScene;
+    for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
+        sceneStartObjectJob(s, i, OBJECT_JOB_AWAKE_WORLD);
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        sceneStartObjectJob(s, i, OBJECT_JOB_AWAKE_ADDED);
+    waitObjectWorkers();
+}
+
+// The property texts, the saved placements, the key extents and the texture use of the main scene,
+// then every object woken: what project load and run start share.
+void mainObjectSteps()
+{
+    SceneContext* s = &mainScene;
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        if (s->addedObjects[i])
+            parseAddedObjectProperties(s, i);
+    sceneClearEffectRegistry(s);
+    sceneSaveWorldPlacements(s);
+    sceneComputeBoneKeyExtents(s);
+    sceneCollectAddedTextureUse(s);
+    wakeMainObjects();
+}
+
+void projectLoadSteps()
+{
+    for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i)
+        secondarySceneRelease(i);
+    mainObjectSteps();
+}
+
+void restartObjects()
+{
+    waitObjectWorkers();
+    wakeMainObjects();
+}
+
 } // namespace
 
 void sceneStartupMainScene()
@@ -88,6 +131,9 @@ void sceneInstallPlayerHooks()
     frameHooks.sceneStartup = sceneStartupMainScene;
     frameHooks.clonesResetAll = resetMainClones;
     frameHooks.sceneClearAll = sceneStartupClear;
+    frameHooks.sceneProjectLoad = projectLoadSteps;
+    frameHooks.sceneRestartObjects = restartObjects;
+    runStartAddReset(mainObjectSteps);
     sceneTextureHooks.secondaryScene = secondaryTextureScene;
     sceneInstallKeyframeObjects();
 }

@@ -207,6 +207,7 @@ TEST_F(Housekeeping, RefreshAddedObject)
 #include "player/frame_hooks.h"
 #include "player/keyframe_store.h"
 #include "scene/scene_player_hooks.h"
+#include "scene/object_jobs.h"
 #include "scene/secondary_build.h"
 #include "scene/slot_uploads.h"
 
@@ -260,8 +261,22 @@ TEST_F(Housekeeping, PlayerStartupStepsOnTheMainScene)
     EXPECT_FALSE(sceneTextureHooks.secondaryScene(41, &entry));
     EXPECT_FALSE(sceneTextureHooks.secondaryScene(42, &entry));
     EXPECT_FALSE(sceneTextureHooks.secondaryScene(-1, &entry));
-    secondarySceneRelease(40);
-    secondarySceneRelease(41);
+    frameHooks.sceneProjectLoad();  // project load releases every secondary scene
+    EXPECT_EQ(secondarySceneTable[40], nullptr);
+    EXPECT_EQ(secondarySceneTable[41], nullptr);
+    MeshObject* sleeper = meshObjectInit(new MeshObject);
+    meshAllocArrays(sleeper, 3, 1);
+    faceSetVertexIndices(sleeper->faces[0], 0, 1, 2);
+    meshRelinkFaceVertices(sleeper);
+    mainScene.worldObjects[0] = sleeper;
+    mainScene.worldCount = 1;
+    sceneStartObjectJob(&mainScene, 0, OBJECT_JOB_PACK_WORLD);
+    frameHooks.sceneRestartObjects();  // the restart wakes every object
+    EXPECT_EQ(sleeper->asleep, 0);
+    EXPECT_EQ(sleeper->faceCount, 1);
+    mainScene.worldObjects[0] = nullptr;
+    mainScene.worldCount = 0;
+    meshDelete(sleeper);
     mainScene.device = nullptr;
     frameHooks = savedFrame;
     sceneTextureHooks = savedTexture;
