@@ -17,6 +17,7 @@
 #include "mesh/mesh_record.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
+#include "player/view_camera.h"
 #include "scene/bone_tree.h"
 #include "scene/clone_slots.h"
 #include "scene/detail_streaming.h"
@@ -319,6 +320,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             sceneLightTableFromBackup();
         }
     }
+    viewCamera.target = Vec3{0, 0, 0};
     s->cameraTarget = Vec3{0, 0, 0};
     s->animationTime = 0.0f;
 }

@@ -20,6 +20,7 @@
 #include "player/data_folders.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
+#include "player/view_camera.h"
 #include "scene/clone_slots.h"
 #include "scene/embedded_files.h"
 #include "scene/object_tables.h"
@@ -157,7 +158,9 @@ TEST_F(SecondaryScenes, ProgramsRunInsideTheirScenesFromAFileAndFromAnEmbeddedPa
     EXPECT_NE(devTextureGet(*outer->textureStore, 1023), nullptr);
 
     for (SecondaryScene* r : {outer, embedded}) {
+        viewCamera.target = {5, 5, 5};
         secondarySceneRunOpen(r);
+        EXPECT_FLOAT_EQ(viewCamera.target.x, 0.0f);
         expectMainStores();
         EXPECT_EQ(r->program->globals[0].intValue, 7);
         EXPECT_EQ(secondarySceneRunLoop(r->slotNumber, false, false, true), 0);
