@@ -51,6 +51,8 @@ constexpr auto WAIT_LIMIT = std::chrono::seconds(60);
 void compileInto(ScriptProgram* program, const std::string& wrapped)
 {
     const std::lock_guard<std::mutex> compiling(scriptCompileLock());
+    // Errors of secondary programs are not reported; the mode the caller had comes back afterwards.
+    const int32_t previousMode = compileErrorMode();
     setCompileErrorMode(COMPILE_ERRORS_DROPPED);
     clearCompileErrors();
     SourceStream stream{};
@@ -61,6 +63,7 @@ void compileInto(ScriptProgram* program, const std::string& wrapped)
     }
     releaseSourceStream(&stream);
     clearCompileErrors();
+    setCompileErrorMode(previousMode);
 }
 
 ScriptProgram* newProgram()
