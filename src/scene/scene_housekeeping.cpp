@@ -14,7 +14,7 @@
 #include "device/d3d11/texture_slots.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "player/noise_table.h"
+#include "player/builtin_textures.h"
 #include "scene/bone_tree.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -135,7 +135,7 @@ void sceneCreateBuiltinTextures(RenderDevice& d)
     if (!basicTexturesSwitch)
         return;
     devSetState(d, 7, 16);
-    devTextureSetSquare(d, 999, 256, noiseTable, 256, 0);
+    devTextureSetSquare(d, 999, 256, noisePixels, 256, 0);  // the player's RGBA noise image
     devTextureSetSquare(d, 1022, 128, sceneRadialSpotTexels(), 128, 1);
     devSetState(d, 7, 15);
 }

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "device/d3d11/device_lights.h"
+#include "device/d3d11/effect_storage.h"
 #include "device/d3d11/texture_store.h"
 #include "mesh/mesh_object.h"
-#include "player/noise_table.h"
+#include "player/builtin_textures.h"
 #include "scene/scene_housekeeping.h"
 #include "scene/secondary_scene.h"
 #include "scene_fixtures.h"
@@ -42,9 +43,10 @@ TEST_F(Housekeeping, BuiltinTextures)
     EXPECT_EQ(texel(1024, 3, 3)[0] | texel(1024, 3, 3)[3], 0);
     EXPECT_EQ(texel(999, 0, 0), nullptr);  // only with the basic-textures switch
     basicTexturesSwitch = 1;
+    noiseTextureBuild();
     sceneCreateBuiltinTextures(*device);
     ASSERT_NE(texel(999, 0, 0), nullptr);
-    EXPECT_EQ(std::memcmp(texel(999, 0, 0), noiseTable, 256 * 4), 0);
+    EXPECT_EQ(std::memcmp(texel(999, 0, 0), noisePixels, 256 * 256 * 4), 0);
     struct Case {
         int32_t x, y;
         uint8_t rgb, a;
@@ -167,6 +169,11 @@ TEST_F(Housekeeping, PlacementsCentresAndRegistry)
 
 TEST_F(Housekeeping, RefreshAddedObject)
 {
+    // This buffer is a real one: its frees are counted and done.
+    sceneHooks.devBufferFree = [](EffectBuffer* b) {
+        freedBuffers().push_back(b);
+        devBufferFree(*b);
+    };
     MeshObject* o = meshObjectInit(new MeshObject);
     meshAllocArrays(o, 3, 1);
     o->vertices[1].position = {3, 0, 0};
