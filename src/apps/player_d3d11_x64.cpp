@@ -13,6 +13,7 @@
 #include "player/run_start.h"
 #include "player/script_host_adapter.h"
 #include "player/static_setup.h"
+#include "scene/scene_player_hooks.h"
 #include "scene/scene_project_reader.h"
 #include "scene/scene_static_setup.h"
 #include "scene/slot_uploads.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
     sceneInstallTextureHooks();
+    sceneInstallPlayerHooks();
     physicsRegisterMeshHooks();
     physicsRegisterSceneHooks();
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};

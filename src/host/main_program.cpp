@@ -4,6 +4,7 @@
 
 #include "host/builtin_table.h"
 #include "host/recursive_search.h"
+#include "host/running_program.h"
 #include "host/script_host_log.h"
 #include "host/script_threads.h"
 #include "script/compile_errors.h"
@@ -41,7 +42,8 @@ void compileInto(const std::string& text)
     wrapped += "\n}\n";
 
     // Errors are listed for this compile whatever mode a code built-in left, then the mode and an
-    // empty list are handed back.
+    // empty list are handed back. No other compile runs meanwhile.
+    const std::lock_guard<std::mutex> compiling(scriptCompileLock());
     const int32_t previousMode = compileErrorMode();
     setCompileErrorMode(COMPILE_ERRORS_LISTED);
     clearCompileErrors();

@@ -50,6 +50,9 @@ FrameHooks frameHooksNone() {
     h.textureSlotMakeWhite = nothingTwo;
     h.sceneFarDistanceReset = nothingFloat;
     h.sceneSetLoadProgress = nothingProgress;
+    h.sceneClearAll = nothing;
+    h.sceneProjectLoad = nothing;
+    h.sceneRestartObjects = nothing;
     h.genRandomRewind = nothing;
     h.metaballsPrepareGrid = nothing;
     h.bufferSetEffect = noCompile;

@@ -52,6 +52,13 @@ struct FrameHooks {
     void (*textureSlotMakeWhite)(int32_t slot, int32_t size);
     void (*sceneFarDistanceReset)(float farDistance);
     void (*sceneSetLoadProgress)(LoadProgressFn callback);
+    // Start-up's last scene step: every clear-selection flag set, then the main scene cleared.
+    void (*sceneClearAll)();
+    // Project load's scene steps: every secondary scene released, the main scene's property texts,
+    // saved placements, key extents and texture use, and every object woken.
+    void (*sceneProjectLoad)();
+    // The restart's: the object workers waited for, every object woken, waited for again.
+    void (*sceneRestartObjects)();
     // Other subsystems' start-up steps: the random sequence rewound, the metaball grid.
     void (*genRandomRewind)();
     void (*metaballsPrepareGrid)();

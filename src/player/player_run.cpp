@@ -135,6 +135,7 @@ bool playerStartup() {
     runControl.steppedMarker = 0;
     playbackTime = 0.0f;
     keyframeStoreRelease();
+    frameHooks.sceneClearAll();
     startupReplicateSource();
     devAtlasFree(device);
     frameHooks.textureSlotMakeWhite(0, 128);

@@ -5,6 +5,8 @@
 #include "device/d3d11/render_device.h"
 #include "player/startup_device.h"
 #include "player/frame_refresh.h"
+
+#include "player/frame_hooks.h"
 #include "player/frame_timer.h"
 #include "player/high_quality_steps.h"
 #include "player/keyframe_store.h"
@@ -104,6 +106,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
         return false;
     }
     mainSceneTexts = std::move(texts);
+    frameHooks.sceneProjectLoad();
     if (projectFilesTaker) projectFilesTaker(&mainSceneTexts.embeddedFiles);
     mainSceneTexts.embeddedFiles.clear();
     // Dropped rather than forgotten, so a program left from an earlier load is not leaked.

@@ -76,6 +76,7 @@ bool scriptRestart(int32_t teardown) {
         if (scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE)) scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);
         devFrameEndFlush(device);
     }
+    frameHooks.sceneRestartObjects();
     swapFilesDisable();
     if (teardown) stopped = runTeardown() && stopped;
     playerPresent();

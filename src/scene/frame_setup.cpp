@@ -10,6 +10,7 @@
 #include "device/d3d11/texture_store.h"
 #include "device/d3d11/view_matrices.h"
 #include "mesh/mesh_record.h"
+#include "scene/secondary_scene.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
 #include "scene/point_clouds.h"
@@ -24,8 +25,7 @@ constexpr int32_t TARGET_CODE_BACK_BUFFER = 13;
 template <class Fn>
 void forEachSecondary(SceneContext* s, Fn fn)
 {
-    for (ListNode<SceneContext*>* n = s->secondaryScenes.first; n != nullptr; n = n->next)
-        if (n->value != nullptr) fn(n->value);
+    forEachRegisteredScene(s, fn);
 }
 
 // What the frame changes for its duration, put back on every way out.

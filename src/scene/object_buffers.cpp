@@ -12,6 +12,7 @@
 #include "device/d3d11/render_device.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "scene/secondary_scene.h"
 #include "scene/bone_tree.h"
 #include "scene/builtin_slots.h"
 #include "scene/location_queries.h"
@@ -371,12 +372,12 @@ void sceneCreateAllEdgeBuffers(SceneContext* scene)
     sceneCreateEdgeBuffers(scene, scene);
     if (scene->isSecondary != 0)
         return;
-    for (ListNode<SceneContext*>* n = scene->secondaryScenes.first; n != nullptr; n = n->next)
-        sceneCreateEdgeBuffers(n->value, scene);
-    for (ListNode<SceneContext*>* n = scene->secondaryScenes.first; n != nullptr; n = n->next)
+    forEachRegisteredScene(scene, [scene](SceneContext* other) { sceneCreateEdgeBuffers(other, scene); });
+    forEachRegisteredScene(scene, [scene](SceneContext* other) {
         for (int32_t slot = 0; slot < BUILTIN_EFFECT_SLOTS; ++slot)
             if (sharedWithSecondaries(slot))
-                n->value->builtinEffects[slot] = scene->builtinEffects[slot];
+                other->builtinEffects[slot] = scene->builtinEffects[slot];
+    });
 }
 
 void sceneDeleteAllEdgeBuffers(SceneContext* scene)
@@ -386,8 +387,7 @@ void sceneDeleteAllEdgeBuffers(SceneContext* scene)
     sceneDeleteEdgeBuffers(scene);
     if (scene->isSecondary != 0)
         return;
-    for (ListNode<SceneContext*>* n = scene->secondaryScenes.first; n != nullptr; n = n->next)
-        sceneDeleteEdgeBuffers(n->value);
+    forEachRegisteredScene(scene, [](SceneContext* other) { sceneDeleteEdgeBuffers(other); });
 }
 
 void sceneRestoreWorldPlacements(SceneContext* scene)

@@ -8,6 +8,7 @@
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
 #include "mesh/mesh_record.h"
+#include "scene/secondary_scene.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_effects.h"
 #include "scene/render_hooks.h"
@@ -208,10 +209,8 @@ void sceneFlagPointClouds(SceneContext* s)
 {
     s->hasPointClouds = anyPointCloud(s) ? 1 : 0;
     if (s->isSecondary) return;
-    for (ListNode<SceneContext*>* n = s->secondaryScenes.first; n != nullptr; n = n->next) {
-        SceneContext* other = n->value;
-        if (other == nullptr) continue;
+    forEachRegisteredScene(s, [s](SceneContext* other) {
         other->hasPointClouds = anyPointCloud(other) ? 1 : 0;
         if (other->hasPointClouds) s->hasPointClouds = 1;
-    }
+    });
 }

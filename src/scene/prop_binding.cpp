@@ -9,7 +9,7 @@
 #include "scene/bone_tree.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/scene_steps_elsewhere.h"
+#include "scene/object_buffers.h"
 
 namespace {
 

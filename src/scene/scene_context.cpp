@@ -181,6 +181,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
         link.count = 0;
     }
     s->objectLinkCount = 0;
+    for (int32_t k = 0; k < 16; ++k)
+        s->baseMatrix[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    s->runWord = 2;
 
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->occlusionRecordsA[i].state = 0;

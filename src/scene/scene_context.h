@@ -25,6 +25,7 @@ struct KeyframeStore;
 struct MeshBuilder;
 struct MeshObject;
 struct RenderDevice;
+struct SecondaryScene;
 struct TextureStore;
 struct VegetalModel;
 
@@ -126,7 +127,7 @@ struct SceneContext {
     int32_t lightmapSize;
     int32_t targetCodeA, targetCodeB;   // 27, 35
     LinkedList<void*> objectNodeList;
-    LinkedList<SceneContext*> secondaryScenes;
+    LinkedList<SecondaryScene*> secondaryScenes;  // registered for drawing with this scene
     MeshBuilder* lightGeometry[SCENE_LIGHT_GEOMETRY];  // owned; entry 0 the precalculation's builder
     ScenePackHeader packHeader;
     TextureSlot textureSlots[SCENE_TEXTURE_SLOTS], bumpSlots[SCENE_TEXTURE_SLOTS];
@@ -353,6 +354,18 @@ struct SceneContext {
     float animSettings[10];              // the animation block's settings 0 to 9
     PackPlant* plantRecords;             // owned (new[]): the plant descriptions as loaded
     int32_t plantRecordCount;
+
+    Vec3 baseRotation, baseTranslation;            // degrees; the pack loader zeroes them
+    float baseMatrix[16];                          // identity; stored transposed against a script matrix
+    int32_t modeWord;                              // the per-scene mode word while another scene is current
+    float animationTime;                           // the scene's own key-frame time between visits
+    int32_t animationPause;
+    int32_t savedAddedCount;                       // the added count the loader keeps for refreshes
+    uint8_t runByte;                               // cleared by open, set by the loaders' end
+    int32_t runWord;                               // 2 after open, close and load
+    int32_t addedMethodsSwitch, worldMethodsSwitch;  // 0 off, 258 all objects, else visible ones
+    int32_t clonesOfAddedMethods, clonesOfWorldMethods;
+    int32_t cloneMethodsOn;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

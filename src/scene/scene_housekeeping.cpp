@@ -8,23 +8,24 @@
 #include "device/d3d11/device_lights.h"
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_storage.h"
+#include "device/d3d11/mesh_to_buffer.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_slots.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "player/noise_table.h"
+#include "player/builtin_textures.h"
 #include "scene/bone_tree.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/secondary_scene.h"
 
 int32_t basicTexturesSwitch = 0;
 
 namespace {
 
-RenderDevice* housekeepingDevice = nullptr;
-RenderDevice& device() { return housekeepingDevice ? *housekeepingDevice : renderDevice(); }
+RenderDevice& device() { return sceneOperationsDevice(); }
 
 LightSlot backupLights[LIGHT_SLOT_COUNT];
 int32_t backupLightCount = 0;
@@ -87,8 +88,6 @@ void refreshCentres(MeshObject* o, bool faceCentres)
 
 } // namespace
 
-void sceneHousekeepingSetDevice(RenderDevice* d) { housekeepingDevice = d; }
-
 void sceneLightTableToBackup(SceneContext* scene)
 {
     if (!scene || lightSaveDepth++ > 0)
@@ -136,7 +135,7 @@ void sceneCreateBuiltinTextures(RenderDevice& d)
     if (!basicTexturesSwitch)
         return;
     devSetState(d, 7, 16);
-    devTextureSetSquare(d, 999, 256, noiseTable, 256, 0);
+    devTextureSetSquare(d, 999, 256, noisePixels, 256, 0);  // the player's RGBA noise image
     devTextureSetSquare(d, 1022, 128, sceneRadialSpotTexels(), 128, 1);
     devSetState(d, 7, 15);
 }
@@ -207,3 +206,43 @@ int32_t sceneFindNavAddedObject(int32_t n) { return findNamed("NAVADD%d", n); }
 
 void sceneUnlinkAddedObject(SceneContext* scene, int32_t n) { unlink(scene, n, false); }
 void sceneUnlinkWorldObject(SceneContext* scene, int32_t n) { unlink(scene, n, true); }
+
+void sceneRefreshAddedObject(int32_t n)
+{
+    SceneContext* s = &mainScene;
+    if (n < 0 || n >= SCENE_OBJECTS)
+        return;
+    MeshObject* o = s->addedObjects[n];
+    if (!o) {
+        sceneReleaseBuffer(s->addedBuffers[n]);
+        return;
+    }
+    if (!o->changed)
+        return;
+    o->boundingRadius = meshGetRadius(o);
+    o->changed = 0;
+    sceneReleaseBuffer(s->addedBuffers[n]);
+    meshUpdateWorldCoords(o);
+    const Vec3 light = s->sunDirection;
+    const float last = std::strncmp(o->name, "NAV", 3) == 0 ? 0.5f : 1.0f;
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        MeshVertex& x = o->vertices[v];
+        const Vec3 normal = x.worldNormal;
+        float d = -(light.x * normal.x + light.y * normal.y + light.z * normal.z);
+        d = std::min(1.0f, std::max(0.5f, d));
+        x.worldPosition = x.position2;
+        x.position2 = {d, d, d};  // no highlight: full shade in every channel
+        std::memcpy(&x.aux2, &last, sizeof last);
+    }
+    bool twoTextures = false;
+    for (int32_t f = 0; f < o->faceCount; ++f) {
+        o->faces[f].tag = 0;
+        twoTextures = twoTextures || o->faces[f].texture2 >= 0;
+    }
+    if (o->faceCount > 0)
+        s->addedBuffers[n] =
+            devBuildMeshBuffer(device(), o, twoTextures ? REFRESH_FORMAT_TWO_TEXTURES : REFRESH_FORMAT);
+    for (int32_t v = 0; v < o->vertexCount; ++v)
+        o->vertices[v].position2 = o->vertices[v].worldPosition;
+    meshUpdateWorldCoords(o);
+}

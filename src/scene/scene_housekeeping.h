@@ -14,12 +14,10 @@ struct SceneContext;
 extern int32_t basicTexturesSwitch;
 
 // The device's light table goes to the backup and the scene's lights take its place (each set and
-// marked not in use); the restore puts the backup back the same way. A save while a backup is held
+// marked not in use) on sceneOperationsDevice; the restore puts the backup back the same way. A save while a backup is held
 // keeps the first backup: the inner save and its restore do nothing.
 void sceneLightTableToBackup(SceneContext* scene);
 void sceneLightTableFromBackup();
-// The device the light table and registered-effect routines work on; the program's by default.
-void sceneHousekeepingSetDevice(RenderDevice* device);
 
 // Textures 1023 (white) and 1024 (transparent black), 16 x 16; with the basic-textures switch also 999
 // (the noise table, 256 x 256) and 1022 (a 128 x 128 radial spot).
@@ -39,3 +37,10 @@ int32_t sceneFindNavAddedObject(int32_t n);
 // last object become n.
 void sceneUnlinkAddedObject(SceneContext* scene, int32_t n);
 void sceneUnlinkWorldObject(SceneContext* scene, int32_t n);
+
+// Added object n of the main scene: an empty slot loses its buffer; a changed object gets its radius,
+// and its vertex buffer built again with the sun shading in the second position slot (which is put
+// back afterwards). Formats 67725 with second texture slots, else 134217863.
+inline constexpr int32_t REFRESH_FORMAT_TWO_TEXTURES = 67725;
+inline constexpr int32_t REFRESH_FORMAT = 134217863;
+void sceneRefreshAddedObject(int32_t n);

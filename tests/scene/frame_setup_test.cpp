@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "registered_scenes.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
 #include "pass_fixtures.h"
@@ -64,7 +65,7 @@ protected:
         sceneRenderHooks = SceneRenderHooks{};
         multiVector = savedMulti;
         daylightDistance = 160.0f;
-        listFreeAllNodes(scene->secondaryScenes);
+        unregisterTestScenes(scene.get());
         PassTest::TearDown();
     }
     void frame(uint8_t forcePrecision = 0)
@@ -76,7 +77,7 @@ protected:
         others.push_back(makeScene());
         SceneContext* o = others.back().get();
         o->isSecondary = 1;
-        listAppend(scene->secondaryScenes, o);
+        registerTestScene(scene.get(), o);
         return o;
     }
     Vec3 savedMulti;

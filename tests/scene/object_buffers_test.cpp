@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "registered_scenes.h"
 #include "bone_fixtures.h"
 #include "device/d3d11/effect_buffer.h"
 #include "scene/builtin_slots.h"
@@ -371,7 +372,7 @@ TEST_F(ObjectBuffers, AllScenesCopyTheEffectReferencesEvenWithoutHighQuality)
     ScenePtr secondary = makeScene();
     secondary->device = device.get();
     secondary->isSecondary = 1;
-    listAppend(scene->secondaryScenes, secondary.get());
+    registerTestScene(scene.get(), secondary.get());
     const int32_t a = addAddedObject(secondary.get(), boxObject({0, 0, 0}, {1, 1, 1}));
     scene->device->stencilEnabled = 1;
     scene->highQualityMode = 0;
@@ -396,7 +397,7 @@ TEST_F(ObjectBuffers, AllScenesCopyTheEffectReferencesEvenWithoutHighQuality)
     sceneDeleteAllEdgeBuffers(scene.get());
     EXPECT_EQ(secondary->addedEdgeBuffers[a], nullptr);
     std::fill(std::begin(secondary->builtinEffects), std::end(secondary->builtinEffects), nullptr);
-    listFreeAllNodes(scene->secondaryScenes);
+    unregisterTestScenes(scene.get());
 }
 
 TEST_F(ObjectBuffers, RestoringPlacementsRebindsObjectsWhoseTreeChanged)

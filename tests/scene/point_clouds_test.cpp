@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "registered_scenes.h"
 #include "device/d3d11/view_matrices.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
@@ -113,7 +114,7 @@ TEST_F(PointClouds, FlagFollowsFacelessObjectsThroughSecondaryScenes)
     EXPECT_EQ(scene->hasPointClouds, 0);
     ScenePtr other = makeScene();
     other->isSecondary = 1;
-    listAppend(scene->secondaryScenes, other.get());
+    registerTestScene(scene.get(), other.get());
     MeshObject* cloud = new MeshObject;
     meshAllocArrays(cloud, 2, 0);
     other->worldObjects[0] = cloud;
@@ -123,11 +124,11 @@ TEST_F(PointClouds, FlagFollowsFacelessObjectsThroughSecondaryScenes)
     EXPECT_EQ(scene->hasPointClouds, 1);
     // A secondary scene looks at itself only.
     scene->hasPointClouds = 0;
-    listAppend(other->secondaryScenes, scene.get());
+    registerTestScene(other.get(), scene.get());
     sceneFlagPointClouds(other.get());
     EXPECT_EQ(scene->hasPointClouds, 0);
-    listFreeAllNodes(other->secondaryScenes);
-    listFreeAllNodes(scene->secondaryScenes);
+    unregisterTestScenes(other.get());
+    unregisterTestScenes(scene.get());
 }
 
 TEST_F(PointClouds, LayersDrawOnlyWhatTheyHave)

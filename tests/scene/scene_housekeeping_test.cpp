@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "device/d3d11/device_lights.h"
+#include "device/d3d11/effect_storage.h"
 #include "device/d3d11/texture_store.h"
 #include "mesh/mesh_object.h"
-#include "player/noise_table.h"
+#include "player/builtin_textures.h"
 #include "scene/scene_housekeeping.h"
+#include "scene/secondary_scene.h"
 #include "scene_fixtures.h"
 
 namespace {
@@ -17,11 +19,11 @@ protected:
     void SetUp() override
     {
         DeviceSceneTest::SetUp();
-        sceneHousekeepingSetDevice(device.get());
+        sceneSetOperationsDevice(device.get());
     }
     void TearDown() override
     {
-        sceneHousekeepingSetDevice(nullptr);
+        sceneSetOperationsDevice(nullptr);
         basicTexturesSwitch = 0;
         currentScene = &mainScene;
         DeviceSceneTest::TearDown();
@@ -41,9 +43,10 @@ TEST_F(Housekeeping, BuiltinTextures)
     EXPECT_EQ(texel(1024, 3, 3)[0] | texel(1024, 3, 3)[3], 0);
     EXPECT_EQ(texel(999, 0, 0), nullptr);  // only with the basic-textures switch
     basicTexturesSwitch = 1;
+    noiseTextureBuild();
     sceneCreateBuiltinTextures(*device);
     ASSERT_NE(texel(999, 0, 0), nullptr);
-    EXPECT_EQ(std::memcmp(texel(999, 0, 0), noiseTable, 256 * 4), 0);
+    EXPECT_EQ(std::memcmp(texel(999, 0, 0), noisePixels, 256 * 256 * 4), 0);
     struct Case {
         int32_t x, y;
         uint8_t rgb, a;
@@ -162,6 +165,129 @@ TEST_F(Housekeeping, PlacementsCentresAndRegistry)
     EXPECT_EQ(scene->registeredEffects[5], nullptr);
     EXPECT_EQ(scene->registeredEffectCount, 0);
     scene->builtinEffectRefs[2] = nullptr;
+}
+
+TEST_F(Housekeeping, RefreshAddedObject)
+{
+    // This buffer is a real one: its frees are counted and done.
+    sceneHooks.devBufferFree = [](EffectBuffer* b) {
+        freedBuffers().push_back(b);
+        devBufferFree(*b);
+    };
+    MeshObject* o = meshObjectInit(new MeshObject);
+    meshAllocArrays(o, 3, 1);
+    o->vertices[1].position = {3, 0, 0};
+    o->vertices[2].position = {0, 0, 4};
+    for (int v = 0; v < 3; ++v)
+        o->vertices[v].position2 = {7, 8, 9};
+    faceSetVertexIndices(o->faces[0], 0, 2, 1);
+    o->faces[0].texture2 = -1;
+    o->faces[0].tag = 5;
+    meshRelinkFaceVertices(o);
+    std::strcpy(o->name, "NAV2");
+    o->changed = 1;
+    mainScene.addedObjects[0] = o;
+    mainScene.sunDirection = {0, -1, 0};
+    sceneRefreshAddedObject(0);
+    ASSERT_NE(mainScene.addedBuffers[0], nullptr);
+    EXPECT_EQ(mainScene.addedBuffers[0]->formatFlags & ~0x4000, REFRESH_FORMAT);
+    EXPECT_EQ(mainScene.addedBuffers[0]->vertexCount, 3);
+    EXPECT_FLOAT_EQ(o->boundingRadius, 4.0f);
+    EXPECT_EQ(o->changed, 0);
+    EXPECT_EQ(o->faces[0].tag, 0);
+    EXPECT_FLOAT_EQ(o->vertices[1].position2.y, 8.0f);  // put back after the build
+    float last = 0;
+    std::memcpy(&last, &o->vertices[1].aux2, sizeof last);
+    EXPECT_FLOAT_EQ(last, 0.5f);
+    EffectBuffer* built = mainScene.addedBuffers[0];
+    sceneRefreshAddedObject(0);  // unchanged: nothing
+    EXPECT_EQ(mainScene.addedBuffers[0], built);
+    mainScene.addedObjects[0] = nullptr;
+    sceneRefreshAddedObject(0);  // an empty slot loses its buffer
+    EXPECT_EQ(mainScene.addedBuffers[0], nullptr);
+    EXPECT_EQ(freedCount(built), 1);
+    meshDelete(o);
+}
+
+} // namespace
+
+#include "player/frame_hooks.h"
+#include "player/keyframe_store.h"
+#include "scene/scene_player_hooks.h"
+#include "scene/object_jobs.h"
+#include "scene/secondary_build.h"
+#include "scene/slot_uploads.h"
+
+namespace {
+
+// Start-up through the player's hooks: the main scene's fields as the start-up steps leave them.
+TEST_F(Housekeeping, PlayerStartupStepsOnTheMainScene)
+{
+    const FrameHooks savedFrame = frameHooks;
+    const SceneTextureHooks savedTexture = sceneTextureHooks;
+    sceneInstallPlayerHooks();
+    mainScene.worldCount = 3;
+    mainScene.textureSlots[5].inUse = 1;
+    mainScene.cloneCount = 4;
+    deferredTextureLoading = 1;
+    frameHooks.sceneStartup();
+    frameHooks.clonesResetAll();
+    struct Field {
+        const char* name;
+        double value, expected;
+    };
+    const Field fields[] = {
+        {"lighting level", double(mainScene.lightingLevel), 2},
+        {"its first copy", double(mainScene.lightingLevelCopyA), 2},
+        {"its second copy", double(mainScene.lightingLevelCopyB), 2},
+        {"deferred loading", double(deferredTextureLoading), 0},
+        {"point texture", double(mainScene.pointCloudTexture), 1029},
+        {"world count", double(mainScene.worldCount), 0},
+        {"texture slot in use", double(mainScene.textureSlots[5].inUse), 0},
+        {"camera zoom", double(mainScene.cameraZoom), 10},
+        {"light draw margin", double(mainScene.lightDrawMargin), 15},
+        {"clone count", double(mainScene.cloneCount), 0},
+        {"light-map counter", double(mainScene.lightmapCounter), 8},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.value, f.expected) << f.name;
+    EXPECT_EQ(mainScene.device, device.get());
+    mainScene.highQualityMode = 1;
+    mainScene.cleanWorld = 0;
+    frameHooks.sceneClearAll();
+    EXPECT_EQ(mainScene.highQualityMode, 0);
+    EXPECT_EQ(mainScene.cleanWorld, 1);
+
+    // The texture steps see the secondary scenes with stores of their own.
+    auto* own = secondarySceneBuild(40, true, false);
+    auto* shared = secondarySceneBuild(41, false, false);
+    ASSERT_TRUE(own && shared);
+    SecondaryTextureScene entry{};
+    EXPECT_TRUE(sceneTextureHooks.secondaryScene(40, &entry));
+    EXPECT_EQ(entry.textureStore, own->textureStore);
+    EXPECT_FALSE(sceneTextureHooks.secondaryScene(41, &entry));
+    EXPECT_FALSE(sceneTextureHooks.secondaryScene(42, &entry));
+    EXPECT_FALSE(sceneTextureHooks.secondaryScene(-1, &entry));
+    frameHooks.sceneProjectLoad();  // project load releases every secondary scene
+    EXPECT_EQ(secondarySceneTable[40], nullptr);
+    EXPECT_EQ(secondarySceneTable[41], nullptr);
+    MeshObject* sleeper = meshObjectInit(new MeshObject);
+    meshAllocArrays(sleeper, 3, 1);
+    faceSetVertexIndices(sleeper->faces[0], 0, 1, 2);
+    meshRelinkFaceVertices(sleeper);
+    mainScene.worldObjects[0] = sleeper;
+    mainScene.worldCount = 1;
+    sceneStartObjectJob(&mainScene, 0, OBJECT_JOB_PACK_WORLD);
+    frameHooks.sceneRestartObjects();  // the restart wakes every object
+    EXPECT_EQ(sleeper->asleep, 0);
+    EXPECT_EQ(sleeper->faceCount, 1);
+    mainScene.worldObjects[0] = nullptr;
+    mainScene.worldCount = 0;
+    meshDelete(sleeper);
+    mainScene.device = nullptr;
+    frameHooks = savedFrame;
+    sceneTextureHooks = savedTexture;
+    keyframeObjects = keyframeObjectsNone();
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+#include "scene/scene_player_hooks.h"
+
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/texture_store.h"
+#include "player/frame_hooks.h"
+#include "player/run_start.h"
+#include "scene/clone_slots.h"
+#include "scene/detail_streaming.h"
+#include "scene/object_jobs.h"
+#include "scene/property_text.h"
+#include "scene/scene_housekeeping.h"
+#include "scene/keyframe_anim.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/merged_geometry.h"
+#include "scene/secondary_build.h"
+#include "scene/secondary_scene.h"
+#include "scene/slot_uploads.h"
+
+float shadowLengthSetting = 15.0f;
+
+namespace {
+
+void fillEntry(const SecondaryScene* r, SecondaryTextureScene* out)
+{
+    *out = SecondaryTextureScene{};
+    out->scene = r->scene;
+    out->textureStore = r->textureStore;
+    out->atlasStore = r->atlasStore;
+    out->keepLoadCopies = deferredTextureLoading ? 1 : 0;
+}
+
+// Table entry index, or with -1 the secondary scene that is current (none while the main one is).
+bool secondaryTextureScene(int32_t index, SecondaryTextureScene* out)
+{
+    if (index == -1) {
+        if (currentScene == &mainScene)
+            return false;
+        for (const SecondaryScene* r : secondarySceneTable)
+            if (r && r->scene == currentScene && !r->sharedTextures) {
+                fillEntry(r, out);
+                return true;
+            }
+        return false;
+    }
+    const SecondaryScene* r = secondarySceneAt(index);
+    // Shared stores are the main scene's and duplicates share their original's: each is visited once.
+    if (!r || !r->scene || r->sharedTextures || r->duplicateOf >= 0)
+        return false;
+    fillEntry(r, out);
+    return true;
+}
+
+void resetMainClones() { clonesResetAll(&mainScene); }
+
+void wakeMainObjects()
+{
+    SceneContext* s = &mainScene;
+    for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
+        sceneStartObjectJob(s, i, OBJECT_JOB_AWAKE_WORLD);
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        sceneStartObjectJob(s, i, OBJECT_JOB_AWAKE_ADDED);
+    waitObjectWorkers();
+}
+
+// The property texts, the saved placements, the key extents and the texture use of the main scene,
+// then every object woken: what project load and run start share.
+void mainObjectSteps()
+{
+    SceneContext* s = &mainScene;
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        if (s->addedObjects[i])
+            parseAddedObjectProperties(s, i);
+    sceneClearEffectRegistry(s);
+    sceneSaveWorldPlacements(s);
+    sceneComputeBoneKeyExtents(s);
+    sceneCollectAddedTextureUse(s);
+    wakeMainObjects();
+}
+
+void projectLoadSteps()
+{
+    for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i)
+        secondarySceneRelease(i);
+    mainObjectSteps();
+}
+
+void restartObjects()
+{
+    waitObjectWorkers();
+    wakeMainObjects();
+}
+
+} // namespace
+
+void sceneStartupMainScene()
+{
+    SceneContext* s = &mainScene;
+    // The render-quality values and the deferred loading switch.
+    s->lightingLevel = s->lightingLevelCopyA = s->lightingLevelCopyB = 2;
+    deferredTextureLoading = 0;
+    s->pointCloudTexture = 1029;
+    s->worldCount = s->addedCount = 0;
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
+        s->textureSlots[i].inUse = 0;
+        s->bumpSlots[i].inUse = 0;
+    }
+    s->device = &sceneOperationsDevice();
+    sceneResetTables(s);
+    sceneCreateDefaultLightmaps(s);
+    sceneSetEnvPrecalcTexture(s, s->enviroTexture);
+    sceneClearEffectRegistry(s);
+    sceneApplyModeCommand(s, 18);
+    sceneApplyModeCommand(s, 16);
+    s->cameraZoom = 10.0f;
+    sceneApplyModeCommand(s, 3);
+    sceneApplyModeCommand(s, 6);
+    sceneSetLightMargin(s, shadowLengthSetting);
+}
+
+void sceneStartupClear()
+{
+    SceneContext* s = &mainScene;
+    s->highQualityMode = 0;
+    s->cleanWorld = s->cleanAdded = s->cleanLights = s->cleanVegetation = s->cleanTextures = 1;
+    sceneClear(s);
+}
+
+void sceneInstallPlayerHooks()
+{
+    frameHooks.sceneStartup = sceneStartupMainScene;
+    frameHooks.clonesResetAll = resetMainClones;
+    frameHooks.sceneClearAll = sceneStartupClear;
+    frameHooks.sceneProjectLoad = projectLoadSteps;
+    frameHooks.sceneRestartObjects = restartObjects;
+    runStartAddReset(mainObjectSteps);
+    sceneTextureHooks.secondaryScene = secondaryTextureScene;
+    sceneInstallKeyframeObjects();
+}

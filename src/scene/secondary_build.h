@@ -1,0 +1,64 @@
+#pragma once
+
+// Building a secondary scene in a table slot (own or shared stores, own or shared objects), loading a
+// scene pack into it (from an embedded file of the main pack or under the project folder), preparing
+// it after a load, cleaning up after a refused one without freeing anything shared, and releasing it
+// (handing a scene that duplicates share to the lowest-numbered duplicate).
+
+#include <cstdint>
+#include <string>
+
+struct SceneContext;
+struct SecondaryScene;
+
+// Settings the loaders read: the texture-load option bits, the start-up quality setting (2) and the
+// deferred texture loading switch.
+extern int32_t textureLoadOptions;
+extern int32_t startupQualitySetting;
+extern int32_t deferredTextureLoading;
+
+// Calls into subsystems built later; an empty entry does nothing. packLoad is scenePackLoad unless a
+// test puts its own in.
+struct SecondarySceneHooks {
+    bool (*packLoad)(SceneContext* scene, const char* path, int32_t options, std::string* refusal);
+    void (*copySettings)(SceneContext* destination, const SceneContext* source);
+    void (*effectsBuildSlotRefs)(SceneContext* scene);
+    void (*renderUpdateVisibility)(SceneContext* scene);
+    void (*lightningClearCurrent)();
+    void (*cameraComputeDirection)();
+    void (*cameraFollowTarget)();
+    void (*sceneSaveObjectRadii)(SceneContext* scene);
+};
+extern SecondarySceneHooks secondarySceneHooks;
+
+// The pack load options of a secondary scene: 0x2404, the texture-load options, 0x4000 when the
+// quality setting is 1, and 0x80000 when `deferred` and deferred loading is on.
+int32_t secondarySceneLoadOptions(bool deferred);
+
+// The common construction in slot number (an occupied slot is released first); null for a number
+// outside the table.
+SecondaryScene* secondarySceneBuild(int32_t number, bool ownTextures, bool sharedObjects);
+// The current scene's object tables and counts copied into the record's scene (the objects are shared).
+void secondarySceneShareObjects(SecondaryScene* record);
+
+// Loads the pack named `name` into the record's scene: the main scene's embedded file of that name
+// when there is one, else "<project folder>/<name>". The after-load steps run whatever the result;
+// a refused load empties the scene, frees its own stores and the record and empties the slot. True
+// when the scene loaded.
+bool secondarySceneLoadPack(SecondaryScene* record, const char* name, bool deferred, std::string* refusal = nullptr);
+
+// Where the program of secondarySceneFinishLoad comes from.
+struct SecondaryProgramSource {
+    const char* text;      // null: the scene's own script text
+    int32_t scriptNumber;  // -1 for the scene's own text or a string
+    bool synchronous;
+};
+void secondarySceneFinishLoad(SecondaryScene* record, const SecondaryProgramSource& source);
+
+// Slot number gets a record sharing scene, program and stores with scene `of`; both keep their own
+// clones and base placement. False when `of` is empty or number is taken.
+bool secondarySceneDuplicate(int32_t number, int32_t of);
+void secondarySceneRelease(int32_t number);
+
+void sceneResetRunState(SceneContext* scene);
+void sceneClearObjectEffects(SceneContext* scene);

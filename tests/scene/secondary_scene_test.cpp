@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "builtins/runtime/builtins_runtime.h"
+#include "device/d3d11/device_log.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/texture_store.h"
+#include "host/running_program.h"
+#include "mesh/mesh_object.h"
+#include "player/data_folders.h"
+#include "player/keyframe_store.h"
+#include "player/run_control.h"
+#include "player/view_camera.h"
+#include "scene/clone_slots.h"
+#include "scene/embedded_files.h"
+#include "scene/object_tables.h"
+#include "scene/scene_pack_parse.h"
+#include "scene/scene_pack_writer.h"
+#include "scene/secondary_build.h"
+#include "scene/secondary_program.h"
+#include "scene/secondary_scene.h"
+#include "script/executor.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "scene_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stands in for the pack loader: parses the pack (from the memory image when one is set) and takes
+// its program text; every scene it loads gets an added object "A" and one named "NAV1".
+int32_t packLoads = 0;
+bool fakePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
+{
+    ++packLoads;
+    EXPECT_EQ(options & 0x2404, 0x2404);
+    ScenePackRecord record;
+    if (!scenePackParse(path, &record, refusal))
+        return false;
+    scene->scriptTexts[0] = strdup(record.project.scriptTexts[0].c_str());
+    for (const char* name : {"A", "NAV1"}) {
+        MeshObject* o = meshObjectInit(new MeshObject);
+        meshAllocArrays(o, 3, 0);
+        std::strcpy(o->name, name);
+        o->position = {1, 2, 3};
+        scene->addedObjects[scene->addedCount++] = o;
+    }
+    return true;
+}
+
+std::string program(const std::string& name)
+{
+    return "int g = 5;\n"
+           "void OPEN()\n{\nlogs(\"" + name + " open\");\ng = 7;\n}\n"
+           "void LOOP()\n{\nlogs(\"" + name + " loop\");\n}\n"
+           "void CLOSE()\n{\nlogs(\"" + name + " close\");\n}\n";
+}
+
+std::vector<uint8_t> packBytes(const std::string& script)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(scenePackRecordBytes(scenePackProgramRecord(script), ScenePackSaveOptions{}, &bytes, &error))
+        << error;
+    return bytes;
+}
+
+class SecondaryScenes : public DeviceSceneTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    void SetUp() override
+    {
+        DeviceSceneTest::SetUp();
+        sceneSetOperationsDevice(device.get());
+        savedHooks = secondarySceneHooks;
+        secondarySceneHooks.packLoad = fakePackLoad;
+        packLoads = 0;
+        home = fs::current_path();
+        folder = fs::temp_directory_path() / ("secondary_scenes_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::current_path(folder);  // the log file is written here
+        folderTextSet(dataFolders.projectFolder, folder.c_str());
+        devLogRestart();
+        mainScene.device = device.get();
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i)
+            secondarySceneRelease(i);
+        sceneClearEmbeddedFiles(mainScene.embeddedFiles);
+        secondarySceneHooks = savedHooks;
+        threadedCompileSwitch = 0;
+        secondarySceneStack.depth = 0;
+        currentScene = &mainScene;
+        mainScene.device = nullptr;
+        sceneSetOperationsDevice(nullptr);
+        fs::current_path(home);
+        fs::remove_all(folder);
+        DeviceSceneTest::TearDown();
+    }
+    std::string logText()
+    {
+        std::ifstream in(folder / DEVICE_LOG_PATH);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void expectMainStores()
+    {
+        EXPECT_EQ(device->currentStore, device->mainStore);
+        EXPECT_EQ(device->currentAtlasStore, device->atlasStore);
+        EXPECT_EQ(device->atlasList, &device->atlasEntries);
+        EXPECT_EQ(currentScene, &mainScene);
+    }
+    // Builds, loads and finishes slot number from the named pack.
+    SecondaryScene* load(int32_t number, const char* name, bool synchronous, bool ownTextures = true)
+    {
+        SecondaryScene* r = secondarySceneBuild(number, ownTextures, false);
+        if (!r || !secondarySceneLoadPack(r, name, true))
+            return nullptr;
+        secondarySceneFinishLoad(r, {nullptr, -1, synchronous});
+        return r;
+    }
+    fs::path home, folder;
+    SecondarySceneHooks savedHooks{};
+};
+
+TEST_F(SecondaryScenes, ProgramsRunInsideTheirScenesFromAFileAndFromAnEmbeddedPack)
+{
+    {
+        const std::vector<uint8_t> bytes = packBytes(program("outer"));
+        std::ofstream(folder / "outer.yub", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const std::vector<uint8_t> inner = packBytes(program("inner"));
+    sceneAddEmbeddedFile(&mainScene, "inner.yub", inner.data(), int32_t(inner.size()));
+
+    SecondaryScene* outer = load(3, "outer.yub", true);
+    ASSERT_NE(outer, nullptr);
+    expectMainStores();
+    threadedCompileSwitch = 1;
+    SecondaryScene* embedded = load(4, "inner.yub", false);  // compiled on a thread
+    ASSERT_NE(embedded, nullptr);
+    expectMainStores();
+    EXPECT_NE(outer->textureStore, device->mainStore);
+    // The built-in textures live in the scene's own store.
+    EXPECT_NE(devTextureGet(*outer->textureStore, 1023), nullptr);
+
+    for (SecondaryScene* r : {outer, embedded}) {
+        viewCamera.target = {5, 5, 5};
+        secondarySceneRunOpen(r);
+        EXPECT_FLOAT_EQ(viewCamera.target.x, 0.0f);
+        expectMainStores();
+        EXPECT_EQ(r->program->globals[0].intValue, 7);
+        EXPECT_EQ(secondarySceneRunLoop(r->slotNumber, false, false, true), 0);
+        expectMainStores();
+        secondarySceneRunClose(r);
+        expectMainStores();
+    }
+    // OPEN hid the NAV object.
+    EXPECT_EQ(outer->scene->objectFlagsA[0], 1);
+    EXPECT_EQ(outer->scene->objectFlagsA[1], 0);
+    const std::string log = logText();
+    size_t at = 0;
+    for (const char* line : {"outer open", "outer loop", "outer close", "inner open", "inner loop", "inner close"}) {
+        const size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in\n" << log;
+        at = found == std::string::npos ? at : found;
+    }
+}
+
+TEST_F(SecondaryScenes, ARefusedPackLeavesTheSlotEmptyAndFreesNothingShared)
+{
+    std::ofstream(folder / "broken.yub") << "not a pack";
+    MeshObject* shared = meshObjectInit(new MeshObject);
+    mainScene.addedObjects[0] = shared;
+    mainScene.addedCount = 1;
+    SecondaryScene* r = secondarySceneBuild(9, false, true);
+    ASSERT_NE(r, nullptr);
+    secondarySceneShareObjects(r);
+    EXPECT_EQ(r->scene->addedObjects[0], shared);
+    EXPECT_FALSE(secondarySceneLoadPack(r, "broken.yub", false));
+    EXPECT_EQ(secondarySceneTable[9], nullptr);
+    expectMainStores();
+    EXPECT_EQ(mainScene.addedObjects[0], shared);
+    EXPECT_EQ(shared->vertexCount, 0);  // still a live object
+    EXPECT_EQ(load(10, "missing.yub", true), nullptr);
+    EXPECT_EQ(secondarySceneTable[10], nullptr);
+    EXPECT_EQ(packLoads, 2);
+    mainScene.addedObjects[0] = nullptr;
+    mainScene.addedCount = 0;
+    meshDelete(shared);
+}
+
+TEST_F(SecondaryScenes, ReleasingASceneWithTwoDuplicatesHandsItOver)
+{
+    const std::vector<uint8_t> bytes = packBytes(program("dup"));
+    sceneAddEmbeddedFile(&mainScene, "dup.yub", bytes.data(), int32_t(bytes.size()));
+    SecondaryScene* original = load(20, "dup.yub", true);
+    ASSERT_NE(original, nullptr);
+    SceneContext* scene = original->scene;
+    ScriptProgram* program = original->program;
+    ASSERT_TRUE(secondarySceneDuplicate(30, 20));
+    ASSERT_TRUE(secondarySceneDuplicate(25, 20));
+    EXPECT_FALSE(secondarySceneDuplicate(25, 20));  // taken
+    EXPECT_FALSE(secondarySceneDuplicate(26, 21));  // nothing to duplicate
+    EXPECT_EQ(original->perInstanceClones, 1);
+
+    secondarySceneRelease(20);
+    EXPECT_EQ(secondarySceneTable[20], nullptr);
+    ASSERT_NE(secondarySceneTable[25], nullptr);
+    EXPECT_EQ(secondarySceneTable[25]->duplicateOf, -1);  // the lower number owns the scene now
+    EXPECT_EQ(secondarySceneTable[30]->duplicateOf, 25);
+    EXPECT_EQ(secondarySceneTable[25]->scene, scene);
+    EXPECT_EQ(secondarySceneTable[25]->program, program);
+    expectMainStores();
+
+    secondarySceneRelease(30);  // a duplicate: only its record goes
+    EXPECT_EQ(secondarySceneTable[30], nullptr);
+    secondarySceneRunOpen(secondarySceneTable[25]);  // the scene still works
+    EXPECT_EQ(secondarySceneTable[25]->program->globals[0].intValue, 7);
+    secondarySceneRelease(25);  // frees the scene once
+    secondarySceneRelease(25);  // an empty slot: nothing
+    EXPECT_EQ(secondarySceneTable[25], nullptr);
+    expectMainStores();
+}
+
+TEST_F(SecondaryScenes, SameTextResetsGlobalsAndNinthNestedCallIsRefused)
+{
+    auto* r = secondarySceneBuild(1, false, false);
+    ASSERT_NE(r, nullptr);
+    const std::string text = program("same");
+    secondarySceneCompileScript(r, text.c_str(), 0, 1);
+    ScriptProgram* first = r->program;
+    ASSERT_NE(first, nullptr);
+    {
+        SecondarySceneVisit visit(r);
+        secondarySceneCallFunction(r, first->openFn);
+        EXPECT_EQ(runningProgram, nullptr);  // back after the call
+    }
+    EXPECT_EQ(first->globals[0].intValue, 7);
+    secondarySceneCompileScript(r, text.c_str(), 0, 1);
+    EXPECT_EQ(r->program, first);  // not rebuilt
+    EXPECT_EQ(first->globals[0].intValue, 5);
+    EXPECT_EQ(std::string(r->scriptText), text);
+    EXPECT_EQ(wrapProgramText("x"), "{\nx\n}\n");
+
+    for (int32_t i = 0; i < SECONDARY_SCENE_STACK; ++i)
+        ASSERT_TRUE(secondarySceneStackPush(100 + i));
+    secondarySceneCallFunction(r, first->openFn);  // a ninth call
+    EXPECT_EQ(first->globals[0].intValue, 5);
+    EXPECT_EQ(secondarySceneStack.depth, SECONDARY_SCENE_STACK);
+    EXPECT_NE(logText().find("nested calls"), std::string::npos);
+    secondarySceneStack.depth = 0;
+
+    secondarySceneCompileScript(r, "int h = 1;\n", 0, 1);  // another text: a new program
+    EXPECT_EQ(r->program->globalCount, 1);
+    secondarySceneCompileScript(r, nullptr, 0, 1);
+    EXPECT_EQ(r->program, nullptr);
+}
+
+TEST_F(SecondaryScenes, MethodsReceiveIndexPositionAndRotationCopies)
+{
+    auto* r = secondarySceneBuild(2, false, false);
+    ASSERT_NE(r, nullptr);
+    secondarySceneCompileScript(r,
+                                "int gi = -1;\nfloat gx = 0;\nfloat gz = 0;\nint calls = 0;\n"
+                                "void m(int i, vector p, vector r)\n{\ngi = i;\ngx = p.x;\ngz = r.z;\np.x = 99;\n"
+                                "calls = calls + 1;\n}\nvoid none()\n{\ncalls = calls + 10;\n}\n",
+                                0, 1);
+    ScriptProgram* p = r->program;
+    ASSERT_NE(p, nullptr);
+    CompiledFunction* m = nullptr;
+    CompiledFunction* none = nullptr;
+    for (int32_t i = 0; i < p->functionIndexCount; ++i) {
+        CompiledFunction* f = p->functionIndex[i];
+        if (f && std::strcmp(f->name, "m") == 0) m = f;
+        if (f && std::strcmp(f->name, "none") == 0) none = f;
+    }
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(none, nullptr);
+    SceneContext* s = r->scene;
+    MeshObject* o = meshObjectInit(new MeshObject);
+    o->position = {4, 5, 6};
+    o->rotation = {0, 0, 30};
+    s->addedObjects[3] = o;
+    s->addedCount = 4;
+    MethodRef method{m}, plain{none};
+    s->addedMethods[3] = &method;
+    s->addedMethodsSwitch = 1;
+    s->objectFlagsA[3] = 1;
+    s->worldObjects[0] = meshObjectInit(new MeshObject);
+    s->worldCount = 1;
+    s->worldMethods[0] = &plain;
+    s->worldMethodsSwitch = 258;
+    {
+        SecondarySceneVisit visit(r);
+        sceneRunObjectMethods(s);
+    }
+    EXPECT_EQ(p->globals[0].intValue, 3);
+    EXPECT_FLOAT_EQ(p->globals[1].floatValue, 4.0f);
+    EXPECT_FLOAT_EQ(p->globals[2].floatValue, 30.0f);
+    EXPECT_EQ(p->globals[3].intValue, 11);  // both methods ran
+    EXPECT_FLOAT_EQ(o->position.x, 4.0f);   // a copy was written
+    EXPECT_EQ(methodKind, -1);
+    s->addedMethods[3] = nullptr;
+    s->worldMethods[0] = nullptr;
+}
+
+TEST_F(SecondaryScenes, ViewsClonesRegistrationAndVisits)
+{
+    auto* r = secondarySceneBuild(5, false, false);
+    ASSERT_NE(r, nullptr);
+    SceneContext* s = r->scene;
+    r->perInstanceClones = 1;
+    s->cloneCount = 2;
+    s->cloneSlots[0].source = 4;
+    s->cloneSlots[0].position[0] = 8.0f;
+    secondarySceneApplyView(r);  // the first time only makes the table
+    ASSERT_NE(r->savedClones, nullptr);
+    EXPECT_EQ(s->cloneCount, 2);
+    EXPECT_FLOAT_EQ(s->cloneSlots[0].position[0], 8.0f);
+    secondarySceneSaveView(r);
+    EXPECT_EQ(r->savedCloneCount, 2);
+    s->cloneCount = 7;
+    s->cloneSlots[0].position[0] = -1.0f;
+    s->cloneSlots[1].source = 3;
+    r->baseTranslation = {1, 2, 3};
+    secondarySceneApplyView(r);
+    EXPECT_EQ(s->cloneCount, 2);
+    EXPECT_FLOAT_EQ(s->cloneSlots[0].position[0], 8.0f);
+    EXPECT_EQ(s->cloneSlots[1].source, -1);  // not saved in use: freed
+    EXPECT_FLOAT_EQ(s->baseTranslation.y, 2.0f);
+    s->cloneCount = 0;
+    secondarySceneSaveView(r);
+    EXPECT_EQ(r->savedCloneCount, 0);
+
+    sceneRegisterSecondary(&mainScene, r);
+    sceneRegisterSecondary(&mainScene, r);
+    EXPECT_EQ(mainScene.secondaryScenes.count, 2);
+    sceneUnregisterSecondary(&mainScene, r);
+    EXPECT_EQ(mainScene.secondaryScenes.count, 1);
+    sceneUnregisterSecondary(&mainScene, r);
+    sceneUnregisterSecondary(&mainScene, r);  // not held: nothing
+    EXPECT_EQ(mainScene.secondaryScenes.count, 0);
+    EXPECT_EQ(mainScene.secondaryScenes.first, nullptr);
+    EXPECT_EQ(mainScene.secondaryScenes.last, nullptr);
+
+    // A visit from inside another visit still ends on the main stores; the mode word follows the scene.
+    auto* other = secondarySceneBuild(6, true, false);
+    ASSERT_NE(other, nullptr);
+    sceneModeWord = 11;
+    {
+        SecondarySceneVisit outer(other);
+        EXPECT_EQ(currentScene, other->scene);
+        EXPECT_EQ(device->currentStore, other->textureStore);
+        sceneModeWord = 12;
+        {
+            SecondarySceneVisit inner(r, true);
+            EXPECT_EQ(currentScene, s);
+            sceneModeWord = 13;
+        }
+        EXPECT_EQ(s->modeWord, 13);
+        EXPECT_EQ(sceneModeWord, 12);
+        EXPECT_EQ(currentScene, other->scene);
+        EXPECT_EQ(device->currentStore, device->mainStore);  // main stores even inside another visit
+    }
+    EXPECT_EQ(sceneModeWord, 11);
+    expectMainStores();
+}
+
+// A frame's key-frame step plays the scene's own store at the scene's own time; a play-once
+// animation past its last key reports the end without placing anything.
+TEST_F(SecondaryScenes, FrameAnimationStepPlaysTheScenesOwnStore)
+{
+    auto* r = secondarySceneBuild(7, false, false);
+    ASSERT_NE(r, nullptr);
+    SceneContext* s = r->scene;
+    KeyframeStore& k = *r->keyframes;
+    k.active = 1;
+    k.lastKey = 1;
+    k.speed = 10;
+    k.keyArrays.addedPosition[0] = {{0, 0, 0}, {100, 0, 0}};
+    k.keyArrays.addedRotation[0] = {{0, 0, 0}, {0, 0, 0}};
+    k.keyArrays.addedOrientation[0] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
+    MeshObject* o = meshObjectInit(new MeshObject);
+    s->addedObjects[0] = o;
+    s->addedCount = 1;
+    s->addedAnimMode[0] = 1;
+    s->addedTags[0] = -666;
+    timeDt() = 1.0f;
+    playbackTime = 42.0f;  // the main scene's time stays aside
+    s->animationTime = 0.5f;
+    playerParamSet(PARAM_SINGLE, 0);
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, true), 0);
+    EXPECT_NEAR(s->animationTime, 0.51f, 1e-5);
+    EXPECT_NEAR(o->position.x, 51.0f, 1e-3);
+    EXPECT_EQ(o->transformMode, 512);
+    EXPECT_FLOAT_EQ(playbackTime, 42.0f);
+    expectMainStores();
+
+    s->animationTime = 2.5f;  // past the end: wraps and counts a loop
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, true), 0);
+    EXPECT_EQ(k.loopCount, 1);
+    playerParamSet(PARAM_SINGLE, 1);
+    s->animationTime = 1.995f;
+    o->position.x = -5.0f;
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, true), 1);
+    EXPECT_FLOAT_EQ(o->position.x, -5.0f);
+    EXPECT_EQ(secondarySceneRunLoop(7, false, false, false), 0);  // no animation step asked
+    playerParamSet(PARAM_SINGLE, 0);
+    playbackTime = 0.0f;
+}
+
+} // namespace
