@@ -45,7 +45,7 @@ namespace {
 
 // One load at a time: the curve tables, the pools, the memory cursor and the static key-frame store
 // are process-wide.
-std::mutex loadMutex;
+std::recursive_mutex loadMutex;
 
 void progress(SceneContext* s, const char* text, float fraction)
 {
@@ -895,6 +895,7 @@ void sceneReleaseEncodedCopies(SceneContext* s)
 
 bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, int32_t options)
 {
+    std::lock_guard<std::recursive_mutex> lock(loadMutex);
     SceneContext* s = scene;
     sceneResetObjectJobs(s);
     copyText(s->scenePath, sizeof s->scenePath, path != nullptr ? path : "");
@@ -1014,7 +1015,7 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
 
 bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
 {
-    std::lock_guard<std::mutex> lock(loadMutex);
+    std::lock_guard<std::recursive_mutex> lock(loadMutex);
     ScenePackRecord record;
     std::string error;
     const bool parsed = scenePackParse(path, &record, &error);
