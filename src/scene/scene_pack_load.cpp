@@ -390,10 +390,9 @@ void applyAddedObjects(SceneContext* s, ScenePackRecord& r, int32_t options)
 
 void applyLights(SceneContext* s, const ScenePackRecord& r, int32_t options)
 {
-    if ((options & SCENE_LOAD_KEEP_LIGHTS) != 0) {
-        s->keepLightsOnce = 1;
+    // Kept lights: the block is dropped (the free step already kept the scene's lights).
+    if ((options & SCENE_LOAD_KEEP_LIGHTS) != 0)
         return;
-    }
     const bool secondary = (options & SCENE_LOAD_SECONDARY) != 0;
     const int32_t count = int32_t(std::min(r.lights.size(), size_t(SCENE_LIGHTS)));
     for (int32_t l = 0; l < count; ++l) {

@@ -207,6 +207,42 @@ TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
     EXPECT_EQ(scene->bumpSlots[7].inUse, 1);
 }
 
+TEST_F(PackLoad, OptionsKeepWhatTheySay)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.sun.sceneColour[0] = 0.5f;
+    const std::string path = file("o.yub", packBytes(r, 0, true));
+    // Kept lights: the scene's lights and the device's slots stay, the block is dropped.
+    scene->lightCount = 1;
+    device->lightCounter = 1;
+    device->lights[0].position = Vec3{7, 7, 7};
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_KEEP_LIGHTS));
+    EXPECT_EQ(scene->lightCount, 1);
+    EXPECT_EQ(device->lightCounter, 1);
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 7.0f);
+    EXPECT_EQ(scene->keepLightsOnce, 0);  // once only
+    // A secondary scene: lights in its own table only; kept colours; no textures read.
+    scene->sceneColour[0] = 0.25f;
+    device->lightCounter = 0;
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(),
+                              SCENE_LOAD_SECONDARY | SCENE_LOAD_KEEP_AMBIENT | SCENE_LOAD_NO_TEXTURES));
+    EXPECT_EQ(scene->isSecondary, 1);
+    EXPECT_EQ(scene->lightCount, 2);
+    EXPECT_FLOAT_EQ(scene->sceneLights[1].position.x, 8.0f);
+    EXPECT_EQ(device->lightCounter, 0);
+    EXPECT_FLOAT_EQ(scene->sceneColour[0], 0.25f);
+    EXPECT_EQ(scene->textureSlots[7].inUse, 0);
+    // Lighting level 2 asked for; the header's otherwise.
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_LIGHTING_LEVEL_2));
+    EXPECT_EQ(scene->lightingLevel, 2);
+    EXPECT_EQ(scene->lightingLevelCopyB, 2);
+    EXPECT_FLOAT_EQ(scene->sceneColour[0], 0.5f);
+    // Data only: the load ends after the bump maps, without embedded files or buffers.
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DATA_ONLY));
+    EXPECT_EQ(sceneFindEmbeddedFile(scene.get(), "inc.h"), nullptr);
+    EXPECT_EQ(worldBuffers(), 0);
+}
+
 TEST_F(PackLoad, ProgressTextsInOrder)
 {
     static std::vector<std::string> seen;
