@@ -18,6 +18,7 @@
 #include "scene/embedded_files.h"
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_write.h"
+#include "scene/scene_image_hooks.h"
 #include "scene/slot_uploads.h"
 #include "scene_fixtures.h"
 
@@ -322,6 +323,48 @@ TEST_F(PackLoad, DeferredTexturesShowTheirAverageColourFirst)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(scene->deferredTextures, 0);
+}
+
+// A decoder that gives a grey image of the size the copy's first byte picks: 2048 x 2048 for the
+// PNG, 1024 x 2048 for the JPEG 2000 copy.
+uint8_t* fakeDecode(int32_t w, int32_t h, int32_t* width, int32_t* height, uint8_t* hasAlpha)
+{
+    *width = w;
+    *height = h;
+    *hasAlpha = 0;
+    auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4));
+    std::memset(pixels, 0x80, size_t(w) * size_t(h) * 4);
+    return pixels;
+}
+
+TEST_F(PackLoad, DetailStreamingNeedsBothSidesOver1024)
+{
+    ScenePackRecord r = fullRecord(true);  // slot 7 a PNG copy, slot 2 a JPEG 2000 copy
+    r.addedObjects[0].text = "TEXTURE COMPRESSED";
+    r.addedObjects[0].mesh->faces[0].texture = 7;
+    r.addedObjects[0].mesh->faces[1].texture = 2;
+    r.bumps.clear();
+    for (PackTexture& t : r.textures)
+        t.remapMode = 0;  // no companion remap of the big image
+    const std::string path = file("stream.yub", packBytes(r, 0, true));
+    sceneImageHooks.decodePng = [](const uint8_t*, int32_t, int32_t, int32_t, int32_t* w, int32_t* h, uint8_t* a) {
+        return fakeDecode(2048, 2048, w, h, a);
+    };
+    sceneImageHooks.decodeJ2k = [](const uint8_t*, int32_t, int32_t, int32_t, int32_t* w, int32_t* h, uint8_t* a) {
+        return fakeDecode(1024, 2048, w, h, a);
+    };
+    const bool loaded = scenePackLoad(scene.get(), path.c_str(), 0);
+    sceneImageHooks = SceneImageHooks{};
+    ASSERT_TRUE(loaded);
+    const TextureSlot& streamed = scene->textureSlots[7];
+    EXPECT_EQ(streamed.stateFlags & 1, 1);
+    EXPECT_EQ(streamed.fullDetail, 0);
+    EXPECT_NE(streamed.lowDetail, nullptr);  // the 512 x 512 copy that went up
+    const TextureSlot& whole = scene->textureSlots[2];
+    EXPECT_EQ(whole.stateFlags & 1, 0);
+    EXPECT_EQ(whole.fullDetail, 1);
+    EXPECT_EQ(whole.width, 1024);
+    EXPECT_EQ(whole.height, 2048);
 }
 
 TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
