@@ -376,7 +376,17 @@ TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
     ScenePackSaveRequest request;
     request.flags = SCENE_PACK_SAVE_PACK;
     std::string error;
+    // A path that cannot be written: reported, nothing moved.
+    EXPECT_FALSE(scenePackWrite(scene.get(), (dir / "no" / "such.yub").c_str(), request, &error));
+    EXPECT_NE(error, "");
+    // World object 0 posed by a saved tree other than its own is written at its saved placement.
+    scene->savedBoneTrees[0] = makeTree({-1, 0}).release();
+    scene->savedPositions[0] = Vec3{5, 6, 7};
+    const Vec3 placed = scene->worldObjects[0]->position;
     ASSERT_TRUE(scenePackWrite(scene.get(), out.c_str(), request, &error)) << error;
+    EXPECT_FLOAT_EQ(scene->worldObjects[0]->position.x, placed.x);
+    scene->worldObjects[0]->position = Vec3{5, 6, 7};  // what the file holds, for the comparison below
+    scene->worldObjects[0]->rotation = scene->savedRotations[0];
     ScenePackRecord back;
     ASSERT_TRUE(scenePackParse(out.c_str(), &back, &error)) << error;
     EXPECT_EQ(back.project.header.packMode, 3);
