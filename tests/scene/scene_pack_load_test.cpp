@@ -430,6 +430,36 @@ TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
     EXPECT_EQ(scene->worldCount, 2);
 }
 
+TEST_F(PackLoad, SaveJ2kEncodesTexturesWithoutACopy)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.project.header.textureSettings = 1;  // the pixels stay with the slot after the upload
+    const std::string path = file("j.yub", packBytes(r, 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    ASSERT_NE(scene->textureSlots[7].pixels, nullptr);
+    sceneImageHooks.encodeJ2k = [](const uint8_t*, int32_t w, int32_t h, int32_t channels, int32_t compression,
+                                   int32_t* length) {
+        *length = 4;
+        auto* out = static_cast<uint8_t*>(std::malloc(4));
+        const uint8_t bytes[4] = {uint8_t(w), uint8_t(h), uint8_t(channels), uint8_t(compression)};
+        std::memcpy(out, bytes, 4);
+        return out;
+    };
+    ScenePackSaveRequest request;
+    request.j2k = 1;
+    std::string error;
+    const std::string out = (dir / "j_out.yub").string();
+    const bool written = scenePackWrite(scene.get(), out.c_str(), request, &error);
+    sceneImageHooks = SceneImageHooks{};
+    ASSERT_TRUE(written) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(scenePackParse(out.c_str(), &back, &error)) << error;
+    ASSERT_EQ(back.textures.size(), 1u);
+    EXPECT_EQ(back.textures[0].form, PackImageForm::J2k);
+    EXPECT_EQ(back.textures[0].data, (std::vector<uint8_t>{4, 2, 4, 50}));
+    EXPECT_EQ(back.project.header.texturesJ2k, 1);
+}
+
 TEST_F(PackLoad, SceneWithoutTexturesWritesGreySlotColours)
 {
     ScenePackRecord r = fullRecord(false);
