@@ -185,6 +185,14 @@ TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
     EXPECT_EQ(worldBuffers(), 0);
     EXPECT_EQ(scene->worldShadowBuffers[1], nullptr);
     EXPECT_EQ(scene->highQualityMode, 0);
+    // An empty light-map block: false too, and the header copy forgets both versions.
+    r.lightmaps.clear();
+    const std::string empty = file("empty_maps.yub", packBytes(r, 0, true));
+    EXPECT_FALSE(scenePackLoad(scene.get(), empty.c_str(), 0, &refusal));
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(scene->packHeader.geometryVersion, 0);
+    EXPECT_EQ(scene->packHeader.lightmapsVersion, 0);
+    EXPECT_EQ(worldBuffers(), 0);
     // Slot 7 has its own bump; no other slot is in use, so no placeholder either way: check one that is.
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         if (i != 7)
@@ -242,6 +250,23 @@ TEST_F(PackLoad, OptionsKeepWhatTheySay)
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DATA_ONLY));
     EXPECT_EQ(sceneFindEmbeddedFile(scene.get(), "inc.h"), nullptr);
     EXPECT_EQ(worldBuffers(), 0);
+}
+
+TEST_F(PackLoad, WithoutLightMapsTheWorldIsLitDuringTheLoad)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.boneTrees.clear();
+    r.nodeLists.clear();
+    r.worldMorphKeys.clear();
+    r.boneWeights.clear();
+    r.worldObjectLocked.assign(8192, 0);
+    const std::string path = file("lit.yub", packBytes(r, SCENE_PACK_SAVE_NO_LIGHTMAPS, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    EXPECT_EQ(scene->lightmapSize, 16);
+    // The wall's patches took light maps after the eight defaults, and they went up to the atlas.
+    EXPECT_GT(scene->lightmapCounter, 8);
+    EXPECT_EQ(atlasEntries(), scene->lightmapCounter);
+    EXPECT_EQ(scene->worldObjects[0]->lightmaps.count, 0);
 }
 
 TEST_F(PackLoad, ProgressTextsInOrder)
