@@ -929,7 +929,8 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     progress(s, "vegetals...", 0.05f);
     applyPlants(s, r, options);
     progress(s, "world precalc...", 0.1f);
-    const bool hasGeometry = h.geometryVersion != 0 && r.geometryCount > 0;
+    // Reading the precalculated-geometry block (block 10) makes the result true.
+    const bool hasGeometry = std::any_of(r.blocks.begin(), r.blocks.end(), [](const PackBlockSpan& b) { return b.number == 10; });
     bool result = hasGeometry;
     applyGeometry(s, r);
     progress(s, "lightmaps...", 0.15f);
