@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         DeviceSceneTest::SetUp();
+        // The loads build real buffers: the device frees what they hold.
+        sceneHooks.devBufferFree = nullptr;
         dir = std::filesystem::temp_directory_path() /
               ("pack_load_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
