@@ -195,11 +195,11 @@ TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
     EXPECT_EQ(scene->packHeader.geometryVersion, 0);
     EXPECT_EQ(scene->packHeader.lightmapsVersion, 0);
     EXPECT_EQ(worldBuffers(), 0);
-    // Slot 7 has its own bump; no other slot is in use, so no placeholder either way: check one that is.
-    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
-        if (i != 7)
-            EXPECT_EQ(scene->bumpSlots[i].inUse, 0) << i;
-    }
+    // No placeholder bumps: only slot 7, which has its own, is in use.
+    int32_t bumps = 0;
+    for (const TextureSlot& bump : scene->bumpSlots)
+        bumps += bump.inUse != 0;
+    EXPECT_EQ(bumps, 1);
 }
 
 TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
