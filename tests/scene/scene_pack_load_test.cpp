@@ -179,6 +179,7 @@ TEST_F(PackLoad, MissingOrRefusedPackChangesNothing)
 TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
 {
     ScenePackRecord r = fullRecord(false);
+    r.bumps.clear();  // slot 7's texture has no bump of its own
     const std::string path = file("plain.yub", packBytes(r, 0, false));
     std::string refusal;
     EXPECT_FALSE(scenePackLoad(scene.get(), path.c_str(), 0, &refusal));
@@ -195,11 +196,11 @@ TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
     EXPECT_EQ(scene->packHeader.geometryVersion, 0);
     EXPECT_EQ(scene->packHeader.lightmapsVersion, 0);
     EXPECT_EQ(worldBuffers(), 0);
-    // No placeholder bumps: only slot 7, which has its own, is in use.
+    // No placeholder bump for the texture without one.
     int32_t bumps = 0;
     for (const TextureSlot& bump : scene->bumpSlots)
         bumps += bump.inUse != 0;
-    EXPECT_EQ(bumps, 1);
+    EXPECT_EQ(bumps, 0);
 }
 
 TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
@@ -209,13 +210,15 @@ TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
     r.nodeLists.clear();
     r.worldMorphKeys.clear();
     r.boneWeights.clear();
+    r.bumps.clear();
     const std::string path = file("b.yub", packBytes(r, 0, true));
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
     ASSERT_NE(scene->worldBuffers[0], nullptr);
     EXPECT_EQ(scene->worldEdgeBuffers[0], scene->worldBuffers[0]);  // no clipped buffer: the main one
     EXPECT_NE(scene->worldShadowBuffers[0], nullptr);
-    // Every used slot has a bump: slot 7 its own.
+    // The texture without a bump got the flat placeholder.
     EXPECT_EQ(scene->bumpSlots[7].inUse, 1);
+    EXPECT_EQ(scene->bumpSlots[7].width, 16);
 }
 
 TEST_F(PackLoad, OptionsKeepWhatTheySay)
