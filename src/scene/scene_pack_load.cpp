@@ -967,8 +967,10 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     setTextureSettings(s);
     if (s->deferredTextures == 0) {
         const bool rawTextures = h.rawTextures != 0;
+        // The pending uploads start at the end of the load: their decode threads own the slots
+        // they decode, and the bump placeholders below still write the bump slots.
         if (deferred && (options & SCENE_LOAD_NO_TEXTURES) == 0 && !rawTextures)
-            sceneBeginDeferredTextures(s, options, false);
+            sceneBeginDeferredTextures(s, options, true);
         else
             s->deferredTextures = 0;
     }
@@ -1010,6 +1012,8 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     for (int32_t j = 0; j < s->addedCount; ++j)
         if (s->addedObjects[j] != nullptr)
             s->addedObjects[j]->visited = 1;
+    if (s->deferredTextures != 0)
+        sceneUploadPendingTextures(s);
     return result;
 }
 

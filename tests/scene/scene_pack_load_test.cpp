@@ -341,18 +341,21 @@ TEST_F(PackLoad, DeferredTexturesShowTheirAverageColourFirst)
     ScenePackRecord r = fullRecord(true);  // PNG and JPEG 2000 copies (no decoder: average colours)
     const std::string path = file("deferred.yub", packBytes(r, 0, true));
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DEFERRED_TEXTURES));
-    for (int32_t slot : {2, 7}) {
-        EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
-        EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
-        EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
-    }
+    // The placeholders are up and the decodes pending (the slots themselves belong to the decode
+    // threads until the uploads have run).
     EXPECT_EQ(scene->deferredTextures, 1);
-    // The pending uploads run to the end before the scene goes.
+    for (int32_t slot : {2, 7})
+        EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
     for (int i = 0; i < 2000 && scene->deferredTextures != 0; ++i) {
         sceneUploadPendingTextures(scene.get());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(scene->deferredTextures, 0);
+    // Without a decoder they stay 16 x 16 images of their average colour.
+    for (int32_t slot : {2, 7}) {
+        EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
+        EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
+    }
 }
 
 // A decoder that gives a grey image of the size the copy's first byte picks: 2048 x 2048 for the
