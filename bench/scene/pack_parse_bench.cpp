@@ -4,6 +4,7 @@
 // and with compressed ones. Processor time of the whole process (the object jobs run on threads of
 // their own). Ratios are time over reference time: below 1 is faster than the reference.
 #include "../ratio_reporter.h"
+#include "pack_bench_data.h"
 
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
@@ -19,50 +20,6 @@
 #include <vector>
 
 namespace {
-
-PackMesh grid(int32_t cells, float seed) {
-    PackMesh m(meshObjectInit(new MeshObject));
-    std::snprintf(m->name, sizeof(m->name), "object%g", double(seed));
-    const int32_t n = cells + 1;
-    meshAllocArrays(m.get(), n * n, 2 * cells * cells);
-    for (int32_t z = 0; z < n; ++z)
-        for (int32_t x = 0; x < n; ++x) {
-            MeshVertex& v = m->vertices[z * n + x];
-            v.position = Vec3{float(x), std::sin(float(x) * 0.3f + seed) * std::cos(float(z) * 0.7f), float(z)};
-            v.uv = Vec2{float(x) / float(n), float(z) / float(n)};
-        }
-    int32_t f = 0;
-    for (int32_t z = 0; z < cells; ++z)
-        for (int32_t x = 0; x < cells; ++x) {
-            const int32_t a = z * n + x;
-            faceSetVertexIndices(m->faces[f++], a, a + 1, a + n + 1);
-            faceSetVertexIndices(m->faces[f++], a, a + n + 1, a + n);
-            m->faces[f - 1].texture = int16_t(x % 40);
-        }
-    meshRelinkFaceVertices(m.get());
-    return m;
-}
-
-std::vector<uint8_t> makePack(bool rawSections) {
-    ScenePackRecord r = scenePackProgramRecord("int LOOP() { return 0; }");
-    r.addedObjects.resize(300);
-    for (size_t i = 0; i < r.addedObjects.size(); ++i) r.addedObjects[i].mesh = grid(31, float(i));
-    for (int32_t slot = 0; slot < 40; ++slot) {
-        PackTexture t;
-        t.slot = slot;
-        t.form = PackImageForm::Raw;
-        t.width = t.height = 512;
-        t.data.resize(size_t(512) * 512 * 4);
-        for (size_t i = 0; i < t.data.size(); ++i) t.data[i] = uint8_t((i * 7 + size_t(slot) * 13 + (i >> 11)) & 0xff);
-        r.textures.push_back(std::move(t));
-    }
-    ScenePackSaveOptions options;
-    options.flags = rawSections ? SCENE_PACK_SAVE_RAW_SECTIONS : 0;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!scenePackRecordBytes(r, options, &bytes, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-    return bytes;
-}
 
 const std::vector<uint8_t>& pack(bool raw) {
     static const std::vector<uint8_t> rawPack = makePack(true), packedPack = makePack(false);

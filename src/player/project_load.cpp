@@ -98,9 +98,17 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
 
     MainSceneTexts texts;
     std::string error;
+    bool readable;
     if (read) {
         texts = std::move(*read);
-    } else if (!projectFileReader(path, &texts, &error)) {
+        readable = !projectSceneLoader || projectSceneLoader(path, mode, nullptr, &error);
+    } else if (projectSceneLoader) {
+        // One read of the pack gives the scene and the texts.
+        readable = projectSceneLoader(path, mode, &texts, &error);
+    } else {
+        readable = projectFileReader(path, &texts, &error);
+    }
+    if (!readable) {
         devLog(error.c_str());
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
@@ -122,6 +130,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     currentObjectKind = 0;
     const bool compiled = mainProgramText.empty() || playerCompileMain(666);
     sceneObjectNamesCheck();
+    if (projectSceneFinish) projectSceneFinish();
     machineState = 1;
     frameTimerReset();
     return compiled;

@@ -14,3 +14,7 @@ bool noReader(const char* path, MainSceneTexts*, std::string* error) {
 ProjectFileReader projectFileReader = noReader;
 
 ProjectFilesTaker projectFilesTaker = nullptr;
+
+ProjectSceneLoader projectSceneLoader = nullptr;
+
+void (*projectSceneFinish)() = nullptr;

@@ -37,4 +37,13 @@ extern ProjectFileReader projectFileReader;
 using ProjectFilesTaker = void (*)(std::vector<ProjectEmbeddedFile>* files);
 extern ProjectFilesTaker projectFilesTaker;
 
+// The scene's part of project load, installed by the scene (until then no scene is loaded): the pack
+// at path loaded into the main scene and its lighting prepared; when out is given, the same read
+// fills the texts. mode 0 first load, 1 reload. False with the reason in *error when the pack is
+// refused (the scene is then as it was).
+using ProjectSceneLoader = bool (*)(const char* path, int32_t mode, MainSceneTexts* out, std::string* error);
+extern ProjectSceneLoader projectSceneLoader;
+// After the main program has compiled: the objects' preparation for the first frame.
+extern void (*projectSceneFinish)();
+
 inline constexpr const char* NO_PACK_READER_MESSAGE = "This player was built without the scene pack reader.";

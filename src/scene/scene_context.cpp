@@ -340,6 +340,9 @@ void sceneDestroyExtras(SceneContext* scene)
         std::free(text);
         text = nullptr;
     }
+    std::free(s->projectImage);
+    s->projectImage = nullptr;
+    s->projectImageSize = 0;
     sceneReleaseMesh(s->voxelMesh);
     sceneReleaseBuffer(s->voxelBuffer);
     sceneReleaseMesh(s->waterVoxelPhysics);

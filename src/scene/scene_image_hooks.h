@@ -17,6 +17,10 @@ struct SceneImageHooks {
     uint8_t* (*decodeJ2kGray)(const uint8_t* data, int32_t length, int32_t* width, int32_t* height) = nullptr;
     // A PNG of RGBA pixels with the given row filter; its byte count in length.
     uint8_t* (*encodePng)(const uint8_t* rgba, int32_t width, int32_t height, int32_t filter, int32_t* length) = nullptr;
+    // A JPEG 2000 code stream of channels (4 RGBA or 1 grey) bytes per texel at the compression
+    // setting (10 best, 50 and 35 the defaults); its byte count in length.
+    uint8_t* (*encodeJ2k)(const uint8_t* texels, int32_t width, int32_t height, int32_t channels, int32_t compression,
+                          int32_t* length) = nullptr;
     // The RGBA normal map of a height map.
     uint8_t* (*normalMapFromHeights)(const uint8_t* heights, int32_t width, int32_t height) = nullptr;
 };

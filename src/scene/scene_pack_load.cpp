@@ -45,7 +45,7 @@ namespace {
 
 // One load at a time: the curve tables, the pools, the memory cursor and the static key-frame store
 // are process-wide.
-std::mutex loadMutex;
+std::recursive_mutex loadMutex;
 
 void progress(SceneContext* s, const char* text, float fraction)
 {
@@ -395,10 +395,9 @@ void applyAddedObjects(SceneContext* s, ScenePackRecord& r, int32_t options)
 
 void applyLights(SceneContext* s, const ScenePackRecord& r, int32_t options)
 {
-    if ((options & SCENE_LOAD_KEEP_LIGHTS) != 0) {
-        s->keepLightsOnce = 1;
+    // Kept lights: the block is dropped (the free step already kept the scene's lights).
+    if ((options & SCENE_LOAD_KEEP_LIGHTS) != 0)
         return;
-    }
     const bool secondary = (options & SCENE_LOAD_SECONDARY) != 0;
     const int32_t count = int32_t(std::min(r.lights.size(), size_t(SCENE_LIGHTS)));
     for (int32_t l = 0; l < count; ++l) {
@@ -908,6 +907,7 @@ void sceneReleaseEncodedCopies(SceneContext* s)
 
 bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, int32_t options)
 {
+    std::lock_guard<std::recursive_mutex> lock(loadMutex);
     SceneContext* s = scene;
     sceneResetObjectJobs(s);
     copyText(s->scenePath, sizeof s->scenePath, path != nullptr ? path : "");
@@ -942,7 +942,8 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     progress(s, "vegetals...", 0.05f);
     applyPlants(s, r, options);
     progress(s, "world precalc...", 0.1f);
-    const bool hasGeometry = h.geometryVersion != 0 && r.geometryCount > 0;
+    // Reading the precalculated-geometry block (block 10) makes the result true.
+    const bool hasGeometry = std::any_of(r.blocks.begin(), r.blocks.end(), [](const PackBlockSpan& b) { return b.number == 10; });
     bool result = hasGeometry;
     applyGeometry(s, r);
     progress(s, "lightmaps...", 0.15f);
@@ -979,8 +980,10 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     setTextureSettings(s);
     if (s->deferredTextures == 0) {
         const bool rawTextures = h.rawTextures != 0;
+        // The pending uploads start at the end of the load: their decode threads own the slots
+        // they decode, and the bump placeholders below still write the bump slots.
         if (deferred && (options & SCENE_LOAD_NO_TEXTURES) == 0 && !rawTextures)
-            sceneBeginDeferredTextures(s, options, false);
+            sceneBeginDeferredTextures(s, options, true);
         else
             s->deferredTextures = 0;
     }
@@ -1022,12 +1025,14 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     for (int32_t j = 0; j < s->addedCount; ++j)
         if (s->addedObjects[j] != nullptr)
             s->addedObjects[j]->visited = 1;
+    if (s->deferredTextures != 0)
+        sceneUploadPendingTextures(s);
     return result;
 }
 
 bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
 {
-    std::lock_guard<std::mutex> lock(loadMutex);
+    std::lock_guard<std::recursive_mutex> lock(loadMutex);
     ScenePackRecord record;
     std::string error;
     const bool parsed = scenePackParse(path, &record, &error);

@@ -1,6 +1,7 @@
 #include "scene/scene_pack_write.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "device/d3d11/atlas_grid.h"
@@ -11,6 +12,7 @@
 #include "player/keyframe_store.h"
 #include "scene/bone_tree.h"
 #include "scene/embedded_files.h"
+#include "scene/scene_image_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_writer.h"
@@ -336,8 +338,26 @@ void gatherLights(SceneContext* s, ScenePackRecord* r)
     }
 }
 
-void gatherSlots(SceneContext* s, ScenePackRecord* r)
+// A fresh JPEG 2000 copy through the image hook; false when there is no encoder or it fails.
+bool encodeJ2k(const uint8_t* texels, int32_t w, int32_t h, int32_t channels, int32_t compression,
+               std::vector<uint8_t>* out)
 {
+    if (sceneImageHooks.encodeJ2k == nullptr || texels == nullptr || w <= 0 || h <= 0)
+        return false;
+    int32_t length = 0;
+    uint8_t* code = sceneImageHooks.encodeJ2k(texels, w, h, channels, compression, &length);
+    if (code == nullptr || length <= 0) {
+        std::free(code);
+        return false;
+    }
+    out->assign(code, code + length);
+    std::free(code);
+    return true;
+}
+
+void gatherSlots(SceneContext* s, const ScenePackSaveRequest& request, ScenePackRecord* r)
+{
+    const bool best = (request.flags & SCENE_PACK_SAVE_BEST_COMPRESSION) != 0;
     r->hasSlotColours = true;
     r->slotColours.assign(SCENE_TEXTURE_SLOTS, SCENE_PACK_UNUSED_SLOT_COLOUR);
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
@@ -351,9 +371,12 @@ void gatherSlots(SceneContext* s, ScenePackRecord* r)
         t.alphaPercent = slot.alphaPercent;
         t.remapMode = slot.remapMode;
         t.remapParam = slot.remapParam;
+        const uint8_t* held = slot.pixels != nullptr ? slot.pixels : s->textureSlotAux[i];
         if (slot.encodedJ2k != nullptr) {
             t.form = PackImageForm::J2k;
             t.data.assign(slot.encodedJ2k, slot.encodedJ2k + slot.encodedJ2kLength);
+        } else if (request.j2k != 0 && encodeJ2k(held, slot.width, slot.height, 4, best ? 10 : 50, &t.data)) {
+            t.form = PackImageForm::J2k;
         } else if (slot.encodedPng != nullptr) {
             t.form = PackImageForm::Png;
             t.data.assign(slot.encodedPng, slot.encodedPng + slot.encodedPngLength);
@@ -384,9 +407,12 @@ void gatherSlots(SceneContext* s, ScenePackRecord* r)
         b.slot = i;
         b.width = slot.width;
         b.height = slot.height;
+        const bool large = slot.width >= 32 || slot.height >= 32;
         if (slot.encodedJ2k != nullptr) {
             b.form = PackImageForm::J2k;
             b.data.assign(slot.encodedJ2k, slot.encodedJ2k + slot.encodedJ2kLength);
+        } else if (request.j2k != 0 && large && encodeJ2k(slot.pixels, slot.width, slot.height, 1, best ? 10 : 35, &b.data)) {
+            b.form = PackImageForm::J2k;
         } else if (slot.pixels != nullptr) {
             b.form = PackImageForm::Packed;
             b.data.assign(slot.pixels, slot.pixels + size_t(slot.width) * size_t(slot.height));
@@ -411,7 +437,7 @@ void scenePackGatherScene(SceneContext* s, const ScenePackSaveRequest& request, 
     }
     saveProgress(s, 0.7f);
     if ((request.flags & SCENE_PACK_SAVE_NO_TEXTURES) == 0)
-        gatherSlots(s, r);
+        gatherSlots(s, request, r);
     saveProgress(s, 0.85f);
     for (ListNode<EmbeddedFile*>* n = s->embeddedFiles.first; n != nullptr; n = n->next) {
         const EmbeddedFile* f = n->value;

@@ -5,11 +5,21 @@
 // embedded files with them; once the load takes them they become the main scene's embedded files,
 // which the host's include reader finds by base name.
 
+#include <cstdint>
 #include <string>
 
 struct MainSceneTexts;
 
 bool scenePackReadProjectTexts(const char* path, MainSceneTexts* out, std::string* error);
+
+// Project load's scene steps: the pack read once, its texts into *out (when given), its scene loaded
+// into the main scene and the lighting it did not carry prepared (the stepwise precalculation, or
+// the light volumes of a precalculated pack), object marks cleared, the texture check, light
+// assignment, property texts and placement matrices. False with the reason when refused.
+bool sceneProjectLoad(const char* path, int32_t mode, MainSceneTexts* out, std::string* error);
+// After the compile: radii, property texts again, added objects' bounds relative to their position,
+// and light assignment.
+void sceneProjectFinish();
 
 // The current scene's embedded file of that base name.
 bool sceneFindEmbeddedFileBytes(const char* name, std::string* bytes);

@@ -89,6 +89,8 @@ protected:
         scriptHostOps = scriptHostOpsUnavailable();
         projectFileReader = savedReader;
         projectFilesTaker = nullptr;
+        projectSceneLoader = nullptr;
+        projectSceneFinish = nullptr;
         embeddedFileFinder = nullptr;
         restartPauseHook = savedPause;
         resetPlayerState();

@@ -3,6 +3,9 @@
 #include "player/player_run.h"
 #include "player/program_entry.h"
 #include "player/run_start.h"
+#include "../scene/pack_fixtures.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +223,26 @@ TEST_F(PlayerRun, RunStartResetsComeBeforeEveryOpen) {
     recordResets = false;
     EXPECT_EQ(foldedEvents(), (Events{"compile main", "reset", "globals", "OPEN main", "LOOP x3", "CLOSE main",
                                       "reset", "globals", "OPEN main", "LOOP x5", "CLOSE main", "drop main"}));
+}
+
+TEST_F(PlayerRun, AProgramFileWithASceneLoadsItIntoTheMainScene) {
+    writeConf("main.yub");
+    ScenePackRecord r = fullRecord(false);
+    r.project.scriptTexts[0] = "main loop-stop 3";
+    ScenePackSaveOptions options;
+    options.geometry = true;
+    std::string error;
+    ASSERT_TRUE(scenePackWriteRecord(r, (folder / "main.yub").c_str(), options, &error)) << error;
+    EXPECT_EQ(playerRun(), 0);
+    EXPECT_EQ(fakeHost.loops, 3);
+    EXPECT_EQ(mainScene.worldCount, 2);
+    EXPECT_EQ(mainScene.addedCount, 2);
+    EXPECT_EQ(mainScene.lightCount, 2);
+    EXPECT_EQ(mainScene.textureSlots[7].inUse, 1);
+    ASSERT_NE(mainScene.worldBoneTrees[0], nullptr);
+    // The added objects' bounds are relative to their position once the program compiled.
+    const MeshObject* crate = mainScene.addedObjects[0];
+    EXPECT_LE(crate->boundsMin.x, 0.0f);
+    EXPECT_GE(crate->boundsMax.x, 0.0f);
+    sceneFreeObjects(&mainScene, 1);
 }

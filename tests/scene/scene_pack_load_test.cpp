@@ -18,6 +18,7 @@
 #include "scene/embedded_files.h"
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_write.h"
+#include "scene/scene_image_hooks.h"
 #include "scene/slot_uploads.h"
 #include "scene_fixtures.h"
 
@@ -39,6 +40,8 @@ protected:
     void SetUp() override
     {
         DeviceSceneTest::SetUp();
+        // The loads build real buffers: the device frees what they hold.
+        sceneHooks.devBufferFree = nullptr;
         dir = std::filesystem::temp_directory_path() /
               ("pack_load_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -176,6 +179,7 @@ TEST_F(PackLoad, MissingOrRefusedPackChangesNothing)
 TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
 {
     ScenePackRecord r = fullRecord(false);
+    r.bumps.clear();  // slot 7's texture has no bump of its own
     const std::string path = file("plain.yub", packBytes(r, 0, false));
     std::string refusal;
     EXPECT_FALSE(scenePackLoad(scene.get(), path.c_str(), 0, &refusal));
@@ -184,11 +188,19 @@ TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
     EXPECT_EQ(worldBuffers(), 0);
     EXPECT_EQ(scene->worldShadowBuffers[1], nullptr);
     EXPECT_EQ(scene->highQualityMode, 0);
-    // Slot 7 has its own bump; no other slot is in use, so no placeholder either way: check one that is.
-    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
-        if (i != 7)
-            EXPECT_EQ(scene->bumpSlots[i].inUse, 0) << i;
-    }
+    // An empty light-map block: false too, and the header copy forgets both versions.
+    r.lightmaps.clear();
+    const std::string empty = file("empty_maps.yub", packBytes(r, 0, true));
+    EXPECT_FALSE(scenePackLoad(scene.get(), empty.c_str(), 0, &refusal));
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(scene->packHeader.geometryVersion, 0);
+    EXPECT_EQ(scene->packHeader.lightmapsVersion, 0);
+    EXPECT_EQ(worldBuffers(), 0);
+    // No placeholder bump for the texture without one.
+    int32_t bumps = 0;
+    for (const TextureSlot& bump : scene->bumpSlots)
+        bumps += bump.inUse != 0;
+    EXPECT_EQ(bumps, 0);
 }
 
 TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
@@ -198,6 +210,7 @@ TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
     r.nodeLists.clear();
     r.worldMorphKeys.clear();
     r.boneWeights.clear();
+    r.bumps.clear();
     const std::string path = file("b.yub", packBytes(r, 0, true));
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
     ASSERT_NE(scene->worldBuffers[0], nullptr);
@@ -205,8 +218,62 @@ TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
     EXPECT_NE(scene->worldEdgeBuffers[0], nullptr);
     EXPECT_NE(scene->worldEdgeBuffers[0], scene->worldBuffers[0]);
     EXPECT_NE(scene->worldShadowBuffers[0], nullptr);
-    // Every used slot has a bump: slot 7 its own.
+    // The texture without a bump got the flat placeholder.
     EXPECT_EQ(scene->bumpSlots[7].inUse, 1);
+    EXPECT_EQ(scene->bumpSlots[7].width, 16);
+}
+
+TEST_F(PackLoad, OptionsKeepWhatTheySay)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.sun.sceneColour[0] = 0.5f;
+    const std::string path = file("o.yub", packBytes(r, 0, true));
+    // Kept lights: the scene's lights and the device's slots stay, the block is dropped.
+    scene->lightCount = 1;
+    device->lightCounter = 1;
+    device->lights[0].position = Vec3{7, 7, 7};
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_KEEP_LIGHTS));
+    EXPECT_EQ(scene->lightCount, 1);
+    EXPECT_EQ(device->lightCounter, 1);
+    EXPECT_FLOAT_EQ(device->lights[0].position.x, 7.0f);
+    EXPECT_EQ(scene->keepLightsOnce, 0);  // once only
+    // A secondary scene: lights in its own table only; kept colours; no textures read.
+    scene->sceneColour[0] = 0.25f;
+    device->lightCounter = 0;
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(),
+                              SCENE_LOAD_SECONDARY | SCENE_LOAD_KEEP_AMBIENT | SCENE_LOAD_NO_TEXTURES));
+    EXPECT_EQ(scene->isSecondary, 1);
+    EXPECT_EQ(scene->lightCount, 2);
+    EXPECT_FLOAT_EQ(scene->sceneLights[1].position.x, 8.0f);
+    EXPECT_EQ(device->lightCounter, 0);
+    EXPECT_FLOAT_EQ(scene->sceneColour[0], 0.25f);
+    EXPECT_EQ(scene->textureSlots[7].inUse, 0);
+    // Lighting level 2 asked for; the header's otherwise.
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_LIGHTING_LEVEL_2));
+    EXPECT_EQ(scene->lightingLevel, 2);
+    EXPECT_EQ(scene->lightingLevelCopyB, 2);
+    EXPECT_FLOAT_EQ(scene->sceneColour[0], 0.5f);
+    // Data only: the load ends after the bump maps, without embedded files or buffers.
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DATA_ONLY));
+    EXPECT_EQ(sceneFindEmbeddedFile(scene.get(), "inc.h"), nullptr);
+    EXPECT_EQ(worldBuffers(), 0);
+}
+
+TEST_F(PackLoad, WithoutLightMapsTheWorldIsLitDuringTheLoad)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.boneTrees.clear();
+    r.nodeLists.clear();
+    r.worldMorphKeys.clear();
+    r.boneWeights.clear();
+    r.worldObjectLocked.assign(8192, 0);
+    const std::string path = file("lit.yub", packBytes(r, SCENE_PACK_SAVE_NO_LIGHTMAPS, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    EXPECT_EQ(scene->lightmapSize, 16);
+    // The wall's patches took light maps after the eight defaults, and they went up to the atlas.
+    EXPECT_GT(scene->lightmapCounter, 8);
+    EXPECT_EQ(atlasEntries(), scene->lightmapCounter);
+    EXPECT_EQ(scene->worldObjects[0]->lightmaps.count, 0);
 }
 
 TEST_F(PackLoad, ProgressTextsInOrder)
@@ -276,18 +343,63 @@ TEST_F(PackLoad, DeferredTexturesShowTheirAverageColourFirst)
     ScenePackRecord r = fullRecord(true);  // PNG and JPEG 2000 copies (no decoder: average colours)
     const std::string path = file("deferred.yub", packBytes(r, 0, true));
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DEFERRED_TEXTURES));
-    for (int32_t slot : {2, 7}) {
-        EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
-        EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
-        EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
-    }
+    // The placeholders are up and the decodes pending (the slots themselves belong to the decode
+    // threads until the uploads have run).
     EXPECT_EQ(scene->deferredTextures, 1);
-    // The pending uploads run to the end before the scene goes.
+    for (int32_t slot : {2, 7})
+        EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
     for (int i = 0; i < 2000 && scene->deferredTextures != 0; ++i) {
         sceneUploadPendingTextures(scene.get());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(scene->deferredTextures, 0);
+    // Without a decoder they stay 16 x 16 images of their average colour.
+    for (int32_t slot : {2, 7}) {
+        EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
+        EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
+    }
+}
+
+// A decoder that gives a grey image of the size the copy's first byte picks: 2048 x 2048 for the
+// PNG, 1024 x 2048 for the JPEG 2000 copy.
+uint8_t* fakeDecode(int32_t w, int32_t h, int32_t* width, int32_t* height, uint8_t* hasAlpha)
+{
+    *width = w;
+    *height = h;
+    *hasAlpha = 0;
+    auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(w) * size_t(h) * 4));
+    std::memset(pixels, 0x80, size_t(w) * size_t(h) * 4);
+    return pixels;
+}
+
+TEST_F(PackLoad, DetailStreamingNeedsBothSidesOver1024)
+{
+    ScenePackRecord r = fullRecord(true);  // slot 7 a PNG copy, slot 2 a JPEG 2000 copy
+    r.addedObjects[0].text = "TEXTURE COMPRESSED";
+    r.addedObjects[0].mesh->faces[0].texture = 7;
+    r.addedObjects[0].mesh->faces[1].texture = 2;
+    r.bumps.clear();
+    for (PackTexture& t : r.textures)
+        t.remapMode = 0;  // no companion remap of the big image
+    const std::string path = file("stream.yub", packBytes(r, 0, true));
+    sceneImageHooks.decodePng = [](const uint8_t*, int32_t, int32_t, int32_t, int32_t* w, int32_t* h, uint8_t* a) {
+        return fakeDecode(2048, 2048, w, h, a);
+    };
+    sceneImageHooks.decodeJ2k = [](const uint8_t*, int32_t, int32_t, int32_t, int32_t* w, int32_t* h, uint8_t* a) {
+        return fakeDecode(1024, 2048, w, h, a);
+    };
+    const bool loaded = scenePackLoad(scene.get(), path.c_str(), 0);
+    sceneImageHooks = SceneImageHooks{};
+    ASSERT_TRUE(loaded);
+    const TextureSlot& streamed = scene->textureSlots[7];
+    EXPECT_EQ(streamed.stateFlags & 1, 1);
+    EXPECT_EQ(streamed.fullDetail, 0);
+    EXPECT_NE(streamed.lowDetail, nullptr);  // the 512 x 512 copy that went up
+    const TextureSlot& whole = scene->textureSlots[2];
+    EXPECT_EQ(whole.stateFlags & 1, 0);
+    EXPECT_EQ(whole.fullDetail, 1);
+    EXPECT_EQ(whole.width, 1024);
+    EXPECT_EQ(whole.height, 2048);
 }
 
 TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
@@ -299,7 +411,17 @@ TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
     ScenePackSaveRequest request;
     request.flags = SCENE_PACK_SAVE_PACK;
     std::string error;
+    // A path that cannot be written: reported, nothing moved.
+    EXPECT_FALSE(scenePackWrite(scene.get(), (dir / "no" / "such.yub").c_str(), request, &error));
+    EXPECT_NE(error, "");
+    // World object 0 posed by a saved tree other than its own is written at its saved placement.
+    scene->savedBoneTrees[0] = makeTree({-1, 0}).release();
+    scene->savedPositions[0] = Vec3{5, 6, 7};
+    const Vec3 placed = scene->worldObjects[0]->position;
     ASSERT_TRUE(scenePackWrite(scene.get(), out.c_str(), request, &error)) << error;
+    EXPECT_FLOAT_EQ(scene->worldObjects[0]->position.x, placed.x);
+    scene->worldObjects[0]->position = Vec3{5, 6, 7};  // what the file holds, for the comparison below
+    scene->worldObjects[0]->rotation = scene->savedRotations[0];
     ScenePackRecord back;
     ASSERT_TRUE(scenePackParse(out.c_str(), &back, &error)) << error;
     EXPECT_EQ(back.project.header.packMode, 3);
@@ -341,6 +463,36 @@ TEST_F(PackLoad, LiveSceneWritesBackAndLoadsAgain)
     // And the written file loads into a scene again.
     EXPECT_FALSE(scenePackLoad(scene.get(), out.c_str(), 0));  // written without its geometry
     EXPECT_EQ(scene->worldCount, 2);
+}
+
+TEST_F(PackLoad, SaveJ2kEncodesTexturesWithoutACopy)
+{
+    ScenePackRecord r = fullRecord(false);
+    r.project.header.textureSettings = 1;  // the pixels stay with the slot after the upload
+    const std::string path = file("j.yub", packBytes(r, 0, true));
+    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
+    ASSERT_NE(scene->textureSlots[7].pixels, nullptr);
+    sceneImageHooks.encodeJ2k = [](const uint8_t*, int32_t w, int32_t h, int32_t channels, int32_t compression,
+                                   int32_t* length) {
+        *length = 4;
+        auto* out = static_cast<uint8_t*>(std::malloc(4));
+        const uint8_t bytes[4] = {uint8_t(w), uint8_t(h), uint8_t(channels), uint8_t(compression)};
+        std::memcpy(out, bytes, 4);
+        return out;
+    };
+    ScenePackSaveRequest request;
+    request.j2k = 1;
+    std::string error;
+    const std::string out = (dir / "j_out.yub").string();
+    const bool written = scenePackWrite(scene.get(), out.c_str(), request, &error);
+    sceneImageHooks = SceneImageHooks{};
+    ASSERT_TRUE(written) << error;
+    ScenePackRecord back;
+    ASSERT_TRUE(scenePackParse(out.c_str(), &back, &error)) << error;
+    ASSERT_EQ(back.textures.size(), 1u);
+    EXPECT_EQ(back.textures[0].form, PackImageForm::J2k);
+    EXPECT_EQ(back.textures[0].data, (std::vector<uint8_t>{4, 2, 4, 50}));
+    EXPECT_EQ(back.project.header.texturesJ2k, 1);
 }
 
 TEST_F(PackLoad, SceneWithoutTexturesWritesGreySlotColours)
