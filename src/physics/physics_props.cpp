@@ -399,4 +399,5 @@ void physicsRegisterSceneHooks()
     sceneHooks.physicsReleaseScene = physicsReleaseSceneProps;
     sceneHooks.physicsForgetBody = physicsForgetSceneBody;
     runStartAddReset(propsRunStartReset);
+    runTeardownAddRelease(physicsReleaseMoveCache);
 }
