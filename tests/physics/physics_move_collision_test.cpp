@@ -138,3 +138,14 @@ TEST_F(PhysicsMoveCollision, AMoveIntoAWallSlidesAlongIt)
     EXPECT_GT(mover->position.z, before.z + 0.5f * velocity.z);
     EXPECT_LT(mover->position.x, 0.25f);
 }
+
+// Needs the convex body's test against static faces (it ends at x 0.2008, z 0.4841 with it): enable
+// it together with that test.
+TEST_F(PhysicsMoveCollision, DISABLED_TheObjectsOwnConvexBodyStopsAtAWall)
+{
+    wall(0, 0.7f);
+    physicsMoveObjectWithCollision(scene, 0, {2, 0, 1});
+    EXPECT_LT(mover->position.x, 0.3f);
+    EXPECT_GT(mover->position.z, 0.2f);
+    EXPECT_LT(mover->position.z, 0.5f);
+}
