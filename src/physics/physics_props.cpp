@@ -370,19 +370,19 @@ void physicsReleaseSceneProps(SceneContext* scene)
         for (PhysicsWorld* w : worlds)
             dropBody(w, body);
     };
-    for (int32_t n = 0; n < SCENE_OBJECTS; ++n) {
-        if (PhysicsBody*& body = scene->propBodies[n]; body != nullptr) {
-            unlist(body);
-            physicsReleasePropBody(body);
-            body = nullptr;
-        }
-    }
-    for (CloneSlot& slot : scene->cloneSlots)
-        if (slot.body != nullptr)
-            unlist(slot.body);
+    // The impostor records always go; the added objects only when the scene cleans them.
     for (CloneSlot* record : scene->propImpostors)
         if (record != nullptr && record->body != nullptr)
             unlist(record->body);
+    if (scene->cleanAdded != 1)
+        return;
+    for (PhysicsBody*& body : scene->propBodies) {
+        if (body == nullptr)
+            continue;
+        unlist(body);
+        physicsReleasePropBody(body);
+        body = nullptr;
+    }
     physicsReleaseMoveCacheOf(scene);
 }
 
@@ -399,4 +399,5 @@ void physicsRegisterSceneHooks()
     sceneHooks.physicsReleaseScene = physicsReleaseSceneProps;
     sceneHooks.physicsForgetBody = physicsForgetSceneBody;
     runStartAddReset(propsRunStartReset);
+    runTeardownAddRelease(physicsReleaseMoveCache);
 }

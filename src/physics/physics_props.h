@@ -44,9 +44,9 @@ PhysicsBody* physicsCreateBodyFromMesh(PhysicsWorld* world, MeshObject* mesh);
 // its chain become a chain of their own, so no chain keeps the body.
 void physicsDetachBodyLinks(PhysicsWorld* world, const PhysicsBody* body);
 
-// The scene's prop bodies leave its environments; those of the added objects are released (the
-// scene releases clone and impostor bodies itself), and the move-with-collision cache goes when it
-// belongs to this scene.
+// Before the scene releases its impostor records and (when it cleans them) its added objects: the
+// impostor bodies leave its environments (the scene frees them itself); the added objects' prop
+// bodies leave them and are released, and so is the move-with-collision cache of this scene.
 void physicsReleaseSceneProps(SceneContext* scene);
 
 // The body leaves every environment of the scene, links included (the clone reset's hook).

@@ -22,6 +22,17 @@ namespace {
 constexpr int32_t RUN_START_RESET_LIMIT = 16;
 RunStartReset runStartResets[RUN_START_RESET_LIMIT];
 int32_t runStartResetCount = 0;
+RunStartReset teardownReleases[RUN_START_RESET_LIMIT];
+int32_t teardownReleaseCount = 0;
+
+bool addOnce(RunStartReset* list, int32_t& count, RunStartReset entry) {
+    if (!entry || count >= RUN_START_RESET_LIMIT) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (list[i] == entry) return false;
+    }
+    list[count++] = entry;
+    return true;
+}
 
 void restartElapsedTimer() {
     elapsedTimer.frequency = perfCounterFrequency();
@@ -32,13 +43,14 @@ void runStartResetNothing() {}
 
 }  // namespace
 
-bool runStartAddReset(RunStartReset reset) {
-    if (!reset || runStartResetCount >= RUN_START_RESET_LIMIT) return false;
-    for (int32_t i = 0; i < runStartResetCount; ++i) {
-        if (runStartResets[i] == reset) return false;
-    }
-    runStartResets[runStartResetCount++] = reset;
-    return true;
+bool runStartAddReset(RunStartReset reset) { return addOnce(runStartResets, runStartResetCount, reset); }
+
+bool runTeardownAddRelease(RunStartReset release) {
+    return addOnce(teardownReleases, teardownReleaseCount, release);
+}
+
+void runTeardownReleases() {
+    for (int32_t i = 0; i < teardownReleaseCount; ++i) teardownReleases[i]();
 }
 
 RunStartResetFn runStartShaderLiteralsReset = runStartResetNothing;

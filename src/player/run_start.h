@@ -10,6 +10,9 @@ void runStart();
 // or already added reset, or when the list is full.
 using RunStartReset = void (*)();
 bool runStartAddReset(RunStartReset reset);
+// Releases of the same libraries run by every run teardown, in the order added (same refusals).
+bool runTeardownAddRelease(RunStartReset release);
+void runTeardownReleases();
 // The thread slots free again; the worker count is taken once.
 void threadSlotsInit();
 

@@ -11,6 +11,7 @@
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/run_control.h"
+#include "player/run_start.h"
 #include "player/script_host_ops.h"
 #include "script/run_stop.h"
 
@@ -89,6 +90,7 @@ bool runTeardown() {
     const bool stopped = threadSlotsStopAll();
     devEnableLod(renderDevice(), 0);
     keyframeRestoreBasePlacement();
+    runTeardownReleases();
     folderTextSet(dataFolders.currentFolder, dataFolders.savedCurrentFolder);
     programSwitchFunction = nullptr;
     return stopped;

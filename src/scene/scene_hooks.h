@@ -32,8 +32,9 @@ struct SceneHooks {
     void (*effectsCreateBuiltIns)(SceneContext* scene) = nullptr;
     // Plants: frees both models of a plant (the first with its extra block) and deletes them.
     void (*vegetalModelFree)(VegetalModel* first, VegetalModel* second) = nullptr;
-    // Physics: takes the scene's prop bodies out of its environments and releases those of the added
-    // objects, and whatever physics keeps about the scene's objects; run before the objects go.
+    // Physics: takes the impostor and (when the added objects are cleaned) the added objects' prop
+    // bodies out of the scene's environments and releases the latter, with what physics keeps about
+    // those objects; run before the impostor records and the objects go.
     void (*physicsReleaseScene)(SceneContext* scene) = nullptr;
     // Physics: takes one clone's prop body out of the scene's environments (and their links) before
     // the clone reset releases it.

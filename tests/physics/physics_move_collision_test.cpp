@@ -138,3 +138,13 @@ TEST_F(PhysicsMoveCollision, AMoveIntoAWallSlidesAlongIt)
     EXPECT_GT(mover->position.z, before.z + 0.5f * velocity.z);
     EXPECT_LT(mover->position.x, 0.25f);
 }
+
+// The cached convex body itself against the wall's static faces.
+TEST_F(PhysicsMoveCollision, TheObjectsOwnConvexBodyStopsAtAWall)
+{
+    wall(0, 0.7f);
+    physicsMoveObjectWithCollision(scene, 0, {2, 0, 1});
+    EXPECT_LT(mover->position.x, 0.3f);
+    EXPECT_GT(mover->position.z, 0.2f);
+    EXPECT_LT(mover->position.z, 0.5f);
+}

@@ -277,3 +277,27 @@ TEST_F(PhysicsProps, ReplacingALinkedBodyLeavesNoChainNamingIt)
     physicsSetWorldTimeValue(w, 0.01f);
     calcEnvPhysicStep(w);
 }
+
+TEST_F(PhysicsProps, CloneResetAndSceneReleaseTakeTheBodiesOutOfTheEnvironments)
+{
+    PhysicsWorld* w = environment(0);
+    addedCube(1);
+    ASSERT_TRUE(physicsCreatePropBody(scene, 0, 1));
+    scene->cloneSlots[0].source = 1;
+    scene->cloneSlots[0].sourceKind = 2;
+    ASSERT_TRUE(physicsCreateClonePropBody(scene, 0, 0, 2));
+    CloneSlot* record = new CloneSlot;
+    propImpostorInit(record);
+    record->source = 1;
+    scene->propImpostors[3] = record;
+    ASSERT_TRUE(physicsCreateImpostorPropBody(scene, 0, record, 3));
+    ASSERT_EQ(w->bodyCount, 3);
+
+    clonesResetSlot(scene, 0);
+    EXPECT_EQ(w->bodyCount, 2);
+
+    sceneFreeObjects(scene, 0);
+    EXPECT_EQ(w->bodyCount, 0);
+    EXPECT_EQ(scene->propBodies[1], nullptr);
+    EXPECT_EQ(scene->propImpostors[3], nullptr);
+}

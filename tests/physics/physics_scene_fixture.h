@@ -16,6 +16,7 @@
 #include "physics/obb_tree.h"
 #include "physics/physics_props.h"
 #include "physics/physics_world.h"
+#include "scene/clone_slots.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        clonesResetAll(scene);
         sceneClear(scene);
         sceneFreeObjects(scene, 1);
         sceneDestroyExtras(scene);

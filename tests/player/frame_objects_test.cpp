@@ -9,6 +9,7 @@
 #include "player/input_state.h"
 #include "player/player_run.h"
 #include "player/project_load.h"
+#include "player/project_texts.h"
 #include "player/selection_state.h"
 #include "player/view_camera.h"
 #include "player/view_input.h"
@@ -137,9 +138,16 @@ TEST_F(PlayerRun, TheMainScenesObjectsAreBuiltOnTheDevice) {
     writeConf("main.yub");
     writePack("main.yub", "main loop-stop 2");
     sceneInstallPlayerObjects();
+    // The pack holds only the program: read its texts alone so the scene keeps the object put in it.
+    const ProjectSceneLoader savedLoader = projectSceneLoader;
+    void (*const savedFinish)() = projectSceneFinish;
+    projectSceneLoader = nullptr;
+    projectSceneFinish = nullptr;
     mainScene.worldObjects[0] = TestScene::triangle("floor");
     mainScene.worldCount = 1;
     EXPECT_EQ(playerRun(), 0);
+    projectSceneLoader = savedLoader;
+    projectSceneFinish = savedFinish;
     EXPECT_EQ(mainScene.worldObjects[0]->changed, 0);
     ASSERT_NE(mainScene.worldBuffers[0], nullptr);
     EXPECT_EQ(mainScene.worldBuffers[0]->formatFlags, REFRESH_PLAIN_FORMAT & ~0x800000);

@@ -246,3 +246,26 @@ TEST_F(PlayerRun, AProgramFileWithASceneLoadsItIntoTheMainScene) {
     EXPECT_GE(crate->boundsMax.x, 0.0f);
     sceneFreeObjects(&mainScene, 1);
 }
+
+namespace {
+bool recordReleases = false;
+void recordRelease() {
+    if (recordReleases) fakeHost.events.push_back("release");
+}
+}  // namespace
+
+TEST_F(PlayerRun, TeardownReleasesRunWhenAProgramIsReloaded) {
+    EXPECT_TRUE(runTeardownAddRelease(recordRelease));
+    EXPECT_FALSE(runTeardownAddRelease(recordRelease));  // once only
+    EXPECT_FALSE(runTeardownAddRelease(nullptr));
+    writeConf("first.yub");
+    writePack("first.yub", "first loop-reload 2 second.yub");
+    writePack("second.yub", "second loop-stop 1");
+    recordReleases = true;
+    EXPECT_EQ(playerRun(), 0);
+    recordReleases = false;
+    // Every teardown: before the first program, after each CLOSE, before the reloaded program, at the end.
+    EXPECT_EQ(foldedEvents(), (Events{"release", "compile first", "globals", "OPEN first", "LOOP x2", "CLOSE first",
+                                      "release", "drop first", "release", "compile second", "globals",
+                                      "OPEN second", "LOOP x1", "CLOSE second", "release", "drop second"}));
+}
