@@ -352,9 +352,12 @@ void sceneDeleteEdgeBuffers(SceneContext* scene)
         MeshObject* o = scene->worldObjects[i];
         if (o == nullptr)
             continue;
-        if (o->morphKeyCount > 0)
-            sceneReleaseBuffer(scene->worldEdgeBuffers[i]);
-        if (scene->worldBoneTrees[i] != nullptr)
+        if (o->morphKeyCount <= 0 && scene->worldBoneTrees[i] == nullptr)
+            continue;
+        // An edge entry may be the main buffer itself (the plane-clipped fallback): that one stays.
+        if (scene->worldEdgeBuffers[i] == scene->worldBuffers[i])
+            scene->worldEdgeBuffers[i] = nullptr;
+        else
             sceneReleaseBuffer(scene->worldEdgeBuffers[i]);
     }
     const int32_t added = scene->addedCount < SCENE_OBJECTS ? scene->addedCount : SCENE_OBJECTS;

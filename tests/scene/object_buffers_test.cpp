@@ -363,6 +363,12 @@ TEST_F(ObjectBuffers, EdgePassBuildsMissingEdgesAndReleaseFreesThemOnlyInHighQua
     EXPECT_EQ(scene->worldEdgeBuffers[t], nullptr);
     EXPECT_EQ(scene->addedEdgeBuffers[a], nullptr);
     EXPECT_NE(scene->worldBuffers[t], nullptr);
+    // An edge entry that is the main buffer itself is dropped, the main buffer kept.
+    scene->worldEdgeBuffers[t] = scene->worldBuffers[t];
+    sceneDeleteEdgeBuffers(scene.get());
+    EXPECT_EQ(scene->worldEdgeBuffers[t], nullptr);
+    ASSERT_NE(scene->worldBuffers[t], nullptr);
+    EXPECT_GT(scene->worldBuffers[t]->indexCount, 0);
     scene->worldBoneTrees[t] = nullptr;
 }
 
