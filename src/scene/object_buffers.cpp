@@ -322,10 +322,10 @@ void sceneCreateEdgeBuffers(SceneContext* scene, SceneContext* effectScene)
         EffectBuffer*& entry = scene->addedEdgeBuffers[i];
         if ((o->flags & FLAG_NO_SHADOW) != 0) {
             o->shadowCaster = nullptr;
-            entry = nullptr;
-        } else if (scene->device->stencilEnabled == 0 || entry != nullptr) {
-            entry = nullptr;
-        } else {
+            sceneReleaseBuffer(entry);
+        } else if (scene->device->stencilEnabled == 0) {
+            sceneReleaseBuffer(entry);  // useless without a stencil buffer; dropping it would lose it
+        } else if (entry == nullptr) {
             o->shadowCaster = o;
             if (o->morphKeyCount > 0) {
                 entry = sceneInvertedEdgeBuffer(scene, o, MORPH_EDGE_FORMAT);

@@ -7,6 +7,7 @@
 
 #include "bone_fixtures.h"
 #include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_storage.h"
 #include "scene/builtin_slots.h"
 #include "scene/object_buffers.h"
 #include "scene_fixtures.h"
@@ -315,10 +316,24 @@ TEST_F(ObjectBuffers, ClonesShareTheirSourcesBuffersAfterTheEdgePass)
     EXPECT_EQ(scene->addedEdgeBuffers[c], scene->addedEdgeBuffers[source]);
     EXPECT_EQ(clone->shadowCaster, nullptr);
     EXPECT_EQ(scene->addedBuffers[c], nullptr);
+    // The pass keeps an edge buffer the object already has, and links the clone.
+    EffectBuffer* edges = scene->addedEdgeBuffers[source];
     sceneCreateEdgeBuffers(scene.get(), scene.get());
+    EXPECT_EQ(scene->addedEdgeBuffers[source], edges);
     EXPECT_NE(scene->addedBuffers[source], nullptr);
     EXPECT_EQ(scene->addedBuffers[c], scene->addedBuffers[source]);
-    EXPECT_EQ(scene->addedEdgeBuffers[c], scene->addedEdgeBuffers[source]);
+    EXPECT_EQ(scene->addedEdgeBuffers[c], edges);
+    // Without a stencil buffer the pass releases it, and the clone follows.
+    scene->device->stencilEnabled = 0;
+    sceneHooks.devBufferFree = [](EffectBuffer* b) {
+        freedBuffers().push_back(b);
+        devBufferFree(*b);
+    };
+    sceneCreateEdgeBuffers(scene.get(), scene.get());
+    EXPECT_EQ(freedCount(edges), 1);
+    EXPECT_EQ(scene->addedEdgeBuffers[source], nullptr);
+    EXPECT_EQ(scene->addedEdgeBuffers[c], nullptr);
+    sceneHooks.devBufferFree = nullptr;
 }
 
 TEST_F(ObjectBuffers, EdgePassBuildsMissingEdgesAndReleaseFreesThemOnlyInHighQuality)
