@@ -124,6 +124,27 @@ TEST_F(ObjectBuffers, WorldObjectWithoutFacesGetsNothingAndOtherLevelsKeepTheEdg
     scene->worldEdgeBuffers[i] = nullptr;
 }
 
+TEST_F(ObjectBuffers, RebuildFromAPosedCopyTakesTheCopysGeometryAndTheObjectsBinding)
+{
+    MeshObject* o = boxObject({0, 0, 0}, {1, 1, 1});
+    const int32_t i = addWorldObject(scene.get(), o);
+    TreePtr tree = chainOfBones(193);
+    scene->worldBoneTrees[i] = tree.get();
+    MeshObject* posed = meshClone(o);
+    for (int32_t v = 0; v < posed->vertexCount; ++v) posed->vertices[v].position.y += 10.0f;
+    scene->lightingLevel = 1;
+    sceneRebuildWorldObjectBuffers(scene.get(), i, posed);
+    const EffectBuffer* b = scene->worldBuffers[i];
+    ASSERT_NE(b, nullptr);
+    float y;
+    std::memcpy(&y, b->cpuVertices + 4, 4);
+    EXPECT_GE(y, 9.0f);                      // the copy's positions
+    EXPECT_FLOAT_EQ(blendAt(b, 0, 0), 1.0f);  // the object's tree decides the rigid binding
+    EXPECT_EQ(scene->worldEdgeBuffers[i], nullptr);
+    meshDelete(posed);
+    scene->worldBoneTrees[i] = nullptr;
+}
+
 TEST_F(ObjectBuffers, WorldObjectSmoothedByTextureGroupsNormalsPerTexture)
 {
     // A flat two-triangle quad folded along its diagonal: one texture smooths the fold, two keep it.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 #include <string>
 
@@ -135,6 +137,38 @@ TEST_F(Precalc, SunVolumesComeFromRoomsAndWhatStandsInThem)
     EXPECT_TRUE(reached(sun, {30.0f, -8.0f, 0.0f}));  // under the box outside every room
     EXPECT_EQ(scene->lightGeometry[0], nullptr);
     (void)room;
+}
+
+TEST_F(Precalc, WhatStandsInARoomOrIsLinkedToItIsCastAndOtherRoomsOnlyAsRooms)
+{
+    // A room, a kind-1 and a kind-0 object inside it, a second room, a door touching both rooms, and
+    // an unrelated object far away.
+    const int32_t room = addWorldObject(scene.get(), orientedBox({0, 0, 0}, {5, 5, 5}, 2, false));
+    const int32_t shell = addWorldObject(scene.get(), orientedBox({-2, 0, 0}, {1, 1, 1}, 1, true));
+    const int32_t plain = addWorldObject(scene.get(), orientedBox({2, 0, 0}, {1, 1, 1}, 0, true));
+    const int32_t otherRoom = addWorldObject(scene.get(), orientedBox({10, 0, 0}, {5, 5, 5}, 2, false));
+    const int32_t far = addWorldObject(scene.get(), orientedBox({100, 0, 0}, {1, 1, 1}, 0, true));
+    const int32_t door = addWorldObject(scene.get(), orientedBox({5, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, true));
+    auto links = [&](int32_t k, std::initializer_list<int16_t> to) {
+        scene->zoneLinks[k].count = int8_t(to.size());
+        std::copy(to.begin(), to.end(), scene->zoneLinks[k].objects);
+    };
+    links(room, {int16_t(door)});
+    links(door, {int16_t(room), int16_t(otherRoom)});
+    links(otherRoom, {int16_t(door)});
+    sceneBuildOccluders(scene.get());
+    EXPECT_EQ(scene->worldObjects[shell]->worldUnder, 1);
+    EXPECT_EQ(scene->worldObjects[plain]->worldUnder, 1);
+    EXPECT_EQ(scene->worldObjects[far]->worldUnder, 0);
+    // The door is linked to the room; what the door links to is marked, the second room too, which
+    // is still cast only as a room (inverted, through its own entry).
+    EXPECT_EQ(scene->worldObjects[door]->worldUnder, 1);
+    EXPECT_EQ(scene->worldObjects[otherRoom]->worldUnder, 1);
+    // The shell is cast inverted: its outward faces turn inwards, so its top (facing away from the
+    // sun once inverted) is a cap, and below it the sun is blocked.
+    EXPECT_FALSE(reached(scene->sunOccluders, {-2, -0.5f, 0}));
+    EXPECT_FALSE(reached(scene->sunOccluders, {2, -2.0f, 0}));
+    EXPECT_TRUE(reached(scene->sunOccluders, {0, 0, 3}));
 }
 
 TEST_F(Precalc, OnlyClosedLoopsOfVertexIndicesGiveSides)
