@@ -252,14 +252,10 @@ int32_t neighbourAlong(const MeshBuilder* b, int32_t k, int e)
         return -1;
     int32_t a, c;
     faceEdge(b->faces[k], e, a, c);
-    for (int32_t i = 0; i < b->faceCount; ++i) {
-        if (i == k)
-            continue;
-        int32_t p, q;
-        faceEdge(b->faces[i], e, p, q);
-        if (p == c && q == a)
+    // The face across the edge may hold it at any of its three edge positions.
+    for (int32_t i = 0; i < b->faceCount; ++i)
+        if (i != k && matchingEdge(b->faces[i], c, a) >= 0)
             return i;
-    }
     return -1;
 }
 

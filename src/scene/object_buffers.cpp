@@ -323,10 +323,10 @@ void sceneCreateEdgeBuffers(SceneContext* scene, SceneContext* effectScene)
         EffectBuffer*& entry = scene->addedEdgeBuffers[i];
         if ((o->flags & FLAG_NO_SHADOW) != 0) {
             o->shadowCaster = nullptr;
-            entry = nullptr;
-        } else if (scene->device->stencilEnabled == 0 || entry != nullptr) {
-            entry = nullptr;
-        } else {
+            sceneReleaseBuffer(entry);
+        } else if (scene->device->stencilEnabled == 0) {
+            sceneReleaseBuffer(entry);  // useless without a stencil buffer; dropping it would lose it
+        } else if (entry == nullptr) {
             o->shadowCaster = o;
             if (o->morphKeyCount > 0) {
                 entry = sceneInvertedEdgeBuffer(scene, o, MORPH_EDGE_FORMAT);
@@ -353,9 +353,12 @@ void sceneDeleteEdgeBuffers(SceneContext* scene)
         MeshObject* o = scene->worldObjects[i];
         if (o == nullptr)
             continue;
-        if (o->morphKeyCount > 0)
-            sceneReleaseBuffer(scene->worldEdgeBuffers[i]);
-        if (scene->worldBoneTrees[i] != nullptr)
+        if (o->morphKeyCount <= 0 && scene->worldBoneTrees[i] == nullptr)
+            continue;
+        // An edge entry may be the main buffer itself (the plane-clipped fallback): that one stays.
+        if (scene->worldEdgeBuffers[i] == scene->worldBuffers[i])
+            scene->worldEdgeBuffers[i] = nullptr;
+        else
             sceneReleaseBuffer(scene->worldEdgeBuffers[i]);
     }
     const int32_t added = scene->addedCount < SCENE_OBJECTS ? scene->addedCount : SCENE_OBJECTS;

@@ -23,11 +23,17 @@ void sceneReleaseBuffer(EffectBuffer*& entry)
 {
     if (entry == nullptr)
         return;
-    if (sceneHooks.devBufferFree != nullptr)
+    // The device frees an alternate's contents with its main buffer; its record is the scene's.
+    EffectBuffer* alternate = entry->lodAlternate != entry ? entry->lodAlternate : nullptr;
+    if (sceneHooks.devBufferFree != nullptr) {
         sceneHooks.devBufferFree(entry);
-    else
+        if (alternate != nullptr)
+            sceneHooks.devBufferFree(alternate);
+    } else {
         devBufferFree(*entry);
+    }
     delete entry;
+    delete alternate;
     entry = nullptr;
 }
 

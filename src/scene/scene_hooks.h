@@ -43,7 +43,8 @@ struct SceneHooks {
 
 extern SceneHooks sceneHooks;
 
-// Releasing a buffer entry: free it through the device, delete it, null the entry.
+// Releasing a buffer entry: free it through the device, delete it (and its level-of-detail alternate),
+// null the entry.
 void sceneReleaseBuffer(EffectBuffer*& entry);
 // Releasing a mesh entry: meshFree, its body released, delete, null the entry.
 void sceneReleaseMesh(MeshObject*& entry);

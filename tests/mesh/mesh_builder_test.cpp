@@ -108,8 +108,10 @@ TEST(MeshBuilder, NeighboursOfTwoTriangles)
     };
     EXPECT_EQ(entries(0), (std::vector<int32_t>{-1, 1, -1}));
     EXPECT_EQ(entries(1), (std::vector<int32_t>{0, -1, -1}));
-    EXPECT_EQ(meshBuilderNeighbourEdge1(&b.b, 0), -1); // same edge position in the other face only
-    EXPECT_EQ(meshBuilderNeighbourEdge0(&b.b, 1), -1);
+    // Across an edge at any position of the other face.
+    EXPECT_EQ(meshBuilderNeighbourEdge1(&b.b, 0), 1);
+    EXPECT_EQ(meshBuilderNeighbourEdge0(&b.b, 1), 0);
+    EXPECT_EQ(meshBuilderNeighbourEdge0(&b.b, 0), -1);
     EXPECT_EQ(meshBuilderNeighbourEdge0(&b.b, 7), -1);
 }
 

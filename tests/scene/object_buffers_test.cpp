@@ -8,6 +8,7 @@
 #include "registered_scenes.h"
 #include "bone_fixtures.h"
 #include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_storage.h"
 #include "scene/builtin_slots.h"
 #include "scene/object_buffers.h"
 #include "scene_fixtures.h"
@@ -122,6 +123,27 @@ TEST_F(ObjectBuffers, WorldObjectWithoutFacesGetsNothingAndOtherLevelsKeepTheEdg
     EXPECT_NE(scene->worldBuffers[i], nullptr);
     EXPECT_EQ(scene->worldEdgeBuffers[i], &marker);
     scene->worldEdgeBuffers[i] = nullptr;
+}
+
+TEST_F(ObjectBuffers, RebuildFromAPosedCopyTakesTheCopysGeometryAndTheObjectsBinding)
+{
+    MeshObject* o = boxObject({0, 0, 0}, {1, 1, 1});
+    const int32_t i = addWorldObject(scene.get(), o);
+    TreePtr tree = chainOfBones(193);
+    scene->worldBoneTrees[i] = tree.get();
+    MeshObject* posed = meshClone(o);
+    for (int32_t v = 0; v < posed->vertexCount; ++v) posed->vertices[v].position.y += 10.0f;
+    scene->lightingLevel = 1;
+    sceneRebuildWorldObjectBuffers(scene.get(), i, posed);
+    const EffectBuffer* b = scene->worldBuffers[i];
+    ASSERT_NE(b, nullptr);
+    float y;
+    std::memcpy(&y, b->cpuVertices + 4, 4);
+    EXPECT_GE(y, 9.0f);                      // the copy's positions
+    EXPECT_FLOAT_EQ(blendAt(b, 0, 0), 1.0f);  // the object's tree decides the rigid binding
+    EXPECT_EQ(scene->worldEdgeBuffers[i], nullptr);
+    meshDelete(posed);
+    scene->worldBoneTrees[i] = nullptr;
 }
 
 TEST_F(ObjectBuffers, WorldObjectSmoothedByTextureGroupsNormalsPerTexture)
@@ -316,10 +338,24 @@ TEST_F(ObjectBuffers, ClonesShareTheirSourcesBuffersAfterTheEdgePass)
     EXPECT_EQ(scene->addedEdgeBuffers[c], scene->addedEdgeBuffers[source]);
     EXPECT_EQ(clone->shadowCaster, nullptr);
     EXPECT_EQ(scene->addedBuffers[c], nullptr);
+    // The pass keeps an edge buffer the object already has, and links the clone.
+    EffectBuffer* edges = scene->addedEdgeBuffers[source];
     sceneCreateEdgeBuffers(scene.get(), scene.get());
+    EXPECT_EQ(scene->addedEdgeBuffers[source], edges);
     EXPECT_NE(scene->addedBuffers[source], nullptr);
     EXPECT_EQ(scene->addedBuffers[c], scene->addedBuffers[source]);
-    EXPECT_EQ(scene->addedEdgeBuffers[c], scene->addedEdgeBuffers[source]);
+    EXPECT_EQ(scene->addedEdgeBuffers[c], edges);
+    // Without a stencil buffer the pass releases it, and the clone follows.
+    scene->device->stencilEnabled = 0;
+    sceneHooks.devBufferFree = [](EffectBuffer* b) {
+        freedBuffers().push_back(b);
+        devBufferFree(*b);
+    };
+    sceneCreateEdgeBuffers(scene.get(), scene.get());
+    EXPECT_EQ(freedCount(edges), 1);
+    EXPECT_EQ(scene->addedEdgeBuffers[source], nullptr);
+    EXPECT_EQ(scene->addedEdgeBuffers[c], nullptr);
+    sceneHooks.devBufferFree = nullptr;
 }
 
 TEST_F(ObjectBuffers, EdgePassBuildsMissingEdgesAndReleaseFreesThemOnlyInHighQuality)
@@ -364,6 +400,12 @@ TEST_F(ObjectBuffers, EdgePassBuildsMissingEdgesAndReleaseFreesThemOnlyInHighQua
     EXPECT_EQ(scene->worldEdgeBuffers[t], nullptr);
     EXPECT_EQ(scene->addedEdgeBuffers[a], nullptr);
     EXPECT_NE(scene->worldBuffers[t], nullptr);
+    // An edge entry that is the main buffer itself is dropped, the main buffer kept.
+    scene->worldEdgeBuffers[t] = scene->worldBuffers[t];
+    sceneDeleteEdgeBuffers(scene.get());
+    EXPECT_EQ(scene->worldEdgeBuffers[t], nullptr);
+    ASSERT_NE(scene->worldBuffers[t], nullptr);
+    EXPECT_GT(scene->worldBuffers[t]->indexCount, 0);
     scene->worldBoneTrees[t] = nullptr;
 }
 

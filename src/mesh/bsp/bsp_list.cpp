@@ -235,3 +235,9 @@ void bspListBorrowTrees(BspList* list, const BspList* source)
         bspTreeListAppend(list->trees, t->value);
     list->borrowed = 1;
 }
+
+BspList* bspListInit(BspList* list)
+{
+    *list = BspList{};
+    return list;
+}

@@ -53,7 +53,11 @@ struct BspList {
     float unusedScale = 1.0f;
     int32_t outsideFlag = 0;
     uint8_t borrowed = 0; // 1 when the roots belong to another list
+    int32_t zoneObject = -1; // a light's list: the world object that holds the light
 };
+
+// Gives a fresh record its defaults (an empty list owning its trees) and returns it.
+BspList* bspListInit(BspList* list);
 
 // Upper bound on the triangles one tree build, and on the pool vertices and polygons one clip, may
 // create; an operation that passes it fails as a whole. Tests lower it.
