@@ -185,6 +185,20 @@ private:
     bool ok_;
 };
 
+// The nesting count of a run that marks nothing: a planned self call, whose function already is
+// the one marked running on this thread and in its program.
+class NestedRunScope {
+public:
+    NestedRunScope() : ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    ~NestedRunScope() { --runNesting; }
+    NestedRunScope(const NestedRunScope&) = delete;
+    NestedRunScope& operator=(const NestedRunScope&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
 struct RunResult {
     int32_t i = 0;
     float f = 0.0f;
@@ -403,6 +417,7 @@ inline int32_t treeArgumentValues(CompiledFunction* caller, const CompiledFuncti
 RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry);
 
 inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
 // stored: a self call's parameters are the records its arguments read. FromPlan: the caller runs a
@@ -437,8 +452,13 @@ template <bool FromPlan = false, typename Evaluate>
         }
     }
     const CallPlan* plan = FromPlan ? callPlanOf(callee) : nullptr;
-    r = plan != nullptr ? runPlan(callee, plan, function->callerHostValues, floatEntry)
-                        : runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
+    if (plan == nullptr) {
+        r = runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
+    } else if (callee == function) {
+        r = runSelfPlan(callee, plan, function->callerHostValues, floatEntry);
+    } else {
+        r = runPlan(callee, plan, function->callerHostValues, floatEntry);
+    }
     if (valueFrame) {
         --callee->recursionDepth;
         for (int32_t k = 0; k < callee->paramCount; ++k) {
@@ -1015,6 +1035,7 @@ inline int32_t lineCode(SourceLine* line)
 }
 
 // The start of every run: the host values taken in, the scalars set to their initial values.
+template <bool Mark = true>
 inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
 {
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
@@ -1030,7 +1051,9 @@ inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFu
     }
     function->progressHook = nullptr;
     // Marked once: a run called from a line marks this one running again when it ends.
-    markRunning(running, function);
+    if constexpr (Mark) {
+        markRunning(running, function);
+    }
 }
 
 inline void endRun(CompiledFunction* function, int32_t* hostValues)
@@ -1547,11 +1570,12 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 
 
 // Runs a function's plan as runScript runs its lines: the same checks, marks and reports per line.
+template <bool Mark = true>
 [[gnu::always_inline]] inline RunResult runPlanLines(CompiledFunction* function, const CallPlan* plan,
                                                      int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
     RunResult result;
-    beginRun(function, hostValues, running);
+    beginRun<Mark>(function, hostValues, running);
     const PlanLine* lines = plan->planLines;
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
@@ -1629,6 +1653,23 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
     }
     const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
     return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
+}
+
+// A planned self call. Its function is the running one: its outer run set the precision scope
+// (the same plan, so the same need) and marked it, and a nested run of another function marks it
+// again when it ends. So the call marks nothing and keeps the scope; the stop check and the
+// nesting bound are every run's.
+[[gnu::always_inline]] inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan,
+                                                    int32_t* hostValues, bool floatEntry)
+{
+    if (scriptStopRequested()) {
+        return RunResult{};
+    }
+    const NestedRunScope scope;
+    if (!scope.ok()) {
+        return RunResult{};
+    }
+    return runPlanLines<false>(function, plan, hostValues, floatEntry, nullptr);
 }
 
 // The entry of a plan from a run without one, kept out of runFunction's frame.
