@@ -421,11 +421,13 @@ inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, i
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
 // stored: a self call's parameters are the records its arguments read. FromPlan: the caller runs a
-// plan, and a planned callee runs its plan without the entry's checks.
+// plan, and a planned callee runs its plan without the entry's checks; `ownPlan` is that plan, the
+// one a call of the running function runs again.
 template <bool FromPlan = false, typename Evaluate>
 [[gnu::always_inline]] inline RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee,
                                                       const char* callText, bool self, bool floatEntry,
-                                                      ScalarBinding binding, Evaluate evaluate)
+                                                      ScalarBinding binding, const CallPlan* ownPlan,
+                                                      Evaluate evaluate)
 {
     RunResult r;
     const bool valueFrame = binding == ScalarBinding::ValueFrame;
@@ -451,13 +453,12 @@ template <bool FromPlan = false, typename Evaluate>
             p.floatValue = values[j].f;
         }
     }
-    const CallPlan* plan = FromPlan ? callPlanOf(callee) : nullptr;
-    if (plan == nullptr) {
-        r = runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
-    } else if (callee == function) {
-        r = runSelfPlan(callee, plan, function->callerHostValues, floatEntry);
-    } else {
+    if (FromPlan && callee == function) {
+        r = runSelfPlan(callee, ownPlan, function->callerHostValues, floatEntry);
+    } else if (const CallPlan* plan = FromPlan ? callPlanOf(callee) : nullptr; plan != nullptr) {
         r = runPlan(callee, plan, function->callerHostValues, floatEntry);
+    } else {
+        r = runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
     }
     if (valueFrame) {
         --callee->recursionDepth;
@@ -475,7 +476,7 @@ template <bool FromPlan = false, typename Evaluate>
 inline RunResult runTreeScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
                                    const char* callText, bool self, bool floatEntry, ScalarBinding binding)
 {
-    return runScalarCall(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
+    return runScalarCall(function, callee, callText, self, floatEntry, binding, nullptr, [&](ScalarValue* values) {
         return treeArgumentValues(function, callee, arguments, values);
     });
 }
@@ -1449,7 +1450,8 @@ inline bool planServicesInstalled()
     const ScalarBinding binding =
         self && shape == CALL_SHAPE_VALUE_FRAME ? ScalarBinding::ValueFrame : ScalarBinding::Values;
     // A planned callee is entered straight: the services were checked when the outer plan began.
-    r = runScalarCall<true>(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
+    r = runScalarCall<true>(function, callee, callText, self, floatEntry, binding, step->ownerPlan,
+                            [&](ScalarValue* values) {
         const int32_t count = step->argCount;
         for (int32_t k = 0; k < count; ++k) {
             if (callee->params[k].kind == VAR_INT) {
