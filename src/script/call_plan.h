@@ -72,7 +72,8 @@ enum PlanLineKind : uint8_t {
     PLAN_LINE_OTHER,        // every other statement, as the line loop runs it
 };
 
-struct PlanLine {
+// 64 bytes, so a line is found by a shift of its index.
+struct alignas(64) PlanLine {
     uint8_t kind;
     uint8_t compare;        // quick test: the int outcomes that pass (bit 0 less, 1 equal, 2 greater),
                             // or the comparison kind of floats

@@ -1043,11 +1043,13 @@ inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFu
         std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
     }
     function->callerHostValues = hostValues;
-    if (function->locals != nullptr) {
-        const int32_t count = function->localCount < SCRIPT_VARIABLE_LIMIT ? function->localCount : SCRIPT_VARIABLE_LIMIT;
-        for (int32_t k = 0; k < count; ++k) {
-            function->locals[k].intValue = function->locals[k].intInit;
-            function->locals[k].floatValue = function->locals[k].floatInit;
+    // The count first: most called functions have no locals.
+    const int32_t localCount = function->localCount < SCRIPT_VARIABLE_LIMIT ? function->localCount : SCRIPT_VARIABLE_LIMIT;
+    if (localCount > 0 && function->locals != nullptr) {
+        ScriptVariable* const locals = function->locals;
+        for (int32_t k = 0; k < localCount; ++k) {
+            locals[k].intValue = locals[k].intInit;
+            locals[k].floatValue = locals[k].floatInit;
         }
     }
     function->progressHook = nullptr;
@@ -1582,7 +1584,8 @@ template <bool Mark = true>
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
-    while (i >= 0 && i < lineCount) {
+    // One unsigned compare: a jump target below 0 ends the run as one past the end does.
+    while (static_cast<uint32_t>(i) < static_cast<uint32_t>(lineCount)) {
         if (runMustStop()) {
             break;
         }
