@@ -170,6 +170,7 @@ private:
         PlanStep& step = s_.steps.emplace_back();
         step.op = op;
         step.node = node;
+        step.ownerPlan = &s_;
         return step;
     }
 

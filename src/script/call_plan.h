@@ -42,6 +42,8 @@ enum PlanOp : uint8_t {
     PLAN_F_TREE,
 };
 
+struct CallPlan;
+
 struct PlanStep {
     uint8_t op;
     int32_t argCount;                      // calls: arguments in the call node's list
@@ -53,6 +55,7 @@ struct PlanStep {
     ExprNode* node;                        // the call node or the tree of a _TREE step
     const PlanStep* const* intArguments;   // calls: each argument as an int and as a float step;
     const PlanStep* const* floatArguments; // the callee's parameter kind picks one at the call
+    const CallPlan* ownerPlan;             // the plan holding the step: a self call runs it again
 };
 
 // How a plan line runs.
@@ -69,7 +72,8 @@ enum PlanLineKind : uint8_t {
     PLAN_LINE_OTHER,        // every other statement, as the line loop runs it
 };
 
-struct PlanLine {
+// 64 bytes, so a line is found by a shift of its index.
+struct alignas(64) PlanLine {
     uint8_t kind;
     uint8_t compare;        // quick test: the int outcomes that pass (bit 0 less, 1 equal, 2 greater),
                             // or the comparison kind of floats

@@ -185,6 +185,20 @@ private:
     bool ok_;
 };
 
+// The nesting count of a run that marks nothing: a planned self call, whose function already is
+// the one marked running on this thread and in its program.
+class NestedRunScope {
+public:
+    NestedRunScope() : ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    ~NestedRunScope() { --runNesting; }
+    NestedRunScope(const NestedRunScope&) = delete;
+    NestedRunScope& operator=(const NestedRunScope&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
 struct RunResult {
     int32_t i = 0;
     float f = 0.0f;
@@ -403,14 +417,17 @@ inline int32_t treeArgumentValues(CompiledFunction* caller, const CompiledFuncti
 RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry);
 
 inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
 // stored: a self call's parameters are the records its arguments read. FromPlan: the caller runs a
-// plan, and a planned callee runs its plan without the entry's checks.
+// plan, and a planned callee runs its plan without the entry's checks; `ownPlan` is that plan, the
+// one a call of the running function runs again.
 template <bool FromPlan = false, typename Evaluate>
 [[gnu::always_inline]] inline RunResult runScalarCall(CompiledFunction* function, CompiledFunction* callee,
                                                       const char* callText, bool self, bool floatEntry,
-                                                      ScalarBinding binding, Evaluate evaluate)
+                                                      ScalarBinding binding, const CallPlan* ownPlan,
+                                                      Evaluate evaluate)
 {
     RunResult r;
     const bool valueFrame = binding == ScalarBinding::ValueFrame;
@@ -436,9 +453,13 @@ template <bool FromPlan = false, typename Evaluate>
             p.floatValue = values[j].f;
         }
     }
-    const CallPlan* plan = FromPlan ? callPlanOf(callee) : nullptr;
-    r = plan != nullptr ? runPlan(callee, plan, function->callerHostValues, floatEntry)
-                        : runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
+    if (FromPlan && callee == function) {
+        r = runSelfPlan(callee, ownPlan, function->callerHostValues, floatEntry);
+    } else if (const CallPlan* plan = FromPlan ? callPlanOf(callee) : nullptr; plan != nullptr) {
+        r = runPlan(callee, plan, function->callerHostValues, floatEntry);
+    } else {
+        r = runFunctionEntry(callee, function->callerHostValues, callText, floatEntry);
+    }
     if (valueFrame) {
         --callee->recursionDepth;
         for (int32_t k = 0; k < callee->paramCount; ++k) {
@@ -455,7 +476,7 @@ template <bool FromPlan = false, typename Evaluate>
 inline RunResult runTreeScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
                                    const char* callText, bool self, bool floatEntry, ScalarBinding binding)
 {
-    return runScalarCall(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
+    return runScalarCall(function, callee, callText, self, floatEntry, binding, nullptr, [&](ScalarValue* values) {
         return treeArgumentValues(function, callee, arguments, values);
     });
 }
@@ -1015,22 +1036,27 @@ inline int32_t lineCode(SourceLine* line)
 }
 
 // The start of every run: the host values taken in, the scalars set to their initial values.
+template <bool Mark = true>
 inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
 {
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
         std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
     }
     function->callerHostValues = hostValues;
-    if (function->locals != nullptr) {
-        const int32_t count = function->localCount < SCRIPT_VARIABLE_LIMIT ? function->localCount : SCRIPT_VARIABLE_LIMIT;
-        for (int32_t k = 0; k < count; ++k) {
-            function->locals[k].intValue = function->locals[k].intInit;
-            function->locals[k].floatValue = function->locals[k].floatInit;
+    // The count first: most called functions have no locals.
+    const int32_t localCount = function->localCount < SCRIPT_VARIABLE_LIMIT ? function->localCount : SCRIPT_VARIABLE_LIMIT;
+    if (localCount > 0 && function->locals != nullptr) {
+        ScriptVariable* const locals = function->locals;
+        for (int32_t k = 0; k < localCount; ++k) {
+            locals[k].intValue = locals[k].intInit;
+            locals[k].floatValue = locals[k].floatInit;
         }
     }
     function->progressHook = nullptr;
     // Marked once: a run called from a line marks this one running again when it ends.
-    markRunning(running, function);
+    if constexpr (Mark) {
+        markRunning(running, function);
+    }
 }
 
 inline void endRun(CompiledFunction* function, int32_t* hostValues)
@@ -1426,7 +1452,8 @@ inline bool planServicesInstalled()
     const ScalarBinding binding =
         self && shape == CALL_SHAPE_VALUE_FRAME ? ScalarBinding::ValueFrame : ScalarBinding::Values;
     // A planned callee is entered straight: the services were checked when the outer plan began.
-    r = runScalarCall<true>(function, callee, callText, self, floatEntry, binding, [&](ScalarValue* values) {
+    r = runScalarCall<true>(function, callee, callText, self, floatEntry, binding, step->ownerPlan,
+                            [&](ScalarValue* values) {
         const int32_t count = step->argCount;
         for (int32_t k = 0; k < count; ++k) {
             if (callee->params[k].kind == VAR_INT) {
@@ -1547,16 +1574,18 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 
 
 // Runs a function's plan as runScript runs its lines: the same checks, marks and reports per line.
+template <bool Mark = true>
 [[gnu::always_inline]] inline RunResult runPlanLines(CompiledFunction* function, const CallPlan* plan,
                                                      int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
     RunResult result;
-    beginRun(function, hostValues, running);
+    beginRun<Mark>(function, hostValues, running);
     const PlanLine* lines = plan->planLines;
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
-    while (i >= 0 && i < lineCount) {
+    // One unsigned compare: a jump target below 0 ends the run as one past the end does.
+    while (static_cast<uint32_t>(i) < static_cast<uint32_t>(lineCount)) {
         if (runMustStop()) {
             break;
         }
@@ -1629,6 +1658,23 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
     }
     const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
     return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
+}
+
+// A planned self call. Its function is the running one: its outer run set the precision scope
+// (the same plan, so the same need) and marked it, and a nested run of another function marks it
+// again when it ends. So the call marks nothing and keeps the scope; the stop check and the
+// nesting bound are every run's.
+[[gnu::always_inline]] inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan,
+                                                    int32_t* hostValues, bool floatEntry)
+{
+    if (scriptStopRequested()) {
+        return RunResult{};
+    }
+    const NestedRunScope scope;
+    if (!scope.ok()) {
+        return RunResult{};
+    }
+    return runPlanLines<false>(function, plan, hostValues, floatEntry, nullptr);
 }
 
 // The entry of a plan from a run without one, kept out of runFunction's frame.
