@@ -31,6 +31,7 @@ struct VegetalModel;
 
 inline constexpr int32_t SCENE_OBJECTS = 8192;             // world and added objects each
 inline constexpr int32_t SCENE_LIGHTS = 1024;
+inline constexpr int32_t SCENE_DEFORMABLES = 1024;
 inline constexpr int32_t SCENE_OBJECT_LINKS = 256;
 inline constexpr int32_t SCENE_LINK_TARGETS = 32;
 inline constexpr int32_t SCENE_REGISTERED_EFFECTS = 64;
@@ -103,6 +104,10 @@ struct PackPlant;
 struct OccluderEdge;
 struct MethodRef;       // a script method registered on an object
 struct PhysicsWorld;
+
+struct DeformableRange {
+    int32_t first, end;
+};
 
 struct SceneContext {
     char scenePath[2048];
@@ -328,6 +333,16 @@ struct SceneContext {
     PhysicsBody* propBodies[SCENE_OBJECTS];      // per added object; null: not a prop
     int32_t propEnvironments[SCENE_OBJECTS];     // the environment each prop body was last made for
     uint8_t propShapes[SCENE_OBJECTS];           // prop shape code per added object
+    // Deformables (bones trees made of linked sphere props): per deformable number, the half-open
+    // ranges of its bone props (added objects) and of its chains in its environment.
+    int32_t deformableCount;
+    DeformableRange deformableProps[SCENE_DEFORMABLES];
+    int32_t deformableEnvironment[SCENE_DEFORMABLES];
+    int32_t deformableWorldObject[SCENE_DEFORMABLES];
+    DeformableRange deformableChains[SCENE_DEFORMABLES];
+    Vec3 deformableRotation[SCENE_DEFORMABLES];   // world deformables: the object's rotation when made
+    int32_t deformableMode[SCENE_DEFORMABLES];
+    int32_t worldObjectDeformable[SCENE_OBJECTS]; // the latest deformable of each world object
 
     // Frame set-up and scene passes.
     uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too

@@ -51,7 +51,7 @@ void useWorld(int32_t n) {
 
 TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     EXPECT_TRUE(Registration::result);
-    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 82);
+    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
     // The sprite outline waits for the mesh builders.
@@ -239,3 +239,9 @@ TEST(BuiltinsSimulation, IblissSlots) {
 }
 
 }  // namespace
+
+TEST(BuiltinsSimulation, LinkJointMergeRows) {
+    EXPECT_EQ(call("int endLinksJointsMerge()"), 0);
+    EXPECT_EQ(call("int startLinksJointsMerge()"), 0);
+    EXPECT_EQ(call("int endLinksJointsMerge()"), 0);
+}

@@ -1,6 +1,7 @@
 #include "builtins/simulation/builtins_simulation.h"
 
 #include "builtins/simulation/simulation_handlers.h"
+#include "physics/physics_deformables.h"
 #include "player/run_start.h"
 
 bool builtinsSimulationRegister() {
@@ -9,6 +10,7 @@ bool builtinsSimulationRegister() {
     if (done) return result;
     done = true;
     runStartAddReset(iblissResetSlots);
-    result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows()});
+    runStartAddReset(physicsResetDeformableSettings);
+    result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows()});
     return result;
 }

@@ -6,6 +6,7 @@
 
 BuiltinRowList physics2dBuiltinRows();  // the planar worlds, their bodies, outlines and joints
 BuiltinRowList iblissBuiltinRows();     // the eight potential-field slots
+BuiltinRowList linkBuiltinRows();       // the link-joint merge of the link texts
 
 // Deletes the fields of all eight slots (run start, iblissReset).
 void iblissResetSlots();
