@@ -880,6 +880,28 @@ enum class LoopExit : uint8_t {
     Other,  // a line the loop runner does not take: `i` at it, for the line loop
 };
 
+// The loop end (line `nextLine`) of a quick int for loop, as the line loop runs it: the stop check,
+// the source line, the counter step and the end test. Other means the counter stepped and the body
+// runs again.
+inline LoopExit quickForLoopEnd(RunState& s, ForEntry& top, bool fixed, const SourceLine* lines,
+                                int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    if (runMustStop()) {
+        i = nextLine;
+        return LoopExit::Stop;
+    }
+    *runningLine = lines[nextLine].sourceLine;
+    const int32_t n = scriptWrapAdd(*top.counter, top.step);
+    if (n >= (fixed ? top.fixedEnd : *top.end)) {
+        --s.forDepth;
+        s.popBlock(Block::For);
+        i = nextLine + 1;
+        return LoopExit::Done;
+    }
+    *top.counter = n;
+    return LoopExit::Other;
+}
+
 // The lines a mixed loop body runs without the line loop: generated code, quick conditions, else
 // jumps and condition ends.
 constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
@@ -942,19 +964,9 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
             }
             reportProgress(function, k, lineCount);
         }
-        if (runMustStop()) {
-            i = nextLine;
-            return LoopExit::Stop;
-        }
-        *runningLine = lines[nextLine].sourceLine;
-        const int32_t n = scriptWrapAdd(*top.counter, top.step);
-        if (n >= (fixed ? top.fixedEnd : *top.end)) {
-            --s.forDepth;
-            s.popBlock(Block::For);
-            i = nextLine + 1;
-            return LoopExit::Done;
-        }
-        *top.counter = n;
+        if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
+            exit != LoopExit::Other)
+            return exit;
         k = start;
         reportProgress(function, k, lineCount);
     }
@@ -973,19 +985,9 @@ LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, 
         if (!runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
             return LoopExit::Stop;
         }
-        if (runMustStop()) {
-            i = nextLine;
-            return LoopExit::Stop;
-        }
-        *runningLine = lines[nextLine].sourceLine;
-        const int32_t n = scriptWrapAdd(*top.counter, top.step);
-        if (n >= (fixed ? top.fixedEnd : *top.end)) {
-            --s.forDepth;
-            s.popBlock(Block::For);
-            i = nextLine + 1;
-            return LoopExit::Done;
-        }
-        *top.counter = n;
+        if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
+            exit != LoopExit::Other)
+            return exit;
         reportProgress(function, top.bodyStart, lineCount);
     }
 }
