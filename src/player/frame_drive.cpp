@@ -20,6 +20,7 @@
 #include "player/run_control.h"
 #include "player/run_start.h"
 #include "player/scene_objects.h"
+#include "player/scene_run_hooks.h"
 #include "player/script_frame.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
@@ -59,6 +60,7 @@ int32_t lastBumpSlotSetting = 0;
 void restartKey() {
     inputState.keys[KEY_LEFT_SHIFT] = 0;
     inputState.keys[KEY_TAB] = 0;
+    sceneRunHooks.showAllSlots();
     if (playerParam(PARAM_EXECUTESCRIPT)) scriptRestart(1);
     playbackTime = 0.0f;
     runControl.running = 0;
@@ -66,6 +68,7 @@ void restartKey() {
     mainKeyframeStore.currentKey = 0;
     keyframeApplyKey(-1);
     if (mainKeyframeStore.lastKey > 0) keyframeTakeBasePlacement();
+    sceneRunHooks.prepareRunFlags(RUN_FLAGS_ALL);
     runControl.running = 1;
     playbackTime = 0.0f;
     timeDt() = 1.0f;
@@ -273,6 +276,7 @@ void frameDrive() {
         lastBumpSlotSetting = bumpSlotSetting;
         frameHooks.effectsBindSamplers();
     }
+    if (runControl.running == 1) sceneRunHooks.hideTagObjects();
     if (std::isnan(viewCamera.zoom) || std::isnan(zoomSpeed)) {
         viewCamera.zoom = 15.0f;
         zoomSpeed = 0.0f;

@@ -10,6 +10,7 @@
 #include "player/main_program.h"
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
+#include "player/scene_run_hooks.h"
 #include "player/script_restart.h"
 
 #include <cmath>
@@ -86,6 +87,7 @@ void playbackAdvance() {
 }  // namespace
 
 void runFrameStep() {
+    sceneRunHooks.frameStepBegin();
     if (playerParam(PARAM_EXECUTESCRIPT)) {
         RenderDevice& device = renderDevice();
         syncClock += timeDt();

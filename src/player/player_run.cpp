@@ -25,6 +25,7 @@
 #include "player/run_start.h"
 #include "player/run_stop_watch.h"
 #include "player/scene_objects.h"
+#include "player/scene_run_hooks.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/startup_meshes.h"
@@ -61,6 +62,7 @@ void stopAtKey(int32_t key) {
 // Error code 666: CLOSE() and the teardown (while EXECUTESCRIPT is on), then the stop.
 bool stopRequested() {
     runControl.errorCode = 0;
+    sceneRunHooks.showAllSlots();
     bool stopped = true;
     if (playerParam(PARAM_EXECUTESCRIPT)) stopped = scriptRestart(1);
     stopAtKey(0);
@@ -86,7 +88,11 @@ bool reloadRequested(bool* threadsStopped) {
     if (!*threadsStopped) return false;
     playerCompileMain(0);
     devAtlasFree(renderDevice());
+    sceneRunHooks.reloadFreeBuffers();
     if (!projectLoadTexts(path, 1, &texts)) return false;
+    sceneRunHooks.prepareRunFlags(RUN_FLAGS_ADDED);
+    *sceneObjects.currentObject = 0;
+    *sceneObjects.currentObjectSecond = 0;
     runControl.running = 1;
     playbackTime = 0.0f;
     timeDt() = 1.0f;
@@ -179,6 +185,7 @@ int playerRun() {
 
     snapshotsReset();
     keyframeStoreReset();
+    frameHooks.clonesResetAll();
     viewWidth = renderDevice().width;
     viewHeight = renderDevice().height;
 
@@ -191,6 +198,7 @@ int playerRun() {
         playbackTime = 0.0f;
         runControl.running = 1;
         timeDt() = 1.0f;
+        sceneRunHooks.prepareRunFlags(RUN_FLAGS_ADDED);
         interfaceFontsBuild(renderDevice());
         runStart();
         frameTimerReset();
@@ -227,6 +235,7 @@ int playerRun() {
 
     runStopReportCut();
     playerCleanup();
+    sceneRunHooks.cleanup();
     keyframeStoreReleaseAndRestore();
     releaseLoaderBuffers();
     devTextureReleaseAll(renderDevice());

@@ -14,6 +14,7 @@
 #include "player/project_texts.h"
 #include "player/run_control.h"
 #include "player/scene_objects.h"
+#include "player/scene_run_hooks.h"
 #include "player/script_host_ops.h"
 #include "player/script_restart.h"
 #include "player/script_frame.h"
@@ -33,21 +34,49 @@ void stopRunState() {
 
 const char* packProgramText() { return mainSceneTexts.scriptTexts[0].c_str(); }
 
-// The scene as it stands becomes the base placement, and every key starts from it.
-void restoreScenePlacement() {
-    KeyframeStore& s = mainKeyframeStore;
+void takeReferenceCamera(KeyframeStore& s) {
     s.referenceCamera.eye = viewCamera.eye;
     s.referenceCamera.target = viewCamera.target;
     s.referenceCamera.targetOffset = viewCamera.targetOffset;
     s.referenceCamera.zoom = viewCamera.zoom;
+}
+
+void cameraKeysFromReference(KeyframeStore& s) {
+    for (size_t k = 0; k < s.zoomKeys.size(); ++k) {
+        s.cameraKeys[k] = s.referenceCamera.eye;
+        s.targetKeys[k] = s.referenceCamera.target;
+        s.targetOffsetKeys[k] = s.referenceCamera.targetOffset;
+        s.zoomKeys[k] = s.referenceCamera.zoom;
+    }
+}
+
+// A pack that brought an animation keeps its keys: only an animation of the first format takes the
+// present camera into every camera key, and objects a run had moved go back to their base placement.
+void keepLoadedPlacement() {
+    KeyframeStore& s = mainKeyframeStore;
+    if (mainSceneTexts.animationFormat == 1) {
+        takeReferenceCamera(s);
+        cameraKeysFromReference(s);
+    }
+    if (runControl.steppedMarker == 0) return;
+    keyframeRestoreBasePlacement();
+    sceneRunHooks.prepareRunFlags(RUN_FLAGS_RESTORED);
+    timeDt() = 1.0f;
+    playbackTime = 0.0f;
+}
+
+// The scene as it stands becomes the base placement, and every key starts from it; after a load
+// that brought its own placement, that placement is kept instead.
+void restoreScenePlacement() {
+    if (sceneRunHooks.takePlacementRestoreMark()) {
+        keepLoadedPlacement();
+        return;
+    }
+    KeyframeStore& s = mainKeyframeStore;
+    takeReferenceCamera(s);
     keyframeTakeBasePlacement();
     if (s.active) {
-        for (size_t k = 0; k < s.zoomKeys.size(); ++k) {
-            s.cameraKeys[k] = s.referenceCamera.eye;
-            s.targetKeys[k] = s.referenceCamera.target;
-            s.targetOffsetKeys[k] = s.referenceCamera.targetOffset;
-            s.zoomKeys[k] = s.referenceCamera.zoom;
-        }
+        cameraKeysFromReference(s);
         Quat identity;
         quatIdentity(identity);
         for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
@@ -88,6 +117,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
         baseProgram = 0;
     }
     dataFoldersForProjectLoad(path, firstLoad);
+    sceneRunHooks.projectLoadFlags();
     if (playerParam(PARAM_EXECUTESCRIPT) && runControl.running == 1) scriptRestart(1);
     stopRunState();
     mainKeyframeStore.currentKey = 0;

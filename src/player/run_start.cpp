@@ -13,9 +13,13 @@
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/run_control.h"
+#include "player/scene_objects.h"
+#include "player/scene_run_hooks.h"
 #include "player/script_host_ops.h"
 
 #include <cstdint>
+
+int32_t savedCurrentObject = 0;
 
 namespace {
 
@@ -68,6 +72,8 @@ void runStart() {
     inputState.virtualMouseY = 0.0f;
     RenderDevice& device = renderDevice();
     devEnableLod(device, 0);
+    sceneRunHooks.runStartScene();
+    savedCurrentObject = *sceneObjects.currentObject;
     folderTextSet(executingProgramName, dataFolders.programName);
     mainKeyframeStore.loopCount = 0;
     programSwitchFunction = nullptr;
@@ -78,6 +84,9 @@ void runStart() {
         playerParamSet(PARAM_CAMERA, 0);
         playerParamSet(PARAM_DRAWENV, 1);
         scriptHostOps.resetRunState();
+        sceneRunHooks.runStartProgram();
+        // What OPEN() adds gets its bounds and buffers afterwards.
+        const int32_t rememberedAddedCount = sceneRunHooks.addedCount();
         swapFilesEnable();
         restartElapsedTimer();
         runStartShaderLiteralsReset();
@@ -89,6 +98,7 @@ void runStart() {
         if (scriptHostOps.hasEntry(SCRIPT_ENTRY_OPEN)) scriptHostOps.runEntry(SCRIPT_ENTRY_OPEN);
         devFrameEndFlush(device);
         playerPresent();
+        sceneRunHooks.runStartAfterOpen(rememberedAddedCount);
         frameHooks.applyPendingTextureSlots();
         timeDt() = 1.0f;
         frameTimerReset();

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 // Puts the player into the state a script run begins in and runs OPEN(); the counterpart of the
 // restart and teardown.
 
 void runStart();
+
+// The scene's current object when the run started; the restart puts it back.
+extern int32_t savedCurrentObject;
 
 // Resets of the libraries above the player (the simulation built-ins empty their field slots),
 // added at their set-up; runStart calls them in the order added, before OPEN(). False for a null

@@ -12,6 +12,8 @@
 #include "player/main_program.h"
 #include "player/run_control.h"
 #include "player/run_start.h"
+#include "player/scene_objects.h"
+#include "player/scene_run_hooks.h"
 #include "player/script_host_ops.h"
 #include "script/run_stop.h"
 
@@ -72,11 +74,14 @@ bool scriptRestart(int32_t teardown) {
     RenderDevice& device = renderDevice();
     // CLOSE() draws into one cleared frame, presented at the end.
     if (runControl.running && playerParam(PARAM_EXECUTESCRIPT) && mainProgramCompiled) {
+        sceneRunHooks.restartMethodsReset();
         devFrameBegin(device);
         devClearAll(device);
         if (scriptHostOps.hasEntry(SCRIPT_ENTRY_CLOSE)) scriptHostOps.runEntry(SCRIPT_ENTRY_CLOSE);
         devFrameEndFlush(device);
     }
+    sceneRunHooks.restartScene();
+    *sceneObjects.currentObject = savedCurrentObject;
     frameHooks.sceneRestartObjects();
     swapFilesDisable();
     if (teardown) stopped = runTeardown() && stopped;
@@ -90,6 +95,7 @@ bool runTeardown() {
     const bool stopped = threadSlotsStopAll();
     devEnableLod(renderDevice(), 0);
     keyframeRestoreBasePlacement();
+    sceneRunHooks.teardownScene();
     runTeardownReleases();
     folderTextSet(dataFolders.currentFolder, dataFolders.savedCurrentFolder);
     programSwitchFunction = nullptr;

@@ -381,6 +381,9 @@ struct SceneContext {
     int32_t addedMethodsSwitch, worldMethodsSwitch;  // 0 off, 258 all objects, else visible ones
     int32_t clonesOfAddedMethods, clonesOfWorldMethods;
     int32_t cloneMethodsOn;
+
+    // The player's run steps.
+    uint8_t placementRestoreMark;  // a load brought an animation: the script host's reset keeps its placement
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

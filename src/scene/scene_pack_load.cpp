@@ -172,6 +172,7 @@ void applyAnimation(SceneContext* s, const ScenePackRecord& r)
     }
     KeyframeStore& k = *s->keyframes;
     const PackAnimation& a = r.animation;
+    s->placementRestoreMark = 1;
     std::fill(std::begin(k.cut), std::end(k.cut), uint8_t(0));
     std::copy_n(a.cutFlags.begin(), std::min(a.cutFlags.size(), size_t(KEYFRAME_CUT_FLAGS)), k.cut);
     k.active = a.hasAnimation;

@@ -3,12 +3,12 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"
 #include "player/frame_hooks.h"
-#include "player/run_start.h"
 #include "scene/clone_slots.h"
 #include "scene/detail_streaming.h"
 #include "scene/object_jobs.h"
 #include "scene/property_text.h"
 #include "scene/scene_housekeeping.h"
+#include "scene/scene_run_steps.h"
 #include "scene/keyframe_anim.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -64,7 +64,7 @@ void wakeMainObjects()
 }
 
 // The property texts, the saved placements, the key extents and the texture use of the main scene,
-// then every object woken: what project load and run start share.
+// then every object woken: project load's scene steps.
 void mainObjectSteps()
 {
     SceneContext* s = &mainScene;
@@ -133,7 +133,7 @@ void sceneInstallPlayerHooks()
     frameHooks.sceneClearAll = sceneStartupClear;
     frameHooks.sceneProjectLoad = projectLoadSteps;
     frameHooks.sceneRestartObjects = restartObjects;
-    runStartAddReset(mainObjectSteps);
+    sceneInstallRunHooks();
     sceneTextureHooks.secondaryScene = secondaryTextureScene;
     sceneInstallKeyframeObjects();
 }
