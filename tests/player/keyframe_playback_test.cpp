@@ -3,6 +3,7 @@
 
 #include "player/player_run.h"
 #include "player/frame_hooks.h"
+#include "player/scene_objects.h"
 #include "player/scene_run_hooks.h"
 #include "scene/keyframe_anim.h"
 #include "scene/object_tables.h"
@@ -123,4 +124,53 @@ TEST_F(AnimatedPackRun, ASinglePlayAnimationEndsTheRunAfterItsLastKey) {
     writeAnimated("main", 30);
     EXPECT_EQ(playerRun(), 0);
     EXPECT_EQ(foldedEvents(), (Events{"compile main", "globals", "OPEN main", "LOOP x134", "CLOSE main", "drop main"}));
+}
+
+namespace {
+
+// The run's bytes of the "TAG" object (added 1) and the crate's physics environment, per LOOP().
+struct RunBytes {
+    std::vector<std::string> seen;
+    int32_t openObject = 0;
+};
+RunBytes runBytes;
+
+void recordRunBytes(ScriptEntry entry, int n) {
+    SceneContext& s = mainScene;
+    if (entry == SCRIPT_ENTRY_OPEN) {
+        runBytes.openObject = *sceneObjects.currentObject;
+        return;
+    }
+    if (entry != SCRIPT_ENTRY_LOOP) return;
+    runBytes.seen.push_back(std::to_string(n) + ": tag " + std::to_string(s.objectFlagsA[1]) + " env " +
+                            std::to_string(s.addedPhysicsEnv[0]) + " object " +
+                            std::to_string(*sceneObjects.currentObject));
+    if (n == 2) {
+        // What a script may do: show the tag, make the crate a prop, pick another object.
+        s.objectFlagsA[1] = 1;
+        s.addedPhysicsEnv[0] = 7;
+        *sceneObjects.currentObject = 1;
+    }
+}
+
+}  // namespace
+
+// The frame hides "TAG" again while the run is active; the restart key puts the physics environments
+// and the current object back as the run started.
+TEST_F(AnimatedPackRun, TheRunKeepsTagsHiddenAndTheRestartPutsTheRunStateBack) {
+    writeConf("main.yub");
+    writeAnimated("main loop-restart 3 loop-stop 4", 1);
+    runBytes = RunBytes{};
+    fakeHost.draw = recordRunBytes;
+    EXPECT_EQ(playerRun(), 0);
+    const int32_t o = runBytes.openObject;
+    auto line = [&](int n, int tag, int env, int object) {
+        return std::to_string(n) + ": tag " + std::to_string(tag) + " env " + std::to_string(env) + " object " +
+               std::to_string(object);
+    };
+    EXPECT_EQ(runBytes.seen, (std::vector<std::string>{line(1, 0, -666, o), line(2, 0, -666, o), line(3, 0, 7, 1),
+                                                       line(1, 0, -666, o), line(2, 0, -666, o), line(3, 0, 7, 1),
+                                                       line(4, 0, 7, 1)}));
+    // The stop shows every slot again.
+    EXPECT_EQ(mainScene.objectFlagsA[1], 1);
 }

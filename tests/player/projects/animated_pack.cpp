@@ -1,7 +1,7 @@
 // Writes the animated test pack (animated_pack.h) at speed 1 with a program text read from a file:
 //   animated_pack OUT.yub SCRIPT.txt
 
-#include "animated_pack.h"
+#include "../animated_pack.h"
 
 #include <cstdio>
 #include <fstream>
