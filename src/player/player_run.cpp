@@ -183,6 +183,7 @@ int playerRun() {
         return 1;
     }
 
+    sceneRunHooks.attachKeyframeStore();
     snapshotsReset();
     keyframeStoreReset();
     frameHooks.clonesResetAll();
@@ -216,6 +217,7 @@ int playerRun() {
             if (runControl.errorCode == RUN_ERROR_RELOAD) {
                 bool threadsStopped = true;
                 if (!reloadRequested(&threadsStopped)) {
+                    sceneRunHooks.showAllSlots();
                     if (threadsStopped) stopAtKey(0);
                     runControl.running = 0;
                     status = 1;

@@ -11,6 +11,7 @@ int32_t zero() { return 0; }
 
 SceneRunHooks sceneRunHooksNone() {
     SceneRunHooks h{};
+    h.attachKeyframeStore = nothing;
     h.showAllSlots = nothing;
     h.prepareRunFlags = nothingInt;
     h.clearPhysicsEnvironments = nothing;

@@ -14,6 +14,8 @@
 enum RunFlags : int32_t { RUN_FLAGS_ADDED = 0, RUN_FLAGS_ALL = 1, RUN_FLAGS_RESTORED = 2 };
 
 struct SceneRunHooks {
+    // The main key-frame store becomes the main scene's.
+    void (*attachKeyframeStore)();
     // Every slot's added-shown, added-animated and world-shown byte set to 1.
     void (*showAllSlots)();
     // The objects' shown and animated bytes as a run starts (RunFlags below).

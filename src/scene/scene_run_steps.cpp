@@ -5,6 +5,7 @@
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
+#include "player/keyframe_store.h"
 #include "player/scene_run_hooks.h"
 #include "scene/bone_tree.h"
 #include "scene/clone_slots.h"
@@ -188,6 +189,7 @@ void sceneRunStart(SceneContext* scene)
         localBounds(o);
     });
     sceneAssignAllLights(s);
+    sceneClearObjectEffects(s);
     s->savedAddedCount = s->addedCount;
     s->lightingLevelCopyA = s->lightingLevelCopyB = s->lightingLevel;
     sceneSetEnvPrecalcTexture(s, s->enviroTexture);
@@ -274,15 +276,20 @@ void sceneRunRestart(SceneContext* scene)
     sceneReleaseMaterialContexts(s);
     sceneReleaseMesh(s->voxelMesh);
     s->deformableCount = 0;
+    sceneClearObjectEffects(s);
 }
 
 void sceneRunTeardown(SceneContext* scene)
 {
     SceneContext* s = scene;
+    sceneClearObjectEffects(s);
     sceneReleaseMaterialContexts(s);
     eachAdded(s, [](int32_t, MeshObject* o) { placeFromOwnPlacement(o); });
     sceneApplyModeCommand(s, 33);
     sceneApplyModeCommand(s, 31);
+    for (int32_t i = 0; i < worldObjects(s); ++i)
+        if (BoneTree* tree = s->worldBoneTrees[i]; tree && tree->lastKeyA >= 0)
+            tree->lastKeyA = -1;
     fillSlots(s->objectFlagsA, 1);
     fillSlots(s->objectFlagsB, 1);
     fillSlots(s->objectFlagsC, 0);
@@ -303,6 +310,7 @@ void sceneRunTeardown(SceneContext* scene)
 void sceneInstallRunHooks()
 {
     SceneRunHooks h = sceneRunHooksNone();
+    h.attachKeyframeStore = [] { mainScene.keyframes = &mainKeyframeStore; };
     h.showAllSlots = [] { sceneRunShowAllSlots(&mainScene); };
     h.prepareRunFlags = [](int32_t how) { sceneRunPrepareFlags(&mainScene, how); };
     h.clearPhysicsEnvironments = [] { sceneRunClearPhysicsEnvironments(&mainScene); };

@@ -225,7 +225,11 @@ TEST_F(SceneRunSteps, RestartAndTeardownPutTheRunStateBack)
     s.voxelMesh = meshObjectInit(new MeshObject);
     s.materialContexts[1] = meshObjectInit(new MeshObject);
     s.deformableCount = 3;
+    crate->shaderContexts[0] = SOME_METHOD;
+    crate->shaderContextLights[0] = 2;
     sceneRunRestart(&s);
+    EXPECT_EQ(crate->shaderContexts[0], nullptr);
+    EXPECT_EQ(crate->shaderContextLights[0], -1);
     EXPECT_EQ(s.secondaryScenes.count, 0);
     EXPECT_EQ(other->scene->cloneCount, 0);
     EXPECT_FLOAT_EQ(ground->position.x, 0.0f);
@@ -245,7 +249,9 @@ TEST_F(SceneRunSteps, RestartAndTeardownPutTheRunStateBack)
     std::fill(std::begin(s.addedPhysicsEnv), std::end(s.addedPhysicsEnv), 5);
     std::fill(std::begin(s.objectCollides), std::end(s.objectCollides), 0);
     s.cloneCount = 3;
+    s.worldBoneTrees[0]->lastKeyA = 5;
     sceneRunTeardown(&s);
+    EXPECT_EQ(s.worldBoneTrees[0]->lastKeyA, -1);
     Mat4 expected;
     mat4Identity(expected);
     mat4RotateEulerDeg(expected, 0, 90, 0);
