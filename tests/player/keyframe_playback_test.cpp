@@ -1,7 +1,10 @@
 #include "animated_pack.h"
 #include "player_fixture.h"
 
+#include "host/main_program.h"
 #include "player/player_run.h"
+#include "player/project_load.h"
+#include "player/view_camera.h"
 #include "player/frame_hooks.h"
 #include "player/scene_objects.h"
 #include "player/scene_run_hooks.h"
@@ -173,4 +176,32 @@ TEST_F(AnimatedPackRun, TheRunKeepsTagsHiddenAndTheRestartPutsTheRunStateBack) {
                                                        line(4, 0, 7, 1)}));
     // The stop shows every slot again.
     EXPECT_EQ(mainScene.objectFlagsA[1], 1);
+}
+
+// The script host's reset after a load: a pack that brought an animation keeps its keys (only the
+// first animation format takes the present camera into every camera key); any other load makes the
+// present placement every key.
+TEST_F(AnimatedPackRun, TheResetKeepsTheKeysOfALoadedAnimation) {
+    projectLoadInstallHostHooks();
+    viewCamera.eye = Vec3{1, 2, 3};
+    struct Case {
+        uint8_t mark, format;
+        float worldKeyX, cameraKeyX;
+    };
+    const Case cases[] = {{1, 8, 7, 5}, {1, 1, 7, 1}, {0, 8, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mark) * 10 + c.format);
+        ASSERT_TRUE(keyframeStoreAllocate(1));
+        mainKeyframeStore.keyArrays.worldPosition[0][1] = Vec3{7, 0, 0};
+        mainKeyframeStore.cameraKeys[1] = Vec3{5, 0, 0};
+        mainKeyframeStore.worldBasePosition[0] = Vec3{};  // no object there: the base stays
+        mainScene.placementRestoreMark = c.mark;
+        mainSceneTexts.animationFormat = c.format;
+        scriptHostHooks.restoreScenePlacement();
+        EXPECT_EQ(mainScene.placementRestoreMark, 0);
+        EXPECT_FLOAT_EQ(mainKeyframeStore.keyArrays.worldPosition[0][1].x, c.worldKeyX);
+        EXPECT_FLOAT_EQ(mainKeyframeStore.cameraKeys[1].x, c.cameraKeyX);
+    }
+    viewCamera.eye = Vec3{};
+    keyframeStoreRelease();
 }
