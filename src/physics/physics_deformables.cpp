@@ -280,7 +280,7 @@ void physicsBuildDeformableLinks(SceneContext* scene, int32_t env, BoneTree* tre
 
 namespace {
 
-// -1 when the tables cannot take a deformable of n bones (links parent-child pairs) in world.
+// Whether the tables can take a deformable of n bones (links parent-child pairs) in world.
 bool roomFor(const SceneContext* scene, const PhysicsWorld* world, int32_t n, int32_t links)
 {
     return n <= 0 || (scene->deformableCount < SCENE_DEFORMABLES && scene->addedCount + n <= SCENE_OBJECTS &&
