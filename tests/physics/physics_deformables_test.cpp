@@ -12,7 +12,9 @@
 #include "physics_scene_fixture.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_housekeeping.h"
+#include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/render_device.h"
+#include "platform/d3d11/d3d11_device.h"
 #include "scene/secondary_scene.h"
 
 namespace {
@@ -381,4 +383,26 @@ TEST_F(PhysicsDeformableClones, SourceWithMorphKeysIsRefused)
     EXPECT_EQ(slot().deformable, 0);
     EXPECT_EQ(scene->addedCount, 0);
     EXPECT_EQ(make(1), 0);
+}
+
+TEST_F(PhysicsDeformableClones, BoneBuffersAreBuiltWhileTheSceneKeepsBuffers)
+{
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    RenderDevice device;
+    ASSERT_EQ(devCreateOrResize(device, 64, 64), 1);
+    devCreateDeviceFn = D3D11CreateDeviceAndSwapChain;
+    scene->device = &device;
+    skeleton(1, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    skeleton(2, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    ASSERT_EQ(make(1), 0);
+    EXPECT_EQ(scene->addedBuffers[0], nullptr);
+    scene->buffersActive = 1;
+    slot().deformable = 0;
+    ASSERT_EQ(make(2), 1);
+    for (int32_t j = 2; j < 4; ++j) {
+        ASSERT_NE(scene->addedBuffers[j], nullptr);
+        EXPECT_EQ(scene->addedBuffers[j]->vertexCount, 14);
+    }
+    sceneFreeObjects(scene, 1);
+    scene->device = nullptr;
 }
