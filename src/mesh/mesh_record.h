@@ -286,11 +286,15 @@ struct MeshObject {
     // Kept for physics: the head of the object's own constraint chain (borrowed; forgotten when a prop
     // body is made again), the added object serving as its navigation mesh (-1 none), the scratch mark
     // of the move with collision's gathering, and the winding word (non-zero: a world object whose
-    // faces are wound the other way).
+    // faces are wound the other way; deformable bone props get 2).
     PhysicsConstraint* linkChain;
     int32_t navObject;           // -1
     int32_t gatherMark;
     int32_t meshFlags;
+    // The pose a deformable's bone prop was made in, and 1 once a placement was baked into the
+    // geometry (a prop bound to another object's bone with its own placement).
+    Vec3 savedPosition, savedRotation;
+    int32_t placementBaked;
 
     // Kept for the scene: the object fields a scene pack stores with the mesh (the kind is
     // renderFlags0) and the state of the object's buffers. Copies do not carry them.

@@ -296,4 +296,5 @@ void physicsBindPlacedPropToBone(SceneContext* scene, int32_t prop, int32_t wo, 
     }
     o->position = Vec3{0, 0, 0};
     o->rotation = Vec3{0, 0, 0};
+    o->placementBaked = 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/mat4.h"
@@ -16,8 +17,11 @@
 #include "physics/physics_props.h"
 #include "physics/physics_world.h"
 #include "scene/bone_tree.h"
+#include "scene/clone_slots.h"
 #include "scene/light_assignment.h"
+#include "scene/object_buffers.h"
 #include "scene/scene_context.h"
+#include "scene/scene_housekeeping.h"
 
 DeformableSettings deformableSettings;
 
@@ -163,7 +167,7 @@ void physicsMakeDeformableBoneProps(SceneContext* scene, int32_t wo, int32_t n, 
     BoneTree* tree = scene->worldBoneTrees[wo];
     const DeformableSettings& s = deformableSettings;
     MeshObject* sphere = new MeshObject;
-    meshBuildSphere(sphere, 0.7f * s.boneSize, 4);
+    meshBuildSphereClosed(sphere, 0.7f * s.boneSize, 4); // 14 vertices, no seam copies
 
     std::vector<BoneNode*> nodes(size_t(n), nullptr);
     float shortest = 10000.0f, longest = 0.0f;
@@ -200,6 +204,8 @@ void physicsMakeDeformableBoneProps(SceneContext* scene, int32_t wo, int32_t n, 
         b->propIndex = i;
         k->meshFlags = 2;
         meshCalculateNormals(k, -1);
+        k->savedRotation = e;
+        k->savedPosition = p;
         // Stored unrotated, its vertices already turned.
         meshTransformInPlace(k, turnE, turnE);
         k->rotation = Vec3{0, 0, 0};
@@ -272,6 +278,148 @@ void physicsBuildDeformableLinks(SceneContext* scene, int32_t env, BoneTree* tre
     }
 }
 
+namespace {
+
+// Whether the tables can take a deformable of n bones (links parent-child pairs) in world.
+bool roomFor(const SceneContext* scene, const PhysicsWorld* world, int32_t n, int32_t links)
+{
+    return n <= 0 || (scene->deformableCount < SCENE_DEFORMABLES && scene->addedCount + n <= SCENE_OBJECTS &&
+                      world->constraintChainCount + std::max(links, 1) <= PHYSICS_MAX_CHAINS);
+}
+
+// The bones of the tree by index when its numbering fits the tables; false for one that does not (a
+// tree without a root has no bones and fits).
+bool bonesFit(BoneTree* tree, int32_t& n, int32_t& links)
+{
+    n = static_cast<int32_t>(bonesOf(tree, links).size());
+    return tree->root == nullptr || n > 0;
+}
+
+// Runs refresh with the scene's own lights in the device's light table when the scene is not the
+// main one (the table is put back afterwards).
+template <class Refresh>
+void withSceneLights(SceneContext* scene, Refresh refresh)
+{
+    const bool secondary = scene != &mainScene;
+    if (secondary)
+        sceneLightTableToBackup(scene);
+    refresh();
+    if (secondary)
+        sceneLightTableFromBackup();
+}
+
+// The bone props (made at addedCount on, not yet counted) as bodies of env, the deformable's table
+// entry and its links; addedCount and deformableCount stay. The new deformable number.
+int32_t registerDeformable(SceneContext* scene, int32_t env, int32_t wo, BoneTree* tree, int32_t n, uint8_t visible)
+{
+    const DeformableSettings& s = deformableSettings;
+    PhysicsWorld* world = scene->physicsWorlds[env];
+    const int32_t d = scene->deformableCount;
+    const int32_t first = scene->addedCount;
+    scene->deformableProps[d].first = first;
+    for (int32_t j = first; j < first + n; ++j) {
+        scene->objectFlagsA[j] = visible; // the added object's visible byte
+        // Moved by its body, not by the key-frame playback.
+        scene->addedAnimMode[j] = 0;
+        scene->objectFlagsE[j] = 0;
+        scene->propShapes[j] = static_cast<uint8_t>(s.propShape);
+        if (scene->buffersActive != 0)
+            sceneBuildAddedBuffers(scene, j);
+        if (!physicsCreatePropBody(scene, env, j))
+            continue;
+        PhysicsBody* body = scene->propBodies[j];
+        body->linkFriction = s.fixedUp != 0 ? s.fixedFriction : s.normalFriction;
+        body->addedIndex = first;
+        body->linked = 1;
+        body->deformableCollision = s.collision;
+    }
+    scene->deformableProps[d].end = first + n;
+    scene->worldObjectDeformable[wo] = d;
+    scene->deformableEnvironment[d] = env;
+    scene->deformableWorldObject[d] = wo;
+    scene->deformableChains[d].first = world->constraintChainCount;
+    physicsBuildDeformableLinks(scene, env, tree, tree->root, tree->root, nullptr, first);
+    scene->deformableChains[d].end = world->constraintChainCount;
+    return d;
+}
+
+// The bone props of n bones placed by placement (turned by turn), with the lowest-bone level of the
+// fixed-up rule.
+void makeBoneProps(SceneContext* scene, int32_t wo, int32_t n, const Mat4& placement, const Mat4& turn)
+{
+    work.fixedLevel = 100000.0f;
+    physicsMakeDeformableBoneProps(scene, wo, n, placement, turn);
+    work.fixedLevel += 0.1f;
+}
+
+} // namespace
+
+int32_t physicsMakeCloneDeformable(SceneContext* scene, int32_t clone, int32_t wo, int32_t env, int32_t mode)
+{
+    if (scene == nullptr || clone < 0 || clone >= SCENE_CLONE_SLOTS || env < 0 || env >= SCENE_OBJECTS || wo < 0 ||
+        wo >= SCENE_OBJECTS)
+        return -1;
+    CloneSlot& slot = scene->cloneSlots[clone];
+    PhysicsWorld* world = scene->physicsWorlds[env];
+    const MeshObject* object = scene->worldObjects[wo];
+    BoneTree* tree = scene->worldBoneTrees[wo];
+    if (world == nullptr || object == nullptr || tree == nullptr)
+        return -1;
+    if (object->morphKeyCount != 0 || slot.deformable == 1)
+        return -1;
+    int32_t n = 0, links = 0;
+    if (!bonesFit(tree, n, links) || !roomFor(scene, world, n, links))
+        return -1;
+    slot.deformable = 1;
+    slot.shader = -1;
+    slot.shadowShader = -1;
+
+    Mat4 placement;
+    mat4InitIdentity(placement);
+    mat4Scale(placement, slot.scale[0], slot.scale[1], slot.scale[2]);
+    mat4RotateEulerDeg(placement, slot.rotation[0], slot.rotation[1], slot.rotation[2]);
+    const Mat4 turn = placement;
+    mat4AddTranslation(placement, slot.position[0], slot.position[1], slot.position[2]);
+
+    // The pose the clone shows now, from its source's keys.
+    BoneTree* posed = slot.source >= 0 && slot.source < SCENE_OBJECTS && scene->worldBoneTrees[slot.source] != nullptr
+                          ? scene->worldBoneTrees[slot.source]
+                          : tree;
+    boneTreePoseBetweenKeys(posed, slot.keyA, slot.keyB, slot.t);
+    boneTreeComputeMatrices(posed);
+    // The clone's own bone matrices, replacing any it held.
+    std::free(slot.pivots);
+    slot.pivots = nullptr;
+    Mat4* matrices = n > 0 ? static_cast<Mat4*>(std::malloc(sizeof(Mat4) * size_t(n))) : nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+        if (tree->matrices != nullptr && i < tree->matrixCount)
+            matrices[i] = tree->matrices[i];
+        else
+            mat4InitIdentity(matrices[i]);
+    }
+    slot.pivots = matrices;
+    if (n <= 0)
+        return scene->deformableCount - 1;
+
+    makeBoneProps(scene, wo, n, placement, turn);
+    const int32_t first = scene->addedCount;
+    slot.firstBoneProp = static_cast<int16_t>(first);
+    const int32_t chainsBefore = world->constraintChainCount;
+    const int32_t d = registerDeformable(scene, env, wo, tree, n, 1);
+    if (world->constraintChainCount > chainsBefore)
+        world->constraintChains[world->constraintChainCount - 1]->relaxation = deformableSettings.relaxation;
+    scene->deformableMode[d] = mode;
+    slot.deformableNumber = static_cast<int16_t>(d);
+    scene->deformableCount += 1;
+    const int32_t old = scene->addedCount;
+    scene->addedCount = first + n;
+    withSceneLights(scene, [&] { sceneRefreshAddedFrom(scene, old); });
+
+    const DeformableCloneBones bones{matrices, n, {slot.rotation[0], slot.rotation[1], slot.rotation[2]}, first};
+    deformableUpdateCloneBones(scene, bones, tree, tree->root);
+    return scene->deformableCount - 1;
+}
+
 int32_t physicsMakeWorldObjectDeformable(SceneContext* scene, int32_t env, int32_t wo, int32_t mode)
 {
     if (scene == nullptr || env < 0 || env >= SCENE_OBJECTS || wo < 0 || wo >= SCENE_OBJECTS)
@@ -283,13 +431,8 @@ int32_t physicsMakeWorldObjectDeformable(SceneContext* scene, int32_t env, int32
         return -1;
     if (tree->deformableIndex >= 0)
         return 0;
-    int32_t links = 0;
-    const std::vector<BoneNode*> nodes = bonesOf(tree, links);
-    const int32_t n = static_cast<int32_t>(nodes.size());
-    if (tree->root != nullptr && n == 0)
-        return -1; // a numbering the tables cannot hold
-    if (n > 0 && (scene->deformableCount >= SCENE_DEFORMABLES || scene->addedCount + n > SCENE_OBJECTS ||
-                  world->constraintChainCount + std::max(links, 1) > PHYSICS_MAX_CHAINS))
+    int32_t n = 0, links = 0;
+    if (!bonesFit(tree, n, links) || !roomFor(scene, world, n, links))
         return -1;
 
     Mat4 placement;
@@ -301,37 +444,15 @@ int32_t physicsMakeWorldObjectDeformable(SceneContext* scene, int32_t env, int32
         boneTreeComputeMatrices(tree);
     tree->deformableIndex = scene->addedCount;
     if (n > 0) {
-        const DeformableSettings& s = deformableSettings;
-        work.fixedLevel = 100000.0f;
-        physicsMakeDeformableBoneProps(scene, wo, n, placement, turn);
-        work.fixedLevel += 0.1f;
-        const int32_t d = scene->deformableCount;
+        makeBoneProps(scene, wo, n, placement, turn);
         const int32_t first = scene->addedCount;
-        scene->deformableProps[d].first = first;
-        for (int32_t j = first; j < first + n; ++j) {
-            scene->addedAnimMode[j] = 0;
-            scene->propShapes[j] = static_cast<uint8_t>(s.propShape);
-            if (!physicsCreatePropBody(scene, env, j))
-                continue;
-            PhysicsBody* body = scene->propBodies[j];
-            body->linkFriction = s.fixedUp != 0 ? s.fixedFriction : s.normalFriction;
-            body->addedIndex = first;
-            body->linked = 1;
-            body->deformableCollision = s.collision;
-        }
-        scene->deformableProps[d].end = first + n;
-        scene->worldObjectDeformable[wo] = d;
-        scene->deformableEnvironment[d] = env;
-        scene->deformableWorldObject[d] = wo;
-        scene->deformableChains[d].first = world->constraintChainCount;
-        physicsBuildDeformableLinks(scene, env, tree, tree->root, tree->root, nullptr, first);
-        scene->deformableChains[d].end = world->constraintChainCount;
+        const int32_t d = registerDeformable(scene, env, wo, tree, n, 0);
         scene->deformableRotation[d] = object->rotation;
         scene->deformableMode[d] = mode;
         scene->deformableCount += 1;
         scene->addedCount = first + n;
     }
-    sceneAssignAllLights(scene);
+    withSceneLights(scene, [&] { sceneAssignAllLights(scene); });
     return scene->deformableCount - 1;
 }
 

@@ -29,6 +29,13 @@ void physicsResetDeformableSettings();
 struct Mat4;
 struct PhysicsConstraint;
 
+// Makes clone slot `clone` a deformable following the bones tree of world object wo in environment
+// env: its bone props are drawn and its bone matrices (owned by the slot) then follow their bodies.
+// The new deformable number; deformableCount - 1 for a tree without bones (the clone is marked
+// deformable all the same); -1 having made nothing for a source with morph keys, a clone already
+// deformable, and for the refusals of the world-object case.
+int32_t physicsMakeCloneDeformable(SceneContext* scene, int32_t clone, int32_t wo, int32_t env, int32_t mode);
+
 // Makes world object wo a deformable of environment env (its bone props stay hidden from the key-frame
 // animation). The new deformable number; 0 when the object already has one; -1 having made nothing
 // for an environment without a world, a missing tree, or past 1,024 deformables, 8,192 added objects,

@@ -36,9 +36,14 @@ struct CloneSlot {
     void* generateFunction;
     void* registeredMethod;
     float worldMatrix[16];
-    void* pivots;              // owned (malloc) pivot transform data
+    // Owned (malloc): one 4 x 4 matrix per bone, the clone's own bone matrices (written by the pivot
+    // built-ins, or by a deformable from its bodies).
+    void* pivots;
     int16_t tag;
-    int16_t deformablePivot, deformableLink;
+    // A deformable clone: its first bone prop (added object) and its deformable number. The clone
+    // stays deformable once made so (the reset leaves these three).
+    int16_t firstBoneProp, deformableNumber;
+    uint8_t deformable;
     uint8_t visibleFlag;
     uint8_t inEnviroPass;
     uint8_t onlyShadow;

@@ -331,6 +331,7 @@ void sceneResetTables(SceneContext* scene)
 {
     SceneContext* s = scene;
     s->frameDrawCount = 0;
+    s->buffersActive = 0;
     sceneClearSlotStates(s);
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->occlusionRecordsA[i].state = 0;

@@ -343,6 +343,9 @@ struct SceneContext {
     Vec3 deformableRotation[SCENE_DEFORMABLES];   // world deformables: the object's rotation when made
     int32_t deformableMode[SCENE_DEFORMABLES];
     int32_t worldObjectDeformable[SCENE_OBJECTS]; // the latest deformable of each world object
+    // 1 once the scene's objects have device vertex buffers: a new added object gets its buffers at
+    // once (0 after construction and a reset of the tables).
+    int32_t buffersActive;
 
     // Frame set-up and scene passes.
     uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too

@@ -822,6 +822,7 @@ void buildBuffers(SceneContext* s, int32_t options)
     for (int32_t j = 0; j < s->addedCount; ++j)
         sceneBuildAddedBuffersEx(s, j, 0);
     s->smoothAddedByMaterial = 1;
+    s->buffersActive = 1;
 }
 
 void settingsStage(SceneContext* s, int32_t options)

@@ -65,6 +65,7 @@ void prepareLighting(SceneContext* s, bool precalculated) {
             while (!scenePrecalcStep(s)) {
             }
             for (int32_t j = 0; j < s->addedCount; ++j) sceneBuildAddedBuffersEx(s, j, 0);
+            if (s->device != nullptr) s->buffersActive = 1;
         } else {
             s->highQualityMode = 0;
         }

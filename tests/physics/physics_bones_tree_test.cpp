@@ -237,6 +237,8 @@ TEST_F(PhysicsBonesTree, BinderTakesTheBoneNearestTheVertexCentre)
     tree(3, {-1});
     physicsBindPlacedPropToBone(scene, 3, 1, Vec3{-6, 0, 0}, Vec3{0, 45, 0}, -1);
     EXPECT_EQ(scene->worldObjects[3]->vertices[0].blendIndices[0], 2);
+    EXPECT_EQ(scene->worldObjects[3]->placementBaked, 1);
+    EXPECT_EQ(scene->worldObjects[2]->placementBaked, 0);
     tree(4, {-1});
     physicsBindPropToBone(scene, 4, 1, 7);
     EXPECT_EQ(scene->worldObjects[4]->vertices[0].blendIndices[0], 7);

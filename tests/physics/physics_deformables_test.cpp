@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "physics/physics_constraints.h"
@@ -10,12 +11,18 @@
 #include "physics/physics_step.h"
 #include "physics_scene_fixture.h"
 #include "scene/bone_tree.h"
+#include "scene/scene_housekeeping.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/render_device.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "scene/secondary_scene.h"
 
 namespace {
 
-class PhysicsDeformables : public PhysicsSceneTest {
+class DeformableScene : public PhysicsSceneTest {
 protected:
     PhysicsWorld* world = nullptr;
+    static constexpr int32_t CLONE = 3;
     void SetUp() override
     {
         PhysicsSceneTest::SetUp();
@@ -72,6 +79,35 @@ protected:
     }
 };
 
+// The two creators share their steps; each shared case runs for both.
+enum class Creator { WorldObject, Clone };
+
+class PhysicsDeformables : public DeformableScene, public ::testing::WithParamInterface<Creator> {
+protected:
+    bool clone() const { return GetParam() == Creator::Clone; }
+    // World object wo made a deformable of environment env by the creator under test (clone slot
+    // CLONE showing wo for the clone creator).
+    int32_t make(int32_t wo, int32_t mode = 1, int32_t env = 0, int32_t slot = CLONE)
+    {
+        if (!clone())
+            return physicsMakeWorldObjectDeformable(scene, env, wo, mode);
+        scene->cloneSlots[slot].source = int16_t(wo);
+        scene->cloneSlots[slot].sourceKind = 0;
+        return physicsMakeCloneDeformable(scene, slot, wo, env, mode);
+    }
+};
+
+// Cases of the clone creator alone.
+class PhysicsDeformableClones : public DeformableScene {
+protected:
+    CloneSlot& slot() { return scene->cloneSlots[CLONE]; }
+    int32_t make(int32_t wo)
+    {
+        slot().source = int16_t(wo);
+        return physicsMakeCloneDeformable(scene, CLONE, wo, 0, 1);
+    }
+};
+
 const std::vector<Vec3> ROW = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}};
 
 void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f)
@@ -83,11 +119,12 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f)
 
 } // namespace
 
-TEST_F(PhysicsDeformables, ThreeBonesInARowMakeOneChain)
+TEST_P(PhysicsDeformables, ThreeBonesInARowMakeOneChain)
 {
     skeleton(1, {-1, 0, 1}, ROW);
     scene->addedCount = 4;
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 1), 0);
+    deformableSettings.relaxation = 3;
+    ASSERT_EQ(make(1, 1), 0);
     EXPECT_EQ(scene->deformableCount, 1);
     EXPECT_EQ(scene->deformableProps[0].first, 4);
     EXPECT_EQ(scene->deformableProps[0].end, 7);
@@ -95,15 +132,25 @@ TEST_F(PhysicsDeformables, ThreeBonesInARowMakeOneChain)
     EXPECT_EQ(scene->worldObjectDeformable[1], 0);
     EXPECT_EQ(scene->deformableChains[0].first, 0);
     EXPECT_EQ(scene->deformableChains[0].end, 1);
-    EXPECT_EQ(scene->worldBoneTrees[1]->deformableIndex, 4);
+    EXPECT_EQ(scene->deformableMode[0], 1);
+    // Only the world object's tree is marked; a clone keeps its first prop itself.
+    EXPECT_EQ(scene->worldBoneTrees[1]->deformableIndex, clone() ? -1 : 4);
     for (int32_t j = 4; j < 7; ++j) {
         ASSERT_NE(scene->propBodies[j], nullptr);
         EXPECT_EQ(scene->propBodies[j]->addedIndex, 4);
         EXPECT_EQ(scene->propBodies[j]->linked, 1);
         EXPECT_FLOAT_EQ(scene->propBodies[j]->linkFriction, 0.9f);
-        expectNear(scene->addedObjects[j]->position, ROW[size_t(j - 4)]);
+        const MeshObject* bone = scene->addedObjects[j];
+        expectNear(bone->position, ROW[size_t(j - 4)]);
+        expectNear(bone->savedPosition, ROW[size_t(j - 4)]);
+        expectNear(bone->savedRotation, Vec3{0, 0, 0});
+        // A clone's bones are drawn, a world object's are not; neither follows the key frames.
+        EXPECT_EQ(scene->objectFlagsA[j], clone() ? 1 : 0);
+        EXPECT_EQ(scene->addedAnimMode[j], 0);
     }
     ASSERT_EQ(world->constraintChainCount, 1);
+    // The relaxation setting reaches a clone's last chain only.
+    EXPECT_EQ(world->constraintChains[0]->relaxation, clone() ? 3 : 0);
     const auto links = chain(0);
     ASSERT_EQ(links.size(), 2u);
     for (const PhysicsConstraint* r : links) {
@@ -116,17 +163,18 @@ TEST_F(PhysicsDeformables, ThreeBonesInARowMakeOneChain)
     expectNear(links[0]->anchorA, Vec3{0, -0.7f, 0});
     expectNear(links[0]->anchorB, Vec3{0, 0.3f, 0});
 
-    // A second call for the same object is refused with 0.
-    EXPECT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 1), 0);
+    // A second call for the same clone is refused with -1, for the same world object with 0.
+    EXPECT_EQ(make(1, 1), clone() ? -1 : 0);
     EXPECT_EQ(scene->deformableCount, 1);
     EXPECT_EQ(scene->addedCount, 7);
+    EXPECT_EQ(world->constraintChainCount, 1);
 }
 
-TEST_F(PhysicsDeformables, WithoutRealLinksEachLinkIsAChain)
+TEST_P(PhysicsDeformables, WithoutRealLinksEachLinkIsAChain)
 {
     deformableSettings.realLinks = 0;
     skeleton(1, {-1, 0, 1}, ROW);
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), 0);
+    ASSERT_EQ(make(1, 0), 0);
     ASSERT_EQ(world->constraintChainCount, 2);
     for (int32_t c = 0; c < 2; ++c) {
         const auto links = chain(c);
@@ -138,10 +186,10 @@ TEST_F(PhysicsDeformables, WithoutRealLinksEachLinkIsAChain)
     EXPECT_EQ(scene->deformableChains[0].end - scene->deformableChains[0].first, 2);
 }
 
-TEST_F(PhysicsDeformables, BranchesJoinTheRootsChain)
+TEST_P(PhysicsDeformables, BranchesJoinTheRootsChain)
 {
     skeleton(1, {-1, 0, 0, 1, 2}, {{0, 0, 0}, {-1, 1, 0}, {1, 1, 0}, {-1, 2, 0}, {1, 2, 0}});
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 1), 0);
+    ASSERT_EQ(make(1, 1), 0);
     ASSERT_EQ(world->constraintChainCount, 1);
     EXPECT_EQ(chain(0).size(), 4u);
     // A bone listed under two parents is no plain tree.
@@ -151,11 +199,11 @@ TEST_F(PhysicsDeformables, BranchesJoinTheRootsChain)
     EXPECT_FALSE(physicsDeformableTreeIsPlain(t));
 }
 
-TEST_F(PhysicsDeformables, SpringsMeetAtTheMidpoint)
+TEST_P(PhysicsDeformables, SpringsMeetAtTheMidpoint)
 {
     deformableSettings.springStrength = 2.0f;
     skeleton(1, {-1, 0}, {{0, 0, 0}, {0, 2, 0}});
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), 0);
+    ASSERT_EQ(make(1, 0), 0);
     const auto links = chain(0);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->kind, PHYSICS_DYNAMIC_SPRING);
@@ -164,11 +212,11 @@ TEST_F(PhysicsDeformables, SpringsMeetAtTheMidpoint)
     expectNear(links[0]->anchorB, Vec3{0, 1, 0});
 }
 
-TEST_F(PhysicsDeformables, FixedUpPlantStaysRooted)
+TEST_P(PhysicsDeformables, FixedUpPlantStaysRooted)
 {
     deformableSettings.fixedUp = 1;
     skeleton(1, {-1, 0, 0, 1, 2}, {{0, 0, 0}, {-1, 1, 0}, {1, 1, 0}, {-1, 2, 0}, {1, 2, 0}});
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), 0);
+    ASSERT_EQ(make(1, 0), 0);
     EXPECT_FLOAT_EQ(scene->propBodies[0]->linkFriction, 0.1f);
     ASSERT_EQ(world->constraintChainCount, 1);
     const auto links = chain(0);
@@ -187,11 +235,12 @@ TEST_F(PhysicsDeformables, FixedUpPlantStaysRooted)
     EXPECT_EQ(held, 2);
 }
 
-TEST_F(PhysicsDeformables, BoneSpheresScaleWithTheBoneLengths)
+TEST_P(PhysicsDeformables, BoneSpheresScaleWithTheBoneLengths)
 {
     skeleton(1, {-1, 0, 1}, {{0, 0, 0}, {0, 1, 0}, {0, 4, 0}});
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), 0);
+    ASSERT_EQ(make(1, 0), 0);
     const MeshObject* bone = scene->addedObjects[0];
+    EXPECT_EQ(bone->vertexCount, 14);
     EXPECT_EQ(bone->faceCount, 24);
     float radius = 0;
     for (int32_t i = 0; i < bone->vertexCount; ++i) {
@@ -202,26 +251,29 @@ TEST_F(PhysicsDeformables, BoneSpheresScaleWithTheBoneLengths)
     EXPECT_EQ(bone->meshFlags, 2);
 }
 
-TEST_F(PhysicsDeformables, RefusalsMakeNothing)
+TEST_P(PhysicsDeformables, RefusalsMakeNothing)
 {
     skeleton(1, {-1, 0, 1}, ROW);
-    EXPECT_EQ(physicsMakeWorldObjectDeformable(scene, 5, 1, 0), -1); // no world
-    EXPECT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 2, 0), -1); // no object
+    EXPECT_EQ(make(1, 0, 5), -1); // no world
+    EXPECT_EQ(make(2, 0), -1);    // no object
+    EXPECT_EQ(make(1, 0, -1), -1);
     scene->addedCount = SCENE_OBJECTS - 2;
-    EXPECT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), -1); // no room for three props
+    EXPECT_EQ(make(1, 0), -1); // no room for three props
     scene->addedCount = 0;
     scene->deformableCount = SCENE_DEFORMABLES;
-    EXPECT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), -1);
+    EXPECT_EQ(make(1, 0), -1);
     scene->deformableCount = 0;
     EXPECT_EQ(scene->worldBoneTrees[1]->deformableIndex, -1);
+    EXPECT_EQ(scene->cloneSlots[CLONE].deformable, 0);
+    EXPECT_EQ(scene->cloneSlots[CLONE].pivots, nullptr);
     EXPECT_EQ(world->constraintChainCount, 0);
     EXPECT_EQ(world->bodyCount, 0);
 }
 
-TEST_F(PhysicsDeformables, CloneBonesFollowTheBodies)
+TEST_P(PhysicsDeformables, CloneBonesFollowTheBodies)
 {
     BoneTree* t = skeleton(1, {-1, 0, 1}, ROW);
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), 0);
+    ASSERT_EQ(make(1, 0), 0);
     scene->propBodies[1]->position = Vec3{3, 1, 0};
     Mat4 matrices[3];
     const DeformableCloneBones clone{matrices, 3, {0, 0, 0}, 0};
@@ -230,7 +282,7 @@ TEST_F(PhysicsDeformables, CloneBonesFollowTheBodies)
         expectNear(transformPoint(ROW[size_t(i)], matrices[i]), scene->propBodies[i]->position);
 }
 
-TEST_F(PhysicsDeformables, FiveBoneChainHoldsTogether)
+TEST_P(PhysicsDeformables, FiveBoneChainHoldsTogether)
 {
     std::vector<int> parents;
     std::vector<Vec3> pivots;
@@ -239,7 +291,7 @@ TEST_F(PhysicsDeformables, FiveBoneChainHoldsTogether)
         pivots.push_back(Vec3{float(i) * 1.2f, 5, 0});
     }
     skeleton(1, parents, pivots);
-    ASSERT_EQ(physicsMakeWorldObjectDeformable(scene, 0, 1, 0), 0);
+    ASSERT_EQ(make(1, 0), 0);
     for (int step = 0; step < 300; ++step)
         physicsStepWorld(world);
     for (const PhysicsConstraint* r : chain(0)) {
@@ -250,4 +302,107 @@ TEST_F(PhysicsDeformables, FiveBoneChainHoldsTogether)
         ASSERT_TRUE(std::isfinite(pa.x + pa.y + pa.z + pb.x + pb.y + pb.z));
         expectNear(pa, pb, 1e-2f);
     }
+}
+
+TEST_P(PhysicsDeformables, TreeWithoutBonesRegistersNothing)
+{
+    skeleton(1, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    ASSERT_EQ(make(1), 0);
+    BoneTree* empty = skeleton(2, {}, {});
+    // The number returned is the last deformable's; only the object (or clone) is marked.
+    EXPECT_EQ(make(2, 1, 0, CLONE + 1), 0);
+    EXPECT_EQ(scene->deformableCount, 1);
+    EXPECT_EQ(scene->addedCount, 2);
+    EXPECT_EQ(world->constraintChainCount, 1);
+    EXPECT_EQ(empty->deformableIndex, clone() ? -1 : 2);
+    EXPECT_EQ(scene->cloneSlots[CLONE + 1].deformable, clone() ? 1 : 0);
+}
+
+TEST_P(PhysicsDeformables, SecondarySceneLightsServeTheRefresh)
+{
+    RenderDevice& device = sceneOperationsDevice();
+    const int32_t lightsBefore = device.lightCounter;
+    skeleton(1, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    scene->device = &device;
+    scene->lightCount = 1;
+    scene->sceneLights[0].position = Vec3{0, 0.5f, 0};
+    scene->sceneLights[0].range = 10;
+    ASSERT_EQ(make(1), 0);
+    scene->device = nullptr;
+    EXPECT_EQ(device.lightCounter, lightsBefore);
+    EXPECT_EQ(scene->addedObjects[0]->nearLights[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Creator, PhysicsDeformables, ::testing::Values(Creator::WorldObject, Creator::Clone),
+                         [](const ::testing::TestParamInfo<Creator>& info) {
+                             return info.param == Creator::Clone ? "Clone" : "WorldObject";
+                         });
+
+TEST_F(PhysicsDeformableClones, BonesTakeTheClonePlacementAndMatrices)
+{
+    skeleton(1, {-1, 0, 1}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    slot().position[0] = 5;
+    slot().rotation[1] = 90;
+    slot().shader = 4;
+    slot().shadowShader = 2;
+    slot().pivots = std::malloc(sizeof(Mat4)); // replaced, not leaked
+    scene->addedCount = 2;
+    ASSERT_EQ(make(1), 0);
+    EXPECT_EQ(slot().deformable, 1);
+    EXPECT_EQ(slot().shader, -1);
+    EXPECT_EQ(slot().shadowShader, -1);
+    EXPECT_EQ(slot().firstBoneProp, 2);
+    EXPECT_EQ(slot().deformableNumber, 0);
+    // The bones turned onto the z axis from the clone's position; the spheres stored unrotated.
+    for (int32_t i = 0; i < 3; ++i) {
+        const MeshObject* bone = scene->addedObjects[2 + i];
+        EXPECT_NEAR(bone->position.x, 5, 1e-4f);
+        EXPECT_NEAR(bone->position.y, 0, 1e-4f);
+        EXPECT_NEAR(std::fabs(bone->position.z), float(i), 1e-4f);
+        expectNear(bone->rotation, Vec3{0, 0, 0});
+        EXPECT_NEAR(std::fabs(bone->savedRotation.y), 90, 1e-2f);
+    }
+    // The clone's matrices carry each bone's pivot to its body.
+    const Mat4* matrices = static_cast<const Mat4*>(slot().pivots);
+    ASSERT_NE(matrices, nullptr);
+    const Vec3 pivots[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    for (int32_t i = 0; i < 3; ++i)
+        expectNear(transformPoint(pivots[i], matrices[i]), scene->propBodies[2 + i]->position);
+    // The reset frees the matrices; the clone stays deformable.
+    clonesResetSlot(scene, CLONE);
+    EXPECT_EQ(slot().pivots, nullptr);
+    EXPECT_EQ(make(1), -1);
+}
+
+TEST_F(PhysicsDeformableClones, SourceWithMorphKeysIsRefused)
+{
+    skeleton(1, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    scene->worldObjects[1]->morphKeyCount = 1;
+    EXPECT_EQ(make(1), -1);
+    scene->worldObjects[1]->morphKeyCount = 0;
+    EXPECT_EQ(slot().deformable, 0);
+    EXPECT_EQ(scene->addedCount, 0);
+    EXPECT_EQ(make(1), 0);
+}
+
+TEST_F(PhysicsDeformableClones, BoneBuffersAreBuiltWhileTheSceneKeepsBuffers)
+{
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    RenderDevice device;
+    ASSERT_EQ(devCreateOrResize(device, 64, 64), 1);
+    devCreateDeviceFn = D3D11CreateDeviceAndSwapChain;
+    scene->device = &device;
+    skeleton(1, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    skeleton(2, {-1, 0}, {{0, 0, 0}, {0, 1, 0}});
+    ASSERT_EQ(make(1), 0);
+    EXPECT_EQ(scene->addedBuffers[0], nullptr);
+    scene->buffersActive = 1;
+    slot().deformable = 0;
+    ASSERT_EQ(make(2), 1);
+    for (int32_t j = 2; j < 4; ++j) {
+        ASSERT_NE(scene->addedBuffers[j], nullptr);
+        EXPECT_EQ(scene->addedBuffers[j]->vertexCount, 14);
+    }
+    sceneFreeObjects(scene, 1);
+    scene->device = nullptr;
 }

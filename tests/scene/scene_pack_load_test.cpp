@@ -187,6 +187,7 @@ TEST_F(PackLoad, WithoutGeometryTheResultIsFalseAndNothingIsBuilt)
     EXPECT_EQ(scene->worldCount, 2);
     EXPECT_EQ(worldBuffers(), 0);
     EXPECT_EQ(scene->worldShadowBuffers[1], nullptr);
+    EXPECT_EQ(scene->buffersActive, 0);
     EXPECT_EQ(scene->highQualityMode, 0);
     // An empty light-map block: false too, and the header copy forgets both versions.
     r.lightmaps.clear();
@@ -214,6 +215,8 @@ TEST_F(PackLoad, PrecalculatedObjectsGetTheirBuffers)
     const std::string path = file("b.yub", packBytes(r, 0, true));
     ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), 0));
     ASSERT_NE(scene->worldBuffers[0], nullptr);
+    // Objects added from now on get their buffers at once.
+    EXPECT_EQ(scene->buffersActive, 1);
     // The object has a plane with faces above it: the edge slot holds that part's own buffer.
     EXPECT_NE(scene->worldEdgeBuffers[0], nullptr);
     EXPECT_NE(scene->worldEdgeBuffers[0], scene->worldBuffers[0]);
