@@ -17,6 +17,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
+#include "player/input_state.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/view_camera.h"
@@ -351,6 +352,8 @@ void secondarySceneRunOpen(SecondaryScene* r)
 
             secondarySceneWaitProgram(r);
             sceneComputeBoneKeyExtents(s);
+            for (std::atomic<int32_t>& slot : r->program->parallelSlots)
+                slot.store(0);
             if (secondarySceneHooks.sceneSaveObjectRadii)
                 secondarySceneHooks.sceneSaveObjectRadii(s);
             const int32_t added = s->addedCount;
@@ -359,6 +362,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             if (s->addedCount != added)
                 sceneRefreshAddedFrom(s, added);
             sceneLightTableFromBackup();
+            inputState.virtualMouseX = inputState.virtualMouseY = 0.0f;
         }
     }
     viewCamera.target = Vec3{0, 0, 0};

@@ -26,6 +26,7 @@
 #include "physics/physics_world.h"
 #include "player/data_folders.h"
 #include "player/frame_drive.h"
+#include "player/input_state.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/view_camera.h"
@@ -483,8 +484,13 @@ TEST_F(SecondaryScenes, OpenAndCloseStartAndEndARunCleanly)
     const Vec3 keptMulti = multiVector;
     sceneRenderHooks.effectsUpdateMulti = fakeUpdateMulti;
     updatedMulti = {0.00125f, 3.0f, 0.00025f};
+    inputState.virtualMouseX = inputState.virtualMouseY = 3.0f;
+    r->program->parallelSlots[3].store(1);  // left busy by an earlier run
 
     secondarySceneRunOpen(r);
+    EXPECT_FLOAT_EQ(inputState.virtualMouseX, 0.0f);
+    EXPECT_FLOAT_EQ(inputState.virtualMouseY, 0.0f);
+    EXPECT_EQ(r->program->parallelSlots[3].load(), 0);
     // World object i is walked on "NAV<i>", added object i on "NAVADD<i>"; "NAV30"-like near misses
     // and absent names give -1.
     const struct {
