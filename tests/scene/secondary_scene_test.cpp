@@ -491,8 +491,7 @@ TEST_F(SecondaryScenes, OpenAndCloseStartAndEndARunCleanly)
     EXPECT_FLOAT_EQ(inputState.virtualMouseX, 0.0f);
     EXPECT_FLOAT_EQ(inputState.virtualMouseY, 0.0f);
     EXPECT_EQ(r->program->parallelSlots[3].load(), 0);
-    // World object i is walked on "NAV<i>", added object i on "NAVADD<i>"; "NAV30"-like near misses
-    // and absent names give -1.
+    // World object i is walked on "NAV<i>", added object i on "NAVADD<i>"; absent names give -1.
     const struct {
         MeshObject* object;
         int32_t nav;
