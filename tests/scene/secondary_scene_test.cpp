@@ -665,7 +665,6 @@ TEST_F(SecondaryScenes, ReleaseFreesPhysicsAndLeavesSharedObjectsAlone)
     MeshObject* copy = namedCube("COPY");
     s->addedEnvPhysics[3] = copy;
     s->worldEnvPhysics[8191] = namedCube("COPY");
-    s->cleanAdded = 0;  // the release frees prop bodies whatever the scene cleans
     secondarySceneRelease(15);
     EXPECT_EQ(secondarySceneTable[15], nullptr);
 
