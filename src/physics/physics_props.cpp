@@ -14,6 +14,7 @@
 #include "physics/physics_constraints.h"
 #include "physics/physics_move_collide.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_pool.h"
 #include "physics/physics_threaded_step.h"
 #include "physics/physics_world.h"
 #include "player/run_start.h"
@@ -363,18 +364,19 @@ void physicsForgetSceneBody(SceneContext* scene, PhysicsBody* body)
         dropBody(w, body);
 }
 
-void physicsReleaseSceneProps(SceneContext* scene)
+namespace {
+// The impostor records' bodies always leave the environments; the added objects' prop bodies are
+// released too when `props` is set.
+void releaseProps(SceneContext* scene, const std::vector<PhysicsWorld*>& worlds, bool props)
 {
-    const std::vector<PhysicsWorld*> worlds = quietWorlds(scene);
     auto unlist = [&worlds](PhysicsBody* body) {
         for (PhysicsWorld* w : worlds)
             dropBody(w, body);
     };
-    // The impostor records always go; the added objects only when the scene cleans them.
     for (CloneSlot* record : scene->propImpostors)
         if (record != nullptr && record->body != nullptr)
             unlist(record->body);
-    if (scene->cleanAdded != 1)
+    if (!props)
         return;
     for (PhysicsBody*& body : scene->propBodies) {
         if (body == nullptr)
@@ -384,6 +386,26 @@ void physicsReleaseSceneProps(SceneContext* scene)
         body = nullptr;
     }
     physicsReleaseMoveCacheOf(scene);
+}
+} // namespace
+
+void physicsReleaseSceneProps(SceneContext* scene)
+{
+    // The added objects' bodies only when the scene cleans its added objects.
+    releaseProps(scene, quietWorlds(scene), scene->cleanAdded == 1);
+}
+
+void physicsReleaseSceneWorlds(SceneContext* scene)
+{
+    const std::vector<PhysicsWorld*> worlds = quietWorlds(scene);
+    releaseProps(scene, worlds, true);
+    for (PhysicsWorld*& w : scene->physicsWorlds) {
+        if (w == nullptr)
+            continue;
+        physicsClearWorldAndParticles(w);
+        physicsStopWorkerPool(w);
+        w = physicsDestroyWorld(w, 1);
+    }
 }
 
 namespace {
@@ -398,6 +420,7 @@ void physicsRegisterSceneHooks()
 {
     sceneHooks.physicsReleaseScene = physicsReleaseSceneProps;
     sceneHooks.physicsForgetBody = physicsForgetSceneBody;
+    sceneHooks.physicsReleaseSceneWorlds = physicsReleaseSceneWorlds;
     runStartAddReset(propsRunStartReset);
     runTeardownAddRelease(physicsReleaseMoveCache);
 }

@@ -49,6 +49,10 @@ void physicsDetachBodyLinks(PhysicsWorld* world, const PhysicsBody* body);
 // bodies leave them and are released, and so is the move-with-collision cache of this scene.
 void physicsReleaseSceneProps(SceneContext* scene);
 
+// A scene released for good (a secondary scene's release): every prop body released, then every
+// environment emptied with its particles, its worker pool stopped, deleted and its entry nulled.
+void physicsReleaseSceneWorlds(SceneContext* scene);
+
 // The body leaves every environment of the scene, links included (the clone reset's hook).
 void physicsForgetSceneBody(SceneContext* scene, PhysicsBody* body);
 

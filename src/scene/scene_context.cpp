@@ -17,6 +17,7 @@
 #include "scene/object_tables.h"
 #include "scene/pack_lightmaps.h"
 #include "scene/scene_hooks.h"
+#include "scene/scene_run_state.h"
 
 SceneContext mainScene;
 SceneContext* currentScene = &mainScene;
@@ -346,6 +347,8 @@ void sceneDestroyExtras(SceneContext* scene)
     sceneReleaseMesh(s->voxelMesh);
     sceneReleaseBuffer(s->voxelBuffer);
     sceneReleaseMesh(s->waterVoxelPhysics);
+    sceneFreeRunObjects(s);
+    sceneFreeRunExtras(s);
 }
 
 void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source)

@@ -46,6 +46,8 @@ inline constexpr int32_t SCENE_LIGHT_CANDIDATES = 15;
 inline constexpr int32_t SCENE_OCCLUDER_LEVELS = 32;
 inline constexpr int32_t SCENE_LIGHTMAP_WORK_BYTES = 0x40000;
 inline constexpr int32_t SCENE_DRAW_HOOK_TABLES = 7;
+inline constexpr int32_t SCENE_RUN_OBJECTS = 4096;
+inline constexpr int32_t SCENE_SETTINGS_BLOCK_BYTES = 60;
 
 // The built-in effect slots: 128 owned (one per built-in effect), 17 role slots, then reserved ones.
 // The render library names and fills them; the scene only holds them.
@@ -107,6 +109,13 @@ struct PhysicsWorld;
 
 struct DeformableRange {
     int32_t first, end;
+};
+
+// Eight run settings that a secondary scene's open and close sequences put back: two bytes 0, then
+// 10000, -1, 10000, -666, 0, 0. The render passes that read them name them.
+struct SceneRunSettings {
+    uint8_t bytes[2];
+    float values[6];
 };
 
 struct SceneContext {
@@ -387,6 +396,19 @@ struct SceneContext {
 
     // The player's run steps.
     uint8_t placementRestoreMark;  // a load brought an animation: the script host's reset keeps its placement
+
+    // Script runs: the render and lighting settings block (copied by sceneCopySettings, kept across a
+    // secondary scene's run by its record), the objects a run makes (freed by the open and close
+    // sequences and with the scene), the settings a run starts from, and the camera focus.
+    uint8_t settingsBlock[SCENE_SETTINGS_BLOCK_BYTES];
+    MeshObject* runObjects[SCENE_RUN_OBJECTS];    // owned, each with its physics body
+    MeshObject* runExtraMesh;                     // owned, with its physics body
+    EffectBuffer* runExtraBuffer;                 // owned
+    SceneRunSettings runSettings;
+    uint8_t dynamicLightVarsSwitch;               // 1: multiVector holds the scene's own MULTI values
+    int32_t waterDetailPair[2];                   // -6, SECONDARY6 after an open
+    int32_t reflectionDetailPair[2];
+    int32_t focusIndex;                           // the added object the camera targets (out of range: none)
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

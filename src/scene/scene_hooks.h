@@ -39,6 +39,10 @@ struct SceneHooks {
     // Physics: takes one clone's prop body out of the scene's environments (and their links) before
     // the clone reset releases it.
     void (*physicsForgetBody)(SceneContext* scene, PhysicsBody* body) = nullptr;
+    // Physics: a scene going away for good: every prop body released (out of its environment first),
+    // then every environment emptied with its particles, its worker pool stopped, deleted and its
+    // entry nulled.
+    void (*physicsReleaseSceneWorlds)(SceneContext* scene) = nullptr;
 };
 
 extern SceneHooks sceneHooks;

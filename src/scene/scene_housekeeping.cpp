@@ -15,6 +15,8 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "player/builtin_textures.h"
+#include "player/scene_objects.h"
+#include "player/selection_state.h"
 #include "scene/bone_tree.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -217,32 +219,36 @@ void sceneRefreshAddedObject(int32_t n)
         sceneReleaseBuffer(s->addedBuffers[n]);
         return;
     }
-    if (!o->changed)
-        return;
-    o->boundingRadius = meshGetRadius(o);
-    o->changed = 0;
-    sceneReleaseBuffer(s->addedBuffers[n]);
-    meshUpdateWorldCoords(o);
-    const Vec3 light = s->sunDirection;
-    const float last = std::strncmp(o->name, "NAV", 3) == 0 ? 0.5f : 1.0f;
-    for (int32_t v = 0; v < o->vertexCount; ++v) {
-        MeshVertex& x = o->vertices[v];
-        const Vec3 normal = x.worldNormal;
-        float d = -(light.x * normal.x + light.y * normal.y + light.z * normal.z);
-        d = std::min(1.0f, std::max(0.5f, d));
-        x.worldPosition = x.position2;
-        x.position2 = {d, d, d};  // no highlight: full shade in every channel
-        std::memcpy(&x.aux2, &last, sizeof last);
+    if (o->changed) {
+        o->boundingRadius = meshGetRadius(o);
+        o->changed = 0;
+        sceneReleaseBuffer(s->addedBuffers[n]);
+        meshUpdateWorldCoords(o);
+        const Vec3 light = s->sunDirection;
+        const float last = std::strncmp(o->name, "NAV", 3) == 0 ? 0.5f : 1.0f;
+        // A marked object loses its red while the highlight is on and the focus is on added objects.
+        const float red = selectionHighlight != 0 && selectionMarks[n] != 0 && currentObjectKind == 1 ? 0.0f : 1.0f;
+        for (int32_t v = 0; v < o->vertexCount; ++v) {
+            MeshVertex& x = o->vertices[v];
+            const Vec3 normal = x.worldNormal;
+            float d = -(light.x * normal.x + light.y * normal.y + light.z * normal.z);
+            d = std::min(1.0f, std::max(0.5f, d));
+            x.worldPosition = x.position2;
+            x.position2 = {d * red, d, d};
+            std::memcpy(&x.aux2, &last, sizeof last);
+        }
+        bool twoTextures = false;
+        for (int32_t f = 0; f < o->faceCount; ++f) {
+            o->faces[f].tag = 0;
+            twoTextures = twoTextures || o->faces[f].texture2 >= 0;
+        }
+        if (o->faceCount > 0)
+            s->addedBuffers[n] =
+                devBuildMeshBuffer(device(), o, twoTextures ? REFRESH_FORMAT_TWO_TEXTURES : REFRESH_FORMAT);
+        for (int32_t v = 0; v < o->vertexCount; ++v)
+            o->vertices[v].position2 = o->vertices[v].worldPosition;
+        meshUpdateWorldCoords(o);
     }
-    bool twoTextures = false;
-    for (int32_t f = 0; f < o->faceCount; ++f) {
-        o->faces[f].tag = 0;
-        twoTextures = twoTextures || o->faces[f].texture2 >= 0;
-    }
-    if (o->faceCount > 0)
-        s->addedBuffers[n] =
-            devBuildMeshBuffer(device(), o, twoTextures ? REFRESH_FORMAT_TWO_TEXTURES : REFRESH_FORMAT);
-    for (int32_t v = 0; v < o->vertexCount; ++v)
-        o->vertices[v].position2 = o->vertices[v].worldPosition;
-    meshUpdateWorldCoords(o);
+    // The frame's object refresh then sees no change of focus to re-shade for.
+    previousCurrentObject = {*sceneObjects.currentObject, *sceneObjects.currentObjectSecond, currentObjectKind};
 }

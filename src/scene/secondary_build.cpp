@@ -22,10 +22,12 @@
 #include "scene/object_tables.h"
 #include "scene/property_text.h"
 #include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"
 #include "scene/scene_pack_parse.h"
 #include "scene/merged_geometry.h"
 #include "scene/scene_pack_load.h"
+#include "scene/scene_run_state.h"
 #include "scene/secondary_program.h"
 #include "scene/secondary_scene.h"
 #include "scene/slot_uploads.h"
@@ -123,6 +125,19 @@ void setObjectFlags(SceneContext* s)
     }
 }
 
+// A scene going for good: its prop bodies and environments (through physics; an environment goes
+// before the copies its static meshes point at), then its meshes made for physics.
+void releasePhysics(SceneContext* s)
+{
+    if (sceneHooks.physicsReleaseSceneWorlds)
+        sceneHooks.physicsReleaseSceneWorlds(s);
+    for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
+        sceneReleaseMesh(s->worldEnvPhysics[i]);
+        sceneReleaseMesh(s->worldObjPhysics[i]);
+        sceneReleaseMesh(s->addedEnvPhysics[i]);
+    }
+}
+
 void placeMatrix(MeshObject* o)
 {
     mat4Identity(o->worldMatrix);
@@ -132,7 +147,12 @@ void placeMatrix(MeshObject* o)
 
 } // namespace
 
-SecondarySceneHooks secondarySceneHooks = {loadThroughLoader};
+SecondarySceneHooks secondarySceneHooks = [] {
+    SecondarySceneHooks hooks{};
+    hooks.packLoad = loadThroughLoader;
+    hooks.copySettings = sceneCopySettings;
+    return hooks;
+}();
 
 int32_t secondarySceneLoadOptions(bool deferred)
 {
@@ -178,6 +198,8 @@ SecondaryScene* secondarySceneBuild(int32_t number, bool ownTextures, bool share
 
     if (secondarySceneHooks.copySettings)
         secondarySceneHooks.copySettings(s, currentScene);
+    // A close before any open puts back the settings the scene was made with.
+    std::memcpy(r->settingsSnapshot, s->settingsBlock, sizeof r->settingsSnapshot);
     sceneBorrowProbeResources(s, &mainScene);
     if (secondarySceneHooks.effectsBuildSlotRefs)
         secondarySceneHooks.effectsBuildSlotRefs(s);
@@ -305,6 +327,7 @@ bool secondarySceneDuplicate(int32_t number, int32_t of)
     r->program = original->program;
     r->keyframes = original->keyframes;
     r->sharedTextures = original->sharedTextures;
+    std::memcpy(r->settingsSnapshot, original->settingsSnapshot, sizeof r->settingsSnapshot);
     r->duplicateOf = of;
     r->slotNumber = number;
     r->perInstanceClones = original->perInstanceClones = 1;
@@ -337,6 +360,10 @@ void secondarySceneRelease(int32_t number)
             if (!r->sharedTextures)
                 secondarySceneSelectStores(r);
             if (s) {
+                // Shared objects are forgotten first: nothing below may touch the other scene's.
+                if (r->sharedObjects)
+                    forgetSharedObjects(s);
+                releasePhysics(s);
                 sceneClearObjectEffects(s);
                 std::free(s->scriptTexts[0]);
                 s->scriptTexts[0] = nullptr;

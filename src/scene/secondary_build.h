@@ -17,8 +17,9 @@ extern int32_t textureLoadOptions;
 extern int32_t startupQualitySetting;
 extern int32_t deferredTextureLoading;
 
-// Calls into subsystems built later; an empty entry does nothing. packLoad is scenePackLoad unless a
-// test puts its own in.
+// Calls into subsystems built later; an empty entry does nothing. packLoad is scenePackLoad and
+// copySettings sceneCopySettings unless a test puts its own in.
+struct EffectBuffer;
 struct SecondarySceneHooks {
     bool (*packLoad)(SceneContext* scene, const char* path, int32_t options, std::string* refusal);
     void (*copySettings)(SceneContext* destination, const SceneContext* source);
@@ -28,6 +29,9 @@ struct SecondarySceneHooks {
     void (*cameraComputeDirection)();
     void (*cameraFollowTarget)();
     void (*sceneSaveObjectRadii)(SceneContext* scene);
+    // Render: a buffer whose effect a script replaced gets back the effect it was built with and its
+    // saved technique; any other buffer is left as it is.
+    void (*restoreBufferEffect)(EffectBuffer* buffer);
 };
 extern SecondarySceneHooks secondarySceneHooks;
 

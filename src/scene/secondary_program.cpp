@@ -10,23 +10,30 @@
 
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_buffer.h"
 #include "foundation/mat4.h"
 #include "host/builtin_table.h"
 #include "host/running_program.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
+#include "player/frame_drive.h"
+#include "player/input_state.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/view_camera.h"
+#include "player/view_input.h"
 #include "scene/bone_tree.h"
+#include "scene/camera_placement.h"
 #include "scene/clone_slots.h"
 #include "scene/detail_streaming.h"
 #include "scene/keyframe_anim.h"
 #include "scene/light_assignment.h"
 #include "scene/object_jobs.h"
 #include "scene/property_text.h"
+#include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
+#include "scene/scene_run_state.h"
 #include "scene/object_buffers.h"
 #include "scene/secondary_build.h"
 #include "scene/secondary_scene.h"
@@ -90,11 +97,31 @@ void rebuildMatrix(MeshObject* o)
     mat4AddTranslation(o->worldMatrix, o->position.x, o->position.y, o->position.z);
 }
 
-// The run settings open and close both reset, and the scene's run-time objects.
+// What open and close both put back: the clipping factor, the run-time objects, the run settings and
+// level of detail off.
 void resetRunSettings(SceneContext* s)
 {
     s->clipping = 1.0f;
+    sceneFreeRunObjects(s);
+    sceneResetRunSettings(s);
     devEnableLod(sceneOperationsDevice(), 0);
+}
+
+// The render target code of the sixth secondary surface.
+constexpr int32_t SECONDARY6 = 50043;
+
+// A script may have put another effect on an added object's buffers; the render layer gives each
+// back the one it was built with.
+void restoreAddedEffects(SceneContext* s)
+{
+    if (!secondarySceneHooks.restoreBufferEffect)
+        return;
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        if (EffectBuffer* b = s->addedObjects[i] ? s->addedBuffers[i] : nullptr) {
+            secondarySceneHooks.restoreBufferEffect(b);
+            if (b->lodAlternate)
+                secondarySceneHooks.restoreBufferEffect(b->lodAlternate);
+        }
 }
 
 void removeMethods(SceneContext* s)
@@ -259,6 +286,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             s->objectFlagsC[i] = s->objectFlagsD[i] = 0;
         for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
             if (MeshObject* o = s->worldObjects[i]) {
+                o->navObject = sceneFindNavObject(i);
                 s->objectFlagsB[i] = 1;
                 o->boundingRadius = meshGetRadius(o);
                 o->changed = 1;
@@ -268,6 +296,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             MeshObject* o = s->addedObjects[i];
             if (!o)
                 continue;
+            o->navObject = sceneFindNavAddedObject(i);
             parseAddedObjectProperties(s, i);
             o->boundingRadius = meshGetRadius(o);
             o->changed = 1;
@@ -294,9 +323,18 @@ void secondarySceneRunOpen(SecondaryScene* r)
             for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
                 if (MeshObject* o = s->worldObjects[i])
                     meshComputeFaceCentres(o);
+            // Navigation meshes are walked, not hit: they keep no face centres.
             for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
-                if (MeshObject* o = s->addedObjects[i])
+                if (MeshObject* o = s->addedObjects[i]; o && o->navObject < 0)
                     meshComputeFaceCentres(o);
+            s->dynamicLightVarsSwitch = 0;
+            if (sceneRenderHooks.effectsUpdateMulti)
+                sceneRenderHooks.effectsUpdateMulti(s, -1);
+            s->multiVector[0] = multiVector.x;
+            s->multiVector[1] = multiVector.y;
+            s->multiVector[2] = multiVector.z;
+            s->waterDetailPair[0] = s->reflectionDetailPair[0] = -6;
+            s->waterDetailPair[1] = s->reflectionDetailPair[1] = SECONDARY6;
             sceneClearEffectRegistry(s);
             resetRunSettings(s);
             removeMethods(s);
@@ -310,9 +348,12 @@ void secondarySceneRunOpen(SecondaryScene* r)
                     if (table[i])
                         meshComputeBoundingSphere(table[i]);
             sceneSaveWorldPlacements(s);
+            std::memcpy(r->settingsSnapshot, s->settingsBlock, sizeof r->settingsSnapshot);
 
             secondarySceneWaitProgram(r);
             sceneComputeBoneKeyExtents(s);
+            for (std::atomic<int32_t>& slot : r->program->parallelSlots)
+                slot.store(0);
             if (secondarySceneHooks.sceneSaveObjectRadii)
                 secondarySceneHooks.sceneSaveObjectRadii(s);
             const int32_t added = s->addedCount;
@@ -321,6 +362,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             if (s->addedCount != added)
                 sceneRefreshAddedFrom(s, added);
             sceneLightTableFromBackup();
+            inputState.virtualMouseX = inputState.virtualMouseY = 0.0f;
         }
     }
     viewCamera.target = Vec3{0, 0, 0};
@@ -343,8 +385,18 @@ int32_t secondarySceneRunLoop(int32_t number, bool sceneCamera, bool orbitCamera
             if (secondarySceneHooks.cameraFollowTarget)
                 secondarySceneHooks.cameraFollowTarget();
         }
-        if (sceneCamera && secondarySceneHooks.cameraFollowTarget)
-            secondarySceneHooks.cameraFollowTarget();
+        if (sceneCamera) {
+            if (secondarySceneHooks.cameraFollowTarget)
+                secondarySceneHooks.cameraFollowTarget();
+            // The scene's own camera follows; the view is built for it but not given to the device.
+            cameraResetTargetPlacement(s);
+            s->cameraEye = viewCamera.eye;
+            s->cameraTarget = viewCamera.target;
+            const Vec3 direction{viewCamera.target.x - viewCamera.eye.x, viewCamera.target.y - viewCamera.eye.y,
+                                 viewCamera.target.z - viewCamera.eye.z};
+            mat4Identity(viewMatrix);
+            mat4ViewFromDir(viewMatrix, viewCamera.eye, direction, cameraPlacement.cameraRoll);
+        }
         for (MeshObject* const* table : {s->worldObjects, s->addedObjects})
             for (int32_t i = 0; i < SCENE_OBJECTS; ++i)
                 if (table[i])
@@ -484,6 +536,7 @@ void secondarySceneRunClose(SecondaryScene* r)
     SceneContext* s = r->scene;
     {
         SecondarySceneVisit visit(r);
+        restoreAddedEffects(s);
         waitObjectWorkers();
         if (r->program && secondarySceneWaitProgram(r)) {
             waitParallelIdleFor(r->program, 5000);
@@ -491,6 +544,8 @@ void secondarySceneRunClose(SecondaryScene* r)
             secondarySceneCallFunction(r, r->program->closeFn);
         }
         sceneRestoreWorldPlacements(s);
+        std::memcpy(s->settingsBlock, r->settingsSnapshot, sizeof s->settingsBlock);
+        sceneFreeRunExtras(s);
         resetRunSettings(s);
         for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
             sceneStartObjectJob(s, i, OBJECT_JOB_AWAKE_WORLD);

@@ -13,6 +13,8 @@
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 
+static_assert(sizeof(SecondaryScene::settingsSnapshot) == SCENE_SETTINGS_BLOCK_BYTES);
+
 SecondaryScene* secondarySceneTable[SECONDARY_SCENE_SLOTS] = {};
 MainSceneStores mainSceneStores = {};
 int32_t sceneModeWord = 0;

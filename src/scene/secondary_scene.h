@@ -48,6 +48,7 @@ struct SecondaryScene {
     char* scriptText;                // owned (malloc)
     uint8_t compileStamp;
     int32_t scriptNumber;
+    uint8_t settingsSnapshot[60];    // the scene's settings block while its program runs
     uint8_t sharedObjects;
 };
 

@@ -7,7 +7,10 @@
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/texture_store.h"
 #include "mesh/mesh_object.h"
+#include "device/d3d11/vertex_formats.h"
 #include "player/builtin_textures.h"
+#include "player/scene_objects.h"
+#include "player/selection_state.h"
 #include "scene/scene_housekeeping.h"
 #include "scene/secondary_scene.h"
 #include "scene_fixtures.h"
@@ -202,10 +205,51 @@ TEST_F(Housekeeping, RefreshAddedObject)
     EffectBuffer* built = mainScene.addedBuffers[0];
     sceneRefreshAddedObject(0);  // unchanged: nothing
     EXPECT_EQ(mainScene.addedBuffers[0], built);
+
     mainScene.addedObjects[0] = nullptr;
     sceneRefreshAddedObject(0);  // an empty slot loses its buffer
     EXPECT_EQ(mainScene.addedBuffers[0], nullptr);
     EXPECT_EQ(freedCount(built), 1);
+    mainScene.addedObjects[0] = o;
+    // The shade's red goes only for a marked object while the highlight is on and the focus is on
+    // added objects; every refresh leaves the focus bookkeeping at the present focus.
+    const int32_t keptHighlight = selectionHighlight, keptKind = currentObjectKind, keptMark = selectionMarks[0];
+    const PreviousCurrentObject keptPrevious = previousCurrentObject;
+    struct Row {
+        int32_t highlight, mark, kind;
+        float red;
+    };
+    const Row rows[] = {{1, 1, 1, 0.0f}, {0, 1, 1, 1.0f}, {1, 0, 1, 1.0f}, {1, 1, 0, 1.0f}};
+    std::strcpy(o->name, "A");
+    for (const Row& row : rows) {
+        selectionHighlight = row.highlight;
+        selectionMarks[0] = row.mark;
+        currentObjectKind = row.kind;
+        previousCurrentObject = {-7, -7, -7};
+        o->changed = 1;
+        sceneRefreshAddedObject(0);
+        const EffectBuffer* b = mainScene.addedBuffers[0];
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->cpuVertices, nullptr);
+        uint8_t rgba[4];
+        std::memcpy(rgba, b->cpuVertices + devFieldPosition(b->baseFormat, FIELD_COLOUR) + b->fieldOffset1, 4);
+        EXPECT_GE(rgba[1], 127);  // the shade: at least a half
+        EXPECT_EQ(rgba[0], row.red == 0.0f ? 0 : rgba[1]) << row.highlight << row.mark << row.kind;
+        EXPECT_EQ(previousCurrentObject.kind, row.kind);
+        EXPECT_EQ(previousCurrentObject.first, *sceneObjects.currentObject);
+        EXPECT_EQ(previousCurrentObject.second, *sceneObjects.currentObjectSecond);
+        EXPECT_FLOAT_EQ(o->vertices[0].position2.x, 7.0f);  // the second slot is put back
+    }
+    previousCurrentObject = {-7, -7, -7};
+    sceneRefreshAddedObject(0);  // nothing to rebuild: the bookkeeping still follows the focus
+    EXPECT_EQ(previousCurrentObject.kind, currentObjectKind);
+    selectionHighlight = keptHighlight;
+    currentObjectKind = keptKind;
+    selectionMarks[0] = keptMark;
+    previousCurrentObject = keptPrevious;
+    mainScene.addedObjects[0] = nullptr;
+    sceneRefreshAddedObject(0);
+    EXPECT_EQ(mainScene.addedBuffers[0], nullptr);
     meshDelete(o);
 }
 

@@ -16,14 +16,26 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"
 #include "host/running_program.h"
+#include "device/d3d11/effect_buffer.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
+#include "physics/obb_tree.h"
+#include "physics/physics_props.h"
+#include "physics/physics_world.h"
 #include "player/data_folders.h"
+#include "player/frame_drive.h"
+#include "player/input_state.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/view_camera.h"
+#include "player/view_input.h"
 #include "scene/clone_slots.h"
 #include "scene/embedded_files.h"
 #include "scene/object_tables.h"
+#include "scene/render_hooks.h"
+#include "scene/scene_hooks.h"
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_writer.h"
 #include "scene/secondary_build.h"
@@ -421,6 +433,258 @@ TEST_F(SecondaryScenes, FrameAnimationStepPlaysTheScenesOwnStore)
     EXPECT_EQ(secondarySceneRunLoop(7, false, false, false), 0);  // no animation step asked
     playerParamSet(PARAM_SINGLE, 0);
     playbackTime = 0.0f;
+}
+
+MeshObject* namedCube(const char* name, Vec3 position = {0, 0, 0})
+{
+    MeshObject* o = new MeshObject;
+    meshBuildCube(o, 2, 2, 2);
+    std::strcpy(o->name, name);
+    o->position = position;
+    return o;
+}
+
+// Records which buffers the render layer was asked to give their own effect back.
+std::vector<EffectBuffer*> restoredBuffers;
+void recordRestore(EffectBuffer* b) { restoredBuffers.push_back(b); }
+
+Vec3 updatedMulti{0, 0, 0};
+void fakeUpdateMulti(SceneContext*, int32_t light)
+{
+    EXPECT_EQ(light, -1);
+    multiVector = updatedMulti;
+}
+
+// The open sequence links each object to its navigation mesh, snapshots the settings block and
+// starts the run from known settings with no run-time objects; the close sequence restores the
+// block, gives replaced effects back and leaves nothing of the run behind (checked under ASan).
+TEST_F(SecondaryScenes, OpenAndCloseStartAndEndARunCleanly)
+{
+    auto* r = secondarySceneBuild(11, false, false);
+    ASSERT_NE(r, nullptr);
+    secondarySceneCompileScript(r, "void OPEN()\n{\n}\nvoid CLOSE()\n{\n}\n", 0, 1);
+    ASSERT_NE(r->program, nullptr);
+    SceneContext* s = r->scene;
+    s->worldObjects[0] = namedCube("W");
+    s->worldObjects[1] = namedCube("W1");
+    s->worldCount = 2;
+    for (const char* name : {"A", "NAV0", "NAVADD0", "NAV3"})
+        s->addedObjects[s->addedCount++] = namedCube(name);
+    EffectBuffer* buffer = new EffectBuffer;
+    buffer->lodAlternate = new EffectBuffer;
+    s->addedBuffers[0] = buffer;
+
+    for (int32_t k = 0; k < SCENE_SETTINGS_BLOCK_BYTES; ++k)
+        s->settingsBlock[k] = uint8_t(k + 1);
+    s->runSettings = SceneRunSettings{{7, 7}, {1, 2, 3, 4, 5, 6}};
+    s->runObjects[0] = namedCube("RUN");
+    s->runObjects[SCENE_RUN_OBJECTS - 1] = namedCube("RUN");
+    s->dynamicLightVarsSwitch = 1;
+    auto savedRender = sceneRenderHooks;
+    const Vec3 keptMulti = multiVector;
+    sceneRenderHooks.effectsUpdateMulti = fakeUpdateMulti;
+    updatedMulti = {0.00125f, 3.0f, 0.00025f};
+    inputState.virtualMouseX = inputState.virtualMouseY = 3.0f;
+    r->program->parallelSlots[3].store(1);  // left busy by an earlier run
+
+    secondarySceneRunOpen(r);
+    EXPECT_FLOAT_EQ(inputState.virtualMouseX, 0.0f);
+    EXPECT_FLOAT_EQ(inputState.virtualMouseY, 0.0f);
+    EXPECT_EQ(r->program->parallelSlots[3].load(), 0);
+    // World object i is walked on "NAV<i>", added object i on "NAVADD<i>"; absent names give -1.
+    const struct {
+        MeshObject* object;
+        int32_t nav;
+    } links[] = {{s->worldObjects[0], 1}, {s->worldObjects[1], -1}, {s->addedObjects[0], 2},
+                 {s->addedObjects[1], -1}, {s->addedObjects[2], -1}, {s->addedObjects[3], -1}};
+    for (const auto& link : links)
+        EXPECT_EQ(link.object->navObject, link.nav) << link.object->name;
+    // An object walked on a navigation mesh keeps no face centres; the others get them.
+    EXPECT_EQ(s->addedObjects[0]->faces[0].radius, 0.0f);
+    EXPECT_GT(s->addedObjects[1]->faces[0].radius, 0.0f);
+    EXPECT_GT(s->worldObjects[0]->faces[0].radius, 0.0f);
+    EXPECT_EQ(std::memcmp(r->settingsSnapshot, s->settingsBlock, SCENE_SETTINGS_BLOCK_BYTES), 0);
+    EXPECT_EQ(s->runObjects[0], nullptr);
+    EXPECT_EQ(s->runObjects[SCENE_RUN_OBJECTS - 1], nullptr);
+    EXPECT_EQ(s->dynamicLightVarsSwitch, 0);
+    EXPECT_FLOAT_EQ(s->multiVector[0], 0.00125f);
+    EXPECT_FLOAT_EQ(s->multiVector[1], 3.0f);
+    EXPECT_FLOAT_EQ(s->multiVector[2], 0.00025f);
+    const int32_t pairs[] = {s->waterDetailPair[0], s->waterDetailPair[1], s->reflectionDetailPair[0],
+                             s->reflectionDetailPair[1]};
+    const int32_t expectedPairs[] = {-6, 50043, -6, 50043};
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_EQ(pairs[k], expectedPairs[k]) << k;
+    auto expectRunSettingsReset = [&] {
+        const SceneRunSettings& run = s->runSettings;
+        EXPECT_EQ(run.bytes[0], 0);
+        EXPECT_EQ(run.bytes[1], 0);
+        const float values[] = {10000.0f, -1.0f, 10000.0f, -666.0f, 0.0f, 0.0f};
+        for (int32_t k = 0; k < 6; ++k)
+            EXPECT_FLOAT_EQ(run.values[k], values[k]) << k;
+    };
+    expectRunSettingsReset();
+    multiVector = keptMulti;
+    sceneRenderHooks = savedRender;
+
+    // What the run leaves: changed settings, run-time objects, the two extra run objects.
+    std::memset(s->settingsBlock, 0xEE, SCENE_SETTINGS_BLOCK_BYTES);
+    s->runSettings = SceneRunSettings{{1, 1}, {0, 0, 0, 0, 0, 0}};
+    s->runObjects[17] = namedCube("RUN");
+    s->runExtraMesh = namedCube("EXTRA");
+    s->runExtraBuffer = new EffectBuffer;
+    restoredBuffers.clear();
+    secondarySceneHooks.restoreBufferEffect = recordRestore;
+    secondarySceneRunClose(r);
+    for (int32_t k = 0; k < SCENE_SETTINGS_BLOCK_BYTES; ++k)
+        ASSERT_EQ(s->settingsBlock[k], uint8_t(k + 1)) << k;
+    EXPECT_EQ(s->runObjects[17], nullptr);
+    EXPECT_EQ(s->runExtraMesh, nullptr);
+    EXPECT_EQ(s->runExtraBuffer, nullptr);
+    expectRunSettingsReset();
+    ASSERT_EQ(restoredBuffers.size(), 2u);
+    EXPECT_EQ(restoredBuffers[0], buffer);
+    EXPECT_EQ(restoredBuffers[1], buffer->lodAlternate);
+    expectMainStores();
+
+    // A run left unclosed: releasing the scene frees its run-time objects too.
+    s->runObjects[5] = namedCube("RUN");
+    s->runExtraMesh = namedCube("EXTRA");
+}
+
+// Closing a scene that never opened puts back the settings it was built with (copied from the
+// current scene), and a duplicate starts from its original's.
+TEST_F(SecondaryScenes, CloseBeforeOpenKeepsTheBuiltSettings)
+{
+    std::memset(mainScene.settingsBlock, 0x5A, SCENE_SETTINGS_BLOCK_BYTES);
+    auto* r = secondarySceneBuild(12, false, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->scene->settingsBlock[0], 0x5A);
+    ASSERT_TRUE(secondarySceneDuplicate(13, 12));
+    std::memset(r->scene->settingsBlock, 0x11, SCENE_SETTINGS_BLOCK_BYTES);
+    secondarySceneRunClose(secondarySceneTable[13]);
+    EXPECT_EQ(r->scene->settingsBlock[SCENE_SETTINGS_BLOCK_BYTES - 1], 0x5A);
+    std::memset(mainScene.settingsBlock, 0, SCENE_SETTINGS_BLOCK_BYTES);
+}
+
+// A frame with the scene camera re-targets without the orbit: followed object, focus object, clone
+// target, focus point and tracking, or the scene's own camera; numbers outside the added count are
+// ignored. The result becomes the scene's camera and the view (no view adjustment).
+TEST_F(SecondaryScenes, FrameWithTheSceneCameraPlacesItAndBuildsTheView)
+{
+    auto* r = secondarySceneBuild(14, false, false);
+    ASSERT_NE(r, nullptr);
+    SceneContext* s = r->scene;
+    for (Vec3 p : {Vec3{1, 0, 0}, Vec3{0, 2, 0}, Vec3{0, 0, 3}})
+        s->addedObjects[s->addedCount++] = namedCube("O", p);
+    s->cloneSlots[4].position[0] = 7.0f;
+    const CameraPlacement keptPlacement = cameraPlacement;
+    const ViewCamera keptCamera = viewCamera;
+    const Mat4 keptView = viewMatrix;
+    struct Row {
+        int32_t mode, follow, focusIndex, target, point;
+        Vec3 eye, at;
+    };
+    const Vec3 startEye{9, 9, 9}, startTarget{-9, -9, -9}, offset{0, 5, 0}, point{4, 4, 4};
+    const Row rows[] = {
+        {0, -1, -1, -1, 0, startEye, startTarget},           // nothing named: both stay
+        {0, 1, 2, -1, 0, {0, 2, 0}, {0, 0, 3}},              // followed object, focus object
+        {0, 3, 3, 3, 0, startEye, startTarget},              // 3 is the added count: ignored
+        {0, -1, 2, 0, 0, startEye, {1, 0, 0}},               // the target object wins over the focus
+        {0, -1, -1, -2 - 4, 0, {7, 5, 0}, {7, 0, 0}},        // clone 4, eye at the offset
+        {0, 1, 2, -1, 1, {4, 9, 4}, point},                  // a focus point
+        {CAMERA_MODE_FOLLOW, -1, 2, -1, 0, {0, 5, 3}, {0, 0, 3}},
+        {CAMERA_MODE_SCENE, 1, 2, 0, 1, {1, 1, 1}, {2, 2, 2}},  // the scene's own camera
+    };
+    for (const Row& row : rows) {
+        cameraPlacement = cameraPlacementDefaults();
+        cameraPlacement.cameraMode = row.mode;
+        cameraPlacement.cameraObject = row.follow;
+        cameraPlacement.focusObject = row.target;
+        cameraPlacement.focusPointSet = row.point;
+        cameraPlacement.focusPoint = point;
+        cameraPlacement.followOffset = offset;
+        cameraPlacement.cameraRoll = 30.0f;
+        s->focusIndex = row.focusIndex;
+        s->cameraEye = {1, 1, 1};
+        s->cameraTarget = {2, 2, 2};
+        viewCamera.eye = startEye;
+        viewCamera.target = startTarget;
+        const int32_t line = int32_t(&row - rows);
+        secondarySceneRunLoop(14, true, false, false);
+        for (const Vec3* v : {&viewCamera.eye, &s->cameraEye, &cameraPlacement.cameraEyeCopy}) {
+            EXPECT_FLOAT_EQ(v->x, row.eye.x) << line;
+            EXPECT_FLOAT_EQ(v->y, row.eye.y) << line;
+            EXPECT_FLOAT_EQ(v->z, row.eye.z) << line;
+        }
+        for (const Vec3* v : {&viewCamera.target, &s->cameraTarget, &cameraPlacement.cameraTargetCopy}) {
+            EXPECT_FLOAT_EQ(v->x, row.at.x) << line;
+            EXPECT_FLOAT_EQ(v->y, row.at.y) << line;
+            EXPECT_FLOAT_EQ(v->z, row.at.z) << line;
+        }
+        Mat4 view;
+        mat4ViewFromDir(view, row.eye, Vec3{row.at.x - row.eye.x, row.at.y - row.eye.y, row.at.z - row.eye.z}, 30.0f);
+        for (int32_t k = 0; k < 16; ++k)
+            EXPECT_FLOAT_EQ(viewMatrix.m[k], view.m[k]) << line << " " << k;
+    }
+    // Without the scene camera nothing is placed.
+    viewCamera.eye = startEye;
+    s->cameraEye = {1, 1, 1};
+    secondarySceneRunLoop(14, false, false, false);
+    EXPECT_FLOAT_EQ(viewCamera.eye.x, 9.0f);
+    EXPECT_FLOAT_EQ(s->cameraEye.x, 1.0f);
+    cameraPlacement = keptPlacement;
+    viewCamera = keptCamera;
+    viewMatrix = keptView;
+    expectMainStores();
+}
+
+// Releasing a scene frees its prop bodies and physics environments (through physics) and its meshes
+// made for physics; ASan's leak check sees the rest. Releasing a scene that shares the current
+// scene's objects touches none of them, not even their effect slots.
+TEST_F(SecondaryScenes, ReleaseFreesPhysicsAndLeavesSharedObjectsAlone)
+{
+    const SceneHooks keptSceneHooks = sceneHooks;
+    const MeshHooks keptMeshHooks = meshHooks;
+    physicsRegisterMeshHooks();
+    sceneHooks.physicsReleaseScene = physicsReleaseSceneProps;
+    sceneHooks.physicsForgetBody = physicsForgetSceneBody;
+    sceneHooks.physicsReleaseSceneWorlds = physicsReleaseSceneWorlds;
+
+    auto* r = secondarySceneBuild(15, false, false);
+    ASSERT_NE(r, nullptr);
+    SceneContext* s = r->scene;
+    s->addedObjects[0] = namedCube("PROP", {0, 1, 0});
+    s->addedCount = 1;
+    PhysicsWorld* world = physicsCreateWorld();
+    s->physicsWorlds[2] = world;
+    s->physicsWorlds[SCENE_OBJECTS - 1] = physicsCreateWorld();
+    ASSERT_TRUE(physicsCreatePropBody(s, 2, 0));
+    ASSERT_NE(s->propBodies[0], nullptr);
+    EXPECT_EQ(world->bodyCount, 1);
+    MeshObject* copy = namedCube("COPY");
+    s->addedEnvPhysics[3] = copy;
+    s->worldEnvPhysics[8191] = namedCube("COPY");
+    secondarySceneRelease(15);
+    EXPECT_EQ(secondarySceneTable[15], nullptr);
+
+    MeshObject* shared = namedCube("SHARED");
+    int32_t marker = 0;
+    shared->shaderContexts[0] = &marker;
+    mainScene.addedObjects[0] = shared;
+    mainScene.addedCount = 1;
+    auto* sharing = secondarySceneBuild(16, false, true);
+    ASSERT_NE(sharing, nullptr);
+    secondarySceneShareObjects(sharing);
+    secondarySceneRelease(16);
+    EXPECT_EQ(shared->shaderContexts[0], &marker);
+    EXPECT_EQ(mainScene.addedObjects[0], shared);
+    shared->shaderContexts[0] = nullptr;
+    mainScene.addedObjects[0] = nullptr;
+    mainScene.addedCount = 0;
+    meshDelete(shared);
+    sceneHooks = keptSceneHooks;
+    meshHooks = keptMeshHooks;
 }
 
 } // namespace
