@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/code_generation.h"
 #include "tier_runner.h"
 
 namespace {
@@ -278,6 +279,66 @@ void OPEN()
 }
 )",
      "5\n105\n4\n104\n3\n", 1},
+    // Int division and remainder by 0 and by -1, wrapping products and sums; a float function's
+    // division of ints is a float division.
+    {"int_division_edges",
+     R"(
+int quo(int a, int b)
+{
+    return a / b;
+}
+int rem(int a, int b)
+{
+    return a % b;
+}
+int wrap(int a, int b)
+{
+    return a * b + a - b;
+}
+float mixedQuo(int a, int b)
+{
+    return a / b * 2;
+}
+void OPEN()
+{
+    printInt(quo(7, 0));
+    printInt(quo(-7, 2));
+    printInt(quo(-2147483647 - 1, -1));
+    printInt(quo(9, -1));
+    printInt(rem(7, 0));
+    printInt(rem(-7, 3));
+    printInt(rem(-2147483647 - 1, -1));
+    printInt(wrap(65536, 65536));
+    printInt(wrap(2147483647, 1));
+    printFloat(mixedQuo(7, 2));
+    printFloat(mixedQuo(7, 0));
+}
+)",
+     "999999\n-3\n-2147483648\n-9\n999999\n-1\n0\n0\n-3\n7\ninf\n", 4},
+    // Quick float tests: a comparison with NaN is false, but `!=`.
+    {"float_tests_with_nan",
+     R"(
+int lt(float a, float b) { if (a < b) { return 1; } return 0; }
+int le(float a, float b) { if (a <= b) { return 1; } return 0; }
+int gt(float a, float b) { if (a > b) { return 1; } return 0; }
+int ge(float a, float b) { if (a >= b) { return 1; } return 0; }
+int eq(float a, float b) { if (a == b) { return 1; } return 0; }
+int ne(float a, float b) { if (a != b) { return 1; } return 0; }
+int all(float a, float b)
+{
+    return lt(a, b) * 100000 + le(a, b) * 10000 + gt(a, b) * 1000 + ge(a, b) * 100 + eq(a, b) * 10 + ne(a, b);
+}
+void OPEN()
+{
+    float z = 0.0;
+    printInt(all(1, 2));
+    printInt(all(2, 2));
+    printInt(all(3, 2.5));
+    printInt(all(z / z, 1));
+    printInt(all(1, z / z));
+}
+)",
+     "110001\n10110\n1101\n1\n1\n", 7},
     // Calls from loops reach planned functions; functions with loops keep the line loop.
     {"loops_over_calls",
      R"(
@@ -339,6 +400,8 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         EXPECT_EQ(run.output, reference.output) << tiers[t].name;
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
         EXPECT_EQ(run.plannedFunctions, c.planned) << tiers[t].name;
+        // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
+        EXPECT_EQ(run.machineCodePlans, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned : 0) << tiers[t].name;
     }
 }
 

@@ -207,7 +207,9 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
             run.codeLines += countCodeLines(f);
         }
         for (int32_t k = 0; k < program->functionIndexCount && k < SCRIPT_FUNCTION_LIMIT; ++k) {
-            run.plannedFunctions += program->functionIndex[k] != nullptr && callPlanOf(program->functionIndex[k]) != nullptr;
+            const CallPlan* plan = program->functionIndex[k] != nullptr ? callPlanOf(program->functionIndex[k]) : nullptr;
+            run.plannedFunctions += plan != nullptr;
+            run.machineCodePlans += plan != nullptr && plan->machineCode != nullptr;
             run.codeLines += countCodeLines(program->functionIndex[k]);
         }
         capture = &run.output;

@@ -25,6 +25,7 @@ struct TierRun {
     std::string runtimeError;          // the run-time error record after the run, or empty
     int32_t codeLines = 0;             // lines that run generated code or bytecode
     int32_t plannedFunctions = 0;      // functions that run through a call plan
+    int32_t machineCodePlans = 0;      // plans that run as machine code
 };
 
 // What the checkMaps built-in saw in /proc/self/maps each time a script called it.
