@@ -1068,6 +1068,26 @@ inline void endRun(CompiledFunction* function, int32_t* hostValues)
     function->progressHook = nullptr;
 }
 
+// The statement types runStraightLine runs (keep in step with its cases); it passes over the others.
+inline bool straightLineRuns(uint8_t type)
+{
+    switch (type) {
+    case TYPE_OPERATION:
+    case TYPE_ACTION:
+    case TYPE_ACTIONREC:
+    case TYPE_ACTIONCODE:
+    case TYPE_ACTIONCODEVOID:
+    case TYPE_ACTIONCODELINK:
+    case TYPE_RUNNABLE:
+    case TYPE_VECINIT:
+    case TYPE_OPERATIONCHST:
+    case TYPE_OPERATIONTABST:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Statements that need no block state and continue at the next line.
 [[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
@@ -1854,6 +1874,11 @@ bool YUB_MSABI planCodeCondition(CompiledFunction* function, SourceLine* line)
 int32_t YUB_MSABI planCodeLineCode(SourceLine* line)
 {
     return lineCode(line);
+}
+
+bool planLineRunsNothing(const SourceLine& line)
+{
+    return !straightLineRuns(line.type);
 }
 
 void YUB_MSABI planCodeStatement(CompiledFunction* function, const PlanLine* line, bool floatEntry)

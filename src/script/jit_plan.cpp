@@ -586,6 +586,10 @@ private:
             }
             [[fallthrough]];
         default:
+            if (line.kind == PLAN_LINE_OTHER && planLineRunsNothing(*line.line)) {
+                next(i);
+                break;
+            }
             foreign_ = true;
             as_.mov64(RCX, RBX);
             as_.movabs(RDX, &line);
@@ -929,16 +933,20 @@ private:
                 as_.store64(paramField(k, INT_VALUE), RDX);
             }
         }
-        as_.jmp(done);
-        as_.bind(nestFail);
-        as_.decDword(Mem{R15, 0});
-        as_.bind(skipped);
-        as_.zeroResults();
-        as_.jmp(restore);
-        as_.bind(refused);
-        as_.zeroResults();
         as_.bind(done);
         dropTemp();
+        // Out of line: a refused call gives 0 with nothing saved; a run that did not start gives 0
+        // with the parameters restored.
+        cold_.emplace_back([this, nestFail, skipped, restore, refused, done] {
+            as_.bind(nestFail);
+            as_.decDword(Mem{R15, 0});
+            as_.bind(skipped);
+            as_.zeroResults();
+            as_.jmp(restore);
+            as_.bind(refused);
+            as_.zeroResults();
+            as_.jmp(done);
+        });
     }
 
     CompiledFunction* f_;

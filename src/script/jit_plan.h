@@ -57,4 +57,6 @@ int32_t YUB_MSABI planCodeTreeInt(CompiledFunction* function, const PlanStep* st
 float YUB_MSABI planCodeTreeFloat(CompiledFunction* function, const PlanStep* step);
 bool YUB_MSABI planCodeCondition(CompiledFunction* function, SourceLine* line);
 int32_t YUB_MSABI planCodeLineCode(SourceLine* line);
+// A plan line of this statement runs nothing (the end of an `if`, ...): only its check and mark.
+bool planLineRunsNothing(const SourceLine& line);
 void YUB_MSABI planCodeStatement(CompiledFunction* function, const PlanLine* line, bool floatEntry);
