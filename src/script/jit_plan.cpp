@@ -372,6 +372,9 @@ private:
         as_.load64(R13, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, watchCountdown))});
         as_.load64(R14, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, sourceLine))});
         as_.load64(R15, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, runNesting))});
+        if (!progressChecks_) {
+            as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
+        }
         as_.call(body_[floatEntry ? 1 : 0]);
         for (const uint8_t r : {R15, R14, R13, R12, RBX}) {
             as_.pop(r);
@@ -388,14 +391,17 @@ private:
         framePatches_.push_back(as_.frameSub());
         as_.store64(stack(HOST_SLOT), RCX);
         as_.store64(field(offsetof(CompiledFunction, callerHostValues)), RCX);
-        as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
-        // Host values to take in and locals to re-initialise: the executor's start of a run.
+        clearProgressHook();
+        // Host values to take in and locals to re-initialise: the executor's start of a run. A
+        // function's locals are declared before its code is generated.
         const int32_t beginSlow = as_.label();
         const int32_t beginDone = as_.label();
         as_.cmpWordZero(field(offsetof(CompiledFunction, hostValueCount)));
         as_.jcc(CC_G, beginSlow);
-        as_.cmpDwordZero(field(offsetof(CompiledFunction, localCount)));
-        as_.jcc(CC_G, beginSlow);
+        if (f_->localCount != 0) {
+            as_.cmpDwordZero(field(offsetof(CompiledFunction, localCount)));
+            as_.jcc(CC_G, beginSlow);
+        }
         as_.bind(beginDone);
         cold_.emplace_back([this, beginSlow, beginDone] {
             as_.bind(beginSlow);
@@ -425,7 +431,7 @@ private:
         as_.cmpWordZero(field(offsetof(CompiledFunction, hostValueCount)));
         as_.jcc(CC_G, endSlow);
         as_.bind(endDone);
-        as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
+        clearProgressHook();
         framePatches_.push_back(as_.frameAdd());
         as_.b(0xC3);
 
@@ -446,6 +452,15 @@ private:
         for (size_t k = 0; k < cold_.size(); ++k) {
             std::function<void()> part = std::move(cold_[k]);
             part();
+        }
+    }
+
+    // Every run starts and ends with no progress hook. Without foreign code in the plan none can be
+    // set during a run: the hook is cleared once, when the run from C++ starts.
+    void clearProgressHook()
+    {
+        if (progressChecks_) {
+            as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
         }
     }
 
@@ -867,9 +882,9 @@ private:
             as_.imulImm(RAX, params * VARIABLE_BYTES);
             as_.add64(RCX, RAX);
             as_.store64(stack(saved), RCX);
+            // The values only: the kind of an int or float parameter of a function that is not
+            // variadic never changes.
             for (int32_t k = 0; k < params; ++k) {
-                as_.load32(RDX, paramField(k, 0));
-                as_.store32(Mem{RCX, k * VARIABLE_BYTES}, RDX);
                 as_.load64(RDX, paramField(k, INT_VALUE));
                 as_.store64(Mem{RCX, k * VARIABLE_BYTES + INT_VALUE}, RDX);
             }
@@ -927,8 +942,6 @@ private:
         if (params > 0) {
             as_.load64(RCX, stack(saved));
             for (int32_t k = 0; k < params; ++k) {
-                as_.load32(RDX, Mem{RCX, k * VARIABLE_BYTES});
-                as_.store32(paramField(k, 0), RDX);
                 as_.load64(RDX, Mem{RCX, k * VARIABLE_BYTES + INT_VALUE});
                 as_.store64(paramField(k, INT_VALUE), RDX);
             }
