@@ -2,12 +2,14 @@
 // program below runs in every tier, the tree tier's output is pinned where it can be worked out by
 // hand, and the generated tiers must show it exactly while planning the functions they call.
 
+#include <atomic>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "script/code_generation.h"
+#include "script/run_stop.h"
 #include "tier_runner.h"
 
 namespace {
@@ -403,6 +405,42 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
         EXPECT_EQ(run.machineCodePlans, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned : 0) << tiers[t].name;
     }
+}
+
+// The watch over long runs looks in from inside a planned recursion (in the machine-code tier,
+// from its generated code), and the stop its hook asks for ends the recursion there: the hook is
+// called exactly as often in every tier, and nothing more is printed.
+std::atomic<int32_t> watchCalls{0};
+
+void stopOnThirdWatch()
+{
+    if (watchCalls.fetch_add(1) + 1 == 3) {
+        scriptRequestStop(STOP_FOR_WAIT);
+    }
+}
+
+TEST(CallPlanWatch, TheWatchStopsAPlannedRecursion)
+{
+    const std::string program = "int fib(int n)\n{\n    if (n < 2) {\n        return n;\n    }\n"
+                                "    return fib(n - 1) + fib(n - 2);\n}\n"
+                                "void OPEN()\n{\n    printInt(1);\n    printInt(fib(24));\n    printInt(2);\n}\n"
+                                "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    scriptWatchAfterMs.store(0);
+    scriptWatchEveryMs.store(0);
+    scriptRunWatchHook.store(stopOnThirdWatch);
+    for (const TierEntry& tier : scriptTiers()) {
+        if (!tierLinked(tier)) {
+            continue;
+        }
+        watchCalls.store(0);
+        const TierRun run = runProgramInTier(program, tier);
+        EXPECT_TRUE(run.errors.empty()) << tier.name;
+        EXPECT_EQ(run.output, "1\n") << tier.name;
+        EXPECT_EQ(watchCalls.load(), 3) << tier.name;
+    }
+    scriptRunWatchHook.store(nullptr);
+    scriptWatchAfterMs.store(1000);
+    scriptWatchEveryMs.store(250);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CallPlans, ::testing::ValuesIn(CASES),
