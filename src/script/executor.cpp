@@ -1675,7 +1675,7 @@ template <bool Mark = true>
     if (running != nullptr) {
         markRunning(running, function);
     }
-    const PlanThreadCells cells{&watchCountdown, currentSourceLineSlot(), &runNesting};
+    const PlanThreadCells cells{&watchCountdown, currentSourceLineSlot(), &runNesting, currentFunctionSlot()};
     RunResult r;
     if (floatEntry) {
         r.f = code->floatEntry(hostValues, &cells);

@@ -14,6 +14,7 @@
 #include "script/expr_tree.h"
 #include "script/run_stop.h"
 #include "script/script_limits.h"
+#include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/tree_eval.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum Reg : uint8_t { RAX = 0, RCX = 1, RDX = 2, RBX = 3, RSP = 4, R8 = 8, R12 = 12, R13 = 13, R14 = 14, R15 = 15 };
+enum Reg : uint8_t { RAX = 0, RCX = 1, RDX = 2, RBX = 3, RSP = 4, RSI = 6, R8 = 8, R9 = 9, R12 = 12, R13 = 13, R14 = 14, R15 = 15 };
 enum Cond : uint8_t {
     CC_B = 0x2,
     CC_AE = 0x3,
@@ -315,8 +316,9 @@ Mem paramField(int32_t k, int32_t offset)
 }
 
 // The code of one plan. Registers while a body runs: rbx the function record, r12 the stop
-// request, r13 the watch countdown, r14 the source-line slot, r15 the nesting count (the same in
-// every self call, so a self call keeps them); results in eax and xmm0.
+// request, r13 the watch countdown, r14 the source-line slot, r15 the nesting count, rsi the
+// running-function slot (all but rbx the same in every plan's code on a thread, so calls keep
+// them); results in eax and xmm0.
 class PlanEmitter {
 public:
     PlanEmitter(CompiledFunction* function, const CallPlan* plan, bool progressChecks)
@@ -357,6 +359,7 @@ public:
     bool usedForeignCode() const { return foreign_; }
     const std::vector<uint8_t>& code() const { return as_.code(); }
     int32_t entryOffset(bool floatEntry) const { return as_.at(entry_[floatEntry ? 1 : 0]); }
+    int32_t bodyOffset(bool floatEntry) const { return as_.at(body_[floatEntry ? 1 : 0]); }
 
 private:
     // The entry from C++ (the Windows x64 convention of generated code): rcx the host values, rdx
@@ -364,19 +367,24 @@ private:
     void emitEntry(bool floatEntry)
     {
         as_.bind(entry_[floatEntry ? 1 : 0]);
-        for (const uint8_t r : {RBX, R12, R13, R14, R15}) {
+        for (const uint8_t r : {RBX, RSI, R12, R13, R14, R15}) {
             as_.push(r);
         }
+        as_.reg(0, true, {0x81}, 5, RSP);  // sub rsp, 8: the body's call finds rsp 16-aligned
+        as_.d(8);
         as_.movabs(RBX, f_);
         as_.movabs(R12, &scriptStopRequest);
         as_.load64(R13, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, watchCountdown))});
         as_.load64(R14, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, sourceLine))});
         as_.load64(R15, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, runNesting))});
+        as_.load64(RSI, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, running))});
         if (!progressChecks_) {
             as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
         }
         as_.call(body_[floatEntry ? 1 : 0]);
-        for (const uint8_t r : {R15, R14, R13, R12, RBX}) {
+        as_.reg(0, true, {0x81}, 0, RSP);  // add rsp, 8
+        as_.d(8);
+        for (const uint8_t r : {R15, R14, R13, R12, RSI, RBX}) {
             as_.pop(r);
         }
         as_.b(0xC3);
@@ -593,9 +601,9 @@ private:
             break;
         case PLAN_LINE_CALL:
         case PLAN_LINE_SELF_CALL:
-            if (line.intValue != nullptr && nativeSelfCall(line.intValue)) {
+            if (line.intValue != nullptr && (nativeSelfCall(line.intValue) || directCallee(line.intValue) != nullptr)) {
                 // A call statement takes the float entry; a self-call statement the entry of this run.
-                emitSelfCall(line.intValue, line.kind == PLAN_LINE_CALL || floatBody_);
+                emitCall(line.intValue, line.kind == PLAN_LINE_CALL || floatBody_, [this, &line] { emitStatement(line); });
                 next(i);
                 break;
             }
@@ -605,14 +613,20 @@ private:
                 next(i);
                 break;
             }
-            foreign_ = true;
-            as_.mov64(RCX, RBX);
-            as_.movabs(RDX, &line);
-            as_.movImm32(R8, floatBody_ ? 1 : 0);
-            as_.callAbs(planCodeStatement);
+            emitStatement(line);
             next(i);
             break;
         }
+    }
+
+    // A statement line the way the plan runner runs it.
+    void emitStatement(const PlanLine& line)
+    {
+        foreign_ = true;
+        as_.mov64(RCX, RBX);
+        as_.movabs(RDX, &line);
+        as_.movImm32(R8, floatBody_ ? 1 : 0);
+        as_.callAbs(planCodeStatement);
     }
 
     // The jump of an int comparison that fails: the outcomes that pass are a mask of less (1),
@@ -844,20 +858,194 @@ private:
                functionTableEntry(f_, node->index) == f_ && step->argCount >= 0 && step->argCount <= f_->paramCount;
     }
 
-    void emitCall(const PlanStep* step, bool floatEntry)
+    // The callee of a call of another script function whose arguments bind the short way (int and
+    // float parameters), or null. Its plan and code are looked up when the call runs.
+    CompiledFunction* directCallee(const PlanStep* step) const
     {
+        const ExprNode* node = step->node;
+        if (node == nullptr || node->kind != EXPR_CALL) {
+            return nullptr;
+        }
+        CompiledFunction* callee = functionTableEntry(f_, node->index);
+        if (callee == nullptr || callee == f_ || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
+            callee->copyBackStrings != 0 || step->argCount < 0 || step->argCount > SCRIPT_PARAM_COUNT) {
+            return nullptr;
+        }
+        for (int32_t k = 0; k < step->argCount; ++k) {
+            if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+                return nullptr;
+            }
+        }
+        return callee;
+    }
+
+    // The value of a call step; `fallback` emits what the plan runner does when the call cannot be
+    // made here (the call step's own routine when null).
+    void emitCall(const PlanStep* step, bool floatEntry, const std::function<void()>& fallback = nullptr)
+    {
+        const std::function<void()> general = fallback ? fallback : [this, step, floatEntry] {
+            foreign_ = true;
+            as_.mov64(RCX, RBX);
+            as_.movabs(RDX, step);
+            if (floatEntry) {
+                as_.callAbs(planCodeCallFloat);
+            } else {
+                as_.callAbs(planCodeCallInt);
+            }
+        };
         if (nativeSelfCall(step)) {
             emitSelfCall(step, floatEntry);
-            return;
-        }
-        foreign_ = true;
-        as_.mov64(RCX, RBX);
-        as_.movabs(RDX, step);
-        if (floatEntry) {
-            as_.callAbs(planCodeCallFloat);
+        } else if (CompiledFunction* callee = directCallee(step); callee != nullptr) {
+            emitDirectCall(step, floatEntry, callee, general);
         } else {
-            as_.callAbs(planCodeCallInt);
+            general();
         }
+    }
+
+    // The arguments of a call, all read before any is stored, stored into the callee's parameter
+    // records (its int or float value by the parameter's kind).
+    void emitArguments(const PlanStep* step, CompiledFunction* callee)
+    {
+        const int32_t count = step->argCount;
+        std::vector<int32_t> temps;
+        for (int32_t k = 0; k < count; ++k) {
+            const bool isInt = callee->params[k].kind == VAR_INT;
+            if (isInt) {
+                emitInt(step->intArguments[k]);
+            } else {
+                emitFloat(step->floatArguments[k]);
+            }
+            if (k + 1 < count) {
+                temps.push_back(takeTemp());
+                if (isInt) {
+                    as_.store32(stack(temps.back()), RAX);
+                } else {
+                    as_.movssStore(stack(temps.back()), XMM0);
+                }
+            }
+        }
+        uint8_t base = RBX;
+        if (callee != f_ && count > 0) {
+            base = R9;
+            as_.movabs(R9, callee);
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            const bool isInt = callee->params[k].kind == VAR_INT;
+            const bool last = k + 1 == count;
+            const Mem value{base, PARAMS + k * VARIABLE_BYTES + (isInt ? INT_VALUE : FLOAT_VALUE)};
+            if (isInt) {
+                if (!last) {
+                    as_.load32(RDX, stack(temps[static_cast<size_t>(k)]));
+                }
+                as_.store32(value, last ? RAX : RDX);
+            } else {
+                if (!last) {
+                    as_.movssLoad(XMM1, stack(temps[static_cast<size_t>(k)]));
+                }
+                as_.movssStore(value, last ? XMM0 : XMM1);
+            }
+        }
+        for (size_t k = 0; k < temps.size(); ++k) {
+            dropTemp();
+        }
+    }
+
+    // The executor's planned call of another function (planCall, runScalarCall, runPlan): the
+    // callee found in the function table and its plan's code, the arguments bound, the stop check,
+    // the run counted and marked as RunScope does, the callee's body run, the marks put back. When
+    // the table names another function or the callee has no plan code, `general` runs the call.
+    void emitDirectCall(const PlanStep* step, bool floatEntry, CompiledFunction* callee,
+                        const std::function<void()>& general)
+    {
+        const int32_t generalPath = as_.label();
+        const int32_t skipped = as_.label();
+        const int32_t nestFail = as_.label();
+        const int32_t unscope = as_.label();
+        const int32_t done = as_.label();
+        const int32_t body = takeTemp();
+        const int32_t previous = takeTemp();
+        as_.load64(RAX, field(offsetof(CompiledFunction, functionTable)));
+        as_.test64(RAX);
+        as_.jcc(CC_E, generalPath);
+        as_.load64(RAX, Mem{RAX, static_cast<int32_t>(sizeof(CompiledFunction*)) * step->node->index});
+        as_.movabs(RCX, callee);
+        as_.reg(0, true, {0x3B}, RAX, RCX);  // cmp rax, rcx
+        as_.jcc(CC_NE, generalPath);
+        // callPlanOf: the number, its chunk, its slot, the plan, its code, the body of the entry.
+        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, callPlan))});
+        as_.test32(RAX);
+        as_.jcc(CC_LE, generalPath);
+        as_.mov32(RDX, RAX);
+        as_.reg(0, false, {0xC1}, 5, RDX);  // shr edx, CHUNK_BITS
+        as_.b(static_cast<uint8_t>(CALL_PLAN_CHUNK_BITS));
+        as_.reg(0, true, {0xC1}, 4, RDX);  // shl rdx, 3
+        as_.b(3);
+        as_.movabs(R8, static_cast<const void*>(callPlanChunks));
+        as_.add64(R8, RDX);
+        as_.load64(R8, Mem{R8, 0});
+        as_.reg(0, false, {0x81}, 4, RAX);  // and eax, CHUNK - 1
+        as_.d(static_cast<uint32_t>(CALL_PLAN_CHUNK - 1));
+        as_.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 3
+        as_.b(3);
+        as_.add64(R8, RAX);
+        as_.load64(R8, Mem{R8, 0});
+        as_.test64(R8);
+        as_.jcc(CC_E, generalPath);
+        as_.load64(R8, Mem{R8, static_cast<int32_t>(offsetof(CallPlan, machineCode))});
+        as_.test64(R8);
+        as_.jcc(CC_E, generalPath);
+        as_.load64(R8, Mem{R8, static_cast<int32_t>(floatEntry ? offsetof(PlanMachineCode, floatBody)
+                                                               : offsetof(PlanMachineCode, intBody))});
+        as_.store64(stack(body), R8);
+
+        emitArguments(step, callee);
+
+        // The run (runPlan): the stop check, the scope's nesting count and marks, the body.
+        as_.cmpByteZero(Mem{R12, 0});
+        as_.jcc(CC_NE, skipped);
+        as_.load64(RAX, Mem{RSI, 0});
+        as_.store64(stack(previous), RAX);
+        as_.incDword(Mem{R15, 0});
+        as_.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
+        as_.jcc(CC_G, nestFail);
+        const int32_t marked = as_.label();
+        as_.movabs(RDX, callee);
+        as_.store64(Mem{RSI, 0}, RDX);
+        as_.load64(RAX, Mem{RDX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+        as_.test64(RAX);
+        as_.jcc(CC_E, marked);
+        as_.store64(Mem{RAX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RDX);
+        as_.bind(marked);
+        as_.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
+        as_.mov64(RBX, RDX);
+        as_.mem(0, false, {0xFF}, 2, stack(body));  // call [rsp + body]
+        as_.movabs(RBX, f_);
+        // The scope's end: the count back, the caller marked running again.
+        as_.bind(unscope);
+        as_.decDword(Mem{R15, 0});
+        as_.load64(RCX, stack(previous));
+        as_.store64(Mem{RSI, 0}, RCX);  // moves keep the flags of the decrement
+        as_.jcc(CC_LE, done);
+        as_.test64(RCX);
+        as_.jcc(CC_E, done);
+        as_.load64(RDX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+        as_.test64(RDX);
+        as_.jcc(CC_E, done);
+        as_.store64(Mem{RDX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RCX);
+        as_.bind(done);
+        dropTemp();
+        dropTemp();
+        cold_.emplace_back([this, nestFail, unscope, skipped, done, generalPath, general] {
+            as_.bind(nestFail);
+            as_.zeroResults();
+            as_.jmp(unscope);
+            as_.bind(skipped);
+            as_.zeroResults();
+            as_.jmp(done);
+            as_.bind(generalPath);
+            general();
+            as_.jmp(done);
+        });
     }
 
     // The executor's planned self call with a value frame: the depth bound, the parameters saved,
@@ -890,43 +1078,7 @@ private:
             }
         }
         as_.incDword(field(offsetof(CompiledFunction, recursionDepth)));
-
-        const int32_t count = step->argCount;
-        std::vector<int32_t> temps;
-        for (int32_t k = 0; k < count; ++k) {
-            const bool isInt = f_->params[k].kind == VAR_INT;
-            if (isInt) {
-                emitInt(step->intArguments[k]);
-            } else {
-                emitFloat(step->floatArguments[k]);
-            }
-            if (k + 1 < count) {
-                temps.push_back(takeTemp());
-                if (isInt) {
-                    as_.store32(stack(temps.back()), RAX);
-                } else {
-                    as_.movssStore(stack(temps.back()), XMM0);
-                }
-            }
-        }
-        for (int32_t k = 0; k < count; ++k) {
-            const bool isInt = f_->params[k].kind == VAR_INT;
-            const bool last = k + 1 == count;
-            if (isInt) {
-                if (!last) {
-                    as_.load32(RDX, stack(temps[static_cast<size_t>(k)]));
-                }
-                as_.store32(paramField(k, INT_VALUE), last ? RAX : RDX);
-            } else {
-                if (!last) {
-                    as_.movssLoad(XMM1, stack(temps[static_cast<size_t>(k)]));
-                }
-                as_.movssStore(paramField(k, FLOAT_VALUE), last ? XMM0 : XMM1);
-            }
-        }
-        for (size_t k = 0; k < temps.size(); ++k) {
-            dropTemp();
-        }
+        emitArguments(step, f_);
 
         // The nested run (the executor's runSelfPlan).
         as_.cmpByteZero(Mem{R12, 0});
@@ -1024,6 +1176,8 @@ void attachPlanMachineCode(CompiledFunction* function)
     machine->size = static_cast<int32_t>(code.size());
     machine->intEntry = reinterpret_cast<PlanIntEntry>(block + emitter->entryOffset(false));
     machine->floatEntry = reinterpret_cast<PlanFloatEntry>(block + emitter->entryOffset(true));
+    machine->intBody = block + emitter->bodyOffset(false);
+    machine->floatBody = block + emitter->bodyOffset(true);
     const_cast<CallPlan*>(plan)->machineCode = machine;
 }
 

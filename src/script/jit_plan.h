@@ -23,6 +23,7 @@ struct PlanThreadCells {
     int32_t* watchCountdown;  // lines to the next look at the clock of the long-run watch
     int32_t* sourceLine;      // the source line of the running statement
     int32_t* runNesting;      // runs nested on this thread
+    CompiledFunction** running;  // the function running on this thread
 };
 
 using PlanIntEntry = int32_t(YUB_MSABI*)(int32_t* hostValues, const PlanThreadCells* cells);
@@ -37,6 +38,9 @@ struct PlanMachineCode {
     int32_t size;
     PlanIntEntry intEntry;
     PlanFloatEntry floatEntry;
+    // The runs themselves, as other plans' code calls them (its registers set, rcx the host values).
+    const uint8_t* intBody;
+    const uint8_t* floatBody;
 };
 
 // Gives the plan of a function compiled for the machine-code tier its generated code (nothing when

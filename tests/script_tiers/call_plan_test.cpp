@@ -341,6 +341,36 @@ void OPEN()
 }
 )",
      "110001\n10110\n1101\n1\n1\n", 7},
+    // A run-time error inside a called function reports that function and the line it ran,
+    // whichever caller reached it; the runs go on.
+    {"error_lines_in_callees",
+     R"(
+int cells[4];
+int poke(int i, int v)
+{
+    cells[i] = v;
+    return v;
+}
+int twice(int i)
+{
+    return poke(i, i * 2) + poke(i + 1, 1);
+}
+int deep(int n)
+{
+    if (n <= 0) {
+        return twice(n + 3);
+    }
+    return deep(n - 1) + 1;
+}
+void OPEN()
+{
+    printInt(twice(1));
+    printInt(deep(2));
+    cells[5] = 1;
+    printInt(cells[2] + cells[3]);
+}
+)",
+     nullptr, 3},
     // Calls from loops reach planned functions; functions with loops keep the line loop.
     {"loops_over_calls",
      R"(
@@ -401,6 +431,7 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
         EXPECT_EQ(run.output, reference.output) << tiers[t].name;
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
+        EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
         EXPECT_EQ(run.plannedFunctions, c.planned) << tiers[t].name;
         // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
         EXPECT_EQ(run.machineCodePlans, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned : 0) << tiers[t].name;
