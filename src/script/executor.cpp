@@ -1669,6 +1669,7 @@ template <bool Mark = true>
 
 // A plan whose whole function is machine code (jit_plan.h) runs it in place of the line loop; its
 // caller checked the stop request and counted the run, and `running` (null: mark nothing) marks it.
+// (Its code makes its self calls itself; a self call that reaches runSelfPlan runs the lines.)
 [[gnu::noinline]] RunResult runPlanCode(CompiledFunction* function, const PlanMachineCode* code,
                                         int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
@@ -1698,7 +1699,7 @@ template <bool Mark = true>
         return RunResult{};
     }
     const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
-    if (plan->machineCode != nullptr) {
+    if (plan->machineCode != nullptr) [[unlikely]] {
         return runPlanCode(function, plan->machineCode, hostValues, floatEntry, scope.slot());
     }
     return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
@@ -1717,9 +1718,6 @@ template <bool Mark = true>
     const NestedRunScope scope;
     if (!scope.ok()) {
         return RunResult{};
-    }
-    if (plan->machineCode != nullptr) {
-        return runPlanCode(function, plan->machineCode, hostValues, floatEntry, nullptr);
     }
     return runPlanLines<false>(function, plan, hostValues, floatEntry, nullptr);
 }

@@ -315,6 +315,17 @@ Mem paramField(int32_t k, int32_t offset)
     return Mem{RBX, PARAMS + k * VARIABLE_BYTES + offset};
 }
 
+// The frame services of a self call with locals (installed: the plan's run checked them).
+bool YUB_MSABI planCodePushLocals(CompiledFunction* function)
+{
+    return executorHooks.pushLocalsFrame(function);
+}
+
+void YUB_MSABI planCodePopLocals(CompiledFunction* function)
+{
+    executorHooks.popLocalsFrame(function);
+}
+
 // The code of one plan. Registers while a body runs: rbx the function record, r12 the stop
 // request, r13 the watch countdown, r14 the source-line slot, r15 the nesting count, rsi the
 // running-function slot (all but rbx the same in every plan's code on a thread, so calls keep
@@ -324,9 +335,9 @@ public:
     PlanEmitter(CompiledFunction* function, const CallPlan* plan, bool progressChecks)
         : f_(function), plan_(plan), progressChecks_(progressChecks)
     {
-        valueFrame_ = function->variadic == 0 && function->copyBackStrings == 0 &&
-                      function->nativeMode == NATIVE_SCRIPT && function->localCount == 0 &&
-                      function->paramCount >= 0 && function->paramCount <= SCRIPT_PARAM_COUNT;
+        // The executor's call shapes of a self call: the value frame when the function has no
+        // locals and only int and float parameters, else the locals frame of the frame services.
+        valueFrame_ = function->localCount == 0 && function->paramCount >= 0 && function->paramCount <= SCRIPT_PARAM_COUNT;
         for (int32_t k = 0; valueFrame_ && k < function->paramCount; ++k) {
             valueFrame_ = function->params[k].kind == VAR_INT || function->params[k].kind == VAR_FLOAT;
         }
@@ -854,8 +865,24 @@ private:
     bool nativeSelfCall(const PlanStep* step) const
     {
         const ExprNode* node = step->node;
-        return valueFrame_ && node != nullptr && node->kind == EXPR_SELF_CALL &&
-               functionTableEntry(f_, node->index) == f_ && step->argCount >= 0 && step->argCount <= f_->paramCount;
+        return node != nullptr && node->kind == EXPR_SELF_CALL && functionTableEntry(f_, node->index) == f_ &&
+               bindsShortWay(f_, step);
+    }
+
+    // A call of `callee` binds the short way: a script function, not variadic, with no text
+    // parameters to copy back, and an int or float parameter for every argument.
+    static bool bindsShortWay(const CompiledFunction* callee, const PlanStep* step)
+    {
+        if (callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 || callee->copyBackStrings != 0 ||
+            step->argCount < 0 || step->argCount > SCRIPT_PARAM_COUNT) {
+            return false;
+        }
+        for (int32_t k = 0; k < step->argCount; ++k) {
+            if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The callee of a call of another script function whose arguments bind the short way (int and
@@ -867,16 +894,7 @@ private:
             return nullptr;
         }
         CompiledFunction* callee = functionTableEntry(f_, node->index);
-        if (callee == nullptr || callee == f_ || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
-            callee->copyBackStrings != 0 || step->argCount < 0 || step->argCount > SCRIPT_PARAM_COUNT) {
-            return nullptr;
-        }
-        for (int32_t k = 0; k < step->argCount; ++k) {
-            if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
-                return nullptr;
-            }
-        }
-        return callee;
+        return callee != nullptr && callee != f_ && bindsShortWay(callee, step) ? callee : nullptr;
     }
 
     // The value of a call step; `fallback` emits what the plan runner does when the call cannot be
@@ -1048,9 +1066,10 @@ private:
         });
     }
 
-    // The executor's planned self call with a value frame: the depth bound, the parameters saved,
-    // the arguments all read before any is stored, the stop check and the nesting bound of the
-    // nested run, the run, the parameters restored. A refused or skipped call gives 0.
+    // The executor's planned self call: the depth bound, the frame saved (the parameters' values,
+    // or the locals and parameters through the frame services), the arguments all read before any
+    // is stored, the stop check and the nesting bound of the nested run, the run, the frame put
+    // back. A refused call gives 0 with nothing saved.
     void emitSelfCall(const PlanStep* step, bool floatEntry)
     {
         const int32_t params = f_->paramCount;
@@ -1063,21 +1082,39 @@ private:
         as_.load32(RAX, field(offsetof(CompiledFunction, recursionDepth)));
         as_.cmpRegImm(RAX, SCRIPT_RECURSION_LIMIT);
         as_.jcc(CC_AE, refused);  // unsigned: a depth below 0 is refused too
+        if (f_->localCount > 0) {
+            as_.cmpDwordZero(field(offsetof(CompiledFunction, localCount)));
+            const int32_t noLocals = as_.label();
+            as_.jcc(CC_LE, noLocals);
+            as_.cmpQwordZero(field(offsetof(CompiledFunction, recursionLocals)));
+            as_.jcc(CC_E, refused);
+            as_.bind(noLocals);
+        }
         if (params > 0) {
             as_.load64(RCX, field(offsetof(CompiledFunction, recursionParams)));
             as_.test64(RCX);
             as_.jcc(CC_E, refused);
-            as_.imulImm(RAX, params * VARIABLE_BYTES);
-            as_.add64(RCX, RAX);
-            as_.store64(stack(saved), RCX);
-            // The values only: the kind of an int or float parameter of a function that is not
-            // variadic never changes.
-            for (int32_t k = 0; k < params; ++k) {
-                as_.load64(RDX, paramField(k, INT_VALUE));
-                as_.store64(Mem{RCX, k * VARIABLE_BYTES + INT_VALUE}, RDX);
-            }
         }
-        as_.incDword(field(offsetof(CompiledFunction, recursionDepth)));
+        if (valueFrame_) {
+            if (params > 0) {
+                as_.imulImm(RAX, params * VARIABLE_BYTES);
+                as_.add64(RCX, RAX);
+                as_.store64(stack(saved), RCX);
+                // The values only: the kind of an int or float parameter of a function that is not
+                // variadic never changes.
+                for (int32_t k = 0; k < params; ++k) {
+                    as_.load64(RDX, paramField(k, INT_VALUE));
+                    as_.store64(Mem{RCX, k * VARIABLE_BYTES + INT_VALUE}, RDX);
+                }
+            }
+            as_.incDword(field(offsetof(CompiledFunction, recursionDepth)));
+        } else {
+            // A frame the services refuse: the call gives 0 with nothing to put back.
+            as_.mov64(RCX, RBX);
+            as_.callAbs(planCodePushLocals);
+            as_.testAl();
+            as_.jcc(CC_E, refused);
+        }
         emitArguments(step, f_);
 
         // The nested run (the executor's runSelfPlan).
@@ -1090,18 +1127,27 @@ private:
         as_.call(body_[floatEntry ? 1 : 0]);
         as_.decDword(Mem{R15, 0});
         as_.bind(restore);
-        as_.decDword(field(offsetof(CompiledFunction, recursionDepth)));
-        if (params > 0) {
-            as_.load64(RCX, stack(saved));
-            for (int32_t k = 0; k < params; ++k) {
-                as_.load64(RDX, Mem{RCX, k * VARIABLE_BYTES + INT_VALUE});
-                as_.store64(paramField(k, INT_VALUE), RDX);
+        if (valueFrame_) {
+            as_.decDword(field(offsetof(CompiledFunction, recursionDepth)));
+            if (params > 0) {
+                as_.load64(RCX, stack(saved));
+                for (int32_t k = 0; k < params; ++k) {
+                    as_.load64(RDX, Mem{RCX, k * VARIABLE_BYTES + INT_VALUE});
+                    as_.store64(paramField(k, INT_VALUE), RDX);
+                }
             }
+        } else {
+            as_.store32(stack(saved), RAX);
+            as_.movssStore(stack(saved + 4), XMM0);
+            as_.mov64(RCX, RBX);
+            as_.callAbs(planCodePopLocals);
+            as_.load32(RAX, stack(saved));
+            as_.movssLoad(XMM0, stack(saved + 4));
         }
         as_.bind(done);
         dropTemp();
         // Out of line: a refused call gives 0 with nothing saved; a run that did not start gives 0
-        // with the parameters restored.
+        // with the frame put back.
         cold_.emplace_back([this, nestFail, skipped, restore, refused, done] {
             as_.bind(nestFail);
             as_.decDword(Mem{R15, 0});
