@@ -242,6 +242,12 @@ int depth(int n)
     if (n <= 0) { return 0; }
     return depth(n - 1) + 1;
 }
+int deepLocal(int n)
+{
+    int k = n * 2;
+    if (n <= 0) { return 0; }
+    return deepLocal(n - 1) + k - n * 2 + 1;
+}
 int down1(int n)
 {
     if (n <= 0) { return 0; }
@@ -256,11 +262,13 @@ void OPEN()
 {
     printInt(depth(100));
     printInt(depth(1000));
+    printInt(deepLocal(100));
+    printInt(deepLocal(1000));
     printInt(down1(300));
     printInt(down1(5000));
 }
 )",
-     nullptr, 3},
+     nullptr, 4},
     // A stop asked for inside a planned function ends its run before the next line, and every
     // run it was called from returns at once; built-ins are no longer called.
     {"stop_inside_recursion",
