@@ -1,5 +1,6 @@
 #include "script/jit_plan.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -293,6 +294,8 @@ constexpr int32_t PARAMS = static_cast<int32_t>(offsetof(CompiledFunction, param
 constexpr int32_t INT_VALUE = static_cast<int32_t>(offsetof(ScriptVariable, intValue));
 constexpr int32_t FLOAT_VALUE = static_cast<int32_t>(offsetof(ScriptVariable, floatValue));
 static_assert(FLOAT_VALUE == INT_VALUE + 4, "a value frame copies both values as one quadword");
+// callPlanOf as the code does it: chunks and slots are plain pointers.
+static_assert(sizeof(callPlanChunks[0]) == sizeof(void*) && sizeof(std::atomic<const CallPlan*>) == sizeof(void*));
 
 // The frame of a body: the 32-byte home area of the routines it calls, the run's host values, a
 // result kept across the end of the run, then the temporaries of expressions and calls.
