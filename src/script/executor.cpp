@@ -1668,14 +1668,12 @@ template <bool Mark = true>
 }
 
 // A plan whose whole function is machine code (jit_plan.h) runs it in place of the line loop; its
-// caller checked the stop request and counted the run, and `running` (null: mark nothing) marks it.
-// (Its code makes its self calls itself; a self call that reaches runSelfPlan runs the lines.)
+// caller checked the stop request and counted the run, and it is marked running here. (Its code
+// makes its self calls itself; a self call that reaches runSelfPlan runs the lines.)
 [[gnu::noinline]] RunResult runPlanCode(CompiledFunction* function, const PlanMachineCode* code,
                                         int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
-    if (running != nullptr) {
-        markRunning(running, function);
-    }
+    markRunning(running, function);
     const PlanThreadCells cells{&watchCountdown, currentSourceLineSlot(), &runNesting, currentFunctionSlot()};
     RunResult r;
     if (floatEntry) {
