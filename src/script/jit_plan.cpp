@@ -225,9 +225,6 @@ public:
     }
     void incDword(Mem m) { mem(0, false, {0xFF}, 0, m); }
     void decDword(Mem m) { mem(0, false, {0xFF}, 1, m); }
-    void addLoad(uint8_t r, Mem m) { mem(0, false, {0x03}, r, m); }
-    void subLoad(uint8_t r, Mem m) { mem(0, false, {0x2B}, r, m); }
-    void cmpLoad(uint8_t r, Mem m) { mem(0, false, {0x3B}, r, m); }
     void mov32(uint8_t dst, uint8_t src) { reg(0, false, {0x8B}, dst, src); }
     void mov64(uint8_t dst, uint8_t src) { reg(0, true, {0x8B}, dst, src); }
     void add64(uint8_t dst, uint8_t src) { reg(0, true, {0x03}, dst, src); }
@@ -561,8 +558,9 @@ private:
         switch (line.kind) {
         case PLAN_LINE_QUICK_INT: {
             const uint8_t fail = intFailCondition(line.compare);
-            as_.load32(RAX, leaf(line.left, RAX));
-            as_.cmpLoad(RAX, leaf(line.right, RCX));
+            const ExprNode* test = line.line->tree;
+            loadInt(RAX, intOperand(static_cast<const int32_t*>(line.left), side(test, false), RAX));
+            intOp(0x3B, 7, RAX, intOperand(static_cast<const int32_t*>(line.right), side(test, true), RCX));
             branch(line.jumpTarget, [&](int32_t to) {
                 if (line.compare == 0) {
                     as_.jmp(to);
@@ -710,6 +708,42 @@ private:
         return Mem{scratch, 0};
     }
 
+    // An int operand: the value of an int constant's node (it never changes), or its cell.
+    struct IntOperand {
+        bool constant;
+        int32_t value;
+        Mem cell;
+    };
+    IntOperand intOperand(const int32_t* cell, const ExprNode* node, uint8_t scratch)
+    {
+        if (node != nullptr && node->kind == EXPR_INT_CONST && cell == &node->index) {
+            return IntOperand{true, node->index, Mem{}};
+        }
+        return IntOperand{false, 0, leaf(cell, scratch)};
+    }
+    void loadInt(uint8_t r, const IntOperand& v)
+    {
+        if (v.constant) {
+            as_.movImm32(r, v.value);
+        } else {
+            as_.load32(r, v.cell);
+        }
+    }
+    // add (0x03, /0), sub (0x2B, /5) or cmp (0x3B, /7) of the operand into `r`.
+    void intOp(uint8_t opcode, uint8_t extension, uint8_t r, const IntOperand& v)
+    {
+        if (v.constant) {
+            as_.reg(0, false, {0x81}, extension, r);
+            as_.d(static_cast<uint32_t>(v.value));
+        } else {
+            as_.mem(0, false, {opcode}, r, v.cell);
+        }
+    }
+    static const ExprNode* side(const ExprNode* node, bool right)
+    {
+        return node == nullptr ? nullptr : right ? node->right : node->left;
+    }
+
     int32_t takeTemp()
     {
         const int32_t offset = FIRST_TEMP + 8 * tempTop_;
@@ -724,17 +758,19 @@ private:
     {
         switch (step->op) {
         case PLAN_I_LEAF:
-            as_.load32(RAX, leaf(step->intLeaf, RAX));
+            loadInt(RAX, intOperand(step->intLeaf, step->node, RAX));
             break;
         case PLAN_I_ADD_LEAVES:
-        case PLAN_I_SUB_LEAVES:
-            as_.load32(RAX, leaf(step->intLeaf, RAX));
+        case PLAN_I_SUB_LEAVES: {
+            loadInt(RAX, intOperand(step->intLeaf, side(step->node, false), RAX));
+            const IntOperand right = intOperand(step->rightLeaf, side(step->node, true), RCX);
             if (step->op == PLAN_I_ADD_LEAVES) {
-                as_.addLoad(RAX, leaf(step->rightLeaf, RCX));
+                intOp(0x03, 0, RAX, right);
             } else {
-                as_.subLoad(RAX, leaf(step->rightLeaf, RCX));
+                intOp(0x2B, 5, RAX, right);
             }
             break;
+        }
         case PLAN_I_FLOAT_LEAF:
             as_.movssLoad(XMM0, leaf(step->floatLeaf, RAX));
             as_.cvttss2si(RAX, XMM0);  // NaN and values outside the int range give INT32_MIN
@@ -767,7 +803,7 @@ private:
     {
         emitInt(step->left);
         if (step->right->op == PLAN_I_LEAF) {
-            as_.load32(RCX, leaf(step->right->intLeaf, RCX));
+            loadInt(RCX, intOperand(step->right->intLeaf, step->right->node, RCX));
         } else {
             const int32_t t = takeTemp();
             as_.store32(stack(t), RAX);
