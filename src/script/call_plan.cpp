@@ -8,6 +8,7 @@
 #include "script/executor.h"
 #include "script/expr_tree.h"
 #include "script/function_body.h"
+#include "script/jit_plan.h"
 #include "script/script_limits.h"
 
 std::atomic<std::atomic<const CallPlan*>*> callPlanChunks[CALL_PLAN_CHUNKS];
@@ -16,6 +17,10 @@ namespace {
 
 // What a plan owns, behind the CallPlan it hands out.
 struct PlanStorage : CallPlan {
+    PlanStorage() = default;
+    PlanStorage(const PlanStorage&) = delete;
+    PlanStorage& operator=(const PlanStorage&) = delete;
+    ~PlanStorage() { releasePlanMachineCode(machineCode); }
     std::vector<PlanLine> lines;
     std::deque<PlanStep> steps;
     std::deque<std::vector<const PlanStep*>> argumentLists;

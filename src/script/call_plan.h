@@ -86,10 +86,13 @@ struct alignas(64) PlanLine {
     SourceLine* line;
 };
 
+struct PlanMachineCode;
+
 struct CallPlan {
     const PlanLine* planLines;
     int32_t lineCount;
     bool runsCode;  // a line may run generated code (which wants the precision scope)
+    const PlanMachineCode* machineCode = nullptr;  // the whole plan as machine code (jit_plan.h), or null
 };
 
 // Builds the plan of a function whose code generation has ended (replacing one it had), when its

@@ -13,6 +13,7 @@
 #include "script/expr_tree.h"
 #include "script/function_body.h"
 #include "script/handler_select.h"
+#include "script/jit_plan.h"
 #include "script/member_calls.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
@@ -633,6 +634,10 @@ void generateFunctionCode(CompiledFunction* function)
     // The generated tiers run calls through plans; the tree tier stays the reference without them.
     if (tier != SCRIPT_TIER_TREE) {
         buildCallPlan(function);
+        // The machine-code tier runs a whole plan as machine code.
+        if (tier == SCRIPT_TIER_MACHINE) {
+            attachPlanMachineCode(function);
+        }
     } else {
         releaseCallPlan(function);
     }

@@ -15,6 +15,7 @@
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
 #include "script/jit_code_block.h"
+#include "script/jit_plan.h"
 #include "script/name_lookups.h"
 #include "script/program_completion.h"
 #include "script/run_stop.h"
@@ -1067,6 +1068,26 @@ inline void endRun(CompiledFunction* function, int32_t* hostValues)
     function->progressHook = nullptr;
 }
 
+// The statement types runStraightLine runs (keep in step with its cases); it passes over the others.
+inline bool straightLineRuns(uint8_t type)
+{
+    switch (type) {
+    case TYPE_OPERATION:
+    case TYPE_ACTION:
+    case TYPE_ACTIONREC:
+    case TYPE_ACTIONCODE:
+    case TYPE_ACTIONCODEVOID:
+    case TYPE_ACTIONCODELINK:
+    case TYPE_RUNNABLE:
+    case TYPE_VECINIT:
+    case TYPE_OPERATIONCHST:
+    case TYPE_OPERATIONTABST:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Statements that need no block state and continue at the next line.
 [[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
@@ -1646,6 +1667,23 @@ template <bool Mark = true>
     return result;
 }
 
+// A plan whose whole function is machine code (jit_plan.h) runs it in place of the line loop; its
+// caller checked the stop request and counted the run, and it is marked running here. (Its code
+// makes its self calls itself; a self call that reaches runSelfPlan runs the lines.)
+[[gnu::noinline]] RunResult runPlanCode(CompiledFunction* function, const PlanMachineCode* code,
+                                        int32_t* hostValues, bool floatEntry, CompiledFunction** running)
+{
+    markRunning(running, function);
+    const PlanThreadCells cells{&watchCountdown, currentSourceLineSlot(), &runNesting, currentFunctionSlot()};
+    RunResult r;
+    if (floatEntry) {
+        r.f = code->floatEntry(hostValues, &cells);
+    } else {
+        r.i = code->intEntry(hostValues, &cells);
+    }
+    return r;
+}
+
 // A run of a planned script function, as runFunction runs it. Generated code runs under the
 // precision scope; a plan without code lines needs none.
 [[gnu::always_inline]] inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan,
@@ -1659,6 +1697,9 @@ template <bool Mark = true>
         return RunResult{};
     }
     const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
+    if (plan->machineCode != nullptr) [[unlikely]] {
+        return runPlanCode(function, plan->machineCode, hostValues, floatEntry, scope.slot());
+    }
     return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
 }
 
@@ -1771,6 +1812,80 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
 }();
 
 }  // namespace
+
+// The routines generated plan code calls (jit_plan.h): each does what the plan runner does there.
+bool YUB_MSABI planCodeStopped()
+{
+    if (scriptQuitRequested()) {
+        scriptRunStopped.store(1, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+bool YUB_MSABI planCodeWatch()
+{
+    return watchLongRun() && planCodeStopped();
+}
+
+void YUB_MSABI planCodeBeginRun(CompiledFunction* function, int32_t* hostValues)
+{
+    beginRun<false>(function, hostValues, nullptr);
+}
+
+void YUB_MSABI planCodeEndRun(CompiledFunction* function, int32_t* hostValues)
+{
+    endRun(function, hostValues);
+}
+
+void YUB_MSABI planCodeProgress(CompiledFunction* function, int32_t next)
+{
+    reportProgress(function, next, function->lineCount);
+}
+
+int32_t YUB_MSABI planCodeCallInt(CompiledFunction* function, const PlanStep* step)
+{
+    return planTreeCall(function, step, false).i;
+}
+
+float YUB_MSABI planCodeCallFloat(CompiledFunction* function, const PlanStep* step)
+{
+    return planTreeCall(function, step, true).f;
+}
+
+int32_t YUB_MSABI planCodeTreeInt(CompiledFunction* function, const PlanStep* step)
+{
+    return evalTreeInt(function, step->node);
+}
+
+float YUB_MSABI planCodeTreeFloat(CompiledFunction* function, const PlanStep* step)
+{
+    return evalTreeFloat(function, step->node);
+}
+
+bool YUB_MSABI planCodeCondition(CompiledFunction* function, SourceLine* line)
+{
+    return executorCondition(function, line->tree);
+}
+
+int32_t YUB_MSABI planCodeLineCode(SourceLine* line)
+{
+    return lineCode(line);
+}
+
+bool planLineRunsNothing(const SourceLine& line)
+{
+    return !straightLineRuns(line.type);
+}
+
+void YUB_MSABI planCodeStatement(CompiledFunction* function, const PlanLine* line, bool floatEntry)
+{
+    // A call statement takes the float entry; a self-call statement the entry of this run.
+    if ((line->kind == PLAN_LINE_CALL || line->kind == PLAN_LINE_SELF_CALL) &&
+        planStatementCall(function, line->intValue, line->kind == PLAN_LINE_CALL || floatEntry)) {
+        return;
+    }
+    runStraightLine(function, *line->line, floatEntry);
+}
 
 int32_t runTreeCallInt(CompiledFunction* function, const ExprNode* node)
 {

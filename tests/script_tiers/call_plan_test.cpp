@@ -2,11 +2,14 @@
 // program below runs in every tier, the tree tier's output is pinned where it can be worked out by
 // hand, and the generated tiers must show it exactly while planning the functions they call.
 
+#include <atomic>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "script/code_generation.h"
+#include "script/run_stop.h"
 #include "tier_runner.h"
 
 namespace {
@@ -239,6 +242,12 @@ int depth(int n)
     if (n <= 0) { return 0; }
     return depth(n - 1) + 1;
 }
+int deepLocal(int n)
+{
+    int k = n * 2;
+    if (n <= 0) { return 0; }
+    return deepLocal(n - 1) + k - n * 2 + 1;
+}
 int down1(int n)
 {
     if (n <= 0) { return 0; }
@@ -253,11 +262,13 @@ void OPEN()
 {
     printInt(depth(100));
     printInt(depth(1000));
+    printInt(deepLocal(100));
+    printInt(deepLocal(1000));
     printInt(down1(300));
     printInt(down1(5000));
 }
 )",
-     nullptr, 3},
+     nullptr, 4},
     // A stop asked for inside a planned function ends its run before the next line, and every
     // run it was called from returns at once; built-ins are no longer called.
     {"stop_inside_recursion",
@@ -278,6 +289,96 @@ void OPEN()
 }
 )",
      "5\n105\n4\n104\n3\n", 1},
+    // Int division and remainder by 0 and by -1, wrapping products and sums; a float function's
+    // division of ints is a float division.
+    {"int_division_edges",
+     R"(
+int quo(int a, int b)
+{
+    return a / b;
+}
+int rem(int a, int b)
+{
+    return a % b;
+}
+int wrap(int a, int b)
+{
+    return a * b + a - b;
+}
+float mixedQuo(int a, int b)
+{
+    return a / b * 2;
+}
+void OPEN()
+{
+    printInt(quo(7, 0));
+    printInt(quo(-7, 2));
+    printInt(quo(-2147483647 - 1, -1));
+    printInt(quo(9, -1));
+    printInt(rem(7, 0));
+    printInt(rem(-7, 3));
+    printInt(rem(-2147483647 - 1, -1));
+    printInt(wrap(65536, 65536));
+    printInt(wrap(2147483647, 1));
+    printFloat(mixedQuo(7, 2));
+    printFloat(mixedQuo(7, 0));
+}
+)",
+     "999999\n-3\n-2147483648\n-9\n999999\n-1\n0\n0\n-3\n7\ninf\n", 4},
+    // Quick float tests: a comparison with NaN is false, but `!=`.
+    {"float_tests_with_nan",
+     R"(
+int lt(float a, float b) { if (a < b) { return 1; } return 0; }
+int le(float a, float b) { if (a <= b) { return 1; } return 0; }
+int gt(float a, float b) { if (a > b) { return 1; } return 0; }
+int ge(float a, float b) { if (a >= b) { return 1; } return 0; }
+int eq(float a, float b) { if (a == b) { return 1; } return 0; }
+int ne(float a, float b) { if (a != b) { return 1; } return 0; }
+int all(float a, float b)
+{
+    return lt(a, b) * 100000 + le(a, b) * 10000 + gt(a, b) * 1000 + ge(a, b) * 100 + eq(a, b) * 10 + ne(a, b);
+}
+void OPEN()
+{
+    float z = 0.0;
+    printInt(all(1, 2));
+    printInt(all(2, 2));
+    printInt(all(3, 2.5));
+    printInt(all(z / z, 1));
+    printInt(all(1, z / z));
+}
+)",
+     "110001\n10110\n1101\n1\n1\n", 7},
+    // A run-time error inside a called function reports that function and the line it ran,
+    // whichever caller reached it; the runs go on.
+    {"error_lines_in_callees",
+     R"(
+int cells[4];
+int poke(int i, int v)
+{
+    cells[i] = v;
+    return v;
+}
+int twice(int i)
+{
+    return poke(i, i * 2) + poke(i + 1, 1);
+}
+int deep(int n)
+{
+    if (n <= 0) {
+        return twice(n + 3);
+    }
+    return deep(n - 1) + 1;
+}
+void OPEN()
+{
+    printInt(twice(1));
+    printInt(deep(2));
+    cells[5] = 1;
+    printInt(cells[2] + cells[3]);
+}
+)",
+     nullptr, 3},
     // Calls from loops reach planned functions; functions with loops keep the line loop.
     {"loops_over_calls",
      R"(
@@ -338,8 +439,47 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
         EXPECT_EQ(run.output, reference.output) << tiers[t].name;
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
+        EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
         EXPECT_EQ(run.plannedFunctions, c.planned) << tiers[t].name;
+        // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
+        EXPECT_EQ(run.machineCodePlans, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned : 0) << tiers[t].name;
     }
+}
+
+// The watch over long runs looks in from inside a planned recursion (in the machine-code tier,
+// from its generated code), and the stop its hook asks for ends the recursion there: the hook is
+// called exactly as often in every tier, and nothing more is printed.
+std::atomic<int32_t> watchCalls{0};
+
+void stopOnThirdWatch()
+{
+    if (watchCalls.fetch_add(1) + 1 == 3) {
+        scriptRequestStop(STOP_FOR_WAIT);
+    }
+}
+
+TEST(CallPlanWatch, TheWatchStopsAPlannedRecursion)
+{
+    const std::string program = "int fib(int n)\n{\n    if (n < 2) {\n        return n;\n    }\n"
+                                "    return fib(n - 1) + fib(n - 2);\n}\n"
+                                "void OPEN()\n{\n    printInt(1);\n    printInt(fib(24));\n    printInt(2);\n}\n"
+                                "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    scriptWatchAfterMs.store(0);
+    scriptWatchEveryMs.store(0);
+    scriptRunWatchHook.store(stopOnThirdWatch);
+    for (const TierEntry& tier : scriptTiers()) {
+        if (!tierLinked(tier)) {
+            continue;
+        }
+        watchCalls.store(0);
+        const TierRun run = runProgramInTier(program, tier);
+        EXPECT_TRUE(run.errors.empty()) << tier.name;
+        EXPECT_EQ(run.output, "1\n") << tier.name;
+        EXPECT_EQ(watchCalls.load(), 3) << tier.name;
+    }
+    scriptRunWatchHook.store(nullptr);
+    scriptWatchAfterMs.store(1000);
+    scriptWatchEveryMs.store(250);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CallPlans, ::testing::ValuesIn(CASES),

@@ -27,13 +27,17 @@ TEST(ExecMapping, NoWritableExecutableMappingWhileScriptsRun)
         "        checkMaps(total);\n"
         "    }\n"
         "    printInt(total);\n"
-        "}\nvoid LOOP()\n{\n    checkMaps(total + 1);\n}\nvoid CLOSE()\n{\n}\n";
+        "}\n"
+        // A planned recursion: the machine-code tier runs it as one generated routine.
+        "int down(int n)\n{\n    if (n <= 0) {\n        checkMaps(n);\n        return 0;\n    }\n"
+        "    return down(n - 1) + 1;\n}\n"
+        "void LOOP()\n{\n    checkMaps(total + down(3));\n}\nvoid CLOSE()\n{\n}\n";
     takeMapsReport();
     const TierRun run = runProgramInTier(program, *machine, 2);
     const MapsReport report = takeMapsReport();
     ASSERT_TRUE(run.errors.empty()) << run.errors[0];
     EXPECT_EQ(run.output, "6\n");
-    EXPECT_EQ(report.checks, 5);
+    EXPECT_EQ(report.checks, 7);
     EXPECT_EQ(report.writableExecutable, 0);
     // The built-in was called by generated code in a sealed block, not by the tree evaluator.
     EXPECT_TRUE(report.callerSealed);

@@ -26,6 +26,14 @@
 namespace {
 
 std::string* capture = nullptr;
+std::string* errorCapture = nullptr;
+
+void captureErrorReport(const char* line)
+{
+    if (errorCapture != nullptr) {
+        errorCapture->append(line).push_back('\n');
+    }
+}
 
 void emit(const char* text)
 {
@@ -207,10 +215,14 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
             run.codeLines += countCodeLines(f);
         }
         for (int32_t k = 0; k < program->functionIndexCount && k < SCRIPT_FUNCTION_LIMIT; ++k) {
-            run.plannedFunctions += program->functionIndex[k] != nullptr && callPlanOf(program->functionIndex[k]) != nullptr;
+            const CallPlan* plan = program->functionIndex[k] != nullptr ? callPlanOf(program->functionIndex[k]) : nullptr;
+            run.plannedFunctions += plan != nullptr;
+            run.machineCodePlans += plan != nullptr && plan->machineCode != nullptr;
             run.codeLines += countCodeLines(program->functionIndex[k]);
         }
         capture = &run.output;
+        errorCapture = &run.errorReports;
+        runtimeErrorHook.store(captureErrorReport);
         if (program->openFn != nullptr) {
             runScriptFunction(program->openFn, program->hostValues, nullptr);
         }
@@ -221,6 +233,8 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
         }
         capture = nullptr;
+        errorCapture = nullptr;
+        runtimeErrorHook.store(nullptr);
         scriptClearStop(STOP_FOR_WAIT);
     }
     if (const char* message = runtimeErrorMessage()) {

@@ -23,8 +23,10 @@ struct TierRun {
     std::string output;                // printInt, printFloat and printText lines
     std::vector<std::string> errors;   // compile errors
     std::string runtimeError;          // the run-time error record after the run, or empty
+    std::string errorReports;          // each report of a run-time error, with its line and function
     int32_t codeLines = 0;             // lines that run generated code or bytecode
     int32_t plannedFunctions = 0;      // functions that run through a call plan
+    int32_t machineCodePlans = 0;      // plans that run as machine code
 };
 
 // What the checkMaps built-in saw in /proc/self/maps each time a script called it.

@@ -1,0 +1,1287 @@
+#include "script/jit_plan.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/exec/exec_memory.h"
+#include "script/call_plan.h"
+#include "script/executor.h"
+#include "script/expr_node.h"
+#include "script/expr_tree.h"
+#include "script/run_stop.h"
+#include "script/script_limits.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/tree_eval.h"
+
+#if defined(__x86_64__)
+
+namespace {
+
+enum Reg : uint8_t { RAX = 0, RCX = 1, RDX = 2, RBX = 3, RSP = 4, RSI = 6, R8 = 8, R9 = 9, R12 = 12, R13 = 13, R14 = 14, R15 = 15 };
+enum Cond : uint8_t {
+    CC_B = 0x2,
+    CC_AE = 0x3,
+    CC_E = 0x4,
+    CC_NE = 0x5,
+    CC_BE = 0x6,
+    CC_A = 0x7,
+    CC_P = 0xA,
+    CC_NP = 0xB,
+    CC_L = 0xC,
+    CC_GE = 0xD,
+    CC_LE = 0xE,
+    CC_G = 0xF,
+};
+constexpr uint8_t XMM0 = 0;
+constexpr uint8_t XMM1 = 1;
+
+// [base + disp]
+struct Mem {
+    uint8_t base;
+    int32_t disp;
+};
+
+// A byte buffer with labels; jumps and calls inside the code are rel32.
+class Assembler {
+public:
+    int32_t label()
+    {
+        labels_.push_back(-1);
+        return static_cast<int32_t>(labels_.size()) - 1;
+    }
+    void bind(int32_t l) { labels_[static_cast<size_t>(l)] = size(); }
+    int32_t size() const { return static_cast<int32_t>(code_.size()); }
+    void b(uint8_t x) { code_.push_back(x); }
+    void d(uint32_t x)
+    {
+        for (int k = 0; k < 4; ++k) {
+            b(static_cast<uint8_t>(x >> (8 * k)));
+        }
+    }
+    void q(uint64_t x)
+    {
+        for (int k = 0; k < 8; ++k) {
+            b(static_cast<uint8_t>(x >> (8 * k)));
+        }
+    }
+    void patch32(int32_t at, uint32_t x) { std::memcpy(&code_[static_cast<size_t>(at)], &x, 4); }
+
+    // [prefix] [REX] opcode, ModRM with `reg` and the memory operand.
+    void mem(uint8_t prefix, bool w, std::initializer_list<uint8_t> op, uint8_t reg, Mem m)
+    {
+        if (prefix != 0) {
+            b(prefix);
+        }
+        const auto rex = static_cast<uint8_t>(0x40 | (w ? 8 : 0) | ((reg & 8) != 0 ? 4 : 0) | ((m.base & 8) != 0 ? 1 : 0));
+        if (rex != 0x40) {
+            b(rex);
+        }
+        for (const uint8_t x : op) {
+            b(x);
+        }
+        const int rm = m.base & 7;
+        const int mod = (m.disp == 0 && rm != 5) ? 0 : (m.disp >= -128 && m.disp <= 127) ? 1 : 2;
+        b(static_cast<uint8_t>(mod << 6 | (reg & 7) << 3 | rm));
+        if (rm == 4) {
+            b(0x24);
+        }
+        if (mod == 1) {
+            b(static_cast<uint8_t>(static_cast<int8_t>(m.disp)));
+        } else if (mod == 2) {
+            d(static_cast<uint32_t>(m.disp));
+        }
+    }
+    // The same with a register operand.
+    void reg(uint8_t prefix, bool w, std::initializer_list<uint8_t> op, uint8_t r, uint8_t rm)
+    {
+        if (prefix != 0) {
+            b(prefix);
+        }
+        const auto rex = static_cast<uint8_t>(0x40 | (w ? 8 : 0) | ((r & 8) != 0 ? 4 : 0) | ((rm & 8) != 0 ? 1 : 0));
+        if (rex != 0x40) {
+            b(rex);
+        }
+        for (const uint8_t x : op) {
+            b(x);
+        }
+        b(static_cast<uint8_t>(0xC0 | (r & 7) << 3 | (rm & 7)));
+    }
+    void movabs(uint8_t r, const void* p)
+    {
+        b(static_cast<uint8_t>(0x48 | ((r & 8) != 0 ? 1 : 0)));
+        b(static_cast<uint8_t>(0xB8 | (r & 7)));
+        q(reinterpret_cast<uintptr_t>(p));
+    }
+    void movImm32(uint8_t r, int32_t v)
+    {
+        if ((r & 8) != 0) {
+            b(0x41);
+        }
+        b(static_cast<uint8_t>(0xB8 | (r & 7)));
+        d(static_cast<uint32_t>(v));
+    }
+    void jcc(uint8_t cc, int32_t l)
+    {
+        b(0x0F);
+        b(static_cast<uint8_t>(0x80 | cc));
+        rel(l);
+    }
+    void jmp(int32_t l)
+    {
+        b(0xE9);
+        rel(l);
+    }
+    void call(int32_t l)
+    {
+        b(0xE8);
+        rel(l);
+    }
+    template <typename F>
+    void callAbs(F* routine)
+    {
+        movabs(RAX, reinterpret_cast<const void*>(routine));
+        b(0xFF);
+        b(0xD0);
+    }
+    void push(uint8_t r)
+    {
+        if ((r & 8) != 0) {
+            b(0x41);
+        }
+        b(static_cast<uint8_t>(0x50 | (r & 7)));
+    }
+    void pop(uint8_t r)
+    {
+        if ((r & 8) != 0) {
+            b(0x41);
+        }
+        b(static_cast<uint8_t>(0x58 | (r & 7)));
+    }
+    // False when a jump names a label never bound.
+    bool finish()
+    {
+        for (const auto& [at, l] : fixups_) {
+            const int32_t target = labels_[static_cast<size_t>(l)];
+            if (target < 0) {
+                return false;
+            }
+            patch32(at, static_cast<uint32_t>(target - (at + 4)));
+        }
+        return true;
+    }
+    int32_t at(int32_t l) const { return labels_[static_cast<size_t>(l)]; }
+    const std::vector<uint8_t>& code() const { return code_; }
+
+    // Instructions by name.
+    void load32(uint8_t r, Mem m) { mem(0, false, {0x8B}, r, m); }
+    void store32(Mem m, uint8_t r) { mem(0, false, {0x89}, r, m); }
+    void load64(uint8_t r, Mem m) { mem(0, true, {0x8B}, r, m); }
+    void store64(Mem m, uint8_t r) { mem(0, true, {0x89}, r, m); }
+    void storeZero64(Mem m)
+    {
+        mem(0, true, {0xC7}, 0, m);
+        d(0);
+    }
+    void storeImm32(Mem m, int32_t v)
+    {
+        mem(0, false, {0xC7}, 0, m);
+        d(static_cast<uint32_t>(v));
+    }
+    void cmpByteZero(Mem m)
+    {
+        mem(0, false, {0x80}, 7, m);
+        b(0);
+    }
+    void cmpWordZero(Mem m)
+    {
+        mem(0x66, false, {0x83}, 7, m);
+        b(0);
+    }
+    void cmpDwordZero(Mem m)
+    {
+        mem(0, false, {0x83}, 7, m);
+        b(0);
+    }
+    void cmpQwordZero(Mem m)
+    {
+        mem(0, true, {0x83}, 7, m);
+        b(0);
+    }
+    void cmpDwordImm(Mem m, int32_t v)
+    {
+        mem(0, false, {0x81}, 7, m);
+        d(static_cast<uint32_t>(v));
+    }
+    void cmpRegImm(uint8_t r, int32_t v)
+    {
+        reg(0, false, {0x81}, 7, r);
+        d(static_cast<uint32_t>(v));
+    }
+    void incDword(Mem m) { mem(0, false, {0xFF}, 0, m); }
+    void decDword(Mem m) { mem(0, false, {0xFF}, 1, m); }
+    void mov32(uint8_t dst, uint8_t src) { reg(0, false, {0x8B}, dst, src); }
+    void mov64(uint8_t dst, uint8_t src) { reg(0, true, {0x8B}, dst, src); }
+    void add64(uint8_t dst, uint8_t src) { reg(0, true, {0x03}, dst, src); }
+    void test32(uint8_t r) { reg(0, false, {0x85}, r, r); }
+    void test64(uint8_t r) { reg(0, true, {0x85}, r, r); }
+    void testAl()
+    {
+        b(0x84);
+        b(0xC0);
+    }
+    void zeroResults()
+    {
+        reg(0, false, {0x33}, RAX, RAX);       // xor eax, eax
+        reg(0, false, {0x0F, 0x57}, XMM0, XMM0);  // xorps xmm0, xmm0
+    }
+    void imulImm(uint8_t r, int32_t v)
+    {
+        reg(0, false, {0x69}, r, r);
+        d(static_cast<uint32_t>(v));
+    }
+    void movssLoad(uint8_t x, Mem m) { mem(0xF3, false, {0x0F, 0x10}, x, m); }
+    void movssStore(Mem m, uint8_t x) { mem(0xF3, false, {0x0F, 0x11}, x, m); }
+    void movaps(uint8_t dst, uint8_t src) { reg(0, false, {0x0F, 0x28}, dst, src); }
+    void floatOp(uint8_t op, uint8_t dst, uint8_t src) { reg(0xF3, false, {0x0F, op}, dst, src); }
+    void ucomiss(uint8_t l, uint8_t r) { reg(0, false, {0x0F, 0x2E}, l, r); }
+    void cvttss2si(uint8_t r, uint8_t x) { reg(0xF3, false, {0x0F, 0x2C}, r, x); }
+    void cvtsi2ss(uint8_t x, uint8_t r) { reg(0xF3, false, {0x0F, 0x2A}, x, r); }
+    void cvtsi2ssLoad(uint8_t x, Mem m) { mem(0xF3, false, {0x0F, 0x2A}, x, m); }
+    // sub/add rsp, imm32; the offset of the immediate, for the frame size known at the end.
+    int32_t frameSub()
+    {
+        reg(0, true, {0x81}, 5, RSP);
+        const int32_t where = size();
+        d(0);
+        return where;
+    }
+    int32_t frameAdd()
+    {
+        reg(0, true, {0x81}, 0, RSP);
+        const int32_t where = size();
+        d(0);
+        return where;
+    }
+
+private:
+    void rel(int32_t l)
+    {
+        fixups_.emplace_back(size(), l);
+        d(0);
+    }
+
+    std::vector<uint8_t> code_;
+    std::vector<int32_t> labels_;
+    std::vector<std::pair<int32_t, int32_t>> fixups_;
+};
+
+constexpr int32_t SSE_ADD = 0x58;
+constexpr int32_t SSE_MUL = 0x59;
+constexpr int32_t SSE_SUB = 0x5C;
+constexpr int32_t SSE_DIV = 0x5E;
+
+constexpr int32_t VARIABLE_BYTES = static_cast<int32_t>(sizeof(ScriptVariable));
+constexpr int32_t PARAMS = static_cast<int32_t>(offsetof(CompiledFunction, params));
+constexpr int32_t INT_VALUE = static_cast<int32_t>(offsetof(ScriptVariable, intValue));
+constexpr int32_t FLOAT_VALUE = static_cast<int32_t>(offsetof(ScriptVariable, floatValue));
+static_assert(FLOAT_VALUE == INT_VALUE + 4, "a value frame copies both values as one quadword");
+// callPlanOf as the code does it: chunks and slots are plain pointers.
+static_assert(sizeof(callPlanChunks[0]) == sizeof(void*) && sizeof(std::atomic<const CallPlan*>) == sizeof(void*));
+
+// The frame of a body: the 32-byte home area of the routines it calls, the run's host values, a
+// result kept across the end of the run, then the temporaries of expressions and calls.
+constexpr int32_t HOST_SLOT = 32;
+constexpr int32_t RESULT_SLOT = 40;
+constexpr int32_t FIRST_TEMP = 48;
+
+Mem field(size_t offset)
+{
+    return Mem{RBX, static_cast<int32_t>(offset)};
+}
+
+Mem stack(int32_t offset)
+{
+    return Mem{RSP, offset};
+}
+
+Mem paramField(int32_t k, int32_t offset)
+{
+    return Mem{RBX, PARAMS + k * VARIABLE_BYTES + offset};
+}
+
+// The frame services of a self call with locals (installed: the plan's run checked them).
+bool YUB_MSABI planCodePushLocals(CompiledFunction* function)
+{
+    return executorHooks.pushLocalsFrame(function);
+}
+
+void YUB_MSABI planCodePopLocals(CompiledFunction* function)
+{
+    executorHooks.popLocalsFrame(function);
+}
+
+// The code of one plan. Registers while a body runs: rbx the function record, r12 the stop
+// request, r13 the watch countdown, r14 the source-line slot, r15 the nesting count, rsi the
+// running-function slot (all but rbx the same in every plan's code on a thread, so calls keep
+// them); results in eax and xmm0.
+class PlanEmitter {
+public:
+    PlanEmitter(CompiledFunction* function, const CallPlan* plan, bool progressChecks)
+        : f_(function), plan_(plan), progressChecks_(progressChecks)
+    {
+        // The executor's call shapes of a self call: the value frame when the function has no
+        // locals and only int and float parameters, else the locals frame of the frame services.
+        valueFrame_ = function->localCount == 0 && function->paramCount >= 0 && function->paramCount <= SCRIPT_PARAM_COUNT;
+        for (int32_t k = 0; valueFrame_ && k < function->paramCount; ++k) {
+            valueFrame_ = function->params[k].kind == VAR_INT || function->params[k].kind == VAR_FLOAT;
+        }
+    }
+
+    // Builds both bodies and entries; false when the code cannot be made.
+    bool build()
+    {
+        body_[0] = as_.label();
+        body_[1] = as_.label();
+        entry_[0] = as_.label();
+        entry_[1] = as_.label();
+        for (int fb = 0; fb < 2; ++fb) {
+            emitEntry(fb != 0);
+        }
+        for (int fb = 0; fb < 2; ++fb) {
+            emitBody(fb != 0);
+        }
+        // Frame: a multiple of 16 plus 8, so calls from the body find rsp 16-aligned.
+        int32_t frame = FIRST_TEMP + 8 * tempMax_;
+        if (frame % 16 == 0) {
+            frame += 8;
+        }
+        for (const int32_t where : framePatches_) {
+            as_.patch32(where, static_cast<uint32_t>(frame));
+        }
+        return as_.finish();
+    }
+
+    bool usedForeignCode() const { return foreign_; }
+    const std::vector<uint8_t>& code() const { return as_.code(); }
+    int32_t entryOffset(bool floatEntry) const { return as_.at(entry_[floatEntry ? 1 : 0]); }
+    int32_t bodyOffset(bool floatEntry) const { return as_.at(body_[floatEntry ? 1 : 0]); }
+
+private:
+    // The entry from C++ (the Windows x64 convention of generated code): rcx the host values, rdx
+    // the thread's cells.
+    void emitEntry(bool floatEntry)
+    {
+        as_.bind(entry_[floatEntry ? 1 : 0]);
+        for (const uint8_t r : {RBX, RSI, R12, R13, R14, R15}) {
+            as_.push(r);
+        }
+        as_.reg(0, true, {0x81}, 5, RSP);  // sub rsp, 8: the body's call finds rsp 16-aligned
+        as_.d(8);
+        as_.movabs(RBX, f_);
+        as_.movabs(R12, &scriptStopRequest);
+        as_.load64(R13, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, watchCountdown))});
+        as_.load64(R14, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, sourceLine))});
+        as_.load64(R15, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, runNesting))});
+        as_.load64(RSI, Mem{RDX, static_cast<int32_t>(offsetof(PlanThreadCells, running))});
+        if (!progressChecks_) {
+            as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
+        }
+        as_.call(body_[floatEntry ? 1 : 0]);
+        as_.reg(0, true, {0x81}, 0, RSP);  // add rsp, 8
+        as_.d(8);
+        for (const uint8_t r : {R15, R14, R13, R12, RSI, RBX}) {
+            as_.pop(r);
+        }
+        as_.b(0xC3);
+    }
+
+    // A run of the plan with rcx the host values: the start of the run, the lines, the end.
+    void emitBody(bool floatEntry)
+    {
+        floatBody_ = floatEntry;
+        cold_.clear();
+        as_.bind(body_[floatEntry ? 1 : 0]);
+        framePatches_.push_back(as_.frameSub());
+        as_.store64(stack(HOST_SLOT), RCX);
+        as_.store64(field(offsetof(CompiledFunction, callerHostValues)), RCX);
+        clearProgressHook();
+        // Host values to take in and locals to re-initialise: the executor's start of a run. A
+        // function's locals are declared before its code is generated.
+        const int32_t beginSlow = as_.label();
+        const int32_t beginDone = as_.label();
+        as_.cmpWordZero(field(offsetof(CompiledFunction, hostValueCount)));
+        as_.jcc(CC_G, beginSlow);
+        if (f_->localCount != 0) {
+            as_.cmpDwordZero(field(offsetof(CompiledFunction, localCount)));
+            as_.jcc(CC_G, beginSlow);
+        }
+        as_.bind(beginDone);
+        cold_.emplace_back([this, beginSlow, beginDone] {
+            as_.bind(beginSlow);
+            as_.mov64(RCX, RBX);
+            as_.load64(RDX, stack(HOST_SLOT));
+            as_.callAbs(planCodeBeginRun);
+            as_.jmp(beginDone);
+        });
+
+        endZero_ = as_.label();
+        end_ = as_.label();
+        stop_ = as_.label();
+        const int32_t count = plan_->lineCount;
+        lineLabels_.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            lineLabels_.push_back(as_.label());
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            emitLine(i);
+        }
+        // Past the last line, or a jump outside the lines: the run ends with no value.
+        as_.bind(endZero_);
+        as_.zeroResults();
+        as_.bind(end_);
+        const int32_t endSlow = as_.label();
+        const int32_t endDone = as_.label();
+        as_.cmpWordZero(field(offsetof(CompiledFunction, hostValueCount)));
+        as_.jcc(CC_G, endSlow);
+        as_.bind(endDone);
+        clearProgressHook();
+        framePatches_.push_back(as_.frameAdd());
+        as_.b(0xC3);
+
+        as_.bind(endSlow);
+        as_.store32(stack(RESULT_SLOT), RAX);
+        as_.movssStore(stack(RESULT_SLOT + 4), XMM0);
+        as_.mov64(RCX, RBX);
+        as_.load64(RDX, stack(HOST_SLOT));
+        as_.callAbs(planCodeEndRun);
+        as_.load32(RAX, stack(RESULT_SLOT));
+        as_.movssLoad(XMM0, stack(RESULT_SLOT + 4));
+        as_.jmp(endDone);
+
+        as_.bind(stop_);
+        as_.callAbs(planCodeStopped);
+        as_.jmp(endZero_);
+        // Index loop: a cold part may add more cold parts.
+        for (size_t k = 0; k < cold_.size(); ++k) {
+            std::function<void()> part = std::move(cold_[k]);
+            part();
+        }
+    }
+
+    // Every run starts and ends with no progress hook. Without foreign code in the plan none can be
+    // set during a run: the hook is cleared once, when the run from C++ starts.
+    void clearProgressHook()
+    {
+        if (progressChecks_) {
+            as_.storeZero64(field(offsetof(CompiledFunction, progressHook)));
+        }
+    }
+
+    int32_t lineLabel(int32_t target) const
+    {
+        return target >= 0 && target < plan_->lineCount ? lineLabels_[static_cast<size_t>(target)] : endZero_;
+    }
+
+    // The progress report after a line, when a progress hook may have been set in the run.
+    void progress(int32_t next)
+    {
+        if (!progressChecks_) {
+            return;
+        }
+        const int32_t report = as_.label();
+        const int32_t back = as_.label();
+        as_.cmpQwordZero(field(offsetof(CompiledFunction, progressHook)));
+        as_.jcc(CC_NE, report);
+        as_.bind(back);
+        cold_.emplace_back([this, report, back, next] {
+            as_.bind(report);
+            as_.mov64(RCX, RBX);
+            as_.movImm32(RDX, next);
+            as_.callAbs(planCodeProgress);
+            as_.jmp(back);
+        });
+    }
+
+    void goTo(int32_t target)
+    {
+        progress(target);
+        as_.jmp(lineLabel(target));
+    }
+
+    // Continues at the next line, which the code reaches by falling through.
+    void next(int32_t i) { progress(i + 1); }
+
+    // A test's jump to the line's jump target when it fails (`emitFail` emits the jumps to the
+    // label it is given); with progress reports the jump reports first, out of line.
+    template <typename EmitFail>
+    void branch(int32_t target, EmitFail emitFail)
+    {
+        if (!progressChecks_) {
+            emitFail(lineLabel(target));
+            return;
+        }
+        const int32_t taken = as_.label();
+        emitFail(taken);
+        cold_.emplace_back([this, taken, target] {
+            as_.bind(taken);
+            goTo(target);
+        });
+    }
+
+    void emitLine(int32_t i)
+    {
+        const PlanLine& line = plan_->planLines[i];
+        as_.bind(lineLabels_[static_cast<size_t>(i)]);
+        // The check of every line (the executor's runMustStop), then the source line.
+        const int32_t watch = as_.label();
+        const int32_t resume = as_.label();
+        as_.cmpByteZero(Mem{R12, 0});
+        as_.jcc(CC_NE, stop_);
+        as_.decDword(Mem{R13, 0});
+        as_.jcc(CC_LE, watch);
+        as_.bind(resume);
+        cold_.emplace_back([this, watch, resume] {
+            as_.bind(watch);
+            as_.callAbs(planCodeWatch);
+            as_.testAl();
+            as_.jcc(CC_NE, endZero_);
+            as_.jmp(resume);
+        });
+        as_.storeImm32(Mem{R14, 0}, line.sourceLine);
+
+        switch (line.kind) {
+        case PLAN_LINE_QUICK_INT: {
+            const uint8_t fail = intFailCondition(line.compare);
+            const ExprNode* test = line.line->tree;
+            loadInt(RAX, intOperand(static_cast<const int32_t*>(line.left), side(test, false), RAX));
+            intOp(0x3B, 7, RAX, intOperand(static_cast<const int32_t*>(line.right), side(test, true), RCX));
+            branch(line.jumpTarget, [&](int32_t to) {
+                if (line.compare == 0) {
+                    as_.jmp(to);
+                } else if (fail != 0xFF) {
+                    as_.jcc(fail, to);
+                }
+            });
+            next(i);
+            break;
+        }
+        case PLAN_LINE_QUICK_FLOAT:
+            as_.movssLoad(XMM0, leaf(line.left, RAX));
+            as_.movssLoad(XMM1, leaf(line.right, RCX));
+            branch(line.jumpTarget, [&](int32_t to) { floatFail(line.compare, to); });
+            next(i);
+            break;
+        case PLAN_LINE_CONDITION:
+            foreign_ = true;
+            as_.mov64(RCX, RBX);
+            as_.movabs(RDX, line.line);
+            as_.callAbs(planCodeCondition);
+            as_.testAl();
+            branch(line.jumpTarget, [&](int32_t to) { as_.jcc(CC_E, to); });
+            next(i);
+            break;
+        case PLAN_LINE_CODE:
+            foreign_ = true;
+            as_.movabs(RCX, line.line);
+            as_.callAbs(planCodeLineCode);
+            goTo(line.line->jumpTarget);
+            break;
+        case PLAN_LINE_CODE_CONDITION:
+            foreign_ = true;
+            as_.movabs(RCX, line.line);
+            as_.callAbs(planCodeLineCode);
+            as_.test32(RAX);
+            branch(line.jumpTarget, [&](int32_t to) { as_.jcc(CC_E, to); });
+            next(i);
+            break;
+        case PLAN_LINE_ELSE:
+            goTo(line.jumpTarget);
+            break;
+        case PLAN_LINE_RETURN:
+            if (floatBody_) {
+                emitFloat(line.floatValue);
+            } else {
+                emitInt(line.intValue);
+            }
+            as_.jmp(end_);
+            break;
+        case PLAN_LINE_CALL:
+        case PLAN_LINE_SELF_CALL:
+            if (line.intValue != nullptr && (nativeSelfCall(line.intValue) || directCallee(line.intValue) != nullptr)) {
+                // A call statement takes the float entry; a self-call statement the entry of this run.
+                emitCall(line.intValue, line.kind == PLAN_LINE_CALL || floatBody_, [this, &line] { emitStatement(line); });
+                next(i);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (line.kind == PLAN_LINE_OTHER && planLineRunsNothing(*line.line)) {
+                next(i);
+                break;
+            }
+            emitStatement(line);
+            next(i);
+            break;
+        }
+    }
+
+    // A statement line the way the plan runner runs it.
+    void emitStatement(const PlanLine& line)
+    {
+        foreign_ = true;
+        as_.mov64(RCX, RBX);
+        as_.movabs(RDX, &line);
+        as_.movImm32(R8, floatBody_ ? 1 : 0);
+        as_.callAbs(planCodeStatement);
+    }
+
+    // The jump of an int comparison that fails: the outcomes that pass are a mask of less (1),
+    // equal (2) and greater (4). 0xFF: it never fails.
+    static uint8_t intFailCondition(uint8_t mask)
+    {
+        switch (mask) {
+        case 1: return CC_GE;
+        case 3: return CC_G;
+        case 2: return CC_NE;
+        case 6: return CC_L;
+        case 4: return CC_LE;
+        case 5: return CC_E;
+        case 0: return 0;
+        default: return 0xFF;
+        }
+    }
+
+    // xmm0 left, xmm1 right: jumps to `to` when the comparison is false (any comparison with NaN is,
+    // but `!=`).
+    void floatFail(uint8_t kind, int32_t to)
+    {
+        switch (kind) {
+        case COND_GREATER:
+            as_.ucomiss(XMM0, XMM1);
+            as_.jcc(CC_BE, to);
+            break;
+        case COND_GREATER_EQUAL:
+            as_.ucomiss(XMM0, XMM1);
+            as_.jcc(CC_B, to);
+            break;
+        case COND_LESS:
+            as_.ucomiss(XMM1, XMM0);
+            as_.jcc(CC_BE, to);
+            break;
+        case COND_LESS_EQUAL:
+            as_.ucomiss(XMM1, XMM0);
+            as_.jcc(CC_B, to);
+            break;
+        case COND_EQUAL:
+            as_.ucomiss(XMM0, XMM1);
+            as_.jcc(CC_NE, to);
+            as_.jcc(CC_P, to);
+            break;
+        case COND_NOT_EQUAL: {
+            const int32_t pass = as_.label();
+            as_.ucomiss(XMM0, XMM1);
+            as_.jcc(CC_P, pass);
+            as_.jcc(CC_E, to);
+            as_.bind(pass);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // A leaf's cell: inside the function record through rbx, elsewhere through `scratch`.
+    Mem leaf(const void* cell, uint8_t scratch)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(cell);
+        const auto record = reinterpret_cast<uintptr_t>(f_);
+        if (address >= record && address + 4 <= record + sizeof(CompiledFunction)) {
+            return Mem{RBX, static_cast<int32_t>(address - record)};
+        }
+        as_.movabs(scratch, cell);
+        return Mem{scratch, 0};
+    }
+
+    // An int operand: the value of an int constant's node (it never changes), or its cell.
+    struct IntOperand {
+        bool constant;
+        int32_t value;
+        Mem cell;
+    };
+    IntOperand intOperand(const int32_t* cell, const ExprNode* node, uint8_t scratch)
+    {
+        if (node != nullptr && node->kind == EXPR_INT_CONST && cell == &node->index) {
+            return IntOperand{true, node->index, Mem{}};
+        }
+        return IntOperand{false, 0, leaf(cell, scratch)};
+    }
+    void loadInt(uint8_t r, const IntOperand& v)
+    {
+        if (v.constant) {
+            as_.movImm32(r, v.value);
+        } else {
+            as_.load32(r, v.cell);
+        }
+    }
+    // add (0x03, /0), sub (0x2B, /5) or cmp (0x3B, /7) of the operand into `r`.
+    void intOp(uint8_t opcode, uint8_t extension, uint8_t r, const IntOperand& v)
+    {
+        if (v.constant) {
+            as_.reg(0, false, {0x81}, extension, r);
+            as_.d(static_cast<uint32_t>(v.value));
+        } else {
+            as_.mem(0, false, {opcode}, r, v.cell);
+        }
+    }
+    static const ExprNode* side(const ExprNode* node, bool right)
+    {
+        return node == nullptr ? nullptr : right ? node->right : node->left;
+    }
+
+    int32_t takeTemp()
+    {
+        const int32_t offset = FIRST_TEMP + 8 * tempTop_;
+        ++tempTop_;
+        tempMax_ = tempTop_ > tempMax_ ? tempTop_ : tempMax_;
+        return offset;
+    }
+    void dropTemp() { --tempTop_; }
+
+    // The int value of a step in eax.
+    void emitInt(const PlanStep* step)
+    {
+        switch (step->op) {
+        case PLAN_I_LEAF:
+            loadInt(RAX, intOperand(step->intLeaf, step->node, RAX));
+            break;
+        case PLAN_I_ADD_LEAVES:
+        case PLAN_I_SUB_LEAVES: {
+            loadInt(RAX, intOperand(step->intLeaf, side(step->node, false), RAX));
+            const IntOperand right = intOperand(step->rightLeaf, side(step->node, true), RCX);
+            if (step->op == PLAN_I_ADD_LEAVES) {
+                intOp(0x03, 0, RAX, right);
+            } else {
+                intOp(0x2B, 5, RAX, right);
+            }
+            break;
+        }
+        case PLAN_I_FLOAT_LEAF:
+            as_.movssLoad(XMM0, leaf(step->floatLeaf, RAX));
+            as_.cvttss2si(RAX, XMM0);  // NaN and values outside the int range give INT32_MIN
+            break;
+        case PLAN_I_ADD:
+        case PLAN_I_SUB:
+        case PLAN_I_MUL:
+        case PLAN_I_DIV:
+        case PLAN_I_REM:
+            emitIntArithmetic(step);
+            break;
+        case PLAN_I_OF_FLOAT:
+            emitFloat(step->left);
+            as_.cvttss2si(RAX, XMM0);
+            break;
+        case PLAN_I_CALL:
+            emitCall(step, false);
+            break;
+        default:
+            foreign_ = true;
+            as_.mov64(RCX, RBX);
+            as_.movabs(RDX, step);
+            as_.callAbs(planCodeTreeInt);
+            break;
+        }
+    }
+
+    // Left in eax, right in ecx; wrapping arithmetic, division as treeDivideInts.
+    void emitIntArithmetic(const PlanStep* step)
+    {
+        emitInt(step->left);
+        if (step->right->op == PLAN_I_LEAF) {
+            loadInt(RCX, intOperand(step->right->intLeaf, step->right->node, RCX));
+        } else {
+            const int32_t t = takeTemp();
+            as_.store32(stack(t), RAX);
+            emitInt(step->right);
+            as_.mov32(RCX, RAX);
+            as_.load32(RAX, stack(t));
+            dropTemp();
+        }
+        switch (step->op) {
+        case PLAN_I_ADD:
+            as_.reg(0, false, {0x03}, RAX, RCX);
+            return;
+        case PLAN_I_SUB:
+            as_.reg(0, false, {0x2B}, RAX, RCX);
+            return;
+        case PLAN_I_MUL:
+            as_.reg(0, false, {0x0F, 0xAF}, RAX, RCX);
+            return;
+        default:
+            break;
+        }
+        const bool remainder = step->op == PLAN_I_REM;
+        const int32_t nonZero = as_.label();
+        const int32_t divide = as_.label();
+        const int32_t done = as_.label();
+        as_.test32(RCX);
+        as_.jcc(CC_NE, nonZero);
+        as_.movImm32(RAX, TREE_DIVISION_BY_ZERO);
+        as_.jmp(done);
+        as_.bind(nonZero);
+        as_.cmpRegImm(RCX, -1);
+        as_.jcc(CC_NE, divide);
+        if (remainder) {
+            as_.reg(0, false, {0x33}, RAX, RAX);  // x % -1 is 0
+        } else {
+            as_.reg(0, false, {0xF7}, 3, RAX);  // neg: INT32_MIN / -1 stays INT32_MIN
+        }
+        as_.jmp(done);
+        as_.bind(divide);
+        as_.b(0x99);                            // cdq
+        as_.reg(0, false, {0xF7}, 7, RCX);      // idiv ecx
+        if (remainder) {
+            as_.mov32(RAX, RDX);
+        }
+        as_.bind(done);
+    }
+
+    // The float value of a step in xmm0.
+    void emitFloat(const PlanStep* step)
+    {
+        switch (step->op) {
+        case PLAN_F_LEAF:
+            as_.movssLoad(XMM0, leaf(step->floatLeaf, RAX));
+            break;
+        case PLAN_F_INT_LEAF:
+            as_.cvtsi2ssLoad(XMM0, leaf(step->intLeaf, RAX));
+            break;
+        case PLAN_F_ADD:
+        case PLAN_F_SUB:
+        case PLAN_F_MUL:
+        case PLAN_F_DIV: {
+            emitFloat(step->left);
+            if (step->right->op == PLAN_F_LEAF) {
+                as_.movssLoad(XMM1, leaf(step->right->floatLeaf, RAX));
+            } else {
+                const int32_t t = takeTemp();
+                as_.movssStore(stack(t), XMM0);
+                emitFloat(step->right);
+                as_.movaps(XMM1, XMM0);
+                as_.movssLoad(XMM0, stack(t));
+                dropTemp();
+            }
+            const uint8_t op = step->op == PLAN_F_ADD   ? SSE_ADD
+                               : step->op == PLAN_F_SUB ? SSE_SUB
+                               : step->op == PLAN_F_MUL ? SSE_MUL
+                                                        : SSE_DIV;
+            as_.floatOp(op, XMM0, XMM1);
+            break;
+        }
+        case PLAN_F_OF_INT:
+            emitInt(step->left);
+            as_.cvtsi2ss(XMM0, RAX);
+            break;
+        case PLAN_F_CALL:
+            emitCall(step, true);
+            break;
+        default:
+            foreign_ = true;
+            as_.mov64(RCX, RBX);
+            as_.movabs(RDX, step);
+            as_.callAbs(planCodeTreeFloat);
+            break;
+        }
+    }
+
+    // A self call the code makes itself: the function binds its int and float parameters through
+    // the value frame (no locals, no other parameter kinds).
+    bool nativeSelfCall(const PlanStep* step) const
+    {
+        const ExprNode* node = step->node;
+        return node != nullptr && node->kind == EXPR_SELF_CALL && functionTableEntry(f_, node->index) == f_ &&
+               bindsShortWay(f_, step);
+    }
+
+    // A call of `callee` binds the short way: a script function, not variadic, with no text
+    // parameters to copy back, and an int or float parameter for every argument.
+    static bool bindsShortWay(const CompiledFunction* callee, const PlanStep* step)
+    {
+        if (callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 || callee->copyBackStrings != 0 ||
+            step->argCount < 0 || step->argCount > SCRIPT_PARAM_COUNT) {
+            return false;
+        }
+        for (int32_t k = 0; k < step->argCount; ++k) {
+            if (callee->params[k].kind != VAR_INT && callee->params[k].kind != VAR_FLOAT) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The callee of a call of another script function whose arguments bind the short way (int and
+    // float parameters), or null. Its plan and code are looked up when the call runs.
+    CompiledFunction* directCallee(const PlanStep* step) const
+    {
+        const ExprNode* node = step->node;
+        if (node == nullptr || node->kind != EXPR_CALL) {
+            return nullptr;
+        }
+        CompiledFunction* callee = functionTableEntry(f_, node->index);
+        return callee != nullptr && callee != f_ && bindsShortWay(callee, step) ? callee : nullptr;
+    }
+
+    // The value of a call step; `fallback` emits what the plan runner does when the call cannot be
+    // made here (the call step's own routine when null).
+    void emitCall(const PlanStep* step, bool floatEntry, const std::function<void()>& fallback = nullptr)
+    {
+        const std::function<void()> general = fallback ? fallback : [this, step, floatEntry] {
+            foreign_ = true;
+            as_.mov64(RCX, RBX);
+            as_.movabs(RDX, step);
+            if (floatEntry) {
+                as_.callAbs(planCodeCallFloat);
+            } else {
+                as_.callAbs(planCodeCallInt);
+            }
+        };
+        if (nativeSelfCall(step)) {
+            emitSelfCall(step, floatEntry);
+        } else if (CompiledFunction* callee = directCallee(step); callee != nullptr) {
+            emitDirectCall(step, floatEntry, callee, general);
+        } else {
+            general();
+        }
+    }
+
+    // The arguments of a call, all read before any is stored, stored into the callee's parameter
+    // records (its int or float value by the parameter's kind).
+    void emitArguments(const PlanStep* step, CompiledFunction* callee)
+    {
+        const int32_t count = step->argCount;
+        std::vector<int32_t> temps;
+        for (int32_t k = 0; k < count; ++k) {
+            const bool isInt = callee->params[k].kind == VAR_INT;
+            if (isInt) {
+                emitInt(step->intArguments[k]);
+            } else {
+                emitFloat(step->floatArguments[k]);
+            }
+            if (k + 1 < count) {
+                temps.push_back(takeTemp());
+                if (isInt) {
+                    as_.store32(stack(temps.back()), RAX);
+                } else {
+                    as_.movssStore(stack(temps.back()), XMM0);
+                }
+            }
+        }
+        uint8_t base = RBX;
+        if (callee != f_ && count > 0) {
+            base = R9;
+            as_.movabs(R9, callee);
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            const bool isInt = callee->params[k].kind == VAR_INT;
+            const bool last = k + 1 == count;
+            const Mem value{base, PARAMS + k * VARIABLE_BYTES + (isInt ? INT_VALUE : FLOAT_VALUE)};
+            if (isInt) {
+                if (!last) {
+                    as_.load32(RDX, stack(temps[static_cast<size_t>(k)]));
+                }
+                as_.store32(value, last ? RAX : RDX);
+            } else {
+                if (!last) {
+                    as_.movssLoad(XMM1, stack(temps[static_cast<size_t>(k)]));
+                }
+                as_.movssStore(value, last ? XMM0 : XMM1);
+            }
+        }
+        for (size_t k = 0; k < temps.size(); ++k) {
+            dropTemp();
+        }
+    }
+
+    // The executor's planned call of another function (planCall, runScalarCall, runPlan): the
+    // callee found in the function table and its plan's code, the arguments bound, the stop check,
+    // the run counted and marked as RunScope does, the callee's body run, the marks put back. When
+    // the table names another function or the callee has no plan code, `general` runs the call.
+    void emitDirectCall(const PlanStep* step, bool floatEntry, CompiledFunction* callee,
+                        const std::function<void()>& general)
+    {
+        const int32_t generalPath = as_.label();
+        const int32_t skipped = as_.label();
+        const int32_t nestFail = as_.label();
+        const int32_t unscope = as_.label();
+        const int32_t done = as_.label();
+        const int32_t body = takeTemp();
+        const int32_t previous = takeTemp();
+        as_.load64(RAX, field(offsetof(CompiledFunction, functionTable)));
+        as_.test64(RAX);
+        as_.jcc(CC_E, generalPath);
+        as_.load64(RAX, Mem{RAX, static_cast<int32_t>(sizeof(CompiledFunction*)) * step->node->index});
+        as_.movabs(RCX, callee);
+        as_.reg(0, true, {0x3B}, RAX, RCX);  // cmp rax, rcx
+        as_.jcc(CC_NE, generalPath);
+        // callPlanOf: the number, its chunk, its slot, the plan, its code, the body of the entry.
+        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, callPlan))});
+        as_.test32(RAX);
+        as_.jcc(CC_LE, generalPath);
+        as_.mov32(RDX, RAX);
+        as_.reg(0, false, {0xC1}, 5, RDX);  // shr edx, CHUNK_BITS
+        as_.b(static_cast<uint8_t>(CALL_PLAN_CHUNK_BITS));
+        as_.reg(0, true, {0xC1}, 4, RDX);  // shl rdx, 3
+        as_.b(3);
+        as_.movabs(R8, static_cast<const void*>(callPlanChunks));
+        as_.add64(R8, RDX);
+        as_.load64(R8, Mem{R8, 0});
+        as_.reg(0, false, {0x81}, 4, RAX);  // and eax, CHUNK - 1
+        as_.d(static_cast<uint32_t>(CALL_PLAN_CHUNK - 1));
+        as_.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 3
+        as_.b(3);
+        as_.add64(R8, RAX);
+        as_.load64(R8, Mem{R8, 0});
+        as_.test64(R8);
+        as_.jcc(CC_E, generalPath);
+        as_.load64(R8, Mem{R8, static_cast<int32_t>(offsetof(CallPlan, machineCode))});
+        as_.test64(R8);
+        as_.jcc(CC_E, generalPath);
+        as_.load64(R8, Mem{R8, static_cast<int32_t>(floatEntry ? offsetof(PlanMachineCode, floatBody)
+                                                               : offsetof(PlanMachineCode, intBody))});
+        as_.store64(stack(body), R8);
+
+        emitArguments(step, callee);
+
+        // The run (runPlan): the stop check, the scope's nesting count and marks, the body.
+        as_.cmpByteZero(Mem{R12, 0});
+        as_.jcc(CC_NE, skipped);
+        as_.load64(RAX, Mem{RSI, 0});
+        as_.store64(stack(previous), RAX);
+        as_.incDword(Mem{R15, 0});
+        as_.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
+        as_.jcc(CC_G, nestFail);
+        const int32_t marked = as_.label();
+        as_.movabs(RDX, callee);
+        as_.store64(Mem{RSI, 0}, RDX);
+        as_.load64(RAX, Mem{RDX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+        as_.test64(RAX);
+        as_.jcc(CC_E, marked);
+        as_.store64(Mem{RAX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RDX);
+        as_.bind(marked);
+        as_.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
+        as_.mov64(RBX, RDX);
+        as_.mem(0, false, {0xFF}, 2, stack(body));  // call [rsp + body]
+        as_.movabs(RBX, f_);
+        // The scope's end: the count back, the caller marked running again.
+        as_.bind(unscope);
+        as_.decDword(Mem{R15, 0});
+        as_.load64(RCX, stack(previous));
+        as_.store64(Mem{RSI, 0}, RCX);  // moves keep the flags of the decrement
+        as_.jcc(CC_LE, done);
+        as_.test64(RCX);
+        as_.jcc(CC_E, done);
+        as_.load64(RDX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+        as_.test64(RDX);
+        as_.jcc(CC_E, done);
+        as_.store64(Mem{RDX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RCX);
+        as_.bind(done);
+        dropTemp();
+        dropTemp();
+        cold_.emplace_back([this, nestFail, unscope, skipped, done, generalPath, general] {
+            as_.bind(nestFail);
+            as_.zeroResults();
+            as_.jmp(unscope);
+            as_.bind(skipped);
+            as_.zeroResults();
+            as_.jmp(done);
+            as_.bind(generalPath);
+            general();
+            as_.jmp(done);
+        });
+    }
+
+    // The executor's planned self call: the depth bound, the frame saved (the parameters' values,
+    // or the locals and parameters through the frame services), the arguments all read before any
+    // is stored, the stop check and the nesting bound of the nested run, the run, the frame put
+    // back. A refused call gives 0 with nothing saved.
+    void emitSelfCall(const PlanStep* step, bool floatEntry)
+    {
+        const int32_t params = f_->paramCount;
+        const int32_t refused = as_.label();
+        const int32_t skipped = as_.label();
+        const int32_t nestFail = as_.label();
+        const int32_t restore = as_.label();
+        const int32_t done = as_.label();
+        const int32_t saved = takeTemp();
+        as_.load32(RAX, field(offsetof(CompiledFunction, recursionDepth)));
+        as_.cmpRegImm(RAX, SCRIPT_RECURSION_LIMIT);
+        as_.jcc(CC_AE, refused);  // unsigned: a depth below 0 is refused too
+        if (f_->localCount > 0) {
+            as_.cmpDwordZero(field(offsetof(CompiledFunction, localCount)));
+            const int32_t noLocals = as_.label();
+            as_.jcc(CC_LE, noLocals);
+            as_.cmpQwordZero(field(offsetof(CompiledFunction, recursionLocals)));
+            as_.jcc(CC_E, refused);
+            as_.bind(noLocals);
+        }
+        if (params > 0) {
+            as_.load64(RCX, field(offsetof(CompiledFunction, recursionParams)));
+            as_.test64(RCX);
+            as_.jcc(CC_E, refused);
+        }
+        if (valueFrame_) {
+            if (params > 0) {
+                as_.imulImm(RAX, params * VARIABLE_BYTES);
+                as_.add64(RCX, RAX);
+                as_.store64(stack(saved), RCX);
+                // The values only: the kind of an int or float parameter of a function that is not
+                // variadic never changes.
+                for (int32_t k = 0; k < params; ++k) {
+                    as_.load64(RDX, paramField(k, INT_VALUE));
+                    as_.store64(Mem{RCX, k * VARIABLE_BYTES + INT_VALUE}, RDX);
+                }
+            }
+            as_.incDword(field(offsetof(CompiledFunction, recursionDepth)));
+        } else {
+            // A frame the services refuse: the call gives 0 with nothing to put back.
+            as_.mov64(RCX, RBX);
+            as_.callAbs(planCodePushLocals);
+            as_.testAl();
+            as_.jcc(CC_E, refused);
+        }
+        emitArguments(step, f_);
+
+        // The nested run (the executor's runSelfPlan).
+        as_.cmpByteZero(Mem{R12, 0});
+        as_.jcc(CC_NE, skipped);
+        as_.incDword(Mem{R15, 0});
+        as_.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
+        as_.jcc(CC_G, nestFail);
+        as_.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
+        as_.call(body_[floatEntry ? 1 : 0]);
+        as_.decDword(Mem{R15, 0});
+        as_.bind(restore);
+        if (valueFrame_) {
+            as_.decDword(field(offsetof(CompiledFunction, recursionDepth)));
+            if (params > 0) {
+                as_.load64(RCX, stack(saved));
+                for (int32_t k = 0; k < params; ++k) {
+                    as_.load64(RDX, Mem{RCX, k * VARIABLE_BYTES + INT_VALUE});
+                    as_.store64(paramField(k, INT_VALUE), RDX);
+                }
+            }
+        } else {
+            as_.store32(stack(saved), RAX);
+            as_.movssStore(stack(saved + 4), XMM0);
+            as_.mov64(RCX, RBX);
+            as_.callAbs(planCodePopLocals);
+            as_.load32(RAX, stack(saved));
+            as_.movssLoad(XMM0, stack(saved + 4));
+        }
+        as_.bind(done);
+        dropTemp();
+        // Out of line: a refused call gives 0 with nothing saved; a run that did not start gives 0
+        // with the frame put back.
+        cold_.emplace_back([this, nestFail, skipped, restore, refused, done] {
+            as_.bind(nestFail);
+            as_.decDword(Mem{R15, 0});
+            as_.bind(skipped);
+            as_.zeroResults();
+            as_.jmp(restore);
+            as_.bind(refused);
+            as_.zeroResults();
+            as_.jmp(done);
+        });
+    }
+
+    CompiledFunction* f_;
+    const CallPlan* plan_;
+    bool progressChecks_;
+    bool valueFrame_ = false;
+    bool foreign_ = false;
+    bool floatBody_ = false;
+    Assembler as_;
+    int32_t body_[2] = {};
+    int32_t entry_[2] = {};
+    int32_t endZero_ = 0;
+    int32_t end_ = 0;
+    int32_t stop_ = 0;
+    int32_t tempTop_ = 0;
+    int32_t tempMax_ = 0;
+    std::vector<int32_t> lineLabels_;
+    std::vector<int32_t> framePatches_;
+    std::vector<std::function<void()>> cold_;
+};
+
+// Generated code larger than this stays on the plan runner.
+constexpr size_t PLAN_CODE_LIMIT = size_t{1} << 22;
+
+}  // namespace
+
+void attachPlanMachineCode(CompiledFunction* function)
+{
+    const CallPlan* plan = function != nullptr ? callPlanOf(function) : nullptr;
+    if (plan == nullptr || plan->machineCode != nullptr || plan->lineCount <= 0) {
+        return;
+    }
+    // Without foreign code in the plan no progress hook can be set during a run: its start and
+    // every nested run's end clear it, so the reports after each line are left out.
+    PlanEmitter first(function, plan, false);
+    if (!first.build()) {
+        return;
+    }
+    PlanEmitter checked(function, plan, true);
+    PlanEmitter* emitter = &first;
+    if (first.usedForeignCode()) {
+        if (!checked.build()) {
+            return;
+        }
+        emitter = &checked;
+    }
+    const std::vector<uint8_t>& code = emitter->code();
+    if (code.empty() || code.size() > PLAN_CODE_LIMIT) {
+        return;
+    }
+    uint8_t* block = execMemoryAlloc(code.size());
+    if (block == nullptr) {
+        return;
+    }
+    std::memcpy(block, code.data(), code.size());
+    if (!execMemorySeal(block, code.size())) {
+        execMemoryFree(block, code.size());
+        return;
+    }
+    auto* machine = new PlanMachineCode;
+    machine->block = block;
+    machine->size = static_cast<int32_t>(code.size());
+    machine->intEntry = reinterpret_cast<PlanIntEntry>(block + emitter->entryOffset(false));
+    machine->floatEntry = reinterpret_cast<PlanFloatEntry>(block + emitter->entryOffset(true));
+    machine->intBody = block + emitter->bodyOffset(false);
+    machine->floatBody = block + emitter->bodyOffset(true);
+    const_cast<CallPlan*>(plan)->machineCode = machine;
+}
+
+void releasePlanMachineCode(const PlanMachineCode* code)
+{
+    if (code == nullptr) {
+        return;
+    }
+    execMemoryFree(code->block, static_cast<size_t>(code->size));
+    delete code;
+}
+
+#else
+
+void attachPlanMachineCode(CompiledFunction*) {}
+
+void releasePlanMachineCode(const PlanMachineCode* code)
+{
+    delete code;
+}
+
+#endif

@@ -1,0 +1,66 @@
+#pragma once
+
+// Machine code for a whole planned function (call_plan.h) in the machine-code tier. The plan's
+// lines become one x86-64 routine per entry (int and float result): each line keeps the stop and
+// watch check, the source-line mark and (when foreign code may run in the plan) the progress
+// report of the plan runner; int and float steps become register arithmetic with the tree tier's
+// rules; a self call is a direct call of the routine, with the value frame saved and restored, the
+// self-call depth bound, the stop check and the run-nesting bound in the code. Every step and
+// line the code has no form for calls the executor's own routine for it, so results are the plan
+// runner's (and so the tree tier's).
+
+#include <cstdint>
+
+#include "foundation/abi.h"
+
+struct CompiledFunction;
+struct PlanLine;
+struct PlanStep;
+struct SourceLine;
+
+// The calling thread's cells a run of generated plan code counts and marks in.
+struct PlanThreadCells {
+    int32_t* watchCountdown;  // lines to the next look at the clock of the long-run watch
+    int32_t* sourceLine;      // the source line of the running statement
+    int32_t* runNesting;      // runs nested on this thread
+    CompiledFunction** running;  // the function running on this thread
+};
+
+using PlanIntEntry = int32_t(YUB_MSABI*)(int32_t* hostValues, const PlanThreadCells* cells);
+using PlanFloatEntry = float(YUB_MSABI*)(int32_t* hostValues, const PlanThreadCells* cells);
+
+// One function's generated plan code: a read-execute block with its two entries. An entry runs the
+// plan as the plan runner does once its caller has checked the stop request, counted the run and
+// marked the function running: it takes the host values in, re-initialises the locals, runs the
+// lines and copies the host values back.
+struct PlanMachineCode {
+    uint8_t* block;
+    int32_t size;
+    PlanIntEntry intEntry;
+    PlanFloatEntry floatEntry;
+    // The runs themselves, as other plans' code calls them (its registers set, rcx the host values).
+    const uint8_t* intBody;
+    const uint8_t* floatBody;
+};
+
+// Gives the plan of a function compiled for the machine-code tier its generated code (nothing when
+// it has no plan or no executable memory can be had).
+void attachPlanMachineCode(CompiledFunction* function);
+// Frees a plan's code; null does nothing.
+void releasePlanMachineCode(const PlanMachineCode* code);
+
+// The executor's routines the generated code calls for what it does not do itself (executor.cpp).
+bool YUB_MSABI planCodeStopped();                                      // a stop request found: true
+bool YUB_MSABI planCodeWatch();                                        // the watch countdown ran out
+void YUB_MSABI planCodeBeginRun(CompiledFunction* function, int32_t* hostValues);
+void YUB_MSABI planCodeEndRun(CompiledFunction* function, int32_t* hostValues);
+void YUB_MSABI planCodeProgress(CompiledFunction* function, int32_t next);
+int32_t YUB_MSABI planCodeCallInt(CompiledFunction* function, const PlanStep* step);
+float YUB_MSABI planCodeCallFloat(CompiledFunction* function, const PlanStep* step);
+int32_t YUB_MSABI planCodeTreeInt(CompiledFunction* function, const PlanStep* step);
+float YUB_MSABI planCodeTreeFloat(CompiledFunction* function, const PlanStep* step);
+bool YUB_MSABI planCodeCondition(CompiledFunction* function, SourceLine* line);
+int32_t YUB_MSABI planCodeLineCode(SourceLine* line);
+// A plan line of this statement runs nothing (the end of an `if`, ...): only its check and mark.
+bool planLineRunsNothing(const SourceLine& line);
+void YUB_MSABI planCodeStatement(CompiledFunction* function, const PlanLine* line, bool floatEntry);
