@@ -243,6 +243,13 @@ void skipBytes(ByteReader& s, uint64_t n)
     needBytes(s, n);
     s.pos += uint32_t(n);
 }
+// Bytes of frames x vertices x each; two counts near 2^31 would wrap a plain product to a small size
+// that the stream could hold, so an impossible size stays impossible.
+uint64_t frameBytes(int32_t frames, int32_t nv, uint64_t each)
+{
+    const uint64_t entries = uint64_t(frames) * uint64_t(nv);
+    return entries > UINT64_MAX / each ? UINT64_MAX : entries * each;
+}
 
 void readNodeRecord(ByteReader& s, ModelNode& node)
 {
@@ -329,32 +336,28 @@ void readMeshBody(ByteReader& s, ModelContents& work, ModelNode& node, int32_t f
     (void)work;
 }
 
-// Frames for the node's mesh; the caller has checked the bytes. A chunk for a node without a mesh,
-// or with a different vertex count, is read past and changes nothing.
+// Frames for the node's mesh, whose vertex count the caller has matched to nv after checking the
+// bytes. Frames past the mesh's key slots are passed over in one step: without vertices a count of
+// billions carries no bytes, and walking it frame by frame would only burn time.
 template <class PositionOf>
-void applyFrames(ModelNode& node, int32_t frames, int32_t nv, PositionOf positionOf)
+void applyFrames(ByteReader& s, ModelNode& node, int32_t frames, int32_t nv, uint64_t vertexBytes,
+                 PositionOf positionOf)
 {
     MeshObject* mesh = node.mesh;
-    if (!mesh || mesh->vertexCount != nv)
-        return;
     for (int32_t k = 0; k < mesh->morphKeyCount; ++k) {
         delete[] mesh->morphKeys[k];
         mesh->morphKeys[k] = nullptr;
     }
     mesh->morphKeyCount = 0;
     const int32_t kept = std::min(frames, MESH_MAX_MORPH_KEYS);
-    for (int32_t k = 0; k < frames; ++k) {
-        MorphKeyEntry* key = k < kept ? new MorphKeyEntry[size_t(nv)]() : nullptr;
-        for (int32_t i = 0; i < nv; ++i) {
-            const Vec3 p = positionOf();
-            if (key)
-                key[i].position = p;
-        }
-        if (key) {
-            mesh->morphKeys[k] = key;
-            mesh->morphKeyCount = k + 1;
-        }
+    for (int32_t k = 0; k < kept; ++k) {
+        MorphKeyEntry* key = new MorphKeyEntry[size_t(nv)]();
+        for (int32_t i = 0; i < nv; ++i)
+            key[i].position = positionOf();
+        mesh->morphKeys[k] = key;
+        mesh->morphKeyCount = k + 1;
     }
+    skipBytes(s, frameBytes(frames - kept, nv, vertexBytes));
     mesh->morphKeyA = 0;
     node.frameCount = kept;
 }
@@ -391,7 +394,7 @@ void readMorphChunk(ByteReader& s, ModelContents& work, bool packed)
         hi = getVec3(s);
         checked(s);
     }
-    needBytes(s, uint64_t(frames) * uint64_t(nv) * (packed ? 4 : 12));
+    needBytes(s, frameBytes(frames, nv, packed ? 4 : 12));
     ModelNode* node = modelNodeFindOrAdd(work, id);
     const bool usable = node->mesh && node->mesh->vertexCount == nv;
     if (usable) {
@@ -408,9 +411,9 @@ void readMorphChunk(ByteReader& s, ModelContents& work, bool packed)
                 lo.z + qz * (hi.z - lo.z) * step};
     };
     if (usable)
-        applyFrames(*node, frames, nv, position);
+        applyFrames(s, *node, frames, nv, packed ? 4 : 12, position);
     else
-        skipBytes(s, uint64_t(frames) * uint64_t(nv) * (packed ? 4 : 12));
+        skipBytes(s, frameBytes(frames, nv, packed ? 4 : 12));
 }
 
 void readAnimChunk(ByteReader& s, ModelContents& work)
@@ -429,12 +432,12 @@ void readAnimChunk(ByteReader& s, ModelContents& work)
         checked(s);
         if (nv < 0)
             fail("model frame counts are negative");
-        needBytes(s, uint64_t(count) * uint64_t(nv) * 12);
+        needBytes(s, frameBytes(count, nv, 12));
         if (node->mesh && node->mesh->vertexCount == nv) {
             node->animValue = value;
-            applyFrames(*node, count, nv, [&] { return getVec3(s); });
+            applyFrames(s, *node, count, nv, 12, [&] { return getVec3(s); });
         } else {
-            skipBytes(s, uint64_t(count) * uint64_t(nv) * 12);
+            skipBytes(s, frameBytes(count, nv, 12));
         }
         return;
     }

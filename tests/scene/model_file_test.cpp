@@ -198,10 +198,14 @@ TEST(ModelFile, MorphChunksThatDoNotFitAreSkipped)
     s.tag("ANI3").i32(4).i32(1).i32(0).i32(0x40).i32(0).i32(2).f32s({1, 1, 1, 2, 2, 2});  // no mesh
     modelMeshChunk(s, 4, "m");
     s.tag("ANI3").i32(4).i32(1).i32(0).i32(0x40).i32(0).i32(2).f32s({1, 1, 1, 2, 2, 2});  // 2 != 3
+    // A mesh without vertices: two billion frames carry no bytes; only the key slots are filled.
+    s.tag("MESH").i32(0).i32(6).node("empty", 0).i32(0).i32(0);
+    s.tag("ANIM").i32(6).i32(INT32_MAX).i32(0).i32(0x40).i32(0).i32(0);
     s.tag("INFO").i32(0).i32(0).i32(5);
     ModelLoader loader;
     ASSERT_EQ(load(loader, model3dv11File(s.b)), ModelFormat::V11) << loader.message;
     EXPECT_EQ(modelNodeFind(loader, 4)->mesh->morphKeyCount, 0);
+    EXPECT_EQ(modelNodeFind(loader, 6)->mesh->morphKeyCount, MESH_MAX_MORPH_KEYS);
     EXPECT_EQ(loader.info[2], 5);  // the stream stayed in step
 }
 
@@ -246,6 +250,13 @@ TEST(ModelFile, DamagedFilesLeaveTheLoaderAsItWas)
         {"frames past the end", chunked([](ModelBytes& s) {
              modelMeshChunk(s, 1, "n");
              s.tag("ANI2").i32(1).i32(100000).i32(0).i32(0x40).i32(0).i32(3).f32s({0, 0, 0, 1, 1, 1});
+         })},
+        // 842443544 x 1824726041 x 12 bytes is 32 modulo 2^64.
+        {"frame bytes that wrap", chunked([](ModelBytes& s) {
+             s.tag("ANI3").i32(1).i32(842443544).i32(0).i32(0x40).i32(0).i32(1824726041).zeros(32);
+         })},
+        {"key bytes that wrap", chunked([](ModelBytes& s) {
+             s.tag("ANIM").i32(1).i32(842443544).i32(0).i32(0x40).i32(0).i32(1824726041).zeros(32);
          })},
     };
     for (const auto& c : cases) {
