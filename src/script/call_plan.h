@@ -56,7 +56,17 @@ struct PlanStep {
     const PlanStep* const* intArguments;   // calls: each argument as an int and as a float step;
     const PlanStep* const* floatArguments; // the callee's parameter kind picks one at the call
     const CallPlan* ownerPlan;             // the plan holding the step: a self call runs it again
+    // Self calls: each argument's step for its parameter's kind as the function was compiled (null
+    // when a parameter is not an int or a float), bit k of floatParameters set for a float one.
+    const PlanStep* const* kindArguments;
+    uint32_t floatParameters;
+    // Self calls: whether the short self call takes this step (PLAN_SELF_*), found at its first run.
+    mutable uint8_t selfCall;
 };
+
+inline constexpr uint8_t PLAN_SELF_UNKNOWN = 0;
+inline constexpr uint8_t PLAN_SELF_SHORT = 1;    // value frame, parameters as compiled
+inline constexpr uint8_t PLAN_SELF_GENERAL = 2;  // the general planned call
 
 // How a plan line runs.
 enum PlanLineKind : uint8_t {

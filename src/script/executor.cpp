@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/mat4.h"
 #include "script/bytecode.h"
@@ -1413,6 +1414,8 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
 
 int32_t planInt(CompiledFunction* function, const PlanStep* step);
 float planFloat(CompiledFunction* function, const PlanStep* step);
+template <bool FloatEntry>
+std::conditional_t<FloatEntry, float, int32_t> planSelfCall(CompiledFunction* function, const PlanStep* step);
 
 // Plans stand for the installed evaluators, call hooks, binding and frame services; stand-ins that
 // tests install take the line loop and the trees.
@@ -1513,7 +1516,7 @@ inline bool planServicesInstalled()
     case PLAN_I_OF_FLOAT:
         return scriptFloatToInt(planFloat(function, step->left));
     case PLAN_I_CALL:
-        return planTreeCall(function, step, false).i;
+        return step->kindArguments != nullptr ? planSelfCall<false>(function, step) : planTreeCall(function, step, false).i;
     default:
         return evalTreeInt(function, step->node);
     }
@@ -1530,7 +1533,7 @@ inline int32_t planInt(CompiledFunction* function, const PlanStep* step)
     case PLAN_I_SUB_LEAVES:
         return treeWrapSub(*step->intLeaf, *step->rightLeaf);
     case PLAN_I_CALL:
-        return planTreeCall(function, step, false).i;
+        return step->kindArguments != nullptr ? planSelfCall<false>(function, step) : planTreeCall(function, step, false).i;
     default:
         return planIntNode(function, step);
     }
@@ -1560,7 +1563,7 @@ inline int32_t planInt(CompiledFunction* function, const PlanStep* step)
     case PLAN_F_OF_INT:
         return static_cast<float>(planInt(function, step->left));
     case PLAN_F_CALL:
-        return planTreeCall(function, step, true).f;
+        return step->kindArguments != nullptr ? planSelfCall<true>(function, step) : planTreeCall(function, step, true).f;
     default:
         return evalTreeFloat(function, step->node);
     }
@@ -1575,20 +1578,30 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 }
 
 
-// Runs a function's plan as runScript runs its lines: the same checks, marks and reports per line.
-template <bool Mark = true>
-[[gnu::always_inline]] inline RunResult runPlanLines(CompiledFunction* function, const CallPlan* plan,
-                                                     int32_t* hostValues, bool floatEntry, CompiledFunction** running)
+// The value a run gives for its entry: an int, or a float for the float entry.
+template <bool FloatEntry>
+using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
+
+// Runs a function's plan as runScript runs its lines: the same marks and reports per line, and the
+// stop check before every line that follows one which could have asked for a stop (a quick test or
+// an else jump runs nothing that could, so the line after it is not checked again).
+template <bool FloatEntry, bool Mark = true>
+[[gnu::always_inline]] inline PlanValue<FloatEntry> runPlanLines(CompiledFunction* function, const CallPlan* plan,
+                                                                 int32_t* hostValues, CompiledFunction** running)
 {
-    RunResult result;
+    PlanValue<FloatEntry> result{};
     beginRun<Mark>(function, hostValues, running);
     const PlanLine* lines = plan->planLines;
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
-    // One unsigned compare: a jump target below 0 ends the run as one past the end does.
-    while (static_cast<uint32_t>(i) < static_cast<uint32_t>(lineCount)) {
+    for (;;) {
         if (runMustStop()) {
+            break;
+        }
+    checked:
+        // One unsigned compare: a jump target below 0 ends the run as one past the end does.
+        if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(lineCount)) {
             break;
         }
         const PlanLine& line = lines[i];
@@ -1599,13 +1612,19 @@ template <bool Mark = true>
             const int32_t r = *static_cast<const int32_t*>(line.right);
             const uint32_t outcome = 1u << (static_cast<uint32_t>(l > r) + static_cast<uint32_t>(l >= r));
             i = (line.compare & outcome) != 0 ? i + 1 : line.jumpTarget;
-            break;
+            reportProgress(function, i, lineCount);
+            goto checked;
         }
         case PLAN_LINE_QUICK_FLOAT:
             i = compareLeaves(line.compare, *static_cast<const float*>(line.left), *static_cast<const float*>(line.right))
                     ? i + 1
                     : line.jumpTarget;
-            break;
+            reportProgress(function, i, lineCount);
+            goto checked;
+        case PLAN_LINE_ELSE:
+            i = line.jumpTarget;
+            reportProgress(function, i, lineCount);
+            goto checked;
         case PLAN_LINE_CONDITION:
             i = executorCondition(function, line.line->tree) ? i + 1 : line.jumpTarget;
             break;
@@ -1616,27 +1635,24 @@ template <bool Mark = true>
         case PLAN_LINE_CODE_CONDITION:
             i = lineCode(line.line) != 0 ? i + 1 : line.jumpTarget;
             break;
-        case PLAN_LINE_ELSE:
-            i = line.jumpTarget;
-            break;
         case PLAN_LINE_RETURN:
-            if (floatEntry) {
-                result.f = planFloat(function, line.floatValue);
+            if constexpr (FloatEntry) {
+                result = planFloat(function, line.floatValue);
             } else {
-                result.i = planInt(function, line.intValue);
+                result = planInt(function, line.intValue);
             }
             endRun(function, hostValues);
             return result;
         case PLAN_LINE_CALL:
         case PLAN_LINE_SELF_CALL:
             // A call statement takes the float entry; a self-call statement the entry of this run.
-            if (!planStatementCall(function, line.intValue, line.kind == PLAN_LINE_CALL || floatEntry)) {
-                runStraightLine(function, *line.line, floatEntry);
+            if (!planStatementCall(function, line.intValue, line.kind == PLAN_LINE_CALL || FloatEntry)) {
+                runStraightLine(function, *line.line, FloatEntry);
             }
             ++i;
             break;
         default:
-            runStraightLine(function, *line.line, floatEntry);
+            runStraightLine(function, *line.line, FloatEntry);
             ++i;
             break;
         }
@@ -1644,6 +1660,21 @@ template <bool Mark = true>
     }
     endRun(function, hostValues);
     return result;
+}
+
+// The lines of a plan run with the entry asked for.
+template <bool Mark = true>
+[[gnu::always_inline]] inline RunResult runPlanEntryLines(CompiledFunction* function, const CallPlan* plan,
+                                                          int32_t* hostValues, bool floatEntry,
+                                                          CompiledFunction** running)
+{
+    RunResult r;
+    if (floatEntry) {
+        r.f = runPlanLines<true, Mark>(function, plan, hostValues, running);
+    } else {
+        r.i = runPlanLines<false, Mark>(function, plan, hostValues, running);
+    }
+    return r;
 }
 
 // A run of a planned script function, as runFunction runs it. Generated code runs under the
@@ -1659,7 +1690,7 @@ template <bool Mark = true>
         return RunResult{};
     }
     const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
-    return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
+    return runPlanEntryLines(function, plan, hostValues, floatEntry, scope.slot());
 }
 
 // A planned self call. Its function is the running one: its outer run set the precision scope
@@ -1676,7 +1707,105 @@ template <bool Mark = true>
     if (!scope.ok()) {
         return RunResult{};
     }
-    return runPlanLines<false>(function, plan, hostValues, floatEntry, nullptr);
+    return runPlanEntryLines<false>(function, plan, hostValues, floatEntry, nullptr);
+}
+
+// Whether a self-call step takes the short way (PLAN_SELF_*): its function has a value frame (int
+// and float parameters, no locals) and the parameters have the kinds the plan was built with.
+[[gnu::noinline]] uint8_t selfCallForm(const CompiledFunction* function, const CompiledFunction* callee,
+                                       const PlanStep* step)
+{
+    if (callee != function) {
+        return PLAN_SELF_GENERAL;  // not kept: the table entry is looked at on every call
+    }
+    std::atomic_ref<uint8_t> cached(step->node->callShape);
+    uint8_t shape = cached.load(std::memory_order_relaxed);
+    if (shape == CALL_SHAPE_UNKNOWN) {
+        shape = declaredCallShape(callee, step->node->next);
+        cached.store(shape, std::memory_order_relaxed);
+    }
+    bool kinds = step->kindArguments != nullptr;
+    for (int32_t k = 0; kinds && k < step->argCount; ++k) {
+        kinds = callee->params[k].kind == ((step->floatParameters >> k & 1u) != 0 ? VAR_FLOAT : VAR_INT);
+    }
+    const uint8_t form = shape == CALL_SHAPE_VALUE_FRAME && kinds ? PLAN_SELF_SHORT : PLAN_SELF_GENERAL;
+    std::atomic_ref<uint8_t>(step->selfCall).store(form, std::memory_order_relaxed);
+    return form;
+}
+
+// A call step of a self call. The short way does what planTreeCall does for it, in the same order
+// (the depth bound, the value frame saved, the arguments read then stored, the run with its stop
+// check and nesting bound, the frame restored), with each argument's step chosen when the plan was
+// built and only the parameters' values saved (their kinds do not change); every other call takes
+// planTreeCall.
+template <bool FloatEntry>
+[[gnu::noinline]] PlanValue<FloatEntry> planSelfCall(CompiledFunction* function, const PlanStep* step)
+{
+    CompiledFunction* const* table = function->functionTable;
+    CompiledFunction* const callee = table != nullptr ? table[step->node->index] : nullptr;
+    uint8_t form = step->selfCall;
+    if (form == PLAN_SELF_UNKNOWN) [[unlikely]] {
+        form = selfCallForm(function, callee, step);
+    }
+    const auto depth = static_cast<uint32_t>(function->recursionDepth);
+    const int32_t paramCount = function->paramCount;
+    ScriptVariable* const frames = function->recursionParams;
+    if (form != PLAN_SELF_SHORT || callee != function || depth >= static_cast<uint32_t>(SCRIPT_RECURSION_LIMIT) ||
+        (frames == nullptr && paramCount > 0)) [[unlikely]] {
+        const RunResult r = planTreeCall(function, step, FloatEntry);
+        if constexpr (FloatEntry) {
+            return r.f;
+        } else {
+            return r.i;
+        }
+    }
+    ScriptVariable* const params = function->params;
+    ScriptVariable* const saved = frames + static_cast<ptrdiff_t>(paramCount) * depth;
+    for (int32_t k = 0; k < paramCount; ++k) {
+        saved[k].intValue = params[k].intValue;
+        saved[k].floatValue = params[k].floatValue;
+    }
+    function->recursionDepth = static_cast<int32_t>(depth + 1);
+    const int32_t count = step->argCount;
+    const PlanStep* const* arguments = step->kindArguments;
+    const uint32_t floats = step->floatParameters;
+    if (count == 1) {
+        if ((floats & 1u) != 0) {
+            params[0].floatValue = planFloat(function, arguments[0]);
+        } else {
+            params[0].intValue = planInt(function, arguments[0]);
+        }
+    } else {
+        // All values are read before any is stored: the arguments read the parameters.
+        ScalarValue values[SCRIPT_PARAM_COUNT];
+        for (int32_t k = 0; k < count; ++k) {
+            if ((floats >> k & 1u) != 0) {
+                values[k].f = planFloat(function, arguments[k]);
+            } else {
+                values[k].i = planInt(function, arguments[k]);
+            }
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            if ((floats >> k & 1u) != 0) {
+                params[k].floatValue = values[k].f;
+            } else {
+                params[k].intValue = values[k].i;
+            }
+        }
+    }
+    PlanValue<FloatEntry> r{};
+    if (!scriptStopRequested()) {
+        const NestedRunScope scope;
+        if (scope.ok()) {
+            r = runPlanLines<FloatEntry, false>(function, step->ownerPlan, function->callerHostValues, nullptr);
+        }
+    }
+    --function->recursionDepth;
+    for (int32_t k = 0; k < function->paramCount; ++k) {
+        params[k].intValue = saved[k].intValue;
+        params[k].floatValue = saved[k].floatValue;
+    }
+    return r;
 }
 
 // The entry of a plan from a run without one, kept out of runFunction's frame.
