@@ -108,6 +108,18 @@ inline bool runMustStop()
     return false;
 }
 
+// The per-line check without the request itself, for a line whose run checked it a moment before.
+inline bool watchMustStop()
+{
+    if (--watchCountdown <= 0 && watchLongRun()) [[unlikely]] {
+        if (scriptQuitRequested()) {
+            scriptRunStopped.store(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    return false;
+}
+
 // One open for loop of a run.
 struct ForEntry {
     int32_t forLine;
@@ -1578,6 +1590,21 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 }
 
 
+// A returned int: a sum or difference of two steps (the shape of a recursion's last line) without
+// the node step's call.
+[[gnu::always_inline]] inline int32_t planReturnInt(CompiledFunction* function, const PlanStep* step)
+{
+    if (step->op == PLAN_I_ADD) {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapAdd(l, planInt(function, step->right));
+    }
+    if (step->op == PLAN_I_SUB) {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapSub(l, planInt(function, step->right));
+    }
+    return planInt(function, step);
+}
+
 // The value a run gives for its entry: an int, or a float for the float entry.
 template <bool FloatEntry>
 using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
@@ -1585,16 +1612,34 @@ using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
 // Runs a function's plan as runScript runs its lines: the same marks and reports per line, and the
 // stop check before every line that follows one which could have asked for a stop (a quick test or
 // an else jump runs nothing that could, so the line after it is not checked again).
-template <bool FloatEntry, bool Mark = true>
+// ShortSelf: a short self call (planSelfCall), whose function has no locals and whose host values
+// pointer is its own caller's, so its start only takes the host values in.
+template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
 [[gnu::always_inline]] inline PlanValue<FloatEntry> runPlanLines(CompiledFunction* function, const CallPlan* plan,
                                                                  int32_t* hostValues, CompiledFunction** running)
 {
     PlanValue<FloatEntry> result{};
-    beginRun<Mark>(function, hostValues, running);
+    if constexpr (ShortSelf) {
+        if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+            std::memmove(function->hostInts, hostValues,
+                         static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
+        }
+        function->progressHook = nullptr;
+    } else {
+        beginRun<Mark>(function, hostValues, running);
+    }
     const PlanLine* lines = plan->planLines;
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
+    // The short self call looked at the request just before: its first line keeps the watch only.
+    if constexpr (ShortSelf) {
+        if (watchMustStop()) {
+            endRun(function, hostValues);
+            return result;
+        }
+        goto checked;
+    }
     for (;;) {
         if (runMustStop()) {
             break;
@@ -1639,7 +1684,7 @@ template <bool FloatEntry, bool Mark = true>
             if constexpr (FloatEntry) {
                 result = planFloat(function, line.floatValue);
             } else {
-                result = planInt(function, line.intValue);
+                result = planReturnInt(function, line.intValue);
             }
             endRun(function, hostValues);
             return result;
@@ -1728,7 +1773,9 @@ template <bool Mark = true>
     for (int32_t k = 0; kinds && k < step->argCount; ++k) {
         kinds = callee->params[k].kind == ((step->floatParameters >> k & 1u) != 0 ? VAR_FLOAT : VAR_INT);
     }
-    const uint8_t form = shape == CALL_SHAPE_VALUE_FRAME && kinds ? PLAN_SELF_SHORT : PLAN_SELF_GENERAL;
+    // The saved frames are there for as long as the function's plan is.
+    const bool frames = callee->paramCount == 0 || callee->recursionParams != nullptr;
+    const uint8_t form = shape == CALL_SHAPE_VALUE_FRAME && kinds && frames ? PLAN_SELF_SHORT : PLAN_SELF_GENERAL;
     std::atomic_ref<uint8_t>(step->selfCall).store(form, std::memory_order_relaxed);
     return form;
 }
@@ -1748,10 +1795,8 @@ template <bool FloatEntry>
         form = selfCallForm(function, callee, step);
     }
     const auto depth = static_cast<uint32_t>(function->recursionDepth);
-    const int32_t paramCount = function->paramCount;
-    ScriptVariable* const frames = function->recursionParams;
-    if (form != PLAN_SELF_SHORT || callee != function || depth >= static_cast<uint32_t>(SCRIPT_RECURSION_LIMIT) ||
-        (frames == nullptr && paramCount > 0)) [[unlikely]] {
+    if (form != PLAN_SELF_SHORT || callee != function || depth >= static_cast<uint32_t>(SCRIPT_RECURSION_LIMIT))
+        [[unlikely]] {
         const RunResult r = planTreeCall(function, step, FloatEntry);
         if constexpr (FloatEntry) {
             return r.f;
@@ -1759,11 +1804,14 @@ template <bool FloatEntry>
             return r.i;
         }
     }
+    // The values sit next to each other; nothing but this call reads the saved copy, so it stays
+    // in this C++ frame (the depth still counts the level and bounds it as the saved frames do).
+    static_assert(offsetof(ScriptVariable, floatValue) == offsetof(ScriptVariable, intValue) + 4);
+    const int32_t paramCount = function->paramCount;
     ScriptVariable* const params = function->params;
-    ScriptVariable* const saved = frames + static_cast<ptrdiff_t>(paramCount) * depth;
+    uint64_t saved[SCRIPT_PARAM_COUNT];
     for (int32_t k = 0; k < paramCount; ++k) {
-        saved[k].intValue = params[k].intValue;
-        saved[k].floatValue = params[k].floatValue;
+        std::memcpy(&saved[k], &params[k].intValue, sizeof(uint64_t));
     }
     function->recursionDepth = static_cast<int32_t>(depth + 1);
     const int32_t count = step->argCount;
@@ -1797,13 +1845,12 @@ template <bool FloatEntry>
     if (!scriptStopRequested()) {
         const NestedRunScope scope;
         if (scope.ok()) {
-            r = runPlanLines<FloatEntry, false>(function, step->ownerPlan, function->callerHostValues, nullptr);
+            r = runPlanLines<FloatEntry, false, true>(function, step->ownerPlan, function->callerHostValues, nullptr);
         }
     }
     --function->recursionDepth;
-    for (int32_t k = 0; k < function->paramCount; ++k) {
-        params[k].intValue = saved[k].intValue;
-        params[k].floatValue = saved[k].floatValue;
+    for (int32_t k = 0; k < paramCount; ++k) {
+        std::memcpy(&params[k].intValue, &saved[k], sizeof(uint64_t));
     }
     return r;
 }
