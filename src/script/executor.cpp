@@ -108,6 +108,20 @@ inline bool runMustStop()
     return false;
 }
 
+// The check of a line that a loop runner or a plan runs after another line of the same run: the
+// request only. The watch's countdown is kept where a run can go on for long: at each loop end
+// (every round passes one), at each run's first line and on every line of the line loop.
+inline bool lineMustStop()
+{
+    if (scriptStopRequest.load(std::memory_order_relaxed) != 0) [[unlikely]] {
+        if (scriptQuitRequested()) {
+            scriptRunStopped.store(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    return false;
+}
+
 // The per-line check without the request itself, for a line whose run checked it a moment before.
 inline bool watchMustStop()
 {
@@ -820,6 +834,17 @@ inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
 
 inline int32_t lineCode(SourceLine* line);
 
+// A line of generated code in a loop body: a bytecode line goes straight to the installed
+// interpreter (as lineBytecode would send it there); any other as lineCode runs it.
+inline void runCodeLine(SourceLine* line)
+{
+    if (line->bytecode != nullptr && executorHooks.runBytecode == runBytecode) {
+        runBytecode(line->bytecode);
+        return;
+    }
+    lineCode(line);
+}
+
 // What a loop body holds (ForEntry::codeBody).
 enum CodeBody : int8_t {
     BODY_UNKNOWN = -1,
@@ -863,7 +888,7 @@ inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t s
                         int32_t lineCount, int32_t* runningLine, int32_t& i)
 {
     for (int32_t k = start; k < end;) {
-        if (runMustStop()) {
+        if (lineMustStop()) {
             i = k;
             return false;
         }
@@ -872,7 +897,7 @@ inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t s
         if constexpr (Machine) {
             reinterpret_cast<LineCode>(line.jitCode)();
         } else {
-            lineCode(&line);
+            runCodeLine(&line);
         }
         k = line.jumpTarget;
         reportProgress(function, k, lineCount);
@@ -940,7 +965,7 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
                 i = k;
                 return LoopExit::Other;
             }
-            if (runMustStop()) {
+            if (lineMustStop()) {
                 i = k;
                 return LoopExit::Stop;
             }
@@ -951,7 +976,7 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
                 if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
                     reinterpret_cast<LineCode>(line.jitCode)();
                 } else {
-                    lineCode(&line);
+                    runCodeLine(&line);
                 }
                 k = line.jumpTarget;
                 break;
@@ -989,7 +1014,7 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
 // went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
 // the run must stop (`i` at the line that found it).
 template <bool Machine>
-LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+[[gnu::noinline]] LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
                     int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
@@ -1007,7 +1032,7 @@ LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, 
 
 // The same for a while loop (its line `whileLine`) entered at its body after its loop end.
 template <bool Machine>
-LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+[[gnu::noinline]] LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
                       int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
 {
     const SourceLine& test = lines[whileLine];
