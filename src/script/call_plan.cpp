@@ -234,21 +234,6 @@ private:
     const CompiledFunction* function_;
 };
 
-// Which of less, equal and greater (bits 0, 1, 2) pass an int comparison; a kind that is not a
-// comparison passes always.
-uint8_t intCompareMask(uint8_t kind)
-{
-    switch (kind) {
-    case COND_LESS: return 1;
-    case COND_LESS_EQUAL: return 3;
-    case COND_EQUAL: return 2;
-    case COND_GREATER_EQUAL: return 6;
-    case COND_GREATER: return 4;
-    case COND_NOT_EQUAL: return 5;
-    default: return 7;
-    }
-}
-
 void planLine(Builder& builder, SourceLine& line, PlanLine& out)
 {
     out.jumpTarget = line.jumpTarget;

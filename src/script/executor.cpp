@@ -1010,17 +1010,66 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
     }
 }
 
-// A quick int for loop whose body is only generated code, entered at its body after its loop end
-// went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
-// the run must stop (`i` at the line that found it).
-template <bool Machine>
-[[gnu::noinline]] LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                    int32_t* runningLine, int32_t nextLine, int32_t& i)
+// The lines of a code-only loop body, read once when its loop runner starts (the lines of a
+// running function do not change), so a round reads one small table.
+struct BodyLine {
+    LineCode code;  // machine code, for the machine runners
+    SourceLine* line;
+    int32_t sourceLine;
+    int32_t index;
+    int32_t next;
+};
+constexpr int32_t CODE_BODY_LINES = 8;
+struct LoadedBody {
+    BodyLine lines[CODE_BODY_LINES];
+    int32_t count = -1;  // -1: more lines than the table holds; they are read where they stand
+};
+
+inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBody& body)
 {
-    ForEntry& top = s.fors[s.forDepth - 1];
-    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    int32_t n = 0;
+    for (int32_t k = start; k < end; k = lines[k].jumpTarget) {
+        if (n == CODE_BODY_LINES) {
+            return;
+        }
+        SourceLine& line = lines[k];
+        body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode), &line, line.sourceLine, k, line.jumpTarget};
+    }
+    body.count = n;
+}
+
+// runCodeBody over a loaded body.
+template <bool Machine>
+inline bool runLoadedBody(CompiledFunction* function, const LoadedBody& body, int32_t lineCount,
+                          int32_t* runningLine, int32_t& i)
+{
+    for (const BodyLine* b = body.lines; b != body.lines + body.count; ++b) {
+        if (lineMustStop()) {
+            i = b->index;
+            return false;
+        }
+        *runningLine = b->sourceLine;
+        if constexpr (Machine) {
+            b->code();
+        } else {
+            runCodeLine(b->line);
+        }
+        reportProgress(function, b->next, lineCount);
+    }
+    return true;
+}
+
+// The rounds of runCodeFor; Loaded: the body's lines are in `body`.
+template <bool Machine, bool Loaded>
+inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry& top, bool fixed,
+                              const LoadedBody& body, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
+                              int32_t nextLine, int32_t& i)
+{
     for (;;) {
-        if (!runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
+        const bool ran = Loaded ? runLoadedBody<Machine>(function, body, lineCount, runningLine, i)
+                                : runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount,
+                                                       runningLine, i);
+        if (!ran) {
             return LoopExit::Stop;
         }
         if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
@@ -1030,10 +1079,28 @@ template <bool Machine>
     }
 }
 
-// The same for a while loop (its line `whileLine`) entered at its body after its loop end.
+// A quick int for loop whose body is only generated code, entered at its body after its loop end
+// went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
+// the run must stop (`i` at the line that found it).
 template <bool Machine>
-[[gnu::noinline]] LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                      int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
+[[gnu::noinline]] LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                    int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    ForEntry& top = s.fors[s.forDepth - 1];
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    LoadedBody body;
+    loadCodeBody(lines, top.bodyStart, nextLine, body);
+    if (body.count < 0) {
+        return codeForRounds<Machine, false>(function, s, top, fixed, body, lines, lineCount, runningLine, nextLine, i);
+    }
+    return codeForRounds<Machine, true>(function, s, top, fixed, body, lines, lineCount, runningLine, nextLine, i);
+}
+
+// The rounds of runCodeWhile; Loaded: the body's lines are in `body`.
+template <bool Machine, bool Loaded>
+inline LoopExit codeWhileRounds(CompiledFunction* function, RunState& s, const LoadedBody& body, SourceLine* lines,
+                                int32_t lineCount, int32_t* runningLine, int32_t whileLine, int32_t endLine,
+                                int32_t& i)
 {
     const SourceLine& test = lines[whileLine];
     QuickIntTest quick;
@@ -1044,16 +1111,21 @@ template <bool Machine>
         quick.kind = test.tree->kind;
     }
     const bool quickInts = quick.left != nullptr && quick.right != nullptr;
+    const uint8_t passing = intCompareMask(quick.kind);
+    const int32_t endSourceLine = lines[endLine].sourceLine;
     for (;;) {
-        if (!runCodeBody<Machine>(function, lines, whileLine + 1, endLine, lineCount, runningLine, i)) {
+        const bool ran = Loaded ? runLoadedBody<Machine>(function, body, lineCount, runningLine, i)
+                                : runCodeBody<Machine>(function, lines, whileLine + 1, endLine, lineCount,
+                                                       runningLine, i);
+        if (!ran) {
             return LoopExit::Stop;
         }
         if (runMustStop()) {
             i = endLine;
             return LoopExit::Stop;
         }
-        *runningLine = lines[endLine].sourceLine;
-        if (!(quickInts ? compareLeaves(quick.kind, *quick.left, *quick.right) : quickWhileTest(function, test))) {
+        *runningLine = endSourceLine;
+        if (!(quickInts ? (passing & intOutcome(*quick.left, *quick.right)) != 0 : quickWhileTest(function, test))) {
             --s.whileDepth;
             s.popBlock(Block::While);
             i = endLine + 1;
@@ -1061,6 +1133,19 @@ template <bool Machine>
         }
         reportProgress(function, whileLine + 1, lineCount);
     }
+}
+
+// The same for a while loop (its line `whileLine`) entered at its body after its loop end.
+template <bool Machine>
+[[gnu::noinline]] LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                                        int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
+{
+    LoadedBody body;
+    loadCodeBody(lines, whileLine + 1, endLine, body);
+    if (body.count < 0) {
+        return codeWhileRounds<Machine, false>(function, s, body, lines, lineCount, runningLine, whileLine, endLine, i);
+    }
+    return codeWhileRounds<Machine, true>(function, s, body, lines, lineCount, runningLine, whileLine, endLine, i);
 }
 
 inline int32_t lineCode(SourceLine* line)
@@ -1678,9 +1763,8 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
         *runningLine = line.sourceLine;
         switch (line.kind) {
         case PLAN_LINE_QUICK_INT: {
-            const int32_t l = *static_cast<const int32_t*>(line.left);
-            const int32_t r = *static_cast<const int32_t*>(line.right);
-            const uint32_t outcome = 1u << (static_cast<uint32_t>(l > r) + static_cast<uint32_t>(l >= r));
+            const uint32_t outcome =
+                intOutcome(*static_cast<const int32_t*>(line.left), *static_cast<const int32_t*>(line.right));
             i = (line.compare & outcome) != 0 ? i + 1 : line.jumpTarget;
             reportProgress(function, i, lineCount);
             goto checked;
