@@ -879,11 +879,22 @@ inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCo
     }
 }
 
+// The progress report of a loop runner's line. Only a statement handler (a line of the line loop)
+// installs a progress hook, and a nested run of the function clears it: so a loop runner entered
+// without one (Reports false) has none to report to until it leaves.
+template <bool Reports>
+inline void reportLoopProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
+{
+    if constexpr (Reports) {
+        reportProgress(function, i, lineCount);
+    }
+}
+
 // Runs the lines of a code-only loop body from `start` to `end` as the line loop would: the stop
 // check, the source line and the progress report of every line. False when the run must stop,
 // with `i` at the line that found it.
 // Machine: every line has machine code and the tier runs it.
-template <bool Machine>
+template <bool Machine, bool Reports = true>
 inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t start, int32_t end,
                         int32_t lineCount, int32_t* runningLine, int32_t& i)
 {
@@ -900,7 +911,7 @@ inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t s
             runCodeLine(&line);
         }
         k = line.jumpTarget;
-        reportProgress(function, k, lineCount);
+        reportLoopProgress<Reports>(function, k, lineCount);
     }
     return true;
 }
@@ -950,9 +961,9 @@ static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32);
 // loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
 // here, as the line loop would run them (stop check, source line and progress of every line); at
 // any other line the line loop takes over.
-template <bool Machine>
-LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+template <bool Machine, bool Reports>
+inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                               int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
     const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
@@ -1000,14 +1011,24 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
                 ++k;
                 break;
             }
-            reportProgress(function, k, lineCount);
+            reportLoopProgress<Reports>(function, k, lineCount);
         }
         if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
             exit != LoopExit::Other)
             return exit;
         k = start;
-        reportProgress(function, k, lineCount);
+        reportLoopProgress<Reports>(function, k, lineCount);
     }
+}
+
+template <bool Machine>
+LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    if (function->progressHook != nullptr) {
+        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, i);
+    }
+    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, i);
 }
 
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
@@ -1039,7 +1060,7 @@ inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBo
 }
 
 // runCodeBody over a loaded body.
-template <bool Machine>
+template <bool Machine, bool Reports>
 inline bool runLoadedBody(CompiledFunction* function, const LoadedBody& body, int32_t lineCount,
                           int32_t* runningLine, int32_t& i)
 {
@@ -1054,28 +1075,28 @@ inline bool runLoadedBody(CompiledFunction* function, const LoadedBody& body, in
         } else {
             runCodeLine(b->line);
         }
-        reportProgress(function, b->next, lineCount);
+        reportLoopProgress<Reports>(function, b->next, lineCount);
     }
     return true;
 }
 
 // The rounds of runCodeFor; Loaded: the body's lines are in `body`.
-template <bool Machine, bool Loaded>
+template <bool Machine, bool Loaded, bool Reports>
 inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry& top, bool fixed,
                               const LoadedBody& body, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
                               int32_t nextLine, int32_t& i)
 {
     for (;;) {
-        const bool ran = Loaded ? runLoadedBody<Machine>(function, body, lineCount, runningLine, i)
-                                : runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount,
-                                                       runningLine, i);
+        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body, lineCount, runningLine, i)
+                                : runCodeBody<Machine, Reports>(function, lines, top.bodyStart, nextLine,
+                                                                lineCount, runningLine, i);
         if (!ran) {
             return LoopExit::Stop;
         }
         if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
             exit != LoopExit::Other)
             return exit;
-        reportProgress(function, top.bodyStart, lineCount);
+        reportLoopProgress<Reports>(function, top.bodyStart, lineCount);
     }
 }
 
@@ -1090,14 +1111,20 @@ template <bool Machine>
     const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
     LoadedBody body;
     loadCodeBody(lines, top.bodyStart, nextLine, body);
-    if (body.count < 0) {
-        return codeForRounds<Machine, false>(function, s, top, fixed, body, lines, lineCount, runningLine, nextLine, i);
+    if (function->progressHook != nullptr) {
+        return codeForRounds<Machine, false, true>(function, s, top, fixed, body, lines, lineCount, runningLine,
+                                                   nextLine, i);
     }
-    return codeForRounds<Machine, true>(function, s, top, fixed, body, lines, lineCount, runningLine, nextLine, i);
+    if (body.count < 0) {
+        return codeForRounds<Machine, false, false>(function, s, top, fixed, body, lines, lineCount, runningLine,
+                                                    nextLine, i);
+    }
+    return codeForRounds<Machine, true, false>(function, s, top, fixed, body, lines, lineCount, runningLine,
+                                               nextLine, i);
 }
 
 // The rounds of runCodeWhile; Loaded: the body's lines are in `body`.
-template <bool Machine, bool Loaded>
+template <bool Machine, bool Loaded, bool Reports>
 inline LoopExit codeWhileRounds(CompiledFunction* function, RunState& s, const LoadedBody& body, SourceLine* lines,
                                 int32_t lineCount, int32_t* runningLine, int32_t whileLine, int32_t endLine,
                                 int32_t& i)
@@ -1114,9 +1141,9 @@ inline LoopExit codeWhileRounds(CompiledFunction* function, RunState& s, const L
     const uint8_t passing = intCompareMask(quick.kind);
     const int32_t endSourceLine = lines[endLine].sourceLine;
     for (;;) {
-        const bool ran = Loaded ? runLoadedBody<Machine>(function, body, lineCount, runningLine, i)
-                                : runCodeBody<Machine>(function, lines, whileLine + 1, endLine, lineCount,
-                                                       runningLine, i);
+        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body, lineCount, runningLine, i)
+                                : runCodeBody<Machine, Reports>(function, lines, whileLine + 1, endLine,
+                                                                lineCount, runningLine, i);
         if (!ran) {
             return LoopExit::Stop;
         }
@@ -1131,7 +1158,7 @@ inline LoopExit codeWhileRounds(CompiledFunction* function, RunState& s, const L
             i = endLine + 1;
             return LoopExit::Done;
         }
-        reportProgress(function, whileLine + 1, lineCount);
+        reportLoopProgress<Reports>(function, whileLine + 1, lineCount);
     }
 }
 
@@ -1142,10 +1169,16 @@ template <bool Machine>
 {
     LoadedBody body;
     loadCodeBody(lines, whileLine + 1, endLine, body);
-    if (body.count < 0) {
-        return codeWhileRounds<Machine, false>(function, s, body, lines, lineCount, runningLine, whileLine, endLine, i);
+    if (function->progressHook != nullptr) {
+        return codeWhileRounds<Machine, false, true>(function, s, body, lines, lineCount, runningLine, whileLine,
+                                                     endLine, i);
     }
-    return codeWhileRounds<Machine, true>(function, s, body, lines, lineCount, runningLine, whileLine, endLine, i);
+    if (body.count < 0) {
+        return codeWhileRounds<Machine, false, false>(function, s, body, lines, lineCount, runningLine, whileLine,
+                                                      endLine, i);
+    }
+    return codeWhileRounds<Machine, true, false>(function, s, body, lines, lineCount, runningLine, whileLine,
+                                                 endLine, i);
 }
 
 inline int32_t lineCode(SourceLine* line)
