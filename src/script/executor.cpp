@@ -968,11 +968,12 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
     ForEntry& top = s.fors[s.forDepth - 1];
     const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
     const int32_t start = top.bodyStart;
+    const auto span = static_cast<uint32_t>(nextLine - start);
     int32_t k = start;
     for (;;) {
         while (k != nextLine) {
-            if (k < start || k > nextLine || (MIXED_BODY_LINES >> (lines[k].type & 31) & 1u) == 0 ||
-                lines[k].type >= 32) {
+            const uint8_t type = lines[k].type;
+            if (static_cast<uint32_t>(k - start) >= span || type >= 32 || (MIXED_BODY_LINES >> type & 1u) == 0) {
                 i = k;
                 return LoopExit::Other;
             }
