@@ -574,6 +574,11 @@ float runBytecode(BytecodeBlock* block)
     return block->owner->floatTemps[0];
 }
 
+void runBytecodeStatement(BytecodeBlock* block)
+{
+    runAll<false>(block);
+}
+
 uint8_t runBytecodeCondition(BytecodeBlock* block)
 {
     if (!runAll<true>(block) || block->owner->conditionTemps == nullptr) {

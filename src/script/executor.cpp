@@ -839,10 +839,19 @@ inline int32_t lineCode(SourceLine* line);
 inline void runCodeLine(SourceLine* line)
 {
     if (line->bytecode != nullptr && executorHooks.runBytecode == runBytecode) {
-        runBytecode(line->bytecode);
+        runBytecodeStatement(line->bytecode);
         return;
     }
     lineCode(line);
+}
+
+// The same for a code condition line: its outcome.
+inline int32_t runCodeCondition(SourceLine* line)
+{
+    if (line->bytecode != nullptr && executorHooks.runBytecodeCondition == runBytecodeCondition) {
+        return runBytecodeCondition(line->bytecode);
+    }
+    return lineCode(line);
 }
 
 // What a loop body holds (ForEntry::codeBody).
@@ -995,7 +1004,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
             case TYPE_CONDITIONCODE: {
                 const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
                                            ? reinterpret_cast<LineCode>(line.jitCode)()
-                                           : lineCode(&line);
+                                           : runCodeCondition(&line);
                 k = passed != 0 ? k + 1 : line.jumpTarget;
                 break;
             }
@@ -1298,7 +1307,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         bool runnerLeft = false;
         switch (type) {
         case TYPE_OPGENERATED:
-            lineCode(&line);
+            runCodeLine(&line);
             i = line.jumpTarget;
             break;
         case TYPE_ENDWHILE:
@@ -1546,7 +1555,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = quickTest(function, line.tree, true) ? i + 1 : line.jumpTarget;
             break;
         case TYPE_CONDITIONCODE:
-            i = lineCode(&line) != 0 ? i + 1 : line.jumpTarget;
+            i = runCodeCondition(&line) != 0 ? i + 1 : line.jumpTarget;
             break;
         default:
             ++i;
