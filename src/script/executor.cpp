@@ -1044,7 +1044,8 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
 // running function do not change), so a round reads one small table.
 struct BodyLine {
-    LineCode code;  // machine code, for the machine runners
+    LineCode code;          // machine code, for the machine runners
+    BytecodeBlock* block;   // the bytecode of a line the installed interpreter runs, or null
     SourceLine* line;
     int32_t sourceLine;
     int32_t index;
@@ -1058,13 +1059,15 @@ struct LoadedBody {
 
 inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBody& body)
 {
+    const bool interpreter = executorHooks.runBytecode == runBytecode;
     int32_t n = 0;
     for (int32_t k = start; k < end; k = lines[k].jumpTarget) {
         if (n == CODE_BODY_LINES) {
             return;
         }
         SourceLine& line = lines[k];
-        body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode), &line, line.sourceLine, k, line.jumpTarget};
+        body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode), interpreter ? line.bytecode : nullptr, &line,
+                           line.sourceLine, k, line.jumpTarget};
     }
     body.count = n;
 }
@@ -1082,8 +1085,10 @@ inline bool runLoadedBody(CompiledFunction* function, const LoadedBody& body, in
         *runningLine = b->sourceLine;
         if constexpr (Machine) {
             b->code();
+        } else if (b->block != nullptr) {
+            runBytecodeStatement(b->block);
         } else {
-            runCodeLine(b->line);
+            lineCode(b->line);
         }
         reportLoopProgress<Reports>(function, b->next, lineCount);
     }
