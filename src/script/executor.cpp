@@ -1947,13 +1947,12 @@ template <bool FloatEntry>
 {
     CompiledFunction* const* table = function->functionTable;
     CompiledFunction* const callee = table != nullptr ? table[step->node->index] : nullptr;
-    uint8_t form = step->selfCall;
-    if (form == PLAN_SELF_UNKNOWN) [[unlikely]] {
-        form = selfCallForm(function, callee, step);
-    }
+    // Threads running the plan at once may find the form together; they store the same value.
+    const uint8_t form = std::atomic_ref<uint8_t>(step->selfCall).load(std::memory_order_relaxed);
+    const bool shortForm = form == PLAN_SELF_SHORT ||
+                           (form == PLAN_SELF_UNKNOWN && selfCallForm(function, callee, step) == PLAN_SELF_SHORT);
     const auto depth = static_cast<uint32_t>(function->recursionDepth);
-    if (form != PLAN_SELF_SHORT || callee != function || depth >= static_cast<uint32_t>(SCRIPT_RECURSION_LIMIT))
-        [[unlikely]] {
+    if (!shortForm || callee != function || depth >= static_cast<uint32_t>(SCRIPT_RECURSION_LIMIT)) [[unlikely]] {
         const RunResult r = planTreeCall(function, step, FloatEntry);
         if constexpr (FloatEntry) {
             return r.f;
