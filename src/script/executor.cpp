@@ -1074,10 +1074,10 @@ inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBo
 
 // runCodeBody over a loaded body.
 template <bool Machine, bool Reports>
-inline bool runLoadedBody(CompiledFunction* function, const LoadedBody& body, int32_t lineCount,
+inline bool runLoadedBody(CompiledFunction* function, const BodyLine* first, const BodyLine* end, int32_t lineCount,
                           int32_t* runningLine, int32_t& i)
 {
-    for (const BodyLine* b = body.lines; b != body.lines + body.count; ++b) {
+    for (const BodyLine* b = first; b != end; ++b) {
         if (lineMustStop()) {
             i = b->index;
             return false;
@@ -1101,8 +1101,11 @@ inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry&
                               const LoadedBody& body, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
                               int32_t nextLine, int32_t& i)
 {
+    // The end of the loaded lines, found once (the code the lines call may not be assumed to leave it).
+    const BodyLine* const bodyEnd = body.lines + (Loaded ? body.count : 0);
     for (;;) {
-        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body, lineCount, runningLine, i)
+        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body.lines, bodyEnd, lineCount,
+                                                                  runningLine, i)
                                 : runCodeBody<Machine, Reports>(function, lines, top.bodyStart, nextLine,
                                                                 lineCount, runningLine, i);
         if (!ran) {
@@ -1155,8 +1158,11 @@ inline LoopExit codeWhileRounds(CompiledFunction* function, RunState& s, const L
     const bool quickInts = quick.left != nullptr && quick.right != nullptr;
     const uint8_t passing = intCompareMask(quick.kind);
     const int32_t endSourceLine = lines[endLine].sourceLine;
+    // The end of the loaded lines, found once (the code the lines call may not be assumed to leave it).
+    const BodyLine* const bodyEnd = body.lines + (Loaded ? body.count : 0);
     for (;;) {
-        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body, lineCount, runningLine, i)
+        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body.lines, bodyEnd, lineCount,
+                                                                  runningLine, i)
                                 : runCodeBody<Machine, Reports>(function, lines, whileLine + 1, endLine,
                                                                 lineCount, runningLine, i);
         if (!ran) {
