@@ -941,22 +941,37 @@ enum class LoopExit : uint8_t {
 // The loop end (line `nextLine`) of a quick int for loop, as the line loop runs it: the stop check,
 // the source line, the counter step and the end test. Other means the counter stepped and the body
 // runs again.
-inline LoopExit quickForLoopEnd(RunState& s, ForEntry& top, bool fixed, const SourceLine* lines,
-                                int32_t* runningLine, int32_t nextLine, int32_t& i)
+// What the loop end of a quick for loop reads, found when a loop runner starts (the runner's lines
+// do not change the loop's entry).
+struct QuickForEnd {
+    int32_t* counter;
+    const int32_t* end;  // the end value read once for a constant bound
+    int32_t step;
+    int32_t sourceLine;
+};
+
+inline QuickForEnd quickForEndOf(ForEntry& top, const SourceLine* lines, int32_t nextLine)
+{
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    return {top.counter, fixed ? &top.fixedEnd : top.end, top.step, lines[nextLine].sourceLine};
+}
+
+inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* runningLine, int32_t nextLine,
+                                int32_t& i)
 {
     if (runMustStop()) {
         i = nextLine;
         return LoopExit::Stop;
     }
-    *runningLine = lines[nextLine].sourceLine;
-    const int32_t n = scriptWrapAdd(*top.counter, top.step);
-    if (n >= (fixed ? top.fixedEnd : *top.end)) {
+    *runningLine = loop.sourceLine;
+    const int32_t n = scriptWrapAdd(*loop.counter, loop.step);
+    if (n >= *loop.end) {
         --s.forDepth;
         s.popBlock(Block::For);
         i = nextLine + 1;
         return LoopExit::Done;
     }
-    *top.counter = n;
+    *loop.counter = n;
     return LoopExit::Other;
 }
 
@@ -975,14 +990,22 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                                int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
-    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
     const int32_t start = top.bodyStart;
     const auto span = static_cast<uint32_t>(nextLine - start);
+    const auto taken = [&](int32_t k) {
+        const uint8_t type = lines[k].type;
+        return static_cast<uint32_t>(k - start) < span && type < 32 && (MIXED_BODY_LINES >> type & 1u) != 0;
+    };
+    // A body whose first line the runner does not take goes back to the line loop at once.
+    if (start != nextLine && !taken(start)) {
+        i = start;
+        return LoopExit::Other;
+    }
+    const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
     int32_t k = start;
     for (;;) {
         while (k != nextLine) {
-            const uint8_t type = lines[k].type;
-            if (static_cast<uint32_t>(k - start) >= span || type >= 32 || (MIXED_BODY_LINES >> type & 1u) == 0) {
+            if (!taken(k)) {
                 i = k;
                 return LoopExit::Other;
             }
@@ -1023,8 +1046,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
             }
             reportLoopProgress<Reports>(function, k, lineCount);
         }
-        if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
-            exit != LoopExit::Other)
+        if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
             return exit;
         k = start;
         reportLoopProgress<Reports>(function, k, lineCount);
@@ -1097,10 +1119,10 @@ inline bool runLoadedBody(CompiledFunction* function, const BodyLine* first, con
 
 // The rounds of runCodeFor; Loaded: the body's lines are in `body`.
 template <bool Machine, bool Loaded, bool Reports>
-inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry& top, bool fixed,
-                              const LoadedBody& body, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                              int32_t nextLine, int32_t& i)
+inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry& top, const LoadedBody& body,
+                              SourceLine* lines, int32_t lineCount, int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
+    const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
     // The end of the loaded lines, found once (the code the lines call may not be assumed to leave it).
     const BodyLine* const bodyEnd = body.lines + (Loaded ? body.count : 0);
     for (;;) {
@@ -1111,8 +1133,7 @@ inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry&
         if (!ran) {
             return LoopExit::Stop;
         }
-        if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
-            exit != LoopExit::Other)
+        if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
             return exit;
         reportLoopProgress<Reports>(function, top.bodyStart, lineCount);
     }
@@ -1126,18 +1147,17 @@ template <bool Machine>
                     int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
-    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
     LoadedBody body;
     loadCodeBody(lines, top.bodyStart, nextLine, body);
     if (function->progressHook != nullptr) {
-        return codeForRounds<Machine, false, true>(function, s, top, fixed, body, lines, lineCount, runningLine,
+        return codeForRounds<Machine, false, true>(function, s, top, body, lines, lineCount, runningLine,
                                                    nextLine, i);
     }
     if (body.count < 0) {
-        return codeForRounds<Machine, false, false>(function, s, top, fixed, body, lines, lineCount, runningLine,
+        return codeForRounds<Machine, false, false>(function, s, top, body, lines, lineCount, runningLine,
                                                     nextLine, i);
     }
-    return codeForRounds<Machine, true, false>(function, s, top, fixed, body, lines, lineCount, runningLine,
+    return codeForRounds<Machine, true, false>(function, s, top, body, lines, lineCount, runningLine,
                                                nextLine, i);
 }
 
