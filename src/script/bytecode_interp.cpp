@@ -552,11 +552,13 @@ bool runAll(const BytecodeBlock* block)
     if (block == nullptr || block->incomplete != 0 || block->owner == nullptr) {
         return false;
     }
+    // No instruction writes its own block: the count is read once.
     const BytecodeInstruction* run = block->run;
-    for (int32_t i = 0; i < block->runCount; ++i) {
-        const auto op = static_cast<uint32_t>(run[i].opcode);
+    const BytecodeInstruction* const end = run + block->runCount;
+    for (; run < end; ++run) {
+        const auto op = static_cast<uint32_t>(run->opcode);
         if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
-            routines[op](run[i]);  // unfilled and unknown numbers are skipped
+            routines[op](*run);  // unfilled and unknown numbers are skipped
         }
     }
     return true;
@@ -570,6 +572,11 @@ float runBytecode(BytecodeBlock* block)
         return 0.0f;
     }
     return block->owner->floatTemps[0];
+}
+
+void runBytecodeStatement(BytecodeBlock* block)
+{
+    runAll<false>(block);
 }
 
 uint8_t runBytecodeCondition(BytecodeBlock* block)

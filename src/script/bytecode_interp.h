@@ -22,6 +22,9 @@ extern thread_local int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS];
 // does nothing here. A null or incomplete block runs nothing and gives 0.
 float runBytecode(BytecodeBlock* block);
 
+// Runs a finished block as runBytecode does, for a statement: no value is read back.
+void runBytecodeStatement(BytecodeBlock* block);
+
 // Runs a finished block and returns the owner's first condition byte. The offset-register loads
 // are skipped here. A null or incomplete block runs nothing and gives 0.
 uint8_t runBytecodeCondition(BytecodeBlock* block);

@@ -82,7 +82,7 @@ bool plannableLine(uint8_t type)
 
 class Builder {
 public:
-    explicit Builder(PlanStorage& storage) : s_(storage) {}
+    Builder(PlanStorage& storage, const CompiledFunction* function) : s_(storage), function_(function) {}
 
     // The step that gives the int value the int tree evaluator gives for `node`.
     const PlanStep* intStep(ExprNode* node)
@@ -209,25 +209,35 @@ private:
         step.argCount = count;
         step.intArguments = list.data();
         step.floatArguments = list.data() + count;
+        if (call->kind == EXPR_SELF_CALL) {
+            kindArguments(step, call);
+        }
+    }
+
+    // A self call's argument steps for its own parameters' kinds; none when a kind is neither.
+    void kindArguments(PlanStep& step, const ExprNode* call)
+    {
+        if (call->index < 0 || call->index >= SCRIPT_FUNCTION_LIMIT) {
+            return;
+        }
+        std::vector<const PlanStep*>& list = s_.argumentLists.emplace_back();
+        list.reserve(static_cast<size_t>(step.argCount) + 1);  // never null, even without arguments
+        uint32_t floats = 0;
+        for (int32_t k = 0; k < step.argCount; ++k) {
+            const int32_t kind = function_->params[k].kind;
+            if (kind != VAR_INT && kind != VAR_FLOAT) {
+                return;
+            }
+            floats |= kind == VAR_FLOAT ? 1u << k : 0u;
+            list.push_back(kind == VAR_FLOAT ? step.floatArguments[k] : step.intArguments[k]);
+        }
+        step.kindArguments = list.data();
+        step.floatParameters = floats;
     }
 
     PlanStorage& s_;
+    const CompiledFunction* function_;
 };
-
-// Which of less, equal and greater (bits 0, 1, 2) pass an int comparison; a kind that is not a
-// comparison passes always.
-uint8_t intCompareMask(uint8_t kind)
-{
-    switch (kind) {
-    case COND_LESS: return 1;
-    case COND_LESS_EQUAL: return 3;
-    case COND_EQUAL: return 2;
-    case COND_GREATER_EQUAL: return 6;
-    case COND_GREATER: return 4;
-    case COND_NOT_EQUAL: return 5;
-    default: return 7;
-    }
-}
 
 void planLine(Builder& builder, SourceLine& line, PlanLine& out)
 {
@@ -312,7 +322,7 @@ void buildCallPlan(CompiledFunction* function)
         }
     }
     auto* storage = new PlanStorage;
-    Builder builder(*storage);
+    Builder builder(*storage, function);
     storage->lines.resize(static_cast<size_t>(function->lineCount));
     for (int32_t i = 0; i < function->lineCount; ++i) {
         planLine(builder, function->lines[i], storage->lines[static_cast<size_t>(i)]);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "script/executor.h"
 #include "script/script_records.h"
 
 struct CompiledFunction;
@@ -56,7 +57,38 @@ struct PlanStep {
     const PlanStep* const* intArguments;   // calls: each argument as an int and as a float step;
     const PlanStep* const* floatArguments; // the callee's parameter kind picks one at the call
     const CallPlan* ownerPlan;             // the plan holding the step: a self call runs it again
+    // Self calls: each argument's step for its parameter's kind as the function was compiled (null
+    // when a parameter is not an int or a float), bit k of floatParameters set for a float one.
+    const PlanStep* const* kindArguments;
+    uint32_t floatParameters;
+    // Self calls: whether the short self call takes this step (PLAN_SELF_*), found at its first run.
+    mutable uint8_t selfCall;
 };
+
+inline constexpr uint8_t PLAN_SELF_UNKNOWN = 0;
+inline constexpr uint8_t PLAN_SELF_SHORT = 1;    // value frame, parameters as compiled
+inline constexpr uint8_t PLAN_SELF_GENERAL = 2;  // the general planned call
+
+// Which of less, equal and greater (bits 0, 1, 2) pass an int comparison (COND_*); a kind that is
+// not a comparison passes always. A quick test passes when the mask holds intOutcome's bit.
+inline uint8_t intCompareMask(uint8_t kind)
+{
+    switch (kind) {
+    case COND_LESS: return 1;
+    case COND_LESS_EQUAL: return 3;
+    case COND_EQUAL: return 2;
+    case COND_GREATER_EQUAL: return 6;
+    case COND_GREATER: return 4;
+    case COND_NOT_EQUAL: return 5;
+    default: return 7;
+    }
+}
+
+// The outcome of comparing two ints: 1 less, 2 equal, 4 greater.
+inline uint32_t intOutcome(int32_t l, int32_t r)
+{
+    return 1u << (static_cast<uint32_t>(l > r) + static_cast<uint32_t>(l >= r));
+}
 
 // How a plan line runs.
 enum PlanLineKind : uint8_t {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/mat4.h"
 #include "script/bytecode.h"
@@ -100,6 +101,32 @@ inline bool runMustStop()
     if (scriptStopRequest.load(std::memory_order_relaxed) != 0 || (--watchCountdown <= 0 && watchLongRun()))
         [[unlikely]] {
         // Only the user's quit is reported; the waits of a restart end their runs as a matter of course.
+        if (scriptQuitRequested()) {
+            scriptRunStopped.store(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The check of a line that a loop runner or a plan runs after another line of the same run: the
+// request only. The watch's countdown is kept where a run can go on for long: at each loop end
+// (every round passes one), at each run's first line and on every line of the line loop.
+inline bool lineMustStop()
+{
+    if (scriptStopRequest.load(std::memory_order_relaxed) != 0) [[unlikely]] {
+        if (scriptQuitRequested()) {
+            scriptRunStopped.store(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The per-line check without the request itself, for a line whose run checked it a moment before.
+inline bool watchMustStop()
+{
+    if (--watchCountdown <= 0 && watchLongRun()) [[unlikely]] {
         if (scriptQuitRequested()) {
             scriptRunStopped.store(1, std::memory_order_relaxed);
         }
@@ -808,6 +835,26 @@ inline bool quickForAgain(RunState& s, const SourceLine* lines, int32_t& i)
 
 inline int32_t lineCode(SourceLine* line);
 
+// A line of generated code in a loop body: a bytecode line goes straight to the installed
+// interpreter (as lineBytecode would send it there); any other as lineCode runs it.
+inline void runCodeLine(SourceLine* line)
+{
+    if (line->bytecode != nullptr && executorHooks.runBytecode == runBytecode) {
+        runBytecodeStatement(line->bytecode);
+        return;
+    }
+    lineCode(line);
+}
+
+// The same for a code condition line: its outcome.
+inline int32_t runCodeCondition(SourceLine* line)
+{
+    if (line->bytecode != nullptr && executorHooks.runBytecodeCondition == runBytecodeCondition) {
+        return runBytecodeCondition(line->bytecode);
+    }
+    return lineCode(line);
+}
+
 // What a loop body holds (ForEntry::codeBody).
 enum CodeBody : int8_t {
     BODY_UNKNOWN = -1,
@@ -842,16 +889,27 @@ inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCo
     }
 }
 
+// The progress report of a loop runner's line. Only a statement handler (a line of the line loop)
+// installs a progress hook, and a nested run of the function clears it: so a loop runner entered
+// without one (Reports false) has none to report to until it leaves.
+template <bool Reports>
+inline void reportLoopProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
+{
+    if constexpr (Reports) {
+        reportProgress(function, i, lineCount);
+    }
+}
+
 // Runs the lines of a code-only loop body from `start` to `end` as the line loop would: the stop
 // check, the source line and the progress report of every line. False when the run must stop,
 // with `i` at the line that found it.
 // Machine: every line has machine code and the tier runs it.
-template <bool Machine>
+template <bool Machine, bool Reports = true>
 inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t start, int32_t end,
                         int32_t lineCount, int32_t* runningLine, int32_t& i)
 {
     for (int32_t k = start; k < end;) {
-        if (runMustStop()) {
+        if (lineMustStop()) {
             i = k;
             return false;
         }
@@ -860,10 +918,10 @@ inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t s
         if constexpr (Machine) {
             reinterpret_cast<LineCode>(line.jitCode)();
         } else {
-            lineCode(&line);
+            runCodeLine(&line);
         }
         k = line.jumpTarget;
-        reportProgress(function, k, lineCount);
+        reportLoopProgress<Reports>(function, k, lineCount);
     }
     return true;
 }
@@ -884,22 +942,37 @@ enum class LoopExit : uint8_t {
 // The loop end (line `nextLine`) of a quick int for loop, as the line loop runs it: the stop check,
 // the source line, the counter step and the end test. Other means the counter stepped and the body
 // runs again.
-inline LoopExit quickForLoopEnd(RunState& s, ForEntry& top, bool fixed, const SourceLine* lines,
-                                int32_t* runningLine, int32_t nextLine, int32_t& i)
+// What the loop end of a quick for loop reads, found when a loop runner starts (the runner's lines
+// do not change the loop's entry).
+struct QuickForEnd {
+    int32_t* counter;
+    const int32_t* end;  // the end value read once for a constant bound
+    int32_t step;
+    int32_t sourceLine;
+};
+
+inline QuickForEnd quickForEndOf(ForEntry& top, const SourceLine* lines, int32_t nextLine)
+{
+    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
+    return {top.counter, fixed ? &top.fixedEnd : top.end, top.step, lines[nextLine].sourceLine};
+}
+
+inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* runningLine, int32_t nextLine,
+                                int32_t& i)
 {
     if (runMustStop()) {
         i = nextLine;
         return LoopExit::Stop;
     }
-    *runningLine = lines[nextLine].sourceLine;
-    const int32_t n = scriptWrapAdd(*top.counter, top.step);
-    if (n >= (fixed ? top.fixedEnd : *top.end)) {
+    *runningLine = loop.sourceLine;
+    const int32_t n = scriptWrapAdd(*loop.counter, loop.step);
+    if (n >= *loop.end) {
         --s.forDepth;
         s.popBlock(Block::For);
         i = nextLine + 1;
         return LoopExit::Done;
     }
-    *top.counter = n;
+    *loop.counter = n;
     return LoopExit::Other;
 }
 
@@ -913,22 +986,31 @@ static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32);
 // loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
 // here, as the line loop would run them (stop check, source line and progress of every line); at
 // any other line the line loop takes over.
-template <bool Machine>
-LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+template <bool Machine, bool Reports>
+inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                               int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
-    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
     const int32_t start = top.bodyStart;
+    const auto span = static_cast<uint32_t>(nextLine - start);
+    const auto taken = [&](int32_t k) {
+        const uint8_t type = lines[k].type;
+        return static_cast<uint32_t>(k - start) < span && type < 32 && (MIXED_BODY_LINES >> type & 1u) != 0;
+    };
+    // A body whose first line the runner does not take goes back to the line loop at once.
+    if (start != nextLine && !taken(start)) {
+        i = start;
+        return LoopExit::Other;
+    }
+    const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
     int32_t k = start;
     for (;;) {
         while (k != nextLine) {
-            if (k < start || k > nextLine || (MIXED_BODY_LINES >> (lines[k].type & 31) & 1u) == 0 ||
-                lines[k].type >= 32) {
+            if (!taken(k)) {
                 i = k;
                 return LoopExit::Other;
             }
-            if (runMustStop()) {
+            if (lineMustStop()) {
                 i = k;
                 return LoopExit::Stop;
             }
@@ -939,14 +1021,14 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
                 if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
                     reinterpret_cast<LineCode>(line.jitCode)();
                 } else {
-                    lineCode(&line);
+                    runCodeLine(&line);
                 }
                 k = line.jumpTarget;
                 break;
             case TYPE_CONDITIONCODE: {
                 const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
                                            ? reinterpret_cast<LineCode>(line.jitCode)()
-                                           : lineCode(&line);
+                                           : runCodeCondition(&line);
                 k = passed != 0 ? k + 1 : line.jumpTarget;
                 break;
             }
@@ -963,13 +1045,98 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
                 ++k;
                 break;
             }
-            reportProgress(function, k, lineCount);
+            reportLoopProgress<Reports>(function, k, lineCount);
         }
-        if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
-            exit != LoopExit::Other)
+        if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
             return exit;
         k = start;
-        reportProgress(function, k, lineCount);
+        reportLoopProgress<Reports>(function, k, lineCount);
+    }
+}
+
+template <bool Machine>
+LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    if (function->progressHook != nullptr) {
+        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, i);
+    }
+    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, i);
+}
+
+// The lines of a code-only loop body, read once when its loop runner starts (the lines of a
+// running function do not change), so a round reads one small table.
+struct BodyLine {
+    LineCode code;          // machine code, for the machine runners
+    BytecodeBlock* block;   // the bytecode of a line the installed interpreter runs, or null
+    SourceLine* line;
+    int32_t sourceLine;
+    int32_t index;
+    int32_t next;
+};
+constexpr int32_t CODE_BODY_LINES = 8;
+struct LoadedBody {
+    BodyLine lines[CODE_BODY_LINES];
+    int32_t count = -1;  // -1: more lines than the table holds; they are read where they stand
+};
+
+inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBody& body)
+{
+    const bool interpreter = executorHooks.runBytecode == runBytecode;
+    int32_t n = 0;
+    for (int32_t k = start; k < end; k = lines[k].jumpTarget) {
+        if (n == CODE_BODY_LINES) {
+            return;
+        }
+        SourceLine& line = lines[k];
+        body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode), interpreter ? line.bytecode : nullptr, &line,
+                           line.sourceLine, k, line.jumpTarget};
+    }
+    body.count = n;
+}
+
+// runCodeBody over a loaded body.
+template <bool Machine, bool Reports>
+inline bool runLoadedBody(CompiledFunction* function, const BodyLine* first, const BodyLine* end, int32_t lineCount,
+                          int32_t* runningLine, int32_t& i)
+{
+    for (const BodyLine* b = first; b != end; ++b) {
+        if (lineMustStop()) {
+            i = b->index;
+            return false;
+        }
+        *runningLine = b->sourceLine;
+        if constexpr (Machine) {
+            b->code();
+        } else if (b->block != nullptr) {
+            runBytecodeStatement(b->block);
+        } else {
+            lineCode(b->line);
+        }
+        reportLoopProgress<Reports>(function, b->next, lineCount);
+    }
+    return true;
+}
+
+// The rounds of runCodeFor; Loaded: the body's lines are in `body`.
+template <bool Machine, bool Loaded, bool Reports>
+inline LoopExit codeForRounds(CompiledFunction* function, RunState& s, ForEntry& top, const LoadedBody& body,
+                              SourceLine* lines, int32_t lineCount, int32_t* runningLine, int32_t nextLine, int32_t& i)
+{
+    const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
+    // The end of the loaded lines, found once (the code the lines call may not be assumed to leave it).
+    const BodyLine* const bodyEnd = body.lines + (Loaded ? body.count : 0);
+    for (;;) {
+        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body.lines, bodyEnd, lineCount,
+                                                                  runningLine, i)
+                                : runCodeBody<Machine, Reports>(function, lines, top.bodyStart, nextLine,
+                                                                lineCount, runningLine, i);
+        if (!ran) {
+            return LoopExit::Stop;
+        }
+        if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
+            return exit;
+        reportLoopProgress<Reports>(function, top.bodyStart, lineCount);
     }
 }
 
@@ -977,26 +1144,29 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
 // went round again: runs until the loop ends (leaving `i` after the loop end, its block popped) or
 // the run must stop (`i` at the line that found it).
 template <bool Machine>
-LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+[[gnu::noinline]] LoopExit runCodeFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
                     int32_t* runningLine, int32_t nextLine, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
-    const bool fixed = lines[top.forLine].type == TYPE_FORFASTFIXED;
-    for (;;) {
-        if (!runCodeBody<Machine>(function, lines, top.bodyStart, nextLine, lineCount, runningLine, i)) {
-            return LoopExit::Stop;
-        }
-        if (const LoopExit exit = quickForLoopEnd(s, top, fixed, lines, runningLine, nextLine, i);
-            exit != LoopExit::Other)
-            return exit;
-        reportProgress(function, top.bodyStart, lineCount);
+    LoadedBody body;
+    loadCodeBody(lines, top.bodyStart, nextLine, body);
+    if (function->progressHook != nullptr) {
+        return codeForRounds<Machine, false, true>(function, s, top, body, lines, lineCount, runningLine,
+                                                   nextLine, i);
     }
+    if (body.count < 0) {
+        return codeForRounds<Machine, false, false>(function, s, top, body, lines, lineCount, runningLine,
+                                                    nextLine, i);
+    }
+    return codeForRounds<Machine, true, false>(function, s, top, body, lines, lineCount, runningLine,
+                                               nextLine, i);
 }
 
-// The same for a while loop (its line `whileLine`) entered at its body after its loop end.
-template <bool Machine>
-LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                      int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
+// The rounds of runCodeWhile; Loaded: the body's lines are in `body`.
+template <bool Machine, bool Loaded, bool Reports>
+inline LoopExit codeWhileRounds(CompiledFunction* function, RunState& s, const LoadedBody& body, SourceLine* lines,
+                                int32_t lineCount, int32_t* runningLine, int32_t whileLine, int32_t endLine,
+                                int32_t& i)
 {
     const SourceLine& test = lines[whileLine];
     QuickIntTest quick;
@@ -1007,23 +1177,50 @@ LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines
         quick.kind = test.tree->kind;
     }
     const bool quickInts = quick.left != nullptr && quick.right != nullptr;
+    const uint8_t passing = intCompareMask(quick.kind);
+    const int32_t endSourceLine = lines[endLine].sourceLine;
+    // The end of the loaded lines, found once (the code the lines call may not be assumed to leave it).
+    const BodyLine* const bodyEnd = body.lines + (Loaded ? body.count : 0);
     for (;;) {
-        if (!runCodeBody<Machine>(function, lines, whileLine + 1, endLine, lineCount, runningLine, i)) {
+        const bool ran = Loaded ? runLoadedBody<Machine, Reports>(function, body.lines, bodyEnd, lineCount,
+                                                                  runningLine, i)
+                                : runCodeBody<Machine, Reports>(function, lines, whileLine + 1, endLine,
+                                                                lineCount, runningLine, i);
+        if (!ran) {
             return LoopExit::Stop;
         }
         if (runMustStop()) {
             i = endLine;
             return LoopExit::Stop;
         }
-        *runningLine = lines[endLine].sourceLine;
-        if (!(quickInts ? compareLeaves(quick.kind, *quick.left, *quick.right) : quickWhileTest(function, test))) {
+        *runningLine = endSourceLine;
+        if (!(quickInts ? (passing & intOutcome(*quick.left, *quick.right)) != 0 : quickWhileTest(function, test))) {
             --s.whileDepth;
             s.popBlock(Block::While);
             i = endLine + 1;
             return LoopExit::Done;
         }
-        reportProgress(function, whileLine + 1, lineCount);
+        reportLoopProgress<Reports>(function, whileLine + 1, lineCount);
     }
+}
+
+// The same for a while loop (its line `whileLine`) entered at its body after its loop end.
+template <bool Machine>
+[[gnu::noinline]] LoopExit runCodeWhile(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                                        int32_t* runningLine, int32_t whileLine, int32_t endLine, int32_t& i)
+{
+    LoadedBody body;
+    loadCodeBody(lines, whileLine + 1, endLine, body);
+    if (function->progressHook != nullptr) {
+        return codeWhileRounds<Machine, false, true>(function, s, body, lines, lineCount, runningLine, whileLine,
+                                                     endLine, i);
+    }
+    if (body.count < 0) {
+        return codeWhileRounds<Machine, false, false>(function, s, body, lines, lineCount, runningLine, whileLine,
+                                                      endLine, i);
+    }
+    return codeWhileRounds<Machine, true, false>(function, s, body, lines, lineCount, runningLine, whileLine,
+                                                 endLine, i);
 }
 
 inline int32_t lineCode(SourceLine* line)
@@ -1162,7 +1359,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         bool runnerLeft = false;
         switch (type) {
         case TYPE_OPGENERATED:
-            lineCode(&line);
+            runCodeLine(&line);
             i = line.jumpTarget;
             break;
         case TYPE_ENDWHILE:
@@ -1410,7 +1607,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = quickTest(function, line.tree, true) ? i + 1 : line.jumpTarget;
             break;
         case TYPE_CONDITIONCODE:
-            i = lineCode(&line) != 0 ? i + 1 : line.jumpTarget;
+            i = runCodeCondition(&line) != 0 ? i + 1 : line.jumpTarget;
             break;
         default:
             ++i;
@@ -1434,6 +1631,8 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
 
 int32_t planInt(CompiledFunction* function, const PlanStep* step);
 float planFloat(CompiledFunction* function, const PlanStep* step);
+template <bool FloatEntry>
+std::conditional_t<FloatEntry, float, int32_t> planSelfCall(CompiledFunction* function, const PlanStep* step);
 
 // Plans stand for the installed evaluators, call hooks, binding and frame services; stand-ins that
 // tests install take the line loop and the trees.
@@ -1534,7 +1733,7 @@ inline bool planServicesInstalled()
     case PLAN_I_OF_FLOAT:
         return scriptFloatToInt(planFloat(function, step->left));
     case PLAN_I_CALL:
-        return planTreeCall(function, step, false).i;
+        return step->kindArguments != nullptr ? planSelfCall<false>(function, step) : planTreeCall(function, step, false).i;
     default:
         return evalTreeInt(function, step->node);
     }
@@ -1551,7 +1750,7 @@ inline int32_t planInt(CompiledFunction* function, const PlanStep* step)
     case PLAN_I_SUB_LEAVES:
         return treeWrapSub(*step->intLeaf, *step->rightLeaf);
     case PLAN_I_CALL:
-        return planTreeCall(function, step, false).i;
+        return step->kindArguments != nullptr ? planSelfCall<false>(function, step) : planTreeCall(function, step, false).i;
     default:
         return planIntNode(function, step);
     }
@@ -1581,7 +1780,7 @@ inline int32_t planInt(CompiledFunction* function, const PlanStep* step)
     case PLAN_F_OF_INT:
         return static_cast<float>(planInt(function, step->left));
     case PLAN_F_CALL:
-        return planTreeCall(function, step, true).f;
+        return step->kindArguments != nullptr ? planSelfCall<true>(function, step) : planTreeCall(function, step, true).f;
     default:
         return evalTreeFloat(function, step->node);
     }
@@ -1596,37 +1795,85 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 }
 
 
-// Runs a function's plan as runScript runs its lines: the same checks, marks and reports per line.
-template <bool Mark = true>
-[[gnu::always_inline]] inline RunResult runPlanLines(CompiledFunction* function, const CallPlan* plan,
-                                                     int32_t* hostValues, bool floatEntry, CompiledFunction** running)
+// A returned int: a sum or difference of two steps (the shape of a recursion's last line) without
+// the node step's call.
+[[gnu::always_inline]] inline int32_t planReturnInt(CompiledFunction* function, const PlanStep* step)
 {
-    RunResult result;
-    beginRun<Mark>(function, hostValues, running);
+    if (step->op == PLAN_I_ADD) {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapAdd(l, planInt(function, step->right));
+    }
+    if (step->op == PLAN_I_SUB) {
+        const int32_t l = planInt(function, step->left);
+        return treeWrapSub(l, planInt(function, step->right));
+    }
+    return planInt(function, step);
+}
+
+// The value a run gives for its entry: an int, or a float for the float entry.
+template <bool FloatEntry>
+using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
+
+// Runs a function's plan as runScript runs its lines: the same marks and reports per line, and the
+// stop check before every line that follows one which could have asked for a stop (a quick test or
+// an else jump runs nothing that could, so the line after it is not checked again).
+// ShortSelf: a short self call (planSelfCall), whose function has no locals and whose host values
+// pointer is its own caller's, so its start only takes the host values in.
+template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
+[[gnu::always_inline]] inline PlanValue<FloatEntry> runPlanLines(CompiledFunction* function, const CallPlan* plan,
+                                                                 int32_t* hostValues, CompiledFunction** running)
+{
+    PlanValue<FloatEntry> result{};
+    if constexpr (ShortSelf) {
+        if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+            std::memmove(function->hostInts, hostValues,
+                         static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
+        }
+        function->progressHook = nullptr;
+    } else {
+        beginRun<Mark>(function, hostValues, running);
+    }
     const PlanLine* lines = plan->planLines;
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
-    // One unsigned compare: a jump target below 0 ends the run as one past the end does.
-    while (static_cast<uint32_t>(i) < static_cast<uint32_t>(lineCount)) {
+    // The short self call looked at the request just before: its first line keeps the watch only.
+    if constexpr (ShortSelf) {
+        if (watchMustStop()) {
+            endRun(function, hostValues);
+            return result;
+        }
+        goto checked;
+    }
+    for (;;) {
         if (runMustStop()) {
+            break;
+        }
+    checked:
+        // One unsigned compare: a jump target below 0 ends the run as one past the end does.
+        if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(lineCount)) {
             break;
         }
         const PlanLine& line = lines[i];
         *runningLine = line.sourceLine;
         switch (line.kind) {
         case PLAN_LINE_QUICK_INT: {
-            const int32_t l = *static_cast<const int32_t*>(line.left);
-            const int32_t r = *static_cast<const int32_t*>(line.right);
-            const uint32_t outcome = 1u << (static_cast<uint32_t>(l > r) + static_cast<uint32_t>(l >= r));
+            const uint32_t outcome =
+                intOutcome(*static_cast<const int32_t*>(line.left), *static_cast<const int32_t*>(line.right));
             i = (line.compare & outcome) != 0 ? i + 1 : line.jumpTarget;
-            break;
+            reportProgress(function, i, lineCount);
+            goto checked;
         }
         case PLAN_LINE_QUICK_FLOAT:
             i = compareLeaves(line.compare, *static_cast<const float*>(line.left), *static_cast<const float*>(line.right))
                     ? i + 1
                     : line.jumpTarget;
-            break;
+            reportProgress(function, i, lineCount);
+            goto checked;
+        case PLAN_LINE_ELSE:
+            i = line.jumpTarget;
+            reportProgress(function, i, lineCount);
+            goto checked;
         case PLAN_LINE_CONDITION:
             i = executorCondition(function, line.line->tree) ? i + 1 : line.jumpTarget;
             break;
@@ -1637,27 +1884,24 @@ template <bool Mark = true>
         case PLAN_LINE_CODE_CONDITION:
             i = lineCode(line.line) != 0 ? i + 1 : line.jumpTarget;
             break;
-        case PLAN_LINE_ELSE:
-            i = line.jumpTarget;
-            break;
         case PLAN_LINE_RETURN:
-            if (floatEntry) {
-                result.f = planFloat(function, line.floatValue);
+            if constexpr (FloatEntry) {
+                result = planFloat(function, line.floatValue);
             } else {
-                result.i = planInt(function, line.intValue);
+                result = planReturnInt(function, line.intValue);
             }
             endRun(function, hostValues);
             return result;
         case PLAN_LINE_CALL:
         case PLAN_LINE_SELF_CALL:
             // A call statement takes the float entry; a self-call statement the entry of this run.
-            if (!planStatementCall(function, line.intValue, line.kind == PLAN_LINE_CALL || floatEntry)) {
-                runStraightLine(function, *line.line, floatEntry);
+            if (!planStatementCall(function, line.intValue, line.kind == PLAN_LINE_CALL || FloatEntry)) {
+                runStraightLine(function, *line.line, FloatEntry);
             }
             ++i;
             break;
         default:
-            runStraightLine(function, *line.line, floatEntry);
+            runStraightLine(function, *line.line, FloatEntry);
             ++i;
             break;
         }
@@ -1684,6 +1928,21 @@ template <bool Mark = true>
     return r;
 }
 
+// The lines of a plan run with the entry asked for.
+template <bool Mark = true>
+[[gnu::always_inline]] inline RunResult runPlanEntryLines(CompiledFunction* function, const CallPlan* plan,
+                                                          int32_t* hostValues, bool floatEntry,
+                                                          CompiledFunction** running)
+{
+    RunResult r;
+    if (floatEntry) {
+        r.f = runPlanLines<true, Mark>(function, plan, hostValues, running);
+    } else {
+        r.i = runPlanLines<false, Mark>(function, plan, hostValues, running);
+    }
+    return r;
+}
+
 // A run of a planned script function, as runFunction runs it. Generated code runs under the
 // precision scope; a plan without code lines needs none.
 [[gnu::always_inline]] inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan,
@@ -1700,7 +1959,7 @@ template <bool Mark = true>
     if (plan->machineCode != nullptr) [[unlikely]] {
         return runPlanCode(function, plan->machineCode, hostValues, floatEntry, scope.slot());
     }
-    return runPlanLines(function, plan, hostValues, floatEntry, scope.slot());
+    return runPlanEntryLines(function, plan, hostValues, floatEntry, scope.slot());
 }
 
 // A planned self call. Its function is the running one: its outer run set the precision scope
@@ -1717,7 +1976,106 @@ template <bool Mark = true>
     if (!scope.ok()) {
         return RunResult{};
     }
-    return runPlanLines<false>(function, plan, hostValues, floatEntry, nullptr);
+    return runPlanEntryLines<false>(function, plan, hostValues, floatEntry, nullptr);
+}
+
+// Whether a self-call step takes the short way (PLAN_SELF_*): its function has a value frame (int
+// and float parameters, no locals) and the parameters have the kinds the plan was built with.
+[[gnu::noinline]] uint8_t selfCallForm(const CompiledFunction* function, const CompiledFunction* callee,
+                                       const PlanStep* step)
+{
+    if (callee != function) {
+        return PLAN_SELF_GENERAL;  // not kept: the table entry is looked at on every call
+    }
+    std::atomic_ref<uint8_t> cached(step->node->callShape);
+    uint8_t shape = cached.load(std::memory_order_relaxed);
+    if (shape == CALL_SHAPE_UNKNOWN) {
+        shape = declaredCallShape(callee, step->node->next);
+        cached.store(shape, std::memory_order_relaxed);
+    }
+    bool kinds = step->kindArguments != nullptr;
+    for (int32_t k = 0; kinds && k < step->argCount; ++k) {
+        kinds = callee->params[k].kind == ((step->floatParameters >> k & 1u) != 0 ? VAR_FLOAT : VAR_INT);
+    }
+    // The saved frames are there for as long as the function's plan is.
+    const bool frames = callee->paramCount == 0 || callee->recursionParams != nullptr;
+    const uint8_t form = shape == CALL_SHAPE_VALUE_FRAME && kinds && frames ? PLAN_SELF_SHORT : PLAN_SELF_GENERAL;
+    std::atomic_ref<uint8_t>(step->selfCall).store(form, std::memory_order_relaxed);
+    return form;
+}
+
+// A call step of a self call. The short way does what planTreeCall does for it, in the same order
+// (the depth bound, the value frame saved, the arguments read then stored, the run with its stop
+// check and nesting bound, the frame restored), with each argument's step chosen when the plan was
+// built and only the parameters' values saved (their kinds do not change); every other call takes
+// planTreeCall.
+template <bool FloatEntry>
+[[gnu::noinline]] PlanValue<FloatEntry> planSelfCall(CompiledFunction* function, const PlanStep* step)
+{
+    CompiledFunction* const* table = function->functionTable;
+    CompiledFunction* const callee = table != nullptr ? table[step->node->index] : nullptr;
+    // Threads running the plan at once may find the form together; they store the same value.
+    const uint8_t form = std::atomic_ref<uint8_t>(step->selfCall).load(std::memory_order_relaxed);
+    const bool shortForm = form == PLAN_SELF_SHORT ||
+                           (form == PLAN_SELF_UNKNOWN && selfCallForm(function, callee, step) == PLAN_SELF_SHORT);
+    const auto depth = static_cast<uint32_t>(function->recursionDepth);
+    if (!shortForm || callee != function || depth >= static_cast<uint32_t>(SCRIPT_RECURSION_LIMIT)) [[unlikely]] {
+        const RunResult r = planTreeCall(function, step, FloatEntry);
+        if constexpr (FloatEntry) {
+            return r.f;
+        } else {
+            return r.i;
+        }
+    }
+    // The values sit next to each other; nothing but this call reads the saved copy, so it stays
+    // in this C++ frame (the depth still counts the level and bounds it as the saved frames do).
+    static_assert(offsetof(ScriptVariable, floatValue) == offsetof(ScriptVariable, intValue) + 4);
+    const int32_t paramCount = function->paramCount;
+    ScriptVariable* const params = function->params;
+    uint64_t saved[SCRIPT_PARAM_COUNT];
+    for (int32_t k = 0; k < paramCount; ++k) {
+        std::memcpy(&saved[k], &params[k].intValue, sizeof(uint64_t));
+    }
+    function->recursionDepth = static_cast<int32_t>(depth + 1);
+    const int32_t count = step->argCount;
+    const PlanStep* const* arguments = step->kindArguments;
+    const uint32_t floats = step->floatParameters;
+    if (count == 1) {
+        if ((floats & 1u) != 0) {
+            params[0].floatValue = planFloat(function, arguments[0]);
+        } else {
+            params[0].intValue = planInt(function, arguments[0]);
+        }
+    } else {
+        // All values are read before any is stored: the arguments read the parameters.
+        ScalarValue values[SCRIPT_PARAM_COUNT];
+        for (int32_t k = 0; k < count; ++k) {
+            if ((floats >> k & 1u) != 0) {
+                values[k].f = planFloat(function, arguments[k]);
+            } else {
+                values[k].i = planInt(function, arguments[k]);
+            }
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            if ((floats >> k & 1u) != 0) {
+                params[k].floatValue = values[k].f;
+            } else {
+                params[k].intValue = values[k].i;
+            }
+        }
+    }
+    PlanValue<FloatEntry> r{};
+    if (!scriptStopRequested()) {
+        const NestedRunScope scope;
+        if (scope.ok()) {
+            r = runPlanLines<FloatEntry, false, true>(function, step->ownerPlan, function->callerHostValues, nullptr);
+        }
+    }
+    --function->recursionDepth;
+    for (int32_t k = 0; k < paramCount; ++k) {
+        std::memcpy(&params[k].intValue, &saved[k], sizeof(uint64_t));
+    }
+    return r;
 }
 
 // The entry of a plan from a run without one, kept out of runFunction's frame.

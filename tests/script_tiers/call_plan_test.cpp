@@ -233,6 +233,38 @@ void OPEN()
 }
 )",
      nullptr, 1},
+    // Self calls in the arguments of self calls: a call's frame is saved before its arguments run
+    // and each value is read before any is stored. A self call without parameters saves nothing.
+    {"self_calls_in_arguments",
+     R"(
+int ack(int m, int n)
+{
+    if (m == 0) { return n + 1; }
+    if (n == 0) { return ack(m - 1, 1); }
+    return ack(m - 1, ack(m, n - 1));
+}
+int left;
+int spin()
+{
+    if (left <= 0) { return 0; }
+    left = left - 1;
+    return spin() * 2 + 1;
+}
+float halves(float x, int k)
+{
+    if (k <= 0) { return x; }
+    return halves(halves(x, k - 1) * 0.5, k - 1);
+}
+void OPEN()
+{
+    printInt(ack(2, 3));
+    printInt(ack(3, 3));
+    left = 10;
+    printInt(spin());
+    printFloat(halves(1000, 4));
+}
+)",
+     "9\n61\n1023\n0.0305175781\n", 3},
     // Self calls stop at the saved-frame limit and give 0 there; chains of other calls stop at
     // the run-nesting limit. Every tier stops at the same depth.
     {"recursion_limits",
