@@ -14,6 +14,7 @@
 #include "scene/merged_geometry.h"
 #include "scene/object_tables.h"
 #include "scene/object_buffers.h"
+#include "scene/render_hooks.h"
 #include "scene/property_text.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
@@ -33,6 +34,9 @@ namespace {
 
 constexpr int32_t NO_PHYSICS_ENVIRONMENT = -666;
 constexpr auto UPLOAD_WAIT_LIMIT = std::chrono::seconds(60);
+
+// The shared MULTI vector's y as the run started; the frames scale it, the teardown puts it back.
+float savedMultiY = 10.0f;
 
 bool named(const MeshObject* o, const char* name) { return std::strcmp(o->name, name) == 0; }
 
@@ -169,6 +173,7 @@ void sceneRunStart(SceneContext* scene)
     sceneResetOwnMulti(s);
     eachAdded(s, [](int32_t, MeshObject* o) { o->lodFactor = 1.0f; });
     sceneApplyModeCommand(s, 31);
+    savedMultiY = multiVector.y;
     std::fill(std::begin(s->physicsStepA), std::end(s->physicsStepA), 0);
     sceneRunClearPhysicsEnvironments(s);
     std::fill(std::begin(s->objectCollides), std::end(s->objectCollides), 1);
@@ -289,6 +294,7 @@ void sceneRunTeardown(SceneContext* scene)
     sceneResetRunSettings(s);
     sceneClearObjectEffects(s);
     sceneReleaseMaterialContexts(s);
+    multiVector.y = savedMultiY;
     eachAdded(s, [](int32_t, MeshObject* o) { placeFromOwnPlacement(o); });
     sceneApplyModeCommand(s, 33);
     sceneApplyModeCommand(s, 31);

@@ -172,7 +172,6 @@ TEST_F(SceneRunSteps, RunStartPreparesEveryObject)
     };
     sceneRunStart(&s);
     sceneRenderHooks = keptRenderHooks;
-    multiVector = keptMulti;
 
     // The scene's own MULTI values are off and start from the shared vector just recomputed.
     EXPECT_EQ(multiUpdatedFor, &s);
@@ -204,6 +203,11 @@ TEST_F(SceneRunSteps, RunStartPreparesEveryObject)
     EXPECT_EQ(s.savedAddedCount, 6);
     EXPECT_EQ(s.lightingLevelCopyA, 3);
     EXPECT_EQ(s.lightingLevelCopyB, 3);
+
+    multiVector.y = 4096.0f;  // what the frames make of it
+    sceneRunTeardown(&s);
+    EXPECT_FLOAT_EQ(multiVector.y, 20.0f);  // back as the run started
+    multiVector = keptMulti;
 }
 
 // A compiled program's start: face centres and spheres, radii only where missing, the material
