@@ -321,7 +321,6 @@ int32_t registerDeformable(SceneContext* scene, int32_t env, int32_t wo, BoneTre
         scene->objectFlagsA[j] = visible; // the added object's visible byte
         // Moved by its body, not by the key-frame playback.
         scene->addedAnimMode[j] = 0;
-        scene->objectFlagsE[j] = 0;
         scene->propShapes[j] = static_cast<uint8_t>(s.propShape);
         if (scene->buffersActive != 0)
             sceneBuildAddedBuffers(scene, j);

@@ -198,8 +198,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
         s->objectFlagsB[i] = 1;
         s->objectFlagsC[i] = 0;
         s->objectFlagsD[i] = 0;
-        s->objectFlagsE[i] = 1;
-        s->objectFlagsF[i] = 1;
+        s->addedAnimMode[i] = 1;
+        s->worldAnimMode[i] = 1;
         s->worldObjectLocked[i] = 1;
         s->mergedData[i] = nullptr;
         s->mergedFlags[i] = 0;

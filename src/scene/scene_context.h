@@ -165,11 +165,14 @@ struct SceneContext {
     uint8_t savePackLightmaps;
     int32_t saveFlags;
     MeshObject* materialContexts[SCENE_MATERIAL_CONTEXTS];  // owned
+    // Added shown, world shown and the two explicit-draw tables (1 1 0 0); the two animated tables of
+    // the same set are worldAnimMode and addedAnimMode below (1 1).
     uint8_t objectFlagsA[SCENE_OBJECTS], objectFlagsB[SCENE_OBJECTS], objectFlagsC[SCENE_OBJECTS],
-        objectFlagsD[SCENE_OBJECTS], objectFlagsE[SCENE_OBJECTS], objectFlagsF[SCENE_OBJECTS];  // 1 1 0 0 1 1
+        objectFlagsD[SCENE_OBJECTS];
     OcclusionRecord occlusionRecordsA[SCENE_OBJECTS], occlusionRecordsB[SCENE_OBJECTS];
     KeyframeStore* keyframes;
-    // Per object: 0 not animated, 1 animated, 111 an added object animated in position only.
+    // Per object, whether the key-frame playback moves it: 0 not animated, 1 animated, 111 an added
+    // object animated in position only. The one animated table of each kind.
     uint8_t worldAnimMode[SCENE_OBJECTS], addedAnimMode[SCENE_OBJECTS];
     LinkedList<EmbeddedFile*> embeddedFiles;  // entries owned
     CloneSlot cloneSlots[SCENE_CLONE_SLOTS];

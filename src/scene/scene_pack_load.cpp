@@ -117,7 +117,7 @@ void resetForLoad(SceneContext* s, int32_t options)
         s->objectFlagsB[i] = 1;
         s->objectFlagsC[i] = 0;
         s->objectFlagsD[i] = 0;
-        s->objectFlagsE[i] = 1;
+        s->addedAnimMode[i] = 1;
         s->occlusionRecordsA[i].state = 0;
         s->occlusionRecordsB[i].state = 0;
     }

@@ -14,10 +14,12 @@
 #include "scene/merged_geometry.h"
 #include "scene/object_tables.h"
 #include "scene/object_buffers.h"
+#include "scene/render_hooks.h"
 #include "scene/property_text.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"
+#include "scene/scene_run_state.h"
 #include "scene/secondary_build.h"
 #include "scene/secondary_scene.h"
 #include "scene/slot_uploads.h"
@@ -32,6 +34,9 @@ namespace {
 
 constexpr int32_t NO_PHYSICS_ENVIRONMENT = -666;
 constexpr auto UPLOAD_WAIT_LIMIT = std::chrono::seconds(60);
+
+// The shared MULTI vector's y as the run started; the frames scale it, the teardown puts it back.
+float savedMultiY = 10.0f;
 
 bool named(const MeshObject* o, const char* name) { return std::strcmp(o->name, name) == 0; }
 
@@ -165,8 +170,10 @@ void sceneRunFrameStepBegin(SceneContext* scene)
 void sceneRunStart(SceneContext* scene)
 {
     SceneContext* s = scene;
+    sceneResetOwnMulti(s);
     eachAdded(s, [](int32_t, MeshObject* o) { o->lodFactor = 1.0f; });
     sceneApplyModeCommand(s, 31);
+    savedMultiY = multiVector.y;
     std::fill(std::begin(s->physicsStepA), std::end(s->physicsStepA), 0);
     sceneRunClearPhysicsEnvironments(s);
     std::fill(std::begin(s->objectCollides), std::end(s->objectCollides), 1);
@@ -216,6 +223,7 @@ void sceneRunStartProgram(SceneContext* scene)
         }
     });
     sceneClearEffectRegistry(s);
+    sceneResetRunSettings(s);
     s->zfarDistance = s->zfarShadowDistance = 10000.0f;
     s->visibleLightCount = 0;
     sceneReleaseMaterialContexts(s);
@@ -275,6 +283,7 @@ void sceneRunRestart(SceneContext* scene)
     sceneRestoreWorldPlacements(s);
     sceneReleaseMaterialContexts(s);
     sceneReleaseMesh(s->voxelMesh);
+    sceneResetReflectionDetails(s);
     s->deformableCount = 0;
     sceneClearObjectEffects(s);
 }
@@ -282,11 +291,14 @@ void sceneRunRestart(SceneContext* scene)
 void sceneRunTeardown(SceneContext* scene)
 {
     SceneContext* s = scene;
+    sceneResetRunSettings(s);
     sceneClearObjectEffects(s);
     sceneReleaseMaterialContexts(s);
+    multiVector.y = savedMultiY;
     eachAdded(s, [](int32_t, MeshObject* o) { placeFromOwnPlacement(o); });
     sceneApplyModeCommand(s, 33);
     sceneApplyModeCommand(s, 31);
+    sceneReleasePhysics(s);
     for (int32_t i = 0; i < worldObjects(s); ++i)
         if (BoneTree* tree = s->worldBoneTrees[i]; tree && tree->lastKeyA >= 0)
             tree->lastKeyA = -1;
@@ -294,8 +306,6 @@ void sceneRunTeardown(SceneContext* scene)
     fillSlots(s->objectFlagsB, 1);
     fillSlots(s->objectFlagsC, 0);
     fillSlots(s->objectFlagsD, 0);
-    fillSlots(s->objectFlagsE, 1);
-    fillSlots(s->objectFlagsF, 1);
     fillSlots(s->addedAnimMode, 1);
     fillSlots(s->worldAnimMode, 1);
     clonesResetAll(s);

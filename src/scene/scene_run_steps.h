@@ -7,7 +7,7 @@
 //
 // The animated bytes are the scene's animation-mode tables (what the key-frame playback and the
 // simulation read); the six per-slot flag tables are added shown (A), world shown (B), the two
-// explicit-draw tables (C, D) and the two after them (E, F).
+// explicit-draw tables (C, D) and the two animated tables.
 
 #include <cstdint>
 

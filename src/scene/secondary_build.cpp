@@ -120,21 +120,8 @@ void setObjectFlags(SceneContext* s)
 {
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->objectFlagsA[i] = s->objectFlagsB[i] = 1;  // visible
-        s->objectFlagsE[i] = s->objectFlagsF[i] = 1;  // animated
+        s->addedAnimMode[i] = s->worldAnimMode[i] = 1;
         s->objectFlagsC[i] = s->objectFlagsD[i] = 0;  // only shadows
-    }
-}
-
-// A scene going for good: its prop bodies and environments (through physics; an environment goes
-// before the copies its static meshes point at), then its meshes made for physics.
-void releasePhysics(SceneContext* s)
-{
-    if (sceneHooks.physicsReleaseSceneWorlds)
-        sceneHooks.physicsReleaseSceneWorlds(s);
-    for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
-        sceneReleaseMesh(s->worldEnvPhysics[i]);
-        sceneReleaseMesh(s->worldObjPhysics[i]);
-        sceneReleaseMesh(s->addedEnvPhysics[i]);
     }
 }
 
@@ -363,7 +350,7 @@ void secondarySceneRelease(int32_t number)
                 // Shared objects are forgotten first: nothing below may touch the other scene's.
                 if (r->sharedObjects)
                     forgetSharedObjects(s);
-                releasePhysics(s);
+                sceneReleasePhysics(s);
                 sceneClearObjectEffects(s);
                 std::free(s->scriptTexts[0]);
                 s->scriptTexts[0] = nullptr;

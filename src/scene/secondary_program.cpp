@@ -107,9 +107,6 @@ void resetRunSettings(SceneContext* s)
     devEnableLod(sceneOperationsDevice(), 0);
 }
 
-// The render target code of the sixth secondary surface.
-constexpr int32_t SECONDARY6 = 50043;
-
 // A script may have put another effect on an added object's buffers; the render layer gives each
 // back the one it was built with.
 void restoreAddedEffects(SceneContext* s)
@@ -327,14 +324,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
                 if (MeshObject* o = s->addedObjects[i]; o && o->navObject < 0)
                     meshComputeFaceCentres(o);
-            s->dynamicLightVarsSwitch = 0;
-            if (sceneRenderHooks.effectsUpdateMulti)
-                sceneRenderHooks.effectsUpdateMulti(s, -1);
-            s->multiVector[0] = multiVector.x;
-            s->multiVector[1] = multiVector.y;
-            s->multiVector[2] = multiVector.z;
-            s->waterDetailPair[0] = s->reflectionDetailPair[0] = -6;
-            s->waterDetailPair[1] = s->reflectionDetailPair[1] = SECONDARY6;
+            sceneResetOwnMulti(s);
             sceneClearEffectRegistry(s);
             resetRunSettings(s);
             removeMethods(s);

@@ -36,7 +36,8 @@ TEST_F(SceneTest, ConstructionDefaults)
     EXPECT_EQ(s.cleanWorld + s.cleanAdded + s.cleanLights + s.cleanVegetation + s.cleanTextures, 5);
     EXPECT_EQ(s.plantShadowMode, 0);
     EXPECT_EQ(s.objectFlagsC[100], 0);
-    EXPECT_EQ(s.objectFlagsF[100], 1);
+    EXPECT_EQ(s.worldAnimMode[100], 1);
+    EXPECT_EQ(s.addedAnimMode[100], 1);
     EXPECT_EQ(s.worldObjectLocked[8191], 1);
     EXPECT_EQ(s.addedPhysicsEnv[7], -666);
     EXPECT_EQ(s.cloneSlots[16383].source, -1);

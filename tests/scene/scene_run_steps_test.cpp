@@ -7,9 +7,16 @@
 
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"
+#include "physics/obb_tree.h"
+#include "physics/physics_props.h"
+#include "physics/physics_world.h"
 #include "player/scene_run_hooks.h"
+#include "scene/render_hooks.h"
+#include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"
+#include "scene/scene_run_state.h"
 #include "scene/scene_run_steps.h"
 #include "scene/secondary_build.h"
 #include "scene/secondary_scene.h"
@@ -53,7 +60,26 @@ protected:
             addAddedObject(&mainScene, named(n));
     }
     static std::vector<int> slots(const uint8_t* table, int n) { return std::vector<int>(table, table + n); }
+    static std::vector<float> runSettings(const SceneContext& s)
+    {
+        const SceneRunSettings& r = s.runSettings;
+        std::vector<float> all{float(r.bytes[0]), float(r.bytes[1])};
+        all.insert(all.end(), std::begin(r.values), std::end(r.values));
+        return all;
+    }
+    static void spoilRunSettings(SceneContext& s)
+    {
+        s.runSettings = SceneRunSettings{{3, 3}, {1, 2, 3, 4, 5, 6}};
+    }
+    static const std::vector<float>& startRunSettings()
+    {
+        static const std::vector<float> values{0, 0, 10000, -1, 10000, -666, 0, 0};
+        return values;
+    }
 };
+
+SceneContext* multiUpdatedFor = nullptr;
+int32_t multiUpdatedLight = 0;
 
 // Shown, animated and physics bytes by object name, for the three ways a run prepares them.
 TEST_F(SceneRunSteps, RunFlagsByName)
@@ -133,7 +159,28 @@ TEST_F(SceneRunSteps, RunStartPreparesEveryObject)
     s.lightingLevel = 3;
     s.lightingLevelCopyA = s.lightingLevelCopyB = 0;
     s.savedAddedCount = 0;
+    s.dynamicLightVarsSwitch = 1;
+    s.multiVector[0] = s.multiVector[1] = s.multiVector[2] = 7.0f;
+    s.waterDetailPair[0] = s.waterDetailPair[1] = s.reflectionDetailPair[0] = s.reflectionDetailPair[1] = 3;
+    const SceneRenderHooks keptRenderHooks = sceneRenderHooks;
+    const Vec3 keptMulti = multiVector;
+    multiUpdatedFor = nullptr;
+    sceneRenderHooks.effectsUpdateMulti = [](SceneContext* scene, int32_t light) {
+        multiUpdatedFor = scene;
+        multiUpdatedLight = light;
+        multiVector = {0.5f, 20.0f, 0.25f};
+    };
     sceneRunStart(&s);
+    sceneRenderHooks = keptRenderHooks;
+
+    // The scene's own MULTI values are off and start from the shared vector just recomputed.
+    EXPECT_EQ(multiUpdatedFor, &s);
+    EXPECT_EQ(multiUpdatedLight, -1);
+    EXPECT_EQ(s.dynamicLightVarsSwitch, 0);
+    EXPECT_EQ((std::vector<float>(s.multiVector, s.multiVector + 3)), (std::vector<float>{0.5f, 20.0f, 0.25f}));
+    EXPECT_EQ((std::vector<int>{s.waterDetailPair[0], s.waterDetailPair[1], s.reflectionDetailPair[0],
+                                s.reflectionDetailPair[1]}),
+              (std::vector<int>{-6, 50043, -6, 50043}));
 
     std::vector<int> worldLinks, addedLinks;
     for (int i = 0; i < 4; ++i)
@@ -156,6 +203,11 @@ TEST_F(SceneRunSteps, RunStartPreparesEveryObject)
     EXPECT_EQ(s.savedAddedCount, 6);
     EXPECT_EQ(s.lightingLevelCopyA, 3);
     EXPECT_EQ(s.lightingLevelCopyB, 3);
+
+    multiVector.y = 4096.0f;  // what the frames make of it
+    sceneRunTeardown(&s);
+    EXPECT_FLOAT_EQ(multiVector.y, 20.0f);  // back as the run started
+    multiVector = keptMulti;
 }
 
 // A compiled program's start: face centres and spheres, radii only where missing, the material
@@ -177,6 +229,7 @@ TEST_F(SceneRunSteps, ProgramStartAndTheObjectsOpenAdds)
     s.fullDrawDynamicLights = 1;
     s.zfarDistance = s.zfarShadowDistance = 5.0f;
     s.worldObjects[0]->position = {0, 4, 0};
+    spoilRunSettings(s);
     sceneRunStartProgram(&s);
 
     EXPECT_GT(s.worldObjects[0]->sphereRadius, 0.0f);
@@ -194,6 +247,7 @@ TEST_F(SceneRunSteps, ProgramStartAndTheObjectsOpenAdds)
     EXPECT_EQ(s.dynamicLightIterations, 2);
     EXPECT_EQ(s.fullDrawDynamicLights, 0);
     EXPECT_FLOAT_EQ(s.zfarDistance, 10000.0f);
+    EXPECT_EQ(runSettings(s), startRunSettings());
     EXPECT_FLOAT_EQ(s.savedPositions[0].y, 4.0f);  // the placement a restart goes back to
 
     // OPEN() added one: it alone gets its sphere afterwards; an unchanged count does nothing.
@@ -227,7 +281,10 @@ TEST_F(SceneRunSteps, RestartAndTeardownPutTheRunStateBack)
     s.deformableCount = 3;
     crate->shaderContexts[0] = SOME_METHOD;
     crate->shaderContextLights[0] = 2;
+    s.waterDetailPair[0] = s.reflectionDetailPair[0] = s.reflectionDetailPair[1] = 3;
     sceneRunRestart(&s);
+    EXPECT_EQ((std::vector<int>{s.reflectionDetailPair[0], s.reflectionDetailPair[1]}), (std::vector<int>{-6, 50043}));
+    EXPECT_EQ(s.waterDetailPair[0], 3);  // only the reflection pair goes back here
     EXPECT_EQ(crate->shaderContexts[0], nullptr);
     EXPECT_EQ(crate->shaderContextLights[0], -1);
     EXPECT_EQ(s.secondaryScenes.count, 0);
@@ -242,15 +299,36 @@ TEST_F(SceneRunSteps, RestartAndTeardownPutTheRunStateBack)
     crate->rotation = {0, 90, 0};
     crate->transformMode = 512;
     mat4Identity(crate->worldMatrix);
-    for (uint8_t* table : {s.objectFlagsA, s.objectFlagsB, s.objectFlagsC, s.objectFlagsD, s.objectFlagsE,
-                           s.objectFlagsF, s.addedAnimMode, s.worldAnimMode})
+    for (uint8_t* table : {s.objectFlagsA, s.objectFlagsB, s.objectFlagsC, s.objectFlagsD, s.addedAnimMode,
+                           s.worldAnimMode})
         std::memset(table, 9, SCENE_OBJECTS);
     std::fill(std::begin(s.physicsLink), std::end(s.physicsLink), 4);
     std::fill(std::begin(s.addedPhysicsEnv), std::end(s.addedPhysicsEnv), 5);
     std::fill(std::begin(s.objectCollides), std::end(s.objectCollides), 0);
     s.cloneCount = 3;
     s.worldBoneTrees[0]->lastKeyA = 5;
+    spoilRunSettings(s);
+    // What the run made for physics: a prop body in environment 2, a further environment, a copy.
+    const SceneHooks keptSceneHooks = sceneHooks;
+    const MeshHooks keptMeshHooks = meshHooks;
+    physicsRegisterMeshHooks();
+    sceneHooks.physicsReleaseSceneWorlds = physicsReleaseSceneWorlds;
+    PhysicsWorld* world = physicsCreateWorld();
+    s.physicsWorlds[2] = world;
+    s.physicsWorlds[SCENE_OBJECTS - 1] = physicsCreateWorld();
+    ASSERT_TRUE(physicsCreatePropBody(&s, 2, 0));
+    EXPECT_EQ(world->bodyCount, 1);
+    s.addedEnvPhysics[3] = named("COPY");
+    s.worldObjPhysics[SCENE_OBJECTS - 1] = named("COPY");
     sceneRunTeardown(&s);
+    sceneHooks = keptSceneHooks;
+    meshHooks = keptMeshHooks;
+    EXPECT_EQ(s.propBodies[0], nullptr);
+    EXPECT_EQ(s.physicsWorlds[2], nullptr);
+    EXPECT_EQ(s.physicsWorlds[SCENE_OBJECTS - 1], nullptr);
+    EXPECT_EQ(s.addedEnvPhysics[3], nullptr);
+    EXPECT_EQ(s.worldObjPhysics[SCENE_OBJECTS - 1], nullptr);
+    EXPECT_EQ(runSettings(s), startRunSettings());
     EXPECT_EQ(s.worldBoneTrees[0]->lastKeyA, -1);
     Mat4 expected;
     mat4Identity(expected);
@@ -261,8 +339,8 @@ TEST_F(SceneRunSteps, RestartAndTeardownPutTheRunStateBack)
     EXPECT_EQ(crate->transformMode, 0);
     const int last = SCENE_OBJECTS - 1;
     EXPECT_EQ((std::vector<int>{s.objectFlagsA[last], s.objectFlagsB[last], s.objectFlagsC[last], s.objectFlagsD[last],
-                                s.objectFlagsE[last], s.objectFlagsF[last], s.addedAnimMode[last], s.worldAnimMode[last]}),
-              (std::vector<int>{1, 1, 0, 0, 1, 1, 1, 1}));
+                                s.addedAnimMode[last], s.worldAnimMode[last]}),
+              (std::vector<int>{1, 1, 0, 0, 1, 1}));
     EXPECT_EQ(s.physicsLink[last], -1);
     EXPECT_EQ(s.addedPhysicsEnv[last], -666);
     EXPECT_EQ(s.objectCollides[last], 1);
