@@ -1275,11 +1275,258 @@ void releasePlanMachineCode(const PlanMachineCode* code)
     delete code;
 }
 
+namespace {
+
+// Body lines a generated loop takes at most; a longer body keeps its loop runner.
+constexpr int32_t LOOP_CODE_LINES = 64;
+
+bool isForHead(uint8_t type)
+{
+    return type == TYPE_FORFAST || type == TYPE_FORFASTFIXED;
+}
+
+bool isForEnd(uint8_t type)
+{
+    return type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED;
+}
+
+bool isWhileEnd(uint8_t type)
+{
+    return type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF;
+}
+
+// The body lines from `start` to `end` when every one is a line of machine code continuing at its
+// jump target (the executor's code-only body, all machine code); empty otherwise.
+std::vector<int32_t> machineBody(const SourceLine* lines, int32_t start, int32_t end)
+{
+    std::vector<int32_t> body;
+    int32_t k = start;
+    while (k < end) {
+        const SourceLine& line = lines[k];
+        if (line.type != TYPE_OPGENERATED || line.jumpTarget <= k || line.jitCode == nullptr ||
+            line.bytecode != nullptr || static_cast<int32_t>(body.size()) == LOOP_CODE_LINES) {
+            return {};
+        }
+        body.push_back(k);
+        k = line.jumpTarget;
+    }
+    if (k != end) {
+        return {};
+    }
+    return body;
+}
+
+// The int outcomes (1 less, 2 equal, 4 greater) as the condition that jumps when one of them holds;
+// 0xFF: every outcome passes, 0xFE: none does.
+uint8_t passCondition(uint8_t mask)
+{
+    switch (mask & 7) {
+    case 1: return CC_L;
+    case 2: return CC_E;
+    case 3: return CC_LE;
+    case 4: return CC_G;
+    case 5: return CC_NE;
+    case 6: return CC_GE;
+    case 7: return 0xFF;
+    default: return 0xFE;
+    }
+}
+
+// Emits one loop's routine (LoopEntry). Registers: r12 the stop request, r13 the watch countdown,
+// r14 the source-line slot, r15 the left int (the for counter), rbx the right one (its end).
+// For: step the counter by `step` and go round while below the end; otherwise the while test's
+// outcomes `pass`.
+void emitLoop(Assembler& as, const SourceLine* lines, const std::vector<int32_t>& body, int32_t endLine, bool forLoop,
+              int32_t step, uint8_t pass)
+{
+    as.push(RBX);
+    as.push(R12);
+    as.push(R13);
+    as.push(R14);
+    as.push(R15);
+    as.reg(0, true, {0x83}, 5, RSP);  // sub rsp, 32: the home area of the routines called
+    as.b(32);
+    as.load64(R13, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, watchCountdown))});
+    as.load64(R14, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, sourceLine))});
+    as.load64(R15, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, left))});
+    as.load64(RBX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, right))});
+    as.movabs(R12, &scriptStopRequest);
+    const int32_t top = as.label();
+    const int32_t exit = as.label();
+    const int32_t done = as.label();
+    const int32_t stopEnd = as.label();
+    const int32_t watch = as.label();
+    const int32_t resume = as.label();
+    std::vector<int32_t> stops;
+    as.bind(top);
+    for (const int32_t k : body) {
+        // The line's check (the stop request), its mark, then its code.
+        stops.push_back(as.label());
+        as.cmpByteZero(Mem{R12, 0});
+        as.jcc(CC_NE, stops.back());
+        as.storeImm32(Mem{R14, 0}, lines[k].sourceLine);
+        as.movabs(RAX, &lines[k].jitCode);
+        as.mem(0, false, {0xFF}, 2, Mem{RAX, 0});  // call [rax]
+    }
+    // The loop end: the full check, its mark, the step and the test.
+    as.cmpByteZero(Mem{R12, 0});
+    as.jcc(CC_NE, stopEnd);
+    as.decDword(Mem{R13, 0});
+    as.jcc(CC_LE, watch);
+    as.bind(resume);
+    as.storeImm32(Mem{R14, 0}, lines[endLine].sourceLine);
+    as.load32(RAX, Mem{R15, 0});
+    if (forLoop) {
+        as.reg(0, false, {0x81}, 0, RAX);  // add eax, step (wrapping)
+        as.d(static_cast<uint32_t>(step));
+        as.mem(0, false, {0x3B}, RAX, Mem{RBX, 0});  // cmp eax, [end]
+        as.jcc(CC_GE, done);
+        as.store32(Mem{R15, 0}, RAX);
+        as.jmp(top);
+    } else {
+        as.mem(0, false, {0x3B}, RAX, Mem{RBX, 0});  // cmp eax, [right]
+        const uint8_t cc = passCondition(pass);
+        if (cc == 0xFF) {
+            as.jmp(top);
+        } else if (cc != 0xFE) {
+            as.jcc(cc, top);
+        }
+    }
+    as.bind(done);
+    as.movImm32(RAX, -1);
+    as.bind(exit);
+    as.reg(0, true, {0x83}, 0, RSP);  // add rsp, 32
+    as.b(32);
+    as.pop(R15);
+    as.pop(R14);
+    as.pop(R13);
+    as.pop(R12);
+    as.pop(RBX);
+    as.b(0xC3);
+    for (size_t n = 0; n < body.size(); ++n) {
+        as.bind(stops[n]);
+        as.callAbs(planCodeStopped);
+        as.movImm32(RAX, body[n]);
+        as.jmp(exit);
+    }
+    as.bind(stopEnd);
+    as.callAbs(planCodeStopped);
+    const int32_t stopped = as.label();
+    as.bind(stopped);
+    as.movImm32(RAX, endLine);
+    as.jmp(exit);
+    as.bind(watch);
+    as.callAbs(planCodeWatch);
+    as.testAl();
+    as.jcc(CC_NE, stopped);
+    as.jmp(resume);
+}
+
+// The loop whose end is line `n` as a head line, or -1: the nearest head above it jumping past it.
+int32_t loopHead(const SourceLine* lines, int32_t n, bool forLoop)
+{
+    for (int32_t h = n - 1; h >= 0; --h) {
+        const SourceLine& line = lines[h];
+        const bool head = forLoop ? isForHead(line.type) : line.type == TYPE_WHILEQ;
+        if (head && (line.jumpTarget == n || line.jumpTarget == n + 1)) {
+            return h;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void attachLoopMachineCode(CompiledFunction* function)
+{
+    if (function == nullptr || function->callPlan != 0 || function->lines == nullptr || function->lineCount <= 0 ||
+        function->nativeMode != NATIVE_SCRIPT) {
+        return;
+    }
+    const SourceLine* lines = function->lines;
+    const int32_t lineCount = function->lineCount;
+    Assembler as;
+    std::vector<std::pair<int32_t, int32_t>> made;  // loop-end line, entry offset
+    std::vector<int32_t> starts;
+    for (int32_t n = 0; n < lineCount; ++n) {
+        const bool forLoop = isForEnd(lines[n].type);
+        if (!forLoop && !isWhileEnd(lines[n].type)) {
+            continue;
+        }
+        const int32_t head = loopHead(lines, n, forLoop);
+        if (head < 0) {
+            continue;
+        }
+        const std::vector<int32_t> body = machineBody(lines, head + 1, n);
+        if (body.empty()) {
+            continue;
+        }
+        uint8_t pass = 0;
+        if (!forLoop) {
+            // Only the quick test of two int leaves is emitted; any other keeps the loop runner.
+            const ExprNode* test = lines[head].tree;
+            if (test == nullptr || test->left == nullptr || test->right == nullptr || test->left->intLeaf == nullptr ||
+                test->right->intLeaf == nullptr) {
+                continue;
+            }
+            pass = intCompareMask(test->kind);
+        }
+        while (as.size() % 16 != 0) {
+            as.b(0xCC);
+        }
+        made.emplace_back(n, as.size());
+        starts.push_back(head + 1);
+        emitLoop(as, lines, body, n, forLoop, lines[head].step, pass);
+    }
+    if (made.empty() || !as.finish() || static_cast<size_t>(as.size()) > PLAN_CODE_LIMIT) {
+        return;
+    }
+    const std::vector<uint8_t>& code = as.code();
+    uint8_t* block = execMemoryAlloc(code.size());
+    if (block == nullptr) {
+        return;
+    }
+    std::memcpy(block, code.data(), code.size());
+    if (!execMemorySeal(block, code.size())) {
+        execMemoryFree(block, code.size());
+        return;
+    }
+    auto* loops = new LoopMachineCode;
+    loops->block = block;
+    loops->size = static_cast<int32_t>(code.size());
+    loops->lineCount = lineCount;
+    loops->entries = new LoopEntry[static_cast<size_t>(lineCount)]();
+    loops->bodyStarts = new int32_t[static_cast<size_t>(lineCount)]();
+    for (size_t m = 0; m < made.size(); ++m) {
+        loops->entries[made[m].first] = reinterpret_cast<LoopEntry>(block + made[m].second);
+        loops->bodyStarts[made[m].first] = starts[m];
+    }
+    attachLoopCode(function, loops);
+}
+
+void releaseLoopMachineCode(const LoopMachineCode* code)
+{
+    if (code == nullptr) {
+        return;
+    }
+    execMemoryFree(code->block, static_cast<size_t>(code->size));
+    delete[] code->entries;
+    delete[] code->bodyStarts;
+    delete code;
+}
+
 #else
 
 void attachPlanMachineCode(CompiledFunction*) {}
 
 void releasePlanMachineCode(const PlanMachineCode* code)
+{
+    delete code;
+}
+
+void attachLoopMachineCode(CompiledFunction*) {}
+
+void releaseLoopMachineCode(const LoopMachineCode* code)
 {
     delete code;
 }
