@@ -1223,11 +1223,14 @@ template <bool Machine>
                                                  endLine, i);
 }
 
-// The generated code of the code-only loop ending at line `end` whose body starts at `start`, or
-// null: the machine-code tier made none, or a progress hook is set (the code reports no progress).
-inline LoopEntry loopEntryOf(const CompiledFunction* function, int32_t end, int32_t start)
+// The generated code of the loop ending at line `end` whose body starts at `start`, or null: the
+// machine-code tier made none, a progress hook is set (the code reports no progress), or the block
+// tables have no room for the while loops the code may nest.
+inline LoopEntry loopEntryOf(const CompiledFunction* function, const RunState& s, int32_t end, int32_t start)
 {
-    if (function->callPlan >= 0 || function->progressHook != nullptr) {
+    if (function->callPlan >= 0 || function->progressHook != nullptr ||
+        s.whileDepth + LOOP_CODE_NESTING > EXECUTOR_BLOCK_LIMIT ||
+        s.blockDepth + LOOP_CODE_NESTING > 3 * EXECUTOR_BLOCK_LIMIT) {
         return nullptr;
     }
     const LoopMachineCode* loops = loopCodeOf(function);
@@ -1249,7 +1252,7 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
     return LoopExit::Done;
 }
 
-// runCodeFor (without progress reports) as generated code.
+// runCodeFor or runMixedFor (without progress reports) as generated code.
 [[gnu::noinline]] LoopExit runForCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
                                       int32_t nextLine, int32_t& i)
 {
@@ -1264,7 +1267,8 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
     return exit;
 }
 
-// runCodeWhile (a quick test of two int leaves, without progress reports) as generated code.
+// The rounds of a while loop with a quick test of two int leaves (without progress reports) as
+// generated code.
 [[gnu::noinline]] LoopExit runWhileCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
                                         int32_t whileLine, int32_t endLine, int32_t& i)
 {
@@ -1429,13 +1433,14 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 if (codeBody == BODY_UNKNOWN) {
                     codeBody = codeOnlyBody(lines, i, endLine);
                 }
-                if (codeBody != BODY_MIXED) {
+                const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
+                const LoopEntry loop = machine ? loopEntryOf(function, s, endLine, i) : nullptr;
+                if (loop != nullptr || codeBody != BODY_MIXED) {
                     reportProgress(function, i, lineCount);
-                    const bool machine = codeBody == BODY_MACHINE && bytecodeTier.load(std::memory_order_relaxed) == 0;
-                    const LoopEntry loop = machine ? loopEntryOf(function, endLine, i) : nullptr;
+                    const bool machineBody = codeBody == BODY_MACHINE && machine;
                     const LoopExit exit =
                         loop != nullptr ? runWhileCode(loop, s, lines, runningLine, w, endLine, i)
-                        : machine      ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
+                        : machineBody  ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
                                        : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
                     stopped = exit == LoopExit::Stop;
                 }
@@ -1534,8 +1539,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 reportProgress(function, i, lineCount);
                 const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
                 LoopExit exit;
-                const LoopEntry loop = top.codeBody == BODY_MACHINE && machine ? loopEntryOf(function, nextLine, top.bodyStart)
-                                                                               : nullptr;
+                const LoopEntry loop = machine ? loopEntryOf(function, s, nextLine, top.bodyStart) : nullptr;
                 if (loop != nullptr) {
                     exit = runForCode(loop, s, lines, runningLine, nextLine, i);
                 } else if (top.codeBody != BODY_MIXED) {

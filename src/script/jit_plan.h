@@ -66,6 +66,10 @@ struct LoopRunCells {
 // end), or the line at which the run must stop.
 using LoopEntry = int32_t(YUB_MSABI*)(const LoopRunCells* cells);
 
+// While loops a generated loop nests at most: its loop runner enters the code only with room for
+// them in its block tables (as the line loop would push them).
+inline constexpr int32_t LOOP_CODE_NESTING = 2;
+
 // The generated loops of a function without a plan, found by their loop-end line.
 struct LoopMachineCode {
     uint8_t* block;
