@@ -525,10 +525,12 @@ void OPEN()
 )",
      "15\n3\n", 0, 2},
     // A stop asked for on a line inside a generated loop (its fourth round) ends the run before
-    // the next line: nothing is printed.
+    // the next line: nothing is printed, and the write past the array's end that round would make
+    // is never reported.
     {"stop_inside_generated_loop",
      R"(
 int total;
+int cells[5];
 void OPEN()
 {
     int i;
@@ -537,7 +539,7 @@ void OPEN()
         if (i == 3) {
             total = total + stopRuns(i);
         }
-        total = total + 100;
+        cells[i + 2] = total;
     }
     printInt(total);
 }
