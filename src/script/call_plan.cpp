@@ -20,7 +20,11 @@ struct PlanStorage : CallPlan {
     PlanStorage() = default;
     PlanStorage(const PlanStorage&) = delete;
     PlanStorage& operator=(const PlanStorage&) = delete;
-    ~PlanStorage() { releasePlanMachineCode(machineCode); }
+    ~PlanStorage()
+    {
+        releasePlanMachineCode(machineCode);
+        releaseLoopMachineCode(loopCode);
+    }
     std::vector<PlanLine> lines;
     std::deque<PlanStep> steps;
     std::deque<std::vector<const PlanStep*>> argumentLists;
@@ -299,7 +303,8 @@ void planLine(Builder& builder, SourceLine& line, PlanLine& out)
 
 void releaseCallPlan(CompiledFunction* function)
 {
-    const int32_t number = function->callPlan;
+    // A negative number keeps loop code only (attachLoopCode).
+    const int32_t number = function->callPlan < 0 ? -function->callPlan : function->callPlan;
     if (number <= 0) {
         return;
     }
@@ -308,6 +313,27 @@ void releaseCallPlan(CompiledFunction* function)
     std::atomic<const CallPlan*>& slot = slotOf(number);
     delete static_cast<const PlanStorage*>(slot.exchange(nullptr, std::memory_order_acq_rel));
     freeNumbers.push_back(number);
+}
+
+void attachLoopCode(CompiledFunction* function, const LoopMachineCode* code)
+{
+    if (function->callPlan != 0) {
+        releaseLoopMachineCode(code);
+        return;
+    }
+    auto* storage = new PlanStorage;
+    storage->planLines = nullptr;
+    storage->lineCount = 0;
+    storage->runsCode = true;
+    storage->loopCode = code;
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    const int32_t number = takeNumber();
+    if (number == 0) {
+        delete storage;
+        return;
+    }
+    slotOf(number).store(storage, std::memory_order_release);
+    function->callPlan = -number;
 }
 
 void buildCallPlan(CompiledFunction* function)

@@ -119,12 +119,14 @@ struct alignas(64) PlanLine {
 };
 
 struct PlanMachineCode;
+struct LoopMachineCode;
 
 struct CallPlan {
     const PlanLine* planLines;
     int32_t lineCount;
     bool runsCode;  // a line may run generated code (which wants the precision scope)
     const PlanMachineCode* machineCode = nullptr;  // the whole plan as machine code (jit_plan.h), or null
+    const LoopMachineCode* loopCode = nullptr;     // a function without a plan: its loops' code, or null
 };
 
 // Builds the plan of a function whose code generation has ended (replacing one it had), when its
@@ -139,6 +141,14 @@ inline constexpr int32_t CALL_PLAN_CHUNK = 1 << CALL_PLAN_CHUNK_BITS;
 inline constexpr int32_t CALL_PLAN_CHUNKS = 4096;
 extern std::atomic<std::atomic<const CallPlan*>*> callPlanChunks[CALL_PLAN_CHUNKS];
 
+// The record kept under a number, or null.
+inline const CallPlan* callPlanSlot(int32_t number)
+{
+    const std::atomic<const CallPlan*>* chunk =
+        callPlanChunks[number >> CALL_PLAN_CHUNK_BITS].load(std::memory_order_acquire);
+    return chunk[number & (CALL_PLAN_CHUNK - 1)].load(std::memory_order_acquire);
+}
+
 // The plan of a function, or null.
 inline const CallPlan* callPlanOf(const CompiledFunction* function)
 {
@@ -146,7 +156,21 @@ inline const CallPlan* callPlanOf(const CompiledFunction* function)
     if (number <= 0) {
         return nullptr;
     }
-    const std::atomic<const CallPlan*>* chunk =
-        callPlanChunks[number >> CALL_PLAN_CHUNK_BITS].load(std::memory_order_acquire);
-    return chunk[number & (CALL_PLAN_CHUNK - 1)].load(std::memory_order_acquire);
+    return callPlanSlot(number);
+}
+
+// A function without a plan keeps the generated code of its loops under the negative of its number
+// (so no plan is found for it): the record holds only `loopCode`. Takes the code (freed with the
+// record); nothing when the function has a plan or no number is free (the code is freed).
+void attachLoopCode(CompiledFunction* function, const LoopMachineCode* code);
+
+// The loop code of a function, or null.
+inline const LoopMachineCode* loopCodeOf(const CompiledFunction* function)
+{
+    const int32_t number = -function->callPlan;
+    if (number <= 0) {
+        return nullptr;
+    }
+    const CallPlan* record = callPlanSlot(number);
+    return record != nullptr ? record->loopCode : nullptr;
 }

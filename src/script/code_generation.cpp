@@ -634,9 +634,11 @@ void generateFunctionCode(CompiledFunction* function)
     // The generated tiers run calls through plans; the tree tier stays the reference without them.
     if (tier != SCRIPT_TIER_TREE) {
         buildCallPlan(function);
-        // The machine-code tier runs a whole plan as machine code.
+        // The machine-code tier runs a whole plan as machine code, and a function without a plan
+        // its code-only loops.
         if (tier == SCRIPT_TIER_MACHINE) {
             attachPlanMachineCode(function);
+            attachLoopMachineCode(function);
         }
     } else {
         releaseCallPlan(function);

@@ -1223,6 +1223,65 @@ template <bool Machine>
                                                  endLine, i);
 }
 
+// The generated code of the loop ending at line `end` whose body starts at `start`, or null: the
+// machine-code tier made none, a progress hook is set (the code reports no progress), or the block
+// tables have no room for the while loops the code may nest.
+inline LoopEntry loopEntryOf(const CompiledFunction* function, const RunState& s, int32_t end, int32_t start)
+{
+    if (function->callPlan >= 0 || function->progressHook != nullptr ||
+        s.whileDepth + LOOP_CODE_NESTING > EXECUTOR_BLOCK_LIMIT ||
+        s.blockDepth + LOOP_CODE_NESTING > 3 * EXECUTOR_BLOCK_LIMIT) {
+        return nullptr;
+    }
+    const LoopMachineCode* loops = loopCodeOf(function);
+    if (loops == nullptr || end >= loops->lineCount || loops->bodyStarts[end] != start) {
+        return nullptr;
+    }
+    return loops->entries[end];
+}
+
+// What a loop runner's end does after a generated loop's run: Done with its block popped and `i`
+// after the loop end, or Stop with `i` at the line that found it.
+inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
+{
+    if (stopLine >= 0) {
+        i = stopLine;
+        return LoopExit::Stop;
+    }
+    i = endLine + 1;
+    return LoopExit::Done;
+}
+
+// runCodeFor or runMixedFor (without progress reports) as generated code.
+[[gnu::noinline]] LoopExit runForCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
+                                      int32_t nextLine, int32_t& i)
+{
+    ForEntry& top = s.fors[s.forDepth - 1];
+    const QuickForEnd end = quickForEndOf(top, lines, nextLine);
+    const LoopRunCells cells{&watchCountdown, runningLine, end.counter, end.end};
+    const LoopExit exit = generatedLoopExit(loop(&cells), nextLine, i);
+    if (exit == LoopExit::Done) {
+        --s.forDepth;
+        s.popBlock(Block::For);
+    }
+    return exit;
+}
+
+// The rounds of a while loop with a quick test of two int leaves (without progress reports) as
+// generated code.
+[[gnu::noinline]] LoopExit runWhileCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
+                                        int32_t whileLine, int32_t endLine, int32_t& i)
+{
+    const ExprNode* test = lines[whileLine].tree;
+    const LoopRunCells cells{&watchCountdown, runningLine, test->left->intLeaf, test->right->intLeaf};
+    const LoopExit exit = generatedLoopExit(loop(&cells), endLine, i);
+    if (exit == LoopExit::Done) {
+        --s.whileDepth;
+        s.popBlock(Block::While);
+    }
+    return exit;
+}
+
 inline int32_t lineCode(SourceLine* line)
 {
     // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
@@ -1374,12 +1433,15 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 if (codeBody == BODY_UNKNOWN) {
                     codeBody = codeOnlyBody(lines, i, endLine);
                 }
-                if (codeBody != BODY_MIXED) {
+                const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
+                const LoopEntry loop = machine ? loopEntryOf(function, s, endLine, i) : nullptr;
+                if (loop != nullptr || codeBody != BODY_MIXED) {
                     reportProgress(function, i, lineCount);
+                    const bool machineBody = codeBody == BODY_MACHINE && machine;
                     const LoopExit exit =
-                        codeBody == BODY_MACHINE && bytecodeTier.load(std::memory_order_relaxed) == 0
-                            ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
-                            : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
+                        loop != nullptr ? runWhileCode(loop, s, lines, runningLine, w, endLine, i)
+                        : machineBody  ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
+                                       : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
                     stopped = exit == LoopExit::Stop;
                 }
             } else {
@@ -1477,7 +1539,10 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 reportProgress(function, i, lineCount);
                 const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
                 LoopExit exit;
-                if (top.codeBody != BODY_MIXED) {
+                const LoopEntry loop = machine ? loopEntryOf(function, s, nextLine, top.bodyStart) : nullptr;
+                if (loop != nullptr) {
+                    exit = runForCode(loop, s, lines, runningLine, nextLine, i);
+                } else if (top.codeBody != BODY_MIXED) {
                     exit = top.codeBody == BODY_MACHINE && machine
                                ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
                                : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);

@@ -1275,11 +1275,425 @@ void releasePlanMachineCode(const PlanMachineCode* code)
     delete code;
 }
 
+namespace {
+
+// Body lines a generated loop takes at most; a longer body keeps its loop runner.
+constexpr int32_t LOOP_CODE_LINES = 64;
+
+bool isForHead(uint8_t type)
+{
+    return type == TYPE_FORFAST || type == TYPE_FORFASTFIXED;
+}
+
+bool isForEnd(uint8_t type)
+{
+    return type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED;
+}
+
+bool isWhileEnd(uint8_t type)
+{
+    return type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF;
+}
+
+// Two int leaves of a quick test, or false.
+bool intLeaves(const ExprNode* test)
+{
+    return test != nullptr && test->left != nullptr && test->right != nullptr && test->left->intLeaf != nullptr &&
+           test->right->intLeaf != nullptr;
+}
+
+// The int outcomes (1 less, 2 equal, 4 greater) as the condition that jumps when one of them holds;
+// 0xFF: every outcome passes, 0xFE: none does.
+uint8_t passCondition(uint8_t mask)
+{
+    switch (mask & 7) {
+    case 1: return CC_L;
+    case 2: return CC_E;
+    case 3: return CC_LE;
+    case 4: return CC_G;
+    case 5: return CC_NE;
+    case 6: return CC_GE;
+    case 7: return 0xFF;
+    default: return 0xFE;
+    }
+}
+
+// The routine of one loop (LoopEntry): its body lines as the executor's mixed loop runner and line
+// loop run them (lines of machine code, machine-code and quick int conditions, else jumps, ends of
+// conditions, and while loops with a quick int test nested in it), then the loop end. Registers:
+// r12 the stop request, r13 the watch countdown, r14 the source-line slot, r15 the left int (the
+// for counter), rbx the right one (its end).
+class LoopEmitter {
+public:
+    LoopEmitter(Assembler& as, const SourceLine* lines) : as_(as), lines_(lines) {}
+
+    // Whether the lines from `start` to `end` are all ones the code takes, every jump landing on one
+    // of them or on `end`.
+    bool takes(int32_t start, int32_t end, int32_t nesting) const
+    {
+        std::vector<int32_t> targets;
+        std::vector<bool> emitted(static_cast<size_t>(end - start + 1), false);
+        emitted.back() = true;
+        int32_t k = start;
+        while (k < end) {
+            const SourceLine& line = lines_[k];
+            emitted[static_cast<size_t>(k - start)] = true;
+            switch (line.type) {
+            case TYPE_OPGENERATED:
+                if (!machineLine(line) || line.jumpTarget <= k) {
+                    return false;
+                }
+                targets.push_back(line.jumpTarget);
+                k = line.jumpTarget;
+                break;
+            case TYPE_CONDITIONCODE:
+                if (!machineLine(line)) {
+                    return false;
+                }
+                targets.push_back(line.jumpTarget);
+                ++k;
+                break;
+            case TYPE_CONDITIONQ:
+                if (!intLeaves(line.tree)) {
+                    return false;
+                }
+                targets.push_back(line.jumpTarget);
+                ++k;
+                break;
+            case TYPE_ELSE:
+                targets.push_back(line.jumpTarget);
+                ++k;
+                break;
+            case TYPE_FINCONDITION:
+                ++k;
+                break;
+            case TYPE_WHILEQ: {
+                const int32_t e = line.jumpTarget - 1;
+                if (nesting >= LOOP_CODE_NESTING || !intLeaves(line.tree) || e <= k || e >= end ||
+                    lines_[e].type != TYPE_ENDWHILEQ || !takes(k + 1, e, nesting + 1)) {
+                    return false;
+                }
+                k = e + 1;
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        if (k != end) {
+            return false;
+        }
+        for (const int32_t t : targets) {
+            if (t <= start || t > end || !emitted[static_cast<size_t>(t - start)]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The routine of the loop with head line `head` and loop end `endLine` (takes() holds for its
+    // body): a for loop steps its counter by `step`, a while loop's test passes on the outcomes `pass`.
+    void emit(int32_t head, int32_t endLine, bool forLoop, int32_t step, uint8_t pass)
+    {
+        labels_.assign(static_cast<size_t>(endLine - head + 2), -1);
+        head_ = head;
+        as_.push(RBX);
+        as_.push(R12);
+        as_.push(R13);
+        as_.push(R14);
+        as_.push(R15);
+        as_.reg(0, true, {0x83}, 5, RSP);  // sub rsp, 32: the home area of the routines called
+        as_.b(32);
+        as_.load64(R13, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, watchCountdown))});
+        as_.load64(R14, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, sourceLine))});
+        as_.load64(R15, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, left))});
+        as_.load64(RBX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, right))});
+        as_.movabs(R12, &scriptStopRequest);
+        exit_ = as_.label();
+        const int32_t done = as_.label();
+        region(head + 1, endLine);
+        // The loop end: the full check, its mark, the step and the test.
+        as_.bind(labelOf(endLine));
+        loopEndCheck(endLine);
+        as_.load32(RAX, Mem{R15, 0});
+        if (forLoop) {
+            as_.reg(0, false, {0x81}, 0, RAX);  // add eax, step (wrapping)
+            as_.d(static_cast<uint32_t>(step));
+            as_.mem(0, false, {0x3B}, RAX, Mem{RBX, 0});  // cmp eax, [end]
+            as_.jcc(CC_GE, done);
+            as_.store32(Mem{R15, 0}, RAX);
+            as_.jmp(labelOf(head + 1));
+        } else {
+            as_.mem(0, false, {0x3B}, RAX, Mem{RBX, 0});  // cmp eax, [right]
+            jumpOn(passCondition(pass), labelOf(head + 1));
+        }
+        as_.bind(done);
+        as_.movImm32(RAX, -1);
+        as_.bind(exit_);
+        as_.reg(0, true, {0x83}, 0, RSP);  // add rsp, 32
+        as_.b(32);
+        as_.pop(R15);
+        as_.pop(R14);
+        as_.pop(R13);
+        as_.pop(R12);
+        as_.pop(RBX);
+        as_.b(0xC3);
+        for (const auto& [label, line] : stops_) {
+            as_.bind(label);
+            as_.callAbs(planCodeStopped);
+            stopAt(line);
+        }
+        for (const auto& [label, line, resume] : watches_) {
+            const int32_t go = as_.label();
+            as_.bind(label);
+            as_.callAbs(planCodeWatch);
+            as_.testAl();
+            as_.jcc(CC_E, go);
+            stopAt(line);
+            as_.bind(go);
+            as_.jmp(resume);
+        }
+        stops_.clear();
+        watches_.clear();
+    }
+
+private:
+    static bool machineLine(const SourceLine& line) { return line.jitCode != nullptr && line.bytecode == nullptr; }
+
+    int32_t labelOf(int32_t k)
+    {
+        int32_t& l = labels_[static_cast<size_t>(k - head_)];
+        if (l < 0) {
+            l = as_.label();
+        }
+        return l;
+    }
+
+    void jumpOn(uint8_t cc, int32_t to)
+    {
+        if (cc == 0xFF) {
+            as_.jmp(to);
+        } else if (cc != 0xFE) {
+            as_.jcc(cc, to);
+        }
+    }
+
+    void stopAt(int32_t line)
+    {
+        as_.movImm32(RAX, line);
+        as_.jmp(exit_);
+    }
+
+    // A line's check inside the loop (the stop request) and its mark.
+    void lineCheck(int32_t k)
+    {
+        const int32_t stop = as_.label();
+        stops_.emplace_back(stop, k);
+        as_.cmpByteZero(Mem{R12, 0});
+        as_.jcc(CC_NE, stop);
+        as_.storeImm32(Mem{R14, 0}, lines_[k].sourceLine);
+    }
+
+    // A loop end's check (the stop request and the watch countdown) and its mark.
+    void loopEndCheck(int32_t k)
+    {
+        const int32_t stop = as_.label();
+        const int32_t watch = as_.label();
+        const int32_t resume = as_.label();
+        stops_.emplace_back(stop, k);
+        watches_.push_back({watch, k, resume});
+        as_.cmpByteZero(Mem{R12, 0});
+        as_.jcc(CC_NE, stop);
+        as_.decDword(Mem{R13, 0});
+        as_.jcc(CC_LE, watch);
+        as_.bind(resume);
+        as_.storeImm32(Mem{R14, 0}, lines_[k].sourceLine);
+    }
+
+    void callCode(const SourceLine& line)
+    {
+        as_.movabs(RAX, &line.jitCode);
+        as_.mem(0, false, {0xFF}, 2, Mem{RAX, 0});  // call [rax]
+    }
+
+    // Compares the two int leaves of a quick test (eax left, the flags set).
+    void compareLeaves(const ExprNode* test)
+    {
+        as_.movabs(RCX, test->left->intLeaf);
+        as_.load32(RAX, Mem{RCX, 0});
+        as_.movabs(RCX, test->right->intLeaf);
+        as_.mem(0, false, {0x3B}, RAX, Mem{RCX, 0});  // cmp eax, [rcx]
+    }
+
+    void region(int32_t start, int32_t end)
+    {
+        int32_t k = start;
+        while (k < end) {
+            const SourceLine& line = lines_[k];
+            as_.bind(labelOf(k));
+            lineCheck(k);
+            switch (line.type) {
+            case TYPE_OPGENERATED:
+                callCode(line);
+                if (line.jumpTarget != k + 1) {
+                    as_.jmp(labelOf(line.jumpTarget));
+                }
+                k = line.jumpTarget;
+                break;
+            case TYPE_CONDITIONCODE:
+                callCode(line);
+                as_.test32(RAX);
+                as_.jcc(CC_E, labelOf(line.jumpTarget));
+                ++k;
+                break;
+            case TYPE_CONDITIONQ:
+                compareLeaves(line.tree);
+                jumpOn(passCondition(static_cast<uint8_t>(~intCompareMask(line.tree->kind))), labelOf(line.jumpTarget));
+                ++k;
+                break;
+            case TYPE_ELSE:
+                as_.jmp(labelOf(line.jumpTarget));
+                ++k;
+                break;
+            case TYPE_WHILEQ: {
+                // The head's test, the body, then the loop end as the line loop runs it.
+                const int32_t e = line.jumpTarget - 1;
+                const uint8_t mask = intCompareMask(line.tree->kind);
+                compareLeaves(line.tree);
+                jumpOn(passCondition(static_cast<uint8_t>(~mask)), labelOf(e + 1));
+                region(k + 1, e);
+                as_.bind(labelOf(e));
+                loopEndCheck(e);
+                compareLeaves(line.tree);
+                jumpOn(passCondition(mask), labelOf(k + 1));
+                k = e + 1;
+                break;
+            }
+            default:  // the end of a condition: only its check and mark
+                ++k;
+                break;
+            }
+        }
+    }
+
+    struct Watch {
+        int32_t label;
+        int32_t line;
+        int32_t resume;
+    };
+
+    Assembler& as_;
+    const SourceLine* lines_;
+    std::vector<int32_t> labels_;
+    int32_t head_ = 0;
+    int32_t exit_ = -1;
+    std::vector<std::pair<int32_t, int32_t>> stops_;
+    std::vector<Watch> watches_;
+};
+
+// The loop whose end is line `n` as a head line, or -1: the nearest head above it jumping past it.
+int32_t loopHead(const SourceLine* lines, int32_t n, bool forLoop)
+{
+    for (int32_t h = n - 1; h >= 0; --h) {
+        const SourceLine& line = lines[h];
+        const bool head = forLoop ? isForHead(line.type) : line.type == TYPE_WHILEQ;
+        if (head && (line.jumpTarget == n || line.jumpTarget == n + 1)) {
+            return h;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void attachLoopMachineCode(CompiledFunction* function)
+{
+    if (function == nullptr || function->callPlan != 0 || function->lines == nullptr || function->lineCount <= 0 ||
+        function->nativeMode != NATIVE_SCRIPT) {
+        return;
+    }
+    const SourceLine* lines = function->lines;
+    const int32_t lineCount = function->lineCount;
+    Assembler as;
+    std::vector<std::pair<int32_t, int32_t>> made;  // loop-end line, entry offset
+    std::vector<int32_t> starts;
+    for (int32_t n = 0; n < lineCount; ++n) {
+        const bool forLoop = isForEnd(lines[n].type);
+        if (!forLoop && !isWhileEnd(lines[n].type)) {
+            continue;
+        }
+        const int32_t head = loopHead(lines, n, forLoop);
+        if (head < 0) {
+            continue;
+        }
+        LoopEmitter emitter(as, lines);
+        if (n - head - 1 > LOOP_CODE_LINES || !emitter.takes(head + 1, n, 0)) {
+            continue;
+        }
+        uint8_t pass = 0;
+        if (!forLoop) {
+            // Only the quick test of two int leaves is emitted; any other keeps the loop runner.
+            if (!intLeaves(lines[head].tree)) {
+                continue;
+            }
+            pass = intCompareMask(lines[head].tree->kind);
+        }
+        while (as.size() % 16 != 0) {
+            as.b(0xCC);
+        }
+        made.emplace_back(n, as.size());
+        starts.push_back(head + 1);
+        emitter.emit(head, n, forLoop, lines[head].step, pass);
+    }
+    if (made.empty() || !as.finish() || static_cast<size_t>(as.size()) > PLAN_CODE_LIMIT) {
+        return;
+    }
+    const std::vector<uint8_t>& code = as.code();
+    uint8_t* block = execMemoryAlloc(code.size());
+    if (block == nullptr) {
+        return;
+    }
+    std::memcpy(block, code.data(), code.size());
+    if (!execMemorySeal(block, code.size())) {
+        execMemoryFree(block, code.size());
+        return;
+    }
+    auto* loops = new LoopMachineCode;
+    loops->block = block;
+    loops->size = static_cast<int32_t>(code.size());
+    loops->lineCount = lineCount;
+    loops->entries = new LoopEntry[static_cast<size_t>(lineCount)]();
+    loops->bodyStarts = new int32_t[static_cast<size_t>(lineCount)]();
+    for (size_t m = 0; m < made.size(); ++m) {
+        loops->entries[made[m].first] = reinterpret_cast<LoopEntry>(block + made[m].second);
+        loops->bodyStarts[made[m].first] = starts[m];
+    }
+    attachLoopCode(function, loops);
+}
+
+void releaseLoopMachineCode(const LoopMachineCode* code)
+{
+    if (code == nullptr) {
+        return;
+    }
+    execMemoryFree(code->block, static_cast<size_t>(code->size));
+    delete[] code->entries;
+    delete[] code->bodyStarts;
+    delete code;
+}
+
 #else
 
 void attachPlanMachineCode(CompiledFunction*) {}
 
 void releasePlanMachineCode(const PlanMachineCode* code)
+{
+    delete code;
+}
+
+void attachLoopMachineCode(CompiledFunction*) {}
+
+void releaseLoopMachineCode(const LoopMachineCode* code)
 {
     delete code;
 }

@@ -49,6 +49,42 @@ void attachPlanMachineCode(CompiledFunction* function);
 // Frees a plan's code; null does nothing.
 void releasePlanMachineCode(const PlanMachineCode* code);
 
+// The cells a run of a generated loop reads, set by the loop runner that enters it: the thread's
+// watch countdown and source-line slot, and the loop's two ints (a quick for loop: its counter and
+// its end value; a quick while loop: the two leaves of its test).
+struct LoopRunCells {
+    int32_t* watchCountdown;
+    int32_t* sourceLine;
+    int32_t* left;
+    const int32_t* right;
+};
+
+// A code-only loop's rounds as one routine, entered where its loop runner would start (the body
+// about to run again): every round runs each body line's machine code after the stop check and
+// the source-line mark, then the loop end's check with the watch countdown, its mark, the step
+// (a for loop) and the test. Gives -1 when the loop ended (a for counter not stepped past its
+// end), or the line at which the run must stop.
+using LoopEntry = int32_t(YUB_MSABI*)(const LoopRunCells* cells);
+
+// While loops a generated loop nests at most: its loop runner enters the code only with room for
+// them in its block tables (as the line loop would push them).
+inline constexpr int32_t LOOP_CODE_NESTING = 2;
+
+// The generated loops of a function without a plan, found by their loop-end line.
+struct LoopMachineCode {
+    uint8_t* block;
+    int32_t size;
+    int32_t lineCount;
+    LoopEntry* entries;   // by loop-end line; null: that line has no loop code
+    int32_t* bodyStarts;  // by loop-end line: the first body line the code was made for
+};
+
+// Gives the code-only loops of a function compiled for the machine-code tier, that has no plan,
+// their generated code (nothing when none can be made).
+void attachLoopMachineCode(CompiledFunction* function);
+// Frees a function's loop code; null does nothing.
+void releaseLoopMachineCode(const LoopMachineCode* code);
+
 // The executor's routines the generated code calls for what it does not do itself (executor.cpp).
 bool YUB_MSABI planCodeStopped();                                      // a stop request found: true
 bool YUB_MSABI planCodeWatch();                                        // the watch countdown ran out

@@ -176,7 +176,7 @@ struct CompiledFunction {
     ScriptProgram* program;
     ProgressHook progressHook;         // cleared at the start and end of every run
     uint8_t copyBackStrings;
-    int32_t callPlan;                  // number of its call plan, 0 for none (call_plan.h)
+    int32_t callPlan;                  // number of its call plan, 0 for none, negative: loop code only (call_plan.h)
     char* paramData;                   // owned (malloc) storage of the parameter names
     int32_t paramDataUsed;
     uint8_t recursive;

@@ -19,6 +19,7 @@ struct CallCase {
     const char* program;
     const char* expected;  // the tree tier's output; null where only the tiers are compared
     int32_t planned;       // functions of the program with a plan in the generated tiers
+    int32_t loops = 0;     // loops the machine-code tier runs as one routine each
 };
 
 const CallCase CASES[] = {
@@ -443,6 +444,107 @@ void OPEN()
 }
 )",
      "285\n49\n", 2},
+    // Loops whose lines all have machine code run as one routine each in the machine-code tier:
+    // code-only bodies, bodies with conditions, else jumps and nested while loops; a quick for
+    // counter keeps its last body value; a bound changed in the body leaves the rounds as they were.
+    {"generated_loops",
+     R"(
+int flags[50];
+void OPEN()
+{
+    int i;
+    int j;
+    int k = 0;
+    int n = 50;
+    int count = 0;
+    int low = 0;
+    int high = 0;
+    for (i = 0; i < n; i++) {
+        flags[i] = 1;
+    }
+    for (i = 2; i < n; i++) {
+        if (flags[i] == 1) {
+            count++;
+            j = i + i;
+            while (j < n) {
+                flags[j] = 0;
+                j = j + i;
+            }
+        }
+    }
+    printInt(count);
+    printInt(i);
+    i = 0;
+    while (i < 10) {
+        if (i < 5) {
+            low = low + i;
+        } else {
+            high = high + i;
+        }
+        j = 0;
+        while (j < i) {
+            k = k + 1;
+            j++;
+        }
+        i++;
+    }
+    printInt(low);
+    printInt(high);
+    printInt(k);
+    count = 0;
+    for (i = 0; i < n; i++) {
+        n = n - 1;
+        count = count + 1;
+    }
+    printInt(count);
+    printInt(n);
+}
+)",
+     "15\n49\n10\n35\n45\n50\n0\n", 0, 6},
+    // A run-time error on a line inside a generated loop reports that line, round after round.
+    // (Each error is on the first of the lines the generated tiers join into one run of code: such
+    // a run marks its first line only.)
+    {"error_lines_in_generated_loops",
+     R"(
+int cells[4];
+void OPEN()
+{
+    int i;
+    int s = 0;
+    for (i = 0; i < 6; i++) {
+        cells[i] = s;
+        s = s + i;
+    }
+    printInt(s);
+    while (i > 0) {
+        cells[i - 3] = i;
+        i = i - 1;
+    }
+    printInt(cells[3]);
+}
+)",
+     "15\n3\n", 0, 2},
+    // A stop asked for on a line inside a generated loop (its fourth round) ends the run before
+    // the next line: nothing is printed, and the write past the array's end that round would make
+    // is never reported.
+    {"stop_inside_generated_loop",
+     R"(
+int total;
+int cells[5];
+void OPEN()
+{
+    int i;
+    for (i = 0; i < 10; i++) {
+        total = total + i;
+        if (i == 3) {
+            total = total + stopRuns(i);
+        }
+        cells[i + 2] = total;
+    }
+    printInt(total);
+}
+)",
+     "", 0, 1},
 };
 
 void PrintTo(const CallCase& c, std::ostream* out)
@@ -475,12 +577,13 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         EXPECT_EQ(run.plannedFunctions, c.planned) << tiers[t].name;
         // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
         EXPECT_EQ(run.machineCodePlans, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned : 0) << tiers[t].name;
+        EXPECT_EQ(run.machineCodeLoops, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.loops : 0) << tiers[t].name;
     }
 }
 
-// The watch over long runs looks in from inside a planned recursion (in the machine-code tier,
-// from its generated code), and the stop its hook asks for ends the recursion there: the hook is
-// called exactly as often in every tier, and nothing more is printed.
+// The watch over long runs looks in from inside a planned recursion and from a generated loop's
+// end (in the machine-code tier, from their generated code), and the stop its hook asks for ends
+// the run there: the hook is called exactly as often in every tier, and nothing more is printed.
 std::atomic<int32_t> watchCalls{0};
 
 void stopOnThirdWatch()
@@ -490,24 +593,35 @@ void stopOnThirdWatch()
     }
 }
 
-TEST(CallPlanWatch, TheWatchStopsAPlannedRecursion)
+TEST(CallPlanWatch, TheWatchStopsAPlannedRecursionAndAGeneratedLoop)
 {
-    const std::string program = "int fib(int n)\n{\n    if (n < 2) {\n        return n;\n    }\n"
-                                "    return fib(n - 1) + fib(n - 2);\n}\n"
-                                "void OPEN()\n{\n    printInt(1);\n    printInt(fib(24));\n    printInt(2);\n}\n"
-                                "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    const char* const programs[] = {
+        "int fib(int n)\n{\n    if (n < 2) {\n        return n;\n    }\n"
+        "    return fib(n - 1) + fib(n - 2);\n}\n"
+        "void OPEN()\n{\n    printInt(1);\n    printInt(fib(24));\n    printInt(2);\n}\n",
+        "int total;\n"
+        "void OPEN()\n{\n    int i;\n    int j;\n    printInt(1);\n"
+        "    for (i = 0; i < 100000; i++) {\n        j = 0;\n"
+        "        while (j < 3) {\n            total = total + j;\n            j++;\n        }\n    }\n"
+        "    printInt(2);\n}\n",
+    };
     scriptWatchAfterMs.store(0);
     scriptWatchEveryMs.store(0);
     scriptRunWatchHook.store(stopOnThirdWatch);
-    for (const TierEntry& tier : scriptTiers()) {
-        if (!tierLinked(tier)) {
-            continue;
+    for (const char* source : programs) {
+        const std::string program = std::string(source) + "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+        for (const TierEntry& tier : scriptTiers()) {
+            if (!tierLinked(tier)) {
+                continue;
+            }
+            watchCalls.store(0);
+            const TierRun run = runProgramInTier(program, tier);
+            EXPECT_TRUE(run.errors.empty()) << tier.name;
+            EXPECT_EQ(run.output, "1\n") << tier.name;
+            EXPECT_EQ(watchCalls.load(), 3) << tier.name;
+            EXPECT_EQ(run.machineCodeLoops, tier.tier == SCRIPT_TIER_MACHINE && source == programs[1] ? 2 : 0)
+                << tier.name;
         }
-        watchCalls.store(0);
-        const TierRun run = runProgramInTier(program, tier);
-        EXPECT_TRUE(run.errors.empty()) << tier.name;
-        EXPECT_EQ(run.output, "1\n") << tier.name;
-        EXPECT_EQ(watchCalls.load(), 3) << tier.name;
     }
     scriptRunWatchHook.store(nullptr);
     scriptWatchAfterMs.store(1000);

@@ -27,6 +27,12 @@ TEST(ExecMapping, NoWritableExecutableMappingWhileScriptsRun)
         "        checkMaps(total);\n"
         "    }\n"
         "    printInt(total);\n"
+        // A loop of machine-code lines only: the machine-code tier runs it as one generated routine.
+        "    i = 0;\n"
+        "    while (i < 2) {\n"
+        "        total = total + checkMaps(i);\n"
+        "        i++;\n"
+        "    }\n"
         "}\n"
         // A planned recursion: the machine-code tier runs it as one generated routine.
         "int down(int n)\n{\n    if (n <= 0) {\n        checkMaps(n);\n        return 0;\n    }\n"
@@ -37,7 +43,8 @@ TEST(ExecMapping, NoWritableExecutableMappingWhileScriptsRun)
     const MapsReport report = takeMapsReport();
     ASSERT_TRUE(run.errors.empty()) << run.errors[0];
     EXPECT_EQ(run.output, "6\n");
-    EXPECT_EQ(report.checks, 7);
+    EXPECT_EQ(report.checks, 9);
+    EXPECT_GE(run.machineCodeLoops, 1);
     EXPECT_EQ(report.writableExecutable, 0);
     // The built-in was called by generated code in a sealed block, not by the tree evaluator.
     EXPECT_TRUE(report.callerSealed);

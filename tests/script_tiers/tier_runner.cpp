@@ -12,6 +12,7 @@
 #include "script/call_plan.h"
 #include "script/bytecode.h"
 #include "script/code_generation.h"
+#include "script/jit_plan.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
 #include "script/program_completion.h"
@@ -158,6 +159,16 @@ int32_t countCodeLines(const CompiledFunction* f)
     return n;
 }
 
+int32_t countCodeLoops(const CompiledFunction* f)
+{
+    const LoopMachineCode* loops = f != nullptr ? loopCodeOf(f) : nullptr;
+    int32_t n = 0;
+    for (int32_t i = 0; loops != nullptr && i < loops->lineCount; ++i) {
+        n += loops->entries[i] != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
 }  // namespace
 
 const std::vector<TierEntry>& scriptTiers()
@@ -213,12 +224,17 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
     if (run.errors.empty()) {
         for (CompiledFunction* f : {program->openFn, program->loopFn, program->closeFn}) {
             run.codeLines += countCodeLines(f);
+            run.machineCodeLoops += countCodeLoops(f);
         }
         for (int32_t k = 0; k < program->functionIndexCount && k < SCRIPT_FUNCTION_LIMIT; ++k) {
             const CallPlan* plan = program->functionIndex[k] != nullptr ? callPlanOf(program->functionIndex[k]) : nullptr;
             run.plannedFunctions += plan != nullptr;
             run.machineCodePlans += plan != nullptr && plan->machineCode != nullptr;
             run.codeLines += countCodeLines(program->functionIndex[k]);
+            if (program->functionIndex[k] != program->openFn && program->functionIndex[k] != program->loopFn &&
+                program->functionIndex[k] != program->closeFn) {
+                run.machineCodeLoops += countCodeLoops(program->functionIndex[k]);
+            }
         }
         capture = &run.output;
         errorCapture = &run.errorReports;

@@ -27,6 +27,7 @@ struct TierRun {
     int32_t codeLines = 0;             // lines that run generated code or bytecode
     int32_t plannedFunctions = 0;      // functions that run through a call plan
     int32_t machineCodePlans = 0;      // plans that run as machine code
+    int32_t machineCodeLoops = 0;      // loops that run as one routine of machine code
 };
 
 // What the checkMaps built-in saw in /proc/self/maps each time a script called it.
