@@ -4,6 +4,7 @@
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "device/d3d11/light_geometry.h"
+#include "gui/gui_install.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_props.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     physicsRegisterMeshHooks();
     physicsRegisterSceneHooks();
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
+    guiInstall();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     builtinsSceneRegister();

@@ -78,7 +78,7 @@ void loadTextureImage(RenderDevice& device, ModelTexture& texture, const char* f
         devSetState(device, 7, 9);
         int32_t width = 0, height = 0;
         uint8_t alpha = 0;
-        uint8_t* pixels = imgLoadPngFile ? imgLoadPngFile(path.c_str(), &width, &height, &alpha) : nullptr;
+        uint8_t* pixels = modelPngLoad ? modelPngLoad(path.c_str(), &width, &height, &alpha) : nullptr;
         if (pixels && width > 0 && height > 0) {
             // The texture takes width x width texels: a shorter image is padded with transparent rows.
             std::vector<uint8_t> square;
@@ -206,7 +206,7 @@ void skinVertices(ModelLoader& loader, ModelNode& node)
 
 }  // namespace
 
-ModelPngLoadFn imgLoadPngFile = loadPngThroughCodec;
+ModelPngLoadFn modelPngLoad = loadPngThroughCodec;
 
 void model3dLoadTexturesAsGroup(ModelLoader& loader, int32_t group, const char* folder)
 {

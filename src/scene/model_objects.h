@@ -12,7 +12,7 @@
 // Decodes a PNG file to malloc'd RGBA rows; null when the file does not decode. The image library
 // fills it; until then the scene's PNG codec hook reads the file.
 using ModelPngLoadFn = uint8_t* (*)(const char* path, int32_t* width, int32_t* height, uint8_t* hasAlpha);
-extern ModelPngLoadFn imgLoadPngFile;
+extern ModelPngLoadFn modelPngLoad;
 
 // Owner "ZUVED3E_GROUP_<group>", then model3dLoadTextures.
 void model3dLoadTexturesAsGroup(ModelLoader& loader, int32_t group, const char* folder);

@@ -1,0 +1,82 @@
+#include "gui/gui_install.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gui/images/png_codec.h"
+#include "scene/model_objects.h"
+#include "scene/scene_image_hooks.h"
+
+namespace {
+
+// The scene takes RGBA: a grey record is widened with alpha 255 (grey sources take no alpha mode).
+uint8_t* rgbaOf(ImageRecord& image, int32_t* width, int32_t* height, uint8_t* hasAlpha)
+{
+    if (image.pixels != nullptr && image.isGrey) {
+        const size_t n = size_t(image.width) * size_t(image.height);
+        auto* rgba = static_cast<uint8_t*>(std::malloc(n * 4));
+        if (rgba != nullptr)
+            for (size_t i = 0; i < n; ++i) {
+                rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = image.pixels[i];
+                rgba[i * 4 + 3] = 255;
+            }
+        std::free(image.pixels);
+        image.pixels = rgba;
+    }
+    *width = image.pixels ? image.width : 0;
+    *height = image.pixels ? image.height : 0;
+    *hasAlpha = image.pixels ? image.hasAlpha : 0;
+    return image.pixels;
+}
+
+// A copy without image data gives null, so the slot keeps its stand-in rather than a blank image.
+uint8_t* decodePngHook(const uint8_t* data, int32_t length, int32_t alphaMode, int32_t alphaValue, int32_t* width,
+                       int32_t* height, uint8_t* hasAlpha)
+{
+    ImageRecord image;
+    if (!pngDecodeMemory(data, length > 0 ? size_t(length) : 0, &image, alphaMode, alphaValue)) {
+        std::free(image.pixels);
+        image = ImageRecord{};
+    }
+    return rgbaOf(image, width, height, hasAlpha);
+}
+
+uint8_t* encodePngHook(const uint8_t* rgba, int32_t width, int32_t height, int32_t filter, int32_t* length)
+{
+    *length = 0;
+    const size_t capacity = pngRgbaStreamBound(width, height);
+    if (rgba == nullptr || capacity == 0)
+        return nullptr;
+    auto* out = static_cast<uint8_t*>(std::malloc(capacity));
+    if (out == nullptr)
+        return nullptr;
+    ImageRecord image;
+    image.pixels = const_cast<uint8_t*>(rgba);
+    image.width = width;
+    image.height = height;
+    imgEncodePngRgbaMemory(image, filter, out, capacity, length);
+    if (*length == 0) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+uint8_t* loadModelPng(const char* path, int32_t* width, int32_t* height, uint8_t* hasAlpha)
+{
+    ImageRecord image;
+    if (!pngLoadFile(path, &image, 0, 255)) {
+        std::free(image.pixels);
+        image = ImageRecord{};
+    }
+    return rgbaOf(image, width, height, hasAlpha);
+}
+
+}  // namespace
+
+void guiInstall()
+{
+    sceneImageHooks.decodePng = decodePngHook;
+    sceneImageHooks.encodePng = encodePngHook;
+    modelPngLoad = loadModelPng;
+}
