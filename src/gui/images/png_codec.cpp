@@ -409,7 +409,12 @@ bool pngLoadFile(const char* path, ImageRecord* record, int32_t alphaMode, int32
     std::vector<uint8_t> bytes;
     if (!imageFileRead(path, bytes))
         return false;
-    return decodeBlock(bytes.data(), bytes.size(), Source::File, record, alphaMode, alpha);
+    return pngDecodeFileBytes(bytes.data(), bytes.size(), record, alphaMode, alpha);
+}
+
+bool pngDecodeFileBytes(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode, int32_t alpha)
+{
+    return decodeBlock(data, length, Source::File, record, alphaMode, alpha);
 }
 
 bool pngDecodeMemory(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode, int32_t alpha)

@@ -33,6 +33,8 @@ void imgDecodePngAlpha(const uint8_t* data, size_t length, ImageRecord* record, 
 // 16 x 16 or 8 x 8 stand-in; for the file reader also when the file does not open).
 bool pngLoadFile(const char* path, ImageRecord* record, int32_t alphaMode, int32_t alpha);
 bool pngDecodeMemory(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode, int32_t alpha);
+// The file reader's rules (IHDR CRC checked, no side limit of the memory reader) on a file's bytes.
+bool pngDecodeFileBytes(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode, int32_t alpha);
 
 // Writers. Records with isGrey set supply their grey byte for R, G and B. A filter outside the range
 // a writer offers (RGB 0..3, RGBA 0..2) is written as 0. Nothing is written for a record without
