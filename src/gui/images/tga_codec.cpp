@@ -17,19 +17,6 @@ void freeBlock(uint8_t*& p)
     p = nullptr;
 }
 
-int32_t holdBytes(TgaImage& image, const uint8_t* bytes, size_t length)
-{
-    tgaRelease(image);
-    if (bytes == nullptr || length == 0)
-        return TGA_NO_FILE;
-    image.fileBytes = static_cast<uint8_t*>(std::malloc(length));
-    if (image.fileBytes == nullptr)
-        return TGA_OUT_OF_MEMORY;
-    std::memcpy(image.fileBytes, bytes, length);
-    image.fileSize = length;
-    return TGA_OK;
-}
-
 // Run-length packets from `start` until `length` bytes are produced; false when a packet runs past
 // the bytes held.
 bool readRunLength(const TgaImage& image, size_t start)
@@ -107,9 +94,12 @@ int32_t parse(TgaImage& image)
             std::swap(image.palette[i], image.palette[i + 2]);
     }
     const size_t pixelBytes = size_t(depth / 8);
-    if (type == 2 || type == 10)
-        for (size_t i = 0; i < image.length; i += pixelBytes)
-            std::swap(image.data[i], image.data[i + 2]);
+    if (type == 2 || type == 10) {
+        uint8_t* data = image.data;
+        const size_t length = image.length;
+        for (size_t i = 0; i < length; i += pixelBytes)
+            std::swap(data[i], data[i + 2]);
+    }
     if (h[17] & 0x20) {
         const size_t rowBytes = size_t(image.width) * pixelBytes;
         std::vector<uint8_t> row(rowBytes);
@@ -121,8 +111,6 @@ int32_t parse(TgaImage& image)
             std::memcpy(b, row.data(), rowBytes);
         }
     }
-    freeBlock(image.fileBytes);
-    image.fileSize = 0;
     return TGA_OK;
 }
 
@@ -182,7 +170,7 @@ void tgaRelease(TgaImage& image)
 {
     freeBlock(image.data);
     freeBlock(image.palette);
-    freeBlock(image.fileBytes);
+    image.fileBytes = nullptr;
     image.fileSize = 0;
 }
 
@@ -217,8 +205,15 @@ int32_t tgaReadHeader(TgaImage& image)
 
 int32_t tgaLoadMemory(TgaImage& image, const uint8_t* bytes, size_t length)
 {
-    const int32_t held = holdBytes(image, bytes, length);
-    return held == TGA_OK ? parse(image) : held;
+    tgaRelease(image);
+    if (bytes == nullptr || length == 0)
+        return TGA_NO_FILE;
+    image.fileBytes = bytes;
+    image.fileSize = length;
+    const int32_t result = parse(image);
+    image.fileBytes = nullptr;
+    image.fileSize = 0;
+    return result;
 }
 
 int32_t tgaLoadFile(TgaImage& image, const char* path)

@@ -21,7 +21,8 @@ inline constexpr size_t TGA_PALETTE_SIZE = 768;
 inline constexpr int32_t TGA_MAX_ROWS = 16384;
 inline constexpr int64_t TGA_MAX_PIXELS = int64_t{1} << 28;
 
-// The image while it is parsed. The three blocks are malloc'd and owned; tgaRelease frees them.
+// The image while it is parsed. data and palette are malloc'd and owned (tgaRelease frees them); the
+// file's bytes are only looked at during the load call, so they are borrowed rather than copied.
 struct TgaImage {
     int16_t width = 0;          // header width minus x origin
     int16_t height = 0;         // header height minus y origin
@@ -30,8 +31,8 @@ struct TgaImage {
     uint8_t imageType = 0;
     uint8_t* data = nullptr;        // decoded pixels, rows bottom to top
     uint8_t* palette = nullptr;     // 256 entries R, G, B; colour-mapped images only
-    uint8_t* fileBytes = nullptr;   // the whole file or block, held while parsing
-    size_t fileSize = 0;            // bytes in fileBytes
+    const uint8_t* fileBytes = nullptr;  // the whole file or block during a load call, else null
+    size_t fileSize = 0;                 // bytes at fileBytes
 
     TgaImage() = default;
     TgaImage(const TgaImage&) = delete;
@@ -39,7 +40,7 @@ struct TgaImage {
     ~TgaImage();
 };
 
-// Release any earlier data, copy the file or block into fileBytes, parse; a result code.
+// Release any earlier data, hold the file or block at fileBytes, parse; a result code.
 int32_t tgaLoadFile(TgaImage& image, const char* path);
 int32_t tgaLoadMemory(TgaImage& image, const uint8_t* bytes, size_t length);
 // Checks the held header and sets width, height, bitsPerPixel, imageType and length.
