@@ -243,8 +243,9 @@ TEST(PngReaders, DamagedStreams)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // An exact-size heap copy, so a read past the end is caught.
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[c.bytes.size() + 1]);
-        std::memcpy(exact.get(), c.bytes.data(), c.bytes.size());
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[c.bytes.size()]);
+        if (!c.bytes.empty())
+            std::memcpy(exact.get(), c.bytes.data(), c.bytes.size());
         OwnedImage image;
         imgDecodePngAlpha(exact.get(), c.bytes.size(), &image.r, 0, 255);
         EXPECT_TRUE(isNoImage(image.r));

@@ -138,7 +138,7 @@ TEST(TgaReader, Cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // An exact-size heap copy, so a read past the end is caught.
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[c.bytes.size() + 1]);
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[c.bytes.size()]);
         if (!c.bytes.empty()) std::memcpy(exact.get(), c.bytes.data(), c.bytes.size());
         uint8_t stale = 0;
         OwnedImage image;
