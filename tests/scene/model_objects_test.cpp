@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        imgLoadPngFile = savedLoader;
+        modelPngLoad = savedLoader;
         fs::remove_all(folder);
         DeviceSceneTest::TearDown();
     }
@@ -82,7 +82,7 @@ protected:
 
     ModelLoader loader;
     fs::path folder;
-    ModelPngLoadFn savedLoader = imgLoadPngFile;
+    ModelPngLoadFn savedLoader = modelPngLoad;
 };
 
 // A decoder for the tests: 4 wide, 2 high, red; with alpha when the file name holds "alpha".
@@ -102,7 +102,7 @@ uint8_t* fakePng(const char* path, int32_t* width, int32_t* height, uint8_t* has
 
 TEST_F(ModelObjects, TexturePathsAndPlaceholders)
 {
-    imgLoadPngFile = fakePng;
+    modelPngLoad = fakePng;
     touch("wood.png");
     touch("alpha.png");
     struct Case {
@@ -149,7 +149,7 @@ TEST_F(ModelObjects, TexturePathsAndPlaceholders)
 TEST_F(ModelObjects, EmptyFolderUsesTheBaseNameAlone)
 {
     static std::string seen;
-    imgLoadPngFile = [](const char* path, int32_t*, int32_t*, uint8_t*) -> uint8_t* {
+    modelPngLoad = [](const char* path, int32_t*, int32_t*, uint8_t*) -> uint8_t* {
         seen = path;
         return nullptr;
     };
