@@ -89,26 +89,20 @@ float drawScreenPickCircle(const Vec3& p, float radius, float red, float green, 
 
     const int32_t n = circleSegments(rs, device.width);
     if (n <= 0) return result;
-    auto rim = [&](int32_t k, float* x, float* y) {
+    // The rim points once: both passes run over the same segments.
+    float rx[PICK_CIRCLE_MAX_SEGMENTS + 1], ry[PICK_CIRCLE_MAX_SEGMENTS + 1];
+    for (int32_t k = 0; k <= n; ++k) {
         const double angle = TWO_PI * k / n;
-        *x = X + rs * float(std::cos(angle));
-        *y = Y + rs * float(std::sin(angle));
-    };
+        rx[k] = X + rs * float(std::cos(angle));
+        ry[k] = Y + rs * float(std::sin(angle));
+    }
     static constexpr float shifts[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (int32_t k = 0; k < n; ++k) {
-        float x0, y0, x1, y1;
-        rim(k, &x0, &y0);
-        rim(k + 1, &x1, &y1);
+    for (int32_t k = 0; k < n; ++k)
         for (const auto& s : shifts)
-            devLine2dDepth(device, x0 + s[0], y0 + s[1], Z + STANDARD_EPSILON, 1.0f, x1 + s[0], y1 + s[1], Z, 1.0f, 0, 0,
-                           0);
-    }
-    for (int32_t k = 0; k < n; ++k) {
-        float x0, y0, x1, y1;
-        rim(k, &x0, &y0);
-        rim(k + 1, &x1, &y1);
-        devLine2dDepth(device, x0, y0, Z, 1.0f, x1, y1, Z, 1.0f, red, green, blue);
-    }
+            devLine2dDepth(device, rx[k] + s[0], ry[k] + s[1], Z + STANDARD_EPSILON, 1.0f, rx[k + 1] + s[0],
+                           ry[k + 1] + s[1], Z, 1.0f, 0, 0, 0);
+    for (int32_t k = 0; k < n; ++k)
+        devLine2dDepth(device, rx[k], ry[k], Z, 1.0f, rx[k + 1], ry[k + 1], Z, 1.0f, red, green, blue);
     return result;
 }
 
