@@ -176,6 +176,31 @@ TEST_F(Camera, EdgeCases) {
     }
 }
 
+// While a secondary scene is current the follow zooms and follows in that scene's record, and the
+// orbit still reads the main scene's angles and distance.
+TEST_F(Camera, SecondarySceneKeepsItsOwnZoomAndSelection) {
+    std::unique_ptr<SceneContext> other(sceneAllocate());
+    MeshPtr mine = makeObject({0, 0, 9});
+    other->worldObjects[0] = &*mine;
+    other->worldCount = 1;
+    other->selectedObject = 4;
+    other->cameraZoom = 3;
+    mainScene.selectedObject = 7;
+    currentScene = other.get();
+    EXPECT_EQ(cameraOrbitOf(other.get()).zoom, &other->cameraZoom);
+    EXPECT_EQ(cameraOrbitOf(&mainScene).zoom, &viewCamera.zoom);
+    inputState.scroll = 1;
+    cameraComputeDirection();
+    cameraFollowTarget();
+    EXPECT_FLOAT_EQ(other->cameraZoom, 3.4f);
+    EXPECT_FLOAT_EQ(viewCamera.zoom, 10.0f);
+    EXPECT_EQ(other->selectedObject, 0);
+    EXPECT_EQ(mainScene.selectedObject, 7);
+    expectVec(viewCamera.target, 0, 0, 9, "target");
+    expectVec(viewCamera.eye, 0, 0, 19, "eye");  // the main scene's orbit (zoom 10) around it
+    currentScene = &mainScene;
+}
+
 TEST_F(Camera, FullUpdateOverridesStoreTheCameraAndSetTheMatrices) {
     MeshPtr a0 = makeObject({3, 0, 0}), a1 = makeObject({0, 4, 0});
     setAddedObjects({&*a0, &*a1});
