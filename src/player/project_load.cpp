@@ -24,7 +24,14 @@
 #include <cstdio>
 #include <utility>
 
+int32_t projectLoading = 0;
+
 namespace {
+
+struct LoadingMark {
+    LoadingMark() { projectLoading = 1; }
+    ~LoadingMark() { projectLoading = 0; }
+};
 
 void stopRunState() {
     playbackTime = 0.0f;
@@ -107,6 +114,7 @@ void projectLoadInstallHostHooks() {
 bool projectLoad(const char* path, int32_t mode) { return projectLoadTexts(path, mode, nullptr); }
 
 bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
+    const LoadingMark loading;
     const bool firstLoad = mode == 0;
     projectLoadRestoreSurfaces(renderDevice());
     mainProgramCompiled = 0;

@@ -7,6 +7,9 @@
 
 struct MainSceneTexts;
 
+// 1 while a project load runs (the editor grid then lies at height 0).
+extern int32_t projectLoading;
+
 // mode 0: first load, 1: reload. False, with the reason on standard error and in the log, when the
 // file cannot be read as a pack or its program does not compile; the run must then not start.
 bool projectLoad(const char* path, int32_t mode);

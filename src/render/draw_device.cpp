@@ -1,6 +1,7 @@
 #include "render/draw_device.h"
 
 #include "device/d3d11/render_device.h"
+#include "render/frame_backdrop.h"
 #include "render/quad_textures.h"
 #include "render/triangle_batch.h"
 
@@ -13,6 +14,7 @@ RenderDevice& drawDevice() { return chosen ? *chosen : renderDevice(); }
 void renderReleaseDeviceBuffers() {
     batchReleaseTriangleBuffer();
     postEffectsRelease();
+    editorGridRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

@@ -27,7 +27,7 @@ void cameraResetTargetPlacement(const SceneContext* s)
     } else {
         if (const MeshObject* o = addedAt(s, c.cameraObject))
             eye = o->position;
-        if (const MeshObject* o = addedAt(s, s->focusIndex))
+        if (const MeshObject* o = addedAt(s, s->selectedObject))
             target = o->position;
         if (c.focusObject <= -2) {
             // Clone numbers outside the table name nothing.

@@ -184,6 +184,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->objectLinkCount = 0;
     for (int32_t k = 0; k < 16; ++k)
         s->baseMatrix[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    mat4Identity(s->viewTransform);
+    mat4Identity(s->sceneView);
     s->runWord = 2;
 
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {

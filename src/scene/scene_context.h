@@ -411,7 +411,11 @@ struct SceneContext {
     uint8_t dynamicLightVarsSwitch;               // 1: multiVector holds the scene's own MULTI values
     int32_t waterDetailPair[2];                   // -6, SECONDARY6 after an open
     int32_t reflectionDetailPair[2];
-    int32_t focusIndex;                           // the added object the camera targets (out of range: none)
+
+    // Render: the view the scene was last drawn with and the selection the camera and overlays read.
+    Mat4 sceneView;                               // look-at x viewTransform (setSceneViewMatrices)
+    Mat4 viewTransform;                           // identity; applied after every look-at of the scene
+    int32_t selectedObject, selectedObject2;      // world or added object by addedSelectionMode
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -10,9 +10,6 @@ static_assert(SCENE_OBJECT_SLOTS == SCENE_OBJECTS);
 
 namespace {
 
-// The record behind the view adjustment until the scene keeps one of its own.
-Mat4 viewAdjustment = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-
 bool clonePosition(int32_t clone, Vec3* out)
 {
     if (clone < 0 || clone >= SCENE_CLONE_SLOTS || mainScene.cloneSlots[clone].active == 0)
@@ -58,7 +55,9 @@ void sceneInstallPlayerObjects()
     t.sunDirection = &s.sunDirection;
     t.cameraEye = &s.cameraEye;
     t.cameraTarget = &s.cameraTarget;
-    t.viewAdjustment = &viewAdjustment;
+    t.currentObject = &s.selectedObject;
+    t.currentObjectSecond = &s.selectedObject2;
+    t.viewAdjustment = &s.viewTransform;
     t.plantCount = &s.plantCount;
     t.clonePosition = clonePosition;
     t.unlinkAddedClones = [] { sceneUnlinkAddedClones(&mainScene); };

@@ -582,7 +582,7 @@ TEST_F(SecondaryScenes, FrameWithTheSceneCameraPlacesItAndBuildsTheView)
     const ViewCamera keptCamera = viewCamera;
     const Mat4 keptView = viewMatrix;
     struct Row {
-        int32_t mode, follow, focusIndex, target, point;
+        int32_t mode, follow, selected, target, point;
         Vec3 eye, at;
     };
     const Vec3 startEye{9, 9, 9}, startTarget{-9, -9, -9}, offset{0, 5, 0}, point{4, 4, 4};
@@ -605,7 +605,7 @@ TEST_F(SecondaryScenes, FrameWithTheSceneCameraPlacesItAndBuildsTheView)
         cameraPlacement.focusPoint = point;
         cameraPlacement.followOffset = offset;
         cameraPlacement.cameraRoll = 30.0f;
-        s->focusIndex = row.focusIndex;
+        s->selectedObject = row.selected;
         s->cameraEye = {1, 1, 1};
         s->cameraTarget = {2, 2, 2};
         viewCamera.eye = startEye;

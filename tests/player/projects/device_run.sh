@@ -2,7 +2,8 @@
 # The real player on the graphics device, headless, in a temporary folder of its own.
 #   device_run.sh PLAYER MAKE_PACK SCRIPT LOG DRIVER MODE
 # MODE capture: the run's log must equal LOG, the status be 0, and "--capture-frame 3" give a PPM of
-# the back buffer's size (the 1024 x 768 desktop of SDL's headless drivers) whose pixels are all black.
+# the back buffer's size (the 1024 x 768 desktop of SDL's headless drivers) whose top-left pixel is the
+# frame backdrop's (51, 51, 64) +-1.
 # MODE refused: Mesa refuses the device's context; the page is written, the message printed, status 1.
 set -u
 player=$1 make_pack=$2 script=$3 expected_log=$4 driver=$5 mode=$6
@@ -32,4 +33,5 @@ fi
 header=$(head -c 16 frame.ppm | od -An -c | tr -s ' ')
 [[ $header == " P 6 \n 1 0 2 4 7 6 8 \n 2 5 5 \n" ]] || { echo "not a 1024 x 768 PPM: $header"; exit 1; }
 [[ $(stat -c %s frame.ppm) == $((16 + 1024 * 768 * 3)) ]] || { echo "the PPM's size is wrong"; exit 1; }
-[[ $(tail -c +17 frame.ppm | tr -d '\0' | wc -c) == 0 ]] || { echo "the frame is not all black"; exit 1; }
+read -r r g b < <(od -An -tu1 -j 16 -N 3 frame.ppm)
+(( r >= 50 && r <= 52 && g >= 50 && g <= 52 && b >= 63 && b <= 65 )) || { echo "the top-left pixel is ($r, $g, $b)"; exit 1; }

@@ -1,0 +1,36 @@
+#include "render/render_install.h"
+
+#include "player/frame_hooks.h"
+#include "player/run_start.h"
+#include "player/view_camera.h"
+#include "player/view_input.h"
+#include "render/camera.h"
+#include "render/frame_backdrop.h"
+#include "scene/secondary_build.h"
+
+void renderRunStartReset() {
+    backgroundTexture = -1;
+    CameraPlacement& c = cameraPlacement;
+    c.cameraRoll = 0.0f;
+    c.focusPointSet = 0;
+    c.cameraMode = 0;
+    c.cameraObject = -1;
+    c.focusObject = -1;
+}
+
+void renderRunTeardownReset() {
+    backgroundTexture = -1;
+    cameraPlacement.cameraMode = 0;
+    cameraPlacement.cameraObject = -1;
+    cameraPlacement.focusObject = -1;
+}
+
+void renderInstall() {
+    cameraComputeDirectionHook = cameraComputeDirection;
+    frameHooks.renderBackdrop = drawFrameBackdrop;
+    frameHooks.renderGrid = drawEditorGrid;
+    secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
+    secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
+    runStartAddReset(renderRunStartReset);
+    runTeardownAddRelease(renderRunTeardownReset);
+}

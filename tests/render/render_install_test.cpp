@@ -1,0 +1,57 @@
+// What renderInstall hands the player and the scene, and what the run's start and teardown put back.
+
+#include <gtest/gtest.h>
+
+#include "player/frame_hooks.h"
+#include "player/view_camera.h"
+#include "player/view_input.h"
+#include "render/camera.h"
+#include "render/frame_backdrop.h"
+#include "render/render_install.h"
+#include "scene/secondary_build.h"
+
+TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
+    const FrameHooks keptFrame = frameHooks;
+    const SecondarySceneHooks keptSecondary = secondarySceneHooks;
+    const CameraOrbitFn keptOrbit = cameraComputeDirectionHook;
+    const CameraPlacement keptPlacement = cameraPlacement;
+    const int32_t keptBackground = backgroundTexture;
+
+    renderInstall();
+    EXPECT_EQ(cameraComputeDirectionHook, &cameraComputeDirection);
+    EXPECT_EQ(frameHooks.renderBackdrop, &drawFrameBackdrop);
+    EXPECT_EQ(frameHooks.renderGrid, &drawEditorGrid);
+    EXPECT_EQ(secondarySceneHooks.cameraComputeDirection, &cameraComputeDirection);
+    EXPECT_EQ(secondarySceneHooks.cameraFollowTarget, &cameraFollowTarget);
+
+    const auto set = [] {
+        backgroundTexture = 5;
+        cameraPlacement.cameraRoll = 30;
+        cameraPlacement.focusPointSet = 1;
+        cameraPlacement.cameraMode = CAMERA_MODE_SCENE;
+        cameraPlacement.cameraObject = 2;
+        cameraPlacement.focusObject = 3;
+    };
+    set();
+    renderRunStartReset();
+    EXPECT_EQ(backgroundTexture, -1);
+    EXPECT_EQ(cameraPlacement.cameraRoll, 0.0f);
+    EXPECT_EQ(cameraPlacement.focusPointSet, 0);
+    EXPECT_EQ(cameraPlacement.cameraMode, 0);
+    EXPECT_EQ(cameraPlacement.cameraObject, -1);
+    EXPECT_EQ(cameraPlacement.focusObject, -1);
+    set();
+    renderRunTeardownReset();  // the roll and the fixed target stay
+    EXPECT_EQ(backgroundTexture, -1);
+    EXPECT_EQ(cameraPlacement.cameraRoll, 30.0f);
+    EXPECT_EQ(cameraPlacement.focusPointSet, 1);
+    EXPECT_EQ(cameraPlacement.cameraMode, 0);
+    EXPECT_EQ(cameraPlacement.cameraObject, -1);
+    EXPECT_EQ(cameraPlacement.focusObject, -1);
+
+    frameHooks = keptFrame;
+    secondarySceneHooks = keptSecondary;
+    cameraComputeDirectionHook = keptOrbit;
+    cameraPlacement = keptPlacement;
+    backgroundTexture = keptBackground;
+}
