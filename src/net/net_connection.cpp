@@ -59,6 +59,8 @@ void netReleaseSockets(NetConnection& conn)
     }
 }
 
+NetConnection::NetConnection() = default;
+
 NetConnection::~NetConnection()
 {
     if (open.load()) {

@@ -87,7 +87,7 @@ struct NetConnection {
     // Held while a link socket is closed, so that stop's wake-up never reaches a reused handle.
     std::mutex socketLock;
 
-    NetConnection() = default;
+    NetConnection();
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
     // Waits for a thread that outlived its stop before the record goes away.
