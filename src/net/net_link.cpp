@@ -234,25 +234,14 @@ void netSendPhase(NetConnection& conn)
     // A failed send drops its link, which touches the receive queue: both locks, in their order.
     std::lock_guard<std::mutex> holdReceive(conn.receiveLock);
     std::lock_guard<std::mutex> holdSend(conn.sendLock);
+    // One walk in queue order sends each link's messages in the order they were queued, as rounds of
+    // one message per link would, without rescanning the queue for every message.
     NetQueue& queue = conn.sendQueue;
-    while (queue.count > 0) {
-        const int count = conn.linkCount.load();
-        for (int link = 0; link < count; ++link) {
-            for (NetMessage* message = queue.first; message; message = message->next) {
-                if (message->link == link) {
-                    netSendFrame(conn, link, message);
-                    break;
-                }
-            }
-        }
-        const int limit = conn.linkCount.load();
-        queue.cursor = queue.first;
-        while (queue.cursor) {
-            if (queue.cursor->link < 0 || queue.cursor->link >= limit) {
-                netQueueRemoveCurrent(queue);
-            } else {
-                queue.cursor = queue.cursor->next;
-            }
+    while (NetMessage* message = queue.first) {
+        if (message->link < 0 || message->link >= conn.linkCount.load()) {
+            netQueuePopFront(queue);
+        } else {
+            netSendFrame(conn, message->link, message);
         }
     }
 }

@@ -93,7 +93,14 @@ void sockSetGrantedVersionForTest(uint16_t granted)
 SockHandle sockOpenTcp()
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    return fd < 0 ? 0 : awayFromZero(fd);
+    if (fd < 0) {
+        return 0;
+    }
+    // A fixed receive buffer (accepted sockets inherit the listener's): with the automatic sizing a
+    // long run of small frames, read one at a time, stalled the stream for seconds on loopback.
+    const int receiveBuffer = 1 << 20;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    return awayFromZero(fd);
 }
 
 bool sockOpenPair(SockHandle pair[2])
