@@ -11,9 +11,14 @@ NetProtocolHooks netProtocolHooks;
 
 namespace {
 
+// Copies what fits, always terminated (texts move between buffers of different sizes).
 void copyText(char* to, size_t size, const char* from)
 {
-    std::snprintf(to, size, "%s", from ? from : "");
+    const size_t length = from ? strnlen(from, size - 1) : 0;
+    if (length > 0) {
+        std::memmove(to, from, length);
+    }
+    to[length] = 0;
 }
 
 // Joins a thread that has ended; false when one is still running.
