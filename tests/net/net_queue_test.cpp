@@ -152,3 +152,73 @@ TEST(NetLinkTest, SendPhaseDiscardsMessagesForLinksOutOfUseOrWithoutSocket)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NetLinkTest, DropNoticeDependsOnRoleAndMesh)
+{
+    const struct {
+        bool mesh;
+        int hosting;
+        int localId;
+        int notice; // 0: none injected
+    } cases[] = {{false, 1, 0, 4}, {false, 0, 1, 3}, {false, 0, 2, 5}, {true, 1, 0, 0}, {true, 0, 1, 0}};
+    for (const auto& c : cases) {
+        NetConnection conn;
+        SockHandle pair[2];
+        ASSERT_TRUE(sockOpenPair(pair));
+        conn.mesh = c.mesh;
+        conn.hosting = c.hosting;
+        conn.linkCount = 2;
+        conn.links[0].localId = c.localId;
+        conn.links[1].socket = pair[0];
+        std::snprintf(conn.participantAddresses[1], 128, "127.0.0.4");
+        append(conn.receiveQueue, 2, 1);
+        append(conn.receiveQueue, 2, 0);
+        append(conn.receiveQueue, 8, 1);
+        netDropPeer(conn, 1, true);
+        EXPECT_EQ(0, conn.links[1].socket.load());
+        std::vector<int> left;
+        for (const NetMessage* m = conn.receiveQueue.first; m; m = m->next) {
+            left.push_back(m->type);
+        }
+        // What came in on the dropped link is gone; the notice arrives as if sent on it.
+        EXPECT_EQ(c.notice ? std::vector<int>({2, c.notice}) : std::vector<int>({2}), left);
+        if (c.notice) {
+            EXPECT_EQ(1, conn.receiveQueue.last->link);
+            const std::vector<uint8_t> address = {'1', '2', '7', '.', '0', '.', '0', '.', '4', 0};
+            EXPECT_EQ(c.notice == 4 ? std::vector<uint8_t>() : address, conn.receiveQueue.last->payload);
+        }
+        uint8_t byte;
+        EXPECT_EQ(0, sockReceive(pair[1], &byte, 1)); // the socket was closed
+        sockClose(pair[1]);
+    }
+}
+
+TEST(NetLinkTest, OnlyTheFirstFailureDropsAndOnlyWhileDroppingIsOn)
+{
+    for (int dropOnFailure : {1, 0}) {
+        NetConnection conn;
+        SockHandle pair[2];
+        ASSERT_TRUE(sockOpenPair(pair));
+        conn.hosting = 1;
+        conn.dropOnFailure = uint8_t(dropOnFailure);
+        conn.linkCount = 1;
+        conn.links[0].socket = pair[0];
+        append(conn.sendQueue, 2, 0);
+        sockClose(pair[1]); // the keep-alive of the first poll fails
+        netPollPeer(conn, 0);
+        EXPECT_EQ(1, conn.links[0].failureCount);
+        EXPECT_EQ(dropOnFailure ? 0 : pair[0], conn.links[0].socket.load());
+        EXPECT_EQ(dropOnFailure ? 0 : 1, conn.sendQueue.count);
+        EXPECT_EQ(dropOnFailure, conn.receiveQueue.count);
+        if (!dropOnFailure) {
+            conn.links[0].keepAliveCountdown = 0;
+            netPollPeer(conn, 0);
+            EXPECT_EQ(2, conn.links[0].failureCount);
+            EXPECT_EQ(0, conn.receiveQueue.count);
+        }
+    }
+}
+
+} // namespace
