@@ -270,6 +270,40 @@ TEST_F(NetConnectionTest, StopReturnsWhileAPeerNeverReads)
     EXPECT_EQ(0, host.linkCount.load());
 }
 
+TEST_F(NetConnectionTest, MeshClientAlsoListensOnItsOwnAddressAndPort)
+{
+    NetConnection client;
+    netResetConnection(client);
+    netSetMeshMode(client, 1);
+    client.port = host.port;
+    client.sourceAddress = loopback(2);
+    client.listenAddress = loopback(2);
+    ASSERT_TRUE(netOpenConnection(client, "127.0.0.1"));
+    EXPECT_EQ(host.port, client.port);
+
+    // Another participant reaches the client directly: its second link.
+    const SockHandle other = sockOpenTcp();
+    SockAddress source;
+    source.address = loopback(3);
+    SockAddress target;
+    target.address = loopback(2);
+    target.port = sockHtons(uint16_t(client.port));
+    ASSERT_TRUE(sockBind(other, source));
+    ASSERT_TRUE(sockConnect(other, target, 5000));
+    ASSERT_TRUE(waitUntil([&] { return client.linkCount.load() == 2; }));
+    EXPECT_STREQ("127.0.0.3", client.links[1].linkText.get());
+    const std::vector<uint8_t> frame = frameBytes(1, 13, "mesh", {42});
+    ASSERT_EQ(int(frame.size()), sockSend(other, frame.data(), int(frame.size())));
+    ASSERT_TRUE(recorder.waitFor(&client, 1));
+    EXPECT_EQ(1, recorder.of(&client)[0].link);
+
+    // In mesh mode a broken link is only closed: no notice.
+    sockClose(other);
+    ASSERT_TRUE(waitUntil([&] { return client.links[1].socket.load() == 0; }));
+    netStopConnection(client);
+    EXPECT_EQ(1u, recorder.of(&client).size());
+}
+
 TEST(NetOpenTest, ConnectToAClosedPortFailsAtOnceWithCodeTwo)
 {
     SockAddress closed;
