@@ -1,0 +1,304 @@
+// net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh]
+// Runs one peer connection on a loopback address (this tool talks to 127.0.0.0/8 only) and prints
+//   listening ADDR PORT | connected ADDR PORT     once open
+//   message LINK TYPE LENGTH NAME HEX             for every dispatched message
+//   drop LINK                                     for every dropped link
+// NAME is the frame's name field up to its first zero, bytes outside printable ASCII (and the
+// backslash) written \xHH; HEX is the payload in lower-case hex; an empty one of either is "-".
+// Lines read from standard input, until it ends, queue frames:
+//   send LINK TYPE NAME HEX                       (NAME and HEX as printed; "-" for empty)
+// Status 0 when everything was done, 1 when input was refused (the reason on standard error), 2 for
+// a wrong command line.
+
+#include "net/net_connection.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const USAGE =
+    "usage: net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh]\n"
+    "  Runs one peer connection on loopback. Prints 'message LINK TYPE LENGTH NAME HEX' for every\n"
+    "  dispatched message and 'drop LINK' for every dropped link; queues the frames read from\n"
+    "  standard input as 'send LINK TYPE NAME HEX' lines (\"-\" for an empty name or payload).\n"
+    "  --port P    the port to listen on or connect to (default 1111; 0 listens on a free one)\n"
+    "  --bind A    this peer's own loopback address (default 127.0.0.1)\n"
+    "  --mesh      mesh mode\n";
+
+std::mutex outputLock;
+
+int usageError(const char* why)
+{
+    std::fprintf(stderr, "net_peer: %s\n%s", why, USAGE);
+    return 2;
+}
+
+// Whole decimal text within [low, high].
+bool parseInt(const char* text, long low, long high, long* value)
+{
+    if (!text || !*text) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != 0 || parsed < low || parsed > high) {
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+// A dotted address inside 127.0.0.0/8.
+bool loopbackAddress(const char* text, uint32_t* address)
+{
+    const uint32_t parsed = sockInetAddr(text);
+    uint8_t bytes[4];
+    sockAddressBytes(parsed, bytes);
+    if (parsed == SOCK_INADDR_NONE || bytes[0] != 127) {
+        return false;
+    }
+    *address = parsed;
+    return true;
+}
+
+std::string nameText(const uint8_t* name)
+{
+    std::string out;
+    for (int i = 0; i < NET_NAME_BYTES && name[i]; ++i) {
+        const uint8_t c = name[i];
+        if (c > 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out.empty() ? "-" : out;
+}
+
+std::string hexText(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out.empty() ? "-" : out;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool parseHex(const std::string& text, std::vector<uint8_t>* bytes)
+{
+    bytes->clear();
+    if (text == "-") {
+        return true;
+    }
+    if (text.size() % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = hexDigit(text[i]);
+        const int low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes->push_back(uint8_t(high * 16 + low));
+    }
+    return true;
+}
+
+// The printed form of a name back to its bytes (at most 8).
+bool parseName(const std::string& text, uint8_t name[NET_NAME_BYTES])
+{
+    std::memset(name, 0, NET_NAME_BYTES);
+    if (text == "-") {
+        return true;
+    }
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int byte = uint8_t(text[i]);
+        if (text[i] == '\\') {
+            if (i + 3 >= text.size() || text[i + 1] != 'x' || hexDigit(text[i + 2]) < 0 || hexDigit(text[i + 3]) < 0) {
+                return false;
+            }
+            byte = hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]);
+            i += 3;
+        }
+        if (count == NET_NAME_BYTES) {
+            return false;
+        }
+        name[count++] = uint8_t(byte);
+    }
+    return true;
+}
+
+bool printMessage(NetConnection&, NetMessage& message)
+{
+    const std::string line = "message " + std::to_string(message.link) + " " + std::to_string(message.type) + " " +
+                             std::to_string(message.length) + " " + nameText(message.name) + " " +
+                             hexText(message.payload);
+    std::lock_guard<std::mutex> hold(outputLock);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+void printDrop(NetConnection&, int link)
+{
+    std::lock_guard<std::mutex> hold(outputLock);
+    std::printf("drop %d\n", link);
+    std::fflush(stdout);
+}
+
+char ownAddressText[32] = "127.0.0.1";
+
+// Queues the frame of one "send" line; false (with the reason) when refused.
+bool queueLine(NetConnection& conn, const std::string& line, std::string* why)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string::npos) {
+            break;
+        }
+        const size_t end = line.find_first_of(" \t\r", start);
+        words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        at = end == std::string::npos ? line.size() : end;
+    }
+    if (words.empty()) {
+        return true;
+    }
+    long link = 0;
+    long type = 0;
+    uint8_t name[NET_NAME_BYTES];
+    std::vector<uint8_t> payload;
+    if (words.size() != 5 || words[0] != "send") {
+        *why = "expected 'send LINK TYPE NAME HEX'";
+    } else if (!parseInt(words[1].c_str(), 0, NET_MAX_LINKS - 1, &link)) {
+        *why = "link outside 0..63";
+    } else if (!parseInt(words[2].c_str(), INT16_MIN, INT16_MAX, &type)) {
+        *why = "type outside -32768..32767";
+    } else if (!parseName(words[3], name)) {
+        *why = "name longer than 8 bytes or a bad \\x escape";
+    } else if (!parseHex(words[4], &payload)) {
+        *why = "payload is not hex";
+    } else if (!netQueueFrame(conn, int(link), int(type), name, payload.data(), int(payload.size()))) {
+        *why = "payload longer than 8192 bytes";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool host = false;
+    const char* connectTo = nullptr;
+    const char* bindTo = "127.0.0.1";
+    const char* portText = nullptr;
+    bool mesh = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (arg == "--host") {
+            host = true;
+        } else if (arg == "--mesh") {
+            mesh = true;
+        } else if (arg == "--connect" || arg == "--port" || arg == "--bind") {
+            if (i + 1 >= argc) {
+                return usageError((arg + " needs a value").c_str());
+            }
+            const char* value = argv[++i];
+            (arg == "--connect" ? connectTo : arg == "--port" ? portText : bindTo) = value;
+        } else if (arg.rfind("--", 0) == 0) {
+            return usageError(("unknown option " + arg).c_str());
+        } else {
+            return usageError(("unexpected argument " + arg).c_str());
+        }
+    }
+    if (host == (connectTo != nullptr)) {
+        return usageError("give exactly one of --host and --connect ADDR");
+    }
+    long port = NET_DEFAULT_PORT;
+    if (portText && !parseInt(portText, 0, 65535, &port)) {
+        return usageError("--port takes a number 0..65535");
+    }
+    uint32_t own = 0;
+    uint32_t target = 0;
+    if (!loopbackAddress(bindTo, &own)) {
+        std::fprintf(stderr, "net_peer: --bind %s refused: only dotted 127.x.x.x addresses\n", bindTo);
+        return 1;
+    }
+    if (connectTo && !loopbackAddress(connectTo, &target)) {
+        std::fprintf(stderr, "net_peer: --connect %s refused: only dotted 127.x.x.x addresses\n", connectTo);
+        return 1;
+    }
+    (void)target;
+
+    // The machine's interfaces are never asked: this peer's address is its loopback one.
+    std::snprintf(ownAddressText, sizeof(ownAddressText), "%s", bindTo);
+    netSetLocalAddressProvider([](char* buffer, size_t size) { std::snprintf(buffer, size, "%s", ownAddressText); });
+    for (int type = 1; type <= 20; ++type) {
+        netProtocolHooks.handlers[type] = printMessage;
+    }
+    netProtocolHooks.linkDropped = printDrop;
+
+    static NetConnection conn;
+    netResetConnection(conn);
+    conn.port = int(port);
+    conn.listenAddress = own;
+    conn.sourceAddress = own;
+    netSetMeshMode(conn, mesh ? 1 : 0);
+    if (!netOpenConnection(conn, connectTo)) {
+        std::fprintf(stderr, "net_peer: could not %s (error code %d)\n", host ? "listen" : "connect",
+                     netConnectionError());
+        return 1;
+    }
+    {
+        std::lock_guard<std::mutex> hold(outputLock);
+        std::printf("%s %s %d\n", host ? "listening" : "connected", host ? bindTo : connectTo, conn.port);
+        std::fflush(stdout);
+    }
+
+    int status = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::string why;
+        if (!queueLine(conn, line, &why)) {
+            std::fprintf(stderr, "net_peer: line refused (%s): %.80s\n", why.c_str(), line.c_str());
+            status = 1;
+        }
+    }
+    // Let what was queued go out before the links close.
+    for (int i = 0; i < 2000 && !netIsSendQueueEmpty(conn); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    netStopConnection(conn);
+    return status;
+}
