@@ -412,6 +412,12 @@ struct SceneContext {
     int32_t waterDetailPair[2];                   // -6, SECONDARY6 after an open
     int32_t reflectionDetailPair[2];
     int32_t focusIndex;                           // the added object the camera targets (out of range: none)
+
+    // The modelling commands' addressing: the focused object and the second one (the player's
+    // current-object pair), the face and vertex edit modes, and the layer given to new objects.
+    int32_t selectedObject, selectedObject2;
+    int32_t genFacesMarked, genVertexSelectMode;
+    int32_t genCurrentLayer;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

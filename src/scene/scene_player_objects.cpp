@@ -56,6 +56,8 @@ void sceneInstallPlayerObjects()
     t.worldNodeCounts = s.worldNodeCount;
     t.highQualityMode = &s.highQualityMode;
     t.sunDirection = &s.sunDirection;
+    t.currentObject = &s.selectedObject;
+    t.currentObjectSecond = &s.selectedObject2;
     t.cameraEye = &s.cameraEye;
     t.cameraTarget = &s.cameraTarget;
     t.viewAdjustment = &viewAdjustment;
