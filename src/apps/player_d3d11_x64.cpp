@@ -13,6 +13,7 @@
 #include "player/run_start.h"
 #include "player/script_host_adapter.h"
 #include "player/static_setup.h"
+#include "reduvizuz/reduvizuz_install.h"
 #include "scene/scene_player_hooks.h"
 #include "scene/scene_project_reader.h"
 #include "scene/scene_static_setup.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     builtinsSceneRegister();
+    reduvizuzInstall();
     scriptHostInstall();
     shtInstallRunStartReset(runStartShaderLiteralsReset);
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
