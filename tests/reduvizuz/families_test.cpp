@@ -4,6 +4,7 @@
 
 #include "../scene/bone_fixtures.h"
 #include "foundation/table_random.h"
+#include "reduvizuz/replace_steps.h"
 
 #include <algorithm>
 #include <climits>
@@ -400,4 +401,30 @@ TEST(RzRandom, PositionsWrapAt65536)
     genRandomRewind();
     EXPECT_EQ(tableRandomPosition(), 0);
     tableRandomSetPosition(kept);
+}
+
+TEST_F(RzTest, ReplaceStepsAndFullTables)
+{
+    MeshObject* o = addWorld("KEEP");
+    MeshObject* fresh = new MeshObject;
+    meshBuildBox(fresh, 2.0f, 2.0f, 2.0f);
+    genReplaceInPlace(o, fresh);
+    EXPECT_EQ(scene->worldObjects[0], o);
+    EXPECT_EQ(o->vertexCount, 8);
+
+    MeshObject* other = new MeshObject;
+    meshBuildBox(other, 1.0f, 1.0f, 1.0f);
+    other->faces[0].mark = 1;
+    other->faces[0].tag = 3;
+    genReplaceObject(scene->worldObjects, 0, other);
+    EXPECT_EQ(scene->worldObjects[0], other);
+    genFinishMarksCleared(other);
+    EXPECT_EQ(other->faces[0].mark, 0);
+    EXPECT_EQ(other->faces[0].tag, 0);
+
+    scene->addedCount = GEN_OBJECT_SLOTS;  // full (empty slots): the append is released
+    EXPECT_EQ(genAppendAdded(scene.get(), new MeshObject), -1);
+    scene->addedCount = 0;
+    EXPECT_EQ(genAppendAdded(scene.get(), new MeshObject), 0);
+    EXPECT_EQ(genAppendWorld(scene.get(), new MeshObject), 1);
 }
