@@ -12,7 +12,6 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <cstdint>
@@ -36,7 +35,13 @@ SceneContext* fixtureScene()
         genSizeCap = int64_t(1) << 16;
         return sceneConstruct(sceneAllocate());
     }();
-    sceneFreeObjects(scene, 1);
+    // Only objects live in the fixture scene: delete them rather than clearing every table.
+    for (int32_t i = 0; i < GEN_OBJECT_SLOTS; ++i) {
+        meshDelete(scene->worldObjects[i]);
+        meshDelete(scene->addedObjects[i]);
+        scene->worldObjects[i] = nullptr;
+        scene->addedObjects[i] = nullptr;
+    }
     scene->worldCount = 0;
     scene->addedCount = 0;
     const char* worldNames[] = {"NAV0", "WALL", "NAV2"};
