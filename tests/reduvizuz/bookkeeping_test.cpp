@@ -168,3 +168,27 @@ TEST_F(RzTest, InstallSharesTheFocusAndTheRandomRewind)
     addedRefreshHook = nullptr;
     genBanksFree();
 }
+
+TEST(RzFrameRefresh, RunsOnlyInARunWithPendingChanges)
+{
+    static int calls = 0;
+    calls = 0;
+    addedRefreshHook = [] { ++calls; };
+    struct Row {
+        int32_t runMode;
+        uint8_t pending;
+        int wantCalls;
+        uint8_t wantPending;
+    } rows[] = {{0, 1, 0, 1}, {1, 0, 0, 0}, {1, 1, 1, 0}, {2, 1, 1, 0}};
+    for (const Row& row : rows) {
+        calls = 0;
+        playerRunMode = row.runMode;
+        addedChangesPending = row.pending;
+        frameRefreshPendingAdded();
+        EXPECT_EQ(calls, row.wantCalls);
+        EXPECT_EQ(addedChangesPending, row.wantPending);
+    }
+    playerRunMode = 0;
+    addedChangesPending = 0;
+    addedRefreshHook = nullptr;
+}
