@@ -127,8 +127,10 @@ bool rzRename(RzLine& line)
             upperCase(name);
             if (std::strcmp(name, find) != 0)
                 continue;
-            std::strncpy(node->name, replacement, BONE_NAME_SIZE - 1);
-            node->name[BONE_NAME_SIZE - 1] = '\0';
+            // A node name holds 31 characters: a longer new name is cut.
+            const size_t length = strnlen(replacement, BONE_NAME_SIZE - 1);
+            std::memcpy(node->name, replacement, length);
+            node->name[length] = '\0';
         }
     }
     return true;

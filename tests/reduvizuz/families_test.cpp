@@ -132,6 +132,9 @@ TEST_F(RzTest, RenameNodeAcrossSkeletonsOfTheSameSize)
     EXPECT_STREQ(bone(trees[2], 1)->name, "arm_l");  // another bone count
     EXPECT_TRUE(run("RENAME NODE ROOT SPINE"));
     EXPECT_STREQ(bone(trees[0], 0)->name, "spine");
+    // A new name longer than a node name holds is cut to 31 characters.
+    run("RENAME NODE LEG " + std::string(40, 'Q'));
+    EXPECT_EQ(std::string(bone(trees[0], 2)->name), std::string(31, 'q'));
     // Not in focus mode on a world object with a tree: nothing.
     selectionMode = 1;
     run("RENAME NODE spine X");
