@@ -15,6 +15,7 @@
 #include "player/script_host_adapter.h"
 #include "player/static_setup.h"
 #include "render/render_install.h"
+#include "reduvizuz/reduvizuz_install.h"
 #include "scene/scene_player_hooks.h"
 #include "scene/scene_project_reader.h"
 #include "scene/scene_static_setup.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     builtinsSimulationRegister();
     builtinsSceneRegister();
     renderInstall();
+    reduvizuzInstall();
     scriptHostInstall();
     shtInstallRunStartReset(runStartShaderLiteralsReset);
     const int status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);

@@ -313,6 +313,9 @@ struct MeshObject {
     MeshObject* shadowCaster;    // the object itself while it owns an edge buffer, else null
     int32_t hasClippedBuffer;    // world objects: 1 while a buffer of the part above planes[0] exists
 
+    // Kept for the modelling commands: the morph key whose positions the vertices show.
+    int32_t currentKey;
+
     MeshObject();
 };
 // Copies into a caller's record (meshCloneInto) move the record's bytes.

@@ -8,6 +8,7 @@
 #include "device/d3d11/texture_slots.h"
 #include "device/d3d11/view_matrices.h"
 #include "platform/window/window_system.h"
+#include "player/added_refresh.h"
 #include "player/display_state.h"
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"
@@ -293,6 +294,7 @@ void frameDrive() {
     const float factor = glowFactor(glowValue());
     frameCameraPlacement();
     frameRefreshObjects();
+    frameRefreshPendingAdded();
 
     if (devFrameBegin(device)) {
         if (inputState.keys[KEY_F7]) markAllObjectsChanged();

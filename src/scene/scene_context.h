@@ -416,6 +416,11 @@ struct SceneContext {
     Mat4 sceneView;                               // look-at x viewTransform (setSceneViewMatrices)
     Mat4 viewTransform;                           // identity; applied after every look-at of the scene
     int32_t selectedObject, selectedObject2;      // world or added object by addedSelectionMode
+
+    // The modelling commands' addressing besides the selected pair: the face and vertex edit modes,
+    // and the layer given to new objects.
+    int32_t genFacesMarked, genVertexSelectMode;
+    int32_t genCurrentLayer;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -53,10 +53,10 @@ void sceneInstallPlayerObjects()
     t.worldNodeCounts = s.worldNodeCount;
     t.highQualityMode = &s.highQualityMode;
     t.sunDirection = &s.sunDirection;
-    t.cameraEye = &s.cameraEye;
-    t.cameraTarget = &s.cameraTarget;
     t.currentObject = &s.selectedObject;
     t.currentObjectSecond = &s.selectedObject2;
+    t.cameraEye = &s.cameraEye;
+    t.cameraTarget = &s.cameraTarget;
     t.viewAdjustment = &s.viewTransform;
     t.plantCount = &s.plantCount;
     t.clonePosition = clonePosition;

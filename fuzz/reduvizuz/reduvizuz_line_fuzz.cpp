@@ -1,0 +1,100 @@
+// Modelling command text from arbitrary bytes: every line of the input through genRunLine against a
+// fixture scene of three world and two added objects (the second added one a clone of the first),
+// with every object bank filled and the size cap lowered to 2^16. The scene, the addressing state,
+// the shape list and the random position are put back before every input, so inputs replay alike.
+// Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
+// carriage returns itself).
+#include "foundation/table_random.h"
+#include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
+#include "player/selection_state.h"
+#include "reduvizuz/interpreter.h"
+#include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/shape_random.h"
+#include "render/editing_state.h"
+#include "scene/scene_context.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+MeshObject* box(const char* name, float size)
+{
+    MeshObject* o = new MeshObject;
+    meshBuildCube(o, size, size, size);
+    std::snprintf(o->name, MESH_NAME_SIZE, "%s", name);
+    return o;
+}
+
+SceneContext* fixtureScene()
+{
+    static SceneContext* scene = [] {
+        genSizeCap = int64_t(1) << 16;
+        return sceneConstruct(sceneAllocate());
+    }();
+    // Only objects live in the fixture scene: delete them rather than clearing every table.
+    for (int32_t i = 0; i < GEN_OBJECT_SLOTS; ++i) {
+        meshDelete(scene->worldObjects[i]);
+        meshDelete(scene->addedObjects[i]);
+        scene->worldObjects[i] = nullptr;
+        scene->addedObjects[i] = nullptr;
+    }
+    scene->worldCount = 0;
+    scene->addedCount = 0;
+    const char* worldNames[] = {"NAV0", "WALL", "NAV2"};
+    for (int i = 0; i < 3; ++i) {
+        MeshObject* o = box(worldNames[i], 1.0f + float(i));
+        o->renderFlags0 = i;
+        o->position = {float(i), 0.0f, 0.0f};
+        scene->worldObjects[scene->worldCount++] = o;
+    }
+    MeshObject* source = box("TREE", 1.0f);
+    source->text = strdup("door speed=2");
+    MeshObject* clone = box("TREE", 1.0f);
+    clone->cloneSource = 0;
+    scene->addedObjects[scene->addedCount++] = source;
+    scene->addedObjects[scene->addedCount++] = clone;
+    scene->selectedObject = 0;
+    scene->selectedObject2 = 1;
+    scene->genFacesMarked = 0;
+    scene->genVertexSelectMode = 0;
+    return scene;
+}
+
+void resetState()
+{
+    selectionMode = 0;
+    addedSelectionMode = 0;
+    std::memset(selectionMarks, 0, sizeof(selectionMarks));
+    genAddStyle = 0;
+    metaballObjectsChanged = 0;
+    genShapeClear();
+    genShapeBackupCount = 0;
+    genRandomRewind();
+    for (int i = 0; i < GEN_BANK_SLOTS; ++i)
+        if (objectBank[i] == nullptr)
+            objectBank[i] = box("BANK", 2.0f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SceneContext* scene = fixtureScene();
+    resetState();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        // The text as a C string: an embedded NUL ends it, as it would for a queued line.
+        line.resize(std::strlen(line.c_str()));
+        genRunLine(line.data(), scene);
+        start = end + 1;
+    }
+    return 0;
+}

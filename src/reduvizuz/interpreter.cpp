@@ -1,0 +1,328 @@
+#include "reduvizuz/interpreter.h"
+
+#include "reduvizuz/families.h"
+#include "reduvizuz/reduvizuz_state.h"
+#include "mesh/mesh_record.h"
+#include "shader/text/text_routines.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The chain in its test order (first match wins). A keyword listed again is tested again there, so an
+// earlier entry needing particular argument words lets other lines with that keyword reach the later
+// one. Entries without a handler belong to families not built yet.
+RzChainEntry chain[] = {
+    // Group 1.
+    {"BEVEL", {}, nullptr},
+    {"ALLEXTERIOR", {}, rzAllExterior},
+    {"FIT", {}, rzGoOn},
+    {"METABALLS", {"POSITIVE"}, rzMetaballsPositive},
+    {"METABALLS", {"NEGATIVE"}, rzMetaballsNegative},
+    {"MAPXINF05", {}, nullptr},
+    {"MAPXSUP05", {}, nullptr},
+    {"MAPYINF05", {}, nullptr},
+    {"MAPYSUP05", {}, nullptr},
+    {"COOXPOS", {}, nullptr},
+    {"COOYPOS", {}, nullptr},
+    {"COOZPOS", {}, nullptr},
+    {"COOXNEG", {}, nullptr},
+    {"COOYNEG", {}, nullptr},
+    {"COOZNEG", {}, nullptr},
+    {"DEGEN", {}, nullptr},
+    {"RENAME", {}, rzRename},
+    {"SET", {"EMPTY"}, rzSetEmpty},
+    {"SET", {"PLAIN"}, rzSetPlain},
+    {"SET", {"EXTERIOR"}, rzSetExterior},
+    {"SETEMPTY", {}, rzSetEmpty},
+    {"SETPLAIN", {}, rzSetPlain},
+    {"SETEXTERIOR", {}, rzSetExterior},
+    {"OEF", {}, nullptr},
+    {"MERGEVERTICES", {}, nullptr},
+    {"ADDTOSELECTED", {}, nullptr},
+    {"GROUND", {}, nullptr},
+    {"TOP", {}, nullptr},
+    {"APPLY", {"ROTATION"}, nullptr},
+    {"APPLY", {}, nullptr},
+    {"REPLACE1", {}, nullptr},
+    {"REPLACE2", {}, nullptr},
+    {"REPLACE3", {}, nullptr},
+    {"REPLACE4", {}, nullptr},
+    {"POS1", {}, rzNoEffect},
+    {"POS2", {}, rzNoEffect},
+    {"POS3", {}, rzNoEffect},
+    {"STYLE1", {}, rzStyle1},
+    {"STYLE2", {}, rzStyle2},
+    {"REMESH", {}, nullptr},
+    {"SORTING", {"RECURS"}, nullptr},
+    {"SORTING", {"ALEA"}, nullptr},
+    {"SORTING", {}, nullptr},
+    {"SET", {"MAPPING", "FACES"}, nullptr},
+    {"SET", {"MAPPING", "VERTICES"}, nullptr},
+    {"COMPLETE", {}, nullptr},
+    {"TOPOLOGIZE", {}, rzNoEffect},
+    {"SET", {"TO", "CALC"}, nullptr},
+    {"SELECT", {"CONTOURS"}, nullptr},
+    {"CLOSE", {"MERGE"}, nullptr},
+    {"SMOOTHNORMALS", {}, nullptr},
+    {"REPLACE", {"VEGETALS"}, nullptr},
+    {"MAPCOORD", {"ORGANIC"}, nullptr},
+    {"MAPCOORD", {"SPHERE"}, nullptr},
+    {"DISPATCHMAP", {}, nullptr},
+    {"VERTICES", {"CLOSE", "FACES"}, nullptr},
+    {"REPLACE", {"LIGHTS"}, nullptr},
+    {"RECURS", {"MAPPING"}, nullptr},
+    {"CLEAR", {"TAG", "FACES"}, nullptr},
+    {"CLEAR", {"TAG", "VERTICES"}, nullptr},
+    // Group 2.
+    {"ORIENTATION", {}, nullptr},
+    {"ALTER", {}, nullptr},
+    {"QUICK", {}, nullptr},
+    {"CUT", {}, nullptr},
+    {"PLANE", {}, nullptr},
+    {"BORDER", {}, nullptr},
+    {"INSIDE", {}, nullptr},
+    {"BORDER", {}, nullptr},
+    {"REDUCE", {}, nullptr},
+    {"LOD", {}, nullptr},
+    {"LINEARMESH", {}, nullptr},
+    {"LINEARAPPROX", {}, nullptr},
+    {"LINEAR", {}, nullptr},
+    {"EXTRUSION", {}, nullptr},
+    {"TOGGLE", {}, rzToggle},
+    {"SETSEL", {}, rzSetSel},
+    {"WARP", {}, nullptr},
+    {"PLUME4", {}, nullptr},
+    {"PLUME", {}, nullptr},
+    {"CREATETAG", {}, nullptr},
+    {"FLATTEN", {}, nullptr},
+    {"SMOOTHING", {}, nullptr},
+    {"ENVMAPPING", {}, nullptr},
+    {"SETMESH", {}, nullptr},
+    {"SETBOX", {}, nullptr},
+    {"SETFULLMESH", {}, nullptr},
+    {"SETSPHERE", {}, nullptr},
+    {"SETNAMES", {}, nullptr},
+    {"SELECTLIGHT", {}, nullptr},
+    {"ADDLIGHT", {}, nullptr},
+    {"ADD", {}, nullptr},
+    // Group 3.
+    {"CONVERT_TO_WORLD", {}, nullptr},
+    {"CONVERT", {}, nullptr},
+    {"CONVERT_TO_ADDED", {}, nullptr},
+    {"CONVERT", {}, nullptr},
+    {"CONVERT_TO_ADDED_FIRST", {}, nullptr},
+    {"CONVERT", {}, nullptr},
+    {"IMPORT3D", {}, nullptr},
+    {"BOUNDING", {}, nullptr},
+    {"CENTER", {}, nullptr},
+    {"VERTICES", {}, nullptr},
+    {"CLOSECLOSE", {}, nullptr},
+    {"DETACH", {}, nullptr},
+    {"CENTERSIMILI", {}, nullptr},
+    {"BOUNDCENTERSIMILI", {}, nullptr},
+    {"EXTRACT", {}, nullptr},
+    {"LOADBANK", {}, nullptr},
+    {"GETBANK", {}, nullptr},
+    {"SELECTED", {}, nullptr},
+    {"MOVETO", {}, nullptr},
+    {"EULERS", {}, nullptr},
+    {"BOOLEAN", {}, nullptr},
+    {"WAZABOOL", {}, nullptr},
+    {"ROT", {}, nullptr},
+    {"FLIP", {}, nullptr},
+    {"SCALE", {}, nullptr},
+    {"VERTICES", {}, nullptr},
+    {"FACES", {}, nullptr},
+    {"BROKEN", {}, nullptr},
+    {"BROKEPATCH", {}, nullptr},
+    {"BROKE", {}, nullptr},
+    {"BROKEDOWN", {}, nullptr},
+    {"RTPATCH", {}, nullptr},
+    {"RECENTERVERTICESCLOSE", {}, nullptr},
+    {"RECENTERVERTICES", {}, nullptr},
+    {"DOUBLE", {}, nullptr},
+    {"DISPATCHVERTICES", {}, nullptr},
+    {"NORMALIZE", {}, nullptr},
+    {"TESSELATECOOMAP", {}, nullptr},
+    {"TESSELATELENGTH", {}, nullptr},
+    {"TESSELATEROUND", {}, nullptr},
+    {"TESSELATEBUMP", {}, nullptr},
+    {"TESSELATE", {}, nullptr},
+    {"INVNORMALS", {}, nullptr},
+    {"FULLTAGCLOSE", {}, nullptr},
+    {"TAGCLOSE", {}, nullptr},
+    {"TAGS", {}, nullptr},
+    {"SPOSX", {}, nullptr},
+    {"SNEGX", {}, nullptr},
+    {"SPOSY", {}, nullptr},
+    {"SNEGY", {}, nullptr},
+    {"SPOSZ", {}, nullptr},
+    {"SNEGZ", {}, nullptr},
+    {"TAG", {}, nullptr},
+    {"TAGALL", {}, nullptr},
+    {"UNTAG", {}, nullptr},
+    {"ORIENTATION", {}, nullptr},
+    {"TEXTUREENV", {}, nullptr},
+    {"TEXTURE", {}, nullptr},
+    {"REFLECTALL", {}, nullptr},
+    // Group 4.
+    {"REFLECT", {}, nullptr},
+    {"MAPPER", {}, nullptr},
+    {"RANDOMIZE", {}, nullptr},
+    {"RANDOMIZE2", {}, nullptr},
+    {"RANDOMIZE4", {}, nullptr},
+    {"RANDOMIZE05", {}, nullptr},
+    {"MAPPER", {}, nullptr},
+    {"MAPPING", {}, nullptr},
+    {"MAPPER", {}, nullptr},
+    {"CLOUDS", {}, nullptr},
+    {"ALPHATESSHIGH", {}, nullptr},
+    {"ALPHATESS", {}, nullptr},
+    {"ALIGNGROUND", {}, rzAlignGround},
+    {"ALIGNMX", {}, rzAlignMX},
+    {"ALIGNMY", {}, rzAlignMY},
+    {"ALIGNMZ", {}, rzAlignMZ},
+    {"ALIGNX", {}, rzAlignX},
+    {"ALIGNY", {}, rzAlignY},
+    {"ALIGNZ", {}, rzAlignZ},
+    {"SELECTBYNAMES", {}, rzSelectByNames},
+    {"SELECTBYTEXTURE", {}, rzSelectByTexture},
+    {"SELECTADDEDBASE", {}, rzSelectAddedBase},
+    {"SELECTADDEDBYNAMES", {}, rzSelectAddedByNames},
+    {"SELECTADDEDSTRICT", {}, rzSelectAddedStrict},
+    {"SELECTADDEDBYTEXTURE", {}, rzSelectAddedByTexture},
+    {"SELECTADDEDBYSCRIPT", {}, rzSelectAddedByScript},
+    {"SELECTADDEDBYSCRIPTLESS", {}, rzSelectAddedByScriptLess},
+    {"SELECTADDEDWITHOUTSCRIPT", {}, rzSelectAddedWithoutScript},
+    {"ALLWORLD", {}, rzAllWorld},
+    {"ALLEXTERIOR", {}, rzAllExterior},  // never reached: the group-1 test takes the word
+    {"ALLINTERIOR", {}, rzAllInterior},
+    {"ALLADDED", {}, rzAllAdded},
+    {"INVSELECTION", {}, rzInvSelection},
+    {"GRID", {}, nullptr},
+    {"POPULATED", {}, nullptr},
+    {"VERTICALIMPOSTORSNOUNDER", {}, nullptr},
+    {"VERTICALIMPOSTORS", {}, nullptr},
+    {"VERTICALSINGLEIMPOSTORSNOUNDER", {}, nullptr},
+    {"VERTICALSINGLEIMPOSTORS", {}, nullptr},
+    {"IMPOSTORSNOUNDER", {}, nullptr},
+    {"IMPOSTORS", {}, nullptr},
+    {"FRACTAL", {}, nullptr},
+    {"BACKUPSHAPE", {}, rzBackupShape},
+    {"RESTORESHAPE", {}, rzRestoreShape},
+    {"RESETSHAPE", {}, rzResetShape},
+    {"SHAPE", {}, rzShape},
+    {"SHAPED", {}, nullptr},
+    {"SCENEDISPLACE", {}, nullptr},
+    {"MAPPERFULLSCENESCALING", {}, nullptr},
+    {"FULLSCENESCALING", {}, nullptr},
+    {"UNLINK", {}, nullptr},
+    {"LINK", {}, nullptr},
+    {"DAYLIGHTVECTOR", {}, nullptr},
+    {"DAYLIGHT", {}, nullptr},
+    {"LIGHTCOLOR", {}, nullptr},
+    {"AMBIENTINTERIOR", {}, nullptr},
+    {"AMBIENT", {}, nullptr},
+    {"FACES", {}, nullptr},
+    {"XCHG", {}, rzXchg},
+    {"SETTAG15", {}, nullptr},
+    {"SETTAG110", {}, nullptr},
+    {"SETTAGNORMALRADIUS", {}, nullptr},
+    {"SETTAGALPHA", {}, nullptr},
+    {"FACES", {}, nullptr},
+    {"NURBSLOW", {}, nullptr},
+    {"SETENVMAPPING", {}, nullptr},
+    {"SETNONENVMAPPING", {}, nullptr},
+    {"SETCASTSHADOW", {}, nullptr},
+    {"SETDONOTCASTSHADOW", {}, nullptr},
+    {"SETGLASS", {}, nullptr},
+    {"SETNONGLASS", {}, nullptr},
+    {"NURBS", {}, nullptr},
+    {"WOS", {}, rzWos},
+};
+
+// The words of the line being run: one table, cleared per line as far as the previous line used it.
+RedUvizuzWords lineWords;
+
+bool matches(const RzChainEntry& entry, const RedUvizuzWords& words)
+{
+    if (std::strcmp(words.word[0], entry.keyword) != 0)
+        return false;
+    for (int32_t k = 0; k < 3; ++k)
+        if (entry.args[k] != nullptr && std::strcmp(genWord(words, k + 1), entry.args[k]) != 0)
+            return false;
+    return true;
+}
+
+void markAddressedChanged(SceneContext* scene)
+{
+    genForEachAddressed(scene, [](int32_t, MeshObject* o) { o->changed = 1; });
+}
+
+} // namespace
+
+std::span<RzChainEntry> genChain() { return {chain, std::size(chain)}; }
+
+const char* const genOpNames[GEN_OP_COUNT + 1] = {
+    "UNDO", "ADD CUBE", "ADD CYLINDER", "ADD TUNNEL", "ADD STAIRS1", "ADD STAIRS2", "ADD SPHERE", "ADD GRID",
+    "ADD DISK", "ADD PRISM", "ADD ARC", "ADD SPHERETRI", "ADD ENVIRO", "ADD HALFPIPE", "ADD CONE", "ADD TORUS",
+    "ADD OBJ1", "ADD OBJ2", "ADD OBJ3", "ADD OBJ4", "ADD VEGETAL", "BOOLEAN ADD", "BOOLEAN SUB", "OPTIMIZE",
+    "MERGE", "MERGEADDED", "INVNORMALS", "CENTERED", "TESSELATE", "TESSELATEROUND", "TESSELATELENGTH",
+    "TESSELATECOOMAP", "RTPATCH", "LINEAR", "DUPLICATE", "FACES DEL", "FACES TESSELATE", "FACES SET TEXTURE",
+    "FACES SET REFLECTION", "FACES SET TEXTURE GROUND", "VERTICES MERGE SINGLE", "ROT X", "ROT Y", "ROT Z",
+    "SCALE MUL", "DELETE", "SET POS1", "SET POS2", "SET POS3", "SET POS4", "GET POS1", "GET POS2", "GET POS3",
+    "GET POS4", "APPLY", "TEXTURE", "REFLECTION RESET", "TAGS RESET", "IMPORT", "TPOSX", "TNEGX", "TPOSY",
+    "TNEGY", "TPOSZ", "TNEGZ", "RPOSX", "RNEGX", "RPOSY", "RNEGY", "RPOSZ", "RNEGZ", "SPOSX", "SNEGX", "SPOSY",
+    "SNEGY", "SPOSZ", "SNEGZ", "FACES SELECT", "VERTICES SELECT", "LIGHT SET", "LIGHT EDIT", "ADDED EDIT",
+    "GREEN EDIT", "GHOST", "FULLBOOL", "NURBS", "NURBSLOW", "SETEMPTY", "SETPLAIN", "SETEXTERIOR", "ATTR",
+    nullptr};
+
+RzHandler genOpHandlers[GEN_OP_COUNT] = {};
+RzHandler genCreateFaceHandler = nullptr;
+
+int32_t genOpLookup(const char* text)
+{
+    if (text == nullptr)
+        return GEN_OP_NONE;
+    for (int32_t i = 0; genOpNames[i] != nullptr; ++i)
+        if (std::strcmp(genOpNames[i], text) == 0)
+            return i;
+    return GEN_OP_NONE;
+}
+
+bool genOpRunsAtEnd(int32_t index)
+{
+    return index == 23 || index == 24 || index == 25 || index == 34 || index == 45 ||
+           (index >= 59 && index <= 70) || index == 83 || index == 84 || index == 90;
+}
+
+bool genRunLine(char* line, SceneContext* scene)
+{
+    if (line == nullptr || scene == nullptr)
+        return false;
+    txtStripControls(line);
+    genSplitWords(line, lineWords);
+    markAddressedChanged(scene);
+
+    RzLine context{scene, &lineWords, GEN_OP_NONE, 1.0f, false};
+    for (RzChainEntry& entry : chain) {
+        if (entry.handler == nullptr || !matches(entry, lineWords))
+            continue;
+        if (entry.handler(context))
+            return true;
+    }
+
+    // End of the chain.
+    if (std::strcmp(lineWords.word[0], "CREATEFACE") == 0)
+        return genCreateFaceHandler != nullptr && genCreateFaceHandler(context);
+    const int32_t index = genOpLookup(lineWords.word[0]);
+    const char* w1 = context.word(1);
+    context.stepFactor = std::strcmp(w1, "++") == 0 || std::strcmp(w1, "SPACE") == 0 ? 10.0f : 1.0f;
+    context.control = std::strcmp(w1, "CTRL") == 0 || std::strcmp(context.word(2), "CTRL") == 0;
+    context.opIndex = index;
+    if (!genOpRunsAtEnd(index) || genOpHandlers[index] == nullptr)
+        return false;
+    return genOpHandlers[index](context);
+}

@@ -1,0 +1,26 @@
+#include "reduvizuz/reduvizuz_install.h"
+
+#include "reduvizuz/bookkeeping.h"
+#include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/shape_random.h"
+#include "player/added_refresh.h"
+#include "player/frame_hooks.h"
+#include "player/run_start.h"
+
+namespace {
+
+bool nothing(RzLine&) { return false; }
+
+void refreshMainScene() { refreshChangedAddedBuffers(&mainScene); }
+
+} // namespace
+
+ModellingToolHooks modellingToolHooks = {nothing, nothing, nothing, nothing};
+
+void reduvizuzInstall()
+{
+    frameHooks.genRandomRewind = genRandomRewind;
+    runStartAddReset(genRandomRewind);
+    addedRefreshHook = refreshMainScene;
+    genBanksInit();
+}

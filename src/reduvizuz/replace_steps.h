@@ -1,0 +1,29 @@
+#pragma once
+
+// The finishing steps the command families share: putting a new mesh into an addressed slot, into
+// an object's own record, or into a full table; and the operation-table lookup of two words.
+
+#include <cstdint>
+
+#include "reduvizuz/interpreter.h"
+
+struct MeshObject;
+struct SceneContext;
+
+// The object in slot index of table is freed and deleted and fresh takes the slot. Nothing is
+// carried over.
+void genReplaceObject(MeshObject** table, int32_t index, MeshObject* fresh);
+// object keeps its address and slot: its arrays are freed and fresh's record is moved into it (fresh
+// is deleted, its arrays now object's).
+void genReplaceInPlace(MeshObject* object, MeshObject* fresh);
+// Every face's mark and tag cleared.
+void genFinishMarksCleared(MeshObject* object);
+
+// Appends to the world or added table and returns the slot; a full table (8192) takes nothing:
+// mesh is freed and deleted and -1 returned.
+int32_t genAppendWorld(SceneContext* scene, MeshObject* mesh);
+int32_t genAppendAdded(SceneContext* scene, MeshObject* mesh);
+
+// The operation-table index of words 0 and 1 joined by one blank (the ADD, BOOLEAN, ROT and SCALE
+// families), or GEN_OP_NONE.
+int32_t genOpLookupJoined(const RzLine& line);

@@ -1,0 +1,356 @@
+// rzrun [--pack PACK] [--in IN.obj] [--op "NAME ARGS"]... [--obj OUT.obj] COMMANDS|-
+// Makes a scene on the recording device (loaded from PACK when given), adds each `o` group of a
+// Wavefront OBJ (v, vt, f) as a world object at the origin, focused as a created object is, runs the
+// named operations on the focused object in the order given, then every line of COMMANDS (a file, or
+// standard input for -) through the interpreter. Prints, one fact a line (%g numbers):
+//   line <n> handled|unhandled
+//   state added <a> selection <s> focus <f> focus2 <g> faces <m> vertices <v>
+//   world|added <i> "<name>" vertices <V> faces <F> kind <k> attributes <b> position <x y z>
+//     rotation <x y z> volume <v>
+//   selected <indices of the addressed table>
+// --obj writes every object in world coordinates (an `o` group each, `vt` from the texture
+// coordinates). Operations: markall, markface F, markvertex V. Exit 0; 2 for a wrong command line,
+// an unknown operation or a file that cannot be read or written.
+
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_normals.h"
+#include "mesh/mesh_object.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "player/selection_state.h"
+#include "reduvizuz/interpreter.h"
+#include "reduvizuz/reduvizuz_state.h"
+#include "render/editing_state.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_load.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: rzrun [--pack PACK] [--in IN.obj] [--op \"NAME ARGS\"]... [--obj OUT.obj] COMMANDS|-\n");
+    return 2;
+}
+
+std::string quoted(const char* name, size_t size)
+{
+    std::string out = "\"";
+    for (size_t i = 0; i < size && name[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Signed volume of the closed surface (positive when its faces point outwards).
+double volume(const MeshObject* o)
+{
+    double v = 0.0;
+    for (int32_t f = 0; f < o->faceCount && o->faces != nullptr; ++f) {
+        const MeshFace& face = o->faces[f];
+        if (face.v0 < 0 || face.v1 < 0 || face.v2 < 0 || face.v0 >= o->vertexCount || face.v1 >= o->vertexCount ||
+            face.v2 >= o->vertexCount)
+            continue;
+        const Vec3& a = o->vertices[face.v0].position;
+        const Vec3& b = o->vertices[face.v1].position;
+        const Vec3& c = o->vertices[face.v2].position;
+        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) - double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+    }
+    return v;
+}
+
+// ---- Wavefront OBJ in and out ----
+
+struct ObjGroup {
+    std::string name;
+    std::vector<std::pair<int, int>> corners;  // (position index, uv index or -1), three per face
+};
+
+// Index of an OBJ reference (1-based, or negative from the end); -1 when out of range.
+int reference(const std::string& text, size_t count)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str())
+        return -1;
+    const long index = v > 0 ? v - 1 : long(count) + v;
+    return index >= 0 && index < long(count) ? int(index) : -1;
+}
+
+bool readObj(const char* path, SceneContext* scene)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::vector<Vec3> positions;
+    std::vector<Vec2> uvs;
+    std::vector<ObjGroup> groups;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string kind;
+        s >> kind;
+        if (kind == "v") {
+            Vec3 p{0, 0, 0};
+            s >> p.x >> p.y >> p.z;
+            positions.push_back(p);
+        } else if (kind == "vt") {
+            Vec2 t{0, 0};
+            s >> t.x >> t.y;
+            uvs.push_back(t);
+        } else if (kind == "o") {
+            std::string name;
+            std::getline(s >> std::ws, name);
+            groups.push_back({name, {}});
+        } else if (kind == "f") {
+            if (groups.empty())
+                groups.push_back({"OBJ", {}});
+            std::vector<std::pair<int, int>> face;
+            std::string ref;
+            while (s >> ref) {
+                const size_t slash = ref.find('/');
+                const int p = reference(ref.substr(0, slash), positions.size());
+                int t = -1;
+                if (slash != std::string::npos) {
+                    const size_t second = ref.find('/', slash + 1);
+                    t = reference(ref.substr(slash + 1, second == std::string::npos ? std::string::npos : second - slash - 1),
+                                  uvs.size());
+                }
+                if (p < 0)
+                    return false;
+                face.push_back({p, t});
+            }
+            for (size_t k = 2; k < face.size(); ++k) {  // a polygon as a fan of triangles
+                groups.back().corners.push_back(face[0]);
+                groups.back().corners.push_back(face[k - 1]);
+                groups.back().corners.push_back(face[k]);
+            }
+        }
+    }
+    for (const ObjGroup& g : groups) {
+        if (scene->worldCount >= GEN_OBJECT_SLOTS)
+            break;
+        std::map<std::pair<int, int>, int> index;
+        std::vector<std::pair<int, int>> order;
+        for (const auto& c : g.corners)
+            if (index.emplace(c, int(order.size())).second)
+                order.push_back(c);
+        MeshObject* o = new MeshObject;
+        meshAllocArrays(o, int32_t(order.size()), int32_t(g.corners.size() / 3));
+        for (size_t i = 0; i < order.size(); ++i) {
+            o->vertices[i].position = positions[size_t(order[i].first)];
+            if (order[i].second >= 0)
+                o->vertices[i].uv = uvs[size_t(order[i].second)];
+        }
+        for (size_t f = 0; f < g.corners.size() / 3; ++f)
+            faceSetVertexIndices(o->faces[f], index[g.corners[3 * f]], index[g.corners[3 * f + 1]],
+                                 index[g.corners[3 * f + 2]]);
+        meshRelinkFaceVertices(o);
+        meshCalculateNormals(o, -1);
+        std::snprintf(o->name, MESH_NAME_SIZE, "%s", g.name.c_str());
+        const int32_t slot = scene->worldCount++;
+        scene->worldObjects[slot] = o;
+        genFocusNew(scene, slot);
+    }
+    return true;
+}
+
+bool writeObj(const char* path, SceneContext* scene)
+{
+    std::FILE* out = std::fopen(path, "w");
+    if (out == nullptr)
+        return false;
+    int base = 1;
+    auto write = [&](MeshObject* o, const char* table, int32_t i) {
+        meshUpdateWorldCoords(o);
+        std::fprintf(out, "o %s%d_%.*s\n", table, i, MESH_NAME_SIZE, o->name);
+        for (int32_t v = 0; v < o->vertexCount; ++v)
+            std::fprintf(out, "v %g %g %g\n", o->vertices[v].worldPosition.x, o->vertices[v].worldPosition.y,
+                         o->vertices[v].worldPosition.z);
+        for (int32_t v = 0; v < o->vertexCount; ++v)
+            std::fprintf(out, "vt %g %g\n", o->vertices[v].uv.x, o->vertices[v].uv.y);
+        for (int32_t f = 0; f < o->faceCount; ++f) {
+            const MeshFace& face = o->faces[f];
+            std::fprintf(out, "f %d/%d %d/%d %d/%d\n", base + face.v0, base + face.v0, base + face.v1, base + face.v1,
+                         base + face.v2, base + face.v2);
+        }
+        base += o->vertexCount;
+    };
+    for (int32_t i = 0; i < scene->worldCount && i < GEN_OBJECT_SLOTS; ++i)
+        if (scene->worldObjects[i] != nullptr)
+            write(scene->worldObjects[i], "world", i);
+    for (int32_t i = 0; i < scene->addedCount && i < GEN_OBJECT_SLOTS; ++i)
+        if (scene->addedObjects[i] != nullptr)
+            write(scene->addedObjects[i], "added", i);
+    return std::fclose(out) == 0;
+}
+
+// ---- Operations on the focused object ----
+
+using Operation = bool (*)(MeshObject* o, const std::string& args);
+
+const std::map<std::string, Operation>& operations()
+{
+    static const std::map<std::string, Operation> table = {
+        {"markall",
+         [](MeshObject* o, const std::string&) {
+             for (int32_t f = 0; f < o->faceCount; ++f) o->faces[f].mark = 1;
+             return true;
+         }},
+        {"markface",
+         [](MeshObject* o, const std::string& args) {
+             const int f = std::atoi(args.c_str());
+             if (f >= 0 && f < o->faceCount) o->faces[f].mark = 1;
+             return true;
+         }},
+        {"markvertex",
+         [](MeshObject* o, const std::string& args) {
+             const int v = std::atoi(args.c_str());
+             if (v >= 0 && v < o->vertexCount) o->vertices[v].aux = 1;
+             return true;
+         }},
+    };
+    return table;
+}
+
+void printState(SceneContext* s)
+{
+    std::printf("state added %d selection %d focus %d focus2 %d faces %d vertices %d\n", addedSelectionMode,
+                selectionMode, s->selectedObject, s->selectedObject2, s->genFacesMarked, s->genVertexSelectMode);
+    auto print = [](const char* table, int32_t i, const MeshObject* o) {
+        std::printf("%s %d %s vertices %d faces %d kind %d attributes %d position %g %g %g rotation %g %g %g volume %g\n",
+                    table, i, quoted(o->name, MESH_NAME_SIZE).c_str(), o->vertexCount, o->faceCount, o->renderFlags0,
+                    o->renderFlags1, o->position.x, o->position.y, o->position.z, o->rotation.x, o->rotation.y,
+                    o->rotation.z, volume(o));
+    };
+    for (int32_t i = 0; i < s->worldCount && i < GEN_OBJECT_SLOTS; ++i)
+        if (s->worldObjects[i] != nullptr)
+            print("world", i, s->worldObjects[i]);
+    for (int32_t i = 0; i < s->addedCount && i < GEN_OBJECT_SLOTS; ++i)
+        if (s->addedObjects[i] != nullptr)
+            print("added", i, s->addedObjects[i]);
+    std::printf("selected");
+    const int32_t count = genAddressedCount(s);
+    for (int32_t i = 0; i < count; ++i)
+        if (selectionMarks[i] != 0)
+            std::printf(" %d", i);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* pack = nullptr;
+    const char* obj = nullptr;
+    std::vector<const char*> inputs;
+    std::vector<std::string> ops;
+    const char* commands = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--pack" || a == "--in" || a == "--op" || a == "--obj") && i + 1 < argc) {
+            const char* value = argv[++i];
+            if (a == "--pack") pack = value;
+            else if (a == "--in") inputs.push_back(value);
+            else if (a == "--op") ops.push_back(value);
+            else obj = value;
+        } else if (commands == nullptr && (a == "-" || a.rfind("--", 0) != 0)) {
+            commands = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (commands == nullptr)
+        return usage();
+    for (const std::string& op : ops)
+        if (operations().count(op.substr(0, op.find(' '))) == 0) {
+            std::fprintf(stderr, "rzrun: unknown operation \"%s\"\n", op.c_str());
+            return 2;
+        }
+
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    auto device = std::make_unique<RenderDevice>();
+    if (devCreateOrResize(*device, 16, 16) != 1) {
+        std::fprintf(stderr, "rzrun: no device\n");
+        return 2;
+    }
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    scene->device = device.get();
+    auto finish = [&](int status) {
+        sceneClear(scene);
+        sceneFreeObjects(scene, 1);
+        sceneDestroyExtras(scene);
+        delete scene;
+        genBanksFree();
+        return status;
+    };
+    genBanksInit();
+    if (pack != nullptr) {
+        std::string refusal;
+        if (!scenePackLoad(scene, pack, 0, &refusal)) {
+            std::fprintf(stderr, "rzrun: %s: %s\n", pack, refusal.c_str());
+            return finish(2);
+        }
+    }
+    for (const char* path : inputs)
+        if (!readObj(path, scene)) {
+            std::fprintf(stderr, "rzrun: cannot read %s\n", path);
+            return finish(2);
+        }
+    for (const std::string& op : ops) {
+        const size_t blank = op.find(' ');
+        MeshObject* focused = genFocused(scene);
+        if (focused != nullptr)
+            operations().at(op.substr(0, blank))(focused, blank == std::string::npos ? "" : op.substr(blank + 1));
+    }
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (std::strcmp(commands, "-") != 0) {
+        file.open(commands);
+        if (!file) {
+            std::fprintf(stderr, "rzrun: cannot read %s\n", commands);
+            return finish(2);
+        }
+        in = &file;
+    }
+    std::string line;
+    int n = 0;
+    while (std::getline(*in, line)) {
+        ++n;
+        std::vector<char> buffer(line.begin(), line.end());
+        buffer.push_back('\0');
+        const bool handled = genRunLine(buffer.data(), scene);
+        std::printf("line %d %s\n", n, handled ? "handled" : "unhandled");
+    }
+    printState(scene);
+    if (obj != nullptr && !writeObj(obj, scene)) {
+        std::fprintf(stderr, "rzrun: cannot write %s\n", obj);
+        return finish(2);
+    }
+    return finish(0);
+}
