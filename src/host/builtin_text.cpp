@@ -4,6 +4,7 @@
 #include "script/script_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (!arg || !arg->text) return 0;
@@ -24,4 +25,15 @@ int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (int32_t room = within(f->locals, std::min(f->localCount, SCRIPT_VARIABLE_LIMIT))) return room;
     if (int32_t room = within(f->params, std::min(f->paramCount, SCRIPT_PARAM_COUNT))) return room;
     return within(f->globals, std::min(f->globalCount, SCRIPT_GLOBAL_LIMIT));
+}
+
+void runtimeWriteText(ScriptVariable* arg, const char* text) {
+    if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
+    const int32_t capacity = runtimeTextCapacity(arg);
+    if (capacity <= 0) return;
+    // The source may lie inside the destination (a text copied onto itself or a part of it).
+    const size_t length = text ? std::strlen(text) : 0;
+    const size_t n = std::min(length, size_t(capacity) - 1);
+    if (n > 0) std::memmove(arg->text, text, n);
+    arg->text[n] = '\0';
 }
