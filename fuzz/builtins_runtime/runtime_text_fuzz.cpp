@@ -5,6 +5,7 @@
 // byte outside is caught.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,17 @@
 namespace {
 
 const BuiltinRow* rowOf(const char* declaration) {
-    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
+    // Found once per declaration: the table has thousands of rows.
+    static std::map<std::string, const BuiltinRow*> found;
+    const auto known = found.find(declaration);
+    if (known != found.end()) return known->second;
+    const BuiltinRow* match = nullptr;
+    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS && !match; ++i) {
         const BuiltinRow* row = builtinFunctionRow(i);
-        if (row->text && std::strcmp(row->text, declaration) == 0) return row;
+        if (row->text && std::strcmp(row->text, declaration) == 0) match = row;
     }
-    return nullptr;
+    found.emplace(declaration, match);
+    return match;
 }
 
 int32_t callInt(const char* declaration, ScriptVariable* args) {
