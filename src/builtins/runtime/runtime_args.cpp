@@ -15,7 +15,7 @@ namespace {
 
 // The name a name argument carries, or null when it has none or it is not ended inside its storage.
 const char* nameOf(const ScriptVariable& name) {
-    if (name.kind != VAR_TEXT && name.kind != VAR_NONE) return nullptr;
+    if (name.kind != VAR_TEXT) return nullptr;
     if (!name.text) return nullptr;
     if (name.count > 0 && !std::memchr(name.text, '\0', size_t(name.count))) return nullptr;
     return name.text;
@@ -87,7 +87,8 @@ int32_t RuntimeText::length() const {
 
 RuntimeText runtimeText(ScriptVariable* v) {
     RuntimeText t;
-    if (!v || !v->text) return t;
+    // A record of another kind (a variadic argument that is no text this call) is no text.
+    if (!v || v->kind != VAR_TEXT || !v->text) return t;
     t.text = v->text;
     t.capacity = runtimeTextCapacity(v);
     t.writable = t.capacity > 0 && v->textBorrow != TEXT_READ_ONLY;
