@@ -2,10 +2,12 @@
 
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/text_routines.h"
+#include "builtins/runtime/runtime_handlers.h"
 #include "host/builtin_text.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -177,4 +179,36 @@ TEST(TextRoutines, EachThreadKeepsItsOwnResult) {
     const char* mine = textQuotedContent("\"main\"");
     std::thread([] { textQuotedContent("\"other thread\""); }).join();
     EXPECT_STREQ(mine, "main");
+}
+
+// Every row of the four text families is registered; only the rows joined under two names share a
+// handler (charString and strChar, cleanString and strClean).
+TEST(RuntimeTextFamilies, EveryRowHasItsOwnHandlerButTheJoinedOnes) {
+    ASSERT_TRUE(builtinsRuntimeRegister());
+    std::set<const void*> handlers;
+    int32_t rows = 0;
+    auto check = [&](const char* declaration, const void* handler) {
+        const BuiltinRow* row = builtinRowOf(declaration);
+        ASSERT_NE(row, nullptr) << declaration;
+        EXPECT_FALSE(builtinRowPending(int32_t(row - builtinFunctionRow(0)))) << declaration;
+        const void* installed = row->intHandler ? reinterpret_cast<const void*>(row->intHandler)
+                                : row->floatHandler ? reinterpret_cast<const void*>(row->floatHandler)
+                                                    : reinterpret_cast<const void*>(row->contextHandler);
+        EXPECT_EQ(installed, handler) << declaration;
+        handlers.insert(handler);
+        ++rows;
+    };
+    for (const RuntimeRowList& list :
+         {stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(), scanFormatBuiltinRows()}) {
+        for (int32_t i = 0; i < list.intCount; ++i) {
+            check(list.intRows[i].declaration, reinterpret_cast<const void*>(list.intRows[i].handler));
+        }
+        for (int32_t i = 0; i < list.floatCount; ++i) {
+            check(list.floatRows[i].declaration, reinterpret_cast<const void*>(list.floatRows[i].handler));
+        }
+        for (int32_t i = 0; i < list.contextCount; ++i) {
+            check(list.contextRows[i].declaration, reinterpret_cast<const void*>(list.contextRows[i].handler));
+        }
+    }
+    EXPECT_EQ(int32_t(handlers.size()), rows - 2);
 }
