@@ -27,13 +27,15 @@ int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     return within(f->globals, std::min(f->globalCount, SCRIPT_GLOBAL_LIMIT));
 }
 
+int32_t runtimeTextWriteAt(char* storage, int32_t capacity, int64_t offset, const char* source, int64_t length) {
+    if (!storage || offset < 0 || offset >= capacity) return -1;
+    const int64_t n = std::clamp<int64_t>(length, 0, capacity - offset - 1);
+    if (n > 0 && source) std::memmove(storage + offset, source, size_t(n));
+    storage[offset + n] = '\0';
+    return int32_t(n);
+}
+
 void runtimeWriteText(ScriptVariable* arg, const char* text) {
     if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
-    const int32_t capacity = runtimeTextCapacity(arg);
-    if (capacity <= 0) return;
-    // The source may lie inside the destination (a text copied onto itself or a part of it).
-    const size_t length = text ? std::strlen(text) : 0;
-    const size_t n = std::min(length, size_t(capacity) - 1);
-    if (n > 0) std::memmove(arg->text, text, n);
-    arg->text[n] = '\0';
+    runtimeTextWriteAt(arg->text, runtimeTextCapacity(arg), 0, text, text ? int64_t(std::strlen(text)) : 0);
 }

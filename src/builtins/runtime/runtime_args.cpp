@@ -104,12 +104,8 @@ RuntimeText runtimeNamedText(const ScriptVariable& name, ScriptProgram* program)
 }
 
 int32_t runtimeTextPut(const RuntimeText& dest, int64_t offset, const char* source, int64_t length) {
-    if (!dest.writable || !dest.text || offset < 0 || offset >= dest.capacity) return -1;
-    const int64_t room = dest.capacity - offset - 1;
-    const int64_t n = std::clamp<int64_t>(length, 0, room);
-    if (n > 0 && source) std::memmove(dest.text + offset, source, size_t(n));
-    dest.text[offset + n] = '\0';
-    return int32_t(n);
+    if (!dest.writable) return -1;
+    return runtimeTextWriteAt(dest.text, dest.capacity, offset, source, length);
 }
 
 int32_t runtimeTextSet(const RuntimeText& dest, const char* source) {
