@@ -62,10 +62,15 @@ TEST_F(RuntimeArgs, NameParametersResolveLocalsThenGlobalsThenParameters) {
     EXPECT_EQ(globalInt("paramViaIntRow"), 4);
 }
 
-TEST_F(RuntimeArgs, FloatArgumentsToIntParametersAreTruncatedTowardZero) {
-    runOpen("char a[16];\nchar b[16];\n", "", "setStrInt(a, 2.9);\nsetStrInt(b, -2.9);\n");
+TEST_F(RuntimeArgs, FloatsBecomeIntsTruncatedTowardZero) {
+    runOpen("char a[16];\nchar b[16];\nint fromFloatRow;\nint negative;\nfloat fromIntRow;\n", "",
+            "setStrInt(a, 2.9);\nsetStrInt(b, -2.9);\nfromFloatRow = evalFloatString(\"2.9\");\n"
+            "negative = evalFloatString(\"0-2.9\");\nfromIntRow = scanInt(\"7\") + 0.5;\n");
     EXPECT_EQ(globalText("a"), "2");
     EXPECT_EQ(globalText("b"), "-2");
+    EXPECT_EQ(globalInt("fromFloatRow"), 2);  // a float row in an int context
+    EXPECT_EQ(globalInt("negative"), -2);
+    EXPECT_FLOAT_EQ(globalFloat("fromIntRow"), 7.5f);
 }
 
 TEST(RuntimeRanges, CheckedIn64Bits) {
