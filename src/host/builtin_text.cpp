@@ -4,6 +4,7 @@
 #include "script/script_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (!arg || !arg->text) return 0;
@@ -24,4 +25,17 @@ int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (int32_t room = within(f->locals, std::min(f->localCount, SCRIPT_VARIABLE_LIMIT))) return room;
     if (int32_t room = within(f->params, std::min(f->paramCount, SCRIPT_PARAM_COUNT))) return room;
     return within(f->globals, std::min(f->globalCount, SCRIPT_GLOBAL_LIMIT));
+}
+
+int32_t runtimeTextWriteAt(char* storage, int32_t capacity, int64_t offset, const char* source, int64_t length) {
+    if (!storage || offset < 0 || offset >= capacity) return -1;
+    const int64_t n = std::clamp<int64_t>(length, 0, capacity - offset - 1);
+    if (n > 0 && source) std::memmove(storage + offset, source, size_t(n));
+    storage[offset + n] = '\0';
+    return int32_t(n);
+}
+
+void runtimeWriteText(ScriptVariable* arg, const char* text) {
+    if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
+    runtimeTextWriteAt(arg->text, runtimeTextCapacity(arg), 0, text, text ? int64_t(std::strlen(text)) : 0);
 }

@@ -9,20 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
-void runtimeWriteText(ScriptVariable* arg, const char* text) {
-    if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
-    const int32_t capacity = runtimeTextCapacity(arg);
-    if (capacity <= 0) return;
-    std::snprintf(arg->text, size_t(capacity), "%s", text);
-}
-
 bool builtinsRuntimeRegister() {
     static bool done = false;
     static bool result = false;
     if (done) return result;
     done = true;
     const bool ok = registerBuiltinRowLists({runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(),
-                                             logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows()});
+                                             logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows(),
+                                             stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(),
+                                             scanFormatBuiltinRows()});
     result = ok;
     return ok;
 }

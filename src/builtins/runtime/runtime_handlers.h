@@ -18,7 +18,8 @@ RuntimeRowList inputBuiltinRows();  // keyboard, mouse, pads
 RuntimeRowList logBuiltinRows();    // log lines
 RuntimeRowList codeBuiltinRows();   // run-time code, calls by name or handle, searches
 RuntimeRowList threadBuiltinRows(); // script threads and waits for parallel functions
+RuntimeRowList stringBuiltinRows();       // strings, string arrays, tokenizers, grids
+RuntimeRowList textExtractBuiltinRows();  // brackets, quotes, markers, word boundaries
+RuntimeRowList dictionaryBuiltinRows();   // the 64 dictionaries
+RuntimeRowList scanFormatBuiltinRows();   // scanning, printing, evaluating texts
 
-// Copies text into a script text argument, cut to its capacity (runtimeTextCapacity, the NUL
-// included); nothing when the argument has no storage or no known capacity.
-void runtimeWriteText(ScriptVariable* arg, const char* text);
