@@ -155,7 +155,7 @@ void stepOnce(PhysicsWorld* world, float timeValue)
 bool handOverThreadedStep(SceneContext* scene, int32_t env)
 {
     PhysicsThreadedStep* step = scene->envThreadedStep[env];
-    return step == nullptr || physicsAwaitThreadedStep(step);
+    return step == nullptr || !step->running || physicsAwaitThreadedStep(step);
 }
 
 // The threaded step's hooks reach the scene and environment it was started for.
@@ -435,7 +435,7 @@ int32_t simCalculateThreadedEnvironment(SceneContext* scene, int32_t env, float 
     if (step == nullptr)
         step = new PhysicsThreadedStep();
     // An earlier step is handed over (its collision function runs here) before the job is read.
-    if (!physicsAwaitThreadedStep(step) || !physicsAwaitStepDone(world))
+    if (!handOverThreadedStep(scene, env) || !physicsAwaitStepDone(world))
         return -1;
     const int32_t follow = scene->envFollowObject[env];
     PhysicsThreadedJob job{};
