@@ -44,14 +44,7 @@ protected:
         currentScene = scene;
         physicsResetFixedObjects();
         MeshObject floor;
-        // A grid at y = 0 wound so its faces look up (-y): the free side of a floor here.
-        meshBuildGrid(&floor, 40, 40, 4);
-        for (int32_t f = 0; f < floor.faceCount; ++f) {
-            std::swap(floor.faces[f].v1, floor.faces[f].v2);
-            std::swap(floor.faces[f].p1, floor.faces[f].p2);
-            const Vec3 n = floor.faces[f].normal;
-            floor.faces[f].normal = {-n.x, -n.y, -n.z};
-        }
+        buildFloor(&floor, 40);
         meshUpdateWorldCoords(&floor);
         meshBuilderAppendWorld(physicsFixedObjects(), &floor);
         meshFree(&floor);
@@ -72,10 +65,23 @@ protected:
         mainProgramText.clear();
     }
 
+    // A size x size grid (4 x 4 cells) wound so its faces look up (-y): the free side of a floor here.
+    static void buildFloor(MeshObject* m, float size) {
+        meshBuildGrid(m, size, size, 4);
+        for (int32_t f = 0; f < m->faceCount; ++f) {
+            std::swap(m->faces[f].v1, m->faces[f].v2);
+            std::swap(m->faces[f].p1, m->faces[f].p2);
+            const Vec3 n = m->faces[f].normal;
+            m->faces[f].normal = {-n.x, -n.y, -n.z};
+        }
+    }
     // A w x h x d cube as added object n at p.
     MeshObject* addedCube(int32_t n, Vec3 p, float w = 1, float h = 1, float d = 1) {
         MeshObject* m = new MeshObject;
         meshBuildCube(m, w, h, d);
+        return addedMesh(n, m, p);
+    }
+    MeshObject* addedMesh(int32_t n, MeshObject* m, Vec3 p) {
         m->position = p;
         meshUpdateWorldCoords(m);
         m->boundingRadius = meshGetRadius(m);
