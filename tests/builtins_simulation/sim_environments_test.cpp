@@ -94,10 +94,15 @@ TEST_F(SimEnvironments, CreationVariantsAndDeletion) {
     EXPECT_EQ(scene->physicsWorlds[5], nullptr);
     EXPECT_EQ(call("int createEnvPhysicParams(int wo,float r,float f)", BuiltinArgs().i(0, 5)), -1);
 
-    // Numbers outside the table are refused.
-    for (const char* d : {CREATE, CREATE_VOID, DELETE, "int calculateEnvPhysic(int env,float DT)",
-                          "int waitThreadedEnvPhysic(int env)", "int unsetCollisionFunctionEnvPhysic(int env)"})
-        for (int32_t env : {-1, 8192}) EXPECT_EQ(env1(d, env), -1) << d << " " << env;
+    // Numbers outside the table: the creators refuse them, the others find no environment there.
+    const struct {
+        const char* declaration;
+        int32_t result;
+    } outside[] = {{CREATE, -1}, {CREATE_VOID, -1}, {DELETE, 0}, {"int calculateEnvPhysic(int env,float DT)", 0},
+                   {"int calculateThreadedEnvPhysic(int env,float DT)", 0}, {"int waitThreadedEnvPhysic(int env)", 0},
+                   {"int unsetCollisionFunctionEnvPhysic(int env)", 0}};
+    for (const auto& o : outside)
+        for (int32_t env : {-1, 8192}) EXPECT_EQ(env1(o.declaration, env), o.result) << o.declaration << " " << env;
 }
 
 TEST_F(SimEnvironments, InformationWithAndWithoutAnEnvironment) {

@@ -104,12 +104,12 @@ TEST_F(SimStaticContents, CopiesArePlacedAsTheirObjectsAre) {
     EXPECT_EQ(world->staticMeshCount, before + 1);
     EXPECT_EQ(scene->addedEnvPhysics[1]->position.x, 9.0f);
 
-    // No environment: nothing added, 0; numbers outside the tables: -1.
+    // No environment (or a number outside the table): nothing added, 0; object numbers outside: -1.
     MeshObject* water = scene->addedEnvPhysics[0];
     EXPECT_EQ(call(ADD_ADDED, envAnd(3, 0)), 0);
     EXPECT_EQ(scene->addedEnvPhysics[0], water);
     EXPECT_EQ(call(ADD_ADDED, envAnd(1, 3)), -1);
-    EXPECT_EQ(call(ADD_ADDED, envAnd(8192, 0)), -1);
+    EXPECT_EQ(call(ADD_ADDED, envAnd(8192, 0)), 0);
     EXPECT_EQ(call("int addCloneToEnvPhysic(int wo,int clone)", envAnd(1, 16384)), -1);
     EXPECT_EQ(call("int addWaterVoxelToEnvPhysic(int wo,float visco)", BuiltinArgs().i(0, 1).f(1, 1)), 0);
     EXPECT_EQ(call("int addWaterVoxelDirectToEnvPhysic(int wo,float visco)", BuiltinArgs().i(0, 1).f(1, 1)), 0);

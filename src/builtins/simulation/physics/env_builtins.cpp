@@ -1,7 +1,8 @@
 // The environment built-ins: creation, deletion, stepping, the collision function and the physics
-// settings. Environment numbers outside 0 .. 8191 are refused with -1 (ydownEnvPhysic 10000000.0);
-// a built-in that reads or changes a world first waits for a threaded step of it to end and refuses
-// (-1) when it does not end within its bound.
+// settings. An environment number outside 0 .. 8191 is an absent environment (0, ydownEnvPhysic
+// 10000000.0), except for the creators, which refuse it (-1). A built-in that reads or changes a
+// world first waits for a threaded step of it to end and refuses (-1) when it does not end within
+// its bound.
 
 #include "builtins/simulation/simulation_handlers.h"
 
@@ -59,15 +60,13 @@ int32_t YUB_MSABI waitThreadedEnvPhysic(ScriptVariable* a, int32_t*, const char*
 
 int32_t YUB_MSABI setCollisionFunctionEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue;
-    if (!simValidEnvironment(env)) return REFUSED;
-    scene()->envCollisionFunction[env] = simMainFunctionIndex(a[1].text);
+    if (simValidEnvironment(env)) scene()->envCollisionFunction[env] = simMainFunctionIndex(a[1].text);
     return 0;
 }
 
 int32_t YUB_MSABI unsetCollisionFunctionEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue;
-    if (!simValidEnvironment(env)) return REFUSED;
-    scene()->envCollisionFunction[env] = -1;
+    if (simValidEnvironment(env)) scene()->envCollisionFunction[env] = -1;
     return 0;
 }
 
@@ -78,7 +77,6 @@ int32_t YUB_MSABI setEnvParams(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setEnvGravity(ScriptVariable* a, int32_t*, const char*) {
-    if (!simValidEnvironment(a[0].intValue)) return REFUSED;
     if (simEnvironment(a[0].intValue) == nullptr) return 0;
     PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
     if (world == nullptr) return REFUSED;

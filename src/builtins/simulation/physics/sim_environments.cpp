@@ -349,9 +349,7 @@ int32_t simCreateEnvironmentVoid(SceneContext* scene, int32_t env)
 
 int32_t simDeleteEnvironment(SceneContext* scene, int32_t env)
 {
-    if (!simValidEnvironment(env))
-        return -1;
-    if (scene->physicsWorlds[env] == nullptr)
+    if (!simValidEnvironment(env) || scene->physicsWorlds[env] == nullptr)
         return 0;
     return physicsDestroyEnvironment(scene, env) ? 0 : -1;
 }
@@ -377,9 +375,7 @@ void simDeliverProps(SceneContext* scene, int32_t env)
 
 int32_t simCalculateEnvironment(SceneContext* scene, int32_t env, float dt)
 {
-    if (!simValidEnvironment(env))
-        return -1;
-    PhysicsWorld* world = scene->physicsWorlds[env];
+    PhysicsWorld* world = simValidEnvironment(env) ? scene->physicsWorlds[env] : nullptr;
     if (world == nullptr)
         return 0;
     if (!handOverThreadedStep(scene, env) || !physicsAwaitStepDone(world))
@@ -426,9 +422,7 @@ int32_t simCalculateEnvironment(SceneContext* scene, int32_t env, float dt)
 
 int32_t simCalculateThreadedEnvironment(SceneContext* scene, int32_t env, float dt)
 {
-    if (!simValidEnvironment(env))
-        return -1;
-    PhysicsWorld* world = scene->physicsWorlds[env];
+    PhysicsWorld* world = simValidEnvironment(env) ? scene->physicsWorlds[env] : nullptr;
     if (world == nullptr)
         return 0;
     PhysicsThreadedStep*& step = scene->envThreadedStep[env];
@@ -453,9 +447,7 @@ int32_t simCalculateThreadedEnvironment(SceneContext* scene, int32_t env, float 
 
 int32_t simWaitThreadedEnvironment(SceneContext* scene, int32_t env)
 {
-    if (!simValidEnvironment(env))
-        return -1;
-    PhysicsWorld* world = scene->physicsWorlds[env];
+    PhysicsWorld* world = simValidEnvironment(env) ? scene->physicsWorlds[env] : nullptr;
     if (world == nullptr)
         return 0;
     if (!handOverThreadedStep(scene, env) || !physicsAwaitStepDone(world))

@@ -2,7 +2,8 @@
 // sources, clones and water meshes, planes, the built-ins that move static geometry, and the feed of
 // added objects into the fixed objects. A copy replaced in its table entry stays alive while a world
 // lists it (it moves to that environment's retired meshes); a 129th static mesh or plane is not added
-// and its copy is freed. Numbers outside their tables, or naming no object, are refused with -1.
+// and its copy is freed. An environment number outside 0 .. 8191 is an absent environment (0); object
+// and clone numbers outside their tables, or naming no object, are refused with -1.
 
 #include "builtins/simulation/simulation_handlers.h"
 
@@ -89,11 +90,11 @@ void addCopy(SceneContext* s, PhysicsWorld* world, MeshObject*& entry, MeshObjec
     simAddStaticMesh(world, copy, response);
 }
 
-// The environment's world once no threaded step of it runs. `refused` when the number is outside the
-// table or the wait timed out; null without refusal when the environment does not exist.
+// The environment's world once no threaded step of it runs. `refused` when the wait timed out; null
+// without refusal when the environment does not exist.
 PhysicsWorld* worldFor(int32_t env, bool& refused) {
-    refused = !simValidEnvironment(env);
-    if (refused || simEnvironment(env) == nullptr) return nullptr;
+    refused = false;
+    if (simEnvironment(env) == nullptr) return nullptr;
     PhysicsWorld* world = simQuietEnvironment(env);
     refused = world == nullptr;
     return world;
