@@ -24,10 +24,19 @@ run: build
 	bash tools/play.sh $(BUILD_DIR)
 
 # The parallel-function tests, corpus programs and shader-translator thread tests under
-# ThreadSanitizer (not part of CI).
+# ThreadSanitizer (not part of CI). One target or test pattern a line.
+space := $(empty) $(empty)
+TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_tests physics_tests \
+  net_tests platform_sockets_tests \
+  builtins_simulation_tests
+TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
+  SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
+  ObjectJobs SecondaryScenes PackLoad \
+  Net[A-Za-z]*Test\. SocketsTest \
+  SimEnvironments.Threaded
+
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \
 	  -DYUB_BUILD_BENCH=OFF -DYUB_BUILD_APPS=OFF -DYUB_BUILD_FUZZ=OFF
-	cmake --build build-tsan -j $(JOBS) --target script_tests scriptrun shader_tests shader_text_tests scene_tests physics_tests net_tests platform_sockets_tests
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-	  -R 'ParallelFunctions|script_corpus|ShaderLiterals|ThreadsHaveTheirOwn|GoldenTexts.TwoThreads|SlotTest.DeferredDecode|SlotTest.ThreadedDecode|DetailTest|Lighting.ObjectsLitOnThreads|PhysicsThreads|ObjectJobs|SecondaryScenes|PackLoad|Net[A-Za-z]*Test\.|SocketsTest'
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(subst $(space),|,$(strip $(TSAN_TESTS)))'

@@ -12,6 +12,7 @@
 #include "physics/obb_tree.h"
 #include "physics/physics_bodies.h"
 #include "physics/physics_constraints.h"
+#include "physics/physics_environment.h"
 #include "physics/physics_move_collide.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_pool.h"
@@ -399,13 +400,8 @@ void physicsReleaseSceneWorlds(SceneContext* scene)
 {
     const std::vector<PhysicsWorld*> worlds = quietWorlds(scene);
     releaseProps(scene, worlds, true);
-    for (PhysicsWorld*& w : scene->physicsWorlds) {
-        if (w == nullptr)
-            continue;
-        physicsClearWorldAndParticles(w);
-        physicsStopWorkerPool(w);
-        w = physicsDestroyWorld(w, 1);
-    }
+    for (int32_t env = 0; env < SCENE_OBJECTS; ++env)
+        physicsDestroyEnvironment(scene, env);
 }
 
 namespace {

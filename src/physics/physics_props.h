@@ -49,8 +49,9 @@ void physicsDetachBodyLinks(PhysicsWorld* world, const PhysicsBody* body);
 // bodies leave them and are released, and so is the move-with-collision cache of this scene.
 void physicsReleaseSceneProps(SceneContext* scene);
 
-// A scene released for good (a secondary scene's release): every prop body released, then every
-// environment emptied with its particles, its worker pool stopped, deleted and its entry nulled.
+// A scene released for good (teardown, a secondary scene's release): every prop body released, then
+// every environment destroyed with its collision mesh, threaded step and retired meshes
+// (physicsDestroyEnvironment).
 void physicsReleaseSceneWorlds(SceneContext* scene);
 
 // The body leaves every environment of the scene, links included (the clone reset's hook).

@@ -247,6 +247,8 @@ void sceneDetachClones(SceneContext* scene)
 void sceneReleaseObjectTables(SceneContext* scene)
 {
     SceneContext* s = scene;
+    if (s->waterVoxelPhysics == s->voxelMesh)  // the voxel object given to physics as water itself
+        s->waterVoxelPhysics = nullptr;
     sceneReleaseMesh(s->voxelMesh);
     sceneReleaseBuffer(s->voxelBuffer);
     sceneReleaseMesh(s->waterVoxelPhysics);

@@ -209,6 +209,14 @@ SceneContext* sceneConstruct(SceneContext* scene)
         s->physicsStepB[i] = 0;
         s->addedPhysicsEnv[i] = -666;
         s->physicsLink[i] = -1;
+        s->envCollisionMesh[i] = nullptr;
+        s->envCollisionFunction[i] = -1;
+        s->envFollowObject[i] = -1;
+        s->envStepAccumulator[i] = 0.0f;
+        s->envKeyTime[i] = 0.0f;
+        s->envThreadedStep[i] = nullptr;
+        s->envRetiredMeshes[i] = LinkedList<MeshObject*>{};
+        s->addedCollisionSlot[i] = 0;
         s->physicsWideA[i] = 0;
         s->physicsWideB[i] = 0;
         s->objectCollides[i] = 1;
@@ -346,6 +354,8 @@ void sceneDestroyExtras(SceneContext* scene)
     std::free(s->projectImage);
     s->projectImage = nullptr;
     s->projectImageSize = 0;
+    if (s->waterVoxelPhysics == s->voxelMesh)
+        s->waterVoxelPhysics = nullptr;
     sceneReleaseMesh(s->voxelMesh);
     sceneReleaseBuffer(s->voxelBuffer);
     sceneReleaseMesh(s->waterVoxelPhysics);

@@ -106,6 +106,7 @@ struct PackPlant;
 struct OccluderEdge;
 struct MethodRef;       // a script method registered on an object
 struct PhysicsWorld;
+struct PhysicsThreadedStep;
 
 struct DeformableRange {
     int32_t first, end;
@@ -345,6 +346,20 @@ struct SceneContext {
     PhysicsBody* propBodies[SCENE_OBJECTS];      // per added object; null: not a prop
     int32_t propEnvironments[SCENE_OBJECTS];     // the environment each prop body was last made for
     uint8_t propShapes[SCENE_OBJECTS];           // prop shape code per added object
+    // The rest of each environment's record, beside physicsWorlds (the simulation built-ins own it):
+    // its own static collision mesh; the script function run after each step (its index in the main
+    // program, -1 none); the world object whose key-frame path moves the collision mesh (-1 none, 666
+    // moved by hand); the time not yet stepped in full processing; the followed path's key time; its
+    // threaded step; and the collision meshes its world still lists that no table entry holds any more.
+    MeshObject* envCollisionMesh[SCENE_OBJECTS];
+    int32_t envCollisionFunction[SCENE_OBJECTS];     // -1
+    int32_t envFollowObject[SCENE_OBJECTS];          // -1
+    float envStepAccumulator[SCENE_OBJECTS];
+    float envKeyTime[SCENE_OBJECTS];
+    PhysicsThreadedStep* envThreadedStep[SCENE_OBJECTS];
+    LinkedList<MeshObject*> envRetiredMeshes[SCENE_OBJECTS];
+    // The static-mesh slot each added object's collision copy (addedEnvPhysics) was given.
+    int32_t addedCollisionSlot[SCENE_OBJECTS];
     // Deformables (bones trees made of linked sphere props): per deformable number, the half-open
     // ranges of its bone props (added objects) and of its chains in its environment.
     int32_t deformableCount;

@@ -1,5 +1,6 @@
 #include "builtins/simulation/builtins_simulation.h"
 
+#include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "physics/physics_deformables.h"
 #include "player/run_start.h"
@@ -11,6 +12,8 @@ bool builtinsSimulationRegister() {
     done = true;
     runStartAddReset(iblissResetSlots);
     runStartAddReset(physicsResetDeformableSettings);
-    result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows()});
+    runStartAddReset(simEnvironmentsRunStartReset);
+    result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), envBuiltinRows(),
+                                      staticBuiltinRows()});
     return result;
 }

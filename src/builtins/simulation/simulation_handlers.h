@@ -7,6 +7,8 @@
 BuiltinRowList physics2dBuiltinRows();  // the planar worlds, their bodies, outlines and joints
 BuiltinRowList iblissBuiltinRows();     // the eight potential-field slots
 BuiltinRowList linkBuiltinRows();       // the link-joint merge of the link texts
+BuiltinRowList envBuiltinRows();        // physics environments, their stepping and settings
+BuiltinRowList staticBuiltinRows();     // the static contents of environments
 
 // Deletes the fields of all eight slots (run start, iblissReset).
 void iblissResetSlots();
