@@ -23,6 +23,12 @@ struct SoundMixCore {
     bool fake = false;
 
     void mixLocked(int16_t* out, int32_t frames);
+    // After a mix: the waiting writers are released, and count again once they wait anew.
+    void mixed() {
+        ++generation;
+        waiting = 0;
+        changed.notify_all();
+    }
 };
 
 namespace {
@@ -62,8 +68,7 @@ void sdlMix(void* userdata, Uint8* stream, int len) {
     const int32_t frames = len / 4;
     std::lock_guard<std::mutex> hold(core->lock);
     core->mixLocked(reinterpret_cast<int16_t*>(stream), frames);
-    ++core->generation;
-    core->changed.notify_all();
+    core->mixed();
 }
 
 bool sdlAudioStart() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
@@ -337,8 +342,9 @@ void SoundDevice::waitForMix() {
     const uint64_t seen = core_->generation;
     ++core_->waiting;
     core_->changed.notify_all();
-    core_->changed.wait_for(hold, std::chrono::milliseconds(1), [&] { return core_->generation != seen; });
-    --core_->waiting;
+    const bool mixed =
+        core_->changed.wait_for(hold, std::chrono::milliseconds(1), [&] { return core_->generation != seen; });
+    if (!mixed) --core_->waiting;
 }
 
 int32_t soundEnumerate(SoundEnumCallback callback, void* context) {
@@ -396,8 +402,7 @@ int32_t soundCreateDevice(const SoundGuid* guid, SoundDevice** out, void* outer)
 void SoundDevice::mixInto(int16_t* out, int32_t frames) {
     std::lock_guard<std::mutex> hold(core_->lock);
     core_->mixLocked(out, frames);
-    ++core_->generation;
-    core_->changed.notify_all();
+    core_->mixed();
 }
 
 // --- the clocked fake ----------------------------------------------------------------------------
@@ -415,8 +420,7 @@ void SoundFakeOutput::advance(int32_t frames) {
         std::unique_lock<std::mutex> hold(core->lock);
         core->changed.wait_for(hold, WRITER_WAIT_BOUND, [&] { return core->waiting >= core->writers; });
         core->mixLocked(block.data(), frames);
-        ++core->generation;
-        core->changed.notify_all();
+        core->mixed();
     }
     std::lock_guard<std::mutex> hold(fake.lock);
     fake.record.insert(fake.record.end(), block.begin(), block.end());
