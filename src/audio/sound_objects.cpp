@@ -1,5 +1,6 @@
 #include "audio/sound_objects.h"
 
+#include "audio/sound_numbers.h"
 #include "platform/sound/sound_device.h"
 
 #include <cmath>
@@ -55,6 +56,8 @@ void sndCloseDevice() {
         if (sndSlotTable.sounds[i]) releaseObject(sndSlotTable.sounds[i]);
         sndSlotTable.sounds[i] = nullptr;
     }
+    // Every sound is gone: no number may keep pointing at one.
+    for (SoundObject*& sound : soundNumberTable) sound = nullptr;
     if (sndDeviceState.device) sndDeviceState.device->Release();
     sndDeviceState.device = nullptr;
 }

@@ -35,7 +35,8 @@ extern SoundDeviceState sndDeviceState;
 // 1 when enumeration found an output and the device was created with its cooperative level, else -1.
 // The window is handed on and not used.
 int32_t sndOpenDevice(void* window);
-// Frees every sound still marked used, then releases the device.
+// Frees every sound still marked used (and empties the sound numbers, which held only those), then
+// releases the device.
 void sndCloseDevice();
 
 // A sound of `bytes` bytes in the lowest free slot; null when every slot is in use, for 0 bytes or

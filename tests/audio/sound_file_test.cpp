@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -31,8 +33,9 @@ std::vector<int16_t> loaded(const std::vector<uint8_t>& file) {
 }
 
 float sine(int32_t i, int32_t c) { return 0.5f * std::sin(float(i) * 0.05f + float(c)); }
-// Left loud, right silent, other channels loud with the opposite sign: folding uses the first two.
-float leftOnly(int32_t i, int32_t c) { return c == 0 ? 0.8f * std::sin(float(i) * 0.02f) : (c == 1 ? 0.0f : -0.8f); }
+// The six-channel fixture: left loud, right silent, the other channels loud with the opposite sign,
+// so folding from the first two gives half the left channel:
+//   c == 0 ? 0.8 sin(0.02 i) : (c == 1 ? 0 : -0.8)
 
 TEST_F(SoundFiles, EightBitWavIsUnsignedAndWidened) {
     const std::vector<uint8_t> file = wavFile(44100, 8, 1, {128, 0, 255, 128, 64});
@@ -94,7 +97,10 @@ TEST_F(SoundFiles, MalformedAndConvertedFiles) {
     constexpr int32_t FRAMES = 3000;
     const std::vector<int16_t> slow = loaded(oggFile(1, 22050, FRAMES, sine));
     EXPECT_EQ(slow.size(), size_t(2 * FRAMES));  // resampled, not played at twice its speed
-    const std::vector<uint8_t> six = oggFile(6, 44100, FRAMES, leftOnly);
+    // Made once by vorbisenc (3,000 frames of the six channels above) and kept: the encoder leaks
+    // memory when it sets up six channels.
+    std::ifstream sixFile(YUB_TEST_DATA "/audio/six_channels.ogg", std::ios::binary);
+    const std::vector<uint8_t> six((std::istreambuf_iterator<char>(sixFile)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(six.empty());
     const std::vector<int16_t> folded = loaded(six);
     ASSERT_EQ(folded.size(), size_t(FRAMES));

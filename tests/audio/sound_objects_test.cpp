@@ -1,5 +1,6 @@
 #include "audio_fixtures.h"
 
+#include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
 #include "platform/sound/sound_device.h"
 
@@ -54,8 +55,10 @@ TEST_F(SoundObjects, SlotsAreTakenLowestFirstAndBounded) {
     EXPECT_EQ(sndCreateSound(0), nullptr);
     for (int32_t i = 3; i < SND_SLOT_COUNT; ++i) ASSERT_NE(sndCreateSound(4), nullptr) << i;
     EXPECT_EQ(sndCreateSound(4), nullptr);  // all 512 in use
-    sndCloseDevice();  // frees every used slot with its sound
+    soundNumberTable[9] = a;
+    sndCloseDevice();  // frees every used slot with its sound, and no number keeps one
     for (int32_t i = 0; i < SND_SLOT_COUNT; ++i) EXPECT_EQ(sndSlotTable.used[i], 0);
+    EXPECT_EQ(soundNumberTable[9], nullptr);
 }
 
 TEST_F(SoundObjects, VolumeAndPanReachTheDeviceInHundredthsOfADecibel) {
