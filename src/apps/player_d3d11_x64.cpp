@@ -1,5 +1,6 @@
 // The native 64-bit player.
 
+#include "audio/audio_player_hooks.h"
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     scenePackInstallProjectReader();
     sceneInstallTextureHooks();
     sceneInstallPlayerHooks();
+    audioInstallPlayerHooks();
     physicsRegisterMeshHooks();
     physicsRegisterSceneHooks();
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};

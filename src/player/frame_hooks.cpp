@@ -56,5 +56,8 @@ FrameHooks frameHooksNone() {
     h.genRandomRewind = nothing;
     h.metaballsPrepareGrid = nothing;
     h.bufferSetEffect = noCompile;
+    h.sound3DUpdate = nothing;
+    h.sound3DListClear = nothing;
+    h.soundFramePresented = nothing;
     return h;
 }

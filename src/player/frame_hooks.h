@@ -64,6 +64,11 @@ struct FrameHooks {
     void (*metaballsPrepareGrid)();
     // An effect script compiled into a buffer: null, or an error text (malloc) the caller frees.
     char* (*bufferSetEffect)(EffectBuffer& buffer, const char* text);
+    // Sound: the 3D sources updated after LOOP(), their list emptied (run start, restart), and the
+    // output told that a frame was presented.
+    void (*sound3DUpdate)();
+    void (*sound3DListClear)();
+    void (*soundFramePresented)();
 };
 
 extern FrameHooks frameHooks;

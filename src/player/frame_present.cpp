@@ -2,6 +2,7 @@
 
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/render_device.h"
+#include "player/frame_hooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,13 @@ FrameCapture frameCapture;
 bool frameCaptureFromArguments(int argc, char** argv, std::string* error) {
     frameCapture = FrameCapture{};
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--capture-audio") == 0 && i + 1 < argc) {
+            frameCapture.audioPath = argv[i + 1];
+            i += 1;
+            continue;
+        }
         if (std::strcmp(argv[i], "--capture-frame") != 0 || i + 2 >= argc) {
-            *error = "Usage: player-d3d11-x64 [--capture-frame N FILE]";
+            *error = "Usage: player-d3d11-x64 [--capture-frame N FILE] [--capture-audio FILE]";
             return false;
         }
         char* end = nullptr;
@@ -58,4 +64,5 @@ void playerPresent() {
         std::free(pixels);
     }
     devPresent(device);
+    frameHooks.soundFramePresented();
 }

@@ -2,7 +2,8 @@
 
 // Every present of the player goes through here: the frame count, and the developer's frame capture
 // (`--capture-frame N FILE`: the N-th presented frame, counted from 1, written as a binary PPM of the
-// back buffer read just before it is presented).
+// back buffer read just before it is presented), and the sound capture (`--capture-audio FILE`: the
+// sound output is the clocked fake, 735 frames mixed per presented frame, written as a WAV at exit).
 
 #include <cstdint>
 #include <string>
@@ -11,11 +12,12 @@ struct FrameCapture {
     int32_t frame = 0;     // 0: no capture
     std::string path;
     int32_t presented = 0; // presents so far
+    std::string audioPath; // empty: no sound capture
 };
 extern FrameCapture frameCapture;
 
-// Reads "--capture-frame N FILE" from the program's arguments (N of 1 or more); false, with the reason,
-// for any other argument or a malformed switch.
+// Reads "--capture-frame N FILE" (N of 1 or more) and "--capture-audio FILE" from the program's
+// arguments; false, with the reason, for any other argument or a malformed switch.
 bool frameCaptureFromArguments(int argc, char** argv, std::string* error);
 
 // Presents the program's device, capturing first when this is the chosen frame.

@@ -6,6 +6,7 @@
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
 #include "player/frame_drive.h"
+#include "player/frame_hooks.h"
 #include "player/keyframe_store.h"
 #include "player/main_program.h"
 #include "player/run_control.h"
@@ -95,6 +96,7 @@ void runFrameStep() {
         devSetState(device, 4, 1);
         devSetState(device, 4, 5);
         if (mainProgramCompiled && scriptHostOps.hasEntry(SCRIPT_ENTRY_LOOP)) scriptHostOps.runEntry(SCRIPT_ENTRY_LOOP);
+        frameHooks.sound3DUpdate();
         afterLoop(device);
     }
     animationOffsetPosition = Vec3{};

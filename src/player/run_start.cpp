@@ -72,6 +72,7 @@ void runStart() {
     inputState.virtualMouseY = 0.0f;
     RenderDevice& device = renderDevice();
     devEnableLod(device, 0);
+    frameHooks.sound3DListClear();
     sceneRunHooks.runStartScene();
     savedCurrentObject = *sceneObjects.currentObject;
     folderTextSet(executingProgramName, dataFolders.programName);

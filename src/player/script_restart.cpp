@@ -68,6 +68,7 @@ bool scriptRestart(int32_t teardown) {
             reportStuck("Parallel functions were still running 5 seconds into the restart.");
             stopped = false;
         }
+        frameHooks.sound3DListClear();
         stopped = stopThreadsReporting() && stopped;
     }
     waitTextureUploads();
