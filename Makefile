@@ -28,6 +28,6 @@ run: build
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \
 	  -DYUB_BUILD_BENCH=OFF -DYUB_BUILD_APPS=OFF -DYUB_BUILD_FUZZ=OFF
-	cmake --build build-tsan -j $(JOBS) --target script_tests scriptrun shader_tests shader_text_tests scene_tests physics_tests
+	cmake --build build-tsan -j $(JOBS) --target script_tests scriptrun shader_tests shader_text_tests scene_tests physics_tests gui_tests
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-	  -R 'ParallelFunctions|script_corpus|ShaderLiterals|ThreadsHaveTheirOwn|GoldenTexts.TwoThreads|SlotTest.DeferredDecode|SlotTest.ThreadedDecode|DetailTest|Lighting.ObjectsLitOnThreads|PhysicsThreads|ObjectJobs|SecondaryScenes|PackLoad'
+	  -R 'ParallelFunctions|script_corpus|ShaderLiterals|ThreadsHaveTheirOwn|GoldenTexts.TwoThreads|SlotTest.DeferredDecode|SlotTest.ThreadedDecode|DetailTest|Lighting.ObjectsLitOnThreads|PhysicsThreads|ObjectJobs|SecondaryScenes|PackLoad|TiledJ2k|GuiInstall.LoaderThread'
