@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -172,7 +173,13 @@ GifAnimation* imgDecodeGif(const uint8_t* data, size_t length)
         if (a != nullptr) {
             a->width = uint32_t(gif->SWidth);
             a->height = gif->SHeight;
-            if (!decodeFrames(gif, a)) {
+            bool ok = false;
+            try {
+                ok = decodeFrames(gif, a);
+            } catch (const std::bad_alloc&) {
+                // The canvas (up to 1 GiB) could not be had: no animation.
+            }
+            if (!ok) {
                 gifAnimationFree(a);
                 a = nullptr;
             }

@@ -31,7 +31,8 @@ void joinTiles(ImageRecord* out, const ImageRecord quarters[4], int32_t channels
         if (sized(quarters[q]) && (quarters[q].width != expectW[q] || quarters[q].height != expectH[q]))
             return;
     const int64_t width = int64_t(w0) + w2, height = int64_t(h0) + h1;
-    if (height > J2K_MAX_ROWS * 2 || width * height > J2K_MAX_PIXELS * 4)
+    // The whole image keeps the readers' pixel limit (each quarter already kept it).
+    if (width * height > J2K_MAX_PIXELS)
         return;
     auto* pixels = static_cast<uint8_t*>(std::calloc(size_t(width * height) * size_t(channels) + 1, 1));
     if (pixels == nullptr)
