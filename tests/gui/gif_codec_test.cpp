@@ -18,7 +18,8 @@ Animation decode(const Bytes& bytes)
 {
     // An exact-size heap copy, so ASan sees any read past the end.
     std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size() + 1]);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
     return Animation(imgDecodeGif(copy.get(), bytes.size()));
 }
 

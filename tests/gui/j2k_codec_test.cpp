@@ -208,7 +208,8 @@ TEST(J2kDecode, DamagedAndUnsupportedInputs)
         SCOPED_TRACE(c.name);
         // An exact-size heap copy, so ASan sees any read past the end.
         std::unique_ptr<uint8_t[]> copy(new uint8_t[c.data.size() + 1]);
-        std::memcpy(copy.get(), c.data.data(), c.data.size());
+        if (!c.data.empty())
+            std::memcpy(copy.get(), c.data.data(), c.data.size());
         OwnedImage out;
         imgDecodeJ2kMemory(copy.get(), c.data.size(), &out.r, 0);
         if (c.width >= 0) {

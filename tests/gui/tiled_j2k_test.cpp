@@ -166,7 +166,8 @@ TEST(TiledJ2k, DamagedContainers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<uint8_t[]> copy(new uint8_t[c.data.size()]);
-        std::memcpy(copy.get(), c.data.data(), c.data.size());
+        if (!c.data.empty())
+            std::memcpy(copy.get(), c.data.data(), c.data.size());
         OwnedImage out;
         imgDecodeTiledJ2k(copy.get(), c.data.size(), &out.r, 0);
         EXPECT_EQ(out.r.pixels, nullptr);

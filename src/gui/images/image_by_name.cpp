@@ -23,8 +23,12 @@ bool imageLoadByBaseNameTry(const char* name, ImageRecord* record, int32_t alpha
         }
     static const char* const extensions[3] = {"png", "jp2", "j2k"};
     for (const char* extension : extensions) {
+        // "<base>.<ext>": at most 507 + 1 + 3 characters and the zero.
         char path[IMAGE_NAME_BUFFER];
-        std::snprintf(path, sizeof path, "%s.%s", base, extension);
+        const size_t baseLength = std::strlen(base);
+        std::memcpy(path, base, baseLength);
+        path[baseLength] = '.';
+        std::memcpy(path + baseLength + 1, extension, 4);
         std::FILE* file = std::fopen(path, "rb");
         if (file == nullptr)
             continue;

@@ -34,10 +34,10 @@ OPJ_OFF_T skipRead(OPJ_OFF_T count, void* user)
 {
     auto* c = static_cast<ReadCursor*>(user);
     if (count < 0) {
-        const size_t back = size_t(-count);
+        const uint64_t back = 0 - uint64_t(count);  // no overflow for the most negative count
         if (back > c->pos)
             return -1;
-        c->pos -= back;
+        c->pos -= size_t(back);
         return count;
     }
     if (size_t(count) > c->size - c->pos) {
@@ -76,7 +76,7 @@ OPJ_SIZE_T writeBytes(void* buffer, OPJ_SIZE_T count, void* user)
 OPJ_OFF_T skipWrite(OPJ_OFF_T count, void* user)
 {
     auto* c = static_cast<WriteCursor*>(user);
-    if (count < 0 && size_t(-count) > c->pos)
+    if (count < 0 && 0 - uint64_t(count) > c->pos)
         return -1;
     c->pos = size_t(OPJ_OFF_T(c->pos) + count);
     if (c->pos > c->bytes->size())
