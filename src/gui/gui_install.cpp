@@ -2,8 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "gui/images/environment_image.h"
+#include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
+#include "gui/images/tiled_j2k.h"
+#include "player/frame_hooks.h"
 #include "scene/model_objects.h"
 #include "scene/scene_image_hooks.h"
 
@@ -72,11 +77,73 @@ uint8_t* loadModelPng(const char* path, int32_t* width, int32_t* height, uint8_t
     return rgbaOf(image, width, height, hasAlpha);
 }
 
+// Texture copies go through the tiled decoders (a plain image decodes there too). Alpha mode 6 gives
+// every pixel of an image without alpha the slot's alpha value.
+uint8_t* decodeJ2kHook(const uint8_t* data, int32_t length, int32_t alphaMode, int32_t alphaValue, int32_t* width,
+                       int32_t* height, uint8_t* hasAlpha)
+{
+    ImageRecord image;
+    const size_t n = length > 0 ? size_t(length) : 0;
+    if (alphaMode == 6)
+        imgDecodeTiledJ2kFixedAlpha(data, n, &image, alphaMode, alphaValue);
+    else
+        imgDecodeTiledJ2k(data, n, &image, alphaMode);
+    return rgbaOf(image, width, height, hasAlpha);
+}
+
+// Height maps are grey; a colour copy gives its red bytes.
+uint8_t* decodeJ2kGrayHook(const uint8_t* data, int32_t length, int32_t* width, int32_t* height)
+{
+    ImageRecord image;
+    imgDecodeTiledJ2k(data, length > 0 ? size_t(length) : 0, &image, 0);
+    if (image.pixels != nullptr && !image.isGrey) {
+        const size_t n = size_t(image.width) * size_t(image.height);
+        for (size_t i = 0; i < n; ++i)
+            image.pixels[i] = image.pixels[i * 4];
+    }
+    *width = image.pixels ? image.width : 0;
+    *height = image.pixels ? image.height : 0;
+    return image.pixels;
+}
+
+uint8_t* encodeJ2kHook(const uint8_t* texels, int32_t width, int32_t height, int32_t channels, int32_t compression,
+                       int32_t* length)
+{
+    *length = 0;
+    if (texels == nullptr || (channels != 1 && channels != 4))
+        return nullptr;
+    ImageRecord image;
+    image.pixels = const_cast<uint8_t*>(texels);
+    image.width = width;
+    image.height = height;
+    image.isGrey = channels == 1;
+    image.hasAlpha = channels == 4;
+    std::vector<uint8_t> bytes;
+    if (!j2kEncode(image, compression, bytes) || bytes.size() > 0x7FFFFFFF)
+        return nullptr;
+    auto* out = static_cast<uint8_t*>(std::malloc(bytes.size()));
+    if (out == nullptr)
+        return nullptr;
+    std::memcpy(out, bytes.data(), bytes.size());
+    *length = int32_t(bytes.size());
+    return out;
+}
+
+bool decodeEnvironmentImage(ImageRecord* out)
+{
+    imgDecodeTiledJ2k(environmentImage, environmentImageSize, out, 0);
+    return out->pixels != nullptr && !out->isGrey;
+}
+
 }  // namespace
 
 void guiInstall()
 {
     sceneImageHooks.decodePng = decodePngHook;
     sceneImageHooks.encodePng = encodePngHook;
+    sceneImageHooks.decodeJ2k = decodeJ2kHook;
+    sceneImageHooks.decodeJ2kGray = decodeJ2kGrayHook;
+    sceneImageHooks.encodeJ2k = encodeJ2kHook;
     modelPngLoad = loadModelPng;
+    frameHooks.environmentImageDecode = decodeEnvironmentImage;
 }

@@ -11,6 +11,9 @@
 #include "device/d3d11/texture_store.h"
 #include "effect_test_kit.h"
 #include "foundation/table_random.h"
+#include "gui/gui_install.h"
+#include "gui/images/environment_image.h"
+#include "gui/images/tiled_j2k.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "player/builtin_textures.h"
@@ -20,6 +23,8 @@
 #include "player/player_run.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
+#include "scene/model_objects.h"
+#include "scene/scene_image_hooks.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"
 
@@ -389,6 +394,62 @@ TEST_F(PlayerRun, EnvironmentTexturesAppearInTheFrameAfterTheLoaderFinishes) {
     // The clean-up waited for the thread and freed both buffers.
     EXPECT_EQ(loaderImagePixels, nullptr);
     EXPECT_EQ(loaderDarkPixels, nullptr);
+}
+
+namespace {
+
+struct CentreSeen {
+    bool made = false;
+    int32_t width = 0, height = 0;
+    Pixel image{}, dark{};
+};
+CentreSeen centreSeen;
+
+// Frame 1 waits for the loader (the decode of 2,048 x 2,048 pixels); frame 2 reads both textures.
+void watchEnvironmentCentre(ScriptEntry entry, int n) {
+    if (entry != SCRIPT_ENTRY_LOOP) return;
+    if (n == 1) {
+        for (int i = 0; i < 120000 && imageLoaderState.load() != 1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (n == 2) {
+        const Level image = readTexture(TEXTURE_ENVIRONMENT), dark = readTexture(TEXTURE_ENVIRONMENT_DARK);
+        centreSeen.made = image.width > 0 && dark.width == image.width && dark.height == image.height;
+        if (!centreSeen.made) return;
+        centreSeen.width = image.width;
+        centreSeen.height = image.height;
+        centreSeen.image = image.at(image.width / 2, image.height / 2);
+        centreSeen.dark = dark.at(dark.width / 2, dark.height / 2);
+    }
+}
+
+}  // namespace
+
+// With the interface library's decoder, 1100 holds the generated sky and 1101 its darkened copy.
+TEST_F(PlayerRun, EnvironmentTexturesHoldTheGeneratedImage) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 3");
+    const FrameHooks saved = frameHooks;
+    const SceneImageHooks savedImages = sceneImageHooks;
+    const ModelPngLoadFn savedModelLoader = modelPngLoad;
+    guiInstall();
+    centreSeen = CentreSeen{};
+    fakeHost.draw = watchEnvironmentCentre;
+    EXPECT_EQ(playerRun(), 0);
+    frameHooks = saved;
+    sceneImageHooks = savedImages;
+    modelPngLoad = savedModelLoader;
+    ASSERT_TRUE(centreSeen.made);
+    ASSERT_EQ(centreSeen.width, 2048);
+    ASSERT_EQ(centreSeen.height, 2048);
+    ImageRecord sky;
+    imgDecodeTiledJ2k(environmentImage, environmentImageSize, &sky, 0);
+    ASSERT_NE(sky.pixels, nullptr);
+    Pixel centre;
+    std::memcpy(centre.data(), sky.pixels + (size_t(1024) * 2048 + 1024) * 4, 4);
+    std::free(sky.pixels);
+    EXPECT_EQ(centreSeen.image, centre);
+    imageDarken(centre.data(), 1);
+    EXPECT_EQ(centreSeen.dark, centre);
 }
 
 // The dome's script as start-up hands it to the compiler translates cleanly (the compile itself is the

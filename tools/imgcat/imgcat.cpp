@@ -1,10 +1,16 @@
-// imgcat [--memory] [--alpha N] IN OUT.pam
-//   Decodes IN (PNG or TGA by its extension) with the player's readers, prints
+// imgcat [--memory] [--alpha N] [--fixed A] [--tiled | --block] IN OUT.pam
+//   Decodes IN (PNG, TGA, JP2 or J2K by its extension; a tiled container or a JPEG 2000 block with
+//   --tiled or --block, whatever the extension) with the player's readers, prints
 //   "width height hasAlpha isGrey" and writes the record as a PAM (P7, RGB_ALPHA or GRAYSCALE).
 //   --memory reads the file into memory and uses the memory readers; --alpha N gives PNG pixels
-//   without alpha the alpha N (alpha mode 6) instead of 255.
-// imgcat --png FILTER | --tga IN.pam OUT
-//   Writes a PAM (RGB_ALPHA, RGB or GRAYSCALE) through the PNG or TGA writer.
+//   without alpha the alpha N (alpha mode 6) instead of 255, and is the alpha mode (0-9) of the
+//   JPEG 2000 readers; --fixed A gives three-component JPEG 2000 images the alpha A.
+// imgcat --frames DIR IN.gif
+//   Decodes a GIF, prints "width height frameCount totalDelay maxDelay" and the delays on a second
+//   line, and writes each frame as DIR/frame_NNNN.pam.
+// imgcat --png FILTER | --tga | --j2k QUALITY IN.pam OUT
+//   Writes a PAM (RGB_ALPHA, RGB or GRAYSCALE) through the PNG or TGA writer, or as a JPEG 2000
+//   block (the int32 length, then the JP2 bytes) at quality 1-100.
 // Options may stand before or after the file names. Status 0 on success, 1 when the input is refused
 // or a file cannot be read or written, 2 for a wrong command line.
 
@@ -16,21 +22,31 @@
 #include <string>
 #include <vector>
 
+#include "gui/images/gif_codec.h"
 #include "gui/images/image_file.h"
+#include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tga_codec.h"
+#include "gui/images/tiled_j2k.h"
 
 namespace {
 
 const char USAGE[] =
-    "usage: imgcat [--memory] [--alpha N] IN OUT.pam\n"
-    "       imgcat --png FILTER | --tga IN.pam OUT\n"
-    "Decodes a PNG or TGA file (by its extension), prints \"width height hasAlpha isGrey\" and writes\n"
-    "the pixels as a PAM; or writes a PAM through the PNG writer (row filter 0-3) or the TGA writer.\n"
+    "usage: imgcat [--memory] [--alpha N] [--fixed A] [--tiled | --block] IN OUT.pam\n"
+    "       imgcat --frames DIR IN.gif\n"
+    "       imgcat --png FILTER | --tga | --j2k QUALITY IN.pam OUT\n"
+    "Decodes a PNG, TGA, JP2 or J2K file (by its extension), prints \"width height hasAlpha isGrey\"\n"
+    "and writes the pixels as a PAM; or writes a PAM through the PNG writer (row filter 0-3), the TGA\n"
+    "writer or the JPEG 2000 block writer.\n"
     "  --memory    decode from memory rather than from the file\n"
-    "  --alpha N   alpha 0-255 for PNG pixels without alpha (default 255)\n"
+    "  --alpha N   PNG: alpha 0-255 for pixels without alpha (default 255); JPEG 2000: alpha mode 0-9\n"
+    "  --fixed A   JPEG 2000: alpha 0-255 for every pixel of a three-component image\n"
+    "  --tiled     IN is a tiled container (or a plain JPEG 2000 image), whatever its extension\n"
+    "  --block     IN is a JPEG 2000 block (int32 length, then the data), whatever its extension\n"
+    "  --frames D  decode a GIF: print its size, frame count and delays, write each frame to D\n"
     "  --png F     write IN.pam as PNG with row filter F (RGBA and grey always use 0)\n"
     "  --tga       write IN.pam as TGA\n"
+    "  --j2k Q     write IN.pam as a JPEG 2000 block at quality Q (1-100)\n"
     "  --help      this text\n";
 
 // The command line, read on its own so that it can move onto a shared reader unchanged in meaning.
@@ -40,6 +56,11 @@ struct Options {
     int alpha = -1;      // -1: not given
     int pngFilter = -1;  // -1: not writing PNG
     bool tga = false;
+    int fixed = -1;      // -1: not given
+    bool tiled = false;
+    bool block = false;
+    std::string framesDir;
+    int j2kQuality = -1;  // -1: not writing JPEG 2000
     std::vector<std::string> files;
 };
 
@@ -86,6 +107,21 @@ std::string parseOptions(int argc, char** argv, Options& o)
             o.memory = true;
         } else if (name == "--tga" && !hasValue) {
             o.tga = true;
+        } else if (name == "--tiled" && !hasValue) {
+            o.tiled = true;
+        } else if (name == "--block" && !hasValue) {
+            o.block = true;
+        } else if (name == "--fixed") {
+            if (!parseInt(takeValue(), 0, 255, &o.fixed))
+                return "--fixed needs a number from 0 to 255";
+        } else if (name == "--frames") {
+            const char* dir = takeValue();
+            if (dir == nullptr || *dir == '\0')
+                return "--frames needs a folder";
+            o.framesDir = dir;
+        } else if (name == "--j2k") {
+            if (!parseInt(takeValue(), 1, 100, &o.j2kQuality))
+                return "--j2k needs a quality from 1 to 100";
         } else if (name == "--alpha") {
             if (!parseInt(takeValue(), 0, 255, &o.alpha))
                 return "--alpha needs a number from 0 to 255";
@@ -98,11 +134,21 @@ std::string parseOptions(int argc, char** argv, Options& o)
     }
     if (o.help)
         return "";
-    const bool writing = o.tga || o.pngFilter >= 0;
-    if (o.tga && o.pngFilter >= 0)
-        return "--png and --tga exclude each other";
-    if (writing && (o.memory || o.alpha >= 0))
-        return "--memory and --alpha are for decoding";
+    const int writers = int(o.tga) + int(o.pngFilter >= 0) + int(o.j2kQuality >= 0);
+    if (writers > 1)
+        return "--png, --tga and --j2k exclude each other";
+    const bool decodeOptions = o.memory || o.alpha >= 0 || o.fixed >= 0 || o.tiled || o.block;
+    if (writers == 1 && (decodeOptions || !o.framesDir.empty()))
+        return "--memory, --alpha, --fixed, --tiled, --block and --frames are for decoding";
+    if (o.tiled && o.block)
+        return "--tiled and --block exclude each other";
+    if (!o.framesDir.empty()) {
+        if (decodeOptions)
+            return "--frames takes no other decoding option";
+        if (o.files.size() != 1)
+            return "--frames takes one file name";
+        return "";
+    }
     if (o.files.size() != 2)
         return "two file names are needed";
     return "";
@@ -211,12 +257,90 @@ std::string readPam(const std::vector<uint8_t>& bytes, ImageRecord& r)
     return "";
 }
 
+// The record as PAM, its description printed first; frees the pixels.
+int finish(const Options& o, ImageRecord& r)
+{
+    std::printf("%d %d %d %d\n", r.width, r.height, r.hasAlpha, r.isGrey);
+    const bool written = writePam(o.files[1].c_str(), r);
+    std::free(r.pixels);
+    return written ? 0 : fail(o.files[1] + ": cannot write");
+}
+
+int decodeJ2k(const Options& o)
+{
+    const std::string& in = o.files[0];
+    if (o.alpha > 9) {
+        std::fprintf(stderr, "imgcat: --alpha is an alpha mode 0-9 for JPEG 2000\n%s", USAGE);
+        return 2;
+    }
+    const int mode = o.alpha >= 0 ? o.alpha : 0;
+    std::vector<uint8_t> bytes;
+    const bool fromFile = !o.memory && !o.tiled && !o.block && o.fixed < 0;
+    if (!fromFile && !imageFileRead(in.c_str(), bytes))
+        return fail(in + ": cannot read");
+    ImageRecord r;
+    if (fromFile)
+        imgLoadJ2kFile(in.c_str(), &r, mode);
+    else if (o.block)
+        imgDecodeJ2kBlock(bytes.data(), bytes.size(), &r, mode);
+    else if (o.tiled && o.fixed >= 0)
+        imgDecodeTiledJ2kFixedAlpha(bytes.data(), bytes.size(), &r, mode, o.fixed);
+    else if (o.tiled)
+        imgDecodeTiledJ2k(bytes.data(), bytes.size(), &r, mode);
+    else if (o.fixed >= 0)
+        imgDecodeJ2kMemoryFixedAlpha(bytes.data(), bytes.size(), &r, 0, o.fixed);
+    else
+        imgDecodeJ2kMemory(bytes.data(), bytes.size(), &r, mode);
+    if (r.pixels == nullptr) {
+        if (fromFile) {
+            std::FILE* f = std::fopen(in.c_str(), "rb");
+            if (f == nullptr)
+                return fail(in + ": cannot read");
+            std::fclose(f);
+        }
+        return fail(in + ": no image decoded (" + std::to_string(r.width) + " x " + std::to_string(r.height) + ")");
+    }
+    return finish(o, r);
+}
+
+int decodeGif(const Options& o)
+{
+    const std::string& in = o.files[0];
+    std::vector<uint8_t> bytes;
+    if (!imageFileRead(in.c_str(), bytes))
+        return fail(in + ": cannot read");
+    GifAnimation* a = imgDecodeGif(bytes.data(), bytes.size());
+    if (a == nullptr)
+        return fail(in + ": not a GIF or damaged");
+    std::printf("%u %d %d %d %d\n", a->width, a->height, a->frameCount, a->totalDelay, a->maxDelay);
+    for (int32_t i = 0; i < a->frameCount; ++i)
+        std::printf(i + 1 < a->frameCount ? "%d " : "%d", a->delays[i]);
+    std::printf("\n");
+    int status = 0;
+    for (int32_t i = 0; i < a->frameCount && status == 0; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%04d.pam", int(i));
+        const ImageRecord frame{a->frames[i], int32_t(a->width), a->height, 1, 0};
+        if (!writePam((o.framesDir + name).c_str(), frame))
+            status = fail(o.framesDir + name + ": cannot write");
+    }
+    gifAnimationFree(a);
+    return status;
+}
+
 int decode(const Options& o)
 {
     const std::string& in = o.files[0];
     const std::string ext = lowerExtension(in);
-    if (ext != "png" && ext != "tga") {
-        std::fprintf(stderr, "imgcat: %s: the extension must be .png or .tga\n%s", in.c_str(), USAGE);
+    const bool j2k = o.tiled || o.block || ext == "jp2" || ext == "j2k";
+    if (!j2k && ext != "png" && ext != "tga") {
+        std::fprintf(stderr, "imgcat: %s: the extension must be .png, .tga, .jp2 or .j2k\n%s", in.c_str(), USAGE);
+        return 2;
+    }
+    if (j2k)
+        return decodeJ2k(o);
+    if (o.fixed >= 0) {
+        std::fprintf(stderr, "imgcat: --fixed is for JPEG 2000 files\n%s", USAGE);
         return 2;
     }
     std::vector<uint8_t> bytes;
@@ -241,10 +365,7 @@ int decode(const Options& o)
             return fail(in + (code == TGA_NO_FILE ? std::string(": cannot read")
                                                   : ": refused (result " + std::to_string(code) + ")"));
     }
-    std::printf("%d %d %d %d\n", r.width, r.height, r.hasAlpha, r.isGrey);
-    const bool written = writePam(o.files[1].c_str(), r);
-    std::free(r.pixels);
-    return written ? 0 : fail(o.files[1] + ": cannot write");
+    return finish(o, r);
 }
 
 int encode(const Options& o)
@@ -260,6 +381,19 @@ int encode(const Options& o)
     }
     const char* out = o.files[1].c_str();
     std::remove(out);
+    if (o.j2kQuality >= 0) {
+        std::FILE* f = std::fopen(out, "wb");
+        if (f == nullptr) {
+            std::free(r.pixels);
+            return fail(o.files[1] + ": cannot write");
+        }
+        const int32_t result = imgEncodeJ2kBlock(f, r, o.j2kQuality);
+        const bool closed = std::fclose(f) == 0;
+        std::free(r.pixels);
+        if (result != 0)
+            return fail(o.files[0] + ": the encoder produced nothing");
+        return closed ? 0 : fail(o.files[1] + ": cannot write");
+    }
     if (o.tga)
         imgSaveTga(out, r);
     else
@@ -287,5 +421,7 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return 0;
     }
-    return options.tga || options.pngFilter >= 0 ? encode(options) : decode(options);
+    if (!options.framesDir.empty())
+        return decodeGif(options);
+    return options.tga || options.pngFilter >= 0 || options.j2kQuality >= 0 ? encode(options) : decode(options);
 }
