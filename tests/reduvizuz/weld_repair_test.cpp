@@ -10,37 +10,15 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/topology/vertex_weld.h"
+#include "rz_mesh_fixture.h"
 
 namespace {
-
-struct Corner {
-    float x, y, z, u, v;
-};
-
-// A mesh of one vertex per listed corner and faces over them (three indices each); marks per face.
-MeshObject* meshOf(const std::vector<Corner>& corners, const std::vector<int32_t>& faces,
-                   const std::vector<int16_t>& marks = {})
-{
-    MeshObject* m = new MeshObject;
-    meshAllocArrays(m, int32_t(corners.size()), int32_t(faces.size() / 3));
-    for (size_t i = 0; i < corners.size(); ++i) {
-        m->vertices[i].position = Vec3{corners[i].x, corners[i].y, corners[i].z};
-        m->vertices[i].uv = Vec2{corners[i].u, corners[i].v};
-    }
-    for (size_t f = 0; f < faces.size() / 3; ++f) {
-        faceSetVertexIndices(m->faces[f], faces[3 * f], faces[3 * f + 1], faces[3 * f + 2]);
-        m->faces[f].mark = f < marks.size() ? marks[f] : 0;
-        m->faces[f].origin0 = 100 + int32_t(f);
-    }
-    meshRelinkFaceVertices(m);
-    return m;
-}
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Two triangles over the unit square, each with its own three vertices; uv of the second's
 // duplicates moved by du.
-std::vector<Corner> splitSquare(float du, float dx = 0.0f)
+std::vector<RzCorner> splitSquare(float du, float dx = 0.0f)
 {
     return {{dx, 0, 0, 0, 0},       {dx + 1, 0, 0, 1, 0},       {dx + 1, 0, 1, 1, 1},
             {dx, 0, 0, du, 0},      {dx + 1, 0, 1, 1 + du, 1},  {dx, 0, 1, 0, 1}};
@@ -50,14 +28,14 @@ TEST(RzWeld, EdgeCases)
 {
     struct Row {
         const char* name;
-        std::vector<Corner> corners;
+        std::vector<RzCorner> corners;
         std::vector<int32_t> faces;
         std::vector<int16_t> marks;
         float texture;
         int32_t vertices, faceCount; // -1 faces: null
     };
-    std::vector<Corner> twoSquares = splitSquare(0.0f);
-    for (const Corner& c : splitSquare(0.0f, 5.0f))
+    std::vector<RzCorner> twoSquares = splitSquare(0.0f);
+    for (const RzCorner& c : splitSquare(0.0f, 5.0f))
         twoSquares.push_back(c);
     const std::vector<Row> rows = {
         {"shared edge through duplicates", splitSquare(0.0f), {0, 1, 2, 3, 4, 5}, {}, 0.001f, 4, 2},
@@ -74,7 +52,7 @@ TEST(RzWeld, EdgeCases)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MeshObject* m = meshOf(row.corners, row.faces, row.marks);
+        MeshObject* m = rzMeshOf(row.corners, row.faces, row.marks);
         MeshObject* w = meshWeldMarkedVertices(m, 1e-5f, row.texture, 1);
         if (row.faceCount < 0) {
             EXPECT_EQ(w, nullptr);
@@ -90,10 +68,10 @@ TEST(RzWeld, EdgeCases)
 
 TEST(RzWeld, NonFiniteValuesAreRepairedFirst)
 {
-    std::vector<Corner> c = splitSquare(0.0f, 5.0f);
+    std::vector<RzCorner> c = splitSquare(0.0f, 5.0f);
     c[1].x = NaN;         // its face leaves
     c[4].v = std::numeric_limits<float>::infinity();
-    MeshObject* m = meshOf(c, {0, 1, 2, 3, 4, 5});
+    MeshObject* m = rzMeshOf(c, {0, 1, 2, 3, 4, 5});
     m->position.y = NaN;
     m->rotation.z = -std::numeric_limits<float>::infinity();
     std::strcpy(m->name, "rock");
@@ -115,17 +93,17 @@ TEST(RzWeld, NonFiniteValuesAreRepairedFirst)
 
 TEST(RzWeld, SanitizeReportsChanges)
 {
-    MeshObject* clean = meshOf(splitSquare(0.0f), {0, 1, 2, 3, 4, 5});
+    MeshObject* clean = rzMeshOf(splitSquare(0.0f), {0, 1, 2, 3, 4, 5});
     EXPECT_EQ(meshSanitize(clean), 0);
     EXPECT_EQ(clean->vertexCount, 6); // nothing dropped
-    std::vector<Corner> c = splitSquare(0.0f);
+    std::vector<RzCorner> c = splitSquare(0.0f);
     c[5].u = NaN;
-    MeshObject* uv = meshOf(c, {0, 1, 2, 3, 4, 5});
+    MeshObject* uv = rzMeshOf(c, {0, 1, 2, 3, 4, 5});
     EXPECT_EQ(meshSanitize(uv), 1);
     EXPECT_EQ(uv->faceCount, 2);
     EXPECT_EQ(uv->vertices[5].uv.x, 0.0f);
     c[0].z = NaN;
-    MeshObject* bad = meshOf(c, {0, 1, 2, 3, 4, 5});
+    MeshObject* bad = rzMeshOf(c, {0, 1, 2, 3, 4, 5});
     EXPECT_EQ(meshSanitize(bad), 1);
     EXPECT_EQ(bad->faceCount, 1);
     EXPECT_EQ(bad->vertexCount, 3);
@@ -135,7 +113,7 @@ TEST(RzWeld, SanitizeReportsChanges)
 
 TEST(RzWeld, KeepZeroNumbersFacesBySourceIndexAndSourceFieldsAreWritten)
 {
-    MeshObject* m = meshOf(splitSquare(0.0f), {0, 1, 2, 3, 4, 5});
+    MeshObject* m = rzMeshOf(splitSquare(0.0f), {0, 1, 2, 3, 4, 5});
     for (int32_t i = 0; i < 6; ++i)
         m->vertices[i].aux = 7; // the vertex selection travels with the copies
     MeshObject* w = meshWeldMarkedVertices(m, 1e-5f, 0.001f, 0);
@@ -206,8 +184,8 @@ TEST(RzWeld, SmallMeshesMatchAnAllPairsWeld)
         SCOPED_TRACE(round);
         const int32_t n = 3 + int32_t(rng() % 250);
         const int32_t faces = 1 + int32_t(rng() % 200);
-        std::vector<Corner> corners(static_cast<size_t>(n));
-        for (Corner& c : corners) // a coarse grid, so that positions repeat
+        std::vector<RzCorner> corners(static_cast<size_t>(n));
+        for (RzCorner& c : corners) // a coarse grid, so that positions repeat
             c = {float(rng() % 4), float(rng() % 3), float(rng() % 2) * 0.5f, float(rng() % 2) * 0.0005f,
                  float(rng() % 3) * 0.4f};
         std::vector<int32_t> index(size_t(faces) * 3);
@@ -218,7 +196,7 @@ TEST(RzWeld, SmallMeshesMatchAnAllPairsWeld)
         for (int16_t& k : marks)
             k = marking && rng() % 3 == 0 ? 1 : 0;
         const float texture = round % 5 == 0 ? -1.0f : 0.001f;
-        MeshObject* m = meshOf(corners, index, marks);
+        MeshObject* m = rzMeshOf(corners, index, marks);
         const Reference want = allPairsWeld(m, 1e-5f, texture);
         MeshObject* w = meshWeldMarkedVertices(m, 1e-5f, texture, 1);
         if (want.faces.empty()) {
