@@ -78,10 +78,12 @@ MeshObject* meshJoin(const MeshObject* a, const MeshObject* b) { return joinMesh
 
 MeshObject* meshJoinReversed(const MeshObject* a, const MeshObject* b) { return joinMeshes(a, b, true); }
 
-void meshReserveSplits(MeshObject* mesh, int32_t extraVertices, int32_t extraFaces)
+bool meshReserveSplits(MeshObject* mesh, int32_t extraVertices, int32_t extraFaces)
 {
     const int64_t nv = int64_t(mesh->vertexCount) + std::max(0, extraVertices);
     const int64_t nf = int64_t(mesh->faceCount) + std::max(0, extraFaces);
+    if (overCap(nv, nf))
+        return false;
     MeshVertex* vertices = new MeshVertex[size_t(nv)]();
     MeshFace* faces = nf > 0 ? new MeshFace[size_t(nf)]() : nullptr;
     std::copy(mesh->vertices, mesh->vertices + mesh->vertexCount, vertices);
@@ -92,6 +94,7 @@ void meshReserveSplits(MeshObject* mesh, int32_t extraVertices, int32_t extraFac
     mesh->vertices = vertices;
     mesh->faces = faces;
     meshRelinkFaceVertices(mesh);
+    return true;
 }
 
 void meshSplitFaceByPlane(MeshObject* mesh, int32_t f, const MeshObject* cutter, int32_t g, float sign)
@@ -131,11 +134,10 @@ void meshSplitFaceByPlane(MeshObject* mesh, int32_t f, const MeshObject* cutter,
     const float tol = std::fabs(w);
     if (!(std::fabs(d[lone]) > tol) || (std::fabs(d[n1]) <= tol && std::fabs(d[n2]) <= tol))
         return;
-    if (d[lone] * d[n1] > 0.0f || d[lone] * d[n2] > 0.0f)
-        return; // the other two lie between w and 0: nothing is cut
+    // A corner just inside w would put its crossing past the corner: the new vertex stays on the edge.
     auto crossing = [&](int other) {
         const float den = d[lone] - d[other];
-        return den == 0.0f ? 0.0f : d[lone] / den;
+        return den == 0.0f ? 0.0f : std::clamp(d[lone] / den, 0.0f, 1.0f);
     };
     const MeshVertex& L = mesh->vertices[c[lone]];
     const int32_t va = mesh->vertexCount, vb = mesh->vertexCount + 1;

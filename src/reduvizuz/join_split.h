@@ -20,8 +20,9 @@ MeshObject* meshJoinReversed(const MeshObject* a, const MeshObject* b);
 // The caller has room for 2 more vertices and 3 more faces in the arrays (counts grow). Indices
 // outside either mesh do nothing.
 void meshSplitFaceByPlane(MeshObject* mesh, int32_t f, const MeshObject* cutter, int32_t g, float sign);
-// Room for the splits: the arrays are reallocated to hold extraVertices and extraFaces more.
-void meshReserveSplits(MeshObject* mesh, int32_t extraVertices, int32_t extraFaces);
+// Room for the splits: the arrays are reallocated to hold extraVertices and extraFaces more. False
+// (nothing changed) past the size cap.
+bool meshReserveSplits(MeshObject* mesh, int32_t extraVertices, int32_t extraFaces);
 
 // A new mesh: the marked faces (non-zero mark) get a reversed twin on duplicated vertices (aux 1,
 // twins mark 1). A copy when nothing is marked. Null when over the size cap.

@@ -107,7 +107,10 @@ TEST(RzWeld, SanitizeReportsChanges)
     EXPECT_EQ(meshSanitize(bad), 1);
     EXPECT_EQ(bad->faceCount, 1);
     EXPECT_EQ(bad->vertexCount, 3);
-    for (MeshObject* m : {clean, uv, bad})
+    MeshObject* outside = rzMeshOf(splitSquare(0.0f), {0, 1, 2, 3, 4, 9});
+    EXPECT_EQ(meshSanitize(outside), 1); // a corner past the vertices drops its face
+    EXPECT_EQ(outside->faceCount, 1);
+    for (MeshObject* m : {clean, uv, bad, outside})
         meshDelete(m);
 }
 

@@ -279,8 +279,9 @@ int32_t meshSanitize(MeshObject* mesh)
     bool dropped = false;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         MeshFace& f = mesh->faces[i];
-        const MeshVertex* v = mesh->vertices;
-        f.tag = v[f.v0].mark == 1 && v[f.v1].mark == 1 && v[f.v2].mark == 1 ? 1 : 0;
+        // A corner outside the vertex array counts as an invalid position.
+        auto valid = [&](int32_t c) { return c >= 0 && c < mesh->vertexCount && mesh->vertices[c].mark == 1; };
+        f.tag = valid(f.v0) && valid(f.v1) && valid(f.v2) ? 1 : 0;
         dropped = dropped || f.tag == 0;
     }
     if (dropped || badPosition) {
