@@ -7,7 +7,7 @@ rzrun="$1"
 data="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$rzrun" --in "$data/plane.obj" --op markall --op double --obj "$work/double.obj" - < /dev/null > "$work/double.txt"
+"$rzrun" --in "$data/plane.obj" --op markall --op double --obj "$work/double.obj" > "$work/double.txt"
 grep -q '^world 0 "plane" vertices 8 faces 4 ' "$work/double.txt"
 # Each face's normal (y of the cross product, the plane lies in y = 0): the twins' are the negation.
 awk '/^v /{n++; x[n]=$2; z[n]=$4}

@@ -1,4 +1,5 @@
 // rzrun [--pack PACK] [--in IN.obj] [--op "NAME ARGS"]... [--obj OUT.obj] COMMANDS|-
+// (COMMANDS may be left out when operations are given.)
 // Makes a scene on the recording device (loaded from PACK when given), adds each `o` group of a
 // Wavefront OBJ (v, vt, f) as a world object at the origin, focused as a created object is, runs the
 // named operations on the focused object in the order given, then every line of COMMANDS (a file, or
@@ -324,7 +325,8 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (commands == nullptr)
+    // Operations alone need no command lines.
+    if (commands == nullptr && ops.empty())
         return usage();
     for (const std::string& op : ops)
         if (operations().count(op.substr(0, op.find(' '))) == 0) {
@@ -369,8 +371,9 @@ int main(int argc, char** argv)
     }
 
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (std::strcmp(commands, "-") != 0) {
+    std::istringstream none;
+    std::istream* in = commands == nullptr ? &none : &std::cin;
+    if (commands != nullptr && std::strcmp(commands, "-") != 0) {
         file.open(commands);
         if (!file) {
             std::fprintf(stderr, "rzrun: cannot read %s\n", commands);
