@@ -1,4 +1,5 @@
 // rzrun [--pack PACK] [--in IN.obj] [--op "NAME ARGS"]... [--obj OUT.obj] COMMANDS|-
+// (COMMANDS may be left out when operations are given.)
 // Makes a scene on the recording device (loaded from PACK when given), adds each `o` group of a
 // Wavefront OBJ (v, vt, f) as a world object at the origin, focused as a created object is, runs the
 // named operations on the focused object in the order given, then every line of COMMANDS (a file, or
@@ -9,7 +10,9 @@
 //     rotation <x y z> volume <v>
 //   selected <indices of the addressed table>
 // --obj writes every object in world coordinates (an `o` group each, `vt` from the texture
-// coordinates). Operations: markall, markface F, markvertex V. Exit 0; 2 for a wrong command line,
+// coordinates). Operations: markall, markface F, markvertex V, weld (the standard weld), sanitize,
+// double (marked faces get a reversed twin), fixuv (wrapped texture coordinates), join (the second
+// object joins the focused one and leaves its table). Exit 0; 2 for a wrong command line,
 // an unknown operation or a file that cannot be read or written.
 
 #include "device/d3d11/render_device.h"
@@ -19,7 +22,10 @@
 #include "mesh/mesh_object.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "player/selection_state.h"
+#include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/interpreter.h"
+#include "reduvizuz/join_split.h"
+#include "reduvizuz/replace_steps.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
 #include "scene/object_tables.h"
@@ -211,26 +217,61 @@ bool writeObj(const char* path, SceneContext* scene)
 
 // ---- Operations on the focused object ----
 
-using Operation = bool (*)(MeshObject* o, const std::string& args);
+using Operation = bool (*)(SceneContext* scene, MeshObject* o, const std::string& args);
+
+// The focused object's slot takes fresh (the old object is released); a null result changes nothing.
+void replaceFocused(SceneContext* scene, MeshObject* fresh)
+{
+    if (fresh != nullptr)
+        genReplaceObject(genAddressedArray(scene), scene->selectedObject, fresh);
+}
 
 const std::map<std::string, Operation>& operations()
 {
     static const std::map<std::string, Operation> table = {
         {"markall",
-         [](MeshObject* o, const std::string&) {
+         [](SceneContext*, MeshObject* o, const std::string&) {
              for (int32_t f = 0; f < o->faceCount; ++f) o->faces[f].mark = 1;
              return true;
          }},
         {"markface",
-         [](MeshObject* o, const std::string& args) {
+         [](SceneContext*, MeshObject* o, const std::string& args) {
              const int f = std::atoi(args.c_str());
              if (f >= 0 && f < o->faceCount) o->faces[f].mark = 1;
              return true;
          }},
         {"markvertex",
-         [](MeshObject* o, const std::string& args) {
+         [](SceneContext*, MeshObject* o, const std::string& args) {
              const int v = std::atoi(args.c_str());
              if (v >= 0 && v < o->vertexCount) o->vertices[v].aux = 1;
+             return true;
+         }},
+        {"weld", [](SceneContext* s, MeshObject* o, const std::string&) { replaceFocused(s, meshWeldDefault(o)); return true; }},
+        {"sanitize", [](SceneContext*, MeshObject* o, const std::string&) { meshSanitize(o); return true; }},
+        {"double", [](SceneContext* s, MeshObject* o, const std::string&) { replaceFocused(s, genDoubleMarkedFaces(o)); return true; }},
+        {"fixuv", [](SceneContext*, MeshObject* o, const std::string&) { meshFixWrappedUV(o); return true; }},
+        {"join",
+         [](SceneContext* s, MeshObject* o, const std::string&) {
+             // The second object's faces join the focused object's; the second leaves its table.
+             const int32_t second = s->selectedObject2;
+             if (second == s->selectedObject || !genValidAddressed(s, second))
+                 return true;
+             MeshObject** table = genAddressedArray(s);
+             MeshObject* joined = meshJoin(o, table[second]);
+             if (joined == nullptr)
+                 return true;
+             meshCopySettings(joined, o);
+             meshCopyName(joined, o);
+             meshCalculateNormals(joined, -1);
+             replaceFocused(s, joined);
+             int32_t& count = addedSelectionMode == 1 ? s->addedCount : s->worldCount;
+             meshDelete(table[second]);
+             for (int32_t i = second; i + 1 < count; ++i)
+                 table[i] = table[i + 1];
+             table[--count] = nullptr;
+             if (s->selectedObject > second)
+                 --s->selectedObject;
+             s->selectedObject2 = -1;
              return true;
          }},
     };
@@ -284,7 +325,8 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (commands == nullptr)
+    // Operations alone need no command lines.
+    if (commands == nullptr && ops.empty())
         return usage();
     for (const std::string& op : ops)
         if (operations().count(op.substr(0, op.find(' '))) == 0) {
@@ -325,12 +367,13 @@ int main(int argc, char** argv)
         const size_t blank = op.find(' ');
         MeshObject* focused = genFocused(scene);
         if (focused != nullptr)
-            operations().at(op.substr(0, blank))(focused, blank == std::string::npos ? "" : op.substr(blank + 1));
+            operations().at(op.substr(0, blank))(scene, focused, blank == std::string::npos ? "" : op.substr(blank + 1));
     }
 
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (std::strcmp(commands, "-") != 0) {
+    std::istringstream none;
+    std::istream* in = commands == nullptr ? &none : &std::cin;
+    if (commands != nullptr && std::strcmp(commands, "-") != 0) {
         file.open(commands);
         if (!file) {
             std::fprintf(stderr, "rzrun: cannot read %s\n", commands);

@@ -256,29 +256,35 @@ MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
     return out;
 }
 
-bool hasNan(const Vec3& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
+bool finite3(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// Drops the faces that touch a NaN position and zeroes NaN texture coordinates and object angles.
-void removeNanGeometry(MeshObject* mesh)
+} // namespace
+
+int32_t meshSanitize(MeshObject* mesh)
 {
-    bool found = false;
+    bool changed = false, badPosition = false;
     for (int32_t i = 0; i < mesh->vertexCount; ++i) {
         MeshVertex& v = mesh->vertices[i];
+        v.mark = 1;
+        if (!finite3(v.position)) {
+            v.mark = 0;
+            badPosition = true;
+        }
         for (float* c : {&v.uv.x, &v.uv.y})
-            if (std::isnan(*c)) {
+            if (!std::isfinite(*c)) {
                 *c = 0.0f;
-                found = true;
+                changed = true;
             }
     }
-    bool invalid = false;
+    bool dropped = false;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         MeshFace& f = mesh->faces[i];
-        const bool valid = !hasNan(mesh->vertices[f.v0].position) && !hasNan(mesh->vertices[f.v1].position) &&
-                           !hasNan(mesh->vertices[f.v2].position);
-        f.tag = valid ? 1 : 0;
-        invalid = invalid || !valid;
+        // A corner outside the vertex array counts as an invalid position.
+        auto valid = [&](int32_t c) { return c >= 0 && c < mesh->vertexCount && mesh->vertices[c].mark == 1; };
+        f.tag = valid(f.v0) && valid(f.v1) && valid(f.v2) ? 1 : 0;
+        dropped = dropped || f.tag == 0;
     }
-    if (invalid || found) {
+    if (dropped || badPosition) {
         // The morph keys go with the vertices they describe.
         MeshObject* extract = meshExtractByTag(mesh, 1);
         if (extract == nullptr) {
@@ -286,14 +292,16 @@ void removeNanGeometry(MeshObject* mesh)
             meshAllocArrays(extract, 0, 0);
         }
         meshTakeGeometry(mesh, extract);
+        changed = true;
     }
     for (float* c : {&mesh->position.x, &mesh->position.y, &mesh->position.z, &mesh->rotation.x, &mesh->rotation.y,
                      &mesh->rotation.z})
-        if (std::isnan(*c))
+        if (!std::isfinite(*c)) {
             *c = 0.0f;
+            changed = true;
+        }
+    return changed ? 1 : 0;
 }
-
-} // namespace
 
 MeshObject* meshWeldVerticesScaled(MeshObject* mesh, float factor)
 {
@@ -324,17 +332,19 @@ MeshObject* meshWeldVertices(MeshObject* mesh, float distance, float textureTole
 
 MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin)
 {
-    removeNanGeometry(mesh);
+    meshSanitize(mesh);
     if (mesh->faceCount <= 0)
         return nullptr;
     const int32_t window = meshSpatialSortVertices(mesh);
     MeshVertex* v = mesh->vertices;
+    const int32_t n = mesh->vertexCount;
     bool anyMark = false;
     for (int32_t i = 0; i < mesh->faceCount; ++i)
         anyMark = anyMark || mesh->faces[i].mark != 0;
-    // The seekers: vertices of the marked faces, or all. Their flags live outside the vertex mark,
-    // which the result carries.
-    std::vector<uint8_t> seeks(size_t(mesh->vertexCount), anyMark ? 0 : 1);
+    // The seekers: vertices of the marked faces, or all. They are worked out beside the vertices so
+    // that the copies keep the source's fields as they came in; the source's working fields (mark,
+    // aux, representative in aux2) are written at the end.
+    std::vector<uint8_t> seeks(size_t(n), anyMark ? 0 : 1);
     if (anyMark)
         for (int32_t i = 0; i < mesh->faceCount; ++i) {
             const MeshFace& f = mesh->faces[i];
@@ -342,15 +352,15 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
                 seeks[size_t(f.v0)] = seeks[size_t(f.v1)] = seeks[size_t(f.v2)] = 1;
         }
     const float pos = distance * distance, uv = textureTolerance < 0.0f ? 1000000.0f : textureTolerance * textureTolerance;
-    const int32_t n = mesh->vertexCount;
     std::vector<int32_t> root(size_t(n), -1);
-    const int64_t reach = 2 * int64_t(window);
+    const int64_t reach = 2 * std::min<int64_t>(n, window);
     for (int32_t j = 0; j < n; ++j) {
         if (seeks[size_t(j)] == 0)
             continue;
         for (int32_t m = int32_t(std::max<int64_t>(0, j - reach)); m < j; ++m)
             if (positionDistanceSq(v[j], v[m]) < pos && uvDistanceSq(v[j], v[m]) < uv) {
                 root[size_t(j)] = root[size_t(m)] >= 0 ? root[size_t(m)] : m;
+                seeks[size_t(j)] = 0;
                 break;
             }
     }
@@ -360,13 +370,22 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
         if (root[size_t(j)] < 0)
             index[size_t(j)] = kept++;
     auto target = [&](int32_t i) { return index[size_t(root[size_t(i)] < 0 ? i : root[size_t(i)])]; };
+    auto writeWorkingFields = [&] {
+        for (int32_t j = 0; j < n; ++j) {
+            v[j].mark = seeks[size_t(j)];
+            v[j].aux = target(j);
+            v[j].aux2 = uint32_t(root[size_t(j)]);
+        }
+    };
     int32_t faces = 0;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         const MeshFace& f = mesh->faces[i];
         faces += distinct(target(f.v0), target(f.v1), target(f.v2)) ? 1 : 0;
     }
-    if (faces == 0)
+    if (faces == 0) {
+        writeWorkingFields();
         return nullptr;
+    }
 
     MeshObject* out = new MeshObject;
     meshAllocArrays(out, kept, faces);
@@ -378,8 +397,9 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
         if (at < 0)
             continue;
         MeshVertex& w = out->vertices[at];
-        copyWeldVertex(w, v[j]);
-        w.position2 = v[j].position2;
+        w = v[j];
+        w.worldPosition = Vec3{};
+        w.worldNormal = Vec3{};
         for (int32_t k = 0; k < mesh->morphKeyCount; ++k)
             out->morphKeys[k][at] = mesh->morphKeys[k][j];
     }
@@ -390,28 +410,27 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
         if (!distinct(a0, a1, a2))
             continue;
         MeshFace& g = out->faces[at++];
+        g = f;
         faceSetVertexIndices(g, a0, a1, a2);
-        g.normal = f.normal;
-        g.tag = f.tag;
-        g.mark = f.mark;
-        g.ref = f.ref;
-        g.faceByte = f.faceByte;
-        g.texture = f.texture;
-        g.texture2 = f.texture2;
-        g.origin0 = keepOrigin != 0 ? f.origin0 : i;
-        g.origin1 = f.origin1;
-        g.radius = f.radius;
-        std::memcpy(g.corner, f.corner, sizeof(g.corner));
+        if (keepOrigin == 0)
+            g.origin0 = i;
     }
+    writeWorkingFields();
     meshRelinkFaceVertices(out);
     meshCalculateNormals(out, -1);
     meshCarryHeader(out, mesh);
+    out->boundsMin = mesh->boundsMin;
+    out->boundsMax = mesh->boundsMax;
+    out->boundsCentre = mesh->boundsCentre;
+    std::memcpy(out->worldBounds, mesh->worldBounds, sizeof(out->worldBounds));
     out->renderFlags1 = mesh->renderFlags1;
     std::memcpy(out->name, mesh->name, sizeof(out->name));
     out->text = meshCopyText(mesh);
     out->packWordB = mesh->packWordB;
     return out;
 }
+
+MeshObject* meshWeldDefault(MeshObject* mesh) { return meshWeldMarkedVertices(mesh, tolFine(), 0.001f, 1); }
 
 namespace {
 

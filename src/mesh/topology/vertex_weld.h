@@ -32,7 +32,18 @@ MeshObject* meshWeldVertices(MeshObject* mesh, float distance, float textureTole
 // Removes faces touching a NaN position (NaN texture coordinates become 0) and welds the vertices of
 // the marked faces (of all, when none is marked); keepOrigin 0 gives each face its source index in
 // origin0. Null when no face remains.
+// The source's vertices leave spatially sorted with their working fields written: mark 1 on a seeker
+// that stayed, aux the result index, aux2 the representative (-1 none). The copies keep every field
+// of their source vertex but the world slots; the result keeps position, rotation, bounds, name, a
+// copy of the text and the object settings.
 MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin);
+// The standard call: toleranceFine, texture 0.001, part numbers kept.
+MeshObject* meshWeldDefault(MeshObject* mesh);
+// In place: vertex mark 1, or 0 for a non-finite position; non-finite texture coordinates become 0;
+// face tag 1 when all three corners are marked. When a face is dropped or a position was bad the
+// faces tagged 1 (with their vertices) replace the geometry; non-finite pose components become 0.
+// Returns 1 when something changed.
+int32_t meshSanitize(MeshObject* mesh);
 // Vertices in one grid cell of size s (cell (trunc(N x), trunc(N y), trunc(N z)), N = trunc(1/s))
 // become the first of them; faces are dropped only when all three corners meet; each face's mark is
 // its source index (16 bits). Normals are carried, not recomputed. Never null.
