@@ -29,20 +29,41 @@ function(yub_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# yub_test(<name> LIBS <targets>...)
-# One GoogleTest program of every .cpp file in the calling folder, registered with CTest.
-function(yub_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+# The compile settings of every test source, support libraries' included.
+function(yub_test_settings target)
   find_package(GTest REQUIRED)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources})
   # Test sources are large tables of assertions: unoptimised they build several times faster, and the
   # code under test stays optimised in its libraries.
-  target_compile_options(${name} PRIVATE ${YUB_WARNINGS} -O0)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${name} PRIVATE YUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  target_compile_options(${target} PRIVATE ${YUB_WARNINGS} -O0)
+  target_compile_definitions(${target} PRIVATE YUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  target_link_libraries(${target} PRIVATE GTest::gtest Threads::Threads)
+endfunction()
+
+# yub_test(<name> LIBS <targets>... [EXCLUDE <files>...])
+# One GoogleTest program of every .cpp file in the calling folder but the EXCLUDE ones, registered
+# with CTest.
+function(yub_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  add_executable(${name} ${sources})
+  yub_test_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# yub_test_support(<name> SOURCES <files>... LIBS <targets>...)
+# Fixtures several test programs share, compiled once: a static library of the calling folder's
+# SOURCES, whose headers its users include by name.
+function(yub_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  yub_test_settings(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
 endfunction()
 
 # yub_bench(<name> <source> LIBS <targets>...)

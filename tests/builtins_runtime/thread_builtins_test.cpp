@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -46,7 +47,8 @@ const char* const PROGRAM =
     "    builtin = createThread(\"waitMS\");\n"
     "    bad = stopThread(128) + threadJoin(-1);\n"
     "}\n"
-    "void startTick()\n{\n    h = createThreadMS(\"tick\", 100);\n}\n"
+    // An hour's period: the join within its bound shows that the stop cut the pause short.
+    "void startTick()\n{\n    h = createThreadMS(\"tick\", 3600000);\n}\n"
     "void stopTick()\n{\n    s = stopThread(h);\n    j = threadJoin(h);\n}\n"
     "void joinSelf()\n{\n    own = threadJoin(0);\n}\n"
     "void startJoinSelf()\n{\n    h = createThread(\"joinSelf\");\n}\n"
@@ -80,6 +82,19 @@ protected:
         }
         ADD_FAILURE() << name;
     }
+    // Waits, yielding, until tick has run on its thread; false after 10 s.
+    static bool waitForFirstTick() {
+        for (int32_t i = 0; i < mainProgram->globalCount; ++i) {
+            if (std::strcmp(mainProgram->globals[i].name, "t") != 0) continue;
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (std::atomic_ref<int32_t>(mainProgram->globals[i].intValue).load() == 0) {
+                if (Clock::now() >= deadline) return false;
+                std::this_thread::yield();
+            }
+            return true;
+        }
+        return false;
+    }
     static int32_t global(const char* name) {
         for (int32_t i = 0; i < mainProgram->globalCount; ++i) {
             if (std::strcmp(mainProgram->globals[i].name, name) == 0) return mainProgram->globals[i].intValue;
@@ -109,22 +124,20 @@ TEST_F(ThreadBuiltins, HandlesAreTheLowestFreeSlots) {
 TEST_F(ThreadBuiltins, StopThreadEndsARepeatingThreadAndThreadJoinReturnsThen) {
     run("startTick");
     ASSERT_EQ(global("h"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const auto start = Clock::now();
+    ASSERT_TRUE(waitForFirstTick());  // now pausing
     run("stopTick");
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1000);
     EXPECT_EQ(global("s"), 0);
     EXPECT_EQ(global("j"), 0);
-    EXPECT_GE(global("t"), 1);
+    EXPECT_EQ(global("t"), 1);
     EXPECT_FALSE(scriptThreadsBusy());
 }
 
 TEST_F(ThreadBuiltins, AThreadAwaitingItselfIsRefusedAtOnce) {
+    // A self-join that waited would wait an hour: the join within its bound shows it did not.
+    scriptWaitBoundMs.store(3600 * 1000);
     run("startJoinSelf");
     ASSERT_EQ(global("h"), 0);
-    const auto start = Clock::now();
     EXPECT_EQ(scriptThreadJoin(0, 5000), 0);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1000);
     EXPECT_EQ(global("own"), -1);
 }
 

@@ -111,8 +111,9 @@ TEST(CoplanarSimplify, FanSquareAndGridsBecomeTwoTriangles)
         }
         EXPECT_EQ(byTag->faceCount, 2) << c.name;
         EXPECT_EQ(byTag->vertexCount, 4) << c.name;
-        if (std::string(c.name) == "fan")
+        if (std::string(c.name) == "fan") {
             EXPECT_EQ(whole->faceCount, 2);
+        }
     }
 }
 
@@ -433,8 +434,9 @@ TEST(WeldByKey, EdgeCases)
         MeshPtr r = own(meshWeldVerticesByKey(m.get(), c.tolerance, 0.001f));
         EXPECT_EQ(r->vertexCount, c.vertices) << c.name;
         EXPECT_EQ(r->faceCount, 2) << c.name;
-        if (c.snapped)
+        if (c.snapped) {
             EXPECT_EQ(r->vertices[3].position.x, 8.0f) << c.name;
+        }
     }
     // Across a key cell boundary nothing merges, however wide the tolerance: the largest distance
     // is 16, so s = 16 and cells are 1/16 wide; x = 1/16 - 1e-4 and 1/16 + 1e-4 lie in two cells.

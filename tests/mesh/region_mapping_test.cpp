@@ -108,8 +108,9 @@ TEST(RegionMapping, UnmarkedFacesAreNeverMapped)
         for (int32_t i = 0; i < m->vertexCount; ++i) {
             EXPECT_GE(m->vertices[i].uv.x, -1e-5f);
             EXPECT_LE(m->vertices[i].uv.x, 1.00001f);
-            if (radial) // the planar variants' final flip leaves its own vertex marks
+            if (radial) {  // the planar variants' final flip leaves its own vertex marks
                 EXPECT_EQ(m->vertices[i].mark, 0);
+            }
         }
     }
 }

@@ -154,8 +154,9 @@ TEST_F(PhysicsLinkText, LinesMakeTheirConstraints)
             continue;
         const PhysicsConstraint* last = made.back();
         expectNear(worldPoint(last), row.point, row.text);
-        if (last->kind == PHYSICS_STATIC_SPRING || last->kind == PHYSICS_DYNAMIC_SPRING)
+        if (last->kind == PHYSICS_STATIC_SPRING || last->kind == PHYSICS_DYNAMIC_SPRING) {
             EXPECT_FLOAT_EQ(last->strength, row.strength) << row.text;
+        }
         if (last->kind == PHYSICS_STATIC_PIVOT || last->kind == PHYSICS_DYNAMIC_PIVOT)
             expectNear(last->axisA, row.axisA, row.text + " axis A");
         if (last->kind == PHYSICS_DYNAMIC_PIVOT)

@@ -36,7 +36,7 @@ protected:
     }
     void waitDecoded(std::atomic<int16_t>& state)
     {
-        for (int k = 0; k < 2000 && state.load() != DETAIL_DECODED; ++k)
+        for (int k = 0; k < 10000 && state.load() != DETAIL_DECODED; ++k)  // 10 s at least
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(state.load(), DETAIL_DECODED);
     }

@@ -100,8 +100,9 @@ TEST_F(ObjectJobs, SleepOrPackThenWakeRestoresTheMeshes)
                 EXPECT_EQ(scene->addedObjects[i]->asleep, 1);
                 EXPECT_EQ(scene->worldObjects[i]->faces, nullptr);
             }
-            if (!files)
+            if (!files) {
                 EXPECT_GE(objectWorkerCount(), 2);
+            }
             for (int32_t i = 0; i < N; ++i) {
                 sceneStartObjectJob(scene.get(), i, OBJECT_JOB_AWAKE_ADDED);
                 sceneStartObjectJob(scene.get(), i, OBJECT_JOB_AWAKE_WORLD);

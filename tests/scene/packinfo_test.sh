@@ -39,11 +39,12 @@ printf 'int LOOP() { return 0; }\n' > "$dir/main.txt"
 "$packinfo" "$dir/p.yub" --check > "$dir/out.txt" || fail "--check on make_pack's output"
 [ -s "$dir/out.txt" ] && fail "--check printed"
 
-# Statuses: refused 1 with the message, unreadable and usage 2.
+# Statuses: refused and unreadable 1 with the message naming the file, usage 2.
 head -c 500 "$pack" > "$dir/cut.yub"
 "$packinfo" "$dir/cut.yub" 2> "$dir/err"; [ $? -eq 1 ] || fail "cut pack not refused"
 grep -q 'is truncated' "$dir/err" || fail "no message for the cut pack"
-"$packinfo" "$dir/missing.yub" 2> /dev/null; [ $? -eq 2 ] || fail "missing file"
+grep -qF "$dir/cut.yub" "$dir/err" || fail "the message does not name the cut pack"
+"$packinfo" "$dir/missing.yub" 2> /dev/null; [ $? -eq 1 ] || fail "missing file"
 "$packinfo" "$pack" --script 9 2> /dev/null; [ $? -eq 2 ] || fail "bad --script"
 "$packinfo" 2> /dev/null; [ $? -eq 2 ] || fail "no arguments"
 # A model file: format, nodes, materials and textures; a damaged one fails with the loader's message.
@@ -59,7 +60,8 @@ grep -q 'shorter' "$dir/m.err" || fail "no loader message"
 # Loads into one scene: a damaged pack is refused and leaves the scene line as it was; --save writes
 # the scene, which loads again to the same line.
 head -c 9000 "$pack" > "$dir/damaged.yub"
-"$packinfo" --load "$pack" --load "$dir/damaged.yub" --save "$dir/saved.yub" > "$dir/l.txt"; [ $? -eq 1 ] || fail "--load status"
+"$packinfo" --load "$pack" --load "$dir/damaged.yub" --save "$dir/saved.yub" > "$dir/l.txt" 2> "$dir/l.err"; [ $? -eq 1 ] || fail "--load status"
+grep -F "$dir/damaged.yub" "$dir/l.err" | grep -q 'is truncated' || fail "--load refusal not on standard error"
 [ "$(sed -n 1p "$dir/l.txt")" = 'loaded true' ] || fail "first load"
 sed -n 3p "$dir/l.txt" | grep -q 'is truncated' || fail "no refusal"
 scene_line='scene worlds 2 added 2 lights 1 textures 1 bumps 1 embedded 1 lightmaps 1 buffers 3'

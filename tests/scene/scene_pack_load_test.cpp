@@ -351,7 +351,7 @@ TEST_F(PackLoad, DeferredTexturesShowTheirAverageColourFirst)
     EXPECT_EQ(scene->deferredTextures, 1);
     for (int32_t slot : {2, 7})
         EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
-    for (int i = 0; i < 2000 && scene->deferredTextures != 0; ++i) {
+    for (int i = 0; i < 10000 && scene->deferredTextures != 0; ++i) {  // 10 s at least
         sceneUploadPendingTextures(scene.get());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -31,7 +31,7 @@ expect "no arguments" 2 - "$tool"
 expect "bad kind" 2 - "$tool" --kind x1 --prepare "$work/effect.fx"
 expect "unknown option" 2 - "$tool" --translate "$work/effect.fx"
 expect "two files" 2 - "$tool" "$work/effect.fx" "$work/effect.fx"
-expect "missing file" 2 - "$tool" --prepare "$work/none.fx"
+expect "missing file" 1 - "$tool" --prepare "$work/none.fx"
 
 # Reading whole scripts: each error at its script line, exit 1; a valid script exits 0.
 printf '[DEFINES]\n MATRIX W;\n CONST bad = 1.0f;\n[TECHNIQUE]\n' >"$work/const.fx"

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/d3d11/demo_window.h"
+#include "tool_args.h"
 #include "platform/hlsl/hlsl_compiler.h"
 
 namespace {
@@ -52,11 +54,23 @@ HlslBlobPtr compile(const char* text, const char* entry, const char* target) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frames = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
+    ToolArgs args("d3d11_demo",
+                  "usage: d3d11_demo [FRAMES]\n"
+                  "Opens a window and presents FRAMES frames (0 or nothing: until closed) through the\n"
+                  "Direct3D 11 stand-in. Status 1 when the window or device fails, 2 for a wrong command line.\n",
+                  {});
+    if (!args.read(argc, argv, 0, 1)) return args.status();
+    long frames = 0;
+    if (args.file(0) != nullptr) {
+        char* end = nullptr;
+        frames = std::strtol(args.file(0), &end, 10);
+        if (end == args.file(0) || *end != '\0' || frames < 0)
+            return args.usageError(std::string("FRAMES is a whole number, not \"") + args.file(0) + "\"");
+    }
     const int width = 640, height = 480;
     void* window = demoWindowOpen("d3d11 demo", width, height);
     if (!window) {
-        std::fprintf(stderr, "no window: %s\n", demoWindowError());
+        std::fprintf(stderr, "d3d11_demo: no window: %s\n", demoWindowError());
         return 1;
     }
     DXGI_SWAP_CHAIN_DESC desc{};

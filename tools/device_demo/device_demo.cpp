@@ -4,7 +4,7 @@
 // clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
 // the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
 // red by a light at the eye ("TNL"). Both drawn with the device's own effects and a white texture.
-// A device that cannot be created prints the reason and exits with status 1.
+// A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,7 @@
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "platform/window/window_system.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -39,27 +40,31 @@ struct Options {
     bool window = false;
 };
 
-bool parse(int argc, char** argv, Options* o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--window") {
-            o->window = true;
-        } else if (arg == "--picture" && value) {
-            o->picture = argv[++i];
-        } else if (arg == "--size" && value) {
-            if (std::sscanf(argv[++i], "%dx%d", &o->width, &o->height) != 2 || o->width < 1 || o->height < 1)
-                return false;
-        } else if (arg == "--frames" && value) {
-            o->frames = std::strtol(argv[++i], nullptr, 10);
-            if (o->frames < 1) return false;
-        } else if (arg == "--capture" && value) {
-            o->capture = argv[++i];
-        } else {
+const char* const USAGE =
+    "usage: device_demo [--picture clear|quads|objects] [--size WxH] [--frames N] [--capture OUT.ppm] [--window]\n"
+    "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
+    "the last frame as a binary PPM. Status 1 when the device, window or capture fails, 2 for a wrong\n"
+    "command line.\n";
+
+// False after --help or a usage error (reported): the status is args.status().
+bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
+    if (!args.read(argc, argv, 0, 0)) return false;
+    o->window = args.has("--window");
+    if (const char* picture = args.value("--picture")) o->picture = picture;
+    if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects") {
+        args.usageError("no picture \"" + o->picture + "\"");
+        return false;
+    }
+    if (const char* size = args.value("--size")) {
+        char end = 0;
+        if (std::sscanf(size, "%dx%d%c", &o->width, &o->height, &end) != 2 || o->width < 1 || o->height < 1) {
+            args.usageError(std::string("--size takes WIDTHxHEIGHT, not \"") + size + "\"");
             return false;
         }
     }
-    return o->picture == "clear" || o->picture == "quads" || o->picture == "objects";
+    if (!args.number("--frames", 1, 1000000000L, &o->frames)) return false;
+    if (const char* capture = args.value("--capture")) o->capture = capture;
+    return true;
 }
 
 constexpr int32_t WHITE_SLOT = 1;
@@ -131,12 +136,9 @@ bool writePpm(const std::string& path, const uint8_t* rgba, int32_t w, int32_t h
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, &options)) {
-        std::fprintf(stderr,
-                     "usage: device_demo --picture clear|quads|objects [--size WxH] [--frames N] [--capture out.ppm] "
-                     "[--window]\n");
-        return 2;
-    }
+    ToolArgs args("device_demo", USAGE,
+                  {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--window", false}});
+    if (!parse(args, argc, argv, &options)) return args.status();
     RenderDevice& device = renderDevice();
     WinWindow* window = nullptr;
     if (options.window) {
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
         winRegisterClass(windowClass);
         window = winCreateWindow("DeviceDemo", "device demo", WS_OVERLAPPEDWINDOW, 0, 0, options.width, options.height);
         if (!window) {
-            std::fprintf(stderr, "The window could not be opened.\n");
+            std::fprintf(stderr, "device_demo: the window could not be opened.\n");
             return 1;
         }
         winShowWindow(window, SW_SHOWNORMAL);
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
     devSetWindow(device, window);
     device.stencilEnabled = 1;
     if (devCreateOrResize(device, options.width, options.height) != 1) {
-        std::fprintf(stderr, "The graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
+        std::fprintf(stderr, "device_demo: the graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
         winPlatformShutdown();
         return 1;
     }
@@ -185,7 +187,7 @@ int main(int argc, char** argv) {
             bool written = pixels && writePpm(options.capture, pixels, w, h);
             std::free(pixels);
             if (!written) {
-                std::fprintf(stderr, "The frame could not be captured to %s.\n", options.capture.c_str());
+                std::fprintf(stderr, "device_demo: the frame could not be captured to \"%s\".\n", options.capture.c_str());
                 return 1;
             }
         }

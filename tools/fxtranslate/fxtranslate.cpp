@@ -16,13 +16,15 @@
 // Compiler messages print as "FILE: pass P vertex: (line,col): error: ..." (or "pixel"), lines counted
 // in the program text as printed.
 // Exit status: 0 done, 1 the effect script is ill-formed or a program does not compile (messages on
-// stderr; a warning alone fails nothing), 2 usage or file error.
+// stderr; a warning alone fails nothing) or FILE cannot be read, 2 a wrong command line. Options may
+// follow FILE; --help prints the usage.
 #include "shader/effect_script.h"
 #include "shader/effect_source.h"
 #include "shader/program_texts.h"
 #include "platform/hlsl/hlsl_compiler.h"
 #include "shader/render_states.h"
 #include "shader/translator_lists.h"
+#include "tool_args.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,20 +39,15 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: fxtranslate [--kind N] [--fsr0] [--fsr1] [--effect] [--prepare] FILE\n");
-    return 2;
-}
-
-bool parseKind(const char* text, int32_t& kind) {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < INT32_MIN || value > INT32_MAX)
-        return false;
-    kind = int32_t(value);
-    return true;
-}
+const char* const USAGE =
+    "usage: fxtranslate [--kind N] [--fsr0] [--fsr1] [--effect] FILE\n"
+    "       fxtranslate [--kind N] --prepare FILE\n"
+    "Shows what each stage of the shader translator makes of the effect script FILE: per pass its\n"
+    "sections, output mask, render states and compiled programs (--effect: the effect text too;\n"
+    "--fsr0/--fsr1: the upscaling sources set). --prepare prints the text after comment removal and\n"
+    "expansion of the vertex-transform calls for effect kind N. Options may follow FILE.\n"
+    "Status 1 when the script is ill-formed, a program does not compile or FILE cannot be read,\n"
+    "2 for a wrong command line.\n";
 
 bool readFile(const char* path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -299,38 +296,21 @@ int translateFile(const char* path, const std::string& text, int32_t kind, int32
 } // namespace
 
 int main(int argc, char** argv) {
-    int32_t kind = EFFECT_BUILT_IN;
-    bool prepareOnly = false;
-    bool effect = false;
-    int32_t fsr0 = 0;
-    int32_t fsr1 = 0;
-    const char* file = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
-            if (!parseKind(argv[++i], kind))
-                return usage();
-        } else if (std::strcmp(argv[i], "--prepare") == 0) {
-            prepareOnly = true;
-        } else if (std::strcmp(argv[i], "--effect") == 0) {
-            effect = true;
-        } else if (std::strcmp(argv[i], "--fsr0") == 0) {
-            fsr0 = 1;
-        } else if (std::strcmp(argv[i], "--fsr1") == 0) {
-            fsr1 = 1;
-        } else if (argv[i][0] != '-' && file == nullptr) {
-            file = argv[i];
-        } else {
-            return usage();
-        }
-    }
-    if (file == nullptr)
-        return usage();
+    ToolArgs args("fxtranslate", USAGE,
+                  {{"--kind", true}, {"--prepare", false}, {"--effect", false}, {"--fsr0", false}, {"--fsr1", false}});
+    if (!args.read(argc, argv, 1, 1)) return args.status();
+    long kindValue = EFFECT_BUILT_IN;
+    if (!args.number("--kind", INT32_MIN, INT32_MAX, &kindValue)) return TOOL_USAGE;
+    const int32_t kind = int32_t(kindValue);
+    const bool prepareOnly = args.has("--prepare");
+    const bool effect = args.has("--effect");
+    const int32_t fsr0 = args.has("--fsr0") ? 1 : 0;
+    const int32_t fsr1 = args.has("--fsr1") ? 1 : 0;
+    const char* file = args.file(0);
 
+    if (!toolReadableFile(args, file)) return TOOL_REFUSED;
     std::string text;
-    if (!readFile(file, text)) {
-        std::fprintf(stderr, "%s: cannot read the file\n", file);
-        return 2;
-    }
+    if (!readFile(file, text)) return args.refuse(std::string("\"") + file + "\" cannot be read");
     if (!prepareOnly)
         return translateFile(file, text, kind, fsr0, fsr1, effect);
     char* preparedText = shtPrepareEffectSource(text.c_str(), kind);

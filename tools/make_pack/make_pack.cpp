@@ -1,9 +1,10 @@
-// make_pack OUTPUT SCRIPT [EMBEDDED...]
+// make_pack OUTPUT SCRIPT [EMBEDDED...] (--help: the usage)
 // Writes a scene pack whose main program is the text of SCRIPT, with each EMBEDDED file stored
 // under its base name (include files a program reads from its pack).
 
 #include "scene/scene_pack_header.h"
 #include "scene/scene_pack_writer.h"
+#include "tool_args.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,11 @@
 
 namespace {
 
+const char* const USAGE =
+    "usage: make_pack OUTPUT SCRIPT [EMBEDDED...]\n"
+    "Writes the scene pack OUTPUT whose main program is the text of SCRIPT, with each EMBEDDED file\n"
+    "stored under its base name. Status 1 when a file is refused, 2 for a wrong command line.\n";
+
 // Embedded files are capped like the project image, the largest block the player reads.
 constexpr std::uintmax_t EMBEDDED_FILE_LIMIT = SCENE_IMAGE_LIMIT;
 
@@ -22,7 +28,11 @@ constexpr std::uintmax_t EMBEDDED_FILE_LIMIT = SCENE_IMAGE_LIMIT;
 bool readFile(const char* path, std::uintmax_t limit, std::vector<uint8_t>* out) {
     std::error_code code;
     const std::filesystem::file_status status = std::filesystem::status(path, code);
-    if (code || !std::filesystem::is_regular_file(status)) {
+    if (code || !std::filesystem::exists(status)) {
+        std::fprintf(stderr, "make_pack: \"%s\": no such file\n", path);
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         std::fprintf(stderr, "make_pack: \"%s\" is not a regular file\n", path);
         return false;
     }
@@ -43,27 +53,26 @@ bool readFile(const char* path, std::uintmax_t limit, std::vector<uint8_t>* out)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: make_pack OUTPUT SCRIPT [EMBEDDED...]\n");
-        return 2;
-    }
+    ToolArgs args("make_pack", USAGE, {});
+    if (!args.read(argc, argv, 2, -1)) return args.status();
+    const std::vector<const char*>& files = args.files();
     std::vector<uint8_t> script;
-    if (!readFile(argv[2], SCENE_SCRIPT_TEXT_LIMIT, &script)) return 1;
+    if (!readFile(files[1], SCENE_SCRIPT_TEXT_LIMIT, &script)) return 1;
     ScenePackRecord record = scenePackProgramRecord(std::string(script.begin(), script.end()));
     if (record.project.scriptTexts[0].find('\0') != std::string::npos) {
-        std::fprintf(stderr, "make_pack: \"%s\" holds a NUL byte; a script text cannot\n", argv[2]);
+        std::fprintf(stderr, "make_pack: \"%s\" holds a NUL byte; a script text cannot\n", files[1]);
         return 1;
     }
-    for (int i = 3; i < argc; ++i) {
+    for (size_t i = 2; i < files.size(); ++i) {
         PackEmbeddedFile file;
-        file.name = argv[i];  // the writer stores its base name
-        if (!readFile(argv[i], EMBEDDED_FILE_LIMIT, &file.bytes)) return 1;
+        file.name = files[i];  // the writer stores its base name
+        if (!readFile(files[i], EMBEDDED_FILE_LIMIT, &file.bytes)) return 1;
         record.embeddedFiles.push_back(std::move(file));
     }
     ScenePackSaveOptions options;
     options.flags = SCENE_PACK_PROGRAM_FLAGS;
     std::string error;
-    if (!scenePackWriteRecord(record, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(record, files[0], options, &error)) {
         std::fprintf(stderr, "make_pack: %s\n", error.c_str());
         return 1;
     }

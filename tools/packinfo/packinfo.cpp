@@ -6,8 +6,9 @@
 // Prints what a scene pack holds, one fact a line (%g floats, quoted names). --check only sets the
 // status; --write writes the parsed pack back with the save flags N; --extract writes the embedded
 // files into DIR under their base names, never over a file that exists; --script prints script
-// text K. Status 0 when the pack was read, 1 when it was refused or an action failed (the message on
-// standard error), 2 for a wrong command line or a file that cannot be read.
+// text K. Options may follow the file names. Status 0 when the pack was read, 1 when it was missing,
+// unreadable or refused or an action failed (the message on standard error, naming the file), 2 for a
+// wrong command line.
 
 #include "mesh/mesh_record.h"
 #include "scene/bone_tree.h"
@@ -21,8 +22,10 @@
 #include "scene/scene_pack_load.h"
 #include "scene/scene_pack_write.h"
 #include "scene/scene_pack_writer.h"
+#include "tool_args.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,10 +38,20 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]\n"
-                         "       packinfo --load PACK [--load PACK ...] [--save OUT [--flags N]]\n");
-    return 2;
+const char* const USAGE =
+    "usage: packinfo PACK [--check | --write OUT [--flags N] | --extract DIR | --script K]\n"
+    "       packinfo --model FILE\n"
+    "       packinfo --load PACK [--load PACK ...] [--save OUT [--flags N]]\n"
+    "Prints what a scene pack holds, one fact a line; --check only sets the status, --write writes the\n"
+    "pack back with the save flags N, --extract writes its embedded files into DIR, --script prints\n"
+    "script text K. --model prints a model file's nodes, materials and textures. --load loads packs\n"
+    "into one scene and prints its counts after each; --save writes that scene. Options may follow\n"
+    "the file names. Status 1 when an input is refused or an action fails, 2 for a wrong command line.\n";
+
+// A refused input's message, naming the file unless the message already does.
+int refuseFile(const ToolArgs& args, const char* path, const std::string& message) {
+    if (message.find(path) != std::string::npos) return args.refuse(message);
+    return args.refuse(std::string("\"") + path + "\": " + message);
 }
 
 // A name between double quotes; quotes, backslashes and bytes outside printable ASCII escaped.
@@ -184,23 +197,15 @@ int extract(const ScenePackRecord& r, const char* folder) {
     return 0;
 }
 
-bool number(const char* text, long* out) {
-    char* end = nullptr;
-    errno = 0;
-    *out = std::strtol(text, &end, 0);
-    return errno == 0 && end != text && *end == '\0';
-}
 
 }  // namespace
 
-int printModel(const char* path) {
+int printModel(const ToolArgs& args, const char* path) {
+    if (!toolReadableFile(args, path)) return TOOL_REFUSED;
     ModelLoader& loader = modelLoader();
     model3dLoadFile(loader, path);
     const ModelFormat format = loader.format;
-    if (format == ModelFormat::None) {
-        std::fprintf(stderr, "%s\n", loader.message.c_str());
-        return 1;
-    }
+    if (format == ModelFormat::None) return refuseFile(args, path, loader.message);
     std::printf("model %s\n", modelFormatName(format));
     for (const auto& node : loader.nodes) {
         const MeshObject* m = node->mesh;
@@ -228,22 +233,16 @@ void printScene(const SceneContext& s) {
                 s.worldCount, s.addedCount, s.lightCount, textures, bumps, embedded, lightmaps, buffers);
 }
 
-int loadScenes(int argc, char** argv) {
-    std::vector<const char*> packs;
-    const char* out = nullptr;
+int loadScenes(ToolArgs& args) {
+    const std::vector<const char*> packs = args.values("--load");
+    const char* out = args.value("--save");
     long flags = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--load" && i + 1 < argc && !out) {
-            packs.push_back(argv[++i]);
-        } else if (arg == "--save" && i + 1 < argc && !out) {
-            out = argv[++i];
-        } else if (arg == "--flags" && out && i + 1 < argc && number(argv[i + 1], &flags)) {
-            ++i;
-        } else {
-            return usage();
-        }
-    }
+    if (!args.files().empty()) return args.usageError("--load takes its packs as its values");
+    if (args.has("--check") || args.has("--write") || args.has("--extract") || args.has("--script") ||
+        args.has("--model"))
+        return args.usageError("--load goes with --save and --flags only");
+    if (args.has("--flags") && !out) return args.usageError("--flags goes with --write or --save");
+    if (!args.number("--flags", LONG_MIN, LONG_MAX, &flags)) return TOOL_USAGE;
     devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
     auto device = std::make_unique<RenderDevice>();
     if (devCreateOrResize(*device, 64, 64) != 1) {
@@ -259,7 +258,10 @@ int loadScenes(int argc, char** argv) {
         if (refusal.empty()) {
             std::printf("loaded %s\n", loaded ? "true" : "false");
         } else {
+            // The report keeps its line; standard error says it too, naming the pack.
             std::printf("%s\n", refusal.c_str());
+            std::fflush(stdout);
+            refuseFile(args, pack, refusal);
             status = 1;
         }
         printScene(*scene);
@@ -282,50 +284,43 @@ int loadScenes(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    if (std::strcmp(argv[1], "--load") == 0) return loadScenes(argc, argv);
-    if (std::strcmp(argv[1], "--model") == 0) return argc == 3 ? printModel(argv[2]) : usage();
-    const char* path = argv[1];
-    const std::string action = argc > 2 ? argv[2] : "";
+    ToolArgs args("packinfo", USAGE,
+                  {{"--check", false}, {"--write", true}, {"--flags", true}, {"--extract", true}, {"--script", true},
+                   {"--model", false}, {"--load", true}, {"--save", true}});
+    if (!args.read(argc, argv, 0, -1)) return args.status();
+    if (args.has("--load")) return loadScenes(args);
+    if (args.has("--save")) return args.usageError("--save goes with --load");
+    if (args.files().size() != 1) return args.usageError("one pack or model file, please");
+    const char* path = args.file(0);
+    const int actions = int(args.has("--check")) + int(args.has("--write")) + int(args.has("--extract")) +
+                        int(args.has("--script")) + int(args.has("--model"));
+    if (actions > 1) return args.usageError("one of --check, --write, --extract, --script and --model at a time");
+    if (args.has("--flags") && !args.has("--write")) return args.usageError("--flags goes with --write or --save");
+    if (args.has("--model")) return printModel(args, path);
     long flags = 0, script = 0;
-    if (action.empty()) {
-        if (argc != 2) return usage();
-    } else if (action == "--check") {
-        if (argc != 3) return usage();
-    } else if (action == "--write") {
-        if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--flags") == 0 && number(argv[5], &flags))) return usage();
-    } else if (action == "--extract") {
-        if (argc != 4) return usage();
-    } else if (action == "--script") {
-        if (argc != 4 || !number(argv[3], &script) || script < 0 || script >= SCENE_SCRIPT_TEXT_COUNT) return usage();
-    } else {
-        return usage();
-    }
+    if (!args.number("--flags", LONG_MIN, LONG_MAX, &flags) ||
+        !args.number("--script", 0, SCENE_SCRIPT_TEXT_COUNT - 1, &script))
+        return TOOL_USAGE;
 
+    if (!toolReadableFile(args, path)) return TOOL_REFUSED;
     struct stat status {};
-    if (::stat(path, &status) != 0 || !S_ISREG(status.st_mode) || ::access(path, R_OK) != 0) {
-        std::fprintf(stderr, "packinfo: cannot read \"%s\"\n", path);
-        return 2;
-    }
+    ::stat(path, &status);
     ScenePackRecord record;
     std::string error;
-    if (!scenePackParse(path, &record, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    if (action == "--check") return 0;
-    if (action == "--script") {
+    if (!scenePackParse(path, &record, &error)) return refuseFile(args, path, error);
+    if (args.has("--check")) return 0;
+    if (args.has("--script")) {
         const std::string& text = record.project.scriptTexts[script];
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (action == "--extract") return extract(record, argv[3]);
-    if (action == "--write") {
+    if (args.has("--extract")) return extract(record, args.value("--extract"));
+    if (args.has("--write")) {
         ScenePackSaveOptions options;
         options.flags = int32_t(flags);
         options.geometry = !record.geometry.empty();
         options.packLightmaps = record.project.header.lightmapsVersion == 3;
-        if (!scenePackWriteRecord(record, argv[3], options, &error)) {
+        if (!scenePackWriteRecord(record, args.value("--write"), options, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -1,5 +1,7 @@
 // scriptrun: compiles one script program file and runs OPEN(), LOOP() N times and CLOSE().
-// Compile errors go to standard error, one per line, and the exit status is 1.
+// Compile errors go to standard error, one per line, and the exit status is 1 (--help: the usage).
+
+#include "tool_args.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -110,52 +112,36 @@ const char* includeFolderText()
     return includeFolderName.c_str();
 }
 
-int usage()
-{
-    std::fprintf(stderr, "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] FILE\n");
-    return 2;
-}
+const char* const USAGE =
+    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] FILE\n"
+    "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
+    "Compile errors go to standard error, one a line, status 1; a wrong command line gives status 2.\n";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}});
+    if (!args.read(argc, argv, 1, 1)) return args.status();
     int32_t tier = SCRIPT_TIER_TREE;
-    long frames = 1;
-    const char* file = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--tier" && i + 1 < argc) {
-            const std::string name = argv[++i];
-            if (name == "tree") {
-                tier = SCRIPT_TIER_TREE;
-            } else if (name == "bytecode") {
-                tier = SCRIPT_TIER_BYTECODE;
-            } else if (name == "machine") {
-                tier = SCRIPT_TIER_MACHINE;
-            } else {
-                return usage();
-            }
-        } else if (arg == "--frames" && i + 1 < argc) {
-            char* end = nullptr;
-            errno = 0;
-            frames = std::strtol(argv[++i], &end, 10);
-            if (errno != 0 || end == argv[i] || *end != '\0' || frames < 0) {
-                return usage();
-            }
-        } else if (file == nullptr && !arg.empty() && arg[0] != '-') {
-            file = argv[i];
+    if (const char* name = args.value("--tier")) {
+        if (std::strcmp(name, "tree") == 0) {
+            tier = SCRIPT_TIER_TREE;
+        } else if (std::strcmp(name, "bytecode") == 0) {
+            tier = SCRIPT_TIER_BYTECODE;
+        } else if (std::strcmp(name, "machine") == 0) {
+            tier = SCRIPT_TIER_MACHINE;
         } else {
-            return usage();
+            return args.usageError(std::string("no tier \"") + name + "\"");
         }
     }
-    if (file == nullptr) {
-        return usage();
-    }
+    long frames = 1;
+    if (!args.number("--frames", 0, 1000000000L, &frames)) return TOOL_USAGE;
+    const char* file = args.file(0);
+    if (!toolReadableFile(args, file)) return TOOL_REFUSED;
     std::string source;
     if (!readFile(file, source, PROGRAM_SIZE_LIMIT)) {
-        std::fprintf(stderr, "scriptrun: cannot read %s\n", file);
-        return 2;
+        return args.refuse(std::string("\"") + file + "\" is larger than a program may be, or could not be read");
     }
     includeFolderName = std::filesystem::path(file).parent_path().string();
     builtinsRuntimeRegister();

@@ -16,17 +16,21 @@ if [[ $mode != missing ]]; then
   if [[ $mode == truncate ]]; then truncate -s 370 "$dir/game/main.yub"; fi
 fi
 cd "$dir"
+# The player's own folders (swap files among them) in this run's folder: players of tests that run
+# at the same time share nothing.
+export XDG_DATA_HOME=$dir TMPDIR=$dir
 if [[ $mode == signal ]]; then
   # timeout hands the TERM on to the player, and kills a player that does not end.
-  SDL_VIDEODRIVER=dummy timeout -s KILL 30 "$player" > out.txt 2>&1 &
+  SDL_VIDEODRIVER=dummy timeout -s KILL 75 "$player" > out.txt 2>&1 &
   pid=$!
-  # The signal goes once OPEN is running (its log line), however long start-up takes.
-  for _ in $(seq 200); do
+  # The signal goes once OPEN is running (its log line), however long start-up takes on a busy
+  # machine; a player that ended first is reported below.
+  while kill -0 "$pid" 2>/dev/null; do
     grep -qx OPEN red3a_log.txt 2>/dev/null && break
     sleep 0.1
   done
   sleep 0.2
-  kill -TERM "$pid"
+  kill -TERM "$pid" 2>/dev/null
   wait "$pid"
   actual=$?
   [[ $actual == 137 ]] && actual=124

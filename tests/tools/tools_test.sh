@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Every tool's command line: --help (usage on standard output, status 0), options after the file
+# names, a missing file (refused: status 1, the message on standard error naming the file) and an
+# unknown option (usage error: status 2, the message and usage on standard error).
+#   tools_test.sh PACKINFO SCRIPTRUN MAKE_PACK FXTRANSLATE NOISE_TABLE_GEN [DEVICE_DEMO [D3D11_DEMO]]
+set -u
+packinfo=$1 scriptrun=$2 make_pack=$3 fxtranslate=$4 noise_table_gen=$5 device_demo=${6:-} d3d11_demo=${7:-}
+dir=$(mktemp -d) || exit 1
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# check NAME STATUS OUT ERR COMMAND...: OUT and ERR are "empty", "any" or a text the stream must hold.
+check() {
+  local name=$1 status=$2 out=$3 err=$4
+  shift 4
+  "$@" > "$dir/out" 2> "$dir/err" < /dev/null
+  local got=$?
+  [[ $got == "$status" ]] || { fail "$name: status $got, expected $status"; cat "$dir/err"; return; }
+  local stream file expect
+  for stream in out err; do
+    file=$dir/$stream
+    [[ $stream == out ]] && expect=$out || expect=$err
+    case $expect in
+      any) ;;
+      empty) [[ -s $file ]] && { fail "$name: standard $stream not empty:"; cat "$file"; } ;;
+      *) grep -qF -- "$expect" "$file" || { fail "$name: standard $stream lacks \"$expect\":"; cat "$file"; } ;;
+    esac
+  done
+}
+
+# The same three cases for every tool.
+for tool in "$packinfo" "$scriptrun" "$make_pack" "$fxtranslate" "$noise_table_gen" $device_demo $d3d11_demo; do
+  name=$(basename "$tool")
+  check "$name --help" 0 "usage: $name" empty "$tool" --help
+  check "$name bad option" 2 empty "unknown option --no-such-option" "$tool" --no-such-option
+  check "$name bad option's usage" 2 empty "usage: $name" "$tool" --no-such-option
+done
+for tool in "$packinfo" "$scriptrun" "$fxtranslate"; do
+  check "$(basename "$tool") missing file" 1 empty "\"$dir/missing\": no such file" "$tool" "$dir/missing"
+done
+check "make_pack missing script" 1 empty "\"$dir/missing\": no such file" "$make_pack" "$dir/p.yub" "$dir/missing"
+check "noise_table_gen unwritable" 1 empty "\"$dir/missing/t.cpp\" cannot be written" "$noise_table_gen" "$dir/missing/t.cpp"
+check "make_pack wrong count" 2 empty "too few file names" "$make_pack" "$dir/p.yub"
+check "scriptrun bad number" 2 empty "--frames takes a whole number" "$scriptrun" "$dir/x" --frames many
+
+# Options after the file names.
+printf 'void OPEN()\n{\n    printInt(7);\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n' > "$dir/main.txt"
+check "scriptrun options after" 0 7 empty "$scriptrun" "$dir/main.txt" --frames 2 --tier bytecode
+check "scriptrun options around" 0 7 empty "$scriptrun" --tier tree "$dir/main.txt" --frames=0
+check "make_pack" 0 empty empty "$make_pack" "$dir/p.yub" "$dir/main.txt"
+check "packinfo option after" 0 empty empty "$packinfo" "$dir/p.yub" --check
+check "packinfo value after" 0 "printInt(7)" empty "$packinfo" "$dir/p.yub" --script 0
+check "packinfo -- ends options" 0 "script 0" empty "$packinfo" -- "$dir/p.yub"
+printf 'a = b; // comment\nGetPosition(p);\n' > "$dir/effect.fx"
+check "fxtranslate options after" 0 "p.xyz = iPos.xyz;" empty "$fxtranslate" "$dir/effect.fx" --prepare --kind 0
+check "noise_table_gen" 0 empty empty "$noise_table_gen" "$dir/t.cpp"
+if [[ -n $device_demo ]]; then
+  check "device_demo takes no files" 2 empty "too many file names" "$device_demo" "$dir/main.txt"
+  check "device_demo bad picture" 2 empty 'no picture "sky"' "$device_demo" --picture sky
+fi
+
+# A damaged input's refusal names the file and what is wrong.
+head -c 40 "$dir/p.yub" > "$dir/cut.yub"
+check "packinfo damaged pack" 1 empty "$dir/cut.yub" "$packinfo" "$dir/cut.yub"
+check "packinfo damaged pack's reason" 1 empty "is truncated" "$packinfo" "$dir/cut.yub" --check
+check "packinfo damaged model" 1 empty "$dir/cut.yub" "$packinfo" --model "$dir/cut.yub"
+check "make_pack folder" 1 empty "\"$dir\" is not a regular file" "$make_pack" "$dir/q.yub" "$dir"
+printf 'void OPEN(\n' > "$dir/bad.txt"
+check "scriptrun compile error" 1 empty any "$scriptrun" "$dir/bad.txt"
+
+[[ $failures == 0 ]] && echo "tools: all checks passed"
+exit "$failures"

@@ -1,0 +1,132 @@
+#include "tool_args.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ToolArgs::ToolArgs(const char* tool, const char* usage, std::initializer_list<ToolOptionSpec> options)
+    : tool_(tool), usage_(usage), options_(options) {}
+
+const ToolOptionSpec* ToolArgs::find(const std::string& name) const {
+    for (const ToolOptionSpec& spec : options_)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
+            files_.push_back(arg);
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(usage_, stdout);
+            status_ = TOOL_OK;
+            return false;
+        }
+        std::string name = arg;
+        const char* inlineValue = nullptr;
+        if (const char* equals = std::strchr(arg, '='); equals != nullptr && arg[1] == '-') {
+            name.assign(arg, size_t(equals - arg));
+            inlineValue = equals + 1;
+        }
+        const ToolOptionSpec* spec = find(name);
+        if (spec == nullptr) {
+            usageError("unknown option " + name);
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (inlineValue != nullptr) {
+                usageError(name + " takes no value");
+                return false;
+            }
+            given_.push_back({spec, nullptr});
+        } else if (inlineValue != nullptr) {
+            given_.push_back({spec, inlineValue});
+        } else if (i + 1 < argc) {
+            given_.push_back({spec, argv[++i]});
+        } else {
+            usageError(name + " needs a value");
+            return false;
+        }
+    }
+    const int count = int(files_.size());
+    if (count < minFiles || (maxFiles >= 0 && count > maxFiles)) {
+        usageError(count < minFiles ? "too few file names" : "too many file names");
+        return false;
+    }
+    return true;
+}
+
+bool ToolArgs::has(const char* name) const {
+    for (const Given& g : given_)
+        if (std::strcmp(g.spec->name, name) == 0) return true;
+    return false;
+}
+
+const char* ToolArgs::value(const char* name) const {
+    const char* last = nullptr;
+    for (const Given& g : given_)
+        if (std::strcmp(g.spec->name, name) == 0) last = g.value;
+    return last;
+}
+
+std::vector<const char*> ToolArgs::values(const char* name) const {
+    std::vector<const char*> out;
+    for (const Given& g : given_)
+        if (std::strcmp(g.spec->name, name) == 0) out.push_back(g.value);
+    return out;
+}
+
+bool ToolArgs::number(const char* name, long min, long max, long* out) {
+    const char* text = value(name);
+    if (text == nullptr) return true;
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 0);
+    if (errno != 0 || end == text || *end != '\0' || n < min || n > max) {
+        usageError(std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
+                   std::to_string(max) + ", not \"" + text + "\"");
+        return false;
+    }
+    *out = n;
+    return true;
+}
+
+int ToolArgs::usageError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s", tool_, message.c_str(), usage_);
+    status_ = TOOL_USAGE;
+    return TOOL_USAGE;
+}
+
+int ToolArgs::refuse(const std::string& message) const {
+    std::fprintf(stderr, "%s: %s\n", tool_, message.c_str());
+    return TOOL_REFUSED;
+}
+
+bool toolReadableFile(const ToolArgs& args, const char* path) {
+    struct stat info {};
+    const std::string quoted = std::string("\"") + path + "\"";
+    if (::stat(path, &info) != 0) {
+        args.refuse(quoted + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno)));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        args.refuse(quoted + " is not a regular file");
+        return false;
+    }
+    if (::access(path, R_OK) != 0) {
+        args.refuse(quoted + " cannot be read");
+        return false;
+    }
+    return true;
+}
