@@ -178,13 +178,15 @@ bool netListen(NetConnection& conn)
     return true;
 }
 
-bool netConnectToHost(NetConnection& conn, const char* hostName)
+bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
 {
-    NetLink& link = conn.links[0];
+    if (linkIndex < 0 || linkIndex >= NET_MAX_LINKS) {
+        return false;
+    }
+    NetLink& link = conn.links[linkIndex];
     if (!netResolveAddress(hostName, conn.port, &link.peer)) {
         return false;
     }
-    conn.linkCount = 1;
     const SockHandle socket = sockOpenTcp();
     if (!socket) {
         return false;
@@ -212,6 +214,16 @@ bool netConnectToHost(NetConnection& conn, const char* hostName)
     link.failureCount = 0;
     link.keepAliveCountdown = 0;
     return true;
+}
+
+bool netConnectToHost(NetConnection& conn, const char* hostName)
+{
+    SockAddress resolved;
+    if (!netResolveAddress(hostName, conn.port, &resolved)) {
+        return false;
+    }
+    conn.linkCount = 1;
+    return netConnectLink(conn, 0, hostName);
 }
 
 bool netQueueFrame(NetConnection& conn, int link, int type, const uint8_t* name, const void* payload, int length)
