@@ -61,6 +61,17 @@ void copyText(char* to, size_t size, const char* from)
     to[length] = 0;
 }
 
+// A caller's name as a frame's field: its bytes up to its zero, at most 8, the rest zeros.
+struct NameField {
+    explicit NameField(const uint8_t* name)
+    {
+        if (name) {
+            std::memcpy(bytes, name, strnlen(reinterpret_cast<const char*>(name), NET_NAME_BYTES));
+        }
+    }
+    uint8_t bytes[NET_NAME_BYTES] = {};
+};
+
 const uint8_t* ownName(const NetConnection& conn)
 {
     return reinterpret_cast<const uint8_t*>(conn.localName);
@@ -769,10 +780,11 @@ void netQueueSendAll(NetConnection& conn, const void* payload, const uint8_t* na
     if (!conn.open.load() || length < 0 || length > NET_MAX_PAYLOAD) {
         return;
     }
+    const NameField field(name);
     std::lock_guard<std::mutex> hold(conn.sendLock);
     const int type = conn.mesh.load() ? 13 : 2;
     for (int link = 0; link < conn.linkCount.load(); ++link) {
-        appendFrame(conn, link, type, name, payload, length);
+        appendFrame(conn, link, type, field.bytes, payload, length);
     }
 }
 
@@ -781,20 +793,21 @@ void netQueueSendTo(NetConnection& conn, int id, const void* payload, const uint
     if (!conn.open.load() || length < 0 || length > NET_MAX_PAYLOAD) {
         return;
     }
+    const NameField field(name);
     // The link ids change in the connection thread's handlers.
     std::lock_guard<std::mutex> hold(conn.receiveLock);
     if (conn.mesh.load() || conn.hosting.load()) {
         const int type = conn.mesh.load() ? 13 : 19;
         for (int link = 0; link < conn.linkCount.load(); ++link) {
             if (conn.links[link].remoteId == id) {
-                netQueueFrame(conn, link, type, name, payload, length);
+                netQueueFrame(conn, link, type, field.bytes, payload, length);
                 return;
             }
         }
         return;
     }
     if (id == 0) {
-        netQueueFrame(conn, 0, 19, name, payload, length);
+        netQueueFrame(conn, 0, 19, field.bytes, payload, length);
         return;
     }
     if (length + 4 > NET_MAX_PAYLOAD) {
@@ -805,7 +818,7 @@ void netQueueSendTo(NetConnection& conn, int id, const void* payload, const uint
     if (length > 0) {
         std::memcpy(wrapped + 4, payload, size_t(length));
     }
-    netQueueFrame(conn, 0, 11, name, wrapped, length + 4);
+    netQueueFrame(conn, 0, 11, field.bytes, wrapped, length + 4);
 }
 
 bool netAnnounceName(NetConnection& conn, const char* name)

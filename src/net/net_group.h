@@ -23,6 +23,7 @@ constexpr int NET_LEAVE_WAIT_MS = 2000;
 void netInstallGroupProtocol();
 
 // Queueing from the owning script's thread.
+// `name`: its bytes up to its zero travel, at most 8.
 void netQueueSendAll(NetConnection& conn, const void* payload, const uint8_t* name, int length);
 void netQueueSendTo(NetConnection& conn, int id, const void* payload, const uint8_t* name, int length);
 bool netAnnounceName(NetConnection& conn, const char* name);
