@@ -10,6 +10,15 @@
 NetProtocolHooks netProtocolHooks;
 
 namespace {
+std::atomic<NetConnectFilter> connectFilter{nullptr};
+}
+
+void netSetConnectFilter(NetConnectFilter filter)
+{
+    connectFilter.store(filter);
+}
+
+namespace {
 
 // Copies what fits, always terminated (texts move between buffers of different sizes).
 void copyText(char* to, size_t size, const char* from)
@@ -185,6 +194,13 @@ bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
     }
     NetLink& link = conn.links[linkIndex];
     if (!netResolveAddress(hostName, conn.port, &link.peer)) {
+        return false;
+    }
+    const NetConnectFilter filter = connectFilter.load();
+    if (filter && !filter(link.peer.address)) {
+        netLog("connect refused: the address is outside what this program may reach");
+        netSetConnectionError(NET_ERROR_CONNECT);
+        link.socket = 0;
         return false;
     }
     const SockHandle socket = sockOpenTcp();

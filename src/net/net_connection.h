@@ -87,6 +87,9 @@ struct NetConnection {
     // ephemeral one, read back into `port`.
     uint32_t listenAddress = SOCK_INADDR_ANY;
     uint32_t sourceAddress = SOCK_INADDR_ANY;
+    // How long a client that follows a new host keeps retrying a refused connect (the new host may
+    // not listen yet).
+    int32_t reconnectWindowMs = NET_CONNECT_TIMEOUT_MS;
     // Held while a link socket is closed, so that stop's wake-up never reaches a reused handle.
     std::mutex socketLock;
 
@@ -129,6 +132,10 @@ void netSetLocalAddressProvider(NetLocalAddressProvider provider);
 // The mask of the calling thread's last local address text, and the mask of any text.
 const char* netSubnetMask();
 const char* netSubnetMaskOf(const char* addressText);
+// Tools and fuzz targets confine connects to the addresses a filter allows (network byte order);
+// null allows every address.
+using NetConnectFilter = bool (*)(uint32_t address);
+void netSetConnectFilter(NetConnectFilter filter);
 const char* netPeerAddress(const NetConnection& conn, int participant);
 bool netResolveAddress(const char* text, int port, SockAddress* address);
 

@@ -324,7 +324,7 @@ bool onBecomeHost(NetConnection& conn, NetMessage& message)
 // connect bound.
 void reconnectToNewHost(NetConnection& conn, const char* address)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_CONNECT_TIMEOUT_MS);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(conn.reconnectWindowMs);
     conn.linkCount = 1;
     while (!netConnectLink(conn, 0, address) && !conn.stopRequested.load() &&
            std::chrono::steady_clock::now() < deadline) {
@@ -535,6 +535,10 @@ bool onSendTo(NetConnection& conn, NetMessage& message)
 bool onLinkTable(NetConnection& conn, NetMessage& message)
 {
     int32_t count = 0;
+    // Only a host sends it, to a new client on that client's link to it.
+    if (conn.hosting.load() || message.link != 0) {
+        return true;
+    }
     if (message.length < NET_LINK_TABLE_BYTES || message.payload.size() < size_t(NET_LINK_TABLE_BYTES) ||
         !readInt(message, 0, &count) || count < 1 || count > NET_MAX_LINKS) {
         return true;

@@ -405,6 +405,12 @@ int main(int argc, char** argv)
     // The machine's interfaces are never asked: this peer's address is its loopback one.
     std::snprintf(ownAddressText, sizeof(ownAddressText), "%s", bindTo);
     netSetLocalAddressProvider([](char* buffer, size_t size) { std::snprintf(buffer, size, "%s", ownAddressText); });
+    // Addresses that peers name (link tables, a new host) stay on loopback too.
+    netSetConnectFilter([](uint32_t address) {
+        uint8_t bytes[4];
+        sockAddressBytes(address, bytes);
+        return bytes[0] == 127;
+    });
     netProtocolHooks.linkDropped = printDrop;
     if (groupMode) {
         netInstallGroupProtocol();
