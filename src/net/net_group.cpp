@@ -203,6 +203,22 @@ void removeLinkLocked(NetConnection& conn, int link)
     netRemoveLink(conn, link);
 }
 
+// Link `link` goes: what else it sent and still waits in the receive queue is dropped (it came from
+// a participant that left, and would otherwise be taken as sent by whoever moves into its place), and
+// the messages of the links after it follow their links down one place.
+void forgetLinkMessages(NetConnection& conn, const NetMessage& current, int link)
+{
+    for (NetMessage* m = conn.receiveQueue.first; m;) {
+        NetMessage* next = m->next;
+        if (m != &current && m->link == link) {
+            netQueueRemove(conn.receiveQueue, m);
+        } else if (m != &current && m->link > link) {
+            --m->link;
+        }
+        m = next;
+    }
+}
+
 bool validLinkOf(const NetConnection& conn, const NetMessage& message)
 {
     return message.link >= 0 && message.link < conn.linkCount.load();
@@ -293,6 +309,7 @@ bool onBecomeHost(NetConnection& conn, NetMessage& message)
     conn.ownId = newOwn;
     shiftAddresses(conn, 0, count - 2);
     lowerLinkIds(conn, 1, false, 0);
+    forgetLinkMessages(conn, message, 0);
     removeLinkLocked(conn, 0);
     conn.hosting = 1;
     shiftNames(conn, 0, count - 2);
@@ -351,6 +368,7 @@ bool onHostLeft(NetConnection& conn, NetMessage& message)
     netPushEvent(conn, NET_EVENT_HOST_LEFT);
     shiftAddresses(conn, 0, count - 2);
     lowerLinkIds(conn, 1, false, 0);
+    forgetLinkMessages(conn, message, 0);
     removeLinkLocked(conn, 0);
     if (!conn.mesh.load()) {
         conn.ready = false;
@@ -400,15 +418,7 @@ bool onParticipantLeft(NetConnection& conn, NetMessage& message)
     }
     shiftAddresses(conn, h, count - 2);
     if (conn.linkCount.load() > 0) {
-        for (NetMessage* m = conn.receiveQueue.first; m;) {
-            NetMessage* next = m->next;
-            if (m != &message && m->link == b) {
-                netQueueRemove(conn.receiveQueue, m); // nothing more comes from a participant that left
-            } else if (m->link > b) {
-                --m->link;
-            }
-            m = next;
-        }
+        forgetLinkMessages(conn, message, b);
         std::lock_guard<std::mutex> hold(conn.sendLock);
         for (NetMessage* m = conn.sendQueue.first; m;) {
             NetMessage* next = m->next;

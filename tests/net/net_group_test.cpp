@@ -475,7 +475,8 @@ TEST_F(NetGroupTest, HostLeftNamingAnotherAddressConnectsNowhere)
         int32_t event = 0;
         ASSERT_TRUE(waitUntil([&] { return netTakeEvents(client, &event, 1) == 1; })) << target;
         EXPECT_EQ(NET_EVENT_HOST_LEFT, event);
-        EXPECT_EQ(NET_ERROR_CONNECT, netConnectionError()) << target;
+        // Handled: the rejoin is pending and the refusal recorded.
+        EXPECT_TRUE(waitUntil([&] { return netConnectionError() == NET_ERROR_CONNECT; })) << target;
         EXPECT_EQ(0, client.linkCount.load()) << target;
         EXPECT_FALSE(sockWaitReadable(decoy.listener, 0)) << target;
         netStopConnection(client);
