@@ -329,6 +329,7 @@ bool onBecomeHost(NetConnection& conn, NetMessage& message)
     }
     copyText(conn.participantAddresses[0], ADDRESS_BYTES, newHost);
     conn.participantNames[conn.ownId.load()].known = 1;
+    conn.hostChanged = 1;
     if (conn.hostChangedHook) {
         conn.hostChangedHook(conn.context);
     }

@@ -223,13 +223,15 @@ void watchGroup(NetConnection& conn, const std::atomic<bool>& stop)
     std::vector<std::string> printedNames(NET_MAX_LINKS);
     while (!stop.load()) {
         std::vector<std::string> lines;
-        int32_t events[NET_MAX_LINKS];
-        const int count = netTakeEvents(conn, events, NET_MAX_LINKS);
-        for (int i = 0; i < count; ++i) {
-            lines.push_back("event " + std::to_string(events[i]));
-        }
+        bool ready = false;
         {
+            // Handlers hold this lock for a whole message: what is read under it is one moment.
             std::lock_guard<std::mutex> hold(conn.receiveLock);
+            int32_t events[NET_MAX_LINKS];
+            const int count = netTakeEvents(conn, events, NET_MAX_LINKS);
+            for (int i = 0; i < count; ++i) {
+                lines.push_back("event " + std::to_string(events[i]));
+            }
             const int32_t id = conn.ownId.load();
             if ((conn.hosting.load() || conn.hasId.load()) && id != printedId) {
                 printedId = id;
@@ -243,8 +245,8 @@ void watchGroup(NetConnection& conn, const std::atomic<bool>& stop)
                     lines.push_back("name " + std::to_string(p) + " " + name);
                 }
             }
+            ready = conn.ready.load();
         }
-        const bool ready = conn.ready.load();
         if (ready && !printedReady) {
             lines.push_back("ready");
         }
