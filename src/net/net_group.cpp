@@ -12,6 +12,8 @@
 
 namespace {
 
+// Per thread, so the connection thread's own: rejoin notices counted at a host, a rejoin pending
+// at a client.
 thread_local int32_t rejoinCount = 0;
 
 constexpr const char* UNKNOWN_NAME = "UNKNOWN";
@@ -698,11 +700,6 @@ void clientPass(NetConnection& conn)
 }
 
 } // namespace
-
-int32_t& netRejoinCount()
-{
-    return rejoinCount;
-}
 
 void netInstallGroupProtocol()
 {

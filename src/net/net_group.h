@@ -37,6 +37,3 @@ int netTakeEvents(NetConnection& conn, int32_t* out, int max);
 // True for a dotted IPv4 text that a peer may make this participant connect to: four decimal parts
 // 0..255, not 0.0.0.0, not 255.255.255.255 and not multicast (224..239).
 bool netIsConnectableAddress(const char* text);
-
-// The connection thread's count of rejoin notices (host) or pending rejoin (client).
-int32_t& netRejoinCount();
