@@ -10,6 +10,15 @@
 NetProtocolHooks netProtocolHooks;
 
 namespace {
+std::atomic<NetConnectFilter> connectFilter{nullptr};
+}
+
+void netSetConnectFilter(NetConnectFilter filter)
+{
+    connectFilter.store(filter);
+}
+
+namespace {
 
 // Copies what fits, always terminated (texts move between buffers of different sizes).
 void copyText(char* to, size_t size, const char* from)
@@ -178,13 +187,22 @@ bool netListen(NetConnection& conn)
     return true;
 }
 
-bool netConnectToHost(NetConnection& conn, const char* hostName)
+bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
 {
-    NetLink& link = conn.links[0];
+    if (linkIndex < 0 || linkIndex >= NET_MAX_LINKS) {
+        return false;
+    }
+    NetLink& link = conn.links[linkIndex];
     if (!netResolveAddress(hostName, conn.port, &link.peer)) {
         return false;
     }
-    conn.linkCount = 1;
+    const NetConnectFilter filter = connectFilter.load();
+    if (filter && !filter(link.peer.address)) {
+        netLog("connect refused: the address is outside what this program may reach");
+        netSetConnectionError(NET_ERROR_CONNECT);
+        link.socket = 0;
+        return false;
+    }
     const SockHandle socket = sockOpenTcp();
     if (!socket) {
         return false;
@@ -212,6 +230,16 @@ bool netConnectToHost(NetConnection& conn, const char* hostName)
     link.failureCount = 0;
     link.keepAliveCountdown = 0;
     return true;
+}
+
+bool netConnectToHost(NetConnection& conn, const char* hostName)
+{
+    SockAddress resolved;
+    if (!netResolveAddress(hostName, conn.port, &resolved)) {
+        return false;
+    }
+    conn.linkCount = 1;
+    return netConnectLink(conn, 0, hostName);
 }
 
 bool netQueueFrame(NetConnection& conn, int link, int type, const uint8_t* name, const void* payload, int length)

@@ -75,8 +75,11 @@ struct NetConnection {
     std::atomic<uint8_t> participantGone{0};
     std::atomic<uint8_t> hostChanged{0};
     std::atomic<uint8_t> dropOnFailure{1};
-    int32_t connectionEvents[NET_MAX_LINKS] = {};
+    int32_t connectionEvents[NET_MAX_LINKS] = {}; // appended by the thread, taken by the script
     int32_t connectionEventCount = 0;
+    std::mutex eventLock; // guards the two above
+    bool eventRefusalLogged = false;
+    char localName[128] = {}; // this participant's own name; its first 8 bytes head what it sends
     int32_t context = 0; // the owning program number, passed to the hooks
 
     // Where this participant listens and connects from (network byte order; 0: any / the system's
@@ -84,6 +87,9 @@ struct NetConnection {
     // ephemeral one, read back into `port`.
     uint32_t listenAddress = SOCK_INADDR_ANY;
     uint32_t sourceAddress = SOCK_INADDR_ANY;
+    // How long a client that follows a new host keeps retrying a refused connect (the new host may
+    // not listen yet).
+    int32_t reconnectWindowMs = NET_CONNECT_TIMEOUT_MS;
     // Held while a link socket is closed, so that stop's wake-up never reaches a reused handle.
     std::mutex socketLock;
 
@@ -126,6 +132,10 @@ void netSetLocalAddressProvider(NetLocalAddressProvider provider);
 // The mask of the calling thread's last local address text, and the mask of any text.
 const char* netSubnetMask();
 const char* netSubnetMaskOf(const char* addressText);
+// Tools and fuzz targets confine connects to the addresses a filter allows (network byte order);
+// null allows every address.
+using NetConnectFilter = bool (*)(uint32_t address);
+void netSetConnectFilter(NetConnectFilter filter);
 const char* netPeerAddress(const NetConnection& conn, int participant);
 bool netResolveAddress(const char* text, int port, SockAddress* address);
 
@@ -138,6 +148,9 @@ bool netIsSendQueueEmpty(NetConnection& conn);
 bool netIsReceiveQueueEmpty(NetConnection& conn);
 bool netListen(NetConnection& conn);
 bool netConnectToHost(NetConnection& conn, const char* hostName);
+// Opens link `link` to hostName at the connection's port (bound to `sourceAddress`, no-delay); the
+// link count is the caller's. False (error code 2 for a failed connect) leaves the link without socket.
+bool netConnectLink(NetConnection& conn, int link, const char* hostName);
 void netClearQueues(NetConnection& conn);
 void netStopConnection(NetConnection& conn);
 

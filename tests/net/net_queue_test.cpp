@@ -84,6 +84,7 @@ TEST(NetDispatchTest, UnknownTypesIgnoredAndAnUnconsumedMessageWaitsAtTheBack)
     NetConnection conn;
     Recorder recorder;
     // Type 9 is not consumed the first time it is offered.
+    refusals = 0;
     netProtocolHooks.handlers[9] = [](NetConnection&, NetMessage&) { return ++refusals > 1; };
     for (int type : {0, 5, 21, 9, 6, -3}) {
         append(conn.receiveQueue, type);

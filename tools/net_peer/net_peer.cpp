@@ -1,8 +1,14 @@
-// net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh]
+// net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh] [--group]
 // Runs one peer connection on a loopback address (this tool talks to 127.0.0.0/8 only) and prints
 //   listening ADDR PORT | connected ADDR PORT     once open
-//   message LINK TYPE LENGTH NAME HEX             for every dispatched message
+//   message LINK TYPE LENGTH NAME HEX             for every dispatched message (without --group)
 //   drop LINK                                     for every dropped link
+// With --group the group protocol handles the messages, and the tool prints, as they happen,
+//   data SENDER NAME LENGTH HEX                   for every delivered data message
+//   event VALUE | id ID | name ID TEXT | ready    connection events, this participant's id, names
+//                                                 learnt, and each time the connection turns ready
+// and also takes the lines
+//   name TEXT | sendall HEX | sendto ID HEX | leave
 // NAME is the frame's name field up to its first zero, bytes outside printable ASCII (and the
 // backslash) written \xHH; HEX is the payload in lower-case hex; an empty one of either is "-".
 // Lines read from standard input, until it ends, queue frames:
@@ -11,6 +17,9 @@
 // a wrong command line.
 
 #include "net/net_connection.h"
+#include "net/net_group.h"
+
+#include <atomic>
 
 #include <cerrno>
 #include <chrono>
@@ -27,13 +36,16 @@
 namespace {
 
 const char* const USAGE =
-    "usage: net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh]\n"
+    "usage: net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh] [--group]\n"
     "  Runs one peer connection on loopback. Prints 'message LINK TYPE LENGTH NAME HEX' for every\n"
     "  dispatched message and 'drop LINK' for every dropped link; queues the frames read from\n"
     "  standard input as 'send LINK TYPE NAME HEX' lines (\"-\" for an empty name or payload).\n"
     "  --port P    the port to listen on or connect to (default 1111; 0 listens on a free one)\n"
     "  --bind A    this peer's own loopback address (default 127.0.0.1)\n"
-    "  --mesh      mesh mode\n";
+    "  --mesh      mesh mode\n"
+    "  --group     run the group protocol: prints 'data SENDER NAME LENGTH HEX', 'event V', 'id N',\n"
+    "              'name ID TEXT' and 'ready'; takes 'name TEXT', 'sendall HEX', 'sendto ID HEX' and\n"
+    "              'leave' besides 'send'\n";
 
 std::mutex outputLock;
 
@@ -170,7 +182,133 @@ void printDrop(NetConnection&, int link)
     std::fflush(stdout);
 }
 
+void printLine(const std::string& line)
+{
+    std::lock_guard<std::mutex> hold(outputLock);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+bool printDelivery(const NetDelivery& delivery, int32_t)
+{
+    printLine("data " + std::to_string(delivery.sender) + " " + nameText(delivery.name) + " " +
+              std::to_string(delivery.length) + " " +
+              hexText(std::vector<uint8_t>(delivery.payload, delivery.payload + delivery.length)));
+    return true;
+}
+
+// A stored name for printing: bytes outside printable ASCII written \xHH.
+std::string storedName(const char* name)
+{
+    std::string out;
+    for (size_t i = 0; name[i] && i < sizeof(NetParticipantName::name); ++i) {
+        const uint8_t c = uint8_t(name[i]);
+        if (c > 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out.empty() ? "-" : out;
+}
+
+// Prints the group state as it changes: events first, then the id, names and ready, the order in
+// which one message's handling changes them.
+void watchGroup(NetConnection& conn, const std::atomic<bool>& stop)
+{
+    int32_t printedId = -1;
+    bool printedReady = false;
+    std::vector<std::string> printedNames(NET_MAX_LINKS);
+    while (!stop.load()) {
+        std::vector<std::string> lines;
+        bool ready = false;
+        {
+            // Handlers hold this lock for a whole message: what is read under it is one moment.
+            std::lock_guard<std::mutex> hold(conn.receiveLock);
+            int32_t events[NET_MAX_LINKS];
+            const int count = netTakeEvents(conn, events, NET_MAX_LINKS);
+            for (int i = 0; i < count; ++i) {
+                lines.push_back("event " + std::to_string(events[i]));
+            }
+            const int32_t id = conn.ownId.load();
+            if ((conn.hosting.load() || conn.hasId.load()) && id != printedId) {
+                printedId = id;
+                lines.push_back("id " + std::to_string(id));
+            }
+            const int participants = std::min<int>(conn.participantCount.load(), NET_MAX_LINKS);
+            for (int p = 0; p < participants; ++p) {
+                const std::string name = storedName(conn.participantNames[p].name);
+                if (name != "UNKNOWN" && name != printedNames[size_t(p)]) {
+                    printedNames[size_t(p)] = name;
+                    lines.push_back("name " + std::to_string(p) + " " + name);
+                }
+            }
+            ready = conn.ready.load();
+        }
+        if (ready && !printedReady) {
+            lines.push_back("ready");
+        }
+        printedReady = ready;
+        for (const std::string& line : lines) {
+            printLine(line);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 char ownAddressText[32] = "127.0.0.1";
+
+bool groupMode = false;
+bool leaving = false;
+
+// One group command line; false (with the reason) when refused.
+bool groupLine(NetConnection& conn, const std::string& line, const std::vector<std::string>& words, std::string* why)
+{
+    const uint8_t* name = reinterpret_cast<const uint8_t*>(conn.localName);
+    std::vector<uint8_t> payload;
+    long id = 0;
+    if (words[0] == "name" && words.size() >= 2) {
+        const std::string text = line.substr(line.find(words[1], line.find("name") + 4));
+        // A client can name itself only once it has its id.
+        for (int i = 0; i < 10000 && !conn.hosting.load() && !conn.hasId.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!netAnnounceName(conn, text.c_str())) {
+            *why = "no id yet";
+            return false;
+        }
+        return true;
+    }
+    if (words[0] == "sendall" && words.size() == 2) {
+        if (!parseHex(words[1], &payload)) {
+            *why = "payload is not hex";
+            return false;
+        }
+        netQueueSendAll(conn, payload.data(), name, int(payload.size()));
+        return true;
+    }
+    if (words[0] == "sendto" && words.size() == 3) {
+        if (!parseInt(words[1].c_str(), 0, NET_MAX_LINKS - 1, &id)) {
+            *why = "id outside 0..63";
+            return false;
+        }
+        if (!parseHex(words[2], &payload)) {
+            *why = "payload is not hex";
+            return false;
+        }
+        netQueueSendTo(conn, int(id), payload.data(), name, int(payload.size()));
+        return true;
+    }
+    if (words[0] == "leave" && words.size() == 1) {
+        netSendLeaveNotices(conn);
+        leaving = true;
+        return true;
+    }
+    *why = "expected 'send LINK TYPE NAME HEX', 'name TEXT', 'sendall HEX', 'sendto ID HEX' or 'leave'";
+    return false;
+}
 
 // Queues the frame of one "send" line; false (with the reason) when refused.
 bool queueLine(NetConnection& conn, const std::string& line, std::string* why)
@@ -188,6 +326,9 @@ bool queueLine(NetConnection& conn, const std::string& line, std::string* why)
     }
     if (words.empty()) {
         return true;
+    }
+    if (groupMode && words[0] != "send") {
+        return groupLine(conn, line, words, why);
     }
     long link = 0;
     long type = 0;
@@ -230,6 +371,8 @@ int main(int argc, char** argv)
             host = true;
         } else if (arg == "--mesh") {
             mesh = true;
+        } else if (arg == "--group") {
+            groupMode = true;
         } else if (arg == "--connect" || arg == "--port" || arg == "--bind") {
             if (i + 1 >= argc) {
                 return usageError((arg + " needs a value").c_str());
@@ -264,10 +407,20 @@ int main(int argc, char** argv)
     // The machine's interfaces are never asked: this peer's address is its loopback one.
     std::snprintf(ownAddressText, sizeof(ownAddressText), "%s", bindTo);
     netSetLocalAddressProvider([](char* buffer, size_t size) { std::snprintf(buffer, size, "%s", ownAddressText); });
-    for (int type = 1; type <= 20; ++type) {
-        netProtocolHooks.handlers[type] = printMessage;
-    }
+    // Addresses that peers name (link tables, a new host) stay on loopback too.
+    netSetConnectFilter([](uint32_t address) {
+        uint8_t bytes[4];
+        sockAddressBytes(address, bytes);
+        return bytes[0] == 127;
+    });
     netProtocolHooks.linkDropped = printDrop;
+    if (groupMode) {
+        netInstallGroupProtocol();
+    } else {
+        for (int type = 1; type <= 20; ++type) {
+            netProtocolHooks.handlers[type] = printMessage;
+        }
+    }
 
     static NetConnection conn;
     netResetConnection(conn);
@@ -275,6 +428,7 @@ int main(int argc, char** argv)
     conn.listenAddress = own;
     conn.sourceAddress = own;
     netSetMeshMode(conn, mesh ? 1 : 0);
+    conn.deliveryHook = printDelivery;
     if (!netOpenConnection(conn, connectTo)) {
         std::fprintf(stderr, "net_peer: could not %s (error code %d)\n", host ? "listen" : "connect",
                      netConnectionError());
@@ -286,9 +440,14 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
+    std::atomic<bool> stopWatching{false};
+    std::thread watcher;
+    if (groupMode) {
+        watcher = std::thread(watchGroup, std::ref(conn), std::cref(stopWatching));
+    }
     int status = 0;
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (!leaving && std::getline(std::cin, line)) {
         std::string why;
         if (!queueLine(conn, line, &why)) {
             std::fprintf(stderr, "net_peer: line refused (%s): %.80s\n", why.c_str(), line.c_str());
@@ -300,5 +459,9 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     netStopConnection(conn);
+    if (watcher.joinable()) {
+        stopWatching = true;
+        watcher.join();
+    }
     return status;
 }
