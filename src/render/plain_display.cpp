@@ -24,6 +24,7 @@
 #include "render/overlay_gizmos.h"
 #include "render/plain_skinned.h"
 #include "render/render_states.h"
+#include "scene/bone_tree.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -323,6 +324,11 @@ void renderPlainObjects(int32_t) {
     for (int32_t i = 0; i < worlds; ++i) {
         MeshObject* r = s.worldObjects[i];
         if (!r || !s.objectFlagsB[i]) continue;
+        if (BoneTree* tree = s.worldBoneTrees[i]) {
+            renderSkinnedWorldPlain(i);
+            drawMarkedFacesWorld(*r);
+            if (tree->enabled == 1) continue;
+        }
         renderWorldObjectPlain(i);
         if (i == s.selectedObject && addedSelectionMode == 0) drawMarkedFaces(*r);
     }
