@@ -133,7 +133,6 @@ constexpr int32_t PALETTE_FLAGS = 0x20808d;
 constexpr int32_t PROCESSOR_FLAGS = 0x2087;
 
 EffectBuffer* paletteEffect = nullptr;
-RenderDevice* paletteDevice = nullptr;
 std::string paletteError;
 
 Mat4 placementOf(const Vec3& rotation, const Vec3& position) {
@@ -209,12 +208,15 @@ void drawSkinned(RenderDevice& d, int32_t index, MeshObject* o, BoneTree* tree, 
 
 }  // namespace
 
+void skinnedPaletteEffectRelease() {
+    devBufferDelete(paletteEffect);
+    paletteEffect = nullptr;
+}
+
 EffectBuffer* skinnedPaletteEffect() {
+    if (paletteEffect) return paletteEffect;
     RenderDevice& d = drawDevice();
-    if (paletteEffect && paletteDevice == &d) return paletteEffect;
-    if (paletteEffect) devBufferDelete(paletteEffect);
     paletteEffect = constructEffectBuffer(new EffectBuffer);
-    paletteDevice = &d;
     devBufferAttach(*paletteEffect, d);
     devBufferUnitMesh(*paletteEffect);
     char* error = devBufferSetEffect(*paletteEffect, SKINNED_PALETTE_SCRIPT);

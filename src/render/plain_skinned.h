@@ -21,6 +21,8 @@ extern const char* const SKINNED_PALETTE_SCRIPT;
 // The shared skinning effect, made on first use on the draw device; its compile error (or null).
 EffectBuffer* skinnedPaletteEffect();
 const char* skinnedPaletteError();
+// Released with the other device-bound buffers of the render library (made again on first use).
+void skinnedPaletteEffectRelease();
 // The placement of the tree last computed by a skinned plain draw.
 extern Mat4 treeMatrix;
 // The high-quality mode the skinned buffers were built for.

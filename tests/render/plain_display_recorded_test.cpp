@@ -336,3 +336,46 @@ TEST_F(PlainDisplay, MorphBlendShowsKeysAtEnds) {
     o->morphKeys[0] = o->morphKeys[1] = nullptr;
     o->morphKeyCount = 0;
 }
+
+// 192 bones go through the palette (skinned layout), 193 through the processor; a change of the
+// high-quality mode frees every boned object's buffer so the next draw builds it again.
+TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
+    MeshPtr o = faced(0);
+    o->position = {0, 0, 0};
+    EffectBuffer* table[1] = {nullptr};
+    EffectBuffer** kept = sceneObjects.worldSkinnedBuffers;
+    sceneObjects.worldSkinnedBuffers = table;
+    const int32_t keptLast = lastHighQualityMode;
+    lastHighQualityMode = 0;
+    for (const auto& [last, flags] : {std::pair{191, 0x20808d}, std::pair{192, 0x2087}}) {
+        SCOPED_TRACE(last);
+        BoneTree tree;
+        boneTreeInit(&tree);
+        BoneNode root, leaf;
+        boneNodeInit(&root, nullptr, 0);
+        boneNodeInit(&leaf, &root, last);  // bone count = highest index + 1
+        root.children[0] = &leaf;
+        root.childCount = 1;
+        tree.root = &root;
+        tree.enabled = 1;
+        std::vector<Mat4> matrices(size_t(last) + 1);
+        tree.matrices = matrices.data();
+        tree.matrixCount = last + 1;
+        setWorldObjects({o.get()});
+        mainScene.worldBoneTrees[0] = &tree;
+        renderSkinnedWorldPlain(0);
+        ASSERT_NE(table[0], nullptr);
+        EXPECT_EQ(table[0]->formatFlags & 0xFFFFFF & ~0x4000, flags);
+        mainScene.highQualityMode = 1;  // mode changed: freed, then built again
+        renderSkinnedWorldPlain(0);
+        EXPECT_EQ(lastHighQualityMode, 1);
+        EXPECT_NE(table[0], nullptr);
+        mainScene.highQualityMode = 0;
+        renderSkinnedWorldPlain(0);
+        devBufferDelete(table[0]);
+        table[0] = nullptr;
+        mainScene.worldBoneTrees[0] = nullptr;
+    }
+    sceneObjects.worldSkinnedBuffers = kept;
+    lastHighQualityMode = keptLast;
+}
