@@ -186,8 +186,12 @@ void drawSkinned(RenderDevice& d, int32_t index, MeshObject* o, BoneTree* tree, 
         skinWorldObjectOnCpu(index);
         devBufferMap(*buffer);
         const Vec3 sun = mainScene.sunDirection;
-        for (int32_t v = 0; v < std::min(buffer->vertexCount, o->vertexCount); ++v) {
-            const MeshVertex& m = o->vertices[v];
+        // The buffer's vertex map (kept when it was built) names the mesh vertex of each buffer vertex.
+        const int32_t* map = buffer->adjacency;
+        for (int32_t v = 0; v < buffer->vertexCount; ++v) {
+            const int32_t source = map && v < buffer->vertexCapacity ? map[v] : v;
+            if (source < 0 || source >= o->vertexCount) continue;
+            const MeshVertex& m = o->vertices[source];
             devBufferSetPosition(*buffer, v, m.worldPosition.x, m.worldPosition.y, m.worldPosition.z);
             const float l =
                 std::max(0.2f, sun.x * m.worldNormal.x + sun.y * m.worldNormal.y + sun.z * m.worldNormal.z);
