@@ -6,6 +6,7 @@
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_storage.h"
+#include "device/d3d11/line_batches.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
@@ -26,6 +27,7 @@
 #include "device_test_support.h"
 #include "render_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -35,8 +37,10 @@ namespace {
 std::vector<std::pair<int32_t, int32_t>> statesSeen;
 RenderDevice* watched = nullptr;
 DrawGroupCallback callbackAtAlphaOff = nullptr;
+int32_t most3dLines = 0;  // the 3D line batch's vertices before any state change flushes them
 void watchState(int32_t kind, int32_t value) {
     statesSeen.emplace_back(kind, value);
+    most3dLines = std::max(most3dLines, watched->lineVertexCount3d);
     if (kind == 21 && value == 265) callbackAtAlphaOff = watched->textureCallbacks[0];
 }
 bool seen(int32_t kind, int32_t value) {
@@ -378,4 +382,31 @@ TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
     }
     sceneObjects.worldSkinnedBuffers = kept;
     lastHighQualityMode = keptLast;
+}
+
+// A cloud without faces: its point buffer is built on first sight and drawn from the next; holding
+// the right Shift key adds the normals of vertices 0, 16, 32 ...: one for a cloud of 16.
+TEST_F(PlainDisplay, PointCloudNormalsWithRightShift) {
+    std::vector<Vec3> points(16, Vec3{0, 0, 10});
+    MeshPtr o = makeObject({0, 0, 0}, points);
+    for (MeshVertex* v = o->vertices; v != o->vertices + 16; ++v) v->normal = {0, 1, 0};
+    setWorldObjects({o.get()});
+    mainScene.worldPointBuffers[0] = nullptr;
+    const int32_t keptKey = inputState.keys[161];
+    inputState.keys[161] = 1;
+    devFlushLines(*dev);
+    most3dLines = 0;
+    renderWorldObjectPlain(0);
+    ASSERT_NE(mainScene.worldPointBuffers[0], nullptr);
+    EXPECT_EQ(most3dLines, 0);  // built, not yet drawn
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(most3dLines, 2);
+    inputState.keys[161] = 0;
+    devFlushLines(*dev);
+    most3dLines = 0;
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(most3dLines, 0);
+    inputState.keys[161] = keptKey;
+    devBufferDelete(mainScene.worldPointBuffers[0]);
+    mainScene.worldPointBuffers[0] = nullptr;
 }
