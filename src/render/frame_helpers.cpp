@@ -12,6 +12,7 @@
 #include "player/scene_objects.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"
+#include "render/projected_lines.h"
 #include "render/render_states.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_context.h"
@@ -41,14 +42,6 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr uint32_t NO_DEFORMABLE = 0xFFFFFF;
 
-void stage(float q[4], const Mat4& m) {
-    float out[4];
-    for (int32_t c = 0; c < 4; ++c) out[c] = q[0] * m.m[c] + q[1] * m.m[4 + c] + q[2] * m.m[8 + c] + q[3] * m.m[12 + c];
-    q[0] = out[0] / out[3];
-    q[1] = out[1] / out[3];
-    q[2] = out[2] / out[3];
-    q[3] = 1.0f;
-}
 
 void morphBlendDraw(MeshObject* o, EffectBuffer* buffer, int32_t keyA, int32_t keyB, float t, int32_t cull) {
     if (!o || o->morphKeyCount <= 0) return;
@@ -136,8 +129,8 @@ void fogLayerDraw(float width, float height, float distance) {
     (void)dy;
     const float q = fogYawOffset(dx, dz);
     float p[4] = {0.0f, 0.0f, distance, 1.0f};
-    stage(p, d.mainProjection);
-    stage(p, d.screenMap);
+    projectStage(p, d.mainProjection);
+    projectStage(p, d.screenMap);
     const float v = height / (d.focal * 10.0f / distance);
     const int32_t shift = d.sceneTextureBase;
     d.sceneTextureBase = 0;

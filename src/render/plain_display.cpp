@@ -23,6 +23,7 @@
 #include "render/editing_state.h"
 #include "render/overlay_gizmos.h"
 #include "render/plain_skinned.h"
+#include "render/projected_lines.h"
 #include "render/render_states.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_context.h"
@@ -36,15 +37,6 @@ namespace {
 
 constexpr int32_t RIGHT_SHIFT_KEY = 161;
 
-// One stage: the row vector times m, then x, y and z divided by the resulting w.
-void stage(float q[4], const Mat4& m) {
-    float out[4];
-    for (int32_t c = 0; c < 4; ++c) out[c] = q[0] * m.m[c] + q[1] * m.m[4 + c] + q[2] * m.m[8 + c] + q[3] * m.m[12 + c];
-    q[0] = out[0] / out[3];
-    q[1] = out[1] / out[3];
-    q[2] = out[2] / out[3];
-    q[3] = 1.0f;
-}
 
 Mat4 placement(const MeshObject& o) {
     Mat4 m;
@@ -117,10 +109,10 @@ void drawKind55Marker(RenderDevice& d, const MeshObject& r, const Mat4& m) {
     const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (len > 0.0f) n = Vec3{n.x / len, n.y / len, n.z / len};
     float q[4] = {n.x, n.y, n.z, 1.0f};
-    stage(q, m);
-    stage(q, d.cameraView);
-    stage(q, d.mainProjection);
-    stage(q, d.screenMap);
+    projectStage(q, m);
+    projectStage(q, d.cameraView);
+    projectStage(q, d.mainProjection);
+    projectStage(q, d.screenMap);
     renderState(d, 4, 5);
     renderState(d, 6, 1);
     renderState(d, 1, 0);
@@ -212,13 +204,13 @@ void drawVertexMarkers(MeshObject& object, float red, float green, float blue) {
         const MeshVertex& v = object.vertices[i];
         if (v.aux == 0) continue;
         float q[4] = {v.worldPosition.x, v.worldPosition.y, v.worldPosition.z, 1.0f};
-        stage(q, d.cameraView);
+        projectStage(q, d.cameraView);
         if (!(q[2] > 0.0f)) continue;
         float near[4] = {q[0], q[1], q[2] - 0.1f, 1.0f};
-        stage(q, d.mainProjection);
-        stage(q, d.screenMap);
-        stage(near, d.mainProjection);
-        stage(near, d.screenMap);
+        projectStage(q, d.mainProjection);
+        projectStage(q, d.screenMap);
+        projectStage(near, d.mainProjection);
+        projectStage(near, d.screenMap);
         devBindStage0(d, WHITE_TEXTURE);
         devQuadDepthRgb(d, near[2], 1.0f, q[0] - h / 360.0f, q[1] - h / 360.0f, h / 180.0f, h / 180.0f, 0, 0, 1, 1,
                         red, green, blue);
