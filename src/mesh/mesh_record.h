@@ -316,6 +316,13 @@ struct MeshObject {
     // Kept for the modelling commands: the morph key whose positions the vertices show.
     int32_t currentKey;
 
+    // Kept for the plain display: the scene id the object was made under (drawn by the scene's
+    // visibility masks), the switch that leaves depth test and blending off after its draw, the
+    // transparent added object's switch.
+    int32_t sceneId;
+    uint8_t stateResetFlag;
+    uint8_t transparent;
+
     MeshObject();
 };
 // Copies into a caller's record (meshCloneInto) move the record's bytes.

@@ -2,6 +2,7 @@
 
 #include "device/d3d11/render_device.h"
 #include "render/frame_backdrop.h"
+#include "render/plain_skinned.h"
 #include "render/quad_textures.h"
 #include "render/triangle_batch.h"
 
@@ -15,6 +16,7 @@ void renderReleaseDeviceBuffers() {
     batchReleaseTriangleBuffer();
     postEffectsRelease();
     editorGridRelease();
+    skinnedPaletteEffectRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

@@ -12,19 +12,9 @@ namespace {
 constexpr float STANDARD_EPSILON = 1e-5f;  // the halo's depth offset behind the main line
 constexpr double TWO_PI = 6.28318530717958647692;
 
-// One stage: the row vector times m, x, y and z divided by the resulting w, w back to 1.
-void stage(float q[4], const Mat4& m) {
-    float out[4];
-    for (int32_t c = 0; c < 4; ++c) out[c] = q[0] * m.m[c] + q[1] * m.m[4 + c] + q[2] * m.m[8 + c] + q[3] * m.m[12 + c];
-    q[0] = out[0] / out[3];
-    q[1] = out[1] / out[3];
-    q[2] = out[2] / out[3];
-    q[3] = 1.0f;
-}
-
 void toScreen(const RenderDevice& device, float q[4]) {
-    stage(q, device.mainProjection);
-    stage(q, device.screenMap);
+    projectStage(q, device.mainProjection);
+    projectStage(q, device.screenMap);
 }
 
 // In front of the camera: a view depth above 0 (NaN is not).
@@ -41,10 +31,19 @@ int32_t circleSegments(float rs, int32_t width) {
 
 }  // namespace
 
+void projectStage(float q[4], const Mat4& m) {
+    float out[4];
+    for (int32_t c = 0; c < 4; ++c) out[c] = q[0] * m.m[c] + q[1] * m.m[4 + c] + q[2] * m.m[8 + c] + q[3] * m.m[12 + c];
+    q[0] = out[0] / out[3];
+    q[1] = out[1] / out[3];
+    q[2] = out[2] / out[3];
+    q[3] = 1.0f;
+}
+
 Vec3 projectToView(const RenderDevice& device, const Vec3& p) {
     float q[4] = {p.x, p.y, p.z, 1.0f};
-    stage(q, device.objectMatrix);
-    stage(q, device.cameraView);
+    projectStage(q, device.objectMatrix);
+    projectStage(q, device.cameraView);
     return Vec3{q[0], q[1], q[2]};
 }
 

@@ -13,6 +13,11 @@ struct RenderDevice;
 inline constexpr float PICK_MISSED = -666.0f;
 inline constexpr int32_t PICK_CIRCLE_MAX_SEGMENTS = 32;
 
+struct Mat4;
+
+// One projection stage: the row vector q times m, then x, y and z divided by the resulting w.
+void projectStage(float q[4], const Mat4& m);
+
 // p taken through the device's object and view stages: its view-space point (z the view depth).
 Vec3 projectToView(const RenderDevice& device, const Vec3& p);
 // p taken through all four stages: screen x, y in pixels and the screen depth.

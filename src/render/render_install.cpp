@@ -6,6 +6,7 @@
 #include "player/view_input.h"
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
+#include "render/plain_display.h"
 #include "scene/secondary_build.h"
 
 void renderRunStartReset() {
@@ -29,6 +30,7 @@ void renderInstall() {
     cameraComputeDirectionHook = cameraComputeDirection;
     frameHooks.renderBackdrop = drawFrameBackdrop;
     frameHooks.renderGrid = drawEditorGrid;
+    frameHooks.renderWholeFrame = renderPlainObjects;
     secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
     secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
     runStartAddReset(renderRunStartReset);

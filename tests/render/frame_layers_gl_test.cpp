@@ -11,6 +11,13 @@
 #include "player/run_control.h"
 #include "render/draw_device.h"
 #include "render/frame_backdrop.h"
+#include "render/frame_helpers.h"
+#include "render/plain_skinned.h"
+#include "render/render_states.h"
+#include "player/view_camera.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/quad_batches.h"
+#include "device/d3d11/render_targets.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
 
@@ -133,4 +140,31 @@ TEST_F(FrameLayersGl, GridSwitchedOffLeavesTheTarget) {
     drawEditorGrid();
     read();
     EXPECT_TRUE(everywhere(51, 51, 51)) << pixel(32, 32);
+}
+
+// A white fog layer at full fog alpha over a black target: 0.15 of white blended in, whatever the
+// camera's yaw.
+TEST_F(FrameLayersGl, FogLayerBlendsFifteenPercent) {
+    devClearRgba(*dev, 0, 0, 0, 1);
+    devSetProjection(*dev, SIZE, SIZE);
+    viewCamera.eye = {0, 0, 0};
+    viewCamera.target = {1, 0, 1};
+    const int32_t keptTexture = fogTexture;
+    fogTexture = 1023;
+    renderState(*dev, 1, 0);
+    renderState(*dev, 6, 1);
+    fogLayerDraw(SIZE, SIZE, 50);
+    read();
+    renderState(*dev, 6, 0);
+    renderState(*dev, 1, 1);
+    fogTexture = keptTexture;
+    EXPECT_TRUE(at(32, 32, 38, 38, 38, 3)) << pixel(32, 32);
+    EXPECT_TRUE(at(1, 62, 38, 38, 38, 3)) << pixel(1, 62);
+}
+
+// The skinning effect's script translates and compiles on this device.
+TEST_F(FrameLayersGl, SkinningScriptCompiles) {
+    EffectBuffer* effect = skinnedPaletteEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(skinnedPaletteError(), nullptr) << skinnedPaletteError();
 }

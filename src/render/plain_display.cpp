@@ -1,0 +1,337 @@
+#include "render/plain_display.h"
+
+#include "device/d3d11/device_lights.h"
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/line_batches.h"
+#include "device/d3d11/mesh_to_buffer.h"
+#include "device/d3d11/object_draw.h"
+#include "device/d3d11/quad_batches.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/texture_slots.h"
+#include "device/d3d11/view_matrices.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_record.h"
+#include "player/frame_drive.h"
+#include "player/input_state.h"
+#include "player/scene_objects.h"
+#include "player/view_camera.h"
+#include "render/draw_device.h"
+#include "render/editing_state.h"
+#include "render/overlay_gizmos.h"
+#include "render/plain_skinned.h"
+#include "render/projected_lines.h"
+#include "render/render_states.h"
+#include "scene/bone_tree.h"
+#include "scene/scene_context.h"
+
+#include <algorithm>
+#include <cmath>
+
+int32_t hoveredNode = -1;
+
+namespace {
+
+constexpr int32_t RIGHT_SHIFT_KEY = 161;
+
+
+Mat4 placement(const MeshObject& o) {
+    Mat4 m;
+    mat4Identity(m);
+    mat4RotateEulerDeg(m, o.rotation.x, o.rotation.y, o.rotation.z);
+    mat4AddTranslationVec(m, o.position);
+    return m;
+}
+
+int32_t tableCount(int32_t count) { return std::clamp(count, 0, SCENE_OBJECTS); }
+
+MeshObject* worldObject(int32_t i) {
+    return i >= 0 && i < tableCount(mainScene.worldCount) ? mainScene.worldObjects[i] : nullptr;
+}
+MeshObject* addedObject(int32_t i) {
+    return i >= 0 && i < tableCount(mainScene.addedCount) ? mainScene.addedObjects[i] : nullptr;
+}
+
+bool vertexMode() { return mainScene.genVertexSelectMode != 0; }
+
+void alphaTest(RenderDevice& d, int32_t bumpInAlpha) {
+    if (bumpInAlpha) {
+        renderState(d, 21, 265);
+    } else {
+        renderState(d, 21, 264);
+        renderState(d, 21, 16);
+    }
+}
+
+void drawPlainBuffer(RenderDevice& d, EffectBuffer* buffer) {
+    buffer->cameraVector = viewCamera.eye;
+    devSetGeometry(d, buffer);
+    devDrawBuffer(d);
+}
+
+// Point clouds: built on first sight, then drawn as point sprites of the white disc.
+void drawPointCloud(RenderDevice& d, int32_t index, MeshObject& r) {
+    EffectBuffer*& cloud = mainScene.worldPointBuffers[index];
+    if (!cloud) {
+        meshUpdateWorldCoords(&r);
+        cloud = devBufferFromPoints(d, &r);
+        return;
+    }
+    renderState(d, 1, 1);
+    renderState(d, 4, 0);
+    const float h = float(devTargetHeight(d)), w = float(devTargetWidth(d));
+    const Vec3 size{0.082944f * h / w, 0.082944f, 0.0f};
+    devPointSpriteConstants(d, WHITE_DISC_TEXTURE, size);
+    devSetGeometry(d, cloud);
+    devDrawBuffer(d);
+    devSetDrawEffect(d, nullptr);
+    if (inputState.keys[RIGHT_SHIFT_KEY]) {
+        for (int32_t v = 0; v < r.vertexCount; v += 16) {
+            const Vec3 a = r.vertices[v].position;
+            const Vec3 b{a.x + r.vertices[v].normal.x, a.y + r.vertices[v].normal.y, a.z + r.vertices[v].normal.z};
+            devLine3d(d, &a, &b, 0.0f, 0.6f, 0.6f);
+        }
+    }
+}
+
+// The red screen marker of a render-kind-55 object: one unit from its origin against its mean face
+// normal, projected with no test that it lies in front.
+void drawKind55Marker(RenderDevice& d, const MeshObject& r, const Mat4& m) {
+    Vec3 n{0, 0, 0};
+    for (int32_t f = 0; f < r.faceCount; ++f) {
+        n.x -= r.faces[f].normal.x;
+        n.y -= r.faces[f].normal.y;
+        n.z -= r.faces[f].normal.z;
+    }
+    const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (len > 0.0f) n = Vec3{n.x / len, n.y / len, n.z / len};
+    float q[4] = {n.x, n.y, n.z, 1.0f};
+    projectStage(q, m);
+    projectStage(q, d.cameraView);
+    projectStage(q, d.mainProjection);
+    projectStage(q, d.screenMap);
+    renderState(d, 4, 5);
+    renderState(d, 6, 1);
+    renderState(d, 1, 0);
+    devBindStage0(d, SOFT_SPOT_TEXTURE);
+    devQuadDepthRgb(d, q[2], 1.0f, q[0] - 15.0f, q[1] - 15.0f, 30.0f, 30.0f, 0, 0, 1, 1, 1, 0, 0);
+    renderState(d, 6, 0);
+    renderState(d, 1, 1);
+}
+
+void nodePick(RenderDevice& d, const MeshObject& r, const Mat4& m, int32_t selected) {
+    BoneNode** nodes = mainScene.worldNodes[selected];
+    const int32_t count = std::min<int32_t>(mainScene.worldNodeCount[selected], 1024);
+    if (!nodes || count <= 0) return;
+    renderState(d, 10, 0);
+    renderState(d, 1, 0);
+    devSetWorld(d, m);
+    float best = 1000000.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!nodes[i]) continue;
+        const float v = drawNodeGizmo(nodes[i], r.boundingRadius, i == hoveredNode);
+        if (v > 0.0f && v < best) {
+            best = v;
+            hoveredNode = i;
+        }
+    }
+    renderState(d, 1, 1);
+    renderState(d, 6, 1);
+}
+
+void drawFaceHighlight(MeshObject& object, bool world) {
+    int32_t n = 0;
+    for (int32_t f = 0; f < object.faceCount; ++f) n += object.faces[f].mark != 0;
+    if (n == 0) return;
+    RenderDevice& d = drawDevice();
+    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*buffer, d);
+    buffer->formatFlags = 0x200003;
+    devBufferAlloc(*buffer, 3 * n, 3 * n);
+    devBufferMap(*buffer);
+    devBufferMapIndices(*buffer);
+    int32_t k = 0;
+    for (int32_t f = 0; f < object.faceCount; ++f) {
+        const MeshFace& face = object.faces[f];
+        if (face.mark == 0) continue;
+        const int32_t corners[3] = {face.v0, face.v1, face.v2};
+        for (int32_t c = 0; c < 3; ++c) {
+            const int32_t v = corners[c];
+            const Vec3 p = v >= 0 && v < object.vertexCount
+                               ? (world ? object.vertices[v].worldPosition : object.vertices[v].position)
+                               : Vec3{0, 0, 0};
+            devBufferSetPosition(*buffer, 3 * k + c, p.x, p.y, p.z);
+            devBufferSetColourA(*buffer, 3 * k + c, 1.0f, 1.0f, 0.0f, 0.6f);
+        }
+        devBufferSetTriangle(*buffer, k, 3 * k, 3 * k + 1, 3 * k + 2);
+        ++k;
+    }
+    buffer->vertexCount = 3 * n;
+    buffer->indexCount = 3 * n;
+    devBufferUnmapIndices(*buffer);
+    devBufferUnmap(*buffer);
+    if (world) {
+        devSetWorldIdentity(d);
+        renderState(d, 4, 4);
+    }
+    renderState(d, 6, 1);
+    devBindStage0(d, WHITE_TEXTURE);
+    renderState(d, 11, 8);
+    devSetGeometry(d, buffer);
+    devDrawBuffer(d);
+    renderState(d, 11, 0);
+    renderState(d, 6, 0);
+    if (world) renderState(d, 4, 5);
+    devBufferDelete(buffer);
+}
+
+}  // namespace
+
+bool sceneIdShown(int32_t objectSceneId) {
+    if (objectSceneId < 0 || objectSceneId > 3) return true;
+    const int32_t current = mainScene.sceneId;
+    if (current < 0 || current > 3) return true;  // no mask to read: nothing is hidden
+    return (mainScene.visibilityLevels[current] & (1 << objectSceneId)) != 0;
+}
+
+void drawVertexMarkers(MeshObject& object, float red, float green, float blue) {
+    RenderDevice& d = drawDevice();
+    const float h = float(devTargetHeight(d));
+    for (int32_t i = 0; i < object.vertexCount; ++i) {
+        const MeshVertex& v = object.vertices[i];
+        if (v.aux == 0) continue;
+        float q[4] = {v.worldPosition.x, v.worldPosition.y, v.worldPosition.z, 1.0f};
+        projectStage(q, d.cameraView);
+        if (!(q[2] > 0.0f)) continue;
+        float near[4] = {q[0], q[1], q[2] - 0.1f, 1.0f};
+        projectStage(q, d.mainProjection);
+        projectStage(q, d.screenMap);
+        projectStage(near, d.mainProjection);
+        projectStage(near, d.screenMap);
+        devBindStage0(d, WHITE_TEXTURE);
+        devQuadDepthRgb(d, near[2], 1.0f, q[0] - h / 360.0f, q[1] - h / 360.0f, h / 180.0f, h / 180.0f, 0, 0, 1, 1,
+                        red, green, blue);
+    }
+}
+
+void drawMarkedFaces(MeshObject& object) { drawFaceHighlight(object, false); }
+void drawMarkedFacesWorld(MeshObject& object) { drawFaceHighlight(object, true); }
+
+void renderWorldObjectPlain(int32_t index) {
+    MeshObject* r = worldObject(index);
+    if (!r) return;
+    SceneContext& s = mainScene;
+    if (r->renderFlags0 != 666 && r->renderFlags0 != 667 && !sceneIdShown(r->sceneId)) return;
+    if (!s.objectFlagsB[index]) return;
+    RenderDevice& d = drawDevice();
+    renderState(d, 18, 65);
+    const Mat4 m = placement(*r);
+    devSetWorld(d, m);
+    renderState(d, 10, 0);
+    renderState(d, 6, 1);
+
+    const int32_t selected = s.selectedObject;
+    if (r->faceCount > 0) {
+        if (worldObject(selected) && s.worldBoneTrees[selected]) skinWorldObjectOnCpu(selected);
+        else meshUpdateWorldCoords(r);
+    } else {
+        drawPointCloud(d, index, *r);
+    }
+
+    const bool worldSelection = addedSelectionMode == 0;
+    if (index == selected && worldSelection) {
+        renderState(d, 5, 0);
+        if (vertexMode()) {
+            devBindStage0(d, WHITE_TEXTURE);
+            renderState(d, 4, 5);
+            drawVertexMarkers(*r, 0, 0, 1);
+        }
+    }
+    if (vertexMode() && index == s.selectedObject2 && index != selected && worldSelection) {
+        devBindStage0(d, WHITE_TEXTURE);
+        renderState(d, 4, 5);
+        drawVertexMarkers(*r, 1, 0, 1);
+    }
+    if (r->renderFlags0 == 55 && r->faceCount > 0) drawKind55Marker(d, *r, m);
+
+    renderState(d, 4, r->renderFlags0 == 0 ? 5 : 4);
+    if (EffectBuffer* buffer = sceneObjects.worldPlainBuffers ? sceneObjects.worldPlainBuffers[index] : nullptr) {
+        renderState(d, 37, 334);
+        renderState(d, 1, 1);
+        alphaTest(d, r->bumpInAlpha);
+        renderState(d, 11, 0);
+        drawPlainBuffer(d, buffer);
+        renderState(d, 21, 265);
+        renderState(d, 37, 334);
+    }
+    renderState(d, 11, 0);
+    if (index == selected && worldSelection && s.worldNodeCount[index] > 0) nodePick(d, *r, m, index);
+    if (r->stateResetFlag) {
+        renderState(d, 1, 0);
+        renderState(d, 6, 0);
+    }
+}
+
+int32_t addedTextureCallback(int32_t, int32_t, int32_t, int32_t, int32_t) { return SOFT_SPOT_TEXTURE; }
+
+void renderAddedObjectPlain(int32_t index) {
+    MeshObject* p = addedObject(index);
+    if (!p || !sceneIdShown(p->sceneId)) return;
+    SceneContext& s = mainScene;
+    RenderDevice& d = drawDevice();
+    renderState(d, 18, 65);
+    devSetWorld(d, p->transformMode == 512 ? p->worldMatrix : placement(*p));
+    renderState(d, 10, 0);
+    renderState(d, 6, 1);
+    renderState(d, 4, 5);
+    if (addedSelectionMode == 1 && vertexMode()) {
+        if (index == s.selectedObject) drawVertexMarkers(*p, 0, 0, 1);
+        else if (index == s.selectedObject2 && p->vertexCount > 0) drawVertexMarkers(*p, 1, 0, 1);
+    }
+    EffectBuffer* buffer = sceneObjects.addedBuffers ? sceneObjects.addedBuffers[index] : nullptr;
+    if (!buffer) return;
+    if (p->transparent) {
+        devSetAmbient(d, 0, 0, 0);
+        devSetDrawCallback(d, 0, addedTextureCallback);
+    }
+    alphaTest(d, p->bumpInAlpha);
+    renderState(d, 37, 334);
+    renderState(d, 1, 1);
+    renderState(d, 11, 0);
+    drawPlainBuffer(d, buffer);
+    renderState(d, 21, 265);
+    devSetDrawCallback(d, 0, nullptr);
+    renderState(d, 37, 334);
+}
+
+void renderPlainObjects(int32_t) {
+    SceneContext& s = mainScene;
+    if (s.highQualityMode) return;
+    RenderDevice& d = drawDevice();
+    devSetView(d, viewMatrix);
+    const int32_t worlds = tableCount(s.worldCount);
+    for (int32_t i = 0; i < worlds; ++i) {
+        MeshObject* r = s.worldObjects[i];
+        if (!r || !s.objectFlagsB[i]) continue;
+        if (BoneTree* tree = s.worldBoneTrees[i]) {
+            renderSkinnedWorldPlain(i);
+            drawMarkedFacesWorld(*r);
+            if (tree->enabled == 1) continue;
+        }
+        renderWorldObjectPlain(i);
+        if (i == s.selectedObject && addedSelectionMode == 0) drawMarkedFaces(*r);
+    }
+    const int32_t added = tableCount(s.addedCount);
+    for (int32_t i = 0; i < added; ++i) {
+        MeshObject* p = s.addedObjects[i];
+        if (!p || !s.objectFlagsA[i]) continue;
+        renderAddedObjectPlain(i);
+        if (i == s.selectedObject && addedSelectionMode == 1) drawMarkedFaces(*p);
+    }
+    renderState(d, 6, 0);
+    renderState(d, 1, 1);
+    renderState(d, 21, 265);
+}

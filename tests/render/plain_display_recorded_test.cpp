@@ -1,0 +1,412 @@
+// The plain display on the recording double: which objects the scene-id masks let through, how added
+// objects are placed and textured, where vertex markers go, which node the pick keeps, the processor
+// skinning's blend, the fog layer's quad and the morph blend.
+
+#include "device/d3d11/device_effect_table.h"
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/line_batches.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/view_matrices.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "player/input_state.h"
+#include "player/scene_objects.h"
+#include "player/view_camera.h"
+#include "render/draw_device.h"
+#include "render/editing_state.h"
+#include "render/frame_helpers.h"
+#include "render/plain_display.h"
+#include "render/plain_skinned.h"
+#include "render/render_states.h"
+#include "scene/bone_tree.h"
+#include "scene/scene_context.h"
+#include "device_test_support.h"
+#include "render_test_support.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> statesSeen;
+RenderDevice* watched = nullptr;
+DrawGroupCallback callbackAtAlphaOff = nullptr;
+int32_t most3dLines = 0;  // the 3D line batch's vertices before any state change flushes them
+void watchState(int32_t kind, int32_t value) {
+    statesSeen.emplace_back(kind, value);
+    most3dLines = std::max(most3dLines, watched->lineVertexCount3d);
+    if (kind == 21 && value == 265) callbackAtAlphaOff = watched->textureCallbacks[0];
+}
+bool seen(int32_t kind, int32_t value) {
+    for (const auto& s : statesSeen)
+        if (s.first == kind && s.second == value) return true;
+    return false;
+}
+
+class PlainDisplay : public RecordedDevice {
+protected:
+    void SetUp() override {
+        RecordedDevice::SetUp();
+        devConstructEffectTable(*dev);
+        drawDeviceUse(dev.get());
+        devViewportFull(*dev);
+        dev->focal = 100.0f;
+        devSetProjection(*dev, 640, 480);
+        guard = std::make_unique<SceneCameraGuard>();
+        SceneContext& s = mainScene;
+        std::memcpy(keptLevels, s.visibilityLevels, sizeof keptLevels);
+        keptSceneId = s.sceneId;
+        keptVertexMode = s.genVertexSelectMode;
+        keptHighQuality = s.highQualityMode;
+        std::memcpy(keptFlagsA, s.objectFlagsA, sizeof keptFlagsA);
+        std::memcpy(keptFlagsB, s.objectFlagsB, sizeof keptFlagsB);
+        keptNodes = s.worldNodes[0];
+        keptNodeCount = s.worldNodeCount[0];
+        keptTree = s.worldBoneTrees[0];
+        keptPoints = s.worldPointBuffers[0];
+        keptHovered = hoveredNode;
+        keptMouse = {inputState.mouseX, inputState.mouseY};
+        keptEye = viewCamera.eye;
+        keptTarget = viewCamera.target;
+        for (int32_t& l : s.visibilityLevels) l = 15;
+        s.sceneId = 0;
+        s.genVertexSelectMode = 0;
+        s.highQualityMode = 0;
+        std::memset(s.objectFlagsA, 1, sizeof keptFlagsA);
+        std::memset(s.objectFlagsB, 1, sizeof keptFlagsB);
+        s.worldNodeCount[0] = 0;
+        s.worldBoneTrees[0] = nullptr;
+        s.selectedObject = s.selectedObject2 = -1;
+        statesSeen.clear();
+        watched = dev.get();
+        renderStateObserver = watchState;
+    }
+    void TearDown() override {
+        renderStateObserver = nullptr;
+        SceneContext& s = mainScene;
+        std::memcpy(s.visibilityLevels, keptLevels, sizeof keptLevels);
+        s.sceneId = keptSceneId;
+        s.genVertexSelectMode = keptVertexMode;
+        s.highQualityMode = keptHighQuality;
+        std::memcpy(s.objectFlagsA, keptFlagsA, sizeof keptFlagsA);
+        std::memcpy(s.objectFlagsB, keptFlagsB, sizeof keptFlagsB);
+        s.worldNodes[0] = keptNodes;
+        s.worldNodeCount[0] = keptNodeCount;
+        s.worldBoneTrees[0] = keptTree;
+        s.worldPointBuffers[0] = keptPoints;
+        hoveredNode = keptHovered;
+        inputState.mouseX = keptMouse.first;
+        inputState.mouseY = keptMouse.second;
+        viewCamera.eye = keptEye;
+        viewCamera.target = keptTarget;
+        guard.reset();
+        drawDeviceUse(nullptr);
+        RecordedDevice::TearDown();
+    }
+
+    // An object with one face so the world draw takes the mesh path.
+    static MeshPtr faced(int32_t sceneId, int32_t kind = 0) {
+        MeshPtr o = makeObject({0, 0, 10}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        MeshObject* m = o.get();
+        delete[] m->faces;
+        m->faces = new MeshFace[1]();
+        m->faceCount = 1;
+        m->faces[0].v0 = 0;
+        m->faces[0].v1 = 1;
+        m->faces[0].v2 = 2;
+        meshRelinkFaceVertices(m);
+        m->sceneId = sceneId;
+        m->renderFlags0 = kind;
+        return o;
+    }
+
+    std::unique_ptr<SceneCameraGuard> guard;
+    int32_t keptLevels[4], keptSceneId, keptVertexMode, keptHighQuality, keptNodeCount, keptHovered;
+    uint8_t keptFlagsA[8], keptFlagsB[8];
+    BoneNode** keptNodes;
+    BoneTree* keptTree;
+    EffectBuffer* keptPoints;
+    std::pair<int32_t, int32_t> keptMouse;
+    Vec3 keptEye, keptTarget;
+};
+
+}  // namespace
+
+// Drawn or not by the masks of the current scene id: every draw starts with passes 0 to 2 (18, 65).
+TEST_F(PlainDisplay, SceneIdMasksAndKinds) {
+    const struct {
+        int32_t mask, objectId, kind;
+        bool drawn;
+    } rows[] = {
+        {15, 2, 0, true},       // all masks 15: everything drawn
+        {15 & ~4, 2, 0, false}, // id 2 hidden by a mask without bit 4
+        {15 & ~4, 1, 0, true},
+        {0, 7, 0, true},        // ids outside 0..3 are not tested
+        {0, 2, 666, true},      // kinds 666 and 667 skip the test
+        {0, 2, 667, true},
+        {0, 2, 55, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.objectId * 1000 + row.kind);
+        mainScene.sceneId = 1;
+        mainScene.visibilityLevels[1] = row.mask;
+        MeshPtr o = faced(row.objectId, row.kind);
+        setWorldObjects({o.get()});
+        statesSeen.clear();
+        renderWorldObjectPlain(0);
+        EXPECT_EQ(seen(18, 65), row.drawn);
+        // The added draw tests every kind.
+        setAddedObjects({o.get()});
+        statesSeen.clear();
+        renderAddedObjectPlain(0);
+        EXPECT_EQ(seen(18, 65), row.objectId > 3 || (row.mask & (1 << row.objectId)) != 0);
+    }
+    // Not shown in the world-shown table: nothing past the test.
+    MeshPtr o = faced(0);
+    setWorldObjects({o.get()});
+    mainScene.objectFlagsB[0] = 0;
+    statesSeen.clear();
+    renderWorldObjectPlain(0);
+    EXPECT_FALSE(seen(18, 65));
+}
+
+TEST_F(PlainDisplay, AddedPlacementAndTransparentTexture) {
+    MeshPtr o = faced(0);
+    o->position = {5, 6, 7};
+    o->transformMode = 512;
+    mat4Identity(o->worldMatrix);
+    mat4AddTranslation(o->worldMatrix, -1, -2, -3);
+    setAddedObjects({o.get()});
+    renderAddedObjectPlain(0);
+    EXPECT_FLOAT_EQ(dev->objectMatrix.m[12], -1);  // the stored matrix, not the position
+    EXPECT_FLOAT_EQ(dev->objectMatrix.m[14], -3);
+    o->transformMode = 0;
+    renderAddedObjectPlain(0);
+    EXPECT_FLOAT_EQ(dev->objectMatrix.m[12], 5);
+
+    // A transparent object's draw takes its texture from the callback, removed after the draw.
+    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*buffer, *dev);
+    devBufferAlloc(*buffer, 3, 3);
+    EffectBuffer** kept = sceneObjects.addedBuffers;
+    EffectBuffer* table[1] = {buffer};
+    sceneObjects.addedBuffers = table;
+    o->transparent = 1;
+    callbackAtAlphaOff = nullptr;
+    renderAddedObjectPlain(0);
+    sceneObjects.addedBuffers = kept;
+    ASSERT_NE(callbackAtAlphaOff, nullptr);
+    EXPECT_EQ(callbackAtAlphaOff(5, 6, 7, 8, 9), 1022);
+    EXPECT_EQ(dev->textureCallbacks[0], nullptr);
+    EXPECT_TRUE(seen(21, 264));
+    devBufferDelete(buffer);
+}
+
+// Markers: only marked vertices in front of the camera, H/180 pixels, 0.1 nearer than the vertex.
+TEST_F(PlainDisplay, VertexMarkers) {
+    MeshPtr o = makeObject({0, 0, 0}, {{0, 0, 10}, {0, 0, -10}, {1, 0, 10}});
+    for (int32_t i = 0; i < 3; ++i) o->vertices[i].worldPosition = o->vertices[i].position;
+    o->vertices[0].aux = 1;
+    o->vertices[1].aux = 1;  // behind the camera
+    dev->quadCount = 0;
+    drawVertexMarkers(*o, 0, 0, 1);
+    EXPECT_EQ(dev->quadCount, 1);
+
+    // In vertex mode the added selection marks only while it addresses added objects.
+    mainScene.genVertexSelectMode = 1;
+    mainScene.selectedObject = 0;
+    setAddedObjects({o.get()});
+    for (const int32_t mode : {0, 1}) {
+        addedSelectionMode = mode;
+        dev->quadCount = 0;
+        renderAddedObjectPlain(0);
+        EXPECT_EQ(dev->quadCount, mode);
+    }
+}
+
+// Two node records under the mouse at depths 5 and 3: the pick keeps 3; a miss never replaces it.
+TEST_F(PlainDisplay, NodePickKeepsNearest) {
+    inputState.mouseX = 320;
+    inputState.mouseY = 240;
+    BoneNode far{}, near{}, behind{};
+    far.pivot = {0, 0, 5};
+    near.pivot = {0, 0, 3};
+    behind.pivot = {0, 0, -4};
+    BoneNode* nodes[1024] = {&far, &near, &behind};
+    MeshPtr o = faced(0);
+    o->position = {0, 0, 0};
+    o->boundingRadius = 1;
+    setWorldObjects({o.get()});
+    mainScene.worldNodes[0] = nodes;
+    mainScene.worldNodeCount[0] = 3;
+    mainScene.selectedObject = 0;
+    hoveredNode = -1;
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(hoveredNode, 1);
+    mainScene.worldNodeCount[0] = 0;  // no records: no pick
+    hoveredNode = 7;
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(hoveredNode, 7);
+}
+
+// Processor skinning: weight 1 follows the first bone only, weight 0 the second only, an index past
+// the tree reads bone 0; the object's rotation then position place the root.
+TEST_F(PlainDisplay, ProcessorSkinningBlend) {
+    BoneTree tree;
+    boneTreeInit(&tree);
+    BoneNode root, child;
+    boneNodeInit(&root, nullptr, 0);
+    boneNodeInit(&child, &root, 1);
+    root.children[0] = &child;
+    root.childCount = 1;
+    child.offset = {10, 0, 0};
+    tree.root = &root;
+    Mat4 matrices[2];
+    tree.matrices = matrices;
+    tree.matrixCount = 2;
+    MeshPtr o = makeObject({0, 5, 0}, {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    const struct {
+        int16_t a, b;
+        float w;
+        Vec3 expected;
+    } rows[] = {
+        {1, 0, 1.0f, {11, 5, 0}},
+        {1, 0, 0.0f, {1, 5, 0}},
+        {1, 0, 0.5f, {6, 5, 0}},
+        {7, 1, 1.0f, {1, 5, 0}},  // index 7 of two bones: bone 0
+    };
+    for (int32_t i = 0; i < 4; ++i) {
+        o->vertices[i].blendIndices[0] = rows[i].a;
+        o->vertices[i].blendIndices[1] = rows[i].b;
+        o->vertices[i].colour.x = rows[i].w;
+        o->vertices[i].normal = {0, 2, 0};
+    }
+    setWorldObjects({o.get()});
+    mainScene.worldBoneTrees[0] = &tree;
+    skinWorldObjectOnCpu(0);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(o->vertices[i].worldPosition.x, rows[i].expected.x, 1e-5f);
+        EXPECT_NEAR(o->vertices[i].worldPosition.y, rows[i].expected.y, 1e-5f);
+        EXPECT_NEAR(o->vertices[i].worldNormal.y, 1.0f, 1e-5f);  // normalised
+    }
+}
+
+TEST_F(PlainDisplay, FogYawAndQuad) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float dx, dz, q;
+    } rows[] = {
+        {0, 1, 0.25f}, {0, -1, 0.75f}, {0, 0, 0.25f}, {nan, -1, 0.75f}, {0, nan, 0.25f}, {1, 0, 0.5f}, {-1, 0, 0.0f},
+    };
+    for (const auto& row : rows) EXPECT_NEAR(fogYawOffset(row.dx, row.dz), row.q, 1e-6f) << row.dx << "," << row.dz;
+
+    const int32_t keptColour[3] = {fogColour[0], fogColour[1], fogColour[2]};
+    viewCamera.eye = {0, 0, 0};
+    viewCamera.target = {0, 0, 1};
+    fogColour[0] = fogColour[1] = fogColour[2] = 0;
+    dev->quadCount = 0;
+    dev->sceneTextureBase = 2048;
+    fogLayerDraw(640, 480, 50);
+    EXPECT_EQ(dev->sceneTextureBase, 2048);  // the glow shift restored
+    ASSERT_EQ(dev->quadCount, 1);
+    const uint8_t* v = dev->quadCursor;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v[12], 0);   // black
+    EXPECT_EQ(v[15], 38);  // alpha 1.0 x 0.15
+    std::memcpy(fogColour, keptColour, sizeof keptColour);
+}
+
+TEST_F(PlainDisplay, MorphBlendShowsKeysAtEnds) {
+    MeshPtr o = makeObject({0, 0, 0}, {{0, 0, 0}});
+    MorphKeyEntry a[1] = {{{1, 2, 3}, {0, 1, 0}}}, b[1] = {{{5, 6, 7}, {0, 0, 2}}};
+    o->morphKeys[0] = a;
+    o->morphKeys[1] = b;
+    o->morphKeyCount = 2;
+    o->vertices[0].worldNormal = {0, -1, 0};
+    setWorldObjects({o.get()});
+    morphBlendDrawWorld(0, 0, 1, 0.0f);
+    EXPECT_FLOAT_EQ(o->vertices[0].position.x, 1);
+    EXPECT_FLOAT_EQ(o->vertices[0].colour.x, 0.3f);  // from the stored world normal, clamped up
+    morphBlendDrawWorld(0, 0, 1, 1.0f);
+    EXPECT_FLOAT_EQ(o->vertices[0].position.z, 7);
+    EXPECT_FLOAT_EQ(o->vertices[0].normal.z, 1);
+    o->morphKeys[0] = o->morphKeys[1] = nullptr;
+    o->morphKeyCount = 0;
+}
+
+// 192 bones go through the palette (skinned layout), 193 through the processor; a change of the
+// high-quality mode frees every boned object's buffer so the next draw builds it again.
+TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
+    MeshPtr o = faced(0);
+    o->position = {0, 0, 0};
+    EffectBuffer* table[1] = {nullptr};
+    EffectBuffer** kept = sceneObjects.worldSkinnedBuffers;
+    sceneObjects.worldSkinnedBuffers = table;
+    const int32_t keptLast = lastHighQualityMode;
+    lastHighQualityMode = 0;
+    for (const auto& [last, flags] : {std::pair{191, 0x20808d}, std::pair{192, 0x2087}}) {
+        SCOPED_TRACE(last);
+        BoneTree tree;
+        boneTreeInit(&tree);
+        BoneNode root, leaf;
+        boneNodeInit(&root, nullptr, 0);
+        boneNodeInit(&leaf, &root, last);  // bone count = highest index + 1
+        root.children[0] = &leaf;
+        root.childCount = 1;
+        tree.root = &root;
+        tree.enabled = 1;
+        std::vector<Mat4> matrices(size_t(last) + 1);
+        tree.matrices = matrices.data();
+        tree.matrixCount = last + 1;
+        setWorldObjects({o.get()});
+        mainScene.worldBoneTrees[0] = &tree;
+        renderSkinnedWorldPlain(0);
+        ASSERT_NE(table[0], nullptr);
+        EXPECT_EQ(table[0]->formatFlags & 0xFFFFFF & ~0x4000, flags);
+        mainScene.highQualityMode = 1;  // mode changed: freed, then built again
+        renderSkinnedWorldPlain(0);
+        EXPECT_EQ(lastHighQualityMode, 1);
+        EXPECT_NE(table[0], nullptr);
+        mainScene.highQualityMode = 0;
+        renderSkinnedWorldPlain(0);
+        devBufferDelete(table[0]);
+        table[0] = nullptr;
+        mainScene.worldBoneTrees[0] = nullptr;
+    }
+    sceneObjects.worldSkinnedBuffers = kept;
+    lastHighQualityMode = keptLast;
+}
+
+// A cloud without faces: its point buffer is built on first sight and drawn from the next; holding
+// the right Shift key adds the normals of vertices 0, 16, 32 ...: one for a cloud of 16.
+TEST_F(PlainDisplay, PointCloudNormalsWithRightShift) {
+    std::vector<Vec3> points(16, Vec3{0, 0, 10});
+    MeshPtr o = makeObject({0, 0, 0}, points);
+    for (MeshVertex* v = o->vertices; v != o->vertices + 16; ++v) v->normal = {0, 1, 0};
+    setWorldObjects({o.get()});
+    mainScene.worldPointBuffers[0] = nullptr;
+    const int32_t keptKey = inputState.keys[161];
+    inputState.keys[161] = 1;
+    devFlushLines(*dev);
+    most3dLines = 0;
+    renderWorldObjectPlain(0);
+    ASSERT_NE(mainScene.worldPointBuffers[0], nullptr);
+    EXPECT_EQ(most3dLines, 0);  // built, not yet drawn
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(most3dLines, 2);
+    inputState.keys[161] = 0;
+    devFlushLines(*dev);
+    most3dLines = 0;
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(most3dLines, 0);
+    inputState.keys[161] = keptKey;
+    devBufferDelete(mainScene.worldPointBuffers[0]);
+    mainScene.worldPointBuffers[0] = nullptr;
+}
