@@ -4,6 +4,7 @@
 #include "script/script_records.h"
 
 #include <algorithm>
+#include <cstdio>
 
 int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (!arg || !arg->text) return 0;
@@ -25,3 +26,11 @@ int32_t runtimeTextCapacity(const ScriptVariable* arg) {
     if (int32_t room = within(f->params, std::min(f->paramCount, SCRIPT_PARAM_COUNT))) return room;
     return within(f->globals, std::min(f->globalCount, SCRIPT_GLOBAL_LIMIT));
 }
+
+void runtimeWriteText(ScriptVariable* arg, const char* text) {
+    if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
+    const int32_t capacity = runtimeTextCapacity(arg);
+    if (capacity <= 0) return;
+    std::snprintf(arg->text, size_t(capacity), "%s", text);
+}
+

@@ -9,13 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-void runtimeWriteText(ScriptVariable* arg, const char* text) {
-    if (!arg || arg->textBorrow == TEXT_READ_ONLY) return;
-    const int32_t capacity = runtimeTextCapacity(arg);
-    if (capacity <= 0) return;
-    std::snprintf(arg->text, size_t(capacity), "%s", text);
-}
-
 bool builtinsRuntimeRegister() {
     static bool done = false;
     static bool result = false;

@@ -19,6 +19,3 @@ RuntimeRowList logBuiltinRows();    // log lines
 RuntimeRowList codeBuiltinRows();   // run-time code, calls by name or handle, searches
 RuntimeRowList threadBuiltinRows(); // script threads and waits for parallel functions
 
-// Copies text into a script text argument, cut to its capacity (runtimeTextCapacity, the NUL
-// included); nothing when the argument has no storage or no known capacity.
-void runtimeWriteText(ScriptVariable* arg, const char* text);
