@@ -1,5 +1,7 @@
 // scriptrun: compiles one script program file and runs OPEN(), LOOP() N times and CLOSE().
-// Compile errors go to standard error, one per line, and the exit status is 1.
+// Compile errors go to standard error, one per line, and the exit status is 1. With --pack (which
+// may be repeated) the scene packs are loaded into the main scene first, on a recording device, so
+// the scene built-ins act on their objects.
 
 #include <cerrno>
 #include <cinttypes>
@@ -14,11 +16,17 @@
 #include <vector>
 
 #include "builtins/runtime/builtins_runtime.h"
+#include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "device/d3d11/render_device.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
 #include "host/script_threads.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_load.h"
 #include "script/builtin_row.h"
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
@@ -112,8 +120,30 @@ const char* includeFolderText()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] FILE\n");
+    std::fprintf(stderr, "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack FILE]... FILE\n");
     return 2;
+}
+
+// The main scene on a recording device (nothing is drawn), with every pack loaded into it in turn.
+bool loadPacks(const std::vector<const char*>& packs, std::unique_ptr<RenderDevice>& device)
+{
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    device = std::make_unique<RenderDevice>();
+    if (devCreateOrResize(*device, 64, 64) != 1) {
+        std::fprintf(stderr, "scriptrun: cannot make the device\n");
+        return false;
+    }
+    sceneConstruct(&mainScene);
+    mainScene.device = device.get();
+    for (const char* pack : packs) {
+        std::string refusal;
+        scenePackLoad(&mainScene, pack, 0, &refusal);
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "scriptrun: %s: %s\n", pack, refusal.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -123,6 +153,7 @@ int main(int argc, char** argv)
     int32_t tier = SCRIPT_TIER_TREE;
     long frames = 1;
     const char* file = nullptr;
+    std::vector<const char*> packs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tier" && i + 1 < argc) {
@@ -143,6 +174,8 @@ int main(int argc, char** argv)
             if (errno != 0 || end == argv[i] || *end != '\0' || frames < 0) {
                 return usage();
             }
+        } else if (arg == "--pack" && i + 1 < argc) {
+            packs.push_back(argv[++i]);
         } else if (file == nullptr && !arg.empty() && arg[0] != '-') {
             file = argv[i];
         } else {
@@ -160,6 +193,11 @@ int main(int argc, char** argv)
     includeFolderName = std::filesystem::path(file).parent_path().string();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
+    builtinsSceneRegister();
+    std::unique_ptr<RenderDevice> device;
+    if (!packs.empty() && !loadPacks(packs, device)) {
+        return 2;
+    }
     includeFolderSource = includeFolderText;
     installIncludeReader();
 
@@ -216,5 +254,10 @@ int main(int argc, char** argv)
     }
     clearScriptProgram(program);
     destroyScriptProgram(program);
+    if (device) {
+        sceneClear(&mainScene);
+        sceneFreeObjects(&mainScene, 1);
+        sceneDestroyExtras(&mainScene);
+    }
     return status;
 }
