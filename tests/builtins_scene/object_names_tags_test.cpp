@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using NamesTags = SceneObjects;
@@ -118,10 +120,16 @@ TEST_F(NamesTags, SceneIdsGroupsAndFlags) {
     EXPECT_EQ(callInt("int groupAddedVisible(int group,int vs)", BuiltinArgs().i(0, 2).i(1, 0)), 0);
     EXPECT_EQ(scene->objectFlagsA[n], 0);
 
+    EXPECT_EQ(callInt("int setSceneID(int group)", BuiltinArgs().i(0, INT_MIN)), 0);  // wraps, no overflow
+    EXPECT_EQ(callInt("int getSceneID()"), INT_MIN);
+
     EXPECT_EQ(scene->occlusionAggressive, 1);
     EXPECT_EQ(callInt("int setOcclusionAgressive(int toggle)", BuiltinArgs().i(0, 2)), 0);
     EXPECT_EQ(scene->occlusionAggressive, 0);
     EXPECT_EQ(callInt("int setOcclusionAgressive(int toggle)", BuiltinArgs().i(0, 1)), 0);
+    EXPECT_EQ(callInt("int setSceneID(int group)", BuiltinArgs().i(0, INT_MIN)), 0);  // wraps, no overflow
+    EXPECT_EQ(callInt("int getSceneID()"), INT_MIN);
+
     EXPECT_EQ(scene->occlusionAggressive, 1);
 
     a->envMapped = 1;

@@ -218,12 +218,15 @@ int32_t YUB_MSABI resetTags(Args, int32_t*, const char*) {
 
 // --- scene ids
 
+// Ids wrap in 32 bits like the script's own int arithmetic (INT_MIN gives INT_MAX).
+int32_t wrapAdd(int32_t v, int32_t d) { return int32_t(uint32_t(v) + uint32_t(d)); }
+
 int32_t YUB_MSABI setSceneID(Args a, int32_t*, const char*) {
-    currentScene->sceneId = a[0].intValue - 1;
+    currentScene->sceneId = wrapAdd(a[0].intValue, -1);
     return 0;
 }
 
-int32_t YUB_MSABI getSceneID(Args, int32_t*, const char*) { return currentScene->sceneId + 1; }
+int32_t YUB_MSABI getSceneID(Args, int32_t*, const char*) { return wrapAdd(currentScene->sceneId, 1); }
 
 template <bool Added>
 int32_t YUB_MSABI sceneIdOf(Args a, int32_t*, const char*) {
