@@ -4,7 +4,7 @@
 //   v X Y Z                          a vertex of the last object
 //   text LINE                        a line of the last added object's property text
 //   record K X Y Z RX RY RZ SX SY SZ placement record K (1 .. 4) of the last added object
-// Usage: corpus_pack DESCRIPTION OUT.yub
+// Usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]   (the program becomes the pack's main script)
 
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
@@ -42,8 +42,8 @@ PackMesh meshOf(const Described& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: corpus_pack DESCRIPTION OUT.yub\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -83,7 +83,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    ScenePackRecord record = scenePackProgramRecord("");
+    std::string program;
+    if (argc == 4) {
+        std::ifstream text(argv[3], std::ios::binary);
+        if (!text) {
+            std::fprintf(stderr, "corpus_pack: cannot read %s\n", argv[3]);
+            return 2;
+        }
+        std::ostringstream all;
+        all << text.rdbuf();
+        program = all.str();
+    }
+    ScenePackRecord record = scenePackProgramRecord(program);
     for (const Described& d : world) {
         PackWorldObject o;
         o.mesh = meshOf(d);
