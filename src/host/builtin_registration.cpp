@@ -5,22 +5,24 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
-int32_t rowOf(const std::unordered_map<std::string, int32_t>& rows, const char* declaration) {
-    const auto found = rows.find(declaration);
-    if (found != rows.end()) return found->second;
-    std::fprintf(stderr, "No built-in row \"%s\".\n", declaration);
-    return -1;
-}
+using RowsByText = std::unordered_map<std::string, std::vector<int32_t>>;
 
+// A declaration that stands more than once in the table gets the handler on every one of its rows.
 template <class Row>
-bool registerRows(const std::unordered_map<std::string, int32_t>& rows, const Row* list, int32_t count) {
+bool registerRows(const RowsByText& rows, const Row* list, int32_t count) {
     bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t row = rowOf(rows, list[i].declaration);
-        ok = row >= 0 && registerBuiltinHandler(row, list[i].handler) && ok;
+        const auto found = rows.find(list[i].declaration);
+        if (found == rows.end()) {
+            std::fprintf(stderr, "No built-in row \"%s\".\n", list[i].declaration);
+            ok = false;
+            continue;
+        }
+        for (const int32_t row : found->second) ok = registerBuiltinHandler(row, list[i].handler) && ok;
     }
     return ok;
 }
@@ -28,10 +30,10 @@ bool registerRows(const std::unordered_map<std::string, int32_t>& rows, const Ro
 }  // namespace
 
 bool registerBuiltinRowLists(std::initializer_list<BuiltinRowList> lists) {
-    std::unordered_map<std::string, int32_t> rows;
+    RowsByText rows;
     for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
         const BuiltinRow* row = builtinFunctionRow(i);
-        if (row && row->text) rows.emplace(row->text, i);  // the first row of a text wins
+        if (row && row->text) rows[row->text].push_back(i);
     }
     bool ok = true;
     for (const BuiltinRowList& list : lists) {

@@ -30,7 +30,7 @@ struct BuiltinRowList {
     int32_t contextCount = 0;
 };
 
-// Puts every handler of the lists into the function row whose declaration text it names (the first
-// row of a text). False when a row was missing or already had its handler; each is reported on
+// Puts every handler of the lists into the function rows whose declaration text it names (every row
+// of a text that stands more than once). False when a row was missing or already had its handler; each is reported on
 // standard error and the other rows are still registered.
 bool registerBuiltinRowLists(std::initializer_list<BuiltinRowList> lists);

@@ -300,3 +300,31 @@ float meshLongestEdgeLength(const MeshObject* mesh)
     forEachEdge(mesh, [&](const Vec3& e) { best = std::max(best, vec3LengthSq(e)); });
     return std::sqrt(best);
 }
+
+namespace {
+
+template <class Pick>
+void scanBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi, Pick pick) {
+    constexpr float START = 10000000.0f;
+    mini = {START, START, START};
+    maxi = {-START, -START, -START};
+    for (int32_t i = 0; i < mesh->vertexCount; ++i) {
+        const Vec3& p = pick(mesh->vertices[i]);
+        if (p.x < mini.x) mini.x = p.x;
+        if (p.y < mini.y) mini.y = p.y;
+        if (p.z < mini.z) mini.z = p.z;
+        if (p.x > maxi.x) maxi.x = p.x;
+        if (p.y > maxi.y) maxi.y = p.y;
+        if (p.z > maxi.z) maxi.z = p.z;
+    }
+}
+
+}  // namespace
+
+void meshGetBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi) {
+    scanBounds(mesh, mini, maxi, [](const MeshVertex& v) -> const Vec3& { return v.position; });
+}
+
+void meshGetWorldBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi) {
+    scanBounds(mesh, mini, maxi, [](const MeshVertex& v) -> const Vec3& { return v.worldPosition; });
+}

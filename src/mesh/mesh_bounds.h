@@ -29,6 +29,10 @@ Vec3 meshGetBoundsCenter(const MeshObject* mesh);
 Vec3 meshRecenterOnBounds(MeshObject* mesh);
 float meshBoundsVolume(const MeshObject* mesh);
 float meshGetRadius(const MeshObject* mesh);
+// Plain per-axis scans of the local (meshGetBounds) or world (meshGetWorldBounds) positions, the
+// minimum starting at 10000000 and the maximum at -10000000, so an object without vertices answers those.
+void meshGetBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi);
+void meshGetWorldBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi);
 Vec3 meshGetCentroid(const MeshObject* mesh);
 Vec3 meshRecenterOnCentroid(MeshObject* mesh);
 float meshComputeBoundingSphere(MeshObject* mesh);

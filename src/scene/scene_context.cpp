@@ -306,6 +306,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     sceneClearEffectRegistry(s);
     sceneResetObjectJobs(s);
     s->sceneText[0] = 0;
+    s->occlusionAggressive = 1;
     return s;
 }
 

@@ -436,6 +436,9 @@ struct SceneContext {
     // and the layer given to new objects.
     int32_t genFacesMarked, genVertexSelectMode;
     int32_t genCurrentLayer;
+
+    // 1 (after construction): the clone pass tests clone visibility with the tighter radius.
+    uint8_t occlusionAggressive;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -1,5 +1,7 @@
 // scriptrun: compiles one script program file and runs OPEN(), LOOP() N times and CLOSE().
 // Compile errors go to standard error, one per line, and the exit status is 1 (--help: the usage).
+// With --pack (which may be repeated) the scene packs are loaded into the main scene first, on a
+// recording device, so the scene built-ins act on their objects.
 
 #include "tool_args.h"
 
@@ -16,11 +18,17 @@
 #include <vector>
 
 #include "builtins/runtime/builtins_runtime.h"
+#include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "device/d3d11/render_device.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
 #include "host/script_threads.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_load.h"
 #include "script/builtin_row.h"
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
@@ -113,15 +121,39 @@ const char* includeFolderText()
 }
 
 const char* const USAGE =
-    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] FILE\n"
+    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... FILE\n"
     "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
+    "Each --pack loads a scene pack into the main scene first.\n"
     "Compile errors go to standard error, one a line, status 1; a wrong command line gives status 2.\n";
+
+// The main scene on a recording device (nothing is drawn), with every pack loaded into it in turn.
+bool loadPacks(const ToolArgs& args, const std::vector<const char*>& packs, std::unique_ptr<RenderDevice>& device)
+{
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    device = std::make_unique<RenderDevice>();
+    if (devCreateOrResize(*device, 64, 64) != 1) {
+        args.refuse("cannot make the device");
+        return false;
+    }
+    sceneConstruct(&mainScene);
+    mainScene.device = device.get();
+    for (const char* pack : packs) {
+        if (!toolReadableFile(args, pack)) return false;
+        std::string refusal;
+        scenePackLoad(&mainScene, pack, 0, &refusal);
+        if (!refusal.empty()) {
+            args.refuse(std::string("\"") + pack + "\": " + refusal);
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}});
+    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}, {"--pack", true}});
     if (!args.read(argc, argv, 1, 1)) return args.status();
     int32_t tier = SCRIPT_TIER_TREE;
     if (const char* name = args.value("--tier")) {
@@ -146,6 +178,12 @@ int main(int argc, char** argv)
     includeFolderName = std::filesystem::path(file).parent_path().string();
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
+    builtinsSceneRegister();
+    std::unique_ptr<RenderDevice> device;
+    const std::vector<const char*> packs = args.values("--pack");
+    if (!packs.empty() && !loadPacks(args, packs, device)) {
+        return TOOL_REFUSED;
+    }
     includeFolderSource = includeFolderText;
     installIncludeReader();
 
@@ -202,5 +240,10 @@ int main(int argc, char** argv)
     }
     clearScriptProgram(program);
     destroyScriptProgram(program);
+    if (device) {
+        sceneClear(&mainScene);
+        sceneFreeObjects(&mainScene, 1);
+        sceneDestroyExtras(&mainScene);
+    }
     return status;
 }

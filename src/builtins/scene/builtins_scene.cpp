@@ -10,6 +10,7 @@ bool builtinsSceneRegister() {
     if (done) return result;
     done = true;
     runStartAddReset(quadRunStartReset);
-    result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows()});
+    result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
+                                     nameTagBuiltinRows(), boundsBuiltinRows()});
     return result;
 }

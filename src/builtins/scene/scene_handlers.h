@@ -12,6 +12,9 @@ struct EffectBuffer;
 BuiltinRowList quadBuiltinRows();    // screen quads, quad colours and effects, post effects
 BuiltinRowList spriteBuiltinRows();  // sprites, lines, circles, triangles, characters
 BuiltinRowList renderBuiltinRows();  // frame brackets, clears, render states
+BuiltinRowList placementBuiltinRows();  // object counts, placement, matrices, notes, selection
+BuiltinRowList nameTagBuiltinRows();    // names, tags, scene ids, visibility
+BuiltinRowList boundsBuiltinRows();     // boxes, radii, heights
 
 inline constexpr int32_t SCRIPT_EFFECT_SLOTS = 64;
 

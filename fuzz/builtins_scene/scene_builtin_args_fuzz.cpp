@@ -1,0 +1,154 @@
+// The object built-ins with arbitrary argument records: the input picks a row of the scene library's
+// object families and fills each of its records with a value of a chosen class (-1, the count, an
+// empty slot, INT_MIN, NaN, infinities, small numbers, vectors and matrices of input floats, texts
+// naming no variable, structs without a buffer), then runs it on a small scene on the recording
+// device. Every call must stay inside the scene's tables and the records' buffers.
+#include "builtins/scene/scene_access.h"
+#include "builtins/scene/scene_handlers.h"
+#include "device/d3d11/render_device.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "script/script_records.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+RenderDevice* sharedDevice() {
+    static std::unique_ptr<RenderDevice> device = [] {
+        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+        auto made = std::make_unique<RenderDevice>();
+        if (devCreateOrResize(*made, 16, 16) != 1) std::abort();
+        return made;
+    }();
+    return device.get();
+}
+
+struct Row {
+    IntHandler intHandler;
+    FloatHandler floatHandler;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> all = [] {
+        std::vector<Row> out;
+        for (const BuiltinRowList& list : {placementBuiltinRows(), nameTagBuiltinRows(), boundsBuiltinRows()}) {
+            for (int32_t i = 0; i < list.intCount; ++i) out.push_back({list.intRows[i].handler, nullptr});
+            for (int32_t i = 0; i < list.floatCount; ++i) out.push_back({nullptr, list.floatRows[i].handler});
+        }
+        return out;
+    }();
+    return all;
+}
+
+MeshObject* shape(const char* name, int32_t vertices, int32_t keys) {
+    MeshObject* o = meshObjectInit(new MeshObject);
+    std::strcpy(o->name, name);
+    if (vertices > 0) meshAllocArrays(o, vertices, 0);
+    for (int32_t i = 0; i < vertices; ++i) o->vertices[i].position = {float(i), float(2 * i), -float(i)};
+    o->morphKeyCount = keys;
+    for (int32_t k = 0; k < keys; ++k) o->morphKeys[k] = new MorphKeyEntry[size_t(vertices)]();
+    return o;
+}
+
+// World: an object, an empty slot, an empty object. Added: an object with keys and a marker text,
+// its impostor, an empty slot, an impostor of a source outside the table.
+void fill(SceneContext* s) {
+    s->worldObjects[0] = shape("rock", 4, 0);
+    s->worldObjects[1] = nullptr;
+    s->worldObjects[2] = shape("rock", 0, 0);
+    s->worldCount = 3;
+    s->addedObjects[0] = shape("TAG", 3, 2);
+    s->addedObjects[0]->text = static_cast<char*>(std::malloc(16));
+    std::strcpy(s->addedObjects[0]->text, "door3\nopen\n");
+    s->addedObjects[1] = shape("imp", 0, 0);
+    s->addedObjects[1]->impostorSourceIndex = 0;
+    s->addedObjects[2] = nullptr;
+    s->addedObjects[3] = shape("lost", 0, 0);
+    s->addedObjects[3]->impostorSourceIndex = 7000;
+    s->addedCount = 4;
+    for (int32_t i = 0; i < 4; ++i) s->objectFlagsA[i] = s->objectFlagsB[i] = 1;
+}
+
+struct Reader {
+    const uint8_t* data;
+    size_t size, at = 0;
+    uint8_t byte() { return at < size ? data[at++] : 0; }
+    float real() {
+        float f = 0;
+        if (at + 4 <= size) std::memcpy(&f, data + at, 4);
+        at += 4;
+        return f;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Reader in{data, size};
+    const std::vector<Row>& table = rows();
+    const Row row = table[in.byte() % table.size()];
+
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    scene->device = sharedDevice();
+    fill(scene);
+    currentScene = scene;
+
+    ScriptVariable args[8];
+    float floats[8][16];
+    char texts[8][32];
+    for (int k = 0; k < 8; ++k) {
+        ScriptVariable& a = args[k];
+        initScriptVariable(&a);
+        a.kind = VAR_INT;
+        const uint8_t pick = in.byte();
+        switch (pick % 12) {
+            case 0: a.intValue = -1; break;
+            case 1: a.intValue = scene->addedCount; break;
+            case 2: a.intValue = 1 + int32_t(pick / 12 % 2); break;  // empty slots
+            case 3: a.intValue = INT_MIN; break;
+            case 4: a.kind = VAR_FLOAT; a.floatValue = std::numeric_limits<float>::quiet_NaN(); a.intValue = INT_MIN; break;
+            case 5: a.kind = VAR_FLOAT; a.floatValue = (pick & 16) ? INFINITY : -INFINITY; a.intValue = INT_MIN; break;
+            case 6: a.intValue = int32_t(in.byte() % 8) - 2; a.floatValue = float(a.intValue); break;
+            case 7:
+            case 8:
+                for (float& f : floats[k]) f = in.real();
+                a.kind = VAR_STRUCT;
+                a.floatData = floats[k];
+                a.intData = reinterpret_cast<int32_t*>(floats[k]);
+                a.count = pick % 12 == 7 ? 12 : 64;
+                break;
+            case 9: {  // a text naming no variable: capacity unknown, or the buffer's own
+                const uint8_t n = in.byte() % 31;
+                for (uint8_t i = 0; i < n; ++i) texts[k][i] = char(in.byte() | 1);
+                texts[k][n] = 0;
+                a.kind = VAR_TEXT;
+                a.text = texts[k];
+                a.count = (pick & 16) ? 32 : 0;
+                break;
+            }
+            case 10: a.kind = VAR_STRUCT; break;  // a struct of another kind: no buffer
+            default: a.kind = VAR_TEXT; break;    // a text record without storage
+        }
+    }
+    if (row.intHandler) row.intHandler(args, nullptr, nullptr);
+    else row.floatHandler(args, nullptr, nullptr);
+
+    selectedObject = nullptr;  // the selection must not outlive the scene
+    selectedAddedIndex = selectedWorldIndex = -1;
+    currentScene = &mainScene;
+    sceneClear(scene);
+    sceneFreeObjects(scene, 1);
+    sceneDestroyExtras(scene);
+    delete scene;
+    return 0;
+}
