@@ -124,9 +124,5 @@ bool sndLoadModMemory(const void* data, int32_t size, TrackerModule* module) {
 }
 
 bool sndLoadModFile(const char* path, TrackerModule* module) {
-    StreamSource source{};
-    if (!path || !sndStreamOpenFile(&source, path)) return false;
-    const bool ok = sndLoadModStream(&source, module);
-    sndStreamClose(&source);
-    return ok;
+    return tracker::loadFileWith(path, module, sndLoadModStream);
 }

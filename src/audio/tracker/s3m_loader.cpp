@@ -48,6 +48,7 @@ bool readS3mSampleData(StreamSource* source, TrackerSample& s, tracker::SampleBu
     if (s.fileOffset >= 0 && s.fileOffset < source->size) {
         sndStreamSeek(source, s.fileOffset);
         present = tracker::remaining(source) / perValue;
+        if (present > s.length) present = s.length;
     }
     if (!budget.take(s.length, present)) return false;
     s.data = tracker::allocSamples(s.length);
@@ -208,9 +209,5 @@ bool sndLoadS3mMemory(const void* data, int32_t size, TrackerModule* module) {
 }
 
 bool sndLoadS3mFile(const char* path, TrackerModule* module) {
-    StreamSource source{};
-    if (!path || !sndStreamOpenFile(&source, path)) return false;
-    const bool ok = sndLoadS3mStream(&source, module);
-    sndStreamClose(&source);
-    return ok;
+    return tracker::loadFileWith(path, module, sndLoadS3mStream);
 }

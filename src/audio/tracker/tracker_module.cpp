@@ -162,11 +162,9 @@ TrackerModule* sndLoadModuleStream(StreamSource* source) {
 
 int32_t sndLoadModuleFile(const char* path) {
     if (musicPlayer.moduleCount >= TRACKER_PLAYLIST_SIZE) return -1;
-    StreamSource source{};
-    if (!path || !sndStreamOpenFile(&source, path)) return -1;
-    TrackerModule* module = sndLoadModuleStream(&source);
-    sndStreamClose(&source);
-    return appendToPlaylist(module);
+    std::vector<uint8_t> bytes;
+    if (!tracker::readWholeFile(path, bytes) || bytes.empty()) return -1;
+    return sndLoadModuleMemory(bytes.data(), int32_t(bytes.size()));
 }
 
 int32_t sndLoadModuleMemory(const void* data, int32_t size) {
@@ -204,6 +202,23 @@ void sndClearPlaylist() {
 }
 
 namespace tracker {
+
+bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+    StreamSource source{};
+    if (!path || !sndStreamOpenFile(&source, path)) return false;
+    bytes.assign(size_t(source.size > 0 ? source.size : 0), 0);
+    if (!bytes.empty()) sndStreamRead(bytes.data(), 1, source.size, &source);
+    const bool ok = !source.fault;
+    sndStreamClose(&source);
+    return ok;
+}
+
+bool loadFileWith(const char* path, TrackerModule* module, bool (*loader)(StreamSource*, TrackerModule*)) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes) || bytes.empty()) return false;
+    StreamSource source = sndStreamFromMemory(bytes.data(), int32_t(bytes.size()));
+    return loader(&source, module);
+}
 
 int64_t readAvailable(StreamSource* source, void* buffer, int64_t bytes) {
     const int64_t n = bytes < remaining(source) ? bytes : remaining(source);

@@ -7,6 +7,7 @@
 #include "audio/tracker/tracker_module.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tracker {
 
@@ -14,6 +15,12 @@ namespace tracker {
 inline int64_t remaining(const StreamSource* source) {
     return source->offset < source->size ? int64_t(source->size) - source->offset : 0;
 }
+
+// A whole module file in memory (the file source keeps no read offset of its own, and modules are
+// small); false when it does not open or reads short.
+bool readWholeFile(const char* path, std::vector<uint8_t>& bytes);
+// Runs a stream loader over a file read whole.
+bool loadFileWith(const char* path, TrackerModule* module, bool (*loader)(StreamSource*, TrackerModule*));
 
 // Copies up to `bytes` bytes that the source still holds into buffer and returns how many; a
 // sample cut short by the end of the data is kept, so this sets no fault.

@@ -222,9 +222,5 @@ bool sndLoadXmMemory(const void* data, int32_t size, TrackerModule* module) {
 }
 
 bool sndLoadXmFile(const char* path, TrackerModule* module) {
-    StreamSource source{};
-    if (!path || !sndStreamOpenFile(&source, path)) return false;
-    const bool ok = sndLoadXmStream(&source, module);
-    sndStreamClose(&source);
-    return ok;
+    return tracker::loadFileWith(path, module, sndLoadXmStream);
 }
