@@ -21,6 +21,12 @@ void add32le(std::vector<uint8_t>& out, uint32_t v) {
     add16le(out, v & 0xFFFF);
     add16le(out, v >> 16);
 }
+// resize + memcpy: g++ 12 warns falsely on range inserts into a vector it has just sized.
+void append(std::vector<uint8_t>& out, const void* bytes, size_t count) {
+    const size_t at = out.size();
+    out.resize(at + count);
+    if (count) std::memcpy(out.data() + at, bytes, count);
+}
 void padTo16(std::vector<uint8_t>& out) {
     while (out.size() % 16) out.push_back(0);
 }
@@ -86,7 +92,7 @@ std::vector<uint8_t> buildS3m(const S3mSpec& spec) {
     out[50] = spec.tempo;
     out[51] = 0xB0;
     std::memcpy(out.data() + 64, spec.channelSettings.data(), 32);
-    out.insert(out.end(), spec.orders.begin(), spec.orders.end());
+    append(out, spec.orders.data(), spec.orders.size());
     const size_t instrumentPointers = out.size();
     out.resize(out.size() + 2 * spec.instruments.size(), 0);
     const size_t patternPointers = out.size();
@@ -133,10 +139,8 @@ std::vector<uint8_t> buildS3m(const S3mSpec& spec) {
 
 std::vector<uint8_t> buildXm(const XmSpec& spec) {
     std::vector<uint8_t> out;
-    const char* id = "Extended Module: ";
-    out.insert(out.end(), id, id + 17);
-    const char* title = "test xm";
-    out.insert(out.end(), title, title + 7);
+    append(out, "Extended Module: ", 17);
+    append(out, "test xm", 7);
     out.resize(37, 0);
     out.push_back(0x1A);
     out.resize(58, 0);
