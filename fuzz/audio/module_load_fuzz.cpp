@@ -1,0 +1,40 @@
+// Module detection and the memory loaders on arbitrary bytes: reads stay inside the block, a
+// refused module leaves the playlist as it was, and a kept one holds what its counts say.
+#include "audio/stream_source.h"
+#include "audio/tracker/tracker_module.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0 || size > size_t(INT32_MAX)) return 0;
+    // A copy of exactly the input's size, so a read past it is seen.
+    std::vector<uint8_t> block(data, data + size);
+    const int32_t n = int32_t(size);
+    sndDetectS3mMemory(block.data(), n);
+    sndDetectXmMemory(block.data(), n);
+    sndDetectModChannelsMemory(block.data(), n, nullptr);
+
+    const int32_t before = musicPlayer.moduleCount;
+    const int32_t index = sndLoadModuleMemory(block.data(), n);
+    if (index < 0) {
+        if (musicPlayer.moduleCount != before) std::abort();
+    } else {
+        const TrackerModule* m = musicPlayer.playlist[index];
+        if (m->channelCount > TRACKER_MAX_CHANNELS || m->patternCount > TRACKER_MAX_PATTERNS ||
+            m->songLength > TRACKER_MAX_ORDERS)
+            std::abort();
+        // Touch every cell the record claims, so a short allocation shows.
+        int64_t sum = 0;
+        for (int32_t p = 0; p < m->patternCount; ++p)
+            for (const TrackerCell* track : m->patterns[p].tracks)
+                if (track)
+                    for (int32_t r = 0; r < m->patterns[p].rows; ++r) sum += track[r].note;
+        if (sum == INT64_MIN) std::abort();
+        sndFreeModule(musicPlayer.playlist[index]);
+        musicPlayer.moduleCount = before;
+    }
+    return 0;
+}
