@@ -14,6 +14,6 @@ bool builtinsSimulationRegister() {
     runStartAddReset(physicsResetDeformableSettings);
     runStartAddReset(simEnvironmentsRunStartReset);
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), envBuiltinRows(),
-                                      staticBuiltinRows()});
+                                      staticBuiltinRows(), propBuiltinRows()});
     return result;
 }
