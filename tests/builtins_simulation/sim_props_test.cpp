@@ -163,7 +163,7 @@ TEST_F(SimProps, PropsPushedTogetherReportEachOther) {
     addedCube(2, {0, -2, 3});
     propsOf({0, 1, 2}, CREATE_VOID);
     for (int32_t n : {0, 1}) ASSERT_EQ(env1("int propDynamicNoGravity(int n)", n), 0);
-    float toward[3] = {0.1f, 0, 0}, back[3] = {-0.1f, 0, 0};
+    float toward[3] = {1, 0, 0}, back[3] = {-1, 0, 0};
     ASSERT_EQ(call("int setPropVelocity(int n,vector velocity)", BuiltinArgs().i(0, 0).vec(1, toward)), 0);
     ASSERT_EQ(call("int setPropVelocity(int n,vector velocity)", BuiltinArgs().i(0, 1).vec(1, back)), 0);
     bool met = false;
