@@ -10,6 +10,7 @@
 #include "foundation/mat4.h"
 #include "foundation/quat.h"
 #include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_bodies.h"
 #include "physics/physics_motion.h"
@@ -18,7 +19,11 @@
 #include "physics/physics_settings.h"
 #include "physics/physics_world.h"
 #include "scene/clone_slots.h"
+#include "scene/light_assignment.h"
+#include "scene/object_tables.h"
 #include "scene/scene_context.h"
+#include "scene/scene_housekeeping.h"
+#include "scene/scene_hooks.h"
 #include "script/script_records.h"
 
 #include <algorithm>
@@ -652,6 +657,46 @@ int32_t YUB_MSABI impostorsClean(ScriptVariable*, int32_t*, const char*) {
     return 0;
 }
 
+// ---- impostor added objects: added objects drawing another added object's geometry
+
+int32_t YUB_MSABI impostorAdded(ScriptVariable* a, int32_t*, const char*) {
+    SceneContext* s = scene();
+    const int32_t add = a[0].intValue, index = s->addedCount;
+    if (!validAdded(s, add) || index < 0 || index >= SCENE_OBJECTS) return -1;
+    MeshObject* object = new MeshObject;
+    meshBuildBox(object, 0.5f, 0.5f, 0.5f);
+    for (int32_t f = 0; f < object->faceCount; ++f) object->faces[f].texture = 1023;
+    std::snprintf(object->name, sizeof object->name, "TAG");
+    object->position = vectorArg(a[1]);
+    object->rotation = vectorArg(a[2]);
+    object->renderFlags0 = 0;
+    object->cloneSource = add;
+    sceneReleaseMesh(s->addedObjects[index]);
+    s->addedObjects[index] = object;
+    s->objectFlagsA[index] = 1;
+    s->objectFlagsB[index] = 0;
+    s->propShapes[index] = 0;
+    s->addedCount = index + 1;
+    const bool secondary = s != &mainScene;
+    if (secondary) sceneLightTableToBackup(s);
+    sceneRefreshAddedFrom(s, index);
+    if (secondary) sceneLightTableFromBackup();
+    return index;
+}
+
+int32_t YUB_MSABI isAddedImpostor(ScriptVariable* a, int32_t*, const char*) {
+    SceneContext* s = scene();
+    const int32_t n = a[0].intValue;
+    return validAdded(s, n) && s->addedObjects[n] != nullptr ? s->addedObjects[n]->cloneSource : -1;
+}
+
+int32_t YUB_MSABI addedImpostor(ScriptVariable* a, int32_t*, const char*) {
+    SceneContext* s = scene();
+    const int32_t n = a[0].intValue;
+    const int32_t source = validAdded(s, n) && s->addedObjects[n] != nullptr ? s->addedObjects[n]->cloneSource : -1;
+    return source >= 0 ? source : n;
+}
+
 const BuiltinIntRow intRows[] = {
     {"int addProp(int env,int n)", addProp},
     {"int delProp(int env,int n)", delProp},
@@ -725,6 +770,9 @@ const BuiltinIntRow intRows[] = {
     {"int impostorGet(int n,vector p,vector r)", impostorGet},
     {"int impostorGetInfos(int imp,char * _str)", impostorGetInfos},
     {"int impostorsClean()", impostorsClean},
+    {"int impostorAdded(int add,vector pos,vector rot)", impostorAdded},
+    {"int isAddedImpostor(int add)", isAddedImpostor},
+    {"int addedImpostor(int n)", addedImpostor},
 };
 
 const BuiltinFloatRow floatRows[] = {
