@@ -498,11 +498,13 @@ int32_t YUB_MSABI getCollisionPropEnv(ScriptVariable* a, int32_t*, const char*) 
 
 constexpr uint8_t CLONE_OF_ADDED = 2;
 
-// The clone's or impostor's body leaves `world`; its record takes the body's last pose and lets it go.
+// The clone's or impostor's body leaves `world` (and any other world listing it, so none keeps a freed
+// body); its record takes the body's last pose and lets it go.
 void takeOut(PhysicsWorld* world, PhysicsBody*& body, CloneSlot& record) {
     Mat4 m;
     physicsComposeBodyMatrix(body, m);
     physicsRemoveBodyFromWorld(world, body);
+    physicsForgetSceneBody(scene(), body);
     const Vec3 r = eulerDegrees(m);
     record.position[0] = m.m[12];
     record.position[1] = m.m[13];
