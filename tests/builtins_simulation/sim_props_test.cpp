@@ -203,3 +203,26 @@ TEST_F(SimProps, ASetterWaitsForAThreadedStepInFlight) {
     setter.join();
     EXPECT_FLOAT_EQ(body(1)->mass, 2.0f * propSettings.massScale);
 }
+
+// The scripted drop as a player runs it: environment 0 from the floor, a 2 x 2 x 2 box ten units
+// above it made a prop and set moving, then 200 frames of calculateEnvPhysic(0, 1). The first frames
+// follow y0 + g t^2 / 2 (t = frames x 0.035) within the sub-step error of the integrator; the last 20
+// rest with the box's lowest point on the floor.
+TEST_F(SimProps, ABoxDroppedOnTheFloorFallsThenRests) {
+    addedCube(2, {0, -11, 0}, 2, 2, 2);
+    propsOf({2});
+    ASSERT_EQ(env1(DYNAMIC, 2), 0);
+    const double g = 9.81, h = 0.035 / double(physicsIterations.load());
+    float p[3] = {};
+    for (int32_t frame = 1; frame <= 200; ++frame) {
+        ASSERT_EQ(step(0, 1.0f), 0);
+        ASSERT_EQ(call("int getPropPosition(int n,vector position)", BuiltinArgs().i(0, 2).vec(1, p)), 0);
+        const double t = frame * 0.035;
+        if (frame <= 20) {
+            EXPECT_LE(std::fabs((double(p[1]) + 11.0) - g * t * t / 2), g * t * h / 2 + 1e-4) << frame;
+        }
+        if (frame > 180) {
+            EXPECT_NEAR(p[1] + 1.0f, 0.0f, 0.05f) << frame;
+        }
+    }
+}
