@@ -51,7 +51,7 @@ void useWorld(int32_t n) {
 
 TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     EXPECT_TRUE(Registration::result);
-    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44);  // + environments and static contents
+    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 41 + 8 + 37);  // + environments, static contents, props, contacts, clones
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
     // The sprite outline waits for the mesh builders.

@@ -14,6 +14,7 @@ bool builtinsSimulationRegister() {
     runStartAddReset(physicsResetDeformableSettings);
     runStartAddReset(simEnvironmentsRunStartReset);
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), envBuiltinRows(),
-                                      staticBuiltinRows()});
+                                      staticBuiltinRows(), propBuiltinRows(),
+                                      contactBuiltinRows()});
     return result;
 }
