@@ -22,4 +22,5 @@ RuntimeRowList stringBuiltinRows();       // strings, string arrays, tokenizers,
 RuntimeRowList textExtractBuiltinRows();  // brackets, quotes, markers, word boundaries
 RuntimeRowList dictionaryBuiltinRows();   // the 64 dictionaries
 RuntimeRowList scanFormatBuiltinRows();   // scanning, printing, evaluating texts
+RuntimeRowList listArrayBuiltinRows();    // list arrays, sorts and searches of arrays
 
