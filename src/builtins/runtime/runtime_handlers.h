@@ -23,4 +23,5 @@ RuntimeRowList textExtractBuiltinRows();  // brackets, quotes, markers, word bou
 RuntimeRowList dictionaryBuiltinRows();   // the 64 dictionaries
 RuntimeRowList scanFormatBuiltinRows();   // scanning, printing, evaluating texts
 RuntimeRowList listArrayBuiltinRows();    // list arrays, sorts and searches of arrays
+RuntimeRowList platformBuiltinRows();     // platform, screen and render-target queries, log rows
 
