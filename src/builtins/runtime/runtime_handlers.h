@@ -24,5 +24,6 @@ RuntimeRowList dictionaryBuiltinRows();   // the 64 dictionaries
 RuntimeRowList scanFormatBuiltinRows();   // scanning, printing, evaluating texts
 RuntimeRowList listArrayBuiltinRows();    // list arrays, sorts and searches of arrays
 RuntimeRowList platformBuiltinRows();     // platform, screen and render-target queries, log rows
+RuntimeRowList programBuiltinRows();      // program resets, main-program calls, compile switch
 RuntimeRowList settingsBuiltinRows();     // physics environment defaults, projection depth factor
 
