@@ -25,5 +25,6 @@ RuntimeRowList scanFormatBuiltinRows();   // scanning, printing, evaluating text
 RuntimeRowList listArrayBuiltinRows();    // list arrays, sorts and searches of arrays
 RuntimeRowList platformBuiltinRows();     // platform, screen and render-target queries, log rows
 RuntimeRowList programBuiltinRows();      // program resets, main-program calls, compile switch
+RuntimeRowList methodBuiltinRows();       // object methods, the wait for object workers
 RuntimeRowList settingsBuiltinRows();     // physics environment defaults, projection depth factor
 
