@@ -19,7 +19,7 @@ bool builtinsRuntimeRegister() {
     const bool ok = registerBuiltinRowLists({runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(),
                                              logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows(),
                                              stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(),
-                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows()});
+                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     result = ok;
     return ok;

@@ -26,5 +26,6 @@ RuntimeRowList listArrayBuiltinRows();    // list arrays, sorts and searches of 
 RuntimeRowList platformBuiltinRows();     // platform, screen and render-target queries, log rows
 RuntimeRowList programBuiltinRows();      // program resets, main-program calls, compile switch
 RuntimeRowList methodBuiltinRows();       // object methods, the wait for object workers
+RuntimeRowList scriptTextBuiltinRows();   // object script texts read by line, code-line search
 RuntimeRowList settingsBuiltinRows();     // physics environment defaults, projection depth factor
 
