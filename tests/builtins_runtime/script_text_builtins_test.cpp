@@ -1,5 +1,6 @@
 #include "runtime_test_support.h"
 
+#include "builtins/runtime/rule_line_builtins.h"
 #include "mesh/mesh_record.h"
 #include "scene/object_script_cursor.h"
 #include "scene/scene_context.h"
@@ -99,6 +100,61 @@ TEST_F(ScriptTexts, NextCodeLineSkipsEmptyElements) {
                   c.expected)
             << c.line << " " << c.sizeline << " " << c.nblinemax;
     }
+}
+
+const char* const CONDITIONS[] = {"A", "B"};
+const RuleAction ACTIONS[] = {{"GO", 2}, {"STOP", 3}};
+
+RuleTablesView ruleTables() {
+    RuleTablesView view;
+    view.conditionCount = [] { return int32_t(std::size(CONDITIONS)); };
+    view.conditionAt = [](int32_t i) { return CONDITIONS[i]; };
+    view.actionCount = [] { return int32_t(std::size(ACTIONS)); };
+    view.actionAt = [](int32_t i) { return ACTIONS[i]; };
+    return view;
+}
+
+TEST_F(ScriptTexts, RuleLineTests) {
+    ruleTablesInstall(ruleTables());
+    struct Case {
+        const char* line;
+        const char* declaration;
+        int32_t expected;
+    };
+    const char* const CASE = "int testCase()";
+    const char* const INIT = "int testInit()";
+    const Case cases[] = {
+        {"A B:GO", CASE, 3},          // STOP is absent from the action part
+        {"A B:GO STOP", CASE, 1},     // every action present: the start value
+        {"A B:STOP", CASE, 2},
+        {"A C:GO", CASE, 0},
+        {":GO", CASE, 3},             // no fields
+        {"A  B:GO", CASE, 0},         // the empty field between two blanks is no condition
+        {"A B", CASE, -1},
+        {"INIT:GO", INIT, 3},
+        {"INIT:GO STOP", INIT, -1},
+        {"init:GO", INIT, -1},
+        {"INIT", INIT, -1},
+    };
+    for (const Case& c : cases) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s", c.line);
+        objectScriptCursor.lineText = line;
+        BuiltinArgs args;
+        EXPECT_EQ(callRuntimeInt(c.declaration, args), c.expected) << c.line << " " << c.declaration;
+    }
+    objectScriptCursor.lineText = nullptr;
+    BuiltinArgs args;
+    EXPECT_EQ(callRuntimeInt(CASE, args), -1);
+
+    // The first test cuts the line at its colon; selecting the line again brings it back.
+    setText("x\nA B:GO [r]\n");
+    ASSERT_EQ(gotoLabel("r"), 1);
+    EXPECT_EQ(callRuntimeInt(CASE, args), 3);
+    EXPECT_EQ(callRuntimeInt(CASE, args), -1);
+    ASSERT_EQ(gotoLabel("r"), 1);
+    EXPECT_EQ(callRuntimeInt(CASE, args), 3);
+    ruleTablesInstall(RuleTablesView{});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ bool builtinsRuntimeRegister() {
     const bool ok = registerBuiltinRowLists({runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(),
                                              logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows(),
                                              stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(),
-                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows()});
+                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows(), ruleLineBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     result = ok;
     return ok;

@@ -27,5 +27,6 @@ RuntimeRowList platformBuiltinRows();     // platform, screen and render-target 
 RuntimeRowList programBuiltinRows();      // program resets, main-program calls, compile switch
 RuntimeRowList methodBuiltinRows();       // object methods, the wait for object workers
 RuntimeRowList scriptTextBuiltinRows();   // object script texts read by line, code-line search
+RuntimeRowList ruleLineBuiltinRows();     // tests of the current rule line
 RuntimeRowList settingsBuiltinRows();     // physics environment defaults, projection depth factor
 
