@@ -7,6 +7,9 @@
 
 float absFloat(float x);
 
+// The engine's tolerance for approximate float comparisons (searches by approximate value).
+inline float floatCompareTolerance = 0.001f;
+
 // |i|, wrapping: absInt(INT32_MIN) is INT32_MIN, as the machine's own negation gives.
 int32_t absInt(int32_t i);
 

@@ -63,6 +63,15 @@ TEST_F(RuntimeBadCalls, StayInsideStorageAndAnswerTheirResult) {
         {"strdissociate(\"a b\", \"literal\", 4)", -1, "buf", "e0"},
         {"strFill(\"aaaa\", 0, 0, 2, 2, 'x')", 0, "buf", "e0"},
         {"evalIntString(\"1 + 2\")", 3, "buf", "e0"},
+        // List-array numbers, code lines and added-object numbers outside their ranges.
+        {"allocateLinkedListArray(128, 4)", 0, "buf", "e0"},
+        {"getLinkedListArray(-1, 0, 0)", 0, "buf", "e0"},
+        {"getposLinkedListArray(128, 0, 0)", -1, "buf", "e0"},
+        {"nextcodeline(arr, 0, 8, 5)", -1, "buf", "e0"},
+        {"nextcodeline(arr, 0, 33, 1)", -1, "buf", "e0"},
+        {"nextcodeline(arr, -1, 8, 4)", 0, "buf", "e0"},
+        {"registerMethod(8192, \"OPEN\")", 0, "buf", "e0"},
+        {"registerMethod(-1, \"OPEN\")", 0, "buf", "e0"},
         // Cut, not refused: the text fits its storage.
         {"setStrFloat(buf, 123456.0)", 0, "12345", "e0"},
         {"strset(buf, \"a long text\")", 0, "a lon", "e0"},

@@ -1,6 +1,8 @@
 #include "builtins/runtime/builtins_runtime.h"
 
+#include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
+#include "player/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
 
@@ -17,7 +19,8 @@ bool builtinsRuntimeRegister() {
     const bool ok = registerBuiltinRowLists({runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(),
                                              logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows(),
                                              stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(),
-                                             scanFormatBuiltinRows()});
+                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows(), ruleLineBuiltinRows()});
+    runStartAddReset(scriptListArraysRelease);
     result = ok;
     return ok;
 }

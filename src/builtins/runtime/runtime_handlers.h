@@ -22,4 +22,11 @@ RuntimeRowList stringBuiltinRows();       // strings, string arrays, tokenizers,
 RuntimeRowList textExtractBuiltinRows();  // brackets, quotes, markers, word boundaries
 RuntimeRowList dictionaryBuiltinRows();   // the 64 dictionaries
 RuntimeRowList scanFormatBuiltinRows();   // scanning, printing, evaluating texts
+RuntimeRowList listArrayBuiltinRows();    // list arrays, sorts and searches of arrays
+RuntimeRowList platformBuiltinRows();     // platform, screen and render-target queries, log rows
+RuntimeRowList programBuiltinRows();      // program resets, main-program calls, compile switch
+RuntimeRowList methodBuiltinRows();       // object methods, the wait for object workers
+RuntimeRowList scriptTextBuiltinRows();   // object script texts read by line, code-line search
+RuntimeRowList ruleLineBuiltinRows();     // tests of the current rule line
+RuntimeRowList settingsBuiltinRows();     // physics environment defaults, projection depth factor
 

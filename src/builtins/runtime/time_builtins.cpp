@@ -5,6 +5,7 @@
 
 #include "player/frame_timer.h"
 #include "player/run_control.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <chrono>
@@ -35,7 +36,14 @@ int32_t YUB_MSABI setDT(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI waitMS(ScriptVariable* args, int32_t*, const char*) {
-    if (args[0].intValue > 0) std::this_thread::sleep_for(std::chrono::milliseconds(args[0].intValue));
+    // In slices, so that a stop request (the user's quit, the restart's wait) ends the wait soon.
+    constexpr int32_t SLICE_MS = 50;
+    int32_t left = args[0].intValue;
+    while (left > 0 && !scriptStopRequested()) {
+        const int32_t slice = left < SLICE_MS ? left : SLICE_MS;
+        std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+        left -= slice;
+    }
     return 0;
 }
 
