@@ -6,6 +6,7 @@
 #include "builtins/simulation/builtins_simulation.h"
 #include "device/d3d11/light_geometry.h"
 #include "gui/gui_install.h"
+#include "modelling/modelling_install.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_props.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
     guiInstall();
     builtinsRuntimeRegister();
+    modellingInstall();
     builtinsSimulationRegister();
     builtinsSceneRegister();
     renderInstall();

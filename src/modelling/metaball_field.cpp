@@ -143,6 +143,7 @@ void metaballsPrepareGrid(MetaballField* field) {
         field->boundMax[a] += 1.0f;
     }
     if (field->cellSize > 0.0f) {
+        field->gridValid = 1;
         for (int32_t a = 0; a < 3; ++a) {
             int32_t lo = 0, hi = 0;
             if (truncIndex(double(field->boundMin[a]) / field->cellSize, &lo) &&
@@ -150,8 +151,7 @@ void metaballsPrepareGrid(MetaballField* field) {
                 field->gridMin[a] = lo;
                 field->gridEnd[a] = hi;
             } else {
-                field->gridMin[a] = 0;
-                field->gridEnd[a] = -1; // unaddressable: the polygoniser refuses it
+                field->gridValid = 0; // unaddressable: the polygoniser refuses it
             }
         }
     }

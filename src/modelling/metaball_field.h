@@ -42,6 +42,7 @@ struct MetaballField {
     int32_t gridMin[3]{0, 0, 0}, gridEnd[3]{0, 0, 0};
     float boundMin[3]{0, 0, 0}, boundMax[3]{0, 0, 0};
     float cellSize = 0.0f;
+    int32_t gridValid = 0; // the index bounds fit an int32 (set by metaballsPrepareGrid)
     float initialBound = 100000.0f;
     TetraCell cell;
     int32_t vertexCount = 0, triangleCount = 0;

@@ -39,6 +39,10 @@ int32_t metaballsPolygonize(MetaballField* field) {
         return -1;
     }
     metaballsPrepareGrid(field);
+    if (!field->gridValid) {
+        emptyMesh(field);
+        return -1;
+    }
     int64_t n[3];
     int32_t lo[3];
     for (int32_t a = 0; a < 3; ++a) {
