@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "device/d3d11/effect_storage.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
 
@@ -44,6 +45,7 @@ void metaballsConstruct(MetaballField* field) {
     field->environmentMapped = 0;
     field->cache = nullptr;
     meshObjectInit(&field->mesh);
+    constructEffectBuffer(&field->buffer);
     field->meshMade = 0;
     field->centroid = {0, 0, 0};
     field->refineIterations = 4;
@@ -162,6 +164,7 @@ void metaballsPrepareGrid(MetaballField* field) {
 
 void metaballsFreeMesh(MetaballField* field) {
     field->meshMade = 0;
+    if (field->vertexBuffer) devBufferFree(field->buffer);
     meshFree(&field->mesh);
     field->cache = nullptr;
 }

@@ -5,6 +5,7 @@
 // the whole-scene render's (second).
 
 #include <cstdint>
+#include "device/d3d11/effect_buffer.h"
 #include "foundation/vec.h"
 #include "mesh/mesh_record.h"
 #include "modelling/tetra_polygonise.h"
@@ -37,6 +38,7 @@ struct MetaballField {
     float* cache = nullptr; // potential cache, alive during one polygonisation
     MeshObject mesh;
     int32_t meshMade = 0;
+    EffectBuffer buffer; // filled beside the mesh when vertexBuffer is set
     Vec3 centroid{0, 0, 0};
     int32_t refineIterations = 4;
     int32_t gridMin[3]{0, 0, 0}, gridEnd[3]{0, 0, 0};

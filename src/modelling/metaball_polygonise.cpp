@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "device/d3d11/effect_storage.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
 #include "modelling/iso_work.h"
@@ -13,6 +14,8 @@ void emptyMesh(MetaballField* field) {
     field->meshMade = 0;
     field->mesh.vertexCount = 0;
     field->mesh.faceCount = 0;
+    field->buffer.vertexCount = 0; // nothing left to draw
+    field->buffer.indexCount = 0;
 }
 
 // The first sample of the 8-wide neighbourhood around a source coordinate, clamped so that far-away
@@ -141,14 +144,37 @@ int32_t metaballsPolygonize(MetaballField* field) {
     }
     field->centroid = centre;
     isoFillMesh(&field->mesh, &field->meshMade, work, centre);
+    const bool buffered = field->vertexBuffer != 0;
+    EffectBuffer& buffer = field->buffer;
+    if (buffered) {
+        if (buffer.allocated) devBufferFree(buffer);
+        buffer.formatFlags = field->environmentMapped ? 2189 : 135;
+        devBufferAlloc(buffer, work.vertexCount(), 3 * work.triangleCount());
+        devBufferMapIndices(buffer);
+        for (int32_t t = 0; t < work.triangleCount(); ++t)
+            devBufferSetTriangle(buffer, t, work.triangles[size_t(t) * 3], work.triangles[size_t(t) * 3 + 1],
+                                 work.triangles[size_t(t) * 3 + 2]);
+        devBufferUnmapIndices(buffer);
+        devBufferMap(buffer);
+        for (int32_t v = 0; v < work.vertexCount(); ++v)
+            devBufferSetPositionFrom(buffer, v, &field->mesh.vertices[v].position.x);
+    }
     for (int32_t v = 0; v < work.vertexCount(); ++v) {
         const Vec3 normal = metaballsNormal(field, work.vertices[size_t(v)]);
         MeshVertex& vertex = field->mesh.vertices[v];
         vertex.normal = normal;
-        if (field->environmentMapped)
+        if (field->environmentMapped) {
             vertex.uv = {(normal.x + 1.0f) * 0.5f, normal.y * 0.5f};
-        else
+            if (buffered) devBufferSetNormal(buffer, v, &normal.x);
+        } else {
             vertex.uv = {normal.x * 0.25f + 0.5f + normal.z * 0.25f, (normal.y + 1.0f) * 0.5f};
+        }
+        if (buffered) devBufferSetUvFrom(buffer, v, &vertex.uv.x);
+    }
+    if (buffered) {
+        devBufferUnmap(buffer);
+        buffer.vertexCount = work.vertexCount();
+        buffer.indexCount = 3 * work.triangleCount();
     }
     field->mesh.position = centre;
     std::strncpy(field->mesh.name, "Metaballs", MESH_NAME_SIZE - 1);

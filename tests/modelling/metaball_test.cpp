@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include "manifold_check.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/render_device.h"
+#include "platform/d3d11/d3d11_device.h"
 #include "mesh/mesh_object.h"
 #include "modelling/metaball_field.h"
 #include "modelling_fixture.h"
@@ -10,6 +13,15 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+D3D11CallLog recordingLog;
+
+HRESULT recordingCreator(void*, uint32_t, void*, uint32_t, const D3D_FEATURE_LEVEL*, uint32_t, uint32_t,
+                         const DXGI_SWAP_CHAIN_DESC* desc, D3D11SwapChain** swapChain, D3D11Device** device,
+                         D3D_FEATURE_LEVEL* level, D3D11DeviceContext** context) {
+    if (level) *level = D3D_FEATURE_LEVEL_11_0;
+    return d3d11CreateRecordingDevice(desc, &recordingLog, swapChain, device, context);
+}
 
 struct FieldTest : ::testing::Test {
     std::unique_ptr<MetaballField> field = newField();
@@ -196,10 +208,14 @@ TEST_F(FieldTest, RefusalsAndEmptyFields) {
     modellingGridCap = saved;
 }
 
-TEST(MetaballTexture, TheTwoRules) {
+TEST(MetaballTexture, TheTwoRulesAndTheBuffer) {
+    devCreateDeviceFn = recordingCreator;
+    auto device = std::make_unique<RenderDevice>();
+    ASSERT_EQ(devCreateOrResize(*device, 64, 64), 1);
     for (int env = 0; env < 2; ++env) {
         auto field = newField();
         field->environmentMapped = uint8_t(env);
+        field->buffer.device = device.get();
         metaballsAddBall(field.get(), {0, 0, 0}, 1000);
         metaballsSetThreshold(field.get(), 10, 0);
         field->cellSize = 4;
@@ -215,6 +231,15 @@ TEST(MetaballTexture, TheTwoRules) {
             ++checked;
         }
         EXPECT_GT(checked, 0);
+        // The field's own buffer, filled in the same pass.
+        const EffectBuffer& buffer = field->buffer;
+        EXPECT_EQ(buffer.formatFlags & ~0x4000, env ? 2189 : 135);
+        EXPECT_EQ(buffer.vertexCount, field->mesh.vertexCount);
+        ASSERT_EQ(buffer.indexCount, 3 * field->mesh.faceCount);
+        for (int32_t f = 0; f < field->mesh.faceCount; ++f) {
+            EXPECT_EQ(buffer.cpuIndices[3 * f], field->mesh.faces[f].v0);
+            EXPECT_EQ(buffer.cpuIndices[3 * f + 2], field->mesh.faces[f].v2);
+        }
         metaballsFreeMesh(field.get());
     }
 }

@@ -89,7 +89,7 @@ TEST(VolumeSmooth, FullCubeAndSingleVoxel) {
     std::vector<uint8_t> full(size_t(n) * n * n, 255);
     uint8_t* out = volumeSmooth(n, full.data());
     ASSERT_NE(out, nullptr);
-    EXPECT_GE(out[5 + n * (5 + n * 5)], 254); // 3 from every face? no: only interior of 10 is (3..6)^3
+    EXPECT_GE(out[5 + n * (5 + n * 5)], 254); // at least 3 from every face
     EXPECT_GE(out[3 + n * (3 + n * 3)], 254);
     EXPECT_LT(out[0 + n * (5 + n * 5)], 200); // a face voxel loses the weights outside
     std::free(out);
