@@ -30,6 +30,7 @@
 int main(int argc, char** argv) {
     StaticSetupRows rows;
     rows.mainScene = sceneStaticSetup;
+    rows.modelling = modellingStaticSetup;
     staticSetup(rows);
     std::string error;
     if (!frameCaptureFromArguments(argc, argv, &error)) {

@@ -6,6 +6,7 @@
 #include "mesh/tolerances.h"
 #include "modelling/iso_work.h"
 #include "modelling/metaball_field.h"
+#include "script/run_stop.h"
 
 namespace {
 
@@ -112,6 +113,11 @@ int32_t metaballsPolygonize(MetaballField* field) {
     };
     auto emit = [&](int32_t a, int32_t b, int32_t c) { work.addTriangle(a, b, c); };
     for (int64_t i = 0; i < n[0]; ++i) {
+        if (scriptStopRequested()) { // a stopped run makes no mesh
+            field->cache = nullptr;
+            emptyMesh(field);
+            return -1;
+        }
         for (int64_t j = 0; j < n[1]; ++j) {
             work.windowStart = rows[size_t(j)];
             rows[size_t(j)] = work.vertexCount();

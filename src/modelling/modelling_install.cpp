@@ -14,15 +14,17 @@ MetaballField* metaballFieldMain = nullptr;
 MetaballField* metaballFieldScene = nullptr;
 VoxelVolume* voxelVolumeMain = nullptr;
 
+void modellingStaticSetup() {
+    metaballsConstruct(&fieldMain);
+    volumeConstruct(&volumeMain);
+    metaballsConstruct(&fieldScene);
+    metaballFieldMain = &fieldMain;
+    metaballFieldScene = &fieldScene;
+    voxelVolumeMain = &volumeMain;
+}
+
 void modellingInstall() {
-    if (metaballFieldMain == nullptr) {
-        metaballsConstruct(&fieldMain);
-        metaballsConstruct(&fieldScene);
-        volumeConstruct(&volumeMain);
-        metaballFieldMain = &fieldMain;
-        metaballFieldScene = &fieldScene;
-        voxelVolumeMain = &volumeMain;
-    }
+    if (metaballFieldMain == nullptr) modellingStaticSetup();
     // Start-up computes the first field's grid.
     frameHooks.metaballsPrepareGrid = [] { metaballsPrepareGrid(metaballFieldMain); };
 }

@@ -1,4 +1,8 @@
 #pragma once
 
-// Constructs the global metaball fields and voxel volume and fills the modelling tools' hooks.
+// The static set-up row of the modelling tools: constructs the two global metaball fields and the
+// voxel volume.
+void modellingStaticSetup();
+
+// Fills the modelling tools' hooks (constructing the globals first if the row has not run).
 void modellingInstall();

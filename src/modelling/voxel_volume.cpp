@@ -10,6 +10,7 @@
 #include "mesh/tolerances.h"
 #include "modelling/iso_work.h"
 #include "modelling/metaball_field.h"
+#include "script/run_stop.h"
 
 int32_t volumeRefineIterations = 3;
 
@@ -110,7 +111,12 @@ int32_t volumePolygonize(VoxelVolume* volume) {
         return work.weld(p, weldTolerance);
     };
     auto emit = [&](int32_t a, int32_t b, int32_t c) { work.addTriangle(a, b, c); };
-    for (int32_t i = 0; i < v; ++i)
+    for (int32_t i = 0; i < v; ++i) {
+        if (scriptStopRequested()) { // a stopped run makes no mesh
+            if (volume->meshMade) meshFree(&volume->mesh);
+            volume->meshMade = 0;
+            return 0;
+        }
         for (int32_t j = 0; j < v; ++j) {
             work.windowStart = rows[size_t(j)];
             rows[size_t(j)] = work.vertexCount();
@@ -125,6 +131,7 @@ int32_t volumePolygonize(VoxelVolume* volume) {
                 tetraPolygoniseCell(cell, level, makeVertex, emit);
             }
         }
+    }
     volume->vertexCount = work.vertexCount();
     volume->triangleCount = work.triangleCount();
     isoFillMesh(&volume->mesh, &volume->meshMade, work, {0, 0, 0});

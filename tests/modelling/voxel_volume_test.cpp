@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 #include "manifold_check.h"
 #include "mesh/mesh_object.h"
 #include "modelling/metaball_field.h"
 #include "modelling/voxel_volume.h"
+#include "script/run_stop.h"
 
 namespace {
 
@@ -109,4 +111,26 @@ TEST(VolumeSmooth, FullCubeAndSingleVoxel) {
     EXPECT_EQ(single[0], uint8_t(std::trunc(5.0f * 200.0f * (1.0f / total))));
     std::free(single);
     EXPECT_EQ(volumeSmooth(0, &one), nullptr);
+}
+
+TEST_F(VolumeTest, StoppedRunMakesNoMesh) {
+    const auto bytes = sphereCube(16, 5, {8, 8, 8});
+    volumeSetData(&volume, bytes.data(), 16);
+    volumeSetLevels(&volume, 128, 1e-4f);
+    volumePolygonize(&volume);
+    ASSERT_GT(volume.mesh.faceCount, 0);
+    scriptRequestStop(STOP_USER_QUIT);
+    EXPECT_EQ(volumePolygonize(&volume), 0);
+    EXPECT_EQ(volume.mesh.faceCount, 0);
+    auto field = std::make_unique<MetaballField>();
+    metaballsConstruct(field.get());
+    field->vertexBuffer = 0;
+    metaballsAddBall(field.get(), {0, 0, 0}, 1000);
+    metaballsSetThreshold(field.get(), 10, 0);
+    field->cellSize = 4;
+    EXPECT_EQ(metaballsPolygonize(field.get()), -1);
+    EXPECT_EQ(field->mesh.faceCount, 0);
+    scriptClearStop(STOP_USER_QUIT);
+    EXPECT_GT(metaballsPolygonize(field.get()), 0);
+    metaballsFreeMesh(field.get());
 }
