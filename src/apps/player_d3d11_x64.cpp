@@ -6,6 +6,7 @@
 #include "builtins/simulation/builtins_simulation.h"
 #include "device/d3d11/light_geometry.h"
 #include "gui/gui_install.h"
+#include "modelling/modelling_install.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_props.h"
@@ -29,6 +30,7 @@
 int main(int argc, char** argv) {
     StaticSetupRows rows;
     rows.mainScene = sceneStaticSetup;
+    rows.modelling = modellingStaticSetup;
     staticSetup(rows);
     std::string error;
     if (!frameCaptureFromArguments(argc, argv, &error)) {
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
     guiInstall();
     builtinsRuntimeRegister();
+    modellingInstall();
     builtinsSimulationRegister();
     builtinsSceneRegister();
     renderInstall();

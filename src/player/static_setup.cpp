@@ -48,6 +48,7 @@ void staticSetup(const StaticSetupRows& above) {
     RenderDevice& device = renderDevice();  // in its pre-device state: 1024 x 768, nothing created
     sceneObjects = sceneObjectsNone();  // the main scene's row fills it
     if (above.mainScene) above.mainScene();
+    if (above.modelling) above.modelling();
     deviceEffectTableRow(device);
     triangulationEpsilonsRow();
     startupMeshesConstruct();

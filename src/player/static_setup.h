@@ -6,6 +6,7 @@
 // Rows of libraries above the player, run at their place in the order.
 struct StaticSetupRows {
     void (*mainScene)() = nullptr;  // constructs the main scene (and fills the scene's hooks first)
+    void (*modelling)() = nullptr;  // constructs the two metaball fields and the voxel volume
 };
 
 void staticSetup(const StaticSetupRows& above);
