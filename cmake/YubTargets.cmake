@@ -51,8 +51,19 @@ function(yub_test name)
   add_executable(${name} ${sources})
   yub_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(YUB_TEST_SHARDS GREATER 0)
+    # A handful of processes a program: starting a sanitized program costs about a quarter of a
+    # second, more than most of its tests take.
+    math(EXPR last "${YUB_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_shard_${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}_shard_${shard} PROPERTIES TIMEOUT 1500
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${YUB_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # yub_test_support(<name> SOURCES <files>... LIBS <targets>...)

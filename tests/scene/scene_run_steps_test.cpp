@@ -36,6 +36,8 @@ protected:
         DeviceSceneTest::SetUp();
         sceneSetOperationsDevice(device.get());
         mainScene.device = device.get();
+        // As the player's start-up leaves them, whatever test ran before: the tear-down frees every object.
+        mainScene.cleanWorld = mainScene.cleanAdded = 1;
     }
     void TearDown() override
     {
