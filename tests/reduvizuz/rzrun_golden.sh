@@ -15,9 +15,9 @@ test "$(grep -c '^f ' "$work/once.obj")" -eq 36
 diff -u <(grep -v '^o ' "$work/once.obj") <(grep -v '^o ' "$work/twice.obj")
 # A pack loads into the scene the lines act on.
 test "$(echo ALLWORLD | "$rzrun" --pack "$pack" - | grep -c '^world ')" -eq 2
-# Unknown operations and unreadable files exit 2.
+# Unknown operations and a missing command line exit 2, a missing file 1.
 set +e
 "$rzrun" --op "nosuch 1" - < /dev/null > /dev/null 2>&1; test $? -eq 2 || exit 1
-"$rzrun" --in "$work/missing.obj" - < /dev/null > /dev/null 2>&1; test $? -eq 2 || exit 1
+"$rzrun" --in "$work/missing.obj" - < /dev/null > /dev/null 2>&1; test $? -eq 1 || exit 1
 "$rzrun" > /dev/null 2>&1; test $? -eq 2 || exit 1
 echo "rzrun golden: ok"

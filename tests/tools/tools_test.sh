@@ -2,9 +2,13 @@
 # Every tool's command line: --help (usage on standard output, status 0), options after the file
 # names, a missing file (refused: status 1, the message on standard error naming the file) and an
 # unknown option (usage error: status 2, the message and usage on standard error).
-#   tools_test.sh PACKINFO SCRIPTRUN MAKE_PACK FXTRANSLATE NOISE_TABLE_GEN [DEVICE_DEMO [D3D11_DEMO]]
+#   tools_test.sh NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
+#   are needed; device_demo, d3d11_demo, rzrun, imgcat and make_environment are checked when given)
 set -u
-packinfo=$1 scriptrun=$2 make_pack=$3 fxtranslate=$4 noise_table_gen=$5 device_demo=${6:-} d3d11_demo=${7:-}
+declare -A tool=()
+for pair in "$@"; do tool[${pair%%=*}]=${pair#*=}; done
+packinfo=${tool[packinfo]} scriptrun=${tool[scriptrun]} make_pack=${tool[make_pack]}
+fxtranslate=${tool[fxtranslate]} noise_table_gen=${tool[noise_table_gen]} device_demo=${tool[device_demo]:-}
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
 failures=0
@@ -30,17 +34,19 @@ check() {
 }
 
 # The same three cases for every tool.
-for tool in "$packinfo" "$scriptrun" "$make_pack" "$fxtranslate" "$noise_table_gen" $device_demo $d3d11_demo; do
-  name=$(basename "$tool")
-  check "$name --help" 0 "usage: $name" empty "$tool" --help
-  check "$name bad option" 2 empty "unknown option --no-such-option" "$tool" --no-such-option
-  check "$name bad option's usage" 2 empty "usage: $name" "$tool" --no-such-option
+for program in "${tool[@]}"; do
+  name=$(basename "$program")
+  check "$name --help" 0 "usage: $name" empty "$program" --help
+  check "$name bad option" 2 empty "unknown option --no-such-option" "$program" --no-such-option
+  check "$name bad option's usage" 2 empty "usage: $name" "$program" --no-such-option
 done
-for tool in "$packinfo" "$scriptrun" "$fxtranslate"; do
-  check "$(basename "$tool") missing file" 1 empty "\"$dir/missing\": no such file" "$tool" "$dir/missing"
+for program in "$packinfo" "$scriptrun" "$fxtranslate" ${tool[rzrun]:-}; do
+  check "$(basename "$program") missing file" 1 empty "\"$dir/missing\": no such file" "$program" "$dir/missing"
 done
 check "make_pack missing script" 1 empty "\"$dir/missing\": no such file" "$make_pack" "$dir/p.yub" "$dir/missing"
-check "noise_table_gen unwritable" 1 empty "\"$dir/missing/t.cpp\" cannot be written" "$noise_table_gen" "$dir/missing/t.cpp"
+for generator in "$noise_table_gen" ${tool[make_environment]:-}; do
+  check "$(basename "$generator") unwritable" 1 empty "\"$dir/missing/t.cpp\" cannot be written" "$generator" "$dir/missing/t.cpp"
+done
 check "make_pack wrong count" 2 empty "too few file names" "$make_pack" "$dir/p.yub"
 check "scriptrun bad number" 2 empty "--frames takes a whole number" "$scriptrun" "$dir/x" --frames many
 
@@ -55,6 +61,14 @@ check "packinfo -- ends options" 0 "script 0" empty "$packinfo" -- "$dir/p.yub"
 printf 'a = b; // comment\nGetPosition(p);\n' > "$dir/effect.fx"
 check "fxtranslate options after" 0 "p.xyz = iPos.xyz;" empty "$fxtranslate" "$dir/effect.fx" --prepare --kind 0
 check "noise_table_gen" 0 empty empty "$noise_table_gen" "$dir/t.cpp"
+if [[ -n ${tool[imgcat]:-} ]]; then
+  check "imgcat missing file" 1 empty "$dir/missing.png: cannot read" "${tool[imgcat]}" "$dir/missing.png" "$dir/o.pam"
+  check "imgcat bad number" 2 empty "--png takes a whole number" "${tool[imgcat]}" --png many "$dir/a.pam" "$dir/o.png"
+fi
+if [[ -n ${tool[rzrun]:-} ]]; then
+  check "rzrun options after" 0 any empty "${tool[rzrun]}" - --obj "$dir/scene.obj"
+  check "rzrun unknown operation" 2 empty 'unknown operation "nosuch 1"' "${tool[rzrun]}" - --op "nosuch 1"
+fi
 if [[ -n $device_demo ]]; then
   check "device_demo takes no files" 2 empty "too many file names" "$device_demo" "$dir/main.txt"
   check "device_demo bad picture" 2 empty 'no picture "sky"' "$device_demo" --picture sky

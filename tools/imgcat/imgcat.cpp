@@ -28,6 +28,7 @@
 #include "gui/images/png_codec.h"
 #include "gui/images/tga_codec.h"
 #include "gui/images/tiled_j2k.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ const char USAGE[] =
     "  --j2k Q     write IN.pam as a JPEG 2000 block at quality Q (1-100)\n"
     "  --help      this text\n";
 
-// The command line, read on its own so that it can move onto a shared reader unchanged in meaning.
+// What the command line asks for.
 struct Options {
-    bool help = false;
     bool memory = false;
     int alpha = -1;      // -1: not given
     int pngFilter = -1;  // -1: not writing PNG
@@ -77,81 +77,54 @@ bool parseInt(const char* text, int low, int high, int* out)
     return true;
 }
 
-// Empty error when the line is well formed.
-std::string parseOptions(int argc, char** argv, Options& o)
+// Reads the options the shared reader took in; false, with the usage error reported, when a value
+// is out of range or the options do not go together.
+bool readOptions(ToolArgs& args, Options& o)
 {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            o.files.push_back(arg);
-            continue;
+    o.memory = args.has("--memory");
+    o.tga = args.has("--tga");
+    o.tiled = args.has("--tiled");
+    o.block = args.has("--block");
+    long fixed = -1, quality = -1, alpha = -1, filter = -1;
+    if (!args.number("--fixed", 0, 255, &fixed) || !args.number("--j2k", 1, 100, &quality) ||
+        !args.number("--alpha", 0, 255, &alpha) || !args.number("--png", 0, 3, &filter))
+        return false;
+    o.fixed = int(fixed);
+    o.j2kQuality = int(quality);
+    o.alpha = int(alpha);
+    o.pngFilter = int(filter);
+    if (const char* dir = args.value("--frames")) {
+        if (*dir == '\0') {
+            args.usageError("--frames needs a folder");
+            return false;
         }
-        std::string name = arg, value;
-        bool hasValue = false;
-        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> const char* {
-            if (hasValue)
-                return value.c_str();
-            return i + 1 < argc ? argv[++i] : nullptr;
-        };
-        if (name == "--") {
-            optionsEnded = true;
-        } else if (name == "--help" || name == "-h") {
-            o.help = true;
-        } else if (name == "--memory" && !hasValue) {
-            o.memory = true;
-        } else if (name == "--tga" && !hasValue) {
-            o.tga = true;
-        } else if (name == "--tiled" && !hasValue) {
-            o.tiled = true;
-        } else if (name == "--block" && !hasValue) {
-            o.block = true;
-        } else if (name == "--fixed") {
-            if (!parseInt(takeValue(), 0, 255, &o.fixed))
-                return "--fixed needs a number from 0 to 255";
-        } else if (name == "--frames") {
-            const char* dir = takeValue();
-            if (dir == nullptr || *dir == '\0')
-                return "--frames needs a folder";
-            o.framesDir = dir;
-        } else if (name == "--j2k") {
-            if (!parseInt(takeValue(), 1, 100, &o.j2kQuality))
-                return "--j2k needs a quality from 1 to 100";
-        } else if (name == "--alpha") {
-            if (!parseInt(takeValue(), 0, 255, &o.alpha))
-                return "--alpha needs a number from 0 to 255";
-        } else if (name == "--png") {
-            if (!parseInt(takeValue(), 0, 3, &o.pngFilter))
-                return "--png needs a row filter from 0 to 3";
-        } else {
-            return "unknown option " + arg;
-        }
+        o.framesDir = dir;
     }
-    if (o.help)
-        return "";
+    for (const char* file : args.files())
+        o.files.push_back(file);
+
+    auto refuse = [&](const char* message) {
+        args.usageError(message);
+        return false;
+    };
     const int writers = int(o.tga) + int(o.pngFilter >= 0) + int(o.j2kQuality >= 0);
     if (writers > 1)
-        return "--png, --tga and --j2k exclude each other";
+        return refuse("--png, --tga and --j2k exclude each other");
     const bool decodeOptions = o.memory || o.alpha >= 0 || o.fixed >= 0 || o.tiled || o.block;
     if (writers == 1 && (decodeOptions || !o.framesDir.empty()))
-        return "--memory, --alpha, --fixed, --tiled, --block and --frames are for decoding";
+        return refuse("--memory, --alpha, --fixed, --tiled, --block and --frames are for decoding");
     if (o.tiled && o.block)
-        return "--tiled and --block exclude each other";
+        return refuse("--tiled and --block exclude each other");
     if (!o.framesDir.empty()) {
         if (decodeOptions)
-            return "--frames takes no other decoding option";
+            return refuse("--frames takes no other decoding option");
         if (o.files.size() != 1)
-            return "--frames takes one file name";
-        return "";
+            return refuse("--frames takes one file name");
+        return true;
     }
     if (o.files.size() != 2)
-        return "two file names are needed";
-    return "";
+        return refuse("two file names are needed");
+    return true;
 }
 
 std::string lowerExtension(const std::string& path)
@@ -411,16 +384,14 @@ int encode(const Options& o)
 
 int main(int argc, char** argv)
 {
+    ToolArgs args("imgcat", USAGE,
+                  {{"--memory", false}, {"--alpha", true}, {"--fixed", true}, {"--tiled", false}, {"--block", false},
+                   {"--frames", true}, {"--png", true}, {"--tga", false}, {"--j2k", true}});
     Options options;
-    const std::string error = parseOptions(argc, argv, options);
-    if (!error.empty()) {
-        std::fprintf(stderr, "imgcat: %s\n%s", error.c_str(), USAGE);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
+    if (!args.read(argc, argv, 0, -1))
+        return args.status();
+    if (!readOptions(args, options))
+        return TOOL_USAGE;
     if (!options.framesDir.empty())
         return decodeGif(options);
     return options.tga || options.pngFilter >= 0 || options.j2kQuality >= 0 ? encode(options) : decode(options);

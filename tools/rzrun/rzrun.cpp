@@ -31,6 +31,7 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
+#include "tool_args.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,12 @@
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: rzrun [--pack PACK] [--in IN.obj] [--op \"NAME ARGS\"]... [--obj OUT.obj] COMMANDS|-\n");
-    return 2;
-}
+const char* const USAGE =
+    "usage: rzrun [--pack PACK] [--in IN.obj]... [--op \"NAME ARGS\"]... [--obj OUT.obj] [COMMANDS|-]\n"
+    "Runs modelling command lines (from the file COMMANDS, or standard input for -) against a scene\n"
+    "loaded from PACK and the OBJ files given with --in, after the --op operations, and prints a line\n"
+    "for each command and then the scene's state. --obj writes the scene's objects as OBJ.\n"
+    "Status 1 when an input is refused, 2 for a wrong command line.\n";
 
 std::string quoted(const char* name, size_t size)
 {
@@ -306,39 +308,34 @@ void printState(SceneContext* s)
 
 int main(int argc, char** argv)
 {
-    const char* pack = nullptr;
-    const char* obj = nullptr;
-    std::vector<const char*> inputs;
+    ToolArgs args("rzrun", USAGE, {{"--pack", true}, {"--in", true}, {"--op", true}, {"--obj", true}});
+    if (!args.read(argc, argv, 0, 1))
+        return args.status();
+    const char* pack = args.value("--pack");
+    const char* obj = args.value("--obj");
+    const std::vector<const char*> inputs = args.values("--in");
     std::vector<std::string> ops;
-    const char* commands = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "--pack" || a == "--in" || a == "--op" || a == "--obj") && i + 1 < argc) {
-            const char* value = argv[++i];
-            if (a == "--pack") pack = value;
-            else if (a == "--in") inputs.push_back(value);
-            else if (a == "--op") ops.push_back(value);
-            else obj = value;
-        } else if (commands == nullptr && (a == "-" || a.rfind("--", 0) != 0)) {
-            commands = argv[i];
-        } else {
-            return usage();
-        }
-    }
+    for (const char* op : args.values("--op"))
+        ops.push_back(op);
+    const char* commands = args.file(0);
     // Operations alone need no command lines.
     if (commands == nullptr && ops.empty())
-        return usage();
+        return args.usageError("no command lines and no operations");
     for (const std::string& op : ops)
-        if (operations().count(op.substr(0, op.find(' '))) == 0) {
-            std::fprintf(stderr, "rzrun: unknown operation \"%s\"\n", op.c_str());
-            return 2;
-        }
+        if (operations().count(op.substr(0, op.find(' '))) == 0)
+            return args.usageError("unknown operation \"" + op + "\"");
+    if (pack != nullptr && !toolReadableFile(args, pack))
+        return TOOL_REFUSED;
+    for (const char* path : inputs)
+        if (!toolReadableFile(args, path))
+            return TOOL_REFUSED;
+    if (commands != nullptr && std::strcmp(commands, "-") != 0 && !toolReadableFile(args, commands))
+        return TOOL_REFUSED;
 
     devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
     auto device = std::make_unique<RenderDevice>();
     if (devCreateOrResize(*device, 16, 16) != 1) {
-        std::fprintf(stderr, "rzrun: no device\n");
-        return 2;
+        return args.refuse("no device");
     }
     SceneContext* scene = sceneConstruct(sceneAllocate());
     scene->device = device.get();
@@ -354,14 +351,14 @@ int main(int argc, char** argv)
     if (pack != nullptr) {
         std::string refusal;
         if (!scenePackLoad(scene, pack, 0, &refusal)) {
-            std::fprintf(stderr, "rzrun: %s: %s\n", pack, refusal.c_str());
-            return finish(2);
+            args.refuse(std::string(pack) + ": " + refusal);
+            return finish(TOOL_REFUSED);
         }
     }
     for (const char* path : inputs)
         if (!readObj(path, scene)) {
-            std::fprintf(stderr, "rzrun: cannot read %s\n", path);
-            return finish(2);
+            args.refuse(std::string(path) + ": not an OBJ file this tool reads");
+            return finish(TOOL_REFUSED);
         }
     for (const std::string& op : ops) {
         const size_t blank = op.find(' ');
@@ -376,8 +373,8 @@ int main(int argc, char** argv)
     if (commands != nullptr && std::strcmp(commands, "-") != 0) {
         file.open(commands);
         if (!file) {
-            std::fprintf(stderr, "rzrun: cannot read %s\n", commands);
-            return finish(2);
+            args.refuse(std::string(commands) + ": cannot be read");
+            return finish(TOOL_REFUSED);
         }
         in = &file;
     }
@@ -392,8 +389,8 @@ int main(int argc, char** argv)
     }
     printState(scene);
     if (obj != nullptr && !writeObj(obj, scene)) {
-        std::fprintf(stderr, "rzrun: cannot write %s\n", obj);
-        return finish(2);
+        args.refuse(std::string("\"") + obj + "\" cannot be written");
+        return finish(TOOL_REFUSED);
     }
     return finish(0);
 }
