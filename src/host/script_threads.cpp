@@ -98,13 +98,14 @@ int32_t scriptThreadStop(int32_t handle) {
     return 0;
 }
 
-int32_t scriptThreadJoin(int32_t handle, int32_t boundMs) {
+int32_t scriptThreadJoin(int32_t handle, int32_t boundMs, bool (*giveUp)()) {
     if (!validHandle(handle)) return -1;
     const ScriptThreadSlot& slot = scriptThreadSlots[handle];
     if (handle == ownSlot && slot.running.load()) return -1;  // would wait for ever
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(std::max(boundMs, 0));
     while (slot.running.load()) {
+        if (giveUp != nullptr && giveUp()) return -1;
         const auto now = Clock::now();
         if (now >= deadline) {
             char line[96];

@@ -46,8 +46,9 @@ int32_t scriptThreadStart(CompiledFunction* function, bool repeat, int32_t perio
 int32_t scriptThreadStop(int32_t handle);
 
 // Waits, yielding between looks, until slot `handle` is free. 0 once it is; -1 for a handle outside
-// the table, for a thread awaiting itself, and when boundMs ran out first (logged).
-int32_t scriptThreadJoin(int32_t handle, int32_t boundMs);
+// the table, for a thread awaiting itself, when boundMs ran out first (logged) and as soon as
+// `giveUp` (when given) answers true.
+int32_t scriptThreadJoin(int32_t handle, int32_t boundMs, bool (*giveUp)() = nullptr);
 
 // Some slot's thread is still running.
 bool scriptThreadsBusy();

@@ -107,12 +107,14 @@ void sceneObjectJobRun(ObjectJob* job)
     }
 }
 
-void waitObjectWorkers()
+void waitObjectWorkers(bool (*giveUp)())
 {
     if (swapDirectoryAvailable())
         return;
     const auto until = std::chrono::steady_clock::now() + WAIT_LIMIT;
     while (anyBusy()) {
+        if (giveUp != nullptr && giveUp())
+            return;
         if (std::chrono::steady_clock::now() > until) {
             devLog("object workers: still busy after a minute; no longer waiting");
             return;

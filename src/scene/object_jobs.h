@@ -34,5 +34,5 @@ void sceneStartObjectJob(SceneContext* scene, int32_t n, int32_t operation);
 // The job body; frees the job.
 void sceneObjectJobRun(ObjectJob* job);
 // Returns when no worker is busy (at once while a swap directory is in use). The wait is bounded: past
-// a minute it is logged and given up.
-void waitObjectWorkers();
+// a minute it is logged and given up; it also ends as soon as `giveUp` (when given) answers true.
+void waitObjectWorkers(bool (*giveUp)() = nullptr);

@@ -176,11 +176,11 @@ void runParallelThread(ParallelStart* start)
     program->parallelSlots[slot].store(0);
 }
 
-bool waitParallelIdleFor(ScriptProgram* program, int32_t boundMs)
+bool waitParallelIdleFor(ScriptProgram* program, int32_t boundMs, bool (*giveUp)())
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
     while (!parallelSlotsIdle(program)) {
-        if (Clock::now() >= deadline) {
+        if (Clock::now() >= deadline || (giveUp != nullptr && giveUp())) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -37,8 +37,9 @@ bool parallelSlotsIdle(const ScriptProgram* program);
 // Returns when all four slots of the program are idle.
 void waitParallelIdle(ScriptProgram* program);
 
-// The same wait with a bound: false when a slot was still busy after `boundMs`.
-bool waitParallelIdleFor(ScriptProgram* program, int32_t boundMs);
+// The same wait with a bound: false when a slot was still busy after `boundMs`, or as soon as `giveUp`
+// (when given) answers true.
+bool waitParallelIdleFor(ScriptProgram* program, int32_t boundMs, bool (*giveUp)() = nullptr);
 
 // The function this thread runs as a parallel run; null on any other thread.
 CompiledFunction* parallelRunOfThisThread();

@@ -9,6 +9,7 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_program.h"
 #include "script/current_function.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <cstring>
@@ -68,7 +69,7 @@ int32_t YUB_MSABI toggleMethods(ScriptVariable* args, int32_t*, const char*) {
 int32_t YUB_MSABI objectTypeMethod(ScriptVariable*, int32_t*, const char*) { return methodKind; }
 
 int32_t YUB_MSABI waitWorks(ScriptVariable*, int32_t*, const char*) {
-    waitObjectWorkers();
+    waitObjectWorkers(scriptStopRequested);  // a stop request ends the wait: the run is ending
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "script/executor.h"
 #include "script/name_lookups.h"
 #include "script/parallel_functions.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <iterator>
@@ -35,8 +36,9 @@ int32_t YUB_MSABI createThreadMS(ScriptVariable* args, int32_t*, const char*) {
 
 int32_t YUB_MSABI stopThread(ScriptVariable* args, int32_t*, const char*) { return scriptThreadStop(args[0].intValue); }
 
+// The waits end early on a stop request (the user's quit, a restart): the run is ending.
 int32_t YUB_MSABI threadJoin(ScriptVariable* args, int32_t*, const char*) {
-    return scriptThreadJoin(args[0].intValue, scriptWaitBoundMs.load());
+    return scriptThreadJoin(args[0].intValue, scriptWaitBoundMs.load(), scriptStopRequested);
 }
 
 // A parallel run asking this would wait for its own slot for ever: it goes on at once.
@@ -47,7 +49,8 @@ int32_t YUB_MSABI waitParallels(ScriptVariable*, int32_t*, const char*) {
         scriptHostLog("waitParallels: a parallel function cannot wait for itself; it goes on.");
         return 0;
     }
-    if (waitParallelIdleFor(running->program, scriptWaitBoundMs.load())) return 0;
+    if (waitParallelIdleFor(running->program, scriptWaitBoundMs.load(), scriptStopRequested)) return 0;
+    if (scriptStopRequested()) return -1;
     scriptHostLog("Parallel functions were still running when waitParallels gave up.");
     return -1;
 }
