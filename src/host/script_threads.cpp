@@ -122,6 +122,8 @@ int32_t scriptThreadJoin(int32_t handle, int32_t boundMs, bool (*giveUp)()) {
     return 0;
 }
 
+bool onScriptThread() { return ownSlot >= 0; }
+
 bool scriptThreadsBusy() {
     for (const ScriptThreadSlot& slot : scriptThreadSlots) {
         if (slot.running.load()) return true;

@@ -52,6 +52,8 @@ int32_t scriptThreadJoin(int32_t handle, int32_t boundMs, bool (*giveUp)() = nul
 
 // Some slot's thread is still running.
 bool scriptThreadsBusy();
+// The calling thread is a script thread's.
+bool onScriptThread();
 
 // Run start: every slot free, numbered and emptied. A slot whose thread still runs (a stop that ran
 // out) is left to it and logged.

@@ -1,10 +1,13 @@
 // Engine settings scripts change: the physics environments' defaults and the projection's depth
-// factor.
+// factor; and the GPU benchmark.
 
 #include "builtins/runtime/runtime_handlers.h"
 
+#include "builtins/runtime/gpu_benchmark.h"
 #include "device/d3d11/render_device.h"
+#include "host/script_threads.h"
 #include "physics/physics_settings.h"
+#include "script/parallel_functions.h"
 #include "script/script_records.h"
 
 #include <iterator>
@@ -32,10 +35,17 @@ float YUB_MSABI getQ(ScriptVariable*, int32_t*, const char*) {
     return device.farPlane / (device.farPlane - device.nearPlane);
 }
 
+// Device calls belong to the thread that owns the device: script threads and parallel runs get -1.
+int32_t YUB_MSABI getGFLOPS(ScriptVariable*, int32_t*, const char*) {
+    if (onScriptThread() || parallelRunOfThisThread() != nullptr) return -1;
+    return gpuBenchmarkRun(renderDevice());
+}
+
 const RuntimeIntRow intRows[] = {
     {"int setIterations(int N)", setIterations},
     {"int enableScaleTime(int val)", enableScaleTime},
     {"int setScaleTimeParams(int val)", setScaleTimeParams},
+    {"int getGFLOPS()", getGFLOPS},
 };
 
 const RuntimeFloatRow floatRows[] = {

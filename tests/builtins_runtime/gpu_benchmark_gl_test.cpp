@@ -1,0 +1,40 @@
+// The GPU benchmark drawn for real on llvmpipe: both effects compile, the figure is positive, the
+// surface was drawn on and the back buffer is the target again.
+
+#include "builtins/runtime/gpu_benchmark.h"
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/state_codes.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_slots.h"
+#include "device_test_support.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using GpuBenchmark = GlDevice;
+
+TEST_F(GpuBenchmark, FigureIsPositiveAndTheBackBufferIsSelectedAgain) {
+    // Two plain textures where the effects sample: the surface then holds their shaded colours.
+    std::vector<uint8_t> grey(16 * 4, 128);
+    devTextureSet(*dev, 998, 4, 4, grey.data(), 4, 4, 0);
+    devTextureSet(*dev, 1027, 4, 4, grey.data(), 4, 4, 0);
+    devSetState(*dev, 9, TARGET_SECONDARY_FIRST);
+    devClearRgba(*dev, 0, 0, 0, 0);
+    devSetState(*dev, 9, TARGET_BACK_BUFFER);
+
+    EXPECT_GT(gpuBenchmarkRun(*dev), 0);
+    EXPECT_TRUE(devIsBackBufferTarget(*dev));
+
+    uint8_t* pixels = nullptr;
+    int32_t w = 0, h = 0;
+    devReadSecondary(*dev, TARGET_SECONDARY_FIRST, &pixels, &w, &h);
+    ASSERT_NE(pixels, nullptr);
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < w * h; ++i) drawn += pixels[4 * i] | pixels[4 * i + 1] | pixels[4 * i + 2] ? 1 : 0;
+    std::free(pixels);
+    EXPECT_EQ(drawn, w * h);  // the quads cover the whole surface
+}
+
+}  // namespace
