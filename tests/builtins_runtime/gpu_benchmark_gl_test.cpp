@@ -20,6 +20,9 @@ TEST_F(GpuBenchmark, FigureIsPositiveAndTheBackBufferIsSelectedAgain) {
     std::vector<uint8_t> grey(16 * 4, 128);
     devTextureSet(*dev, 998, 4, 4, grey.data(), 4, 4, 0);
     devTextureSet(*dev, 1027, 4, 4, grey.data(), 4, 4, 0);
+    // The benchmark covers its surface 96,256 times: on the processor's rasteriser it is kept small.
+    devReleaseSecondary(*dev, 0);
+    ASSERT_TRUE(devSetupSecondary(*dev, 0, 8, 8));
     devSetState(*dev, 9, TARGET_SECONDARY_FIRST);
     devClearRgba(*dev, 0, 0, 0, 0);
     devSetState(*dev, 9, TARGET_BACK_BUFFER);
@@ -34,7 +37,10 @@ TEST_F(GpuBenchmark, FigureIsPositiveAndTheBackBufferIsSelectedAgain) {
     int32_t drawn = 0;
     for (int32_t i = 0; i < w * h; ++i) drawn += pixels[4 * i] | pixels[4 * i + 1] | pixels[4 * i + 2] ? 1 : 0;
     std::free(pixels);
+    EXPECT_EQ(w * h, 64);
     EXPECT_EQ(drawn, w * h);  // the quads cover the whole surface
+    devReleaseSecondary(*dev, 0);
+    devSetupSecondary(*dev, 0, 256, 128);  // as the other tests of the device know it
 }
 
 }  // namespace
