@@ -321,7 +321,9 @@ int32_t YUB_MSABI deleteDeformable(ScriptVariable* a, int32_t*, const char*) {
 
     for (int32_t c = 0; c < RENUMBERED_CLONES; ++c) {
         CloneSlot& slot = s->cloneSlots[c];
-        if (slot.visible == 0 || slot.sourceKind != 0 || worldTree(slot.source) == nullptr || slot.deformable != 1)
+        const bool worldSource = slot.source >= 0 && slot.source < std::min(s->worldCount, SCENE_OBJECTS) &&
+                                 s->worldObjects[slot.source] != nullptr;
+        if (slot.visible == 0 || slot.sourceKind != 0 || !worldSource || slot.deformable != 1)
             continue;
         if (slot.deformableNumber == n) {
             slot.deformableNumber = -1;
