@@ -9,6 +9,7 @@
 #include "physics/physics_math.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_settings.h"
+#include "render/frame_helpers.h"
 #include "scene/bone_tree.h"
 #include "scene/texture_slot.h"
 
@@ -318,6 +319,10 @@ TEST_F(SimDeformables, PosedMatricesFollowTheSteppedBodies) {
     for (int32_t i = 0; i < BONES; ++i) mat4InitIdentity(tree->matrices[i]);
     EXPECT_EQ(query("int setDeformableMatrices(int wo)", 1), 0);
     for (int32_t i = 0; i < BONES; ++i) expectMatrixNear(tree->matrices[i], expected(3 + i, i, {0, 30, 0}), "world", i);
+    // The renderer reaches the same walk through its hook each frame.
+    for (int32_t i = 0; i < BONES; ++i) mat4InitIdentity(tree->matrices[i]);
+    renderLaterHooks.deformableComputeMatrices(tree->deformableIndex, scene, 1);
+    for (int32_t i = 0; i < BONES; ++i) expectMatrixNear(tree->matrices[i], expected(3 + i, i, {0, 30, 0}), "render", i);
 
     Mat4* pivots = static_cast<Mat4*>(clone.pivots);
     for (int32_t i = 0; i < BONES; ++i) mat4InitIdentity(pivots[i]);
