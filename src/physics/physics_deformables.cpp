@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "foundation/mat4.h"
@@ -415,7 +416,8 @@ int32_t physicsMakeCloneDeformable(SceneContext* scene, int32_t clone, int32_t w
     withSceneLights(scene, [&] { sceneRefreshAddedFrom(scene, old); });
 
     const DeformableCloneBones bones{matrices, n, {slot.rotation[0], slot.rotation[1], slot.rotation[2]}, first};
-    deformableUpdateCloneBones(scene, bones, tree, tree->root);
+    Mat4 identity;
+    physicsPoseCloneBonesFromProps(scene, bones, tree, tree->root, mat4InitIdentity(identity));
     return scene->deformableCount - 1;
 }
 
@@ -455,26 +457,69 @@ int32_t physicsMakeWorldObjectDeformable(SceneContext* scene, int32_t env, int32
     return scene->deformableCount - 1;
 }
 
-void deformableUpdateCloneBones(SceneContext* scene, const DeformableCloneBones& clone, BoneTree* tree, BoneNode* node)
+namespace {
+
+struct PoseTarget {
+    Mat4* matrices;
+    int32_t count;
+    Vec3 rotation;
+    int32_t firstBoneProp;
+};
+
+void poseBones(SceneContext* scene, BoneTree* tree, BoneNode* start, const Mat4& parent, const PoseTarget& target)
 {
-    if (scene == nullptr || tree == nullptr || node == nullptr || clone.matrices == nullptr)
+    if (scene == nullptr || tree == nullptr || start == nullptr || target.matrices == nullptr)
         return;
-    if (node == tree->root)
+    if (start == tree->root)
         boneTreeClearVisited(tree);
-    if (node->index < 0 || node->index >= BONE_VISITED_SIZE || !visit(tree, node))
-        return;
-    const int32_t prop = clone.firstBoneProp + node->propIndex;
-    if (node->index < clone.count && node->propIndex >= 0 && prop >= 0 && prop < SCENE_OBJECTS &&
-        scene->propBodies[prop] != nullptr) {
-        Mat4 m;
-        mat4InitIdentity(m);
-        mat4AddTranslation(m, -node->pivot.x, -node->pivot.y, -node->pivot.z);
-        mat4RotateEulerDeg(m, clone.rotation[0], clone.rotation[1], clone.rotation[2]);
-        Mat4 body;
-        physicsComposeBodyMatrix(scene->propBodies[prop], body);
-        mat4Multiply(clone.matrices[node->index], m, body);
+    const Mat4 r = eulerMatrix(target.rotation);
+    // Each entry carries the matrix its bone was reached with; a bone's own matrix does not depend on
+    // it, but a bone skipped for want of a body hands it on unchanged.
+    std::vector<std::pair<BoneNode*, Mat4>> stack;
+    stack.emplace_back(start, parent);
+    while (!stack.empty()) {
+        auto [node, m] = stack.back();
+        stack.pop_back();
+        if (node->index < 0 || node->index >= BONE_VISITED_SIZE || !visit(tree, node))
+            continue;
+        const int32_t prop = target.firstBoneProp + node->index;
+        if (prop >= 0 && prop < SCENE_OBJECTS && scene->propBodies[prop] != nullptr) {
+            mat4InitIdentity(m);
+            mat4AddTranslation(m, -node->pivot.x, -node->pivot.y, -node->pivot.z);
+            Mat4 turned;
+            mat4Multiply(turned, m, r);
+            Mat4 body;
+            physicsComposeBodyMatrix(scene->propBodies[prop], body);
+            mat4Multiply(m, turned, body);
+            if (node->index < target.count)
+                target.matrices[node->index] = m;
+        }
+        for (int32_t c = std::clamp(node->childCount, 0, BONE_MAX_CHILDREN) - 1; c >= 0; --c) {
+            BoneNode* child = node->children[c];
+            if (child != nullptr && child->index >= 0 && child->index < BONE_VISITED_SIZE &&
+                tree->visited[child->index] == 0)
+                stack.emplace_back(child, m);
+        }
     }
-    for (int32_t c = 0; c < std::clamp(node->childCount, 0, BONE_MAX_CHILDREN); ++c)
-        if (node->children[c] != nullptr)
-            deformableUpdateCloneBones(scene, clone, tree, node->children[c]);
+}
+
+} // namespace
+
+void physicsPoseWorldBonesFromProps(SceneContext* scene, int32_t wo, BoneTree* tree, BoneNode* node, const Mat4& parent)
+{
+    if (scene == nullptr || tree == nullptr || wo < 0 || wo >= SCENE_OBJECTS || tree->deformableIndex < 0)
+        return;
+    const int32_t d = scene->worldObjectDeformable[wo];
+    if (d < 0 || d >= std::min(scene->deformableCount, SCENE_DEFORMABLES))
+        return;
+    const PoseTarget target{tree->matrices, tree->matrixCount, scene->deformableRotation[d], scene->deformableProps[d].first};
+    poseBones(scene, tree, node, parent, target);
+}
+
+void physicsPoseCloneBonesFromProps(SceneContext* scene, const DeformableCloneBones& clone, BoneTree* tree,
+                                    BoneNode* node, const Mat4& parent)
+{
+    const PoseTarget target{clone.matrices, clone.count, Vec3{clone.rotation[0], clone.rotation[1], clone.rotation[2]},
+                            clone.firstBoneProp};
+    poseBones(scene, tree, node, parent, target);
 }

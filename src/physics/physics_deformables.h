@@ -53,13 +53,23 @@ void physicsBuildDeformableLinks(SceneContext* scene, int32_t env, BoneTree* tre
 // The plain-tree check: true when every bone is found first under its own parent.
 bool physicsDeformableTreeIsPlain(BoneTree* tree);
 
-// The bone matrices a deformable clone draws with: for node and the bones below it, matrices[index] =
-// T(-pivot) x R(rotation, Euler degrees) x the world matrix of the body of added object
-// firstBoneProp + propIndex. Indices outside count, and bones without a body, are skipped.
+// The bone-pose walks: from node down (explicit work stack; the tree's visited map is cleared when
+// node is the root), every unvisited bone gets M = T(-pivot) x R(rotation, Euler degrees) x the
+// composed world matrix of the body of added object firstBoneProp + bone index. Bones whose index
+// has no matrix entry or whose prop has no body are skipped; at most 128 children of a bone are
+// followed.
+
+// World object wo's deformable: R from the rotation stored when it was made, matrices into the tree's
+// own table. Nothing while wo names no deformable of the scene or its tree's marker is negative.
+void physicsPoseWorldBonesFromProps(SceneContext* scene, int32_t wo, BoneTree* tree, BoneNode* node,
+                                    const Mat4& parent);
+
+// A deformable clone: its own matrix array (count entries), its rotation and first bone prop.
 struct DeformableCloneBones {
     Mat4* matrices;
     int32_t count;
     float rotation[3];
     int32_t firstBoneProp;
 };
-void deformableUpdateCloneBones(SceneContext* scene, const DeformableCloneBones& clone, BoneTree* tree, BoneNode* node);
+void physicsPoseCloneBonesFromProps(SceneContext* scene, const DeformableCloneBones& clone, BoneTree* tree,
+                                    BoneNode* node, const Mat4& parent);

@@ -362,6 +362,12 @@ int32_t physicsStartLinksMerge()
     return 0;
 }
 
+void physicsLinksMergeHeadMoved(const PhysicsConstraint* old, PhysicsConstraint* now)
+{
+    if (old != nullptr && mergeChain == old)
+        mergeChain = now;
+}
+
 int32_t physicsEndLinksMerge(SceneContext* scene, int32_t relax)
 {
     // The chain is marked only while its world is still one of the scene's and still holds it.

@@ -13,6 +13,7 @@
 #include "foundation/vec.h"
 
 struct KeyframeStore;
+struct PhysicsConstraint;
 struct SceneContext;
 
 enum PhysicsLinkMode : int32_t {
@@ -33,6 +34,8 @@ Vec3 physicsLinkAnchorToLocal(const KeyframeStore& store, int32_t added, const V
 // Opens a merge: every constraint made until it closes joins one chain, registered in the
 // environment of the first of them. Returns 0.
 int32_t physicsStartLinksMerge();
+// The merge's chain head was freed: it takes `now` (null when the chain is gone).
+void physicsLinksMergeHeadMoved(const PhysicsConstraint* old, PhysicsConstraint* now);
 // Closes the merge; the records of its chain are marked pooled, and free of integration when relax
 // is not 0 (the deformables' relax setting). The chain stays in its environment. Returns 0.
 int32_t physicsEndLinksMerge(SceneContext* scene, int32_t relax);

@@ -51,13 +51,10 @@ void useWorld(int32_t n) {
 
 TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     EXPECT_TRUE(Registration::result);
-    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 41 + 8 + 37);  // + environments, static contents, props, contacts, clones
+    // + environments, static contents, props, contacts, clones; deformables, links, sprite outlines
+    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 41 + 8 + 37 + 35 + 13 + 1);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
-    // The sprite outline waits for the mesh builders.
-    const BuiltinRow* sprite = rowOf("int addSprite(int nt,float x1,float y1,float x2,float y2,int def,float scale)");
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_TRUE(builtinRowPending(int32_t(sprite - builtinFunctionRow(0))));
 }
 
 TEST(BuiltinsSimulation, BodiesCountFromZeroInTheirOwnTables) {

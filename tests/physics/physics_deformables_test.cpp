@@ -277,7 +277,8 @@ TEST_P(PhysicsDeformables, CloneBonesFollowTheBodies)
     scene->propBodies[1]->position = Vec3{3, 1, 0};
     Mat4 matrices[3];
     const DeformableCloneBones clone{matrices, 3, {0, 0, 0}, 0};
-    deformableUpdateCloneBones(scene, clone, t, t->root);
+    Mat4 identity;
+    physicsPoseCloneBonesFromProps(scene, clone, t, t->root, mat4InitIdentity(identity));
     for (int32_t i = 0; i < 3; ++i)
         expectNear(transformPoint(ROW[size_t(i)], matrices[i]), scene->propBodies[i]->position);
 }

@@ -4,6 +4,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 #include "physics/physics_deformables.h"
 #include "player/run_start.h"
+#include "render/frame_helpers.h"
 
 bool builtinsSimulationRegister() {
     static bool done = false;
@@ -13,7 +14,8 @@ bool builtinsSimulationRegister() {
     runStartAddReset(iblissResetSlots);
     runStartAddReset(physicsResetDeformableSettings);
     runStartAddReset(simEnvironmentsRunStartReset);
-    result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), envBuiltinRows(),
+    renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
+    result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
                                       contactBuiltinRows()});
     return result;

@@ -4,14 +4,21 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "mesh/topology/face_adjacency.h"
+#include "physics/marching_squares.h"
 #include "physics/physics2d_step.h"
 #include "physics/physics2d_world.h"
+#include "scene/scene_context.h"
+#include "scene/texture_slot.h"
 #include "script/script_records.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -179,6 +186,56 @@ int32_t YUB_MSABI setJointDynamicInstanceObj2(ScriptVariable* a, int32_t*, const
 int32_t YUB_MSABI addSegment(ScriptVariable* a, int32_t*, const char*) {
     if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2), argF(a, 3)})) return REFUSED;
     physics2dAddSegment(*state.instance, argF(a, 0), argF(a, 1), argF(a, 2), argF(a, 3));
+    return 0;
+}
+
+// The outline of the opaque part of a texture rectangle: texels whose alpha is above 16 make a mask,
+// the mask is traced into triangles, and every triangle edge that no other triangle shares becomes a
+// segment. The rectangle is given in fractions of the texture; texels outside it read as transparent.
+constexpr int32_t SPRITE_MAX_SIDE = 16384;
+constexpr uint8_t SPRITE_ALPHA = 16;
+
+int32_t YUB_MSABI addSprite(ScriptVariable* a, int32_t*, const char*) {
+    if (!state.instance) return REFUSED;
+    const int32_t nt = argI(a, 0), def = argI(a, 5);
+    const float scale = argF(a, 6);
+    if (!finite({argF(a, 1), argF(a, 2), argF(a, 3), argF(a, 4), scale})) return REFUSED;
+    if (nt < 0 || nt >= SCENE_TEXTURE_SLOTS || currentScene == nullptr || def <= 0) return 0;
+    const TextureSlot& slot = currentScene->textureSlots[nt];
+    const int32_t W = slot.width, H = slot.height;
+    if (slot.inUse == 0 || slot.pixels == nullptr || W <= 0 || H <= 0) return 0;
+    // Computed wide: the fractions come from scripts and may lie far outside the texture.
+    const double left = std::trunc(double(W) * argF(a, 1)), top = std::trunc(double(H) * argF(a, 2));
+    const double wide = std::trunc(double(W) * argF(a, 3)) - left, high = std::trunc(double(H) * argF(a, 4)) - top;
+    if (wide <= 0 || high <= 0 || wide > SPRITE_MAX_SIDE || high > SPRITE_MAX_SIDE || std::fabs(left) > 1e9 ||
+        std::fabs(top) > 1e9)
+        return 0;
+    const int32_t w = int32_t(wide), h = int32_t(high);
+    const int64_t x0 = int64_t(left), y0 = int64_t(top);
+    std::vector<uint8_t> mask(size_t(w) * size_t(h) * 4, 0);
+    for (int32_t j = 0; j < h; ++j) {
+        const int64_t ty = y0 + j;
+        if (ty < 0 || ty >= H) continue;
+        for (int32_t i = 0; i < w; ++i) {
+            const int64_t tx = x0 + i;
+            if (tx >= 0 && tx < W && slot.pixels[(size_t(ty) * size_t(W) + size_t(tx)) * 4 + 3] > SPRITE_ALPHA)
+                mask[(size_t(j) * size_t(w) + size_t(i)) * 4] = 255;
+        }
+    }
+    MeshObject* traced = physicsBuildSpriteMesh(mask.data(), int64_t(mask.size()), w, h, w / def + 1);
+    if (traced == nullptr) return 0;
+    meshComputeFaceNeighbours(traced);
+    for (int32_t f = 0; f < traced->faceCount; ++f) {
+        const MeshFace& face = traced->faces[f];
+        const int32_t v[3] = {face.v0, face.v1, face.v2};
+        for (int k = 0; k < 3; ++k) {
+            if (faceNeighbour(face, k) >= 0) continue;
+            const Vec3& p = traced->vertices[v[k]].position;
+            const Vec3& q = traced->vertices[v[(k + 1) % 3]].position;
+            physics2dAddSegment(*state.instance, scale * q.x, -scale * q.z, scale * p.x, -scale * p.z);
+        }
+    }
+    meshDelete(traced);
     return 0;
 }
 
@@ -407,6 +464,7 @@ const BuiltinIntRow intRows[] = {
     {"int setJointDynamicInstanceObj1(int j)", setJointDynamicInstanceObj1},
     {"int setJointDynamicInstanceObj2(int j)", setJointDynamicInstanceObj2},
     {"int add(float x1,float y1,float x2,float y2)", addSegment},
+    {"int addSprite(int nt,float x1,float y1,float x2,float y2,int def,float scale)", addSprite},
     {"int getNBSegments()", getNBSegments},
     {"int center()", center},
     {"int rotateInstance(float ang)", rotateInstance},

@@ -6,11 +6,16 @@
 
 BuiltinRowList physics2dBuiltinRows();  // the planar worlds, their bodies, outlines and joints
 BuiltinRowList iblissBuiltinRows();     // the eight potential-field slots
-BuiltinRowList linkBuiltinRows();       // the link-joint merge of the link texts
+BuiltinRowList linkBuiltinRows();       // links and joints between props, link texts and their merge
+BuiltinRowList deformableBuiltinRows(); // deformables: bone props of skinned objects
 BuiltinRowList envBuiltinRows();        // physics environments, their stepping and settings
 BuiltinRowList staticBuiltinRows();     // the static contents of environments
 BuiltinRowList propBuiltinRows();       // props: bodies of added objects, their state and reports
 BuiltinRowList contactBuiltinRows();    // contact queries and collision utilities
+
+struct SceneContext;
+// The renderer's per-frame pose of world object worldIndex's deformable bones (its later-hooks entry).
+void deformablePoseForRender(int32_t deformable, SceneContext* scene, int32_t worldIndex);
 
 // Deletes the fields of all eight slots (run start, iblissReset).
 void iblissResetSlots();

@@ -6,6 +6,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 
 #include "builtins/simulation/physics/sim_environments.h"
+#include "builtins/simulation/physics/sim_links.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "foundation/quat.h"
@@ -94,12 +95,7 @@ void writeVector(ScriptVariable& v, const Vec3& value) {
     v.floatData[2] = value.z;
 }
 
-// The force acts at `point`: off the centre it also turns the body.
-void applyForce(PhysicsBody* b, const Vec3& force, const Vec3& point) {
-    const Vec3 r{point.x - b->position.x, point.y - b->position.y, point.z - b->position.z};
-    b->force = force;
-    b->torque = {r.y * force.z - r.z * force.y, r.z * force.x - r.x * force.z, r.x * force.y - r.y * force.x};
-}
+void applyForce(PhysicsBody* b, const Vec3& force, const Vec3& point) { simApplyForceAt(b, force, point); }
 
 void makeDynamic(PhysicsBody* b) {
     applyForce(b, {0.0f, b->mass * GRAVITY, 0.0f}, b->position);
