@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace fixtures;
@@ -772,3 +774,55 @@ TEST_F(TrackerPlay, ResetChannelsKeepsVolumesAndMemories) {
 }
 
 }  // namespace
+
+// Writes modules that exercise playback as fuzz seeds when YUB_WRITE_MODULE_SEEDS names a folder.
+TEST(TrackerFixtures, WritePlaySeeds) {
+    const char* folder = std::getenv("YUB_WRITE_MODULE_SEEDS");
+    if (!folder) GTEST_SKIP();
+    std::vector<ModCellSpec> modCells;
+    const std::array<uint8_t, 2> modEffects[] = {{0, 0x37}, {1, 4},    {2, 4},    {3, 9},    {4, 0x48}, {5, 0x20},
+                                                 {6, 0x02}, {7, 0x88}, {9, 2},    {0xA, 2},  {0xC, 50}, {0xE, 0x12},
+                                                 {0xE, 0x22}, {0xE, 0x51}, {0xE, 0x60}, {0xE, 0x62}, {0xE, 0xA3},
+                                                 {0xE, 0xC2}, {0xE, 0xD2}, {0xE, 0xE1}, {0xF, 0x03}, {0xF, 0x90}};
+    for (int r = 0; r < 22; ++r) {
+        modCells.push_back({0, r, 0, modCell(r % 3 == 0 ? 1 : 0, r % 2 ? C3 : C2, modEffects[r][0], modEffects[r][1])});
+        modCells.push_back({0, r, 1, modCell(1, C2 + r, 0xE, 0x60 + r % 3)});
+    }
+    modCells.push_back({0, 30, 2, modCell(0, 0, 0xD, 0x10)});
+    ModSpec mod = modWith(modCells);
+    mod.samples[0].lengthWords = 100;
+    mod.samples[0].loopLengthWords = 50;
+    mod.samples[0].data.resize(200);
+
+    std::vector<std::vector<uint8_t>> rows;
+    const char* letters = "ABCDEFGHJKLOSTVW";
+    for (int r = 0; r < 20; ++r)
+        rows.push_back({uint8_t(0x20 | 0x40 | 0x80), uint8_t(0x30 + r % 12), 1, uint8_t(10 + r),
+                        uint8_t(letters[r % 16] - 'A' + 1), uint8_t(r % 2 ? 0xF2 : 0x1E)});
+    std::vector<uint8_t> s3m = s3mWith(rows, {0, 254, 0, 255}, 3);
+
+    XmSpec xm = xmWith({{{49, 1, 0x30, 0, 0x37}, {60, 1, 0, 4, 0x48}},
+                        {{0, 0, 0x50, 1, 8}, {97, 0, 0, 0xA, 0x0F}},
+                        {{50, 1, 0, 3, 2}, {61, 2, 0, 0xE, 0xD1}},
+                        {{0, 0, 0, 0x10, 20}, {0, 0, 0, 0x11, 0x01}},
+                        {{0, 0, 0, 0xB, 0}, {0, 0, 0, 0xD, 2}}},
+                       2);
+    xm.instruments[0].fadeout = 2000;
+    xm.instruments[0].volume = {{{0, 0}, {4, 64}, {8, 32}, {12, 48}}, -1, 2, 1, 3, 7};
+    xm.instruments[0].pan = {{{0, 0}, {6, 64}, {9, 32}}, -1, 0, 0, 2, 4};
+    xm.instruments[0].samples.push_back(constantSample(40, 300));
+    xm.instruments[0].samples[1].type = 2;
+    xm.instruments[0].samples[1].loopStart = 100;
+    xm.instruments[0].samples[1].loopLength = 50;
+    xm.instruments[0].keymapValue = 1;
+    xm.instruments.resize(2);
+    xm.instruments[1].samples.push_back(constantSample(90, 64));
+    const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+        {"play.mod", buildMod(mod)}, {"play.s3m", s3m}, {"play.xm", buildXm(xm)}};
+    for (const auto& [name, bytes] : seeds) {
+        std::FILE* f = std::fopen((std::string(folder) + "/" + name).c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
