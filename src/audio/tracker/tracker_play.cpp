@@ -571,6 +571,11 @@ inline int32_t pingPongIndex(const Voice& v, int32_t k) {
     return k < v.loopLength ? v.loopStart + k : v.loopStart + 2 * v.loopLength - k;
 }
 
+// A loop reaching past the data ends with the data (the index arithmetic stays in range).
+void limitLoop(Voice& v) {
+    if (v.loop != Loop::None && v.loopLength > v.length - v.loopStart) v.loopLength = v.length - v.loopStart;
+}
+
 int16_t* framesOf(int32_t c, int32_t& count) {
     MusicPlayer& mp = musicPlayer;
     count = 0;
@@ -680,6 +685,7 @@ void playSampleChannel(Tick& t, int32_t c) {
     // A loop needs a length other than 0 and 2 and a start inside the sample.
     if (voice.loopLength > 0 && voice.loopLength != 2 && voice.loopStart >= 0 && voice.loopStart < voice.length)
         voice.loop = Loop::Forward;
+    limitLoop(voice);
     renderVoice(c, voice, frameStep(TRACKER_AMIGA_RATE_CLOCK, ch.outputPeriod), amplitude, mp.channelPans[c]);
 }
 
@@ -738,6 +744,7 @@ void playXmChannel(Tick& t, int32_t c) {
         if (sample->loopType == 1) voice.loop = Loop::Forward;
         if (sample->loopType == 2) voice.loop = Loop::PingPong;
     }
+    limitLoop(voice);
     renderVoice(c, voice, frameStep(TRACKER_XM_RATE_CLOCK, ch.outputPeriod), amplitude, pan);
 }
 
