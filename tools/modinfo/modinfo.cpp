@@ -51,7 +51,7 @@ int playTicks(TrackerModule* m, int ticks, const char* channelsPath) {
             bool sounding = false;
             for (int k = 0; k < 2 * frames && !sounding; ++k) sounding = buffer[k] != 0;
             if (sounding)
-                std::printf("ch %d period %d volume %d pan %g\n", c, mp.channels[c].outputPeriod, mp.channels[c].volume,
+                std::printf("ch %d period %d volume %d pan %g\n", c, mp.channels[c].period, mp.channels[c].volume,
                             double(mp.channelPans[c]));
             if (raw) std::fwrite(buffer, sizeof(int16_t), size_t(frames) * 2, raw);
         }

@@ -3,6 +3,7 @@
 // plays instruments with keymaps, envelopes, fadeout and the pan curve.
 #include "audio/tracker/tracker_play.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -352,6 +353,9 @@ void vibrato(Format f, TrackerChannel& ch) {
     ch.vibratoPosition = (ch.vibratoPosition + ch.vibratoSpeed) & 63;
 }
 
+// Only the counter modulo 4 matters; wrapping at a multiple of 4 keeps it.
+void countExtraFine(TrackerChannel& ch) { ch.extraFineCounter = (ch.extraFineCounter + 1) & 0x3FFFFFFF; }
+
 // S3M portamento parameters at tick 0: Fx fine (applied now, unscaled), Ex extra-fine, else a
 // normal speed; 0 keeps the last kind.
 void s3mPortamentoSetup(TrackerChannel& ch, const Cell& cell, bool up) {
@@ -545,7 +549,7 @@ int32_t tickEffects(Tick& t, int32_t c) {
         default:
             break;
     }
-    if (t.f == Format::S3m) ++ch.extraFineCounter;
+    if (t.f == Format::S3m) countExtraFine(ch);
     return tremolo;
 }
 
@@ -668,7 +672,7 @@ void playSampleChannel(Tick& t, int32_t c) {
     const TrackerSample* sample = ch.instrument > 0 && ch.instrument < 256 ? &t.m->samples[ch.instrument] : nullptr;
     // A channel with nothing to play takes no effects, so a slide cannot bring back a note that ended.
     if (ch.period <= 0 || !sample || !sample->data || sample->length <= 0) {
-        if (t.f == Format::S3m) ++ch.extraFineCounter;
+        if (t.f == Format::S3m) countExtraFine(ch);
         renderSilence(c);
         return;
     }
@@ -706,8 +710,9 @@ void playXmChannel(Tick& t, int32_t c) {
     MusicPlayer& mp = musicPlayer;
     TrackerChannel& ch = mp.channels[c];
     const Cell& cell = t.cells[c];
-    ++ch.volumeEnvelopeTick;
-    ++ch.panEnvelopeTick;
+    // Saturating: a note held for years keeps its envelope's end.
+    if (ch.volumeEnvelopeTick < INT32_MAX) ++ch.volumeEnvelopeTick;
+    if (ch.panEnvelopeTick < INT32_MAX) ++ch.panEnvelopeTick;
     if (mp.tick == 0) xmNote(t, c);
     noteCut(t, c);
     if (cell.volume >= 0x10 && cell.volume <= 0x50) ch.volume = cell.volume - 16;
