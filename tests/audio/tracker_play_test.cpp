@@ -639,6 +639,50 @@ TEST_F(TrackerPlay, XmNoteFramesFollowTheEnvelopeAndFormula) {
     }
 }
 
+TEST_F(TrackerPlay, XmEffectsUseTheScaleOfEight) {
+    // Row 0: note 49 at volume 32 (volume column); row 1: the effect; read after `ticks` ticks of row 1.
+    struct Case {
+        const char* name;
+        int command, parameter, ticks;
+        int periodChange, outputChange, volume, globalVolume;  // volume, global -1: not checked
+    };
+    const int base = sndPeriodForNote(49, 0);
+    const Case cases[] = {
+        {"porta up", 1, 2, 3, -2 * 8 * 2, -2 * 8 * 2, -1, -1},
+        {"porta down", 2, 2, 3, 2 * 8 * 2, 2 * 8 * 2, -1, -1},
+        {"fine porta up", 0xE, 0x12, 3, -16, -16, -1, -1},
+        {"arpeggio for its tick only", 0, 0x47, 2, 0, sndPeriodForNote(53, 0) - base, -1, -1},
+        {"vibrato", 4, 0x48, 2, 0, ((8 * 97) >> 7) * 8, -1, -1},
+        {"volume slide above tick 0", 0xA, 0x20, 3, 0, 0, 36, -1},
+        {"global volume", 16, 0x20, 1, 0, 0, -1, 32},
+        {"global volume slide above tick 0", 17, 0x02, 3, 0, 0, -1, 60},
+    };
+    for (const Case& c : cases) {
+        ModulePtr m = start(buildXm(
+            xmWith({{{49, 1, 0x30, 0, 0}}, {{0, 0, 0, uint8_t(c.command), uint8_t(c.parameter)}}})));
+        ASSERT_TRUE(m);
+        tick(m.get(), 6 + c.ticks);
+        EXPECT_EQ(mp.channels[0].period - base, c.periodChange) << c.name;
+        EXPECT_EQ(mp.channels[0].outputPeriod - base, c.outputChange) << c.name;
+        if (c.volume >= 0) {
+            EXPECT_EQ(mp.channels[0].volume, c.volume) << c.name;
+        }
+        if (c.globalVolume >= 0) {
+            EXPECT_EQ(m->globalVolume, c.globalVolume) << c.name;
+        }
+    }
+    // A pattern of 4 rows ends after its own last row.
+    XmSpec spec = xmWith({}, 1);
+    spec.patterns[0].rows = 4;
+    spec.songLength = 2;
+    spec.orders = {0, 0};
+    ModulePtr m = start(buildXm(spec));
+    tick(m.get(), 4);
+    EXPECT_EQ(mp.orderPosition, 1);
+    EXPECT_EQ(mp.renderStop, 882);
+    EXPECT_EQ(m->linearFrequency, 0);
+}
+
 // Module data that points outside what the module holds plays without reading out of range.
 TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
     struct Case {
