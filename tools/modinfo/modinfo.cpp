@@ -1,7 +1,7 @@
 // modinfo FILE: loads a tracker module as the player does and prints one fact a line (format,
 // channels, song, orders, non-empty cells, samples, instruments), or "refused" with status 1.
 // modinfo --ticks N [--channels OUT.raw] FILE: plays N ticks from the first row and prints each
-// tick's position and timing and every sounding channel; OUT.raw receives, tick after tick, the
+// tick's position and timing and every sounding channel (the period it played at, volume, pan); OUT.raw receives, tick after tick, the
 // frames of channel 0, 1, ... (interleaved stereo int16, little-endian).
 #include "audio/tracker/tracker_module.h"
 #include "audio/tracker/tracker_play.h"
@@ -51,7 +51,7 @@ int playTicks(TrackerModule* m, int ticks, const char* channelsPath) {
             bool sounding = false;
             for (int k = 0; k < 2 * frames && !sounding; ++k) sounding = buffer[k] != 0;
             if (sounding)
-                std::printf("ch %d period %d volume %d pan %g\n", c, mp.channels[c].period, mp.channels[c].volume,
+                std::printf("ch %d period %d volume %d pan %g\n", c, mp.channels[c].outputPeriod, mp.channels[c].volume,
                             double(mp.channelPans[c]));
             if (raw) std::fwrite(buffer, sizeof(int16_t), size_t(frames) * 2, raw);
         }
