@@ -237,8 +237,8 @@ TEST_F(TrackerPlay, ModEffectsRowByRow) {
     };
     for (const Case& c : cases) {
         const int sample = c.notePeriod && c.command != 3 ? 1 : 0;
-        ModulePtr m = start(buildMod(
-            modWith({{0, 0, 0, modCell(1, C2, 0, 0)}, {0, 1, 0, modCell(sample, c.notePeriod, c.command, c.parameter)}})));
+        const ModCellSpec effect{0, 1, 0, modCell(sample, c.notePeriod, c.command, c.parameter)};
+        ModulePtr m = start(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0)}, effect})));
         ASSERT_TRUE(m);
         tick(m.get(), 6 + c.ticks);
         if (c.period >= 0) {

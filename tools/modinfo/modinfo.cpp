@@ -1,8 +1,9 @@
 // modinfo FILE: loads a tracker module as the player does and prints one fact a line (format,
 // channels, song, orders, non-empty cells, samples, instruments), or "refused" with status 1.
 // modinfo --ticks N [--channels OUT.raw] FILE: plays N ticks from the first row and prints each
-// tick's position and timing and every sounding channel (the period it played at, volume, pan); OUT.raw receives, tick after tick, the
-// frames of channel 0, 1, ... (interleaved stereo int16, little-endian).
+// tick's position and timing and every sounding channel (the period it played at, volume, pan);
+// OUT.raw receives, tick after tick, the frames of channel 0, 1, ... (interleaved stereo int16,
+// little-endian).
 #include "audio/tracker/tracker_module.h"
 #include "audio/tracker/tracker_play.h"
 
