@@ -1,12 +1,34 @@
 // Module detection and the memory loaders on arbitrary bytes: reads stay inside the block, a
-// refused module leaves the playlist as it was, and a kept one holds what its counts say.
+// refused module leaves the playlist as it was, and a kept one holds what its counts say and plays
+// 500 ticks of its own format without reading or writing out of range.
 #include "audio/stream_source.h"
 #include "audio/tracker/tracker_module.h"
+#include "audio/tracker/tracker_play.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+namespace {
+
+void play(TrackerModule* m) {
+    // The buffers live as long as the process, like the player's.
+    static const bool buffers = sndAllocChannelBuffers();
+    if (!buffers) return;
+    MusicPlayer& mp = musicPlayer;
+    for (TrackerChannel& ch : mp.channels) ch = TrackerChannel{};
+    sndStartModule(m);
+    mp.renderStop = -1;
+    for (int32_t n = 0; n < 500; ++n) {
+        mp.fill = 0;
+        if (m->isS3m) sndS3mTick(m);
+        else if (m->isXm) sndXmTick(m);
+        else sndModTick(m);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > size_t(INT32_MAX)) return 0;
@@ -33,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (track)
                     for (int32_t r = 0; r < m->patterns[p].rows; ++r) sum += track[r].note;
         if (sum == INT64_MIN) std::abort();
+        play(musicPlayer.playlist[index]);
         sndFreeModule(musicPlayer.playlist[index]);
         musicPlayer.moduleCount = before;
     }

@@ -172,9 +172,22 @@ std::vector<uint8_t> buildXm(const XmSpec& spec) {
         add16le(out, uint32_t(in.samples.size()));
         if (!in.samples.empty()) {
             add32le(out, 40);
-            for (int k = 0; k < 96; ++k) out.push_back(in.keymapValue);
-            out.resize(out.size() + 96, 0);  // envelopes
+            for (size_t k = 0; k < 96; ++k) out.push_back(k < in.keymap.size() ? in.keymap[k] : in.keymapValue);
             out.resize(start + 263, 0);
+            const XmEnvelopeSpec* envelopes[2] = {&in.volume, &in.pan};
+            for (size_t e = 0; e < 2; ++e) {
+                const XmEnvelopeSpec& env = *envelopes[e];
+                for (size_t k = 0; k < env.points.size() && k < 12; ++k) {
+                    put16le(out, start + 129 + 48 * e + 4 * k, env.points[k].first);
+                    put16le(out, start + 129 + 48 * e + 4 * k + 2, uint16_t(env.points[k].second));
+                }
+                out[start + 225 + e] = uint8_t(env.count >= 0 ? env.count : int(env.points.size()));
+                out[start + 227 + 3 * e] = env.sustain;
+                out[start + 228 + 3 * e] = env.loopStart;
+                out[start + 229 + 3 * e] = env.loopEnd;
+                out[start + 233 + e] = env.type;
+            }
+            put16le(out, start + 239, in.fadeout);
         }
         for (const XmSampleSpec& s : in.samples) {
             add32le(out, s.lengthBytes);

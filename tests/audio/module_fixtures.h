@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixtures {
@@ -66,9 +67,19 @@ struct XmSampleSpec {
     std::vector<uint8_t> data;  // raw delta bytes
 };
 
+struct XmEnvelopeSpec {
+    std::vector<std::pair<uint16_t, int16_t>> points;  // up to 12 written
+    int count = -1;                                    // -1: the number of points
+    uint8_t sustain = 0, loopStart = 0, loopEnd = 0;
+    uint8_t type = 0;  // bit 0 on, bit 1 sustain, bit 2 loop
+};
+
 struct XmInstrumentSpec {
     std::vector<XmSampleSpec> samples;
     uint8_t keymapValue = 0;
+    std::vector<uint8_t> keymap;  // when not empty, the 96 entries (missing ones keymapValue)
+    XmEnvelopeSpec volume, pan;
+    uint16_t fadeout = 0;
 };
 
 struct XmPatternSpec {

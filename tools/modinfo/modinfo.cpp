@@ -1,8 +1,15 @@
 // modinfo FILE: loads a tracker module as the player does and prints one fact a line (format,
 // channels, song, orders, non-empty cells, samples, instruments), or "refused" with status 1.
+// modinfo --ticks N [--channels OUT.raw] FILE: plays N ticks from the first row and prints each
+// tick's position and timing and every sounding channel (the period it played at, volume, pan);
+// OUT.raw receives, tick after tick, the frames of channel 0, 1, ... (interleaved stereo int16,
+// little-endian).
 #include "audio/tracker/tracker_module.h"
+#include "audio/tracker/tracker_play.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,17 +26,67 @@ bool isEmpty(const TrackerModule& m, const TrackerCell& c) {
            c.parameter == 0;
 }
 
+int playTicks(TrackerModule* m, int ticks, const char* channelsPath) {
+    std::FILE* raw = nullptr;
+    if (channelsPath && !(raw = std::fopen(channelsPath, "wb"))) {
+        std::fprintf(stderr, "cannot write %s\n", channelsPath);
+        return 1;
+    }
+    if (!sndAllocChannelBuffers()) {
+        std::fprintf(stderr, "out of memory\n");
+        if (raw) std::fclose(raw);
+        return 1;
+    }
+    MusicPlayer& mp = musicPlayer;
+    sndStartModule(m);
+    for (int n = 0; n < ticks; ++n) {
+        std::printf("tick %d row %d order %d speed %d rate %g frames %d\n", mp.tick, mp.row, mp.orderPosition, mp.speed,
+                    double(mp.tickRate), mp.samplesPerTick);
+        mp.fill = 0;
+        if (m->isS3m) sndS3mTick(m);
+        else if (m->isXm) sndXmTick(m);
+        else sndModTick(m);
+        const int frames = mp.fill < TRACKER_CHANNEL_BUFFER_FRAMES ? mp.fill : TRACKER_CHANNEL_BUFFER_FRAMES;
+        for (int c = 0; c < mp.channelCount; ++c) {
+            const int16_t* buffer = mp.channelBuffers[c];
+            bool sounding = false;
+            for (int k = 0; k < 2 * frames && !sounding; ++k) sounding = buffer[k] != 0;
+            if (sounding)
+                std::printf("ch %d period %d volume %d pan %g\n", c, mp.channels[c].outputPeriod, mp.channels[c].volume,
+                            double(mp.channelPans[c]));
+            if (raw) std::fwrite(buffer, sizeof(int16_t), size_t(frames) * 2, raw);
+        }
+    }
+    sndFreeChannelBuffers();
+    if (raw && std::fclose(raw) != 0) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: modinfo FILE\n");
+    int ticks = -1;
+    const char* channelsPath = nullptr;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ticks") == 0 && i + 1 < argc) ticks = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--channels") == 0 && i + 1 < argc) channelsPath = argv[++i];
+        else if (!path) path = argv[i];
+        else path = nullptr, ticks = -2;
+    }
+    if (!path || ticks == -2 || (channelsPath && ticks < 0)) {
+        std::fprintf(stderr, "usage: modinfo [--ticks N [--channels OUT.raw]] FILE\n");
         return 2;
     }
-    const int index = sndLoadModuleFile(argv[1]);
+    const int index = sndLoadModuleFile(path);
     if (index < 0) {
         std::printf("refused\n");
         return 1;
+    }
+    if (ticks >= 0) {
+        const int status = playTicks(musicPlayer.playlist[index], ticks, channelsPath);
+        sndFreeModule(musicPlayer.playlist[index]);
+        return status;
     }
     const TrackerModule& m = *musicPlayer.playlist[index];
     std::printf("format %s\n", m.isXm ? "XM" : (m.isS3m ? "S3M" : "MOD"));

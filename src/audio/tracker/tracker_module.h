@@ -106,7 +106,56 @@ struct TrackerModule {
     int32_t pcMultichannel;
 };
 
-// The music player; Audio III and IV add its playback fields.
+// Frames the tick functions may write into one channel buffer (interleaved stereo int16); the
+// buffers are allocated with TRACKER_CHANNEL_BUFFER_BYTES.
+inline constexpr int32_t TRACKER_CHANNEL_BUFFER_FRAMES = 88456;
+inline constexpr int32_t TRACKER_CHANNEL_BUFFER_BYTES = 707648;
+
+// One playing channel: the current note, its effect memories and the XM instrument state.
+struct TrackerChannel {
+    int32_t period;        // 0 = silent
+    int32_t outputPeriod;  // after vibrato or arpeggio
+    int32_t tremoloDepth;
+    int32_t tremoloSpeed;
+    int32_t instrument;  // sample (MOD, S3M) or instrument (XM) number; 0 = none
+    float position;      // in samples
+    int32_t extraFineCounter;
+    int32_t volume;  // 0..63 after clamping
+    int32_t volumeSlide;
+    int32_t cutTick;  // -1 = none
+    int32_t note;
+    int32_t finetune;  // MOD, S3M: period-table row; XM: the sample's finetune
+    int32_t fineVolumeSlide;
+    int32_t vibratoDepth;
+    int32_t vibratoSpeed;
+    int32_t delayTick;
+    int32_t finePortaDown;
+    int32_t finePortaUp;
+    int32_t extraFinePortaDown;
+    int32_t extraFinePortaUp;
+    int32_t arpeggioPhase;
+    int32_t arpeggioX;
+    int32_t arpeggioY;
+    int32_t portaUpSpeed;
+    int32_t portaDownSpeed;
+    int32_t vibratoPosition;
+    int32_t tremoloPosition;
+    int32_t delayedVolume;
+    float delayedPosition;
+    int32_t delayedPeriod;
+    int32_t tonePortaSpeed;
+    int32_t tonePortaTarget;
+    // XM
+    int32_t fade;  // 65,536 = full
+    int32_t fadeoutStep;
+    int32_t rawNote;
+    int32_t sampleIndex;
+    int32_t volumeEnvelopeTick;
+    int32_t panEnvelopeTick;
+};
+
+// The music player: the playlist and the playback state of the tick functions; Audio IV adds the
+// mixer's fields.
 struct MusicPlayer {
     TrackerModule* playlist[32];
     int32_t moduleCount;
@@ -114,6 +163,23 @@ struct MusicPlayer {
     TrackerModule* currentModule;
     int32_t hasModules;
     int32_t songEnded;
+
+    int32_t tick = 0;
+    int32_t row = 0;
+    int32_t orderPosition = 0;
+    int32_t speed = 6;
+    float tickRate = 50.0f;
+    int32_t samplesPerTick = 882;
+    int32_t patternDelay = 0;
+    int32_t loopCount = 0;
+    int32_t loopRow = 0;
+    int32_t renderStop = -1;
+    int32_t fill = 0;             // frames already rendered into the channel buffers
+    int32_t channelCount = 0;     // the current module's, set by every tick
+    int16_t* channelBuffers[32];  // owned by whoever allocated them (sndAllocChannelBuffers)
+    float channelPans[32];
+    float musicLevel = 1.0f;
+    TrackerChannel channels[32];
 };
 extern MusicPlayer musicPlayer;
 
