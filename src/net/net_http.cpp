@@ -102,17 +102,16 @@ bool nextLine(const char* text, size_t length, size_t& pos, char* line)
     if (pos >= length) {
         return false;
     }
-    size_t end = pos;
-    while (end < length && !lineBreak(text[end])) {
-        ++end;
-    }
+    // The text ends with a zero at `length`, so the scan stops there at the latest.
+    const size_t end = pos + std::strcspn(text + pos, "\r\n");
     const size_t n = std::min<size_t>(end - pos, LINE_SIZE - 1);
     std::memcpy(line, text + pos, n);
     line[n] = 0;
-    while (end < length && lineBreak(text[end])) {
-        ++end;
+    size_t next = end;
+    while (next < length && lineBreak(text[next])) {
+        ++next;
     }
-    pos = end;
+    pos = next;
     return true;
 }
 
