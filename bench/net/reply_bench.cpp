@@ -3,8 +3,7 @@
 // program prints the parser's figure as a ratio of the plain split's from the same run.
 
 #include "net/net_http.h"
-#include "script/current_function.h"
-#include "script/script_records.h"
+#include "net/net_reply_target.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,26 +34,13 @@ std::vector<char> storage(size_t(ROWS + 2) * WIDTH);
 
 void parseReplyLines(benchmark::State& state)
 {
-    static char name[] = "rows";
-    CompiledFunction function;
-    createCompiledFunction(&function);
-    ScriptVariable variable;
-    initScriptVariable(&variable);
-    variable.kind = VAR_TEXT;
-    variable.name = name;
-    variable.text = storage.data();
-    variable.count = int32_t(storage.size());
-    variable.textBorrow = TEXT_BORROWED;
-    function.locals = &variable;
-    function.localCount = 1;
-    setCurrentFunction(&function);
+    NetReplyTarget target("rows", storage.data(), int32_t(storage.size()));
     std::memset(netReplyBuffer(), 0, NET_HTTP_BLOCK);
     std::memcpy(netReplyBuffer(), reply.data(), reply.size());
     for (auto _ : state) {
         benchmark::DoNotOptimize(netParseReplyLines(NET_PARTY_MARKER, "rows", WIDTH));
         benchmark::ClobberMemory();
     }
-    setCurrentFunction(nullptr);
 }
 BENCHMARK(parseReplyLines)->Unit(benchmark::kMicrosecond);
 

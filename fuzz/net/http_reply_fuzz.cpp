@@ -2,8 +2,7 @@
 // whose size the input's first two bytes choose, then as a query reply parsed into a 256-byte text
 // variable, row by row and by key, with a row width the third byte chooses.
 #include "net/net_http.h"
-#include "script/current_function.h"
-#include "script/script_records.h"
+#include "net/net_reply_target.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,19 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::free(body);
 
     static char rows[256];
-    static char name[] = "rows";
-    CompiledFunction function;
-    createCompiledFunction(&function);
-    ScriptVariable variable;
-    initScriptVariable(&variable);
-    variable.kind = VAR_TEXT;
-    variable.name = name;
-    variable.text = rows;
-    variable.count = sizeof(rows);
-    variable.textBorrow = TEXT_BORROWED;
-    function.locals = &variable;
-    function.localCount = 1;
-    setCurrentFunction(&function);
+    NetReplyTarget target("rows", rows, int32_t(sizeof(rows)));
 
     char* buffer = netReplyBuffer();
     std::memset(buffer, 0, NET_HTTP_BLOCK);
@@ -70,6 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(found >= 0 && (w < 1 || int64_t(found) * w <= int64_t(sizeof(rows))), "rows outside the variable");
     check(std::strlen(netPublicAddress()) < NET_PUBLIC_ADDRESS_SIZE, "public address");
     netParseReplyByKey("HTTP/1.0 200 OK", "rows", w);
-    setCurrentFunction(nullptr);
     return 0;
 }

@@ -38,9 +38,10 @@ std::vector<std::string> entries(const char* list, int count)
 }
 
 // A listener on an ephemeral port of the loopback network.
-bool startListener(NetDiscovery& record)
+bool startListener(NetDiscovery& record, const char* ownName = NET_DISCOVERY_DEFAULT_NAME)
 {
     netResetDiscovery(record);
+    netSetDiscoveryName(record, ownName);
     record.port = 0;
     return netStartDiscovery(record, "GET");
 }
@@ -114,9 +115,8 @@ TEST(NetDiscoveryTest, BroadcastAddressByLocalAddress)
 TEST(NetDiscoveryTest, ListenerListsBroadcastersByName)
 {
     NetDiscovery listener;
-    ASSERT_TRUE(startListener(listener));
+    ASSERT_TRUE(startListener(listener, "Listener"));
     ASSERT_NE(0, listener.port);
-    netSetDiscoveryName(listener, "Listener");
 
     NetDiscovery broadcaster;
     netResetDiscovery(broadcaster);

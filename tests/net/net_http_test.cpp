@@ -3,8 +3,7 @@
 #include "net/net_http.h"
 
 #include "net_test_support.h"
-#include "script/current_function.h"
-#include "script/script_records.h"
+#include "net/net_reply_target.h"
 
 #include <gtest/gtest.h>
 
@@ -244,28 +243,16 @@ TEST(NetHttpTest, RequestsThatCouldReshapeTheRequestAreNotSent)
     EXPECT_STREQ("", text);
 }
 
-// A function with one text variable "rows" of `bytes` bytes, running on this thread.
+// A text variable "rows" of the function running on this thread (256 bytes unless a case says).
 class ReplyRows : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        createCompiledFunction(&function_);
-        initScriptVariable(&variable_);
-        variable_.kind = VAR_TEXT;
-        variable_.name = name_;
-        variable_.textBorrow = TEXT_BORROWED;
-        function_.locals = &variable_;
-        function_.localCount = 1;
-        setCurrentFunction(&function_);
-        useStorage(256);
-    }
-    void TearDown() override { setCurrentFunction(nullptr); }
+    void SetUp() override { useStorage(256); }
 
     void useStorage(int bytes)
     {
         storage_.assign(size_t(bytes), '#');
-        variable_.text = storage_.data();
-        variable_.count = bytes;
+        target_.reset();
+        target_ = std::make_unique<NetReplyTarget>("rows", storage_.data(), bytes);
     }
     std::string row(int r, int w) { return std::string(storage_.data() + r * w); }
     static void reply(const std::string& text)
@@ -274,10 +261,8 @@ protected:
         std::memcpy(netReplyBuffer(), text.data(), std::min<size_t>(text.size(), NET_HTTP_BLOCK - 1));
     }
 
-    CompiledFunction function_;
-    ScriptVariable variable_;
-    char name_[8] = "rows";
     std::vector<char> storage_;
+    std::unique_ptr<NetReplyTarget> target_;
 };
 
 TEST_F(ReplyRows, QueryRepliesBecomeRows)
@@ -348,7 +333,7 @@ TEST_F(ReplyRows, ParseCases)
     EXPECT_EQ(1023u, row(0, 2048).size());
 
     // A read-only text takes no rows.
-    variable_.textBorrow = TEXT_READ_ONLY;
+    target_->variable().textBorrow = TEXT_READ_ONLY;
     reply("QUENMARL\nip\nr1");
     EXPECT_EQ(0, netParseReplyLines("QUENMARL", "rows", 16));
 }

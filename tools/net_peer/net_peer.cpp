@@ -29,8 +29,7 @@
 #include "net/net_discovery.h"
 #include "net/net_group.h"
 #include "net/net_http.h"
-#include "script/current_function.h"
-#include "script/script_records.h"
+#include "net/net_reply_target.h"
 
 #include <atomic>
 
@@ -432,21 +431,11 @@ int runQuery(const std::string& target, const char* page, const char* query)
     // The rows land in a text variable of a function running on this thread, as for a script.
     constexpr int WIDTH = 16;
     static char rows[256 * WIDTH];
-    static char name[] = "rows";
-    static CompiledFunction function;
-    createCompiledFunction(&function);
-    ScriptVariable variable;
-    initScriptVariable(&variable);
-    variable.kind = VAR_TEXT;
-    variable.name = name;
-    variable.text = rows;
-    variable.count = sizeof(rows);
-    variable.textBorrow = TEXT_BORROWED;
-    function.locals = &variable;
-    function.localCount = 1;
-    setCurrentFunction(&function);
-    const int32_t count = netParseReplyLines(NET_PARTY_MARKER, "rows", WIDTH);
-    setCurrentFunction(nullptr);
+    int32_t count = 0;
+    {
+        NetReplyTarget target("rows", rows, int32_t(sizeof(rows)));
+        count = netParseReplyLines(NET_PARTY_MARKER, "rows", WIDTH);
+    }
     for (int32_t i = 0; i < count; ++i) {
         std::printf("row %s\n", rows + i * WIDTH);
     }
