@@ -125,8 +125,8 @@ TEST(NetDiscoveryTest, ListenerListsBroadcastersByName)
     ASSERT_TRUE(netStartDiscovery(broadcaster, "INIT"));
     EXPECT_EQ(1, broadcaster.mode);
     EXPECT_EQ(0, broadcaster.nameLength);
-    ASSERT_TRUE(waitUntil([&] { return listener.arrived.load() != 0; }));
-    ASSERT_EQ(1, netDiscoveryCount(listener));
+    // The count is raised after the entry is written (arrived comes before it).
+    ASSERT_TRUE(waitUntil([&] { return netDiscoveryCount(listener) == 1; }));
     EXPECT_STREQ("127.0.0.1", netDiscoveryAddresses(listener));
     EXPECT_STREQ("Listener", netDiscoveryNames(listener)); // a default-named sender
     EXPECT_STREQ("127.0.0.1", netDiscoveryLastSender(listener));
@@ -154,7 +154,7 @@ TEST(NetDiscoveryTest, NothingArrivedGivesNoLastSender)
     EXPECT_EQ(0, netDiscoveryCount(listener));
 }
 
-TEST(NetDiscoveryTest, TakenPortGivesBindError)
+TEST(NetDiscoveryTest, BindAndLibraryErrors)
 {
     const SockHandle holder = sockOpenUdp();
     ASSERT_NE(0, holder);
@@ -175,6 +175,15 @@ TEST(NetDiscoveryTest, TakenPortGivesBindError)
     // The next start clears the code.
     ASSERT_TRUE(netStartDiscovery(listener, "GET"));
     EXPECT_EQ(0, netDiscoveryError());
+    netStopDiscovery(listener);
+
+    // Without the socket library (the version granted is not 1.1) nothing starts.
+    netCleanupWinsock();
+    sockSetGrantedVersionForTest(0x0202);
+    EXPECT_FALSE(netStartDiscovery(listener, "GET"));
+    EXPECT_EQ(NET_DISCOVERY_NO_LIBRARY, netDiscoveryError());
+    EXPECT_FALSE(listener.started);
+    sockSetGrantedVersionForTest(0);
 }
 
 TEST(NetDiscoveryTest, StopWakesAWaitingReceiver)

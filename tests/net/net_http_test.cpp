@@ -244,7 +244,7 @@ TEST(NetHttpTest, RequestsThatCouldReshapeTheRequestAreNotSent)
 }
 
 // A text variable "rows" of the function running on this thread (256 bytes unless a case says).
-class ReplyRows : public ::testing::Test {
+class NetReplyRowsTest : public ::testing::Test {
 protected:
     void SetUp() override { useStorage(256); }
 
@@ -265,7 +265,7 @@ protected:
     std::unique_ptr<NetReplyTarget> target_;
 };
 
-TEST_F(ReplyRows, QueryRepliesBecomeRows)
+TEST_F(NetReplyRowsTest, QueryRepliesBecomeRows)
 {
     HttpServer server({"HTTP/1.0 200 OK\r\n\r\nQUENMARL\r\n203.0.113.5\r\n",
                        "alice 10.0.0.2\r\n\r\n\n\rbob-has-a-long-name-here\r\n"});
@@ -284,7 +284,7 @@ TEST_F(ReplyRows, QueryRepliesBecomeRows)
     EXPECT_EQ(-1, netParseReplyLines("QUENMARL", "missing", 16));
 }
 
-TEST_F(ReplyRows, ParseCases)
+TEST_F(NetReplyRowsTest, ParseCases)
 {
     const struct {
         const char* what;
