@@ -452,7 +452,7 @@ int runDiscovery(const char* mode, const char* name, const char* dest, const cha
         return usageError("--dport takes a number 0..65535");
     }
     uint32_t address = 0;
-    if (!loopbackAddress(dest, &address) && std::strcmp(dest, "127.255.255.255") != 0) {
+    if (!loopbackAddress(dest, &address)) {
         std::fprintf(stderr, "net_peer: --dest %s refused: only dotted 127.x.x.x addresses\n", dest);
         return 1;
     }
