@@ -7,6 +7,7 @@
 #include "device/d3d11/light_geometry.h"
 #include "gui/gui_install.h"
 #include "modelling/modelling_install.h"
+#include "net/net_discovery.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_props.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     StaticSetupRows rows;
     rows.mainScene = sceneStaticSetup;
     rows.modelling = modellingStaticSetup;
+    rows.netDiscovery = netStaticSetup;
     staticSetup(rows);
     std::string error;
     if (!frameCaptureFromArguments(argc, argv, &error)) {

@@ -135,6 +135,11 @@ const char* netSubnetMaskOf(const char* addressText)
     return "255,255,255,255";
 }
 
+const char* netLastLocalAddress()
+{
+    return localAddressBuffer;
+}
+
 const char* netSubnetMask()
 {
     return netSubnetMaskOf(localAddressBuffer);

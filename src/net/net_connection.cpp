@@ -187,6 +187,16 @@ bool netListen(NetConnection& conn)
     return true;
 }
 
+bool netConnectAllowed(uint32_t address)
+{
+    const NetConnectFilter filter = connectFilter.load();
+    if (filter && !filter(address)) {
+        netLog("connect refused: the address is outside what this program may reach");
+        return false;
+    }
+    return true;
+}
+
 bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
 {
     if (linkIndex < 0 || linkIndex >= NET_MAX_LINKS) {
@@ -196,9 +206,7 @@ bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
     if (!netResolveAddress(hostName, conn.port, &link.peer)) {
         return false;
     }
-    const NetConnectFilter filter = connectFilter.load();
-    if (filter && !filter(link.peer.address)) {
-        netLog("connect refused: the address is outside what this program may reach");
+    if (!netConnectAllowed(link.peer.address)) {
         netSetConnectionError(NET_ERROR_CONNECT);
         link.socket = 0;
         return false;

@@ -131,11 +131,15 @@ using NetLocalAddressProvider = void (*)(char* buffer, size_t size);
 void netSetLocalAddressProvider(NetLocalAddressProvider provider);
 // The mask of the calling thread's last local address text, and the mask of any text.
 const char* netSubnetMask();
+// The calling thread's last local address text (empty before its first netLocalAddress).
+const char* netLastLocalAddress();
 const char* netSubnetMaskOf(const char* addressText);
 // Tools and fuzz targets confine connects to the addresses a filter allows (network byte order);
 // null allows every address.
 using NetConnectFilter = bool (*)(uint32_t address);
 void netSetConnectFilter(NetConnectFilter filter);
+// Whether the filter lets a connect reach `address` (logged when not).
+bool netConnectAllowed(uint32_t address);
 const char* netPeerAddress(const NetConnection& conn, int participant);
 bool netResolveAddress(const char* text, int port, SockAddress* address);
 

@@ -51,6 +51,7 @@ void staticSetup(const StaticSetupRows& above) {
     if (above.modelling) above.modelling();
     deviceEffectTableRow(device);
     triangulationEpsilonsRow();
+    if (above.netDiscovery) above.netDiscovery();
     startupMeshesConstruct();
     hooksRow();
 }

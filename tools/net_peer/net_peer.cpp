@@ -1,4 +1,6 @@
 // net_peer --host | --connect ADDR [--port P] [--bind 127.0.0.k] [--mesh] [--group]
+// net_peer --discover INIT|GET [--name N] [--dest A] [--dport P]
+// net_peer --download HOST[:PORT] PATH OUT | --query HOST[:PORT] PAGE QUERY
 // Runs one peer connection on a loopback address (this tool talks to 127.0.0.0/8 only) and prints
 //   listening ADDR PORT | connected ADDR PORT     once open
 //   message LINK TYPE LENGTH NAME HEX             for every dispatched message (without --group)
@@ -13,15 +15,27 @@
 // backslash) written \xHH; HEX is the payload in lower-case hex; an empty one of either is "-".
 // Lines read from standard input, until it ends, queue frames:
 //   send LINK TYPE NAME HEX                       (NAME and HEX as printed; "-" for empty)
+// --discover runs one discovery record until standard input ends and prints, every second,
+//   hosts N, then host ADDR NAME for each listed host, then last ADDR ("-" when nothing arrived)
+// (INIT announces --name, default the standard one, to --dest, default 127.255.255.255; GET listens
+// on --dport, default 6666, 0 for a free one, printed first as "listening PORT").
+// --download prints "size N" (-1 on failure) and writes the body to OUT; --query prints each reply
+// row after the marker as "row TEXT" (width 16), then "address TEXT" and "rows N". HOST is a dotted
+// 127.x.x.x address; PORT defaults to 80.
 // Status 0 when everything was done, 1 when input was refused (the reason on standard error), 2 for
 // a wrong command line.
 
 #include "net/net_connection.h"
+#include "net/net_discovery.h"
 #include "net/net_group.h"
+#include "net/net_http.h"
+#include "net/net_reply_target.h"
 
 #include <atomic>
 
 #include <cerrno>
+#include <condition_variable>
+#include <fstream>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -45,7 +59,13 @@ const char* const USAGE =
     "  --mesh      mesh mode\n"
     "  --group     run the group protocol: prints 'data SENDER NAME LENGTH HEX', 'event V', 'id N',\n"
     "              'name ID TEXT' and 'ready'; takes 'name TEXT', 'sendall HEX', 'sendto ID HEX' and\n"
-    "              'leave' besides 'send'\n";
+    "              'leave' besides 'send'\n"
+    "       net_peer --discover INIT|GET [--name N] [--dest A] [--dport P]\n"
+    "  Runs a discovery record until standard input ends; prints 'hosts N', 'host ADDR NAME' and\n"
+    "  'last ADDR' every second.\n"
+    "       net_peer --download HOST[:PORT] PATH OUT | --query HOST[:PORT] PAGE QUERY\n"
+    "  HTTP on loopback: prints 'size N' and writes the body to OUT, or prints 'row TEXT' for each\n"
+    "  reply row, 'address TEXT' and 'rows N'.\n";
 
 std::mutex outputLock;
 
@@ -352,10 +372,163 @@ bool queueLine(NetConnection& conn, const std::string& line, std::string* why)
     return false;
 }
 
+bool loopbackOnly(uint32_t address)
+{
+    uint8_t bytes[4];
+    sockAddressBytes(address, bytes);
+    return bytes[0] == 127;
+}
+
+// HOST[:PORT] with a loopback HOST; the port goes to the HTTP clients.
+bool httpTarget(const std::string& text, std::string* host)
+{
+    const size_t colon = text.find(':');
+    *host = text.substr(0, colon);
+    long port = 80;
+    uint32_t address = 0;
+    if (colon != std::string::npos && !parseInt(text.c_str() + colon + 1, 1, 65535, &port)) {
+        return false;
+    }
+    if (!loopbackAddress(host->c_str(), &address)) {
+        return false;
+    }
+    netSetHttpPort(int(port));
+    return true;
+}
+
+int runDownload(const std::string& target, const char* path, const char* out)
+{
+    std::string host;
+    if (!httpTarget(target, &host)) {
+        return usageError("--download takes a dotted 127.x.x.x HOST and an optional :PORT");
+    }
+    int32_t size = -1;
+    uint8_t* body = netDownloadWithWinsock(host.c_str(), path, &size);
+    std::printf("size %d\n", body ? size : -1);
+    int status = body ? 0 : 1;
+    if (body) {
+        std::ofstream file(out, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(body), size);
+        if (!file) {
+            std::fprintf(stderr, "net_peer: could not write %s\n", out);
+            status = 1;
+        }
+    }
+    std::free(body);
+    return status;
+}
+
+int runQuery(const std::string& target, const char* page, const char* query)
+{
+    std::string host;
+    if (!httpTarget(target, &host)) {
+        return usageError("--query takes a dotted 127.x.x.x HOST and an optional :PORT");
+    }
+    if (!netHttpGetQuery(host.c_str(), page, query)) {
+        std::fprintf(stderr, "net_peer: the query failed\n");
+        return 1;
+    }
+    // The rows land in a text variable of a function running on this thread, as for a script.
+    constexpr int WIDTH = 16;
+    static char rows[256 * WIDTH];
+    int32_t count = 0;
+    {
+        NetReplyTarget target("rows", rows, int32_t(sizeof(rows)));
+        count = netParseReplyLines(NET_PARTY_MARKER, "rows", WIDTH);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        std::printf("row %s\n", rows + i * WIDTH);
+    }
+    std::printf("address %s\nrows %d\n", netPublicAddress(), count);
+    return 0;
+}
+
+int runDiscovery(const char* mode, const char* name, const char* dest, const char* portText)
+{
+    static NetDiscovery record;
+    netResetDiscovery(record);
+    long port = NET_DISCOVERY_PORT;
+    if (portText && !parseInt(portText, 0, 65535, &port)) {
+        return usageError("--dport takes a number 0..65535");
+    }
+    uint32_t address = 0;
+    if (!loopbackAddress(dest, &address)) {
+        std::fprintf(stderr, "net_peer: --dest %s refused: only dotted 127.x.x.x addresses\n", dest);
+        return 1;
+    }
+    record.port = uint16_t(port);
+    std::snprintf(record.destinationOverride, sizeof(record.destinationOverride), "%s", dest);
+    if (name) {
+        netSetDiscoveryName(record, name);
+    }
+    if (!netStartDiscovery(record, mode)) {
+        std::fprintf(stderr, "net_peer: discovery did not start (error code %d)\n", netDiscoveryError());
+        return 1;
+    }
+    if (record.mode == 0) {
+        printLine("listening " + std::to_string(record.port));
+    } else {
+        printLine("announcing " + std::string(dest) + " " + std::to_string(record.port));
+    }
+    std::mutex waitLock;
+    std::condition_variable wake;
+    bool ended = false;
+    std::thread printer([&] {
+        std::unique_lock<std::mutex> hold(waitLock);
+        while (!ended) {
+            hold.unlock();
+            const char* last = netDiscoveryLastSender(record);
+            const int count = netDiscoveryCount(record);
+            std::string lines = "hosts " + std::to_string(count);
+            for (int i = 0; i < count; ++i) {
+                lines += "\nhost " + std::string(netDiscoveryAddresses(record) + i * NET_DISCOVERY_TEXT) + " " +
+                         storedName(netDiscoveryNames(record) + i * NET_DISCOVERY_TEXT);
+            }
+            lines += "\nlast " + std::string(last ? last : "-");
+            printLine(lines);
+            hold.lock();
+            wake.wait_for(hold, std::chrono::milliseconds(600), [&] { return ended; });
+        }
+    });
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    {
+        std::lock_guard<std::mutex> hold(waitLock);
+        ended = true;
+        wake.notify_all();
+    }
+    printer.join();
+    netStopDiscovery(record);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The web and discovery commands: loopback only, like the rest of the tool.
+    netSetConnectFilter(loopbackOnly);
+    if (argc >= 2 && std::string(argv[1]) == "--download") {
+        return argc == 5 ? runDownload(argv[2], argv[3], argv[4]) : usageError("--download HOST[:PORT] PATH OUT");
+    }
+    if (argc >= 2 && std::string(argv[1]) == "--query") {
+        return argc == 5 ? runQuery(argv[2], argv[3], argv[4]) : usageError("--query HOST[:PORT] PAGE QUERY");
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--discover") {
+        const char* name = nullptr;
+        const char* dest = "127.255.255.255";
+        const char* dport = nullptr;
+        for (int i = 3; i < argc; i += 2) {
+            const std::string option = argv[i];
+            if (i + 1 >= argc || (option != "--name" && option != "--dest" && option != "--dport")) {
+                return usageError(("unexpected " + option).c_str());
+            }
+            (option == "--name" ? name : option == "--dest" ? dest : dport) = argv[i + 1];
+        }
+        return runDiscovery(argv[2], name, dest, dport);
+    }
+
     bool host = false;
     const char* connectTo = nullptr;
     const char* bindTo = "127.0.0.1";

@@ -103,6 +103,12 @@ SockHandle sockOpenTcp()
     return awayFromZero(fd);
 }
 
+SockHandle sockOpenUdp()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    return fd < 0 ? 0 : awayFromZero(fd);
+}
+
 bool sockOpenPair(SockHandle pair[2])
 {
     int fds[2];
@@ -143,6 +149,12 @@ bool sockSetReuseAddress(SockHandle socket)
 bool sockSetNonBlocking(SockHandle socket, bool nonBlocking)
 {
     return socket > 0 && setBlocking(socket, !nonBlocking);
+}
+
+bool sockSetBroadcast(SockHandle socket)
+{
+    const int on = 1;
+    return socket > 0 && setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof(on)) == 0;
 }
 
 bool sockBind(SockHandle socket, const SockAddress& address)
@@ -233,6 +245,36 @@ int sockReceive(SockHandle socket, void* data, int length)
     do {
         got = recv(socket, data, size_t(length), 0);
     } while (got < 0 && errno == EINTR);
+    return got < 0 ? -1 : int(got);
+}
+
+int sockSendTo(SockHandle socket, const void* data, int length, const SockAddress& to)
+{
+    if (socket <= 0 || length < 0) {
+        return -1;
+    }
+    const sockaddr_in in = toSockaddr(to);
+    ssize_t sent;
+    do {
+        sent = sendto(socket, data, size_t(length), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&in), sizeof(in));
+    } while (sent < 0 && errno == EINTR);
+    return sent < 0 ? -1 : int(sent);
+}
+
+int sockReceiveFrom(SockHandle socket, void* data, int length, SockAddress* from)
+{
+    if (socket <= 0 || length < 0) {
+        return -1;
+    }
+    sockaddr_in in{};
+    socklen_t size = sizeof(in);
+    ssize_t got;
+    do {
+        got = recvfrom(socket, data, size_t(length), 0, reinterpret_cast<sockaddr*>(&in), &size);
+    } while (got < 0 && errno == EINTR);
+    if (got >= 0 && from) {
+        *from = fromSockaddr(in);
+    }
     return got < 0 ? -1 : int(got);
 }
 

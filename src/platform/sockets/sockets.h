@@ -41,6 +41,8 @@ void sockSetGrantedVersionForTest(uint16_t granted);
 
 // A new TCP socket, or 0.
 SockHandle sockOpenTcp();
+// A new UDP socket, or 0.
+SockHandle sockOpenUdp();
 // A connected pair of stream sockets (both blocking); false when the system refuses.
 bool sockOpenPair(SockHandle pair[2]);
 void sockClose(SockHandle socket);
@@ -51,6 +53,8 @@ void sockShutdown(SockHandle socket);
 bool sockSetNoDelay(SockHandle socket);
 bool sockSetReuseAddress(SockHandle socket);
 bool sockSetNonBlocking(SockHandle socket, bool nonBlocking);
+// Allows sending datagrams to broadcast addresses.
+bool sockSetBroadcast(SockHandle socket);
 
 bool sockBind(SockHandle socket, const SockAddress& address);
 bool sockListen(SockHandle socket, int backlog);
@@ -65,6 +69,10 @@ SockHandle sockAccept(SockHandle listener, SockAddress* peer);
 // Bytes sent or received, or -1 on failure. Sending to a closed peer fails; it never raises a signal.
 int sockSend(SockHandle socket, const void* data, int length);
 int sockReceive(SockHandle socket, void* data, int length);
+// One datagram to `to`, or from anyone into `data` (the rest of a longer one is dropped) with its
+// sender in `from`; bytes sent or received, -1 on failure.
+int sockSendTo(SockHandle socket, const void* data, int length, const SockAddress& to);
+int sockReceiveFrom(SockHandle socket, void* data, int length, SockAddress* from);
 // Receives without consuming; 0 when the peer closed.
 int sockPeek(SockHandle socket, void* data, int length);
 // Bytes waiting to be received, or -1 on failure.
