@@ -18,6 +18,7 @@ constexpr BuiltinRow END_ROW{BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nu
 } // namespace
 
 BuiltinRow formulaBuiltinTable[FORMULA_TABLE_ROWS] = {
+    {BUILTIN_INT, "", nullptr, nullptr, nullptr, nullptr, nullptr},
     {BUILTIN_FLOAT, "PI", nullptr, &formulaPi, nullptr, nullptr, nullptr},
     END_ROW,
     intRow("int rand(int n)", nativeRand),

@@ -9,14 +9,18 @@
 namespace {
 
 constexpr float SEGMENT_REACH = 1000000.0f;
-constexpr float EDGE_TOLERANCE = -0.1f; // fixed, not scaled by the face size
+constexpr double EDGE_TOLERANCE = -0.1; // fixed, not scaled by the face size
 constexpr int32_t CROSSINGS_RESERVED = 8192;
 
 float component(const Vec3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 void setComponent(Vec3& v, int32_t axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
-float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
+struct DVec {
+    double x, y, z;
+};
+DVec widen(const Vec3& v) { return {v.x, v.y, v.z}; }
+double dot(const DVec& a, const DVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+DVec sub(const DVec& a, const DVec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+DVec cross(const DVec& a, const DVec& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
@@ -81,19 +85,24 @@ int32_t faceAxisCrossing(MeshObject* mesh, int32_t face, Vec3 start, Vec3 end, C
     const Vec3 w0 = mesh->vertices[f.v0].worldPosition;
     const Vec3 w1 = mesh->vertices[f.v1].worldPosition;
     const Vec3 w2 = mesh->vertices[f.v2].worldPosition;
-    const float d = dot(n, w0);
-    const float ds = dot(n, start) - d, de = dot(n, end) - d;
-    if (ds * de >= 0.0f) return list.count(); // only touching the plane is no crossing
-    const float t = ds / (ds - de);
-    const Vec3 h{start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t, start.z + (end.z - start.z) * t};
-    if (!(dot(cross(sub(h, w0), sub(w1, w0)), n) >= EDGE_TOLERANCE &&
-          dot(cross(sub(h, w1), sub(w2, w1)), n) >= EDGE_TOLERANCE &&
-          dot(cross(sub(h, w2), sub(w0, w2)), n) >= EDGE_TOLERANCE))
+    // In double: the segment is two million long, so a float crossing point would be off by about
+    // 0.1 along the axis, as much as the edge tolerance.
+    const DVec n64 = widen(n), s64 = widen(start), e64 = widen(end);
+    const double d = dot(n64, widen(w0));
+    const double ds = dot(n64, s64) - d, de = dot(n64, e64) - d;
+    if (ds * de >= 0.0) return list.count(); // only touching the plane is no crossing
+    const double t = ds / (ds - de);
+    const DVec h{s64.x + (e64.x - s64.x) * t, s64.y + (e64.y - s64.y) * t, s64.z + (e64.z - s64.z) * t};
+    const DVec a = widen(w0), b = widen(w1), c = widen(w2);
+    if (!(dot(cross(sub(h, a), sub(b, a)), n64) >= EDGE_TOLERANCE &&
+          dot(cross(sub(h, b), sub(c, b)), n64) >= EDGE_TOLERANCE &&
+          dot(cross(sub(h, c), sub(a, c)), n64) >= EDGE_TOLERANCE))
         return list.count();
-    mesh->lastHitPoint = h;
+    const Vec3 hit{float(h.x), float(h.y), float(h.z)};
+    mesh->lastHitPoint = hit;
     mesh->lastHitNormal = n;
     const bool facing = component(n, axis) >= 0.0f;
-    list.coordinate.push_back(component(h, axis));
+    list.coordinate.push_back(component(hit, axis));
     list.sign.push_back(facing == (flip != 0) ? 1 : -1);
     return list.count();
 }
