@@ -152,6 +152,9 @@ int32_t surfacePolygonize(SurfaceBuilder* b) {
             m = mid();
             fm = surfaceEvaluate(b, m);
         }
+        // A converged midpoint is the vertex; one more halving after it would move a vertex found at
+        // the first midpoint by a quarter of the edge (the plane x = 0.25 would land on 0.125).
+        if (std::fabs(fm - level) <= tolerance) return b->work.weld(m, weldTolerance);
         (fm >= level ? in : out) = m;
         return b->work.weld(mid(), weldTolerance);
     };
