@@ -39,6 +39,9 @@ struct ScriptSurfaceBuilder {
     uint8_t flag = 1;
 };
 
+// The cell size the built-ins give a division: max(7 x div, 0.1).
+inline float scriptSurfaceCellSizeOf(float div) { return 7.0f * div > 0.1f ? 7.0f * div : 0.1f; }
+
 // The global builder (constructed by the modelling tools' static set-up).
 extern ScriptSurfaceBuilder* scriptSurfaceMain;
 

@@ -127,6 +127,8 @@ TEST_F(SurfaceTest, WeldLooksBackOnlyOverTheWindow) {
     for (int i = 0; i < 10; ++i) work.weld({float(10 + i), 0, 0}, tol);
     EXPECT_EQ(work.vertexCount(), 8); // stops adding when full
     EXPECT_EQ(work.weld({50, 0, 0}, tol), -1);
+    for (int i = 0; i < 10; ++i) work.addTriangle(0, 1, 2);
+    EXPECT_EQ(work.triangleCount(), 8);
 }
 
 TEST_F(SurfaceTest, TheStopRequestEndsTheBuildWithoutAMesh) {
