@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "host/running_program.h"
 #include "modelling/formula_table.h"
@@ -28,17 +29,20 @@ int32_t surfaceCompileFormula(SurfaceBuilder* b, const char* formula, const char
                               std::vector<std::string>* errors) {
     b->compiled = 0;
     clearScriptProgram(b->program); // a builder compiles once per build; an earlier program goes
-    static thread_local char text[FORMULA_TEXT_SIZE];
-    const int written = std::snprintf(text, sizeof text, FORMULA_TEMPLATE, declarations ? declarations : "",
+    std::vector<char> text(FORMULA_TEXT_SIZE);
+    const int written = std::snprintf(text.data(), text.size(), FORMULA_TEMPLATE, declarations ? declarations : "",
                                       formula ? formula : "");
-    if (written < 0 || size_t(written) >= sizeof text) {
+    if (written < 0 || size_t(written) >= text.size()) {
         if (errors != nullptr) errors->push_back(TEXT_TOO_LONG_MESSAGE);
         return 0;
     }
 
     const std::lock_guard<std::mutex> compiling(scriptCompileLock());
+    // The thread's error mode is handed back afterwards: left in listed mode, later errors of the
+    // thread would pile up in a list nobody reads.
+    const int32_t previousMode = compileErrorMode();
     SourceStream stream{};
-    sourceStreamFromText(&stream, text);
+    sourceStreamFromText(&stream, text.data());
     setCompileErrorMode(COMPILE_ERRORS_LISTED);
     startCompileLog("");
     setCompileErrorFunction(nullptr);
@@ -49,13 +53,14 @@ int32_t surfaceCompileFormula(SurfaceBuilder* b, const char* formula, const char
     if (!compileErrorList().messages.empty() || p->loopFn == nullptr) {
         if (errors != nullptr)
             errors->insert(errors->end(), compileErrorList().messages.begin(), compileErrorList().messages.end());
-        setCompileErrorMode(COMPILE_ERRORS_DROPPED);
         releaseSourceStream(&stream);
         clearScriptProgram(p);
         clearCompileErrors();
+        setCompileErrorMode(previousMode);
         return 0;
     }
     releaseSourceStream(&stream);
+    setCompileErrorMode(previousMode);
     b->xIndex = findGlobalIndex(p->loopFn, "x");
     b->yIndex = findGlobalIndex(p->loopFn, "y");
     b->zIndex = findGlobalIndex(p->loopFn, "z");

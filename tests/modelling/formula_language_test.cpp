@@ -56,6 +56,13 @@ TEST_F(FormulaTest, AFailedCompileLeavesAnEmptyProgramAndHandsOverItsErrors) {
         EXPECT_EQ(builder->mesh.vertexCount, 0);
         EXPECT_EQ(builder->mesh.faceCount, 0);
     }
+    // The thread's error mode is as the compile found it.
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    EXPECT_FALSE(compile("(x"));
+    EXPECT_EQ(compileErrorMode(), COMPILE_ERRORS_LISTED);
+    setCompileErrorMode(COMPILE_ERRORS_DROPPED);
+    EXPECT_TRUE(compile("x"));
+    EXPECT_EQ(compileErrorMode(), COMPILE_ERRORS_DROPPED);
     // The same builder compiles again afterwards.
     EXPECT_FLOAT_EQ(value("x+1", {1, 0, 0}), 2.0f);
 }
