@@ -163,7 +163,7 @@ int32_t surfacePolygonize(SurfaceBuilder* b) {
         for (int32_t j = lo; j < end; ++j)
             for (int32_t k = lo; k < end; ++k) {
                 if (scriptStopRequested()) { // a stopped run makes no mesh
-                    b->work.reset(0, 0);
+                    b->work = SurfaceWork{};
                     return 0;
                 }
                 tetraMirror(cell, i, j, k);
