@@ -5,7 +5,11 @@
 #include <thread>
 
 #include "manifold_check.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "mesh/primitives/primitives.h"
+#include "scene/scene_context.h"
 #include "script/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -154,4 +158,29 @@ TEST_F(SurfaceTest, TheStopRequestEndsTheBuildWithoutAMesh) {
     stopper.join();
     scriptClearStop(STOP_FOR_WAIT);
     EXPECT_EQ(mesh().faceCount, faces);
+}
+
+// The build refreshes the main scene's world coordinates first, so `Scene` sees a moved object where
+// it is now.
+TEST_F(SurfaceTest, SceneFormulasSeeObjectsWhereTheyAreNow) {
+    MeshObject* cube = meshObjectInit(new MeshObject);
+    meshBuildCube(cube, 4.5f, 4.5f, 4.5f);
+    cube->renderFlags0 = 1;
+    meshUpdateWorldCoords(cube); // at the origin
+    cube->position = {5, 0, 0};  // moved since
+    mainScene.worldObjects[0] = cube;
+    mainScene.worldCount = 1;
+    build("Scene(x,y,z)", 0.5f, 1.0f);
+    mainScene.worldObjects[0] = nullptr;
+    mainScene.worldCount = 0;
+    EXPECT_EQ(cube->vertices[0].worldPosition.x, cube->vertices[0].position.x + 5);
+    meshDelete(cube);
+    ASSERT_GT(mesh().faceCount, 0);
+    EXPECT_NEAR(mesh().position.x, 5, 0.05f);
+    EXPECT_NEAR(mesh().position.y, 0, 0.05f);
+    for (int32_t v = 0; v < mesh().vertexCount; ++v) {
+        const Vec3 p = world(v);
+        EXPECT_TRUE(p.x > 2.7f && p.x < 7.3f && std::fabs(p.y) < 2.3f && std::fabs(p.z) < 2.3f)
+            << p.x << " " << p.y << " " << p.z;
+    }
 }
