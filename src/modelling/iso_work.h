@@ -82,5 +82,11 @@ Vec3 isoPlaceVertex(Vec3 p1, float a1, Vec3 p2, float a2, float level, int32_t i
     return lerp();
 }
 
-// Replaces the mesh's arrays with the work's vertices (minus `offset`) and triangles.
-void isoFillMesh(MeshObject* mesh, int32_t* meshMade, const IsoWork& work, Vec3 offset);
+// Replaces the mesh's arrays (freed first when meshMade is set) with the vertices (minus `offset`)
+// and triangles (3 indices each); faces relinked.
+void isoFillMesh(MeshObject* mesh, int32_t* meshMade, const Vec3* vertices, int32_t vertexCount,
+                 const int32_t* triangles, int32_t triangleCount, Vec3 offset);
+inline void isoFillMesh(MeshObject* mesh, int32_t* meshMade, const IsoWork& work, Vec3 offset) {
+    isoFillMesh(mesh, meshMade, work.vertices.data(), work.vertexCount(), work.triangles.data(), work.triangleCount(),
+                offset);
+}

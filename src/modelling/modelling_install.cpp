@@ -1,6 +1,10 @@
 #include "modelling/modelling_install.h"
 
+#include "host/builtin_registration.h"
+#include "modelling/formula_natives.h"
 #include "modelling/metaball_field.h"
+#include "modelling/point_in_mesh.h"
+#include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
 #include "player/frame_hooks.h"
 
@@ -8,6 +12,8 @@ namespace {
 MetaballField fieldMain;
 MetaballField fieldScene;
 VoxelVolume volumeMain;
+ScriptSurfaceBuilder scriptSurface;
+bool handlersRegistered = false;
 } // namespace
 
 MetaballField* metaballFieldMain = nullptr;
@@ -21,10 +27,14 @@ void modellingStaticSetup() {
     metaballFieldMain = &fieldMain;
     metaballFieldScene = &fieldScene;
     voxelVolumeMain = &volumeMain;
+    scriptSurfaceConstruct(&scriptSurface);
+    scriptSurfaceMain = &scriptSurface;
 }
 
 void modellingInstall() {
     if (metaballFieldMain == nullptr) modellingStaticSetup();
     // Start-up computes the first field's grid.
     frameHooks.metaballsPrepareGrid = [] { metaballsPrepareGrid(metaballFieldMain); };
+    // The shared maths handlers and the point-in-mesh natives serve the main table too.
+    if (!handlersRegistered) handlersRegistered = registerBuiltinRowLists({formulaSharedMathRows(), pointInMeshBuiltinRows()});
 }

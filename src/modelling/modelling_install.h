@@ -1,8 +1,9 @@
 #pragma once
 
 // The static set-up row of the modelling tools: constructs the two global metaball fields and the
-// voxel volume.
+// voxel volume, and the script surface builder.
 void modellingStaticSetup();
 
-// Fills the modelling tools' hooks (constructing the globals first if the row has not run).
+// Fills the modelling tools' hooks (constructing the globals first if the row has not run) and
+// registers their handlers of the main built-in table (once).
 void modellingInstall();
