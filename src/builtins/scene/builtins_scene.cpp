@@ -12,6 +12,7 @@ bool builtinsSceneRegister() {
     done = true;
     runStartAddReset(quadRunStartReset);
     runStartAddReset(collisionSettingsRunStartReset);
+    runTeardownAddRelease(heightmapEffectRelease);
     const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),

@@ -35,6 +35,9 @@ struct FontHooks {
 };
 extern FontHooks sceneFontHooks;
 
+// The height-map effect released (made again on first use); run teardown releases it too.
+void heightmapEffectRelease();
+
 // The sprite table, forgotten (for tests and a new run).
 void spriteTableReset();
 // The merge effect's blend factor for t: its fractional part, 0 <= koef < 1 also for negative t.

@@ -9,7 +9,15 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/vertex_octants.h"
 
+#include "device/d3d11/device_log.h"
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_compile.h"
+#include "device/d3d11/effect_params.h"
+#include "device/d3d11/effect_storage.h"
 #include "device/d3d11/line_batches.h"
+#include "device/d3d11/object_draw.h"
+#include "device/d3d11/quad_batches.h"
 #include "device/d3d11/view_matrices.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_bounds.h"
@@ -17,6 +25,7 @@
 #include "mesh/mesh_swap.h"
 #include "render/draw_device.h"
 #include "scene/bone_tree.h"
+#include "scene/clone_slots.h"
 #include "scene/light_assignment.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
@@ -24,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -31,6 +41,24 @@ namespace {
 using Args = ScriptVariable*;
 
 constexpr float HEIGHT_START = 10000.0f;
+constexpr float HEIGHTMAP_EYE_DISTANCE = 1000.0f;
+constexpr uint8_t CLONE_OF_ADDED = 2;
+
+// The height map: each pixel holds (y - H.x) / H.y of the nearest surface seen from above, packed as
+// a 16-bit value over the green (low) and blue (high) channels.
+const char* const HEIGHTMAP_EFFECT =
+    "[VERTEXFORMAT]\nXYZ NORMAL TEX0\n"
+    "[DEFINES]\nMATRIX WORLD;\nMATRIX VIEWPROJ;\nPSVECTOR H;\n"
+    "[TECHNIQUE]\n[PASS0]\n"
+    "[POSITION]\npos = iPos *4 WORLD;\noPos = pos *4 VIEWPROJ;\n"
+    "[MAPPING0]\noTexture0.xy = iTexture0.xy;\noTexture0.z = pos.y;\n"
+    "[SHADER]\ntmp = Tex0;\ntmp.x = (tmp.z - H.x) / H.y;\nOut = halfValue16ToRGB(-1.0,tmp.x);\n"
+    "[RENDER_STATE]\nBlend FALSE\nMip[0] LINEAR\nMag[0] LINEAR\nMin[0] LINEAR\nZBuffer TRUE\nZBufferWrite TRUE\n"
+    "[END]\n";
+
+// Made on first use on the drawing device and kept until released.
+EffectBuffer* heightmapEffect = nullptr;
+RenderDevice* heightmapDevice = nullptr;
 constexpr float VOXEL_HEIGHT_LIMIT = 1000.0f;
 
 Vec3 timesPoint(const Vec3& p, const Mat4& m) {
@@ -256,6 +284,58 @@ int32_t YUB_MSABI drawStuffsObjects(Args, int32_t*, const char*) {
     return 0;
 }
 
+EffectBuffer* heightmapEffectOn(RenderDevice& device) {
+    if (heightmapEffect && heightmapDevice == &device) return heightmapEffect;
+    heightmapEffectRelease();
+    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*buffer, device);
+    if (char* error = devBufferSetEffect(*buffer, HEIGHTMAP_EFFECT)) {
+        devLog(error);
+        std::free(error);
+    }
+    heightmapEffect = buffer;
+    heightmapDevice = &device;
+    return buffer;
+}
+
+void drawWithHeights(RenderDevice& device, EffectBuffer& effect, EffectBuffer* geometry, const float* world) {
+    if (!geometry) return;
+    devBufferSetMatrix(effect, "WORLD", world);
+    devSetGeometry(device, geometry);
+    devDrawBuffer(device);
+}
+
+// Seen from 1000 above the centre along +y (down) through an orthographic sx x sz window: every visible
+// added object, and with drawclones every clone of an added object, through the height-map effect.
+int32_t YUB_MSABI heightmapSceneDraw(Args a, int32_t*, const char*) {
+    Vec3 centre;
+    if (!argVec3(a[2], centre)) return -1;
+    SceneContext* s = currentScene;
+    RenderDevice& device = drawDevice();
+    EffectBuffer& effect = *heightmapEffectOn(device);
+    Mat4 view;
+    mat4ViewFromDir(view, {centre.x, centre.y - HEIGHTMAP_EYE_DISTANCE, centre.z}, {0.0f, HEIGHTMAP_EYE_DISTANCE, 0.0f},
+                    0.0f);
+    devSetView(device, view);
+    devSetOrtho(device, a[0].floatValue, a[1].floatValue);
+    devBufferSetVector3f(effect, "H", a[3].floatValue, a[4].floatValue, 0.0f);
+    devBufferSetViewProj(effect, "VIEWPROJ");
+    devSetDrawEffect(device, &effect);
+    for (int32_t i = 0; i < std::min(s->addedCount, SCENE_OBJECTS); ++i) {
+        const MeshObject* o = s->addedObjects[i];
+        if (o && s->objectFlagsA[i] != 0) drawWithHeights(device, effect, s->addedBuffers[i], o->worldMatrix.m);
+    }
+    if (a[5].intValue != 0)
+        for (int32_t c = 0; c < std::min(s->cloneCount, SCENE_CLONE_SLOTS); ++c) {
+            const CloneSlot& clone = s->cloneSlots[c];
+            if (clone.sourceKind != CLONE_OF_ADDED || clone.source < 0 || clone.source >= std::min(s->addedCount, SCENE_OBJECTS))
+                continue;
+            drawWithHeights(device, effect, s->addedBuffers[clone.source], clone.worldMatrix);
+        }
+    devSetDrawEffect(device, nullptr);
+    return 0;
+}
+
 const BuiltinIntRow intRows[] = {
     {"int worldCalculate(int n)", worldCalculate},
     {"int addedCalculate(int n)", addedCalculate},
@@ -268,11 +348,18 @@ const BuiltinIntRow intRows[] = {
     {"int setAddedPrecalcCalc(int wo)", precalc<true, true>},
     {"int setWorldPrecalc(int wo)", precalc<false, false>},
     {"int setWorldPrecalcCalc(int wo)", precalc<false, true>},
+    {"int heightmapSceneDraw(float sx,float sz,vector center,float hx,float hy,int drawclones)", heightmapSceneDraw},
     {"int heightWorlds(vector v)", heightWorlds},
     {"int drawStuffsObjects()", drawStuffsObjects},
 };
 
 }  // namespace
+
+void heightmapEffectRelease() {
+    devBufferDelete(heightmapEffect);
+    heightmapEffect = nullptr;
+    heightmapDevice = nullptr;
+}
 
 BuiltinRowList worldCoordBuiltinRows() {
     return {intRows, int32_t(std::size(intRows)), nullptr, 0};
