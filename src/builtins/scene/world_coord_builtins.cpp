@@ -45,19 +45,26 @@ constexpr float HEIGHTMAP_EYE_DISTANCE = 1000.0f;
 constexpr uint8_t CLONE_OF_ADDED = 2;
 
 // The height map: each pixel holds (y - H.x) / H.y of the nearest surface seen from above, packed as
-// a 16-bit value over the green (low) and blue (high) channels.
-const char* const HEIGHTMAP_EFFECT =
-    "[VERTEXFORMAT]\nXYZ NORMAL TEX0\n"
-    "[DEFINES]\nMATRIX WORLD;\nMATRIX VIEWPROJ;\nPSVECTOR H;\n"
-    "[TECHNIQUE]\n[PASS0]\n"
-    "[POSITION]\npos = iPos *4 WORLD;\noPos = pos *4 VIEWPROJ;\n"
-    "[MAPPING0]\noTexture0.xy = iTexture0.xy;\noTexture0.z = pos.y;\n"
-    "[SHADER]\ntmp = Tex0;\ntmp.x = (tmp.z - H.x) / H.y;\nOut = halfValue16ToRGB(-1.0,tmp.x);\n"
-    "[RENDER_STATE]\nBlend FALSE\nMip[0] LINEAR\nMag[0] LINEAR\nMin[0] LINEAR\nZBuffer TRUE\nZBufferWrite TRUE\n"
-    "[END]\n";
+// a 16-bit value over the green (low) and blue (high) channels. The script is written for buffers
+// with normals; buffers of vertex colours instead (the plain display's) get the same script on their
+// own format, since an input layout must name what the buffer holds.
+#define YUB_HEIGHTMAP_BODY                                                                          \
+    "[DEFINES]\nMATRIX WORLD;\nMATRIX VIEWPROJ;\nPSVECTOR H;\n"                                      \
+    "[TECHNIQUE]\n[PASS0]\n"                                                                          \
+    "[POSITION]\npos = iPos *4 WORLD;\noPos = pos *4 VIEWPROJ;\n"                                      \
+    "[MAPPING0]\noTexture0.xy = iTexture0.xy;\noTexture0.z = pos.y;\n"                                 \
+    "[SHADER]\ntmp = Tex0;\ntmp.x = (tmp.z - H.x) / H.y;\nOut = halfValue16ToRGB(-1.0,tmp.x);\n"       \
+    "[RENDER_STATE]\nBlend FALSE\nMip[0] LINEAR\nMag[0] LINEAR\nMin[0] LINEAR\nZBuffer TRUE\nZBufferWrite TRUE\n" \
+    "[END]\n"
+const char* const HEIGHTMAP_EFFECTS[2] = {
+    "[VERTEXFORMAT]\nXYZ NORMAL TEX0\n" YUB_HEIGHTMAP_BODY,
+    "[VERTEXFORMAT]\nXYZ DIFFUSE TEX0\n" YUB_HEIGHTMAP_BODY,
+};
+#undef YUB_HEIGHTMAP_BODY
+constexpr int32_t BUFFER_HAS_NORMALS = 0x8;
 
 // Made on first use on the drawing device and kept until released.
-EffectBuffer* heightmapEffect = nullptr;
+EffectBuffer* heightmapEffects[2] = {};
 RenderDevice* heightmapDevice = nullptr;
 constexpr float VOXEL_HEIGHT_LIMIT = 1000.0f;
 
@@ -284,23 +291,29 @@ int32_t YUB_MSABI drawStuffsObjects(Args, int32_t*, const char*) {
     return 0;
 }
 
-EffectBuffer* heightmapEffectOn(RenderDevice& device) {
-    if (heightmapEffect && heightmapDevice == &device) return heightmapEffect;
-    heightmapEffectRelease();
-    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
-    devBufferAttach(*buffer, device);
-    if (char* error = devBufferSetEffect(*buffer, HEIGHTMAP_EFFECT)) {
-        devLog(error);
-        std::free(error);
-    }
-    heightmapEffect = buffer;
+EffectBuffer& heightmapEffectFor(RenderDevice& device, const EffectBuffer& geometry) {
+    if (heightmapDevice != &device) heightmapEffectRelease();
     heightmapDevice = &device;
-    return buffer;
+    const int k = (geometry.formatFlags & BUFFER_HAS_NORMALS) ? 0 : 1;
+    if (!heightmapEffects[k]) {
+        EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
+        devBufferAttach(*buffer, device);
+        if (char* error = devBufferSetEffect(*buffer, HEIGHTMAP_EFFECTS[k])) {
+            devLog(error);
+            std::free(error);
+        }
+        heightmapEffects[k] = buffer;
+    }
+    return *heightmapEffects[k];
 }
 
-void drawWithHeights(RenderDevice& device, EffectBuffer& effect, EffectBuffer* geometry, const float* world) {
+void drawWithHeights(RenderDevice& device, EffectBuffer* geometry, const float* world, const float* h) {
     if (!geometry) return;
+    EffectBuffer& effect = heightmapEffectFor(device, *geometry);
     devBufferSetMatrix(effect, "WORLD", world);
+    devBufferSetViewProj(effect, "VIEWPROJ");
+    devBufferSetVector3f(effect, "H", h[0], h[1], 0.0f);
+    devSetDrawEffect(device, &effect);
     devSetGeometry(device, geometry);
     devDrawBuffer(device);
 }
@@ -312,25 +325,22 @@ int32_t YUB_MSABI heightmapSceneDraw(Args a, int32_t*, const char*) {
     if (!argVec3(a[2], centre)) return -1;
     SceneContext* s = currentScene;
     RenderDevice& device = drawDevice();
-    EffectBuffer& effect = *heightmapEffectOn(device);
+    const float h[2] = {a[3].floatValue, a[4].floatValue};
     Mat4 view;
     mat4ViewFromDir(view, {centre.x, centre.y - HEIGHTMAP_EYE_DISTANCE, centre.z}, {0.0f, HEIGHTMAP_EYE_DISTANCE, 0.0f},
                     0.0f);
     devSetView(device, view);
     devSetOrtho(device, a[0].floatValue, a[1].floatValue);
-    devBufferSetVector3f(effect, "H", a[3].floatValue, a[4].floatValue, 0.0f);
-    devBufferSetViewProj(effect, "VIEWPROJ");
-    devSetDrawEffect(device, &effect);
     for (int32_t i = 0; i < std::min(s->addedCount, SCENE_OBJECTS); ++i) {
         const MeshObject* o = s->addedObjects[i];
-        if (o && s->objectFlagsA[i] != 0) drawWithHeights(device, effect, s->addedBuffers[i], o->worldMatrix.m);
+        if (o && s->objectFlagsA[i] != 0) drawWithHeights(device, s->addedBuffers[i], o->worldMatrix.m, h);
     }
     if (a[5].intValue != 0)
         for (int32_t c = 0; c < std::min(s->cloneCount, SCENE_CLONE_SLOTS); ++c) {
             const CloneSlot& clone = s->cloneSlots[c];
             if (clone.sourceKind != CLONE_OF_ADDED || clone.source < 0 || clone.source >= std::min(s->addedCount, SCENE_OBJECTS))
                 continue;
-            drawWithHeights(device, effect, s->addedBuffers[clone.source], clone.worldMatrix);
+            drawWithHeights(device, s->addedBuffers[clone.source], clone.worldMatrix, h);
         }
     devSetDrawEffect(device, nullptr);
     return 0;
@@ -356,8 +366,10 @@ const BuiltinIntRow intRows[] = {
 }  // namespace
 
 void heightmapEffectRelease() {
-    devBufferDelete(heightmapEffect);
-    heightmapEffect = nullptr;
+    for (EffectBuffer*& effect : heightmapEffects) {
+        devBufferDelete(effect);
+        effect = nullptr;
+    }
     heightmapDevice = nullptr;
 }
 
