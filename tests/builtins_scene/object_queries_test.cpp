@@ -128,6 +128,9 @@ TEST_F(Queries, InsideTestsWidenTheBoxByOne) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(callInt(c.call, BuiltinArgs().i(0, c.a).i(1, c.b)), c.expected) << c.call << " " << c.a << " " << c.b;
+    // The four-float row (reachable from the table, not by name from a script, which finds the vector row).
+    EXPECT_FLOAT_EQ(callFloat("float distanceToAdded(int wo,float x,float y,float z)",
+                              BuiltinArgs().i(0, in).f(1, 2.5f).f(2, 9).f(3, 5)), 5);
 }
 
 // Face 0 lies at x = 5 and face 1 at x = 2: the segment along x meets face 0 first in the array.
