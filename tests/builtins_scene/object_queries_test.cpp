@@ -128,6 +128,13 @@ TEST_F(Queries, InsideTestsWidenTheBoxByOne) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(callInt(c.call, BuiltinArgs().i(0, c.a).i(1, c.b)), c.expected) << c.call << " " << c.a << " " << c.b;
+    // The world objects at a point: a NaN point finds none.
+    Floats p;
+    p.f[0] = 5, p.f[1] = 5, p.f[2] = 5;
+    EXPECT_EQ(callInt("int worldCloser(vector v)", BuiltinArgs().vec(0, p.f)), w);
+    p.f[1] = std::nanf("");
+    EXPECT_EQ(callInt("int worldCloser(vector v)", BuiltinArgs().vec(0, p.f)), -1);
+    EXPECT_EQ(callInt("int getWOInsider(vector v)", BuiltinArgs().vec(0, p.f)), -1);
     // The four-float row (reachable from the table, not by name from a script, which finds the vector row).
     EXPECT_FLOAT_EQ(callFloat("float distanceToAdded(int wo,float x,float y,float z)",
                               BuiltinArgs().i(0, in).f(1, 2.5f).f(2, 9).f(3, 5)), 5);
