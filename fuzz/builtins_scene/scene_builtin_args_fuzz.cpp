@@ -7,6 +7,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "device/d3d11/render_device.h"
 #include "mesh/mesh_object.h"
+#include "render/draw_device.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/object_tables.h"
@@ -109,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SceneContext* scene = sceneConstruct(sceneAllocate());
     scene->device = sharedDevice();
+    drawDeviceUse(scene->device);
     fill(scene);
     currentScene = scene;
 
@@ -152,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row.intHandler) row.intHandler(args, nullptr, nullptr);
     else row.floatHandler(args, nullptr, nullptr);
 
+    heightmapEffectRelease();  // made on the drawing device by the height map; not kept between inputs
     selectedObject = nullptr;  // the selection must not outlive the scene
     selectedAddedIndex = selectedWorldIndex = -1;
     currentScene = &mainScene;
