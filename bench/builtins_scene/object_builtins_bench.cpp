@@ -1,9 +1,11 @@
 // The object placement built-ins called as the executor calls them (handler through the built-in
 // table's row, argument records prepared), 10^6 calls a run, over the same loop calling a handler
-// that does nothing: what is left is the object look-up and the placement access.
+// that does nothing: what is left is the object look-up and the placement access. And the
+// nearest-vertex query on a 100,000-vertex sphere with octant codes over the same sphere without.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -93,6 +95,67 @@ void setAddedXYZ(benchmark::State& state) {
 }
 BENCHMARK(setAddedXYZ)->MeasureProcessCPUTime();
 
+constexpr int32_t SPHERE_VERTICES = 100000;
+constexpr int QUERIES = 64;
+
+// Two copies of one sphere of radius 10 (points spread evenly), added objects 64 and 65 of the
+// fixture's scene; the first gets octant codes. Queries lie inside the sphere.
+struct Spheres {
+    ScriptVariable args[2];
+    float points[QUERIES][3];
+    Spheres() {
+        fixture();  // registration and the scene
+        SceneContext* scene = currentScene;
+        for (int k = 0; k < 2; ++k) {
+            MeshObject* o = meshObjectInit(new MeshObject);
+            meshAllocArrays(o, SPHERE_VERTICES, 0);
+            for (int32_t i = 0; i < SPHERE_VERTICES; ++i) {
+                const float y = 1.0f - 2.0f * (float(i) + 0.5f) / float(SPHERE_VERTICES);
+                const float r = std::sqrt(1.0f - y * y), a = 2.39996323f * float(i);
+                o->vertices[i].position = {10.0f * r * std::cos(a), 10.0f * y, 10.0f * r * std::sin(a)};
+            }
+            scene->addedObjects[64 + k] = o;
+            scene->objectFlagsA[64 + k] = 1;
+        }
+        scene->addedCount = 66;
+        for (ScriptVariable& a : args) initScriptVariable(&a);
+        args[0].kind = VAR_INT;
+        args[0].intValue = 64;
+        rowOf("int setAddedPrecalc(int wo)")->intHandler(args, nullptr, nullptr);
+        scene->addedObjects[65]->boundingRadius = scene->addedObjects[64]->boundingRadius;
+        for (int q = 0; q < QUERIES; ++q) {
+            const float t = float(q) * 0.7f;
+            points[q][0] = 6.0f * std::cos(t);
+            points[q][1] = 6.0f * std::sin(1.3f * t);
+            points[q][2] = 6.0f * std::sin(t);
+        }
+        args[1].kind = VAR_STRUCT;
+    }
+};
+
+Spheres& spheres() {
+    static Spheres s;
+    return s;
+}
+
+void nearestVertex(benchmark::State& state, int32_t object) {
+    Spheres& s = spheres();
+    IntHandler volatile handler = rowOf("int getCloserVertexAdded(int wo,vector p)")->intHandler;
+    s.args[0].intValue = object;
+    for (auto _ : state) {
+        int32_t sum = 0;
+        for (int q = 0; q < QUERIES; ++q) {
+            s.args[1].floatData = s.points[q];
+            sum += handler(s.args, nullptr, nullptr);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+void getCloserVertexAddedOctants(benchmark::State& state) { nearestVertex(state, 64); }
+void getCloserVertexAddedFullScan(benchmark::State& state) { nearestVertex(state, 65); }
+BENCHMARK(getCloserVertexAddedOctants)->MeasureProcessCPUTime();
+BENCHMARK(getCloserVertexAddedFullScan)->MeasureProcessCPUTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +165,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("getAddX", "time / empty built-in", "getAddX/process_time", "emptyCall/process_time");
     reporter.printRatio("setAddedXYZ", "time / empty built-in", "setAddedXYZ/process_time", "emptyCall/process_time");
+    reporter.printRatio("getCloserVertexAdded", "octant codes / full scan", "getCloserVertexAddedOctants/process_time",
+                        "getCloserVertexAddedFullScan/process_time");
     benchmark::Shutdown();
     return 0;
 }

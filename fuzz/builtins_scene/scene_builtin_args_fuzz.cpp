@@ -1,4 +1,4 @@
-// The object built-ins with arbitrary argument records: the input picks a row of the scene library's
+// The object built-ins with arbitrary argument records: the input picks (two bytes) a row of the scene library's
 // object families and fills each of its records with a value of a chosen class (-1, the count, an
 // empty slot, INT_MIN, NaN, infinities, small numbers, vectors and matrices of input floats, texts
 // naming no variable, structs without a buffer), then runs it on a small scene on the recording
@@ -7,6 +7,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "device/d3d11/render_device.h"
 #include "mesh/mesh_object.h"
+#include "render/draw_device.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/object_tables.h"
@@ -41,7 +42,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> all = [] {
         std::vector<Row> out;
-        for (const BuiltinRowList& list : {placementBuiltinRows(), nameTagBuiltinRows(), boundsBuiltinRows()}) {
+        for (const BuiltinRowList& list : {placementBuiltinRows(), nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
+                                           vertexBuiltinRows(), worldCoordBuiltinRows()}) {
             for (int32_t i = 0; i < list.intCount; ++i) out.push_back({list.intRows[i].handler, nullptr});
             for (int32_t i = 0; i < list.floatCount; ++i) out.push_back({nullptr, list.floatRows[i].handler});
         }
@@ -60,10 +62,17 @@ MeshObject* shape(const char* name, int32_t vertices, int32_t keys) {
     return o;
 }
 
-// World: an object, an empty slot, an empty object. Added: an object with keys and a marker text,
+// World: an object with a face, an empty slot, an empty object. Added: an object with keys and a marker text,
 // its impostor, an empty slot, an impostor of a source outside the table.
 void fill(SceneContext* s) {
     s->worldObjects[0] = shape("rock", 4, 0);
+    s->worldObjects[0]->faces = new MeshFace[1]();
+    s->worldObjects[0]->faces[0] = MeshFace{};
+    s->worldObjects[0]->faces[0].v1 = 1;
+    s->worldObjects[0]->faces[0].v2 = 3;
+    s->worldObjects[0]->faceCount = 1;
+    meshRelinkFaceVertices(s->worldObjects[0]);
+    for (int k = 0; k < 6; ++k) s->worldObjects[0]->worldBounds[k] = k % 2 ? 8.0f : -8.0f;
     s->worldObjects[1] = nullptr;
     s->worldObjects[2] = shape("rock", 0, 0);
     s->worldCount = 3;
@@ -96,10 +105,12 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader in{data, size};
     const std::vector<Row>& table = rows();
-    const Row row = table[in.byte() % table.size()];
+    const size_t pick = size_t(in.byte()) | size_t(in.byte()) << 8;  // two bytes: more than 256 rows
+    const Row row = table[pick % table.size()];
 
     SceneContext* scene = sceneConstruct(sceneAllocate());
     scene->device = sharedDevice();
+    drawDeviceUse(scene->device);
     fill(scene);
     currentScene = scene;
 
@@ -143,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row.intHandler) row.intHandler(args, nullptr, nullptr);
     else row.floatHandler(args, nullptr, nullptr);
 
+    heightmapEffectRelease();  // made on the drawing device by the height map; not kept between inputs
     selectedObject = nullptr;  // the selection must not outlive the scene
     selectedAddedIndex = selectedWorldIndex = -1;
     currentScene = &mainScene;

@@ -220,6 +220,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
         s->physicsWideA[i] = 0;
         s->physicsWideB[i] = 0;
         s->objectCollides[i] = 1;
+        s->textureCollides[i] = 1;
     }
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         textureSlotInit(s->textureSlots[i]);

@@ -298,6 +298,7 @@ struct SceneContext {
     int32_t physicsLink[SCENE_OBJECTS];      // -1
     int64_t physicsWideA[SCENE_OBJECTS], physicsWideB[SCENE_OBJECTS];
     int32_t objectCollides[SCENE_OBJECTS];   // 1
+    int32_t textureCollides[SCENE_OBJECTS];  // 1: faces of that texture number take part in collision tests
     LightSlot sceneLights[SCENE_LIGHTS];
     float daylightMulti[3];
     EffectBuffer* probeFaceBuffers[4];

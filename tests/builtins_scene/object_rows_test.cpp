@@ -1,5 +1,6 @@
-// Every object-taking row of the placement, name/tag and bounds families refuses a number outside
-// its table or an empty slot, and leaves its output arguments as they were.
+// Every object-taking row of the placement, name/tag, bounds, query, vertex-read and world-coordinate
+// families refuses a number outside its table or an empty slot, and leaves its output arguments as
+// they were.
 
 #include "scene_object_fixture.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 std::vector<const char*> declarations(bool floats) {
     std::vector<const char*> out;
-    for (const BuiltinRowList& list : {placementBuiltinRows(), nameTagBuiltinRows(), boundsBuiltinRows()}) {
+    for (const BuiltinRowList& list : {placementBuiltinRows(), nameTagBuiltinRows(), boundsBuiltinRows(),
+                                       queryBuiltinRows(), vertexBuiltinRows(), worldCoordBuiltinRows()}) {
         if (floats)
             for (int32_t i = 0; i < list.floatCount; ++i) out.push_back(list.floatRows[i].declaration);
         else
@@ -68,6 +70,10 @@ TEST_F(ObjectRows, EveryRowIsRegisteredAndSharedGroupsShareOneFunction) {
               builtinRowOf("int getRotationAnimAdded(int add,vector v)")->intHandler);
     EXPECT_EQ(builtinRowOf("float getWorldMaxY(int n)")->floatHandler,
               builtinRowOf("float getWorldDistanceToGround(int wo)")->floatHandler);
+    for (auto [a, b] : {std::pair{"int getObjectNormalCalcWAddn(int n,int nv,vector v)", "int getAddedNormalCalc(int n,int nv,vector v)"},
+                        {"int getAddednv(int n)", "int getObjectAnv(int n)"},
+                        {"int getWFaceIndices2(int n,int nf)", "int getWorldFaceIndices2(int n,int nf)"}})
+        EXPECT_EQ(builtinRowOf(a)->intHandler, builtinRowOf(b)->intHandler) << a;
     EXPECT_NE(builtinRowOf("int getWorldMatrix(int n,matrix m)")->intHandler,
               builtinRowOf("int getWorldMatrix(int wo,matrix m)")->intHandler);
 }
@@ -82,7 +88,9 @@ TEST_F(ObjectRows, BadObjectNumbersAreRefusedWithOutputsUntouched) {
         for (const char* d : declarations(floats)) {
             bool objectFirst = false;
             const std::string k = kinds(d, objectFirst);
-            if (!objectFirst) continue;
+            // setDepthEnv's n is a depth; the counts and inside tests answer 0 for no object.
+            if (!objectFirst || std::strstr(d, "setDepthEnv(")) continue;
+            const bool answersZero = std::strstr(d, "nv(int n)") || std::strstr(d, "nf(int n)") || std::strstr(d, "Inside");
             for (int32_t bad : {-1, 2, emptyWorld, INT_MIN, 8192}) {
                 std::vector<Floats> buffers(k.size());
                 char texts[4][16];
@@ -98,7 +106,7 @@ TEST_F(ObjectRows, BadObjectNumbersAreRefusedWithOutputsUntouched) {
                 if (floats)
                     EXPECT_EQ(callFloat(d, args), -1.0f) << d << " with " << bad;
                 else
-                    EXPECT_EQ(callInt(d, args), keepsZero ? 0 : -1) << d << " with " << bad;
+                    EXPECT_EQ(callInt(d, args), keepsZero || answersZero ? 0 : -1) << d << " with " << bad;
                 for (size_t p = 0; p < k.size(); ++p) {
                     if (k[p] == 'v') {
                         EXPECT_TRUE(buffers[p].untouched()) << d << " with " << bad;

@@ -15,11 +15,19 @@
 #include "render/quad_textures.h"
 #include "script/executor.h"
 #include "script/script_program.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/mesh_to_buffer.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "scene/clone_slots.h"
+#include "scene/object_buffers.h"
+#include "scene_fixtures.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "scene_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -253,6 +261,71 @@ TEST_F(SceneGl, MergeBlendsThePackedValuesOfTheTwoTexturesOverTheWholeTargetByTh
     devTextureRelease(*dev, 1026);
     EXPECT_PIXEL(0, 0, 191, 96, 125);
     EXPECT_PIXEL(319, 239, 191, 96, 125);
+}
+
+// A square of 100 x 100 at height y (its normal up, towards smaller y), centred on the origin.
+MeshObject* square(float y) {
+    MeshObject* o = meshObjectInit(new MeshObject);
+    meshAllocArrays(o, 4, 2);
+    const float corners[4][2] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+    for (int32_t i = 0; i < 4; ++i) {
+        o->vertices[i].position = {corners[i][0], y, corners[i][1]};
+        o->vertices[i].normal = {0, -1, 0};
+        o->vertices[i].uv = {corners[i][0] > 0 ? 1.0f : 0.0f, corners[i][1] > 0 ? 1.0f : 0.0f};
+    }
+    const int32_t faces[2][3] = {{0, 2, 1}, {0, 3, 2}};
+    for (int32_t f = 0; f < 2; ++f) {
+        o->faces[f].v0 = faces[f][0];
+        o->faces[f].v1 = faces[f][1];
+        o->faces[f].v2 = faces[f][2];
+        o->faces[f].normal = {0, -1, 0};
+    }
+    meshRelinkFaceVertices(o);
+    return o;
+}
+
+// The blue channel holds whole 255ths of 0.5 + 0.5 v, green the fraction; red stays 0.
+double decodeHeight(const uint8_t* p) { return 2.0 * (p[2] + p[1] / 255.0) / 255.0 - 1.0; }
+
+// A square whose top lies at y = 20 seen from above: (20 - hx) / hy over it, the clear colour around it.
+// A hidden object nearer the eye is not drawn; a clone of the square 5 higher is, with drawclones.
+TEST_F(SceneGl, HeightMapPacksTheHeightOfTheVisibleAddedObjects) {
+    ScenePtr scene = makeScene();
+    scene->device = dev;
+    scene->addedObjects[0] = square(20);
+    scene->objectFlagsA[0] = 1;
+    scene->addedObjects[1] = square(10);
+    scene->objectFlagsA[1] = 0;
+    scene->addedCount = 2;
+    for (int32_t i = 0; i < 2; ++i) scene->addedBuffers[i] = devBuildMeshBuffer(*dev, scene->addedObjects[i], ADDED_MAIN_FORMAT);
+    ASSERT_NE(scene->addedBuffers[0], nullptr);
+    CloneSlot& clone = scene->cloneSlots[0];
+    clone.active = 1;
+    clone.source = 0;
+    clone.sourceKind = 2;
+    for (int32_t k = 0; k < 16; ++k) clone.worldMatrix[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    clone.worldMatrix[13] = -5.0f;
+    scene->cloneCount = 1;
+    currentScene = scene.get();
+    auto heightAt = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &image[(size_t(y) * width + x) * 4];
+        EXPECT_EQ(p[0], 0) << pixel(x, y);
+        return decodeHeight(p);
+    };
+    draw("c.x = 0; c.y = 0; c.z = 0;\nheightmapSceneDraw(400, 400, c, 2.5, 35, 0);\n", "vector c;\n");
+    for (auto [x, y] : {std::pair{160, 120}, {150, 115}, {170, 126}})
+        EXPECT_NEAR(heightAt(x, y), (20.0 - 2.5) / 35.0, 2.0 / 65025.0) << x << "," << y;
+    EXPECT_PIXEL(5, 5, 51, 102, 153);
+    EXPECT_PIXEL(315, 235, 51, 102, 153);
+    EXPECT_PIXEL(160, 10, 51, 102, 153);
+    draw("c.x = 0; c.y = 0; c.z = 0;\nheightmapSceneDraw(400, 400, c, 2.5, 35, 1);\n", "vector c;\n");
+    EXPECT_NEAR(heightAt(160, 120), (15.0 - 2.5) / 35.0, 2.0 / 65025.0);
+    currentScene = &mainScene;
+    heightmapEffectRelease();
+    for (int32_t i = 0; i < 2; ++i) {
+        devBufferDelete(scene->addedBuffers[i]);
+        scene->addedBuffers[i] = nullptr;
+    }
 }
 
 TEST_F(SceneGl, EveryPostEffectCompilesFromItsScript) {

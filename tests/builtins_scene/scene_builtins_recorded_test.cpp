@@ -7,7 +7,10 @@
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/state_switcher.h"
+#include "device/d3d11/view_matrices.h"
 #include "host/builtin_table.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
 #include "player/frame_hooks.h"
 #include "player/run_control.h"
@@ -15,6 +18,7 @@
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
 #include "render/triangle_batch.h"
+#include "scene/scene_context.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "scene_test_support.h"
@@ -552,4 +556,32 @@ TEST_F(SceneRecorded, ACircleOfRadiusZeroDrawsItsSixtyFourLines) {
     log.clear();
     callInt("int drawCircle(float x,float y,float R,float r,float g,float b)", Args().f(0, 50).f(1, 50).f(3, 1));
     EXPECT_EQ(count("Draw(128, 0)"), 1);  // one line list of 64 lines, drawn when blending goes off
+}
+
+// The voxel object's faces become white 3D lines when a corner lies in front of the camera (clip z > 0
+// with an identity view and projection: z > 0) and every corner lies above y = 1000 in value below.
+TEST_F(SceneRecorded, VoxelFacesInFrontAndBelowTheLimitBecomeLines) {
+    Mat4 identity;
+    mat4Identity(identity);
+    devSetView(*dev, identity);
+    dev->mainProjection = identity;
+    MeshObject* voxel = meshObjectInit(new MeshObject);
+    meshAllocArrays(voxel, 9, 3);
+    const Vec3 corners[9] = {{0, 0, 1}, {1, 0, -1}, {0, 1, -1},     // one corner in front
+                             {0, 0, -1}, {1, 0, -1}, {0, 1, -1},    // all behind
+                             {0, 0, 1}, {1, 1000, 1}, {0, 1, 1}};   // a corner at the height limit
+    for (int32_t i = 0; i < 9; ++i) voxel->vertices[i].position = corners[i];
+    for (int32_t f = 0; f < 3; ++f) {
+        voxel->faces[f].v0 = 3 * f;
+        voxel->faces[f].v1 = 3 * f + 1;
+        voxel->faces[f].v2 = 3 * f + 2;
+    }
+    SceneContext* saved = currentScene;
+    MeshObject* savedVoxel = saved->voxelMesh;
+    saved->voxelMesh = voxel;
+    dev->lineVertexCount3d = 0;
+    EXPECT_EQ(callInt("int drawStuffsObjects()"), 0);
+    EXPECT_EQ(dev->lineVertexCount3d, 6);
+    saved->voxelMesh = savedVoxel;
+    meshDelete(voxel);
 }

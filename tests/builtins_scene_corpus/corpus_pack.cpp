@@ -2,12 +2,17 @@
 //   world NAME X Y Z [RX RY RZ]      a world object at that placement
 //   added NAME X Y Z [RX RY RZ]      an added object
 //   v X Y Z                          a vertex of the last object
+//   f A B C [TEXTURE]                a face of the last object (vertex numbers, texture number)
+//   bone I PARENT PX PY PZ           bone I (PARENT -1: the root) of the last world object's tree
+//   bonekey I K OX OY OZ SX SY SZ    bone I's offset and scale in key K
+//   blend V I                        vertex V of the last world object moves with bone I
 //   text LINE                        a line of the last added object's property text
 //   record K X Y Z RX RY RZ SX SY SZ placement record K (1 .. 4) of the last added object
 // Usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]   (the program becomes the pack's main script)
 
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "scene/bone_tree.h"
 #include "scene/scene_pack_writer.h"
 
 #include <cstdio>
@@ -19,10 +24,24 @@
 
 namespace {
 
+struct Face {
+    int32_t v[3];
+    int16_t texture;
+};
+
+struct Bone {
+    int32_t index, parent;
+    Vec3 pivot;
+    std::vector<std::pair<int32_t, std::pair<Vec3, Vec3>>> keys;  // key, offset and scale
+};
+
 struct Described {
     std::string name;
     Vec3 position{}, rotation{};
     std::vector<Vec3> vertices;
+    std::vector<Face> faces;
+    std::vector<Bone> bones;
+    std::vector<std::pair<int32_t, int32_t>> blends;  // vertex, bone
     std::string text;
     bool hasRecord[4] = {};
     float records[4][9] = {};
@@ -32,11 +51,57 @@ PackMesh meshOf(const Described& d) {
     PackMesh m(meshObjectInit(new MeshObject));
     std::memset(m->name, 0, sizeof m->name);
     std::strncpy(m->name, d.name.c_str(), sizeof m->name - 1);
-    meshAllocArrays(m.get(), int32_t(d.vertices.size()), 0);
+    meshAllocArrays(m.get(), int32_t(d.vertices.size()), int32_t(d.faces.size()));
     for (size_t i = 0; i < d.vertices.size(); ++i) m->vertices[i].position = d.vertices[i];
+    for (size_t i = 0; i < d.faces.size(); ++i) {
+        MeshFace& f = m->faces[i];
+        f.v0 = d.faces[i].v[0];
+        f.v1 = d.faces[i].v[1];
+        f.v2 = d.faces[i].v[2];
+        f.texture = d.faces[i].texture;
+    }
+    meshRelinkFaceVertices(m.get());
     m->position = d.position;
     m->rotation = d.rotation;
     return m;
+}
+
+// The bones as a tree: bone i has index i, children in the order described.
+BoneTree* treeOf(const Described& d) {
+    const int32_t n = int32_t(d.bones.size());
+    BoneTree* tree = new BoneTree;
+    boneTreeInit(tree);
+    tree->ownedBones = new BoneNode*[size_t(n)];
+    tree->ownedBoneCount = n;
+    for (int32_t i = 0; i < n; ++i) {
+        tree->ownedBones[i] = new BoneNode;
+        boneNodeInit(tree->ownedBones[i], nullptr, i);
+        tree->ownedBones[i]->pivot = d.bones[size_t(i)].pivot;
+        for (const auto& [key, values] : d.bones[size_t(i)].keys) {
+            tree->ownedBones[i]->keyOffsets[key] = values.first;
+            tree->ownedBones[i]->keyScales[key] = values.second;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        BoneNode* b = tree->ownedBones[i];
+        const int32_t parent = d.bones[size_t(i)].parent;
+        if (parent < 0 || parent >= n) {
+            tree->root = b;
+            continue;
+        }
+        BoneNode* p = tree->ownedBones[parent];
+        b->parent = p;
+        p->children[p->childCount++] = b;
+    }
+    tree->matrixCount = n;
+    tree->matrices = new Mat4[size_t(n)];
+    tree->savedMatrices = new Mat4[size_t(n)];
+    for (int32_t i = 0; i < n; ++i) {
+        mat4InitIdentity(tree->matrices[i]);
+        mat4InitIdentity(tree->savedMatrices[i]);
+    }
+    tree->enabled = 1;
+    return tree;
 }
 
 }  // namespace
@@ -68,6 +133,38 @@ int main(int argc, char** argv) {
             Vec3 v{};
             words >> v.x >> v.y >> v.z;
             last->vertices.push_back(v);
+        } else if (word == "f" && last) {
+            Face f{{0, 0, 0}, 0};
+            int32_t texture = 0;
+            words >> f.v[0] >> f.v[1] >> f.v[2];
+            if (words >> texture) f.texture = int16_t(texture);
+            for (int32_t v : f.v)
+                if (v < 0 || v >= int32_t(last->vertices.size())) {
+                    std::fprintf(stderr, "corpus_pack: bad face: %s\n", line.c_str());
+                    return 2;
+                }
+            last->faces.push_back(f);
+        } else if (word == "bone" && last) {
+            Bone b{0, -1, {}, {}};
+            words >> b.index >> b.parent >> b.pivot.x >> b.pivot.y >> b.pivot.z;
+            if (b.index != int32_t(last->bones.size()) || b.parent >= b.index) {
+                std::fprintf(stderr, "corpus_pack: bones go in index order after their parent: %s\n", line.c_str());
+                return 2;
+            }
+            last->bones.push_back(b);
+        } else if (word == "bonekey" && last) {
+            int32_t i = -1, k = -1;
+            Vec3 offset{}, scale{1, 1, 1};
+            words >> i >> k >> offset.x >> offset.y >> offset.z >> scale.x >> scale.y >> scale.z;
+            if (i < 0 || i >= int32_t(last->bones.size()) || k < 0 || k >= BONE_KEY_COUNT) {
+                std::fprintf(stderr, "corpus_pack: bad bone key: %s\n", line.c_str());
+                return 2;
+            }
+            last->bones[size_t(i)].keys.push_back({k, {offset, scale}});
+        } else if (word == "blend" && last) {
+            int32_t v = -1, bone = 0;
+            words >> v >> bone;
+            last->blends.push_back({v, bone});
         } else if (word == "text" && last) {
             std::string rest;
             std::getline(words >> std::ws, rest);
@@ -96,9 +193,29 @@ int main(int argc, char** argv) {
     }
     ScenePackRecord record = scenePackProgramRecord(program);
     for (const Described& d : world) {
+        const int32_t index = int32_t(record.worldObjects.size());
         PackWorldObject o;
         o.mesh = meshOf(d);
         record.worldObjects.push_back(std::move(o));
+        if (!d.bones.empty()) {
+            PackBoneTree t;
+            t.worldIndex = index;
+            t.enabled = 1;
+            t.tree.reset(treeOf(d));
+            record.boneTrees.push_back(std::move(t));
+        }
+        if (!d.blends.empty()) {
+            PackBoneWeights weights;
+            weights.worldIndex = index;
+            weights.indices.assign(d.vertices.size() * 4, 0);
+            weights.weights.assign(d.vertices.size() * 4, 0.0f);
+            for (const auto& [v, bone] : d.blends)
+                if (v >= 0 && v < int32_t(d.vertices.size())) {
+                    weights.indices[size_t(v) * 4] = int16_t(bone);
+                    weights.weights[size_t(v) * 4] = 1.0f;
+                }
+            record.boneWeights.push_back(std::move(weights));
+        }
     }
     for (const Described& d : added) {
         PackAddedObject o;

@@ -3,7 +3,7 @@
 
 #include "sim_environment_fixture.h"
 
-#include "builtins/simulation/collision/contact_state.h"
+#include "builtins/scene/collision_results.h"
 #include "foundation/linked_list.h"
 
 namespace {
@@ -69,9 +69,9 @@ TEST_F(SimContacts, MarginMoveAndCollisionSlot) {
     } const margins[] = {{-1.0f, 3.0f}, {0.0f, 0.0f}, {2.5f, 2.5f}};
     for (const auto& m : margins) {
         ASSERT_EQ(call("int minimalCollide(float r)", BuiltinArgs().f(0, m.r)), 0);
-        EXPECT_EQ(collideMargin, m.margin) << m.r;
+        EXPECT_EQ(collisionSettings.collideMargin, m.margin) << m.r;
     }
-    collideMargin = 3.0f;
+    collisionSettings.collideMargin = 3.0f;
 
     // Into free space the object ends at position + dep.
     MeshObject* box = scene->addedObjects[2];

@@ -1,5 +1,6 @@
 #include "builtins/scene/builtins_scene.h"
 
+#include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_handlers.h"
 #include "player/run_start.h"
 #include "render/quad_textures.h"
@@ -10,7 +11,12 @@ bool builtinsSceneRegister() {
     if (done) return result;
     done = true;
     runStartAddReset(quadRunStartReset);
+    runStartAddReset(collisionSettingsRunStartReset);
+    runTeardownAddRelease(heightmapEffectRelease);
+    const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
-                                     nameTagBuiltinRows(), boundsBuiltinRows()});
+                                     nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
+                                     vertexBuiltinRows(), worldCoordBuiltinRows()}) &&
+             cells;
     return result;
 }

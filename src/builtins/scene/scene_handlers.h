@@ -15,6 +15,9 @@ BuiltinRowList renderBuiltinRows();  // frame brackets, clears, render states
 BuiltinRowList placementBuiltinRows();  // object counts, placement, matrices, notes, selection
 BuiltinRowList nameTagBuiltinRows();    // names, tags, scene ids, visibility
 BuiltinRowList boundsBuiltinRows();     // boxes, radii, heights
+BuiltinRowList queryBuiltinRows();      // nearest objects and vertices, inside tests, distances, hit results
+BuiltinRowList vertexBuiltinRows();     // counts, vertex, normal, face and morph-key reads
+BuiltinRowList worldCoordBuiltinRows(); // world-slot refreshes, octant codes, heights, voxel lines
 
 inline constexpr int32_t SCRIPT_EFFECT_SLOTS = 64;
 
@@ -31,6 +34,9 @@ struct FontHooks {
     float (*spacing)() = nullptr;
 };
 extern FontHooks sceneFontHooks;
+
+// The height-map effect released (made again on first use); run teardown releases it too.
+void heightmapEffectRelease();
 
 // The sprite table, forgotten (for tests and a new run).
 void spriteTableReset();

@@ -3,9 +3,9 @@
 // its depth lies below -(collisionLimit x 3.2); the depth is the value the step records after the
 // two body indices (negative while the bodies press into each other).
 
-#include "builtins/simulation/collision/contact_state.h"
 #include "builtins/simulation/simulation_handlers.h"
 
+#include "builtins/scene/collision_results.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "foundation/linked_list.h"
 #include "physics/physics_move_collide.h"
@@ -17,9 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-
-Vec3 lastContactPoint{};
-float collideMargin = 3.0f;
 
 namespace {
 
@@ -93,7 +90,7 @@ float YUB_MSABI testCollisionObjsWo(ScriptVariable* a, int32_t*, const char*) {
 
 int32_t YUB_MSABI minimalCollide(ScriptVariable* a, int32_t*, const char*) {
     const float r = a[0].floatValue;
-    collideMargin = r >= 0.0f ? r : 3.0f;
+    collisionSettings.collideMargin = r >= 0.0f ? r : 3.0f;
     return 0;
 }
 
