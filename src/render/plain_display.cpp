@@ -306,32 +306,3 @@ void renderAddedObjectPlain(int32_t index) {
     devSetDrawCallback(d, 0, nullptr);
     renderState(d, 37, 334);
 }
-
-void renderPlainObjects(int32_t) {
-    SceneContext& s = mainScene;
-    if (s.highQualityMode) return;
-    RenderDevice& d = drawDevice();
-    devSetView(d, viewMatrix);
-    const int32_t worlds = tableCount(s.worldCount);
-    for (int32_t i = 0; i < worlds; ++i) {
-        MeshObject* r = s.worldObjects[i];
-        if (!r || !s.objectFlagsB[i]) continue;
-        if (BoneTree* tree = s.worldBoneTrees[i]) {
-            renderSkinnedWorldPlain(i);
-            drawMarkedFacesWorld(*r);
-            if (tree->enabled == 1) continue;
-        }
-        renderWorldObjectPlain(i);
-        if (i == s.selectedObject && addedSelectionMode == 0) drawMarkedFaces(*r);
-    }
-    const int32_t added = tableCount(s.addedCount);
-    for (int32_t i = 0; i < added; ++i) {
-        MeshObject* p = s.addedObjects[i];
-        if (!p || !s.objectFlagsA[i]) continue;
-        renderAddedObjectPlain(i);
-        if (i == s.selectedObject && addedSelectionMode == 1) drawMarkedFaces(*p);
-    }
-    renderState(d, 6, 0);
-    renderState(d, 1, 1);
-    renderState(d, 21, 265);
-}
