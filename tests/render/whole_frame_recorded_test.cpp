@@ -23,6 +23,7 @@
 #include "render/frame_overlays.h"
 #include "render/lightning.h"
 #include "render/plain_display.h"
+#include "render/plain_skinned.h"
 #include "render/render_states.h"
 #include "render/whole_frame.h"
 #include "scene/scene_context.h"
@@ -523,4 +524,158 @@ TEST_F(WholeFrame, LinkDisplayReadsOnlyItsTables) {
     link.count = 2;
     link.targets[0] = 1;
     drawObjectLinks();
+}
+
+namespace {
+
+struct MetaballCalls {
+    int resets = 0, polygonized = 0;
+    std::vector<std::string> shapes;
+    float threshold = 0, minimum = 0, step = 0;
+    int32_t subdivision = 0;
+    MeshObject* result = nullptr;
+};
+MetaballCalls metaballCalls;
+
+}  // namespace
+
+// The preview is rebuilt only when dirty: links make tubes (subtracting for a negative kind), unlinked
+// kind-666/667 objects balls; the field polygonised with potential / 70 and resolution x 0.0995 + 0.5;
+// three blue edges (six vertices) a face; an empty result keeps the previous buffer.
+TEST_F(WholeFrame, MetaballPreview) {
+    metaballCalls = MetaballCalls{};
+    renderLaterHooks.metaballsReset = [] { ++metaballCalls.resets; };
+    renderLaterHooks.metaballsAddTube = [](const Vec3& a, float, const Vec3& b, float, bool subtract) {
+        metaballCalls.shapes.push_back(std::string(subtract ? "-" : "+") + "tube " + std::to_string(int(a.x)) + " " +
+                                       std::to_string(int(b.x)));
+    };
+    renderLaterHooks.metaballsAddBall = [](const Vec3& c, float, bool subtract) {
+        metaballCalls.shapes.push_back(std::string(subtract ? "-" : "+") + "ball " + std::to_string(int(c.x)));
+    };
+    renderLaterHooks.metaballsPolygonize = [](float threshold, float minimum, float step, int32_t subdivision) {
+        ++metaballCalls.polygonized;
+        metaballCalls.threshold = threshold;
+        metaballCalls.minimum = minimum;
+        metaballCalls.step = step;
+        metaballCalls.subdivision = subdivision;
+        return metaballCalls.result;
+    };
+    MeshPtr a = faced({1, 0, 0}), b = faced({2, 0, 0}), c = faced({3, 0, 0}), d = faced({4, 0, 0});
+    a->renderFlags0 = b->renderFlags0 = c->renderFlags0 = 666;
+    d->renderFlags0 = 667;
+    setWorldObjects({a.get(), b.get(), c.get(), d.get()});
+    ObjectLink& link = mainScene.objectLinks[0];
+    link = ObjectLink{};
+    link.owner = 0;
+    link.kind = -2;
+    link.count = 2;
+    link.targets[0] = 1;
+    link.targets[1] = 700;  // outside the table: no tube
+    mainScene.objectLinkCount = 1;
+    MeshPtr result = faced({5, 6, 7});
+    metaballCalls.result = result.get();
+    metaballPotential = 70;
+    metaballResolution = 10;
+    metaballsDirty = 1;
+    metaballPreviewRelease();
+
+    drawMetaballPreview();
+    EXPECT_EQ(metaballCalls.resets, 1);
+    EXPECT_EQ(metaballCalls.shapes, (std::vector<std::string>{"-tube 1 2", "+ball 3", "-ball 4"}));
+    EXPECT_FLOAT_EQ(metaballCalls.threshold, 1.0f);
+    EXPECT_FLOAT_EQ(metaballCalls.minimum, 0.0001f);
+    EXPECT_FLOAT_EQ(metaballCalls.step, 1.495f);
+    EXPECT_EQ(metaballCalls.subdivision, 4);
+    ASSERT_NE(metaballPreviewBuffer(), nullptr);
+    EXPECT_EQ(metaballPreviewBuffer()->vertexCount, 6);
+    EXPECT_EQ(metaballPreviewBuffer()->formatFlags, 3);
+    EXPECT_FLOAT_EQ(dev->objectMatrix.m[12], 5);  // drawn at the result's position
+    EXPECT_EQ(metaballsDirty, 0);
+
+    // Not dirty: drawn again, not polygonised. Dirty with an empty result: the buffer stays.
+    drawMetaballPreview();
+    EXPECT_EQ(metaballCalls.polygonized, 1);
+    const EffectBuffer* kept = metaballPreviewBuffer();
+    metaballCalls.result = nullptr;
+    metaballsDirty = 1;
+    drawMetaballPreview();
+    EXPECT_EQ(metaballCalls.polygonized, 2);
+    EXPECT_EQ(metaballPreviewBuffer(), kept);
+
+    // Without metaball objects the flag is only cleared.
+    for (MeshObject* o : {a.get(), b.get(), c.get(), d.get()}) o->renderFlags0 = 0;
+    metaballsDirty = 1;
+    drawMetaballPreview();
+    EXPECT_EQ(metaballsDirty, 0);
+    EXPECT_EQ(metaballCalls.polygonized, 2);
+    metaballPreviewRelease();
+    metaballPotential = 50;
+    metaballResolution = 27;
+}
+
+// Multi-selection clears target 50045 before the table it addresses (nothing drawn there); the
+// constraint pivots are marked by a blue square each.
+TEST_F(WholeFrame, SelectionTargetAndConstraintPivots) {
+    MeshPtr world = faced({0, 0, 0});
+    MeshPtr added = faced({4, 0, 0});
+    setWorldObjects({world.get()});
+    setAddedObjects({added.get()});
+    lastAddedCount = 1;
+    const struct {
+        int32_t selection, addedSelection;
+        bool cleared;
+    } rows[] = {{0, 0, false}, {1, 0, true}, {1, 1, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.selection * 10 + row.addedSelection);
+        selectionMode = row.selection;
+        addedSelectionMode = row.addedSelection;
+        statesSeen.clear();
+        renderPlainDisplay();
+        const int32_t clear = find(9, 50045);
+        EXPECT_EQ(clear >= 0, row.cleared);
+        if (clear < 0) continue;
+        EXPECT_EQ(statesSeen[size_t(clear) + 1].kind, 8);
+        EXPECT_EQ(statesSeen[size_t(clear) + 2].value, 13);  // back to the back buffer
+        // Before the world draws, or between them and the added draws.
+        const int32_t firstDraw = find(18, 65);
+        const int32_t addedDraw = find(18, 65, firstDraw + 1);
+        EXPECT_EQ(clear < firstDraw, row.addedSelection == 0);
+        if (row.addedSelection) {
+            EXPECT_LT(clear, addedDraw);
+        }
+    }
+    selectionMode = 0;
+    addedSelectionMode = 0;
+    renderLaterHooks.forEachConstraintPivot = [](SceneContext*, void (*visit)(const Vec3&)) {
+        visit({0, 0, 10});
+        visit({1, 0, 10});
+    };
+    dev->quadCount = 0;
+    renderPlainDisplay();
+    EXPECT_EQ(dev->quadCount, 2);
+}
+
+// In high-quality mode the frame keeps to its own steps: no plain draws and no clone pass, the clones
+// left to the lighting renders, the bias pair, and the mode remembered for the skinned buffers.
+TEST_F(WholeFrame, HighQualityPathSteps) {
+    MeshPtr world = faced({0, 0, 0});
+    setWorldObjects({world.get()});
+    CloneSlot& clone = mainScene.cloneSlots[9];
+    clone.source = 0;
+    clone.sourceKind = 1;
+    mainScene.highQualityMode = 1;
+    lastHighQualityMode = 0;
+    renderWholeFrame(1);
+    EXPECT_EQ(mainScene.clonesDraw, 1);
+    EXPECT_EQ(lastHighQualityMode, 1);
+    EXPECT_FALSE(seen(18, 65));
+    EXPECT_FALSE(seen(21, 264));  // the morph clone's alpha test
+    const int32_t bias = find(11, 4);
+    ASSERT_GE(bias, 0);
+    EXPECT_EQ(statesSeen[size_t(bias) + 1].kind, 11);
+    EXPECT_EQ(statesSeen[size_t(bias) + 1].value, 0);
+    EXPECT_EQ(world->zoneMark, 1);
+    lastHighQualityMode = 0;
+    mainScene.clonesDraw = 0;
+    clone.source = -1;
 }
