@@ -24,6 +24,7 @@
 #include "render/editing_state.h"
 #include "render/frame_helpers.h"
 #include "render/lightning.h"
+#include "render/main_scene_tables.h"
 #include "render/overlay_gizmos.h"
 #include "render/plain_display.h"
 #include "render/projected_lines.h"
@@ -55,19 +56,6 @@ constexpr int32_t CAP_STEPS = 8;
 EffectBuffer* previewBuffer = nullptr;
 Vec3 previewPosition{0, 0, 0};
 
-int32_t tableCount(int32_t count) { return std::clamp(count, 0, SCENE_OBJECTS); }
-
-MeshObject* worldObject(int32_t i) {
-    return i >= 0 && i < tableCount(mainScene.worldCount) ? mainScene.worldObjects[i] : nullptr;
-}
-MeshObject* addedObject(int32_t i) {
-    return i >= 0 && i < tableCount(mainScene.addedCount) ? mainScene.addedObjects[i] : nullptr;
-}
-
-Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-
 // The screen depth of a view-space point.
 float viewDepthOnScreen(const RenderDevice& d, const Vec3& v) {
     float q[4] = {v.x, v.y, v.z, 1.0f};
@@ -95,24 +83,24 @@ void line3d(RenderDevice& d, const Vec3& a, const Vec3& b, float r, float g, flo
 // The outline of a metaball tube between a (radius ra) and b (radius rb), with a half-sphere cap at
 // each end.
 void tubeOutline(RenderDevice& d, const Vec3& a, float ra, const Vec3& b, float rb) {
-    Vec3 dir = sub(b, a);
+    Vec3 dir = vecSub(b, a);
     vec3Normalize(dir);
     Vec3 u, v;
     vec3OrthoAxisFromDir(u, dir, 0);
     vec3OrthoAxisFromDir(v, dir, 1);
     auto around = [&](int32_t k) {
         const double t = k * PI / 8;
-        return add(scale(u, float(std::cos(t))), scale(v, float(std::sin(t))));
+        return vecAdd(vecScale(u, float(std::cos(t))), vecScale(v, float(std::sin(t))));
     };
     for (int32_t k = 0; k < CIRCLE_SEGMENTS; ++k) {
         const Vec3 o0 = around(k), o1 = around(k + 1);
-        line3d(d, add(a, scale(o0, ra)), add(b, scale(o0, rb)), 1, 0, 0);
-        line3d(d, add(a, scale(o0, ra)), add(a, scale(o1, ra)), 1, 0, 0);
-        line3d(d, add(b, scale(o0, rb)), add(b, scale(o1, rb)), 1, 0, 0);
+        line3d(d, vecAdd(a, vecScale(o0, ra)), vecAdd(b, vecScale(o0, rb)), 1, 0, 0);
+        line3d(d, vecAdd(a, vecScale(o0, ra)), vecAdd(a, vecScale(o1, ra)), 1, 0, 0);
+        line3d(d, vecAdd(b, vecScale(o0, rb)), vecAdd(b, vecScale(o1, rb)), 1, 0, 0);
     }
     auto capPoint = [&](const Vec3& end, float r, float sign, float t, int32_t k) {
         const float ring = r * std::sqrt(float(std::sin((1.0 - t) * PI / 2)));
-        return add(add(end, scale(dir, sign * r * t)), scale(around(k), ring));
+        return vecAdd(vecAdd(end, vecScale(dir, sign * r * t)), vecScale(around(k), ring));
     };
     for (int32_t i = 0; i < CAP_STEPS; ++i) {
         const float t0 = float(i) / CAP_STEPS, t1 = float(i + 1) / CAP_STEPS;
@@ -125,7 +113,7 @@ void tubeOutline(RenderDevice& d, const Vec3& a, float ra, const Vec3& b, float 
 
 void rebuildMetaballField() {
     SceneContext& s = mainScene;
-    const int32_t worlds = tableCount(s.worldCount);
+    const int32_t worlds = sceneTableCount(s.worldCount);
     static uint8_t used[SCENE_OBJECTS];
     std::memset(used, 0, sizeof used);
     renderLaterHooks.metaballsReset();
@@ -133,9 +121,9 @@ void rebuildMetaballField() {
     for (int32_t l = 0; l < links; ++l) {
         const ObjectLink& link = s.objectLinks[l];
         if (link.kind == 0) continue;
-        MeshObject* a = worldObject(link.owner);
+        MeshObject* a = mainWorldObject(link.owner);
         for (int32_t p = 0; p < partnerCount(link); ++p) {
-            MeshObject* b = worldObject(link.targets[p]);
+            MeshObject* b = mainWorldObject(link.targets[p]);
             if (!a || !b) continue;
             used[link.owner] = used[link.targets[p]] = 1;
             renderLaterHooks.metaballsAddTube(a->position, meshGetRadius(a), b->position, meshGetRadius(b), link.kind < 0);
@@ -191,7 +179,7 @@ void drawSelectedObjectMarker() {
     if (playerParam(PARAM_OBJINFOS) != 1) return;
     SceneContext& s = mainScene;
     const bool added = addedSelectionMode != 0;
-    MeshObject* o = added ? addedObject(s.selectedObject) : worldObject(s.selectedObject);
+    MeshObject* o = added ? mainAddedObject(s.selectedObject) : mainWorldObject(s.selectedObject);
     if (!o) return;
     RenderDevice& d = drawDevice();
     renderState(d, 5, 1);
@@ -268,7 +256,7 @@ void drawFogLayers(float width, float height) {
 void drawMetaballPreview() {
     SceneContext& s = mainScene;
     bool any = false;
-    for (int32_t i = 0; i < tableCount(s.worldCount) && !any; ++i)
+    for (int32_t i = 0; i < sceneTableCount(s.worldCount) && !any; ++i)
         any = s.worldObjects[i] && s.worldObjects[i]->renderFlags0 >= METABALL_ADD_KIND;
     if (!any) {
         metaballsDirty = 0;
@@ -306,15 +294,15 @@ void drawObjectLinks() {
         const ObjectLink& link = s.objectLinks[l];
         for (int32_t p = 0; p < partnerCount(link); ++p) {
             if (link.kind != 0) {
-                MeshObject* a = worldObject(link.owner);
-                MeshObject* b = worldObject(link.targets[p]);
+                MeshObject* a = mainWorldObject(link.owner);
+                MeshObject* b = mainWorldObject(link.targets[p]);
                 if (!a || !b) continue;
                 screenCircle(d, a->position, 10.0f * a->boundingRadius, 1, 0, 0);
                 screenCircle(d, b->position, 10.0f * b->boundingRadius, 1, 0, 0);
                 tubeOutline(d, a->position, a->boundingRadius, b->position, b->boundingRadius);
             } else {
-                MeshObject* a = addedObject(link.owner);
-                MeshObject* b = addedObject(link.targets[p]);
+                MeshObject* a = mainAddedObject(link.owner);
+                MeshObject* b = mainAddedObject(link.targets[p]);
                 if (!a || !b) continue;
                 Mat4 turn;
                 mat4Identity(turn);
@@ -323,7 +311,7 @@ void drawObjectLinks() {
                 const Vec3 offset{o[0] * turn.m[0] + o[1] * turn.m[4] + o[2] * turn.m[8],
                                   o[0] * turn.m[1] + o[1] * turn.m[5] + o[2] * turn.m[9],
                                   o[0] * turn.m[2] + o[1] * turn.m[6] + o[2] * turn.m[10]};
-                const Vec3 point = add(a->position, offset);
+                const Vec3 point = vecAdd(a->position, offset);
                 screenCircle(d, point, 10.0f, 1, 1, 0);
                 line3d(d, point, b->position, 1, 0, 0);
             }

@@ -13,6 +13,7 @@
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"
+#include "render/main_scene_tables.h"
 #include "render/render_states.h"
 
 LightningBank lightningBanks[LIGHTNING_BANKS];
@@ -46,10 +47,6 @@ int32_t takeRandom() {
     lightningRandomCursor = (lightningRandomCursor + 1) % LIGHTNING_RANDOM_COUNT;
     return value;
 }
-
-Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
 }  // namespace
 
@@ -116,16 +113,16 @@ void lightningSubdivide(int32_t i, int32_t j, const Vec3& p, const Vec3& q) {
     if (i == j) return;
     const int32_t r1 = takeRandom();
     const int32_t r2 = takeRandom();
-    const Vec3 pq = sub(q, p);
+    const Vec3 pq = vecSub(q, p);
     const float length = vec3Length(pq);
     // A bolt of length 0 has no direction: its points all lie on p and nothing shows.
-    const Vec3 d = length > 0.0f ? scale(pq, 1.0f / length) : Vec3{1, 0, 0};
+    const Vec3 d = length > 0.0f ? vecScale(pq, 1.0f / length) : Vec3{1, 0, 0};
     Vec3 u, v;
     vec3OrthoAxisFromDir(u, d, 0);
     vec3OrthoAxisFromDir(v, d, 1);
     const float s1 = float(r1 % 100 - 50) * length * JITTER_FACTOR;
     const float s2 = float(r2 % 100 - 50) * length * JITTER_FACTOR;
-    const Vec3 m = add(add(scale(add(p, q), 0.5f), scale(u, s1)), scale(v, s2));
+    const Vec3 m = vecAdd(vecAdd(vecScale(vecAdd(p, q), 0.5f), vecScale(u, s1)), vecScale(v, s2));
     if (i >= 0 && i < LIGHTNING_POINTS) lightningPoints[i] = p;
     if (j >= 0 && j < LIGHTNING_POINTS) lightningPoints[j] = q;
     if (j - i < 2) return;
@@ -140,7 +137,7 @@ void lightningDraw(LightningBank& bank) {
     renderState(d, 1, 17);
     renderState(d, 6, 18);
     devSetWorldIdentity(d);
-    const Vec3 back = sub(viewCamera.eye, viewCamera.target);
+    const Vec3 back = vecSub(viewCamera.eye, viewCamera.target);
     setOrientUpVector(back.x, back.y, back.z);
     Vec3 c = back;
     vec3Normalize(c);
@@ -153,13 +150,13 @@ void lightningDraw(LightningBank& bank) {
         if (bolt.textureStore) devUseTextureStore(d, bolt.textureStore);
         lightningRandomCursor = bolt.randomCursor;
         lightningSubdivide(0, LIGHTNING_POINTS - 1, bolt.a, bolt.b);
-        const float w = vec3Length(sub(bolt.b, bolt.a)) * HALF_WIDTH_FACTOR;
+        const float w = vec3Length(vecSub(bolt.b, bolt.a)) * HALF_WIDTH_FACTOR;
         Vec3 s;
         vec3OrthoAxisFromDir(s, c, 1);
         if (ribbon.vertices && ribbon.vertexCount >= 2 * RIBBON_PAIRS) {
             for (int32_t p = 0; p < RIBBON_PAIRS; ++p) {
-                ribbon.vertices[2 * p].position = sub(lightningPoints[p], scale(s, w));
-                ribbon.vertices[2 * p + 1].position = add(lightningPoints[p], scale(s, w));
+                ribbon.vertices[2 * p].position = vecSub(lightningPoints[p], vecScale(s, w));
+                ribbon.vertices[2 * p + 1].position = vecAdd(lightningPoints[p], vecScale(s, w));
             }
         }
         bolt.randomCursor = lightningRandomCursor;

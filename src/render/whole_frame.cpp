@@ -25,6 +25,7 @@
 #include "render/frame_helpers.h"
 #include "render/frame_overlays.h"
 #include "render/lightning.h"
+#include "render/main_scene_tables.h"
 #include "render/plain_display.h"
 #include "render/plain_skinned.h"
 #include "render/projected_lines.h"
@@ -52,16 +53,6 @@ constexpr int32_t SELECTION_SURFACE_TEXTURE = -8;
 constexpr int32_t ENVIRONMENT_TEXTURE = 1100;
 constexpr int32_t ENVIRONMENT_TEXTURE_REDUCED = 1101;
 constexpr float FOG_BACKGROUND_FACTOR = 1.9f;
-
-int32_t tableCount(int32_t count) { return std::clamp(count, 0, SCENE_OBJECTS); }
-
-Mat4 placement(const Vec3& rotation, const Vec3& position) {
-    Mat4 m;
-    mat4Identity(m);
-    mat4RotateEulerDeg(m, rotation.x, rotation.y, rotation.z);
-    mat4AddTranslationVec(m, position);
-    return m;
-}
 
 bool nameContains(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }
 
@@ -92,7 +83,7 @@ void environmentSphere(RenderDevice& d, int32_t mode) {
 
 // The plain display's first step, whenever the added count changes.
 void prepareAddedObjects(SceneContext& s) {
-    const int32_t added = tableCount(s.addedCount);
+    const int32_t added = sceneTableCount(s.addedCount);
     for (int32_t i = 0; i < added; ++i) {
         s.objectFlagsA[i] = 1;
         MeshObject* p = s.addedObjects[i];
@@ -154,7 +145,7 @@ void constraintPivotSquare(const Vec3& pivot) {
 
 void objectsStage(int32_t mode) {
     SceneContext& s = mainScene;
-    const int32_t worlds = tableCount(s.worldCount);
+    const int32_t worlds = sceneTableCount(s.worldCount);
     for (int32_t i = 0; i < worlds; ++i)
         if (BoneTree* tree = s.worldBoneTrees[i]; tree && tree->deformableIndex >= 0) worldBoneTreeDeform(i);
     if (s.highQualityMode == 1) renderHighQualityPath(mode);
@@ -166,13 +157,13 @@ void objectsStage(int32_t mode) {
 
 void wholeFrameVisibility(bool hideClones) {
     SceneContext& s = mainScene;
-    const int32_t worlds = tableCount(s.worldCount);
+    const int32_t worlds = sceneTableCount(s.worldCount);
     for (int32_t i = 0; i < worlds; ++i) {
         MeshObject* r = s.worldObjects[i];
         if (!r) continue;
         r->zoneMark = s.worldNodeCount[i] <= 0 && !s.worldBoneTrees[i] && r->morphKeyCount <= 0 && s.objectFlagsB[i];
     }
-    const int32_t added = tableCount(s.addedCount);
+    const int32_t added = sceneTableCount(s.addedCount);
     for (int32_t i = 0; i < added; ++i) {
         MeshObject* p = s.addedObjects[i];
         if (!p) continue;
@@ -188,7 +179,7 @@ void renderHighQualityPath(int32_t mode) {
     SceneContext& s = mainScene;
     RenderDevice& d = drawDevice();
     s.clonesDraw = 1;
-    const int32_t worlds = tableCount(s.worldCount);
+    const int32_t worlds = sceneTableCount(s.worldCount);
     for (int32_t i = 0; i < worlds; ++i)
         if (MeshObject* r = s.worldObjects[i]) r->zoneMark = s.worldNodeCount[i] <= 0 && r->morphKeyCount <= 0;
     setSceneViewMatrices(&s, viewCamera.eye, viewCamera.target);
@@ -204,8 +195,8 @@ void renderHighQualityPath(int32_t mode) {
 void renderPlainDisplay() {
     SceneContext& s = mainScene;
     RenderDevice& d = drawDevice();
-    const int32_t worlds = tableCount(s.worldCount);
-    const int32_t added = tableCount(s.addedCount);
+    const int32_t worlds = sceneTableCount(s.worldCount);
+    const int32_t added = sceneTableCount(s.addedCount);
     if (s.addedCount != lastAddedCount) {
         lastAddedCount = s.addedCount;
         prepareAddedObjects(s);
@@ -221,7 +212,7 @@ void renderPlainDisplay() {
         const int32_t i = e.index;
         MeshObject* r = s.worldObjects[i];
         if (!r || !r->zoneMark || r->renderFlags0 == 3) continue;
-        devSetWorld(d, placement(r->rotation, r->position));
+        devSetWorld(d, placementMatrix(r->rotation, r->position));
         renderState(d, 4, r->renderFlags0 == 0 ? 5 : 4);
         if (BoneTree* tree = s.worldBoneTrees[i]) {
             renderSkinnedWorldPlain(i);
@@ -252,8 +243,8 @@ void renderClonePass() {
     RenderDevice& d = drawDevice();
     const int32_t keptShadows = shadowMode;
     shadowMode = 0;
-    const int32_t worlds = tableCount(s.worldCount);
-    const int32_t added = tableCount(s.addedCount);
+    const int32_t worlds = sceneTableCount(s.worldCount);
+    const int32_t added = sceneTableCount(s.addedCount);
     for (int32_t row = 0; row < SCENE_CLONE_SLOTS; ++row) {
         CloneSlot& c = s.cloneSlots[row];
         const int32_t source = c.source;
@@ -265,7 +256,7 @@ void renderClonePass() {
         if (c.sourceKind == 0 && !tree) continue;
         Mat4 m;
         if (c.body && devBodyMatrixHooks.composeBodyMatrix) devBodyMatrixHooks.composeBodyMatrix(c.body, m);
-        else m = placement({c.rotation[0], c.rotation[1], c.rotation[2]}, {c.position[0], c.position[1], c.position[2]});
+        else m = placementMatrix({c.rotation[0], c.rotation[1], c.rotation[2]}, {c.position[0], c.position[1], c.position[2]});
         devSetWorld(d, m);
         renderState(d, 1, 1);
         switch (c.sourceKind) {
