@@ -220,18 +220,22 @@ void drawLightFlares() {
     const float focal = devIsBackBufferTarget(d) ? d.focal : 768.0f;
     const int32_t lights = std::clamp(d.lightCounter, 0, LIGHT_SLOT_COUNT);
     for (int32_t i = 0; i < lights; ++i) {
+        // Lights are world positions: the view, projection and viewport stages only.
         const Vec3 p = d.lights[i].position;
-        const Vec3 v = projectToView(d, p);
-        if (!(v.z > 0.0f)) continue;
-        const Vec3 s = projectToScreen(d, p);
-        const float size = focal * 0.5f / v.z;
-        const float depth = viewDepthOnScreen(d, {v.x, v.y, v.z - 0.4f});
+        float v[4] = {p.x, p.y, p.z, 1.0f};
+        projectStage(v, d.cameraView);
+        if (!(v[2] > 0.0f)) continue;
+        float s[4] = {v[0], v[1], v[2], 1.0f};
+        projectStage(s, d.mainProjection);
+        projectStage(s, d.screenMap);
+        const float size = focal * 0.5f / v[2];
+        const float depth = viewDepthOnScreen(d, {v[0], v[1], v[2] - 0.4f});
         renderState(d, 4, 1);
         renderState(d, 4, 5);
         renderState(d, 6, 18);
         renderState(d, 1, 17);
         devBindStage0(d, SOFT_SPOT_TEXTURE);
-        devQuadDepthRgb(d, depth, 1.0f, s.x - size, s.y - size, 2 * size, 2 * size, 0, 0, 1, 1, 1, 1, 1);
+        devQuadDepthRgb(d, depth, 1.0f, s[0] - size, s[1] - size, 2 * size, 2 * size, 0, 0, 1, 1, 1, 1, 1);
         renderState(d, 5, 0);
         renderState(d, 14, 0);
         renderState(d, 6, 0);
@@ -373,6 +377,8 @@ void renderFrameOverlays(int32_t mode, float width, float height) {
     renderState(d, 4, 1);
     renderState(d, 4, 5);
     renderState(d, 1, 1);
+    // Link ends are world positions; the preview above leaves its own placement in force.
+    devSetWorldIdentity(d);
     if (s.highQualityMode == 0) drawObjectLinks();
 }
 

@@ -427,8 +427,13 @@ TEST_F(WholeFrame, LightFlares) {
         if (!row.drawn) continue;
         EXPECT_EQ(statesSeen[size_t(queued)].quads, 1);
     }
-    // The quad's corners, read from the batch's CPU copy before it is flushed.
+    // The quad's corners, read from the batch's CPU copy before it is flushed; the object placement
+    // left by earlier draws does not move a light.
     dev->lights[0].position = {0, 0, 10};
+    Mat4 moved;
+    mat4Identity(moved);
+    mat4AddTranslation(moved, 7, 7, 0);
+    devSetWorld(*dev, moved);
     renderStateObserver = nullptr;
     dev->quadCount = 0;
     dev->keepStates = 0;
