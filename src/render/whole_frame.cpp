@@ -211,7 +211,11 @@ void renderPlainDisplay() {
     for (const DrawListEntry& e : worldList) {
         const int32_t i = e.index;
         MeshObject* r = s.worldObjects[i];
-        if (!r || !r->zoneMark || r->renderFlags0 == 3) continue;
+        if (!r || r->renderFlags0 == 3) continue;
+        // A skinned object is never visible to the later passes, yet the plain display has its own
+        // draw for it: it shows while its shown byte is set.
+        const bool shown = s.worldBoneTrees[i] ? s.objectFlagsB[i] != 0 : r->zoneMark != 0;
+        if (!shown) continue;
         devSetWorld(d, placementMatrix(r->rotation, r->position));
         renderState(d, 4, r->renderFlags0 == 0 ? 5 : 4);
         if (BoneTree* tree = s.worldBoneTrees[i]) {

@@ -26,6 +26,7 @@
 #include "render/plain_skinned.h"
 #include "render/render_states.h"
 #include "render/whole_frame.h"
+#include "scene/bone_tree.h"
 #include "scene/scene_context.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
@@ -683,4 +684,38 @@ TEST_F(WholeFrame, HighQualityPathSteps) {
     lastHighQualityMode = 0;
     mainScene.clonesDraw = 0;
     clone.source = -1;
+}
+
+// A world object with a bone tree is hidden from the later passes but drawn by the plain display's
+// skinned draw while its shown byte is set; in display mode 1 nothing more is drawn for it.
+TEST_F(WholeFrame, SkinnedWorldObjectsShowInThePlainDisplay) {
+    MeshPtr o = faced({0, 0, 0});
+    setWorldObjects({o.get()});
+    EffectBuffer* table[1] = {nullptr};
+    EffectBuffer** kept = sceneObjects.worldSkinnedBuffers;
+    sceneObjects.worldSkinnedBuffers = table;
+    BoneTree tree;
+    boneTreeInit(&tree);
+    BoneNode root;
+    boneNodeInit(&root, nullptr, 0);
+    tree.root = &root;
+    tree.enabled = 1;
+    Mat4 matrix;
+    mat4Identity(matrix);
+    tree.matrices = &matrix;
+    tree.matrixCount = 1;
+    mainScene.worldBoneTrees[0] = &tree;
+    lastAddedCount = 0;
+    for (const uint8_t shownByte : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(shownByte));
+        mainScene.objectFlagsB[0] = shownByte;
+        statesSeen.clear();
+        renderPlainDisplay();
+        EXPECT_EQ(o->zoneMark, 0);
+        EXPECT_EQ(table[0] != nullptr, shownByte == 1);
+        EXPECT_FALSE(seen(18, 65));
+    }
+    if (table[0]) devBufferDelete(table[0]);
+    mainScene.worldBoneTrees[0] = nullptr;
+    sceneObjects.worldSkinnedBuffers = kept;
 }
