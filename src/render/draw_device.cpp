@@ -2,6 +2,7 @@
 
 #include "device/d3d11/render_device.h"
 #include "render/frame_backdrop.h"
+#include "render/frame_overlays.h"
 #include "render/plain_skinned.h"
 #include "render/quad_textures.h"
 #include "render/triangle_batch.h"
@@ -17,6 +18,7 @@ void renderReleaseDeviceBuffers() {
     postEffectsRelease();
     editorGridRelease();
     skinnedPaletteEffectRelease();
+    metaballPreviewRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

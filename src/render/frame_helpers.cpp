@@ -35,6 +35,14 @@ RenderLaterHooks renderLaterHooks = {
     [](SceneContext*) {},
     [](SceneContext*) {},
     [] { return int32_t(0); },
+    [](SceneContext*) {},
+    [](SceneContext*, void (*)(const Vec3&)) {},
+    [](int32_t) { return int32_t(-1); },
+    [](int32_t, float, float, const Vec3&, float) {},
+    [] {},
+    [](const Vec3&, float, const Vec3&, float, bool) {},
+    [](const Vec3&, float, bool) {},
+    [](float, float, float, int32_t) { return static_cast<MeshObject*>(nullptr); },
 };
 
 namespace {

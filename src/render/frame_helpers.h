@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct MeshObject;
 struct SceneContext;
 struct Vec3;
 
@@ -31,6 +32,20 @@ struct RenderLaterHooks {
     void (*sceneWorldBiasedPass)(SceneContext* scene);
     // The script's shadow setting.
     int32_t (*shadowSetting)();
+    // The environment physics' key phase of every world object back to 0.
+    void (*physicsResetKeyPhases)(SceneContext* scene);
+    // Every constraint pivot of the scene's physics worlds, in world space.
+    void (*forEachConstraintPivot)(SceneContext* scene, void (*visit)(const Vec3& pivot));
+    // Particle system k (0..127): -1 when it is not drawn (draw toggle off, absent or not live), else
+    // its kind (0 plain, 1 additive); and its draw.
+    int32_t (*particleSystemKind)(int32_t k);
+    void (*particleRenderSystem)(int32_t k, float width, float height, const Vec3& eye, float farDistance);
+    // The main metaball field: emptied; a tube or a ball added (or subtracted); polygonised with the
+    // threshold, its minimum, the grid step and the subdivision into its result mesh (null: none).
+    void (*metaballsReset)();
+    void (*metaballsAddTube)(const Vec3& a, float radiusA, const Vec3& b, float radiusB, bool subtract);
+    void (*metaballsAddBall)(const Vec3& centre, float radius, bool subtract);
+    MeshObject* (*metaballsPolygonize)(float threshold, float minimum, float gridStep, int32_t subdivision);
 };
 extern RenderLaterHooks renderLaterHooks;
 

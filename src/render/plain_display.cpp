@@ -21,6 +21,7 @@
 #include "player/view_camera.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
+#include "render/main_scene_tables.h"
 #include "render/overlay_gizmos.h"
 #include "render/plain_skinned.h"
 #include "render/projected_lines.h"
@@ -38,22 +39,7 @@ namespace {
 constexpr int32_t RIGHT_SHIFT_KEY = 161;
 
 
-Mat4 placement(const MeshObject& o) {
-    Mat4 m;
-    mat4Identity(m);
-    mat4RotateEulerDeg(m, o.rotation.x, o.rotation.y, o.rotation.z);
-    mat4AddTranslationVec(m, o.position);
-    return m;
-}
-
-int32_t tableCount(int32_t count) { return std::clamp(count, 0, SCENE_OBJECTS); }
-
-MeshObject* worldObject(int32_t i) {
-    return i >= 0 && i < tableCount(mainScene.worldCount) ? mainScene.worldObjects[i] : nullptr;
-}
-MeshObject* addedObject(int32_t i) {
-    return i >= 0 && i < tableCount(mainScene.addedCount) ? mainScene.addedObjects[i] : nullptr;
-}
+Mat4 placement(const MeshObject& o) { return placementMatrix(o.rotation, o.position); }
 
 bool vertexMode() { return mainScene.genVertexSelectMode != 0; }
 
@@ -221,7 +207,7 @@ void drawMarkedFaces(MeshObject& object) { drawFaceHighlight(object, false); }
 void drawMarkedFacesWorld(MeshObject& object) { drawFaceHighlight(object, true); }
 
 void renderWorldObjectPlain(int32_t index) {
-    MeshObject* r = worldObject(index);
+    MeshObject* r = mainWorldObject(index);
     if (!r) return;
     SceneContext& s = mainScene;
     if (r->renderFlags0 != 666 && r->renderFlags0 != 667 && !sceneIdShown(r->sceneId)) return;
@@ -235,7 +221,7 @@ void renderWorldObjectPlain(int32_t index) {
 
     const int32_t selected = s.selectedObject;
     if (r->faceCount > 0) {
-        if (worldObject(selected) && s.worldBoneTrees[selected]) skinWorldObjectOnCpu(selected);
+        if (mainWorldObject(selected) && s.worldBoneTrees[selected]) skinWorldObjectOnCpu(selected);
         else meshUpdateWorldCoords(r);
     } else {
         drawPointCloud(d, index, *r);
@@ -278,7 +264,7 @@ void renderWorldObjectPlain(int32_t index) {
 int32_t addedTextureCallback(int32_t, int32_t, int32_t, int32_t, int32_t) { return SOFT_SPOT_TEXTURE; }
 
 void renderAddedObjectPlain(int32_t index) {
-    MeshObject* p = addedObject(index);
+    MeshObject* p = mainAddedObject(index);
     if (!p || !sceneIdShown(p->sceneId)) return;
     SceneContext& s = mainScene;
     RenderDevice& d = drawDevice();
@@ -305,33 +291,4 @@ void renderAddedObjectPlain(int32_t index) {
     renderState(d, 21, 265);
     devSetDrawCallback(d, 0, nullptr);
     renderState(d, 37, 334);
-}
-
-void renderPlainObjects(int32_t) {
-    SceneContext& s = mainScene;
-    if (s.highQualityMode) return;
-    RenderDevice& d = drawDevice();
-    devSetView(d, viewMatrix);
-    const int32_t worlds = tableCount(s.worldCount);
-    for (int32_t i = 0; i < worlds; ++i) {
-        MeshObject* r = s.worldObjects[i];
-        if (!r || !s.objectFlagsB[i]) continue;
-        if (BoneTree* tree = s.worldBoneTrees[i]) {
-            renderSkinnedWorldPlain(i);
-            drawMarkedFacesWorld(*r);
-            if (tree->enabled == 1) continue;
-        }
-        renderWorldObjectPlain(i);
-        if (i == s.selectedObject && addedSelectionMode == 0) drawMarkedFaces(*r);
-    }
-    const int32_t added = tableCount(s.addedCount);
-    for (int32_t i = 0; i < added; ++i) {
-        MeshObject* p = s.addedObjects[i];
-        if (!p || !s.objectFlagsA[i]) continue;
-        renderAddedObjectPlain(i);
-        if (i == s.selectedObject && addedSelectionMode == 1) drawMarkedFaces(*p);
-    }
-    renderState(d, 6, 0);
-    renderState(d, 1, 1);
-    renderState(d, 21, 265);
 }

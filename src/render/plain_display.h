@@ -36,7 +36,3 @@ void renderWorldObjectPlain(int32_t index);
 void renderAddedObjectPlain(int32_t index);
 // The texture callback of a transparent added object's draw: every face group takes the soft spot.
 int32_t addedTextureCallback(int32_t texture, int32_t secondTexture, int32_t lightmap, int32_t vectors, int32_t extra);
-
-// The main scene drawn object by object while its high-quality mode is off: every shown world object,
-// then every shown added object, under the frame's view. Nothing in high-quality mode.
-void renderPlainObjects(int32_t mode);

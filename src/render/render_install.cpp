@@ -6,11 +6,13 @@
 #include "player/view_input.h"
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
-#include "render/plain_display.h"
+#include "render/lightning.h"
+#include "render/whole_frame.h"
 #include "scene/secondary_build.h"
 
 void renderRunStartReset() {
     backgroundTexture = -1;
+    wholeFrameRunStartReset();
     CameraPlacement& c = cameraPlacement;
     c.cameraRoll = 0.0f;
     c.focusPointSet = 0;
@@ -30,9 +32,10 @@ void renderInstall() {
     cameraComputeDirectionHook = cameraComputeDirection;
     frameHooks.renderBackdrop = drawFrameBackdrop;
     frameHooks.renderGrid = drawEditorGrid;
-    frameHooks.renderWholeFrame = renderPlainObjects;
+    frameHooks.renderWholeFrame = renderWholeFrame;
     secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
     secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
+    secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
     runStartAddReset(renderRunStartReset);
     runTeardownAddRelease(renderRunTeardownReset);
 }

@@ -81,8 +81,9 @@ void takeSettings(MeshObject* to, const MeshObject* from)
 // Part labels (in the light-map numbers) kept apart from each other while normals are made.
 void normalsByPart(MeshObject* m)
 {
+    // Pack values: wrapping sums (only the low three bits survive keepMaskBits).
     for (int32_t f = 0; f < m->faceCount; ++f)
-        m->faces[f].tag += 8 * m->faces[f].origin0;
+        m->faces[f].tag = int32_t(uint32_t(m->faces[f].tag) + 8u * uint32_t(m->faces[f].origin0));
 }
 
 void keepMaskBits(MeshObject* m)

@@ -377,6 +377,7 @@ struct SceneContext {
 
     // Frame set-up and scene passes.
     uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too
+    uint8_t clonesDraw;                  // 1 while the lighting renders draw the clones (whole frame)
     // Scene mode words (sceneApplyModeCommand) and the merged-geometry precalculation.
     int32_t lightingOptionB, lightingOptionC;
     int32_t renderOptionWord, renderOptionWord2;

@@ -799,8 +799,9 @@ void buildBuffers(SceneContext* s, int32_t options)
         s->worldEdgeBuffers[i] = nullptr;
         sceneReleaseBuffer(s->worldBuffers[i]);
         if (s->worldObjectLocked[i] != 0) {
+            // Pack values: wrapping sums (only the low three bits survive the grouping below).
             for (int32_t f = 0; f < c->faceCount; ++f)
-                c->faces[f].tag += 8 * c->faces[f].origin0;
+                c->faces[f].tag = int32_t(uint32_t(c->faces[f].tag) + 8u * uint32_t(c->faces[f].origin0));
             meshCalculateNormals(c, -1);
             for (int32_t f = 0; f < c->faceCount; ++f)
                 c->faces[f].tag &= 7;
