@@ -28,9 +28,18 @@ namespace {
 constexpr const char* OWNER_ENVIRONMENT = "ENVIRO";
 
 ImageLoaderJob imageLoaderJob{};
-std::thread loaderThread;
-std::mutex loaderMutex;
-std::condition_variable loaderDone;
+// The loader's thread and its hand-over, never destroyed: a player that ends (a refused device, a
+// quit) while the loader still decodes must not destroy a joinable thread or a mutex the thread is
+// about to take.
+struct LoaderSync {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable done;
+};
+LoaderSync& loaderSync = *new LoaderSync;
+std::thread& loaderThread = loaderSync.thread;
+std::mutex& loaderMutex = loaderSync.mutex;
+std::condition_variable& loaderDone = loaderSync.done;
 bool loaderFinished = true;
 bool environmentMissingLogged = false;
 

@@ -27,13 +27,22 @@ wait_for() { # file pattern
     done
     fail "$1: no line matching '$2'"
 }
-# The lines of a file that match the patterns, in the order given, each after the one before.
-in_order() { # file pattern...
+# The file holds lines matching the patterns, in the order given, each after the one before.
+lines_in_order() { # file pattern...
     local file=$1
     shift
     awk -v n="$#" 'BEGIN { for (i = 1; i < ARGC; i++) p[i] = ARGV[i]; ARGC = 1; k = 1 }
-        k <= n && $0 ~ p[k] { k++ } END { exit k <= n }' "$@" <"$dir/$file.out" ||
-        fail "$file: lines out of order: $*"
+        k <= n && $0 ~ p[k] { k++ } END { exit k <= n }' "$@" <"$dir/$file.out"
+}
+# Waits (bounded) until the lines are there in that order: the last of them may still be on its way.
+in_order() { # file pattern...
+    for _ in $(seq 1 1000); do
+        lines_in_order "$@" && return 0
+        sleep 0.01
+    done
+    local file=$1
+    shift
+    fail "$file: lines out of order: $*"
 }
 start() { # name fd args...
     local name=$1 fd=$2
