@@ -16,10 +16,14 @@
 #include "device/d3d11/effect_storage.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/effect_registry.h"
+#include "render/effects/effects_install.h"
 #include "render/effects/sampler_binding.h"
 #include "scene/object_tables.h"
 #include "scene/render_hooks.h"
+#include "player/frame_hooks.h"
 #include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
+#include "scene/secondary_build.h"
 #include "scene/secondary_scene.h"
 
 namespace {
@@ -510,6 +514,31 @@ TEST_F(Registry, TheShadowMapEffectsGetTheirMapsAndNoBump)
     EXPECT_EQ(samplers(*scene->builtinEffects[SHADOWMAPPING4]), "Tex=1 Shd1=6 Shd2=7 Shd3=8 Shd4=9");
     EXPECT_EQ(samplers(*scene->builtinEffects[SHADOWZBUFFER_TREE]), "Tex=1");
     EXPECT_EQ(samplers(*scene->builtinEffects[EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP]), "Tex=1 Bump=5 Env=6 Shd=7");
+}
+
+// The installed hooks: deletion for the scene, the registry of a new secondary scene, and the frame
+// driver's rebinding of the main scene with its own bump mode.
+TEST(BuiltinEffectHooks, InstallHandsTheSetsOperationsToTheScene)
+{
+    const SceneHooks savedScene = sceneHooks;
+    const SecondarySceneHooks savedSecondary = secondarySceneHooks;
+    const FrameHooks savedFrame = frameHooks;
+    renderEffectsInstall();
+    EXPECT_EQ(sceneHooks.effectsDeleteBuiltIns, &effectsDeleteBuiltIns);
+    EXPECT_EQ(secondarySceneHooks.effectsBuildSlotRefs, &effectsBuildSlotRefs);
+    EffectBuffer bump;
+    EffectBuffer* before = mainScene.builtinEffects[EFFECT_SCRIPT_BUMP];
+    const int32_t mode = mainScene.bumpSamplerMode;
+    mainScene.builtinEffects[EFFECT_SCRIPT_BUMP] = &bump;
+    mainScene.bumpSamplerMode = 1;
+    frameHooks.effectsBindSamplers();
+    EXPECT_EQ(samplers(bump), "Tex=1 Bump=14");
+    mainScene.builtinEffects[EFFECT_SCRIPT_BUMP] = before;
+    mainScene.bumpSamplerMode = mode;
+    devBufferFree(bump);
+    sceneHooks = savedScene;
+    secondarySceneHooks = savedSecondary;
+    frameHooks = savedFrame;
 }
 
 }  // namespace
