@@ -52,7 +52,8 @@
 			ref.xy = clamp(ref.xy,0.0,1.0);
 			env = sample(1,ref.xy);
 			col = sample(0,uv.xy);
-			Out.rgb = col.rgb * Color.rgb + env.rgb;
+			Out.rgb = env.rgb + col.rgb;
+			Out.rgb = Out.rgb * Color.rgb;
 			Out.a = col.a;
 		[RENDER_STATE]
 			Blend False

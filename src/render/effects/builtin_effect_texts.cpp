@@ -508,12 +508,8 @@ constexpr const char WATER_P[] = R"(			cp = coord(Tex1);
 			col = sample(0,uv.xy);
 )";
 
-constexpr const char WATER_OUT_LIT[] = R"(			Out.rgb = env.rgb + col.rgb;
+constexpr const char WATER_OUT[] = R"(			Out.rgb = env.rgb + col.rgb;
 			Out.rgb = Out.rgb * Color.rgb;
-			Out.a = col.a;
-)";
-
-constexpr const char WATER_OUT_AMB[] = R"(			Out.rgb = col.rgb * Color.rgb + env.rgb;
 			Out.a = col.a;
 )";
 
@@ -1047,11 +1043,12 @@ std::string environmentMap(Variant v, bool lit)
            V_DRAWN + ENV_B + P_SAMPLE + ENV_P + S_ALPHA_TEST + END;
 }
 
-// 9: water, with or without the bump map.
-std::string water(bool ambientOnly, bool bump)
+// 9: water, with or without the bump map (the ambient members compute alike; their passes set
+// another Color).
+std::string water(bool bump)
 {
     return head(PLAIN) + D_OBJECT + WATER_D + technique() + V_PLAIN + WATER_V + (bump ? WATER_BUMP_P : "") + WATER_P +
-           (ambientOnly ? WATER_OUT_AMB : WATER_OUT_LIT) + WATER_S + END;
+           WATER_OUT + WATER_S + END;
 }
 
 // 11: shadow volumes.
@@ -1117,10 +1114,10 @@ Texts::Texts()
         head("XYZ DIFFUSE TEX0 TEX1", PLAIN) + VEGETALS_D + technique("All Cards") + VEGETALS_B + END;
     text[EFFECT_SCRIPT_REF] = reflection(PLAIN);
     text[EFFECT_SCRIPT_REF_MORPH] = reflection(MORPH);
-    text[EFFECT_SCRIPT_WATER_AMB_BASIC] = water(true, false);
-    text[EFFECT_SCRIPT_WATER_BASIC] = water(false, false);
-    text[EFFECT_SCRIPT_WATER_AMB_BUMP] = water(true, true);
-    text[EFFECT_SCRIPT_WATER_BUMP] = water(false, true);
+    text[EFFECT_SCRIPT_WATER_AMB_BASIC] = water(false);
+    text[EFFECT_SCRIPT_WATER_BASIC] = water(false);
+    text[EFFECT_SCRIPT_WATER_AMB_BUMP] = water(true);
+    text[EFFECT_SCRIPT_WATER_BUMP] = water(true);
     text[EFFECT_SCRIPT_BUMP] = twoLights();
     text[EFFECT_SCRIPT_MORPH_EMPTY_BASIC] = vertexLight(false, false);
     text[EFFECT_SCRIPT_MORPH_PLAIN_BASIC] = vertexLight(true, false);
