@@ -425,6 +425,7 @@ TEST_F(Registry, DeletionEmptiesTheSlotsASecondarySceneCopied)
     // The secondary scene owns none of them: deleting its set frees nothing.
     effectsDeleteBuiltIns(secondary.get());
     EXPECT_EQ(secondary->builtinEffects[BUILTIN_SLOT_SCENE_RENDER], nullptr);
+    listFreeAllNodes(scene->secondaryScenes);  // the record goes with this test
 }
 
 // The sampler names a binding left, "Tex=1 Bump=5" in index order.
