@@ -401,6 +401,37 @@ TEST_F(BuiltinScripts, PixelPointLightDoublesItsTermUnlessSingleAndStopsAtTheRan
     EXPECT_EQ(beyond[0] + beyond[1] + beyond[2], 0);
 }
 
+// The spot map projects Spot through REF (identity: the quad's own clip position), scaled by Radius
+// about 0.5, in place of the light colour; outside the map the light is zero. The per-pixel member
+// doubles its term, the skinned one lights per vertex (clamped) and adds an environment, black here.
+TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutsideIt)
+{
+    const uint8_t spot[3] = {255, 128, 0};
+    for (const int32_t slot : {int32_t(EFFECT_SCRIPT_BUMPWO_SPM), int32_t(EFFECT_SCRIPT_BUMP2_SPM)}) {
+        SCOPED_TRACE(BUILTIN_EFFECT_TABLE[slot].name);
+        EffectBuffer& effect = *compiled[slot];
+        uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(slot, "Bump", 201, 128, 128, 255);
+        uniformTexture(slot, "Spot", 202, spot[0], spot[1], spot[2]);
+        uniformTexture(slot, "Env", 203, 0, 0, 0);
+        devBufferSetVector4f(effect, "Light", 0, 0, -100, 0);
+        devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", 1000, 700, 1.0f / 300, 0);
+        devBufferSetVector4f(effect, "Color", 0, 0, 0, 0);  // not the light's colour here
+        devBufferSetVector4f(effect, "Radius", 2, 2, 0, 0);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        devBufferSetMatrix(effect, "REF", identity);
+        ASSERT_EQ(draw(slot), "");
+        const double a = 50 / 100.5 * (slot == EFFECT_SCRIPT_BUMPWO_SPM ? 2.0 : 1.0);
+        double expected[3];
+        for (int c = 0; c < 3; ++c)
+            expected[c] = std::min(TEXEL[c] / 255.0 * spot[c] / 255.0 * a, 1.0) * 255.0;
+        EXPECT_TRUE(near(16, 16, expected));
+        const double dark[3] = {0, 0, 0};
+        EXPECT_TRUE(near(2, 2, dark));  // 0.5 + 2 x (-0.84) lies outside the map
+    }
+}
+
 TEST_F(BuiltinScripts, DepthOfFieldKeepsAUniformImageUniformAndBlursAStepOnlyNearItsEdges)
 {
     const int32_t dof = EFFECT_SCRIPT_SHADER_DOF;

@@ -98,8 +98,8 @@
 			ZBufferWrite False
 			Texture[0] Tex
 			Texture[1] Bump
-			Texture[2] Spot
-			Texture[3] Env
+			Texture[2] Env
+			Texture[3] Spot
 			TextureCoordinate[0] TexCoo0
 			AlphaTest True
 			AlphaRef 0x0F

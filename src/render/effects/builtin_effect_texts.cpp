@@ -404,8 +404,8 @@ constexpr const char S_BUMP2[] = R"(			Texture[0] Tex
 
 constexpr const char S_BUMP2_SPM[] = R"(			Texture[0] Tex
 			Texture[1] Bump
-			Texture[2] Spot
-			Texture[3] Env
+			Texture[2] Env
+			Texture[3] Spot
 			TextureCoordinate[0] TexCoo0
 )";
 
