@@ -432,6 +432,40 @@ TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutside
     }
 }
 
+// The reflection coordinate is clamped to 0..1: scaled a hundred times it would sweep the reflection
+// image across the quad, clamped every pixel reads the image's corner. With the time still the
+// ripple is the same in two draws.
+TEST_F(BuiltinScripts, WaterReflectionCoordinateStaysInsideTheImageAndAStillTimeKeepsTheRipple)
+{
+    const int32_t slot = EFFECT_SCRIPT_WATER_BASIC;
+    EffectBuffer& effect = *compiled[slot];
+    std::vector<uint8_t> image16;
+    for (int i = 0; i < 16; ++i)
+        image16.insert(image16.end(), {uint8_t(16 * i), uint8_t(255 - 16 * i), uint8_t(i % 2 ? 200 : 40), 255});
+    texture(slot, "Env", 203, image16, 4, 4);
+    uniformTexture(slot, "Tex", 200, 0, 0, 0);
+    devBufferSetVector4f(effect, "Color", 1, 1, 1, 1);
+    devBufferSetVector4f(effect, "PARAMS", 0.1f, 0, 0, 0);  // no ripple: the coordinate crosses 0 at the axes only
+    devBufferSetVector4f(effect, "PARAMS2", 1, 2, 3, 0);
+    devBufferSetVector4f(effect, "PARAMS3", 3, 2, 1, 0);
+    devBufferSetVector4f(effect, "SCALE", 100, 100, 7, 0);
+    ASSERT_EQ(draw(slot), "");
+    const uint8_t* first = pixel(3, 3);
+    const double corner[3] = {double(first[0]), double(first[1]), double(first[2])};
+    for (int32_t y = 0; y < SIZE; y += 4)
+        for (int32_t x = 0; x < SIZE; x += 4)
+            if ((x < 14 || x > 17) && (y < 14 || y > 17)) {  // away from the axes, where it switches
+                EXPECT_TRUE(near(x, y, corner));
+            }
+
+    devBufferSetVector4f(effect, "SCALE", 0.5f, 0.5f, 7, 0);
+    devBufferSetVector4f(effect, "PARAMS", 0.1f, 0, 0.5f, 0.5f);
+    ASSERT_EQ(draw(slot), "");
+    const std::vector<uint8_t> once = image;
+    ASSERT_EQ(draw(slot), "");
+    EXPECT_EQ(image, once);
+}
+
 TEST_F(BuiltinScripts, DepthOfFieldKeepsAUniformImageUniformAndBlursAStepOnlyNearItsEdges)
 {
     const int32_t dof = EFFECT_SCRIPT_SHADER_DOF;
