@@ -8,6 +8,7 @@ namespace {
 
 // Fragments of the scripts, one tab per level (technique, pass, section, statement).
 
+// Declarations shared by the families.
 constexpr const char D_OBJECT[] = R"(	MATRIX WORLD;
 	MATRIX REFLEC;
 	MATRIX VIEWPROJ;
@@ -30,6 +31,8 @@ constexpr const char D_POINT_LIGHT[] = R"(	VECTOR Light;
 	CONST med=0.5,0.5,0.5,0.0;
 )";
 
+// Vertex stage variants: the world position (and normal): plain, two keys blended by Interpolant,
+// or the sum of the four weighted palette transforms; then the drawn position.
 constexpr const char V_PLAIN[] = R"(			tPos = iPos *4 WORLD;
 )";
 
@@ -68,6 +71,7 @@ constexpr const char M_UV[] = R"(		[MAPPING0]
 			oTexture0.xy = iTexture0.xy;
 )";
 
+// The texture and the bump map at the fractional part of the coordinate, the bump unpacked.
 constexpr const char P_SAMPLE[] = R"(			map = coord(Tex0);
 			map.xy = frac(map.xy);
 			col = sample(0,map.xy);
@@ -75,6 +79,7 @@ constexpr const char P_SAMPLE[] = R"(			map = coord(Tex0);
 			bump = HalfScale(bump);
 )";
 
+// Render-state lines shared by the families.
 constexpr const char S_ALPHA_TEST[] = R"(			AlphaTest True
 			AlphaRef 0x0F
 			AlphaFunc Greater
@@ -92,6 +97,7 @@ constexpr const char S_ADDITIVE[] = R"(			Blend True
 			ZBufferWrite False
 )";
 
+// 1: the material texture, unlit.
 constexpr const char FLAT_D[] = R"(
 )";
 
@@ -103,6 +109,7 @@ constexpr const char FLAT_B[] = R"(		[SHADER]
 			Blend False
 )";
 
+// 2: the ambient term; with the directional light, the alpha reference from the running script.
 constexpr const char AMB_D[] = R"(	PSVECTOR Ambient;
 )";
 
@@ -159,6 +166,7 @@ constexpr const char S_ALPHA_TEST_VAR[] = R"(			AlphaTest True
 			AlphaFunc Greater
 )";
 
+// 3: two point lights per vertex, their tangent-space directions against the bump map.
 constexpr const char BUMP_D[] = R"(	VECTOR Light;
 	VECTOR Color;
 	VECTOR Attenuation;
@@ -229,6 +237,7 @@ constexpr const char BUMP_P[] = R"(			d1 = Specular;
 			ZBuffer True
 )";
 
+// 4: a point light per vertex on morphing meshes.
 constexpr const char VTX_LIGHT_D[] = R"(	VECTOR Color;
 	VECTOR Range;
 	PSCONST value_one=1.0,1.0,1.0,0.0;
@@ -271,6 +280,7 @@ constexpr const char VTX_LIGHT_P2[] = R"(			Out.rgb = col.rgb * light.rgb * b.xx
 			Out.a = col.a;
 )";
 
+// 5: a point light per pixel, with range and fall-off, or a directional light.
 constexpr const char PIX_LIGHT_D[] = R"(	PSVECTOR Color;
 	PSVECTOR Range;
 	PSCONST value_one=1.0,1.0,1.0,0.0;
@@ -330,6 +340,7 @@ constexpr const char DIRECTIONAL_D[] = R"(	VECTOR LightDir;
 	PSCONST value_one=1.0,1.0,1.0,0.0;
 )";
 
+// The spot map: Spot projected through REF, scaled by Radius about 0.5, zero outside the map.
 constexpr const char SPM_D[] = R"(	TEXTURE Spot;
 	MATRIX REF;
 	PSVECTOR Radius;
@@ -367,6 +378,7 @@ constexpr const char SPM_LIGHT[] = R"(			light = spot;
 constexpr const char S_SPOT[] = R"(			Texture[2] Spot
 )";
 
+// 7: the skinned environment reflection.
 constexpr const char BUMP2_D[] = R"(	TEXTURE Env;
 	VECTOR Camera;
 	VECTOR Factor;
@@ -409,6 +421,7 @@ constexpr const char S_BUMP2_SPM[] = R"(			Texture[0] Tex
 			TextureCoordinate[0] TexCoo0
 )";
 
+// 8: bump with environment map.
 constexpr const char ENV_D[] = R"(	TEXTURE Env;
 	VECTOR Ambient;
 	VECTOR Color;
@@ -458,6 +471,7 @@ constexpr const char ENV_P[] = R"(			eu = coord(Tex1);
 			TextureCoordinate[0] TexCoo0
 )";
 
+// 9: water: two ripple sums, the texture and the clamped reflection.
 constexpr const char WATER_D[] = R"(	TEXTURE Tex;
 	TEXTURE Env;
 	TEXTURE Bump;
@@ -523,6 +537,7 @@ constexpr const char WATER_S[] = R"(		[RENDER_STATE]
 			TextureCoordinate[0] TexCoo0
 )";
 
+// 11: shadow volumes: extruded away from the light, no pixel section.
 constexpr const char VOLUME_D[] = R"(	VECTOR Light;
 	VECTOR VAR;
 	MATRIX VIEWPROJ;
@@ -589,6 +604,7 @@ constexpr const char VOLUME_S[] = R"(		[RENDER_STATE]
 			TextureCoordinate[0] TexCoo0
 )";
 
+// 12: the reflection lookup.
 constexpr const char REF_D[] = R"(	TEXTURE Tex;
 	TEXTURE Phong;
 	MATRIX LIGHT;
@@ -637,6 +653,7 @@ constexpr const char REF_B[] = R"(		[DIFFUSE]
 			TextureCoordinate[0] TexCoo0
 )";
 
+// 13: fixed stage operations.
 constexpr const char LIGHTMAPS_D[] = R"(	TEXTURE LightTex;
 	MATRIX WORLD;
 	MATRIX VIEWPROJ;
@@ -697,6 +714,7 @@ constexpr const char VEGETALS_B[] = R"(			tPos = iPos *4 WORLD;
 			AlphaFunc Greater
 )";
 
+// 14: point clouds.
 constexpr const char CLOUD_D[] = R"(	TEXTURE Tex;
 	MATRIX WORLD;
 	MATRIX MODEL;
@@ -771,6 +789,7 @@ constexpr const char CLOUD_LIGHT_OUT[] = R"(			Out.rgb = Diffuse.rgb * Color.rgb
 			Out.a = col.a;
 )";
 
+// 15: the depth-of-field blur, one whole text.
 constexpr const char DOF_T[] = R"([VERTEXFORMAT]
 	XYZ DIFFUSE TEX0
 [DEFINES]
