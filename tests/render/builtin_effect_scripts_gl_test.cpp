@@ -1,5 +1,5 @@
-// The built-in effect scripts of the start and base groups on llvmpipe, compiled once for the whole
-// suite: each text declares what its effect must declare, compiles, binds its samplers and draws;
+// The built-in effect scripts of the start and base groups on llvmpipe, each compiled at most once
+// in a run of the suite: each text declares what its effect must declare, compiles, binds its samplers and draws;
 // a few are drawn on a 32 x 32 quad facing the camera and their pixels compared with the values
 // their lighting formulas give.
 
@@ -176,25 +176,23 @@ constexpr int32_t CODE_ONE = 518, CODE_TRUE = 508, CODE_GREATER = 561;
 
 class BuiltinScripts : public GlDevice {
 protected:
-    static void SetUpTestSuite()
+    // Each effect is compiled once for the suite, when a test first needs it: a run of the whole
+    // suite compiles the 44 once, a test run alone only its own.
+    static EffectBuffer& compiled(int32_t slot)
     {
-        GlDevice::SetUpTestSuite();
-        if (createResult != 1)
-            return;
-        for (int32_t slot = 0; slot < BUILTIN_OWNED_SLOTS; ++slot) {
-            if (BUILTIN_EFFECT_TABLE[slot].group > BUILTIN_GROUP_B)
-                continue;
+        if (effects[slot] == nullptr) {
             EffectBuffer* effect = new EffectBuffer;
             devBufferAttach(*effect, *dev);
             char* error = devBufferSetEffect(*effect, builtinEffectText(slot));
-            compiled[slot] = effect;
+            effects[slot] = effect;
             errors[slot] = error != nullptr ? error : "";
             std::free(error);
         }
+        return *effects[slot];
     }
     static void TearDownTestSuite()
     {
-        for (EffectBuffer*& effect : compiled) {
+        for (EffectBuffer*& effect : effects) {
             devBufferDelete(effect);
             effect = nullptr;
         }
@@ -214,7 +212,7 @@ protected:
         devBufferFree(quad);
         quad = EffectBuffer{};
         EXPECT_TRUE(builtinQuadBuild(*dev, quad, BUILTIN_EFFECT_TABLE[slot].vertexFormat));
-        EffectBuffer& effect = *compiled[slot];
+        EffectBuffer& effect = compiled(slot);
         builtinQuadParameters(effect);
         devSetViewport(*dev, 0, 0, SIZE, SIZE);
         devClearRgba(*dev, 0, 0, 0, 1);
@@ -245,7 +243,7 @@ protected:
     void texture(int32_t slot, const char* name, int32_t n, const std::vector<uint8_t>& rgba, int32_t w, int32_t h)
     {
         devTextureSet(*dev, n, w, h, rgba.data(), w, h, 0);
-        devBufferSetTexture(*compiled[slot], name, n);
+        devBufferSetTexture(compiled(slot), name, n);
     }
     void uniformTexture(int32_t slot, const char* name, int32_t n, uint8_t r, uint8_t g, uint8_t b)
     {
@@ -256,14 +254,14 @@ protected:
     }
 
     static constexpr int32_t SIZE = 32;
-    static EffectBuffer* compiled[BUILTIN_OWNED_SLOTS];
+    static EffectBuffer* effects[BUILTIN_OWNED_SLOTS];
     static std::string errors[BUILTIN_OWNED_SLOTS];
     EffectBuffer quad;
     std::vector<uint8_t> image;
     int32_t width = 0, height = 0;
 };
 
-EffectBuffer* BuiltinScripts::compiled[BUILTIN_OWNED_SLOTS] = {};
+EffectBuffer* BuiltinScripts::effects[BUILTIN_OWNED_SLOTS] = {};
 std::string BuiltinScripts::errors[BUILTIN_OWNED_SLOTS];
 
 TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
@@ -281,8 +279,8 @@ TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
         EXPECT_EQ(text.substr(text.size() - 6), "[END]\n");
         EXPECT_EQ(split(declarations(text), ';'), split(row.declarations, ';'));
 
+        EffectBuffer& effect = compiled(slot);
         ASSERT_EQ(errors[slot], "");
-        EffectBuffer& effect = *compiled[slot];
         ASSERT_NE(effect.compiledEffect, nullptr);
         for (const std::string& declaration : split(row.declarations, ';')) {
             const std::string name = parameterOf(declaration);
@@ -334,7 +332,7 @@ TEST_F(BuiltinScripts, FlatShowsTheTexelAndAmbientTheTexelTimesAmbient)
         EXPECT_TRUE(near(at, at, flat));
 
     uniformTexture(EFFECT_SCRIPT_AMBIENT, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
-    devBufferSetVector4f(*compiled[EFFECT_SCRIPT_AMBIENT], "Ambient", 0.5f, 0.25f, 1.0f, 1.0f);
+    devBufferSetVector4f(compiled(EFFECT_SCRIPT_AMBIENT), "Ambient", 0.5f, 0.25f, 1.0f, 1.0f);
     ASSERT_EQ(draw(EFFECT_SCRIPT_AMBIENT), "");
     const double lit[3] = {100, 25, 50};
     EXPECT_TRUE(near(16, 16, lit));
@@ -380,7 +378,7 @@ TEST_F(BuiltinScripts, PixelPointLightDoublesItsTermUnlessSingleAndStopsAtTheRan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(BUILTIN_EFFECT_TABLE[c.slot].name);
-        EffectBuffer& effect = *compiled[c.slot];
+        EffectBuffer& effect = compiled(c.slot);
         uniformTexture(c.slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
         uniformTexture(c.slot, "Bump", 201, 128, 128, 255);
         devBufferSetVector4f(effect, "Light", c.light[0], c.light[1], c.light[2], 0);
@@ -409,7 +407,7 @@ TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutside
     const uint8_t spot[3] = {255, 128, 0};
     for (const int32_t slot : {int32_t(EFFECT_SCRIPT_BUMPWO_SPM), int32_t(EFFECT_SCRIPT_BUMP2_SPM)}) {
         SCOPED_TRACE(BUILTIN_EFFECT_TABLE[slot].name);
-        EffectBuffer& effect = *compiled[slot];
+        EffectBuffer& effect = compiled(slot);
         uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
         uniformTexture(slot, "Bump", 201, 128, 128, 255);
         uniformTexture(slot, "Spot", 202, spot[0], spot[1], spot[2]);
@@ -438,7 +436,7 @@ TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutside
 TEST_F(BuiltinScripts, WaterReflectionCoordinateStaysInsideTheImageAndAStillTimeKeepsTheRipple)
 {
     const int32_t slot = EFFECT_SCRIPT_WATER_BASIC;
-    EffectBuffer& effect = *compiled[slot];
+    EffectBuffer& effect = compiled(slot);
     std::vector<uint8_t> image16;
     for (int i = 0; i < 16; ++i)
         image16.insert(image16.end(), {uint8_t(16 * i), uint8_t(255 - 16 * i), uint8_t(i % 2 ? 200 : 40), 255});
@@ -469,7 +467,7 @@ TEST_F(BuiltinScripts, WaterReflectionCoordinateStaysInsideTheImageAndAStillTime
 TEST_F(BuiltinScripts, DepthOfFieldKeepsAUniformImageUniformAndBlursAStepOnlyNearItsEdges)
 {
     const int32_t dof = EFFECT_SCRIPT_SHADER_DOF;
-    EffectBuffer& effect = *compiled[dof];
+    EffectBuffer& effect = compiled(dof);
     for (const int rings : {1, 4}) {
         SCOPED_TRACE(rings);
         uniformTexture(dof, "Tex", 200, 100, 100, 100);
