@@ -17,6 +17,7 @@
 #include "player/run_start.h"
 #include "player/script_host_adapter.h"
 #include "player/static_setup.h"
+#include "render/effects/effects_install.h"
 #include "render/render_install.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "scene/scene_player_hooks.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     builtinsSimulationRegister();
     builtinsSceneRegister();
     renderInstall();
+    renderEffectsInstall();
     reduvizuzInstall();
     scriptHostInstall();
     shtInstallRunStartReset(runStartShaderLiteralsReset);

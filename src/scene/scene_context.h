@@ -281,6 +281,12 @@ struct SceneContext {
     int32_t staticLightingLevel;         // -1
     int32_t dynamicLightIndex;           // -1
     EffectBuffer** builtinEffectRefs[BUILTIN_EFFECT_REFS];  // references to slots of builtinEffects
+    // The effect each registered slot held when last saved (registry order), the built-in effects
+    // this scene created itself (by owned slot; only these are ever freed with the set) and 1 once the
+    // lighting-level-3 group exists.
+    EffectBuffer* savedBuiltinEffects[BUILTIN_EFFECT_REFS];
+    EffectBuffer* builtinEffectsCreated[BUILTIN_OWNED_SLOTS];
+    uint8_t builtinEffectsComplete;
     int32_t fullDrawDynamicLights, dynamicLightIterations;
     float lightFalloff[SCENE_LIGHTS];    // 0.042
     int32_t lightValues[SCENE_LIGHTS];

@@ -1,0 +1,39 @@
+[VERTEXFORMAT]
+	XYZ NORMAL BLEND TEX0
+[DEFINES]
+	MATRIX PALETTE[192];
+	MATRIX WORLD;
+	MATRIX REFLEC;
+	MATRIX VIEWPROJ;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+	TEXTURE Tex;
+	TEXTURE Bump;
+	PSVECTOR Ambient;
+[TECHNIQUE] Model3
+	[PASS0]
+		[POSITION]
+			tPos = iWeights.xxxx*iPos*4PALETTE[iWIndices.x] + iWeights.yyyy*iPos*4PALETTE[iWIndices.y];
+			tPos2 = iWeights.zzzz*iPos*4PALETTE[iWIndices.z] + iWeights.wwww*iPos*4PALETTE[iWIndices.w];
+			tPos += tPos2;
+			rPos = tPos *4 REFLEC;
+			oPos = rPos *4 VIEWPROJ;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[SHADER]
+			map = coord(Tex0);
+			map.xy = frac(map.xy);
+			col = sample(0,map.xy);
+			Out.rgb = col.rgb * Ambient.rgb;
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			ZBufferWrite True
+			Texture[0] Tex
+			Texture[1] Bump
+			TextureCoordinate[0] TexCoo0
+			AlphaTest True
+			AlphaRef 0x0F
+			AlphaFunc Greater
+[END]

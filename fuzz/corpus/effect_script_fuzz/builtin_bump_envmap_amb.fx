@@ -1,0 +1,61 @@
+[VERTEXFORMAT]
+	XYZ NORMAL TEX0
+[DEFINES]
+	MATRIX WORLD;
+	MATRIX REFLEC;
+	MATRIX VIEWPROJ;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+	TEXTURE Tex;
+	TEXTURE Bump;
+	TEXTURE Env;
+	VECTOR Ambient;
+	VECTOR Color;
+	VECTOR VECLIGHT;
+	VECTOR CAMERA;
+	CONST med=0.5,0.3;
+	PSCONST psone=0.2,0.2,0.8,1.0;
+[TECHNIQUE] Model3
+	[PASS0]
+		[POSITION]
+			tPos = iPos *4 WORLD;
+			N = iNorm *3 WORLD;
+			N = normalise(N);
+			lighted = Ambient;
+			e = tPos - CAMERA;
+			e.w = 0.0;
+			e = normalise(e);
+			k.x = (e | N);
+			r = e - 2.0 * k.xxxx * N;
+			rPos = tPos *4 REFLEC;
+			oPos = rPos *4 VIEWPROJ;
+		[DIFFUSE]
+			oDiffuse = lighted;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[MAPPING1]
+			oTexture1.x = med.x + med.x * r.x;
+			oTexture1.y = med.x + med.y * r.y;
+		[SHADER]
+			map = coord(Tex0);
+			map.xy = frac(map.xy);
+			col = sample(0,map.xy);
+			bump = sample(1,map.xy);
+			bump = HalfScale(bump);
+			eu = coord(Tex1);
+			eu.xy = eu.xy + bump.xy * psone.xy;
+			env = sample(2,eu.xy);
+			Out.rgb = col.rgb + env.rgb;
+			Out.rgb = Out.rgb * Diffuse.rgb;
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			Texture[0] Tex
+			Texture[1] Bump
+			Texture[2] Env
+			TextureCoordinate[0] TexCoo0
+			AlphaTest True
+			AlphaRef 0x0F
+			AlphaFunc Greater
+[END]

@@ -1,0 +1,1182 @@
+#include "render/effects/builtin_effect_texts.h"
+
+#include <string>
+
+#include "render/effects/builtin_effect_table.h"
+
+namespace {
+
+// Fragments of the scripts, one tab per level (technique, pass, section, statement).
+
+// Declarations shared by the families.
+constexpr const char D_OBJECT[] = R"(	MATRIX WORLD;
+	MATRIX REFLEC;
+	MATRIX VIEWPROJ;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+)";
+
+constexpr const char D_MORPH[] = R"(	VECTOR Interpolant;
+)";
+
+constexpr const char D_SKINNED[] = R"(	MATRIX PALETTE[192];
+)";
+
+constexpr const char D_TEX_BUMP[] = R"(	TEXTURE Tex;
+	TEXTURE Bump;
+)";
+
+constexpr const char D_POINT_LIGHT[] = R"(	VECTOR Light;
+	VECTOR Attenuation;
+	CONST med=0.5,0.5,0.5,0.0;
+)";
+
+// Vertex stage variants: the world position (and normal): plain, two keys blended by Interpolant,
+// or the sum of the four weighted palette transforms; then the drawn position.
+constexpr const char V_PLAIN[] = R"(			tPos = iPos *4 WORLD;
+)";
+
+constexpr const char V_PLAIN_N[] = R"(			tPos = iPos *4 WORLD;
+			N = iNorm *3 WORLD;
+			N = normalise(N);
+)";
+
+constexpr const char V_MORPH[] = R"(			tPos = interpolate(iPos,iPos2,Interpolant,WORLD);
+)";
+
+constexpr const char V_MORPH_N[] = R"(			tPos = interpolate(iPos,iPos2,Interpolant,WORLD);
+			N = normal_interpolate(iNorm,iNorm2,Interpolant,WORLD);
+			N = normalise(N);
+)";
+
+constexpr const char V_SKINNED[] = R"(			tPos = iWeights.xxxx*iPos*4PALETTE[iWIndices.x] + iWeights.yyyy*iPos*4PALETTE[iWIndices.y];
+			tPos2 = iWeights.zzzz*iPos*4PALETTE[iWIndices.z] + iWeights.wwww*iPos*4PALETTE[iWIndices.w];
+			tPos += tPos2;
+)";
+
+constexpr const char V_SKINNED_N[] = R"(			tPos = iWeights.xxxx*iPos*4PALETTE[iWIndices.x] + iWeights.yyyy*iPos*4PALETTE[iWIndices.y];
+			tPos2 = iWeights.zzzz*iPos*4PALETTE[iWIndices.z] + iWeights.wwww*iPos*4PALETTE[iWIndices.w];
+			tPos += tPos2;
+			N = iWeights.xxxx*iNorm*3PALETTE[iWIndices.x] + iWeights.yyyy*iNorm*3PALETTE[iWIndices.y];
+			N2 = iWeights.zzzz*iNorm*3PALETTE[iWIndices.z] + iWeights.wwww*iNorm*3PALETTE[iWIndices.w];
+			N += N2;
+			N = normalise(N);
+)";
+
+constexpr const char V_DRAWN[] = R"(			rPos = tPos *4 REFLEC;
+			oPos = rPos *4 VIEWPROJ;
+)";
+
+constexpr const char M_UV[] = R"(		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+)";
+
+// The texture and the bump map at the fractional part of the coordinate, the bump unpacked.
+constexpr const char P_SAMPLE[] = R"(			map = coord(Tex0);
+			map.xy = frac(map.xy);
+			col = sample(0,map.xy);
+			bump = sample(1,map.xy);
+			bump = HalfScale(bump);
+)";
+
+// Render-state lines shared by the families.
+constexpr const char S_ALPHA_TEST[] = R"(			AlphaTest True
+			AlphaRef 0x0F
+			AlphaFunc Greater
+)";
+
+constexpr const char S_TEX_BUMP[] = R"(			Texture[0] Tex
+			Texture[1] Bump
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char S_ADDITIVE[] = R"(			Blend True
+			SrcBlend One
+			DstBlend One
+			ZBuffer True
+			ZBufferWrite False
+)";
+
+// 1: the material texture, unlit.
+constexpr const char FLAT_D[] = R"(
+)";
+
+constexpr const char FLAT_B[] = R"(		[SHADER]
+			map = coord(Tex0);
+			map.xy = frac(map.xy);
+			Out = sample(0,map.xy);
+		[RENDER_STATE]
+			Blend False
+)";
+
+// 2: the ambient term; with the directional light, the alpha reference from the running script.
+constexpr const char AMB_D[] = R"(	PSVECTOR Ambient;
+)";
+
+constexpr const char AMB_B[] = R"(		[SHADER]
+			map = coord(Tex0);
+			map.xy = frac(map.xy);
+			col = sample(0,map.xy);
+			Out.rgb = col.rgb * Ambient.rgb;
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+)";
+
+constexpr const char S_DEPTH_WRITE[] = R"(			ZBufferWrite True
+)";
+
+constexpr const char DAMB_D[] = R"(	VECTOR LightDir;
+	PSVECTOR Color;
+	PSVECTOR Ambient;
+	CONST med=0.5,0.5,0.5,0.0;
+	PSCONST value_one=1.0,1.0,1.0,0.0;
+)";
+
+constexpr const char DAMB_V[] = R"(			u = LightDir;
+			u.w = 0.0;
+			u = normalise(u);
+			w = RelativeToNormal(u,N);
+)";
+
+constexpr const char DIR_DIFFUSE[] = R"(		[DIFFUSE]
+			oDiffuse = med + med * w;
+)";
+
+constexpr const char DAMB_P[] = R"(		[SHADER]
+)";
+
+constexpr const char DAMB_P2[] = R"(			dir = Diffuse;
+			dir = HalfScale(dir);
+			b.x = (bump | dir);
+			b.x = 2.0 * b.x;
+			b.x = max(b.x,0.0);
+			light.rgb = Ambient.rgb + Color.rgb * b.xxx;
+			Out.rgb = col.rgb * light.rgb;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+)";
+
+constexpr const char S_ALPHA_TEST_VAR[] = R"(			AlphaTest True
+			AlphaRef VAR
+			AlphaFunc Greater
+)";
+
+// 3: two point lights per vertex, their tangent-space directions against the bump map.
+constexpr const char BUMP_D[] = R"(	VECTOR Light;
+	VECTOR Color;
+	VECTOR Attenuation;
+	VECTOR Range;
+	VECTOR Light2;
+	VECTOR Color2;
+	VECTOR Attenuation2;
+	VECTOR Ambient;
+	VECTOR Camera;
+	VECTOR Specular;
+	CONST up=0.0,-1.0,0.0;
+	CONST med=0.5,0.5,0.5,0.0;
+	PSCONST value_one=1.0,1.0,1.0,0.0;
+)";
+
+constexpr const char BUMP_V[] = R"(			T = tangent(N,up);
+			T = normalise(T);
+			Bn = tangent(T,N);
+			v1 = Light - tPos;
+			v1.w = 0.0;
+			d.x = norm(v1);
+			v1 = normalise(v1);
+			s.x = (v1 | N);
+			s.x = s.x * Attenuation.x / d.x;
+			s.x = clamp(s.x,0.0,1.0);
+			lighted = Color * s.xxxx;
+			v2 = Light2 - tPos;
+			v2.w = 0.0;
+			d.y = norm(v2);
+			v2 = normalise(v2);
+			s.y = (v2 | N);
+			s.y = s.y * Attenuation2.x / d.y;
+			s.y = clamp(s.y,0.0,1.0);
+			lighted += Color2 * s.yyyy;
+			lighted += Ambient;
+			l1.x = (v1 | T);
+			l1.y = (v1 | Bn);
+			l1.z = (v1 | N);
+			l1.w = 0.0;
+			l2.x = (v2 | T);
+			l2.y = (v2 | Bn);
+			l2.z = (v2 | N);
+			l2.w = Specular.x;
+)";
+
+constexpr const char BUMP_B[] = R"(		[DIFFUSE]
+			oDiffuse = lighted;
+		[SPECULAR]
+			oSpecular = med + med * l1;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[MAPPING1]
+			oTexture1 = l2;
+		[SHADER]
+)";
+
+constexpr const char BUMP_P[] = R"(			d1 = Specular;
+			d1 = HalfScale(d1);
+			d2 = coord(Tex1);
+			b.x = (bump | d1);
+			b.y = (bump | d2);
+			b.x = b.x + b.y + d2.w;
+			Out.rgb = col.rgb * Diffuse.rgb + col.rgb * b.xxx;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+)";
+
+// 4: a point light per vertex on morphing meshes.
+constexpr const char VTX_LIGHT_D[] = R"(	VECTOR Color;
+	VECTOR Range;
+	PSCONST value_one=1.0,1.0,1.0,0.0;
+)";
+
+constexpr const char NEGATE_N[] = R"(			N = -N;
+)";
+
+constexpr const char VTX_LIGHT_V[] = R"(			u = Light - tPos;
+			u.w = 0.0;
+			dist.w = norm(u);
+			u = normalise(u);
+			w = RelativeToNormal(u,N);
+			dist.x = w.z * Attenuation.x / dist.w;
+			dist = CompleteFallOffRange(Range,dist.x);
+			dist.x = clamp(dist.x,0.0,1.0);
+)";
+
+constexpr const char VTX_LIGHT_COLOR[] = R"(			lighted = Color * dist.xxxx;
+)";
+
+constexpr const char VTX_LIGHT_WHITE[] = R"(			lighted = dist.xxxx;
+)";
+
+constexpr const char VTX_LIGHT_B[] = R"(		[DIFFUSE]
+			oDiffuse = lighted;
+		[SPECULAR]
+			oSpecular = med + med * w;
+)";
+
+constexpr const char VTX_LIGHT_P[] = R"(			dir = Specular;
+			dir = HalfScale(dir);
+			b.x = (bump | dir);
+			b.x = max(b.x,0.0);
+			light = Diffuse;
+)";
+
+constexpr const char VTX_LIGHT_P2[] = R"(			Out.rgb = col.rgb * light.rgb * b.xxx;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+)";
+
+// 5: a point light per pixel, with range and fall-off, or a directional light.
+constexpr const char PIX_LIGHT_D[] = R"(	PSVECTOR Color;
+	PSVECTOR Range;
+	PSCONST value_one=1.0,1.0,1.0,0.0;
+)";
+
+constexpr const char PIX_LIGHT_V[] = R"(			u = Light - tPos;
+			u.w = 0.0;
+			u = normalise(u);
+			w = RelativeToNormal(u,N);
+)";
+
+constexpr const char PIX_LIGHT_M1[] = R"(		[MAPPING1]
+			oTexture1.xyz = tPos.xyz - Light.xyz;
+			oTexture1.w = Attenuation.x;
+)";
+
+constexpr const char PIX_LIGHT_RANGE[] = R"(			lv = coord(Tex1);
+			dist.w = norm(lv.xyz);
+			if (dist.w > Range.x) discard;
+)";
+
+constexpr const char PIX_LIGHT_P[] = R"(			dir = Diffuse;
+			dir = HalfScale(dir);
+			b.x = (bump | dir);
+)";
+
+constexpr const char PIX_LIGHT_ATT[] = R"(			dist.x = lv.w / dist.w;
+			dist = CompleteFallOffRange(Range,dist.x);
+			b.x = b.x * dist.x;
+)";
+
+constexpr const char PIX_LIGHT_ATT_NO_RANGE[] = R"(			lv = coord(Tex1);
+			dist.w = norm(lv.xyz);
+			dist.x = lv.w / dist.w;
+			dist = CompleteFallOffRange(Range,dist.x);
+			b.x = b.x * dist.x;
+)";
+
+constexpr const char DOUBLE[] = R"(			b.x = 2.0 * b.x;
+)";
+
+constexpr const char MAX0[] = R"(			b.x = max(b.x,0.0);
+)";
+
+constexpr const char PIX_LIGHT_COLOR[] = R"(			light = Color;
+)";
+
+constexpr const char PIX_LIGHT_OUT[] = R"(			res = col * light;
+			Out.rgb = res.rgb * b.xxx;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+)";
+
+constexpr const char DIRECTIONAL_D[] = R"(	VECTOR LightDir;
+	PSVECTOR Color;
+	CONST med=0.5,0.5,0.5,0.0;
+	PSCONST value_one=1.0,1.0,1.0,0.0;
+)";
+
+// The spot map: Spot projected through REF, scaled by Radius about 0.5, zero outside the map.
+constexpr const char SPM_D[] = R"(	TEXTURE Spot;
+	MATRIX REF;
+	PSVECTOR Radius;
+	PSCONST pszero=0.0,0.0,0.0,0.0;
+)";
+
+constexpr const char SPM_M2[] = R"(		[MAPPING2]
+			oTexture2 = tPos *4 REF;
+)";
+
+constexpr const char SPM_PROJECT[] = R"(			sp = coord(Tex2);
+			sp.w = 1.0 / sp.w;
+			sp.xy = sp.xy * sp.ww;
+			sp.xy = sp.xy * Radius.xy + vec2(0.5,0.5);
+)";
+
+constexpr const char SPM_SAMPLE2[] = R"(			spot = sample(2,sp.xy);
+)";
+
+constexpr const char SPM_SAMPLE3[] = R"(			spot = sample(3,sp.xy);
+)";
+
+constexpr const char SPM_BOUNDS[] = R"(			if (sp.x < 0.0) spot = pszero;
+			if (sp.y < 0.0) spot = pszero;
+			if (sp.x > 1.0) spot = pszero;
+			if (sp.y > 1.0) spot = pszero;
+)";
+
+constexpr const char SPM_TIMES[] = R"(			light = light * spot;
+)";
+
+constexpr const char SPM_LIGHT[] = R"(			light = spot;
+)";
+
+constexpr const char S_SPOT[] = R"(			Texture[2] Spot
+)";
+
+// 7: the skinned environment reflection.
+constexpr const char BUMP2_D[] = R"(	TEXTURE Env;
+	VECTOR Camera;
+	VECTOR Factor;
+	PSCONST psenv=0.2,0.2,0.8,1.0;
+)";
+
+constexpr const char BUMP2_V[] = R"(			e = tPos - Camera;
+			e.w = 0.0;
+			e = normalise(e);
+			nn = -N;
+			k.x = (e | nn);
+			r = e - 2.0 * k.xxxx * nn;
+)";
+
+constexpr const char BUMP2_M1[] = R"(		[MAPPING1]
+			oTexture1.x = 0.5 - 0.5 * r.x;
+			oTexture1.y = 0.5 + 0.5 * r.y;
+			oTexture1.z = Factor.x;
+			oTexture1.w = 0.0;
+)";
+
+constexpr const char BUMP2_P[] = R"(			eu = coord(Tex1);
+			eu.xy = eu.xy + bump.xy * psenv.xy;
+			env = sample(2,eu.xy);
+			Out.rgb = col.rgb * light.rgb * b.xxx + env.rgb * eu.zzz;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+)";
+
+constexpr const char S_BUMP2[] = R"(			Texture[0] Tex
+			Texture[1] Bump
+			Texture[2] Env
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char S_BUMP2_SPM[] = R"(			Texture[0] Tex
+			Texture[1] Bump
+			Texture[2] Env
+			Texture[3] Spot
+			TextureCoordinate[0] TexCoo0
+)";
+
+// 8: bump with environment map.
+constexpr const char ENV_D[] = R"(	TEXTURE Env;
+	VECTOR Ambient;
+	VECTOR Color;
+	VECTOR VECLIGHT;
+	VECTOR CAMERA;
+	CONST med=0.5,0.3;
+	PSCONST psone=0.2,0.2,0.8,1.0;
+)";
+
+constexpr const char ENV_V_LIT[] = R"(			s.x = (N | VECLIGHT);
+			s.x = max(s.x,0.0);
+			lighted = Ambient + Color * s.xxxx;
+)";
+
+constexpr const char ENV_V_AMB[] = R"(			lighted = Ambient;
+)";
+
+constexpr const char ENV_V[] = R"(			e = tPos - CAMERA;
+			e.w = 0.0;
+			e = normalise(e);
+			k.x = (e | N);
+			r = e - 2.0 * k.xxxx * N;
+)";
+
+constexpr const char ENV_B[] = R"(		[DIFFUSE]
+			oDiffuse = lighted;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[MAPPING1]
+			oTexture1.x = med.x + med.x * r.x;
+			oTexture1.y = med.x + med.y * r.y;
+		[SHADER]
+)";
+
+constexpr const char ENV_P[] = R"(			eu = coord(Tex1);
+			eu.xy = eu.xy + bump.xy * psone.xy;
+			env = sample(2,eu.xy);
+			Out.rgb = col.rgb + env.rgb;
+			Out.rgb = Out.rgb * Diffuse.rgb;
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			Texture[0] Tex
+			Texture[1] Bump
+			Texture[2] Env
+			TextureCoordinate[0] TexCoo0
+)";
+
+// 9: water: two ripple sums, the texture and the clamped reflection.
+constexpr const char WATER_D[] = R"(	TEXTURE Tex;
+	TEXTURE Env;
+	TEXTURE Bump;
+	PSVECTOR Color;
+	PSVECTOR SCALE;
+	PSVECTOR PARAMS;
+	PSVECTOR PARAMS2;
+	PSVECTOR PARAMS3;
+)";
+
+constexpr const char WATER_V[] = R"(			rPos = tPos *4 REFLEC;
+			cPos = rPos *4 VIEWPROJ;
+			oPos = cPos;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[MAPPING1]
+			oTexture1 = cPos;
+		[MAPPING2]
+			oTexture2 = tPos;
+		[SHADER]
+			p = coord(Tex2);
+			t = SCALE.zzzz;
+			rip.x = sin(p.x + PARAMS2.x * t.x);
+			rip.x += sin(p.z + PARAMS2.y * t.x);
+			rip.x += sin(p.x + p.z + PARAMS2.z * t.x);
+			rip.y = sin(p.z + PARAMS3.x * t.x);
+			rip.y += sin(p.x - p.z + 0.1);
+			rip.y += p.z * sin(p.x + PARAMS3.z * t.x);
+			rip.xy = rip.xy * PARAMS.zw;
+			uv = coord(Tex0);
+			uv.xy = uv.xy + PARAMS.xx * rip.xy;
+			uv.y = uv.y + PARAMS.y * t.x;
+			uv.xy = frac(uv.xy);
+)";
+
+constexpr const char WATER_BUMP_P[] = R"(			bump = sample(2,uv.xy);
+			bump = HalfScale(bump);
+			rip.xy = rip.xy + bump.xy * PARAMS.zw;
+)";
+
+constexpr const char WATER_P[] = R"(			cp = coord(Tex1);
+			cp.xy = cp.xy + rip.xy;
+			cp.w = 1.0 / cp.w;
+			cp.xy = cp.xy * cp.ww;
+			ref.xy = SCALE.xy * cp.xy + vec2(0.5,0.5);
+			ref.xy = clamp(ref.xy,0.0,1.0);
+			env = sample(1,ref.xy);
+			col = sample(0,uv.xy);
+)";
+
+constexpr const char WATER_OUT[] = R"(			Out.rgb = env.rgb + col.rgb;
+			Out.rgb = Out.rgb * Color.rgb;
+			Out.a = col.a;
+)";
+
+constexpr const char WATER_S[] = R"(		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			ZBufferWrite True
+			Texture[0] Tex
+			Texture[1] Env
+			Texture[2] Bump
+			TextureCoordinate[0] TexCoo0
+)";
+
+// 11: shadow volumes: extruded away from the light, no pixel section.
+constexpr const char VOLUME_D[] = R"(	VECTOR Light;
+	VECTOR VAR;
+	MATRIX VIEWPROJ;
+	MATRIX VIEW;
+	MATRIX PROJNEARPLANE;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+	CONST zero;
+)";
+
+constexpr const char D_WORLD[] = R"(	MATRIX WORLD;
+)";
+
+constexpr const char INSIDE_D[] = R"(	VECTOR Len;
+	VECTOR ZNear;
+)";
+
+constexpr const char VOLUME_V_N_PLAIN[] = R"(			tPos = iPos *4 WORLD;
+			N = iNorm *3 WORLD;
+)";
+
+constexpr const char VOLUME_V[] = R"(			u = tPos - Light;
+			u = normalise(u);
+			u.w = zero.x;
+			s.x = (u | N);
+			s.x = slt( s.x , VAR.y );
+)";
+
+constexpr const char VOLUME_LEN[] = R"(			s.x = s.x * iTexture0.x * VAR.x;
+			u = tPos + s.xxxx * u;
+			s = u *4 VIEW;
+			p = u;
+			if ( s.z > VAR.z )
+			{
+				p = u;
+			}
+			else
+			{
+				p = u *4 PROJNEARPLANE;
+			}
+			oPos = p *4 VIEWPROJ;
+)";
+
+constexpr const char INSIDE_LEN[] = R"(			s.x = s.x * iTexture0.x * Len.x;
+			u = tPos + s.xxxx * u;
+			s = u *4 VIEW;
+			p = u;
+			if ( s.z > ZNear.x )
+			{
+				p = u;
+			}
+			else
+			{
+				p = u *4 PROJNEARPLANE;
+			}
+			oPos = p *4 VIEWPROJ;
+)";
+
+constexpr const char VOLUME_S[] = R"(		[RENDER_STATE]
+			ShadeMode Flat
+			ZBuffer True
+			ZBufferWrite False
+			RenderTarget TwoSided
+			TextureCoordinate[0] TexCoo0
+)";
+
+// 12: the reflection lookup.
+constexpr const char REF_D[] = R"(	TEXTURE Tex;
+	TEXTURE Phong;
+	MATRIX LIGHT;
+	VECTOR Camera;
+	CONST cst=0.075,0.075,0.075,0.0;
+	PSCONST psone=1.0,1.0,1.0,0.63;
+)";
+
+constexpr const char REF_V[] = R"(			n = N *3 VIEWPROJ;
+			c.x = 0.5 * n.z;
+			c.x = max(c.x,0.0);
+			c.x = 1.0 - c.x - cst.x;
+			c.x = max(c.x,0.0);
+			e = tPos - Camera;
+			e.w = 0.0;
+			e = normalise(e);
+			k.x = (e | N);
+			r = e - 2.0 * k.xxxx * N;
+			r.w = 0.0;
+			r = normalise(r);
+			h = r *3 LIGHT;
+)";
+
+constexpr const char REF_B[] = R"(		[DIFFUSE]
+			oDiffuse.rgb = c.xxx;
+			oDiffuse.a = 1.0;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[MAPPING1]
+			oTexture1.x = 0.5 - 0.5 * h.x;
+			oTexture1.y = 0.5 - 0.5 * h.y;
+		[SHADER]
+			map = coord(Tex0);
+			map.xy = frac(map.xy);
+			col = sample(0,map.xy);
+			hl = sample(1,Tex1);
+			Out.rgb = col.rgb * hl.rgb + hl.rgb;
+			Out.rgb = Out.rgb * Diffuse.rgb;
+			Out.a = psone.a;
+		[RENDER_STATE]
+			Blend True
+			SrcBlend SrcAlpha
+			DstBlend InvSrcAlpha
+			Texture[0] Tex
+			Texture[1] Phong
+			TextureCoordinate[0] TexCoo0
+)";
+
+// 13: fixed stage operations.
+constexpr const char LIGHTMAPS_D[] = R"(	TEXTURE LightTex;
+	MATRIX WORLD;
+	MATRIX VIEWPROJ;
+	VECTOR Decal;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+)";
+
+constexpr const char LIGHTMAPS_B[] = R"(			tPos = iPos *4 WORLD;
+			oPos = tPos *4 VIEWPROJ;
+		[DIFFUSE]
+			oDiffuse = iDiffuse;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy + Decal.xy;
+		[RENDER_STATE]
+			Blend True
+			SrcBlend DstColor
+			DstBlend SrcColor
+			ZBufferWrite False
+			Texture[0] LightTex
+			TextureCoordinate[0] TexCoo0
+			ColorOp[0] Modulate
+			ColorArg1[0] Texture
+			ColorArg2[0] Diffuse
+)";
+
+constexpr const char VEGETALS_D[] = R"(	TEXTURE Tex;
+	TEXTURE Shadow;
+	MATRIX WORLD;
+	MATRIX VIEWPROJ;
+	VECTOR Decal;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+)";
+
+constexpr const char VEGETALS_B[] = R"(			tPos = iPos *4 WORLD;
+			oPos = tPos *4 VIEWPROJ;
+		[DIFFUSE]
+			oDiffuse = iDiffuse;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+		[MAPPING1]
+			oTexture1.xy = iTexture1.xy + Decal.xy;
+		[RENDER_STATE]
+			ZBufferWrite False
+			Texture[0] Tex
+			Texture[1] Shadow
+			TextureCoordinate[0] TexCoo0
+			TextureCoordinate[1] TexCoo1
+			ColorOp[0] Modulate
+			ColorArg1[0] Texture
+			ColorArg2[0] Diffuse
+			ColorOp[1] Modulate
+			ColorArg1[1] Texture
+			ColorArg2[1] Current
+			AlphaTest True
+			AlphaRef 0x96
+			AlphaFunc Greater
+)";
+
+// 14: point clouds.
+constexpr const char CLOUD_D[] = R"(	TEXTURE Tex;
+	MATRIX WORLD;
+	MATRIX MODEL;
+	MATRIX WORLDVIEW;
+	VECTOR PSIZE;
+)";
+
+constexpr const char CLOUD_DRAWN_D[] = R"(	MATRIX REFLEC;
+	MATRIX VIEWPROJ;
+	PSVECTOR Color;
+)";
+
+constexpr const char CLOUD_V[] = R"(			oPos = iPos *4 MODEL;
+			tmp = iPos *4 WORLDVIEW;
+			oPos.x = oPos.x / oPos.w;
+			oPos.y = oPos.y / oPos.w;
+			sq.x = PSIZE.x * (iTexture0.x - 0.5) / tmp.z;
+			sq.y = PSIZE.y * (iTexture0.y - 0.5) / tmp.z;
+			oPos.z = oPos.z / oPos.w;
+			oPos.w = 1.0;
+			oPos.xy += sq.xy;
+		[DIFFUSE]
+			oDiffuse = iDiffuse;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+)";
+
+constexpr const char CLOUD_P[] = R"(			map = coord(Tex0);
+			if (map.x < 0.0) discard;
+			if (map.y < 0.0) discard;
+			if (map.x > 1.0) discard;
+			if (map.y > 1.0) discard;
+			col = sample(0,map.xy);
+			if (col.a < 0.5) discard;
+)";
+
+constexpr const char CLOUD_SHADOW_D[] = R"(	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char CLOUD_SHADOW_M1[] = R"(		[MAPPING1]
+			wPos = iPos *4 WORLD;
+			lv = wPos - LIGHTPOS;
+			lv.w = 0.0;
+			sd.x = norm(lv);
+			oTexture1.x = sd.x * MULTI.x;
+)";
+
+constexpr const char CLOUD_LIGHT_D[] = R"(	VECTOR Light;
+	VECTOR Attenuation;
+	PSVECTOR Range;
+)";
+
+constexpr const char CLOUD_LIGHT_M1[] = R"(		[MAPPING1]
+			wPos = iPos *4 WORLD;
+			lv = wPos - Light;
+			oTexture1.xyz = lv.xyz;
+			oTexture1.w = Attenuation.x;
+			sv = wPos - LIGHTPOS;
+			sv.w = 0.0;
+			sd.x = norm(sv);
+)";
+
+constexpr const char CLOUD_LIGHT_P[] = R"(			lv = coord(Tex1);
+			dist.w = norm(lv.xyz);
+			if (dist.w > Range.x) discard;
+			dist.x = lv.w / dist.w;
+			dist = CompleteFallOffRange(Range,dist.x);
+)";
+
+constexpr const char CLOUD_LIGHT_OUT[] = R"(			Out.rgb = Diffuse.rgb * Color.rgb * dist.xxx;
+			Out.a = col.a;
+)";
+
+// 15: the depth-of-field blur, one whole text.
+constexpr const char DOF_T[] = R"([VERTEXFORMAT]
+	XYZ DIFFUSE TEX0
+[DEFINES]
+	TEXTURE Tex;
+	MATRIX PROJ;
+	VECTOR ALPHA;
+	PSVECTOR PARAMS;
+[TECHNIQUE] Model3
+	[PASS0]
+		[POSITION]
+			oPos = iPos *4 PROJ;
+		[DIFFUSE]
+			oDiffuse = iDiffuse;
+		[MAPPING0]
+			oTexture0.xy = iTexture0.xy;
+			oTexture0.z = ALPHA.x;
+		[SHADER]
+			map = coord(Tex0);
+			Out = sample(0,map.xy);
+			val = PARAMS;
+			val.y = PARAMS.w * 0.5;
+			rad.x = PARAMS.x;
+			while (val.z > val.y);
+			rad.x = rad.x + PARAMS.y;
+			rad.y = rad.x * 0.7;
+			tap.xy = map.xy;
+			tap.x = map.x + rad.x;
+			Out += sample(0,tap.xy);
+			tap.x = map.x - rad.x;
+			Out += sample(0,tap.xy);
+			tap.x = map.x;
+			tap.y = map.y + rad.x;
+			Out += sample(0,tap.xy);
+			tap.y = map.y - rad.x;
+			Out += sample(0,tap.xy);
+			tap.x = map.x + rad.y;
+			tap.y = map.y + rad.y;
+			Out += sample(0,tap.xy);
+			tap.x = map.x - rad.y;
+			Out += sample(0,tap.xy);
+			tap.y = map.y - rad.y;
+			Out += sample(0,tap.xy);
+			tap.x = map.x + rad.y;
+			Out += sample(0,tap.xy);
+			val.z = val.z - PARAMS.w;
+			endwhile;
+			Out = Out * PARAMS.w * 0.125;
+		[RENDER_STATE]
+			Texture[0] Tex
+			TextureCoordinate[0] TexCoo0
+[END]
+)";
+constexpr const char CLOUD_SM_D[] = R"(	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char CLOUD_DEPTH_M3[] = R"(		[MAPPING3]
+			oTexture3.x = sd.x * MULTI.x - MULTI.z;
+)";
+
+constexpr const char CLOUD_SM1_D[] = R"(	TEXTURE Shd;
+	MATRIX REF;
+)";
+
+constexpr const char CLOUD_SM1_M2[] = R"(		[MAPPING2]
+			oTexture2 = wPos *4 REF;
+)";
+
+constexpr const char CLOUD_SM1_P[] = R"(			dep = coord(Tex3);
+			sc = coord(Tex2);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMappingIntegrate(sc,dep.x,1);
+			if (sh.x < 0.5) discard;
+)";
+
+constexpr const char CLOUD_SM4_D[] = R"(	TEXTURE Shd1;
+	TEXTURE Shd2;
+	TEXTURE Shd3;
+	TEXTURE Shd4;
+	MATRIX REF1;
+	MATRIX REF2;
+	MATRIX REF3;
+	MATRIX REF4;
+)";
+
+constexpr const char CLOUD_SM4_M[] = R"(		[MAPPING2]
+			oTexture2 = wPos *4 REF1;
+		[MAPPING4]
+			oTexture4 = wPos *4 REF2;
+		[MAPPING5]
+			oTexture5 = wPos *4 REF3;
+		[MAPPING6]
+			oTexture6 = wPos *4 REF4;
+)";
+
+constexpr const char CLOUD_SM4_P[] = R"(			dep = coord(Tex3);
+			sc = coord(Tex2);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,1);
+			if (sh.x > 0.5) discard;
+			sc = coord(Tex4);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,2);
+			if (sh.x > 0.5) discard;
+			sc = coord(Tex5);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,3);
+			if (sh.x > 0.5) discard;
+			sc = coord(Tex6);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,4);
+			if (sh.x > 0.5) discard;
+)";
+
+constexpr const char CLOUD_SHADOW_OUT[] = R"(			dep = coord(Tex1);
+			Out = ValueToRGB(dep.x);
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			ZBufferWrite True
+			Texture[0] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char CLOUD_PLAIN_OUT[] = R"(			Out.rgb = Diffuse.rgb * Color.rgb;
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			Texture[0] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char CLOUD_LIGHT_S[] = R"(		[RENDER_STATE]
+			Blend True
+			SrcBlend One
+			DstBlend One
+			ZBuffer True
+			ZBufferWrite False
+			Texture[0] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char S_SHD[] = R"(			Texture[1] Shd
+)";
+
+constexpr const char S_SHD4[] = R"(			Texture[1] Shd1
+			Texture[2] Shd2
+			Texture[3] Shd3
+			Texture[4] Shd4
+)";
+
+constexpr const char SHADER_SECTION[] = "\t\t[SHADER]\n";
+constexpr const char STATE_SECTION[] = "\t\t[RENDER_STATE]\n";
+constexpr const char END[] = "[END]\n";
+
+enum Variant { PLAIN, MORPH, SKINNED };
+
+std::string head(const char* format, Variant variant)
+{
+    std::string text = std::string("[VERTEXFORMAT]\n\t") + format + "\n[DEFINES]\n";
+    if (variant == MORPH)
+        text += D_MORPH;
+    else if (variant == SKINNED)
+        text += D_SKINNED;
+    return text;
+}
+
+std::string head(Variant variant)
+{
+    return head(variant == MORPH ? "MORPH" : variant == SKINNED ? "XYZ NORMAL BLEND TEX0" : "XYZ NORMAL TEX0", variant);
+}
+
+std::string technique(const char* word = "Model3")
+{
+    return std::string("[TECHNIQUE] ") + word + "\n\t[PASS0]\n\t\t[POSITION]\n";
+}
+
+// World position (and normal) of the variant.
+const char* vertex(Variant variant, bool normal)
+{
+    switch (variant) {
+    case MORPH: return normal ? V_MORPH_N : V_MORPH;
+    case SKINNED: return normal ? V_SKINNED_N : V_SKINNED;
+    default: return normal ? V_PLAIN_N : V_PLAIN;
+    }
+}
+
+// 1: the material texture, unlit.
+std::string flat(Variant v)
+{
+    return head(v) + D_OBJECT + D_TEX_BUMP + technique() + vertex(v, false) + V_DRAWN + M_UV + FLAT_B + S_TEX_BUMP +
+           S_ALPHA_TEST + END;
+}
+
+// 2: texture times Ambient; the morph and skinned ones also write depth.
+std::string ambient(Variant v, bool writesDepth)
+{
+    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + technique() + vertex(v, false) + V_DRAWN + M_UV + AMB_B +
+           (writesDepth ? S_DEPTH_WRITE : "") + S_TEX_BUMP + S_ALPHA_TEST + END;
+}
+
+// 2: ambient plus the directional light, alpha reference from the running script.
+std::string directionalAmbient(Variant v)
+{
+    return head(v) + D_OBJECT + D_TEX_BUMP + DAMB_D + technique() + vertex(v, true) + DAMB_V + V_DRAWN + DIR_DIFFUSE +
+           M_UV + SHADER_SECTION + P_SAMPLE + DAMB_P2 + S_TEX_BUMP + S_ALPHA_TEST_VAR + END;
+}
+
+// 3: two point lights per vertex.
+std::string twoLights()
+{
+    return head(PLAIN) + D_OBJECT + D_TEX_BUMP + BUMP_D + technique() + V_PLAIN_N + BUMP_V + V_DRAWN + BUMP_B + P_SAMPLE +
+           BUMP_P + S_TEX_BUMP + S_ALPHA_TEST + END;
+}
+
+// 4: per-vertex point light on morphing meshes (negated normal for the PLAIN ones); with a spot map
+// the projected spot texture takes the light colour's place.
+std::string vertexLight(bool negate, bool spotMap)
+{
+    return head(MORPH) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + (spotMap ? SPM_D : "") + technique() +
+           V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V + (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + V_DRAWN +
+           VTX_LIGHT_B + M_UV + (spotMap ? SPM_M2 : "") + SHADER_SECTION + P_SAMPLE + VTX_LIGHT_P +
+           (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_TIMES : std::string()) + VTX_LIGHT_P2 +
+           STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + S_ALPHA_TEST + END;
+}
+
+enum PixelLight { POINT_LIGHT, POINT_LIGHT_SINGLE, DIRECTIONAL };
+
+// 5: per-pixel light, point (doubled or not) or directional; with a spot map the projected spot
+// texture takes the light colour's place.
+std::string pixelLight(Variant v, PixelLight kind, bool spotMap)
+{
+    const bool point = kind != DIRECTIONAL;
+    std::string text = head(v) + D_OBJECT + D_TEX_BUMP;
+    text += point ? std::string(D_POINT_LIGHT) + PIX_LIGHT_D : std::string(DIRECTIONAL_D);
+    if (spotMap)
+        text += SPM_D;
+    text += technique() + vertex(v, true) + (point ? PIX_LIGHT_V : DAMB_V) + V_DRAWN + DIR_DIFFUSE + M_UV;
+    if (point)
+        text += PIX_LIGHT_M1;
+    if (spotMap)
+        text += SPM_M2;
+    text += SHADER_SECTION;
+    if (point && !spotMap)
+        text += PIX_LIGHT_RANGE;
+    text += std::string(P_SAMPLE) + PIX_LIGHT_P;
+    if (point)
+        text += spotMap ? PIX_LIGHT_ATT_NO_RANGE : PIX_LIGHT_ATT;
+    if (kind != POINT_LIGHT_SINGLE)
+        text += DOUBLE;
+    text += MAX0;
+    text += spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_LIGHT : std::string(PIX_LIGHT_COLOR);
+    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + S_ALPHA_TEST + END;
+}
+
+// 7: skinned point light per vertex with the environment reflection.
+std::string skinnedBump(bool spotMap)
+{
+    return head(SKINNED) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + BUMP2_D + (spotMap ? SPM_D : "") +
+           technique() + V_SKINNED_N + VTX_LIGHT_V + (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + BUMP2_V + V_DRAWN +
+           VTX_LIGHT_B + M_UV + BUMP2_M1 + (spotMap ? SPM_M2 : "") + SHADER_SECTION + P_SAMPLE + VTX_LIGHT_P +
+           (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) + BUMP2_P +
+           STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + S_ALPHA_TEST + END;
+}
+
+// 8: bump with environment map, lit by VECLIGHT or ambient only.
+std::string environmentMap(Variant v, bool lit)
+{
+    return head(v) + D_OBJECT + D_TEX_BUMP + ENV_D + technique() + vertex(v, true) + (lit ? ENV_V_LIT : ENV_V_AMB) + ENV_V +
+           V_DRAWN + ENV_B + P_SAMPLE + ENV_P + S_ALPHA_TEST + END;
+}
+
+// 9: water, with or without the bump map (the ambient members compute alike; their passes set
+// another Color).
+std::string water(bool bump)
+{
+    return head(PLAIN) + D_OBJECT + WATER_D + technique() + V_PLAIN + WATER_V + (bump ? WATER_BUMP_P : "") + WATER_P +
+           WATER_OUT + WATER_S + END;
+}
+
+// 11: shadow volumes.
+std::string shadowVolume(Variant v, bool inside)
+{
+    std::string text = head(v) + VOLUME_D;
+    if (v != SKINNED)
+        text += D_WORLD;
+    if (inside)
+        text += INSIDE_D;
+    text += technique(inside ? "All cards" : "Model3");
+    text += v == PLAIN ? VOLUME_V_N_PLAIN : vertex(v, true);
+    return text + VOLUME_V + (inside ? INSIDE_LEN : VOLUME_LEN) + VOLUME_S + END;
+}
+
+// 12: reflection lookup.
+std::string reflection(Variant v)
+{
+    return head(v) + D_OBJECT + REF_D + technique() + vertex(v, true) + REF_V + V_DRAWN + REF_B + END;
+}
+
+enum Cloud { CLOUD_PLAIN, CLOUD_SHADOWS, CLOUD_SM1, CLOUD_SM4 };
+
+// 14: point clouds.
+std::string pointCloud(Cloud kind)
+{
+    std::string text = head("XYZ DIFFUSE TEX0", PLAIN) + CLOUD_D;
+    if (kind != CLOUD_SHADOWS)
+        text += CLOUD_DRAWN_D;
+    if (kind == CLOUD_SHADOWS)
+        text += CLOUD_SHADOW_D;
+    if (kind == CLOUD_SM1 || kind == CLOUD_SM4)
+        text += std::string(CLOUD_LIGHT_D) + CLOUD_SM_D + (kind == CLOUD_SM1 ? CLOUD_SM1_D : CLOUD_SM4_D);
+    text += technique() + CLOUD_V;
+    switch (kind) {
+    case CLOUD_PLAIN: return text + SHADER_SECTION + CLOUD_P + CLOUD_PLAIN_OUT + END;
+    case CLOUD_SHADOWS: return text + CLOUD_SHADOW_M1 + SHADER_SECTION + CLOUD_P + CLOUD_SHADOW_OUT + END;
+    case CLOUD_SM1:
+        return text + CLOUD_LIGHT_M1 + CLOUD_SM1_M2 + CLOUD_DEPTH_M3 + SHADER_SECTION + CLOUD_P + CLOUD_LIGHT_P +
+               CLOUD_SM1_P + CLOUD_LIGHT_OUT + CLOUD_LIGHT_S + S_SHD + END;
+    case CLOUD_SM4:
+        return text + CLOUD_LIGHT_M1 + CLOUD_SM4_M + CLOUD_DEPTH_M3 + SHADER_SECTION + CLOUD_P + CLOUD_LIGHT_P +
+               CLOUD_SM4_P + CLOUD_LIGHT_OUT + CLOUD_LIGHT_S + S_SHD4 + END;
+    }
+    return text;
+}
+
+struct Texts {
+    std::string text[BUILTIN_OWNED_SLOTS];
+    Texts();
+};
+
+Texts::Texts()
+{
+    text[EFFECT_SCRIPT_SHADER_POINTCLOUD_SHADOWS] = pointCloud(CLOUD_SHADOWS);
+    text[EFFECT_SCRIPT_SHADER_POINTCLOUD_SM1] = pointCloud(CLOUD_SM1);
+    text[EFFECT_SCRIPT_SHADER_POINTCLOUD_SM4] = pointCloud(CLOUD_SM4);
+    text[EFFECT_SCRIPT_SHADER_POINTCLOUD] = pointCloud(CLOUD_PLAIN);
+    text[EFFECT_SCRIPT_SHADER_DOF] = DOF_T;
+    text[EFFECT_SCRIPT_FLAT] = flat(PLAIN);
+    text[EFFECT_SCRIPT_FLAT_MORPH] = flat(MORPH);
+    text[EFFECT_SCRIPT_SHADOWVEGETALS] =
+        head("XYZ DIFFUSE TEX0 TEX1", PLAIN) + VEGETALS_D + technique("All Cards") + VEGETALS_B + END;
+    text[EFFECT_SCRIPT_REF] = reflection(PLAIN);
+    text[EFFECT_SCRIPT_REF_MORPH] = reflection(MORPH);
+    text[EFFECT_SCRIPT_WATER_AMB_BASIC] = water(false);
+    text[EFFECT_SCRIPT_WATER_BASIC] = water(false);
+    text[EFFECT_SCRIPT_WATER_AMB_BUMP] = water(true);
+    text[EFFECT_SCRIPT_WATER_BUMP] = water(true);
+    text[EFFECT_SCRIPT_BUMP] = twoLights();
+    text[EFFECT_SCRIPT_MORPH_EMPTY_BASIC] = vertexLight(false, false);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_BASIC] = vertexLight(true, false);
+    text[EFFECT_SCRIPT_SHADOW_MORPH] = shadowVolume(MORPH, false);
+    text[EFFECT_SCRIPT_MORPH_AMB] = ambient(MORPH, true);
+    text[EFFECT_SCRIPT_BUMP2_BASIC] = skinnedBump(false);
+    text[EFFECT_SCRIPT_BUMP2_AMB] = ambient(SKINNED, true);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_BASIC] = environmentMap(PLAIN, true);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC] = environmentMap(MORPH, true);
+    text[EFFECT_SCRIPT_BUMPWO_BASIC] = pixelLight(PLAIN, POINT_LIGHT, false);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_BASIC] = pixelLight(MORPH, POINT_LIGHT, false);
+    text[EFFECT_SCRIPT_BUMPWO_A_BASIC] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_BASIC] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false);
+    text[EFFECT_SCRIPT_BUMPWO_D_BASIC] = pixelLight(PLAIN, DIRECTIONAL, false);
+    text[EFFECT_SCRIPT_BUMPWO_D_MORPH_BASIC] = pixelLight(MORPH, DIRECTIONAL, false);
+    text[EFFECT_SCRIPT_SHADOWS_INSIDE] = shadowVolume(PLAIN, true);
+    text[EFFECT_SCRIPT_LIGHTMAPS] = head("XYZ DIFFUSE TEX0", PLAIN) + LIGHTMAPS_D + technique("All Cards") + LIGHTMAPS_B + END;
+    text[EFFECT_SCRIPT_BUMPWO_D_AMB] = directionalAmbient(PLAIN);
+    text[EFFECT_SCRIPT_BUMPWO_D_AMB_MORPH] = directionalAmbient(MORPH);
+    text[EFFECT_SCRIPT_AMBIENT] = ambient(PLAIN, false);
+    text[EFFECT_SCRIPT_AMBIENT_MORPH] = ambient(MORPH, false);
+    text[EFFECT_SCRIPT_SHADOWOBJTREE] = shadowVolume(SKINNED, false);
+    text[EFFECT_SCRIPT_SHADOWVOLUM] = shadowVolume(PLAIN, false);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_AMB] = environmentMap(PLAIN, false);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_AMB] = environmentMap(MORPH, false);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPM] = vertexLight(false, true);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPM] = vertexLight(true, true);
+    text[EFFECT_SCRIPT_BUMP2_SPM] = skinnedBump(true);
+    text[EFFECT_SCRIPT_BUMPWO_SPM] = pixelLight(PLAIN, POINT_LIGHT, true);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPM] = pixelLight(MORPH, POINT_LIGHT, true);
+}
+
+// Assembled at static set-up, never changed afterwards.
+const Texts TEXTS;
+
+}  // namespace
+
+const char* builtinEffectText(int32_t slot)
+{
+    if (slot < 0 || slot >= BUILTIN_OWNED_SLOTS || TEXTS.text[slot].empty())
+        return nullptr;
+    return TEXTS.text[slot].c_str();
+}

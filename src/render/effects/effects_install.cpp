@@ -1,0 +1,29 @@
+#include "render/effects/effects_install.h"
+
+#include "player/frame_hooks.h"
+#include "player/run_start.h"
+#include "render/effects/effect_registry.h"
+#include "render/effects/sampler_binding.h"
+#include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
+#include "scene/secondary_build.h"
+
+namespace {
+
+// The run teardown's last step: a creation call, then every registered slot gets its saved effect
+// back, so no script replacement outlives the run.
+void teardownEffects()
+{
+    frameHooks.effectsCreateBuiltIns();
+    effectsStoreSlotTable(&mainScene);
+}
+
+}  // namespace
+
+void renderEffectsInstall()
+{
+    sceneHooks.effectsDeleteBuiltIns = effectsDeleteBuiltIns;
+    secondarySceneHooks.effectsBuildSlotRefs = effectsBuildSlotRefs;
+    frameHooks.effectsBindSamplers = [] { effectsBindSamplers(&mainScene, mainScene.bumpSamplerMode); };
+    runTeardownAddRelease(teardownEffects);
+}

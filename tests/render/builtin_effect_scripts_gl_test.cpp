@@ -1,0 +1,507 @@
+// The built-in effect scripts of the start and base groups on llvmpipe, each compiled at most once
+// in a run of the suite: each text declares what its effect must declare, compiles, binds its samplers and draws;
+// a few are drawn on a 32 x 32 quad facing the camera and their pixels compared with the values
+// their lighting formulas give.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/d3d11/effect_compile.h"
+#include "device/d3d11/effect_params.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_slots.h"
+#include "device_test_support.h"
+#include "render/effects/builtin_effect_draw.h"
+#include "render/effects/builtin_effect_table.h"
+#include "render/effects/builtin_effect_texts.h"
+#include "render/effects/sampler_binding.h"
+#include "shader/render_states.h"
+#include "shader/translator.h"
+
+namespace {
+
+// Declarations as the effects must make them ("KIND NAME", constants with their values), by part.
+const std::string OBJECT = "MATRIX WORLD;MATRIX REFLEC;MATRIX VIEWPROJ;VECTOR VSParams;PSVECTOR PSParams;";
+const std::string MORPH = "VECTOR Interpolant;";
+const std::string SKINNED = "MATRIX PALETTE[192];";
+const std::string TEX_BUMP = "TEXTURE Tex;TEXTURE Bump;";
+const std::string MED = "CONST med=0.5,0.5,0.5,0.0;";
+const std::string ONE = "PSCONST value_one=1.0,1.0,1.0,0.0;";
+const std::string POINT = "VECTOR Light;VECTOR Attenuation;" + MED + ONE;
+const std::string PIXEL_LIGHT = OBJECT + TEX_BUMP + POINT + "PSVECTOR Color;PSVECTOR Range;";
+const std::string VERTEX_LIGHT = OBJECT + TEX_BUMP + POINT + "VECTOR Color;VECTOR Range;";
+const std::string DIRECTIONAL = OBJECT + TEX_BUMP + "VECTOR LightDir;PSVECTOR Color;" + MED + ONE;
+const std::string SPOT_MAP = "TEXTURE Spot;MATRIX REF;PSVECTOR Radius;PSCONST pszero=0.0,0.0,0.0,0.0;";
+const std::string SKINNED_BUMP =
+    SKINNED + VERTEX_LIGHT + "TEXTURE Env;VECTOR Camera;VECTOR Factor;PSCONST psenv=0.2,0.2,0.8,1.0;";
+const std::string ENVMAP = OBJECT + TEX_BUMP +
+                           "TEXTURE Env;VECTOR Ambient;VECTOR Color;VECTOR VECLIGHT;VECTOR CAMERA;CONST med=0.5,0.3;"
+                           "PSCONST psone=0.2,0.2,0.8,1.0;";
+const std::string AMBIENT = OBJECT + TEX_BUMP + "PSVECTOR Ambient;";
+const std::string DIRECTIONAL_AMBIENT = DIRECTIONAL + "PSVECTOR Ambient;";
+const std::string WATER = OBJECT + "TEXTURE Tex;TEXTURE Env;TEXTURE Bump;PSVECTOR Color;PSVECTOR SCALE;PSVECTOR PARAMS;"
+                                   "PSVECTOR PARAMS2;PSVECTOR PARAMS3;";
+const std::string VOLUME = "VECTOR Light;VECTOR VAR;MATRIX VIEWPROJ;MATRIX VIEW;MATRIX PROJNEARPLANE;VECTOR VSParams;"
+                           "PSVECTOR PSParams;CONST zero;";
+const std::string REFLECTION = OBJECT + "TEXTURE Tex;TEXTURE Phong;MATRIX LIGHT;VECTOR Camera;"
+                                        "CONST cst=0.075,0.075,0.075,0.0;PSCONST psone=1.0,1.0,1.0,0.63;";
+const std::string CLOUD = "TEXTURE Tex;MATRIX WORLD;MATRIX MODEL;MATRIX WORLDVIEW;VECTOR PSIZE;";
+const std::string CLOUD_DRAWN = CLOUD + "MATRIX REFLEC;MATRIX VIEWPROJ;PSVECTOR Color;";
+const std::string CLOUD_LIT =
+    CLOUD_DRAWN + "VECTOR Light;VECTOR Attenuation;PSVECTOR Range;VECTOR LIGHTPOS;VECTOR MULTI;";
+
+// States a script must set: A additive (One, One), T alpha test 0x0F Greater, V alpha test with the
+// reference from the running script, - none of these.
+struct Expected {
+    const char* name;
+    const char* technique;
+    std::string declarations;
+    const char* states;
+};
+
+const std::vector<Expected>& expectedScripts()
+{
+    static const std::vector<Expected> rows = {
+        {"EFFECT_SCRIPT_SHADER_POINTCLOUD_SHADOWS", "Model3", CLOUD + "VECTOR LIGHTPOS;VECTOR MULTI;", "-"},
+        {"EFFECT_SCRIPT_SHADER_POINTCLOUD_SM1", "Model3", CLOUD_LIT + "TEXTURE Shd;MATRIX REF;", "A"},
+        {"EFFECT_SCRIPT_SHADER_POINTCLOUD_SM4", "Model3",
+         CLOUD_LIT + "TEXTURE Shd1;TEXTURE Shd2;TEXTURE Shd3;TEXTURE Shd4;MATRIX REF1;MATRIX REF2;MATRIX REF3;MATRIX REF4;",
+         "A"},
+        {"EFFECT_SCRIPT_SHADER_POINTCLOUD", "Model3", CLOUD_DRAWN, "-"},
+        {"EFFECT_SCRIPT_SHADER_DOF", "Model3", "TEXTURE Tex;MATRIX PROJ;VECTOR ALPHA;PSVECTOR PARAMS;", "-"},
+        {"EFFECT_SCRIPT_FLAT", "Model3", OBJECT + TEX_BUMP, "T"},
+        {"EFFECT_SCRIPT_FLAT_MORPH", "Model3", OBJECT + TEX_BUMP + MORPH, "T"},
+        {"EFFECT_SCRIPT_SHADOWVEGETALS", "All Cards",
+         "TEXTURE Tex;TEXTURE Shadow;MATRIX WORLD;MATRIX VIEWPROJ;VECTOR Decal;VECTOR VSParams;PSVECTOR PSParams;", "-"},
+        {"EFFECT_SCRIPT_REF", "Model3", REFLECTION, "-"},
+        {"EFFECT_SCRIPT_REF_MORPH", "Model3", REFLECTION + MORPH, "-"},
+        {"EFFECT_SCRIPT_WATER_AMB_BASIC", "Model3", WATER, "-"},
+        {"EFFECT_SCRIPT_WATER_BASIC", "Model3", WATER, "-"},
+        {"EFFECT_SCRIPT_WATER_AMB_BUMP", "Model3", WATER, "-"},
+        {"EFFECT_SCRIPT_WATER_BUMP", "Model3", WATER, "-"},
+        {"EFFECT_SCRIPT_BUMP", "Model3",
+         OBJECT + TEX_BUMP + "VECTOR Light;VECTOR Color;VECTOR Attenuation;VECTOR Range;VECTOR Light2;VECTOR Color2;"
+                             "VECTOR Attenuation2;VECTOR Ambient;VECTOR Camera;VECTOR Specular;CONST up=0.0,-1.0,0.0;" +
+             MED + ONE,
+         "T"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_BASIC", "Model3", VERTEX_LIGHT + MORPH, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_BASIC", "Model3", VERTEX_LIGHT + MORPH, "AT"},
+        {"EFFECT_SCRIPT_SHADOW_MORPH", "Model3", VOLUME + "MATRIX WORLD;" + MORPH, "-"},
+        {"EFFECT_SCRIPT_MORPH_AMB", "Model3", AMBIENT + MORPH, "T"},
+        {"EFFECT_SCRIPT_BUMP2_BASIC", "Model3", SKINNED_BUMP, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_AMB", "Model3", AMBIENT + SKINNED, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_BASIC", "Model3", ENVMAP, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC", "Model3", ENVMAP + MORPH, "T"},
+        {"EFFECT_SCRIPT_BUMPWO_BASIC", "Model3", PIXEL_LIGHT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_BASIC", "Model3", PIXEL_LIGHT + MORPH, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_BASIC", "Model3", PIXEL_LIGHT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_MORPH_BASIC", "Model3", PIXEL_LIGHT + MORPH, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_BASIC", "Model3", DIRECTIONAL, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MORPH_BASIC", "Model3", DIRECTIONAL + MORPH, "AT"},
+        {"EFFECT_SCRIPT_SHADOWS_INSIDE", "All cards", VOLUME + "MATRIX WORLD;VECTOR Len;VECTOR ZNear;", "-"},
+        {"EFFECT_SCRIPT_LIGHTMAPS", "All Cards",
+         "TEXTURE LightTex;MATRIX WORLD;MATRIX VIEWPROJ;VECTOR Decal;VECTOR VSParams;PSVECTOR PSParams;", "-"},
+        {"EFFECT_SCRIPT_BUMPWO_D_AMB", "Model3", DIRECTIONAL_AMBIENT, "V"},
+        {"EFFECT_SCRIPT_BUMPWO_D_AMB_MORPH", "Model3", DIRECTIONAL_AMBIENT + MORPH, "V"},
+        {"EFFECT_SCRIPT_AMBIENT", "Model3", AMBIENT, "T"},
+        {"EFFECT_SCRIPT_AMBIENT_MORPH", "Model3", AMBIENT + MORPH, "T"},
+        {"EFFECT_SCRIPT_SHADOWOBJTREE", "Model3", VOLUME + SKINNED, "-"},
+        {"EFFECT_SCRIPT_SHADOWVOLUM", "Model3", VOLUME + "MATRIX WORLD;", "-"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_AMB", "Model3", ENVMAP, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_AMB", "Model3", ENVMAP + MORPH, "T"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_SPM", "Model3", VERTEX_LIGHT + MORPH + SPOT_MAP, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_SPM", "Model3", VERTEX_LIGHT + MORPH + SPOT_MAP, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_SPM", "Model3", SKINNED_BUMP + SPOT_MAP, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_SPM", "Model3", PIXEL_LIGHT + SPOT_MAP, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_SPM", "Model3", PIXEL_LIGHT + MORPH + SPOT_MAP, "AT"},
+    };
+    return rows;
+}
+
+std::set<std::string> split(const std::string& text, char separator)
+{
+    std::set<std::string> out;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, separator);)
+        if (!item.empty())
+            out.insert(item);
+    return out;
+}
+
+// The words of a section, from its header to the next word that begins with '['.
+std::string sectionWords(const std::string& text, const std::string& header)
+{
+    const size_t at = text.find(header);
+    if (at == std::string::npos)
+        return "";
+    std::istringstream in(text.substr(at + header.size()));
+    std::string words;
+    for (std::string w; in >> w && w[0] != '[';)
+        words += (words.empty() ? "" : " ") + w;
+    return words;
+}
+
+// [DEFINES] as "KIND NAME" items (constants with "=value"), ';'-separated.
+std::string declarations(const std::string& text)
+{
+    std::string normalised;
+    for (const std::string& item : split(sectionWords(text, "[DEFINES]"), ';')) {
+        std::string trimmed = item;
+        trimmed.erase(0, trimmed.find_first_not_of(' '));
+        normalised += trimmed + ";";
+    }
+    return normalised;
+}
+
+// The parameter name of a declaration ("MATRIX PALETTE[192]" -> PALETTE); empty for a constant.
+std::string parameterOf(const std::string& declaration)
+{
+    if (declaration.rfind("CONST", 0) == 0 || declaration.rfind("PSCONST", 0) == 0)
+        return "";
+    std::string name = declaration.substr(declaration.find(' ') + 1);
+    return name.substr(0, name.find('['));
+}
+
+constexpr int32_t CODE_ONE = 518, CODE_TRUE = 508, CODE_GREATER = 561;
+
+class BuiltinScripts : public GlDevice {
+protected:
+    // Each effect is compiled once for the suite, when a test first needs it: a run of the whole
+    // suite compiles the 44 once, a test run alone only its own.
+    static EffectBuffer& compiled(int32_t slot)
+    {
+        if (effects[slot] == nullptr) {
+            EffectBuffer* effect = new EffectBuffer;
+            devBufferAttach(*effect, *dev);
+            char* error = devBufferSetEffect(*effect, builtinEffectText(slot));
+            effects[slot] = effect;
+            errors[slot] = error != nullptr ? error : "";
+            std::free(error);
+        }
+        return *effects[slot];
+    }
+    static void TearDownTestSuite()
+    {
+        for (EffectBuffer*& effect : effects) {
+            devBufferDelete(effect);
+            effect = nullptr;
+        }
+        GlDevice::TearDownTestSuite();
+    }
+
+    void TearDown() override
+    {
+        devBufferFree(quad);
+        devViewportFull(*dev);
+    }
+
+    // Draws the slot's effect on the quad in a 32 x 32 viewport cleared to black; the GL layer's
+    // report on standard error.
+    std::string draw(int32_t slot)
+    {
+        devBufferFree(quad);
+        quad = EffectBuffer{};
+        EXPECT_TRUE(builtinQuadBuild(*dev, quad, BUILTIN_EFFECT_TABLE[slot].vertexFormat));
+        EffectBuffer& effect = compiled(slot);
+        builtinQuadParameters(effect);
+        devSetViewport(*dev, 0, 0, SIZE, SIZE);
+        devClearRgba(*dev, 0, 0, 0, 1);
+        devClearDepth(*dev);
+        ::testing::internal::CaptureStderr();
+        builtinQuadDraw(*dev, effect, quad);
+        devFrameEndFlush(*dev);
+        uint8_t* pixels = devReadBackBuffer(*dev, &width, &height);
+        image.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+        std::free(pixels);
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    const uint8_t* pixel(int32_t x, int32_t y) const { return &image[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+
+    ::testing::AssertionResult near(int32_t x, int32_t y, const double expected[3]) const
+    {
+        const uint8_t* p = pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(p[c] - expected[c]) > 2.0)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << ", "
+                                                     << int(p[1]) << ", " << int(p[2]) << "; expected " << expected[0]
+                                                     << ", " << expected[1] << ", " << expected[2];
+        return ::testing::AssertionSuccess();
+    }
+
+    // A uniform w x h texture in slot n, given to the effect's texture `name`.
+    void texture(int32_t slot, const char* name, int32_t n, const std::vector<uint8_t>& rgba, int32_t w, int32_t h)
+    {
+        devTextureSet(*dev, n, w, h, rgba.data(), w, h, 0);
+        devBufferSetTexture(compiled(slot), name, n);
+    }
+    void uniformTexture(int32_t slot, const char* name, int32_t n, uint8_t r, uint8_t g, uint8_t b)
+    {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i)
+            rgba.insert(rgba.end(), {r, g, b, 255});
+        texture(slot, name, n, rgba, 4, 4);
+    }
+
+    static constexpr int32_t SIZE = 32;
+    static EffectBuffer* effects[BUILTIN_OWNED_SLOTS];
+    static std::string errors[BUILTIN_OWNED_SLOTS];
+    EffectBuffer quad;
+    std::vector<uint8_t> image;
+    int32_t width = 0, height = 0;
+};
+
+EffectBuffer* BuiltinScripts::effects[BUILTIN_OWNED_SLOTS] = {};
+std::string BuiltinScripts::errors[BUILTIN_OWNED_SLOTS];
+
+TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
+{
+    int checked = 0;
+    for (const Expected& row : expectedScripts()) {
+        SCOPED_TRACE(row.name);
+        const int32_t slot = builtinEffectSlotOf(row.name);
+        ASSERT_GE(slot, 0);
+        const std::string text = builtinEffectText(slot);
+        // The frame: the vertex format of the table, the technique word, LF line ends, [END].
+        EXPECT_EQ(sectionWords(text, "[VERTEXFORMAT]"), BUILTIN_EFFECT_TABLE[slot].vertexFormat);
+        EXPECT_EQ(sectionWords(text, "[TECHNIQUE]"), row.technique);
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 6), "[END]\n");
+        EXPECT_EQ(split(declarations(text), ';'), split(row.declarations, ';'));
+
+        EffectBuffer& effect = compiled(slot);
+        ASSERT_EQ(errors[slot], "");
+        ASSERT_NE(effect.compiledEffect, nullptr);
+        for (const std::string& declaration : split(row.declarations, ';')) {
+            const std::string name = parameterOf(declaration);
+            if (!name.empty()) {
+                EXPECT_NE(devFxFindParam(effect.compiledEffect, name.c_str()), nullptr) << name;
+            }
+        }
+        const int32_t kind = BUILTIN_EFFECT_TABLE[slot].bindingKind;
+        if (kind >= 0 && kind != SAMPLER_KIND_UNTOUCHED) {
+            effectsBindCompiledKind(effect, kind);
+            for (int32_t i = 0; i < SAMPLER_KINDS[kind].count; ++i) {
+                const SamplerPair& pair = SAMPLER_KINDS[kind].pairs[i];
+                EXPECT_NE(effect.samplerVariables[pair.index], nullptr) << pair.name;
+            }
+        }
+        const RenderStateTable& states = effect.translator->passRenderStates[0];
+        const std::string wanted = row.states;
+        if (wanted.find('A') != std::string::npos) {
+            EXPECT_EQ(states.cells[RS_SRCBLEND], CODE_ONE);
+            EXPECT_EQ(states.cells[RS_DSTBLEND], CODE_ONE);
+        }
+        if (wanted.find('T') != std::string::npos || wanted.find('V') != std::string::npos) {
+            EXPECT_EQ(states.cells[RS_ALPHATEST], CODE_TRUE);
+            EXPECT_EQ(states.cells[RS_ALPHAREF], wanted.find('V') != std::string::npos ? SHT_STATE_VARIABLE : 0x0F);
+            EXPECT_EQ(states.cells[RS_ALPHAFUNC], CODE_GREATER);
+        }
+        const std::string glReport = draw(slot);
+        EXPECT_EQ(glReport.find("d3d11 on GL"), std::string::npos) << glReport;
+        EXPECT_NE(effect.formatLayouts[quad.formatCode], nullptr);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 44);
+    int texts = 0;
+    for (int32_t slot = 0; slot < BUILTIN_OWNED_SLOTS; ++slot)
+        texts += builtinEffectText(slot) != nullptr;
+    EXPECT_EQ(texts, 44);
+    EXPECT_EQ(builtinEffectText(-1), nullptr);
+    EXPECT_EQ(builtinEffectText(BUILTIN_OWNED_SLOTS), nullptr);
+}
+
+const uint8_t TEXEL[3] = {200, 100, 50};
+
+TEST_F(BuiltinScripts, FlatShowsTheTexelAndAmbientTheTexelTimesAmbient)
+{
+    uniformTexture(EFFECT_SCRIPT_FLAT, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+    ASSERT_EQ(draw(EFFECT_SCRIPT_FLAT), "");
+    const double flat[3] = {200, 100, 50};
+    for (int32_t at : {0, 16, 31})
+        EXPECT_TRUE(near(at, at, flat));
+
+    uniformTexture(EFFECT_SCRIPT_AMBIENT, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+    devBufferSetVector4f(compiled(EFFECT_SCRIPT_AMBIENT), "Ambient", 0.5f, 0.25f, 1.0f, 1.0f);
+    ASSERT_EQ(draw(EFFECT_SCRIPT_AMBIENT), "");
+    const double lit[3] = {100, 25, 50};
+    EXPECT_TRUE(near(16, 16, lit));
+}
+
+// The per-pixel point light at a pixel of the quad (world = clip space, normal towards the viewer)
+// lit from `light`: a flat bump (128, 128, 255) against the light direction the vertices send, the
+// attenuation over the distance after the range fall-off, doubled or not, times texel and Color,
+// clamped at 1. The quad's corners all see the light at the same angle, so the interpolated
+// direction's normal component is the corners' one; its tangent components, near zero at the middle
+// of the quad, meet the bump's 0.004 and are left out.
+void expectedLight(const float light[3], float attenuation, const float range[3], const float colour[3],
+                   bool doubled, int32_t x, int32_t y, double out[3])
+{
+    const double corner[3] = {1.0 - light[0], 1.0 - light[1], 0.5 - light[2]};
+    const double cosine = corner[2] / std::sqrt(corner[0] * corner[0] + corner[1] * corner[1] + corner[2] * corner[2]);
+    const double px = (x + 0.5) / 16.0 - 1.0, py = 1.0 - (y + 0.5) / 16.0;
+    const double r = std::sqrt((px - light[0]) * (px - light[0]) + (py - light[1]) * (py - light[1]) +
+                               (0.5 - light[2]) * (0.5 - light[2]));
+    double a = attenuation / r;
+    if (r > range[1])
+        a = r > range[0] ? 0.0 : a * (range[0] - r) * range[2];
+    const double term = std::max((doubled ? 2.0 : 1.0) * cosine * a, 0.0);
+    for (int c = 0; c < 3; ++c)
+        out[c] = std::min(TEXEL[c] / 255.0 * colour[c] * term, 1.0) * 255.0;
+}
+
+TEST_F(BuiltinScripts, PixelPointLightDoublesItsTermUnlessSingleAndStopsAtTheRange)
+{
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    struct Case {
+        int32_t slot;
+        bool doubled;
+        float light[3];
+        float attenuation;
+        float range[3];
+    } const cases[] = {
+        // A light far ahead: no fall-off, the whole quad lit alike.
+        {EFFECT_SCRIPT_BUMPWO_BASIC, true, {0, 0, -100}, 50, {1000, 700, 1.0f / 300}},
+        {EFFECT_SCRIPT_BUMPWO_A_BASIC, false, {0, 0, -100}, 50, {1000, 700, 1.0f / 300}},
+        // A near light: the middle inside the fall-off band, the corners beyond the range.
+        {EFFECT_SCRIPT_BUMPWO_BASIC, true, {0, 0, -1}, 1.2f, {1.8f, 1.26f, 1.0f / 0.54f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BUILTIN_EFFECT_TABLE[c.slot].name);
+        EffectBuffer& effect = compiled(c.slot);
+        uniformTexture(c.slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(c.slot, "Bump", 201, 128, 128, 255);
+        devBufferSetVector4f(effect, "Light", c.light[0], c.light[1], c.light[2], 0);
+        devBufferSetVector4f(effect, "Attenuation", c.attenuation, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", c.range[0], c.range[1], c.range[2], 0);
+        devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+        ASSERT_EQ(draw(c.slot), "");
+        for (const int32_t at : {16, 12}) {
+            double expected[3];
+            expectedLight(c.light, c.attenuation, c.range, colour, c.doubled, at, at, expected);
+            EXPECT_TRUE(near(at, at, expected));
+        }
+        double corner[3];
+        expectedLight(c.light, c.attenuation, c.range, colour, c.doubled, 0, 0, corner);
+        EXPECT_TRUE(near(0, 0, corner));
+    }
+    const uint8_t* beyond = pixel(0, 0);  // the last case: beyond Range.x, the cleared colour
+    EXPECT_EQ(beyond[0] + beyond[1] + beyond[2], 0);
+}
+
+// The spot map projects Spot through REF (identity: the quad's own clip position), scaled by Radius
+// about 0.5, in place of the light colour; outside the map the light is zero. The per-pixel member
+// doubles its term, the skinned one lights per vertex (clamped) and adds an environment, black here.
+TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutsideIt)
+{
+    const uint8_t spot[3] = {255, 128, 0};
+    for (const int32_t slot : {int32_t(EFFECT_SCRIPT_BUMPWO_SPM), int32_t(EFFECT_SCRIPT_BUMP2_SPM)}) {
+        SCOPED_TRACE(BUILTIN_EFFECT_TABLE[slot].name);
+        EffectBuffer& effect = compiled(slot);
+        uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(slot, "Bump", 201, 128, 128, 255);
+        uniformTexture(slot, "Spot", 202, spot[0], spot[1], spot[2]);
+        uniformTexture(slot, "Env", 203, 0, 0, 0);
+        devBufferSetVector4f(effect, "Light", 0, 0, -100, 0);
+        devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", 1000, 700, 1.0f / 300, 0);
+        devBufferSetVector4f(effect, "Color", 0, 0, 0, 0);  // not the light's colour here
+        devBufferSetVector4f(effect, "Radius", 2, 2, 0, 0);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        devBufferSetMatrix(effect, "REF", identity);
+        ASSERT_EQ(draw(slot), "");
+        const double a = 50 / 100.5 * (slot == EFFECT_SCRIPT_BUMPWO_SPM ? 2.0 : 1.0);
+        double expected[3];
+        for (int c = 0; c < 3; ++c)
+            expected[c] = std::min(TEXEL[c] / 255.0 * spot[c] / 255.0 * a, 1.0) * 255.0;
+        EXPECT_TRUE(near(16, 16, expected));
+        const double dark[3] = {0, 0, 0};
+        EXPECT_TRUE(near(2, 2, dark));  // 0.5 + 2 x (-0.84) lies outside the map
+    }
+}
+
+// The reflection coordinate is clamped to 0..1: scaled a hundred times it would sweep the reflection
+// image across the quad, clamped every pixel reads the image's corner. With the time still the
+// ripple is the same in two draws.
+TEST_F(BuiltinScripts, WaterReflectionCoordinateStaysInsideTheImageAndAStillTimeKeepsTheRipple)
+{
+    const int32_t slot = EFFECT_SCRIPT_WATER_BASIC;
+    EffectBuffer& effect = compiled(slot);
+    std::vector<uint8_t> image16;
+    for (int i = 0; i < 16; ++i)
+        image16.insert(image16.end(), {uint8_t(16 * i), uint8_t(255 - 16 * i), uint8_t(i % 2 ? 200 : 40), 255});
+    texture(slot, "Env", 203, image16, 4, 4);
+    uniformTexture(slot, "Tex", 200, 0, 0, 0);
+    devBufferSetVector4f(effect, "Color", 1, 1, 1, 1);
+    devBufferSetVector4f(effect, "PARAMS", 0.1f, 0, 0, 0);  // no ripple: the coordinate crosses 0 at the axes only
+    devBufferSetVector4f(effect, "PARAMS2", 1, 2, 3, 0);
+    devBufferSetVector4f(effect, "PARAMS3", 3, 2, 1, 0);
+    devBufferSetVector4f(effect, "SCALE", 100, 100, 7, 0);
+    ASSERT_EQ(draw(slot), "");
+    const uint8_t* first = pixel(3, 3);
+    const double corner[3] = {double(first[0]), double(first[1]), double(first[2])};
+    for (int32_t y = 0; y < SIZE; y += 4)
+        for (int32_t x = 0; x < SIZE; x += 4)
+            if ((x < 14 || x > 17) && (y < 14 || y > 17)) {  // away from the axes, where it switches
+                EXPECT_TRUE(near(x, y, corner));
+            }
+
+    devBufferSetVector4f(effect, "SCALE", 0.5f, 0.5f, 7, 0);
+    devBufferSetVector4f(effect, "PARAMS", 0.1f, 0, 0.5f, 0.5f);
+    ASSERT_EQ(draw(slot), "");
+    const std::vector<uint8_t> once = image;
+    ASSERT_EQ(draw(slot), "");
+    EXPECT_EQ(image, once);
+}
+
+TEST_F(BuiltinScripts, DepthOfFieldKeepsAUniformImageUniformAndBlursAStepOnlyNearItsEdges)
+{
+    const int32_t dof = EFFECT_SCRIPT_SHADER_DOF;
+    EffectBuffer& effect = compiled(dof);
+    for (const int rings : {1, 4}) {
+        SCOPED_TRACE(rings);
+        uniformTexture(dof, "Tex", 200, 100, 100, 100);
+        devBufferSetVector4f(effect, "PARAMS", 0, 0.05f, 1, 1.0f / float(rings));
+        ASSERT_EQ(draw(dof), "");
+        // The middle sample is taken with the rings: (1 + 8 n) samples scaled by 1 / (8 n).
+        const double value = 100.0 * (1 + 8 * rings) / (8.0 * rings);
+        const double expected[3] = {value, value, value};
+        for (int32_t y = 0; y < SIZE; y += 5)
+            for (int32_t x = 0; x < SIZE; x += 5)
+                EXPECT_TRUE(near(x, y, expected));
+    }
+    // Black texels 0-15, white 16-31 (and white wraps onto black at the texture's edge): with n rings
+    // of one texel each a pixel further than n texels from both edges keeps its texel.
+    std::vector<uint8_t> step;
+    for (int32_t y = 0; y < SIZE; ++y)
+        for (int32_t x = 0; x < SIZE; ++x) {
+            const uint8_t v = x < 16 ? 0 : 255;
+            step.insert(step.end(), {v, v, v, 255});
+        }
+    texture(dof, "Tex", 202, step, SIZE, SIZE);
+    const int rings = 2;
+    devBufferSetVector4f(effect, "PARAMS", 0, 1.0f / SIZE, 1, 1.0f / rings);
+    ASSERT_EQ(draw(dof), "");
+    for (int32_t x = 0; x < SIZE; ++x) {
+        const double centre = x + 0.5;
+        const double fromEdge = std::min({std::fabs(centre - 16), centre, SIZE - centre});
+        const uint8_t v = pixel(x, 16)[0];
+        if (fromEdge > rings + 0.5) {
+            EXPECT_EQ(v, x < 16 ? 0 : 255) << "column " << x;
+        } else if (fromEdge < 1) {
+            EXPECT_TRUE(v > 2 && v < 253) << "column " << x << " is " << int(v);
+        }
+    }
+}
+
+}  // namespace
