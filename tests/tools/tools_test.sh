@@ -3,7 +3,8 @@
 # names, a missing file (refused: status 1, the message on standard error naming the file) and an
 # unknown option (usage error: status 2, the message and usage on standard error).
 #   tools_test.sh NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
-#   are needed; device_demo, d3d11_demo, rzrun, imgcat and make_environment are checked when given)
+#   are needed; device_demo, d3d11_demo, rzrun, imgcat, make_environment and net_peer are checked
+#   when given)
 set -u
 declare -A tool=()
 for pair in "$@"; do tool[${pair%%=*}]=${pair#*=}; done

@@ -30,6 +30,7 @@
 #include "net/net_group.h"
 #include "net/net_http.h"
 #include "net/net_reply_target.h"
+#include "tool_args.h"
 
 #include <atomic>
 
@@ -507,57 +508,41 @@ int runDiscovery(const char* mode, const char* name, const char* dest, const cha
 
 int main(int argc, char** argv)
 {
+    ToolArgs args("net_peer", USAGE,
+                  {{"--host", false}, {"--connect", true}, {"--port", true}, {"--bind", true}, {"--mesh", false},
+                   {"--group", false}, {"--discover", true}, {"--name", true}, {"--dest", true}, {"--dport", true},
+                   {"--download", true}, {"--query", true}});
+    if (!args.read(argc, argv, 0, 2)) {
+        return args.status();
+    }
     // The web and discovery commands: loopback only, like the rest of the tool.
     netSetConnectFilter(loopbackOnly);
-    if (argc >= 2 && std::string(argv[1]) == "--download") {
-        return argc == 5 ? runDownload(argv[2], argv[3], argv[4]) : usageError("--download HOST[:PORT] PATH OUT");
+    const bool peer = args.has("--host") || args.has("--connect");
+    if (int(args.has("--download")) + int(args.has("--query")) + int(args.has("--discover")) + int(peer) > 1) {
+        return args.usageError("give one of --host, --connect, --discover, --download and --query");
     }
-    if (argc >= 2 && std::string(argv[1]) == "--query") {
-        return argc == 5 ? runQuery(argv[2], argv[3], argv[4]) : usageError("--query HOST[:PORT] PAGE QUERY");
+    if (const char* target = args.value("--download")) {
+        return args.files().size() == 2 ? runDownload(target, args.file(0), args.file(1))
+                                        : args.usageError("--download HOST[:PORT] PATH OUT");
     }
-    if (argc >= 3 && std::string(argv[1]) == "--discover") {
-        const char* name = nullptr;
-        const char* dest = "127.255.255.255";
-        const char* dport = nullptr;
-        for (int i = 3; i < argc; i += 2) {
-            const std::string option = argv[i];
-            if (i + 1 >= argc || (option != "--name" && option != "--dest" && option != "--dport")) {
-                return usageError(("unexpected " + option).c_str());
-            }
-            (option == "--name" ? name : option == "--dest" ? dest : dport) = argv[i + 1];
-        }
-        return runDiscovery(argv[2], name, dest, dport);
+    if (const char* target = args.value("--query")) {
+        return args.files().size() == 2 ? runQuery(target, args.file(0), args.file(1))
+                                        : args.usageError("--query HOST[:PORT] PAGE QUERY");
+    }
+    if (!args.files().empty()) {
+        return args.usageError(std::string("unexpected argument ") + args.file(0));
+    }
+    if (const char* mode = args.value("--discover")) {
+        const char* dest = args.value("--dest");
+        return runDiscovery(mode, args.value("--name"), dest ? dest : "127.255.255.255", args.value("--dport"));
     }
 
-    bool host = false;
-    const char* connectTo = nullptr;
-    const char* bindTo = "127.0.0.1";
-    const char* portText = nullptr;
-    bool mesh = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (arg == "--host") {
-            host = true;
-        } else if (arg == "--mesh") {
-            mesh = true;
-        } else if (arg == "--group") {
-            groupMode = true;
-        } else if (arg == "--connect" || arg == "--port" || arg == "--bind") {
-            if (i + 1 >= argc) {
-                return usageError((arg + " needs a value").c_str());
-            }
-            const char* value = argv[++i];
-            (arg == "--connect" ? connectTo : arg == "--port" ? portText : bindTo) = value;
-        } else if (arg.rfind("--", 0) == 0) {
-            return usageError(("unknown option " + arg).c_str());
-        } else {
-            return usageError(("unexpected argument " + arg).c_str());
-        }
-    }
+    const bool host = args.has("--host");
+    const char* connectTo = args.value("--connect");
+    const char* bindTo = args.value("--bind") ? args.value("--bind") : "127.0.0.1";
+    const char* portText = args.value("--port");
+    const bool mesh = args.has("--mesh");
+    groupMode = args.has("--group");
     if (host == (connectTo != nullptr)) {
         return usageError("give exactly one of --host and --connect ADDR");
     }
