@@ -553,3 +553,17 @@ TEST_F(SceneRecorded, ACircleOfRadiusZeroDrawsItsSixtyFourLines) {
     callInt("int drawCircle(float x,float y,float R,float r,float g,float b)", Args().f(0, 50).f(1, 50).f(3, 1));
     EXPECT_EQ(count("Draw(128, 0)"), 1);  // one line list of 64 lines, drawn when blending goes off
 }
+
+// The look-up the text code uses: short names (their zero fill in the key), the first of equal names.
+TEST_F(SceneRecorded, FindSpriteByName) {
+    const char* add = "int spriteAdd(char * _name,int nt,float xm1,float ym1,float xm2,float ym2)";
+    char ab[4] = "ab", abc[4] = "abc", ab2[4] = "ab";
+    callInt(add, Args().text(0, abc, 4));
+    callInt(add, Args().text(0, ab, 4));
+    callInt(add, Args().text(0, ab2, 4));
+    EXPECT_EQ(findSpriteByName("ab"), 1);
+    EXPECT_EQ(findSpriteByName("abc"), 0);
+    EXPECT_EQ(findSpriteByName("a"), -1);
+    EXPECT_EQ(findSpriteByName(""), -1);
+    EXPECT_EQ(findSpriteByName(nullptr), -1);
+}
