@@ -13,13 +13,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex configLock;  // fontconfig's current configuration is not safe for concurrent use
+std::mutex configLock;  // a fontconfig configuration is not safe for concurrent use
+
+// The library's own default configuration would stay allocated past exit; this one is destroyed then.
+struct OwnConfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~OwnConfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+FcConfig* fontConfig() {
+    static OwnConfig own;
+    return own.config;
+}
 
 std::vector<std::string> directoryPaths() {
     std::vector<std::string> paths;
     std::lock_guard<std::mutex> hold(configLock);
-    if (FcInit()) {
-        if (FcStrList* list = FcConfigGetFontDirs(nullptr)) {
+    if (FcConfig* config = fontConfig()) {
+        if (FcStrList* list = FcConfigGetFontDirs(config)) {
             while (FcChar8* dir = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(dir));
             FcStrListDone(list);
         }
@@ -36,14 +49,15 @@ bool sameNoCase(const std::string& a, const std::string& b) {
 
 std::string bestMatch(const std::string& family) {
     std::lock_guard<std::mutex> hold(configLock);
-    if (!FcInit()) return {};
+    FcConfig* config = fontConfig();
+    if (!config) return {};
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string path;
     FcChar8* file = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
