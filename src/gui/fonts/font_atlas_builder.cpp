@@ -69,12 +69,17 @@ bool afterOpen(FontAtlasBuilder& b, FT_Error error) {
     return true;
 }
 
+// Each smear adds every pixel's left neighbour as it was before the smear (from a copy of the row,
+// so the loop runs left to right and vectorises).
 void smearBold(std::vector<uint8_t>& canvas, int32_t w, int32_t h, int32_t times) {
-    for (int32_t t = 0; t < times; ++t)
-        for (int32_t y = 0; y < h; ++y) {
-            uint8_t* row = canvas.data() + size_t(y) * size_t(w);
-            for (int32_t x = w - 1; x >= 1; --x) row[x] = uint8_t(std::min(255, row[x] + row[x - 1]));
+    std::vector<uint8_t> before(static_cast<size_t>(w));
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* row = canvas.data() + size_t(y) * size_t(w);
+        for (int32_t t = 0; t < times; ++t) {
+            std::memcpy(before.data(), row, size_t(w));
+            for (int32_t x = 1; x < w; ++x) row[x] = uint8_t(std::min(255, row[x] + before[size_t(x) - 1]));
         }
+    }
 }
 
 void outline(std::vector<uint8_t>& mask, int32_t w, int32_t h, int32_t passes) {
