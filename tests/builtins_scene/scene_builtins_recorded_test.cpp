@@ -567,4 +567,3 @@ TEST_F(SceneRecorded, ACircleOfRadiusZeroDrawsItsSixtyFourLines) {
     callInt("int drawCircle(float x,float y,float R,float r,float g,float b)", Args().f(0, 50).f(1, 50).f(3, 1));
     EXPECT_EQ(count("Draw(128, 0)"), 1);  // one line list of 64 lines, drawn when blending goes off
 }
-
