@@ -86,15 +86,27 @@ void copyRow(const BitmapFont& font, uint8_t* page, int32_t y, int32_t from, int
     }
 }
 
-// Rows of glyphs whose columns span less than a page width, packed top to bottom into pages.
+// Rows of glyphs whose columns span less than a page width, packed top to bottom into pages. Each
+// page goes to the device as soon as it is full, so one page buffer is held at a time.
 void packPages(BitmapFont& font, int32_t count) {
-    std::vector<std::vector<uint8_t>> pages;
     const int32_t limit = fontPageReservation(font.firstTexture);
     const int32_t h = font.stripHeight;
     if (h >= FONT_PAGE_SIZE || h <= 0) {
         for (int32_t m = 0; m < count; ++m) font.glyphs[m].width = 0;
         count = 0;
     }
+    std::vector<uint8_t> buffer;
+    int32_t made = 0;  // pages handed to the device
+    auto finishPage = [&] {
+        if (buffer.empty()) return;
+        if (font.device) {
+            if (made == 0) devSetState(*font.device, 7, 16);
+            devTextureSetSquare(*font.device, font.firstTexture + made, FONT_PAGE_SIZE, buffer.data(), FONT_PAGE_SIZE,
+                                0);
+        }
+        ++made;
+        buffer.clear();
+    };
     int32_t y = 0;
     int32_t page = 0;
     for (int32_t c = 0; c < count;) {
@@ -106,29 +118,25 @@ void packPages(BitmapFont& font, int32_t count) {
             c = a;
             continue;
         }
-        if (int32_t(pages.size()) <= page) pages.emplace_back(size_t(FONT_PAGE_SIZE) * FONT_PAGE_SIZE * 4, 0);
+        if (buffer.empty()) buffer.assign(size_t(FONT_PAGE_SIZE) * FONT_PAGE_SIZE * 4, 0);
         for (int32_t k = c; k < a; ++k) {
             GlyphCell& g = font.glyphs[k];
             g.pageX = g.stripX - left;
             g.pageY = y;
             g.texture = font.firstTexture + page;
         }
-        copyRow(font, pages[size_t(page)].data(), y, left, font.glyphs[a - 1].stripX + font.glyphs[a - 1].width);
+        copyRow(font, buffer.data(), y, left, font.glyphs[a - 1].stripX + font.glyphs[a - 1].width);
         y += h + 1;
         if (h + y > FONT_PAGE_SIZE - 1) {
+            finishPage();
             ++page;
             y = 0;
         }
         c = a;
     }
-    if (font.device && !pages.empty()) {
-        devSetState(*font.device, 7, 16);
-        for (size_t p = 0; p < pages.size(); ++p)
-            devTextureSetSquare(*font.device, font.firstTexture + int32_t(p), FONT_PAGE_SIZE, pages[p].data(),
-                                FONT_PAGE_SIZE, 0);
-        devSetState(*font.device, 7, 15);
-    }
-    font.lastPage = int32_t(pages.size()) - 1;
+    finishPage();
+    if (font.device && made > 0) devSetState(*font.device, 7, 15);
+    font.lastPage = made - 1;
 }
 
 void build(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list, int32_t firstTexture,
