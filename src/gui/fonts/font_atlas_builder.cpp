@@ -224,7 +224,9 @@ uint8_t* fontRenderAtlas(FontAtlasBuilder& b) {
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT) != 0) continue;
         const FT_GlyphSlot glyph = face->glyph;
         const FT_Pos advance = penAdvance(b, glyph, ch);
-        if (FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL) == 0 && glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        // 8-bit rows top down only (a font's own bitmaps may come in other forms).
+        if (FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL) == 0 && glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY &&
+            glyph->bitmap.pitch >= int(glyph->bitmap.width)) {
             const FT_Bitmap& bm = glyph->bitmap;
             const int64_t top = int64_t(b.ascender) - glyph->metrics.horiBearingY / 64;
             const int64_t left = pen / 64 + 1;
