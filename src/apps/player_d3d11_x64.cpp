@@ -3,8 +3,10 @@
 #include "audio/audio_player_hooks.h"
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/scene/builtins_scene.h"
+#include "builtins/scene/scene_handlers.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "device/d3d11/light_geometry.h"
+#include "gui/fonts/bitmap_font.h"
 #include "gui/gui_install.h"
 #include "modelling/modelling_install.h"
 #include "net/net_discovery.h"
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     physicsRegisterSceneHooks();
     devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
     guiInstall();
+    sceneFontHooks = {currentFontDrawChar, currentFontSpaceWidth, currentFontCharSpacing};
     builtinsRuntimeRegister();
     modellingInstall();
     builtinsSimulationRegister();

@@ -112,5 +112,23 @@ ListNode<T>* listNodeAt(LinkedList<T>& list, int32_t index)
     return node;
 }
 
+// A node's set of distinct links (bone-node children): links holds count pointers with room for
+// PTR_LIST_LIMIT. Appends ptr and answers true; false, storing nothing, when ptr is already there or
+// the set is full.
+inline constexpr int32_t PTR_LIST_LIMIT = 128;
+template <class T>
+bool ptrListAddUnique(T** links, int32_t& count, T* ptr)
+{
+    const int32_t n = count < 0 ? 0 : count;
+    for (int32_t i = 0; i < n && i < PTR_LIST_LIMIT; ++i)
+        if (links[i] == ptr)
+            return false;
+    if (n >= PTR_LIST_LIMIT)
+        return false;
+    links[n] = ptr;
+    count = n + 1;
+    return true;
+}
+
 ListNode<int32_t>* intListAppend(IntList& list, int32_t value);
 ListNode<ListRecord48>* recordListAppend48(LinkedList<ListRecord48>& list, const void* record);

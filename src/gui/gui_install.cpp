@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "gui/fonts/bitmap_font.h"
+#include "gui/fonts/startup_fonts.h"
 #include "gui/images/environment_image.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
@@ -129,6 +131,13 @@ uint8_t* encodeJ2kHook(const uint8_t* texels, int32_t width, int32_t height, int
     return out;
 }
 
+// The frame-rate text, in the text font.
+void drawFrameRateText(const char* text, float x, float y, float size, float r, float g, float b) {
+    fontDrawString(textFont, x, y, text, size, r, g, b);
+}
+
+int32_t textFontGlyphHeight() { return textFont.stripHeight; }
+
 bool decodeEnvironmentImage(ImageRecord* out)
 {
     imgDecodeTiledJ2k(environmentImage, environmentImageSize, out, 0);
@@ -146,4 +155,10 @@ void guiInstall()
     sceneImageHooks.encodeJ2k = encodeJ2kHook;
     modelPngLoad = loadModelPng;
     frameHooks.environmentImageDecode = decodeEnvironmentImage;
+    frameHooks.fontsAttachDevice = fontsAttachDevice;
+    frameHooks.textFontBuild = textFontBuild;
+    frameHooks.glyphStripDecode = glyphStripDecode;
+    frameHooks.interfaceFontBuild = interfaceFontBuild;
+    frameHooks.fontDrawString = drawFrameRateText;
+    frameHooks.fontGlyphHeight = textFontGlyphHeight;
 }

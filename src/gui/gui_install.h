@@ -1,6 +1,6 @@
 #pragma once
 
-// Hands the libraries below gui/ its codecs: the scene's image hooks, the model texture loader and
-// the player's environment image decoder.
+// Hands the libraries below gui/ its codecs and fonts: the scene's image hooks, the model texture
+// loader, the player's environment image decoder, its start-up fonts and the frame-rate text.
 // Called once by main before the player starts, and by tests.
 void guiInstall();

@@ -224,6 +224,20 @@ TEST(SceneTextures, SecondaryIdsMapToSurfaceNumbers) {
     for (const auto& c : cases) EXPECT_EQ(mapSecondaryTextureId(c[0]), c[1]) << c[0];
 }
 
+// The look-up the text code uses: short names (their zero fill in the key), the first of equal names.
+TEST_F(SceneRecorded, FindSpriteByName) {
+    const char* add = "int spriteAdd(char * _name,int nt,float xm1,float ym1,float xm2,float ym2)";
+    char ab[4] = "ab", abc[4] = "abc", ab2[4] = "ab";
+    callInt(add, Args().text(0, abc, 4));
+    callInt(add, Args().text(0, ab, 4));
+    callInt(add, Args().text(0, ab2, 4));
+    EXPECT_EQ(findSpriteByName("ab"), 1);
+    EXPECT_EQ(findSpriteByName("abc"), 0);
+    EXPECT_EQ(findSpriteByName("a"), -1);
+    EXPECT_EQ(findSpriteByName(""), -1);
+    EXPECT_EQ(findSpriteByName(nullptr), -1);
+}
+
 TEST_F(SceneRecorded, SpriteTable) {
     const char* add = "int spriteAdd(char * _name,int nt,float xm1,float ym1,float xm2,float ym2)";
     const char* id = "int spriteId(char * _name)";

@@ -147,3 +147,19 @@ TEST(ListArray, AllocGivesEmptyListsAndReleaseFreesEverything)
 }
 
 } // namespace
+
+TEST(PtrListAddUnique, KeepsDistinctLinksUpTo128)
+{
+    int nodes[130];
+    int* links[PTR_LIST_LIMIT] = {};
+    int32_t count = 0;
+    EXPECT_TRUE(ptrListAddUnique(links, count, &nodes[0]));
+    EXPECT_FALSE(ptrListAddUnique(links, count, &nodes[0]));
+    EXPECT_EQ(count, 1);
+    for (int i = 1; i < 128; ++i)
+        ASSERT_TRUE(ptrListAddUnique(links, count, &nodes[i])) << i;
+    EXPECT_FALSE(ptrListAddUnique(links, count, &nodes[128]));  // the 129th
+    EXPECT_FALSE(ptrListAddUnique(links, count, &nodes[5]));
+    EXPECT_EQ(count, 128);
+    EXPECT_EQ(links[127], &nodes[127]);
+}

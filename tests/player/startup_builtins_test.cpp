@@ -11,6 +11,7 @@
 #include "device/d3d11/texture_store.h"
 #include "effect_test_kit.h"
 #include "foundation/table_random.h"
+#include "gui/fonts/bitmap_font.h"
 #include "gui/gui_install.h"
 #include "gui/images/environment_image.h"
 #include "gui/images/tiled_j2k.h"
@@ -450,6 +451,53 @@ TEST_F(PlayerRun, EnvironmentTexturesHoldTheGeneratedImage) {
     EXPECT_EQ(centreSeen.image, centre);
     imageDarken(centre.data(), 1);
     EXPECT_EQ(centreSeen.dark, centre);
+}
+
+namespace {
+
+struct FontsSeen {
+    bool pages[3] = {};
+    int32_t widthOfA = 0, textHeight = 0, interfaceHeight = 0, interfaceWidthOfA = 0;
+    RenderDevice* device = nullptr;
+};
+FontsSeen fontsSeen;
+
+void watchFonts(ScriptEntry entry, int) {
+    if (entry != SCRIPT_ENTRY_OPEN) return;
+    const int32_t slots[3] = {TEXT_FONT_FIRST_TEXTURE, INTERFACE_FONT_FIRST_TEXTURE, INTERFACE_FONT_LIGHT_FIRST_TEXTURE};
+    for (int i = 0; i < 3; ++i) fontsSeen.pages[i] = texture(slots[i]) != nullptr;
+    fontsSeen.widthOfA = textFont.glyphs[fontGlyphIndex(textFont, 'A')].width;
+    fontsSeen.textHeight = textFont.stripHeight;
+    fontsSeen.interfaceHeight = interfaceFont.stripHeight;
+    fontsSeen.interfaceWidthOfA = interfaceFontLight.glyphs[fontGlyphIndex(interfaceFontLight, 'A')].width;
+    fontsSeen.device = textFont.device;
+}
+
+}  // namespace
+
+// With the interface library's hooks, start-up makes the text font (1014) and the two interface fonts
+// (2013, 2023) on the program's device.
+TEST_F(PlayerRun, StartupBuildsTheFonts) {
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 1");
+    const FrameHooks saved = frameHooks;
+    const SceneImageHooks savedImages = sceneImageHooks;
+    const ModelPngLoadFn savedModelLoader = modelPngLoad;
+    guiInstall();
+    fontsSeen = FontsSeen{};
+    fakeHost.draw = watchFonts;
+    EXPECT_EQ(playerRun(), 0);
+    frameHooks = saved;
+    sceneImageHooks = savedImages;
+    modelPngLoad = savedModelLoader;
+    EXPECT_TRUE(fontsSeen.pages[0]);
+    EXPECT_TRUE(fontsSeen.pages[1]);
+    EXPECT_TRUE(fontsSeen.pages[2]);
+    EXPECT_GT(fontsSeen.widthOfA, 0);
+    EXPECT_GT(fontsSeen.textHeight, 20);
+    EXPECT_EQ(fontsSeen.interfaceHeight, 14);
+    EXPECT_GT(fontsSeen.interfaceWidthOfA, 0);
+    EXPECT_EQ(fontsSeen.device, &renderDevice());
 }
 
 // The dome's script as start-up hands it to the compiler translates cleanly (the compile itself is the

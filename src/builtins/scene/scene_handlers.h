@@ -42,3 +42,5 @@ void heightmapEffectRelease();
 void spriteTableReset();
 // The merge effect's blend factor for t: its fractional part, 0 <= koef < 1 also for negative t.
 float mergeKoef(float t);
+// Index of the first sprite named name (cut to 63 characters), -1 when none.
+int32_t findSpriteByName(const char* name);

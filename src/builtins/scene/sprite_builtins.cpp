@@ -53,6 +53,12 @@ struct SpriteName {
     uint32_t key = 0;
 };
 
+// The first four bytes, the first highest; a shorter name's zero fill counts as 0.
+uint32_t keyOf(const char (&text)[SPRITE_NAME_SIZE]) {
+    const auto* b = reinterpret_cast<const uint8_t*>(text);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+
 SpriteName readName(const ScriptVariable& arg) {
     SpriteName n;
     if (arg.text) {
@@ -60,8 +66,7 @@ SpriteName readName(const ScriptVariable& arg) {
         const int32_t limit = capacity > 0 && capacity < SPRITE_NAME_SIZE - 1 ? capacity : SPRITE_NAME_SIZE - 1;
         for (int32_t i = 0; i < limit && arg.text[i]; ++i) n.text[i] = arg.text[i];
     }
-    const auto* b = reinterpret_cast<const uint8_t*>(n.text);
-    n.key = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+    n.key = keyOf(n.text);
     return n;
 }
 
@@ -70,6 +75,17 @@ int32_t findSprite(const SpriteName& n) {
         if (sprites.records[i].key == n.key && std::strcmp(sprites.records[i].name, n.text) == 0) return i;
     return -1;
 }
+
+}  // namespace
+
+int32_t findSpriteByName(const char* name) {
+    SpriteName n;
+    for (int32_t i = 0; name && i < SPRITE_NAME_SIZE - 1 && name[i]; ++i) n.text[i] = name[i];
+    n.key = keyOf(n.text);
+    return findSprite(n);
+}
+
+namespace {
 
 const SpriteRecord* spriteAt(int32_t id) { return id >= 0 && id < sprites.count ? &sprites.records[id] : nullptr; }
 const SpriteRecord* spriteNamed(const ScriptVariable& arg) { return spriteAt(findSprite(readName(arg))); }

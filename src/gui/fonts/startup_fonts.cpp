@@ -1,0 +1,58 @@
+#include "gui/fonts/startup_fonts.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "device/d3d11/state_switcher.h"
+#include "gui/fonts/bitmap_font.h"
+#include "gui/fonts/font_atlas_builder.h"
+#include "gui/fonts/glyph_strip.h"
+#include "gui/images/png_codec.h"
+#include "platform/fonts/system_fonts.h"
+#include "player/image_record.h"
+
+void fontsAttachDevice(RenderDevice* device) {
+    for (BitmapFont* font : {&interfaceFont, &interfaceFontLight, &textFont, &spareFont}) fontSetDevice(*font, device);
+}
+
+void textFontBuild() {
+    FontAtlasBuilder builder;
+    fontInitFreeType(builder);
+    fontSetAtlasStyle(builder, 1, 0xFFFFFF);
+    fontSetAtlasStyle(builder, 8, 0);
+    fontSetAtlasStyle(builder, 2, 48);
+    fontSetAtlasStyle(builder, 11, 12);
+    fontSetAtlasStyle(builder, 5, 0);
+    fontSetAtlasStyle(builder, 6, 0xA000A);
+    fontSetAtlasStyle(builder, 13, 150);
+    // A system without the file gets the best match of its family.
+    const std::string path = platformFontPath("tahoma.ttf");
+    fontOpenFace(builder, path.c_str());
+    uint8_t* strip = fontRenderAtlas(builder);
+    if (textFont.device) devSetState(*textFont.device, 7, 16);
+    fontBuildFromStripSimple(textFont, strip, builder.atlasWidth, builder.atlasHeight, nullptr,
+                             TEXT_FONT_FIRST_TEXTURE);
+    if (textFont.device) devSetState(*textFont.device, 7, 15);
+    fontSetSpaceWidth(textFont, 12.0f);
+    fontSetCharSpacing(textFont, 5.0f);
+    fontCloseFace(builder);
+}
+
+bool glyphStripDecode(ImageRecord* out) {
+    imgDecodePng(glyphStrip, glyphStripSize, out, 0);
+    return out->pixels != nullptr && !out->isGrey;
+}
+
+void interfaceFontBuild(int32_t light, const ImageRecord* strip) {
+    BitmapFont& font = light ? interfaceFontLight : interfaceFont;
+    if (!strip || !strip->pixels || strip->isGrey || strip->width <= 0 || strip->height <= 0) return;
+    const size_t bytes = size_t(strip->width) * size_t(strip->height) * 4;
+    auto* copy = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!copy) return;
+    std::memcpy(copy, strip->pixels, bytes);
+    fontBuildFromStrip(font, copy, strip->width, strip->height, nullptr,
+                       light ? INTERFACE_FONT_LIGHT_FIRST_TEXTURE : INTERFACE_FONT_FIRST_TEXTURE);
+    fontSetSpaceWidth(font, 2.0f);
+    fontSetCharSpacing(font, 0.0f);
+}
