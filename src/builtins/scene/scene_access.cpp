@@ -1,5 +1,7 @@
 #include "builtins/scene/scene_access.h"
 
+#include "builtins/runtime/script_matrix.h"
+
 #include "mesh/mesh_record.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
@@ -15,13 +17,7 @@ MeshObject* slotAt(MeshObject* const* table, int32_t count, int32_t n) {
     return table[n];
 }
 
-// The record's float buffer when it holds at least `floats` of them (a struct without a known size
-// is taken at its buffer's word).
-float* structFloats(const ScriptVariable& arg, int32_t floats) {
-    if (arg.kind != VAR_STRUCT || !arg.floatData) return nullptr;
-    if (arg.count > 0 && arg.count < floats * int32_t(sizeof(float))) return nullptr;
-    return arg.floatData;
-}
+float* structFloats(const ScriptVariable& arg, int32_t floats) { return scriptStructFloats(arg, floats); }
 
 }  // namespace
 
@@ -58,15 +54,13 @@ bool setArgVec3(ScriptVariable& arg, const Vec3& v) {
 bool argScriptMatrix(const ScriptVariable& arg, Mat4& out) {
     const float* f = structFloats(arg, 16);
     if (!f) return false;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.m[4 * c + r] = f[4 * r + c];
+    scriptMatrixToMat4(f, out);
     return true;
 }
 
 bool setArgScriptMatrix(ScriptVariable& arg, const Mat4& m) {
     float* f = structFloats(arg, 16);
     if (!f) return false;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) f[4 * r + c] = m.m[4 * c + r];
+    mat4ToScriptMatrix(m, f);
     return true;
 }
