@@ -1,9 +1,16 @@
+#include "../device_d3d11/device_test_support.h"
+#include "../device_d3d11/effect_test_kit.h"
+#include "device/d3d11/compiled_effect.h"
+#include "device/d3d11/effect_params.h"
+#include "device/d3d11/effect_storage.h"
 #include "modelling/script_surface.h"
+#include "scene/scene_context.h"
 #include "runtime_test_support.h"
 
 #include <array>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -335,12 +342,54 @@ TEST_F(VectorMatrix, InversesAndTransposes) {
     EXPECT_NEAR(sinv[4], 0.0f, 1e-7f);
 }
 
-TEST_F(VectorMatrix, QuarterRowsWithoutAnEffectDoNothing) {
+// setVectorQuartersRaw: the four rows of a local matrix reach an effect's "raw" vectors.
+class QuarterRows : public RecordedDevice {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    void TearDown() override {
+        mainScene.registeredEffects[5] = nullptr;
+        dropMainProgram();
+        mainProgramText.clear();
+        devBufferFree(buffer);
+        RecordedDevice::TearDown();
+    }
+    std::vector<float> value(const char* name) {
+        const EffectParamDesc& d = *devFxFindParam(buffer.compiledEffect, name)->desc;
+        const float* image = d.pixelSide ? buffer.compiledEffect->pixelConstants : buffer.compiledEffect->vertexConstants;
+        return {image + d.offset, image + d.offset + d.size};
+    }
+    EffectBuffer buffer;
+};
+
+TEST_F(QuarterRows, LocalMatrixRowsReachTheEffect) {
+    KitTranslator t = kitTranslator();
+    for (const char* name : {"raw0", "raw1", "raw2", "raw3"}) kitVertexConstant(*t, name, 2);
+    devBufferAttach(buffer, *dev);
+    ASSERT_EQ(kitAttachEffect(buffer, std::move(t)), 0);
+    mainScene.registeredEffects[5] = &buffer;
+    currentScene = &mainScene;
+    // Local 0 is the matrix; local 1 holds only three floats, shader 6 holds no effect.
+    mainProgramText =
+        "void OPEN()\n{\nmatrix q;\nvector small;\nmatrixTranslate(q, 1, 2, 3);\nq.a12 = 9;\n"
+        "setVectorQuartersRaw(6, 0);\nsetVectorQuartersRaw(5, 1);\nsetVectorQuartersRaw(5, 2);\n"
+        "setVectorQuartersRaw(5, 0);\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
+    ASSERT_EQ(findLocalIndex(mainProgram->openFn, "q"), 0);
+    devBufferSetVector4f(buffer, "raw1", 7, 7, 7, 7);
+    runScriptFunction(mainProgram->openFn, nullptr, nullptr);
+    EXPECT_EQ(value("raw0"), (std::vector<float>{1, 0, 0, 1}));
+    EXPECT_EQ(value("raw1"), (std::vector<float>{9, 1, 0, 2}));  // a12 is element 4
+    EXPECT_EQ(value("raw2"), (std::vector<float>{0, 0, 1, 3}));
+    EXPECT_EQ(value("raw3"), (std::vector<float>{0, 0, 0, 1}));
+
+    // Without a matrix-sized local, or with no effect in the slot, nothing is written.
+    devBufferSetVector4f(buffer, "raw1", 7, 7, 7, 7);
     BuiltinArgs a;
-    a.i(0, -1).i(1, 0);
+    a.i(0, 64).i(1, 0);
     EXPECT_EQ(callRuntimeInt("int setVectorQuartersRaw(int ns,int qs)", a), 0);
-    a.i(0, 64);
+    a.i(0, -1);
     EXPECT_EQ(callRuntimeInt("int setVectorQuartersRaw(int ns,int qs)", a), 0);
+    EXPECT_EQ(value("raw1"), (std::vector<float>{7, 7, 7, 7}));
 }
 
 }  // namespace

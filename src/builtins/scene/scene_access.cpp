@@ -17,8 +17,6 @@ MeshObject* slotAt(MeshObject* const* table, int32_t count, int32_t n) {
     return table[n];
 }
 
-float* structFloats(const ScriptVariable& arg, int32_t floats) { return scriptStructFloats(arg, floats); }
-
 }  // namespace
 
 MeshObject* worldAt(SceneContext* scene, int32_t n) {
@@ -35,32 +33,10 @@ MeshObject* addedGeometry(SceneContext* scene, int32_t n) {
     return addedAt(scene, o->impostorSourceIndex);
 }
 
-bool argVec3(const ScriptVariable& arg, Vec3& out) {
-    const float* f = structFloats(arg, 3);
-    if (!f) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-}
+bool argVec3(const ScriptVariable& arg, Vec3& out) { return scriptReadVec3(arg, out); }
 
-bool setArgVec3(ScriptVariable& arg, const Vec3& v) {
-    float* f = structFloats(arg, 3);
-    if (!f) return false;
-    f[0] = v.x;
-    f[1] = v.y;
-    f[2] = v.z;
-    return true;
-}
+bool setArgVec3(ScriptVariable& arg, const Vec3& v) { return scriptWriteVec3(arg, v); }
 
-bool argScriptMatrix(const ScriptVariable& arg, Mat4& out) {
-    const float* f = structFloats(arg, 16);
-    if (!f) return false;
-    scriptMatrixToMat4(f, out);
-    return true;
-}
+bool argScriptMatrix(const ScriptVariable& arg, Mat4& out) { return scriptReadMatrix(arg, out); }
 
-bool setArgScriptMatrix(ScriptVariable& arg, const Mat4& m) {
-    float* f = structFloats(arg, 16);
-    if (!f) return false;
-    mat4ToScriptMatrix(m, f);
-    return true;
-}
+bool setArgScriptMatrix(ScriptVariable& arg, const Mat4& m) { return scriptWriteMatrix(arg, m); }
