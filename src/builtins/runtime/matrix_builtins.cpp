@@ -154,29 +154,26 @@ int32_t YUB_MSABI convertVectorToEulers(Args a, int32_t*, const char*) {
     return 0;
 }
 
-int32_t YUB_MSABI combineEulers(Args a, int32_t*, const char*) {
+// eulers = angles of R(ang1) x R(ang2), in degrees or radians throughout.
+void combine(Args a, bool radians) {
     Vec3 p, q;
-    if (!scriptReadVec3(a[0], p) || !scriptReadVec3(a[1], q)) return 0;
+    if (!scriptReadVec3(a[0], p) || !scriptReadVec3(a[1], q)) return;
     Mat4 r1 = identity(), r2 = identity(), r;
-    mat4RotateEulerVecDeg(r1, p);
-    mat4RotateEulerVecDeg(r2, q);
+    (radians ? mat4RotateEulerVecRad : mat4RotateEulerVecDeg)(r1, p);
+    (radians ? mat4RotateEulerVecRad : mat4RotateEulerVecDeg)(r2, q);
     mat4Multiply(r, r1, r2);
     Vec3 e;
-    mat4ToEulerDeg(r, e.x, e.y, e.z);
+    (radians ? mat4ToEulerRad : mat4ToEulerDeg)(r, e.x, e.y, e.z);
     scriptWriteVec3(a[2], e);
+}
+
+int32_t YUB_MSABI combineEulers(Args a, int32_t*, const char*) {
+    combine(a, false);
     return 0;
 }
 
 int32_t YUB_MSABI combineEulersRadians(Args a, int32_t*, const char*) {
-    Vec3 p, q;
-    if (!scriptReadVec3(a[0], p) || !scriptReadVec3(a[1], q)) return 0;
-    Mat4 r1 = identity(), r2 = identity(), r;
-    mat4RotateEulerVecRad(r1, p);
-    mat4RotateEulerVecRad(r2, q);
-    mat4Multiply(r, r1, r2);
-    Vec3 e;
-    mat4ToEulerRad(r, e.x, e.y, e.z);
-    scriptWriteVec3(a[2], e);
+    combine(a, true);
     return 0;
 }
 
