@@ -19,7 +19,9 @@ bool builtinsRuntimeRegister() {
     const bool ok = registerBuiltinRowLists({runBuiltinRows(), timeBuiltinRows(), inputBuiltinRows(),
                                              logBuiltinRows(), codeBuiltinRows(), threadBuiltinRows(),
                                              stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(),
-                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows(), ruleLineBuiltinRows()});
+                                             scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows(), ruleLineBuiltinRows(),
+                                             scalarMathsBuiltinRows(), randomBuiltinRows(), vectorBuiltinRows(),
+                                             matrixBuiltinRows(), quaternionBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     result = ok;
     return ok;

@@ -29,4 +29,9 @@ RuntimeRowList methodBuiltinRows();       // object methods, the wait for object
 RuntimeRowList scriptTextBuiltinRows();   // object script texts read by line, code-line search
 RuntimeRowList ruleLineBuiltinRows();     // tests of the current rule line
 RuntimeRowList settingsBuiltinRows();     // physics environment defaults, projection depth factor
+RuntimeRowList scalarMathsBuiltinRows();  // scalar maths beyond the shared formula natives, value packing
+RuntimeRowList randomBuiltinRows();       // table and real random draws, array shakes, noise reset
+RuntimeRowList vectorBuiltinRows();       // vectors, frames, headings, the sampling box
+RuntimeRowList matrixBuiltinRows();       // matrices and Euler angles in script layout
+RuntimeRowList quaternionBuiltinRows();   // quaternions
 

@@ -1,5 +1,7 @@
 #include "builtins/scene/scene_access.h"
 
+#include "builtins/runtime/script_matrix.h"
+
 #include "mesh/mesh_record.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
@@ -13,14 +15,6 @@ namespace {
 MeshObject* slotAt(MeshObject* const* table, int32_t count, int32_t n) {
     if (n < 0 || n >= count || n >= SCENE_OBJECTS) return nullptr;
     return table[n];
-}
-
-// The record's float buffer when it holds at least `floats` of them (a struct without a known size
-// is taken at its buffer's word).
-float* structFloats(const ScriptVariable& arg, int32_t floats) {
-    if (arg.kind != VAR_STRUCT || !arg.floatData) return nullptr;
-    if (arg.count > 0 && arg.count < floats * int32_t(sizeof(float))) return nullptr;
-    return arg.floatData;
 }
 
 }  // namespace
@@ -39,34 +33,10 @@ MeshObject* addedGeometry(SceneContext* scene, int32_t n) {
     return addedAt(scene, o->impostorSourceIndex);
 }
 
-bool argVec3(const ScriptVariable& arg, Vec3& out) {
-    const float* f = structFloats(arg, 3);
-    if (!f) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-}
+bool argVec3(const ScriptVariable& arg, Vec3& out) { return scriptReadVec3(arg, out); }
 
-bool setArgVec3(ScriptVariable& arg, const Vec3& v) {
-    float* f = structFloats(arg, 3);
-    if (!f) return false;
-    f[0] = v.x;
-    f[1] = v.y;
-    f[2] = v.z;
-    return true;
-}
+bool setArgVec3(ScriptVariable& arg, const Vec3& v) { return scriptWriteVec3(arg, v); }
 
-bool argScriptMatrix(const ScriptVariable& arg, Mat4& out) {
-    const float* f = structFloats(arg, 16);
-    if (!f) return false;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.m[4 * c + r] = f[4 * r + c];
-    return true;
-}
+bool argScriptMatrix(const ScriptVariable& arg, Mat4& out) { return scriptReadMatrix(arg, out); }
 
-bool setArgScriptMatrix(ScriptVariable& arg, const Mat4& m) {
-    float* f = structFloats(arg, 16);
-    if (!f) return false;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) f[4 * r + c] = m.m[4 * c + r];
-    return true;
-}
+bool setArgScriptMatrix(ScriptVariable& arg, const Mat4& m) { return scriptWriteMatrix(arg, m); }
