@@ -363,6 +363,35 @@ TEST_F(SimProbes, CloneProbesByType) {
     EXPECT_EQ(numbered(CLONE, 7, ABOVE, DOWN), 0) << "a morph clone of a source without keys";
 }
 
+TEST_F(SimProbes, MorphClonesBlendTheirKeys) {
+    // Key 0 is the two floors as they are, key 1 the same floors 4 lower; t = 0.25 places them 1 lower.
+    for (int32_t type : {3, 1}) {
+        MeshObject* m = type == 3 ? added(0, twoFloors()) : world(0, twoFloors());
+        m->morphKeyCount = 2;
+        for (int k = 0; k < 2; ++k) {
+            m->morphKeys[k] = new MorphKeyEntry[size_t(m->vertexCount)]();
+            for (int32_t i = 0; i < m->vertexCount; ++i) {
+                m->morphKeys[k][i].position = m->vertices[i].position;
+                m->morphKeys[k][i].position.y += 4.0f * float(k);
+            }
+        }
+        CloneSlot& c = scene->cloneSlots[9];
+        c.sourceKind = uint8_t(type);
+        c.source = 0;
+        c.keyA = 0;
+        c.keyB = 1;
+        c.tPair = 0.25f;
+        ASSERT_EQ(numbered(CLONE, 9, ABOVE, DOWN), 1) << type;
+        EXPECT_FLOAT_EQ(collisionResults.point.y, 2.0f) << "the later floor, 1 lower";
+        EXPECT_EQ(collisionResults.added, type == 3 ? 0 : -1);
+        EXPECT_EQ(collisionResults.world, -1);
+        c.keyB = 2;  // no such key
+        collisionResults.face = 42;
+        EXPECT_EQ(numbered(CLONE, 9, ABOVE, DOWN), 0);
+        EXPECT_EQ(collisionResults.face, 42);
+    }
+}
+
 TEST_F(SimProbes, NumbersNamingNothingAnswerZero) {
     added(0, twoFloors());
     world(0, twoFloors());
