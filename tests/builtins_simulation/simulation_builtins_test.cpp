@@ -51,8 +51,9 @@ void useWorld(int32_t n) {
 
 TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     EXPECT_TRUE(Registration::result);
-    // + environments, static contents, props, contacts, clones; deformables, links, sprite outlines
-    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 41 + 8 + 37 + 35 + 13 + 1);
+    // + environments, static contents, props, contacts, clones; deformables, links, sprite outlines;
+    // the collide, stage and quarter probes
+    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 41 + 8 + 37 + 35 + 13 + 1 + 21);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
 }

@@ -17,6 +17,6 @@ bool builtinsSimulationRegister() {
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
-                                      contactBuiltinRows()});
+                                      contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows()});
     return result;
 }

@@ -12,6 +12,8 @@ BuiltinRowList envBuiltinRows();        // physics environments, their stepping 
 BuiltinRowList staticBuiltinRows();     // the static contents of environments
 BuiltinRowList propBuiltinRows();       // props: bodies of added objects, their state and reports
 BuiltinRowList contactBuiltinRows();    // contact queries and collision utilities
+BuiltinRowList collideBuiltinRows();    // the plain collide probes
+BuiltinRowList stageBuiltinRows();      // the stage and quarter collide probes
 
 struct SceneContext;
 // The renderer's per-frame pose of world object worldIndex's deformable bones (its later-hooks entry).
