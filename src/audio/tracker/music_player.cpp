@@ -162,6 +162,8 @@ void sndMixerThread(MusicThread* self) {
 
 std::mutex& sndMusicLock() { return musicMutex; }
 
+void sndStreamPacingDevice(SoundDevice* device) { pacingDevice = device; }
+
 void sndBuildClipTable() {
     std::call_once(clipOnce, [] {
         for (int32_t i = 0; i < MUSIC_CLIP_TABLE_SIZE; ++i)

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <mutex>
 
+class SoundBuffer;
+class SoundDevice;
+
 inline constexpr int32_t MUSIC_BLOCK_FRAMES = 3528;              // 80 ms
 inline constexpr int32_t MUSIC_BLOCK_BYTES = MUSIC_BLOCK_FRAMES * 4;  // 14,112
 inline constexpr uint32_t MUSIC_RING_BYTES = 113408;             // 0x1B900
@@ -56,6 +59,9 @@ bool sndRingWriteTo(SoundBuffer* buffer, uint32_t ringBytes, uint32_t* ringOffse
 bool sndRingWrite(const void* pcm, uint32_t bytes);
 // Waits until the buffer's play cursor reaches `cursor` bytes; false when `stop` ended the wait.
 bool sndWaitForCursor(SoundBuffer* buffer, uint32_t cursor, const std::atomic<int32_t>& stop);
+// The device the stream threads pace on (the clocked fake mixes once they wait); the caller holds
+// a reference for as long as a stream thread runs.
+void sndStreamPacingDevice(SoundDevice* device);
 // A looping 16-bit stereo 44,100 Hz stream buffer of frames × 4 bytes, cleared; null without a
 // device.
 SoundBuffer* sndMakeStreamBuffer(int32_t frames);
