@@ -72,10 +72,8 @@ void freeStream() {
     }
 }
 
-void sndOggStreamThread() {
+void sndOggStreamThread(OggThread* self, SoundDevice* device) {
     OggStream& s = oggStream;
-    SoundDevice* device = oggDevice;
-    device->writerAttach();
     sndOggRefill(OGG_CHUNK_FRAMES);
     s.streamBuffer->Play(0, 0, DSBPLAY_LOOPING);
     s.ringOffset = 0;
@@ -85,14 +83,14 @@ void sndOggStreamThread() {
                                 s.stopRequest))
                 break;
             sndOggRefill(OGG_CHUNK_FRAMES);
-            std::unique_lock<std::mutex> hold(oggThread->lock);
-            oggThread->changed.wait_for(hold, OGG_PAUSE, [&] { return s.stopRequest != 0; });
+            std::unique_lock<std::mutex> hold(self->lock);
+            self->changed.wait_for(hold, OGG_PAUSE, [&] { return s.stopRequest != 0; });
         }
     }
     device->writerDetach();
-    std::lock_guard<std::mutex> hold(oggThread->lock);
+    std::lock_guard<std::mutex> hold(self->lock);
     s.acknowledge = 1;
-    oggThread->changed.notify_all();
+    self->changed.notify_all();
 }
 
 // Steps 5 and 6 of an open, over the block already in oggStream.
@@ -122,8 +120,9 @@ const char* startStream(int32_t loop, bool thread) {
         device->AddRef();
         oggDevice = device;
         sndStreamPacingDevice(device);
+        device->writerAttach();
         oggThread = new OggThread;
-        oggThread->thread = std::thread(sndOggStreamThread);
+        oggThread->thread = std::thread(sndOggStreamThread, oggThread, device);
     }
     return nullptr;
 }

@@ -119,10 +119,9 @@ void releaseBuffer(SoundBuffer*& buffer) {
     buffer = nullptr;
 }
 
-void sndMixerThread(MusicThread* self) {
+void sndMixerThread(MusicThread* self, SoundDevice* device) {
     MusicPlayer& mp = musicPlayer;
     SoundBuffer* buffer = mp.streamBuffer;
-    if (SoundDevice* device = pacingDevice.load()) device->writerAttach();
     std::vector<int16_t> block(size_t(MUSIC_BLOCK_FRAMES) * 2);
     {
         std::lock_guard<std::mutex> hold(musicMutex);
@@ -152,7 +151,7 @@ void sndMixerThread(MusicThread* self) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    if (SoundDevice* device = pacingDevice.load()) device->writerDetach();
+    device->writerDetach();
     std::lock_guard<std::mutex> hold(self->lock);
     self->finished = true;
     self->ended.notify_all();
@@ -315,8 +314,10 @@ void sndStartMusicPlayer() {
     device->AddRef();
     musicDevice = device;
     pacingDevice = device;
+    // Counted from here on, so the clocked fake mixes nothing before the thread reaches its waits.
+    device->writerAttach();
     musicThread = new MusicThread;
-    musicThread->thread = std::thread(sndMixerThread, musicThread);
+    musicThread->thread = std::thread(sndMixerThread, musicThread, device);
 }
 
 void sndStopMusicPlayer() {
