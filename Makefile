@@ -38,7 +38,9 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   Net[A-Za-z]*Test\. SocketsTest \
   SimEnvironments.Threaded \
   TiledJ2k GuiInstall.LoaderThread \
-  MusicMixer OfflineRender OggStreamTest
+  MusicMixer\. \
+  OfflineRender\. \
+  OggStreamTest\.
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \
