@@ -9,7 +9,6 @@
 #include "platform/sound/sound_device.h"
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -349,22 +348,6 @@ TEST_F(OfflineRender, BesideThePlayingThread) {
 
 float tone(int32_t i, int32_t c) { return 0.4f * std::sin(float(i) * (c ? 0.031f : 0.05f)); }
 
-// vorbisfile's own decode of the whole file, 16-bit interleaved.
-std::vector<int16_t> decodeAll(const std::vector<uint8_t>& file) {
-    OggMemorySource source{file.data(), int32_t(file.size()), 0};
-    ov_callbacks callbacks{sndOggRead, sndOggSeek, sndOggClose, sndOggTell};
-    OggVorbis_File vf;
-    std::vector<int16_t> out;
-    if (ov_open_callbacks(&source, &vf, nullptr, 0, callbacks) != 0) return out;
-    char buffer[4096];
-    int bitstream = 0;
-    long got;
-    while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &bitstream)) > 0)
-        out.insert(out.end(), reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer + got));
-    ov_clear(&vf);
-    return out;
-}
-
 std::vector<int16_t> refills(int32_t count) {
     std::vector<int16_t> out;
     for (int32_t i = 0; i < count; ++i) {
@@ -393,7 +376,7 @@ TEST_F(OggStreamTest, OpenAnswers) {
 
 TEST_F(OggStreamTest, LoopingFileRestartsSeamlessly) {
     const auto file = oggFile(2, 44100, 44100, tone);
-    const auto once = decodeAll(file);
+    const auto once = oggDecode(file);
     ASSERT_GT(once.size(), 44100u);
     ASSERT_EQ(sndOpenOggMemoryUnthreaded(file.data(), int32_t(file.size()), 1), nullptr);
     const auto streamed = refills(30);  // 2.4 s: two crossings
@@ -403,7 +386,7 @@ TEST_F(OggStreamTest, LoopingFileRestartsSeamlessly) {
 
 TEST_F(OggStreamTest, ShortFileEndsInSilence) {
     const auto file = oggFile(2, 44100, 4410, tone);
-    const auto once = decodeAll(file);
+    const auto once = oggDecode(file);
     ASSERT_LT(once.size(), size_t(OGG_CHUNK_FRAMES) * 4);
     ASSERT_EQ(sndOpenOggMemoryUnthreaded(file.data(), int32_t(file.size()), 0), nullptr);
     const auto streamed = refills(4);
@@ -414,7 +397,7 @@ TEST_F(OggStreamTest, ShortFileEndsInSilence) {
 
 TEST_F(OggStreamTest, VolumeScalesLaterChunks) {
     const auto file = oggFile(2, 44100, 20000, tone);
-    const auto once = decodeAll(file);
+    const auto once = oggDecode(file);
     ASSERT_EQ(sndOpenOggMemoryUnthreaded(file.data(), int32_t(file.size()), 0), nullptr);
     mp.levelMetering = 1;
     const auto first = refills(1);
@@ -434,7 +417,7 @@ TEST_F(OggStreamTest, MusicAndOggReachTheOutputTogether) {
     const auto module = constantMod(64);
     ASSERT_GE(sndLoadModuleMemory(module.data(), int32_t(module.size())), 0);
     const auto file = oggFile(2, 44100, 44100, tone);
-    const auto once = decodeAll(file);
+    const auto once = oggDecode(file);
     // Both threads start their buffers before the output's first mix.
     sndStartMusicPlayer();
     ASSERT_EQ(sndOpenOggMemory(file.data(), int32_t(file.size()), 1), nullptr);
