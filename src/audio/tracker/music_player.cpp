@@ -47,13 +47,17 @@ int32_t clampFrames(int32_t frames) {
     return frames < 0 ? 0 : (frames > TRACKER_CHANNEL_BUFFER_FRAMES ? TRACKER_CHANNEL_BUFFER_FRAMES : frames);
 }
 
-void tickModule(TrackerModule* module) {
+}  // namespace
+
+void sndTickModule(TrackerModule* module) {
     if (module->isS3m == 1) sndS3mTick(module);
     else if (module->isXm) sndXmTick(module);
     else sndModTick(module);
     // A very slow tempo asks for more frames than a channel buffer holds; the rest was not rendered.
     musicPlayer.fill = clampFrames(musicPlayer.fill);
 }
+
+namespace {
 
 void applyLevelCommand() {
     MusicPlayer& mp = musicPlayer;
@@ -200,7 +204,7 @@ void sndMixBlock(int32_t frames) {
     }
     while (mp.fill < frames) {
         applyLevelCommand();
-        tickModule(mp.currentModule);
+        sndTickModule(mp.currentModule);
         const int32_t requested = mp.hasModules == 1 ? mp.requestedIndex.exchange(-1) : -1;
         if (requested >= 0 && requested < mp.moduleCount && mp.playlist[requested]) {
             // A request starts its module at once: what this block rendered so far is dropped.

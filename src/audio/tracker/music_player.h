@@ -48,6 +48,8 @@ void sndSetMusicVolumeCap(float cap);
 // Mixes `frames` (1..88,456 - the longest tick) frames of the playlist into mixOutput; the caller
 // holds sndMusicLock() when the thread may run.
 void sndMixBlock(int32_t frames);
+// One tick of the module by its format; `fill` stays within the channel buffers.
+void sndTickModule(TrackerModule* module);
 // Sums `frames` frames of the first `channels` channel buffers into out through the clip table.
 void sndMixChannels(int16_t* out, int32_t frames, int32_t channels);
 

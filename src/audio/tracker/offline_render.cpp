@@ -82,14 +82,6 @@ void sndRestoreState(const SavedState& s) {
     std::memcpy(mixOutput, s.mixOutput, sizeof s.mixOutput);
 }
 
-void tickRender(TrackerModule* module) {
-    MusicPlayer& mp = musicPlayer;
-    if (module->isS3m == 1) sndS3mTick(module);
-    else if (module->isXm) sndXmTick(module);
-    else sndModTick(module);
-    mp.fill = std::min(mp.fill, TRACKER_CHANNEL_BUFFER_FRAMES);
-}
-
 }  // namespace
 
 int32_t sndRenderModuleToPcm(const void* data, int32_t size, int32_t startOrder, int16_t* out, int32_t seconds,
@@ -130,7 +122,7 @@ int32_t sndRenderModuleToPcm(const void* data, int32_t size, int32_t startOrder,
     const int64_t limit = int64_t(seconds) * SECOND;
     int64_t written = 0;
     while (written < limit) {
-        while (mp.fill < SECOND) tickRender(module);
+        while (mp.fill < SECOND) sndTickModule(module);
         int16_t* second = out + size_t(written) * 2;
         sndMixChannels(second, SECOND, mp.channelCount);
         const int32_t stop = mp.renderStop;
