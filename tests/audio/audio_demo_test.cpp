@@ -52,9 +52,11 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& data) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
 }
 
-// Runs the demo with `arguments` and answers the captured samples (empty when it failed).
+// Runs the demo with `arguments` and answers the captured samples (empty when it failed). The
+// capture is named after the test, which ctest may run beside the others.
 std::vector<int16_t> runDemo(const std::string& arguments) {
-    const std::string out = ::testing::TempDir() + "audio_demo_music.wav";
+    const std::string out = ::testing::TempDir() + "audio_demo_" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
     std::remove(out.c_str());
     const std::string command = std::string("'") + YUB_AUDIO_DEMO + "' " + arguments + " --capture '" + out + "' > /dev/null";
     if (std::system(command.c_str()) != 0) return {};
