@@ -3,6 +3,7 @@
 #include "module_fixtures.h"
 
 #include "audio/sound_file.h"
+#include "audio/tracker/music_player.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,38 @@ TEST(AudioDemo, MusicAndRenderOfAConstantModule) {
     EXPECT_EQ(rendered.back(), 4032);
     EXPECT_TRUE(runDemo("--music /nonexistent.mod --seconds 1").empty());
     std::remove(mod.c_str());
+}
+
+TEST(AudioDemo, RequestAndFadeReachTheCapture) {
+    auto constantMod = [](int8_t value) {
+        fixtures::ModSpec spec;
+        fixtures::ModSampleSpec sample;
+        sample.lengthWords = sample.loopLengthWords = 16;
+        sample.data.assign(32, value);
+        spec.samples.push_back(sample);
+        spec.cells.push_back({0, 0, 0, fixtures::modCell(1, 428, 0xC, 64)});
+        return fixtures::buildMod(spec);
+    };
+    const std::string a = ::testing::TempDir() + "audio_demo_a.mod", b = ::testing::TempDir() + "audio_demo_b.mod";
+    writeFile(a, constantMod(64));
+    const auto bBytes = constantMod(-30);
+    writeFile(b, bBytes);
+    std::vector<int16_t> bLevel(44100 * 2);
+    ASSERT_EQ(sndRenderModuleToPcm(bBytes.data(), int32_t(bBytes.size()), 0, bLevel.data(), 1, 1), 44100);
+
+    const auto switched = runDemo("--music '" + a + "' --music '" + b + "' --request 1 0.5 --seconds 2");
+    ASSERT_EQ(switched.size(), 88200u * 2);
+    EXPECT_EQ(switched[28352 * 2], 4032);  // module 0 first
+    EXPECT_EQ(switched.back(), bLevel[0]);
+    const auto started = runDemo("--music '" + a + "' --music '" + b + "' --module 1 --seconds 1");
+    ASSERT_EQ(started.size(), 44100u * 2);
+    EXPECT_EQ(started[28352 * 2], bLevel[0]);
+    const auto faded = runDemo("--music '" + a + "' --fade --seconds 2");
+    ASSERT_EQ(faded.size(), 88200u * 2);
+    EXPECT_EQ(faded[28352 * 2], 4032);
+    EXPECT_EQ(faded.back(), 0);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
 }
 
 TEST(AudioDemo, OggMatchesTheDecodeAfterTheFirstPass) {
