@@ -30,13 +30,17 @@ space := $(empty) $(empty)
 TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_tests physics_tests \
   net_tests platform_sockets_tests \
   builtins_simulation_tests \
-  gui_tests
+  gui_tests \
+  audio_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes PackLoad \
   Net[A-Za-z]*Test\. SocketsTest \
   SimEnvironments.Threaded \
-  TiledJ2k GuiInstall.LoaderThread
+  TiledJ2k GuiInstall.LoaderThread \
+  MusicMixer\. \
+  OfflineRender\. \
+  OggStreamTest\.
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \

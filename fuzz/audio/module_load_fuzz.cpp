@@ -1,7 +1,9 @@
 // Module detection and the memory loaders on arbitrary bytes: reads stay inside the block, a
 // refused module leaves the playlist as it was, and a kept one holds what its counts say and plays
-// 500 ticks of its own format without reading or writing out of range.
+// 500 ticks of its own format without reading or writing out of range; every kept module also
+// renders one second offline, which restores the player as it found it.
 #include "audio/stream_source.h"
+#include "audio/tracker/music_player.h"
 #include "audio/tracker/tracker_module.h"
 #include "audio/tracker/tracker_play.h"
 
@@ -56,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     for (int32_t r = 0; r < m->patterns[p].rows; ++r) sum += track[r].note;
         if (sum == INT64_MIN) std::abort();
         play(musicPlayer.playlist[index]);
+        static std::vector<int16_t> second(size_t(44100) * 2);
+        const int32_t tick = musicPlayer.tick, order = musicPlayer.orderPosition;
+        const int32_t frames = sndRenderModuleToPcm(block.data(), n, 0, second.data(), 1, 0);
+        if (frames < 0 || frames > 44100 || musicPlayer.tick != tick || musicPlayer.orderPosition != order)
+            std::abort();
         sndFreeModule(musicPlayer.playlist[index]);
         musicPlayer.moduleCount = before;
     }

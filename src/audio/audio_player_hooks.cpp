@@ -2,6 +2,7 @@
 
 #include "audio/sound_3d.h"
 #include "audio/sound_numbers.h"
+#include "audio/tracker/tracker_module.h"
 #include "platform/sound/sound_device.h"
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"
@@ -15,6 +16,13 @@ namespace {
 
 SoundFakeOutput* captureOutput = nullptr;
 std::string capturePath;
+
+// The music buffers keep playing when the window loses the focus, and the levels are measured for
+// the synchro built-ins.
+void soundStartup() {
+    musicPlayer.globalFocus = 1;
+    musicPlayer.levelMetering = 1;
+}
 
 void capturePresented() {
     if (captureOutput) captureOutput->advance(AUDIO_CAPTURE_FRAMES_PER_PRESENT);
@@ -33,6 +41,7 @@ bool audioWriteCapture() {
 }
 
 void audioInstallPlayerHooks() {
+    frameHooks.soundStartup = soundStartup;
     frameHooks.sound3DUpdate = sndUpdate3DSources;
     frameHooks.sound3DListClear = sound3DListClear;
     frameHooks.soundFramePresented = capturePresented;

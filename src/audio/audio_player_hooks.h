@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Puts the sound steps into the player: the 3D update after LOOP(), the source list emptied at run
+// Puts the sound steps into the player: the start-up's global focus and level metering, the 3D update after LOOP(), the source list emptied at run
 // start and restart, the sound numbers reset at run start, and the sound capture of
 // `--capture-audio FILE` (read from frameCapture: call after frameCaptureFromArguments).
 void audioInstallPlayerHooks();

@@ -1,11 +1,13 @@
 #include "audio_fixtures.h"
 
 #include "audio/sound_3d.h"
+#include "audio/sound_file.h"
 #include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
 #include "platform/sound/sound_device.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -133,4 +135,19 @@ void closeSoundState() {
     sndCloseDevice();
     sndDeviceState = SoundDeviceState{};
     soundUseFakeOutput()->clearRecord();
+}
+
+std::vector<int16_t> oggDecode(const std::vector<uint8_t>& file) {
+    OggMemorySource source{file.data(), int32_t(file.size()), 0};
+    ov_callbacks callbacks{sndOggRead, sndOggSeek, sndOggClose, sndOggTell};
+    OggVorbis_File vf;
+    std::vector<int16_t> out;
+    if (ov_open_callbacks(&source, &vf, nullptr, 0, callbacks) != 0) return out;
+    char buffer[4096];
+    int bitstream = 0;
+    long got;
+    while ((got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &bitstream)) > 0)
+        out.insert(out.end(), reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer + got));
+    ov_clear(&vf);
+    return out;
 }

@@ -16,6 +16,9 @@ std::vector<uint8_t> wav16(int32_t rate, const std::vector<int16_t>& samples, ui
 // An OGG Vorbis file of `frames` frames; channel c of frame i is sample(i, c) in -1..1.
 std::vector<uint8_t> oggFile(int32_t channels, int32_t rate, int32_t frames, float (*sample)(int32_t i, int32_t c));
 
+// vorbisfile's own decode of the whole file as 16-bit interleaved samples.
+std::vector<int16_t> oggDecode(const std::vector<uint8_t>& file);
+
 // The sound's 16-bit samples as its buffer holds them.
 std::vector<int16_t> soundSamples(SoundObject* sound);
 

@@ -5,6 +5,7 @@
 #include "audio/sound_3d.h"
 #include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
+#include "audio/tracker/tracker_module.h"
 #include "foundation/mat4.h"
 #include "platform/sound/sound_device.h"
 #include "player/frame_drive.h"
@@ -105,6 +106,20 @@ TEST_F(PlayerSound, RestartStopsAndFreesTheRunsSounds) {
     fake->clearRecord();
     fake->advance(100);
     for (int16_t s : fake->recorded()) EXPECT_EQ(s, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerSound, StartUpTurnsOnGlobalFocusAndMetering) {
+    musicPlayer.globalFocus = 0;
+    musicPlayer.levelMetering = 0;
+    frameHooks.soundStartup();
+    EXPECT_EQ(musicPlayer.globalFocus.load(), 1);
+    EXPECT_EQ(musicPlayer.levelMetering.load(), 1);
+    musicPlayer.globalFocus = 0;
+    musicPlayer.levelMetering = 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "audio/tracker/tracker_module.h"
 
 #include "audio/stream_source.h"
+#include "audio/tracker/music_player.h"
 #include "audio/tracker/tracker_read.h"
 
 #include <cmath>
@@ -72,6 +73,8 @@ void freeSampleData(TrackerSample& sample) {
 
 int32_t appendToPlaylist(TrackerModule* module) {
     if (!module) return -1;
+    // The music thread reads the playlist and the current module between blocks.
+    std::lock_guard<std::mutex> hold(sndMusicLock());
     const int32_t index = musicPlayer.moduleCount;
     musicPlayer.playlist[index] = module;
     musicPlayer.moduleCount = index + 1;
@@ -196,6 +199,7 @@ void sndFreeModule(TrackerModule* module) {
 }
 
 void sndClearPlaylist() {
+    std::lock_guard<std::mutex> hold(sndMusicLock());
     musicPlayer.moduleCount = 0;
     musicPlayer.currentIndex = 0;
     sndBuildPeriodTables();

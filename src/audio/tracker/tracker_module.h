@@ -4,9 +4,24 @@
 // detection and the playlist entry points. Module files are outside input: every read is bounded by
 // the data and a module whose structure does not fit the record is refused as a whole.
 
+#include <atomic>
 #include <cstdint>
 
 struct StreamSource;
+class SoundBuffer;
+
+// A field that one thread writes and another reads. Copying (the tests reset the player by
+// assignment) copies the value.
+template <typename T>
+struct SharedField : std::atomic<T> {
+    SharedField(T value = T()) noexcept : std::atomic<T>(value) {}
+    SharedField(const SharedField& other) noexcept : std::atomic<T>(other.load()) {}
+    SharedField& operator=(const SharedField& other) noexcept {
+        this->store(other.load());
+        return *this;
+    }
+    using std::atomic<T>::operator=;
+};
 
 struct TrackerCell {
     int16_t note;  // -1 none
@@ -154,8 +169,8 @@ struct TrackerChannel {
     int32_t panEnvelopeTick;
 };
 
-// The music player: the playlist and the playback state of the tick functions; Audio IV adds the
-// mixer's fields.
+// The music player: the playlist, the playback state of the tick functions and the mixer's fields
+// (music_player.h). The fields the script thread and the music thread share are atomic.
 struct MusicPlayer {
     TrackerModule* playlist[32];
     int32_t moduleCount;
@@ -178,8 +193,23 @@ struct MusicPlayer {
     int32_t channelCount = 0;     // the current module's, set by every tick
     int16_t* channelBuffers[32];  // owned by whoever allocated them (sndAllocChannelBuffers)
     float channelPans[32];
-    float musicLevel = 1.0f;
+    SharedField<float> musicLevel{1.0f};
     TrackerChannel channels[32];
+
+    int32_t musicStarted = 0;
+    SharedField<int32_t> stopRequest{0};
+    SoundBuffer* streamBuffer = nullptr;  // the music's looping stream buffer
+    uint32_t ringOffset = 0;              // next byte to write in streamBuffer
+    SharedField<int32_t> playing{0};
+    SharedField<int32_t> requestedIndex{-1};
+    SharedField<int32_t> loopModule{0};
+    SharedField<int32_t> fadeCommand{-1};  // 1 fade out, 2 fade in, 3 mute, 4 full; -1 none
+    SharedField<float> volumeCap{1.0f};
+    float fadeStep = 0.1f;
+    SharedField<int32_t> levelLeft{0};
+    SharedField<int32_t> levelRight{0};
+    SharedField<int32_t> globalFocus{0};
+    SharedField<int32_t> levelMetering{0};
 };
 extern MusicPlayer musicPlayer;
 
