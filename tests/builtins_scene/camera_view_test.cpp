@@ -17,6 +17,8 @@
 #include "render/camera.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
+#include "render/frame_backdrop.h"
+#include "render/whole_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,31 @@ TEST_F(CameraScene, RenderTargetStepsAndSurfaceNumbers) {
         EXPECT_EQ(callInt("int setupSecondarySurface(int nt,int w,int h)", Args().i(0, r[0]).i(1, r[1]).i(2, r[2])), -1);
     EXPECT_EQ(callInt("int getSecondarySurfaceWidth(int nt)", Args().i(0, 50040)), 64);
     EXPECT_EQ(callInt("int getSecondarySurfaceWidth(int nt)", Args().i(0, 12)), -1);
+}
+
+TEST_F(CameraScene, FrameSwitchesAreStoredAndReset) {
+    const struct {
+        const char* declaration;
+        int32_t value;
+        const int32_t* cell;
+        int32_t stored;
+    } cases[] = {
+        {"int renderSkipDraw(int toggle)", 1, &renderSkipDraw, 1},
+        {"int renderSkipDraw(int toggle)", 2, &renderSkipDraw, 0},
+        {"int renderDrawChooseMethodStatic(int toggle)", 3, &drawMethodStatic, 3},
+        {"int renderDrawChooseMethodDynamic(int toggle)", 4, &drawMethodDynamic, 4},
+        {"int setBackground(int nt)", 17, &backgroundTexture, 17},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(callInt(c.declaration, Args().i(0, c.value)), 0);
+        EXPECT_EQ(*c.cell, c.stored) << c.declaration << " " << c.value;
+    }
+    renderControlsRunStartReset();
+    EXPECT_EQ(drawMethodStatic, -1);
+    EXPECT_EQ(drawMethodDynamic, -1);
+    backgroundTexture = -1;
+    callInt("int setClipping(float clip)", Args().f(0, 2.5f));
+    EXPECT_FLOAT_EQ(scene->clipping, 2.5f);
 }
 
 TEST_F(CameraScene, AMissKeepsTheObjectAndPoint) {

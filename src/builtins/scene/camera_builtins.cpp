@@ -27,12 +27,10 @@
 
 float textScale = 1.0f;
 float particleDrawScale = 1.0f;
-int32_t renderSkipDrawToggle = 0;
 int32_t drawMethodStatic = -1;
 int32_t drawMethodDynamic = -1;
 
 void renderControlsRunStartReset() {
-    renderSkipDrawToggle = 0;
     drawMethodStatic = -1;
     drawMethodDynamic = -1;
 }

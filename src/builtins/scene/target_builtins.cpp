@@ -14,6 +14,7 @@
 #include "render/draw_device.h"
 #include "render/frame_backdrop.h"
 #include "render/render_states.h"
+#include "render/whole_frame.h"
 #include "scene/frame_setup.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
@@ -138,8 +139,8 @@ int32_t YUB_MSABI getSurfaceSize(Args a, int32_t*, const char*) {
     return drawDevice().secondarySize[code - TARGET_SECONDARY_FIRST];
 }
 
-int32_t YUB_MSABI renderSkipDraw(Args a, int32_t*, const char*) {
-    renderSkipDrawToggle = a[0].intValue == 1 ? 1 : 0;
+int32_t YUB_MSABI renderSkipDrawRow(Args a, int32_t*, const char*) {
+    renderSkipDraw = a[0].intValue == 1 ? 1 : 0;
     return 0;
 }
 
@@ -174,7 +175,7 @@ const BuiltinIntRow intRows[] = {
     {"int getSecondarySurfaceWidth(int nt)", getSecondarySurfaceWidth},
     {"int getSecondarySurfaceHeight(int nt)", getSecondarySurfaceHeight},
     {"int getSurfaceSize(int surf)", getSurfaceSize},
-    {"int renderSkipDraw(int toggle)", renderSkipDraw},
+    {"int renderSkipDraw(int toggle)", renderSkipDrawRow},
     {"int renderDrawChooseMethodStatic(int toggle)", renderDrawChooseMethodStatic},
     {"int renderDrawChooseMethodDynamic(int toggle)", renderDrawChooseMethodDynamic},
     {"int setBackground(int nt)", setBackground},
