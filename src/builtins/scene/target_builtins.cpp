@@ -16,6 +16,7 @@
 #include "render/render_states.h"
 #include "render/whole_frame.h"
 #include "scene/frame_setup.h"
+#include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 
@@ -154,6 +155,17 @@ int32_t YUB_MSABI renderDrawChooseMethodDynamic(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// The edge buffers of the main scene and its registered secondary scenes, only for a loaded scene.
+int32_t YUB_MSABI renderDrawCreateEdgesBuffers(Args, int32_t*, const char*) {
+    if (mainScene.sceneLoaded == 1) sceneCreateAllEdgeBuffers(&mainScene);
+    return 0;
+}
+
+int32_t YUB_MSABI renderDrawDeleteEdgesBuffers(Args, int32_t*, const char*) {
+    if (mainScene.sceneLoaded == 1) sceneDeleteAllEdgeBuffers(&mainScene);
+    return 0;
+}
+
 int32_t YUB_MSABI setBackground(Args a, int32_t*, const char*) {
     backgroundTexture = a[0].intValue;
     return 0;
@@ -178,6 +190,8 @@ const BuiltinIntRow intRows[] = {
     {"int renderSkipDraw(int toggle)", renderSkipDrawRow},
     {"int renderDrawChooseMethodStatic(int toggle)", renderDrawChooseMethodStatic},
     {"int renderDrawChooseMethodDynamic(int toggle)", renderDrawChooseMethodDynamic},
+    {"int renderDrawCreateEdgesBuffers()", renderDrawCreateEdgesBuffers},
+    {"int renderDrawDeleteEdgesBuffers()", renderDrawDeleteEdgesBuffers},
     {"int setBackground(int nt)", setBackground},
     {"int setClipping(float clip)", setClipping},
 };
