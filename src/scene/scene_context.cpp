@@ -399,6 +399,7 @@ int32_t sceneCleanKeeping(SceneContext* scene, int32_t world, int32_t added, int
     scene->cleanTextures = 1 - textures;
     scene->cleanLights = 1 - lights;
     sceneClear(scene);
+    scene->sceneLoaded = 0;
     scene->cleanWorld = scene->cleanAdded = scene->cleanVegetation = scene->cleanTextures = scene->cleanLights = 1;
     return 1;
 }

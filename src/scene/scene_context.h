@@ -233,6 +233,7 @@ struct SceneContext {
     uint8_t scriptSettingLevels[4];
     int32_t sceneId;
     int32_t highQualityMode;
+    uint8_t sceneLoaded;  // 1 once the scene loader filled the scene; SceneClean clears it
     int32_t storedSettingA, modelSettingC;
     int32_t enviroTexture;              // -1
     int32_t vertexFormatExtra;

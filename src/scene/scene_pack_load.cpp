@@ -1046,5 +1046,7 @@ bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::
         devLog(error.c_str());
         return false;
     }
-    return scenePackApply(scene, record, path, options);
+    const bool applied = scenePackApply(scene, record, path, options);
+    if (applied) scene->sceneLoaded = 1;
+    return applied;
 }

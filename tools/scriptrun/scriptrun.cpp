@@ -25,7 +25,9 @@
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
 #include "host/script_threads.h"
+#include "player/frame_drive.h"
 #include "platform/d3d11/d3d11_device.h"
+#include "render/draw_device.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
@@ -137,6 +139,10 @@ bool loadPacks(const ToolArgs& args, const std::vector<const char*>& packs, std:
     }
     sceneConstruct(&mainScene);
     mainScene.device = device.get();
+    // The drawing built-ins draw on it too, with the frame's size the device's.
+    drawDeviceUse(device.get());
+    viewWidth = device->width;
+    viewHeight = device->height;
     for (const char* pack : packs) {
         if (!toolReadableFile(args, pack)) return false;
         std::string refusal;
@@ -241,6 +247,7 @@ int main(int argc, char** argv)
     clearScriptProgram(program);
     destroyScriptProgram(program);
     if (device) {
+        drawDeviceUse(nullptr);
         sceneClear(&mainScene);
         sceneFreeObjects(&mainScene, 1);
         sceneDestroyExtras(&mainScene);

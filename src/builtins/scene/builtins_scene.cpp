@@ -1,5 +1,6 @@
 #include "builtins/scene/builtins_scene.h"
 
+#include "builtins/scene/camera_view.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_handlers.h"
 #include "player/run_start.h"
@@ -12,11 +13,14 @@ bool builtinsSceneRegister() {
     done = true;
     runStartAddReset(quadRunStartReset);
     runStartAddReset(collisionSettingsRunStartReset);
+    runStartAddReset(renderControlsRunStartReset);
+    pickViewHooksInstall();
     runTeardownAddRelease(heightmapEffectRelease);
     const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
-                                     vertexBuiltinRows(), worldCoordBuiltinRows()}) &&
+                                     vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
+                                     viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows()}) &&
              cells;
     return result;
 }

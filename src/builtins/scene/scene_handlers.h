@@ -18,6 +18,13 @@ BuiltinRowList boundsBuiltinRows();     // boxes, radii, heights
 BuiltinRowList queryBuiltinRows();      // nearest objects and vertices, inside tests, distances, hit results
 BuiltinRowList vertexBuiltinRows();     // counts, vertex, normal, face and morph-key reads
 BuiltinRowList worldCoordBuiltinRows(); // world-slot refreshes, octant codes, heights, voxel lines
+BuiltinRowList cameraBuiltinRows();     // orbit, follow, target, focus and track settings, camera rebuilds
+BuiltinRowList viewBuiltinRows();       // focal distance, projections, matrix reads, view for drawing
+BuiltinRowList targetBuiltinRows();     // render targets, secondary surfaces, whole-frame switches
+BuiltinRowList pickBuiltinRows();       // pointer picks, display emulation, box visibility
+
+// The view the physics pointer pick reads: the device's picking ray and the camera's eye.
+void pickViewHooksInstall();
 
 inline constexpr int32_t SCRIPT_EFFECT_SLOTS = 64;
 
