@@ -13,6 +13,7 @@
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_props.h"
+#include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
 #include "player/frame_present.h"
 #include "player/program_entry.h"
@@ -32,11 +33,13 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    startupTraceStep("process started");
     StaticSetupRows rows;
     rows.mainScene = sceneStaticSetup;
     rows.modelling = modellingStaticSetup;
     rows.netDiscovery = netStaticSetup;
     staticSetup(rows);
+    startupTraceStep("static tables");
     std::string error;
     if (!frameCaptureFromArguments(argc, argv, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/render_device.h"
+#include "platform/timer/startup_trace.h"
 #include "player/frame_hooks.h"
 
 #include <cstdio>
@@ -64,5 +65,6 @@ void playerPresent() {
         std::free(pixels);
     }
     devPresent(device);
+    if (frameCapture.presented == 1) startupTraceStep("first frame presented");
     frameHooks.soundFramePresented();
 }

@@ -127,6 +127,10 @@ void frameMakeEnvironmentTextures(RenderDevice& device) {
         devTextureSet(device, TEXTURE_ENVIRONMENT, w, h, loaderImagePixels, w, h, 0);
         devTextureSet(device, TEXTURE_ENVIRONMENT_DARK, w, h, loaderDarkPixels, w, h, 0);
         devSetTextureOwner(device, nullptr);
+        // The textures hold their own copies: the decoded pixels are not kept through the run.
+        std::free(loaderImagePixels);
+        std::free(loaderDarkPixels);
+        loaderImagePixels = loaderDarkPixels = nullptr;
     }
     imageLoaderState.store(2, std::memory_order_relaxed);
 }

@@ -1,5 +1,7 @@
 #include "player/player_run.h"
 
+#include "platform/timer/startup_trace.h"
+
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/light_map_atlas.h"
 #include "device/d3d11/render_device.h"
@@ -126,8 +128,10 @@ bool playerStartup() {
     frameHooks.soundStartup();
     frameHooks.clonesResetAll();
     if (!startupGraphicsDevice(device)) return false;
+    startupTraceStep("graphics device");
     frameHooks.sceneStartup();
     builtinTexturesAndFonts(device);
+    startupTraceStep("built-in textures and fonts");
     devSetTextureOwner(device, nullptr);
     startupEnvironmentDome();
     viewCamera.yaw = 512;
@@ -153,8 +157,10 @@ bool playerStartup() {
     snapshotsReset();
     currentObjectKind = 0;
     selectionHighlight = 0;
+    startupTraceStep("static set-up");
     frameHooks.effectsCreateBuiltIns();
     startupRecordSurfaceSizes(device);
+    startupTraceStep("built-in effects");
     return true;
 }
 
@@ -176,6 +182,7 @@ int playerRun() {
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
     dataFoldersFromProgramPath(programPath, exePath);
     startImageLoaderThread(1024, 128, &loaderImagePixels, &loaderDarkPixels);
+    startupTraceStep("configuration");
     // A device that cannot be made has been reported; nothing else was made.
     if (!playerStartup()) {
         releaseLoaderBuffers();
@@ -201,7 +208,9 @@ int playerRun() {
         timeDt() = 1.0f;
         sceneRunHooks.prepareRunFlags(RUN_FLAGS_ADDED);
         interfaceFontsBuild(renderDevice());
+        startupTraceStep("interface fonts");
         runStart();
+        startupTraceStep("OPEN()");
         frameTimerReset();
 
         bool stop = false;

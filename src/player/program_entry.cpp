@@ -1,5 +1,7 @@
 #include "player/program_entry.h"
 
+#include "platform/timer/startup_trace.h"
+
 #include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
@@ -78,6 +80,7 @@ int WinMain(void* instance, void*, char*, int) {
                                                 displayState.width, displayState.height);
     winShowWindow(displayState.windowHandle, SW_SHOWNORMAL);
     winUpdateWindow(displayState.windowHandle);
+    startupTraceStep("window");
 
     std::memset(inputState.keys, 0, sizeof(inputState.keys));
 

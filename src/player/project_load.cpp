@@ -1,5 +1,7 @@
 #include "player/project_load.h"
 
+#include "platform/timer/startup_trace.h"
+
 #include "player/data_folders.h"
 #include "device/d3d11/device_log.h"
 #include "device/d3d11/render_device.h"
@@ -166,7 +168,9 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     previousCurrentObject.second = *sceneObjects.currentObjectSecond;
     previousCurrentObject.kind = 0;
     currentObjectKind = 0;
+    startupTraceStep("project read");
     const bool compiled = mainProgramText.empty() || playerCompileMain(666);
+    startupTraceStep("script compiled");
     sceneObjectNamesCheck();
     if (projectSceneFinish) projectSceneFinish();
     machineState = 1;

@@ -143,6 +143,23 @@ TEST_F(DeviceObjectsTest, TextureDescriptionsAreChecked) {
     EXPECT_EQ(device->CreateShaderResourceView(t.get(), &tooMany, srv.put()), E_INVALIDARG);
 }
 
+// Initial data is kept row by row whatever its pitch: a padded pitch drops the padding, a tight
+// one is taken whole, each level from its own rows.
+TEST_F(DeviceObjectsTest, InitialDataRowsKeptWithTheirPitch) {
+    D3D11_TEXTURE2D_DESC d{2, 2, 2, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                           D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    uint8_t level0[2 * 12];
+    for (int i = 0; i < 24; ++i) level0[i] = uint8_t(i + 1);
+    const uint8_t level1[4] = {101, 102, 103, 104};
+    const D3D11_SUBRESOURCE_DATA data[2] = {{level0, 12, 0}, {level1, 4, 0}};
+    D3D11Ref<D3D11Texture2D> t;
+    ASSERT_EQ(device->CreateTexture2D(&d, data, t.put()), S_OK);
+    ASSERT_EQ(t->levels.size(), 2u);
+    const std::vector<uint8_t> rows0 = {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18, 19, 20};
+    EXPECT_EQ(t->levels[0], rows0);
+    EXPECT_EQ(t->levels[1], std::vector<uint8_t>(level1, level1 + 4));
+}
+
 TEST_F(DeviceObjectsTest, RecordingContextLogsAndKeepsCpuCopies) {
     log.clear();
     D3D11_BUFFER_DESC bd{16, D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};

@@ -17,6 +17,7 @@
 #include "device/d3d11/texture_store.h"
 #include "mesh/mesh_hooks.h"
 #include "platform/timer/perf_counter.h"
+#include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
 
 RenderDevice* firstRenderDevice = nullptr;
@@ -263,6 +264,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
         device.context.reset();
         return -1;
     }
+    startupTraceStep("GL context and device");
     if (!firstD3DDevice) firstD3DDevice = device.device.get();
     if (!firstD3DContext) firstD3DContext = device.context.get();
     if (makeBackBufferViews(device, w, h) < 0) return -1;
@@ -274,6 +276,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
             if (!devSetupSecondary(device, i, device.secondaryWidth[i], device.secondaryHeight[i]))
                 return failed("secondary surface", E_FAIL);
     }
+    startupTraceStep("render targets");
     useBackBufferViewport(device, w, h);
     optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
     device.created = 1;
@@ -334,6 +337,7 @@ void devInitialStates(RenderDevice& device) {
     devSetState(device, 4, 1);
     devSetState(device, 4, 5);
     devLoadEffectTable(device);
+    startupTraceStep("at-start effects");
     setUpBatchBuffers(device);
     devProjection2d(device.projection2d, float(device.width), float(device.height));
     device.quadCursor = device.quadBatch.vertexCursor;

@@ -209,16 +209,28 @@ HRESULT D3D11Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D
             for (uint32_t level = 0; level < mips; ++level) {
                 uint32_t row = texture->rowPitch(level), rows = texture->levelHeight(level);
                 std::vector<uint8_t>& bytes = texture->levels[level];
-                bytes.assign(size_t(row) * rows, 0);
-                if (!initial) continue;
+                const size_t size = size_t(row) * rows;
+                if (!initial) {
+                    bytes.assign(size, 0);
+                    continue;
+                }
                 const D3D11_SUBRESOURCE_DATA& src = initial[level];
                 if (!src.pSysMem || src.SysMemPitch < row) {
                     texture->Release();
                     return E_INVALIDARG;
                 }
-                for (uint32_t y = 0; y < rows; ++y)
-                    std::memcpy(&bytes[size_t(y) * row], static_cast<const uint8_t*>(src.pSysMem) + size_t(y) * src.SysMemPitch,
-                                row);
+                // Copied straight in: the rows are written once, not cleared first.
+                const auto* source = static_cast<const uint8_t*>(src.pSysMem);
+                if (src.SysMemPitch == row) {
+                    bytes.assign(source, source + size);
+                    continue;
+                }
+                bytes.clear();
+                bytes.reserve(size);
+                for (uint32_t y = 0; y < rows; ++y) {
+                    const uint8_t* line = source + size_t(y) * src.SysMemPitch;
+                    bytes.insert(bytes.end(), line, line + row);
+                }
             }
             texture->uploadPending = initial || texture->usage() == D3D11_USAGE_DYNAMIC;
         }
