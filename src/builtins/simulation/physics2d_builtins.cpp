@@ -105,8 +105,7 @@ int32_t YUB_MSABI setPrecisions(ScriptVariable* a, int32_t*, const char*) {
 
 int32_t YUB_MSABI process(ScriptVariable* a, int32_t*, const char*) {
     if (!finite({argF(a, 0)})) return REFUSED;
-    physics2dProcess(current(), argF(a, 0));
-    return 0;
+    return physics2dProcess(current(), argF(a, 0)) ? 0 : REFUSED;
 }
 
 int32_t YUB_MSABI resetMotion(ScriptVariable*, int32_t*, const char*) {
