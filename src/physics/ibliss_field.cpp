@@ -77,6 +77,8 @@ bool iblissSetKD(IblissField& field, int32_t halfCount, float spacing) {
 
 bool iblissAddSource(IblissField& field, float x, float y, float z, float strength) {
     if (field.sourceCount >= IBLISS_MAX_SOURCES) return false;
+    // A source that is not a number would make every point of the field not a number.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(strength)) return false;
     field.sourceStrength[field.sourceCount] = strength;
     field.sourcePosition[field.sourceCount] = Vec3{x, y, z};
     ++field.sourceCount;

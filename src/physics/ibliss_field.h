@@ -36,7 +36,7 @@ std::unique_ptr<IblissField> iblissCreate();
 bool iblissValidKD(int32_t halfCount, float spacing);
 // Sets K, D and the extent 15 D without moving any point; false (nothing changed) when invalid.
 bool iblissSetKD(IblissField& field, int32_t halfCount, float spacing);
-// Appends a source; false when 64 are in use.
+// Appends a source; false when 64 are in use or a value is not finite.
 bool iblissAddSource(IblissField& field, float x, float y, float z, float strength);
 // The point (x, y, z) by its indices; null outside 0 .. 2K - 1.
 Vec3* iblissPoint(IblissField& field, int32_t x, int32_t y, int32_t z);

@@ -2,6 +2,7 @@
 
 #include "foundation/mat_n.h"
 #include "physics/physics2d_world.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,8 +399,9 @@ void respond(Physics2dWorld& world, Physics2dBody& g, int32_t k, int32_t staticC
     g.torque -= rx * j * diry - ry * j * dirx;
 }
 
-void resolveContacts(Physics2dWorld& world, float h) {
+bool resolveContacts(Physics2dWorld& world, float h) {
     for (int32_t i = 0; i < world.dynamicCount; ++i) {
+        if (scriptWorkMustStop()) return false;
         Physics2dBody& g = *world.dynamicBodies[i];
         g.hadContact = 0;
         if (g.resting) continue;
@@ -417,6 +419,7 @@ void resolveContacts(Physics2dWorld& world, float h) {
         g.hadContact = 1;
         for (int32_t k = 0; k < world.contactCount; ++k) respond(world, g, k, staticContacts, h);
     }
+    return true;
 }
 
 void clampDisplacements(Physics2dWorld& world) {
@@ -436,8 +439,9 @@ void clampDisplacements(Physics2dWorld& world) {
     }
 }
 
-void separate(Physics2dWorld& world) {
+bool separate(Physics2dWorld& world) {
     for (int32_t i = 0; i < world.dynamicCount; ++i) {
+        if (scriptWorkMustStop()) return false;
         Physics2dBody& g = *world.dynamicBodies[i];
         world.contactCount = 0;
         for (int32_t s = 0; s < world.staticCount; ++s) physics2dCollideBodies(world, g, *world.staticBodies[s]);
@@ -458,6 +462,7 @@ void separate(Physics2dWorld& world) {
         g.x += move * sx / len;
         g.y += move * sy / len;
     }
+    return true;
 }
 
 }  // namespace
@@ -574,12 +579,12 @@ std::unique_ptr<MatN> physics2dJointJacobian(const Physics2dJoint& joint) {
     return jac;
 }
 
-void physics2dProcess(Physics2dWorld& world, float dt) {
+bool physics2dProcess(Physics2dWorld& world, float dt) {
     for (int32_t i = 0; i < world.dynamicCount; ++i) {
         world.dynamicBodies[i]->hitGround = 0;
         world.dynamicBodies[i]->hitObject = 0;
     }
-    if (world.iterations <= 0 || !(dt > 0.0f) || !std::isfinite(dt)) return;
+    if (world.iterations <= 0 || !(dt > 0.0f) || !std::isfinite(dt)) return true;
     const int32_t iterations = std::min(world.iterations, PHYSICS2D_MAX_ITERATIONS);
     const float h = dt / float(iterations);
     for (int32_t k = 0; k < iterations; ++k) {
@@ -588,8 +593,9 @@ void physics2dProcess(Physics2dWorld& world, float dt) {
         solveJoints(world, h, iterations);
         applyForces(world, dt);
         pullSprings(world);
-        resolveContacts(world, h);
+        if (scriptWorkMustStop() || !resolveContacts(world, h)) return false;
         clampDisplacements(world);
-        separate(world);
+        if (!separate(world)) return false;
     }
+    return true;
 }

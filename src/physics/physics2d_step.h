@@ -17,8 +17,9 @@ struct Physics2dWorld;
 constexpr int32_t PHYSICS2D_MAX_ITERATIONS = 1000;
 
 // Advances the world by dt in `iterations` sub-steps. With no sub-steps, or dt not above 0, it only
-// clears the bodies' hit flags.
-void physics2dProcess(Physics2dWorld& world, float dt);
+// clears the bodies' hit flags. False when the script stop request (run_stop.h) cut the step short
+// between bodies; the world is then part way through a sub-step.
+bool physics2dProcess(Physics2dWorld& world, float dt);
 
 // World points of the outlines and the contact-response terms, static bodies first.
 void physics2dUpdateShapes(Physics2dWorld& world);

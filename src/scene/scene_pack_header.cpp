@@ -11,13 +11,16 @@
 #include "scene/object_load_jobs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "the header record is copied byte for byte");
 
@@ -53,6 +56,12 @@ private:
     uint64_t pos_ = 0;
 };
 
+// What one parse has asked for so far against its budget; shared by the readers of its jobs.
+struct PackBudget {
+    uint64_t limit = 0;
+    std::atomic<uint64_t> used{0};
+};
+
 class BlockReader {
 public:
     BlockReader(PackSource& source, const char* name, std::string* error)
@@ -68,6 +77,19 @@ public:
         return false;
     }
     const std::string& name() const { return name_; }
+    PackBudget* budget() const { return budget_; }
+    void setBudget(PackBudget* budget) { budget_ = budget; }
+
+    // Counts `bytes` the parse is about to allocate for `what` against the budget; a pack past it is
+    // refused before the allocation.
+    bool charge(uint64_t bytes, const char* what) {
+        if (budget_ == nullptr) return true;
+        const uint64_t before = budget_->used.fetch_add(bytes, std::memory_order_relaxed);
+        if (bytes <= budget_->limit && before <= budget_->limit - bytes) return true;
+        return fail("is refused: " + std::string(what) + " at offset " + std::to_string(position()) + " needs " +
+                    std::to_string(bytes) + " bytes more, past the memory budget of " +
+                    std::to_string(budget_->limit) + " bytes for a pack (YUB_PACK_MEMORY_MB sets it).");
+    }
 
     // Reads n bytes of `what`, refusing a pack that ends earlier.
     bool need(void* out, uint64_t n, const char* what) {
@@ -129,6 +151,8 @@ public:
         *out = ByteReader{};
         if (raw) {
             out->data = std::move(packed.data);
+        } else if (packed.rawSize && !charge(packed.rawSize, what)) {
+            return false;
         } else if (packed.rawSize && !unpackSection(packed, out->data)) {
             return fail("is corrupt: " + std::string(what) + " has a section at offset " + std::to_string(at) +
                         " that does not unpack to " + std::to_string(packed.rawSize) + " bytes.");
@@ -189,7 +213,15 @@ private:
     std::string name_;
     std::string* error_;
     uint64_t sectionOffset_ = 0;
+    PackBudget* budget_ = nullptr;
 };
+
+// A mesh's vertex and face arrays, charged to the parse's budget first.
+bool allocMesh(BlockReader& reader, const char* what, MeshObject* mesh, int32_t vertices, int32_t faces) {
+    if (!reader.charge(uint64_t(vertices) * sizeof(MeshVertex) + uint64_t(faces) * sizeof(MeshFace), what)) return false;
+    meshAllocArrays(mesh, vertices, faces);
+    return true;
+}
 
 bool readScriptTexts(BlockReader& reader, uint8_t variant, ScenePackProjectBlocks* out) {
     const char* what = "the script texts";
@@ -571,7 +603,7 @@ bool readGeometryObject(Cursor& c, BlockReader& reader, const char* what, int pa
         uint8_t dummy;
         return c.bytes(&dummy, need);
     }
-    meshAllocArrays(mesh, counts[0], counts[1]);
+    if (!allocMesh(reader, what, mesh, counts[0], counts[1])) return false;
     vec3Set(mesh->position, placement[0], placement[1], placement[2]);
     vec3Set(mesh->rotation, placement[3], placement[4], placement[5]);
     for (int32_t i = 0; i < counts[0]; ++i) {
@@ -898,7 +930,7 @@ bool readWorldObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
         uint8_t dummy;
         return c.bytes(&dummy, need);
     }
-    meshAllocArrays(mesh, counts[0], counts[1]);
+    if (!allocMesh(reader, what, mesh, counts[0], counts[1])) return false;
     mesh->renderFlags0 = o->kind;
     for (int32_t i = 0; i < counts[0]; ++i) {
         MeshVertex& v = mesh->vertices[i];
@@ -960,9 +992,11 @@ public:
         if (!reader_.storedSection(packed.get(), raw_, what_)) return false;
         const uint64_t at = reader_.sectionOffset();
         std::string* error = &errors_.emplace_back();
-        objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name()] {
+        objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name(),
+                                  budget = reader_.budget()] {
             PackSource nowhere(at);
             BlockReader jobReader(nowhere, name.c_str(), error);
+            jobReader.setBudget(budget);
             ByteReader section;
             if (!jobReader.inflate(*packed, raw, at, what, &section)) return;
             packed->data = {};
@@ -1116,7 +1150,7 @@ bool readAddedObject(Cursor& c, BlockReader& reader, const ScenePackHeader& h, i
         uint8_t dummy;
         return c.bytes(&dummy, need);
     }
-    meshAllocArrays(mesh, counts[0], counts[1]);
+    if (!allocMesh(reader, what, mesh, counts[0], counts[1])) return false;
     mesh->renderFlags0 = o->kind;
     MeshVertex* vertices = mesh->vertices;
     const int32_t nv = counts[0];
@@ -1325,7 +1359,7 @@ bool readExtraMeshRecord(Cursor& c, BlockReader& reader, const char* what, MeshO
         uint8_t dummy;
         return c.bytes(&dummy, need);
     }
-    meshAllocArrays(mesh, counts[0], counts[1]);
+    if (!allocMesh(reader, what, mesh, counts[0], counts[1])) return false;
     for (int32_t i = 0; i < counts[0]; ++i)
         if (!get(c, &mesh->vertices[i].position.x, 3) || !get(c, &mesh->vertices[i].uv.x, 2)) return false;
     for (int32_t f = 0; f < counts[1]; ++f) {
@@ -1678,6 +1712,9 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
 bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
+    PackBudget budget;
+    budget.limit = scenePackMemoryBudget();
+    reader.setBudget(&budget);
     if (!readHeadBlocks(source, reader, &out->project, &out->blocks)) return false;
     const ScenePackHeader& h = out->project.header;
     const bool raw = h.rawSections == 1;
@@ -1725,6 +1762,18 @@ struct FileCloser {
 };
 
 }  // namespace
+
+uint64_t scenePackMemoryBudget() {
+    if (const char* text = std::getenv("YUB_PACK_MEMORY_MB")) {
+        char* end = nullptr;
+        const unsigned long long mb = std::strtoull(text, &end, 10);
+        if (end != text && *end == '\0' && mb > 0 && mb <= (UINT64_MAX >> 20)) return uint64_t(mb) << 20;
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return uint64_t(1) << 30;
+    return uint64_t(pages) * uint64_t(pageSize) / 4;
+}
 
 void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
 void PackBoneTreeDeleter::operator()(BoneTree* tree) const { boneTreeDelete(tree); }
@@ -1826,6 +1875,9 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
                                 PackObjectRecord* out, std::string* error) {
     PackSource nowhere(uint64_t(0));
     BlockReader reader(nowhere, "the object record", error);
+    PackBudget budget;
+    budget.limit = scenePackMemoryBudget();
+    reader.setBudget(&budget);
     if (size > PACKED_SECTION_MAX_RAW) return reader.fail("is refused: the object record is larger than a section.");
     ByteReader section;
     section.data.assign(bytes, bytes + size);

@@ -17,6 +17,8 @@ inline constexpr int32_t SCENE_SCRIPT_VALUE_COUNT = 16;
 // The largest blocks a pack may announce: a script text (the size any script reader takes) and the
 // project image (a PNG of a few megabytes in practice). A larger length is refused before reading.
 inline constexpr int32_t SCENE_SCRIPT_TEXT_LIMIT = 16 * 1024 * 1024;
+// The longest script text a pack holds: its stored length counts a terminating zero.
+inline constexpr int32_t SCENE_SCRIPT_TEXT_MAX_BYTES = SCENE_SCRIPT_TEXT_LIMIT - 1;
 inline constexpr int32_t SCENE_IMAGE_LIMIT = 64 * 1024 * 1024;
 // The first bytes of every pack.
 inline constexpr char SCENE_PACK_TAG[] = "YUB";

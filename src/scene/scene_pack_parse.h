@@ -270,6 +270,12 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
 // An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
 bool scenePackEmbeddedNameValid(const std::string& name);
 
+// Bytes a pack's parse may ask for (inflated sections and mesh arrays, added up as the announced
+// counts are met and before each allocation): the environment variable YUB_PACK_MEMORY_MB when it
+// holds a positive whole number of megabytes, else a quarter of physical memory. A pack past it is
+// refused with the block and offset named, as for other oversized counts.
+uint64_t scenePackMemoryBudget();
+
 // Parses a pack image in memory; `name` is the file name the messages give. False with one message
 // naming the file, the block and the byte offset in *error when the pack is refused.
 bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, ScenePackRecord* out,

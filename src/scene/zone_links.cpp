@@ -9,6 +9,11 @@
 #include "scene/merged_geometry.h"
 #include "scene/scene_context.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 ScenePlantHooks scenePlantHooks;
 
 namespace {
@@ -40,6 +45,64 @@ void link(SceneContext* s, int32_t a, int32_t b)
 bool hasFloor(MeshObject* o, const Vec3& c, float a) { return meshSegmentHitBeyond(o, c, {c.x, c.y + a, c.z}, c); }
 
 int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }
+
+bool finiteVertices(const MeshObject* o)
+{
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        const Vec3& p = o->vertices[v].worldPosition;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    return true;
+}
+
+// The pairs (j < i, in the order j then i) the pair step must look at. Two objects of finite vertices
+// whose boxes stay further apart than the contact distance on some axis can neither touch (every
+// vertex pair is at least that far apart) nor hold each other's centre, so a sweep along x over the
+// widened boxes drops them; an object with a vertex that is not finite pairs with every object, as
+// its distances count as close, and so does one without vertices.
+std::vector<std::pair<int32_t, int32_t>> candidatePairs(const SceneContext* s, int32_t n)
+{
+    // Widened a little past the contact distance so float rounding of a difference cannot matter.
+    const float margin = MESH_CONTACT_DISTANCE * 1.01f;
+    struct Entry {
+        float lo[3], hi[3];
+        int32_t index;
+    };
+    std::vector<Entry> boxed;
+    std::vector<int32_t> unboxed;
+    for (int32_t k = 0; k < n; ++k) {
+        const MeshObject* o = s->worldObjects[k];
+        if (o == nullptr)
+            continue;
+        // No vertices: an inverted box, whose centre (the origin) may still lie in another's box.
+        if (o->vertexCount == 0 || !finiteVertices(o)) {
+            unboxed.push_back(k);
+            continue;
+        }
+        const float* b = o->worldBounds;
+        Entry e{{b[0] - margin, b[2] - margin, b[4] - margin}, {b[1] + margin, b[3] + margin, b[5] + margin}, k};
+        boxed.push_back(e);
+    }
+    std::sort(boxed.begin(), boxed.end(), [](const Entry& a, const Entry& b) { return a.lo[0] < b.lo[0]; });
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (size_t x = 0; x < boxed.size(); ++x) {
+        const Entry& a = boxed[x];
+        for (size_t y = x + 1; y < boxed.size() && boxed[y].lo[0] <= a.hi[0]; ++y) {
+            const Entry& b = boxed[y];
+            if (b.lo[1] > a.hi[1] || a.lo[1] > b.hi[1] || b.lo[2] > a.hi[2] || a.lo[2] > b.hi[2])
+                continue;
+            pairs.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+        }
+    }
+    for (int32_t u : unboxed)
+        for (int32_t k = 0; k < n; ++k)
+            if (k != u && s->worldObjects[k] != nullptr)
+                pairs.emplace_back(std::min(u, k), std::max(u, k));
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
 
 } // namespace
 
@@ -81,24 +144,18 @@ void sceneBuildBoundsAndLinks(SceneContext* s)
         if (s->worldObjects[k] != nullptr)
             s->worldObjects[k]->boundingRadius = meshGetRadius(s->worldObjects[k]);
     }
-    for (int32_t j = 0; j < n; ++j) {
+    for (const auto& [j, i] : candidatePairs(s, n)) {
         MeshObject* a = s->worldObjects[j];
-        if (a == nullptr)
-            continue;
-        for (int32_t i = j + 1; i < n; ++i) {
-            MeshObject* b = s->worldObjects[i];
-            if (b == nullptr)
-                continue;
-            if (a->faceCount < 512 && b->faceCount < 512 && meshTouchesMesh(a, b)) {
-                if (sceneZonesConnected(s, j, i))
-                    link(s, j, i);
-                continue;
-            }
-            if ((a->renderFlags0 == ZONE_KIND) != (b->renderFlags0 == ZONE_KIND))
-                continue;
-            if (strictlyInside(a->worldBounds, centre(b)))
+        MeshObject* b = s->worldObjects[i];
+        if (a->faceCount < 512 && b->faceCount < 512 && meshTouchesMesh(a, b)) {
+            if (sceneZonesConnected(s, j, i))
                 link(s, j, i);
+            continue;
         }
+        if ((a->renderFlags0 == ZONE_KIND) != (b->renderFlags0 == ZONE_KIND))
+            continue;
+        if (strictlyInside(a->worldBounds, centre(b)))
+            link(s, j, i);
     }
     for (int32_t j = 0; j < n; ++j) {
         MeshObject* a = s->worldObjects[j];

@@ -2250,6 +2250,12 @@ bool YUB_MSABI planCodeWatch()
     return watchLongRun() && planCodeStopped();
 }
 
+bool scriptWorkMustStop()
+{
+    // Outside a run there is no watch to keep: the request alone counts.
+    return runNesting > 0 ? runMustStop() : lineMustStop();
+}
+
 void YUB_MSABI planCodeBeginRun(CompiledFunction* function, int32_t* hostValues)
 {
     beginRun<false>(function, hostValues, nullptr);

@@ -23,6 +23,11 @@ inline void scriptClearStop(uint8_t reason)
 inline bool scriptStopRequested() { return scriptStopRequest.load(std::memory_order_relaxed) != 0; }
 inline bool scriptQuitRequested() { return (scriptStopRequest.load(std::memory_order_relaxed) & STOP_USER_QUIT) != 0; }
 
+// The check of a built-in whose work grows with script-chosen counts, made once per round of its
+// outer loops: true when the request is set or the watch over long runs (below) just set it. The
+// built-in then returns its failure value and the run unwinds as from a script's own loop.
+bool scriptWorkMustStop();
+
 // Set when the user's quit cut a run short; the player reports it and clears it.
 extern std::atomic<uint8_t> scriptRunStopped;
 

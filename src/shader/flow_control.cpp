@@ -100,7 +100,8 @@ bool openLoop(ShaderTranslator& translator, const Text& statement) {
         failSyntax(translator, statement);
         return false;
     }
-    shtCopyText(translator.loopErrorText, statement.c_str());
+    if (!translator.errorFlags[errorLoop]) // a stray loop end found earlier keeps its place in the report
+        shtCopyText(translator.loopErrorText, statement.c_str());
     ++translator.openLoopCount;
     return true;
 }
@@ -391,6 +392,12 @@ void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines)
         return;
     case Flow::endRep:
     case Flow::endWhile:
+        if (translator.openLoopCount <= 0) {
+            // Closing a loop never opened would close the function around it instead.
+            shtCopyText(translator.loopErrorText, s.c_str());
+            translator.errorFlags[errorLoop] = 1;
+            return;
+        }
         closeLoop(translator, lines);
         return;
     case Flow::rep:

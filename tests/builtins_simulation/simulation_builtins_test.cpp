@@ -169,6 +169,8 @@ TEST(BuiltinsSimulation, RefusedCallsReturnMinusOneAndChangeNothing) {
     EXPECT_EQ(call("int setStaticInstance(int obj)", Args().i(0, 0)), -1);
     EXPECT_EQ(call("int delDynamic(int obj)", Args().i(0, 1)), -1);
     EXPECT_EQ(call("int addJoint(int a,int b,float x,float y)", Args().i(0, 0).i(1, 1)), -1);
+    EXPECT_EQ(call("int addJoint(int a,int b,float x,float y)", Args().i(0, 0).i(1, 0)), -1);  // to itself
+    EXPECT_EQ(call("int addSpring(int a,int b,float x,float y,float Kl)", Args().i(0, 0).i(1, 0).f(4, 1)), -1);
     EXPECT_EQ(call("int getJointType(int j)", Args().i(0, 0)), -1);
     EXPECT_EQ(callF("float getJointX(int j)", Args().i(0, 0)), 0.0f);
     EXPECT_EQ(call("int setGravity(float g)", Args().f(0, NAN)), -1);
@@ -215,6 +217,8 @@ TEST(BuiltinsSimulation, IblissSlots) {
     EXPECT_EQ(back[2], 3.0f);
     EXPECT_EQ(call("int iblissGet(int i,int x,int y,int z,vector p)", Args().i(0, 3).i(1, 4).vec(4, back)), -1);
     EXPECT_EQ(call("int iblissAdd(int i,float x,float y,float z,float R)", Args().i(0, 3).f(4, 1.0f)), 0);
+    EXPECT_EQ(call("int iblissAdd(int i,float x,float y,float z,float R)", Args().i(0, 3).f(2, NAN).f(4, 1.0f)), -1);
+    EXPECT_EQ(call("int iblissAdd(int i,float x,float y,float z,float R)", Args().i(0, 3).f(4, INFINITY)), -1);
     EXPECT_EQ(call("int iblissZero(int i)", Args().i(0, 3)), 0);
 
     const int32_t start = tableRandomPosition();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <string>
 
 #include "hlsl_test_programs.h"
+#include "platform/hlsl/hlsl_compiler.h"
+#include "platform/hlsl/hlsl_source_check.h"
 
 namespace {
 
@@ -299,4 +303,39 @@ TEST(HlslCompile, BadArgumentsAndTargets) {
   EXPECT_EQ(hlslCompile(text, 0, nullptr, "RenderPassVS0", "vs_5_0", VS_FLAGS, 0, &code, &errors), HLSL_E_FAIL);
   EXPECT_EQ(hlslCompile(text, HLSL_MAX_SOURCE_BYTES + 1, nullptr, "RenderPassVS0", "vs_5_0", VS_FLAGS, 0, &code, &errors),
             HLSL_E_FAIL);
+}
+
+// The longest run of conditions the source bounds accept compiles, on the compile thread's own
+// stack, even from a caller with a small stack (one past the bound is refused before the front end).
+TEST(HlslCompile, TheLargestAcceptedConditionChainCompilesFromASmallStack) {
+  std::string text = "struct PS_OUTPUT { float4 Out : SV_Target; };\n"
+                     "PS_OUTPUT RenderPassPS0(float4 p : SV_POSITION)\n{\n  PS_OUTPUT o;\n  float4 r0 = p;\n";
+  for (size_t i = 0; i < HLSL_MAX_FLOW_STATEMENTS; ++i) text += "  if (r0.x > 0.5f)\n  {\n    r0 = r0 * 0.5f;\n  }\n";
+  text += "  o.Out = r0;\n  return o;\n}\n";
+  int32_t result = 0;
+  std::string messages;
+  // A caller's thread with a stack far too small for the libraries' recursion.
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 << 10), 0);
+  struct Call {
+    const std::string* text;
+    int32_t* result;
+    std::string* messages;
+  } call{&text, &result, &messages};
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attributes,
+                           [](void* argument) -> void* {
+                             Call& c = *static_cast<Call*>(argument);
+                             HlslBlobPtr code, errors;
+                             *c.result = hlslCompile(c.text->data(), c.text->size(), nullptr, "RenderPassPS0", "ps_5_0",
+                                                     0, 0, &code, &errors);
+                             *c.messages = hlslBlobText(errors.get());
+                             return nullptr;
+                           },
+                           &call),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_EQ(result, HLSL_OK) << messages;
 }

@@ -151,3 +151,24 @@ TEST(HlslSourceCheck, CompileReportsTheRefusal) {
   std::string line = std::to_string(1 + std::count(text.begin(), text.begin() + text.find("Swap[2"), '\n'));
   EXPECT_EQ(r.messages.rfind("(" + line + ",28): error: '[' is not closed by ']'", 0), 0u) << r.messages;
 }
+
+// The compilers recurse per condition or loop and per open bracket: texts past the bounds are refused
+// at the first construct over (here the "while" of the 2049th), texts at the bounds pass the check.
+TEST(HlslSourceCheck, FlowAndNestingAreBounded) {
+  auto flow = [](size_t count) {
+    std::string body;
+    for (size_t i = 0; i < count; ++i) body += i % 2 ? "if (a > 0) { a = 1; }\n" : "[loop] while (a > 0) { a = 0; }\n";
+    return "float4 f(float a) {\n" + body + "return a; }";
+  };
+  EXPECT_EQ(hlslCheckSource(flow(HLSL_MAX_FLOW_STATEMENTS), ""), "");
+  EXPECT_EQ(hlslCheckSource(flow(HLSL_MAX_FLOW_STATEMENTS + 1), ""),
+            "(" + std::to_string(HLSL_MAX_FLOW_STATEMENTS + 2) + ",8): error: more than " +
+                std::to_string(HLSL_MAX_FLOW_STATEMENTS) + " conditions and loops in one program\n");
+  auto nested = [](size_t depth) {
+    return "float f() { return " + std::string(depth - 1, '(') + "1" + std::string(depth - 1, ')') + "; }";
+  };
+  EXPECT_EQ(hlslCheckSource(nested(HLSL_MAX_NESTING), ""), "");
+  EXPECT_NE(hlslCheckSource(nested(HLSL_MAX_NESTING + 1), "")
+                .find("error: brackets, parentheses and braces nested deeper than " + std::to_string(HLSL_MAX_NESTING)),
+            std::string::npos);
+}

@@ -4,11 +4,13 @@
 #include "scene/scene_pack_writer.h"
 
 #include "foundation/packed_section.h"
+#include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -1165,4 +1167,55 @@ TEST(ScenePackParse, DamagedTexturesAndFilesAreRefused) {
         EXPECT_FALSE(parse(p.out, &r, &error));
         EXPECT_NE(error.find(c.block), std::string::npos) << error;
     }
+}
+
+// Announced counts are charged against the memory budget before anything is allocated: of two
+// world objects that each take 60% of the budget, the second is refused, naming its block and
+// offset; a budget twice as large reads both. The sections are zeros, so the pack stays small.
+TEST(ScenePackParse, PacksPastTheMemoryBudgetAreRefusedBeforeAllocating) {
+    constexpr uint64_t budgetMb = 64;
+    const uint64_t perElement = sizeof(MeshVertex) + sizeof(MeshFace) + 20 + 24;  // arrays and inflated bytes
+    const int32_t n = int32_t((budgetMb << 20) * 6 / 10 / perElement);
+    std::vector<uint8_t> object = worldObject(0, 3);
+    object.resize(object.size() - 4 * 20 - 24);  // the record's head: name, counts, placement, planes
+    std::memcpy(object.data() + 128, &n, 4);
+    std::memcpy(object.data() + 132, &n, 4);
+    object.resize(object.size() + size_t(n) * (20 + 24), 0);  // every face names vertex 0
+    PackBytes p;
+    p.headerInt32(260, 3);
+    p.headerInt32(320, 2);
+    p.headerInt16(294, 1);
+    p.headerByte(315, 1);
+    p.put(int32_t(2));
+    const size_t firstAt = p.out.size();
+    p.section(object, true);
+    const size_t secondAt = p.out.size();
+    p.section(object, true);
+    ASSERT_LT(p.out.size(), size_t(1) << 20);
+
+    ScenePackRecord r;
+    std::string error;
+    setenv("YUB_PACK_MEMORY_MB", std::to_string(budgetMb).c_str(), 1);
+    EXPECT_EQ(scenePackMemoryBudget(), budgetMb << 20);
+    EXPECT_FALSE(parse(p.out, &r, &error));
+    // The objects are parsed by parallel jobs: whichever asks second is the one refused.
+    const auto refusedAt = [&](size_t at) {
+        return error.find("is refused: block 12 (world objects) at offset " + std::to_string(at) + " needs ") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(refusedAt(firstAt) || refusedAt(secondAt)) << error;
+    EXPECT_NE(error.find("past the memory budget of " + std::to_string(budgetMb << 20) + " bytes"), std::string::npos)
+        << error;
+    setenv("YUB_PACK_MEMORY_MB", std::to_string(2 * budgetMb).c_str(), 1);
+    EXPECT_TRUE(parse(p.out, &r, &error)) << error;
+    EXPECT_EQ(r.worldObjects.size(), 2u);
+    // A value that is not a positive number of megabytes leaves the default, a quarter of memory.
+    unsetenv("YUB_PACK_MEMORY_MB");
+    const uint64_t quarter = scenePackMemoryBudget();
+    EXPECT_EQ(quarter, uint64_t(sysconf(_SC_PHYS_PAGES)) * uint64_t(sysconf(_SC_PAGE_SIZE)) / 4);
+    for (const char* unusable : {"0", "-5", "12x", ""}) {
+        setenv("YUB_PACK_MEMORY_MB", unusable, 1);
+        EXPECT_EQ(scenePackMemoryBudget(), quarter) << unusable;
+    }
+    unsetenv("YUB_PACK_MEMORY_MB");
 }

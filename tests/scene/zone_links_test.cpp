@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "mesh/bsp/bsp_list.h"
+#include "mesh/collision/mesh_contact.h"
 #include "scene/zone_links.h"
 #include "scene_fixtures.h"
 #include "world_fixtures.h"
@@ -81,6 +84,83 @@ TEST_F(ZoneLinksTest, ASixtyFifthLinkIsStoredInNeither)
     // Objects 65 and 66 found the big box full: linked to themselves by the last step.
     EXPECT_EQ(linksOf(scene.get(), 65), (Links{65, 65}));
     EXPECT_EQ(linksOf(scene.get(), 66), (Links{66, 66}));
+}
+
+// The links as every pair of objects gives them, in the pair step's order; the scene's bounds are
+// already built.
+std::vector<Links> allPairsLinks(SceneContext* s)
+{
+    const int32_t n = s->worldCount;
+    std::vector<Links> links(static_cast<size_t>(n));
+    auto link = [&](int32_t a, int32_t b) {
+        Links& la = links[size_t(a)];
+        Links& lb = links[size_t(b)];
+        if (a == b ? la.size() > SCENE_ZONE_LINKS - 2 : (la.size() >= SCENE_ZONE_LINKS || lb.size() >= SCENE_ZONE_LINKS))
+            return;
+        la.push_back(int16_t(b));
+        lb.push_back(int16_t(a));
+    };
+    auto inside = [](const float* b, const float* c) {
+        const float x = (c[0] + c[1]) / 2, y = (c[2] + c[3]) / 2, z = (c[4] + c[5]) / 2;
+        return b[0] < x && x < b[1] && b[2] < y && y < b[3] && b[4] < z && z < b[5];
+    };
+    for (int32_t j = 0; j < n; ++j) {
+        MeshObject* a = s->worldObjects[j];
+        for (int32_t i = j + 1; i < n; ++i) {
+            MeshObject* b = s->worldObjects[i];
+            if (a->faceCount < 512 && b->faceCount < 512 && meshTouchesMesh(a, b)) {
+                if (sceneZonesConnected(s, j, i))
+                    link(j, i);
+                continue;
+            }
+            if ((a->renderFlags0 == 2) != (b->renderFlags0 == 2))
+                continue;
+            if (inside(a->worldBounds, b->worldBounds))
+                link(j, i);
+        }
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        if (!links[size_t(j)].empty())
+            continue;
+        for (int32_t k = 0; k < n; ++k)
+            if (s->worldObjects[k]->renderFlags0 != 1 && inside(s->worldObjects[k]->worldBounds, s->worldObjects[j]->worldBounds))
+                link(k, j);
+    }
+    return links;
+}
+
+// Random boxes, touching, nested and apart, of the three kinds, with a few objects whose vertices
+// are not finite or missing: the pair step finds exactly the links of all pairs.
+TEST_F(ZoneLinksTest, LinksEqualTheAllPairsResultOnRandomScenes)
+{
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        scene = makeScene();
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> place(0.0f, 40.0f), size(0.05f, 8.0f);
+        std::uniform_int_distribution<int> kind(0, 2);
+        for (int k = 0; k < 150; ++k) {
+            const Vec3 lo{std::floor(place(random)), std::floor(place(random) / 4), std::floor(place(random))};
+            // Whole-number corners make many boxes share a face or an edge; some are a contact distance apart.
+            const Vec3 hi{lo.x + std::ceil(size(random)), lo.y + std::ceil(size(random)), lo.z + std::ceil(size(random))};
+            MeshObject* o = boxBetween(k % 7 == 0 ? Vec3{lo.x + 0.05f, lo.y, lo.z} : lo, hi, kind(random));
+            if (k == 40)
+                o->vertices[3].worldPosition.y = std::nanf("");
+            if (k == 90)
+                o->vertices[5].worldPosition.x = INFINITY;
+            if (k == 120)
+                o->vertexCount = 0;
+            add(o);
+        }
+        sceneBuildBoundsAndLinks(scene.get());
+        const std::vector<Links> expected = allPairsLinks(scene.get());
+        size_t linked = 0;
+        for (int32_t k = 0; k < scene->worldCount; ++k) {
+            EXPECT_EQ(linksOf(scene.get(), k), expected[size_t(k)]) << "object " << k;
+            linked += expected[size_t(k)].size();
+        }
+        EXPECT_GT(linked, 150u);  // the scenes do link
+    }
 }
 
 TEST_F(ZoneLinksTest, SegmentAndQuad)

@@ -81,6 +81,16 @@ check "packinfo damaged pack" 1 empty "$dir/cut.yub" "$packinfo" "$dir/cut.yub"
 check "packinfo damaged pack's reason" 1 empty "is truncated" "$packinfo" "$dir/cut.yub" --check
 check "packinfo damaged model" 1 empty "$dir/cut.yub" "$packinfo" --model "$dir/cut.yub"
 check "make_pack folder" 1 empty "\"$dir\" is not a regular file" "$make_pack" "$dir/q.yub" "$dir"
+# make_pack writes no pack the player would refuse or read wrongly.
+: > "$dir/empty.txt"
+check "make_pack empty script" 1 empty "is empty; a pack needs a script text" "$make_pack" "$dir/e.yub" "$dir/empty.txt"
+mkdir -p "$dir/a" "$dir/b" && echo one > "$dir/a/inc.txt" && echo two > "$dir/b/inc.txt"
+check "make_pack same base names" 1 empty "would both be stored as \"inc.txt\"" \
+  "$make_pack" "$dir/i.yub" "$dir/main.txt" "$dir/a/inc.txt" "$dir/b/inc.txt"
+head -c 16777216 /dev/zero | tr '\0' ' ' > "$dir/long.txt"
+check "make_pack script past the limit" 1 empty "is larger than the 16777215 bytes" "$make_pack" "$dir/l.yub" "$dir/long.txt"
+[[ -e $dir/e.yub || -e $dir/i.yub || -e $dir/l.yub ]] && fail "make_pack left a refused pack"
+rm -f "$dir/long.txt"
 printf 'void OPEN(\n' > "$dir/bad.txt"
 check "scriptrun compile error" 1 empty any "$scriptrun" "$dir/bad.txt"
 

@@ -15,9 +15,9 @@
 // text is not found).
 // Compiler messages print as "FILE: pass P vertex: (line,col): error: ..." (or "pixel"), lines counted
 // in the program text as printed.
-// Exit status: 0 done, 1 the effect script is ill-formed or a program does not compile (messages on
-// stderr; a warning alone fails nothing) or FILE cannot be read, 2 a wrong command line. Options may
-// follow FILE; --help prints the usage.
+// Exit status: 0 done, 1 the effect script is ill-formed or has no technique or pass, a program does
+// not compile (messages on stderr; a warning alone fails nothing) or FILE cannot be read, 2 a wrong
+// command line. Options may follow FILE; --help prints the usage.
 #include "shader/effect_script.h"
 #include "shader/effect_source.h"
 #include "shader/program_texts.h"
@@ -269,7 +269,11 @@ int translateFile(const char* path, const std::string& text, int32_t kind, int32
             std::fprintf(stderr, "%s: %s: %s: %s\n", path, severity, report.name, shown.c_str());
     }
     bool compiled = true;
-    if (ok) {
+    if (ok && shtPassCount(*t) <= 0) {
+        // Nothing to draw with: the device would have no pass to set.
+        std::fprintf(stderr, "%s: error: no technique or pass\n", path);
+        compiled = false;
+    } else if (ok) {
         // The device's order: the effect text once, then every pass's texts, then the compiles.
         const std::string effectText = shtBuildEffectText(*t);
         std::vector<std::string> vertexTexts;

@@ -105,8 +105,7 @@ int32_t YUB_MSABI setPrecisions(ScriptVariable* a, int32_t*, const char*) {
 
 int32_t YUB_MSABI process(ScriptVariable* a, int32_t*, const char*) {
     if (!finite({argF(a, 0)})) return REFUSED;
-    physics2dProcess(current(), argF(a, 0));
-    return 0;
+    return physics2dProcess(current(), argF(a, 0)) ? 0 : REFUSED;
 }
 
 int32_t YUB_MSABI resetMotion(ScriptVariable*, int32_t*, const char*) {
@@ -363,7 +362,8 @@ int32_t twoBodyJoint(ScriptVariable* a, TwoBodyJoint kind, bool stiff, bool limi
     Physics2dBody* bb = dynamicAt(argI(a, 1));
     const float k = stiff ? argF(a, 4) : 0.0f;
     const float limit = limited ? argF(a, stiff ? 5 : 4) : -1.0f;
-    if (!ba || !bb || !finite({argF(a, 2), argF(a, 3), k, limit})) return REFUSED;
+    // A body joined to itself has no relative motion to constrain: its joint rows would be singular.
+    if (!ba || !bb || ba == bb || !finite({argF(a, 2), argF(a, 3), k, limit})) return REFUSED;
     float x, y;
     place(argF(a, 2), argF(a, 3), x, y);
     Physics2dWorld& w = current();

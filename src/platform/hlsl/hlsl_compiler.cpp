@@ -4,6 +4,8 @@
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 
+#include <pthread.h>
+
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -140,6 +142,57 @@ int32_t compileChecked(const char* source, size_t sourceSize, std::string_view n
   return HLSL_OK;
 }
 
+struct CompileCall {
+  const char* source;
+  size_t sourceSize;
+  std::string_view name;
+  const char* entryPoint;
+  const char* target;
+  uint32_t flags1;
+  HlslBlobPtr* code;
+  HlslBlobPtr* errors;
+  int32_t result = HLSL_E_FAIL;
+};
+
+void compileGuarded(CompileCall& call) {
+  try {
+    call.result = compileChecked(call.source, call.sourceSize, call.name, call.entryPoint, call.target, call.flags1,
+                                 call.code, call.errors);
+  } catch (const std::exception& e) {
+    // Out of memory or a fault the libraries report by throwing: a failed compile, never a crash
+    // of the worker that asked.
+    call.code->reset();
+    try {
+      call.result = fail(call.errors, hlslUnlocatedError(call.name, std::string("the compiler stopped: ") + e.what()));
+    } catch (...) {
+      call.result = HLSL_E_FAIL;
+    }
+  }
+}
+
+void* compileThread(void* argument) {
+  compileGuarded(*static_cast<CompileCall*>(argument));
+  return nullptr;
+}
+
+// The compile runs on a thread of its own whose stack is sized for the deepest recursion the source
+// bounds allow, whatever the caller's stack; without such a thread the call runs where it is.
+void compileOnLargeStack(CompileCall& call) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) {
+    compileGuarded(call);
+    return;
+  }
+  pthread_t thread;
+  const bool started = pthread_attr_setstacksize(&attributes, HLSL_COMPILE_STACK_BYTES) == 0 &&
+                       pthread_create(&thread, &attributes, compileThread, &call) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started)
+    pthread_join(thread, nullptr);
+  else
+    compileGuarded(call);
+}
+
 }  // namespace
 
 int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
@@ -149,18 +202,9 @@ int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceNam
     return HLSL_E_INVALIDARG;
   code->reset();
   const std::string_view name = sourceName != nullptr ? sourceName : "";
-  try {
-    return compileChecked(source, sourceSize, name, entryPoint, target, flags1, code, errors);
-  } catch (const std::exception& e) {
-    // Out of memory or a fault the libraries report by throwing: a failed compile, never a crash
-    // of the worker that asked.
-    code->reset();
-    try {
-      return fail(errors, hlslUnlocatedError(name, std::string("the compiler stopped: ") + e.what()));
-    } catch (...) {
-      return HLSL_E_FAIL;
-    }
-  }
+  CompileCall call{source, sourceSize, name, entryPoint, target, flags1, code, errors};
+  compileOnLargeStack(call);
+  return call.result;
 }
 
 const char* hlslBlobText(const HlslBlob* blob) {

@@ -21,6 +21,11 @@ inline constexpr uint32_t HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR = 1u << 3;
 // Source texts above this size are refused rather than handed to the front end.
 inline constexpr size_t HLSL_MAX_SOURCE_BYTES = 16u << 20;
 
+// The stack of the thread each compile runs on: the libraries recurse once per condition or loop and
+// per nested bracket, and the source bounds (hlsl_source_check.h) keep that within this size with
+// room for sanitizer builds. Only the pages a compile touches are used.
+inline constexpr size_t HLSL_COMPILE_STACK_BYTES = size_t(256) << 20;
+
 // A compiled shader (the byte form of an HlslReflection, read with hlslReflectionRead) or a message
 // text. A message blob's bytes end with a zero, which its size counts, so the bytes are a C string.
 struct HlslBlob {
@@ -37,7 +42,10 @@ using HlslBlobPtr = std::unique_ptr<HlslBlob>;
 // Before the front end sees the text, a few forms it faults on are refused with a message of the
 // same shape (hlsl_source_check.h): unpaired brackets, variables outside a constant buffer,
 // textures and samplers not in the form "Type name : register(x#);", one-component vector types,
-// "++" and "--" inside larger expressions. The generated programs never contain them.
+// "++" and "--" inside larger expressions. The generated programs never contain them. Texts past the
+// bounds on conditions, loops and nesting (hlsl_source_check.h) are refused the same way. The compile
+// itself runs on a thread with a stack of HLSL_COMPILE_STACK_BYTES, so a caller's small stack cannot
+// overflow inside the libraries.
 int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
                     const char* target, uint32_t flags1, uint32_t flags2, HlslBlobPtr* code, HlslBlobPtr* errors);
 

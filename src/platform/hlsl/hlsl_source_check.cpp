@@ -267,6 +267,12 @@ Place findBadMatrixMember(const std::string& text) {
   return {0, 0};
 }
 
+// Each condition or loop is one more level of the compilers' recursion over the program's blocks,
+// whether the blocks follow each other or nest.
+bool isFlowWord(std::string_view word) {
+  return word == "if" || word == "for" || word == "while" || word == "do" || word == "switch";
+}
+
 }  // namespace
 
 std::string hlslCheckSource(std::string_view source, std::string_view sourceName) {
@@ -285,6 +291,7 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
   bool structBlock = false;           // the file-scope "{" open now belongs to a structure
   bool semicolonDue = false;          // a structure just ended; its ";" must come next
   Place structEnd{1, 1};
+  size_t flowStatements = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (semicolonDue && !std::isspace(static_cast<unsigned char>(c))) {
@@ -307,8 +314,14 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
     if ((std::isalpha(static_cast<unsigned char>(c)) || c == '_') && (i == 0 || !isNameChar(text[i - 1]))) {
       size_t end = i;
       while (end < text.size() && isNameChar(text[end])) ++end;
-      if (isOneComponentVectorType(std::string_view(text).substr(i, end - i)))
+      const std::string_view word = std::string_view(text).substr(i, end - i);
+      if (isOneComponentVectorType(word))
         return located(sourceName, at, "one-component vector types are not supported; use the scalar type");
+      if (isFlowWord(word) && ++flowStatements > HLSL_MAX_FLOW_STATEMENTS) {
+        const std::string what = "more than " + std::to_string(HLSL_MAX_FLOW_STATEMENTS) +
+                                 " conditions and loops in one program";
+        return located(sourceName, at, what.c_str());
+      }
     }
     if ((c == '+' || c == '-') && i + 1 < text.size() && text[i + 1] == c) {
       if (!stepStandsAlone(text, i)) {
@@ -324,6 +337,10 @@ std::string hlslCheckSource(std::string_view source, std::string_view sourceName
     if ((c == ';' || c == '{' || c == '}') && !open.empty() && open.back().kind == '[')
       return located(sourceName, open.back().place, "'[' is not closed by ']'");
     if (c == '[' || c == '(' || c == '{') {
+      if (open.size() >= HLSL_MAX_NESTING) {
+        const std::string what = "brackets, parentheses and braces nested deeper than " + std::to_string(HLSL_MAX_NESTING);
+        return located(sourceName, at, what.c_str());
+      }
       open.push_back({c, at});
     } else if (c == ']' || c == ')' || c == '}') {
       const char opener = c == ']' ? '[' : c == ')' ? '(' : '{';

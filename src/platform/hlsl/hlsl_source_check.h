@@ -5,8 +5,15 @@
 // that do not pair up, a variable redeclared outside a constant buffer); such texts are refused
 // here with a message of the usual form instead.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// The libraries behind the compile recurse once per condition or loop of a program (following or
+// nested) and once per open bracket; these bounds keep that recursion within the compile thread's
+// stack (HLSL_COMPILE_STACK_BYTES). A text past either is refused, naming the bound.
+inline constexpr size_t HLSL_MAX_FLOW_STATEMENTS = 2048;
+inline constexpr size_t HLSL_MAX_NESTING = 256;
 
 // Empty when the text passes, else one message line "(line,col): error: ...\n" (sourceName first
 // when given).
