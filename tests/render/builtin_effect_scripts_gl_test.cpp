@@ -55,13 +55,20 @@ const std::string VOLUME = "VECTOR Light;VECTOR VAR;MATRIX VIEWPROJ;MATRIX VIEW;
                            "PSVECTOR PSParams;CONST zero;";
 const std::string REFLECTION = OBJECT + "TEXTURE Tex;TEXTURE Phong;MATRIX LIGHT;VECTOR Camera;"
                                         "CONST cst=0.075,0.075,0.075,0.0;PSCONST psone=1.0,1.0,1.0,0.63;";
+const std::string SHADOW_MAP = "MATRIX WORLD;MATRIX VIEWPROJ;VECTOR VSParams;PSVECTOR PSParams;TEXTURE Tex;VECTOR LIGHTPOS;"
+                               "VECTOR MULTI;";
+const std::string ONE_MAP = SHADOW_MAP + "TEXTURE Shd;MATRIX REF;PSCONST psone=1.0,1.0,1.0,1.0;";
+const std::string FOUR_MAPS = SHADOW_MAP + "TEXTURE Shd1;TEXTURE Shd2;TEXTURE Shd3;TEXTURE Shd4;MATRIX REF1;MATRIX REF2;"
+                                           "MATRIX REF3;MATRIX REF4;PSCONST psone=1.0,1.0,1.0,1.0;";
+const std::string TREE_CST = "CONST cst=0.00001;";
 const std::string CLOUD = "TEXTURE Tex;MATRIX WORLD;MATRIX MODEL;MATRIX WORLDVIEW;VECTOR PSIZE;";
 const std::string CLOUD_DRAWN = CLOUD + "MATRIX REFLEC;MATRIX VIEWPROJ;PSVECTOR Color;";
 const std::string CLOUD_LIT =
     CLOUD_DRAWN + "VECTOR Light;VECTOR Attenuation;PSVECTOR Range;VECTOR LIGHTPOS;VECTOR MULTI;";
 
 // States a script must set: A additive (One, One), T alpha test 0x0F Greater, V alpha test with the
-// reference from the running script, - none of these.
+// reference from the running script, Z colour kept (Zero, One) without depth writes, W depth writes
+// without blending, - none of these.
 struct Expected {
     const char* name;
     const char* technique;
@@ -81,6 +88,18 @@ const std::vector<Expected>& expectedScripts()
         {"EFFECT_SCRIPT_SHADER_DOF", "Model3", "TEXTURE Tex;MATRIX PROJ;VECTOR ALPHA;PSVECTOR PARAMS;", "-"},
         {"EFFECT_SCRIPT_FLAT", "Model3", OBJECT + TEX_BUMP, "T"},
         {"EFFECT_SCRIPT_FLAT_MORPH", "Model3", OBJECT + TEX_BUMP + MORPH, "T"},
+        {"SHADOWMAPPING1", "Model3", ONE_MAP, "Z"},
+        {"SHADOWMAPPING4", "Model3", FOUR_MAPS, "Z"},
+        {"SHADOWMAPPINGS", "Model3", ONE_MAP, "Z"},
+        {"SHADOWZBUFFER", "Model3", SHADOW_MAP, "W"},
+        {"SHADOWMAPPING1_MORPH", "Model3", ONE_MAP + MORPH, "Z"},
+        {"SHADOWMAPPING4_MORPH", "Model3", FOUR_MAPS + MORPH, "Z"},
+        {"SHADOWMAPPINGS_MORPH", "Model3", ONE_MAP + MORPH, "Z"},
+        {"SHADOWZBUFFER_MORPH", "Model3", SHADOW_MAP + MORPH, "W"},
+        {"SHADOWMAPPING1_TREE", "Model3", ONE_MAP + SKINNED + TREE_CST, "Z"},
+        {"SHADOWMAPPING4_TREE", "Model3", FOUR_MAPS + SKINNED + TREE_CST, "Z"},
+        {"SHADOWMAPPINGS_TREE", "Model3", ONE_MAP + SKINNED, "Z"},
+        {"SHADOWZBUFFER_TREE", "Model3", SHADOW_MAP + SKINNED, "W"},
         {"EFFECT_SCRIPT_SHADOWVEGETALS", "All Cards",
          "TEXTURE Tex;TEXTURE Shadow;MATRIX WORLD;MATRIX VIEWPROJ;VECTOR Decal;VECTOR VSParams;PSVECTOR PSParams;", "-"},
         {"EFFECT_SCRIPT_REF", "Model3", REFLECTION, "-"},
@@ -172,7 +191,8 @@ std::string parameterOf(const std::string& declaration)
     return name.substr(0, name.find('['));
 }
 
-constexpr int32_t CODE_ONE = 518, CODE_TRUE = 508, CODE_GREATER = 561;
+constexpr int32_t CELL_ZWRITE = 112;  // the ZBufferWrite cell
+constexpr int32_t CODE_ZERO = 517, CODE_ONE = 518, CODE_TRUE = 508, CODE_FALSE = 509, CODE_GREATER = 561;
 
 class BuiltinScripts : public GlDevice {
 protected:
@@ -302,6 +322,15 @@ TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
             EXPECT_EQ(states.cells[RS_SRCBLEND], CODE_ONE);
             EXPECT_EQ(states.cells[RS_DSTBLEND], CODE_ONE);
         }
+        if (wanted.find('Z') != std::string::npos) {
+            EXPECT_EQ(states.cells[RS_SRCBLEND], CODE_ZERO);
+            EXPECT_EQ(states.cells[RS_DSTBLEND], CODE_ONE);
+            EXPECT_EQ(states.cells[CELL_ZWRITE], CODE_FALSE);
+        }
+        if (wanted.find('W') != std::string::npos) {
+            EXPECT_EQ(states.cells[RS_BLEND], CODE_FALSE);
+            EXPECT_EQ(states.cells[CELL_ZWRITE], CODE_TRUE);
+        }
         if (wanted.find('T') != std::string::npos || wanted.find('V') != std::string::npos) {
             EXPECT_EQ(states.cells[RS_ALPHATEST], CODE_TRUE);
             EXPECT_EQ(states.cells[RS_ALPHAREF], wanted.find('V') != std::string::npos ? SHT_STATE_VARIABLE : 0x0F);
@@ -312,11 +341,11 @@ TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
         EXPECT_NE(effect.formatLayouts[quad.formatCode], nullptr);
         ++checked;
     }
-    EXPECT_EQ(checked, 44);
+    EXPECT_EQ(checked, int(expectedScripts().size()));
     int texts = 0;
     for (int32_t slot = 0; slot < BUILTIN_OWNED_SLOTS; ++slot)
         texts += builtinEffectText(slot) != nullptr;
-    EXPECT_EQ(texts, 44);
+    EXPECT_EQ(texts, int(expectedScripts().size()));
     EXPECT_EQ(builtinEffectText(-1), nullptr);
     EXPECT_EQ(builtinEffectText(BUILTIN_OWNED_SLOTS), nullptr);
 }

@@ -941,6 +941,139 @@ constexpr const char S_SHD4[] = R"(			Texture[1] Shd1
 			Texture[4] Shd4
 )";
 
+// 10: shadow maps. The depth writers store the distance to LIGHTPOS times MULTI.x as a colour; the
+// receivers keep only the fragments a map shadows and change no colour (Zero, One), so a pass sees
+// which fragments survive through its stencil.
+constexpr const char SM_D[] = R"(	MATRIX WORLD;
+	MATRIX VIEWPROJ;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+	TEXTURE Tex;
+	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char SM_ONE_D[] = R"(	TEXTURE Shd;
+	MATRIX REF;
+	PSCONST psone=1.0,1.0,1.0,1.0;
+)";
+
+constexpr const char SM_FOUR_D[] = R"(	TEXTURE Shd1;
+	TEXTURE Shd2;
+	TEXTURE Shd3;
+	TEXTURE Shd4;
+	MATRIX REF1;
+	MATRIX REF2;
+	MATRIX REF3;
+	MATRIX REF4;
+	PSCONST psone=1.0,1.0,1.0,1.0;
+)";
+
+constexpr const char SM_TREE_CST[] = R"(	CONST cst=0.00001;
+)";
+
+// The tree effects take the whole transform from the palette entry of the first blend index.
+constexpr const char SM_V_TREE[] = R"(			tPos = iPos *4 PALETTE[iWIndices.x];
+)";
+
+constexpr const char SM_V[] = R"(			oPos = tPos *4 VIEWPROJ;
+			lv = tPos - LIGHTPOS;
+			lv.w = 0.0;
+			sd.x = norm(lv);
+)";
+
+constexpr const char SM_M_DEPTH[] = R"(		[MAPPING1]
+			oTexture1.x = sd.x * MULTI.x;
+)";
+
+constexpr const char SM_M_COMPARED[] = R"(		[MAPPING1]
+			oTexture1.x = sd.x * MULTI.x - MULTI.z;
+)";
+
+constexpr const char SM_M_ONE[] = R"(		[MAPPING2]
+			oTexture2 = tPos *4 REF;
+)";
+
+constexpr const char SM_M_FOUR[] = R"(		[MAPPING2]
+			oTexture2 = tPos *4 REF1;
+		[MAPPING3]
+			oTexture3 = tPos *4 REF2;
+		[MAPPING4]
+			oTexture4 = tPos *4 REF3;
+		[MAPPING5]
+			oTexture5 = tPos *4 REF4;
+)";
+
+// The texel at the fractional coordinate from `stage`; texels below alpha 0.1 are cut out.
+std::string smCutOut(int stage)
+{
+    return "\t\t\tmap = coord(Tex0);\n\t\t\tmap.xy = frac(map.xy);\n\t\t\tcol = sample(" + std::to_string(stage) +
+           ",map.xy);\n\t\t\tif (col.a < 0.1) discard;\n";
+}
+
+constexpr const char SM_P_DEPTH[] = R"(			dep = coord(Tex1);
+			Out = ValueToRGB(dep.x);
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			ZBufferWrite True
+			Texture[0] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
+			if (sc.z < 0.0) discard;
+)";
+
+constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
+			sc = coord(Tex2);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,0);
+			if (sh.x < 0.5) discard;
+			Out = psone;
+)";
+
+constexpr const char SM_P_FOUR[] = R"(			dep = coord(Tex1);
+			sc = coord(Tex2);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,0);
+			sc = coord(Tex3);
+			sc = ProcessShadowCoord(sc);
+			sh.y = CalculateShadowMapping(sc,dep.x,1);
+			sc = coord(Tex4);
+			sc = ProcessShadowCoord(sc);
+			sh.z = CalculateShadowMapping(sc,dep.x,2);
+			sc = coord(Tex5);
+			sc = ProcessShadowCoord(sc);
+			sh.w = CalculateShadowMapping(sc,dep.x,3);
+			sh.x = max(sh.x,sh.y);
+			sh.z = max(sh.z,sh.w);
+			sh.x = max(sh.x,sh.z);
+			if (sh.x < 0.5) discard;
+			Out = psone;
+)";
+
+constexpr const char SM_S_RECEIVER[] = R"(		[RENDER_STATE]
+			Blend True
+			SrcBlend Zero
+			DstBlend One
+			ZBuffer True
+			ZBufferWrite False
+)";
+
+constexpr const char SM_S_ONE[] = R"(			Texture[0] Shd
+			Texture[1] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char SM_S_FOUR[] = R"(			Texture[0] Shd1
+			Texture[1] Shd2
+			Texture[2] Shd3
+			Texture[3] Shd4
+			Texture[4] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
 constexpr const char SHADER_SECTION[] = "\t\t[SHADER]\n";
 constexpr const char STATE_SECTION[] = "\t\t[RENDER_STATE]\n";
 constexpr const char END[] = "[END]\n";
@@ -1115,6 +1248,32 @@ std::string pointCloud(Cloud kind)
     return text;
 }
 
+enum ShadowMapKind { SM_DEPTH, SM_ONE, SM_ONE_FRONT, SM_FOUR };
+
+// 10: shadow maps (SM_ONE_FRONT: the one-map test that also drops what lies behind the map's origin).
+std::string shadowMap(Variant v, ShadowMapKind kind)
+{
+    std::string text = head(v) + SM_D;
+    if (kind == SM_ONE || kind == SM_ONE_FRONT)
+        text += SM_ONE_D;
+    else if (kind == SM_FOUR)
+        text += SM_FOUR_D;
+    if (v == SKINNED && kind != SM_DEPTH && kind != SM_ONE)
+        text += SM_TREE_CST;
+    text += technique();
+    text += v == SKINNED ? SM_V_TREE : vertex(v, false);
+    text += std::string(SM_V) + M_UV;
+    if (kind == SM_DEPTH)
+        return text + SM_M_DEPTH + SHADER_SECTION + smCutOut(0) + SM_P_DEPTH + END;
+    text += std::string(SM_M_COMPARED) + (kind == SM_FOUR ? SM_M_FOUR : SM_M_ONE) + SHADER_SECTION;
+    if (kind == SM_FOUR)
+        return text + smCutOut(4) + SM_P_FOUR + SM_S_RECEIVER + SM_S_FOUR + END;
+    text += smCutOut(1);
+    if (kind == SM_ONE_FRONT)
+        text += SM_P_ONE_BEHIND;
+    return text + SM_P_ONE + SM_S_RECEIVER + SM_S_ONE + END;
+}
+
 struct Texts {
     std::string text[BUILTIN_OWNED_SLOTS];
     Texts();
@@ -1129,6 +1288,18 @@ Texts::Texts()
     text[EFFECT_SCRIPT_SHADER_DOF] = DOF_T;
     text[EFFECT_SCRIPT_FLAT] = flat(PLAIN);
     text[EFFECT_SCRIPT_FLAT_MORPH] = flat(MORPH);
+    text[SHADOWMAPPING1] = shadowMap(PLAIN, SM_ONE_FRONT);
+    text[SHADOWMAPPING4] = shadowMap(PLAIN, SM_FOUR);
+    text[SHADOWMAPPINGS] = shadowMap(PLAIN, SM_ONE);
+    text[SHADOWZBUFFER] = shadowMap(PLAIN, SM_DEPTH);
+    text[SHADOWMAPPING1_MORPH] = shadowMap(MORPH, SM_ONE_FRONT);
+    text[SHADOWMAPPING4_MORPH] = shadowMap(MORPH, SM_FOUR);
+    text[SHADOWMAPPINGS_MORPH] = shadowMap(MORPH, SM_ONE);
+    text[SHADOWZBUFFER_MORPH] = shadowMap(MORPH, SM_DEPTH);
+    text[SHADOWMAPPING1_TREE] = shadowMap(SKINNED, SM_ONE_FRONT);
+    text[SHADOWMAPPING4_TREE] = shadowMap(SKINNED, SM_FOUR);
+    text[SHADOWMAPPINGS_TREE] = shadowMap(SKINNED, SM_ONE);
+    text[SHADOWZBUFFER_TREE] = shadowMap(SKINNED, SM_DEPTH);
     text[EFFECT_SCRIPT_SHADOWVEGETALS] =
         head("XYZ DIFFUSE TEX0 TEX1", PLAIN) + VEGETALS_D + technique("All Cards") + VEGETALS_B + END;
     text[EFFECT_SCRIPT_REF] = reflection(PLAIN);
