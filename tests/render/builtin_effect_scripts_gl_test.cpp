@@ -534,3 +534,50 @@ TEST_F(BuiltinScripts, DepthOfFieldKeepsAUniformImageUniformAndBlursAStepOnlyNea
 }
 
 }  // namespace
+
+namespace {
+
+// The value a colour written by the translator's value-to-colour step stands for (base 256, alpha the
+// coarsest digit).
+double rgbToValue(const uint8_t* p)
+{
+    return p[0] / 255.0 / (256.0 * 256.0 * 256.0) + p[1] / 255.0 / (256.0 * 256.0) + p[2] / 255.0 / 256.0 + p[3] / 255.0;
+}
+
+}  // namespace
+
+TEST_F(BuiltinScripts, ShadowDepthWritesTheScaledLightDistanceAndCutsOutClearTexels)
+{
+    // The quad lies at z 0.5 with world = clip; the light sits in its plane at (-3, 0): the distance is
+    // computed per vertex (corners (+-1, +-1)), so across the quad it runs linearly in x from sqrt(5)
+    // to sqrt(17).
+    const float multiX = 0.05f;
+    struct Case {
+        const char* what;
+        uint8_t alpha;
+        bool written;
+    } const cases[] = {{"opaque texel", 255, true}, {"texel below alpha 0.1", 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t slot : {SHADOWZBUFFER, SHADOWZBUFFER_MORPH, SHADOWZBUFFER_TREE}) {
+            SCOPED_TRACE(BUILTIN_EFFECT_TABLE[slot].name);
+            std::vector<uint8_t> rgba;
+            for (int i = 0; i < 16; ++i)
+                rgba.insert(rgba.end(), {255, 255, 255, c.alpha});
+            texture(slot, "Tex", 200, rgba, 4, 4);
+            devBufferSetVector4f(compiled(slot), "LIGHTPOS", -3, 0, 0.5f, 1);
+            devBufferSetVector4f(compiled(slot), "MULTI", multiX, 10, 0, 0);
+            ASSERT_EQ(draw(slot), "");
+            for (const int32_t px : {4, 16, 27}) {
+                const double x = (px + 0.5) / 16.0 - 1.0;
+                const uint8_t* p = pixel(px, px);
+                if (c.written) {
+                    EXPECT_NEAR(rgbToValue(p), (std::sqrt(5.0) + (x + 1.0) / 2.0 * (std::sqrt(17.0) - std::sqrt(5.0))) * multiX, 1e-3)
+                        << px << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " " << int(p[3]);
+                } else {
+                    EXPECT_EQ(p[0] + p[1] + p[2], 0) << px;
+                }
+            }
+        }
+    }
+}
