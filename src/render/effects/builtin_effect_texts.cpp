@@ -1078,6 +1078,123 @@ constexpr const char SHADER_SECTION[] = "\t\t[SHADER]\n";
 constexpr const char STATE_SECTION[] = "\t\t[RENDER_STATE]\n";
 constexpr const char END[] = "[END]\n";
 
+// 6: the shadow tests of the lit members: one map (Shd through REF) or four (Shd1..Shd4 through
+// REF1..REF4) from texture stage 2 on; the compared depth and the map coordinates go out from
+// coordinate set 2 on.
+constexpr const char SHD_ONE_D[] = R"(	TEXTURE Shd;
+	MATRIX REF;
+	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char SHD_FOUR_D[] = R"(	TEXTURE Shd1;
+	TEXTURE Shd2;
+	TEXTURE Shd3;
+	TEXTURE Shd4;
+	MATRIX REF1;
+	MATRIX REF2;
+	MATRIX REF3;
+	MATRIX REF4;
+	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
+			sl.w = 0.0;
+			sd.x = norm(sl);
+)";
+
+constexpr const char SHD_ONE_M[] = R"(		[MAPPING2]
+			oTexture2.x = sd.x * MULTI.x - MULTI.z;
+		[MAPPING3]
+			oTexture3 = tPos *4 REF;
+)";
+
+constexpr const char SHD_FOUR_M[] = R"(		[MAPPING2]
+			oTexture2.x = sd.x * MULTI.x - MULTI.z;
+		[MAPPING3]
+			oTexture3 = tPos *4 REF1;
+		[MAPPING4]
+			oTexture4 = tPos *4 REF2;
+		[MAPPING5]
+			oTexture5 = tPos *4 REF3;
+		[MAPPING6]
+			oTexture6 = tPos *4 REF4;
+)";
+
+// _ONE: the integrated test keeps what it finds lit.
+constexpr const char SHD_ONE_P[] = R"(			dep = coord(Tex2);
+			sc = coord(Tex3);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMappingIntegrate(sc,dep.x,2);
+			if (sh.x < 0.5) discard;
+)";
+
+// _SPOT: the plain test drops what it finds shadowed.
+constexpr const char SHD_SPOT_P[] = R"(			dep = coord(Tex2);
+			sc = coord(Tex3);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,2);
+			if (sh.x > 0.5) discard;
+)";
+
+// _FOURTY: any of the four maps shadowing drops the fragment.
+constexpr const char SHD_FOUR_P[] = R"(			dep = coord(Tex2);
+			sc = coord(Tex3);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,2);
+			if (sh.x > 0.5) discard;
+			sc = coord(Tex4);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,3);
+			if (sh.x > 0.5) discard;
+			sc = coord(Tex5);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,4);
+			if (sh.x > 0.5) discard;
+			sc = coord(Tex6);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,5);
+			if (sh.x > 0.5) discard;
+)";
+
+constexpr const char SHD_ONE_S[] = R"(			Texture[2] Shd
+)";
+
+constexpr const char SHD_FOUR_S[] = R"(			Texture[2] Shd1
+			Texture[3] Shd2
+			Texture[4] Shd3
+			Texture[5] Shd4
+)";
+
+enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR };
+
+const char* shadowDeclarations(ShadowTest t)
+{
+    return t == NO_SHADOW ? "" : t == SHADOW_FOUR ? SHD_FOUR_D : SHD_ONE_D;
+}
+const char* shadowVertex(ShadowTest t)
+{
+    return t == NO_SHADOW ? "" : SHD_V;
+}
+const char* shadowMappings(ShadowTest t)
+{
+    return t == NO_SHADOW ? "" : t == SHADOW_FOUR ? SHD_FOUR_M : SHD_ONE_M;
+}
+const char* shadowPixel(ShadowTest t)
+{
+    switch (t) {
+    case SHADOW_ONE: return SHD_ONE_P;
+    case SHADOW_SPOT: return SHD_SPOT_P;
+    case SHADOW_FOUR: return SHD_FOUR_P;
+    default: return "";
+    }
+}
+const char* shadowStates(ShadowTest t)
+{
+    return t == NO_SHADOW ? "" : t == SHADOW_FOUR ? SHD_FOUR_S : SHD_ONE_S;
+}
+
 enum Variant { PLAIN, MORPH, SKINNED };
 
 std::string head(const char* format, Variant variant)
@@ -1117,11 +1234,16 @@ std::string flat(Variant v)
            S_ALPHA_TEST + END;
 }
 
-// 2: texture times Ambient; the morph and skinned ones also write depth.
-std::string ambient(Variant v, bool writesDepth)
+// 2: texture times Ambient; the morph and skinned ones also write depth; the shadowed ones test one
+// map or four first.
+std::string ambient(Variant v, bool writesDepth, ShadowTest t = NO_SHADOW)
 {
-    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + technique() + vertex(v, false) + V_DRAWN + M_UV + AMB_B +
-           (writesDepth ? S_DEPTH_WRITE : "") + S_TEX_BUMP + S_ALPHA_TEST + END;
+    std::string body = AMB_B;
+    if (t != NO_SHADOW)
+        body.insert(body.find('\n') + 1, shadowPixel(t));
+    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + shadowDeclarations(t) + technique() + vertex(v, false) +
+           shadowVertex(t) + V_DRAWN + M_UV + shadowMappings(t) + body + (writesDepth ? S_DEPTH_WRITE : "") +
+           S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
 }
 
 // 2: ambient plus the directional light, alpha reference from the running script.
@@ -1140,32 +1262,37 @@ std::string twoLights()
 
 // 4: per-vertex point light on morphing meshes (negated normal for the PLAIN ones); with a spot map
 // the projected spot texture takes the light colour's place.
-std::string vertexLight(bool negate, bool spotMap)
+std::string vertexLight(bool negate, bool spotMap, ShadowTest t = NO_SHADOW)
 {
-    return head(MORPH) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + (spotMap ? SPM_D : "") + technique() +
-           V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V + (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + V_DRAWN +
-           VTX_LIGHT_B + M_UV + (spotMap ? SPM_M2 : "") + SHADER_SECTION + P_SAMPLE + VTX_LIGHT_P +
+    return head(MORPH) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + (spotMap ? SPM_D : "") +
+           shadowDeclarations(t) + technique() + V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V +
+           (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + V_DRAWN + VTX_LIGHT_B + M_UV +
+           (spotMap ? SPM_M2 : "") + shadowMappings(t) + SHADER_SECTION + shadowPixel(t) + P_SAMPLE + VTX_LIGHT_P +
            (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_TIMES : std::string()) + VTX_LIGHT_P2 +
-           STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + S_ALPHA_TEST + END;
+           STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + shadowStates(t) + S_ALPHA_TEST + END;
 }
 
 enum PixelLight { POINT_LIGHT, POINT_LIGHT_SINGLE, DIRECTIONAL };
 
 // 5: per-pixel light, point (doubled or not) or directional; with a spot map the projected spot
 // texture takes the light colour's place.
-std::string pixelLight(Variant v, PixelLight kind, bool spotMap)
+std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = NO_SHADOW)
 {
     const bool point = kind != DIRECTIONAL;
     std::string text = head(v) + D_OBJECT + D_TEX_BUMP;
     text += point ? std::string(D_POINT_LIGHT) + PIX_LIGHT_D : std::string(DIRECTIONAL_D);
     if (spotMap)
         text += SPM_D;
-    text += technique() + vertex(v, true) + (point ? PIX_LIGHT_V : DAMB_V) + V_DRAWN + DIR_DIFFUSE + M_UV;
+    text += shadowDeclarations(t);
+    text += technique() + vertex(v, true) + (point ? PIX_LIGHT_V : DAMB_V) + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE +
+            M_UV;
     if (point)
         text += PIX_LIGHT_M1;
     if (spotMap)
         text += SPM_M2;
+    text += shadowMappings(t);
     text += SHADER_SECTION;
+    text += shadowPixel(t);
     if (point && !spotMap)
         text += PIX_LIGHT_RANGE;
     text += std::string(P_SAMPLE) + PIX_LIGHT_P;
@@ -1175,7 +1302,8 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap)
         text += DOUBLE;
     text += MAX0;
     text += spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_LIGHT : std::string(PIX_LIGHT_COLOR);
-    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + S_ALPHA_TEST + END;
+    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + shadowStates(t) +
+           S_ALPHA_TEST + END;
 }
 
 // 7: skinned point light per vertex with the environment reflection.
@@ -1338,6 +1466,28 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP2_SPM] = skinnedBump(true);
     text[EFFECT_SCRIPT_BUMPWO_SPM] = pixelLight(PLAIN, POINT_LIGHT, true);
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPM] = pixelLight(MORPH, POINT_LIGHT, true);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_ONE] = vertexLight(false, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_ONE] = vertexLight(true, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_FOURTY] = vertexLight(false, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_FOURTY] = vertexLight(true, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOT] = vertexLight(false, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOT] = vertexLight(true, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_ONE] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_ONE] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_FOURTY] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_A_ONE] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_A_FOURTY] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_D_ONE] = pixelLight(PLAIN, DIRECTIONAL, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE] = pixelLight(MORPH, DIRECTIONAL, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_SPOT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_AMBIENT_MORPH_FOURTY] = ambient(MORPH, false, SHADOW_FOUR);
 }
 
 // Assembled at static set-up, never changed afterwards.
