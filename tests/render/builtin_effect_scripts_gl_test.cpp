@@ -606,3 +606,55 @@ TEST_F(BuiltinScripts, ShadowDepthWritesTheScaledLightDistanceAndCutsOutClearTex
         }
     }
 }
+
+TEST_F(BuiltinScripts, ShadowedLightMembersDropWhatTheirMapShadowsAndLightTheRestLikeTheBasicEffect)
+{
+    // With identity shadow matrices the map covers the quad exactly (u = 0.5 + 0.5 x): its left half
+    // stores distance 0 (everything behind it, shadowed), its right half 1 (nothing stored nearer).
+    std::vector<uint8_t> halfShadow, lit;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 2 ? 0 : 255)});
+            lit.insert(lit.end(), {0, 0, 0, 255});
+        }
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
+    struct Case {
+        int32_t slot;
+        const char* shadowing;  // the map that shadows the left half; the others are lit everywhere
+    } const cases[] = {
+        {EFFECT_SCRIPT_BUMPWO_ONE, "Shd"},
+        {EFFECT_SCRIPT_BUMPWO_SPOT, "Shd"},
+        {EFFECT_SCRIPT_BUMPWO_FOURTY, "Shd2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BUILTIN_EFFECT_TABLE[c.slot].name);
+        EffectBuffer& effect = compiled(c.slot);
+        uniformTexture(c.slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(c.slot, "Bump", 201, 128, 128, 255);
+        int32_t n = 202;
+        for (const char* map : {"Shd", "Shd1", "Shd2", "Shd3", "Shd4"})
+            texture(c.slot, map, n++, std::strcmp(map, c.shadowing) == 0 ? halfShadow : lit, 4, 4);
+        for (const char* matrix : {"REF", "REF1", "REF2", "REF3", "REF4"})
+            devBufferSetMatrix(effect, matrix, identity);
+        devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 1);
+        devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.1
+        devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
+        devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
+        devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+        ASSERT_EQ(draw(c.slot), "");
+        const double black[3] = {0, 0, 0};
+        for (const int32_t y : {4, 16, 27}) {
+            for (const int32_t x : {3, 12}) {
+                EXPECT_TRUE(near(x, y, black));
+            }
+            for (const int32_t x : {19, 28}) {
+                double expected[3];
+                expectedLight(light, 50, range, colour, true, x, y, expected);
+                EXPECT_TRUE(near(x, y, expected));
+            }
+        }
+    }
+}
