@@ -1,5 +1,6 @@
 #include "render/effects/builtin_effect_texts.h"
 
+#include <cstring>
 #include <string>
 
 #include "render/effects/builtin_effect_table.h"
@@ -376,6 +377,9 @@ constexpr const char SPM_LIGHT[] = R"(			light = spot;
 )";
 
 constexpr const char S_SPOT[] = R"(			Texture[2] Spot
+)";
+
+constexpr const char S_SPOT3[] = R"(			Texture[3] Spot
 )";
 
 // 7: the skinned environment reflection.
@@ -1104,95 +1108,79 @@ constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
 			sd.x = norm(sl);
 )";
 
-constexpr const char SHD_ONE_M[] = R"(		[MAPPING2]
-			oTexture2.x = sd.x * MULTI.x - MULTI.z;
-		[MAPPING3]
-			oTexture3 = tPos *4 REF;
-)";
-
-constexpr const char SHD_FOUR_M[] = R"(		[MAPPING2]
-			oTexture2.x = sd.x * MULTI.x - MULTI.z;
-		[MAPPING3]
-			oTexture3 = tPos *4 REF1;
-		[MAPPING4]
-			oTexture4 = tPos *4 REF2;
-		[MAPPING5]
-			oTexture5 = tPos *4 REF3;
-		[MAPPING6]
-			oTexture6 = tPos *4 REF4;
-)";
-
-// _ONE: the integrated test keeps what it finds lit.
-constexpr const char SHD_ONE_P[] = R"(			dep = coord(Tex2);
-			sc = coord(Tex3);
-			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMappingIntegrate(sc,dep.x,2);
-			if (sh.x < 0.5) discard;
-)";
-
-// _SPOT: the plain test drops what it finds shadowed.
-constexpr const char SHD_SPOT_P[] = R"(			dep = coord(Tex2);
-			sc = coord(Tex3);
-			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,2);
-			if (sh.x > 0.5) discard;
-)";
-
-// _FOURTY: any of the four maps shadowing drops the fragment.
-constexpr const char SHD_FOUR_P[] = R"(			dep = coord(Tex2);
-			sc = coord(Tex3);
-			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,2);
-			if (sh.x > 0.5) discard;
-			sc = coord(Tex4);
-			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,3);
-			if (sh.x > 0.5) discard;
-			sc = coord(Tex5);
-			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,4);
-			if (sh.x > 0.5) discard;
-			sc = coord(Tex6);
-			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,5);
-			if (sh.x > 0.5) discard;
-)";
-
-constexpr const char SHD_ONE_S[] = R"(			Texture[2] Shd
-)";
-
-constexpr const char SHD_FOUR_S[] = R"(			Texture[2] Shd1
-			Texture[3] Shd2
-			Texture[4] Shd3
-			Texture[5] Shd4
-)";
-
 enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR };
 
-const char* shadowDeclarations(ShadowTest t)
+// Where a member's shadow test goes: the first coordinate set (the compared depth, then the map
+// coordinates) and the first texture stage (the maps).
+struct ShadowPlace {
+    int coordinate = 2;
+    int stage = 2;
+};
+
+std::string number(int n)
 {
-    return t == NO_SHADOW ? "" : t == SHADOW_FOUR ? SHD_FOUR_D : SHD_ONE_D;
+    return std::to_string(n);
 }
+
+// The spot map declares REF already: the one-map test of a _SPOTM member projects through it too.
+std::string shadowDeclarations(ShadowTest t, bool refDeclared = false)
+{
+    if (t == NO_SHADOW)
+        return "";
+    if (t == SHADOW_FOUR)
+        return SHD_FOUR_D;
+    std::string text = SHD_ONE_D;
+    if (refDeclared)
+        text.erase(text.find("\tMATRIX REF;\n"), std::strlen("\tMATRIX REF;\n"));
+    return text;
+}
+
 const char* shadowVertex(ShadowTest t)
 {
     return t == NO_SHADOW ? "" : SHD_V;
 }
-const char* shadowMappings(ShadowTest t)
+
+std::string shadowMappings(ShadowTest t, ShadowPlace at = {})
 {
-    return t == NO_SHADOW ? "" : t == SHADOW_FOUR ? SHD_FOUR_M : SHD_ONE_M;
-}
-const char* shadowPixel(ShadowTest t)
-{
-    switch (t) {
-    case SHADOW_ONE: return SHD_ONE_P;
-    case SHADOW_SPOT: return SHD_SPOT_P;
-    case SHADOW_FOUR: return SHD_FOUR_P;
-    default: return "";
+    if (t == NO_SHADOW)
+        return "";
+    const std::string c = number(at.coordinate);
+    std::string text = "\t\t[MAPPING" + c + "]\n\t\t\toTexture" + c + ".x = sd.x * MULTI.x - MULTI.z;\n";
+    const int maps = t == SHADOW_FOUR ? 4 : 1;
+    for (int k = 0; k < maps; ++k) {
+        const std::string m = number(at.coordinate + 1 + k);
+        text += "\t\t[MAPPING" + m + "]\n\t\t\toTexture" + m + " = tPos *4 REF" + (maps == 1 ? "" : number(k + 1)) + ";\n";
     }
+    return text;
 }
-const char* shadowStates(ShadowTest t)
+
+// _ONE: the integrated test keeps what it finds lit; _SPOT and _FOURTY: the plain test drops what
+// any map finds shadowed.
+std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
 {
-    return t == NO_SHADOW ? "" : t == SHADOW_FOUR ? SHD_FOUR_S : SHD_ONE_S;
+    if (t == NO_SHADOW)
+        return "";
+    std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
+    const int maps = t == SHADOW_FOUR ? 4 : 1;
+    for (int k = 0; k < maps; ++k) {
+        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+        text += std::string("\t\t\tsh.x = ") + (t == SHADOW_ONE ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
+                "(sc,dep.x," + number(at.stage + k) + ");\n";
+        text += t == SHADOW_ONE ? "\t\t\tif (sh.x < 0.5) discard;\n" : "\t\t\tif (sh.x > 0.5) discard;\n";
+    }
+    return text;
+}
+
+std::string shadowStates(ShadowTest t, ShadowPlace at = {})
+{
+    if (t == NO_SHADOW)
+        return "";
+    if (t != SHADOW_FOUR)
+        return "\t\t\tTexture[" + number(at.stage) + "] Shd\n";
+    std::string text;
+    for (int k = 0; k < 4; ++k)
+        text += "\t\t\tTexture[" + number(at.stage + k) + "] Shd" + number(k + 1) + "\n";
+    return text;
 }
 
 enum Variant { PLAIN, MORPH, SKINNED };
@@ -1264,12 +1252,18 @@ std::string twoLights()
 // the projected spot texture takes the light colour's place.
 std::string vertexLight(bool negate, bool spotMap, ShadowTest t = NO_SHADOW)
 {
+    // With both, the map test keeps stage 2 and the spot texture moves to stage 3.
+    const bool both = spotMap && t != NO_SHADOW;
+    const ShadowPlace at{spotMap ? 3 : 2, 2};
     return head(MORPH) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + (spotMap ? SPM_D : "") +
-           shadowDeclarations(t) + technique() + V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V +
+           shadowDeclarations(t, spotMap) + technique() + V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V +
            (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + V_DRAWN + VTX_LIGHT_B + M_UV +
-           (spotMap ? SPM_M2 : "") + shadowMappings(t) + SHADER_SECTION + shadowPixel(t) + P_SAMPLE + VTX_LIGHT_P +
-           (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_TIMES : std::string()) + VTX_LIGHT_P2 +
-           STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + shadowStates(t) + S_ALPHA_TEST + END;
+           (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
+           VTX_LIGHT_P +
+           (spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_TIMES
+                    : std::string()) +
+           VTX_LIGHT_P2 + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
+           shadowStates(t, at) + S_ALPHA_TEST + END;
 }
 
 enum PixelLight { POINT_LIGHT, POINT_LIGHT_SINGLE, DIRECTIONAL };
@@ -1279,20 +1273,22 @@ enum PixelLight { POINT_LIGHT, POINT_LIGHT_SINGLE, DIRECTIONAL };
 std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = NO_SHADOW)
 {
     const bool point = kind != DIRECTIONAL;
+    const bool both = spotMap && t != NO_SHADOW;  // the spot texture then on stage 3
+    const ShadowPlace at{spotMap ? 3 : 2, 2};
     std::string text = head(v) + D_OBJECT + D_TEX_BUMP;
     text += point ? std::string(D_POINT_LIGHT) + PIX_LIGHT_D : std::string(DIRECTIONAL_D);
     if (spotMap)
         text += SPM_D;
-    text += shadowDeclarations(t);
+    text += shadowDeclarations(t, spotMap);
     text += technique() + vertex(v, true) + (point ? PIX_LIGHT_V : DAMB_V) + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE +
             M_UV;
     if (point)
         text += PIX_LIGHT_M1;
     if (spotMap)
         text += SPM_M2;
-    text += shadowMappings(t);
+    text += shadowMappings(t, at);
     text += SHADER_SECTION;
-    text += shadowPixel(t);
+    text += shadowPixel(t, at);
     if (point && !spotMap)
         text += PIX_LIGHT_RANGE;
     text += std::string(P_SAMPLE) + PIX_LIGHT_P;
@@ -1301,19 +1297,24 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
     if (kind != POINT_LIGHT_SINGLE)
         text += DOUBLE;
     text += MAX0;
-    text += spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_LIGHT : std::string(PIX_LIGHT_COLOR);
-    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + shadowStates(t) +
-           S_ALPHA_TEST + END;
+    text += spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_LIGHT
+                    : std::string(PIX_LIGHT_COLOR);
+    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
+           shadowStates(t, at) + S_ALPHA_TEST + END;
 }
 
 // 7: skinned point light per vertex with the environment reflection.
-std::string skinnedBump(bool spotMap)
+std::string skinnedBump(bool spotMap, ShadowTest t = NO_SHADOW)
 {
+    // Env holds stage 2 and the spot texture 3: the maps come after them.
+    const ShadowPlace at{spotMap ? 3 : 2, spotMap ? 4 : 3};
     return head(SKINNED) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + BUMP2_D + (spotMap ? SPM_D : "") +
-           technique() + V_SKINNED_N + VTX_LIGHT_V + (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + BUMP2_V + V_DRAWN +
-           VTX_LIGHT_B + M_UV + BUMP2_M1 + (spotMap ? SPM_M2 : "") + SHADER_SECTION + P_SAMPLE + VTX_LIGHT_P +
-           (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) + BUMP2_P +
-           STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + S_ALPHA_TEST + END;
+           shadowDeclarations(t, spotMap) + technique() + V_SKINNED_N + VTX_LIGHT_V +
+           (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + BUMP2_V + V_DRAWN + VTX_LIGHT_B + M_UV +
+           BUMP2_M1 + (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
+           VTX_LIGHT_P + (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) +
+           BUMP2_P + STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + shadowStates(t, at) +
+           S_ALPHA_TEST + END;
 }
 
 // 8: bump with environment map, lit by VECLIGHT or ambient only.
@@ -1484,6 +1485,14 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE] = pixelLight(MORPH, DIRECTIONAL, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_BUMPWO_SPOT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_SPOT);
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMP2_ONE] = skinnedBump(false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMP2_FOURTY] = skinnedBump(false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMP2_SPOT] = skinnedBump(false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOTM] = vertexLight(false, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOTM] = vertexLight(true, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMP2_SPOTM] = skinnedBump(true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_SPOTM] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT);
     text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
