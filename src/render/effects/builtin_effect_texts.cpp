@@ -1108,7 +1108,8 @@ constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
 			sd.x = norm(sl);
 )";
 
-enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR };
+// SHADOW_VALUE: the integrated one-map test left in sh.x for the colour, nothing discarded.
+enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR, SHADOW_VALUE };
 
 // Where a member's shadow test goes: the first coordinate set (the compared depth, then the map
 // coordinates) and the first texture stage (the maps).
@@ -1164,9 +1165,12 @@ std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
         text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
-        text += std::string("\t\t\tsh.x = ") + (t == SHADOW_ONE ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
+        text += std::string("\t\t\tsh.x = ") + (t == SHADOW_ONE || t == SHADOW_VALUE ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
                 "(sc,dep.x," + number(at.stage + k) + ");\n";
-        text += t == SHADOW_ONE ? "\t\t\tif (sh.x < 0.5) discard;\n" : "\t\t\tif (sh.x > 0.5) discard;\n";
+        if (t == SHADOW_ONE)
+            text += "\t\t\tif (sh.x < 0.5) discard;\n";
+        else if (t != SHADOW_VALUE)
+            text += "\t\t\tif (sh.x > 0.5) discard;\n";
     }
     return text;
 }
@@ -1301,6 +1305,25 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
                     : std::string(PIX_LIGHT_COLOR);
     return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
            shadowStates(t, at) + S_ALPHA_TEST + END;
+}
+
+// 5/6: the directional light plus Ambient, not blended, its light term times the one-map test value.
+constexpr const char DMIX_OUT[] = R"(			b.x = b.x * sh.x;
+			light.rgb = Ambient.rgb + Color.rgb * b.xxx;
+			Out.rgb = col.rgb * light.rgb;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+)";
+
+std::string directionalMix(Variant v)
+{
+    return head(v) + D_OBJECT + D_TEX_BUMP + DIRECTIONAL_D + AMB_D + shadowDeclarations(SHADOW_VALUE) + technique() +
+           vertex(v, true) + DAMB_V + shadowVertex(SHADOW_VALUE) + V_DRAWN + DIR_DIFFUSE + M_UV +
+           shadowMappings(SHADOW_VALUE) + SHADER_SECTION + shadowPixel(SHADOW_VALUE) + P_SAMPLE + PIX_LIGHT_P + DOUBLE +
+           MAX0 + DMIX_OUT + S_TEX_BUMP + shadowStates(SHADOW_VALUE) + S_ALPHA_TEST + END;
 }
 
 // 7: skinned point light per vertex with the environment reflection.
@@ -1493,6 +1516,8 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP2_SPOTM] = skinnedBump(true, SHADOW_SPOT);
     text[EFFECT_SCRIPT_BUMPWO_SPOTM] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT);
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE] = directionalMix(PLAIN);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE] = directionalMix(MORPH);
     text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
