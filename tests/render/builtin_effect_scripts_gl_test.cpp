@@ -1,4 +1,4 @@
-// The built-in effect scripts of the start and base groups on llvmpipe, each compiled at most once
+// The built-in effect scripts on llvmpipe, each compiled at most once
 // in a run of the suite: each text declares what its effect must declare, compiles, binds its samplers and draws;
 // a few are drawn on a 32 x 32 quad facing the camera and their pixels compared with the values
 // their lighting formulas give.
@@ -65,6 +65,8 @@ const std::string ONE_TEST = "TEXTURE Shd;MATRIX REF;VECTOR LIGHTPOS;VECTOR MULT
 const std::string FOUR_TESTS = "TEXTURE Shd1;TEXTURE Shd2;TEXTURE Shd3;TEXTURE Shd4;MATRIX REF1;MATRIX REF2;MATRIX REF3;"
                                "MATRIX REF4;VECTOR LIGHTPOS;VECTOR MULTI;";
 const std::string SPOT_TEST = "TEXTURE Shd;VECTOR LIGHTPOS;VECTOR MULTI;";  // REF comes with the spot map
+const std::string SOFT_TEST = ONE_TEST + "PSCONST value_zero=0.0,0.0,0.0,0.0;PSCONST pszero=0.0,0.0,0.0,0.0;"
+                                         "PSCONST psone=1.0,1.0,1.0,1.0;";
 const std::string CLOUD = "TEXTURE Tex;MATRIX WORLD;MATRIX MODEL;MATRIX WORLDVIEW;VECTOR PSIZE;";
 const std::string CLOUD_DRAWN = CLOUD + "MATRIX REFLEC;MATRIX VIEWPROJ;PSVECTOR Color;";
 const std::string CLOUD_LIT =
@@ -175,6 +177,14 @@ const std::vector<Expected>& expectedScripts()
         {"EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM", "Model3", PIXEL_LIGHT + MORPH + SPOT_MAP + SPOT_TEST, "AT"},
         {"EFFECT_SCRIPT_BUMPWO_D_MIX_ONE", "Model3", DIRECTIONAL + "PSVECTOR Ambient;" + ONE_TEST, "T"},
         {"EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE", "Model3", DIRECTIONAL + MORPH + "PSVECTOR Ambient;" + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_ONE_SOFT", "Model3", VERTEX_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_ONE_SOFT", "Model3", VERTEX_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_ONE_SOFT", "Model3", PIXEL_LIGHT + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_ONE_SOFT", "Model3", PIXEL_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_ONE_SOFT", "Model3", PIXEL_LIGHT + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE_SOFT", "Model3", PIXEL_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_ONE_SOFT", "Model3", DIRECTIONAL + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE_SOFT", "Model3", DIRECTIONAL + MORPH + SOFT_TEST, "AT"},
         {"EFFECT_SCRIPT_AMBIENT_ONE", "Model3", AMBIENT + ONE_TEST, "T"},
         {"EFFECT_SCRIPT_AMBIENT_MORPH_ONE", "Model3", AMBIENT + MORPH + ONE_TEST, "T"},
         {"EFFECT_SCRIPT_AMBIENT_FOURTY", "Model3", AMBIENT + FOUR_TESTS, "T"},
@@ -320,7 +330,7 @@ protected:
 EffectBuffer* BuiltinScripts::effects[BUILTIN_OWNED_SLOTS] = {};
 std::string BuiltinScripts::errors[BUILTIN_OWNED_SLOTS];
 
-TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
+TEST_F(BuiltinScripts, EveryWrittenScriptDeclaresCompilesBindsAndDraws)
 {
     int checked = 0;
     for (const Expected& row : expectedScripts()) {
@@ -667,5 +677,48 @@ TEST_F(BuiltinScripts, ShadowedLightMembersDropWhatTheirMapShadowsAndLightTheRes
                 EXPECT_TRUE(near(x, y, expected));
             }
         }
+    }
+}
+
+TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentreNearTheMapEdge)
+{
+    // A 32 x 32 map over the quad, one texel per pixel: columns 0-15 store distance 0 (shadowed).
+    std::vector<uint8_t> halfShadow;
+    for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column)
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
+    const int32_t slot = EFFECT_SCRIPT_BUMPWO_ONE_SOFT;
+    EffectBuffer& effect = compiled(slot);
+    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+    uniformTexture(slot, "Bump", 201, 128, 128, 255);
+    texture(slot, "Shd", 202, halfShadow, 32, 32);
+    devBufferSetMatrix(effect, "REF", identity);
+    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 1);
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // no spread: every tap on the centre
+    devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
+    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+    devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
+    devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+    ASSERT_EQ(draw(slot), "");
+    const double black[3] = {0, 0, 0};
+    for (const int32_t y : {12, 16, 20}) {
+        SCOPED_TRACE(y);
+        double lit[3];
+        // Inside the shadow, away from the edges: all 35 parts shadowed, discarded.
+        EXPECT_TRUE(near(6, y, black));
+        EXPECT_TRUE(near(12, y, black));
+        // Lit: the whole light.
+        for (const int32_t x : {20, 27}) {
+            expectedLight(light, 50, range, colour, true, x, y, lit);
+            EXPECT_TRUE(near(x, y, lit));
+        }
+        // Shadowed within 0.05 of the map's left edge: only the centre counts, 3 of 35.
+        expectedLight(light, 50, range, colour, true, 0, y, lit);
+        for (double& c : lit)
+            c *= 1.0 - 3.0 / 35.0;
+        EXPECT_TRUE(near(0, y, lit));
     }
 }

@@ -1,5 +1,6 @@
 #include "render/effects/builtin_effect_texts.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -1103,13 +1104,18 @@ constexpr const char SHD_FOUR_D[] = R"(	TEXTURE Shd1;
 	VECTOR MULTI;
 )";
 
+// The soft members' light term scaled by the lit fraction.
+constexpr const char SOFT_SCALE[] = R"(			b.x = b.x * cs.x;
+)";
+
 constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
 			sl.w = 0.0;
 			sd.x = norm(sl);
 )";
 
 // SHADOW_VALUE: the integrated one-map test left in sh.x for the colour, nothing discarded.
-enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR, SHADOW_VALUE };
+// SHADOW_ONE_SOFT: the soft one-map test, its lit fraction in cs.x, discarded below 0.01.
+enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR, SHADOW_VALUE, SHADOW_ONE_SOFT };
 
 // Where a member's shadow test goes: the first coordinate set (the compared depth, then the map
 // coordinates) and the first texture stage (the maps).
@@ -1117,6 +1123,74 @@ struct ShadowPlace {
     int coordinate = 2;
     int stage = 2;
 };
+
+constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
+	PSCONST pszero=0.0,0.0,0.0,0.0;
+	PSCONST psone=1.0,1.0,1.0,1.0;
+)";
+
+// One soft tap at sc.xy + (dx, dy) x k: cnt.x gains 1 when the depth lies behind the stored distance
+// there and the tap is inside the map's view square.
+std::string softTap(double dx, double dy)
+{
+    char offset[96];
+    std::snprintf(offset, sizeof offset, "vec2(%.4f,%.4f)", dx, dy);
+    return std::string("\t\t\tto = sc;\n\t\t\tto.xy = sc.xy + ") + offset +
+           " * kk.xx;\n"
+           "\t\t\tts = sample(2,to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
+           "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\tbv.x = BoundsView(to);\n\t\t\thit.x = hit.x * bv.x;\n"
+           "\t\t\tring.x = ring.x + hit.x;\n";
+}
+
+// The soft one-map test: centre weight 3, five rings of four taps (diagonal 0.0005, 0.0013, 0.002 and
+// axial 0.0009, 0.0017 times the spread k) weighted 1.5, 1, 1, 2.5, 2; a whole ring counts nothing
+// within 0.05 of a map edge; cs.x = 1 - total / 35.
+std::string softOne(ShadowPlace at)
+{
+    std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
+                       std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+    text += R"(			ts = sample(2,sc.xy);
+			ts = RGBToValue(ts);
+			z0.x = dep.x - ts.x;
+			hit = pszero;
+			if (z0.x > 0.0) hit = psone;
+			bv.x = BoundsView(sc);
+			tot.x = hit.x * bv.x;
+			tot.x = 3.0 * tot.x;
+			kk.x = z0.x;
+			if (kk.x < 0.0) kk = psone;
+			kk.x = 2000.0 * kk.x;
+			kk.x = kk.x * dep.x;
+			kk.x = kk.x * dep.x;
+			kk.x = kk.x * dep.y;
+			edge = psone;
+			if (sc.x < 0.05) edge = pszero;
+			if (sc.y < 0.05) edge = pszero;
+			if (sc.x > 0.95) edge = pszero;
+			if (sc.y > 0.95) edge = pszero;
+)";
+    struct Ring {
+        double distance, weight;
+        bool diagonal;
+    } const rings[] = {{0.0005, 1.5, true}, {0.0009, 1, false}, {0.0013, 1, true}, {0.0017, 2.5, false}, {0.002, 2, true}};
+    for (const Ring& r : rings) {
+        text += "\t\t\tring = pszero;\n";
+        const double d = r.distance;
+        if (r.diagonal)
+            text += softTap(d, d) + softTap(-d, d) + softTap(d, -d) + softTap(-d, -d);
+        else
+            text += softTap(d, 0) + softTap(-d, 0) + softTap(0, d) + softTap(0, -d);
+        char weight[64];
+        std::snprintf(weight, sizeof weight, "\t\t\tring.x = %.1f * ring.x;\n", r.weight);
+        text += weight;
+        text += "\t\t\tring.x = ring.x * edge.x;\n\t\t\ttot.x = tot.x + ring.x;\n";
+    }
+    text += R"(			cs.x = tot.x * 0.0285714;
+			cs.x = 1.0 - cs.x;
+			if (cs.x < 0.01) discard;
+)";
+    return text;
+}
 
 std::string number(int n)
 {
@@ -1131,6 +1205,8 @@ std::string shadowDeclarations(ShadowTest t, bool refDeclared = false)
     if (t == SHADOW_FOUR)
         return SHD_FOUR_D;
     std::string text = SHD_ONE_D;
+    if (t == SHADOW_ONE_SOFT)
+        text += SHD_SOFT_D;
     if (refDeclared)
         text.erase(text.find("\tMATRIX REF;\n"), std::strlen("\tMATRIX REF;\n"));
     return text;
@@ -1147,6 +1223,8 @@ std::string shadowMappings(ShadowTest t, ShadowPlace at = {})
         return "";
     const std::string c = number(at.coordinate);
     std::string text = "\t\t[MAPPING" + c + "]\n\t\t\toTexture" + c + ".x = sd.x * MULTI.x - MULTI.z;\n";
+    if (t == SHADOW_ONE_SOFT)
+        text += "\t\t\toTexture" + c + ".y = MULTI.y;\n";
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
         const std::string m = number(at.coordinate + 1 + k);
@@ -1161,6 +1239,8 @@ std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
 {
     if (t == NO_SHADOW)
         return "";
+    if (t == SHADOW_ONE_SOFT)
+        return softOne(at);
     std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
@@ -1266,7 +1346,8 @@ std::string vertexLight(bool negate, bool spotMap, ShadowTest t = NO_SHADOW)
            VTX_LIGHT_P +
            (spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_TIMES
                     : std::string()) +
-           VTX_LIGHT_P2 + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
+           (t == SHADOW_ONE_SOFT ? SOFT_SCALE : "") + VTX_LIGHT_P2 + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP +
+           (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
            shadowStates(t, at) + S_ALPHA_TEST + END;
 }
 
@@ -1303,6 +1384,8 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
     text += MAX0;
     text += spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_LIGHT
                     : std::string(PIX_LIGHT_COLOR);
+    if (t == SHADOW_ONE_SOFT)
+        text += SOFT_SCALE;
     return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
            shadowStates(t, at) + S_ALPHA_TEST + END;
 }
@@ -1518,6 +1601,14 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT);
     text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE] = directionalMix(PLAIN);
     text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE] = directionalMix(MORPH);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_ONE_SOFT] = vertexLight(false, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_ONE_SOFT] = vertexLight(true, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_D_ONE_SOFT] = pixelLight(PLAIN, DIRECTIONAL, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE_SOFT] = pixelLight(MORPH, DIRECTIONAL, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
