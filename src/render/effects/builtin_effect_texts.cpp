@@ -1131,13 +1131,13 @@ constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
 
 // One soft tap at sc.xy + (dx, dy) x k: cnt.x gains 1 when the depth lies behind the stored distance
 // there and the tap is inside the map's view square.
-std::string softTap(double dx, double dy)
+std::string softTap(double dx, double dy, int stage)
 {
     char offset[96];
     std::snprintf(offset, sizeof offset, "vec2(%.4f,%.4f)", dx, dy);
     return std::string("\t\t\tto = sc;\n\t\t\tto.xy = sc.xy + ") + offset +
            " * kk.xx;\n"
-           "\t\t\tts = sample(2,to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
+           "\t\t\tts = sample(" + std::to_string(stage) + ",to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
            "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\tbv.x = BoundsView(to);\n\t\t\thit.x = hit.x * bv.x;\n"
            "\t\t\tring.x = ring.x + hit.x;\n";
 }
@@ -1149,8 +1149,8 @@ std::string softOne(ShadowPlace at)
 {
     std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
                        std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
-    text += R"(			ts = sample(2,sc.xy);
-			ts = RGBToValue(ts);
+    text += "\t\t\tts = sample(" + std::to_string(at.stage) + ",sc.xy);\n";
+    text += R"(			ts = RGBToValue(ts);
 			z0.x = dep.x - ts.x;
 			hit = pszero;
 			if (z0.x > 0.0) hit = psone;
@@ -1177,9 +1177,9 @@ std::string softOne(ShadowPlace at)
         text += "\t\t\tring = pszero;\n";
         const double d = r.distance;
         if (r.diagonal)
-            text += softTap(d, d) + softTap(-d, d) + softTap(d, -d) + softTap(-d, -d);
+            text += softTap(d, d, at.stage) + softTap(-d, d, at.stage) + softTap(d, -d, at.stage) + softTap(-d, -d, at.stage);
         else
-            text += softTap(d, 0) + softTap(-d, 0) + softTap(0, d) + softTap(0, -d);
+            text += softTap(d, 0, at.stage) + softTap(-d, 0, at.stage) + softTap(0, d, at.stage) + softTap(0, -d, at.stage);
         char weight[64];
         std::snprintf(weight, sizeof weight, "\t\t\tring.x = %.1f * ring.x;\n", r.weight);
         text += weight;
@@ -1391,8 +1391,7 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
 }
 
 // 5/6: the directional light plus Ambient, not blended, its light term times the one-map test value.
-constexpr const char DMIX_OUT[] = R"(			b.x = b.x * sh.x;
-			light.rgb = Ambient.rgb + Color.rgb * b.xxx;
+constexpr const char DMIX_OUT[] = R"(			light.rgb = Ambient.rgb + Color.rgb * b.xxx;
 			Out.rgb = col.rgb * light.rgb;
 			Out.rgb = min(Out.rgb,value_one.rgb);
 			Out.a = col.a;
@@ -1401,12 +1400,13 @@ constexpr const char DMIX_OUT[] = R"(			b.x = b.x * sh.x;
 			ZBuffer True
 )";
 
-std::string directionalMix(Variant v)
+std::string directionalMix(Variant v, bool soft)
 {
-    return head(v) + D_OBJECT + D_TEX_BUMP + DIRECTIONAL_D + AMB_D + shadowDeclarations(SHADOW_VALUE) + technique() +
-           vertex(v, true) + DAMB_V + shadowVertex(SHADOW_VALUE) + V_DRAWN + DIR_DIFFUSE + M_UV +
-           shadowMappings(SHADOW_VALUE) + SHADER_SECTION + shadowPixel(SHADOW_VALUE) + P_SAMPLE + PIX_LIGHT_P + DOUBLE +
-           MAX0 + DMIX_OUT + S_TEX_BUMP + shadowStates(SHADOW_VALUE) + S_ALPHA_TEST + END;
+    const ShadowTest t = soft ? SHADOW_ONE_SOFT : SHADOW_VALUE;
+    return head(v) + D_OBJECT + D_TEX_BUMP + DIRECTIONAL_D + AMB_D + shadowDeclarations(t) + technique() + vertex(v, true) +
+           DAMB_V + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE + M_UV + shadowMappings(t) + SHADER_SECTION + shadowPixel(t) +
+           P_SAMPLE + PIX_LIGHT_P + DOUBLE + MAX0 + (soft ? SOFT_SCALE : "\t\t\tb.x = b.x * sh.x;\n") + DMIX_OUT +
+           S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
 }
 
 // 7: skinned point light per vertex with the environment reflection.
@@ -1419,7 +1419,7 @@ std::string skinnedBump(bool spotMap, ShadowTest t = NO_SHADOW)
            (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + BUMP2_V + V_DRAWN + VTX_LIGHT_B + M_UV +
            BUMP2_M1 + (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
            VTX_LIGHT_P + (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) +
-           BUMP2_P + STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + shadowStates(t, at) +
+           (t == SHADOW_ONE_SOFT ? SOFT_SCALE : "") + BUMP2_P + STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + shadowStates(t, at) +
            S_ALPHA_TEST + END;
 }
 
@@ -1599,8 +1599,11 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP2_SPOTM] = skinnedBump(true, SHADOW_SPOT);
     text[EFFECT_SCRIPT_BUMPWO_SPOTM] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT);
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT);
-    text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE] = directionalMix(PLAIN);
-    text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE] = directionalMix(MORPH);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE] = directionalMix(PLAIN, false);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE] = directionalMix(MORPH, false);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE_SOFT] = directionalMix(PLAIN, true);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE_SOFT] = directionalMix(MORPH, true);
+    text[EFFECT_SCRIPT_BUMP2_ONE_SOFT] = skinnedBump(false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_MORPH_EMPTY_ONE_SOFT] = vertexLight(false, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_MORPH_PLAIN_ONE_SOFT] = vertexLight(true, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_ONE_SOFT);
