@@ -1115,7 +1115,27 @@ constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
 
 // SHADOW_VALUE: the integrated one-map test left in sh.x for the colour, nothing discarded.
 // SHADOW_ONE_SOFT: the soft one-map test, its lit fraction in cs.x, discarded below 0.01.
-enum ShadowTest { NO_SHADOW, SHADOW_ONE, SHADOW_SPOT, SHADOW_FOUR, SHADOW_VALUE, SHADOW_ONE_SOFT };
+// SHADOW_SPOT_SOFT, SHADOW_FOUR_SOFT: the smaller soft test on the one map or on each of the four.
+enum ShadowTest {
+    NO_SHADOW,
+    SHADOW_ONE,
+    SHADOW_SPOT,
+    SHADOW_FOUR,
+    SHADOW_VALUE,
+    SHADOW_ONE_SOFT,
+    SHADOW_SPOT_SOFT,
+    SHADOW_FOUR_SOFT
+};
+
+bool isSoft(ShadowTest t)
+{
+    return t == SHADOW_ONE_SOFT || t == SHADOW_SPOT_SOFT || t == SHADOW_FOUR_SOFT;
+}
+
+bool fourMaps(ShadowTest t)
+{
+    return t == SHADOW_FOUR || t == SHADOW_FOUR_SOFT;
+}
 
 // Where a member's shadow test goes: the first coordinate set (the compared depth, then the map
 // coordinates) and the first texture stage (the maps).
@@ -1192,6 +1212,51 @@ std::string softOne(ShadowPlace at)
     return text;
 }
 
+// The smaller soft test of map coordinate `coordinate` on `stage`: the centre (weight 1) and two
+// rings, diagonal at ringA and axial at ringB times the spread 100 x (depth - stored) x spreadW,
+// weighted 1 and 2; cm.x = 1 - total / 13.
+std::string softSmall(int coordinate, int stage, double ringA, double ringB, const char* spreadW)
+{
+    std::string text = "\t\t\tsc = coord(Tex" + std::to_string(coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+    text += "\t\t\tts = sample(" + std::to_string(stage) + ",sc.xy);\n";
+    text += R"(			ts = RGBToValue(ts);
+			z0.x = dep.x - ts.x;
+			hit = pszero;
+			if (z0.x > 0.0) hit = psone;
+			bv.x = BoundsView(sc);
+			tot.x = hit.x * bv.x;
+			kk.x = 100.0 * z0.x;
+)";
+    text += std::string("\t\t\tkk.x = kk.x * ") + spreadW + ";\n";
+    text += "\t\t\tring = pszero;\n" + softTap(ringA, ringA, stage) + softTap(-ringA, ringA, stage) +
+            softTap(ringA, -ringA, stage) + softTap(-ringA, -ringA, stage) + "\t\t\ttot.x = tot.x + ring.x;\n";
+    text += "\t\t\tring = pszero;\n" + softTap(ringB, 0, stage) + softTap(-ringB, 0, stage) + softTap(0, ringB, stage) +
+            softTap(0, -ringB, stage) + "\t\t\tring.x = 2.0 * ring.x;\n\t\t\ttot.x = tot.x + ring.x;\n";
+    text += "\t\t\tcm.x = tot.x * 0.0769231;\n\t\t\tcm.x = 1.0 - cm.x;\n";
+    return text;
+}
+
+// _SPOT_SOFT: the spread from the map coordinate's w; _FOURTY_SOFT: w = 21 x FALLOFF.x + depth^2 x 80
+// on each map, the four results multiplied. Below 0.01 the fragment goes.
+std::string softSpotOrFour(ShadowTest t, ShadowPlace at)
+{
+    std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n";
+    if (t == SHADOW_SPOT_SOFT) {
+        text += softSmall(at.coordinate + 1, at.stage, 0.001, 0.004, "sc.w");
+        text += "\t\t\tcs.x = cm.x;\n";
+    } else {
+        text += R"(			fw.x = dep.x * dep.x;
+			fw.x = 80.0 * fw.x;
+			fo.x = 21.0 * FALLOFF.x;
+			fw.x = fw.x + fo.x;
+			cs = psone;
+)";
+        for (int k = 0; k < 4; ++k)
+            text += softSmall(at.coordinate + 1 + k, at.stage + k, 0.001, 0.0045, "fw.x") + "\t\t\tcs.x = cs.x * cm.x;\n";
+    }
+    return text + "\t\t\tif (cs.x < 0.01) discard;\n";
+}
+
 std::string number(int n)
 {
     return std::to_string(n);
@@ -1202,13 +1267,17 @@ std::string shadowDeclarations(ShadowTest t, bool refDeclared = false)
 {
     if (t == NO_SHADOW)
         return "";
-    if (t == SHADOW_FOUR)
-        return SHD_FOUR_D;
-    std::string text = SHD_ONE_D;
-    if (t == SHADOW_ONE_SOFT)
+    std::string text = fourMaps(t) ? SHD_FOUR_D : SHD_ONE_D;
+    if (isSoft(t))
         text += SHD_SOFT_D;
-    if (refDeclared)
+    if (t == SHADOW_SPOT_SOFT || t == SHADOW_FOUR_SOFT)
+        text += "\tPSVECTOR FALLOFF;\n";
+    if (refDeclared && !fourMaps(t))
         text.erase(text.find("\tMATRIX REF;\n"), std::strlen("\tMATRIX REF;\n"));
+    // The spot map declares pszero as well.
+    const std::string zero = "\tPSCONST pszero=0.0,0.0,0.0,0.0;\n";
+    if (refDeclared && text.find(zero) != std::string::npos)
+        text.erase(text.find(zero), zero.size());
     return text;
 }
 
@@ -1225,7 +1294,7 @@ std::string shadowMappings(ShadowTest t, ShadowPlace at = {})
     std::string text = "\t\t[MAPPING" + c + "]\n\t\t\toTexture" + c + ".x = sd.x * MULTI.x - MULTI.z;\n";
     if (t == SHADOW_ONE_SOFT)
         text += "\t\t\toTexture" + c + ".y = MULTI.y;\n";
-    const int maps = t == SHADOW_FOUR ? 4 : 1;
+    const int maps = fourMaps(t) ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
         const std::string m = number(at.coordinate + 1 + k);
         text += "\t\t[MAPPING" + m + "]\n\t\t\toTexture" + m + " = tPos *4 REF" + (maps == 1 ? "" : number(k + 1)) + ";\n";
@@ -1241,6 +1310,8 @@ std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
         return "";
     if (t == SHADOW_ONE_SOFT)
         return softOne(at);
+    if (isSoft(t))
+        return softSpotOrFour(t, at);
     std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
@@ -1259,7 +1330,7 @@ std::string shadowStates(ShadowTest t, ShadowPlace at = {})
 {
     if (t == NO_SHADOW)
         return "";
-    if (t != SHADOW_FOUR)
+    if (!fourMaps(t))
         return "\t\t\tTexture[" + number(at.stage) + "] Shd\n";
     std::string text;
     for (int k = 0; k < 4; ++k)
@@ -1346,7 +1417,7 @@ std::string vertexLight(bool negate, bool spotMap, ShadowTest t = NO_SHADOW)
            VTX_LIGHT_P +
            (spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_TIMES
                     : std::string()) +
-           (t == SHADOW_ONE_SOFT ? SOFT_SCALE : "") + VTX_LIGHT_P2 + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP +
+           (isSoft(t) ? SOFT_SCALE : "") + VTX_LIGHT_P2 + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP +
            (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
            shadowStates(t, at) + S_ALPHA_TEST + END;
 }
@@ -1384,7 +1455,7 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
     text += MAX0;
     text += spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_LIGHT
                     : std::string(PIX_LIGHT_COLOR);
-    if (t == SHADOW_ONE_SOFT)
+    if (isSoft(t))
         text += SOFT_SCALE;
     return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
            shadowStates(t, at) + S_ALPHA_TEST + END;
@@ -1419,7 +1490,7 @@ std::string skinnedBump(bool spotMap, ShadowTest t = NO_SHADOW)
            (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + BUMP2_V + V_DRAWN + VTX_LIGHT_B + M_UV +
            BUMP2_M1 + (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
            VTX_LIGHT_P + (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) +
-           (t == SHADOW_ONE_SOFT ? SOFT_SCALE : "") + BUMP2_P + STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + shadowStates(t, at) +
+           (isSoft(t) ? SOFT_SCALE : "") + BUMP2_P + STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + shadowStates(t, at) +
            S_ALPHA_TEST + END;
 }
 
@@ -1612,6 +1683,23 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_D_ONE_SOFT] = pixelLight(PLAIN, DIRECTIONAL, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE_SOFT] = pixelLight(MORPH, DIRECTIONAL, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_FOURTY_SOFT] = vertexLight(false, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_FOURTY_SOFT] = vertexLight(true, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMP2_FOURTY_SOFT] = skinnedBump(false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_FOURTY_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_FOURTY_SOFT] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY_SOFT] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOT_SOFT] = vertexLight(false, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOT_SOFT] = vertexLight(true, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMP2_SPOT_SOFT] = skinnedBump(false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_SPOT_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOT_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOTM_SOFT] = vertexLight(false, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOTM_SOFT] = vertexLight(true, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMP2_SPOTM_SOFT] = skinnedBump(true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_SPOTM_SOFT] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM_SOFT] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT_SOFT);
     text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
