@@ -1501,6 +1501,34 @@ std::string environmentMap(Variant v, bool lit)
            V_DRAWN + ENV_B + P_SAMPLE + ENV_P + S_ALPHA_TEST + END;
 }
 
+// 8, shadowed: the one-map members keep the ambient part of the vertex colour (sent as the specular
+// colour) and scale the rest by the test value, writing depth; the four-map members drop what a map
+// shadows. The maps follow Env, from stage 3 on; the bump offset scales by pss.
+std::string environmentMapShadowed(Variant v, ShadowTest t)
+{
+    const ShadowPlace at{2, 3};
+    std::string declarations = ENV_D;
+    declarations.replace(declarations.find("psone"), 5, "pss");
+    std::string mappings = ENV_B;
+    mappings.erase(mappings.find("\t\t[SHADER]\n"));
+    std::string pixel = ENV_P;
+    pixel.replace(pixel.find("psone"), 5, "pss");
+    const bool keepsAmbient = !fourMaps(t);
+    if (keepsAmbient) {
+        const char* value = t == SHADOW_ONE_SOFT ? "cs" : "sh";
+        pixel.replace(pixel.find("\t\t\tOut.rgb = Out.rgb * Diffuse.rgb;\n"),
+                      std::strlen("\t\t\tOut.rgb = Out.rgb * Diffuse.rgb;\n"),
+                      std::string("\t\t\tlit = Diffuse - Specular;\n\t\t\tlit.rgb = lit.rgb * ") + value +
+                          ".xxx;\n\t\t\tlit.rgb = lit.rgb + Specular.rgb;\n\t\t\tOut.rgb = Out.rgb * lit.rgb;\n");
+        pixel.replace(pixel.find("\t\t\tZBuffer True\n"), std::strlen("\t\t\tZBuffer True\n"),
+                      "\t\t\tZBuffer True\n\t\t\tZBufferWrite True\n");
+    }
+    return head(v) + D_OBJECT + D_TEX_BUMP + declarations + shadowDeclarations(t) + technique() + vertex(v, true) +
+           ENV_V_LIT + shadowVertex(t) + ENV_V + V_DRAWN + mappings +
+           (keepsAmbient ? "\t\t[SPECULAR]\n\t\t\toSpecular = Ambient;\n" : "") + shadowMappings(t, at) +
+           SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE + pixel + shadowStates(t, at) + S_ALPHA_TEST + END;
+}
+
 // 9: water, with or without the bump map (the ambient members compute alike; their passes set
 // another Color).
 std::string water(bool bump)
@@ -1700,6 +1728,14 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP2_SPOTM_SOFT] = skinnedBump(true, SHADOW_SPOT_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_SPOTM_SOFT] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM_SOFT] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_ONE] = environmentMapShadowed(PLAIN, SHADOW_VALUE);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE] = environmentMapShadowed(MORPH, SHADOW_VALUE);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY] = environmentMapShadowed(PLAIN, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY] = environmentMapShadowed(MORPH, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_ONE_SOFT] = environmentMapShadowed(PLAIN, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE_SOFT] = environmentMapShadowed(MORPH, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY_SOFT] = environmentMapShadowed(PLAIN, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY_SOFT] = environmentMapShadowed(MORPH, SHADOW_FOUR_SOFT);
     text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
