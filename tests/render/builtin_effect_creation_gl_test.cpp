@@ -40,9 +40,17 @@ using ScenePtr = std::unique_ptr<SceneContext, SceneDeleter>;
 int broadcasts = 0;
 int32_t failingSlot = -1;
 
+// Where only which effects exist matters, every batch effect gets the small FLAT text: its compile is
+// cheap, so a test that makes whole sets stays quick.
+const char* cheapText(int32_t slot)
+{
+    return BUILTIN_EFFECT_TABLE[slot].group == BUILTIN_GROUP_S ? nullptr : builtinEffectText(EFFECT_SCRIPT_FLAT);
+}
+
 const char* failingText(int32_t slot)
 {
-    return slot == failingSlot ? "[VERTEXFORMAT]\n\tXYZ NORMAL TEX0\n[DEFINES]\n\tnot a declaration\n[END]\n" : nullptr;
+    return slot == failingSlot ? "[VERTEXFORMAT]\n\tXYZ NORMAL TEX0\n[DEFINES]\n\tnot a declaration\n[END]\n"
+                               : cheapText(slot);
 }
 
 class BuiltinCreation : public GlDevice {
@@ -86,6 +94,7 @@ protected:
 TEST_F(BuiltinCreation, EachLevelAddsItsGroupsOnAtMostSeventeenWorkersAndACompleteSetOnlyRefreshes)
 {
     ScenePtr scene = newScene(0);
+    effectsTextOverride = cheapText;  // the texts themselves are the script tests' concern
     effectCompilePeakRunning = 0;
 
     // Level 0: the five SHADER_ effects at once, the 39 base effects on workers.
@@ -106,10 +115,7 @@ TEST_F(BuiltinCreation, EachLevelAddsItsGroupsOnAtMostSeventeenWorkersAndAComple
         EXPECT_EQ(effect->builtinId, number);
         EXPECT_EQ(scene->builtinEffectRefs[number], &scene->builtinEffects[slot]);
         EXPECT_EQ(scene->savedBuiltinEffects[number], effect);
-        // Compiled on its worker, with its texts' samplers bound.
-        if (builtinEffectText(slot) != nullptr) {
-            EXPECT_NE(effect->compiledEffect, nullptr);
-        }
+        EXPECT_NE(effect->compiledEffect, nullptr);  // compiled on its worker
     }
     EXPECT_NE(scene->builtinEffects[EFFECT_SCRIPT_FLAT]->samplerNames[1], nullptr);
     // Roles on their basic effects; a role whose effect is missing (the level-3 water) and the five
@@ -148,6 +154,7 @@ TEST_F(BuiltinCreation, EachLevelAddsItsGroupsOnAtMostSeventeenWorkersAndAComple
 TEST_F(BuiltinCreation, OneMissingEffectRunsOneWorkerAndAFailingScriptIsLoggedOnce)
 {
     ScenePtr scene = newScene(0);
+    effectsTextOverride = cheapText;
     EXPECT_EQ(create(scene.get()), 39);
     // A rebuilt set after deletion, with one script made to fail.
     effectsDeleteBuiltIns(scene.get());
@@ -186,13 +193,8 @@ TEST_F(BuiltinCreation, AllLevelsKeepsTheLevelCompletesTheSetAndSharesAllButTheF
     record.scene = secondary.get();
     sceneRegisterSecondary(scene.get(), &record);
 
-    effectsTextOverride = [](int32_t slot) -> const char* {
-        // Only the shared effects' presence matters here: the unwritten texts cost nothing to fail.
-        return builtinEffectText(slot) == nullptr ? "" : nullptr;
-    };
-    testing::internal::CaptureStderr();
+    effectsTextOverride = cheapText;
     effectsCreateAllLevels(scene.get());
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(scene->lightingLevel, 1);
     EXPECT_EQ(scene->builtinEffectsComplete, 1);
     EXPECT_EQ(owned(scene.get()), 128);
@@ -215,11 +217,9 @@ TEST_F(BuiltinCreation, AllLevelsKeepsTheLevelCompletesTheSetAndSharesAllButTheF
     // secondary scene with the deletion.
     EffectBuffer* before = scene->builtinEffects[EFFECT_SCRIPT_AMBIENT];
     const int32_t option = effectsCompileOption();
-    testing::internal::CaptureStderr();
     effectsResetShaders(scene.get(), option);  // unchanged: nothing happens
     EXPECT_EQ(scene->builtinEffects[EFFECT_SCRIPT_AMBIENT], before);
     effectsResetShaders(scene.get(), option == 0 ? 1 : 0);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(effectsCompileOption(), option == 0 ? 1 : 0);
     EXPECT_NE(scene->builtinEffects[EFFECT_SCRIPT_AMBIENT], nullptr);
     EXPECT_EQ(secondary->builtinEffects[EFFECT_SCRIPT_AMBIENT], scene->builtinEffects[EFFECT_SCRIPT_AMBIENT]);

@@ -1537,6 +1537,28 @@ std::string water(bool bump)
            WATER_OUT + WATER_S + END;
 }
 
+// 9, one map: Tex, Env, Shd, Bump on stages 0 to 3; the colour keeps Ambient in shadow and reaches
+// the full reflection plus texture where the (integrated or soft) test value is 1.
+std::string waterShadowed(bool bump, bool soft)
+{
+    const ShadowTest t = soft ? SHADOW_ONE_SOFT : SHADOW_VALUE;
+    const ShadowPlace at{3, 2};
+    std::string stages = WATER_V;
+    const size_t shader = stages.find("\t\t[SHADER]\n");
+    stages.insert(shader, shadowMappings(t, at));
+    std::string bumpSample = WATER_BUMP_P;
+    bumpSample.replace(bumpSample.find("sample(2,"), 9, "sample(3,");
+    std::string states = WATER_S;
+    states.replace(states.find("\t\t\tTexture[2] Bump\n"), std::strlen("\t\t\tTexture[2] Bump\n"),
+                   shadowStates(t, at) + "\t\t\tTexture[3] Bump\n");
+    const std::string value = soft ? "cs" : "sh";
+    const std::string shade = "\t\t\tlt.rgb = psmed.zzz - Ambient.rgb;\n\t\t\tlt.rgb = lt.rgb * " + value +
+                              ".xxx;\n\t\t\tlt.rgb = lt.rgb + Ambient.rgb;\n\t\t\tOut.rgb = Out.rgb * lt.rgb;\n";
+    return head(PLAIN) + D_OBJECT + WATER_D + "\tPSVECTOR Ambient;\n\tPSCONST psmed=0.5,0.5,1.0,1.0;\n" +
+           shadowDeclarations(t) + technique() + V_PLAIN + shadowVertex(t) + stages + shadowPixel(t, at) +
+           (bump ? bumpSample : std::string()) + WATER_P + WATER_OUT + shade + states + END;
+}
+
 // 11: shadow volumes.
 std::string shadowVolume(Variant v, bool inside)
 {
@@ -1736,6 +1758,10 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE_SOFT] = environmentMapShadowed(MORPH, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY_SOFT] = environmentMapShadowed(PLAIN, SHADOW_FOUR_SOFT);
     text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY_SOFT] = environmentMapShadowed(MORPH, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_WATER_ONE_BASIC] = waterShadowed(false, false);
+    text[EFFECT_SCRIPT_WATER_ONE_BUMP] = waterShadowed(true, false);
+    text[EFFECT_SCRIPT_WATER_ONE_SOFT_BASIC] = waterShadowed(false, true);
+    text[EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP] = waterShadowed(true, true);
     text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
     text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
