@@ -228,6 +228,7 @@ TEST_F(BuiltinCreation, AllLevelsKeepsTheLevelCompletesTheSetAndSharesAllButTheF
 
     secondary->builtinEffects[EFFECT_SCRIPT_FLAT] = nullptr;
     secondary->builtinEffects[BUILTIN_SLOT_SCENE_RENDER] = nullptr;
+    devBufferFree(own);  // the secondary scene's rebinding gave it sampler names
     effectsDeleteBuiltIns(scene.get());
     sceneUnregisterSecondary(scene.get(), &record);
 }
