@@ -158,6 +158,13 @@ inline constexpr int32_t ROLE_ENV_MAP_MORPH_EFFECT = BUILTIN_OWNED_SLOTS + 14;
 inline constexpr int32_t ROLE_LIT_MORPH_EFFECT = BUILTIN_OWNED_SLOTS + 15;
 inline constexpr int32_t ROLE_LIT_MORPH_EFFECT_FLIPPED = BUILTIN_OWNED_SLOTS + 16;
 
+// Reserved role slots the render passes read beside the 17 roles; creation leaves them null.
+inline constexpr int32_t ROLE_WATER_DRAW_EFFECT = BUILTIN_SLOT_SPOT_MAP + 1;
+inline constexpr int32_t ROLE_LIT_EFFECT = BUILTIN_SLOT_SPOT_MAP + 2;
+inline constexpr int32_t ROLE_RECEIVER_EFFECT = BUILTIN_SLOT_SPOT_MAP + 3;
+inline constexpr int32_t ROLE_RECEIVER_MORPH_EFFECT = BUILTIN_SLOT_SPOT_MAP + 4;
+inline constexpr int32_t ROLE_RECEIVER_TREE_EFFECT = BUILTIN_SLOT_SPOT_MAP + 5;
+
 // The registry number of each owned slot's effect (-666: not registered).
 inline constexpr int16_t BUILTIN_EFFECT_NUMBERS[BUILTIN_OWNED_SLOTS] = {
     -666, -666, -666, -666, -666, 121, 122, 0, 1, 89, 2, 3, 4, 90, 5, 6,

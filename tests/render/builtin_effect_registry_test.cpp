@@ -15,6 +15,7 @@
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "render/effects/builtin_effect_table.h"
+#include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"
 #include "render/effects/effects_install.h"
 #include "render/effects/sampler_binding.h"
@@ -517,7 +518,7 @@ TEST_F(Registry, TheShadowMapEffectsGetTheirMapsAndNoBump)
     EXPECT_EQ(samplers(*scene->builtinEffects[EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP]), "Tex=1 Bump=5 Env=6 Shd=7");
 }
 
-// The installed hooks: deletion for the scene, the registry of a new secondary scene, and the frame
+// The installed hooks: creation and deletion for the scene, the registry of a new secondary scene, and the frame
 // driver's rebinding of the main scene with its own bump mode.
 TEST(BuiltinEffectHooks, InstallHandsTheSetsOperationsToTheScene)
 {
@@ -526,6 +527,7 @@ TEST(BuiltinEffectHooks, InstallHandsTheSetsOperationsToTheScene)
     const FrameHooks savedFrame = frameHooks;
     renderEffectsInstall();
     EXPECT_EQ(sceneHooks.effectsDeleteBuiltIns, &effectsDeleteBuiltIns);
+    EXPECT_EQ(sceneHooks.effectsCreateBuiltIns, &effectsCreateBuiltIns);
     EXPECT_EQ(secondarySceneHooks.effectsBuildSlotRefs, &effectsBuildSlotRefs);
     EffectBuffer bump;
     EffectBuffer* before = mainScene.builtinEffects[EFFECT_SCRIPT_BUMP];

@@ -1,4 +1,4 @@
-// The built-in effect scripts of the start and base groups on llvmpipe, each compiled at most once
+// The built-in effect scripts on llvmpipe, each compiled at most once
 // in a run of the suite: each text declares what its effect must declare, compiles, binds its samplers and draws;
 // a few are drawn on a 32 x 32 quad facing the camera and their pixels compared with the values
 // their lighting formulas give.
@@ -55,13 +55,34 @@ const std::string VOLUME = "VECTOR Light;VECTOR VAR;MATRIX VIEWPROJ;MATRIX VIEW;
                            "PSVECTOR PSParams;CONST zero;";
 const std::string REFLECTION = OBJECT + "TEXTURE Tex;TEXTURE Phong;MATRIX LIGHT;VECTOR Camera;"
                                         "CONST cst=0.075,0.075,0.075,0.0;PSCONST psone=1.0,1.0,1.0,0.63;";
+const std::string SHADOW_MAP = "MATRIX WORLD;MATRIX VIEWPROJ;VECTOR VSParams;PSVECTOR PSParams;TEXTURE Tex;VECTOR LIGHTPOS;"
+                               "VECTOR MULTI;";
+const std::string ONE_MAP = SHADOW_MAP + "TEXTURE Shd;MATRIX REF;PSCONST psone=1.0,1.0,1.0,1.0;";
+const std::string FOUR_MAPS = SHADOW_MAP + "TEXTURE Shd1;TEXTURE Shd2;TEXTURE Shd3;TEXTURE Shd4;MATRIX REF1;MATRIX REF2;"
+                                           "MATRIX REF3;MATRIX REF4;PSCONST psone=1.0,1.0,1.0,1.0;";
+const std::string TREE_CST = "CONST cst=0.00001;";
+const std::string ONE_TEST = "TEXTURE Shd;MATRIX REF;VECTOR LIGHTPOS;VECTOR MULTI;";
+const std::string FOUR_TESTS = "TEXTURE Shd1;TEXTURE Shd2;TEXTURE Shd3;TEXTURE Shd4;MATRIX REF1;MATRIX REF2;MATRIX REF3;"
+                               "MATRIX REF4;VECTOR LIGHTPOS;VECTOR MULTI;";
+const std::string SPOT_TEST = "TEXTURE Shd;VECTOR LIGHTPOS;VECTOR MULTI;";  // REF comes with the spot map
+const std::string SOFT_TEST = ONE_TEST + "PSCONST value_zero=0.0,0.0,0.0,0.0;PSCONST pszero=0.0,0.0,0.0,0.0;"
+                                         "PSCONST psone=1.0,1.0,1.0,1.0;";
+const std::string SOFT_CONSTANTS =
+    "PSCONST value_zero=0.0,0.0,0.0,0.0;PSCONST pszero=0.0,0.0,0.0,0.0;PSCONST psone=1.0,1.0,1.0,1.0;PSVECTOR FALLOFF;";
+const std::string SPOT_SOFT = ONE_TEST + SOFT_CONSTANTS;
+const std::string FOUR_SOFT = FOUR_TESTS + SOFT_CONSTANTS;
+const std::string SPOTM_SOFT = SPOT_TEST + "PSCONST value_zero=0.0,0.0,0.0,0.0;PSCONST psone=1.0,1.0,1.0,1.0;PSVECTOR FALLOFF;";
+const std::string ENVMAP_SHADOWED = OBJECT + TEX_BUMP +
+                                    "TEXTURE Env;VECTOR Ambient;VECTOR Color;VECTOR VECLIGHT;VECTOR CAMERA;"
+                                    "CONST med=0.5,0.3;PSCONST pss=0.2,0.2,0.8,1.0;";
 const std::string CLOUD = "TEXTURE Tex;MATRIX WORLD;MATRIX MODEL;MATRIX WORLDVIEW;VECTOR PSIZE;";
 const std::string CLOUD_DRAWN = CLOUD + "MATRIX REFLEC;MATRIX VIEWPROJ;PSVECTOR Color;";
 const std::string CLOUD_LIT =
     CLOUD_DRAWN + "VECTOR Light;VECTOR Attenuation;PSVECTOR Range;VECTOR LIGHTPOS;VECTOR MULTI;";
 
 // States a script must set: A additive (One, One), T alpha test 0x0F Greater, V alpha test with the
-// reference from the running script, - none of these.
+// reference from the running script, Z colour kept (Zero, One) without depth writes, W depth writes
+// without blending, - none of these.
 struct Expected {
     const char* name;
     const char* technique;
@@ -81,6 +102,18 @@ const std::vector<Expected>& expectedScripts()
         {"EFFECT_SCRIPT_SHADER_DOF", "Model3", "TEXTURE Tex;MATRIX PROJ;VECTOR ALPHA;PSVECTOR PARAMS;", "-"},
         {"EFFECT_SCRIPT_FLAT", "Model3", OBJECT + TEX_BUMP, "T"},
         {"EFFECT_SCRIPT_FLAT_MORPH", "Model3", OBJECT + TEX_BUMP + MORPH, "T"},
+        {"SHADOWMAPPING1", "Model3", ONE_MAP, "Z"},
+        {"SHADOWMAPPING4", "Model3", FOUR_MAPS, "Z"},
+        {"SHADOWMAPPINGS", "Model3", ONE_MAP, "Z"},
+        {"SHADOWZBUFFER", "Model3", SHADOW_MAP, "W"},
+        {"SHADOWMAPPING1_MORPH", "Model3", ONE_MAP + MORPH, "Z"},
+        {"SHADOWMAPPING4_MORPH", "Model3", FOUR_MAPS + MORPH, "Z"},
+        {"SHADOWMAPPINGS_MORPH", "Model3", ONE_MAP + MORPH, "Z"},
+        {"SHADOWZBUFFER_MORPH", "Model3", SHADOW_MAP + MORPH, "W"},
+        {"SHADOWMAPPING1_TREE", "Model3", ONE_MAP + SKINNED + TREE_CST, "Z"},
+        {"SHADOWMAPPING4_TREE", "Model3", FOUR_MAPS + SKINNED + TREE_CST, "Z"},
+        {"SHADOWMAPPINGS_TREE", "Model3", ONE_MAP + SKINNED, "Z"},
+        {"SHADOWZBUFFER_TREE", "Model3", SHADOW_MAP + SKINNED, "W"},
         {"EFFECT_SCRIPT_SHADOWVEGETALS", "All Cards",
          "TEXTURE Tex;TEXTURE Shadow;MATRIX WORLD;MATRIX VIEWPROJ;VECTOR Decal;VECTOR VSParams;PSVECTOR PSParams;", "-"},
         {"EFFECT_SCRIPT_REF", "Model3", REFLECTION, "-"},
@@ -124,6 +157,80 @@ const std::vector<Expected>& expectedScripts()
         {"EFFECT_SCRIPT_BUMP2_SPM", "Model3", SKINNED_BUMP + SPOT_MAP, "AT"},
         {"EFFECT_SCRIPT_BUMPWO_SPM", "Model3", PIXEL_LIGHT + SPOT_MAP, "AT"},
         {"EFFECT_SCRIPT_BUMPWO_MORPH_SPM", "Model3", PIXEL_LIGHT + MORPH + SPOT_MAP, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_ONE", "Model3", VERTEX_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_ONE", "Model3", VERTEX_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_FOURTY", "Model3", VERTEX_LIGHT + MORPH + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_FOURTY", "Model3", VERTEX_LIGHT + MORPH + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_SPOT", "Model3", VERTEX_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_SPOT", "Model3", VERTEX_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_ONE", "Model3", PIXEL_LIGHT + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_ONE", "Model3", PIXEL_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_FOURTY", "Model3", PIXEL_LIGHT + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY", "Model3", PIXEL_LIGHT + MORPH + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_ONE", "Model3", PIXEL_LIGHT + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE", "Model3", PIXEL_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_FOURTY", "Model3", PIXEL_LIGHT + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY", "Model3", PIXEL_LIGHT + MORPH + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_ONE", "Model3", DIRECTIONAL + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE", "Model3", DIRECTIONAL + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_SPOT", "Model3", PIXEL_LIGHT + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_SPOT", "Model3", PIXEL_LIGHT + MORPH + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_ONE", "Model3", SKINNED_BUMP + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_FOURTY", "Model3", SKINNED_BUMP + FOUR_TESTS, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_SPOT", "Model3", SKINNED_BUMP + ONE_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_SPOTM", "Model3", VERTEX_LIGHT + MORPH + SPOT_MAP + SPOT_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_SPOTM", "Model3", VERTEX_LIGHT + MORPH + SPOT_MAP + SPOT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_SPOTM", "Model3", SKINNED_BUMP + SPOT_MAP + SPOT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_SPOTM", "Model3", PIXEL_LIGHT + SPOT_MAP + SPOT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM", "Model3", PIXEL_LIGHT + MORPH + SPOT_MAP + SPOT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MIX_ONE", "Model3", DIRECTIONAL + "PSVECTOR Ambient;" + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE", "Model3", DIRECTIONAL + MORPH + "PSVECTOR Ambient;" + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_ONE_SOFT", "Model3", VERTEX_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_ONE_SOFT", "Model3", VERTEX_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_ONE_SOFT", "Model3", PIXEL_LIGHT + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_ONE_SOFT", "Model3", PIXEL_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_ONE_SOFT", "Model3", PIXEL_LIGHT + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE_SOFT", "Model3", PIXEL_LIGHT + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_ONE_SOFT", "Model3", DIRECTIONAL + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE_SOFT", "Model3", DIRECTIONAL + MORPH + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MIX_ONE_SOFT", "Model3", DIRECTIONAL + "PSVECTOR Ambient;" + SOFT_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE_SOFT", "Model3", DIRECTIONAL + MORPH + "PSVECTOR Ambient;" + SOFT_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMP2_ONE_SOFT", "Model3", SKINNED_BUMP + SOFT_TEST, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_FOURTY_SOFT", "Model3", VERTEX_LIGHT + MORPH + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_FOURTY_SOFT", "Model3", VERTEX_LIGHT + MORPH + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_FOURTY_SOFT", "Model3", SKINNED_BUMP + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_FOURTY_SOFT", "Model3", PIXEL_LIGHT + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY_SOFT", "Model3", PIXEL_LIGHT + MORPH + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_FOURTY_SOFT", "Model3", PIXEL_LIGHT + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY_SOFT", "Model3", PIXEL_LIGHT + MORPH + FOUR_SOFT, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_SPOT_SOFT", "Model3", VERTEX_LIGHT + MORPH + SPOT_SOFT, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_SPOT_SOFT", "Model3", VERTEX_LIGHT + MORPH + SPOT_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_SPOT_SOFT", "Model3", SKINNED_BUMP + SPOT_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_SPOT_SOFT", "Model3", PIXEL_LIGHT + SPOT_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_SPOT_SOFT", "Model3", PIXEL_LIGHT + MORPH + SPOT_SOFT, "AT"},
+        {"EFFECT_SCRIPT_MORPH_EMPTY_SPOTM_SOFT", "Model3", VERTEX_LIGHT + MORPH + SPOT_MAP + SPOTM_SOFT, "AT"},
+        {"EFFECT_SCRIPT_MORPH_PLAIN_SPOTM_SOFT", "Model3", VERTEX_LIGHT + MORPH + SPOT_MAP + SPOTM_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMP2_SPOTM_SOFT", "Model3", SKINNED_BUMP + SPOT_MAP + SPOTM_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_SPOTM_SOFT", "Model3", PIXEL_LIGHT + SPOT_MAP + SPOTM_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM_SOFT", "Model3", PIXEL_LIGHT + MORPH + SPOT_MAP + SPOTM_SOFT, "AT"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_ONE", "Model3", ENVMAP_SHADOWED + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE", "Model3", ENVMAP_SHADOWED + MORPH + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY", "Model3", ENVMAP_SHADOWED + FOUR_TESTS, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY", "Model3", ENVMAP_SHADOWED + MORPH + FOUR_TESTS, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_ONE_SOFT", "Model3", ENVMAP_SHADOWED + SOFT_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE_SOFT", "Model3", ENVMAP_SHADOWED + MORPH + SOFT_TEST, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY_SOFT", "Model3", ENVMAP_SHADOWED + FOUR_SOFT, "T"},
+        {"EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY_SOFT", "Model3", ENVMAP_SHADOWED + MORPH + FOUR_SOFT, "T"},
+        {"EFFECT_SCRIPT_WATER_ONE_BASIC", "Model3", WATER + "PSVECTOR Ambient;PSCONST psmed=0.5,0.5,1.0,1.0;" + ONE_TEST, "-"},
+        {"EFFECT_SCRIPT_WATER_ONE_BUMP", "Model3", WATER + "PSVECTOR Ambient;PSCONST psmed=0.5,0.5,1.0,1.0;" + ONE_TEST, "-"},
+        {"EFFECT_SCRIPT_WATER_ONE_SOFT_BASIC", "Model3",
+         WATER + "PSVECTOR Ambient;PSCONST psmed=0.5,0.5,1.0,1.0;" + SOFT_TEST, "-"},
+        {"EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP", "Model3",
+         WATER + "PSVECTOR Ambient;PSCONST psmed=0.5,0.5,1.0,1.0;" + SOFT_TEST, "-"},
+        {"EFFECT_SCRIPT_AMBIENT_ONE", "Model3", AMBIENT + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_AMBIENT_MORPH_ONE", "Model3", AMBIENT + MORPH + ONE_TEST, "T"},
+        {"EFFECT_SCRIPT_AMBIENT_FOURTY", "Model3", AMBIENT + FOUR_TESTS, "T"},
+        {"EFFECT_SCRIPT_AMBIENT_MORPH_FOURTY", "Model3", AMBIENT + MORPH + FOUR_TESTS, "T"},
     };
     return rows;
 }
@@ -172,7 +279,8 @@ std::string parameterOf(const std::string& declaration)
     return name.substr(0, name.find('['));
 }
 
-constexpr int32_t CODE_ONE = 518, CODE_TRUE = 508, CODE_GREATER = 561;
+constexpr int32_t CELL_ZWRITE = 112;  // the ZBufferWrite cell
+constexpr int32_t CODE_ZERO = 517, CODE_ONE = 518, CODE_TRUE = 508, CODE_FALSE = 509, CODE_GREATER = 561;
 
 class BuiltinScripts : public GlDevice {
 protected:
@@ -264,7 +372,7 @@ protected:
 EffectBuffer* BuiltinScripts::effects[BUILTIN_OWNED_SLOTS] = {};
 std::string BuiltinScripts::errors[BUILTIN_OWNED_SLOTS];
 
-TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
+TEST_F(BuiltinScripts, EveryWrittenScriptDeclaresCompilesBindsAndDraws)
 {
     int checked = 0;
     for (const Expected& row : expectedScripts()) {
@@ -302,6 +410,15 @@ TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
             EXPECT_EQ(states.cells[RS_SRCBLEND], CODE_ONE);
             EXPECT_EQ(states.cells[RS_DSTBLEND], CODE_ONE);
         }
+        if (wanted.find('Z') != std::string::npos) {
+            EXPECT_EQ(states.cells[RS_SRCBLEND], CODE_ZERO);
+            EXPECT_EQ(states.cells[RS_DSTBLEND], CODE_ONE);
+            EXPECT_EQ(states.cells[CELL_ZWRITE], CODE_FALSE);
+        }
+        if (wanted.find('W') != std::string::npos) {
+            EXPECT_EQ(states.cells[RS_BLEND], CODE_FALSE);
+            EXPECT_EQ(states.cells[CELL_ZWRITE], CODE_TRUE);
+        }
         if (wanted.find('T') != std::string::npos || wanted.find('V') != std::string::npos) {
             EXPECT_EQ(states.cells[RS_ALPHATEST], CODE_TRUE);
             EXPECT_EQ(states.cells[RS_ALPHAREF], wanted.find('V') != std::string::npos ? SHT_STATE_VARIABLE : 0x0F);
@@ -312,11 +429,11 @@ TEST_F(BuiltinScripts, EveryStartAndBaseScriptDeclaresCompilesBindsAndDraws)
         EXPECT_NE(effect.formatLayouts[quad.formatCode], nullptr);
         ++checked;
     }
-    EXPECT_EQ(checked, 44);
+    EXPECT_EQ(checked, int(expectedScripts().size()));
     int texts = 0;
     for (int32_t slot = 0; slot < BUILTIN_OWNED_SLOTS; ++slot)
         texts += builtinEffectText(slot) != nullptr;
-    EXPECT_EQ(texts, 44);
+    EXPECT_EQ(texts, int(expectedScripts().size()));
     EXPECT_EQ(builtinEffectText(-1), nullptr);
     EXPECT_EQ(builtinEffectText(BUILTIN_OWNED_SLOTS), nullptr);
 }
@@ -505,3 +622,145 @@ TEST_F(BuiltinScripts, DepthOfFieldKeepsAUniformImageUniformAndBlursAStepOnlyNea
 }
 
 }  // namespace
+
+namespace {
+
+// The value a colour written by the translator's value-to-colour step stands for (base 256, alpha the
+// coarsest digit).
+double rgbToValue(const uint8_t* p)
+{
+    return p[0] / 255.0 / (256.0 * 256.0 * 256.0) + p[1] / 255.0 / (256.0 * 256.0) + p[2] / 255.0 / 256.0 + p[3] / 255.0;
+}
+
+}  // namespace
+
+TEST_F(BuiltinScripts, ShadowDepthWritesTheScaledLightDistanceAndCutsOutClearTexels)
+{
+    // The quad lies at z 0.5 with world = clip; the light sits in its plane at (-3, 0): the distance is
+    // computed per vertex (corners (+-1, +-1)), so across the quad it runs linearly in x from sqrt(5)
+    // to sqrt(17).
+    const float multiX = 0.05f;
+    struct Case {
+        const char* what;
+        uint8_t alpha;
+        bool written;
+    } const cases[] = {{"opaque texel", 255, true}, {"texel below alpha 0.1", 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t slot : {SHADOWZBUFFER, SHADOWZBUFFER_MORPH, SHADOWZBUFFER_TREE}) {
+            SCOPED_TRACE(BUILTIN_EFFECT_TABLE[slot].name);
+            std::vector<uint8_t> rgba;
+            for (int i = 0; i < 16; ++i)
+                rgba.insert(rgba.end(), {255, 255, 255, c.alpha});
+            texture(slot, "Tex", 200, rgba, 4, 4);
+            devBufferSetVector4f(compiled(slot), "LIGHTPOS", -3, 0, 0.5f, 1);
+            devBufferSetVector4f(compiled(slot), "MULTI", multiX, 10, 0, 0);
+            ASSERT_EQ(draw(slot), "");
+            for (const int32_t px : {4, 16, 27}) {
+                const double x = (px + 0.5) / 16.0 - 1.0;
+                const uint8_t* p = pixel(px, px);
+                if (c.written) {
+                    EXPECT_NEAR(rgbToValue(p), (std::sqrt(5.0) + (x + 1.0) / 2.0 * (std::sqrt(17.0) - std::sqrt(5.0))) * multiX, 1e-3)
+                        << px << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " " << int(p[3]);
+                } else {
+                    EXPECT_EQ(p[0] + p[1] + p[2], 0) << px;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BuiltinScripts, ShadowedLightMembersDropWhatTheirMapShadowsAndLightTheRestLikeTheBasicEffect)
+{
+    // With identity shadow matrices the map covers the quad exactly (u = 0.5 + 0.5 x): its left half
+    // stores distance 0 (everything behind it, shadowed), its right half 1 (nothing stored nearer).
+    std::vector<uint8_t> halfShadow, lit;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 2 ? 0 : 255)});
+            lit.insert(lit.end(), {0, 0, 0, 255});
+        }
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
+    struct Case {
+        int32_t slot;
+        const char* shadowing;  // the map that shadows the left half; the others are lit everywhere
+    } const cases[] = {
+        {EFFECT_SCRIPT_BUMPWO_ONE, "Shd"},
+        {EFFECT_SCRIPT_BUMPWO_SPOT, "Shd"},
+        {EFFECT_SCRIPT_BUMPWO_FOURTY, "Shd2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BUILTIN_EFFECT_TABLE[c.slot].name);
+        EffectBuffer& effect = compiled(c.slot);
+        uniformTexture(c.slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(c.slot, "Bump", 201, 128, 128, 255);
+        int32_t n = 202;
+        for (const char* map : {"Shd", "Shd1", "Shd2", "Shd3", "Shd4"})
+            texture(c.slot, map, n++, std::strcmp(map, c.shadowing) == 0 ? halfShadow : lit, 4, 4);
+        for (const char* matrix : {"REF", "REF1", "REF2", "REF3", "REF4"})
+            devBufferSetMatrix(effect, matrix, identity);
+        devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 1);
+        devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.1
+        devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
+        devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
+        devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+        ASSERT_EQ(draw(c.slot), "");
+        const double black[3] = {0, 0, 0};
+        for (const int32_t y : {4, 16, 27}) {
+            for (const int32_t x : {3, 12}) {
+                EXPECT_TRUE(near(x, y, black));
+            }
+            for (const int32_t x : {19, 28}) {
+                double expected[3];
+                expectedLight(light, 50, range, colour, true, x, y, expected);
+                EXPECT_TRUE(near(x, y, expected));
+            }
+        }
+    }
+}
+
+TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentreNearTheMapEdge)
+{
+    // A 32 x 32 map over the quad, one texel per pixel: columns 0-15 store distance 0 (shadowed).
+    std::vector<uint8_t> halfShadow;
+    for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column)
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
+    const int32_t slot = EFFECT_SCRIPT_BUMPWO_ONE_SOFT;
+    EffectBuffer& effect = compiled(slot);
+    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+    uniformTexture(slot, "Bump", 201, 128, 128, 255);
+    texture(slot, "Shd", 202, halfShadow, 32, 32);
+    devBufferSetMatrix(effect, "REF", identity);
+    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 1);
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // no spread: every tap on the centre
+    devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
+    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+    devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
+    devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+    ASSERT_EQ(draw(slot), "");
+    const double black[3] = {0, 0, 0};
+    for (const int32_t y : {12, 16, 20}) {
+        SCOPED_TRACE(y);
+        double lit[3];
+        // Inside the shadow, away from the edges: all 35 parts shadowed, discarded.
+        EXPECT_TRUE(near(6, y, black));
+        EXPECT_TRUE(near(12, y, black));
+        // Lit: the whole light.
+        for (const int32_t x : {20, 27}) {
+            expectedLight(light, 50, range, colour, true, x, y, lit);
+            EXPECT_TRUE(near(x, y, lit));
+        }
+        // Shadowed within 0.05 of the map's left edge: only the centre counts, 3 of 35.
+        expectedLight(light, 50, range, colour, true, 0, y, lit);
+        for (double& c : lit)
+            c *= 1.0 - 3.0 / 35.0;
+        EXPECT_TRUE(near(0, y, lit));
+    }
+}

@@ -1,5 +1,7 @@
 #include "render/effects/builtin_effect_texts.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "render/effects/builtin_effect_table.h"
@@ -376,6 +378,9 @@ constexpr const char SPM_LIGHT[] = R"(			light = spot;
 )";
 
 constexpr const char S_SPOT[] = R"(			Texture[2] Spot
+)";
+
+constexpr const char S_SPOT3[] = R"(			Texture[3] Spot
 )";
 
 // 7: the skinned environment reflection.
@@ -941,9 +946,397 @@ constexpr const char S_SHD4[] = R"(			Texture[1] Shd1
 			Texture[4] Shd4
 )";
 
+// 10: shadow maps. The depth writers store the distance to LIGHTPOS times MULTI.x as a colour; the
+// receivers keep only the fragments a map shadows and change no colour (Zero, One), so a pass sees
+// which fragments survive through its stencil.
+constexpr const char SM_D[] = R"(	MATRIX WORLD;
+	MATRIX VIEWPROJ;
+	VECTOR VSParams;
+	PSVECTOR PSParams;
+	TEXTURE Tex;
+	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char SM_ONE_D[] = R"(	TEXTURE Shd;
+	MATRIX REF;
+	PSCONST psone=1.0,1.0,1.0,1.0;
+)";
+
+constexpr const char SM_FOUR_D[] = R"(	TEXTURE Shd1;
+	TEXTURE Shd2;
+	TEXTURE Shd3;
+	TEXTURE Shd4;
+	MATRIX REF1;
+	MATRIX REF2;
+	MATRIX REF3;
+	MATRIX REF4;
+	PSCONST psone=1.0,1.0,1.0,1.0;
+)";
+
+constexpr const char SM_TREE_CST[] = R"(	CONST cst=0.00001;
+)";
+
+// The tree effects take the whole transform from the palette entry of the first blend index.
+constexpr const char SM_V_TREE[] = R"(			tPos = iPos *4 PALETTE[iWIndices.x];
+)";
+
+constexpr const char SM_V[] = R"(			oPos = tPos *4 VIEWPROJ;
+			lv = tPos - LIGHTPOS;
+			lv.w = 0.0;
+			sd.x = norm(lv);
+)";
+
+constexpr const char SM_M_DEPTH[] = R"(		[MAPPING1]
+			oTexture1.x = sd.x * MULTI.x;
+)";
+
+constexpr const char SM_M_COMPARED[] = R"(		[MAPPING1]
+			oTexture1.x = sd.x * MULTI.x - MULTI.z;
+)";
+
+constexpr const char SM_M_ONE[] = R"(		[MAPPING2]
+			oTexture2 = tPos *4 REF;
+)";
+
+constexpr const char SM_M_FOUR[] = R"(		[MAPPING2]
+			oTexture2 = tPos *4 REF1;
+		[MAPPING3]
+			oTexture3 = tPos *4 REF2;
+		[MAPPING4]
+			oTexture4 = tPos *4 REF3;
+		[MAPPING5]
+			oTexture5 = tPos *4 REF4;
+)";
+
+// The texel at the fractional coordinate from `stage`; texels below alpha 0.1 are cut out.
+std::string smCutOut(int stage)
+{
+    return "\t\t\tmap = coord(Tex0);\n\t\t\tmap.xy = frac(map.xy);\n\t\t\tcol = sample(" + std::to_string(stage) +
+           ",map.xy);\n\t\t\tif (col.a < 0.1) discard;\n";
+}
+
+constexpr const char SM_P_DEPTH[] = R"(			dep = coord(Tex1);
+			Out = ValueToRGB(dep.x);
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+			ZBufferWrite True
+			Texture[0] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
+			if (sc.z < 0.0) discard;
+)";
+
+constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
+			sc = coord(Tex2);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,0);
+			if (sh.x < 0.5) discard;
+			Out = psone;
+)";
+
+constexpr const char SM_P_FOUR[] = R"(			dep = coord(Tex1);
+			sc = coord(Tex2);
+			sc = ProcessShadowCoord(sc);
+			sh.x = CalculateShadowMapping(sc,dep.x,0);
+			sc = coord(Tex3);
+			sc = ProcessShadowCoord(sc);
+			sh.y = CalculateShadowMapping(sc,dep.x,1);
+			sc = coord(Tex4);
+			sc = ProcessShadowCoord(sc);
+			sh.z = CalculateShadowMapping(sc,dep.x,2);
+			sc = coord(Tex5);
+			sc = ProcessShadowCoord(sc);
+			sh.w = CalculateShadowMapping(sc,dep.x,3);
+			sh.x = max(sh.x,sh.y);
+			sh.z = max(sh.z,sh.w);
+			sh.x = max(sh.x,sh.z);
+			if (sh.x < 0.5) discard;
+			Out = psone;
+)";
+
+constexpr const char SM_S_RECEIVER[] = R"(		[RENDER_STATE]
+			Blend True
+			SrcBlend Zero
+			DstBlend One
+			ZBuffer True
+			ZBufferWrite False
+)";
+
+constexpr const char SM_S_ONE[] = R"(			Texture[0] Shd
+			Texture[1] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
+constexpr const char SM_S_FOUR[] = R"(			Texture[0] Shd1
+			Texture[1] Shd2
+			Texture[2] Shd3
+			Texture[3] Shd4
+			Texture[4] Tex
+			TextureCoordinate[0] TexCoo0
+)";
+
 constexpr const char SHADER_SECTION[] = "\t\t[SHADER]\n";
 constexpr const char STATE_SECTION[] = "\t\t[RENDER_STATE]\n";
 constexpr const char END[] = "[END]\n";
+
+// 6: the shadow tests of the lit members: one map (Shd through REF) or four (Shd1..Shd4 through
+// REF1..REF4) from texture stage 2 on; the compared depth and the map coordinates go out from
+// coordinate set 2 on.
+constexpr const char SHD_ONE_D[] = R"(	TEXTURE Shd;
+	MATRIX REF;
+	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+constexpr const char SHD_FOUR_D[] = R"(	TEXTURE Shd1;
+	TEXTURE Shd2;
+	TEXTURE Shd3;
+	TEXTURE Shd4;
+	MATRIX REF1;
+	MATRIX REF2;
+	MATRIX REF3;
+	MATRIX REF4;
+	VECTOR LIGHTPOS;
+	VECTOR MULTI;
+)";
+
+// The soft members' light term scaled by the lit fraction.
+constexpr const char SOFT_SCALE[] = R"(			b.x = b.x * cs.x;
+)";
+
+constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
+			sl.w = 0.0;
+			sd.x = norm(sl);
+)";
+
+// SHADOW_VALUE: the integrated one-map test left in sh.x for the colour, nothing discarded.
+// SHADOW_ONE_SOFT: the soft one-map test, its lit fraction in cs.x, discarded below 0.01.
+// SHADOW_SPOT_SOFT, SHADOW_FOUR_SOFT: the smaller soft test on the one map or on each of the four.
+enum ShadowTest {
+    NO_SHADOW,
+    SHADOW_ONE,
+    SHADOW_SPOT,
+    SHADOW_FOUR,
+    SHADOW_VALUE,
+    SHADOW_ONE_SOFT,
+    SHADOW_SPOT_SOFT,
+    SHADOW_FOUR_SOFT
+};
+
+bool isSoft(ShadowTest t)
+{
+    return t == SHADOW_ONE_SOFT || t == SHADOW_SPOT_SOFT || t == SHADOW_FOUR_SOFT;
+}
+
+bool fourMaps(ShadowTest t)
+{
+    return t == SHADOW_FOUR || t == SHADOW_FOUR_SOFT;
+}
+
+// Where a member's shadow test goes: the first coordinate set (the compared depth, then the map
+// coordinates) and the first texture stage (the maps).
+struct ShadowPlace {
+    int coordinate = 2;
+    int stage = 2;
+};
+
+constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
+	PSCONST pszero=0.0,0.0,0.0,0.0;
+	PSCONST psone=1.0,1.0,1.0,1.0;
+)";
+
+// One soft tap at sc.xy + (dx, dy) x k: cnt.x gains 1 when the depth lies behind the stored distance
+// there and the tap is inside the map's view square.
+std::string softTap(double dx, double dy, int stage)
+{
+    char offset[96];
+    std::snprintf(offset, sizeof offset, "vec2(%.4f,%.4f)", dx, dy);
+    return std::string("\t\t\tto = sc;\n\t\t\tto.xy = sc.xy + ") + offset +
+           " * kk.xx;\n"
+           "\t\t\tts = sample(" + std::to_string(stage) + ",to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
+           "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\tbv.x = BoundsView(to);\n\t\t\thit.x = hit.x * bv.x;\n"
+           "\t\t\tring.x = ring.x + hit.x;\n";
+}
+
+// The soft one-map test: centre weight 3, five rings of four taps (diagonal 0.0005, 0.0013, 0.002 and
+// axial 0.0009, 0.0017 times the spread k) weighted 1.5, 1, 1, 2.5, 2; a whole ring counts nothing
+// within 0.05 of a map edge; cs.x = 1 - total / 35.
+std::string softOne(ShadowPlace at)
+{
+    std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
+                       std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+    text += "\t\t\tts = sample(" + std::to_string(at.stage) + ",sc.xy);\n";
+    text += R"(			ts = RGBToValue(ts);
+			z0.x = dep.x - ts.x;
+			hit = pszero;
+			if (z0.x > 0.0) hit = psone;
+			bv.x = BoundsView(sc);
+			tot.x = hit.x * bv.x;
+			tot.x = 3.0 * tot.x;
+			kk.x = z0.x;
+			if (kk.x < 0.0) kk = psone;
+			kk.x = 2000.0 * kk.x;
+			kk.x = kk.x * dep.x;
+			kk.x = kk.x * dep.x;
+			kk.x = kk.x * dep.y;
+			edge = psone;
+			if (sc.x < 0.05) edge = pszero;
+			if (sc.y < 0.05) edge = pszero;
+			if (sc.x > 0.95) edge = pszero;
+			if (sc.y > 0.95) edge = pszero;
+)";
+    struct Ring {
+        double distance, weight;
+        bool diagonal;
+    } const rings[] = {{0.0005, 1.5, true}, {0.0009, 1, false}, {0.0013, 1, true}, {0.0017, 2.5, false}, {0.002, 2, true}};
+    for (const Ring& r : rings) {
+        text += "\t\t\tring = pszero;\n";
+        const double d = r.distance;
+        if (r.diagonal)
+            text += softTap(d, d, at.stage) + softTap(-d, d, at.stage) + softTap(d, -d, at.stage) + softTap(-d, -d, at.stage);
+        else
+            text += softTap(d, 0, at.stage) + softTap(-d, 0, at.stage) + softTap(0, d, at.stage) + softTap(0, -d, at.stage);
+        char weight[64];
+        std::snprintf(weight, sizeof weight, "\t\t\tring.x = %.1f * ring.x;\n", r.weight);
+        text += weight;
+        text += "\t\t\tring.x = ring.x * edge.x;\n\t\t\ttot.x = tot.x + ring.x;\n";
+    }
+    text += R"(			cs.x = tot.x * 0.0285714;
+			cs.x = 1.0 - cs.x;
+			if (cs.x < 0.01) discard;
+)";
+    return text;
+}
+
+// The smaller soft test of map coordinate `coordinate` on `stage`: the centre (weight 1) and two
+// rings, diagonal at ringA and axial at ringB times the spread 100 x (depth - stored) x spreadW,
+// weighted 1 and 2; cm.x = 1 - total / 13.
+std::string softSmall(int coordinate, int stage, double ringA, double ringB, const char* spreadW)
+{
+    std::string text = "\t\t\tsc = coord(Tex" + std::to_string(coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+    text += "\t\t\tts = sample(" + std::to_string(stage) + ",sc.xy);\n";
+    text += R"(			ts = RGBToValue(ts);
+			z0.x = dep.x - ts.x;
+			hit = pszero;
+			if (z0.x > 0.0) hit = psone;
+			bv.x = BoundsView(sc);
+			tot.x = hit.x * bv.x;
+			kk.x = 100.0 * z0.x;
+)";
+    text += std::string("\t\t\tkk.x = kk.x * ") + spreadW + ";\n";
+    text += "\t\t\tring = pszero;\n" + softTap(ringA, ringA, stage) + softTap(-ringA, ringA, stage) +
+            softTap(ringA, -ringA, stage) + softTap(-ringA, -ringA, stage) + "\t\t\ttot.x = tot.x + ring.x;\n";
+    text += "\t\t\tring = pszero;\n" + softTap(ringB, 0, stage) + softTap(-ringB, 0, stage) + softTap(0, ringB, stage) +
+            softTap(0, -ringB, stage) + "\t\t\tring.x = 2.0 * ring.x;\n\t\t\ttot.x = tot.x + ring.x;\n";
+    text += "\t\t\tcm.x = tot.x * 0.0769231;\n\t\t\tcm.x = 1.0 - cm.x;\n";
+    return text;
+}
+
+// _SPOT_SOFT: the spread from the map coordinate's w; _FOURTY_SOFT: w = 21 x FALLOFF.x + depth^2 x 80
+// on each map, the four results multiplied. Below 0.01 the fragment goes.
+std::string softSpotOrFour(ShadowTest t, ShadowPlace at)
+{
+    std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n";
+    if (t == SHADOW_SPOT_SOFT) {
+        text += softSmall(at.coordinate + 1, at.stage, 0.001, 0.004, "sc.w");
+        text += "\t\t\tcs.x = cm.x;\n";
+    } else {
+        text += R"(			fw.x = dep.x * dep.x;
+			fw.x = 80.0 * fw.x;
+			fo.x = 21.0 * FALLOFF.x;
+			fw.x = fw.x + fo.x;
+			cs = psone;
+)";
+        for (int k = 0; k < 4; ++k)
+            text += softSmall(at.coordinate + 1 + k, at.stage + k, 0.001, 0.0045, "fw.x") + "\t\t\tcs.x = cs.x * cm.x;\n";
+    }
+    return text + "\t\t\tif (cs.x < 0.01) discard;\n";
+}
+
+std::string number(int n)
+{
+    return std::to_string(n);
+}
+
+// The spot map declares REF already: the one-map test of a _SPOTM member projects through it too.
+std::string shadowDeclarations(ShadowTest t, bool refDeclared = false)
+{
+    if (t == NO_SHADOW)
+        return "";
+    std::string text = fourMaps(t) ? SHD_FOUR_D : SHD_ONE_D;
+    if (isSoft(t))
+        text += SHD_SOFT_D;
+    if (t == SHADOW_SPOT_SOFT || t == SHADOW_FOUR_SOFT)
+        text += "\tPSVECTOR FALLOFF;\n";
+    if (refDeclared && !fourMaps(t))
+        text.erase(text.find("\tMATRIX REF;\n"), std::strlen("\tMATRIX REF;\n"));
+    // The spot map declares pszero as well.
+    const std::string zero = "\tPSCONST pszero=0.0,0.0,0.0,0.0;\n";
+    if (refDeclared && text.find(zero) != std::string::npos)
+        text.erase(text.find(zero), zero.size());
+    return text;
+}
+
+const char* shadowVertex(ShadowTest t)
+{
+    return t == NO_SHADOW ? "" : SHD_V;
+}
+
+std::string shadowMappings(ShadowTest t, ShadowPlace at = {})
+{
+    if (t == NO_SHADOW)
+        return "";
+    const std::string c = number(at.coordinate);
+    std::string text = "\t\t[MAPPING" + c + "]\n\t\t\toTexture" + c + ".x = sd.x * MULTI.x - MULTI.z;\n";
+    if (t == SHADOW_ONE_SOFT)
+        text += "\t\t\toTexture" + c + ".y = MULTI.y;\n";
+    const int maps = fourMaps(t) ? 4 : 1;
+    for (int k = 0; k < maps; ++k) {
+        const std::string m = number(at.coordinate + 1 + k);
+        text += "\t\t[MAPPING" + m + "]\n\t\t\toTexture" + m + " = tPos *4 REF" + (maps == 1 ? "" : number(k + 1)) + ";\n";
+    }
+    return text;
+}
+
+// _ONE: the integrated test keeps what it finds lit; _SPOT and _FOURTY: the plain test drops what
+// any map finds shadowed.
+std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
+{
+    if (t == NO_SHADOW)
+        return "";
+    if (t == SHADOW_ONE_SOFT)
+        return softOne(at);
+    if (isSoft(t))
+        return softSpotOrFour(t, at);
+    std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
+    const int maps = t == SHADOW_FOUR ? 4 : 1;
+    for (int k = 0; k < maps; ++k) {
+        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+        text += std::string("\t\t\tsh.x = ") + (t == SHADOW_ONE || t == SHADOW_VALUE ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
+                "(sc,dep.x," + number(at.stage + k) + ");\n";
+        if (t == SHADOW_ONE)
+            text += "\t\t\tif (sh.x < 0.5) discard;\n";
+        else if (t != SHADOW_VALUE)
+            text += "\t\t\tif (sh.x > 0.5) discard;\n";
+    }
+    return text;
+}
+
+std::string shadowStates(ShadowTest t, ShadowPlace at = {})
+{
+    if (t == NO_SHADOW)
+        return "";
+    if (!fourMaps(t))
+        return "\t\t\tTexture[" + number(at.stage) + "] Shd\n";
+    std::string text;
+    for (int k = 0; k < 4; ++k)
+        text += "\t\t\tTexture[" + number(at.stage + k) + "] Shd" + number(k + 1) + "\n";
+    return text;
+}
 
 enum Variant { PLAIN, MORPH, SKINNED };
 
@@ -984,11 +1377,16 @@ std::string flat(Variant v)
            S_ALPHA_TEST + END;
 }
 
-// 2: texture times Ambient; the morph and skinned ones also write depth.
-std::string ambient(Variant v, bool writesDepth)
+// 2: texture times Ambient; the morph and skinned ones also write depth; the shadowed ones test one
+// map or four first.
+std::string ambient(Variant v, bool writesDepth, ShadowTest t = NO_SHADOW)
 {
-    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + technique() + vertex(v, false) + V_DRAWN + M_UV + AMB_B +
-           (writesDepth ? S_DEPTH_WRITE : "") + S_TEX_BUMP + S_ALPHA_TEST + END;
+    std::string body = AMB_B;
+    if (t != NO_SHADOW)
+        body.insert(body.find('\n') + 1, shadowPixel(t));
+    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + shadowDeclarations(t) + technique() + vertex(v, false) +
+           shadowVertex(t) + V_DRAWN + M_UV + shadowMappings(t) + body + (writesDepth ? S_DEPTH_WRITE : "") +
+           S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
 }
 
 // 2: ambient plus the directional light, alpha reference from the running script.
@@ -1007,32 +1405,46 @@ std::string twoLights()
 
 // 4: per-vertex point light on morphing meshes (negated normal for the PLAIN ones); with a spot map
 // the projected spot texture takes the light colour's place.
-std::string vertexLight(bool negate, bool spotMap)
+std::string vertexLight(bool negate, bool spotMap, ShadowTest t = NO_SHADOW)
 {
-    return head(MORPH) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + (spotMap ? SPM_D : "") + technique() +
-           V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V + (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + V_DRAWN +
-           VTX_LIGHT_B + M_UV + (spotMap ? SPM_M2 : "") + SHADER_SECTION + P_SAMPLE + VTX_LIGHT_P +
-           (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_TIMES : std::string()) + VTX_LIGHT_P2 +
-           STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + S_ALPHA_TEST + END;
+    // With both, the map test keeps stage 2 and the spot texture moves to stage 3.
+    const bool both = spotMap && t != NO_SHADOW;
+    const ShadowPlace at{spotMap ? 3 : 2, 2};
+    return head(MORPH) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + (spotMap ? SPM_D : "") +
+           shadowDeclarations(t, spotMap) + technique() + V_MORPH_N + (negate ? NEGATE_N : "") + VTX_LIGHT_V +
+           (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + V_DRAWN + VTX_LIGHT_B + M_UV +
+           (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
+           VTX_LIGHT_P +
+           (spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_TIMES
+                    : std::string()) +
+           (isSoft(t) ? SOFT_SCALE : "") + VTX_LIGHT_P2 + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP +
+           (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
+           shadowStates(t, at) + S_ALPHA_TEST + END;
 }
 
 enum PixelLight { POINT_LIGHT, POINT_LIGHT_SINGLE, DIRECTIONAL };
 
 // 5: per-pixel light, point (doubled or not) or directional; with a spot map the projected spot
 // texture takes the light colour's place.
-std::string pixelLight(Variant v, PixelLight kind, bool spotMap)
+std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = NO_SHADOW)
 {
     const bool point = kind != DIRECTIONAL;
+    const bool both = spotMap && t != NO_SHADOW;  // the spot texture then on stage 3
+    const ShadowPlace at{spotMap ? 3 : 2, 2};
     std::string text = head(v) + D_OBJECT + D_TEX_BUMP;
     text += point ? std::string(D_POINT_LIGHT) + PIX_LIGHT_D : std::string(DIRECTIONAL_D);
     if (spotMap)
         text += SPM_D;
-    text += technique() + vertex(v, true) + (point ? PIX_LIGHT_V : DAMB_V) + V_DRAWN + DIR_DIFFUSE + M_UV;
+    text += shadowDeclarations(t, spotMap);
+    text += technique() + vertex(v, true) + (point ? PIX_LIGHT_V : DAMB_V) + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE +
+            M_UV;
     if (point)
         text += PIX_LIGHT_M1;
     if (spotMap)
         text += SPM_M2;
+    text += shadowMappings(t, at);
     text += SHADER_SECTION;
+    text += shadowPixel(t, at);
     if (point && !spotMap)
         text += PIX_LIGHT_RANGE;
     text += std::string(P_SAMPLE) + PIX_LIGHT_P;
@@ -1041,18 +1453,45 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap)
     if (kind != POINT_LIGHT_SINGLE)
         text += DOUBLE;
     text += MAX0;
-    text += spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE2 + SPM_BOUNDS + SPM_LIGHT : std::string(PIX_LIGHT_COLOR);
-    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? S_SPOT : "") + S_ALPHA_TEST + END;
+    text += spotMap ? std::string(SPM_PROJECT) + (both ? SPM_SAMPLE3 : SPM_SAMPLE2) + SPM_BOUNDS + SPM_LIGHT
+                    : std::string(PIX_LIGHT_COLOR);
+    if (isSoft(t))
+        text += SOFT_SCALE;
+    return text + PIX_LIGHT_OUT + STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + (spotMap ? (both ? S_SPOT3 : S_SPOT) : "") +
+           shadowStates(t, at) + S_ALPHA_TEST + END;
+}
+
+// 5/6: the directional light plus Ambient, not blended, its light term times the one-map test value.
+constexpr const char DMIX_OUT[] = R"(			light.rgb = Ambient.rgb + Color.rgb * b.xxx;
+			Out.rgb = col.rgb * light.rgb;
+			Out.rgb = min(Out.rgb,value_one.rgb);
+			Out.a = col.a;
+		[RENDER_STATE]
+			Blend False
+			ZBuffer True
+)";
+
+std::string directionalMix(Variant v, bool soft)
+{
+    const ShadowTest t = soft ? SHADOW_ONE_SOFT : SHADOW_VALUE;
+    return head(v) + D_OBJECT + D_TEX_BUMP + DIRECTIONAL_D + AMB_D + shadowDeclarations(t) + technique() + vertex(v, true) +
+           DAMB_V + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE + M_UV + shadowMappings(t) + SHADER_SECTION + shadowPixel(t) +
+           P_SAMPLE + PIX_LIGHT_P + DOUBLE + MAX0 + (soft ? SOFT_SCALE : "\t\t\tb.x = b.x * sh.x;\n") + DMIX_OUT +
+           S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
 }
 
 // 7: skinned point light per vertex with the environment reflection.
-std::string skinnedBump(bool spotMap)
+std::string skinnedBump(bool spotMap, ShadowTest t = NO_SHADOW)
 {
+    // Env holds stage 2 and the spot texture 3: the maps come after them.
+    const ShadowPlace at{spotMap ? 3 : 2, spotMap ? 4 : 3};
     return head(SKINNED) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + BUMP2_D + (spotMap ? SPM_D : "") +
-           technique() + V_SKINNED_N + VTX_LIGHT_V + (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + BUMP2_V + V_DRAWN +
-           VTX_LIGHT_B + M_UV + BUMP2_M1 + (spotMap ? SPM_M2 : "") + SHADER_SECTION + P_SAMPLE + VTX_LIGHT_P +
-           (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) + BUMP2_P +
-           STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + S_ALPHA_TEST + END;
+           shadowDeclarations(t, spotMap) + technique() + V_SKINNED_N + VTX_LIGHT_V +
+           (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + BUMP2_V + V_DRAWN + VTX_LIGHT_B + M_UV +
+           BUMP2_M1 + (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
+           VTX_LIGHT_P + (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) +
+           (isSoft(t) ? SOFT_SCALE : "") + BUMP2_P + STATE_SECTION + S_ADDITIVE + (spotMap ? S_BUMP2_SPM : S_BUMP2) + shadowStates(t, at) +
+           S_ALPHA_TEST + END;
 }
 
 // 8: bump with environment map, lit by VECLIGHT or ambient only.
@@ -1062,12 +1501,62 @@ std::string environmentMap(Variant v, bool lit)
            V_DRAWN + ENV_B + P_SAMPLE + ENV_P + S_ALPHA_TEST + END;
 }
 
+// 8, shadowed: the one-map members keep the ambient part of the vertex colour (sent as the specular
+// colour) and scale the rest by the test value, writing depth; the four-map members drop what a map
+// shadows. The maps follow Env, from stage 3 on; the bump offset scales by pss.
+std::string environmentMapShadowed(Variant v, ShadowTest t)
+{
+    const ShadowPlace at{2, 3};
+    std::string declarations = ENV_D;
+    declarations.replace(declarations.find("psone"), 5, "pss");
+    std::string mappings = ENV_B;
+    mappings.erase(mappings.find("\t\t[SHADER]\n"));
+    std::string pixel = ENV_P;
+    pixel.replace(pixel.find("psone"), 5, "pss");
+    const bool keepsAmbient = !fourMaps(t);
+    if (keepsAmbient) {
+        const char* value = t == SHADOW_ONE_SOFT ? "cs" : "sh";
+        pixel.replace(pixel.find("\t\t\tOut.rgb = Out.rgb * Diffuse.rgb;\n"),
+                      std::strlen("\t\t\tOut.rgb = Out.rgb * Diffuse.rgb;\n"),
+                      std::string("\t\t\tlit = Diffuse - Specular;\n\t\t\tlit.rgb = lit.rgb * ") + value +
+                          ".xxx;\n\t\t\tlit.rgb = lit.rgb + Specular.rgb;\n\t\t\tOut.rgb = Out.rgb * lit.rgb;\n");
+        pixel.replace(pixel.find("\t\t\tZBuffer True\n"), std::strlen("\t\t\tZBuffer True\n"),
+                      "\t\t\tZBuffer True\n\t\t\tZBufferWrite True\n");
+    }
+    return head(v) + D_OBJECT + D_TEX_BUMP + declarations + shadowDeclarations(t) + technique() + vertex(v, true) +
+           ENV_V_LIT + shadowVertex(t) + ENV_V + V_DRAWN + mappings +
+           (keepsAmbient ? "\t\t[SPECULAR]\n\t\t\toSpecular = Ambient;\n" : "") + shadowMappings(t, at) +
+           SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE + pixel + shadowStates(t, at) + S_ALPHA_TEST + END;
+}
+
 // 9: water, with or without the bump map (the ambient members compute alike; their passes set
 // another Color).
 std::string water(bool bump)
 {
     return head(PLAIN) + D_OBJECT + WATER_D + technique() + V_PLAIN + WATER_V + (bump ? WATER_BUMP_P : "") + WATER_P +
            WATER_OUT + WATER_S + END;
+}
+
+// 9, one map: Tex, Env, Shd, Bump on stages 0 to 3; the colour keeps Ambient in shadow and reaches
+// the full reflection plus texture where the (integrated or soft) test value is 1.
+std::string waterShadowed(bool bump, bool soft)
+{
+    const ShadowTest t = soft ? SHADOW_ONE_SOFT : SHADOW_VALUE;
+    const ShadowPlace at{3, 2};
+    std::string stages = WATER_V;
+    const size_t shader = stages.find("\t\t[SHADER]\n");
+    stages.insert(shader, shadowMappings(t, at));
+    std::string bumpSample = WATER_BUMP_P;
+    bumpSample.replace(bumpSample.find("sample(2,"), 9, "sample(3,");
+    std::string states = WATER_S;
+    states.replace(states.find("\t\t\tTexture[2] Bump\n"), std::strlen("\t\t\tTexture[2] Bump\n"),
+                   shadowStates(t, at) + "\t\t\tTexture[3] Bump\n");
+    const std::string value = soft ? "cs" : "sh";
+    const std::string shade = "\t\t\tlt.rgb = psmed.zzz - Ambient.rgb;\n\t\t\tlt.rgb = lt.rgb * " + value +
+                              ".xxx;\n\t\t\tlt.rgb = lt.rgb + Ambient.rgb;\n\t\t\tOut.rgb = Out.rgb * lt.rgb;\n";
+    return head(PLAIN) + D_OBJECT + WATER_D + "\tPSVECTOR Ambient;\n\tPSCONST psmed=0.5,0.5,1.0,1.0;\n" +
+           shadowDeclarations(t) + technique() + V_PLAIN + shadowVertex(t) + stages + shadowPixel(t, at) +
+           (bump ? bumpSample : std::string()) + WATER_P + WATER_OUT + shade + states + END;
 }
 
 // 11: shadow volumes.
@@ -1115,6 +1604,32 @@ std::string pointCloud(Cloud kind)
     return text;
 }
 
+enum ShadowMapKind { SM_DEPTH, SM_ONE, SM_ONE_FRONT, SM_FOUR };
+
+// 10: shadow maps (SM_ONE_FRONT: the one-map test that also drops what lies behind the map's origin).
+std::string shadowMap(Variant v, ShadowMapKind kind)
+{
+    std::string text = head(v) + SM_D;
+    if (kind == SM_ONE || kind == SM_ONE_FRONT)
+        text += SM_ONE_D;
+    else if (kind == SM_FOUR)
+        text += SM_FOUR_D;
+    if (v == SKINNED && kind != SM_DEPTH && kind != SM_ONE)
+        text += SM_TREE_CST;
+    text += technique();
+    text += v == SKINNED ? SM_V_TREE : vertex(v, false);
+    text += std::string(SM_V) + M_UV;
+    if (kind == SM_DEPTH)
+        return text + SM_M_DEPTH + SHADER_SECTION + smCutOut(0) + SM_P_DEPTH + END;
+    text += std::string(SM_M_COMPARED) + (kind == SM_FOUR ? SM_M_FOUR : SM_M_ONE) + SHADER_SECTION;
+    if (kind == SM_FOUR)
+        return text + smCutOut(4) + SM_P_FOUR + SM_S_RECEIVER + SM_S_FOUR + END;
+    text += smCutOut(1);
+    if (kind == SM_ONE_FRONT)
+        text += SM_P_ONE_BEHIND;
+    return text + SM_P_ONE + SM_S_RECEIVER + SM_S_ONE + END;
+}
+
 struct Texts {
     std::string text[BUILTIN_OWNED_SLOTS];
     Texts();
@@ -1129,6 +1644,18 @@ Texts::Texts()
     text[EFFECT_SCRIPT_SHADER_DOF] = DOF_T;
     text[EFFECT_SCRIPT_FLAT] = flat(PLAIN);
     text[EFFECT_SCRIPT_FLAT_MORPH] = flat(MORPH);
+    text[SHADOWMAPPING1] = shadowMap(PLAIN, SM_ONE_FRONT);
+    text[SHADOWMAPPING4] = shadowMap(PLAIN, SM_FOUR);
+    text[SHADOWMAPPINGS] = shadowMap(PLAIN, SM_ONE);
+    text[SHADOWZBUFFER] = shadowMap(PLAIN, SM_DEPTH);
+    text[SHADOWMAPPING1_MORPH] = shadowMap(MORPH, SM_ONE_FRONT);
+    text[SHADOWMAPPING4_MORPH] = shadowMap(MORPH, SM_FOUR);
+    text[SHADOWMAPPINGS_MORPH] = shadowMap(MORPH, SM_ONE);
+    text[SHADOWZBUFFER_MORPH] = shadowMap(MORPH, SM_DEPTH);
+    text[SHADOWMAPPING1_TREE] = shadowMap(SKINNED, SM_ONE_FRONT);
+    text[SHADOWMAPPING4_TREE] = shadowMap(SKINNED, SM_FOUR);
+    text[SHADOWMAPPINGS_TREE] = shadowMap(SKINNED, SM_ONE);
+    text[SHADOWZBUFFER_TREE] = shadowMap(SKINNED, SM_DEPTH);
     text[EFFECT_SCRIPT_SHADOWVEGETALS] =
         head("XYZ DIFFUSE TEX0 TEX1", PLAIN) + VEGETALS_D + technique("All Cards") + VEGETALS_B + END;
     text[EFFECT_SCRIPT_REF] = reflection(PLAIN);
@@ -1167,6 +1694,78 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP2_SPM] = skinnedBump(true);
     text[EFFECT_SCRIPT_BUMPWO_SPM] = pixelLight(PLAIN, POINT_LIGHT, true);
     text[EFFECT_SCRIPT_BUMPWO_MORPH_SPM] = pixelLight(MORPH, POINT_LIGHT, true);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_ONE] = vertexLight(false, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_ONE] = vertexLight(true, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_FOURTY] = vertexLight(false, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_FOURTY] = vertexLight(true, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOT] = vertexLight(false, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOT] = vertexLight(true, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_ONE] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_ONE] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_FOURTY] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_A_ONE] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_A_FOURTY] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMPWO_D_ONE] = pixelLight(PLAIN, DIRECTIONAL, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE] = pixelLight(MORPH, DIRECTIONAL, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMPWO_SPOT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMP2_ONE] = skinnedBump(false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_BUMP2_FOURTY] = skinnedBump(false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMP2_SPOT] = skinnedBump(false, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOTM] = vertexLight(false, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOTM] = vertexLight(true, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMP2_SPOTM] = skinnedBump(true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_SPOTM] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE] = directionalMix(PLAIN, false);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE] = directionalMix(MORPH, false);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_ONE_SOFT] = directionalMix(PLAIN, true);
+    text[EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE_SOFT] = directionalMix(MORPH, true);
+    text[EFFECT_SCRIPT_BUMP2_ONE_SOFT] = skinnedBump(false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_ONE_SOFT] = vertexLight(false, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_ONE_SOFT] = vertexLight(true, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_D_ONE_SOFT] = pixelLight(PLAIN, DIRECTIONAL, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE_SOFT] = pixelLight(MORPH, DIRECTIONAL, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_FOURTY_SOFT] = vertexLight(false, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_FOURTY_SOFT] = vertexLight(true, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMP2_FOURTY_SOFT] = skinnedBump(false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_FOURTY_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_FOURTY_SOFT] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY_SOFT] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOT_SOFT] = vertexLight(false, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOT_SOFT] = vertexLight(true, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMP2_SPOT_SOFT] = skinnedBump(false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_SPOT_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOT_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_MORPH_EMPTY_SPOTM_SOFT] = vertexLight(false, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_MORPH_PLAIN_SPOTM_SOFT] = vertexLight(true, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMP2_SPOTM_SOFT] = skinnedBump(true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_SPOTM_SOFT] = pixelLight(PLAIN, POINT_LIGHT, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM_SOFT] = pixelLight(MORPH, POINT_LIGHT, true, SHADOW_SPOT_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_ONE] = environmentMapShadowed(PLAIN, SHADOW_VALUE);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE] = environmentMapShadowed(MORPH, SHADOW_VALUE);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY] = environmentMapShadowed(PLAIN, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY] = environmentMapShadowed(MORPH, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_ONE_SOFT] = environmentMapShadowed(PLAIN, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE_SOFT] = environmentMapShadowed(MORPH, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY_SOFT] = environmentMapShadowed(PLAIN, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY_SOFT] = environmentMapShadowed(MORPH, SHADOW_FOUR_SOFT);
+    text[EFFECT_SCRIPT_WATER_ONE_BASIC] = waterShadowed(false, false);
+    text[EFFECT_SCRIPT_WATER_ONE_BUMP] = waterShadowed(true, false);
+    text[EFFECT_SCRIPT_WATER_ONE_SOFT_BASIC] = waterShadowed(false, true);
+    text[EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP] = waterShadowed(true, true);
+    text[EFFECT_SCRIPT_AMBIENT_ONE] = ambient(PLAIN, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_AMBIENT_MORPH_ONE] = ambient(MORPH, false, SHADOW_ONE);
+    text[EFFECT_SCRIPT_AMBIENT_FOURTY] = ambient(PLAIN, false, SHADOW_FOUR);
+    text[EFFECT_SCRIPT_AMBIENT_MORPH_FOURTY] = ambient(MORPH, false, SHADOW_FOUR);
 }
 
 // Assembled at static set-up, never changed afterwards.

@@ -2,8 +2,10 @@
 
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
+#include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"
 #include "render/effects/sampler_binding.h"
+#include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/secondary_build.h"
@@ -14,7 +16,7 @@ namespace {
 // back, so no script replacement outlives the run.
 void teardownEffects()
 {
-    frameHooks.effectsCreateBuiltIns();
+    effectsCreateBuiltIns(&mainScene);
     effectsStoreSlotTable(&mainScene);
 }
 
@@ -23,6 +25,12 @@ void teardownEffects()
 void renderEffectsInstall()
 {
     sceneHooks.effectsDeleteBuiltIns = effectsDeleteBuiltIns;
+    sceneHooks.effectsCreateBuiltIns = effectsCreateBuiltIns;
+    // Start-up: the penumbra's MULTI.y before the main scene's set is made.
+    frameHooks.effectsCreateBuiltIns = [] {
+        multiVector.y = 10.0f;
+        effectsCreateBuiltIns(&mainScene);
+    };
     secondarySceneHooks.effectsBuildSlotRefs = effectsBuildSlotRefs;
     frameHooks.effectsBindSamplers = [] { effectsBindSamplers(&mainScene, mainScene.bumpSamplerMode); };
     runTeardownAddRelease(teardownEffects);
