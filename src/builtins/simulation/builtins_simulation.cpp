@@ -17,6 +17,7 @@ bool builtinsSimulationRegister() {
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
-                                      contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows()});
+                                      contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
+                                      placedBuiltinRows(), placementBuiltinRows()});
     return result;
 }

@@ -26,7 +26,6 @@ namespace {
 using Args = ScriptVariable*;
 
 constexpr int32_t VOXEL_NUMBER = -666;
-constexpr int32_t EXPLICIT_MATRIX = 512;
 constexpr int32_t CLONE_WORLD_MORPH = 1;
 constexpr int32_t CLONE_ADDED = 2;
 constexpr int32_t CLONE_ADDED_MORPH = 3;
@@ -63,14 +62,6 @@ int32_t worldFaces(SceneContext* s, MeshObject* w, int32_t number, const Vec3& v
     return hits;
 }
 
-// The matrix that places an object: its explicit world matrix, else its rotation then position.
-Mat4 placementOf(const MeshObject* o) {
-    if (o->transformMode == EXPLICIT_MATRIX) return o->worldMatrix;
-    Mat4 m;
-    meshObjectMatrix(o, m);
-    return m;
-}
-
 // Added object a by the geometry that stands for it: its proxy on the proxy's own world data, else
 // its clone source (or that source's proxy) placed by a's matrix, else a's own faces.
 int32_t addedFaces(SceneContext* s, int32_t a, const Vec3& v, const ProbeSegment& seg, Keep keep) {
@@ -96,7 +87,7 @@ int32_t addedFaces(SceneContext* s, int32_t a, const Vec3& v, const ProbeSegment
         if (!textured) G = addedAt(s, G->navObject);
         const int32_t faces = probeFaceCount(G);
         if (faces == 0) return 0;
-        const Mat4 world = placementOf(A);
+        const Mat4 world = probePlacementOf(A);
         Mat4 rotation;
         mat4CopyNoTranslation(world, rotation);
         probePlaceVertices(G, world);

@@ -86,6 +86,14 @@ Mat4 probePose(const Vec3& rotation, const Vec3& position) {
     return m;
 }
 
+Mat4 probePlacementOf(const MeshObject* o) {
+    constexpr int32_t EXPLICIT_MATRIX = 512;
+    if (o->transformMode == EXPLICIT_MATRIX) return o->worldMatrix;
+    Mat4 m;
+    meshObjectMatrix(o, m);
+    return m;
+}
+
 float probeObjectRadius(const MeshObject* mesh) {
     return mesh->boundingRadius >= 0.0f ? mesh->boundingRadius : meshGetRadius(mesh);
 }

@@ -46,6 +46,8 @@ void probeRecord(const MeshObject* tested, int32_t face, int32_t added, int32_t 
 
 // M = identity, then the Euler rotation in degrees, then the position added to the translation row.
 Mat4 probePose(const Vec3& rotation, const Vec3& position);
+// The matrix that places an object: its explicit world matrix, else its rotation then position.
+Mat4 probePlacementOf(const MeshObject* o);
 // The object's radius (measured when it was never set).
 float probeObjectRadius(const MeshObject* mesh);
 // Whether O lies inside the square of half-size h around c on x and z.
