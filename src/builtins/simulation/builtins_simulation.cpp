@@ -18,6 +18,6 @@ bool builtinsSimulationRegister() {
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
-                                      placedBuiltinRows(), placementBuiltinRows()});
+                                      placedBuiltinRows(), placementProbeBuiltinRows()});
     return result;
 }

@@ -15,7 +15,7 @@ BuiltinRowList contactBuiltinRows();    // contact queries and collision utiliti
 BuiltinRowList collideBuiltinRows();    // the plain collide probes
 BuiltinRowList stageBuiltinRows();      // the stage and quarter collide probes
 BuiltinRowList placedBuiltinRows();     // the placed collide probes (an object tested at a trial pose)
-BuiltinRowList placementBuiltinRows();  // ground placement, balls, the tagged ray, drops, texture along a segment
+BuiltinRowList placementProbeBuiltinRows(); // ground placement, balls, the tagged ray, drops, texture along a segment
 
 struct SceneContext;
 // The renderer's per-frame pose of world object worldIndex's deformable bones (its later-hooks entry).

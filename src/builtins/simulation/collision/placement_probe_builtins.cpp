@@ -366,4 +366,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList placementBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList placementProbeBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
