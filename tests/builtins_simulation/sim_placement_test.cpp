@@ -26,12 +26,16 @@ constexpr Vec3 UP = {0, -1, 0};  // y grows downwards: ground faces look this wa
 class SimPlacement : public SimProbeTest {
 protected:
     // A unit box around its origin, added object n (its top point, the largest y, is 0.5).
-    MeshObject* box(int32_t n, Vec3 p = ZERO) {
-        MeshObject* m = added(n, {}, p);
-        meshBuildCube(m, 1, 1, 1);
+    MeshObject* box(int32_t n, Vec3 p = ZERO) { return cube(scene->addedObjects, scene->addedCount, n, {1, 1, 1}, p); }
+    static MeshObject* cube(MeshObject** slots, int32_t& count, int32_t n, Vec3 size, Vec3 p) {
+        MeshObject* m = new MeshObject;
+        meshBuildCube(m, size.x, size.y, size.z);
         m->position = p;
         meshComputeFaceCentres(m);
         m->boundingRadius = meshGetRadius(m);
+        sceneReleaseMesh(slots[n]);
+        slots[n] = m;
+        count = std::max(count, n + 1);
         return m;
     }
     static int32_t ground(const char* decl, int32_t add, int32_t on, Vec3 coo, Vec3 rot = ZERO, Vec3 cooto = ZERO,
@@ -332,8 +336,7 @@ TEST_F(SimPlacement, DropsSetObjectsOnAStair) {
     floorAt(stair, 4, -2, 0, 1, UP);
     world(0, stair);
     MeshObject* b = box(0);
-    MeshObject* w = world(1, {});
-    meshBuildCube(w, 1, 2, 1);  // its largest local y is 1
+    MeshObject* w = cube(scene->worldObjects, scene->worldCount, 1, {1, 2, 1}, ZERO);  // its largest local y is 1
     struct Row {
         float x;
         float dist;
