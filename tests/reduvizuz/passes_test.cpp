@@ -368,6 +368,28 @@ TEST(RzSimplify, FrozenBorderFacesKeepTheOutlineVertices)
     }
 }
 
+TEST(RzSimplify, FoldingCollapseIsRefused)
+{
+    // An open fan around vertex 0 with a notch at vertex 2: collapsing (0, 1) to its midpoint (2, 0, 0)
+    // would carry face (0, 2, 3) across its edge (2, 3).
+    MeshObject* m = rzMeshOf({{0, 0, 0, 0, 0}, {4, 0, 0, 0, 0}, {0.2f, 0, 0.2f, 0, 0}, {-1, 0, 1, 0, 0},
+                              {-1, 0, -1, 0, 0}, {1, 0, -1, 0, 0}},
+                             {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 5, 1});
+    SimplifyMesh s;
+    ASSERT_TRUE(genSimplifyLoad(&s, m, 0));
+    genSimplifyRun(&s, 3, 7); // one collapse
+    EXPECT_EQ(s.triangleCount, 3);
+    for (int32_t i = 0; i < s.triangleCount; ++i) {
+        const SimplifyTriangle& t = s.triangles[i];
+        const Vec3 &a = s.vertices[t.v[0]].position, &b = s.vertices[t.v[1]].position, &c = s.vertices[t.v[2]].position;
+        Vec3 n;
+        vec3Cross(n, Vec3{b.x - a.x, b.y - a.y, b.z - a.z}, Vec3{c.x - a.x, c.y - a.y, c.z - a.z});
+        EXPECT_LT(n.y, 0.0f) << "triangle " << i << " turned over";
+    }
+    genSimplifyFree(&s);
+    meshDelete(m);
+}
+
 TEST(RzSimplify, SphereHalvedStaysClosedAndRound)
 {
     MeshObject* sphere = new MeshObject;
