@@ -52,7 +52,7 @@ void relax(MeshObject* mesh)
     }
     for (int32_t v = 0; v < nv; ++v)
         first[size_t(v) + 1] += first[size_t(v)];
-    std::vector<int32_t> entries(size_t(first[size_t(nv)]));
+    std::vector<int32_t> entries(static_cast<size_t>(first[size_t(nv)]));
     std::vector<int32_t> fill(first.begin(), first.end() - 1);
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         const MeshFace& f = mesh->faces[i];
