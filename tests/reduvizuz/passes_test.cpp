@@ -169,6 +169,16 @@ TEST_P(RzSubdivide, DegenerateFacesDropAndNoSurvivorGivesNoMesh)
     meshDelete(flat);
 }
 
+TEST_P(RzSubdivide, UndefinedTextureCoordinatesReadAsZero)
+{
+    MeshObject* m = rzMeshOf({{0, 0, 0, NAN, 0}, {3, 0, 0, 1, INFINITY}, {0, 0, 3, 0, 1}}, {0, 1, 2});
+    MeshObject* r = run(m);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(allFinite(r));
+    meshDelete(r);
+    meshDelete(m);
+}
+
 TEST_P(RzSubdivide, TextureSeamKeepsBothSidesCoordinates)
 {
     // Two triangles meet along x = 1 on vertices of their own with u 0.5 and 0.7 there.
@@ -442,10 +452,12 @@ TEST(RzSimplify, ToMeshCopiesVerticesOnlyForDistinctTextureCoordinates)
         m->faces[1].ref = 1;
         meshStoreCornerUVs(m);
         faceSetCornerUv(m->faces[1], 0, Vec2{apart, 0}); // vertex 0 in the second face
+        faceSetCornerUv(m->faces[1], 1, Vec2{NAN, 0});   // reads as (0, 0), vertex 3's own
         SimplifyMesh s;
         ASSERT_TRUE(genSimplifyLoad(&s, m, 0));
         MeshObject* r = genSimplifyToMesh(&s);
         EXPECT_EQ(r->vertexCount, vertices);
+        EXPECT_TRUE(allFinite(r));
         EXPECT_EQ(r->faces[0].texture, 7);
         EXPECT_EQ(r->faces[1].texture2, 9);
         EXPECT_EQ(r->faces[1].ref, 1);

@@ -158,9 +158,10 @@ bool genSimplifyLoad(SimplifyMesh* s, MeshObject* source, int32_t freeze)
         std::memcpy(t.v, c, sizeof(c));
         t.normal = f.normal;
         for (int k = 0; k < 3; ++k) {
+            // Undefined coordinates read as 0, so that none reaches the result.
             const Vec2 uv = faceCornerUv(f, k);
-            t.uvw[k][0] = uv.x;
-            t.uvw[k][1] = uv.y;
+            t.uvw[k][0] = std::isfinite(uv.x) ? uv.x : 0.0f;
+            t.uvw[k][1] = std::isfinite(uv.y) ? uv.y : 0.0f;
         }
         t.texture = f.texture;
         t.secondTexture = f.texture2;

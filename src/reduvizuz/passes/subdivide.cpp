@@ -158,6 +158,11 @@ MeshObject* subdivide(MeshObject* source, bool nine)
             put(m01, m12, m20);
         }
     }
+    // Undefined texture coordinates read as 0, as the weld reads them, before the corners keep them.
+    for (int64_t i = 0; i < verticesW; ++i) {
+        Vec2& uv = out[i].uv;
+        uv = Vec2{std::isfinite(uv.x) ? uv.x : 0.0f, std::isfinite(uv.y) ? uv.y : 0.0f};
+    }
     meshRelinkFaceVertices(w);
     meshStoreCornerUVs(w);
     // Texture tolerance 100: coincident vertices merge whatever their coordinates; the corners'
