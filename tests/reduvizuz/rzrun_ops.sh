@@ -15,4 +15,16 @@ awk '/^v /{n++; x[n]=$2; z[n]=$4}
            ny[++f]=(z[b[1]]-z[a[1]])*(x[c[1]]-x[a[1]])-(x[b[1]]-x[a[1]])*(z[c[1]]-z[a[1]])}
      END{if (f != 4) exit 1; for (i = 1; i <= 2; i++) if (ny[i] == 0 || ny[i] != -ny[i+2]) exit 1}' "$work/double.obj"
 "$rzrun" --in "$data/split_cube.obj" --op weld - < /dev/null | grep -q '^world 0 "split_cube" vertices 8 faces 12 '
+# The mesh passes on the welded cube: nine and four sub-faces per face; the simplifier down to half
+# the faces; a plane through the middle gives two closed halves of half the volume each, a plane that
+# misses gives the copy alone.
+"$rzrun" --in "$data/split_cube.obj" --op weld --op nurbs - < /dev/null | grep -q '^world 0 "split_cube" vertices [0-9]* faces 108 '
+"$rzrun" --in "$data/split_cube.obj" --op weld --op nurbslow - < /dev/null | grep -q '^world 0 "split_cube" vertices [0-9]* faces 48 '
+"$rzrun" --in "$data/split_cube.obj" --op weld --op nurbs --op "simplify 50" - < /dev/null | grep -q '^world 0 "split_cube" vertices [0-9]* faces 54 '
+"$rzrun" --in "$data/split_cube.obj" --op weld --op "splitplane 0.5 0.5 0.5 1 0 0" - < /dev/null > "$work/split.txt"
+grep -q '^world 0 "split_cube" .* position 0.25 0.5 0.5 .* volume 0.5$' "$work/split.txt"
+grep -q '^world 1 "split_cube" .* position 0.75 0.5 0.5 .* volume 0.5$' "$work/split.txt"
+"$rzrun" --in "$data/split_cube.obj" --op "splitplane 5 0.5 0.5 1 0 0" - < /dev/null > "$work/miss.txt"
+grep -q '^world 0 "split_cube" vertices 36 faces 12 .* volume 1$' "$work/miss.txt"
+! grep -q '^world 1 ' "$work/miss.txt"
 echo "rzrun ops: ok"

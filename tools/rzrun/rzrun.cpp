@@ -12,7 +12,9 @@
 // --obj writes every object in world coordinates (an `o` group each, `vt` from the texture
 // coordinates). Operations: markall, markface F, markvertex V, weld (the standard weld), sanitize,
 // double (marked faces get a reversed twin), fixuv (wrapped texture coordinates), join (the second
-// object joins the focused one and leaves its table). Exit 0; 2 for a wrong command line,
+// object joins the focused one and leaves its table), nurbs and nurbslow (subdivision smoothing into
+// nine or four), simplify PERCENT (the quadric simplifier down to PERCENT of the faces), splitplane
+// PX PY PZ NX NY NZ (two closed pieces along the plane; the second becomes a new world object). Exit 0; 2 for a wrong command line,
 // an unknown operation or a file that cannot be read or written.
 
 #include "device/d3d11/render_device.h"
@@ -25,6 +27,10 @@
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/join_split.h"
+#include "reduvizuz/passes/plane_split.h"
+#include "reduvizuz/passes/simplify.h"
+#include "reduvizuz/passes/subdivide.h"
+#include "mesh/mapping/texture_projection.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
@@ -274,6 +280,41 @@ const std::map<std::string, Operation>& operations()
              if (s->selectedObject > second)
                  --s->selectedObject;
              s->selectedObject2 = -1;
+             return true;
+         }},
+        // A subdivision that leaves no face keeps the object.
+        {"nurbs", [](SceneContext* s, MeshObject* o, const std::string&) { replaceFocused(s, genSubdivideNurbs(o)); return true; }},
+        {"nurbslow", [](SceneContext* s, MeshObject* o, const std::string&) { replaceFocused(s, genSubdivideNurbsLow(o)); return true; }},
+        {"simplify",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             const double percent = std::atof(args.c_str());
+             meshStoreCornerUVs(o);
+             SimplifyMesh simplified;
+             if (!genSimplifyLoad(&simplified, o, 0))
+                 return true;
+             genSimplifyRun(&simplified, int32_t(double(o->faceCount) * percent / 100.0), 7.0f);
+             MeshObject* r = genSimplifyToMesh(&simplified);
+             genSimplifyFree(&simplified);
+             meshCarryHeader(r, o);
+             meshCopyName(r, o);
+             replaceFocused(s, r);
+             return true;
+         }},
+        {"splitplane",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             Vec3 p{0, 0, 0}, n{0, 1, 0};
+             std::sscanf(args.c_str(), "%f %f %f %f %f %f", &p.x, &p.y, &p.z, &n.x, &n.y, &n.z);
+             MeshObject *first = nullptr, *second = nullptr;
+             genSplitByPlane(o, p, n, 1.0f, &first, &second);
+             replaceFocused(s, first);
+             if (second == nullptr)
+                 return true;
+             if (s->worldCount >= GEN_OBJECT_SLOTS) {
+                 meshDelete(second);
+                 return true;
+             }
+             const int32_t slot = s->worldCount++;
+             s->worldObjects[slot] = second;
              return true;
          }},
     };
