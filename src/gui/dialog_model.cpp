@@ -238,6 +238,8 @@ void bwDeleteDialog(bwDialog* dialog) {
     if (dialog == nullptr) return;
     if (DialogRoot* root = dialog->root) {
         for (int32_t i = 0; i < root->childCount; ++i) {
+            // The keyboard focus never outlives its item.
+            if (windowManager.editedItem == root->children[i]) windowManager.editedItem = nullptr;
             releaseBitmapFlag(root->children[i]);
             bwFreeItem(root->children[i]);
         }
@@ -370,6 +372,5 @@ void guiTablesReset() {
     for (int32_t& used : bitmapTextureUsed) used = 0;
     toolbarFunction = nullptr;
     openContextMenu = -1;
-    windowManager.editedItem = nullptr;  // it pointed into a freed dialog
     setCustomProgressFunction(nullptr);
 }

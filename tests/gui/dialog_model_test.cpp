@@ -308,6 +308,7 @@ TEST_F(DialogModel, RunStartEmptiesTheTables) {
     toolbarFunction = fn(3);
     openContextMenu = m0;
     setCustomProgressFunction(fn(4));
+    windowManager.editedItem = rootOf(2)->children[1];  // the focus goes with its dialog
 
     guiTablesReset();
     for (int32_t i = 0; i < GUI_TABLE_SIZE; ++i) {
@@ -321,6 +322,7 @@ TEST_F(DialogModel, RunStartEmptiesTheTables) {
     EXPECT_EQ(toolbarFunction, nullptr);
     EXPECT_EQ(openContextMenu, -1);
     EXPECT_EQ(customProgressFunction(), nullptr);
+    EXPECT_EQ(windowManager.editedItem, nullptr);
 }
 
 }  // namespace

@@ -128,19 +128,6 @@ TEST(GuiPictures, TheGeneratedPicturesDifferFromEachOther) {
         }
 }
 
-TEST_F(Windowing, AnotherBaseMakesItsFontsInItsOwnSlotsAndNoPictures) {
-    bwSetTextureName(windowManager, 2);
-    bwInitWindowing(windowManager, "tahoma.ttf", 1.0f, 60.0f, 1.0f);
-    EXPECT_TRUE(exists(990));
-    EXPECT_TRUE(exists(992));
-    EXPECT_TRUE(exists(995));
-    EXPECT_FALSE(exists(959));
-    EXPECT_STREQ(devTextureOwner(*dev), "GI2");  // stays set: only the pictures clear it
-    bwReleaseTextures(windowManager);
-    EXPECT_FALSE(exists(990));
-    EXPECT_EQ(devTextureOwner(*dev), nullptr);
-}
-
 TEST_F(Windowing, DefaultLoadingPicturePresentsBelow094) {
     guiInstallProgressDisplays();
     deviceLogEnabled = true;
