@@ -79,6 +79,9 @@ void narrowUnderscore(BitmapFont& font) {
     cell.pageX += shift;
 }
 
+// The loading pictures draw only once the device exists: a load may report before start-up made it.
+RenderDevice* drawingDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
+
 void drawBars(RenderDevice& device, float fraction) {
     const float w = float(device.width), h = float(device.height);
     const float e = 0.04f * h;
@@ -88,7 +91,7 @@ void drawBars(RenderDevice& device, float fraction) {
 }
 
 void customBegin() {
-    if (guiDevice == nullptr) return;
+    if (drawingDevice() == nullptr) return;
     RenderDevice& device = *guiDevice;
     devClearAll(device);
     devViewportFull(device);
@@ -98,13 +101,13 @@ void customBegin() {
 }
 
 void customBar(float fraction) {
-    if (guiDevice == nullptr) return;
+    if (drawingDevice() == nullptr) return;
     devSetState(*guiDevice, 1, 0);
     drawBars(*guiDevice, fraction);
 }
 
 void customEnd(bool present) {
-    if (guiDevice == nullptr || !present) return;
+    if (drawingDevice() == nullptr || !present) return;
     devFlushBatches(*guiDevice);
     devPresent(*guiDevice);
     devFrameBegin(*guiDevice);
@@ -188,7 +191,7 @@ void bwReleaseTextures(WindowManager& manager) {
 }
 
 void guiProgressDisplay(float fraction, bool present) {
-    if (guiDevice == nullptr) return;
+    if (drawingDevice() == nullptr) return;
     RenderDevice& device = *guiDevice;
     devClearAll(device);
     devSetViewport(device, 0, 0, device.width, device.height);
