@@ -8,6 +8,7 @@
 #include "device/d3d11/light_geometry.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/gui_install.h"
+#include "gui/windowing.h"
 #include "modelling/modelling_install.h"
 #include "net/net_discovery.h"
 #include "physics/obb_tree.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     rows.mainScene = sceneStaticSetup;
     rows.modelling = modellingStaticSetup;
     rows.netDiscovery = netStaticSetup;
+    rows.gui = guiStaticSetup;
     staticSetup(rows);
     startupTraceStep("static tables");
     std::string error;

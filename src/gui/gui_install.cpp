@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "gui/fonts/bitmap_font.h"
+#include "gui/dialog_model.h"
 #include "gui/fonts/startup_fonts.h"
 #include "gui/images/environment_image.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tiled_j2k.h"
+#include "gui/windowing.h"
 #include "player/frame_hooks.h"
+#include "player/run_start.h"
 #include "scene/model_objects.h"
 #include "scene/scene_image_hooks.h"
 
@@ -161,4 +164,8 @@ void guiInstall()
     frameHooks.interfaceFontBuild = interfaceFontBuild;
     frameHooks.fontDrawString = drawFrameRateText;
     frameHooks.fontGlyphHeight = textFontGlyphHeight;
+    guiInstallProgressDisplays();
+    // A run starts with empty GUI tables; a teardown already lets go of what the run made.
+    runStartAddReset(guiTablesReset);
+    runTeardownAddRelease(guiTablesReset);
 }

@@ -52,6 +52,7 @@ void staticSetup(const StaticSetupRows& above) {
     deviceEffectTableRow(device);
     triangulationEpsilonsRow();
     if (above.netDiscovery) above.netDiscovery();
+    if (above.gui) above.gui();
     startupMeshesConstruct();
     hooksRow();
 }

@@ -8,6 +8,7 @@ struct StaticSetupRows {
     void (*mainScene)() = nullptr;  // constructs the main scene (and fills the scene's hooks first)
     void (*modelling)() = nullptr;  // constructs the two metaball fields and the voxel volume
     void (*netDiscovery)() = nullptr;  // resets the two LAN discovery records
+    void (*gui)() = nullptr;  // constructs the toolbar and the GUI's window manager
 };
 
 void staticSetup(const StaticSetupRows& above);

@@ -4,6 +4,7 @@
 #include "script/script_records.h"
 
 std::atomic<ProgressBarDisplay> progressBarDisplay{nullptr};
+std::atomic<const CustomProgressFrame*> customProgressFrame{nullptr};
 
 namespace {
 
@@ -11,7 +12,8 @@ constexpr float PRESENT_LIMIT = 0.94f;
 constexpr float CUSTOM_STEP = 0.1f;
 
 std::atomic<CompiledFunction*> customFunction{nullptr};
-std::atomic<float> lastShown{0.0f};
+// -1 so that a first report of 0.05 acts.
+std::atomic<float> lastShown{-1.0f};
 
 void showBar(float fraction)
 {
@@ -33,18 +35,23 @@ void bwRunProgressCallback(float fraction)
         return;
     }
     lastShown.store(fraction);
+    const CustomProgressFrame* frame = customProgressFrame.load();
+    if (frame != nullptr) frame->begin();
     if (CompiledFunction* function = customFunction.load()) {
         function->params[0].floatValue = fraction;
         runScriptFunction(function, nullptr, nullptr);
-        return;
+    } else if (frame != nullptr) {
+        frame->bar(fraction);
+    } else {
+        showBar(fraction);
     }
-    showBar(fraction);
+    if (frame != nullptr) frame->end(fraction < PRESENT_LIMIT);
 }
 
 void setCustomProgressFunction(CompiledFunction* function)
 {
     customFunction.store(function);
-    lastShown.store(0.0f);
+    lastShown.store(-1.0f);
 }
 
 CompiledFunction* customProgressFunction()

@@ -12,6 +12,16 @@ struct CompiledFunction;
 using ProgressBarDisplay = void (*)(float fraction, bool present);
 extern std::atomic<ProgressBarDisplay> progressBarDisplay;
 
+// The custom display's frame, given by the GUI: `begin` prepares the target before the script
+// function or the bar draws, `bar` draws the bar alone, `end` presents when told to (no message
+// pumping). Without it the custom display runs the function or shows the bar as it is.
+struct CustomProgressFrame {
+    void (*begin)();
+    void (*bar)(float fraction);
+    void (*end)(bool present);
+};
+extern std::atomic<const CustomProgressFrame*> customProgressFrame;
+
 // The built-in display: the bar, presented unless the fraction is 0.94 or more.
 void bwDrawLoadingProgress(float fraction);
 
@@ -21,6 +31,6 @@ void bwDrawLoadingProgress(float fraction);
 void bwRunProgressCallback(float fraction);
 
 // Records the script function the custom display runs (null for none) and forgets the last
-// fraction shown. A program that is cleared records null first.
+// fraction shown (the next report above -0.9 acts). A program that is cleared records null first.
 void setCustomProgressFunction(CompiledFunction* function);
 CompiledFunction* customProgressFunction();

@@ -618,7 +618,9 @@ TEST_F(Executor, CustomProgressRunsRecordedFunctionOnSteps)
     setLines(g, {assignLine(row(5), target, param)});  // f's local 0 += fraction as int
     setCustomProgressFunction(g);
     local(0).intValue = 0;
-    bwRunProgressCallback(0.05f);  // not past the last by more than 0.1
+    bwRunProgressCallback(0.05f);  // past the starting -1
+    bwRunProgressCallback(0.1f);   // not past the last by more than 0.1
+    EXPECT_FLOAT_EQ(g->params[0].floatValue, 0.05f);
     bwRunProgressCallback(0.5f);
     bwRunProgressCallback(0.55f);
     EXPECT_FLOAT_EQ(g->params[0].floatValue, 0.5f);

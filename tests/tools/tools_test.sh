@@ -3,7 +3,8 @@
 # names, a missing file (refused: status 1, the message on standard error naming the file) and an
 # unknown option (usage error: status 2, the message and usage on standard error).
 #   tools_test.sh NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
-#   are needed; device_demo, d3d11_demo, rzrun, imgcat, make_environment and net_peer are checked
+#   are needed; device_demo, d3d11_demo, gui_demo, rzrun, imgcat, make_environment, make_gui_pictures
+#   and net_peer are checked
 #   when given)
 set -u
 declare -A tool=()
@@ -45,7 +46,7 @@ for program in "$packinfo" "$scriptrun" "$fxtranslate" ${tool[rzrun]:-}; do
   check "$(basename "$program") missing file" 1 empty "\"$dir/missing\": no such file" "$program" "$dir/missing"
 done
 check "make_pack missing script" 1 empty "\"$dir/missing\": no such file" "$make_pack" "$dir/p.yub" "$dir/missing"
-for generator in "$noise_table_gen" ${tool[make_environment]:-}; do
+for generator in "$noise_table_gen" ${tool[make_environment]:-} ${tool[make_gui_pictures]:-}; do
   check "$(basename "$generator") unwritable" 1 empty "\"$dir/missing/t.cpp\" cannot be written" "$generator" "$dir/missing/t.cpp"
 done
 check "make_pack wrong count" 2 empty "too few file names" "$make_pack" "$dir/p.yub"
@@ -73,6 +74,10 @@ fi
 if [[ -n $device_demo ]]; then
   check "device_demo takes no files" 2 empty "too many file names" "$device_demo" "$dir/main.txt"
   check "device_demo bad picture" 2 empty 'no picture "sky"' "$device_demo" --picture sky
+fi
+if [[ -n ${tool[gui_demo]:-} ]]; then
+  check "gui_demo bad picture" 2 empty 'no picture "sky"' "${tool[gui_demo]}" --picture sky
+  check "gui_demo bad progress" 2 empty "--progress takes a number from 0 to 1" "${tool[gui_demo]}" --progress 2
 fi
 
 # A damaged input's refusal names the file and what is wrong.

@@ -166,26 +166,11 @@ bool readPpm(const char* path, std::vector<uint8_t>* rgba, int32_t* width, int32
     return true;
 }
 
-bool writePpm(const char* path, const uint8_t* rgba, int32_t w, int32_t h)
-{
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", w, h);
-    for (int32_t i = 0; i < w * h; ++i)
-        std::fwrite(rgba + size_t(i) * 4, 1, 3, file);
-    return std::fclose(file) == 0;
-}
-
 int draw(ToolArgs& args, int32_t slot)
 {
     int32_t width = 64, height = 64;
-    if (const char* size = args.value("--size")) {
-        char end = 0;
-        if (std::sscanf(size, "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 || width > 4096 ||
-            height > 4096)
-            return args.usageError(std::string("--size takes WIDTHxHEIGHT, not \"") + size + "\"");
-    }
+    if (!toolSizeOption(args, 4096, &width, &height))
+        return TOOL_USAGE;
     const char* capture = args.value("--capture");
     if (capture == nullptr)
         return args.usageError("--draw needs --capture OUT.ppm");
@@ -250,7 +235,7 @@ int draw(ToolArgs& args, int32_t slot)
     devFrameEndFlush(device);
     int32_t w = 0, h = 0;
     uint8_t* pixels = devReadBackBuffer(device, &w, &h);
-    const bool written = pixels != nullptr && writePpm(capture, pixels, w, h);
+    const bool written = pixels != nullptr && toolWritePpm(capture, pixels, w, h);
     std::free(pixels);
     devBufferFree(quad);
     devBufferFree(effect);

@@ -130,3 +130,25 @@ bool toolReadableFile(const ToolArgs& args, const char* path) {
     }
     return true;
 }
+
+bool toolSizeOption(ToolArgs& args, int maxSide, int* width, int* height) {
+    const char* size = args.value("--size");
+    if (size == nullptr) return true;
+    int w = 0, h = 0;
+    char end = 0;
+    if (std::sscanf(size, "%dx%d%c", &w, &h, &end) != 2 || w < 1 || h < 1 || w > maxSide || h > maxSide) {
+        args.usageError(std::string("--size takes WIDTHxHEIGHT, not \"") + size + "\"");
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool toolWritePpm(const char* path, const uint8_t* rgba, int32_t width, int32_t height) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (int32_t i = 0; i < width * height; ++i) std::fwrite(rgba + size_t(i) * 4, 1, 3, file);
+    return std::fclose(file) == 0;
+}

@@ -15,6 +15,7 @@
 //   const char* out = args.file(0);
 //   if (args.has("--check")) ...;  long n; if (!args.number("--flags", 0, 255, &n)) return TOOL_USAGE;
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -74,3 +75,11 @@ private:
 // Whether `path` names a regular file this process may read; otherwise refuses it on standard error
 // ("tool: "PATH": no such file", "... is not a regular file", "... cannot be read").
 bool toolReadableFile(const ToolArgs& args, const char* path);
+
+// The option "--size WIDTHxHEIGHT" (each side 1..maxSide); false, with a usage error reported, when
+// it is malformed. The sizes keep their values when the option was not given.
+bool toolSizeOption(ToolArgs& args, int maxSide, int* width, int* height);
+
+// RGBA rows written as a binary PPM (P6, maxval 255, alpha dropped); false when the file cannot be
+// written whole.
+bool toolWritePpm(const char* path, const uint8_t* rgba, int32_t width, int32_t height);

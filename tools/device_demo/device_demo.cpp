@@ -55,13 +55,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
         args.usageError("no picture \"" + o->picture + "\"");
         return false;
     }
-    if (const char* size = args.value("--size")) {
-        char end = 0;
-        if (std::sscanf(size, "%dx%d%c", &o->width, &o->height, &end) != 2 || o->width < 1 || o->height < 1) {
-            args.usageError(std::string("--size takes WIDTHxHEIGHT, not \"") + size + "\"");
-            return false;
-        }
-    }
+    if (!toolSizeOption(args, 16384, &o->width, &o->height)) return false;
     if (!args.number("--frames", 1, 1000000000L, &o->frames)) return false;
     if (const char* capture = args.value("--capture")) o->capture = capture;
     return true;
@@ -124,14 +118,6 @@ intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intpt
     return winDefWindowProc(window, message, wParam, lParam);
 }
 
-bool writePpm(const std::string& path, const uint8_t* rgba, int32_t w, int32_t h) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", w, h);
-    for (int32_t i = 0; i < w * h; ++i) std::fwrite(rgba + size_t(i) * 4, 1, 3, file);
-    return std::fclose(file) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +170,7 @@ int main(int argc, char** argv) {
         if (frame + 1 == options.frames && !options.capture.empty()) {
             int32_t w = 0, h = 0;
             uint8_t* pixels = devReadBackBuffer(device, &w, &h);
-            bool written = pixels && writePpm(options.capture, pixels, w, h);
+            bool written = pixels && toolWritePpm(options.capture.c_str(), pixels, w, h);
             std::free(pixels);
             if (!written) {
                 std::fprintf(stderr, "device_demo: the frame could not be captured to \"%s\".\n", options.capture.c_str());

@@ -8,11 +8,13 @@
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/glyph_strip.h"
+#include "gui/windowing.h"
 #include "gui/images/png_codec.h"
 #include "platform/fonts/system_fonts.h"
 #include "player/image_record.h"
 
 void fontsAttachDevice(RenderDevice* device) {
+    guiDevice = device;  // the toolkit draws where the fonts do
     for (BitmapFont* font : {&interfaceFont, &interfaceFontLight, &textFont, &spareFont}) fontSetDevice(*font, device);
 }
 
