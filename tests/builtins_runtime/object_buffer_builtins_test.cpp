@@ -111,8 +111,8 @@ protected:
     }
     // Replaces var("buf")'s bytes (its recorded size follows).
     void setBuffer(const std::vector<uint8_t>& bytes) {
-        char* block = static_cast<char*>(std::malloc(bytes.size()));
-        std::memcpy(block, bytes.data(), bytes.size());
+        char* block = static_cast<char*>(std::malloc(bytes.size() + 1));
+        if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
         runtimeReplaceTextStorage(&var("buf"), block, int32_t(bytes.size()));
     }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -77,32 +78,49 @@ void* cellAt(const Span& s, int64_t i) { return static_cast<char*>(s.base) + i *
 
 // Conversions: int to byte keeps the low 8 bits, float to int truncates (NaN and out of range give
 // INT32_MIN as every script conversion), a byte reads as a signed char.
-int32_t readInt(const Span& s, int64_t i) {
-    switch (s.cell) {
-    case Cell::Int: return static_cast<const int32_t*>(s.base)[i];
-    case Cell::Float: return scriptFloatToInt(static_cast<const float*>(s.base)[i]);
-    default: return int8_t(static_cast<const uint8_t*>(s.base)[i]);
-    }
+template <class To>
+To convert(int32_t v) {
+    if constexpr (std::is_same_v<To, uint8_t>) return uint8_t(uint32_t(v) & 0xFFu);
+    else return To(v);
+}
+template <class To>
+To convert(float v) {
+    if constexpr (std::is_same_v<To, float>) return v;
+    else return convert<To>(scriptFloatToInt(v));
+}
+template <class To>
+To convert(uint8_t v) {
+    return convert<To>(int32_t(int8_t(v)));
 }
 
-float readFloat(const Span& s, int64_t i) {
-    if (s.cell == Cell::Float) return static_cast<const float*>(s.base)[i];
-    return float(readInt(s, i));
+// One loop per pair of cell types, so a long copy converts without a branch per element.
+template <class To, class From>
+void convertRange(void* to, const void* from, int64_t nb) {
+    To* t = static_cast<To*>(to);
+    const From* f = static_cast<const From*>(from);
+    for (int64_t i = 0; i < nb; ++i) t[i] = convert<To>(f[i]);
+}
+
+template <class To>
+void convertFrom(Cell from, void* to, const void* source, int64_t nb) {
+    switch (from) {
+    case Cell::Int: convertRange<To, int32_t>(to, source, nb); break;
+    case Cell::Float: convertRange<To, float>(to, source, nb); break;
+    case Cell::Byte: convertRange<To, uint8_t>(to, source, nb); break;
+    }
 }
 
 void copyElements(const Span& to, int64_t toStart, const Span& from, int64_t fromStart, int64_t nb) {
+    void* t = cellAt(to, toStart);
+    const void* f = cellAt(from, fromStart);
     if (to.cell == from.cell) {
-        std::memmove(cellAt(to, toStart), cellAt(from, fromStart), size_t(nb) * cellBytes(to.cell));
+        std::memmove(t, f, size_t(nb) * cellBytes(to.cell));
         return;
     }
-    for (int64_t i = 0; i < nb; ++i) {
-        switch (to.cell) {
-        case Cell::Int: static_cast<int32_t*>(to.base)[toStart + i] = readInt(from, fromStart + i); break;
-        case Cell::Float: static_cast<float*>(to.base)[toStart + i] = readFloat(from, fromStart + i); break;
-        case Cell::Byte:
-            static_cast<uint8_t*>(to.base)[toStart + i] = uint8_t(uint32_t(readInt(from, fromStart + i)) & 0xFFu);
-            break;
-        }
+    switch (to.cell) {
+    case Cell::Int: convertFrom<int32_t>(from.cell, t, f, nb); break;
+    case Cell::Float: convertFrom<float>(from.cell, t, f, nb); break;
+    case Cell::Byte: convertFrom<uint8_t>(from.cell, t, f, nb); break;
     }
 }
 

@@ -80,8 +80,13 @@ bool bufferPointerBorrow(int32_t ndx, ScriptVariable* v) {
 
 void runtimeReplaceTextStorage(ScriptVariable* v, char* block, int32_t size) {
     letStorageGo(v);
+    // An empty block would be owned by nobody (only a positive size is freed with the record).
+    if (!block || size <= 0) {
+        std::free(block);
+        return;
+    }
     v->text = block;
-    v->count = block ? size : -1;
+    v->count = size;
     v->textBorrow = TEXT_OWN;
 }
 

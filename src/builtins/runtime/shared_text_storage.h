@@ -21,7 +21,8 @@ bool bufferPointerStore(int32_t ndx, const ScriptVariable* v);
 bool bufferPointerBorrow(int32_t ndx, ScriptVariable* v);
 
 // Gives text variable v the malloc'ed `block` of `size` bytes as its own storage; the storage it
-// owned before is freed, or kept until the run ends while the table shares it.
+// owned before is freed, or kept until the run ends while the table shares it. A null block or a
+// size below 1 leaves v without storage (the block is freed).
 void runtimeReplaceTextStorage(ScriptVariable* v, char* block, int32_t size);
 
 // Run start and teardown: every local and global of `program` that borrows a shared block is left
