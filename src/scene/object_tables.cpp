@@ -445,6 +445,14 @@ void sceneFreeAddedBuffers(SceneContext* scene, int32_t i)
 
 void sceneFreePropImpostors(SceneContext* scene) { releasePropImpostors(scene); }
 
+void sceneReleaseWorldBones(SceneContext* scene, int32_t i)
+{
+    if (i < 0 || i >= SCENE_OBJECTS)
+        return;
+    releaseBoneTrees(scene, i);
+    releaseWorldNodes(scene, i);
+}
+
 void sceneClearEmbeddedFiles(LinkedList<EmbeddedFile*>& list)
 {
     for (ListNode<EmbeddedFile*>* n = list.first; n != nullptr; n = n->next) {

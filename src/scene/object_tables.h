@@ -23,6 +23,8 @@ void sceneResetHighQuality(SceneContext* scene);
 void sceneFreeMergedBuffers(SceneContext* scene);
 void sceneFreeWorldBuffers(SceneContext* scene, int32_t i);
 void sceneFreeAddedBuffers(SceneContext* scene, int32_t i);
+// World object i's bone trees (live and saved, a borrowed live tree left to its owner) and node records.
+void sceneReleaseWorldBones(SceneContext* scene, int32_t i);
 void sceneFreePropImpostors(SceneContext* scene);
 void sceneClearEmbeddedFiles(LinkedList<EmbeddedFile*>& list);
 // Removing an object from the link records (before the last object is renumbered into its place):

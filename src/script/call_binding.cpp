@@ -241,9 +241,16 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
             p->text = reinterpret_cast<char*>(address);
             p->intData = reinterpret_cast<int32_t*>(address);
             p->floatData = address;
+            p->textBorrow = TEXT_BORROWED;  // the caller's storage: a later text binding never frees it
             if (v != nullptr && !hasMemberCode(a->text)) {
                 p->kind = v->kind;
                 p->structType = v->structType;
+            }
+            // The bytes from the referenced value to the end of the struct's storage, so a handler
+            // never copies past it.
+            if (v != nullptr && v->kind == VAR_STRUCT && address != nullptr && v->floatData != nullptr) {
+                const int64_t offset = reinterpret_cast<char*>(address) - reinterpret_cast<char*>(v->floatData);
+                p->count = offset >= 0 && offset <= v->count ? static_cast<int32_t>(v->count - offset) : 0;
             }
             break;
         }

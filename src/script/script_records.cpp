@@ -219,9 +219,11 @@ void releaseScriptVariable(ScriptVariable* v)
         v->intData = nullptr;
         v->floatData = nullptr;
     }
-    if (v->kind == VAR_TEXT && v->count > 0) {
+    // A borrowed text (shared storage, a caller's buffer) belongs to someone else.
+    if (v->kind == VAR_TEXT && scriptTextOwned(v)) {
         std::free(v->text);
     }
+    v->textBorrow = TEXT_OWN;
     v->count = -1;
     std::free(v->name);
     std::free(v->initData);

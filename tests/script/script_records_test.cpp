@@ -233,6 +233,24 @@ TEST(ScriptRecords, ReleaseVariableAndRecursionCopy)
     releaseScriptVariable(&original);
 }
 
+// A text borrowing another variable's block leaves it to its owner: the owner frees it once.
+TEST(ScriptRecords, ReleaseKeepsBorrowedText)
+{
+    ScriptVariable owner;
+    initScriptVariable(&owner);
+    owner.kind = VAR_TEXT;
+    owner.text = static_cast<char*>(std::calloc(16, 1));
+    owner.count = 16;
+    ScriptVariable borrower = owner;
+    borrower.textBorrow = TEXT_BORROWED;
+    char* block = owner.text;
+    releaseScriptVariable(&borrower);
+    EXPECT_EQ(borrower.text, nullptr);
+    EXPECT_EQ(borrower.textBorrow, TEXT_OWN);
+    block[15] = 'x';  // still the owner's (ASan reports a use after free here otherwise)
+    releaseScriptVariable(&owner);
+}
+
 TEST(ScriptRecords, RemoveFunctionKeepsIndicesOfOthers)
 {
     ProgramHolder holder;

@@ -2,6 +2,7 @@
 
 #include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
+#include "builtins/runtime/shared_text_storage.h"
 #include "player/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
@@ -21,8 +22,12 @@ bool builtinsRuntimeRegister() {
                                              stringBuiltinRows(), textExtractBuiltinRows(), dictionaryBuiltinRows(),
                                              scanFormatBuiltinRows(), listArrayBuiltinRows(), platformBuiltinRows(), settingsBuiltinRows(), programBuiltinRows(), methodBuiltinRows(), scriptTextBuiltinRows(), ruleLineBuiltinRows(),
                                              scalarMathsBuiltinRows(), randomBuiltinRows(), vectorBuiltinRows(),
-                                             matrixBuiltinRows(), quaternionBuiltinRows()});
+                                             matrixBuiltinRows(), quaternionBuiltinRows(), associationBuiltinRows(),
+                                             selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
+                                             objectBufferBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
+    runStartAddReset(bufferPointerTableResetMain);
+    runTeardownAddRelease(bufferPointerTableResetMain);
     result = ok;
     return ok;
 }

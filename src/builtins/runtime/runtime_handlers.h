@@ -35,3 +35,8 @@ RuntimeRowList vectorBuiltinRows();       // vectors, frames, headings, the samp
 RuntimeRowList matrixBuiltinRows();       // matrices and Euler angles in script layout
 RuntimeRowList quaternionBuiltinRows();   // quaternions
 
+RuntimeRowList associationBuiltinRows();     // constants and samplers of the 64 script effects
+RuntimeRowList selectedObjectBuiltinRows();  // fields of the selected object
+RuntimeRowList variableQueryBuiltinRows();   // sizes, handles and indexes of variables by name
+RuntimeRowList memoryBuiltinRows();          // copies, fills, byte arithmetic, raw and shared buffers
+RuntimeRowList objectBufferBuiltinRows();    // scene objects packed into texts and back
