@@ -122,12 +122,16 @@ void formSubdivideThirds(Form& destination, const Form& source) {
 }
 
 void formCleanUp(Form& form) {
+    // Compacted in one pass: the current list is the kept points [0, k) followed by the unread
+    // points [r, m), so removing a point costs no move and the point after it is examined next.
     const float t = tolCoarse();
-    int32_t n = formUsedPoints(form);
-    int32_t i = 0;
-    while (i < n) {
-        const Vec2 p = form.points[i];
-        const Vec2 prev = form.points[(i - 1 + n) % n], next = form.points[(i + 1) % n];
+    Vec2* pts = form.points;
+    const int32_t m = formUsedPoints(form);
+    int32_t k = 0, r = 0;
+    while (r < m) {
+        const Vec2 p = pts[r];
+        const Vec2 prev = k > 0 ? pts[k - 1] : pts[m - 1];
+        const Vec2 next = r + 1 < m ? pts[r + 1] : k > 0 ? pts[0] : p;
         Vec2 b{next.x - p.x, next.y - p.y};
         bool remove = vec2Length(b) < t;
         if (!remove) {
@@ -137,14 +141,16 @@ void formCleanUp(Form& form) {
             remove = std::fabs(a.x * b.x + a.y * b.y) > 1.0f - t;
         }
         if (!remove) {
-            ++i;
-            continue;
+            pts[k++] = p;
+            ++r;
+        } else if (k + (m - r) <= 1) {
+            break;  // never the last point
+        } else {
+            ++r;
         }
-        if (n <= 1) break;
-        for (int32_t k = i; k + 1 < n; ++k) form.points[k] = form.points[k + 1];
-        --n;
     }
-    form.pointCount = n;
+    while (r < m) pts[k++] = pts[r++];
+    form.pointCount = k;
 }
 
 void formsConcatenate(const Form& a, const Form& b) {
