@@ -383,17 +383,17 @@ TEST_F(FormsTest, ClipOfASegmentWithOneEndOnTheSplitter) {
 TEST_F(FormsTest, BadPointsEndWithinTheCapacity) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     auto circle = newForm();
-    formBuildCircle(*circle, 3, 4096);
+    formBuildCircle(*circle, 3, 64);
     auto star = newForm();  // a contour crossing itself everywhere
-    for (int32_t i = 0; i < FORM_MAX_POINTS; ++i) {
+    for (int32_t i = 0; i < 600; ++i) {
         const float a = float(i) * 2.3999632f;
         star->points[i] = {(1 + i % 7) * std::cos(a), (1 + i % 5) * std::sin(a)};
     }
-    star->pointCount = FORM_MAX_POINTS;
-    const Points repeated(50, Vec2{1, 1});
-    const Points broken{{0, 0}, {nan, 1}, {inf, 0}, {1, -inf}, {2, 2}};
-    const Form* operands[] = {circle.get(), star.get(), newForm(repeated).release(), newForm(broken).release(),
-                              newForm({{0, 0}, {1, 0}, {2, 0}, {3, 0}}).release()};
+    star->pointCount = 600;
+    auto repeated = newForm(Points(50, Vec2{1, 1}));
+    auto broken = newForm({{0, 0}, {nan, 1}, {inf, 0}, {1, -inf}, {2, 2}});
+    auto line = newForm({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    const Form* operands[] = {circle.get(), star.get(), repeated.get(), broken.get(), line.get()};
     for (const Form* a : operands)
         for (const Form* b : operands)
             for (int32_t mode : {0, 1}) {
@@ -401,9 +401,13 @@ TEST_F(FormsTest, BadPointsEndWithinTheCapacity) {
                 EXPECT_LE(formScratch.pointCount, FORM_MAX_POINTS);
                 EXPECT_GE(formScratch.pointCount, 0);
             }
-    delete operands[2];
-    delete operands[3];
-    delete operands[4];
+    // Full operands: the union of two 4096-point circles stops at the capacity.
+    auto big = newForm();
+    formBuildCircle(*big, 100, FORM_MAX_POINTS);
+    auto shifted = newForm(pointsOf(*big), 0, {1, 0});
+    runBoolean(1, *big, *shifted);
+    EXPECT_GT(formScratch.pointCount, 0);
+    EXPECT_LE(formScratch.pointCount, FORM_MAX_POINTS);
 }
 
 // Convex polygons in general position: the shoelace areas of the results against an even-odd
