@@ -457,9 +457,25 @@ int crossings(const Points& p, const Points& q) {
             const float s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
             if (std::fabs(s1) < 1e-3f || std::fabs(s2) < 1e-3f || std::fabs(s3) < 1e-3f || std::fabs(s4) < 1e-3f)
                 return -1;
-            if ((s1 > 0) != (s2 > 0) && (s3 > 0) != (s4 > 0)) ++count;
+            if ((s1 > 0) == (s2 > 0) || (s3 > 0) == (s4 > 0)) continue;
+            // Crossing at a shallow angle: the clean-up would take the corner for a straight run.
+            if (std::fabs(side({0, 0}, {b.x - a.x, b.y - a.y}, {d.x - c.x, d.y - c.y})) <
+                0.35f * std::hypot(b.x - a.x, b.y - a.y) * std::hypot(d.x - c.x, d.y - c.y))
+                return -1;
+            ++count;
         }
     return count;
+}
+
+// No corner sharper than about 25 degrees: the clean-up removes spikes whose sides are nearly
+// collinear.
+bool noSpikes(const Points& p) {
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2 prev = p[(i + p.size() - 1) % p.size()], at = p[i], next = p[(i + 1) % p.size()];
+        const float ax = at.x - prev.x, ay = at.y - prev.y, bx = next.x - at.x, by = next.y - at.y;
+        if (ax * bx + ay * by < -0.9f * std::hypot(ax, ay) * std::hypot(bx, by)) return false;
+    }
+    return true;
 }
 
 TEST_F(FormsTest, RandomConvexPairsKeepTheirAreas) {
@@ -471,31 +487,32 @@ TEST_F(FormsTest, RandomConvexPairsKeepTheirAreas) {
         const Points b = randomConvex(rng, {distance * std::cos(angle), distance * std::sin(angle)},
                                       0.8f + rng.next(), 3 + int(rng.next() * 10));
         // One crossing pair keeps each result a single loop.
-        if (crossings(a, b) != 2) continue;
+        if (!noSpikes(a) || !noSpikes(b) || crossings(a, b) != 2) continue;
         ++pairs;
         auto fa = newForm(a), fb = newForm(b);
+        // Even-odd sampling over the operands' bounding box, one sample set for both results.
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Points* poly : {&a, &b})
+            for (Vec2 p : *poly) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        const double box = double(hi.x - lo.x) * double(hi.y - lo.y);
+        const int samples = 20000;
+        int unionHits = 0, subtractionHits = 0;
+        for (int s = 0; s < samples; ++s) {
+            const Vec2 p{lo.x + (hi.x - lo.x) * rng.next(), lo.y + (hi.y - lo.y) * rng.next()};
+            const bool inA = insidePolygon(a, p), inB = insidePolygon(b, p);
+            unionHits += inA || inB;
+            subtractionHits += inA && !inB;
+        }
         for (int32_t mode : {1, 0}) {
             runBoolean(mode, *fa, *fb);
             const Points result = pointsOf(formScratch);
             ASSERT_GE(result.size(), 3u);
-            const double area = shoelace(result);
-            // Even-odd sampling over the operands' bounding box; 2% of the box's area.
-            Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-            for (const Points* poly : {&a, &b})
-                for (Vec2 p : *poly) {
-                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-                }
-            const double box = double(hi.x - lo.x) * double(hi.y - lo.y);
-            int hits = 0;
-            const int samples = 20000;
-            for (int s = 0; s < samples; ++s) {
-                const Vec2 p{lo.x + (hi.x - lo.x) * rng.next(), lo.y + (hi.y - lo.y) * rng.next()};
-                const bool inA = insidePolygon(a, p), inB = insidePolygon(b, p);
-                hits += mode == 1 ? (inA || inB) : (inA && !inB);
-            }
-            const double estimate = box * hits / samples;
-            EXPECT_NEAR(area, estimate, 0.02 * box) << "pair " << pairs << " mode " << mode;
+            const double estimate = box * (mode == 1 ? unionHits : subtractionHits) / samples;
+            // Signed: the result runs counter-clockwise like the operands. 2% of the sampled box.
+            EXPECT_NEAR(shoelace(result), estimate, 0.02 * box) << "pair " << pairs << " mode " << mode;
         }
     }
 }

@@ -141,14 +141,18 @@ FormBspNode* formBspBuild(const std::vector<FormBuildSegment>& segments, float s
         vec2Normalize(n);
         FormBspNode* node = new FormBspNode{FORM_BSP_SPLIT, n.x, n.y, -(n.x * sp.x1 + n.y * sp.y1), nullptr, nullptr};
         *item.slot = node;
-        std::vector<FormBuildSegment> front, back;
+        // The back list is compacted into the item's own list (each segment leaves at most one piece
+        // behind, after the splitter's slot), so a chain of back sides allocates nothing new.
+        std::vector<FormBuildSegment> front;
+        std::vector<FormBuildSegment>& back = item.list;
+        size_t kept = 0;
         for (size_t i = 1; i < item.list.size(); ++i) {
-            const FormBuildSegment& g = item.list[i];
+            const FormBuildSegment g = item.list[i];
             const float d1 = node->a * g.x1 + node->b * g.y1 + node->c;
             const float d2 = node->a * g.x2 + node->b * g.y2 + node->c;
             int32_t k = (d1 > e) + (d2 > e);
             if (k == 0) {
-                back.push_back(g);
+                back[kept++] = g;
                 continue;
             }
             k += (d1 < e && std::fabs(d1) < e) + (d2 < e && std::fabs(d2) < e);
@@ -161,9 +165,10 @@ FormBspNode* formBspBuild(const std::vector<FormBuildSegment>& segments, float s
             const float t = d1 / (d1 - d2);
             const float mx = g.x1 + t * (g.x2 - g.x1), my = g.y1 + t * (g.y2 - g.y1);
             const FormBuildSegment head{g.x1, g.y1, mx, my}, tail{mx, my, g.x2, g.y2};
-            (d1 >= e ? front : back).push_back(head);
-            (d1 >= e ? back : front).push_back(tail);
+            front.push_back(d1 >= e ? head : tail);
+            back[kept++] = d1 >= e ? tail : head;
         }
+        back.resize(kept);
         if (front.empty())
             node->front = newLeaf(FORM_BSP_OUTSIDE);
         else
@@ -203,25 +208,30 @@ void formBspClip(FormClipContext& context, const FormBspNode* node, const std::v
             to.insert(to.end(), item.list.begin(), item.list.end());
             continue;
         }
-        std::vector<FormSegment> front, back;
+        // As in the build, the back pieces are compacted into the item's own list.
+        std::vector<FormSegment> front;
+        std::vector<FormSegment>& back = item.list;
+        size_t kept = 0;
         const float a = item.node->a, b = item.node->b, c = item.node->c;
-        for (const FormSegment& s : item.list) {
+        for (size_t i = 0; i < item.list.size(); ++i) {
+            const FormSegment s = item.list[i];
             const Vec2 p = context.points[size_t(s.start)], q = context.points[size_t(s.end)];
             const float d1 = a * p.x + b * p.y + c, d2 = a * q.x + b * q.y + c;
             const bool f1 = d1 > 0.0f, f2 = d2 > 0.0f;
             if (f1 && f2) {
                 front.push_back(s);
             } else if (!f1 && !f2) {
-                back.push_back(s);
+                back[kept++] = s;
             } else if (context.points.size() < size_t(FORM_BOOLEAN_POINTS)) {
                 // A full point array makes no more splits: the straddling piece is left out.
                 const float t = d1 / (d1 - d2);
                 const int32_t m = int32_t(context.points.size());
                 context.points.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
-                (f1 ? front : back).push_back({s.start, m});
-                (f1 ? back : front).push_back({m, s.end});
+                front.push_back(f1 ? FormSegment{s.start, m} : FormSegment{m, s.end});
+                back[kept++] = f1 ? FormSegment{m, s.end} : FormSegment{s.start, m};
             }
         }
+        back.resize(kept);
         // Popped last-in first: the front subtree is finished before the back one starts.
         if (!back.empty() && item.node->back != nullptr) stack.push_back({item.node->back, std::move(back)});
         if (!front.empty() && item.node->front != nullptr) stack.push_back({item.node->front, std::move(front)});
