@@ -2,6 +2,7 @@
 
 #include "host/builtin_registration.h"
 #include "modelling/formula_natives.h"
+#include "modelling/forms/form_picking.h"
 #include "modelling/metaball_field.h"
 #include "modelling/point_in_mesh.h"
 #include "modelling/script_surface.h"
@@ -29,6 +30,7 @@ void modellingStaticSetup() {
     voxelVolumeMain = &volumeMain;
     scriptSurfaceConstruct(&scriptSurface);
     scriptSurfaceMain = &scriptSurface;
+    vec2Set(formPointer, 0.0f, 0.0f);
 }
 
 void modellingInstall() {

@@ -5,23 +5,14 @@
 #include "manifold_check.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
-#include "platform/d3d11/d3d11_device.h"
 #include "mesh/mesh_object.h"
 #include "modelling/metaball_field.h"
 #include "modelling_fixture.h"
+#include "recording_device.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-D3D11CallLog recordingLog;
-
-HRESULT recordingCreator(void*, uint32_t, void*, uint32_t, const D3D_FEATURE_LEVEL*, uint32_t, uint32_t,
-                         const DXGI_SWAP_CHAIN_DESC* desc, D3D11SwapChain** swapChain, D3D11Device** device,
-                         D3D_FEATURE_LEVEL* level, D3D11DeviceContext** context) {
-    if (level) *level = D3D_FEATURE_LEVEL_11_0;
-    return d3d11CreateRecordingDevice(desc, &recordingLog, swapChain, device, context);
-}
 
 struct FieldTest : ::testing::Test {
     std::unique_ptr<MetaballField> field = newField();
