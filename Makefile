@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Each test program runs as this many CTest tests (0: a test per test case, for `ctest -R`). A few
+# processes a program start far faster than thousands.
+TEST_SHARDS ?= 4
 
 .PHONY: test run deps configure build tsan
 
@@ -12,7 +15,7 @@ deps:
 	bash tools/setup/install-deps.sh
 
 configure: deps
-	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release; fi
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DYUB_TEST_SHARDS=$(TEST_SHARDS); fi
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,3 +54,28 @@ private:
     bool cpuTime_;
     std::map<std::string, double> times_;
 };
+
+// One ratio a benchmark program prints: "<what>: <label> = <measured / reference>".
+struct RatioLine {
+    const char* what;
+    const char* label;
+    const char* measured;
+    const char* reference;
+};
+
+// The main() of most benchmark programs: runs the benchmarks the command line selects, then prints
+// each ratio whose two benchmarks ran.
+inline int runRatioBenchmarks(int argc, char** argv, bool cpuTime, std::initializer_list<RatioLine> lines)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter(cpuTime);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const RatioLine& line : lines) {
+        reporter.printRatio(line.what, line.label, line.measured, line.reference);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -39,11 +39,12 @@ function(yub_test_settings target)
   target_link_libraries(${target} PRIVATE GTest::gtest Threads::Threads)
 endfunction()
 
-# yub_test(<name> LIBS <targets>... [EXCLUDE <files>...])
+# yub_test(<name> LIBS <targets>... [EXCLUDE <files>...] [APART <files>...])
 # One GoogleTest program of every .cpp file in the calling folder but the EXCLUDE ones, registered
-# with CTest.
+# with CTest. APART files compile on their own when the others are compiled together (their helpers
+# share names with another file's).
 function(yub_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(file IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
@@ -51,6 +52,17 @@ function(yub_test name)
   add_executable(${name} ${sources})
   yub_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(YUB_TEST_UNITY GREATER 1)
+    # Test sources build unoptimised: most of their time goes to parsing the same headers again.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YUB_TEST_UNITY})
+    # A fixture in a source's anonymous namespace is in an included file's once sources are combined:
+    # GCC then warns that each TEST_F class derives from it.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    foreach(file IN LISTS ARG_APART)
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${name}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   if(YUB_TEST_SHARDS GREATER 0)
     # A handful of processes a program: starting a sanitized program costs about a quarter of a
     # second, more than most of its tests take.

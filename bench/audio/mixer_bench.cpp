@@ -129,14 +129,9 @@ BENCHMARK(ticksAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("sndMixBlock of 3,528 frames over 16 channels", "clip table / compare-and-clamp",
-                        "mixBlockTable", "mixBlockClamp");
-    reporter.printRatio("60 s of an 8-channel MOD", "offline render / tick functions alone", "renderModule",
-                        "ticksAlone");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false, {
+        {"sndMixBlock of 3,528 frames over 16 channels", "clip table / compare-and-clamp",
+         "mixBlockTable", "mixBlockClamp"},
+        {"60 s of an 8-channel MOD", "offline render / tick functions alone", "renderModule", "ticksAlone"},
+    });
 }

@@ -108,12 +108,8 @@ BENCHMARK(copyS3m)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("loading a 600 KB XM from memory", "load / copy", "loadXm", "copyXm");
-    reporter.printRatio("loading a 300 KB S3M from memory", "load / copy", "loadS3m", "copyS3m");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false, {
+        {"loading a 600 KB XM from memory", "load / copy", "loadXm", "copyXm"},
+        {"loading a 300 KB S3M from memory", "load / copy", "loadS3m", "copyS3m"},
+    });
 }

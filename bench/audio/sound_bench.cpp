@@ -92,11 +92,7 @@ BENCHMARK(plainSum)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("mixing 32 sounds for one second", "stand-in / plain loop", "standInMix", "plainSum");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false, {
+        {"mixing 32 sounds for one second", "stand-in / plain loop", "standInMix", "plainSum"},
+    });
 }

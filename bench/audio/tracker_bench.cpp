@@ -137,12 +137,7 @@ BENCHMARK(plainResampling)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("10 s of an 8-channel XM with envelopes", "sndXmTick / plain resampling", "xmTicks",
-                        "plainResampling");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false, {
+        {"10 s of an 8-channel XM with envelopes", "sndXmTick / plain resampling", "xmTicks", "plainResampling"},
+    });
 }

@@ -4,12 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
+#include "script_open_loop.h"
 
-#include "builtins/runtime/builtins_runtime.h"
 #include "builtins/runtime/list_array_builtins.h"
-#include "host/main_program.h"
-#include "script/executor.h"
-#include "script/script_program.h"
 
 #include <string>
 
@@ -27,16 +24,7 @@ std::string programText(const char* read) {
 }
 
 void runScriptLoop(benchmark::State& state, const char* read) {
-    builtinsRuntimeRegister();
-    mainProgramText = programText(read);
-    if (!compileMainProgram(1)) {
-        state.SkipWithError("the program did not compile");
-        return;
-    }
-    runScriptFunction(mainProgram->openFn, nullptr, nullptr);  // fills the list and the array
-    for (auto _ : state) runScriptFunction(mainProgram->openFn, nullptr, nullptr);
-    state.SetItemsProcessed(state.iterations() * ELEMENTS);
-    dropMainProgram();
+    benchScriptOpen(state, programText(read), ELEMENTS, true);  // the first run fills the list and the array
     scriptListArraysRelease();
 }
 
@@ -49,12 +37,8 @@ BENCHMARK(intArrayByIndex)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("100,000 reads in a script loop", "getLinkedListArray by position / int array",
-                        "getLinkedListArrayByPosition", "intArrayByIndex");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true, {
+        {"100,000 reads in a script loop", "getLinkedListArray by position / int array",
+         "getLinkedListArrayByPosition", "intArrayByIndex"},
+    });
 }

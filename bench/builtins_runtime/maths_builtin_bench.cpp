@@ -4,13 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
+#include "script_open_loop.h"
 
-#include "builtins/runtime/builtins_runtime.h"
 #include "foundation/mat4.h"
 #include "foundation/table_random.h"
-#include "host/main_program.h"
-#include "script/executor.h"
-#include "script/script_program.h"
 
 #include <string>
 
@@ -23,17 +20,7 @@ std::string programText(const char* call) {
            "; i++) {\n" + call + ";\n}\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
 }
 
-void runScriptLoop(benchmark::State& state, const char* call) {
-    builtinsRuntimeRegister();
-    mainProgramText = programText(call);
-    if (!compileMainProgram(1)) {
-        state.SkipWithError("the program did not compile");
-        return;
-    }
-    for (auto _ : state) runScriptFunction(mainProgram->openFn, nullptr, nullptr);
-    state.SetItemsProcessed(state.iterations() * CALLS);
-    dropMainProgram();
-}
+void runScriptLoop(benchmark::State& state, const char* call) { benchScriptOpen(state, programText(call), CALLS); }
 
 void matrixEulersInScript(benchmark::State& state) { runScriptLoop(state, "matrixEulers(m, i, 20, 30)"); }
 void randInScript(benchmark::State& state) { runScriptLoop(state, "r = rand(100)"); }
@@ -65,14 +52,9 @@ BENCHMARK(tableRandomInCpp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("1,000,000 calls", "matrixEulers in a script loop / mat4RotateEulerDeg in C++",
-                        "matrixEulersInScript", "eulerRotationInCpp");
-    reporter.printRatio("1,000,000 calls", "rand(100) in a script loop / tableRandom in C++", "randInScript",
-                        "tableRandomInCpp");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true, {
+        {"1,000,000 calls", "matrixEulers in a script loop / mat4RotateEulerDeg in C++",
+         "matrixEulersInScript", "eulerRotationInCpp"},
+        {"1,000,000 calls", "rand(100) in a script loop / tableRandom in C++", "randInScript", "tableRandomInCpp"},
+    });
 }

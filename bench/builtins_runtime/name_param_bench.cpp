@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
+#include "script_open_loop.h"
 
-#include "builtins/runtime/builtins_runtime.h"
-#include "host/main_program.h"
-#include "script/executor.h"
-#include "script/script_program.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,17 +27,7 @@ std::string programText(const char* call) {
     return text;
 }
 
-void runScriptLoop(benchmark::State& state, const char* call) {
-    builtinsRuntimeRegister();
-    mainProgramText = programText(call);
-    if (!compileMainProgram(1)) {
-        state.SkipWithError("the program did not compile");
-        return;
-    }
-    for (auto _ : state) runScriptFunction(mainProgram->openFn, nullptr, nullptr);
-    state.SetItemsProcessed(state.iterations() * CALLS);
-    dropMainProgram();
-}
+void runScriptLoop(benchmark::State& state, const char* call) { benchScriptOpen(state, programText(call), CALLS); }
 
 void strCharStringByName(benchmark::State& state) { runScriptLoop(state, "strCharString(\"target\", 121)"); }
 void charStringOnTheText(benchmark::State& state) { runScriptLoop(state, "charString(target, 121)"); }
@@ -63,13 +50,9 @@ BENCHMARK(strchrAlone);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("1000 calls in a script loop", "strCharString by name / charString", "strCharStringByName",
-                        "charStringOnTheText");
-    reporter.printRatio("1000 calls in a script loop", "charString / strchr alone", "charStringOnTheText", "strchrAlone");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true, {
+        {"1000 calls in a script loop", "strCharString by name / charString",
+         "strCharStringByName", "charStringOnTheText"},
+        {"1000 calls in a script loop", "charString / strchr alone", "charStringOnTheText", "strchrAlone"},
+    });
 }

@@ -53,45 +53,36 @@ Fixture& fixture() {
     return f;
 }
 
-void emptyCall(benchmark::State& state) {
+// CALLS handler calls a round over objects 0..63, the results summed so none is dropped; the handler
+// is read through volatile so the call is never inlined.
+template <typename Sum, typename Handler>
+void callLoop(benchmark::State& state, const volatile Handler& handler) {
     Fixture& f = fixture();
-    IntHandler volatile handler = emptyBuiltin;
     for (auto _ : state) {
-        int32_t sum = 0;
+        Sum sum = 0;
         for (int i = 0; i < CALLS; ++i) {
             f.args[0].intValue = i & 63;
             sum += handler(f.args, nullptr, nullptr);
         }
         benchmark::DoNotOptimize(sum);
     }
+}
+
+void emptyCall(benchmark::State& state) {
+    IntHandler volatile handler = emptyBuiltin;
+    callLoop<int32_t>(state, handler);
 }
 BENCHMARK(emptyCall)->MeasureProcessCPUTime();
 
 void getAddX(benchmark::State& state) {
-    Fixture& f = fixture();
     FloatHandler volatile handler = rowOf("float getAddX(int n)")->floatHandler;
-    for (auto _ : state) {
-        float sum = 0;
-        for (int i = 0; i < CALLS; ++i) {
-            f.args[0].intValue = i & 63;
-            sum += handler(f.args, nullptr, nullptr);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    callLoop<float>(state, handler);
 }
 BENCHMARK(getAddX)->MeasureProcessCPUTime();
 
 void setAddedXYZ(benchmark::State& state) {
-    Fixture& f = fixture();
     IntHandler volatile handler = rowOf("int setAddedXYZ(int add,float x,float y,float z)")->intHandler;
-    for (auto _ : state) {
-        int32_t sum = 0;
-        for (int i = 0; i < CALLS; ++i) {
-            f.args[0].intValue = i & 63;
-            sum += handler(f.args, nullptr, nullptr);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    callLoop<int32_t>(state, handler);
 }
 BENCHMARK(setAddedXYZ)->MeasureProcessCPUTime();
 
@@ -159,14 +150,11 @@ BENCHMARK(getCloserVertexAddedFullScan)->MeasureProcessCPUTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("getAddX", "time / empty built-in", "getAddX/process_time", "emptyCall/process_time");
-    reporter.printRatio("setAddedXYZ", "time / empty built-in", "setAddedXYZ/process_time", "emptyCall/process_time");
-    reporter.printRatio("getCloserVertexAdded", "octant codes / full scan", "getCloserVertexAddedOctants/process_time",
-                        "getCloserVertexAddedFullScan/process_time");
-    benchmark::Shutdown();
-    return 0;
+    // Processor time: the machine is shared.
+    return runRatioBenchmarks(argc, argv, true, {
+        {"getAddX", "time / empty built-in", "getAddX/process_time", "emptyCall/process_time"},
+        {"setAddedXYZ", "time / empty built-in", "setAddedXYZ/process_time", "emptyCall/process_time"},
+        {"getCloserVertexAdded", "octant codes / full scan",
+         "getCloserVertexAddedOctants/process_time", "getCloserVertexAddedFullScan/process_time"},
+    });
 }

@@ -110,14 +110,11 @@ BENCHMARK(bridgeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;  // wall time: the four-thread case is about elapsed time
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("16 at-start device effects, one thread", "whole compile / bridge alone", "compileOnOneThread",
-                        "bridgeAlone");
-    reporter.printRatio("16 at-start device effects, four threads", "whole compile / bridge alone",
-                        "compileOnFourThreads", "bridgeAlone");
-    benchmark::Shutdown();
-    return 0;
+    // wall time: the four-thread case is about elapsed time
+    return runRatioBenchmarks(argc, argv, false, {
+        {"16 at-start device effects, one thread", "whole compile / bridge alone",
+         "compileOnOneThread", "bridgeAlone"},
+        {"16 at-start device effects, four threads", "whole compile / bridge alone",
+         "compileOnFourThreads", "bridgeAlone"},
+    });
 }

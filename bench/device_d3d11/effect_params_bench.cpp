@@ -80,12 +80,9 @@ BENCHMARK(setByName);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("devBufferSetMatrix \"WORLD\", 40 parameters", "first-initial table / name search",
-                        "setByInitial", "setByName");
-    benchmark::Shutdown();
-    return 0;
+    // Processor time: the machine is shared.
+    return runRatioBenchmarks(argc, argv, true, {
+        {"devBufferSetMatrix \"WORLD\", 40 parameters", "first-initial table / name search",
+         "setByInitial", "setByName"},
+    });
 }

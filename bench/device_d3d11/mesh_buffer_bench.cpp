@@ -89,15 +89,12 @@ BENCHMARK(buildMeshBuffer)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("edge volume, 130 x 130 grid", "devBufferEdges / devBufferFromMesh", "edges", "fromMesh");
-    reporter.printRatio("mesh buffer 0x8A00087, one texture", "devBuildMeshBuffer / devBufferFromMesh",
-                        "buildMeshBuffer/0", "fromMesh");
-    reporter.printRatio("mesh buffer 0x8A00087, nine textures", "devBuildMeshBuffer / devBufferFromMesh",
-                        "buildMeshBuffer/9", "fromMesh");
-    benchmark::Shutdown();
-    return 0;
+    // Processor time: the machine is shared.
+    return runRatioBenchmarks(argc, argv, true, {
+        {"edge volume, 130 x 130 grid", "devBufferEdges / devBufferFromMesh", "edges", "fromMesh"},
+        {"mesh buffer 0x8A00087, one texture", "devBuildMeshBuffer / devBufferFromMesh",
+         "buildMeshBuffer/0", "fromMesh"},
+        {"mesh buffer 0x8A00087, nine textures", "devBuildMeshBuffer / devBufferFromMesh",
+         "buildMeshBuffer/9", "fromMesh"},
+    });
 }

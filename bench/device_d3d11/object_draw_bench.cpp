@@ -194,13 +194,8 @@ BENCHMARK(boxRaw);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("1,000 quads", "devQuad + devFlushBatches / one raw DrawIndexed", "quadsThroughTheBatch",
-                        "quadsRaw");
-    reporter.printRatio("100 box draws", "devDrawBuffer / raw DrawIndexed", "boxThroughDrawBuffer", "boxRaw");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false, {
+        {"1,000 quads", "devQuad + devFlushBatches / one raw DrawIndexed", "quadsThroughTheBatch", "quadsRaw"},
+        {"100 box draws", "devDrawBuffer / raw DrawIndexed", "boxThroughDrawBuffer", "boxRaw"},
+    });
 }

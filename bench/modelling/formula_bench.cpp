@@ -134,14 +134,11 @@ BENCHMARK(windingNumber10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("formula 25-(x*x+y*y+z*z), 4096 points", "surfaceEvaluate / the same C++ expression",
-                        "surfaceEvaluateSphere", "sphereInCpp");
-    reporter.printRatio("torus of 10,000 faces, 64 points", "meshContainsPoint / winding number",
-                        "meshContainsPoint10000", "windingNumber10000");
-    benchmark::Shutdown();
-    return 0;
+    // Processor time: the machine is shared.
+    return runRatioBenchmarks(argc, argv, true, {
+        {"formula 25-(x*x+y*y+z*z), 4096 points", "surfaceEvaluate / the same C++ expression",
+         "surfaceEvaluateSphere", "sphereInCpp"},
+        {"torus of 10,000 faces, 64 points", "meshContainsPoint / winding number",
+         "meshContainsPoint10000", "windingNumber10000"},
+    });
 }

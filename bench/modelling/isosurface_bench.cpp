@@ -91,14 +91,11 @@ BENCHMARK(volumeSampleEverywhere)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("metaballs, 200 balls, cell 4", "metaballsPolygonize / potential at every grid point",
-                        "metaballsPolygonize200", "metaballsPotentialEverywhere");
-    reporter.printRatio("voxel sphere, 128^3", "volumePolygonize / volumeSample at every grid point",
-                        "volumePolygonize128", "volumeSampleEverywhere");
-    benchmark::Shutdown();
-    return 0;
+    // Processor time: the machine is shared.
+    return runRatioBenchmarks(argc, argv, true, {
+        {"metaballs, 200 balls, cell 4", "metaballsPolygonize / potential at every grid point",
+         "metaballsPolygonize200", "metaballsPotentialEverywhere"},
+        {"voxel sphere, 128^3", "volumePolygonize / volumeSample at every grid point",
+         "volumePolygonize128", "volumeSampleEverywhere"},
+    });
 }

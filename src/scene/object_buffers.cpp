@@ -204,8 +204,8 @@ void buildAddedEdges(SceneContext* s, int32_t i, MeshObject* o)
 bool sharedWithSecondaries(int32_t slot)
 {
     switch (slot) {
-    case BUILTIN_ROLE_LIGHT_PASS_D_MIX:
-    case BUILTIN_ROLE_LIGHT_PASS_MORPH_D_MIX:
+    case ROLE_LIGHT_PASS_EFFECT_D_MIX:
+    case ROLE_LIGHT_PASS_MORPH_EFFECT_D_MIX:
     case SHADOWMAPPINGS:
     case SHADOWMAPPINGS_MORPH:
     case SHADOWMAPPINGS_TREE:

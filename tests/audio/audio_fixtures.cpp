@@ -1,14 +1,17 @@
 #include "audio_fixtures.h"
 
 #include "audio/sound_3d.h"
+#include "audio/stream_source.h"
 #include "audio/sound_file.h"
 #include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
+#include "audio/tracker/tracker_module.h"
 #include "platform/sound/sound_device.h"
 
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -150,4 +153,13 @@ std::vector<int16_t> oggDecode(const std::vector<uint8_t>& file) {
         out.insert(out.end(), reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer + got));
     ov_clear(&vf);
     return out;
+}
+
+void ModuleDeleter::operator()(TrackerModule* m) const { sndFreeModule(m); }
+
+ModulePtr loadModule(const std::vector<uint8_t>& bytes) {
+    auto copy = std::make_unique<uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    StreamSource source = sndStreamFromMemory(copy.get(), int32_t(bytes.size()));
+    return ModulePtr(sndLoadModuleStream(&source));
 }

@@ -4,9 +4,11 @@
 // samples read back from its buffer.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SoundObject;
+struct TrackerModule;
 
 // A canonical 44-byte WAV header followed by `data`; `declaredLength` < 0 declares data.size().
 std::vector<uint8_t> wavFile(int32_t rate, uint16_t bits, uint16_t channels, const std::vector<uint8_t>& data,
@@ -25,3 +27,11 @@ std::vector<int16_t> soundSamples(SoundObject* sound);
 // Opens the sound device on the clocked fake; closes it and empties the sound state.
 void openFakeDevice();
 void closeSoundState();
+
+struct ModuleDeleter {
+    void operator()(TrackerModule* m) const;
+};
+using ModulePtr = std::unique_ptr<TrackerModule, ModuleDeleter>;
+// A tracker module loaded from an exact-size copy of `bytes`, so any read past the end is caught by
+// the sanitizers; null when refused.
+ModulePtr loadModule(const std::vector<uint8_t>& bytes);

@@ -2,6 +2,7 @@
 // refusal of modules that do not fit the record, on modules built byte by byte.
 #include "audio/stream_source.h"
 #include "audio/tracker/tracker_module.h"
+#include "audio_fixtures.h"
 #include "module_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,10 @@ using namespace fixtures;
 
 namespace {
 
-struct ModuleDeleter {
-    void operator()(TrackerModule* m) const { sndFreeModule(m); }
-};
-using ModulePtr = std::unique_ptr<TrackerModule, ModuleDeleter>;
-
 ModSpec fifteenSampleMod() {
     ModSpec spec;
     spec.signature = "";
     return spec;
-}
-
-ModulePtr load(const std::vector<uint8_t>& bytes) {
-    // Loaded from an exact-size copy, so any read past the end is caught by the sanitizers.
-    auto copy = std::make_unique<uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), copy.get());
-    StreamSource source = sndStreamFromMemory(copy.get(), int32_t(bytes.size()));
-    return ModulePtr(sndLoadModuleStream(&source));
 }
 
 class Playlist : public ::testing::Test {
@@ -73,7 +61,7 @@ TEST(TrackerDetection, ScrmAt44WinsOverExtendedM) {
     std::memcpy(bytes.data(), "Extended M", 10);
     EXPECT_TRUE(sndDetectXmMemory(bytes.data(), int32_t(bytes.size())));
     EXPECT_TRUE(sndDetectS3mMemory(bytes.data(), int32_t(bytes.size())));
-    ModulePtr m = load(bytes);
+    ModulePtr m = loadModule(bytes);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->isS3m, 1);
     EXPECT_EQ(m->isXm, 0);
@@ -134,7 +122,7 @@ TEST(ModLoader, SignaturesGiveChannelsSamplesAndOrders) {
         if (c.signature == "16CH@1208") spec.orders[200] = 0;  // order list beyond 128
         const std::vector<uint8_t> bytes = buildMod(spec);
         EXPECT_EQ(bytes[size_t(c.orderOffset) + 1], 1);
-        ModulePtr m = load(bytes);
+        ModulePtr m = loadModule(bytes);
         ASSERT_TRUE(m);
         EXPECT_EQ(m->channelCount, c.channels);
         EXPECT_EQ(m->patternCount, 2);
@@ -159,7 +147,7 @@ TEST(ModLoader, CellsNotesBreaksAndPatternCount) {
     spec.samples[0].lengthWords = 2;
     spec.samples[0].finetune = 9;
     spec.samples[0].data = {-128, 127, 0};  // one byte short: kept as zero
-    ModulePtr m = load(buildMod(spec));
+    ModulePtr m = loadModule(buildMod(spec));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->patternCount, 2);
     const TrackerCell& a = m->patterns[0].tracks[0][0];
@@ -200,7 +188,7 @@ TEST(S3mLoader, PansChannelsNotesAndCommands) {
         {0x20 | 11, 254, 0},             // note cut
         {0x20 | 31, 0x10, 0, 1},         // channel 31 ends the row: the 1 is the next row's entry
     }};
-    ModulePtr m = load(buildS3m(spec));
+    ModulePtr m = loadModule(buildS3m(spec));
     ASSERT_TRUE(m);
     const float pans[6] = {0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f};
     for (int c = 0; c < 6; ++c) EXPECT_NEAR(m->channelPan[c], pans[c], 1e-6) << c;
@@ -229,7 +217,7 @@ TEST(S3mLoader, PansChannelsNotesAndCommands) {
 TEST(S3mLoader, HighestChannelGivesTheCount) {
     S3mSpec spec;
     spec.patterns = {{{0x40 | 3, 10}}, {{}, {0x40 | 11, 20}}};
-    ModulePtr m = load(buildS3m(spec));
+    ModulePtr m = loadModule(buildS3m(spec));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->channelCount, 12);
     EXPECT_EQ(m->patterns[1].tracks[11][1].volume, 20);
@@ -244,7 +232,7 @@ TEST(S3mLoader, C2SpeedGivesNoteOffsetAndFinetune) {
         S3mSpec spec;
         spec.instruments.resize(1);
         spec.instruments[0].c2Speed = c.c2;
-        ModulePtr m = load(buildS3m(spec));
+        ModulePtr m = loadModule(buildS3m(spec));
         ASSERT_TRUE(m);
         EXPECT_EQ(m->samples[1].noteOffset, c.noteOffset) << c.c2;
         EXPECT_EQ(m->samples[1].finetune, c.finetune) << c.c2;
@@ -258,7 +246,7 @@ TEST(S3mLoader, SampleFormatsConvert) {
     spec.instruments[1] = {2, 0, 0, 64, 4, 8363, {0xFF, 0x7F, 0xFF, 0xFF}};    // 16-bit 32767, 65535
     spec.instruments[2] = {1, 0, 0, 64, 2, 8363, {100, 200}};                  // stereo 8-bit frame
     spec.instruments[3] = {4, 1, 3, 64, 0, 8363, {200, 201, 0, 0}};
-    ModulePtr m = load(buildS3m(spec));
+    ModulePtr m = loadModule(buildS3m(spec));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->samples[1].data[0], 192);
     EXPECT_EQ(m->samples[1].data[1], 0);
@@ -281,7 +269,7 @@ TEST(XmLoader, HeaderOrdersAndPatterns) {
         spec.songLength = 256;
         spec.patterns = {{32, {}},
                          {4, {0x83, 0x31, 0x02, 0x40, 1, 2, 0x0D, 0x12, 0x98, 0x0D, 0x21}}};
-        ModulePtr m = load(buildXm(spec));
+        ModulePtr m = loadModule(buildXm(spec));
         ASSERT_TRUE(m) << headerSize;
         EXPECT_EQ(m->orders[255], 1);
         EXPECT_EQ(m->orders[256], 0);
@@ -312,7 +300,7 @@ TEST(XmLoader, InstrumentsAndDeltaSamples) {
     XmSampleSpec big{1000, 200, 400, 64, 0, 0x10, 0, 0, {}};
     big.data.assign(1000, 0);
     spec.instruments[2].samples.push_back(big);
-    ModulePtr m = load(buildXm(spec));
+    ModulePtr m = loadModule(buildXm(spec));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->instrumentCount, 3);
     const TrackerInstrument& a = m->instruments[1];
@@ -396,29 +384,29 @@ TEST(TrackerRefusal, TruncatedAndOversizedModules) {
         {"xm rows 257", with16(xm, xmPatterns + 5, 257)},
         {"xm samples per instrument", with16(xm, xmInstrument + 27, 17)},
     };
-    for (const Case& c : refused) EXPECT_FALSE(load(c.bytes)) << c.what;
+    for (const Case& c : refused) EXPECT_FALSE(loadModule(c.bytes)) << c.what;
     // Each fixture as a whole loads.
-    EXPECT_TRUE(load(mod));
-    EXPECT_TRUE(load(s3m));
-    EXPECT_TRUE(load(xm));
+    EXPECT_TRUE(loadModule(mod));
+    EXPECT_TRUE(loadModule(s3m));
+    EXPECT_TRUE(loadModule(xm));
 
     // Sample data cut short is kept with zeros for the missing values.
-    ModulePtr m = load(cut(mod, mod.size() - 3));
+    ModulePtr m = loadModule(cut(mod, mod.size() - 3));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->samples[1].data[4], 5 * 256);
     EXPECT_EQ(m->samples[1].data[5], 0);
-    m = load(cut(s3m, s3m.size() - 3));
+    m = loadModule(cut(s3m, s3m.size() - 3));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->samples[1].data[4], 5 * 192 - 24384);
     EXPECT_EQ(m->samples[1].data[5], 0);
-    m = load(cut(xm, xm.size() - 4));
+    m = loadModule(cut(xm, xm.size() - 4));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->instruments[1].sampleArray[0].data[3], 4 * 256);
     EXPECT_EQ(m->instruments[1].sampleArray[0].data[4], 0);
     // A length far beyond the data is refused rather than allocated.
     std::vector<uint8_t> huge = xm;
     huge[xmInstrument + 263 + 3] = 0x7F;
-    EXPECT_FALSE(load(huge));
+    EXPECT_FALSE(loadModule(huge));
 }
 
 // Writes the fixtures as fuzz seeds when YUB_WRITE_MODULE_SEEDS names a folder.

@@ -4,6 +4,7 @@
 #include "audio/stream_source.h"
 #include "audio/tracker/tracker_module.h"
 #include "audio/tracker/tracker_play.h"
+#include "audio_fixtures.h"
 #include "module_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@
 using namespace fixtures;
 
 namespace {
-
-struct ModuleDeleter {
-    void operator()(TrackerModule* m) const { sndFreeModule(m); }
-};
-using ModulePtr = std::unique_ptr<TrackerModule, ModuleDeleter>;
-
-ModulePtr load(const std::vector<uint8_t>& bytes) {
-    auto copy = std::make_unique<uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), copy.get());
-    StreamSource source = sndStreamFromMemory(copy.get(), int32_t(bytes.size()));
-    return ModulePtr(sndLoadModuleStream(&source));
-}
 
 MusicPlayer& mp = musicPlayer;
 
@@ -55,7 +44,7 @@ protected:
     }
     static ModulePtr start(const std::vector<uint8_t>& bytes) {
         freshPlayer();
-        ModulePtr m = load(bytes);
+        ModulePtr m = loadModule(bytes);
         if (m) sndStartModule(m.get());
         mp.fill = 0;
         return m;
@@ -693,21 +682,21 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
     auto xmEdited = [](std::function<void(XmSpec&)> edit) {
         XmSpec spec = xmWith({{{49, 1, 0, 0, 0}}, {{0, 0, 0, 0, 0}}}, 1);
         edit(spec);
-        return load(buildXm(spec));
+        return loadModule(buildXm(spec));
     };
     const Case cases[] = {
         {"MOD order past the patterns",
          [] {
-             ModulePtr m = load(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0)}})));
+             ModulePtr m = loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0)}})));
              m->orders[0] = 200;
              return m;
          },
          [](TrackerModule*) { EXPECT_EQ(peak(0), 0); }},
-        {"MOD jump to 200", [] { return load(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0xB, 200)}}))); },
+        {"MOD jump to 200", [] { return loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0xB, 200)}}))); },
          [](TrackerModule*) { EXPECT_EQ(mp.songEnded, 1); }},
         {"MOD arpeggio beyond note 107",
          [] {
-             ModulePtr m = load(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0xFF)}})));
+             ModulePtr m = loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0xFF)}})));
              for (int r = 0; r < 64; ++r) m->patterns[0].tracks[0][r].command = 0;
              m->patterns[0].tracks[0][0].note = 105;
              for (int r = 0; r < 64; ++r) m->patterns[0].tracks[0][r].parameter = 0xFF;
@@ -766,11 +755,11 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
              EXPECT_EQ(mp.channels[0].period, 0);
          }},
         {"MOD tone portamento driven to period 0",
-         [] { return load(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0)}, {0, 1, 0, modCell(0, 0, 3, 0xFF)}}))); },
+         [] { return loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0)}, {0, 1, 0, modCell(0, 0, 3, 0xFF)}}))); },
          [](TrackerModule*) { EXPECT_EQ(peak(0), 0); }},
         {"S3M notes below the table and instrument 200",
          [] {
-             ModulePtr m = load(s3mWith({{0x20, 0x00, 1}, {0x20, 0x10, 200}}));
+             ModulePtr m = loadModule(s3mWith({{0x20, 0x00, 1}, {0x20, 0x10, 200}}));
              m->patterns[0].tracks[0][0].note = -40;
              return m;
          },
@@ -795,7 +784,7 @@ TEST(TrackerCommands, S3mLettersMapToPlayerCommands) {
 }
 
 TEST_F(TrackerPlay, ResetChannelsKeepsVolumesAndMemories) {
-    ModulePtr m = load(s3mWith({}));
+    ModulePtr m = loadModule(s3mWith({}));
     m->channelPan[3] = 0.25f;
     mp.channels[3].volume = 30;
     mp.channels[3].vibratoDepth = 5;
@@ -811,7 +800,7 @@ TEST_F(TrackerPlay, ResetChannelsKeepsVolumesAndMemories) {
     EXPECT_EQ(mp.channels[3].cutTick, -1);
     EXPECT_EQ(m->globalVolume, 64);
     EXPECT_EQ(mp.channelCount, m->channelCount);
-    ModulePtr mod = load(buildMod(modWith({})));
+    ModulePtr mod = loadModule(buildMod(modWith({})));
     sndResetChannels(mod.get());
     const float pans[5] = {0.5f, 0.35f, 0.65f, 0.5f, 0.5f};
     for (int c = 0; c < 5; ++c) EXPECT_FLOAT_EQ(mp.channelPans[c], pans[c]);

@@ -10,7 +10,6 @@
 
 namespace {
 
-const char* const CREATE = "int createEnvPhysic(int wo)";
 const char* const ADD_IMPOSTOR = "int addPropImpostor(int wo,int n,int add,vector p,vector r,int flags)";
 const char* const IMPOSTOR_GET = "int impostorGet(int n,vector p,vector r)";
 

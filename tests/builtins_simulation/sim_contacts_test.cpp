@@ -12,7 +12,6 @@ const char* const WO = "float testCollisionWo(int env,int wo)";
 const char* const ENV_WO = "float testCollisionEnvWo(int env,int wo)";
 const char* const OBJS_WO = "float testCollisionObjsWo(int env,int wo)";
 
-BuiltinArgs envAnd(int32_t env, int32_t n) { return BuiltinArgs().i(0, env).i(1, n); }
 
 }  // namespace
 

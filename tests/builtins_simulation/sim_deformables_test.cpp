@@ -23,7 +23,6 @@
 
 namespace {
 
-const char* const CREATE = "int createEnvPhysic(int wo)";
 const char* const WO_DEFORMABLE = "int setWOtoDeformable(int env,int n)";
 const char* const CLONE_DEFORMABLE = "int setCloneDeformable(int clone,int wo,int env)";
 const char* const COUNT = "int numberDeformable()";
@@ -33,7 +32,7 @@ const char* const FIRST_JOINT = "int getStartJointDeformable(int n)";
 const char* const END_JOINT = "int getEndJointDeformable(int n)";
 const char* const IS_STATIC = "int isStaticDeformable(int n)";
 const char* const IS_STATIC_PARAM = "int isStaticDeformableParam(int n,float seuil)";
-const char* const DELETE = "int deleteDeformable(int n)";
+const char* const DELETE_DEFORMABLE = "int deleteDeformable(int n)";
 const char* const LINK_JOINT = "int setLinkJoint(int env,int a,int b,vector p,int friction)";
 const char* const LINK_FIXED = "int setLinkFixed(int env,int n,vector p)";
 const char* const DELETE_LINK = "int deleteLink(int env,int n,int k)";
@@ -179,7 +178,7 @@ TEST_F(SimDeformables, DeletingRenumbersWhatComesAfter) {
     ASSERT_EQ(world->bodyCount, 3 + 3 * BONES);
     ASSERT_EQ(world->constraintChainCount, 3);
 
-    EXPECT_EQ(query(DELETE, 0), 0);
+    EXPECT_EQ(query(DELETE_DEFORMABLE, 0), 0);
     EXPECT_EQ(call(COUNT), 2);
     EXPECT_EQ(query(FIRST_PROP, 0), 3);
     EXPECT_EQ(query(END_PROP, 0), 15);
@@ -198,7 +197,7 @@ TEST_F(SimDeformables, DeletingRenumbersWhatComesAfter) {
 
     EXPECT_EQ(call(WO_DEFORMABLE, ints({0, 1})), 0) << "a deleted object's tree is never made again";
     EXPECT_EQ(call(COUNT), 2);
-    EXPECT_EQ(query(DELETE, 2), 0);
+    EXPECT_EQ(query(DELETE_DEFORMABLE, 2), 0);
     EXPECT_EQ(call(COUNT), 2);
     // The survivors still step and pose.
     for (int32_t k = 0; k < 5; ++k) ASSERT_EQ(step(0, 1.0f), 0);
@@ -347,7 +346,7 @@ TEST_F(SimDeformables, NumbersAndObjectsWithoutTreesAreRefused) {
     EXPECT_EQ(query("int setCloneDeformableMatrix(int clone)", 5), 0);
     EXPECT_EQ(query("int setDeformableMatrices(int wo)", 1), 0);
     EXPECT_EQ(call("int deleteJointDeformable(int n,int add)", ints({0, 3})), -1);
-    EXPECT_EQ(query(DELETE, 0), 0);
+    EXPECT_EQ(query(DELETE_DEFORMABLE, 0), 0);
     // A missing environment makes nothing either.
     figure(2, {0, -4, 0});
     EXPECT_EQ(call(WO_DEFORMABLE, ints({7, 2})), -1);
@@ -408,7 +407,7 @@ TEST_F(SimDeformables, DeletingWaitsForAThreadedStep) {
     std::atomic<bool> entered{false};
     std::thread deleter([&] {
         entered.store(true);
-        call(DELETE, ints({0}));
+        call(DELETE_DEFORMABLE, ints({0}));
     });
     while (!entered.load()) std::this_thread::yield();
     EXPECT_EQ(scene->deformableCount, 1) << "deleted under the running step";

@@ -29,6 +29,13 @@
 #include <cstring>
 #include <string>
 
+// Declarations the environment tests call built-ins by.
+inline constexpr const char* CREATE = "int createEnvPhysic(int wo)";
+inline constexpr const char* CREATE_VOID = "int createEnvPhysicVoid(int wo)";
+
+// The arguments (environment, number) most environment built-ins take.
+inline BuiltinArgs envAnd(int32_t env, int32_t n) { return BuiltinArgs().i(0, env).i(1, n); }
+
 class SimEnvironmentTest : public ::testing::Test {
 protected:
     SceneContext* scene = nullptr;

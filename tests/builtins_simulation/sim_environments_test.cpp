@@ -13,9 +13,7 @@
 
 namespace {
 
-const char* const CREATE = "int createEnvPhysic(int wo)";
-const char* const CREATE_VOID = "int createEnvPhysicVoid(int wo)";
-const char* const DELETE = "int deleteEnvPhysic(int env)";
+const char* const DELETE_ENV = "int deleteEnvPhysic(int env)";
 
 const char* const COUNTER = "int hits;\nvoid onHit()\n{\n    hits = hits + 1;\n}\n";
 
@@ -82,11 +80,11 @@ TEST_F(SimEnvironments, CreationVariantsAndDeletion) {
 
     // Deleting: the world and collision mesh go, the collision function stays.
     scene->envCollisionFunction[6] = 3;
-    EXPECT_EQ(env1(DELETE, 6), 0);
+    EXPECT_EQ(env1(DELETE_ENV, 6), 0);
     EXPECT_EQ(scene->physicsWorlds[6], nullptr);
     EXPECT_EQ(scene->envCollisionMesh[6], nullptr);
     EXPECT_EQ(scene->envCollisionFunction[6], 3);
-    EXPECT_EQ(env1(DELETE, 6), 0) << "deleting an absent environment";
+    EXPECT_EQ(env1(DELETE_ENV, 6), 0) << "deleting an absent environment";
 
     // An empty builder: -1 and no world, even where one existed.
     physicsResetFixedObjects();
@@ -98,7 +96,7 @@ TEST_F(SimEnvironments, CreationVariantsAndDeletion) {
     const struct {
         const char* declaration;
         int32_t result;
-    } outside[] = {{CREATE, -1}, {CREATE_VOID, -1}, {DELETE, 0}, {"int calculateEnvPhysic(int env,float DT)", 0},
+    } outside[] = {{CREATE, -1}, {CREATE_VOID, -1}, {DELETE_ENV, 0}, {"int calculateEnvPhysic(int env,float DT)", 0},
                    {"int calculateThreadedEnvPhysic(int env,float DT)", 0}, {"int waitThreadedEnvPhysic(int env)", 0},
                    {"int unsetCollisionFunctionEnvPhysic(int env)", 0}};
     for (const auto& o : outside)
@@ -210,7 +208,7 @@ TEST_F(SimEnvironments, ThreadedStepHandsOverOnTheScriptsThread) {
 
     // Deleting waits for a running step and joins its thread.
     ASSERT_EQ(call("int calculateThreadedEnvPhysic(int env,float DT)", go), 0);
-    EXPECT_EQ(env1(DELETE, 4), 0);
+    EXPECT_EQ(env1(DELETE_ENV, 4), 0);
     EXPECT_EQ(scene->envThreadedStep[4], nullptr);
     EXPECT_EQ(env1("int calculateThreadedEnvPhysic(int env,float DT)", 4), 0) << "no environment";
 }

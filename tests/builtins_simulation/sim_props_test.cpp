@@ -13,15 +13,12 @@
 
 namespace {
 
-const char* const CREATE = "int createEnvPhysic(int wo)";
-const char* const CREATE_VOID = "int createEnvPhysicVoid(int wo)";
 const char* const ADD_PROP = "int addProp(int env,int n)";
 const char* const DEL_PROP = "int delProp(int env,int n)";
 const char* const DYNAMIC = "int propDynamic(int n)";
 const char* const TEST_STATIC = "int testStaticProp(int n)";
 const char* const PROP_GET = "int propGet(int n,vector p,vector r)";
 
-BuiltinArgs envAnd(int32_t env, int32_t n) { return BuiltinArgs().i(0, env).i(1, n); }
 
 }  // namespace
 

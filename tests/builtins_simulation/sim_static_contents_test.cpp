@@ -10,9 +10,7 @@
 namespace {
 
 const char* const ADD_ADDED = "int addAddedToEnvPhysic(int wo,int add)";
-const char* const CREATE_VOID = "int createEnvPhysicVoid(int wo)";
 
-BuiltinArgs envAnd(int32_t env, int32_t n) { return BuiltinArgs().i(0, env).i(1, n); }
 
 }  // namespace
 

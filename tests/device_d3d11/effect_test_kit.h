@@ -41,6 +41,8 @@ extern bool kitColourOnlyInput;
 // When set, the members of VS_INPUT (such as "float4 v0 : POSITION;\nfloat3 v3 : NORMAL;\n"), for the
 // other vertex formats.
 extern const char* kitVertexInput;
+// The members of VS_INPUT for position, normal and uv.
+inline constexpr const char* NORMAL_INPUT = "float4 v0 : POSITION;\nfloat3 v3 : NORMAL;\nfloat2 v7 : TEXCOORD0;\n";
 
 // Program texts (malloc, as the translator hands them out).
 char* kitVertexText(const ShaderTranslator& t, int32_t pass, const char* body);

@@ -142,7 +142,6 @@ protected:
     int32_t width = 0, height = 0;
 };
 
-constexpr const char* NORMAL_INPUT = "float4 v0 : POSITION;\nfloat3 v3 : NORMAL;\nfloat2 v7 : TEXCOORD0;\n";
 
 // The eight-light vertex lighting of the vertex-lit rows, with eight LIGHTi and COULi constants.
 std::string tnlVertexBody() {

@@ -127,7 +127,6 @@ FaceGroup group(int32_t first, int32_t end, int16_t texture, int16_t layer, int3
 }
 
 constexpr int32_t PLAIN = FORMAT_COLOUR | FORMAT_UV;  // format 3
-constexpr const char* NORMAL_INPUT = "float4 v0 : POSITION;\nfloat3 v3 : NORMAL;\nfloat2 v7 : TEXCOORD0;\n";
 
 }  // namespace
 

@@ -23,7 +23,7 @@ std::vector<uint32_t> blockUses(const ChunkStream& stream)
     return used;
 }
 
-struct Vec3Like {
+struct Vec3Fields {
     float x, y, z;
 };
 
@@ -42,7 +42,7 @@ TEST(ChunkStream, PutsWriteLittleEndianBytes)
         {"short as int 0x1FFFF", [](ChunkStream& s) { chunkStreamPutShortAsInt(s, 0x1FFFF); }, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"short as int 40000", [](ChunkStream& s) { chunkStreamPutShortAsInt(s, 40000); }, {0x40, 0x9C, 0xFF, 0xFF}},
         {"float", [](ChunkStream& s) { chunkStreamPutFloat(s, 1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
-        {"vec3", [](ChunkStream& s) { chunkStreamPutVec3(s, Vec3Like{1.0f, -2.0f, 0.5f}); },
+        {"vec3", [](ChunkStream& s) { chunkStreamPutVec3(s, Vec3Fields{1.0f, -2.0f, 0.5f}); },
          {0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F}},
         {"string", [](ChunkStream& s) { chunkStreamPutString(s, "ab"); }, {'a', 'b', 0}},
         {"block", [](ChunkStream& s) { chunkStreamPutBlock(s, "xyz", 3); }, {'x', 'y', 'z'}},

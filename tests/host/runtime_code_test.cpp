@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string PROGRAM = "#define TWO 2\n"
+const std::string DEFINES_PROGRAM = "#define TWO 2\n"
                             "int g;\n"
                             "int twice(int x)\n{\nreturn x*TWO;\n}\n"
                             "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
@@ -54,7 +54,7 @@ class RuntimeCode : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mainProgramText = PROGRAM;
+        mainProgramText = DEFINES_PROGRAM;
         ASSERT_TRUE(compileMainProgram(1));
         program = mainProgram;
         lastCompileError = nullptr;

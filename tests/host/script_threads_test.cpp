@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const PROGRAM =
+const char* const THREADS_PROGRAM =
     "int n;\n"
     "int k;\n"
     "int done;\n"
@@ -61,7 +61,7 @@ void openGate() {
 class ScriptThreads : public ::testing::Test {
 protected:
     void SetUp() override {
-        mainProgramText = PROGRAM;
+        mainProgramText = THREADS_PROGRAM;
         ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
         scriptThreadSlotsReset();
     }

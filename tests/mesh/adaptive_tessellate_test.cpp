@@ -13,7 +13,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 std::vector<std::vector<int32_t>> facesOf(const MeshObject* m)
 {

@@ -13,7 +13,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 MeshPtr cube(float x, float y, float z)
 {

@@ -17,7 +17,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 Vec3 faceCross(const MeshObject* m, const MeshFace& f)
 {

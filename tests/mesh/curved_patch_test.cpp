@@ -10,7 +10,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 MeshPtr octahedron()
 {

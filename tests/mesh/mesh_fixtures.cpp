@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "foundation/chunk_stream.h"
 #include "mesh/mesh_normals.h"
+#include "mesh/mesh_serialize.h"
 
 MeshPtr makeMesh(const std::vector<Vec3>& positions, const std::vector<int32_t>& indices)
 {
@@ -71,4 +73,11 @@ MeshPtr makeBumpyGrid(int32_t cellsX, int32_t cellsZ, bool seam, int32_t dropFac
         }
     idx.resize(idx.size() - size_t(3 * dropFaces));
     return makeMesh(p, idx);
+}
+
+std::vector<uint8_t> serializeMesh(const MeshObject* m) {
+    ChunkStream s;
+    meshSerialize(m, s);
+    const uint8_t* p = chunkStreamFlatten(s);
+    return std::vector<uint8_t>(p, p + chunkStreamSize(s));
 }

@@ -14,6 +14,11 @@ struct MeshDeleter {
 };
 using MeshPtr = std::unique_ptr<MeshObject, MeshDeleter>;
 
+// Takes ownership of a heap mesh a library call returned.
+inline MeshPtr own(MeshObject* m) { return MeshPtr(m); }
+// The bytes meshSerialize writes for `m`.
+std::vector<uint8_t> serializeMesh(const MeshObject* m);
+
 // A mesh of the given positions and index triples.
 MeshPtr makeMesh(const std::vector<Vec3>& positions, const std::vector<int32_t>& indices);
 MeshPtr makeTetrahedron();

@@ -21,14 +21,6 @@ struct Bytes {
     void raw(const void* p, size_t n) { b.insert(b.end(), (const uint8_t*)p, (const uint8_t*)p + n); }
 };
 
-std::vector<uint8_t> serialize(const MeshObject* m)
-{
-    ChunkStream s;
-    meshSerialize(m, s);
-    const uint8_t* p = chunkStreamFlatten(s);
-    return std::vector<uint8_t>(p, p + chunkStreamSize(s));
-}
-
 ByteReader readerOf(const std::vector<uint8_t>& bytes)
 {
     ByteReader r;
@@ -163,12 +155,12 @@ TEST(MeshSerialize, HandWrittenRecordReadsAtItsOffsets)
     EXPECT_NEAR(m->morphKeys[0][1].normal.z, -1.0f, 1e-6f);
 
     // What the mesh writes is again readable, and writing what was read gives the same bytes.
-    const std::vector<uint8_t> b = serialize(m.get());
+    const std::vector<uint8_t> b = serializeMesh(m.get());
     ASSERT_EQ(b.size(), w.b.size());
     MeshPtr again(new MeshObject);
     ByteReader rb = readerOf(b);
     ASSERT_TRUE(meshDeserialize(again.get(), rb));
-    EXPECT_EQ(serialize(again.get()), b);
+    EXPECT_EQ(serializeMesh(again.get()), b);
     // Bytes at the offsets: the name after the render flag, L before the text.
     EXPECT_EQ(std::memcmp(&b[52], "box", 4), 0);
     int32_t length;
@@ -198,7 +190,7 @@ TEST(MeshSerialize, ShortEntriesAndTextLengths)
         m->full = 0;
         if (c.text)
             m->text = strdup(c.text);
-        const std::vector<uint8_t> b = serialize(m.get());
+        const std::vector<uint8_t> b = serializeMesh(m.get());
         EXPECT_EQ(b.size(), size_t(436 + std::max(c.length, 0) + 24 * 20 + 12 * 12));
         int32_t length;
         std::memcpy(&length, &b[432], 4);
@@ -259,7 +251,7 @@ TEST(MeshSerialize, ReadingReplacesGeometryAndKeepsOtherFields)
     MeshPtr source = makeCube24();
     source->morphKeyCount = 1;
     source->morphKeys[0] = new MorphKeyEntry[24]();
-    const std::vector<uint8_t> b = serialize(source.get());
+    const std::vector<uint8_t> b = serializeMesh(source.get());
     MeshPtr target = makeTetrahedron();
     target->morphKeyCount = 2;
     target->morphKeys[0] = new MorphKeyEntry[4]();

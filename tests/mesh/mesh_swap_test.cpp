@@ -17,14 +17,6 @@
 
 namespace {
 
-std::vector<uint8_t> serialize(const MeshObject* m)
-{
-    ChunkStream s;
-    meshSerialize(m, s);
-    const uint8_t* p = chunkStreamFlatten(s);
-    return std::vector<uint8_t>(p, p + chunkStreamSize(s));
-}
-
 bool exists(const std::string& path)
 {
     struct stat info;
@@ -79,9 +71,9 @@ protected:
         EXPECT_EQ(woken->asleep, 0);
         EXPECT_EQ(woken->swapIndex, -1);
         EXPECT_EQ(woken->memoryPack, nullptr);
-        EXPECT_EQ(serialize(woken), main);
+        EXPECT_EQ(serializeMesh(woken), main);
         ASSERT_NE(woken->lodMesh, nullptr);
-        EXPECT_EQ(serialize(woken->lodMesh), lod);
+        EXPECT_EQ(serializeMesh(woken->lodMesh), lod);
         EXPECT_NE(woken->booleanSource, nullptr);
         EXPECT_NE(woken->renderCacheMesh, nullptr);
         EXPECT_EQ(woken->lightCacheMesh, nullptr);
@@ -94,7 +86,7 @@ TEST_F(MeshSwap, MemoryPacksGiveTheSameBytesBack)
 {
     for (int type : {1, 2}) {
         MeshPtr m = makeSleeper();
-        const std::vector<uint8_t> main = serialize(m.get()), lod = serialize(m->lodMesh);
+        const std::vector<uint8_t> main = serializeMesh(m.get()), lod = serializeMesh(m->lodMesh);
         m->asleep = 1;
         const int32_t stored = meshSleepOrWake(m.get(), type);
         ASSERT_GT(stored, 0);
@@ -147,7 +139,7 @@ TEST_F(MeshSwap, SwapFilesGiveTheSameBytesBackAndAreDeleted)
     enableFiles();
     MeshPtr a = makeSleeper();
     MeshPtr b = makeSleeper();
-    const std::vector<uint8_t> main = serialize(a.get()), lod = serialize(a->lodMesh);
+    const std::vector<uint8_t> main = serializeMesh(a.get()), lod = serializeMesh(a->lodMesh);
     const int32_t stored = meshSleep(a.get());
     ASSERT_GT(stored, 0);
     EXPECT_EQ(a->swapIndex, 0);
@@ -184,13 +176,13 @@ TEST_F(MeshSwap, PlantedNamesAreNeitherFollowedNorOverwritten)
     { std::ofstream(swapFilePath(1)) << "planted"; }
 
     MeshPtr m = makeSleeper();
-    const std::vector<uint8_t> main = serialize(m.get());
+    const std::vector<uint8_t> main = serializeMesh(m.get());
     for (int attempt = 0; attempt < 2; ++attempt) {
         m->asleep = 1;
         EXPECT_EQ(meshSleepOrWake(m.get(), 1), -1);
         EXPECT_EQ(m->asleep, 0);
         EXPECT_EQ(m->swapIndex, -1);
-        EXPECT_EQ(serialize(m.get()), main); // still awake with its geometry
+        EXPECT_EQ(serializeMesh(m.get()), main); // still awake with its geometry
     }
     std::string text;
     std::getline(std::ifstream(victim), text);

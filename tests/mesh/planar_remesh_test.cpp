@@ -12,7 +12,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 TEST(PlanarRemesh, CubeSidesBecomeSixRegionsOfFourVertices)
 {

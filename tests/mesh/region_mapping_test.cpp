@@ -13,7 +13,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 void expectUv(const MeshObject* m, const std::vector<Vec2>& uv, const char* what)
 {

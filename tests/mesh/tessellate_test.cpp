@@ -35,7 +35,6 @@ void expectFaces(const MeshObject* m, const std::vector<std::vector<int32_t>>& f
     }
 }
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 MeshPtr triangle()
 {

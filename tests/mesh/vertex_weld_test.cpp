@@ -20,7 +20,6 @@
 
 namespace {
 
-MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 
 // The 24-vertex cube with per-side texture coordinates (0,0), (0,1), (1,1), (1,0).
 MeshPtr texturedCube()

@@ -55,8 +55,8 @@ int trianglesOfOneCell(const float (&values)[8], float level) {
     return count;
 }
 
-Vec3 cross(Vec3 u, Vec3 v) { return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x}; }
-Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 crossOf(Vec3 u, Vec3 v) { return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x}; }
+Vec3 minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 } // namespace
 
@@ -88,7 +88,7 @@ TEST(TetraPolygonise, TrianglesFaceTheRisingField) {
     const auto triangles = polygonise([](Vec3 p) { return p.x + p.y + p.z; }, -3, 3, 0.0f);
     ASSERT_FALSE(triangles.empty());
     for (const Triangle& t : triangles) {
-        const Vec3 n = cross(sub(t.b, t.a), sub(t.c, t.a));
+        const Vec3 n = crossOf(minus(t.b, t.a), minus(t.c, t.a));
         const float area = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (area < 1e-6f) continue;
         EXPECT_GT(n.x + n.y + n.z, 0.0f);

@@ -21,13 +21,13 @@ struct RunSeen {
     int32_t leftButton;
     bool windowOpen;
 };
-RunSeen seen;
+RunSeen runSeen;
 
 int recordThenQuit() {
-    ++seen.calls;
-    seen.clearedKey = inputState.keys[5];
-    seen.leftButton = inputState.leftButton;
-    seen.windowOpen = winIsWindow(displayState.windowHandle);
+    ++runSeen.calls;
+    runSeen.clearedKey = inputState.keys[5];
+    runSeen.leftButton = inputState.leftButton;
+    runSeen.windowOpen = winIsWindow(displayState.windowHandle);
     winInjectQuit();
     while (pumpMessages()) {
     }
@@ -35,7 +35,7 @@ int recordThenQuit() {
 }
 
 int recordOnly() {
-    ++seen.calls;
+    ++runSeen.calls;
     return 0;
 }
 
@@ -45,7 +45,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         resetPlayerRecords();
         playerConfig = PlayerConfig{};
-        seen = RunSeen{};
+        runSeen = RunSeen{};
         playerRunHook = recordThenQuit;
         previousFolder = std::filesystem::current_path();
         folder = std::filesystem::temp_directory_path() /
@@ -98,11 +98,11 @@ TEST_F(ProgramEntry, DisplayModeLineChoosesFullScreenOrWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conf);
         resetPlayerRecords();
-        seen = RunSeen{};
+        runSeen = RunSeen{};
         writeConf(c.conf);
         EXPECT_EQ(runEntry(), 0);
-        EXPECT_EQ(seen.calls, 1);
-        EXPECT_TRUE(seen.windowOpen);
+        EXPECT_EQ(runSeen.calls, 1);
+        EXPECT_TRUE(runSeen.windowOpen);
         EXPECT_EQ(displayState.fullscreen, c.fullscreen);
         EXPECT_EQ(displayState.lowResolution, c.lowResolution);
         EXPECT_STREQ(playerConfig.programPath, "p/main.yub");
@@ -115,8 +115,8 @@ TEST_F(ProgramEntry, MeasuresTheScreenAndClearsTheKeyTableBeforeTheRun) {
     inputState.keys[5] = 1;
     inputState.leftButton = 1;
     EXPECT_EQ(runEntry(), 0);
-    EXPECT_EQ(seen.clearedKey, 0);
-    EXPECT_EQ(seen.leftButton, 1);  // the mouse fields are left alone
+    EXPECT_EQ(runSeen.clearedKey, 0);
+    EXPECT_EQ(runSeen.leftButton, 1);  // the mouse fields are left alone
     EXPECT_STREQ(playerConfig.secondLine, "second");
     EXPECT_EQ(displayState.dpiX, 96u);  // the dummy display does not know its DPI
     WinRect desktop{};
@@ -146,7 +146,7 @@ TEST_F(ProgramEntry, MissingOrBadConfigurationEndsThePlayer) {
     EXPECT_EQ(runEntry(), 1);
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("data/player.conf"), std::string::npos) << message;
-    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(runSeen.calls, 0);
     EXPECT_EQ(displayState.windowHandle, nullptr);
 
     writeConf(std::string(1024, 'x') + "\n\nfullscreen\n");
@@ -154,7 +154,7 @@ TEST_F(ProgramEntry, MissingOrBadConfigurationEndsThePlayer) {
     EXPECT_EQ(runEntry(), 1);
     message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("longer than 1023 characters"), std::string::npos) << message;
-    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(runSeen.calls, 0);
 }
 
 TEST_F(ProgramEntry, PlaceholderRunEndsOnCloseOrEscapeAndWithoutAWindow) {

@@ -410,8 +410,9 @@ CentreSeen centreSeen;
 void watchEnvironmentCentre(ScriptEntry entry, int n) {
     if (entry != SCRIPT_ENTRY_LOOP) return;
     if (n == 1) {
-        for (int i = 0; i < 120000 && imageLoaderState.load() != 1; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Joins the loader; the frame after it finished makes the textures. Polling for state 1 could
+        // miss it: a fast decode is already taken up (state 2) before this frame's LOOP.
+        imageLoaderWait(120000);
     } else if (n == 2) {
         const Level image = readTexture(TEXTURE_ENVIRONMENT), dark = readTexture(TEXTURE_ENVIRONMENT_DARK);
         centreSeen.made = image.width > 0 && dark.width == image.width && dark.height == image.height;

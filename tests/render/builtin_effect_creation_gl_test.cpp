@@ -25,7 +25,7 @@
 
 namespace {
 
-struct SceneDeleter {
+struct CreatedSceneDeleter {
     void operator()(SceneContext* scene) const
     {
         effectsDeleteBuiltIns(scene);
@@ -35,7 +35,7 @@ struct SceneDeleter {
         delete scene;
     }
 };
-using ScenePtr = std::unique_ptr<SceneContext, SceneDeleter>;
+using CreatedScenePtr = std::unique_ptr<SceneContext, CreatedSceneDeleter>;
 
 int broadcasts = 0;
 int32_t failingSlot = -1;
@@ -68,9 +68,9 @@ protected:
         failingSlot = -1;
     }
 
-    ScenePtr newScene(int32_t level)
+    CreatedScenePtr newScene(int32_t level)
     {
-        ScenePtr scene(sceneConstruct(sceneAllocate()));
+        CreatedScenePtr scene(sceneConstruct(sceneAllocate()));
         scene->device = dev;
         scene->lightingLevel = level;
         return scene;
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(BuiltinCreation, EachLevelAddsItsGroupsOnAtMostSeventeenWorkersAndACompleteSetOnlyRefreshes)
 {
-    ScenePtr scene = newScene(0);
+    CreatedScenePtr scene = newScene(0);
     effectsTextOverride = cheapText;  // the texts themselves are the script tests' concern
     effectCompilePeakRunning = 0;
 
@@ -153,7 +153,7 @@ TEST_F(BuiltinCreation, EachLevelAddsItsGroupsOnAtMostSeventeenWorkersAndAComple
 
 TEST_F(BuiltinCreation, OneMissingEffectRunsOneWorkerAndAFailingScriptIsLoggedOnce)
 {
-    ScenePtr scene = newScene(0);
+    CreatedScenePtr scene = newScene(0);
     effectsTextOverride = cheapText;
     EXPECT_EQ(create(scene.get()), 39);
     // A rebuilt set after deletion, with one script made to fail.
@@ -183,8 +183,8 @@ TEST_F(BuiltinCreation, OneMissingEffectRunsOneWorkerAndAFailingScriptIsLoggedOn
 
 TEST_F(BuiltinCreation, AllLevelsKeepsTheLevelCompletesTheSetAndSharesAllButTheFourUnsharedEffects)
 {
-    ScenePtr scene = newScene(1);
-    ScenePtr secondary = newScene(1);
+    CreatedScenePtr scene = newScene(1);
+    CreatedScenePtr secondary = newScene(1);
     secondary->isSecondary = 1;
     EffectBuffer own;
     secondary->builtinEffects[EFFECT_SCRIPT_FLAT] = &own;
@@ -235,7 +235,7 @@ TEST_F(BuiltinCreation, AllLevelsKeepsTheLevelCompletesTheSetAndSharesAllButTheF
 
 TEST_F(BuiltinCreation, PenumbraSetsMultiYAndRebroadcasts)
 {
-    ScenePtr scene = newScene(0);
+    CreatedScenePtr scene = newScene(0);
     scene->builtinEffectsComplete = 1;  // only the closing steps are wanted here
     effectsSetShadowsPenumbra(scene.get(), 5.0f);
     EXPECT_FLOAT_EQ(multiVector.y, 2.0f);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t SIZE = 64;
+constexpr int32_t LIGHTNING_SIZE = 64;
 constexpr int32_t BOLT_TEXTURE = 1095;
 
 class LightningGl : public ::testing::Test {
@@ -34,7 +34,7 @@ protected:
         setenv("LP_NUM_THREADS", "0", 0);
         useRealCreator();
         dev = new RenderDevice();
-        created = devCreateOrResize(*dev, SIZE, SIZE);
+        created = devCreateOrResize(*dev, LIGHTNING_SIZE, LIGHTNING_SIZE);
         if (created != 1) return;
         devLoadEffectTable(*dev);
         lightningStripInit(*dev);
@@ -76,13 +76,13 @@ protected:
         devFlushBatches(*dev);
         int32_t w = 0, h = 0;
         uint8_t* pixels = devReadBackBuffer(*dev, &w, &h);
-        ASSERT_EQ(w, SIZE);
-        ASSERT_EQ(h, SIZE);
+        ASSERT_EQ(w, LIGHTNING_SIZE);
+        ASSERT_EQ(h, LIGHTNING_SIZE);
         image.assign(pixels, pixels + size_t(w) * h * 4);
         std::free(pixels);
     }
     std::string pixel(int32_t x, int32_t y) const {
-        const uint8_t* p = &image[(size_t(y) * SIZE + x) * 4];
+        const uint8_t* p = &image[(size_t(y) * LIGHTNING_SIZE + x) * 4];
         return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     }
 
@@ -109,7 +109,7 @@ TEST_F(LightningGl, BoltDrawsFromTheStoreItWasMadeUnder) {
     viewCamera.eye = {0, 0, -10};
     viewCamera.target = {0, 0, 0};
     dev->focal = 32.0f;
-    devSetProjection(*dev, SIZE, SIZE);
+    devSetProjection(*dev, LIGHTNING_SIZE, LIGHTNING_SIZE);
     Mat4 view;
     mat4Identity(view);
     mat4ViewFromDir(view, viewCamera.eye, {0, 0, 1}, 0.0f);
@@ -125,15 +125,15 @@ TEST_F(LightningGl, BoltDrawsFromTheStoreItWasMadeUnder) {
 
     auto columnHas = [&](int32_t x, int r, int g) {
         for (int32_t dx = -2; dx <= 2; ++dx) {
-            const uint8_t* p = &image[(size_t(SIZE / 2) * SIZE + x + dx) * 4];
+            const uint8_t* p = &image[(size_t(LIGHTNING_SIZE / 2) * LIGHTNING_SIZE + x + dx) * 4];
             if (p[0] == r && p[1] == g && p[2] == 0) return true;
         }
         return false;
     };
-    EXPECT_TRUE(columnHas(SIZE / 2, 255, 0)) << pixel(SIZE / 2, SIZE / 2);
+    EXPECT_TRUE(columnHas(LIGHTNING_SIZE / 2, 255, 0)) << pixel(LIGHTNING_SIZE / 2, LIGHTNING_SIZE / 2);
     // The second bolt lies 25 pixels from the centre column, on the side the view's x takes.
-    const int32_t left = SIZE / 2 - 25, right = SIZE / 2 + 25;
-    EXPECT_TRUE(columnHas(left, 0, 255) || columnHas(right, 0, 255)) << pixel(left, SIZE / 2) << " " << pixel(right, SIZE / 2);
-    for (const int32_t x : {SIZE / 2 - 12, SIZE / 2 + 12})  // between them: nothing
-        EXPECT_EQ(image[(size_t(SIZE / 2) * SIZE + x) * 4 + 1], 0) << pixel(x, SIZE / 2);
+    const int32_t left = LIGHTNING_SIZE / 2 - 25, right = LIGHTNING_SIZE / 2 + 25;
+    EXPECT_TRUE(columnHas(left, 0, 255) || columnHas(right, 0, 255)) << pixel(left, LIGHTNING_SIZE / 2) << " " << pixel(right, LIGHTNING_SIZE / 2);
+    for (const int32_t x : {LIGHTNING_SIZE / 2 - 12, LIGHTNING_SIZE / 2 + 12})  // between them: nothing
+        EXPECT_EQ(image[(size_t(LIGHTNING_SIZE / 2) * LIGHTNING_SIZE + x) * 4 + 1], 0) << pixel(x, LIGHTNING_SIZE / 2);
 }

@@ -259,6 +259,7 @@ TEST(KeyframeObjectsInstalled, PlaybackMovesOnlyAnimatedObjectsOfTheMainScene)
     mainScene.worldObjects[1] = &b;
     mainScene.worldCount = 2;
     mainScene.worldAnimMode[0] = 1;
+    mainScene.worldAnimMode[1] = 0;  // whatever a test before left there
     sceneInstallKeyframeObjects();
     EXPECT_EQ(keyframeObjects.worldCount(), 2);
     for (int32_t i = 0; i < 2; ++i)

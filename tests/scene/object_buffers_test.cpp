@@ -421,8 +421,8 @@ TEST_F(ObjectBuffers, AllScenesCopyTheEffectReferencesEvenWithoutHighQuality)
     sceneCreateAllEdgeBuffers(scene.get());
     EXPECT_EQ(secondary->addedEdgeBuffers[a], nullptr);
     const int32_t kept[] = {SHADOWMAPPINGS, SHADOWMAPPINGS_MORPH, SHADOWMAPPINGS_TREE, EFFECT_SCRIPT_BUMP_ENVMAP_AMB,
-                            EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_AMB, BUILTIN_ROLE_LIGHT_PASS_D_MIX,
-                            BUILTIN_ROLE_LIGHT_PASS_MORPH_D_MIX};
+                            EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_AMB, ROLE_LIGHT_PASS_EFFECT_D_MIX,
+                            ROLE_LIGHT_PASS_MORPH_EFFECT_D_MIX};
     for (int32_t slot = 0; slot < BUILTIN_EFFECT_SLOTS; ++slot) {
         const bool isKept = std::find(std::begin(kept), std::end(kept), slot) != std::end(kept) ||
                             slot >= BUILTIN_OWNED_SLOTS + BUILTIN_ROLE_SLOTS;

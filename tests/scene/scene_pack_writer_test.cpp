@@ -16,7 +16,7 @@
 
 namespace {
 
-bool parse(const std::vector<uint8_t>& bytes, ScenePackRecord* out, std::string* error) {
+bool parseWritten(const std::vector<uint8_t>& bytes, ScenePackRecord* out, std::string* error) {
     return scenePackParseMemory(bytes.data(), bytes.size(), "w.yub", out, error);
 }
 
@@ -188,7 +188,7 @@ TEST(ScenePackWriter, EveryFormReadsBack) {
         std::string error;
         ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
         ScenePackRecord back;
-        ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+        ASSERT_TRUE(parseWritten(bytes, &back, &error)) << error;
         EXPECT_EQ(back.parsedEnd, bytes.size());
         expectSameRecord(record, back, c.flags);
         // Images: the encoded copies come back as they were; raw pixels give the recomputed colour.
@@ -276,7 +276,7 @@ TEST(ScenePackWriter, HeaderFieldsFollowTheRecordAndTheFlags) {
     EXPECT_NE(std::string(h.banner).find("PACK32!\r\n"), std::string::npos);
     ASSERT_TRUE(scenePackRecordBytes(record, options, &bytes, &error)) << error;
     ScenePackRecord back;
-    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    ASSERT_TRUE(parseWritten(bytes, &back, &error)) << error;
     EXPECT_TRUE(back.worldObjects.empty() && back.pointData.empty() && back.textures.empty());
     EXPECT_EQ(back.embeddedFiles.size(), 2u);
     // Without textures written the slot colours stay as the record has them.
@@ -296,7 +296,7 @@ TEST(ScenePackWriter, TextureFormsDecideTheHeader) {
     // Only PNG copies: texturesJ2k 0 and a format word without its high half, still read as PNG.
     ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
     ScenePackRecord back;
-    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    ASSERT_TRUE(parseWritten(bytes, &back, &error)) << error;
     EXPECT_EQ(back.project.header.texturesJ2k, 0);
     ASSERT_EQ(back.textures.size(), 1u);
     EXPECT_EQ(back.textures[0].form, PackImageForm::Png);
@@ -315,7 +315,7 @@ TEST(ScenePackWriter, TextureFormsDecideTheHeader) {
     EXPECT_NE(error.find("texture slot 5 holds no pixels"), std::string::npos) << error;
     r.textures.erase(r.textures.begin());
     ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
-    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    ASSERT_TRUE(parseWritten(bytes, &back, &error)) << error;
     EXPECT_EQ(back.project.header.rawTextures, 1);
     // The mean of texels (2,2), (2,1), (2,3), (1,2) and (3,2): indices 10, 9, 11, 6, 14.
     const uint32_t red = (100 + 90 + 110 + 60 + 140) / 5, green = (10 + 9 + 11 + 6 + 14) / 5;
@@ -375,7 +375,7 @@ TEST(ScenePackWriter, RecordsItCannotHoldAreRefused) {
     std::string error;
     ASSERT_TRUE(scenePackRecordBytes(r, options, &bytes, &error)) << error;
     ScenePackRecord back;
-    ASSERT_TRUE(parse(bytes, &back, &error)) << error;
+    ASSERT_TRUE(parseWritten(bytes, &back, &error)) << error;
     EXPECT_EQ(back.addedObjects[1].mesh->vertexCount, 70000);
 }
 

@@ -24,14 +24,14 @@ protected:
     }
 };
 
-std::string code(char letter, int32_t i)
+std::string codeOf(char letter, int32_t i)
 {
     std::string s(1, letter);
     s += static_cast<char>(128 + i);
     return s;
 }
 
-struct Case {
+struct CallCase {
     int32_t callee;
     std::string coded;
     std::string nodes;
@@ -42,39 +42,39 @@ struct Case {
 
 TEST_F(Calls, ArgumentsCheckedAgainstParameters)
 {
-    const Case cases[] = {
+    const CallCase cases[] = {
         // Int and float parameters: a tree per argument; a whole struct is refused.
-        {FN_ADD3, "1," + code('V', X) + "+2,3", "k255#0(_,1)[k255#0(_,k1(k6#0,2))[k255#0(_,3)]]", {}},
-        {FN_CTX, code('V', V), "k255#0(_,k49#7)",
+        {FN_ADD3, "1," + codeOf('V', X) + "+2,3", "k255#0(_,1)[k255#0(_,k1(k6#0,2))[k255#0(_,3)]]", {}},
+        {FN_CTX, codeOf('V', V), "k255#0(_,k49#7)",
          {"In line 0, \"v must be a value not a vector\" -> [Parameter does not match]"}},
         // Struct parameters (vector).
-        {FN_VLEN, code('V', V), "k255#0'V\\x87'", {}},
-        {FN_VLEN, code('V', VS) + ":(1)", "k255#0'V\\x88:(1)'", {}},
-        {FN_VLEN, code('V', X) + "+" + code('V', Y), "k255#0'V\\x80+V\\x81'",
+        {FN_VLEN, codeOf('V', V), "k255#0'V\\x87'", {}},
+        {FN_VLEN, codeOf('V', VS) + ":(1)", "k255#0'V\\x88:(1)'", {}},
+        {FN_VLEN, codeOf('V', X) + "+" + codeOf('V', Y), "k255#0'V\\x80+V\\x81'",
          {"In line 0, \"a vector can not be volatile\" -> [Parameter invalid]"}},
         {FN_VLEN, "T\x01", "k255#0'T\\x01'",
          {"In line 0, \"PI is a constant, you must set a -vector-\" -> [Parameter do not match]"}},
-        {FN_VLEN, code('V', X), "k255#0'V\\x80'",
+        {FN_VLEN, codeOf('V', X), "k255#0'V\\x80'",
          {"In line 0, \"x must be a -vector- not an int\" -> [Parameter do not match]"}},
-        {FN_VLEN, code('V', Y), "k255#0'V\\x81'",
+        {FN_VLEN, codeOf('V', Y), "k255#0'V\\x81'",
          {"In line 0, \"y must be a -vector- not a float\" -> [Parameter do not match]"}},
-        {FN_VLEN, code('V', Q), "k255#0'V\\x8a'",
+        {FN_VLEN, codeOf('V', Q), "k255#0'V\\x8a'",
          {"In line 0, \"q must be a -vector- not a quaternion\" -> [Parameter do not match]"}},
-        {FN_VLEN, code('V', S), "k255#0'V\\x85'", {"In line 0, \"\" -> [Parameter do not match]"}},
-        {FN_VLEN, code('G', GV), "k255#0'G\\x82'", {}},
+        {FN_VLEN, codeOf('V', S), "k255#0'V\\x85'", {"In line 0, \"\" -> [Parameter do not match]"}},
+        {FN_VLEN, codeOf('G', GV), "k255#0'G\\x82'", {}},
         // String parameters: a literal's content with index -666, or a variable reference.
         {FN_SAY, "\"hello\"", "k255#-666'hello'", {}},
         {FN_SAY, "\"a\\\"b\"", "k255#-666'a\"b'", {}},
-        {FN_SAY, code('V', S), "k255#5'V\\x85'", {}},
-        {FN_SAY, code('P', 2), "k255#2'P\\x82'", {}},
-        {FN_SAY, code('V', B) + "~\x83", "k255#11'V\\x8b~\\x83'", {}},
-        {FN_SAY, code('V', B) + "~\x80", "k255#11'V\\x8b~\\x80'",
+        {FN_SAY, codeOf('V', S), "k255#5'V\\x85'", {}},
+        {FN_SAY, codeOf('P', 2), "k255#2'P\\x82'", {}},
+        {FN_SAY, codeOf('V', B) + "~\x83", "k255#11'V\\x8b~\\x83'", {}},
+        {FN_SAY, codeOf('V', B) + "~\x80", "k255#11'V\\x8b~\\x80'",
          {"In line 0, \"Needs a string field.\" -> [Parameter error]"}},
-        {FN_SAY, code('V', X), "k255#0'V\\x80'",
+        {FN_SAY, codeOf('V', X), "k255#0'V\\x80'",
          {"In line 0, \"Needs a string or $name$ pointer.\" -> [Parameter error]"}},
         {FN_SAY, "12", "k255#0", {"In line 0, \"Needs a string or $name$ pointer.\" -> [Parameter error]"}},
         // Messages never stop the list: later arguments are tested too.
-        {FN_F, code('V', V) + "," + code('V', V) + ",3", "k255#0(_,k49#7)[k255#0(_,k49#7)[k255#0]]",
+        {FN_F, codeOf('V', V) + "," + codeOf('V', V) + ",3", "k255#0(_,k49#7)[k255#0(_,k49#7)[k255#0]]",
          {"In line 0, \"v must be a value not a vector\" -> [Parameter does not match]",
           "In line 0, \"v must be a value not a vector\" -> [Parameter does not match]",
           "In line 0, \"Needs a string or $name$ pointer.\" -> [Parameter error]"}},
@@ -85,7 +85,7 @@ TEST_F(Calls, ArgumentsCheckedAgainstParameters)
          "k255#0(_,k11#1'1,2,3'[k255#0(_,1)[k255#0(_,2)[k255#0(_,3)]]])[k255#0(_,k255#44)]", {}},
         {FN_ADD3, "", "_", {}},
     };
-    for (const Case& c : cases) {
+    for (const CallCase& c : cases) {
         clearCompileErrors();
         EXPECT_EQ(check(c.callee, c.coded), c.nodes) << hex(c.coded.c_str());
         EXPECT_EQ(errors(), c.messages) << hex(c.coded.c_str());
@@ -127,7 +127,7 @@ TEST_F(Calls, NestingBeyondTheTranslateBuffersIsRefused)
 
 TEST_F(Calls, VariadicArgumentsGuessTheirKinds)
 {
-    const std::string coded = "1,\"hi\"," + code('V', S) + "," + code('V', V) + "," + code('V', X) + "+2";
+    const std::string coded = "1,\"hi\"," + codeOf('V', S) + "," + codeOf('V', V) + "," + codeOf('V', X) + "+2";
     ExprNode* list = buildVariadicArguments(f, f, functionAt(FN_PRINTV), coded.c_str());
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->argRecords, nullptr);

@@ -66,7 +66,7 @@ protected:
     }
 };
 
-struct Case {
+struct TreeCase {
     const char* source;
     const char* tree;
 };
@@ -75,7 +75,7 @@ struct Case {
 
 TEST_F(Trees, CodedTextToFoldedTree)
 {
-    const Case cases[] = {
+    const TreeCase cases[] = {
         // Folding: int sums, products and exact quotients become int constants (wrapping, every
         // digit kept); a float side makes a float constant.
         {"3+4", "7"},
@@ -140,14 +140,14 @@ TEST_F(Trees, CodedTextToFoldedTree)
         {"printv(1,2)", "k11#4'1,2'"},
         {"noargs()", "k11#6''"},
     };
-    for (const Case& c : cases) {
+    for (const TreeCase& c : cases) {
         EXPECT_EQ(tree(c.source), c.tree) << c.source;
     }
 }
 
 TEST_F(Trees, ConditionTrees)
 {
-    const Case cases[] = {
+    const TreeCase cases[] = {
         {"x==y", "k32(k6#0,k15#1)"},
         {"x", "k37(k6#0,0)"},
         {"x<=1", "k34(k6#0,1)"},
@@ -162,7 +162,7 @@ TEST_F(Trees, ConditionTrees)
         // A "|" inside a call's text is no join.
         {"strcmp(s,\"a|b\")==0", "k32(k57#4'(V\\x85,\"a|b\")',0)"},
     };
-    for (const Case& c : cases) {
+    for (const TreeCase& c : cases) {
         EXPECT_EQ(condition(c.source), c.tree) << c.source;
     }
     const char raw[] = "V\x80";

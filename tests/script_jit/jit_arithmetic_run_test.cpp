@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t INT_MIN32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t INT_MAX32 = std::numeric_limits<int32_t>::max();
-const float NAN32 = std::numeric_limits<float>::quiet_NaN();
+const float NAN_F = std::numeric_limits<float>::quiet_NaN();
 
 TEST(JitRunMemoryForm, BinaryOperationsOnEveryOperandForm)
 {
@@ -66,7 +66,7 @@ TEST(JitRunMemoryForm, MovesAndConversions)
         float value;
         int32_t expected;
     };
-    const Row conversions[] = {{2.6f, 2}, {-2.6f, -2}, {0.999f, 0}, {NAN32, INT_MIN32}, {3e9f, INT_MIN32}};
+    const Row conversions[] = {{2.6f, 2}, {-2.6f, -2}, {0.999f, 0}, {NAN_F, INT_MIN32}, {3e9f, INT_MIN32}};
     for (const Row& row : conversions) {
         float value = row.value;
         JitRunner().emit(JIT_FLOAT_TO_INT, {A(&value), A(&i)}).run();

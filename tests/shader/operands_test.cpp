@@ -2,6 +2,8 @@
 
 #include "shader/translator_lists.h"
 
+#include "translator_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,16 +13,9 @@
 
 namespace {
 
-struct TranslatorDeleter {
-    void operator()(ShaderTranslator* translator) const {
-        shtFreeTranslator(*translator);
-        delete translator;
-    }
-};
-using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
-TranslatorPtr newTranslator() { return TranslatorPtr(new ShaderTranslator()); }
-
-char* owned(const char* text) { return strdup(text); }
+using shader_test::TranslatorPtr;
+using shader_test::newTranslator;
+using shader_test::owned;
 
 void addScalar(ShaderTranslator& t, const char* name) { shtCopyText(t.scalarVariables[t.scalarVariableCount++], name); }
 

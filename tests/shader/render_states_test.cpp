@@ -2,6 +2,8 @@
 
 #include "shader/translator_lists.h"
 
+#include "translator_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +12,7 @@
 
 namespace {
 
-struct TranslatorDeleter {
-    void operator()(ShaderTranslator* translator) const {
-        shtFreeTranslator(*translator);
-        delete translator;
-    }
-};
-using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
+using shader_test::TranslatorPtr;
 
 struct Parsed {
     TranslatorPtr translator{new ShaderTranslator()};

@@ -2,6 +2,8 @@
 
 #include "shader/translator_lists.h"
 
+#include "translator_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,14 +13,8 @@
 
 namespace {
 
-struct TranslatorDeleter {
-    void operator()(ShaderTranslator* translator) const {
-        shtFreeTranslator(*translator);
-        delete translator;
-    }
-};
-using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
-TranslatorPtr newTranslator() { return TranslatorPtr(new ShaderTranslator()); }
+using shader_test::TranslatorPtr;
+using shader_test::newTranslator;
 
 // A returned text taken over, or "<null>".
 std::string take(char* text) {

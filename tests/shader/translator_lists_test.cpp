@@ -1,5 +1,7 @@
 #include "shader/translator_lists.h"
 
+#include "translator_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,22 +12,10 @@
 
 namespace {
 
-struct TranslatorDeleter {
-    void operator()(ShaderTranslator* translator) const {
-        shtFreeTranslator(*translator);
-        delete translator;
-    }
-};
-using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
-
-TranslatorPtr newTranslator() { return TranslatorPtr(new ShaderTranslator()); }
-
-std::vector<std::string> linesOf(const LineList& list) {
-    std::vector<std::string> lines;
-    for (const LineListNode* node = list.first; node != nullptr; node = node->next)
-        lines.emplace_back(node->value.text);
-    return lines;
-}
+using shader_test::TranslatorPtr;
+using shader_test::newTranslator;
+using shader_test::linesOf;
+using shader_test::owned;
 
 TEST(TranslatorLines, EmittersTerminateOnlyWhileAsked) {
     TranslatorPtr t = newTranslator();
@@ -180,12 +170,6 @@ TEST(TranslatorLists, AliasesAndTemporaries) {
     EXPECT_EQ(t->heldRegisters[3], 0);
     EXPECT_EQ(t->statementRegisters[7], 0);
     EXPECT_EQ(t->savedStatementRegisterBase, 0);
-}
-
-char* owned(const char* text) {
-    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(copy, text);
-    return copy;
 }
 
 // Fills every kind of owned storage so that a sanitizer build sees leaks and double frees.

@@ -1,9 +1,11 @@
 #pragma once
 
-// What the shader translator tests share: an owned translator and the texts of a line list.
+// What the shader translator tests share: an owned translator, owned texts and the texts of a line
+// list.
 
 #include "shader/translator_lists.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@ struct TranslatorDeleter {
     }
 };
 using TranslatorPtr = std::unique_ptr<ShaderTranslator, TranslatorDeleter>;
+inline TranslatorPtr newTranslator() { return TranslatorPtr(new ShaderTranslator()); }
+
+// A malloc copy of `text`, as the translator's lists take over their texts.
+inline char* owned(const char* text) { return strdup(text); }
 
 inline Lines linesOf(const LineList& list) {
     Lines lines;

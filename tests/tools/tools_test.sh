@@ -3,9 +3,8 @@
 # names, a missing file (refused: status 1, the message on standard error naming the file) and an
 # unknown option (usage error: status 2, the message and usage on standard error).
 #   tools_test.sh NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
-#   are needed; device_demo, d3d11_demo, gui_demo, rzrun, imgcat, make_environment, make_gui_pictures
-#   and net_peer are checked
-#   when given)
+#   are needed; device_demo, d3d11_demo, gui_demo, rzrun, imgcat, make_environment, make_gui_pictures,
+#   net_peer, modinfo and audio_demo are checked when given)
 set -u
 declare -A tool=()
 for pair in "$@"; do tool[${pair%%=*}]=${pair#*=}; done
@@ -42,7 +41,7 @@ for program in "${tool[@]}"; do
   check "$name bad option" 2 empty "unknown option --no-such-option" "$program" --no-such-option
   check "$name bad option's usage" 2 empty "usage: $name" "$program" --no-such-option
 done
-for program in "$packinfo" "$scriptrun" "$fxtranslate" ${tool[rzrun]:-}; do
+for program in "$packinfo" "$scriptrun" "$fxtranslate" ${tool[rzrun]:-} ${tool[modinfo]:-}; do
   check "$(basename "$program") missing file" 1 empty "\"$dir/missing\": no such file" "$program" "$dir/missing"
 done
 check "make_pack missing script" 1 empty "\"$dir/missing\": no such file" "$make_pack" "$dir/p.yub" "$dir/missing"
@@ -70,6 +69,15 @@ fi
 if [[ -n ${tool[rzrun]:-} ]]; then
   check "rzrun options after" 0 any empty "${tool[rzrun]}" - --obj "$dir/scene.obj"
   check "rzrun unknown operation" 2 empty 'unknown operation "nosuch 1"' "${tool[rzrun]}" - --op "nosuch 1"
+fi
+if [[ -n ${tool[modinfo]:-} ]]; then
+  check "modinfo not a module" 1 refused "\"$dir/main.txt\": not a module" "${tool[modinfo]}" "$dir/main.txt"
+  check "modinfo channels without ticks" 2 empty "--channels needs --ticks" "${tool[modinfo]}" "$dir/main.txt" --channels "$dir/c.raw"
+fi
+if [[ -n ${tool[audio_demo]:-} ]]; then
+  check "audio_demo request needs two values" 2 empty "--request needs two values" "${tool[audio_demo]}" --request 1
+  check "audio_demo bad volume" 2 empty "--volume takes a number from 0 to 1" "${tool[audio_demo]}" --sound "$dir/a.wav" --volume 2
+  check "audio_demo missing sound" 1 empty "\"$dir/missing.wav\" could not be loaded as a sound" "${tool[audio_demo]}" --sound "$dir/missing.wav" --seconds 1 --capture "$dir/o.wav"
 fi
 if [[ -n $device_demo ]]; then
   check "device_demo takes no files" 2 empty "too many file names" "$device_demo" "$dir/main.txt"

@@ -17,28 +17,28 @@
 #include "audio/sound_objects.h"
 #include "audio/tracker/music_player.h"
 #include "platform/sound/sound_device.h"
+#include "tool_args.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: audio_demo --sound FILE [--loop] [--volume V] [--pan P] --seconds N --capture OUT.wav\n"
+    "usage: audio_demo --sound FILE [--loop] [--volume V] [--pan P] --seconds N --capture OUT.wav\n"
     "       audio_demo --music FILE [--music FILE...] [--module N] [--loop] [--fade] [--request N AT_SECONDS]\n"
     "                  --seconds N --capture OUT.wav\n"
     "       audio_demo --music FILE --render SECONDS --capture OUT.wav\n"
-    "       audio_demo --ogg FILE [--loop] --seconds N --capture OUT.wav";
+    "       audio_demo --ogg FILE [--loop] --seconds N --capture OUT.wav\n";
 
 // Presented-frame steps, as the player advances the fake.
 constexpr int32_t STEP_FRAMES = 735;
 
 bool writeCapture(const std::string& capture, const std::vector<int16_t>& mixed) {
     if (!soundWriteWav(capture.c_str(), mixed.data(), mixed.size())) {
-        std::fprintf(stderr, "%s could not be written.\n", capture.c_str());
+        std::fprintf(stderr, "audio_demo: \"%s\" could not be written\n", capture.c_str());
         return false;
     }
     std::printf("%s: %zu frames\n", capture.c_str(), mixed.size() / 2);
@@ -48,7 +48,7 @@ bool writeCapture(const std::string& capture, const std::vector<int16_t>& mixed)
 int renderMusic(const std::string& path, double seconds, const std::string& capture) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        std::fprintf(stderr, "%s could not be read.\n", path.c_str());
+        std::fprintf(stderr, "audio_demo: \"%s\" could not be read\n", path.c_str());
         return 1;
     }
     std::vector<uint8_t> data;
@@ -61,17 +61,22 @@ int renderMusic(const std::string& path, double seconds, const std::string& capt
     std::vector<int16_t> out(size_t(whole) * SOUND_OUTPUT_RATE * 2);
     const int32_t frames = sndRenderModuleToPcm(data.data(), int32_t(data.size()), 0, out.data(), whole, 0);
     if (frames <= 0 && whole > 0) {
-        std::fprintf(stderr, "%s could not be rendered as a module.\n", path.c_str());
+        std::fprintf(stderr, "audio_demo: \"%s\" could not be rendered as a module\n", path.c_str());
         return 1;
     }
     out.resize(size_t(frames) * 2);
     return writeCapture(capture, out) ? 0 : 1;
 }
 
-bool number(const char* text, double low, double high, double* out) {
+// A decimal option value within [low, high]; false, with a usage error reported, when it is not one.
+bool number(ToolArgs& args, const char* name, const char* text, double low, double high, double* out) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= low && v <= high)) return false;
+    if (end == text || *end != '\0' || !(v >= low && v <= high)) {
+        args.usageError(std::string(name) + " takes a number from " + std::to_string(int(low)) + " to " +
+                        std::to_string(int(high)) + ", not \"" + text + "\"");
+        return false;
+    }
     *out = v;
     return true;
 }
@@ -79,67 +84,57 @@ bool number(const char* text, double low, double high, double* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string sound, capture, ogg;
+    ToolArgs args("audio_demo", USAGE,
+                  {{"--sound", 1}, {"--music", 1}, {"--ogg", 1}, {"--loop", 0}, {"--fade", 0}, {"--module", 1},
+                   {"--render", 1}, {"--request", 2}, {"--capture", 1}, {"--volume", 1}, {"--pan", 1},
+                   {"--seconds", 1}});
+    if (!args.read(argc, argv, 0, 0)) return args.status();
+    const std::string sound = args.value("--sound") ? args.value("--sound") : "";
+    const std::string ogg = args.value("--ogg") ? args.value("--ogg") : "";
+    const std::string capture = args.value("--capture") ? args.value("--capture") : "";
     std::vector<std::string> music;
-    bool loop = false, hasVolume = false, hasPan = false, fade = false;
+    for (const char* path : args.values("--music")) music.push_back(path);
+    const bool loop = args.has("--loop"), hasVolume = args.has("--volume"), hasPan = args.has("--pan");
+    bool fade = args.has("--fade");
     double volume = 1.0, pan = 0.5, seconds = -1.0, render = -1.0, module = 0.0, request = -1.0, requestAt = 0.0;
-    for (int i = 1; i < argc; ++i) {
-        const bool more = i + 1 < argc;
-        if (std::strcmp(argv[i], "--loop") == 0) {
-            loop = true;
-        } else if (std::strcmp(argv[i], "--sound") == 0 && more) {
-            sound = argv[++i];
-        } else if (std::strcmp(argv[i], "--music") == 0 && more) {
-            music.push_back(argv[++i]);
-        } else if (std::strcmp(argv[i], "--ogg") == 0 && more) {
-            ogg = argv[++i];
-        } else if (std::strcmp(argv[i], "--fade") == 0) {
-            fade = true;
-        } else if (std::strcmp(argv[i], "--module") == 0 && more && number(argv[i + 1], 0.0, 31.0, &module)) {
-            ++i;
-        } else if (std::strcmp(argv[i], "--render") == 0 && more && number(argv[i + 1], 0.0, 3600.0, &render)) {
-            ++i;
-        } else if (std::strcmp(argv[i], "--request") == 0 && i + 2 < argc && number(argv[i + 1], 0.0, 31.0, &request) &&
-                   number(argv[i + 2], 0.0, 3600.0, &requestAt)) {
-            i += 2;
-        } else if (std::strcmp(argv[i], "--capture") == 0 && more) {
-            capture = argv[++i];
-        } else if (std::strcmp(argv[i], "--volume") == 0 && more && number(argv[i + 1], 0.0, 1.0, &volume)) {
-            hasVolume = true;
-            ++i;
-        } else if (std::strcmp(argv[i], "--pan") == 0 && more && number(argv[i + 1], 0.0, 1.0, &pan)) {
-            hasPan = true;
-            ++i;
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && more && number(argv[i + 1], 0.0, 3600.0, &seconds)) {
-            ++i;
-        } else {
-            std::fprintf(stderr, "%s\n", USAGE);
-            return 2;
-        }
+    const struct {
+        const char* name;
+        double low, high;
+        double* out;
+    } decimals[] = {{"--module", 0, 31, &module},   {"--render", 0, 3600, &render}, {"--volume", 0, 1, &volume},
+                    {"--pan", 0, 1, &pan},          {"--seconds", 0, 3600, &seconds}};
+    for (const auto& d : decimals) {
+        if (const char* text = args.value(d.name); text && !number(args, d.name, text, d.low, d.high, d.out))
+            return TOOL_USAGE;
+    }
+    if (const std::vector<const char*> r = args.values("--request"); r.size() >= 2) {
+        if (!number(args, "--request", r[r.size() - 2], 0, 31, &request) ||
+            !number(args, "--request", r[r.size() - 1], 0, 3600, &requestAt))
+            return TOOL_USAGE;
     }
     const int sources = int(!sound.empty()) + int(!music.empty()) + int(!ogg.empty());
-    if (capture.empty() || sources != 1 || (render < 0.0 && seconds < 0.0) || (render >= 0.0 && music.empty())) {
-        std::fprintf(stderr, "%s\n", USAGE);
-        return 2;
-    }
+    if (sources != 1) return args.usageError("give one of --sound, --music and --ogg");
+    if (capture.empty()) return args.usageError("--capture is needed");
+    if (render < 0.0 && seconds < 0.0) return args.usageError("--seconds or --render is needed");
+    if (render >= 0.0 && music.empty()) return args.usageError("--render needs --music");
     if (render >= 0.0) return renderMusic(music[0], render, capture);
     SoundFakeOutput* output = soundUseFakeOutput();
     if (sndOpenDevice(nullptr) != 1) {
-        std::fprintf(stderr, "The sound device could not be opened.\n");
+        std::fprintf(stderr, "audio_demo: the sound device could not be opened\n");
         return 1;
     }
     const int64_t total = int64_t(seconds * SOUND_OUTPUT_RATE + 0.5);
     if (!music.empty() || !ogg.empty()) {
         if (!ogg.empty()) {
             if (const char* answer = sndOpenOggFile(ogg.c_str(), loop ? 1 : 0)) {
-                std::fprintf(stderr, "%s\n", answer);
+                std::fprintf(stderr, "audio_demo: \"%s\": %s\n", ogg.c_str(), answer);
                 sndCloseDevice();
                 return 1;
             }
         } else {
             for (const std::string& path : music) {
                 if (sndLoadModuleFile(path.c_str()) < 0) {
-                    std::fprintf(stderr, "%s could not be loaded as a module.\n", path.c_str());
+                    std::fprintf(stderr, "audio_demo: \"%s\" could not be loaded as a module\n", path.c_str());
                     sndStopMusicPlayer();
                     sndCloseDevice();
                     return 1;
@@ -170,7 +165,7 @@ int main(int argc, char** argv) {
     }
     SoundObject* s = sndLoadSoundFile(sound.c_str());
     if (!s) {
-        std::fprintf(stderr, "%s could not be loaded as a sound.\n", sound.c_str());
+        std::fprintf(stderr, "audio_demo: \"%s\" could not be loaded as a sound\n", sound.c_str());
         sndCloseDevice();
         return 1;
     }

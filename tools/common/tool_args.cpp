@@ -44,18 +44,18 @@ bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
             usageError("unknown option " + name);
             return false;
         }
-        if (!spec->takesValue) {
+        if (spec->valueCount == 0) {
             if (inlineValue != nullptr) {
                 usageError(name + " takes no value");
                 return false;
             }
             given_.push_back({spec, nullptr});
-        } else if (inlineValue != nullptr) {
+        } else if (inlineValue != nullptr && spec->valueCount == 1) {
             given_.push_back({spec, inlineValue});
-        } else if (i + 1 < argc) {
-            given_.push_back({spec, argv[++i]});
+        } else if (inlineValue == nullptr && i + spec->valueCount < argc) {
+            for (int k = 0; k < spec->valueCount; ++k) given_.push_back({spec, argv[++i]});
         } else {
-            usageError(name + " needs a value");
+            usageError(name + (spec->valueCount == 1 ? " needs a value" : " needs two values"));
             return false;
         }
     }

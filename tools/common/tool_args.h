@@ -1,8 +1,8 @@
 #pragma once
 
 // The command line of a developer tool, read the same way by every tool in tools/:
-// - options ("--name" or "--name VALUE", also "--name=VALUE") may stand before or after the file
-//   names; "--" ends the options, and a lone "-" is a file name;
+// - options ("--name" or "--name VALUE", also "--name=VALUE", or "--name VALUE VALUE") may stand
+//   before or after the file names; "--" ends the options, and a lone "-" is a file name;
 // - "--help" prints the usage on standard output and the tool ends with status 0;
 // - an unknown option, a missing value or a wrong count of files is a usage error: the message and
 //   the usage go to standard error, status 2;
@@ -26,7 +26,7 @@ inline constexpr int TOOL_USAGE = 2;    // the command line was wrong
 
 struct ToolOptionSpec {
     const char* name;  // with its dashes: "--frames"
-    bool takesValue;
+    int valueCount;    // 0 (a switch), 1, or 2 ("--request N AT": values() lists both, in order)
 };
 
 class ToolArgs {

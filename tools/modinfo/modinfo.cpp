@@ -6,10 +6,11 @@
 // little-endian).
 #include "audio/tracker/tracker_module.h"
 #include "audio/tracker/tracker_play.h"
+#include "tool_args.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,11 +30,11 @@ bool isEmpty(const TrackerModule& m, const TrackerCell& c) {
 int playTicks(TrackerModule* m, int ticks, const char* channelsPath) {
     std::FILE* raw = nullptr;
     if (channelsPath && !(raw = std::fopen(channelsPath, "wb"))) {
-        std::fprintf(stderr, "cannot write %s\n", channelsPath);
+        std::fprintf(stderr, "modinfo: \"%s\" cannot be written\n", channelsPath);
         return 1;
     }
     if (!sndAllocChannelBuffers()) {
-        std::fprintf(stderr, "out of memory\n");
+        std::fprintf(stderr, "modinfo: out of memory\n");
         if (raw) std::fclose(raw);
         return 1;
     }
@@ -65,26 +66,25 @@ int playTicks(TrackerModule* m, int ticks, const char* channelsPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int ticks = -1;
-    const char* channelsPath = nullptr;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--ticks") == 0 && i + 1 < argc) ticks = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--channels") == 0 && i + 1 < argc) channelsPath = argv[++i];
-        else if (!path) path = argv[i];
-        else path = nullptr, ticks = -2;
-    }
-    if (!path || ticks == -2 || (channelsPath && ticks < 0)) {
-        std::fprintf(stderr, "usage: modinfo [--ticks N [--channels OUT.raw]] FILE\n");
-        return 2;
-    }
+    ToolArgs args("modinfo",
+                  "usage: modinfo [--ticks N [--channels OUT.raw]] FILE\n"
+                  "  prints what a tracker module holds, one fact a line; with --ticks, plays N ticks and\n"
+                  "  prints each tick's position and its sounding channels (--channels: their frames, raw)\n",
+                  {{"--ticks", true}, {"--channels", true}});
+    if (!args.read(argc, argv, 1, 1)) return args.status();
+    long ticks = -1;
+    if (!args.number("--ticks", 0, 1000000, &ticks)) return TOOL_USAGE;
+    const char* channelsPath = args.value("--channels");
+    if (channelsPath && ticks < 0) return args.usageError("--channels needs --ticks");
+    const char* path = args.file(0);
+    if (!toolReadableFile(args, path)) return TOOL_REFUSED;
     const int index = sndLoadModuleFile(path);
     if (index < 0) {
         std::printf("refused\n");
-        return 1;
+        return args.refuse(std::string("\"") + path + "\": not a module this player plays");
     }
     if (ticks >= 0) {
-        const int status = playTicks(musicPlayer.playlist[index], ticks, channelsPath);
+        const int status = playTicks(musicPlayer.playlist[index], int(ticks), channelsPath);
         sndFreeModule(musicPlayer.playlist[index]);
         return status;
     }
