@@ -8,19 +8,19 @@
 
 namespace {
 
-const char* const ADDED = "int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)";
+const char* const PLACED_ADDED = "int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)";
 const char* const ADDED_CLOSEST = "int collideAddedPlacedClosest(int wo,vector p,vector r,vector base,vector dir)";
 const char* const ADDED_SCALE = "int collideAddedPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)";
 const char* const LOD = "int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)";
 const char* const LOD_SCALE = "int collideAddedLODPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)";
-const char* const WORLD = "int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)";
+const char* const PLACED_WORLD = "int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)";
 const char* const WORLD_CLOSEST = "int collideWorldPlacedClosest(int wo,vector p,vector r,vector base,vector dir)";
 const char* const WORLD_SCALE = "int collideWorldPlacedScale(int wo,vector p,vector r,vector base,vector dir,float scale)";
 const char* const WORLD_SCALE_CLOSEST =
     "int collideWorldPlacedScaleClosest(int wo,vector p,vector r,vector base,vector dir,float scale)";
 
-constexpr Vec3 DOWN = {0, 1, 0};  // y grows downwards
-constexpr Vec3 ZERO = {0, 0, 0};
+constexpr Vec3 PLACED_DOWN = {0, 1, 0};  // y grows downwards
+constexpr Vec3 PLACED_ZERO = {0, 0, 0};
 constexpr Vec3 ONE = {1, 1, 1};
 
 enum class Shape { Plain, Vector, Uniform };
@@ -32,9 +32,9 @@ struct Member {
     bool closest;
 };
 const Member MEMBERS[] = {
-    {ADDED, Shape::Plain, false, false},          {ADDED_CLOSEST, Shape::Plain, false, true},
+    {PLACED_ADDED, Shape::Plain, false, false},          {ADDED_CLOSEST, Shape::Plain, false, true},
     {ADDED_SCALE, Shape::Vector, false, false},   {LOD, Shape::Plain, false, false},
-    {LOD_SCALE, Shape::Vector, false, false},     {WORLD, Shape::Plain, true, false},
+    {LOD_SCALE, Shape::Vector, false, false},     {PLACED_WORLD, Shape::Plain, true, false},
     {WORLD_CLOSEST, Shape::Plain, true, true},    {WORLD_SCALE, Shape::Uniform, true, false},
     {WORLD_SCALE_CLOSEST, Shape::Uniform, true, true},
 };
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-const Vec3 ABOVE = {0.3f, -1.0f, 0.2f};
+const Vec3 PLACED_ABOVE = {0.3f, -1.0f, 0.2f};
 
 TEST_F(SimPlacedProbes, TwoFloorsClosestKeepsTheNearerOthersTheLater) {
     // Floors at y = 0 (faces 0, 1) and y = 1 (faces 2, 3), each object standing at the origin.
@@ -83,13 +83,13 @@ TEST_F(SimPlacedProbes, TwoFloorsClosestKeepsTheNearerOthersTheLater) {
     struct Row {
         Vec3 base;
         float closestY;  // the nearer floor along dir; from base y 0.5 the y = 0 hit lies behind base
-    } rows[] = {{ABOVE, 0.0f}, {{0.3f, 0.5f, 0.2f}, 0.0f}};
+    } rows[] = {{PLACED_ABOVE, 0.0f}, {{0.3f, 0.5f, 0.2f}, 0.0f}};
     for (const Row& row : rows)
         for (const Member& m : MEMBERS) {
             SCOPED_TRACE(testing::Message() << m.decl << " base y " << row.base.y);
             collisionResults = CollisionResults{};
             collisionResults.result = {5, 5, 5};
-            ASSERT_EQ(placed(m, 0, ZERO, ZERO, ONE, row.base, DOWN), 1);
+            ASSERT_EQ(placed(m, 0, PLACED_ZERO, PLACED_ZERO, ONE, row.base, PLACED_DOWN), 1);
             EXPECT_FLOAT_EQ(collisionResults.point.y, m.closest ? row.closestY : 1.0f);
             EXPECT_EQ(collisionResults.face / 2, m.closest ? 0 : 1);
             EXPECT_EQ(collisionResults.world, 0) << "added objects too are reported in world";
@@ -105,21 +105,21 @@ TEST_F(SimPlacedProbes, PoseMovesTurnsAndScalesTheObject) {
     // Moved 10 along x: the probe at the origin misses, the one at x 10.3 meets it.
     const Member& plain = MEMBERS[0];
     collisionResults.face = 42;
-    EXPECT_EQ(placed(plain, 0, {10, 0, 0}, ZERO, ONE, ABOVE, DOWN), 0);
+    EXPECT_EQ(placed(plain, 0, {10, 0, 0}, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_DOWN), 0);
     EXPECT_EQ(collisionResults.face, 42) << "a miss records nothing";
-    EXPECT_EQ(placed(plain, 0, {10, 0, 0}, ZERO, ONE, {10.3f, -1, 0.2f}, DOWN), 1);
+    EXPECT_EQ(placed(plain, 0, {10, 0, 0}, PLACED_ZERO, ONE, {10.3f, -1, 0.2f}, PLACED_DOWN), 1);
     // Turned 180 degrees about x the floors look down and lie at y 0 and -1: the downward probe no longer
     // faces them, the upward one does.
-    EXPECT_EQ(placed(plain, 0, ZERO, {180, 0, 0}, ONE, ABOVE, DOWN), 0);
-    EXPECT_EQ(placed(plain, 0, ZERO, {180, 0, 0}, ONE, {0.3f, 2.0f, -0.2f}, {0, -1, 0}), 1);
+    EXPECT_EQ(placed(plain, 0, PLACED_ZERO, {180, 0, 0}, ONE, PLACED_ABOVE, PLACED_DOWN), 0);
+    EXPECT_EQ(placed(plain, 0, PLACED_ZERO, {180, 0, 0}, ONE, {0.3f, 2.0f, -0.2f}, {0, -1, 0}), 1);
     EXPECT_FLOAT_EQ(collisionResults.point.y, -1.0f);
     // A scale of 3 spreads the floors to y 0 and 3, wide enough for x 2.5; the uniform one follows the
     // rotation, the vector one comes before it.
-    EXPECT_EQ(placed(MEMBERS[2], 0, ZERO, {180, 0, 0}, {3, 3, 3}, {2.5f, 5, 0}, {0, -1, 0}), 1);
+    EXPECT_EQ(placed(MEMBERS[2], 0, PLACED_ZERO, {180, 0, 0}, {3, 3, 3}, {2.5f, 5, 0}, {0, -1, 0}), 1);
     EXPECT_FLOAT_EQ(collisionResults.point.y, -3.0f);
-    EXPECT_EQ(placed(MEMBERS[7], 0, ZERO, ZERO, {3, 3, 3}, {2.5f, -1, 0}, DOWN), 1);
+    EXPECT_EQ(placed(MEMBERS[7], 0, PLACED_ZERO, PLACED_ZERO, {3, 3, 3}, {2.5f, -1, 0}, PLACED_DOWN), 1);
     EXPECT_FLOAT_EQ(collisionResults.point.y, 3.0f);
-    EXPECT_EQ(placed(MEMBERS[5], 0, ZERO, ZERO, ONE, {2.5f, -1, 0}, DOWN), 0);
+    EXPECT_EQ(placed(MEMBERS[5], 0, PLACED_ZERO, PLACED_ZERO, ONE, {2.5f, -1, 0}, PLACED_DOWN), 0);
 }
 
 TEST_F(SimPlacedProbes, InvertedWorldObjectsAreMetFromTheOtherSide) {
@@ -127,8 +127,8 @@ TEST_F(SimPlacedProbes, InvertedWorldObjectsAreMetFromTheOtherSide) {
     added(0, twoFloors())->meshFlags = 1;  // not read for added objects
     for (const Member& m : MEMBERS) {
         SCOPED_TRACE(m.decl);
-        EXPECT_EQ(placed(m, 0, ZERO, ZERO, ONE, ABOVE, DOWN), m.world ? 0 : 1);
-        EXPECT_EQ(placed(m, 0, ZERO, ZERO, ONE, {0.3f, 2.0f, 0.2f}, {0, -1, 0}), m.world ? 1 : 0);
+        EXPECT_EQ(placed(m, 0, PLACED_ZERO, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_DOWN), m.world ? 0 : 1);
+        EXPECT_EQ(placed(m, 0, PLACED_ZERO, PLACED_ZERO, ONE, {0.3f, 2.0f, 0.2f}, {0, -1, 0}), m.world ? 1 : 0);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(SimPlacedProbes, ClosestNeverKeepsAHitAMillionAlong) {
     added(0, far);
     world(0, far);
     collisionSettings.testDown = 3000000.0f;
-    for (const Member& m : MEMBERS) EXPECT_EQ(placed(m, 0, ZERO, ZERO, ONE, ABOVE, DOWN), m.closest ? 0 : 1) << m.decl;
+    for (const Member& m : MEMBERS) EXPECT_EQ(placed(m, 0, PLACED_ZERO, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_DOWN), m.closest ? 0 : 1) << m.decl;
 }
 
 TEST_F(SimPlacedProbes, LodMembersTestAndRebuildTheLodMesh) {
@@ -152,12 +152,12 @@ TEST_F(SimPlacedProbes, LodMembersTestAndRebuildTheLodMesh) {
     const Vec3 stale = o->vertices[0].worldPosition;
     for (const char* decl : {LOD, LOD_SCALE}) {
         const Member m = {decl, decl == LOD ? Shape::Plain : Shape::Vector, false, false};
-        ASSERT_EQ(placed(m, 0, ZERO, ZERO, ONE, ABOVE, DOWN), 1) << decl;
+        ASSERT_EQ(placed(m, 0, PLACED_ZERO, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_DOWN), 1) << decl;
         EXPECT_FLOAT_EQ(collisionResults.point.y, 4.0f);
         EXPECT_EQ(collisionResults.world, 0);
         EXPECT_EQ(std::memcmp(&o->vertices[0].worldPosition, &stale, sizeof(Vec3)), 0);
     }
-    EXPECT_EQ(placed(MEMBERS[0], 0, ZERO, ZERO, ONE, ABOVE, DOWN), 1);
+    EXPECT_EQ(placed(MEMBERS[0], 0, PLACED_ZERO, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_DOWN), 1);
     EXPECT_FLOAT_EQ(collisionResults.point.y, 0.0f) << "the plain member tests the object itself";
     EXPECT_FLOAT_EQ(o->vertices[0].worldPosition.x, o->vertices[0].position.x + 7.0f) << "then rebuilt at its pose";
 }
@@ -166,8 +166,8 @@ TEST_F(SimPlacedProbes, NumbersNamingNothingTouchNothing) {
     added(0, twoFloors());
     world(0, twoFloors());
     for (const Member& m : MEMBERS)
-        for (int32_t bad : {-1, 1, SCENE_OBJECTS}) EXPECT_EQ(placed(m, bad, ZERO, ZERO, ONE, ABOVE, DOWN), 0) << m.decl;
-    for (const Member& m : MEMBERS) EXPECT_EQ(placed(m, 0, ZERO, ZERO, ONE, ABOVE, ZERO), 0) << "zero direction";
+        for (int32_t bad : {-1, 1, SCENE_OBJECTS}) EXPECT_EQ(placed(m, bad, PLACED_ZERO, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_DOWN), 0) << m.decl;
+    for (const Member& m : MEMBERS) EXPECT_EQ(placed(m, 0, PLACED_ZERO, PLACED_ZERO, ONE, PLACED_ABOVE, PLACED_ZERO), 0) << "zero direction";
     EXPECT_EQ(collisionResults.face, -1);
 }
 
@@ -206,8 +206,8 @@ TEST_F(SimPlacedProbes, PlacedAnswerEqualsAPlainTestOfATransformedCopy) {
             mat4RotateEulerVecDeg(N, r);
             MeshObject* copy = meshClone(shape);
             meshTransformInPlace(copy, M, N);
-            copy->position = ZERO;
-            copy->rotation = ZERO;
+            copy->position = PLACED_ZERO;
+            copy->rotation = PLACED_ZERO;
             meshUpdateWorldCoords(copy);
             const bool inverted = m.world && trial % 4 == 1;
             MeshObject* tested = m.world ? scene->worldObjects[0] : scene->addedObjects[0];
