@@ -7,7 +7,10 @@
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
 #include "render/lightning.h"
+#include "render/passes/broadcasts.h"
+#include "render/passes/frame_visibility.h"
 #include "render/whole_frame.h"
+#include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
 
 void renderRunStartReset() {
@@ -36,6 +39,10 @@ void renderInstall() {
     secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
     secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
+    secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
+    sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
+    sceneRenderHooks.effectsBroadcastMultiRadius = effectsBroadcastMultiRadius;
+    sceneRenderHooks.effectsBroadcastFalloff = effectsBroadcastFalloff;
     runStartAddReset(renderRunStartReset);
     runTeardownAddRelease(renderRunTeardownReset);
 }

@@ -308,6 +308,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     sceneResetObjectJobs(s);
     s->sceneText[0] = 0;
     s->occlusionAggressive = 1;
+    s->shadowMapOneSize = s->shadowMapFourtySize = -1;
+    std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
     return s;
 }
 
