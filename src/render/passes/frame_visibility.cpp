@@ -92,7 +92,7 @@ void frameLightListClear(FrameLightList* list)
 bool renderSphereInView(const SceneContext* s, const Vec3& p, float r)
 {
     const RenderDevice* d = s->device != nullptr ? s->device : &renderDevice();
-    const float* v = d->cameraView.m;
+    const float* v = d->view.m;
     const float z = p.x * v[2] + p.y * v[6] + p.z * v[10] + v[14];
     if (z < -r) return false;
     if (z <= r) return true;
