@@ -8,6 +8,7 @@
 #include "render/frame_backdrop.h"
 #include "render/lightning.h"
 #include "render/passes/broadcasts.h"
+#include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
@@ -43,6 +44,9 @@ void renderInstall() {
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
     sceneRenderHooks.effectsBroadcastMultiRadius = effectsBroadcastMultiRadius;
     sceneRenderHooks.effectsBroadcastFalloff = effectsBroadcastFalloff;
+    sceneRenderHooks.renderObjectFlat = [](SceneContext* scene, int32_t index, uint8_t flag, SceneContext*) {
+        renderObjectFlat(scene, index, flag);
+    };
     runStartAddReset(renderRunStartReset);
     runTeardownAddRelease(renderRunTeardownReset);
 }

@@ -310,6 +310,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->occlusionAggressive = 1;
     s->shadowMapOneSize = s->shadowMapFourtySize = -1;
     std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
+    s->lodDistance = -1.0f;
     return s;
 }
 

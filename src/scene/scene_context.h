@@ -465,6 +465,7 @@ struct SceneContext {
     // Navigation markers ("NAV" objects) show by the bits of the current mask (15 after construction).
     int32_t navigationMasks[256];
     int32_t navigationIndex;
+    float lodDistance;                   // -1 off: beyond it objects draw their level-of-detail alternates
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -31,6 +31,7 @@ TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
     EXPECT_EQ(sceneRenderHooks.effectsUpdateMulti, &effectsUpdateMulti);
     EXPECT_EQ(sceneRenderHooks.effectsBroadcastMultiRadius, &effectsBroadcastMultiRadius);
     EXPECT_EQ(sceneRenderHooks.effectsBroadcastFalloff, &effectsBroadcastFalloff);
+    EXPECT_NE(sceneRenderHooks.renderObjectFlat, nullptr);
 
     const auto set = [] {
         backgroundTexture = 5;
