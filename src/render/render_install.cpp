@@ -10,6 +10,7 @@
 #include "render/passes/broadcasts.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
+#include "render/passes/own_effect_draw.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
@@ -44,6 +45,12 @@ void renderInstall() {
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
     sceneRenderHooks.effectsBroadcastMultiRadius = effectsBroadcastMultiRadius;
     sceneRenderHooks.effectsBroadcastFalloff = effectsBroadcastFalloff;
+    sceneRenderHooks.renderObjectOwnEffect = [](SceneContext* scene, int32_t index, Vec3* position, const Mat4* world,
+                                                const Mat4* reflection, int32_t excluded, int32_t, int32_t,
+                                                int32_t guard, int32_t flag, SceneContext* lightScene) {
+        if (position != nullptr && world != nullptr && reflection != nullptr)
+            renderObjectOwnEffect(scene, index, *position, *world, *reflection, excluded, guard, flag, lightScene);
+    };
     sceneRenderHooks.renderObjectFlat = [](SceneContext* scene, int32_t index, uint8_t flag, SceneContext*) {
         renderObjectFlat(scene, index, flag);
     };

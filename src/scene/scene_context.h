@@ -466,6 +466,9 @@ struct SceneContext {
     int32_t navigationMasks[256];
     int32_t navigationIndex;
     float lodDistance;                   // -1 off: beyond it objects draw their level-of-detail alternates
+    // What the environment-mapped draws contribute: 0 ambient, 1 light, 2 light with the basic effect.
+    int32_t envLightMode;
+    uint8_t onlyShadowsHonoured;         // set: objects marked only-shadows (onlyShadow 1) are not drawn
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
