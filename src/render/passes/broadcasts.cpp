@@ -7,6 +7,7 @@
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/render_device.h"
 #include "mesh/mesh_record.h"
+#include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_effects.h"
 #include "scene/render_hooks.h"
@@ -146,8 +147,6 @@ void reflectionOn(SceneContext* s, EffectBuffer& e)
     if (s->device != nullptr) devBufferSetMatrix(e, "REFLEC", s->device->reflection.m);
 }
 
-Vec3 rangeVector(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
-
 // The script-effect step of the shadow-matrix operations.
 void scriptShadowStep(SceneContext* s, const char* name, const Vec3& light)
 {
@@ -283,10 +282,7 @@ void effectsSetLightConstants(SceneContext* scene, int32_t n)
             devBufferSetViewProj(e, "VIEWPROJ");
             reflectionOn(s, e);
             devBufferSetVector(e, "MULTI", multiVector);
-            devBufferSetVector(e, "Light", l.position);
-            devBufferSetVector(e, "Color", {l.colour[0], l.colour[1], l.colour[2]});
-            devBufferSetFloat(e, "Attenuation", 1.0f / l.attenuation);
-            devBufferSetVector(e, "Range", rangeVector(l.range));
+            renderSendLightBlock(e, l, lightRangeVector(l.range));
         });
     });
 }

@@ -27,8 +27,6 @@ constexpr int32_t NO_AMBIENT_DRAW = 666;  // an ambient context number that swit
 const Vec3 SUN_RANGE{1000.0f, 992.4f, 0.277777f};
 const Vec3 START_RANGE{12.0f, 8.4f, 0.277777f};
 
-Vec3 slotRange(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
-
 EffectBuffer* slotEffect(const SceneContext* s, int32_t slot) { return sceneBuiltinEffect(s, slot); }
 
 bool holds(const SceneContext* s, const EffectBuffer* e, std::initializer_list<int32_t> slots)
@@ -65,7 +63,7 @@ bool lightSlot(const Call& c, int32_t light, int32_t* slot, Vec3* range)
     }
     if (light < 0 || light >= LIGHT_SLOT_COUNT) return false;
     *slot = light;
-    *range = slotRange(c.device->lights[light].range);
+    *range = lightRangeVector(c.device->lights[light].range);
     return true;
 }
 
@@ -88,11 +86,8 @@ void lightDraw(const Call& c, EffectBuffer* e, const MeshObject* r, int32_t ligh
     devBufferSetMatrix(*e, "WORLD", c.world.m);
     objectParams(c, *e, r);
     devBufferSetMatrix(*e, "REFLEC", c.device->reflection.m);
-    devBufferSetVector(*e, e->usesValueCoef ? "value_coef" : "Range", range);
     devBufferSetFloat(*e, "Interpolant", c.interpolant);
-    devBufferSetVector(*e, "Light", l.position);
-    devBufferSetVector(*e, "Color", {l.colour[0], l.colour[1], l.colour[2]});
-    devBufferSetFloat(*e, "Attenuation", 1.0f / l.attenuation);
+    renderSendLightBlock(*e, l, range);
     devSetGeometry(*c.device, c.lit);
     devDrawBuffer(*c.device);
 }
@@ -262,6 +257,16 @@ void setCull(SceneContext* s, bool flipped)
 }
 
 }  // namespace
+
+Vec3 lightRangeVector(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
+
+void renderSendLightBlock(EffectBuffer& e, const LightSlot& l, const Vec3& range)
+{
+    devBufferSetVector(e, "Light", l.position);
+    devBufferSetVector(e, "Color", {l.colour[0], l.colour[1], l.colour[2]});
+    devBufferSetFloat(e, "Attenuation", 1.0f / l.attenuation);
+    devBufferSetVector(e, e.usesValueCoef ? "value_coef" : "Range", range);
+}
 
 int32_t renderObjectLit(SceneContext* scene, int32_t light, int32_t objectIndex, int32_t lightOwnerIndex,
                         const Vec3& position, int32_t key1, int32_t key2, float interpolant, int32_t drawKind,

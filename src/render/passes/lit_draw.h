@@ -11,8 +11,15 @@
 #include "foundation/vec.h"
 
 struct EffectBuffer;
+struct LightSlot;
 struct MeshObject;
 struct SceneContext;
+
+// The range vector of a light of range r: (r, 0.7 r, 1 / (r - 0.7 r)).
+Vec3 lightRangeVector(float r);
+// A light's block: Light (position), Color, Attenuation (1 / the slot's), then the range vector under
+// "value_coef" when the effect has no Range, else "Range".
+void renderSendLightBlock(EffectBuffer& effect, const LightSlot& light, const Vec3& range);
 
 // Draw kinds.
 inline constexpr int32_t LIT_DRAW = 0;

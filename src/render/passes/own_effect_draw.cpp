@@ -41,9 +41,9 @@ struct Draw {
 
 EffectBuffer* slotEffect(const SceneContext* s, int32_t k) { return sceneBuiltinEffect(s, k); }
 
-void objectParams(const Draw& c, EffectBuffer& e, const MeshObject* ctx)
+// Always the object's parameters (or the clone's), whatever context draws the group.
+void objectParams(const Draw& c, EffectBuffer& e)
 {
-    (void)ctx;
     const SceneContext* s = c.scene;
     const bool clone = s->currentClone >= 0;
     devBufferSetVector4(e, "VSParams", clone ? s->cloneVSParams : &c.object->vsParams.x);
@@ -61,11 +61,7 @@ bool lightUsable(const Draw& c, int32_t light) { return light >= 0 && light < LI
 void lightBlock(const Draw& c, EffectBuffer& e, int32_t light)
 {
     const LightSlot& l = c.device->lights[light];
-    const float r = l.range;
-    devBufferSetVector(e, "Light", l.position);
-    devBufferSetVector(e, "Color", {l.colour[0], l.colour[1], l.colour[2]});
-    devBufferSetFloat(e, "Attenuation", 1.0f / l.attenuation);
-    devBufferSetVector(e, "Range", {r, 0.7f * r, 1.0f / (r - 0.7f * r)});
+    renderSendLightBlock(e, l, lightRangeVector(l.range));
 }
 
 // Direction and colour of a light for the environment-mapped draw; the sun shines along its vector.
@@ -89,7 +85,7 @@ void ambientDraw(const Draw& c, EffectBuffer* g, const MeshObject* ctx)
     if (g == nullptr || ctx->shaderContextLights[OBJECT_EFFECT_AMBIENT] == NO_AMBIENT_DRAW) return;
     devSetDrawEffect(*c.device, g);
     devBufferSetMatrix(*g, "WORLD", c.world.m);
-    objectParams(c, *g, ctx);
+    objectParams(c, *g);
     const float* a = c.light->sceneColour2;
     devBufferSetVector(*g, "Ambient", {a[0], a[1], a[2]});
     draw(c);
@@ -117,7 +113,7 @@ void normalGroupDraw(const Draw& c, const MeshObject* ctx)
             // The lights add to the ambient draw with the effect's own blending.
             devSetDrawEffect(d, p);
             devBufferSetMatrix(*p, "WORLD", c.world.m);
-            objectParams(c, *p, ctx);
+            objectParams(c, *p);
             devBufferSetMatrix(*p, "REFLEC", c.reflection.m);
             for (int32_t light : c.lights)
                 if (lightUsable(c, light)) {
@@ -130,7 +126,7 @@ void normalGroupDraw(const Draw& c, const MeshObject* ctx)
     } else if (p != nullptr) {
         devSetDrawEffect(d, p);
         devBufferSetMatrix(*p, "WORLD", c.world.m);
-        objectParams(c, *p, ctx);
+        objectParams(c, *p);
         if (mode >= 1 && mode <= 3 && lightUsable(c, c.lights[mode - 1])) {
             lightBlock(c, *p, c.lights[mode - 1]);
             if (mode == 1 && c.morphing) devSetState(d, 11, 0);
@@ -181,7 +177,7 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
         lightDirection(c, c.lights[0], &direction, &colour);
         devBufferSetMatrix(*e, "REFLEC", c.reflection.m);
         devBufferSetMatrix(*e, "WORLD", c.world.m);
-        objectParams(c, *e, ctx);
+        objectParams(c, *e);
         if (m) devBufferSetFloat(*e, "Interpolant", c.buffer->interpolant);
         devBufferSetVector(*e, "VECLIGHT", direction);
         devBufferSetVector(*e, "CAMERA", c.buffer->cameraVector);
@@ -192,7 +188,7 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
         if (!lightDirection(c, lightOfMode, &direction, &colour) || lightOfMode == c.excluded) return;
         if (envMode == 2) devBufferSetMatrix(*e, "REFLEC", c.reflection.m);
         devBufferSetMatrix(*e, "WORLD", c.world.m);
-        objectParams(c, *e, ctx);
+        objectParams(c, *e);
         if (m) devBufferSetFloat(*e, "Interpolant", c.buffer->interpolant);
         devBufferSetVector(*e, "CAMERA", c.buffer->cameraVector);
         devBufferSetVector(*e, "VECLIGHT", direction);
@@ -222,7 +218,7 @@ void glassDraw(const Draw& c)
     auto constants = [&] {
         devBufferSetViewProj(e, "VIEWPROJ");
         devBufferSetMatrix(e, "WORLD", w.m);
-        objectParams(c, e, c.object);
+        objectParams(c, e);
         devBufferSetMatrix(e, "LIGHT", look.m);
         devBufferSetVector(e, "Camera", c.scene->cameraEye);
     };
