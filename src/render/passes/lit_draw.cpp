@@ -1,7 +1,7 @@
 #include "render/passes/lit_draw.h"
 
 #include <algorithm>
-#include <vector>
+#include <iterator>
 
 #include "device/d3d11/device_lights.h"
 #include "device/d3d11/draw_selection.h"
@@ -258,6 +258,18 @@ void setCull(SceneContext* s, bool flipped)
 
 }  // namespace
 
+EffectGroupNumbers::EffectGroupNumbers(SceneContext* scene, EffectBuffer* buffer)
+{
+    // The groups are read from the level-of-detail alternate while that is drawn: room for the larger.
+    int32_t groupCount = buffer->groups.count;
+    if (buffer->lodAlternate != nullptr) groupCount = std::max(groupCount, buffer->lodAlternate->groups.count);
+    entries = local_;
+    if (groupCount + 1 > int32_t(std::size(local_))) entries = wide_ = new int32_t[size_t(groupCount) + 1];
+    count = sceneCollectEffectGroups(scene, buffer, entries);
+}
+
+EffectGroupNumbers::~EffectGroupNumbers() { delete[] wide_; }
+
 Vec3 lightRangeVector(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
 
 void renderSendLightBlock(EffectBuffer& e, const LightSlot& l, const Vec3& range)
@@ -303,23 +315,11 @@ int32_t renderObjectLit(SceneContext* scene, int32_t light, int32_t objectIndex,
         c.ambient = {l->sceneColour2[0], l->sceneColour2[1], l->sceneColour2[2]};
     }
 
-    // Entry 0 stands for the object's own effects, the others for the textures with a material context.
-    const EffectBuffer* grouped = litBuffer->lodAlternate != nullptr && litBuffer->lodAlternate->groups.count >
-                                                                            litBuffer->groups.count
-                                      ? litBuffer->lodAlternate
-                                      : litBuffer;
-    int32_t local[64];
-    std::vector<int32_t> wide;
-    int32_t* groups = local;
-    if (grouped->groups.count + 1 > int32_t(std::size(local))) {
-        wide.resize(size_t(grouped->groups.count) + 1);
-        groups = wide.data();
-    }
-    const int32_t count = sceneCollectEffectGroups(scene, litBuffer, groups);
+    const EffectGroupNumbers groups(scene, litBuffer);
     int32_t result = 0;
-    for (int32_t k = 0; k < count; ++k) {
+    for (int32_t k = 0; k < groups.count; ++k) {
         devSetGroupFilter(d, k == 0 ? -1 : k);
-        MeshObject* r = k == 0 ? object : sceneEffectForTexture(scene, object, groups[k]);
+        MeshObject* r = k == 0 ? object : sceneEffectForTexture(scene, object, groups.entries[k]);
         if (groupPass(c, r, light, drawKind)) result = 1;
     }
     devSetGroupFilter(d, -1);

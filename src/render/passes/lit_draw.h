@@ -15,6 +15,21 @@ struct LightSlot;
 struct MeshObject;
 struct SceneContext;
 
+// The material groups of a buffer as sceneCollectEffectGroups numbers them: entry 0 the object's own
+// effects, then the textures that have a material context. Held in place up to 64 entries.
+struct EffectGroupNumbers {
+    EffectGroupNumbers(SceneContext* scene, EffectBuffer* buffer);
+    ~EffectGroupNumbers();
+    EffectGroupNumbers(const EffectGroupNumbers&) = delete;
+    EffectGroupNumbers& operator=(const EffectGroupNumbers&) = delete;
+    int32_t count = 0;
+    int32_t* entries = nullptr;
+
+private:
+    int32_t local_[64];
+    int32_t* wide_ = nullptr;
+};
+
 // The range vector of a light of range r: (r, 0.7 r, 1 / (r - 0.7 r)).
 Vec3 lightRangeVector(float r);
 // A light's block: Light (position), Color, Attenuation (1 / the slot's), then the range vector under

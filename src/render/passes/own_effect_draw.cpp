@@ -1,7 +1,6 @@
 #include "render/passes/own_effect_draw.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "device/d3d11/device_options.h"
 #include "device/d3d11/draw_selection.h"
@@ -283,20 +282,9 @@ int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& positi
     if ((o->renderFlags0 & 7) == 4) {
         glassDraw(c);
     } else {
-        const EffectBuffer* grouped =
-            buffer->lodAlternate != nullptr && buffer->lodAlternate->groups.count > buffer->groups.count
-                ? buffer->lodAlternate
-                : buffer;
-        int32_t local[64];
-        std::vector<int32_t> wide;
-        int32_t* groups = local;
-        if (grouped->groups.count + 1 > int32_t(std::size(local))) {
-            wide.resize(size_t(grouped->groups.count) + 1);
-            groups = wide.data();
-        }
-        const int32_t count = sceneCollectEffectGroups(s, buffer, groups);
-        for (int32_t k = 0; k < count; ++k) {
-            const MeshObject* ctx = k == 0 ? o : sceneEffectForTexture(s, o, groups[k]);
+        const EffectGroupNumbers groups(s, buffer);
+        for (int32_t k = 0; k < groups.count; ++k) {
+            const MeshObject* ctx = k == 0 ? o : sceneEffectForTexture(s, o, groups.entries[k]);
             devSetGroupFilter(d, k == 0 ? -1 : k);
             if (o->envMapped != 0 && lightScene->lightPassMode <= 3) {
                 envGroupDraw(c, ctx);
