@@ -54,6 +54,7 @@ MeshObject* meshObjectInit(MeshObject* mesh)
     mesh->detailSlotCount = -1;
     mesh->navObject = -1;
     mesh->objectStatus = 2;
+    mesh->nearestWorld = -1;
     return mesh;
 }
 

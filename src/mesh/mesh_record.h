@@ -323,6 +323,14 @@ struct MeshObject {
     uint8_t stateResetFlag;
     uint8_t transparent;
 
+    // Kept for the render passes, rewritten by the frame visibility: visible with a doubled radius
+    // (also read for shadows); the nearest world object of an added object lit by the sun (-1 none);
+    // the hidden and forced-draw words the scripts set; a navigation marker's kind (0 to 3).
+    int32_t nearView;
+    int32_t nearestWorld;        // -1
+    int16_t hiddenWord, forcedDraw;
+    int32_t navigationKind;
+
     MeshObject();
 };
 // Copies into a caller's record (meshCloneInto) move the record's bytes.

@@ -60,6 +60,14 @@ void skinWorldObjectOnCpu(int32_t index) {
     mat4RotateEulerDeg(root, o->rotation.x, o->rotation.y, o->rotation.z);
     mat4AddTranslationVec(root, o->position);
     boneNodeComputeMatrices(tree, root, tree->root);
+    skinVerticesByTree(tree, count, o);
+    for (int32_t f = 0; f < o->faceCount; ++f) faceComputeWorldNormal(o->faces[f], o);
+}
+
+void skinVerticesByTree(const BoneTree* tree, int32_t count, MeshObject* o) {
+    if (tree == nullptr || tree->matrices == nullptr || o == nullptr) return;
+    count = std::min(count, tree->matrixCount);
+    if (count <= 0) return;
     for (int32_t i = 0; i < o->vertexCount; ++i) {
         MeshVertex& v = o->vertices[i];
         const int32_t ia = uint16_t(v.blendIndices[0]), ib = uint16_t(v.blendIndices[1]);
@@ -72,7 +80,6 @@ void skinWorldObjectOnCpu(int32_t index) {
         if (len > 0.0f) n = Vec3{n.x / len, n.y / len, n.z / len};
         v.worldNormal = n;
     }
-    for (int32_t f = 0; f < o->faceCount; ++f) faceComputeWorldNormal(o->faces[f], o);
 }
 
 const char* const SKINNED_PALETTE_SCRIPT =

@@ -13,6 +13,13 @@ inline constexpr int32_t PALETTE_LIMIT = 192;
 // happens to an object without a tree.
 void skinWorldObjectOnCpu(int32_t index);
 
+struct BoneTree;
+struct MeshObject;
+// The object's vertices' world positions and normals from the tree's current matrices: the first two
+// bones blended by the first weight (the vertex colour's x); an index not below `count` (the bone
+// count) reads bone 0. Nothing happens without matrices.
+void skinVerticesByTree(const BoneTree* tree, int32_t count, MeshObject* o);
+
 struct EffectBuffer;
 struct Mat4;
 

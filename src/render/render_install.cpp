@@ -7,7 +7,12 @@
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
 #include "render/lightning.h"
+#include "render/passes/broadcasts.h"
+#include "render/passes/flat_skinned_draw.h"
+#include "render/passes/frame_visibility.h"
+#include "render/passes/own_effect_draw.h"
 #include "render/whole_frame.h"
+#include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
 
 void renderRunStartReset() {
@@ -36,6 +41,19 @@ void renderInstall() {
     secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
     secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
+    secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
+    sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
+    sceneRenderHooks.effectsBroadcastMultiRadius = effectsBroadcastMultiRadius;
+    sceneRenderHooks.effectsBroadcastFalloff = effectsBroadcastFalloff;
+    sceneRenderHooks.renderObjectOwnEffect = [](SceneContext* scene, int32_t index, Vec3* position, const Mat4* world,
+                                                const Mat4* reflection, int32_t excluded, int32_t, int32_t,
+                                                int32_t guard, int32_t flag, SceneContext* lightScene) {
+        if (position != nullptr && world != nullptr && reflection != nullptr)
+            renderObjectOwnEffect(scene, index, *position, *world, *reflection, excluded, guard, flag, lightScene);
+    };
+    sceneRenderHooks.renderObjectFlat = [](SceneContext* scene, int32_t index, uint8_t flag, SceneContext*) {
+        renderObjectFlat(scene, index, flag);
+    };
     runStartAddReset(renderRunStartReset);
     runTeardownAddRelease(renderRunTeardownReset);
 }

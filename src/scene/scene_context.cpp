@@ -308,6 +308,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
     sceneResetObjectJobs(s);
     s->sceneText[0] = 0;
     s->occlusionAggressive = 1;
+    s->shadowMapOneSize = s->shadowMapFourtySize = -1;
+    std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
+    s->lodDistance = -1.0f;
     return s;
 }
 

@@ -448,6 +448,27 @@ struct SceneContext {
 
     // 1 (after construction): the clone pass tests clone visibility with the tighter radius.
     uint8_t occlusionAggressive;
+
+    // Render passes: the broadcasts' state and the frame visibility's results.
+    // Which lighting cell the broadcasts read: 2 lightingLevelCopyA (whole-scene render), 1
+    // lightingLevelCopyB (dynamic lights, frame set-up), 0 lightingLevel.
+    int32_t passKind;
+    uint8_t multiOverride;               // setVarsLights: x and z of MULTI come from the two below
+    float multiOverrideX, multiOverrideZ;
+    char shadowMapSizeName[128];         // empty: no size broadcast
+    int32_t shadowMapOneSize, shadowMapFourtySize;  // -1 after construction
+    float shadowViewProj[16];            // the one-map matrix last set
+    float faceMapViewProj[4][16];        // the four face maps' (spot and spot map in entry 0)
+    uint8_t sunPassNeeded;
+    int32_t spotPassKind;                // 0 point-light passes, 1 spot light, 2 spot map
+    int32_t multiLightShadows;
+    // Navigation markers ("NAV" objects) show by the bits of the current mask (15 after construction).
+    int32_t navigationMasks[256];
+    int32_t navigationIndex;
+    float lodDistance;                   // -1 off: beyond it objects draw their level-of-detail alternates
+    // What the environment-mapped draws contribute: 0 ambient, 1 light, 2 light with the basic effect.
+    int32_t envLightMode;
+    uint8_t onlyShadowsHonoured;         // set: objects marked only-shadows (onlyShadow 1) are not drawn
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

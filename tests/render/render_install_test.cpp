@@ -7,12 +7,16 @@
 #include "player/view_input.h"
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
+#include "render/passes/broadcasts.h"
+#include "render/passes/frame_visibility.h"
 #include "render/render_install.h"
+#include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
 
 TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
     const FrameHooks keptFrame = frameHooks;
     const SecondarySceneHooks keptSecondary = secondarySceneHooks;
+    const SceneRenderHooks keptScene = sceneRenderHooks;
     const CameraOrbitFn keptOrbit = cameraComputeDirectionHook;
     const CameraPlacement keptPlacement = cameraPlacement;
     const int32_t keptBackground = backgroundTexture;
@@ -23,6 +27,11 @@ TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
     EXPECT_EQ(frameHooks.renderGrid, &drawEditorGrid);
     EXPECT_EQ(secondarySceneHooks.cameraComputeDirection, &cameraComputeDirection);
     EXPECT_EQ(secondarySceneHooks.cameraFollowTarget, &cameraFollowTarget);
+    EXPECT_EQ(secondarySceneHooks.renderUpdateVisibility, &renderUpdateVisibility);
+    EXPECT_EQ(sceneRenderHooks.effectsUpdateMulti, &effectsUpdateMulti);
+    EXPECT_EQ(sceneRenderHooks.effectsBroadcastMultiRadius, &effectsBroadcastMultiRadius);
+    EXPECT_EQ(sceneRenderHooks.effectsBroadcastFalloff, &effectsBroadcastFalloff);
+    EXPECT_NE(sceneRenderHooks.renderObjectFlat, nullptr);
 
     const auto set = [] {
         backgroundTexture = 5;
@@ -51,6 +60,7 @@ TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
 
     frameHooks = keptFrame;
     secondarySceneHooks = keptSecondary;
+    sceneRenderHooks = keptScene;
     cameraComputeDirectionHook = keptOrbit;
     cameraPlacement = keptPlacement;
     backgroundTexture = keptBackground;

@@ -1,0 +1,19 @@
+#pragma once
+
+// An added object drawn lit by its own three lights with the effects its shader contexts choose (the
+// object's for the faces without a material context, the material's for the others), or as glass
+// with its own effect in two culling passes.
+
+#include <cstdint>
+
+#include "foundation/mat4.h"
+#include "foundation/vec.h"
+
+struct SceneContext;
+
+// Added object `index` at `position` with the world and reflection matrices; `excluded` is a light
+// slot left out (-1 none); environmentGuard < 0 forbids the live environment capture; a non-zero
+// flag leaves out the normal group draws. 1 when a group went through the normal draw, else 0.
+int32_t renderObjectOwnEffect(SceneContext* scene, int32_t index, const Vec3& position, const Mat4& world,
+                              const Mat4& reflection, int32_t excluded, int32_t environmentGuard, int32_t flag,
+                              SceneContext* lightScene);

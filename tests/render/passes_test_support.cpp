@@ -1,0 +1,101 @@
+#include "passes_test_support.h"
+
+#include <cstring>
+#include <string>
+
+#include "device/d3d11/compiled_effect.h"
+#include "device/d3d11/effect_storage.h"
+#include "foundation/linked_list.h"
+
+namespace {
+
+constexpr const char* MATRICES[] = {"WORLD", "REFLEC", "VIEWPROJ", "REF", "REF1", "REF2", "REF3", "REF4"};
+constexpr const char* VECTORS[] = {"Interpolant", "VSParams", "LIGHTPOS", "MULTI", "Radius", "FALLOFF", "Ambient",
+                                   "Light", "Color", "Attenuation", "SMSIZE", "CAMERA", "VECLIGHT"};
+
+// An effect record laid out as the compiler would lay out the declarations, without shaders: the
+// setters write its images and a draw with it draws nothing.
+CompiledEffect* probeEffect(bool valueCoef)
+{
+    CompiledEffect* fx = new CompiledEffect;
+    int32_t offset = 0;
+    auto add = [&](const char* name, int16_t size) {
+        const int32_t i = fx->vertexParamCount++;
+        EffectParamDesc& d = fx->descriptors[i];
+        std::strncpy(d.name, name, FX_NAME_SIZE - 1);
+        d.offset = offset;
+        d.size = size;
+        d.handleIndex = fx->handleCount++;
+        fx->handles[d.handleIndex].effect = fx;
+        fx->handles[d.handleIndex].desc = &d;
+        offset += size;
+    };
+    for (const char* m : MATRICES) add(m, 16);
+    for (const char* v : VECTORS) add(v, 4);
+    add(valueCoef ? "value_coef" : "Range", 4);
+    EffectParamDesc& p = fx->descriptors[FX_FIRST_PIXEL_DESCRIPTOR];
+    std::strncpy(p.name, "PSParams", FX_NAME_SIZE - 1);
+    p.size = 4;
+    p.pixelSide = 1;
+    p.handleIndex = fx->handleCount++;
+    fx->handles[p.handleIndex].effect = fx;
+    fx->handles[p.handleIndex].desc = &p;
+    fx->pixelParamCount = 1;
+    for (int32_t k = 0; k < FX_TEXTURES; ++k) {
+        fx->descriptors[FX_FIRST_PIXEL_TEXTURE + k].handleIndex = -1;
+        fx->descriptors[FX_FIRST_VERTEX_TEXTURE + k].handleIndex = -1;
+    }
+    return fx;
+}
+
+}  // namespace
+
+ProbeEffects::~ProbeEffects()
+{
+    for (EffectBuffer* e : made_) {
+        CompiledEffect* fx = e->compiledEffect;
+        e->compiledEffect = nullptr;
+        devBufferDelete(e);
+        delete fx;
+    }
+}
+
+EffectBuffer* ProbeEffects::make(bool valueCoef)
+{
+    EffectBuffer* e = new EffectBuffer;
+    devBufferAttach(*e, device_);
+    e->compiledEffect = probeEffect(valueCoef);
+    e->usesValueCoef = valueCoef;
+    e->lastLight = 0;
+    made_.push_back(e);
+    return e;
+}
+
+std::vector<float> constantOf(const EffectBuffer& e, const char* name)
+{
+    EffectParam* p = e.compiledEffect != nullptr ? devFxFindParam(e.compiledEffect, name) : nullptr;
+    if (p == nullptr || p->desc == nullptr) return {};
+    const float* image = p->desc->pixelSide ? e.compiledEffect->pixelConstants : e.compiledEffect->vertexConstants;
+    return {image + p->desc->offset, image + p->desc->offset + p->desc->size};
+}
+
+bool wasSent(const EffectBuffer& e, const char* name)
+{
+    for (float v : constantOf(e, name))
+        if (v != 0.0f) return true;
+    return false;
+}
+
+void SceneRecordDeleter::operator()(SceneContext* scene) const
+{
+    listFreeAllNodes(scene->secondaryScenes);
+    delete scene;
+}
+
+SceneRecord makeSceneRecord(RenderDevice& device)
+{
+    SceneRecord s(sceneAllocate());
+    s->device = &device;
+    s->shadowMapOneSize = s->shadowMapFourtySize = -1;
+    return s;
+}
