@@ -19,6 +19,7 @@
 struct BoneNode;
 struct BoneTree;
 struct BspList;
+struct CompiledFunction;
 struct DrawHookTable;
 struct EffectBuffer;
 struct KeyframeStore;
@@ -448,6 +449,26 @@ struct SceneContext {
 
     // 1 (after construction): the clone pass tests clone visibility with the tighter radius.
     uint8_t occlusionAggressive;
+
+    // Script-created effects and the hooks of the scene's renders. Per built-in effect reference, the
+    // script slot put there (-1 none; every refresh of the reference table sets -1 again); the aspect
+    // vector (setAspect and the frame driver); the shadow-map matrices the renders keep (REF and REF1
+    // to REF4); the script functions run before and after the light passes (null none) and what the
+    // renders tell them; the function run after the clone light pass and the interior reflection draw.
+    int32_t effectReplacements[BUILTIN_EFFECT_REFS];
+    Vec3 aspectVector;
+    Mat4 shadowViewProj;
+    Mat4 faceMapViewProj[4];
+    CompiledFunction* scriptPreShaderExterior;
+    CompiledFunction* scriptPreShaderLighting;
+    CompiledFunction* scriptPreShaderDynamic;
+    CompiledFunction* scriptPreShaderAfterTime;
+    CompiledFunction* scriptAfterShaderExterior;
+    CompiledFunction* scriptAfterShaderLighting;
+    CompiledFunction* scriptAfterShaderDynamic;
+    CompiledFunction* afterClonesFunction;
+    CompiledFunction* interiorReflectionFunction;
+    int32_t preShaderLightIndex, preShaderShadowing, preShaderDetails, preShaderLightType;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
