@@ -1,5 +1,5 @@
-// Script functions hooked into drawing, each found by its exact name among the running program's own
-// functions: the whole frame's pre- and post-render functions, the scene's pre- and after-shaders, the
+// Script functions hooked into drawing, each found by its exact name among the own functions of the
+// program that calls the built-in: the whole frame's pre- and post-render functions, the scene's pre- and after-shaders, the
 // immediate draws' function and effect, and the methods the scene runs per object.
 
 #include "builtins/scene/scene_handlers.h"
@@ -11,6 +11,7 @@
 #include "render/whole_frame.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_program.h"
+#include "script/current_function.h"
 #include "script/script_records.h"
 
 #include <cstring>
@@ -25,10 +26,17 @@ CompiledFunction* ownFunction(CompiledFunction* f) {
     return f && !f->intHandler && !f->floatHandler && !f->contextHandler ? f : nullptr;
 }
 
+// The program whose code called the built-in: the calling function's, else the one marked running.
+ScriptProgram* callingProgram() {
+    const CompiledFunction* caller = currentFunction();
+    return caller && caller->program ? caller->program : runningProgram;
+}
+
 CompiledFunction* named(const ScriptVariable& a) {
     const char* name = a.kind == VAR_TEXT ? a.text : nullptr;
-    if (!name || !runningProgram) return nullptr;
-    return ownFunction(programFunctionAt(runningProgram, programFunctionIndex(runningProgram, name)));
+    ScriptProgram* program = callingProgram();
+    if (!name || !program) return nullptr;
+    return ownFunction(programFunctionAt(program, programFunctionIndex(program, name)));
 }
 
 // The process-wide hooks: a name no function has clears them.
@@ -95,7 +103,7 @@ int32_t YUB_MSABI drawSetShaderPtr(Args a, int32_t*, const char*) {
     bool usable = false;
     const int32_t result = drawSlot(a[0].intValue, usable);
     if (!usable || a[1].intValue < FUNCTION_HANDLE_BASE) return result;
-    if (CompiledFunction* f = ownFunction(programFunctionByHandle(runningProgram, a[1].intValue))) {
+    if (CompiledFunction* f = ownFunction(programFunctionByHandle(callingProgram(), a[1].intValue))) {
         immediateDrawState.effectCallback = f;
         immediateDrawState.effectIndex = a[0].intValue;
     }
