@@ -8,6 +8,7 @@
 #include "builtins/scene/script_effects.h"
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/effect_compile.h"
+#include "device/d3d11/effect_error_lines.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
@@ -24,7 +25,10 @@
 #include "scene/object_effects.h"
 #include "scene/secondary_program.h"
 #include "script/current_function.h"
+#include "shader/effect_script.h"
 #include "shader/shader_literals.h"
+#include "shader/translator.h"
+#include "shader/translator_lists.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 
@@ -621,6 +625,91 @@ TEST_F(ScriptHooks, DrawSettersAndMethods) {
     callInt("int toggleWorldMethods(int scene,int clones)", Args().i(0, 258).i(1, 1));
     EXPECT_EQ(scene->worldMethodsSwitch, 258);
     EXPECT_EQ(scene->clonesOfWorldMethods, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The particle systems' two sprite effects translate, and differ only in the colour line.
+TEST(ParticleSpriteEffects, BothTextsTranslate) {
+    for (int32_t which : {0, 1}) {
+        const char* text = particleSpriteEffectText(which);
+        ASSERT_NE(text, nullptr);
+        ShaderTranslator* t = new ShaderTranslator();
+        shtInitTranslator(*t, -1);
+        EXPECT_TRUE(shtTranslateEffectScript(*t, text)) << devEffectErrorText(*t, text);
+        shtFreeTranslator(*t);
+        delete t;
+    }
+    EXPECT_NE(std::strstr(particleSpriteEffectText(1), "oDiffuse = iDiffuse * med.x;"), nullptr);
+    EXPECT_EQ(particleSpriteEffectText(2), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A quad effect whose colour is (ASPECT.x, -ASPECT.y, 0, 1).
+constexpr const char* ASPECT_QUAD =
+    "[DEFINES]\n\tMATRIX PROJ;\n\tPSVECTOR ASPECT;\n[TECHNIQUE] Model3\n\t[PASS0]\n\t\t[POSITION]\n"
+    "\t\t\toPos = iPos *4 PROJ;\n\t\t[DIFFUSE]\n\t\t\toDiffuse = iDiffuse;\n\t\t[SHADER]\n\t\t\tcol = ASPECT;\n"
+    "\t\t\tcol.y = 0.0 - ASPECT.y;\n\t\t\tcol.z = 0.0;\n\t\t\tcol.w = 1.0;\n\t\t\tOut = col;\n"
+    "\t\t[RENDER_STATE]\n\t\t\tZBuffer FALSE\n[END]\n";
+
+// The device's own compile on llvmpipe: a quad effect from a string, a syntax error into the log, and
+// the particle sprite effects.
+class ScriptEffectsGl : public GlDevice {
+protected:
+    void SetUp() override {
+        GlDevice::SetUp();
+        drawDeviceUse(dev);
+        scene = makeScene();
+        currentScene = scene.get();
+        folder = std::filesystem::temp_directory_path() / ("script_effects_gl_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::memcpy(savedProject, dataFolders.projectFolder, sizeof savedProject);
+        folderTextSet(dataFolders.projectFolder, folder.c_str());
+    }
+    void TearDown() override {
+        for (int32_t n = 0; n < 64; ++n) scriptEffectFree(scene.get(), n);
+        particleSpriteEffectsRelease();
+        currentScene = &mainScene;
+        scene.reset();
+        std::memcpy(dataFolders.projectFolder, savedProject, sizeof savedProject);
+        std::filesystem::remove_all(folder);
+        drawDeviceUse(nullptr);
+    }
+    ScenePtr scene;
+    std::filesystem::path folder;
+    char savedProject[sizeof dataFolders.projectFolder];
+};
+
+TEST_F(ScriptEffectsGl, StringEffectsCompileAndErrorsReachTheLog) {
+    EXPECT_EQ(compileShaderString(scene.get(), 0, ASPECT_QUAD, 55), 1);
+    ASSERT_NE(scene->registeredEffects[0], nullptr);
+    EXPECT_NE(scene->registeredEffects[0]->compiledEffect, nullptr);
+    EXPECT_NE(devFxFindParam(scene->registeredEffects[0]->compiledEffect, "ASPECT"), nullptr);
+
+    const std::string broken = std::string(ASPECT_QUAD).replace(std::string(ASPECT_QUAD).find("col.z = 0.0;"), 12, "col.z = (0.0;");
+    EXPECT_EQ(compileShaderString(scene.get(), 1, broken.c_str(), 55), -1);
+    std::ifstream in(folder / "shader_debug.log", std::ios::binary);
+    std::stringstream log;
+    log << in.rdbuf();
+    EffectBuffer probe;
+    devBufferAttach(probe, *dev);
+    char* expected = devBufferCompileEffect(probe, scriptEffectText(broken.c_str(), 55).c_str(), 55);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(log.str(), expected);
+    std::free(expected);
+    devBufferFree(probe);
+
+    for (int32_t which : {0, 1}) {
+        EffectBuffer* sprite = particleSpriteEffect(which);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NE(sprite->compiledEffect, nullptr) << which;
+        EXPECT_EQ(particleSpriteEffect(which), sprite);
+    }
 }
 
 }  // namespace
