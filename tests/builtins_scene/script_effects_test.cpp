@@ -691,7 +691,7 @@ TEST_F(ScriptEffectsGl, StringEffectsCompileAndErrorsReachTheLog) {
     EXPECT_NE(scene->registeredEffects[0]->compiledEffect, nullptr);
     EXPECT_NE(devFxFindParam(scene->registeredEffects[0]->compiledEffect, "ASPECT"), nullptr);
 
-    const std::string broken = std::string(ASPECT_QUAD).replace(std::string(ASPECT_QUAD).find("col.z = 0.0;"), 12, "col.z = (0.0;");
+    const std::string broken = std::string(ASPECT_QUAD).replace(std::string(ASPECT_QUAD).find("col.z = 0.0;"), 12, "col.z = max(col,foo,bar);");
     EXPECT_EQ(compileShaderString(scene.get(), 1, broken.c_str(), 55), -1);
     std::ifstream in(folder / "shader_debug.log", std::ios::binary);
     std::stringstream log;
