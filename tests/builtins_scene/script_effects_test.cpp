@@ -86,6 +86,7 @@ protected:
         dev->quadEffect = nullptr;
         dev->currentTarget = TARGET_BACK_BUFFER;
         drawDeviceUse(dev.get());
+        sceneScriptEffectHook = currentSceneScriptEffect;  // other suites empty it
         compiles.clear();
         scriptEffectCompile = standInCompile;
         folder = std::filesystem::temp_directory_path() / ("script_effects_" + std::to_string(::getpid()));

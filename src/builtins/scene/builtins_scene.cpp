@@ -22,7 +22,7 @@ bool builtinsSceneRegister() {
     runStartAddReset(scriptEffectsRunStartReset);
     addProgramClearListener(scriptHooksForgetProgram);
     runTeardownAddRelease(particleSpriteEffectsRelease);
-    sceneScriptEffectHook = [](int32_t n) { return scriptEffectAt(currentScene, n); };
+    sceneScriptEffectHook = currentSceneScriptEffect;
     frameHooks.sceneSetScreenScale = [](float x, float y, float z) { currentScene->aspectVector = {x, y, z}; };
     runTeardownAddRelease(heightmapEffectRelease);
     const bool cells = collisionSettingsBindCells();

@@ -221,6 +221,8 @@ EffectBuffer* scriptEffectAt(const SceneContext* scene, int32_t n) {
     return scene && slotInRange(n) ? scene->registeredEffects[n] : nullptr;
 }
 
+EffectBuffer* currentSceneScriptEffect(int32_t n) { return scriptEffectAt(currentScene, n); }
+
 std::string scriptEffectText(const char* text, int32_t kind) {
     const char* format = kind == 0    ? "XYZ NORMAL TEX0"
                          : kind == 1  ? "MORPH"

@@ -28,6 +28,8 @@ extern ScriptEffectCompileFn scriptEffectCompile;
 
 // The effect in slot n of the scene; null for an empty slot or n outside 0 to 63.
 EffectBuffer* scriptEffectAt(const SceneContext* scene, int32_t n);
+// The same in the current scene: what sceneScriptEffectHook answers.
+EffectBuffer* currentSceneScriptEffect(int32_t n);
 
 // The effect-script text for a shader kind: kinds 0, 1, 2 and 55 put their [VERTEXFORMAT] section
 // before the text (on the line before it); kind -1 and any other kind leave the text alone.
