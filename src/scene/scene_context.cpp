@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "device/d3d11/device_utils.h"
@@ -177,6 +178,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     for (CloneSlot& clone : s->cloneSlots)
         propImpostorInit(&clone);
     clonesResetAll(s);
+    std::fill(std::begin(s->effectReplacements), std::end(s->effectReplacements), -1);
     for (ObjectLink& link : s->objectLinks) {
         link.kind = 0;
         link.count = 0;

@@ -19,6 +19,7 @@
 struct BoneNode;
 struct BoneTree;
 struct BspList;
+struct CompiledFunction;
 struct DrawHookTable;
 struct EffectBuffer;
 struct KeyframeStore;
@@ -457,8 +458,6 @@ struct SceneContext {
     float multiOverrideX, multiOverrideZ;
     char shadowMapSizeName[128];         // empty: no size broadcast
     int32_t shadowMapOneSize, shadowMapFourtySize;  // -1 after construction
-    float shadowViewProj[16];            // the one-map matrix last set
-    float faceMapViewProj[4][16];        // the four face maps' (spot and spot map in entry 0)
     uint8_t sunPassNeeded;
     int32_t spotPassKind;                // 0 point-light passes, 1 spot light, 2 spot map
     int32_t multiLightShadows;
@@ -469,6 +468,25 @@ struct SceneContext {
     // What the environment-mapped draws contribute: 0 ambient, 1 light, 2 light with the basic effect.
     int32_t envLightMode;
     uint8_t onlyShadowsHonoured;         // set: objects marked only-shadows (onlyShadow 1) are not drawn
+    // Script-created effects and the hooks of the scene's renders. Per built-in effect reference, the
+    // script slot put there (-1 none; every refresh of the reference table sets -1 again); the aspect
+    // vector (setAspect and the frame driver); the shadow-map matrices the renders keep (REF and REF1
+    // to REF4); the script functions run before and after the light passes (null none) and what the
+    // renders tell them; the function run after the clone light pass and the interior reflection draw.
+    int32_t effectReplacements[BUILTIN_EFFECT_REFS];
+    Vec3 aspectVector;
+    Mat4 shadowViewProj;
+    Mat4 faceMapViewProj[4];
+    CompiledFunction* scriptPreShaderExterior;
+    CompiledFunction* scriptPreShaderLighting;
+    CompiledFunction* scriptPreShaderDynamic;
+    CompiledFunction* scriptPreShaderAfterTime;
+    CompiledFunction* scriptAfterShaderExterior;
+    CompiledFunction* scriptAfterShaderLighting;
+    CompiledFunction* scriptAfterShaderDynamic;
+    CompiledFunction* afterClonesFunction;
+    CompiledFunction* interiorReflectionFunction;
+    int32_t preShaderLightIndex, preShaderShadowing, preShaderDetails, preShaderLightType;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -196,7 +196,7 @@ void sceneRunStart(SceneContext* scene)
         localBounds(o);
     });
     sceneAssignAllLights(s);
-    sceneClearObjectEffects(s);
+    sceneClearObjectEffects(s, true);
     s->savedAddedCount = s->addedCount;
     s->lightingLevelCopyA = s->lightingLevelCopyB = s->lightingLevel;
     sceneSetEnvPrecalcTexture(s, s->enviroTexture);

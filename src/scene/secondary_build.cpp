@@ -19,6 +19,7 @@
 #include "scene/clone_slots.h"
 #include "scene/embedded_files.h"
 #include "scene/light_assignment.h"
+#include "scene/object_effects.h"
 #include "scene/object_tables.h"
 #include "scene/property_text.h"
 #include "scene/scene_context.h"
@@ -390,14 +391,16 @@ void sceneResetRunState(SceneContext* s)
         secondarySceneHooks.lightningClearCurrent();
 }
 
-void sceneClearObjectEffects(SceneContext* s)
+void sceneClearObjectEffects(SceneContext* s, bool keepSpotMapping)
 {
     if (!s)
         return;
-    auto clear = [](MeshObject* o) {
+    auto clear = [keepSpotMapping](MeshObject* o) {
         if (!o)
             return;
         for (int32_t k = 0; k < 9; ++k) {
+            if (keepSpotMapping && k == OBJECT_EFFECT_LIGHT_SPOT_MAPPING)
+                continue;
             o->shaderContexts[k] = nullptr;
             o->shaderContextLights[k] = -1;
         }

@@ -65,4 +65,6 @@ bool secondarySceneDuplicate(int32_t number, int32_t of);
 void secondarySceneRelease(int32_t number);
 
 void sceneResetRunState(SceneContext* scene);
-void sceneClearObjectEffects(SceneContext* scene);
+// The nine light contexts of every world and added object cleared (slot numbers -1); run start keeps
+// LightSpotMapping.
+void sceneClearObjectEffects(SceneContext* scene, bool keepSpotMapping = false);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -463,6 +464,16 @@ int32_t secondarySceneAnimationStep()
             sceneAnimAddedObjectAt(s, k, i, k1, k2, f);
     }
     return 0;
+}
+
+MethodRef* methodRefOf(CompiledFunction* function)
+{
+    if (!function)
+        return nullptr;
+    static std::mutex lock;
+    static std::map<CompiledFunction*, MethodRef> records;
+    std::lock_guard<std::mutex> hold(lock);
+    return &records.try_emplace(function, MethodRef{function}).first->second;
 }
 
 void sceneRunObjectMethods(SceneContext* s)

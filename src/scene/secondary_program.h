@@ -21,6 +21,9 @@ extern int32_t methodKind;
 struct MethodRef {
     CompiledFunction* function;
 };
+// The one method record of a function, kept for the process: scenes hold pointers to it, and it
+// only names its function. Null for null.
+MethodRef* methodRefOf(CompiledFunction* function);
 
 // "{", LF, text, LF, "}", LF.
 std::string wrapProgramText(const char* text);

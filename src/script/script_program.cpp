@@ -106,8 +106,29 @@ void destroyScriptProgram(ScriptProgram* program)
     program->~ScriptProgram();
 }
 
+namespace {
+
+constexpr int32_t CLEAR_LISTENER_LIMIT = 8;
+ProgramClearListener clearListeners[CLEAR_LISTENER_LIMIT];
+int32_t clearListenerCount = 0;
+
+}  // namespace
+
+bool addProgramClearListener(ProgramClearListener listener)
+{
+    if (listener == nullptr || clearListenerCount >= CLEAR_LISTENER_LIMIT)
+        return false;
+    for (int32_t i = 0; i < clearListenerCount; ++i)
+        if (clearListeners[i] == listener)
+            return false;
+    clearListeners[clearListenerCount++] = listener;
+    return true;
+}
+
 void clearScriptProgram(ScriptProgram* program)
 {
+    for (int32_t i = 0; i < clearListenerCount; ++i)
+        clearListeners[i](program);
     waitParallelIdle(program);
     for (DefineEntry*& entry : program->defines) {
         delete entry;

@@ -78,3 +78,9 @@ void destroyScriptProgram(ScriptProgram* program);
 // Releases everything compiled into the program; the object and the predefined types stay. Waits
 // first until its parallel functions have ended, however long that takes.
 void clearScriptProgram(ScriptProgram* program);
+
+// Told first by every clear of a program (its release and every recompile go through it), so that
+// whoever keeps pointers to the program's functions forgets them. False for null, a listener added
+// already, or a full list.
+using ProgramClearListener = void (*)(const ScriptProgram* program);
+bool addProgramClearListener(ProgramClearListener listener);

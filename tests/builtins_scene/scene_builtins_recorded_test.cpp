@@ -2,6 +2,7 @@
 // device around its quad, the state built-ins, the sprite table and the handling of bad arguments.
 
 #include "builtins/scene/scene_handlers.h"
+#include "builtins/scene/script_effects.h"
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
@@ -53,7 +54,7 @@ protected:
         watchStates(false);
         devSetQuadEffect(*dev, nullptr);
         drawDeviceUse(nullptr);
-        sceneScriptEffectHook = nullptr;
+        sceneScriptEffectHook = currentSceneScriptEffect;  // as registration installs it
         sceneFontHooks = FontHooks();
         postEffectCompile = nullptr;
         machineState = 1;

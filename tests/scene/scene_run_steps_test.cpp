@@ -164,6 +164,12 @@ TEST_F(SceneRunSteps, RunStartPreparesEveryObject)
     s.dynamicLightVarsSwitch = 1;
     s.multiVector[0] = s.multiVector[1] = s.multiVector[2] = 7.0f;
     s.waterDetailPair[0] = s.waterDetailPair[1] = s.reflectionDetailPair[0] = s.reflectionDetailPair[1] = 3;
+    // Light contexts: every one but LightSpotMapping (context 2) is cleared.
+    EffectBuffer contextEffect;
+    for (int k = 0; k < 9; ++k) {
+        crate->shaderContexts[k] = &contextEffect;
+        crate->shaderContextLights[k] = int16_t(k);
+    }
     const SceneRenderHooks keptRenderHooks = sceneRenderHooks;
     const Vec3 keptMulti = multiVector;
     multiUpdatedFor = nullptr;
@@ -205,6 +211,11 @@ TEST_F(SceneRunSteps, RunStartPreparesEveryObject)
     EXPECT_EQ(s.savedAddedCount, 6);
     EXPECT_EQ(s.lightingLevelCopyA, 3);
     EXPECT_EQ(s.lightingLevelCopyB, 3);
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(crate->shaderContexts[k], k == 2 ? &contextEffect : nullptr) << k;
+        EXPECT_EQ(crate->shaderContextLights[k], k == 2 ? 2 : -1) << k;
+    }
+    crate->shaderContexts[2] = nullptr;
 
     multiVector.y = 4096.0f;  // what the frames make of it
     sceneRunTeardown(&s);

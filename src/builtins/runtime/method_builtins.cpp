@@ -14,19 +14,8 @@
 
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <mutex>
 
 namespace {
-
-// One method record per function, kept for the process: scenes hold pointers to them, and a record
-// only names its function.
-MethodRef* methodOf(CompiledFunction* function) {
-    static std::mutex lock;
-    static std::map<CompiledFunction*, MethodRef> records;
-    std::lock_guard<std::mutex> hold(lock);
-    return &records.try_emplace(function, MethodRef{function}).first->second;
-}
 
 int32_t YUB_MSABI registerMethod(ScriptVariable* args, int32_t*, const char*) {
     const int32_t add = args[0].intValue;
@@ -40,7 +29,7 @@ int32_t YUB_MSABI registerMethod(ScriptVariable* args, int32_t*, const char*) {
     }
     ScriptProgram* program = current ? current->program : nullptr;
     if (CompiledFunction* f = programFunctionAt(program, programFunctionIndex(program, name)))
-        scene->addedMethods[add] = methodOf(f);
+        scene->addedMethods[add] = methodRefOf(f);
     return 0;
 }
 

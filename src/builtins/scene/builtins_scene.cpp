@@ -3,8 +3,12 @@
 #include "builtins/scene/camera_view.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_handlers.h"
+#include "builtins/scene/script_effects.h"
+#include "player/frame_hooks.h"
 #include "player/run_start.h"
 #include "render/quad_textures.h"
+#include "scene/scene_context.h"
+#include "script/script_program.h"
 
 bool builtinsSceneRegister() {
     static bool done = false;
@@ -15,12 +19,18 @@ bool builtinsSceneRegister() {
     runStartAddReset(collisionSettingsRunStartReset);
     runStartAddReset(renderControlsRunStartReset);
     pickViewHooksInstall();
+    runStartAddReset(scriptEffectsRunStartReset);
+    addProgramClearListener(scriptHooksForgetProgram);
+    runTeardownAddRelease(particleSpriteEffectsRelease);
+    sceneScriptEffectHook = currentSceneScriptEffect;
+    frameHooks.sceneSetScreenScale = [](float x, float y, float z) { currentScene->aspectVector = {x, y, z}; };
     runTeardownAddRelease(heightmapEffectRelease);
     const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
-                                     viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows()}) &&
+                                     viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
+                                     effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows()}) &&
              cells;
     return result;
 }

@@ -22,6 +22,10 @@ BuiltinRowList cameraBuiltinRows();     // orbit, follow, target, focus and trac
 BuiltinRowList viewBuiltinRows();       // focal distance, projections, matrix reads, view for drawing
 BuiltinRowList targetBuiltinRows();     // render targets, secondary surfaces, whole-frame switches
 BuiltinRowList pickBuiltinRows();       // pointer picks, display emulation, box visibility
+BuiltinRowList scriptEffectBuiltinRows();   // script-created effects, FSR switches, translator literals
+BuiltinRowList effectConstantBuiltinRows(); // constants of script effects, built-in effect references
+BuiltinRowList shaderContextBuiltinRows();  // shader contexts of objects and materials, their parameters
+BuiltinRowList scriptHookBuiltinRows();     // render functions, pre- and after-shaders, draw hooks, methods
 
 // The view the physics pointer pick reads: the device's picking ray and the camera's eye.
 void pickViewHooksInstall();

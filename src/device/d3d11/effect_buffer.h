@@ -64,6 +64,7 @@ struct EffectBuffer {
     int32_t keyTo = 0;
     uint8_t drawEnable = 1;
     int32_t builtinId = EFFECT_NO_BUILTIN;  // built-in effect number, or a script effect's context kind
+    char name[32] = {};                     // a script effect's own name: its file (last 31 characters) or source
     int32_t lastLight = 0;
     uint8_t stateByte2 = 0;
     uint8_t allocated = 0;

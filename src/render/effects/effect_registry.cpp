@@ -68,6 +68,7 @@ void effectsRefreshSlotTable(SceneContext* scene)
     for (int32_t n = 0; n < BUILTIN_EFFECT_REFS; ++n)
         if (EffectBuffer** cell = scene->builtinEffectRefs[n])
             scene->savedBuiltinEffects[n] = *cell;
+    std::fill(std::begin(scene->effectReplacements), std::end(scene->effectReplacements), -1);
 }
 
 void effectsStoreSlotTable(SceneContext* scene)

@@ -120,11 +120,11 @@ void vectorOn(SceneContext* s, Range r, const char* name, const Vec3& v)
 
 // The named view x projection on each effect; the viewProj of `copied` goes to `into` right after
 // that effect received it.
-void viewProjOn(SceneContext* s, Range r, const char* name, int32_t copied = -1, float* into = nullptr)
+void viewProjOn(SceneContext* s, Range r, const char* name, int32_t copied = -1, Mat4* into = nullptr)
 {
     each(s, r, [&](EffectBuffer& e, int32_t slot) {
         devBufferSetViewProj(e, name);
-        if (slot == copied && into != nullptr) std::memcpy(into, e.viewProj, sizeof e.viewProj);
+        if (slot == copied && into != nullptr) std::memcpy(into->m, e.viewProj, sizeof e.viewProj);
     });
 }
 
@@ -179,7 +179,7 @@ void effectsSetFaceMapMatrix(SceneContext* s, int32_t face, const Vec3& light)
     const int32_t level = effectsLightingLevel(s);
     if (level == 2 || level == 3) {
         const Range group = level == 2 ? all(FOURTY) : all(FOURTY_SOFT);
-        viewProjOn(s, group, NAMES[face], EFFECT_SCRIPT_AMBIENT_FOURTY, s->faceMapViewProj[face]);
+        viewProjOn(s, group, NAMES[face], EFFECT_SCRIPT_AMBIENT_FOURTY, &s->faceMapViewProj[face]);
         vectorOn(s, group, "LIGHTPOS", light);
     }
     effectsBroadcastLightMatrix(s, NAMES[face], light);
@@ -188,11 +188,11 @@ void effectsSetFaceMapMatrix(SceneContext* s, int32_t face, const Vec3& light)
 void effectsSetOneShadowMatrix(SceneContext* s, const Vec3& light)
 {
     if (s->lightingLevel == 2) {
-        viewProjOn(s, upTo(ONE, 4), "REF", EFFECT_SCRIPT_AMBIENT_ONE, s->shadowViewProj);
+        viewProjOn(s, upTo(ONE, 4), "REF", EFFECT_SCRIPT_AMBIENT_ONE, &s->shadowViewProj);
         viewProjOn(s, from(ONE, 4), "REF");
         vectorOn(s, all(ONE), "LIGHTPOS", light);
     } else if (s->lightingLevel == 3) {
-        viewProjOn(s, upTo(ONE_SOFT, 2), "REF", EFFECT_SCRIPT_AMBIENT_MORPH_ONE, s->shadowViewProj);
+        viewProjOn(s, upTo(ONE_SOFT, 2), "REF", EFFECT_SCRIPT_AMBIENT_MORPH_ONE, &s->shadowViewProj);
         viewProjOn(s, from(ONE_SOFT, 2), "REF");
         vectorOn(s, all(ONE_SOFT), "LIGHTPOS", light);
     }
@@ -203,7 +203,7 @@ void effectsSetSpotShadowMatrix(SceneContext* s, const Vec3& light)
 {
     const int32_t level = effectsLightingLevel(s);
     if (level == 2 || level == 3) {
-        viewProjOn(s, all(SPOT), "REF", EFFECT_SCRIPT_MORPH_EMPTY_SPOT, s->faceMapViewProj[0]);
+        viewProjOn(s, all(SPOT), "REF", EFFECT_SCRIPT_MORPH_EMPTY_SPOT, &s->faceMapViewProj[0]);
         vectorOn(s, all(SPOT), "LIGHTPOS", light);
     }
     if (level == 3) {
@@ -216,7 +216,7 @@ void effectsSetSpotShadowMatrix(SceneContext* s, const Vec3& light)
 void effectsSetSpotMapMatrix(SceneContext* s, const Vec3& light)
 {
     const int32_t level = effectsLightingLevel(s);
-    viewProjOn(s, all(SPM), "REF", EFFECT_SCRIPT_MORPH_EMPTY_SPM, s->faceMapViewProj[0]);
+    viewProjOn(s, all(SPM), "REF", EFFECT_SCRIPT_MORPH_EMPTY_SPM, &s->faceMapViewProj[0]);
     vectorOn(s, all(SPM), "LIGHTPOS", light);
     if (level == 2 || level == 3) {
         viewProjOn(s, all(SPOTM), "REF");

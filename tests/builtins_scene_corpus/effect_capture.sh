@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Packs a script as a project's program, checks pixels of its third frame with capture_probes.sh and
+# then that the project folder holds shader_debug.log with an effect error naming its line.
+#   effect_capture.sh PLAYER MAKE_PACK SCRIPT PROBE...
+# The project's game folder lies outside the copy capture_probes.sh plays, so the log outlives it.
+set -u
+player=$1 make_pack=$2 script=$3
+shift 3
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/project/data" "$dir/game"
+ln -s "$dir/game" "$dir/project/game"
+printf 'game/main.yub\n\nwindow\n' > "$dir/project/data/player.conf"
+"$make_pack" "$dir/game/main.yub" "$script" || exit 1
+bash "$here/../player/projects/capture_probes.sh" "$player" "$dir/project" 3 "$@" || exit 1
+log="$dir/game/shader_debug.log"
+[[ -f $log ]] || { echo "no shader_debug.log"; exit 1; }
+echo "--- shader_debug.log"; cat "$log"
+grep -q "in line" "$log" || { echo "the log names no line of the effect"; exit 1; }
