@@ -37,6 +37,9 @@ void runAwake(benchmark::State& state, bool threaded)
     const int32_t n = static_cast<int32_t>(state.range(0));
     Pile pile(n, PHYSICS_BROAD_SWEEP, threaded ? -1 : 0, true);
     physicsMultithreaded.store(threaded ? 1 : 0, std::memory_order_relaxed);
+    // The columns have formed by now, so every measured step does about the same work.
+    for (int32_t k = 0; k < 100; ++k)
+        calcEnvPhysicStep(pile.world);
     for (auto _ : state)
         calcEnvPhysicStep(pile.world);
     physicsMultithreaded.store(1, std::memory_order_relaxed);
