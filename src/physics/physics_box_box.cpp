@@ -72,6 +72,15 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
 {
     bool found = false;
     for (int f = 0; f < 6; ++f) {
+        // A segment crosses the face's plane only between a corner strictly in front and one strictly
+        // behind it.
+        bool front = false, behind = false;
+        for (int k = 0; k < 8; ++k) {
+            front = front || distances[f][k] > 0.0f;
+            behind = behind || distances[f][k] < 0.0f;
+        }
+        if (!front || !behind)
+            continue;
         const Vec3& n = faces.normals[f];
         const int* q = FACES[f].corners;
         // last -> third -> second -> first -> last
