@@ -283,9 +283,10 @@ bool insideHull(std::array<float, 2>* pts, int32_t n, std::array<float, 2> p, fl
 }
 
 // A body that only touches its supports slower than gravity brings them together in one sub-step,
-// moves and turns no faster than that, and has its centre over the points that hold it up against
-// gravity: the impulses of its contacts could only answer gravity's pull again and again, so it is
-// held still, and its count to rest runs.
+// moves and turns no faster than that, and has its centre over its contact points, at least one of
+// which holds it up against gravity (a box leaning on a neighbour counts; one on an edge, its centre
+// beside it, does not): the impulses of its contacts could only answer gravity's pull again and
+// again, so it is held still, and its count to rest runs.
 bool settlesOnSupport(const PhysicsWorld* world, const PhysicsBody* b, const PhysicsContactList& list, float approach)
 {
     const float g = world->gravity;
@@ -298,11 +299,13 @@ bool settlesOnSupport(const PhysicsWorld* world, const PhysicsBody* b, const Phy
     const float up = g > 0.0f ? -1.0f : 1.0f;
     std::array<float, 2> points[MAX_SUPPORT_POINTS];
     int32_t n = 0;
+    bool below = false;
     for (const ListNode<PhysicsContact>* node = list.first; node != nullptr && n < MAX_SUPPORT_POINTS;
-         node = node->next)
-        if (up * node->value.normal.y > 0.5f)
-            points[n++] = {node->value.point.x, node->value.point.z};
-    return n > 0 && insideHull(points, n, {b->position.x, b->position.z}, 0.02f * b->radius);
+         node = node->next) {
+        below = below || up * node->value.normal.y > 0.5f;
+        points[n++] = {node->value.point.x, node->value.point.z};
+    }
+    return below && insideHull(points, n, {b->position.x, b->position.z}, 0.02f * b->radius);
 }
 
 void holdStill(PhysicsBody* b)
