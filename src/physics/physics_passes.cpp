@@ -451,6 +451,16 @@ void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
             m = 0.2f;
         } else {
             m = 0.42857146f * g + 0.5714286f;
+            // The supports refused part of the step: the body keeps no speed along what they refused,
+            // or it would gather speed it never moves with and be flung off when they part.
+            const Vec3 refused = (b->sweptPosition - b->previousPosition) - b->stepDisplacement;
+            const float length = vec3Length(refused);
+            if (travelled >= 0.001f && length > 0.0f) {
+                const Vec3 u = (1.0f / length) * refused;
+                const float along = vec3Dot(b->velocity, u);
+                if (along > 0.0f)
+                    b->velocity += -(along * u);
+            }
         }
         b->position = b->previousPosition + m * b->stepDisplacement;
         quatSlerp(b->orientation, b->previousOrientation, b->lastOrientation, m);
