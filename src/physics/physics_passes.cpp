@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float APPROACH_WINDOW = 1e-5f;
-constexpr int32_t MAX_SUPPORT_POINTS = 64;
+constexpr int32_t MAX_HULL_POINTS = 8;
 
 bool sameDeformable(const PhysicsBody* a, const PhysicsBody* b)
 {
@@ -242,7 +242,8 @@ void waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
                std::min(-0.1f * slot.response, 1.0f));
 }
 
-// Whether point p lies in the convex hull of pts (within tol), all in the plane across gravity.
+// Whether point p lies in the convex hull of pts (within tol, n at most 8), all in the plane across
+// gravity.
 bool insideHull(std::array<float, 2>* pts, int32_t n, std::array<float, 2> p, float tol)
 {
     std::sort(pts, pts + n);
@@ -251,7 +252,7 @@ bool insideHull(std::array<float, 2>* pts, int32_t n, std::array<float, 2> p, fl
         return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
     };
     // Monotone chain: the hull counter-clockwise, without repeating its first corner.
-    std::array<float, 2> hull[2 * MAX_SUPPORT_POINTS];
+    std::array<float, 2> hull[2 * MAX_HULL_POINTS];
     int32_t h = 0;
     for (int32_t i = 0; i < n; ++i) {
         while (h >= 2 && crossZ(hull[h - 2], hull[h - 1], pts[i]) <= 0.0f)
@@ -297,15 +298,25 @@ bool settlesOnSupport(const PhysicsWorld* world, const PhysicsBody* b, const Phy
         !(vec3Length(b->angularVelocity) * b->radius < window))
         return false;
     const float up = g > 0.0f ? -1.0f : 1.0f;
-    std::array<float, 2> points[MAX_SUPPORT_POINTS];
-    int32_t n = 0;
-    bool below = false;
-    for (const ListNode<PhysicsContact>* node = list.first; node != nullptr && n < MAX_SUPPORT_POINTS;
-         node = node->next) {
+    // The contact points furthest along eight directions across gravity: their hull lies within the
+    // hull of all the points, so a centre found over it is over the contacts.
+    constexpr float DIRECTIONS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    std::array<float, 2> points[8];
+    float reach[8];
+    bool below = false, any = false;
+    for (const ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next) {
         below = below || up * node->value.normal.y > 0.5f;
-        points[n++] = {node->value.point.x, node->value.point.z};
+        const std::array<float, 2> q{node->value.point.x, node->value.point.z};
+        for (int d = 0; d < 8; ++d) {
+            const float r = DIRECTIONS[d][0] * q[0] + DIRECTIONS[d][1] * q[1];
+            if (!any || r > reach[d]) {
+                reach[d] = r;
+                points[d] = q;
+            }
+        }
+        any = true;
     }
-    return below && insideHull(points, n, {b->position.x, b->position.z}, 0.02f * b->radius);
+    return below && insideHull(points, 8, {b->position.x, b->position.z}, 0.02f * b->radius);
 }
 
 void holdStill(PhysicsBody* b)
@@ -364,7 +375,7 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     PhysicsContactList& list = world->threadContacts[thread];
     const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
     b->contactFlags = 0;
-    listFreeAllNodes(list);
+    physicsClearContacts(list);
 
     bool bodyContact = false;
     if (!b->resting && b->bodyCollisionOff == 0) {
@@ -483,16 +494,16 @@ void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     for (int32_t p = 0; p < world->planeCount; ++p) {
         if (!(world->planeResponse[p] > 0.0f))
             continue;
-        listFreeAllNodes(list);
+        physicsClearContacts(list);
         if (physicsCollideBodyPlanes(world, bi, p, 1, thread) == 1)
             pushOut();
     }
     for (int32_t s = 0; s < world->staticMeshCount; ++s) {
         if (!(world->staticMeshes[s].response > 0.0f))
             continue;
-        listFreeAllNodes(list);
+        physicsClearContacts(list);
         if (physicsCollideBodyStatic(world, bi, s, 1, thread) == 1)
             pushOut();
     }
-    listFreeAllNodes(list);
+    physicsClearContacts(list);
 }
