@@ -47,15 +47,27 @@ BoxShape boxShape(const ObbWorldBox& box)
 }
 
 // Signed distances of the other box's corners to each face plane of `faces`; true when some face has
-// them all strictly outside.
+// them all strictly outside. Opposite faces share an axis: a face of sign -1 takes the negated dot
+// products of its axis, which are exact, so each corner's product is formed once per axis.
 bool separatedByFaces(const BoxShape& faces, const BoxShape& corners, float distances[6][8])
 {
+    float along[3][8];
+    bool done[3] = {false, false, false};
     for (int f = 0; f < 6; ++f) {
+        const int axis = FACES[f].axis;
         const Vec3& n = faces.normals[f];
+        if (!done[axis]) {
+            // The face's normal is the axis times its sign: the products with the positive direction.
+            const Vec3 a = FACES[f].sign * n;
+            for (int k = 0; k < 8; ++k)
+                along[axis][k] = vec3Dot(a, corners.corners[k]);
+            done[axis] = true;
+        }
         const float offset = vec3Dot(n, faces.corners[FACES[f].corners[3]]);
         bool allOutside = true;
         for (int k = 0; k < 8; ++k) {
-            distances[f][k] = vec3Dot(n, corners.corners[k]) - offset;
+            const float product = FACES[f].sign > 0.0f ? along[axis][k] : -along[axis][k];
+            distances[f][k] = product - offset;
             allOutside = allOutside && distances[f][k] > 0.0f;
         }
         // The distances serve only a pair that no face separates.
