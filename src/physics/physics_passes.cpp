@@ -198,28 +198,29 @@ void applyWater(PhysicsBody* b, float depth, const Vec3& force, const Vec3& leve
     b->velocity = damping * b->velocity;
 }
 
-void waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
+bool waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
 {
     const float s = planeDistance(world->planes[k], b->position);
     if (!(s > 0.0f))
-        return;
+        return false;
     float area;
     Vec3 lever;
     waterArea(b, area, lever);
     const float depth = std::min(s, b->radius);
     const float f = area * depth * -4.0f / world->subStepTime;
     applyWater(b, depth, Vec3{0, f, 0}, lever, std::min(-0.1f * world->planeResponse[k], 1.0f));
+    return true;
 }
 
 // The water surface of a static mesh over or under the body: the first face (in face order, its box
 // around the body's x and z) that the vertical line through the body meets. The hit stays with the
 // calling worker, so workers testing one mesh at once never see each other's.
-void waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
+bool waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
 {
     const PhysicsStaticMeshSlot& slot = world->staticMeshes[k];
     const MeshObject* mesh = slot.mesh;
     if (mesh == nullptr)
-        return;
+        return false;
     const Vec3 p = b->position;
     const Vec3 start = p - Vec3{0, 100.0f, 0}, end = p + Vec3{0, 100.0f, 0};
     FaceSegmentHit hit{start, 0.0f, Vec3{}}; // no hit: the point stays at the start
@@ -233,13 +234,14 @@ void waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
     }
     const float h = p.y - hit.point.y;
     if ((hit.point.x == start.x && hit.point.y == start.y && hit.point.z == start.z) || !(h > 0.0f))
-        return;
+        return false;
     float area;
     Vec3 lever;
     waterArea(b, area, lever);
     const float depth = std::min(b->radius, h * std::fabs(hit.normal.y));
     applyWater(b, depth, (area * depth / world->subStepTime) * hit.normal, lever,
                std::min(-0.1f * slot.response, 1.0f));
+    return true;
 }
 
 // Whether point p lies in the convex hull of pts (within tol, n at most 8), all in the plane across
@@ -440,12 +442,17 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         thermalForces(world, bi, b, count);
     if (b->resting)
         return;
+    bool floating = false;
     for (int32_t p = 0; p < world->planeCount; ++p)
         if (world->planeResponse[p] < 0.0f)
-            waterPlane(world, b, p);
+            floating = waterPlane(world, b, p) || floating;
     for (int32_t k = 0; k < world->staticMeshCount; ++k)
         if (world->staticMeshes[k].response < 0.0f)
-            waterMesh(world, b, k);
+            floating = waterMesh(world, b, k) || floating;
+    // A body in free fall passes through the rest thresholds at the top of each hop: it keeps one
+    // sub-step of its count, so only a body that touches something or floats comes to rest.
+    if (!bodyContact && !planeContact && !floating && world->gravity != 0.0f && !b->linked)
+        b->staticCountdown = std::max(b->staticCountdown, 1);
 }
 
 void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
