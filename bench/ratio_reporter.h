@@ -24,6 +24,8 @@ public:
                 const double time = cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
                 times_[run.run_name.function_name] = time;
                 times_[run.benchmark_name()] = time;
+                realTimes_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuTimes_[run.benchmark_name()] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -35,6 +37,18 @@ public:
         const auto m = times_.find(measured);
         const auto r = times_.find(reference);
         if (m == times_.end() || r == times_.end() || r->second <= 0) {
+            return -1.0;
+        }
+        return m->second / r->second;
+    }
+
+    // The same ratio of wall times or of processor times, whatever the reporter compares otherwise.
+    double ratioOf(bool cpuTime, const std::string& measured, const std::string& reference) const
+    {
+        const auto& times = cpuTime ? cpuTimes_ : realTimes_;
+        const auto m = times.find(measured);
+        const auto r = times.find(reference);
+        if (m == times.end() || r == times.end() || r->second <= 0) {
             return -1.0;
         }
         return m->second / r->second;
@@ -53,6 +67,7 @@ public:
 private:
     bool cpuTime_;
     std::map<std::string, double> times_;
+    std::map<std::string, double> realTimes_, cpuTimes_;
 };
 
 // One ratio a benchmark program prints: "<what>: <label> = <measured / reference>".

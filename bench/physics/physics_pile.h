@@ -1,6 +1,7 @@
 #pragma once
 
 // A pile of compound unit boxes dropped from a grid onto a floor, 4 sub-steps, stepped 50 times.
+// `awake` keeps every body from resting (the same work in every step, as with sleeping off).
 
 #include <cmath>
 #include <deque>
@@ -19,7 +20,7 @@ struct Pile {
     ObbTreeNode box{};
 
     // workers: the world's workerCount (-1 automatic); the steps run as physicsMultithreaded says.
-    explicit Pile(int32_t n, PhysicsBroadPhaseForm form, int32_t workers = -1)
+    explicit Pile(int32_t n, PhysicsBroadPhaseForm form, int32_t workers = -1, bool awake = false)
     {
         physicsResetSettings();
         world->timeValue = 0.035f;
@@ -46,7 +47,7 @@ struct Pile {
             physicsSetBodyRadius(&b, 0.8660254f);
             physicsComputeBodyInertia(&b);
             b.response = 0.3f;
-            b.staticCountdown = 10;
+            b.staticCountdown = awake ? (1 << 30) : 10;
             physicsAddBodyToWorld(world, &b);
         }
         for (int32_t k = 0; k < 50; ++k)

@@ -1,5 +1,7 @@
 #include "physics/physics_box_box.h"
 
+#include <cmath>
+
 #include "physics/obb_tree.h"
 #include "physics/obb_world_box.h"
 #include "physics/physics_contact.h"
@@ -34,9 +36,8 @@ struct BoxShape {
     Vec3 normals[6];
 };
 
-BoxShape boxShape(const PhysicsBody* body, const ObbTreeNode* node, float e)
+BoxShape boxShape(const ObbWorldBox& box)
 {
-    const ObbWorldBox box = obbWorldBox(body, node, e);
     BoxShape shape;
     for (int k = 0; k < 8; ++k)
         shape.corners[k] = box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
@@ -46,21 +47,34 @@ BoxShape boxShape(const PhysicsBody* body, const ObbTreeNode* node, float e)
 }
 
 // Signed distances of the other box's corners to each face plane of `faces`; true when some face has
-// them all strictly outside.
+// them all strictly outside. Opposite faces share an axis: a face of sign -1 takes the negated dot
+// products of its axis, which are exact, so each corner's product is formed once per axis.
 bool separatedByFaces(const BoxShape& faces, const BoxShape& corners, float distances[6][8])
 {
-    bool separated = false;
+    float along[3][8];
+    bool done[3] = {false, false, false};
     for (int f = 0; f < 6; ++f) {
+        const int axis = FACES[f].axis;
         const Vec3& n = faces.normals[f];
+        if (!done[axis]) {
+            // The face's normal is the axis times its sign: the products with the positive direction.
+            const Vec3 a = FACES[f].sign * n;
+            for (int k = 0; k < 8; ++k)
+                along[axis][k] = vec3Dot(a, corners.corners[k]);
+            done[axis] = true;
+        }
         const float offset = vec3Dot(n, faces.corners[FACES[f].corners[3]]);
         bool allOutside = true;
         for (int k = 0; k < 8; ++k) {
-            distances[f][k] = vec3Dot(n, corners.corners[k]) - offset;
+            const float product = FACES[f].sign > 0.0f ? along[axis][k] : -along[axis][k];
+            distances[f][k] = product - offset;
             allOutside = allOutside && distances[f][k] > 0.0f;
         }
-        separated = separated || allOutside;
+        // The distances serve only a pair that no face separates.
+        if (allOutside)
+            return true;
     }
-    return separated;
+    return false;
 }
 
 // Segments of `segments` crossing the faces of `faces` inside them; contacts take sign * the face's
@@ -70,6 +84,15 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
 {
     bool found = false;
     for (int f = 0; f < 6; ++f) {
+        // A segment crosses the face's plane only between a corner strictly in front and one strictly
+        // behind it.
+        bool front = false, behind = false;
+        for (int k = 0; k < 8; ++k) {
+            front = front || distances[f][k] > 0.0f;
+            behind = behind || distances[f][k] < 0.0f;
+        }
+        if (!front || !behind)
+            continue;
         const Vec3& n = faces.normals[f];
         const int* q = FACES[f].corners;
         // last -> third -> second -> first -> last
@@ -111,8 +134,17 @@ int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second,
     if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
         return 0;
     const float e = envelope();
-    const BoxShape a = boxShape(world->bodies[first], firstNode, e);
-    const BoxShape b = boxShape(world->bodies[second], secondNode, e);
+    const ObbWorldBox wa = obbWorldBox(world->bodies[first], firstNode, e);
+    const ObbWorldBox wb = obbWorldBox(world->bodies[second], secondNode, e);
+    // Boxes whose spheres around them are apart cannot touch: no segment of one crosses a face of the
+    // other, so the full tests would find nothing either (the margin covers rounding).
+    const float ra = std::sqrt(wa.half[0] * wa.half[0] + wa.half[1] * wa.half[1] + wa.half[2] * wa.half[2]);
+    const float rb = std::sqrt(wb.half[0] * wb.half[0] + wb.half[1] * wb.half[1] + wb.half[2] * wb.half[2]);
+    const float reach = (ra + rb) * 1.001f;
+    if (vec3LengthSq(wa.centre - wb.centre) > reach * reach)
+        return 0;
+    const BoxShape a = boxShape(wa);
+    const BoxShape b = boxShape(wb);
     // Both separation tests come before any contact is written, so a pair found apart appends nothing.
     float distancesToB[6][8], distancesToA[6][8];
     if (separatedByFaces(b, a, distancesToB) || separatedByFaces(a, b, distancesToA))

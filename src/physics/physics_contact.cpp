@@ -11,10 +11,58 @@
 #include "physics/physics_world.h"
 #include "foundation/scalar_math.h"
 
+namespace {
+
+// Nodes of emptied contact lists, kept by the thread that emptied them for its next contacts: the
+// passes empty and refill their list for every body of every sub-step.
+struct SpareContacts {
+    ListNode<PhysicsContact>* first = nullptr;
+    int32_t count = 0;
+    ~SpareContacts()
+    {
+        while (first != nullptr) {
+            ListNode<PhysicsContact>* next = first->next;
+            delete first;
+            first = next;
+        }
+    }
+};
+thread_local SpareContacts spareContacts;
+constexpr int32_t MAX_SPARE_CONTACTS = 4096;
+
+} // namespace
+
+void physicsClearContacts(PhysicsContactList& list)
+{
+    SpareContacts& spare = spareContacts;
+    ListNode<PhysicsContact>* node = list.first;
+    while (node != nullptr) {
+        ListNode<PhysicsContact>* next = node->next;
+        if (spare.count < MAX_SPARE_CONTACTS) {
+            node->next = spare.first;
+            spare.first = node;
+            ++spare.count;
+        } else {
+            delete node;
+        }
+        node = next;
+    }
+    list.first = list.last = list.walk = list.cursorNode = nullptr;
+    list.count = 0;
+    list.cursorIndex = -1;
+}
+
 PhysicsContact& physicsAppendContact(PhysicsContactList& list)
 {
     // The payload is left for the writer to fill: every writer sets the fields it defines.
-    ListNode<PhysicsContact>* node = new ListNode<PhysicsContact>;
+    SpareContacts& spare = spareContacts;
+    ListNode<PhysicsContact>* node = spare.first;
+    if (node != nullptr) {
+        spare.first = node->next;
+        --spare.count;
+    } else {
+        node = new ListNode<PhysicsContact>;
+    }
     node->next = nullptr;
     node->prev = list.last;
     if (list.last != nullptr)

@@ -28,6 +28,8 @@ using PhysicsContactList = LinkedList<PhysicsContact>;
 
 // A new node at the end, payload uncleared.
 PhysicsContact& physicsAppendContact(PhysicsContactList& list);
+// Empties the list as listFreeAllNodes does; the calling thread keeps the nodes for its next appends.
+void physicsClearContacts(PhysicsContactList& list);
 ListNode<PhysicsContact>* physicsContactAt(PhysicsContactList& list, int32_t i);
 
 // Mode 0 tests only (no list is touched, nothing is allocated); mode 1 appends contacts to the

@@ -1,6 +1,7 @@
 #include "physics/physics_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr float APPROACH_WINDOW = 1e-5f;
+constexpr int32_t MAX_HULL_POINTS = 8;
 
 bool sameDeformable(const PhysicsBody* a, const PhysicsBody* b)
 {
@@ -41,9 +43,11 @@ struct ImpulsePartner {
     float invMass;
 };
 
-// An impulse over one sub-step, spread over `count` contacts of its group, as force and torque.
-void applyImpulse(PhysicsWorld* world, PhysicsBody* b, const Vec3& n, const Vec3& r, const Vec3& vRel, float vn,
-                  float mu, float e, const ImpulsePartner* other, int32_t count)
+// An impulse over one sub-step, spread over `count` contacts of its group, as force and torque. The
+// size takes the levers `rk` (and the partner's) of the centre of the contacts with the same party:
+// the contacts of one face share the push, so their turning parts cancel; r turns the force.
+void applyImpulse(PhysicsWorld* world, PhysicsBody* b, const Vec3& n, const Vec3& r, const Vec3& rk,
+                  const Vec3& vRel, float vn, float mu, float e, const ImpulsePartner* other, int32_t count)
 {
     Vec3 t = vRel - vn * n;
     if (vec3LengthSq(t) > 1.0f)
@@ -51,8 +55,8 @@ void applyImpulse(PhysicsWorld* world, PhysicsBody* b, const Vec3& n, const Vec3
     t = mu * t;
     Vec3 d = n - t;
     vec3Normalize(d);
-    const Vec3 u = transformPoint(cross(r, n), b->invInertiaWorld);
-    const float kb = vec3Dot(cross(u, r), n) + b->invMass * vec3Dot(d, n);
+    const Vec3 u = transformPoint(cross(rk, n), b->invInertiaWorld);
+    const float kb = vec3Dot(cross(u, rk), n) + b->invMass * vec3Dot(d, n);
     float ko = 0.0f;
     if (other != nullptr) {
         const Vec3 uo = transformPoint(cross(other->lever, n), *other->invInertiaWorld);
@@ -74,14 +78,17 @@ void stopForces(PhysicsBody* b)
     b->torque = Vec3{};
 }
 
-void handleContact(PhysicsWorld* world, int32_t bi, PhysicsBody* b, const PhysicsContact& c, const Vec3& vb,
-                   int32_t nB, int32_t nS, int32_t thread)
+// Handles one contact; `centre` is the mean point of the contacts with the same party. Returns the
+// approach speed along the normal (0 when parting or skipped).
+float handleContact(PhysicsWorld* world, int32_t bi, PhysicsBody* b, const PhysicsContact& c, const Vec3& vb,
+                    const Vec3& centre, int32_t nB, int32_t nS, int32_t thread)
 {
     const Vec3& n = c.normal;
     const float s = vec3Dot(b->stepDisplacement, n);
     if (s < 0.0f)
         b->stepDisplacement += -(s * n);
     const Vec3 r = c.point - b->position;
+    const Vec3 rk = centre - b->position;
     const Vec3 w = b->angularVelocity;
     const Vec3 vOwn = vb + cross(w, r);
 
@@ -98,30 +105,30 @@ void handleContact(PhysicsWorld* world, int32_t bi, PhysicsBody* b, const Physic
             if (vn < -APPROACH_WINDOW) {
                 report(world, thread, 1, c.point, bi, oi, vn);
                 const ImpulsePartner partner{ro, &o->invInertiaWorld, o->invMass};
-                applyImpulse(world, b, n, r, vRel, vn, o->friction, o->response, &partner, nB);
+                applyImpulse(world, b, n, r, rk, vRel, vn, o->friction, o->response, &partner, nB);
             }
-        } else {
-            const float vn = vec3Dot(vOwn, n);
-            if (vn > -APPROACH_WINDOW && vn < 0.0f)
-                stopForces(b);
-            if (vn < -APPROACH_WINDOW) {
-                report(world, thread, 1, c.point, bi, oi, vn);
-                applyImpulse(world, b, n, r, vOwn, vn, o->friction, o->response, nullptr, nB);
-            }
+            return std::max(-vn, 0.0f);
         }
-        return;
+        const float vn = vec3Dot(vOwn, n);
+        if (vn > -APPROACH_WINDOW && vn < 0.0f)
+            stopForces(b);
+        if (vn < -APPROACH_WINDOW) {
+            report(world, thread, 1, c.point, bi, oi, vn);
+            applyImpulse(world, b, n, r, rk, vOwn, vn, o->friction, o->response, nullptr, nB);
+        }
+        return std::max(-vn, 0.0f);
     }
     const bool plane = c.otherKind == PHYSICS_CONTACT_PLANE;
     if (!plane && c.otherKind != PHYSICS_CONTACT_STATIC_FACE)
-        return;
+        return 0.0f;
     const int32_t k = plane ? c.otherIndex : c.otherIndex >> PHYSICS_STATIC_TAG_SHIFT;
     if (!plane && (k < 0 || k >= world->staticMeshCount))
-        return;
+        return 0.0f;
     const float e = plane ? world->planeResponse[k] : world->staticMeshes[k].response;
     const float mu = plane ? world->planeFriction[k] : world->staticMeshes[k].friction;
     const uint8_t kind = plane ? 2 : 3;
     if (e < 0.0f)
-        return;
+        return 0.0f;
     const float vn = vec3Dot(vOwn, n);
     if (vn > -APPROACH_WINDOW && vn < 0.0f) {
         stopForces(b);
@@ -129,8 +136,9 @@ void handleContact(PhysicsWorld* world, int32_t bi, PhysicsBody* b, const Physic
     }
     if (vn < -APPROACH_WINDOW) {
         report(world, thread, kind, c.point, bi, k, vn);
-        applyImpulse(world, b, n, r, vOwn, vn, mu, e, nullptr, nS);
+        applyImpulse(world, b, n, r, rk, vOwn, vn, mu, e, nullptr, nS);
     }
+    return std::max(-vn, 0.0f);
 }
 
 void thermalForces(PhysicsWorld* world, int32_t bi, PhysicsBody* b, int32_t count)
@@ -190,28 +198,29 @@ void applyWater(PhysicsBody* b, float depth, const Vec3& force, const Vec3& leve
     b->velocity = damping * b->velocity;
 }
 
-void waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
+bool waterPlane(PhysicsWorld* world, PhysicsBody* b, int32_t k)
 {
     const float s = planeDistance(world->planes[k], b->position);
     if (!(s > 0.0f))
-        return;
+        return false;
     float area;
     Vec3 lever;
     waterArea(b, area, lever);
     const float depth = std::min(s, b->radius);
     const float f = area * depth * -4.0f / world->subStepTime;
     applyWater(b, depth, Vec3{0, f, 0}, lever, std::min(-0.1f * world->planeResponse[k], 1.0f));
+    return true;
 }
 
 // The water surface of a static mesh over or under the body: the first face (in face order, its box
 // around the body's x and z) that the vertical line through the body meets. The hit stays with the
 // calling worker, so workers testing one mesh at once never see each other's.
-void waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
+bool waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
 {
     const PhysicsStaticMeshSlot& slot = world->staticMeshes[k];
     const MeshObject* mesh = slot.mesh;
     if (mesh == nullptr)
-        return;
+        return false;
     const Vec3 p = b->position;
     const Vec3 start = p - Vec3{0, 100.0f, 0}, end = p + Vec3{0, 100.0f, 0};
     FaceSegmentHit hit{start, 0.0f, Vec3{}}; // no hit: the point stays at the start
@@ -225,13 +234,98 @@ void waterMesh(PhysicsWorld* world, PhysicsBody* b, int32_t k)
     }
     const float h = p.y - hit.point.y;
     if ((hit.point.x == start.x && hit.point.y == start.y && hit.point.z == start.z) || !(h > 0.0f))
-        return;
+        return false;
     float area;
     Vec3 lever;
     waterArea(b, area, lever);
     const float depth = std::min(b->radius, h * std::fabs(hit.normal.y));
     applyWater(b, depth, (area * depth / world->subStepTime) * hit.normal, lever,
                std::min(-0.1f * slot.response, 1.0f));
+    return true;
+}
+
+// Whether point p lies in the convex hull of pts (within tol, n at most 8), all in the plane across
+// gravity.
+bool insideHull(std::array<float, 2>* pts, int32_t n, std::array<float, 2> p, float tol)
+{
+    std::sort(pts, pts + n);
+    n = static_cast<int32_t>(std::unique(pts, pts + n) - pts);
+    auto crossZ = [](const std::array<float, 2>& o, const std::array<float, 2>& a, const std::array<float, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    // Monotone chain: the hull counter-clockwise, without repeating its first corner.
+    std::array<float, 2> hull[2 * MAX_HULL_POINTS];
+    int32_t h = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        while (h >= 2 && crossZ(hull[h - 2], hull[h - 1], pts[i]) <= 0.0f)
+            --h;
+        hull[h++] = pts[i];
+    }
+    for (int32_t i = n - 2, lower = h + 1; i >= 0; --i) {
+        while (h >= lower && crossZ(hull[h - 2], hull[h - 1], pts[i]) <= 0.0f)
+            --h;
+        hull[h++] = pts[i];
+    }
+    if (n > 1)
+        --h;
+    auto distanceToSegment = [&](const std::array<float, 2>& a, const std::array<float, 2>& b) {
+        const float ex = b[0] - a[0], ez = b[1] - a[1], px = p[0] - a[0], pz = p[1] - a[1];
+        const float ll = ex * ex + ez * ez;
+        const float t = ll > 0.0f ? std::clamp((px * ex + pz * ez) / ll, 0.0f, 1.0f) : 0.0f;
+        return std::hypot(px - t * ex, pz - t * ez);
+    };
+    bool inside = h >= 3;
+    for (int32_t i = 0; i < h; ++i) {
+        const std::array<float, 2>& a = hull[i];
+        const std::array<float, 2>& b = hull[(i + 1) % h];
+        if (distanceToSegment(a, b) <= tol)
+            return true;
+        inside = inside && crossZ(a, b, p) >= 0.0f;
+    }
+    return inside;
+}
+
+// A body that only touches its supports slower than gravity brings them together in one sub-step,
+// moves and turns no faster than that, and has its centre over its contact points, at least one of
+// which holds it up against gravity (a box leaning on a neighbour counts; one on an edge, its centre
+// beside it, does not): the impulses of its contacts could only answer gravity's pull again and
+// again, so it is held still, and its count to rest runs.
+bool settlesOnSupport(const PhysicsWorld* world, const PhysicsBody* b, const PhysicsContactList& list, float approach)
+{
+    const float g = world->gravity;
+    if (g == 0.0f || b->linked || b->thermal || vec3LengthSq(b->push) > 1e-5f)
+        return false;
+    const float window = std::fabs(g) * world->subStepTime + std::sqrt(restSpeedSq.load(std::memory_order_relaxed));
+    if (!(approach < window) || !(vec3Length(b->velocity) < window) ||
+        !(vec3Length(b->angularVelocity) * b->radius < window))
+        return false;
+    const float up = g > 0.0f ? -1.0f : 1.0f;
+    // The contact points furthest along eight directions across gravity: their hull lies within the
+    // hull of all the points, so a centre found over it is over the contacts.
+    constexpr float DIRECTIONS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    std::array<float, 2> points[8];
+    float reach[8];
+    bool below = false, any = false;
+    for (const ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next) {
+        below = below || up * node->value.normal.y > 0.5f;
+        const std::array<float, 2> q{node->value.point.x, node->value.point.z};
+        for (int d = 0; d < 8; ++d) {
+            const float r = DIRECTIONS[d][0] * q[0] + DIRECTIONS[d][1] * q[1];
+            if (!any || r > reach[d]) {
+                reach[d] = r;
+                points[d] = q;
+            }
+        }
+        any = true;
+    }
+    return below && insideHull(points, 8, {b->position.x, b->position.z}, 0.02f * b->radius);
+}
+
+void holdStill(PhysicsBody* b)
+{
+    stopForces(b);
+    b->velocity = Vec3{};
+    b->angularVelocity = Vec3{};
 }
 
 // Calls visit(i) for every other body that may pair with b, in bodyOrder order: from b's candidate
@@ -283,7 +377,7 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     PhysicsContactList& list = world->threadContacts[thread];
     const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
     b->contactFlags = 0;
-    listFreeAllNodes(list);
+    physicsClearContacts(list);
 
     bool bodyContact = false;
     if (!b->resting && b->bodyCollisionOff == 0) {
@@ -321,20 +415,44 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     if (bodyContact || planeContact) {
         b->supportBody = nullptr;
         const Vec3 vb = b->velocity;
-        for (ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next)
-            handleContact(world, bi, b, node->value, vb, nB, nS, thread);
+        float approach = 0.0f;
+        // The contacts with one party come one after another: each run shares its mean point.
+        for (ListNode<PhysicsContact>* run = list.first; run != nullptr;) {
+            ListNode<PhysicsContact>* end = run;
+            Vec3 sum{};
+            int32_t k = 0;
+            for (; end != nullptr && end->value.otherKind == run->value.otherKind &&
+                   end->value.otherIndex == run->value.otherIndex;
+                 end = end->next, ++k)
+                sum += end->value.point;
+            // Between bodies both sides answer at once from one snapshot: a full-size push from each
+            // would overshoot along a stack, so those keep the single contact's lever.
+            const bool fixedParty = run->value.otherKind != PHYSICS_CONTACT_BODY;
+            for (; run != end; run = run->next)
+                approach = std::max(approach, handleContact(world, bi, b, run->value, vb,
+                                                           fixedParty ? (1.0f / static_cast<float>(k)) * sum
+                                                                      : run->value.point,
+                                                           nB, nS, thread));
+        }
+        if (settlesOnSupport(world, b, list, approach))
+            holdStill(b);
     }
 
     if (b->thermal && !b->resting)
         thermalForces(world, bi, b, count);
     if (b->resting)
         return;
+    bool floating = false;
     for (int32_t p = 0; p < world->planeCount; ++p)
         if (world->planeResponse[p] < 0.0f)
-            waterPlane(world, b, p);
+            floating = waterPlane(world, b, p) || floating;
     for (int32_t k = 0; k < world->staticMeshCount; ++k)
         if (world->staticMeshes[k].response < 0.0f)
-            waterMesh(world, b, k);
+            floating = waterMesh(world, b, k) || floating;
+    // A body in free fall passes through the rest thresholds at the top of each hop: it keeps one
+    // sub-step of its count, so only a body that touches something or floats comes to rest.
+    if (!bodyContact && !planeContact && !floating && world->gravity != 0.0f && !b->linked)
+        b->staticCountdown = std::max(b->staticCountdown, 1);
 }
 
 void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
@@ -351,6 +469,16 @@ void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
             m = 0.2f;
         } else {
             m = 0.42857146f * g + 0.5714286f;
+            // The supports refused part of the step: the body keeps no speed along what they refused,
+            // or it would gather speed it never moves with and be flung off when they part.
+            const Vec3 refused = (b->sweptPosition - b->previousPosition) - b->stepDisplacement;
+            const float length = vec3Length(refused);
+            if (travelled >= 0.001f && length > 0.0f) {
+                const Vec3 u = (1.0f / length) * refused;
+                const float along = vec3Dot(b->velocity, u);
+                if (along > 0.0f)
+                    b->velocity += -(along * u);
+            }
         }
         b->position = b->previousPosition + m * b->stepDisplacement;
         quatSlerp(b->orientation, b->previousOrientation, b->lastOrientation, m);
@@ -373,16 +501,16 @@ void physicsSettleBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     for (int32_t p = 0; p < world->planeCount; ++p) {
         if (!(world->planeResponse[p] > 0.0f))
             continue;
-        listFreeAllNodes(list);
+        physicsClearContacts(list);
         if (physicsCollideBodyPlanes(world, bi, p, 1, thread) == 1)
             pushOut();
     }
     for (int32_t s = 0; s < world->staticMeshCount; ++s) {
         if (!(world->staticMeshes[s].response > 0.0f))
             continue;
-        listFreeAllNodes(list);
+        physicsClearContacts(list);
         if (physicsCollideBodyStatic(world, bi, s, 1, thread) == 1)
             pushOut();
     }
-    listFreeAllNodes(list);
+    physicsClearContacts(list);
 }

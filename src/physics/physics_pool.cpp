@@ -85,6 +85,8 @@ void physicsPoolThreadProc(void* threadArg)
                 if (pool->go[kind][t].load(std::memory_order_acquire) > 0) {
                     runList(pool, kind, t);
                     pool->go[kind][t].store(-1, std::memory_order_release);
+                    if (pool->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                        pool->pending.notify_all();
                     ran = true;
                     break;
                 }
@@ -197,26 +199,23 @@ void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int3
             list.resize(static_cast<size_t>(c) + 1);
         list[c++] = items[k];
     }
-    bool any = false;
+    int32_t released = 0;
+    for (int32_t t = 0; t < n; ++t)
+        released += pool->counts[kind][t] > 0 ? 1 : 0;
+    if (released == 0)
+        return;
+    pool->pending.store(released, std::memory_order_release);
     for (int32_t t = 0; t < n; ++t) {
         if (pool->counts[kind][t] <= 0)
             continue;
         pool->go[kind][t].store(1, std::memory_order_release);
         pool->wake[t].fetch_add(1, std::memory_order_release);
         pool->wake[t].notify_all();
-        any = true;
     }
-    if (!any)
-        return;
     ++pool->released[kind];
-    // The step cannot go on before the jobs are done; the bound only logs.
-    while (!physicsAwaitBounded(
-        [&] {
-            for (int32_t t = 0; t < n; ++t)
-                if (pool->go[kind][t].load(std::memory_order_acquire) >= 0)
-                    return false;
-            return true;
-        },
-        5.0, "a pooled job batch"))
-        ;
+    // The step cannot go on before the jobs are done: it sleeps until the last thread of the batch
+    // notifies, rather than polling.
+    for (int32_t left = pool->pending.load(std::memory_order_acquire); left != 0;
+         left = pool->pending.load(std::memory_order_acquire))
+        pool->pending.wait(left, std::memory_order_acquire);
 }

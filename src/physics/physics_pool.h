@@ -33,6 +33,9 @@ struct PhysicsWorkerPool {
     std::atomic<int32_t> wake[PHYSICS_MAX_WORKERS];
     PhysicsWorkerArg threadArgs[PHYSICS_MAX_WORKERS];
     std::atomic<int32_t> active;
+    // Threads of the running hand-over that have not finished their list; the last one notifies the
+    // waiting step, which sleeps in atomic::wait meanwhile.
+    std::atomic<int32_t> pending;
     PhysicsWorld* world;
     std::thread threads[PHYSICS_MAX_WORKERS];
     uint8_t started;
@@ -67,8 +70,8 @@ void physicsPoolThreadProc(void* threadArg);
 bool physicsReadyWorkerPool(PhysicsWorld* world);
 // Once per sub-step before the D items: the chain times and all job counts zeroed.
 void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime);
-// Appends the items to thread (item mod threadCount), releases the threads that got any and waits for
-// all go flags of the kind to be negative.
+// Appends the items to thread (item mod threadCount), releases the threads that got any and sleeps
+// until all of them have finished (all go flags of the kind negative).
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count);
 
 // Polls `done` (yielding, then sleeping briefly); after `seconds` logs `what` and returns false.

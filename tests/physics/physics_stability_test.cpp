@@ -202,12 +202,9 @@ TEST(PhysicsStability, BoxStackRests)
         const float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(b.orientation.w))) * 57.29578f;
         std::printf("box %d: y %.4f (ideal %.2f) x %.4f z %.4f turned %.3f resting %d\n", k, b.position.y,
                     -(0.5f + k), b.position.x, b.position.z, turned, b.resting);
-        // Measured, not the wanted bound: the stack holds its place but never rests. A box on four
-        // corner contacts gets per contact j = -(1 + e) vn / kb with kb about 4 / m (the corner's
-        // lever adds 3 / m), each divided by the count 4, so one sub-step takes back only 3/8 of the
-        // approach speed while gravity adds g h: the bottom box keeps about g h / 0.375 = 0.09 to
-        // 0.11, above the rest threshold 0.03, and the boxes above keep 0.1 to 0.28 (the same with
-        // the Part's moving rule). A sphere, whose lever is parallel to the normal, rests.
+        // A box on the floor or on another box comes to rest: the floor's four corner contacts share
+        // one push, and a box whose supports only answer gravity is held still.
+        EXPECT_TRUE(b.resting) << k;
         EXPECT_LT(vec3Length(b.velocity), 0.35f) << k;
         EXPECT_NEAR(b.position.y, -(0.5f + k), 0.05f) << k;
         EXPECT_NEAR(b.position.x, 0.0f, 0.05f) << k;
@@ -238,4 +235,43 @@ TEST(PhysicsStability, DeterminismPile)
     EXPECT_TRUE(sameMotion(c.set, d.set));
     for (const PhysicsBody& body : c.set.bodies)
         EXPECT_TRUE(allFinite(body));
+}
+
+// A box standing on one edge, its centre off the edge, is not held there: it tips over onto a face.
+TEST(PhysicsStability, BoxOnEdgeTipsOver)
+{
+    StepWorld s(0.035f, 4);
+    s.w->staticIterations = 10;
+    s.floor(0.3f, 0.3f);
+    const float a = 0.35f; // about 20 degrees about z
+    PhysicsBody& b = s.box({0.2f, -0.71f, 0});
+    b.orientation = {std::cos(a / 2), 0, 0, std::sin(a / 2)};
+    b.staticCountdown = 10;
+    s.step(300);
+    const float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(b.orientation.w))) * 57.29578f;
+    EXPECT_TRUE(b.resting);
+    EXPECT_NEAR(b.position.y, -0.5f, 0.02f);
+    EXPECT_TRUE(turned < 1.0f || std::fabs(turned - 90.0f) < 1.0f) << turned;
+}
+
+// The benchmark's pile at N = 100: the columns settle and their bodies come to rest, and the top box
+// stays where it is.
+TEST(PhysicsStability, PileComesToRest)
+{
+    StepWorld s(0.035f, 4);
+    buildPile(s, 100);
+    s.step(250);
+    const PhysicsBody* top = &s.set.bodies.front();
+    for (const PhysicsBody& b : s.set.bodies)
+        if (b.position.y < top->position.y)
+            top = &b;
+    const Vec3 before = top->position;
+    s.step(50);
+    int32_t resting = 0;
+    for (const PhysicsBody& b : s.set.bodies)
+        resting += b.resting;
+    std::printf("pile N=100: resting at step 300 = %d, top box moved %.6f\n", resting,
+                vec3Length(top->position - before));
+    EXPECT_GE(resting, 90);
+    EXPECT_LT(vec3Length(top->position - before), 0.001f);
 }
