@@ -174,12 +174,12 @@ TEST_F(Broadcasts, ShadowMatricesByLevel)
          EFFECT_SCRIPT_BUMP2_ONE, EFFECT_SCRIPT_AMBIENT_MORPH_ONE, [](SceneContext* s) { return s->shadowViewProj.m; }},
         {"spot, level 1", 1, 0, effectsSetSpotShadowMatrix, "REF", -1, EFFECT_SCRIPT_BUMPWO_SPOT, -1, nullptr},
         {"spot, level 3", 3, 0, effectsSetSpotShadowMatrix, "REF", EFFECT_SCRIPT_BUMPWO_SPOT_SOFT, -1,
-         EFFECT_SCRIPT_MORPH_EMPTY_SPOT, [](SceneContext* s) { return s->faceMapViewProj[0]; }},
+         EFFECT_SCRIPT_MORPH_EMPTY_SPOT, [](SceneContext* s) { return s->faceMapViewProj[0].m; }},
         {"spot map, level 0", 0, 0, effectsSetSpotMapMatrix, "REF", EFFECT_SCRIPT_BUMP2_SPM, EFFECT_SCRIPT_BUMP2_SPOTM,
-         EFFECT_SCRIPT_MORPH_EMPTY_SPM, [](SceneContext* s) { return s->faceMapViewProj[0]; }},
+         EFFECT_SCRIPT_MORPH_EMPTY_SPM, [](SceneContext* s) { return s->faceMapViewProj[0].m; }},
         {"spot map, level 2", 2, 0, effectsSetSpotMapMatrix, "REF", EFFECT_SCRIPT_BUMP2_SPOTM,
          EFFECT_SCRIPT_BUMP2_SPOTM_SOFT, EFFECT_SCRIPT_MORPH_EMPTY_SPM,
-         [](SceneContext* s) { return s->faceMapViewProj[0]; }},
+         [](SceneContext* s) { return s->faceMapViewProj[0].m; }},
     };
     multiVector = {0.5f, 10, 0.25f};
     for (const Row& row : rows) {
