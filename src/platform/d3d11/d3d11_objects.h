@@ -207,6 +207,7 @@ public:
     D3D11_SAMPLER_DESC desc{};
     std::shared_ptr<GpuGraveyard> graveyard;
     uint32_t glName = 0;
+    uint64_t glContextId = 0;  // the GL context glName belongs to
 };
 
 // One vertex attribute resolved against the vertex program the layout was made for.

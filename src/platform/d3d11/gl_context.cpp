@@ -4,10 +4,14 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// Numbers the GL contexts of the process (see GlDeviceContext::contextId_).
+std::atomic<uint64_t> nextContextId{0};
 
 struct GlFormat {
     GLenum internal;
@@ -121,7 +125,8 @@ void logGl(const char* what, const std::string& text) { std::fprintf(stderr, "d3
 
 GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface> surface,
                                  std::shared_ptr<GpuGraveyard> graveyard)
-    : D3D11DeviceContext(device), surface_(std::move(surface)), graveyard_(std::move(graveyard)) {
+    : D3D11DeviceContext(device), surface_(std::move(surface)), graveyard_(std::move(graveyard)),
+      contextId_(nextContextId.fetch_add(1) + 1) {
     surface_->makeCurrent();
     // Direct3D's conventions: row 0 at the top of every image and depth from 0 to 1.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
@@ -240,8 +245,19 @@ void GlDeviceContext::uploadDynamic(D3D11Resource* resource) {
 
 uint32_t GlDeviceContext::realizeSampler(D3D11SamplerState* sampler) {
     if (!sampler) return 0;
-    if (sampler->glName) return sampler->glName;
-    const D3D11_SAMPLER_DESC& d = sampler->desc;
+    if (sampler->glName && sampler->glContextId == contextId_) return sampler->glName;
+    if (sampler->glName) {
+        // Realised in another context, whose name means nothing (or another sampler) here.
+        uint32_t& own = foreignSamplers_[sampler];
+        if (!own) own = makeGlSampler(sampler->desc);
+        return own;
+    }
+    sampler->glName = makeGlSampler(sampler->desc);
+    sampler->glContextId = contextId_;
+    return sampler->glName;
+}
+
+uint32_t GlDeviceContext::makeGlSampler(const D3D11_SAMPLER_DESC& d) {
     GLuint s;
     glCreateSamplers(1, &s);
     bool minLinear = d.Filter & 0x10, magLinear = d.Filter & 0x4, mipLinear = d.Filter & 0x1;
@@ -262,7 +278,6 @@ uint32_t GlDeviceContext::realizeSampler(D3D11SamplerState* sampler) {
         glSamplerParameteri(s, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glSamplerParameteri(s, GL_TEXTURE_COMPARE_FUNC, glCompare(d.ComparisonFunc));
     }
-    sampler->glName = s;
     return s;
 }
 

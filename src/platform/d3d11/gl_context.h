@@ -35,6 +35,7 @@ private:
     bool prepareDraw();
     uint32_t realize(D3D11Resource* resource);
     uint32_t realizeSampler(D3D11SamplerState* sampler);
+    uint32_t makeGlSampler(const D3D11_SAMPLER_DESC& desc);
     uint32_t realizeVertexArray(D3D11InputLayout* layout);
     bool realizeShader(D3D11Shader* shader);
     uint32_t program();
@@ -53,6 +54,11 @@ private:
     std::map<std::vector<uint64_t>, uint32_t> framebuffers_;          // view serials, depth view last
     uint32_t boundVertexArray_ = 0;
     uint32_t emptyVertexArray_ = 0;
+    // GL names are per context: every context gets its own number, and keeps its own GL samplers for
+    // sampler states another context realised first (the effects' process-wide samplers outlive the
+    // device that made them).
+    uint64_t contextId_;
+    std::map<const D3D11SamplerState*, uint32_t> foreignSamplers_;
     uint32_t presentFramebuffer_ = 0;
     uint32_t currentProgram_ = 0;
 };
