@@ -126,6 +126,7 @@ TEST_F(SimClones, ImpostorAddedObjectsShowTheirSource) {
     EXPECT_EQ(env1("int isAddedImpostor(int add)", 2), -1);
 
     scene->addedCount = SCENE_OBJECTS - 1;  // the last free index
+    scene->sceneId = 2;                     // new objects join the current scene id
     float pos[3] = {1, 2, 3}, rot[3] = {0, 45, 0};
     const int32_t made = call(IMPOSTOR_ADDED, BuiltinArgs().i(0, 1).vec(1, pos).vec(2, rot));
     ASSERT_EQ(made, SCENE_OBJECTS - 1);
@@ -137,6 +138,7 @@ TEST_F(SimClones, ImpostorAddedObjectsShowTheirSource) {
     EXPECT_EQ(o->faces[0].texture, 1023);
     EXPECT_EQ(o->position.z, 3.0f);
     EXPECT_EQ(o->rotation.y, 45.0f);
+    EXPECT_EQ(o->sceneId, 2);
     EXPECT_EQ(env1("int isAddedImpostor(int add)", made), 1);
     EXPECT_EQ(env1("int addedImpostor(int n)", made), 1);
     EXPECT_EQ(call(IMPOSTOR_ADDED, BuiltinArgs().i(0, 1).vec(1, pos).vec(2, rot)), -1) << "the table is full";

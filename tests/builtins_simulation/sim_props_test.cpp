@@ -4,8 +4,10 @@
 
 #include "sim_environment_fixture.h"
 
+#include "builtins/scene/script_effects.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_bodies.h"
+#include "physics/physics_motion.h"
 
 #include <atomic>
 #include <cmath>
@@ -222,4 +224,33 @@ TEST_F(SimProps, ABoxDroppedOnTheFloorFallsThenRests) {
             EXPECT_NEAR(p[1] + 1.0f, 0.0f, 0.05f) << frame;
         }
     }
+}
+
+// The three names fill the immediate draw's matrix with the prop's pose, translation in 12 to 14 as
+// the draw expects; numbers naming no prop leave it alone.
+TEST_F(SimProps, DrawMatricesTakeThePropsPose) {
+    propsOf({1});
+    float e[3] = {0, 90, 0};
+    ASSERT_EQ(call("int setPropOrientation(int n,vector eulers)", BuiltinArgs().i(0, 1).vec(1, e)), 0);
+    Mat4 pose;
+    physicsComposeBodyMatrix(body(1), pose);
+    ASSERT_NEAR(std::fabs(pose.m[2]), 1.0f, 1e-5f) << "the pose is turned, so a transpose would show";
+    const Mat4 marker = {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
+    const ImmediateDrawState kept = immediateDrawState;
+
+    for (const char* declaration : {"int drawAddedPropMatrix(int prop)", "int drawTreePropMatrix(int prop)",
+                                    "int drawWorldPropMatrix(int prop)"}) {
+        immediateDrawState.matrix = marker;
+        ASSERT_EQ(env1(declaration, 1), 0) << declaration;
+        for (int32_t i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(immediateDrawState.matrix.m[i], pose.m[i]) << declaration << " " << i;
+        EXPECT_FLOAT_EQ(immediateDrawState.matrix.m[13], -2.0f) << declaration;
+
+        // No body (object 0), below zero, past the count, past the table.
+        for (int32_t n : {0, -1, 3, SCENE_OBJECTS}) {
+            immediateDrawState.matrix = marker;
+            EXPECT_EQ(env1(declaration, n), 0) << declaration << " " << n;
+            EXPECT_EQ(immediateDrawState.matrix.m[5], 7.0f) << declaration << " " << n;
+        }
+    }
+    immediateDrawState = kept;
 }

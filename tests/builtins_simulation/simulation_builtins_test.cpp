@@ -53,7 +53,7 @@ TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     EXPECT_TRUE(Registration::result);
     // + environments, static contents, props, contacts, clones; deformables, links, sprite outlines;
     // the collide, stage and quarter probes; the placed, placement and ball probes
-    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 41 + 8 + 37 + 35 + 13 + 1 + 21 + 22);
+    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
 }

@@ -5,6 +5,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
+#include "builtins/scene/script_effects.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/physics/sim_links.h"
 #include "foundation/linked_list.h"
@@ -385,6 +386,13 @@ int32_t YUB_MSABI testStaticProp(ScriptVariable* a, int32_t*, const char*) {
     return b != nullptr && b->resting != 0 ? 1 : 0;
 }
 
+// One handler for the drawAdded, drawTree and drawWorld names: the immediate draw then draws at the
+// prop's pose. The state keeps our layout (translation in 12 to 14), so the matrix goes in unchanged.
+int32_t YUB_MSABI drawPropMatrix(ScriptVariable* a, int32_t*, const char*) {
+    if (PhysicsBody* b = propBody(a[0].intValue)) physicsComposeBodyMatrix(b, immediateDrawState.matrix);
+    return 0;
+}
+
 // ---- collision queries
 
 int32_t YUB_MSABI isPropCollidingEnv(ScriptVariable* a, int32_t*, const char*) {
@@ -665,6 +673,7 @@ int32_t YUB_MSABI impostorAdded(ScriptVariable* a, int32_t*, const char*) {
     meshBuildBox(object, 0.5f, 0.5f, 0.5f);
     for (int32_t f = 0; f < object->faceCount; ++f) object->faces[f].texture = 1023;
     std::snprintf(object->name, sizeof object->name, "TAG");
+    object->sceneId = s->sceneId;  // new objects belong to the scene's current id group
     object->position = vectorArg(a[1]);
     object->rotation = vectorArg(a[2]);
     object->renderFlags0 = 0;
@@ -726,6 +735,9 @@ const BuiltinIntRow intRows[] = {
     {"int getPropMatrixOrientation(int n,matrix mo)", getPropMatrixOrientation<propBody>},
     {"int getPropOrientation(int n,vector eulers)", getPropOrientation<propBody>},
     {"int testStaticProp(int n)", testStaticProp<propBody>},
+    {"int drawAddedPropMatrix(int prop)", drawPropMatrix},
+    {"int drawTreePropMatrix(int prop)", drawPropMatrix},
+    {"int drawWorldPropMatrix(int prop)", drawPropMatrix},
     {"int isPropCollidingEnv(int env,int add)", isPropCollidingEnv},
     {"int isPropCollidingObjs(int env,int add)", isPropCollidingObjs},
     {"int isPropCollidingProp(int env,int a,int b)", isPropCollidingProp},
