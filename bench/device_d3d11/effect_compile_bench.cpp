@@ -16,28 +16,13 @@
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/hlsl/hlsl_compiler.h"
 #include "ratio_reporter.h"
+#include "recording_device.h"
 #include "shader/effect_script.h"
 #include "shader/program_texts.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"
 
 namespace {
-
-D3D11Device* recordingDevice() {
-    static D3D11Device* device = [] {
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferDesc.Width = 16;
-        desc.BufferDesc.Height = 16;
-        desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.BufferCount = 1;
-        D3D11SwapChain* chain = nullptr;
-        D3D11Device* made = nullptr;
-        D3D11DeviceContext* context = nullptr;
-        d3d11CreateRecordingDevice(&desc, nullptr, &chain, &made, &context);
-        return made;  // kept for the program's life, with its chain and context
-    }();
-    return device;
-}
 
 std::vector<const char*> atStartScripts() {
     std::vector<const char*> scripts;

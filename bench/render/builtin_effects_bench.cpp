@@ -13,6 +13,7 @@
 #include "device/d3d11/effect_storage.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "recording_device.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/builtin_effect_table.h"
 #include "shader/effect_script.h"
@@ -20,23 +21,6 @@
 #include "shader/translator_lists.h"
 
 namespace {
-
-D3D11Device* recordingDevice()
-{
-    static D3D11Device* device = [] {
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferDesc.Width = 16;
-        desc.BufferDesc.Height = 16;
-        desc.BufferDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.BufferCount = 1;
-        D3D11SwapChain* chain = nullptr;
-        D3D11Device* made = nullptr;
-        D3D11DeviceContext* context = nullptr;
-        d3d11CreateRecordingDevice(&desc, nullptr, &chain, &made, &context);
-        return made;  // kept for the program's life, with its chain and context
-    }();
-    return device;
-}
 
 std::vector<const char*> scripts()
 {
