@@ -387,6 +387,23 @@ TEST_F(EffectCompile, AnEffectOverACapacityIsRefusedWithLineMinusOne) {
     EXPECT_EQ(b.formatFlags & FORMAT_EFFECT_READY, 0);
 }
 
+// A text that names no technique or pass (an empty one, sections only, bytes that are no script) is
+// refused rather than kept as an effect that draws nothing.
+TEST_F(EffectCompile, AnEffectWithoutATechniqueIsRefused) {
+    const std::string sectionsOnly = "[VERTEXFORMAT]\n\tXYZ DIFFUSE\n[DEFINES]\n\tMATRIX MODEL;\n[END]\n";
+    const std::string bytes("\x01\x7f\xff garbage \x02", 14);
+    for (const std::string& text : {std::string(), sectionsOnly, bytes}) {
+        SCOPED_TRACE(text);
+        EffectBuffer& b = attached();
+        char* error = devBufferSetEffect(b, text.c_str());
+        ASSERT_NE(error, nullptr);
+        EXPECT_STREQ(error, "Error in line (owner script) : -1\nno technique or pass\n");
+        std::free(error);
+        EXPECT_EQ(b.compiledEffect, nullptr);
+        EXPECT_EQ(b.formatFlags & FORMAT_EFFECT_READY, 0);
+    }
+}
+
 // A loop that never ends is cut by the compile step's bound: the quad is drawn and the call returns.
 TEST_F(EffectCompile, AnEndlessWhileLoopStillDraws) {
     const char* endless =

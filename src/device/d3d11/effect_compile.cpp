@@ -133,6 +133,11 @@ char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t eff
     ShaderTranslator& t = *buffer.translator;
     // A failed translation is never compiled: its programs are incomplete.
     if (translationFailed(t)) return copyOf(devEffectErrorText(t, text));
+    // A text with no technique or pass would make an effect that can draw nothing: refuse it.
+    if (shtPassCount(t) <= 0) {
+        t.errorLine = -1;
+        return copyOf("Error in line (owner script) : -1\nno technique or pass\n");
+    }
 
     int32_t starts[FX_MAX_PASSES][2] = {};
     effectBlockStarts(t, starts);
