@@ -1,7 +1,13 @@
 # Runs a device_demo picture off screen and checks pixels of the 320 x 240 capture. PROBES is a list of
-# "x:y:rmin:rmax:gmin:gmax:bmin:bmax" (inclusive channel ranges).
+# "x:y:rmin:rmax:gmin:gmax:bmin:bmax" (inclusive channel ranges). With OBJ set, the drawn mesh is
+# also written there and must hold vertices and faces.
 file(REMOVE ${OUT})
-execute_process(COMMAND ${DEMO} --picture ${PICTURE} --size 320x240 --frames 2 --capture ${OUT}
+set(obj_args)
+if(DEFINED OBJ)
+  file(REMOVE ${OBJ})
+  set(obj_args --obj ${OBJ})
+endif()
+execute_process(COMMAND ${DEMO} --picture ${PICTURE} --size 320x240 --frames 2 --capture ${OUT} ${obj_args}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "device_demo --picture ${PICTURE} exited with ${result}")
@@ -30,3 +36,12 @@ foreach(probe IN LISTS probes)
     endif()
   endforeach()
 endforeach()
+if(DEFINED OBJ)
+  file(STRINGS ${OBJ} vertices REGEX "^v ")
+  file(STRINGS ${OBJ} faces REGEX "^f ")
+  list(LENGTH vertices vertex_count)
+  list(LENGTH faces face_count)
+  if(vertex_count LESS 100 OR face_count LESS 100)
+    message(FATAL_ERROR "${OBJ}: ${vertex_count} vertices and ${face_count} faces")
+  endif()
+endif()

@@ -1,9 +1,12 @@
 // Draws a picture through the render device for a number of frames and writes the last frame read
 // back as a binary PPM. Off screen by default; --window shows the frames in a window.
-//   device_demo --picture clear|quads|objects --size 320x240 --frames 3 --capture out.ppm [--window]
+//   device_demo --picture clear|quads|objects|metaballs --size 320x240 --frames 3 --capture out.ppm
+//               [--obj out.obj] [--window]
 // clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
 // the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
 // red by a light at the eye ("TNL"). Both drawn with the device's own effects and a white texture.
+// metaballs: one ball (strength 1000, level 10, cell 4) polygonised into its own vertex buffer and
+// drawn 40 units ahead; --obj also writes that mesh as OBJ.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
@@ -26,8 +29,10 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
+#include "modelling/metaball_field.h"
 #include "platform/window/window_system.h"
 #include "tool_args.h"
+#include "tool_obj.h"
 
 namespace {
 
@@ -37,22 +42,29 @@ struct Options {
     int height = 240;
     long frames = 1;
     std::string capture;
+    std::string obj;
     bool window = false;
 };
 
 const char* const USAGE =
-    "usage: device_demo [--picture clear|quads|objects] [--size WxH] [--frames N] [--capture OUT.ppm] [--window]\n"
+    "usage: device_demo [--picture clear|quads|objects|metaballs] [--size WxH] [--frames N] [--capture OUT.ppm]\n"
+    "                   [--obj OUT.obj] [--window]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
-    "the last frame as a binary PPM. Status 1 when the device, window or capture fails, 2 for a wrong\n"
-    "command line.\n";
+    "the last frame as a binary PPM; --obj writes the metaballs picture's mesh as OBJ. Status 1 when the\n"
+    "device, window, capture or mesh fails, 2 for a wrong command line.\n";
 
 // False after --help or a usage error (reported): the status is args.status().
 bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (!args.read(argc, argv, 0, 0)) return false;
     o->window = args.has("--window");
     if (const char* picture = args.value("--picture")) o->picture = picture;
-    if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects") {
+    if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects" && o->picture != "metaballs") {
         args.usageError("no picture \"" + o->picture + "\"");
+        return false;
+    }
+    if (const char* obj = args.value("--obj")) o->obj = obj;
+    if (!o->obj.empty() && o->picture != "metaballs") {
+        args.usageError("--obj writes the metaballs picture's mesh");
         return false;
     }
     if (!toolSizeOption(args, 16384, &o->width, &o->height)) return false;
@@ -113,6 +125,33 @@ void drawObjects(RenderDevice& device, EffectBuffer (&boxes)[2]) {
     devSetGeometry(device, nullptr);
 }
 
+// The ball's surface is where the potential 1000 / d^2 falls to 10: a sphere of radius 10. The mesh is
+// centred on its centroid, so the world matrix puts it back there.
+bool makeMetaball(MetaballField& field, RenderDevice& device) {
+    field.cellSize = 4.0f;
+    devBufferAttach(field.buffer, device);
+    metaballsAddBall(&field, Vec3{0, 0, 40}, 1000.0f);
+    metaballsSetThreshold(&field, 10.0f, 0.0f);
+    return metaballsPolygonize(&field) > 0 && field.buffer.indexCount > 0;
+}
+
+void drawMetaball(RenderDevice& device, MetaballField& field) {
+    devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
+    devClearDepth(device);
+    devSetState(device, 4, 4);
+    devSetFov(device, 60);
+    mat4InitIdentity(device.view);
+    mat4InitIdentity(device.cameraView);
+    mat4InitIdentity(device.world);
+    device.world.m[12] = field.centroid.x;
+    device.world.m[13] = field.centroid.y;
+    device.world.m[14] = field.centroid.z;
+    device.objectMatrix = device.world;
+    devSetGeometry(device, &field.buffer);
+    devDrawBuffer(device);
+    devSetGeometry(device, nullptr);
+}
+
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
     return winDefWindowProc(window, message, wParam, lParam);
@@ -123,7 +162,8 @@ intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intpt
 int main(int argc, char** argv) {
     Options options;
     ToolArgs args("device_demo", USAGE,
-                  {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--window", false}});
+                  {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
+                   {"--window", false}});
     if (!parse(args, argc, argv, &options)) return args.status();
     RenderDevice& device = renderDevice();
     WinWindow* window = nullptr;
@@ -152,6 +192,19 @@ int main(int argc, char** argv) {
         box(boxes[0], device, FORMAT_COLOUR | FORMAT_UV);  // format 3
         box(boxes[1], device, FORMAT_NORMAL | FORMAT_UV);  // format 5
     }
+    // Too large for the stack: 4,096 balls and tubes.
+    auto* field = new MetaballField();
+    metaballsConstruct(field);
+    if (options.picture == "metaballs") {
+        if (!makeMetaball(*field, device)) {
+            std::fprintf(stderr, "device_demo: the metaball made no mesh.\n");
+            return 1;
+        }
+        if (!options.obj.empty() && !toolWriteObj(field->mesh, options.obj.c_str(), "Metaballs")) {
+            std::fprintf(stderr, "device_demo: the mesh could not be written to \"%s\".\n", options.obj.c_str());
+            return 1;
+        }
+    }
     bool open = true;
     for (long frame = 0; frame < options.frames && open; ++frame) {
         WinMessage message;
@@ -164,6 +217,8 @@ int main(int argc, char** argv) {
             drawQuads(device);
         else if (options.picture == "objects")
             drawObjects(device, boxes);
+        else if (options.picture == "metaballs")
+            drawMetaball(device, *field);
         else
             devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
         devFrameEndFlush(device);
@@ -180,6 +235,8 @@ int main(int argc, char** argv) {
         devPresent(device);
     }
     for (EffectBuffer& b : boxes) devBufferFree(b);
+    metaballsFreeMesh(field);
+    delete field;
     devOptionsClear(device);
     winPlatformShutdown();
     return 0;

@@ -10,6 +10,7 @@
 
 #include "modelling/surface_builder.h"
 #include "tool_args.h"
+#include "tool_obj.h"
 
 #include <cerrno>
 #include <cmath>
@@ -38,27 +39,6 @@ bool readFloat(ToolArgs& args, const char* name, float* out) {
     return true;
 }
 
-bool writeObj(const MeshObject& m, const char* path) {
-    FILE* f = std::fopen(path, "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "o Surfaces\n");
-    for (int32_t v = 0; v < m.vertexCount; ++v) {
-        const Vec3 p = m.vertices[v].position;
-        std::fprintf(f, "v %g %g %g\n", double(p.x + m.position.x), double(p.y + m.position.y),
-                     double(p.z + m.position.z));
-    }
-    for (int32_t v = 0; v < m.vertexCount; ++v) {
-        const Vec3 n = m.vertices[v].normal;
-        std::fprintf(f, "vn %g %g %g\n", double(n.x), double(n.y), double(n.z));
-    }
-    for (int32_t t = 0; t < m.faceCount; ++t) {
-        const MeshFace& face = m.faces[t];
-        std::fprintf(f, "f %d//%d %d//%d %d//%d\n", face.v0 + 1, face.v0 + 1, face.v1 + 1, face.v1 + 1, face.v2 + 1,
-                     face.v2 + 1);
-    }
-    return std::fclose(f) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +61,7 @@ int main(int argc, char** argv) {
         const MeshObject& m = builder->mesh;
         std::printf("vertices %d faces %d position %g %g %g\n", m.vertexCount, m.faceCount, double(m.position.x),
                     double(m.position.y), double(m.position.z));
-        if (const char* out = args.value("--obj"); out != nullptr && !writeObj(m, out))
+        if (const char* out = args.value("--obj"); out != nullptr && !toolWriteObj(m, out, "Surfaces"))
             status = args.refuse(std::string("\"") + out + "\": cannot be written");
     }
     surfaceDelete(builder);
