@@ -3,6 +3,8 @@
 // in the same run, of the step with the all-pairs broad phase. Ratios are time over time. The awake
 // pile (no body rests, as with sleeping off) is stepped single-threaded and with the worker pool, in
 // wall and processor time of the whole process; and the pile as built is counted for resting bodies.
+// The planar world: N balls and boxes scattered over a floor (a quarter of them static), one step of
+// 4 sub-steps with the pairs found through the grid and with every pair tested.
 #include "../ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,8 @@
 
 #include "mesh/physics_body.h"
 #include "physics/obb_tree.h"
+#include "physics/physics2d_step.h"
+#include "physics/physics2d_world.h"
 #include "physics/physics_bodies.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_settings.h"
@@ -66,12 +70,47 @@ int32_t restingAfter(int32_t n, int32_t steps)
 }
 void allPairs(benchmark::State& state) { runPile(state, PHYSICS_BROAD_ALL_PAIRS); }
 
+void runPlane(benchmark::State& state, int32_t gridMin)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto world = std::make_unique<Physics2dWorld>();
+    physics2dWorldInit(*world);
+    world->gravity = 9.8f;
+    world->iterations = 4;
+    // Bodies spread over a square whose area grows with n, so the density stays the same.
+    const float side = 3.0f * std::sqrt(float(n));
+    uint32_t seed = 12345u;
+    auto random = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        Physics2dBody* b = i % 4 == 0 ? physics2dAddStatic(*world) : physics2dAddDynamicBall(*world, random(0.3f, 1.0f));
+        if (i % 4 == 0) {
+            physics2dAddSegment(*b, -1.0f, 0.0f, 1.0f, 0.0f);
+            physics2dCenterBody(*b);
+        }
+        b->x = random(-side, side);
+        b->y = random(-side, side);
+    }
+    physics2dGridMinBodies = gridMin;
+    for (auto _ : state)
+        physics2dProcess(*world, 0.01f);
+    physics2dGridMinBodies = 64;
+    physics2dWorldDestroy(*world);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+void plane(benchmark::State& state) { runPlane(state, 64); }
+void planeAllPairs(benchmark::State& state) { runPlane(state, 1 << 30); }
+
 } // namespace
 
 BENCHMARK(step)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(allPairs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(awakeSingle)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(awakeThreaded)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(plane)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(planeAllPairs)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -98,6 +137,10 @@ int main(int argc, char** argv)
     if (awakeGrowth > 0)
         std::printf("pile growth 100->1000, awake single-threaded: %.2f\n", std::log10(awakeGrowth));
     std::printf("pile N=1000: resting at step 400 = %d\n", restingAfter(1000, 400));
+    reporter.printRatio("plane N=4000", "all_pairs/grid", "planeAllPairs/4000", "plane/4000");
+    const double planeGrowth = reporter.ratio("plane/4000", "plane/500");
+    if (planeGrowth > 0)
+        std::printf("plane growth 500->4000 (exponent): grid = %.2f\n", std::log(planeGrowth) / std::log(8.0));
     benchmark::Shutdown();
     return 0;
 }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
+
+int32_t physics2dGridMinBodies = 64;
 
 namespace {
 
@@ -308,6 +311,142 @@ void pullSprings(Physics2dWorld& world) {
     }
 }
 
+// The pairs that can touch. Two bodies touch only when the distance of their centres is below the
+// sum of their radii, so only bodies whose boxes (centre +- radius) overlap need the exact test. The
+// boxes go into a uniform grid; a query answers the bodies sharing a cell with the queried box, in
+// ascending index order, so contacts are met in the order of the all-pairs loop and the step's result
+// does not change.
+class BroadGrid {
+public:
+    // `pad` grows every stored box: how far a body may move between the build and a query.
+    void build(Physics2dBody* const* bodies, int32_t count) {
+        count_ = count;
+        entries_.clear();
+        everywhere_.clear();
+        if (stamps_.size() < size_t(count)) stamps_.resize(size_t(count), 0);
+        double sum = 0.0;
+        int32_t finite = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const float r = bodies[i]->radius;
+            if (std::isfinite(r) && r > 0.0f) {
+                sum += 2.0 * r;
+                ++finite;
+            }
+        }
+        cell_ = finite > 0 ? sum / finite : 1.0;
+        if (!(cell_ > 1e-6)) cell_ = 1e-6;
+        for (int32_t i = 0; i < count; ++i) {
+            const Physics2dBody& b = *bodies[i];
+            CellRange range;
+            if (!cellsOf(b.x, b.y, b.radius, 0.0f, range) || range.count() > MAX_CELLS_A_BODY) {
+                everywhere_.push_back(i);
+                continue;
+            }
+            for (int64_t cx = range.x0; cx <= range.x1; ++cx)
+                for (int64_t cy = range.y0; cy <= range.y1; ++cy) entries_.emplace_back(key(cx, cy), i);
+        }
+        std::sort(entries_.begin(), entries_.end());
+    }
+
+    // The bodies that can touch a body at (x, y) of radius r, when the stored ones moved at most `pad`.
+    void query(float x, float y, float r, float pad, std::vector<int32_t>& out) {
+        out.clear();
+        CellRange range;
+        if (!cellsOf(x, y, r, pad, range) || range.count() > MAX_CELLS_A_QUERY) {
+            for (int32_t i = 0; i < count_; ++i) out.push_back(i);
+            return;
+        }
+        if (++stamp_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            stamp_ = 1;
+        }
+        auto take = [&](int32_t i) {
+            if (stamps_[size_t(i)] == stamp_) return;
+            stamps_[size_t(i)] = stamp_;
+            out.push_back(i);
+        };
+        for (int64_t cx = range.x0; cx <= range.x1; ++cx)
+            for (int64_t cy = range.y0; cy <= range.y1; ++cy) {
+                const int64_t k = key(cx, cy);
+                auto it = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(k, int32_t(-1)));
+                for (; it != entries_.end() && it->first == k; ++it) take(it->second);
+            }
+        for (int32_t i : everywhere_) take(i);
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static constexpr int64_t MAX_CELLS_A_BODY = 64;
+    static constexpr int64_t MAX_CELLS_A_QUERY = 1024;
+    static constexpr double MAX_CELL_INDEX = 1e9;
+
+    struct CellRange {
+        int64_t x0, x1, y0, y1;
+        int64_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+
+    static int64_t key(int64_t cx, int64_t cy) { return cx * (int64_t(1) << 32) + cy; }
+
+    // Cells of the box centre +- (r + pad), widened a little against rounding in the exact test; false
+    // for a box that is not finite or lies too far out to index.
+    bool cellsOf(float x, float y, float r, float pad, CellRange& range) const {
+        const double reach = double(std::max(r, 0.0f)) + double(pad);
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return false;
+        const double margin = reach * 1e-4 + (std::fabs(double(x)) + std::fabs(double(y))) * 1e-6 + 1e-6;
+        const double lo[2] = {(x - reach - margin) / cell_, (y - reach - margin) / cell_};
+        const double hi[2] = {(x + reach + margin) / cell_, (y + reach + margin) / cell_};
+        for (int a = 0; a < 2; ++a)
+            if (std::fabs(lo[a]) > MAX_CELL_INDEX || std::fabs(hi[a]) > MAX_CELL_INDEX) return false;
+        range = {int64_t(std::floor(lo[0])), int64_t(std::floor(hi[0])), int64_t(std::floor(lo[1])),
+                 int64_t(std::floor(hi[1]))};
+        return true;
+    }
+
+    double cell_ = 1.0;
+    int32_t count_ = 0;
+    std::vector<std::pair<int64_t, int32_t>> entries_;
+    std::vector<int32_t> everywhere_;
+    std::vector<uint32_t> stamps_;
+    uint32_t stamp_ = 0;
+};
+
+// The grids of one pass over the dynamic bodies: none in a small world, where testing every pair is
+// cheaper than building them.
+struct PairFinder {
+    explicit PairFinder(const Physics2dWorld& world)
+        : gridded(world.staticCount + world.dynamicCount >= physics2dGridMinBodies) {
+        if (!gridded) return;
+        statics.build(world.staticBodies, world.staticCount);
+        dynamics.build(world.dynamicBodies, world.dynamicCount);
+    }
+
+    // Calls f(index) for every static body that can touch g, in index order.
+    template <class F>
+    void eachStatic(const Physics2dWorld& world, const Physics2dBody& g, F&& f) {
+        if (!gridded) {
+            for (int32_t s = 0; s < world.staticCount; ++s) f(s);
+            return;
+        }
+        statics.query(g.x, g.y, g.radius, 0.0f, found);
+        for (int32_t s : found) f(s);
+    }
+
+    // The same for the dynamic bodies, which moved at most `moved` since the build.
+    template <class F>
+    void eachDynamic(const Physics2dWorld& world, const Physics2dBody& g, float moved, F&& f) {
+        if (!gridded) {
+            for (int32_t o = 0; o < world.dynamicCount; ++o) f(o);
+            return;
+        }
+        dynamics.query(g.x, g.y, g.radius, moved, found);
+        for (int32_t o : found) f(o);
+    }
+
+    bool gridded;
+    BroadGrid statics, dynamics;
+    std::vector<int32_t> found;
+};
+
 bool skipsPair(const Physics2dBody& g, const Physics2dBody& o) {
     return o.noCollideInGroup && o.group == g.group;
 }
@@ -400,21 +539,23 @@ void respond(Physics2dWorld& world, Physics2dBody& g, int32_t k, int32_t staticC
 }
 
 bool resolveContacts(Physics2dWorld& world, float h) {
+    // Positions do not change in this pass: the grid holds for all of it.
+    PairFinder pairs(world);
     for (int32_t i = 0; i < world.dynamicCount; ++i) {
         if (scriptWorkMustStop()) return false;
         Physics2dBody& g = *world.dynamicBodies[i];
         g.hadContact = 0;
         if (g.resting) continue;
         world.contactCount = 0;
-        for (int32_t s = 0; s < world.staticCount; ++s) {
+        pairs.eachStatic(world, g, [&](int32_t s) {
             if (physics2dCollideBodies(world, g, *world.staticBodies[s])) g.hitGround = 1;
-        }
+        });
         const int32_t staticContacts = world.contactCount;
-        for (int32_t o = 0; o < world.dynamicCount; ++o) {
+        pairs.eachDynamic(world, g, 0.0f, [&](int32_t o) {
             const Physics2dBody& other = *world.dynamicBodies[o];
-            if (o == i || skipsPair(g, other)) continue;
+            if (o == i || skipsPair(g, other)) return;
             if (physics2dCollideBodies(world, g, other)) g.hitObject = 1;
-        }
+        });
         if (world.contactCount == 0) continue;
         g.hadContact = 1;
         for (int32_t k = 0; k < world.contactCount; ++k) respond(world, g, k, staticContacts, h);
@@ -440,15 +581,19 @@ void clampDisplacements(Physics2dWorld& world) {
 }
 
 bool separate(Physics2dWorld& world) {
+    // Each body moves at most once in this pass, after its own tests: a body met later is at most
+    // the largest move so far from where the grid holds it.
+    PairFinder pairs(world);
+    float largestMove = 0.0f;
     for (int32_t i = 0; i < world.dynamicCount; ++i) {
         if (scriptWorkMustStop()) return false;
         Physics2dBody& g = *world.dynamicBodies[i];
         world.contactCount = 0;
-        for (int32_t s = 0; s < world.staticCount; ++s) physics2dCollideBodies(world, g, *world.staticBodies[s]);
-        for (int32_t o = 0; o < world.dynamicCount; ++o) {
+        pairs.eachStatic(world, g, [&](int32_t s) { physics2dCollideBodies(world, g, *world.staticBodies[s]); });
+        pairs.eachDynamic(world, g, largestMove, [&](int32_t o) {
             const Physics2dBody& other = *world.dynamicBodies[o];
             if (o != i && !skipsPair(g, other)) physics2dCollideBodies(world, g, other);
-        }
+        });
         if (world.contactCount == 0) continue;
         float depth = 0.0f, sx = 0.0f, sy = 0.0f;
         for (int32_t k = 0; k < world.contactCount; ++k) {
@@ -461,6 +606,8 @@ bool separate(Physics2dWorld& world) {
         const float move = depth / float(world.contactCount) * 0.00025f;
         g.x += move * sx / len;
         g.y += move * sy / len;
+        if (std::isfinite(move)) largestMove = std::max(largestMove, std::fabs(move) * 1.001f);
+        else largestMove = INFINITY;
     }
     return true;
 }

@@ -16,6 +16,10 @@ struct Physics2dWorld;
 // Most sub-steps one step runs.
 constexpr int32_t PHYSICS2D_MAX_ITERATIONS = 1000;
 
+// Worlds of at least this many bodies (static and dynamic) find touching pairs through a grid of the
+// bodies' boxes; smaller ones test every pair. The result is the same either way; tests change it.
+extern int32_t physics2dGridMinBodies;
+
 // Advances the world by dt in `iterations` sub-steps. With no sub-steps, or dt not above 0, it only
 // clears the bodies' hit flags. False when the script stop request (run_stop.h) cut the step short
 // between bodies; the world is then part way through a sub-step.

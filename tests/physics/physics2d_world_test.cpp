@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -358,3 +360,67 @@ TEST(Physics2d, BendLimitHalvesTheSpinOfBothBodies) {
 }
 
 }  // namespace
+
+// Random piles of balls and boxes of mixed sizes over a floor, a large static slab and a body far out:
+// stepped with the grid and with every pair tested, every body ends bit for bit the same.
+TEST(Physics2d, GridFindsTheSamePairsAsTestingEveryPair) {
+    struct Snapshot {
+        float motion[6];  // x, y, vx, vy, angle, omega
+        int32_t flags[3]; // hitGround, hitObject, resting
+    };
+    auto run = [](uint32_t seed, int32_t gridMin) {
+        uint32_t state = seed;
+        auto random = [&state](float lo, float hi) {
+            state = state * 1664525u + 1013904223u;
+            return lo + (hi - lo) * float(state >> 8) / float(1u << 24);
+        };
+        TestWorld w;
+        w->gravity = 9.8f;
+        w->iterations = 4;
+        Physics2dBody& floor = *physics2dAddStatic(*w);
+        addBox(floor, -60.0f, -2.0f, 60.0f, 0.0f);
+        for (int32_t s = 0; s < 30; ++s) {
+            Physics2dBody& step = *physics2dAddStatic(*w);
+            addBox(step, -0.5f, -0.5f, 0.5f, 0.5f);
+            step.x = random(-50.0f, 50.0f);
+            step.y = random(0.0f, 8.0f);
+        }
+        for (int32_t i = 0; i < 160; ++i) {
+            Physics2dBody* b;
+            if (i % 3 == 0) {
+                b = physics2dAddDynamic(*w);
+                const float half = random(0.2f, 1.5f);
+                addBox(*b, -half, -half, half, half);
+                physics2dCenterBody(*b);
+            } else {
+                b = physics2dAddDynamicBall(*w, random(0.1f, 1.2f));
+            }
+            b->x = random(-40.0f, 40.0f);
+            b->y = random(0.5f, 20.0f);
+            b->vx = random(-3.0f, 3.0f);
+        }
+        ballAt(*w, 0.5f, 1e12f, 1e12f);  // too far out for the grid's cells
+        physics2dGridMinBodies = gridMin;
+        for (int32_t step = 0; step < 40; ++step) physics2dProcess(*w, 0.02f);
+        physics2dGridMinBodies = 64;
+        std::vector<Snapshot> out;
+        for (int32_t i = 0; i < w->dynamicCount; ++i) {
+            const Physics2dBody& b = *w->dynamicBodies[i];
+            out.push_back({{b.x, b.y, b.vx, b.vy, b.angle, b.omega}, {b.hitGround, b.hitObject, b.resting}});
+        }
+        return out;
+    };
+    for (uint32_t seed : {1u, 7u, 1234u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<Snapshot> gridded = run(seed, 0);
+        const std::vector<Snapshot> everyPair = run(seed, 1 << 30);
+        ASSERT_EQ(gridded.size(), everyPair.size());
+        int32_t touched = 0;
+        for (size_t i = 0; i < gridded.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::memcmp(&gridded[i], &everyPair[i], sizeof(Snapshot)), 0);
+            touched += gridded[i].flags[0] | gridded[i].flags[1];
+        }
+        EXPECT_GT(touched, 20);  // the piles did collide
+    }
+}
