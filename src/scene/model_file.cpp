@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/byte_reader.h"
 #include "mesh/mesh_normals.h"
@@ -185,9 +186,17 @@ void readMorph(ModelContents& work, Span in)
 
 void readObj94(ModelContents& work, Span in)
 {
+    // The headerless form is what any unrecognised file is read as: one whose counts do not fit is
+    // far more likely no model at all than a cut one, and the message says so.
+    if (in.size < 4)
+        fail("file of " + std::to_string(in.size) + " bytes is too short to hold a model's header");
     const int32_t nv = in.u16();
     const int32_t nf = in.u16();
-    in.need(uint64_t(nv) * 6 + uint64_t(nf) * 12);
+    const uint64_t needed = 4 + uint64_t(nv) * 6 + uint64_t(nf) * 12;
+    if (needed > in.size)
+        fail("file is not a model of a known form (no \"3Dv1.0\", \"3Dv1.1\" or \"B!\" header, and read "
+             "without one its counts need " + std::to_string(needed) + " bytes, it has " +
+             std::to_string(in.size) + ")");
     MeshHolder holder;
     holder.mesh = newMesh(nv, 2 * nf);
     for (int32_t i = 0; i < nv; ++i) {

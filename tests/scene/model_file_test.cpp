@@ -273,6 +273,27 @@ TEST(ModelFile, DamagedFilesLeaveTheLoaderAsItWas)
     }
 }
 
+// A file of no known form is read as the headerless one; what it then lacks is said plainly.
+TEST(ModelFile, FilesThatAreNoModelSaySo)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {{}, "file of 0 bytes is too short to hold a model's header"},
+        {{'P', 'K', 3}, "file of 3 bytes is too short to hold a model's header"},
+        {{'<', 'h', 't', 'm', 'l', '>', '\n'},
+         "file is not a model of a known form (no \"3Dv1.0\", \"3Dv1.1\" or \"B!\" header, and read without one "
+         "its counts need 496348 bytes, it has 7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ModelLoader loader;
+        EXPECT_EQ(load(loader, c.bytes), ModelFormat::None);
+        EXPECT_EQ(loader.message, c.message);
+    }
+}
+
 TEST(ModelFile, LoadFileRecognisesAndReportsOpenFailures)
 {
     ModelLoader loader;
