@@ -1,5 +1,6 @@
 #include "builtins/runtime/list_array_builtins.h"
 
+#include "player/run_start.h"
 #include "runtime_test_support.h"
 
 #include <cmath>
@@ -82,6 +83,20 @@ TEST_F(ListArrays, CallsInOrderGiveTheirResults) {
     };
     for (size_t i = 0; i < std::size(steps); ++i)
         EXPECT_EQ(listCall(steps[i].declaration, steps[i].args), steps[i].expected) << "step " << i;
+}
+
+// Lists live for one run: the run start releases every list array the last run left.
+TEST_F(ListArrays, TheRunStartReleasesTheLastRunsLists) {
+    ASSERT_EQ(listCall(ALLOC, {3, 2}), 0);
+    ASSERT_EQ(listCall(ADD, {3, 1, 7}), 0);
+    ASSERT_EQ(listCall(ALLOC, {127, 1}), 0);
+    ASSERT_EQ(listCall(ADD, {127, 0, 9}), 0);
+    ASSERT_EQ(listCall(LENGTH, {3, 1}), 1);
+    runStart();
+    EXPECT_EQ(listCall(LENGTH, {3, 1}), 0);
+    EXPECT_EQ(listCall(LENGTH, {127, 0}), 0);
+    EXPECT_EQ(listCall(ADD, {3, 1, 5}), 0);  // the list array itself is gone: nothing is added
+    EXPECT_EQ(listCall(LENGTH, {3, 1}), 0);
 }
 
 TEST_F(ListArrays, RandomOperationsMatchAModelList) {
