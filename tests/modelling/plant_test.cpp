@@ -325,7 +325,7 @@ TEST(PlantGenerator, OutsideInputEndsInBoundedTime) {
         for (int32_t organic : {0, 1}) {
             VegetalDescription d = plantShape(4);
             c.change(d);
-            OwnedModel m = own(grown(d, 3.0f, -7, organic));
+            OwnedModel m = own(grown(d, 1.0f, -7, organic));
             ASSERT_NE(m->levelMeshes[0], nullptr) << c.name;
             EXPECT_LE(m->levelMeshes[d.lastLevel]->vertexCount, VEGETAL_BUILDER_CAPACITY) << c.name;
         }

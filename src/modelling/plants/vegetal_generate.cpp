@@ -41,7 +41,8 @@ struct Growth {
     VegetalModel* model;
     const VegetalDescription* d;
     Grow mode;
-    int32_t n; // last level
+    int32_t n;          // last level
+    MeshObject* quad;   // the leaf square, made once per generation
 
     int32_t draw(int32_t step) const { return vegetalRandomDraw(d->random, step); }
     void skipDraws(int64_t count) const {
@@ -101,10 +102,6 @@ struct Growth {
     }
     // A square of half-size leafSize at c facing v, then the same square facing -v.
     void leaf(int32_t level, Vec3 c, Vec3 v) const {
-        MeshObject quad;
-        meshObjectInit(&quad);
-        meshBuildQuad(&quad, d->leafSize);
-        meshScaleUVs(&quad, 0.1f, 0.1f);
         for (int32_t side = 0; side < 2; ++side) {
             const Vec3 dir = side == 0 ? v : scale(v, -1.0f);
             Mat4 placement, normals;
@@ -112,10 +109,8 @@ struct Growth {
             mat4OrientYToDir(placement, c, dir);
             mat4Identity(normals);
             mat4OrientYToDir(normals, {0, 0, 0}, dir);
-            append(level, &quad, placement, normals);
+            append(level, quad, placement, normals);
         }
-        meshFree(&quad);
-        meshPhysicsBodyRelease(&quad);
     }
     void crossedLeaves(int32_t level, Vec3 c, Vec3 dir) const {
         leaf(level, c, dir);
@@ -253,8 +248,14 @@ void growFrom(VegetalModel* model, Grow mode, int32_t level, Vec3 base, Vec3 dir
     for (int32_t k = level; k <= d->lastLevel; ++k)
         if (model->levelBuilders[k] == nullptr) return;
     if (mode == Grow::Organic && model->trunkField == nullptr) return;
-    const Growth growth{model, d, mode, d->lastLevel};
+    MeshObject quad;
+    meshObjectInit(&quad);
+    meshBuildQuad(&quad, d->leafSize);
+    meshScaleUVs(&quad, 0.1f, 0.1f);
+    const Growth growth{model, d, mode, d->lastLevel, &quad};
     growth.branch(level, base, direction, length);
+    meshFree(&quad);
+    meshPhysicsBodyRelease(&quad);
 }
 
 void box(const MeshObject* mesh, Vec3& lo, Vec3& hi) {
