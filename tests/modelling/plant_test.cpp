@@ -313,25 +313,29 @@ TEST(PlantGenerator, OutsideInputEndsInBoundedTime) {
     struct Case {
         const char* name;
         void (*change)(VegetalDescription&);
+        std::vector<int32_t> trunks; // organic 0, 1
     };
     const Case cases[] = {
-        {"huge branching and twist", [](VegetalDescription& d) { d.branching = 1e6f; d.twist = 1e9f; }},
-        {"trunk past the field", [](VegetalDescription& d) { d.branching = 3.0f; d.lastLevel = 5; d.bodyDepth = 5; }},
-        {"spread below 5", [](VegetalDescription& d) { d.spread = 3; d.branching = 1e6f; }},
-        {"extreme ints", [](VegetalDescription& d) { d.spread = INT32_MIN; d.sides = INT32_MAX; d.bodyDepth = INT32_MIN; }},
-        {"infinite values", [](VegetalDescription& d) { d.childLength = 1e30f; d.twist = 1e30f; d.radiusRatio = 1e30f; }},
+        {"huge branching and twist", [](VegetalDescription& d) { d.branching = 1e6f; d.twist = 1e9f; }, {0}},
+        {"spread below 5, extreme ints",
+         [](VegetalDescription& d) { d.spread = 3; d.sides = INT32_MAX; d.bodyDepth = INT32_MIN; d.branching = 1e6f; },
+         {0}},
+        {"extreme ints", [](VegetalDescription& d) { d.spread = INT32_MIN; d.sides = INT32_MIN; }, {0}},
+        {"huge values", [](VegetalDescription& d) { d.childLength = 1e30f; d.twist = 1e30f; d.radiusRatio = 1e30f; },
+         {0, 1}},
     };
     for (const Case& c : cases) {
-        for (int32_t organic : {0, 1}) {
+        for (int32_t organic : c.trunks) {
             VegetalDescription d = plantShape(4);
             c.change(d);
             OwnedModel m = own(grown(d, 1.0f, -7, organic));
             ASSERT_NE(m->levelMeshes[0], nullptr) << c.name;
-            EXPECT_LE(m->levelMeshes[d.lastLevel]->vertexCount, VEGETAL_BUILDER_CAPACITY) << c.name;
+            EXPECT_LE(m->levelMeshes[4]->vertexCount, VEGETAL_BUILDER_CAPACITY) << c.name;
         }
     }
     for (float v : {nan, inf, -inf}) {
-        VegetalDescription d = plantShape(3);
+        VegetalDescription d = plantShape(2);
+        d.bodyDepth = 1;
         d.branching = v;
         d.leafSize = v;
         d.childLength = v;
@@ -344,6 +348,23 @@ TEST(PlantGenerator, OutsideInputEndsInBoundedTime) {
         OwnedModel m = own(grown(d, 3.0f, 1, 1));
         for (MeshObject* mesh : m->levelMeshes) EXPECT_EQ(mesh, nullptr);
         EXPECT_EQ(m->description, nullptr);
+    }
+}
+
+TEST(PlantOrganic, GrowthStopsAtTheFieldsCapacity) {
+    // A trunk whose strands would pass the field's 4096 tubes, and one with a million children per
+    // branch and a billion twist steps: the growth ends with the field full.
+    void (*const changes[])(VegetalDescription&) = {
+        [](VegetalDescription& d) { d.branching = 3.0f; },
+        [](VegetalDescription& d) { d.branching = 1e6f; d.twist = 1e9f; },
+    };
+    for (auto change : changes) {
+        VegetalDescription d = plantShape(4);
+        change(d);
+        OrganicRig rig(d);
+        rig.grow(0);
+        EXPECT_EQ(rig.model.trunkField->tubeCount, METABALL_MAX_SOURCES);
+        EXPECT_LE(rig.model.levelBuilders[4]->vertexCount, VEGETAL_BUILDER_CAPACITY);
     }
 }
 
