@@ -31,7 +31,15 @@
 #include "modelling/metaball_field.h"
 #include "modelling/plants/vegetal_generate.h"
 #include "modelling/plants/vegetal_model.h"
+#include "modelling/plants/vegetal_scene.h"
 #include "recording_device.h"
+#include "render/frame_helpers.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
+#include "scene/scene_pack_load.h"
+#include "scene/scene_pack_parse.h"
+#include "scene/zone_links.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"
@@ -419,6 +427,83 @@ TEST_F(PlantOnRecordingDevice, SharedModelShowsTheSourceAndFreesNothing) {
     EXPECT_EQ(src->levelMeshes[0], nullptr);
     EXPECT_EQ(src->extraMesh, nullptr);
     EXPECT_NE(src->levelBuffers[0], nullptr);
+}
+
+// The scene's plants as the pack loader builds them through the hooks: records with equal shapes
+// share, the views read the first model, and the scene's release frees each model once.
+TEST_F(PlantOnRecordingDevice, ScenePlantsThroughTheHooks) {
+    vegetalInstall();
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    scene->device = device.get();
+    PackPlant record;
+    record.kind = 2;
+    const float shape[9] = {0.0f, 0.6f, 0.06f, 0.4f, 0.1f, 8.7f, 40.2f, 0.3f, 2.0f};
+    std::copy(shape, shape + 9, record.parameters);
+    record.parameter10 = 2;
+    const int32_t blockA[5] = {5, 5, 6, 0, 0};
+    std::copy(blockA, blockA + 5, record.blockA);
+    record.position[0] = 1;
+    record.position[1] = 2;
+    record.position[2] = 3;
+    record.buildValue = 7;
+    scene->plantRecords = new PackPlant[3]{record, record, record};
+    scene->plantRecords[1].parameters11to17[0] = 3.0f; // another twist: still the same plant
+    scene->plantRecords[2].parameters[8] = 2.5f;       // another size
+    scene->plantRecordCount = scene->plantCount = 3;
+    const ScenePlantBuildHooks& h = scenePlantBuildHooks;
+    int32_t generated = 0;
+    for (int32_t i = 0; i < 3; ++i) {
+        const PackPlant& plant = scene->plantRecords[i];
+        VegetalModel*(&models)[2] = scene->plantModels[i];
+        for (VegetalModel*& m : models) m = h.create(scene, plant, false); // cone trunks: quicker
+        int32_t match = -1;
+        for (int32_t j = 0; j < i; ++j)
+            if (h.paramsEqual(models[0], plant, scene->plantModels[j][0], scene->plantRecords[j])) match = j;
+        if (match >= 0) {
+            for (int32_t k = 0; k < 2; ++k) h.share(models[k], plant, scene->plantModels[match][k]);
+            continue;
+        }
+        for (int32_t k = 0; k < 2; ++k) h.generate(models[k], plant, 3 * generated, k);
+        ++generated;
+    }
+    VegetalModel* first = scene->plantModels[0][0];
+    EXPECT_EQ(first->description->sides, 8);
+    EXPECT_EQ(first->description->spread, 40);
+    EXPECT_EQ(first->description->bodyDepth, 2);
+    EXPECT_EQ(first->buildValue, 7);
+    EXPECT_EQ(first->organicTrunk, 0);
+    EXPECT_EQ(scene->plantModels[1][0]->shared, 1);
+    EXPECT_EQ(scene->plantModels[1][1]->levelMeshes[0], scene->plantModels[0][1]->levelMeshes[0]);
+    EXPECT_EQ(scene->plantModels[2][0]->shared, 0);
+    EXPECT_NE(scene->plantModels[2][0]->levelMeshes[0], first->levelMeshes[0]);
+    PlantView view{};
+    ASSERT_TRUE(scenePlantHooks.describe(scene, 0, &view));
+    EXPECT_EQ(view.levels, 2);
+    EXPECT_EQ(view.levelMeshes[2], first->levelMeshes[2]);
+    EXPECT_EQ(view.textureSlot, 6);
+    EXPECT_FLOAT_EQ(view.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(view.boxMin.y, first->boundsMin.y);
+    EXPECT_EQ(view.lightBox, &first->lightBox);
+    EXPECT_FALSE(scenePlantHooks.describe(scene, 3, &view));
+    Vec3 at{0, 0, 0};
+    EXPECT_TRUE(renderLaterHooks.plantPosition(scene, 2, &at));
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    renderLaterHooks.plantDraw(scene, 1, true, {0, 0, 0}, {0, 1, 0});
+    // A record's NaN sides and spread read as 0.
+    PackPlant odd = record;
+    odd.parameters[5] = std::numeric_limits<float>::quiet_NaN();
+    odd.parameters[6] = 1e20f;
+    VegetalDescription d;
+    vegetalDescriptionFromRecord(odd, &d);
+    EXPECT_EQ(d.sides, 0);
+    EXPECT_EQ(d.spread, INT32_MAX);
+    sceneClear(scene);
+    sceneFreeObjects(scene, 1);
+    sceneDestroyExtras(scene);
+    delete scene;
+    scenePlantBuildHooks = ScenePlantBuildHooks{};
+    scenePlantHooks = ScenePlantHooks{};
+    sceneHooks.vegetalModelFree = nullptr;
 }
 
 TEST(PlantEffects, TheFourTextsTranslate) {

@@ -174,13 +174,12 @@ void vegetalDraw(VegetalModel* model, const Vec3& camera, const Vec3& lightDirec
     EffectBuffer* leaves = effects[blend ? 3 : 1];
     const int32_t start = model->lastLevelOnly ? last : 0;
     devSetState(d, 4, 5);
+    // The wind's turn, applied before the matrix WORLD holds (the object matrix with the reflection).
     Mat4 distort;
     if (blend) {
-        Mat4 w;
-        mat4Multiply(w, d.world, d.reflection);
         mat4Identity(distort);
         mat4RotateEulerDeg(distort, model->distortAngles[0], model->distortAngles[1], model->distortAngles[2]);
-        mat4PostMultiply(distort, w);
+        mat4PostMultiply(distort, d.world);
     }
     devSetState(d, 6, 0);
     const Vec3 light{-lightDirection.x, -lightDirection.y, -lightDirection.z};
