@@ -4,6 +4,7 @@
 #include "modelling/formula_natives.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/metaball_field.h"
+#include "modelling/plants/vegetal_scene.h"
 #include "modelling/point_in_mesh.h"
 #include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
@@ -37,6 +38,8 @@ void modellingInstall() {
     if (metaballFieldMain == nullptr) modellingStaticSetup();
     // Start-up computes the first field's grid.
     frameHooks.metaballsPrepareGrid = [] { metaballsPrepareGrid(metaballFieldMain); };
+    // The scene's plants: their models, shadow views and the frame's plant draw.
+    vegetalInstall();
     // The shared maths handlers and the point-in-mesh natives serve the main table too.
     if (!handlersRegistered) handlersRegistered = registerBuiltinRowLists({formulaSharedMathRows(), pointInMeshBuiltinRows()});
 }

@@ -1,12 +1,15 @@
 // Draws a picture through the render device for a number of frames and writes the last frame read
 // back as a binary PPM. Off screen by default; --window shows the frames in a window.
-//   device_demo --picture clear|quads|objects|metaballs --size 320x240 --frames 3 --capture out.ppm
-//               [--obj out.obj] [--window]
+//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend --size 320x240 --frames 3
+//               --capture out.ppm [--obj out.obj] [--window]
 // clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
 // the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
 // red by a light at the eye ("TNL"). Both drawn with the device's own effects and a white texture.
 // metaballs: one ball (strength 1000, level 10, cell 4) polygonised into its own vertex buffer and
 // drawn 40 units ahead; --obj also writes that mesh as OBJ.
+// plant: a generated three-level plant with cone branches, a brown trunk and green leaves whose texture
+// has alpha, drawn with the plant effects three units ahead; plant_blend: the same plant built for wind
+// and turned 30 degrees about z at its top.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
@@ -30,6 +33,8 @@
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "modelling/metaball_field.h"
+#include "modelling/plants/vegetal_generate.h"
+#include "modelling/plants/vegetal_model.h"
 #include "platform/window/window_system.h"
 #include "tool_args.h"
 #include "tool_obj.h"
@@ -47,8 +52,8 @@ struct Options {
 };
 
 const char* const USAGE =
-    "usage: device_demo [--picture clear|quads|objects|metaballs] [--size WxH] [--frames N] [--capture OUT.ppm]\n"
-    "                   [--obj OUT.obj] [--window]\n"
+    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend] [--size WxH] [--frames N]\n"
+    "                   [--capture OUT.ppm] [--obj OUT.obj] [--window]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
     "the last frame as a binary PPM; --obj writes the metaballs picture's mesh as OBJ. Status 1 when the\n"
     "device, window, capture or mesh fails, 2 for a wrong command line.\n";
@@ -58,7 +63,8 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (!args.read(argc, argv, 0, 0)) return false;
     o->window = args.has("--window");
     if (const char* picture = args.value("--picture")) o->picture = picture;
-    if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects" && o->picture != "metaballs") {
+    if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects" && o->picture != "metaballs" &&
+        o->picture != "plant" && o->picture != "plant_blend") {
         args.usageError("no picture \"" + o->picture + "\"");
         return false;
     }
@@ -152,6 +158,61 @@ void drawMetaball(RenderDevice& device, MetaballField& field) {
     devSetGeometry(device, nullptr);
 }
 
+constexpr int32_t BARK_SLOT = 2, LEAF_SLOT = 3;
+
+// Solid brown bark; a green leaf disc on a transparent square.
+void plantTextures(RenderDevice& device) {
+    static uint8_t bark[16 * 16 * 4], leaf[16 * 16 * 4];
+    for (int32_t i = 0; i < 16 * 16; ++i) {
+        const int32_t x = i % 16, y = i / 16;
+        const bool inside = (x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 7.0 * 7.0;
+        const uint8_t b[4] = {120, 70, 30, 255}, l[4] = {40, 200, 40, uint8_t(inside ? 255 : 0)};
+        std::memcpy(bark + 4 * i, b, 4);
+        std::memcpy(leaf + 4 * i, l, 4);
+    }
+    devTextureSet(device, BARK_SLOT, 16, 16, bark, 16, 16, 0);
+    devTextureSet(device, LEAF_SLOT, 16, 16, leaf, 16, 16, 0);
+}
+
+VegetalDescription plantDescription() {
+    VegetalDescription d;
+    d.lastLevel = 2;
+    d.childLength = 0.6f;
+    d.radiusRatio = 0.08f;
+    d.branching = 0.6f;
+    d.leafSize = 0.15f;
+    d.sides = 10;
+    d.spread = 50;
+    d.startFraction = 0.4f;
+    d.random = vegetalRandomTable();
+    d.bodyDepth = 2;
+    return d;
+}
+
+void plantModel(VegetalModel& model, RenderDevice& device, const VegetalDescription& d, bool blend) {
+    model.device = &device;
+    model.organicTrunk = 0;
+    vegetalSetParamBlockA(&model, BARK_SLOT, BARK_SLOT, LEAF_SLOT, 0, 0);
+    vegetalSetBuildMode(&model, blend ? 1 : 0);
+    model.distortAngles[2] = blend ? 30.0f : 0.0f;
+    vegetalGenerate(&model, &d, 1.6f, 0, 0);
+}
+
+// The plant stands at (0, 0.9, 3) and grows towards -y, the engine's up, seen through the identity
+// camera.
+void drawPlant(RenderDevice& device, VegetalModel& model) {
+    devClearRgba(device, 0, 0, 0, 1);
+    devClearDepth(device);
+    devSetFov(device, 60);
+    Mat4 m;
+    devSetView(device, mat4InitIdentity(m));
+    mat4AddTranslation(m, 0, 0.9f, 3);
+    devSetWorld(device, m);
+    device.objectMatrix = device.world;
+    vegetalDrawDefault(&model, Vec3{0, 0, 0}, Vec3{0, 0, 1});
+    devSetGeometry(device, nullptr);
+}
+
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
     return winDefWindowProc(window, message, wParam, lParam);
@@ -205,6 +266,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const VegetalDescription plant = plantDescription();
+    VegetalModel plantDrawn;
+    const bool plantPicture = options.picture == "plant" || options.picture == "plant_blend";
+    if (plantPicture) {
+        plantTextures(device);
+        plantModel(plantDrawn, device, plant, options.picture == "plant_blend");
+    }
     bool open = true;
     for (long frame = 0; frame < options.frames && open; ++frame) {
         WinMessage message;
@@ -219,6 +287,8 @@ int main(int argc, char** argv) {
             drawObjects(device, boxes);
         else if (options.picture == "metaballs")
             drawMetaball(device, *field);
+        else if (plantPicture)
+            drawPlant(device, plantDrawn);
         else
             devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
         devFrameEndFlush(device);
@@ -237,6 +307,8 @@ int main(int argc, char** argv) {
     for (EffectBuffer& b : boxes) devBufferFree(b);
     metaballsFreeMesh(field);
     delete field;
+    vegetalModelFree(&plantDrawn);
+    vegetalEffectsRelease();
     devOptionsClear(device);
     winPlatformShutdown();
     return 0;
