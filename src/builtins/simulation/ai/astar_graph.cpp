@@ -42,6 +42,7 @@ struct Search {
     const AstarGraph& graph;
     int32_t goal;
     bool prune;
+    int64_t callLimit;
     float bestComplete = FAR_BOUND;  // the shortest chain that reached the goal so far
     int64_t calls = 0;
     bool gaveUp = false;
@@ -51,7 +52,7 @@ struct Search {
 // at depth 0 its first point goes to astarFirstStep.
 float solveCore(Search& s, int32_t depth, int32_t current, const LinkList& list, float length) {
     if (depth == 0) astarFirstStep = -1;
-    if (s.gaveUp || ++s.calls > ASTAR_CALL_LIMIT) {
+    if (s.gaveUp || ++s.calls > s.callLimit) {
         s.gaveUp = true;
         return -1.0f;
     }
@@ -116,7 +117,7 @@ int32_t astarAddLink(int32_t a, int32_t b) {
     return 0;
 }
 
-int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune) {
+int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune, int64_t callLimit) {
     astarFirstStep = -1;
     const int32_t a = astarNearestPoint(start);
     const int32_t b = astarNearestPoint(dest);
@@ -124,7 +125,7 @@ int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune) {
     LinkList list;
     list.count = uint8_t(astarGraph.linkCount);
     for (int32_t i = 0; i < astarGraph.linkCount; ++i) list.entries[i] = uint8_t(i);
-    Search search{astarGraph, b, prune};
+    Search search{astarGraph, b, prune, callLimit};
     solveCore(search, 0, a, list, 0.0f);
     if (search.gaveUp) {
         astarFirstStep = -1;

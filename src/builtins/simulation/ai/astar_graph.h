@@ -41,8 +41,9 @@ int32_t astarAddLink(int32_t a, int32_t b);
 
 // The first point of the shortest chain of links from the point nearest start to the point nearest
 // dest, or -1. Chains that already reach the best complete length are dropped (the answer is the
-// same); `prune` false runs the search without that, for checking it.
-int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune = true);
+// same); `prune` false runs the search without that, for checking it. After `callLimit` solver
+// calls the search gives up with -1.
+int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune = true, int64_t callLimit = ASTAR_CALL_LIMIT);
 
 // Splits every link into trunc(len x factor / shortest length) pieces (when more than one), the new
 // points appended; -1, nothing changed, when the result would not fit.
