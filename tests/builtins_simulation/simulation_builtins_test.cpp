@@ -52,8 +52,10 @@ void useWorld(int32_t n) {
 TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     EXPECT_TRUE(Registration::result);
     // + environments, static contents, props, contacts, clones; deformables, links, sprite outlines;
-    // the collide, stage and quarter probes; the placed, placement and ball probes
-    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter, 84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22);
+    // the collide, stage and quarter probes; the placed, placement and ball probes; nav meshes,
+    // the point graph and the rule words
+    EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter,
+              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
 }

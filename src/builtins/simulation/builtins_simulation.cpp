@@ -15,9 +15,11 @@ bool builtinsSimulationRegister() {
     runStartAddReset(physicsResetDeformableSettings);
     runStartAddReset(simEnvironmentsRunStartReset);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
+    ruleWordsShareTables();
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
-                                      placedBuiltinRows(), placementProbeBuiltinRows()});
+                                      placedBuiltinRows(), placementProbeBuiltinRows(),
+                                      navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows()});
     return result;
 }

@@ -16,6 +16,12 @@ BuiltinRowList collideBuiltinRows();    // the plain collide probes
 BuiltinRowList stageBuiltinRows();      // the stage and quarter collide probes
 BuiltinRowList placedBuiltinRows();     // the placed collide probes (an object tested at a trial pose)
 BuiltinRowList placementProbeBuiltinRows(); // ground placement, balls, the tagged ray, drops, texture along a segment
+BuiltinRowList navBuiltinRows();        // nav-mesh faces and routes
+BuiltinRowList astarBuiltinRows();      // the point graph, its banks and route search
+BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of the current rule line
+
+// Lets the runtime library's rule-line tests read the condition and action words.
+void ruleWordsShareTables();
 
 struct SceneContext;
 // The renderer's per-frame pose of world object worldIndex's deformable bones (its later-hooks entry).
