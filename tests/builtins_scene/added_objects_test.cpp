@@ -3,10 +3,12 @@
 
 #include "scene_object_fixture.h"
 
+#include "builtins/modelling/builtins_modelling.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 #include "foundation/table_random.h"
+#include "host/builtin_table.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/primitives/primitives.h"
 #include "physics/obb_tree.h"
@@ -75,6 +77,40 @@ protected:
 
     std::vector<PhysicsWorld*> worlds;
 };
+
+// Every row of the object-creating, scene-transfer and vertex-buffer families, and the two clipboard
+// rows of the modelling library, have their handlers.
+TEST_F(AddedObjects, EveryRowIsRegistered) {
+    ASSERT_TRUE(builtinsModellingRegister());
+    for (const BuiltinRowList& list : {addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows()})
+        for (int32_t i = 0; i < list.intCount; ++i) {
+            const BuiltinRow* row = builtinRowOf(list.intRows[i].declaration);
+            ASSERT_NE(row, nullptr) << list.intRows[i].declaration;
+            EXPECT_FALSE(builtinRowPending(int32_t(row - builtinFunctionRow(0)))) << list.intRows[i].declaration;
+        }
+    for (const char* d : {"int addedCopyToClipboard(int wo)", "int worldCopyToClipboard(int wo)"}) {
+        const BuiltinRow* row = builtinRowOf(d);
+        ASSERT_NE(row, nullptr) << d;
+        EXPECT_FALSE(builtinRowPending(int32_t(row - builtinFunctionRow(0)))) << d;
+    }
+}
+
+TEST_F(AddedObjects, ClipboardRowsHandTheirKindOver) {
+    ASSERT_TRUE(builtinsModellingRegister());
+    static int32_t seen[2];
+    EXPECT_EQ(call("int addedCopyToClipboard(int wo)", ints({4})), 0);  // nothing to copy with yet
+    meshCopyToClipboard = [](int32_t kind, int32_t index) {
+        seen[0] = kind;
+        seen[1] = index;
+    };
+    EXPECT_EQ(call("int addedCopyToClipboard(int wo)", ints({4})), 0);
+    EXPECT_EQ(seen[0], 1);
+    EXPECT_EQ(seen[1], 4);
+    EXPECT_EQ(call("int worldCopyToClipboard(int wo)", ints({9})), 0);
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_EQ(seen[1], 9);
+    meshCopyToClipboard = nullptr;
+}
 
 TEST_F(AddedObjects, NewObjectsAppendSizedStampedAndChanged) {
     scene->sceneId = 4;
