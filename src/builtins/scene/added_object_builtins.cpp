@@ -19,6 +19,7 @@
 #include "physics/physics_fixed_objects.h"
 #include "physics/physics_props.h"
 #include "physics/physics_settings.h"
+#include "physics/physics_threaded_step.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "scene/object_buffers.h"
 #include "scene/object_script_cursor.h"
@@ -244,6 +245,9 @@ int32_t YUB_MSABI destroyAddedParts(Args a, int32_t*, const char*) {
     const int32_t env = a[0].intValue, n = a[1].intValue;
     MeshObject* o = addedAt(s, n);
     if (o == nullptr || env < 0 || env >= SCENE_OBJECTS || !addedRoomFor(s, Parts)) return -1;
+    // The world's threaded step must not run while its body list changes.
+    PhysicsWorld* world = s->physicsWorlds[env];
+    if (world != nullptr && !physicsAwaitStepDone(world)) return -1;
     // An impostor's geometry is its source's: that is cut, at the impostor's pose.
     MeshObject* cut = o;
     if (o->impostorSourceIndex >= 0) {
@@ -287,8 +291,7 @@ int32_t YUB_MSABI destroyAddedParts(Args a, int32_t*, const char*) {
 
     const int32_t c = s->addedCount;
     s->objectFlagsA[n] = 0;
-    if (body != nullptr && s->physicsWorlds[env] != nullptr && physicsWorldHasBody(s->physicsWorlds[env], body))
-        physicsRemoveBodyFromWorld(s->physicsWorlds[env], body);
+    if (body != nullptr && world != nullptr && physicsWorldHasBody(world, body)) physicsRemoveBodyFromWorld(world, body);
     o->transformMode = 0;
     if (Parts == 2) {
         appendPiece(s, env, pieces.part[0], body);
