@@ -311,6 +311,22 @@ TEST_F(SceneCleaning, AllOnesKeepsObjectsButStillResetsTheRest) {
     EXPECT_EQ(sceneCleanKeep.added, 0);
 }
 
+// The restored copies replace objects whose buffers were freed: where the scene's buffers exist the
+// copies get their own at once.
+TEST_F(SceneCleaning, RestoredObjectsGetBuffersWhereTheSceneHasThem) {
+    MeshObject* cube = new MeshObject;
+    meshBuildCube(cube, 2, 2, 2);
+    const int32_t n = sceneAppendAdded(scene.get(), cube);
+    ASSERT_EQ(callInt("int vertexBuffer(int wo)", BuiltinArgs().i(0, n)), 0);
+    ASSERT_NE(scene->addedBuffers[n], nullptr);
+    scene->buffersActive = 1;
+    EXPECT_EQ(callInt("int backupSceneData()"), 0);
+    EXPECT_EQ(callInt("int restoreSceneData()"), 0);
+    EXPECT_NE(scene->addedObjects[n], nullptr);
+    EXPECT_NE(scene->addedBuffers[n], nullptr);
+    freeSceneBackup();
+}
+
 TEST_F(SceneCleaning, ContainersFollowTheChosenScene) {
     SecondaryScene* r = secondarySceneInit(new SecondaryScene);
     r->scene = scene.get();
