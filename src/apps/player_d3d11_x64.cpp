@@ -1,6 +1,7 @@
 // The native 64-bit player.
 
 #include "audio/audio_player_hooks.h"
+#include "builtins/modelling/builtins_modelling.h"
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/scene/scene_handlers.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     modellingInstall();
     builtinsSimulationRegister();
     builtinsSceneRegister();
+    builtinsModellingRegister();
     renderInstall();
     renderEffectsInstall();
     reduvizuzInstall();

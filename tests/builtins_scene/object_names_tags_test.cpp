@@ -112,7 +112,7 @@ TEST_F(NamesTags, SceneIdsGroupsAndFlags) {
     EXPECT_EQ(callInt("int setSceneID(int group)", BuiltinArgs().i(0, 3)), 0);
     EXPECT_EQ(callInt("int getSceneID()"), 3);
     MeshObject* a = object("a");
-    a->sceneLevelWord = scene->sceneId;  // stamped at creation
+    a->sceneId = scene->sceneId;  // stamped at creation
     const int32_t n = addAdded(a);
     EXPECT_EQ(callInt("int sceneIdAdded(int n)", BuiltinArgs().i(0, n)), 2);
     EXPECT_EQ(callInt("int groupAddedVisible(int group,int vs)", BuiltinArgs().i(0, 3).i(1, 0)), 0);

@@ -30,7 +30,8 @@ bool builtinsSceneRegister() {
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
-                                     effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows()}) &&
+                                     effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
+                                     addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows()}) &&
              cells;
     return result;
 }

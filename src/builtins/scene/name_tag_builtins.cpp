@@ -231,7 +231,7 @@ int32_t YUB_MSABI getSceneID(Args, int32_t*, const char*) { return wrapAdd(curre
 template <bool Added>
 int32_t YUB_MSABI sceneIdOf(Args a, int32_t*, const char*) {
     const MeshObject* o = at<Added>(a);
-    return o ? o->sceneLevelWord : -1;
+    return o ? o->sceneId : -1;
 }
 
 // The group is compared with the stored id as it is (no - 1).
@@ -239,7 +239,7 @@ template <bool Added>
 int32_t YUB_MSABI groupVisible(Args a, int32_t*, const char*) {
     const Table t = table<Added>();
     for (int32_t i = 0; i < t.count && i < SCENE_OBJECTS; ++i)
-        if (t.objects[i] && t.objects[i]->sceneLevelWord == a[0].intValue) t.visible[i] = uint8_t(a[1].intValue);
+        if (t.objects[i] && t.objects[i]->sceneId == a[0].intValue) t.visible[i] = uint8_t(a[1].intValue);
     return 0;
 }
 

@@ -26,6 +26,28 @@ BuiltinRowList scriptEffectBuiltinRows();   // script-created effects, FSR switc
 BuiltinRowList effectConstantBuiltinRows(); // constants of script effects, built-in effect references
 BuiltinRowList shaderContextBuiltinRows();  // shader contexts of objects and materials, their parameters
 BuiltinRowList scriptHookBuiltinRows();     // render functions, pre- and after-shaders, draw hooks, methods
+BuiltinRowList addedObjectBuiltinRows();    // new, bank, duplicated and destroyed objects, fixed objects
+BuiltinRowList sceneTransferBuiltinRows();  // objects between scenes, scene selection, backups, SceneClean
+BuiltinRowList vertexBufferBuiltinRows();   // object vertex buffers, face ranges, diffuse buffers
+
+// The modelling interpreter's cut of an added object by a plane through a point (appending at most
+// two pieces); null until the interpreter's split is linked in, splitAdded then adds nothing.
+struct SceneContext;
+struct Vec3;
+using SplitAddedByPlaneFn = void (*)(SceneContext* scene, int32_t added, const Vec3& point, const Vec3& normal,
+                                     float sign);
+extern SplitAddedByPlaneFn sceneSplitAddedByPlane;
+
+// The colour (four floats in 0..1) of texture slot `texture`'s stored image at the wrapped texture
+// coordinates; false when there is no image. Null until the image library fills it: the diffuse
+// buffer's corners are then white.
+using SampleImageTexelFn = bool (*)(float out[4], int32_t texture, float u, float v);
+extern SampleImageTexelFn sampleImageTexel;
+
+// The diffuse buffer's cards: four vertices (texture corners (0,0), (1,0), (1,1), (0,1)) and two faces
+// per vertex of source, each at the vertex's position with its colour; faces linked.
+struct MeshObject;
+MeshObject* diffuseCardMesh(const MeshObject* source);
 
 // The view the physics pointer pick reads: the device's picking ray and the camera's eye.
 void pickViewHooksInstall();

@@ -18,6 +18,9 @@ struct FaceGroup {
     int16_t layer;          // draw layer 0 to 2
     int16_t extra;          // the face tag in per-tag mode, else 0
     int32_t groupNumber;    // -1: drawn under the default group filter
+    // The range as it was before a script first narrowed it (-1 each until then).
+    int32_t savedFirst = -1;
+    int32_t savedEnd = -1;
 };
 static_assert(sizeof(FaceGroup) <= sizeof(ListRecord48));
 

@@ -1,0 +1,3 @@
+#include "scene/scene_backup.h"
+
+SceneBackup sceneBackup{};
