@@ -103,6 +103,36 @@ TEST_F(DialogDrawing, EnterEndsASingleLineEditAndReports) {
     EXPECT_EQ(field->edit[0], 0);
 }
 
+TEST_F(DialogDrawing, AnEditedFieldUnderTheKeyboardDrawsTheDialogHigher) {
+    // Body-relative field bottom o = 170; with a 200-row panel fully shown on 480 rows the dialog at
+    // y 300 draws at Q = 480 - 200 - 100 - 24 - 170 + 300 = 286 once the fade reached 1.
+    dialog->y = 300;
+    windowManager.keyboardEnabled = 1;
+    addItem<TextCtrlItem>(BW_TYPE_TEXTCTRL, 7, 10, 150, 100, 20);
+    auto* box = addItem(BW_TYPE_CHECKBOX, 5, 150, 100, 100, 20);
+    clickAt(DX + 20, 300 + WIDGET_GLYPH_HEIGHT + 155);
+    EXPECT_EQ(windowManager.slideSpeed, 0.05f);
+    windowManager.slidePosition = 1;
+    idle(20);
+    // The check box answers where it is drawn, 14 rows up; the dialog itself stays.
+    press(DX + 155, 300 + WIDGET_GLYPH_HEIGHT + 100 - 14 + 2);
+    frame();
+    EXPECT_EQ(box->value & 1, 1);
+    EXPECT_EQ(dialog->y, 300);
+}
+
+TEST_F(DialogDrawing, AButtonClosesTheKeyboardUnlessTheScriptOpenedIt) {
+    addItem(BW_TYPE_BUTTON, 11, 10, 120, 80, 24, "OK");
+    windowManager.keyboardEnabled = 1;
+    for (const auto& [scriptOpened, speed] : {std::pair{0, -0.05f}, {1, 0.05f}}) {
+        windowManager.scriptOpened = uint8_t(scriptOpened);
+        windowManager.slideSpeed = 0.05f;
+        EXPECT_EQ(clickAt(DX + 30, BODY + 130), 11);
+        EXPECT_EQ(windowManager.slideSpeed, speed) << scriptOpened;
+        idle(30);
+    }
+}
+
 TEST_F(DialogDrawing, CheckBoxFlipsOnItsSquareAndAsKeyboardCursorOnSpace) {
     auto* box = addItem(BW_TYPE_CHECKBOX, 5, 10, 100, 120, 20, "Wire");
     EXPECT_EQ(clickAt(DX + 10 + 5, BODY + 105), 5);
