@@ -98,9 +98,10 @@ void scanDirectory(FileCtrlItem* f, const std::string& directory) {
                 appendName(f->files, f->fileCount, e.name.c_str());
 }
 
-// The parent of a directory: cut at its last separator (one at index 0 leaves the root "/").
+// The parent of a directory: cut at its last separator (one at index 0 leaves the root "/"). After a
+// scan every separator is "/": a backslash can only be part of a listed folder's name.
 std::string parentOf(const std::string& directory) {
-    const size_t cut = directory.find_last_of("/\\");
+    const size_t cut = directory.rfind('/');
     if (cut == std::string::npos) return directory;
     if (cut == 0) return directory.size() > 1 ? std::string("/") : directory;
     return directory.substr(0, cut);

@@ -208,6 +208,9 @@ TEST_F(FileSelecting, ANameWithBackslashesIsEnteredAsItself) {
     EXPECT_EQ(std::string(f->directory), root.string() + "/" + tricky);
     EXPECT_EQ(f->folderCount, 1);  // only ".."
     EXPECT_EQ(f->fileCount, 0);
+    idle(30);
+    doubleClickEntry(0);
+    EXPECT_EQ(std::string(f->directory), root.string());
 }
 
 TEST_F(FileSelecting, MultiModeClicksMarkAndADoubleClickChooses) {
