@@ -190,6 +190,29 @@ int32_t bwNewBitmapItem(DialogRoot* root, int32_t x, int32_t y, int32_t w, int32
     return bwAppendItem(root, item);
 }
 
+int32_t bwNewFileCtrlItem(DialogRoot* root, int32_t id, int32_t multi, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!hasRoom(root)) return -1;
+    auto* item = new FileCtrlItem;
+    item->kind = BW_TYPE_FILECTRL;
+    item->id = id;
+    item->multi = uint8_t(multi & 0xFF);
+    setRect(item, x, y, w, h);
+    return bwAppendItem(root, item);
+}
+
+void bwFileCtrlClearLists(FileCtrlItem* item) {
+    for (int32_t i = 0; i < item->folderCount && i < FILE_CTRL_MAX_NAMES; ++i) {
+        std::free(item->folders[i]);
+        item->folders[i] = nullptr;
+    }
+    for (int32_t i = 0; i < item->fileCount && i < FILE_CTRL_MAX_NAMES; ++i) {
+        std::free(item->files[i]);
+        item->files[i] = nullptr;
+    }
+    item->folderCount = 0;
+    item->fileCount = 0;
+}
+
 void bwFreeItem(DialogItem* item) {
     if (item == nullptr) return;
     switch (item->kind) {
@@ -209,6 +232,12 @@ void bwFreeItem(DialogItem* item) {
         break;
     }
     case BW_TYPE_GAUGE: delete static_cast<GaugeItem*>(item); break;
+    case BW_TYPE_FILECTRL: {
+        auto* files = static_cast<FileCtrlItem*>(item);
+        bwFileCtrlClearLists(files);
+        delete files;
+        break;
+    }
     default: delete item; break;
     }
 }

@@ -87,6 +87,33 @@ struct ListBoxItem : DialogItem {
     uint8_t multiSelect = 0;
 };
 
+inline constexpr int32_t FILE_CTRL_PATTERNS = 64;
+inline constexpr int32_t FILE_CTRL_PATTERN_SIZE = 8;  // 7 characters and the end
+inline constexpr int32_t FILE_CTRL_MAX_NAMES = 16384;
+inline constexpr int32_t FILE_CTRL_DIRECTORY_SIZE = 4100;
+inline constexpr int32_t FILE_CTRL_PATH_SIZE = 4096;
+inline constexpr int32_t FILE_CTRL_WILDCARD_SIZE = 1028;
+
+// A whole file chooser: the folders and matching files of one directory, a path field and marks.
+// The item text holds the pattern description.
+struct FileCtrlItem : DialogItem {
+    char patterns[FILE_CTRL_PATTERNS][FILE_CTRL_PATTERN_SIZE] = {};
+    int32_t patternCount = 0;
+    char directory[FILE_CTRL_DIRECTORY_SIZE] = {};  // "/" as separator after a scan
+    char* folders[FILE_CTRL_MAX_NAMES] = {};        // owned copies (malloc), ".." first when listed
+    int32_t folderCount = 0;
+    char* files[FILE_CTRL_MAX_NAMES] = {};
+    int32_t fileCount = 0;
+    uint8_t marked[FILE_CTRL_MAX_NAMES] = {};
+    int32_t firstColumn = 0;
+    char chosenPath[FILE_CTRL_PATH_SIZE] = {};
+    char nameField[FILE_CTRL_PATH_SIZE] = {};
+    int32_t caret = 0;
+    uint8_t multi = 0;
+    float fieldOffset = 0.0f;
+    char wildcardText[FILE_CTRL_WILDCARD_SIZE] = {};
+};
+
 struct GaugeItem : DialogItem {
     int32_t range = 0;
     int32_t position = 0;
@@ -251,6 +278,10 @@ int32_t bwNewStaticTextItem(DialogRoot* root, int32_t id, const char* text, int3
 int32_t bwNewButtonItem(DialogRoot* root, int32_t id, const char* text, int32_t x, int32_t y, int32_t w, int32_t h);
 // Kind 5, id -1, a zeroed w x h picture, the first free bitmap texture or the shared one.
 int32_t bwNewBitmapItem(DialogRoot* root, int32_t x, int32_t y, int32_t w, int32_t h);
+// Kind 8 as newFileCtrl makes it: no patterns, empty directory and lists, multi = the low byte.
+int32_t bwNewFileCtrlItem(DialogRoot* root, int32_t id, int32_t multi, int32_t x, int32_t y, int32_t w, int32_t h);
+// Frees the names of both lists and empties them.
+void bwFileCtrlClearLists(FileCtrlItem* item);
 // Frees the item with its kind's buffers.
 void bwFreeItem(DialogItem* item);
 // Text copied (cut to 4,095 characters); a null text is empty.
