@@ -141,7 +141,10 @@ void genInflateAlongAxis(MeshObject* mesh, int32_t axis)
     int32_t negative = 0;
     for (int32_t i = 0; i < mesh->vertexCount; ++i)
         negative += component(mesh->vertices[i].normal, axis) < 0.0f ? 1 : 0;
-    const float s = 2 * int64_t(negative) > mesh->vertexCount ? 1.0f : -1.0f;
+    // The cushion grows on the side the piece's normals point to: with this mesh convention (face
+    // normal (c - a) x (b - a)) that side lies behind the visible face, so the closed result is wound
+    // outwards like every built solid. Growing on the other side would turn it inside out.
+    const float s = 2 * int64_t(negative) > mesh->vertexCount ? -1.0f : 1.0f;
 
     MeshObject* q = meshCloneInverted(mesh);
     // The neighbours and centres share the corner block with the corner texture coordinates, which

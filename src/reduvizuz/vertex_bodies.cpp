@@ -136,6 +136,7 @@ MeshObject* genDispatchVertices(const MeshObject* object)
         return nullptr;
 
     MeshObject* out = new MeshObject;
+    std::memcpy(out->name, "OBJ", 4);
     meshAllocArrays(out, int32_t(total), nf);
     const int32_t keys = std::clamp(object->morphKeyCount, 0, MESH_MAX_MORPH_KEYS);
     for (int32_t k = 0; k < keys; ++k)
