@@ -178,15 +178,17 @@ TEST_F(RzPartVariation, BorderFitGivesFacingBordersTheSameHeights)
         for (int32_t k = 0; k < m->vertexCount; ++k) {
             const Vec3& q = m->vertices[k].position;
             // Heights 1 apart before; the sequential means leave them within a few hundredths.
-            if (q.x > 3.99f && std::fabs(q.z - p.z) < 1e-4f)
+            if (q.x > 3.99f && std::fabs(q.z - p.z) < 1e-4f) {
                 EXPECT_NEAR(q.y, p.y, 0.15f) << "z " << p.z;
+            }
         }
     }
     // Inner vertices away from the borders keep their height.
     for (int32_t i = 0; i < m->vertexCount; ++i) {
         const Vec3& p = m->vertices[i].position;
-        if (p.x > 1.5f && p.x < 2.5f && p.z > 1.5f && p.z < 2.5f)
+        if (p.x > 1.5f && p.x < 2.5f && p.z > 1.5f && p.z < 2.5f) {
             EXPECT_FLOAT_EQ(p.y, 0.5f);
+        }
     }
 }
 
