@@ -381,3 +381,13 @@ void mat4ToEulerDeg(const Mat4& m, float& x, float& y, float& z)
     y *= RAD_TO_DEG;
     z *= RAD_TO_DEG;
 }
+
+void mat4ToEulerDegVec(const Mat4& m, Vec3& out)
+{
+    // The factor the object rotations have always been written with (1 / pi to eight places).
+    constexpr float PER_RADIAN = 180.0f * 0.31830987f;
+    mat4ToEulerRad(m, out.x, out.y, out.z);
+    out.x *= PER_RADIAN;
+    out.y *= PER_RADIAN;
+    out.z *= PER_RADIAN;
+}

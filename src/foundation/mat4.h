@@ -86,3 +86,5 @@ void mat4PlanarShadow(Mat4& out, const Vec4& light, const Plane& plane);
 // or m02 NaN) the middle angle is +-90 exactly and x, z come from m x E(0, 90 degrees, 0).
 void mat4ToEulerRad(const Mat4& m, float& x, float& y, float& z);
 void mat4ToEulerDeg(const Mat4& m, float& x, float& y, float& z);
+// The same three angles in degrees (each radian angle x 180 x 0.31830987) as one vector.
+void mat4ToEulerDegVec(const Mat4& m, Vec3& out);

@@ -328,3 +328,5 @@ void meshGetBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi) {
 void meshGetWorldBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi) {
     scanBounds(mesh, mini, maxi, [](const MeshVertex& v) -> const Vec3& { return v.worldPosition; });
 }
+
+void mat4ToObjectRotation(const Mat4& m, MeshObject* mesh) { mat4ToEulerDegVec(m, mesh->rotation); }

@@ -33,6 +33,8 @@ float meshGetRadius(const MeshObject* mesh);
 // minimum starting at 10000000 and the maximum at -10000000, so an object without vertices answers those.
 void meshGetBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi);
 void meshGetWorldBounds(const MeshObject* mesh, Vec3& mini, Vec3& maxi);
+// The object's rotation (degrees) := the Euler angles of the matrix's rotation (mat4ToEulerDegVec).
+void mat4ToObjectRotation(const Mat4& m, MeshObject* mesh);
 Vec3 meshGetCentroid(const MeshObject* mesh);
 Vec3 meshRecenterOnCentroid(MeshObject* mesh);
 float meshComputeBoundingSphere(MeshObject* mesh);

@@ -52,3 +52,9 @@ bool rzShape(RzLine& line);
 bool rzResetShape(RzLine& line);
 bool rzBackupShape(RzLine& line);
 bool rzRestoreShape(RzLine& line);
+
+// Random displacement: the table rewound, then every addressed object (factor 1, 2, 4, 0.5).
+bool rzRandomize(RzLine& line);
+bool rzRandomize2(RzLine& line);
+bool rzRandomize4(RzLine& line);
+bool rzRandomize05(RzLine& line);

@@ -14,8 +14,12 @@
 // double (marked faces get a reversed twin), fixuv (wrapped texture coordinates), join (the second
 // object joins the focused one and leaves its table), nurbs and nurbslow (subdivision smoothing into
 // nine or four), simplify PERCENT (the quadric simplifier down to PERCENT of the faces), splitplane
-// PX PY PZ NX NY NZ (two closed pieces along the plane; the second becomes a new world object). Exit 0; 2 for a wrong command line,
-// an unknown operation or a file that cannot be read or written.
+// PX PY PZ NX NY NZ (two closed pieces along the plane; the second becomes a new world object),
+// complete AXIS (X, Y or Z: closed into a cushion along the axis), ground and top (the lowest or highest
+// point to the object's origin), displace AXIS AMOUNT (the ALTER body: each connected part moved, or
+// scaled for SCALE..., by its own random step), nudge D E F (the CTRL step on the selected vertices;
+// with faces marked, their corners are selected first). Exit 0; 2 for a wrong command line, an unknown
+// operation or a file that cannot be read or written.
 
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"
@@ -25,7 +29,10 @@
 #include "platform/d3d11/d3d11_device.h"
 #include "player/selection_state.h"
 #include "mesh/topology/vertex_weld.h"
+#include "reduvizuz/inflate.h"
 #include "reduvizuz/interpreter.h"
+#include "reduvizuz/part_variation.h"
+#include "reduvizuz/vertex_bodies.h"
 #include "reduvizuz/join_split.h"
 #include "reduvizuz/passes/plane_split.h"
 #include "reduvizuz/passes/simplify.h"
@@ -315,6 +322,33 @@ const std::map<std::string, Operation>& operations()
              }
              const int32_t slot = s->worldCount++;
              s->worldObjects[slot] = second;
+             return true;
+         }},
+        {"complete",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             const int32_t axis = args == "X" ? 0 : args == "Y" ? 1 : args == "Z" ? 2 : -1;
+             genComplete(o, axis);
+             return true;
+         }},
+        {"ground", [](SceneContext*, MeshObject* o, const std::string&) { genAlignGround(o); meshResetFaceMarks(o); return true; }},
+        {"top", [](SceneContext*, MeshObject* o, const std::string&) { genAlignTop(o); meshResetFaceMarks(o); return true; }},
+        {"displace",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             std::istringstream in(args);
+             std::string mode, amount;
+             in >> mode >> amount;
+             genAlter(o, mode.c_str(), amount.c_str());
+             return true;
+         }},
+        {"nudge",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             Vec3 step{0, 0, 0};
+             std::sscanf(args.c_str(), "%f %f %f", &step.x, &step.y, &step.z);
+             for (int32_t f = 0; f < o->faceCount; ++f)
+                 if (o->faces[f].mark != 0)
+                     for (const int32_t c : {o->faces[f].v0, o->faces[f].v1, o->faces[f].v2})
+                         o->vertices[c].aux = 1;
+             genNudgeSelectedVertices(o, step, false);
              return true;
          }},
     };
