@@ -336,22 +336,30 @@ TEST_F(AddedObjects, FixedObjectsGatherWorldSpaceCopies) {
     EXPECT_EQ(b->vertices, arrays);
 }
 
-TEST_F(AddedObjects, SplitWaitsForTheInterpreterAndRefreshesItsPieces) {
+// A cube cut through its middle gives two halves appended with their lights and bounds refreshed; a
+// plane missing it gives one piece, the whole.
+TEST_F(AddedObjects, SplitAppendsTheHalvesWithTheirBounds) {
     const int32_t n = addCube();
     Floats p(0.0f), normal(0.0f);
     normal.f[1] = 1;
     BuiltinArgs a;
     a.i(0, n).vec(1, p.f).vec(2, normal.f).f(3, 1);
-    ASSERT_EQ(sceneSplitAddedByPlane, nullptr);
-    EXPECT_EQ(call("int splitAdded(int add,vector p,vector N,float sign)", a), 0);
-    EXPECT_EQ(scene->addedCount, 1);
-    sceneSplitAddedByPlane = [](SceneContext* s, int32_t i, const Vec3&, const Vec3&, float) {
-        MeshObject* half = meshClone(s->addedObjects[i]);
-        s->addedObjects[s->addedCount++] = half;
-    };
-    EXPECT_EQ(call("int splitAdded(int add,vector p,vector N,float sign)", a), 1);
-    sceneSplitAddedByPlane = nullptr;
-    EXPECT_GT(scene->addedObjects[1]->boundingRadius, 0.0f);
+    EXPECT_EQ(call("int splitAdded(int add,vector p,vector N,float sign)", a), 2);
+    ASSERT_EQ(scene->addedCount, 3);
+    for (int32_t k : {1, 2}) {
+        SCOPED_TRACE(k);
+        const MeshObject* half = scene->addedObjects[k];
+        EXPECT_GT(half->faceCount, 0);
+        EXPECT_GT(half->boundingRadius, 0.0f);
+        // Placed at the mean of its vertices, inside its own half of the cube.
+        EXPECT_GT(std::fabs(half->position.y), 0.3f);
+        EXPECT_LT(std::fabs(half->position.y), 0.7f);
+    }
+    EXPECT_LT(scene->addedObjects[1]->position.y * scene->addedObjects[2]->position.y, 0.0f);
+    EXPECT_EQ(scene->addedObjects[0]->faceCount, 12);  // the source stays as it was
+    BuiltinArgs bad;
+    bad.i(0, 99).vec(1, p.f).vec(2, normal.f).f(3, 1);
+    EXPECT_EQ(call("int splitAdded(int add,vector p,vector N,float sign)", bad), -1);
 }
 
 // A moving prop broken in two: the pieces carry on with its velocity, pushed apart by opposite forces

@@ -21,6 +21,7 @@
 #include "physics/physics_settings.h"
 #include "physics/physics_threaded_step.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/split_added.h"
 #include "scene/object_buffers.h"
 #include "scene/object_script_cursor.h"
 #include "scene/scene_backup.h"
@@ -31,7 +32,6 @@
 #include <cmath>
 #include <iterator>
 
-SplitAddedByPlaneFn sceneSplitAddedByPlane = nullptr;
 
 namespace {
 
@@ -173,7 +173,7 @@ int32_t YUB_MSABI splitAdded(Args a, int32_t*, const char*) {
     Vec3 p, normal;
     if (addedAt(s, n) == nullptr || !argVec3(a[1], p) || !argVec3(a[2], normal) || !addedRoomFor(s, 2)) return -1;
     const int32_t before = s->addedCount;
-    if (sceneSplitAddedByPlane != nullptr) sceneSplitAddedByPlane(s, n, p, normal, a[3].floatValue);
+    genSplitAddedByPlane(s, n, p, normal, a[3].floatValue);
     const int32_t made = s->addedCount - before;
     if (made > 0) refreshAddedWithSceneLights(s, before);
     return made;

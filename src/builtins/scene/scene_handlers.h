@@ -30,14 +30,6 @@ BuiltinRowList addedObjectBuiltinRows();    // new, bank, duplicated and destroy
 BuiltinRowList sceneTransferBuiltinRows();  // objects between scenes, scene selection, backups, SceneClean
 BuiltinRowList vertexBufferBuiltinRows();   // object vertex buffers, face ranges, diffuse buffers
 
-// The modelling interpreter's cut of an added object by a plane through a point (appending at most
-// two pieces); null until the interpreter's split is linked in, splitAdded then adds nothing.
-struct SceneContext;
-struct Vec3;
-using SplitAddedByPlaneFn = void (*)(SceneContext* scene, int32_t added, const Vec3& point, const Vec3& normal,
-                                     float sign);
-extern SplitAddedByPlaneFn sceneSplitAddedByPlane;
-
 // The colour (four floats in 0..1) of texture slot `texture`'s stored image at the wrapped texture
 // coordinates; false when there is no image. Null until the image library fills it: the diffuse
 // buffer's corners are then white.
