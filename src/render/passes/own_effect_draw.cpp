@@ -200,40 +200,49 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
     devSetDrawEffect(d, nullptr);
 }
 
-// The object's own effect in two culling passes: the far faces, then the near ones.
+// The glass object's own effect in two culling passes, far faces first unless option 80 says so.
 void glassDraw(const Draw& c)
 {
     RenderDevice& d = *c.device;
-    EffectBuffer& e = *c.buffer;
     devSetState(d, 21, 265);
-    if (c.morphing) devBufferSetFloat(e, "Interpolant", e.interpolant);
+    if (c.morphing) devBufferSetFloat(*c.buffer, "Interpolant", c.buffer->interpolant);
     devSetView(d, viewMatrix);
-    devBindStage(d, 0, c.scene->enviroTexture);
+    renderGlassPasses(c.scene, c.buffer, c.object, c.world, c.reflection, devOption(d, OPTION_CULL) == 1);
+}
+
+}  // namespace
+
+void renderGlassPasses(SceneContext* s, EffectBuffer* buffer, const MeshObject* o, const Mat4& world,
+                       const Mat4& reflection, bool frontFirst)
+{
+    RenderDevice& d = *s->device;
+    EffectBuffer& e = *buffer;
+    devBindStage(d, 0, s->enviroTexture);
     Mat4 look;
     mat4Identity(look);
-    mat4ViewFromDir(look, {0, 0, 0}, sv::sub(c.scene->cameraEye, c.position), 0.0f);
-    const Mat4 w = sv::multiply(c.world, c.reflection);
-    const bool frontFirst = devOption(d, OPTION_CULL) == 1;
+    mat4ViewFromDir(look, {0, 0, 0}, sv::sub(s->cameraEye, sv::translation(world)), 0.0f);
+    const Mat4 w = sv::multiply(world, reflection);
+    const bool clone = s->currentClone >= 0;
     auto constants = [&] {
         devBufferSetViewProj(e, "VIEWPROJ");
         devBufferSetMatrix(e, "WORLD", w.m);
-        objectParams(c, e);
+        devBufferSetVector4(e, "VSParams", clone ? s->cloneVSParams : &o->vsParams.x);
+        devBufferSetVector4(e, "PSParams", clone ? s->clonePSParams : &o->psParams.x);
         devBufferSetMatrix(e, "LIGHT", look.m);
-        devBufferSetVector(e, "Camera", c.scene->cameraEye);
+        devBufferSetVector(e, "Camera", s->cameraEye);
     };
     devSetState(d, 1, 1);
     devSetState(d, 1, 17);
     devSetState(d, 4, frontFirst ? 4 : 5);
     constants();
     devSetDrawEffect(d, nullptr);
-    draw(c);
+    devSetGeometry(d, buffer);
+    devDrawBuffer(d);
     devSetState(d, 4, frontFirst ? 5 : 4);
     devSetState(d, 1, 1);
     constants();
-    draw(c);
+    devDrawBuffer(d);
 }
-
-}  // namespace
 
 int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& position, const Mat4& world,
                               const Mat4& reflection, int32_t excluded, int32_t environmentGuard, int32_t flag,
