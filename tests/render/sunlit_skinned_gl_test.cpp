@@ -1,7 +1,8 @@
-// The skinned and sunlit object draws on llvmpipe: a bent skinned bar drawn through the palette (2
-// bones) and through processor skinning (193 bones, two of them weighted) gives the same pixels; an
-// added object in sunlight shows EFFECT_SCRIPT_BUMPWO_D_AMB's ambient and directional term worked out
-// on the CPU, and with the sun test failing the ambient alone.
+// The skinned, sunlit and glass object draws on llvmpipe: a bent skinned bar drawn through the
+// palette (2 bones) and through processor skinning (193 bones, two of them weighted) gives the same
+// pixels; an added object in sunlight shows EFFECT_SCRIPT_BUMPWO_D_AMB's ambient and directional term
+// worked out on the CPU, and with the sun test failing the ambient alone; a glass box shows its
+// uniform environment on its front faces and, through them, on its back faces.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,11 @@
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "mesh/bsp/bsp_list.h"
+#include "device/d3d11/mesh_to_buffer.h"
+#include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "mesh/primitives/primitives.h"
+#include "player/frame_drive.h"
 #include "passes_test_support.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
@@ -30,6 +35,7 @@
 #include "render/effects/sampler_binding.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
+#include "render/passes/own_effect_draw.h"
 #include "render/passes/sunlit_draw.h"
 #include "scene/bone_tree.h"
 #include "scene/builtin_effects.h"
@@ -296,6 +302,76 @@ TEST_F(SunlitSkinnedGl, SunlitAddedObjectShowsAmbientAndDirectionalTerm)
         EXPECT_TRUE(near(shaded, p[0], p[1], ambientOnly));
     }
     devBufferFree(quad);
+}
+
+// The glass object's own effect: its environment texture on stage 0, scaled by 0.4 and added to the
+// target.
+constexpr const char GLASS_SCRIPT[] = R"([VERTEXFORMAT]
+XYZ NORMAL TEX0
+[DEFINES]
+TEXTURE Env;
+MATRIX WORLD;
+MATRIX VIEWPROJ;
+PSCONST part=0.4,0.4,0.4,1.0;
+[TECHNIQUE] Model3
+[PASS0]
+[POSITION]
+tmp = iPos *4 WORLD;
+oPos = tmp *4 VIEWPROJ;
+[MAPPING0]
+oTexture0.xy = iTexture0.xy;
+[SHADER]
+map = coord(Tex0);
+map.xy = frac(map.xy);
+Out = sample(0,map.xy);
+Out.rgb = Out.rgb * part.rgb;
+[RENDER_STATE]
+Blend True
+SrcBlend One
+DstBlend One
+ZBuffer True
+ZBufferWrite False
+Texture[0] Env
+TextureCoordinate[0] TexCoo0
+[END]
+)";
+
+TEST_F(SunlitSkinnedGl, GlassBoxShowsTheEnvironmentOnFrontAndBackFaces)
+{
+    const Mat4 keptView = viewMatrix;
+    mat4Identity(viewMatrix);
+    MeshObject* box = meshObjectInit(new MeshObject);
+    meshBuildCube(box, 0.8f, 0.8f, 0.8f);
+    EffectBuffer* buffer =
+        devBuildMeshBuffer(*dev, box, builtinQuadFormatFlags(BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_AMBIENT].vertexFormat));
+    ASSERT_NE(buffer, nullptr);
+    char* error = devBufferSetEffect(*buffer, GLASS_SCRIPT);
+    EXPECT_EQ(error, nullptr) << error;
+    std::free(error);
+    const uint8_t environment[3] = {100, 150, 50};
+    uniformTexture(*buffer, "Env", 212, environment[0], environment[1], environment[2]);
+    box->renderFlags0 = 4;  // glass
+    box->worldUnder = -1;
+    mat4Identity(box->worldMatrix);
+    box->worldMatrix.m[14] = 0.5f;
+    scene->addedObjects[0] = box;
+    scene->addedBuffers[0] = buffer;
+    scene->addedCount = 1;
+    scene->enviroTexture = 212;
+    scene->cameraEye = {0, 0, -5};
+
+    begin();
+    renderObjectOwnEffect(scene.get(), 0, {0, 0, 0.5f}, box->worldMatrix, dev->reflection, -1, 0, 0, scene.get());
+    const std::vector<uint8_t> image = end();
+    // Both faces add their part: the back one seen through the front one.
+    double inside[3], black[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c) inside[c] = 2.0 * std::floor(environment[c] * 0.4 + 0.5);
+    EXPECT_TRUE(near(image, 32, 32, inside));
+    EXPECT_TRUE(near(image, 22, 40, inside));
+    EXPECT_TRUE(near(image, 5, 5, black));
+    devBufferDelete(buffer);
+    meshDelete(box);
+    viewMatrix = keptView;
 }
 
 }  // namespace
