@@ -320,6 +320,11 @@ TEST_F(SunlitDraw, GlassDrawsItsOwnEffectTwice)
     EXPECT_EQ(dev->drawCalls, 2);
     EXPECT_EQ(drawn(), "");
     EXPECT_EQ(dev->sceneTextureBase, 7);
+    EXPECT_FALSE(wasSent(slot("O"), "REFLEC"));
+    // The capture flag of drawAddedExt and the clone passes: the capture's view and reflection set again.
+    mat4Identity(dev->reflection);
+    renderAddedObjectMultiLight(scene.get(), 0, 8, {0, 0, 0}, identity, identity, -1, -1, 0, 0, scene.get());
+    EXPECT_TRUE(wasSent(slot("O"), "REFLEC"));
 }
 
 // The per-object entry: the sun test at the object's centre decides between the sunlit draw (here

@@ -15,6 +15,8 @@
 #include "player/frame_drive.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
+#include "scene/daylight.h"
+#include "scene/frame_setup.h"
 #include "scene/light_assignment.h"
 #include "scene/object_effects.h"
 #include "scene/scene_context.h"
@@ -200,17 +202,48 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
     devSetDrawEffect(d, nullptr);
 }
 
-// The glass object's own effect in two culling passes, far faces first unless option 80 says so.
-void glassDraw(const Draw& c)
+// The glass object's own effect in two culling passes: after a live capture of its surroundings when
+// its environment texture is the live target's (and the guard allows), front faces culled first;
+// otherwise in the order device option 80 chooses.
+void glassDraw(const Draw& c, int32_t index, int32_t environmentGuard)
 {
     RenderDevice& d = *c.device;
     devSetState(d, 21, 265);
     if (c.morphing) devBufferSetFloat(*c.buffer, "Interpolant", c.buffer->interpolant);
-    devSetView(d, viewMatrix);
-    renderGlassPasses(c.scene, c.buffer, c.object, c.world, c.reflection, devOption(d, OPTION_CULL) == 1);
+    SceneContext* s = c.scene;
+    const bool capture = s->enviroTexture == s->environmentTargetTexture && environmentGuard >= 0;
+    if (capture) renderGlassCapture(s, index);
+    else devSetView(d, viewMatrix);
+    renderGlassPasses(s, c.buffer, c.object, c.world, c.reflection, capture || devOption(d, OPTION_CULL) == 1);
 }
 
 }  // namespace
+
+void renderGlassCapture(SceneContext* s, int32_t index)
+{
+    RenderDevice& d = *s->device;
+    const int32_t keptTarget = devOption(d, OPTION_TARGET);
+    if (s->enviroEachDraw != 0) {
+        devSetState(d, 4, 1);
+        devSetState(d, 4, 5);
+        devSetState(d, 1, 1);
+        devSetState(d, 9, s->environmentTarget);
+        devSetState(d, 8, 37);
+        devClearAll(d);
+        devSetState(d, 21, 265);
+        sceneRenderObjectEnvironment(s, &s->cameraEye, index);
+        sceneSetRenderTarget(s, keptTarget);
+    }
+    devSetState(d, 21, 264);
+    devSetState(d, 21, 16);
+    devSetState(d, 21, 257);
+    devSetView(d, viewMatrix);
+    for (int32_t k : {int32_t(EFFECT_SCRIPT_AMBIENT), ROLE_LIGHT_PASS_EFFECT, ROLE_LIGHT_PASS_EFFECT_D})
+        if (EffectBuffer* e = sceneBuiltinEffect(s, k)) {
+            devBufferSetViewProj(*e, "VIEWPROJ");
+            devBufferSetMatrix(*e, "REFLEC", d.reflection.m);
+        }
+}
 
 void renderGlassPasses(SceneContext* s, EffectBuffer* buffer, const MeshObject* o, const Mat4& world,
                        const Mat4& reflection, bool frontFirst)
@@ -248,7 +281,6 @@ int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& positi
                               const Mat4& reflection, int32_t excluded, int32_t environmentGuard, int32_t flag,
                               SceneContext* lightScene)
 {
-    (void)environmentGuard;  // the live capture needs the environment target, which the scene does not keep yet
     if (s == nullptr || s->device == nullptr || index < 0 || index >= SCENE_OBJECTS) return 0;
     MeshObject* o = s->addedObjects[index];
     EffectBuffer* buffer = s->addedBuffers[index];
@@ -289,7 +321,7 @@ int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& positi
 
     int32_t result = 0;
     if ((o->renderFlags0 & 7) == 4) {
-        glassDraw(c);
+        glassDraw(c, index, environmentGuard);
     } else {
         const EffectGroupNumbers groups(s, buffer);
         for (int32_t k = 0; k < groups.count; ++k) {

@@ -25,3 +25,8 @@ int32_t renderObjectOwnEffect(SceneContext* scene, int32_t index, const Vec3& po
 // the origin along the camera eye minus the world matrix's translation; WORLD = world x reflection.
 void renderGlassPasses(SceneContext* scene, EffectBuffer* buffer, const MeshObject* object, const Mat4& world,
                        const Mat4& reflection, bool frontFirst);
+// The live capture before a glass draw: with enviroEachDraw set, the scene seen from the camera eye
+// without added object `index` rendered into environmentTarget (the current target selected again
+// afterwards); then the alpha test, the frame's view and the view and reflection of the ambient and
+// light-pass effects set again.
+void renderGlassCapture(SceneContext* scene, int32_t index);

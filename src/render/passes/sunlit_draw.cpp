@@ -283,7 +283,6 @@ int32_t renderAddedObjectMultiLight(SceneContext* s, int32_t index, int32_t sun,
     (void)position;
     (void)unread;
     (void)flag;
-    (void)captureFlag;  // the live capture needs the environment target, which the scene does not keep yet
     if (s == nullptr || s->device == nullptr || index < 0 || index >= SCENE_OBJECTS) return 0;
     MeshObject* o = s->addedObjects[index];
     EffectBuffer* buffer = s->addedBuffers[index];
@@ -317,6 +316,7 @@ int32_t renderAddedObjectMultiLight(SceneContext* s, int32_t index, int32_t sun,
     if ((o->renderFlags0 & 7) == 4) {
         devSetState(d, 21, 265);
         if (c.morphing) devBufferSetFloat(*buffer, "Interpolant", buffer->interpolant);
+        if (captureFlag != 0) renderGlassCapture(s, index);
         d.sceneTextureBase = 0;
         renderGlassPasses(s, buffer, o, world, reflection, true);
     } else {
