@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <memory>
 
 #include "device/d3d11/device_lights.h"
 #include "device/d3d11/draw_selection.h"
@@ -223,7 +222,9 @@ int32_t renderSkinnedObject(SceneContext* s, int32_t light, int32_t index, int32
             tree->boneCountCache = n;
         }
         const int32_t bones = tree->boneCountCache;
-        auto c = std::make_unique<SkinCall>();
+        // On the stack: the draws allocate nothing.
+        SkinCall call;
+        SkinCall* const c = &call;
         c->scene = s;
         c->light = l;
         c->device = &d;
