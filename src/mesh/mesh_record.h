@@ -330,6 +330,11 @@ struct MeshObject {
     int32_t nearestWorld;        // -1
     int16_t hiddenWord, forcedDraw;
     int32_t navigationKind;
+    // Kept for the render passes: an added object the sunlit draw handled this frame (the whole-scene
+    // render's sun passes draw it), and a skinned world object's environment reflection strength,
+    // 0 to 255 (0 after construction: no reflection).
+    uint8_t drawnSkinned;
+    int32_t environmentFactor;
 
     MeshObject();
 };

@@ -11,6 +11,7 @@
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
 #include "render/passes/own_effect_draw.h"
+#include "render/passes/sunlit_draw.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
@@ -50,6 +51,13 @@ void renderInstall() {
                                                 int32_t guard, int32_t flag, SceneContext* lightScene) {
         if (position != nullptr && world != nullptr && reflection != nullptr)
             renderObjectOwnEffect(scene, index, *position, *world, *reflection, excluded, guard, flag, lightScene);
+    };
+    sceneRenderHooks.renderAddedObjectAt = [](SceneContext* scene, int32_t index, int32_t sun, Vec3* position,
+                                              const Mat4* world, const Mat4* reflection, int32_t compare,
+                                              int32_t captureFlag, int32_t unread, SceneContext* lightScene) {
+        if (position != nullptr && world != nullptr && reflection != nullptr)
+            renderAddedObjectAt(scene, index, sun, *position, *world, *reflection, compare, captureFlag, unread,
+                                lightScene);
     };
     sceneRenderHooks.renderObjectFlat = [](SceneContext* scene, int32_t index, uint8_t flag, SceneContext*) {
         renderObjectFlat(scene, index, flag);

@@ -265,6 +265,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->cameraZoom = 500000.0f;
     s->modelSettingA = s->modelSettingB = -1;
     s->enviroTexture = -1;
+    s->environmentTarget = 50038;
+    s->environmentTargetTexture = -666;
     for (int32_t i = 0; i < 256; ++i)
         s->heightCurve[i] = 50.0f * std::sqrt(float(i) / 255.0f);
     s->lightDrawMargin = 4.0f;

@@ -467,6 +467,15 @@ struct SceneContext {
     float lodDistance;                   // -1 off: beyond it objects draw their level-of-detail alternates
     // What the environment-mapped draws contribute: 0 ambient, 1 light, 2 light with the basic effect.
     int32_t envLightMode;
+    // Set by the whole-scene renders at their entry: the sun drawn in passes of its own, apart from the
+    // ambient draw; and 1 when some world object has render kind 2, so the sun occlusion data is tested.
+    uint8_t multiPassLighting;
+    int32_t sunTestDataPresent;
+    // The live environment target a glass object's draw renders its surroundings into first (50038
+    // after construction), and its texture code while a script keeps it live (-666 after construction:
+    // none, so no environment texture matches it).
+    int32_t environmentTarget;
+    int32_t environmentTargetTexture;
     uint8_t onlyShadowsHonoured;         // set: objects marked only-shadows (onlyShadow 1) are not drawn
     // Script-created effects and the hooks of the scene's renders. Per built-in effect reference, the
     // script slot put there (-1 none; every refresh of the reference table sets -1 again); the aspect

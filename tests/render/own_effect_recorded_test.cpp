@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/d3d11/device_lights.h"
+#include "device/d3d11/device_options.h"
 #include "device/d3d11/face_group.h"
 #include "device/d3d11/render_device.h"
 #include "device_test_support.h"
@@ -160,6 +161,33 @@ TEST_F(OwnEffect, EnvironmentMappedObjectsAndTheModeBeyondThree)
     EXPECT_EQ(run(4), 1);
     EXPECT_EQ(dev->drawCalls, 0);
     EXPECT_TRUE(wasSent(slot(EFFECT_SCRIPT_BUMPWO_A_BASIC), "WORLD"));
+}
+
+// The live capture runs only when the environment texture is the live target's and the guard allows;
+// it leaves the current target selected as it found it.
+TEST_F(OwnEffect, GlassCapturesOnlyForTheLiveTargetsTexture)
+{
+    object.renderFlags0 = 4;
+    mat4Identity(dev->reflection);
+    scene->enviroTexture = 5;
+    scene->enviroEachDraw = 1;
+    scene->environmentTarget = 50038;
+    struct Case {
+        int32_t targetTexture, guard;
+        bool captured;
+    } const cases[] = {{5, 0, true}, {5, -1, false}, {6, 0, false}, {6, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target texture " << c.targetTexture << " guard " << c.guard);
+        scene->builtinEffects[EFFECT_SCRIPT_AMBIENT] = probes->make();
+        scene->environmentTargetTexture = c.targetTexture;
+        const int32_t target = devOption(*dev, OPTION_TARGET);
+        dev->drawCalls = 0;
+        renderObjectOwnEffect(scene.get(), 0, {0, 0, 0}, identity, identity, -1, c.guard, 0, scene.get());
+        // After a capture the ambient effect takes the frame's view and reflection again.
+        EXPECT_EQ(wasSent(slot(EFFECT_SCRIPT_AMBIENT), "REFLEC"), c.captured);
+        EXPECT_EQ(devOption(*dev, OPTION_TARGET), target);
+        EXPECT_EQ(dev->drawCalls, 2);  // the glass's two culling passes
+    }
 }
 
 TEST_F(OwnEffect, NothingWithoutABufferOrForAnOnlyShadowsObject)

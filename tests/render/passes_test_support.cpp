@@ -9,9 +9,11 @@
 
 namespace {
 
-constexpr const char* MATRICES[] = {"WORLD", "REFLEC", "VIEWPROJ", "REF", "REF1", "REF2", "REF3", "REF4"};
-constexpr const char* VECTORS[] = {"Interpolant", "VSParams", "LIGHTPOS", "MULTI", "Radius", "FALLOFF", "Ambient",
-                                   "Light", "Color", "Attenuation", "SMSIZE", "CAMERA", "VECLIGHT"};
+constexpr const char* MATRICES[] = {"WORLD", "REFLEC", "VIEWPROJ", "REF", "REF1", "REF2", "REF3", "REF4", "LIGHT"};
+constexpr const char* VECTORS[] = {"Interpolant", "VSParams", "LIGHTPOS", "MULTI",       "Radius", "FALLOFF",
+                                   "Ambient",     "Light",    "Color",    "Attenuation", "SMSIZE", "CAMERA",
+                                   "VECLIGHT",    "Camera",   "Factor",   "LightDir"};
+constexpr int16_t PALETTE_FLOATS = 192 * 16;
 
 // An effect record laid out as the compiler would lay out the declarations, without shaders: the
 // setters write its images and a draw with it draws nothing.
@@ -33,6 +35,8 @@ CompiledEffect* probeEffect(bool valueCoef)
     for (const char* m : MATRICES) add(m, 16);
     for (const char* v : VECTORS) add(v, 4);
     add(valueCoef ? "value_coef" : "Range", 4);
+    // The skinning palette, reached by the array setter through the initial's entry.
+    add("PALETTE", PALETTE_FLOATS);
     EffectParamDesc& p = fx->descriptors[FX_FIRST_PIXEL_DESCRIPTOR];
     std::strncpy(p.name, "PSParams", FX_NAME_SIZE - 1);
     p.size = 4;
@@ -65,6 +69,7 @@ EffectBuffer* ProbeEffects::make(bool valueCoef)
     EffectBuffer* e = new EffectBuffer;
     devBufferAttach(*e, device_);
     e->compiledEffect = probeEffect(valueCoef);
+    e->matrixIndex[uint8_t('P')] = devFxFindParam(e->compiledEffect, "PALETTE");
     e->usesValueCoef = valueCoef;
     e->lastLight = 0;
     made_.push_back(e);

@@ -32,6 +32,7 @@ TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
     EXPECT_EQ(sceneRenderHooks.effectsBroadcastMultiRadius, &effectsBroadcastMultiRadius);
     EXPECT_EQ(sceneRenderHooks.effectsBroadcastFalloff, &effectsBroadcastFalloff);
     EXPECT_NE(sceneRenderHooks.renderObjectFlat, nullptr);
+    EXPECT_NE(sceneRenderHooks.renderAddedObjectAt, nullptr);
 
     const auto set = [] {
         backgroundTexture = 5;

@@ -1,9 +1,12 @@
 #pragma once
 
-// The unlit draw of an added object (EFFECT_SCRIPT_FLAT, or its morphing twin), and the processor
-// skinning of a world object whose tree has more bones than the skinning palette holds.
+// The unlit draw of an added object (EFFECT_SCRIPT_FLAT, or its morphing twin), the skinned draw of a
+// world object with a bone tree, and the processor skinning of a world object whose tree has more
+// bones than the skinning palette holds.
 
 #include <cstdint>
+
+#include "foundation/vec.h"
 
 struct SceneContext;
 
@@ -12,3 +15,13 @@ struct SceneContext;
 int32_t renderObjectFlat(SceneContext* scene, int32_t index, uint8_t drawLast);
 // World object `index`'s vertices skinned by its tree's current matrices into its vertex buffer.
 void renderUpdateSkinnedVertices(SceneContext* scene, int32_t index);
+
+// World object `index` with a bone tree drawn through the skinned effect of the pass (the bump2 role
+// slot, or the object's shader contexts): draw kind LIT_DRAW (0) the ambient and light draws by the
+// light scene's lightPassMode, LIT_LIGHT_PASS (-1) one light, LIT_VOLUME_OWN_LIGHT (1) and
+// LIT_VOLUME_GIVEN_LIGHT (2) the shadow volume at lighting level 0. Light: a device slot, -666 the sun
+// (placed for the call in the slot lightCounter names), -1 none. holder: the world object holding it,
+// -1 none. Matrix mode 0 poses the tree and skins by the device's world matrix, 2 skins the tree as
+// posed by that matrix, others by the identity. 1 when a shadow volume's light counts, else 0.
+int32_t renderSkinnedObject(SceneContext* scene, int32_t light, int32_t index, int32_t holder,
+                            const Vec3& position, int32_t drawKind, int32_t matrixMode, SceneContext* lightScene);

@@ -15,6 +15,8 @@
 #include "player/frame_drive.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
+#include "scene/daylight.h"
+#include "scene/frame_setup.h"
 #include "scene/light_assignment.h"
 #include "scene/object_effects.h"
 #include "scene/scene_context.h"
@@ -200,46 +202,85 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
     devSetDrawEffect(d, nullptr);
 }
 
-// The object's own effect in two culling passes: the far faces, then the near ones.
-void glassDraw(const Draw& c)
+// The glass object's own effect in two culling passes: after a live capture of its surroundings when
+// its environment texture is the live target's (and the guard allows), front faces culled first;
+// otherwise in the order device option 80 chooses.
+void glassDraw(const Draw& c, int32_t index, int32_t environmentGuard)
 {
     RenderDevice& d = *c.device;
-    EffectBuffer& e = *c.buffer;
     devSetState(d, 21, 265);
-    if (c.morphing) devBufferSetFloat(e, "Interpolant", e.interpolant);
+    if (c.morphing) devBufferSetFloat(*c.buffer, "Interpolant", c.buffer->interpolant);
+    SceneContext* s = c.scene;
+    const bool capture = s->enviroTexture == s->environmentTargetTexture && environmentGuard >= 0;
+    if (capture) renderGlassCapture(s, index);
+    else devSetView(d, viewMatrix);
+    renderGlassPasses(s, c.buffer, c.object, c.world, c.reflection, capture || devOption(d, OPTION_CULL) == 1);
+}
+
+}  // namespace
+
+void renderGlassCapture(SceneContext* s, int32_t index)
+{
+    RenderDevice& d = *s->device;
+    const int32_t keptTarget = devOption(d, OPTION_TARGET);
+    if (s->enviroEachDraw != 0) {
+        devSetState(d, 4, 1);
+        devSetState(d, 4, 5);
+        devSetState(d, 1, 1);
+        devSetState(d, 9, s->environmentTarget);
+        devSetState(d, 8, 37);
+        devClearAll(d);
+        devSetState(d, 21, 265);
+        sceneRenderObjectEnvironment(s, &s->cameraEye, index);
+        sceneSetRenderTarget(s, keptTarget);
+    }
+    devSetState(d, 21, 264);
+    devSetState(d, 21, 16);
+    devSetState(d, 21, 257);
     devSetView(d, viewMatrix);
-    devBindStage(d, 0, c.scene->enviroTexture);
+    for (int32_t k : {int32_t(EFFECT_SCRIPT_AMBIENT), ROLE_LIGHT_PASS_EFFECT, ROLE_LIGHT_PASS_EFFECT_D})
+        if (EffectBuffer* e = sceneBuiltinEffect(s, k)) {
+            devBufferSetViewProj(*e, "VIEWPROJ");
+            devBufferSetMatrix(*e, "REFLEC", d.reflection.m);
+        }
+}
+
+void renderGlassPasses(SceneContext* s, EffectBuffer* buffer, const MeshObject* o, const Mat4& world,
+                       const Mat4& reflection, bool frontFirst)
+{
+    RenderDevice& d = *s->device;
+    EffectBuffer& e = *buffer;
+    devBindStage(d, 0, s->enviroTexture);
     Mat4 look;
     mat4Identity(look);
-    mat4ViewFromDir(look, {0, 0, 0}, sv::sub(c.scene->cameraEye, c.position), 0.0f);
-    const Mat4 w = sv::multiply(c.world, c.reflection);
-    const bool frontFirst = devOption(d, OPTION_CULL) == 1;
+    mat4ViewFromDir(look, {0, 0, 0}, sv::sub(s->cameraEye, sv::translation(world)), 0.0f);
+    const Mat4 w = sv::multiply(world, reflection);
+    const bool clone = s->currentClone >= 0;
     auto constants = [&] {
         devBufferSetViewProj(e, "VIEWPROJ");
         devBufferSetMatrix(e, "WORLD", w.m);
-        objectParams(c, e);
+        devBufferSetVector4(e, "VSParams", clone ? s->cloneVSParams : &o->vsParams.x);
+        devBufferSetVector4(e, "PSParams", clone ? s->clonePSParams : &o->psParams.x);
         devBufferSetMatrix(e, "LIGHT", look.m);
-        devBufferSetVector(e, "Camera", c.scene->cameraEye);
+        devBufferSetVector(e, "Camera", s->cameraEye);
     };
     devSetState(d, 1, 1);
     devSetState(d, 1, 17);
     devSetState(d, 4, frontFirst ? 4 : 5);
     constants();
     devSetDrawEffect(d, nullptr);
-    draw(c);
+    devSetGeometry(d, buffer);
+    devDrawBuffer(d);
     devSetState(d, 4, frontFirst ? 5 : 4);
     devSetState(d, 1, 1);
     constants();
-    draw(c);
+    devDrawBuffer(d);
 }
-
-}  // namespace
 
 int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& position, const Mat4& world,
                               const Mat4& reflection, int32_t excluded, int32_t environmentGuard, int32_t flag,
                               SceneContext* lightScene)
 {
-    (void)environmentGuard;  // the live capture needs the environment target, which the scene does not keep yet
     if (s == nullptr || s->device == nullptr || index < 0 || index >= SCENE_OBJECTS) return 0;
     MeshObject* o = s->addedObjects[index];
     EffectBuffer* buffer = s->addedBuffers[index];
@@ -280,7 +321,7 @@ int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& positi
 
     int32_t result = 0;
     if ((o->renderFlags0 & 7) == 4) {
-        glassDraw(c);
+        glassDraw(c, index, environmentGuard);
     } else {
         const EffectGroupNumbers groups(s, buffer);
         for (int32_t k = 0; k < groups.count; ++k) {

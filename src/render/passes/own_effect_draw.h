@@ -9,6 +9,8 @@
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
 
+struct EffectBuffer;
+struct MeshObject;
 struct SceneContext;
 
 // Added object `index` at `position` with the world and reflection matrices; `excluded` is a light
@@ -17,3 +19,14 @@ struct SceneContext;
 int32_t renderObjectOwnEffect(SceneContext* scene, int32_t index, const Vec3& position, const Mat4& world,
                               const Mat4& reflection, int32_t excluded, int32_t environmentGuard, int32_t flag,
                               SceneContext* lightScene);
+
+// A glass object's buffer drawn with its own effect, environmentTexture on stage 0, depth writes off:
+// front faces culled first then back faces (the other way round unless frontFirst). LIGHT looks from
+// the origin along the camera eye minus the world matrix's translation; WORLD = world x reflection.
+void renderGlassPasses(SceneContext* scene, EffectBuffer* buffer, const MeshObject* object, const Mat4& world,
+                       const Mat4& reflection, bool frontFirst);
+// The live capture before a glass draw: with enviroEachDraw set, the scene seen from the camera eye
+// without added object `index` rendered into environmentTarget (the current target selected again
+// afterwards); then the alpha test, the frame's view and the view and reflection of the ambient and
+// light-pass effects set again.
+void renderGlassCapture(SceneContext* scene, int32_t index);
