@@ -5,6 +5,7 @@
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/line_batches.h"
 #include "device/d3d11/render_device.h"
@@ -20,6 +21,7 @@
 #include "player/scene_objects.h"
 #include "player/selection_state.h"
 #include "player/view_camera.h"
+#include "render/bone_wire.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/frame_helpers.h"
@@ -593,4 +595,73 @@ TEST_F(PlainDisplay, PlantsFarModelFromFortyAndWorldPasses) {
     mainScene.plantCount = keptCount;
     renderLaterHooks = keptHooks;
     plantShadowSetting = 0;
+}
+
+// The selected object's wire frame: only with node records; each face's three edges in the colour of
+// its corners' mean first bone, read unsigned; built once and never rebuilt while the mesh keeps its
+// faces; a byte copy of the object is another object with its own buffer.
+TEST_F(PlainDisplay, BoneWireFrameByFirstBones) {
+    MeshPtr o = makeObject({0, 0, 10}, std::vector<Vec3>(9, Vec3{0, 0, 0}));
+    delete[] o->faces;
+    o->faces = new MeshFace[3]();
+    o->faceCount = 3;
+    const int16_t bones[3] = {0, 30, -1};
+    const int32_t expected[3] = {1, 6, 15};  // (0 + 1 + 2) / 3; 30 mod 24; 65535 mod 24
+    for (int32_t f = 0; f < 3; ++f) {
+        o->faces[f].v0 = 3 * f;
+        o->faces[f].v1 = 3 * f + 1;
+        o->faces[f].v2 = 3 * f + 2;
+        for (int32_t k = 0; k < 3; ++k) o->vertices[3 * f + k].blendIndices[0] = f == 0 ? int16_t(k) : bones[f];
+        o->vertices[3 * f + 1].position = {float(f), 1, 0};
+    }
+    meshRelinkFaceVertices(o.get());
+    setWorldObjects({o.get()});
+    BoneNode node{};
+    BoneNode* nodes[1024] = {&node};
+    mainScene.worldNodes[0] = nodes;
+    mainScene.selectedObject = 0;
+    const std::string lineDraw = "Draw(18, 0)";  // 6 vertices a face, as a line list
+    EffectBuffer& lines = dev->effectTable.buffers[ROW_DIFFUSEONLY];
+    devBufferAttach(lines, *dev);
+    char* error = devBufferSetEffect(lines, dev->effectTable.rows[ROW_DIFFUSEONLY].script);
+    ASSERT_EQ(error, nullptr) << error;
+
+    mainScene.worldNodeCount[0] = 0;
+    log.clear();
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(count(lineDraw), 0);
+    mainScene.worldNodeCount[0] = 1;
+    log.clear();
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(count(lineDraw), 1);
+
+    EffectBuffer* wire = boneWireBuffer(*dev, *o);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_EQ(wire->vertexCount, 18);
+    auto check = [&] {
+        const auto colours = plainBufferColours(*wire, 18);
+        for (int32_t v = 0; v < 18; ++v) {
+            const float* c = BONE_COLOUR_TABLE[expected[v / 6]];
+            EXPECT_EQ(colours[size_t(v)], (std::array<uint8_t, 3>{devColourByte(c[0]), devColourByte(c[1]),
+                                                                  devColourByte(c[2])}))
+                << v;
+        }
+    };
+    check();
+    // Second edge of face 1: from its second corner (1, 1, 0) to its third.
+    float p[3];
+    std::memcpy(p, wire->cpuVertices + size_t(8) * size_t(wire->stride), sizeof p);
+    EXPECT_EQ(std::vector<float>(p, p + 3), (std::vector<float>{1, 1, 0}));
+
+    for (int32_t v = 0; v < 9; ++v) o->vertices[v].blendIndices[0] = 5;
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(boneWireBuffer(*dev, *o), wire);
+    check();
+
+    MeshObject copy = *o;  // shares the arrays; a separate record
+    EffectBuffer* other = boneWireBuffer(*dev, copy);
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, wire);
+    boneWireRelease();
+    mainScene.worldNodeCount[0] = 0;
 }
