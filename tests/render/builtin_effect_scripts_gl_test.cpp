@@ -763,4 +763,24 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
             c *= 1.0 - 3.0 / 35.0;
         EXPECT_TRUE(near(0, y, lit));
     }
+
+    // The blur MULTI.y reaches the test beside the compared depth: the depth is 0.3 over the whole quad
+    // (every corner 1.5 from LIGHTPOS), so in the shadow k = 2000 x 0.3^3 x 0.2 = 10.8 and the outer
+    // rings reach 0.02: a shadowed pixel half a texel from the lit half takes some lit taps, one far
+    // inside none.
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 0.2f, 0, 0);
+    ASSERT_EQ(draw(slot), "");
+    double full[3];
+    expectedLight(light, 50, range, colour, true, 15, 16, full);
+    const uint8_t* edge = pixel(15, 16);
+    EXPECT_GT(edge[0], 0.1 * full[0]) << int(edge[0]) << " of " << full[0];
+    EXPECT_LT(edge[0], 0.95 * full[0]) << int(edge[0]) << " of " << full[0];
+    EXPECT_TRUE(near(6, 16, black));
+
+    // Linear mip, minification and magnification filters on the stages of Tex, Bump and Shd.
+    constexpr int32_t CELL_MIP = 28, CELL_MAG = 44, CELL_MIN = 60, CODE_LINEAR = 566;
+    const RenderStateTable& states = effect.translator->passRenderStates[0];
+    for (int32_t stage = 0; stage < 3; ++stage)
+        for (const int32_t cell : {CELL_MIP, CELL_MAG, CELL_MIN})
+            EXPECT_EQ(states.cells[cell + stage], CODE_LINEAR) << cell << " stage " << stage;
 }
