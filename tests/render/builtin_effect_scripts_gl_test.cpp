@@ -784,3 +784,69 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
         for (const int32_t cell : {CELL_MIP, CELL_MAG, CELL_MIN})
             EXPECT_EQ(states.cells[cell + stage], CODE_LINEAR) << cell << " stage " << stage;
 }
+
+// SHADOWMAPPING1 leaves the colour alone and keeps only the fragments its map shadows: drawn under
+// stencil replace (12, 24) it marks exactly the shadowed half of the quad, which a red quad drawn
+// under stencil equal (12, 26) then shows. A map coordinate behind the map (negative z) and texels
+// below alpha 0.1 mark nothing.
+TEST_F(BuiltinScripts, ShadowMappingUnderStencilMarksExactlyTheShadowedFootprint)
+{
+    // One map texel per pixel, so each pixel reads its own texel unfiltered: columns 0-15 store 0.
+    std::vector<uint8_t> halfShadow;
+    for (int row = 0; row < SIZE; ++row)
+        for (int column = 0; column < SIZE; ++column)
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
+    const int32_t slot = SHADOWMAPPING1;
+    EffectBuffer& marker = compiled(slot);
+    EffectBuffer& flat = compiled(EFFECT_SCRIPT_FLAT);
+    texture(slot, "Shd", 202, halfShadow, SIZE, SIZE);
+    uniformTexture(EFFECT_SCRIPT_FLAT, "Tex", 204, 255, 0, 0);
+    struct Case {
+        const char* what;
+        float refZ;
+        uint8_t alpha;
+        bool marks;
+    } const cases[] = {{"shadowed half", 1, 255, true}, {"behind the map", -1, 255, false}, {"clear texels", 1, 20, false}};
+    EffectBuffer flatQuad;
+    ASSERT_TRUE(builtinQuadBuild(*dev, flatQuad, BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_FLAT].vertexFormat));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> tex;
+        for (int i = 0; i < 16; ++i)
+            tex.insert(tex.end(), {255, 255, 255, c.alpha});
+        texture(slot, "Tex", 200, tex, 4, 4);
+        // The identities first: REFLEC, set by its initial, would land on REF.
+        builtinQuadParameters(marker);
+        builtinQuadParameters(flat);
+        const float ref[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, c.refZ, 0, 0, 0, 0, 1};
+        devBufferSetMatrix(marker, "REF", ref);
+        devBufferSetVector4f(marker, "LIGHTPOS", 0, 0, 0, 1);
+        devBufferSetVector4f(marker, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.3
+        devBufferFree(quad);
+        quad = EffectBuffer{};
+        ASSERT_TRUE(builtinQuadBuild(*dev, quad, BUILTIN_EFFECT_TABLE[slot].vertexFormat));
+        devSetViewport(*dev, 0, 0, SIZE, SIZE);
+        devClearRgba(*dev, 0, 0, 0, 1);
+        devClearDepth(*dev);
+        devClearStencil(*dev);
+        devSetState(*dev, 12, 24);
+        builtinQuadDraw(*dev, marker, quad);
+        devClearDepth(*dev);
+        devSetState(*dev, 12, 26);
+        builtinQuadDraw(*dev, flat, flatQuad);
+        devSetState(*dev, 12, 258);
+        devFrameEndFlush(*dev);
+        uint8_t* pixels = devReadBackBuffer(*dev, &width, &height);
+        image.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+        std::free(pixels);
+        const double red[3] = {255, 0, 0}, black[3] = {0, 0, 0};
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < SIZE; ++y)
+            for (int32_t x = 0; x < SIZE; ++x)
+                wrong += !near(x, y, c.marks && x < 16 ? red : black);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(near(15, 3, c.marks ? red : black));
+        EXPECT_TRUE(near(16, 3, black));
+    }
+    devBufferFree(flatQuad);
+}
