@@ -29,6 +29,7 @@
 #include "render/plain_skinned.h"
 #include "render/render_states.h"
 #include "scene/bone_tree.h"
+#include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
@@ -349,8 +350,9 @@ TEST_F(PlainDisplay, MorphBlendShowsKeysAtEnds) {
     o->morphKeyCount = 0;
 }
 
-// 192 bones go through the palette (skinned layout), 193 through the processor; a change of the
-// high-quality mode frees every boned object's buffer so the next draw builds it again.
+// 192 bones go through the palette (skinned layout), 193 through the processor, for world objects
+// and their clones alike; a change of the high-quality mode frees every boned object's buffer so the
+// next draw builds it again.
 TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
     MeshPtr o = faced(0);
     o->position = {0, 0, 0};
@@ -384,6 +386,15 @@ TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
         EXPECT_NE(table[0], nullptr);
         mainScene.highQualityMode = 0;
         renderSkinnedWorldPlain(0);
+        devBufferDelete(table[0]);
+        table[0] = nullptr;
+        // A clone of kind 0 builds its source's buffer in the same layout.
+        CloneSlot& clone = mainScene.cloneSlots[0];
+        clone.source = 0;
+        clone.sourceKind = 0;
+        renderSkinnedClonePlain(0);
+        ASSERT_NE(table[0], nullptr);
+        EXPECT_EQ(table[0]->formatFlags & 0xFFFFFF & ~0x4000, flags);
         devBufferDelete(table[0]);
         table[0] = nullptr;
         mainScene.worldBoneTrees[0] = nullptr;
