@@ -21,3 +21,20 @@ inline D3D11Device* recordingDevice()
     }();
     return device;
 }
+
+// A whole render device on the recording double (every call recorded, nothing drawn), for benchmarks
+// of the work the processor does around draws: made on first use and kept.
+#include "device/d3d11/render_device.h"
+
+#include <cstdlib>
+
+inline RenderDevice& recordingRenderDevice()
+{
+    static RenderDevice* device = [] {
+        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+        auto* made = new RenderDevice();
+        if (devCreateOrResize(*made, 64, 64) != 1) std::abort();
+        return made;
+    }();
+    return *device;
+}

@@ -1,7 +1,8 @@
 // The 44 built-in effect scripts of the start and base groups: translating them against translating
 // and compiling them (program texts, the bridge and the shader objects of the recording device), in
 // the same run, as a ratio: how much of a creation batch the compile workers take off the thread that
-// translates.
+// translates. Then the whole set of a level-3 scene created on the recording device with up to 17
+// compile workers at once against 1 and 4, in wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,10 @@
 #include "recording_device.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/builtin_effect_table.h"
+#include "render/effects/effect_creation.h"
+#include "render/effects/effect_registry.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"
@@ -62,6 +67,29 @@ void translateAndCompile(benchmark::State& state)
 }
 BENCHMARK(translateAndCompile)->Unit(benchmark::kMillisecond);
 
+// The whole set of a level-3 scene, made with at most `workers` compile workers running at once.
+void createWithWorkers(benchmark::State& state)
+{
+    RenderDevice& device = recordingRenderDevice();
+    const int32_t kept = effectCompileUnfinishedLimit;
+    effectCompileUnfinishedLimit = int32_t(state.range(0)) - 1;
+    for (auto _ : state) {
+        SceneContext* scene = sceneConstruct(sceneAllocate());
+        scene->device = &device;
+        scene->lightingLevel = 3;
+        effectsCreateBuiltIns(scene);
+        state.PauseTiming();
+        effectsDeleteBuiltIns(scene);
+        sceneClear(scene);
+        sceneFreeObjects(scene, 1);
+        sceneDestroyExtras(scene);
+        delete scene;
+        state.ResumeTiming();
+    }
+    effectCompileUnfinishedLimit = kept;
+}
+BENCHMARK(createWithWorkers)->Arg(1)->Arg(4)->Arg(17)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,6 +101,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("44 built-in effect scripts", "translate and compile / translate", "translateAndCompile",
                         "translateOnly");
+    // Wall time: the workers run side by side.
+    const struct {
+        const char* label;
+        const char* reference;
+    } fewer[] = {{"17 workers / 1 worker", "createWithWorkers/1/real_time"},
+                 {"17 workers / 4 workers", "createWithWorkers/4/real_time"}};
+    for (const auto& f : fewer) {
+        const double r = reporter.ratioOf(false, "createWithWorkers/17/real_time", f.reference);
+        if (r >= 0)
+            std::printf("whole built-in set at level 3: %s = %.2f\n", f.label, r);
+    }
     benchmark::Shutdown();
     return 0;
 }

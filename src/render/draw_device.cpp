@@ -1,6 +1,7 @@
 #include "render/draw_device.h"
 
 #include "device/d3d11/render_device.h"
+#include "render/bone_wire.h"
 #include "render/frame_backdrop.h"
 #include "render/frame_overlays.h"
 #include "render/plain_skinned.h"
@@ -19,6 +20,7 @@ void renderReleaseDeviceBuffers() {
     editorGridRelease();
     skinnedPaletteEffectRelease();
     metaballPreviewRelease();
+    boneWireRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

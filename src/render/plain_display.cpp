@@ -19,6 +19,7 @@
 #include "player/input_state.h"
 #include "player/scene_objects.h"
 #include "player/view_camera.h"
+#include "render/bone_wire.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/main_scene_tables.h"
@@ -230,6 +231,7 @@ void renderWorldObjectPlain(int32_t index) {
     const bool worldSelection = addedSelectionMode == 0;
     if (index == selected && worldSelection) {
         renderState(d, 5, 0);
+        if (s.worldNodeCount[selected] > 0) boneWireDraw(d, *r);
         if (vertexMode()) {
             devBindStage0(d, WHITE_TEXTURE);
             renderState(d, 4, 5);

@@ -544,6 +544,17 @@ TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutside
         EXPECT_TRUE(near(16, 16, expected));
         const double dark[3] = {0, 0, 0};
         EXPECT_TRUE(near(2, 2, dark));  // 0.5 + 2 x (-0.84) lies outside the map
+        if (slot != EFFECT_SCRIPT_BUMPWO_SPM)
+            continue;
+        // Through a projecting REF (w = z + 1 = 1.5 on the quad) the coordinate is divided by w: the
+        // spot (0.5 + Radius x / w) reaches |x| < 0.375, where the identity stops at 0.25.
+        EXPECT_TRUE(near(20, 16, dark));  // x 0.28
+        const float projecting[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1};
+        devBufferSetMatrix(effect, "REF", projecting);
+        ASSERT_EQ(draw(slot), "");
+        EXPECT_TRUE(near(16, 16, expected));
+        EXPECT_TRUE(near(20, 16, expected));
+        EXPECT_TRUE(near(23, 16, dark));  // x 0.47
     }
 }
 
@@ -763,4 +774,164 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
             c *= 1.0 - 3.0 / 35.0;
         EXPECT_TRUE(near(0, y, lit));
     }
+
+    // The blur MULTI.y reaches the test beside the compared depth: the depth is 0.3 over the whole quad
+    // (every corner 1.5 from LIGHTPOS), so in the shadow k = 2000 x 0.3^3 x 0.2 = 10.8 and the outer
+    // rings reach 0.02: a shadowed pixel half a texel from the lit half takes some lit taps, one far
+    // inside none.
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 0.2f, 0, 0);
+    ASSERT_EQ(draw(slot), "");
+    double full[3];
+    expectedLight(light, 50, range, colour, true, 15, 16, full);
+    const uint8_t* edge = pixel(15, 16);
+    EXPECT_GT(edge[0], 0.1 * full[0]) << int(edge[0]) << " of " << full[0];
+    EXPECT_LT(edge[0], 0.95 * full[0]) << int(edge[0]) << " of " << full[0];
+    EXPECT_TRUE(near(6, 16, black));
+
+    // Linear mip, minification and magnification filters on the stages of Tex, Bump and Shd.
+    constexpr int32_t CELL_MIP = 28, CELL_MAG = 44, CELL_MIN = 60, CODE_LINEAR = 566;
+    const RenderStateTable& states = effect.translator->passRenderStates[0];
+    for (int32_t stage = 0; stage < 3; ++stage)
+        for (const int32_t cell : {CELL_MIP, CELL_MAG, CELL_MIN})
+            EXPECT_EQ(states.cells[cell + stage], CODE_LINEAR) << cell << " stage " << stage;
+}
+
+// SHADOWMAPPING1 leaves the colour alone and keeps only the fragments its map shadows: drawn under
+// stencil replace (12, 24) it marks exactly the shadowed half of the quad, which a red quad drawn
+// under stencil equal (12, 26) then shows. A map coordinate behind the map (negative z) and texels
+// below alpha 0.1 mark nothing.
+TEST_F(BuiltinScripts, ShadowMappingUnderStencilMarksExactlyTheShadowedFootprint)
+{
+    // One map texel per pixel, so each pixel reads its own texel unfiltered: columns 0-15 store 0.
+    std::vector<uint8_t> halfShadow;
+    for (int row = 0; row < SIZE; ++row)
+        for (int column = 0; column < SIZE; ++column)
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
+    const int32_t slot = SHADOWMAPPING1;
+    EffectBuffer& marker = compiled(slot);
+    EffectBuffer& flat = compiled(EFFECT_SCRIPT_FLAT);
+    texture(slot, "Shd", 202, halfShadow, SIZE, SIZE);
+    uniformTexture(EFFECT_SCRIPT_FLAT, "Tex", 204, 255, 0, 0);
+    struct Case {
+        const char* what;
+        float refZ;
+        uint8_t alpha;
+        bool marks;
+    } const cases[] = {{"shadowed half", 1, 255, true}, {"behind the map", -1, 255, false}, {"clear texels", 1, 20, false}};
+    EffectBuffer flatQuad;
+    ASSERT_TRUE(builtinQuadBuild(*dev, flatQuad, BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_FLAT].vertexFormat));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> tex;
+        for (int i = 0; i < 16; ++i)
+            tex.insert(tex.end(), {255, 255, 255, c.alpha});
+        texture(slot, "Tex", 200, tex, 4, 4);
+        // The identities first: REFLEC, set by its initial, would land on REF.
+        builtinQuadParameters(marker);
+        builtinQuadParameters(flat);
+        const float ref[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, c.refZ, 0, 0, 0, 0, 1};
+        devBufferSetMatrix(marker, "REF", ref);
+        devBufferSetVector4f(marker, "LIGHTPOS", 0, 0, 0, 1);
+        devBufferSetVector4f(marker, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.3
+        devBufferFree(quad);
+        quad = EffectBuffer{};
+        ASSERT_TRUE(builtinQuadBuild(*dev, quad, BUILTIN_EFFECT_TABLE[slot].vertexFormat));
+        devSetViewport(*dev, 0, 0, SIZE, SIZE);
+        devClearRgba(*dev, 0, 0, 0, 1);
+        devClearDepth(*dev);
+        devClearStencil(*dev);
+        devSetState(*dev, 12, 24);
+        builtinQuadDraw(*dev, marker, quad);
+        devClearDepth(*dev);
+        devSetState(*dev, 12, 26);
+        builtinQuadDraw(*dev, flat, flatQuad);
+        devSetState(*dev, 12, 258);
+        devFrameEndFlush(*dev);
+        uint8_t* pixels = devReadBackBuffer(*dev, &width, &height);
+        image.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+        std::free(pixels);
+        const double red[3] = {255, 0, 0}, black[3] = {0, 0, 0};
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < SIZE; ++y)
+            for (int32_t x = 0; x < SIZE; ++x)
+                wrong += !near(x, y, c.marks && x < 16 ? red : black);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(near(15, 3, c.marks ? red : black));
+        EXPECT_TRUE(near(16, 3, black));
+    }
+    devBufferFree(flatQuad);
+}
+
+// A receiver plane (the quad, z 0.5) lit through EFFECT_SCRIPT_BUMPWO_ONE with the map of a square
+// occluder at z 0 seen from the light at (0, 0, -1): inside the occluder's shadow, worked out by
+// projecting its corners from the light onto the plane, the cleared colour stays; outside, the
+// picture is the one BUMPWO_BASIC draws.
+TEST_F(BuiltinScripts, ReceiverPlaneKeepsTheClearedColourInTheProjectedOccluderShadow)
+{
+    const Vec3 lightAt{0, 0, -1};
+    // The map: REF takes p to (p.x, p.y, p.z + 1, p.z + 1), so a point's map coordinate is its
+    // direction from the light: u = 0.5 + 0.5 x / w, v = 0.5 - 0.5 y / w with w = p.z + 1.
+    const float ref[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1};
+    // The occluder covers map texels 8-13 across and 12-19 down (of 32), storing distance 0.2, nearer
+    // than the plane's 0.3 and more; the rest of the map stores 1.
+    constexpr int32_t MAP = 32;
+    std::vector<uint8_t> map;
+    for (int32_t row = 0; row < MAP; ++row)
+        for (int32_t column = 0; column < MAP; ++column) {
+            const bool occluded = column >= 8 && column < 14 && row >= 12 && row < 20;
+            map.insert(map.end(), {0, 0, 0, uint8_t(occluded ? 51 : 255)});
+        }
+    // The occluder's corners at z 0 (w = 1) from those texel edges, then projected from the light
+    // onto z 0.5: the shadow's rectangle on the plane.
+    const double occluder[2][2] = {{2.0 * 8 / MAP - 1, 2.0 * 14 / MAP - 1}, {1 - 2.0 * 20 / MAP, 1 - 2.0 * 12 / MAP}};
+    const double scale = (0.5 - lightAt.z) / (0.0 - lightAt.z);
+    const double shadowX[2] = {occluder[0][0] * scale, occluder[0][1] * scale};
+    const double shadowY[2] = {occluder[1][0] * scale, occluder[1][1] * scale};
+
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    auto light = [&](int32_t slot) {
+        EffectBuffer& effect = compiled(slot);
+        uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(slot, "Bump", 201, 128, 128, 255);
+        devBufferSetVector4f(effect, "Light", lightAt.x, lightAt.y, lightAt.z, 0);
+        devBufferSetVector4f(effect, "Attenuation", 1, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", 1000, 700, 1.0f / 300, 0);
+        devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+    };
+    light(EFFECT_SCRIPT_BUMPWO_BASIC);
+    ASSERT_EQ(draw(EFFECT_SCRIPT_BUMPWO_BASIC), "");
+    const std::vector<uint8_t> basic = image;
+
+    const int32_t slot = EFFECT_SCRIPT_BUMPWO_ONE;
+    light(slot);
+    EffectBuffer& effect = compiled(slot);
+    texture(slot, "Shd", 202, map, MAP, MAP);
+    devBufferSetMatrix(effect, "REF", ref);
+    devBufferSetVector4f(effect, "LIGHTPOS", lightAt.x, lightAt.y, lightAt.z, 1);
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);
+    ASSERT_EQ(draw(slot), "");
+
+    const double black[3] = {0, 0, 0};
+    const double margin = 1.0 / 16;  // a pixel of the quad, for the map's filtering at the border
+    int32_t inside = 0, outside = 0;
+    for (int32_t y = 0; y < SIZE; ++y)
+        for (int32_t x = 0; x < SIZE; ++x) {
+            const double cx = (x + 0.5) / 16.0 - 1.0, cy = 1.0 - (y + 0.5) / 16.0;
+            const bool in = cx > shadowX[0] + margin && cx < shadowX[1] - margin && cy > shadowY[0] + margin &&
+                            cy < shadowY[1] - margin;
+            const bool out = cx < shadowX[0] - margin || cx > shadowX[1] + margin || cy < shadowY[0] - margin ||
+                             cy > shadowY[1] + margin;
+            if (in) {
+                ++inside;
+                EXPECT_TRUE(near(x, y, black));
+            } else if (out) {
+                ++outside;
+                const uint8_t* b = &basic[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                const double lit[3] = {double(b[0]), double(b[1]), double(b[2])};
+                EXPECT_GT(lit[0], 0.0);
+                EXPECT_TRUE(near(x, y, lit));
+            }
+        }
+    EXPECT_GT(inside, 40);  // the shadow is 9 x 12 pixels
+    EXPECT_GT(outside, 700);
 }

@@ -5,17 +5,23 @@
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/line_batches.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
+#include "device/d3d11/vertex_formats.h"
+#include "device/d3d11/device_utils.h"
+#include "device/d3d11/mesh_buffers.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/input_state.h"
 #include "player/scene_objects.h"
+#include "player/selection_state.h"
 #include "player/view_camera.h"
+#include "render/bone_wire.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/frame_helpers.h"
@@ -23,11 +29,14 @@
 #include "render/plain_skinned.h"
 #include "render/render_states.h"
 #include "scene/bone_tree.h"
+#include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
+#include "passes_test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -341,8 +350,9 @@ TEST_F(PlainDisplay, MorphBlendShowsKeysAtEnds) {
     o->morphKeyCount = 0;
 }
 
-// 192 bones go through the palette (skinned layout), 193 through the processor; a change of the
-// high-quality mode frees every boned object's buffer so the next draw builds it again.
+// 192 bones go through the palette (skinned layout), 193 through the processor, for world objects
+// and their clones alike; a change of the high-quality mode frees every boned object's buffer so the
+// next draw builds it again.
 TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
     MeshPtr o = faced(0);
     o->position = {0, 0, 0};
@@ -378,6 +388,15 @@ TEST_F(PlainDisplay, PaletteLimitAndRebuildOnModeChange) {
         renderSkinnedWorldPlain(0);
         devBufferDelete(table[0]);
         table[0] = nullptr;
+        // A clone of kind 0 builds its source's buffer in the same layout.
+        CloneSlot& clone = mainScene.cloneSlots[0];
+        clone.source = 0;
+        clone.sourceKind = 0;
+        renderSkinnedClonePlain(0);
+        ASSERT_NE(table[0], nullptr);
+        EXPECT_EQ(table[0]->formatFlags & 0xFFFFFF & ~0x4000, flags);
+        devBufferDelete(table[0]);
+        table[0] = nullptr;
         mainScene.worldBoneTrees[0] = nullptr;
     }
     sceneObjects.worldSkinnedBuffers = kept;
@@ -409,4 +428,251 @@ TEST_F(PlainDisplay, PointCloudNormalsWithRightShift) {
     inputState.keys[161] = keptKey;
     devBufferDelete(mainScene.worldPointBuffers[0]);
     mainScene.worldPointBuffers[0] = nullptr;
+}
+
+namespace {
+
+// A tree of a root (bone 0) and one leaf of index `last`: last + 1 bones, every matrix the identity
+// pose.
+struct PlainTestTree {
+    explicit PlainTestTree(int32_t last) : matrices(size_t(last) + 1) {
+        boneTreeInit(&tree);
+        boneNodeInit(&root, nullptr, 0);
+        boneNodeInit(&leaf, &root, last);
+        root.children[0] = &leaf;
+        root.childCount = 1;
+        tree.root = &root;
+        tree.enabled = 1;
+        tree.matrices = matrices.data();
+        tree.matrixCount = last + 1;
+    }
+    BoneTree tree;
+    BoneNode root, leaf;
+    std::vector<Mat4> matrices;
+};
+
+// The colour bytes the buffer holds for each mesh vertex (through its vertex map).
+std::vector<std::array<uint8_t, 3>> plainBufferColours(const EffectBuffer& b, int32_t meshVertices) {
+    std::vector<std::array<uint8_t, 3>> out(size_t(meshVertices), {0, 0, 0});
+    const int32_t at = devFieldPosition(b.baseFormat, FIELD_COLOUR) + b.fieldOffset1;
+    for (int32_t v = 0; v < b.vertexCount && b.cpuVertices && at >= 0; ++v) {
+        const int32_t source = b.adjacency ? b.adjacency[v] : v;
+        if (source < 0 || source >= meshVertices) continue;
+        const uint8_t* c = b.cpuVertices + size_t(v) * size_t(b.stride) + size_t(at);
+        out[size_t(source)] = {c[0], c[1], c[2]};
+    }
+    return out;
+}
+
+}  // namespace
+
+// The processor path (193 bones) lights each vertex by the sun with a floor of 0.2 and no ceiling,
+// tinted (0.3, 0.8, 1) while the multi-selection marks the object and addresses world objects; the
+// palette path (192 bones) tints through its Color constant whenever the object is marked.
+TEST_F(PlainDisplay, SkinnedLightFloorAndSelectionTints) {
+    MeshPtr o = faced(0);
+    o->position = {0, 0, 0};
+    const Vec3 normals[3] = {{0, 0, 1}, {0, 0, -1}, {0, 0.8f, 0.6f}};  // lit 1, 0.2 (floor), 0.6
+    const float lights[3] = {1.0f, 0.2f, 0.6f};
+    for (int32_t i = 0; i < 3; ++i) o->vertices[i].normal = normals[i];
+    const Vec3 keptSun = mainScene.sunDirection;
+    mainScene.sunDirection = {0, 0, 1};
+    EffectBuffer* table[1] = {nullptr};
+    EffectBuffer** kept = sceneObjects.worldSkinnedBuffers;
+    sceneObjects.worldSkinnedBuffers = table;
+    const int32_t keptMode = selectionMode, keptAdded = addedSelectionMode, keptMark = selectionMarks[0];
+    const int32_t keptLast = lastHighQualityMode;
+    lastHighQualityMode = 0;
+    const struct {
+        int32_t selection, added, mark;
+        bool cpuTint, paletteTint;
+    } rows[] = {
+        {0, 0, 1, false, false},  // no multi-selection
+        {1, 0, 1, true, true},
+        {1, 1, 1, false, true},   // addressing added objects: only the palette tints
+        {1, 0, 0, false, false},  // not marked
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.selection * 100 + row.added * 10 + row.mark);
+        selectionMode = row.selection;
+        addedSelectionMode = row.added;
+        selectionMarks[0] = row.mark;
+        PlainTestTree many(192);
+        setWorldObjects({o.get()});
+        mainScene.worldBoneTrees[0] = &many.tree;
+        renderSkinnedWorldPlain(0);
+        ASSERT_NE(table[0], nullptr);
+        const auto colours = plainBufferColours(*table[0], 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            const float l = lights[i];
+            const float r = row.cpuTint ? 0.3f * l : l, g = row.cpuTint ? 0.8f * l : l;
+            EXPECT_EQ(colours[size_t(i)][0], devColourByte(r)) << i;
+            EXPECT_EQ(colours[size_t(i)][1], devColourByte(g)) << i;
+            EXPECT_EQ(colours[size_t(i)][2], devColourByte(l)) << i;
+        }
+        devBufferDelete(table[0]);
+        table[0] = nullptr;
+
+        PlainTestTree few(1);
+        mainScene.worldBoneTrees[0] = &few.tree;
+        renderSkinnedWorldPlain(0);
+        const EffectBuffer* effect = skinnedPaletteEffect();
+        ASSERT_NE(effect, nullptr);
+        const std::vector<float> colour = constantOf(*effect, "Color");
+        ASSERT_GE(colour.size(), 3u);
+        const std::vector<float> expected =
+            row.paletteTint ? std::vector<float>{0.1f, 0.7f, 1.0f} : std::vector<float>{1.0f, 1.0f, 1.0f};
+        EXPECT_EQ(std::vector<float>(colour.begin(), colour.begin() + 3), expected);
+        devBufferDelete(table[0]);
+        table[0] = nullptr;
+        mainScene.worldBoneTrees[0] = nullptr;
+    }
+    selectionMode = keptMode;
+    addedSelectionMode = keptAdded;
+    selectionMarks[0] = keptMark;
+    lastHighQualityMode = keptLast;
+    sceneObjects.worldSkinnedBuffers = kept;
+    mainScene.sunDirection = keptSun;
+}
+
+// An object with bumpInAlpha set is drawn without the alpha test, world and added alike.
+TEST_F(PlainDisplay, BumpInAlphaLeavesTheAlphaTestOff) {
+    MeshPtr o = faced(0);
+    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*buffer, *dev);
+    devBufferAlloc(*buffer, 3, 3);
+    EffectBuffer* table[1] = {buffer};
+    EffectBuffer** keptWorld = sceneObjects.worldPlainBuffers;
+    EffectBuffer** keptAdded = sceneObjects.addedBuffers;
+    sceneObjects.worldPlainBuffers = sceneObjects.addedBuffers = table;
+    for (const int32_t bump : {0, 1}) {
+        SCOPED_TRACE(bump);
+        o->bumpInAlpha = bump;
+        setWorldObjects({o.get()});
+        statesSeen.clear();
+        renderWorldObjectPlain(0);
+        EXPECT_EQ(seen(21, 264), bump == 0);
+        EXPECT_EQ(seen(21, 16), bump == 0);
+        EXPECT_TRUE(seen(21, 265));
+        setAddedObjects({o.get()});
+        statesSeen.clear();
+        renderAddedObjectPlain(0);
+        EXPECT_EQ(seen(21, 264), bump == 0);
+        EXPECT_TRUE(seen(21, 265));
+    }
+    sceneObjects.worldPlainBuffers = keptWorld;
+    sceneObjects.addedBuffers = keptAdded;
+    devBufferDelete(buffer);
+}
+
+namespace {
+std::vector<std::pair<int32_t, bool>> plantDraws;  // (plant, far model)
+std::vector<int32_t> plantPasses;                  // 1 sun-offset, 2 biased
+int32_t plantShadowSetting = 0;
+}  // namespace
+
+// Plants: the far model from 40 units on (exactly 40 included), the near one below; in high-quality
+// mode the world passes follow, also without plants, the sun-offset pass only with shadows on.
+TEST_F(PlainDisplay, PlantsFarModelFromFortyAndWorldPasses) {
+    const RenderLaterHooks keptHooks = renderLaterHooks;
+    const int32_t keptCount = mainScene.plantCount;
+    renderLaterHooks.plantPosition = [](SceneContext*, int32_t k, Vec3* p) {
+        const float distances[3] = {39.99f, 40.0f, 40.01f};
+        *p = Vec3{0, 0, distances[k]};
+        return true;
+    };
+    renderLaterHooks.plantDraw = [](SceneContext*, int32_t k, bool far, const Vec3&, const Vec3&) {
+        plantDraws.emplace_back(k, far);
+    };
+    renderLaterHooks.shadowSetting = [] { return plantShadowSetting; };
+    renderLaterHooks.sceneWorldSunOffsetPass = [](SceneContext*) { plantPasses.push_back(1); };
+    renderLaterHooks.sceneWorldBiasedPass = [](SceneContext*) { plantPasses.push_back(2); };
+    viewCamera.eye = {0, 0, 0};
+    mainScene.plantCount = 3;
+    plantDraws.clear();
+    plantPasses.clear();
+    plantsDrawMain();
+    EXPECT_EQ(plantDraws, (std::vector<std::pair<int32_t, bool>>{{0, false}, {1, true}, {2, true}}));
+    EXPECT_TRUE(plantPasses.empty());  // not in high-quality mode
+
+    mainScene.plantCount = 0;
+    mainScene.highQualityMode = 1;
+    for (const int32_t shadows : {0, 2}) {
+        plantShadowSetting = shadows;
+        plantPasses.clear();
+        plantsDrawMain();
+        EXPECT_EQ(plantPasses, (shadows ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{2}));
+    }
+    mainScene.plantCount = keptCount;
+    renderLaterHooks = keptHooks;
+    plantShadowSetting = 0;
+}
+
+// The selected object's wire frame: only with node records; each face's three edges in the colour of
+// its corners' mean first bone, read unsigned; built once and never rebuilt while the mesh keeps its
+// faces; a byte copy of the object is another object with its own buffer.
+TEST_F(PlainDisplay, BoneWireFrameByFirstBones) {
+    MeshPtr o = makeObject({0, 0, 10}, std::vector<Vec3>(9, Vec3{0, 0, 0}));
+    delete[] o->faces;
+    o->faces = new MeshFace[3]();
+    o->faceCount = 3;
+    const int16_t bones[3] = {0, 30, -1};
+    const int32_t expected[3] = {1, 6, 15};  // (0 + 1 + 2) / 3; 30 mod 24; 65535 mod 24
+    for (int32_t f = 0; f < 3; ++f) {
+        o->faces[f].v0 = 3 * f;
+        o->faces[f].v1 = 3 * f + 1;
+        o->faces[f].v2 = 3 * f + 2;
+        for (int32_t k = 0; k < 3; ++k) o->vertices[3 * f + k].blendIndices[0] = f == 0 ? int16_t(k) : bones[f];
+        o->vertices[3 * f + 1].position = {float(f), 1, 0};
+    }
+    meshRelinkFaceVertices(o.get());
+    setWorldObjects({o.get()});
+    BoneNode node{};
+    BoneNode* nodes[1024] = {&node};
+    mainScene.worldNodes[0] = nodes;
+    mainScene.selectedObject = 0;
+    const std::string lineDraw = "Draw(18, 0)";  // 6 vertices a face, as a line list
+    EffectBuffer& lines = dev->effectTable.buffers[ROW_DIFFUSEONLY];
+    devBufferAttach(lines, *dev);
+    char* error = devBufferSetEffect(lines, dev->effectTable.rows[ROW_DIFFUSEONLY].script);
+    ASSERT_EQ(error, nullptr) << error;
+
+    mainScene.worldNodeCount[0] = 0;
+    log.clear();
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(count(lineDraw), 0);
+    mainScene.worldNodeCount[0] = 1;
+    log.clear();
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(count(lineDraw), 1);
+
+    EffectBuffer* wire = boneWireBuffer(*dev, *o);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_EQ(wire->vertexCount, 18);
+    auto check = [&] {
+        const auto colours = plainBufferColours(*wire, 18);
+        for (int32_t v = 0; v < 18; ++v) {
+            const float* c = BONE_COLOUR_TABLE[expected[v / 6]];
+            EXPECT_EQ(colours[size_t(v)], (std::array<uint8_t, 3>{devColourByte(c[0]), devColourByte(c[1]),
+                                                                  devColourByte(c[2])}))
+                << v;
+        }
+    };
+    check();
+    // Second edge of face 1: from its second corner (1, 1, 0) to its third.
+    float p[3];
+    std::memcpy(p, wire->cpuVertices + size_t(8) * size_t(wire->stride), sizeof p);
+    EXPECT_EQ(std::vector<float>(p, p + 3), (std::vector<float>{1, 1, 0}));
+
+    for (int32_t v = 0; v < 9; ++v) o->vertices[v].blendIndices[0] = 5;
+    renderWorldObjectPlain(0);
+    EXPECT_EQ(boneWireBuffer(*dev, *o), wire);
+    check();
+
+    MeshObject copy = *o;  // shares the arrays; a separate record
+    EffectBuffer* other = boneWireBuffer(*dev, copy);
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, wire);
+    boneWireRelease();
+    mainScene.worldNodeCount[0] = 0;
 }

@@ -4,7 +4,7 @@
 # unknown option (usage error: status 2, the message and usage on standard error).
 #   tools_test.sh NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
 #   are needed; device_demo, d3d11_demo, gui_demo, rzrun, imgcat, make_environment, make_gui_pictures,
-#   net_peer, modinfo and audio_demo are checked when given)
+#   net_peer, modinfo, audio_demo and render_demo are checked when given)
 set -u
 declare -A tool=()
 for pair in "$@"; do tool[${pair%%=*}]=${pair#*=}; done

@@ -1165,10 +1165,14 @@ std::string softTap(double dx, double dy, int stage)
 // The soft one-map test: centre weight 3, five rings of four taps (diagonal 0.0005, 0.0013, 0.002 and
 // axial 0.0009, 0.0017 times the spread k) weighted 1.5, 1, 1, 2.5, 2; a whole ring counts nothing
 // within 0.05 of a map edge; cs.x = 1 - total / 35.
-std::string softOne(ShadowPlace at)
+// With depthBesideUv the compared depth and the blur come from coordinate set 0's z and w and the map
+// coordinate from set at.coordinate.
+std::string softOne(ShadowPlace at, bool depthBesideUv = false)
 {
-    std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
-                       std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+    std::string text = depthBesideUv ? "\t\t\tdep = coord(Tex0);\n\t\t\tdep.xy = dep.zw;\n\t\t\tsc = coord(Tex" +
+                                           std::to_string(at.coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n"
+                                     : "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
+                                           std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
     text += "\t\t\tts = sample(" + std::to_string(at.stage) + ",sc.xy);\n";
     text += R"(			ts = RGBToValue(ts);
 			z0.x = dep.x - ts.x;
@@ -1461,6 +1465,26 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
            shadowStates(t, at) + S_ALPHA_TEST + END;
 }
 
+// The detailed soft member of 5/6: texture coordinate, compared depth and blur in coordinate set 0,
+// the light vector and attenuation in set 1, the map coordinate in set 2; the soft test first, its lit
+// fraction scaling the light colour; no range cut; linear filters on the three stages.
+std::string pixelLightOneSoftDetailed()
+{
+    const ShadowPlace at{2, 2};
+    return head(PLAIN) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + PIX_LIGHT_D + shadowDeclarations(SHADOW_ONE_SOFT) +
+           technique() + V_PLAIN_N + PIX_LIGHT_V + SHD_V + V_DRAWN + DIR_DIFFUSE +
+           "\t\t[MAPPING0]\n\t\t\toTexture0.xy = iTexture0.xy;\n\t\t\toTexture0.z = sd.x * MULTI.x - MULTI.z;\n"
+           "\t\t\toTexture0.w = MULTI.y;\n" +
+           PIX_LIGHT_M1 + "\t\t[MAPPING2]\n\t\t\toTexture2 = tPos *4 REF;\n" + SHADER_SECTION + softOne(at, true) +
+           "\t\t\tlight = Color;\n\t\t\tlight.rgb = light.rgb * cs.xxx;\n" + P_SAMPLE + PIX_LIGHT_P +
+           "\t\t\tlv = coord(Tex1);\n\t\t\tdist.w = norm(lv.xyz);\n" + PIX_LIGHT_ATT + DOUBLE + MAX0 + PIX_LIGHT_OUT +
+           STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + shadowStates(SHADOW_ONE_SOFT, at) +
+           "\t\t\tMip[0] Linear\n\t\t\tMin[0] Linear\n\t\t\tMag[0] Linear\n"
+           "\t\t\tMip[1] Linear\n\t\t\tMin[1] Linear\n\t\t\tMag[1] Linear\n"
+           "\t\t\tMip[2] Linear\n\t\t\tMin[2] Linear\n\t\t\tMag[2] Linear\n" +
+           S_ALPHA_TEST + END;
+}
+
 // 5/6: the directional light plus Ambient, not blended, its light term times the one-map test value.
 constexpr const char DMIX_OUT[] = R"(			light.rgb = Ambient.rgb + Color.rgb * b.xxx;
 			Out.rgb = col.rgb * light.rgb;
@@ -1727,7 +1751,7 @@ Texts::Texts()
     text[EFFECT_SCRIPT_BUMP2_ONE_SOFT] = skinnedBump(false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_MORPH_EMPTY_ONE_SOFT] = vertexLight(false, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_MORPH_PLAIN_ONE_SOFT] = vertexLight(true, false, SHADOW_ONE_SOFT);
-    text[EFFECT_SCRIPT_BUMPWO_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT, false, SHADOW_ONE_SOFT);
+    text[EFFECT_SCRIPT_BUMPWO_ONE_SOFT] = pixelLightOneSoftDetailed();
     text[EFFECT_SCRIPT_BUMPWO_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_A_ONE_SOFT] = pixelLight(PLAIN, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);
     text[EFFECT_SCRIPT_BUMPWO_A_MORPH_ONE_SOFT] = pixelLight(MORPH, POINT_LIGHT_SINGLE, false, SHADOW_ONE_SOFT);

@@ -1,5 +1,6 @@
 #include "render/effects/effect_creation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ int32_t effectCompileStarted = 0;
 std::atomic<int32_t> effectCompileFinished{0};
 std::atomic<int32_t> effectCompilePeakRunning{0};
 std::atomic<int32_t> effectCompileWorkersStarted{0};
+int32_t effectCompileUnfinishedLimit = EFFECT_COMPILE_UNFINISHED_MAX;
 const char* (*effectsTextOverride)(int32_t slot) = nullptr;
 
 namespace {
@@ -105,7 +107,7 @@ void runBatch(SceneContext* scene)
             continue;
         if (effectCompileStarted >= EFFECT_COMPILE_JOBS)
             break;  // cannot happen with 123 batch rows; the job table bounds it anyway
-        while (effectCompileStarted - finished() > EFFECT_COMPILE_UNFINISHED_MAX)
+        while (effectCompileStarted - finished() > std::max(effectCompileUnfinishedLimit, 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         char* error = nullptr;
         EffectBuffer* effect = makeEffect(scene, slot, &error);

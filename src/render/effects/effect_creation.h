@@ -14,6 +14,9 @@ struct SceneContext;
 inline constexpr int32_t EFFECT_COMPILE_JOBS = 512;
 // Unfinished workers allowed when one more is started: up to 17 run at once.
 inline constexpr int32_t EFFECT_COMPILE_UNFINISHED_MAX = 16;
+// The bound in force, EFFECT_COMPILE_UNFINISHED_MAX; only the creation benchmark changes it (0: one
+// worker at a time, 3: four) to compare worker counts.
+extern int32_t effectCompileUnfinishedLimit;
 
 struct EffectCompileJob {
     EffectBuffer* effect = nullptr;

@@ -1,0 +1,121 @@
+#include "render/bone_wire.h"
+
+#include "device/d3d11/device_effect_table.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_params.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/object_draw.h"
+#include "device/d3d11/render_device.h"
+#include "mesh/mesh_record.h"
+#include "render/main_scene_tables.h"
+#include "scene/scene_context.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+const float BONE_COLOUR_TABLE[BONE_COLOUR_COUNT][3] = {
+    {0, 0.75f, 0.35f}, {0, 0.9f, 0.65f},  {0.35f, 0, 1},      {0, 0.4f, 0.75f},   {0, 0, 0.5f},      {1, 0.3f, 0},
+    {0.75f, 0, 0.4f},  {0.5f, 0, 0.2f},   {1, 0.5f, 0},       {0, 1, 0.3f},       {0, 0.5f, 0.5f},   {0.3f, 0.75f, 0},
+    {1, 0, 1},         {1, 0.4f, 0.5f},   {1, 0.7f, 1},       {1, 0.2f, 1},       {0.3f, 1, 0.5f},   {0.8f, 1, 0.5f},
+    {1, 0.5f, 0.5f},   {0.7f, 0.5f, 0.5f}, {0.5f, 0.7f, 1},   {0.5f, 1, 0.7f},    {0.5f, 0.7f, 0.5f}, {0.3f, 0.8f, 0.8f},
+};
+
+namespace {
+
+struct WireEntry {
+    EffectBuffer* buffer;
+    const MeshFace* faces;  // the face array it was built from: another array means another mesh
+    int32_t faceCount;
+};
+std::unordered_map<const MeshObject*, WireEntry> wires;
+
+bool inMainScene(const MeshObject* o) {
+    const int32_t n = std::clamp(mainScene.worldCount, 0, SCENE_OBJECTS);
+    for (int32_t i = 0; i < n; ++i)
+        if (mainScene.worldObjects[i] == o) return true;
+    return false;
+}
+
+int32_t firstBone(const MeshObject& o, int32_t v) {
+    return v >= 0 && v < o.vertexCount ? int32_t(uint16_t(o.vertices[v].blendIndices[0])) : 0;
+}
+
+Vec3 cornerPosition(const MeshObject& o, int32_t v) {
+    return v >= 0 && v < o.vertexCount ? o.vertices[v].position : Vec3{0, 0, 0};
+}
+
+EffectBuffer* build(RenderDevice& d, const MeshObject& o) {
+    EffectBuffer* b = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*b, d);
+    b->formatFlags = 0x200003;
+    devBufferAlloc(*b, 6 * o.faceCount, 3);
+    devBufferMap(*b);
+    for (int32_t f = 0; f < o.faceCount; ++f) {
+        const MeshFace& face = o.faces[f];
+        const float* c = BONE_COLOUR_TABLE[boneWireColourIndex(o, f)];
+        const int32_t ends[6] = {face.v0, face.v1, face.v1, face.v2, face.v2, face.v0};
+        for (int32_t k = 0; k < 6; ++k) {
+            const Vec3 p = cornerPosition(o, ends[k]);
+            devBufferSetPosition(*b, 6 * f + k, p.x, p.y, p.z);
+            devBufferSetColourA(*b, 6 * f + k, c[0], c[1], c[2], 1.0f);
+        }
+    }
+    b->vertexCount = 6 * o.faceCount;
+    devBufferUnmap(*b);
+    return b;
+}
+
+}  // namespace
+
+int32_t boneWireColourIndex(const MeshObject& o, int32_t face) {
+    if (face < 0 || face >= o.faceCount) return 0;
+    const MeshFace& f = o.faces[face];
+    return (firstBone(o, f.v0) + firstBone(o, f.v1) + firstBone(o, f.v2)) / 3 % BONE_COLOUR_COUNT;
+}
+
+EffectBuffer* boneWireBuffer(RenderDevice& d, const MeshObject& o) {
+    if (o.faceCount <= 0 || o.faces == nullptr || o.faceCount > INT_MAX / 6) return nullptr;
+    auto found = wires.find(&o);
+    if (found != wires.end()) {
+        if (found->second.faces == o.faces && found->second.faceCount == o.faceCount) return found->second.buffer;
+        devBufferDelete(found->second.buffer);  // a new mesh at the old one's address
+        wires.erase(found);
+    }
+    EffectBuffer* b = build(d, o);
+    wires[&o] = WireEntry{b, o.faces, o.faceCount};
+    return b;
+}
+
+void boneWireDraw(RenderDevice& d, const MeshObject& o) {
+    for (auto it = wires.begin(); it != wires.end();) {
+        if (it->first != &o && !inMainScene(it->first)) {
+            devBufferDelete(it->second.buffer);
+            it = wires.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    EffectBuffer* b = boneWireBuffer(d, o);
+    if (b == nullptr) return;
+    EffectBuffer& lines = d.effectTable.buffers[ROW_DIFFUSEONLY];
+    devBufferSetWorldViewProj(lines, "MODEL");
+    // The device's line-list switches around the draw, as its 3D line batch sets them.
+    EffectBuffer* keptGeometry = d.geometryBuffer;
+    EffectBuffer* keptEffect = d.drawEffect;
+    const uint8_t keptGuard = d.lineFlushGuard, keptDrawing = d.linesDrawing;
+    devSetDrawEffect(d, &lines);
+    d.linesDrawing = 1;
+    d.lineFlushGuard = 1;
+    d.geometryBuffer = b;
+    devDrawBuffer(d);
+    d.lineFlushGuard = keptGuard;
+    d.linesDrawing = keptDrawing;
+    d.geometryBuffer = keptGeometry;
+    d.drawEffect = keptEffect;
+}
+
+void boneWireRelease() {
+    for (auto& [object, entry] : wires) devBufferDelete(entry.buffer);
+    wires.clear();
+}

@@ -1,0 +1,226 @@
+// Loads a scene pack into the main scene on an off-screen device, places the camera, draws every
+// world and added object through one pass and writes the picture as a binary PPM.
+//   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
+//               --pass plain|lit|own
+// plain: the plain display (the objects one by one, as the frame draws them while the scene's
+// high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
+// lit effects. own: every added object lit by its own lights with the effects its contexts choose.
+// Without --eye and --target the orbit camera looks at the selected world object as a project load
+// leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <string>
+
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/view_matrices.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_record.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "platform/window/window_system.h"
+#include "player/builtin_textures.h"
+#include "player/frame_drive.h"
+#include "player/frame_refresh.h"
+#include "player/view_camera.h"
+#include "player/view_input.h"
+#include "render/camera.h"
+#include "render/draw_device.h"
+#include "render/effects/effect_creation.h"
+#include "render/effects/effects_install.h"
+#include "render/main_scene_tables.h"
+#include "render/passes/lit_draw.h"
+#include "render/passes/own_effect_draw.h"
+#include "render/render_install.h"
+#include "render/whole_frame.h"
+#include "scene/camera_placement.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_load.h"
+#include "scene/scene_static_setup.h"
+#include "scene/slot_uploads.h"
+#include "tool_args.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
+    "                   --pass plain|lit|own\n"
+    "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
+    "--eye and --target are given), draws every world and added object through the pass and writes the\n"
+    "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
+    "lit effects; own: the added objects with their own effects. --level sets the lighting level.\n"
+    "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
+
+struct Options {
+    const char* pack = nullptr;
+    int width = 320;
+    int height = 240;
+    std::string capture;
+    std::string pass;
+    bool placed = false;
+    Vec3 eye{}, target{};
+    long level = -1;
+};
+
+// "x,y,z" as three finite numbers.
+bool readVector(const char* text, Vec3* out) {
+    float v[3];
+    const char* p = text;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        v[i] = std::strtof(p, &end);
+        if (end == p || !(v[i] == v[i]) || v[i] > 1e30f || v[i] < -1e30f) return false;
+        if (i < 2 && *end != ',') return false;
+        if (i == 2 && *end != '\0') return false;
+        p = end + 1;
+    }
+    *out = Vec3{v[0], v[1], v[2]};
+    return true;
+}
+
+bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
+    if (!args.read(argc, argv, 1, 1)) return false;
+    o->pack = args.file(0);
+    if (!toolSizeOption(args, 8192, &o->width, &o->height)) return false;
+    if (const char* capture = args.value("--capture")) o->capture = capture;
+    if (o->capture.empty()) {
+        args.usageError("--capture is needed");
+        return false;
+    }
+    o->pass = args.value("--pass") ? args.value("--pass") : "";
+    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own") {
+        args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
+        return false;
+    }
+    const char* eye = args.value("--eye");
+    const char* target = args.value("--target");
+    if ((eye == nullptr) != (target == nullptr)) {
+        args.usageError("--eye and --target go together");
+        return false;
+    }
+    if (eye != nullptr) {
+        if (!readVector(eye, &o->eye) || !readVector(target, &o->target)) {
+            args.usageError("--eye and --target take x,y,z");
+            return false;
+        }
+        o->placed = true;
+    }
+    return args.number("--level", 0, 3, &o->level);
+}
+
+// The device off screen, made and filled as start-up makes it: the textures the draws use by number.
+bool createDevice(const ToolArgs& args, const Options& o) {
+    RenderDevice& device = renderDevice();
+    devSetWindow(device, nullptr);
+    device.stencilEnabled = 1;
+    device.focal = float(o.width) * 0.4f;
+    if (devCreateOrResize(device, o.width, o.height) != 1) {
+        args.refuse("the graphics device could not be created: " + d3d11LastCreateError());
+        return false;
+    }
+    devViewportFull(device);
+    builtinTexturesAndFonts(device);
+    viewWidth = o.width;
+    viewHeight = o.height;
+    drawDeviceUse(&device);
+    mainScene.device = &device;
+    return true;
+}
+
+void placeCamera(const Options& o) {
+    viewCamera.yaw = 512;
+    viewCamera.pitch = -128;
+    if (o.placed) {
+        // The scene's own camera: the eye and target as given.
+        cameraPlacement.cameraMode = CAMERA_MODE_SCENE;
+        mainScene.cameraEye = o.eye;
+        mainScene.cameraTarget = o.target;
+    }
+    RenderDevice& device = renderDevice();
+    devSetProjection(device, o.width, o.height);
+    cameraApplySettings();
+}
+
+void drawLit(SceneContext& s) {
+    RenderDevice& d = *s.device;
+    const int32_t keptMode = s.lightPassMode;
+    s.lightPassMode = -1;  // the ambient draw and every light of the object
+    for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i) {
+        MeshObject* o = s.worldObjects[i];
+        if (o == nullptr) continue;
+        devSetWorld(d, placementMatrix(o->rotation, o->position));
+        renderWorldObjectLit(&s, -1, i, -1, o->position, 0, 0, 0.0f, LIT_DRAW, &s);
+    }
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) {
+        MeshObject* o = s.addedObjects[i];
+        if (o == nullptr) continue;
+        devSetWorld(d, o->transformMode == 512 ? o->worldMatrix : placementMatrix(o->rotation, o->position));
+        renderAddedObjectLit(&s, -1, i, -1, o->position, 0, 0, 0.0f, LIT_DRAW, &s);
+    }
+    s.lightPassMode = keptMode;
+}
+
+void drawOwn(SceneContext& s) {
+    Mat4 identity;
+    mat4Identity(identity);
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) {
+        MeshObject* o = s.addedObjects[i];
+        if (o == nullptr) continue;
+        const Mat4 world = o->transformMode == 512 ? o->worldMatrix : placementMatrix(o->rotation, o->position);
+        renderObjectOwnEffect(&s, i, o->position, world, identity, -1, -1, 0, &s);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    ToolArgs args("render_demo", USAGE,
+                  {{"--size", 1}, {"--capture", 1}, {"--eye", 1}, {"--target", 1}, {"--level", 1}, {"--pass", 1}});
+    if (!parse(args, argc, argv, &options)) return args.status();
+    if (!toolReadableFile(args, options.pack)) return TOOL_REFUSED;
+    if (std::getenv("LP_NUM_THREADS") == nullptr) setenv("LP_NUM_THREADS", "0", 0);
+
+    sceneStaticSetup();
+    sceneInstallTextureHooks();
+    renderInstall();
+    renderEffectsInstall();
+    if (!createDevice(args, options)) {
+        winPlatformShutdown();
+        return TOOL_REFUSED;
+    }
+    SceneContext& s = mainScene;
+    std::string refusal;
+    scenePackLoad(&s, options.pack, 0, &refusal);
+    if (!refusal.empty()) return args.refuse(std::string("\"") + options.pack + "\": " + refusal);
+    if (options.level >= 0) {
+        s.lightingLevel = s.lightingLevelCopyA = s.lightingLevelCopyB = int32_t(options.level);
+        effectsCreateBuiltIns(&s);
+    }
+    RenderDevice& device = renderDevice();
+    // The plain buffers of every object, as the frame's refresh builds them.
+    frameRefreshObjectsOn(device);
+    placeCamera(options);
+
+    int status = TOOL_OK;
+    if (devFrameBegin(device)) {
+        devClearRgba(device, 0.2f, 0.2f, 0.25f, 1.0f);
+        devClearDepth(device);
+        devSetState(device, 1, 1);
+        if (options.pass == "plain") renderPlainDisplay();
+        else if (options.pass == "lit") drawLit(s);
+        else drawOwn(s);
+        devFrameEndFlush(device);
+        int32_t w = 0, h = 0;
+        uint8_t* pixels = devReadBackBuffer(device, &w, &h);
+        if (!pixels || !toolWritePpm(options.capture.c_str(), pixels, w, h))
+            status = args.refuse("\"" + options.capture + "\": the picture could not be written");
+        std::free(pixels);
+    } else {
+        status = args.refuse("the frame could not be begun");
+    }
+    winPlatformShutdown();
+    return status;
+}
