@@ -165,7 +165,8 @@ int32_t YUB_MSABI delaunayTrianglesFromPoints(Args a, int32_t*, const char*) {
 // ---- Scattering ----
 
 // Grid (0 .. dimx) x (0 .. dimy) x (0 .. dimz), z fastest, shuffled by count x count draws of the
-// random table and written centred; a negative dimension gives an empty grid.
+// random table and written centred; a negative dimension gives an empty grid. The draws grow with the
+// square of the grid: a stop request ends them, and nothing is written.
 int32_t YUB_MSABI hasardPositions(Args a, int32_t*, const char*) {
     ScriptVariable* tab = runtimeNamedVariable(a[0]);
     const int32_t nb = a[1].intValue, dimx = a[2].intValue, dimy = a[3].intValue, dimz = a[4].intValue;
@@ -178,9 +179,11 @@ int32_t YUB_MSABI hasardPositions(Args a, int32_t*, const char*) {
     for (int32_t x = 0; x <= dimx && !empty; ++x)
         for (int32_t y = 0; y <= dimy; ++y)
             for (int32_t z = 0; z <= dimz; ++z) grid.push_back({float(x), float(y), float(z)});
-    for (int64_t i = 0; i < count; ++i)
+    for (int64_t i = 0; i < count; ++i) {
+        if (scriptWorkMustStop()) return -1;
         for (int64_t j = 0; j < count; ++j)
             if (tableRandom() % 100 > 50) std::swap(grid[size_t(i)], grid[size_t(j)]);
+    }
     const Vec3 half{float(dimx) * 0.5f, float(dimy) * 0.5f, float(dimz) * 0.5f};
     for (int32_t k = 0; k < nb; ++k) {
         const Vec3 p = sub(grid[size_t(k)], half);
