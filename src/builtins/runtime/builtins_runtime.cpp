@@ -24,7 +24,7 @@ bool builtinsRuntimeRegister() {
                                              scalarMathsBuiltinRows(), randomBuiltinRows(), vectorBuiltinRows(),
                                              matrixBuiltinRows(), quaternionBuiltinRows(), associationBuiltinRows(),
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
-                                             objectBufferBuiltinRows(), viewBuiltinRows(), intersectionBuiltinRows(),
+                                             objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);

@@ -34,7 +34,7 @@ RuntimeRowList randomBuiltinRows();       // table and real random draws, array 
 RuntimeRowList vectorBuiltinRows();       // vectors, frames, headings, the sampling box
 RuntimeRowList matrixBuiltinRows();       // matrices and Euler angles in script layout
 RuntimeRowList quaternionBuiltinRows();   // quaternions
-RuntimeRowList viewBuiltinRows();             // points through the camera matrices, object projections
+RuntimeRowList projectionBuiltinRows();       // points through the camera matrices, object projections
 RuntimeRowList intersectionBuiltinRows();     // planes, rays against objects, inside tests, 2D crossings
 RuntimeRowList longerDirectionBuiltinRows();  // farthest neighbour of a vertex
 RuntimeRowList pointSetBuiltinRows();         // triangulation, scattering, blend weights, base project

@@ -145,6 +145,6 @@ const RuntimeFloatRow floatRows[] = {
 
 }  // namespace
 
-RuntimeRowList viewBuiltinRows() {
+RuntimeRowList projectionBuiltinRows() {
     return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
 }
