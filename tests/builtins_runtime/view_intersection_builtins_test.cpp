@@ -59,10 +59,10 @@ protected:
     }
     void recomputeKept() {
         DerivedMatrices& d = derivedMatrices;
-        mat4Multiply(d.worldView, dev->world, dev->view);
+        mat4Multiply(d.worldView, dev->world, dev->cameraView);
         mat4Multiply(d.worldViewProjection, d.worldView, dev->projection);
         mat4Multiply(d.worldViewProjectionViewport, d.worldViewProjection, dev->screenMap);
-        mat4Multiply(d.viewProjection, dev->view, dev->projection);
+        mat4Multiply(d.viewProjection, dev->cameraView, dev->projection);
         mat4Multiply(d.viewProjectionViewport, d.viewProjection, dev->screenMap);
     }
 
@@ -119,7 +119,7 @@ TEST_F(SceneGeometry, ScreenPositionsEqualTheProductsOfTheFourMatrices) {
         const Float3 p{4 * spread(random), 3 * spread(random), 5 * spread(random)};
         Float3 v = p;
         EXPECT_EQ(vectorRow("int mulWorldViewProjViewport(vector v)", v), 0);
-        expectNearFloat3(v, projectedOnce(p, {&dev->world, &dev->view, &dev->projection, &dev->screenMap}), 1e-3f);
+        expectNearFloat3(v, projectedOnce(p, {&dev->world, &dev->cameraView, &dev->projection, &dev->screenMap}), 1e-3f);
     }
     // Each step of getObject2d divides by its own w; the result is the same point.
     for (int n = 0; n < 8; ++n) {
@@ -132,9 +132,17 @@ TEST_F(SceneGeometry, ScreenPositionsEqualTheProductsOfTheFourMatrices) {
         BuiltinArgs a;
         a.i(0, k).vec(1, v.data());
         EXPECT_EQ(callRuntimeInt("int getObject2d(int nobj,vector v)", a), 0);
-        expectNearFloat3(v, projectedOnce({at.x, at.y, at.z}, {&dev->view, &dev->projection, &dev->screenMap}), 1e-3f);
+        expectNearFloat3(v, projectedOnce({at.x, at.y, at.z}, {&dev->cameraView, &dev->projection, &dev->screenMap}), 1e-3f);
+        // The pick ray under that pixel, which follows the drawing view, runs through the object.
+        Vec3 picked;
+        devPickRay(*dev, picked, v[0], v[1], 640, 480);
+        Vec3 toPicked{picked.x - scene->cameraEye.x, picked.y - scene->cameraEye.y, picked.z - scene->cameraEye.z};
+        Vec3 toObject{at.x - scene->cameraEye.x, at.y - scene->cameraEye.y, at.z - scene->cameraEye.z};
+        vec3Normalize(toPicked);
+        vec3Normalize(toObject);
+        EXPECT_GT(vec3Dot(toPicked, toObject), 0.99999f);
         EXPECT_EQ(callRuntimeInt("int getObject(int nobj,vector v)", a), 0);
-        expectNearFloat3(v, projectedOnce({at.x, at.y, at.z}, {&dev->view}), 1e-4f);
+        expectNearFloat3(v, projectedOnce({at.x, at.y, at.z}, {&dev->cameraView}), 1e-4f);
     }
     // A number that names no world object refuses and leaves v alone.
     for (int32_t bad : {-1, 8, SCENE_OBJECTS}) {
@@ -162,8 +170,8 @@ TEST_F(SceneGeometry, DepthRowsAndKeptProducts) {
     EXPECT_EQ(callRuntimeFloat("float mulViewProjViewportZ(vector v)", z), depth);
     vectorRow("int mulViewProjViewport(vector v)", b);
     EXPECT_EQ(a, b);
-    EXPECT_NEAR(depth, projectedOnce(p, {&dev->view, &dev->projection})[2], 1e-6f);
-    EXPECT_NEAR(vectorFloatRow("float mulViewZ(vector v)", p), projectedOnce(p, {&dev->view})[2], 1e-5f);
+    EXPECT_NEAR(depth, projectedOnce(p, {&dev->cameraView, &dev->projection})[2], 1e-6f);
+    EXPECT_NEAR(vectorFloatRow("float mulViewZ(vector v)", p), projectedOnce(p, {&dev->cameraView})[2], 1e-5f);
     EXPECT_EQ(vectorFloatRow("float mulViewProjRHW(vector v)", {0, 0, 0}), 1.0f);
     EXPECT_EQ(vectorFloatRow("float mulViewProjRHW(vector v)", {1e30f, -5, 3}), 1.0f);
 
@@ -176,11 +184,11 @@ TEST_F(SceneGeometry, DepthRowsAndKeptProducts) {
     vectorRow("int mulWorld(vector v)", w);
     EXPECT_EQ(w, (Float3{10.5f, -1, 2}));
     vectorRow("int mulWorldView(vector v)", wv);
-    expectNearFloat3(wv, projectedOnce(p, {&dev->view}), 1e-4f);
+    expectNearFloat3(wv, projectedOnce(p, {&dev->cameraView}), 1e-4f);
     recomputeKept();
     wv = p;
     vectorRow("int mulWorldView(vector v)", wv);
-    expectNearFloat3(wv, projectedOnce({10.5f, -1, 2}, {&dev->view}), 1e-4f);
+    expectNearFloat3(wv, projectedOnce({10.5f, -1, 2}, {&dev->cameraView}), 1e-4f);
 
     // On the eye plane w is 0: no point is rejected, the division gives what it gives.
     Float3 onEye{1, 2, -10};

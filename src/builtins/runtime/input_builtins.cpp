@@ -194,7 +194,8 @@ void pointerInTarget(float& x, float& y) {
 }
 
 // The added object's screen rectangle: its vertices in world coordinates (by its own matrix when it
-// is placed by one), projected through view, projection and viewport; the pointer strictly inside.
+// is placed by one), projected through the camera's view, projection and viewport; the pointer
+// strictly inside.
 int32_t YUB_MSABI isMouseOnAdded(ScriptVariable* args, int32_t*, const char*) {
     MeshObject* o = addedAt(currentScene, args[0].intValue);
     if (!o || !o->vertices) return 0;
@@ -208,7 +209,7 @@ int32_t YUB_MSABI isMouseOnAdded(ScriptVariable* args, int32_t*, const char*) {
     const RenderDevice& d = drawDevice();
     int32_t minX = truncatedPixel(d.viewport.Width), minY = truncatedPixel(d.viewport.Height), maxX = 0, maxY = 0;
     for (int32_t k = 0; k < o->vertexCount; ++k) {
-        const Vec3 s = projectStep(projectStep(projectStep(o->vertices[k].worldPosition, d.view), d.projection), d.screenMap);
+        const Vec3 s = projectStep(projectStep(projectStep(o->vertices[k].worldPosition, d.cameraView), d.projection), d.screenMap);
         const int32_t x = truncatedPixel(s.x), y = truncatedPixel(s.y);
         minX = std::min(minX, x);
         minY = std::min(minY, y);

@@ -3,6 +3,8 @@
 // objects projected to view space or to the screen. The kept products change only when the frame
 // (or matricesLoad) recomputes them, so a script that moves the world matrix sees it in mulWorld at
 // once and in mulWorldView only later. Every transform divides by w, whatever its sign or size.
+// The view is the camera's (cameraView), with which the viewport map gives the pixels the scene is
+// drawn at.
 
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/script_matrix.h"
@@ -43,7 +45,7 @@ int32_t transformArg(ScriptVariable& arg, const Mat4& m) {
 }
 
 int32_t YUB_MSABI mulWorld(Args a, int32_t*, const char*) { return transformArg(a[0], drawDevice().world); }
-int32_t YUB_MSABI mulView(Args a, int32_t*, const char*) { return transformArg(a[0], drawDevice().view); }
+int32_t YUB_MSABI mulView(Args a, int32_t*, const char*) { return transformArg(a[0], drawDevice().cameraView); }
 int32_t YUB_MSABI mulWorldView(Args a, int32_t*, const char*) { return transformArg(a[0], derivedMatrices.worldView); }
 int32_t YUB_MSABI mulViewProj(Args a, int32_t*, const char*) {
     return transformArg(a[0], derivedMatrices.viewProjection);
@@ -67,7 +69,7 @@ float YUB_MSABI mulViewProjViewportZ(Args a, int32_t*, const char*) {
 float YUB_MSABI mulViewZ(Args a, int32_t*, const char*) {
     Vec3 v;
     if (!scriptReadVec3(a[0], v)) return 0.0f;
-    const float* e = drawDevice().view.m;
+    const float* e = drawDevice().cameraView.m;
     return e[2] * v.x + e[6] * v.y + e[10] * v.z + e[14];
 }
 
@@ -108,7 +110,7 @@ int32_t YUB_MSABI getMatrixCameraTarget(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI getObject(Args a, int32_t*, const char*) {
     const MeshObject* o = worldAt(currentScene, a[0].intValue);
     if (!o || !scriptStructFloats(a[1], 3)) return -1;
-    scriptWriteVec3(a[1], transformPoint(o->position, drawDevice().view));
+    scriptWriteVec3(a[1], transformPoint(o->position, drawDevice().cameraView));
     return 0;
 }
 
@@ -116,7 +118,7 @@ int32_t YUB_MSABI getObject2d(Args a, int32_t*, const char*) {
     const MeshObject* o = worldAt(currentScene, a[0].intValue);
     if (!o || !scriptStructFloats(a[1], 3)) return -1;
     const RenderDevice& d = drawDevice();
-    const Vec3 screen = transformPoint(transformPoint(transformPoint(o->position, d.view), d.projection), d.screenMap);
+    const Vec3 screen = transformPoint(transformPoint(transformPoint(o->position, d.cameraView), d.projection), d.screenMap);
     scriptWriteVec3(a[1], screen);
     return 0;
 }
