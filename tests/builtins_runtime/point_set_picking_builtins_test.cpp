@@ -16,6 +16,7 @@
 #include "player/input_state.h"
 #include "player/view_input.h"
 #include "render/draw_device.h"
+#include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -185,15 +186,10 @@ TEST_F(SelectedGeometry, BaseProjectOnlyInTheMainScene) {
 
 // A camera at the origin looking down +z on the 640 x 480 recording device, the pointer at the
 // centre.
-class MousePicking : public RecordedDevice {
+class MousePicking : public RuntimeSceneOnDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
     void SetUp() override {
-        RecordedDevice::SetUp();
-        scene = sceneConstruct(sceneAllocate());
-        scene->device = dev.get();
-        currentScene = scene;
-        drawDeviceUse(dev.get());
+        RuntimeSceneOnDevice::SetUp();
         savedView = {viewWidth, viewHeight};
         viewWidth = 640;
         viewHeight = 480;
@@ -209,13 +205,7 @@ protected:
         viewHeight = savedView.second;
         inputState = InputState{};
         doubleClickFrames = 0;
-        drawDeviceUse(nullptr);
-        currentScene = &mainScene;
-        sceneClear(scene);
-        sceneFreeObjects(scene, 1);
-        sceneDestroyExtras(scene);
-        delete scene;
-        RecordedDevice::TearDown();
+        RuntimeSceneOnDevice::TearDown();
     }
     static void pointerAt(int32_t x, int32_t y) {
         inputState.mouseX = x;
@@ -242,7 +232,6 @@ protected:
         return callRuntimeInt("int witchClonePickedMouse()", none);
     }
 
-    SceneContext* scene = nullptr;
     std::pair<int32_t, int32_t> savedView;
 };
 

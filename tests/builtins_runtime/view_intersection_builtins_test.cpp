@@ -9,6 +9,7 @@
 #include "mesh/mesh_record.h"
 #include "player/frame_step.h"
 #include "render/draw_device.h"
+#include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -25,26 +26,11 @@ namespace {
 
 using Float3 = std::array<float, 3>;
 
-// A scene of its own on the recording device, which the drawing built-ins read.
-class SceneGeometry : public RecordedDevice {
+class SceneGeometry : public RuntimeSceneOnDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
-    void SetUp() override {
-        RecordedDevice::SetUp();
-        scene = sceneConstruct(sceneAllocate());
-        scene->device = dev.get();
-        currentScene = scene;
-        drawDeviceUse(dev.get());
-    }
     void TearDown() override {
-        drawDeviceUse(nullptr);
-        currentScene = &mainScene;
-        sceneClear(scene);
-        sceneFreeObjects(scene, 1);
-        sceneDestroyExtras(scene);
-        delete scene;
         derivedMatrices = DerivedMatrices{};
-        RecordedDevice::TearDown();
+        RuntimeSceneOnDevice::TearDown();
     }
 
     // A camera at eye looking toward target, the projection of the 640 x 480 target, and the kept
@@ -65,8 +51,6 @@ protected:
         mat4Multiply(d.viewProjection, dev->cameraView, dev->projection);
         mat4Multiply(d.viewProjectionViewport, d.viewProjection, dev->screenMap);
     }
-
-    SceneContext* scene = nullptr;
 };
 
 // ---- Products in double precision ----

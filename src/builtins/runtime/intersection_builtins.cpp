@@ -36,21 +36,11 @@ const Plane* planeOf(int32_t wo, int32_t np) {
     return o && np >= 0 && np < PLANE_COUNT ? &o->planes[np] : nullptr;
 }
 
-float YUB_MSABI getAPlane(Args a, int32_t*, const char*) {
+// Coefficient a, b, c or d of the plane; 0 when either number names nothing.
+template <float Plane::*Coefficient>
+float YUB_MSABI planeCoefficient(Args a, int32_t*, const char*) {
     const Plane* p = planeOf(a[0].intValue, a[1].intValue);
-    return p ? p->a : 0.0f;
-}
-float YUB_MSABI getBPlane(Args a, int32_t*, const char*) {
-    const Plane* p = planeOf(a[0].intValue, a[1].intValue);
-    return p ? p->b : 0.0f;
-}
-float YUB_MSABI getCPlane(Args a, int32_t*, const char*) {
-    const Plane* p = planeOf(a[0].intValue, a[1].intValue);
-    return p ? p->c : 0.0f;
-}
-float YUB_MSABI getDPlane(Args a, int32_t*, const char*) {
-    const Plane* p = planeOf(a[0].intValue, a[1].intValue);
-    return p ? p->d : 0.0f;
+    return p ? p->*Coefficient : 0.0f;
 }
 
 // P is the plane's point on the z axis; c = 0 gives the float division's infinity or NaN.
@@ -278,10 +268,10 @@ const RuntimeIntRow intRows[] = {
 
 // The plane coefficients are float rows declared int.
 const RuntimeFloatRow floatRows[] = {
-    {"int getAPlane(int wo,int np)", getAPlane},
-    {"int getBPlane(int wo,int np)", getBPlane},
-    {"int getCPlane(int wo,int np)", getCPlane},
-    {"int getDPlane(int wo,int np)", getDPlane},
+    {"int getAPlane(int wo,int np)", planeCoefficient<&Plane::a>},
+    {"int getBPlane(int wo,int np)", planeCoefficient<&Plane::b>},
+    {"int getCPlane(int wo,int np)", planeCoefficient<&Plane::c>},
+    {"int getDPlane(int wo,int np)", planeCoefficient<&Plane::d>},
     {"float intersectionSegmentGetPointX()", intersectionSegmentGetPointX},
     {"float intersectionSegmentGetPointY()", intersectionSegmentGetPointY},
 };
