@@ -1,5 +1,6 @@
-// The triangulation's work grows with the fifth power of its points: on 400 points in the headless
-// player it runs until F12, which ends it and the player as F12 ends any busy run.
+// Built-ins in the headless player's own runs: the triangulation, whose work grows with the fifth
+// power of its points, runs on 400 points until F12 ends it and the player as F12 ends any busy
+// run.
 
 #include "../player/player_fixture.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-class TriangulationStop : public PlayerRun {
+class RuntimePlayerRuns : public PlayerRun {
 protected:
     void SetUp() override {
         PlayerRun::SetUp();
@@ -40,18 +41,23 @@ protected:
     }
 };
 
-// The main program's global "started" is set (read from another thread).
-bool triangulationStarted() {
+// The main program's global `name`, read from another thread; null before the program exists.
+ScriptVariable* runningGlobal(const char* name) {
     ScriptProgram* program = std::atomic_ref<ScriptProgram*>(mainProgram).load();
-    if (!program) return false;
-    for (int32_t i = 0; i < program->globalCount; ++i) {
-        ScriptVariable& v = program->globals[i];
-        if (std::strcmp(v.name, "started") == 0) return std::atomic_ref<int32_t>(v.intValue).load() != 0;
-    }
-    return false;
+    if (!program) return nullptr;
+    for (int32_t i = 0; i < program->globalCount; ++i)
+        if (std::strcmp(program->globals[i].name, name) == 0) return &program->globals[i];
+    return nullptr;
 }
 
-TEST_F(TriangulationStop, DelaunayOn400PointsEndsOnF12) {
+int32_t runningInt(const char* name) {
+    ScriptVariable* v = runningGlobal(name);
+    return v ? std::atomic_ref<int32_t>(v->intValue).load() : 0;
+}
+
+bool triangulationStarted() { return runningInt("started") != 0; }
+
+TEST_F(RuntimePlayerRuns, DelaunayOn400PointsEndsOnF12) {
     const char* const script =
         "float p[1200];\nint t[3000];\nint started;\nint n;\n"
         "void OPEN()\n{\n    hasardPositions(\"p\", 400, 19, 19, 0);\n    started = 1;\n"
