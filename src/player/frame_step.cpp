@@ -22,10 +22,10 @@ namespace {
 
 void deriveMatrices(const RenderDevice& device) {
     DerivedMatrices& d = derivedMatrices;
-    mat4Multiply(d.worldView, device.world, device.view);
+    mat4Multiply(d.worldView, device.world, device.cameraView);
     mat4Multiply(d.worldViewProjection, d.worldView, device.projection);
     mat4Multiply(d.worldViewProjectionViewport, d.worldViewProjection, device.screenMap);
-    mat4Multiply(d.viewProjection, device.view, device.projection);
+    mat4Multiply(d.viewProjection, device.cameraView, device.projection);
     mat4Multiply(d.viewProjectionViewport, d.viewProjection, device.screenMap);
 }
 

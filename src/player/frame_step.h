@@ -6,7 +6,9 @@
 #include "foundation/mat4.h"
 
 // Products of the device's world W, view V, projection P and viewport Vp, recomputed before each
-// LOOP(); the script's matrix built-ins read them.
+// LOOP(); the script's matrix built-ins read them. V is the camera's view (cameraView): the device's
+// drawing view has its Y column negated for the back end, and through the viewport map it would put
+// points upside down.
 struct DerivedMatrices {
     Mat4 worldView;                    // W x V
     Mat4 worldViewProjection;          // W x V x P

@@ -24,7 +24,8 @@ bool builtinsRuntimeRegister() {
                                              scalarMathsBuiltinRows(), randomBuiltinRows(), vectorBuiltinRows(),
                                              matrixBuiltinRows(), quaternionBuiltinRows(), associationBuiltinRows(),
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
-                                             objectBufferBuiltinRows()});
+                                             objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
+                                             longerDirectionBuiltinRows(), pointSetBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);

@@ -1,13 +1,29 @@
-// Keyboard, mouse and pad readers over the input state. Every key, button and cell index a script
-// passes is checked: outside its table it reads 0 and writes nothing. Until the device exists the
-// render target is the window's client area, so pointer positions need no scaling.
+// Keyboard, mouse and pad readers over the input state, the system cursor's placing, and picking
+// under the pointer (a sphere, the clones, an added object's screen rectangle). Every key, button
+// and cell index a script passes is checked: outside its table it reads 0 and writes nothing.
 
 #include "builtins/runtime/runtime_handlers.h"
 
+#include "builtins/runtime/script_matrix.h"
+#include "builtins/scene/collision_results.h"
+#include "builtins/scene/scene_access.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/view_matrices.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_record.h"
+#include "platform/window/cursor_position.h"
+#include "platform/window/window_system.h"
+#include "player/display_state.h"
+#include "player/frame_drive.h"
 #include "player/input_state.h"
+#include "player/view_input.h"
 #include "player/window_proc.h"
+#include "render/draw_device.h"
+#include "scene/scene_context.h"
 #include "script/script_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -75,6 +91,134 @@ int32_t YUB_MSABI testMouse(ScriptVariable* args, int32_t*, const char*) {
     const float dy = float(args[1].intValue) - float(inputState.mouseY);
     const int32_t d = int32_t(std::sqrt(dx * dx + dy * dy));
     return d < args[2].intValue ? 1 : 0;
+}
+
+int32_t YUB_MSABI mouseButtonDoubleClic(ScriptVariable*, int32_t*, const char*) { return doubleClickFrames > 0 ? 1 : 0; }
+
+// The cursor goes to the centre of the window; what it reads back in client coordinates becomes
+// the pointer when it lies inside (a desktop that refuses the move leaves the pointer alone).
+int32_t YUB_MSABI mouseCenter(ScriptVariable*, int32_t*, const char*) {
+    inputState.mouseRecentred = 1;
+    inputState.recentreAge = 0;
+    WinWindow* window = displayState.windowHandle;
+    WinRect r{};
+    if (!winGetWindowRect(window, &r)) return 0;
+    winSetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    WinPoint p{};
+    if (winGetCursorPos(&p) && winScreenToClient(window, &p) && p.x > 0 && p.y > 0) {
+        inputState.mouseX = p.x;
+        inputState.mouseY = p.y;
+    }
+    return 0;
+}
+
+// Screen coordinates; the input state follows with the next mouse message.
+int32_t YUB_MSABI fixMouse(ScriptVariable* args, int32_t*, const char*) {
+    winSetCursorPos(args[0].intValue, args[1].intValue);
+    return 0;
+}
+
+// ---- Picking ----
+
+struct PickLine {
+    Vec3 from, to;  // the camera position and 100 units along the pointer's direction
+};
+
+PickLine pickLine() {
+    Vec3 p;
+    devPickRay(drawDevice(), p, float(inputState.mouseX), float(inputState.mouseY), float(viewWidth), float(viewHeight));
+    const Vec3 c = currentScene->cameraEye;
+    Vec3 d{p.x - c.x, p.y - c.y, p.z - c.z};
+    vec3Normalize(d);
+    return {c, {c.x + 100.0f * d.x, c.y + 100.0f * d.y, c.z + 100.0f * d.z}};
+}
+
+// The whole line counts, also behind the camera.
+int32_t YUB_MSABI testSphereMouseIntersect(ScriptVariable* args, int32_t*, const char*) {
+    Vec3 o;
+    if (!scriptReadVec3(args[0], o)) return 0;
+    const PickLine line = pickLine();
+    return testLineHitsSphere(line.from, line.to, o.x, o.y, o.z, args[1].floatValue) ? 1 : 0;
+}
+
+// The nearest clone (squared distance from the camera below 10,000,000) whose bounding sphere the
+// picking line meets; the first found keeps a tie; -1 for none.
+int32_t YUB_MSABI witchClonePickedMouse(ScriptVariable*, int32_t*, const char*) {
+    SceneContext* s = currentScene;
+    const PickLine line = pickLine();
+    float best = 10000000.0f;
+    int32_t result = -1;
+    for (int32_t i = 0; i < std::min(s->cloneCount, SCENE_CLONE_SLOTS); ++i) {
+        const CloneSlot& c = s->cloneSlots[i];
+        const bool world = c.sourceKind == 0 || c.sourceKind == 1;
+        const MeshObject* o = world ? worldAt(s, c.source) : addedAt(s, c.source);
+        if (!o || c.sourceKind > 3) continue;
+        const Vec3 p{c.position[0], c.position[1], c.position[2]};
+        if (!testLineHitsSphere(line.from, line.to, p.x, p.y, p.z, o->boundingRadius)) continue;
+        const float d2 = vec3LengthSq({line.from.x - p.x, line.from.y - p.y, line.from.z - p.z});
+        if (d2 < best) {
+            best = d2;
+            result = i;
+        }
+    }
+    return result;
+}
+
+// The integer part as the processor's truncating conversion gives it: the lowest int for values
+// that have none (NaN, infinities, out of range).
+int32_t truncatedPixel(float v) {
+    return v > -2147483648.0f && v < 2147483648.0f ? int32_t(v) : INT32_MIN;
+}
+
+// (x, y, z, 1) times m, divided by w.
+Vec3 projectStep(const Vec3& p, const Mat4& m) {
+    const float* e = m.m;
+    const float w = p.x * e[3] + p.y * e[7] + p.z * e[11] + e[15];
+    return {(p.x * e[0] + p.y * e[4] + p.z * e[8] + e[12]) / w, (p.x * e[1] + p.y * e[5] + p.z * e[9] + e[13]) / w,
+            (p.x * e[2] + p.y * e[6] + p.z * e[10] + e[14]) / w};
+}
+
+// The pointer in render-target pixels: client pixels scaled by the target's size over the client
+// area's (unscaled while no window reports its client area).
+void pointerInTarget(float& x, float& y) {
+    x = float(inputState.mouseX);
+    y = float(inputState.mouseY);
+    WinRect client{};
+    WinWindow* window = displayState.renderWindow ? displayState.renderWindow : displayState.windowHandle;
+    if (!winGetClientRect(window, &client)) return;
+    const int32_t w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0) return;
+    const RenderDevice& d = drawDevice();
+    x = float(devTargetWidth(d)) / float(w) * x;
+    y = y * float(devTargetHeight(d)) / float(h);
+}
+
+// The added object's screen rectangle: its vertices in world coordinates (by its own matrix when it
+// is placed by one), projected through the camera's view, projection and viewport; the pointer
+// strictly inside.
+int32_t YUB_MSABI isMouseOnAdded(ScriptVariable* args, int32_t*, const char*) {
+    MeshObject* o = addedAt(currentScene, args[0].intValue);
+    if (!o || !o->vertices) return 0;
+    if (o->transformMode == 512) {
+        Mat4 turn;
+        mat4CopyNoTranslation(o->worldMatrix, turn);
+        meshUpdateWorldCoordsFromMatrix(o, o->worldMatrix, turn);
+    } else {
+        meshUpdateWorldCoords(o);
+    }
+    const RenderDevice& d = drawDevice();
+    int32_t minX = truncatedPixel(d.viewport.Width), minY = truncatedPixel(d.viewport.Height), maxX = 0, maxY = 0;
+    for (int32_t k = 0; k < o->vertexCount; ++k) {
+        const Vec3 s = projectStep(projectStep(projectStep(o->vertices[k].worldPosition, d.cameraView), d.projection), d.screenMap);
+        const int32_t x = truncatedPixel(s.x), y = truncatedPixel(s.y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    float mx, my;
+    pointerInTarget(mx, my);
+    return float(minX) < mx && mx < float(maxX) && float(minY) < my && my < float(maxY) ? 1 : 0;
 }
 
 int32_t YUB_MSABI keyState(ScriptVariable* args, int32_t*, const char*) {
@@ -173,6 +317,12 @@ const RuntimeIntRow intRows[] = {
     {"int mouseWheel()", mouseWheel},
     {"int mouseCursor(int onoff)", mouseCursor},
     {"int testMouse(int x,int y,int R)", testMouse},
+    {"int mouseButtonDoubleClic()", mouseButtonDoubleClic},
+    {"int mouseCenter()", mouseCenter},
+    {"int fixMouse(int x,int y)", fixMouse},
+    {"int testSphereMouseIntersect(vector O,float R)", testSphereMouseIntersect},
+    {"int isMouseOnAdded(int n)", isMouseOnAdded},
+    {"int witchClonePickedMouse()", witchClonePickedMouse},
     {"int keyState(int num)", keyState},
     {"int keyboardGet(int key)", keyboardGet},
     {"int keyboardSet(int key,int value)", keyboardSet},

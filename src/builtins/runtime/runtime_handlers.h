@@ -34,6 +34,10 @@ RuntimeRowList randomBuiltinRows();       // table and real random draws, array 
 RuntimeRowList vectorBuiltinRows();       // vectors, frames, headings, the sampling box
 RuntimeRowList matrixBuiltinRows();       // matrices and Euler angles in script layout
 RuntimeRowList quaternionBuiltinRows();   // quaternions
+RuntimeRowList projectionBuiltinRows();       // points through the camera matrices, object projections
+RuntimeRowList intersectionBuiltinRows();     // planes, rays against objects, inside tests, 2D crossings
+RuntimeRowList longerDirectionBuiltinRows();  // farthest neighbour of a vertex
+RuntimeRowList pointSetBuiltinRows();         // triangulation, scattering, blend weights, base project
 
 RuntimeRowList associationBuiltinRows();     // constants and samplers of the 64 script effects
 RuntimeRowList selectedObjectBuiltinRows();  // fields of the selected object
