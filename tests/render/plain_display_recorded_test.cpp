@@ -535,6 +535,43 @@ TEST_F(PlainDisplay, SkinnedLightFloorAndSelectionTints) {
     mainScene.sunDirection = keptSun;
 }
 
+// A changed high-quality mode frees the skinned buffer of every object with a bone tree, not only the
+// one being drawn; an object without a tree keeps its buffer.
+TEST_F(PlainDisplay, ModeChangeFreesEveryBonedBuffer) {
+    MeshPtr a = faced(0), b = faced(0), plain = faced(0);
+    PlainTestTree treeA(1), treeB(1);
+    EffectBuffer* table[3] = {nullptr, nullptr, nullptr};
+    EffectBuffer** kept = sceneObjects.worldSkinnedBuffers;
+    sceneObjects.worldSkinnedBuffers = table;
+    const int32_t keptLast = lastHighQualityMode;
+    lastHighQualityMode = 0;
+    setWorldObjects({a.get(), b.get(), plain.get()});
+    mainScene.worldBoneTrees[0] = &treeA.tree;
+    mainScene.worldBoneTrees[1] = &treeB.tree;
+    mainScene.worldBoneTrees[2] = nullptr;
+    renderSkinnedWorldPlain(0);
+    renderSkinnedWorldPlain(1);
+    table[2] = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*table[2], *dev);
+    devBufferAlloc(*table[2], 3, 3);
+    ASSERT_NE(table[0], nullptr);
+    ASSERT_NE(table[1], nullptr);
+    mainScene.highQualityMode = 1;
+    renderSkinnedWorldPlain(0);
+    EXPECT_NE(table[0], nullptr);  // built again for this draw
+    EXPECT_EQ(table[1], nullptr);  // freed, built at its next draw
+    EXPECT_NE(table[2], nullptr);
+    renderSkinnedWorldPlain(1);
+    EXPECT_NE(table[1], nullptr);
+    for (EffectBuffer*& buffer : table) {
+        devBufferDelete(buffer);
+        buffer = nullptr;
+    }
+    mainScene.worldBoneTrees[0] = mainScene.worldBoneTrees[1] = nullptr;
+    sceneObjects.worldSkinnedBuffers = kept;
+    lastHighQualityMode = keptLast;
+}
+
 // An object with bumpInAlpha set is drawn without the alpha test, world and added alike.
 TEST_F(PlainDisplay, BumpInAlphaLeavesTheAlphaTestOff) {
     MeshPtr o = faced(0);
