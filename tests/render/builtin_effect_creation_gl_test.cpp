@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_params.h"
@@ -17,9 +21,15 @@
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"
+#include "render/effects/effects_install.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_tables.h"
 #include "scene/render_hooks.h"
+#include "player/frame_hooks.h"
+#include "scene/scene_hooks.h"
+#include "scene/secondary_build.h"
+#include "scene/scene_pack_load.h"
+#include "scene/scene_pack_writer.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 
@@ -240,6 +250,38 @@ TEST_F(BuiltinCreation, PenumbraSetsMultiYAndRebroadcasts)
     effectsSetShadowsPenumbra(scene.get(), 5.0f);
     EXPECT_FLOAT_EQ(multiVector.y, 2.0f);
     EXPECT_EQ(broadcasts, 1);
+}
+
+// A pack loaded with the render hooks installed gets the set of its level and the probe projection
+// buffers; a load that asks for no built-in effects gets neither.
+TEST_F(BuiltinCreation, ALoadedPackGetsTheSetAndTheProbeBuffers)
+{
+    const SceneHooks saved = sceneHooks;
+    const SecondarySceneHooks savedSecondary = secondarySceneHooks;
+    const FrameHooks savedFrame = frameHooks;
+    renderEffectsInstall();
+    effectsTextOverride = cheapText;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_PROGRAM_FLAGS;
+    ASSERT_TRUE(scenePackRecordBytes(scenePackProgramRecord("void main() {}\n"), options, &bytes, &error)) << error;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("creation_pack_" + std::to_string(::getpid()) + ".yub")).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const int32_t load : {0, SCENE_LOAD_NO_BUILTIN_EFFECTS}) {
+        SCOPED_TRACE(load);
+        CreatedScenePtr scene = newScene(0);
+        std::string refusal = "unset";
+        scenePackLoad(scene.get(), path.c_str(), load, &refusal);  // false: the pack has no geometry
+        ASSERT_EQ(refusal, "");
+        EXPECT_EQ(scene->probeFaceBuffers[0] != nullptr, load == 0);
+        EXPECT_EQ(owned(scene.get()), load == 0 ? 44 : 0) << "level " << scene->lightingLevel;
+    }
+    std::filesystem::remove(path);
+    sceneHooks = saved;
+    secondarySceneHooks = savedSecondary;
+    frameHooks = savedFrame;
 }
 
 }  // namespace
