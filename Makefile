@@ -34,7 +34,8 @@ TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_test
   net_tests platform_sockets_tests \
   builtins_simulation_tests \
   gui_tests \
-  audio_tests
+  audio_tests \
+  render_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes PackLoad \
@@ -43,7 +44,8 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   TiledJ2k GuiInstall.LoaderThread \
   MusicMixer\. \
   OfflineRender\. \
-  OggStreamTest\.
+  OggStreamTest\. \
+  BuiltinCreation\.
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \
