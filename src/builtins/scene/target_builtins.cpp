@@ -12,6 +12,7 @@
 #include "player/frame_drive.h"
 #include "player/startup_device.h"
 #include "render/draw_device.h"
+#include "render/effects/effect_creation.h"
 #include "render/frame_backdrop.h"
 #include "render/render_states.h"
 #include "render/whole_frame.h"
@@ -166,6 +167,13 @@ int32_t YUB_MSABI renderDrawDeleteEdgesBuffers(Args, int32_t*, const char*) {
     return 0;
 }
 
+// The main scene's built-in effects of every lighting level, shared with its registered secondary
+// scenes.
+int32_t YUB_MSABI renderDrawInitializeShaders(Args, int32_t*, const char*) {
+    effectsCreateAllLevels(&mainScene);
+    return 0;
+}
+
 int32_t YUB_MSABI setBackground(Args a, int32_t*, const char*) {
     backgroundTexture = a[0].intValue;
     return 0;
@@ -192,6 +200,7 @@ const BuiltinIntRow intRows[] = {
     {"int renderDrawChooseMethodDynamic(int toggle)", renderDrawChooseMethodDynamic},
     {"int renderDrawCreateEdgesBuffers()", renderDrawCreateEdgesBuffers},
     {"int renderDrawDeleteEdgesBuffers()", renderDrawDeleteEdgesBuffers},
+    {"int renderDrawInitializeShaders()", renderDrawInitializeShaders},
     {"int setBackground(int nt)", setBackground},
     {"int setClipping(float clip)", setClipping},
 };
