@@ -17,8 +17,15 @@
 #include "render/camera.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
+#include "render/effects/builtin_effect_table.h"
+#include "render/effects/builtin_effect_texts.h"
+#include "render/effects/effect_creation.h"
+#include "render/effects/effect_registry.h"
 #include "render/frame_backdrop.h"
 #include "render/whole_frame.h"
+#include "scene/builtin_effects.h"
+#include "scene/scene_context.h"
+#include "scene/secondary_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +342,82 @@ TEST_F(CameraScene, FrameSwitchesAreStoredAndReset) {
     backgroundTexture = -1;
     callInt("int setClipping(float clip)", Args().f(0, 2.5f));
     EXPECT_FLOAT_EQ(scene->clipping, 2.5f);
+}
+
+// The edge-buffer rows act on the main scene only once a scene is loaded: before, creating builds
+// nothing and deleting frees nothing.
+TEST_F(CameraScene, EdgeBufferRowsWaitForALoadedScene) {
+    SceneContext& s = mainScene;
+    const uint8_t keptLoaded = s.sceneLoaded;
+    const int32_t keptHighQuality = s.highQualityMode, keptAdded = s.addedCount, keptWorlds = s.worldCount;
+    MeshObject* keptObject = s.addedObjects[0];
+    EffectBuffer* keptEdges = s.addedEdgeBuffers[0];
+    RenderDevice* keptDevice = s.device;
+    s.device = dev.get();
+    dev->stencilEnabled = 1;
+    s.highQualityMode = 1;
+    s.worldCount = 0;
+    MeshObject* box = object("box", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    addAdded(box);  // the fixture's scene frees it
+    s.addedObjects[0] = box;
+    s.addedCount = 1;
+    s.addedEdgeBuffers[0] = nullptr;
+
+    s.sceneLoaded = 0;
+    EXPECT_EQ(callInt("int renderDrawCreateEdgesBuffers()"), 0);
+    EXPECT_EQ(s.addedEdgeBuffers[0], nullptr);
+    s.sceneLoaded = 1;
+    callInt("int renderDrawCreateEdgesBuffers()");
+    EffectBuffer* edges = s.addedEdgeBuffers[0];
+    ASSERT_NE(edges, nullptr);
+    s.sceneLoaded = 0;
+    EXPECT_EQ(callInt("int renderDrawDeleteEdgesBuffers()"), 0);
+    EXPECT_EQ(s.addedEdgeBuffers[0], edges);
+    s.sceneLoaded = 1;
+    callInt("int renderDrawDeleteEdgesBuffers()");
+    EXPECT_EQ(s.addedEdgeBuffers[0], nullptr);
+
+    s.sceneLoaded = keptLoaded;
+    s.highQualityMode = keptHighQuality;
+    s.addedCount = keptAdded;
+    s.worldCount = keptWorlds;
+    s.addedObjects[0] = keptObject;
+    s.addedEdgeBuffers[0] = keptEdges;
+    s.device = keptDevice;
+}
+
+// renderDrawInitializeShaders makes the main scene's whole set whatever its level, leaves the level
+// as it was and shares the set with a registered secondary scene.
+TEST_F(CameraScene, InitializeShadersMakesEveryLevelAndSharesIt) {
+    SceneContext& s = mainScene;
+    ASSERT_EQ(s.builtinEffectsComplete, 0);
+    RenderDevice* keptDevice = s.device;
+    const int32_t keptLevel = s.lightingLevel;
+    s.device = dev.get();
+    s.lightingLevel = 1;
+    ScenePtr secondary = makeScene();
+    secondary->isSecondary = 1;
+    SecondaryScene record{};
+    record.scene = secondary.get();
+    sceneRegisterSecondary(&s, &record);
+    // Only which effects exist matters here: every batch effect gets the small FLAT text.
+    effectsTextOverride = [](int32_t slot) {
+        return BUILTIN_EFFECT_TABLE[slot].group == BUILTIN_GROUP_S ? nullptr : builtinEffectText(EFFECT_SCRIPT_FLAT);
+    };
+
+    EXPECT_EQ(callInt("int renderDrawInitializeShaders()"), 0);
+    EXPECT_EQ(s.builtinEffectsComplete, 1);
+    EXPECT_EQ(s.lightingLevel, 1);
+    ASSERT_NE(s.builtinEffects[EFFECT_SCRIPT_BUMPWO_ONE_SOFT], nullptr);  // a level-3 effect
+    EXPECT_EQ(secondary->builtinEffects[EFFECT_SCRIPT_BUMPWO_ONE_SOFT], s.builtinEffects[EFFECT_SCRIPT_BUMPWO_ONE_SOFT]);
+
+    effectsTextOverride = nullptr;
+    effectsDeleteBuiltIns(&s);
+    sceneDestroyExtras(&s);  // the probe buffers the creation built
+    EXPECT_EQ(secondary->builtinEffects[EFFECT_SCRIPT_BUMPWO_ONE_SOFT], nullptr);
+    sceneUnregisterSecondary(&s, &record);
+    s.lightingLevel = keptLevel;
+    s.device = keptDevice;
 }
 
 TEST_F(CameraScene, AMissKeepsTheObjectAndPoint) {
