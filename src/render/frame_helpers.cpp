@@ -15,6 +15,7 @@
 #include "render/projected_lines.h"
 #include "render/render_states.h"
 #include "scene/bone_tree.h"
+#include "scene/point_clouds.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -32,8 +33,6 @@ RenderLaterHooks renderLaterHooks = {
     [](SceneContext*, int32_t, Vec3*) { return false; },
     [](SceneContext*, int32_t, bool, const Vec3&, const Vec3&) {},
     [](int32_t, SceneContext*, int32_t) {},
-    [](SceneContext*) {},
-    [](SceneContext*) {},
     [] { return int32_t(0); },
     [](SceneContext*) {},
     [](SceneContext*, void (*)(const Vec3&)) {},
@@ -110,8 +109,10 @@ void drawPlants(SceneContext* scene, bool main) {
     }
     renderState(d, 37, 334);
     if (!scene->highQualityMode) return;
-    if (renderLaterHooks.shadowSetting() != 0) renderLaterHooks.sceneWorldSunOffsetPass(scene);
-    renderLaterHooks.sceneWorldBiasedPass(scene);
+    // The scene's two layers over its merged world geometry: the sun-shifted plant light, then the
+    // biased light-map layer.
+    if (renderLaterHooks.shadowSetting() != 0) sceneDrawPlantLightLayer(scene);
+    sceneDrawLightmapLayer(scene);
 }
 
 }  // namespace

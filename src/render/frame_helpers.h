@@ -27,9 +27,6 @@ struct RenderLaterHooks {
     void (*plantDraw)(SceneContext* scene, int32_t k, bool farModel, const Vec3& eye, const Vec3& sun);
     // The deformable linked to a bone tree computes its matrices from the tree's root.
     void (*deformableComputeMatrices)(int32_t deformable, SceneContext* scene, int32_t worldIndex);
-    // The scene's two world passes of the high-quality plant draw.
-    void (*sceneWorldSunOffsetPass)(SceneContext* scene);
-    void (*sceneWorldBiasedPass)(SceneContext* scene);
     // The script's shadow setting.
     int32_t (*shadowSetting)();
     // The environment physics' key phase of every world object back to 0.

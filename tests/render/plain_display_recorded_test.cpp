@@ -604,15 +604,17 @@ TEST_F(PlainDisplay, BumpInAlphaLeavesTheAlphaTestOff) {
 
 namespace {
 std::vector<std::pair<int32_t, bool>> plantDraws;  // (plant, far model)
-std::vector<int32_t> plantPasses;                  // 1 sun-offset, 2 biased
 int32_t plantShadowSetting = 0;
 }  // namespace
 
 // Plants: the far model from 40 units on (exactly 40 included), the near one below; in high-quality
-// mode the world passes follow, also without plants, the sun-offset pass only with shadows on.
+// mode the scene's two world layers follow, the sun-shifted one (depth bias 8) only with shadows on,
+// then the biased one (depth bias 12), seen in the rasterizer states the device makes.
 TEST_F(PlainDisplay, PlantsFarModelFromFortyAndWorldPasses) {
     const RenderLaterHooks keptHooks = renderLaterHooks;
     const int32_t keptCount = mainScene.plantCount;
+    RenderDevice* keptDevice = mainScene.device;
+    mainScene.device = dev.get();
     renderLaterHooks.plantPosition = [](SceneContext*, int32_t k, Vec3* p) {
         const float distances[3] = {39.99f, 40.0f, 40.01f};
         *p = Vec3{0, 0, distances[k]};
@@ -622,25 +624,34 @@ TEST_F(PlainDisplay, PlantsFarModelFromFortyAndWorldPasses) {
         plantDraws.emplace_back(k, far);
     };
     renderLaterHooks.shadowSetting = [] { return plantShadowSetting; };
-    renderLaterHooks.sceneWorldSunOffsetPass = [](SceneContext*) { plantPasses.push_back(1); };
-    renderLaterHooks.sceneWorldBiasedPass = [](SceneContext*) { plantPasses.push_back(2); };
+    // The depth biases of the rasterizer states made since the log was cleared, in order.
+    auto biases = [&] {
+        std::vector<int32_t> out;
+        for (const std::string& line : calls()) {
+            if (line.rfind("CreateRasterizerState", 0) != 0) continue;
+            if (line.find("slope -2.4)") != std::string::npos) out.push_back(8);
+            if (line.find("slope -3.6)") != std::string::npos) out.push_back(12);
+        }
+        return out;
+    };
     viewCamera.eye = {0, 0, 0};
     mainScene.plantCount = 3;
     plantDraws.clear();
-    plantPasses.clear();
+    log.clear();
     plantsDrawMain();
     EXPECT_EQ(plantDraws, (std::vector<std::pair<int32_t, bool>>{{0, false}, {1, true}, {2, true}}));
-    EXPECT_TRUE(plantPasses.empty());  // not in high-quality mode
+    EXPECT_TRUE(biases().empty());  // not in high-quality mode
 
-    mainScene.plantCount = 0;
     mainScene.highQualityMode = 1;
     for (const int32_t shadows : {0, 2}) {
+        SCOPED_TRACE(shadows);
         plantShadowSetting = shadows;
-        plantPasses.clear();
+        log.clear();
         plantsDrawMain();
-        EXPECT_EQ(plantPasses, (shadows ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{2}));
+        EXPECT_EQ(biases(), (shadows ? std::vector<int32_t>{8, 12} : std::vector<int32_t>{12}));
     }
     mainScene.plantCount = keptCount;
+    mainScene.device = keptDevice;
     renderLaterHooks = keptHooks;
     plantShadowSetting = 0;
 }
