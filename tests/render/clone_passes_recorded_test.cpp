@@ -98,10 +98,11 @@ TEST_F(ClonePasses, OnlyShadowClonesStillCastAndUnmovedClonesKeepTheirOwner)
     std::copy_n(clone().position, 3, clone().offset);
     clone().active = 0;
     renderClonesPass(scene.get(), scene.get());
-    if (clone().visibleFlag != 0) EXPECT_EQ(clone().tag, 42);
+    ASSERT_EQ(clone().visibleFlag, 1);
+    EXPECT_EQ(clone().tag, 42);
     clone().position[0] += 0.05f;  // moved more than the square root of 0.001: a new look-up
     renderClonesPass(scene.get(), scene.get());
-    if (clone().visibleFlag != 0) EXPECT_NE(clone().tag, 42);
+    EXPECT_NE(clone().tag, 42);
 }
 
 }  // namespace
