@@ -47,6 +47,7 @@ struct CloneSlot {
     uint8_t visibleFlag;
     uint8_t inEnviroPass;
     uint8_t onlyShadow;
+    uint8_t shadowVisible;     // the scene pass: a sphere of 2.5 x the source radius is in view
     float forceDraw;
     float vsParam[4], psParam[4];
     int32_t values[4];

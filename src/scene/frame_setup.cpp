@@ -171,6 +171,7 @@ void scenePrepareFrame(SceneContext* s, Vec3 eye, Vec3 target, float width, floa
     if (forcePrecision != 0 && (guard.precision == 0 || guard.precision == 1)) s->shadowMapPrecision = 2;
     sceneCollectVisibleLights(s);
     s->cloneCullMode = 0;
+    s->sceneReady = 1;
     s->frustumEye = eye;
     const float w = float(int32_t(width)), h = float(int32_t(height));
     const float corners[4][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}};

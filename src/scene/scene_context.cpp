@@ -315,6 +315,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->shadowMapOneSize = s->shadowMapFourtySize = -1;
     std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
     s->lodDistance = -1.0f;
+    s->clonesEnabled = 1;
+    s->drawObject = -1;
     return s;
 }
 

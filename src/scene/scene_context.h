@@ -496,6 +496,18 @@ struct SceneContext {
     CompiledFunction* afterClonesFunction;
     CompiledFunction* interiorReflectionFunction;
     int32_t preShaderLightIndex, preShaderShadowing, preShaderDetails, preShaderLightType;
+    // Clone walks: drawn at all (1 after construction), and only while the frame set-up or a loader
+    // made the scene ready. The current-clone block's object to draw (the clone's source before its
+    // pre-shader; negative afterwards means the source) and its draw byte (0 vetoes the draw).
+    uint8_t clonesEnabled;
+    uint8_t sceneReady;
+    int32_t drawObject;
+    uint8_t draw;
+    // Shadow-map draws: the level-of-detail alternates for the sun's and the lights' casters; the
+    // current shadow view's origin, normalised view direction and range.
+    uint8_t shadowsLodForSun, shadowsLodForLights;
+    Vec3 shadowOrigin, shadowViewDirection;
+    float shadowRange;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

@@ -3,6 +3,7 @@
 // degrees puts its box where the bone matrix takes its corners on the CPU.
 
 #include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"

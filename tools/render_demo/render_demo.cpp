@@ -1,10 +1,12 @@
 // Loads a scene pack into the main scene on an off-screen device, places the camera, draws every
 // world and added object through one pass and writes the picture as a binary PPM.
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
-//               --pass plain|lit|own
+//               --pass plain|lit|own|sun
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
 // lit effects. own: every added object lit by its own lights with the effects its contexts choose.
+// sun: every added object through the per-object sunlit entry (in sunlight: the sun and one point
+// light; otherwise the own-effect draw).
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <string>
 
+#include "device/d3d11/effect_params.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
@@ -33,6 +36,7 @@
 #include "render/main_scene_tables.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
+#include "render/passes/sunlit_draw.h"
 #include "render/render_install.h"
 #include "render/whole_frame.h"
 #include "scene/camera_placement.h"
@@ -46,11 +50,13 @@ namespace {
 
 const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
-    "                   --pass plain|lit|own\n"
+    "                   --pass plain|lit|own|sun\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
     "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
-    "lit effects; own: the added objects with their own effects. --level sets the lighting level.\n"
+    "lit effects; own: the added objects with their own effects; sun: the added objects through the\n"
+    "sunlit entry (the sun and a point light where the sun reaches, else their own effects). --level\n"
+    "sets the lighting level.\n"
     "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
 
 struct Options {
@@ -90,7 +96,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
         return false;
     }
     o->pass = args.value("--pass") ? args.value("--pass") : "";
-    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own") {
+    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun") {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
     }
@@ -143,6 +149,16 @@ void placeCamera(const Options& o) {
     cameraApplySettings();
 }
 
+// The camera's view and the reflection on every built-in effect, as the frame's broadcasts leave them
+// before the object draws.
+void sendView(SceneContext& s) {
+    for (EffectBuffer* e : s.builtinEffects)
+        if (e != nullptr) {
+            devBufferSetViewProj(*e, "VIEWPROJ");
+            devBufferSetMatrix(*e, "REFLEC", s.device->reflection.m);
+        }
+}
+
 void drawLit(SceneContext& s) {
     RenderDevice& d = *s.device;
     const int32_t keptMode = s.lightPassMode;
@@ -170,6 +186,20 @@ void drawOwn(SceneContext& s) {
         if (o == nullptr) continue;
         const Mat4 world = o->transformMode == 512 ? o->worldMatrix : placementMatrix(o->rotation, o->position);
         renderObjectOwnEffect(&s, i, o->position, world, identity, -1, -1, 0, &s);
+    }
+}
+
+// The per-object entry reads the placement from worldMatrix; the sun test data counts as present when
+// some world object has render kind 2, as the whole-scene renders decide it.
+void drawSun(SceneContext& s) {
+    s.sunTestDataPresent = 0;
+    for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
+        if (s.worldObjects[i] != nullptr && s.worldObjects[i]->renderFlags0 == 2) s.sunTestDataPresent = 1;
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) {
+        MeshObject* o = s.addedObjects[i];
+        if (o == nullptr) continue;
+        if (o->transformMode != 512) o->worldMatrix = placementMatrix(o->rotation, o->position);
+        renderAddedObjectWithSun(&s, i, &s);
     }
 }
 
@@ -209,9 +239,11 @@ int main(int argc, char** argv) {
         devClearRgba(device, 0.2f, 0.2f, 0.25f, 1.0f);
         devClearDepth(device);
         devSetState(device, 1, 1);
+        if (options.pass != "plain") sendView(s);
         if (options.pass == "plain") renderPlainDisplay();
         else if (options.pass == "lit") drawLit(s);
-        else drawOwn(s);
+        else if (options.pass == "own") drawOwn(s);
+        else drawSun(s);
         devFrameEndFlush(device);
         int32_t w = 0, h = 0;
         uint8_t* pixels = devReadBackBuffer(device, &w, &h);

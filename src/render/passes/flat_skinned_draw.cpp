@@ -82,11 +82,38 @@ void renderUpdateSkinnedVertices(SceneContext* s, int32_t index)
     devBufferUnmap(*buffer);
 }
 
+int32_t renderSkinPalette(SceneContext* s, int32_t index, int32_t matrixMode, Mat4* palette)
+{
+    BoneTree* tree = s->worldBoneTrees[index];
+    if (tree->boneCountCache < 0) {
+        int32_t n = 0;
+        boneTreeCountNodes(tree, tree->root, &n);
+        tree->boneCountCache = n;
+    }
+    const int32_t bones = tree->boneCountCache;
+    const RenderDevice& d = *s->device;
+    Mat4 base = sv::identity();
+    // A tree a physics deformable drives already holds world-space matrices.
+    if (matrixMode == 0 && tree->deformableIndex < 0) {
+        boneTreeComputeMatrices(tree);
+        base = d.world;
+    } else if (matrixMode == 2) {
+        base = d.world;
+    }
+    if (bones > PALETTE_LIMIT) {
+        renderUpdateSkinnedVertices(s, index);
+        std::fill_n(palette, SKIN_PALETTE_BASE_ENTRIES, base);
+        return SKIN_PALETTE_BASE_ENTRIES;
+    }
+    const int32_t count = tree->matrices != nullptr ? std::min(bones, tree->matrixCount) : 0;
+    for (int32_t i = 0; i < count; ++i) palette[i] = sv::multiply(tree->matrices[i], base);
+    return count;
+}
+
 namespace {
 
 const Vec3 SKIN_SUN_RANGE{1000.0f, 992.4f, 0.277777f};
 constexpr int32_t SKIN_NO_AMBIENT_DRAW = 666;
-constexpr int32_t PALETTE_BASE_ENTRIES = 52;  // the processor path's palette: all the base matrix
 
 // What one skinned call draws with.
 struct SkinCall {
@@ -216,12 +243,6 @@ int32_t renderSkinnedObject(SceneContext* s, int32_t light, int32_t index, int32
     int32_t result = 0;
     BoneTree* tree = s->worldBoneTrees[index];
     if (tree != nullptr && tree->enabled == 1 && tree->root != nullptr) {
-        if (tree->boneCountCache < 0) {
-            int32_t n = 0;
-            boneTreeCountNodes(tree, tree->root, &n);
-            tree->boneCountCache = n;
-        }
-        const int32_t bones = tree->boneCountCache;
         // On the stack: the draws allocate nothing.
         SkinCall call;
         SkinCall* const c = &call;
@@ -232,22 +253,7 @@ int32_t renderSkinnedObject(SceneContext* s, int32_t light, int32_t index, int32
         c->buffer = s->worldBuffers[index];
         c->reflection = d.reflection;
         c->sunSlot = d.lightCounter >= 0 && d.lightCounter < LIGHT_SLOT_COUNT ? d.lightCounter : -1;
-        Mat4 base = sv::identity();
-        // A tree a physics deformable drives already holds world-space matrices.
-        if (matrixMode == 0 && tree->deformableIndex < 0) {
-            boneTreeComputeMatrices(tree);
-            base = d.world;
-        } else if (matrixMode == 2) {
-            base = d.world;
-        }
-        if (bones <= PALETTE_LIMIT) {
-            c->paletteCount = tree->matrices != nullptr ? std::min(bones, tree->matrixCount) : 0;
-            for (int32_t i = 0; i < c->paletteCount; ++i) c->palette[i] = sv::multiply(tree->matrices[i], base);
-        } else {
-            renderUpdateSkinnedVertices(s, index);
-            c->paletteCount = PALETTE_BASE_ENTRIES;
-            std::fill_n(c->palette, PALETTE_BASE_ENTRIES, base);
-        }
+        c->paletteCount = renderSkinPalette(s, index, matrixMode, c->palette);
 
         int32_t lights[3] = {-1, -1, -1};
         sceneSelectObjectLights(s, nullptr, position, holder, &lights[0], &lights[1], &lights[2], l);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/mat4.h"
 #include "foundation/vec.h"
 
 struct SceneContext;
@@ -15,6 +16,15 @@ struct SceneContext;
 int32_t renderObjectFlat(SceneContext* scene, int32_t index, uint8_t drawLast);
 // World object `index`'s vertices skinned by its tree's current matrices into its vertex buffer.
 void renderUpdateSkinnedVertices(SceneContext* scene, int32_t index);
+
+// The processor path's palette: every entry the base matrix.
+inline constexpr int32_t SKIN_PALETTE_BASE_ENTRIES = 52;
+// The skinning palette of world object `index` (its tree present, with a root), the bone count
+// counted once and cached in the tree. Base: mode 0 poses the tree and takes the device's world
+// matrix (identity while physics drives the tree), 2 the device's world matrix as posed, others the
+// identity. Up to 192 bones palette[i] = bone i x base; beyond, the vertices are skinned on the
+// processor and the palette is 52 copies of the base. Returns the entries written (at most 192).
+int32_t renderSkinPalette(SceneContext* scene, int32_t index, int32_t matrixMode, Mat4* palette);
 
 // World object `index` with a bone tree drawn through the skinned effect of the pass (the bump2 role
 // slot, or the object's shader contexts): draw kind LIT_DRAW (0) the ambient and light draws by the
