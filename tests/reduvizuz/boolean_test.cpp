@@ -15,6 +15,7 @@
 #include "reduvizuz/boolean_cleanup.h"
 #include "reduvizuz/boolean_drivers.h"
 #include "rz_fixture.h"
+#include "scene/bone_tree.h"
 #include "script/run_stop.h"
 
 namespace {
@@ -172,12 +173,25 @@ TEST_F(RzBoolean, EmptyResultsFollowTheSideTheOperandLiesOn)
 
 TEST_F(RzBoolean, AnEmptyFirstResultWithBLastLeavesBInAsSlot)
 {
-    // A inside B (B the last object): ADD removes A, B moves into slot 0 and both indices follow it.
+    // A inside B (B the last object): ADD removes A with its skeleton, B moves into slot 0 with its
+    // skeleton and both indices follow it.
     twoBoxes({0.1f, 0, 0}, 4.0f);
+    BoneTree* trees[2];
+    for (int32_t i = 0; i < 2; ++i) {
+        trees[i] = new BoneTree;
+        boneTreeInit(trees[i]);
+        scene->worldBoneTrees[i] = scene->savedBoneTrees[i] = trees[i];
+        scene->worldNodes[i] = new BoneNode*[SCENE_NODES_PER_OBJECT]();
+        scene->worldNodeCount[i] = int16_t(i + 1);
+    }
     ASSERT_TRUE(genBooleanAdd(scene.get(), false));
     ASSERT_EQ(scene->worldCount, 1);
     EXPECT_STREQ(world(0)->name, "beta");
     EXPECT_EQ(scene->worldObjects[1], nullptr);
+    EXPECT_EQ(scene->worldBoneTrees[0], trees[1]);
+    EXPECT_EQ(scene->worldNodeCount[0], 2);
+    EXPECT_EQ(scene->worldBoneTrees[1], nullptr);
+    EXPECT_EQ(scene->worldNodes[1], nullptr);
     EXPECT_EQ(scene->selectedObject, 0);
     EXPECT_EQ(scene->selectedObject2, 0);
 }
