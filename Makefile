@@ -34,6 +34,7 @@ TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_test
   net_tests platform_sockets_tests \
   builtins_simulation_tests \
   gui_tests \
+  reduvizuz_tests \
   audio_tests \
   render_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
@@ -41,6 +42,7 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   ObjectJobs SecondaryScenes PackLoad \
   Net[A-Za-z]*Test\. SocketsTest \
   SimEnvironments.Threaded \
+  RzBoolean\. \
   TiledJ2k GuiInstall.LoaderThread \
   MusicMixer\. \
   OfflineRender\. \

@@ -30,3 +30,17 @@ inline MeshObject* rzMeshOf(const std::vector<RzCorner>& corners, const std::vec
     return m;
 }
 
+// Signed volume of the faces over the local positions (the divergence theorem): the enclosed volume
+// of a closed mesh wound outwards.
+inline double rzSignedVolume(const MeshObject* m)
+{
+    double sum = 0;
+    for (int32_t f = 0; f < m->faceCount; ++f) {
+        const MeshFace& face = m->faces[f];
+        const Vec3 &a = m->vertices[face.v0].position, &b = m->vertices[face.v1].position,
+                   &c = m->vertices[face.v2].position;
+        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) + double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
+               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+    }
+    return sum / 6.0;
+}

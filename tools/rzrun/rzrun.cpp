@@ -18,7 +18,8 @@
 // complete AXIS (X, Y or Z: closed into a cushion along the axis), ground and top (the lowest or highest
 // point to the object's origin), displace AXIS AMOUNT (the ALTER body: each connected part moved, or
 // scaled for SCALE..., by its own random step), nudge D E F (the CTRL step on the selected vertices;
-// with faces marked, their corners are selected first). Exit 0; 2 for a wrong command line, an unknown
+// with faces marked, their corners are selected first), boolean add|sub|waza (A the focus, B the
+// second focused object), reduce faces|aggressive|edges|lod PERCENT, optimize, oef N. Exit 0; 2 for a wrong command line, an unknown
 // operation or a file that cannot be read or written.
 
 #include "device/d3d11/render_device.h"
@@ -29,7 +30,9 @@
 #include "platform/d3d11/d3d11_device.h"
 #include "player/selection_state.h"
 #include "mesh/topology/vertex_weld.h"
+#include "reduvizuz/boolean_drivers.h"
 #include "reduvizuz/inflate.h"
+#include "reduvizuz/reduce.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/part_variation.h"
 #include "reduvizuz/vertex_bodies.h"
@@ -338,6 +341,46 @@ const std::map<std::string, Operation>& operations()
              std::string mode, amount;
              in >> mode >> amount;
              genAlter(o, mode.c_str(), amount.c_str());
+             return true;
+         }},
+        {"boolean",
+         [](SceneContext* s, MeshObject*, const std::string& args) {
+             if (args == "add")
+                 genBooleanAdd(s, false);
+             else if (args == "sub")
+                 genBooleanSub(s, false);
+             else if (args == "waza")
+                 genBooleanSplit(s, false);
+             return true;
+         }},
+        {"reduce",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             std::istringstream in(args);
+             std::string form;
+             int32_t percent = 0;
+             in >> form >> percent;
+             MeshObject* (*body)(MeshObject*, int32_t, bool) = form == "faces"        ? genReduceFaces
+                                                              : form == "aggressive" ? genReduceAggressive
+                                                              : form == "edges"      ? genReduceEdges
+                                                              : form == "lod"        ? genReduceForLod
+                                                                                     : nullptr;
+             if (body != nullptr)
+                 replaceFocused(s, body(o, percent, false));
+             return true;
+         }},
+        {"optimize",
+         [](SceneContext* s, MeshObject* o, const std::string&) {
+             MeshObject* r = genOptimize(o);
+             if (r != nullptr) {
+                 meshCopyName(r, o);
+                 meshResetFaceMarks(r);
+             }
+             replaceFocused(s, r);
+             return true;
+         }},
+        {"oef",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             replaceFocused(s, genSimplifyScaled(o, float(std::atoi(args.c_str()))));
              return true;
          }},
         {"nudge",

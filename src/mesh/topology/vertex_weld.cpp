@@ -139,7 +139,7 @@ int32_t countKeptFaces(const MeshObject* mesh, bool keepAll)
     return count;
 }
 
-enum class WindowKind { Scaled, ScaledUv2, Roots, KeepFaces };
+enum class WindowKind { Scaled, ScaledUv2, Roots, KeepFaces, WithinTags };
 
 MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
 {
@@ -149,6 +149,17 @@ MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
     bool anyTag = false;
     for (int32_t i = 0; i < mesh->faceCount; ++i)
         anyTag = anyTag || mesh->faces[i].tag != 0;
+    // The face tag each vertex belongs to (the last face using it decides).
+    std::vector<int32_t> vertexTag;
+    if (kind == WindowKind::WithinTags) {
+        vertexTag.assign(size_t(n), 0);
+        for (int32_t i = 0; i < mesh->faceCount; ++i) {
+            const MeshFace& f = mesh->faces[i];
+            for (const int32_t c : {f.v0, f.v1, f.v2})
+                if (c >= 0 && c < n)
+                    vertexTag[size_t(c)] = f.tag;
+        }
+    }
     if (kind == WindowKind::Scaled || kind == WindowKind::ScaledUv2)
         for (int32_t i = 0; i < mesh->faceCount; ++i) {
             const MeshFace& f = mesh->faces[i];
@@ -175,6 +186,17 @@ MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
             [=](const MeshVertex& j, const MeshVertex& m) {
                 return j.group == m.group && positionDistanceSq(j, m) < pos && uvDistanceSq(j, m) < uv &&
                        (!second || secondPairDistanceSq(j, m) < uv);
+            });
+        break;
+    }
+    case WindowKind::WithinTags: {
+        const float pos = a * a, uv = b * b;
+        const MeshVertex* base = v;
+        kept = windowMerge(
+            mesh, window, pos, [](const MeshVertex&) { return true; },
+            [&, pos, uv](const MeshVertex& j, const MeshVertex& m) {
+                return vertexTag[size_t(&j - base)] == vertexTag[size_t(&m - base)] && positionDistanceSq(j, m) < pos &&
+                       uvDistanceSq(j, m) < uv;
             });
         break;
     }
@@ -311,6 +333,11 @@ MeshObject* meshWeldVerticesScaled(MeshObject* mesh, float factor)
 MeshObject* meshWeldVerticesScaledUv2(MeshObject* mesh, float factor)
 {
     return windowWeld(mesh, WindowKind::ScaledUv2, factor, 0.0f);
+}
+
+MeshObject* meshWeldWithinTags(MeshObject* mesh, float distance, float textureTolerance)
+{
+    return windowWeld(mesh, WindowKind::WithinTags, distance, textureTolerance);
 }
 
 MeshObject* meshWeldVerticesRoots(MeshObject* mesh, float distance, float textureTolerance)

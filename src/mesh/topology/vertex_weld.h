@@ -20,6 +20,9 @@ void meshCarryHeader(MeshObject* to, const MeshObject* from);
 MeshObject* meshWeldVerticesScaled(MeshObject* mesh, float factor);
 // As above, also comparing the second texture pair kept in blendIndices.
 MeshObject* meshWeldVerticesScaledUv2(MeshObject* mesh, float factor);
+// Vertices closer than distance with uv closer than textureTolerance merge only when the faces using
+// them carry the same tag; faces left with two equal corners are dropped. Never null.
+MeshObject* meshWeldWithinTags(MeshObject* mesh, float distance, float textureTolerance);
 // Each vertex merges into an earlier unmerged one within distance and texture tolerance; morph keys
 // follow, the property text moves to the result. Never null.
 MeshObject* meshWeldVerticesRoots(MeshObject* mesh, float distance, float textureTolerance);

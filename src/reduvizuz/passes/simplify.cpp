@@ -78,7 +78,9 @@ bool flips(const SimplifyMesh* s, const Vec3& p, int32_t i, int32_t partner, std
 }
 
 // The corners of vertex i follow p by barycentric interpolation inside their triangles (as they are
-// before the move). A triangle without area has no barycentric coordinates and keeps its own.
+// before the move). A triangle without area has no barycentric coordinates and keeps its own. A p
+// outside the triangle takes the nearest mix of its corners (negative weights dropped), so texture
+// coordinates never leave the range the corners span.
 void moveTextureCoordinates(SimplifyMesh* s, const Vec3& p, int32_t i, const std::vector<uint8_t>& flags)
 {
     const SimplifyVertex& v = s->vertices[i];
@@ -93,9 +95,16 @@ void moveTextureCoordinates(SimplifyMesh* s, const Vec3& p, int32_t i, const std
         const float d00 = vec3Dot(e1, e1), d01 = vec3Dot(e1, e2), d11 = vec3Dot(e2, e2);
         const float d20 = vec3Dot(q, e1), d21 = vec3Dot(q, e2);
         const float rr = 1.0f / (d11 * d00 - d01 * d01);
-        const float b1 = (d20 * d11 - d21 * d01) * rr, b2 = (d21 * d00 - d20 * d01) * rr, b0 = 1.0f - b1 - b2;
+        float b1 = (d20 * d11 - d21 * d01) * rr, b2 = (d21 * d00 - d20 * d01) * rr, b0 = 1.0f - b1 - b2;
         if (!std::isfinite(b0) || !std::isfinite(b1) || !std::isfinite(b2))
             continue;
+        b0 = std::max(b0, 0.0f);
+        b1 = std::max(b1, 0.0f);
+        b2 = std::max(b2, 0.0f);
+        const float sum = b0 + b1 + b2;
+        b0 /= sum;
+        b1 /= sum;
+        b2 /= sum;
         float out[3];
         for (int c = 0; c < 3; ++c)
             out[c] = b0 * t.uvw[0][c] + b1 * t.uvw[1][c] + b2 * t.uvw[2][c];
