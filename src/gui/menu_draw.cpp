@@ -56,10 +56,14 @@ void drawQueued(WindowManager& m) {
     }
 }
 
-// Common start: the whole screen, the front layer unless an open submenu below has one open itself
+// Common start: the whole screen blending by alpha, the front layer unless an open submenu below has one open itself
 // (then only the deepest open level reacts), the click flag cleared.
 void commonStart(WindowManager& m, const MenuList* list) {
-    if (RenderDevice* dev = drawDevice()) devViewportFull(*dev);
+    // The rows' alphas blend (the toolbar before the bars leaves blending off).
+    if (RenderDevice* dev = drawDevice()) {
+        devViewportFull(*dev);
+        devSetState(*dev, 6, 1);
+    }
     m.activeLayer = 0;
     for (int32_t i = 0; i < std::clamp(list->count, 0, MENU_MAX_ENTRIES); ++i) {
         const MenuList* sub = list->entries[i].submenu;
@@ -148,7 +152,6 @@ int32_t drawBar(WindowManager& m, int32_t x, int32_t y, MenuList* list, int32_t 
     for (int32_t i = 0; i < count; ++i) {
         MenuEntry& e = list->entries[i];
         if (e.submenu != nullptr) {
-            m.menuTookClick = 1;
             if (drawList(m, int32_t(zx), y + int32_t(rowH), e.submenu, depth + 1) != 0) answer = 1;
         }
         zx += float(int32_t(fontTextWidth(m.textFont, labelOf(e)) * scale + 16));
@@ -275,6 +278,9 @@ int32_t drawDropDown(WindowManager& m, int32_t x, int32_t y, MenuList* list, int
         const int32_t sx = sub->leftward != 0 ? x - subW : x + w;
         if (drawList(m, sx, int32_t(cy), sub, depth + 1) != 0) answer = 1;
     }
+    // An open drop-down has the click: the toolbar under it ignores clicks until a menu drawing
+    // leaves no drop-down open.
+    m.menuTookClick = 1;
     return answer;
 }
 

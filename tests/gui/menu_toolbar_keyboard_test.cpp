@@ -254,17 +254,22 @@ TEST_F(Toolbars, AToggleFlipsAndReportsOnEachClick) {
     }
 }
 
-TEST_F(Toolbars, TheMenuFlagLeftByABarWithDropDownsBlocksClicks) {
-    // A bar whose only title opens a closed drop-down leaves the flag set.
+TEST_F(Toolbars, AnOpenDropDownLeavesTheMenuFlagSetAndTheToolbarIgnoresClicks) {
     MenuList* bar = menuBarTable[menuBarNew()];
-    menuListAppendSubmenu(bar, menuTable[menuNew()], "File");
+    MenuList* drop = menuTable[menuNew()];
+    menuListAppend(drop, 9, "Open");
+    menuListAppendSubmenu(bar, drop, "File");
+    menuListAppend(bar, 10, "Help");
     mouse(600, 400);
     bwDrawMenuBar(windowManager, 0, 0, bar);
-    EXPECT_EQ(windowManager.menuTookClick, 1);
-    EXPECT_EQ(clickButton(0), -1);
-    menuListAppend(bar, 9, "Help");  // a last title without a drop-down: the flag is cleared at its call
+    EXPECT_EQ(windowManager.menuTookClick, 0);  // closed: the toolbar takes clicks
+    EXPECT_EQ(clickButton(0), 50);
+    drop->open = 1;
     bwDrawMenuBar(windowManager, 0, 0, bar);
-    windowManager.menuTookClick = 0;
+    EXPECT_EQ(windowManager.menuTookClick, 1);
+    EXPECT_EQ(clickButton(0), -1);  // under the drop-down the menu has the click
+    bwCloseMenuTree(windowManager, bar);
+    bwDrawMenuBar(windowManager, 0, 0, bar);
     EXPECT_EQ(clickButton(0), 50);
 }
 
