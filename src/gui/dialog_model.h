@@ -195,6 +195,8 @@ inline constexpr int32_t WINDOW_TEXTURE_NAME_LENGTH = 16;
 struct WindowManager {
     // menu box: bounding box of the menu list being drawn
     int32_t menuMinX = 0, menuMinY = 0, menuMaxX = 0, menuMaxY = 0;
+    uint8_t dropDownShown = 0;  // a drop-down was drawn since the last bar started
+    uint8_t menuTookClick = 0;  // as the last menu drawing left it; the toolbar then ignores clicks
     // deferred texts: menu labels drawn after the menu's backgrounds
     DeferredText deferred[DEFERRED_TEXT_COUNT];
     int32_t deferredCount = 0;

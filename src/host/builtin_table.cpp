@@ -93,6 +93,13 @@ int32_t YUB_MSABI returnZeroStub(ScriptVariable*, int32_t*, const char*) { retur
 
 const BuiltinRow* builtinTableRows() { return builtinTable; }
 
+std::vector<BuiltinRow> builtinTableWithRows(const BuiltinRow* rows, size_t count) {
+    std::vector<BuiltinRow> table(builtinTable, builtinTable + BUILTIN_TABLE_ROWS - 1);
+    table.insert(table.end(), rows, rows + count);
+    table.push_back(builtinTable[BUILTIN_TABLE_ROWS - 1]);
+    return table;
+}
+
 const BuiltinRow* builtinFunctionRow(int32_t row) { return functionRow(row); }
 
 int32_t* builtinIntCell(int32_t constantRow) {

@@ -7,6 +7,7 @@
 // through a pending handler (-1, or 0.0 for a float row, and one line on stderr).
 
 #include <cstdint>
+#include <vector>
 
 #include "script/builtin_row.h"
 
@@ -17,6 +18,11 @@ constexpr int32_t BUILTIN_TABLE_ROWS = BUILTIN_CONSTANT_ROWS + 1 + BUILTIN_FUNCT
 
 // First row of the table; the compiler finds both lists and both end rows from it.
 const BuiltinRow* builtinTableRows();
+
+// A copy of the table with the given function rows added before its last end row (tools and tests
+// that give a program functions of their own). Every built-in keeps its number and finds its cells;
+// a built-in of the same name as an added row is found first.
+std::vector<BuiltinRow> builtinTableWithRows(const BuiltinRow* rows, size_t count);
 
 // Function row by its index in the function list (0 to 2,954); null outside.
 const BuiltinRow* builtinFunctionRow(int32_t row);

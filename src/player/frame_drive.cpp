@@ -37,6 +37,7 @@
 int32_t viewWidth = 0;
 int32_t viewHeight = 0;
 uint8_t frameInProgress = 0;
+int32_t menuBarHasMouse = 0;
 Mat4 viewMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 float fpsSmoothed = 30.0f;
 GlowSettings glowSettings;
@@ -306,6 +307,7 @@ void frameDrive() {
     if (inputState.keys[KEY_F10]) frameRateText(device);
     frameEndPresent();
     frameInProgress = 0;
+    menuBarHasMouse = 0;
     float step = frameTimerTick();
     if (step > 100.0f) step = 1.0f;
     timeDt() = step;

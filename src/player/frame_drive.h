@@ -13,6 +13,8 @@ struct CompiledFunction;
 extern int32_t viewWidth;   // the frame's drawing size
 extern int32_t viewHeight;
 extern uint8_t frameInProgress;
+// Set by the GUI pass while a menu bar or the context menu has the mouse; cleared at each frame's end.
+extern int32_t menuBarHasMouse;
 extern Mat4 viewMatrix;     // the frame's camera view
 extern float fpsSmoothed;   // the F10 text's rate
 

@@ -1,6 +1,8 @@
 """gui_demo's pictures read back from llvmpipe: the loading picture at 0.5 on 320 x 240 pixel by
-pixel, the fonts picture holding both light and dark text on its grey, and the widgets dialog driven
-by an input file (a check box, a button and the list box's scroll strip clicked).
+pixel, the fonts picture holding both light and dark text on its grey, the widgets dialog driven
+by an input file (a check box, a button and the list box's scroll strip clicked), and the gui picture's
+frame pass running its script's functions for a menu entry, a toolbar button, the front dialog's
+button and a context-menu entry, with the open drop-down drawn at its rectangle.
 
     gui_demo_capture_test.py GUI_DEMO
 """
@@ -73,6 +75,64 @@ def widgets(demo, directory, failures):
         failures.append(f"widgets: the strip's top went from {rgb(before, *top)} to {rgb(pixels, *top)}")
 
 
+def gui(demo, directory, failures):
+    def run(events):
+        path = os.path.join(directory, "events.txt")
+        with open(path, "w") as f:
+            f.write("".join(f"{frame} {event}\n" for frame, event in events))
+        pixels, out = capture(demo, directory, "--picture", "gui", "--input", path, "--frames", "40",
+                              size=(640, 480))
+        lines = [line.split() for line in out.splitlines()]
+        return pixels, lines
+
+    def rgb(p, x, y):
+        return tuple(p[(y * 640 + x) * 3:(y * 640 + x) * 3 + 3])
+
+    def centre(words):
+        x, y, w, h = (int(v) for v in words[-4:])
+        return x + w // 2, y + h // 2
+
+    closed, lines = run([])
+    bar = [w for w in lines if w[0] == "bar" and w[3] == "-1"][0]  # the title with the drop-down
+    tool = [w for w in lines if w[0] == "toolbar" and w[1] == "1"][0]
+    front = [w for w in lines if w[0] == "button" and w[2] == "82"][0]
+    title = centre(bar)
+    opened, lines = run([(2, f"move {title[0]} {title[1]}"), (2, "press"), (4, "release")])
+    entries = {w[3]: w for w in lines if w[0] == "menu" and w[1] == "0"}
+    if "21" not in entries:
+        failures.append(f"gui: no open drop-down after a click on its title: {lines}")
+        return
+    x, y, w, h = (int(v) for v in entries["21"][-4:])
+    # The drop-down's row (menu colour 0.13 at 0.75) darkens the toolbar's light band at its right end.
+    inside = (x + w - 4, y + h // 2)
+    if not sum(rgb(opened, *inside)) + 150 < sum(rgb(closed, *inside)):
+        failures.append(f"gui: the drop-down's row at {inside} is {rgb(opened, *inside)}, without it "
+                        f"{rgb(closed, *inside)}")
+    outside = (x + w + 6, y + h // 2)
+    if abs(sum(rgb(opened, *outside)) - sum(rgb(closed, *outside))) > 30:
+        failures.append(f"gui: beside the drop-down {outside} changed to {rgb(opened, *outside)}")
+
+    entry = centre(entries["21"])
+    toolbar = centre(tool)
+    button = centre(front)
+    events = [(2, f"move {title[0]} {title[1]}"), (2, "press"), (4, "release"),
+              (6, f"move {entry[0]} {entry[1]}"), (6, "press"), (8, "release"),
+              (9, "move 600 470"), (9, "press"), (10, "release"),  # away: the drop-down closes
+              (11, f"move {toolbar[0]} {toolbar[1]}"), (11, "press"), (12, "release"),
+              (14, f"move {button[0]} {button[1]}"), (14, "press"), (16, "release"),
+              (18, "move 500 420"), (18, "rpress"), (20, "rrelease")]
+    _, lines = run(events)
+    context = {w[3]: w for w in lines if w[0] == "menu" and w[1] != "0"}
+    if "61" not in context:
+        failures.append(f"gui: the right press opened no context menu: {lines}")
+        return
+    copy = centre(context["61"])
+    _, lines = run(events + [(22, f"move {copy[0]} {copy[1]}"), (22, "press"), (24, "release")])
+    ran = [int(w[1]) for w in lines if w[0] == "id"]
+    if ran != [21, 72, 82, 61]:
+        failures.append(f"gui: the functions ran for {ran}, expected [21, 72, 82, 61]")
+
+
 def main():
     demo = sys.argv[1]
     failures = []
@@ -102,6 +162,7 @@ def main():
         if light < 500 or dark < 500:
             failures.append(f"fonts: {light} light and {dark} dark pixels")
         widgets(demo, directory, failures)
+        gui(demo, directory, failures)
     for failure in failures[:20]:
         print(failure)
     return 1 if failures else 0

@@ -7,7 +7,13 @@
 // widgets: one dialog holding every kind of item (a list box of 40 entries, a file control on the
 // folder DIR); "item ID KIND x y w h" is printed per item (screen rectangles), then "frame F id N" for
 // each frame whose dialog draw activated item N. FILE holds one input event a line, written into the
-// input state before frame F: "F move X Y", "F press", "F release", "F key CODE" or "F char C".
+// input state before frame F: "F move X Y", "F press", "F release", "F rpress", "F rrelease",
+// "F key CODE" or "F char C".
+// gui: the whole frame pass over a menu bar, a toolbar of four buttons, two overlapping dialogs, a
+// context menu (opened by a right press) and the on-screen keyboard, every id bound to a function of a
+// small script that prints "id N option O". At start "toolbar K ID x y w h", "dialog SLOT x y w h" and
+// "button SLOT ID x y w h" are printed; after the last frame "bar SLOT K ID x y w h" and
+// "menu SLOT K ID x y w h" for the entries of every open bar and menu as last drawn.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
@@ -23,9 +29,23 @@
 #include "device/d3d11/texture_slots.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
+#include "foundation/abi.h"
 #include "gui/file_selector.h"
 #include "gui/fonts/bitmap_font.h"
+#include "gui/menu_draw.h"
+#include "gui/toolbar.h"
+#include "gui/virtual_keyboard.h"
 #include "gui/windowing.h"
+#include "gui/windows_frame.h"
+#include "host/builtin_table.h"
+#include "script/compile_errors.h"
+#include "script/executor.h"
+#include "script/name_lookups.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
+#include "script/script_records.h"
+#include "script/source_stream.h"
+#include "script/top_level_compile.h"
 #include "platform/window/window_system.h"
 #include "player/input_state.h"
 #include "tool_args.h"
@@ -51,18 +71,20 @@ struct InputEvent {
 };
 
 const char* const USAGE =
-    "usage: gui_demo [--picture progress|fonts|widgets] [--progress P] [--folder DIR] [--input FILE]\n"
+    "usage: gui_demo [--picture progress|fonts|widgets|gui] [--progress P] [--folder DIR] [--input FILE]\n"
     "                [--size WxH] [--frames N] [--capture OUT.ppm]\n"
     "Draws the toolkit's picture off screen for N frames and writes the last frame as a binary PPM:\n"
     "progress, the loading picture filled to P (0 to 1); fonts, the alphabets of the three toolkit fonts;\n"
     "widgets, a dialog of every item kind with a file control on DIR, driven by the events of FILE\n"
-    "(lines \"F move X Y\", \"F press\", \"F release\", \"F key CODE\", \"F char C\", applied before frame F).\n"
+    "(lines \"F move X Y\", \"F press\", \"F release\", \"F rpress\", \"F rrelease\", \"F key CODE\",\n"
+    "\"F char C\", applied before frame F); gui, the frame pass over menus, toolbar, dialogs and keyboard.\n"
     "Status 1 when the device or the capture fails, 2 for a wrong command line.\n";
 
 bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (!args.read(argc, argv, 0, 0)) return false;
     if (const char* picture = args.value("--picture")) o->picture = picture;
-    if (o->picture != "progress" && o->picture != "fonts" && o->picture != "widgets") {
+    if (o->picture != "progress" && o->picture != "fonts" && o->picture != "widgets" &&
+        o->picture != "gui") {
         args.usageError("no picture \"" + o->picture + "\"");
         return false;
     }
@@ -106,7 +128,8 @@ bool readInput(ToolArgs& args, const std::string& path, std::vector<InputEvent>*
                 if (good) e.a = uint8_t(arg[0]);
             }
             else
-                good = good && (e.what == "press" || e.what == "release");
+                good = good && (e.what == "press" || e.what == "release" || e.what == "rpress" ||
+                                e.what == "rrelease");
             if (good && !(words >> arg)) {
                 events->push_back(e);
                 continue;
@@ -127,6 +150,10 @@ void applyInput(const InputEvent& e) {
         in.leftButton = 1;
     } else if (e.what == "release") {
         in.leftButton = 0;
+    } else if (e.what == "rpress") {
+        in.rightButton = 1;
+    } else if (e.what == "rrelease") {
+        in.rightButton = 0;
     } else if (e.what == "key") {
         in.keys[e.a] = 1;
     } else {
@@ -192,6 +219,141 @@ bwDialog* buildWidgets(const Options& o) {
     return d;
 }
 
+// The gui picture's script: every bound id prints its event.
+int32_t YUB_MSABI printEvent(ScriptVariable* args, int32_t*, const char*) {
+    std::printf("id %d option %d\n", args[0].intValue, args[1].intValue);
+    return 0;
+}
+
+const char* const GUI_SCRIPT =
+    "{\nvoid event()\n{\nprintEvent(MESSAGE_ID, MESSAGE_OPTION);\n}\n"
+    "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n}\n";
+
+// Compiled through the host against the built-in table with the printing row; null (reported) on
+// errors.
+ScriptProgram* compileGuiScript() {
+    static const BuiltinRow rows[] = {
+        {BUILTIN_FUNCTION, "int printEvent(int id, int option)", nullptr, nullptr, printEvent, nullptr, nullptr}};
+    static std::vector<BuiltinRow> table = builtinTableWithRows(rows, std::size(rows));
+    setCompileErrorMode(COMPILE_ERRORS_LISTED);
+    clearCompileErrors();
+    setCompileErrorFunction(nullptr);
+    SourceStream stream{};
+    sourceStreamFromText(&stream, GUI_SCRIPT);
+    auto* program = createScriptProgram(static_cast<ScriptProgram*>(::operator new(sizeof(ScriptProgram))));
+    compileTopLevel(program, &stream);
+    releaseSourceStream(&stream);
+    if (compileErrorList().messages.empty())
+        compileScriptUnit(program, table.data(), const_cast<HostValueRow*>(mainHostValueTable));
+    for (const std::string& message : compileErrorList().messages) std::fprintf(stderr, "gui_demo: %s\n", message.c_str());
+    const bool good = compileErrorList().messages.empty();
+    clearCompileErrors();
+    if (good) return program;
+    clearScriptProgram(program);
+    destroyScriptProgram(program);
+    ::operator delete(program);
+    return nullptr;
+}
+
+// A strip of four 16 x 16 icon tiles on the key colour (192, 192, 192) and its grey copy, as
+// textures 2035 and 2036.
+void toolbarStrip(RenderDevice& device) {
+    constexpr int32_t W = 64, H = 16;
+    std::vector<uint8_t> strip(size_t(W) * H * 4), grey(strip.size());
+    static const uint8_t COLOURS[4][3] = {{230, 60, 60}, {60, 200, 60}, {60, 90, 230}, {230, 200, 40}};
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            const int32_t t = x / 16, lx = x % 16;
+            const bool inside = lx >= 3 && lx < 13 && y >= 3 && y < 13;
+            uint8_t* p = &strip[(size_t(y) * W + size_t(x)) * 4];
+            uint8_t* q = &grey[(size_t(y) * W + size_t(x)) * 4];
+            for (int32_t c = 0; c < 3; ++c) p[c] = inside ? COLOURS[t][c] : 192;
+            p[3] = inside ? 255 : 0;
+            q[0] = q[1] = q[2] = 128;
+            q[3] = p[3];
+        }
+    devTextureSet(device, TOOLBAR_ICON_TEXTURE, W, H, strip.data(), W, H, 0);
+    devTextureSet(device, TOOLBAR_GREY_TEXTURE, W, H, grey.data(), W, H, 0);
+}
+
+// The gui picture's elements, every id bound to the script's one function; the start lines printed.
+void buildGui(ScriptProgram* program, int32_t* contextMenu) {
+    CompiledFunction* event = functionTableEntry(program->openFn, findFunctionIndex(program->openFn, "event"));
+    WindowManager& m = windowManager;
+    MenuList* bar = menuBarTable[menuBarNew()];
+    MenuList* file = menuTable[menuNew()];
+    MenuList* recent = menuTable[menuNew()];
+    menuListAppend(file, 21, "Open");
+    menuListAppendSubmenu(file, recent, "Recent");
+    menuListAppend(file, 23, "Disabled");
+    menuListSetFlag(file, 23, 0);
+    menuListAppend(recent, 31, "first.txt");
+    menuListAppendSubmenu(bar, file, "File");
+    menuListAppend(bar, 40, "Help");
+    for (int32_t id : {21, 23, 31, 40}) bwBindingAppend(menuBarBindings, 0, id, event);
+
+    *contextMenu = menuNew();
+    menuListAppend(menuTable[*contextMenu], 61, "Copy");
+    menuListAppend(menuTable[*contextMenu], 62, "Paste");
+    for (int32_t id : {61, 62}) bwBindingAppend(contextMenuBindings, *contextMenu, id, event);
+
+    bwToolbarInit(toolbar);
+    toolbar.texture = TOOLBAR_ICON_TEXTURE;
+    toolbar.stripWidth = 64, toolbar.stripHeight = 16, toolbar.tileWidth = 16, toolbar.tileHeight = 16;
+    for (int32_t i = 0; i < 4; ++i) {
+        ToolbarButton& b = toolbar.buttons[toolbar.count++];
+        b.id = 71 + i;
+        b.enabled = i == 3 ? 0 : 1;
+        b.toggle = i == 2 ? 1 : 0;
+        b.u0 = float(i) / 4, b.u1 = float(i + 1) / 4, b.v0 = 0, b.v1 = 1;
+        bwBindingAppend(toolbarBindings, TOOLBAR_BINDING_INDEX, b.id, nullptr);
+    }
+    toolbarFunction = event;
+
+    const int32_t back = bwNewDialog("Back", 40, 120, 300, 200);
+    const int32_t front = bwNewDialog("Front", 200, 200, 300, 200);
+    bwNewButtonItem(bwDialogAt(back)->root, 81, "Behind", 20, 20, 100, 28);
+    bwNewButtonItem(bwDialogAt(front)->root, 82, "Press", 20, 20, 100, 28);
+    bwNewButtonItem(bwDialogAt(front)->root, 83, "Other", 20, 70, 100, 28);
+    for (int32_t slot : {back, front})
+        for (int32_t id : {81, 82, 83}) bwBindingAppend(dialogBindings, slot, id, event);
+    bwToggleVirtualKeyboard(m, 1);
+
+    m.menuBarShown = 1;
+    const ToolbarGeometry g = bwToolbarGeometry(m, toolbar, 1.0f);
+    for (int32_t i = 0; i < toolbar.count; ++i)
+        std::printf("toolbar %d %d %d %d %d %d\n", i, toolbar.buttons[i].id, int32_t(float(i) * g.pitch), int32_t(g.top),
+                    int32_t(g.hover), int32_t(g.hover));
+    for (int32_t slot = 0; slot < GUI_TABLE_SIZE; ++slot) {
+        const bwDialog* d = dialogTable[slot];
+        if (d == nullptr) continue;
+        std::printf("dialog %d %d %d %d %d\n", slot, d->x, d->y, d->w, d->h);
+        const int32_t body = int32_t(float(d->y) + float(m.textFont.stripHeight) * d->scale * m.dialogTextScale);
+        for (int32_t i = 0; i < d->root->childCount; ++i) {
+            const DialogItem* item = d->root->children[i];
+            std::printf("button %d %d %d %d %d %d\n", slot, item->id, d->x + item->x, body + item->y, item->w, item->h);
+        }
+    }
+}
+
+// The entries of every open bar and menu, as last drawn.
+void printOpenMenus() {
+    for (int32_t slot = 0; slot < GUI_TABLE_SIZE; ++slot) {
+        const MenuList* bar = menuBarTable[slot];
+        if (bar != nullptr)
+            for (int32_t k = 0; k < bar->count; ++k) {
+                const MenuEntry& e = bar->entries[k];
+                std::printf("bar %d %d %d %d %d %d %d\n", slot, k, e.id, e.x, e.y, e.w, e.h);
+            }
+        const MenuList* menu = menuTable[slot];
+        if (menu != nullptr && menu->open != 0)
+            for (int32_t k = 0; k < menu->count; ++k) {
+                const MenuEntry& e = menu->entries[k];
+                std::printf("menu %d %d %d %d %d %d %d\n", slot, k, e.id, e.x, e.y, e.w, e.h);
+            }
+    }
+}
+
 void drawFonts(RenderDevice& device) {
     devClearRgba(device, 0.5f, 0.5f, 0.5f, 1.0f);
     devSetState(device, 1, 0);
@@ -236,7 +398,7 @@ int main(int argc, char** argv) {
     devTextureSet(device, GUI_WHITE_TEXTURE, 32, 32, white, 32, 32, 0);
     guiStaticSetup();
     guiDevice = &device;
-    const bool windowing = options.picture == "fonts" || options.picture == "widgets";
+    const bool windowing = options.picture != "progress";
     if (windowing) {
         bwSetTextureName(windowManager, 0);
         bwInitWindowing(windowManager, "tahoma.ttf", 1.0f, 300.0f, 1.0f);
@@ -246,6 +408,24 @@ int main(int argc, char** argv) {
         windowManager.dialogTextScale = 1.0f;  // the glyphs at their rendered size, whatever the screen
         widgets = buildWidgets(options);
     }
+    ScriptProgram* program = nullptr;
+    int32_t contextMenu = -1;
+    if (options.picture == "gui") {
+        windowManager.dialogTextScale = 1.0f;
+        windowManager.menuTextScale = 1.0f;
+        windowManager.screenWidth = device.width;
+        windowManager.screenHeight = device.height;
+        program = compileGuiScript();
+        if (program == nullptr) {
+            guiTablesReset();
+            bwReleaseTextures(windowManager);
+            guiDevice = nullptr;
+            winPlatformShutdown();
+            return 1;
+        }
+        toolbarStrip(device);
+        buildGui(program, &contextMenu);
+    }
     int status = 0;
     for (long frame = 0; frame < options.frames; ++frame) {
         for (const InputEvent& e : events)
@@ -253,6 +433,17 @@ int main(int argc, char** argv) {
         if (!devFrameBegin(device)) continue;
         if (options.picture == "fonts") {
             drawFonts(device);
+        } else if (program != nullptr) {
+            // A right press opens the context menu at the mouse, as the script's refresh would.
+            if (inputState.rightButton != 0 && menuTable[contextMenu] != nullptr) {
+                bwPlaceContextMenu(windowManager, menuTable[contextMenu]);
+                openContextMenu = contextMenu;
+                inputState.leftButton = inputState.rightButton = 0;
+            }
+            devClearRgba(device, 0.1f, 0.1f, 0.3f, 1);
+            devViewportFull(device);
+            bwManageWindowsFrame(0);
+            std::fflush(stdout);
         } else if (widgets != nullptr) {
             devClearRgba(device, 0, 0, 0, 1);
             devViewportFull(device);
@@ -277,8 +468,17 @@ int main(int argc, char** argv) {
         }
         devPresent(device);
     }
+    if (program != nullptr) printOpenMenus();
     std::fflush(stdout);
     guiTablesReset();
+    if (program != nullptr) {
+        bwToolbarInit(toolbar);
+        devTextureRelease(device, TOOLBAR_ICON_TEXTURE);
+        devTextureRelease(device, TOOLBAR_GREY_TEXTURE);
+        clearScriptProgram(program);
+        destroyScriptProgram(program);
+        ::operator delete(program);
+    }
     if (windowing) bwReleaseTextures(windowManager);
     guiDevice = nullptr;
     devOptionsClear(device);

@@ -76,24 +76,12 @@ int32_t YUB_MSABI printText(ScriptVariable* args, int32_t*, const char*)
     return 0;
 }
 
-// The three rows the corpus prints with; they follow the built-in table's function rows, so every
-// built-in keeps its number and a built-in of the same name would be found first.
+// The three rows the corpus prints with, added after the built-in table's function rows.
 const BuiltinRow PRINT_ROWS[] = {
     {BUILTIN_FUNCTION, "int printInt(int v)", nullptr, nullptr, printInt, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int printFloat(float v)", nullptr, nullptr, printFloat, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int printText(char* t)", nullptr, nullptr, printText, nullptr, nullptr},
 };
-
-// The built-in table with the print rows added before its last end row. Constant rows keep the
-// table's cells.
-std::vector<BuiltinRow> builtinTableWithPrintRows()
-{
-    const BuiltinRow* rows = builtinTableRows();
-    std::vector<BuiltinRow> table(rows, rows + BUILTIN_TABLE_ROWS - 1);
-    table.insert(table.end(), std::begin(PRINT_ROWS), std::end(PRINT_ROWS));
-    table.push_back(rows[BUILTIN_TABLE_ROWS - 1]);
-    return table;
-}
 
 HostValueRow hostTable[] = {
     {-1, nullptr},
@@ -193,7 +181,7 @@ int main(int argc, char** argv)
     includeFolderSource = includeFolderText;
     installIncludeReader();
 
-    std::vector<BuiltinRow> builtinTable = builtinTableWithPrintRows();
+    std::vector<BuiltinRow> builtinTable = builtinTableWithRows(PRINT_ROWS, std::size(PRINT_ROWS));
     auto storage = std::make_unique<unsigned char[]>(sizeof(ScriptProgram));
     ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
     setCompileTierForTest(tier);
