@@ -152,6 +152,9 @@ TEST_F(TexturesImages, ImageReadersTestSlotKindAndPosition) {
     EXPECT_EQ(callInt("int typeImage(int n)", ints({2})), 1);
     EXPECT_EQ(callInt("int valueImageW(int n)", ints({2})), 2);
     EXPECT_EQ(callInt("int typeImage(int n)", ints({64})), -1);
+    // A dialog number that holds no dialog.
+    EXPECT_EQ(callInt("int getBitmapRelativeX(int dlg,int item)", ints({3, 0})), -1);
+    EXPECT_EQ(callFloat("float getBitmapRelativeFloatY(int dlg,int item)", ints({3, 0})), -1.0f);
 }
 
 // Copies move what both sides hold; a missing name keeps the slot, a name of no char array keeps
