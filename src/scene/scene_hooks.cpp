@@ -23,6 +23,11 @@ void sceneReleaseBuffer(EffectBuffer*& entry)
 {
     if (entry == nullptr)
         return;
+    if (sceneHooks.bufferReleased != nullptr) {
+        sceneHooks.bufferReleased(entry);
+        if (entry->lodAlternate != nullptr && entry->lodAlternate != entry)
+            sceneHooks.bufferReleased(entry->lodAlternate);
+    }
     // The device frees an alternate's contents with its main buffer; its record is the scene's.
     EffectBuffer* alternate = entry->lodAlternate != entry ? entry->lodAlternate : nullptr;
     if (sceneHooks.devBufferFree != nullptr) {

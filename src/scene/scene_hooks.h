@@ -19,6 +19,8 @@ struct SceneHooks {
     // devBufferFree, which runs while this is empty (tests watch the frees through it); the scene
     // deletes the record.
     void (*devBufferFree)(EffectBuffer* buffer) = nullptr;
+    // Built-ins: a buffer about to be freed; a write lock on it lets go first (unmapping it).
+    void (*bufferReleased)(const EffectBuffer* buffer) = nullptr;
     // Device: initialises the scene's seven draw hook tables.
     void (*devHookTablesInit)(SceneContext* scene) = nullptr;
     // Mesh: frees a BSP volume list's trees (borrowed trees stay) and deletes the list. Filled with

@@ -840,6 +840,8 @@ bool stepDeferredTextureUploads()
 
 void applyPendingTextureSlots()
 {
+    if (sceneTextureHooks.applyImageLoads != nullptr)
+        sceneTextureHooks.applyImageLoads();
     const int32_t request = textureSlotToolRequest.exchange(-1);
     if (request == -666 && sceneTextureHooks.compactSlots != nullptr)
         sceneTextureHooks.compactSlots(&mainScene);

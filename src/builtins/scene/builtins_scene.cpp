@@ -4,10 +4,13 @@
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
+#include "builtins/scene/texture_scene.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
 #include "render/quad_textures.h"
 #include "scene/scene_context.h"
+#include "scene/scene_hooks.h"
+#include "scene/slot_uploads.h"
 #include "script/script_program.h"
 
 bool builtinsSceneRegister() {
@@ -25,13 +28,25 @@ bool builtinsSceneRegister() {
     sceneScriptEffectHook = currentSceneScriptEffect;
     frameHooks.sceneSetScreenScale = [](float x, float y, float z) { currentScene->aspectVector = {x, y, z}; };
     runTeardownAddRelease(heightmapEffectRelease);
+    runStartAddReset([] {
+        textureBuiltinsRunStartReset();
+        bufferWritesRunStartReset();
+    });
+    runTeardownAddRelease([] {
+        textureLoadsRelease();
+        bufferLockRelease();
+        imageSlotsReset();
+    });
+    sceneHooks.bufferReleased = bufferLockForget;
+    sceneTextureHooks.applyImageLoads = textureLoadsApply;
     const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
-                                     addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows()}) &&
+                                     addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
+                                     textureBuiltinRows(), bufferWriteBuiltinRows()}) &&
              cells;
     return result;
 }

@@ -29,6 +29,22 @@ BuiltinRowList scriptHookBuiltinRows();     // render functions, pre- and after-
 BuiltinRowList addedObjectBuiltinRows();    // new, bank, duplicated and destroyed objects, fixed objects
 BuiltinRowList sceneTransferBuiltinRows();  // objects between scenes, scene selection, backups, SceneClean
 BuiltinRowList vertexBufferBuiltinRows();   // object vertex buffers, face ranges, diffuse buffers
+BuiltinRowList imageBuiltinRows();          // image slots, pixel reads and copies, bitmap mouse offsets
+BuiltinRowList textureBuiltinRows();        // texture and bump slots, device textures, the buffer lock
+BuiltinRowList bufferWriteBuiltinRows();    // locked-buffer writes, quarter grid, query results
+
+// What a run starts with: the main scene as texture scene, no buffer lock, empty image slots.
+void textureBuiltinsRunStartReset();
+// The quarter grid zeroed, no vertex filter function.
+void bufferWritesRunStartReset();
+
+// The calling program's own function of that name (a text argument); null when it has none.
+struct CompiledFunction;
+struct ScriptVariable;
+CompiledFunction* scriptFunctionNamed(const ScriptVariable& name);
+// The function particle generation asks about each emitter vertex (null: none); forgotten with its
+// program.
+extern CompiledFunction* vertexFilterFunction;
 
 // The colour (four floats in 0..1) of texture slot `texture`'s stored image at the wrapped texture
 // coordinates; false when there is no image. Null until the image library fills it: the diffuse

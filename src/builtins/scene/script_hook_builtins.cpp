@@ -163,3 +163,5 @@ const BuiltinIntRow intRows[] = {
 }  // namespace
 
 BuiltinRowList scriptHookBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+
+CompiledFunction* scriptFunctionNamed(const ScriptVariable& name) { return named(name); }
