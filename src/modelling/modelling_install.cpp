@@ -3,6 +3,8 @@
 #include "host/builtin_registration.h"
 #include "modelling/border_morph.h"
 #include "modelling/formula_natives.h"
+#include "modelling/fur.h"
+#include "modelling/grass_scatter.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/metaball_field.h"
 #include "modelling/plants/vegetal_scene.h"
@@ -10,6 +12,7 @@
 #include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
 #include "player/frame_hooks.h"
+#include "reduvizuz/reduvizuz_install.h"
 #include "scene/keyframe_anim.h"
 
 namespace {
@@ -44,6 +47,10 @@ void modellingInstall() {
     vegetalInstall();
     // Morph keys of added objects: the built-in and the key-frame animation blend through it.
     addedApplyMorph = addedMorphBlend;
+    // The vegetation and fur generators of the modelling commands.
+    modellingToolHooks.grass = genGrassCards;
+    modellingToolHooks.scatter = genScatterCopies;
+    modellingToolHooks.fur = genFurCommand;
     // The shared maths handlers and the point-in-mesh natives serve the main table too.
     if (!handlersRegistered) handlersRegistered = registerBuiltinRowLists({formulaSharedMathRows(), pointInMeshBuiltinRows()});
 }
