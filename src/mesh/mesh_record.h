@@ -315,6 +315,9 @@ struct MeshObject {
 
     // Kept for the modelling commands: the morph key whose positions the vertices show.
     int32_t currentKey;
+    // Kept for the object copy: the reflection clipping switch, the depth-test switch and the pass
+    // skip word the copy carries to other programs (0 unless set).
+    int32_t reflectionClipped, noDepthTest, passSkip;
 
     // Kept for the plain display: the scene id the object was made under (drawn by the scene's
     // visibility masks), the switch that leaves depth test and blending off after its draw, the

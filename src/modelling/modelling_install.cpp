@@ -1,7 +1,10 @@
 #include "modelling/modelling_install.h"
 
 #include "host/builtin_registration.h"
+#include "modelling/border_morph.h"
 #include "modelling/formula_natives.h"
+#include "modelling/fur.h"
+#include "modelling/grass_scatter.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/metaball_field.h"
 #include "modelling/plants/vegetal_scene.h"
@@ -9,6 +12,8 @@
 #include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
 #include "player/frame_hooks.h"
+#include "reduvizuz/reduvizuz_install.h"
+#include "scene/keyframe_anim.h"
 
 namespace {
 MetaballField fieldMain;
@@ -40,6 +45,12 @@ void modellingInstall() {
     frameHooks.metaballsPrepareGrid = [] { metaballsPrepareGrid(metaballFieldMain); };
     // The scene's plants: their models, shadow views and the frame's plant draw.
     vegetalInstall();
+    // Morph keys of added objects: the built-in and the key-frame animation blend through it.
+    addedApplyMorph = addedMorphBlend;
+    // The vegetation and fur generators of the modelling commands.
+    modellingToolHooks.grass = genGrassCards;
+    modellingToolHooks.scatter = genScatterCopies;
+    modellingToolHooks.fur = genFurCommand;
     // The shared maths handlers and the point-in-mesh natives serve the main table too.
     if (!handlersRegistered) handlersRegistered = registerBuiltinRowLists({formulaSharedMathRows(), pointInMeshBuiltinRows()});
 }

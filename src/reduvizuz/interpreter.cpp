@@ -1,6 +1,7 @@
 #include "reduvizuz/interpreter.h"
 
 #include "reduvizuz/families.h"
+#include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_record.h"
 #include "shader/text/text_routines.h"
@@ -93,8 +94,8 @@ RzChainEntry chain[] = {
     {"TOGGLE", {}, rzToggle},
     {"SETSEL", {}, rzSetSel},
     {"WARP", {}, nullptr},
-    {"PLUME4", {}, nullptr},
-    {"PLUME", {}, nullptr},
+    {"PLUME4", {}, [](RzLine& line) { return modellingToolHooks.fur(line); }},
+    {"PLUME", {}, [](RzLine& line) { return modellingToolHooks.fur(line); }},
     {"CREATETAG", {}, nullptr},
     {"FLATTEN", {}, nullptr},
     {"SMOOTHING", {}, nullptr},

@@ -10,12 +10,14 @@
 namespace {
 
 bool nothing(RzLine&) { return false; }
+void noGrass(SceneContext*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void noScatter(SceneContext*, MeshObject*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 void refreshMainScene() { refreshChangedAddedBuffers(&mainScene); }
 
 } // namespace
 
-ModellingToolHooks modellingToolHooks = {nothing, nothing, nothing, nothing};
+ModellingToolHooks modellingToolHooks = {nothing, noGrass, noScatter, nothing};
 
 void reduvizuzInstall()
 {

@@ -5,12 +5,17 @@
 
 #include "reduvizuz/interpreter.h"
 
+struct MeshObject;
+
 // The generators the modelling tools build (plants, grass, scattered copies, fur), called by the
-// commands that make them; each answers "nothing" (false, no object) until the tools fill it.
+// commands that make them; each does nothing (false, no object) until the tools fill it. Grass and
+// scatter take the values the impostor words give; fur runs the PLUME and PLUME4 lines.
 struct ModellingToolHooks {
     bool (*plants)(RzLine& line);
-    bool (*grass)(RzLine& line);
-    bool (*scatter)(RzLine& line);
+    void (*grass)(SceneContext* scene, int32_t textureSlot, int32_t size, int32_t height, int32_t density,
+                  int32_t splitDepth, int32_t crossA, int32_t crossB, int32_t skip, int32_t noUnder);
+    void (*scatter)(SceneContext* scene, MeshObject* source, int32_t density, int32_t splitDepth, int32_t skip,
+                    int32_t underMode, int32_t mode);
     bool (*fur)(RzLine& line);
 };
 extern ModellingToolHooks modellingToolHooks;

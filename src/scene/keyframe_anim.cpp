@@ -143,7 +143,7 @@ void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
     if (!(f >= 0.0f && f < float(count) && g >= 0.0f && g < float(count)))
         return;
     const KeyBlend blend = keyframeBlendKeys(f, g, t, t);
-    addedApplyMorph(o, blend.keyA, blend.keyB, blend.fraction);
+    addedApplyMorph(scene, n, blend.keyA, blend.keyB, blend.fraction);
 }
 
 void sceneAnimPlayWorld(SceneContext* scene, KeyframeStore* store, int32_t n, int32_t k1, int32_t k2, float t)

@@ -19,9 +19,9 @@ struct KeyBlend {
 };
 KeyBlend keyframeBlendKeys(float f, float g, float t, float apartFraction);
 
-// Blends an added object's vertices between two of its morph keys; the morph layer installs it.
+// Blends the scene's added object n between two of its morph keys; the morph layer installs it.
 // Until then morph keys are not played.
-using AddedApplyMorphFn = void (*)(MeshObject* object, int32_t keyA, int32_t keyB, float t);
+using AddedApplyMorphFn = void (*)(SceneContext* scene, int32_t n, int32_t keyA, int32_t keyB, float t);
 extern AddedApplyMorphFn addedApplyMorph;
 
 void sceneAnimCameraAt(SceneContext* scene, KeyframeStore* store, int32_t k1, int32_t k2, float t);

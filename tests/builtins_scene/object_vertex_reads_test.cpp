@@ -142,7 +142,9 @@ struct MorphCall {
     float t;
 };
 MorphCall lastMorph;
-void recordMorph(MeshObject* o, int32_t k1, int32_t k2, float t) { lastMorph = {o, k1, k2, t}; }
+void recordMorph(SceneContext* scene, int32_t n, int32_t k1, int32_t k2, float t) {
+    lastMorph = {scene->addedObjects[n], k1, k2, t};
+}
 
 TEST_F(VertexReads, MorphKeysAndTheMorphHandOver) {
     const int32_t w = addWorld(withKeys(object("w", {{0, 0, 0}, {0, 0, 0}}), 2));

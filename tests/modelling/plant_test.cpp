@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_compile.h"
@@ -520,6 +524,24 @@ TEST(PlantEffects, TheFourTextsTranslate) {
     EXPECT_NE(std::strstr(vegetalEffectText(2), "XYZ NORMAL BLEND TEX0"), nullptr);
     EXPECT_EQ(vegetalEffectText(4), nullptr);
 }
+
+#ifdef YUB_FXTRANSLATE
+// The tool translates each text and compiles its programs as the device does: status 0.
+TEST(PlantEffects, TheFourTextsCompileThroughTheTool) {
+    const char* tmp = std::getenv("TMPDIR");
+    for (int32_t which = 0; which < 4; ++which) {
+        std::string path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/plant_effect_XXXXXX";
+        const int fd = mkstemp(path.data());
+        ASSERT_GE(fd, 0);
+        const std::string text = vegetalEffectText(which);
+        ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+        close(fd);
+        const std::string command = std::string("'") + YUB_FXTRANSLATE + "' '" + path + "' > /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << which;
+        std::remove(path.c_str());
+    }
+}
+#endif
 
 // The plant effects on llvmpipe: two hand-made levels (a quad on the left for the trunk, one on the
 // right for the leaves) drawn through vegetalDrawDefault and probed.

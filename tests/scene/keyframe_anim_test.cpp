@@ -160,7 +160,7 @@ TEST_F(KeyframeAnimTest, AddedObjectTurnsAcrossACutAndMorphs)
     static KeyBlend seen;
     static int calls;
     calls = 0;
-    addedApplyMorph = [](MeshObject*, int32_t a, int32_t b, float t) {
+    addedApplyMorph = [](SceneContext*, int32_t, int32_t a, int32_t b, float t) {
         seen = {a, b, t};
         ++calls;
     };
@@ -234,7 +234,7 @@ TEST_F(KeyframeAnimTest, MorphedThisFrameSkipsTheMorphKeys)
 {
     static int calls;
     calls = 0;
-    addedApplyMorph = [](MeshObject*, int32_t, int32_t, float) { ++calls; };
+    addedApplyMorph = [](SceneContext*, int32_t, int32_t, int32_t, float) { ++calls; };
     added->morphKeyCount = 8;
     store->keyArrays.addedMorphKey[0] = {0, 0, 3, 4};
     scene->addedMorphedThisFrame[0] = 1;

@@ -104,7 +104,7 @@ int32_t YUB_MSABI isAddedMorph(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI setAddedMorph(Args a, int32_t*, const char*) {
     MeshObject* o = own<true>(a);
     if (!o || !addedApplyMorph) return -1;
-    addedApplyMorph(o, a[1].intValue, a[2].intValue, a[3].floatValue);
+    addedApplyMorph(currentScene, a[0].intValue, a[1].intValue, a[2].intValue, a[3].floatValue);
     return 0;
 }
 
