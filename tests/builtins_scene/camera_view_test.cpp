@@ -413,7 +413,11 @@ TEST_F(CameraScene, InitializeShadersMakesEveryLevelAndSharesIt) {
 
     effectsTextOverride = nullptr;
     effectsDeleteBuiltIns(&s);
-    sceneDestroyExtras(&s);  // the probe buffers the creation built
+    // The probe buffers the creation built: freed for real, not just recorded by the fixture's hook.
+    auto* const recordFree = sceneHooks.devBufferFree;
+    sceneHooks.devBufferFree = nullptr;
+    sceneDestroyExtras(&s);
+    sceneHooks.devBufferFree = recordFree;
     EXPECT_EQ(secondary->builtinEffects[EFFECT_SCRIPT_BUMPWO_ONE_SOFT], nullptr);
     sceneUnregisterSecondary(&s, &record);
     s.lightingLevel = keptLevel;

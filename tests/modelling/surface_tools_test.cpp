@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ protected:
         }
         scene->worldCount = scene->addedCount = 0;
         sceneFreeObjects(scene, 1);
+        sceneDestroyExtras(scene);
         delete scene;
         addedSelectionMode = 0;
     }
@@ -192,6 +194,7 @@ TEST_F(MorphUpload, FullObjectsGetPositionAndNormalOthersColourAndPosition) {
         meshDelete(o);
         scene->addedObjects[0] = nullptr;
         scene->addedCount = 0;
+        sceneDestroyExtras(scene);
         delete scene;
     }
 }
@@ -346,7 +349,8 @@ void fillSlot(TextureSlot& slot, int32_t w, int32_t h, int32_t bytesPerPixel, ui
     slot.inUse = 1;
     slot.width = w;
     slot.height = h;
-    slot.pixels = new uint8_t[size_t(w * h * bytesPerPixel)];
+    // The scene frees slot pixels with free().
+    slot.pixels = static_cast<uint8_t*>(std::malloc(size_t(w * h * bytesPerPixel)));
     std::memset(slot.pixels, value, size_t(w * h * bytesPerPixel));
 }
 
@@ -461,6 +465,7 @@ TEST_F(SceneTools, ClipboardTextOfAWorldObjectWithBonesAndAnAddedOneWithKeys) {
     EXPECT_EQ(written.size(), 1u);
     scene->textureSlots[3].inUse = 0;
     EXPECT_FALSE(meshCopyText(scene, 0, 0, &text));
+    scene->textureSlots[3].inUse = 1; // so the tear-down frees its pixels
     currentScene = current;
     winClipboardWriteSeam = nullptr;
 }
@@ -513,7 +518,7 @@ TEST_F(SceneTools, GrassCardsOnAFlatSquare) {
     // A slot outside 0 .. 447 does nothing at all.
     genGrassCards(scene, 448, size, 20, density, 0, 1, 1, 0, 1);
     EXPECT_EQ(scene->addedCount, 2);
-    delete[] mainScene.textureSlots[5].pixels;
+    std::free(mainScene.textureSlots[5].pixels);
     mainScene.textureSlots[5] = TextureSlot{};
 }
 
