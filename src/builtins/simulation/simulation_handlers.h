@@ -19,6 +19,10 @@ BuiltinRowList placementProbeBuiltinRows(); // ground placement, balls, the tagg
 BuiltinRowList navBuiltinRows();        // nav-mesh faces and routes
 BuiltinRowList astarBuiltinRows();      // the point graph, its banks and route search
 BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of the current rule line
+BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
+
+// Run start: the particle step's far distance back to -1 (no culling).
+void petalsRunStartReset();
 
 // Lets the runtime library's rule-line tests read the condition and action words.
 void ruleWordsShareTables();
