@@ -39,7 +39,7 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes PackLoad \
   Net[A-Za-z]*Test\. SocketsTest \
-  SimEnvironments.Threaded \
+  SimEnvironments.Threaded SimParticleThreads \
   TiledJ2k GuiInstall.LoaderThread \
   MusicMixer\. \
   OfflineRender\. \
