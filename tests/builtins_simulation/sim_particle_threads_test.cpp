@@ -118,3 +118,20 @@ TEST_F(SimParticleThreads, AThreadedStepEqualsAnInlineStepBitForBit) {
     ASSERT_EQ(count(0), inline_->count);
     EXPECT_EQ(std::memcmp(threaded->particles, inline_->particles, sizeof(PetalsParticle) * size_t(inline_->count)), 0);
 }
+
+TEST_F(SimParticleThreads, ACallbackThatKillsItsOwnSystemLeavesItToTheStepsEnd) {
+    mainProgramText =
+        "float anim(vector p, vector v, vector c, vector s, vector e, float f, float t)\n{\n"
+        "    petalsAddFire(0, 1, 2, 3, 1, 1, 1, 0);\n    petalsKill(0);\n    p.y = 5;\n    return 0;\n}\n"
+        "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1));
+    PetalsSystem* s = system(0, 4);
+    for (int32_t i = 0; i < 3; ++i) petalsEmitFire(s, Vec3{}, Vec3{1, 1, 1}, 0);
+    char name[8] = "anim";
+    call("int petalsSetAnimFunction(int cnt,char *fn)", BuiltinArgs().i(0, 0).text(1, name, sizeof name));
+    // The emitter inside the step is refused, the kill empties the slot at once, and the system
+    // goes when its step ends (the sanitizers see any use after that).
+    EXPECT_EQ(calculate(0, 1.0f), 0);
+    EXPECT_EQ(petalsAt(0), nullptr);
+    EXPECT_EQ(count(0), 0);
+}

@@ -221,6 +221,8 @@ int32_t YUB_MSABI generate(Args a, int32_t*, const char*) {
     if (system == nullptr || currentScene == nullptr) return 0;
     petalsResetSettings(system);
     const PetalsGenerateSettings settings{vec(a, 1), a[5].intValue, a[6].intValue};
+    // The selection and per-vertex functions are script code: a disposal there waits for this call.
+    const PetalsHold hold(system);
     petalsGenerateScene(system, currentScene, a[4].floatValue, settings);
     return 0;
 }

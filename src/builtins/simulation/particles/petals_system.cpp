@@ -203,6 +203,14 @@ void freeSystem(PetalsSystem* system) {
     delete system;
 }
 
+// The innermost hold of this thread: script code here may be running inside operations on them.
+thread_local const PetalsHold* innermostHold = nullptr;
+
+// The end of a step or hold: the last one of a system that left its slot frees it.
+void dropInFlight(PetalsSystem* system) {
+    if (system->inFlight.fetch_sub(1, std::memory_order_acq_rel) == (PETALS_ORPHAN | 1u)) freeSystem(system);
+}
+
 void stepThread(PetalsSystem* system, float dt, Vec3 centre, float radius) {
     uint8_t expected = 0;
     while (!system->busy.compare_exchange_weak(expected, 1, std::memory_order_acquire)) {
@@ -210,8 +218,8 @@ void stepThread(PetalsSystem* system, float dt, Vec3 centre, float radius) {
         std::this_thread::yield();
     }
     petalsStepSystem(system, dt, centre, radius);
-    // The last step of a system that left its slot frees it; nothing touches it after the count drops.
-    if (system->inFlight.fetch_sub(1, std::memory_order_acq_rel) == (PETALS_ORPHAN | 1u)) freeSystem(system);
+    // Nothing touches the system after the count drops.
+    dropInFlight(system);
 }
 
 void joinThreads(PetalsSystem* system) {
@@ -253,7 +261,24 @@ void petalsClearGrid(PetalsSystem* system) {
     system->gridValid = 0;
 }
 
+PetalsHold::PetalsHold(PetalsSystem* system) : system_(system), outer_(innermostHold) {
+    system->inFlight.fetch_add(1, std::memory_order_acq_rel);
+    innermostHold = this;
+}
+
+PetalsHold::~PetalsHold() {
+    innermostHold = outer_;
+    dropInFlight(system_);
+}
+
+bool PetalsHold::heldHere(const PetalsSystem* system) {
+    for (const PetalsHold* hold = innermostHold; hold != nullptr; hold = hold->outer_)
+        if (hold->system_ == system) return true;
+    return false;
+}
+
 bool petalsAwaitSteps(PetalsSystem* system) {
+    if (PetalsHold::heldHere(system)) return false;  // the wait would be for this thread itself
     if (stepsOf(system->inFlight.load(std::memory_order_acquire)) != 0 &&
         !physicsAwaitBounded([system] { return stepsOf(system->inFlight.load(std::memory_order_acquire)) == 0; },
                              PETALS_WAIT_SECONDS, "the particle system's step end"))
@@ -377,6 +402,7 @@ bool petalsCalculateSystem(PetalsSystem* system, float dt) {
     }
     // Script code runs on the script's thread: this step waits for the others and runs here.
     if (!petalsAwaitSteps(system)) return false;
+    const PetalsHold hold(system);
     petalsStepSystem(system, dt, centre, radius);
     return true;
 }

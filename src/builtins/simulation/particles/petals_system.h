@@ -123,8 +123,25 @@ PetalsSystem* petalsInitSystem(int32_t capacity);
 void petalsClearGrid(PetalsSystem* system);
 
 // Waits (bounded) until no step of the system is in flight, then joins their threads. False, logged,
-// when a step still runs after the bound.
+// when a step still runs after the bound; false at once on the thread that holds the system (script
+// code run from its own step or generation).
 bool petalsAwaitSteps(PetalsSystem* system);
+
+// Holds a system on the calling thread while script code may run inside an operation on it: the
+// hold counts as a step in flight, so a disposal from that code leaves the system to the hold's end.
+class PetalsHold {
+public:
+    explicit PetalsHold(PetalsSystem* system);
+    ~PetalsHold();
+    PetalsHold(const PetalsHold&) = delete;
+    PetalsHold& operator=(const PetalsHold&) = delete;
+    // Whether a hold of the calling thread is on the system.
+    static bool heldHere(const PetalsSystem* system);
+
+private:
+    PetalsSystem* system_;
+    const PetalsHold* outer_;
+};
 // Disposes the system in slot n of bank b: waits for its steps, or on time-out lets the last of
 // them free it. The slot is empty afterwards.
 void petalsDisposeSlot(int32_t bank, int32_t n);
