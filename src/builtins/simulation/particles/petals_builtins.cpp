@@ -117,6 +117,38 @@ int32_t YUB_MSABI upLimit(Args a, int32_t*, const char*) {
     return setting(a, [a](PetalsSystem& s) { s.minY = a[1].floatValue; });
 }
 
+int32_t YUB_MSABI ortho(Args a, int32_t*, const char*) {
+    return setting(a, [a](PetalsSystem& s) {
+        if (a[1].intValue != 0)
+            petalsBuildGrid(&s);
+        else
+            petalsClearGrid(&s);
+    });
+}
+
+int32_t YUB_MSABI toggleDraw(Args a, int32_t*, const char*) {
+    const int32_t n = a[0].intValue;
+    if (n < 0 || n >= PETALS_SLOTS) return REFUSED;
+    petalsDrawFlags[n] = a[1].intValue;
+    return 0;
+}
+
+int32_t YUB_MSABI scale(Args a, int32_t*, const char*) {
+    petalsSizeScale = a[0].floatValue;
+    return 0;
+}
+
+// The scene's registered effect ns as the quad effect; ns < 0 none; past the 64 effects unchanged.
+int32_t YUB_MSABI shader(Args a, int32_t*, const char*) {
+    const int32_t ns = a[1].intValue;
+    if (ns >= SCENE_REGISTERED_EFFECTS || currentScene == nullptr) return 0;
+    return setting(a, [ns](PetalsSystem& s) { s.quadEffect = ns < 0 ? nullptr : currentScene->registeredEffects[ns]; });
+}
+
+int32_t YUB_MSABI setShaderFunction(Args a, int32_t*, const char*) {
+    return setting(a, [a](PetalsSystem& s) { s.shaderFunction = simMainFunctionIndex(a[1].text); });
+}
+
 int32_t YUB_MSABI delAlphaZero(Args a, int32_t*, const char*) {
     return setting(a, [](PetalsSystem& s) {
         const float epsilon = tolFine();
@@ -239,6 +271,11 @@ const BuiltinIntRow intRows[] = {
     {"int petalsSetTranslation(int np,float x,float y,float z)", setTranslation},
     {"int petalsSetRotation(int np,float rx,float ry,float rz)", setRotation},
     {"int petalsSetAnimFunction(int cnt,char *fn)", setAnimFunction},
+    {"int petalsOrtho(int cnt,int toggle)", ortho},
+    {"int petalsToggleDraw(int n,int onoff)", toggleDraw},
+    {"int petalsScale(float sc)", scale},
+    {"int petalsShader(int cnt,int ns)", shader},
+    {"int petalsSetShaderFunction(int cnt,char *fn)", setShaderFunction},
     {"int petalsSetForce(int cnt,float x,float y,float z)", setForce},
     {"int petalsSetRadius(int cnt,float R)", setRadius},
     {"int petalsSetLocal(int cnt,float x,float y,float z)", setLocal},

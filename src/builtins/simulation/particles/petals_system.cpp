@@ -12,6 +12,7 @@
 #include "script/script_records.h"
 #include "script/struct_type.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -21,6 +22,7 @@ int32_t petalsBankIndex = 0;
 int32_t petalsDrawFlags[PETALS_SLOTS];
 std::atomic<float> particleStepFar{-1.0f};
 std::atomic<std::thread::id> petalsLastStepThread{};
+float petalsSizeScale = 1.0f;
 
 namespace {
 
@@ -275,6 +277,52 @@ bool PetalsHold::heldHere(const PetalsSystem* system) {
     for (const PetalsHold* hold = innermostHold; hold != nullptr; hold = hold->outer_)
         if (hold->system_ == system) return true;
     return false;
+}
+
+namespace {
+
+constexpr float GRID_BOUND = 1000000.0f;
+
+// The cell of a coordinate along an axis of the given extent: (v - low) x 159 / extent, 0 without one.
+int32_t gridIndex(float v, float low, float extent) {
+    const float q = extent > 0.0f ? (v - low) * float(PETALS_GRID - 1) / extent : 0.0f;
+    return q >= 0.0f ? int32_t(std::min(q, float(PETALS_GRID - 1))) : 0;  // NaN too goes to 0
+}
+
+}  // namespace
+
+void petalsBuildGrid(PetalsSystem* system) {
+    if (system->grid == nullptr) {
+        system->grid = new PetalsGridCell[size_t(PETALS_GRID * PETALS_GRID)]();
+        system->gridCentres = new Vec3[size_t(PETALS_GRID * PETALS_GRID)]();
+    }
+    petalsClearGrid(system);
+    system->gridValid = 1;
+    Vec3 low{GRID_BOUND, GRID_BOUND, GRID_BOUND}, high{-GRID_BOUND, -GRID_BOUND, -GRID_BOUND};
+    for (int32_t i = 0; i < system->count; ++i) {
+        const Vec3& p = system->particles[i].position;
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    system->gridMin = low;
+    system->gridMax = high;
+    const float dx = high.x - low.x, dz = high.z - low.z;
+    system->gridCellSize = std::sqrt((dx * dx + dz * dz) / float(PETALS_GRID * PETALS_GRID));
+    for (int32_t i = 0; i < PETALS_GRID; ++i)
+        for (int32_t j = 0; j < PETALS_GRID; ++j)
+            system->gridCentres[i * PETALS_GRID + j] = {low.x + (float(i) + 0.5f) * dx / float(PETALS_GRID), 0.0f,
+                                                        low.z + (float(j) + 0.5f) * dz / float(PETALS_GRID)};
+    for (int32_t p = 0; p < system->count; ++p) {
+        const Vec3& at = system->particles[p].position;
+        PetalsGridCell& cell = system->grid[gridIndex(at.x, low.x, dx) * PETALS_GRID + gridIndex(at.z, low.z, dz)];
+        PetalsGridNode* node = new PetalsGridNode{p, nullptr, cell.tail};
+        if (cell.tail != nullptr)
+            cell.tail->next = node;
+        else
+            cell.head = node;
+        cell.tail = node;
+        ++cell.count;
+    }
 }
 
 bool petalsAwaitSteps(PetalsSystem* system) {

@@ -53,6 +53,7 @@ struct PetalsParticle {
 struct PetalsGridNode {
     int32_t particle;
     PetalsGridNode* next;
+    PetalsGridNode* previous;
 };
 struct PetalsGridCell {
     PetalsGridNode* head;
@@ -121,6 +122,13 @@ PetalsSystem* petalsAt(int32_t n);
 PetalsSystem* petalsInitSystem(int32_t capacity);
 // Frees the grid's nodes and empties every cell; gridValid 0.
 void petalsClearGrid(PetalsSystem* system);
+// Builds the draw grid from the live particles: their x-z extent in 160 x 160 cells, each cell
+// listing the particles that fell into it, in particle order (a snapshot of indices). An axis on
+// which every particle shares one value maps to cell 0.
+void petalsBuildGrid(PetalsSystem* system);
+
+// The size factor of every system's dynamic draw (petalsScale); 1 by default.
+extern float petalsSizeScale;
 
 // Waits (bounded) until no step of the system is in flight, then joins their threads. False, logged,
 // when a step still runs after the bound; false at once on the thread that holds the system (script
