@@ -17,6 +17,8 @@ bool builtinsSimulationRegister() {
     runStartAddReset(simEnvironmentsRunStartReset);
     runStartAddReset(petalsRunStartReset);
     runTeardownAddRelease(petalsDisposeAll);
+    runStartAddReset(sphRunReset);
+    runTeardownAddRelease(sphRunReset);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     ruleWordsShareTables();
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
@@ -24,6 +26,6 @@ bool builtinsSimulationRegister() {
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
-                                      petalsBuiltinRows()});
+                                      petalsBuiltinRows(), sphBuiltinRows()});
     return result;
 }
