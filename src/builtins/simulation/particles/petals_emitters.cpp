@@ -210,7 +210,8 @@ void petalsEmitFromTexture(PetalsSystem* system, const TextureSlot& slot, float 
         for (int32_t j = 0; j < w; ++j) {
             const uint8_t* texel = slot.pixels + (size_t(i) * size_t(w) + size_t(j)) * 4;
             accumulated += float(texel[3]) * density;
-            const int32_t n = int32_t(accumulated);
+            // Whole units of the sum; none while it is negative or beyond what an int holds.
+            const int32_t n = accumulated >= 1.0f && accumulated < 2147483520.0f ? int32_t(accumulated) : 0;
             const Vec3 colour{float(texel[0]) / 255.0f, float(texel[1]) / 255.0f, float(texel[2]) / 255.0f};
             for (int32_t k = 0; k < n; ++k) {
                 const float t1 = float(tableRandom());

@@ -33,6 +33,12 @@ int32_t texelIndex(float coordinate, int32_t size) {
     return index < 0 ? index + size : index;
 }
 
+// Whole steps along an edge: trunc(length x density), 0 for anything an int does not hold.
+int32_t edgeSteps(float length, float density) {
+    const float q = length * density;
+    return q >= 1.0f && q < 2147483520.0f ? int32_t(q) : 0;
+}
+
 // The slot a face of options 1 to 3 reads, or null when it holds no pixels.
 const TextureSlot* faceTexture(const SceneContext* scene, const MeshFace& face) {
     if (face.texture < 0 || face.texture >= SCENE_TEXTURE_SLOTS) return nullptr;
@@ -198,10 +204,10 @@ void petalsFillFaces(PetalsSystem* system, SceneContext* scene, const MeshObject
         const Vec3& a = face.p0->position2;
         const Vec3& b = face.p1->position2;
         const Vec3& c = face.p2->position2;
-        const int32_t n = int32_t(vec3Length(sub(b, a)) * density);
+        const int32_t n = edgeSteps(vec3Length(sub(b, a)), density);
         if (n <= 0) continue;
         // A second edge too short for one step has no samples (its reciprocal step is infinite).
-        const int32_t across = int32_t(vec3Length(sub(c, a)) * density);
+        const int32_t across = edgeSteps(vec3Length(sub(c, a)), density);
         if (across <= 0) continue;
         const TextureSlot* slot = textured ? faceTexture(scene, face) : nullptr;
         if (textured && slot == nullptr) continue;
