@@ -41,7 +41,7 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes PackLoad \
   Net[A-Za-z]*Test\. SocketsTest \
-  SimEnvironments.Threaded \
+  SimEnvironments.Threaded SimParticleThreads \
   RzBoolean\. \
   TiledJ2k GuiInstall.LoaderThread \
   MusicMixer\. \

@@ -13,3 +13,8 @@ void crtSrand(uint32_t seed)
 {
     crtRandState = seed;
 }
+
+uint32_t crtRandCurrentState()
+{
+    return crtRandState;
+}

@@ -14,6 +14,8 @@ int crtRand();
 
 // Restarts the calling thread's sequence from seed.
 void crtSrand(uint32_t seed);
+// The calling thread's state: crtSrand(crtRandCurrentState()) later resumes the sequence there.
+uint32_t crtRandCurrentState();
 
 // One step of the sequence: advances state and returns the value drawn.
 constexpr int crtRandStep(uint32_t& state)

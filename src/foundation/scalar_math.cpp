@@ -35,6 +35,11 @@ float quickSin(float x)
     return (n & 1) ? -y : y;
 }
 
+float quickCos(float x)
+{
+    return quickSin(x + kFloatPi * 0.5f);
+}
+
 float fastInvSqrt(float x)
 {
     const int32_t i = std::bit_cast<int32_t>(x);

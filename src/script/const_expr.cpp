@@ -685,11 +685,6 @@ float fastSin(float x)
     return refineSine(quickSin(x));
 }
 
-float quickCos(float x)
-{
-    return quickSin(x - COSINE_OFFSET);
-}
-
 float fastCos(float x)
 {
     return refineSine(quickSin(x - COSINE_OFFSET));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/scalar_math.h"  // quickSin
+#include "foundation/scalar_math.h"  // quickSin, quickCos
 
 // Evaluators that compute a value straight from a constant text span, the operator masks, the
 // numeric text tests and parsers, and the sine and cosine approximations.
@@ -45,4 +45,3 @@ inline constexpr const char* INT_LITERAL_RANGE_MESSAGE = "int constant beyond th
 
 float fastSin(float x);
 float fastCos(float x);
-float quickCos(float x);

@@ -1,5 +1,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "host/main_program.h"
+#include "script/executor.h"
+#include "script/script_program.h"
 #include "scene/object_script_cursor.h"
 #include "script/runtime_error.h"
 #include "sim_probe_fixture.h"
@@ -23,6 +26,8 @@ protected:
         words("int resetConditions()", BuiltinArgs());
         words("int resetActions()", BuiltinArgs());
         clearRuntimeError();
+        dropMainProgram();
+        mainProgramText.clear();
         SimProbeTest::TearDown();
     }
 
@@ -177,4 +182,20 @@ TEST_F(SimRuleWords, WordListsCountCopyAndRefuseA33rd) {
     std::snprintf(text, sizeof text, "%s", longWord.c_str());
     EXPECT_EQ(call("int addCondition(char *cond)", BuiltinArgs().text(0, text, sizeof text)), 1);
     EXPECT_EQ(ruleTestCase(), 1);  // no actions: the start value
+}
+
+TEST_F(SimRuleWords, WordsSurviveARecompileOfTheProgramThatPassedThem) {
+    mainProgramText =
+        "void OPEN()\n{\n    addCondition(\"NEAR\");\n    addAction(9, \"WALK\");\n}\nvoid LOOP()\n{\n}\n"
+        "void CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1));
+    ASSERT_NE(mainProgram->openFn, nullptr);
+    runScriptFunction(mainProgram->openFn, nullptr, nullptr);
+    // A new program replaces the one whose literal texts the words came from.
+    mainProgramText = "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1));
+    currentLine("NEAR:RUN");
+    EXPECT_EQ(ruleTestCase(), 9);  // NEAR registered; WALK missing from the action part
+    currentLine("FAR:RUN");
+    EXPECT_EQ(ruleTestCase(), 0);
 }

@@ -1,5 +1,6 @@
 #include "builtins/simulation/builtins_simulation.h"
 
+#include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "physics/physics_deformables.h"
@@ -14,12 +15,17 @@ bool builtinsSimulationRegister() {
     runStartAddReset(iblissResetSlots);
     runStartAddReset(physicsResetDeformableSettings);
     runStartAddReset(simEnvironmentsRunStartReset);
+    runStartAddReset(petalsRunStartReset);
+    runTeardownAddRelease(petalsDisposeAll);
+    runStartAddReset(sphRunReset);
+    runTeardownAddRelease(sphRunReset);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     ruleWordsShareTables();
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
-                                      navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows()});
+                                      navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
+                                      petalsBuiltinRows(), sphBuiltinRows()});
     return result;
 }

@@ -4,6 +4,9 @@
 
 #include "host/builtin_registration.h"
 
+#include <atomic>
+#include <cstdint>
+
 BuiltinRowList physics2dBuiltinRows();  // the planar worlds, their bodies, outlines and joints
 BuiltinRowList iblissBuiltinRows();     // the eight potential-field slots
 BuiltinRowList linkBuiltinRows();       // links and joints between props, link texts and their merge
@@ -19,6 +22,15 @@ BuiltinRowList placementProbeBuiltinRows(); // ground placement, balls, the tagg
 BuiltinRowList navBuiltinRows();        // nav-mesh faces and routes
 BuiltinRowList astarBuiltinRows();      // the point graph, its banks and route search
 BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of the current rule line
+BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
+BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
+
+// Run start: the particle step's far distance back to -1 (no culling).
+void petalsRunStartReset();
+// Run start and teardown: the interactions switch back to 1.
+void sphRunReset();
+// What `toggleInteractions` last stored; 1 after every run reset.
+extern std::atomic<int32_t> interactionsSwitch;
 
 // Lets the runtime library's rule-line tests read the condition and action words.
 void ruleWordsShareTables();

@@ -276,6 +276,8 @@ int32_t simMainFunctionIndex(const char* name)
     return programFunction(index) != nullptr ? index : -1;
 }
 
+CompiledFunction* simMainFunction(int32_t index) { return programFunction(index); }
+
 bool simValidEnvironment(int32_t n) { return n >= 0 && n < SIM_ENVIRONMENTS; }
 
 PhysicsWorld* simEnvironment(int32_t n)

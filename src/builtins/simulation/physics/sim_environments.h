@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct CompiledFunction;
 struct MeshObject;
 struct PhysicsWorld;
 struct SceneContext;
@@ -36,6 +37,8 @@ int32_t simWaitThreadedEnvironment(SceneContext* scene, int32_t env);
 void simDeliverProps(SceneContext* scene, int32_t env);
 // The number of the main program's script function of exactly that name; -1 when there is none.
 int32_t simMainFunctionIndex(const char* name);
+// The main program's script function of that number; null when there is none.
+CompiledFunction* simMainFunction(int32_t index);
 // The collision function of the environment, on the calling thread (nothing when none).
 void simRunCollisionFunction(SceneContext* scene, int32_t env);
 
