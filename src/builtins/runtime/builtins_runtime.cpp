@@ -25,7 +25,8 @@ bool builtinsRuntimeRegister() {
                                              matrixBuiltinRows(), quaternionBuiltinRows(), associationBuiltinRows(),
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
-                                             longerDirectionBuiltinRows(), pointSetBuiltinRows()});
+                                             longerDirectionBuiltinRows(), pointSetBuiltinRows(),
+                                             fileBuiltinRows(), machineStateBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
