@@ -33,16 +33,18 @@ bool regularFile(const char* path) {
     return path && std::filesystem::is_regular_file(path, error);
 }
 
-// The next byte, or -1 at the end.
+// The next byte, or -1 at the end. One script thread uses the table at a time, so the stream's
+// own lock is not taken per byte.
 int nextByte(ScriptFileSlot* slot) {
-    if (slot->file) return std::fgetc(slot->file);
+    if (slot->file) return getc_unlocked(slot->file);
     if (!slot->data || slot->offset >= slot->size) return -1;
     return slot->data[slot->offset++];
 }
 
-void giveBack(ScriptFileSlot* slot) {
+// A stream takes the byte back in its buffer (a seek back one byte would drop the buffer each line).
+void giveBack(ScriptFileSlot* slot, int c) {
     if (slot->file) {
-        std::fseek(slot->file, -1, SEEK_CUR);
+        std::ungetc(c, slot->file);
     } else if (slot->offset > 0) {
         --slot->offset;
     }
@@ -51,13 +53,29 @@ void giveBack(ScriptFileSlot* slot) {
 template <typename IsBreak>
 std::string readUntil(ScriptFileSlot* slot, IsBreak isBreak) {
     std::string out;
+    if (!slot->file) {
+        // Memory: the same rule over the data at once; stopping before the first other byte is
+        // giving it back.
+        if (!slot->data || slot->offset >= slot->size) return out;
+        const uint8_t* const start = slot->data + slot->offset;
+        const uint8_t* const end = slot->data + slot->size;
+        const uint8_t* p = start;
+        while (p < end && !isBreak(*p)) ++p;
+        out.assign(reinterpret_cast<const char*>(start), size_t(std::min<int64_t>(p - start, FILE_LINE_LIMIT)));
+        while (p < end && isBreak(*p)) ++p;
+        slot->offset = int32_t(p - slot->data);
+        return out;
+    }
+    char kept[FILE_LINE_LIMIT];
+    int32_t n = 0;
     int c;
     while ((c = nextByte(slot)) >= 0 && !isBreak(c))
-        if (int32_t(out.size()) < FILE_LINE_LIMIT) out.push_back(char(c));
+        if (n < FILE_LINE_LIMIT) kept[n++] = char(c);
+    out.assign(kept, size_t(n));
     if (c < 0) return out;
     while ((c = nextByte(slot)) >= 0 && isBreak(c)) {
     }
-    if (c >= 0) giveBack(slot);
+    if (c >= 0) giveBack(slot, c);
     return out;
 }
 
