@@ -129,7 +129,7 @@ TEST_F(MachineState, RestoreMatchesByNameAndKind) {
     EXPECT_EQ(restore(PLAIN_READ), -1);
 }
 
-TEST_F(MachineState, AStateInsideThePackRestoresEveryKind) {
+TEST_F(MachineState, AStateInsideThePackRestoresIntsFloatsAndTexts) {
     program("int i;\nfloat f;\nchar t[8];\n");
     global("i").intValue = -3;
     global("f").floatValue = 4.5f;
