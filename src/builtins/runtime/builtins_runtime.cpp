@@ -26,7 +26,7 @@ bool builtinsRuntimeRegister() {
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows(),
-                                             fileBuiltinRows(), machineStateBuiltinRows()});
+                                             fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);

@@ -46,3 +46,5 @@ RuntimeRowList memoryBuiltinRows();          // copies, fills, byte arithmetic, 
 RuntimeRowList objectBufferBuiltinRows();    // scene objects packed into texts and back
 RuntimeRowList fileBuiltinRows();            // script files by handle, whole-file reads, existence tests
 RuntimeRowList machineStateBuiltinRows();    // the globals saved to and restored from a state
+RuntimeRowList pathBuiltinRows();            // paths taken apart, extensions added
+RuntimeRowList folderBuiltinRows();          // the working folder, imports, copies, listings
