@@ -26,7 +26,8 @@ bool builtinsRuntimeRegister() {
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows(),
-                                             fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows()});
+                                             fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows(),
+                                             compressBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);

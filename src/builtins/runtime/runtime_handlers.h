@@ -48,3 +48,4 @@ RuntimeRowList fileBuiltinRows();            // script files by handle, whole-fi
 RuntimeRowList machineStateBuiltinRows();    // the globals saved to and restored from a state
 RuntimeRowList pathBuiltinRows();            // paths taken apart, extensions added
 RuntimeRowList folderBuiltinRows();          // the working folder, imports, copies, listings
+RuntimeRowList compressBuiltinRows();        // zlib buffers, the final-pass blend, matrices, texture option
