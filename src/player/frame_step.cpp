@@ -18,8 +18,6 @@
 
 DerivedMatrices derivedMatrices{};
 
-namespace {
-
 void deriveMatrices(const RenderDevice& device) {
     DerivedMatrices& d = derivedMatrices;
     mat4Multiply(d.worldView, device.world, device.cameraView);
@@ -28,6 +26,8 @@ void deriveMatrices(const RenderDevice& device) {
     mat4Multiply(d.viewProjection, device.cameraView, device.projection);
     mat4Multiply(d.viewProjectionViewport, d.viewProjection, device.screenMap);
 }
+
+namespace {
 
 // What LOOP() may have left: batches drawn, the built-in quad effect, depth on, and the back buffer
 // with the frame's viewport, projection and view when another target is still selected.

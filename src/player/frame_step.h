@@ -18,4 +18,8 @@ struct DerivedMatrices {
 };
 extern DerivedMatrices derivedMatrices;
 
+struct RenderDevice;
+// Recomputes the five products from the device's matrices as they stand.
+void deriveMatrices(const RenderDevice& device);
+
 void runFrameStep();

@@ -25,7 +25,9 @@ bool builtinsRuntimeRegister() {
                                              matrixBuiltinRows(), quaternionBuiltinRows(), associationBuiltinRows(),
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
-                                             longerDirectionBuiltinRows(), pointSetBuiltinRows()});
+                                             longerDirectionBuiltinRows(), pointSetBuiltinRows(),
+                                             fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows(),
+                                             compressBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);

@@ -122,8 +122,10 @@ int32_t triangulate(const std::vector<Vec3>& points, int32_t* out, int64_t capac
         bool found = false;
         Triangle choice{};
         for (int32_t j = 0; j < nb; ++j) {
-            if (scriptWorkMustStop()) return int32_t(stored.size());
             for (int32_t k = 0; k < nb; ++k) {
+                // The window is looked at once per few thousand checks: once per (j, k) keeps the
+                // stop within a small part of a pass.
+                if (scriptWorkMustStop()) return int32_t(stored.size());
                 if (k == j) continue;
                 for (int32_t l = 0; l < nb; ++l) {
                     if (l == j || l == k) continue;

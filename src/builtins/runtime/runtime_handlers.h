@@ -44,3 +44,8 @@ RuntimeRowList selectedObjectBuiltinRows();  // fields of the selected object
 RuntimeRowList variableQueryBuiltinRows();   // sizes, handles and indexes of variables by name
 RuntimeRowList memoryBuiltinRows();          // copies, fills, byte arithmetic, raw and shared buffers
 RuntimeRowList objectBufferBuiltinRows();    // scene objects packed into texts and back
+RuntimeRowList fileBuiltinRows();            // script files by handle, whole-file reads, existence tests
+RuntimeRowList machineStateBuiltinRows();    // the globals saved to and restored from a state
+RuntimeRowList pathBuiltinRows();            // paths taken apart, extensions added
+RuntimeRowList folderBuiltinRows();          // the working folder, imports, copies, listings
+RuntimeRowList compressBuiltinRows();        // zlib buffers, the final-pass blend, matrices, texture option

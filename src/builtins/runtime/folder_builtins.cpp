@@ -1,0 +1,143 @@
+// The scripts' working folder (the player's current folder, a text of its own: the process's
+// working directory is never changed, as other threads open relative paths meanwhile), folders made
+// in it, files imported into it and listed from it, and whole-file copies. Paths a script names are
+// used as given.
+
+#include "builtins/runtime/runtime_args.h"
+#include "builtins/runtime/runtime_handlers.h"
+
+#include "foundation/file_path.h"
+#include "player/data_folders.h"
+#include "script/script_records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using Args = ScriptVariable*;
+
+const char* textArg(ScriptVariable& a) {
+    const RuntimeText t = runtimeText(&a);
+    return t.readable() ? t.text : "";
+}
+
+std::string inWorkFolder(const std::string& name) { return std::string(dataFolders.currentFolder) + "/" + name; }
+
+// The whole of a regular file; false when it is none or does not open.
+bool readWhole(const char* path, std::string* bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void writeWhole(const std::string& path, const std::string& bytes) {
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+int32_t YUB_MSABI chdirRow(Args a, int32_t*, const char*) {
+    const std::string to = textArg(a[0]);
+    std::string folder = dataFolders.currentFolder;
+    if (to == ".") return 0;
+    if (to == "..") {
+        const size_t cut = folder.find_last_of("/\\");
+        folder = cut == std::string::npos ? std::string() : folder.substr(0, cut);
+    } else if (!to.empty() && to[0] == '/') {
+        folder = to;
+    } else {
+        folder += "/" + to;
+    }
+    folderTextSet(dataFolders.currentFolder, folder.c_str());
+    return 0;
+}
+
+int32_t YUB_MSABI mkdirRow(Args a, int32_t*, const char*) {
+    std::error_code error;
+    std::filesystem::create_directory(inWorkFolder(textArg(a[0])), error);
+    return 0;
+}
+
+int32_t YUB_MSABI getdir(Args a, int32_t*, const char*) {
+    runtimeWriteText(&a[0], dataFolders.currentFolder);
+    return 0;
+}
+
+int32_t YUB_MSABI setCurrentPath(Args a, int32_t*, const char*) {
+    const char* dir = textArg(a[0]);
+    folderTextSet(dataFolders.currentFolder, dir);
+    folderTextSet(dataFolders.dataFolder, dir);
+    return 0;
+}
+
+int32_t YUB_MSABI getQuenmarlDir(Args a, int32_t*, const char*) {
+    runtimeWriteText(&a[0], dataFolders.executableFolder);
+    return 0;
+}
+
+// The file's name: after the last '/' or '\' at index 1 or later, else the whole text.
+int32_t YUB_MSABI importFile(Args a, int32_t*, const char*) {
+    const std::string source = textArg(a[0]);
+    std::string bytes;
+    if (!readWhole(source.c_str(), &bytes)) return 0;
+    const size_t cut = source.size() > 1 ? source.find_last_of("/\\") : std::string::npos;
+    const std::string name = cut == std::string::npos || cut < 1 ? source : source.substr(cut + 1);
+    writeWhole(inWorkFolder(name), bytes);
+    return 0;
+}
+
+int32_t YUB_MSABI copyFile(Args a, int32_t*, const char*) {
+    std::string bytes;
+    if (readWhole(textArg(a[0]), &bytes)) writeWhole(textArg(a[1]), bytes);
+    return 0;
+}
+
+// Regular files of the working folder whose upper-case extension is _ext exactly, name k at byte
+// k × size, each cut to size - 1; names stop where the next would pass the variable.
+int32_t YUB_MSABI listdirString(Args a, ScriptProgram* program, const char*) {
+    const RuntimeText names = runtimeNamedText(a[1], program);
+    if (!names.writable) return 0;
+    const std::string extension = textArg(a[0]);
+    const int64_t size = a[2].intValue;
+    int32_t count = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dataFolders.currentFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        const std::string name = it->path().filename().string();
+        if (extension != fileExtensionUpper(name.c_str())) continue;
+        if (!runtimeElementPut(names, size, count, name.data(), int64_t(name.size()))) break;
+        ++count;
+    }
+    return count;
+}
+
+const RuntimeIntRow intRows[] = {
+    {"int chdir(char *str)", chdirRow},
+    {"int mkdir(char *str)", mkdirRow},
+    {"int getdir(char *str)", getdir},
+    {"int setCurrentPath(char * dir)", setCurrentPath},
+    {"int getQuenmarlDir(char *dir)", getQuenmarlDir},
+    {"int importFile(char * _srcfile)", importFile},
+    {"int copyFile(char * _srcfile,char * _destfile)", copyFile},
+};
+
+const RuntimeContextRow contextRows[] = {
+    {"int listdirString(char *_ext,char *_svar,int size)", listdirString},
+};
+
+}  // namespace
+
+RuntimeRowList folderBuiltinRows() {
+    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+}
