@@ -4,9 +4,11 @@
 //               --pass plain|lit|own|sun
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
-// lit effects. own: every added object lit by its own lights with the effects its contexts choose.
+// lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
+// own: every added object's ambient draw and its own lights with the effects its contexts choose.
 // sun: every added object through the per-object sunlit entry (in sunlight: the sun and one point
-// light; otherwise the own-effect draw).
+// light; otherwise the own-effect draw). A pack without precalculated geometry gets the effect
+// buffers of a high-quality load for the passes other than plain.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -40,6 +42,7 @@
 #include "render/render_install.h"
 #include "render/whole_frame.h"
 #include "scene/camera_placement.h"
+#include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
 #include "scene/scene_static_setup.h"
@@ -135,6 +138,17 @@ bool createDevice(const ToolArgs& args, const Options& o) {
     return true;
 }
 
+// The passes other than the plain display draw the buffers a high-quality load builds (the objects'
+// effect buffers, sharing the built-in effects). A pack without precalculated geometry loads without
+// them, and the plain display's own buffers have a vertex format the built-in effects cannot read:
+// such a scene gets them here, as the object built-ins build them.
+void buildEffectBuffers(SceneContext& s) {
+    if (s.buffersActive != 0) return;
+    for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i) sceneBuildWorldObjectBuffers(&s, i);
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) sceneBuildAddedBuffers(&s, i);
+    s.buffersActive = 1;
+}
+
 void placeCamera(const Options& o) {
     viewCamera.yaw = 512;
     viewCamera.pitch = -128;
@@ -178,7 +192,10 @@ void drawLit(SceneContext& s) {
     s.lightPassMode = keptMode;
 }
 
+// The ambient draw and every light of the object in one call, as in the lit pass.
 void drawOwn(SceneContext& s) {
+    const int32_t keptMode = s.lightPassMode;
+    s.lightPassMode = -1;
     Mat4 identity;
     mat4Identity(identity);
     for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) {
@@ -187,11 +204,14 @@ void drawOwn(SceneContext& s) {
         const Mat4 world = o->transformMode == 512 ? o->worldMatrix : placementMatrix(o->rotation, o->position);
         renderObjectOwnEffect(&s, i, o->position, world, identity, -1, -1, 0, &s);
     }
+    s.lightPassMode = keptMode;
 }
 
 // The per-object entry reads the placement from worldMatrix; the sun test data counts as present when
 // some world object has render kind 2, as the whole-scene renders decide it.
 void drawSun(SceneContext& s) {
+    const int32_t keptMode = s.lightPassMode;
+    s.lightPassMode = -1;
     s.sunTestDataPresent = 0;
     for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
         if (s.worldObjects[i] != nullptr && s.worldObjects[i]->renderFlags0 == 2) s.sunTestDataPresent = 1;
@@ -201,6 +221,7 @@ void drawSun(SceneContext& s) {
         if (o->transformMode != 512) o->worldMatrix = placementMatrix(o->rotation, o->position);
         renderAddedObjectWithSun(&s, i, &s);
     }
+    s.lightPassMode = keptMode;
 }
 
 }  // namespace
@@ -230,8 +251,9 @@ int main(int argc, char** argv) {
         effectsCreateBuiltIns(&s);
     }
     RenderDevice& device = renderDevice();
-    // The plain buffers of every object, as the frame's refresh builds them.
-    frameRefreshObjectsOn(device);
+    // The plain buffers of every object, as the frame's refresh builds them, for the plain display.
+    if (options.pass == "plain") frameRefreshObjectsOn(device);
+    else buildEffectBuffers(s);
     placeCamera(options);
 
     int status = TOOL_OK;
