@@ -16,7 +16,6 @@
 #include "device/d3d11/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
-#include "host/builtin_table.h"
 #include "host/main_program.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
@@ -29,32 +28,6 @@
 
 namespace {
 
-// The clone built-ins the pre-shaders call, as their rows say; registered here while the rows are
-// still pending (the walks make the clone's scene current).
-int32_t YUB_MSABI standInTemporaryWO(ScriptVariable* args, int32_t*, const char*)
-{
-    currentScene->drawObject = args[0].intValue;
-    return 0;
-}
-int32_t YUB_MSABI standInDoNotDraw(ScriptVariable*, int32_t*, const char*)
-{
-    currentScene->draw = 0;
-    return 0;
-}
-
-void registerStandIn(const char* name, IntHandler handler)
-{
-    for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
-        const char* text = builtinFunctionRow(r)->text;
-        const char* at = text != nullptr ? std::strstr(text, name) : nullptr;
-        if (at != nullptr && at[std::strlen(name)] == '(') {
-            if (builtinRowPending(r)) registerBuiltinHandler(r, handler);
-            return;
-        }
-    }
-    ADD_FAILURE() << name << " has no row";
-}
-
 const char* const PROGRAM =
     "int runs;\nint target;\n"
     "void redirect()\n{\nruns = runs + 1;\nsetTemporaryCloneWO(target);\n}\n"
@@ -66,11 +39,7 @@ constexpr int32_t LIGHT = 3;
 
 class CloneScripts : public RecordedDevice {
 protected:
-    static void SetUpTestSuite()
-    {
-        registerStandIn("setTemporaryCloneWO", standInTemporaryWO);
-        registerStandIn("actualCloneDoNotDraw", standInDoNotDraw);
-    }
+    static void SetUpTestSuite() { registerCloneBuiltinStandIns(); }
 
     void SetUp() override
     {
