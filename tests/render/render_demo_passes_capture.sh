@@ -2,7 +2,8 @@
 # render_demo's object passes on the plain frame pack (a box at the origin, the added box beside it at
 # x = 3, ambient 1 and a white texture), seen from (0, -3, -10): --pass own and --pass sun draw only the
 # added object, so the added box's pixels are its texel times the ambient (white; its light adds on
-# top) while the world box's place and the corners keep the cleared colour.
+# top) while the world box's place and the corners keep the cleared colour. --pass clones --clones 9
+# runs the clone scene pass (status 0); --clones is refused without it and outside 1..16384.
 #   render_demo_passes_capture.sh RENDER_DEMO PACK_MAKER SCRIPT
 set -u
 demo=$1 maker=$2 script=$3
@@ -32,4 +33,10 @@ for pass in own sun; do
   echo "--pass $pass: $n object pixels, $left left of x = 35"
   (( n >= 20 && left == 0 )) || { echo "--pass $pass: not the added box alone"; failed=1; }
 done
+timeout 60 "$demo" pack.yub --size 64x64 --capture clones.ppm --pass clones --clones 9 > /dev/null 2>&1
+[[ $? == 0 && -f clones.ppm ]] || { echo "--pass clones failed"; failed=1; }
+"$demo" pack.yub --capture x.ppm --pass own --clones 3 2> err.txt
+[[ $? == 2 ]] && grep -qF -- "--clones goes with --pass clones" err.txt || { echo "--clones without clones is not refused"; failed=1; }
+"$demo" pack.yub --capture x.ppm --pass clones --clones 16385 2> /dev/null
+[[ $? == 2 ]] || { echo "16385 clones are not refused"; failed=1; }
 exit $failed
