@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t SIZE = 64;
+constexpr int32_t QUAD_SIZE = 64;
 const uint8_t TEXEL[3] = {200, 100, 50};
 const Vec3 LIGHT{0.5f, 0.5f, -1.0f};
 const float COLOUR[3] = {1.0f, 0.8f, 0.6f};
@@ -108,7 +108,7 @@ protected:
     // One call drawn into a cleared 64 x 64 viewport; the pixels read back.
     void draw(int32_t light)
     {
-        devSetViewport(*dev, 0, 0, SIZE, SIZE);
+        devSetViewport(*dev, 0, 0, QUAD_SIZE, QUAD_SIZE);
         devClearRgba(*dev, 0, 0, 0, 1);
         devClearDepth(*dev);
         renderObjectLit(scene.get(), light, 0, 0, {0, 0, 0}, 0, 0, 0.0f, LIT_DRAW, &quad, nullptr, &object,
@@ -162,7 +162,7 @@ Corner cornerLight(double x, double y)
 // cosine (the flat bump map), as the effect's pixel stage combines them.
 void expectedLight(int32_t px, int32_t py, double out[3])
 {
-    const double x = (px + 0.5) / (SIZE / 2.0) - 1.0, y = 1.0 - (py + 0.5) / (SIZE / 2.0);
+    const double x = (px + 0.5) / (QUAD_SIZE / 2.0) - 1.0, y = 1.0 - (py + 0.5) / (QUAD_SIZE / 2.0);
     // Triangles (-1, 1) (1, 1) (1, -1) above the diagonal x + y = 0, and (-1, 1) (1, -1) (-1, -1).
     const double (*corners)[2];
     static const double upper[3][2] = {{-1, 1}, {1, 1}, {1, -1}}, lower[3][2] = {{-1, 1}, {1, -1}, {-1, -1}};

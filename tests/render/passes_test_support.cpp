@@ -1,11 +1,15 @@
 #include "passes_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/effect_storage.h"
 #include "foundation/linked_list.h"
+#include "host/builtin_table.h"
+#include "script/script_records.h"
 
 namespace {
 
@@ -103,4 +107,39 @@ SceneRecord makeSceneRecord(RenderDevice& device)
     s->device = &device;
     s->shadowMapOneSize = s->shadowMapFourtySize = -1;
     return s;
+}
+
+namespace {
+
+int32_t YUB_MSABI standInTemporaryWO(ScriptVariable* args, int32_t*, const char*)
+{
+    currentScene->drawObject = args[0].intValue;
+    return 0;
+}
+
+int32_t YUB_MSABI standInDoNotDraw(ScriptVariable*, int32_t*, const char*)
+{
+    currentScene->draw = 0;
+    return 0;
+}
+
+void registerStandIn(const char* name, IntHandler handler)
+{
+    for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
+        const char* text = builtinFunctionRow(r)->text;
+        const char* at = text != nullptr ? std::strstr(text, name) : nullptr;
+        if (at != nullptr && at[std::strlen(name)] == '(') {
+            if (builtinRowPending(r)) registerBuiltinHandler(r, handler);
+            return;
+        }
+    }
+    ADD_FAILURE() << name << " has no row";
+}
+
+}  // namespace
+
+void registerCloneBuiltinStandIns()
+{
+    registerStandIn("setTemporaryCloneWO", standInTemporaryWO);
+    registerStandIn("actualCloneDoNotDraw", standInDoNotDraw);
 }

@@ -36,3 +36,8 @@ struct SceneRecordDeleter {
 using SceneRecord = std::unique_ptr<SceneContext, SceneRecordDeleter>;
 // A zero-filled scene drawing with the device.
 SceneRecord makeSceneRecord(RenderDevice& device);
+
+// The clone built-ins a pre-shader calls, setTemporaryCloneWO (the object drawn) and
+// actualCloneDoNotDraw, as their rows say, while their rows are still pending: they write the
+// current scene's drawObject and draw (the clone walks make the clone's scene current).
+void registerCloneBuiltinStandIns();

@@ -1,12 +1,16 @@
 // Loads a scene pack into the main scene on an off-screen device, places the camera, draws every
 // world and added object through one pass and writes the picture as a binary PPM.
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
-//               --pass plain|lit|own|sun
+//               --pass plain|lit|own|sun|clones [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
-// lit effects. own: every added object lit by its own lights with the effects its contexts choose.
+// lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
+// own: every added object's ambient draw and its own lights with the effects its contexts choose.
 // sun: every added object through the per-object sunlit entry (in sunlight: the sun and one point
-// light; otherwise the own-effect draw).
+// light; otherwise the own-effect draw). A pack without precalculated geometry gets the effect
+// buffers of a high-quality load for the passes other than plain. clones: N clones of world object 0
+// (16 by default; kind 0 when it has a bone tree, else kind 1, which the lit draws of morphing meshes
+// draw) on a square grid around it, always visible, drawn through the clone scene pass.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "device/d3d11/effect_params.h"
@@ -34,12 +39,15 @@
 #include "render/effects/effect_creation.h"
 #include "render/effects/effects_install.h"
 #include "render/main_scene_tables.h"
+#include "render/passes/clone_passes.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
 #include "render/passes/sunlit_draw.h"
 #include "render/render_install.h"
 #include "render/whole_frame.h"
 #include "scene/camera_placement.h"
+#include "scene/clone_slots.h"
+#include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
 #include "scene/scene_static_setup.h"
@@ -50,13 +58,14 @@ namespace {
 
 const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
-    "                   --pass plain|lit|own|sun\n"
+    "                   --pass plain|lit|own|sun|clones [--clones N]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
     "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
     "lit effects; own: the added objects with their own effects; sun: the added objects through the\n"
-    "sunlit entry (the sun and a point light where the sun reaches, else their own effects). --level\n"
-    "sets the lighting level.\n"
+    "sunlit entry (the sun and a point light where the sun reaches, else their own effects); clones:\n"
+    "N clones (1 to 16384, 16 by default) of world object 0 on a grid through the clone scene pass.\n"
+    "--level sets the lighting level.\n"
     "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
 
 struct Options {
@@ -68,6 +77,7 @@ struct Options {
     bool placed = false;
     Vec3 eye{}, target{};
     long level = -1;
+    long clones = 16;
 };
 
 // "x,y,z" as three finite numbers.
@@ -96,7 +106,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
         return false;
     }
     o->pass = args.value("--pass") ? args.value("--pass") : "";
-    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun") {
+    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones") {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
     }
@@ -113,7 +123,11 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
         }
         o->placed = true;
     }
-    return args.number("--level", 0, 3, &o->level);
+    if (args.value("--clones") != nullptr && o->pass != "clones") {
+        args.usageError("--clones goes with --pass clones");
+        return false;
+    }
+    return args.number("--level", 0, 3, &o->level) && args.number("--clones", 1, SCENE_CLONE_SLOTS, &o->clones);
 }
 
 // The device off screen, made and filled as start-up makes it: the textures the draws use by number.
@@ -133,6 +147,17 @@ bool createDevice(const ToolArgs& args, const Options& o) {
     drawDeviceUse(&device);
     mainScene.device = &device;
     return true;
+}
+
+// The passes other than the plain display draw the buffers a high-quality load builds (the objects'
+// effect buffers, sharing the built-in effects). A pack without precalculated geometry loads without
+// them, and the plain display's own buffers have a vertex format the built-in effects cannot read:
+// such a scene gets them here, as the object built-ins build them.
+void buildEffectBuffers(SceneContext& s) {
+    if (s.buffersActive != 0) return;
+    for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i) sceneBuildWorldObjectBuffers(&s, i);
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) sceneBuildAddedBuffers(&s, i);
+    s.buffersActive = 1;
 }
 
 void placeCamera(const Options& o) {
@@ -178,7 +203,10 @@ void drawLit(SceneContext& s) {
     s.lightPassMode = keptMode;
 }
 
+// The ambient draw and every light of the object in one call, as in the lit pass.
 void drawOwn(SceneContext& s) {
+    const int32_t keptMode = s.lightPassMode;
+    s.lightPassMode = -1;
     Mat4 identity;
     mat4Identity(identity);
     for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i) {
@@ -187,11 +215,14 @@ void drawOwn(SceneContext& s) {
         const Mat4 world = o->transformMode == 512 ? o->worldMatrix : placementMatrix(o->rotation, o->position);
         renderObjectOwnEffect(&s, i, o->position, world, identity, -1, -1, 0, &s);
     }
+    s.lightPassMode = keptMode;
 }
 
 // The per-object entry reads the placement from worldMatrix; the sun test data counts as present when
 // some world object has render kind 2, as the whole-scene renders decide it.
 void drawSun(SceneContext& s) {
+    const int32_t keptMode = s.lightPassMode;
+    s.lightPassMode = -1;
     s.sunTestDataPresent = 0;
     for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
         if (s.worldObjects[i] != nullptr && s.worldObjects[i]->renderFlags0 == 2) s.sunTestDataPresent = 1;
@@ -201,6 +232,36 @@ void drawSun(SceneContext& s) {
         if (o->transformMode != 512) o->worldMatrix = placementMatrix(o->rotation, o->position);
         renderAddedObjectWithSun(&s, i, &s);
     }
+    s.lightPassMode = keptMode;
+}
+
+// The pack carries no clones: the slots are filled here, on a square grid in x and z around world
+// object 0, 2.5 radii apart, always visible (forceDraw 888).
+void drawClones(SceneContext& s, int32_t n) {
+    const MeshObject* o = s.worldCount > 0 ? s.worldObjects[0] : nullptr;
+    if (o == nullptr) return;
+    const int32_t side = int32_t(std::ceil(std::sqrt(double(n))));
+    const float step = 2.5f * std::max(o->boundingRadius, 0.5f);
+    for (int32_t i = 0; i < n; ++i) {
+        clonesResetSlot(&s, i);
+        CloneSlot& c = s.cloneSlots[i];
+        c.source = 0;
+        c.sourceKind = s.worldBoneTrees[0] != nullptr ? 0 : 1;
+        c.forceDraw = 888;
+        c.position[0] = o->position.x + step * (float(i % side) - 0.5f * float(side - 1));
+        c.position[1] = o->position.y;
+        c.position[2] = o->position.z + step * (float(i / side) - 0.5f * float(side - 1));
+        c.vsParam[0] = c.vsParam[1] = c.vsParam[2] = c.vsParam[3] = 1.0f;
+        c.psParam[0] = c.psParam[1] = c.psParam[2] = c.psParam[3] = 1.0f;
+    }
+    s.cloneCount = n;
+    s.clonesEnabled = 1;
+    s.sceneReady = 1;
+    mat4Identity(*reinterpret_cast<Mat4*>(s.baseMatrix));
+    const int32_t keptMode = s.lightPassMode;
+    s.lightPassMode = -1;
+    renderClonesPass(&s, &s);
+    s.lightPassMode = keptMode;
 }
 
 }  // namespace
@@ -208,7 +269,7 @@ void drawSun(SceneContext& s) {
 int main(int argc, char** argv) {
     Options options;
     ToolArgs args("render_demo", USAGE,
-                  {{"--size", 1}, {"--capture", 1}, {"--eye", 1}, {"--target", 1}, {"--level", 1}, {"--pass", 1}});
+                  {{"--size", 1}, {"--capture", 1}, {"--eye", 1}, {"--target", 1}, {"--level", 1}, {"--pass", 1}, {"--clones", 1}});
     if (!parse(args, argc, argv, &options)) return args.status();
     if (!toolReadableFile(args, options.pack)) return TOOL_REFUSED;
     if (std::getenv("LP_NUM_THREADS") == nullptr) setenv("LP_NUM_THREADS", "0", 0);
@@ -230,8 +291,9 @@ int main(int argc, char** argv) {
         effectsCreateBuiltIns(&s);
     }
     RenderDevice& device = renderDevice();
-    // The plain buffers of every object, as the frame's refresh builds them.
-    frameRefreshObjectsOn(device);
+    // The plain buffers of every object, as the frame's refresh builds them, for the plain display.
+    if (options.pass == "plain") frameRefreshObjectsOn(device);
+    else buildEffectBuffers(s);
     placeCamera(options);
 
     int status = TOOL_OK;
@@ -243,6 +305,7 @@ int main(int argc, char** argv) {
         if (options.pass == "plain") renderPlainDisplay();
         else if (options.pass == "lit") drawLit(s);
         else if (options.pass == "own") drawOwn(s);
+        else if (options.pass == "clones") drawClones(s, int32_t(options.clones));
         else drawSun(s);
         devFrameEndFlush(device);
         int32_t w = 0, h = 0;

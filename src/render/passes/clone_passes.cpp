@@ -221,6 +221,42 @@ int32_t enterClone(SceneContext* s, int32_t i, CloneSlot& c, void* function)
 
 }  // namespace
 
+void renderCloneAddedForLight(SceneContext* s, int32_t index, const Mat4& matrix, int32_t light)
+{
+    if (s == nullptr || s->device == nullptr || index < 0 || index >= SCENE_OBJECTS) return;
+    MeshObject* o = s->addedObjects[index];
+    EffectBuffer* buffer = s->addedBuffers[index];
+    if (o == nullptr || buffer == nullptr) return;
+    RenderDevice& d = *s->device;
+    const uint8_t keptLod = d.lodEnabled;
+    const float distance = vec3Length(sv::sub(s->cameraEye, sv::translation(matrix)));
+    if (s->lodDistance >= 0.0f && o->noLodDraw < 0.0f && distance > s->lodDistance) devEnableLod(d, 1);
+    devSetState(d, 1, 1);
+    devSetState(d, 1, 17);
+    devSetState(d, 21, 264);
+    devSetState(d, 21, 16);
+    devSetState(d, 21, 257);
+    if ((o->renderFlags0 & 7) != 4 && o->envMapped == 0 && light >= 0 && light < LIGHT_SLOT_COUNT) {
+        const bool morph = countObjectMorphKeys(s, index) > 0;
+        const Vec3 range = lightRangeVector(d.lights[light].range);
+        const EffectGroupNumbers groups(s, buffer);
+        for (int32_t k = 0; k < groups.count; ++k) {
+            const MeshObject* r = k == 0 ? o : sceneEffectForTexture(s, o, groups.entries[k]);
+            EffectBuffer* e = renderLightPassEffect(s, r, morph);
+            if (e == nullptr) continue;
+            devSetGroupFilter(d, k == 0 ? -1 : k);
+            devSetDrawEffect(d, e);
+            renderLightConstants(s, *e, matrix, r, light, range, morph ? buffer->interpolant : 0.0f);
+            devSetGeometry(d, buffer);
+            devDrawBuffer(d);
+            devSetDrawEffect(d, nullptr);
+        }
+        devSetGroupFilter(d, -1);
+        sceneClearEffectGroupMarks(s, buffer);
+    }
+    devEnableLod(d, keptLod);
+}
+
 void clonesPoseBones(SceneContext* s, int32_t clone, int32_t worldIndex)
 {
     if (s == nullptr || clone < 0 || clone >= SCENE_CLONE_SLOTS || worldIndex < 0 || worldIndex >= SCENE_OBJECTS) return;
@@ -416,7 +452,11 @@ void renderClonesForLight(SceneContext* s, int32_t light, SceneContext* lightSce
             case KIND_ADDED:
                 renderAddedObjectLit(s, light, index, c.tag, position, c.keyA, c.keyB, c.t, LIT_LIGHT_PASS, l);
                 break;
-            default: break;  // the own-effect clones' light draw is not built yet
+            case KIND_OWN_EFFECT:
+                cullForOwnEffect(s);
+                renderCloneAddedForLight(s, index, toMat4(c.worldMatrix), light);
+                break;
+            default: break;
             }
         }
         devRestoreTextureSlots(d);

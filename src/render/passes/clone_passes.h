@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "foundation/mat4.h"
 #include "foundation/vec.h"
 
 struct SceneContext;
@@ -32,6 +33,12 @@ bool renderClonesShadowMapByLight(SceneContext* scene, int32_t light, SceneConte
 int32_t renderClonesBasicPass(SceneContext* scene, int32_t light, SceneContext* lightScene);
 // The shadow volumes of the visible clones for the given light. True when anything was drawn.
 bool renderClonesShadowVolumes(SceneContext* scene, int32_t light, float range, SceneContext* lightScene);
+
+// The light-pass draw of an own-effect clone of added object `index` placed by `matrix`, for device
+// light `light` (nothing for a negative light, glass or an environment-mapped object): each material
+// group with draw kind -1's light-pass effect, depth writes off; the level-of-detail buffer beyond
+// the scene's distance (the switch put back after).
+void renderCloneAddedForLight(SceneContext* scene, int32_t index, const Mat4& matrix, int32_t light);
 
 // Poses world object `worldIndex`'s bone tree from clone `clone`'s keys (one pair, or two pairs
 // blended).

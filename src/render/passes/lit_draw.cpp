@@ -80,14 +80,8 @@ void lightDraw(const Call& c, EffectBuffer* e, const MeshObject* r, int32_t ligh
     int32_t slot = -1;
     Vec3 range = START_RANGE;
     if (e == nullptr || !lightSlot(c, light, &slot, &range)) return;
-    const LightSlot& l = c.device->lights[slot];
     devSetDrawEffect(*c.device, e);
-    devBufferSetViewProj(*e, "VIEWPROJ");
-    devBufferSetMatrix(*e, "WORLD", c.world.m);
-    objectParams(c, *e, r);
-    devBufferSetMatrix(*e, "REFLEC", c.device->reflection.m);
-    devBufferSetFloat(*e, "Interpolant", c.interpolant);
-    renderSendLightBlock(*e, l, range);
+    renderLightConstants(c.scene, *e, c.world, r, slot, range, c.interpolant);
     devSetGeometry(*c.device, c.lit);
     devDrawBuffer(*c.device);
 }
@@ -202,16 +196,7 @@ bool groupPass(const Call& c, MeshObject* r, int32_t light, int32_t drawKind)
         return true;
     }
     if (drawKind == LIT_LIGHT_PASS) {
-        EffectBuffer* p = slotEffect(s, ROLE_LIGHT_PASS_MORPH_EFFECT);
-        const bool basic = p != nullptr && p == slotEffect(s, EFFECT_SCRIPT_BUMPWO_MORPH_BASIC);
-        ObjectEffectSlot context = OBJECT_EFFECT_SLOTS;
-        switch (s->spotPassKind) {
-        case 0: context = basic ? OBJECT_EFFECT_LIGHT : OBJECT_EFFECT_LIGHT_SHADOW_FOURTY; break;
-        case 1: context = basic ? OBJECT_EFFECT_LIGHT : OBJECT_EFFECT_LIGHT_SHADOW_SPOTLIGHT; break;
-        case 2: context = basic ? OBJECT_EFFECT_LIGHT_SPOT_MAPPING : OBJECT_EFFECT_LIGHT_SHADOW_SPOT; break;
-        default: break;
-        }
-        if (EffectBuffer* e = objectEffect(r, context)) p = e;
+        EffectBuffer* p = renderLightPassEffect(s, r, true);
         devSetHookTable(*c.device, nullptr);
         lightDraw(c, p, r, light);
         clearDraw(c);
@@ -271,6 +256,35 @@ EffectGroupNumbers::EffectGroupNumbers(SceneContext* scene, EffectBuffer* buffer
 EffectGroupNumbers::~EffectGroupNumbers() { delete[] wide_; }
 
 Vec3 lightRangeVector(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
+
+EffectBuffer* renderLightPassEffect(SceneContext* s, const MeshObject* record, bool morph)
+{
+    EffectBuffer* p = slotEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);
+    const bool basic = p != nullptr && p == slotEffect(s, morph ? EFFECT_SCRIPT_BUMPWO_MORPH_BASIC : EFFECT_SCRIPT_BUMPWO_BASIC);
+    ObjectEffectSlot context = OBJECT_EFFECT_SLOTS;
+    switch (s->spotPassKind) {
+    case 0: context = basic ? OBJECT_EFFECT_LIGHT : OBJECT_EFFECT_LIGHT_SHADOW_FOURTY; break;
+    case 1: context = basic ? OBJECT_EFFECT_LIGHT : OBJECT_EFFECT_LIGHT_SHADOW_SPOTLIGHT; break;
+    case 2: context = basic ? OBJECT_EFFECT_LIGHT_SPOT_MAPPING : OBJECT_EFFECT_LIGHT_SHADOW_SPOT; break;
+    default: break;
+    }
+    if (EffectBuffer* e = objectEffect(record, context)) p = e;
+    return p;
+}
+
+void renderLightConstants(SceneContext* s, EffectBuffer& e, const Mat4& world, const MeshObject* record, int32_t slot,
+                          const Vec3& range, float interpolant)
+{
+    RenderDevice& d = *s->device;
+    const bool clone = s->currentClone >= 0;
+    devBufferSetViewProj(e, "VIEWPROJ");
+    devBufferSetMatrix(e, "WORLD", world.m);
+    devBufferSetVector4(e, "VSParams", clone ? s->cloneVSParams : &record->vsParams.x);
+    devBufferSetVector4(e, "PSParams", clone ? s->clonePSParams : &record->psParams.x);
+    devBufferSetMatrix(e, "REFLEC", d.reflection.m);
+    devBufferSetFloat(e, "Interpolant", interpolant);
+    renderSendLightBlock(e, d.lights[slot], range);
+}
 
 void renderSendLightBlock(EffectBuffer& e, const LightSlot& l, const Vec3& range)
 {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/mat4.h"
 #include "foundation/vec.h"
 
 struct EffectBuffer;
@@ -35,6 +36,14 @@ Vec3 lightRangeVector(float r);
 // A light's block: Light (position), Color, Attenuation (1 / the slot's), then the range vector under
 // "value_coef" when the effect has no Range, else "Range".
 void renderSendLightBlock(EffectBuffer& effect, const LightSlot& light, const Vec3& range);
+
+// The light-pass effect of draw kind -1 for a material record: the light-pass role slot (its morph
+// variant for morphing objects), replaced by the record's context that spotPassKind chooses.
+EffectBuffer* renderLightPassEffect(SceneContext* scene, const MeshObject* record, bool morph);
+// The constant block of a light draw: VIEWPROJ, WORLD, the record's (or the current clone's) params,
+// REFLEC, Interpolant and the light block of device slot `slot` (0-1023) with the range vector.
+void renderLightConstants(SceneContext* scene, EffectBuffer& effect, const Mat4& world, const MeshObject* record,
+                          int32_t slot, const Vec3& range, float interpolant);
 
 // Draw kinds.
 inline constexpr int32_t LIT_DRAW = 0;
