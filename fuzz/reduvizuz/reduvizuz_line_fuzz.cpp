@@ -1,6 +1,7 @@
 // Modelling command text from arbitrary bytes: every line of the input through genRunLine against a
 // fixture scene of three world and two added objects (the second added one a clone of the first),
-// with every object bank filled and the size cap lowered to 2^16. The grass, scatter and fur
+// with every object bank filled and the size cap lowered to 2^14 (a fur or grass line of huge
+// density fills the cap, and inputs stay quick under the sanitizers). The grass, scatter and fur
 // generators are installed as the player installs them. The scene, the addressing state,
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
@@ -36,7 +37,7 @@ MeshObject* box(const char* name, float size)
 SceneContext* fixtureScene()
 {
     static SceneContext* scene = [] {
-        genSizeCap = int64_t(1) << 16;
+        genSizeCap = int64_t(1) << 14;
         modellingToolHooks.grass = genGrassCards;
         modellingToolHooks.scatter = genScatterCopies;
         modellingToolHooks.fur = genFurCommand;
