@@ -1,14 +1,19 @@
 // Modelling command text from arbitrary bytes: every line of the input through genRunLine against a
 // fixture scene of three world and two added objects (the second added one a clone of the first),
-// with every object bank filled and the size cap lowered to 2^16. The scene, the addressing state,
+// with every object bank filled and the size cap lowered to 2^14 (a fur or grass line of huge
+// density fills the cap, and inputs stay quick under the sanitizers). The grass, scatter and fur
+// generators are installed as the player installs them. The scene, the addressing state,
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
 // carriage returns itself).
 #include "foundation/table_random.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
+#include "modelling/fur.h"
+#include "modelling/grass_scatter.h"
 #include "player/selection_state.h"
 #include "reduvizuz/interpreter.h"
+#include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
 #include "render/editing_state.h"
@@ -32,7 +37,10 @@ MeshObject* box(const char* name, float size)
 SceneContext* fixtureScene()
 {
     static SceneContext* scene = [] {
-        genSizeCap = int64_t(1) << 16;
+        genSizeCap = int64_t(1) << 14;
+        modellingToolHooks.grass = genGrassCards;
+        modellingToolHooks.scatter = genScatterCopies;
+        modellingToolHooks.fur = genFurCommand;
         return sceneConstruct(sceneAllocate());
     }();
     // Only objects live in the fixture scene: delete them rather than clearing every table.

@@ -12,6 +12,7 @@
 #include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
 #include "player/frame_hooks.h"
+#include "render/frame_helpers.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "scene/keyframe_anim.h"
 
@@ -43,6 +44,26 @@ void modellingInstall() {
     if (metaballFieldMain == nullptr) modellingStaticSetup();
     // Start-up computes the first field's grid.
     frameHooks.metaballsPrepareGrid = [] { metaballsPrepareGrid(metaballFieldMain); };
+    // The whole-scene render rebuilds the second field from the metaball objects and their links.
+    renderLaterHooks.metaballsReset = [] {
+        metaballFieldScene->ballCount = 0;
+        metaballFieldScene->tubeCount = 0;
+    };
+    renderLaterHooks.metaballsAddTube = [](const Vec3& a, float radiusA, const Vec3& b, float radiusB, bool subtract) {
+        (subtract ? metaballsSubTube : metaballsAddTube)(metaballFieldScene, a, b, radiusA, radiusB);
+    };
+    renderLaterHooks.metaballsAddBall = [](const Vec3& centre, float radius, bool subtract) {
+        (subtract ? metaballsSubBall : metaballsAddBall)(metaballFieldScene, centre, radius);
+    };
+    renderLaterHooks.metaballsPolygonize = [](float threshold, float minimum, float gridStep,
+                                              int32_t subdivision) -> MeshObject* {
+        MetaballField* field = metaballFieldScene;
+        metaballsSetThreshold(field, threshold, minimum);
+        field->cellSize = gridStep;
+        field->refineIterations = subdivision; // the buffered path takes one step whatever it is
+        // A refused grid (-1) gives no result, so the render keeps its previous preview.
+        return metaballsPolygonize(field) >= 0 ? &field->mesh : nullptr;
+    };
     // The scene's plants: their models, shadow views and the frame's plant draw.
     vegetalInstall();
     // Morph keys of added objects: the built-in and the key-frame animation blend through it.

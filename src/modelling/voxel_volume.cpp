@@ -83,7 +83,11 @@ int32_t volumePolygonize(VoxelVolume* volume) {
     volumePrepareGrid(volume);
     const int64_t v = volume->gridEnd[0];
     const int64_t cells = v * v * v;
-    if (volume->data == nullptr || cells > modellingGridCap) {
+    if (cells > modellingGridCap) { // refused before allocating: the last mesh stays
+        volume->capacity = 0;
+        return 0;
+    }
+    if (volume->data == nullptr) {
         volume->capacity = 0;
         if (volume->meshMade) meshFree(&volume->mesh);
         volume->meshMade = 0;

@@ -31,8 +31,8 @@ void volumeConstruct(VoxelVolume* volume);
 void volumeSetData(VoxelVolume* volume, const uint8_t* bytes, int32_t n);
 void volumeSetLevels(VoxelVolume* volume, float level, float tolerance);
 void volumePrepareGrid(VoxelVolume* volume);
-// Builds the mesh and returns V^3; V 0 (an empty mesh) when N < 3, the step does not fit, V > 4096 or
-// V^3 passes the size cap.
+// Builds the mesh and returns V^3; V 0 (an empty mesh) when N < 3, the step does not fit or V > 4096.
+// V^3 over the size cap is refused: 0, and the last mesh stays.
 int32_t volumePolygonize(VoxelVolume* volume);
 void volumeReset(VoxelVolume* volume);
 float volumeSample(const VoxelVolume* volume, Vec3 p);

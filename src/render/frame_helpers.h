@@ -37,8 +37,9 @@ struct RenderLaterHooks {
     // its kind (0 plain, 1 additive); and its draw.
     int32_t (*particleSystemKind)(int32_t k);
     void (*particleRenderSystem)(int32_t k, float width, float height, const Vec3& eye, float farDistance);
-    // The main metaball field: emptied; a tube or a ball added (or subtracted); polygonised with the
-    // threshold, its minimum, the grid step and the subdivision into its result mesh (null: none).
+    // The whole-scene metaball field: emptied; a tube or a ball added (or subtracted); polygonised
+    // with the threshold, its minimum, the grid step and the subdivision into its result mesh (null:
+    // none).
     void (*metaballsReset)();
     void (*metaballsAddTube)(const Vec3& a, float radiusA, const Vec3& b, float radiusB, bool subtract);
     void (*metaballsAddBall)(const Vec3& centre, float radius, bool subtract);

@@ -78,12 +78,19 @@ TEST_F(VolumeTest, SizesThatGiveNoGrid) {
         EXPECT_EQ(volumePolygonize(&volume), 0) << c.name;
         EXPECT_EQ(volume.mesh.faceCount, 0) << c.name;
     }
-    volumeSetData(&volume, bytes.data(), 64);
+    // Over the cap: refused, the last mesh stays.
+    const auto sphere = sphereCube(16, 5, {8, 8, 8});
+    volumeSetData(&volume, sphere.data(), 16);
     volume.step = 1;
+    ASSERT_EQ(volumePolygonize(&volume), 14 * 14 * 14);
+    const int32_t faces = volume.mesh.faceCount;
+    ASSERT_GT(faces, 0);
+    volumeSetData(&volume, bytes.data(), 64);
     const int64_t saved = modellingGridCap;
     modellingGridCap = 1000;
     EXPECT_EQ(volumePolygonize(&volume), 0); // 62^3 over the cap
     modellingGridCap = saved;
+    EXPECT_EQ(volume.mesh.faceCount, faces);
 }
 
 TEST(VolumeSmooth, FullCubeAndSingleVoxel) {

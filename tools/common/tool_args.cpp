@@ -55,7 +55,8 @@ bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
         } else if (inlineValue == nullptr && i + spec->valueCount < argc) {
             for (int k = 0; k < spec->valueCount; ++k) given_.push_back({spec, argv[++i]});
         } else {
-            usageError(name + (spec->valueCount == 1 ? " needs a value" : " needs two values"));
+            static const char* const counts[] = {"", " needs a value", " needs two values", " needs three values"};
+            usageError(name + (spec->valueCount <= 3 ? counts[spec->valueCount] : " needs more values"));
             return false;
         }
     }

@@ -26,7 +26,7 @@ inline constexpr int TOOL_USAGE = 2;    // the command line was wrong
 
 struct ToolOptionSpec {
     const char* name;  // with its dashes: "--frames"
-    int valueCount;    // 0 (a switch), 1, or 2 ("--request N AT": values() lists both, in order)
+    int valueCount;    // 0 (a switch), 1, 2 or 3 ("--request N AT": values() lists both, in order)
 };
 
 class ToolArgs {

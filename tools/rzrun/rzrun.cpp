@@ -1,4 +1,5 @@
-// rzrun [--pack PACK] [--in IN.obj] [--op "NAME ARGS"]... [--obj OUT.obj] COMMANDS|-
+// rzrun [--pack PACK] [--in IN.obj] [--op "NAME ARGS"]... [--obj OUT.obj]
+//       [--clipboard world|added N FILE] COMMANDS|-
 // (COMMANDS may be left out when operations are given.)
 // Makes a scene on the recording device (loaded from PACK when given), adds each `o` group of a
 // Wavefront OBJ (v, vt, f) as a world object at the origin, focused as a created object is, runs the
@@ -10,7 +11,8 @@
 //     rotation <x y z> volume <v>
 //   selected <indices of the addressed table>
 // --obj writes every object in world coordinates (an `o` group each, `vt` from the texture
-// coordinates). Operations: markall, markface F, markvertex V, weld (the standard weld), sanitize,
+// coordinates). --clipboard writes the text that copying world or added object N to the clipboard
+// would give into FILE, after the lines (status 1 when the copy is abandoned: nothing is written). Operations: markall, markface F, markvertex V, weld (the standard weld), sanitize,
 // double (marked faces get a reversed twin), fixuv (wrapped texture coordinates), join (the second
 // object joins the focused one and leaves its table), nurbs and nurbslow (subdivision smoothing into
 // nine or four), simplify PERCENT (the quadric simplifier down to PERCENT of the faces), splitplane
@@ -41,6 +43,8 @@
 #include "reduvizuz/passes/simplify.h"
 #include "reduvizuz/passes/subdivide.h"
 #include "mesh/mapping/texture_projection.h"
+#include "modelling/clipboard_copy.h"
+#include "modelling/modelling_install.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
@@ -64,10 +68,12 @@
 namespace {
 
 const char* const USAGE =
-    "usage: rzrun [--pack PACK] [--in IN.obj]... [--op \"NAME ARGS\"]... [--obj OUT.obj] [COMMANDS|-]\n"
+    "usage: rzrun [--pack PACK] [--in IN.obj]... [--op \"NAME ARGS\"]... [--obj OUT.obj]\n"
+    "             [--clipboard world|added N FILE] [COMMANDS|-]\n"
     "Runs modelling command lines (from the file COMMANDS, or standard input for -) against a scene\n"
     "loaded from PACK and the OBJ files given with --in, after the --op operations, and prints a line\n"
-    "for each command and then the scene's state. --obj writes the scene's objects as OBJ.\n"
+    "for each command and then the scene's state. --obj writes the scene's objects as OBJ;\n"
+    "--clipboard writes the clipboard text of a copy of world or added object N into FILE.\n"
     "Status 1 when an input is refused, 2 for a wrong command line.\n";
 
 std::string quoted(const char* name, size_t size)
@@ -426,9 +432,26 @@ void printState(SceneContext* s)
 
 int main(int argc, char** argv)
 {
-    ToolArgs args("rzrun", USAGE, {{"--pack", true}, {"--in", true}, {"--op", true}, {"--obj", true}});
+    ToolArgs args("rzrun", USAGE, {{"--pack", 1}, {"--in", 1}, {"--op", 1}, {"--obj", 1}, {"--clipboard", 3}});
     if (!args.read(argc, argv, 0, 1))
         return args.status();
+    // --clipboard TABLE N FILE: the values of its last use.
+    int32_t copyAdded = -1;
+    long copyIndex = 0;
+    const char* copyFile = nullptr;
+    if (args.has("--clipboard")) {
+        const std::vector<const char*> copy = args.values("--clipboard");
+        const char* table = copy[copy.size() - 3];
+        const char* index = copy[copy.size() - 2];
+        copyFile = copy[copy.size() - 1];
+        copyAdded = std::strcmp(table, "added") == 0 ? 1 : std::strcmp(table, "world") == 0 ? 0 : -1;
+        if (copyAdded < 0)
+            return args.usageError("--clipboard takes world or added, not \"" + std::string(table) + "\"");
+        char* end = nullptr;
+        copyIndex = std::strtol(index, &end, 10);
+        if (end == index || *end != '\0' || copyIndex < INT32_MIN || copyIndex > INT32_MAX)
+            return args.usageError("--clipboard takes an object number, not \"" + std::string(index) + "\"");
+    }
     const char* pack = args.value("--pack");
     const char* obj = args.value("--obj");
     const std::vector<const char*> inputs = args.values("--in");
@@ -437,7 +460,7 @@ int main(int argc, char** argv)
         ops.push_back(op);
     const char* commands = args.file(0);
     // Operations alone need no command lines.
-    if (commands == nullptr && ops.empty())
+    if (commands == nullptr && ops.empty() && copyFile == nullptr)
         return args.usageError("no command lines and no operations");
     for (const std::string& op : ops)
         if (operations().count(op.substr(0, op.find(' '))) == 0)
@@ -466,6 +489,8 @@ int main(int argc, char** argv)
         return status;
     };
     genBanksInit();
+    // The modelling tools' generators (PLUME, the grass and scatter words) run as in the player.
+    modellingInstall();
     if (pack != nullptr) {
         std::string refusal;
         if (!scenePackLoad(scene, pack, 0, &refusal)) {
@@ -509,6 +534,21 @@ int main(int argc, char** argv)
     if (obj != nullptr && !writeObj(obj, scene)) {
         args.refuse(std::string("\"") + obj + "\" cannot be written");
         return finish(TOOL_REFUSED);
+    }
+    if (copyFile != nullptr) {
+        std::string text;
+        if (!meshCopyText(scene, copyAdded, int32_t(copyIndex), &text)) {
+            args.refuse("the copy is abandoned (a texture slot it uses holds no pixels, or the bone tree is too large)");
+            return finish(TOOL_REFUSED);
+        }
+        std::FILE* out = std::fopen(copyFile, "wb");
+        bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out != nullptr && std::fclose(out) != 0)
+            written = false;
+        if (!written) {
+            args.refuse(std::string("\"") + copyFile + "\" cannot be written");
+            return finish(TOOL_REFUSED);
+        }
     }
     return finish(0);
 }
