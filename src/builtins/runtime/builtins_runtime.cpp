@@ -3,6 +3,7 @@
 #include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
+#include "builtins/runtime/sound_builtins.h"
 #include "player/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
@@ -26,9 +27,12 @@ bool builtinsRuntimeRegister() {
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows()});
+    const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
+                                                  waveMemoryBuiltinRows()});
+    runStartAddReset(synchroRunStartReset);
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
-    result = ok;
-    return ok;
+    result = ok && soundOk;
+    return result;
 }

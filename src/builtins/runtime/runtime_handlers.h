@@ -44,3 +44,8 @@ RuntimeRowList selectedObjectBuiltinRows();  // fields of the selected object
 RuntimeRowList variableQueryBuiltinRows();   // sizes, handles and indexes of variables by name
 RuntimeRowList memoryBuiltinRows();          // copies, fills, byte arithmetic, raw and shared buffers
 RuntimeRowList objectBufferBuiltinRows();    // scene objects packed into texts and back
+
+RuntimeRowList soundBuiltinRows();       // sound effects by sound number, the device
+RuntimeRowList musicBuiltinRows();       // music numbers and player, module cells, renders, OGG, stopModule
+RuntimeRowList synchroBuiltinRows();     // beats, ramps and the oscillator from the music's levels
+RuntimeRowList waveMemoryBuiltinRows();  // wave slots, silence segments, composed sounds
