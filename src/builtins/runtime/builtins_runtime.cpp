@@ -27,12 +27,13 @@ bool builtinsRuntimeRegister() {
                                              selectedObjectBuiltinRows(), variableQueryBuiltinRows(), memoryBuiltinRows(),
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows()});
+    const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});
     runStartAddReset(synchroRunStartReset);
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
-    result = ok && soundOk;
+    result = ok && soundOk && netOk;
     return result;
 }

@@ -31,11 +31,6 @@ constexpr int32_t SAMPLE_NAME_BYTES = 22;
 constexpr int32_t MOD_S3M_SAMPLE_COUNT = 31;
 constexpr int32_t FADE_FULL = 4;
 
-const char* textArg(ScriptVariable& v) {
-    const RuntimeText t = runtimeText(&v);
-    return t.readable() ? t.text : nullptr;
-}
-
 bool musicNumberInside(int32_t n) { return n >= 0 && n < MUSIC_NUMBER_COUNT; }
 
 // ---- Player and playlist ----
@@ -61,7 +56,7 @@ int32_t YUB_MSABI killMusicPlayer(Args, int32_t*, const char*) {
 int32_t YUB_MSABI loadMusic(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
     if (!musicNumberInside(n)) return 0;
-    const SoundFileRef file = soundFindFile(textArg(a[1]));
+    const SoundFileRef file = soundFindFile(runtimeTextArgument(a[1]));
     int32_t index = -1;
     if (file.data) {
         index = sndLoadModuleMemory(file.data, file.size);
@@ -169,7 +164,7 @@ int32_t renderIntoSound(Args a, int32_t wholeDuration) {
     if (!room) return -1;
     std::vector<uint8_t> data;
     int32_t rendered = 0;
-    if (soundReadFile(textArg(a[1]), data) && !data.empty())
+    if (soundReadFile(runtimeTextArgument(a[1]), data) && !data.empty())
         rendered = sndRenderModuleToPcm(data.data(), int32_t(data.size()), startOrder, room.get(), seconds, wholeDuration);
     if (rendered <= 0) return 0;
     // Mono in place: sample i only reads frame i, at or after where it is written.
@@ -186,7 +181,7 @@ int32_t YUB_MSABI createSampleMusicInterval(Args a, int32_t*, const char*) { ret
 
 int32_t YUB_MSABI loadOGG(Args a, int32_t*, const char*) {
     if (!soundBuiltinState.soundOn) return 0;
-    const SoundFileRef file = soundFindFile(textArg(a[0]));
+    const SoundFileRef file = soundFindFile(runtimeTextArgument(a[0]));
     const char* message = nullptr;
     if (file.data) {
         message = sndOpenOggMemory(file.data, file.size, a[1].intValue);

@@ -49,3 +49,5 @@ RuntimeRowList soundBuiltinRows();       // sound effects by sound number, the d
 RuntimeRowList musicBuiltinRows();       // music numbers and player, module cells, renders, OGG, stopModule
 RuntimeRowList synchroBuiltinRows();     // beats, ramps and the oscillator from the music's levels
 RuntimeRowList waveMemoryBuiltinRows();  // wave slots, silence segments, composed sounds
+RuntimeRowList netBuiltinRows();         // group connections by program number, labelled values, discovery
+RuntimeRowList webBuiltinRows();         // HTTP downloads, the party service, queries into rows

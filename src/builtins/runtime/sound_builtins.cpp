@@ -95,12 +95,6 @@ using Args = ScriptVariable*;
 
 bool soundOn() { return soundBuiltinState.soundOn != 0; }
 
-// A text argument as a C text; null when it has none.
-const char* textArg(ScriptVariable& v) {
-    const RuntimeText t = runtimeText(&v);
-    return t.readable() ? t.text : nullptr;
-}
-
 int32_t YUB_MSABI initSound(Args, int32_t*, const char*) {
     if (soundOn()) return 1;
     if (sndOpenDevice(displayState.windowHandle) != 1) return 0;
@@ -124,7 +118,7 @@ int32_t YUB_MSABI killSound(Args, int32_t*, const char*) {
 int32_t YUB_MSABI loadSound(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
     if (!soundOn() || n < 0 || n >= SOUND_NUMBER_COUNT) return 0;
-    const SoundFileRef file = soundFindFile(textArg(a[1]));
+    const SoundFileRef file = soundFindFile(runtimeTextArgument(a[1]));
     if (file.data) {
         soundNumberReplace(n, sndLoadSoundMemory(file.data, file.size));
     } else if (file.onDisk) {
