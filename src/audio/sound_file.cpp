@@ -63,32 +63,42 @@ int16_t* sndResampleTo44k(const int16_t* samples, int32_t count, int32_t rate, i
     return out;
 }
 
-SoundObject* sndParseWav(const uint8_t* data, int32_t size) {
-    if (!data || size < WAV_HEADER_BYTES) return nullptr;
+bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* samples, int32_t* rate) {
+    samples->clear();
+    *rate = 0;
+    if (!data || size < WAV_HEADER_BYTES) return false;
     const uint16_t channels = readU16(data + 22);
-    const int32_t rate = readI32(data + 24);
+    const int32_t fileRate = readI32(data + 24);
     const bool eightBit = readU16(data + 34) == 8;
     int32_t length = readI32(data + 40);
-    if (rate <= 0 || length <= 0) return nullptr;
+    if (fileRate <= 0 || length <= 0) return false;
     if (length > size - WAV_HEADER_BYTES) length = size - WAV_HEADER_BYTES;
     const bool stereo = channels == 2;
     const int32_t frameBytes = (eightBit ? 1 : 2) * (stereo ? 2 : 1);
     const int32_t frames = length / frameBytes;
-    if (frames <= 0 || resampledLength(frames, rate) < 0) return nullptr;
+    if (frames <= 0 || resampledLength(frames, fileRate) < 0) return false;
     const uint8_t* p = data + WAV_HEADER_BYTES;
     auto sampleAt = [&](int32_t index) -> int32_t {
         if (eightBit) return (int32_t(p[index]) - 128) * 256;
         return int16_t(readU16(p + 2 * size_t(index)));
     };
-    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    samples->resize(static_cast<size_t>(frames));
     for (int32_t i = 0; i < frames; ++i) {
         if (stereo) {
-            samples[size_t(i)] = int16_t(sampleAt(2 * i) / 2 + sampleAt(2 * i + 1) / 2);
+            (*samples)[size_t(i)] = int16_t(sampleAt(2 * i) / 2 + sampleAt(2 * i + 1) / 2);
         } else {
-            samples[size_t(i)] = int16_t(sampleAt(i));
+            (*samples)[size_t(i)] = int16_t(sampleAt(i));
         }
     }
-    return soundFromSamples(samples.data(), frames, rate);
+    *rate = fileRate;
+    return true;
+}
+
+SoundObject* sndParseWav(const uint8_t* data, int32_t size) {
+    std::vector<int16_t> samples;
+    int32_t rate = 0;
+    if (!sndDecodeWav(data, size, &samples, &rate)) return nullptr;
+    return soundFromSamples(samples.data(), int32_t(samples.size()), rate);
 }
 
 size_t sndOggRead(void* destination, size_t itemSize, size_t count, void* source) {

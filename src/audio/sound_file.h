@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct SoundObject;
 
@@ -21,6 +22,9 @@ SoundObject* sndLoadSoundMemory(const uint8_t* data, int32_t size);
 // anything else for 16), data length at 40, samples from 44. 8-bit data is unsigned; stereo is
 // folded to mono; the samples are resampled to 44,100 Hz.
 SoundObject* sndParseWav(const uint8_t* data, int32_t size);
+// The same header and samples, read into `samples` (mono, at the file's rate, before resampling);
+// false when the block gives no sound.
+bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* samples, int32_t* rate);
 // Linear resampling in single precision to (44100 / rate) × count samples; a new malloc buffer the
 // caller frees, null when the length is 0 or above SND_MAX_SAMPLES or the rate is not above 0.
 int16_t* sndResampleTo44k(const int16_t* samples, int32_t count, int32_t rate, int32_t* outCount);

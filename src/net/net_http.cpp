@@ -296,6 +296,14 @@ int32_t netHttpGetQuery(const char* host, const char* page, const char* query)
     if (!netHttpRequestText(host, page, query ? query : "", request, sizeof(request))) {
         return 0;
     }
+    return netHttpSendRequest(host, request);
+}
+
+int32_t netHttpSendRequest(const char* host, const char* request)
+{
+    if (!safePart(host) || !request) {
+        return 0;
+    }
     if (!netStartWinsock()) {
         return 0;
     }

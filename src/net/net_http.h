@@ -40,6 +40,10 @@ uint8_t* netReceiveDownload(NetReceiveFunction receive, void* context, int32_t* 
 
 // GET http://host/page?query into the reply buffer (one receive); 1, or 0 on failure.
 int32_t netHttpGetQuery(const char* host, const char* page, const char* query);
+// Sends a request text exactly as written (the caller's own) to host at the HTTP port and receives
+// once into the reply buffer; 1, or 0 when the host name holds a byte at or below 0x20 or 0x7F, the
+// host cannot be reached or the send is short.
+int32_t netHttpSendRequest(const char* host, const char* request);
 // The reply buffer: NET_HTTP_BLOCK bytes, its text always ends with a zero inside.
 char* netReplyBuffer();
 // The line after the marker in the last reply parsed by netParseReplyLines (127 characters at most).

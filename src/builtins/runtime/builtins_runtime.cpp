@@ -3,6 +3,7 @@
 #include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
+#include "builtins/runtime/sound_builtins.h"
 #include "player/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
@@ -28,9 +29,13 @@ bool builtinsRuntimeRegister() {
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows(),
                                              fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows(),
                                              compressBuiltinRows()});
+    const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
+    const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
+                                                  waveMemoryBuiltinRows()});
+    runStartAddReset(synchroRunStartReset);
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
-    result = ok;
-    return ok;
+    result = ok && soundOk && netOk;
+    return result;
 }

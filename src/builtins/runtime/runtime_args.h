@@ -57,6 +57,11 @@ struct RuntimeText {
 };
 
 RuntimeText runtimeText(ScriptVariable* v);
+// A text argument as a C text (ended inside its storage); null when it is not one.
+inline const char* runtimeTextArgument(ScriptVariable& v) {
+    const RuntimeText t = runtimeText(&v);
+    return t.readable() ? t.text : nullptr;
+}
 // A text variable named by a name argument; absent (no storage) when the name names no text.
 RuntimeText runtimeNamedText(const ScriptVariable& name);
 RuntimeText runtimeNamedText(const ScriptVariable& name, ScriptProgram* program);

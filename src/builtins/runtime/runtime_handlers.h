@@ -49,3 +49,10 @@ RuntimeRowList machineStateBuiltinRows();    // the globals saved to and restore
 RuntimeRowList pathBuiltinRows();            // paths taken apart, extensions added
 RuntimeRowList folderBuiltinRows();          // the working folder, imports, copies, listings
 RuntimeRowList compressBuiltinRows();        // zlib buffers, the final-pass blend, matrices, texture option
+
+RuntimeRowList soundBuiltinRows();       // sound effects by sound number, the device
+RuntimeRowList musicBuiltinRows();       // music numbers and player, module cells, renders, OGG, stopModule
+RuntimeRowList synchroBuiltinRows();     // beats, ramps and the oscillator from the music's levels
+RuntimeRowList waveMemoryBuiltinRows();  // wave slots, silence segments, composed sounds
+RuntimeRowList netBuiltinRows();         // group connections by program number, labelled values, discovery
+RuntimeRowList webBuiltinRows();         // HTTP downloads, the party service, queries into rows
