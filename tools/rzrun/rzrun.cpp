@@ -19,8 +19,13 @@
 // point to the object's origin), displace AXIS AMOUNT (the ALTER body: each connected part moved, or
 // scaled for SCALE..., by its own random step), nudge D E F (the CTRL step on the selected vertices;
 // with faces marked, their corners are selected first), boolean add|sub|waza (A the focus, B the
-// second focused object), reduce faces|aggressive|edges|lod PERCENT, optimize, oef N. Exit 0; 2 for a wrong command line, an unknown
-// operation or a file that cannot be read or written.
+// second focused object), reduce faces|aggressive|edges|lod PERCENT, optimize, oef N; the replication
+// patterns with the focused object as source (it leaves the scene): grid A B C S, fractal DEPTH
+// CHILDREN SPREAD SKIP [WIDE], populated N SPACING FILL SKIP, shaped S T over the points given with
+// shape X Y Z, each printing a line "placed <slot> position <x y z> rotation <x y z> scale <s>" per copy
+// (s its radius over the source's); replicate PLAIN|ORIENTED (the selected face regions replaced by the
+// replicate bank's box). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
+// be read or written.
 
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"
@@ -35,6 +40,9 @@
 #include "reduvizuz/reduce.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/part_variation.h"
+#include "reduvizuz/patterns.h"
+#include "reduvizuz/replicate_regions.h"
+#include "reduvizuz/shape_random.h"
 #include "reduvizuz/vertex_bodies.h"
 #include "reduvizuz/join_split.h"
 #include "reduvizuz/passes/plane_split.h"
@@ -244,6 +252,33 @@ void replaceFocused(SceneContext* scene, MeshObject* fresh)
         genReplaceObject(genAddressedArray(scene), scene->selectedObject, fresh);
 }
 
+// Runs a pattern with the focused object as source and lists the copies it appended.
+bool pattern(SceneContext* s, MeshObject* o, int32_t (*body)(SceneContext*, const std::vector<int32_t>&),
+             const std::string& args)
+{
+    std::vector<int32_t> words;
+    std::istringstream in(args);
+    for (std::string w; in >> w;) {
+        int32_t v = 0;
+        if (genReadInt(w.c_str(), v))
+            words.push_back(v);
+    }
+    const float radius = meshGetRadius(o);
+    genPatternSourceIndex = -1;
+    const int32_t before = s->worldCount - 1;  // the source leaves the table first
+    body(s, words);
+    for (int32_t i = before < 0 ? 0 : before; i < s->worldCount; ++i) {
+        const MeshObject* c = s->worldObjects[i];
+        if (c == nullptr)
+            continue;
+        std::printf("placed %d position %g %g %g rotation %g %g %g scale %g\n", i, c->position.x, c->position.y,
+                    c->position.z, c->rotation.x, c->rotation.y, c->rotation.z, meshGetRadius(c) / radius);
+    }
+    return true;
+}
+
+int32_t word(const std::vector<int32_t>& w, size_t i) { return i < w.size() ? w[i] : 0; }
+
 const std::map<std::string, Operation>& operations()
 {
     static const std::map<std::string, Operation> table = {
@@ -381,6 +416,47 @@ const std::map<std::string, Operation>& operations()
         {"oef",
          [](SceneContext* s, MeshObject* o, const std::string& args) {
              replaceFocused(s, genSimplifyScaled(o, float(std::atoi(args.c_str()))));
+             return true;
+         }},
+        {"grid",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 return genPatternGrid(sc, word(w, 0), word(w, 1), word(w, 2), word(w, 3), false);
+             }, args);
+         }},
+        {"fractal",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 int32_t* targets[] = {&genFractalDepth, &genFractalChildren, &genFractalSpread, &genFractalSkip};
+                 for (size_t i = 0; i < 4 && i < w.size(); ++i) *targets[i] = w[i];
+                 return genPatternFractal(sc, word(w, 4) != 0, false);
+             }, args);
+         }},
+        {"populated",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 int32_t* targets[] = {&genPopulatedSide, &genPopulatedSpacing, &genPopulatedFill, &genPopulatedSkip};
+                 for (size_t i = 0; i < 4 && i < w.size(); ++i) *targets[i] = w[i];
+                 return genPatternPopulated(sc, false);
+             }, args);
+         }},
+        {"shaped",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 return genPatternShaped(sc, word(w, 1), word(w, 0), false);
+             }, args);
+         }},
+        {"shape",
+         [](SceneContext*, MeshObject*, const std::string& args) {
+             Vec3 p{0, 0, 0};
+             std::sscanf(args.c_str(), "%f %f %f", &p.x, &p.y, &p.z);
+             genShapeAppend(p);
+             return true;
+         }},
+        {"replicate",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             if (args == "PLAIN" || args == "ORIENTED")
+                 genReplicateOnRegions(o, objectBank[GEN_REPLICATE_SLOT], args == "PLAIN");
              return true;
          }},
         {"nudge",
