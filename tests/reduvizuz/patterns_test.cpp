@@ -558,6 +558,11 @@ TEST_F(RzReplicateRegions, PlainBoxesStandOnTheBottomRims)
 {
     const Tubes t;
     MeshObject* o = tubeObject(t);
+    // The shape's own weights give way to the regions'.
+    for (int32_t i = 0; i < shape->vertexCount; ++i) {
+        shape->vertices[i].colour = {0.25f, 0.25f, 0.5f, 0};
+        shape->vertices[i].blendIndices[0] = 9;
+    }
     genReplicateOnRegions(o, shape, true);
     ASSERT_EQ(o->vertexCount, 4 + 3 * 24);
     ASSERT_EQ(o->faceCount, 2 + 3 * 12);
