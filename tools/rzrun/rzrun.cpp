@@ -24,7 +24,9 @@
 // CHILDREN SPREAD SKIP [WIDE], populated N SPACING FILL SKIP, shaped S T over the points given with
 // shape X Y Z, each printing a line "placed <slot> position <x y z> rotation <x y z> scale <s>" per copy
 // (s its radius over the source's); replicate PLAIN|ORIENTED (the selected face regions replaced by the
-// replicate bank's box). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
+// replicate bank's box); extrude (the marked faces' cap and walls, its vertices selected for nudge),
+// orientplane, planeapprox, snapgrid (SET TO CALC; it finds its own step), unseen [EX EY EZ TX TY TZ]
+// (QUICK UNSEEN along the camera, eye and target given or as they stand). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
 // be read or written.
 
 #include "device/d3d11/render_device.h"
@@ -40,7 +42,11 @@
 #include "reduvizuz/reduce.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/part_variation.h"
+#include "reduvizuz/extrude.h"
 #include "reduvizuz/patterns.h"
+#include "reduvizuz/plane_fit.h"
+#include "reduvizuz/raster_surface.h"
+#include "player/view_camera.h"
 #include "reduvizuz/replicate_regions.h"
 #include "reduvizuz/shape_random.h"
 #include "reduvizuz/vertex_bodies.h"
@@ -457,6 +463,23 @@ const std::map<std::string, Operation>& operations()
          [](SceneContext*, MeshObject* o, const std::string& args) {
              if (args == "PLAIN" || args == "ORIENTED")
                  genReplicateOnRegions(o, objectBank[GEN_REPLICATE_SLOT], args == "PLAIN");
+             return true;
+         }},
+        {"extrude",
+         [](SceneContext* s, MeshObject* o, const std::string&) {
+             replaceFocused(s, genExtrudeSelectedFaces(o));
+             return true;
+         }},
+        {"orientplane", [](SceneContext*, MeshObject* o, const std::string&) { genOrientToPlane(o); return true; }},
+        {"planeapprox", [](SceneContext* s, MeshObject* o, const std::string&) { genAddApproxPlane(s, o); return true; }},
+        {"snapgrid", [](SceneContext*, MeshObject* o, const std::string&) { genSnapToGrid(o); return true; }},
+        {"unseen",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             Vec3 eye = viewCamera.eye, target = viewCamera.target;
+             std::sscanf(args.c_str(), "%f %f %f %f %f %f", &eye.x, &eye.y, &eye.z, &target.x, &target.y, &target.z);
+             viewCamera.eye = eye;
+             viewCamera.target = target;
+             genRemoveUnseen(o, addedSelectionMode == 1 || o->renderFlags0 == 0 ? 1.0f : -1.0f);
              return true;
          }},
         {"nudge",
