@@ -14,6 +14,7 @@
 #include "scene/scene_context.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
