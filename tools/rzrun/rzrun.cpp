@@ -26,7 +26,9 @@
 // (s its radius over the source's); replicate PLAIN|ORIENTED (the selected face regions replaced by the
 // replicate bank's box); extrude (the marked faces' cap and walls, its vertices selected for nudge),
 // orientplane, planeapprox, snapgrid (SET TO CALC; it finds its own step), unseen [EX EY EZ TX TY TZ]
-// (QUICK UNSEEN along the camera, eye and target given or as they stand). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
+// (QUICK UNSEEN along the camera, eye and target given or as they stand); paradize, paradizeatlas,
+// spherical X|Y|Z [ORGANIC], recurs (RECURS MAPPING from the marked faces), dispatchmap [N] (every face,
+// or the faces of texture N, shifted by regions). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
 // be read or written.
 
 #include "device/d3d11/render_device.h"
@@ -43,6 +45,8 @@
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/part_variation.h"
 #include "reduvizuz/extrude.h"
+#include "reduvizuz/mapping_bodies.h"
+#include "reduvizuz/uv_variation.h"
 #include "reduvizuz/patterns.h"
 #include "reduvizuz/plane_fit.h"
 #include "reduvizuz/raster_surface.h"
@@ -480,6 +484,32 @@ const std::map<std::string, Operation>& operations()
              viewCamera.eye = eye;
              viewCamera.target = target;
              genRemoveUnseen(o, addedSelectionMode == 1 || o->renderFlags0 == 0 ? 1.0f : -1.0f);
+             return true;
+         }},
+        {"paradize", [](SceneContext*, MeshObject* o, const std::string&) { genMapParadize(o); return true; }},
+        {"paradizeatlas", [](SceneContext*, MeshObject* o, const std::string&) { genMapParadizeAtlas(o); return true; }},
+        {"spherical",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             std::istringstream in(args);
+             std::string axis, organic;
+             in >> axis >> organic;
+             const int32_t a = axis == "X" ? 0 : axis == "Y" ? 1 : axis == "Z" ? 2 : -1;
+             genMapSpherical(o, a, organic == "ORGANIC");
+             return true;
+         }},
+        {"recurs", [](SceneContext*, MeshObject* o, const std::string&) { genRecursMapping(o); return true; }},
+        {"dispatchmap",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             // No word: every face; a number: the faces of that texture; any other word: none.
+             int32_t texture = 0;
+             const bool all = args.empty(), numbered = !all && genReadInt(args.c_str(), texture);
+             bool any = false;
+             for (int32_t f = 0; f < o->faceCount; ++f) {
+                 o->faces[f].mark = all || (numbered && o->faces[f].texture == texture) ? 1 : 0;
+                 any = any || o->faces[f].mark != 0;
+             }
+             if (any)
+                 replaceFocused(s, genDispatchMap(o, 500));
              return true;
          }},
         {"nudge",

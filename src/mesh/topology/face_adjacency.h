@@ -32,7 +32,7 @@ void meshLabelConnectedParts(MeshObject* mesh);
 int32_t meshTagConnectedParts(MeshObject* mesh);
 int32_t meshTagConnectedPartsWelded(MeshObject* mesh);
 // The same regions (welded or stored neighbours), but with marked faces present the unmarked ones end
-// with tag -666. Returns regions + 1.
+// with tag -666, and the normals are left as they are. Returns regions + 1.
 int32_t meshLabelFaceRegions(MeshObject* mesh);
 int32_t meshLabelFaceRegionsPlain(MeshObject* mesh);
 
