@@ -92,10 +92,19 @@ MeshObject* alphaTesselate(MeshObject* mesh, int32_t passes, const SceneContext*
     }
     MeshObject* S = meshExtractByTag(t, 0);
     MeshObject* V = meshExtractByTag(t, 2);
-    if (S == nullptr || V == nullptr) {
-        meshDelete(S);
+    if (S == nullptr) {
         meshDelete(V);
         return t;
+    }
+    if (V == nullptr) {
+        // Every subdivided face lies on transparent texels: the unmarked faces are what stays.
+        meshDelete(t);
+        S->position = mesh->position;
+        S->rotation = mesh->rotation;
+        S->sceneId = mesh->sceneId;
+        for (int32_t f = 0; f < S->faceCount; ++f)
+            S->faces[f].tag = S->faces[f].mark = 0;
+        return S;
     }
     MeshObject* w1 = meshWeldVerticesScaled(V, 1.0f);
     MeshObject* w2 = meshWeldAndSimplify(w1);

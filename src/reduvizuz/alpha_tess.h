@@ -23,9 +23,9 @@ int32_t genFaceTexelTransparent(const TextureSlot* slot, const Vec2& uv0, const 
 void genMarkTransparentFaces(MeshObject* object, const SceneContext* scene = &mainScene);
 
 // ALPHATESS (four tessellation passes of the marked faces) and ALPHATESSHIGH (three). Null when no
-// face is marked or the passes would pass the size cap. With unmarked faces and visible subdivided
-// faces both present: the unmarked faces and the welded, simplified visible ones, pose and sceneId
-// from the input, tags and marks 0; otherwise the subdivided mesh with its rating tags (1 transparent,
-// 2 visible, 0 never marked).
+// face is marked or the passes would pass the size cap. With unmarked faces present: those and the
+// welded, simplified visible subdivided faces (none when every one is transparent), pose and sceneId
+// from the input, tags and marks 0. With every face marked: the subdivided mesh with its rating tags
+// (1 transparent, 2 visible).
 MeshObject* genAlphaTesselate(MeshObject* mesh, const SceneContext* scene = &mainScene);
 MeshObject* genAlphaTesselateHigh(MeshObject* mesh, const SceneContext* scene = &mainScene);
