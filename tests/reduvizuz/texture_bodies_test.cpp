@@ -86,6 +86,11 @@ TEST_F(RzAlphaTess, TessellationKeepsWhatTheTextureShows)
     r = genAlphaTesselateHigh(opaque, scene.get());
     EXPECT_EQ(r->faceCount, 2 * 64);
     meshDelete(r);
+    // Passes that would pass the size cap give nothing.
+    const int64_t cap = genSizeCap;
+    genSizeCap = 500;
+    EXPECT_EQ(genAlphaTesselate(opaque, scene.get()), nullptr);
+    genSizeCap = cap;
     meshDelete(opaque);
 
     // Transparent beside an unmarked face: only that face is left, at the input's pose.
