@@ -26,22 +26,23 @@ int32_t clamped(int32_t count) { return count < 0 ? 0 : count > GEN_OBJECT_SLOTS
 
 } // namespace
 
-void genRenameNavPieces(int32_t deleted, SceneContext* scene)
+void genRenameNavPieces(int32_t deleted, SceneContext* scene, bool added)
 {
-    const int32_t n = clamped(scene->worldCount);
+    const int32_t n = clamped(added ? scene->addedCount : scene->worldCount);
     if (n < 1)
         return;
-    MeshObject** objects = scene->worldObjects;
+    MeshObject** objects = added ? scene->addedObjects : scene->worldObjects;
+    const char* format = added ? "NAVADD%d" : "NAV%d";
     char lastName[32], deletedName[32];
-    std::snprintf(lastName, sizeof(lastName), "NAV%d", n - 1);
-    std::snprintf(deletedName, sizeof(deletedName), "NAV%d", deleted);
+    std::snprintf(lastName, sizeof(lastName), format, n - 1);
+    std::snprintf(deletedName, sizeof(deletedName), format, deleted);
     if (named(objects[n - 1], lastName)) {
         std::snprintf(objects[n - 1]->name, MESH_NAME_SIZE, "TRASH");
         return;
     }
     for (int32_t i = 0; i <= n - 2; ++i)
         if (i != deleted && named(objects[i], lastName))
-            rename(objects[i], "NAV%d", deleted);
+            rename(objects[i], format, deleted);
     for (int32_t i = 0; i <= n - 1; ++i)
         if (i != deleted && named(objects[i], deletedName))
             rename(objects[i], "TRASH%d", deleted);

@@ -10,9 +10,10 @@
 #include "scene/scene_context.h"
 
 // Before world object `deleted` is removed (at least one world object): the last object named after
-// its own index becomes "TRASH"; otherwise names taken from the last index move to the deleted one,
-// and names of the deleted index become "TRASH<deleted>".
-void genRenameNavPieces(int32_t deleted, SceneContext* scene = &mainScene);
+// its own index ("NAV<n>") becomes "TRASH"; otherwise names taken from the last index move to the
+// deleted one, and names of the deleted index become "TRASH<deleted>". With added set, the same over
+// the added table and its "NAVADD<n>" names.
+void genRenameNavPieces(int32_t deleted, SceneContext* scene = &mainScene, bool added = false);
 
 // The addressed table's object (added while addedSelectionMode is 1, else world) nearest to point
 // by its position, skipping index skip; the first of equal distances; -1 when none is nearer than 1e7.

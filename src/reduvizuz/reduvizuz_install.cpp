@@ -3,6 +3,8 @@
 #include "reduvizuz/bookkeeping.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
+#include "reduvizuz/texture_merge.h"
+#include "scene/slot_uploads.h"
 #include "player/added_refresh.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
@@ -24,5 +26,6 @@ void reduvizuzInstall()
     frameHooks.genRandomRewind = genRandomRewind;
     runStartAddReset(genRandomRewind);
     addedRefreshHook = refreshMainScene;
+    sceneTextureHooks.mergeDuplicates = sceneMergeDuplicateTexture;
     genBanksInit();
 }

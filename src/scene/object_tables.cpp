@@ -221,6 +221,22 @@ void removeLinks(SceneContext* s, int32_t index, bool worldRecords)
     }
 }
 
+void lowerLaterReferences(SceneContext* s, int32_t index, bool worldRecords)
+{
+    const int32_t count = s->objectLinkCount < SCENE_OBJECT_LINKS ? s->objectLinkCount : SCENE_OBJECT_LINKS;
+    for (int32_t r = 0; r < count; ++r) {
+        ObjectLink& link = s->objectLinks[r];
+        if ((link.kind != 0) != worldRecords)
+            continue;
+        if (link.owner > index)
+            --link.owner;
+        const int16_t targets = link.count < SCENE_LINK_TARGETS ? link.count : int16_t(SCENE_LINK_TARGETS);
+        for (int16_t t = 0; t < targets; ++t)
+            if (link.targets[t] > index)
+                --link.targets[t];
+    }
+}
+
 }  // namespace
 
 void sceneFreeObjectLightmaps(MeshObject* mesh)
@@ -469,3 +485,15 @@ void sceneClearEmbeddedFiles(LinkedList<EmbeddedFile*>& list)
 
 void sceneRemoveWorldLinks(SceneContext* scene, int32_t index) { removeLinks(scene, index, true); }
 void sceneRemoveAddedLinks(SceneContext* scene, int32_t index) { removeLinks(scene, index, false); }
+
+void sceneForgetWorldObject(SceneContext* scene, int32_t index)
+{
+    removeLinks(scene, index, true);
+    lowerLaterReferences(scene, index, true);
+}
+
+void sceneForgetAddedObject(SceneContext* scene, int32_t index)
+{
+    removeLinks(scene, index, false);
+    lowerLaterReferences(scene, index, false);
+}

@@ -31,6 +31,11 @@ void sceneClearEmbeddedFiles(LinkedList<EmbeddedFile*>& list);
 // records it owns go, and it leaves the targets of the others, each target's point with it.
 void sceneRemoveWorldLinks(SceneContext* scene, int32_t index);
 void sceneRemoveAddedLinks(SceneContext* scene, int32_t index);
+// Removing an object from a table whose later objects then move down by one: the link records of the
+// object go (as sceneRemoveWorldLinks), and references to every later object are lowered by one so
+// they follow it into its new slot.
+void sceneForgetWorldObject(SceneContext* scene, int32_t index);
+void sceneForgetAddedObject(SceneContext* scene, int32_t index);
 
 // Frees the pixels of every map of the object's light-map list and empties the list.
 void sceneFreeObjectLightmaps(MeshObject* mesh);

@@ -782,6 +782,15 @@ void sceneRebuildSlotTextures(SceneContext* s)
 {
     if (s->device != nullptr)
         devSetState(*s->device, 7, 15);
+    sceneReloadDeviceTextures(s);
+    if (s->worldDataFlag != 0 && s->device != nullptr) {
+        sceneCreateDefaultLightmaps(s);
+        sceneUploadObjectLightmaps(s);
+    }
+}
+
+void sceneReloadDeviceTextures(SceneContext* s)
+{
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         const TextureSlot& slot = s->textureSlots[i];
         if (slot.inUse != 0) {
@@ -797,10 +806,6 @@ void sceneRebuildSlotTextures(SceneContext* s)
         TextureSlot& bump = s->bumpSlots[i];
         if (bump.inUse != 0)
             sceneUploadBumpSlot(s, i, bump.pixels, bump.width, bump.height);
-    }
-    if (s->worldDataFlag != 0 && s->device != nullptr) {
-        sceneCreateDefaultLightmaps(s);
-        sceneUploadObjectLightmaps(s);
     }
 }
 

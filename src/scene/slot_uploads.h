@@ -87,6 +87,9 @@ void sceneSetTexturePixels(SceneContext* scene, int32_t slot, const uint8_t* pix
 // Re-creates texture slot and its companion from the stored pixels.
 void imgRefreshTexture(SceneContext* scene, int32_t slot);
 void sceneRebuildSlotTextures(SceneContext* scene);
+// Every used colour slot's device textures (and companion) and every used bump slot's derived maps
+// released and uploaded again from the stored pixels; the first part of sceneRebuildSlotTextures.
+void sceneReloadDeviceTextures(SceneContext* scene);
 int32_t sceneCountLeadingTextureSlots(SceneContext* scene);
 
 // Once per frame: the main scene's and the secondary scenes' pending uploads; true when any did work.

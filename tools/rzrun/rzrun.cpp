@@ -21,8 +21,17 @@
 // point to the object's origin), displace AXIS AMOUNT (the ALTER body: each connected part moved, or
 // scaled for SCALE..., by its own random step), nudge D E F (the CTRL step on the selected vertices;
 // with faces marked, their corners are selected first), boolean add|sub|waza (A the focus, B the
-// second focused object), reduce faces|aggressive|edges|lod PERCENT, optimize, oef N. Exit 0; 2 for a wrong command line, an unknown
-// operation or a file that cannot be read or written.
+// second focused object), reduce faces|aggressive|edges|lod PERCENT, optimize, oef N; the replication
+// patterns with the focused object as source (it leaves the scene): grid A B C S, fractal DEPTH
+// CHILDREN SPREAD SKIP [WIDE], populated N SPACING FILL SKIP, shaped S T over the points given with
+// shape X Y Z, each printing a line "placed <slot> position <x y z> rotation <x y z> scale <s>" per copy
+// (s its radius over the source's); replicate PLAIN|ORIENTED (the selected face regions replaced by the
+// replicate bank's box); extrude (the marked faces' cap and walls, its vertices selected for nudge),
+// orientplane, planeapprox, snapgrid (SET TO CALC; it finds its own step), unseen [EX EY EZ TX TY TZ]
+// (QUICK UNSEEN along the camera, eye and target given or as they stand); paradize, paradizeatlas,
+// spherical X|Y|Z [ORGANIC], recurs (RECURS MAPPING from the marked faces), dispatchmap [N] (every face,
+// or the faces of texture N, shifted by regions). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
+// be read or written.
 
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"
@@ -37,6 +46,15 @@
 #include "reduvizuz/reduce.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/part_variation.h"
+#include "reduvizuz/extrude.h"
+#include "reduvizuz/mapping_bodies.h"
+#include "reduvizuz/uv_variation.h"
+#include "reduvizuz/patterns.h"
+#include "reduvizuz/plane_fit.h"
+#include "reduvizuz/raster_surface.h"
+#include "player/view_camera.h"
+#include "reduvizuz/replicate_regions.h"
+#include "reduvizuz/shape_random.h"
 #include "reduvizuz/vertex_bodies.h"
 #include "reduvizuz/join_split.h"
 #include "reduvizuz/passes/plane_split.h"
@@ -250,6 +268,33 @@ void replaceFocused(SceneContext* scene, MeshObject* fresh)
         genReplaceObject(genAddressedArray(scene), scene->selectedObject, fresh);
 }
 
+// Runs a pattern with the focused object as source and lists the copies it appended.
+bool pattern(SceneContext* s, MeshObject* o, int32_t (*body)(SceneContext*, const std::vector<int32_t>&),
+             const std::string& args)
+{
+    std::vector<int32_t> words;
+    std::istringstream in(args);
+    for (std::string w; in >> w;) {
+        int32_t v = 0;
+        if (genReadInt(w.c_str(), v))
+            words.push_back(v);
+    }
+    const float radius = meshGetRadius(o);
+    genPatternSourceIndex = -1;
+    const int32_t before = s->worldCount - 1;  // the source leaves the table first
+    body(s, words);
+    for (int32_t i = before < 0 ? 0 : before; i < s->worldCount; ++i) {
+        const MeshObject* c = s->worldObjects[i];
+        if (c == nullptr)
+            continue;
+        std::printf("placed %d position %g %g %g rotation %g %g %g scale %g\n", i, c->position.x, c->position.y,
+                    c->position.z, c->rotation.x, c->rotation.y, c->rotation.z, meshGetRadius(c) / radius);
+    }
+    return true;
+}
+
+int32_t word(const std::vector<int32_t>& w, size_t i) { return i < w.size() ? w[i] : 0; }
+
 const std::map<std::string, Operation>& operations()
 {
     static const std::map<std::string, Operation> table = {
@@ -387,6 +432,90 @@ const std::map<std::string, Operation>& operations()
         {"oef",
          [](SceneContext* s, MeshObject* o, const std::string& args) {
              replaceFocused(s, genSimplifyScaled(o, float(std::atoi(args.c_str()))));
+             return true;
+         }},
+        {"grid",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 return genPatternGrid(sc, word(w, 0), word(w, 1), word(w, 2), word(w, 3), false);
+             }, args);
+         }},
+        {"fractal",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 int32_t* targets[] = {&genFractalDepth, &genFractalChildren, &genFractalSpread, &genFractalSkip};
+                 for (size_t i = 0; i < 4 && i < w.size(); ++i) *targets[i] = w[i];
+                 return genPatternFractal(sc, word(w, 4) != 0, false);
+             }, args);
+         }},
+        {"populated",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 int32_t* targets[] = {&genPopulatedSide, &genPopulatedSpacing, &genPopulatedFill, &genPopulatedSkip};
+                 for (size_t i = 0; i < 4 && i < w.size(); ++i) *targets[i] = w[i];
+                 return genPatternPopulated(sc, false);
+             }, args);
+         }},
+        {"shaped",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             return pattern(s, o, [](SceneContext* sc, const std::vector<int32_t>& w) {
+                 return genPatternShaped(sc, word(w, 1), word(w, 0), false);
+             }, args);
+         }},
+        {"shape",
+         [](SceneContext*, MeshObject*, const std::string& args) {
+             Vec3 p{0, 0, 0};
+             std::sscanf(args.c_str(), "%f %f %f", &p.x, &p.y, &p.z);
+             genShapeAppend(p);
+             return true;
+         }},
+        {"replicate",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             if (args == "PLAIN" || args == "ORIENTED")
+                 genReplicateOnRegions(o, objectBank[GEN_REPLICATE_SLOT], args == "PLAIN");
+             return true;
+         }},
+        {"extrude",
+         [](SceneContext* s, MeshObject* o, const std::string&) {
+             replaceFocused(s, genExtrudeSelectedFaces(o));
+             return true;
+         }},
+        {"orientplane", [](SceneContext*, MeshObject* o, const std::string&) { genOrientToPlane(o); return true; }},
+        {"planeapprox", [](SceneContext* s, MeshObject* o, const std::string&) { genAddApproxPlane(s, o); return true; }},
+        {"snapgrid", [](SceneContext*, MeshObject* o, const std::string&) { genSnapToGrid(o); return true; }},
+        {"unseen",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             Vec3 eye = viewCamera.eye, target = viewCamera.target;
+             std::sscanf(args.c_str(), "%f %f %f %f %f %f", &eye.x, &eye.y, &eye.z, &target.x, &target.y, &target.z);
+             viewCamera.eye = eye;
+             viewCamera.target = target;
+             genRemoveUnseen(o, addedSelectionMode == 1 || o->renderFlags0 == 0 ? 1.0f : -1.0f);
+             return true;
+         }},
+        {"paradize", [](SceneContext*, MeshObject* o, const std::string&) { genMapParadize(o); return true; }},
+        {"paradizeatlas", [](SceneContext*, MeshObject* o, const std::string&) { genMapParadizeAtlas(o); return true; }},
+        {"spherical",
+         [](SceneContext*, MeshObject* o, const std::string& args) {
+             std::istringstream in(args);
+             std::string axis, organic;
+             in >> axis >> organic;
+             const int32_t a = axis == "X" ? 0 : axis == "Y" ? 1 : axis == "Z" ? 2 : -1;
+             genMapSpherical(o, a, organic == "ORGANIC");
+             return true;
+         }},
+        {"recurs", [](SceneContext*, MeshObject* o, const std::string&) { genRecursMapping(o); return true; }},
+        {"dispatchmap",
+         [](SceneContext* s, MeshObject* o, const std::string& args) {
+             // No word: every face; a number: the faces of that texture; any other word: none.
+             int32_t texture = 0;
+             const bool all = args.empty(), numbered = !all && genReadInt(args.c_str(), texture);
+             bool any = false;
+             for (int32_t f = 0; f < o->faceCount; ++f) {
+                 o->faces[f].mark = all || (numbered && o->faces[f].texture == texture) ? 1 : 0;
+                 any = any || o->faces[f].mark != 0;
+             }
+             if (any)
+                 replaceFocused(s, genDispatchMap(o, 500));
              return true;
          }},
         {"nudge",

@@ -119,7 +119,7 @@ int32_t nextUntagged(const MeshObject* mesh, int32_t& from)
     return from < mesh->faceCount ? from : -1;
 }
 
-int32_t tagConnectedParts(MeshObject* mesh, bool welded)
+int32_t tagConnectedParts(MeshObject* mesh, bool welded, int32_t unselectedTag, bool normals = true)
 {
     bool anyMark = false;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
@@ -127,7 +127,8 @@ int32_t tagConnectedParts(MeshObject* mesh, bool welded)
         anyMark = anyMark || mesh->faces[i].mark != 0;
     }
     meshRelinkFaceVertices(mesh);
-    meshCalculateNormals(mesh, -1);
+    if (normals)
+        meshCalculateNormals(mesh, -1);
     if (welded)
         meshComputeFaceNeighboursWelded(mesh);
     else
@@ -146,7 +147,7 @@ int32_t tagConnectedParts(MeshObject* mesh, bool welded)
     if (anyMark)
         for (int32_t i = 0; i < mesh->faceCount; ++i)
             if (mesh->faces[i].mark == 0)
-                mesh->faces[i].tag = 0;
+                mesh->faces[i].tag = unselectedTag;
     return part;
 }
 
@@ -252,8 +253,10 @@ void meshLabelConnectedParts(MeshObject* mesh)
     }
 }
 
-int32_t meshTagConnectedParts(MeshObject* mesh) { return tagConnectedParts(mesh, false); }
-int32_t meshTagConnectedPartsWelded(MeshObject* mesh) { return tagConnectedParts(mesh, true); }
+int32_t meshTagConnectedParts(MeshObject* mesh) { return tagConnectedParts(mesh, false, 0); }
+int32_t meshTagConnectedPartsWelded(MeshObject* mesh) { return tagConnectedParts(mesh, true, 0); }
+int32_t meshLabelFaceRegions(MeshObject* mesh) { return tagConnectedParts(mesh, true, -666, false); }
+int32_t meshLabelFaceRegionsPlain(MeshObject* mesh) { return tagConnectedParts(mesh, false, -666, false); }
 
 void meshTagCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
                            const SearchedNeighbours* neighbours, std::vector<int32_t>* written)

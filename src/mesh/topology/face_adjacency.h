@@ -31,6 +31,10 @@ void meshLabelConnectedParts(MeshObject* mesh);
 // Part numbers into tag; with marked faces only those are numbered. Returns parts + 1.
 int32_t meshTagConnectedParts(MeshObject* mesh);
 int32_t meshTagConnectedPartsWelded(MeshObject* mesh);
+// The same regions (welded or stored neighbours), but with marked faces present the unmarked ones end
+// with tag -666, and the normals are left as they are. Returns regions + 1.
+int32_t meshLabelFaceRegions(MeshObject* mesh);
+int32_t meshLabelFaceRegionsPlain(MeshObject* mesh);
 
 // Region fills from a start face, each face compared with the reference face only; a face is entered
 // when its written field is 0 and it passes, and the fill goes on through its neighbours.

@@ -17,26 +17,43 @@ bool usable(const Vec3& v)
 
 int64_t wrap(int64_t i, int64_t n) { return ((i % n) + n) % n; }
 
-} // namespace
-
-bool genRasterTriangle(const Vec3* a, const Vec3* b, const Vec3* c, float* grid, int32_t size, int32_t mode, float cull)
+// Top: the smallest row (on ties the later vertex), then the two others in winding order.
+struct Ordered {
+    const Vec3 *T, *B, *A;
+};
+Ordered order(const Vec3* a, const Vec3* b, const Vec3* c)
 {
     const Vec3* v[3] = {a, b, c};
-    if (!usable(*a) || !usable(*b) || !usable(*c) || size <= 0)
-        return true;
-    // Top: the smallest row; on ties the later vertex.
     int t = 0;
     if (v[1]->y <= v[t]->y)
         t = 1;
     if (v[2]->y <= v[t]->y)
         t = 2;
-    const Vec3& T = *v[t];
-    const Vec3& B = *v[(t + 1) % 3];
-    const Vec3& A = *v[(t + 2) % 3];
+    return {v[t], v[(t + 1) % 3], v[(t + 2) % 3]};
+}
+
+} // namespace
+
+int64_t genRasterWinding(const Vec3* a, const Vec3* b, const Vec3* c)
+{
+    if (!usable(*a) || !usable(*b) || !usable(*c))
+        return 0;
+    const Ordered o = order(a, b, c);
+    const int64_t tx = int64_t(o.T->x), ty = int64_t(o.T->y), ax = int64_t(o.A->x), ay = int64_t(o.A->y),
+                  bx = int64_t(o.B->x), by = int64_t(o.B->y);
+    return (ay - ty) * (bx - tx) - (by - ty) * (ax - tx);
+}
+
+bool genRasterTriangle(const Vec3* a, const Vec3* b, const Vec3* c, float* grid, int32_t size, int32_t mode, float cull)
+{
+    if (!usable(*a) || !usable(*b) || !usable(*c) || size <= 0)
+        return true;
+    const Ordered o = order(a, b, c);
+    const Vec3 &T = *o.T, &A = *o.A, &B = *o.B;
     const int64_t tx = int64_t(T.x), ty = int64_t(T.y), ax = int64_t(A.x), ay = int64_t(A.y), bx = int64_t(B.x),
                   by = int64_t(B.y);
     const float zT = T.z, zA = A.z, zB = B.z;
-    if (std::fabs(cull) > tolFine() && float((ay - ty) * (bx - tx) - (by - ty) * (ax - tx)) * cull > 0)
+    if (std::fabs(cull) > tolFine() && float(genRasterWinding(a, b, c)) * cull > 0)
         return true;
     int64_t tested = 0, behind = 0;
     const int64_t rowEnd = std::min<int64_t>(std::max(ay, by), size);

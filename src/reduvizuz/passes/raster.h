@@ -14,6 +14,10 @@
 // 2^30 cells.
 bool genRasterTriangle(const Vec3* a, const Vec3* b, const Vec3* c, float* grid, int32_t size, int32_t mode, float cull);
 
+// The winding the rasteriser culls by: corners truncated to cells, taken from the top corner on; 0 for
+// a triangle the rasteriser would not walk.
+int64_t genRasterWinding(const Vec3* a, const Vec3* b, const Vec3* c);
+
 // Weighted average of the (2 rx + 1) x (2 ry + 1) cells around (column, row) of a width x height grid,
 // indices wrapped; the weight falls from 8 at the centre to 0 at the window's corners. Radii below 1
 // count as 1; 0 for an empty grid.
