@@ -5,6 +5,7 @@
 #include "audio/sound_file.h"
 #include "audio/tracker/music_player.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +57,7 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& data) {
 // Runs the demo with `arguments` and answers the captured samples (empty when it failed). The
 // capture is named after the test, which ctest may run beside the others.
 std::vector<int16_t> runDemo(const std::string& arguments) {
-    const std::string out = ::testing::TempDir() + "audio_demo_" +
+    const std::string out = ::testing::TempDir() + std::to_string(getpid()) + "_audio_demo_" +
                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
     std::remove(out.c_str());
     const std::string command = std::string("'") + YUB_AUDIO_DEMO + "' " + arguments + " --capture '" + out + "' > /dev/null";
@@ -77,7 +78,7 @@ TEST(AudioDemo, MusicAndRenderOfAConstantModule) {
     sample.data.assign(32, 64);
     spec.samples.push_back(sample);
     spec.cells.push_back({0, 0, 0, fixtures::modCell(1, 428, 0xC, 64)});
-    const std::string mod = ::testing::TempDir() + "audio_demo_c.mod";
+    const std::string mod = ::testing::TempDir() + std::to_string(getpid()) + "_audio_demo_c.mod";
     writeFile(mod, fixtures::buildMod(spec));
 
     const auto played = runDemo("--music '" + mod + "' --seconds 2");
@@ -105,7 +106,7 @@ TEST(AudioDemo, RequestAndFadeReachTheCapture) {
         spec.cells.push_back({0, 0, 0, fixtures::modCell(1, 428, 0xC, 64)});
         return fixtures::buildMod(spec);
     };
-    const std::string a = ::testing::TempDir() + "audio_demo_a.mod", b = ::testing::TempDir() + "audio_demo_b.mod";
+    const std::string a = ::testing::TempDir() + std::to_string(getpid()) + "_audio_demo_a.mod", b = ::testing::TempDir() + std::to_string(getpid()) + "_audio_demo_b.mod";
     writeFile(a, constantMod(64));
     const auto bBytes = constantMod(-30);
     writeFile(b, bBytes);
@@ -130,7 +131,7 @@ TEST(AudioDemo, RequestAndFadeReachTheCapture) {
 TEST(AudioDemo, OggMatchesTheDecodeAfterTheFirstPass) {
     const auto file = oggFile(2, 44100, 30000, [](int32_t i, int32_t c) { return 0.3f * std::sin(float(i) * (c ? 0.02f : 0.07f)); });
     const auto decoded = oggDecode(file);
-    const std::string ogg = ::testing::TempDir() + "audio_demo_x.ogg";
+    const std::string ogg = ::testing::TempDir() + std::to_string(getpid()) + "_audio_demo_x.ogg";
     writeFile(ogg, file);
     const auto played = runDemo("--ogg '" + ogg + "' --seconds 2");
     ASSERT_EQ(played.size(), 88200u * 2);

@@ -3,6 +3,7 @@
 #include "audio/sound_file.h"
 #include "audio/sound_objects.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,7 +113,7 @@ TEST_F(SoundFiles, MalformedAndConvertedFiles) {
 
 TEST_F(SoundFiles, LoadsFromAFile) {
     EXPECT_EQ(sndLoadSoundFile("/no/such/sound.wav"), nullptr);
-    const std::string path = ::testing::TempDir() + "tone.wav";
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_tone.wav";
     const std::vector<uint8_t> file = wav16(44100, {10, 20, 30, 40});
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -5,6 +5,7 @@
 #include "audio_fixtures.h"
 #include "module_fixtures.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,7 +89,7 @@ TEST_F(Playlist, AppendsAndKeepsTheFirstAsCurrent) {
 
 TEST_F(Playlist, LoadsFromAFile) {
     const std::vector<uint8_t> xm = buildXm(XmSpec{});
-    const std::string path = ::testing::TempDir() + "tracker_module_test.xm";
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_tracker_module_test.xm";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fwrite(xm.data(), 1, xm.size(), f);

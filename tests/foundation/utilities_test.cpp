@@ -4,6 +4,7 @@
 #include "foundation/text_clean.h"
 #include "foundation/zlib_uncompress.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -71,7 +72,7 @@ TEST(FilePath, ResultBuffersArePerThread)
 
 TEST(FilePath, CanOpen)
 {
-    const std::string path = ::testing::TempDir() + "file_path_can_open.bin";
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_file_path_can_open.bin";
     std::remove(path.c_str());
     EXPECT_FALSE(fileCanOpen(path.c_str()));
     FILE* file = std::fopen(path.c_str(), "wb");

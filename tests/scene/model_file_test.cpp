@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -300,7 +301,7 @@ TEST(ModelFile, LoadFileRecognisesAndReportsOpenFailures)
     model3dLoadFile(loader, "/nonexistent/model.3d");
     EXPECT_EQ(loader.format, ModelFormat::None);
     EXPECT_NE(loader.message.find("cannot open"), std::string::npos);
-    const std::string path = ::testing::TempDir() + "model_file_test.bin";
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_model_file_test.bin";
     const std::vector<uint8_t> bytes = v10File(2);
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
