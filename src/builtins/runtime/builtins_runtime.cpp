@@ -27,7 +27,9 @@ bool builtinsRuntimeRegister() {
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows(),
                                              fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows(),
-                                             compressBuiltinRows()});
+                                             compressBuiltinRows(),
+                                             packHeaderBuiltinRows(), cloneFileBuiltinRows(), listFileBuiltinRows(),
+                                             imageSaveBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);

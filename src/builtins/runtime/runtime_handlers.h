@@ -49,3 +49,7 @@ RuntimeRowList machineStateBuiltinRows();    // the globals saved to and restore
 RuntimeRowList pathBuiltinRows();            // paths taken apart, extensions added
 RuntimeRowList folderBuiltinRows();          // the working folder, imports, copies, listings
 RuntimeRowList compressBuiltinRows();        // zlib buffers, the final-pass blend, matrices, texture option
+RuntimeRowList packHeaderBuiltinRows();      // scene pack headers read for browsing
+RuntimeRowList cloneFileBuiltinRows();       // the clone slots to and from script files
+RuntimeRowList listFileBuiltinRows();        // the list arrays to and from script files
+RuntimeRowList imageSaveBuiltinRows();       // script pixel buffers written as PNG and TGA files
