@@ -3,6 +3,8 @@
 #include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
+#include "gui/fonts/text_params.h"
+#include "host/main_program.h"
 #include "player/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
@@ -29,10 +31,19 @@ bool builtinsRuntimeRegister() {
                                              fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows(),
                                              compressBuiltinRows(),
                                              packHeaderBuiltinRows(), cloneFileBuiltinRows(), listFileBuiltinRows(),
-                                             imageSaveBuiltinRows()});
+                                             imageSaveBuiltinRows(),
+                                             fontBuiltinRows(), textDrawBuiltinRows(), textParamBuiltinRows(),
+                                             textAnimBuiltinRows()});
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
+    // Text parameters point into the program's own texts: none outlives it.
+    runStartAddReset([] { textParamReset(textParams); });
+    runStartAddReset(animTextDefaultsReset);
+    scriptHostHooks.resetScreenTextStates = [] {
+        animSlotsProgramCompiled();
+        textParamReset(textParams);
+    };
     result = ok;
     return ok;
 }
