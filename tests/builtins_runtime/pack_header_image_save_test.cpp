@@ -88,7 +88,8 @@ TEST_F(PackHeaders, TextsImagesAndTheirDefaults) {
     };
     for (const auto& c : cases) {
         writeData("p.yub", c.bytes);
-        imageSlots[3].pixels = static_cast<uint8_t*>(std::malloc(4));  // the old pixels are freed
+        imageRecordFree(imageSlots[3]);
+        imageSlots[3].pixels = static_cast<uint8_t*>(std::malloc(4));  // the row frees these
         imageSlots[3].width = imageSlots[3].height = 1;
         EXPECT_EQ(load("p.yub", 3), 1) << c.what;
         EXPECT_EQ(globalText("d"), c.text) << c.what;
