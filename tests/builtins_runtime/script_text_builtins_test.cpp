@@ -158,3 +158,31 @@ TEST_F(ScriptTexts, RuleLineTests) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t setLineRow(int32_t line) {
+    BuiltinArgs args;
+    args.i(0, line);
+    return callRuntimeInt("int setLine(int line)", args);
+}
+
+TEST_F(ScriptTexts, SetLineMovesTheCursorAndFlattensTheLine) {
+    EXPECT_EQ(setLineRow(0), 0) << "no text chosen";
+    setText("a\tb\r\nsecond\nthird\n");
+    EXPECT_EQ(getNbLine(), 3);
+    EXPECT_EQ(setLineRow(0), 1);
+    ASSERT_NE(objectScriptCursor.lineText, nullptr);
+    EXPECT_STREQ(objectScriptCursor.lineText, "a b");
+    EXPECT_EQ(setLineRow(2), 3);
+    EXPECT_STREQ(objectScriptCursor.lineText, "third");
+    EXPECT_EQ(objectScriptCursor.line, 2);
+    EXPECT_EQ(setLineRow(3), 0);
+    EXPECT_EQ(objectScriptCursor.line, -1);
+    EXPECT_EQ(objectScriptCursor.lineText, nullptr);
+    EXPECT_EQ(setLineRow(-4), 0);
+    EXPECT_EQ(objectScriptCursor.line, -4);
+    EXPECT_EQ(objectScriptCursor.lineText, nullptr);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
 #include "builtins/runtime/sound_builtins.h"
+#include "gui/fonts/text_params.h"
+#include "host/main_program.h"
 #include "player/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
@@ -28,7 +30,11 @@ bool builtinsRuntimeRegister() {
                                              objectBufferBuiltinRows(), projectionBuiltinRows(), intersectionBuiltinRows(),
                                              longerDirectionBuiltinRows(), pointSetBuiltinRows(),
                                              fileBuiltinRows(), machineStateBuiltinRows(), pathBuiltinRows(), folderBuiltinRows(),
-                                             compressBuiltinRows()});
+                                             compressBuiltinRows(),
+                                             packHeaderBuiltinRows(), cloneFileBuiltinRows(), listFileBuiltinRows(),
+                                             imageSaveBuiltinRows(),
+                                             fontBuiltinRows(), textDrawBuiltinRows(), textParamBuiltinRows(),
+                                             textAnimBuiltinRows()});
     const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});
@@ -36,6 +42,13 @@ bool builtinsRuntimeRegister() {
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
+    // Text parameters point into the program's own texts: none outlives it.
+    runStartAddReset([] { textParamReset(textParams); });
+    runStartAddReset(animTextDefaultsReset);
+    scriptHostHooks.resetScreenTextStates = [] {
+        animSlotsProgramCompiled();
+        textParamReset(textParams);
+    };
     result = ok && soundOk && netOk;
     return result;
 }

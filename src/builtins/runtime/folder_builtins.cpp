@@ -8,11 +8,14 @@
 
 #include "foundation/file_path.h"
 #include "player/data_folders.h"
+#include "scene/embedded_files.h"
+#include "scene/scene_context.h"
 #include "script/script_records.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +104,21 @@ int32_t YUB_MSABI copyFile(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// A file the next saved pack carries, under its base name (the pack's loader finds files by base
+// name only): 1 added, 0 one of that base name is there already, -1 the file does not open.
+int32_t YUB_MSABI insideAddFile(Args a, int32_t*, const char*) {
+    const char* path = textArg(a[0]);
+    std::string bytes;
+    if (!currentScene || !readWhole(path, &bytes) || bytes.size() > size_t(std::numeric_limits<int32_t>::max()))
+        return -1;
+    const char* base = pathBaseName(path);
+    if (sceneFindEmbeddedFile(currentScene, base)) return 0;
+    sceneAddEmbeddedFile(currentScene, base, reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
+    currentScene->embeddedFiles.cursorNode = nullptr;
+    currentScene->embeddedFiles.cursorIndex = -1;
+    return 1;
+}
+
 // Regular files of the working folder whose upper-case extension is _ext exactly, name k at byte
 // k × size, each cut to size - 1; names stop where the next would pass the variable.
 int32_t YUB_MSABI listdirString(Args a, ScriptProgram* program, const char*) {
@@ -130,6 +148,7 @@ const RuntimeIntRow intRows[] = {
     {"int getQuenmarlDir(char *dir)", getQuenmarlDir},
     {"int importFile(char * _srcfile)", importFile},
     {"int copyFile(char * _srcfile,char * _destfile)", copyFile},
+    {"int insideAddFile(char * filename)", insideAddFile},
 };
 
 const RuntimeContextRow contextRows[] = {

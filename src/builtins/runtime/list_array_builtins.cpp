@@ -243,6 +243,8 @@ const RuntimeContextRow contextRows[] = {
 
 }  // namespace
 
+ListArray& scriptListArray(int32_t n) { return listArrays[n]; }
+
 void scriptListArraysRelease() {
     for (ListArray& a : listArrays) listArrayRelease(a);
 }

@@ -56,3 +56,15 @@ RuntimeRowList synchroBuiltinRows();     // beats, ramps and the oscillator from
 RuntimeRowList waveMemoryBuiltinRows();  // wave slots, silence segments, composed sounds
 RuntimeRowList netBuiltinRows();         // group connections by program number, labelled values, discovery
 RuntimeRowList webBuiltinRows();         // HTTP downloads, the party service, queries into rows
+RuntimeRowList packHeaderBuiltinRows();      // scene pack headers read for browsing
+RuntimeRowList cloneFileBuiltinRows();       // the clone slots to and from script files
+RuntimeRowList listFileBuiltinRows();        // the list arrays to and from script files
+RuntimeRowList imageSaveBuiltinRows();       // script pixel buffers written as PNG and TGA files
+RuntimeRowList fontBuiltinRows();            // the 16 script fonts, the selection, the 3D-text font
+RuntimeRowList textDrawBuiltinRows();        // 2D texts and formatted texts
+RuntimeRowList textParamBuiltinRows();       // the values of the formatted texts' placeholders
+RuntimeRowList textAnimBuiltinRows();        // the 128 animation slots, playAnim, key zoom, selected object
+
+// Every animation slot's state set to 1 (after each compile); the text colour and size back to 1.
+void animSlotsProgramCompiled();
+void animTextDefaultsReset();

@@ -77,7 +77,31 @@ int32_t YUB_MSABI nextcodeline(ScriptVariable* args, int32_t*, const char*) {
     return -1;
 }
 
+// Line `line` of the chosen text, read from the start, flattened in this thread's line buffer.
+int32_t YUB_MSABI setLine(ScriptVariable* args, int32_t*, const char*) {
+    const int32_t line = args[0].intValue;
+    if (!chosen()) return 0;
+    objectScriptCursor.lineText = nullptr;
+    if (line >= objectScriptCursor.lineCount) {
+        objectScriptCursor.line = -1;
+        return 0;
+    }
+    objectScriptCursor.line = line;
+    if (line < 0) return 0;
+    const char* text = chosenText();
+    const char* read = nullptr;
+    int32_t cursor = 0;
+    for (int32_t k = 0; text && k <= line; ++k) read = txtNextLine(text, cursor);
+    if (read) {
+        char* kept = const_cast<char*>(read);
+        textFlattenLines(kept);
+        objectScriptCursor.lineText = kept;
+    }
+    return line + 1;
+}
+
 const RuntimeIntRow intRows[] = {
+    {"int setLine(int line)", setLine},
     {"int gotoLabel(char *label)", gotoLabel},
     {"int getNbLine()", getNbLine},
     {"int nextcodeline(char * _code,int line,int sizeline,int nblinemax)", nextcodeline},

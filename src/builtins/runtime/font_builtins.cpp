@@ -1,0 +1,181 @@
+// The 16 script fonts: built from an outline font file by the atlas builder or from a glyph-strip
+// image, chosen for drawing, measured and released; and the outline font of the 3D-text generator.
+// Font numbers outside 0..15 do nothing; drawing with a selection outside -1..15 uses the text font.
+
+#include "builtins/runtime/runtime_args.h"
+#include "builtins/runtime/runtime_handlers.h"
+
+#include "builtins/scene/image_slots.h"
+#include "device/d3d11/render_device.h"
+#include "gui/fonts/bitmap_font.h"
+#include "gui/fonts/font_atlas_builder.h"
+#include "gui/images/png_codec.h"
+#include "platform/fonts/system_fonts.h"
+#include "player/data_folders.h"
+#include "render/draw_device.h"
+#include "render/render_states.h"
+#include "scene/embedded_files.h"
+#include "scene/scene_context.h"
+#include "script/script_records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using Args = ScriptVariable*;
+
+BitmapFont* scriptFontAt(int32_t n) { return n >= 0 && n < SCRIPT_FONT_COUNT ? &scriptFonts[n] : nullptr; }
+
+std::string textOf(ScriptVariable& a) {
+    const RuntimeText t = runtimeText(&a);
+    return t.readable() ? std::string(t.text, size_t(t.length())) : std::string();
+}
+
+bool regularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// A font file a script names: the exact name in a system font folder, else in the data folder,
+// else the best match of its family, so a project's own font comes before the stand-in.
+std::string outlineFontPath(const std::string& name) {
+    if (name.find('/') == std::string::npos)
+        for (const FontDirectory& dir : platformFontDirectories())
+            if (std::binary_search(dir.files.begin(), dir.files.end(), name)) return dir.path + "/" + name;
+    const std::string inData = std::string(dataFolders.dataFolder) + "/" + name;
+    if (regularFile(inData)) return inData;
+    return platformFontPath(name.c_str());
+}
+
+int32_t YUB_MSABI createFont(Args a, int32_t*, const char*) {
+    BitmapFont* font = scriptFontAt(a[0].intValue);
+    if (!font) return 0;
+    const std::string name = textOf(a[1]);
+    auto colour = [a](int k) { return a[k].intValue + a[k + 1].intValue * 256 + a[k + 2].intValue * 65536; };
+    const int32_t size = a[8].intValue, bold = a[9].intValue, outline = a[10].intValue, force = a[11].intValue;
+    RenderDevice& device = drawDevice();
+    renderState(device, 7, 16);
+    {
+        FontAtlasBuilder builder;
+        fontInitFreeType(builder);
+        fontSetAtlasStyle(builder, 1, colour(2));
+        fontSetAtlasStyle(builder, 8, colour(5));
+        fontSetAtlasStyle(builder, 2, std::min(size, 64));
+        fontSetAtlasStyle(builder, 11, std::min(bold, 16));
+        fontSetAtlasStyle(builder, 5, outline);
+        const int64_t offset = int64_t(force) * size / 255;
+        fontSetAtlasStyle(builder, 6, int32_t(uint32_t(uint64_t(offset) * 65537u)));
+        fontSetAtlasStyle(builder, 13, force);
+        if (const EmbeddedFile* file = currentScene ? sceneFindEmbeddedFile(currentScene, name.c_str()) : nullptr)
+            fontOpenMemoryFace(builder, file->data, size_t(file->size));
+        else if (!name.empty())
+            fontOpenFace(builder, outlineFontPath(name).c_str());
+        uint8_t* strip = fontRenderAtlas(builder);
+        fontSetDevice(*font, &device);
+        fontBuildFromStrip(*font, strip, builder.atlasWidth, builder.atlasHeight, nullptr, (a[0].intValue + 100) * 16);
+        fontSetSpaceWidth(*font, float(size / 2));
+        fontSetCharSpacing(*font, float(size / 10));
+    }
+    renderState(device, 7, 15);
+    return 0;
+}
+
+int32_t YUB_MSABI createFontFromImage(Args a, int32_t*, const char*) {
+    BitmapFont* font = scriptFontAt(a[0].intValue);
+    if (!font) return 0;
+    const std::string name = textOf(a[1]), characters = textOf(a[2]);
+    RenderDevice& device = drawDevice();
+    ImageRecord image;
+    bool decoded = false;
+    if (const EmbeddedFile* file = currentScene ? sceneFindEmbeddedFile(currentScene, name.c_str()) : nullptr) {
+        decoded = pngDecodeMemory(file->data, size_t(file->size), &image, 0, 255);
+    } else {
+        char path[1024];
+        decoded = imagePath(name.c_str(), path, sizeof path) && pngLoadFile(path, &image, 0, 255);
+    }
+    if (decoded && !characters.empty() && !image.isGrey) {
+        fontSetDevice(*font, &device);
+        const float width = float(image.width), count = float(characters.size());
+        fontBuildFromStrip(*font, image.pixels, image.width, image.height, characters.c_str(), (a[0].intValue + 100) * 16);
+        image.pixels = nullptr;  // the font's now
+        fontSetSpaceWidth(*font, width * 0.4f / count);
+        fontSetCharSpacing(*font, width * 0.08f / count);
+    }
+    imageRecordFree(image);
+    renderState(device, 7, 15);
+    return 0;
+}
+
+int32_t YUB_MSABI setFont(Args a, int32_t*, const char*) {
+    currentFontSlot = a[0].intValue;
+    return 0;
+}
+
+int32_t YUB_MSABI freeFont(Args a, int32_t*, const char*) {
+    if (BitmapFont* font = scriptFontAt(a[0].intValue)) fontFreeTextures(*font);
+    return 0;
+}
+
+float YUB_MSABI heightFont(Args a, int32_t*, const char*) { return float(currentFont().stripHeight) * a[0].floatValue; }
+
+int32_t YUB_MSABI setAlphaFont(Args a, int32_t*, const char*) {
+    fontSetAlpha(currentFont(), a[0].floatValue);
+    return 0;
+}
+
+float YUB_MSABI lenString(Args a, int32_t*, const char*) {
+    const RuntimeText text = runtimeText(&a[0]);
+    return text.readable() ? fontTextWidthScaled(currentFont(), text.text, a[1].floatValue) : 0.0f;
+}
+
+// The 3D-text generator's outline font: the path last chosen and whether it opened.
+char font3dPath[1024] = {};
+uint8_t font3dLoaded = 0;
+
+// The system font folder holding the name, else the first one.
+std::string fontsFolder(const std::string& name) {
+    const std::vector<FontDirectory> dirs = platformFontDirectories();
+    for (const FontDirectory& dir : dirs)
+        if (std::binary_search(dir.files.begin(), dir.files.end(), name)) return dir.path;
+    return dirs.empty() ? std::string("/usr/share/fonts") : dirs.front().path;
+}
+
+int32_t YUB_MSABI setFont3DText(Args a, int32_t*, const char*) {
+    const std::string name = textOf(a[0]);
+    const std::string path = fontsFolder(name) + "/" + name;
+    if (path == font3dPath) return 0;
+    std::snprintf(font3dPath, sizeof font3dPath, "%s", path.c_str());
+    font3dLoaded = 0;
+    FontAtlasBuilder face;
+    fontInitFreeType(face);
+    if (name.empty() || !regularFile(path) || !fontOpenFace(face, path.c_str()))
+        return 0;
+    font3dLoaded = 1;
+    return 1;
+}
+
+const RuntimeIntRow intRows[] = {
+    {"int createFont(int font,char *filename,int r,int g,int b,int ro,int go,int bo,int size,int bold,int outline,int force)",
+     createFont},
+    {"int createFontFromImage(int font,char *fname,char *corres)", createFontFromImage},
+    {"int setFont(int font)", setFont},
+    {"int freeFont(int font)", freeFont},
+    {"int setAlphaFont(float al)", setAlphaFont},
+    {"int setFont3DText(char * namefont)", setFont3DText},
+};
+
+const RuntimeFloatRow floatRows[] = {
+    {"float heightFont(float scale)", heightFont},
+    {"float lenString(char *_s,float scale)", lenString},
+};
+
+}  // namespace
+
+RuntimeRowList fontBuiltinRows() {
+    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+}
