@@ -31,6 +31,6 @@ bool builtinsSimulationRegister() {
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
-                                      petalsBuiltinRows(), sphBuiltinRows()});
+                                      petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows()});
     return result;
 }
