@@ -38,6 +38,7 @@ FrameHooks frameHooksNone() {
     h.fontDrawString = nothingText;
     h.fontGlyphHeight = zero;
     h.sceneStartup = nothing;
+    h.particleReset = nothing;
     h.soundStartup = nothing;
     h.clonesResetAll = nothing;
     h.effectsCreateBuiltIns = nothing;

@@ -33,6 +33,7 @@ struct FrameHooks {
     int32_t (*fontGlyphHeight)();
     // Start-up steps of other subsystems.
     void (*sceneStartup)();
+    void (*particleReset)();                       // the particle slots and their shared effects
     void (*soundStartup)();
     void (*clonesResetAll)();
     void (*effectsCreateBuiltIns)();

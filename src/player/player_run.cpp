@@ -130,6 +130,7 @@ bool playerStartup() {
     if (!startupGraphicsDevice(device)) return false;
     startupTraceStep("graphics device");
     frameHooks.sceneStartup();
+    frameHooks.particleReset();
     builtinTexturesAndFonts(device);
     startupTraceStep("built-in textures and fonts");
     devSetTextureOwner(device, nullptr);

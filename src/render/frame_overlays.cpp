@@ -360,7 +360,7 @@ void renderFrameOverlays(int32_t mode, float width, float height) {
             }
             for (int32_t k = 0; k < PARTICLE_SYSTEMS; ++k)
                 if (renderLaterHooks.particleSystemKind(k) == kind)
-                    renderLaterHooks.particleRenderSystem(k, width, height, s.cameraEye, s.zfarThirdDistance);
+                    renderLaterHooks.particleRenderSystem(k, width, height, s.frustumEye, s.particleDrawFar);
             renderFlush(d);
         }
         lightningDraw(lightningCurrentBank());

@@ -274,6 +274,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->loadBuildsBuffers = 1;
     s->clonePassStage = -1;
     s->zfarDistance = s->zfarShadowDistance = s->zfarThirdDistance = 10000.0f;
+    s->particleDrawFar = 10000.0f;
     s->stencilShadowMode = 1;
     s->plantsFlag = 1;
     mat4Identity(s->lightMatrix);

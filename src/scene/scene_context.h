@@ -268,6 +268,7 @@ struct SceneContext {
     // Render settings.
     int32_t clonePassStage;              // -1
     float zfarDistance, zfarShadowDistance, zfarThirdDistance;  // 10000 each
+    float particleDrawFar;               // 10000: how far from the eye particle systems are drawn
     int32_t stencilShadowMode;           // 1
     int32_t plantsFlag;                  // 1
     int32_t lightmapCounter;             // next precalculated light-map number

@@ -1,9 +1,11 @@
 #include "builtins/simulation/builtins_simulation.h"
 
+#include "builtins/simulation/particles/petals_draw.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "physics/physics_deformables.h"
+#include "player/frame_hooks.h"
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
 
@@ -20,12 +22,15 @@ bool builtinsSimulationRegister() {
     runStartAddReset(sphRunReset);
     runTeardownAddRelease(sphRunReset);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
+    renderLaterHooks.particleSystemKind = petalsRenderPass;
+    renderLaterHooks.particleRenderSystem = petalsRenderSlot;
+    frameHooks.particleReset = particleReset;
     ruleWordsShareTables();
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
-                                      petalsBuiltinRows(), sphBuiltinRows()});
+                                      petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows()});
     return result;
 }

@@ -22,6 +22,7 @@ BuiltinRowList placementProbeBuiltinRows(); // ground placement, balls, the tagg
 BuiltinRowList navBuiltinRows();        // nav-mesh faces and routes
 BuiltinRowList astarBuiltinRows();      // the point graph, its banks and route search
 BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of the current rule line
+BuiltinRowList patternBuiltinRows();    // stroke patterns: fingerprints, scores, digit keys, header files
 BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 

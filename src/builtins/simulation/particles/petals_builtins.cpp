@@ -6,8 +6,10 @@
 #include "builtins/simulation/simulation_handlers.h"
 
 #include "builtins/scene/scene_access.h"
+#include "builtins/simulation/particles/petals_draw.h"
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_generate.h"
+#include "builtins/simulation/particles/petals_static.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "mesh/tolerances.h"
@@ -124,6 +126,44 @@ int32_t YUB_MSABI ortho(Args a, int32_t*, const char*) {
         else
             petalsClearGrid(&s);
     });
+}
+
+int32_t YUB_MSABI draw(Args a, int32_t*, const char*) {
+    petalsDrawSystem(a[0].intValue);
+    return 0;
+}
+
+int32_t YUB_MSABI setStatic(Args a, int32_t*, const char*) {
+    return setting(a, [](PetalsSystem& s) {
+        petalsGenerateCore(&s);
+        petalsUseStaticEffect(&s);
+    });
+}
+
+int32_t YUB_MSABI unsetStatic(Args a, int32_t*, const char*) {
+    return setting(a, [](PetalsSystem& s) { petalsReleaseStatic(&s); });
+}
+
+// A built system into slot cnt, releasing the one there; -1 (slot unchanged) when nothing was built.
+int32_t store(int32_t cnt, PetalsSystem* system) {
+    if (system == nullptr) return REFUSED;
+    petalsDisposeSlot(petalsBankIndex, cnt);
+    petalsSlots[cnt] = system;
+    return 0;
+}
+
+int32_t YUB_MSABI createClouds(Args a, int32_t*, const char*) {
+    const int32_t cnt = a[0].intValue;
+    if (cnt < 0 || cnt >= PETALS_SLOTS) return REFUSED;
+    return store(cnt, petalsBuildClouds(a[1].text, a[2].intValue, a[3].floatValue, a[4].floatValue));
+}
+
+int32_t YUB_MSABI createFurOrGrass(Args a, int32_t*, const char*) {
+    const int32_t cnt = a[0].intValue;
+    if (cnt < 0 || cnt >= PETALS_SLOTS || currentScene == nullptr) return REFUSED;
+    // A world object that does not exist makes nothing and leaves the slot.
+    if (worldAt(currentScene, a[1].intValue) == nullptr) return 0;
+    return store(cnt, petalsBuildFurOrGrass(currentScene, a[1].intValue, a[2].intValue, a[3].intValue));
 }
 
 int32_t YUB_MSABI toggleDraw(Args a, int32_t*, const char*) {
@@ -271,6 +311,11 @@ const BuiltinIntRow intRows[] = {
     {"int petalsSetTranslation(int np,float x,float y,float z)", setTranslation},
     {"int petalsSetRotation(int np,float rx,float ry,float rz)", setRotation},
     {"int petalsSetAnimFunction(int cnt,char *fn)", setAnimFunction},
+    {"int petalsDraw(int n)", draw},
+    {"int petalsSetStatic(int cnt)", setStatic},
+    {"int petalsUnsetStatic(int cnt)", unsetStatic},
+    {"int petalsCreateClouds(int cnt,char *file_name,int nt,float dim,float high)", createClouds},
+    {"int petalsCreateFurOrGrass(int cnt,int n,int nt,int ntgrass)", createFurOrGrass},
     {"int petalsOrtho(int cnt,int toggle)", ortho},
     {"int petalsToggleDraw(int n,int onoff)", toggleDraw},
     {"int petalsScale(float sc)", scale},

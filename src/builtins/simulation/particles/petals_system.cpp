@@ -1,5 +1,6 @@
 #include "builtins/simulation/particles/petals_system.h"
 
+#include "builtins/simulation/particles/petals_static.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "device/d3d11/render_device.h"
 #include "foundation/crt_random.h"
@@ -195,6 +196,7 @@ void stepGeneral(PetalsParticle& p, const Vec3& force, float dt, float s, float 
 
 void freeSystem(PetalsSystem* system) {
     system->count = 0;
+    petalsReleaseStatic(system);
     petalsClearGrid(system);
     delete[] system->grid;
     delete[] system->gridCentres;

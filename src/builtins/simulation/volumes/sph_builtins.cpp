@@ -1,17 +1,23 @@
 // The fluid particles of an environment's world: the pool, spawning, the fluid constants, pushes,
-// single particles and the static-mesh contact query; and two settings of the particle systems'
-// calculation. Each environment built-in waits for the environment's threaded step first (bounded;
+// single particles and the static-mesh contact query; and the settings of the particle systems'
+// drawing and calculation. Each environment built-in waits for the environment's threaded step first (bounded;
 // on time-out it does nothing and answers 0). An environment without a world, a particle number
 // outside the pool, or an empty pool does nothing and answers 0 (getters 0, vectors not written).
 
 #include "builtins/simulation/simulation_handlers.h"
 
+#include "builtins/scene/camera_view.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "physics/physics_math.h"
 #include "physics/physics_particles.h"
 #include "physics/physics_world.h"
+#include "platform/window/window_system.h"
+#include "player/display_state.h"
+#include "render/draw_device.h"
+#include "device/d3d11/render_device.h"
+#include "scene/scene_context.h"
 #include "script/script_records.h"
 
 #include <atomic>
@@ -242,6 +248,27 @@ int32_t YUB_MSABI stepFar(Args a, int32_t*, const char*) {
     return 0;
 }
 
+int32_t YUB_MSABI renderScale(Args a, int32_t*, const char*) {
+    particleDrawScale = a[0].floatValue;
+    return 0;
+}
+
+// 1: the back buffer's width over the window's client width (1 while no window reports one).
+int32_t YUB_MSABI renderOffScreenScale(Args a, int32_t*, const char*) {
+    particleDrawScale = 1.0f;
+    if (a[0].intValue != 1) return 0;
+    WinRect client{};
+    WinWindow* window = displayState.renderWindow ? displayState.renderWindow : displayState.windowHandle;
+    const int32_t width = winGetClientRect(window, &client) ? client.right - client.left : 0;
+    if (width > 0) particleDrawScale = float(drawDevice().width) / float(width);
+    return 0;
+}
+
+int32_t YUB_MSABI drawFar(Args a, int32_t*, const char*) {
+    if (currentScene != nullptr) currentScene->particleDrawFar = a[0].floatValue;
+    return 0;
+}
+
 int32_t YUB_MSABI toggleInteractions(Args a, int32_t*, const char*) {
     interactionsSwitch.store(a[0].intValue, std::memory_order_relaxed);
     return 0;
@@ -274,6 +301,9 @@ const BuiltinIntRow intRows[] = {
     {"int setParticlesDependency(int wo,int n,int value)", setDependency},
     {"int isAnyParticlesCollidingMesh(int env,int mesh,vector mini,vector maxi)", collidingMesh},
     {"int zfarParticlesCalculate(float zfar)", stepFar},
+    {"int renderScaleParticles(float scale)", renderScale},
+    {"int renderOffScreenScaleParticles(int onoff)", renderOffScreenScale},
+    {"int zfarParticles(float zfar)", drawFar},
     {"int toggleInteractions(int state)", toggleInteractions},
 };
 

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Writes src/builtins/simulation/pattern/pattern_digits.cpp: the 72 built-in digit drawings of
+patternSetNumbers as key-file texts (the form patternSaveShape writes), keys 0..71 in the affect order
+the recogniser's built-ins use. Each drawing is one of the hand-drawn polylines below, or a variant of
+it (slanted, narrowed or widened, one point shifted), normalised with the aspect kept (the drawing
+touches the left and top edges and its longer side is 1). Run from the repository root:
+    python3 tools/pattern_digits/pattern_digits_gen.py
+The output is committed; the program never reads a file for these drawings."""
+
+AFFECTS = [1, 1, 1, 1, 1, 6, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 5, 7, 7, 7, 8, 8, 8, 9,
+           9, 9, 9, 0, 0, 2, 1, 7, 5, 9, 5, 5, 1, 6, 6, 6, 7, 6, 9, 9, 6, 2, 2, 9, 9, 6, 2, 6, 7, 9, 4, 9, 2, 6,
+           7, 7, 7, 7]
+
+# Polylines in a unit box, y growing downwards; each is one pen stroke unless split by None.
+BASE = {
+    0: [(0.5, 0), (0.15, 0.12), (0, 0.45), (0.08, 0.8), (0.45, 1), (0.85, 0.88), (1, 0.5), (0.9, 0.15), (0.5, 0)],
+    1: [(0.25, 0.22), (0.65, 0), (0.65, 1)],
+    2: [(0.05, 0.25), (0.3, 0.02), (0.7, 0), (0.95, 0.25), (0.85, 0.5), (0.4, 0.8), (0, 1), (1, 1)],
+    3: [(0.05, 0.1), (0.5, 0), (0.95, 0.15), (0.9, 0.38), (0.45, 0.5), (0.95, 0.62), (0.95, 0.88), (0.5, 1),
+        (0, 0.9)],
+    4: [(0.75, 1), (0.75, 0), (0, 0.7), (1, 0.7)],
+    5: [(0.95, 0), (0.1, 0), (0.05, 0.45), (0.6, 0.4), (0.95, 0.65), (0.85, 0.92), (0.4, 1), (0, 0.88)],
+    6: [(0.85, 0.05), (0.4, 0), (0.05, 0.4), (0, 0.75), (0.3, 1), (0.75, 0.95), (0.95, 0.72), (0.7, 0.5),
+        (0.3, 0.5), (0.05, 0.7)],
+    7: [(0, 0), (1, 0), (0.55, 0.5), (0.35, 1)],
+    8: [(0.5, 0.5), (0.1, 0.3), (0.15, 0.05), (0.5, 0), (0.85, 0.05), (0.9, 0.3), (0.5, 0.5), (0.05, 0.72),
+        (0.15, 0.95), (0.5, 1), (0.85, 0.95), (0.95, 0.72), (0.5, 0.5)],
+    9: [(0.9, 0.3), (0.6, 0.5), (0.2, 0.45), (0.05, 0.2), (0.35, 0), (0.75, 0), (0.95, 0.2), (0.9, 0.6),
+        (0.7, 1)],
+}
+
+# The two drawings given point by point: key 0 (a 1, eight segments) and key 37 (a 0, eleven).
+KEY0 = [(0, 0.492), (0.333, 0.328), (0.667, 0.164), (1, 0), (0.921, 0.205), (0.842, 0.409), (0.875, 0.606),
+        (0.907, 0.803), (0.94, 1)]
+KEY37 = [(0.5, 0), (0.2, 0.13), (0.03, 0.38), (0, 0.651), (0.1, 0.87), (0.286, 1), (0.6, 0.97), (0.88, 0.8),
+         (1, 0.474), (0.85, 0.18), (0.65, 0.05), (0.429, 0.039)]
+
+SLANTS = [0.0, 0.15, -0.12, 0.25, 0.06, -0.2, 0.1, 0.0, -0.05, 0.2, 0.12, -0.08]
+ASPECTS = [1.0, 0.8, 1.15, 0.7, 1.3, 0.9, 1.0, 0.6, 1.2, 0.85, 1.05, 0.75]
+
+
+def subdivide(points, pieces):
+    """The polyline with its longest segments halved until it has `pieces` segments."""
+    points = list(points)
+    while len(points) - 1 < pieces:
+        lengths = [((points[i + 1][0] - points[i][0]) ** 2 + (points[i + 1][1] - points[i][1]) ** 2, i)
+                   for i in range(len(points) - 1)]
+        _, i = max(lengths)
+        a, b = points[i], points[i + 1]
+        points.insert(i + 1, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2))
+    return points
+
+
+def variant(points, v):
+    slant, aspect = SLANTS[v % len(SLANTS)], ASPECTS[v % len(ASPECTS)]
+    out = [(x * aspect + slant * (1 - y), y) for x, y in points]
+    if v >= 1 and len(out) > 2:
+        k = 1 + (v * 3) % (len(out) - 2)  # an inner point moved a little
+        x, y = out[k]
+        out[k] = (x + 0.04 * (1 if v % 2 else -1), y - 0.03)
+    return out
+
+
+def normalise(points):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    s = 1 / max(max(xs) - min(xs), max(ys) - min(ys))
+    return [((x - min(xs)) * s, (y - min(ys)) * s) for x, y in points]
+
+
+def fixed3(v):
+    text = "%.3f" % v
+    return "0.000" if text == "-0.000" else text
+
+
+def key_text(key, affect, points):
+    segments = list(zip(points, points[1:]))
+    lines = ["int basedata_%d[2]={ %d, %d };\n" % (key, affect, len(segments)),
+             "float vects_%d[%d][4]={\n" % (key, len(segments))]
+    for i, (a, b) in enumerate(segments):
+        row = "{%s,%s,%s,%s}" % (fixed3(a[0]), fixed3(a[1]), fixed3(b[0]), fixed3(b[1]))
+        lines.append(row + (",\n" if i + 1 < len(segments) else "\n"))
+    lines.append("};\n")
+    return "".join(lines)
+
+
+def drawing(key, affect, seen):
+    if key == 0:
+        return KEY0
+    if key == 37:
+        return KEY37
+    v = seen[affect]
+    base = BASE[affect]
+    pieces = min(17, max(3, len(base) - 1 + (v * 2) % 6))
+    return normalise(variant(subdivide(base, pieces), v))
+
+
+def main():
+    assert len(AFFECTS) == 72
+    seen = {d: 0 for d in range(10)}
+    texts = []
+    for key, affect in enumerate(AFFECTS):
+        points = drawing(key, affect, seen)
+        seen[affect] += 1
+        assert 3 <= len(points) - 1 <= 17, key
+        texts.append(key_text(key, affect, points))
+    with open("src/builtins/simulation/pattern/pattern_digits.cpp", "w") as out:
+        out.write("// Generated by tools/pattern_digits/pattern_digits_gen.py: the 72 built-in digit drawings as\n"
+                  "// key-file texts. Edit the generator, not this file.\n\n"
+                  "#include \"builtins/simulation/pattern/pattern_digits.h\"\n\n"
+                  "const char* const patternDigitTexts[PATTERN_DIGIT_DRAWINGS] = {\n")
+        for text in texts:
+            out.write("    \"" + text.replace("\n", "\\n\"\n    \"")[:-7] + "\",\n")
+        out.write("};\n")
+
+
+if __name__ == "__main__":
+    main()
