@@ -508,6 +508,20 @@ struct SceneContext {
     uint8_t shadowsLodForSun, shadowsLodForLights;
     Vec3 shadowOrigin, shadowViewDirection;
     float shadowRange;
+
+    // The light and shadow built-ins' settings: the point and spot passes draw objects within
+    // min(threshold / attenuation, range) (4.9); the passes of the scene's own lights on (1); the added objects a dynamic light reaches; the levels whose built-in
+    // effects were made; the one-map pass keeping its map (1) and its least extent (-1 none); the
+    // texture of the last shadow map (a surface as -k: -9 after construction); the four-map views'
+    // switch.
+    float lightDrawThreshold;
+    uint8_t lightPassEnabled;
+    uint8_t lightTouchMarks[SCENE_OBJECTS];
+    uint8_t lightingLevelsBuilt[4];
+    int32_t exteriorShadowsOff;
+    float forcedShadowMapDistance;
+    int32_t shadowMapSurfaceBase;
+    int32_t fourtyViews;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

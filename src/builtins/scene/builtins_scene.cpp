@@ -7,6 +7,8 @@
 #include "builtins/scene/texture_scene.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
+#include "render/frame_helpers.h"
+#include "render/light_settings.h"
 #include "render/quad_textures.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
@@ -32,7 +34,13 @@ bool builtinsSceneRegister() {
         textureBuiltinsRunStartReset();
         bufferWritesRunStartReset();
     });
+    runStartAddReset([] {
+        lightBuiltinsRunStartReset();
+        shadowBuiltinsRunStartReset();
+    });
+    renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     runTeardownAddRelease([] {
+        shadowBuiltinsTeardown();
         textureLoadsRelease();
         bufferLockRelease();
         imageSlotsReset();
@@ -46,7 +54,7 @@ bool builtinsSceneRegister() {
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
-                                     textureBuiltinRows(), bufferWriteBuiltinRows()}) &&
+                                     textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows()}) &&
              cells;
     return result;
 }

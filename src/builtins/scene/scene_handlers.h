@@ -32,6 +32,17 @@ BuiltinRowList vertexBufferBuiltinRows();   // object vertex buffers, face range
 BuiltinRowList imageBuiltinRows();          // image slots, pixel reads and copies, bitmap mouse offsets
 BuiltinRowList textureBuiltinRows();        // texture and bump slots, device textures, the buffer lock
 BuiltinRowList bufferWriteBuiltinRows();    // locked-buffer writes, quarter grid, query results
+BuiltinRowList lightBuiltinRows();          // light table, dynamic lights, daylight, ambient, light passes
+BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels, distances, shadow passes
+
+// Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
+// the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
+// glow shadows and the level-of-detail bytes off.
+void lightBuiltinsRunStartReset();
+void shadowBuiltinsRunStartReset();
+void shadowBuiltinsTeardown();
+// Stored by forceTreeStencilShadows; nothing reads it.
+extern int32_t treeStencilShadows;
 
 // What a run starts with: the main scene as texture scene, no buffer lock, empty image slots.
 void textureBuiltinsRunStartReset();
