@@ -37,7 +37,7 @@ BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels,
 
 // Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
 // the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
-// glow shadows and the level-of-detail bytes off.
+// glow shadows and the level-of-detail bytes off, the daylight and light pass switches on.
 void lightBuiltinsRunStartReset();
 void shadowBuiltinsRunStartReset();
 void shadowBuiltinsTeardown();

@@ -453,7 +453,9 @@ void shadowBuiltinsRunStartReset() {
 }
 
 void shadowBuiltinsTeardown() {
-    currentScene->fourtyViews = 0;
-    currentScene->shadowsLodForSun = currentScene->shadowsLodForLights = 0;
+    SceneContext* s = currentScene;
+    s->fourtyViews = 0;
+    s->shadowsLodForSun = s->shadowsLodForLights = 0;
+    s->dayLightEnabled = s->lightPassEnabled = 1;
     glowShadows = 0;
 }
