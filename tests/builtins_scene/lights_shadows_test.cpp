@@ -19,6 +19,10 @@
 #include "player/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
+#include "render/effects/builtin_effect_table.h"
+#include "render/effects/builtin_effect_texts.h"
+#include "render/effects/effect_creation.h"
+#include "render/effects/effect_registry.h"
 #include "render/frame_helpers.h"
 #include "render/light_settings.h"
 #include "scene/builtin_effects.h"
@@ -603,6 +607,36 @@ TEST_F(LightsShadows, TheCurrentLevelStillSharesWithSecondaryScenes) {
     scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_SPM] = nullptr;
     secondary->builtinEffects[EFFECT_SCRIPT_BUMPWO_SPM] = nullptr;
     sceneUnregisterSecondary(scene.get(), &record);
+}
+
+// With level 3, the dynamic copy set to 1 makes the level-1 effects and keeps the main level; 3 again
+// equals the main level and changes nothing. The main level set to 1 moves all three copies.
+TEST_F(LightsShadows, LevelCopiesKeepTheMainLevel) {
+    scene->device = dev.get();
+    scene->lightingLevel = scene->lightingLevelCopyA = scene->lightingLevelCopyB = 3;
+    // Only which effects exist matters: every batch effect gets the small FLAT text.
+    effectsTextOverride = [](int32_t slot) {
+        return BUILTIN_EFFECT_TABLE[slot].group == BUILTIN_GROUP_S ? nullptr : builtinEffectText(EFFECT_SCRIPT_FLAT);
+    };
+    callInt("int renderDrawShadowMappingDynamic(int value)", Args().i(0, 1));
+    EXPECT_EQ(scene->lightingLevel, 3);
+    EXPECT_EQ(scene->lightingLevelCopyB, 1);
+    EXPECT_EQ(scene->lightingLevelsBuilt[1], 1);
+    EXPECT_NE(scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_SPM], nullptr);  // a shadow-mapping effect of level 1
+    EXPECT_EQ(scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_SPOTM], nullptr);  // none of level 2
+    callInt("int renderDrawShadowMappingDynamic(int value)", Args().i(0, 3));
+    EXPECT_EQ(scene->lightingLevelCopyB, 1);
+    callInt("int renderDrawShadowMappingInterior(int value)", Args().i(0, 0));
+    EXPECT_EQ(scene->lightingLevelCopyA, 0);
+    EXPECT_EQ(scene->lightingLevel, 3);
+    callInt("int setShadersMethod(int value)", Args().i(0, 1));
+    EXPECT_EQ(scene->lightingLevel, 1);
+    EXPECT_EQ(scene->lightingLevelCopyA, 1);
+    EXPECT_EQ(scene->lightingLevelCopyB, 1);
+    effectsTextOverride = nullptr;
+    effectsDeleteBuiltIns(scene.get());
+    sceneDestroyExtras(scene.get());
+    scene->device = nullptr;
 }
 
 }  // namespace
