@@ -3,7 +3,6 @@
 int32_t frameShadowSwitch = 0;
 float shadowMapWidthBound = 768.0f;
 float fourtyFaceAngle = FOURTY_ANGLE_START;
-uint8_t glowShadows = 0;
 int32_t softShadowsInGlow = 0;
 uint8_t shadowMapDegrade = 0;
 float daylightMinDistance = 16.0f;
@@ -12,7 +11,6 @@ LightPassHooks lightPassHooks;
 
 void lightSettingsRunStartReset() {
     fourtyFaceAngle = FOURTY_ANGLE_START;
-    glowShadows = 0;
     daylightMinDistance = 16.0f;
     glowDistance = 10000.0f;
 }

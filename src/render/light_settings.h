@@ -14,14 +14,12 @@ extern int32_t frameShadowSwitch;    // nonzero: the frame render draws shadows 
 extern float shadowMapWidthBound;    // the one-map pass's extent at most this (768)
 inline constexpr float FOURTY_ANGLE_START = 135.0f;
 extern float fourtyFaceAngle;        // field of view of the four-map shadow views, in degrees
-extern uint8_t glowShadows;          // 1: the glow pre-render draws shadows
 extern int32_t softShadowsInGlow;
 extern uint8_t shadowMapDegrade;
 extern float daylightMinDistance;    // 16, and again at every run start and restart
 extern float glowDistance;           // far distance of the glow render (10000 at run start)
 
-// Run start: the values above that a run starts with (face angle, glow shadows, minimum and glow
-// distances).
+// Run start: the values above that a run starts with (face angle, minimum and glow distances).
 void lightSettingsRunStartReset();
 
 struct LightPassHooks {

@@ -17,6 +17,7 @@
 #include "foundation/mat4.h"
 #include "foundation/plane.h"
 #include "mesh/mesh_record.h"
+#include "player/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/effects/effect_creation.h"
@@ -80,7 +81,7 @@ int32_t YUB_MSABI setShadowsInteriorPenumbra(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setShadowsGlow(Args a, int32_t*, const char*) {
-    glowShadows = a[0].intValue == 1 ? 1 : 0;
+    glowSettings.shadows = a[0].intValue == 1 ? 1 : 0;
     return 0;
 }
 
@@ -449,6 +450,7 @@ void shadowBuiltinsRunStartReset() {
     s->lodDistance = -1.0f;
     s->forcedShadowMapDistance = -1.0f;
     s->shadowsLodForSun = s->shadowsLodForLights = 0;
+    glowSettings.shadows = 0;
     lightSettingsRunStartReset();
 }
 
@@ -457,5 +459,5 @@ void shadowBuiltinsTeardown() {
     s->fourtyViews = 0;
     s->shadowsLodForSun = s->shadowsLodForLights = 0;
     s->dayLightEnabled = s->lightPassEnabled = 1;
-    glowShadows = 0;
+    glowSettings.shadows = 0;
 }
