@@ -522,6 +522,8 @@ struct SceneContext {
     float forcedShadowMapDistance;
     int32_t shadowMapSurfaceBase;
     int32_t fourtyViews;
+    // 1 while the glow textures (device textures 2048 + i of the used slots) exist.
+    uint8_t glowTexturesMade;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

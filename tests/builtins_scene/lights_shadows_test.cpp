@@ -17,6 +17,7 @@
 #include "device/d3d11/render_device.h"
 #include "host/builtin_table.h"
 #include "player/frame_drive.h"
+#include "device/d3d11/texture_slots.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/effects/builtin_effect_table.h"
@@ -155,9 +156,9 @@ protected:
     static inline std::unique_ptr<RenderDevice> dev;
 };
 
-TEST(LightShadowRegistration, EveryRowOfTheTwoFamiliesIsTaken) {
+TEST(LightShadowRegistration, EveryLightShadowFogAndGlowRowIsTaken) {
     int32_t rows = 0;
-    for (const BuiltinRowList& list : {lightBuiltinRows(), shadowBuiltinRows()}) {
+    for (const BuiltinRowList& list : {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i, ++rows) {
             const BuiltinRow* r = builtinRowOf(list.intRows[i].declaration);
             ASSERT_NE(r, nullptr) << list.intRows[i].declaration;
@@ -169,7 +170,7 @@ TEST(LightShadowRegistration, EveryRowOfTheTwoFamiliesIsTaken) {
             EXPECT_FALSE(builtinRowPending(int32_t(r - builtinFunctionRow(0)))) << list.floatRows[i].declaration;
         }
     }
-    EXPECT_EQ(rows, 120);
+    EXPECT_EQ(rows, 120 + 18);
     // The frame's shadow switch is what the render's shadow setting answers.
     frameShadowSwitch = 3;
     EXPECT_EQ(renderLaterHooks.shadowSetting(), 3);
@@ -636,6 +637,51 @@ TEST_F(LightsShadows, LevelCopiesKeepTheMainLevel) {
     effectsTextOverride = nullptr;
     effectsDeleteBuiltIns(scene.get());
     sceneDestroyExtras(scene.get());
+    scene->device = nullptr;
+}
+
+// Fog and glow values the frame render and driver read.
+TEST_F(LightsShadows, FogAndGlowSettings) {
+    callInt("int setVolumetricFog(int nt,float zf1,float zf2)", Args().i(0, 7).f(1, 2).f(2, 90));
+    callInt("int setColorFog(int R,int G,int B)", Args().i(0, 10).i(1, 20).i(2, 30));
+    callInt("int unsetFog()");
+    EXPECT_EQ(fogMode, 0);
+    EXPECT_EQ(fogTexture, 7);
+    EXPECT_EQ(fogFar, 90.0f);
+    EXPECT_EQ(fogColour[2], 30);
+    callInt("int setVolumetricFogNoErase(int nt,float zf1,float zf2)", Args().i(0, 7).f(1, 2).f(2, 90));
+    EXPECT_EQ(fogMode, 2);
+    fogGlowRunStartReset();
+    EXPECT_EQ(fogMode, 0);
+    fogTexture = 0, fogNear = 0, fogFar = 50, fogColour[0] = fogColour[1] = fogColour[2] = 100;
+
+    for (auto [onoff, shift] : {std::pair{1, 2048}, {2, 0}, {1, 2048}, {0, 0}}) {
+        callInt("int setGlowTextureShift(int onoff)", Args().i(0, onoff));
+        EXPECT_EQ(glowSettings.textureShift, shift) << onoff;
+    }
+    callInt("int setGlow(int glow,int focus)", Args().i(0, 3).i(1, 4));
+    callInt("int setGlowMisc(float aspect,float div)", Args().f(0, 0.5f).f(1, 12));
+    EXPECT_EQ(glowSettings.size, 3);
+    EXPECT_EQ(glowSettings.divisor, 12.0f);
+    fogGlowRunStartReset();
+    EXPECT_EQ(glowSettings.size, -1);
+    EXPECT_EQ(glowSettings.aspect, 0.1f);
+
+    // A name no function has: nothing drawn, 0; a surface glow answers SECONDARY3 and leaves the target.
+    char name[] = "noSuchFunction";
+    EXPECT_EQ(callInt("int renderDrawGlow(int glow,int focus,char *function_name)",
+                      Args().i(0, 1).i(1, 1).text(2, name, sizeof name)),
+              0);
+    scene->device = dev.get();  // the target is put back through the scene's device, as in the player
+    const int32_t target = dev->currentTarget;
+    devBindStage0(*dev, 5);
+    EXPECT_EQ(callInt("int renderDrawGlowSurface(int glow,int focus,int surf)", Args().i(0, 1).i(1, 2).i(2, 50047)), 50040);
+    EXPECT_EQ(dev->stageSlots[0], 5);  // 50047 (SECONDARY10) binds nothing new
+    EXPECT_EQ(callInt("int renderDrawGlowSurface(int glow,int focus,int surf)", Args().i(0, 1).i(1, 2).i(2, 50046)), 50040);
+    EXPECT_EQ(dev->stageSlots[0], -9);
+    EXPECT_EQ(dev->currentTarget, target);
+    EXPECT_EQ(scene->occlusionAggressive, 1);
+    devBindStage0(*dev, 0);
     scene->device = nullptr;
 }
 

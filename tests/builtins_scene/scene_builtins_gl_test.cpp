@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,38 @@ TEST_F(SceneGl, SetTextureBindsTheSecondarySurfaceOfItsCode) {
     EXPECT_PIXEL(105, 15, 255, 255, 0);
     EXPECT_EQ(dev->stageSlots[0], mapSecondaryTextureId(50039));
     EXPECT_EQ(dev->stageSlots[0], -2);
+}
+
+}  // namespace
+
+namespace {
+
+// The checker of greys 100 and 170 averages 135; the next twelve calls keep it whatever they name,
+// the fourteenth measures again (white: 255).
+TEST_F(SceneGl, ExposureMeasuresEveryThirteenthCall) {
+    exposureCounter = 0;
+    draw("first = calculateExposition(1025);\nfor (k = 0; k < 12; k++)\n{\nkept = calculateExposition(1023);\n}\n"
+         "last = calculateExposition(1023);\n",
+         "float first;\nfloat kept;\nfloat last;\nint k;\n");
+    EXPECT_NEAR(exposureValue, 255.0f, 1.0f);
+    auto global = [](const char* name) {
+        for (int32_t i = 0; i < mainProgram->globalCount; ++i)
+            if (std::strcmp(mainProgram->globals[i].name, name) == 0) return mainProgram->globals[i].floatValue;
+        ADD_FAILURE() << name;
+        return 0.0f;
+    };
+    EXPECT_NEAR(global("first"), 135.0f, 1.0f);
+    EXPECT_EQ(global("kept"), global("first"));
+    EXPECT_EQ(exposureCounter, 1);
+    exposureCounter = 0;
+}
+
+// One band of texture 1023 in red over the whole target, in front of the cleared depth.
+TEST_F(SceneGl, AFogBandCoversTheTarget) {
+    draw("drawBrouillard(10, 1, 0, 0, 1, 1023);\n");
+    EXPECT_PIXEL(1, 1, 255, 0, 0);
+    EXPECT_PIXEL(160, 120, 255, 0, 0);
+    EXPECT_PIXEL(318, 238, 255, 0, 0);
 }
 
 }  // namespace

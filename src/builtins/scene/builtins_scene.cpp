@@ -5,6 +5,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
 #include "builtins/scene/texture_scene.h"
+#include "player/frame_drive.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
@@ -37,10 +38,12 @@ bool builtinsSceneRegister() {
     runStartAddReset([] {
         lightBuiltinsRunStartReset();
         shadowBuiltinsRunStartReset();
+        fogGlowRunStartReset();
     });
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     runTeardownAddRelease([] {
         shadowBuiltinsTeardown();
+        glowSettings.size = glowSettings.focus = -1;
         textureLoadsRelease();
         bufferLockRelease();
         imageSlotsReset();
@@ -54,7 +57,7 @@ bool builtinsSceneRegister() {
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
-                                     textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows()}) &&
+                                     textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows()}) &&
              cells;
     return result;
 }

@@ -34,6 +34,7 @@ BuiltinRowList textureBuiltinRows();        // texture and bump slots, device te
 BuiltinRowList bufferWriteBuiltinRows();    // locked-buffer writes, quarter grid, query results
 BuiltinRowList lightBuiltinRows();          // light table, dynamic lights, daylight, ambient, light passes
 BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels, distances, shadow passes
+BuiltinRowList fogGlowBuiltinRows();        // fog layers and bands, glow settings and renders, exposure
 
 // Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
 // the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
@@ -41,6 +42,12 @@ BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels,
 void lightBuiltinsRunStartReset();
 void shadowBuiltinsRunStartReset();
 void shadowBuiltinsTeardown();
+// Run start: fog off, glow strength and focus -1, glow aspect 0.1 and divisor 48, a new measurement at
+// the next exposure call.
+void fogGlowRunStartReset();
+// The last measured brightness and the calls since (0 .. 12).
+extern float exposureValue;
+extern int32_t exposureCounter;
 // Stored by forceTreeStencilShadows; nothing reads it.
 extern int32_t treeStencilShadows;
 
