@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/mat4.h"
 #include "foundation/vec.h"
 
 struct SceneContext;
@@ -19,7 +20,15 @@ extern uint8_t shadowMapDegrade;
 extern float daylightMinDistance;    // 16, and again at every run start and restart
 extern float glowDistance;           // far distance of the glow render (10000 at run start)
 
-// Run start: the values above that a run starts with (face angle, minimum and glow distances).
+// The reflection matrix the built-in effects take (identity until a script sets it), and the
+// program-wide twin of the scenes' reflection-active byte; the water distance divisor (1.5 at every run
+// start).
+extern Mat4 builtinReflection;
+extern uint8_t reflectionPlaneActive;
+extern float waterDistanceDivisor;
+
+// Run start: the values above that a run starts with (face angle, the minimum, glow and water
+// distances).
 void lightSettingsRunStartReset();
 
 struct LightPassHooks {

@@ -317,6 +317,10 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->lightPassEnabled = 1;
     s->forcedShadowMapDistance = -1.0f;
     s->shadowMapSurfaceBase = -9;
+    s->reflectionEffectMode = 1;
+    s->reflectionsWithDynamicLights = 1;
+    s->waterAspect = {1.0f, 1.0f, 1.0f};
+    s->waterLevel = -666.0f;
     std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
     s->lodDistance = -1.0f;
     s->clonesEnabled = 1;

@@ -524,6 +524,23 @@ struct SceneContext {
     int32_t fourtyViews;
     // 1 while the glow textures (device textures 2048 + i of the used slots) exist.
     uint8_t glowTexturesMade;
+
+    // The reflection and water built-ins' values the reflection and water passes read: the last
+    // reflection plane (a, b, c, d normalised), the world object whose reflection is drawn, the bounds
+    // and the active byte while a culled plane is set, the reflection image mode (1), exterior
+    // reflections off, reflections with dynamic lights (1) and with secondary scenes, and the water
+    // aspect (1, 1, 1), scaling, level of detail and level (-666: none).
+    float reflectionPlane[4];
+    int32_t reflectingObject;
+    Vec3 reflectionBoundsMin, reflectionBoundsMax;
+    uint8_t reflectionPlaneActive;
+    int32_t reflectionEffectMode;
+    int32_t exteriorReflectionsOff;
+    int32_t reflectionsWithDynamicLights, reflectionsWithSecondaries;
+    Vec3 waterAspect;
+    int32_t waterScaling;
+    uint8_t waterLod;
+    float waterLevel;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

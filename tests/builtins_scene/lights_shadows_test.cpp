@@ -26,6 +26,7 @@
 #include "render/effects/effect_registry.h"
 #include "render/frame_helpers.h"
 #include "render/light_settings.h"
+#include "foundation/mat4.h"
 #include "scene/builtin_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_player_hooks.h"
@@ -156,9 +157,10 @@ protected:
     static inline std::unique_ptr<RenderDevice> dev;
 };
 
-TEST(LightShadowRegistration, EveryLightShadowFogAndGlowRowIsTaken) {
+TEST(LightShadowRegistration, EveryLightShadowFogGlowAndReflectionRowIsTaken) {
     int32_t rows = 0;
-    for (const BuiltinRowList& list : {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows()}) {
+    for (const BuiltinRowList& list :
+         {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(), reflectionBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i, ++rows) {
             const BuiltinRow* r = builtinRowOf(list.intRows[i].declaration);
             ASSERT_NE(r, nullptr) << list.intRows[i].declaration;
@@ -170,7 +172,7 @@ TEST(LightShadowRegistration, EveryLightShadowFogAndGlowRowIsTaken) {
             EXPECT_FALSE(builtinRowPending(int32_t(r - builtinFunctionRow(0)))) << list.floatRows[i].declaration;
         }
     }
-    EXPECT_EQ(rows, 120 + 18);
+    EXPECT_EQ(rows, 120 + 18 + 37);
     // The frame's shadow switch is what the render's shadow setting answers.
     frameShadowSwitch = 3;
     EXPECT_EQ(renderLaterHooks.shadowSetting(), 3);
@@ -683,6 +685,92 @@ TEST_F(LightsShadows, FogAndGlowSettings) {
     EXPECT_EQ(scene->occlusionAggressive, 1);
     devBindStage0(*dev, 0);
     scene->device = nullptr;
+}
+
+// The plane through the origin with N = (0, 1, 0) negates y; the script matrix reaches a script
+// effect, the built-in one stays apart.
+TEST_F(LightsShadows, ReflectionMatricesAndThePlane) {
+    Floats p(0), n(0);
+    n.f[1] = 1;
+    callInt("int renderSetReflection(vector P,vector N)", Args().vec(0, p.f).vec(1, n.f));
+    const std::vector<float> negateY{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(std::vector<float>(scriptReflection.m, scriptReflection.m + 16), negateY);
+    EXPECT_EQ(builtinReflection.m[5], 1.0f);
+    ASSERT_EQ(effectWithConstants(2), 1);
+    char name[] = "LP";
+    EXPECT_EQ(callInt("int setReflection(int n,char *_name)", Args().i(0, 2).text(1, name, 3)), 0);
+    EXPECT_EQ(callInt("int setReflection(int n,char *_name)", Args().i(0, 9).text(1, name, 3)), -1);
+    callInt("int renderResetReflection()");
+    EXPECT_EQ(scriptReflection.m[5], 1.0f);
+
+    // Cull 0 mirrors the draws but is no reflection; cull 1 is one until reset.
+    callInt("int renderSetReflectionPlane(float a,float b,float c,float d,int cull)",
+            Args().f(0, 0).f(1, 2).f(2, 0).f(3, -4).i(4, 0));
+    EXPECT_NE(dev->reflection.m[5], 1.0f);  // the device plane from the plane as given
+    EXPECT_EQ(scene->reflectionPlane[1], 1.0f);
+    EXPECT_EQ(scene->reflectionPlane[3], -2.0f);
+    EXPECT_EQ(callInt("int isReflection()"), 0);
+    callInt("int renderSetReflectionPlane(float a,float b,float c,float d,int cull)",
+            Args().f(0, 0).f(1, 1).f(2, 0).f(3, 0).i(4, 1));
+    EXPECT_EQ(callInt("int isReflection()"), 1);
+    EXPECT_EQ(callInt("int isWhileDrawingReflection()"), 1);
+    EXPECT_EQ(dev->reflection.m[5], -1.0f);
+    EXPECT_EQ(scene->reflectionPlaneActive, 1);
+    callInt("int renderResetReflectionPlane()");
+    EXPECT_EQ(callInt("int isReflection()"), 0);
+    EXPECT_EQ(dev->reflection.m[5], 1.0f);
+    EXPECT_EQ(reflectionPlaneActive, 0);
+}
+
+TEST_F(LightsShadows, ReflectionPassAndWaterSettings) {
+    struct Case {
+        int32_t param, mode, texture, target;
+    };
+    for (const Case& k : {Case{2, 1, -8, 50045}, Case{-1, 2, -6, 50043}, Case{3, 2, -6, 50043}, Case{0, 0, -6, 50043},
+                          Case{-2, 2, -8, 50045}}) {
+        callInt("int setReflectionEffectDetails(int param)", Args().i(0, k.param));
+        EXPECT_EQ(scene->reflectionEffectMode, k.mode) << k.param;
+        EXPECT_EQ(scene->reflectionDetailPair[0], k.texture) << k.param;
+        EXPECT_EQ(scene->reflectionDetailPair[1], k.target) << k.param;
+    }
+    callInt("int setTextureReflection(int stage)", Args().i(0, 1));
+    EXPECT_EQ(dev->stageSlots[1], -8);
+    EXPECT_EQ(callInt("int setTextureReflection(int stage)", Args().i(0, 8)), -1);
+
+    for (auto [onoff, first, second] : {std::tuple{2, 1, 1}, {5, 0, 0}, {1, 1, 0}, {0, 0, 0}}) {
+        callInt("int setWaterEffect(int onoff)", Args().i(0, onoff));
+        EXPECT_EQ(scene->waterEffect[0], first) << onoff;
+        EXPECT_EQ(scene->waterEffect[1], second) << onoff;
+    }
+    callInt("int setWaterEffectDetails(int level)", Args().i(0, 3));
+    EXPECT_EQ(scene->waterDetailPair[1], 50045);
+    callInt("int setWaterEffectSpeedSecond(float x,float y,float z)", Args().f(0, 7).f(1, 8).f(2, 9));
+    callInt("int setWaterEffectHypnosisSecond(float acc)", Args().f(0, 4));
+    callInt("int setWaterEffectMove(float x,float y)", Args().f(0, 1).f(1, 2));
+    callInt("int setWaterEffectReset()");
+    EXPECT_EQ(std::vector<float>(scene->waterValues, scene->waterValues + 12),
+              (std::vector<float>{0.05f, 0.01f, 0.03f, 0.015f, 8, 1, 5, 5, 7, 8, 9, 4}));
+    scene->aspectVector = {1, 1, 0.75f};
+    callInt("int setWaterEffectAspect(float scx,float scy)", Args().f(0, 2).f(1, 3));
+    EXPECT_EQ(scene->waterAspect.z, 0.75f);
+
+    // Entries of a world object; the All form over its plane count.
+    MeshObject* o = scene->worldObjects[1];
+    o->planeCount = 0;
+    callInt("int setReflectionParameterAll(int wo,int nb,float step)", Args().i(0, 1).i(1, 4).f(2, 0.5f));
+    EXPECT_EQ(o->reflectionSteps[0], 0);
+    o->planeCount = 2;
+    callInt("int setReflectionParameterAll(int wo,int nb,float step)", Args().i(0, 1).i(1, 4).f(2, 0.5f));
+    EXPECT_EQ(o->reflectionSteps[1], 4);
+    EXPECT_EQ(o->reflectionSteps[2], 0);
+    EXPECT_EQ(callInt("int setReflectionParameter(int wo,int p,int nb,float step)", Args().i(0, 1).i(1, 6).i(2, 1).f(3, 1)),
+              -1);
+    char unknown[] = "noSuchFunction";
+    CompiledFunction* kept = scene->interiorReflectionFunction;
+    callInt("int setFuncDrawReflectionInterior(char *_fn_name)", Args().text(0, unknown, sizeof unknown));
+    EXPECT_EQ(scene->interiorReflectionFunction, kept);
+    reflectionRunStartReset();
+    EXPECT_EQ(scene->reflectionEffectMode, 1);
 }
 
 }  // namespace

@@ -39,10 +39,12 @@ bool builtinsSceneRegister() {
         lightBuiltinsRunStartReset();
         shadowBuiltinsRunStartReset();
         fogGlowRunStartReset();
+        reflectionRunStartReset();
     });
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     runTeardownAddRelease([] {
         shadowBuiltinsTeardown();
+        reflectionTeardown();
         glowSettings.size = glowSettings.focus = -1;
         textureLoadsRelease();
         bufferLockRelease();
@@ -57,7 +59,8 @@ bool builtinsSceneRegister() {
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
-                                     textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows()}) &&
+                                     textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
+                                     reflectionBuiltinRows()}) &&
              cells;
     return result;
 }
