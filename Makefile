@@ -36,7 +36,8 @@ TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_test
   gui_tests \
   reduvizuz_tests \
   audio_tests \
-  render_tests
+  render_tests \
+  builtins_scene_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes PackLoad \
@@ -47,7 +48,8 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   MusicMixer\. \
   OfflineRender\. \
   OggStreamTest\. \
-  BuiltinCreation\.
+  BuiltinCreation\. \
+  TexturesImages.BackgroundLoads
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \

@@ -128,7 +128,8 @@ float fogYawOffset(float dx, float dz) {
     return float((PI - a) / (2 * PI));
 }
 
-void fogLayerDraw(float width, float height, float distance) {
+void fogBandDraw(float width, float height, float distance, const Mat4& projection, int32_t texture,
+                 const float* rgba) {
     RenderDevice& d = drawDevice();
     float dx = viewCamera.target.x - viewCamera.eye.x, dy = viewCamera.target.y - viewCamera.eye.y,
           dz = viewCamera.target.z - viewCamera.eye.z;
@@ -138,15 +139,20 @@ void fogLayerDraw(float width, float height, float distance) {
     (void)dy;
     const float q = fogYawOffset(dx, dz);
     float p[4] = {0.0f, 0.0f, distance, 1.0f};
-    projectStage(p, d.mainProjection);
+    projectStage(p, projection);
     projectStage(p, d.screenMap);
     const float v = height / (d.focal * 10.0f / distance);
     const int32_t shift = d.sceneTextureBase;
     d.sceneTextureBase = 0;
-    devBindStage0(d, fogTexture);
-    devQuadDepth(d, p[2], 1.0f, 0, 0, width, height, q - 1.0f, -v, q + 1.0f, v, float(fogColour[0]) / 100.0f,
-                 float(fogColour[1]) / 100.0f, float(fogColour[2]) / 100.0f, fogAlpha * 0.15f);
+    devBindStage0(d, texture);
+    devQuadDepth(d, p[2], 1.0f, 0, 0, width, height, q - 1.0f, -v, q + 1.0f, v, rgba[0], rgba[1], rgba[2], rgba[3]);
     d.sceneTextureBase = shift;
+}
+
+void fogLayerDraw(float width, float height, float distance) {
+    const float rgba[4] = {float(fogColour[0]) / 100.0f, float(fogColour[1]) / 100.0f, float(fogColour[2]) / 100.0f,
+                           fogAlpha * 0.15f};
+    fogBandDraw(width, height, distance, drawDevice().mainProjection, fogTexture, rgba);
 }
 
 void morphBlendDrawWorld(int32_t i, int32_t keyA, int32_t keyB, float t) {

@@ -52,6 +52,12 @@ extern RenderLaterHooks renderLaterHooks;
 float fogYawOffset(float dx, float dz);
 // One full-target fog layer at view distance `distance`.
 void fogLayerDraw(float width, float height, float distance);
+// One fog band over width x height at view distance `distance`, facing the camera's view direction:
+// the texture and colour given, the depth through `projection`, the scene texture shift cleared for
+// the draw.
+struct Mat4;
+void fogBandDraw(float width, float height, float distance, const Mat4& projection, int32_t texture,
+                 const float* rgba);
 
 // World or added object i of the main scene drawn through its plain buffer with positions and
 // normals blended between morph keys A and B at t; colours from its stored world normals.

@@ -85,6 +85,12 @@ const char* const TEXTS[POST_EFFECT_COUNT] = {
     "[RENDER_STATE]\nTexture[0] Tex\nTexture[1] Next\nTextureCoordinate[0] TexCoo0\nBlend FALSE\n"
     "Mip[0] POINT\nMag[0] LINEAR\nMin[0] LINEAR\nMip[1] POINT\nMag[1] LINEAR\nMin[1] LINEAR\n"
     "ZBuffer FALSE\nZBufferWrite FALSE\n[END]\n",
+    // The grey of the texture.
+    QUAD_HEAD "VECTOR ALPHA;\n" QUAD_POSITION
+    "[DIFFUSE]\noDiffuse = iDiffuse;\n[MAPPING0]\noTexture0.xy = iTexture0.xy;\n"
+    "[SHADER]\ncol = sample(0,Tex0);\nt.x = col.x*0.3 + col.y*0.6 + col.z*0.1;\n"
+    "col.xyz = t.xxx;\ncol.w = 1.0;\nOut = col;\n"
+    "[RENDER_STATE]\nTexture[0] Tex\nTextureCoordinate[0] TexCoo0\nZBuffer FALSE\n[END]\n",
 };
 
 }  // namespace

@@ -27,7 +27,9 @@ extern float rcasSharpness;  // its strength
 // What a run starts with: white quads, sharpening off.
 void quadRunStartReset();
 
-enum PostEffect : int32_t { POST_EXPOSURE, POST_SHARPEN, POST_SHARPEN_EXPOSURE, POST_MERGE, POST_EFFECT_COUNT };
+// POST_GREY: the texture's grey 0.3 r + 0.6 g + 0.1 b in every colour channel, alpha 1 (the exposure
+// measurement).
+enum PostEffect : int32_t { POST_EXPOSURE, POST_SHARPEN, POST_SHARPEN_EXPOSURE, POST_MERGE, POST_GREY, POST_EFFECT_COUNT };
 
 // The effect script of a post effect.
 const char* postEffectText(PostEffect which);

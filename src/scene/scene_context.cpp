@@ -314,6 +314,14 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->sceneText[0] = 0;
     s->occlusionAggressive = 1;
     s->shadowMapOneSize = s->shadowMapFourtySize = -1;
+    s->lightDrawThreshold = 4.9f;
+    s->lightPassEnabled = 1;
+    s->forcedShadowMapDistance = -1.0f;
+    s->shadowMapSurfaceBase = -9;
+    s->reflectionEffectMode = 1;
+    s->reflectionsWithDynamicLights = 1;
+    s->waterAspect = {1.0f, 1.0f, 1.0f};
+    s->waterLevel = -666.0f;
     std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
     s->lodDistance = -1.0f;
     s->clonesEnabled = 1;

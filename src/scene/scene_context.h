@@ -509,6 +509,39 @@ struct SceneContext {
     uint8_t shadowsLodForSun, shadowsLodForLights;
     Vec3 shadowOrigin, shadowViewDirection;
     float shadowRange;
+
+    // The light and shadow built-ins' settings: the point and spot passes draw objects within
+    // min(threshold / attenuation, range) (4.9); the passes of the scene's own lights on (1); the added objects a dynamic light reaches; the levels whose built-in
+    // effects were made; the one-map pass keeping its map (1) and its least extent (-1 none); the
+    // texture of the last shadow map (a surface as -k: -9 after construction); the four-map views'
+    // switch.
+    float lightDrawThreshold;
+    uint8_t lightPassEnabled;
+    uint8_t lightTouchMarks[SCENE_OBJECTS];
+    uint8_t lightingLevelsBuilt[4];
+    int32_t exteriorShadowsOff;
+    float forcedShadowMapDistance;
+    int32_t shadowMapSurfaceBase;
+    int32_t fourtyViews;
+    // 1 while the glow textures (device textures 2048 + i of the used slots) exist.
+    uint8_t glowTexturesMade;
+
+    // The reflection and water built-ins' values the reflection and water passes read: the last
+    // reflection plane (a, b, c, d normalised), the world object whose reflection is drawn, the bounds
+    // and the active byte while a culled plane is set, the reflection image mode (1), exterior
+    // reflections off, reflections with dynamic lights (1) and with secondary scenes, and the water
+    // aspect (1, 1, 1), scaling, level of detail and level (-666: none).
+    float reflectionPlane[4];
+    int32_t reflectingObject;
+    Vec3 reflectionBoundsMin, reflectionBoundsMax;
+    uint8_t reflectionPlaneActive;
+    int32_t reflectionEffectMode;
+    int32_t exteriorReflectionsOff;
+    int32_t reflectionsWithDynamicLights, reflectionsWithSecondaries;
+    Vec3 waterAspect;
+    int32_t waterScaling;
+    uint8_t waterLod;
+    float waterLevel;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

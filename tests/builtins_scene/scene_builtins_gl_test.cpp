@@ -1,6 +1,7 @@
 // The scene built-ins drawn on llvmpipe through compiled scripts, with the device's quad, line and
 // alpha-test rows compiled from the test kit's HLSL; what is drawn is read back from the back buffer.
 
+#include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/draw_selection.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -334,6 +336,101 @@ TEST_F(SceneGl, EveryPostEffectCompilesFromItsScript) {
         ASSERT_NE(buffer, nullptr);
         EXPECT_NE(buffer->compiledEffect, nullptr) << postEffectText(which);
     }
+}
+
+// Script lines that fill char array `name` with a w x h pattern, four bytes a texel, or one for grey:
+// texel (x, y) is (40 + 60 x, 40 + 60 y, 220 - 30 (x + y), 255), grey 100 + 20 (x + 2 y).
+std::string patternLines(const char* name, int32_t w, int32_t h, bool grey) {
+    std::string lines;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t at = (y * w + x) * (grey ? 1 : 4);
+            const std::string cell = std::string(name) + "[";
+            if (grey) {
+                lines += cell + std::to_string(at) + "] = " + std::to_string(100 + 20 * (x + 2 * y)) + ";\n";
+                continue;
+            }
+            const int32_t values[4] = {40 + 60 * x, 40 + 60 * y, 220 - 30 * (x + y), 255};
+            for (int32_t k = 0; k < 4; ++k)
+                lines += cell + std::to_string(at + k) + "] = " + std::to_string(values[k]) + ";\n";
+        }
+    return lines;
+}
+
+// The device textures the image and texture rows make, drawn as quads at 16 times their size and read
+// back texel by texel (at each block's centre).
+TEST_F(SceneGl, DeviceTexturesFromImagesAndArraysHoldTheScriptsTexels) {
+    draw(patternLines("p", 2, 2, false) + patternLines("g", 2, 2, true) +
+             "copyToImage(0, \"p\", 2, 2, 0);\ntextureImage(0, 2000);\n"
+             "copyToImage(1, \"g\", 2, 2, 1);\ntextureImage(1, 2001);\n"
+             "initLIBTexture(2002, p, 2, 2);\ninitLIBTextureNoMipmap(2003, p, 2, 2);\n"
+             "Quad(2000, 10, 10, 32, 32, 0, 0, 1, 1);\nQuad(2001, 50, 10, 32, 32, 0, 0, 1, 1);\n"
+             "Quad(2002, 90, 10, 32, 32, 0, 0, 1, 1);\nQuad(2003, 130, 10, 32, 32, 0, 0, 1, 1);\n"
+             "updateLIBTexture(2003, p, 0, 0);\n",
+         "char p[16];\nchar g[4];\n");
+    for (int32_t left : {10, 90, 130})
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 2; ++x)
+                EXPECT_PIXEL(left + 16 * x + 8, 10 + 16 * y + 8, 40 + 60 * x, 40 + 60 * y, 220 - 30 * (x + y));
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x) {
+            const int v = 100 + 20 * (x + 2 * y);
+            EXPECT_PIXEL(50 + 16 * x + 8, 10 + 16 * y + 8, v, v, v);  // grey expanded, alpha 255
+        }
+    EXPECT_PIXEL(45, 45, 51, 102, 153);
+    // A width of 0 releases the texture and makes none.
+    EXPECT_FALSE(devTextureExists(*dev, 2003));
+    draw("killLIBTexture(2002);\ntextureImage(5, 2000);\n");
+    EXPECT_FALSE(devTextureExists(*dev, 2002));
+    EXPECT_FALSE(devTextureExists(*dev, 2000));  // an empty image releases and makes nothing
+    devTextureRelease(*dev, 2001);
+    imageSlotsReset();
+}
+
+// setTexture binds a secondary surface by its script code: the triangle (which keeps stage 0) takes
+// SECONDARY2's yellow where the blue texture 1092 gave blue.
+TEST_F(SceneGl, SetTextureBindsTheSecondarySurfaceOfItsCode) {
+    draw("setRenderTarget(SECONDARY2, 0);\nclearRenderRGBA(1, 1, 0, 1);\nsetRenderTarget(PRIMARY, 0);\n"
+         "setTexture(0, 1092);\n"
+         "drawTriangle(10,10,50,10,10,50,0,0,1,0,0,1,1,1,1,1);\n"
+         "setTexture(0, SECONDARY2);\n"
+         "drawTriangle(100,10,140,10,100,50,0,0,1,0,0,1,1,1,1,1);\n");
+    EXPECT_PIXEL(15, 15, 0, 0, 255);
+    EXPECT_PIXEL(105, 15, 255, 255, 0);
+    EXPECT_EQ(dev->stageSlots[0], mapSecondaryTextureId(50039));
+    EXPECT_EQ(dev->stageSlots[0], -2);
+}
+
+}  // namespace
+
+namespace {
+
+// The checker of greys 100 and 170 averages 135; the next twelve calls keep it whatever they name,
+// the fourteenth measures again (white: 255).
+TEST_F(SceneGl, ExposureMeasuresEveryThirteenthCall) {
+    exposureCounter = 0;
+    draw("first = calculateExposition(1025);\nfor (k = 0; k < 12; k++)\n{\nkept = calculateExposition(1023);\n}\n"
+         "last = calculateExposition(1023);\n",
+         "float first;\nfloat kept;\nfloat last;\nint k;\n");
+    EXPECT_NEAR(exposureValue, 255.0f, 1.0f);
+    auto global = [](const char* name) {
+        for (int32_t i = 0; i < mainProgram->globalCount; ++i)
+            if (std::strcmp(mainProgram->globals[i].name, name) == 0) return mainProgram->globals[i].floatValue;
+        ADD_FAILURE() << name;
+        return 0.0f;
+    };
+    EXPECT_NEAR(global("first"), 135.0f, 1.0f);
+    EXPECT_EQ(global("kept"), global("first"));
+    EXPECT_EQ(exposureCounter, 1);
+    exposureCounter = 0;
+}
+
+// One band of texture 1023 in red over the whole target, in front of the cleared depth.
+TEST_F(SceneGl, AFogBandCoversTheTarget) {
+    draw("drawBrouillard(10, 1, 0, 0, 1, 1023);\n");
+    EXPECT_PIXEL(1, 1, 255, 0, 0);
+    EXPECT_PIXEL(160, 120, 255, 0, 0);
+    EXPECT_PIXEL(318, 238, 255, 0, 0);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
 #include "builtins/scene/texture_scene.h"
+#include "player/frame_drive.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
+#include "render/frame_helpers.h"
+#include "render/light_settings.h"
 #include "render/quad_textures.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
@@ -32,7 +35,17 @@ bool builtinsSceneRegister() {
         textureBuiltinsRunStartReset();
         bufferWritesRunStartReset();
     });
+    runStartAddReset([] {
+        lightBuiltinsRunStartReset();
+        shadowBuiltinsRunStartReset();
+        fogGlowRunStartReset();
+        reflectionRunStartReset();
+    });
+    renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     runTeardownAddRelease([] {
+        shadowBuiltinsTeardown();
+        reflectionTeardown();
+        glowSettings.size = glowSettings.focus = -1;
         textureLoadsRelease();
         bufferLockRelease();
         imageSlotsReset();
@@ -46,7 +59,8 @@ bool builtinsSceneRegister() {
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
-                                     textureBuiltinRows(), bufferWriteBuiltinRows()}) &&
+                                     textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
+                                     reflectionBuiltinRows()}) &&
              cells;
     return result;
 }

@@ -28,12 +28,6 @@ namespace {
 
 using Args = ScriptVariable*;
 
-const char* textOf(const ScriptVariable& a) {
-    const ScriptBytes b = scriptBytesOf(a);
-    if (!b.present() || std::memchr(b.data, 0, size_t(b.size)) == nullptr) return nullptr;
-    return a.text;
-}
-
 // The embedded file of the name's base name wins over the file.
 bool loadInto(ImageRecord& record, const char* name) {
     const ImageType type = imageTypeOf(fileExtensionUpper(name));
@@ -50,7 +44,7 @@ int32_t YUB_MSABI loadImage(Args a, int32_t*, const char*) {
     ImageRecord* slot = imageSlotAt(a[0].intValue);
     if (slot == nullptr) return -1;
     imageRecordFree(*slot);
-    if (const char* name = textOf(a[1])) loadInto(*slot, name);
+    if (const char* name = scriptTextOf(a[1])) loadInto(*slot, name);
     return 0;
 }
 
@@ -62,7 +56,7 @@ int32_t YUB_MSABI loadImageMem(Args a, int32_t*, const char*) {
     imageRecordFree(*slot);
     const ScriptBytes bytes = scriptBytesOfVariable(source);
     const int64_t length = std::min<int64_t>(a[3].intValue, bytes.size);
-    if (bytes.present() && length > 0) imageDecode(imageTypeOf(textOf(a[1])), bytes.data, size_t(length), *slot);
+    if (bytes.present() && length > 0) imageDecode(imageTypeOf(scriptTextOf(a[1])), bytes.data, size_t(length), *slot);
     return 0;
 }
 
@@ -75,7 +69,7 @@ int32_t YUB_MSABI freeImage(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI saveImage(Args a, int32_t*, const char*) {
     const ImageRecord* slot = imageSlotAt(a[0].intValue);
-    const char* name = textOf(a[1]);
+    const char* name = scriptTextOf(a[1]);
     char path[4096];
     if (slot == nullptr || name == nullptr || !imagePath(name, path, sizeof path)) return -1;
     if (slot->pixels != nullptr) imgSavePng(path, *slot, 2);

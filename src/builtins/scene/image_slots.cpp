@@ -37,6 +37,12 @@ ScriptBytes scriptBytesOf(const ScriptVariable& arg) {
     return {reinterpret_cast<uint8_t*>(arg.text), capacity};
 }
 
+const char* scriptTextOf(const ScriptVariable& arg) {
+    const ScriptBytes b = scriptBytesOf(arg);
+    if (!b.present() || std::memchr(b.data, 0, size_t(b.size)) == nullptr) return nullptr;
+    return arg.text;
+}
+
 ScriptVariable* scriptVariableNamed(const ScriptVariable& nameArg) {
     ScriptProgram* program = mainProgram;
     if (program == nullptr || nameArg.kind != VAR_TEXT || nameArg.text == nullptr) return nullptr;

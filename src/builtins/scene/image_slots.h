@@ -32,6 +32,8 @@ struct ScriptBytes {
 };
 // A char* argument that is itself the array.
 ScriptBytes scriptBytesOf(const ScriptVariable& arg);
+// A char* argument's text: null when it is no char array with data or holds no terminator.
+const char* scriptTextOf(const ScriptVariable& arg);
 // The main program's variable that a char* argument names (locals of its running function, globals,
 // parameters); null when it names none.
 ScriptVariable* scriptVariableNamed(const ScriptVariable& nameArg);

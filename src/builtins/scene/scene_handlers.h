@@ -32,6 +32,32 @@ BuiltinRowList vertexBufferBuiltinRows();   // object vertex buffers, face range
 BuiltinRowList imageBuiltinRows();          // image slots, pixel reads and copies, bitmap mouse offsets
 BuiltinRowList textureBuiltinRows();        // texture and bump slots, device textures, the buffer lock
 BuiltinRowList bufferWriteBuiltinRows();    // locked-buffer writes, quarter grid, query results
+BuiltinRowList lightBuiltinRows();          // light table, dynamic lights, daylight, ambient, light passes
+BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels, distances, shadow passes
+BuiltinRowList fogGlowBuiltinRows();        // fog layers and bands, glow settings and renders, exposure
+BuiltinRowList reflectionBuiltinRows();     // reflection matrices and plane, reflection pass settings, water
+
+// Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
+// the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
+// glow shadows and the level-of-detail bytes off, the daylight and light pass switches on.
+void lightBuiltinsRunStartReset();
+void shadowBuiltinsRunStartReset();
+void shadowBuiltinsTeardown();
+// Run start: fog off, glow strength and focus -1, glow aspect 0.1 and divisor 48, a new measurement at
+// the next exposure call.
+void fogGlowRunStartReset();
+// Run start: reflection image mode 1, exterior reflections on, no interior reflection function, water
+// scaling 0. Teardown: exterior reflections on.
+void reflectionRunStartReset();
+void reflectionTeardown();
+// The reflection matrix scripts hand to their effects (setReflection); identity until set.
+struct Mat4;
+extern Mat4 scriptReflection;
+// The last measured brightness and the calls since (0 .. 12).
+extern float exposureValue;
+extern int32_t exposureCounter;
+// Stored by forceTreeStencilShadows; nothing reads it.
+extern int32_t treeStencilShadows;
 
 // What a run starts with: the main scene as texture scene, no buffer lock, empty image slots.
 void textureBuiltinsRunStartReset();

@@ -103,12 +103,6 @@ void freeEncodedCopies(TextureSlot& slot) {
     slot.encodedKind = 0;
 }
 
-const char* textOf(const ScriptVariable& a) {
-    const ScriptBytes b = scriptBytesOf(a);
-    if (!b.present() || std::memchr(b.data, 0, size_t(b.size)) == nullptr) return nullptr;
-    return a.text;
-}
-
 // --- texture scene and queries
 
 int32_t YUB_MSABI setTextureScene(Args a, int32_t*, const char*) {
@@ -381,7 +375,7 @@ template <TextureLoadKind Kind>
 int32_t YUB_MSABI loadImageSlot(Args a, int32_t*, const char*) {
     const int32_t nt = a[0].intValue;
     if (!slotNumber(nt)) return -1;
-    const char* name = textOf(a[1]);
+    const char* name = scriptTextOf(a[1]);
     if (!slotReady<Kind>(nt) || name == nullptr) return 0;
     const ImageType type = loadType(fileExtensionUpper(name));
     std::vector<uint8_t> bytes;
@@ -406,7 +400,7 @@ int32_t YUB_MSABI loadImageSlotMem(Args a, int32_t*, const char*) {
     const ScriptBytes data = scriptBytesOfVariable(source);
     const int64_t length = std::min<int64_t>(a[3].intValue, data.size);
     if (!data.present() || length <= 0) return 0;
-    textureLoadStart(Kind, nt, loadType(textOf(a[1])), std::vector<uint8_t>(data.data, data.data + length));
+    textureLoadStart(Kind, nt, loadType(scriptTextOf(a[1])), std::vector<uint8_t>(data.data, data.data + length));
     return 0;
 }
 
@@ -453,7 +447,7 @@ int32_t YUB_MSABI setTextureOff(Args, int32_t*, const char*) {
 template <bool VertexShader>
 int32_t YUB_MSABI setShaderTexture(Args a, int32_t*, const char*) {
     EffectBuffer* effect = scriptEffectAt(currentScene, a[0].intValue);
-    const char* name = textOf(a[1]);
+    const char* name = scriptTextOf(a[1]);
     if (effect == nullptr || name == nullptr) return -1;
     const int32_t nt = mapSecondaryTextureId(a[2].intValue);
     if (VertexShader)

@@ -1,0 +1,25 @@
+#pragma once
+
+// What the light and shadow built-ins share: the light count the run started with, the checked light
+// number, an object's placement matrix and the cull of the immediate passes.
+
+#include "foundation/mat4.h"
+#include "foundation/vec.h"
+
+#include <cstdint>
+
+struct MeshObject;
+struct SceneContext;
+
+// The device's light count when the run started; -1 before the first run.
+extern int32_t lightCountAtRunStart;
+
+bool lightNumber(int32_t nl);
+// A point times a placement matrix (row vector, translation added).
+Vec3 pointTimes(const Vec3& p, const Mat4& m);
+// The object's world matrix: rebuilt from its rotation (degrees) and position and stored, unless it
+// is placed by the matrix itself (mode 512).
+const Mat4& objectPlacementMatrix(MeshObject* o);
+// A light at p of that range is skipped: the camera lies at least range away and the sphere of half
+// the range fails the scene's visibility test.
+bool lightCulled(SceneContext* scene, const Vec3& p, float range);
