@@ -638,7 +638,11 @@ TEST_F(LightsShadows, LevelCopiesKeepTheMainLevel) {
     EXPECT_EQ(scene->lightingLevelCopyB, 1);
     effectsTextOverride = nullptr;
     effectsDeleteBuiltIns(scene.get());
+    // The probe buffers the creation built: freed for real, not just recorded by the fixture's hook.
+    auto* const recordFree = sceneHooks.devBufferFree;
+    sceneHooks.devBufferFree = nullptr;
     sceneDestroyExtras(scene.get());
+    sceneHooks.devBufferFree = recordFree;
     scene->device = nullptr;
 }
 
