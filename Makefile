@@ -43,7 +43,7 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   Net[A-Za-z]*Test\. SocketsTest \
   SimEnvironments.Threaded \
   RzBoolean\. \
-  TiledJ2k GuiInstall.LoaderThread \
+  TiledJ2k GuiInstall.LoaderThread FrameWorkers\. \
   MusicMixer\. \
   OfflineRender\. \
   OggStreamTest\. \
