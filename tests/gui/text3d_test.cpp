@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "gui/fonts/text3d_glyph.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
+#include "mesh/tolerances.h"
 #include "mesh/topology/coplanar_simplify.h"
 #include "platform/fonts/system_fonts.h"
 
@@ -433,6 +436,40 @@ TEST_F(Text3DFonts, GlyphsKeepTheirAdvanceAndAreCached)
     EXPECT_LT(hi.z - lo.z, 1.0f);
     font3dBuildGlyphMesh(font, 300, 2, 0);
     font3dBuildGlyphMesh(font, -1, 2, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Text3DTolerances, TheOverrideIsTheCallingThreadsOnly)
+{
+    const float medium = tolMedium(), coarse = tolCoarse(), fine = tolFine();
+    std::atomic<int> stage{0};
+    float seenMedium = -1, seenCoarse = -1;
+    std::thread other([&] {
+        while (stage.load() != 1) std::this_thread::yield();
+        seenMedium = tolMedium();
+        seenCoarse = tolCoarse();
+        stage.store(2);
+    });
+    {
+        ToleranceOverrideScope lowered(fine, fine, fine);
+        EXPECT_EQ(tolMedium(), fine);
+        EXPECT_EQ(tolCoarse(), fine);
+        {
+            ToleranceOverrideScope nested(1, 2, 3);
+            EXPECT_EQ(tolCoarse(), 3);
+        }
+        EXPECT_EQ(tolCoarse(), fine);
+        stage.store(1);
+        while (stage.load() != 2) std::this_thread::yield();
+    }
+    other.join();
+    EXPECT_EQ(seenMedium, medium);
+    EXPECT_EQ(seenCoarse, coarse);
+    EXPECT_EQ(tolMedium(), medium);
+    EXPECT_EQ(tolCoarse(), coarse);
 }
 
 }  // namespace
