@@ -1,6 +1,9 @@
 // The input as a font in memory, opened the way the 3D-text font opens a file (face 0 at the
 // 128-pixel em); glyph solids, plain and bevelled, for characters taken from the input. Every face
 // of a solid names vertices of its own mesh and no vertex is NaN.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -48,5 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     font3dFreeFont(*font);
+    // The face reads the caller's bytes: it goes before they do.
+    FT_Done_Face(font->face);
+    font->face = nullptr;
     return 0;
 }

@@ -327,6 +327,7 @@ TEST_F(Text3DFonts, StyleSlotsAndBuffers)
         orange = orange || (m.vertices[v].colour.x == 1.0f && m.vertices[v].colour.z == 0.0f);
     EXPECT_TRUE(orange);
     // Without effect faces the whole mesh is the text buffer.
+    font3dFreeFont(font);
     font3dResetFont(font);
     font3dBuildTextMesh(font, "AB");
     EXPECT_NE(font.textBuffer, nullptr);

@@ -245,7 +245,6 @@ void font3dFreeFont(Text3DFont& f)
     }
     resetSlots(f);
     freeTextMesh(f);
-    closeFace(f);
 }
 
 void font3dSetStyle(Text3DFont& f, int32_t code, int32_t value, int32_t number)

@@ -53,15 +53,15 @@ extern const char TEXT3D_TRAIL_EFFECT[];
 // Initial values: depth 0.1, sideRepeat 4, bevelWidth 0.015, slot colours 1, 1, 1, 1, textures 0,
 // effects -1, altFormat 0, bevelled 0, bevelRatio 0.8, curveSteps 2, makeBuffers 1; nothing open.
 void font3dInitFont(Text3DFont& font);
-// FreeType started (once; a failure sets initFailed), the glyph cache forgotten (pointers only) and
-// the slots reset; the options stay.
+// FreeType started (once; a failure sets initFailed), the glyph cache forgotten (pointers only: free
+// the font first) and the slots reset; the options stay.
 void font3dResetFont(Text3DFont& font);
 // Face 0 of the file at the 128-pixel em; false when it does not open.
 bool font3dOpenFace(Text3DFont& font, const char* path);
 // The same over bytes the caller keeps alive while the face is open.
 bool font3dOpenMemoryFace(Text3DFont& font, const uint8_t* data, int64_t length);
-// Frees the glyph meshes and buffers, the text mesh and its buffers, resets the slots, closes the
-// face.
+// Frees the glyph meshes and buffers, the text mesh and its buffers, resets the slots; the face
+// stays open (FreeType's library closes it with itself).
 void font3dFreeFont(Text3DFont& font);
 // Codes 0-4: slot code's texture (value 0), colour from 0xBBGGRR (1) or effect value (2) set to
 // number; codes 5-11 the options from value (6, 7, 8 and 10 in thousandths).
