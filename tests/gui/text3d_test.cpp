@@ -19,6 +19,8 @@
 #include "device_test_support.h"
 #include "gui/fonts/text3d_font.h"
 #include "gui/fonts/text3d_glyph.h"
+#include "gui/fonts/startup_fonts.h"
+#include "gui/windowing.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
@@ -471,6 +473,31 @@ TEST(Text3DTolerances, TheOverrideIsTheCallingThreadsOnly)
     EXPECT_EQ(seenCoarse, coarse);
     EXPECT_EQ(tolMedium(), medium);
     EXPECT_EQ(tolCoarse(), coarse);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Text3DTolerances, TheSystemsFontIsConstructedAtSetUpAndFollowsTheDevice)
+{
+    guiStaticSetup();
+    EXPECT_FLOAT_EQ(text3DFont.depth, 0.1f);
+    EXPECT_FLOAT_EQ(text3DFont.sideRepeat, 4.0f);
+    EXPECT_FLOAT_EQ(text3DFont.bevelWidth, 0.015f);
+    EXPECT_FLOAT_EQ(text3DFont.bevelRatio, 0.8f);
+    EXPECT_FLOAT_EQ(text3DFont.curveSteps, 2.0f);
+    EXPECT_EQ(text3DFont.makeBuffers, 1);
+    for (int s = 0; s < 5; ++s) {
+        EXPECT_EQ(text3DFont.slotEffects[s], -1);
+        EXPECT_EQ(text3DFont.slotTextures[s], 0);
+        EXPECT_FLOAT_EQ(text3DFont.slotColours[s][3], 1.0f);
+    }
+    EXPECT_EQ(text3DFont.face, nullptr);
+    RenderDevice* some = reinterpret_cast<RenderDevice*>(&text3DFont);
+    fontsAttachDevice(some);
+    EXPECT_EQ(text3DFont.device, some);
+    fontsAttachDevice(nullptr);
 }
 
 }  // namespace
