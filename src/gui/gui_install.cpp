@@ -9,6 +9,7 @@
 #include "gui/fonts/startup_fonts.h"
 #include "gui/images/environment_image.h"
 #include "gui/images/j2k_codec.h"
+#include "gui/images/normal_map.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tiled_j2k.h"
 #include "gui/windowing.h"
@@ -156,6 +157,7 @@ void guiInstall()
     sceneImageHooks.decodeJ2k = decodeJ2kHook;
     sceneImageHooks.decodeJ2kGray = decodeJ2kGrayHook;
     sceneImageHooks.encodeJ2k = encodeJ2kHook;
+    sceneImageHooks.normalMapFromHeights = imgNormalMapFromHeights;
     modelPngLoad = loadModelPng;
     frameHooks.environmentImageDecode = decodeEnvironmentImage;
     frameHooks.fontsAttachDevice = fontsAttachDevice;

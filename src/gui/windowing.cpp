@@ -12,6 +12,7 @@
 #include "device/d3d11/view_matrices.h"
 #include "gui/dialog_model.h"
 #include "gui/fonts/font_atlas_builder.h"
+#include "gui/fonts/text3d_font.h"
 #include "gui/gui_pictures.h"
 #include "platform/fonts/system_fonts.h"
 #include "player/message_pump.h"
@@ -213,5 +214,6 @@ void guiInstallProgressDisplays() {
 
 void guiStaticSetup() {
     bwInitWindowManager(windowManager);
+    font3dInitFont(text3DFont);
     bwToolbarInit(toolbar);
 }

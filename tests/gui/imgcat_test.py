@@ -243,6 +243,36 @@ def main():
     status, out, _ = run(path("damaged.png"), path("o.pam"), "--memory")
     check(status == 0 and out.strip() == "13 11 0 0", "damaged IHDR CRC from memory")
 
+    # A flat height map gives the flat normal (128, 128, 254 or 255) with alpha 100 - 32.
+    with open(path("flat.pgm"), "wb") as f:
+        f.write(b"P5\n# flat\n5 3\n255\n" + bytes([100]) * 15)
+    status, out, _ = run("--normal-map", path("flat.pgm"), path("normals.pam"))
+    w, h, kind, data = read_pam(path("normals.pam"))
+    check(status == 0 and out.strip() == "5 3 1 0" and (w, h, kind) == (5, 3, "RGB_ALPHA"), f"normal map: {out!r}")
+    check(all(data[i:i + 2] == b"\x80\x80" and data[i + 2] >= 254 and data[i + 3] == 68 for i in range(0, 60, 4)),
+          "flat normals")
+    # A frame video of three JPEG 2000 blocks (written by imgcat), header bytes 5-8 saying 9 frames.
+    frame = bytes(v for y in range(6) for x in range(8) for v in (x * 30, y * 40, 200, 255))
+    with open(path("frame.pam"), "wb") as f:
+        f.write(pam(8, 6, "RGB_ALPHA", 4, frame))
+    run("--j2k", "100", path("frame.pam"), path("frame.blk"))
+    with open(path("frame.blk"), "rb") as f:
+        block = f.read()
+    with open(path("clip.vid"), "wb") as f:
+        f.write(b"VIDEO" + struct.pack("<i", 9) + block * 3 + block[:-3])
+    status, out, err = run("--video", path("clip.vid"), "--frame", "2", "--resample", "4x3", path("small.pam"))
+    w, h, kind, data = read_pam(path("small.pam"))
+    check(status == 0 and out.strip() == "3 8 6" and (w, h) == (4, 3) and len(data) == 48, f"video: {out!r} {err!r}")
+    check(abs(data[0] - frame[0]) <= 3 and abs(data[1] - frame[1]) <= 3, "resampled corner")
+    for args in (["--video", path("clip.vid"), "--frame", "3", "--resample", "4x3", path("o.pam")],):
+        status, out, err = run(*args)
+        check(status == 1 and "3 frames" in err, f"{args}: {status} {err!r}")
+    for args in (["--video", path("clip.vid"), "--frame", "0", path("o.pam")],
+                 ["--video", path("clip.vid"), "--frame", "0", "--resample", "4y3", path("o.pam")],
+                 ["--normal-map", "--tga", path("flat.pgm"), path("o.pam")]):
+        status, out, err = run(*args)
+        check(status == 2, f"{args}: status {status}")
+
     shutil.rmtree(tmp, ignore_errors=True)
     print(f"{len(failures)} failures")
     return 1 if failures else 0

@@ -1,7 +1,7 @@
 // Draws a picture through the render device for a number of frames and writes the last frame read
 // back as a binary PPM. Off screen by default; --window shows the frames in a window.
-//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend --size 320x240 --frames 3
-//               --capture out.ppm [--obj out.obj] [--window]
+//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend|text3d --size 320x240 --frames 3
+//               --capture out.ppm [--obj out.obj] [--text TEXT] [--window]
 // clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
 // the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
 // red by a light at the eye ("TNL"). Both drawn with the device's own effects and a white texture.
@@ -10,6 +10,9 @@
 // plant: a generated three-level plant with cone branches, a brown trunk and green leaves whose texture
 // has alpha, drawn with the plant effects three units ahead; plant_blend: the same plant built for wind
 // and turned 30 degrees about z at its top.
+// text3d: the 3D text of TEXT (--text, "AB" by default) in DejaVu Sans drawn with the text effect, its
+// front caps towards the camera 3 units ahead; prints "matrix" and the 16 elements of world x view x
+// projection, and --obj writes the text mesh (in mesh units) as OBJ.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
@@ -28,13 +31,16 @@
 #include "device/d3d11/texture_slots.h"
 #include "device/d3d11/vertex_formats.h"
 #include "device/d3d11/view_matrices.h"
+#include "device/d3d11/effect_params.h"
 #include "foundation/mat4.h"
+#include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "modelling/metaball_field.h"
 #include "modelling/plants/vegetal_generate.h"
 #include "modelling/plants/vegetal_model.h"
+#include "platform/fonts/system_fonts.h"
 #include "platform/window/window_system.h"
 #include "tool_args.h"
 #include "tool_obj.h"
@@ -48,14 +54,16 @@ struct Options {
     long frames = 1;
     std::string capture;
     std::string obj;
+    std::string text = "AB";
     bool window = false;
 };
 
 const char* const USAGE =
-    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend] [--size WxH] [--frames N]\n"
-    "                   [--capture OUT.ppm] [--obj OUT.obj] [--window]\n"
+    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d] [--size WxH]\n"
+    "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
-    "the last frame as a binary PPM; --obj writes the metaballs picture's mesh as OBJ. Status 1 when the\n"
+    "the last frame as a binary PPM; --obj writes the metaballs or text3d picture's mesh as OBJ, --text\n"
+    "the text of the text3d picture. Status 1 when the\n"
     "device, window, capture or mesh fails, 2 for a wrong command line.\n";
 
 // False after --help or a usage error (reported): the status is args.status().
@@ -64,13 +72,14 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     o->window = args.has("--window");
     if (const char* picture = args.value("--picture")) o->picture = picture;
     if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects" && o->picture != "metaballs" &&
-        o->picture != "plant" && o->picture != "plant_blend") {
+        o->picture != "plant" && o->picture != "plant_blend" && o->picture != "text3d") {
         args.usageError("no picture \"" + o->picture + "\"");
         return false;
     }
     if (const char* obj = args.value("--obj")) o->obj = obj;
-    if (!o->obj.empty() && o->picture != "metaballs") {
-        args.usageError("--obj writes the metaballs picture's mesh");
+    if (const char* text = args.value("--text")) o->text = text;
+    if (!o->obj.empty() && o->picture != "metaballs" && o->picture != "text3d") {
+        args.usageError("--obj writes the metaballs or text3d picture's mesh");
         return false;
     }
     if (!toolSizeOption(args, 16384, &o->width, &o->height)) return false;
@@ -213,6 +222,50 @@ void drawPlant(RenderDevice& device, VegetalModel& model) {
     devSetGeometry(device, nullptr);
 }
 
+// The text stands 3 units ahead: mesh X along x, its Z (downwards) along y (the engine's down), its
+// front (y = +depth) towards the camera.
+void text3dWorld(Mat4& m) {
+    mat4InitIdentity(m);
+    m.m[5] = 0;
+    m.m[6] = -1;
+    m.m[9] = 1;
+    m.m[10] = 0;
+    m.m[14] = 3;
+}
+
+bool makeText3d(RenderDevice& device, Text3DFont& font, const std::string& text) {
+    font3dInitFont(font);
+    font3dResetFont(font);
+    if (!font3dOpenFace(font, platformFontPath("DejaVuSans.ttf").c_str())) return false;
+    font.device = &device;
+    // The text effect reads normals: the text buffer in the vertex format that has them (141).
+    font3dSetStyle(font, 5, 1, 0);
+    font3dBuildTextMesh(font, text.c_str());
+    if (font.textBuffer == nullptr || font.textEffect == nullptr) return false;
+    devBufferShareEffect(*font.textBuffer, *font.textEffect);
+    return true;
+}
+
+void drawText3d(RenderDevice& device, Text3DFont& font) {
+    devClearRgba(device, 0, 0, 0, 1);
+    devClearDepth(device);
+    devSetFov(device, 60);
+    Mat4 m;
+    devSetView(device, mat4InitIdentity(m));
+    text3dWorld(m);
+    devSetWorld(device, m);
+    device.objectMatrix = device.world;
+    EffectBuffer& effect = *font.textEffect;
+    devBufferSetWorld(effect, "WORLD");
+    devBufferSetViewProj(effect, "VIEWPROJ");
+    devBufferSetVector4f(effect, "color", 1.0f, 0.8f, 0.3f, 1.0f);
+    devBufferSetVector4f(effect, "alpha", 1.0f, 1.0f, 1.0f, 1.0f);
+    devBufferSetTexture(effect, "tex", WHITE_SLOT);
+    devSetGeometry(device, font.textBuffer);
+    devDrawBuffer(device);
+    devSetGeometry(device, nullptr);
+}
+
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
     return winDefWindowProc(window, message, wParam, lParam);
@@ -224,7 +277,7 @@ int main(int argc, char** argv) {
     Options options;
     ToolArgs args("device_demo", USAGE,
                   {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
-                   {"--window", false}});
+                   {"--text", true}, {"--window", false}});
     if (!parse(args, argc, argv, &options)) return args.status();
     RenderDevice& device = renderDevice();
     WinWindow* window = nullptr;
@@ -273,6 +326,25 @@ int main(int argc, char** argv) {
         plantTextures(device);
         plantModel(plantDrawn, device, plant, options.picture == "plant_blend");
     }
+    Text3DFont text3d{};
+    if (options.picture == "text3d") {
+        if (!makeText3d(device, text3d, options.text)) {
+            std::fprintf(stderr, "device_demo: the 3D text made no buffer.\n");
+            return 1;
+        }
+        Mat4 world, viewProj, all;
+        devSetFov(device, 60);
+        text3dWorld(world);
+        mat4Multiply(viewProj, device.view, device.projection);
+        mat4Multiply(all, world, viewProj);
+        std::printf("matrix");
+        for (float v : all.m) std::printf(" %.9g", v);
+        std::printf("\n");
+        if (!options.obj.empty() && !toolWriteObj(*text3d.textMesh, options.obj.c_str(), "Text3D")) {
+            std::fprintf(stderr, "device_demo: the mesh could not be written to \"%s\".\n", options.obj.c_str());
+            return 1;
+        }
+    }
     bool open = true;
     for (long frame = 0; frame < options.frames && open; ++frame) {
         WinMessage message;
@@ -289,6 +361,8 @@ int main(int argc, char** argv) {
             drawMetaball(device, *field);
         else if (plantPicture)
             drawPlant(device, plantDrawn);
+        else if (options.picture == "text3d")
+            drawText3d(device, text3d);
         else
             devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
         devFrameEndFlush(device);
@@ -308,6 +382,11 @@ int main(int argc, char** argv) {
     metaballsFreeMesh(field);
     delete field;
     vegetalModelFree(&plantDrawn);
+    if (options.picture == "text3d") {
+        font3dFreeFont(text3d);
+        devBufferDelete(text3d.textEffect);
+        devBufferDelete(text3d.trailEffect);
+    }
     vegetalEffectsRelease();
     devOptionsClear(device);
     winPlatformShutdown();

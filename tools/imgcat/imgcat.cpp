@@ -11,6 +11,11 @@
 // imgcat --png FILTER | --tga | --j2k QUALITY IN.pam OUT
 //   Writes a PAM (RGB_ALPHA, RGB or GRAYSCALE) through the PNG or TGA writer, or as a JPEG 2000
 //   block (the int32 length, then the JP2 bytes) at quality 1-100.
+// imgcat --normal-map IN.pgm OUT.pam
+//   Turns an 8-bit binary PGM height map into the RGBA normal map the player makes of bump heights.
+// imgcat --video FILE --frame N --resample WxH OUT.pam
+//   Counts the frames of a frame-video file, decodes frame N and resamples it to W x H as the video
+//   workers do (on this thread); prints "frameCount width height" (the frame's own size).
 // Options may stand before or after the file names. Status 0 on success, 1 when the input is refused
 // or a file cannot be read or written, 2 for a wrong command line.
 
@@ -22,9 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
 #include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"
+#include "gui/images/normal_map.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tga_codec.h"
 #include "gui/images/tiled_j2k.h"
@@ -36,6 +43,8 @@ const char USAGE[] =
     "usage: imgcat [--memory] [--alpha N] [--fixed A] [--tiled | --block] IN OUT.pam\n"
     "       imgcat --frames DIR IN.gif\n"
     "       imgcat --png FILTER | --tga | --j2k QUALITY IN.pam OUT\n"
+    "       imgcat --normal-map IN.pgm OUT.pam\n"
+    "       imgcat --video FILE --frame N --resample WxH OUT.pam\n"
     "Decodes a PNG, TGA, JP2 or J2K file (by its extension), prints \"width height hasAlpha isGrey\"\n"
     "and writes the pixels as a PAM; or writes a PAM through the PNG writer (row filter 0-3), the TGA\n"
     "writer or the JPEG 2000 block writer.\n"
@@ -48,6 +57,8 @@ const char USAGE[] =
     "  --png F     write IN.pam as PNG with row filter F (RGBA and grey always use 0)\n"
     "  --tga       write IN.pam as TGA\n"
     "  --j2k Q     write IN.pam as a JPEG 2000 block at quality Q (1-100)\n"
+    "  --normal-map  write the normal map of an 8-bit PGM height map\n"
+    "  --video F   a frame-video file: decode frame N (--frame) and resample it to --resample WxH\n"
     "  --help      this text\n";
 
 // What the command line asks for.
@@ -61,6 +72,10 @@ struct Options {
     bool block = false;
     std::string framesDir;
     int j2kQuality = -1;  // -1: not writing JPEG 2000
+    bool normalMap = false;
+    std::string video;
+    int frame = -1;
+    int resampleWidth = 0, resampleHeight = 0;
     std::vector<std::string> files;
 };
 
@@ -108,6 +123,29 @@ bool readOptions(ToolArgs& args, Options& o)
         return false;
     };
     const int writers = int(o.tga) + int(o.pngFilter >= 0) + int(o.j2kQuality >= 0);
+    o.normalMap = args.has("--normal-map");
+    long frame = -1;
+    if (!args.number("--frame", 0, 0x7FFFFFFF, &frame))
+        return false;
+    o.frame = int(frame);
+    if (const char* video = args.value("--video"))
+        o.video = video;
+    const char* size = args.value("--resample");
+    const bool videoMode = !o.video.empty() || o.frame >= 0 || size != nullptr;
+    if (o.normalMap || videoMode) {
+        if (writers != 0 || !o.framesDir.empty() || o.memory || o.alpha >= 0 || o.fixed >= 0 || o.tiled || o.block ||
+            (o.normalMap && videoMode))
+            return refuse("--normal-map and --video take no other option");
+        if (o.normalMap)
+            return o.files.size() == 2 ? true : refuse("--normal-map takes two file names");
+        char x = 0;
+        char tail = 0;
+        if (o.video.empty() || o.frame < 0 || size == nullptr ||
+            std::sscanf(size, "%d%c%d%c", &o.resampleWidth, &x, &o.resampleHeight, &tail) != 3 || x != 'x' ||
+            o.resampleWidth < 1 || o.resampleHeight < 1 || o.resampleWidth > 16384 || o.resampleHeight > 16384)
+            return refuse("--video needs --frame N and --resample WxH (1 to 16384)");
+        return o.files.size() == 1 ? true : refuse("--video takes one output file name");
+    }
     if (writers > 1)
         return refuse("--png, --tga and --j2k exclude each other");
     const bool decodeOptions = o.memory || o.alpha >= 0 || o.fixed >= 0 || o.tiled || o.block;
@@ -380,13 +418,103 @@ int encode(const Options& o)
     return fail(o.files[1] + ": cannot write");
 }
 
+// An 8-bit binary PGM (P5, MAXVAL 255) as a grey record. Empty error on success.
+std::string readPgm(const std::vector<uint8_t>& bytes, ImageRecord& r)
+{
+    size_t pos = 0;
+    auto number = [&](long* out) {
+        for (;;) {
+            while (pos < bytes.size() && std::isspace(bytes[pos]))
+                ++pos;
+            if (pos < bytes.size() && bytes[pos] == '#') {
+                while (pos < bytes.size() && bytes[pos] != '\n')
+                    ++pos;
+                continue;
+            }
+            break;
+        }
+        long v = 0;
+        size_t digits = 0;
+        while (pos < bytes.size() && std::isdigit(bytes[pos]) && digits < 9) {
+            v = v * 10 + (bytes[pos++] - '0');
+            ++digits;
+        }
+        *out = v;
+        return digits > 0;
+    };
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5')
+        return "not a binary PGM (P5) file";
+    pos = 2;
+    long w = 0, h = 0, maxval = 0;
+    if (!number(&w) || !number(&h) || !number(&maxval) || pos >= bytes.size() || !std::isspace(bytes[pos]))
+        return "PGM header not understood";
+    ++pos;
+    if (maxval != 255)
+        return "only MAXVAL 255 is read";
+    if (w < 1 || h < 1 || w > 32767 || h > 32767)
+        return "PGM sides must be 1 to 32767";
+    const size_t n = size_t(w) * size_t(h);
+    if (bytes.size() - pos < n)
+        return "PGM data cut short";
+    r.width = int32_t(w);
+    r.height = int32_t(h);
+    r.isGrey = 1;
+    r.pixels = static_cast<uint8_t*>(std::malloc(n));
+    if (r.pixels == nullptr)
+        return "out of memory";
+    std::memcpy(r.pixels, bytes.data() + pos, n);
+    return "";
+}
+
+int normalMapOf(const Options& o)
+{
+    std::vector<uint8_t> bytes;
+    if (!imageFileRead(o.files[0].c_str(), bytes))
+        return fail(o.files[0] + ": cannot read");
+    ImageRecord heights;
+    const std::string error = readPgm(bytes, heights);
+    if (!error.empty()) {
+        std::free(heights.pixels);
+        return fail(o.files[0] + ": " + error);
+    }
+    ImageRecord map{imgNormalMapFromHeights(heights.pixels, heights.width, heights.height), heights.width,
+                    heights.height, 1, 0};
+    std::free(heights.pixels);
+    if (map.pixels == nullptr)
+        return fail(o.files[0] + ": no normal map made");
+    return finish(o, map);
+}
+
+int videoFrame(const Options& o)
+{
+    std::vector<uint8_t> bytes;
+    if (!imageFileRead(o.video.c_str(), bytes))
+        return fail(o.video + ": cannot read");
+    const int32_t frames = imgVideoCountFrames(bytes.data(), bytes.size());
+    const int64_t at = imgVideoFrameOffset(bytes.data(), bytes.size(), o.frame);
+    if (at < 0)
+        return fail(o.video + ": " + std::to_string(frames) + " frames, no frame " + std::to_string(o.frame));
+    ImageRecord frame;
+    imgDecodeJ2kBlock(bytes.data() + at, bytes.size() - size_t(at), &frame, 0);
+    ImageRecord out{imgResampleFrame(frame, o.resampleWidth, o.resampleHeight), o.resampleWidth, o.resampleHeight,
+                    1, 0};
+    std::printf("%d %d %d\n", frames, frame.width, frame.height);
+    std::free(frame.pixels);
+    if (out.pixels == nullptr)
+        return fail(o.video + ": frame " + std::to_string(o.frame) + " is no colour image");
+    const bool written = writePam(o.files[0].c_str(), out);
+    std::free(out.pixels);
+    return written ? 0 : fail(o.files[0] + ": cannot write");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ToolArgs args("imgcat", USAGE,
                   {{"--memory", false}, {"--alpha", true}, {"--fixed", true}, {"--tiled", false}, {"--block", false},
-                   {"--frames", true}, {"--png", true}, {"--tga", false}, {"--j2k", true}});
+                   {"--frames", true}, {"--png", true}, {"--tga", false}, {"--j2k", true},
+                   {"--normal-map", false}, {"--video", true}, {"--frame", true}, {"--resample", true}});
     Options options;
     if (!args.read(argc, argv, 0, -1))
         return args.status();
@@ -394,5 +522,9 @@ int main(int argc, char** argv)
         return TOOL_USAGE;
     if (!options.framesDir.empty())
         return decodeGif(options);
+    if (options.normalMap)
+        return normalMapOf(options);
+    if (!options.video.empty())
+        return videoFrame(options);
     return options.tga || options.pngFilter >= 0 || options.j2kQuality >= 0 ? encode(options) : decode(options);
 }

@@ -8,6 +8,7 @@
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/glyph_strip.h"
+#include "gui/fonts/text3d_font.h"
 #include "gui/windowing.h"
 #include "gui/images/png_codec.h"
 #include "platform/fonts/system_fonts.h"
@@ -16,6 +17,7 @@
 void fontsAttachDevice(RenderDevice* device) {
     guiDevice = device;  // the toolkit draws where the fonts do
     for (BitmapFont* font : {&interfaceFont, &interfaceFontLight, &textFont, &spareFont}) fontSetDevice(*font, device);
+    text3DFont.device = device;  // the 3D text's buffers live on the player's device
 }
 
 void textFontBuild() {
