@@ -451,6 +451,7 @@ TEST_F(LightsShadows, ShadowSettingsAndQueries) {
     EXPECT_EQ(scene->lodDistance, -1.0f);
     EXPECT_EQ(scene->zfarShadowDistance, 800.0f);
     EXPECT_EQ(glowDistance, 800.0f);
+    EXPECT_EQ(scene->particleDrawFar, 800.0f);
     callInt("int zfarLOD(float pc)", Args().f(0, 0.5f));
     EXPECT_EQ(scene->lodDistance, 400.0f);
     callInt("int zfarLOD(float pc)", Args().f(0, -0.5f));

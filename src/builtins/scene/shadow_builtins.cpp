@@ -173,6 +173,7 @@ int32_t YUB_MSABI setLevelCopy(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI zfar(Args a, int32_t*, const char*) {
     SceneContext* s = currentScene;
     s->zfarDistance = s->zfarShadowDistance = s->zfarThirdDistance = a[0].floatValue;
+    s->particleDrawFar = a[0].floatValue;  // particles are drawn as far as the view reaches
     s->lodDistance = -1.0f;
     glowDistance = a[0].floatValue;
     return 0;
