@@ -1,5 +1,6 @@
 #include "builtins/runtime/builtins_runtime.h"
 
+#include "builtins/runtime/gui_row_lookups.h"
 #include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
@@ -32,10 +33,12 @@ bool builtinsRuntimeRegister() {
     const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});
+    const bool guiOk = registerBuiltinRowLists({dialogBuiltinRows(), messageBoxBuiltinRows(), windowingBuiltinRows()});
+    runStartAddReset(messageBoxRunStart);
     runStartAddReset(synchroRunStartReset);
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
     runTeardownAddRelease(bufferPointerTableResetMain);
-    result = ok && soundOk && netOk;
+    result = ok && soundOk && netOk && guiOk;
     return result;
 }

@@ -56,3 +56,7 @@ RuntimeRowList synchroBuiltinRows();     // beats, ramps and the oscillator from
 RuntimeRowList waveMemoryBuiltinRows();  // wave slots, silence segments, composed sounds
 RuntimeRowList netBuiltinRows();         // group connections by program number, labelled values, discovery
 RuntimeRowList webBuiltinRows();         // HTTP downloads, the party service, queries into rows
+
+RuntimeRowList dialogBuiltinRows();      // dialogs, widget creators, placement, dialog bindings
+RuntimeRowList messageBoxBuiltinRows();  // the one-button message box
+RuntimeRowList windowingBuiltinRows();   // toolkit set-up, frame pass, appearance, keyboard, progress
