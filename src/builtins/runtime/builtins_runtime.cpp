@@ -33,7 +33,9 @@ bool builtinsRuntimeRegister() {
     const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});
-    const bool guiOk = registerBuiltinRowLists({dialogBuiltinRows(), messageBoxBuiltinRows(), windowingBuiltinRows()});
+    const bool guiOk = registerBuiltinRowLists({dialogBuiltinRows(), messageBoxBuiltinRows(), windowingBuiltinRows(),
+                                                menuBuiltinRows(), toolbarBuiltinRows(), widgetContentBuiltinRows(),
+                                                fileSelectorBuiltinRows()});
     runStartAddReset(messageBoxRunStart);
     runStartAddReset(synchroRunStartReset);
     runStartAddReset(scriptListArraysRelease);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct CompiledFunction;
+struct ImageRecord;
 struct ScriptVariable;
 
 // The item at position `item` of the dialog's root; null for an empty slot or a position at or past
@@ -39,3 +40,7 @@ void messageBoxRunStart();
 
 // The split-view pad, special pad and virtual-pad drawing settings: stored, read by nothing else.
 extern int32_t guiPadSettings[3];
+
+// A decoded image as RGBA: a grey one widened in place (alpha 255). False, the pixels freed, when it
+// has none or cannot be widened.
+bool guiRowRgba(ImageRecord& image);

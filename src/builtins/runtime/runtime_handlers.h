@@ -60,3 +60,7 @@ RuntimeRowList webBuiltinRows();         // HTTP downloads, the party service, q
 RuntimeRowList dialogBuiltinRows();      // dialogs, widget creators, placement, dialog bindings
 RuntimeRowList messageBoxBuiltinRows();  // the one-button message box
 RuntimeRowList windowingBuiltinRows();   // toolkit set-up, frame pass, appearance, keyboard, progress
+RuntimeRowList menuBuiltinRows();        // menus, menu bars, the fonts menu, menu and toolbar bindings
+RuntimeRowList toolbarBuiltinRows();     // the toolbar's strip, buttons and function
+RuntimeRowList widgetContentBuiltinRows();  // widget values, texts, list entries, marked files, pictures
+RuntimeRowList fileSelectorBuiltinRows();   // file controls' directories and chosen paths
