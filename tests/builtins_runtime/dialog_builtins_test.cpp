@@ -2,11 +2,8 @@
 // records, binding rows kept in order, one dialog drawn and dispatched on the recording device with
 // a compiled program, the message box's Ok, and the window manager's settings.
 
-#include "runtime_test_support.h"
+#include "gui_rows_fixture.h"
 
-#include "../gui/widget_test_kit.h"
-
-#include "builtins/runtime/gui_row_lookups.h"
 #include "gui/virtual_keyboard.h"
 #include "host/builtin_constant_rows.h"
 #include "player/display_state.h"
@@ -19,79 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The recording device as the GUI's, a text font 16 pixels high, a 640 x 480 screen and a compiled
-// main program whose functions the rows bind.
-class GuiRows : public RecordedDevice {
-protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
-    void SetUp() override {
-        RecordedDevice::SetUp();
-        deviceLogEnabled = false;
-        ASSERT_EQ(devCreateOrResize(*dev, 640, 480), 1);
-        devViewportFull(*dev);
-        guiDevice = dev.get();
-        guiTablesReset();
-        bwInitWindowManager(windowManager);
-        windowManager.screenWidth = 640;
-        windowManager.screenHeight = 480;
-        widgetTestMetrics(windowManager.textFont, dev.get());
-        inputState = InputState{};
-        messageBoxRunStart();
-        savedUiScale = displayState.uiScale;
-        displayState.uiScale = 1.0f;
-    }
-    void TearDown() override {
-        dropMainProgram();
-        mainProgramText.clear();
-        guiTablesReset();
-        messageBoxRunStart();
-        bwInitWindowManager(windowManager);
-        guiDevice = nullptr;
-        inputState = InputState{};
-        displayState.uiScale = savedUiScale;
-        deviceLogEnabled = true;
-        RecordedDevice::TearDown();
-    }
-
-    bool compile(const std::string& globals, const std::string& functions, const std::string& open) {
-        mainProgramText = globals + functions + "void OPEN()\n{\n" + open + "}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
-        const bool ok = compileMainProgram(1);
-        EXPECT_TRUE(ok) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
-        return ok;
-    }
-    void runOpen(const std::string& globals, const std::string& functions, const std::string& open) {
-        if (compile(globals, functions, open)) runScriptFunction(mainProgram->openFn, nullptr, nullptr);
-    }
-    // Runs one script line in a function of its own (compiled with the globals), as LOOP would.
-    int32_t globalInt(const char* name) {
-        const int32_t i = findGlobalIndex(mainProgram->openFn, name);
-        EXPECT_GE(i, 0) << name;
-        return i < 0 ? -12345 : mainProgram->globals[i].intValue;
-    }
-    int32_t call(const char* declaration, BuiltinArgs args) { return callRuntimeInt(declaration, args); }
-    int32_t call(const char* declaration) { return call(declaration, BuiltinArgs{}); }
-    int32_t newDialog(const char* title, int32_t x, int32_t y, int32_t w, int32_t h) {
-        std::string t = title;
-        BuiltinArgs a;
-        a.text(0, t.data(), int32_t(t.size() + 1)).i(1, x).i(2, y).i(3, w).i(4, h);
-        return call("int newDialog(char * name,int x,int y,int w,int h)", a);
-    }
-    int32_t newButton(int32_t dlg, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
-        static char text[] = "Go";
-        BuiltinArgs a;
-        a.i(0, dlg).i(1, id).text(2, text, 3).i(3, x).i(4, y).i(5, w).i(6, h);
-        return call("int newButton(int dlg,int id,char * txt,int x,int y,int w,int h)", a);
-    }
-    int32_t drawSingle(int32_t dlg, int32_t active) {
-        BuiltinArgs a;
-        a.i(0, dlg).i(1, active);
-        return call("int drawSingleDialog(int dlg,int active)", a);
-    }
-    static int32_t messageId() { return *builtinIntCell(BUILTIN_CONST_MESSAGE_ID); }
-
-    float savedUiScale = 1.0f;
-};
 
 TEST_F(GuiRows, FiveHundredTwelveDialogsThenMinusOneWithTheTableIntact) {
     for (int32_t i = 0; i < GUI_TABLE_SIZE; ++i) ASSERT_EQ(newDialog(std::to_string(i).c_str(), i, 0, 10, 10), i);
