@@ -1,7 +1,7 @@
 // The GUI built-ins in the headless player's own run: OPEN sets the toolkit up and builds a dialog
-// whose button is bound by setEvent, LOOP runs drawAndManageWindowing. A press and release injected
-// at the button's centre after frame 20 runs the bound function once; frame 10's capture shows the
-// body colour over the clear colour.
+// whose button is bound by setEvent (or a menu bar whose drop-down entry is bound by setEventMenu),
+// LOOP runs drawAndManageWindowing. Presses injected after given frames run the bound function
+// once; a captured frame shows the dialog's body or the open drop-down.
 
 #include "../player/player_fixture.h"
 
@@ -144,6 +144,68 @@ TEST_F(GuiPlayerRun, AClickOnTheBoundButtonLogsItsIdOnceAndTheBodyShows) {
         const float expected = 0.9f * colour[c] * 255.0f + 0.1f * float(clear[c]);
         EXPECT_NEAR(float(body[c]), expected, 3.0f) << "channel " << c << " clear " << clear[c];
     }
+}
+
+const char* const MENU_SCRIPT =
+    "void chosen()\n{\n    logs(\"entry\");\n    logi(MESSAGE_ID);\n}\n"
+    "void OPEN()\n{\n"
+    "    int bar;\n    int drop;\n"
+    "    initWindowing(1023, 1.0, \"DejaVuSans.ttf\");\n"
+    "    colorWindowing(0, 0, 0, 1);\n"
+    "    bar = newMenuBar();\n    drop = newMenu();\n"
+    "    menuAppend(drop, 31, \"Open a file\", 1);\n    menuAppend(drop, 32, \"Save\", 1);\n"
+    "    menuBarAppendSubMenu(bar, drop, \"File\");\n"
+    "    setEventMenu(bar, 31, \"chosen\");\n"
+    "}\n"
+    "void LOOP()\n{\n    drawAndManageWindowing();\n}\n"
+    "void CLOSE()\n{\n}\n";
+
+// Presses on the bar's title (frame 20) and on the drop-down's first row (frame 30), at the centres of
+// the rectangles the menus were last drawn in; frame 24 is captured with the drop-down open.
+TEST_F(GuiPlayerRun, ADropDownEntryRunsItsMenuRowOnce) {
+    writeConf("main.yub");
+    writePack("main.yub", MENU_SCRIPT);
+    frameCapture.frame = 24;
+    frameCapture.path = (folder / "frame.ppm").string();
+    MenuEntry title{}, row{};
+    auto centre = [](const MenuEntry& e) {
+        winInjectMouseMotion(e.x + e.w / 2, e.y + e.h / 2);
+        winInjectMouseButton(1, true);
+    };
+    afterFrame = [&](int32_t frame) {
+        const MenuList* bar = menuBarTable[0];
+        if (bar == nullptr || bar->count == 0 || bar->entries[0].submenu == nullptr) return;
+        if (frame == 20) {
+            title = bar->entries[0];
+            centre(title);
+        }
+        if (frame == 22 || frame == 32) winInjectMouseButton(1, false);
+        if (frame == 30) {
+            row = bar->entries[0].submenu->entries[0];
+            centre(row);
+        }
+        if (frame == 40) winInjectClose();
+    };
+    EXPECT_EQ(playerRun(), 0);
+    ASSERT_GT(title.h, 0) << "no menu bar at frame 20";
+    ASSERT_GT(row.h, 0) << "no drop-down row at frame 30";
+    EXPECT_GE(row.y, title.y + title.h);  // the drop-down lies under the title
+
+    const std::string text = log();
+    const size_t first = text.find("entry");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("entry", first + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("31", first), std::string::npos) << text;
+
+    // The drop-down's body, blue at the right edge of its first row; the clear colour beside it.
+    const Picture picture = readPpm(frameCapture.path);
+    ASSERT_GT(picture.width, row.x + row.w + 20);
+    const std::array<int, 3> body = picture.at(row.x + row.w - 3, row.y + row.h / 2);
+    const std::array<int, 3> beside = picture.at(row.x + row.w + 20, row.y + row.h / 2);
+    EXPECT_GT(body[2], 100) << body[0] << "," << body[1] << "," << body[2];
+    EXPECT_LT(body[0], 40);
+    EXPECT_LT(body[1], 40);
+    EXPECT_LT(beside[2], 20) << beside[0] << "," << beside[1] << "," << beside[2];
 }
 
 }  // namespace
