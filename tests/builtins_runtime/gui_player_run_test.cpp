@@ -13,6 +13,8 @@
 #include "player/frame_hooks.h"
 #include "player/player_run.h"
 #include "player/script_host_adapter.h"
+#include "scene/model_objects.h"
+#include "scene/scene_image_hooks.h"
 #include "script/progress_hooks.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ protected:
     void SetUp() override {
         PlayerRun::SetUp();
         savedHooks = frameHooks;
+        savedImageHooks = sceneImageHooks;
+        savedModelPng = modelPngLoad;
         savedBar = progressBarDisplay.load();
         savedFrame = customProgressFrame.load();
         builtinsRuntimeRegister();
@@ -71,13 +75,18 @@ protected:
     void TearDown() override {
         afterFrame = nullptr;
         frameHooks = savedHooks;
+        sceneImageHooks = savedImageHooks;
+        modelPngLoad = savedModelPng;
         progressBarDisplay.store(savedBar);
         customProgressFrame.store(savedFrame);
         bwInitWindowManager(windowManager);
         guiDevice = nullptr;
         PlayerRun::TearDown();
     }
+    // What guiInstall fills goes back, so the program's other tests run as before.
     FrameHooks savedHooks{};
+    SceneImageHooks savedImageHooks{};
+    ModelPngLoadFn savedModelPng = nullptr;
     ProgressBarDisplay savedBar = nullptr;
     const CustomProgressFrame* savedFrame = nullptr;
 };
