@@ -50,6 +50,12 @@ void dispatch(EventBindingTable& table, int32_t index, int32_t item, Still still
 
 }  // namespace
 
+void bwDispatchDialog(int32_t slot, int32_t item) {
+    const bwDialog* d = bwDialogAt(slot);
+    if (d == nullptr) return;
+    dispatch(dialogBindings, slot, item, [&] { return dialogTable[slot] == d; });
+}
+
 void bwEndFrame(WindowManager& m) {
     m.caretClock += 0.1f;
     m.slidePosition += m.slideSpeed;
@@ -127,7 +133,7 @@ void bwManageWindowsFrame(int32_t suppress) {
             bwDrawAsUnfocused(m);
         const int32_t answer = bwDrawDialog(m, d);
         setCell(BUILTIN_CONST_MESSAGE_OPTION, m.option);
-        if (answer > 0 && run) dispatch(dialogBindings, slot, answer, [&] { return dialogTable[slot] == d; });
+        if (answer > 0 && run) bwDispatchDialog(slot, answer);
     }
     if (dev != nullptr) devViewportFull(*dev);
 

@@ -10,5 +10,9 @@ struct WindowManager;
 
 // One pass; with suppress above 0 everything is drawn and hit-tested but no function runs.
 void bwManageWindowsFrame(int32_t suppress);
+// Runs the dialog's binding rows for the item id in table order (MESSAGE_ID set before each), looked
+// up afresh after every run; stops once the dialog in the slot is freed.
+void bwDispatchDialog(int32_t slot, int32_t item);
+
 // The per-frame clock step: caret clock, keyboard slide and the end of a close.
 void bwEndFrame(WindowManager& manager);

@@ -37,6 +37,11 @@ ScreenMetrics screenMetricsCompute(int32_t logPixelsX, int32_t logPixelsY, uint3
     return metrics;
 }
 
+float screenMetricsUiScale(const ScreenMetrics& metrics) {
+    const float scale = std::max(metrics.pixelsPerInchX, metrics.pixelsPerInchY) / 110.0f * metrics.desktopScale;
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 void screenMetricsInit() {
     WinRect desktop{0, 0, displayState.width, displayState.height};
     winGetDesktopClientRect(&desktop);
@@ -47,4 +52,5 @@ void screenMetricsInit() {
     displayState.screenInches = metrics.screenInches;
     displayState.pixelsPerInchX = metrics.pixelsPerInchX;
     displayState.pixelsPerInchY = metrics.pixelsPerInchY;
+    displayState.uiScale = screenMetricsUiScale(metrics);
 }

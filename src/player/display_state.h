@@ -18,6 +18,7 @@ struct DisplayState {
     float screenInches = 15.6f;
     float pixelsPerInchX = 1.0f;
     float pixelsPerInchY = 1.0f;
+    float uiScale = 1.0f;        // the GUI's scale: the larger DPI / 110 x the desktop factor
     void* instanceHandle = nullptr;
     WinWindow* windowHandle = nullptr;
     WinWindow* renderWindow = nullptr;  // the handle start-up and the frame driver use
@@ -41,6 +42,10 @@ struct ScreenMetrics {
 ScreenMetrics screenMetricsCompute(int32_t logPixelsX, int32_t logPixelsY, uint32_t dpiX, int32_t desktopWidth,
                                    int32_t desktopHeight, int32_t widthMm, int32_t heightMm);
 
-// Fills desktopScale, screenInches and pixelsPerInchX/Y of displayState from the display;
+// The GUI scale of the metrics: max(pixelsPerInchX, pixelsPerInchY) / 110 x desktopScale; 1.0 when
+// the display reports no physical size (the densities are then infinite).
+float screenMetricsUiScale(const ScreenMetrics& metrics);
+
+// Fills desktopScale, screenInches, pixelsPerInchX/Y and uiScale of displayState from the display;
 // dpiX must be set first.
 void screenMetricsInit();

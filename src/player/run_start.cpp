@@ -23,7 +23,7 @@ int32_t savedCurrentObject = 0;
 
 namespace {
 
-constexpr int32_t RUN_START_RESET_LIMIT = 16;
+constexpr int32_t RUN_START_RESET_LIMIT = 64;  // every library adds its own; a full table would drop one silently
 RunStartReset runStartResets[RUN_START_RESET_LIMIT];
 int32_t runStartResetCount = 0;
 RunStartReset teardownReleases[RUN_START_RESET_LIMIT];

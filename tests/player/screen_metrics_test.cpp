@@ -36,6 +36,14 @@ TEST(ScreenMetrics, LargerLogicalAxisWinsAndZeroMillimetresGiveInfinity) {
     EXPECT_EQ(noDpi.scaledWidth, INT32_MAX);  // stays defined
 }
 
+// The GUI scale: the larger density / 110 x the desktop factor; 1 without a physical size.
+TEST(ScreenMetrics, UiScaleFromTheLargerDensity) {
+    const ScreenMetrics at96 = screenMetricsCompute(96, 96, 96, 1920, 1080, 344, 194);
+    EXPECT_NEAR(screenMetricsUiScale(at96), 134.236f / 110.0f * 0.946875f, 1e-4f);
+    const ScreenMetrics noHeight = screenMetricsCompute(96, 144, 144, 1920, 1080, 344, 0);
+    EXPECT_EQ(screenMetricsUiScale(noHeight), 1.0f);
+}
+
 TEST_F(HeadlessPlayer, ScreenMetricsOfADisplayWithoutDpi) {
     displayState.dpiX = 96;
     screenMetricsInit();

@@ -1,5 +1,6 @@
 #include "builtins/runtime/builtins_runtime.h"
 
+#include "builtins/runtime/gui_row_lookups.h"
 #include "builtins/runtime/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
@@ -38,6 +39,10 @@ bool builtinsRuntimeRegister() {
     const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});
+    const bool guiOk = registerBuiltinRowLists({dialogBuiltinRows(), messageBoxBuiltinRows(), windowingBuiltinRows(),
+                                                menuBuiltinRows(), toolbarBuiltinRows(), widgetContentBuiltinRows(),
+                                                fileSelectorBuiltinRows()});
+    runStartAddReset(messageBoxRunStart);
     runStartAddReset(synchroRunStartReset);
     runStartAddReset(scriptListArraysRelease);
     runStartAddReset(bufferPointerTableResetMain);
@@ -49,6 +54,6 @@ bool builtinsRuntimeRegister() {
         animSlotsProgramCompiled();
         textParamReset(textParams);
     };
-    result = ok && soundOk && netOk;
+    result = ok && soundOk && netOk && guiOk;
     return result;
 }

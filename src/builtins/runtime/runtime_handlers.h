@@ -68,3 +68,11 @@ RuntimeRowList textAnimBuiltinRows();        // the 128 animation slots, playAni
 // Every animation slot's state set to 1 (after each compile); the text colour and size back to 1.
 void animSlotsProgramCompiled();
 void animTextDefaultsReset();
+
+RuntimeRowList dialogBuiltinRows();      // dialogs, widget creators, placement, dialog bindings
+RuntimeRowList messageBoxBuiltinRows();  // the one-button message box
+RuntimeRowList windowingBuiltinRows();   // toolkit set-up, frame pass, appearance, keyboard, progress
+RuntimeRowList menuBuiltinRows();        // menus, menu bars, the fonts menu, menu and toolbar bindings
+RuntimeRowList toolbarBuiltinRows();     // the toolbar's strip, buttons and function
+RuntimeRowList widgetContentBuiltinRows();  // widget values, texts, list entries, marked files, pictures
+RuntimeRowList fileSelectorBuiltinRows();   // file controls' directories and chosen paths

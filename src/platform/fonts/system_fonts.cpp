@@ -28,9 +28,12 @@ FcConfig* fontConfig() {
     return own.config;
 }
 
+std::vector<std::string> overridePaths;  // guarded by configLock
+
 std::vector<std::string> directoryPaths() {
     std::vector<std::string> paths;
     std::lock_guard<std::mutex> hold(configLock);
+    if (!overridePaths.empty()) return overridePaths;
     if (FcConfig* config = fontConfig()) {
         if (FcStrList* list = FcConfigGetFontDirs(config)) {
             while (FcChar8* dir = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(dir));
@@ -68,6 +71,11 @@ std::string bestMatch(const std::string& family) {
 }
 
 }  // namespace
+
+void platformFontDirectoriesOverride(std::vector<std::string> paths) {
+    std::lock_guard<std::mutex> hold(configLock);
+    overridePaths = std::move(paths);
+}
 
 std::vector<FontDirectory> platformFontDirectories() {
     std::vector<FontDirectory> out;

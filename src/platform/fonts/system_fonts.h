@@ -15,6 +15,9 @@ struct FontDirectory {
 
 // Every font directory that exists, each once.
 std::vector<FontDirectory> platformFontDirectories();
+// Puts these folders in the place of the platform's font directories (tests, benchmarks); an empty
+// list goes back to the platform's.
+void platformFontDirectoriesOverride(std::vector<std::string> paths);
 // The path of the font file name (a plain name, compared without case) in a font directory; else the
 // best match of its family; empty when neither gives a file.
 std::string platformFontPath(const char* name);
