@@ -9,6 +9,7 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/texture_scene.h"
+#include "gui/images/normal_map.h"
 #include "gui/images/png_codec.h"
 #include "host/main_program.h"
 #include "host/builtin_registration.h"

@@ -53,7 +53,7 @@ protected:
         currentScene = &mainScene;
         scene.reset();
         sceneSetOperationsDevice(nullptr);
-        sampleImageTexel = nullptr;
+        cardTexelSampler = nullptr;
         RecordedDevice::TearDown();
     }
     int32_t addStrip(int32_t faces) {
@@ -201,7 +201,7 @@ TEST_F(ObjectBuffers, DiffuseCardsAreFourCornersPerVertex) {
 
 TEST_F(ObjectBuffers, DiffuseBufferFromCopyOrTessellation) {
     const int32_t n = sceneAppendAdded(scene.get(), stripMesh(2));
-    sampleImageTexel = [](float out[4], int32_t, float, float) {
+    cardTexelSampler = [](float out[4], int32_t, float, float) {
         out[0] = 0.25f;
         out[1] = out[2] = out[3] = 1.0f;
         return true;

@@ -2,6 +2,7 @@
 
 #include "builtins/scene/camera_view.h"
 #include "builtins/scene/collision_results.h"
+#include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
 #include "builtins/scene/texture_scene.h"
@@ -42,6 +43,7 @@ bool builtinsSceneRegister() {
         reflectionRunStartReset();
     });
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
+    cardTexelSampler = imageSlotTexel;
     runTeardownAddRelease([] {
         shadowBuiltinsTeardown();
         reflectionTeardown();

@@ -57,6 +57,8 @@ ImageType imageTypeOf(const char* type);
 // Decodes the bytes by type into record (emptied first); false, record empty, when nothing decoded.
 bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord& record);
 
-// A new map of 2w x 2h bytes, every byte of the w x h map repeated in both directions; null for a
-// side below 1. The caller frees it.
-uint8_t* imgUpscaleByteMap2x(const uint8_t* map, int32_t w, int32_t h);
+
+
+// The image library's texel of the current scene's texture slot at the wrapped coordinates into out;
+// false, out untouched, when the slot holds no image. Fills the diffuse cards' sampling hook.
+bool imageSlotTexel(float out[4], int32_t slot, float u, float v);

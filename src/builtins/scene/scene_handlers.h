@@ -76,7 +76,7 @@ extern CompiledFunction* vertexFilterFunction;
 // coordinates; false when there is no image. Null until the image library fills it: the diffuse
 // buffer's corners are then white.
 using SampleImageTexelFn = bool (*)(float out[4], int32_t texture, float u, float v);
-extern SampleImageTexelFn sampleImageTexel;
+extern SampleImageTexelFn cardTexelSampler;
 
 // The diffuse buffer's cards: four vertices (texture corners (0,0), (1,0), (1,1), (0,1)) and two faces
 // per vertex of source, each at the vertex's position with its colour; faces linked.

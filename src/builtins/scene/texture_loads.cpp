@@ -5,6 +5,7 @@
 #include "builtins/scene/texture_scene.h"
 
 #include "device/d3d11/device_utils.h"
+#include "gui/images/normal_map.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
 
@@ -152,4 +153,13 @@ void textureLoadsRelease() {
         imageRecordFree(job->image);
         delete job;
     }
+}
+
+bool imageSlotTexel(float out[4], int32_t slot, float u, float v) {
+    const SceneContext* scene = currentScene;
+    if (scene == nullptr || slot < 0 || slot >= SCENE_TEXTURE_SLOTS) return false;
+    const TextureSlot& t = scene->textureSlots[slot];
+    if (t.inUse == 0 || t.pixels == nullptr || t.width <= 0 || t.height <= 0) return false;
+    sampleImageTexel(out, slot, u, v);
+    return true;
 }

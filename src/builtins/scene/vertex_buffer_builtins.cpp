@@ -27,7 +27,7 @@
 #include <cstdlib>
 #include <iterator>
 
-SampleImageTexelFn sampleImageTexel = nullptr;
+SampleImageTexelFn cardTexelSampler = nullptr;
 
 namespace {
 
@@ -236,7 +236,7 @@ void sampleCornerColours(MeshObject* mesh) {
             if (v < 0 || v >= mesh->vertexCount) continue;
             MeshVertex& x = mesh->vertices[v];
             float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            if (sampleImageTexel == nullptr || !sampleImageTexel(c, face.texture, x.uv.x, x.uv.y))
+            if (cardTexelSampler == nullptr || !cardTexelSampler(c, face.texture, x.uv.x, x.uv.y))
                 c[0] = c[1] = c[2] = c[3] = 1.0f;
             x.colour = {c[0], c[1], c[2], c[3]};
         }
