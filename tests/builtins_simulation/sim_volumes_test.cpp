@@ -2,6 +2,7 @@
 #include "builtins/simulation/volumes/volume_file.h"
 
 #include "../host/builtin_call_args.h"
+#include "builtins/scene/script_effects.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
 
@@ -187,6 +188,17 @@ TEST_F(SimVolumes, BanksShareGridsPastAFree) {
     EXPECT_LT(peek(0, 0, 0, 0), 255);
     vcall("int volumBankRead(int bank)", BuiltinArgs().i(0, 63));
     EXPECT_EQ(peek(0, 0, 0, 0), 255);
+}
+
+TEST_F(SimVolumes, DrawAddedSelectsTheVolume) {
+    immediateDrawState.objectIndex = 5;
+    immediateDrawState.sceneSelector = 3;
+    immediateDrawState.worldMode = immediateDrawState.cloneEdgesMode = 1;
+    EXPECT_EQ(vcall("int drawAddedSetVolum()"), 0);
+    EXPECT_EQ(immediateDrawState.objectIndex, -666);
+    EXPECT_EQ(immediateDrawState.sceneSelector, -1);
+    EXPECT_EQ(immediateDrawState.worldMode + immediateDrawState.cloneEdgesMode, 0);
+    immediateDrawState = ImmediateDrawState{};
 }
 
 // Voxel volume files written from the header table.

@@ -6,6 +6,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 #include "builtins/simulation/volumes/volume_file.h"
 
+#include "builtins/scene/script_effects.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
 #include "scene/embedded_files.h"
@@ -385,6 +386,16 @@ int32_t YUB_MSABI volumLoad(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// The drawAdded built-ins draw the volume mesh from now on: target -666, the current scene, no other mode.
+int32_t YUB_MSABI drawAddedSetVolum(Args, int32_t*, const char*) {
+    ImmediateDrawState& d = immediateDrawState;
+    d.objectIndex = -666;
+    d.sceneSelector = -1;
+    d.worldMode = d.treeMode = d.diffuseMode = 0;
+    d.edgesMode = d.edgesSimpleMode = d.cloneMode = d.cloneEdgesMode = 0;
+    return 0;
+}
+
 const BuiltinIntRow intRows[] = {
     {"int volumNew(int zph,int rez)", volumNew},
     {"int volumCreate(int n,int rez,vector mini,vector maxi)", volumCreate},
@@ -418,6 +429,7 @@ const BuiltinIntRow intRows[] = {
     {"int volumBankStore(int bank)", volumBankStore},
     {"int volumBankRead(int bank)", volumBankRead},
     {"int volumLoad(int zph,char * fname)", volumLoad},
+    {"int drawAddedSetVolum()", drawAddedSetVolum},
 };
 
 }  // namespace
