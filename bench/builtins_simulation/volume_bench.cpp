@@ -110,9 +110,9 @@ void volumLoadRead(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(blurKernel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(blurPlain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(volumLoadFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(blurKernel)->MeasureProcessCPUTime();
+BENCHMARK(blurPlain)->MeasureProcessCPUTime();
+BENCHMARK(volumLoadFile)->MeasureProcessCPUTime();
 BENCHMARK(volumLoadRead)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter(true);  // processor time: the machine is shared
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("blur", "kernel/plain", "blurKernel/process_time", "blurPlain/process_time");
-    reporter.printRatio("volumLoad", "read", "volumLoadFile/process_time", "volumLoadRead/process_time");
+    reporter.printRatio("load", "volumLoad/read", "volumLoadFile/process_time", "volumLoadRead/process_time");
     benchmark::Shutdown();
     return 0;
 }
