@@ -31,6 +31,7 @@ bool builtinsSimulationRegister() {
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
-                                      petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows()});
+                                      petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
+                                      volumeBuiltinRows()});
     return result;
 }

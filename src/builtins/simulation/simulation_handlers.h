@@ -25,6 +25,7 @@ BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of 
 BuiltinRowList patternBuiltinRows();    // stroke patterns: fingerprints, scores, digit keys, header files
 BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
+BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // Run start: the particle step's far distance back to -1 (no culling).
 void petalsRunStartReset();

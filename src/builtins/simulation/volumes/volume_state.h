@@ -1,0 +1,49 @@
+#pragma once
+
+// The program-wide state of the `volum` family: 32 cubic byte grids, the common side of the morphing
+// volumes, the work grid, the morph transfer table, the drawn mesh's placement and 64 banks.
+
+#include "foundation/vec.h"
+
+#include <cstdint>
+#include <memory>
+
+inline constexpr int32_t VOLUME_SLOTS = 32;
+inline constexpr int32_t VOLUME_BANKS = 64;
+inline constexpr int32_t VOLUME_MAX_SIDE = 512;
+
+// A grid is held jointly by the slots and banks that name it; the last holder frees it.
+using VoxelGrid = std::shared_ptr<uint8_t>;
+
+struct VolumeSlot {
+    int32_t side = 0;
+    Vec3 min{}, max{};
+    VoxelGrid voxels;
+};
+
+struct VolumeBank {
+    VolumeSlot slots[VOLUME_SLOTS];
+    uint8_t table[256][256]{};
+    int32_t commonSide = -1;
+    float isoLevel = 15.1f;
+};
+
+
+struct VolumeFamily {
+    VolumeSlot slots[VOLUME_SLOTS];
+    int32_t commonSide = -1;
+    VoxelGrid work;
+    uint8_t table[256][256]{};
+    float isoLevel = 15.1f;
+    Vec3 position{}, rotation{}, scale{1.0f, 1.0f, 1.0f};
+    int32_t stepTotal = 0, stepRange = 0;
+    std::unique_ptr<VolumeBank[]> banks{new VolumeBank[VOLUME_BANKS]};
+};
+
+extern VolumeFamily volumeFamily;
+
+// A zeroed grid of side^3 bytes; empty when side is outside 1..512 or memory runs out.
+VoxelGrid volumeGridMake(int32_t side);
+// Takes a malloc'd buffer into a grid.
+VoxelGrid volumeGridAdopt(uint8_t* bytes);
+int64_t volumeGridSize(int32_t side);
