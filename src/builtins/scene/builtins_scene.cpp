@@ -46,7 +46,8 @@ bool builtinsSceneRegister() {
                                      viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
-                                     textureBuiltinRows(), bufferWriteBuiltinRows()}) &&
+                                     textureBuiltinRows(), bufferWriteBuiltinRows(),
+                                     cloneBuiltinRows(), cloneSettingBuiltinRows()}) &&
              cells;
     return result;
 }

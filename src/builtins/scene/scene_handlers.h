@@ -32,6 +32,8 @@ BuiltinRowList vertexBufferBuiltinRows();   // object vertex buffers, face range
 BuiltinRowList imageBuiltinRows();          // image slots, pixel reads and copies, bitmap mouse offsets
 BuiltinRowList textureBuiltinRows();        // texture and bump slots, device textures, the buffer lock
 BuiltinRowList bufferWriteBuiltinRows();    // locked-buffer writes, quarter grid, query results
+BuiltinRowList cloneBuiltinRows();          // clone binding, counts, placement, keys, pivots, camera on a clone
+BuiltinRowList cloneSettingBuiltinRows();   // clone draw switches, shader parameters, values, scene clone switches
 
 // What a run starts with: the main scene as texture scene, no buffer lock, empty image slots.
 void textureBuiltinsRunStartReset();
