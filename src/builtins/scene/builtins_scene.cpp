@@ -47,7 +47,8 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(),
-                                     cloneBuiltinRows(), cloneSettingBuiltinRows()}) &&
+                                     cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
+                                     primitiveBuiltinRows()}) &&
              cells;
     return result;
 }
