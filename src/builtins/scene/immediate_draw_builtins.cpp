@@ -16,11 +16,11 @@
 #include "device/d3d11/mesh_to_buffer.h"
 #include "device/d3d11/object_draw.h"
 #include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
 #include "device/d3d11/view_matrices.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"
+#include "render/render_states.h"
 #include "render/passes/sunlit_draw.h"
 #include "scene/bone_tree.h"
 #include "scene/shadow_volumes.h"
@@ -406,9 +406,9 @@ int32_t YUB_MSABI isMorph(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI both(Args, int32_t*, const char*) {
     RenderDevice& d = drawDevice();
-    devSetState(d, 9, 21);
-    devSetState(d, 12, 29);
-    devSetState(d, 11, 4);
+    renderState(d, 9, 21);
+    renderState(d, 12, 29);
+    renderState(d, 11, 4);
     return 0;
 }
 
