@@ -568,3 +568,49 @@ TEST_F(Primitives, BuildersTurnedInsideOutAndDuplicates) {
 }
 
 }  // namespace
+
+namespace {
+
+using BoneScriptMatrices = SceneObjects;
+
+CompiledFunction* programFunction(const char* name) {
+    for (int32_t i = 0; i < mainProgram->functionIndexCount; ++i)
+        if (CompiledFunction* f = mainProgram->functionIndex[i]; f && std::strcmp(f->name, name) == 0) return f;
+    return nullptr;
+}
+
+// Each bone's script matrix moves it by (10 Num, Iter, 0): with pivots and offsets the translations
+// add up along the chain 0 -> 1 -> 2 under a parent at (100, 0, 0).
+TEST_F(BoneScriptMatrices, EachBoneFromTheRootWithItsDepthAndIndex) {
+    mainProgramText =
+        "int calls;\nvoid bones(int Iter,int Num,matrix Mat)\n{\ncalls = calls + 1;\n"
+        "matrixTranslate(Mat,Num * 10.0,Iter * 1.0,0.0);\n}\nvoid plain(int Iter,int Num)\n{\ncalls = calls + 100;\n}\n"
+        "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
+    TreePtr tree = makeTree({-1, 0, 1}, {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}});
+    bone(tree, 1)->offset = {0, 0, 2};
+    // A child list that leads back to the root is not walked again.
+    bone(tree, 2)->children[bone(tree, 2)->childCount++] = bone(tree, 0);
+    Mat4 parent;
+    mat4Identity(parent);
+    mat4AddTranslation(parent, 100, 0, 0);
+    EXPECT_EQ(boneTreeMatricesFromScript(programFunction("plain"), tree.get(), parent), -1);
+    EXPECT_EQ(boneTreeMatricesFromScript(programFunction("bones"), tree.get(), parent), 0);
+    int32_t calls = -1;
+    for (int32_t i = 0; i < mainProgram->globalCount; ++i)
+        if (mainProgram->globals[i].name && std::strcmp(mainProgram->globals[i].name, "calls") == 0) calls = mainProgram->globals[i].intValue;
+    EXPECT_EQ(calls, 3);
+    const Vec3 want[3] = {{100, 0, 0}, {110, 1, 2}, {130, 3, 2}};
+    for (int32_t i = 0; i < 3; ++i) {
+        Vec3 t;
+        mat4GetTranslation(tree->matrices[i], t);
+        EXPECT_FLOAT_EQ(t.x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(t.y, want[i].y) << i;
+        EXPECT_FLOAT_EQ(t.z, want[i].z) << i;
+    }
+    bone(tree, 2)->childCount = 0;
+    dropMainProgram();
+    mainProgramText.clear();
+}
+
+}  // namespace
