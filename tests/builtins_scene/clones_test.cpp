@@ -33,6 +33,9 @@ protected:
         secondarySceneTable[SECONDARY_SLOT] = record;
     }
     void TearDown() override {
+        // Palettes and bodies are the slots' own: a scene's release resets its clones first.
+        clonesResetAll(scene.get());
+        clonesResetAll(second.get());
         secondarySceneTable[SECONDARY_SLOT] = nullptr;
         record->scene = nullptr;
         secondarySceneDestroy(record, 1);
