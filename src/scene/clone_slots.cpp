@@ -1,6 +1,7 @@
 #include "scene/clone_slots.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <cstring>
 
 #include "mesh/mesh_object.h"
@@ -33,6 +34,28 @@ void cloneBodyRelease(PhysicsBody* body)
     delete body;
 }
 
+void cloneClearSettings(CloneSlot* record)
+{
+    CloneSlot& c = *record;
+    c.castsShadow = 1;
+    c.keyA = c.keyB = c.keyC = c.keyD = 0;
+    c.tPair = c.t2 = c.t = 0;
+    c.blended = 0;
+    c.pivotFlags = 0;
+    c.onGround = 0;
+    c.shader = c.shadowShader = -1;
+    c.shaderFunction = c.shadowShaderFunction = c.preShaderFunction = nullptr;
+    c.preShaderShadowFunction = c.generateFunction = nullptr;
+    c.forceDraw = 0;
+    for (int i = 0; i < 4; ++i) {
+        c.vsParam[i] = c.psParam[i] = 0;
+        c.values[i] = 0;
+        c.floatValues[i] = 0;
+    }
+    c.param = 0;
+    c.occlusion = 0;
+}
+
 void clonesResetSlot(SceneContext* scene, int32_t n)
 {
     if (n < 0 || n >= SCENE_CLONE_SLOTS)
@@ -47,24 +70,10 @@ void clonesResetSlot(SceneContext* scene, int32_t n)
     }
     c.source = -1;
     c.sourceKind = 0;
-    c.castsShadow = 1;
-    c.keyA = c.keyB = c.keyC = c.keyD = 0;
-    c.tPair = c.t2 = c.t = 0;
-    c.blended = 0;
-    c.pivotFlags = 0;
-    c.onGround = 0;
-    c.shader = c.shadowShader = -1;
-    c.shaderFunction = c.shadowShaderFunction = c.preShaderFunction = nullptr;
-    c.preShaderShadowFunction = c.generateFunction = c.registeredMethod = nullptr;
+    cloneClearSettings(&c);
+    c.registeredMethod = nullptr;
     c.inEnviroPass = 1;
     c.onlyShadow = 0;
-    c.forceDraw = 0;
-    for (int i = 0; i < 4; ++i) {
-        c.vsParam[i] = c.psParam[i] = 0;
-        c.values[i] = 0;
-        c.floatValues[i] = 0;
-    }
-    c.param = 0;
     c.occlusionSecond = -1;
     c.height = 1.5f;
     if (c.body != nullptr && sceneHooks.physicsForgetBody != nullptr)
@@ -80,4 +89,10 @@ void clonesResetAll(SceneContext* scene)
     for (int32_t n = 0; n < SCENE_CLONE_SLOTS; ++n)
         clonesResetSlot(scene, n);
     scene->cloneCount = 0;
+}
+
+int32_t clonePivotCount(const CloneSlot* record)
+{
+    // No count is kept beside the palette: the allocation's size says how many matrices it holds.
+    return record->pivots != nullptr ? int32_t(malloc_usable_size(record->pivots) / (16 * sizeof(float))) : 0;
 }

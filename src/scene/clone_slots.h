@@ -66,5 +66,11 @@ struct CloneSlot {
 void propImpostorInit(CloneSlot* record);
 // Releases a clone's or impostor's body: collision trees, scratch, attached mesh; then deletes it.
 void cloneBodyRelease(PhysicsBody* body);
+// The settings a bind starts from, whether the slot is reset or a secondary scene rebinds it: shadow
+// cast on, keys and blends 0, no pose mode, palette use or ground mark, no shaders and none of the
+// five draw functions (the method stays), visibility mode 0, parameters, values and own sphere 0.
+void cloneClearSettings(CloneSlot* record);
 void clonesResetSlot(SceneContext* scene, int32_t n);
+// Matrices the clone's own bone palette holds (0 without one).
+int32_t clonePivotCount(const CloneSlot* record);
 void clonesResetAll(SceneContext* scene);

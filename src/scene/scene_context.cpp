@@ -325,6 +325,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
     s->lodDistance = -1.0f;
     s->clonesEnabled = 1;
+    s->drawClonesInShadows = s->drawClonesInShadowsFourty = 1;
+    s->drawClonesInReflections = s->selfShadowedClones = 0;
     s->drawObject = -1;
     return s;
 }

@@ -502,6 +502,12 @@ struct SceneContext {
     // pre-shader; negative afterwards means the source) and its draw byte (0 vetoes the draw).
     uint8_t clonesEnabled;
     uint8_t sceneReady;
+    // Clones in the single-map and the four-cascade shadow passes (1 each after construction), in
+    // the render in front of a reflection plane (non-zero draws them), and the self-shadow setting
+    // scripts keep (stored only).
+    uint8_t drawClonesInShadows, drawClonesInShadowsFourty;
+    int32_t drawClonesInReflections;
+    int32_t selfShadowedClones;
     int32_t drawObject;
     uint8_t draw;
     // Shadow-map draws: the level-of-detail alternates for the sun's and the lights' casters; the

@@ -56,16 +56,7 @@ using ObjectRows = SceneObjects;
 
 TEST_F(ObjectRows, EveryRowIsRegisteredAndSharedGroupsShareOneFunction) {
     for (bool floats : {false, true})
-        for (const char* d : declarations(floats)) {
-            int32_t rows = 0;
-            for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
-                const BuiltinRow* row = builtinFunctionRow(r);
-                if (!row->text || std::strcmp(row->text, d) != 0) continue;
-                ++rows;
-                EXPECT_FALSE(builtinRowPending(r)) << d;
-            }
-            EXPECT_GE(rows, 1) << d;
-        }
+        for (const char* d : declarations(floats)) expectRowsRegistered(d);
     EXPECT_EQ(builtinRowOf("int getAddedRXYZ(int n,vector v)")->intHandler,
               builtinRowOf("int getRotationAnimAdded(int add,vector v)")->intHandler);
     EXPECT_EQ(builtinRowOf("float getWorldMaxY(int n)")->floatHandler,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct Registration : ::testing::Environment {
@@ -39,6 +41,17 @@ float callFloat(const char* declaration, const BuiltinArgs& args) {
     if (!row || !row->floatHandler) return -12345.0f;
     BuiltinArgs copy = args;
     return row->floatHandler(copy.v, nullptr, nullptr);
+}
+
+void expectRowsRegistered(const char* declaration) {
+    int32_t rows = 0;
+    for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
+        const BuiltinRow* row = builtinFunctionRow(r);
+        if (!row->text || std::strcmp(row->text, declaration) != 0) continue;
+        ++rows;
+        EXPECT_FALSE(builtinRowPending(r)) << declaration;
+    }
+    EXPECT_GE(rows, 1) << declaration;
 }
 
 void watchStates(bool on) {

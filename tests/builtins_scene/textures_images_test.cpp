@@ -5,6 +5,7 @@
 #include "scene_fixtures.h"
 #include "scene_test_support.h"
 
+#include "builtins/scene/scene_access.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"

@@ -1,5 +1,7 @@
 #include "builtins/modelling/builtins_modelling.h"
 
+#include "builtins/modelling/surface_builtins.h"
+
 #include "host/builtin_registration.h"
 #include "script/script_records.h"
 
@@ -27,6 +29,6 @@ bool builtinsModellingRegister() {
     static bool result = false;
     if (done) return result;
     done = true;
-    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}});
+    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}, surfaceBuiltinRows()});
     return result;
 }

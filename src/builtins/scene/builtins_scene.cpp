@@ -62,7 +62,9 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows()}) &&
+                                     reflectionBuiltinRows(),
+                                     cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
+                                     primitiveBuiltinRows()}) &&
              cells;
     return result;
 }

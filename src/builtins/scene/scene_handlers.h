@@ -58,6 +58,10 @@ extern float exposureValue;
 extern int32_t exposureCounter;
 // Stored by forceTreeStencilShadows; nothing reads it.
 extern int32_t treeStencilShadows;
+BuiltinRowList cloneBuiltinRows();          // clone binding, counts, placement, keys, pivots, camera on a clone
+BuiltinRowList cloneSettingBuiltinRows();   // clone draw switches, shader parameters, values, scene clone switches
+BuiltinRowList immediateDrawBuiltinRows();   // immediate object draws: selection, transform, effect draws
+BuiltinRowList primitiveBuiltinRows();       // new boxes, grids, spheres, tori and duplicates
 
 // What a run starts with: the main scene as texture scene, no buffer lock, empty image slots.
 void textureBuiltinsRunStartReset();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <malloc.h>
 
 #include "device/d3d11/device_lights.h"
 #include "device/d3d11/draw_selection.h"
@@ -121,7 +120,7 @@ bool poseTree(SceneContext* s, int32_t i, CloneSlot& c, int32_t index)
     }
     if (c.pivots != nullptr && tree->matrices != nullptr) {
         // As many matrices as the clone holds, and no more than the tree has.
-        const int32_t held = int32_t(malloc_usable_size(c.pivots) / sizeof(Mat4));
+        const int32_t held = clonePivotCount(&c);
         const int32_t n = std::min({tree->boneCountCache, tree->matrixCount, held});
         std::memcpy(static_cast<void*>(tree->matrices), c.pivots, sizeof(Mat4) * size_t(std::max(n, 0)));
     }
