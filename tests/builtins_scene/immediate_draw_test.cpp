@@ -41,13 +41,13 @@ char* paletteCompile(EffectBuffer& buffer, const char*, int32_t) {
     return nullptr;
 }
 
-struct PassCall {
+struct ImmediateDrawCall {
     int32_t index;
     Mat4 world;
     int16_t onlyShadow;
     int32_t lightPassMode, envLightMode;
 };
-std::vector<PassCall> passCalls;
+std::vector<ImmediateDrawCall> immediateDrawCalls;
 
 class ImmediateDraw : public SceneObjects {
 protected:
@@ -67,11 +67,11 @@ protected:
         sceneScriptEffectHook = currentSceneScriptEffect;
         scriptEffectCompile = paletteCompile;
         immediateDrawState = ImmediateDrawState();
-        passCalls.clear();
+        immediateDrawCalls.clear();
         savedHooks = sceneRenderHooks;
         sceneRenderHooks.renderObjectOwnEffect = [](SceneContext* s, int32_t index, Vec3*, const Mat4* a, const Mat4*,
                                                     int32_t, int32_t, int32_t, int32_t, int32_t, SceneContext*) {
-            passCalls.push_back({index, *a, s->addedObjects[index]->onlyShadow, s->lightPassMode, s->envLightMode});
+            immediateDrawCalls.push_back({index, *a, s->addedObjects[index]->onlyShadow, s->lightPassMode, s->envLightMode});
         };
         ASSERT_EQ(compileShaderString(scene.get(), 3, "x", 0), 1);
     }
@@ -418,15 +418,15 @@ TEST_F(ImmediateDraw, DrawAddedGoesThroughTheSceneDrawWholeAndPutsBack) {
     const int32_t n = addAdded(o);
     scene->baseTranslation = {10, 0, 0};
     for (auto [light, env] : {std::pair{1, 1}, {3, 2}}) {
-        passCalls.clear();
+        immediateDrawCalls.clear();
         EXPECT_EQ(callInt("int drawAdded(int n,int nlight)", Args().i(0, n).i(1, light)), 0);
-        ASSERT_EQ(passCalls.size(), 1u);
-        EXPECT_EQ(passCalls[0].index, n);
-        EXPECT_EQ(passCalls[0].onlyShadow, 0) << "drawn whole";
-        EXPECT_EQ(passCalls[0].lightPassMode, light);
-        EXPECT_EQ(passCalls[0].envLightMode, env);
-        EXPECT_FLOAT_EQ(passCalls[0].world.m[12], 11.0f) << "placed within the scene's placement";
-        EXPECT_FLOAT_EQ(passCalls[0].world.m[14], 3.0f);
+        ASSERT_EQ(immediateDrawCalls.size(), 1u);
+        EXPECT_EQ(immediateDrawCalls[0].index, n);
+        EXPECT_EQ(immediateDrawCalls[0].onlyShadow, 0) << "drawn whole";
+        EXPECT_EQ(immediateDrawCalls[0].lightPassMode, light);
+        EXPECT_EQ(immediateDrawCalls[0].envLightMode, env);
+        EXPECT_FLOAT_EQ(immediateDrawCalls[0].world.m[12], 11.0f) << "placed within the scene's placement";
+        EXPECT_FLOAT_EQ(immediateDrawCalls[0].world.m[14], 3.0f);
         EXPECT_EQ(o->onlyShadow, 1) << "the mark kept";
         EXPECT_EQ(scene->lightPassMode, -1);
         EXPECT_EQ(scene->envLightMode, 0);
@@ -434,9 +434,9 @@ TEST_F(ImmediateDraw, DrawAddedGoesThroughTheSceneDrawWholeAndPutsBack) {
     // An explicit matrix stays as it is.
     o->transformMode = 512;
     mat4Identity(o->worldMatrix);
-    passCalls.clear();
+    immediateDrawCalls.clear();
     callInt("int drawAdded(int n,int nlight)", Args().i(0, n).i(1, 1));
-    EXPECT_EQ(passCalls[0].world.m[12], 0.0f);
+    EXPECT_EQ(immediateDrawCalls[0].world.m[12], 0.0f);
     EXPECT_EQ(callInt("int drawAddedExt(int n,int nlight)", Args().i(0, n).i(1, 2)), 0);
     EXPECT_EQ(o->onlyShadow, 1);
     EXPECT_EQ(callInt("int drawAdded(int n,int nlight)", Args().i(0, 5).i(1, 1)), -1);
