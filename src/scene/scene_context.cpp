@@ -317,6 +317,11 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->lodDistance = -1.0f;
     s->clonesEnabled = 1;
     s->drawObject = -1;
+    std::fill(std::begin(s->faceMapDirty), std::end(s->faceMapDirty), 1);
+    std::fill(std::begin(s->lightFaceMapDirty), std::end(s->lightFaceMapDirty), 1);
+    s->fourtyAngle = 135.0f;
+    s->fourtyAspect = 1.0f;
+    s->shadowOnlyObject = -1;
     return s;
 }
 

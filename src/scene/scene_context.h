@@ -508,6 +508,32 @@ struct SceneContext {
     uint8_t shadowsLodForSun, shadowsLodForLights;
     Vec3 shadowOrigin, shadowViewDirection;
     float shadowRange;
+
+    // Shadow-map passes. Per light number the four-map precision of its maps (0 after construction).
+    // The current map: its surface's target code (map k of a four-map set at + k) and texture code
+    // (at - k), the direction given to the pass, the orthographic width (0 perspective) and the camera
+    // view the pass was given. The last sun map (view, origin, the shadow far distance it was drawn
+    // with, its result), kept while exterior shadows are frozen. Per four-map surface whether the
+    // scene passes and the light passes drew into it since its last clear (1 after construction).
+    // The script switches: the forced sun-map width, clones in the sun map and in the four maps, the
+    // four-map views' angle and aspect (135 and 1), water-reflecting world objects out of the maps,
+    // and the one added object that casts in a light's maps (-1 every object).
+    int32_t lightShadowPrecision[SCENE_LIGHTS];
+    int32_t shadowRenderTarget, shadowMapTarget;
+    Vec3 shadowDirection;
+    float shadowOrthoSize;
+    Mat4 savedCameraView;
+    Mat4 sunShadowView;
+    Vec3 sunShadowOrigin;
+    float savedShadowFarDistance;
+    int32_t lastSunShadowResult;
+    int32_t exteriorShadowsFrozen;
+    int32_t faceMapDirty[4], lightFaceMapDirty[4];
+    float forcedShadowMapDistance;
+    uint8_t drawClonesInShadows, drawClonesInShadowsFourty;
+    float fourtyAngle, fourtyAspect;
+    uint8_t waterReflections;
+    int32_t shadowOnlyObject;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
