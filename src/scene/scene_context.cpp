@@ -322,6 +322,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->fourtyAngle = 135.0f;
     s->fourtyAspect = 1.0f;
     s->shadowOnlyObject = -1;
+    s->lightingLevelOverride = -1;
+    s->lightDrawFactor = 4.9f;
     return s;
 }
 
@@ -377,6 +379,8 @@ void sceneDestroyExtras(SceneContext* scene)
     sceneReleaseMesh(s->waterVoxelPhysics);
     sceneFreeRunObjects(s);
     sceneFreeRunExtras(s);
+    delete[] s->drawList;
+    s->drawList = nullptr;
 }
 
 void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source)

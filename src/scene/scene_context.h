@@ -32,6 +32,7 @@ struct VegetalModel;
 
 inline constexpr int32_t SCENE_OBJECTS = 8192;             // world and added objects each
 inline constexpr int32_t SCENE_LIGHTS = 1024;
+inline constexpr int32_t SCENE_DRAW_LIST = 32768;
 inline constexpr int32_t SCENE_DEFORMABLES = 1024;
 inline constexpr int32_t SCENE_OBJECT_LINKS = 256;
 inline constexpr int32_t SCENE_LINK_TARGETS = 32;
@@ -292,7 +293,7 @@ struct SceneContext {
     int32_t fullDrawDynamicLights, dynamicLightIterations;
     float lightFalloff[SCENE_LIGHTS];    // 0.042
     int32_t lightValues[SCENE_LIGHTS];
-    DrawListEntry* drawList;             // owned by the visibility tests (new[])
+    DrawListEntry* drawList;             // the light passes' draw list (new[] at first use, freed with the extras)
     int32_t slotPendingRequests[SCENE_TEXTURE_SLOTS][2];
     int32_t slotDecodeInFlight[SCENE_TEXTURE_SLOTS];
     uint8_t slotDecodeStarted[SCENE_TEXTURE_SLOTS];
@@ -534,6 +535,15 @@ struct SceneContext {
     float fourtyAngle, fourtyAspect;
     uint8_t waterReflections;
     int32_t shadowOnlyObject;
+
+    // Light passes: the lighting level a pass runs with instead of the dynamic cell (-1 none); the
+    // factor over the attenuation past which added objects are not lit (4.9); the probe surface the
+    // four maps are composed into (a target code, 0 none); the draw list's length (the list is
+    // drawList, SCENE_DRAW_LIST entries, made at a pass's first use).
+    int32_t lightingLevelOverride;
+    float lightDrawFactor;
+    int32_t fourtyProbeTarget;
+    int32_t drawListCount;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
