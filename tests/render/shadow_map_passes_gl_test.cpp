@@ -44,19 +44,19 @@
 
 namespace {
 
-constexpr int32_t MAP = 128;
-constexpr int32_t SLOTS[] = {SHADOWZBUFFER, SHADOWMAPPING1, EFFECT_SCRIPT_FLAT};
-constexpr int32_t BACK_BUFFER = 13;
+constexpr int32_t MAP_TEXELS = 128;
+constexpr int32_t MAP_SLOTS[] = {SHADOWZBUFFER, SHADOWMAPPING1, EFFECT_SCRIPT_FLAT};
+constexpr int32_t BACK_BUFFER_CODE = 13;
 
 // The map's encoding: r, g, b, a from the least to the most significant.
-double mapValue(const uint8_t* p)
+double decodedTexel(const uint8_t* p)
 {
     return p[0] / 255.0 / (256.0 * 256.0 * 256.0) + p[1] / 255.0 / (256.0 * 256.0) + p[2] / 255.0 / 256.0 + p[3] / 255.0;
 }
 
 // A value as the depth effects pack it (fractions per byte, each less the carry of the next) and the
 // bytes round it: what a map texel holding exactly that value decodes to.
-double packed(double v)
+double packedValue(double v)
 {
     const double scale[4] = {256.0 * 256.0 * 256.0, 256.0 * 256.0, 256.0, 1.0};
     float c[4];
@@ -64,15 +64,15 @@ double packed(double v)
     for (int k = 3; k >= 1; --k) c[k] -= c[k - 1] / 256.0f;
     uint8_t bytes[4];
     for (int k = 0; k < 4; ++k) bytes[k] = uint8_t(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
-    return mapValue(bytes);
+    return decodedTexel(bytes);
 }
 
-struct Box {
+struct CpuBox {
     Vec3 lo, hi;
 };
 
 // Where a ray enters the box (t of entry, or of exit when it starts inside); negative when it misses.
-double hitBox(const Box& b, const Vec3& o, const Vec3& d, bool fromInside = false)
+double hitBox(const CpuBox& b, const Vec3& o, const Vec3& d, bool fromInside = false)
 {
     double enter = -1e30, leave = 1e30;
     const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, lo[3] = {b.lo.x, b.lo.y, b.lo.z},
@@ -109,9 +109,9 @@ void pixelRay(const Mat4& viewProj, int32_t x, int32_t y, int32_t w, int32_t h, 
     *direction = sv::unit(sv::sub(p[1], p[0]));
 }
 
-Box boundsOf(const MeshObject* m, const Vec3& at)
+CpuBox boundsOf(const MeshObject* m, const Vec3& at)
 {
-    Box b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    CpuBox b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
     for (int32_t i = 0; i < m->vertexCount; ++i) {
         const Vec3 p = sv::add(m->vertices[i].position, at);
         b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
@@ -128,12 +128,12 @@ protected:
         if (createResult != 1) return;
         for (int32_t i = 8; i <= 12; ++i) {
             devReleaseSecondary(*dev, i);
-            devSetupSecondary(*dev, i, MAP, MAP);
+            devSetupSecondary(*dev, i, MAP_TEXELS, MAP_TEXELS);
         }
     }
     static EffectBuffer* compiled(int32_t slot)
     {
-        const int32_t k = int32_t(std::find(std::begin(SLOTS), std::end(SLOTS), slot) - std::begin(SLOTS));
+        const int32_t k = int32_t(std::find(std::begin(MAP_SLOTS), std::end(MAP_SLOTS), slot) - std::begin(MAP_SLOTS));
         EffectBuffer*& e = effects[k];
         if (e == nullptr) {
             e = new EffectBuffer;
@@ -180,9 +180,9 @@ protected:
         s.sunDirection = sv::unit({0.3f, -1.0f, 0.2f});
         s.builtinEffects[SHADOWZBUFFER] = compiled(SHADOWZBUFFER);
         s.builtinEffects[ROLE_RECEIVER_EFFECT] = compiled(SHADOWMAPPING1);
-        for (int32_t slot : SLOTS) uniformTexture(slot, "Tex", 0, 255, 255, 255);
+        for (int32_t slot : MAP_SLOTS) uniformTexture(slot, "Tex", 0, 255, 255, 255);
         mat4ViewFromDir(cameraView, s.cameraEye, sv::sub(s.cameraTarget, s.cameraEye), 0.0f);
-        sceneSetRenderTarget(&s, BACK_BUFFER);
+        sceneSetRenderTarget(&s, BACK_BUFFER_CODE);
         devSetView(*dev, cameraView);
     }
     void TearDown() override
@@ -201,7 +201,7 @@ protected:
         daylightDistance = keptDaylight;
         devSetState(*dev, 12, 258);
         devSetState(*dev, 9, 20);
-        devSetState(*dev, 9, BACK_BUFFER);
+        devSetState(*dev, 9, BACK_BUFFER_CODE);
         devSetState(*dev, 11, 0);
         devViewportFull(*dev);
         dev->world = kept[0];
@@ -290,7 +290,7 @@ protected:
     {
         devClearRgba(*dev, 0, 0, 0, 1);
         depthPrepass();
-        return renderShadowMapPass(scene.get(), 0, cameraView, &casters, LIGHT_SUN, scene->sunDirection, BACK_BUFFER);
+        return renderShadowMapPass(scene.get(), 0, cameraView, &casters, LIGHT_SUN, scene->sunDirection, BACK_BUFFER_CODE);
     }
     std::vector<uint8_t> surface(int32_t code)
     {
@@ -298,8 +298,8 @@ protected:
         uint8_t* pixels = nullptr;
         int32_t w = 0, h = 0;
         devReadSecondary(*dev, code, &pixels, &w, &h);
-        EXPECT_EQ(w, MAP);
-        EXPECT_EQ(h, MAP);
+        EXPECT_EQ(w, MAP_TEXELS);
+        EXPECT_EQ(h, MAP_TEXELS);
         std::vector<uint8_t> image(pixels, pixels + size_t(w) * size_t(h) * 4);
         std::free(pixels);
         return image;
@@ -314,7 +314,7 @@ protected:
     Mat4 cameraView;
     IntList casters;
     std::vector<MeshObject*> meshes;
-    Box boxBounds{}, planeBounds{};
+    CpuBox boxBounds{}, planeBounds{};
     std::vector<EffectBuffer*> buffers;
 };
 
@@ -323,7 +323,7 @@ EffectBuffer* ShadowMapPassesGl::effects[3] = {};
 TEST_F(ShadowMapPassesGl, SunMapHoldsTheDistanceFromItsOriginInsideTheBox)
 {
     // daylightDistance 160: the packing rounds its top byte by up to 1/510, so the map values are
-    // compared with the packed expectation.
+    // compared with the packedValue expectation.
     daylightDistance = 160;
     multiVector = {0.005f, 10, 0.003f};
     boxOverPlane(2);
@@ -338,22 +338,22 @@ TEST_F(ShadowMapPassesGl, SunMapHoldsTheDistanceFromItsOriginInsideTheBox)
     dev->projection = keptProjection;
     dev->mainProjection = keptMain;
     int32_t inside = 0, wrong = 0;
-    for (int32_t y = 1; y < MAP - 1; ++y)
-        for (int32_t x = 1; x < MAP - 1; ++x) {
+    for (int32_t y = 1; y < MAP_TEXELS - 1; ++y)
+        for (int32_t x = 1; x < MAP_TEXELS - 1; ++x) {
             Vec3 o, d;
             bool all = true;
             // Texels whose neighbours too meet the box's top face (the sides are steep in the map).
             for (int32_t dy = -1; dy <= 1; ++dy)
                 for (int32_t dx = -1; dx <= 1; ++dx) {
-                    pixelRay(mapViewProj, x + dx, y + dy, MAP, MAP, &o, &d);
+                    pixelRay(mapViewProj, x + dx, y + dy, MAP_TEXELS, MAP_TEXELS, &o, &d);
                     const double t = hitBox(boxBounds, o, d);
                     all = all && t >= 0 && std::fabs(o.y + d.y * t - boxBounds.hi.y) < 1e-3;
                 }
             if (!all) continue;
-            pixelRay(mapViewProj, x, y, MAP, MAP, &o, &d);
+            pixelRay(mapViewProj, x, y, MAP_TEXELS, MAP_TEXELS, &o, &d);
             const Vec3 hit = sv::add(o, sv::scale(d, float(hitBox(boxBounds, o, d))));
-            const double expected = packed(vec3Length(sv::sub(hit, scene->shadowOrigin)) * multiVector.x);
-            const double got = mapValue(&map[(size_t(y) * MAP + size_t(x)) * 4]);
+            const double expected = packedValue(vec3Length(sv::sub(hit, scene->shadowOrigin)) * multiVector.x);
+            const double got = decodedTexel(&map[(size_t(y) * MAP_TEXELS + size_t(x)) * 4]);
             ++inside;
             if (std::fabs(got - expected) > 1e-3 * expected) {
                 if (wrong < 5) ADD_FAILURE() << x << ", " << y << ": " << got << " against " << expected;
@@ -369,7 +369,7 @@ TEST_F(ShadowMapPassesGl, SunMapHoldsTheDistanceFromItsOriginInsideTheBox)
 TEST_F(ShadowMapPassesGl, SunReceiversMarkTheStencilWhereTheBoxShadowFalls)
 {
     // A 128 x 128 picture with the map's texels finer than its pixels (the receivers sample the
-    // packed map filtered, which shifts a boundary by up to half a texel). The map origin 20 before
+    // packedValue map filtered, which shifts a boundary by up to half a texel). The map origin 20 before
     // the target spreads the distances over the packing, the bias (z) covers its rounding.
     daylightDistance = 20;
     multiVector = {0.025f, 10, 0.006f};
@@ -379,7 +379,7 @@ TEST_F(ShadowMapPassesGl, SunReceiversMarkTheStencilWhereTheBoxShadowFalls)
     scene->cameraEye = {0, 30, -36};
     scene->sunDirection = sv::unit({0.6f, -1.0f, 0.1f});  // the shadow falls beside the box
     mat4ViewFromDir(cameraView, scene->cameraEye, sv::sub(scene->cameraTarget, scene->cameraEye), 0.0f);
-    sceneSetRenderTarget(scene.get(), BACK_BUFFER);
+    sceneSetRenderTarget(scene.get(), BACK_BUFFER_CODE);
     devSetView(*dev, cameraView);
     boxOverPlane(4);
     ASSERT_EQ(sunPass(), 1);
@@ -462,12 +462,12 @@ TEST_F(ShadowMapPassesGl, FaceMapsLookAlongTheirDirectionsAndACasterLandsInItsOw
         SCOPED_TRACE(face);
         const std::vector<uint8_t> map = surface(50047 + face);
         int32_t written = 0;
-        for (size_t i = 0; i < map.size(); i += 4) written += mapValue(&map[i]) < 0.999;
+        for (size_t i = 0; i < map.size(); i += 4) written += decodedTexel(&map[i]) < 0.999;
         if (face == 2) {
             EXPECT_GT(written, 20);
             // Straight along the face direction the ray meets the cube's near x face.
             const double along = 3 - 0.3 / towards.x;
-            EXPECT_NEAR(mapValue(&map[(size_t(MAP / 2) * MAP + MAP / 2) * 4]), along * 0.02, 0.02 * 0.05 * along);
+            EXPECT_NEAR(decodedTexel(&map[(size_t(MAP_TEXELS / 2) * MAP_TEXELS + MAP_TEXELS / 2) * 4]), along * 0.02, 0.02 * 0.05 * along);
         } else {
             EXPECT_EQ(written, 0);
         }

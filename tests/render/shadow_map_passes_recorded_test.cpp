@@ -27,15 +27,15 @@
 
 namespace {
 
-constexpr int32_t MAP_SIDE = 128;
-constexpr int32_t LIGHT = 3;
+constexpr int32_t SURFACE_SIDE = 128;
+constexpr int32_t MAP_LIGHT = 3;
 
 class ShadowMapPasses : public RecordedDevice {
 protected:
     void SetUp() override
     {
         RecordedDevice::SetUp();
-        for (int32_t i = 8; i <= 20; ++i) ASSERT_TRUE(devSetupSecondary(*dev, i, MAP_SIDE, MAP_SIDE));
+        for (int32_t i = 8; i <= 20; ++i) ASSERT_TRUE(devSetupSecondary(*dev, i, SURFACE_SIDE, SURFACE_SIDE));
         probes = std::make_unique<ProbeEffects>(*dev);
         scene = makeSceneRecord(*dev);
         SceneContext& s = *scene;
@@ -56,7 +56,7 @@ protected:
             s.builtinEffects[k] = probes->make();
         mat4ViewFromDir(cameraView, s.cameraEye, sv::sub(s.cameraTarget, s.cameraEye), 0.0f);
         devSetView(*dev, cameraView);
-        devSetLight(LIGHT, {0, 10, 0}, 50);
+        devSetLight(MAP_LIGHT, {0, 10, 0}, 50);
         for (EffectBuffer& b : buffers) b.vertexCount = 3;
         dev->drawCalls = 0;
         log.clear();
@@ -137,7 +137,7 @@ TEST_F(ShadowMapPasses, NothingToCastClearsTheSunMapOnceAndDrawsNoReceivers)
     EXPECT_EQ(count("ClearDepthStencilView(2"), 0);  // no stencil marks
     EXPECT_EQ(scene->shadowRenderTarget, 50046);
     EXPECT_EQ(scene->shadowMapTarget, -9);
-    EXPECT_EQ(scene->shadowMapOneSize, MAP_SIDE);
+    EXPECT_EQ(scene->shadowMapOneSize, SURFACE_SIDE);
     log.clear();
     EXPECT_EQ(sunPass(), 0);
     EXPECT_EQ(clears(), 0);  // nothing was drawn into it since
@@ -191,21 +191,21 @@ TEST_F(ShadowMapPasses, SurfacesByTheScenePrecisionAndTheLightPrecision)
                          {1, 5, 50051, 50055}, {2, 0, 50051, 50055}, {2, 1, 50051, 50055}, {7, 1, 50051, 50051}}) {
         SCOPED_TRACE(testing::Message() << c.scene << " " << c.light);
         scene->shadowMapPrecision = c.scene;
-        scene->lightShadowPrecision[LIGHT] = c.light;
+        scene->lightShadowPrecision[MAP_LIGHT] = c.light;
         sunPass();
         EXPECT_EQ(scene->shadowRenderTarget, c.sunTarget);
         EXPECT_EQ(scene->shadowMapTarget, devSecondaryIndex(c.sunTarget));
-        renderSceneFaceMapPass(scene.get(), 1, 0, cameraView, &casters, LIGHT, {0, -1, 0});
+        renderSceneFaceMapPass(scene.get(), 1, 0, cameraView, &casters, MAP_LIGHT, {0, -1, 0});
         EXPECT_EQ(scene->shadowRenderTarget, c.faceTarget);
         EXPECT_EQ(scene->shadowMapTarget, devSecondaryIndex(c.faceTarget));
-        EXPECT_EQ(scene->shadowMapFourtySize, MAP_SIDE);
+        EXPECT_EQ(scene->shadowMapFourtySize, SURFACE_SIDE);
     }
     // Another light precision at scene precision 0 keeps the previous surfaces.
     scene->shadowMapPrecision = 0;
-    scene->lightShadowPrecision[LIGHT] = 2;
-    renderSceneFaceMapPass(scene.get(), 0, 0, cameraView, &casters, LIGHT, {0, -1, 0});
-    scene->lightShadowPrecision[LIGHT] = 9;
-    renderSceneFaceMapPass(scene.get(), 0, 0, cameraView, &casters, LIGHT, {0, -1, 0});
+    scene->lightShadowPrecision[MAP_LIGHT] = 2;
+    renderSceneFaceMapPass(scene.get(), 0, 0, cameraView, &casters, MAP_LIGHT, {0, -1, 0});
+    scene->lightShadowPrecision[MAP_LIGHT] = 9;
+    renderSceneFaceMapPass(scene.get(), 0, 0, cameraView, &casters, MAP_LIGHT, {0, -1, 0});
     EXPECT_EQ(scene->shadowRenderTarget, 50055);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ShadowMapPasses, FaceTwoAtLevelOneSendsRef3AndKeepsItsMatrix)
 {
     scene->lightingLevel = 1;
     scene->hasPointClouds = 1;
-    renderSceneFaceMapPass(scene.get(), 2, 0, cameraView, &casters, LIGHT, {0, -1, 0});
+    renderSceneFaceMapPass(scene.get(), 2, 0, cameraView, &casters, MAP_LIGHT, {0, -1, 0});
     for (int32_t k : {ROLE_RECEIVER_EFFECT, ROLE_RECEIVER_MORPH_EFFECT, ROLE_RECEIVER_TREE_EFFECT}) {
         EXPECT_TRUE(wasSent(slot(k), "REF3")) << k;
         EXPECT_FALSE(wasSent(slot(k), "REF1")) << k;
@@ -298,8 +298,8 @@ TEST_F(ShadowMapPasses, ListedWorldObjectsCastOnlyBesideAnotherCaster)
     // The four-map pass likewise, and it marks the face's surface drawn.
     dev->drawCalls = 0;
     scene->faceMapDirty[0] = 0;
-    addedObjects[0].zoneLights[0] = LIGHT;
-    EXPECT_EQ(renderSceneFaceMapPass(scene.get(), 0, 0, cameraView, &casters, LIGHT, {0, -1, 0}), 1);
+    addedObjects[0].zoneLights[0] = MAP_LIGHT;
+    EXPECT_EQ(renderSceneFaceMapPass(scene.get(), 0, 0, cameraView, &casters, MAP_LIGHT, {0, -1, 0}), 1);
     EXPECT_EQ(dev->drawCalls, 2);
     EXPECT_EQ(scene->faceMapDirty[0], 1);
 }
@@ -311,14 +311,14 @@ TEST_F(ShadowMapPasses, PointAndSpotMapsKeepAnEmptySurfaceUncleared)
     for (int32_t round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         log.clear();
-        EXPECT_EQ(renderPointLightFaceMap(scene.get(), 1, cameraView, LIGHT, {0, -1, 0}, 0), 0);
-        EXPECT_EQ(renderSpotShadowMap(scene.get(), cameraView, LIGHT, {0, -1, 0}, 0, 0), 0);
+        EXPECT_EQ(renderPointLightFaceMap(scene.get(), 1, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);
+        EXPECT_EQ(renderSpotShadowMap(scene.get(), cameraView, MAP_LIGHT, {0, -1, 0}, 0, 0), 0);
         EXPECT_EQ(clears(), round == 0 ? 2 : 0);
     }
     // The shadow pass's renders always clear.
     log.clear();
-    renderShadowFaceMap(scene.get(), 1, cameraView, LIGHT, {0, -1, 0}, 0, 0);
-    renderDirectionalShadowMap(scene.get(), cameraView, LIGHT, {0, -1, 0}, 13, 1);
+    renderShadowFaceMap(scene.get(), 1, cameraView, MAP_LIGHT, {0, -1, 0}, 0, 0);
+    renderDirectionalShadowMap(scene.get(), cameraView, MAP_LIGHT, {0, -1, 0}, 13, 1);
     EXPECT_EQ(clears(), 2);
     EXPECT_EQ(scene->shadowRenderTarget, 50051);  // details 1: surfaces 13-16
 }
@@ -342,8 +342,8 @@ TEST_F(ShadowMapPasses, LightRangeAndHalfDistanceInThePointLightMap)
         int32_t inRange;
     };
     const Case cases[] = {{{0, -190, 0}, 70, 1}, {{0, -90, 0}, 5, 0}, {{0, 5, 0}, 5, 1}};
-    for (int32_t j = 0; j < 3; ++j) addAdded(j, cases[j].at, cases[j].radius).zoneLights[0] = LIGHT;
-    renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0);
+    for (int32_t j = 0; j < 3; ++j) addAdded(j, cases[j].at, cases[j].radius).zoneLights[0] = MAP_LIGHT;
+    renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0);
     for (int32_t j = 0; j < 3; ++j) EXPECT_EQ(addedObjects[size_t(j)].inLightRange, cases[j].inRange) << j;
 
     // World objects at 60 and 80 below the light: half of 60 is within R, half of 80 is not.
@@ -352,42 +352,42 @@ TEST_F(ShadowMapPasses, LightRangeAndHalfDistanceInThePointLightMap)
         scene->addedCount = 0;
         addWorld(0, {0, 10 - distance, 0}).zoneMark = 0;
         dev->drawCalls = 0;
-        EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), drawn);
+        EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), drawn);
         EXPECT_EQ(dev->drawCalls, drawn);
     }
 }
 
 TEST_F(ShadowMapPasses, OnlyTheShadowOnlyObjectCasts)
 {
-    addAdded(0, {0, 0, 0}).zoneLights[0] = LIGHT;
-    addAdded(1, {1, 0, 0}).zoneLights[0] = LIGHT;
+    addAdded(0, {0, 0, 0}).zoneLights[0] = MAP_LIGHT;
+    addAdded(1, {1, 0, 0}).zoneLights[0] = MAP_LIGHT;
     addWorld(0, {0, -2, 0});
     scene->shadowOnlyObject = 1;
-    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), 1);
+    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 1);
     EXPECT_EQ(dev->drawCalls, 1);
     EXPECT_EQ(addedObjects[1].neighbourMark, 1);
     EXPECT_EQ(addedObjects[0].neighbourMark, 0);
     scene->objectFlagsA[1] = 0;  // absent: nothing casts at all
     dev->drawCalls = 0;
-    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), 0);
+    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);
     EXPECT_EQ(dev->drawCalls, 0);
 }
 
 TEST_F(ShadowMapPasses, TheWorldObjectTheCameraStandsInCasts)
 {
-    addAdded(0, {0, 0, 0}).zoneLights[0] = LIGHT;
+    addAdded(0, {0, 0, 0}).zoneLights[0] = MAP_LIGHT;
     MeshObject& room = addWorld(1, {0, 200, 0});  // far from the light: no test selects it
     const float bounds[6] = {-50, 50, -10, 40, -50, 50};
     std::copy_n(bounds, 6, room.worldBounds);
     scene->cameraEye = {0, 5, -20};
-    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), 1);
+    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 1);
     EXPECT_EQ(dev->drawCalls, 2);
     // A water object under the camera does not, while water reflections are on.
     room.planeCount = 1;
     room.renderFlags0 = 2;
     dev->drawCalls = 0;
     scene->waterReflections = 1;
-    renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0);
+    renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0);
     EXPECT_EQ(dev->drawCalls, 1);
 }
 
@@ -416,15 +416,15 @@ TEST_F(ShadowMapPasses, SkinnedObjectsWithoutHolderCastOnlyForTheSun)
     EXPECT_EQ(dev->drawCalls, 1);
     place(o, {0, 20, 0});
     dev->drawCalls = 0;
-    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), 0);
+    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);
     EXPECT_EQ(dev->drawCalls, 0);
     // With a holder whose first light is this one it casts for the light.
     MeshObject& holder = addWorld(1, {0, 300, 0});
-    holder.zoneLights[0] = LIGHT;
+    holder.zoneLights[0] = MAP_LIGHT;
     holder.zoneLights[1] = holder.zoneLights[2] = -1;
     holder.zoneMark = 0;
     o.worldUnder = 1;
-    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), 1);
+    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 1);
     place(o, nearSun);
     EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT_SUN, scene->sunDirection, 0), 0);
     scene->worldBoneTrees[0] = nullptr;
@@ -433,9 +433,9 @@ TEST_F(ShadowMapPasses, SkinnedObjectsWithoutHolderCastOnlyForTheSun)
 TEST_F(ShadowMapPasses, NoShadowObjectsReceiveInTheStencilMarks)
 {
     addAdded(0, {0, 0, 0}).flags = 8;
-    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, LIGHT, {0, -1, 0}, 0), 0);
+    EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);
     EXPECT_EQ(dev->drawCalls, 0);
-    EXPECT_EQ(renderShadowStencilMarks(scene.get(), cameraView, LIGHT, {0, -1, 0}, 0), 0);
+    EXPECT_EQ(renderShadowStencilMarks(scene.get(), cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);
     EXPECT_EQ(dev->drawCalls, 1);
     EXPECT_EQ(addedObjects[0].neighbourMark, 1);
     EXPECT_EQ(dev->stageSlots[3], scene->shadowMapTarget - 3);
