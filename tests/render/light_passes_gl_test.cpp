@@ -1,6 +1,7 @@
 // The light passes on llvmpipe (128 x 128, after an ambient pass of a box over a plane, y growing
 // downwards as in the scenes): a point light at level 2 leaves the plane inside the box's shadow,
-// worked out on the CPU, at the ambient value and lights the rest, and darkens nothing; a spot map
+// worked out on the CPU, at the ambient value and lights the rest, and darkens nothing; at level 1
+// its stencil marks leave the same shadow; a spot map
 // adds its texture's colour inside its cone and nothing outside.
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/sampler_binding.h"
 #include "render/passes/broadcasts.h"
+#include "render/passes/light_pass_selections.h"
 #include "render/passes/point_light_pass.h"
 #include "render/passes/spot_passes.h"
 #include "scene/builtin_effects.h"
@@ -47,7 +49,7 @@ namespace {
 
 constexpr int32_t PICTURE = 128;
 constexpr int32_t LIT_SLOTS[] = {SHADOWZBUFFER, EFFECT_SCRIPT_AMBIENT, EFFECT_SCRIPT_BUMPWO_BASIC,
-                                 EFFECT_SCRIPT_BUMPWO_FOURTY, EFFECT_SCRIPT_BUMPWO_SPM};
+                                 EFFECT_SCRIPT_BUMPWO_FOURTY, EFFECT_SCRIPT_BUMPWO_SPM, SHADOWMAPPING4};
 constexpr int32_t LIGHT_SLOT = 3;
 constexpr uint8_t AMBIENT = 77;  // 0.3 of the white texture
 
@@ -189,6 +191,9 @@ protected:
         scene->worldObjectLocked[0] = 1;
         scene->worldCount = 1;
         planeBox = boundsOf(p, planeAt);
+        // The light's zone: the level-1 marks take the world receivers the light stands in.
+        const float bounds[6] = {planeBox.lo.x, planeBox.hi.x, planeBox.lo.y, planeBox.hi.y, planeBox.lo.z, planeBox.hi.z};
+        std::copy_n(bounds, 6, p->worldBounds);
         if (side <= 0) return;
         const Vec3 boxAt{0, -side * 0.5f - 1.0f, 0};
         MeshObject* b = cube(side, side, side, boxAt, &scene->addedBuffers[0]);
@@ -257,13 +262,14 @@ protected:
         *hit = sv::add(o, sv::scale(d, float(tPlane)));
         return std::fabs(hit->y - planeBox.lo.y) < 1e-3;
     }
+    std::vector<uint8_t> shadowMask(int32_t level);
     void prepareLight()
     {
         effectsUpdateMulti(scene.get(), LIGHT_SLOT);
         effectsPrepareLightPass(scene.get());
     }
 
-    static EffectBuffer* effects[5];
+    static EffectBuffer* effects[6];
     std::array<Mat4, 5> kept;
     int32_t keptSize[2] = {};
     float keptFocal = 0;
@@ -275,7 +281,22 @@ protected:
     std::vector<EffectBuffer*> buffers;
 };
 
-EffectBuffer* LightPassesGl::effects[5] = {};
+EffectBuffer* LightPassesGl::effects[6] = {};
+
+// The plane's pixels left at the ambient by a shadowed pass of the light at `level`.
+std::vector<uint8_t> LightPassesGl::shadowMask(int32_t level)
+{
+    scene->lightingLevel = scene->lightingLevelCopyA = scene->lightingLevelCopyB = level;
+    renderSelectLightColumn(scene.get(), LIGHT_COLUMN_BASIC);
+    ambientPass();
+    prepareLight();
+    renderPointLightPass(scene.get(), LIGHT_SLOT, true);
+    const std::vector<uint8_t> lit = picture();
+    save(lit, ("point_level" + std::to_string(level)).c_str());
+    std::vector<uint8_t> mask(size_t(PICTURE) * PICTURE, 0);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = std::abs(int(lit[i * 4]) - int(AMBIENT)) <= 2;
+    return mask;
+}
 
 TEST_F(LightPassesGl, APointLightAtLevel2LeavesTheBoxShadowAtTheAmbientAndLightsTheRest)
 {
@@ -319,6 +340,24 @@ TEST_F(LightPassesGl, APointLightAtLevel2LeavesTheBoxShadowAtTheAmbientAndLights
     ASSERT_GT(litPlane, 1000);
     EXPECT_EQ(shadowWrong, 0) << shadowed;
     EXPECT_EQ(litWrong, 0) << litPlane;
+}
+
+TEST_F(LightPassesGl, Level1GivesTheLevel2ShadowMask)
+{
+    boxOverPlane(3);
+    const std::vector<uint8_t> two = shadowMask(2);
+    for (int32_t level : {1}) {
+        SCOPED_TRACE(level);
+        const std::vector<uint8_t> other = shadowMask(level);
+        int32_t both = 0, either = 0;
+        for (size_t i = 0; i < two.size(); ++i) {
+            both += two[i] && other[i];
+            either += two[i] || other[i];
+        }
+        ASSERT_GT(both, 100);
+        EXPECT_GE(double(both) / either, 0.9) << both << " of " << either;
+        RecordProperty("iou_level" + std::to_string(level), testing::PrintToString(double(both) / either));
+    }
 }
 
 TEST_F(LightPassesGl, ASpotMapAddsItsTextureInsideItsConeAndNothingOutside)
