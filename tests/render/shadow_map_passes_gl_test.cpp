@@ -302,7 +302,7 @@ TEST_F(ShadowMapPassesGl, SunReceiversMarkTheStencilWhereTheBoxShadowFalls)
     // the target spreads the distances over the packing, the bias (z) covers its rounding.
     daylightDistance = 20;
     multiVector = {0.025f, 10, 0.006f};
-    shadowMappingWide = 12;  // a narrow map: its texels finer than the picture's pixels
+    shadowMappingWide = 10;  // a narrow map: its texels finer than the picture's pixels
     scene->zfarShadowDistance = 100;
     dev->projectionWidth = dev->projectionHeight = 128;
     scene->cameraEye = {0, 30, -36};
@@ -312,7 +312,7 @@ TEST_F(ShadowMapPassesGl, SunReceiversMarkTheStencilWhereTheBoxShadowFalls)
     devSetView(*dev, cameraView);
     boxOverPlane(4);
     ASSERT_EQ(sunPass(), 1);
-    EXPECT_FLOAT_EQ(scene->shadowOrthoSize, 12);
+    EXPECT_FLOAT_EQ(scene->shadowOrthoSize, 10);
     Mat4 cameraViewProj;
     mat4Multiply(cameraViewProj, dev->view, dev->projection);
     const int32_t sw = int32_t(dev->viewport.Width), sh = int32_t(dev->viewport.Height);
