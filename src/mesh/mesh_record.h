@@ -338,6 +338,8 @@ struct MeshObject {
     // 0 to 255 (0 after construction: no reflection).
     uint8_t drawnSkinned;
     int32_t environmentFactor;
+    // Kept for the shadow maps: an added object near enough to the light of the current four maps.
+    int32_t inLightRange;
 
     MeshObject();
 };

@@ -11,6 +11,7 @@
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
 #include "render/passes/own_effect_draw.h"
+#include "render/passes/point_light_pass.h"
 #include "render/passes/sunlit_draw.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
@@ -44,6 +45,9 @@ void renderInstall() {
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
     secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
+    sceneRenderHooks.renderPointLightPass = [](SceneContext* scene, int32_t light, int32_t shadows) {
+        renderPointLightPass(scene, light, shadows != 0);
+    };
     sceneRenderHooks.effectsBroadcastMultiRadius = effectsBroadcastMultiRadius;
     sceneRenderHooks.effectsBroadcastFalloff = effectsBroadcastFalloff;
     sceneRenderHooks.renderObjectOwnEffect = [](SceneContext* scene, int32_t index, Vec3* position, const Mat4* world,

@@ -328,6 +328,12 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->drawClonesInShadows = s->drawClonesInShadowsFourty = 1;
     s->drawClonesInReflections = s->selfShadowedClones = 0;
     s->drawObject = -1;
+    std::fill(std::begin(s->faceMapDirty), std::end(s->faceMapDirty), 1);
+    std::fill(std::begin(s->lightFaceMapDirty), std::end(s->lightFaceMapDirty), 1);
+    s->fourtyAngle = 135.0f;
+    s->fourtyAspect = 1.0f;
+    s->shadowOnlyObject = -1;
+    s->lightingLevelOverride = -1;
     return s;
 }
 
@@ -383,6 +389,8 @@ void sceneDestroyExtras(SceneContext* scene)
     sceneReleaseMesh(s->waterVoxelPhysics);
     sceneFreeRunObjects(s);
     sceneFreeRunExtras(s);
+    delete[] s->drawList;
+    s->drawList = nullptr;
 }
 
 void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source)

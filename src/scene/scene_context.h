@@ -32,6 +32,7 @@ struct VegetalModel;
 
 inline constexpr int32_t SCENE_OBJECTS = 8192;             // world and added objects each
 inline constexpr int32_t SCENE_LIGHTS = 1024;
+inline constexpr int32_t SCENE_DRAW_LIST = 32768;
 inline constexpr int32_t SCENE_DEFORMABLES = 1024;
 inline constexpr int32_t SCENE_OBJECT_LINKS = 256;
 inline constexpr int32_t SCENE_LINK_TARGETS = 32;
@@ -293,7 +294,7 @@ struct SceneContext {
     int32_t fullDrawDynamicLights, dynamicLightIterations;
     float lightFalloff[SCENE_LIGHTS];    // 0.042
     int32_t lightValues[SCENE_LIGHTS];
-    DrawListEntry* drawList;             // owned by the visibility tests (new[])
+    DrawListEntry* drawList;             // the light passes' draw list (new[] at first use, freed with the extras)
     int32_t slotPendingRequests[SCENE_TEXTURE_SLOTS][2];
     int32_t slotDecodeInFlight[SCENE_TEXTURE_SLOTS];
     uint8_t slotDecodeStarted[SCENE_TEXTURE_SLOTS];
@@ -548,6 +549,39 @@ struct SceneContext {
     int32_t waterScaling;
     uint8_t waterLod;
     float waterLevel;
+
+    // Shadow-map passes. Per light number the four-map precision of its maps (0 after construction).
+    // The current map: its surface's target code (map k of a four-map set at + k) and texture code
+    // (at - k), the direction given to the pass, the orthographic width (0 perspective) and the camera
+    // view the pass was given. The last sun map (view, origin, the shadow far distance it was drawn
+    // with, its result), kept while exterior shadows are frozen. Per four-map surface whether the
+    // scene passes and the light passes drew into it since its last clear (1 after construction).
+    // The script switches: the forced sun-map width, clones in the sun map and in the four maps, the
+    // four-map views' angle and aspect (135 and 1), water-reflecting world objects out of the maps,
+    // and the one added object that casts in a light's maps (-1 every object).
+    int32_t lightShadowPrecision[SCENE_LIGHTS];
+    int32_t shadowRenderTarget, shadowMapTarget;
+    Vec3 shadowDirection;
+    float shadowOrthoSize;
+    Mat4 savedCameraView;
+    Mat4 sunShadowView;
+    Vec3 sunShadowOrigin;
+    float savedShadowFarDistance;
+    int32_t lastSunShadowResult;
+    int32_t exteriorShadowsFrozen;
+    int32_t faceMapDirty[4], lightFaceMapDirty[4];
+    uint8_t drawClonesInShadows, drawClonesInShadowsFourty;
+    float fourtyAngle, fourtyAspect;
+    uint8_t waterReflections;
+    int32_t shadowOnlyObject;
+
+    // Light passes: the lighting level a pass runs with instead of the dynamic cell (-1 none) (the
+    // reach past which added objects are not lit is lightDrawThreshold); the probe surface the
+    // four maps are composed into (a target code, 0 none); the draw list's length (the list is
+    // drawList, SCENE_DRAW_LIST entries, made at a pass's first use).
+    int32_t lightingLevelOverride;
+    int32_t fourtyProbeTarget;
+    int32_t drawListCount;
 };
 
 extern SceneContext mainScene;          // constructed by the player's static set-up

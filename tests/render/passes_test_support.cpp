@@ -98,6 +98,7 @@ bool wasSent(const EffectBuffer& e, const char* name)
 void SceneRecordDeleter::operator()(SceneContext* scene) const
 {
     listFreeAllNodes(scene->secondaryScenes);
+    delete[] scene->drawList;
     delete scene;
 }
 

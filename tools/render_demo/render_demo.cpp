@@ -1,7 +1,8 @@
 // Loads a scene pack into the main scene on an off-screen device, places the camera, draws every
 // world and added object through one pass and writes the picture as a binary PPM.
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
-//               --pass plain|lit|own|sun|clones [--clones N]
+//               --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|spot:L:dx,dy,dz
+//                      |spotmap:L:dx,dy,dz:TEX [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
 // lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
@@ -11,6 +12,15 @@
 // buffers of a high-quality load for the passes other than plain. clones: N clones of world object 0
 // (16 by default; kind 0 when it has a bone tree, else kind 1, which the lit draws of morphing meshes
 // draw) on a square grid around it, always visible, drawn through the clone scene pass.
+// sunmap: the sun's shadow map of every object (each counts as casting and lit first by the sun, as
+// the tool stands in for the scripts and the light assignment); facemaps:L the four face maps of
+// the scene's light L side by side. Their capture is the map itself, 128 x 128 per map, each texel's
+// decoded value (the distance times MULTI.x, white where nothing was drawn) as a grey level; MULTI.x
+// is 1 / (2 daylightDistance) for the sun and 1 / (2 range) for the light, and the lighting level is
+// at least 1.
+// point, spot and spotmap: the ambient pass (the lit pass with mode 0), then one additive pass of the
+// scene's light L: a point light (with its shadows when ":shadows" follows), a spot light along
+// (dx, dy, dz) with shadows, or a spot map along it projecting texture TEX with shadows.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -20,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/render_device.h"
@@ -27,6 +38,7 @@
 #include "device/d3d11/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "device/d3d11/render_targets.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/window/window_system.h"
 #include "player/builtin_textures.h"
@@ -41,13 +53,21 @@
 #include "render/main_scene_tables.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/lit_draw.h"
+#include "render/passes/light_shadow_maps.h"
 #include "render/passes/own_effect_draw.h"
+#include "render/passes/point_light_pass.h"
+#include "render/passes/spot_passes.h"
+#include "render/passes/broadcasts.h"
+#include "render/passes/scene_shadow_maps.h"
+#include "render/passes/shadow_pass_support.h"
 #include "render/passes/sunlit_draw.h"
 #include "render/render_install.h"
 #include "render/whole_frame.h"
 #include "scene/camera_placement.h"
 #include "scene/clone_slots.h"
+#include "scene/light_assignment.h"
 #include "scene/object_buffers.h"
+#include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
 #include "scene/scene_static_setup.h"
@@ -58,13 +78,18 @@ namespace {
 
 const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
-    "                   --pass plain|lit|own|sun|clones [--clones N]\n"
+    "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]\n"
+    "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX [--clones N]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
     "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
     "lit effects; own: the added objects with their own effects; sun: the added objects through the\n"
     "sunlit entry (the sun and a point light where the sun reaches, else their own effects); clones:\n"
     "N clones (1 to 16384, 16 by default) of world object 0 on a grid through the clone scene pass.\n"
+    "sunmap: the sun's shadow map of every object; facemaps:L: the four face maps of light L side by\n"
+    "side; their picture is the map, 128 x 128 per map, the decoded distances as grey levels.\n"
+    "point, spot, spotmap: the ambient pass, then one additive pass of light L (point: shadows with\n"
+    "\":shadows\"; spot and spotmap along dx,dy,dz with shadows, spotmap projecting texture TEX).\n"
     "--level sets the lighting level.\n"
     "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
 
@@ -78,7 +103,59 @@ struct Options {
     Vec3 eye{}, target{};
     long level = -1;
     long clones = 16;
+    int32_t light = -1;  // facemaps:L and the light passes
+    bool shadows = false;
+    Vec3 direction{};
+    long texture = 0;
 };
+
+constexpr int32_t MAP_SIDE = 128;
+
+bool isMapPass(const std::string& pass) { return pass == "sunmap" || pass == "facemaps"; }
+bool readVector(const char* text, Vec3* out);
+bool isLightPass(const std::string& pass) { return pass == "point" || pass == "spot" || pass == "spotmap"; }
+
+// "point:L[:shadows]", "spot:L:dx,dy,dz", "spotmap:L:dx,dy,dz:TEX" into the options; false with the
+// reason for a malformed one.
+bool readLightPass(Options* o, std::string* why) {
+    const std::string text = o->pass;
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        const size_t colon = text.find(':', at);
+        parts.push_back(text.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
+        if (colon == std::string::npos) break;
+        at = colon + 1;
+    }
+    const std::string& kind = parts[0];
+    const size_t wanted = kind == "point" ? 2 : kind == "spot" ? 3 : 4;
+    const bool shadowsWord = kind == "point" && parts.size() == 3 && parts[2] == "shadows";
+    if (parts.size() != wanted && !shadowsWord) {
+        *why = kind == "point" ? "point takes L or L:shadows" : kind == "spot" ? "spot takes L:dx,dy,dz"
+                                                                                : "spotmap takes L:dx,dy,dz:TEX";
+        return false;
+    }
+    char* end = nullptr;
+    const long light = std::strtol(parts[1].c_str(), &end, 10);
+    if (parts[1].empty() || *end != '\0' || light < 0 || light >= SCENE_LIGHTS) {
+        *why = kind + " takes a light number 0 to 1023";
+        return false;
+    }
+    o->light = int32_t(light);
+    o->shadows = kind != "point" || shadowsWord;
+    if (kind != "point" && !readVector(parts[2].c_str(), &o->direction)) {
+        *why = kind + " takes its direction as dx,dy,dz";
+        return false;
+    }
+    if (kind == "spotmap") {
+        o->texture = std::strtol(parts[3].c_str(), &end, 10);
+        if (parts[3].empty() || *end != '\0' || o->texture < -24 || o->texture >= 4096) {
+            *why = "spotmap takes a texture number";
+            return false;
+        }
+    }
+    o->pass = kind;
+    return true;
+}
 
 // "x,y,z" as three finite numbers.
 bool readVector(const char* text, Vec3* out) {
@@ -106,7 +183,28 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
         return false;
     }
     o->pass = args.value("--pass") ? args.value("--pass") : "";
-    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones") {
+    if (o->pass.rfind("facemaps:", 0) == 0) {
+        char* end = nullptr;
+        const char* number = o->pass.c_str() + 9;
+        const long light = std::strtol(number, &end, 10);
+        if (end == number || *end != '\0' || light < 0 || light >= SCENE_LIGHTS) {
+            args.usageError("facemaps takes a light number 0 to 1023");
+            return false;
+        }
+        o->light = int32_t(light);
+        o->pass = "facemaps";
+    }
+    for (const char* kind : {"point:", "spot:", "spotmap:"})
+        if (o->pass.rfind(kind, 0) == 0) {
+            std::string why;
+            if (!readLightPass(o, &why)) {
+                args.usageError(why);
+                return false;
+            }
+            break;
+        }
+    if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones" &&
+        !isMapPass(o->pass) && !isLightPass(o->pass)) {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
     }
@@ -135,6 +233,11 @@ bool createDevice(const ToolArgs& args, const Options& o) {
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
     device.stencilEnabled = 1;
+    if (isMapPass(o.pass) || isLightPass(o.pass)) {
+        // The map surfaces 8 to 20, as the player makes them at start-up.
+        for (int32_t code = 50046; code <= 50058; ++code) devSetSecondarySquare(device, code, MAP_SIDE);
+        devSetState(device, 8, 50058);
+    }
     device.focal = float(o.width) * 0.4f;
     if (devCreateOrResize(device, o.width, o.height) != 1) {
         args.refuse("the graphics device could not be created: " + d3d11LastCreateError());
@@ -184,10 +287,11 @@ void sendView(SceneContext& s) {
         }
 }
 
-void drawLit(SceneContext& s) {
+// mode -1: the ambient draw and every light of the object; 0 the ambient draw alone.
+void drawLit(SceneContext& s, int32_t mode = -1) {
     RenderDevice& d = *s.device;
     const int32_t keptMode = s.lightPassMode;
-    s.lightPassMode = -1;  // the ambient draw and every light of the object
+    s.lightPassMode = mode;
     for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i) {
         MeshObject* o = s.worldObjects[i];
         if (o == nullptr) continue;
@@ -264,6 +368,103 @@ void drawClones(SceneContext& s, int32_t n) {
     s.lightPassMode = keptMode;
 }
 
+// Every object drawn, cast and lit first by the sun: the marks the frame's visibility and light
+// assignment and the scripts' shadow switches would leave.
+void prepareShadowCasters(SceneContext& s, IntList* listed) {
+    for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
+        if (MeshObject* o = s.worldObjects[i]) {
+            if (o->transformMode != 512) o->worldMatrix = placementMatrix(o->rotation, o->position);
+            o->zoneMark = 1;
+            s.worldObjectLocked[i] = 1;
+            listAppend(*listed, i);
+        }
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i)
+        if (MeshObject* o = s.addedObjects[i]) {
+            if (o->transformMode != 512) o->worldMatrix = placementMatrix(o->rotation, o->position);
+            o->nearView = 1;
+            o->shadowMode = 1;
+            o->zoneLights[0] = LIGHT_SUN;
+        }
+}
+
+// The decoded texel values of `count` maps side by side as grey levels (RGBA).
+std::vector<uint8_t> mapPicture(RenderDevice& d, int32_t firstCode, int32_t count) {
+    std::vector<uint8_t> picture(size_t(MAP_SIDE) * MAP_SIDE * size_t(count) * 4, 0);
+    for (int32_t k = 0; k < count; ++k) {
+        uint8_t* pixels = nullptr;
+        int32_t w = 0, h = 0;
+        devReadSecondary(d, firstCode + k, &pixels, &w, &h);
+        for (int32_t y = 0; y < std::min(h, MAP_SIDE); ++y)
+            for (int32_t x = 0; x < std::min(w, MAP_SIDE); ++x) {
+                const uint8_t* p = pixels + (size_t(y) * size_t(w) + size_t(x)) * 4;
+                const double v = p[0] / 255.0 / 16777216.0 + p[1] / 255.0 / 65536.0 + p[2] / 255.0 / 256.0 + p[3] / 255.0;
+                const uint8_t grey = uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+                uint8_t* q = &picture[(size_t(y) * MAP_SIDE * size_t(count) + size_t(k) * MAP_SIDE + size_t(x)) * 4];
+                q[0] = q[1] = q[2] = grey;
+                q[3] = 255;
+            }
+        std::free(pixels);
+    }
+    return picture;
+}
+
+// The sun's map or light L's four face maps; false (with the reason) when the light is not the scene's.
+bool drawMaps(SceneContext& s, const Options& o, std::vector<uint8_t>* picture, int32_t* width, std::string* why) {
+    RenderDevice& d = *s.device;
+    IntList listed;
+    prepareShadowCasters(s, &listed);
+    const Mat4 view = d.cameraView;
+    if (o.pass == "sunmap") {
+        multiVector.x = 0.5f / daylightDistance;
+        s.shadowMapDirty[0] = 1;
+        renderShadowMapPass(&s, 0, view, &listed, LIGHT_SUN, s.sunDirection, 13);
+        *picture = mapPicture(d, s.shadowRenderTarget, 1);
+        *width = MAP_SIDE;
+    } else if (o.light >= s.lightCount) {
+        *why = "the scene has no light " + std::to_string(o.light);
+    } else {
+        d.lights[o.light] = s.sceneLights[o.light];
+        multiVector.x = 0.5f / std::max(d.lights[o.light].range, 1.0f);
+        for (int32_t& dirty : s.lightFaceMapDirty) dirty = 1;
+        for (int32_t k = 0; k < 4; ++k) {
+            Vec3 direction = FACE_MAP_DIRECTIONS[k];
+            vec3Normalize(direction);
+            renderPointLightFaceMap(&s, k, view, o.light, direction, 0);
+        }
+        *picture = mapPicture(d, s.shadowRenderTarget, 4);
+        *width = 4 * MAP_SIDE;
+    }
+    listFreeAllNodes(listed);
+    return why->empty();
+}
+
+// The ambient pass, then light L's additive pass (the light from the scene's own, the objects as
+// the frame's visibility would mark them).
+bool drawLightPass(SceneContext& s, const Options& o, std::string* why) {
+    if (o.light >= s.lightCount) {
+        *why = "the scene has no light " + std::to_string(o.light);
+        return false;
+    }
+    RenderDevice& d = *s.device;
+    IntList listed;
+    prepareShadowCasters(s, &listed);
+    listFreeAllNodes(listed);
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i)
+        if (MeshObject* o2 = s.addedObjects[i]) o2->zoneLights[0] = o.light;
+    d.lights[o.light] = s.sceneLights[o.light];
+    s.sceneView = d.cameraView;
+    mat4Identity(s.viewTransform);
+    s.passKind = 1;
+    effectsUpdateMulti(&s, o.light);
+    effectsPrepareLightPass(&s);
+    drawLit(s, 0);
+    sendView(s);
+    if (o.pass == "point") renderPointLightPass(&s, o.light, o.shadows);
+    else if (o.pass == "spot") renderSpotLightPass(&s, o.light, o.direction, o.shadows);
+    else renderSpotMapPass(&s, o.light, o.direction, o.shadows, int32_t(o.texture));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +487,7 @@ int main(int argc, char** argv) {
     std::string refusal;
     scenePackLoad(&s, options.pack, 0, &refusal);
     if (!refusal.empty()) return args.refuse(std::string("\"") + options.pack + "\": " + refusal);
+    if (isMapPass(options.pass) && options.level < 1) options.level = 1;
     if (options.level >= 0) {
         s.lightingLevel = s.lightingLevelCopyA = s.lightingLevelCopyB = int32_t(options.level);
         effectsCreateBuiltIns(&s);
@@ -306,7 +508,27 @@ int main(int argc, char** argv) {
         else if (options.pass == "lit") drawLit(s);
         else if (options.pass == "own") drawOwn(s);
         else if (options.pass == "clones") drawClones(s, int32_t(options.clones));
-        else drawSun(s);
+        else if (isLightPass(options.pass)) {
+            std::string why;
+            if (!drawLightPass(s, options, &why)) {
+                status = args.refuse(why);
+                winPlatformShutdown();
+                return status;
+            }
+        } else if (!isMapPass(options.pass)) drawSun(s);
+        if (isMapPass(options.pass)) {
+            std::vector<uint8_t> picture;
+            int32_t width = 0;
+            std::string why;
+            if (!drawMaps(s, options, &picture, &width, &why)) {
+                status = args.refuse(why);
+            } else if (!toolWritePpm(options.capture.c_str(), picture.data(), width, MAP_SIDE)) {
+                status = args.refuse("\"" + options.capture + "\": the picture could not be written");
+            }
+            devFrameEndFlush(device);
+            winPlatformShutdown();
+            return status;
+        }
         devFrameEndFlush(device);
         int32_t w = 0, h = 0;
         uint8_t* pixels = devReadBackBuffer(device, &w, &h);

@@ -257,6 +257,15 @@ EffectGroupNumbers::~EffectGroupNumbers() { delete[] wide_; }
 
 Vec3 lightRangeVector(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
 
+EffectBuffer* renderLightContextEffect(SceneContext* s, const MeshObject* record, bool morph, int32_t baseSlot,
+                                       int32_t baseContext, int32_t shadowContext)
+{
+    EffectBuffer* p = slotEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);
+    const bool base = slotEffect(s, ROLE_LIGHT_PASS_EFFECT) == slotEffect(s, baseSlot);
+    if (EffectBuffer* e = objectEffect(record, ObjectEffectSlot(base ? baseContext : shadowContext))) p = e;
+    return p;
+}
+
 EffectBuffer* renderLightPassEffect(SceneContext* s, const MeshObject* record, bool morph)
 {
     EffectBuffer* p = slotEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);

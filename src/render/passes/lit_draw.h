@@ -40,6 +40,11 @@ void renderSendLightBlock(EffectBuffer& effect, const LightSlot& light, const Ve
 // The light-pass effect of draw kind -1 for a material record: the light-pass role slot (its morph
 // variant for morphing objects), replaced by the record's context that spotPassKind chooses.
 EffectBuffer* renderLightPassEffect(SceneContext* scene, const MeshObject* record, bool morph);
+// The light passes' effect for a record: the light-pass selection (its morph twin for morphing
+// objects), replaced by the record's baseContext while the light-pass selection holds baseSlot's
+// effect, else by its shadowContext (ObjectEffectSlot values).
+EffectBuffer* renderLightContextEffect(SceneContext* scene, const MeshObject* record, bool morph, int32_t baseSlot,
+                                       int32_t baseContext, int32_t shadowContext);
 // The constant block of a light draw: VIEWPROJ, WORLD, the record's (or the current clone's) params,
 // REFLEC, Interpolant and the light block of device slot `slot` (0-1023) with the range vector.
 void renderLightConstants(SceneContext* scene, EffectBuffer& effect, const Mat4& world, const MeshObject* record,
