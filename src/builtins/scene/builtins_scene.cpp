@@ -60,7 +60,8 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows()}) &&
+                                     reflectionBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
+                                     selectionReaderBuiltinRows()}) &&
              cells;
     return result;
 }
