@@ -61,7 +61,7 @@ bool builtinsSceneRegister() {
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
                                      reflectionBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
-                                     selectionReaderBuiltinRows(), decalBuiltinRows()}) &&
+                                     selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows()}) &&
              cells;
     return result;
 }

@@ -40,6 +40,7 @@ BuiltinRowList mappingBuiltinRows();        // texture mapping of added objects,
 BuiltinRowList meshEditBuiltinRows();       // vertex and face writes, fills, tessellation, relaxation, welds
 BuiltinRowList selectionReaderBuiltinRows(); // selected-object and last-hit readers, MappingInfo, projections
 BuiltinRowList decalBuiltinRows();          // 3D quads, decals laid on the face a ray hits
+BuiltinRowList engineSettingBuiltinRows();  // noise shuffle, physics rest thresholds, BSP builder options
 
 // Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
 // the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
