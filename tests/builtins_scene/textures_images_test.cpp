@@ -8,6 +8,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/image_slots.h"
+#include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/texture_scene.h"
 #include "gui/images/normal_map.h"

@@ -62,7 +62,8 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows(),
+                                     reflectionBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
+                                     selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
              cells;

@@ -36,6 +36,11 @@ BuiltinRowList lightBuiltinRows();          // light table, dynamic lights, dayl
 BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels, distances, shadow passes
 BuiltinRowList fogGlowBuiltinRows();        // fog layers and bands, glow settings and renders, exposure
 BuiltinRowList reflectionBuiltinRows();     // reflection matrices and plane, reflection pass settings, water
+BuiltinRowList mappingBuiltinRows();        // texture mapping of added objects, the texel under the last hit
+BuiltinRowList meshEditBuiltinRows();       // vertex and face writes, fills, tessellation, relaxation, welds
+BuiltinRowList selectionReaderBuiltinRows(); // selected-object and last-hit readers, MappingInfo, projections
+BuiltinRowList decalBuiltinRows();          // 3D quads, decals laid on the face a ray hits
+BuiltinRowList engineSettingBuiltinRows();  // noise shuffle, physics rest thresholds, BSP builder options
 
 // Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
 // the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
