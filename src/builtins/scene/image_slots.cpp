@@ -119,15 +119,3 @@ bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord
     return true;
 }
 
-uint8_t* imgUpscaleByteMap2x(const uint8_t* map, int32_t w, int32_t h) {
-    if (map == nullptr || w < 1 || h < 1) return nullptr;
-    const int64_t w2 = int64_t(w) * 2;
-    uint8_t* out = static_cast<uint8_t*>(std::malloc(size_t(w2 * h * 2)));
-    if (out == nullptr) return nullptr;
-    for (int64_t y = 0; y < h; ++y) {
-        uint8_t* row = out + (2 * y) * w2;
-        for (int64_t x = 0; x < w; ++x) row[2 * x] = row[2 * x + 1] = map[y * w + x];
-        std::memcpy(row + w2, row, size_t(w2));
-    }
-    return out;
-}

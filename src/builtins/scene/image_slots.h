@@ -58,5 +58,5 @@ ImageType imageTypeOf(const char* type);
 bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord& record);
 
 // A new map of 2w x 2h bytes, every byte of the w x h map repeated in both directions; null for a
-// side below 1. The caller frees it.
+// side below 1. The caller frees it. Built with the normal maps (src/gui/images).
 uint8_t* imgUpscaleByteMap2x(const uint8_t* map, int32_t w, int32_t h);
