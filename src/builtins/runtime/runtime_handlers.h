@@ -64,6 +64,7 @@ RuntimeRowList fontBuiltinRows();            // the 16 script fonts, the selecti
 RuntimeRowList textDrawBuiltinRows();        // 2D texts and formatted texts
 RuntimeRowList textParamBuiltinRows();       // the values of the formatted texts' placeholders
 RuntimeRowList textAnimBuiltinRows();        // the 128 animation slots, playAnim, key zoom, selected object
+RuntimeRowList consoleBuiltinRows();         // the text console: printing, scrolling, reading back, drawing
 
 // Every animation slot's state set to 1 (after each compile); the text colour and size back to 1.
 void animSlotsProgramCompiled();

@@ -120,27 +120,14 @@ int32_t YUB_MSABI leftspacechar(ScriptVariable* args, ScriptProgram* program, co
     const RuntimeText t = runtimeNamedText(args[0], program);
     const int32_t pos = args[1].intValue;
     if (!t.present() || pos < 0 || pos > t.length()) return 0;
-    // The byte at the length is the zero, a blank like the others.
-    auto blankAt = [&t](int32_t i) { return i >= t.length() || textIsBlank(static_cast<unsigned char>(t.text[i])); };
-    int32_t i = pos;
-    while (i > 0 && blankAt(i)) --i;
-    while (i > 0) {
-        if (blankAt(i)) return i + 1;
-        --i;
-    }
-    return blankAt(0) ? 1 : 0;
+    return textWordStart(t.text, t.length(), pos);
 }
 
 int32_t YUB_MSABI rightspacechar(ScriptVariable* args, ScriptProgram* program, const char*) {
     const RuntimeText t = runtimeNamedText(args[0], program);
     const int32_t pos = args[1].intValue;
     if (!t.present() || pos < 0) return 0;
-    const int32_t length = t.length();
-    if (pos >= length) return pos;
-    int32_t i = pos;
-    while (i < length && textIsBlank(static_cast<unsigned char>(t.text[i]))) ++i;
-    while (i < length && !textIsBlank(static_cast<unsigned char>(t.text[i]))) ++i;
-    return i;
+    return textWordEnd(t.text, t.length(), pos);
 }
 
 const RuntimeIntRow intRows[] = {

@@ -80,3 +80,22 @@ void textFlattenLines(char* text) {
     }
     *out = '\0';
 }
+
+int32_t textWordStart(const char* text, int32_t length, int32_t pos) {
+    auto blankAt = [text, length](int32_t i) { return i >= length || textIsBlank(static_cast<unsigned char>(text[i])); };
+    int32_t i = pos;
+    while (i > 0 && blankAt(i)) --i;
+    while (i > 0) {
+        if (blankAt(i)) return i + 1;
+        --i;
+    }
+    return blankAt(0) ? 1 : 0;
+}
+
+int32_t textWordEnd(const char* text, int32_t length, int32_t pos) {
+    if (pos >= length) return pos;
+    int32_t i = pos;
+    while (i < length && textIsBlank(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < length && !textIsBlank(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}

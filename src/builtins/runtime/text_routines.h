@@ -34,3 +34,9 @@ void textFlattenLines(char* text);
 
 // The word and token functions' whitespace: 0, tab, line feed, carriage return, space.
 inline bool textIsBlank(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 13 || c == 32; }
+
+// The word-start rule over the first `length` bytes (the length stands for the text's end, a blank):
+// from pos back over blanks, then back to the byte after the previous blank. pos in 0..length.
+int32_t textWordStart(const char* text, int32_t length, int32_t pos);
+// The word-end rule: from pos over blanks and then over the word; pos itself at or past the length.
+int32_t textWordEnd(const char* text, int32_t length, int32_t pos);

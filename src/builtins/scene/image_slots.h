@@ -58,7 +58,6 @@ ImageType imageTypeOf(const char* type);
 bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord& record);
 
 
-
 // The image library's texel of the current scene's texture slot at the wrapped coordinates into out;
 // false, out untouched, when the slot holds no image. Fills the diffuse cards' sampling hook.
 bool imageSlotTexel(float out[4], int32_t slot, float u, float v);
