@@ -6,12 +6,15 @@
 #include "player/view_input.h"
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
+#include "render/light_settings.h"
 #include "render/lightning.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
+#include "render/passes/light_shadow_pass.h"
 #include "render/passes/own_effect_draw.h"
 #include "render/passes/point_light_pass.h"
+#include "render/passes/spot_passes.h"
 #include "render/passes/sunlit_draw.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
@@ -45,6 +48,10 @@ void renderInstall() {
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
     secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
+    lightPassHooks.renderSpotLightPass = renderSpotLightPass;
+    lightPassHooks.renderSpotMapPass = renderSpotMapPass;
+    lightPassHooks.renderShadowsForLight = renderShadowsForLight;
+    lightPassHooks.renderShadowsDirectional = renderShadowsDirectional;
     sceneRenderHooks.renderPointLightPass = [](SceneContext* scene, int32_t light, int32_t shadows) {
         renderPointLightPass(scene, light, shadows != 0);
     };

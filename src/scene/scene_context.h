@@ -570,7 +570,6 @@ struct SceneContext {
     int32_t lastSunShadowResult;
     int32_t exteriorShadowsFrozen;
     int32_t faceMapDirty[4], lightFaceMapDirty[4];
-    uint8_t drawClonesInShadows, drawClonesInShadowsFourty;
     float fourtyAngle, fourtyAspect;
     uint8_t waterReflections;
     int32_t shadowOnlyObject;

@@ -248,7 +248,7 @@ TEST_F(LightShadowPass, TheProbeIsComposedOnlyAboveLevel1)
         dev->drawCalls = 0;
         renderShadowsForLight(scene.get(), PASS_LIGHT, true, 0);
         EXPECT_EQ(dev->drawCalls, n == 2 ? 4 : 0);  // the four face meshes into the probe
-        EXPECT_FLOAT_EQ(scene->fourtyAngle, fourtyAngleSetting);
+        EXPECT_FLOAT_EQ(scene->fourtyAngle, fourtyFaceAngle);
         EXPECT_FLOAT_EQ(scene->fourtyAspect, 1);
     }
     scene->probeEffect = nullptr;
@@ -349,7 +349,7 @@ TEST_F(PointLightPass, TheColumnLeftByEachLevelAndTheProbeOnlyAboveLevel1)
         renderPointLightPass(scene.get(), PASS_LIGHT, true);
         EXPECT_EQ(slot(ROLE_LIGHT_PASS_EFFECT), c.left);
         EXPECT_EQ(slot(ROLE_RECEIVER_EFFECT), slot(SHADOWMAPPING1));
-        EXPECT_FLOAT_EQ(scene->fourtyAngle, fourtyAngleSetting);
+        EXPECT_FLOAT_EQ(scene->fourtyAngle, fourtyFaceAngle);
         EXPECT_EQ(dev->stageSlots[0] == devSecondaryIndex(50040), c.level >= 2);
     }
     scene->probeEffect = nullptr;

@@ -90,7 +90,7 @@ protected:
         kept = {dev->world, dev->view, dev->projection, dev->mainProjection, dev->cameraView};
         keptMulti = multiVector;
         keptDaylight = daylightDistance;
-        keptWide = shadowMappingWide;
+        keptWide = shadowMapWidthBound;
         keptProjectionSize[0] = dev->projectionWidth;
         keptProjectionSize[1] = dev->projectionHeight;
         scene = makeSceneRecord(*dev);
@@ -139,7 +139,7 @@ protected:
         dev->mainProjection = kept[3];
         dev->projectionWidth = keptProjectionSize[0];
         dev->projectionHeight = keptProjectionSize[1];
-        shadowMappingWide = keptWide;
+        shadowMapWidthBound = keptWide;
     }
 
     void uniformTexture(int32_t slot, const char* name, int32_t n, uint8_t r, uint8_t g, uint8_t b)
@@ -302,7 +302,7 @@ TEST_F(ShadowMapPassesGl, SunReceiversMarkTheStencilWhereTheBoxShadowFalls)
     // the target spreads the distances over the packing, the bias (z) covers its rounding.
     daylightDistance = 20;
     multiVector = {0.025f, 10, 0.006f};
-    shadowMappingWide = 10;  // a narrow map: its texels finer than the picture's pixels
+    shadowMapWidthBound = 10;  // a narrow map: its texels finer than the picture's pixels
     scene->zfarShadowDistance = 100;
     dev->projectionWidth = dev->projectionHeight = 128;
     scene->cameraEye = {0, 30, -36};

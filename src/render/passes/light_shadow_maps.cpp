@@ -548,7 +548,7 @@ int32_t renderSpotShadowMap(SceneContext* s, const Mat4& cameraView, int32_t lig
     const Vec3 origin = lightPosition(s, light);
     Mat4 view;
     mat4ViewFromDir(view, origin, direction, 0.0f);
-    devSetFov(d, fourtyAngleSetting);
+    devSetFov(d, fourtyFaceAngle);
     s->shadowOrigin = origin;
     s->shadowOrthoSize = 0.0f;
     s->shadowViewDirection = sv::unit(direction);

@@ -126,7 +126,7 @@ int32_t shadowPass(SceneContext* s, int32_t light, bool shadows, int32_t details
             for (int32_t k = 0; k < 4; ++k)
                 if (renderShadowFaceMap(s, k, c, light, sv::unit(FACE_MAP_DIRECTIONS[k]), target, details) != 0)
                     result = 1;
-            s->fourtyAngle = fourtyAngleSetting;
+            s->fourtyAngle = fourtyFaceAngle;
             s->fourtyAspect = 1.0f;
             if (probe) composeProbe(s, s->fourtyProbeTarget);
         } else {

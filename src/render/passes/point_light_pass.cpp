@@ -113,7 +113,7 @@ struct Pass {
             }
             for (int32_t k = 0; k < 4; ++k)
                 if (renderPointLightFaceMap(s, k, c, light, sv::unit(FACE_MAP_DIRECTIONS[k]), target) != 0) result = 1;
-            s->fourtyAngle = fourtyAngleSetting;
+            s->fourtyAngle = fourtyFaceAngle;
             s->fourtyAspect = 1.0f;
             if (probe != 0) composeProbe(s, probe);
         } else {

@@ -112,7 +112,7 @@ float sunMapWidth(SceneContext* s)
     float e = s->zfarShadowDistance + 0.4f * u + 4.0f;
     e = std::min(e, v + 24.0f);
     e = std::max(e, 16.0f);
-    e = std::min(e, shadowMappingWide);
+    e = std::min(e, shadowMapWidthBound);
     return std::max(e, s->forcedShadowMapDistance);
 }
 

@@ -22,9 +22,6 @@
 #include "scene/render_hooks.h"
 #include "scene/vec_ops.h"
 
-float daylightMinDistance = 16.0f;
-float shadowMappingWide = 768.0f;
-float fourtyAngleSetting = 135.0f;
 
 const Vec3 FACE_MAP_DIRECTIONS[4] = {
     {-1.0f / 6.0f, -1.0f / 8.0f, 0.28867513f},

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "render/light_settings.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
@@ -15,11 +16,8 @@ struct MeshObject;
 struct SceneContext;
 struct SecondaryScene;
 
-// Program-wide settings of the shadow maps: the sun-map extent's lower start (16 at run start), the
-// widest sun map (768) and the spot map's field of view in degrees (135).
-extern float daylightMinDistance;
-extern float shadowMappingWide;
-extern float fourtyAngleSetting;
+// The program-wide shadow-map settings (daylightMinDistance, shadowMapWidthBound, fourtyFaceAngle) are
+// the light built-ins' (render/light_settings.h).
 
 // The four face directions of a point light's maps (normalised by the callers): together they
 // surround the light like the faces of a tetrahedron.
