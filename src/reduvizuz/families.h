@@ -58,3 +58,51 @@ bool rzRandomize(RzLine& line);
 bool rzRandomize2(RzLine& line);
 bool rzRandomize4(RzLine& line);
 bool rzRandomize05(RzLine& line);
+
+// Primitive creation.
+bool rzAdd(RzLine& line);
+bool rzCreateTag(RzLine& line);
+
+// Transforms and centring.
+bool rzRot(RzLine& line);
+bool rzFlip(RzLine& line);
+bool rzScale(RzLine& line);
+bool rzMoveTo(RzLine& line);
+bool rzEulers(RzLine& line);
+bool rzSelected(RzLine& line);
+bool rzBounding(RzLine& line);
+bool rzCenter(RzLine& line);
+bool rzCenterSimili(RzLine& line);
+bool rzBoundCenterSimili(RzLine& line);
+bool rzRecenterVertices(RzLine& line);       // the line goes on
+bool rzRecenterVerticesClose(RzLine& line);  // the line goes on
+bool rzCloseClose(RzLine& line);
+
+// Step transforms: the translate and rotate operations (59 to 70) and the six scale words.
+bool rzStepOperation(RzLine& line);
+bool rzSPosX(RzLine& line);
+bool rzSNegX(RzLine& line);
+bool rzSPosY(RzLine& line);
+bool rzSNegY(RzLine& line);
+bool rzSPosZ(RzLine& line);
+bool rzSNegZ(RzLine& line);
+
+// Attributes, names and lights.
+bool rzSmoothing(RzLine& line);
+bool rzEnvMapping(RzLine& line);
+bool rzSetMesh(RzLine& line);
+bool rzSetBox(RzLine& line);
+bool rzSetFullMesh(RzLine& line);
+bool rzSetSphere(RzLine& line);
+bool rzSetNames(RzLine& line);
+bool rzSelectLight(RzLine& line);
+bool rzAddLight(RzLine& line);
+
+// Scene lighting and links.
+bool rzAmbient(RzLine& line);
+bool rzAmbientInterior(RzLine& line);
+bool rzDaylight(RzLine& line);
+bool rzDaylightVector(RzLine& line);
+bool rzLightColor(RzLine& line);
+bool rzLink(RzLine& line);
+bool rzUnlink(RzLine& line);

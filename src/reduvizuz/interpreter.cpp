@@ -4,6 +4,7 @@
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_record.h"
+#include "player/input_state.h"
 #include "shader/text/text_routines.h"
 
 #include <cstring>
@@ -96,18 +97,18 @@ RzChainEntry chain[] = {
     {"WARP", {}, nullptr},
     {"PLUME4", {}, [](RzLine& line) { return modellingToolHooks.fur(line); }},
     {"PLUME", {}, [](RzLine& line) { return modellingToolHooks.fur(line); }},
-    {"CREATETAG", {}, nullptr},
+    {"CREATETAG", {}, rzCreateTag},
     {"FLATTEN", {}, nullptr},
-    {"SMOOTHING", {}, nullptr},
-    {"ENVMAPPING", {}, nullptr},
-    {"SETMESH", {}, nullptr},
-    {"SETBOX", {}, nullptr},
-    {"SETFULLMESH", {}, nullptr},
-    {"SETSPHERE", {}, nullptr},
-    {"SETNAMES", {}, nullptr},
-    {"SELECTLIGHT", {}, nullptr},
-    {"ADDLIGHT", {}, nullptr},
-    {"ADD", {}, nullptr},
+    {"SMOOTHING", {}, rzSmoothing},
+    {"ENVMAPPING", {}, rzEnvMapping},
+    {"SETMESH", {}, rzSetMesh},
+    {"SETBOX", {}, rzSetBox},
+    {"SETFULLMESH", {}, rzSetFullMesh},
+    {"SETSPHERE", {}, rzSetSphere},
+    {"SETNAMES", {}, rzSetNames},
+    {"SELECTLIGHT", {}, rzSelectLight},
+    {"ADDLIGHT", {}, rzAddLight},
+    {"ADD", {}, rzAdd},
     // Group 3.
     {"CONVERT_TO_WORLD", {}, nullptr},
     {"CONVERT", {}, nullptr},
@@ -116,24 +117,24 @@ RzChainEntry chain[] = {
     {"CONVERT_TO_ADDED_FIRST", {}, nullptr},
     {"CONVERT", {}, nullptr},
     {"IMPORT3D", {}, nullptr},
-    {"BOUNDING", {}, nullptr},
-    {"CENTER", {}, nullptr},
+    {"BOUNDING", {}, rzBounding},
+    {"CENTER", {}, rzCenter},
     {"VERTICES", {}, nullptr},
-    {"CLOSECLOSE", {}, nullptr},
+    {"CLOSECLOSE", {}, rzCloseClose},
     {"DETACH", {}, nullptr},
-    {"CENTERSIMILI", {}, nullptr},
-    {"BOUNDCENTERSIMILI", {}, nullptr},
+    {"CENTERSIMILI", {}, rzCenterSimili},
+    {"BOUNDCENTERSIMILI", {}, rzBoundCenterSimili},
     {"EXTRACT", {}, nullptr},
     {"LOADBANK", {}, nullptr},
     {"GETBANK", {}, nullptr},
-    {"SELECTED", {}, nullptr},
-    {"MOVETO", {}, nullptr},
-    {"EULERS", {}, nullptr},
+    {"SELECTED", {}, rzSelected},
+    {"MOVETO", {}, rzMoveTo},
+    {"EULERS", {}, rzEulers},
     {"BOOLEAN", {}, nullptr},
     {"WAZABOOL", {}, nullptr},
-    {"ROT", {}, nullptr},
-    {"FLIP", {}, nullptr},
-    {"SCALE", {}, nullptr},
+    {"ROT", {}, rzRot},
+    {"FLIP", {}, rzFlip},
+    {"SCALE", {}, rzScale},
     {"VERTICES", {}, nullptr},
     {"FACES", {}, nullptr},
     {"BROKEN", {}, nullptr},
@@ -141,8 +142,8 @@ RzChainEntry chain[] = {
     {"BROKE", {}, nullptr},
     {"BROKEDOWN", {}, nullptr},
     {"RTPATCH", {}, nullptr},
-    {"RECENTERVERTICESCLOSE", {}, nullptr},
-    {"RECENTERVERTICES", {}, nullptr},
+    {"RECENTERVERTICESCLOSE", {}, rzRecenterVerticesClose},
+    {"RECENTERVERTICES", {}, rzRecenterVertices},
     {"DOUBLE", {}, nullptr},
     {"DISPATCHVERTICES", {}, nullptr},
     {"NORMALIZE", {}, nullptr},
@@ -155,12 +156,12 @@ RzChainEntry chain[] = {
     {"FULLTAGCLOSE", {}, nullptr},
     {"TAGCLOSE", {}, nullptr},
     {"TAGS", {}, nullptr},
-    {"SPOSX", {}, nullptr},
-    {"SNEGX", {}, nullptr},
-    {"SPOSY", {}, nullptr},
-    {"SNEGY", {}, nullptr},
-    {"SPOSZ", {}, nullptr},
-    {"SNEGZ", {}, nullptr},
+    {"SPOSX", {}, rzSPosX},
+    {"SNEGX", {}, rzSNegX},
+    {"SPOSY", {}, rzSPosY},
+    {"SNEGY", {}, rzSNegY},
+    {"SPOSZ", {}, rzSPosZ},
+    {"SNEGZ", {}, rzSNegZ},
     {"TAG", {}, nullptr},
     {"TAGALL", {}, nullptr},
     {"UNTAG", {}, nullptr},
@@ -219,13 +220,13 @@ RzChainEntry chain[] = {
     {"SCENEDISPLACE", {}, nullptr},
     {"MAPPERFULLSCENESCALING", {}, nullptr},
     {"FULLSCENESCALING", {}, nullptr},
-    {"UNLINK", {}, nullptr},
-    {"LINK", {}, nullptr},
-    {"DAYLIGHTVECTOR", {}, nullptr},
-    {"DAYLIGHT", {}, nullptr},
-    {"LIGHTCOLOR", {}, nullptr},
-    {"AMBIENTINTERIOR", {}, nullptr},
-    {"AMBIENT", {}, nullptr},
+    {"UNLINK", {}, rzUnlink},
+    {"LINK", {}, rzLink},
+    {"DAYLIGHTVECTOR", {}, rzDaylightVector},
+    {"DAYLIGHT", {}, rzDaylight},
+    {"LIGHTCOLOR", {}, rzLightColor},
+    {"AMBIENTINTERIOR", {}, rzAmbientInterior},
+    {"AMBIENT", {}, rzAmbient},
     {"FACES", {}, nullptr},
     {"XCHG", {}, rzXchg},
     {"SETTAG15", {}, nullptr},
@@ -283,6 +284,18 @@ const char* const genOpNames[GEN_OP_COUNT + 1] = {
 RzHandler genOpHandlers[GEN_OP_COUNT] = {};
 RzHandler genCreateFaceHandler = nullptr;
 
+namespace {
+
+constexpr int32_t OP_STEPS_FIRST = 59, OP_STEPS_LAST = 70;  // TPOSX .. RNEGZ
+
+[[maybe_unused]] const bool opHandlersSet = [] {
+    for (int32_t i = OP_STEPS_FIRST; i <= OP_STEPS_LAST; ++i)
+        genOpHandlers[i] = rzStepOperation;
+    return true;
+}();
+
+} // namespace
+
 int32_t genOpLookup(const char* text)
 {
     if (text == nullptr)
@@ -307,7 +320,7 @@ bool genRunLine(char* line, SceneContext* scene)
     genSplitWords(line, lineWords);
     markAddressedChanged(scene);
 
-    RzLine context{scene, &lineWords, GEN_OP_NONE, 1.0f, false};
+    RzLine context{scene, &lineWords, GEN_OP_NONE, 1.0f, false, inputState.keys[INPUT_KEY_LEFT_SHIFT] != 0};
     for (RzChainEntry& entry : chain) {
         if (entry.handler == nullptr || !matches(entry, lineWords))
             continue;
