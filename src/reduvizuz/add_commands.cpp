@@ -15,6 +15,7 @@
 #include "reduvizuz/replace_steps.h"
 #include "scene/scene_context.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -138,6 +139,28 @@ bool build(const RzLine& line, int32_t index, MeshObject*& mesh)
     }
 }
 
+// The larger of the vertex and face counts the row's builder makes (0 for shapes it refuses), in 64
+// bits: a shape past the size cap is the builder's empty mesh, refused before anything is allocated.
+int64_t sizeOf(const RzLine& line, int32_t index)
+{
+    const int64_t a = d(line, 3), b = d(line, 4), c = d(line, 5), steps = d(line, 6);
+    switch (index) {
+    case OP_ADD_CYLINDER: return 6 * b + 2;
+    case OP_ADD_TUNNEL: return d(line, 6) == 0 ? 12 * c + 12 : 6 * c + 6;
+    case OP_ADD_STAIRS1:
+    case OP_ADD_STAIRS2: return 22 * steps + 2;
+    case OP_ADD_SPHERE:
+    case OP_ADD_SPHERETRI: return std::max((a + 1) * (a - 1) + 2, (2 * a - 2) * a);
+    case OP_ADD_GRID: return std::max((b + 1) * (b + 1), 2 * b * b);
+    case OP_ADD_DISK: return std::max((a + 1) * (b + 1), 2 * a * b);
+    case OP_ADD_ARC: return 8 * (b + 1) + 8;
+    case OP_ADD_HALFPIPE: return 8 * (a + 1) + 8;
+    case OP_ADD_CONE: return 4 * b + 2;
+    case OP_ADD_TORUS: return 2 * b * ((3 * b) / 2);
+    default: return 24;
+    }
+}
+
 Row rowOf(int32_t index)
 {
     switch (index) {
@@ -194,7 +217,10 @@ bool rzAdd(RzLine& line)
         return true;
     const Vec3 placement = genPlaceNewObject(s);
     MeshObject* mesh = new MeshObject;
-    if (!build(line, index, mesh)) {
+    if (sizeOf(line, index) > genSizeCap) {
+        std::memset(mesh->name, 0, MESH_NAME_SIZE);
+        std::memcpy(mesh->name, "OBJ", 4);
+    } else if (!build(line, index, mesh)) {
         meshDelete(mesh);
         return true;
     }

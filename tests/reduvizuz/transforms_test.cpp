@@ -373,11 +373,21 @@ TEST_F(RzTransforms, AddWordsThatMakeNothing)
     EXPECT_EQ(world(1)->vertexCount, 24);
     EXPECT_EQ(world(1)->renderFlags0, 0);
     EXPECT_EQ(world(1)->sceneId, 0);
+    // A shape past the size cap is the builder's empty mesh, refused before it is built.
+    const int64_t cap = genSizeCap;
+    genSizeCap = 1000;
+    EXPECT_TRUE(run("ADD SPHERE 1 30"));
+    EXPECT_TRUE(run("ADD SPHERE 1 20"));
+    genSizeCap = cap;
+    ASSERT_EQ(scene->worldCount, 4);
+    EXPECT_EQ(world(2)->vertexCount, 0);
+    EXPECT_STREQ(world(2)->name, "OBJ");
+    EXPECT_EQ(world(3)->vertexCount, 21 * 19 + 2);
     // A full world table takes nothing.
     scene->worldCount = GEN_OBJECT_SLOTS;
     EXPECT_TRUE(run("ADD CUBE 1 1 1"));
     EXPECT_EQ(scene->worldCount, GEN_OBJECT_SLOTS);
-    scene->worldCount = 2;
+    scene->worldCount = 4;
 }
 
 TEST_F(RzTransforms, AddWithAddedObjectsAddressedPlacesAtTheAddedFocus)
