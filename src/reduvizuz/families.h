@@ -106,3 +106,63 @@ bool rzDaylightVector(RzLine& line);
 bool rzLightColor(RzLine& line);
 bool rzLink(RzLine& line);
 bool rzUnlink(RzLine& line);
+
+// Face and vertex marks (first group): markers, clearing, mapping and normal passes.
+bool rzMapXInf05(RzLine& line);  // the markers let the line go on
+bool rzMapXSup05(RzLine& line);
+bool rzMapYInf05(RzLine& line);
+bool rzMapYSup05(RzLine& line);
+bool rzCooXPos(RzLine& line);
+bool rzCooYPos(RzLine& line);
+bool rzCooZPos(RzLine& line);
+bool rzCooXNeg(RzLine& line);
+bool rzCooYNeg(RzLine& line);
+bool rzCooZNeg(RzLine& line);
+bool rzClearTagFaces(RzLine& line);
+bool rzClearTagVertices(RzLine& line);
+bool rzDispatchMap(RzLine& line);      // the line goes on
+bool rzMapCoordOrganic(RzLine& line);  // the line goes on
+bool rzMapCoordSphere(RzLine& line);   // the line goes on
+bool rzSetMappingFaces(RzLine& line);
+bool rzSetMappingVertices(RzLine& line);
+bool rzRecursMapping(RzLine& line);
+bool rzComplete(RzLine& line);
+bool rzSelectContours(RzLine& line);
+bool rzSetToCalc(RzLine& line);
+bool rzCloseMerge(RzLine& line);
+bool rzVerticesCloseFaces(RzLine& line);
+bool rzSmoothNormals(RzLine& line);
+
+// Face ordering.
+bool rzSortingRecurs(RzLine& line);
+bool rzSortingAlea(RzLine& line);
+bool rzSorting(RzLine& line);
+
+// Vertex and face marking and editing (third group).
+bool rzVerticesSelect(RzLine& line);
+bool rzFacesSelect(RzLine& line);
+bool rzVertices(RzLine& line);  // SELECT, MERGE, SPLIT, DUPLICATE; other words go on
+bool rzFaces(RzLine& line);     // SELECT, DEL, TESSELATE; other words go on
+bool rzTag(RzLine& line);
+bool rzTagAll(RzLine& line);
+bool rzUntag(RzLine& line);
+bool rzTags(RzLine& line);
+bool rzTagClose(RzLine& line);
+bool rzFullTagClose(RzLine& line);
+bool rzDouble(RzLine& line);             // the line goes on
+bool rzDispatchVertices(RzLine& line);   // the line goes on
+bool rzOrientationVertical(RzLine& line);  // other words go on
+bool rzTexture(RzLine& line);
+bool rzTextureEnv(RzLine& line);
+bool rzReflectAll(RzLine& line);
+
+// Tessellation and surface commands.
+bool rzTesselate(RzLine& line);
+bool rzTesselateLength(RzLine& line);
+bool rzTesselateRound(RzLine& line);
+bool rzTesselateCooMap(RzLine& line);
+bool rzTesselateBump(RzLine& line);
+bool rzFacesTesselate(RzLine& line);
+bool rzRtPatch(RzLine& line);
+bool rzNormalize(RzLine& line);  // the line goes on
+bool rzInvNormals(RzLine& line);
