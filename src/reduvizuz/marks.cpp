@@ -164,21 +164,23 @@ void genTagVerticesNearMarkedFaces(MeshObject* o, float factor)
     const double mean = sum / (3.0 * double(count));
     const double limit = mean * mean * double(factor);
     const int64_t window = 2 * int64_t(std::max(w, 0));
+    // Only marked faces can end a search: each search walks the marked faces of its window in index
+    // order, which finds the same first face as walking the whole window.
+    std::vector<int32_t> marked;
+    for (int32_t f = 0; f < count; ++f)
+        if (o->faces[f].mark != 0 && validCorners(o, o->faces[f]))
+            marked.push_back(f);
     for (int32_t k = 0; k < count; ++k) {
         MeshFace& face = o->faces[k];
         if (face.mark != 0 || !validCorners(o, face))
             continue;
         const Vec3 ck = faceCollisionCentre(face);
         const int64_t first = std::max<int64_t>(0, k - window), end = std::min<int64_t>(count, k + window);
-        for (int64_t m = first; m < end; ++m) {
-            const MeshFace& other = o->faces[m];
-            if (other.mark == 0 || !validCorners(o, other))
-                continue;
-            if (double(vec3LengthSq(rzSub(faceCollisionCentre(other), ck))) < limit) {
+        for (auto m = std::lower_bound(marked.begin(), marked.end(), first); m != marked.end() && *m < end; ++m)
+            if (double(vec3LengthSq(rzSub(faceCollisionCentre(o->faces[*m]), ck))) < limit) {
                 o->vertices[face.v0].aux = o->vertices[face.v1].aux = o->vertices[face.v2].aux = 1;
                 break;
             }
-        }
     }
 }
 
