@@ -166,3 +166,10 @@ bool rzFacesTesselate(RzLine& line);
 bool rzRtPatch(RzLine& line);
 bool rzNormalize(RzLine& line);  // the line goes on
 bool rzInvNormals(RzLine& line);
+
+// Reduction, detail and welding.
+bool rzReduce(RzLine& line);
+bool rzLod(RzLine& line);  // DELETEALL, and the reductions in selection mode, go on
+bool rzLinearMesh(RzLine& line);
+bool rzLinearApprox(RzLine& line);
+bool rzLinear(RzLine& line);
