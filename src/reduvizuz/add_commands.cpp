@@ -8,9 +8,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "mesh/refine/bevel.h"
 #include "mesh/topology/coplanar_simplify.h"
-#include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "scene/scene_context.h"
@@ -27,7 +25,6 @@ constexpr int32_t OP_ADD_CUBE = 1, OP_ADD_CYLINDER = 2, OP_ADD_TUNNEL = 3, OP_AD
                   OP_ADD_STAIRS2 = 5, OP_ADD_SPHERE = 6, OP_ADD_GRID = 7, OP_ADD_DISK = 8, OP_ADD_PRISM = 9,
                   OP_ADD_ARC = 10, OP_ADD_SPHERETRI = 11, OP_ADD_ENVIRO = 12, OP_ADD_HALFPIPE = 13,
                   OP_ADD_CONE = 14, OP_ADD_TORUS = 15, OP_ADD_OBJ1 = 16;
-constexpr float BEVEL_WIDTH = 0.4f;
 constexpr int16_t TAG_TEXTURE = 1023;
 
 float f(const RzLine& line, int32_t w)
@@ -190,23 +187,6 @@ void place(MeshObject* mesh, const Vec3& placement, int32_t kind)
     mesh->renderFlags0 = kind;
 }
 
-// The chamfer of the bevelled style: bevel, weld, weld and simplify; the result keeps the bevelled
-// mesh's name. The source is released.
-MeshObject* chamfer(MeshObject* mesh)
-{
-    MeshObject* bevelled = meshBevel(mesh, BEVEL_WIDTH);
-    meshDelete(mesh);
-    MeshObject* welded = meshWeldDefault(bevelled);
-    // A mesh without faces welds to nothing: the bevelled mesh stands.
-    if (welded == nullptr)
-        return bevelled;
-    MeshObject* result = meshWeldAndSimplify(welded);
-    std::memcpy(result->name, bevelled->name, MESH_NAME_SIZE);
-    meshDelete(welded);
-    meshDelete(bevelled);
-    return result;
-}
-
 } // namespace
 
 bool rzAdd(RzLine& line)
@@ -227,7 +207,9 @@ bool rzAdd(RzLine& line)
     const Row row = rowOf(index);
     place(mesh, placement, row.kind);
     if (genAddStyle == 1 && row.bevel) {
-        mesh = chamfer(mesh);
+        MeshObject* chamfered = genChamfer(mesh);
+        meshDelete(mesh);
+        mesh = chamfered;
         place(mesh, placement, row.resetKind ? 0 : row.kind);
         if (row.resetKind)
             meshResetFaceMarks(mesh);

@@ -173,3 +173,18 @@ bool rzLod(RzLine& line);  // DELETEALL, and the reductions in selection mode, g
 bool rzLinearMesh(RzLine& line);
 bool rzLinearApprox(RzLine& line);
 bool rzLinear(RzLine& line);
+
+// Object rebuild and placement.
+bool rzBevel(RzLine& line);
+bool rzOef(RzLine& line);
+bool rzRemesh(RzLine& line);
+bool rzMergeVertices(RzLine& line);
+bool rzAddToSelected(RzLine& line);
+bool rzGround(RzLine& line);  // the line goes on
+bool rzTop(RzLine& line);     // the line goes on
+bool rzApplyRotation(RzLine& line);
+bool rzApply(RzLine& line);
+bool rzReplace1(RzLine& line);
+bool rzReplace2(RzLine& line);
+bool rzReplace3(RzLine& line);
+bool rzReplace4(RzLine& line);

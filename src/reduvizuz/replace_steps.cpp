@@ -4,6 +4,9 @@
 #include "scene/scene_context.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
+#include "mesh/refine/bevel.h"
+#include "mesh/topology/coplanar_simplify.h"
+#include "mesh/topology/vertex_weld.h"
 
 #include <algorithm>
 
@@ -75,4 +78,17 @@ Vec3 genPlaceNewObject(SceneContext* scene)
         b[4] = std::min(b[4], w.z), b[5] = std::max(b[5], w.z);
     }
     return o->position;
+}
+
+MeshObject* genChamfer(MeshObject* source)
+{
+    MeshObject* bevelled = meshBevel(source, 0.4f);
+    MeshObject* welded = meshWeldDefault(bevelled);
+    if (welded == nullptr)
+        return bevelled;
+    MeshObject* result = meshWeldAndSimplify(welded);
+    std::memcpy(result->name, bevelled->name, MESH_NAME_SIZE);
+    meshDelete(welded);
+    meshDelete(bevelled);
+    return result;
 }

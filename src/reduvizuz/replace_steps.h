@@ -32,3 +32,8 @@ int32_t genOpLookupJoined(const RzLine& line);
 // Where a new object goes: the position of the focused object of the addressed table, whose world
 // coordinates and world bounds (from +-10000) are refreshed first; the origin without one.
 Vec3 genPlaceNewObject(SceneContext* scene);
+
+// The chamfer of the bevelled primitives and BEVEL: bevel by 0.4, the standard weld, weld and simplify;
+// the result keeps the bevelled mesh's name (a mesh the weld leaves without faces: the bevelled mesh).
+// The source is changed on the way (meshBevel) and stays the caller's.
+MeshObject* genChamfer(MeshObject* source);
