@@ -21,19 +21,6 @@
 
 namespace {
 
-// The replacement keeps the replaced object's place and kind.
-void keepPlacement(MeshObject* fresh, const MeshObject* old)
-{
-    fresh->position = old->position;
-    fresh->rotation = old->rotation;
-    fresh->renderFlags0 = old->renderFlags0;
-}
-
-void replaceFocused(SceneContext* s, MeshObject* fresh)
-{
-    genReplaceObject(genAddressedArray(s), s->selectedObject, fresh);
-}
-
 bool verticesMerge(SceneContext* s, MeshObject* o)
 {
     double sx = 0, sy = 0, sz = 0;
@@ -54,8 +41,8 @@ bool verticesMerge(SceneContext* s, MeshObject* o)
     if (r == nullptr)
         return true;
     genResetMarksAndBounds(r);
-    keepPlacement(r, o);
-    replaceFocused(s, r);
+    genKeepPlacement(r, o);
+    genReplaceFocused(s, r);
     return true;
 }
 
@@ -65,7 +52,7 @@ bool verticesSplit(SceneContext* s, MeshObject* o)
         o->vertices[i].mark = o->vertices[i].aux;
     if (!genSplitFits(o, o->faceCount))
         return true;
-    replaceFocused(s, meshTesselateMarked(o));
+    genReplaceFocused(s, meshTesselateMarked(o));
     return true;
 }
 
@@ -123,9 +110,9 @@ bool facesDelete(SceneContext* s, MeshObject* o)
         meshCopyName(r, o);
         meshCopySettings(r, o);
     }
-    keepPlacement(r, o);
+    genKeepPlacement(r, o);
     r->changed = 1;
-    replaceFocused(s, r);
+    genReplaceFocused(s, r);
     return true;
 }
 
@@ -180,7 +167,7 @@ bool rzDouble(RzLine& line)
     MeshObject* o = genFocused(s);
     if (o != nullptr && vertexEditsAllowed(s))
         if (MeshObject* r = genDoubleMarkedFaces(o))
-            replaceFocused(s, r);
+            genReplaceFocused(s, r);
     return false;
 }
 
@@ -190,7 +177,7 @@ bool rzDispatchVertices(RzLine& line)
     MeshObject* o = genFocused(s);
     if (o != nullptr && vertexEditsAllowed(s))
         if (MeshObject* r = genDispatchVertices(o))
-            replaceFocused(s, r);
+            genReplaceFocused(s, r);
     return false;
 }
 

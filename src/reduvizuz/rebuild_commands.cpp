@@ -25,18 +25,6 @@ namespace {
 
 constexpr int32_t BANK_COUNT = 4;
 
-void keepPlacement(MeshObject* fresh, const MeshObject* old)
-{
-    fresh->position = old->position;
-    fresh->rotation = old->rotation;
-    fresh->renderFlags0 = old->renderFlags0;
-}
-
-void replaceFocused(SceneContext* s, MeshObject* fresh)
-{
-    genReplaceObject(genAddressedArray(s), s->selectedObject, fresh);
-}
-
 bool allNeighbours(const SearchedNeighbours& n, int32_t f)
 {
     return n.across(f, 0) >= 0 && n.across(f, 1) >= 0 && n.across(f, 2) >= 0;
@@ -147,9 +135,9 @@ bool rzBevel(RzLine& line)
     for (int32_t f = 0; f < r->faceCount; ++f)
         r->faces[f].mark = 0;
     meshInvertOrientation(r);
-    keepPlacement(r, o);
+    genKeepPlacement(r, o);
     r->changed = 1;
-    replaceFocused(s, r);
+    genReplaceFocused(s, r);
     return true;
 }
 
@@ -180,11 +168,11 @@ bool rzRemesh(RzLine& line)
     MeshObject* r = meshSimplifyCoplanar(split);
     meshDelete(split);
     std::memcpy(r->name, o->name, MESH_NAME_SIZE);
-    keepPlacement(r, o);
+    genKeepPlacement(r, o);
     for (int32_t f = 0; f < r->faceCount; ++f)
         r->faces[f].mark = 0, r->faces[f].tag = 0;
     r->changed = 1;
-    replaceFocused(s, r);
+    genReplaceFocused(s, r);
     return true;
 }
 

@@ -92,3 +92,15 @@ MeshObject* genChamfer(MeshObject* source)
     meshDelete(bevelled);
     return result;
 }
+
+void genKeepPlacement(MeshObject* fresh, const MeshObject* old)
+{
+    fresh->position = old->position;
+    fresh->rotation = old->rotation;
+    fresh->renderFlags0 = old->renderFlags0;
+}
+
+void genReplaceFocused(SceneContext* scene, MeshObject* fresh)
+{
+    genReplaceObject(genAddressedArray(scene), scene->selectedObject, fresh);
+}

@@ -37,3 +37,8 @@ Vec3 genPlaceNewObject(SceneContext* scene);
 // the result keeps the bevelled mesh's name (a mesh the weld leaves without faces: the bevelled mesh).
 // The source is changed on the way (meshBevel) and stays the caller's.
 MeshObject* genChamfer(MeshObject* source);
+
+// The fresh mesh takes the old object's position, rotation and kind.
+void genKeepPlacement(MeshObject* fresh, const MeshObject* old);
+// genReplaceObject on the focused slot of the addressed table.
+void genReplaceFocused(SceneContext* scene, MeshObject* fresh);

@@ -65,13 +65,6 @@ int32_t countTagged(const MeshObject* o, int32_t tag)
     return n;
 }
 
-void keepPlacement(MeshObject* fresh, const MeshObject* old)
-{
-    fresh->position = old->position;
-    fresh->rotation = old->rotation;
-    fresh->renderFlags0 = old->renderFlags0;
-}
-
 void clearTagsAndMarks(MeshObject* o)
 {
     for (int32_t f = 0; f < o->faceCount; ++f)
@@ -90,7 +83,7 @@ void replaceFocusedKept(SceneContext* s, MeshObject* o, MeshObject* r)
 {
     if (r == nullptr)
         return;
-    keepPlacement(r, o);
+    genKeepPlacement(r, o);
     clearTagsAndMarks(r);
     replaceAt(s, s->selectedObject, r);
 }
@@ -220,7 +213,7 @@ MeshObject* genTesselateCooMap(MeshObject* o)
     MeshObject* r = meshBuilderToMesh(&builder);
     meshBuilderRelease(&builder);
     meshDelete(p);
-    keepPlacement(r, o);
+    genKeepPlacement(r, o);
     r->sceneId = o->sceneId;
     return r;
 }
@@ -329,7 +322,7 @@ bool rzFacesTesselate(RzLine& line)
     if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount))
         return true;
     MeshObject* r = tagged ? meshTesselateTagged(o, 1) : meshTesselate(o);
-    keepPlacement(r, o);
+    genKeepPlacement(r, o);
     replaceAt(s, s->selectedObject, r);
     return true;
 }
