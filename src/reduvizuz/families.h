@@ -188,3 +188,11 @@ bool rzReplace1(RzLine& line);
 bool rzReplace2(RzLine& line);
 bool rzReplace3(RzLine& line);
 bool rzReplace4(RzLine& line);
+
+// Operation-table commands.
+bool rzOptimize(RzLine& line);
+bool rzDuplicate(RzLine& line);
+bool rzGhost(RzLine& line);
+bool rzFullBool(RzLine& line);
+bool rzAttr(RzLine& line);
+bool rzCreateFace(RzLine& line);

@@ -282,7 +282,7 @@ const char* const genOpNames[GEN_OP_COUNT + 1] = {
     nullptr};
 
 RzHandler genOpHandlers[GEN_OP_COUNT] = {};
-RzHandler genCreateFaceHandler = nullptr;
+RzHandler genCreateFaceHandler = rzCreateFace;
 
 namespace {
 
@@ -291,6 +291,11 @@ constexpr int32_t OP_STEPS_FIRST = 59, OP_STEPS_LAST = 70;  // TPOSX .. RNEGZ
 [[maybe_unused]] const bool opHandlersSet = [] {
     for (int32_t i = OP_STEPS_FIRST; i <= OP_STEPS_LAST; ++i)
         genOpHandlers[i] = rzStepOperation;
+    genOpHandlers[23] = rzOptimize;
+    genOpHandlers[34] = rzDuplicate;
+    genOpHandlers[83] = rzGhost;
+    genOpHandlers[84] = rzFullBool;
+    genOpHandlers[90] = rzAttr;
     return true;
 }();
 
