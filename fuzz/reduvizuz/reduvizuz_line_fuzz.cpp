@@ -1,7 +1,8 @@
 // Modelling command text from arbitrary bytes: every line of the input through genRunLine against a
 // fixture scene of three world and two added objects (the second added one a clone of the first),
-// with every object bank filled and the size cap lowered to 2^14 (a fur or grass line of huge
-// density fills the cap, and inputs stay quick under the sanitizers). The grass, scatter and fur
+// with every object bank filled, bump slot 1 of the main scene holding a small ramp and the size cap
+// lowered to 2^14 (a fur or grass line of huge density fills the cap, and inputs stay quick under the
+// sanitizers). The grass, scatter and fur
 // generators are installed as the player installs them. The scene, the addressing state,
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
@@ -41,6 +42,14 @@ SceneContext* fixtureScene()
         modellingToolHooks.grass = genGrassCards;
         modellingToolHooks.scatter = genScatterCopies;
         modellingToolHooks.fur = genFurCommand;
+        // One bump slot of the main scene (TESSELATEBUMP reads the main scene's): a 4 x 4 ramp.
+        static uint8_t bump[16];
+        for (int i = 0; i < 16; ++i)
+            bump[i] = uint8_t(16 * i);
+        TextureSlot& slot = mainScene.bumpSlots[1];
+        slot.inUse = 1;
+        slot.width = slot.height = 4;
+        slot.pixels = bump;
         return sceneConstruct(sceneAllocate());
     }();
     // Only objects live in the fixture scene: delete them rather than clearing every table.

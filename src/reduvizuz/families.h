@@ -58,3 +58,141 @@ bool rzRandomize(RzLine& line);
 bool rzRandomize2(RzLine& line);
 bool rzRandomize4(RzLine& line);
 bool rzRandomize05(RzLine& line);
+
+// Primitive creation.
+bool rzAdd(RzLine& line);
+bool rzCreateTag(RzLine& line);
+
+// Transforms and centring.
+bool rzRot(RzLine& line);
+bool rzFlip(RzLine& line);
+bool rzScale(RzLine& line);
+bool rzMoveTo(RzLine& line);
+bool rzEulers(RzLine& line);
+bool rzSelected(RzLine& line);
+bool rzBounding(RzLine& line);
+bool rzCenter(RzLine& line);
+bool rzCenterSimili(RzLine& line);
+bool rzBoundCenterSimili(RzLine& line);
+bool rzRecenterVertices(RzLine& line);       // the line goes on
+bool rzRecenterVerticesClose(RzLine& line);  // the line goes on
+bool rzCloseClose(RzLine& line);
+
+// Step transforms: the translate and rotate operations (59 to 70) and the six scale words.
+bool rzStepOperation(RzLine& line);
+bool rzSPosX(RzLine& line);
+bool rzSNegX(RzLine& line);
+bool rzSPosY(RzLine& line);
+bool rzSNegY(RzLine& line);
+bool rzSPosZ(RzLine& line);
+bool rzSNegZ(RzLine& line);
+
+// Attributes, names and lights.
+bool rzSmoothing(RzLine& line);
+bool rzEnvMapping(RzLine& line);
+bool rzSetMesh(RzLine& line);
+bool rzSetBox(RzLine& line);
+bool rzSetFullMesh(RzLine& line);
+bool rzSetSphere(RzLine& line);
+bool rzSetNames(RzLine& line);
+bool rzSelectLight(RzLine& line);
+bool rzAddLight(RzLine& line);
+
+// Scene lighting and links.
+bool rzAmbient(RzLine& line);
+bool rzAmbientInterior(RzLine& line);
+bool rzDaylight(RzLine& line);
+bool rzDaylightVector(RzLine& line);
+bool rzLightColor(RzLine& line);
+bool rzLink(RzLine& line);
+bool rzUnlink(RzLine& line);
+
+// Face and vertex marks (first group): markers, clearing, mapping and normal passes.
+bool rzMapXInf05(RzLine& line);  // the markers let the line go on
+bool rzMapXSup05(RzLine& line);
+bool rzMapYInf05(RzLine& line);
+bool rzMapYSup05(RzLine& line);
+bool rzCooXPos(RzLine& line);
+bool rzCooYPos(RzLine& line);
+bool rzCooZPos(RzLine& line);
+bool rzCooXNeg(RzLine& line);
+bool rzCooYNeg(RzLine& line);
+bool rzCooZNeg(RzLine& line);
+bool rzClearTagFaces(RzLine& line);
+bool rzClearTagVertices(RzLine& line);
+bool rzDispatchMap(RzLine& line);      // the line goes on
+bool rzMapCoordOrganic(RzLine& line);  // the line goes on
+bool rzMapCoordSphere(RzLine& line);   // the line goes on
+bool rzSetMappingFaces(RzLine& line);
+bool rzSetMappingVertices(RzLine& line);
+bool rzRecursMapping(RzLine& line);
+bool rzComplete(RzLine& line);
+bool rzSelectContours(RzLine& line);
+bool rzSetToCalc(RzLine& line);
+bool rzCloseMerge(RzLine& line);
+bool rzVerticesCloseFaces(RzLine& line);
+bool rzSmoothNormals(RzLine& line);
+
+// Face ordering.
+bool rzSortingRecurs(RzLine& line);
+bool rzSortingAlea(RzLine& line);
+bool rzSorting(RzLine& line);
+
+// Vertex and face marking and editing (third group).
+bool rzVerticesSelect(RzLine& line);
+bool rzFacesSelect(RzLine& line);
+bool rzVertices(RzLine& line);  // SELECT, MERGE, SPLIT, DUPLICATE; other words go on
+bool rzFaces(RzLine& line);     // SELECT, DEL, TESSELATE; other words go on
+bool rzTag(RzLine& line);
+bool rzTagAll(RzLine& line);
+bool rzUntag(RzLine& line);
+bool rzTags(RzLine& line);
+bool rzTagClose(RzLine& line);
+bool rzFullTagClose(RzLine& line);
+bool rzDouble(RzLine& line);             // the line goes on
+bool rzDispatchVertices(RzLine& line);   // the line goes on
+bool rzOrientationVertical(RzLine& line);  // other words go on
+bool rzTexture(RzLine& line);
+bool rzTextureEnv(RzLine& line);
+bool rzReflectAll(RzLine& line);
+
+// Tessellation and surface commands.
+bool rzTesselate(RzLine& line);
+bool rzTesselateLength(RzLine& line);
+bool rzTesselateRound(RzLine& line);
+bool rzTesselateCooMap(RzLine& line);
+bool rzTesselateBump(RzLine& line);
+bool rzFacesTesselate(RzLine& line);
+bool rzRtPatch(RzLine& line);
+bool rzNormalize(RzLine& line);  // the line goes on
+bool rzInvNormals(RzLine& line);
+
+// Reduction, detail and welding.
+bool rzReduce(RzLine& line);
+bool rzLod(RzLine& line);  // DELETEALL, and the reductions in selection mode, go on
+bool rzLinearMesh(RzLine& line);
+bool rzLinearApprox(RzLine& line);
+bool rzLinear(RzLine& line);
+
+// Object rebuild and placement.
+bool rzBevel(RzLine& line);
+bool rzOef(RzLine& line);
+bool rzRemesh(RzLine& line);
+bool rzMergeVertices(RzLine& line);
+bool rzAddToSelected(RzLine& line);
+bool rzGround(RzLine& line);  // the line goes on
+bool rzTop(RzLine& line);     // the line goes on
+bool rzApplyRotation(RzLine& line);
+bool rzApply(RzLine& line);
+bool rzReplace1(RzLine& line);
+bool rzReplace2(RzLine& line);
+bool rzReplace3(RzLine& line);
+bool rzReplace4(RzLine& line);
+
+// Operation-table commands.
+bool rzOptimize(RzLine& line);
+bool rzDuplicate(RzLine& line);
+bool rzGhost(RzLine& line);
+bool rzFullBool(RzLine& line);
+bool rzAttr(RzLine& line);
+bool rzCreateFace(RzLine& line);

@@ -13,6 +13,7 @@ struct SceneContext;
 
 inline constexpr int32_t GEN_OP_COUNT = 91;
 inline constexpr int32_t GEN_OP_NONE = -666;
+inline constexpr int32_t INPUT_KEY_LEFT_SHIFT = 160;  // the key table's entry of the left Shift key
 
 // What a command sees of its line.
 struct RzLine {
@@ -22,6 +23,7 @@ struct RzLine {
     int32_t opIndex;
     float stepFactor;  // 10 when word 1 is "++" or "SPACE", else 1
     bool control;      // word 1 or 2 is "CTRL"
+    bool leftShift;    // the left Shift key, read once per line on the interpreter's thread
 
     const char* word(int32_t i) const { return genWord(*words, i); }
     int32_t wordCount() const { return words->count; }

@@ -79,26 +79,6 @@ bool takeSource(SceneContext* s, Source& out)
     return true;
 }
 
-// The position of the object focused once the source is taken (its world coordinates and world bounds
-// refreshed first); the origin without one.
-Vec3 placementPoint(SceneContext* s)
-{
-    if (!genValidAddressed(s, s->selectedObject))
-        return {0, 0, 0};
-    MeshObject* o = genAddressedArray(s)[s->selectedObject];
-    meshUpdateWorldCoords(o);
-    float* b = o->worldBounds;
-    b[0] = b[2] = b[4] = 10000.0f;
-    b[1] = b[3] = b[5] = -10000.0f;
-    for (int32_t i = 0; i < o->vertexCount; ++i) {
-        const Vec3& w = o->vertices[i].worldPosition;
-        b[0] = std::min(b[0], w.x), b[1] = std::max(b[1], w.x);
-        b[2] = std::min(b[2], w.y), b[3] = std::max(b[3], w.y);
-        b[4] = std::min(b[4], w.z), b[5] = std::max(b[5], w.z);
-    }
-    return o->position;
-}
-
 // Appends a finished copy; false (the copy released) when the table is full.
 bool place(SceneContext* s, MeshObject* copy, const char* name, bool leftShift)
 {
@@ -191,7 +171,7 @@ int32_t genPatternGrid(SceneContext* s, int32_t a, int32_t b, int32_t c, int32_t
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-    const Vec3 P = placementPoint(s);
+    const Vec3 P = genPlaceNewObject(s);
     const float f = float(int64_t(spacing) + 100) * 0.01f;
     for (int64_t i = -int64_t(a); i <= a; ++i)
         for (int64_t j = -int64_t(b); j <= b; ++j)
@@ -227,7 +207,7 @@ int32_t genPatternFractal(SceneContext* s, bool wide, bool leftShift)
     Source source;
     if (!takeSource(s, source))
         return s->worldCount;
-    const Vec3 P = placementPoint(s);
+    const Vec3 P = genPlaceNewObject(s);
     const float r0 = meshGetRadius(source.mesh);
     const int32_t depth = genFractalDepth;
     const int32_t children = std::clamp(genFractalChildren, 0, GEN_FRACTAL_MAX_CHILDREN);
@@ -319,7 +299,7 @@ int32_t genPatternPopulated(SceneContext* s, bool leftShift)
     Source source;
     if (!takeSource(s, source))
         return s->worldCount;
-    const Vec3 P = placementPoint(s);
+    const Vec3 P = genPlaceNewObject(s);
     const float r = meshGetRadius(source.mesh);
     const float step = float(int64_t(genPopulatedSpacing) + 100) * r * 0.01f;
     const float half = float(n) * 0.5f;

@@ -1,6 +1,7 @@
 #include "reduvizuz/reduvizuz_install.h"
 
 #include "reduvizuz/bookkeeping.h"
+#include "reduvizuz/lighting.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
 #include "reduvizuz/texture_merge.h"
@@ -24,6 +25,7 @@ ModellingToolHooks modellingToolHooks = {nothing, noGrass, noScatter, nothing};
 void reduvizuzInstall()
 {
     frameHooks.genRandomRewind = genRandomRewind;
+    frameHooks.sceneSetLightingColour = genSetLightingColour;
     runStartAddReset(genRandomRewind);
     addedRefreshHook = refreshMainScene;
     sceneTextureHooks.mergeDuplicates = sceneMergeDuplicateTexture;

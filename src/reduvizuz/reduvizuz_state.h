@@ -47,6 +47,10 @@ bool genValidAddressed(SceneContext* scene, int32_t index);
 // The focused object of the addressed table, or null.
 MeshObject* genFocused(SceneContext* scene);
 
+// Calls fn(index, object) for every filled slot of the addressed table whose selection mark is set, in
+// index order, whatever the selection mode.
+template <class Fn>
+void genForEachSelected(SceneContext* scene, Fn&& fn);
 // Calls fn(index, object) for the addressed objects: in selection mode every filled slot whose mark
 // is set, in index order; otherwise the focused object when it exists.
 template <class Fn>

@@ -5,14 +5,21 @@
 #include "scene/scene_context.h"
 
 template <class Fn>
+void genForEachSelected(SceneContext* scene, Fn&& fn)
+{
+    MeshObject** objects = genAddressedArray(scene);
+    const int32_t count = genAddressedCount(scene);
+    for (int32_t i = 0; i < count; ++i)
+        if (selectionMarks[i] != 0 && objects[i] != nullptr)
+            fn(i, objects[i]);
+}
+
+template <class Fn>
 void genForEachAddressed(SceneContext* scene, Fn&& fn)
 {
     MeshObject** objects = genAddressedArray(scene);
     if (selectionMode == 1) {
-        const int32_t count = genAddressedCount(scene);
-        for (int32_t i = 0; i < count; ++i)
-            if (selectionMarks[i] != 0 && objects[i] != nullptr)
-                fn(i, objects[i]);
+        genForEachSelected(scene, fn);
         return;
     }
     const int32_t focus = scene->selectedObject;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/vec.h"
 #include "reduvizuz/interpreter.h"
 
 struct MeshObject;
@@ -27,3 +28,17 @@ int32_t genAppendAdded(SceneContext* scene, MeshObject* mesh);
 // The operation-table index of words 0 and 1 joined by one blank (the ADD, BOOLEAN, ROT and SCALE
 // families), or GEN_OP_NONE.
 int32_t genOpLookupJoined(const RzLine& line);
+
+// Where a new object goes: the position of the focused object of the addressed table, whose world
+// coordinates and world bounds (from +-10000) are refreshed first; the origin without one.
+Vec3 genPlaceNewObject(SceneContext* scene);
+
+// The chamfer of the bevelled primitives and BEVEL: bevel by 0.4, the standard weld, weld and simplify;
+// the result keeps the bevelled mesh's name (a mesh the weld leaves without faces: the bevelled mesh).
+// The source is changed on the way (meshBevel) and stays the caller's.
+MeshObject* genChamfer(MeshObject* source);
+
+// The fresh mesh takes the old object's position, rotation and kind.
+void genKeepPlacement(MeshObject* fresh, const MeshObject* old);
+// genReplaceObject on the focused slot of the addressed table.
+void genReplaceFocused(SceneContext* scene, MeshObject* fresh);

@@ -135,6 +135,7 @@ struct SceneContext {
     float sceneColour[4];               // 0.1, 0.1, 0.1, 1
     float sceneColour2[4];              // copy of sceneColour
     float dayLightColour[3];            // 1, 1, 0.9
+    float lightingColour[4];            // start-up's lighting colour
     float sunSpare;
     Vec3 sunDirection;                  // (1.2, 1, -1.3) normalised; the way sunlight travels
     float sunSpareGroup[4];
@@ -186,6 +187,7 @@ struct SceneContext {
     MethodRef* worldMethods[SCENE_OBJECTS];
     MethodRef* addedMethods[SCENE_OBJECTS];
     uint8_t worldObjectLocked[SCENE_OBJECTS];  // 1: not light-mapped
+    uint8_t worldSmoothing[SCENE_OBJECTS];     // shading group of the whole-scene renders (0, 1)
     BoneTree* worldBoneTrees[SCENE_OBJECTS];   // owned
     BoneTree* savedBoneTrees[SCENE_OBJECTS];   // owned when set: the tree the placements saved
     Vec3 savedPositions[SCENE_OBJECTS], savedRotations[SCENE_OBJECTS];
