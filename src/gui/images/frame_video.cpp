@@ -35,6 +35,21 @@ std::atomic<uint8_t> workerFlagsToClear{1};
 std::atomic<int64_t> cachedBytes{0};
 // Workers copying into a texture slot's pixels (and allocating them) take turns.
 std::mutex slotPixelsLock;
+// The thread of each worker flag. A worker clears its flag as its last act but its thread runs on a
+// little after that: the next start on the flag and every finished wait join it, so no worker thread
+// outlives the wait that saw it done (nor runs on while the process exits).
+struct WorkerThreads {
+    std::thread of[VIDEO_WORKERS];
+    // Workers always finish: the process waits for them rather than end under a running one.
+    ~WorkerThreads()
+    {
+        for (auto& t : of)
+            if (t.joinable())
+                t.join();
+    }
+};
+WorkerThreads workerThreads;
+std::mutex workerThreadsLock;
 
 int32_t readInt32(const uint8_t* p)
 {
@@ -374,7 +389,10 @@ bool imgStartFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& requ
     auto* job = new VideoFrameJob(request);
     job->worker = worker;
     try {
-        std::thread(body, job).detach();
+        std::lock_guard<std::mutex> guard(workerThreadsLock);
+        if (workerThreads.of[worker].joinable())
+            workerThreads.of[worker].join();
+        workerThreads.of[worker] = std::thread(body, job);
     } catch (...) {
         delete job;
         clearFlag(worker);
@@ -390,8 +408,13 @@ bool imgWaitFrameWorkers(int32_t milliseconds)
         bool busy = false;
         for (const auto& flag : videoWorkerFlags)
             busy = busy || flag.load(std::memory_order_acquire) == 1;
-        if (!busy)
+        if (!busy) {
+            std::lock_guard<std::mutex> guard(workerThreadsLock);
+            for (int32_t w = 0; w < VIDEO_WORKERS; ++w)
+                if (videoWorkerFlags[w].load(std::memory_order_acquire) == 0 && workerThreads.of[w].joinable())
+                    workerThreads.of[w].join();
             return true;
+        }
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -100,7 +100,8 @@ void imgPrecalcFrameThread(VideoFrameJob* job);
 // Takes the free worker flag with the highest number (waiting while none is free), sets it and starts
 // a thread on body with the job (allocated here). False for a video or slot out of range.
 bool imgStartFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& job);
-// True once no worker flag is set; false after waiting milliseconds.
+// True once no worker flag is set (the finished workers' threads joined); false after waiting
+// milliseconds.
 bool imgWaitFrameWorkers(int32_t milliseconds);
 
 // Edge blends in place, so the frame repeats without a seam: colour (all four bytes) and normals (a
