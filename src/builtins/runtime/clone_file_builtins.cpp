@@ -45,7 +45,7 @@ struct CloneField {
 #define FUNCTION_FIELD(name) {offsetof(CloneSlot, name), 4, FUNCTION}
 
 // The fields before the pivot block, in file order.
-const CloneField headFields[] = {
+constexpr CloneField headFields[] = {
     FIELD(position, 12), FIELD(rotation, 12), FIELD(scale, 12), FIELD(offset, 12),
     FIELD(active, 1), FIELD(visible, 1), FIELD(source, 2), FIELD(sourceKind, 1), FIELD(castsShadow, 1),
     FIELD(keyA, 2), FIELD(keyB, 2), FIELD(tPair, 4), FIELD(keyC, 2), FIELD(keyD, 2), FIELD(t2, 4), FIELD(t, 4),
@@ -57,7 +57,7 @@ const CloneField headFields[] = {
 
 // The fields after it; the draw-environment flag is the third of the five bytes, the only-shadow
 // flag the fifth.
-const CloneField tailFields[] = {
+constexpr CloneField tailFields[] = {
     FIELD(tag, 2), FIELD(firstBoneProp, 2), FIELD(deformableNumber, 2),
     FIELD(deformable, 1), FIELD(visibleFlag, 1), FIELD(inEnviroPass, 1), FIELD(shadowVisible, 1), FIELD(onlyShadow, 1),
     {offsetof(CloneSlot, forceDraw), 4, FLOAT_AS_INT}, FIELD(vsParam, 16), FIELD(psParam, 16), FIELD(values, 16),
