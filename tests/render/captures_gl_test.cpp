@@ -1,0 +1,461 @@
+// The scene draw, the probe and reflection captures, the realtime panorama probes, the added-object
+// snapshot and the volumetric balls, drawn on llvmpipe and read back: the lighting renders are fakes
+// that record how they were asked for, and each view's "scene" is a script function faked to clear
+// the target to the colour of the axis it looks along (a room whose six walls have six colours).
+
+#include "device/d3d11/device_lights.h"
+#include "device/d3d11/device_options.h"
+#include "device/d3d11/effect_compile.h"
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/quad_batches.h"
+#include "device/d3d11/render_targets.h"
+#include "device/d3d11/state_switcher.h"
+#include "device/d3d11/view_matrices.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "player/frame_drive.h"
+#include "player/run_control.h"
+#include "player/script_host_ops.h"
+#include "player/view_camera.h"
+#include "player/view_input.h"
+#include "render/draw_device.h"
+#include "device/d3d11/texture_slots.h"
+#include "render/frame_helpers.h"
+#include "render/plain_display.h"
+#include "render/light_settings.h"
+#include "render/main_scene_tables.h"
+#include "render/probe_capture.h"
+#include "render/scene_draw.h"
+#include "scene/render_hooks.h"
+#include "scene/scene_context.h"
+#include "scene/slot_uploads.h"
+#include "device_test_support.h"
+#include "render_test_support.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t BACK_SIZE = 64;
+constexpr int32_t CAPTURE_SIZE = 16;
+
+using Rgb = std::array<uint8_t, 3>;
+
+// The wall colours by view axis: +x, -x, +y, -y, +z, -z.
+constexpr Rgb WALLS[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+
+int32_t axisOf(const Vec3& d) {
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax >= ay && ax >= az) return d.x >= 0 ? 0 : 1;
+    if (ay >= az) return d.y >= 0 ? 2 : 3;
+    return d.z >= 0 ? 4 : 5;
+}
+Rgb wallFor(const Vec3& d) { return WALLS[axisOf(d)]; }
+
+RenderDevice* device = nullptr;
+int32_t created = 0;
+
+// What the faked owner saw: the directions of its views, and the hook run after each clear.
+std::vector<Vec3> viewsSeen;
+void (*afterClear)() = nullptr;
+int ownerToken = 0;
+CompiledFunction* const OWNER = reinterpret_cast<CompiledFunction*>(&ownerToken);
+
+void paintWall(CompiledFunction*) {
+    const Vec3 d = vecSub(viewCamera.target, viewCamera.eye);
+    viewsSeen.push_back(d);
+    const Rgb c = wallFor(d);
+    devClearRgba(*device, c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f);
+    if (afterClear) afterClear();
+}
+
+// The lighting renders as a fake: each call recorded with the scene fields it reads.
+struct LevelCall {
+    uint8_t mirrors, shadows, reflections;
+    int32_t level;
+    float farDistance, ambient;
+    int32_t reflectionFlag;
+};
+std::vector<LevelCall> levelCalls;
+void fakeLevel(SceneContext* s, Vec3*, Vec3*, float, float, int32_t, uint8_t, uint8_t mirrors, uint8_t shadows,
+               uint8_t reflections, int32_t level) {
+    levelCalls.push_back({mirrors, shadows, reflections, level, s->zfarDistance, s->sceneColour[0],
+                          s->reflectionPlaneFlag});
+}
+
+class CaptureGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("LP_NUM_THREADS", "0", 0);
+        useRealCreator();
+        device = new RenderDevice();
+        devSetSecondarySize(*device, 50038, CAPTURE_SIZE, CAPTURE_SIZE);    // realtime work surface
+        devSetSecondarySize(*device, 50039, 64, 32);                          // panorama
+        devSetSecondarySize(*device, 50043, CAPTURE_SIZE, CAPTURE_SIZE);    // capture surface
+        devSetSecondarySize(*device, 50044, BACK_SIZE, BACK_SIZE);          // density map
+        devSetState(*device, 8, 50058);
+        created = devCreateOrResize(*device, BACK_SIZE, BACK_SIZE);
+        if (created != 1) return;
+        devLoadEffectTable(*device);
+        std::vector<uint8_t> white(16 * 4, 255);
+        devTextureSet(*device, WHITE_TEXTURE, 4, 4, white.data(), 4, 4, 0);
+        devTextureSet(*device, SOFT_SPOT_TEXTURE, 4, 4, white.data(), 4, 4, 0);
+    }
+    static void TearDownTestSuite() {
+        drawDeviceUse(nullptr);
+        renderReleaseDeviceBuffers();
+        delete device;
+        device = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(created, 1) << d3d11LastCreateError();
+        drawDeviceUse(device);
+        guard = std::make_unique<SceneCameraGuard>();
+        SceneContext& s = mainScene;
+        kept.hooks = sceneRenderHooks;
+        kept.run = scriptHostOps.runFunction;
+        kept.device = s.device;
+        kept.level = s.lightingLevel;
+        kept.highQuality = s.highQualityMode;
+        kept.far = s.zfarDistance;
+        kept.glowFar = glowDistance;
+        std::copy_n(s.sceneColour, 4, kept.ambient);
+        kept.aspect = s.aspectVector;
+        kept.viewMatrix = viewMatrix;
+        kept.shadows = frameShadowSwitch;
+        kept.fog = fogMode;
+        s.device = device;
+        s.lightingLevel = 1;
+        for (auto& hook : sceneRenderHooks.renderSceneLevel) hook = fakeLevel;
+        scriptHostOps.runFunction = paintWall;
+        playerParamSet(PARAM_DRAWENV, 0);
+        playerParamSet(PARAM_LIGHTS, 0);
+        fogMode = 0;
+        levelCalls.clear();
+        viewsSeen.clear();
+        afterClear = nullptr;
+        device->lightCounter = 0;
+        devSetState(*device, 9, 13);
+        devViewportFull(*device);
+    }
+    void TearDown() override {
+        SceneContext& s = mainScene;
+        for (int32_t slot : slotsMade) sceneFreeTextureSlot(&s, slot);
+        sceneRenderHooks = kept.hooks;
+        scriptHostOps.runFunction = kept.run;
+        s.device = kept.device;
+        s.lightingLevel = kept.level;
+        s.highQualityMode = kept.highQuality;
+        s.zfarDistance = kept.far;
+        glowDistance = kept.glowFar;
+        std::copy_n(kept.ambient, 4, s.sceneColour);
+        s.aspectVector = kept.aspect;
+        viewMatrix = kept.viewMatrix;
+        frameShadowSwitch = kept.shadows;
+        fogMode = kept.fog;
+        reflectionPlaneActive = 0;
+        captureActive = 0;
+        device->projectionWidth = device->projectionHeight = -1;
+        guard.reset();
+    }
+
+    struct Kept {
+        SceneRenderHooks hooks;
+        void (*run)(CompiledFunction*);
+        RenderDevice* device;
+        int32_t level, highQuality, shadows, fog;
+        float far, glowFar, ambient[4];
+        Vec3 aspect;
+        Mat4 viewMatrix;
+    } kept{};
+    std::unique_ptr<SceneCameraGuard> guard;
+    std::vector<int32_t> slotsMade;
+};
+
+}  // namespace
+
+// --- the scene draw
+
+// The four cases of the objects stage as the lighting render sees them; the reduced draw runs at the
+// zfar distance with halved ambient and puts both back; a scene not in high-quality mode reaches no
+// lighting render at all.
+TEST_F(CaptureGl, SceneDrawCases) {
+    MeshPtr added = makeObject({0, 0, 0});
+    setAddedObjects({added.get()});
+    SceneContext& s = mainScene;
+    s.zfarDistance = 500.0f;
+    glowDistance = 40.0f;
+    s.sceneColour[0] = 0.8f;
+    frameShadowSwitch = 2;
+
+    s.highQualityMode = 0;
+    renderCurrentScene(1);
+    EXPECT_TRUE(levelCalls.empty());
+
+    s.highQualityMode = 1;
+    renderCurrentScene(1);
+    ASSERT_EQ(levelCalls.size(), 1u);
+    EXPECT_EQ(levelCalls[0].mirrors, 1);
+    EXPECT_EQ(levelCalls[0].shadows, 1);
+    EXPECT_EQ(levelCalls[0].reflections, 1);
+    EXPECT_EQ(levelCalls[0].level, 2);
+    EXPECT_EQ(levelCalls[0].reflectionFlag, 0);
+
+    levelCalls.clear();
+    renderCurrentScene(0);
+    ASSERT_EQ(levelCalls.size(), 1u);
+    EXPECT_EQ(levelCalls[0].level, -1);
+    EXPECT_FLOAT_EQ(levelCalls[0].farDistance, 40.0f);
+    EXPECT_FLOAT_EQ(levelCalls[0].ambient, 0.4f);
+    EXPECT_FLOAT_EQ(s.zfarDistance, 500.0f);
+    EXPECT_FLOAT_EQ(s.sceneColour[0], 0.8f);
+
+    // The script reflection plane: the reflected view only, no mirrors or reflections, and the flag
+    // left at 1.
+    levelCalls.clear();
+    reflectionPlaneActive = 1;
+    renderCurrentScene(1);
+    ASSERT_EQ(levelCalls.size(), 1u);
+    EXPECT_EQ(levelCalls[0].mirrors, 0);
+    EXPECT_EQ(levelCalls[0].reflections, 0);
+    EXPECT_EQ(levelCalls[0].reflectionFlag, 1);
+    EXPECT_EQ(s.reflectionPlaneFlag, 1);
+    // The reduced draw ignores the plane.
+    levelCalls.clear();
+    renderCurrentScene(0);
+    ASSERT_EQ(levelCalls.size(), 1u);
+    EXPECT_EQ(levelCalls[0].reflectionFlag, 0);
+}
+
+// One light in front of the camera: with LIGHTS 0 its flare shows only while a capture runs.
+TEST_F(CaptureGl, FlaresOnlyDuringCaptureWithLightsOff) {
+    // The camera at the origin looking along +z; the light 10 units ahead.
+    viewCamera.eye = {0, 0, 0};
+    viewCamera.target = {0, 0, 1};
+    mat4Identity(viewMatrix);
+    mat4ViewFromDir(viewMatrix, viewCamera.eye, {0, 0, 1}, 0.0f);
+    device->focal = 32.0f;
+    device->lightCounter = 1;
+    device->lights[0].position = {0, 0, 10};
+    for (const uint8_t capture : {0, 1}) {
+        SCOPED_TRACE(int(capture));
+        devSetState(*device, 9, 13);
+        devViewportFull(*device);
+        devClearRgba(*device, 0, 0, 0, 1);
+        devClearDepth(*device);
+        captureActive = capture;
+        renderCurrentScene(1);
+        devFlushBatches(*device);
+        int32_t w = 0, h = 0;
+        uint8_t* pixels = devReadBackBuffer(*device, &w, &h);
+        ASSERT_NE(pixels, nullptr);
+        const uint8_t* centre = pixels + (size_t(h / 2) * w + w / 2) * 4;
+        EXPECT_EQ(centre[0] > 100, capture == 1);
+        std::free(pixels);
+    }
+}
+
+// --- probe and reflection captures
+
+namespace {
+
+// The tile a direction of the map selects, by the strict-largest table (x, y, z on ties); computed
+// here from the squared components.
+std::pair<int32_t, int32_t> tileOf(double x, double y, double z) {
+    const double xx = x * x, yy = y * y, zz = z * z;
+    if (xx >= yy && xx >= zz) return {1, x >= 0 ? 1 : 3};
+    if (yy >= zz) return {y >= 0 ? 0 : 2, 1};
+    return {1, z >= 0 ? 0 : 2};
+}
+// The map pixel (column k, row j) of an n x n map: its direction's tile.
+std::pair<int32_t, int32_t> tileAt(int32_t k, int32_t j, int32_t n) {
+    const double pi = std::acos(-1.0);
+    const double lat = pi / 2 - pi * j / n, lon = n > 1 ? 2 * pi * k / (n - 1) : 0.0;
+    return tileOf(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+}
+// The wall colour the probe face of a tile looks at.
+Rgb wallOfTile(std::pair<int32_t, int32_t> tile) {
+    for (const ProbeFace& f : probeFaces)
+        if (f.tileColumn == tile.first && f.tileRow == tile.second) return wallFor(f.direction);
+    return {0, 0, 0};
+}
+Rgb rgbAt(const uint8_t* pixels, int32_t width, int32_t x, int32_t y) {
+    const uint8_t* p = pixels + (size_t(y) * width + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+// A synthetic cross whose six tiles have six colours (tile size 8, not a multiple the offsets round):
+// every map pixel has its direction's tile colour, alpha 255; sizes outside 1-8192 and a missing
+// cross give nothing, and a map one pixel wide samples longitude 0.
+TEST_F(CaptureGl, EnvMapFromCrossTakesEachDirectionsTile) {
+    EXPECT_EQ(probeEnvMapFromCross(16), nullptr);  // no cross
+    const int32_t T = 8;
+    probeCross.width = 3 * T;
+    probeCross.height = 4 * T;
+    probeCross.pixels = static_cast<uint8_t*>(std::calloc(size_t(12 * T * T), 4));
+    auto tileColour = [](int32_t column, int32_t row) -> Rgb {
+        return {uint8_t(40 * column + 1), uint8_t(50 * row + 2), 99};
+    };
+    for (int32_t y = 0; y < 4 * T; ++y)
+        for (int32_t x = 0; x < 3 * T; ++x) {
+            const Rgb c = tileColour(x / T, y / T);
+            std::memcpy(probeCross.pixels + (size_t(y) * 3 * T + x) * 4, c.data(), 3);
+        }
+    for (const int32_t n : {1, 2, 37, 64}) {
+        SCOPED_TRACE(n);
+        uint8_t* map = probeEnvMapFromCross(n);
+        ASSERT_NE(map, nullptr);
+        for (int32_t j = 0; j < n; ++j)
+            for (int32_t k = 0; k < n; ++k) {
+                const auto tile = tileAt(k, j, n);
+                ASSERT_EQ(rgbAt(map, n, k, j), tileColour(tile.first, tile.second)) << k << "," << j;
+                ASSERT_EQ(map[(size_t(j) * n + k) * 4 + 3], 255);
+            }
+        // Both edge columns show longitude 0.
+        for (int32_t j = 0; j < n; ++j) EXPECT_EQ(rgbAt(map, n, 0, j), rgbAt(map, n, n - 1, j));
+        std::free(map);
+    }
+    EXPECT_EQ(probeEnvMapFromCross(0), nullptr);
+    EXPECT_EQ(probeEnvMapFromCross(8193), nullptr);
+    std::free(probeCross.pixels);
+    probeCross = {};
+}
+
+// A probe in the six-colour room: a new 2048 x 2048 slot holding the map turned by 180 degrees,
+// each face's wall in its tile (face 1 mirrored both ways), and the camera state put back exactly.
+TEST_F(CaptureGl, ProbeCaptureMakesTheTurnedMapAndRestoresTheCamera) {
+    viewCamera.eye = {1, 2, 3};
+    viewCamera.target = {4, 5, 6};
+    cameraPlacement.cameraRoll = 12.0f;
+    device->focal = 321.0f;
+    mainScene.aspectVector = {0.5f, 0.25f, 7.0f};
+    Mat4 view;
+    mat4Identity(view);
+    mat4RotateEulerDeg(view, 10, 20, 30);
+    devSetView(*device, view);
+    devSetState(*device, 9, 50039);
+
+    // While face 2 is drawn the cross holds faces 0 and 1: face 1's marked corner (the view's top
+    // left) sits at the bottom right of its tile.
+    std::vector<uint8_t> crossSeen;
+    afterClear = [] {
+        if (viewsSeen.size() == 2) {
+            devSetState(*device, 1, 0);
+            devBindStage0(*device, WHITE_TEXTURE);
+            devQuadRgb(*device, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1);
+            devFlushBatches(*device);
+        }
+    };
+    static std::vector<uint8_t>* seenCross;
+    seenCross = &crossSeen;
+    scriptHostOps.runFunction = [](CompiledFunction* f) {
+        if (viewsSeen.size() == 2 && probeCross.pixels)
+            seenCross->assign(probeCross.pixels, probeCross.pixels + size_t(probeCross.width) * probeCross.height * 4);
+        paintWall(f);
+    };
+    const int32_t slot = captureProbe(-1, {0, 0, 0}, OWNER);
+    ASSERT_GE(slot, 0);
+    slotsMade.push_back(slot);
+    ASSERT_EQ(viewsSeen.size(), 6u);
+    for (size_t f = 0; f < 6; ++f) EXPECT_EQ(axisOf(viewsSeen[f]), axisOf(probeFaces[f].direction));
+
+    const int32_t b = CAPTURE_SIZE;
+    ASSERT_EQ(crossSeen.size(), size_t(3 * b) * 4 * b * 4);
+    const Rgb white{255, 255, 255};
+    EXPECT_EQ(rgbAt(crossSeen.data(), 3 * b, 2 * b - 1, 4 * b - 1), white);  // tile (1, 3), bottom right
+    EXPECT_EQ(rgbAt(crossSeen.data(), 3 * b, b, 3 * b), wallFor(probeFaces[1].direction));
+
+    const TextureSlot& t = mainScene.textureSlots[slot];
+    ASSERT_EQ(t.width, PROBE_TEXTURE_SIZE);
+    ASSERT_EQ(t.height, PROBE_TEXTURE_SIZE);
+    const int32_t n = PROBE_TEXTURE_SIZE;
+    for (const auto& [k, j] : std::vector<std::pair<int32_t, int32_t>>{{0, n / 2}, {n / 4, n / 2}, {n / 2, n / 2},
+                                                                       {3 * n / 4, n / 2}, {n / 3, 3}, {n / 3, n - 3}}) {
+        SCOPED_TRACE(testing::Message() << k << "," << j);
+        EXPECT_EQ(rgbAt(t.pixels, n, n - 1 - k, n - 1 - j), wallOfTile(tileAt(k, j, n)));
+    }
+    EXPECT_EQ(t.pixels[3], 255);
+
+    EXPECT_FLOAT_EQ(viewCamera.eye.x, 1);
+    EXPECT_FLOAT_EQ(viewCamera.target.z, 6);
+    EXPECT_FLOAT_EQ(cameraPlacement.cameraRoll, 12.0f);
+    EXPECT_FLOAT_EQ(device->focal, 321.0f);
+    EXPECT_FLOAT_EQ(mainScene.aspectVector.y, 0.25f);
+    EXPECT_EQ(std::memcmp(&device->cameraView, &view, sizeof view), 0);
+    EXPECT_EQ(devOption(*device, OPTION_TARGET), 50039);
+    EXPECT_EQ(device->projectionWidth, CAPTURE_SIZE);
+    EXPECT_EQ(device->projectionHeight, CAPTURE_SIZE);
+    EXPECT_EQ(captureActive, 0);
+    EXPECT_EQ(probeCross.pixels, nullptr);
+}
+
+// Modify captures: the probe builds its map at the slot's width (a 32 x 8 slot keeps the rows both
+// hold), the reflection is resized to the slot; both set the slot's upload request. A non-unit
+// direction looks the same way as the unit one. Slots out of range or unused, and a create with no
+// free slot, write nothing.
+TEST_F(CaptureGl, ModifyCapturesAndRefusedSlots) {
+    SceneContext& s = mainScene;
+    std::vector<uint8_t> grey(32 * 8 * 4, 7);
+    const int32_t slot = 0;
+    ASSERT_FALSE(s.textureSlots[slot].inUse);
+    sceneSetTexturePixels(&s, slot, grey.data(), 32, 8);
+    slotsMade.push_back(slot);
+    s.slotPendingRequests[slot][0] = 0;
+    EXPECT_EQ(captureProbe(slot, {0, 0, 0}, OWNER), slot);
+    EXPECT_EQ(s.slotPendingRequests[slot][0], 1);
+    const TextureSlot& t = s.textureSlots[slot];
+    EXPECT_EQ(t.width, 32);
+    // Row 2 of the turned 32 x 32 map is row 29 of the map.
+    EXPECT_EQ(rgbAt(t.pixels, 32, 31 - 5, 2), wallOfTile(tileAt(5, 29, 32)));
+
+    s.slotPendingRequests[slot][0] = 0;
+    EXPECT_EQ(captureReflectionTexture(slot, {0, 0, 0}, {0, 0, -5}, OWNER), slot);
+    EXPECT_EQ(s.slotPendingRequests[slot][0], 1);
+    EXPECT_EQ(rgbAt(t.pixels, 32, 31, 7), wallFor({0, 0, -1}));
+    EXPECT_EQ(t.pixels[3], 255);
+
+    const int32_t made = captureReflectionTexture(-1, {0, 0, 0}, {0.5f, 0, 0}, OWNER);
+    ASSERT_GT(made, slot);
+    slotsMade.push_back(made);
+    EXPECT_EQ(s.textureSlots[made].width, CAPTURE_SIZE);
+    EXPECT_EQ(rgbAt(s.textureSlots[made].pixels, CAPTURE_SIZE, 3, 3), wallFor({1, 0, 0}));
+    EXPECT_EQ(devOption(*device, OPTION_TARGET), 13);
+
+    viewsSeen.clear();
+    for (const int32_t bad : {448, 5000, made + 1}) {
+        EXPECT_EQ(captureProbe(bad, {0, 0, 0}, OWNER), -1);
+        EXPECT_EQ(captureReflectionTexture(bad, {0, 0, 0}, {1, 0, 0}, OWNER), -1);
+    }
+    std::vector<uint8_t> used(SCENE_TEXTURE_SLOTS);
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
+        used[i] = s.textureSlots[i].inUse;
+        s.textureSlots[i].inUse = 1;
+    }
+    EXPECT_EQ(captureProbe(-1, {0, 0, 0}, OWNER), -1);
+    EXPECT_EQ(captureReflectionTexture(-1, {0, 0, 0}, {1, 0, 0}, OWNER), -1);
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) s.textureSlots[i].inUse = used[i];
+    EXPECT_TRUE(viewsSeen.empty());
+}
+
+// The face texts of setViewWithProbe, and a face's camera.
+TEST_F(CaptureGl, ProbeFaceTextsAndView) {
+    const std::pair<const char*, int32_t> rows[] = {{"+z", 0}, {"-Z", 1}, {"+x", 2}, {"-x", 3}, {"+Y", 4},
+                                                    {"-y", 5}, {"z", 0},  {"+w", 0}, {"", 0},   {"*y", 0}};
+    for (const auto& [text, face] : rows) EXPECT_EQ(probeFaceFromText(text), face) << text;
+    const ProbeFaceCamera c = probeFaceView({1, 2, 3}, 3);
+    EXPECT_FLOAT_EQ(c.target.x, 0.0f);
+    EXPECT_FLOAT_EQ(c.target.y, 2.0f);
+    Mat4 expected;
+    mat4Identity(expected);
+    mat4ViewFromDir(expected, {1, 2, 3}, {-1, 0, 0}, 0.0f);
+    EXPECT_EQ(std::memcmp(&c.view, &expected, sizeof expected), 0);
+}
