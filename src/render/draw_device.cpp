@@ -6,6 +6,7 @@
 #include "render/frame_overlays.h"
 #include "render/plain_skinned.h"
 #include "render/quad_textures.h"
+#include "render/realtime_probe.h"
 #include "render/triangle_batch.h"
 
 namespace {
@@ -21,6 +22,7 @@ void renderReleaseDeviceBuffers() {
     skinnedPaletteEffectRelease();
     metaballPreviewRelease();
     boneWireRelease();
+    realtimeProbeRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

@@ -26,6 +26,7 @@
 #include "render/light_settings.h"
 #include "render/main_scene_tables.h"
 #include "render/probe_capture.h"
+#include "render/realtime_probe.h"
 #include "render/scene_draw.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
@@ -58,6 +59,12 @@ int32_t axisOf(const Vec3& d) {
     return d.z >= 0 ? 4 : 5;
 }
 Rgb wallFor(const Vec3& d) { return WALLS[axisOf(d)]; }
+
+bool allPixelsAre(const uint8_t* pixels, int32_t w, int32_t h, const uint8_t rgba[4]) {
+    for (int32_t i = 0; i < w * h; ++i)
+        if (std::memcmp(pixels + size_t(i) * 4, rgba, 4) != 0) return false;
+    return w * h > 0;
+}
 
 RenderDevice* device = nullptr;
 int32_t created = 0;
@@ -458,4 +465,144 @@ TEST_F(CaptureGl, ProbeFaceTextsAndView) {
     mat4Identity(expected);
     mat4ViewFromDir(expected, {1, 2, 3}, {-1, 0, 0}, 0.0f);
     EXPECT_EQ(std::memcmp(&c.view, &expected, sizeof expected), 0);
+}
+
+// --- realtime panorama probes
+
+namespace {
+
+// The (x, y) of the vertex of face f's triangles whose (u, v) is given.
+bool placeOf(int32_t f, float u, float v, float* x, float* y) {
+    const CubePanoramaTable& t = cubePanoramaTable();
+    for (const PanoramaTriangle& tri : t.triangles) {
+        if (tri.face != f) continue;
+        for (const int32_t k : {tri.a, tri.b, tri.c}) {
+            const PanoramaVertex& p = t.vertices[size_t(k)];
+            if (std::fabs(p.u - u) < 1e-6f && std::fabs(p.v - v) < 1e-6f && p.x >= 0.0f) {
+                *x = p.x;
+                *y = p.y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<uint8_t> readSurface(int32_t code, int32_t* w, int32_t* h) {
+    uint8_t* pixels = nullptr;
+    devReadSecondary(*device, code, &pixels, w, h);
+    std::vector<uint8_t> out;
+    if (pixels) out.assign(pixels, pixels + size_t(*w) * *h * 4);
+    std::free(pixels);
+    return out;
+}
+
+}  // namespace
+
+// The table's counts, its seam copies and its telling rows.
+TEST_F(CaptureGl, CubePanoramaTableCountsAndRows) {
+    const CubePanoramaTable& t = cubePanoramaTable();
+    EXPECT_EQ(t.triangles.size(), 4876u);
+    EXPECT_EQ(t.vertices.size(), 14628u);
+    int32_t perFace[6] = {}, copies[6] = {};
+    for (size_t i = 0; i < t.triangles.size(); ++i) {
+        const PanoramaTriangle& tri = t.triangles[i];
+        ASSERT_EQ(tri.a, int32_t(3 * i));
+        ++perFace[tri.face];
+        if (t.vertices[size_t(tri.a)].x < 0 || t.vertices[size_t(tri.b)].x < 0 || t.vertices[size_t(tri.c)].x < 0) {
+            ++copies[tri.face];
+            // A copy follows its original, every x lowered by 1.
+            ASSERT_GT(i, 0u);
+            EXPECT_FLOAT_EQ(t.vertices[size_t(tri.a)].x + 1.0f, t.vertices[size_t(tri.a) - 3].x);
+            EXPECT_FLOAT_EQ(t.vertices[size_t(tri.c)].u, t.vertices[size_t(tri.c) - 3].u);
+        }
+    }
+    const int32_t expectedCopies[6] = {0, 0, 40, 0, 18, 18};
+    for (int32_t f = 0; f < 6; ++f) {
+        EXPECT_EQ(copies[f], expectedCopies[f]) << f;
+        EXPECT_EQ(perFace[f], 800 + expectedCopies[f]) << f;
+    }
+    const float first[3][4] = {{0.625f, 0.3041f, 0, 0}, {0.6166f, 0.3123f, 0.05f, 0.05f}, {0.6166f, 0.2965f, 0.05f, 0}};
+    for (int32_t k = 0; k < 3; ++k) {
+        const PanoramaVertex& v = t.vertices[size_t(k)];
+        EXPECT_NEAR(v.x, first[k][0], 1e-4f);
+        EXPECT_NEAR(v.y, first[k][1], 1e-4f);
+        EXPECT_NEAR(v.u, first[k][2], 1e-6f);
+        EXPECT_NEAR(v.v, first[k][3], 1e-6f);
+    }
+    const float rows[][5] = {{0, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 0.625f, 0.3041f}, {0, 1, 1, 0.375f, 0.6959f},
+                             {0, 0.5f, 0, 0.5f, 0.25f},   {4, 0.5f, 0.5f, 0.5f, 1.0f}, {4, 0.5f, 0, 0.5f, 0.75f}};
+    for (const auto& r : rows) {
+        float x = 0, y = 0;
+        ASSERT_TRUE(placeOf(int32_t(r[0]), r[1], r[2], &x, &y)) << r[0] << " " << r[1] << "," << r[2];
+        EXPECT_NEAR(x, r[3], 1e-4f);
+        EXPECT_NEAR(y, r[4], 1e-4f);
+    }
+}
+
+// A cube probe in the six-colour room: each wall at its face centre on the panorama, the view along
+// +y mirrored both ways (its top-left quarter shows where the bottom-right one would), the camera
+// state put back and the stored projection size the work surface's.
+TEST_F(CaptureGl, CubeProbePanoramaInTheRoom) {
+    viewCamera.eye = {7, 8, 9};
+    cameraPlacement.cameraRoll = 3.0f;
+    device->focal = 111.0f;
+    devSetState(*device, 9, 13);
+    afterClear = [] {
+        const Vec3 d = vecSub(viewCamera.target, viewCamera.eye);
+        if (axisOf(d) != 2) return;
+        const float half = CAPTURE_SIZE / 2.0f;
+        devSetState(*device, 1, 0);
+        devBindStage0(*device, WHITE_TEXTURE);
+        devQuadRgb(*device, 0, 0, half, half, 0, 0, 1, 1, 0.2f, 0.2f, 0.2f);        // top left
+        devQuadRgb(*device, half, half, half, half, 0, 0, 1, 1, 0.6f, 0.6f, 0.6f);  // bottom right
+        devFlushBatches(*device);
+    };
+    realtimeCubeProbe(50039, 50038, {0, 0, 0}, OWNER);
+    ASSERT_EQ(viewsSeen.size(), 6u);
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> pano = readSurface(50039, &w, &h);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 32);
+    auto at = [&](float x, float y) {
+        return rgbAt(pano.data(), w, std::min(int32_t(x * w), w - 1), std::min(int32_t(y * h), h - 1));
+    };
+    EXPECT_EQ(at(0.5f, 0.5f), wallFor({0, 0, -1}));
+    EXPECT_EQ(at(0.75f, 0.5f), wallFor({1, 0, 0}));
+    EXPECT_EQ(at(0.0f, 0.5f), wallFor({0, 0, 1}));
+    EXPECT_EQ(at(1.0f, 0.5f), wallFor({0, 0, 1}));
+    EXPECT_EQ(at(0.25f, 0.5f), wallFor({-1, 0, 0}));
+    EXPECT_EQ(at(0.5f, 0.0f), wallFor({0, -1, 0}));
+    // Up at (0.7, 0.85) the mesh samples the view's top-left quarter; mirrored, the bottom right.
+    EXPECT_EQ(at(0.7f, 0.85f), (Rgb{153, 153, 153}));
+    EXPECT_EQ(pano[(size_t(h / 2) * w + w / 2) * 4 + 3], 255);
+
+    EXPECT_FLOAT_EQ(viewCamera.eye.x, 7);
+    EXPECT_FLOAT_EQ(cameraPlacement.cameraRoll, 3.0f);
+    EXPECT_FLOAT_EQ(device->focal, 111.0f);
+    EXPECT_EQ(devOption(*device, OPTION_TARGET), 13);
+    EXPECT_EQ(device->projectionWidth, CAPTURE_SIZE);
+    EXPECT_EQ(device->projectionHeight, CAPTURE_SIZE);
+}
+
+// The destination is cleared first: a tetrahedral probe of a scene without its meshes leaves it
+// transparent black after four views; codes that are not two different secondary surfaces do nothing.
+TEST_F(CaptureGl, TetraProbeWithoutMeshesAndRefusedCodes) {
+    ASSERT_EQ(mainScene.probeFaceBuffers[0], nullptr);
+    devSetState(*device, 9, 50039);
+    devClearRgba(*device, 1, 1, 1, 1);
+    realtimeTetraProbe(50039, 50038, {0, 0, 0}, OWNER);
+    EXPECT_EQ(viewsSeen.size(), 4u);
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> pano = readSurface(50039, &w, &h);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(allPixelsAre(pano.data(), w, h, clear));
+
+    viewsSeen.clear();
+    for (const auto& [to, from] : std::vector<std::pair<int32_t, int32_t>>{{50039, 50039}, {13, 50038}, {50039, 13},
+                                                                           {50062, 50038}}) {
+        realtimeCubeProbe(to, from, {0, 0, 0}, OWNER);
+        realtimeTetraProbe(to, from, {0, 0, 0}, OWNER);
+    }
+    EXPECT_TRUE(viewsSeen.empty());
 }
