@@ -7,6 +7,7 @@
 #include "render/plain_skinned.h"
 #include "render/quad_textures.h"
 #include "render/realtime_probe.h"
+#include "render/snapshot.h"
 #include "render/triangle_batch.h"
 
 namespace {
@@ -23,6 +24,7 @@ void renderReleaseDeviceBuffers() {
     metaballPreviewRelease();
     boneWireRelease();
     realtimeProbeRelease();
+    snapshotRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

@@ -1,5 +1,6 @@
 #include "render/realtime_probe.h"
 
+#include "device/d3d11/device_log.h"
 #include "device/d3d11/draw_selection.h"
 #include "device/d3d11/effect_buffer.h"
 #include "device/d3d11/effect_compile.h"
@@ -139,7 +140,10 @@ EffectBuffer* makeWarpEffect() {
     EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
     devBufferAttach(*e, drawDevice());
     devBufferUnitMesh(*e);
-    std::free(devBufferSetEffect(*e, FACE_WARP_EFFECT));
+    if (char* error = devBufferSetEffect(*e, FACE_WARP_EFFECT)) {
+        devLog("face warp effect did not compile");
+        std::free(error);
+    }
     return e;
 }
 

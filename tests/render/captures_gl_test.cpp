@@ -14,6 +14,8 @@
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "mesh/primitives/primitives.h"
+#include "player/input_state.h"
 #include "player/frame_drive.h"
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
@@ -27,6 +29,7 @@
 #include "render/main_scene_tables.h"
 #include "render/probe_capture.h"
 #include "render/realtime_probe.h"
+#include "render/snapshot.h"
 #include "render/scene_draw.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
@@ -138,6 +141,8 @@ protected:
         kept.viewMatrix = viewMatrix;
         kept.shadows = frameShadowSwitch;
         kept.fog = fogMode;
+        kept.viewHeight = viewHeight;
+        kept.sun = s.sunDirection;
         s.device = device;
         s.lightingLevel = 1;
         for (auto& hook : sceneRenderHooks.renderSceneLevel) hook = fakeLevel;
@@ -167,6 +172,8 @@ protected:
         viewMatrix = kept.viewMatrix;
         frameShadowSwitch = kept.shadows;
         fogMode = kept.fog;
+        viewHeight = kept.viewHeight;
+        s.sunDirection = kept.sun;
         reflectionPlaneActive = 0;
         captureActive = 0;
         device->projectionWidth = device->projectionHeight = -1;
@@ -177,9 +184,9 @@ protected:
         SceneRenderHooks hooks;
         void (*run)(CompiledFunction*);
         RenderDevice* device;
-        int32_t level, highQuality, shadows, fog;
+        int32_t level, highQuality, shadows, fog, viewHeight;
         float far, glowFar, ambient[4];
-        Vec3 aspect;
+        Vec3 aspect, sun;
         Mat4 viewMatrix;
     } kept{};
     std::unique_ptr<SceneCameraGuard> guard;
@@ -605,4 +612,117 @@ TEST_F(CaptureGl, TetraProbeWithoutMeshesAndRefusedCodes) {
         realtimeTetraProbe(to, from, {0, 0, 0}, OWNER);
     }
     EXPECT_TRUE(viewsSeen.empty());
+}
+
+// --- the added-object snapshot
+
+namespace {
+
+// A cube of side 2 at position whose faces carry texture `texture`.
+MeshPtr texturedCube(const Vec3& position, int32_t texture) {
+    MeshPtr o(meshObjectInit(new MeshObject()));
+    meshBuildCube(o.get(), 2, 2, 2);
+    for (int32_t f = 0; f < o->faceCount; ++f) o->faces[f].texture = int16_t(texture);
+    o->position = position;
+    return o;
+}
+
+constexpr int32_t HALF_ALPHA_TEXTURE = 1094;
+
+}  // namespace
+
+// A box framed by the bound camera: transparent black around it, opaque and fully lit (the sun
+// straight into the face seen) on it; the same picture from 100 times farther; the camera put back.
+// A texture of alpha 0.5 fails the colour pass: nothing shows unless W is held, when the mask pass
+// leaves opaque black.
+TEST_F(CaptureGl, SnapshotOfABox) {
+    mainScene.sunDirection = {0, 0, 1};
+    MeshPtr box = texturedCube({3, 0, 0}, WHITE_TEXTURE);
+    viewCamera.eye = {1, 1, 1};
+    device->focal = 55.0f;
+    const int32_t n = CAPTURE_SIZE;
+    auto pixel = [n](const ImageRecord& image, int32_t x, int32_t y) {
+        const uint8_t* p = image.pixels + (size_t(y) * n + x) * 4;
+        return std::vector<uint8_t>(p, p + 4);
+    };
+    const std::vector<uint8_t> clear{0, 0, 0, 0}, lit{255, 255, 255, 255};
+    // The focal length is 768 / frame height x 16 = 16: the face 4 units away spans 8 pixels.
+    viewHeight = 768;
+    ImageRecord plain;
+    renderAddedSnapshot(*box, plain, {3, 0, -5}, {3, 0, 0}, 1, 0);
+    ASSERT_NE(plain.pixels, nullptr);
+    ASSERT_EQ(plain.width, n);
+    ASSERT_EQ(plain.height, n);
+    EXPECT_EQ(plain.hasAlpha, 1);
+    EXPECT_EQ(pixel(plain, 0, 0), clear);
+    EXPECT_EQ(pixel(plain, 2, n / 2), clear);
+    EXPECT_EQ(pixel(plain, n / 2, n / 2), lit);
+    EXPECT_EQ(pixel(plain, n / 2 + 2, n / 2 - 2), lit);
+    std::free(plain.pixels);
+
+    // Bound: only the direction from tgt to cam counts.
+    viewHeight = BACK_SIZE;
+    ImageRecord near, far;
+    renderAddedSnapshot(*box, near, {0, 0, -10}, {0, 0, 0}, 1, 1);
+    renderAddedSnapshot(*box, far, {0, 0, -1000}, {0, 0, 0}, 1, 1);
+    EXPECT_EQ(pixel(near, n / 2, n / 2), lit);
+    EXPECT_EQ(std::memcmp(near.pixels, far.pixels, size_t(n) * n * 4), 0);
+    // The shading stays in the vertex colours.
+    EXPECT_FLOAT_EQ(box->vertices[0].colour.w, 1.0f);
+    EXPECT_FLOAT_EQ(viewCamera.eye.x, 1.0f);
+    EXPECT_FLOAT_EQ(device->focal, 55.0f);
+    EXPECT_EQ(captureActive, 0);
+    std::free(near.pixels);
+    std::free(far.pixels);
+
+    std::vector<uint8_t> half(16 * 4, 255);
+    for (int32_t i = 0; i < 16; ++i) half[4 * i + 3] = 128;
+    devTextureSet(*device, HALF_ALPHA_TEXTURE, 4, 4, half.data(), 4, 4, 0);
+    MeshPtr faint = texturedCube({0, 0, 0}, HALF_ALPHA_TEXTURE);
+    for (const int32_t held : {0, 1}) {
+        SCOPED_TRACE(held);
+        inputState.keys[87] = held;
+        ImageRecord image;
+        renderAddedSnapshot(*faint, image, {0, 0, -10}, {0, 0, 0}, 1, 1);
+        const uint8_t* p = image.pixels + (size_t(n / 2) * n + n / 2) * 4;
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{0, 0, 0, uint8_t(held ? 255 : 0)}));
+        std::free(image.pixels);
+    }
+    inputState.keys[87] = 0;
+}
+
+// The box resize: the same size averages each pixel with its right and lower neighbours (the last
+// row and column with themselves); a side of 1 reads column or row 0; 0 or less leaves the image.
+TEST_F(CaptureGl, ImageResizeBox) {
+    ImageRecord grey;
+    grey.isGrey = 1;
+    grey.width = 3;
+    grey.height = 2;
+    grey.pixels = static_cast<uint8_t*>(std::malloc(6));
+    const uint8_t values[6] = {0, 40, 80, 120, 160, 200};
+    std::memcpy(grey.pixels, values, 6);
+    imageResizeBox(grey, 3, 2);
+    const uint8_t same[6] = {80, 120, 140, 140, 180, 200};
+    EXPECT_EQ(std::memcmp(grey.pixels, same, 6), 0);
+    imageResizeBox(grey, 1, 1);
+    EXPECT_EQ(grey.width, 1);
+    EXPECT_EQ(grey.pixels[0], (80 + 120 + 140 + 180) >> 2);
+    for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}, {-3, 2}}) {
+        imageResizeBox(grey, w, h);
+        EXPECT_EQ(grey.width, 1);
+        EXPECT_EQ(grey.height, 1);
+    }
+    std::free(grey.pixels);
+
+    ImageRecord rgba;
+    rgba.width = 2;
+    rgba.height = 2;
+    rgba.pixels = static_cast<uint8_t*>(std::malloc(16));
+    for (int32_t i = 0; i < 16; ++i) rgba.pixels[i] = uint8_t(i * 10);
+    imageResizeBox(rgba, 4, 1);
+    ASSERT_EQ(rgba.width, 4);
+    // Output column 3 reads source column 1 (the last: its own right neighbour), row 0 and 1.
+    EXPECT_EQ(rgba.pixels[12], (40 + 40 + 120 + 120) >> 2);
+    EXPECT_EQ(rgba.pixels[0], (0 + 40 + 80 + 120) >> 2);
+    std::free(rgba.pixels);
 }
