@@ -6,6 +6,7 @@
 #include "render/frame_overlays.h"
 #include "render/plain_skinned.h"
 #include "render/quad_textures.h"
+#include "render/quickballs.h"
 #include "render/realtime_probe.h"
 #include "render/snapshot.h"
 #include "render/triangle_batch.h"
@@ -25,6 +26,7 @@ void renderReleaseDeviceBuffers() {
     boneWireRelease();
     realtimeProbeRelease();
     snapshotRelease();
+    quickballRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

@@ -16,6 +16,7 @@
 #include "render/passes/point_light_pass.h"
 #include "render/passes/spot_passes.h"
 #include "render/passes/sunlit_draw.h"
+#include "render/quickballs.h"
 #include "render/scene_draw.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
@@ -24,6 +25,7 @@
 void renderRunStartReset() {
     backgroundTexture = -1;
     wholeFrameRunStartReset();
+    quickballRunStart();
     CameraPlacement& c = cameraPlacement;
     c.cameraRoll = 0.0f;
     c.focusPointSet = 0;

@@ -30,6 +30,11 @@
 #include "render/probe_capture.h"
 #include "render/realtime_probe.h"
 #include "render/snapshot.h"
+#include "render/quickballs.h"
+#include "device/d3d11/vertex_formats.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/mesh_buffers.h"
 #include "render/scene_draw.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
@@ -109,7 +114,8 @@ protected:
         devSetSecondarySize(*device, 50038, CAPTURE_SIZE, CAPTURE_SIZE);    // realtime work surface
         devSetSecondarySize(*device, 50039, 64, 32);                          // panorama
         devSetSecondarySize(*device, 50043, CAPTURE_SIZE, CAPTURE_SIZE);    // capture surface
-        devSetSecondarySize(*device, 50044, BACK_SIZE, BACK_SIZE);          // density map
+        devSetSecondarySize(*device, 50040, 1920, 1080);                      // ball frame
+        devSetSecondarySize(*device, 50044, 1920, 1080);                      // density map
         devSetState(*device, 8, 50058);
         created = devCreateOrResize(*device, BACK_SIZE, BACK_SIZE);
         if (created != 1) return;
@@ -725,4 +731,216 @@ TEST_F(CaptureGl, ImageResizeBox) {
     EXPECT_EQ(rgba.pixels[12], (40 + 40 + 120 + 120) >> 2);
     EXPECT_EQ(rgba.pixels[0], (0 + 40 + 80 + 120) >> 2);
     std::free(rgba.pixels);
+}
+
+// --- volumetric balls
+
+namespace {
+
+std::vector<int32_t> ballDraws;
+void watchBallDraw(int32_t quads) { ballDraws.push_back(quads); }
+
+constexpr int32_t BALL_FRAME = 50040;
+constexpr int32_t BALL_COLOUR_TEXTURE = 1093;
+
+class BallsGl : public CaptureGl {
+protected:
+    void SetUp() override {
+        CaptureGl::SetUp();
+        keptSettings = quickballSettings;
+        keptCount = quickballCount;
+        keptMin = quickballBoundsMin;
+        keptMax = quickballBoundsMax;
+        keptTarget = {currentTargetCode, secondaryTargetActive, viewWidth};
+        quickballDrawObserver = watchBallDraw;
+        ballDraws.clear();
+        quickballCreateEffects();
+        quickballReset();
+        currentTargetCode = BALL_FRAME;
+        secondaryTargetActive = 0;
+        viewWidth = 1920;
+        viewHeight = 1080;
+        viewCamera.eye = {0, 0, 0};
+        viewCamera.target = {0, 0, 1};
+        mat4Identity(viewMatrix);
+        mat4ViewFromDir(viewMatrix, {0, 0, 0}, {0, 0, 1}, 0.0f);
+        device->focal = 960.0f;
+        devSetState(*device, 9, BALL_FRAME);
+        devSetState(*device, 8, 37);
+        devClearRgba(*device, 0, 0, 0, 1);
+    }
+    void TearDown() override {
+        quickballDrawObserver = nullptr;
+        quickballSettings = keptSettings;
+        quickballCount = keptCount;
+        quickballBoundsMin = keptMin;
+        quickballBoundsMax = keptMax;
+        currentTargetCode = keptTarget[0];
+        secondaryTargetActive = keptTarget[1];
+        viewWidth = keptTarget[2];
+        CaptureGl::TearDown();
+    }
+    // The colour of vertex i of the quad buffer.
+    static std::array<uint8_t, 4> vertexColour(int32_t i) {
+        const EffectBuffer* b = quickballQuadBuffer();
+        const int32_t code = devFormatCode(b->formatFlags);
+        const uint8_t* p = b->cpuVertices + size_t(i) * devFormatStride(code) + devFieldPosition(code % 16, FIELD_COLOUR);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    QuickballSettings keptSettings;
+    int32_t keptCount = 0;
+    Vec3 keptMin, keptMax;
+    std::array<int32_t, 3> keptTarget{};
+};
+
+}  // namespace
+
+// The table: a full table refuses the next ball (both appends), the bounds follow the plain adds
+// only, and right after a reset no added object is near the balls.
+TEST_F(BallsGl, TableBoundsAndLimit) {
+    MeshPtr added = makeObject({0, 0, 0});
+    added->boundingRadius = 3.0f;
+    setAddedObjects({added.get()});
+    EXPECT_FALSE(quickballObjectNearBalls(0));
+    EXPECT_EQ(quickballAdd(1, 2, 3, 1), 0);
+    EXPECT_TRUE(quickballAppendParticle({-50, 0, 0}, 1));
+    EXPECT_FLOAT_EQ(quickballBoundsMin.x, 1.0f);
+    EXPECT_FLOAT_EQ(quickballBoundsMax.z, 3.0f);
+    EXPECT_TRUE(quickballObjectNearBalls(0));
+    added->worldMatrix.m[12] = 5.0f;
+    EXPECT_FALSE(quickballObjectNearBalls(0));
+    quickballCount = QUICKBALL_CAPACITY - 1;
+    EXPECT_EQ(quickballAddV({0, 0, 0}, 1), 0);
+    EXPECT_EQ(quickballAdd(0, 0, 0, 1), -1);
+    EXPECT_FALSE(quickballAppendParticle({0, 0, 0}, 1));
+    EXPECT_EQ(quickballCount, QUICKBALL_CAPACITY);
+    quickballResetAndMore(4.0f);
+    EXPECT_EQ(quickballCount, 0);
+    EXPECT_FLOAT_EQ(quickballSettings.param, 4.0f);
+    EXPECT_FLOAT_EQ(quickballBoundsMin.x, 0.0f);  // kept by the second reset
+    EXPECT_FLOAT_EQ(quickballBoundsMax.z, 3.0f);
+}
+
+// Draws counted by the quads each final draw holds: none gives one empty draw (and the density map
+// cleared), 130 give 64, 64 and 2; a ball not beyond the near distance is left out of both passes,
+// and the visible list comes out nearest first.
+TEST_F(BallsGl, DrawCountsAndVisibleOrder) {
+    devSetState(*device, 9, DENSITY_TARGET);
+    devClearRgba(*device, 1, 1, 1, 1);
+    devSetState(*device, 9, BALL_FRAME);
+    renderQuickballs(BALL_COLOUR_TEXTURE, 1.0f, {0, 0, 1});
+    EXPECT_EQ(ballDraws, (std::vector<int32_t>{0}));
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> density = readSurface(DENSITY_TARGET, &w, &h);
+    ASSERT_FALSE(density.empty());
+    EXPECT_EQ(density[0], 0);
+    EXPECT_EQ(density[(size_t(h / 2) * w + w / 2) * 4], 0);
+
+    const float depths[] = {5, 3, 9, 3, 7, 1, 8, 2, 6, 4};
+    for (int32_t i = 0; i < 130; ++i) quickballAdd(float(i % 13) * 0.01f, 0, depths[i % 10] + 0.001f * i, 0.01f);
+    quickballAdd(0, 0, device->nearPlane * 0.5f, 0.01f);
+    quickballAdd(0, 0, -4, 0.01f);
+    for (const uint8_t silhouette : {1, 0}) {
+        SCOPED_TRACE(int(silhouette));
+        quickballSettings.silhouette = silhouette;
+        ballDraws.clear();
+        renderQuickballs(BALL_COLOUR_TEXTURE, 1.0f, {0, 0, 1});
+        EXPECT_EQ(ballDraws, (std::vector<int32_t>{64, 64, 2}));
+        ASSERT_EQ(quickballVisibleCount(), 130);
+        std::vector<int32_t> seen;
+        for (int32_t i = 0; i < 130; ++i) {
+            const int32_t k = quickballVisibleIndices()[i];
+            seen.push_back(k);
+            EXPECT_FLOAT_EQ(quickballVisibleDepths()[i], quickballTable[k].z);
+            if (i > 0) {
+                EXPECT_LE(quickballVisibleDepths()[i - 1], quickballVisibleDepths()[i]);
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        for (int32_t i = 0; i < 130; ++i) EXPECT_EQ(seen[size_t(i)], i);
+    }
+}
+
+// The alpha is written into the vertices only when it changes (a NaN never); the diffuse corner
+// colours stay in the vertices until it does.
+TEST_F(BallsGl, AlphaRefreshAndDiffuseCorners) {
+    quickballAdd(0, 0, 10, 0.01f);
+    renderQuickballs(BALL_COLOUR_TEXTURE, 0.5f, {0, 0, 1});
+    EXPECT_FLOAT_EQ(quickballLastAlpha(), 0.5f);
+    EXPECT_EQ(vertexColour(200), (std::array<uint8_t, 4>{255, 255, 255, 127}));
+    quickballSettings.diffuse = 1;
+    renderQuickballs(BALL_COLOUR_TEXTURE, 0.5f, {0, 0, 1});
+    EXPECT_EQ(vertexColour(1), (std::array<uint8_t, 4>{255, 0, 255, 127}));
+    quickballSettings.diffuse = 0;
+    for (const float alpha : {0.5f, std::nanf("")}) {
+        renderQuickballs(BALL_COLOUR_TEXTURE, alpha, {0, 0, 1});
+        EXPECT_EQ(vertexColour(1), (std::array<uint8_t, 4>{255, 0, 255, 127}));
+        EXPECT_FLOAT_EQ(quickballLastAlpha(), 0.5f);
+    }
+    renderQuickballs(BALL_COLOUR_TEXTURE, 1.0f, {0, 0, 1});
+    EXPECT_EQ(vertexColour(1), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+}
+
+// The owner draw refuses a shader outside 0-63 and draws nothing for an empty slot.
+TEST_F(BallsGl, OwnerDrawRefusals) {
+    quickballAdd(0, 0, 10, 0.01f);
+    ASSERT_EQ(mainScene.registeredEffects[5], nullptr);
+    EXPECT_EQ(quickballOwnerDraw(BALL_COLOUR_TEXTURE, {0, 0, 1}, 1.0f, 64), -1);
+    EXPECT_EQ(quickballOwnerDraw(BALL_COLOUR_TEXTURE, {0, 0, 1}, 1.0f, -1), -1);
+    EXPECT_EQ(quickballOwnerDraw(BALL_COLOUR_TEXTURE, {0, 0, 1}, 1.0f, 5), 0);
+    EXPECT_TRUE(ballDraws.empty());
+    EXPECT_EQ(quickballDrawMode(0, BALL_COLOUR_TEXTURE, {0, 0, 1}, 1.0f), 0);
+    EXPECT_EQ(ballDraws, (std::vector<int32_t>{1}));
+}
+
+// One ball at the centre of the frame with derivate 0: the gradient is (0, 0, 0.5), so inside its
+// circle every pixel is the colour texture at (0.5, 0.5) x s x 2 with s the light's view z; outside
+// the circle (still inside its quad) and away from it the background stays.
+TEST_F(BallsGl, OneBallWithFlatGradient) {
+    std::vector<uint8_t> colour(16 * 4);
+    for (int32_t i = 0; i < 16; ++i) {
+        colour[4 * i] = 64;
+        colour[4 * i + 1] = 100;
+        colour[4 * i + 2] = 32;
+        colour[4 * i + 3] = 255;
+    }
+    devTextureSet(*device, BALL_COLOUR_TEXTURE, 4, 4, colour.data(), 4, 4, 0);
+    quickballSetup(0.0f, 0.35f);
+    quickballSettings.lum = 1.0f;
+    quickballAdd(0, 0, 10, 0.05f);  // 33.6 pixels in both passes
+    const Vec3 light{0, 0, 1};
+    quickballDrawMode(0, BALL_COLOUR_TEXTURE, light, 1.0f);
+    EXPECT_EQ(ballDraws, (std::vector<int32_t>{1}));
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> frame = readSurface(BALL_FRAME, &w, &h);
+    ASSERT_EQ(w, 1920);
+    const float* m = device->cameraView.m;
+    const float s = std::clamp(light.x * m[2] + light.y * m[6] + light.z * m[10], 0.1f, 1.0f);
+    auto scaled = [s](int32_t c) { return uint8_t(std::min(255.0f, std::round(c * s * 2.0f))); };
+    const Rgb inside{scaled(64), scaled(100), scaled(32)}, background{0, 0, 0};
+    auto near = [](const Rgb& a, const Rgb& b) {
+        for (int32_t c = 0; c < 3; ++c)
+            if (std::abs(int32_t(a[c]) - int32_t(b[c])) > 2) return false;
+        return true;
+    };
+    for (const auto& [dx, dy] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {5, 0}, {0, -5}, {-3, 3}})
+        EXPECT_TRUE(near(rgbAt(frame.data(), w, w / 2 + dx, h / 2 + dy), inside)) << dx << "," << dy;
+    for (const auto& [dx, dy] : std::vector<std::pair<int32_t, int32_t>>{{28, 28}, {-30, 25}, {200, 0}, {0, -300}})
+        EXPECT_EQ(rgbAt(frame.data(), w, w / 2 + dx, h / 2 + dy), background) << dx << "," << dy;
+}
+
+// Every effect text written here compiles on the device.
+TEST_F(BallsGl, EffectTextsCompile) {
+    for (const char* text : {QUICKBALL_PLAIN_EFFECT, QUICKBALL_SMOKE_EFFECT, QUICKBALL_CLOUD_EFFECT,
+                             QUICKBALL_BLACK_EFFECT, QUICKBALL_BLACK_MORPH_EFFECT, SNAPSHOT_MASK_EFFECT,
+                             SNAPSHOT_COLOUR_EFFECT, FACE_WARP_EFFECT}) {
+        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
+        devBufferAttach(*e, *device);
+        devBufferUnitMesh(*e);
+        char* error = devBufferSetEffect(*e, text);
+        EXPECT_EQ(error, nullptr) << (error ? error : "") << "\n" << text;
+        std::free(error);
+        EXPECT_NE(e->compiledEffect, nullptr);
+        devBufferDelete(e);
+    }
 }
