@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const ProbeFace probeFaces[PROBE_FACES] = {
     {{0, 0, 1}, 1, 1, 0, 0},  {{0, 0, -1}, 1, 3, 1, 1}, {{1, 0, 0}, 2, 1, 0, 0},
@@ -233,13 +234,18 @@ uint8_t* probeEnvMapFromCross(int32_t n) {
     if (!out) return nullptr;
     // A map one pixel wide samples longitude 0 (the step divides by n - 1).
     const double step = n > 1 ? 2 * PI / (n - 1) : 0.0;
+    // The longitudes' sines and cosines once per column.
+    std::vector<double> cosTheta(static_cast<size_t>(n)), sinTheta(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+        cosTheta[size_t(k)] = std::cos(k * step);
+        sinTheta[size_t(k)] = std::sin(k * step);
+    }
     for (int32_t j = 0; j < n; ++j) {
         const double phi = PI / 2 - j * PI / n;
         const double cp = std::cos(phi), y = std::sin(phi);
         uint8_t* row = out + size_t(j) * n * 4;
         for (int32_t k = 0; k < n; ++k) {
-            const double theta = k * step;
-            const double x = std::cos(theta) * cp, z = std::sin(theta) * cp;
+            const double x = cosTheta[size_t(k)] * cp, z = sinTheta[size_t(k)] * cp;
             const double ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
             int32_t column, tileRow;
             double u, v;
