@@ -944,3 +944,24 @@ TEST_F(BallsGl, EffectTextsCompile) {
         devBufferDelete(e);
     }
 }
+
+// The z-fight variant's density: the red channel collects the balls in front of the black objects
+// (here none, so every ball), the blue channel all balls, the green channel nothing. Derivate 0: no
+// border, the ball's splat centred on the frame's centre.
+TEST_F(BallsGl, ZFightDensityChannels) {
+    quickballSetup(0.0f, 0.35f);
+    quickballSettings.zFight = 1;
+    quickballSettings.lum = 0.5f;
+    quickballAdd(0, 0, 10, 0.05f);
+    renderQuickballs(BALL_COLOUR_TEXTURE, 1.0f, {0, 0, 1});
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> density = readSurface(DENSITY_TARGET, &w, &h);
+    ASSERT_EQ(w, 1920);
+    const uint8_t* centre = &density[(size_t(h / 2) * w + w / 2) * 4];
+    // Half the sprite's (filtered) peak in red and blue alike.
+    EXPECT_GT(centre[0], 96);
+    EXPECT_LE(centre[0], 128);
+    EXPECT_EQ(centre[1], 0);
+    EXPECT_EQ(centre[2], centre[0]);
+    EXPECT_EQ(density[0], 0);
+}
