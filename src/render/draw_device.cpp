@@ -6,6 +6,9 @@
 #include "render/frame_overlays.h"
 #include "render/plain_skinned.h"
 #include "render/quad_textures.h"
+#include "render/quickballs.h"
+#include "render/realtime_probe.h"
+#include "render/snapshot.h"
 #include "render/triangle_batch.h"
 
 namespace {
@@ -21,6 +24,9 @@ void renderReleaseDeviceBuffers() {
     skinnedPaletteEffectRelease();
     metaballPreviewRelease();
     boneWireRelease();
+    realtimeProbeRelease();
+    snapshotRelease();
+    quickballRelease();
 }
 
 void drawDeviceUse(RenderDevice* device) {

@@ -323,6 +323,21 @@ void drawObjectLinks() {
     }
 }
 
+void drawParticleKind(int32_t kind, float width, float height, const Vec3& eye, float farDistance) {
+    for (int32_t k = 0; k < PARTICLE_SYSTEMS; ++k)
+        if (renderLaterHooks.particleSystemKind(k) == kind)
+            renderLaterHooks.particleRenderSystem(k, width, height, eye, farDistance);
+    renderFlush(drawDevice());
+}
+
+void drawParticleSystems(float width, float height, const Vec3& eye, float farDistance) {
+    RenderDevice& d = drawDevice();
+    drawParticleKind(0, width, height, eye, farDistance);
+    renderState(d, 1, 1);
+    renderState(d, 6, 18);
+    drawParticleKind(1, width, height, eye, farDistance);
+}
+
 void renderFrameOverlays(int32_t mode, float width, float height) {
     SceneContext& s = mainScene;
     RenderDevice& d = drawDevice();
@@ -353,16 +368,7 @@ void renderFrameOverlays(int32_t mode, float width, float height) {
         renderState(d, 1, 1);
         renderState(d, 1, 17);
         renderState(d, 4, 5);
-        for (int32_t kind = 0; kind < 2; ++kind) {
-            if (kind == 1) {
-                renderState(d, 1, 1);
-                renderState(d, 6, 18);
-            }
-            for (int32_t k = 0; k < PARTICLE_SYSTEMS; ++k)
-                if (renderLaterHooks.particleSystemKind(k) == kind)
-                    renderLaterHooks.particleRenderSystem(k, width, height, s.frustumEye, s.particleDrawFar);
-            renderFlush(d);
-        }
+        drawParticleSystems(width, height, s.frustumEye, s.particleDrawFar);
         lightningDraw(lightningCurrentBank());
     }
     renderState(d, 6, 0);

@@ -24,6 +24,11 @@ bool selectionBoxShown(const char* name);
 void drawLightFlares();
 // The fog layers from far to near over a target of width x height.
 void drawFogLayers(float width, float height);
+// The particle systems of one kind (0 plain, 1 additive) that are drawn, then the batches flushed;
+// and both kinds, the additive ones with depth on and additive blending.
+struct Vec3;
+void drawParticleKind(int32_t kind, float width, float height, const Vec3& eye, float farDistance);
+void drawParticleSystems(float width, float height, const Vec3& eye, float farDistance);
 // Everything after the clone pass; W x H the target's size at the frame's entry.
 void renderFrameOverlays(int32_t mode, float width, float height);
 // The metaball preview: rebuilt when dirty and some world object is a metaball kind, then drawn.

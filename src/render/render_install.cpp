@@ -16,6 +16,8 @@
 #include "render/passes/point_light_pass.h"
 #include "render/passes/spot_passes.h"
 #include "render/passes/sunlit_draw.h"
+#include "render/quickballs.h"
+#include "render/scene_draw.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
@@ -23,6 +25,7 @@
 void renderRunStartReset() {
     backgroundTexture = -1;
     wholeFrameRunStartReset();
+    quickballRunStart();
     CameraPlacement& c = cameraPlacement;
     c.cameraRoll = 0.0f;
     c.focusPointSet = 0;
@@ -52,6 +55,7 @@ void renderInstall() {
     lightPassHooks.renderSpotMapPass = renderSpotMapPass;
     lightPassHooks.renderShadowsForLight = renderShadowsForLight;
     lightPassHooks.renderShadowsDirectional = renderShadowsDirectional;
+    lightPassHooks.renderCurrentScene = [](bool full) { renderCurrentScene(full ? 1 : 0); };
     sceneRenderHooks.renderPointLightPass = [](SceneContext* scene, int32_t light, int32_t shadows) {
         renderPointLightPass(scene, light, shadows != 0);
     };

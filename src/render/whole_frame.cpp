@@ -56,7 +56,10 @@ constexpr float FOG_BACKGROUND_FACTOR = 1.9f;
 
 bool nameContains(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }
 
-void fogBackground(RenderDevice& d, float w, float h) {
+}  // namespace
+
+void drawFogBackground(float w, float h) {
+    RenderDevice& d = drawDevice();
     renderState(d, 1, 1);
     if (fogMode == 2) renderState(d, 1, 17);
     renderState(d, 5, 0);
@@ -68,7 +71,8 @@ void fogBackground(RenderDevice& d, float w, float h) {
     renderState(d, 6, 0);
 }
 
-void environmentSphere(RenderDevice& d, int32_t mode) {
+void drawEnvironmentSphere(int32_t mode) {
+    RenderDevice& d = drawDevice();
     Mat4 m;
     mat4Identity(m);
     mat4RotateEulerDeg(m, 0.0f, 0.0f, 180.0f);
@@ -80,6 +84,8 @@ void environmentSphere(RenderDevice& d, int32_t mode) {
     devSetGeometry(d, &dome);
     devDrawBuffer(d);
 }
+
+namespace {
 
 // The plain display's first step, whenever the added count changes.
 void prepareAddedObjects(SceneContext& s) {
@@ -155,8 +161,9 @@ void objectsStage(int32_t mode) {
 
 }  // namespace
 
-void wholeFrameVisibility(bool hideClones) {
-    SceneContext& s = mainScene;
+void wholeFrameVisibility(bool hideClones) { sceneObjectsVisibility(mainScene, hideClones); }
+
+void sceneObjectsVisibility(SceneContext& s, bool hideClones) {
     const int32_t worlds = sceneTableCount(s.worldCount);
     for (int32_t i = 0; i < worlds; ++i) {
         MeshObject* r = s.worldObjects[i];
@@ -305,7 +312,7 @@ void renderWholeFrame(int32_t mode) {
     renderState(d, 11, 0);
     renderState(d, 4, 5);
 
-    if (fogMode != 0 && !renderSkipDraw) fogBackground(d, w, h);
+    if (fogMode != 0 && !renderSkipDraw) drawFogBackground(w, h);
 
     // Common set-up.
     renderState(d, 4, 1);
@@ -318,7 +325,7 @@ void renderWholeFrame(int32_t mode) {
     devSetView(d, viewMatrix);
     devSetAmbient(d, 0.1f, 0.1f, 0.3f);
 
-    if (playerParam(PARAM_DRAWENV) && !renderSkipDraw) environmentSphere(d, mode);
+    if (playerParam(PARAM_DRAWENV) && !renderSkipDraw) drawEnvironmentSphere(mode);
     devSetWorldIdentity(d);
     renderState(d, 10, 0);
 

@@ -35,6 +35,14 @@ void renderClonePass();
 // records, tree or morph keys and its shown byte is set; an added object takes the world object
 // that holds it (zone), a clone hidden unless `showClones`.
 void wholeFrameVisibility(bool hideClones);
+// The same over any scene (the scene draw's current scene).
+struct SceneContext;
+void sceneObjectsVisibility(SceneContext& scene, bool hideClones);
+
+// The fog background at fogFar x 1.9 over a W x H target, and the environment sphere (texture 1100
+// for mode 1, 1101 otherwise), as the frame's first stages draw them.
+void drawFogBackground(float width, float height);
+void drawEnvironmentSphere(int32_t mode);
 
 // Run-start state of the whole frame (the added count seen, the lightning banks).
 void wholeFrameRunStartReset();

@@ -2,7 +2,7 @@
 // world and added object through one pass and writes the picture as a binary PPM.
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
 //               --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|spot:L:dx,dy,dz
-//                      |spotmap:L:dx,dy,dz:TEX [--clones N]
+//                      |spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z|snapshot:N|balls:N [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
 // lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
@@ -21,6 +21,12 @@
 // point, spot and spotmap: the ambient pass (the lit pass with mode 0), then one additive pass of the
 // scene's light L: a point light (with its shadows when ":shadows" follows), a spot light along
 // (dx, dy, dz) with shadows, or a spot map along it projecting texture TEX with shadows.
+// probe and cubeprobe: the views of a probe at (x, y, z), each drawn by the plain display in place of
+// the script function a probe may be given: probe's capture is the new 2048 x 2048 texture (the
+// latitude-longitude map turned by 180 degrees), cubeprobe's the realtime cube panorama (512 x 256).
+// snapshot:N: added object N alone over black (the capture surface's 256 x 256), framed by the
+// snapshot's bound camera along the orbit's view unless --eye and --target place it. balls:N: N
+// volumetric balls on a sphere of radius 2 around the camera target, drawn over the cleared frame.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -61,7 +67,12 @@
 #include "render/passes/scene_shadow_maps.h"
 #include "render/passes/shadow_pass_support.h"
 #include "render/passes/sunlit_draw.h"
+#include "render/probe_capture.h"
+#include "render/quickballs.h"
+#include "render/realtime_probe.h"
 #include "render/render_install.h"
+#include "render/snapshot.h"
+#include "player/script_host_ops.h"
 #include "render/whole_frame.h"
 #include "scene/camera_placement.h"
 #include "scene/clone_slots.h"
@@ -79,7 +90,8 @@ namespace {
 const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
     "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]\n"
-    "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX [--clones N]\n"
+    "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z\n"
+    "                          |snapshot:N|balls:N [--clones N]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
     "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
@@ -90,6 +102,9 @@ const char* const USAGE =
     "side; their picture is the map, 128 x 128 per map, the decoded distances as grey levels.\n"
     "point, spot, spotmap: the ambient pass, then one additive pass of light L (point: shadows with\n"
     "\":shadows\"; spot and spotmap along dx,dy,dz with shadows, spotmap projecting texture TEX).\n"
+    "probe, cubeprobe: the probe's views at x,y,z drawn by the plain display; the picture is the new\n"
+    "2048 x 2048 probe texture, or the 512 x 256 realtime cube panorama. snapshot:N: added object N\n"
+    "alone (256 x 256, black where it is not). balls:N: N volumetric balls around the camera target.\n"
     "--level sets the lighting level.\n"
     "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
 
@@ -107,6 +122,8 @@ struct Options {
     bool shadows = false;
     Vec3 direction{};
     long texture = 0;
+    Vec3 point{};    // probe and cubeprobe
+    long count = 0;  // snapshot and balls
 };
 
 constexpr int32_t MAP_SIDE = 128;
@@ -114,6 +131,38 @@ constexpr int32_t MAP_SIDE = 128;
 bool isMapPass(const std::string& pass) { return pass == "sunmap" || pass == "facemaps"; }
 bool readVector(const char* text, Vec3* out);
 bool isLightPass(const std::string& pass) { return pass == "point" || pass == "spot" || pass == "spotmap"; }
+bool isCapturePass(const std::string& pass) {
+    return pass == "probe" || pass == "cubeprobe" || pass == "snapshot" || pass == "balls";
+}
+
+constexpr int32_t PROBE_WORK = 50038;
+constexpr int32_t PROBE_PANORAMA = 50039;
+constexpr int32_t CAPTURE_SIDE = 256;
+constexpr int32_t BALL_TEXTURE = 1090;
+
+// "probe:x,y,z", "cubeprobe:x,y,z", "snapshot:N", "balls:N" into the options; false with the reason.
+bool readCapturePass(Options* o, std::string* why) {
+    const size_t colon = o->pass.find(':');
+    const std::string kind = o->pass.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? "" : o->pass.substr(colon + 1);
+    if (kind == "probe" || kind == "cubeprobe") {
+        if (!readVector(rest.c_str(), &o->point)) {
+            *why = kind + " takes its position as x,y,z";
+            return false;
+        }
+    } else {
+        char* end = nullptr;
+        const long n = std::strtol(rest.c_str(), &end, 10);
+        const long most = kind == "snapshot" ? SCENE_OBJECTS - 1 : QUICKBALL_CAPACITY;
+        if (rest.empty() || *end != '\0' || n < (kind == "snapshot" ? 0 : 1) || n > most) {
+            *why = kind == "snapshot" ? "snapshot takes an added object number" : "balls takes a count 1 to 65536";
+            return false;
+        }
+        o->count = n;
+    }
+    o->pass = kind;
+    return true;
+}
 
 // "point:L[:shadows]", "spot:L:dx,dy,dz", "spotmap:L:dx,dy,dz:TEX" into the options; false with the
 // reason for a malformed one.
@@ -194,6 +243,15 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
         o->light = int32_t(light);
         o->pass = "facemaps";
     }
+    for (const char* kind : {"probe:", "cubeprobe:", "snapshot:", "balls:"})
+        if (o->pass.rfind(kind, 0) == 0) {
+            std::string why;
+            if (!readCapturePass(o, &why)) {
+                args.usageError(why);
+                return false;
+            }
+            break;
+        }
     for (const char* kind : {"point:", "spot:", "spotmap:"})
         if (o->pass.rfind(kind, 0) == 0) {
             std::string why;
@@ -204,7 +262,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
             break;
         }
     if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones" &&
-        !isMapPass(o->pass) && !isLightPass(o->pass)) {
+        !isMapPass(o->pass) && !isLightPass(o->pass) && !isCapturePass(o->pass)) {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
     }
@@ -236,6 +294,13 @@ bool createDevice(const ToolArgs& args, const Options& o) {
     if (isMapPass(o.pass) || isLightPass(o.pass)) {
         // The map surfaces 8 to 20, as the player makes them at start-up.
         for (int32_t code = 50046; code <= 50058; ++code) devSetSecondarySquare(device, code, MAP_SIDE);
+        devSetState(device, 8, 50058);
+    }
+    if (isCapturePass(o.pass)) {
+        devSetSecondarySquare(device, PROBE_WORK, CAPTURE_SIDE);
+        devSetSecondarySize(device, PROBE_PANORAMA, 2 * CAPTURE_SIDE, CAPTURE_SIDE);
+        devSetSecondarySquare(device, CAPTURE_TARGET, CAPTURE_SIDE);
+        devSetSecondarySize(device, DENSITY_TARGET, o.width, o.height);
         devSetState(device, 8, 50058);
     }
     device.focal = float(o.width) * 0.4f;
@@ -465,6 +530,70 @@ bool drawLightPass(SceneContext& s, const Options& o, std::string* why) {
     return true;
 }
 
+// The probe's views drawn by the plain display, standing in for a script function.
+int ownerToken = 0;
+CompiledFunction* const PLAIN_VIEWS = reinterpret_cast<CompiledFunction*>(&ownerToken);
+
+// RGBA rows to the PPM (alpha dropped).
+bool writeRgba(const std::string& path, const uint8_t* pixels, int32_t w, int32_t h) {
+    return pixels && toolWritePpm(path.c_str(), pixels, w, h);
+}
+
+// The probe, the panorama, the snapshot or the balls; false with the reason.
+bool drawCapture(SceneContext& s, const Options& o, std::string* why) {
+    RenderDevice& d = *s.device;
+    scriptHostOps.runFunction = [](CompiledFunction*) { renderPlainDisplay(); };
+    if (o.pass == "probe") {
+        const int32_t slot = captureProbe(-1, o.point, PLAIN_VIEWS);
+        if (slot < 0) {
+            *why = "the probe found no free texture slot";
+            return false;
+        }
+        const TextureSlot& t = s.textureSlots[slot];
+        if (!writeRgba(o.capture, t.pixels, t.width, t.height)) *why = "\"" + o.capture + "\": the picture could not be written";
+    } else if (o.pass == "cubeprobe") {
+        realtimeCubeProbe(PROBE_PANORAMA, PROBE_WORK, o.point, PLAIN_VIEWS);
+        uint8_t* pixels = nullptr;
+        int32_t w = 0, h = 0;
+        devReadSecondary(d, PROBE_PANORAMA, &pixels, &w, &h);
+        if (!writeRgba(o.capture, pixels, w, h)) *why = "\"" + o.capture + "\": the picture could not be written";
+        std::free(pixels);
+    } else if (o.pass == "snapshot") {
+        MeshObject* object = o.count < std::min(s.addedCount, SCENE_OBJECTS) ? s.addedObjects[o.count] : nullptr;
+        if (!object) {
+            *why = "the scene has no added object " + std::to_string(o.count);
+            return false;
+        }
+        ImageRecord image;
+        const Vec3 cam = o.placed ? o.eye : viewCamera.eye, tgt = o.placed ? o.target : viewCamera.target;
+        renderAddedSnapshot(*object, image, cam, tgt, 1, o.placed ? 0 : 1);
+        if (!writeRgba(o.capture, image.pixels, image.width, image.height))
+            *why = "\"" + o.capture + "\": the picture could not be written";
+        std::free(image.pixels);
+    } else {
+        quickballCreateEffects();
+        quickballReset();
+        const Vec3 c = viewCamera.target;
+        const double turn = 3.14159265358979 * (3.0 - std::sqrt(5.0));
+        for (long i = 0; i < o.count; ++i) {
+            const double y = 1.0 - 2.0 * (double(i) + 0.5) / double(o.count), r = std::sqrt(1.0 - y * y);
+            quickballAdd(c.x + float(2.0 * r * std::cos(turn * i)), c.y + float(2.0 * y),
+                         c.z + float(2.0 * r * std::sin(turn * i)), 0.3f);
+        }
+        currentTargetCode = 13;
+        secondaryTargetActive = 0;
+        Vec3 light{0.3f, 0.5f, -1.0f};
+        vec3Normalize(light);
+        quickballDrawMode(0, BALL_TEXTURE, light, 1.0f);
+        devFrameEndFlush(d);
+        int32_t w = 0, h = 0;
+        uint8_t* pixels = devReadBackBuffer(d, &w, &h);
+        if (!writeRgba(o.capture, pixels, w, h)) *why = "\"" + o.capture + "\": the picture could not be written";
+        std::free(pixels);
+    }
+    return why->empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -494,7 +623,7 @@ int main(int argc, char** argv) {
     }
     RenderDevice& device = renderDevice();
     // The plain buffers of every object, as the frame's refresh builds them, for the plain display.
-    if (options.pass == "plain") frameRefreshObjectsOn(device);
+    if (options.pass == "plain" || isCapturePass(options.pass)) frameRefreshObjectsOn(device);
     else buildEffectBuffers(s);
     placeCamera(options);
 
@@ -503,6 +632,12 @@ int main(int argc, char** argv) {
         devClearRgba(device, 0.2f, 0.2f, 0.25f, 1.0f);
         devClearDepth(device);
         devSetState(device, 1, 1);
+        if (isCapturePass(options.pass)) {
+            std::string why;
+            if (!drawCapture(s, options, &why)) status = args.refuse(why);
+            winPlatformShutdown();
+            return status;
+        }
         if (options.pass != "plain") sendView(s);
         if (options.pass == "plain") renderPlainDisplay();
         else if (options.pass == "lit") drawLit(s);
