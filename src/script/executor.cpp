@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -185,6 +187,20 @@ inline void markRunning(CompiledFunction** slot, CompiledFunction* function)
 
 // Restores the thread's running function and nesting count when a run ends. A run nested in
 // another marks its caller running again, so the caller's lines need not mark themselves.
+// Generated code marks the lines of a run of code lines through the thread pointer; a thread whose
+// slot lies elsewhere would have those stores land beside it, so such a thread runs no script.
+inline void checkLineMarks()
+{
+    static thread_local bool checked = false;
+    if (!checked) [[unlikely]] {
+        if (!jitLineMarksReachThisThread()) {
+            std::fputs("script runs: the thread's source-line slot is out of reach of generated code\n", stderr);
+            std::abort();
+        }
+        checked = true;
+    }
+}
+
 class RunScope {
 public:
     RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
@@ -192,6 +208,7 @@ public:
         if (runNesting == 1) {
             outerRunStart = WatchClock::now();
             lastWatch = outerRunStart;
+            checkLineMarks();
         }
     }
     ~RunScope()
