@@ -414,7 +414,8 @@ void OPEN()
 }
 )",
      nullptr, 3},
-    // Calls from loops reach planned functions; functions with loops keep the line loop.
+    // Calls from loops reach planned functions; a function with loops has no plan, and its loops,
+    // calls and all, run as generated code.
     {"loops_over_calls",
      R"(
 int square(int x)
@@ -445,7 +446,7 @@ void OPEN()
     printFloat(f);
 }
 )",
-     "285\n49\n", 2},
+     "285\n49\n", 2, 2},
     // Loops whose lines all have machine code run as one routine each in the machine-code tier:
     // code-only bodies, bodies with conditions, else jumps and nested while loops; a quick for
     // counter keeps its last body value; a bound changed in the body leaves the rounds as they were.
