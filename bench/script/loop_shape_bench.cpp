@@ -299,6 +299,10 @@ void OPEN()
     int i;
     int f;
     float s = 0.0;
+    for (i = 0; i < 1000; i++) {
+        xs[i] = 0.0;
+        vs[i] = 0.0;
+    }
     for (f = 0; f < 500; f++) {
         for (i = 0; i < 1000; i++) {
             step(i, 0.016);

@@ -1269,13 +1269,22 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
     return LoopExit::Done;
 }
 
+inline bool planServicesInstalled();
+
+// The cells of a generated loop's run on this thread.
+inline LoopRunCells loopRunCells(int32_t* runningLine, const int32_t* fixedEnd, bool atHead, bool floatEntry)
+{
+    return {&watchCountdown,  runningLine,     &runNesting,          currentFunctionSlot(), fixedEnd,
+            atHead ? 1 : 0, floatEntry ? 1 : 0, planServicesInstalled() ? 1 : 0};
+}
+
 // runCodeFor or runMixedFor (without progress reports) as generated code.
 [[gnu::noinline]] LoopExit runForCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
                                       int32_t nextLine, bool floatEntry, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
     const QuickForEnd end = quickForEndOf(top, lines, nextLine);
-    const LoopRunCells cells{&watchCountdown, runningLine, end.end, 0, floatEntry ? 1 : 0};
+    const LoopRunCells cells = loopRunCells(runningLine, end.end, false, floatEntry);
     const LoopExit exit = generatedLoopExit(loop(&cells), nextLine, i);
     if (exit == LoopExit::Done) {
         --s.forDepth;
@@ -1288,7 +1297,7 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
 [[gnu::noinline]] LoopExit runWhileCode(LoopEntry loop, RunState& s, int32_t* runningLine, int32_t endLine,
                                         bool floatEntry, int32_t& i)
 {
-    const LoopRunCells cells{&watchCountdown, runningLine, nullptr, 0, floatEntry ? 1 : 0};
+    const LoopRunCells cells = loopRunCells(runningLine, nullptr, false, floatEntry);
     const LoopExit exit = generatedLoopExit(loop(&cells), endLine, i);
     if (exit == LoopExit::Done) {
         --s.whileDepth;
@@ -1312,7 +1321,7 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
     if (loop == nullptr) {
         return false;
     }
-    const LoopRunCells cells{&watchCountdown, runningLine, nullptr, 1, floatEntry ? 1 : 0};
+    const LoopRunCells cells = loopRunCells(runningLine, nullptr, true, floatEntry);
     stopped = generatedLoopExit(loop(&cells), end, i) == LoopExit::Stop;
     return true;
 }

@@ -326,6 +326,130 @@ void YUB_MSABI planCodePopLocals(CompiledFunction* function)
     executorHooks.popLocalsFrame(function);
 }
 
+// A planned run of another script function from generated code whose registers are a plan
+// body's (rbx the caller's record, r12 the stop request, r15 the nesting count, rsi the
+// running-function slot), and two stack cells of its own.
+struct PlannedRun {
+    CompiledFunction* caller;
+    CompiledFunction* callee;
+    int32_t tableIndex;  // the callee's place in the caller's function table
+    Mem bodyCell;        // the callee's body, once found
+    Mem previousCell;    // the function running before the call
+};
+
+// How a planned run picks its callee's entry: the int or the float body, or by a test that
+// `chooseEntry` emitted (the flags not-equal for the float body).
+enum PlannedEntry : int32_t { ENTRY_INT = 0, ENTRY_FLOAT = 1, ENTRY_TESTED = 2 };
+
+// The executor's planned call (planCall, runScalarCall, runPlan): the callee found in the function
+// table and its plan's code (the body of the entry `chooseEntry` gives), the arguments stored, the stop check, the run counted and marked as RunScope
+// does, the callee's body run, the marks put back. When the table names another function or the
+// callee has no plan code, `general` runs the call; a stop skips it, the nesting bound refuses it.
+template <typename ChooseEntry>
+void emitPlannedRun(Assembler& as, const PlannedRun& run, ChooseEntry chooseEntry,
+                    const std::function<void()>& storeArguments, const std::function<void()>& general,
+                    std::vector<std::function<void()>>& cold)
+{
+    const int32_t generalPath = as.label();
+    const int32_t skipped = as.label();
+    const int32_t nestFail = as.label();
+    const int32_t unscope = as.label();
+    const int32_t done = as.label();
+    as.load64(RAX, field(offsetof(CompiledFunction, functionTable)));
+    as.test64(RAX);
+    as.jcc(CC_E, generalPath);
+    as.load64(RAX, Mem{RAX, static_cast<int32_t>(sizeof(CompiledFunction*)) * run.tableIndex});
+    as.movabs(RCX, run.callee);
+    as.reg(0, true, {0x3B}, RAX, RCX);  // cmp rax, rcx
+    as.jcc(CC_NE, generalPath);
+    // callPlanOf: the number, its chunk, its slot, the plan, its code, the body of the entry.
+    as.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, callPlan))});
+    as.test32(RAX);
+    as.jcc(CC_LE, generalPath);
+    as.mov32(RDX, RAX);
+    as.reg(0, false, {0xC1}, 5, RDX);  // shr edx, CHUNK_BITS
+    as.b(static_cast<uint8_t>(CALL_PLAN_CHUNK_BITS));
+    as.reg(0, true, {0xC1}, 4, RDX);  // shl rdx, 3
+    as.b(3);
+    as.movabs(R8, static_cast<const void*>(callPlanChunks));
+    as.add64(R8, RDX);
+    as.load64(R8, Mem{R8, 0});
+    as.reg(0, false, {0x81}, 4, RAX);  // and eax, CHUNK - 1
+    as.d(static_cast<uint32_t>(CALL_PLAN_CHUNK - 1));
+    as.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 3
+    as.b(3);
+    as.add64(R8, RAX);
+    as.load64(R8, Mem{R8, 0});
+    as.test64(R8);
+    as.jcc(CC_E, generalPath);
+    as.load64(R8, Mem{R8, static_cast<int32_t>(offsetof(CallPlan, machineCode))});
+    as.test64(R8);
+    as.jcc(CC_E, generalPath);
+    constexpr auto INT_BODY = static_cast<int32_t>(offsetof(PlanMachineCode, intBody));
+    constexpr auto FLOAT_BODY = static_cast<int32_t>(offsetof(PlanMachineCode, floatBody));
+    const int32_t entry = chooseEntry(as);
+    if (entry != ENTRY_TESTED) {
+        as.load64(R8, Mem{R8, entry == ENTRY_FLOAT ? FLOAT_BODY : INT_BODY});
+    } else {
+        const int32_t chosen = as.label();
+        const int32_t floatBody = as.label();
+        as.jcc(CC_NE, floatBody);
+        as.load64(R8, Mem{R8, INT_BODY});
+        as.jmp(chosen);
+        as.bind(floatBody);
+        as.load64(R8, Mem{R8, FLOAT_BODY});
+        as.bind(chosen);
+    }
+    as.store64(run.bodyCell, R8);
+
+    storeArguments();
+
+    // The run (runPlan): the stop check, the scope's nesting count and marks, the body.
+    as.cmpByteZero(Mem{R12, 0});
+    as.jcc(CC_NE, skipped);
+    as.load64(RAX, Mem{RSI, 0});
+    as.store64(run.previousCell, RAX);
+    as.incDword(Mem{R15, 0});
+    as.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
+    as.jcc(CC_G, nestFail);
+    const int32_t marked = as.label();
+    as.movabs(RDX, run.callee);
+    as.store64(Mem{RSI, 0}, RDX);
+    as.load64(RAX, Mem{RDX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+    as.test64(RAX);
+    as.jcc(CC_E, marked);
+    as.store64(Mem{RAX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RDX);
+    as.bind(marked);
+    as.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
+    as.mov64(RBX, RDX);
+    as.mem(0, false, {0xFF}, 2, run.bodyCell);  // call [body]
+    as.movabs(RBX, run.caller);
+    // The scope's end: the count back, the caller marked running again.
+    as.bind(unscope);
+    as.decDword(Mem{R15, 0});
+    as.load64(RCX, run.previousCell);
+    as.store64(Mem{RSI, 0}, RCX);  // moves keep the flags of the decrement
+    as.jcc(CC_LE, done);
+    as.test64(RCX);
+    as.jcc(CC_E, done);
+    as.load64(RDX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+    as.test64(RDX);
+    as.jcc(CC_E, done);
+    as.store64(Mem{RDX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RCX);
+    as.bind(done);
+    cold.emplace_back([&as, nestFail, unscope, skipped, done, generalPath, general] {
+        as.bind(nestFail);
+        as.zeroResults();
+        as.jmp(unscope);
+        as.bind(skipped);
+        as.zeroResults();
+        as.jmp(done);
+        as.bind(generalPath);
+        general();
+        as.jmp(done);
+    });
+}
+
 // The code of one plan. Registers while a body runs: rbx the function record, r12 the stop
 // request, r13 the watch countdown, r14 the source-line slot, r15 the nesting count, rsi the
 // running-function slot (all but rbx the same in every plan's code on a thread, so calls keep
@@ -1007,102 +1131,18 @@ private:
         }
     }
 
-    // The executor's planned call of another function (planCall, runScalarCall, runPlan): the
-    // callee found in the function table and its plan's code, the arguments bound, the stop check,
-    // the run counted and marked as RunScope does, the callee's body run, the marks put back. When
-    // the table names another function or the callee has no plan code, `general` runs the call.
+    // The executor's planned call of another function (planCall, runScalarCall, runPlan), with
+    // this plan's entry kind and its arguments stored once the callee's code is found.
     void emitDirectCall(const PlanStep* step, bool floatEntry, CompiledFunction* callee,
                         const std::function<void()>& general)
     {
-        const int32_t generalPath = as_.label();
-        const int32_t skipped = as_.label();
-        const int32_t nestFail = as_.label();
-        const int32_t unscope = as_.label();
-        const int32_t done = as_.label();
         const int32_t body = takeTemp();
         const int32_t previous = takeTemp();
-        as_.load64(RAX, field(offsetof(CompiledFunction, functionTable)));
-        as_.test64(RAX);
-        as_.jcc(CC_E, generalPath);
-        as_.load64(RAX, Mem{RAX, static_cast<int32_t>(sizeof(CompiledFunction*)) * step->node->index});
-        as_.movabs(RCX, callee);
-        as_.reg(0, true, {0x3B}, RAX, RCX);  // cmp rax, rcx
-        as_.jcc(CC_NE, generalPath);
-        // callPlanOf: the number, its chunk, its slot, the plan, its code, the body of the entry.
-        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, callPlan))});
-        as_.test32(RAX);
-        as_.jcc(CC_LE, generalPath);
-        as_.mov32(RDX, RAX);
-        as_.reg(0, false, {0xC1}, 5, RDX);  // shr edx, CHUNK_BITS
-        as_.b(static_cast<uint8_t>(CALL_PLAN_CHUNK_BITS));
-        as_.reg(0, true, {0xC1}, 4, RDX);  // shl rdx, 3
-        as_.b(3);
-        as_.movabs(R8, static_cast<const void*>(callPlanChunks));
-        as_.add64(R8, RDX);
-        as_.load64(R8, Mem{R8, 0});
-        as_.reg(0, false, {0x81}, 4, RAX);  // and eax, CHUNK - 1
-        as_.d(static_cast<uint32_t>(CALL_PLAN_CHUNK - 1));
-        as_.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 3
-        as_.b(3);
-        as_.add64(R8, RAX);
-        as_.load64(R8, Mem{R8, 0});
-        as_.test64(R8);
-        as_.jcc(CC_E, generalPath);
-        as_.load64(R8, Mem{R8, static_cast<int32_t>(offsetof(CallPlan, machineCode))});
-        as_.test64(R8);
-        as_.jcc(CC_E, generalPath);
-        as_.load64(R8, Mem{R8, static_cast<int32_t>(floatEntry ? offsetof(PlanMachineCode, floatBody)
-                                                               : offsetof(PlanMachineCode, intBody))});
-        as_.store64(stack(body), R8);
-
-        emitArguments(step, callee);
-
-        // The run (runPlan): the stop check, the scope's nesting count and marks, the body.
-        as_.cmpByteZero(Mem{R12, 0});
-        as_.jcc(CC_NE, skipped);
-        as_.load64(RAX, Mem{RSI, 0});
-        as_.store64(stack(previous), RAX);
-        as_.incDword(Mem{R15, 0});
-        as_.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
-        as_.jcc(CC_G, nestFail);
-        const int32_t marked = as_.label();
-        as_.movabs(RDX, callee);
-        as_.store64(Mem{RSI, 0}, RDX);
-        as_.load64(RAX, Mem{RDX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
-        as_.test64(RAX);
-        as_.jcc(CC_E, marked);
-        as_.store64(Mem{RAX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RDX);
-        as_.bind(marked);
-        as_.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
-        as_.mov64(RBX, RDX);
-        as_.mem(0, false, {0xFF}, 2, stack(body));  // call [rsp + body]
-        as_.movabs(RBX, f_);
-        // The scope's end: the count back, the caller marked running again.
-        as_.bind(unscope);
-        as_.decDword(Mem{R15, 0});
-        as_.load64(RCX, stack(previous));
-        as_.store64(Mem{RSI, 0}, RCX);  // moves keep the flags of the decrement
-        as_.jcc(CC_LE, done);
-        as_.test64(RCX);
-        as_.jcc(CC_E, done);
-        as_.load64(RDX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
-        as_.test64(RDX);
-        as_.jcc(CC_E, done);
-        as_.store64(Mem{RDX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RCX);
-        as_.bind(done);
+        const PlannedRun run{f_, callee, step->node->index, stack(body), stack(previous)};
+        emitPlannedRun(as_, run, [floatEntry](Assembler&) { return floatEntry ? ENTRY_FLOAT : ENTRY_INT; },
+                       [this, step, callee] { emitArguments(step, callee); }, general, cold_);
         dropTemp();
         dropTemp();
-        cold_.emplace_back([this, nestFail, unscope, skipped, done, generalPath, general] {
-            as_.bind(nestFail);
-            as_.zeroResults();
-            as_.jmp(unscope);
-            as_.bind(skipped);
-            as_.zeroResults();
-            as_.jmp(done);
-            as_.bind(generalPath);
-            general();
-            as_.jmp(done);
-        });
     }
 
     // The executor's planned self call: the depth bound, the frame saved (the parameters' values,
@@ -1340,9 +1380,14 @@ uint8_t passCondition(uint8_t mask)
 // The frame of a loop routine above the home area: the run's entry kind (int or float, for the
 // statements it runs) and the end value each for loop level read at its head.
 constexpr int32_t LOOP_FLOAT_ENTRY_SLOT = 32;
-constexpr int32_t LOOP_FIXED_END_SLOT = 36;
-constexpr int32_t LOOP_FRAME = 64;
-static_assert(LOOP_FIXED_END_SLOT + 4 * (LOOP_CODE_NESTING + 1) <= LOOP_FRAME);
+constexpr int32_t LOOP_PLANS_SLOT = 36;  // whether planned callees may be run straight
+constexpr int32_t LOOP_FIXED_END_SLOT = 40;
+constexpr int32_t LOOP_BODY_SLOT = 64;      // a planned callee's body (PlannedRun)
+constexpr int32_t LOOP_PREVIOUS_SLOT = 72;  // the function running before it
+// Six registers pushed: a frame of 16n + 8 leaves the calls it makes 16-aligned.
+constexpr int32_t LOOP_FRAME = 88;
+static_assert(LOOP_FIXED_END_SLOT + 4 * (LOOP_CODE_NESTING + 1) <= LOOP_BODY_SLOT);
+static_assert(LOOP_PREVIOUS_SLOT + 8 <= LOOP_FRAME && LOOP_FRAME % 16 == 8);
 
 // The routine of one loop (LoopEntry), entered at its head or at its body: its lines as the line
 // loop and the loop runners run them. Lines of machine code are called; quick int and float tests
@@ -1350,7 +1395,9 @@ static_assert(LOOP_FIXED_END_SLOT + 4 * (LOOP_CODE_NESTING + 1) <= LOOP_FRAME);
 // any other statement or test calls the executor's routine for that line. Every line checks the
 // stop request and marks its source line, every loop end also counts the watch down, and once a
 // statement may have set a progress hook every line reports its progress as the line loop would.
-// Registers: r12 the stop request, r13 the watch countdown, r14 the source-line slot.
+// A call statement of a planned function runs its plan's code straight, as plan code calls it.
+// Registers: those of a plan body (rbx the function record, r12 the stop request, r13 the watch
+// countdown, r14 the source-line slot, r15 the nesting count, rsi the running-function slot).
 class LoopEmitter {
 public:
     LoopEmitter(Assembler& as, CompiledFunction* function) : as_(as), f_(function), lines_(function->lines) {}
@@ -1373,17 +1420,20 @@ public:
         labels_.assign(static_cast<size_t>(endLine - head + 2), -1);
         head_ = head;
         progressChecks_ = foreign_;
-        as_.push(RBX);
-        as_.push(R12);
-        as_.push(R13);
-        as_.push(R14);
-        as_.push(R15);
+        for (const uint8_t r : {RBX, RSI, R12, R13, R14, R15}) {
+            as_.push(r);
+        }
         as_.reg(0, true, {0x83}, 5, RSP);  // sub rsp, LOOP_FRAME
         as_.b(LOOP_FRAME);
         as_.load64(R13, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, watchCountdown))});
         as_.load64(R14, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, sourceLine))});
+        as_.load64(R15, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, runNesting))});
+        as_.load64(RSI, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, running))});
         as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, floatEntry))});
         as_.store32(stack(LOOP_FLOAT_ENTRY_SLOT), RAX);
+        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, plansDirect))});
+        as_.store32(stack(LOOP_PLANS_SLOT), RAX);
+        as_.movabs(RBX, f_);
         as_.movabs(R12, &scriptStopRequest);
         exit_ = as_.label();
         done_ = as_.label();
@@ -1405,11 +1455,9 @@ public:
         as_.bind(exit_);
         as_.reg(0, true, {0x83}, 0, RSP);  // add rsp, LOOP_FRAME
         as_.b(LOOP_FRAME);
-        as_.pop(R15);
-        as_.pop(R14);
-        as_.pop(R13);
-        as_.pop(R12);
-        as_.pop(RBX);
+        for (const uint8_t r : {R15, R14, R13, R12, RSI, RBX}) {
+            as_.pop(r);
+        }
         as_.b(0xC3);
         for (size_t k = 0; k < cold_.size(); ++k) {
             std::function<void()> part = std::move(cold_[k]);
@@ -1793,6 +1841,57 @@ private:
     Mem stack(int32_t offset) const { return Mem{RSP, offset}; }
     Mem fixedEnd(int32_t level) const { return stack(LOOP_FIXED_END_SLOT + 4 * level); }
 
+    // A statement line as the line loop runs it.
+    void statement(const SourceLine& line)
+    {
+        as_.movabs(RCX, f_);
+        as_.movabs(RDX, &line);
+        as_.load32(R8, stack(LOOP_FLOAT_ENTRY_SLOT));
+        as_.callAbs(loopCodeStatement);
+    }
+
+    // The callee of a call statement whose code stores its arguments (the executor then runs the
+    // callee), when it may run straight: another script function of fixed parameters, called from
+    // a function that keeps the single precision its plan code needs. Whether it has a plan with
+    // code is looked at when the call runs.
+    CompiledFunction* plannedCallee(const SourceLine& line) const
+    {
+        if (line.type != TYPE_ACTIONCODE || line.tree == nullptr || line.tree->kind != EXPR_CALL ||
+            f_->codeBlock == nullptr) {
+            return nullptr;
+        }
+        CompiledFunction* callee = functionTableEntry(f_, line.tree->index);
+        return callee != nullptr && callee != f_ && callee->nativeMode == NATIVE_SCRIPT && callee->variadic == 0 &&
+                       callee->parallel == 0
+                   ? callee
+                   : nullptr;
+    }
+
+    // The call statement: its arguments stored by its code, then the callee's planned run with
+    // this run's entry kind; the line loop's way when the plan services are not the executor's
+    // or the callee has no plan code.
+    void plannedCall(const SourceLine& line, CompiledFunction* callee)
+    {
+        const int32_t general = as_.label();
+        const int32_t after = as_.label();
+        as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+        as_.jcc(CC_E, general);
+        const PlannedRun run{f_, callee, line.tree->index, stack(LOOP_BODY_SLOT), stack(LOOP_PREVIOUS_SLOT)};
+        emitPlannedRun(
+            as_, run,
+            [this](Assembler& as) {
+                as.cmpDwordZero(stack(LOOP_FLOAT_ENTRY_SLOT));
+                return ENTRY_TESTED;
+            },
+            [this, &line] { callCode(line); }, [this, &line] { statement(line); }, cold_);
+        as_.bind(after);
+        cold_.emplace_back([this, general, after, &line] {
+            as_.bind(general);
+            statement(line);
+            as_.jmp(after);
+        });
+    }
+
     // A loop of level `level` from its head `head` (already checked and marked) to its end `end`;
     // `out` is where it goes on once it ended.
     void loop(int32_t head, int32_t end, int32_t level, int32_t out)
@@ -1952,11 +2051,10 @@ private:
                     k = e + 1;
                     break;
                 }
-                if (!planLineRunsNothing(line)) {
-                    as_.movabs(RCX, f_);
-                    as_.movabs(RDX, &line);
-                    as_.load32(R8, stack(LOOP_FLOAT_ENTRY_SLOT));
-                    as_.callAbs(loopCodeStatement);
+                if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
+                    plannedCall(line, callee);
+                } else if (!planLineRunsNothing(line)) {
+                    statement(line);
                 }
                 // Any other line here (the end of a condition, a case) runs nothing.
                 progress(k + 1);

@@ -51,15 +51,18 @@ void attachPlanMachineCode(CompiledFunction* function);
 void releasePlanMachineCode(const PlanMachineCode* code);
 
 // The cells a run of a generated loop reads, set by the line loop or loop runner that enters it:
-// the thread's watch countdown and source-line slot, where it starts, the end value of a quick
+// the thread's watch countdown, source-line slot, nesting count and running-function slot, where it starts, the end value of a quick
 // for loop with a constant start as its runner read it (entered at the body), and whether the run
 // took the float entry (for the statements the loop runs).
 struct LoopRunCells {
     int32_t* watchCountdown;
     int32_t* sourceLine;
+    int32_t* runNesting;
+    CompiledFunction** running;
     const int32_t* fixedEnd;
     int32_t atHead;      // 1: at the loop's head line, checked and marked; 0: at its body, going round again
     int32_t floatEntry;
+    int32_t plansDirect;  // the plan services are the executor's: planned callees run straight
 };
 
 // A loop's rounds as one routine: every line of the loop, nested loops, switches and breaks
