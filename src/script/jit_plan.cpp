@@ -13,6 +13,8 @@
 #include "script/executor.h"
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
+#include "script/jit_code_block.h"
+#include "script/jit_line.h"
 #include "script/run_stop.h"
 #include "script/script_limits.h"
 #include "script/script_program.h"
@@ -1841,6 +1843,72 @@ private:
     Mem stack(int32_t offset) const { return Mem{RSP, offset}; }
     Mem fixedEnd(int32_t level) const { return stack(LOOP_FIXED_END_SLOT + 4 * level); }
 
+    // The case lines of the switch at line k (ending at e) that are its own, in order.
+    std::vector<int32_t> ownCases(int32_t k, int32_t e) const
+    {
+        std::vector<int32_t> cases;
+        int32_t depth = 0;
+        for (int32_t j = k + 1; j < e; ++j) {
+            const uint8_t t = lines_[j].type;
+            depth += t == TYPE_SWITCH ? 1 : t == TYPE_ENDSWITCH ? -1 : 0;
+            if (t == TYPE_CASE && depth == 0) {
+                cases.push_back(j);
+            }
+        }
+        return cases;
+    }
+
+    // A case value that is an int constant: its node's own value (which its leaf, if any, reads).
+    static bool constantCase(const SourceLine& line)
+    {
+        const ExprNode* v = line.tree;
+        return v != nullptr && v->kind == EXPR_INT_CONST && v->floatLeaf == nullptr &&
+               (v->intLeaf == nullptr || v->intLeaf == &v->index);
+    }
+
+    // The jump of the switch at line k to the line after its first case of the switch's value,
+    // leaving past its end when none matches. With constant cases and the executor's evaluators
+    // the value is computed by code of its own (the int value rule of an index) and compared in
+    // place; otherwise the executor finds the line.
+    void switchDispatch(int32_t k, int32_t e)
+    {
+        const std::vector<int32_t> cases = ownCases(k, e);
+        bool constants = true;
+        for (const int32_t j : cases) {
+            constants = constants && constantCase(lines_[j]);
+        }
+        static thread_local uint8_t work[JIT_WORK_BUFFER];
+        const int32_t size = constants ? jitIndexCode(f_, lines_[k].tree, work, JIT_WORK_BUFFER) : 0;
+        if (size > 0 && size + JIT_WRAPPER_BYTES <= JIT_WORK_BUFFER) {
+            std::vector<uint8_t> wrapped(static_cast<size_t>(size + JIT_WRAPPER_BYTES));
+            jitWrapLineCode(work, size, wrapped.data());
+            const int32_t slow = as_.label();
+            const int32_t value = as_.label();
+            as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+            as_.jcc(CC_E, slow);
+            as_.call(value);
+            for (const int32_t j : cases) {
+                as_.cmpRegImm(RAX, lines_[j].tree->index);
+                branch(CC_E, j + 1, labelOf(j + 1), -1);  // no case matched yet: no report
+            }
+            goTo(e + 1, labelOf(e + 1));
+            cold_.emplace_back([this, value, code = std::move(wrapped)] {
+                as_.bind(value);
+                for (const uint8_t byte : code) {
+                    as_.b(byte);
+                }
+            });
+            as_.bind(slow);
+        }
+        as_.movabs(RCX, f_);
+        as_.movImm32(RDX, k);
+        as_.callAbs(loopCodeSwitch);
+        for (const int32_t j : cases) {
+            as_.cmpRegImm(RAX, j + 1);
+            branch(CC_E, j + 1, labelOf(j + 1), -1);
+        }
+    }
+
     // A statement line as the line loop runs it.
     void statement(const SourceLine& line)
     {
@@ -2022,18 +2090,7 @@ private:
                 break;
             case TYPE_SWITCH: {
                 const int32_t e = switchEnd(k, end);
-                as_.movabs(RCX, f_);
-                as_.movImm32(RDX, k);
-                as_.callAbs(loopCodeSwitch);
-                int32_t depth = 0;
-                for (int32_t j = k + 1; j < e; ++j) {
-                    const uint8_t t = lines_[j].type;
-                    depth += t == TYPE_SWITCH ? 1 : t == TYPE_ENDSWITCH ? -1 : 0;
-                    if (t == TYPE_CASE && depth == 0) {
-                        as_.cmpRegImm(RAX, j + 1);
-                        branch(CC_E, j + 1, labelOf(j + 1), -1);  // no case matched yet: no report
-                    }
-                }
+                switchDispatch(k, e);
                 goTo(e + 1, labelOf(e + 1));
                 blocks_.push_back(e);
                 region(k + 1, e, level);
