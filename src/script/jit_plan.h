@@ -85,8 +85,9 @@ struct LoopMachineCode {
     int32_t* bodyStarts;  // by loop-end line: the first body line the code was made for
 };
 
-// Gives the code-only loops of a function compiled for the machine-code tier, that has no plan,
-// their generated code (nothing when none can be made).
+// Gives the loops of a function compiled for the machine-code tier, that has no plan, their
+// generated code: each quick for and each while loop whose lines (and nested blocks) the routine
+// takes, at most 256 body lines; nothing when none can be made. The others keep their runners.
 void attachLoopMachineCode(CompiledFunction* function);
 // Frees a function's loop code; null does nothing.
 void releaseLoopMachineCode(const LoopMachineCode* code);
