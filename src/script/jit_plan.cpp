@@ -1877,11 +1877,12 @@ private:
         for (const int32_t j : cases) {
             constants = constants && constantCase(lines_[j]);
         }
-        static thread_local uint8_t work[JIT_WORK_BUFFER];
-        const int32_t size = constants ? jitIndexCode(f_, lines_[k].tree, work, JIT_WORK_BUFFER) : 0;
+        // On the heap: every thread's static thread storage counts against the stacks it may make.
+        std::vector<uint8_t> work(constants ? JIT_WORK_BUFFER : 0);
+        const int32_t size = constants ? jitIndexCode(f_, lines_[k].tree, work.data(), JIT_WORK_BUFFER) : 0;
         if (size > 0 && size + JIT_WRAPPER_BYTES <= JIT_WORK_BUFFER) {
             std::vector<uint8_t> wrapped(static_cast<size_t>(size + JIT_WRAPPER_BYTES));
-            jitWrapLineCode(work, size, wrapped.data());
+            jitWrapLineCode(work.data(), size, wrapped.data());
             const int32_t slow = as_.label();
             const int32_t value = as_.label();
             as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));

@@ -300,6 +300,52 @@ void OPEN()
 }
 )",
      4},
+    // Loops in called functions, run from an int and a float entry, with call statements of a
+    // planned function in them.
+    {"loops_in_called_functions",
+     R"(
+int cells[4];
+float weights[8];
+int hits;
+void touch(int k, float w)
+{
+    weights[k] = weights[k] * 0.5 + w;
+    hits = hits + 1;
+}
+float total(int n)
+{
+    int i;
+    int r;
+    float t = 0.0;
+    for (r = 0; r < n; r++) {
+        for (i = 0; i < 8; i++) {
+            touch(i, r * 0.25);
+            t = t + weights[i];
+            cells[i] = hits;
+@stop@
+        }
+    }
+    return t;
+}
+int count(int n)
+{
+    int i;
+    int c = 0;
+    for (i = 0; i < n; i++) {
+        touch(i % 8, 1.0);
+        c = c + hits % 3;
+    }
+    return c;
+}
+void OPEN()
+{
+    printFloat(total(6));
+    printInt(count(20));
+    printInt(hits);
+    printInt(total(2) + count(3));
+}
+)",
+     3},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* out)
