@@ -6,22 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
 
+#include "lua_process.h"
 #include "ratio_reporter.h"
 #include "tier_program.h"
-
-extern char** environ;
 
 namespace {
 
@@ -158,42 +148,18 @@ void runTier(benchmark::State& state, const Program& program, const Tier& tier)
     }
 }
 
-// Where the lua5.4 interpreter is, or empty.
-std::string luaPath()
-{
-    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-        const std::string path = std::string(dir) + "lua5.4";
-        if (access(path.c_str(), X_OK) == 0) {
-            return path;
-        }
-    }
-    return {};
-}
-
 void runLua(benchmark::State& state, const Program& program)
 {
-    const std::string lua = luaPath();
+    const std::string lua = lua_bench::luaPath();
     if (lua.empty()) {
         state.SkipWithError("lua5.4 is not installed");
         return;
     }
-    const std::string file = "/tmp/yub_script_lua_bench_" + std::to_string(getpid()) + "_" + program.name + ".lua";
-    std::ofstream(file) << program.lua;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const lua_bench::LuaProgramFile file(program.name, program.lua);
     bool failed = false;
     for (auto _ : state) {
-        char* argv[] = {const_cast<char*>(lua.c_str()), const_cast<char*>(file.c_str()), nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, lua.c_str(), &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            failed = true;
-        }
+        failed = lua_bench::runLuaProcess(lua, file.path()) < 0 || failed;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    std::remove(file.c_str());
     if (failed) {
         state.SkipWithError("lua5.4 failed");
     }

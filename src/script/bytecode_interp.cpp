@@ -8,6 +8,7 @@
 
 #include "script/builtin_row.h"
 #include "script/const_expr.h"
+#include "script/current_function.h"
 #include "script/expr_operands.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
@@ -490,6 +491,9 @@ void execute(const BytecodeInstruction& in)
         if (!CONDITION) {
             offsetRegisters[op - BYTECODE_OFFSET0] = wrapMul(in.stride, loadInt(in.source2));
         }
+        return;
+    case BYTECODE_MARKLINE:
+        *currentSourceLineSlot() = in.literal.i;
         return;
     default:
         break;

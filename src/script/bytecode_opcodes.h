@@ -218,7 +218,8 @@ enum BytecodeOpcode : int32_t {
     BYTECODE_OFFSET1 = 209,
     BYTECODE_OFFSET2 = 210,
     BYTECODE_OFFSET3 = 211,
-    BYTECODE_UNFILLED = 212,  // a node not yet given an instruction; skipped when run
+    BYTECODE_MARKLINE = 212,  // the source line of a joined line (literal) into the thread's slot
+    BYTECODE_UNFILLED = 213,  // a node not yet given an instruction; skipped when run
 };
 
-inline constexpr int32_t BYTECODE_OPCODE_COUNT = 212;
+inline constexpr int32_t BYTECODE_OPCODE_COUNT = 213;

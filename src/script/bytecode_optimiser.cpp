@@ -91,6 +91,10 @@ void joinBytecodeRun(CompiledFunction* function, int32_t lineIndex, SourceLine* 
         lineIndex == function->lastCodeLine + 1 && function->lines[head].bytecode != nullptr &&
         line->bytecode != nullptr) {
         SourceLine& headLine = function->lines[head];
+        // The run's caller marks the head line only: the joined line marks its own.
+        BytecodeLiteral sourceLine;
+        sourceLine.i = line->sourceLine;
+        emitLiteralInstruction(headLine.bytecode, BYTECODE_MARKLINE, nullptr, nullptr, sourceLine);
         appendBlockCopy(headLine.bytecode, line->bytecode);
         clearBytecodeList(line->bytecode);
         headLine.jumpTarget = lineIndex + 1;

@@ -635,7 +635,7 @@ void generateFunctionCode(CompiledFunction* function)
     if (tier != SCRIPT_TIER_TREE) {
         buildCallPlan(function);
         // The machine-code tier runs a whole plan as machine code, and a function without a plan
-        // its code-only loops.
+        // its loops.
         if (tier == SCRIPT_TIER_MACHINE) {
             attachPlanMachineCode(function);
             attachLoopMachineCode(function);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -183,6 +185,20 @@ inline void markRunning(CompiledFunction** slot, CompiledFunction* function)
     }
 }
 
+// Generated code marks the lines of a run of code lines through the thread pointer; a thread whose
+// slot lies elsewhere would have those stores land beside it, so such a thread runs no script.
+inline void checkLineMarks()
+{
+    static thread_local bool checked = false;
+    if (!checked) [[unlikely]] {
+        if (!jitLineMarksReachThisThread()) {
+            std::fputs("script runs: the thread's source-line slot is out of reach of generated code\n", stderr);
+            std::abort();
+        }
+        checked = true;
+    }
+}
+
 // Restores the thread's running function and nesting count when a run ends. A run nested in
 // another marks its caller running again, so the caller's lines need not mark themselves.
 class RunScope {
@@ -192,6 +208,7 @@ public:
         if (runNesting == 1) {
             outerRunStart = WatchClock::now();
             lastWatch = outerRunStart;
+            checkLineMarks();
         }
     }
     ~RunScope()
@@ -1224,13 +1241,13 @@ template <bool Machine>
 }
 
 // The generated code of the loop ending at line `end` whose body starts at `start`, or null: the
-// machine-code tier made none, a progress hook is set (the code reports no progress), or the block
-// tables have no room for the while loops the code may nest.
+// machine-code tier made none, a progress hook is set (the code starts without reports), or the
+// block tables have no room for the loop and the blocks the code may nest in it.
 inline LoopEntry loopEntryOf(const CompiledFunction* function, const RunState& s, int32_t end, int32_t start)
 {
-    if (function->callPlan >= 0 || function->progressHook != nullptr ||
-        s.whileDepth + LOOP_CODE_NESTING > EXECUTOR_BLOCK_LIMIT ||
-        s.blockDepth + LOOP_CODE_NESTING > 3 * EXECUTOR_BLOCK_LIMIT) {
+    constexpr int32_t ROOM = LOOP_CODE_NESTING + 1;
+    if (function->callPlan >= 0 || function->progressHook != nullptr || s.whileDepth + ROOM > EXECUTOR_BLOCK_LIMIT ||
+        s.forDepth + ROOM > EXECUTOR_BLOCK_LIMIT || s.blockDepth + ROOM > 3 * EXECUTOR_BLOCK_LIMIT) {
         return nullptr;
     }
     const LoopMachineCode* loops = loopCodeOf(function);
@@ -1252,13 +1269,22 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
     return LoopExit::Done;
 }
 
+inline bool planServicesInstalled();
+
+// The cells of a generated loop's run on this thread.
+inline LoopRunCells loopRunCells(int32_t* runningLine, const int32_t* fixedEnd, bool atHead, bool floatEntry)
+{
+    return {&watchCountdown,  runningLine,     &runNesting,          currentFunctionSlot(), fixedEnd,
+            atHead ? 1 : 0, floatEntry ? 1 : 0, planServicesInstalled() ? 1 : 0};
+}
+
 // runCodeFor or runMixedFor (without progress reports) as generated code.
 [[gnu::noinline]] LoopExit runForCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
-                                      int32_t nextLine, int32_t& i)
+                                      int32_t nextLine, bool floatEntry, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
     const QuickForEnd end = quickForEndOf(top, lines, nextLine);
-    const LoopRunCells cells{&watchCountdown, runningLine, end.counter, end.end};
+    const LoopRunCells cells = loopRunCells(runningLine, end.end, false, floatEntry);
     const LoopExit exit = generatedLoopExit(loop(&cells), nextLine, i);
     if (exit == LoopExit::Done) {
         --s.forDepth;
@@ -1267,19 +1293,37 @@ inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
     return exit;
 }
 
-// The rounds of a while loop with a quick test of two int leaves (without progress reports) as
-// generated code.
-[[gnu::noinline]] LoopExit runWhileCode(LoopEntry loop, RunState& s, const SourceLine* lines, int32_t* runningLine,
-                                        int32_t whileLine, int32_t endLine, int32_t& i)
+// The rounds of a while loop (without progress reports) as generated code.
+[[gnu::noinline]] LoopExit runWhileCode(LoopEntry loop, RunState& s, int32_t* runningLine, int32_t endLine,
+                                        bool floatEntry, int32_t& i)
 {
-    const ExprNode* test = lines[whileLine].tree;
-    const LoopRunCells cells{&watchCountdown, runningLine, test->left->intLeaf, test->right->intLeaf};
+    const LoopRunCells cells = loopRunCells(runningLine, nullptr, false, floatEntry);
     const LoopExit exit = generatedLoopExit(loop(&cells), endLine, i);
     if (exit == LoopExit::Done) {
         --s.whileDepth;
         s.popBlock(Block::While);
     }
     return exit;
+}
+
+// A loop with generated code entered at its head line `head` (checked and marked): the whole loop
+// runs as the code, its first round included, with nothing pushed. Whether it ran; `stopped` when
+// the run must stop (`i` at the line that found it), else `i` after the loop's end.
+[[gnu::noinline]] bool runLoopFromHead(CompiledFunction* function, const RunState& s, const SourceLine* lines,
+                                       int32_t* runningLine, int32_t head, bool floatEntry, int32_t& i,
+                                       bool& stopped)
+{
+    if (bytecodeTier.load(std::memory_order_relaxed) != 0) {
+        return false;
+    }
+    const int32_t end = lines[head].jumpTarget - 1;
+    const LoopEntry loop = end > head ? loopEntryOf(function, s, end, head + 1) : nullptr;
+    if (loop == nullptr) {
+        return false;
+    }
+    const LoopRunCells cells = loopRunCells(runningLine, nullptr, true, floatEntry);
+    stopped = generatedLoopExit(loop(&cells), end, i) == LoopExit::Stop;
+    return true;
 }
 
 inline int32_t lineCode(SourceLine* line)
@@ -1398,6 +1442,34 @@ inline bool straightLineRuns(uint8_t type)
     }
 }
 
+// The line a switch (line `i`) goes to: the first case line of its own whose value equals the
+// switch's (`matched`), else its end line (or the end of the function).
+int32_t switchCaseLine(CompiledFunction* function, int32_t i, bool& matched)
+{
+    const SourceLine* lines = function->lines;
+    const int32_t lineCount = function->lineCount;
+    const int32_t v = executorTreeInt(function, lines[i].tree);
+    int32_t k = i + 1;
+    int32_t nested = 0;
+    matched = false;
+    for (; k < lineCount; ++k) {
+        const uint8_t type = lines[k].type;
+        if (type == TYPE_SWITCH) {
+            ++nested;
+        } else if (type == TYPE_ENDSWITCH) {
+            if (nested == 0) {
+                break;
+            }
+            --nested;
+        } else if (type == TYPE_CASE && nested == 0 && lines[k].tree != nullptr &&
+                   executorTreeInt(function, lines[k].tree) == v) {
+            matched = true;
+            break;
+        }
+    }
+    return k;
+}
+
 RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
     RunResult result;
@@ -1439,7 +1511,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                     reportProgress(function, i, lineCount);
                     const bool machineBody = codeBody == BODY_MACHINE && machine;
                     const LoopExit exit =
-                        loop != nullptr ? runWhileCode(loop, s, lines, runningLine, w, endLine, i)
+                        loop != nullptr ? runWhileCode(loop, s, runningLine, endLine, floatEntry, i)
                         : machineBody  ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
                                        : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
                     stopped = exit == LoopExit::Stop;
@@ -1480,6 +1552,9 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_FOR:
         case TYPE_FORFAST:
         case TYPE_FORFASTFIXED: {
+            if (type != TYPE_FOR && runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, stopped)) {
+                break;
+            }
             if (s.forDepth >= EXECUTOR_BLOCK_LIMIT) {
                 i = lineCount;  // deeper than any compiled function nests
                 break;
@@ -1541,7 +1616,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                 LoopExit exit;
                 const LoopEntry loop = machine ? loopEntryOf(function, s, nextLine, top.bodyStart) : nullptr;
                 if (loop != nullptr) {
-                    exit = runForCode(loop, s, lines, runningLine, nextLine, i);
+                    exit = runForCode(loop, s, lines, runningLine, nextLine, floatEntry, i);
                 } else if (top.codeBody != BODY_MIXED) {
                     exit = top.codeBody == BODY_MACHINE && machine
                                ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
@@ -1588,25 +1663,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             break;
         }
         case TYPE_SWITCH: {
-            const int32_t v = executorTreeInt(function, line.tree);
-            int32_t k = i + 1;
-            int32_t nested = 0;
             bool matched = false;
-            for (; k < lineCount; ++k) {
-                const uint8_t type = lines[k].type;
-                if (type == TYPE_SWITCH) {
-                    ++nested;
-                } else if (type == TYPE_ENDSWITCH) {
-                    if (nested == 0) {
-                        break;
-                    }
-                    --nested;
-                } else if (type == TYPE_CASE && nested == 0 && lines[k].tree != nullptr &&
-                           executorTreeInt(function, lines[k].tree) == v) {
-                    matched = true;
-                    break;
-                }
-            }
+            const int32_t k = switchCaseLine(function, i, matched);
             if (matched && !s.pushBlock(Block::Switch)) {
                 i = lineCount;
                 break;
@@ -1653,6 +1711,9 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_WHILE:
         case TYPE_WHILEQ:
         case TYPE_WHILEQF:
+            if (runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, stopped)) {
+                break;
+            }
             if (s.whileDepth >= EXECUTOR_BLOCK_LIMIT) {
                 i = lineCount;
                 break;
@@ -2299,6 +2360,36 @@ bool YUB_MSABI planCodeCondition(CompiledFunction* function, SourceLine* line)
 int32_t YUB_MSABI planCodeLineCode(SourceLine* line)
 {
     return lineCode(line);
+}
+
+bool YUB_MSABI loopCodeCondition(CompiledFunction* function, const SourceLine* line)
+{
+    switch (line->type) {
+    case TYPE_CONDITIONQ:
+        return quickTest(function, line->tree, false);
+    case TYPE_CONDITIONQF:
+        return quickTest(function, line->tree, true);
+    case TYPE_CONDITION:
+        return lineTest(function, *line);
+    default:
+        return quickWhileTest(function, *line);
+    }
+}
+
+void YUB_MSABI loopCodeStatement(CompiledFunction* function, SourceLine* line, int32_t floatEntry)
+{
+    runStraightLine(function, *line, floatEntry != 0);
+}
+
+int32_t YUB_MSABI loopCodeTreeInt(CompiledFunction* function, const ExprNode* node)
+{
+    return executorTreeInt(function, const_cast<ExprNode*>(node));
+}
+
+int32_t YUB_MSABI loopCodeSwitch(CompiledFunction* function, int32_t switchLine)
+{
+    bool matched = false;
+    return switchCaseLine(function, switchLine, matched) + 1;
 }
 
 bool planLineRunsNothing(const SourceLine& line)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/exec/exec_memory.h"
+#include "script/current_function.h"
 #include "script/jit_templates.h"
 #include "script/runtime_error.h"
 #include "script/script_records.h"
@@ -32,7 +33,52 @@ bool insideBlock(const CompiledFunction* function, const uint8_t* code)
            code < function->codeBlock + function->codeBlockSize;
 }
 
+#if defined(__x86_64__)
+intptr_t slotDistance()
+{
+    intptr_t threadPointer = 0;
+    asm("mov %%fs:0, %0" : "=r"(threadPointer));
+    return reinterpret_cast<intptr_t>(currentSourceLineSlot()) - threadPointer;
+}
+
+// The distance of the slot from the thread pointer as the first thread that asked found it.
+intptr_t markDistance()
+{
+    static const intptr_t distance = slotDistance();
+    return distance;
+}
+#endif
+
 } // namespace
+
+int32_t jitLineMarkCode(int32_t sourceLine, uint8_t* out)
+{
+#if defined(__x86_64__)
+    const intptr_t distance = markDistance();
+    if (distance < INT32_MIN || distance > INT32_MAX || !jitLineMarksReachThisThread()) {
+        return 0;
+    }
+    const auto disp = static_cast<int32_t>(distance);
+    const uint8_t head[4] = {0x64, 0xC7, 0x04, 0x25};  // mov dword fs:[disp32], imm32
+    std::memcpy(out, head, sizeof head);
+    std::memcpy(out + 4, &disp, 4);
+    std::memcpy(out + 8, &sourceLine, 4);
+    return JIT_LINE_MARK_BYTES;
+#else
+    (void)sourceLine;
+    (void)out;
+    return 0;
+#endif
+}
+
+bool jitLineMarksReachThisThread()
+{
+#if defined(__x86_64__)
+    return slotDistance() == markDistance();
+#else
+    return true;
+#endif
+}
 
 void resetTemps(CompiledFunction* function)
 {

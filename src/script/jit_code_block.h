@@ -54,6 +54,18 @@ private:
     bool changed_ = false;
 };
 
+// A line mark: the store of a source line number into the running thread's source-line slot
+// (current_function.h), addressed through the thread pointer. A line joined to a run of code lines
+// starts with one, so a run-time error on it reports its own line.
+inline constexpr int32_t JIT_LINE_MARK_BYTES = 12;
+// Writes the mark of `sourceLine` to `out` (JIT_LINE_MARK_BYTES bytes); returns the bytes written,
+// or 0 when the slot is not at a fixed distance from the thread pointer (then no mark can be made).
+int32_t jitLineMarkCode(int32_t sourceLine, uint8_t* out);
+// Whether the marks reach the calling thread's slot. The executor asks on each thread before that
+// thread's first run: the slot lies in the program's static thread storage, so this always holds
+// unless the script library were loaded at run time.
+bool jitLineMarksReachThisThread();
+
 // Sets conditionTop, intTop and floatTop to 0; called before the code of each top-level expression.
 void resetTemps(CompiledFunction* function);
 

@@ -13,6 +13,8 @@
 #include "script/executor.h"
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
+#include "script/jit_code_block.h"
+#include "script/jit_line.h"
 #include "script/run_stop.h"
 #include "script/script_limits.h"
 #include "script/script_program.h"
@@ -324,6 +326,130 @@ bool YUB_MSABI planCodePushLocals(CompiledFunction* function)
 void YUB_MSABI planCodePopLocals(CompiledFunction* function)
 {
     executorHooks.popLocalsFrame(function);
+}
+
+// A planned run of another script function from generated code whose registers are a plan
+// body's (rbx the caller's record, r12 the stop request, r15 the nesting count, rsi the
+// running-function slot), and two stack cells of its own.
+struct PlannedRun {
+    CompiledFunction* caller;
+    CompiledFunction* callee;
+    int32_t tableIndex;  // the callee's place in the caller's function table
+    Mem bodyCell;        // the callee's body, once found
+    Mem previousCell;    // the function running before the call
+};
+
+// How a planned run picks its callee's entry: the int or the float body, or by a test that
+// `chooseEntry` emitted (the flags not-equal for the float body).
+enum PlannedEntry : int32_t { ENTRY_INT = 0, ENTRY_FLOAT = 1, ENTRY_TESTED = 2 };
+
+// The executor's planned call (planCall, runScalarCall, runPlan): the callee found in the function
+// table and its plan's code (the body of the entry `chooseEntry` gives), the arguments stored, the stop check, the run counted and marked as RunScope
+// does, the callee's body run, the marks put back. When the table names another function or the
+// callee has no plan code, `general` runs the call; a stop skips it, the nesting bound refuses it.
+template <typename ChooseEntry>
+void emitPlannedRun(Assembler& as, const PlannedRun& run, ChooseEntry chooseEntry,
+                    const std::function<void()>& storeArguments, const std::function<void()>& general,
+                    std::vector<std::function<void()>>& cold)
+{
+    const int32_t generalPath = as.label();
+    const int32_t skipped = as.label();
+    const int32_t nestFail = as.label();
+    const int32_t unscope = as.label();
+    const int32_t done = as.label();
+    as.load64(RAX, field(offsetof(CompiledFunction, functionTable)));
+    as.test64(RAX);
+    as.jcc(CC_E, generalPath);
+    as.load64(RAX, Mem{RAX, static_cast<int32_t>(sizeof(CompiledFunction*)) * run.tableIndex});
+    as.movabs(RCX, run.callee);
+    as.reg(0, true, {0x3B}, RAX, RCX);  // cmp rax, rcx
+    as.jcc(CC_NE, generalPath);
+    // callPlanOf: the number, its chunk, its slot, the plan, its code, the body of the entry.
+    as.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, callPlan))});
+    as.test32(RAX);
+    as.jcc(CC_LE, generalPath);
+    as.mov32(RDX, RAX);
+    as.reg(0, false, {0xC1}, 5, RDX);  // shr edx, CHUNK_BITS
+    as.b(static_cast<uint8_t>(CALL_PLAN_CHUNK_BITS));
+    as.reg(0, true, {0xC1}, 4, RDX);  // shl rdx, 3
+    as.b(3);
+    as.movabs(R8, static_cast<const void*>(callPlanChunks));
+    as.add64(R8, RDX);
+    as.load64(R8, Mem{R8, 0});
+    as.reg(0, false, {0x81}, 4, RAX);  // and eax, CHUNK - 1
+    as.d(static_cast<uint32_t>(CALL_PLAN_CHUNK - 1));
+    as.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 3
+    as.b(3);
+    as.add64(R8, RAX);
+    as.load64(R8, Mem{R8, 0});
+    as.test64(R8);
+    as.jcc(CC_E, generalPath);
+    as.load64(R8, Mem{R8, static_cast<int32_t>(offsetof(CallPlan, machineCode))});
+    as.test64(R8);
+    as.jcc(CC_E, generalPath);
+    constexpr auto INT_BODY = static_cast<int32_t>(offsetof(PlanMachineCode, intBody));
+    constexpr auto FLOAT_BODY = static_cast<int32_t>(offsetof(PlanMachineCode, floatBody));
+    const int32_t entry = chooseEntry(as);
+    if (entry != ENTRY_TESTED) {
+        as.load64(R8, Mem{R8, entry == ENTRY_FLOAT ? FLOAT_BODY : INT_BODY});
+    } else {
+        const int32_t chosen = as.label();
+        const int32_t floatBody = as.label();
+        as.jcc(CC_NE, floatBody);
+        as.load64(R8, Mem{R8, INT_BODY});
+        as.jmp(chosen);
+        as.bind(floatBody);
+        as.load64(R8, Mem{R8, FLOAT_BODY});
+        as.bind(chosen);
+    }
+    as.store64(run.bodyCell, R8);
+
+    storeArguments();
+
+    // The run (runPlan): the stop check, the scope's nesting count and marks, the body.
+    as.cmpByteZero(Mem{R12, 0});
+    as.jcc(CC_NE, skipped);
+    as.load64(RAX, Mem{RSI, 0});
+    as.store64(run.previousCell, RAX);
+    as.incDword(Mem{R15, 0});
+    as.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
+    as.jcc(CC_G, nestFail);
+    const int32_t marked = as.label();
+    as.movabs(RDX, run.callee);
+    as.store64(Mem{RSI, 0}, RDX);
+    as.load64(RAX, Mem{RDX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+    as.test64(RAX);
+    as.jcc(CC_E, marked);
+    as.store64(Mem{RAX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RDX);
+    as.bind(marked);
+    as.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
+    as.mov64(RBX, RDX);
+    as.mem(0, false, {0xFF}, 2, run.bodyCell);  // call [body]
+    as.movabs(RBX, run.caller);
+    // The scope's end: the count back, the caller marked running again.
+    as.bind(unscope);
+    as.decDword(Mem{R15, 0});
+    as.load64(RCX, run.previousCell);
+    as.store64(Mem{RSI, 0}, RCX);  // moves keep the flags of the decrement
+    as.jcc(CC_LE, done);
+    as.test64(RCX);
+    as.jcc(CC_E, done);
+    as.load64(RDX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
+    as.test64(RDX);
+    as.jcc(CC_E, done);
+    as.store64(Mem{RDX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RCX);
+    as.bind(done);
+    cold.emplace_back([&as, nestFail, unscope, skipped, done, generalPath, general] {
+        as.bind(nestFail);
+        as.zeroResults();
+        as.jmp(unscope);
+        as.bind(skipped);
+        as.zeroResults();
+        as.jmp(done);
+        as.bind(generalPath);
+        general();
+        as.jmp(done);
+    });
 }
 
 // The code of one plan. Registers while a body runs: rbx the function record, r12 the stop
@@ -1007,102 +1133,18 @@ private:
         }
     }
 
-    // The executor's planned call of another function (planCall, runScalarCall, runPlan): the
-    // callee found in the function table and its plan's code, the arguments bound, the stop check,
-    // the run counted and marked as RunScope does, the callee's body run, the marks put back. When
-    // the table names another function or the callee has no plan code, `general` runs the call.
+    // The executor's planned call of another function (planCall, runScalarCall, runPlan), with
+    // this plan's entry kind and its arguments stored once the callee's code is found.
     void emitDirectCall(const PlanStep* step, bool floatEntry, CompiledFunction* callee,
                         const std::function<void()>& general)
     {
-        const int32_t generalPath = as_.label();
-        const int32_t skipped = as_.label();
-        const int32_t nestFail = as_.label();
-        const int32_t unscope = as_.label();
-        const int32_t done = as_.label();
         const int32_t body = takeTemp();
         const int32_t previous = takeTemp();
-        as_.load64(RAX, field(offsetof(CompiledFunction, functionTable)));
-        as_.test64(RAX);
-        as_.jcc(CC_E, generalPath);
-        as_.load64(RAX, Mem{RAX, static_cast<int32_t>(sizeof(CompiledFunction*)) * step->node->index});
-        as_.movabs(RCX, callee);
-        as_.reg(0, true, {0x3B}, RAX, RCX);  // cmp rax, rcx
-        as_.jcc(CC_NE, generalPath);
-        // callPlanOf: the number, its chunk, its slot, the plan, its code, the body of the entry.
-        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, callPlan))});
-        as_.test32(RAX);
-        as_.jcc(CC_LE, generalPath);
-        as_.mov32(RDX, RAX);
-        as_.reg(0, false, {0xC1}, 5, RDX);  // shr edx, CHUNK_BITS
-        as_.b(static_cast<uint8_t>(CALL_PLAN_CHUNK_BITS));
-        as_.reg(0, true, {0xC1}, 4, RDX);  // shl rdx, 3
-        as_.b(3);
-        as_.movabs(R8, static_cast<const void*>(callPlanChunks));
-        as_.add64(R8, RDX);
-        as_.load64(R8, Mem{R8, 0});
-        as_.reg(0, false, {0x81}, 4, RAX);  // and eax, CHUNK - 1
-        as_.d(static_cast<uint32_t>(CALL_PLAN_CHUNK - 1));
-        as_.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 3
-        as_.b(3);
-        as_.add64(R8, RAX);
-        as_.load64(R8, Mem{R8, 0});
-        as_.test64(R8);
-        as_.jcc(CC_E, generalPath);
-        as_.load64(R8, Mem{R8, static_cast<int32_t>(offsetof(CallPlan, machineCode))});
-        as_.test64(R8);
-        as_.jcc(CC_E, generalPath);
-        as_.load64(R8, Mem{R8, static_cast<int32_t>(floatEntry ? offsetof(PlanMachineCode, floatBody)
-                                                               : offsetof(PlanMachineCode, intBody))});
-        as_.store64(stack(body), R8);
-
-        emitArguments(step, callee);
-
-        // The run (runPlan): the stop check, the scope's nesting count and marks, the body.
-        as_.cmpByteZero(Mem{R12, 0});
-        as_.jcc(CC_NE, skipped);
-        as_.load64(RAX, Mem{RSI, 0});
-        as_.store64(stack(previous), RAX);
-        as_.incDword(Mem{R15, 0});
-        as_.cmpDwordImm(Mem{R15, 0}, EXECUTOR_NESTING_LIMIT);
-        as_.jcc(CC_G, nestFail);
-        const int32_t marked = as_.label();
-        as_.movabs(RDX, callee);
-        as_.store64(Mem{RSI, 0}, RDX);
-        as_.load64(RAX, Mem{RDX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
-        as_.test64(RAX);
-        as_.jcc(CC_E, marked);
-        as_.store64(Mem{RAX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RDX);
-        as_.bind(marked);
-        as_.load64(RCX, field(offsetof(CompiledFunction, callerHostValues)));
-        as_.mov64(RBX, RDX);
-        as_.mem(0, false, {0xFF}, 2, stack(body));  // call [rsp + body]
-        as_.movabs(RBX, f_);
-        // The scope's end: the count back, the caller marked running again.
-        as_.bind(unscope);
-        as_.decDword(Mem{R15, 0});
-        as_.load64(RCX, stack(previous));
-        as_.store64(Mem{RSI, 0}, RCX);  // moves keep the flags of the decrement
-        as_.jcc(CC_LE, done);
-        as_.test64(RCX);
-        as_.jcc(CC_E, done);
-        as_.load64(RDX, Mem{RCX, static_cast<int32_t>(offsetof(CompiledFunction, program))});
-        as_.test64(RDX);
-        as_.jcc(CC_E, done);
-        as_.store64(Mem{RDX, static_cast<int32_t>(offsetof(ScriptProgram, runningFn))}, RCX);
-        as_.bind(done);
+        const PlannedRun run{f_, callee, step->node->index, stack(body), stack(previous)};
+        emitPlannedRun(as_, run, [floatEntry](Assembler&) { return floatEntry ? ENTRY_FLOAT : ENTRY_INT; },
+                       [this, step, callee] { emitArguments(step, callee); }, general, cold_);
         dropTemp();
         dropTemp();
-        cold_.emplace_back([this, nestFail, unscope, skipped, done, generalPath, general] {
-            as_.bind(nestFail);
-            as_.zeroResults();
-            as_.jmp(unscope);
-            as_.bind(skipped);
-            as_.zeroResults();
-            as_.jmp(done);
-            as_.bind(generalPath);
-            general();
-            as_.jmp(done);
-        });
     }
 
     // The executor's planned self call: the depth bound, the frame saved (the parameters' values,
@@ -1278,7 +1320,7 @@ void releasePlanMachineCode(const PlanMachineCode* code)
 namespace {
 
 // Body lines a generated loop takes at most; a longer body keeps its loop runner.
-constexpr int32_t LOOP_CODE_LINES = 64;
+constexpr int32_t LOOP_CODE_LINES = 256;
 
 bool isForHead(uint8_t type)
 {
@@ -1288,6 +1330,11 @@ bool isForHead(uint8_t type)
 bool isForEnd(uint8_t type)
 {
     return type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED;
+}
+
+bool isWhileHead(uint8_t type)
+{
+    return type == TYPE_WHILE || type == TYPE_WHILEQ || type == TYPE_WHILEQF;
 }
 
 bool isWhileEnd(uint8_t type)
@@ -1300,6 +1347,20 @@ bool intLeaves(const ExprNode* test)
 {
     return test != nullptr && test->left != nullptr && test->right != nullptr && test->left->intLeaf != nullptr &&
            test->right->intLeaf != nullptr;
+}
+
+bool floatLeaves(const ExprNode* test)
+{
+    return test != nullptr && test->left != nullptr && test->right != nullptr && test->left->floatLeaf != nullptr &&
+           test->right->floatLeaf != nullptr;
+}
+
+// A quick for head as the line loop finds it: an int counter tested `<` against an int bound.
+bool quickForHead(const SourceLine& line)
+{
+    const ExprNode* test = line.tree3;
+    return isForHead(line.type) && line.tree != nullptr && line.tree->intLeaf != nullptr && test != nullptr &&
+           test->kind == COND_LESS && test->right != nullptr && test->right->intLeaf != nullptr;
 }
 
 // The int outcomes (1 less, 2 equal, 4 greater) as the condition that jumps when one of them holds;
@@ -1318,18 +1379,131 @@ uint8_t passCondition(uint8_t mask)
     }
 }
 
-// The routine of one loop (LoopEntry): its body lines as the executor's mixed loop runner and line
-// loop run them (lines of machine code, machine-code and quick int conditions, else jumps, ends of
-// conditions, and while loops with a quick int test nested in it), then the loop end. Registers:
-// r12 the stop request, r13 the watch countdown, r14 the source-line slot, r15 the left int (the
-// for counter), rbx the right one (its end).
+// The frame of a loop routine above the home area: the run's entry kind (int or float, for the
+// statements it runs) and the end value each for loop level read at its head.
+constexpr int32_t LOOP_FLOAT_ENTRY_SLOT = 32;
+constexpr int32_t LOOP_PLANS_SLOT = 36;  // whether planned callees may be run straight
+constexpr int32_t LOOP_FIXED_END_SLOT = 40;
+constexpr int32_t LOOP_BODY_SLOT = 64;      // a planned callee's body (PlannedRun)
+constexpr int32_t LOOP_PREVIOUS_SLOT = 72;  // the function running before it
+// Six registers pushed: a frame of 16n + 8 leaves the calls it makes 16-aligned.
+constexpr int32_t LOOP_FRAME = 88;
+static_assert(LOOP_FIXED_END_SLOT + 4 * (LOOP_CODE_NESTING + 1) <= LOOP_BODY_SLOT);
+static_assert(LOOP_PREVIOUS_SLOT + 8 <= LOOP_FRAME && LOOP_FRAME % 16 == 8);
+
+// The routine of one loop (LoopEntry), entered at its head or at its body: its lines as the line
+// loop and the loop runners run them. Lines of machine code are called; quick int and float tests
+// are compared in place; nested for and while loops, switches and breaks are jumps in the code;
+// any other statement or test calls the executor's routine for that line. Every line checks the
+// stop request and marks its source line, every loop end also counts the watch down, and once a
+// statement may have set a progress hook every line reports its progress as the line loop would.
+// A call statement of a planned function runs its plan's code straight, as plan code calls it.
+// Registers: those of a plan body (rbx the function record, r12 the stop request, r13 the watch
+// countdown, r14 the source-line slot, r15 the nesting count, rsi the running-function slot).
 class LoopEmitter {
 public:
-    LoopEmitter(Assembler& as, const SourceLine* lines) : as_(as), lines_(lines) {}
+    LoopEmitter(Assembler& as, CompiledFunction* function) : as_(as), f_(function), lines_(function->lines) {}
 
-    // Whether the lines from `start` to `end` are all ones the code takes, every jump landing on one
-    // of them or on `end`.
-    bool takes(int32_t start, int32_t end, int32_t nesting) const
+    // Whether the loop from `head` to its end `end` is one the code takes: every line a kind it
+    // runs, every jump landing on a line of its own block, nested blocks within the nesting bound.
+    bool takes(int32_t head, int32_t end)
+    {
+        foreign_ = false;
+        blocks_.clear();
+        blocks_.push_back(end);
+        const bool ok = headTaken(lines_[head]) && takesRegion(head + 1, end, 0);
+        blocks_.clear();
+        return ok;
+    }
+
+    // The routine of the loop (takes() holds for it).
+    void emit(int32_t head, int32_t endLine)
+    {
+        labels_.assign(static_cast<size_t>(endLine - head + 2), -1);
+        head_ = head;
+        progressChecks_ = foreign_;
+        for (const uint8_t r : {RBX, RSI, R12, R13, R14, R15}) {
+            as_.push(r);
+        }
+        as_.reg(0, true, {0x83}, 5, RSP);  // sub rsp, LOOP_FRAME
+        as_.b(LOOP_FRAME);
+        as_.load64(R13, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, watchCountdown))});
+        as_.load64(R14, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, sourceLine))});
+        as_.load64(R15, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, runNesting))});
+        as_.load64(RSI, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, running))});
+        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, floatEntry))});
+        as_.store32(stack(LOOP_FLOAT_ENTRY_SLOT), RAX);
+        as_.load32(RAX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, plansDirect))});
+        as_.store32(stack(LOOP_PLANS_SLOT), RAX);
+        as_.movabs(RBX, f_);
+        as_.movabs(R12, &scriptStopRequest);
+        exit_ = as_.label();
+        done_ = as_.label();
+        const int32_t atHead = as_.label();
+        as_.cmpDwordZero(Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, atHead))});
+        as_.jcc(CC_NE, atHead);
+        // Entered at the body: a for loop's end value as its runner read it at the head.
+        if (lines_[head].type == TYPE_FORFASTFIXED) {
+            as_.load64(RAX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, fixedEnd))});
+            as_.load32(RAX, Mem{RAX, 0});
+            as_.store32(stack(LOOP_FIXED_END_SLOT), RAX);
+        }
+        as_.jmp(labelOf(head + 1));
+        // Entered at the head: the line loop checked and marked it.
+        as_.bind(atHead);
+        loop(head, endLine, 0, done_);
+        as_.bind(done_);
+        as_.movImm32(RAX, -1);
+        as_.bind(exit_);
+        as_.reg(0, true, {0x83}, 0, RSP);  // add rsp, LOOP_FRAME
+        as_.b(LOOP_FRAME);
+        for (const uint8_t r : {R15, R14, R13, R12, RSI, RBX}) {
+            as_.pop(r);
+        }
+        as_.b(0xC3);
+        for (size_t k = 0; k < cold_.size(); ++k) {
+            std::function<void()> part = std::move(cold_[k]);
+            part();
+        }
+        cold_.clear();
+    }
+
+private:
+    static bool machineLine(const SourceLine& line) { return line.jitCode != nullptr && line.bytecode == nullptr; }
+
+    bool headTaken(const SourceLine& line) const
+    {
+        if (isForHead(line.type)) {
+            return quickForHead(line) && isForEnd(lines_[line.jumpTarget - 1].type);
+        }
+        return isWhileHead(line.type) && isWhileEnd(lines_[line.jumpTarget - 1].type);
+    }
+
+    // A head's test as code when its leaves allow it (else the executor's test runs).
+    bool headTestCalls(const SourceLine& line) const
+    {
+        return !(line.type == TYPE_WHILEQ && intLeaves(line.tree)) && !(line.type == TYPE_WHILEQF && floatLeaves(line.tree));
+    }
+
+    // The end of the switch at line k, found as the line loop finds it; -1 when it has none.
+    int32_t switchEnd(int32_t k, int32_t limit) const
+    {
+        int32_t nested = 0;
+        for (int32_t j = k + 1; j < limit; ++j) {
+            if (lines_[j].type == TYPE_SWITCH) {
+                ++nested;
+            } else if (lines_[j].type == TYPE_ENDSWITCH) {
+                if (nested == 0) {
+                    return j;
+                }
+                --nested;
+            }
+        }
+        return -1;
+    }
+
+    // `starts`, when given, receives which lines of the region start one (its end included).
+    bool takesRegion(int32_t start, int32_t end, int32_t nesting, std::vector<bool>* starts = nullptr)
     {
         std::vector<int32_t> targets;
         std::vector<bool> emitted(static_cast<size_t>(end - start + 1), false);
@@ -1340,23 +1514,23 @@ public:
             emitted[static_cast<size_t>(k - start)] = true;
             switch (line.type) {
             case TYPE_OPGENERATED:
-                if (!machineLine(line) || line.jumpTarget <= k) {
+                if (line.jumpTarget <= k) {
                     return false;
                 }
+                foreign_ = foreign_ || !machineLine(line);
                 targets.push_back(line.jumpTarget);
                 k = line.jumpTarget;
                 break;
             case TYPE_CONDITIONCODE:
-                if (!machineLine(line)) {
-                    return false;
-                }
+                foreign_ = foreign_ || !machineLine(line);
                 targets.push_back(line.jumpTarget);
                 ++k;
                 break;
             case TYPE_CONDITIONQ:
-                if (!intLeaves(line.tree)) {
-                    return false;
-                }
+            case TYPE_CONDITIONQF:
+            case TYPE_CONDITION:
+                foreign_ = foreign_ || line.type == TYPE_CONDITION ||
+                           !(line.type == TYPE_CONDITIONQ ? intLeaves(line.tree) : floatLeaves(line.tree));
                 targets.push_back(line.jumpTarget);
                 ++k;
                 break;
@@ -1365,19 +1539,68 @@ public:
                 ++k;
                 break;
             case TYPE_FINCONDITION:
+            case TYPE_CASE:
                 ++k;
                 break;
-            case TYPE_WHILEQ: {
-                const int32_t e = line.jumpTarget - 1;
-                if (nesting >= LOOP_CODE_NESTING || !intLeaves(line.tree) || e <= k || e >= end ||
-                    lines_[e].type != TYPE_ENDWHILEQ || !takes(k + 1, e, nesting + 1)) {
+            case TYPE_BREAK:
+                // Only a break of the innermost block: the line loop pops exactly that one.
+                if (blocks_.empty() || line.jumpTarget != blocks_.back()) {
+                    return false;
+                }
+                ++k;
+                break;
+            case TYPE_SWITCH: {
+                const int32_t e = switchEnd(k, end);
+                if (nesting >= LOOP_CODE_NESTING || e < 0 || line.tree == nullptr) {
+                    return false;
+                }
+                foreign_ = true;
+                blocks_.push_back(e);
+                std::vector<bool> bodyStarts;
+                const bool ok = takesRegion(k + 1, e, nesting + 1, &bodyStarts);
+                blocks_.pop_back();
+                // The switch goes on after a matching case line, or past its end: each case's next
+                // line starts a line of the switch's own block or is its end.
+                int32_t depth = 0;
+                for (int32_t j = k + 1; ok && j < e; ++j) {
+                    const uint8_t t = lines_[j].type;
+                    depth += t == TYPE_SWITCH ? 1 : t == TYPE_ENDSWITCH ? -1 : 0;
+                    if (t == TYPE_CASE && depth == 0 && !bodyStarts[static_cast<size_t>(j + 1 - (k + 1))]) {
+                        return false;
+                    }
+                }
+                if (!ok) {
                     return false;
                 }
                 k = e + 1;
                 break;
             }
             default:
-                return false;
+                if (isForHead(line.type) || isWhileHead(line.type)) {
+                    const int32_t e = line.jumpTarget - 1;
+                    if (nesting >= LOOP_CODE_NESTING || e <= k || e >= end || !headTaken(line)) {
+                        return false;
+                    }
+                    if (isForHead(line.type)) {
+                        foreign_ = foreign_ || (line.type == TYPE_FORFAST && line.tree2 != nullptr);
+                    } else {
+                        foreign_ = foreign_ || headTestCalls(line);
+                    }
+                    blocks_.push_back(e);
+                    const bool ok = takesRegion(k + 1, e, nesting + 1);
+                    blocks_.pop_back();
+                    if (!ok) {
+                        return false;
+                    }
+                    k = e + 1;
+                    break;
+                }
+                if (planLineRunsNothing(line)) {
+                    return false;
+                }
+                foreign_ = true;
+                ++k;
+                break;
             }
         }
         if (k != end) {
@@ -1388,77 +1611,11 @@ public:
                 return false;
             }
         }
+        if (starts != nullptr) {
+            *starts = std::move(emitted);
+        }
         return true;
     }
-
-    // The routine of the loop with head line `head` and loop end `endLine` (takes() holds for its
-    // body): a for loop steps its counter by `step`, a while loop's test passes on the outcomes `pass`.
-    void emit(int32_t head, int32_t endLine, bool forLoop, int32_t step, uint8_t pass)
-    {
-        labels_.assign(static_cast<size_t>(endLine - head + 2), -1);
-        head_ = head;
-        as_.push(RBX);
-        as_.push(R12);
-        as_.push(R13);
-        as_.push(R14);
-        as_.push(R15);
-        as_.reg(0, true, {0x83}, 5, RSP);  // sub rsp, 32: the home area of the routines called
-        as_.b(32);
-        as_.load64(R13, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, watchCountdown))});
-        as_.load64(R14, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, sourceLine))});
-        as_.load64(R15, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, left))});
-        as_.load64(RBX, Mem{RCX, static_cast<int32_t>(offsetof(LoopRunCells, right))});
-        as_.movabs(R12, &scriptStopRequest);
-        exit_ = as_.label();
-        const int32_t done = as_.label();
-        region(head + 1, endLine);
-        // The loop end: the full check, its mark, the step and the test.
-        as_.bind(labelOf(endLine));
-        loopEndCheck(endLine);
-        as_.load32(RAX, Mem{R15, 0});
-        if (forLoop) {
-            as_.reg(0, false, {0x81}, 0, RAX);  // add eax, step (wrapping)
-            as_.d(static_cast<uint32_t>(step));
-            as_.mem(0, false, {0x3B}, RAX, Mem{RBX, 0});  // cmp eax, [end]
-            as_.jcc(CC_GE, done);
-            as_.store32(Mem{R15, 0}, RAX);
-            as_.jmp(labelOf(head + 1));
-        } else {
-            as_.mem(0, false, {0x3B}, RAX, Mem{RBX, 0});  // cmp eax, [right]
-            jumpOn(passCondition(pass), labelOf(head + 1));
-        }
-        as_.bind(done);
-        as_.movImm32(RAX, -1);
-        as_.bind(exit_);
-        as_.reg(0, true, {0x83}, 0, RSP);  // add rsp, 32
-        as_.b(32);
-        as_.pop(R15);
-        as_.pop(R14);
-        as_.pop(R13);
-        as_.pop(R12);
-        as_.pop(RBX);
-        as_.b(0xC3);
-        for (const auto& [label, line] : stops_) {
-            as_.bind(label);
-            as_.callAbs(planCodeStopped);
-            stopAt(line);
-        }
-        for (const auto& [label, line, resume] : watches_) {
-            const int32_t go = as_.label();
-            as_.bind(label);
-            as_.callAbs(planCodeWatch);
-            as_.testAl();
-            as_.jcc(CC_E, go);
-            stopAt(line);
-            as_.bind(go);
-            as_.jmp(resume);
-        }
-        stops_.clear();
-        watches_.clear();
-    }
-
-private:
-    static bool machineLine(const SourceLine& line) { return line.jitCode != nullptr && line.bytecode == nullptr; }
 
     int32_t labelOf(int32_t k)
     {
@@ -1484,11 +1641,74 @@ private:
         as_.jmp(exit_);
     }
 
+    // The progress report of going on at line `next`, when a statement may have set a hook.
+    void progress(int32_t next)
+    {
+        if (!progressChecks_ || next < 0) {
+            return;
+        }
+        const int32_t report = as_.label();
+        const int32_t back = as_.label();
+        as_.movabs(RAX, &f_->progressHook);
+        as_.cmpQwordZero(Mem{RAX, 0});
+        as_.jcc(CC_NE, report);
+        as_.bind(back);
+        cold_.emplace_back([this, report, back, next] {
+            as_.bind(report);
+            as_.movabs(RCX, f_);
+            as_.movImm32(RDX, next);
+            as_.callAbs(planCodeProgress);
+            as_.jmp(back);
+        });
+    }
+
+    // Goes on at line `target` (its label `to`), reporting it first.
+    void goTo(int32_t target, int32_t to)
+    {
+        // (progress passes over a negative line)
+        progress(target);
+        as_.jmp(to);
+    }
+
+    // The jump on `cc` to line `target` (label `to`), reporting it first; the next line's report
+    // follows on the way that falls through. A negative line is not reported.
+    void branch(uint8_t cc, int32_t target, int32_t to, int32_t next)
+    {
+        if (cc == 0xFE) {
+            progress(next);
+            return;
+        }
+        if (!progressChecks_) {
+            jumpOn(cc, to);
+            return;
+        }
+        if (cc == 0xFF) {
+            goTo(target, to);
+            return;
+        }
+        if (target < 0) {
+            as_.jcc(cc, to);
+            progress(next);
+            return;
+        }
+        const int32_t taken = as_.label();
+        as_.jcc(cc, taken);
+        progress(next);
+        cold_.emplace_back([this, taken, target, to] {
+            as_.bind(taken);
+            goTo(target, to);
+        });
+    }
+
     // A line's check inside the loop (the stop request) and its mark.
     void lineCheck(int32_t k)
     {
         const int32_t stop = as_.label();
-        stops_.emplace_back(stop, k);
+        cold_.emplace_back([this, stop, k] {
+            as_.bind(stop);
+            as_.callAbs(planCodeStopped);
+            stopAt(k);
+        });
         as_.cmpByteZero(Mem{R12, 0});
         as_.jcc(CC_NE, stop);
         as_.storeImm32(Mem{R14, 0}, lines_[k].sourceLine);
@@ -1497,23 +1717,42 @@ private:
     // A loop end's check (the stop request and the watch countdown) and its mark.
     void loopEndCheck(int32_t k)
     {
-        const int32_t stop = as_.label();
         const int32_t watch = as_.label();
         const int32_t resume = as_.label();
-        stops_.emplace_back(stop, k);
-        watches_.push_back({watch, k, resume});
-        as_.cmpByteZero(Mem{R12, 0});
-        as_.jcc(CC_NE, stop);
+        lineCheck(k);
         as_.decDword(Mem{R13, 0});
         as_.jcc(CC_LE, watch);
         as_.bind(resume);
-        as_.storeImm32(Mem{R14, 0}, lines_[k].sourceLine);
+        cold_.emplace_back([this, watch, resume, k] {
+            const int32_t go = as_.label();
+            as_.bind(watch);
+            as_.callAbs(planCodeWatch);
+            as_.testAl();
+            as_.jcc(CC_E, go);
+            stopAt(k);
+            as_.bind(go);
+            as_.jmp(resume);
+        });
     }
 
     void callCode(const SourceLine& line)
     {
-        as_.movabs(RAX, &line.jitCode);
-        as_.mem(0, false, {0xFF}, 2, Mem{RAX, 0});  // call [rax]
+        if (machineLine(line)) {
+            as_.movabs(RAX, &line.jitCode);
+            as_.mem(0, false, {0xFF}, 2, Mem{RAX, 0});  // call [rax]
+        } else {
+            as_.movabs(RCX, &line);
+            as_.callAbs(planCodeLineCode);
+        }
+    }
+
+    // The executor's test of a line: al 1 when it passes.
+    void callCondition(const SourceLine& line)
+    {
+        as_.movabs(RCX, f_);
+        as_.movabs(RDX, &line);
+        as_.callAbs(loopCodeCondition);
+        as_.testAl();
     }
 
     // Compares the two int leaves of a quick test (eax left, the flags set).
@@ -1525,7 +1764,269 @@ private:
         as_.mem(0, false, {0x3B}, RAX, Mem{RCX, 0});  // cmp eax, [rcx]
     }
 
-    void region(int32_t start, int32_t end)
+    // xmm0 left, xmm1 right: the condition that jumps when the comparison of kind `kind` fails
+    // (any comparison with NaN does, but `!=`), 0xFE when it never fails. Equality takes two jumps:
+    // the parity jump is emitted here, to `to`.
+    uint8_t floatFailCondition(uint8_t kind, int32_t to)
+    {
+        switch (kind) {
+        case COND_GREATER: as_.ucomiss(XMM0, XMM1); return CC_BE;
+        case COND_GREATER_EQUAL: as_.ucomiss(XMM0, XMM1); return CC_B;
+        case COND_LESS: as_.ucomiss(XMM1, XMM0); return CC_BE;
+        case COND_LESS_EQUAL: as_.ucomiss(XMM1, XMM0); return CC_B;
+        case COND_EQUAL:
+            as_.ucomiss(XMM0, XMM1);
+            as_.jcc(CC_P, to);
+            return CC_NE;
+        case COND_NOT_EQUAL: {
+            as_.ucomiss(XMM0, XMM1);
+            const int32_t pass = as_.label();
+            as_.jcc(CC_P, pass);
+            fixups_.push_back(pass);
+            return CC_E;
+        }
+        default: return 0xFE;
+        }
+    }
+
+    void loadFloatLeaves(const ExprNode* test)
+    {
+        as_.movabs(RCX, test->left->floatLeaf);
+        as_.movssLoad(XMM0, Mem{RCX, 0});
+        as_.movabs(RCX, test->right->floatLeaf);
+        as_.movssLoad(XMM1, Mem{RCX, 0});
+    }
+
+    // A float test's jump to line `target` (label `to`) when it fails; then the next line's report.
+    void floatBranch(const ExprNode* test, uint8_t kind, int32_t target, int32_t to, int32_t next)
+    {
+        loadFloatLeaves(test);
+        if (!progressChecks_) {
+            const uint8_t cc = floatFailCondition(kind, to);
+            jumpOn(cc, to);
+        } else {
+            const int32_t taken = as_.label();
+            const uint8_t cc = floatFailCondition(kind, taken);
+            jumpOn(cc, taken);
+            cold_.emplace_back([this, taken, target, to] {
+                as_.bind(taken);
+                goTo(target, to);
+            });
+        }
+        bindFixups();
+        progress(next);
+    }
+
+    void bindFixups()
+    {
+        for (const int32_t l : fixups_) {
+            as_.bind(l);
+        }
+        fixups_.clear();
+    }
+
+    // A while test, jumping to `to` (line `target`) when it fails: in place for two leaves of its
+    // quick kind, else the executor's test of the head line.
+    void whileTest(const SourceLine& line, int32_t target, int32_t to, int32_t next)
+    {
+        if (line.type == TYPE_WHILEQ && intLeaves(line.tree)) {
+            compareLeaves(line.tree);
+            branch(passCondition(static_cast<uint8_t>(~intCompareMask(line.tree->kind))), target, to, next);
+        } else if (line.type == TYPE_WHILEQF && floatLeaves(line.tree)) {
+            floatBranch(line.tree, line.tree->kind, target, to, next);
+        } else {
+            callCondition(line);
+            branch(CC_E, target, to, next);
+        }
+    }
+
+    Mem stack(int32_t offset) const { return Mem{RSP, offset}; }
+    Mem fixedEnd(int32_t level) const { return stack(LOOP_FIXED_END_SLOT + 4 * level); }
+
+    // The case lines of the switch at line k (ending at e) that are its own, in order.
+    std::vector<int32_t> ownCases(int32_t k, int32_t e) const
+    {
+        std::vector<int32_t> cases;
+        int32_t depth = 0;
+        for (int32_t j = k + 1; j < e; ++j) {
+            const uint8_t t = lines_[j].type;
+            depth += t == TYPE_SWITCH ? 1 : t == TYPE_ENDSWITCH ? -1 : 0;
+            if (t == TYPE_CASE && depth == 0) {
+                cases.push_back(j);
+            }
+        }
+        return cases;
+    }
+
+    // A case value that is an int constant: its node's own value (which its leaf, if any, reads).
+    static bool constantCase(const SourceLine& line)
+    {
+        const ExprNode* v = line.tree;
+        return v != nullptr && v->kind == EXPR_INT_CONST && v->floatLeaf == nullptr &&
+               (v->intLeaf == nullptr || v->intLeaf == &v->index);
+    }
+
+    // The jump of the switch at line k to the line after its first case of the switch's value,
+    // leaving past its end when none matches. With constant cases and the executor's evaluators
+    // the value is computed by code of its own (the int value rule of an index) and compared in
+    // place; otherwise the executor finds the line.
+    void switchDispatch(int32_t k, int32_t e)
+    {
+        const std::vector<int32_t> cases = ownCases(k, e);
+        bool constants = true;
+        for (const int32_t j : cases) {
+            constants = constants && constantCase(lines_[j]);
+        }
+        // On the heap: every thread's static thread storage counts against the stacks it may make.
+        std::vector<uint8_t> work(constants ? JIT_WORK_BUFFER : 0);
+        const int32_t size = constants ? jitIndexCode(f_, lines_[k].tree, work.data(), JIT_WORK_BUFFER) : 0;
+        if (size > 0 && size + JIT_WRAPPER_BYTES <= JIT_WORK_BUFFER) {
+            std::vector<uint8_t> wrapped(static_cast<size_t>(size + JIT_WRAPPER_BYTES));
+            jitWrapLineCode(work.data(), size, wrapped.data());
+            const int32_t slow = as_.label();
+            const int32_t value = as_.label();
+            as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+            as_.jcc(CC_E, slow);
+            as_.call(value);
+            for (const int32_t j : cases) {
+                as_.cmpRegImm(RAX, lines_[j].tree->index);
+                branch(CC_E, j + 1, labelOf(j + 1), -1);  // no case matched yet: no report
+            }
+            goTo(e + 1, labelOf(e + 1));
+            cold_.emplace_back([this, value, code = std::move(wrapped)] {
+                as_.bind(value);
+                for (const uint8_t byte : code) {
+                    as_.b(byte);
+                }
+            });
+            as_.bind(slow);
+        }
+        as_.movabs(RCX, f_);
+        as_.movImm32(RDX, k);
+        as_.callAbs(loopCodeSwitch);
+        for (const int32_t j : cases) {
+            as_.cmpRegImm(RAX, j + 1);
+            branch(CC_E, j + 1, labelOf(j + 1), -1);
+        }
+    }
+
+    // A statement line as the line loop runs it.
+    void statement(const SourceLine& line)
+    {
+        as_.movabs(RCX, f_);
+        as_.movabs(RDX, &line);
+        as_.load32(R8, stack(LOOP_FLOAT_ENTRY_SLOT));
+        as_.callAbs(loopCodeStatement);
+    }
+
+    // The callee of a call statement whose code stores its arguments (the executor then runs the
+    // callee), when it may run straight: another script function of fixed parameters, called from
+    // a function that keeps the single precision its plan code needs. Whether it has a plan with
+    // code is looked at when the call runs.
+    CompiledFunction* plannedCallee(const SourceLine& line) const
+    {
+        if (line.type != TYPE_ACTIONCODE || line.tree == nullptr || line.tree->kind != EXPR_CALL ||
+            f_->codeBlock == nullptr) {
+            return nullptr;
+        }
+        CompiledFunction* callee = functionTableEntry(f_, line.tree->index);
+        return callee != nullptr && callee != f_ && callee->nativeMode == NATIVE_SCRIPT && callee->variadic == 0 &&
+                       callee->parallel == 0
+                   ? callee
+                   : nullptr;
+    }
+
+    // The call statement: its arguments stored by its code, then the callee's planned run with
+    // this run's entry kind; the line loop's way when the plan services are not the executor's
+    // or the callee has no plan code.
+    void plannedCall(const SourceLine& line, CompiledFunction* callee)
+    {
+        const int32_t general = as_.label();
+        const int32_t after = as_.label();
+        as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+        as_.jcc(CC_E, general);
+        const PlannedRun run{f_, callee, line.tree->index, stack(LOOP_BODY_SLOT), stack(LOOP_PREVIOUS_SLOT)};
+        emitPlannedRun(
+            as_, run,
+            [this](Assembler& as) {
+                as.cmpDwordZero(stack(LOOP_FLOAT_ENTRY_SLOT));
+                return ENTRY_TESTED;
+            },
+            [this, &line] { callCode(line); }, [this, &line] { statement(line); }, cold_);
+        as_.bind(after);
+        cold_.emplace_back([this, general, after, &line] {
+            as_.bind(general);
+            statement(line);
+            as_.jmp(after);
+        });
+    }
+
+    // A loop of level `level` from its head `head` (already checked and marked) to its end `end`;
+    // `out` is where it goes on once it ended.
+    void loop(int32_t head, int32_t end, int32_t level, int32_t out)
+    {
+        const SourceLine& line = lines_[head];
+        const int32_t body = labelOf(head + 1);
+        const int32_t after = end + 1;
+        // The outermost loop's runner reports its own way on past the loop; a nested one's is here.
+        const int32_t afterReport = level > 0 ? after : -1;
+        blocks_.push_back(end);
+        exits_.push_back(out);
+        if (isForHead(line.type)) {
+            // The head as the line loop runs it: the counter set, the end read, the first test.
+            int32_t* counter = line.tree->intLeaf;
+            const int32_t* bound = line.tree3->right->intLeaf;
+            if (line.type == TYPE_FORFASTFIXED && line.tree2 != nullptr) {
+                as_.movabs(RCX, counter);
+                as_.storeImm32(Mem{RCX, 0}, line.tree2->index);
+            } else if (line.tree2 != nullptr) {
+                as_.movabs(RCX, f_);
+                as_.movabs(RDX, line.tree2);
+                as_.callAbs(loopCodeTreeInt);
+                as_.movabs(RCX, counter);
+                as_.store32(Mem{RCX, 0}, RAX);
+            }
+            as_.movabs(RCX, bound);
+            as_.load32(RDX, Mem{RCX, 0});
+            as_.store32(fixedEnd(level), RDX);
+            as_.movabs(RCX, counter);
+            as_.mem(0, false, {0x39}, RDX, Mem{RCX, 0});  // cmp [counter], edx
+            branch(CC_GE, afterReport, out, head + 1);
+            region(head + 1, end, level);
+            // The loop end: the full check, its mark, the step and the test against the end.
+            as_.bind(labelOf(end));
+            loopEndCheck(end);
+            as_.movabs(RCX, counter);
+            as_.load32(RAX, Mem{RCX, 0});
+            as_.reg(0, false, {0x81}, 0, RAX);  // add eax, step (wrapping)
+            as_.d(static_cast<uint32_t>(line.step));
+            if (line.type == TYPE_FORFASTFIXED) {
+                as_.mem(0, false, {0x3B}, RAX, fixedEnd(level));  // cmp eax, [fixed end]
+            } else {
+                as_.movabs(RDX, bound);
+                as_.mem(0, false, {0x3B}, RAX, Mem{RDX, 0});  // cmp eax, [bound]
+            }
+            const int32_t leave = as_.label();
+            as_.jcc(CC_GE, leave);
+            as_.store32(Mem{RCX, 0}, RAX);
+            goTo(head + 1, body);
+            as_.bind(leave);
+        } else {
+            whileTest(line, afterReport, out, head + 1);
+            region(head + 1, end, level);
+            as_.bind(labelOf(end));
+            loopEndCheck(end);
+            const int32_t leave = as_.label();
+            whileTest(line, -1, leave, head + 1);
+            as_.jmp(body);
+            as_.bind(leave);
+        }
+        goTo(afterReport, out);
+        exits_.pop_back();
+        blocks_.pop_back();
+    }
+
+    void region(int32_t start, int32_t end, int32_t level)
     {
         int32_t k = start;
         while (k < end) {
@@ -1536,73 +2037,105 @@ private:
             case TYPE_OPGENERATED:
                 callCode(line);
                 if (line.jumpTarget != k + 1) {
-                    as_.jmp(labelOf(line.jumpTarget));
+                    goTo(line.jumpTarget, labelOf(line.jumpTarget));
+                } else {
+                    progress(k + 1);
                 }
                 k = line.jumpTarget;
                 break;
             case TYPE_CONDITIONCODE:
                 callCode(line);
                 as_.test32(RAX);
-                as_.jcc(CC_E, labelOf(line.jumpTarget));
+                branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
                 ++k;
                 break;
             case TYPE_CONDITIONQ:
-                compareLeaves(line.tree);
-                jumpOn(passCondition(static_cast<uint8_t>(~intCompareMask(line.tree->kind))), labelOf(line.jumpTarget));
+                if (intLeaves(line.tree)) {
+                    compareLeaves(line.tree);
+                    branch(passCondition(static_cast<uint8_t>(~intCompareMask(line.tree->kind))), line.jumpTarget,
+                           labelOf(line.jumpTarget), k + 1);
+                } else {
+                    callCondition(line);
+                    branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                }
+                ++k;
+                break;
+            case TYPE_CONDITIONQF:
+                if (floatLeaves(line.tree)) {
+                    floatBranch(line.tree, line.tree->kind, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                } else {
+                    callCondition(line);
+                    branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                }
+                ++k;
+                break;
+            case TYPE_CONDITION:
+                callCondition(line);
+                branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
                 ++k;
                 break;
             case TYPE_ELSE:
-                as_.jmp(labelOf(line.jumpTarget));
+                goTo(line.jumpTarget, labelOf(line.jumpTarget));
                 ++k;
                 break;
-            case TYPE_WHILEQ: {
-                // The head's test, the body, then the loop end as the line loop runs it.
-                const int32_t e = line.jumpTarget - 1;
-                const uint8_t mask = intCompareMask(line.tree->kind);
-                compareLeaves(line.tree);
-                jumpOn(passCondition(static_cast<uint8_t>(~mask)), labelOf(e + 1));
-                region(k + 1, e);
+            case TYPE_BREAK:
+                // The innermost block ends: a loop goes on past its end, a switch past its end line.
+                if (lines_[line.jumpTarget].type == TYPE_ENDSWITCH) {
+                    goTo(line.jumpTarget + 1, labelOf(line.jumpTarget + 1));
+                } else if (exits_.size() == 1) {
+                    as_.jmp(exits_.back());
+                } else {
+                    goTo(line.jumpTarget + 1, exits_.back());
+                }
+                ++k;
+                break;
+            case TYPE_SWITCH: {
+                const int32_t e = switchEnd(k, end);
+                switchDispatch(k, e);
+                goTo(e + 1, labelOf(e + 1));
+                blocks_.push_back(e);
+                region(k + 1, e, level);
+                blocks_.pop_back();
                 as_.bind(labelOf(e));
-                loopEndCheck(e);
-                compareLeaves(line.tree);
-                jumpOn(passCondition(mask), labelOf(k + 1));
+                lineCheck(e);
+                progress(e + 1);
                 k = e + 1;
                 break;
             }
-            default:  // the end of a condition: only its check and mark
+            default:
+                if (isForHead(line.type) || isWhileHead(line.type)) {
+                    const int32_t e = line.jumpTarget - 1;
+                    loop(k, e, level + 1, labelOf(e + 1));
+                    k = e + 1;
+                    break;
+                }
+                if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
+                    plannedCall(line, callee);
+                } else if (!planLineRunsNothing(line)) {
+                    statement(line);
+                }
+                // Any other line here (the end of a condition, a case) runs nothing.
+                progress(k + 1);
                 ++k;
                 break;
             }
         }
     }
 
-    struct Watch {
-        int32_t label;
-        int32_t line;
-        int32_t resume;
-    };
-
     Assembler& as_;
+    CompiledFunction* f_;
     const SourceLine* lines_;
     std::vector<int32_t> labels_;
     int32_t head_ = 0;
     int32_t exit_ = -1;
-    std::vector<std::pair<int32_t, int32_t>> stops_;
-    std::vector<Watch> watches_;
+    int32_t done_ = -1;
+    bool foreign_ = false;
+    bool progressChecks_ = false;
+    std::vector<int32_t> blocks_;  // the end lines of the blocks around the line
+    std::vector<int32_t> exits_;   // where each loop around the line goes on once it ended
+    std::vector<int32_t> fixups_;
+    std::vector<std::function<void()>> cold_;
 };
-
-// The loop whose end is line `n` as a head line, or -1: the nearest head above it jumping past it.
-int32_t loopHead(const SourceLine* lines, int32_t n, bool forLoop)
-{
-    for (int32_t h = n - 1; h >= 0; --h) {
-        const SourceLine& line = lines[h];
-        const bool head = forLoop ? isForHead(line.type) : line.type == TYPE_WHILEQ;
-        if (head && (line.jumpTarget == n || line.jumpTarget == n + 1)) {
-            return h;
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -1617,33 +2150,25 @@ void attachLoopMachineCode(CompiledFunction* function)
     Assembler as;
     std::vector<std::pair<int32_t, int32_t>> made;  // loop-end line, entry offset
     std::vector<int32_t> starts;
-    for (int32_t n = 0; n < lineCount; ++n) {
-        const bool forLoop = isForEnd(lines[n].type);
-        if (!forLoop && !isWhileEnd(lines[n].type)) {
+    for (int32_t head = 0; head < lineCount; ++head) {
+        const SourceLine& line = lines[head];
+        if (!isForHead(line.type) && !isWhileHead(line.type)) {
             continue;
         }
-        const int32_t head = loopHead(lines, n, forLoop);
-        if (head < 0) {
+        const int32_t n = line.jumpTarget - 1;
+        if (n <= head || n >= lineCount || n - head - 1 > LOOP_CODE_LINES) {
             continue;
         }
-        LoopEmitter emitter(as, lines);
-        if (n - head - 1 > LOOP_CODE_LINES || !emitter.takes(head + 1, n, 0)) {
+        LoopEmitter emitter(as, function);
+        if (!emitter.takes(head, n)) {
             continue;
-        }
-        uint8_t pass = 0;
-        if (!forLoop) {
-            // Only the quick test of two int leaves is emitted; any other keeps the loop runner.
-            if (!intLeaves(lines[head].tree)) {
-                continue;
-            }
-            pass = intCompareMask(lines[head].tree->kind);
         }
         while (as.size() % 16 != 0) {
             as.b(0xCC);
         }
         made.emplace_back(n, as.size());
         starts.push_back(head + 1);
-        emitter.emit(head, n, forLoop, lines[head].step, pass);
+        emitter.emit(head, n);
     }
     if (made.empty() || !as.finish() || static_cast<size_t>(as.size()) > PLAN_CODE_LIMIT) {
         return;

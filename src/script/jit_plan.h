@@ -14,6 +14,7 @@
 #include "foundation/abi.h"
 
 struct CompiledFunction;
+struct ExprNode;
 struct PlanLine;
 struct PlanStep;
 struct SourceLine;
@@ -49,26 +50,31 @@ void attachPlanMachineCode(CompiledFunction* function);
 // Frees a plan's code; null does nothing.
 void releasePlanMachineCode(const PlanMachineCode* code);
 
-// The cells a run of a generated loop reads, set by the loop runner that enters it: the thread's
-// watch countdown and source-line slot, and the loop's two ints (a quick for loop: its counter and
-// its end value; a quick while loop: the two leaves of its test).
+// The cells a run of a generated loop reads, set by the line loop or loop runner that enters it:
+// the thread's watch countdown, source-line slot, nesting count and running-function slot, where it starts, the end value of a quick
+// for loop with a constant start as its runner read it (entered at the body), and whether the run
+// took the float entry (for the statements the loop runs).
 struct LoopRunCells {
     int32_t* watchCountdown;
     int32_t* sourceLine;
-    int32_t* left;
-    const int32_t* right;
+    int32_t* runNesting;
+    CompiledFunction** running;
+    const int32_t* fixedEnd;
+    int32_t atHead;      // 1: at the loop's head line, checked and marked; 0: at its body, going round again
+    int32_t floatEntry;
+    int32_t plansDirect;  // the plan services are the executor's: planned callees run straight
 };
 
-// A code-only loop's rounds as one routine, entered where its loop runner would start (the body
-// about to run again): every round runs each body line's machine code after the stop check and
-// the source-line mark, then the loop end's check with the watch countdown, its mark, the step
-// (a for loop) and the test. Gives -1 when the loop ended (a for counter not stepped past its
-// end), or the line at which the run must stop.
+// A loop's rounds as one routine: every line of the loop, nested loops, switches and breaks
+// included, runs after the stop check and the source-line mark as the line loop runs it, each loop
+// end also with the watch countdown. Gives -1 when the loop ended (the run goes on after its end),
+// or the line at which the run must stop.
 using LoopEntry = int32_t(YUB_MSABI*)(const LoopRunCells* cells);
 
-// While loops a generated loop nests at most: its loop runner enters the code only with room for
-// them in its block tables (as the line loop would push them).
-inline constexpr int32_t LOOP_CODE_NESTING = 2;
+// Blocks (loops and switches) a generated loop nests at most inside itself: its line loop or loop
+// runner enters the code only with room for them and the loop itself in its block tables (as the
+// line loop would push them).
+inline constexpr int32_t LOOP_CODE_NESTING = 4;
 
 // The generated loops of a function without a plan, found by their loop-end line.
 struct LoopMachineCode {
@@ -79,8 +85,9 @@ struct LoopMachineCode {
     int32_t* bodyStarts;  // by loop-end line: the first body line the code was made for
 };
 
-// Gives the code-only loops of a function compiled for the machine-code tier, that has no plan,
-// their generated code (nothing when none can be made).
+// Gives the loops of a function compiled for the machine-code tier, that has no plan, their
+// generated code: each quick for and each while loop whose lines (and nested blocks) the routine
+// takes, at most 256 body lines; nothing when none can be made. The others keep their runners.
 void attachLoopMachineCode(CompiledFunction* function);
 // Frees a function's loop code; null does nothing.
 void releaseLoopMachineCode(const LoopMachineCode* code);
@@ -100,3 +107,9 @@ int32_t YUB_MSABI planCodeLineCode(SourceLine* line);
 // A plan line of this statement runs nothing (the end of an `if`, ...): only its check and mark.
 bool planLineRunsNothing(const SourceLine& line);
 void YUB_MSABI planCodeStatement(CompiledFunction* function, const PlanLine* line, bool floatEntry);
+// The same for the lines of a generated loop: a test line's test (a condition or a loop head),
+// a statement line, an int tree, and the line a switch goes on at.
+bool YUB_MSABI loopCodeCondition(CompiledFunction* function, const SourceLine* line);
+void YUB_MSABI loopCodeStatement(CompiledFunction* function, SourceLine* line, int32_t floatEntry);
+int32_t YUB_MSABI loopCodeTreeInt(CompiledFunction* function, const ExprNode* node);
+int32_t YUB_MSABI loopCodeSwitch(CompiledFunction* function, int32_t switchLine);

@@ -46,12 +46,19 @@ void plainCodeLine(CompiledFunction* f, int32_t i, SourceLine* line)
     const int32_t head = f->mergeHead;
     if (f->lastCodeLine >= 0 && i == f->lastCodeLine + 1 && head >= 0 && head < i) {
         SourceLine& first = f->lines[head];
-        const int32_t size = first.jitCodeSize - 1 + line->jitCodeSize;
-        if (first.jitCode != nullptr && size <= JIT_LINE_CODE_LIMIT - JIT_WRAPPER_BYTES) {
+        // The joined line starts with its mark: the run's caller marked the head line only.
+        uint8_t mark[JIT_LINE_MARK_BYTES];
+        const int32_t markBytes = jitLineMarkCode(line->sourceLine, mark);
+        const int32_t size = first.jitCodeSize - 1 + markBytes + line->jitCodeSize;
+        if (first.jitCode != nullptr && markBytes > 0 && size <= JIT_LINE_CODE_LIMIT - JIT_WRAPPER_BYTES) {
             auto* joined = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
             if (joined != nullptr) {
-                std::memcpy(joined, first.jitCode, static_cast<size_t>(first.jitCodeSize - 1));
-                std::memcpy(joined + first.jitCodeSize - 1, line->jitCode, static_cast<size_t>(line->jitCodeSize));
+                uint8_t* at = joined;
+                std::memcpy(at, first.jitCode, static_cast<size_t>(first.jitCodeSize - 1));
+                at += first.jitCodeSize - 1;
+                std::memcpy(at, mark, static_cast<size_t>(markBytes));
+                at += markBytes;
+                std::memcpy(at, line->jitCode, static_cast<size_t>(line->jitCodeSize));
                 std::free(first.jitCode);
                 std::free(line->jitCode);
                 first.jitCode = joined;

@@ -366,8 +366,9 @@ TEST_F(Builder, ConsecutivePlainAssignmentsJoinIntoTheFirstLinesBlock)
     EXPECT_EQ(line(0).jumpTarget, 3);
     EXPECT_EQ(line(1).bytecode->nodeCount, 0);
     EXPECT_EQ(line(2).bytecode->nodeCount, 0);
-    EXPECT_EQ(opcodes(line(0).bytecode),
-              (std::vector<int32_t>{BYTECODE_MOVLITERALII, BYTECODE_MULFIF, BYTECODE_MOVIF}));
+    // Each joined line starts with the mark of its source line.
+    EXPECT_EQ(opcodes(line(0).bytecode), (std::vector<int32_t>{BYTECODE_MOVLITERALII, BYTECODE_MARKLINE, BYTECODE_MULFIF,
+                                                               BYTECODE_MARKLINE, BYTECODE_MOVIF}));
     finishAll();
     runBytecode(line(0).bytecode);
     EXPECT_EQ(a->intValue, 5);
@@ -604,7 +605,8 @@ TEST_F(Builder, StructMembersAndTheOffsetRegisterCache)
     line(3).value = strdup("1");
     ASSERT_EQ(assign(3, member(EXPR_INT_FIELD_LOCAL, 0, intVar(i)), "~", intConst(0), 66), BYTECODE_LINE_PLAIN);
     ASSERT_EQ(assign(4, floatVar(x), "=", member(EXPR_FLOAT_FIELD_LOCAL, 1, intVar(i))), BYTECODE_LINE_PLAIN);
-    EXPECT_EQ(opcodes(line(3).bytecode), (std::vector<int32_t>{BYTECODE_OFFSET1, BYTECODE_FNSFLOATOFS1}));
+    EXPECT_EQ(opcodes(line(3).bytecode),
+              (std::vector<int32_t>{BYTECODE_OFFSET1, BYTECODE_MARKLINE, BYTECODE_FNSFLOATOFS1}));
     std::free(line(3).value);
     line(3).value = nullptr;
     finishAll();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ struct CallCase {
     const char* expected;  // the tree tier's output; null where only the tiers are compared
     int32_t planned;       // functions of the program with a plan in the generated tiers
     int32_t loops = 0;     // loops the machine-code tier runs as one routine each
+    const char* reports = nullptr;  // the tree tier's run-time error reports, where they are pinned
 };
 
 const CallCase CASES[] = {
@@ -412,7 +414,8 @@ void OPEN()
 }
 )",
      nullptr, 3},
-    // Calls from loops reach planned functions; functions with loops keep the line loop.
+    // Calls from loops reach planned functions; a function with loops has no plan, and its loops,
+    // calls and all, run as generated code.
     {"loops_over_calls",
      R"(
 int square(int x)
@@ -443,7 +446,7 @@ void OPEN()
     printFloat(f);
 }
 )",
-     "285\n49\n", 2},
+     "285\n49\n", 2, 2},
     // Loops whose lines all have machine code run as one routine each in the machine-code tier:
     // code-only bodies, bodies with conditions, else jumps and nested while loops; a quick for
     // counter keeps its last body value; a bound changed in the body leaves the rounds as they were.
@@ -502,8 +505,6 @@ void OPEN()
 )",
      "15\n49\n10\n35\n45\n50\n0\n", 0, 6},
     // A run-time error on a line inside a generated loop reports that line, round after round.
-    // (Each error is on the first of the lines the generated tiers join into one run of code: such
-    // a run marks its first line only.)
     {"error_lines_in_generated_loops",
      R"(
 int cells[4];
@@ -524,6 +525,46 @@ void OPEN()
 }
 )",
      "15\n3\n", 0, 2},
+    // A run-time error on the second or third of consecutive code lines (which the generated tiers
+    // join into one piece) reports its own line, outside loops, inside generated loops and inside
+    // planned functions.
+    {"error_lines_in_joined_pieces",
+     R"(
+int cells[4];
+int store(int i, int v)
+{
+    int w = v + 1;
+    cells[i] = w;
+    return w;
+}
+void OPEN()
+{
+    int i;
+    int s = 1;
+    s = s + 1;
+    cells[5] = s;
+    s = s * 3;
+    cells[6] = s;
+    printInt(s);
+    for (i = 0; i < 6; i++) {
+        s = s + i;
+        cells[i] = s;
+    }
+    i = 0;
+    while (i < 6) {
+        s = s - 1;
+        i++;
+        cells[i] = i;
+    }
+    printInt(s + store(9, 2));
+}
+)",
+     "6\n18\n", 1, 2,
+     "In line 14, In function OPEN: Indices are overpassing array boundary.\n"
+     "In line 16, In function OPEN: Indices are overpassing array boundary.\n"
+     "In line 20, In function OPEN: Indices are overpassing array boundary.\n"
+     "In line 26, In function OPEN: Indices are overpassing array boundary.\n"
+     "In line 6, In function store: Indices are overpassing array boundary.\n"},
     // A stop asked for on a line inside a generated loop (its fourth round) ends the run before
     // the next line: nothing is printed, and the write past the array's end that round would make
     // is never reported.
@@ -564,6 +605,9 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
     EXPECT_EQ(reference.plannedFunctions, 0) << "the tree tier is the reference and keeps no plans";
     if (c.expected != nullptr) {
         EXPECT_EQ(reference.output, c.expected);
+    }
+    if (c.reports != nullptr) {
+        EXPECT_EQ(reference.errorReports, c.reports);
     }
     for (size_t t = 1; t < tiers.size(); ++t) {
         if (!tierLinked(tiers[t])) {
@@ -626,6 +670,26 @@ TEST(CallPlanWatch, TheWatchStopsAPlannedRecursionAndAGeneratedLoop)
     scriptRunWatchHook.store(nullptr);
     scriptWatchAfterMs.store(1000);
     scriptWatchEveryMs.store(250);
+}
+
+// The line marks inside joined pieces reach the slot of whichever thread runs the code.
+TEST(JoinedPieceLines, ASecondThreadReportsTheLinesOfItsRun)
+{
+    const CallCase* joined = nullptr;
+    for (const CallCase& c : CASES) {
+        if (std::string(c.name) == "error_lines_in_joined_pieces") {
+            joined = &c;
+        }
+    }
+    ASSERT_NE(joined, nullptr);
+    const std::string program = std::string(joined->program) + "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    for (const TierEntry& tier : scriptTiers()) {
+        TierRun run;
+        std::thread worker([&] { run = runProgramInTier(program, tier); });
+        worker.join();
+        EXPECT_EQ(run.output, joined->expected) << tier.name;
+        EXPECT_EQ(run.errorReports, joined->reports) << tier.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CallPlans, ::testing::ValuesIn(CASES),

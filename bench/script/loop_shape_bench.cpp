@@ -1,0 +1,516 @@
+// The loop shapes scripts are made of, each in every run tier and as the same work in Lua 5.4
+// (`lua5.4` processes, skipped when it is not installed). Both sides leave start-up out: a tier's
+// time is its run of the compiled program, Lua's the process time less that of an empty program
+// measured in the same run. Printed at the end per program: machine / lua, bytecode / lua and
+// tree / machine. Lua's arrays start at 1, so its loops over them count from 1.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "lua_process.h"
+#include "ratio_reporter.h"
+#include "tier_program.h"
+
+namespace {
+
+using tier_bench::TierProgram;
+using tier_bench::TIERS;
+using tier_bench::Tier;
+
+struct Program {
+    const char* name;
+    const char* script;
+    const char* lua;
+};
+
+const Program PROGRAMS[] = {
+    {"for2_float", R"(
+float acc;
+void OPEN()
+{
+    int i;
+    int j;
+    float x = 0.0;
+    float y = 0.0;
+    for (i = 0; i < 2000; i++) {
+        for (j = 0; j < 2000; j++) {
+            x = x * 0.999 + j * 0.001;
+            y = y + x * 0.5;
+        }
+    }
+    acc = y * 0.001;
+    printInt(acc);
+}
+)",
+     R"(
+local x, y = 0.0, 0.0
+for i = 0, 1999 do
+    for j = 0, 1999 do
+        x = x * 0.999 + j * 0.001
+        y = y + x * 0.5
+    end
+end
+print(math.floor(y * 0.001))
+)"},
+    {"for2_int", R"(
+void OPEN()
+{
+    int i;
+    int j;
+    int s = 0;
+    for (i = 0; i < 2000; i++) {
+        for (j = 0; j < 2000; j++) {
+            s = (s + i * j) % 1000003;
+        }
+    }
+    printInt(s);
+}
+)",
+     R"(
+local s = 0
+for i = 0, 1999 do
+    for j = 0, 1999 do
+        s = (s + i * j) % 1000003
+    end
+end
+print(s)
+)"},
+    {"for3_mixed", R"(
+void OPEN()
+{
+    int i;
+    int j;
+    int k;
+    int s = 0;
+    float f = 0.0;
+    for (i = 0; i < 40; i++) {
+        for (j = 0; j < 200; j++) {
+            for (k = 0; k < 250; k++) {
+                s = (s + i + j * k) % 65536;
+                f = f * 0.5 + k * 0.25;
+            }
+        }
+    }
+    printInt(s + f);
+}
+)",
+     R"(
+local s, f = 0, 0.0
+for i = 0, 39 do
+    for j = 0, 199 do
+        for k = 0, 249 do
+            s = (s + i + j * k) % 65536
+            f = f * 0.5 + k * 0.25
+        end
+    end
+end
+print(math.floor(s + f))
+)"},
+    {"while_float", R"(
+void OPEN()
+{
+    float x = 0.0;
+    float y = 0.0;
+    int n = 0;
+    while (x < 1000000.0) {
+        x = x + 0.5;
+        y = y * 0.5 + x * 0.25;
+        n++;
+    }
+    printInt(n + y * 0.000001);
+}
+)",
+     R"(
+local x, y, n = 0.0, 0.0, 0
+while x < 1000000.0 do
+    x = x + 0.5
+    y = y * 0.5 + x * 0.25
+    n = n + 1
+end
+print(math.floor(n + y * 0.000001))
+)"},
+    {"break_search", R"(
+int data[1000];
+void OPEN()
+{
+    int i;
+    int j;
+    int r;
+    int found = 0;
+    for (i = 0; i < 1000; i++) {
+        data[i] = (i * 7919) % 1000;
+    }
+    for (r = 0; r < 4000; r++) {
+        for (j = 0; j < 1000; j++) {
+            if (data[j] == r % 1000) {
+                found = found + j;
+                break;
+            }
+        }
+    }
+    printInt(found);
+}
+)",
+     R"(
+local data = {}
+for i = 1, 1000 do data[i] = ((i - 1) * 7919) % 1000 end
+local found = 0
+for r = 0, 3999 do
+    for j = 1, 1000 do
+        if data[j] == r % 1000 then
+            found = found + j - 1
+            break
+        end
+    end
+end
+print(found)
+)"},
+    {"switch_loop", R"(
+void OPEN()
+{
+    int i;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    for (i = 0; i < 1000000; i++) {
+        switch (i % 4) {
+        case 0:
+            a = a + 1;
+            break;
+        case 1:
+            b = b + i % 7;
+            break;
+        case 2:
+            c = c + 2;
+            break;
+        case 3:
+            d = d + 3;
+            break;
+        }
+    }
+    printInt(a + b + c + d);
+}
+)",
+     R"(
+local a, b, c, d = 0, 0, 0, 0
+for i = 0, 999999 do
+    local v = i % 4
+    if v == 0 then a = a + 1
+    elseif v == 1 then b = b + i % 7
+    elseif v == 2 then c = c + 2
+    elseif v == 3 then d = d + 3 end
+end
+print(a + b + c + d)
+)"},
+    {"array_sweep", R"(
+float a[10000];
+float b[10000];
+void OPEN()
+{
+    int i;
+    int r;
+    float s = 0.0;
+    for (i = 0; i < 10000; i++) {
+        a[i] = i * 0.001;
+        b[i] = 1.0 - i * 0.0001;
+    }
+    for (r = 0; r < 300; r++) {
+        for (i = 0; i < 10000; i++) {
+            a[i] = a[i] * 0.5 + b[i];
+        }
+    }
+    for (i = 0; i < 10000; i++) {
+        s = s + a[i];
+    }
+    printInt(s);
+}
+)",
+     R"(
+local a, b = {}, {}
+for i = 1, 10000 do
+    a[i] = (i - 1) * 0.001
+    b[i] = 1.0 - (i - 1) * 0.0001
+end
+for r = 1, 300 do
+    for i = 1, 10000 do
+        a[i] = a[i] * 0.5 + b[i]
+    end
+end
+local s = 0.0
+for i = 1, 10000 do s = s + a[i] end
+print(math.floor(s))
+)"},
+    {"struct_sweep", R"(
+struct particle
+{
+    float x;
+    float v;
+};
+struct particle ps[2000];
+void OPEN()
+{
+    int i;
+    int f;
+    float s = 0.0;
+    for (i = 0; i < 2000; i++) {
+        ps[i].x = i * 0.5;
+        ps[i].v = 1.0 - i * 0.001;
+    }
+    for (f = 0; f < 1000; f++) {
+        for (i = 0; i < 2000; i++) {
+            ps[i].x = ps[i].x + ps[i].v * 0.016;
+            ps[i].v = ps[i].v * 0.999;
+        }
+    }
+    for (i = 0; i < 2000; i++) {
+        s = s + ps[i].x;
+    }
+    printInt(s);
+}
+)",
+     R"(
+local ps = {}
+for i = 1, 2000 do ps[i] = {x = (i - 1) * 0.5, v = 1.0 - (i - 1) * 0.001} end
+for f = 1, 1000 do
+    for i = 1, 2000 do
+        local p = ps[i]
+        p.x = p.x + p.v * 0.016
+        p.v = p.v * 0.999
+    end
+end
+local s = 0.0
+for i = 1, 2000 do s = s + ps[i].x end
+print(math.floor(s))
+)"},
+    {"helper_per_element", R"(
+float xs[1000];
+float vs[1000];
+void step(int k, float dt)
+{
+    xs[k] = xs[k] + vs[k] * dt;
+    vs[k] = vs[k] * 0.99 + 0.01;
+}
+void OPEN()
+{
+    int i;
+    int f;
+    float s = 0.0;
+    for (i = 0; i < 1000; i++) {
+        xs[i] = 0.0;
+        vs[i] = 0.0;
+    }
+    for (f = 0; f < 500; f++) {
+        for (i = 0; i < 1000; i++) {
+            step(i, 0.016);
+        }
+    }
+    for (i = 0; i < 1000; i++) {
+        s = s + xs[i];
+    }
+    printInt(s);
+}
+)",
+     R"(
+local xs, vs = {}, {}
+for i = 1, 1000 do xs[i] = 0.0; vs[i] = 0.0 end
+local function step(k, dt)
+    xs[k] = xs[k] + vs[k] * dt
+    vs[k] = vs[k] * 0.99 + 0.01
+end
+for f = 1, 500 do
+    for i = 1, 1000 do step(i, 0.016) end
+end
+local s = 0.0
+for i = 1, 1000 do s = s + xs[i] end
+print(math.floor(s))
+)"},
+    {"string_loop", R"(
+char tx[64];
+void OPEN()
+{
+    int i;
+    int r;
+    int sum = 0;
+    for (r = 0; r < 20000; r++) {
+        for (i = 0; i < 64; i++) {
+            tx[i] = 65 + (i + r) % 26;
+        }
+        for (i = 0; i < 64; i++) {
+            sum = (sum + tx[i] * (i + 1)) % 1000003;
+        }
+    }
+    printInt(sum);
+}
+)",
+     R"(
+local tx = {}
+local sum = 0
+for r = 0, 19999 do
+    for i = 1, 64 do tx[i] = 65 + (i - 1 + r) % 26 end
+    for i = 1, 64 do sum = (sum + tx[i] * i) % 1000003 end
+end
+print(sum)
+)"},
+    {"sieve", R"(
+int flags[200000];
+void OPEN()
+{
+    int i;
+    int j;
+    int k;
+    int n = 200000;
+    int count = 0;
+    for (k = 0; k < 10; k++) {
+        count = 0;
+        for (i = 0; i < n; i++) {
+            flags[i] = 1;
+        }
+        for (i = 2; i < n; i++) {
+            if (flags[i] == 1) {
+                count++;
+                j = i + i;
+                while (j < n) {
+                    flags[j] = 0;
+                    j = j + i;
+                }
+            }
+        }
+    }
+    printInt(count);
+}
+)",
+     R"(
+local flags = {}
+local n = 200000
+local count = 0
+for k = 1, 10 do
+    count = 0
+    for i = 1, n - 1 do flags[i] = 1 end
+    for i = 2, n - 1 do
+        if flags[i] == 1 then
+            count = count + 1
+            local j = i + i
+            while j < n do
+                flags[j] = 0
+                j = j + i
+            end
+        end
+    end
+end
+print(count)
+)"},
+    {"recursive_fib", R"(
+int fib(int n)
+{
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+void OPEN()
+{
+    printInt(fib(27));
+}
+)",
+     R"(
+local function fib(n)
+    if n < 2 then return n end
+    return fib(n - 1) + fib(n - 2)
+end
+print(fib(27))
+)"},
+};
+
+void runTier(benchmark::State& state, const Program& program, const Tier& tier)
+{
+    TierProgram compiled(program.script, tier.tier);
+    if (!compiled.ok()) {
+        state.SkipWithError("the program does not compile");
+        return;
+    }
+    int32_t result = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        result = compiled.run();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["result"] = result;
+}
+
+// The wall time of a lua5.4 process running an empty program: the least of a few runs.
+double luaStartSeconds(const std::string& lua)
+{
+    const lua_bench::LuaProgramFile empty("empty", "");
+    double least = -1.0;
+    for (int k = 0; k < 5; ++k) {
+        const double t = lua_bench::runLuaProcess(lua, empty.path());
+        if (t >= 0 && (least < 0 || t < least)) {
+            least = t;
+        }
+    }
+    return least;
+}
+
+void runLua(benchmark::State& state, const Program& program)
+{
+    const std::string lua = lua_bench::luaPath();
+    if (lua.empty()) {
+        state.SkipWithError("lua5.4 is not installed");
+        return;
+    }
+    static const double start = luaStartSeconds(lua);
+    const lua_bench::LuaProgramFile file(program.name, program.lua);
+    bool failed = start < 0;
+    for (auto _ : state) {
+        const double t = lua_bench::runLuaProcess(lua, file.path());
+        failed = failed || t < 0;
+        state.SetIterationTime(std::max(t - start, 1e-9));
+    }
+    if (failed) {
+        state.SkipWithError("lua5.4 failed");
+    }
+}
+
+std::string benchName(const Program& program, const char* column)
+{
+    return std::string("LoopShapes/") + program.name + "/" + column;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Program& program : PROGRAMS) {
+        for (const Tier& tier : TIERS) {
+            benchmark::RegisterBenchmark(benchName(program, tier.name).c_str(),
+                                         [&program, &tier](benchmark::State& state) { runTier(state, program, tier); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+        }
+        benchmark::RegisterBenchmark(benchName(program, "lua").c_str(),
+                                     [&program](benchmark::State& state) { runLua(state, program); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Program& program : PROGRAMS) {
+        const std::string what = program.name;
+        reporter.printRatio(what.c_str(), "machine / lua", benchName(program, "machine"), benchName(program, "lua"));
+        reporter.printRatio(what.c_str(), "bytecode / lua", benchName(program, "bytecode"), benchName(program, "lua"));
+        reporter.printRatio(what.c_str(), "tree / machine", benchName(program, "tree"), benchName(program, "machine"));
+    }
+    benchmark::Shutdown();
+    return 0;
+}

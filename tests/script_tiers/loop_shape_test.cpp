@@ -1,0 +1,420 @@
+// Loops of every shape give the tree tier's results in every tier: nested for loops, while loops
+// with float and mixed tests, breaks, switches, and bodies that call built-ins and script
+// functions and read struct members, elements and characters. Each program runs as written and
+// with a stop asked for inside its innermost loop; each writes outside an array on the second of
+// two consecutive code lines and on the first, so the lines its error reports name are checked too.
+
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "script/code_generation.h"
+#include "tier_runner.h"
+
+namespace {
+
+struct LoopCase {
+    const char* name;
+    const char* program;  // "@stop@" marks a line inside the innermost loop
+    int32_t loops;        // loops the machine-code tier runs as one routine each, at least
+};
+
+const LoopCase LOOP_CASES[] = {
+    {"two_nested_for_with_float_work",
+     R"(
+int cells[4];
+float acc;
+void OPEN()
+{
+    int i;
+    int j;
+    float x = 0.25;
+    for (i = 0; i < 20; i++) {
+        for (j = 0; j < 30; j++) {
+            acc = acc + x * j - i * 0.5;
+            x = x * 1.001;
+            cells[j - 26] = i;
+@stop@
+        }
+        if (i % 5 == 0) {
+            printFloat(acc);
+        }
+    }
+    printInt(i);
+    printInt(j);
+    printFloat(x);
+}
+)",
+     2},
+    {"three_nested_for_with_int_work",
+     R"(
+int cells[4];
+int total;
+void OPEN()
+{
+    int i;
+    int j;
+    int k;
+    for (i = 0; i < 6; i++) {
+        for (j = i; j < 8; j += 2) {
+            for (k = 0; k < 5; k++) {
+                total = total * 3 + i - j * k;
+                cells[k] = total % 1000;
+@stop@
+            }
+        }
+        printInt(total);
+    }
+    printInt(i * 100 + j * 10 + k);
+}
+)",
+     3},
+    {"while_with_float_and_mixed_tests",
+     R"(
+int cells[4];
+void OPEN()
+{
+    float x = 1.0;
+    float limit = 1000.0;
+    int n = 0;
+    while (x < limit) {
+        x = x * 1.5 + 0.25;
+        n++;
+        cells[n] = n;
+@stop@
+    }
+    printFloat(x);
+    printInt(n);
+    x = 0.5;
+    n = 0;
+    while (x < 100.0 && n < 50) {
+        x = x + n * 0.75;
+        n = n + 2;
+        cells[n] = 1;
+    }
+    printFloat(x);
+    printInt(n);
+}
+)",
+     2},
+    {"breaks_in_for_and_while",
+     R"(
+int cells[4];
+void OPEN()
+{
+    int i;
+    int j = 0;
+    int found = -1;
+    int s = 0;
+    for (i = 0; i < 100; i++) {
+        s = s + i;
+        cells[i - 95] = s;
+@stop@
+        if (s > 200) {
+            found = i;
+            break;
+        }
+    }
+    printInt(found);
+    printInt(i);
+    printInt(s);
+    i = 0;
+    while (i < 50) {
+        for (j = 0; j < 10; j++) {
+            if (j * i > 30) {
+                break;
+            }
+            s = s + j;
+        }
+        i = i + 3;
+        if (i > 20) {
+            break;
+        }
+    }
+    printInt(i);
+    printInt(j);
+    printInt(s);
+}
+)",
+     3},
+    {"switch_in_loop",
+     R"(
+int cells[4];
+void OPEN()
+{
+    int i;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    float f = 0.0;
+    for (i = 0; i < 40; i++) {
+        switch (i % 5) {
+        case 0:
+            a = a + i;
+            break;
+        case 1:
+        case 2:
+            b = b + i * 2;
+            break;
+        case 3:
+            c = c - 1;
+        case 4:
+            f = f + i * 0.5;
+            break;
+        }
+        switch (f * 0.01) {
+        case 1:
+            c = c + 100;
+            break;
+        }
+        b = b + 1;
+        cells[i % 7] = a;
+@stop@
+    }
+    printInt(a);
+    printInt(b);
+    printInt(c);
+    printFloat(f);
+}
+)",
+     1},
+    {"calls_members_and_elements_in_loops",
+     R"(
+int cells[4];
+struct pt
+{
+    int n;
+    float y;
+};
+struct pt pts[6];
+float weights[6];
+int bump(int v)
+{
+    return v * 2 + 1;
+}
+float scaleOf(float y, int n)
+{
+    return y * 0.5 + n;
+}
+void update(int k)
+{
+    pts[k].y = pts[k].y + weights[k];
+    pts[k].n = pts[k].n + 1;
+}
+int countBelow(int limit)
+{
+    int k;
+    int n = 0;
+    for (k = 0; k < 6; k++) {
+        if (pts[k].n < limit) {
+            n++;
+        }
+    }
+    return n;
+}
+void OPEN()
+{
+    int i;
+    int r;
+    int below = 0;
+    for (r = 0; r < 5; r++) {
+        for (i = 0; i < 6; i++) {
+            weights[i] = halfOf(i + r);
+            update(i);
+            pts[i].n = bump(pts[i].n) % 1000;
+            weights[i] = scaleOf(pts[i].y, tenth(pts[i].n));
+            cells[i] = pts[i].n;
+@stop@
+            below = below + countBelow(300);
+        }
+    }
+    for (i = 0; i < 6; i++) {
+        printInt(pts[i].n);
+        printFloat(pts[i].y);
+        printFloat(weights[i]);
+    }
+    printInt(below);
+}
+)",
+     3},
+    {"string_loop",
+     R"(
+int cells[4];
+char tx[16];
+void OPEN()
+{
+    int i;
+    int r;
+    int sum = 0;
+    for (r = 0; r < 4; r++) {
+        for (i = 0; i < 16; i++) {
+            tx[i] = 65 + (i + r) % 26;
+            sum = sum + tx[i] * (i + 1);
+            cells[i] = sum;
+@stop@
+        }
+    }
+    printInt(sum);
+    printInt(tx[3]);
+}
+)",
+     2},
+    {"sieve_and_recursive_calls",
+     R"(
+int cells[4];
+int flags[200];
+int fib(int n)
+{
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+void OPEN()
+{
+    int i;
+    int j;
+    int count = 0;
+    int s = 0;
+    for (i = 0; i < 200; i++) {
+        flags[i] = 1;
+    }
+    for (i = 2; i < 200; i++) {
+        if (flags[i] == 1) {
+            count++;
+            j = i * i;
+            while (j < 200) {
+                flags[j] = 0;
+                j = j + i;
+                cells[j % 9] = i;
+@stop@
+            }
+        }
+    }
+    printInt(count);
+    for (i = 0; i < 12; i++) {
+        s = s + fib(i);
+    }
+    printInt(s);
+}
+)",
+     4},
+    // Loops in called functions, run from an int and a float entry, with call statements of a
+    // planned function in them.
+    {"loops_in_called_functions",
+     R"(
+int cells[4];
+float weights[8];
+int hits;
+void touch(int k, float w)
+{
+    weights[k] = weights[k] * 0.5 + w;
+    hits = hits + 1;
+}
+float total(int n)
+{
+    int i;
+    int r;
+    float t = 0.0;
+    for (r = 0; r < n; r++) {
+        for (i = 0; i < 8; i++) {
+            touch(i, r * 0.25);
+            t = t + weights[i];
+            cells[i] = hits;
+@stop@
+        }
+    }
+    return t;
+}
+int count(int n)
+{
+    int i;
+    int c = 0;
+    for (i = 0; i < n; i++) {
+        touch(i % 8, 1.0);
+        c = c + hits % 3;
+    }
+    return c;
+}
+void OPEN()
+{
+    printFloat(total(6));
+    printInt(count(20));
+    printInt(hits);
+    printInt(total(2) + count(3));
+}
+)",
+     3},
+};
+
+void PrintTo(const LoopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string loopProgramWith(const char* program, const char* text)
+{
+    std::string s = program;
+    const size_t at = s.find("@stop@\n");
+    if (at != std::string::npos) {
+        s.replace(at, 7, text);
+    }
+    return s + "int ticks;\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+}
+
+class LoopShapes : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(LoopShapes, EveryTierGivesTheTreeTiersResultsAndErrorLines)
+{
+    const LoopCase& c = GetParam();
+    // The marked line gets a write outside the cells on the first line of a run of code lines.
+    const std::string program =
+        loopProgramWith(c.program, "if (ticks < 0) {\nticks = 0;\n}\ncells[4 + ticks % 2] = ticks;\nticks = ticks + 1;\n");
+    const std::vector<TierEntry>& tiers = scriptTiers();
+    const TierRun reference = runProgramInTier(program, tiers[0]);
+    ASSERT_TRUE(reference.errors.empty()) << reference.errors[0];
+    ASSERT_FALSE(reference.output.empty());
+    ASSERT_FALSE(reference.errorReports.empty()) << "every program writes outside its cells";
+    for (size_t t = 1; t < tiers.size(); ++t) {
+        if (!tierLinked(tiers[t])) {
+            continue;
+        }
+        const TierRun run = runProgramInTier(program, tiers[t]);
+        ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
+        EXPECT_EQ(run.output, reference.output) << tiers[t].name;
+        EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
+        EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
+        if (tiers[t].tier == SCRIPT_TIER_MACHINE) {
+            EXPECT_GE(run.machineCodeLoops, c.loops) << "the loops run as generated code";
+        }
+    }
+}
+
+// A stop asked for in the innermost loop's fifth round ends the run before the next line in every
+// tier: nothing after it is printed and no later write is reported.
+TEST_P(LoopShapes, AStopInsideTheInnermostLoopEndsTheRunThere)
+{
+    const LoopCase& c = GetParam();
+    const std::string program =
+        loopProgramWith(c.program, "ticks = ticks + 1;\nif (ticks == 5) {\nstopRuns(0);\n}\nprintInt(ticks);\n");
+    const std::vector<TierEntry>& tiers = scriptTiers();
+    const TierRun reference = runProgramInTier(program, tiers[0]);
+    ASSERT_TRUE(reference.errors.empty()) << reference.errors[0];
+    ASSERT_GE(reference.output.size(), 2u);
+    EXPECT_EQ(reference.output.substr(reference.output.size() - 2), "4\n") << "nothing is printed after the stop";
+    for (size_t t = 1; t < tiers.size(); ++t) {
+        if (!tierLinked(tiers[t])) {
+            continue;
+        }
+        const TierRun run = runProgramInTier(program, tiers[t]);
+        ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
+        EXPECT_EQ(run.output, reference.output) << tiers[t].name;
+        EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LoopShapes, ::testing::ValuesIn(LOOP_CASES),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
