@@ -55,6 +55,9 @@ bool builtinsSceneRegister() {
     sceneHooks.bufferReleased = bufferLockForget;
     sceneTextureHooks.applyImageLoads = textureLoadsApply;
     const bool cells = collisionSettingsBindCells();
+    // Secondary scenes.
+    runStartAddReset([] { parentSwitchScene = nullptr; });
+    const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows()});
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
@@ -66,6 +69,7 @@ bool builtinsSceneRegister() {
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
+             secondary &&
              cells;
     return result;
 }

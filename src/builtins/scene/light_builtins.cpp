@@ -215,11 +215,12 @@ int32_t YUB_MSABI lightDrawThresold(Args a, int32_t*, const char*) {
 
 // --- immediate light passes
 
-enum class Pass { Point, Spot, SpotMap };
+using Pass = ImmediateLightPass;
 
-// Borrows device light slot `count` for one pass and leaves the count as it found it; nothing when
-// the table is full.
-int32_t immediatePass(Pass kind, Args a, float range, bool withRange) {
+}  // namespace
+
+int32_t immediateLightPass(SceneContext* s, ImmediateLightPass kind, ScriptVariable* a, bool withRange) {
+    float range = IMMEDIATE_LIGHT_RANGE;
     Vec3 p, c, dir{};
     if (!argVec3(a[0], p) || !argVec3(a[1], c)) return -1;
     const float att = a[2].floatValue;
@@ -228,7 +229,6 @@ int32_t immediatePass(Pass kind, Args a, float range, bool withRange) {
     if (kind != Pass::Point && !argVec3(a[k++], dir)) return -1;
     const int32_t texture = kind == Pass::SpotMap ? a[k++].intValue : 0;
     const bool shadows = a[k].intValue != 0;
-    SceneContext* s = currentScene;
     RenderDevice& d = drawDevice();
     const int32_t n = d.lightCounter;
     if (n < 0 || n >= LIGHT_SLOT_COUNT) return 0;
@@ -252,11 +252,11 @@ int32_t immediatePass(Pass kind, Args a, float range, bool withRange) {
     return 0;
 }
 
-constexpr float IMMEDIATE_RANGE = 12.0f;
+namespace {
 
 template <Pass Kind, bool WithRange>
 int32_t YUB_MSABI drawLightRow(Args a, int32_t*, const char*) {
-    return immediatePass(Kind, a, IMMEDIATE_RANGE, WithRange);
+    return immediateLightPass(currentScene, Kind, a, WithRange);
 }
 
 // --- dynamic lights of added objects
