@@ -17,12 +17,16 @@ extern int32_t lightCountAtRunStart;
 bool lightNumber(int32_t nl);
 
 // One immediate light pass over scene: device light slot `count` borrowed (the count left as it was;
-// nothing drawn when the table is full), set from the arguments (position, colour, [dir], att,
-// [range], [texture], shadows; range 12 unless withRange). -1 for an argument that is no vector.
+// nothing drawn when the table is full) and set to the light. 0.
 enum class ImmediateLightPass { Point, Spot, SpotMap };
-inline constexpr float IMMEDIATE_LIGHT_RANGE = 12.0f;
-struct ScriptVariable;
-int32_t immediateLightPass(SceneContext* scene, ImmediateLightPass kind, ScriptVariable* args, bool withRange);
+struct ImmediateLight {
+    Vec3 position{}, colour{}, direction{};
+    float attenuation = 0.0f;
+    float range = 12.0f;
+    int32_t texture = 0;  // the spot map's projected texture
+    bool shadows = false;
+};
+int32_t immediateLightPass(SceneContext* scene, ImmediateLightPass kind, const ImmediateLight& light);
 // A point times a placement matrix (row vector, translation added).
 Vec3 pointTimes(const Vec3& p, const Mat4& m);
 // The object's world matrix: rebuilt from its rotation (degrees) and position and stored, unless it

@@ -71,12 +71,21 @@ int32_t YUB_MSABI secondarySceneDraw(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// (scn, position, colour, [dir], att, [range], [texture], shadows).
 template <ImmediateLightPass Kind, bool WithRange>
 int32_t YUB_MSABI secondarySceneLightRow(Args a, int32_t*, const char*) {
     SecondaryScene* r = secondarySceneRecordAt(a[0].intValue);
     if (r == nullptr) return 0;
+    ImmediateLight l;
+    if (!argVec3(a[1], l.position) || !argVec3(a[2], l.colour)) return 0;
+    int32_t k = 3;
+    if (Kind != ImmediateLightPass::Point && !argVec3(a[k++], l.direction)) return 0;
+    l.attenuation = a[k++].floatValue;
+    if (WithRange) l.range = a[k++].floatValue;
+    if (Kind == ImmediateLightPass::SpotMap) l.texture = a[k++].intValue;
+    l.shadows = a[k].intValue != 0;
     const SecondaryStoresSelected stores(r);
-    return immediateLightPass(r->scene, Kind, a + 1, WithRange);
+    return immediateLightPass(r->scene, Kind, l);
 }
 
 // While uploads remain the scene's stores stay selected for the next step.
