@@ -632,3 +632,25 @@ TEST_F(SecondaryRows, EmptySlotsAndBadNumbersChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// With threaded compiles on, the loaders that may thread hand the compile to a thread and OPEN waits
+// for it; the ones that compile at once never do.
+TEST_F(SecondaryRows, ThreadedCompilesAreWaitedForByOpen) {
+    threadedCompileSwitch = 1;
+    ASSERT_EQ(load(LOAD, 8, "one.yub"), 0);
+    ASSERT_EQ(load(SHARED, 9, "two.yub"), 0);
+    EXPECT_EQ(secondarySceneAt(9)->program->compileState.load(), COMPILE_STATE_FINISHED);
+    for (int32_t scn : {8, 9}) {
+        on("int secondarySceneOPEN(int scn)", scn);
+        on("int secondarySceneLOOP(int scn)", scn);
+        on("int secondarySceneCLOSE(int scn)", scn);
+        SecondaryScene* r = secondarySceneAt(scn);
+        EXPECT_EQ(global(r, "tag"), scn == 8 ? 1 : 2);
+        EXPECT_EQ(global(r, "opens") + global(r, "loops") + global(r, "closes"), 3);
+    }
+    expectMainStores();
+}
+
+}  // namespace
