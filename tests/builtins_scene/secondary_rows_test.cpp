@@ -190,8 +190,10 @@ protected:
 };
 
 TEST_F(SecondaryRows, EveryRowIsRegisteredAndSharedRowsShareOneHandler) {
-    for (const BuiltinRowList& list : {secondaryLoadBuiltinRows(), secondaryRunBuiltinRows()})
+    for (const BuiltinRowList& list : {secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(), secondaryExchangeBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i) expectRowsRegistered(list.intRows[i].declaration);
+        for (int32_t i = 0; i < list.floatCount; ++i) expectRowsRegistered(list.floatRows[i].declaration);
+    }
     EXPECT_EQ(builtinRowOf("int secondarySceneUnregister(int scn)")->intHandler,
               builtinRowOf("int secondarySceneDelete(int scn)")->intHandler);
     int32_t classRows = 0;
@@ -651,6 +653,148 @@ TEST_F(SecondaryRows, ThreadedCompilesAreWaitedForByOpen) {
         EXPECT_EQ(global(r, "opens") + global(r, "loops") + global(r, "closes"), 3);
     }
     expectMainStores();
+}
+
+}  // namespace
+
+#include "host/main_program.h"
+#include "script/executor.h"
+
+namespace {
+
+// The registers and calls of the main program into a class scene in slot 6.
+class SecondaryCalls : public SecondaryRows {
+protected:
+    // Runs `body` as the main program's OPEN with the globals `float out[64];` and `vector v;`;
+    // answers out (empty when it does not compile).
+    std::vector<float> runMain(const std::string& body) {
+        mainProgramText = "float out[64];\nvector v;\nvoid OPEN()\n{\n" + body + "}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+        std::vector<float> out;
+        if (!compileMainProgram(1)) {
+            ADD_FAILURE() << (mainProgramErrors.empty() ? "compile error" : mainProgramErrors[0]);
+            mainProgramText.clear();
+            return out;
+        }
+        runningProgram = mainProgram;
+        runScriptFunction(mainProgram->openFn, nullptr, nullptr);
+        runningProgram = nullptr;
+        for (int32_t i = 0; i < mainProgram->globalCount; ++i) {
+            const ScriptVariable& g = mainProgram->globals[i];
+            if (g.name && std::strcmp(g.name, "out") == 0 && g.floatData) out.assign(g.floatData, g.floatData + 64);
+        }
+        dropMainProgram();
+        mainProgramText.clear();
+        return out;
+    }
+    void SetUp() override {
+        SecondaryRows::SetUp();
+        const std::string program =
+            "int addTwo(int a)\n{\nreturn a + 2;\n}\n"
+            "float half(float x)\n{\nreturn x / 2.0;\n}\n"
+            "int bump(vector w)\n{\nw.x = w.x + 10.0;\nreturn 1;\n}\n"
+            "int depthNow()\n{\nreturn nbStackSecondaryScene();\n}\n"
+            "int dive()\n{\nint d = nbStackSecondaryScene();\nint got = secondarySceneExecuteMethod(6, \"dive\");\n"
+            "if (got > d) return got;\nreturn d;\n}\n"
+            "int ownDepth;\n"
+            "void OPEN()\n{\n}\n"
+            "void LOOP()\n{\nownDepth = secondarySceneExecuteMethod(6, \"depthNow\");\nsecondarySceneSetInt(5, ownDepth);\n}\n"
+            "void CLOSE()\n{\n}\n";
+        ASSERT_EQ(withText(CLASS_FROM_STRING, 6, nullptr, program), 0);
+    }
+};
+
+TEST_F(SecondaryCalls, RegistersHoldWhatWasWrittenAndRefuseBadNumbers) {
+    float m[16], back[16] = {}, w[3] = {1, 2, 3}, wb[3] = {};
+    for (int i = 0; i < 16; ++i) m[i] = float(i * 3 + 1);
+    EXPECT_EQ(callFloat("float secondarySceneGetFloat(int n)", Args().i(0, 1000)), 0.0f);  // never set
+    EXPECT_EQ(callInt("int secondarySceneSetMatrix(int n,matrix value)", Args().i(0, 9).vec(1, m)), 0);
+    EXPECT_EQ(callInt("int secondarySceneGetMatrix(int n,matrix value)", Args().i(0, 9).vec(1, back)), 0);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(back[i], m[i]) << i;
+    EXPECT_EQ(callInt("int secondarySceneSetVector(int n,vector value)", Args().i(0, 1023).vec(1, w)), 0);
+    callInt("int secondarySceneGetVector(int n,vector value)", Args().i(0, 1023).vec(1, wb));
+    EXPECT_EQ(wb[2], 3.0f);
+    callInt("int secondarySceneSetInt(int n,int value)", Args().i(0, 4).i(1, 44));
+    callInt("int secondarySceneSetFloat(int n,float value)", Args().i(0, 4).f(1, 4.5f));
+    EXPECT_EQ(callInt("int secondarySceneGetInt(int n)", Args().i(0, 4)), 44);
+    EXPECT_EQ(callFloat("float secondarySceneGetFloat(int n)", Args().i(0, 4)), 4.5f);
+    // The base-matrix row of the same name is another handler.
+    EXPECT_NE(builtinRowOf("int secondarySceneSetMatrix(int n,matrix value)")->intHandler,
+              builtinRowOf("int secondarySceneSetMatrix(int scn,matrix m)")->intHandler);
+    for (int32_t n : {-1, 1024}) {
+        Floats out;
+        EXPECT_EQ(callInt("int secondarySceneSetInt(int n,int value)", Args().i(0, n).i(1, 1)), -1);
+        EXPECT_EQ(callInt("int secondarySceneSetFloat(int n,float value)", Args().i(0, n).f(1, 1)), -1);
+        EXPECT_EQ(callInt("int secondarySceneSetVector(int n,vector value)", Args().i(0, n).vec(1, w)), -1);
+        EXPECT_EQ(callInt("int secondarySceneSetMatrix(int n,matrix value)", Args().i(0, n).vec(1, m)), -1);
+        EXPECT_EQ(callInt("int secondarySceneGetInt(int n)", Args().i(0, n)), 0);
+        EXPECT_EQ(callFloat("float secondarySceneGetFloat(int n)", Args().i(0, n)), 0.0f);
+        callInt("int secondarySceneGetVector(int n,vector value)", Args().i(0, n).vec(1, out.f));
+        callInt("int secondarySceneGetMatrix(int n,matrix value)", Args().i(0, n).vec(1, out.f));
+        EXPECT_TRUE(out.untouched()) << n;
+    }
+}
+
+TEST_F(SecondaryCalls, MethodCallsBindArgumentsAndReturnTheCalleesResult) {
+    const std::vector<float> out = runMain(
+        "out[0] = secondarySceneExecuteMethod(6, \"addTwo\", 5);\n"
+        "out[1] = secondarySceneExecuteMethodFloat(6, \"half\", 3.0);\n"
+        "v.x = 1.0;\nout[2] = secondarySceneExecuteMethod(6, \"bump\", v);\nout[3] = v.x;\n"
+        "out[4] = secondarySceneExecuteMethod(6, \"addTwo\");\n"             // fewer arguments: zero
+        "out[5] = secondarySceneExecuteMethod(6, \"bump\", 2.5);\n"          // a float for a vector
+        "out[6] = secondarySceneGetMethod(6, \"addTwo\");\n"
+        "out[7] = secondarySceneExecuteMethodPtr(6, secondarySceneGetMethod(6, \"addTwo\"), 40);\n"
+        "out[8] = secondarySceneExecuteMethodFloatPtr(6, secondarySceneGetMethod(6, \"half\"), 9.0);\n"
+        "out[9] = secondarySceneExecuteMethod(6, \"nothing\", 1);\n"
+        "out[10] = secondarySceneGetMethod(6, \"nothing\");\n"
+        "out[11] = secondarySceneExecuteMethodPtr(6, -1, 1);\n"
+        "out[12] = secondarySceneExecuteMethod(7, \"addTwo\", 1);\n"         // an empty slot
+        "out[13] = secondarySceneExecute(6, \"addTwo\");\n"
+        "out[14] = secondarySceneExecuteMethod(6, \"depthNow\");\n"
+        "out[15] = nbStackSecondaryScene();\n"
+        "out[16] = secondarySceneExecuteMethod(6, \"dive\");\n");
+    ASSERT_EQ(out.size(), 64u);
+    EXPECT_EQ(out[0], 7.0f);
+    EXPECT_EQ(out[1], 1.5f);
+    EXPECT_EQ(out[2], 1.0f);
+    EXPECT_EQ(out[3], 11.0f);  // the callee changed the caller's vector
+    EXPECT_EQ(out[4], 2.0f);
+    EXPECT_EQ(out[5], 1.0f);   // the callee got no storage of another kind
+    EXPECT_GE(out[6], 0.0f);
+    EXPECT_EQ(out[7], 42.0f);
+    EXPECT_EQ(out[8], 4.5f);
+    EXPECT_EQ(out[9], 0.0f);
+    EXPECT_EQ(out[10], -1.0f);
+    EXPECT_EQ(out[11], 0.0f);
+    EXPECT_EQ(out[12], 0.0f);
+    EXPECT_EQ(out[13], 0.0f);
+    EXPECT_EQ(out[14], 1.0f);
+    EXPECT_EQ(out[15], 0.0f);
+    EXPECT_EQ(out[16], 8.0f);  // the ninth nested call is refused
+    expectMainStores();
+    EXPECT_EQ(currentScene, &mainScene);
+    EXPECT_EQ(runningProgram, nullptr);
+}
+
+TEST_F(SecondaryCalls, ACallFromTheScenesOwnLoopPushesItsNumberTwice) {
+    SecondaryScene* r = secondarySceneAt(6);
+    r->scene->modeWord = 31;
+    sceneModeWord = 5;
+    float t[3] = {7, 8, 9};
+    callInt("int secondarySceneSetTranslation(int scn,float x,float y,float z)", Args().i(0, 6).f(1, t[0]).f(2, t[1]).f(3, t[2]));
+    EXPECT_EQ(on("int secondarySceneLOOP(int scn)", 6), 0);
+    EXPECT_EQ(global(r, "ownDepth"), 2);
+    EXPECT_EQ(callInt("int secondarySceneGetInt(int n)", Args().i(0, 5)), 2);
+    // A call from the main scene applies the placement and leaves the mode words as they were.
+    Args a;
+    a.i(0, 6);
+    texts.put(a, 1, "depthNow");
+    EXPECT_EQ(callInt("int secondarySceneExecute(int scn,char *sfn)", a), 0);
+    EXPECT_EQ(r->scene->baseTranslation.y, 8.0f);
+    EXPECT_EQ(sceneModeWord, 5);
+    EXPECT_EQ(r->scene->modeWord, 31);
+    EXPECT_EQ(currentScene, &mainScene);
+    expectMainStores();
+    sceneModeWord = 0;
 }
 
 }  // namespace

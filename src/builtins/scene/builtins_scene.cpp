@@ -57,7 +57,8 @@ bool builtinsSceneRegister() {
     const bool cells = collisionSettingsBindCells();
     // Secondary scenes.
     runStartAddReset([] { parentSwitchScene = nullptr; });
-    const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows()});
+    const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(),
+                                                     secondaryExchangeBuiltinRows()});
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),

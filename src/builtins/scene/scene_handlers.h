@@ -125,6 +125,7 @@ int32_t findSpriteByName(const char* name);
 // registration, placement, the current scene and stack, object jobs.
 BuiltinRowList secondaryLoadBuiltinRows();
 BuiltinRowList secondaryRunBuiltinRows();
+BuiltinRowList secondaryExchangeBuiltinRows();  // registers, calls into a secondary scene's program
 // The scene secondarySceneSwitchParent left (null when none is remembered).
 struct SceneContext;
 extern SceneContext* parentSwitchScene;
