@@ -34,6 +34,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -190,7 +191,8 @@ protected:
 };
 
 TEST_F(SecondaryRows, EveryRowIsRegisteredAndSharedRowsShareOneHandler) {
-    for (const BuiltinRowList& list : {secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(), secondaryExchangeBuiltinRows()}) {
+    for (const BuiltinRowList& list : {secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(), secondaryExchangeBuiltinRows(),
+                                       secondaryObjectBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i) expectRowsRegistered(list.intRows[i].declaration);
         for (int32_t i = 0; i < list.floatCount; ++i) expectRowsRegistered(list.floatRows[i].declaration);
     }
@@ -795,6 +797,128 @@ TEST_F(SecondaryCalls, ACallFromTheScenesOwnLoopPushesItsNumberTwice) {
     EXPECT_EQ(currentScene, &mainScene);
     expectMainStores();
     sceneModeWord = 0;
+}
+
+}  // namespace
+
+#include "builtins/scene/script_effects.h"
+#include "mesh/primitives/primitives.h"
+#include "physics/physics_environment.h"
+#include "physics/physics_world.h"
+#include "player/frame_drive.h"
+
+namespace {
+
+using SecondaryObjects = SecondaryRows;
+
+TEST_F(SecondaryObjects, DrawStateNamesTheObjectAndTakesItsTransformFromTheScene) {
+    ImmediateDrawState& st = immediateDrawState;
+    const ImmediateDrawState kept = st;
+    st.worldMode = st.diffuseMode = 1;
+    // An empty slot: the state is set all the same, with nothing to take the transform from.
+    EXPECT_EQ(callInt("int drawSecondaryAddedSetWO(int scn,int wo)", Args().i(0, 60).i(1, 2)), 0);
+    EXPECT_EQ(st.sceneSelector, 60);
+    EXPECT_EQ(st.objectIndex, 2);
+    EXPECT_EQ(st.effectIndex, -1);
+    EXPECT_EQ(st.worldMode + st.diffuseMode + st.edgesMode + st.cloneMode, 0);
+
+    ASSERT_EQ(load(LOAD, 60, "one.yub"), 0);
+    SecondaryScene* r = secondarySceneAt(60);
+    r->scene->addedObjects[0]->position = {1, 2, 3};
+    r->scene->addedObjects[0]->rotation = {0, 90, 0};
+    r->baseTranslation = {5, 0, 0};
+    EXPECT_EQ(callInt("int drawSecondaryAddedEdgesSetWO(int scn,int wo)", Args().i(0, 60).i(1, 0)), 0);
+    EXPECT_EQ(st.edgesMode, 1);
+    EXPECT_EQ(st.position.z, 3.0f);
+    EXPECT_EQ(st.rotation.y, 90.0f);
+    EXPECT_EQ(st.scale.x, 1.0f);
+    EXPECT_EQ(r->scene->baseTranslation.x, 5.0f);  // the placement applied
+    EXPECT_EQ(currentScene, &mainScene);
+    CloneSlot& c = r->scene->cloneSlots[4];
+    c.position[0] = 7;
+    c.scale[1] = 2;
+    EXPECT_EQ(callInt("int drawSecondaryCloneEdgesSetWO(int scn,int wo)", Args().i(0, 60).i(1, 4)), 0);
+    EXPECT_EQ(st.cloneEdgesMode, 1);
+    EXPECT_EQ(st.cloneMode, 0);
+    EXPECT_EQ(st.position.x, 7.0f);
+    EXPECT_EQ(st.scale.y, 2.0f);
+    EXPECT_EQ(callInt("int drawSecondaryCloneSetWO(int scn,int wo)", Args().i(0, 60).i(1, 16384)), -1);
+
+    // (scale, rotation, position) x the engine form of m: m carrying a translation moves the result.
+    st.scale = {2, 2, 2};
+    st.rotation = {};
+    st.position = {1, 0, 0};
+    float m[16] = {1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};  // the script's form
+    EXPECT_EQ(callInt("int drawAddedCalculateMatrixSecondary(matrix m)", Args().vec(0, m)), 0);
+    EXPECT_EQ(st.matrix.m[0], 2.0f);
+    EXPECT_EQ(st.matrix.m[12], 11.0f);
+    EXPECT_EQ(st.matrix.m[14], 30.0f);
+    st = kept;
+}
+
+TEST_F(SecondaryObjects, AnAddedObjectBecomesAStaticMeshAndItsSlotsOldCopyIsKeptForTheWorld) {
+    const char* const ADD = "int addSecondaryAddedToEnvPhysic(int wo,int scn,int as,int add)";
+    ASSERT_EQ(load(LOAD, 61, "one.yub"), 0);
+    SceneContext* s = secondarySceneAt(61)->scene;
+    MeshObject* cube = new MeshObject;
+    meshBuildCube(cube, 2, 2, 2);
+    cube->position = {1, 2, 3};
+    s->addedObjects[1] = cube;
+    s->addedCount = 2;
+    EXPECT_EQ(callInt(ADD, Args().i(0, 3).i(1, 61).i(2, 7).i(3, 1)), 0);  // no world: nothing
+    EXPECT_EQ(mainScene.addedEnvPhysics[7], nullptr);
+    PhysicsWorld* w = physicsCreateWorld();
+    mainScene.physicsWorlds[3] = w;
+    EXPECT_EQ(callInt(ADD, Args().i(0, 3).i(1, 61).i(2, 7).i(3, 1)), 0);
+    MeshObject* first = mainScene.addedEnvPhysics[7];
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, cube);
+    EXPECT_EQ(first->position.y, 2.0f);
+    EXPECT_EQ(w->staticMeshCount, 1);
+    EXPECT_EQ(mainScene.addedCollisionSlot[7], 0);
+    // The same slot again: a new copy; the world still lists the first, which stays alive with it.
+    cube->transformMode = 512;
+    mat4Identity(cube->worldMatrix);
+    mat4AddTranslation(cube->worldMatrix, 4, 5, 6);
+    cube->rotation = {0, 45, 0};
+    EXPECT_EQ(callInt(ADD, Args().i(0, 3).i(1, 61).i(2, 7).i(3, 1)), 0);
+    MeshObject* second = mainScene.addedEnvPhysics[7];
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->position.z, 6.0f);
+    EXPECT_EQ(second->rotation.y, 0.0f);
+    EXPECT_EQ(w->staticMeshCount, 2);
+    EXPECT_EQ(mainScene.addedCollisionSlot[7], 1);
+    EXPECT_EQ(w->staticMeshes[0].mesh, first);
+    for (auto [env, scn, slot, add] : {std::array{3, 62, 7, 1}, {3, 61, 7, 9}, {3, 61, 8192, 1}, {-1, 61, 7, 1}})
+        EXPECT_EQ(callInt(ADD, Args().i(0, env).i(1, scn).i(2, slot).i(3, add)), -1) << scn << " " << slot << " " << add;
+    EXPECT_EQ(mainScene.addedEnvPhysics[7], second);
+    physicsDestroyEnvironment(&mainScene, 3);
+    mainScene.physicsWorlds[3] = nullptr;
+    sceneReleaseMesh(mainScene.addedEnvPhysics[7]);
+}
+
+TEST_F(SecondaryObjects, SurfaceRowsCheckTheirCodesAndTheQualityBankPicksTheSurface) {
+    const int32_t keptCode = currentTargetCode, keptActive = secondaryTargetActive;
+    for (int32_t code : {50040, 50062}) {
+        Args a;
+        a.i(0, code);
+        texts.put(a, 1, "nothing");  // no variable of that name
+        EXPECT_EQ(callInt("int getDataSecondary(int ns,char * _buffer)", a), 0) << code;
+    }
+    watchStates(true);
+    EXPECT_EQ(callInt("int setSecondaryFourty(int NS,int quality,int scale)", Args().i(0, 2).i(1, 1).i(2, 0)), 0);
+    const std::string states = takeStates();
+    watchStates(false);
+    EXPECT_EQ(currentTargetCode, 50053);  // SECONDARY16
+    EXPECT_NE(states.find("9,50053"), std::string::npos) << states;
+    EXPECT_NE(states.find("8,37"), std::string::npos) << states;
+    for (auto [quality, want] : {std::pair{2, 50047}, {0, 50055}, {7, 50055}}) {
+        callInt("int setSecondaryFourty(int NS,int quality,int scale)", Args().i(0, 0).i(1, quality).i(2, 1));
+        EXPECT_EQ(currentTargetCode, want) << quality;
+    }
+    EXPECT_EQ(callInt("int setSecondaryFourty(int NS,int quality,int scale)", Args().i(0, 4).i(1, 2).i(2, 1)), -1);
+    currentTargetCode = keptCode;
+    secondaryTargetActive = keptActive;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ bool builtinsSceneRegister() {
     // Secondary scenes.
     runStartAddReset([] { parentSwitchScene = nullptr; });
     const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(),
-                                                     secondaryExchangeBuiltinRows()});
+                                                     secondaryExchangeBuiltinRows(), secondaryObjectBuiltinRows()});
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),

@@ -126,6 +126,7 @@ int32_t findSpriteByName(const char* name);
 BuiltinRowList secondaryLoadBuiltinRows();
 BuiltinRowList secondaryRunBuiltinRows();
 BuiltinRowList secondaryExchangeBuiltinRows();  // registers, calls into a secondary scene's program
+BuiltinRowList secondaryObjectBuiltinRows();    // its objects drawn and made static meshes, surfaces
 // The scene secondarySceneSwitchParent left (null when none is remembered).
 struct SceneContext;
 extern SceneContext* parentSwitchScene;
