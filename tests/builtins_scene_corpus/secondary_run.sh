@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays a main pack that runs two secondary scenes (one embedded in it, one a file beside it) and
-# checks the order of the lines the three programs log.
+# Plays a main pack that runs secondary scenes (inner.txt's embedded in it when the case has one,
+# outer.txt's a file beside it) and checks the order of the lines the programs log.
 #   secondary_run.sh PLAYER PACKER CASE_FOLDER THREADED
 set -u
 player=$1 packer=$2 case=$3 threaded=$4
@@ -8,9 +8,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/data" "$dir/game"
 printf 'game/main.yub\n\nwindow\n' > "$dir/data/player.conf"
-"$packer" "$case/scene.txt" "$dir/inner.yub" "$case/inner.txt" || exit 1
 "$packer" "$case/scene.txt" "$dir/game/outer.yub" "$case/outer.txt" || exit 1
-{ cat "$case/scene.txt"; echo "embed inner.yub $dir/inner.yub"; } > "$dir/main_scene.txt"
+cp "$case/scene.txt" "$dir/main_scene.txt"
+if [[ -f $case/inner.txt ]]; then
+  "$packer" "$case/scene.txt" "$dir/inner.yub" "$case/inner.txt" || exit 1
+  echo "embed inner.yub $dir/inner.yub" >> "$dir/main_scene.txt"
+fi
 sed "s/@THREADED@/$threaded/" "$case/main.txt" > "$dir/main.txt"
 "$packer" "$dir/main_scene.txt" "$dir/game/main.yub" "$dir/main.txt" || exit 1
 cd "$dir"
