@@ -40,7 +40,7 @@ TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_test
   builtins_scene_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
-  ObjectJobs SecondaryScenes PackLoad \
+  ObjectJobs SecondaryScenes SecondaryRows.Threaded PackLoad \
   Net[A-Za-z]*Test\. SocketsTest \
   SimEnvironments.Threaded SimParticleThreads \
   RzBoolean\. \

@@ -348,6 +348,7 @@ struct SceneContext {
 
     // Key-frame playback guards and secondary-scene state (all zero after construction).
     uint8_t animationDisabled;                     // the time advances, nothing is placed
+    uint8_t virtualized;                           // registered with another scene, its objects take no zone there
     uint8_t worldSlotKindMark[SCENE_OBJECTS];      // set by the light assignment: not key-frame animated
     uint8_t addedMorphedThisFrame[SCENE_OBJECTS];  // the morph layer blended it this frame
     uint8_t worldBoneTreeBorrowed[SCENE_OBJECTS];  // a bound prop: its tree is another row's

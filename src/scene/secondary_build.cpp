@@ -117,13 +117,23 @@ void emptySlot(SecondaryScene* r)
     mainSceneStoresSelect();
 }
 
-void setObjectFlags(SceneContext* s)
+void unregisterEverywhere(SceneContext* s, SecondaryScene* r)
 {
-    for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
-        s->objectFlagsA[i] = s->objectFlagsB[i] = 1;  // visible
-        s->addedAnimMode[i] = s->worldAnimMode[i] = 1;
-        s->objectFlagsC[i] = s->objectFlagsD[i] = 0;  // only shadows
+    for (int32_t before = -1; before != s->secondaryScenes.count;) {
+        before = s->secondaryScenes.count;
+        sceneUnregisterSecondary(s, r);
     }
+}
+
+// A freed record must not stay in any registered list: the renders walk them every frame.
+void forgetRegistrations(SecondaryScene* r)
+{
+    unregisterEverywhere(&mainScene, r);
+    if (currentScene)
+        unregisterEverywhere(currentScene, r);
+    for (SecondaryScene* other : secondarySceneTable)
+        if (other && other->scene)
+            unregisterEverywhere(other->scene, r);
 }
 
 void placeMatrix(MeshObject* o)
@@ -198,10 +208,19 @@ SecondaryScene* secondarySceneBuild(int32_t number, bool ownTextures, bool share
     sceneSetLightMargin(s, 15.0f);
     s->lightingLevel = s->lightingLevelCopyA = s->lightingLevelCopyB = startupQualitySetting;
     clonesResetAll(s);
-    setObjectFlags(s);
+    secondarySceneResetObjectFlags(s);
     if (sharedObjects)
         r->sharedObjects = 1;
     return r;
+}
+
+void secondarySceneResetObjectFlags(SceneContext* s)
+{
+    for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
+        s->objectFlagsA[i] = s->objectFlagsB[i] = 1;  // visible
+        s->addedAnimMode[i] = s->worldAnimMode[i] = 1;
+        s->objectFlagsC[i] = s->objectFlagsD[i] = 0;  // only shadows
+    }
 }
 
 void secondarySceneShareObjects(SecondaryScene* r)
@@ -226,17 +245,20 @@ void secondarySceneShareObjects(SecondaryScene* r)
     s->savedAddedCount = s->addedCount;
 }
 
+std::string secondaryScenePackPath(const char* name)
+{
+    if (name && sceneFindEmbeddedFile(&mainScene, name))
+        return name;
+    return std::string(dataFolders.projectFolder) + "/" + (name ? name : "");
+}
+
 bool secondarySceneLoadPack(SecondaryScene* r, const char* name, bool deferredLoader, std::string* refusal)
 {
     SceneContext* s = r->scene;
     const bool deferred = deferredLoader && deferredTextureLoading;
-    std::string path;
-    if (EmbeddedFile* file = name ? sceneFindEmbeddedFile(&mainScene, name) : nullptr) {
+    const std::string path = secondaryScenePackPath(name);
+    if (EmbeddedFile* file = name ? sceneFindEmbeddedFile(&mainScene, name) : nullptr)
         scenePackSetMemorySource(file->data, size_t(file->size));
-        path = name;
-    } else {
-        path = std::string(dataFolders.projectFolder) + "/" + (name ? name : "");
-    }
     std::string why;
     const bool loaded = secondarySceneHooks.packLoad &&
                         secondarySceneHooks.packLoad(s, path.c_str(), secondarySceneLoadOptions(deferredLoader), &why);
@@ -286,10 +308,21 @@ void secondarySceneFinishLoad(SecondaryScene* r, const SecondaryProgramSource& s
     for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
         if (s->addedObjects[i])
             parseAddedObjectProperties(s, i);
+    secondarySceneResetObjectTables(s);
+    secondarySceneFinishProgram(r, source);
+}
+
+void secondarySceneResetObjectTables(SceneContext* s)
+{
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->worldTags[i] = s->addedTags[i] = -666;
         s->physicsLink[i] = -1;
     }
+}
+
+void secondarySceneFinishProgram(SecondaryScene* r, const SecondaryProgramSource& source)
+{
+    SceneContext* s = r->scene;
     const char* text = source.text ? source.text : s->scriptTexts[0];
     r->scriptNumber = source.scriptNumber;
     r->scriptFromText = source.text ? 1 : 0;
@@ -365,6 +398,7 @@ void secondarySceneRelease(int32_t number)
                 deleteStores(r);
         }
     }
+    forgetRegistrations(r);
     emptySlot(r);
 }
 

@@ -42,6 +42,8 @@ int32_t secondarySceneLoadOptions(bool deferred);
 // The common construction in slot number (an occupied slot is released first); null for a number
 // outside the table.
 SecondaryScene* secondarySceneBuild(int32_t number, bool ownTextures, bool sharedObjects);
+// The six per-object flag tables as a build leaves them: visible, animated, not only shadows.
+void secondarySceneResetObjectFlags(SceneContext* scene);
 // The current scene's object tables and counts copied into the record's scene (the objects are shared).
 void secondarySceneShareObjects(SecondaryScene* record);
 
@@ -58,10 +60,18 @@ struct SecondaryProgramSource {
     bool synchronous;
 };
 void secondarySceneFinishLoad(SecondaryScene* record, const SecondaryProgramSource& source);
+// The per-object tables a load resets: tags -666, physics links -1.
+void secondarySceneResetObjectTables(SceneContext* scene);
+// The program compiled, then the scene's run state reset, the main stores and the frame timer.
+void secondarySceneFinishProgram(SecondaryScene* record, const SecondaryProgramSource& source);
+// The path a pack name loads from: the name itself for an embedded file of the main scene, else
+// "<project folder>/<name>".
+std::string secondaryScenePackPath(const char* name);
 
 // Slot number gets a record sharing scene, program and stores with scene `of`; both keep their own
 // clones and base placement. False when `of` is empty or number is taken.
 bool secondarySceneDuplicate(int32_t number, int32_t of);
+// Also takes the record out of every registered list (the main scene's and every secondary scene's).
 void secondarySceneRelease(int32_t number);
 
 void sceneResetRunState(SceneContext* scene);

@@ -8,6 +8,9 @@
 //   blend V I                        vertex V of the last world object moves with bone I
 //   text LINE                        a line of the last added object's property text
 //   record K X Y Z RX RY RZ SX SY SZ placement record K (1 .. 4) of the last added object
+//   embed NAME PATH                  the file at PATH embedded in the pack as NAME
+//   geometry                         the precalculated geometry written too (a pack loads as a
+//                                    secondary scene only with it)
 // Usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]   (the program becomes the pack's main script)
 
 #include "mesh/mesh_object.h"
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +121,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Described> world, added;
+    std::vector<PackEmbeddedFile> embedded;
+    ScenePackSaveOptions options;
     Described* last = nullptr;
     std::string line;
     while (std::getline(in, line)) {
@@ -175,6 +181,19 @@ int main(int argc, char** argv) {
             if (k < 1 || k > 4) continue;
             last->hasRecord[k - 1] = true;
             for (float& f : last->records[k - 1]) words >> f;
+        } else if (word == "geometry") {
+            options.geometry = true;
+        } else if (word == "embed") {
+            PackEmbeddedFile file;
+            std::string path;
+            words >> file.name >> path;
+            std::ifstream bytes(path, std::ios::binary);
+            if (!bytes) {
+                std::fprintf(stderr, "corpus_pack: cannot read %s\n", path.c_str());
+                return 2;
+            }
+            file.bytes.assign(std::istreambuf_iterator<char>(bytes), std::istreambuf_iterator<char>());
+            embedded.push_back(std::move(file));
         } else {
             std::fprintf(stderr, "corpus_pack: bad line: %s\n", line.c_str());
             return 2;
@@ -192,6 +211,16 @@ int main(int argc, char** argv) {
         program = all.str();
     }
     ScenePackRecord record = scenePackProgramRecord(program);
+    record.embeddedFiles = std::move(embedded);
+    if (options.geometry) {
+        // One white light map goes with it: a pack with geometry and no light map does not load.
+        PackLightmap map;
+        map.sizeCode = 4;
+        map.rgb = true;
+        map.texels.assign(size_t(16 * 16 * 3), 255);
+        record.lightmapEdge = 16;
+        record.lightmaps.push_back(std::move(map));
+    }
     for (const Described& d : world) {
         const int32_t index = int32_t(record.worldObjects.size());
         PackWorldObject o;
@@ -228,7 +257,7 @@ int main(int argc, char** argv) {
         record.addedObjects.push_back(std::move(o));
     }
     std::string error;
-    if (!scenePackWriteRecord(record, argv[2], ScenePackSaveOptions{}, &error)) {
+    if (!scenePackWriteRecord(record, argv[2], options, &error)) {
         std::fprintf(stderr, "corpus_pack: %s\n", error.c_str());
         return 1;
     }

@@ -55,6 +55,10 @@ bool builtinsSceneRegister() {
     sceneHooks.bufferReleased = bufferLockForget;
     sceneTextureHooks.applyImageLoads = textureLoadsApply;
     const bool cells = collisionSettingsBindCells();
+    // Secondary scenes.
+    runStartAddReset([] { parentSwitchScene = nullptr; });
+    const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(),
+                                                     secondaryExchangeBuiltinRows(), secondaryObjectBuiltinRows()});
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
@@ -66,6 +70,7 @@ bool builtinsSceneRegister() {
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
+             secondary &&
              cells;
     return result;
 }

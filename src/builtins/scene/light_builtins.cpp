@@ -215,20 +215,15 @@ int32_t YUB_MSABI lightDrawThresold(Args a, int32_t*, const char*) {
 
 // --- immediate light passes
 
-enum class Pass { Point, Spot, SpotMap };
+using Pass = ImmediateLightPass;
 
-// Borrows device light slot `count` for one pass and leaves the count as it found it; nothing when
-// the table is full.
-int32_t immediatePass(Pass kind, Args a, float range, bool withRange) {
-    Vec3 p, c, dir{};
-    if (!argVec3(a[0], p) || !argVec3(a[1], c)) return -1;
-    const float att = a[2].floatValue;
-    int32_t k = withRange ? 4 : 3;
-    if (withRange) range = a[3].floatValue;
-    if (kind != Pass::Point && !argVec3(a[k++], dir)) return -1;
-    const int32_t texture = kind == Pass::SpotMap ? a[k++].intValue : 0;
-    const bool shadows = a[k].intValue != 0;
-    SceneContext* s = currentScene;
+}  // namespace
+
+int32_t immediateLightPass(SceneContext* s, ImmediateLightPass kind, const ImmediateLight& l) {
+    const Vec3 &p = l.position, &c = l.colour, &dir = l.direction;
+    const float att = l.attenuation, range = l.range;
+    const int32_t texture = l.texture;
+    const bool shadows = l.shadows;
     RenderDevice& d = drawDevice();
     const int32_t n = d.lightCounter;
     if (n < 0 || n >= LIGHT_SLOT_COUNT) return 0;
@@ -252,11 +247,20 @@ int32_t immediatePass(Pass kind, Args a, float range, bool withRange) {
     return 0;
 }
 
-constexpr float IMMEDIATE_RANGE = 12.0f;
+namespace {
 
+// (position, colour, att, [range], [dir], [texture], shadows).
 template <Pass Kind, bool WithRange>
 int32_t YUB_MSABI drawLightRow(Args a, int32_t*, const char*) {
-    return immediatePass(Kind, a, IMMEDIATE_RANGE, WithRange);
+    ImmediateLight l;
+    if (!argVec3(a[0], l.position) || !argVec3(a[1], l.colour)) return -1;
+    l.attenuation = a[2].floatValue;
+    int32_t k = 3;
+    if (WithRange) l.range = a[k++].floatValue;
+    if (Kind != Pass::Point && !argVec3(a[k++], l.direction)) return -1;
+    if (Kind == Pass::SpotMap) l.texture = a[k++].intValue;
+    l.shadows = a[k].intValue != 0;
+    return immediateLightPass(currentScene, Kind, l);
 }
 
 // --- dynamic lights of added objects

@@ -15,6 +15,18 @@ struct SceneContext;
 extern int32_t lightCountAtRunStart;
 
 bool lightNumber(int32_t nl);
+
+// One immediate light pass over scene: device light slot `count` borrowed (the count left as it was;
+// nothing drawn when the table is full) and set to the light. 0.
+enum class ImmediateLightPass { Point, Spot, SpotMap };
+struct ImmediateLight {
+    Vec3 position{}, colour{}, direction{};
+    float attenuation = 0.0f;
+    float range = 12.0f;
+    int32_t texture = 0;  // the spot map's projected texture
+    bool shadows = false;
+};
+int32_t immediateLightPass(SceneContext* scene, ImmediateLightPass kind, const ImmediateLight& light);
 // A point times a placement matrix (row vector, translation added).
 Vec3 pointTimes(const Vec3& p, const Mat4& m);
 // The object's world matrix: rebuilt from its rotation (degrees) and position and stored, unless it

@@ -120,3 +120,13 @@ void spriteTableReset();
 float mergeKoef(float t);
 // Index of the first sprite named name (cut to 63 characters), -1 when none.
 int32_t findSpriteByName(const char* name);
+
+// Secondary scenes: loaders, classes, release and duplicates; running, drawing, switches,
+// registration, placement, the current scene and stack, object jobs.
+BuiltinRowList secondaryLoadBuiltinRows();
+BuiltinRowList secondaryRunBuiltinRows();
+BuiltinRowList secondaryExchangeBuiltinRows();  // registers, calls into a secondary scene's program
+BuiltinRowList secondaryObjectBuiltinRows();    // its objects drawn and made static meshes, surfaces
+// The scene secondarySceneSwitchParent left (null when none is remembered).
+struct SceneContext;
+extern SceneContext* parentSwitchScene;
