@@ -56,7 +56,7 @@ TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     // the point graph and the rule words; particle systems, their emitters and fire over the scene; the six
     // drawing rows and the four of baked systems; fluid particles with five settings; stroke patterns; voxel volumes
     EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter,
-              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 17 + 33);
+              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 17 + 33 + 6 + 14 + 4);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
 }

@@ -23,6 +23,9 @@ BuiltinRowList navBuiltinRows();        // nav-mesh faces and routes
 BuiltinRowList astarBuiltinRows();      // the point graph, its banks and route search
 BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of the current rule line
 BuiltinRowList patternBuiltinRows();    // stroke patterns: fingerprints, scores, digit keys, header files
+BuiltinRowList thickLineBuiltinRows();  // thick 2D lines, plain and textured
+BuiltinRowList brushBuiltinRows();      // the brush settings, picking and applying it to an added object
+BuiltinRowList textureFillBuiltinRows(); // texture and bump slots flooded from buffers and images
 BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
