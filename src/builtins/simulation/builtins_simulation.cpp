@@ -35,6 +35,6 @@ bool builtinsSimulationRegister() {
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
                                       volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
-                                      textureFillBuiltinRows()});
+                                      textureFillBuiltinRows(), voxelObjectBuiltinRows()});
     return result;
 }

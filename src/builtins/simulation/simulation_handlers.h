@@ -28,6 +28,7 @@ BuiltinRowList brushBuiltinRows();      // the brush settings, picking and apply
 BuiltinRowList textureFillBuiltinRows(); // texture and bump slots flooded from buffers and images
 BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
+BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // Run start: the particle step's far distance back to -1 (no culling).
