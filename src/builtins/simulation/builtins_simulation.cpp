@@ -35,6 +35,7 @@ bool builtinsSimulationRegister() {
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
                                       volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
-                                      textureFillBuiltinRows(), voxelObjectBuiltinRows()});
+                                      textureFillBuiltinRows(), voxelObjectBuiltinRows(),
+                                      metaballBuiltinRows()});
     return result;
 }

@@ -29,6 +29,7 @@ BuiltinRowList textureFillBuiltinRows(); // texture and bump slots flooded from 
 BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
+BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // Run start: the particle step's far distance back to -1 (no culling).
