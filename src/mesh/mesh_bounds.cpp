@@ -270,6 +270,11 @@ void meshComputeFaceCentres(MeshObject* mesh)
 {
     meshUpdateWorldCoords(mesh);
     meshComputeWorldFaceCentres(mesh);
+    meshComputeFaceRadii(mesh);
+}
+
+void meshComputeFaceRadii(MeshObject* mesh)
+{
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         MeshFace& f = mesh->faces[i];
         const Vec3& a = f.p0->position;

@@ -39,6 +39,8 @@ Vec3 meshGetCentroid(const MeshObject* mesh);
 Vec3 meshRecenterOnCentroid(MeshObject* mesh);
 float meshComputeBoundingSphere(MeshObject* mesh);
 void meshComputeFaceCentres(MeshObject* mesh);
+// Each face's radius: the largest distance of its corners (model positions) from their mean.
+void meshComputeFaceRadii(MeshObject* mesh);
 void meshComputeWorldFaceCentres(MeshObject* mesh);
 float meshAverageEdgeLength(const MeshObject* mesh);
 float meshLongestEdgeLength(const MeshObject* mesh);

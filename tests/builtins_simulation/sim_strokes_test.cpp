@@ -10,6 +10,7 @@
 #include "player/data_folders.h"
 #include "script/script_records.h"
 #include "../host/builtin_call_args.h"
+#include "sim_stroke_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -173,34 +174,12 @@ protected:
         patternProbeCount = keptProbes;
     }
     void bind() {
-        mainProgramText = "vector s[32];\nvector e[32];\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
-        ASSERT_TRUE(compileMainProgram(1));
-        char a[4] = "s", b[4] = "e";
-        EXPECT_EQ(call("int patternRegister(char * sstart,char *send)", BuiltinArgs().text(0, a, 4).text(1, b, 4)), 0);
-        starts = named("s");
-        ends = named("e");
-        ASSERT_NE(starts, nullptr);
+        arrays.bind(32);
+        starts = arrays.starts;
+        ends = arrays.ends;
     }
-    ScriptVariable* named(const char* name) {
-        for (CompiledFunction* f : {mainProgram->openFn})
-            for (int32_t i = 0; f != nullptr && i < f->globalCount; ++i)
-                if (f->globals[i].name != nullptr && std::strcmp(f->globals[i].name, name) == 0) return &f->globals[i];
-        return nullptr;
-    }
-    // The drawing into the two arrays (vector values of three floats).
-    void draw(const Segs& s) {
-        std::memset(starts->floatData, 0, 32 * 12);
-        std::memset(ends->floatData, 0, 32 * 12);
-        for (size_t i = 0; i < s.size(); ++i) {
-            std::memcpy(starts->floatData + 3 * i, &s[i].start, 12);
-            std::memcpy(ends->floatData + 3 * i, &s[i].end, 12);
-        }
-    }
-    static int32_t call(const char* declaration, BuiltinArgs args) {
-        const BuiltinRow* row = builtinRowOf(declaration);
-        EXPECT_NE(row, nullptr) << declaration;
-        return row && row->intHandler ? row->intHandler(args.v, nullptr, nullptr) : -12345;
-    }
+    void draw(const Segs& s) { arrays.draw(s); }
+    static int32_t call(const char* declaration, BuiltinArgs args) { return callPatternRow(declaration, args); }
     static int32_t compare(int32_t key, int32_t nb) {
         return call("int patternCompare(int num,int nb)", BuiltinArgs().i(0, key).i(1, nb));
     }
@@ -214,6 +193,7 @@ protected:
     std::filesystem::path folder;
     char keptFolder[sizeof dataFolders.programFilesFolder];
     int32_t keptProbes = 0;
+    StrokeArrays arrays;
     ScriptVariable* starts = nullptr;
     ScriptVariable* ends = nullptr;
 };

@@ -469,6 +469,8 @@ const BuiltinFloatRow floatRows[] = {
 
 }  // namespace
 
+void immediateDrawSelectShape(int32_t object, int32_t selector) { select(object, NONE, selector); }
+
 BuiltinRowList immediateDrawBuiltinRows() {
     return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
 }

@@ -60,6 +60,9 @@ struct ImmediateDrawState {
     Mat4 matrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 };
 extern ImmediateDrawState immediateDrawState;
+// Selects what the drawAdded family draws next as the drawAddedSet rows do (effect none, the world,
+// tree, diffuse, edge and clone modes off): an object number or a shape code, and the scene selector.
+void immediateDrawSelectShape(int32_t object, int32_t selector);
 
 // The single-eye draw function (setVRSingleEyeDraw); no pass runs it.
 extern CompiledFunction* vrSingleEyeDrawFunction;

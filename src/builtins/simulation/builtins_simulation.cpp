@@ -1,6 +1,7 @@
 #include "builtins/simulation/builtins_simulation.h"
 
 #include "builtins/simulation/particles/petals_draw.h"
+#include "builtins/simulation/pattern/pattern_brush.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
@@ -20,6 +21,7 @@ bool builtinsSimulationRegister() {
     runStartAddReset(petalsRunStartReset);
     runTeardownAddRelease(petalsDisposeAll);
     runStartAddReset(sphRunReset);
+    runStartAddReset(brushResetSettings);
     runTeardownAddRelease(sphRunReset);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     renderLaterHooks.particleSystemKind = petalsRenderPass;
@@ -32,6 +34,8 @@ bool builtinsSimulationRegister() {
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
-                                      volumeBuiltinRows()});
+                                      volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
+                                      textureFillBuiltinRows(), voxelObjectBuiltinRows(),
+                                      metaballBuiltinRows()});
     return result;
 }

@@ -23,8 +23,13 @@ BuiltinRowList navBuiltinRows();        // nav-mesh faces and routes
 BuiltinRowList astarBuiltinRows();      // the point graph, its banks and route search
 BuiltinRowList ruleWordBuiltinRows();   // condition and action words, tests of the current rule line
 BuiltinRowList patternBuiltinRows();    // stroke patterns: fingerprints, scores, digit keys, header files
+BuiltinRowList thickLineBuiltinRows();  // thick 2D lines, plain and textured
+BuiltinRowList brushBuiltinRows();      // the brush settings, picking and applying it to an added object
+BuiltinRowList textureFillBuiltinRows(); // texture and bump slots flooded from buffers and images
 BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, settings, emitters, getters
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
+BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
+BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // Run start: the particle step's far distance back to -1 (no culling).

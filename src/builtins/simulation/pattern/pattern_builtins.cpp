@@ -9,6 +9,7 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/simulation/pattern/pattern_digits.h"
 #include "builtins/simulation/pattern/pattern_headers.h"
+#include "builtins/simulation/pattern/pattern_matcher.h"
 #include "builtins/simulation/pattern/pattern_recogniser.h"
 #include "device/d3d11/render_device.h"
 #include "host/builtin_text.h"
@@ -21,10 +22,12 @@
 #include "script/struct_type.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,9 +62,10 @@ int32_t capacityOf(const Binding& b) {
 
 bool bound() { return capacityOf(starts) > 0 && capacityOf(ends) > 0; }
 
-// Segments 0..nb-1, cut to what both arrays hold (and to the working copy's 256).
-std::vector<PatternSegment> segments(int32_t nb) {
-    const int32_t n = std::clamp(std::min({nb, capacityOf(starts), capacityOf(ends)}), 0, PATTERN_SEGMENTS);
+// Segments 0..nb-1, cut to what both arrays hold and, for the operations that normalise, to the
+// working copy's 256.
+std::vector<PatternSegment> segments(int32_t nb, int32_t limit = PATTERN_SEGMENTS) {
+    const int32_t n = std::clamp(std::min({nb, capacityOf(starts), capacityOf(ends)}), 0, limit);
     std::vector<PatternSegment> out(static_cast<size_t>(n));
     const int32_t sa = vectorStride(starts.program), sb = vectorStride(ends.program);
     for (int32_t i = 0; i < n; ++i) {
@@ -167,6 +171,59 @@ int32_t YUB_MSABI drawLines(Args, int32_t*, const char*) {
     return 0;
 }
 
+// The handwriting built-ins read every segment the arrays hold; each character's descriptors use
+// its first 256.
+std::vector<PatternSegment> allSegments(int32_t nb) { return segments(nb, INT32_MAX); }
+
+int32_t matchInto(ScriptVariable* out, int32_t nb, const char* classWord) {
+    std::string text;
+    int32_t last = 0;
+    if (bound()) {
+        const std::vector<PatternSegment> s = allSegments(nb);
+        last = patternMatchAlphaNum(s.data(), int32_t(s.size()), classWord, text);
+    }
+    runtimeWriteText(out, text.c_str());
+    return last;
+}
+
+int32_t YUB_MSABI compareAlphaNum(Args a, int32_t*, const char*) { return matchInto(&a[1], a[0].intValue, "AZ"); }
+
+int32_t YUB_MSABI compareFormattedAlphaNum(Args a, int32_t*, const char*) {
+    const ScriptVariable& word = a[2];
+    std::string classWord;
+    if (word.text != nullptr) classWord.assign(word.text, word.count > 0 ? strnlen(word.text, size_t(word.count)) : std::strlen(word.text));
+    return matchInto(&a[1], a[0].intValue, classWord.c_str());
+}
+
+int32_t YUB_MSABI alphaNumProba(Args a, int32_t*, const char*) {
+    patternLetterRuleOn = a[0].intValue != 0;
+    return 0;
+}
+
+// The groups of segments 0..nb-1; none before the arrays are bound.
+std::vector<PatternGroup> groupsOf(int32_t nb) {
+    if (!bound()) return {};
+    const std::vector<PatternSegment> s = allSegments(nb);
+    return patternSplitSymbols(s.data(), int32_t(s.size()));
+}
+
+int32_t YUB_MSABI singleStart(Args a, int32_t*, const char*) {
+    const std::vector<PatternGroup> g = groupsOf(a[0].intValue);
+    const int32_t key = a[1].intValue;
+    return key >= 0 && key < int32_t(g.size()) ? g[size_t(key)].first : 0;
+}
+
+int32_t YUB_MSABI singleEnd(Args a, int32_t*, const char*) {
+    const std::vector<PatternGroup> g = groupsOf(a[0].intValue);
+    const int32_t key = a[1].intValue;
+    return key >= 0 && key < int32_t(g.size()) ? g[size_t(key)].end : 0;
+}
+
+int32_t YUB_MSABI deleteLastSymbol(Args a, int32_t*, const char*) {
+    const std::vector<PatternGroup> g = groupsOf(a[0].intValue);
+    return g.size() > 1 ? g.back().first : 0;
+}
+
 const BuiltinIntRow intRows[] = {
     {"int patternRegister(char * sstart,char *send)", registerArrays},
     {"int patternSetting(int val)", setting},
@@ -179,6 +236,12 @@ const BuiltinIntRow intRows[] = {
     {"int patternHasIntersections(int nb)", hasIntersections},
     {"int patternSaveShape(int nb,int num,int aff)", saveShape},
     {"int patternDrawlines()", drawLines},
+    {"int patternCompareAlphaNum(int nb,char * s)", compareAlphaNum},
+    {"int patternCompareFormattedAlphaNum(int nb,char * s,char * fmt)", compareFormattedAlphaNum},
+    {"int patternDeleteLastSymbol(int nb)", deleteLastSymbol},
+    {"int patternAlphaNumSingleStart(int nb,int key)", singleStart},
+    {"int patternAlphaNumSingleEnd(int nb,int key)", singleEnd},
+    {"int patternAlphaNumProba(int onoff)", alphaNumProba},
 };
 
 }  // namespace

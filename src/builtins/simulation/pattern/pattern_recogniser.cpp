@@ -15,7 +15,7 @@ PatternSegment patternWorkSegments[PATTERN_SEGMENTS] = {};
 int32_t patternWorkCount = 0;
 const int32_t patternScoreWeights[PATTERN_COUNTERS] = {3, 2, 1, 4, 8, 16, 32, 1};
 bool patternShapeSetReady = false;
-bool patternLetterRuleOn = false;
+bool patternLetterRuleOn = true;
 
 namespace {
 
