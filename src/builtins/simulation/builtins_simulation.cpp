@@ -32,6 +32,7 @@ bool builtinsSimulationRegister() {
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
-                                      volumeBuiltinRows()});
+                                      volumeBuiltinRows(),
+                                      reduvizuzBuiltinRows()});
     return result;
 }

@@ -27,6 +27,9 @@ BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, setting
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
+// The modelling command queue and the marching-squares built-ins.
+BuiltinRowList reduvizuzBuiltinRows();
+
 // Run start: the particle step's far distance back to -1 (no culling).
 void petalsRunStartReset();
 // Run start and teardown: the interactions switch back to 1.
