@@ -104,23 +104,40 @@ void marchingBlurBytes(uint8_t* bytes, int32_t w, int32_t h)
 {
     if (bytes == nullptr || w < 1 || h < 1)
         return;
-    // Window sums from a summed-area table: the same integer means as summing each window.
-    const size_t W = size_t(w) + 1;
-    std::vector<int64_t> sums(W * (size_t(h) + 1), 0);
-    for (int32_t y = 0; y < h; ++y) {
-        int64_t row = 0;
-        for (int32_t x = 0; x < w; ++x) {
-            row += bytes[size_t(y) * size_t(w) + size_t(x)];
-            sums[(size_t(y) + 1) * W + size_t(x) + 1] = sums[size_t(y) * W + size_t(x) + 1] + row;
+    // The window sum is separable: sliding row sums of 11 pixels, then sliding sums of 11 of those
+    // down each column; the same integer means as summing each window afresh.
+    const size_t W = size_t(w), H = size_t(h);
+    std::vector<uint16_t> rows(W * H);
+    for (size_t y = 0; y < H; ++y) {
+        const uint8_t* in = bytes + y * W;
+        uint16_t* out = rows.data() + y * W;
+        uint32_t sum = 0;
+        for (size_t x = 0; x < W && x < 5; ++x)
+            sum += in[x];
+        for (size_t x = 0; x < W; ++x) {
+            if (x + 5 < W)
+                sum += in[x + 5];
+            if (x >= 6)
+                sum -= in[x - 6];
+            out[x] = uint16_t(sum);
         }
     }
-    std::vector<uint8_t> scratch(size_t(w) * size_t(h));
-    for (int32_t y = 0; y < h; ++y) {
-        const size_t y0 = size_t(std::max(0, y - 5)), y1 = size_t(std::min(h, y + 6));
-        for (int32_t x = 0; x < w; ++x) {
-            const size_t x0 = size_t(std::max(0, x - 5)), x1 = size_t(std::min(w, x + 6));
-            const int64_t sum = sums[y1 * W + x1] - sums[y0 * W + x1] - sums[y1 * W + x0] + sums[y0 * W + x0];
-            scratch[size_t(y) * size_t(w) + size_t(x)] = uint8_t(sum / int64_t((y1 - y0) * (x1 - x0)));
+    std::vector<uint32_t> columns(W, 0);
+    for (size_t y = 0; y < H && y < 5; ++y)
+        for (size_t x = 0; x < W; ++x)
+            columns[x] += rows[y * W + x];
+    std::vector<uint8_t> scratch(W * H);
+    for (size_t y = 0; y < H; ++y) {
+        if (y + 5 < H)
+            for (size_t x = 0; x < W; ++x)
+                columns[x] += rows[(y + 5) * W + x];
+        if (y >= 6)
+            for (size_t x = 0; x < W; ++x)
+                columns[x] -= rows[(y - 6) * W + x];
+        const uint32_t high = uint32_t(std::min(H, y + 6) - (y >= 5 ? y - 5 : 0));
+        for (size_t x = 0; x < W; ++x) {
+            const uint32_t wide = uint32_t(std::min(W, x + 6) - (x >= 5 ? x - 5 : 0));
+            scratch[y * W + x] = uint8_t(columns[x] / (wide * high));
         }
     }
     std::copy(scratch.begin(), scratch.end(), bytes);
