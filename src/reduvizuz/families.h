@@ -196,3 +196,17 @@ bool rzGhost(RzLine& line);
 bool rzFullBool(RzLine& line);
 bool rzAttr(RzLine& line);
 bool rzCreateFace(RzLine& line);
+
+// Pattern, impostor and smoothing words.
+bool rzGrid(RzLine& line);
+bool rzFractal(RzLine& line);
+bool rzPopulated(RzLine& line);
+bool rzShaped(RzLine& line);
+bool rzImpostors(RzLine& line);
+bool rzImpostorsNoUnder(RzLine& line);
+bool rzVerticalImpostors(RzLine& line);             // without BANK the line goes on
+bool rzVerticalImpostorsNoUnder(RzLine& line);
+bool rzVerticalSingleImpostors(RzLine& line);
+bool rzVerticalSingleImpostorsNoUnder(RzLine& line);
+bool rzNurbs(RzLine& line);
+bool rzNurbsLow(RzLine& line);
