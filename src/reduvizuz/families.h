@@ -210,3 +210,7 @@ bool rzVerticalSingleImpostors(RzLine& line);
 bool rzVerticalSingleImpostorsNoUnder(RzLine& line);
 bool rzNurbs(RzLine& line);
 bool rzNurbsLow(RzLine& line);
+
+// Scene-wide transforms.
+bool rzSceneDisplace(RzLine& line);
+bool rzFullSceneScaling(RzLine& line);
