@@ -214,3 +214,7 @@ bool rzNurbsLow(RzLine& line);
 // Scene-wide transforms.
 bool rzSceneDisplace(RzLine& line);
 bool rzFullSceneScaling(RzLine& line);
+
+// Plant and light conversion.
+bool rzReplaceVegetals(RzLine& line);  // the line goes on
+bool rzReplaceLights(RzLine& line);
