@@ -1,6 +1,6 @@
 // The command queue from arbitrary bytes: the input (up to its first NUL) appended as one text,
 // the queue run against a fixture scene of two world boxes and one added box with the size cap
-// lowered to 2^14, and the queue's invariants checked: at most 512 lines, each terminated within its
+// lowered to 2^10 (a queue repeats a heavy line up to 512 times, so the cap stays small), and the queue's invariants checked: at most 512 lines, each terminated within its
 // 128 bytes, and the count kept by the run. The queue, the scene and the addressing state are put
 // back before every input.
 #include "mesh/mesh_object.h"
@@ -31,7 +31,7 @@ MeshObject* box(float size)
 SceneContext* fixtureScene()
 {
     static SceneContext* scene = [] {
-        genSizeCap = int64_t(1) << 14;
+        genSizeCap = int64_t(1) << 10;
         genQueueLog = nullptr;
         return sceneConstruct(sceneAllocate());
     }();
