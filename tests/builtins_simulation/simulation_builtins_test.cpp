@@ -54,9 +54,10 @@ TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     // + environments, static contents, props, contacts, clones; deformables, links, sprite outlines;
     // the collide, stage and quarter probes; the placed, placement and ball probes; nav meshes,
     // the point graph and the rule words; particle systems, their emitters and fire over the scene; the six
-    // drawing rows and the four of baked systems; fluid particles with five settings; stroke patterns; voxel volumes
+    // drawing rows and the four of baked systems; fluid particles with five settings; stroke patterns; voxel volumes;
+    // the modelling command queue and the marching-squares rows
     EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter,
-              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 11 + 33);
+              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 11 + 33 + 7);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
 }
