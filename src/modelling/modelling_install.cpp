@@ -72,6 +72,8 @@ void modellingInstall() {
     modellingToolHooks.grass = genGrassCards;
     modellingToolHooks.scatter = genScatterCopies;
     modellingToolHooks.fur = genFurCommand;
+    // The outline offset of the marching-squares built-ins.
+    modellingToolHooks.offsetOutline = meshOffsetBorderVertices;
     // The shared maths handlers and the point-in-mesh natives serve the main table too.
     if (!handlersRegistered) handlersRegistered = registerBuiltinRowLists({formulaSharedMathRows(), pointInMeshBuiltinRows()});
 }

@@ -196,3 +196,25 @@ bool rzGhost(RzLine& line);
 bool rzFullBool(RzLine& line);
 bool rzAttr(RzLine& line);
 bool rzCreateFace(RzLine& line);
+
+// Pattern, impostor and smoothing words.
+bool rzGrid(RzLine& line);
+bool rzFractal(RzLine& line);
+bool rzPopulated(RzLine& line);
+bool rzShaped(RzLine& line);
+bool rzImpostors(RzLine& line);
+bool rzImpostorsNoUnder(RzLine& line);
+bool rzVerticalImpostors(RzLine& line);             // without BANK the line goes on
+bool rzVerticalImpostorsNoUnder(RzLine& line);
+bool rzVerticalSingleImpostors(RzLine& line);
+bool rzVerticalSingleImpostorsNoUnder(RzLine& line);
+bool rzNurbs(RzLine& line);
+bool rzNurbsLow(RzLine& line);
+
+// Scene-wide transforms.
+bool rzSceneDisplace(RzLine& line);
+bool rzFullSceneScaling(RzLine& line);
+
+// Plant and light conversion.
+bool rzReplaceVegetals(RzLine& line);  // the line goes on
+bool rzReplaceLights(RzLine& line);

@@ -4,6 +4,7 @@
 #include "reduvizuz/lighting.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
+#include "reduvizuz/texture_compaction.h"
 #include "reduvizuz/texture_merge.h"
 #include "scene/slot_uploads.h"
 #include "player/added_refresh.h"
@@ -20,7 +21,7 @@ void refreshMainScene() { refreshChangedAddedBuffers(&mainScene); }
 
 } // namespace
 
-ModellingToolHooks modellingToolHooks = {nothing, noGrass, noScatter, nothing};
+ModellingToolHooks modellingToolHooks = {nothing, noGrass, noScatter, nothing, nullptr};
 
 void reduvizuzInstall()
 {
@@ -29,5 +30,6 @@ void reduvizuzInstall()
     runStartAddReset(genRandomRewind);
     addedRefreshHook = refreshMainScene;
     sceneTextureHooks.mergeDuplicates = sceneMergeDuplicateTexture;
+    sceneTextureHooks.compactSlots = sceneCompactTextureSlots;
     genBanksInit();
 }

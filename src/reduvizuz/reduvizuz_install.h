@@ -17,6 +17,8 @@ struct ModellingToolHooks {
     void (*scatter)(SceneContext* scene, MeshObject* source, int32_t density, int32_t splitDepth, int32_t skip,
                     int32_t underMode, int32_t mode);
     bool (*fur)(RzLine& line);
+    // The border offset of traced image outlines (nothing until the tools fill it).
+    void (*offsetOutline)(MeshObject* mesh, float amount);
 };
 extern ModellingToolHooks modellingToolHooks;
 

@@ -290,26 +290,8 @@ void applyPlants(SceneContext* s, const ScenePackRecord& r, int32_t options)
     if ((options & SCENE_LOAD_SECONDARY) != 0 || h.create == nullptr)
         return;
     int32_t generated = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const PackPlant& plant = s->plantRecords[i];
-        VegetalModel*(&models)[2] = s->plantModels[i];
-        for (VegetalModel*& model : models)
-            model = h.create(s, plant, s->plantsFlag != 0);
-        int32_t match = -1;
-        for (int32_t j = 0; j < i && h.paramsEqual != nullptr; ++j)
-            if (h.paramsEqual(models[0], plant, s->plantModels[j][0], s->plantRecords[j]))
-                match = j;
-        if (match >= 0 && h.share != nullptr) {
-            h.share(models[0], plant, s->plantModels[match][0]);
-            h.share(models[1], plant, s->plantModels[match][1]);
-            continue;
-        }
-        if (h.generate != nullptr) {
-            h.generate(models[0], plant, 3 * generated, 0);
-            h.generate(models[1], plant, 3 * generated, 1);
-        }
-        ++generated;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        scenePlantBuild(s, i, generated);
 }
 
 // Step 14: the precalculated copies.
@@ -1049,4 +1031,29 @@ bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::
     const bool applied = scenePackApply(scene, record, path, options);
     if (applied) scene->sceneLoaded = 1;
     return applied;
+}
+
+void scenePlantBuild(SceneContext* s, int32_t i, int32_t& generated)
+{
+    const ScenePlantBuildHooks& h = scenePlantBuildHooks;
+    if (h.create == nullptr || s->plantRecords == nullptr || i < 0 || i >= s->plantRecordCount || i >= SCENE_OBJECTS)
+        return;
+    const PackPlant& plant = s->plantRecords[i];
+    VegetalModel*(&models)[2] = s->plantModels[i];
+    for (VegetalModel*& model : models)
+        model = h.create(s, plant, s->plantsFlag != 0);
+    int32_t match = -1;
+    for (int32_t j = 0; j < i && h.paramsEqual != nullptr; ++j)
+        if (h.paramsEqual(models[0], plant, s->plantModels[j][0], s->plantRecords[j]))
+            match = j;
+    if (match >= 0 && h.share != nullptr) {
+        h.share(models[0], plant, s->plantModels[match][0]);
+        h.share(models[1], plant, s->plantModels[match][1]);
+        return;
+    }
+    if (h.generate != nullptr) {
+        h.generate(models[0], plant, 3 * generated, 0);
+        h.generate(models[1], plant, 3 * generated, 1);
+    }
+    ++generated;
 }

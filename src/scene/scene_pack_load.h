@@ -39,6 +39,10 @@ struct ScenePlantBuildHooks {
     void (*generate)(VegetalModel* model, const PackPlant& plant, int32_t levelOffset, int32_t levelSet) = nullptr;
 };
 extern ScenePlantBuildHooks scenePlantBuildHooks;
+// Both models of plant i made from its record: shared with the last earlier plant of an equal
+// description, else generated (variants 0 and 1) with 3 x generated as the level offset, generated
+// then counting one more. Nothing without the create hook or a record.
+void scenePlantBuild(SceneContext* scene, int32_t i, int32_t& generated);
 
 // Loads the pack at `path` (or the memory image set by scenePackSetMemorySource, which is cleared
 // once read) into the scene. True when the pack carried precalculated geometry and a light-map block

@@ -41,6 +41,8 @@ struct ScenePlantHooks {
     int32_t (*boxBlocksSun)(SceneContext* scene, int32_t plant, const Vec3& point, float size) = nullptr;
     // Plant p's first model; false when there is none.
     bool (*describe)(SceneContext* scene, int32_t plant, PlantView* out) = nullptr;
+    // Moves both models of plant p (those it has).
+    void (*setPosition)(SceneContext* scene, int32_t plant, const Vec3& position) = nullptr;
 };
 extern ScenePlantHooks scenePlantHooks;
 

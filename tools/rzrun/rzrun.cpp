@@ -1,6 +1,6 @@
 // rzrun [--pack PACK] [--in IN.obj] [--op "NAME ARGS"]... [--obj OUT.obj]
-//       [--clipboard world|added N FILE] COMMANDS|-
-// (COMMANDS may be left out when operations are given.)
+//       [--clipboard world|added N FILE] [--queue TEXT.txt [--queue-twice]] COMMANDS|-
+// (COMMANDS may be left out when operations or a queue text are given.)
 // Makes a scene on the recording device (loaded from PACK when given), adds each `o` group of a
 // Wavefront OBJ (v, vt, f) as a world object at the origin, focused as a created object is, runs the
 // named operations on the focused object in the order given, then every line of COMMANDS (a file, or
@@ -12,7 +12,10 @@
 //   selected <indices of the addressed table>
 // --obj writes every object in world coordinates (an `o` group each, `vt` from the texture
 // coordinates). --clipboard writes the text that copying world or added object N to the clipboard
-// would give into FILE, after the lines (status 1 when the copy is abandoned: nothing is written). Operations: markall, markface F, markvertex V, weld (the standard weld), sanitize,
+// would give into FILE, after the lines (status 1 when the copy is abandoned: nothing is written).
+// --queue hands the file's bytes (up to a NUL) to the command queue as one text after the lines and
+// runs the queue once (twice with --queue-twice) against the scene, printing "queue lines <count>".
+// Operations: markall, markface F, markvertex V, weld (the standard weld), sanitize,
 // double (marked faces get a reversed twin), fixuv (wrapped texture coordinates), join (the second
 // object joins the focused one and leaves its table), nurbs and nurbslow (subdivision smoothing into
 // nine or four), simplify PERCENT (the quadric simplifier down to PERCENT of the faces), splitplane
@@ -63,12 +66,14 @@
 #include "mesh/mapping/texture_projection.h"
 #include "modelling/clipboard_copy.h"
 #include "modelling/modelling_install.h"
+#include "reduvizuz/queue.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
+#include "scene/secondary_scene.h"
 #include "tool_args.h"
 
 #include <cstdio>
@@ -76,6 +81,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -87,11 +93,12 @@ namespace {
 
 const char* const USAGE =
     "usage: rzrun [--pack PACK] [--in IN.obj]... [--op \"NAME ARGS\"]... [--obj OUT.obj]\n"
-    "             [--clipboard world|added N FILE] [COMMANDS|-]\n"
+    "             [--clipboard world|added N FILE] [--queue TEXT.txt [--queue-twice]] [COMMANDS|-]\n"
     "Runs modelling command lines (from the file COMMANDS, or standard input for -) against a scene\n"
     "loaded from PACK and the OBJ files given with --in, after the --op operations, and prints a line\n"
     "for each command and then the scene's state. --obj writes the scene's objects as OBJ;\n"
     "--clipboard writes the clipboard text of a copy of world or added object N into FILE.\n"
+    "--queue appends TEXT.txt to the command queue as one text and runs it (twice with --queue-twice).\n"
     "Status 1 when an input is refused, 2 for a wrong command line.\n";
 
 std::string quoted(const char* name, size_t size)
@@ -561,7 +568,7 @@ void printState(SceneContext* s)
 
 int main(int argc, char** argv)
 {
-    ToolArgs args("rzrun", USAGE, {{"--pack", 1}, {"--in", 1}, {"--op", 1}, {"--obj", 1}, {"--clipboard", 3}});
+    ToolArgs args("rzrun", USAGE, {{"--pack", 1}, {"--in", 1}, {"--op", 1}, {"--obj", 1}, {"--clipboard", 3}, {"--queue", 1}, {"--queue-twice", 0}});
     if (!args.read(argc, argv, 0, 1))
         return args.status();
     // --clipboard TABLE N FILE: the values of its last use.
@@ -588,8 +595,13 @@ int main(int argc, char** argv)
     for (const char* op : args.values("--op"))
         ops.push_back(op);
     const char* commands = args.file(0);
+    const char* queueText = args.value("--queue");
+    if (args.has("--queue-twice") && queueText == nullptr)
+        return args.usageError("--queue-twice needs --queue");
+    if (queueText != nullptr && !toolReadableFile(args, queueText))
+        return TOOL_REFUSED;
     // Operations alone need no command lines.
-    if (commands == nullptr && ops.empty() && copyFile == nullptr)
+    if (commands == nullptr && ops.empty() && copyFile == nullptr && queueText == nullptr)
         return args.usageError("no command lines and no operations");
     for (const std::string& op : ops)
         if (operations().count(op.substr(0, op.find(' '))) == 0)
@@ -658,6 +670,22 @@ int main(int argc, char** argv)
         buffer.push_back('\0');
         const bool handled = genRunLine(buffer.data(), scene);
         std::printf("line %d %s\n", n, handled ? "handled" : "unhandled");
+    }
+    if (queueText != nullptr) {
+        std::ifstream queueFile(queueText, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(queueFile)), std::istreambuf_iterator<char>());
+        text.resize(std::strlen(text.c_str()));
+        // The queue runs against the current scene, with the tool's device as the scenes' device.
+        sceneSetOperationsDevice(device.get());
+        currentScene = scene;
+        genQueueClean();
+        genQueueAdd(text.c_str());
+        genQueueRun();
+        if (args.has("--queue-twice"))
+            genQueueRun();
+        currentScene = &mainScene;
+        sceneSetOperationsDevice(nullptr);
+        std::printf("queue lines %d\n", redUvizuzQueue.count);
     }
     printState(scene);
     if (obj != nullptr && !writeObj(obj, scene)) {

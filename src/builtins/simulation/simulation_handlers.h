@@ -32,6 +32,9 @@ BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field objec
 BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
+// The modelling command queue and the marching-squares built-ins.
+BuiltinRowList reduvizuzBuiltinRows();
+
 // Run start: the particle step's far distance back to -1 (no culling).
 void petalsRunStartReset();
 // Run start and teardown: the interactions switch back to 1.

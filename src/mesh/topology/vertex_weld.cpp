@@ -624,7 +624,8 @@ void meshSplitVerticesByCornerUV(MeshObject* mesh)
     mesh->vertices = nullptr;
     mesh->faces = nullptr;
     meshAllocArrays(mesh, int32_t(total), int32_t(faces.size()));
-    std::memcpy(static_cast<void*>(mesh->vertices), work.data(), sizeof(MeshVertex) * total);
+    if (total > 0)
+        std::memcpy(static_cast<void*>(mesh->vertices), work.data(), sizeof(MeshVertex) * total);
     if (!faces.empty())
         std::memcpy(static_cast<void*>(mesh->faces), faces.data(), sizeof(MeshFace) * faces.size());
     meshRelinkFaceVertices(mesh);

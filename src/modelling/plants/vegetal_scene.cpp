@@ -123,6 +123,11 @@ void vegetalInstall() {
     };
     scenePlantHooks.position = position;
     scenePlantHooks.describe = describe;
+    scenePlantHooks.setPosition = [](SceneContext* scene, int32_t plant, const Vec3& at) {
+        if (firstModel(scene, plant) == nullptr) return;
+        for (VegetalModel* model : scene->plantModels[plant])
+            if (model != nullptr) model->position = at;
+    };
     renderLaterHooks.plantPosition = position;
     renderLaterHooks.plantDraw = drawPlant;
 }
