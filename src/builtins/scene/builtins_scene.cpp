@@ -1,6 +1,7 @@
 #include "builtins/scene/builtins_scene.h"
 
 #include "builtins/scene/camera_view.h"
+#include "builtins/scene/clone_callbacks.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
@@ -54,6 +55,15 @@ bool builtinsSceneRegister() {
     });
     sceneHooks.bufferReleased = bufferLockForget;
     sceneTextureHooks.applyImageLoads = textureLoadsApply;
+    // Clone callbacks and banks.
+    addProgramClearListener(clonesForgetProgram);
+    runStartAddReset(cloneCallbacksRunStartReset);
+    runTeardownAddRelease([] {
+        cloneCallbacksRunStartReset();
+        cloneBanksFree();
+    });
+    const bool cloneRows = registerBuiltinRowLists({cloneCallbackBuiltinRows(), cloneQueryBuiltinRows(),
+                                                    cloneBoneBuiltinRows()});
     const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
@@ -66,6 +76,6 @@ bool builtinsSceneRegister() {
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
-             cells;
+             cells && cloneRows;
     return result;
 }
