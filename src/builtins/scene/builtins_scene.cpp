@@ -64,6 +64,9 @@ bool builtinsSceneRegister() {
     });
     const bool cloneRows = registerBuiltinRowLists({cloneCallbackBuiltinRows(), cloneQueryBuiltinRows(),
                                                     cloneBoneBuiltinRows()});
+    // Bone trees of world objects.
+    const bool boneRows = registerBuiltinRowLists({boneTreeBuiltinRows(), bonePropGaitBuiltinRows(),
+                                                   treeDrawBuiltinRows()});
     const bool cells = collisionSettingsBindCells();
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
@@ -76,6 +79,6 @@ bool builtinsSceneRegister() {
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
-             cells && cloneRows;
+             cells && cloneRows && boneRows;
     return result;
 }

@@ -5,10 +5,10 @@
 // answers the row's missing-scene value, nothing changed. A secondary row's work runs between the
 // scene's view applied and saved again; getters apply only.
 
+#include "builtins/scene/bone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "scene/bone_tree.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
@@ -56,15 +56,3 @@ inline MeshObject* sourceOf(SceneContext* s, const CloneSlot& c) {
     return addedKind(c.sourceKind) ? addedAt(s, c.source) : worldAt(s, c.source);
 }
 
-// The bone tree of world object n with a root; null when none.
-inline BoneTree* worldTree(SceneContext* s, int32_t n) {
-    if (worldAt(s, n) == nullptr) return nullptr;
-    BoneTree* tree = s->worldBoneTrees[n];
-    return tree != nullptr && tree->root != nullptr ? tree : nullptr;
-}
-
-inline BoneNode* findBone(BoneTree* tree, int32_t index) {
-    BoneNode* found = nullptr;
-    boneTreeFindNode(tree, tree->root, &found, index);
-    return found;
-}

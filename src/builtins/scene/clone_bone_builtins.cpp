@@ -176,19 +176,7 @@ int32_t YUB_MSABI getCloneIndexBoneByName(Args a, int32_t*, const char*) {
     const char* name = a[1].kind == VAR_TEXT ? a[1].text : nullptr;
     if (c == nullptr || name == nullptr) return -1;
     BoneTree* tree = worldTree(currentScene, c->source);
-    if (tree == nullptr) return -1;
-    const std::vector<BoneNode*> bones = boneTreeBonesByIndex(tree);
-    for (int32_t i = 0; i < int32_t(bones.size()); ++i) {
-        if (bones[size_t(i)] == nullptr) continue;
-        char fallback[BONE_NAME_SIZE];
-        const char* own = bones[size_t(i)]->name;
-        if (own[0] == 0) {
-            std::snprintf(fallback, sizeof fallback, "node%d", i);
-            own = fallback;
-        }
-        if (std::strcmp(own, name) == 0) return i;
-    }
-    return -1;
+    return tree != nullptr ? boneNumberByName(tree, name) : -1;
 }
 
 // The BonesTreeClone family: posed, bones counted each time, the bone's chain and joints.

@@ -72,6 +72,9 @@ BuiltinRowList primitiveBuiltinRows();       // new boxes, grids, spheres, tori 
 BuiltinRowList cloneCallbackBuiltinRows();   // clone functions, the clone a walk handles, its matrices
 BuiltinRowList cloneQueryBuiltinRows();      // clone queries, banks, picking, own spheres, draw targets
 BuiltinRowList cloneBoneBuiltinRows();       // bones, pivots and vertices of a clone's shared tree
+BuiltinRowList boneTreeBuiltinRows();        // world objects' bone trees: edits, structure, keys, pivots
+BuiltinRowList bonePropGaitBuiltinRows();    // props bound to skeletons, physics-driven poses, gaits
+BuiltinRowList treeDrawBuiltinRows();        // bone trees in immediate drawing, their palettes
 // AutomaticallyCloneShaders' byte (no pass reads it); run start and teardown clear it.
 uint8_t cloneShadersAutomatic();
 void cloneCallbacksRunStartReset();
