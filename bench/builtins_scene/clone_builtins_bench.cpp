@@ -1,6 +1,9 @@
 // setCloneAnim on 16,384 kind-0 clones of one world object with a 30-bone tree, called as the
 // executor calls it (handler through the built-in table's row), over 16,384 direct poses of the same
 // tree between the same keys: what is left is the built-in's own work (look-ups, clamping, storing).
+// And a pivot's place read 10,000 times through getClonePositionPivotBone (which poses the tree from
+// the clone's keys each call) over getClonePositionPivotBoneN (the tree's current pose): the price of
+// the pose.
 
 #include <benchmark/benchmark.h>
 
@@ -110,11 +113,40 @@ void boneTreePose(benchmark::State& state) {
 }
 BENCHMARK(boneTreePose)->MeasureProcessCPUTime();
 
+constexpr int32_t PIVOT_CALLS = 10000;
+
+template <bool Posed>
+void pivotPosition(benchmark::State& state) {
+    fixture();
+    IntHandler volatile handler =
+        rowOf(Posed ? "int getClonePositionPivotBone(int clone,int pivot,vector p)"
+                    : "int getClonePositionPivotBoneN(int clone,int pivot,vector p)")
+            ->intHandler;
+    ScriptVariable args[3];
+    for (ScriptVariable& a : args) initScriptVariable(&a);
+    float p[3] = {};
+    args[0].kind = args[1].kind = VAR_INT;
+    args[1].intValue = BONES - 1;
+    args[2].kind = VAR_STRUCT;
+    args[2].floatData = p;
+    for (auto _ : state) {
+        for (int32_t n = 0; n < PIVOT_CALLS; ++n) {
+            args[0].intValue = n;
+            handler(args, nullptr, nullptr);
+        }
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(pivotPosition<true>)->Name("getClonePositionPivotBone")->MeasureProcessCPUTime();
+BENCHMARK(pivotPosition<false>)->Name("getClonePositionPivotBoneN")->MeasureProcessCPUTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Processor time: the machine is shared.
     return runRatioBenchmarks(argc, argv, true, {
         {"setCloneAnim", "16,384 calls / 16,384 direct poses", "setCloneAnim/process_time", "boneTreePose/process_time"},
+        {"getClonePositionPivotBone", "10,000 posing calls / 10,000 calls in the current pose",
+         "getClonePositionPivotBone/process_time", "getClonePositionPivotBoneN/process_time"},
     });
 }

@@ -95,6 +95,7 @@ void sceneResetBookkeeping(SceneContext* scene)
     std::fill(std::begin(s->modelSettingALevels), std::end(s->modelSettingALevels), 0.0f);
     std::fill(std::begin(s->scriptSettingLevels), std::end(s->scriptSettingLevels), uint8_t(0));
     s->sceneId = 0;
+    std::fill(std::begin(s->objectSphereCache), std::end(s->objectSphereCache), ObjectSphere{});
     if (s->cleanWorld != 0)
         s->worldCount = 0;
     if (s->cleanAdded != 0)
@@ -328,6 +329,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->drawClonesInShadows = s->drawClonesInShadowsFourty = 1;
     s->drawClonesInReflections = s->selfShadowedClones = 0;
     s->drawObject = -1;
+    s->shadowMapObject = -1;
     std::fill(std::begin(s->faceMapDirty), std::end(s->faceMapDirty), 1);
     std::fill(std::begin(s->lightFaceMapDirty), std::end(s->lightFaceMapDirty), 1);
     s->fourtyAngle = 135.0f;

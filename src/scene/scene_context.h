@@ -114,6 +114,13 @@ struct DeformableRange {
     int32_t first, end;
 };
 
+// A source's own bounding sphere for the clones that test with it: centre in the object's space.
+struct ObjectSphere {
+    int32_t computed;                    // 0 not yet
+    float radius;
+    Vec3 centre;
+};
+
 // Eight run settings that a secondary scene's open and close sequences put back: two bytes 0, then
 // 10000, -1, 10000, -666, 0, 0. The render passes that read them name them.
 struct SceneRunSettings {
@@ -320,6 +327,10 @@ struct SceneContext {
     float cloneVSParams[4], clonePSParams[4];
     uint8_t cloneShadowsDrawing;
     int32_t cloneCullMode;
+    // The rest of the clone walks' block: the handled clone's position and rotation, and the added
+    // object the shadow walk casts in its place (-1 before each clone: the clone's own object).
+    float clonePosition[3], cloneRotation[3];
+    int32_t shadowMapObject;
     float reflectionOcclusion;           // 1
     MeshObject* voxelMesh;
     EffectBuffer* voxelBuffer;
@@ -454,6 +465,9 @@ struct SceneContext {
 
     // 1 (after construction): the clone pass tests clone visibility with the tighter radius.
     uint8_t occlusionAggressive;
+    // Own spheres of clone sources: world objects 0 .. 8191, then added objects; cleared with the
+    // tables.
+    ObjectSphere objectSphereCache[2 * SCENE_OBJECTS];
 
     // Render passes: the broadcasts' state and the frame visibility's results.
     // Which lighting cell the broadcasts read: 2 lightingLevelCopyA (whole-scene render), 1

@@ -118,7 +118,8 @@ int32_t YUB_MSABI setFrontBackValues(Args a, int32_t*, const char*) {
     return 0;
 }
 
-// "NULL" exactly clears the function; any other name looks it up ("null" is a name).
+// "NULL" exactly clears the function; any other name looks it up ("null" is a name), and one no
+// function has clears it too.
 int32_t YUB_MSABI setVerticesFunctionGenerate(Args a, int32_t*, const char*) {
     const bool clear = a[0].kind == VAR_TEXT && a[0].text != nullptr && std::strcmp(a[0].text, "NULL") == 0;
     vertexFilterFunction = clear ? nullptr : scriptFunctionNamed(a[0]);
@@ -165,6 +166,7 @@ const BuiltinIntRow intRows[] = {
     {"int setFrontBackValues(float front,float back)", setFrontBackValues},
     {"int setVerticesFunctionGenerate(char *func)", setVerticesFunctionGenerate},
     {"int setVerticesFunctionGenerateFBX(char *func)", setVerticesFunctionGenerate},
+    {"int functionCloneFBX(char *sfn)", setVerticesFunctionGenerate},
     {"int deleteDuplicates()", deleteDuplicates},
 };
 

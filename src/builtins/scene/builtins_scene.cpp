@@ -1,6 +1,7 @@
 #include "builtins/scene/builtins_scene.h"
 
 #include "builtins/scene/camera_view.h"
+#include "builtins/scene/clone_callbacks.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
@@ -54,6 +55,18 @@ bool builtinsSceneRegister() {
     });
     sceneHooks.bufferReleased = bufferLockForget;
     sceneTextureHooks.applyImageLoads = textureLoadsApply;
+    // Clone callbacks and banks.
+    addProgramClearListener(clonesForgetProgram);
+    runStartAddReset(cloneCallbacksRunStartReset);
+    runTeardownAddRelease([] {
+        cloneCallbacksRunStartReset();
+        cloneBanksFree();
+    });
+    const bool cloneRows = registerBuiltinRowLists({cloneCallbackBuiltinRows(), cloneQueryBuiltinRows(),
+                                                    cloneBoneBuiltinRows()});
+    // Bone trees of world objects.
+    const bool boneRows = registerBuiltinRowLists({boneTreeBuiltinRows(), bonePropGaitBuiltinRows(),
+                                                   treeDrawBuiltinRows()});
     const bool cells = collisionSettingsBindCells();
     // Secondary scenes.
     runStartAddReset([] { parentSwitchScene = nullptr; });
@@ -71,6 +84,6 @@ bool builtinsSceneRegister() {
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
              secondary &&
-             cells;
+             cells && cloneRows && boneRows;
     return result;
 }

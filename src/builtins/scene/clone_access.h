@@ -5,6 +5,10 @@
 // answers the row's missing-scene value, nothing changed. A secondary row's work runs between the
 // scene's view applied and saved again; getters apply only.
 
+#include "builtins/scene/bone_access.h"
+#include "builtins/scene/scene_access.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_record.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
@@ -38,3 +42,17 @@ R withSecondaryScene(int32_t scn, int32_t clone, bool save, R badNumber, R empty
     if (save) secondarySceneSaveView(r);
     return result;
 }
+
+// The bounding radius, computed once and kept like the radius rows keep it.
+inline float radiusOf(MeshObject* o) {
+    if (o->boundingRadius < 0.0f) o->boundingRadius = meshGetRadius(o);
+    return o->boundingRadius;
+}
+
+inline bool addedKind(int32_t kind) { return kind == 2 || kind == 3; }
+
+// The source object of a clone by its kind's table (added for kinds 2 and 3, world otherwise).
+inline MeshObject* sourceOf(SceneContext* s, const CloneSlot& c) {
+    return addedKind(c.sourceKind) ? addedAt(s, c.source) : worldAt(s, c.source);
+}
+

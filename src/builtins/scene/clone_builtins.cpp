@@ -39,32 +39,6 @@ void put3(float* out, const Vec3& v) {
 Vec3 get3(const float* in) { return {in[0], in[1], in[2]}; }
 Vec3 floats3(Args a, int k) { return {a[k].floatValue, a[k + 1].floatValue, a[k + 2].floatValue}; }
 
-// The bounding radius, computed once and kept like the radius rows keep it.
-float radiusOf(MeshObject* o) {
-    if (o->boundingRadius < 0.0f) o->boundingRadius = meshGetRadius(o);
-    return o->boundingRadius;
-}
-
-bool addedKind(int32_t kind) { return kind == 2 || kind == 3; }
-
-// The source object of a clone by its kind's table (added for kinds 2 and 3, world otherwise).
-MeshObject* sourceOf(SceneContext* s, const CloneSlot& c) {
-    return addedKind(c.sourceKind) ? addedAt(s, c.source) : worldAt(s, c.source);
-}
-
-// The bone tree of world object n with a root; null when none.
-BoneTree* worldTree(SceneContext* s, int32_t n) {
-    if (worldAt(s, n) == nullptr) return nullptr;
-    BoneTree* tree = s->worldBoneTrees[n];
-    return tree != nullptr && tree->root != nullptr ? tree : nullptr;
-}
-
-BoneNode* findBone(BoneTree* tree, int32_t index) {
-    BoneNode* found = nullptr;
-    boneTreeFindNode(tree, tree->root, &found, index);
-    return found;
-}
-
 void growCount(SceneContext* s, int32_t n) { s->cloneCount = std::max(s->cloneCount, n + 1); }
 
 // Binding in the current scene: the slot reset (its body and palette freed), then bound.

@@ -68,6 +68,20 @@ BuiltinRowList cloneSettingBuiltinRows();   // clone draw switches, shader param
 BuiltinRowList immediateDrawBuiltinRows();   // immediate object draws: selection, transform, effect draws
 BuiltinRowList primitiveBuiltinRows();       // new boxes, grids, spheres, tori and duplicates
 
+// Clone callbacks, queries and bones.
+BuiltinRowList cloneCallbackBuiltinRows();   // clone functions, the clone a walk handles, its matrices
+BuiltinRowList cloneQueryBuiltinRows();      // clone queries, banks, picking, own spheres, draw targets
+BuiltinRowList cloneBoneBuiltinRows();       // bones, pivots and vertices of a clone's shared tree
+BuiltinRowList boneTreeBuiltinRows();        // world objects' bone trees: edits, structure, keys, pivots
+BuiltinRowList bonePropGaitBuiltinRows();    // props bound to skeletons, physics-driven poses, gaits
+BuiltinRowList treeDrawBuiltinRows();        // bone trees in immediate drawing, their palettes
+// AutomaticallyCloneShaders' byte (no pass reads it); run start and teardown clear it.
+uint8_t cloneShadersAutomatic();
+void cloneCallbacksRunStartReset();
+// Every clone reference into the program cleared: each scene's clones, saved clone records, banks.
+struct ScriptProgram;
+void clonesForgetProgram(const ScriptProgram* program);
+
 // What a run starts with: the main scene as texture scene, no buffer lock, empty image slots.
 void textureBuiltinsRunStartReset();
 // The quarter grid zeroed, no vertex filter function.
@@ -77,6 +91,9 @@ void bufferWritesRunStartReset();
 struct CompiledFunction;
 struct ScriptVariable;
 CompiledFunction* scriptFunctionNamed(const ScriptVariable& name);
+// The calling program's own function a handle names (65536 + its slot); null below 65536 or for a
+// handle that names none.
+CompiledFunction* scriptFunctionByHandle(int32_t handle);
 // The function particle generation asks about each emitter vertex (null: none); forgotten with its
 // program.
 extern CompiledFunction* vertexFilterFunction;

@@ -165,3 +165,7 @@ const BuiltinIntRow intRows[] = {
 BuiltinRowList scriptHookBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
 
 CompiledFunction* scriptFunctionNamed(const ScriptVariable& name) { return named(name); }
+
+CompiledFunction* scriptFunctionByHandle(int32_t handle) {
+    return handle < FUNCTION_HANDLE_BASE ? nullptr : ownFunction(programFunctionByHandle(callingProgram(), handle));
+}

@@ -84,6 +84,8 @@ Vec3 translationOf(const float* m) { return {m[12], m[13], m[14]}; }
 void fillBlock(SceneContext* s, int32_t i, const CloneSlot& c)
 {
     s->currentClone = i;
+    std::copy_n(c.position, 3, s->clonePosition);
+    std::copy_n(c.rotation, 3, s->cloneRotation);
     std::copy_n(c.vsParam, 4, s->cloneVSParams);
     std::copy_n(c.psParam, 4, s->clonePSParams);
 }
@@ -131,16 +133,6 @@ float sourceRadius(const SceneContext* s, const CloneSlot& c)
 {
     const MeshObject* o = sourceObject(s, c, c.source);
     return o != nullptr ? o->boundingRadius : 0.0f;
-}
-
-// The clone's base transform: identity, rotation, translation, then the scene's base matrix.
-Mat4 baseTransform(const SceneContext* s)
-{
-    Mat4 m;
-    mat4Identity(m);
-    mat4RotateEulerDeg(m, s->baseRotation.x, s->baseRotation.y, s->baseRotation.z);
-    mat4AddTranslation(m, s->baseTranslation.x, s->baseTranslation.y, s->baseTranslation.z);
-    return sv::multiply(m, toMat4(s->baseMatrix));
 }
 
 void computeMatrix(CloneSlot& c, const Mat4& base)
@@ -256,6 +248,15 @@ void renderCloneAddedForLight(SceneContext* s, int32_t index, const Mat4& matrix
     devEnableLod(d, keptLod);
 }
 
+Mat4 cloneBaseTransform(const SceneContext* s)
+{
+    Mat4 m;
+    mat4Identity(m);
+    mat4RotateEulerDeg(m, s->baseRotation.x, s->baseRotation.y, s->baseRotation.z);
+    mat4AddTranslation(m, s->baseTranslation.x, s->baseTranslation.y, s->baseTranslation.z);
+    return sv::multiply(m, toMat4(s->baseMatrix));
+}
+
 void clonesPoseBones(SceneContext* s, int32_t clone, int32_t worldIndex)
 {
     if (s == nullptr || clone < 0 || clone >= SCENE_CLONE_SLOTS || worldIndex < 0 || worldIndex >= SCENE_OBJECTS) return;
@@ -277,7 +278,7 @@ void renderClonesPass(SceneContext* s, SceneContext* lightScene)
     s->frustumEye = l->frustumEye;
     std::copy_n(l->frustumCorners, 4, s->frustumCorners);
     devSetState(d, 11, 0);
-    const Mat4 base = baseTransform(s);
+    const Mat4 base = cloneBaseTransform(s);
     const int32_t count = std::min(s->cloneCount, SCENE_CLONE_SLOTS);
     for (int32_t i = 0; i < count; ++i) {
         CloneSlot& c = s->cloneSlots[i];
@@ -408,7 +409,7 @@ void renderClonesLightPass(SceneContext* s, int32_t light, int32_t stencilFlag, 
                     }
                 if (c.sourceKind == KIND_SKINNED) {
                     if (poseTree(s, i, c, index)) {
-                        if (c.pivotFlags == 1) devSetWorld(d, baseTransform(s));
+                        if (c.pivotFlags == 1) devSetWorld(d, cloneBaseTransform(s));
                         renderSkinnedObject(s, light, index, c.tag, position, LIT_DRAW, c.pivotFlags, l);
                     }
                 } else if (c.sourceKind == KIND_WORLD) {
@@ -489,6 +490,7 @@ bool renderClonesShadowMap(SceneContext* s, int32_t light, SceneContext* lightSc
         }
         devSaveTextureSlots(d);
         s->cloneShadowsDrawing = 1;
+        s->shadowMapObject = -1;
         const int32_t index = enterClone(s, i, c, c.preShaderShadowFunction != nullptr ? c.preShaderShadowFunction
                                                                                        : c.preShaderFunction);
         s->cloneShadowsDrawing = 0;
@@ -507,7 +509,11 @@ bool renderClonesShadowMap(SceneContext* s, int32_t light, SceneContext* lightSc
                 break;
             case KIND_OWN_EFFECT:
                 if (c.castsShadow == 1) {
-                    renderObjectIntoShadowMap(s, s->addedBuffers[index], o, light);
+                    // The pre-shader may name another added object whose geometry casts instead.
+                    const int32_t caster = s->shadowMapObject >= 0 && sourceObject(s, c, s->shadowMapObject) != nullptr
+                                               ? s->shadowMapObject
+                                               : index;
+                    renderObjectIntoShadowMap(s, s->addedBuffers[caster], sourceObject(s, c, caster), light);
                     drawn = true;
                 }
                 break;

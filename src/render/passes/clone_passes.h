@@ -15,6 +15,10 @@
 
 struct SceneContext;
 
+// The scene's base placement every clone's world matrix ends with: identity, baseRotation,
+// baseTranslation, then baseMatrix.
+Mat4 cloneBaseTransform(const SceneContext* scene);
+
 // The scene pass: nothing unless clonesEnabled and sceneReady. Writes each clone's worldMatrix,
 // visibleFlag, shadowVisible and tag.
 void renderClonesPass(SceneContext* scene, SceneContext* lightScene);
