@@ -334,6 +334,10 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->fourtyAspect = 1.0f;
     s->shadowOnlyObject = -1;
     s->lightingLevelOverride = -1;
+    s->dynamicLightsOn = 1;
+    s->zoneDepth = 2;
+    s->waterDetailPair[0] = SCENE_DETAIL_LEVEL1_A;  // the reflection surface's texture and target
+    s->waterDetailPair[1] = SCENE_DETAIL_LEVEL1_B;
     return s;
 }
 

@@ -573,7 +573,6 @@ struct SceneContext {
     int32_t exteriorShadowsFrozen;
     int32_t faceMapDirty[4], lightFaceMapDirty[4];
     float fourtyAngle, fourtyAspect;
-    uint8_t waterReflections;
     int32_t shadowOnlyObject;
 
     // Light passes: the lighting level a pass runs with instead of the dynamic cell (-1 none) (the
@@ -583,7 +582,20 @@ struct SceneContext {
     int32_t lightingLevelOverride;
     int32_t fourtyProbeTarget;
     int32_t drawListCount;
+
+    // The frame's dynamic lights (the lights added objects carry): drawn while dynamicLightsOn is set
+    // (1 after construction); the zone marking around the camera's holders off, and its depth (2);
+    // what the before-light and after-light functions read about the light being drawn (type 2 point,
+    // 3 spot, 4 spot map). The plane pre-pass's saved render target (the reflection blur restores it).
+    int32_t dynamicLightsOn;
+    uint8_t zonesOff;
+    int32_t zoneDepth;
+    int32_t currentLightSlot, currentLightOwner, currentLightKind, currentLightType;
+    int32_t savedTarget;
 };
+
+// The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).
+inline bool sceneWaterReflections(const SceneContext* scene) { return scene->waterEffect[0] != 0; }
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
 extern SceneContext* currentScene;      // the scene the built-ins act on; the main scene by default

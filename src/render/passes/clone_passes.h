@@ -13,7 +13,11 @@
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
 
+struct CompiledFunction;
 struct SceneContext;
+
+// A script function the passes call back (null: none), on the running program, without arguments.
+void renderRunScriptFunction(CompiledFunction* function);
 
 // The scene pass: nothing unless clonesEnabled and sceneReady. Writes each clone's worldMatrix,
 // visibleFlag, shadowVisible and tag.
