@@ -157,13 +157,14 @@ bool renderPlaneObjectsPrepass(SceneContext* s)
         if (sceneWaterReflections(s)) selectReflectionSurface(s);
         else markPlaneStencil(s, ambient);
     }
-    Mat4 r;
-    mat4Identity(r);
-    mat4SetReflection(r, p.a, p.b, p.c, p.d);
-    devSetReflectionPlane(d, r);
-    s->reflectingObject = index;
+    // A pack's plane need not be of unit normal; its reflection is made from the normalised plane.
     Plane n = p;
     planeNormalize(n);
+    Mat4 r;
+    mat4Identity(r);
+    mat4SetReflection(r, n.a, n.b, n.c, n.d);
+    devSetReflectionPlane(d, r);
+    s->reflectingObject = index;
     s->reflectionPlane[0] = n.a;
     s->reflectionPlane[1] = n.b;
     s->reflectionPlane[2] = n.c;
