@@ -2,7 +2,7 @@
 // world and added object through one pass and writes the picture as a binary PPM.
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
 //               --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|spot:L:dx,dy,dz
-//                      |spotmap:L:dx,dy,dz:TEX [--clones N]
+//                      |spotmap:L:dx,dy,dz:TEX|mirror|dynamic [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
 // lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
@@ -21,6 +21,9 @@
 // point, spot and spotmap: the ambient pass (the lit pass with mode 0), then one additive pass of the
 // scene's light L: a point light (with its shadows when ":shadows" follows), a spot light along
 // (dx, dy, dz) with shadows, or a spot map along it projecting texture TEX with shadows.
+// mirror: the lit pass, then the water-plane pre-pass and, when it finds a plane, the mirror image
+// of every object on the eye's side drawn through it and the reflection blur. dynamic: the ambient
+// pass, then the frame's dynamic lights (the lights the added objects carry) without shadows.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -61,6 +64,11 @@
 #include "render/passes/scene_shadow_maps.h"
 #include "render/passes/shadow_pass_support.h"
 #include "render/passes/sunlit_draw.h"
+#include "render/passes/dynamic_lights.h"
+#include "render/passes/material_hooks.h"
+#include "render/passes/mirror_pass.h"
+#include "render/passes/water_prepass.h"
+#include "render/scene_view.h"
 #include "render/render_install.h"
 #include "render/whole_frame.h"
 #include "scene/camera_placement.h"
@@ -78,7 +86,7 @@ namespace {
 
 const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
-    "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]\n"
+    "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|mirror|dynamic\n"
     "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX [--clones N]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
@@ -204,7 +212,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
             break;
         }
     if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones" &&
-        !isMapPass(o->pass) && !isLightPass(o->pass)) {
+        o->pass != "mirror" && o->pass != "dynamic" && !isMapPass(o->pass) && !isLightPass(o->pass)) {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
     }
@@ -465,6 +473,38 @@ bool drawLightPass(SceneContext& s, const Options& o, std::string* why) {
     return true;
 }
 
+// The lit pass, then the pre-pass; with a plane the objects on the eye's side mirrored through it (every
+// zone counts as seen through the mirror) and the blur.
+void drawMirror(SceneContext& s) {
+    RenderDevice& d = *s.device;
+    drawLit(s);
+    s.sceneView = d.cameraView;
+    renderInstallHookTables(&s);
+    if (renderPlaneObjectsPrepass(&s)) {
+        for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
+            if (MeshObject* o = s.worldObjects[i]) o->neighbourMark = 1;
+        const Plane front{-s.reflectionPlane[0], -s.reflectionPlane[1], -s.reflectionPlane[2], -s.reflectionPlane[3]};
+        setReflectionPlaneFlag(&s, 1);
+        renderObjectsFrontOfPlane(&s, front, d.reflection, float(d.width), float(d.height));
+        setReflectionPlaneFlag(&s, 0);
+    }
+    Mat4 identity;
+    mat4Identity(identity);
+    devSetReflectionPlane(d, identity);
+    renderDepthOfFieldPass(&s);
+}
+
+// The ambient pass, then the lights the added objects carry.
+void drawDynamic(SceneContext& s) {
+    RenderDevice& d = *s.device;
+    s.sceneView = d.cameraView;
+    mat4Identity(s.viewTransform);
+    effectsPrepareLightPass(&s);
+    drawLit(s, 0);
+    sendView(s);
+    renderFrameDynamicLights(&s, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -508,6 +548,8 @@ int main(int argc, char** argv) {
         else if (options.pass == "lit") drawLit(s);
         else if (options.pass == "own") drawOwn(s);
         else if (options.pass == "clones") drawClones(s, int32_t(options.clones));
+        else if (options.pass == "mirror") drawMirror(s);
+        else if (options.pass == "dynamic") drawDynamic(s);
         else if (isLightPass(options.pass)) {
             std::string why;
             if (!drawLightPass(s, options, &why)) {
