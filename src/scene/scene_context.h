@@ -592,6 +592,8 @@ struct SceneContext {
     int32_t zoneDepth;
     int32_t currentLightSlot, currentLightOwner, currentLightKind, currentLightType;
     int32_t savedTarget;
+    // The whole-scene renders: 1 when their opaque pass leaves the sun out (ambient effects only).
+    uint8_t sunDeferred;
 };
 
 // The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).
