@@ -395,6 +395,9 @@ void sceneDestroyExtras(SceneContext* scene)
     sceneFreeRunExtras(s);
     delete[] s->drawList;
     s->drawList = nullptr;
+    for (MirrorPlane& m : s->mirrorPlanes)
+        listFreeAllNodes(m.objects);
+    s->mirrorPlaneCount = 0;
 }
 
 void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source)

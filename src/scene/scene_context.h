@@ -11,6 +11,7 @@
 #include "device/d3d11/light_slots.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
+#include "foundation/plane.h"
 #include "foundation/vec.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_pack_header.h"
@@ -100,6 +101,16 @@ struct DrawListEntry {
     float key;
     int32_t index;
 };
+// One distinct mirror plane of a frame: the world objects carrying it (list nodes owned), its plane
+// normalised, and the blur of the plane that made the record.
+struct MirrorPlane {
+    IntList objects;
+    Plane plane;
+    int32_t blurCount;
+    float blurStep;
+};
+inline constexpr int32_t SCENE_MIRROR_PLANES = 128;
+
 // One of an added object's four placement records (malloc).
 struct AddedPlacement {
     Vec3 position, rotation, scaling;
@@ -592,8 +603,13 @@ struct SceneContext {
     int32_t zoneDepth;
     int32_t currentLightSlot, currentLightOwner, currentLightKind, currentLightType;
     int32_t savedTarget;
-    // The whole-scene renders: 1 when their opaque pass leaves the sun out (ambient effects only).
+    // The whole-scene renders: 1 when their opaque pass leaves the sun out (ambient effects only); the
+    // frame's distinct mirror planes; the order the added objects are drawn in this frame.
     uint8_t sunDeferred;
+    MirrorPlane mirrorPlanes[SCENE_MIRROR_PLANES];
+    int32_t mirrorPlaneCount;
+    DrawListEntry addedDrawList[SCENE_OBJECTS];
+    int32_t addedDrawCount;
 };
 
 // The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).

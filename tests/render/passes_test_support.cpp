@@ -98,6 +98,7 @@ bool wasSent(const EffectBuffer& e, const char* name)
 void SceneRecordDeleter::operator()(SceneContext* scene) const
 {
     listFreeAllNodes(scene->secondaryScenes);
+    for (MirrorPlane& m : scene->mirrorPlanes) listFreeAllNodes(m.objects);
     delete[] scene->drawList;
     delete scene;
 }
