@@ -1,20 +1,27 @@
-// The second stage of the shadowed whole-scene renders on the recording double: mirror planes merged
-// with their reversed twins, facing away only joining, none without mirrors, at most 128; the added
-// objects' order (first, by clone source largest first, last); the light-mapped pass and its switches;
-// the glow shift and the cleared zone marks.
+// The second and third stages of the shadowed whole-scene renders on the recording double: mirror
+// planes merged with their reversed twins, facing away only joining, none without mirrors, at most
+// 128; the added objects' order (first, by clone source largest first, last); the light-mapped pass
+// and its switches; the glow shift and the cleared zone marks; the mirror pre-pass's one clear of the
+// reflection target, its blur, its switches, the emptied lists and the water constants.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "device/d3d11/device_options.h"
+#include "device/d3d11/draw_selection.h"
 #include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/mirror_planes.h"
+#include "render/mirror_prepass.h"
+#include "scene/builtin_effects.h"
 #include "render/passes/material_hooks.h"
 #include "scene/scene_context.h"
 
@@ -163,6 +170,81 @@ TEST_F(MirrorPlanes, TheStageHandsTheGlowShiftOnAndClearsTheZoneMarks)
     EXPECT_EQ(hookTextureBase, 2048);
     EXPECT_EQ(dev->sceneTextureBase, 2048);
     EXPECT_EQ(worlds[0].neighbourMark, 0);
+}
+
+class MirrorPrepass : public MirrorPlanes {
+protected:
+    void SetUp() override
+    {
+        MirrorPlanes::SetUp();
+        for (int32_t i = 5; i <= 8; ++i) ASSERT_TRUE(devSetupSecondary(*dev, i, 64, 32));
+        probes = std::make_unique<ProbeEffects>(*dev);
+        for (int32_t k = 0; k < BUILTIN_OWNED_SLOTS; ++k) scene->builtinEffects[k] = probes->make();
+        for (int32_t k = 0; k < 7; ++k) scene->drawHookTables[k] = &tables[size_t(k)];
+        scene->currentClone = -1;
+        scene->reflectionEffectMode = 1;
+        scene->waterDetailPair[0] = -6;
+        scene->waterDetailPair[1] = 50043;
+        mat4Identity(scene->sceneView);
+        dev->stencilEnabled = 1;
+        const int32_t clip[4] = {-2000, -2000, 2000, 2000};
+        std::copy_n(clip, 4, dev->clipRect);
+    }
+    void TearDown() override
+    {
+        for (DrawHookTable*& t : scene->drawHookTables) t = nullptr;
+        MirrorPlanes::TearDown();
+        probes.reset();
+    }
+    void run(bool flags = true) { renderMirrorPrepass(scene.get(), 3, 64, 64, flags, flags); }
+    EffectBuffer& effect(int32_t k) { return *scene->builtinEffects[k]; }
+
+    std::unique_ptr<ProbeEffects> probes;
+    std::array<DrawHookTable, 7> tables{};
+};
+
+TEST_F(MirrorPrepass, Mode1ClearsTheTargetOnceAndBlursAPlaneWithRings)
+{
+    addWorld(0, {{0, -1, 0, 0}});
+    addWorld(1, {{0, -1, 0, 5}});
+    worlds[1].reflectionSteps[0] = 4;
+    collect();
+    ASSERT_EQ(scene->mirrorPlaneCount, 2);
+    log.clear();
+    run();
+    EXPECT_EQ(count("ClearRenderTargetView"), 1);
+    EXPECT_EQ(constantOf(effect(EFFECT_SCRIPT_SHADER_DOF), "PARAMS"), (std::vector<float>{0, 0.5f, 1, 0.25f}));
+    EXPECT_EQ(devOption(*dev, OPTION_TARGET), 13);
+    EXPECT_FLOAT_EQ(dev->reflection.m[5], 1);
+    EXPECT_EQ(scene->mirrorPlanes[0].objects.first, nullptr);  // the lists emptied
+    EXPECT_EQ(scene->mirrorPlanes[1].objects.first, nullptr);
+}
+
+TEST_F(MirrorPrepass, NothingIsMirroredWithoutTheFlagsAStencilOrUnderAReflection)
+{
+    addWorld(0, {{0, -1, 0, 0}});
+    for (int32_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        collect();
+        dev->stencilEnabled = c == 1 ? 0 : 1;
+        scene->reflectionPlaneFlag = c == 2 ? 1 : 0;
+        log.clear();
+        run(c != 0);
+        EXPECT_EQ(count("ClearDepthStencilView"), 0);
+        EXPECT_EQ(scene->mirrorPlanes[0].objects.first, nullptr);
+    }
+}
+
+TEST_F(MirrorPrepass, TheWaterConstantsGoOutOnlyWithTheWaterEffect)
+{
+    for (int32_t k = 0; k < 12; ++k) scene->waterValues[k] = float(k + 1);
+    scene->waterAspect = {1, 2, 3};
+    run(false);
+    EXPECT_FALSE(wasSent(effect(EFFECT_SCRIPT_WATER_BASIC), "PARAMS"));
+    scene->waterEffect[0] = 1;
+    run(false);
+    EXPECT_EQ(constantOf(effect(EFFECT_SCRIPT_WATER_BASIC), "PARAMS"), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_FLOAT_EQ(constantOf(effect(EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP), "PARAMS")[0], 1);  // level 3 takes the soft ones
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "render/passes/lit_draw.h"
 #include "render/passes/material_hooks.h"
 #include "render/passes/shadow_pass_support.h"
+#include "render/passes/water_prepass.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_effects.h"
 #include "scene/scene_context.h"
@@ -62,8 +63,8 @@ struct Mirror {
             devSetDrawEffect(d, ambient);
             devSetHookTable(d, table(HOOKS_MATERIAL_ALT));
             devSetState(d, 4, 4);
-            params(*ambient, o);
-            devBufferSetVector(*ambient, "Ambient", {s->sceneColour2[0], s->sceneColour2[1], s->sceneColour2[2]});
+            renderAmbientConstants(s, *ambient, o, o->worldMatrix, r,
+                                   {s->sceneColour2[0], s->sceneColour2[1], s->sceneColour2[2]});
             draw(i);
         }
         EffectBuffer* e = objectEffect(o, OBJECT_EFFECT_LIGHT);

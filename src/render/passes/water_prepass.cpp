@@ -95,13 +95,8 @@ void markPlaneStencil(SceneContext* s, const Vec3& ambient)
             devSetHookTable(d, s->drawHookTables[HOOKS_MATERIAL_ALT]);
             devSetState(d, 4, 5);
             if (e != nullptr) {
-                const bool clone = s->currentClone >= 0;
                 devBufferSetViewProj(*e, "VIEWPROJ");
-                devBufferSetMatrix(*e, "REFLEC", identity.m);
-                devBufferSetMatrix(*e, "WORLD", placementOf(o).m);
-                devBufferSetVector4(*e, "VSParams", clone ? s->cloneVSParams : &o->vsParams.x);
-                devBufferSetVector4(*e, "PSParams", clone ? s->clonePSParams : &o->psParams.x);
-                devBufferSetVector(*e, "Ambient", ambient);
+                renderAmbientConstants(s, *e, o, placementOf(o), identity, ambient);
             }
         }
         drawWorldBuffer(s, k);
@@ -127,6 +122,17 @@ void selectReflectionSurface(SceneContext* s)
 }
 
 }  // namespace
+
+void renderAmbientConstants(SceneContext* s, EffectBuffer& e, const MeshObject* o, const Mat4& world,
+                            const Mat4& reflection, const Vec3& ambient)
+{
+    const bool clone = s->currentClone >= 0;
+    devBufferSetMatrix(e, "REFLEC", reflection.m);
+    devBufferSetMatrix(e, "WORLD", world.m);
+    devBufferSetVector4(e, "VSParams", clone ? s->cloneVSParams : &o->vsParams.x);
+    devBufferSetVector4(e, "PSParams", clone ? s->clonePSParams : &o->psParams.x);
+    devBufferSetVector(e, "Ambient", ambient);
+}
 
 bool renderPlaneObjectsPrepass(SceneContext* s)
 {

@@ -5,7 +5,17 @@
 // plane's reflection matrix; after the mirrored view is drawn the blur softens the reflection surface
 // with the built-in depth-of-field effect and restores the target the pre-pass saved.
 
+#include "foundation/mat4.h"
+#include "foundation/vec.h"
+
+struct EffectBuffer;
+struct MeshObject;
 struct SceneContext;
+
+// An ambient draw's constants: REFLEC, WORLD, the object's VSParams and PSParams (the current clone's
+// while one is drawn) and Ambient.
+void renderAmbientConstants(SceneContext* scene, EffectBuffer& effect, const MeshObject* object, const Mat4& world,
+                            const Mat4& reflection, const Vec3& ambient);
 
 // True when a plane was found and its reflection installed (the caller then draws the mirrored
 // scene); false also when the eye is in front of the first qualifying plane (its water objects are
