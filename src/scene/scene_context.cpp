@@ -336,6 +336,10 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->fourtyAspect = 1.0f;
     s->shadowOnlyObject = -1;
     s->lightingLevelOverride = -1;
+    s->dynamicLightsOn = 1;
+    s->zoneDepth = 2;
+    s->waterDetailPair[0] = SCENE_DETAIL_LEVEL1_A;  // the reflection surface's texture and target
+    s->waterDetailPair[1] = SCENE_DETAIL_LEVEL1_B;
     return s;
 }
 
@@ -393,6 +397,9 @@ void sceneDestroyExtras(SceneContext* scene)
     sceneFreeRunExtras(s);
     delete[] s->drawList;
     s->drawList = nullptr;
+    for (MirrorPlane& m : s->mirrorPlanes)
+        listFreeAllNodes(m.objects);
+    s->mirrorPlaneCount = 0;
 }
 
 void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source)

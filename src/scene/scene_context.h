@@ -11,6 +11,7 @@
 #include "device/d3d11/light_slots.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
+#include "foundation/plane.h"
 #include "foundation/vec.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_pack_header.h"
@@ -100,6 +101,16 @@ struct DrawListEntry {
     float key;
     int32_t index;
 };
+// One distinct mirror plane of a frame: the world objects carrying it (list nodes owned), its plane
+// normalised, and the blur of the plane that made the record.
+struct MirrorPlane {
+    IntList objects;
+    Plane plane;
+    int32_t blurCount;
+    float blurStep;
+};
+inline constexpr int32_t SCENE_MIRROR_PLANES = 128;
+
 // One of an added object's four placement records (malloc).
 struct AddedPlacement {
     Vec3 position, rotation, scaling;
@@ -588,7 +599,6 @@ struct SceneContext {
     int32_t exteriorShadowsFrozen;
     int32_t faceMapDirty[4], lightFaceMapDirty[4];
     float fourtyAngle, fourtyAspect;
-    uint8_t waterReflections;
     int32_t shadowOnlyObject;
 
     // Light passes: the lighting level a pass runs with instead of the dynamic cell (-1 none) (the
@@ -598,7 +608,27 @@ struct SceneContext {
     int32_t lightingLevelOverride;
     int32_t fourtyProbeTarget;
     int32_t drawListCount;
+
+    // The frame's dynamic lights (the lights added objects carry): drawn while dynamicLightsOn is set
+    // (1 after construction); the zone marking around the camera's holders off, and its depth (2);
+    // what the before-light and after-light functions read about the light being drawn (type 2 point,
+    // 3 spot, 4 spot map). The plane pre-pass's saved render target (the reflection blur restores it).
+    int32_t dynamicLightsOn;
+    uint8_t zonesOff;
+    int32_t zoneDepth;
+    int32_t currentLightSlot, currentLightOwner, currentLightKind, currentLightType;
+    int32_t savedTarget;
+    // The whole-scene renders: 1 when their opaque pass leaves the sun out (ambient effects only); the
+    // frame's distinct mirror planes; the order the added objects are drawn in this frame.
+    uint8_t sunDeferred;
+    MirrorPlane mirrorPlanes[SCENE_MIRROR_PLANES];
+    int32_t mirrorPlaneCount;
+    DrawListEntry addedDrawList[SCENE_OBJECTS];
+    int32_t addedDrawCount;
 };
+
+// The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).
+inline bool sceneWaterReflections(const SceneContext* scene) { return scene->waterEffect[0] != 0; }
 
 extern SceneContext mainScene;          // constructed by the player's static set-up
 extern SceneContext* currentScene;      // the scene the built-ins act on; the main scene by default

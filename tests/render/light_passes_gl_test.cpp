@@ -1,8 +1,10 @@
 // The light passes on llvmpipe (128 x 128, after an ambient pass of a box over a plane, y growing
 // downwards as in the scenes): a point light at level 2 leaves the plane inside the box's shadow,
 // worked out on the CPU, at the ambient value and lights the rest, and darkens nothing; at level 1
-// its stencil marks leave the same shadow; a spot map
-// adds its texture's colour inside its cone and nothing outside.
+// its stencil marks leave the same shadow; a spot map adds its texture's colour inside its cone and
+// nothing outside; a light an added object carries brightens only its neighbourhood; a floor mirror
+// shows the box's reflection where the CPU puts it and nowhere else; the reflection blur spreads a
+// step no further than its rings reach.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "device/d3d11/draw_selection.h"
@@ -36,6 +40,10 @@
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/sampler_binding.h"
 #include "render/passes/broadcasts.h"
+#include "render/passes/dynamic_lights.h"
+#include "render/passes/mirror_pass.h"
+#include "render/passes/water_prepass.h"
+#include "device/d3d11/quad_batches.h"
 #include "render/passes/light_pass_selections.h"
 #include "render/passes/point_light_pass.h"
 #include "render/passes/spot_passes.h"
@@ -49,7 +57,8 @@ namespace {
 
 constexpr int32_t PICTURE = 128;
 constexpr int32_t LIT_SLOTS[] = {SHADOWZBUFFER, EFFECT_SCRIPT_AMBIENT, EFFECT_SCRIPT_BUMPWO_BASIC,
-                                 EFFECT_SCRIPT_BUMPWO_FOURTY, EFFECT_SCRIPT_BUMPWO_SPM, SHADOWMAPPING4};
+                                 EFFECT_SCRIPT_BUMPWO_FOURTY, EFFECT_SCRIPT_BUMPWO_SPM, SHADOWMAPPING4,
+                                 EFFECT_SCRIPT_SHADER_DOF};
 constexpr int32_t LIGHT_SLOT = 3;
 constexpr uint8_t AMBIENT = 77;  // 0.3 of the white texture
 
@@ -269,7 +278,7 @@ protected:
         effectsPrepareLightPass(scene.get());
     }
 
-    static EffectBuffer* effects[6];
+    static EffectBuffer* effects[std::size(LIT_SLOTS)];
     std::array<Mat4, 5> kept;
     int32_t keptSize[2] = {};
     float keptFocal = 0;
@@ -281,7 +290,7 @@ protected:
     std::vector<EffectBuffer*> buffers;
 };
 
-EffectBuffer* LightPassesGl::effects[6] = {};
+EffectBuffer* LightPassesGl::effects[std::size(LIT_SLOTS)] = {};
 
 // The plane's pixels left at the ambient by a shadowed pass of the light at `level`.
 std::vector<uint8_t> LightPassesGl::shadowMask(int32_t level)
@@ -400,6 +409,189 @@ TEST_F(LightPassesGl, ASpotMapAddsItsTextureInsideItsConeAndNothingOutside)
     ASSERT_GT(outside, 100);
     EXPECT_EQ(insideWrong, 0) << inside;
     EXPECT_EQ(outsideWrong, 0) << outside;
+}
+
+TEST_F(LightPassesGl, ALightCarriedByAnAddedObjectBrightensItsNeighbourhoodAndDarkensNothing)
+{
+    boxOverPlane(3);
+    SceneContext& s = *scene;
+    s.dynamicLightsOn = 1;
+    s.zonesOff = 1;
+    s.zfarDistance = 1000;
+    s.clipping = 1;
+    MeshObject* carrier = s.addedObjects[0];
+    carrier->zoneMark = 1;
+    for (ObjectLight& l : carrier->lights) l = {};
+    ObjectLight& l = carrier->lights[0];
+    l.attenuation = 0.05f;
+    l.position = {6, 1.5f, 0};  // beside the box, 1 above the plane
+    l.colour = {1, 1, 1, 1};
+    l.range = 8;
+    carrier->lights[1].attenuation = -1;
+    dev->lightCounter = 4;
+    renderSelectLightColumn(&s, LIGHT_COLUMN_BASIC);
+    ambientPass();
+    const std::vector<uint8_t> ambient = picture();
+    Mat4 viewProj;
+    mat4Multiply(viewProj, dev->view, dev->projection);
+    effectsPrepareLightPass(&s);
+    renderFrameDynamicLights(&s, false);
+    const std::vector<uint8_t> lit = picture();
+    save(lit, "dynamic_light");
+    EXPECT_EQ(dev->lightCounter, 4);
+    const Vec3 light = sv::point(carrier->worldMatrix, l.position);
+    int32_t darker = 0, nearLit = 0, nearCount = 0, farChanged = 0, farCount = 0;
+    for (int32_t y = 0; y < PICTURE; ++y)
+        for (int32_t x = 0; x < PICTURE; ++x) {
+            const uint8_t *q = at(lit, x, y), *a = at(ambient, x, y);
+            for (int c = 0; c < 3; ++c) darker += q[c] + 2 < a[c];
+            Vec3 p;
+            if (!planePoint(viewProj, x, y, &p)) continue;
+            const float d = vec3Length(sv::sub(p, light));
+            if (d < 3) {
+                ++nearCount;
+                nearLit += q[0] > a[0] + 20;
+            } else if (d > l.range + 1) {
+                ++farCount;
+                farChanged += std::abs(int(q[0]) - int(a[0])) > 2;
+            }
+        }
+    EXPECT_EQ(darker, 0);
+    ASSERT_GT(nearCount, 50);
+    ASSERT_GT(farCount, 50);
+    EXPECT_EQ(nearLit, nearCount);
+    EXPECT_EQ(farChanged, 0);
+}
+
+TEST_F(LightPassesGl, AFloorMirrorShowsTheBoxsReflectionInsideTheFloorAndNothingOutside)
+{
+    SceneContext& s = *scene;
+    std::array<DrawHookTable, 7> tables{};
+    for (int32_t k = 0; k < 7; ++k) s.drawHookTables[k] = &tables[size_t(k)];
+    EffectBuffer *floorBuffer = nullptr, *boxBuffer = nullptr;
+    const Vec3 floorAt{0, 0.1f, 0}, boxAt{0, -4.5f, 0};
+    MeshObject* floor = cube(30, 0.2f, 30, floorAt, &floorBuffer);
+    MeshObject* b = cube(3, 3, 3, boxAt, &boxBuffer);
+    planeBox = boundsOf(floor, floorAt);
+    box = boundsOf(b, boxAt);
+    for (auto [i, m, cpu] : {std::tuple{0, floor, planeBox}, std::tuple{1, b, box}}) {
+        const float bounds[6] = {cpu.lo.x, cpu.hi.x, cpu.lo.y, cpu.hi.y, cpu.lo.z, cpu.hi.z};
+        std::copy_n(bounds, 6, m->worldBounds);
+        for (int32_t& light : m->zoneLights) light = -1;
+        s.worldObjects[i] = m;
+        s.worldBuffers[i] = i == 0 ? floorBuffer : boxBuffer;
+        s.worldObjectLocked[i] = 1;
+        s.objectFlagsB[i] = 1;
+    }
+    s.worldCount = 2;
+    floor->renderFlags0 = 2;  // the water plane, its top y = 0 facing the camera above it
+    floor->planeCount = 1;
+    floor->planes[0] = {0, 1, 0, 0};
+    b->neighbourMark = 1;
+    s.zfarDistance = 1000;
+    s.clipping = s.reflectionOcclusion = 1;
+    // A low eye sees the reflection below the box.
+    s.cameraEye = {0, -5, -22};
+    mat4ViewFromDir(cameraView, s.cameraEye, sv::sub(s.cameraTarget, s.cameraEye), 0.0f);
+    devSetView(*dev, cameraView);
+    s.sceneView = cameraView;
+    const float grey[4] = {0.3f, 0.3f, 0.3f, 1}, red[4] = {1, 0, 0, 1};
+    std::copy_n(grey, 4, s.sceneColour);
+    std::copy_n(red, 4, s.sceneColour2);
+
+    // The frame: the grey floor and the red box.
+    devClearRgba(*dev, 0, 0, 0, 1);
+    devClearDepth(*dev);
+    devClearStencil(*dev);
+    EffectBuffer& a = *compiled(EFFECT_SCRIPT_AMBIENT);
+    builtinQuadParameters(a);
+    devBufferSetViewProj(a, "VIEWPROJ");
+    devBufferSetMatrix(a, "REFLEC", sv::identity().m);
+    devSetState(*dev, 9, 20);
+    devSetState(*dev, 4, 5);
+    for (auto [m, buffer, colour] : {std::tuple{floor, floorBuffer, grey}, std::tuple{b, boxBuffer, red}}) {
+        devBufferSetMatrix(a, "WORLD", m->worldMatrix.m);
+        devBufferSetVector4(a, "Ambient", colour);
+        devSetDrawEffect(*dev, &a);
+        devSetGeometry(*dev, buffer);
+        devDrawBuffer(*dev);
+        devSetDrawEffect(*dev, nullptr);
+    }
+    ASSERT_TRUE(renderPlaneObjectsPrepass(&s));
+    renderObjectsFrontOfPlane(&s, {0, -1, 0, 0}, dev->reflection, float(PICTURE), float(PICTURE));
+    devSetReflectionPlane(*dev, sv::identity());
+    const std::vector<uint8_t> image = picture();
+    save(image, "mirror");
+    for (DrawHookTable*& t : s.drawHookTables) t = nullptr;
+
+    Mat4 viewProj;
+    mat4Multiply(viewProj, dev->view, dev->projection);
+    int32_t both = 0, either = 0, outside = 0;
+    for (int32_t y = 0; y < PICTURE; ++y)
+        for (int32_t x = 0; x < PICTURE; ++x) {
+            const uint8_t* q = at(image, x, y);
+            const bool isRed = q[0] > 150 && q[1] < 60 && q[2] < 60;
+            Vec3 p, o, d;
+            if (!planePoint(viewProj, x, y, &p)) {
+                // Off the floor only the real box may be red.
+                pixelRay(viewProj, x, y, PICTURE, PICTURE, &o, &d);
+                outside += isRed && hitBox(box, o, d) < 0;
+                continue;
+            }
+            pixelRay(viewProj, x, y, PICTURE, PICTURE, &o, &d);
+            const bool expected = hitBox(box, p, {d.x, -d.y, d.z}) >= 0;
+            both += expected && isRed;
+            either += expected || isRed;
+        }
+    EXPECT_EQ(outside, 0);
+    ASSERT_GT(either, 60);
+    EXPECT_GE(double(both) / double(either), 0.9) << both << " of " << either;
+}
+
+TEST_F(LightPassesGl, TheReflectionBlurSpreadsAStepNoFurtherThanItsRings)
+{
+    SceneContext& s = *scene;
+    std::array<DrawHookTable, 7> tables{};
+    for (int32_t k = 0; k < 7; ++k) s.drawHookTables[k] = &tables[size_t(k)];
+    MeshObject water;
+    water.reflectionSteps[0] = 4;
+    water.reflectionStepSizes[0] = 0.01f;
+    s.worldObjects[0] = &water;
+    s.worldCount = 1;
+    s.reflectingObject = 0;
+    s.waterEffect[0] = 1;
+    s.waterDetailPair[0] = -6;
+    s.waterDetailPair[1] = 50043;
+    s.savedTarget = 13;
+    // The reflection surface: black on the left half, white on the right.
+    sceneSetRenderTarget(&s, 50043);
+    const float w = float(devTargetWidth(*dev)), h = float(devTargetHeight(*dev));
+    devClearRgba(*dev, 0, 0, 0, 1);
+    for (auto [kind, value] : {std::pair{1, 0}, {12, 258}, {6, 0}}) devSetState(*dev, kind, value);
+    devBindStage0(*dev, 0);
+    devQuad(*dev, 0.5f * w, 0, 0.5f * w, h, 0, 0, 1, 1, 1, 1, 1, 1);
+    devFlushBatches(*dev);
+    renderDepthOfFieldPass(&s);
+    EXPECT_EQ(devOption(*dev, 74), 13);
+    uint8_t* pixels = nullptr;
+    int32_t pw = 0, ph = 0;
+    devReadSecondary(*dev, 50043, &pixels, &pw, &ph);
+    ASSERT_NE(pixels, nullptr);
+    const int32_t edge = pw / 2, reach = int32_t(4 * 0.01f * float(pw)) + 1;
+    int32_t spread = 0, beyond = 0;
+    // The surface's own edges take samples wrapped around from the other side; the step is in the middle.
+    for (int32_t x = reach + 1; x < pw - reach - 1; ++x) {
+        const int32_t v = pixels[(size_t(ph / 2) * size_t(pw) + size_t(x)) * 4];
+        const bool changed = x < edge ? v > 3 : v < 252;
+        if (!changed) continue;
+        if (std::abs(x - edge) <= reach) ++spread;
+        else ++beyond;
+    }
+    std::free(pixels);
+    for (DrawHookTable*& t : s.drawHookTables) t = nullptr;
+    s.worldObjects[0] = nullptr;
+    EXPECT_GT(spread, 2);
+    EXPECT_EQ(beyond, 0) << reach;
 }
 
 }  // namespace

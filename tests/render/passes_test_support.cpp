@@ -16,7 +16,7 @@ namespace {
 constexpr const char* MATRICES[] = {"WORLD", "REFLEC", "VIEWPROJ", "REF", "REF1", "REF2", "REF3", "REF4", "LIGHT"};
 constexpr const char* VECTORS[] = {"Interpolant", "VSParams", "LIGHTPOS", "MULTI",       "Radius", "FALLOFF",
                                    "Ambient",     "Light",    "Color",    "Attenuation", "SMSIZE", "CAMERA",
-                                   "VECLIGHT",    "Camera",   "Factor",   "LightDir"};
+                                   "VECLIGHT",    "Camera",   "Factor",   "LightDir",    "PARAMS"};
 constexpr int16_t PALETTE_FLOATS = 192 * 16;
 
 // An effect record laid out as the compiler would lay out the declarations, without shaders: the
@@ -98,6 +98,7 @@ bool wasSent(const EffectBuffer& e, const char* name)
 void SceneRecordDeleter::operator()(SceneContext* scene) const
 {
     listFreeAllNodes(scene->secondaryScenes);
+    for (MirrorPlane& m : scene->mirrorPlanes) listFreeAllNodes(m.objects);
     delete[] scene->drawList;
     delete scene;
 }

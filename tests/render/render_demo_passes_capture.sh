@@ -8,7 +8,8 @@
 # white) and white corners; --pass facemaps:0 the light's four maps side by side, where only map 3,
 # looking down from the light above the boxes, holds them; a light the pack lacks is refused.
 # --pass point:0, point:0:shadows, spot:0:0,1,0 and spotmap:0:0,1,0:0 run the ambient pass and one
-# light pass at level 2 (status 0); a malformed light pass is a usage error.
+# light pass at level 2 (status 0); a malformed light pass is a usage error. --pass mirror and
+# --pass dynamic run at level 2 (status 0).
 #   render_demo_passes_capture.sh RENDER_DEMO PACK_MAKER SCRIPT
 set -u
 demo=$1 maker=$2 script=$3
@@ -67,6 +68,12 @@ echo "--pass facemaps:0: $m0 $m1 $m2 $m3 texels written in maps 0 to 3"
 for pass in point:0 point:0:shadows spot:0:0,1,0 spotmap:0:0,1,0:0; do
   timeout 60 "$demo" pack.yub --size 64x64 --capture light.ppm --eye 0,-3,-10 --target 0,0,0 --level 2 --pass $pass
   [[ $? == 0 && -f light.ppm ]] || { echo "--pass $pass failed"; failed=1; }
+done
+# The mirror and the dynamic lights over the lit pass: the pack has no water plane nor carried lights,
+# so the frame is the lit pass's and the run ends well.
+for pass in mirror dynamic; do
+  timeout 60 "$demo" pack.yub --size 64x64 --capture $pass.ppm --eye 0,-3,-10 --target 0,0,0 --level 2 --pass $pass
+  [[ $? == 0 && -f $pass.ppm ]] || { echo "--pass $pass failed"; failed=1; }
 done
 for pass in point:0:x spot:0 spotmap:0:0,1,0 point:2000; do
   "$demo" pack.yub --capture x.ppm --pass $pass 2> /dev/null

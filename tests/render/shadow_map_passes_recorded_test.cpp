@@ -386,7 +386,7 @@ TEST_F(ShadowMapPasses, TheWorldObjectTheCameraStandsInCasts)
     room.planeCount = 1;
     room.renderFlags0 = 2;
     dev->drawCalls = 0;
-    scene->waterReflections = 1;
+    scene->waterEffect[0] = 1;
     renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0);
     EXPECT_EQ(dev->drawCalls, 1);
 }

@@ -2,7 +2,8 @@
 // world and added object through one pass and writes the picture as a binary PPM.
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
 //               --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|spot:L:dx,dy,dz
-//                      |spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z|snapshot:N|balls:N [--clones N]
+//                      |spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z|snapshot:N|balls:N|mirror|dynamic
+//                      [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
 // lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
@@ -27,6 +28,9 @@
 // snapshot:N: added object N alone over black (the capture surface's 256 x 256), framed by the
 // snapshot's bound camera along the orbit's view unless --eye and --target place it. balls:N: N
 // volumetric balls on a sphere of radius 2 around the camera target, drawn over the cleared frame.
+// mirror: the lit pass, then the water-plane pre-pass and, when it finds a plane, the mirror image
+// of every object on the eye's side drawn through it and the reflection blur. dynamic: the ambient
+// pass, then the frame's dynamic lights (the lights the added objects carry) without shadows.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -70,6 +74,11 @@
 #include "render/probe_capture.h"
 #include "render/quickballs.h"
 #include "render/realtime_probe.h"
+#include "render/passes/dynamic_lights.h"
+#include "render/passes/material_hooks.h"
+#include "render/passes/mirror_pass.h"
+#include "render/passes/water_prepass.h"
+#include "render/scene_view.h"
 #include "render/render_install.h"
 #include "render/snapshot.h"
 #include "player/script_host_ops.h"
@@ -89,7 +98,7 @@ namespace {
 
 const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
-    "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]\n"
+    "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|mirror|dynamic\n"
     "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z\n"
     "                          |snapshot:N|balls:N [--clones N]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
@@ -262,7 +271,8 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
             break;
         }
     if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones" &&
-        !isMapPass(o->pass) && !isLightPass(o->pass) && !isCapturePass(o->pass)) {
+        o->pass != "mirror" && o->pass != "dynamic" && !isMapPass(o->pass) && !isLightPass(o->pass) &&
+        !isCapturePass(o->pass)) {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
     }
@@ -594,6 +604,38 @@ bool drawCapture(SceneContext& s, const Options& o, std::string* why) {
     return why->empty();
 }
 
+// The lit pass, then the pre-pass; with a plane the objects on the eye's side mirrored through it (every
+// zone counts as seen through the mirror) and the blur.
+void drawMirror(SceneContext& s) {
+    RenderDevice& d = *s.device;
+    drawLit(s);
+    s.sceneView = d.cameraView;
+    renderInstallHookTables(&s);
+    if (renderPlaneObjectsPrepass(&s)) {
+        for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
+            if (MeshObject* o = s.worldObjects[i]) o->neighbourMark = 1;
+        const Plane front{-s.reflectionPlane[0], -s.reflectionPlane[1], -s.reflectionPlane[2], -s.reflectionPlane[3]};
+        setReflectionPlaneFlag(&s, 1);
+        renderObjectsFrontOfPlane(&s, front, d.reflection, float(d.width), float(d.height));
+        setReflectionPlaneFlag(&s, 0);
+    }
+    Mat4 identity;
+    mat4Identity(identity);
+    devSetReflectionPlane(d, identity);
+    renderDepthOfFieldPass(&s);
+}
+
+// The ambient pass, then the lights the added objects carry.
+void drawDynamic(SceneContext& s) {
+    RenderDevice& d = *s.device;
+    s.sceneView = d.cameraView;
+    mat4Identity(s.viewTransform);
+    effectsPrepareLightPass(&s);
+    drawLit(s, 0);
+    sendView(s);
+    renderFrameDynamicLights(&s, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -643,6 +685,8 @@ int main(int argc, char** argv) {
         else if (options.pass == "lit") drawLit(s);
         else if (options.pass == "own") drawOwn(s);
         else if (options.pass == "clones") drawClones(s, int32_t(options.clones));
+        else if (options.pass == "mirror") drawMirror(s);
+        else if (options.pass == "dynamic") drawDynamic(s);
         else if (isLightPass(options.pass)) {
             std::string why;
             if (!drawLightPass(s, options, &why)) {

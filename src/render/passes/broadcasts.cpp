@@ -379,6 +379,25 @@ void effectsSetSoftFalloff(SceneContext* s, float falloff)
     effectsBroadcastFalloff(s, &f);
 }
 
+void effectsSendCarriedFalloff(SceneContext* s, float falloff, bool caster, bool spotMap)
+{
+    const Vec3 f{falloff, falloff, falloff};
+    if (caster && s->lightingLevelCopyB == 3)
+        vectorOn(s, spotMap ? all(SPOTM_SOFT_FALLOFF) : all(SPOT_SOFT_FALLOFF), "FALLOFF", f);
+    else
+        vectorOn(s, all(FOURTY_SOFT_LIT), "FALLOFF", f);
+}
+
+void effectsSendSpotMapRadius(SceneContext* s, float radius)
+{
+    const float r = radius != 0.0f ? 1.0f / radius : 0.0f;
+    const Vec3 v{r, -r, 0.0f};
+    const int32_t level = s->lightingLevelCopyB;
+    vectorOn(s, all(SPM_RADIUS), "Radius", v);
+    if (level > 1) vectorOn(s, all(SPOTM), "Radius", v);
+    if (level > 2) vectorOn(s, all(SPOTM_SOFT), "Radius", v);
+}
+
 void effectsUpdateMulti(SceneContext* s, int32_t)
 {
     multiVector.x = s->multiOverride ? s->multiOverrideX : 0.00125f;

@@ -40,6 +40,12 @@ void effectsBroadcastLightMatrix(SceneContext* scene, const char* name, const Ve
 // Selector < 0 or 666: REF; 0-3: REF1-REF4; else no matrix on the depth-with-mapping contexts.
 void effectsBroadcastDepthContexts(SceneContext* scene, int32_t selector, const Vec3& light);
 void effectsSetSoftFalloff(SceneContext* scene, float falloff);
+// A carried light's FALLOFF (f, f, f): with a caster code at the dynamic cell's level 3 on the soft
+// spot-map (spotMap) or soft spot effects, otherwise on the seven lit four-map soft effects.
+void effectsSendCarriedFalloff(SceneContext* scene, float falloff, bool caster, bool spotMap);
+// Radius (1/r, -1/r, 0) on the projected-texture effects, above level 1 also the shadowed ones, above
+// 2 the soft ones (the dynamic cell's level).
+void effectsSendSpotMapRadius(SceneContext* scene, float radius);
 // multiVector's x and z for a light pass, then effectsBroadcastMultiRadius (the light is not read).
 void effectsUpdateMulti(SceneContext* scene, int32_t light);
 void effectsBroadcastMultiRadius(SceneContext* scene);

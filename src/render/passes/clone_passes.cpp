@@ -31,17 +31,18 @@
 #include "script/executor.h"
 #include "script/script_program.h"
 
+void renderRunScriptFunction(CompiledFunction* function)
+{
+    if (function == nullptr) return;
+    runScriptFunction(function, runningProgram ? runningProgram->hostValues : nullptr, nullptr);
+}
+
 namespace {
 
 constexpr int32_t KIND_SKINNED = 0, KIND_WORLD = 1, KIND_OWN_EFFECT = 2, KIND_ADDED = 3;
 constexpr float RETAG_DISTANCE_SQ = 0.001f;
 
-void runFunction(void* function)
-{
-    if (function == nullptr) return;
-    runScriptFunction(static_cast<CompiledFunction*>(function), runningProgram ? runningProgram->hostValues : nullptr,
-                      nullptr);
-}
+void runFunction(void* function) { renderRunScriptFunction(static_cast<CompiledFunction*>(function)); }
 
 Mat4 toMat4(const float* m)
 {

@@ -13,11 +13,14 @@
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
 
+struct CompiledFunction;
 struct SceneContext;
 
 // The scene's base placement every clone's world matrix ends with: identity, baseRotation,
 // baseTranslation, then baseMatrix.
 Mat4 cloneBaseTransform(const SceneContext* scene);
+// A script function the passes call back (null: none), on the running program, without arguments.
+void renderRunScriptFunction(CompiledFunction* function);
 
 // The scene pass: nothing unless clonesEnabled and sceneReady. Writes each clone's worldMatrix,
 // visibleFlag, shadowVisible and tag.

@@ -46,20 +46,20 @@ constexpr int32_t RECEIVER_FAMILIES[3][3] = {
 };
 
 template <size_t N>
-void point(SceneContext* s, const int32_t (&roles)[N], const int32_t (&slots)[N])
+void point(SceneContext* s, const int32_t (&roles)[N], const int32_t (&slots)[N], bool withSecondaries = true)
 {
     auto set = [&](SceneContext* into) {
         for (size_t k = 0; k < N; ++k) into->builtinEffects[roles[k]] = slots[k] < 0 ? nullptr : s->builtinEffects[slots[k]];
     };
     set(s);
-    if (!s->isSecondary) forEachRegisteredScene(s, set);
+    if (withSecondaries && !s->isSecondary) forEachRegisteredScene(s, set);
 }
 
 }  // namespace
 
-void renderSelectLightColumn(SceneContext* s, LightPassColumn column)
+void renderSelectLightColumn(SceneContext* s, LightPassColumn column, bool withSecondaries)
 {
-    if (s != nullptr && column >= 0 && column < 8) point(s, ROLES, COLUMNS[column]);
+    if (s != nullptr && column >= 0 && column < 8) point(s, ROLES, COLUMNS[column], withSecondaries);
 }
 
 void renderSelectReceivers(SceneContext* s, ReceiverFamily family)

@@ -23,5 +23,6 @@ enum LightPassColumn : int32_t {
 
 enum ReceiverFamily : int32_t { RECEIVERS_ONE, RECEIVERS_FOUR, RECEIVERS_SPOT };
 
-void renderSelectLightColumn(SceneContext* scene, LightPassColumn column);
+// withSecondaries false: the scene alone.
+void renderSelectLightColumn(SceneContext* scene, LightPassColumn column, bool withSecondaries = true);
 void renderSelectReceivers(SceneContext* scene, ReceiverFamily family);

@@ -47,6 +47,11 @@ struct Pass {
     float range = 0, attenuation = 0;
     int32_t level = 0;
     int32_t result = 0;
+    // The reflection form: no shadows, REFLEC the device's reflection, secondary scenes and clones
+    // only when asked.
+    bool reflection = false;
+    bool secondaries = true;
+    bool clones = true;
 
     bool point() const { return kind == LightPassKind::Point; }
     bool spotMap() const { return kind == LightPassKind::SpotMap; }
@@ -234,7 +239,7 @@ struct Pass {
         for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
             if (MeshObject* o = s->worldObjects[i]) {
                 o->neighbourMark = 0;
-                if (s->waterReflections != 0 && o->planeCount >= 1) continue;
+                if (sceneWaterReflections(s) && o->planeCount >= 1) continue;
                 o->neighbourMark = distanceTo(o, lp) < 0.5f * range + o->boundingRadius;
             }
         for (int32_t j = 0; j < s->addedCount && j < SCENE_OBJECTS; ++j)
@@ -243,10 +248,41 @@ struct Pass {
                                    distanceTo(o, lp) < 0.8f * range + o->boundingRadius;
     }
 
+    // Back faces, or front faces in a mirror's reflection.
+    int32_t litCull() const { return reflection ? 4 : 5; }
+
+    // The reflection form's stage in place of the zones, shadows and reach: the added objects the
+    // light reaches and the light's column; world objects keep the mirror's zone marks.
+    void reflectionStage()
+    {
+        if (spotMap()) {
+            spotMapProjection();
+            devSetHookTable(d, nullptr);
+            for (auto [kind, value] : {std::pair{18, 65}, {21, 265}, {1, 1}, {1, 1}, {4, 5}}) devSetState(d, kind, value);
+            renderSelectLightColumn(s, LIGHT_COLUMN_SPM);
+            for (int32_t j = 0; j < s->addedCount && j < SCENE_OBJECTS; ++j)
+                if (MeshObject* o = s->addedObjects[j])
+                    o->neighbourMark = o->zoneMark != 0 && distanceTo(o, lp) < 0.8f * range + o->boundingRadius;
+        } else {
+            markAdded(s);
+            renderSelectLightColumn(s, LIGHT_COLUMN_BASIC);
+        }
+        if (secondaries) forEachRecord([&](SecondaryScene*, SceneContext* os) { markAdded(os); });
+        if (spotMap()) {
+            devSetView(d, s->sceneView);
+            devSetState(d, 4, 1);
+            devSetState(d, 4, 4);
+        } else {
+            devSetState(d, 4, 5);
+        }
+        devSetState(d, 1, 1);
+    }
+
     void lightConstants() const
     {
         Mat4 identity;
         mat4Identity(identity);
+        if (reflection) identity = d.reflection;
         const int32_t roles[6] = {ROLE_LIGHT_PASS_EFFECT,       point() ? ROLE_LIGHT_PASS_EFFECT_A : -1,
                                   ROLE_LIGHT_PASS_EFFECT_D,     ROLE_LIGHT_PASS_MORPH_EFFECT,
                                   point() ? ROLE_LIGHT_PASS_MORPH_EFFECT_A : -1, ROLE_LIGHT_PASS_MORPH_EFFECT_D};
@@ -312,8 +348,12 @@ struct Pass {
             const MeshObject* o = s->worldObjects[i];
             if (o == nullptr || o->neighbourMark == 0 || s->worldBoneTrees[i] != nullptr) continue;
             EffectBuffer* e = litEffect(o, false);
+            if (reflection && spotMap()) {
+                e = objectEffect(o, OBJECT_EFFECT_LIGHT);
+                if (e == nullptr) e = slot(ROLE_LIGHT_PASS_EFFECT);
+            }
             devSetDrawEffect(d, e);
-            devSetState(d, 4, 5);
+            if (!(reflection && spotMap())) devSetState(d, 4, litCull());
             if (e != nullptr) params(*e, o);
             devSetGeometry(d, s->worldObjectLocked[i] != 0 ? s->worldBuffers[i] : s->worldShadowBuffers[i]);
             projected();
@@ -331,13 +371,18 @@ struct Pass {
     {
         const float m = std::min(attenuation != 0.0f ? s->lightDrawThreshold / attenuation : range, range);
         return o->nearView != 0 && o->neighbourMark != 0 && (o->renderFlags0 & 4) == 0 &&
-               phaseOf(os, j, o, onlyShadows) == phase && vec3Length(sv::sub(o->position, lp)) < m + o->boundingRadius;
+               phaseOf(os, j, o, onlyShadows) == phase &&
+               (reflection || vec3Length(sv::sub(o->position, lp)) < m + o->boundingRadius);
     }
     // One added object of `os` drawn per material group.
     void litAdded(SceneContext* os, int32_t j, MeshObject* o, SecondaryScene* q) const
     {
         EffectBuffer* buffer = os->addedBuffers[j];
         if (buffer == nullptr) return;
+        if (reflection) {
+            litAddedWhole(os, j, o, q, buffer);
+            return;
+        }
         const EffectGroupNumbers groups(os, buffer);
         const bool morph = countObjectMorphKeys(os, j) > 0;
         for (int32_t g = 0; g < groups.count; ++g) {
@@ -358,6 +403,23 @@ struct Pass {
         }
         devSetGroupFilter(d, -1);
         sceneClearEffectGroupMarks(os, buffer);
+    }
+
+    // The reflection form's draw of an added object: one draw with its own context or the selection.
+    void litAddedWhole(SceneContext* os, int32_t j, MeshObject* o, SecondaryScene* q, EffectBuffer* buffer) const
+    {
+        const bool morph = countObjectMorphKeys(os, j) > 0;
+        renderSetMorphKeys(os, j);
+        if (q != nullptr) restoreSavedPlacement(q, j, true);
+        EffectBuffer* e = litEffect(o, morph);
+        devSetDrawEffect(d, e);
+        if (e != nullptr) {
+            params(*e, o);
+            if (morph) devBufferSetFloat(*e, "Interpolant", o->morphBlend);
+        }
+        devSetGeometry(d, buffer);
+        projected();
+        devDrawBuffer(d);
     }
 
     void litAddedObjects()
@@ -411,7 +473,7 @@ struct Pass {
             if (o == nullptr || os->worldBoneTrees[j] == nullptr || !worldPresent(os, j)) continue;
             if (q != nullptr) restoreSavedPlacement(q, j, false);
             const MeshObject* h = o->worldUnder >= 0 ? world(s, o->worldUnder) : nullptr;
-            if (h != nullptr && h->nearView == 0) continue;
+            if (h != nullptr && (reflection ? h->zoneMark : h->nearView) == 0) continue;
             if (q == nullptr && s->onlyShadowsHonoured != 0 && o->onlyShadow == 1) continue;
             const float dist = distanceTo(o, lp);
             if (dist >= o->boundingRadius + 4.0f && dist >= range) continue;
@@ -427,7 +489,8 @@ struct Pass {
         if (spotMap()) drawingPhase = -3;
         s->frameTextureStore = d.currentStore;
         s->frameAtlasStore = d.currentAtlasStore;
-        lightDepthBiasStep = s->lightingLevel == 0 ? 4 : 0;
+        if (!reflection) lightDepthBiasStep = s->lightingLevel == 0 ? 4 : 0;
+        const int32_t bias = s->lightingLevel == 0 ? 4 : 0;
         const int32_t kept = s->lightingLevelCopyB;
         if (s->lightingLevelOverride >= 0) setLevelCell(s->lightingLevelOverride);
         level = passLevel(s);
@@ -437,7 +500,54 @@ struct Pass {
 
         for (auto [kind, value] : {std::pair{4, 1}, {4, 5}, {1, 1}, {1, 17}}) devSetState(d, kind, value);
         devSetView(d, s->sceneView);
-        for (auto [kind, value] : {std::pair{14, 0}, {9, 20}, {1, 1}, {1, 259}}) devSetState(d, kind, value);
+        devSetState(d, 14, 0);
+        if (reflection) {
+            if (!spotMap())
+                for (auto [kind, value] : {std::pair{1, 1}, {1, 259}, {4, 5}}) devSetState(d, kind, value);
+            reflectionStage();
+            lightConstants();
+            devSetState(d, 18, spotMap() ? 65 : 66);
+            if (bias != 0) devSetState(d, 11, bias);
+        } else {
+            for (auto [kind, value] : {std::pair{9, 20}, {1, 1}, {1, 259}}) devSetState(d, kind, value);
+            shadowedStage();
+        }
+        litWorld();
+        devSetDrawEffect(d, slot(ROLE_LIGHT_PASS_EFFECT));
+        for (auto [kind, value] : {std::pair{21, 264}, {21, 16}, {21, 257}, {4, litCull()}, {1, 1}, {1, 17}})
+            devSetState(d, kind, value);
+        litAddedObjects();
+        if (reflection && bias != 0) devSetState(d, 11, 0);
+        for (auto [kind, value] :
+             {std::pair{1, 1}, {21, 265}, {4, litCull()}, {21, 264}, {21, 16}, {21, 257}, {1, 1}, {1, 17}})
+            devSetState(d, kind, value);
+        if (secondaries) secondaryAdded();
+        for (auto [kind, value] : {std::pair{21, 265}, {1, 1}, {18, 65}}) devSetState(d, kind, value);
+        devSetDrawEffect(d, nullptr);
+        devSetHookTable(d, nullptr);
+        if (clones) {
+            clonesFor(s);
+            skinnedLit(s, nullptr);
+            forEachRecord([&](SecondaryScene* q, SceneContext* os) {
+                secondarySceneApplyView(q);
+                clonesFor(os);
+                skinnedLit(os, q);
+            });
+        }
+        if (reflection && point()) {
+            if (level == 2) renderSelectLightColumn(s, LIGHT_COLUMN_BASIC);
+        } else {
+            devSetState(d, 11, 0);
+            if (!point() || level == 2) renderSelectLightColumn(s, LIGHT_COLUMN_BASIC);
+            for (auto [kind, value] : {std::pair{11, 0}, {9, 20}, {4, 1}, {4, 5}, {14, 0}, {1, 1}, {1, 259}})
+                devSetState(d, kind, value);
+        }
+        setLevelCell(kept);
+    }
+
+    // Zones, the light's shadows and its reach, then the constants of the ordinary form.
+    void shadowedStage()
+    {
         markZones(s, lp);
         if (spotMap()) spotMapProjection();
         if (shadows && level != 0) mapStage();
@@ -469,31 +579,6 @@ struct Pass {
         lightConstants();
         devSetState(d, 18, 65);
         devSetState(d, 11, lightDepthBiasStep);
-        litWorld();
-        devSetDrawEffect(d, slot(ROLE_LIGHT_PASS_EFFECT));
-        for (auto [kind, value] : {std::pair{21, 264}, {21, 16}, {21, 257}, {4, 5}, {1, 1}, {1, 17}})
-            devSetState(d, kind, value);
-        litAddedObjects();
-        for (auto [kind, value] :
-             {std::pair{1, 1}, {21, 265}, {4, 5}, {21, 264}, {21, 16}, {21, 257}, {1, 1}, {1, 17}})
-            devSetState(d, kind, value);
-        secondaryAdded();
-        for (auto [kind, value] : {std::pair{21, 265}, {1, 1}, {18, 65}}) devSetState(d, kind, value);
-        devSetDrawEffect(d, nullptr);
-        devSetHookTable(d, nullptr);
-        clonesFor(s);
-        skinnedLit(s, nullptr);
-        forEachRecord([&](SecondaryScene* q, SceneContext* os) {
-            secondarySceneApplyView(q);
-            clonesFor(os);
-            skinnedLit(os, q);
-        });
-
-        devSetState(d, 11, 0);
-        if (!point() || level == 2) renderSelectLightColumn(s, LIGHT_COLUMN_BASIC);
-        for (auto [kind, value] : {std::pair{11, 0}, {9, 20}, {4, 1}, {4, 5}, {14, 0}, {1, 1}, {1, 259}})
-            devSetState(d, kind, value);
-        setLevelCell(kept);
     }
 };
 
@@ -504,6 +589,17 @@ void renderLightPassOfKind(SceneContext* s, int32_t light, bool shadows, LightPa
 {
     if (s == nullptr || s->device == nullptr) return;
     Pass pass{s, *s->device, light, shadows, kind, direction, texture, {}};
+    pass.run();
+}
+
+void renderReflectionLightPass(SceneContext* s, int32_t light, LightPassKind kind, const Vec3& direction,
+                               int32_t texture, bool secondaries, bool clones)
+{
+    if (s == nullptr || s->device == nullptr) return;
+    Pass pass{s, *s->device, light, false, kind, direction, texture, {}};
+    pass.reflection = true;
+    pass.secondaries = secondaries;
+    pass.clones = clones;
     pass.run();
 }
 

@@ -20,3 +20,9 @@ enum class LightPassKind { Point, Spot, SpotMap };
 // `texture` (bound to stage 1 before every lit draw).
 void renderLightPassOfKind(SceneContext* scene, int32_t light, bool shadows, LightPassKind kind, const Vec3& direction,
                            int32_t texture);
+
+// The reflection form of the point and spot-map passes, drawn while a mirror's reflection matrix is
+// set: no shadows, REFLEC = that matrix, front faces culled, world objects lit by the zone marks the
+// mirror left; registered secondary scenes and clones only when asked.
+void renderReflectionLightPass(SceneContext* scene, int32_t light, LightPassKind kind, const Vec3& direction,
+                               int32_t texture, bool secondaries, bool clones);

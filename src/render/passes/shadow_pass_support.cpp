@@ -57,7 +57,7 @@ bool sunLit(const MeshObject* o) { return (o->flags & 3) == 2; }
 
 bool waterExcluded(const SceneContext* s, const MeshObject* o)
 {
-    return s->waterReflections != 0 && o->renderFlags0 == 2 && o->planeCount > 0;
+    return sceneWaterReflections(s) && o->renderFlags0 == 2 && o->planeCount > 0;
 }
 
 MeshObject* holder(const SceneContext* holderScene, const MeshObject* o)

@@ -34,7 +34,7 @@ bool worldPresent(const SceneContext* scene, int32_t index);
 bool addedPresent(const SceneContext* scene, int32_t index);
 bool noShadow(const MeshObject* object);   // status bit 8
 bool sunLit(const MeshObject* object);     // status low bits 2
-bool waterExcluded(const SceneContext* scene, const MeshObject* object);  // waterReflections and a water object
+bool waterExcluded(const SceneContext* scene, const MeshObject* object);  // water reflections on and a water object
 // The holding world object of an added object, looked up in `holderScene` (null: none, also for an
 // index that scene's table does not hold).
 MeshObject* holder(const SceneContext* holderScene, const MeshObject* object);
