@@ -2,6 +2,7 @@
 // folds against a neighbour, broken indices) dropped, welded and simplified again; then the world
 // objects without faces removed, the last one moving into each freed slot.
 
+#include "reduvizuz/degen.h"
 #include "reduvizuz/families.h"
 
 #include "mesh/mesh_object.h"
@@ -31,7 +32,38 @@ Vec3 neighbourNormal(const MeshObject* o, int32_t f)
     return f >= 0 && f < o->faceCount ? o->faces[f].normal : Vec3{0.0f, 0.0f, 0.0f};
 }
 
-bool degenerate(const MeshObject* o, int32_t f, float eps)
+// next takes over from *current, which is deleted; a null next keeps *current.
+void advance(MeshObject*& current, MeshObject* next)
+{
+    if (next == nullptr || next == current)
+        return;
+    meshDelete(current);
+    current = next;
+}
+
+MeshObject* cleaned(MeshObject* o)
+{
+    const float eps = tolFine(), uvTolerance = tolMedium();
+    MeshObject* s = o;
+    advance(s, meshWeldVertices(s, eps, uvTolerance));
+    advance(s, meshWeldAndSimplify(s));
+    clearMarkers(s);
+    for (int32_t f = 0; f < s->faceCount; ++f)
+        if (genFaceDegenerate(s, f, eps))
+            s->faces[f].tag = 1;
+    // Every face degenerate: no extract, the welded mesh stands.
+    if (MeshObject* kept = meshExtractByTag(s, 0)) {
+        advance(s, kept);
+        advance(s, meshWeldVertices(s, eps, uvTolerance));
+    }
+    advance(s, meshWeldAndSimplify(s));
+    clearMarkers(s);
+    return s;
+}
+
+} // namespace
+
+bool genFaceDegenerate(const MeshObject* o, int32_t f, float eps)
 {
     const MeshFace& face = o->faces[f];
     const int32_t v[3] = {face.v0, face.v1, face.v2};
@@ -64,37 +96,6 @@ bool degenerate(const MeshObject* o, int32_t f, float eps)
     const Vec3 n20 = neighbourNormal(o, meshFindNeighbourEdge20(o, f));
     return vec3Dot(n01, n) < 0.0f || vec3Dot(n12, n) < 0.0f || vec3Dot(n20, n) < 0.0f;
 }
-
-// next takes over from *current, which is deleted; a null next keeps *current.
-void advance(MeshObject*& current, MeshObject* next)
-{
-    if (next == nullptr || next == current)
-        return;
-    meshDelete(current);
-    current = next;
-}
-
-MeshObject* cleaned(MeshObject* o)
-{
-    const float eps = tolFine(), uvTolerance = tolMedium();
-    MeshObject* s = o;
-    advance(s, meshWeldVertices(s, eps, uvTolerance));
-    advance(s, meshWeldAndSimplify(s));
-    clearMarkers(s);
-    for (int32_t f = 0; f < s->faceCount; ++f)
-        if (degenerate(s, f, eps))
-            s->faces[f].tag = 1;
-    // Every face degenerate: no extract, the welded mesh stands.
-    if (MeshObject* kept = meshExtractByTag(s, 0)) {
-        advance(s, kept);
-        advance(s, meshWeldVertices(s, eps, uvTolerance));
-    }
-    advance(s, meshWeldAndSimplify(s));
-    clearMarkers(s);
-    return s;
-}
-
-} // namespace
 
 bool rzDegen(RzLine& line)
 {
