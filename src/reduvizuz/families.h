@@ -224,3 +224,9 @@ bool rzWarp(RzLine& line);
 bool rzAlter(RzLine& line);
 bool rzFlatten(RzLine& line);
 bool rzDegen(RzLine& line);
+
+// Fracture (refused lines go on).
+bool rzBroken(RzLine& line);
+bool rzBroke(RzLine& line);
+bool rzBrokeDown(RzLine& line);
+bool rzBrokePatch(RzLine& line);
