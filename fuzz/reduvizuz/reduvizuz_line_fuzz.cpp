@@ -3,7 +3,8 @@
 // with every object bank filled, bump slot 1 of the main scene holding a small ramp and the size cap
 // lowered to 2^14 (a fur or grass line of huge density fills the cap, and inputs stay quick under the
 // sanitizers). Texture slot 2 of the fixture scene holds a 2 x 2 image with an encoded copy that no
-// codec takes (the reflection words fall back on its pixels); its settings are put back per input. The grass, scatter and fur
+// codec takes (the reflection words fall back on its pixels); its settings are put back per input.
+// Fractures run with one worker. The grass, scatter and fur
 // generators are installed as the player installs them. The scene, the addressing state,
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
@@ -14,6 +15,7 @@
 #include "modelling/fur.h"
 #include "modelling/grass_scatter.h"
 #include "player/selection_state.h"
+#include "reduvizuz/fracture/workers.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
@@ -41,6 +43,7 @@ SceneContext* fixtureScene()
 {
     static SceneContext* scene = [] {
         genSizeCap = int64_t(1) << 14;
+        fractureThreadCount = 1;  // one worker: inputs replay quickly under the sanitizers
         modellingToolHooks.grass = genGrassCards;
         modellingToolHooks.scatter = genScatterCopies;
         modellingToolHooks.fur = genFurCommand;

@@ -230,3 +230,6 @@ bool rzBroken(RzLine& line);
 bool rzBroke(RzLine& line);
 bool rzBrokeDown(RzLine& line);
 bool rzBrokePatch(RzLine& line);
+
+// Cloud height field (the line goes on).
+bool rzClouds(RzLine& line);

@@ -179,7 +179,7 @@ RzChainEntry chain[] = {
     {"MAPPER", {}, nullptr},
     {"MAPPING", {}, rzMappingBound},
     {"MAPPER", {}, nullptr},
-    {"CLOUDS", {}, nullptr},
+    {"CLOUDS", {}, rzClouds},
     {"ALPHATESSHIGH", {}, rzAlphaTessHigh},
     {"ALPHATESS", {}, rzAlphaTess},
     {"ALIGNGROUND", {}, rzAlignGround},

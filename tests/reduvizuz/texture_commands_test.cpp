@@ -508,6 +508,7 @@ TEST_F(RzTest, SlotWithoutPixelsKeepsOnlyTheSettings)
     EXPECT_EQ(slot.pixels, nullptr);
     EXPECT_EQ(slot.alphaPercent, 40);
     // Pixels already there and no decoder: they are used, alpha from the percent.
+    slot.inUse = 1;  // the scene frees the slots in use
     slot.pixels = static_cast<uint8_t*>(std::calloc(4, 1));
     slot.width = slot.height = 1;
     slot.hasAlpha = 0;
