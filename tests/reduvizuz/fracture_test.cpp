@@ -10,6 +10,7 @@
 #include "reduvizuz/fracture/split.h"
 #include "reduvizuz/fracture/workers.h"
 #include "reduvizuz/shared_ops.h"
+#include "script/run_stop.h"
 
 #include <cmath>
 #include <thread>
@@ -241,6 +242,20 @@ TEST_F(RzFracture, SamePiecesForAnyWorkerCount)
     fractureThreadCount = -1;
     genFractureSetThreadCount();
     EXPECT_EQ(fractureThreadCount, FRACTURE_MAX_WORKERS);
+}
+
+TEST_F(RzFracture, StopRequestKeepsTheLastFinishedLevel)
+{
+    scene->worldObjects[0] = exteriorCube(2.0f);
+    scene->worldCount = 1;
+    scene->selectedObject = 0;
+    const double whole = volume(scene->worldObjects[0]);
+    scriptRequestStop(STOP_FOR_WAIT);
+    const bool handled = run("BROKEN 8");
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(scene->worldCount, 2);  // level 0 was cut before the request was seen
+    EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
 }
 
 TEST(RzFractureServices, SimplifyRepeatedOnTwoThreadsMatchesOneAfterTheOther)
