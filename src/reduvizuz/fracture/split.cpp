@@ -27,18 +27,6 @@ struct MeshDeleter {
 };
 using MeshPtr = std::unique_ptr<MeshObject, MeshDeleter>;
 
-double signedVolume(const MeshObject* m)
-{
-    double sum = 0;
-    for (int32_t i = 0; i < m->faceCount; ++i) {
-        const MeshFace& f = m->faces[i];
-        const Vec3 &a = m->vertices[f.v0].position, &b = m->vertices[f.v1].position, &c = m->vertices[f.v2].position;
-        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) + double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
-               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
-    }
-    return sum / 6.0;
-}
-
 Mat4 eulerMatrix(const Vec3& angles)
 {
     Mat4 r;
@@ -154,7 +142,7 @@ void genFractureSplitPiece(const MeshObject* piece, int32_t k, float scale, floa
 
     // An outward piece's faces point inwards: the part of the cutter inside it is kept by rule 2, and
     // the first half then takes the cap turned over.
-    const bool outward = signedVolume(p.get()) > 0;
+    const bool outward = meshSignedVolume(p.get()) > 0;
     BspContext context;
     bspContextInit(&context);
     MeshPtr cap(meshBooleanOp(&context, cutter.get(), p.get(), outward ? 2 : 1, 1.0f, -0.1f, 1));
