@@ -110,9 +110,14 @@ TEST_F(RzFracture, SplitKeepsTheVolumeAndThePlace)
         meshDelete(a);
         meshDelete(b);
     }
-    // An anchor outside the piece or a piece without faces: nothing.
+    // An anchor outside the piece: the piece goes on whole. A piece without faces: nothing.
     MeshObject *a = nullptr, *b = nullptr;
     genFractureSplitPiece(cube, cube->faceCount, 1.0f, 0, 0, 0, &a, &b);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->faceCount, cube->faceCount);
+    EXPECT_EQ(b, nullptr);
+    meshDelete(a);
+    a = nullptr;
     MeshObject empty;
     genFractureSplitPiece(&empty, 0, 1.0f, 0, 0, 0, &a, &b);
     EXPECT_EQ(a, nullptr);

@@ -87,8 +87,13 @@ void genFractureSplitPiece(const MeshObject* piece, int32_t k, float scale, floa
                            MeshObject** resultA, MeshObject** resultB)
 {
     const bool down = fractureDownShift.load(std::memory_order_acquire) == 1;
-    if (piece == nullptr || piece->faceCount <= 0 || k < 0 || k >= piece->faceCount)
+    if (piece == nullptr || piece->faceCount <= 0)
         return;
+    // An anchor outside the piece gives no plane: the piece goes on whole.
+    if (k < 0 || k >= piece->faceCount) {
+        *resultA = meshClone(piece);
+        return;
+    }
     MeshPtr p(meshClone(piece));
     const Mat4 R = eulerMatrix(p->rotation);
     Mat4 T = R;

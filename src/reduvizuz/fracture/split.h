@@ -19,8 +19,8 @@ struct MeshObject;
 extern std::atomic<int32_t> fractureDownShift;
 
 // The piece stays the caller's. No cap (the plane misses the piece) or a cut that could not be
-// computed: resultA gets a copy of the piece and resultB nothing. A half without faces leaves its
-// slot as it was. A piece without faces, or an anchor index outside it, gives nothing.
+// computed, or an anchor index outside the piece: resultA gets a copy of the piece and resultB
+// nothing. A half without faces leaves its slot as it was. A piece without faces gives nothing.
 void genFractureSplitPiece(const MeshObject* piece, int32_t k, float scale, float a, float b, float c,
                            MeshObject** resultA, MeshObject** resultB);
 
