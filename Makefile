@@ -44,6 +44,7 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   Net[A-Za-z]*Test\. SocketsTest \
   SimEnvironments.Threaded SimParticleThreads \
   RzBoolean\. \
+  RzFracture\. RzFractureServices\. \
   TiledJ2k GuiInstall.LoaderThread FrameWorkers\. \
   MusicMixer\. \
   OfflineRender\. \

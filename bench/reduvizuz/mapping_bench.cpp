@@ -1,11 +1,15 @@
 // The mapping bodies against their core: MAPPER PARADIZE of a 20,000-face grid against the 16 x 4
 // relaxation it runs, called directly on the same copy; and the duplicate texture merge over 448 used
-// slots of 256 x 256 (no two alike) against comparing the same pixel buffers with memcmp.
+// slots of 256 x 256 (no two alike) against comparing the same pixel buffers with memcmp; and MAPPER
+// AUTOMATIC on a 50,176-vertex grid against 2048 passes of every vertex times a 4 x 4 matrix.
 
 #include "ratio_reporter.h"
 
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
+#include "foundation/mat4.h"
+#include "player/selection_state.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/mapping_bodies.h"
 #include "reduvizuz/passes/uv_relax.h"
 #include "reduvizuz/texture_merge.h"
@@ -107,6 +111,55 @@ void compare(benchmark::State& state)
 }
 BENCHMARK(compare)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The automatic mapping's scene: one world object, a grid of 224 x 224 vertices, focused.
+SceneContext* autoScene()
+{
+    static SceneContext* s = [] {
+        SceneContext* scene = sceneConstruct(sceneAllocate());
+        MeshObject* g = new MeshObject;
+        meshBuildGrid(g, 10.0f, 10.0f, 223);
+        g->rotation = Vec3{20.0f, 30.0f, 0.0f};
+        scene->worldObjects[0] = g;
+        scene->worldCount = 1;
+        scene->selectedObject = 0;
+        return scene;
+    }();
+    return s;
+}
+
+void automatic(benchmark::State& state)
+{
+    SceneContext* s = autoScene();
+    for (auto _ : state) {
+        char line[] = "MAPPER AUTOMATIC";
+        genRunLine(line, s);
+        benchmark::DoNotOptimize(s->worldObjects[0]->vertices[0].uv.x);
+    }
+}
+BENCHMARK(automatic)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void matrixPasses(benchmark::State& state)
+{
+    MeshObject* g = autoScene()->worldObjects[0];
+    Mat4 m;
+    mat4Identity(m);
+    mat4RotateEulerDeg(m, 20.0f, 30.0f, 0.0f);
+    for (auto _ : state) {
+        for (int32_t k = 0; k < 2048; ++k) {
+            m.m[12] = float(k);
+            for (int32_t i = 0; i < g->vertexCount; ++i) {
+                const Vec3& p = g->vertices[i].position;
+                const float* M = m.m;
+                g->vertices[i].worldPosition = Vec3{p.x * M[0] + p.y * M[4] + p.z * M[8] + M[12],
+                                                    p.x * M[1] + p.y * M[5] + p.z * M[9] + M[13],
+                                                    p.x * M[2] + p.y * M[6] + p.z * M[10] + M[14]};
+            }
+            benchmark::ClobberMemory();
+        }
+    }
+}
+BENCHMARK(matrixPasses)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +176,8 @@ int main(int argc, char** argv)
                         "relax/process_time");
     reporter.printRatio("duplicate merge: 8 calls over 448 distinct slots of 256 x 256", "merge/memcmp",
                         "merge/process_time", "compare/process_time");
+    reporter.printRatio("MAPPER AUTOMATIC on 50,176 vertices", "automatic/2048 matrix passes",
+                        "automatic/process_time", "matrixPasses/process_time");
     benchmark::Shutdown();
     return 0;
 }

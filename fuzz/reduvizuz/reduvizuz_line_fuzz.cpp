@@ -2,7 +2,9 @@
 // fixture scene of three world and two added objects (the second added one a clone of the first),
 // with every object bank filled, bump slot 1 of the main scene holding a small ramp and the size cap
 // lowered to 2^14 (a fur or grass line of huge density fills the cap, and inputs stay quick under the
-// sanitizers). The grass, scatter and fur
+// sanitizers). Texture slot 2 of the fixture scene holds a 2 x 2 image with an encoded copy that no
+// codec takes (the reflection words fall back on its pixels); its settings are put back per input.
+// Fractures run with one worker. The grass, scatter and fur
 // generators are installed as the player installs them. The scene, the addressing state,
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
@@ -13,6 +15,7 @@
 #include "modelling/fur.h"
 #include "modelling/grass_scatter.h"
 #include "player/selection_state.h"
+#include "reduvizuz/fracture/workers.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,6 +43,7 @@ SceneContext* fixtureScene()
 {
     static SceneContext* scene = [] {
         genSizeCap = int64_t(1) << 14;
+        fractureThreadCount = 1;  // one worker: inputs replay quickly under the sanitizers
         modellingToolHooks.grass = genGrassCards;
         modellingToolHooks.scatter = genScatterCopies;
         modellingToolHooks.fur = genFurCommand;
@@ -50,8 +55,20 @@ SceneContext* fixtureScene()
         slot.inUse = 1;
         slot.width = slot.height = 4;
         slot.pixels = bump;
-        return sceneConstruct(sceneAllocate());
+        SceneContext* made = sceneConstruct(sceneAllocate());
+        TextureSlot& colour = made->textureSlots[2];
+        colour.inUse = 1;
+        colour.width = colour.height = 2;
+        colour.pixels = static_cast<uint8_t*>(std::calloc(16, 1));
+        colour.encodedPng = static_cast<uint8_t*>(std::calloc(8, 1));
+        colour.encodedPngLength = 8;
+        return made;
     }();
+    TextureSlot& colour = scene->textureSlots[2];
+    colour.alphaPercent = 100;
+    colour.remapMode = 0;
+    colour.remapParam = 0;
+    colour.hasAlpha = 0;
     // Only objects live in the fixture scene: delete them rather than clearing every table.
     for (int32_t i = 0; i < GEN_OBJECT_SLOTS; ++i) {
         meshDelete(scene->worldObjects[i]);

@@ -202,6 +202,18 @@ Vec3 meshRecenterOnBounds(MeshObject* mesh)
     return c;
 }
 
+double meshSignedVolume(const MeshObject* m)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < m->faceCount; ++i) {
+        const MeshFace& f = m->faces[i];
+        const Vec3 &a = m->vertices[f.v0].position, &b = m->vertices[f.v1].position, &c = m->vertices[f.v2].position;
+        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) + double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
+               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+    }
+    return sum / 6.0;
+}
+
 float meshBoundsVolume(const MeshObject* mesh)
 {
     const Box b = boxOf(mesh);

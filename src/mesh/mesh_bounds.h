@@ -28,6 +28,8 @@ float meshComputeBounds(MeshObject* mesh);
 Vec3 meshGetBoundsCenter(const MeshObject* mesh);
 Vec3 meshRecenterOnBounds(MeshObject* mesh);
 float meshBoundsVolume(const MeshObject* mesh);
+// Signed volume of the faces over the local positions (positive for a closed mesh wound outwards).
+double meshSignedVolume(const MeshObject* mesh);
 float meshGetRadius(const MeshObject* mesh);
 // Plain per-axis scans of the local (meshGetBounds) or world (meshGetWorldBounds) positions, the
 // minimum starting at 10000000 and the maximum at -10000000, so an object without vertices answers those.

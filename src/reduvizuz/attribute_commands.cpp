@@ -10,6 +10,7 @@
 #include "device/d3d11/light_slots.h"
 #include "mesh/mesh_record.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/tag_markers.h"
 #include "scene/scene_context.h"
 
 #include <cstring>
@@ -20,8 +21,6 @@ namespace {
 constexpr uint8_t SHAPE_BOX = 0, SHAPE_SPHERE = 4, SHAPE_MESH = 5, SHAPE_FULL_MESH = 6;
 constexpr float DEFAULT_PENUMBRA = 0.042f;
 
-bool isTag(const MeshObject* o) { return std::strcmp(o->name, "TAG") == 0; }
-
 int32_t intWord(const RzLine& line, int32_t w)
 {
     int32_t v = 0;
@@ -29,22 +28,10 @@ int32_t intWord(const RzLine& line, int32_t w)
     return v;
 }
 
-// The added objects a line addresses, without the markers.
-template <class Fn>
-void forEachAddedNoTag(SceneContext* s, Fn&& fn)
-{
-    if (addedSelectionMode != 1)
-        return;
-    genForEachAddressed(s, [&](int32_t i, MeshObject* o) {
-        if (!isTag(o))
-            fn(i, o);
-    });
-}
-
 bool setShape(RzLine& line, uint8_t code)
 {
     SceneContext* s = line.scene;
-    forEachAddedNoTag(s, [&](int32_t i, MeshObject*) { s->propShapes[i] = code; });
+    genForEachAddedNoTag(s, [&](int32_t i, MeshObject*) { s->propShapes[i] = code; });
     return true;
 }
 
@@ -58,7 +45,7 @@ bool rzSmoothing(RzLine& line)
     const uint8_t group = uint8_t(intWord(line, 1));
     // The selection form sets every selected world object, markers included.
     genForEachAddressed(s, [&](int32_t i, MeshObject* o) {
-        if (selectionMode == 1 || !isTag(o))
+        if (selectionMode == 1 || !genIsTagMarker(o))
             s->worldSmoothing[i] = group;
     });
     return true;
@@ -67,7 +54,7 @@ bool rzSmoothing(RzLine& line)
 bool rzEnvMapping(RzLine& line)
 {
     const uint8_t on = intWord(line, 1) != 0 ? 1 : 0;
-    forEachAddedNoTag(line.scene, [&](int32_t, MeshObject* o) { o->envMapped = on; });
+    genForEachAddedNoTag(line.scene, [&](int32_t, MeshObject* o) { o->envMapped = on; });
     return true;
 }
 

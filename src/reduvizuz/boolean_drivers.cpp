@@ -178,37 +178,6 @@ void releaseInSlot(SceneContext* s, int32_t index)
     s->worldObjects[index] = nullptr;
 }
 
-// The world object at index goes; the last object moves into its slot with its buffers, bone trees
-// and links.
-void removeWorld(SceneContext* s, int32_t index)
-{
-    const int32_t last = s->worldCount - 1;
-    sceneUnlinkWorldObject(s, index);
-    releaseInSlot(s, index);
-    sceneReleaseWorldBones(s, index);
-    if (index != last) {
-        s->worldObjects[index] = s->worldObjects[last];
-        s->worldBuffers[index] = s->worldBuffers[last];
-        s->worldShadowBuffers[index] = s->worldShadowBuffers[last];
-        s->worldEdgeBuffers[index] = s->worldEdgeBuffers[last];
-        s->worldBuffers4[index] = s->worldBuffers4[last];
-        s->worldBoneTrees[index] = s->worldBoneTrees[last];
-        s->savedBoneTrees[index] = s->savedBoneTrees[last];
-        s->worldBoneTreeBorrowed[index] = s->worldBoneTreeBorrowed[last];
-        s->worldNodes[index] = s->worldNodes[last];
-        s->worldNodeCount[index] = s->worldNodeCount[last];
-        if (s->worldObjects[index] != nullptr)
-            s->worldObjects[index]->changed = 1;
-    }
-    s->worldObjects[last] = nullptr;
-    s->worldBuffers[last] = s->worldShadowBuffers[last] = s->worldEdgeBuffers[last] = s->worldBuffers4[last] = nullptr;
-    s->worldBoneTrees[last] = s->savedBoneTrees[last] = nullptr;
-    s->worldBoneTreeBorrowed[last] = 0;
-    s->worldNodes[last] = nullptr;
-    s->worldNodeCount[last] = 0;
-    s->worldCount = last;
-}
-
 void place(SceneContext* s, int32_t index, MeshObject* result, int32_t layer, const char* name)
 {
     releaseInSlot(s, index);
@@ -271,7 +240,7 @@ void applyAddSub(SceneContext* s, GenBooleanHandoff& h)
     for (const int k : {first, 1 - first})
         if (removes[k]) {
             focus[k] = nullptr;
-            removeWorld(s, index[k]);
+            genRemoveWorldMovingLast(s, index[k]);
         }
     genClearObjectMarks(s, a);
     genClearObjectMarks(s, b);
@@ -300,7 +269,7 @@ void applySplit(SceneContext* s, GenBooleanHandoff& h)
         first.result = nullptr;
         genClearObjectMarks(s, a);
     } else {
-        removeWorld(s, a);
+        genRemoveWorldMovingLast(s, a);
     }
     if (second.result != nullptr && s->worldCount < GEN_OBJECT_SLOTS) {
         MeshObject* part = second.result;
@@ -364,6 +333,35 @@ bool drive(SceneContext* s, GenBooleanKind kind, bool leftShift)
 }
 
 } // namespace
+
+void genRemoveWorldMovingLast(SceneContext* s, int32_t index)
+{
+    const int32_t last = s->worldCount - 1;
+    sceneUnlinkWorldObject(s, index);
+    releaseInSlot(s, index);
+    sceneReleaseWorldBones(s, index);
+    if (index != last) {
+        s->worldObjects[index] = s->worldObjects[last];
+        s->worldBuffers[index] = s->worldBuffers[last];
+        s->worldShadowBuffers[index] = s->worldShadowBuffers[last];
+        s->worldEdgeBuffers[index] = s->worldEdgeBuffers[last];
+        s->worldBuffers4[index] = s->worldBuffers4[last];
+        s->worldBoneTrees[index] = s->worldBoneTrees[last];
+        s->savedBoneTrees[index] = s->savedBoneTrees[last];
+        s->worldBoneTreeBorrowed[index] = s->worldBoneTreeBorrowed[last];
+        s->worldNodes[index] = s->worldNodes[last];
+        s->worldNodeCount[index] = s->worldNodeCount[last];
+        if (s->worldObjects[index] != nullptr)
+            s->worldObjects[index]->changed = 1;
+    }
+    s->worldObjects[last] = nullptr;
+    s->worldBuffers[last] = s->worldShadowBuffers[last] = s->worldEdgeBuffers[last] = s->worldBuffers4[last] = nullptr;
+    s->worldBoneTrees[last] = s->savedBoneTrees[last] = nullptr;
+    s->worldBoneTreeBorrowed[last] = 0;
+    s->worldNodes[last] = nullptr;
+    s->worldNodeCount[last] = 0;
+    s->worldCount = last;
+}
 
 bool genBooleanPrepare(SceneContext* s, GenBooleanKind kind, bool exact, GenBooleanHandoff& h)
 {

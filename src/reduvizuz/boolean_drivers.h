@@ -75,3 +75,7 @@ bool genBooleanSplit(SceneContext* scene, bool leftShift);
 // Every vertex mark and aux and every face tag and mark of object index of the addressed table set to
 // 0; an index naming no object is ignored.
 void genClearObjectMarks(SceneContext* scene, int32_t index);
+
+// The world object at index is released (buffers, bone trees, links) and the last world object moves
+// into its slot with its buffers, bone trees and node records; the count drops by one.
+void genRemoveWorldMovingLast(SceneContext* scene, int32_t index);

@@ -218,3 +218,40 @@ bool rzFullSceneScaling(RzLine& line);
 // Plant and light conversion.
 bool rzReplaceVegetals(RzLine& line);  // the line goes on
 bool rzReplaceLights(RzLine& line);
+
+// Texture mapping (ALL, THIS, CLOSE and PLANAR without RADIAL go on), MAPPING BOUND, scene-wide
+// texture scaling.
+bool rzMapper(RzLine& line);
+bool rzMappingBound(RzLine& line);
+bool rzMapperFullSceneScaling(RzLine& line);
+
+// Face and material attributes (the SETTAG markers go on; FACES words other than these go on).
+bool rzReflect(RzLine& line);
+bool rzSetTag15(RzLine& line);
+bool rzSetTag110(RzLine& line);
+bool rzSetTagNormalRadius(RzLine& line);
+bool rzSetTagAlpha(RzLine& line);
+bool rzFacesAttributes(RzLine& line);
+bool rzSetEnvMapping(RzLine& line);
+bool rzSetNonEnvMapping(RzLine& line);
+bool rzSetGlass(RzLine& line);
+bool rzSetNonGlass(RzLine& line);
+bool rzSetCastShadow(RzLine& line);
+bool rzSetDoNotCastShadow(RzLine& line);
+bool rzAlphaTess(RzLine& line);
+bool rzAlphaTessHigh(RzLine& line);
+
+// Warp along the shape path (the line goes on), random alteration, flattening, degenerate faces.
+bool rzWarp(RzLine& line);
+bool rzAlter(RzLine& line);
+bool rzFlatten(RzLine& line);
+bool rzDegen(RzLine& line);
+
+// Fracture (refused lines go on).
+bool rzBroken(RzLine& line);
+bool rzBroke(RzLine& line);
+bool rzBrokeDown(RzLine& line);
+bool rzBrokePatch(RzLine& line);
+
+// Cloud height field (the line goes on).
+bool rzClouds(RzLine& line);

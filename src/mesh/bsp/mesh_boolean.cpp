@@ -289,18 +289,6 @@ void booleanSplit(BspContext* c, MeshObject* first, MeshObject* second, int32_t 
     *restOut = meshClone(rest.get());
 }
 
-double signedVolume(const MeshObject* m)
-{
-    double sum = 0;
-    for (int32_t i = 0; i < m->faceCount; ++i) {
-        const MeshFace& f = m->faces[i];
-        const Vec3 &a = m->vertices[f.v0].position, &b = m->vertices[f.v1].position, &c = m->vertices[f.v2].position;
-        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) + double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
-               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
-    }
-    return sum / 6.0;
-}
-
 // One closed half: the cap and the pieces merged, simplified, recentred, named after the source.
 MeshObject* buildHalf(const MeshObject* source, const MeshObject* cap, const MeshObject* pieces, int16_t texture2)
 {
@@ -389,7 +377,7 @@ void meshSplitByPlane(MeshObject* mesh, float nx, float ny, float nz, MeshObject
         ref = last.ref;
     }
     // An outward mesh's faces point inwards, so the part of the cutter inside it lies in front of them.
-    const bool outward = signedVolume(o.get()) > 0;
+    const bool outward = meshSignedVolume(o.get()) > 0;
     Vec3 direction{nx, ny, nz};
     vec3Normalize(direction);
     Mat4 m;
