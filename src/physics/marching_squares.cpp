@@ -3,6 +3,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <climits>
@@ -131,8 +132,9 @@ void marchTriangle(Marching& m, const int32_t t[3], const bool solid[3], const G
     }
 }
 
-void marchReliefCells(Marching& m) {
+bool marchReliefCells(Marching& m) {
     for (int32_t v = 0; v + 1 < m.gz; ++v) {
+        if (scriptWorkMustStop()) return false;
         for (int32_t u = 0; u + 1 < m.gx; ++u) {
             const int32_t c00 = m.point(u, v), c10 = m.point(u + 1, v);
             const int32_t c01 = m.point(u, v + 1), c11 = m.point(u + 1, v + 1);
@@ -149,6 +151,7 @@ void marchReliefCells(Marching& m) {
             marchTriangle(m, t2, s2, e2);
         }
     }
+    return true;
 }
 
 // The part of a sprite cell whose corners are marked solid, as a fan over the outline that runs
@@ -163,8 +166,9 @@ void coverCell(Marching& m, const int32_t q[4], const bool solid[4], const GridE
     for (int32_t k = 1; k + 1 < n; ++k) m.face(outline[0], outline[k], outline[k + 1]);
 }
 
-void marchSpriteCells(Marching& m) {
+bool marchSpriteCells(Marching& m) {
     for (int32_t v = 0; v + 1 < m.gz; ++v) {
+        if (scriptWorkMustStop()) return false;
         for (int32_t u = 0; u + 1 < m.gx; ++u) {
             const int32_t q[4] = {m.point(u, v), m.point(u + 1, v), m.point(u + 1, v + 1), m.point(u, v + 1)};
             const bool s[4] = {m.solid(u, v), m.solid(u + 1, v), m.solid(u + 1, v + 1), m.solid(u, v + 1)};
@@ -188,6 +192,7 @@ void marchSpriteCells(Marching& m) {
             coverCell(m, q, s, e);
         }
     }
+    return true;
 }
 
 // The work mesh of the marched vertices (pixel units, y 0) and faces; null when nothing was made.
@@ -301,8 +306,8 @@ void applyProfile(MeshObject* mesh, int32_t mode, const ReducedImage& reduced) {
 MeshObject* physicsBuildReliefMesh(const uint8_t* image, int64_t imageSize, int32_t w, int32_t h, int32_t grid,
                                    int32_t nt, int32_t mode) {
     Marching m;
-    if (!marchingStart(m, image, imageSize, w, h, grid)) return nullptr;
-    marchReliefCells(m);
+    // A stop request (the run is ending) makes no mesh.
+    if (!marchingStart(m, image, imageSize, w, h, grid) || !marchReliefCells(m)) return nullptr;
     MeshObject* work = workMesh(m);
     if (work == nullptr) return nullptr;
     placeVertices(work, w, h, 0.0f, 0.0f);
@@ -323,8 +328,7 @@ MeshObject* physicsBuildReliefMesh(const uint8_t* image, int64_t imageSize, int3
 
 MeshObject* physicsBuildSpriteMesh(const uint8_t* image, int64_t imageSize, int32_t w, int32_t h, int32_t grid) {
     Marching m;
-    if (!marchingStart(m, image, imageSize, w, h, grid)) return nullptr;
-    marchSpriteCells(m);
+    if (!marchingStart(m, image, imageSize, w, h, grid) || !marchSpriteCells(m)) return nullptr;
     MeshObject* work = workMesh(m);
     if (work == nullptr) return nullptr;
     placeVertices(work, w, h, -float(w / 2), -float(h / 2));

@@ -18,6 +18,7 @@
 #include "physics/physics_settings.h"
 #include "physics/physics_static.h"
 #include "physics/physics_world.h"
+#include "script/run_stop.h"
 
 static constexpr int32_t MAX_SUB_STEPS = 1000;
 
@@ -391,7 +392,7 @@ void calcEnvPhysicStepWith(PhysicsWorld* world, PhysicsBroadPhaseForm form)
     std::vector<int32_t> items, pairs;
     prepare(world, count, form, pairs);
     items.reserve(std::max(count, world->constraintChainCount));
-    for (int32_t n = 0; n < world->subSteps; ++n)
+    for (int32_t n = 0; n < world->subSteps && !scriptWorkMustStop(); ++n)
         subStep(world, n, count, items);
     finish(world, count);
 }

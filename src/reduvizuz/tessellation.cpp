@@ -21,6 +21,7 @@
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/rz_vec.h"
 #include "scene/scene_context.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,10 @@ MeshObject* genTesselateBump(int32_t levels, float x, MeshObject* o, int32_t kee
     meshSmoothNormals(o);
     MeshObject* p = meshClone(o);
     for (int32_t level = 1; level < levels; ++level) {
+        if (scriptWorkMustStop()) {  // the object stays as it was
+            meshDelete(p);
+            return nullptr;
+        }
         MeshObject* next = meshTesselateTagged(p, 1);
         meshDelete(p);
         p = next;

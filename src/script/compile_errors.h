@@ -13,6 +13,11 @@ inline constexpr int32_t COMPILE_ERROR_TEXT_SIZE = 512;
 
 // Reported when a text does not fit the fixed work area it would be copied into.
 inline constexpr const char* TEXT_TOO_LONG_MESSAGE = "text too long...";
+// The language's declaration limits, each named where a declaration passes it (the files that hold
+// the limits check the numbers).
+inline constexpr const char* LINE_LIMIT_MESSAGE = "lines are limited to 256 characters...";
+inline constexpr const char* DECLARATION_LIMIT_MESSAGE = "declarations are limited to 511 characters...";
+inline constexpr const char* PARAMETER_LIMIT_MESSAGE = "functions are limited to 16 parameters...";
 // Reported when one translation needs more scratch texts than the list holds.
 inline constexpr const char* TOO_MANY_TEXTS_MESSAGE = "too many texts...";
 

@@ -790,8 +790,9 @@ void Declaration::run()
     readSourceLine(stream_, raw, DECLARATION_LINE_SIZE);
     if (end - stream_->lineStartPos > DECLARATION_LINE_SIZE - 1) {
         // Longer than the declaration buffer: refused rather than read cut.
+        static_assert(DECLARATION_LINE_SIZE == 512, "DECLARATION_LIMIT_MESSAGE names the limit");
         raw[128] = '\0';  // the start is enough to find it; the message keeps its end
-        reportLineError(TEXT_TOO_LONG_MESSAGE, raw);
+        reportLineError(DECLARATION_LIMIT_MESSAGE, raw);
         return;
     }
     if (withoutBlanks(raw).empty()) {

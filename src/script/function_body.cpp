@@ -960,8 +960,11 @@ bool BodyCompiler::run(const char* parameterText)
     setCompileErrorFunction(function_->name);
     if (parameterText == nullptr) {
         function_->paramCount = 0;
-    } else if (!isBlankStatement(parameterText) && !compileParameterList(ctx_, function_, parameterText)) {
-        reportCompileError("error defining function...", function_->name != nullptr ? function_->name : "");
+    } else if (bool full = false;
+               !isBlankStatement(parameterText) && !compileParameterList(ctx_, function_, parameterText, &full)) {
+        static_assert(SCRIPT_PARAM_COUNT == 16, "PARAMETER_LIMIT_MESSAGE names the limit");
+        reportCompileError(full ? PARAMETER_LIMIT_MESSAGE : "error defining function...",
+                           function_->name != nullptr ? function_->name : "");
         return false;
     }
     previousLineCount_ = function_->lines != nullptr ? function_->lineCount : 0;

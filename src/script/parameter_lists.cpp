@@ -107,7 +107,7 @@ bool isAllowedTextChar(char c)
 
 }  // namespace
 
-bool compileParameterList(TextScratch* ctx, CompiledFunction* function, const char* text)
+bool compileParameterList(TextScratch* ctx, CompiledFunction* function, const char* text, bool* full)
 {
     std::vector<std::string> pieces = splitAtCommas(text);
     for (std::string& piece : pieces) {
@@ -122,8 +122,14 @@ bool compileParameterList(TextScratch* ctx, CompiledFunction* function, const ch
     bool result = true;
     for (const std::string& piece : pieces) {
         ParamShape shape;
-        if (!matchParameterPiece(ctx, function, piece, shape) ||
-            static_cast<int32_t>(names.size()) >= SCRIPT_PARAM_COUNT) {
+        if (static_cast<int32_t>(names.size()) >= SCRIPT_PARAM_COUNT) {
+            if (full != nullptr) {
+                *full = true;
+            }
+            result = false;
+            break;
+        }
+        if (!matchParameterPiece(ctx, function, piece, shape)) {
             result = false;
             break;
         }

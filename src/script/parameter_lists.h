@@ -13,9 +13,9 @@ inline constexpr int32_t INITIALISER_HEAD_SIZE = 512;
 inline constexpr int32_t INITIALISER_TEXT_SIZE = 32768;
 
 // Fills the function's parameter records from a comma-separated text, continuing after its
-// current paramCount. False when a piece names no known type or the records are full; the records
-// made before stay.
-bool compileParameterList(TextScratch* ctx, CompiledFunction* function, const char* text);
+// current paramCount. False when a piece names no known type or the records are full (then
+// `full`, when given, is set); the records made before stay.
+bool compileParameterList(TextScratch* ctx, CompiledFunction* function, const char* text, bool* full = nullptr);
 
 // Reads the declaration starting at the stream's lineStartPos up to its `;` (array mode: only
 // numbers inside the braces; text mode: only string literals after the `=`). A new malloc'd text,

@@ -126,7 +126,7 @@ void releaseSourceStream(SourceStream* stream)
     std::memset(stream, 0, sizeof(SourceStream));
 }
 
-void readCompilerLine(SourceStream* stream, char* buffer)
+bool readCompilerLine(SourceStream* stream, char* buffer)
 {
     if (stream->data != nullptr && stream->readPos < stream->size) {
         int32_t end = stream->readPos;
@@ -143,10 +143,11 @@ void readCompilerLine(SourceStream* stream, char* buffer)
                 ++pos;
             }
             stream->readPos = pos;
-            return;
+            return true;
         }
     }
     readSourceLine(stream, buffer, SCRIPT_SOURCE_LINE_SIZE + 1);
+    return false;
 }
 
 char readStreamChar(SourceStream* stream)

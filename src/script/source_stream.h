@@ -37,8 +37,8 @@ void releaseSourceStream(SourceStream* stream);
 
 // Reads the next line as the compiler's line readers do: a line of up to SCRIPT_SOURCE_LINE_SIZE
 // characters whole, a longer one cut to SCRIPT_SOURCE_LINE_SIZE - 1 (the rest skipped). The buffer
-// holds SCRIPT_SOURCE_LINE_SIZE + 1 characters.
-void readCompilerLine(SourceStream* stream, char* buffer);
+// holds SCRIPT_SOURCE_LINE_SIZE + 1 characters. True when the line was cut.
+bool readCompilerLine(SourceStream* stream, char* buffer);
 
 // Character moves; each carriage return passed counts one line.
 // The next character, or 0 at the end.

@@ -343,12 +343,13 @@ bool compileStructType(StructType* type, const char* name, SourceStream* stream,
     char line[SCRIPT_SOURCE_LINE_SIZE + 1];
     while (!sourceStreamAtEnd(stream) && !srcHasCloseBrace(nullptr, last)) {
         line[0] = '\0';
-        readCompilerLine(stream, line);
+        const bool cut = readCompilerLine(stream, line);
         setCompileErrorLine(stream->lineCounter - 1);
         cutComment(line);
         std::memcpy(last, line, sizeof line);
         if (!compiler.compileLine(line)) {
-            reportLineError(compiler.error(), line);
+            // What a cut field line lacks is its end: the line limit is named, not a syntax error.
+            reportLineError(cut ? LINE_LIMIT_MESSAGE : compiler.error(), line);
             // A failed definition leaves nothing behind: the next one may reuse the record.
             releaseStructType(type);
             return false;

@@ -84,7 +84,7 @@ public:
 private:
     void includeStep(const char* line);
     void defineStep(const char* line, const char* keyword, const char* message, bool classForms);
-    bool structStep(const char* line);
+    bool structStep(const char* line, bool cut);
     bool functionStep(const char* line);
     void setUpFunction(CompiledFunction* function, int32_t returnType, bool parallel);
 
@@ -173,9 +173,14 @@ void TopLevel::defineStep(const char* line, const char* keyword, const char* mes
     program_->defines[program_->defineCount++] = entry;
 }
 
-bool TopLevel::structStep(const char* line)
+bool TopLevel::structStep(const char* line, bool cut)
 {
-    // A type definition: no `;` on the line, or a `{` on it (the whole type on one line).
+    // A type definition: no `;` on the line, or a `{` on it (the whole type on one line). A line cut
+    // before its `;` is a declaration past the line limit, not a type.
+    if (cut && srcIndexOutsideQuotes(ctx_, line, ';') < 0 && srcIndexOutsideQuotes(ctx_, line, '{') < 0) {
+        reportLineError(LINE_LIMIT_MESSAGE, line);
+        return false;
+    }
     if (srcIndexOutsideQuotes(ctx_, line, ';') < 0 || srcIndexOutsideQuotes(ctx_, line, '{') >= 0) {
         std::string stripped = line;
         srcStripBlanks(ctx_, stripped.data());
@@ -361,33 +366,41 @@ bool TopLevel::run()
         char line[TOP_LINE_SIZE];
         line[0] = '\0';
         readSourceLine(stream_, line, TOP_LINE_SIZE);
-        const bool cut = lineLongerThan(stream_, stream_->lineStartPos, TOP_LINE_SIZE - 1);
-        if (std::strstr(line, "#define") == nullptr && std::strstr(line, "#class") == nullptr &&
-            std::strstr(line, "#include") == nullptr) {
+        bool cut = lineLongerThan(stream_, stream_->lineStartPos, TOP_LINE_SIZE - 1);
+        const bool directive = std::strstr(line, "#define") != nullptr || std::strstr(line, "#class") != nullptr ||
+                               std::strstr(line, "#include") != nullptr;
+        if (!directive) {
             const int32_t hash = srcIndexOutsideQuotes(ctx_, line, '#');
             if (hash >= 0) {
                 line[hash] = '\0';
+                cut = false;  // only the comment was cut
             }
         }
         const int32_t slash = srcIndexOutsideQuotes(ctx_, line, '/');
         if (slash >= 0 && line[slash + 1] == '/') {
             line[slash] = '\0';
+            cut = cut && directive;
         }
+        // A declaration reads its whole line again itself (up to its own limit) and checks it there.
+        const bool cutDeclaration =
+            cut && !directive && isDeclarationLine(line) && srcIndexOutsideQuotes(ctx_, line, '(') < 0;
         std::memcpy(last, line, sizeof line);
         setCompileErrorLine(stream_->lineCounter - 1);
-        if (line[0] != '\0') {
+        if (line[0] != '\0' && !cutDeclaration) {
             const int32_t balance = srcCheckBalance(ctx_, line);
             if (balance != 0) {
+                static_assert(SCRIPT_SOURCE_LINE_SIZE == 256, "LINE_LIMIT_MESSAGE names the limit");
                 static const char* const messages[4] = {"hooks missing ???", "quote missing ???", "apostrophe missing ???",
                                                         "bracket missing ???"};
-                reportCompileError(messages[-balance - 1], "");
+                // A line cut at the limit is reported as too long, not as what the cut left open.
+                reportCompileError(cut && !directive ? LINE_LIMIT_MESSAGE : messages[-balance - 1], "");
                 return false;
             }
         }
         if (cut && (std::strstr(line, "#define") != nullptr || std::strstr(line, "#class") != nullptr)) {
             // A replacement that does not fit is refused as a written-out statement of that length
             // is, never applied cut short.
-            reportCompileError(TEXT_TOO_LONG_MESSAGE, line);
+            reportCompileError(LINE_LIMIT_MESSAGE, line);
         } else if (std::strstr(line, "#include") != nullptr) {
             includeStep(line);
         } else if (std::strstr(line, "#define") != nullptr) {
@@ -395,7 +408,7 @@ bool TopLevel::run()
         } else if (std::strstr(line, "#class") != nullptr) {
             defineStep(line, "#class", "error in class define", true);
         } else if (srcContainsWord(ctx_, line, "struct ") && std::strpbrk(line, "()") == nullptr) {
-            if (!structStep(line)) {
+            if (!structStep(line, cut && !directive)) {
                 return false;
             }
             last[0] = '\0';  // a type on one line holds its own closing brace

@@ -11,6 +11,7 @@
 #include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
+#include "script/run_stop.h"
 #include "scene_fixtures.h"
 #include "device_test_support.h"
 #include "scene_test_support.h"
@@ -214,6 +215,12 @@ TEST_F(ObjectBuffers, DiffuseBufferFromCopyOrTessellation) {
     ASSERT_NE(scene->addedDiffuseBuffers[n], nullptr);
     EXPECT_GT(scene->addedDiffuseBuffers[n]->indexCapacity, 36);
     EXPECT_EQ(callInt("int drawCreateVertexBufferDiffuse(int n,int step)", BuiltinArgs().i(0, n).i(1, INT32_MIN)), 0);
+    // A stop request (the run is ending) ends the passes: -1, and the buffer made before stays.
+    const EffectBuffer* kept = scene->addedDiffuseBuffers[n];
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_EQ(callInt("int drawCreateVertexBufferDiffuse(int n,int step)", BuiltinArgs().i(0, n).i(1, -2)), -1);
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_EQ(scene->addedDiffuseBuffers[n], kept);
     EXPECT_EQ(callInt("int drawFreeVertexBufferDiffuse(int n)", BuiltinArgs().i(0, n)), 0);
     EXPECT_EQ(scene->addedDiffuseBuffers[n], nullptr);
     EXPECT_EQ(callInt("int drawCreateVertexBufferDiffuse(int n,int step)", BuiltinArgs().i(0, 9).i(1, 0)), -1);

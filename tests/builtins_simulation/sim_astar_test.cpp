@@ -2,6 +2,7 @@
 #include "builtins/simulation/builtins_simulation.h"
 #include "host/builtin_table.h"
 #include "../host/builtin_call_args.h"
+#include "script/run_stop.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,20 @@ TEST_F(SimAstar, ASearchWithTooManyRoutesGivesUp) {
     // A reachable goal: the points lie on a line, so the first chain found (0, 1, .. 7) is as short
     // as any and its first step stays.
     EXPECT_EQ(astarSolve(Vec3{0, 0, 0}, Vec3{7, 0, 0}, true), 1);
+}
+
+TEST_F(SimAstar, AStopRequestEndsTheSearchWithMinusOne) {
+    // Every pair of six points linked: thousands of chains to try before the answer.
+    for (int32_t i = 0; i < 6; ++i) astarPoint(float(i), float(i * i % 5), 0);
+    for (int32_t i = 0; i < 6; ++i)
+        for (int32_t j = i + 1; j < 6; ++j) astarLink(i, j);
+    const int32_t answer = astarSolve(Vec3{0, 0, 0}, Vec3{5, 0, 0}, false);
+    ASSERT_GE(answer, 0);
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_EQ(astarSolve(Vec3{0, 0, 0}, Vec3{5, 0, 0}, false), -1);
+    EXPECT_EQ(astarFirstStep, -1);
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_EQ(astarSolve(Vec3{0, 0, 0}, Vec3{5, 0, 0}, false), answer);
 }
 
 TEST_F(SimAstar, SubdivisionSplitsLinksByTheShortestOne) {

@@ -7,6 +7,7 @@
 #include "mesh/physics_body.h"
 #include "physics/physics_threaded_step.h"
 #include "player/keyframe_store.h"
+#include "script/run_stop.h"
 
 #include <cstring>
 #include <thread>
@@ -155,6 +156,27 @@ TEST_F(SimEnvironments, FullProcessingRunsUnitSubStepsWithTheCallbackEach) {
     EXPECT_EQ(scene->envCollisionFunction[0], -1);
     ASSERT_EQ(step(0, 2.5f), 0);
     EXPECT_EQ(global("hits"), 1008);
+}
+
+// A stop request (the run is ending) ends a step before its next sub-step, in both modes: -1, the
+// prop where it was; once it is cleared the same world steps on.
+TEST_F(SimEnvironments, AStopRequestEndsAStepWithMinusOne) {
+    ASSERT_EQ(env1(CREATE, 2), 0);
+    makeProp(2, 0);
+    PhysicsBody* body = scene->propBodies[0];
+    body->resting = 0;
+    body->staticCountdown = 100;
+    const float startY = body->position.y;
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_EQ(step(2, 1.0f), -1);
+    call("int setFullProcessingPhysic(int toggle)", BuiltinArgs().i(0, 1));
+    EXPECT_EQ(step(2, 1e30f), -1);
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_EQ(body->position.y, startY);
+    EXPECT_EQ(scene->physicsWorlds[2]->stepDone.load(), 1);
+    EXPECT_EQ(step(2, 1.0f), 0);
+    EXPECT_NE(body->position.y, startY);
+    call("int setFullProcessingPhysic(int toggle)", BuiltinArgs().i(0, 0));
 }
 
 TEST_F(SimEnvironments, StepsDeliverThePropsAtPlacement512) {

@@ -1,6 +1,7 @@
 #include "sim_particles_fixture.h"
 
 #include "host/main_program.h"
+#include "script/run_stop.h"
 
 #include <cstdio>
 #include <string>
@@ -100,6 +101,24 @@ TEST_F(SimParticleThreads, ACallbackRunsOnTheScriptsThreadAndMovesTheParticle) {
     calculate(0, 1.0f);
     count(0);
     EXPECT_NE(petalsLastStepThread.load(), std::this_thread::get_id());
+}
+
+// Each callback is a script run: a stop request ends the step before the next one, with -1.
+TEST_F(SimParticleThreads, AStopRequestEndsACallbackStepWithMinusOne) {
+    mainProgramText =
+        "float anim(vector p, vector v, vector c, vector s, vector e, float f, float t)\n{\n    p.y = p.y + 1;\n"
+        "    return 0;\n}\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    ASSERT_TRUE(compileMainProgram(1));
+    PetalsSystem* s = system(0, 2);
+    petalsEmitFire(s, Vec3{0, 10, 0}, Vec3{1, 1, 1}, 0);
+    char name[8] = "anim";
+    call("int petalsSetAnimFunction(int cnt,char *fn)", BuiltinArgs().i(0, 0).text(1, name, sizeof name));
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_EQ(calculate(0, 1.0f), -1);
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_EQ(s->particles[0].position.y, 10.0f);
+    EXPECT_EQ(calculate(0, 1.0f), 0);
+    EXPECT_EQ(s->particles[0].position.y, 11.0f);
 }
 
 TEST_F(SimParticleThreads, AThreadedStepEqualsAnInlineStepBitForBit) {

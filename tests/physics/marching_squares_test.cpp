@@ -1,6 +1,7 @@
 #include "physics/marching_squares.h"
 
 #include "mesh/mesh_object.h"
+#include "script/run_stop.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,17 @@ TEST(PhysicsMarching, BadSizesAndShortBuffersGiveNoMesh) {
     const MeshPtr m = relief(dim, 8, 8, 2, 7);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->faceCount, 18);
+}
+
+// A stop request (the run is ending) makes neither mesh; cleared, the same image traces again.
+TEST(PhysicsMarching, AStopRequestMakesNoMesh) {
+    const auto disc = image(64, 64, [](int32_t x, int32_t y) { return uint8_t((x - 32) * (x - 32) + (y - 32) * (y - 32) < 400 ? 255 : 0); });
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_EQ(relief(disc, 64, 64, 4, 0), nullptr);
+    EXPECT_EQ(sprite(disc, 64, 64, 4), nullptr);
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_NE(relief(disc, 64, 64, 4, 0), nullptr);
+    EXPECT_NE(sprite(disc, 64, 64, 4), nullptr);
 }
 
 // A checkerboard at pixel scale makes every edge of every cell a crossing: the most vertices a grid

@@ -3,6 +3,7 @@
 
 #include "foundation/mat_n.h"
 #include "physics2d_test_world.h"
+#include "script/run_stop.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,22 @@ TEST(Physics2d, OverlappingBallsGiveOneContactEachWay) {
     EXPECT_GT(b->x, 1.5f);
     EXPECT_TRUE(a->hitObject && b->hitObject);
     EXPECT_FALSE(a->hitGround);
+}
+
+// A stop request (the run is ending) ends the step before its contacts: false, the bodies where
+// the step left them; cleared, the world steps on.
+TEST(Physics2d, AStopRequestEndsTheStep) {
+    TestWorld w;
+    Physics2dBody* a = ballAt(*w, 1.0f, 0.0f, 0.0f);
+    ballAt(*w, 1.0f, 1.5f, 0.0f);
+    w->iterations = 1000;
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_FALSE(physics2dProcess(*w, 0.01f));
+    scriptClearStop(STOP_FOR_WAIT);
+    EXPECT_EQ(a->x, 0.0f);
+    EXPECT_FALSE(a->hitObject);
+    EXPECT_TRUE(physics2dProcess(*w, 0.01f));
+    EXPECT_LT(a->x, 0.0f);
 }
 
 TEST(Physics2d, BallAgainstSegmentGivesRimContactsOfDepthZero) {

@@ -9,6 +9,7 @@
 #include "mesh/topology/face_adjacency.h"
 #include "reduvizuz/marks.h"
 #include "reduvizuz/tessellation.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -601,6 +602,11 @@ TEST_F(RzMarks, BumpReliefMovesVerticesByTheirTexels)
     for (int32_t f = 0; f < flat->faceCount; ++f) flat->faces[f].texture = 3;
     const int32_t faces = flat->faceCount;
     EXPECT_TRUE(run("TESSELATEBUMP 2 0"));
+    EXPECT_EQ(focused()->faceCount, 4 * faces);
+    // A stop request (the run is ending) ends the levels before the next split: the object stays.
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_TRUE(run("TESSELATEBUMP 2 0"));
+    scriptClearStop(STOP_FOR_WAIT);
     EXPECT_EQ(focused()->faceCount, 4 * faces);
     for (int32_t v = 0; v < focused()->vertexCount; ++v) EXPECT_EQ(focused()->vertices[v].position.y, 0.0f);
 

@@ -243,7 +243,7 @@ TEST(Declarations, OverLongDeclarationLinesAreRefused)
 {
     CompiledProgram p("int g = 1" + std::string(600, ' ') + ";\nint h = 2;\n" + loopProgram(""));
     ASSERT_EQ(p.errors.size(), 1u);
-    EXPECT_NE(p.errors[0].find("[text too long...]"), std::string::npos);
+    EXPECT_NE(p.errors[0].find("[declarations are limited to 511 characters...]"), std::string::npos);
     EXPECT_EQ(p.global("g"), nullptr);
     EXPECT_EQ(p.global("h")->intValue, 2);
 }

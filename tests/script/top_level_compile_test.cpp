@@ -270,6 +270,54 @@ TEST(TopLevel, TableLimits)
     EXPECT_EQ(q.errors[0], "In line 4096, \"D4096\" -> [too many defines...]");
 }
 
+// A declaration past one of the language's limits is refused with that limit named, never with the
+// syntax error its cut text would give; within the limits the same forms compile.
+TEST(TopLevel, DeclarationsPastALimitNameIt)
+{
+    auto list = [](int32_t n, const std::string& item, const std::string& separator = ", ") {
+        std::string text;
+        for (int32_t i = 0; i < n; ++i) {
+            text += (i > 0 ? separator : "") + item + std::to_string(i);
+        }
+        return text;
+    };
+    const std::string body = "\n{\nreturn 0;\n}\n";
+    const std::string longComment = " // " + std::string(300, 'c');
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // null: compiles without errors
+    };
+    const Case cases[] = {
+        {"16 parameters", "int f(" + list(16, "int a", ",") + ")" + body, nullptr},
+        {"17 parameters", "int f(" + list(17, "int a", ",") + ")" + body, "[functions are limited to 16 parameters...]"},
+        {"a header line past 256 characters", "int f(" + list(16, "int parameter") + ")" + body,
+         "[lines are limited to 256 characters...]"},
+        {"a long comment after a header", "int f(int a)" + longComment + body, nullptr},
+        {"a field line past 256 characters", "struct S\n{\nint " + list(40, "field") + ";\n}\n",
+         "[lines are limited to 256 characters...]"},
+        {"a struct variable line past 256 characters",
+         "struct S\n{\nint a;\n}\nstruct S " + list(40, "value") + ";\n", "[lines are limited to 256 characters...]"},
+        {"a global declaration of 433 characters", "int " + list(40, "array") + ";\n", nullptr},
+        {"a global declaration of 433 characters with bounds", "int " + list(40, "array", "[2], ") + "[2];\n", nullptr},
+        {"a global declaration past 511 characters", "int " + list(60, "variable") + ";\n",
+         "[declarations are limited to 511 characters...]"},
+    };
+    for (const Case& c : cases) {
+        CompiledProgram p(c.text + loopProgram(""));
+        if (c.error == nullptr) {
+            EXPECT_EQ(p.errors, Lines{}) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(p.errors.empty()) << c.what;
+        EXPECT_NE(p.errors[0].find(c.error), std::string::npos) << c.what << ": " << p.errors[0];
+    }
+    // The long declarations made every variable.
+    CompiledProgram bounds("int " + list(40, "array", "[2], ") + "[2];\n" + loopProgram(""));
+    ASSERT_NE(bounds.global("array39"), nullptr);
+    EXPECT_EQ(bounds.global("array39")->count, 2);
+}
+
 TEST(TopLevel, TopLevelLineErrors)
 {
     CompiledProgram p("int x = sizeof y;\nrubbish;\n;\n" + loopProgram(""));

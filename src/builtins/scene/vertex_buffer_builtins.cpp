@@ -20,6 +20,7 @@
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <algorithm>
@@ -212,12 +213,17 @@ int32_t YUB_MSABI limitFacesResetAll(Args, int32_t*, const char*) {
 // --- the diffuse buffer
 
 // The object tessellated |step| times with half its longest (step < 0) or average (step > 0) edge;
-// a pass that splits nothing ends the passes, as every later one would split nothing either.
+// a pass that splits nothing ends the passes, as every later one would split nothing either. Null
+// when the stop request ended the passes.
 MeshObject* diffuseSource(const MeshObject* o, int32_t step) {
     MeshObject* mesh = meshClone(o);
     if (step == 0) return mesh;
     const float length = 0.5f * (step < 0 ? meshLongestEdgeLength(o) : meshAverageEdgeLength(o));
     for (int64_t pass = 0; pass < std::llabs(int64_t(step)); ++pass) {
+        if (scriptWorkMustStop()) {
+            meshDelete(mesh);
+            return nullptr;
+        }
         MeshObject* finer = meshTesselateByLength(mesh, length);
         if (finer == nullptr) break;
         const bool same = finer->faceCount == mesh->faceCount;
@@ -275,6 +281,7 @@ int32_t YUB_MSABI drawCreateVertexBufferDiffuse(Args a, int32_t*, const char*) {
     const MeshObject* o = addedAt(s, n);
     if (o == nullptr) return -1;
     MeshObject* source = diffuseSource(o, a[1].intValue);
+    if (source == nullptr) return -1;
     sampleCornerColours(source);
     MeshObject* cards = diffuseCardMesh(source);
     meshDelete(source);

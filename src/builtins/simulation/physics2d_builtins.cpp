@@ -12,6 +12,7 @@
 #include "physics/physics2d_world.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ int32_t YUB_MSABI addSprite(ScriptVariable* a, int32_t*, const char*) {
         }
     }
     MeshObject* traced = physicsBuildSpriteMesh(mask.data(), int64_t(mask.size()), w, h, w / def + 1);
-    if (traced == nullptr) return 0;
+    if (traced == nullptr) return scriptStopRequested() ? REFUSED : 0;  // stopped, or nothing opaque
     meshComputeFaceNeighbours(traced);
     for (int32_t f = 0; f < traced->faceCount; ++f) {
         const MeshFace& face = traced->faces[f];

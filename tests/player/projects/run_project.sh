@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Plays one test project with the real player, headless, in a temporary folder of its own.
-#   run_project.sh PLAYER MAKE_PACK SCRIPT MODE STATUS EXPECT
+#   run_project.sh PLAYER MAKE_PACK SCRIPT MODE STATUS EXPECT [SECONDS]
 # MODE: pack (the script packed as the program file), missing (no program file), truncate (the pack
 # cut after 370 bytes), signal (the pack, and SIGTERM to the player once OPEN has logged). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
-# text that the log and standard error must contain.
+# text that the log and standard error must contain. SECONDS (signal mode): the player must have
+# ended within that long of the signal.
 set -u
-player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6
+player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6 within=${7:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/data"
@@ -30,9 +31,12 @@ if [[ $mode == signal ]]; then
     sleep 0.1
   done
   sleep 0.2
+  signalled=$(date +%s%N)
   kill -TERM "$pid" 2>/dev/null
   wait "$pid"
   actual=$?
+  took_ms=$(( ($(date +%s%N) - signalled) / 1000000 ))
+  echo "ended ${took_ms} ms after SIGTERM"
   [[ $actual == 137 ]] && actual=124
 else
   SDL_VIDEODRIVER=dummy timeout 60 "$player" > out.txt 2>&1
@@ -41,6 +45,7 @@ fi
 log=$(cat red3a_log.txt 2>/dev/null)
 echo "status $actual"; echo "--- output"; cat out.txt; echo "--- log"; echo "$log"
 if [[ $actual == 124 ]]; then echo "the player did not end"; exit 1; fi
+if [[ -n $within ]] && (( took_ms > within * 1000 )); then echo "the player took longer than ${within} s to end"; exit 1; fi
 if [[ $status == 0 && $actual != 0 ]] || [[ $status != 0 && $actual == 0 ]]; then
   echo "expected status $status"; exit 1
 fi

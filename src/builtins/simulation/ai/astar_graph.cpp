@@ -7,6 +7,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "host/script_host_log.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <cmath>
@@ -46,14 +47,20 @@ struct Search {
     float bestComplete = FAR_BOUND;  // the shortest chain that reached the goal so far
     int64_t calls = 0;
     bool gaveUp = false;
+    bool stopped = false;  // the stop request ended the search
 };
 
 // The length of the best chain from `current` to the goal using links of the list, -1 for none;
 // at depth 0 its first point goes to astarFirstStep.
 float solveCore(Search& s, int32_t depth, int32_t current, const LinkList& list, float length) {
     if (depth == 0) astarFirstStep = -1;
-    if (s.gaveUp || ++s.calls > s.callLimit) {
+    if (s.gaveUp || s.stopped) return -1.0f;
+    if (++s.calls > s.callLimit) {
         s.gaveUp = true;
+        return -1.0f;
+    }
+    if ((s.calls & 4095) == 0 && scriptWorkMustStop()) {
+        s.stopped = true;
         return -1.0f;
     }
     if (depth >= ASTAR_DEPTH) return -1.0f;
@@ -127,7 +134,9 @@ int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune, int64_t call
     for (int32_t i = 0; i < astarGraph.linkCount; ++i) list.entries[i] = uint8_t(i);
     Search search{astarGraph, b, prune, callLimit};
     solveCore(search, 0, a, list, 0.0f);
-    if (search.gaveUp) {
+    if (search.stopped) {
+        astarFirstStep = -1;
+    } else if (search.gaveUp) {
         astarFirstStep = -1;
         scriptHostLog("AstarSolve gave up: the graph has too many routes to try; it answers -1.");
     }

@@ -15,6 +15,7 @@
 #include "mesh/tolerances.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <cstdio>
@@ -61,7 +62,9 @@ int32_t YUB_MSABI reset(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI calculate(Args a, int32_t*, const char*) {
-    if (PetalsSystem* system = petalsAt(a[0].intValue)) petalsCalculateSystem(system, a[1].floatValue);
+    PetalsSystem* system = petalsAt(a[0].intValue);
+    // Only a step the stop request cut short fails: a wait past its bound has been logged.
+    if (system != nullptr && !petalsCalculateSystem(system, a[1].floatValue) && scriptStopRequested()) return -1;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "host/script_host_log.h"
 #include "physics/physics_pool.h"
 #include "player/view_camera.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
 
@@ -372,7 +373,7 @@ void petalsResetSettings(PetalsSystem* system) {
     system->minY = -100.0f;
 }
 
-void petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float radius) {
+bool petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float radius) {
     const uint32_t callerState = crtRandCurrentState();
     crtSrand(1);
     system->busy.store(1, std::memory_order_relaxed);
@@ -381,6 +382,7 @@ void petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float 
     const float g = 9.81f * s;
     CompiledFunction* callback = system->animFunction >= 0 ? simMainFunction(system->animFunction) : nullptr;
     PetalsParticle* particles = system->particles;
+    bool stopped = false;
     for (int32_t i = 0; i < system->count;) {
         PetalsParticle& p = particles[i];
         if (radius > 0.0f && (std::fabs(p.position.x - centre.x) > radius || std::fabs(p.position.z - centre.z) > radius)) {
@@ -394,6 +396,11 @@ void petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float 
             continue;
         }
         alphaUpdate(p);
+        // Each particle's callback is a script run: the step ends with the run that asked for it.
+        if (callback != nullptr && scriptWorkMustStop()) {
+            stopped = true;
+            break;
+        }
         if (callback != nullptr)
             runCallback(callback, p, s);
         else
@@ -409,6 +416,7 @@ void petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float 
     }
     system->busy.store(0, std::memory_order_release);
     crtSrand(callerState);
+    return !stopped;
 }
 
 Vec3 petalsTurbulence(const Vec3& at) {
@@ -453,6 +461,5 @@ bool petalsCalculateSystem(PetalsSystem* system, float dt) {
     // Script code runs on the script's thread: this step waits for the others and runs here.
     if (!petalsAwaitSteps(system)) return false;
     const PetalsHold hold(system);
-    petalsStepSystem(system, dt, centre, radius);
-    return true;
+    return petalsStepSystem(system, dt, centre, radius);
 }

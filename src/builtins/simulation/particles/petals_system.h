@@ -161,12 +161,14 @@ void petalsResetSettings(PetalsSystem* system);
 // Advances the live particles by dt frames. The C runtime generator starts from seed 1, as on a
 // fresh thread; the calling thread's own sequence is put back afterwards. With radius > 0 only
 // particles within radius of centre on x and z are stepped. The animation callback runs script code:
-// a system that has one is stepped on the script's thread only.
-void petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float radius);
+// a system that has one is stepped on the script's thread only, and the script stop request ends
+// that step part way (false).
+bool petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float radius);
 // The FireChaos field's new velocity at p.
 Vec3 petalsTurbulence(const Vec3& p);
 
 // One calculation of the system by dt: on a thread of its own, or on the calling thread when it has
 // an animation callback (after its earlier steps) or no thread can be started. False when the
-// system's earlier steps did not end within the bound (nothing started).
+// system's earlier steps did not end within the bound (nothing started) or the stop request cut
+// the step short.
 bool petalsCalculateSystem(PetalsSystem* system, float dt);

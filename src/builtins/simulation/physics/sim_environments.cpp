@@ -24,6 +24,7 @@
 #include "player/keyframe_store.h"
 #include "scene/scene_context.h"
 #include "script/executor.h"
+#include "script/run_stop.h"
 #include "script/name_lookups.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -397,7 +398,7 @@ int32_t simCalculateEnvironment(SceneContext* scene, int32_t env, float dt)
             accumulator += dt;
         accumulator = std::min(accumulator, MAX_SUB_STEPS + 1.0f);
         const int32_t n = int32_t(accumulator);
-        for (int32_t i = 1; accumulator > 1.0f; ++i) {
+        for (int32_t i = 1; accumulator > 1.0f && !scriptWorkMustStop(); ++i) {
             const float f = float(i) / float(n);
             if (scene->envFollowObject[env] >= 0) {
                 for (int32_t j = 0; j < world->staticMeshCount; ++j) {
@@ -419,7 +420,8 @@ int32_t simCalculateEnvironment(SceneContext* scene, int32_t env, float dt)
     }
     simDeliverProps(scene, env);
     world->stepDone.store(1, std::memory_order_release);
-    return 0;
+    // A step the stop request cut short answers as a failed one; the world stays usable.
+    return scriptStopRequested() ? -1 : 0;
 }
 
 int32_t simCalculateThreadedEnvironment(SceneContext* scene, int32_t env, float dt)
