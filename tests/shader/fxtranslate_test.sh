@@ -311,7 +311,8 @@ done
 printf '[VERTEXFORMAT]\n[DEFINES]\n  TEXTURE Tex;\n[END]\n' >"$work/no_technique.fx"
 : >"$work/empty.fx"
 printf 'a\0b\0\0c' >"$work/zeros.fx"
-for name in no_technique empty zeros; do
+LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 4096; ++i) printf "%c", int(rand() * 256) }' >"$work/random.fx"
+for name in no_technique empty zeros random; do
     check_error "$name" "$work/$name.fx" "$work/$name.fx: error: no technique or pass"
 done
 # A loop end without its loop is reported at its script line, as an unclosed loop is.
