@@ -107,11 +107,15 @@ void countFlow(ShaderTranslator& translator, const Text& statement) {
 }
 
 // After statement `at` of a section or function raised the flow bound: how many equal statements
-// come before it, so the report can tell it from repeated lines.
+// come before it, so the report can tell it from repeated lines. A bound passed inside a macro's
+// expansion is reported at the macro's own statement, which the script holds once.
 void placeFlowLimit(ShaderTranslator& translator, const std::vector<Text>& statements, size_t at, bool raisedBefore) {
-    if (!raisedBefore && translator.errorFlags[errorFlowLimit])
+    if (raisedBefore || !translator.errorFlags[errorFlowLimit])
+        return;
+    const Text& statement = statements[at];
+    if (statement.compare(startsWith(statement, "#") ? 1 : 0, Text::npos, translator.flowLimitText) == 0)
         translator.flowLimitOccurrence =
-            int32_t(std::count(statements.begin(), statements.begin() + std::ptrdiff_t(at), statements[at]));
+            int32_t(std::count(statements.begin(), statements.begin() + std::ptrdiff_t(at), statement));
 }
 
 // Opens a loop: the depth names its variable.

@@ -406,6 +406,10 @@ TEST(EffectScript, ConditionsAndLoopsAreBoundedPerProgram) {
         {effect(pass(repeated(condition, MAX - inFunction) + "Out = F(Diffuse);\n", function)), "", 0, 0},
         {effect(pass(repeated(condition, MAX - inFunction + 1) + "Out = F(Diffuse);\n", function)), "if(x.a>0.5)",
          inFunction - 1, 0},
+        // Inside a macro's expansions the macro's statement is kept, which the script holds once.
+        {"[MACROS]\nm(a)\n{\nif (a.a > 0.5) a = a * 2;\na;\n};\n" +
+             effect(pass(repeated("Out = m(Out);\n", MAX + 1))),
+         "if(a.a>0.5)", 0, 0},
         {effect(pass(nested.substr(0, nested.rfind("if (")) + repeated("}\n", SHT_MAX_FLOW_NESTING))), "", 0, 0},
         {effect(pass(nested + repeated("}\n", SHT_MAX_FLOW_NESTING + 1))),
          "if(Diffuse.a>0." + std::to_string(SHT_MAX_FLOW_NESTING) + ")", 0, 1},
