@@ -395,7 +395,9 @@ namespace {
 void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines) {
     switch (flowForm(s)) {
     case Flow::jump:
-        shtEmitLine(translator, lines, s == "discard" ? translator.discardText : s.c_str());
+        // A translator not set up by a whole-effect translation has no discard text yet.
+        shtEmitLine(translator, lines,
+                    s != "discard" ? s.c_str() : translator.discardText != nullptr ? translator.discardText : "discard");
         return;
     case Flow::endIf:
         if (translator.openIfCount > 0) {
