@@ -191,11 +191,33 @@ void boxRaw(benchmark::State& state) {
 }
 BENCHMARK(boxRaw);
 
+// The box drawn 100 times with the depth bias switched between two values before each draw (as a
+// script calling setZBias per object does), against the same draws under one bias.
+void boxDraws(benchmark::State& state, int32_t biases) {
+    Bench& b = bench();
+    for (auto _ : state) {
+        for (int i = 0; i < DRAWS; ++i) {
+            devSetState(*b.dev, 11, 1 + i % biases);
+            devSetGeometry(*b.dev, &b.box);
+            devDrawBuffer(*b.dev);
+        }
+        b.finish();
+    }
+    devSetState(*b.dev, 11, 0);
+    state.SetItemsProcessed(state.iterations() * DRAWS);
+}
+void boxWithSwitchedBias(benchmark::State& state) { boxDraws(state, 2); }
+BENCHMARK(boxWithSwitchedBias);
+void boxWithOneBias(benchmark::State& state) { boxDraws(state, 1); }
+BENCHMARK(boxWithOneBias);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return runRatioBenchmarks(argc, argv, false, {
         {"1,000 quads", "devQuad + devFlushBatches / one raw DrawIndexed", "quadsThroughTheBatch", "quadsRaw"},
         {"100 box draws", "devDrawBuffer / raw DrawIndexed", "boxThroughDrawBuffer", "boxRaw"},
+        {"100 box draws, bias switched", "two depth biases in turn / one bias", "boxWithSwitchedBias",
+         "boxWithOneBias"},
     });
 }

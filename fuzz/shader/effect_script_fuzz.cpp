@@ -21,7 +21,8 @@
 namespace {
 
 // What reaches the compiler's front end is translator output: every text of a successful translation is
-// built, and each program compiled as the device layer does.
+// built, and each program compiled as the device layer does (hlslCompile runs the libraries on its own
+// large-stack thread, as for the device).
 void buildAndCompile(ShaderTranslator& translator) {
     const std::string effect = shtBuildEffectText(translator);
     for (int32_t pass = 0; pass < shtPassCount(translator); ++pass)

@@ -92,6 +92,32 @@ const char* translateCondition(ShaderTranslator& translator, const Text& conditi
     return text;
 }
 
+// A condition or loop about to open: counted against the program's bounds. Past one, the translation
+// fails with the first such statement kept for the report; the construct is still written so the
+// blocks stay paired.
+void countFlow(ShaderTranslator& translator, const Text& statement) {
+    const bool nesting = translator.openIfCount + std::max(translator.loopDepth, 0) >= SHT_MAX_FLOW_NESTING;
+    if (++translator.programFlowCount <= SHT_MAX_FLOW_STATEMENTS && !nesting)
+        return;
+    if (translator.errorFlags[errorFlowLimit])
+        return;
+    translator.errorFlags[errorFlowLimit] = 1;
+    translator.flowLimitNesting = nesting ? 1 : 0;
+    shtCopyText(translator.flowLimitText, statement.c_str() + (startsWith(statement, "#") ? 1 : 0));
+}
+
+// After statement `at` of a section or function raised the flow bound: how many equal statements
+// come before it, so the report can tell it from repeated lines. A bound passed inside a macro's
+// expansion is reported at the macro's own statement, which the script holds once.
+void placeFlowLimit(ShaderTranslator& translator, const std::vector<Text>& statements, size_t at, bool raisedBefore) {
+    if (raisedBefore || !translator.errorFlags[errorFlowLimit])
+        return;
+    const Text& statement = statements[at];
+    if (statement.compare(startsWith(statement, "#") ? 1 : 0, Text::npos, translator.flowLimitText) == 0)
+        translator.flowLimitOccurrence =
+            int32_t(std::count(statements.begin(), statements.begin() + std::ptrdiff_t(at), statement));
+}
+
 // Opens a loop: the depth names its variable.
 bool openLoop(ShaderTranslator& translator, const Text& statement) {
     if (translator.loopDepth < 0)
@@ -346,11 +372,13 @@ void shtTranslateSection(ShaderTranslator& translator, const char* text, LineLis
         shtResetPool();
         shtDeclareAssignmentTarget(translator, statement.c_str(), lines);
     }
-    for (const Text& statement : statements) {
+    for (size_t i = 0; i < statements.size(); ++i) {
         if (!errorReported(translator))
-            shtCopyText(translator.errorText, statement.c_str());
+            shtCopyText(translator.errorText, statements[i].c_str());
         shtResetPool();
-        shtEmitFlowControl(translator, statement.c_str(), lines, 0);
+        const bool flowLimitRaised = translator.errorFlags[errorFlowLimit] != 0;
+        shtEmitFlowControl(translator, statements[i].c_str(), lines, 0);
+        placeFlowLimit(translator, statements, i, flowLimitRaised);
     }
 }
 
@@ -367,7 +395,9 @@ namespace {
 void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines) {
     switch (flowForm(s)) {
     case Flow::jump:
-        shtEmitLine(translator, lines, s == "discard" ? translator.discardText : s.c_str());
+        // A translator not set up by a whole-effect translation has no discard text yet.
+        shtEmitLine(translator, lines,
+                    s != "discard" ? s.c_str() : translator.discardText != nullptr ? translator.discardText : "discard");
         return;
     case Flow::endIf:
         if (translator.openIfCount > 0) {
@@ -382,6 +412,7 @@ void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines)
         shtEmitRawLine(translator, lines, "{");
         return;
     case Flow::ifBlock: {
+        countFlow(translator, s);
         const Text condition = translateCondition(translator, insideParentheses(s));
         shtEmitRawLine(translator, lines, ("if (" + condition + ")").c_str());
         shtEmitRawLine(translator, lines, "{");
@@ -401,9 +432,11 @@ void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines)
         closeLoop(translator, lines);
         return;
     case Flow::rep:
+        countFlow(translator, s);
         emitRep(translator, s, lines);
         return;
     case Flow::loopWhile:
+        countFlow(translator, s);
         emitWhile(translator, s, lines);
         return;
     case Flow::none:
@@ -471,13 +504,16 @@ const char* shtEmitUserFunctions(ShaderTranslator& translator, UserFunction& rec
 
     translator.openIfCount = 0;
     int32_t openLoops = 0;
-    for (const Text& statement : statements) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Text& statement = statements[i];
         shtResetPool();
         if (!errorReported(translator))
             shtCopyText(translator.errorText, statement.c_str());
         const Flow flow = flowForm(statement);
         if (flow != Flow::none || statement.find('=') != Text::npos) {
+            const bool flowLimitRaised = translator.errorFlags[errorFlowLimit] != 0;
             shtEmitFlowControl(translator, statement.c_str(), lines, 0);
+            placeFlowLimit(translator, statements, i, flowLimitRaised);
             shtReleaseStatementTemps(translator);
             if (flow == Flow::endRep || flow == Flow::endWhile)
                 --openLoops;

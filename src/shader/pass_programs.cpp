@@ -172,6 +172,7 @@ void shtBuildVertexMain(ShaderTranslator& translator, int32_t pass, const char* 
     translator.outsidePixelFunctions = 1;
     clearMarks(translator.usedRegisters);
     translator.assignmentTargetCount = 0;
+    translator.programFlowCount = 0; // the vertex functions that follow belong to this program too
 
     LineList& lines = translator.vertexMainLines[pass];
     for (int32_t section = 0; section < 11; ++section)
@@ -331,6 +332,7 @@ void shtBuildShaderPixelProgram(ShaderTranslator& translator, int32_t pass, cons
     translator.pixelInputStatics = 0;
     translator.assignmentTargetCount = 0;
     translator.countInstructions = 1;
+    translator.programFlowCount = 0;
     shtClearParameterAliases(translator);
     clearMarks(translator.usedRegisters);
     const int32_t mask = translator.passOutputMask[pass];

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 void shtCopyText(char* field, int32_t size, const char* text) {
     if (size <= 0)
@@ -17,6 +18,14 @@ void shtCopyText(char* field, int32_t size, const char* text) {
 void shtFailSyntax(ShaderTranslator& translator, const char* text) {
     translator.errorFlags[errorSyntax] = 1;
     shtCopyText(translator.errorText, text);
+}
+
+const char* shtFlowLimitMessage(const ShaderTranslator& translator) {
+    static const std::string count =
+        "more than " + std::to_string(SHT_MAX_FLOW_STATEMENTS) + " conditions and loops in one program";
+    static const std::string nesting =
+        "conditions and loops nested deeper than " + std::to_string(SHT_MAX_FLOW_NESTING);
+    return translator.flowLimitNesting ? nesting.c_str() : count.c_str();
 }
 
 void shtInitTranslator(ShaderTranslator& translator, int32_t effectKind) {

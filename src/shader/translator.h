@@ -25,6 +25,11 @@ constexpr int32_t SHT_RENDER_STATE_CELLS = 124;
 constexpr int32_t SHT_RENDER_STATE_TABLES = 16; // four techniques of four passes
 constexpr int32_t SHT_STATE_UNDEFINED = 500;    // value code of "UNDEFINED": the state is not set
 constexpr int32_t SHT_STATEMENT_PINNED = 666;   // statement mark of a register no statement may take
+// The compiler behind the device recurses once per condition or loop of a program, following or
+// nested: a program is refused past these bounds rather than handed on (the compile's own bounds,
+// hlsl_source_check.h, leave room above them for the fixed library code a program may add).
+constexpr int32_t SHT_MAX_FLOW_STATEMENTS = 2000; // conditions and loops in one vertex or pixel program
+constexpr int32_t SHT_MAX_FLOW_NESTING = 64;      // conditions and loops open at once
 
 // Indexes of ShaderTranslator::errorFlags; any set flag fails the effect.
 enum ShaderError : int32_t {
@@ -37,6 +42,7 @@ enum ShaderError : int32_t {
     errorCondition,
     errorParameters,
     errorLoop,
+    errorFlowLimit, // a program past SHT_MAX_FLOW_STATEMENTS or SHT_MAX_FLOW_NESTING
     SHT_ERROR_COUNT
 };
 
@@ -213,6 +219,10 @@ struct ShaderTranslator {
     uint8_t checkReads{};                  // 1: reading an unknown name raises errorUndefined
     int32_t openIfCount{};
     int32_t openLoopCount{};
+    int32_t programFlowCount{};            // conditions and loops of the program being built
+    char flowLimitText[256]{};             // the first statement past a flow bound, without its '#'
+    int32_t flowLimitOccurrence{};         // equal statements before it in its section or function
+    uint8_t flowLimitNesting{};            // 1: the nesting bound was passed, 0: the count
     int32_t effectKind{-1};                // -1 built-in, 0 rigid, 1 morphed, 2 skinned, 55 coloured
     const char* discardText{};             // constant text
     int32_t fsrStatementMode{};            // 1 after "fsrEASU", 2 after "fsrRCAS"
@@ -235,6 +245,9 @@ struct ShaderTranslator {
 // Prepares a translator for a new effect text: releases what it owns, empties every list, table,
 // record, flag and text, sets every render-state table to unset and stores the kind (any value).
 void shtInitTranslator(ShaderTranslator& translator, int32_t effectKind);
+
+// What errorFlowLimit stands for: the bound passed, with its figure.
+const char* shtFlowLimitMessage(const ShaderTranslator& translator);
 
 // Raises the syntax error with the offending text (cut to 255 characters) in errorText.
 void shtFailSyntax(ShaderTranslator& translator, const char* text);

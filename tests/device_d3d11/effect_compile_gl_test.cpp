@@ -426,3 +426,39 @@ TEST_F(EffectCompile, AnEndlessWhileLoopStillDraws) {
 }
 
 }  // namespace
+
+// A long run of one-line conditions: the longest the translator's bound accepts compiles and draws,
+// one more is refused at its own script line with the bound named; neither may take the process down
+// inside the compiler.
+TEST_F(EffectCompile, AConditionChainIsBoundedAndNamesItsLine) {
+    auto chain = [](int32_t count) {
+        std::string text = "[VERTEXFORMAT]\n\tXYZ DIFFUSE\n[DEFINES]\n\tMATRIX MODEL;\n[TECHNIQUE]\n\t[PASS0]\n"
+                           "\t\t[POSITION]\n\t\t\toPos = iPos *4 MODEL;\n\t\t[DIFFUSE]\n\t\t\toDiffuse = iDiffuse;\n"
+                           "\t\t[SHADER]\n\t\t\tOut = Diffuse;\n";
+        for (int32_t i = 0; i < count; ++i) text += "\t\t\tif (Diffuse.a < 2.0) Out.g = Out.g + 0.0005;\n";
+        return text + "[END]\n";
+    };
+    const std::string longest = chain(SHT_MAX_FLOW_STATEMENTS);
+    EffectBuffer& b = attached();
+    char* error = devBufferSetEffect(b, longest.c_str());
+    ASSERT_EQ(error, nullptr) << error;
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    devBufferSetMatrix(b, "MODEL", identity);
+    EffectBuffer& quad = geometry(FORMAT_COLOUR);
+    EXPECT_EQ(drawOnce(b, quad).find("d3d11 on GL"), std::string::npos);
+    uint8_t* pixels = devReadBackBuffer(*dev, &width, &height);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_GT(pixels[(size_t(8) * width + 8) * 4 + 1], 200);  // every condition held: 2000 steps of 0.0005
+    std::free(pixels);
+
+    const std::string over = chain(SHT_MAX_FLOW_STATEMENTS + 1);
+    EffectBuffer& refused = attached();
+    error = devBufferSetEffect(refused, over.c_str());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(std::string(error), "Too many conditions and loops in line : " +
+                                      std::to_string(12 + SHT_MAX_FLOW_STATEMENTS) +
+                                      " : \"if(Diffuse.a<2.0)\" more than " +
+                                      std::to_string(SHT_MAX_FLOW_STATEMENTS) + " conditions and loops in one program");
+    std::free(error);
+    EXPECT_EQ(refused.compiledEffect, nullptr);
+}

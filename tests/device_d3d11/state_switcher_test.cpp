@@ -378,3 +378,29 @@ TEST_F(RecordedDevice, ScissorOnlyOnTheBackBuffer) {
     EXPECT_EQ(boundRasterizer().ScissorEnable, 0);
     EXPECT_EQ(bound().scissor.left, 10);  // the back buffer's rectangle stays
 }
+
+// Rasteriser states are made once per description: depth biases switched back and forth bind the
+// states made before, and past the cache's size the replaced ones are made again.
+TEST_F(RecordedDevice, RasteriserStatesAreReusedByValue) {
+    log.clear();
+    int made = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int32_t bias : {1, 2, 3, 0}) {
+            devSetState(*dev, 11, bias);
+            EXPECT_FLOAT_EQ(boundRasterizer().SlopeScaledDepthBias, float(bias) * -0.3f);
+        }
+        if (round == 0) made = count("CreateRasterizerState");
+    }
+    EXPECT_LE(made, 4);
+    EXPECT_EQ(count("CreateRasterizerState"), made);
+    EXPECT_EQ(count("RSSetState"), 12);
+
+    log.clear();
+    const int32_t many = RenderDevice::RASTERIZER_CACHE_SIZE + 8;
+    for (int32_t bias = 1; bias <= many; ++bias) devSetState(*dev, 11, bias);
+    devSetState(*dev, 11, 1);  // replaced by now: made again
+    EXPECT_FLOAT_EQ(boundRasterizer().SlopeScaledDepthBias, -0.3f);
+    devSetState(*dev, 11, many);  // still held
+    EXPECT_FLOAT_EQ(boundRasterizer().SlopeScaledDepthBias, float(many) * -0.3f);
+    EXPECT_EQ(count("CreateRasterizerState"), many - 3 + 1);
+}

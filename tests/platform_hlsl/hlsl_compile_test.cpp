@@ -310,8 +310,13 @@ TEST(HlslCompile, BadArgumentsAndTargets) {
 TEST(HlslCompile, TheLargestAcceptedConditionChainCompilesFromASmallStack) {
   std::string text = "struct PS_OUTPUT { float4 Out : SV_Target; };\n"
                      "PS_OUTPUT RenderPassPS0(float4 p : SV_POSITION)\n{\n  PS_OUTPUT o;\n  float4 r0 = p;\n";
-  for (size_t i = 0; i < HLSL_MAX_FLOW_STATEMENTS; ++i) text += "  if (r0.x > 0.5f)\n  {\n    r0 = r0 * 0.5f;\n  }\n";
-  text += "  o.Out = r0;\n  return o;\n}\n";
+  // As deep as the nesting bound lets conditions go (the function's brace and each condition's
+  // parentheses count too), the rest of the run in a row inside the innermost.
+  const size_t nested = HLSL_MAX_NESTING - 4;
+  for (size_t i = 0; i < nested; ++i) text += "  if (r0.x > 0.5f)\n  {\n";
+  for (size_t i = nested; i < HLSL_MAX_FLOW_STATEMENTS; ++i) text += "  if (r0.x > 0.5f)\n  {\n    r0 = r0 * 0.5f;\n  }\n";
+  text += std::string(nested, '}') + "\n  o.Out = r0;\n  return o;\n}\n";
+  ASSERT_EQ(hlslCheckSource(text, ""), "");
   int32_t result = 0;
   std::string messages;
   // A caller's thread with a stack far too small for the libraries' recursion.

@@ -624,13 +624,16 @@ TEST_F(PlainDisplay, PlantsFarModelFromFortyAndWorldPasses) {
         plantDraws.emplace_back(k, far);
     };
     renderLaterHooks.shadowSetting = [] { return plantShadowSetting; };
-    // The depth biases of the rasterizer states made since the log was cleared, in order.
+    // The depth biases of the rasterizer states bound since the log was cleared, in order (a state
+    // bound again under the same bias counts once).
     auto biases = [&] {
         std::vector<int32_t> out;
         for (const std::string& line : calls()) {
-            if (line.rfind("CreateRasterizerState", 0) != 0) continue;
-            if (line.find("slope -2.4)") != std::string::npos) out.push_back(8);
-            if (line.find("slope -3.6)") != std::string::npos) out.push_back(12);
+            if (line.rfind("RSSetState", 0) != 0) continue;
+            const int32_t bias = line.find("slope -2.4)") != std::string::npos   ? 8
+                                 : line.find("slope -3.6)") != std::string::npos ? 12
+                                                                                 : 0;
+            if (bias != 0 && (out.empty() || out.back() != bias)) out.push_back(bias);
         }
         return out;
     };

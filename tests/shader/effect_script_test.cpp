@@ -365,6 +365,78 @@ TEST(EffectScript, MacrosAndFunctionsOfPasses) {
     EXPECT_EQ(r->t().vertexFunctions[1].resultType, 1);
 }
 
+// Conditions and loops are counted per generated program, its functions included, and bounded in
+// number and nesting; the first statement past a bound is kept with how many equal ones precede it.
+TEST(EffectScript, ConditionsAndLoopsAreBoundedPerProgram) {
+    auto repeated = [](const std::string& line, int32_t count) {
+        std::string text;
+        for (int32_t i = 0; i < count; ++i)
+            text += line;
+        return text;
+    };
+    const std::string condition = "if (Diffuse.a > 0.5) Out = Diffuse;\n";
+    auto pass = [](const std::string& shader, const std::string& functions = "") {
+        return "[PASS0]\n[POSITION]\noPos = iPos;\n[DIFFUSE]\noDiffuse = iPos;\n" + functions +
+               "[SHADER]\nOut = Diffuse;\n" + shader;
+    };
+    auto effect = [](const std::string& passes) { return "[TECHNIQUE]\n" + passes + "[END]\n"; };
+    const int32_t MAX = SHT_MAX_FLOW_STATEMENTS;
+    std::string nested;
+    for (int32_t i = 0; i <= SHT_MAX_FLOW_NESTING; ++i)
+        nested += "if (Diffuse.a > 0." + std::to_string(i) + ") { Out = Diffuse;\n";
+    const int32_t inFunction = 200; // a function body holds some 8 KB
+    const std::string function = "[PSFUNCTIONS]\nF(x)\n{\n" + repeated("if (x.a > 0.5) x = x * 2;\n", inFunction) +
+                                 "x;\n};\n";
+    struct Case {
+        std::string text;
+        std::string refused; // the statement kept, or empty when the effect translates
+        int32_t occurrence;
+        uint8_t nesting;
+    } const cases[] = {
+        {effect(pass(repeated(condition, MAX))), "", 0, 0},
+        {effect(pass(repeated(condition, MAX + 1))), "if(Diffuse.a>0.5)", MAX, 0},
+        // Each pass's program has its own count.
+        {effect(pass(repeated(condition, MAX)) + "[PASS1]\n[POSITION]\noPos = iPos;\n[SHADER]\n" +
+                repeated(condition, MAX)),
+         "", 0, 0},
+        // Loops count as conditions do.
+        {effect(pass(repeated(condition, MAX - 1) + "rep(2);\nOut = Out * 0.5;\nendrep;\nrep(2);\nendrep;\n")),
+         "rep(2)", 1, 0},
+        // A function's conditions belong to the program that holds the function.
+        {effect(pass(repeated(condition, MAX - inFunction) + "Out = F(Diffuse);\n", function)), "", 0, 0},
+        {effect(pass(repeated(condition, MAX - inFunction + 1) + "Out = F(Diffuse);\n", function)), "if(x.a>0.5)",
+         inFunction - 1, 0},
+        // Inside a macro's expansions the macro's statement is kept, which the script holds once.
+        {"[MACROS]\nm(a)\n{\nif (a.a > 0.5) a = a * 2;\na;\n};\n" +
+             effect(pass(repeated("Out = m(Out);\n", MAX + 1))),
+         "if(a.a>0.5)", 0, 0},
+        {effect(pass(nested.substr(0, nested.rfind("if (")) + repeated("}\n", SHT_MAX_FLOW_NESTING))), "", 0, 0},
+        {effect(pass(nested + repeated("}\n", SHT_MAX_FLOW_NESTING + 1))),
+         "if(Diffuse.a>0." + std::to_string(SHT_MAX_FLOW_NESTING) + ")", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused.empty() ? "accepted" : c.refused);
+        auto r = translate(c.text);
+        if (c.refused.empty()) {
+            EXPECT_TRUE(r->ok) << r->t().errorText << r->t().flowLimitText;
+            continue;
+        }
+        EXPECT_FALSE(r->ok);
+        EXPECT_EQ(r->t().errorFlags[errorFlowLimit], 1);
+        EXPECT_EQ(r->t().flowLimitText, c.refused);
+        EXPECT_EQ(r->t().flowLimitOccurrence, c.occurrence);
+        EXPECT_EQ(r->t().flowLimitNesting, c.nesting);
+    }
+    ShaderTranslator* t = new ShaderTranslator();
+    t->flowLimitNesting = 0;
+    EXPECT_EQ(std::string(shtFlowLimitMessage(*t)),
+              "more than " + std::to_string(MAX) + " conditions and loops in one program");
+    t->flowLimitNesting = 1;
+    EXPECT_EQ(std::string(shtFlowLimitMessage(*t)),
+              "conditions and loops nested deeper than " + std::to_string(SHT_MAX_FLOW_NESTING));
+    delete t;
+}
+
 TEST(EffectScript, SameTextSameTranslation) {
     auto a = translate(SIMPLE);
     auto b = translate(SIMPLE);

@@ -311,7 +311,8 @@ done
 printf '[VERTEXFORMAT]\n[DEFINES]\n  TEXTURE Tex;\n[END]\n' >"$work/no_technique.fx"
 : >"$work/empty.fx"
 printf 'a\0b\0\0c' >"$work/zeros.fx"
-for name in no_technique empty zeros; do
+LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 4096; ++i) printf "%c", int(rand() * 256) }' >"$work/random.fx"
+for name in no_technique empty zeros random; do
     check_error "$name" "$work/$name.fx" "$work/$name.fx: error: no technique or pass"
 done
 # A loop end without its loop is reported at its script line, as an unclosed loop is.
@@ -320,20 +321,20 @@ check_error "stray endrep" "$work/stray.fx" "$work/stray.fx:12: error: loop: \"e
 printf '[TECHNIQUE]\n[SHADER]\n  rep(4);\n  Out = Diffuse;\n[END]\n' >"$work/unclosed_rep.fx"
 check_error "unclosed rep" "$work/unclosed_rep.fx" "$work/unclosed_rep.fx:3: error: loop: \"rep(4)\""
 
-# A long run of conditions: the largest the compile bound accepts compiles (on the compile thread's
-# own large stack), one more is refused with the bound named; neither may crash.
+# A long run of conditions: the largest the translator's bound accepts compiles (on the compile
+# thread's own large stack), one more is refused at its script line with the bound named; neither may
+# crash.
 conditions() { # count, file
     { printf '[DEFINES]\n  TEXTURE Tex;\n  MATRIX WORLD;\n[TECHNIQUE]\n[POSITION]\n  oPos = iPos *4 WORLD;\n'
       printf '[DIFFUSE]\n  oDiffuse = iPos;\n[SHADER]\n'
       for ((i = 0; i < $1; ++i)); do echo "  if (Diffuse.a > 0.5) Out = Diffuse;"; done
-      printf '[RENDER_STATE]\n  Texture[0] Tex\n[END]\n'; } >"$2"
+      printf '[RENDER_STATE]\n  Texture[0] Tex\n  AlphaTest True\n[END]\n'; } >"$2"
 }
-conditions 2048 "$work/chain.fx"
+conditions 2000 "$work/chain.fx"
 expect "largest condition chain" 0 - "$tool" "$work/chain.fx"
-conditions 2049 "$work/chain.fx"
-expect "condition chain past the bound" 1 - "$tool" "$work/chain.fx"
-grep -q "error: more than 2048 conditions and loops in one program" "$work/err" ||
-    { echo "FAIL condition bound message:"; cat "$work/err"; failures=$((failures + 1)); }
+conditions 2001 "$work/chain.fx"
+check_error "condition chain past the bound" "$work/chain.fx" \
+    "$work/chain.fx:2010: error: limit: \"if(Diffuse.a>0.5)\": more than 2000 conditions and loops in one program"
 
 [ "$failures" = 0 ] && echo "fxtranslate: all checks passed"
 exit "$failures"

@@ -82,9 +82,9 @@ std::string alternativeOf(const std::string& text) {
     return left + text[op] + "=" + text.substr(op + 1);
 }
 
-// The first script line (from 0) holding the text, or -1; a statement split over two lines is found
-// at the first of them.
-int32_t findStatementLine(const std::string& script, const std::string& text) {
+// The first script line (from 0) holding the text after `skip` earlier lines holding it, or -1; a
+// statement split over two lines is found at the first of them.
+int32_t findStatementLine(const std::string& script, const std::string& text, int32_t skip) {
     const std::string wanted = prepared(text);
     const std::string alternative = alternativeOf(wanted);
     std::string previous;
@@ -99,10 +99,13 @@ int32_t findStatementLine(const std::string& script, const std::string& text) {
         if (comment != std::string::npos)
             current.resize(comment);
         if (current.find(wanted) != std::string::npos ||
-            (!alternative.empty() && current.find(alternative) != std::string::npos))
-            return line;
-        if (previousLine >= 0 && (previous + current).find(wanted) != std::string::npos)
+            (!alternative.empty() && current.find(alternative) != std::string::npos)) {
+            if (skip-- == 0)
+                return line;
+        } else if (previousLine >= 0 && previous.find(wanted) == std::string::npos &&
+                   (previous + current).find(wanted) != std::string::npos && skip-- == 0) {
             return previousLine;
+        }
         if (!current.empty()) {
             previous = current;
             previousLine = line;
@@ -122,6 +125,7 @@ constexpr FlagReport FLAGS[] = {
     {errorSyntax, "syntax"},       {errorRenderState, "render-state"}, {errorBraces, "braces"},
     {errorModifiers, "modifiers"}, {errorUndefined, "undefined"},     {errorUnusedVariable, "deprecated"},
     {errorCondition, "condition"}, {errorParameters, "parameters"},   {errorLoop, "loop"},
+    {errorFlowLimit, "limit"},
 };
 
 // The text a flag's line is searched for, and the texts it prints.
@@ -143,6 +147,10 @@ void flagTexts(const ShaderTranslator& t, ShaderError flag, std::string& searche
     case errorLoop:
         searched = t.loopErrorText;
         shown = std::string("\"") + t.loopErrorText + "\"";
+        return;
+    case errorFlowLimit:
+        searched = t.flowLimitText;
+        shown = std::string("\"") + t.flowLimitText + "\": " + shtFlowLimitMessage(t);
         return;
     default:
         searched = t.errorText;
@@ -261,7 +269,8 @@ int translateFile(const char* path, const std::string& text, int32_t kind, int32
         std::string searched;
         std::string shown;
         flagTexts(*t, report.flag, searched, shown);
-        const int32_t line = findStatementLine(text, searched);
+        const int32_t line =
+            findStatementLine(text, searched, report.flag == errorFlowLimit ? t->flowLimitOccurrence : 0);
         const char* severity = report.flag == errorUnusedVariable ? "warning" : "error"; // it fails nothing
         if (line >= 0)
             std::fprintf(stderr, "%s:%d: %s: %s: %s\n", path, line + 1, severity, report.name, shown.c_str());

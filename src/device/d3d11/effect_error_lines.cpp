@@ -134,6 +134,15 @@ std::string devEffectErrorText(ShaderTranslator& t, const char* scriptText) {
         const int32_t line = lineOf(t.errorText);
         return format("Semi colon error in braces in line : %d : \"%s\"", line, abbreviated(t.errorText).c_str());
     }
+    if (flag[errorFlowLimit]) {
+        // Repeated statements: the one past the bound, not the first of them.
+        int32_t line = devFindStatementLine(scriptText, t.flowLimitText);
+        for (int32_t k = 0; k < t.flowLimitOccurrence && line >= 0; ++k)
+            line = devFindLineAfter(scriptText, t.flowLimitText, line + 1);
+        t.errorLine = line;
+        return format("Too many conditions and loops in line : %d : \"%s\" %s", line, t.flowLimitText,
+                      shtFlowLimitMessage(t));
+    }
     if (flag[errorLoop])
         return format("Loop rep/endrep error in line : %d : \"%s\"", lineOf(t.loopErrorText), t.loopErrorText);
     if (flag[errorParameters])

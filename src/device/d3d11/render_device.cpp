@@ -198,6 +198,7 @@ void makeStateObjects(RenderDevice& device) {
     device.stencilRef = 1;
     devRebuildDepthStencil(device);
 
+    devForgetRasterizers(device);  // any made by an earlier device
     D3D11_RASTERIZER_DESC& rs = device.rasterizerDesc;
     rs = {};
     rs.FillMode = D3D11_FILL_SOLID;

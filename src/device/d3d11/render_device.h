@@ -119,6 +119,17 @@ struct RenderDevice {
     D3D11Ref<D3D11DepthStencilState> depthStencilState;
     D3D11Ref<D3D11DepthStencilView> backDepthView;
     D3D11Ref<D3D11RasterizerState> rasterizerState;
+    // Rasteriser states made so far, by description: a description met again binds its state instead
+    // of making another (a script may change the depth bias every frame). When full, the oldest entry
+    // is replaced.
+    struct CachedRasterizer {
+        D3D11_RASTERIZER_DESC desc = {};
+        D3D11Ref<D3D11RasterizerState> state;
+    };
+    static constexpr int32_t RASTERIZER_CACHE_SIZE = 32;
+    CachedRasterizer rasterizerCache[RASTERIZER_CACHE_SIZE];
+    int32_t rasterizerCacheCount = 0;
+    int32_t rasterizerCacheNext = 0;  // the entry a new description replaces once the cache is full
     DXGI_SWAP_CHAIN_DESC swapChainDesc = {};
     D3D11Ref<D3D11Texture2D> backBuffer;
     D3D11_TEXTURE2D_DESC depthTextureDesc = {};

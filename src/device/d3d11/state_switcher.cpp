@@ -1,5 +1,7 @@
 #include "device/d3d11/state_switcher.h"
 
+#include <cstring>
+
 #include "device/d3d11/device_internal.h"
 #include "device/d3d11/device_matrices.h"
 #include "device/d3d11/render_device.h"
@@ -13,9 +15,30 @@ void devRebuildDepthStencil(RenderDevice& device) {
 
 void devRebuildRasterizer(RenderDevice& device) {
     if (!device.device) return;
-    device.rasterizerState.reset();
-    device.device->CreateRasterizerState(&device.rasterizerDesc, device.rasterizerState.put());
+    const D3D11_RASTERIZER_DESC& desc = device.rasterizerDesc;
+    RenderDevice::CachedRasterizer* entry = nullptr;
+    // The description is ten 4-byte fields: compared as bytes.
+    for (int32_t i = 0; i < device.rasterizerCacheCount && !entry; ++i)
+        if (std::memcmp(&device.rasterizerCache[i].desc, &desc, sizeof desc) == 0) entry = &device.rasterizerCache[i];
+    if (!entry) {
+        if (device.rasterizerCacheCount < RenderDevice::RASTERIZER_CACHE_SIZE) {
+            entry = &device.rasterizerCache[device.rasterizerCacheCount++];
+        } else {
+            entry = &device.rasterizerCache[device.rasterizerCacheNext];
+            device.rasterizerCacheNext = (device.rasterizerCacheNext + 1) % RenderDevice::RASTERIZER_CACHE_SIZE;
+        }
+        entry->desc = desc;
+        entry->state.reset();
+        device.device->CreateRasterizerState(&desc, entry->state.put());
+    }
+    device.rasterizerState.share(entry->state.get());
     device.context->RSSetState(device.rasterizerState.get());
+}
+
+void devForgetRasterizers(RenderDevice& device) {
+    for (RenderDevice::CachedRasterizer& entry : device.rasterizerCache) entry.state.reset();
+    device.rasterizerCacheCount = 0;
+    device.rasterizerCacheNext = 0;
 }
 
 void devRebuildCustomBlend(RenderDevice& device) {

@@ -77,7 +77,12 @@ void RecordingDeviceContext::PSSetConstantBuffers(uint32_t start, uint32_t count
 }
 
 void RecordingDeviceContext::RSSetState(D3D11RasterizerState* state) {
-    note("RSSetState(%s)", state ? "state" : "null");
+    // States are reused by value, so what is bound shows only here, not in a creation.
+    if (state)
+        note("RSSetState(fill %u, cull %u, slope %g)", state->desc.FillMode, state->desc.CullMode,
+             double(state->desc.SlopeScaledDepthBias));
+    else
+        note("RSSetState(null)");
     D3D11DeviceContext::RSSetState(state);
 }
 

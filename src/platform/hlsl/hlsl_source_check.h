@@ -11,7 +11,9 @@
 
 // The libraries behind the compile recurse once per condition or loop of a program (following or
 // nested) and once per open bracket; these bounds keep that recursion within the compile thread's
-// stack (HLSL_COMPILE_STACK_BYTES). A text past either is refused, naming the bound.
+// stack (HLSL_COMPILE_STACK_BYTES). A text past either is refused, naming the bound. The effect
+// translator refuses its programs below these (SHT_MAX_FLOW_STATEMENTS, SHT_MAX_FLOW_NESTING), at a
+// line of the effect script; these catch any other text.
 inline constexpr size_t HLSL_MAX_FLOW_STATEMENTS = 2048;
 inline constexpr size_t HLSL_MAX_NESTING = 256;
 
