@@ -192,6 +192,9 @@ bool rzReplace4(RzLine& line);
 // Operation-table commands.
 bool rzOptimize(RzLine& line);
 bool rzDuplicate(RzLine& line);
+bool rzMerge(RzLine& line);
+bool rzMergeAdded(RzLine& line);
+bool rzDelete(RzLine& line);
 bool rzGhost(RzLine& line);
 bool rzFullBool(RzLine& line);
 bool rzAttr(RzLine& line);

@@ -292,7 +292,10 @@ constexpr int32_t OP_STEPS_FIRST = 59, OP_STEPS_LAST = 70;  // TPOSX .. RNEGZ
     for (int32_t i = OP_STEPS_FIRST; i <= OP_STEPS_LAST; ++i)
         genOpHandlers[i] = rzStepOperation;
     genOpHandlers[23] = rzOptimize;
+    genOpHandlers[24] = rzMerge;
+    genOpHandlers[25] = rzMergeAdded;
     genOpHandlers[34] = rzDuplicate;
+    genOpHandlers[45] = rzDelete;
     genOpHandlers[83] = rzGhost;
     genOpHandlers[84] = rzFullBool;
     genOpHandlers[90] = rzAttr;
