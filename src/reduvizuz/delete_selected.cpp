@@ -123,6 +123,38 @@ void genRemoveAddedMovingLast(SceneContext* sc, int32_t s)
     sc->addedCount = last;
 }
 
+void genInsertAddedFirst(SceneContext* sc, MeshObject* mesh)
+{
+    const int32_t n = clamped(sc->addedCount);
+    if (n >= GEN_OBJECT_SLOTS) {
+        meshDelete(mesh);
+        return;
+    }
+    for (int32_t k = n; k > 0; --k) {
+        sc->addedObjects[k] = sc->addedObjects[k - 1];
+        sc->addedObjectFlag[k] = sc->addedObjectFlag[k - 1];
+        sc->addedEdgeBuffers[k] = sc->addedEdgeBuffers[k - 1];
+        sc->addedBuffers[k] = sc->addedBuffers[k - 1];
+        sc->addedMorphBuffers[k] = sc->addedMorphBuffers[k - 1];
+        sc->addedDiffuseBuffers[k] = sc->addedDiffuseBuffers[k - 1];
+        sc->addedEnvPhysics[k] = sc->addedEnvPhysics[k - 1];
+        std::memcpy(sc->addedPlacements[k], sc->addedPlacements[k - 1], sizeof(sc->addedPlacements[k]));
+        sc->objectFlagsA[k] = sc->objectFlagsA[k - 1];
+        sc->addedAnimMode[k] = sc->addedAnimMode[k - 1];
+        sc->addedTags[k] = sc->addedTags[k - 1];
+        if (MeshObject* o = sc->addedObjects[k]; o != nullptr) {
+            if (o->cloneSource >= 0)
+                ++o->cloneSource;
+            o->changed = 1;
+        }
+    }
+    const int32_t tag0 = sc->addedTags[0];
+    clearAddedSlot(sc, 0);
+    sc->addedTags[0] = tag0;
+    sc->addedObjects[0] = mesh;
+    sc->addedCount = n + 1;
+}
+
 void genDeleteSelectedAdded(SceneContext* sc)
 {
     const int32_t s = sc->selectedObject;

@@ -24,3 +24,6 @@ void genSettleAddedClones(SceneContext* scene, int32_t removed, int32_t from, in
 // object moves into its slot with its side entries and its selection mark; the prop shape codes stay
 // with their slots. The count drops by one.
 void genRemoveAddedMovingLast(SceneContext* scene, int32_t index);
+// Every added object moves up one slot with its side entries and tag byte (slot 0 keeps its old tag
+// byte), clone sources following; mesh takes slot 0. The table must have room.
+void genInsertAddedFirst(SceneContext* scene, struct MeshObject* mesh);

@@ -192,6 +192,16 @@ bool rzReplace4(RzLine& line);
 // Operation-table commands.
 bool rzOptimize(RzLine& line);
 bool rzDuplicate(RzLine& line);
+// Object transfer: conversions, bank copy, EXTRACT / DETACH, the boolean lines.
+bool rzConvertToWorld(RzLine& line);
+bool rzConvertToAdded(RzLine& line);
+bool rzConvertToAddedFirst(RzLine& line);
+bool rzConvertWords(RzLine& line);
+bool rzGetBank(RzLine& line);
+bool rzExtract(RzLine& line);
+bool rzDetach(RzLine& line);
+bool rzBoolean(RzLine& line);
+bool rzWazaBool(RzLine& line);
 bool rzMerge(RzLine& line);
 bool rzMergeAdded(RzLine& line);
 bool rzDelete(RzLine& line);
