@@ -198,6 +198,8 @@ bool rzConvertToAdded(RzLine& line);
 bool rzConvertToAddedFirst(RzLine& line);
 bool rzConvertWords(RzLine& line);
 bool rzGetBank(RzLine& line);
+bool rzImport3D(RzLine& line);
+bool rzLoadBank(RzLine& line);
 bool rzExtract(RzLine& line);
 bool rzDetach(RzLine& line);
 bool rzBoolean(RzLine& line);

@@ -24,19 +24,10 @@ constexpr int32_t KIND_EXTERIOR = 2;
 
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-void dropMorphKeys(MeshObject* o)
-{
-    for (int32_t k = 0; k < o->morphKeyCount && k < MESH_MAX_MORPH_KEYS; ++k) {
-        delete[] o->morphKeys[k];
-        o->morphKeys[k] = nullptr;
-    }
-    o->morphKeyCount = 0;
-}
-
 // What every converted object gets.
 void settle(MeshObject* o, int32_t kind)
 {
-    dropMorphKeys(o);
+    genDropMorphKeys(o);
     genResetMarksAndBounds(o);
     o->renderFlags0 = kind;
 }
