@@ -198,6 +198,15 @@ bool rzConvertToAdded(RzLine& line);
 bool rzConvertToAddedFirst(RzLine& line);
 bool rzConvertWords(RzLine& line);
 bool rzGetBank(RzLine& line);
+// Cutting and single-object shape commands.
+bool rzOrientationPlane(RzLine& line);
+bool rzQuick(RzLine& line);
+bool rzCut(RzLine& line);
+bool rzPlaneApprox(RzLine& line);
+bool rzBorderFit(RzLine& line);
+bool rzBorderSmooth(RzLine& line);
+bool rzInsideReplicate(RzLine& line);
+bool rzExtrusion(RzLine& line);
 bool rzImport3D(RzLine& line);
 bool rzLoadBank(RzLine& line);
 bool rzExtract(RzLine& line);
