@@ -4,7 +4,8 @@
 // lowered to 2^14 (a fur or grass line of huge density fills the cap, and inputs stay quick under the
 // sanitizers). Texture slot 2 of the fixture scene holds a 2 x 2 image with an encoded copy that no
 // codec takes (the reflection words fall back on its pixels); its settings are put back per input.
-// Fractures run with one worker. The grass, scatter and fur
+// Fractures run with one worker; model files are never opened (IMPORT3D and LOADBANK see a model that
+// did not load). The grass, scatter and fur
 // generators are installed as the player installs them. The scene, the addressing state,
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
@@ -16,11 +17,13 @@
 #include "modelling/grass_scatter.h"
 #include "player/selection_state.h"
 #include "reduvizuz/fracture/workers.h"
+#include "reduvizuz/import.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
 #include "render/editing_state.h"
+#include "scene/model_file.h"
 #include "scene/scene_context.h"
 
 #include <cstdint>
@@ -44,6 +47,9 @@ SceneContext* fixtureScene()
     static SceneContext* scene = [] {
         genSizeCap = int64_t(1) << 14;
         fractureThreadCount = 1;  // one worker: inputs replay quickly under the sanitizers
+        // IMPORT3D and LOADBANK open no file: every model "fails to load".
+        genModelLoadFile = [](ModelLoader& loader, const char*) { loader.format = ModelFormat::None; };
+        genImportLog = [](const char*) {};
         modellingToolHooks.grass = genGrassCards;
         modellingToolHooks.scatter = genScatterCopies;
         modellingToolHooks.fur = genFurCommand;

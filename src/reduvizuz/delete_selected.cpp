@@ -7,6 +7,7 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/scene_housekeeping.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,28 +42,118 @@ void moveLightRows(SceneContext* sc, int32_t s, int32_t n)
     sc->lightCandidateCounts[last] = 0;
 }
 
-// A clone of the removed object copies its geometry and morph keys and stands alone; clones of later
-// objects follow their sources down one slot.
-void settleClones(SceneContext* sc, int32_t s, int32_t n)
+void releaseAddedSlot(SceneContext* sc, int32_t s)
 {
-    MeshObject* removed = sc->addedObjects[s];
+    sceneFreeAddedBuffers(sc, s);
+    sc->addedEdgeBuffers[s] = sc->addedBuffers[s] = sc->addedMorphBuffers[s] = sc->addedDiffuseBuffers[s] = nullptr;
+    sceneReleaseMesh(sc->addedObjects[s]);
+    sceneReleaseMesh(sc->addedEnvPhysics[s]);
+    for (AddedPlacement*& placement : sc->addedPlacements[s]) {
+        std::free(placement);
+        placement = nullptr;
+    }
+}
+
+void clearAddedSlot(SceneContext* sc, int32_t last)
+{
+    sc->addedObjects[last] = nullptr;
+    sc->addedObjectFlag[last] = 0;
+    sc->addedEdgeBuffers[last] = sc->addedBuffers[last] = sc->addedMorphBuffers[last] = sc->addedDiffuseBuffers[last] =
+        nullptr;
+    sc->addedEnvPhysics[last] = nullptr;
+    for (AddedPlacement*& placement : sc->addedPlacements[last])
+        placement = nullptr;
+    sc->addedTags[last] = 0;
+}
+
+} // namespace
+
+void genSettleAddedClones(SceneContext* sc, int32_t s, int32_t from, int32_t to)
+{
+    const int32_t n = clamped(sc->addedCount);
+    MeshObject* removed = s >= 0 && s < n ? sc->addedObjects[s] : nullptr;
     for (int32_t j = 0; j < n; ++j) {
         MeshObject* o = sc->addedObjects[j];
         if (j == s || o == nullptr || o->cloneSource < 0)
             continue;
-        if (o->cloneSource == s) {
+        if (o->cloneSource == s && removed != nullptr) {
             meshTakeGeometry(o, meshClone(removed));
             o->cloneSource = -1;
-            // The buffers it drew with were the removed object's.
             sc->addedEdgeBuffers[j] = sc->addedBuffers[j] = sc->addedMorphBuffers[j] = sc->addedDiffuseBuffers[j] = nullptr;
             o->changed = 1;
-        } else if (o->cloneSource > s) {
-            --o->cloneSource;
+        } else if (from >= 0 && o->cloneSource == from) {
+            o->cloneSource = to;
         }
     }
 }
 
-} // namespace
+void genRemoveAddedMovingLast(SceneContext* sc, int32_t s)
+{
+    const int32_t n = clamped(sc->addedCount);
+    if (s < 0 || s >= n)
+        return;
+    const int32_t last = n - 1;
+    genSettleAddedClones(sc, s, last, s);
+    sceneUnlinkAddedObject(sc, s);
+    releaseAddedSlot(sc, s);
+    if (s != last) {
+        sc->addedObjects[s] = sc->addedObjects[last];
+        sc->addedObjectFlag[s] = sc->addedObjectFlag[last];
+        sc->addedEdgeBuffers[s] = sc->addedEdgeBuffers[last];
+        sc->addedBuffers[s] = sc->addedBuffers[last];
+        sc->addedMorphBuffers[s] = sc->addedMorphBuffers[last];
+        sc->addedDiffuseBuffers[s] = sc->addedDiffuseBuffers[last];
+        sc->addedEnvPhysics[s] = sc->addedEnvPhysics[last];
+        std::memcpy(sc->addedPlacements[s], sc->addedPlacements[last], sizeof(sc->addedPlacements[s]));
+        sc->objectFlagsA[s] = sc->objectFlagsA[last];
+        sc->addedAnimMode[s] = sc->addedAnimMode[last];
+        sc->addedTags[s] = sc->addedTags[last];
+        if (sc->lightCount > 0) {
+            std::memcpy(sc->lightCandidates[s], sc->lightCandidates[last], sizeof(sc->lightCandidates[s]));
+            std::memcpy(sc->lightCandidateKeys[s], sc->lightCandidateKeys[last], sizeof(sc->lightCandidateKeys[s]));
+            sc->lightCandidateCounts[s] = sc->lightCandidateCounts[last];
+            moveLightRows(sc, last, last + 1);
+        }
+        if (sc->addedObjects[s] != nullptr)
+            sc->addedObjects[s]->changed = 1;
+    }
+    selectionMarks[s] = selectionMarks[last];
+    selectionMarks[last] = 0;
+    clearAddedSlot(sc, last);
+    sc->addedCount = last;
+}
+
+void genInsertAddedFirst(SceneContext* sc, MeshObject* mesh)
+{
+    const int32_t n = clamped(sc->addedCount);
+    if (n >= GEN_OBJECT_SLOTS) {
+        meshDelete(mesh);
+        return;
+    }
+    for (int32_t k = n; k > 0; --k) {
+        sc->addedObjects[k] = sc->addedObjects[k - 1];
+        sc->addedObjectFlag[k] = sc->addedObjectFlag[k - 1];
+        sc->addedEdgeBuffers[k] = sc->addedEdgeBuffers[k - 1];
+        sc->addedBuffers[k] = sc->addedBuffers[k - 1];
+        sc->addedMorphBuffers[k] = sc->addedMorphBuffers[k - 1];
+        sc->addedDiffuseBuffers[k] = sc->addedDiffuseBuffers[k - 1];
+        sc->addedEnvPhysics[k] = sc->addedEnvPhysics[k - 1];
+        std::memcpy(sc->addedPlacements[k], sc->addedPlacements[k - 1], sizeof(sc->addedPlacements[k]));
+        sc->objectFlagsA[k] = sc->objectFlagsA[k - 1];
+        sc->addedAnimMode[k] = sc->addedAnimMode[k - 1];
+        sc->addedTags[k] = sc->addedTags[k - 1];
+        if (MeshObject* o = sc->addedObjects[k]; o != nullptr) {
+            if (o->cloneSource >= 0)
+                ++o->cloneSource;
+            o->changed = 1;
+        }
+    }
+    const int32_t tag0 = sc->addedTags[0];
+    clearAddedSlot(sc, 0);
+    sc->addedTags[0] = tag0;
+    sc->addedObjects[0] = mesh;
+    sc->addedCount = n + 1;
+}
 
 void genDeleteSelectedAdded(SceneContext* sc)
 {
@@ -75,15 +166,12 @@ void genDeleteSelectedAdded(SceneContext* sc)
     const Vec3 at = sc->addedObjects[s]->position;
     const int32_t t = genNearestObject(s, at, sc);
 
-    settleClones(sc, s, n);
-    sceneFreeAddedBuffers(sc, s);
-    sc->addedEdgeBuffers[s] = sc->addedBuffers[s] = sc->addedMorphBuffers[s] = sc->addedDiffuseBuffers[s] = nullptr;
-    sceneReleaseMesh(sc->addedObjects[s]);
-    sceneReleaseMesh(sc->addedEnvPhysics[s]);
-    for (AddedPlacement*& placement : sc->addedPlacements[s]) {
-        std::free(placement);
-        placement = nullptr;
-    }
+    // Clones of later objects follow their sources down one slot.
+    genSettleAddedClones(sc, s, -1, -1);
+    for (int32_t j = 0; j < n; ++j)
+        if (MeshObject* o = sc->addedObjects[j]; j != s && o != nullptr && o->cloneSource > s)
+            --o->cloneSource;
+    releaseAddedSlot(sc, s);
 
     const int32_t count = n - 1;
     sc->addedCount = count;
@@ -106,15 +194,7 @@ void genDeleteSelectedAdded(SceneContext* sc)
         for (int32_t i = s; i < count; ++i)
             if (sc->addedObjects[i] != nullptr)
                 sc->addedObjects[i]->changed = 1;
-        const int32_t last = n - 1;
-        sc->addedObjects[last] = nullptr;
-        sc->addedObjectFlag[last] = 0;
-        sc->addedEdgeBuffers[last] = sc->addedBuffers[last] = sc->addedMorphBuffers[last] = sc->addedDiffuseBuffers[last] =
-            nullptr;
-        sc->addedEnvPhysics[last] = nullptr;
-        for (AddedPlacement*& placement : sc->addedPlacements[last])
-            placement = nullptr;
-        sc->addedTags[last] = 0;
+        clearAddedSlot(sc, n - 1);
     }
     // The nearest object's index from before the move, as the selection rule has it.
     sc->selectedObject = t >= 0 && t < count ? t : 0;

@@ -192,6 +192,30 @@ bool rzReplace4(RzLine& line);
 // Operation-table commands.
 bool rzOptimize(RzLine& line);
 bool rzDuplicate(RzLine& line);
+// Object transfer: conversions, bank copy, EXTRACT / DETACH, the boolean lines.
+bool rzConvertToWorld(RzLine& line);
+bool rzConvertToAdded(RzLine& line);
+bool rzConvertToAddedFirst(RzLine& line);
+bool rzConvertWords(RzLine& line);
+bool rzGetBank(RzLine& line);
+// Cutting and single-object shape commands.
+bool rzOrientationPlane(RzLine& line);
+bool rzQuick(RzLine& line);
+bool rzCut(RzLine& line);
+bool rzPlaneApprox(RzLine& line);
+bool rzBorderFit(RzLine& line);
+bool rzBorderSmooth(RzLine& line);
+bool rzInsideReplicate(RzLine& line);
+bool rzExtrusion(RzLine& line);
+bool rzImport3D(RzLine& line);
+bool rzLoadBank(RzLine& line);
+bool rzExtract(RzLine& line);
+bool rzDetach(RzLine& line);
+bool rzBoolean(RzLine& line);
+bool rzWazaBool(RzLine& line);
+bool rzMerge(RzLine& line);
+bool rzMergeAdded(RzLine& line);
+bool rzDelete(RzLine& line);
 bool rzGhost(RzLine& line);
 bool rzFullBool(RzLine& line);
 bool rzAttr(RzLine& line);

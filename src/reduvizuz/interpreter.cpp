@@ -78,20 +78,20 @@ RzChainEntry chain[] = {
     {"CLEAR", {"TAG", "FACES"}, rzClearTagFaces},
     {"CLEAR", {"TAG", "VERTICES"}, rzClearTagVertices},
     // Group 2.
-    {"ORIENTATION", {}, nullptr},
+    {"ORIENTATION", {}, rzOrientationPlane},
     {"ALTER", {}, rzAlter},
-    {"QUICK", {}, nullptr},
-    {"CUT", {}, nullptr},
-    {"PLANE", {}, nullptr},
-    {"BORDER", {}, nullptr},
-    {"INSIDE", {}, nullptr},
-    {"BORDER", {}, nullptr},
+    {"QUICK", {}, rzQuick},
+    {"CUT", {}, rzCut},
+    {"PLANE", {}, rzPlaneApprox},
+    {"BORDER", {}, rzBorderFit},
+    {"INSIDE", {}, rzInsideReplicate},
+    {"BORDER", {}, rzBorderSmooth},
     {"REDUCE", {}, rzReduce},
     {"LOD", {}, rzLod},
     {"LINEARMESH", {}, rzLinearMesh},
     {"LINEARAPPROX", {}, rzLinearApprox},
     {"LINEAR", {}, rzLinear},
-    {"EXTRUSION", {}, nullptr},
+    {"EXTRUSION", {}, rzExtrusion},
     {"TOGGLE", {}, rzToggle},
     {"SETSEL", {}, rzSetSel},
     {"WARP", {}, rzWarp},
@@ -110,28 +110,28 @@ RzChainEntry chain[] = {
     {"ADDLIGHT", {}, rzAddLight},
     {"ADD", {}, rzAdd},
     // Group 3.
-    {"CONVERT_TO_WORLD", {}, nullptr},
+    {"CONVERT_TO_WORLD", {}, rzConvertToWorld},
+    {"CONVERT", {}, rzConvertWords},  // every CONVERT TO ... form
+    {"CONVERT_TO_ADDED", {}, rzConvertToAdded},
     {"CONVERT", {}, nullptr},
-    {"CONVERT_TO_ADDED", {}, nullptr},
+    {"CONVERT_TO_ADDED_FIRST", {}, rzConvertToAddedFirst},
     {"CONVERT", {}, nullptr},
-    {"CONVERT_TO_ADDED_FIRST", {}, nullptr},
-    {"CONVERT", {}, nullptr},
-    {"IMPORT3D", {}, nullptr},
+    {"IMPORT3D", {}, rzImport3D},
     {"BOUNDING", {}, rzBounding},
     {"CENTER", {}, rzCenter},
     {"VERTICES", {}, rzVertices},
     {"CLOSECLOSE", {}, rzCloseClose},
-    {"DETACH", {}, nullptr},
+    {"DETACH", {}, rzDetach},
     {"CENTERSIMILI", {}, rzCenterSimili},
     {"BOUNDCENTERSIMILI", {}, rzBoundCenterSimili},
-    {"EXTRACT", {}, nullptr},
-    {"LOADBANK", {}, nullptr},
-    {"GETBANK", {}, nullptr},
+    {"EXTRACT", {}, rzExtract},
+    {"LOADBANK", {}, rzLoadBank},
+    {"GETBANK", {}, rzGetBank},
     {"SELECTED", {}, rzSelected},
     {"MOVETO", {}, rzMoveTo},
     {"EULERS", {}, rzEulers},
-    {"BOOLEAN", {}, nullptr},
-    {"WAZABOOL", {}, nullptr},
+    {"BOOLEAN", {}, rzBoolean},
+    {"WAZABOOL", {}, rzWazaBool},
     {"ROT", {}, rzRot},
     {"FLIP", {}, rzFlip},
     {"SCALE", {}, rzScale},
@@ -292,7 +292,10 @@ constexpr int32_t OP_STEPS_FIRST = 59, OP_STEPS_LAST = 70;  // TPOSX .. RNEGZ
     for (int32_t i = OP_STEPS_FIRST; i <= OP_STEPS_LAST; ++i)
         genOpHandlers[i] = rzStepOperation;
     genOpHandlers[23] = rzOptimize;
+    genOpHandlers[24] = rzMerge;
+    genOpHandlers[25] = rzMergeAdded;
     genOpHandlers[34] = rzDuplicate;
+    genOpHandlers[45] = rzDelete;
     genOpHandlers[83] = rzGhost;
     genOpHandlers[84] = rzFullBool;
     genOpHandlers[90] = rzAttr;

@@ -1,16 +1,21 @@
-// Operation-table commands that the end of the chain runs: OPTIMIZE, DUPLICATE, GHOST, FULLBOOL, ATTR,
-// and CREATEFACE, which adds one triangle to the focused world object (corners of its own or taken
+// Operation-table commands that the end of the chain runs: OPTIMIZE, MERGE, MERGEADDED, DUPLICATE,
+// DELETE, GHOST, FULLBOOL, ATTR, and CREATEFACE, which adds one triangle to the focused world object (corners of its own or taken
 // from the second world object).
 
 #include "reduvizuz/families.h"
 
 #include "mesh/mesh_bounds.h"
+#include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "reduvizuz/boolean_drivers.h"
+#include "reduvizuz/delete_selected.h"
 #include "reduvizuz/reduce.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/rz_vec.h"
+#include "render/editing_state.h"
+#include "scene/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -32,7 +37,194 @@ bool appendAddressed(SceneContext* s, MeshObject* copy, int32_t& slot)
     return slot >= 0;
 }
 
+// The geometry a part shows: a clone's source, else the part itself.
+const MeshObject* shownBy(SceneContext* s, const MeshObject* part, bool added)
+{
+    if (added && part->cloneSource >= 0 && genValidAdded(s, part->cloneSource))
+        return s->addedObjects[part->cloneSource];
+    return part;
+}
+
+void appendPart(SceneContext* s, MeshBuilder& builder, MeshObject* part, bool added)
+{
+    if (!added) {
+        meshBakeTransform(part);
+        // Parts facing out are turned in around the append: the clone below turns every part out.
+        if (part->renderFlags0 != 0)
+            meshInvertOrientation(part);
+        meshBuilderAppendLocal(&builder, part);
+        if (part->renderFlags0 != 0)
+            meshInvertOrientation(part);
+        return;
+    }
+    const MeshObject* shown = shownBy(s, part, added);
+    if (shown == part) {
+        meshUpdateWorldCoords(part);
+        meshBuilderAppendWorld(&builder, part);
+        return;
+    }
+    Mat4 M, R;
+    mat4Identity(M);
+    mat4RotateEulerVecDeg(M, part->rotation);
+    R = M;
+    mat4AddTranslationVec(M, part->position);
+    MeshObject* source = s->addedObjects[part->cloneSource];
+    meshUpdateWorldCoordsFromMatrix(source, M, R);
+    meshBuilderAppendWorld(&builder, source);
+}
+
+void releaseArrayBuffers(SceneContext* s, bool added)
+{
+    if (!added) {
+        for (int32_t i = 0; i < s->worldCount && i < GEN_OBJECT_SLOTS; ++i)
+            sceneFreeWorldBuffers(s, i);
+        return;
+    }
+    const int32_t n = std::min(s->addedCount, GEN_OBJECT_SLOTS);
+    for (int32_t i = 0; i < n; ++i)
+        sceneFreeAddedBuffers(s, i);
+    // A clone's entries were its source's, freed just now.
+    for (int32_t i = 0; i < n; ++i)
+        s->addedEdgeBuffers[i] = s->addedBuffers[i] = s->addedMorphBuffers[i] = s->addedDiffuseBuffers[i] = nullptr;
+}
+
+// MERGE (world objects) and MERGEADDED (added objects), whatever the addressing says.
+bool merge(SceneContext* s, bool added)
+{
+    MeshObject** table = added ? s->addedObjects : s->worldObjects;
+    int32_t& count = added ? s->addedCount : s->worldCount;
+    const int32_t n = std::clamp(count, 0, GEN_OBJECT_SLOTS);
+    auto valid = [&](int32_t i) { return i >= 0 && i < n && table[i] != nullptr; };
+    if (selectionMode != 1) {
+        const int32_t a = s->selectedObject, b = s->selectedObject2;
+        if (a == b || !valid(a) || !valid(b))
+            return true;
+        std::fill(selectionMarks, selectionMarks + n, 0);
+        selectionMarks[a] = selectionMarks[b] = 1;
+    }
+    int64_t V = 0, F = 0;
+    bool any = false;
+    for (int32_t i = 0; i < n; ++i)
+        if (selectionMarks[i] != 0 && table[i] != nullptr) {
+            const MeshObject* shown = shownBy(s, table[i], added);
+            V += shown->vertexCount;
+            F += shown->faceCount;
+            any = true;
+        }
+    if (!any || V > genSizeCap || F > genSizeCap)
+        return true;
+
+    MeshBuilder builder{};
+    meshBuilderInit(&builder, int32_t(V) + MESH_BUILDER_DEFAULT_VERTICES, int32_t(F) + MESH_BUILDER_DEFAULT_FACES);
+    for (int32_t i = 0; i < n; ++i)
+        if (selectionMarks[i] != 0 && table[i] != nullptr)
+            appendPart(s, builder, table[i], added);
+    releaseArrayBuffers(s, added);
+
+    // Each removal moves the last object and its mark into the hole, which is tested again.
+    int32_t i = 0;
+    while (i < count) {
+        if (selectionMarks[i] == 0) {
+            ++i;
+            continue;
+        }
+        if (added) {
+            genRemoveAddedMovingLast(s, i);
+        } else {
+            const int32_t last = count - 1;
+            genRemoveWorldMovingLast(s, i);
+            selectionMarks[i] = selectionMarks[last];
+            selectionMarks[last] = 0;
+        }
+    }
+
+    MeshObject* m = meshBuilderToMesh(&builder);
+    meshBuilderRelease(&builder);
+    std::memcpy(m->name, "MERGED", 7);
+    MeshObject* merged = added ? meshClone(m) : meshCloneInverted(m);
+    meshDelete(m);
+    meshResetFaceMarks(merged);
+    merged->renderFlags0 = 2;  // exterior
+    merged->sceneId = s->genCurrentLayer;
+    merged->position = meshRecenterOnCentroid(merged);
+    merged->rotation = Vec3{0.0f, 0.0f, 0.0f};
+    merged->changed = 1;
+    const int32_t slot = count;
+    table[slot] = merged;
+    count = slot + 1;
+    s->selectedObject = slot;
+    if (!added)
+        s->selectedObject2 = std::min(s->selectedObject2, count - 1);
+
+    selectionMode = 0;
+    if (added)
+        std::memset(selectionMarks, 0, sizeof(selectionMarks));
+    for (int32_t k = 0; k < s->worldCount; ++k)
+        if (s->worldObjects[k] != nullptr)
+            s->worldObjects[k]->changed = 1;
+    for (int32_t k = 0; k < s->addedCount; ++k)
+        if (s->addedObjects[k] != nullptr)
+            s->addedObjects[k]->changed = 1;
+    return true;
+}
+
+// Selection mode: the marked objects of the addressed table, closing up in order, their marks
+// cleared and the others' marks moving with them. The focus pair is clamped afterwards.
+void deleteSelected(SceneContext* s, bool added)
+{
+    const int32_t focus = s->selectedObject, focus2 = s->selectedObject2;
+    const int32_t n = genAddressedCount(s);
+    // From the top down, so every removal moves only objects that stay.
+    for (int32_t i = n - 1; i >= 0; --i) {
+        if (selectionMarks[i] == 0)
+            continue;
+        s->selectedObject = i;
+        const int32_t before = genAddressedCount(s);
+        if (added) {
+            genDeleteSelectedAdded(s);
+        } else {
+            genDeleteSelectedWorld(s);
+        }
+        if (genAddressedCount(s) == before && addedSelectionMode == (added ? 1 : 0)) {
+            selectionMarks[i] = 0;
+            continue;
+        }
+        if (added)
+            std::copy(s->propShapes + i + 1, s->propShapes + before, s->propShapes + i);
+        std::copy(selectionMarks + i + 1, selectionMarks + before, selectionMarks + i);
+        selectionMarks[before - 1] = 0;
+    }
+    s->selectedObject = focus;
+    s->selectedObject2 = focus2;
+}
+
 } // namespace
+
+bool rzMerge(RzLine& line) { return merge(line.scene, false); }
+bool rzMergeAdded(RzLine& line) { return merge(line.scene, true); }
+
+bool rzDelete(RzLine& line)
+{
+    SceneContext* s = line.scene;
+    const bool added = addedSelectionMode == 1;
+    if (selectionMode == 1) {
+        deleteSelected(s, added);
+    } else if (genValidAddressed(s, s->selectedObject)) {
+        const int32_t focus = s->selectedObject, focus2 = s->selectedObject2, before = genAddressedCount(s);
+        if (added) {
+            genDeleteSelectedAdded(s);
+            std::copy(s->propShapes + focus + 1, s->propShapes + before, s->propShapes + focus);
+        } else {
+            genDeleteSelectedWorld(s);
+        }
+        s->selectedObject = focus;
+        s->selectedObject2 = focus2;
+    }
+    const int32_t count = genAddressedCount(s);
+    s->selectedObject = std::min(s->selectedObject, count - 1);
+    s->selectedObject2 = std::min(s->selectedObject2, count - 1);
+    return true;
+}
 
 bool rzOptimize(RzLine& line)
 {

@@ -51,6 +51,15 @@ int32_t genAppendWorld(SceneContext* scene, MeshObject* mesh)
     return append(scene->worldObjects, scene->worldCount, mesh);
 }
 
+void genDropMorphKeys(MeshObject* o)
+{
+    for (int32_t k = 0; k < o->morphKeyCount && k < MESH_MAX_MORPH_KEYS; ++k) {
+        delete[] o->morphKeys[k];
+        o->morphKeys[k] = nullptr;
+    }
+    o->morphKeyCount = 0;
+}
+
 int32_t genAppendAdded(SceneContext* scene, MeshObject* mesh)
 {
     return append(scene->addedObjects, scene->addedCount, mesh);

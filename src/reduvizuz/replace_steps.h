@@ -17,6 +17,8 @@ void genReplaceObject(MeshObject** table, int32_t index, MeshObject* fresh);
 // object keeps its address and slot: its arrays are freed and fresh's record is moved into it (fresh
 // is deleted, its arrays now object's).
 void genReplaceInPlace(MeshObject* object, MeshObject* fresh);
+// The morph keys freed; the mesh then has none.
+void genDropMorphKeys(MeshObject* object);
 // Every face's mark and tag cleared.
 void genFinishMarksCleared(MeshObject* object);
 

@@ -123,3 +123,119 @@ TEST_F(RzOpCommands, CreateFaceOnOwnAndSecondObjectCorners)
     EXPECT_TRUE(run("CREATEFACE 0 1 2"));
     EXPECT_EQ(world(0), m);
 }
+
+TEST_F(RzOpCommands, MergeFocusPairAndSelection)
+{
+    MeshObject* a = addWorld("a");
+    MeshObject* b = addWorld("b");
+    addWorld("c");
+    a->position = {-3, 0, 0};
+    b->position = {3, 0, 0};
+    const double each = meshSignedVolume(a);
+    // Equal foci: nothing.
+    scene->selectedObject = scene->selectedObject2 = 1;
+    EXPECT_TRUE(run("MERGE"));
+    EXPECT_EQ(scene->worldCount, 3);
+
+    scene->selectedObject = 0;
+    scene->selectedObject2 = 1;
+    selectionMarks[2] = 1;  // rewritten by the focus pair
+    EXPECT_TRUE(run("MERGE"));
+    ASSERT_EQ(scene->worldCount, 2);
+    EXPECT_STREQ(world(0)->name, "c");  // the last object moved into the first hole
+    MeshObject* m = world(1);
+    EXPECT_STREQ(m->name, "MERGED");
+    EXPECT_EQ(m->renderFlags0, 2);
+    EXPECT_EQ(scene->selectedObject, 1);
+    EXPECT_EQ(m->vertexCount, 2 * 24);
+    EXPECT_NEAR(m->position.x, 0.0f, 1e-5f);
+    EXPECT_EQ(m->rotation.y, 0.0f);
+    // Both disjoint boxes are held; parts of kind 0 end up turned in.
+    EXPECT_NEAR(meshSignedVolume(m), -2 * each, 1e-4);
+    EXPECT_EQ(selectionMode, 0);
+    EXPECT_EQ(selectionMarks[0] + selectionMarks[1], 0);
+
+    // Selection mode with nothing selected: nothing.
+    selectionMode = 1;
+    EXPECT_TRUE(run("MERGE"));
+    EXPECT_EQ(scene->worldCount, 2);
+    EXPECT_EQ(selectionMode, 1);
+}
+
+TEST_F(RzOpCommands, MergeAddedClonesShowTheSourceTwice)
+{
+    MeshObject* source = addAdded("source");
+    // Two clones to merge and one that stays (it moves into the first hole).
+    for (float x : {10.0f, 20.0f, 0.0f}) {
+        MeshObject* clone = meshObjectInit(new MeshObject);
+        clone->cloneSource = 0;
+        clone->position = {x, 0, 0};
+        scene->addedObjects[scene->addedCount++] = clone;
+    }
+    addedSelectionMode = 0;  // MERGEADDED works on the added objects whatever the addressing
+    selectionMode = 1;
+    selectionMarks[0] = 0;
+    selectionMarks[1] = selectionMarks[2] = 1;
+    selectionMarks[4] = 1;  // beyond the count: not a part
+    MeshObject* stays = scene->addedObjects[3];
+    EXPECT_TRUE(run("MERGEADDED"));
+    ASSERT_EQ(scene->addedCount, 3);
+    MeshObject* m = scene->addedObjects[2];
+    EXPECT_STREQ(m->name, "MERGED");
+    EXPECT_EQ(m->vertexCount, 2 * source->vertexCount);
+    EXPECT_NEAR(m->position.x, 15.0f, 1e-4f);
+    float lo = 1e9f, hi = -1e9f;
+    for (int32_t i = 0; i < m->vertexCount; ++i) {
+        lo = std::min(lo, m->vertices[i].position.x + m->position.x);
+        hi = std::max(hi, m->vertices[i].position.x + m->position.x);
+    }
+    EXPECT_NEAR(lo, 9.5f, 1e-4f);
+    EXPECT_NEAR(hi, 20.5f, 1e-4f);
+    EXPECT_EQ(scene->addedObjects[1], stays);
+    EXPECT_EQ(stays->cloneSource, 0);
+    EXPECT_EQ(selectionMode, 0);
+    EXPECT_EQ(selectionMarks[4], 0);
+}
+
+TEST_F(RzOpCommands, DeleteSelectedFocusedAndCloneSources)
+{
+    for (const char* name : {"o0", "o1", "o2", "o3", "o4"})
+        addWorld(name);
+    selectionMode = 1;
+    selectionMarks[2] = selectionMarks[3] = 1;
+    scene->selectedObject = 4;
+    EXPECT_TRUE(run("DELETE"));
+    ASSERT_EQ(scene->worldCount, 3);
+    EXPECT_STREQ(world(2)->name, "o4");
+    EXPECT_EQ(world(2)->changed, 1);
+    EXPECT_EQ(selectionMarks[2] + selectionMarks[3] + selectionMarks[4], 0);
+    EXPECT_EQ(scene->selectedObject, 2);
+
+    // Focused form: the objects after it move down; the focus keeps its index.
+    selectionMode = 0;
+    scene->selectedObject = 0;
+    EXPECT_TRUE(run("DELETE"));
+    ASSERT_EQ(scene->worldCount, 2);
+    EXPECT_STREQ(world(0)->name, "o1");
+    EXPECT_EQ(scene->selectedObject, 0);
+
+    // Added objects: a clone whose source goes keeps its geometry; shape codes move with objects.
+    addAdded("src");
+    MeshObject* clone = meshObjectInit(new MeshObject);
+    clone->cloneSource = 0;
+    scene->addedObjects[scene->addedCount++] = clone;
+    scene->propShapes[1] = 9;
+    addedSelectionMode = 1;
+    scene->selectedObject = 0;
+    EXPECT_TRUE(run("DELETE"));
+    ASSERT_EQ(scene->addedCount, 1);
+    EXPECT_EQ(scene->addedObjects[0], clone);
+    EXPECT_EQ(clone->cloneSource, -1);
+    EXPECT_EQ(clone->vertexCount, 24);
+    EXPECT_EQ(scene->propShapes[0], 9);
+    // The last added object: the addressing goes back to the world.
+    EXPECT_TRUE(run("DELETE"));
+    EXPECT_EQ(scene->addedCount, 0);
+    EXPECT_EQ(addedSelectionMode, 0);
+    EXPECT_EQ(scene->selectedObject, 0);
+}
