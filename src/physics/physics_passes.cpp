@@ -329,8 +329,8 @@ void holdStill(PhysicsBody* b)
 }
 
 // Calls visit(i) for every other body that may pair with b, in bodyOrder order: from b's candidate
-// list when the broad phase built one, else from every body. The callers test pairCandidates
-// themselves, so both walks give the same calls.
+// list when the broad phase built one, else from every body. The callers test isCandidate, so both
+// walks give the same calls.
 template <class Visit>
 void forEachCandidate(const PhysicsWorld* world, int32_t bi, int32_t count, Visit visit)
 {
@@ -342,6 +342,13 @@ void forEachCandidate(const PhysicsWorld* world, int32_t bi, int32_t count, Visi
     for (int32_t k = 0; k < count; ++k)
         if (world->bodyOrder[k].index != bi)
             visit(world->bodyOrder[k].index);
+}
+
+// Whether i may pair with bi. A candidate list holds exactly the pairs the broad phase marked, so
+// its entries need no look-up in the (column-wise, cache-missing) matrix.
+bool isCandidate(const PhysicsWorld* world, int32_t bi, int32_t i)
+{
+    return world->candidateListsReady || world->pairCandidates[i][bi];
 }
 
 } // namespace
@@ -364,7 +371,7 @@ void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
     forEachCandidate(world, bi, count, [&](int32_t i) {
         PhysicsBody* other = world->bodies[i];
-        if (!world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
+        if (!isCandidate(world, bi, i) || other->resting != 1 || sameDeformable(b, other))
             return;
         if (physicsCollideBodyPair(world, bi, i, 0, thread) != 0)
             std::atomic_ref<uint8_t>(other->touchedStatic).store(1, std::memory_order_relaxed);
@@ -382,7 +389,8 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     bool bodyContact = false;
     if (!b->resting && b->bodyCollisionOff == 0) {
         forEachCandidate(world, bi, count, [&](int32_t i) {
-            if (!world->pairCandidates[i][bi] || world->pairHandled[i][bi].load(std::memory_order_relaxed))
+            // pairHandled is set both ways: the body's own row is the one in cache.
+            if (!isCandidate(world, bi, i) || world->pairHandled[bi][i].load(std::memory_order_relaxed))
                 return;
             const PhysicsBody* other = world->bodies[i];
             if (other->linked && other->addedIndex == b->addedIndex)
