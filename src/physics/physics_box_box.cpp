@@ -126,10 +126,9 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
     return found;
 }
 
-} // namespace
-
-int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
-                             const ObbTreeNode* secondNode, int32_t mode, int32_t thread)
+// firstCount, when given, receives the contacts on the second box's faces (the first ones appended).
+int32_t collideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
+                      const ObbTreeNode* secondNode, int32_t mode, int32_t thread, int32_t* firstCount)
 {
     if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
         return 0;
@@ -149,11 +148,29 @@ int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second,
     float distancesToB[6][8], distancesToA[6][8];
     if (separatedByFaces(b, a, distancesToB) || separatedByFaces(a, b, distancesToA))
         return 0;
+    const int32_t before = world->threadContacts[thread].count;
     bool found = crossings(world, b, a, distancesToB, 1.0f, second, mode, thread);
     if (found && mode != 1)
         return 1;
+    if (firstCount != nullptr)
+        *firstCount = world->threadContacts[thread].count - before;
     found = crossings(world, a, b, distancesToA, -1.0f, second, mode, thread) || found;
     return found ? 1 : 0;
+}
+
+} // namespace
+
+int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
+                             const ObbTreeNode* secondNode, int32_t mode, int32_t thread)
+{
+    return collideObbObb(world, first, second, firstNode, secondNode, mode, thread, nullptr);
+}
+
+int32_t physicsCollideObbObbSplit(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
+                                  const ObbTreeNode* secondNode, int32_t thread, int32_t& firstCount)
+{
+    firstCount = 0;
+    return collideObbObb(world, first, second, firstNode, secondNode, 1, thread, &firstCount);
 }
 
 int32_t physicsCollideTreeTree(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,

@@ -12,6 +12,11 @@ struct PhysicsWorld;
 // wholly inside the other therefore gives 0).
 int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
                              const ObbTreeNode* secondNode, int32_t mode, int32_t thread);
+// The same test in mode 1, with the count of the contacts on the second box's faces (appended first;
+// the rest lie on the first box's faces). From the other body's side the test gives the same contacts
+// with the two groups swapped and the normals negated.
+int32_t physicsCollideObbObbSplit(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
+                                  const ObbTreeNode* secondNode, int32_t thread, int32_t& firstCount);
 // Descends the two trees, splitting by depth parity.
 int32_t physicsCollideTreeTree(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
                                const ObbTreeNode* secondNode, int32_t mode, int32_t thread, uint8_t depth);

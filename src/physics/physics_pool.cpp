@@ -12,7 +12,8 @@ namespace {
 
 std::atomic<int32_t> failingStarts{0};
 
-constexpr PhysicsJobKind KIND_ORDER[4] = {PHYSICS_JOB_COLLIDE, PHYSICS_JOB_WAKE, PHYSICS_JOB_SETTLE, PHYSICS_JOB_CHAIN};
+constexpr PhysicsJobKind KIND_ORDER[PHYSICS_JOB_KINDS] = {PHYSICS_JOB_COLLIDE, PHYSICS_JOB_PAIRS, PHYSICS_JOB_WAKE,
+                                                         PHYSICS_JOB_SETTLE, PHYSICS_JOB_CHAIN};
 
 void runList(PhysicsWorkerPool* pool, PhysicsJobKind kind, int32_t t)
 {
@@ -139,7 +140,7 @@ bool physicsStartWorkerPool(PhysicsWorkerPool* pool, PhysicsWorld* world)
             flags[i].store(-1, std::memory_order_relaxed);
         pool->run[i].store(1, std::memory_order_relaxed);
         pool->exited[i].store(0, std::memory_order_relaxed);
-        for (int32_t k = 0; k < 4; ++k)
+        for (int32_t k = 0; k < PHYSICS_JOB_KINDS; ++k)
             pool->counts[k][i] = 0;
     }
     pool->world = world;

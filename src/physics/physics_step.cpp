@@ -12,6 +12,7 @@
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_pair_cache.h"
 #include "physics/physics_particles.h"
 #include "physics/physics_passes.h"
 #include "physics/physics_pool.h"
@@ -28,6 +29,7 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
     case PHYSICS_JOB_WAKE: physicsWakeBodyPass(world, item, thread); break;
     case PHYSICS_JOB_COLLIDE: physicsCollideBodyPass(world, item, thread); break;
     case PHYSICS_JOB_SETTLE: physicsSettleBodyPass(world, item, thread); break;
+    case PHYSICS_JOB_PAIRS: physicsKeepBodyPairs(world, item, thread); break;
     }
 }
 
@@ -116,18 +118,34 @@ void physicsBuildCandidateLists(PhysicsWorld* world, int32_t count, const std::v
     for (int32_t i = 0; i < count; ++i)
         start[i + 1] += start[i];
     std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    // The adjacency entry of the same pair from the other body, and where each entry's body lands in
+    // its partner's list: together they give each list entry the entry naming it back.
+    std::vector<int32_t> other(pairs.size()), landed(pairs.size());
     for (size_t p = 0; p < pairs.size(); p += 2) {
-        adjacency[fill[pairs[p]]++] = pairs[p + 1];
-        adjacency[fill[pairs[p + 1]]++] = pairs[p];
+        const int32_t a = fill[pairs[p]]++, b = fill[pairs[p + 1]]++;
+        adjacency[a] = pairs[p + 1];
+        adjacency[b] = pairs[p];
+        other[a] = b;
+        other[b] = a;
     }
     world->candidateStart = start;
     world->candidateBodies.resize(pairs.size());
     std::copy(start.begin(), start.end() - 1, fill.begin());
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = world->bodyOrder[k].index;
-        for (int32_t e = start[i]; e < start[i + 1]; ++e)
-            world->candidateBodies[fill[adjacency[e]]++] = i;
+        for (int32_t e = start[i]; e < start[i + 1]; ++e) {
+            landed[e] = fill[adjacency[e]]++;
+            world->candidateBodies[landed[e]] = i;
+        }
     }
+    world->candidateMirror.resize(pairs.size());
+    for (size_t e = 0; e < pairs.size(); ++e)
+        world->candidateMirror[landed[e]] = landed[other[e]];
+    world->pairContactStart.assign(pairs.size(), -1);
+    world->pairContactSplit.resize(pairs.size());
+    world->pairContactEnd.resize(pairs.size());
+    if (world->pairContacts.size() < static_cast<size_t>(count))
+        world->pairContacts.resize(static_cast<size_t>(count));
     world->candidateListsReady = 1;
 }
 
@@ -336,6 +354,12 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
     physicsApplySpringForces(world);
 
+    if (world->candidateListsReady) {
+        items.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            items[i] = i;
+        physicsRunJobs(world, PHYSICS_JOB_PAIRS, items.data(), count);
+    }
     items.clear();
     for (int32_t k = 0; k < count; ++k)
         if (belowTop(world->bodyOrder[k].index))

@@ -144,6 +144,12 @@ struct PhysicsWorld {
     // broad phase; candidateListsReady 0 makes the passes walk every body instead).
     std::vector<int32_t> candidateStart;
     std::vector<int32_t> candidateBodies;
+    // Per candidate entry (b -> i), the entry of i's list naming b.
+    std::vector<int32_t> candidateMirror;
+    // Box pairs tested once a sub-step (physics_pair_cache.h): per entry of the pair's lower-numbered
+    // body, its contacts in that body's store as [start, split) and [split, end); start -1: not kept.
+    std::vector<int32_t> pairContactStart, pairContactSplit, pairContactEnd;
+    std::vector<std::vector<PhysicsContact>> pairContacts;
     uint8_t candidateListsReady;
     // The running step hands its jobs to the pool (multithreaded, the pool ready, not a threaded step).
     uint8_t poolInUse;

@@ -1,0 +1,94 @@
+#include "physics/physics_pair_cache.h"
+
+#include "mesh/physics_body.h"
+#include "physics/obb_tree.h"
+#include "physics/physics_box_box.h"
+#include "physics/physics_contact.h"
+#include "physics/physics_motion.h"
+#include "physics/physics_world.h"
+
+namespace {
+
+bool singleBox(const PhysicsBody* b)
+{
+    return (b->shapeKind == PHYSICS_SHAPE_COMPOUND || b->shapeKind == PHYSICS_SHAPE_MESH) && b->obbTree != nullptr &&
+           b->obbTree->kind != OBB_KIND_INNER;
+}
+
+// Whether x's collision pass will test its pair with y (as physicsCollideBodyPass decides; a pair
+// kept in vain or not kept only costs time, the pass tests what is not kept itself).
+bool passTests(const PhysicsWorld* world, const PhysicsBody* x, int32_t xi, const PhysicsBody* y, int32_t yi)
+{
+    return x->position.y < world->topLevel && !x->resting && x->bodyCollisionOff == 0 &&
+           !world->pairHandled[xi][yi].load(std::memory_order_relaxed) &&
+           !(y->linked && y->addedIndex == x->addedIndex);
+}
+
+} // namespace
+
+bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b)
+{
+    // Two convex meshes take the convex test after the boxes'.
+    return singleBox(a) && singleBox(b) && !(a->shapeKind == PHYSICS_SHAPE_MESH && b->shapeKind == PHYSICS_SHAPE_MESH &&
+                                            a->convex && b->convex);
+}
+
+void physicsKeepBodyPairs(PhysicsWorld* world, int32_t bi, int32_t thread)
+{
+    const PhysicsBody* b = world->bodies[bi];
+    std::vector<PhysicsContact>& store = world->pairContacts[bi];
+    PhysicsContactList& list = world->threadContacts[thread];
+    store.clear();
+    for (int32_t e = world->candidateStart[bi]; e < world->candidateStart[bi + 1]; ++e) {
+        const int32_t i = world->candidateBodies[e];
+        world->pairContactStart[e] = -1;
+        if (i < bi)
+            continue;
+        const PhysicsBody* o = world->bodies[i];
+        if (!physicsPairCacheable(b, o) || !(passTests(world, b, bi, o, i) || passTests(world, o, i, b, bi)))
+            continue;
+        physicsClearContacts(list);
+        int32_t split = 0;
+        physicsCollideObbObbSplit(world, bi, i, b->obbTree, o->obbTree, thread, split);
+        world->pairContactStart[e] = static_cast<int32_t>(store.size());
+        world->pairContactSplit[e] = world->pairContactStart[e] + split;
+        for (const ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next)
+            store.push_back(node->value);
+        world->pairContactEnd[e] = static_cast<int32_t>(store.size());
+    }
+    physicsClearContacts(list);
+}
+
+int32_t physicsKeptPairContacts(PhysicsWorld* world, int32_t bi, int32_t e, int32_t i, int32_t thread)
+{
+    PhysicsContactList& list = world->threadContacts[thread];
+    auto append = [&](const PhysicsContact& c, bool mirrored) {
+        PhysicsContact& out = physicsAppendContact(list);
+        out = c;
+        if (mirrored) {
+            vec3Negate(out.normal);
+            out.otherIndex = i;
+        }
+    };
+    if (bi < i) {
+        const int32_t start = world->pairContactStart[e];
+        if (start < 0)
+            return -1;
+        const std::vector<PhysicsContact>& store = world->pairContacts[bi];
+        for (int32_t k = start; k < world->pairContactEnd[e]; ++k)
+            append(store[k], false);
+        return world->pairContactEnd[e] > start ? 1 : 0;
+    }
+    const int32_t m = world->candidateMirror[e];
+    const int32_t start = world->pairContactStart[m];
+    if (start < 0)
+        return -1;
+    // From this side the groups come the other way round.
+    const std::vector<PhysicsContact>& store = world->pairContacts[i];
+    const int32_t split = world->pairContactSplit[m], end = world->pairContactEnd[m];
+    for (int32_t k = split; k < end; ++k)
+        append(store[k], true);
+    for (int32_t k = start; k < split; ++k)
+        append(store[k], true);
+    return end > start ? 1 : 0;
+}
