@@ -31,20 +31,7 @@ constexpr int SEGMENTS[24][2] = {
     {0, 2}, {2, 5}, {6, 4}, {7, 0}, {2, 7}, {5, 0}, {1, 3}, {1, 6}, {5, 7}, {4, 3}, {6, 3}, {1, 4},
 };
 
-struct BoxShape {
-    Vec3 corners[8];
-    Vec3 normals[6];
-};
-
-BoxShape boxShape(const ObbWorldBox& box)
-{
-    BoxShape shape;
-    for (int k = 0; k < 8; ++k)
-        shape.corners[k] = box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
-    for (int f = 0; f < 6; ++f)
-        shape.normals[f] = FACES[f].sign * box.axis[FACES[f].axis];
-    return shape;
-}
+using BoxShape = PhysicsBoxPose;
 
 // Signed distances of the other box's corners to each face plane of `faces`; true when some face has
 // them all strictly outside. Opposite faces share an axis: a face of sign -1 takes the negated dot
@@ -127,23 +114,14 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
 }
 
 // firstCount, when given, receives the contacts on the second box's faces (the first ones appended).
-int32_t collideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
-                      const ObbTreeNode* secondNode, int32_t mode, int32_t thread, int32_t* firstCount)
+int32_t collidePoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& a, const PhysicsBoxPose& b,
+                     int32_t mode, int32_t thread, int32_t* firstCount)
 {
-    if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
-        return 0;
-    const float e = envelope();
-    const ObbWorldBox wa = obbWorldBox(world->bodies[first], firstNode, e);
-    const ObbWorldBox wb = obbWorldBox(world->bodies[second], secondNode, e);
     // Boxes whose spheres around them are apart cannot touch: no segment of one crosses a face of the
     // other, so the full tests would find nothing either (the margin covers rounding).
-    const float ra = std::sqrt(wa.half[0] * wa.half[0] + wa.half[1] * wa.half[1] + wa.half[2] * wa.half[2]);
-    const float rb = std::sqrt(wb.half[0] * wb.half[0] + wb.half[1] * wb.half[1] + wb.half[2] * wb.half[2]);
-    const float reach = (ra + rb) * 1.001f;
-    if (vec3LengthSq(wa.centre - wb.centre) > reach * reach)
+    const float reach = (a.sphere + b.sphere) * 1.001f;
+    if (vec3LengthSq(a.box.centre - b.box.centre) > reach * reach)
         return 0;
-    const BoxShape a = boxShape(wa);
-    const BoxShape b = boxShape(wb);
     // Both separation tests come before any contact is written, so a pair found apart appends nothing.
     float distancesToB[6][8], distancesToA[6][8];
     if (separatedByFaces(b, a, distancesToB) || separatedByFaces(a, b, distancesToA))
@@ -160,17 +138,34 @@ int32_t collideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const 
 
 } // namespace
 
+void physicsPoseBox(PhysicsBoxPose& pose, const PhysicsBody* body, const ObbTreeNode* node, float envelope)
+{
+    pose.box = obbWorldBox(body, node, envelope);
+    const float* h = pose.box.half;
+    pose.sphere = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    for (int k = 0; k < 8; ++k)
+        pose.corners[k] = pose.box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
+    for (int f = 0; f < 6; ++f)
+        pose.normals[f] = FACES[f].sign * pose.box.axis[FACES[f].axis];
+}
+
 int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
                              const ObbTreeNode* secondNode, int32_t mode, int32_t thread)
 {
-    return collideObbObb(world, first, second, firstNode, secondNode, mode, thread, nullptr);
+    if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
+        return 0;
+    const float e = envelope();
+    PhysicsBoxPose a, b;
+    physicsPoseBox(a, world->bodies[first], firstNode, e);
+    physicsPoseBox(b, world->bodies[second], secondNode, e);
+    return collidePoses(world, second, a, b, mode, thread, nullptr);
 }
 
-int32_t physicsCollideObbObbSplit(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
-                                  const ObbTreeNode* secondNode, int32_t thread, int32_t& firstCount)
+int32_t physicsCollideBoxPoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& a, const PhysicsBoxPose& b,
+                               int32_t thread, int32_t& firstCount)
 {
     firstCount = 0;
-    return collideObbObb(world, first, second, firstNode, secondNode, 1, thread, &firstCount);
+    return collidePoses(world, second, a, b, 1, thread, &firstCount);
 }
 
 int32_t physicsCollideTreeTree(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,

@@ -5,6 +5,7 @@
 #include "physics/physics_box_box.h"
 #include "physics/physics_contact.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_settings.h"
 #include "physics/physics_world.h"
 
 namespace {
@@ -25,6 +26,18 @@ bool passTests(const PhysicsWorld* world, const PhysicsBody* x, int32_t xi, cons
 }
 
 } // namespace
+
+void physicsPosePairBoxes(PhysicsWorld* world, int32_t count)
+{
+    if (world->pairPoses.size() < static_cast<size_t>(count))
+        world->pairPoses.resize(static_cast<size_t>(count));
+    const float e = envelope();
+    for (int32_t i = 0; i < count; ++i) {
+        const PhysicsBody* b = world->bodies[i];
+        if (singleBox(b))
+            physicsPoseBox(world->pairPoses[i], b, b->obbTree, e);
+    }
+}
 
 bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b)
 {
@@ -49,7 +62,7 @@ void physicsKeepBodyPairs(PhysicsWorld* world, int32_t bi, int32_t thread)
             continue;
         physicsClearContacts(list);
         int32_t split = 0;
-        physicsCollideObbObbSplit(world, bi, i, b->obbTree, o->obbTree, thread, split);
+        physicsCollideBoxPoses(world, i, world->pairPoses[bi], world->pairPoses[i], thread, split);
         world->pairContactStart[e] = static_cast<int32_t>(store.size());
         world->pairContactSplit[e] = world->pairContactStart[e] + split;
         for (const ListNode<PhysicsContact>* node = list.first; node != nullptr; node = node->next)

@@ -12,6 +12,8 @@ struct PhysicsWorld;
 
 // Whether the pair's test is one box against one box.
 bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b);
+// Poses the box of every single-box body for the pair tests, before the jobs below.
+void physicsPosePairBoxes(PhysicsWorld* world, int32_t count);
 // The job before the collision passes: body bi tests and keeps its pairs with higher-numbered bodies
 // that either body's pass will test.
 void physicsKeepBodyPairs(PhysicsWorld* world, int32_t bi, int32_t thread);

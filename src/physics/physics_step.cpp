@@ -358,6 +358,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
         items.resize(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i)
             items[i] = i;
+        physicsPosePairBoxes(world, count);
         physicsRunJobs(world, PHYSICS_JOB_PAIRS, items.data(), count);
     }
     items.clear();

@@ -10,6 +10,7 @@
 #include "foundation/linked_list.h"
 #include "foundation/plane.h"
 #include "foundation/vec.h"
+#include "physics/physics_box_box.h"
 #include "physics/physics_contact.h"
 
 struct CollisionObject;
@@ -150,6 +151,7 @@ struct PhysicsWorld {
     // body, its contacts in that body's store as [start, split) and [split, end); start -1: not kept.
     std::vector<int32_t> pairContactStart, pairContactSplit, pairContactEnd;
     std::vector<std::vector<PhysicsContact>> pairContacts;
+    std::vector<PhysicsBoxPose> pairPoses; // per single-box body, its box this sub-step
     uint8_t candidateListsReady;
     // The running step hands its jobs to the pool (multithreaded, the pool ready, not a threaded step).
     uint8_t poolInUse;
