@@ -1,5 +1,6 @@
 #include "physics/physics_box_box.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/obb_tree.h"
@@ -113,6 +114,33 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
     return found;
 }
 
+float largestComponent(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// Whether the boxes lie apart along an axis of either, clearly beyond the rounding of the corner
+// tests: then some face has all the other box's corners in front of it, and separatedByFaces says so
+// too. A pair too close to call here takes those tests.
+bool clearlyApartAlongFaceAxes(const PhysicsBoxPose& a, const PhysicsBoxPose& b)
+{
+    const Vec3 d = b.box.centre - a.box.centre;
+    float r[3][3]; // |a_i . b_j|
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = std::fabs(vec3Dot(a.box.axis[i], b.box.axis[j]));
+    const float* ha = a.box.half;
+    const float* hb = b.box.half;
+    const float scale = 1.0f + largestComponent(a.box.centre) + largestComponent(b.box.centre) + a.sphere + b.sphere;
+    const float margin = 1e-4f * scale;
+    for (int i = 0; i < 3; ++i) {
+        const float reachB = hb[0] * r[i][0] + hb[1] * r[i][1] + hb[2] * r[i][2];
+        if (std::fabs(vec3Dot(d, a.box.axis[i])) - ha[i] - reachB > margin)
+            return true;
+        const float reachA = ha[0] * r[0][i] + ha[1] * r[1][i] + ha[2] * r[2][i];
+        if (std::fabs(vec3Dot(d, b.box.axis[i])) - hb[i] - reachA > margin)
+            return true;
+    }
+    return false;
+}
+
 // firstCount, when given, receives the contacts on the second box's faces (the first ones appended).
 int32_t collidePoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& a, const PhysicsBoxPose& b,
                      int32_t mode, int32_t thread, int32_t* firstCount)
@@ -120,7 +148,7 @@ int32_t collidePoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& 
     // Boxes whose spheres around them are apart cannot touch: no segment of one crosses a face of the
     // other, so the full tests would find nothing either (the margin covers rounding).
     const float reach = (a.sphere + b.sphere) * 1.001f;
-    if (vec3LengthSq(a.box.centre - b.box.centre) > reach * reach)
+    if (vec3LengthSq(a.box.centre - b.box.centre) > reach * reach || clearlyApartAlongFaceAxes(a, b))
         return 0;
     // Both separation tests come before any contact is written, so a pair found apart appends nothing.
     float distancesToB[6][8], distancesToA[6][8];
