@@ -16,13 +16,16 @@ bool singleBox(const PhysicsBody* b)
            b->obbTree->kind != OBB_KIND_INNER;
 }
 
+enum : uint8_t { SINGLE_BOX = 1, TESTS_PAIRS = 2, LINKED = 4 };
+
 // Whether x's collision pass will test its pair with y (as physicsCollideBodyPass decides; a pair
-// kept in vain or not kept only costs time, the pass tests what is not kept itself).
-bool passTests(const PhysicsWorld* world, const PhysicsBody* x, int32_t xi, const PhysicsBody* y, int32_t yi)
+// kept in vain or not kept only costs time, the pass tests what is not kept itself). The caller has
+// checked the pair's constraint mark.
+bool passTests(const PhysicsWorld* world, int32_t xi, int32_t yi)
 {
-    return x->position.y < world->topLevel && !x->resting && x->bodyCollisionOff == 0 &&
-           !world->pairHandled[xi][yi].load(std::memory_order_relaxed) &&
-           !(y->linked && y->addedIndex == x->addedIndex);
+    const uint8_t fx = world->pairBodyFlags[xi], fy = world->pairBodyFlags[yi];
+    return (fx & TESTS_PAIRS) &&
+           !((fy & LINKED) && world->bodies[yi]->addedIndex == world->bodies[xi]->addedIndex);
 }
 
 } // namespace
@@ -31,9 +34,13 @@ void physicsPosePairBoxes(PhysicsWorld* world, int32_t count)
 {
     if (world->pairPoses.size() < static_cast<size_t>(count))
         world->pairPoses.resize(static_cast<size_t>(count));
+    world->pairBodyFlags.resize(static_cast<size_t>(count));
     const float e = envelope();
     for (int32_t i = 0; i < count; ++i) {
         const PhysicsBody* b = world->bodies[i];
+        const bool tests = b->position.y < world->topLevel && !b->resting && b->bodyCollisionOff == 0;
+        world->pairBodyFlags[i] = static_cast<uint8_t>((singleBox(b) ? SINGLE_BOX : 0) | (tests ? TESTS_PAIRS : 0) |
+                                                       (b->linked ? LINKED : 0));
         if (singleBox(b))
             physicsPoseBox(world->pairPoses[i], b, b->obbTree, e);
     }
@@ -48,17 +55,17 @@ bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b)
 
 void physicsKeepBodyPairs(PhysicsWorld* world, int32_t bi, int32_t thread)
 {
-    const PhysicsBody* b = world->bodies[bi];
     std::vector<PhysicsContact>& store = world->pairContacts[bi];
     PhysicsContactList& list = world->threadContacts[thread];
     store.clear();
+    const bool single = world->pairBodyFlags[bi] & SINGLE_BOX;
     for (int32_t e = world->candidateStart[bi]; e < world->candidateStart[bi + 1]; ++e) {
         const int32_t i = world->candidateBodies[e];
         world->pairContactStart[e] = -1;
-        if (i < bi)
+        if (i < bi || !single)
             continue;
-        const PhysicsBody* o = world->bodies[i];
-        if (!physicsPairCacheable(b, o) || !(passTests(world, b, bi, o, i) || passTests(world, o, i, b, bi)))
+        if (!(world->pairBodyFlags[i] & SINGLE_BOX) || world->pairHandled[bi][i].load(std::memory_order_relaxed) ||
+            !(passTests(world, bi, i) || passTests(world, i, bi)))
             continue;
         physicsClearContacts(list);
         int32_t split = 0;
@@ -72,7 +79,14 @@ void physicsKeepBodyPairs(PhysicsWorld* world, int32_t bi, int32_t thread)
     physicsClearContacts(list);
 }
 
-int32_t physicsKeptPairContacts(PhysicsWorld* world, int32_t bi, int32_t e, int32_t i, int32_t thread)
+int32_t physicsKeptPairFound(const PhysicsWorld* world, int32_t bi, int32_t e, int32_t i)
+{
+    const int32_t k = bi < i ? e : world->candidateMirror[e];
+    const int32_t start = world->pairContactStart[k];
+    return start < 0 ? -1 : world->pairContactEnd[k] > start ? 1 : 0;
+}
+
+void physicsAppendKeptPairContacts(PhysicsWorld* world, int32_t bi, int32_t e, int32_t i, int32_t thread)
 {
     PhysicsContactList& list = world->threadContacts[thread];
     auto append = [&](const PhysicsContact& c, bool mirrored) {
@@ -84,18 +98,13 @@ int32_t physicsKeptPairContacts(PhysicsWorld* world, int32_t bi, int32_t e, int3
         }
     };
     if (bi < i) {
-        const int32_t start = world->pairContactStart[e];
-        if (start < 0)
-            return -1;
         const std::vector<PhysicsContact>& store = world->pairContacts[bi];
-        for (int32_t k = start; k < world->pairContactEnd[e]; ++k)
+        for (int32_t k = world->pairContactStart[e]; k < world->pairContactEnd[e]; ++k)
             append(store[k], false);
-        return world->pairContactEnd[e] > start ? 1 : 0;
+        return;
     }
     const int32_t m = world->candidateMirror[e];
     const int32_t start = world->pairContactStart[m];
-    if (start < 0)
-        return -1;
     // From this side the groups come the other way round.
     const std::vector<PhysicsContact>& store = world->pairContacts[i];
     const int32_t split = world->pairContactSplit[m], end = world->pairContactEnd[m];
@@ -103,5 +112,4 @@ int32_t physicsKeptPairContacts(PhysicsWorld* world, int32_t bi, int32_t e, int3
         append(store[k], true);
     for (int32_t k = start; k < split; ++k)
         append(store[k], true);
-    return end > start ? 1 : 0;
 }

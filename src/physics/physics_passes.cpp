@@ -391,15 +391,19 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
     bool bodyContact = false;
     if (!b->resting && b->bodyCollisionOff == 0) {
         forEachCandidate(world, bi, count, [&](int32_t i, int32_t e) {
+            const int32_t kept = e >= 0 ? physicsKeptPairFound(world, bi, e, i) : -1;
+            // A kept pair without contacts needs nothing more: the other body's pass finds it so too.
+            if (kept == 0)
+                return;
             // pairHandled is set both ways: the body's own row is the one in cache.
             if (!isCandidate(world, bi, i) || world->pairHandled[bi][i].load(std::memory_order_relaxed))
                 return;
             const PhysicsBody* other = world->bodies[i];
             if (other->linked && other->addedIndex == b->addedIndex)
                 return;
-            int32_t hit = e >= 0 ? physicsKeptPairContacts(world, bi, e, i, thread) : -1;
-            if (hit < 0)
-                hit = physicsCollideBodyPair(world, bi, i, 1, thread);
+            if (kept == 1)
+                physicsAppendKeptPairContacts(world, bi, e, i, thread);
+            const int32_t hit = kept == 1 ? 1 : physicsCollideBodyPair(world, bi, i, 1, thread);
             if (hit == 1) {
                 bodyContact = true;
             } else {

@@ -152,6 +152,7 @@ struct PhysicsWorld {
     std::vector<int32_t> pairContactStart, pairContactSplit, pairContactEnd;
     std::vector<std::vector<PhysicsContact>> pairContacts;
     std::vector<PhysicsBoxPose> pairPoses; // per single-box body, its box this sub-step
+    std::vector<uint8_t> pairBodyFlags;    // per body: a single box, its pass tests pairs, linked
     uint8_t candidateListsReady;
     // The running step hands its jobs to the pool (multithreaded, the pool ready, not a threaded step).
     uint8_t poolInUse;
