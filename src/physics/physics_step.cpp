@@ -74,16 +74,19 @@ static bool cubesOverlap(const PhysicsWorld* world, int32_t i, int32_t j)
 bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int32_t>& pairs)
 {
     pairs.clear();
+    // Each interval carries its cube's y, z and reach, so the sweep passes over most pairs without
+    // reading the bodies.
     struct Interval {
         float low, high;
         int32_t index;
+        float y, z, reach;
     };
     std::vector<Interval> intervals(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const PhysicsBody* b = world->bodies[i];
         const float reach = b->radius + b->forceReach;
         const float x = b->sweptPosition.x;
-        intervals[i] = {x - reach, x + reach, i};
+        intervals[i] = {x - reach, x + reach, i, b->sweptPosition.y, b->sweptPosition.z, reach};
         if (std::isnan(intervals[i].low) || std::isnan(intervals[i].high)) {
             physicsBroadPhaseAllPairs(world, count);
             return false;
@@ -97,7 +100,12 @@ bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int3
         // test would accept; the exact test decides.
         const float stop = a.high + 1e-5f * (std::fabs(a.high) + std::fabs(a.low)) + 1e-6f;
         for (size_t m = k + 1; m < intervals.size() && !(intervals[m].low > stop); ++m) {
-            const int32_t i = std::min(a.index, intervals[m].index), j = std::max(a.index, intervals[m].index);
+            const Interval& o = intervals[m];
+            // Clearly apart across the sweep (a margin over the different order of the sums).
+            const float s = (a.reach + o.reach) * (1.0f + 1e-5f) + 1e-6f;
+            if (!(std::fabs(a.y - o.y) < s) || !(std::fabs(a.z - o.z) < s))
+                continue;
+            const int32_t i = std::min(a.index, o.index), j = std::max(a.index, o.index);
             if (!cubesOverlap(world, i, j))
                 continue;
             world->pairCandidates[i][j] = 1;
