@@ -249,15 +249,24 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
                        physicsReadyWorkerPool(world);
 }
 
+void clearCandidatePairsHandled(PhysicsWorld* world, int32_t count)
+{
+    for (int32_t b = 0; b < count; ++b)
+        for (int32_t e = world->candidateStart[b]; e < world->candidateStart[b + 1]; ++e)
+            world->pairHandled[b][world->candidateBodies[e]].store(0, std::memory_order_relaxed);
+}
+
 void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
 {
     if (n > 0 && world->candidateListsReady) {
         // Within a step only candidate pairs and the (unchanging) constraint pairs are ever set.
-        for (int32_t b = 0; b < count; ++b)
-            for (int32_t e = world->candidateStart[b]; e < world->candidateStart[b + 1]; ++e)
-                world->pairHandled[b][world->candidateBodies[e]].store(0, std::memory_order_relaxed);
+        clearCandidatePairsHandled(world, count);
         return;
     }
+    const bool clear = world->pairHandledClear;
+    world->pairHandledClear = 0;
+    if (n == 0 && clear)
+        return;
     // Only the rows and columns of listed bodies are ever set or read.
     for (int32_t i = 0; i < count; ++i)
         for (int32_t j = 0; j < count; ++j)
@@ -404,6 +413,13 @@ void finish(PhysicsWorld* world, int32_t count)
     if (world->delivered == 1)
         for (int32_t i = 0; i < count; ++i)
             physicsStoreDisplayMatrices(world->bodies[i]);
+    // The marks this step set lie on its lists and constraint pairs: cleared here, the next step's
+    // first sub-step need not clear the whole matrix.
+    if (world->candidateListsReady && world->subSteps > 0) {
+        clearCandidatePairsHandled(world, count);
+        physicsMarkConstraintPairs(world, 0);
+        world->pairHandledClear = 1;
+    }
 }
 
 } // namespace

@@ -154,6 +154,8 @@ struct PhysicsWorld {
     std::vector<PhysicsBoxPose> pairPoses; // per single-box body, its box this sub-step
     std::vector<uint8_t> pairBodyFlags;    // per body: a single box, its pass tests pairs, linked
     uint8_t candidateListsReady;
+    // pairHandled holds no mark: the last step cleared the marks it set (through its lists).
+    uint8_t pairHandledClear;
     // The running step hands its jobs to the pool (multithreaded, the pool ready, not a threaded step).
     uint8_t poolInUse;
     // A threaded step runs its jobs inline without changing physicsMultithreaded.
