@@ -116,20 +116,24 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
 
 float largestComponent(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-// Whether the boxes lie apart along an axis of either, clearly beyond the rounding of the corner
-// tests: then some face has all the other box's corners in front of it, and separatedByFaces says so
-// too. A pair too close to call here takes those tests.
-bool clearlyApartAlongFaceAxes(const PhysicsBoxPose& a, const PhysicsBoxPose& b)
+// Whether the boxes lie apart along an axis of either or a world axis, clearly beyond the rounding of
+// the corner tests. Apart along a face axis, some face has all the other box's corners in front of
+// it, and separatedByFaces says so too; apart at all, no segment of one box meets the other, so the
+// crossings find nothing either. A pair too close to call here takes those tests.
+bool clearlyApart(const PhysicsBoxPose& a, const PhysicsBoxPose& b)
 {
     const Vec3 d = b.box.centre - a.box.centre;
+    const float scale = 1.0f + largestComponent(a.box.centre) + largestComponent(b.box.centre) + a.sphere + b.sphere;
+    const float margin = 1e-4f * scale;
+    if (std::fabs(d.x) - a.reach.x - b.reach.x > margin || std::fabs(d.y) - a.reach.y - b.reach.y > margin ||
+        std::fabs(d.z) - a.reach.z - b.reach.z > margin)
+        return true;
     float r[3][3]; // |a_i . b_j|
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             r[i][j] = std::fabs(vec3Dot(a.box.axis[i], b.box.axis[j]));
     const float* ha = a.box.half;
     const float* hb = b.box.half;
-    const float scale = 1.0f + largestComponent(a.box.centre) + largestComponent(b.box.centre) + a.sphere + b.sphere;
-    const float margin = 1e-4f * scale;
     for (int i = 0; i < 3; ++i) {
         const float reachB = hb[0] * r[i][0] + hb[1] * r[i][1] + hb[2] * r[i][2];
         if (std::fabs(vec3Dot(d, a.box.axis[i])) - ha[i] - reachB > margin)
@@ -148,7 +152,7 @@ int32_t collidePoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& 
     // Boxes whose spheres around them are apart cannot touch: no segment of one crosses a face of the
     // other, so the full tests would find nothing either (the margin covers rounding).
     const float reach = (a.sphere + b.sphere) * 1.001f;
-    if (vec3LengthSq(a.box.centre - b.box.centre) > reach * reach || clearlyApartAlongFaceAxes(a, b))
+    if (vec3LengthSq(a.box.centre - b.box.centre) > reach * reach || clearlyApart(a, b))
         return 0;
     // Both separation tests come before any contact is written, so a pair found apart appends nothing.
     float distancesToB[6][8], distancesToA[6][8];
@@ -175,6 +179,11 @@ void physicsPoseBox(PhysicsBoxPose& pose, const PhysicsBody* body, const ObbTree
         pose.corners[k] = pose.box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
     for (int f = 0; f < 6; ++f)
         pose.normals[f] = FACES[f].sign * pose.box.axis[FACES[f].axis];
+    pose.reach = Vec3{};
+    for (int i = 0; i < 3; ++i) {
+        const Vec3& a = pose.box.axis[i];
+        pose.reach += h[i] * Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+    }
 }
 
 int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,

@@ -16,6 +16,7 @@ struct PhysicsBoxPose {
     Vec3 corners[8];
     Vec3 normals[6];
     float sphere;
+    Vec3 reach; // half sizes of the box around it along the world axes
 };
 void physicsPoseBox(PhysicsBoxPose& pose, const PhysicsBody* body, const ObbTreeNode* node, float envelope);
 
