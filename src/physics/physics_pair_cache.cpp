@@ -5,7 +5,6 @@
 #include "physics/physics_box_box.h"
 #include "physics/physics_contact.h"
 #include "physics/physics_motion.h"
-#include "physics/physics_settings.h"
 #include "physics/physics_world.h"
 
 namespace {
@@ -35,14 +34,13 @@ void physicsPosePairBoxes(PhysicsWorld* world, int32_t count)
     if (world->pairPoses.size() < static_cast<size_t>(count))
         world->pairPoses.resize(static_cast<size_t>(count));
     world->pairBodyFlags.resize(static_cast<size_t>(count));
-    const float e = envelope();
     for (int32_t i = 0; i < count; ++i) {
         const PhysicsBody* b = world->bodies[i];
         const bool tests = b->position.y < world->topLevel && !b->resting && b->bodyCollisionOff == 0;
         world->pairBodyFlags[i] = static_cast<uint8_t>((singleBox(b) ? SINGLE_BOX : 0) | (tests ? TESTS_PAIRS : 0) |
                                                        (b->linked ? LINKED : 0));
         if (singleBox(b))
-            physicsPoseBox(world->pairPoses[i], b, b->obbTree, e);
+            physicsPoseBox(world->pairPoses[i], b, b->obbTree, 0.0f);
     }
 }
 

@@ -12,8 +12,8 @@ struct PhysicsWorld;
 
 // Whether the pair's test is one box against one box.
 bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b);
-// Poses the box of every single-box body for the pair tests and notes which bodies' passes test
-// pairs, before the jobs below.
+// Poses the box of every single-box body for the pair tests (with the collision passes' envelope of
+// 0) and notes which bodies' passes test pairs, before the jobs below.
 void physicsPosePairBoxes(PhysicsWorld* world, int32_t count);
 // The job before the collision passes: body bi tests and keeps its pairs with higher-numbered bodies
 // that either body's pass will test.

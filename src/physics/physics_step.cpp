@@ -29,7 +29,11 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
     case PHYSICS_JOB_WAKE: physicsWakeBodyPass(world, item, thread); break;
     case PHYSICS_JOB_COLLIDE: physicsCollideBodyPass(world, item, thread); break;
     case PHYSICS_JOB_SETTLE: physicsSettleBodyPass(world, item, thread); break;
-    case PHYSICS_JOB_PAIRS: physicsKeepBodyPairs(world, item, thread); break;
+    case PHYSICS_JOB_PAIRS:
+        if (world->pairJobsWake && world->bodies[item]->position.y < world->topLevel)
+            physicsWakeBodyPass(world, item, thread);
+        physicsKeepBodyPairs(world, item, thread);
+        break;
     }
 }
 
@@ -336,15 +340,31 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
 
     auto belowTop = [&](int32_t i) { return world->bodies[i]->position.y < world->topLevel; };
-    if (world->staticIterations >= 0) {
+    // With candidate lists, one hand-over runs each body's wake pass and keeps its box pairs: the kept
+    // tests read only the poses taken here (with the collision passes' envelope of 0), and a body the
+    // wake pass wakes has its pairs tested by the collision pass itself.
+    const bool wake = world->staticIterations >= 0;
+    world->pairJobsWake = wake ? 1 : 0;
+    if (world->candidateListsReady)
+        physicsPosePairBoxes(world, count);
+    if (wake) {
         for (int32_t i = 0; i < count; ++i)
             world->bodies[i]->touchedStatic = 0;
         collisionEnvelope.store(tolMedium(), std::memory_order_relaxed);
-        items.clear();
+    }
+    items.clear();
+    if (world->candidateListsReady) {
+        items.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            items[i] = i;
+        physicsRunJobs(world, PHYSICS_JOB_PAIRS, items.data(), count);
+    } else if (wake) {
         for (int32_t i = 0; i < count; ++i)
             if (belowTop(i))
                 items.push_back(i);
         physicsRunJobs(world, PHYSICS_JOB_WAKE, items.data(), static_cast<int32_t>(items.size()));
+    }
+    if (wake) {
         collisionEnvelope.store(0.0f, std::memory_order_relaxed);
         for (int32_t i = 0; i < count; ++i) {
             PhysicsBody* b = world->bodies[i];
@@ -371,13 +391,6 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
     physicsApplySpringForces(world);
 
-    if (world->candidateListsReady) {
-        items.resize(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i)
-            items[i] = i;
-        physicsPosePairBoxes(world, count);
-        physicsRunJobs(world, PHYSICS_JOB_PAIRS, items.data(), count);
-    }
     items.clear();
     for (int32_t k = 0; k < count; ++k)
         if (belowTop(world->bodyOrder[k].index))
