@@ -146,7 +146,8 @@ bool physicsStartWorkerPool(PhysicsWorkerPool* pool, PhysicsWorld* world)
     pool->world = world;
     if (pool->started)
         return true;
-    for (int32_t i = 0; i < pool->threadCount; ++i) {
+    // The last list is the stepping thread's own (physicsPoolRunJobs).
+    for (int32_t i = 0; i < pool->threadCount - 1; ++i) {
         if (!physicsStartThread(pool->threads[i], poolThreadBody, &pool->threadArgs[i])) {
             endThreads(pool, i);
             return false;
@@ -162,7 +163,7 @@ void physicsStopWorkerPool(PhysicsWorld* world)
     if (pool == nullptr)
         return;
     world->workerPool = nullptr;
-    if (!endThreads(pool, pool->started ? pool->threadCount : 0))
+    if (!endThreads(pool, pool->started ? pool->threadCount - 1 : 0))
         return;
     pool->started = 0;
     delete pool;
@@ -200,20 +201,23 @@ void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int3
             list.resize(static_cast<size_t>(c) + 1);
         list[c++] = items[k];
     }
+    // The stepping thread runs the last thread's list itself: it would only wait meanwhile, and the
+    // jobs see the same thread index either way.
+    const int32_t own = n - 1;
     int32_t released = 0;
-    for (int32_t t = 0; t < n; ++t)
+    for (int32_t t = 0; t < own; ++t)
         released += pool->counts[kind][t] > 0 ? 1 : 0;
-    if (released == 0)
-        return;
     pool->pending.store(released, std::memory_order_release);
-    for (int32_t t = 0; t < n; ++t) {
+    for (int32_t t = 0; t < own; ++t) {
         if (pool->counts[kind][t] <= 0)
             continue;
         pool->go[kind][t].store(1, std::memory_order_release);
         pool->wake[t].fetch_add(1, std::memory_order_release);
         pool->wake[t].notify_all();
     }
-    ++pool->released[kind];
+    if (released > 0)
+        ++pool->released[kind];
+    runList(pool, kind, own);
     // The step cannot go on before the jobs are done: it sleeps until the last thread of the batch
     // notifies, rather than polling.
     for (int32_t left = pool->pending.load(std::memory_order_acquire); left != 0;
