@@ -193,8 +193,13 @@ void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime)
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
     const int32_t n = pool->threadCount;
+    // Each thread takes a run of neighbouring items, so the bodies of its jobs stay in its cache
+    // from one pass to the next.
+    int32_t span = 1;
+    for (int32_t k = 0; k < count; ++k)
+        span = std::max(span, items[k] + 1);
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t t = items[k] % n;
+        const int32_t t = static_cast<int32_t>(static_cast<int64_t>(items[k]) * n / span);
         std::vector<int32_t>& list = pool->lists[kind][t];
         int32_t& c = pool->counts[kind][t];
         if (static_cast<int32_t>(list.size()) <= c)

@@ -70,7 +70,7 @@ void physicsPoolThreadProc(void* threadArg);
 bool physicsReadyWorkerPool(PhysicsWorld* world);
 // Once per sub-step before the D items: the chain times and all job counts zeroed.
 void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime);
-// Appends the items to thread (item mod threadCount), runs the last thread's list on the calling
+// Appends the items to the threads in runs of neighbouring items, runs the last thread's list on the calling
 // thread (the pool starts threadCount - 1 threads), releases the threads that got any and sleeps
 // until all of them have finished (all go flags of the kind negative).
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count);
