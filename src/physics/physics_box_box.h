@@ -5,19 +5,12 @@
 
 #include <cstdint>
 
-#include "physics/obb_world_box.h"
+#include "physics/physics_box_pose.h"
 
 struct ObbTreeNode;
+struct PhysicsBody;
 struct PhysicsWorld;
 
-// A box placed in the world, with its corners, face normals and the radius of the sphere around it.
-struct PhysicsBoxPose {
-    ObbWorldBox box;
-    Vec3 corners[8];
-    Vec3 normals[6];
-    float sphere;
-    Vec3 reach; // half sizes of the box around it along the world axes
-};
 void physicsPoseBox(PhysicsBoxPose& pose, const PhysicsBody* body, const ObbTreeNode* node, float envelope);
 
 // 1 when an edge or face diagonal of either box crosses a face of the other inside that face (a box

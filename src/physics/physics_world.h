@@ -10,7 +10,7 @@
 #include "foundation/linked_list.h"
 #include "foundation/plane.h"
 #include "foundation/vec.h"
-#include "physics/physics_box_box.h"
+#include "physics/physics_box_pose.h"
 #include "physics/physics_contact.h"
 
 struct CollisionObject;
