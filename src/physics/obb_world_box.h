@@ -5,18 +5,13 @@
 
 #include "mesh/physics_body.h"
 #include "physics/obb_tree.h"
+#include "physics/physics_box_pose.h"
 #include "physics/physics_math.h"
 
-struct ObbWorldBox {
-    Vec3 centre;
-    Vec3 axis[3]; // the node's axes turned by the body's rotation
-    float half[3];
-
-    Vec3 point(float s0, float s1, float s2) const
-    {
-        return centre + (s0 * half[0]) * axis[0] + (s1 * half[1]) * axis[1] + (s2 * half[2]) * axis[2];
-    }
-};
+inline Vec3 ObbWorldBox::point(float s0, float s1, float s2) const
+{
+    return centre + (s0 * half[0]) * axis[0] + (s1 * half[1]) * axis[1] + (s2 * half[2]) * axis[2];
+}
 
 inline ObbWorldBox obbWorldBox(const PhysicsBody* body, const ObbTreeNode* node, float envelope)
 {

@@ -1,5 +1,6 @@
 #include "physics/physics_box_box.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/obb_tree.h"
@@ -31,20 +32,7 @@ constexpr int SEGMENTS[24][2] = {
     {0, 2}, {2, 5}, {6, 4}, {7, 0}, {2, 7}, {5, 0}, {1, 3}, {1, 6}, {5, 7}, {4, 3}, {6, 3}, {1, 4},
 };
 
-struct BoxShape {
-    Vec3 corners[8];
-    Vec3 normals[6];
-};
-
-BoxShape boxShape(const ObbWorldBox& box)
-{
-    BoxShape shape;
-    for (int k = 0; k < 8; ++k)
-        shape.corners[k] = box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
-    for (int f = 0; f < 6; ++f)
-        shape.normals[f] = FACES[f].sign * box.axis[FACES[f].axis];
-    return shape;
-}
+using BoxShape = PhysicsBoxPose;
 
 // Signed distances of the other box's corners to each face plane of `faces`; true when some face has
 // them all strictly outside. Opposite faces share an axis: a face of sign -1 takes the negated dot
@@ -126,7 +114,77 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
     return found;
 }
 
+float largestComponent(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// Whether the boxes lie apart along an axis of either or a world axis, clearly beyond the rounding of
+// the corner tests. Apart along a face axis, some face has all the other box's corners in front of
+// it, and separatedByFaces says so too; apart at all, no segment of one box meets the other, so the
+// crossings find nothing either. A pair too close to call here takes those tests.
+bool clearlyApart(const PhysicsBoxPose& a, const PhysicsBoxPose& b)
+{
+    const Vec3 d = b.box.centre - a.box.centre;
+    const float scale = 1.0f + largestComponent(a.box.centre) + largestComponent(b.box.centre) + a.sphere + b.sphere;
+    const float margin = 1e-4f * scale;
+    if (std::fabs(d.x) - a.reach.x - b.reach.x > margin || std::fabs(d.y) - a.reach.y - b.reach.y > margin ||
+        std::fabs(d.z) - a.reach.z - b.reach.z > margin)
+        return true;
+    float r[3][3]; // |a_i . b_j|
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = std::fabs(vec3Dot(a.box.axis[i], b.box.axis[j]));
+    const float* ha = a.box.half;
+    const float* hb = b.box.half;
+    for (int i = 0; i < 3; ++i) {
+        const float reachB = hb[0] * r[i][0] + hb[1] * r[i][1] + hb[2] * r[i][2];
+        if (std::fabs(vec3Dot(d, a.box.axis[i])) - ha[i] - reachB > margin)
+            return true;
+        const float reachA = ha[0] * r[0][i] + ha[1] * r[1][i] + ha[2] * r[2][i];
+        if (std::fabs(vec3Dot(d, b.box.axis[i])) - hb[i] - reachA > margin)
+            return true;
+    }
+    return false;
+}
+
+// firstCount, when given, receives the contacts on the second box's faces (the first ones appended).
+int32_t collidePoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& a, const PhysicsBoxPose& b,
+                     int32_t mode, int32_t thread, int32_t* firstCount)
+{
+    // Boxes whose spheres around them are apart cannot touch: no segment of one crosses a face of the
+    // other, so the full tests would find nothing either (the margin covers rounding).
+    const float reach = (a.sphere + b.sphere) * 1.001f;
+    if (vec3LengthSq(a.box.centre - b.box.centre) > reach * reach || clearlyApart(a, b))
+        return 0;
+    // Both separation tests come before any contact is written, so a pair found apart appends nothing.
+    float distancesToB[6][8], distancesToA[6][8];
+    if (separatedByFaces(b, a, distancesToB) || separatedByFaces(a, b, distancesToA))
+        return 0;
+    const int32_t before = world->threadContacts[thread].count;
+    bool found = crossings(world, b, a, distancesToB, 1.0f, second, mode, thread);
+    if (found && mode != 1)
+        return 1;
+    if (firstCount != nullptr)
+        *firstCount = world->threadContacts[thread].count - before;
+    found = crossings(world, a, b, distancesToA, -1.0f, second, mode, thread) || found;
+    return found ? 1 : 0;
+}
+
 } // namespace
+
+void physicsPoseBox(PhysicsBoxPose& pose, const PhysicsBody* body, const ObbTreeNode* node, float envelope)
+{
+    pose.box = obbWorldBox(body, node, envelope);
+    const float* h = pose.box.half;
+    pose.sphere = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    for (int k = 0; k < 8; ++k)
+        pose.corners[k] = pose.box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
+    for (int f = 0; f < 6; ++f)
+        pose.normals[f] = FACES[f].sign * pose.box.axis[FACES[f].axis];
+    pose.reach = Vec3{};
+    for (int i = 0; i < 3; ++i) {
+        const Vec3& a = pose.box.axis[i];
+        pose.reach += h[i] * Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+    }
+}
 
 int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,
                              const ObbTreeNode* secondNode, int32_t mode, int32_t thread)
@@ -134,26 +192,17 @@ int32_t physicsCollideObbObb(PhysicsWorld* world, int32_t first, int32_t second,
     if (firstNode == nullptr || secondNode == nullptr || !physicsPairArgumentsValid(world, first, second, thread))
         return 0;
     const float e = envelope();
-    const ObbWorldBox wa = obbWorldBox(world->bodies[first], firstNode, e);
-    const ObbWorldBox wb = obbWorldBox(world->bodies[second], secondNode, e);
-    // Boxes whose spheres around them are apart cannot touch: no segment of one crosses a face of the
-    // other, so the full tests would find nothing either (the margin covers rounding).
-    const float ra = std::sqrt(wa.half[0] * wa.half[0] + wa.half[1] * wa.half[1] + wa.half[2] * wa.half[2]);
-    const float rb = std::sqrt(wb.half[0] * wb.half[0] + wb.half[1] * wb.half[1] + wb.half[2] * wb.half[2]);
-    const float reach = (ra + rb) * 1.001f;
-    if (vec3LengthSq(wa.centre - wb.centre) > reach * reach)
-        return 0;
-    const BoxShape a = boxShape(wa);
-    const BoxShape b = boxShape(wb);
-    // Both separation tests come before any contact is written, so a pair found apart appends nothing.
-    float distancesToB[6][8], distancesToA[6][8];
-    if (separatedByFaces(b, a, distancesToB) || separatedByFaces(a, b, distancesToA))
-        return 0;
-    bool found = crossings(world, b, a, distancesToB, 1.0f, second, mode, thread);
-    if (found && mode != 1)
-        return 1;
-    found = crossings(world, a, b, distancesToA, -1.0f, second, mode, thread) || found;
-    return found ? 1 : 0;
+    PhysicsBoxPose a, b;
+    physicsPoseBox(a, world->bodies[first], firstNode, e);
+    physicsPoseBox(b, world->bodies[second], secondNode, e);
+    return collidePoses(world, second, a, b, mode, thread, nullptr);
+}
+
+int32_t physicsCollideBoxPoses(PhysicsWorld* world, int32_t second, const PhysicsBoxPose& a, const PhysicsBoxPose& b,
+                               int32_t thread, int32_t& firstCount)
+{
+    firstCount = 0;
+    return collidePoses(world, second, a, b, 1, thread, &firstCount);
 }
 
 int32_t physicsCollideTreeTree(PhysicsWorld* world, int32_t first, int32_t second, const ObbTreeNode* firstNode,

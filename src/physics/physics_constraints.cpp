@@ -387,7 +387,7 @@ static int32_t listPosition(const PhysicsWorld* world, int32_t count, const Phys
     return -1;
 }
 
-void physicsMarkConstraintPairs(PhysicsWorld* world)
+void physicsMarkConstraintPairs(PhysicsWorld* world, uint8_t mark)
 {
     const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
     for (int32_t c = 0; c < world->constraintChainCount; ++c)
@@ -396,8 +396,8 @@ void physicsMarkConstraintPairs(PhysicsWorld* world)
             const int32_t b = a < 0 ? -1 : listPosition(world, count, r->bodyB);
             if (b < 0)
                 continue;
-            world->pairHandled[a][b].store(1, std::memory_order_relaxed);
-            world->pairHandled[b][a].store(1, std::memory_order_relaxed);
+            world->pairHandled[a][b].store(mark, std::memory_order_relaxed);
+            world->pairHandled[b][a].store(mark, std::memory_order_relaxed);
         }
 }
 

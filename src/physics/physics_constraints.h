@@ -112,7 +112,7 @@ void physicsMeasureRelaxLengths(PhysicsWorld* world);
 int32_t physicsCollectChainBodies(PhysicsConstraint* head);
 // Numbers the records, collects the bodies and lays out the rows; returns rowTotal.
 int32_t physicsPrepareConstraintChain(PhysicsConstraint* head);
-// Sets pairHandled both ways for every record whose two bodies are listed.
-void physicsMarkConstraintPairs(PhysicsWorld* world);
+// Sets pairHandled both ways to `mark` for every record whose two bodies are listed.
+void physicsMarkConstraintPairs(PhysicsWorld* world, uint8_t mark = 1);
 // The forces of every kind 5 and kind 7 record, once per sub-step.
 void physicsApplySpringForces(PhysicsWorld* world);

@@ -12,6 +12,7 @@
 #include "physics/obb_tree.h"
 #include "physics/physics_contact.h"
 #include "physics/physics_math.h"
+#include "physics/physics_pair_cache.h"
 #include "physics/physics_planes.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_static.h"
@@ -329,19 +330,27 @@ void holdStill(PhysicsBody* b)
 }
 
 // Calls visit(i) for every other body that may pair with b, in bodyOrder order: from b's candidate
-// list when the broad phase built one, else from every body. The callers test pairCandidates
-// themselves, so both walks give the same calls.
+// list when the broad phase built one, else from every body. The callers test isCandidate, so both
+// walks give the same calls.
+// visit(i, e) takes the candidate entry e naming i (-1 without lists).
 template <class Visit>
 void forEachCandidate(const PhysicsWorld* world, int32_t bi, int32_t count, Visit visit)
 {
     if (world->candidateListsReady) {
         for (int32_t e = world->candidateStart[bi]; e < world->candidateStart[bi + 1]; ++e)
-            visit(world->candidateBodies[e]);
+            visit(world->candidateBodies[e], e);
         return;
     }
     for (int32_t k = 0; k < count; ++k)
         if (world->bodyOrder[k].index != bi)
-            visit(world->bodyOrder[k].index);
+            visit(world->bodyOrder[k].index, -1);
+}
+
+// Whether i may pair with bi. A candidate list holds exactly the pairs the broad phase marked, so
+// its entries need no look-up in the (column-wise, cache-missing) matrix.
+bool isCandidate(const PhysicsWorld* world, int32_t bi, int32_t i)
+{
+    return world->candidateListsReady || world->pairCandidates[i][bi];
 }
 
 } // namespace
@@ -362,9 +371,9 @@ void physicsWakeBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
         vec3LengthSq(b->push) <= 1e-5f)
         return;
     const int32_t count = std::min(world->bodyCount, PHYSICS_MAX_STEP_BODIES);
-    forEachCandidate(world, bi, count, [&](int32_t i) {
+    forEachCandidate(world, bi, count, [&](int32_t i, int32_t) {
         PhysicsBody* other = world->bodies[i];
-        if (!world->pairCandidates[i][bi] || other->resting != 1 || sameDeformable(b, other))
+        if (!isCandidate(world, bi, i) || other->resting != 1 || sameDeformable(b, other))
             return;
         if (physicsCollideBodyPair(world, bi, i, 0, thread) != 0)
             std::atomic_ref<uint8_t>(other->touchedStatic).store(1, std::memory_order_relaxed);
@@ -381,13 +390,21 @@ void physicsCollideBodyPass(PhysicsWorld* world, int32_t bi, int32_t thread)
 
     bool bodyContact = false;
     if (!b->resting && b->bodyCollisionOff == 0) {
-        forEachCandidate(world, bi, count, [&](int32_t i) {
-            if (!world->pairCandidates[i][bi] || world->pairHandled[i][bi].load(std::memory_order_relaxed))
+        forEachCandidate(world, bi, count, [&](int32_t i, int32_t e) {
+            const int32_t kept = e >= 0 ? physicsKeptPairFound(world, bi, e, i) : -1;
+            // A kept pair without contacts needs nothing more: the other body's pass finds it so too.
+            if (kept == 0)
+                return;
+            // pairHandled is set both ways: the body's own row is the one in cache.
+            if (!isCandidate(world, bi, i) || world->pairHandled[bi][i].load(std::memory_order_relaxed))
                 return;
             const PhysicsBody* other = world->bodies[i];
             if (other->linked && other->addedIndex == b->addedIndex)
                 return;
-            if (physicsCollideBodyPair(world, bi, i, 1, thread) == 1) {
+            if (kept == 1)
+                physicsAppendKeptPairContacts(world, bi, e, i, thread);
+            const int32_t hit = kept == 1 ? 1 : physicsCollideBodyPair(world, bi, i, 1, thread);
+            if (hit == 1) {
                 bodyContact = true;
             } else {
                 world->pairHandled[bi][i].store(1, std::memory_order_relaxed);

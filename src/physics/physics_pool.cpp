@@ -12,7 +12,8 @@ namespace {
 
 std::atomic<int32_t> failingStarts{0};
 
-constexpr PhysicsJobKind KIND_ORDER[4] = {PHYSICS_JOB_COLLIDE, PHYSICS_JOB_WAKE, PHYSICS_JOB_SETTLE, PHYSICS_JOB_CHAIN};
+constexpr PhysicsJobKind KIND_ORDER[PHYSICS_JOB_KINDS] = {PHYSICS_JOB_COLLIDE, PHYSICS_JOB_PAIRS, PHYSICS_JOB_WAKE,
+                                                         PHYSICS_JOB_SETTLE, PHYSICS_JOB_CHAIN};
 
 void runList(PhysicsWorkerPool* pool, PhysicsJobKind kind, int32_t t)
 {
@@ -139,13 +140,14 @@ bool physicsStartWorkerPool(PhysicsWorkerPool* pool, PhysicsWorld* world)
             flags[i].store(-1, std::memory_order_relaxed);
         pool->run[i].store(1, std::memory_order_relaxed);
         pool->exited[i].store(0, std::memory_order_relaxed);
-        for (int32_t k = 0; k < 4; ++k)
+        for (int32_t k = 0; k < PHYSICS_JOB_KINDS; ++k)
             pool->counts[k][i] = 0;
     }
     pool->world = world;
     if (pool->started)
         return true;
-    for (int32_t i = 0; i < pool->threadCount; ++i) {
+    // The last list is the stepping thread's own (physicsPoolRunJobs).
+    for (int32_t i = 0; i < pool->threadCount - 1; ++i) {
         if (!physicsStartThread(pool->threads[i], poolThreadBody, &pool->threadArgs[i])) {
             endThreads(pool, i);
             return false;
@@ -161,7 +163,7 @@ void physicsStopWorkerPool(PhysicsWorld* world)
     if (pool == nullptr)
         return;
     world->workerPool = nullptr;
-    if (!endThreads(pool, pool->started ? pool->threadCount : 0))
+    if (!endThreads(pool, pool->started ? pool->threadCount - 1 : 0))
         return;
     pool->started = 0;
     delete pool;
@@ -191,28 +193,36 @@ void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime)
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
     const int32_t n = pool->threadCount;
+    // Each thread takes a run of neighbouring items, so the bodies of its jobs stay in its cache
+    // from one pass to the next.
+    int32_t span = 1;
+    for (int32_t k = 0; k < count; ++k)
+        span = std::max(span, items[k] + 1);
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t t = items[k] % n;
+        const int32_t t = static_cast<int32_t>(static_cast<int64_t>(items[k]) * n / span);
         std::vector<int32_t>& list = pool->lists[kind][t];
         int32_t& c = pool->counts[kind][t];
         if (static_cast<int32_t>(list.size()) <= c)
             list.resize(static_cast<size_t>(c) + 1);
         list[c++] = items[k];
     }
+    // The stepping thread runs the last thread's list itself: it would only wait meanwhile, and the
+    // jobs see the same thread index either way.
+    const int32_t own = n - 1;
     int32_t released = 0;
-    for (int32_t t = 0; t < n; ++t)
+    for (int32_t t = 0; t < own; ++t)
         released += pool->counts[kind][t] > 0 ? 1 : 0;
-    if (released == 0)
-        return;
     pool->pending.store(released, std::memory_order_release);
-    for (int32_t t = 0; t < n; ++t) {
+    for (int32_t t = 0; t < own; ++t) {
         if (pool->counts[kind][t] <= 0)
             continue;
         pool->go[kind][t].store(1, std::memory_order_release);
         pool->wake[t].fetch_add(1, std::memory_order_release);
         pool->wake[t].notify_all();
     }
-    ++pool->released[kind];
+    if (released > 0)
+        ++pool->released[kind];
+    runList(pool, kind, own);
     // The step cannot go on before the jobs are done: it sleeps until the last thread of the batch
     // notifies, rather than polling.
     for (int32_t left = pool->pending.load(std::memory_order_acquire); left != 0;

@@ -25,7 +25,7 @@ struct PhysicsWorkerArg {
 
 struct PhysicsWorkerPool {
     // Go flags by job kind (PhysicsJobKind), per thread: -1 idle, 1 go.
-    std::atomic<int32_t> go[4][PHYSICS_MAX_WORKERS];
+    std::atomic<int32_t> go[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS];
     std::atomic<int32_t> run[PHYSICS_MAX_WORKERS];
     std::atomic<int32_t> exited[PHYSICS_MAX_WORKERS];
     // Bumped (and notified) whenever the step has something for the thread, so an idle thread sleeps
@@ -41,9 +41,9 @@ struct PhysicsWorkerPool {
     uint8_t started;
     int32_t threadCount;
     float chainTime, chainTime2;
-    std::vector<int32_t> lists[4][PHYSICS_MAX_WORKERS]; // item indices per kind and thread
-    int32_t counts[4][PHYSICS_MAX_WORKERS];
-    int32_t released[4]; // hand-overs that set at least one go flag, by kind (for inspection)
+    std::vector<int32_t> lists[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS]; // item indices per kind and thread
+    int32_t counts[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS];
+    int32_t released[PHYSICS_JOB_KINDS]; // hand-overs that set at least one go flag, by kind (for inspection)
 };
 
 // n = processors / 2 clamped to 2..32.
@@ -70,7 +70,8 @@ void physicsPoolThreadProc(void* threadArg);
 bool physicsReadyWorkerPool(PhysicsWorld* world);
 // Once per sub-step before the D items: the chain times and all job counts zeroed.
 void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime);
-// Appends the items to thread (item mod threadCount), releases the threads that got any and sleeps
+// Appends the items to the threads in runs of neighbouring items, runs the last thread's list on the calling
+// thread (the pool starts threadCount - 1 threads), releases the threads that got any and sleeps
 // until all of them have finished (all go flags of the kind negative).
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count);
 

@@ -12,6 +12,7 @@
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics/physics_motion.h"
+#include "physics/physics_pair_cache.h"
 #include "physics/physics_particles.h"
 #include "physics/physics_passes.h"
 #include "physics/physics_pool.h"
@@ -29,6 +30,11 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
     case PHYSICS_JOB_WAKE: physicsWakeBodyPass(world, item, thread); break;
     case PHYSICS_JOB_COLLIDE: physicsCollideBodyPass(world, item, thread); break;
     case PHYSICS_JOB_SETTLE: physicsSettleBodyPass(world, item, thread); break;
+    case PHYSICS_JOB_PAIRS:
+        if (world->pairJobsWake && world->bodies[item]->position.y < world->topLevel)
+            physicsWakeBodyPass(world, item, thread);
+        physicsKeepBodyPairs(world, item, thread);
+        break;
     }
 }
 
@@ -73,16 +79,19 @@ static bool cubesOverlap(const PhysicsWorld* world, int32_t i, int32_t j)
 bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int32_t>& pairs)
 {
     pairs.clear();
+    // Each interval carries its cube's y, z and reach, so the sweep passes over most pairs without
+    // reading the bodies.
     struct Interval {
         float low, high;
         int32_t index;
+        float y, z, reach;
     };
     std::vector<Interval> intervals(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const PhysicsBody* b = world->bodies[i];
         const float reach = b->radius + b->forceReach;
         const float x = b->sweptPosition.x;
-        intervals[i] = {x - reach, x + reach, i};
+        intervals[i] = {x - reach, x + reach, i, b->sweptPosition.y, b->sweptPosition.z, reach};
         if (std::isnan(intervals[i].low) || std::isnan(intervals[i].high)) {
             physicsBroadPhaseAllPairs(world, count);
             return false;
@@ -96,7 +105,12 @@ bool physicsBroadPhaseSweep(PhysicsWorld* world, int32_t count, std::vector<int3
         // test would accept; the exact test decides.
         const float stop = a.high + 1e-5f * (std::fabs(a.high) + std::fabs(a.low)) + 1e-6f;
         for (size_t m = k + 1; m < intervals.size() && !(intervals[m].low > stop); ++m) {
-            const int32_t i = std::min(a.index, intervals[m].index), j = std::max(a.index, intervals[m].index);
+            const Interval& o = intervals[m];
+            // Clearly apart across the sweep (a margin over the different order of the sums).
+            const float s = (a.reach + o.reach) * (1.0f + 1e-5f) + 1e-6f;
+            if (!(std::fabs(a.y - o.y) < s) || !(std::fabs(a.z - o.z) < s))
+                continue;
+            const int32_t i = std::min(a.index, o.index), j = std::max(a.index, o.index);
             if (!cubesOverlap(world, i, j))
                 continue;
             world->pairCandidates[i][j] = 1;
@@ -117,18 +131,34 @@ void physicsBuildCandidateLists(PhysicsWorld* world, int32_t count, const std::v
     for (int32_t i = 0; i < count; ++i)
         start[i + 1] += start[i];
     std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    // The adjacency entry of the same pair from the other body, and where each entry's body lands in
+    // its partner's list: together they give each list entry the entry naming it back.
+    std::vector<int32_t> other(pairs.size()), landed(pairs.size());
     for (size_t p = 0; p < pairs.size(); p += 2) {
-        adjacency[fill[pairs[p]]++] = pairs[p + 1];
-        adjacency[fill[pairs[p + 1]]++] = pairs[p];
+        const int32_t a = fill[pairs[p]]++, b = fill[pairs[p + 1]]++;
+        adjacency[a] = pairs[p + 1];
+        adjacency[b] = pairs[p];
+        other[a] = b;
+        other[b] = a;
     }
     world->candidateStart = start;
     world->candidateBodies.resize(pairs.size());
     std::copy(start.begin(), start.end() - 1, fill.begin());
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = world->bodyOrder[k].index;
-        for (int32_t e = start[i]; e < start[i + 1]; ++e)
-            world->candidateBodies[fill[adjacency[e]]++] = i;
+        for (int32_t e = start[i]; e < start[i + 1]; ++e) {
+            landed[e] = fill[adjacency[e]]++;
+            world->candidateBodies[landed[e]] = i;
+        }
     }
+    world->candidateMirror.resize(pairs.size());
+    for (size_t e = 0; e < pairs.size(); ++e)
+        world->candidateMirror[landed[e]] = landed[other[e]];
+    world->pairContactStart.assign(pairs.size(), -1);
+    world->pairContactSplit.resize(pairs.size());
+    world->pairContactEnd.resize(pairs.size());
+    if (world->pairContacts.size() < static_cast<size_t>(count))
+        world->pairContacts.resize(static_cast<size_t>(count));
     world->candidateListsReady = 1;
 }
 
@@ -224,15 +254,24 @@ void prepare(PhysicsWorld* world, int32_t count, PhysicsBroadPhaseForm form, std
                        physicsReadyWorkerPool(world);
 }
 
+void clearCandidatePairsHandled(PhysicsWorld* world, int32_t count)
+{
+    for (int32_t b = 0; b < count; ++b)
+        for (int32_t e = world->candidateStart[b]; e < world->candidateStart[b + 1]; ++e)
+            world->pairHandled[b][world->candidateBodies[e]].store(0, std::memory_order_relaxed);
+}
+
 void clearPairHandled(PhysicsWorld* world, int32_t count, int32_t n)
 {
     if (n > 0 && world->candidateListsReady) {
         // Within a step only candidate pairs and the (unchanging) constraint pairs are ever set.
-        for (int32_t b = 0; b < count; ++b)
-            for (int32_t e = world->candidateStart[b]; e < world->candidateStart[b + 1]; ++e)
-                world->pairHandled[b][world->candidateBodies[e]].store(0, std::memory_order_relaxed);
+        clearCandidatePairsHandled(world, count);
         return;
     }
+    const bool clear = world->pairHandledClear;
+    world->pairHandledClear = 0;
+    if (n == 0 && clear)
+        return;
     // Only the rows and columns of listed bodies are ever set or read.
     for (int32_t i = 0; i < count; ++i)
         for (int32_t j = 0; j < count; ++j)
@@ -302,15 +341,31 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
 
     auto belowTop = [&](int32_t i) { return world->bodies[i]->position.y < world->topLevel; };
-    if (world->staticIterations >= 0) {
+    // With candidate lists, one hand-over runs each body's wake pass and keeps its box pairs: the kept
+    // tests read only the poses taken here (with the collision passes' envelope of 0), and a body the
+    // wake pass wakes has its pairs tested by the collision pass itself.
+    const bool wake = world->staticIterations >= 0;
+    world->pairJobsWake = wake ? 1 : 0;
+    if (world->candidateListsReady)
+        physicsPosePairBoxes(world, count);
+    if (wake) {
         for (int32_t i = 0; i < count; ++i)
             world->bodies[i]->touchedStatic = 0;
         collisionEnvelope.store(tolMedium(), std::memory_order_relaxed);
-        items.clear();
+    }
+    items.clear();
+    if (world->candidateListsReady) {
+        items.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            items[i] = i;
+        physicsRunJobs(world, PHYSICS_JOB_PAIRS, items.data(), count);
+    } else if (wake) {
         for (int32_t i = 0; i < count; ++i)
             if (belowTop(i))
                 items.push_back(i);
         physicsRunJobs(world, PHYSICS_JOB_WAKE, items.data(), static_cast<int32_t>(items.size()));
+    }
+    if (wake) {
         collisionEnvelope.store(0.0f, std::memory_order_relaxed);
         for (int32_t i = 0; i < count; ++i) {
             PhysicsBody* b = world->bodies[i];
@@ -372,6 +427,13 @@ void finish(PhysicsWorld* world, int32_t count)
     if (world->delivered == 1)
         for (int32_t i = 0; i < count; ++i)
             physicsStoreDisplayMatrices(world->bodies[i]);
+    // The marks this step set lie on its lists and constraint pairs: cleared here, the next step's
+    // first sub-step need not clear the whole matrix.
+    if (world->candidateListsReady && world->subSteps > 0) {
+        clearCandidatePairsHandled(world, count);
+        physicsMarkConstraintPairs(world, 0);
+        world->pairHandledClear = 1;
+    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@ enum PhysicsJobKind : int32_t {
     PHYSICS_JOB_WAKE = 1,    // B: one body's wake pass
     PHYSICS_JOB_COLLIDE = 2, // A: one body's collision pass
     PHYSICS_JOB_SETTLE = 3,  // C: one body's settle pass
+    PHYSICS_JOB_PAIRS = 4,   // B for a body below the top level, then the box pairs it keeps for A
 };
+inline constexpr int32_t PHYSICS_JOB_KINDS = 5;
 
 // Runs one job for `thread` (0 inline).
 void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32_t thread);

@@ -10,6 +10,7 @@
 #include "foundation/linked_list.h"
 #include "foundation/plane.h"
 #include "foundation/vec.h"
+#include "physics/physics_box_pose.h"
 #include "physics/physics_contact.h"
 
 struct CollisionObject;
@@ -144,7 +145,18 @@ struct PhysicsWorld {
     // broad phase; candidateListsReady 0 makes the passes walk every body instead).
     std::vector<int32_t> candidateStart;
     std::vector<int32_t> candidateBodies;
+    // Per candidate entry (b -> i), the entry of i's list naming b.
+    std::vector<int32_t> candidateMirror;
+    // Box pairs tested once a sub-step (physics_pair_cache.h): per entry of the pair's lower-numbered
+    // body, its contacts in that body's store as [start, split) and [split, end); start -1: not kept.
+    std::vector<int32_t> pairContactStart, pairContactSplit, pairContactEnd;
+    std::vector<std::vector<PhysicsContact>> pairContacts;
+    std::vector<PhysicsBoxPose> pairPoses; // per single-box body, its box this sub-step
+    std::vector<uint8_t> pairBodyFlags;    // per body: a single box, its pass tests pairs, linked
+    uint8_t pairJobsWake;                  // the pair jobs run the wake passes too
     uint8_t candidateListsReady;
+    // pairHandled holds no mark: the last step cleared the marks it set (through its lists).
+    uint8_t pairHandledClear;
     // The running step hands its jobs to the pool (multithreaded, the pool ready, not a threaded step).
     uint8_t poolInUse;
     // A threaded step runs its jobs inline without changing physicsMultithreaded.
