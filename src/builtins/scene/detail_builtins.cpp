@@ -204,7 +204,7 @@ int32_t YUB_MSABI ToggleSuperRendu(Args a, int32_t*, const char*) {
     SceneContext* s = currentScene;
     const int32_t toggle = a[0].intValue;
     if (s->highQualityMode == toggle) return -1;
-    s->lightingLevel = s->lightingLevelCopyA = s->lightingLevelCopyB = sceneModeWord;
+    s->lightingLevel = s->lightingLevelCopyA = s->lightingLevelCopyB = startupQualitySetting;
     if (s->highQualityMode == 0) {
         relightScene(s);
         rebuildAddedObjects(s);
