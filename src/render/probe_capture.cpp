@@ -63,22 +63,25 @@ void clearWorkSurface(RenderDevice& d, int32_t code) {
     devClearAll(d);
 }
 
-// One read-back face placed into its tile of the cross with the face's flips.
-void placeFace(const ProbeFace& face, const uint8_t* pixels, int32_t w, int32_t h) {
+}  // namespace
+
+void probeCrossPlaceTile(int32_t column, int32_t row, int32_t flipU, int32_t flipV, const uint8_t* pixels, int32_t w,
+                         int32_t h) {
     const int32_t b = probeTileSize;
+    if (!probeCross.pixels || b <= 0 || column < 0 || row < 0 || (column + 1) * b > probeCross.width ||
+        (row + 1) * b > probeCross.height)
+        return;
     const int32_t rows = std::min(b, h), columns = std::min(b, w);
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < columns; ++j) {
-            const int32_t x = face.tileColumn * b + (face.flipU ? b - 1 - j : j);
-            const int32_t y = face.tileRow * b + (face.flipV ? b - 1 - i : i);
+            const int32_t x = column * b + (flipU ? b - 1 - j : j);
+            const int32_t y = row * b + (flipV ? b - 1 - i : i);
             uint8_t* to = probeCross.pixels + (size_t(y) * probeCross.width + x) * 4;
             const uint8_t* from = pixels + (size_t(i) * w + j) * 4;
             std::memcpy(to, from, 3);
             to[3] = 255;
         }
 }
-
-}  // namespace
 
 CaptureCameraState captureSaveCamera() {
     const RenderDevice& d = drawDevice();
@@ -148,7 +151,7 @@ int32_t captureProbe(int32_t slot, const Vec3& position, CompiledFunction* owner
         uint8_t* pixels = nullptr;
         int32_t w = 0, h = 0;
         devReadSecondary(d, CAPTURE_TARGET, &pixels, &w, &h);
-        if (pixels) placeFace(face, pixels, w, h);
+        if (pixels) probeCrossPlaceTile(face.tileColumn, face.tileRow, face.flipU, face.flipV, pixels, w, h);
         std::free(pixels);
     }
     captureActive = 0;

@@ -31,6 +31,10 @@ inline constexpr int32_t ENV_MAP_MAX_SIZE = 8192;
 // outside a capture) and b of the last one.
 extern ImageRecord probeCross;
 extern int32_t probeTileSize;
+// A w x h RGBA image (rows top to bottom) into tile (column, row) of the cross, turned by the flips,
+// alpha 255; at most b x b of it. Nothing without a cross image or for a tile outside it.
+void probeCrossPlaceTile(int32_t column, int32_t row, int32_t flipU, int32_t flipV, const uint8_t* pixels, int32_t w,
+                         int32_t h);
 
 // The camera state a capture saves at its start and puts back at its end: eye, target, roll, the
 // focal length, the screen scale, the device view and the render-target code.

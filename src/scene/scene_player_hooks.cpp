@@ -99,6 +99,7 @@ void sceneStartupMainScene()
     // The render-quality values and the deferred loading switch.
     s->lightingLevel = s->lightingLevelCopyA = s->lightingLevelCopyB = 2;
     deferredTextureLoading = 0;
+    deferredUploadStart = 0;
     s->pointCloudTexture = 1029;
     s->worldCount = s->addedCount = 0;
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {

@@ -37,6 +37,7 @@
 int32_t textureLoadOptions = 0;
 int32_t startupQualitySetting = 2;
 int32_t deferredTextureLoading = 0;
+int32_t deferredUploadStart = 0;
 
 namespace {
 

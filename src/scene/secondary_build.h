@@ -16,6 +16,9 @@ struct SecondaryScene;
 extern int32_t textureLoadOptions;
 extern int32_t startupQualitySetting;
 extern int32_t deferredTextureLoading;
+// 0: a load makes the first step of its deferred uploads itself; 1: the frames make it. Run start and
+// project load set 0.
+extern int32_t deferredUploadStart;
 
 // Calls into subsystems built later; an empty entry does nothing. packLoad is scenePackLoad and
 // copySettings sceneCopySettings unless a test puts its own in.

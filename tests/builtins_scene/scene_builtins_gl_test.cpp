@@ -28,6 +28,7 @@
 #include "scene_test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -431,6 +432,89 @@ TEST_F(SceneGl, AFogBandCoversTheTarget) {
     EXPECT_PIXEL(1, 1, 255, 0, 0);
     EXPECT_PIXEL(160, 120, 255, 0, 0);
     EXPECT_PIXEL(318, 238, 255, 0, 0);
+}
+
+}  // namespace
+
+#include "device/d3d11/render_targets.h"
+#include "player/script_host_ops.h"
+#include "render/probe_capture.h"
+#include "render/realtime_probe.h"
+
+namespace {
+
+// A surface of the face size into a tile of the cross: (1, 1) flips turn it by 180 degrees, the tile
+// beside it stays empty; another size, a code outside the surfaces and a tile outside the cross change
+// nothing.
+TEST_F(SceneGl, ASurfaceOfTheFaceSizeBecomesATileOfTheCrossTurnedByItsFlips) {
+    draw("setRenderTarget(SECONDARY2, 0);\nclearRenderRGBA(1, 0, 0, 1);\nsetTexture(0, 1023);\n"
+         "drawTriangle(0,0,120,0,0,90,0,0,1,0,0,1,0,0,1,1);\nsetRenderTarget(PRIMARY, 0);\n");
+    uint8_t* surface = nullptr;
+    int32_t w = 0, h = 0;
+    devReadSecondary(*dev, 50039, &surface, &w, &h);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(w, h);
+    const int32_t b = w;
+    const uint8_t* first = surface;
+    const uint8_t* last = surface + (size_t(b) * b - 1) * 4;
+    EXPECT_NE(std::memcmp(first, last, 3), 0) << "the surface should not be one colour";
+
+    std::free(probeCross.pixels);
+    probeCross = {};
+    probeCross.pixels = static_cast<uint8_t*>(std::calloc(size_t(3 * b) * size_t(4 * b), 4));
+    probeCross.width = 3 * b;
+    probeCross.height = 4 * b;
+    const int32_t keptSize = probeTileSize;
+    probeTileSize = b;
+    const char* const ROW = "int setDataSecondaryToProbe(int ns,int x,int y,int flipx,int flipy)";
+    EXPECT_EQ(callInt(ROW, BuiltinArgs().i(0, 50039).i(1, 2).i(2, 1).i(3, 1).i(4, 1)), 1);
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < b; ++i)
+        for (int32_t j = 0; j < b; ++j) {
+            const uint8_t* from = surface + (size_t(i) * b + j) * 4;
+            const uint8_t* to = probeCross.pixels + (size_t(b + b - 1 - i) * probeCross.width + 2 * b + b - 1 - j) * 4;
+            if (std::memcmp(from, to, 3) != 0 || to[3] != 255) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(probeCross.pixels[(size_t(b) * probeCross.width + b) * 4 + 3], 0);  // tile (1, 1) untouched
+
+    std::vector<uint8_t> kept(probeCross.pixels, probeCross.pixels + size_t(probeCross.width) * probeCross.height * 4);
+    for (auto [code, x, y, want] : {std::array{50038, 0, 0, 0}, {50062, 0, 0, 0}, {50039, 3, 0, -1}, {50039, 0, 4, -1},
+                                    {50039, -1, 0, -1}})
+        EXPECT_EQ(callInt(ROW, BuiltinArgs().i(0, code).i(1, x).i(2, y).i(3, 0).i(4, 0)), want) << code << " " << x << "," << y;
+    EXPECT_EQ(std::memcmp(kept.data(), probeCross.pixels, kept.size()), 0);
+    std::free(probeCross.pixels);
+    probeCross = {};
+    // No cross image: nothing to write into.
+    EXPECT_EQ(callInt(ROW, BuiltinArgs().i(0, 50039).i(1, 0).i(2, 0).i(3, 0).i(4, 0)), 0);
+    probeTileSize = keptSize;
+    std::free(surface);
+}
+
+// The owner form draws each view with the program's function of that name: a view cleared green
+// everywhere gives a green panorama; the same surface twice is refused and leaves it as it was.
+TEST_F(SceneGl, TheRealtimeProbeRowsDrawTheOwnersViewsIntoTheSurface) {
+    const ScriptHostOps kept = scriptHostOps;
+    scriptHostOps.runFunction = [](CompiledFunction* f) { runScriptFunction(f, nullptr, nullptr); };
+    draw("setRenderTarget(SECONDARY3, 0);\nclearRenderRGBA(0, 0, 1, 1);\nsetRenderTarget(PRIMARY, 0);\n"
+         "realtimeSecondaryProbe(SECONDARY3, SECONDARY3, v);\n"
+         "realtimeSecondaryProbeOwner(SECONDARY2, SECONDARY1, v, \"paint\");\nsetRenderTarget(PRIMARY, 0);\n",
+         "vector v;\nint views;\nvoid paint()\n{\nviews = views + 1;\nclearRenderRGBA(0, 1, 0, 1);\n}\n");
+    scriptHostOps = kept;
+    realtimeProbeRelease();
+    for (int32_t i = 0; i < mainProgram->globalCount; ++i)
+        if (std::strcmp(mainProgram->globals[i].name, "views") == 0) {
+            EXPECT_EQ(mainProgram->globals[i].intValue, 6);
+        }
+    for (auto [code, r, g, b] : {std::array{50040, 0, 0, 255}, {50039, 0, 255, 0}}) {
+        uint8_t* pixels = nullptr;
+        int32_t w = 0, h = 0;
+        devReadSecondary(*dev, code, &pixels, &w, &h);
+        ASSERT_NE(pixels, nullptr);
+        const uint8_t* p = pixels + (size_t(h / 2) * w + w / 2) * 4;
+        EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{r, g, b})) << code;
+        std::free(pixels);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // and empty slots answered without change.
 
 #include "scene_fixtures.h"
+#include "scene_object_fixture.h"
 #include "scene_test_support.h"
 #include "device_test_support.h"
 
+#include "builtins/scene/added_objects.h"
 #include "builtins/scene/scene_handlers.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"

@@ -9,6 +9,8 @@
 //   text LINE                        a line of the last added object's property text
 //   record K X Y Z RX RY RZ SX SY SZ placement record K (1 .. 4) of the last added object
 //   embed NAME PATH                  the file at PATH embedded in the pack as NAME
+//   animation LASTKEY                a key-frame animation of keys 0 .. LASTKEY, every key zero (the
+//                                    identity orientation) and no cut, with a row for every object
 //   geometry                         the precalculated geometry written too (a pack loads as a
 //                                    secondary scene only with it)
 // Usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]   (the program becomes the pack's main script)
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     std::vector<Described> world, added;
     std::vector<PackEmbeddedFile> embedded;
     ScenePackSaveOptions options;
+    int32_t lastKey = -1;  // no animation
     Described* last = nullptr;
     std::string line;
     while (std::getline(in, line)) {
@@ -183,6 +186,11 @@ int main(int argc, char** argv) {
             for (float& f : last->records[k - 1]) words >> f;
         } else if (word == "geometry") {
             options.geometry = true;
+        } else if (word == "animation") {
+            if (!(words >> lastKey) || lastKey < 0 || lastKey > 8191) {
+                std::fprintf(stderr, "corpus_pack: bad animation: %s\n", line.c_str());
+                return 2;
+            }
         } else if (word == "embed") {
             PackEmbeddedFile file;
             std::string path;
@@ -255,6 +263,21 @@ int main(int argc, char** argv) {
             std::memcpy(o.placements[k], d.records[k], sizeof o.placements[k]);
         }
         record.addedObjects.push_back(std::move(o));
+    }
+    if (lastKey >= 0) {
+        PackAnimation& a = record.animation;
+        record.hasAnimation = true;
+        a.hasAnimation = 1;
+        a.keyCount = lastKey;
+        a.cutFlags.assign(8192, 0);
+        a.world.resize(world.size());
+        a.added.resize(added.size());
+        // Orientation keys are stored x, y, z, w: the identity.
+        for (PackAnimation::Row& row : a.added)
+            for (int32_t k = 0; k <= lastKey; ++k) {
+                row.keys.insert(row.keys.end(), 11, 0.0f);
+                row.keys[size_t(k) * 11 + 9] = 1.0f;
+            }
     }
     std::string error;
     if (!scenePackWriteRecord(record, argv[2], options, &error)) {

@@ -3,6 +3,7 @@
 // editing keys across a tree, bone animation slots, bone values of the key-frame store, alteration;
 // and pivot queries and pose measures. World-object, bone and key numbers are checked.
 
+#include "builtins/scene/anim_slot_rows.h"
 #include "builtins/scene/bone_access.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_access.h"
@@ -413,16 +414,10 @@ int32_t YUB_MSABI boneKey(Args a, int32_t*, const char*) {
 // --- bone animation slots, the key-frame store, alteration, the root switch
 
 int32_t YUB_MSABI setBonesAnim(Args a, int32_t*, const char*) {
-    AnimSlot* s = animSlotAt(a[0].intValue);
-    if (s == nullptr || s->segmentCount < 0 || s->segmentCount >= ANIM_SLOT_PARTS) return -1;
-    const int32_t i = s->segmentCount++;
-    s->flags = ANIM_BONES;
-    s->partKey1[i] = a[1].intValue;
-    s->partKey2[i] = a[2].intValue;
-    s->partZoomKey1[i] = a[3].intValue;
-    s->partZoomKey2[i] = a[4].intValue;
-    s->partZoom1[i] = a[5].intValue != 0 ? 1.0f : -1.0f;  // the entry's loop
-    return 0;
+    return animSlotAppendSegment(animSlotAt(a[0].intValue), ANIM_BONES, a[1].intValue, a[2].intValue, a[3].intValue,
+                                 a[4].intValue, a[5].intValue != 0)
+               ? 0
+               : -1;
 }
 
 int32_t YUB_MSABI resetBonesAnim(Args a, int32_t*, const char*) {
@@ -430,17 +425,10 @@ int32_t YUB_MSABI resetBonesAnim(Args a, int32_t*, const char*) {
     const char* name = a[1].kind == VAR_TEXT ? a[1].text : nullptr;
     if (s == nullptr || name == nullptr) return -1;
     SceneContext* scene = currentScene;
-    s->object = -1;
+    int32_t object = -1;
     for (int32_t i = 0; i < std::min(scene->worldCount, SCENE_OBJECTS); ++i)
-        if (scene->worldObjects[i] != nullptr && txtContains(scene->worldObjects[i]->name, name)) s->object = i;
-    s->flags = ANIM_BONES;
-    s->segmentCount = 0;
-    std::fill(std::begin(s->partKey1), std::end(s->partKey1), -1);
-    std::fill(std::begin(s->partKey2), std::end(s->partKey2), -1);
-    std::fill(std::begin(s->partZoomKey1), std::end(s->partZoomKey1), -1);
-    std::fill(std::begin(s->partZoomKey2), std::end(s->partZoomKey2), -1);
-    std::fill(std::begin(s->partZoom1), std::end(s->partZoom1), -1.0f);
-    s->speed = a[2].floatValue;
+        if (scene->worldObjects[i] != nullptr && txtContains(scene->worldObjects[i]->name, name)) object = i;
+    animSlotResetFor(s, ANIM_BONES, object, a[2].floatValue);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "render/quad_textures.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/secondary_build.h"
 #include "scene/slot_uploads.h"
 #include "script/script_program.h"
 
@@ -72,6 +73,9 @@ bool builtinsSceneRegister() {
     runStartAddReset([] { parentSwitchScene = nullptr; });
     const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(),
                                                      secondaryExchangeBuiltinRows(), secondaryObjectBuiltinRows()});
+    // Key frames, streaming and detail.
+    runStartAddReset([] { deferredUploadStart = 0; });
+    const bool animation = registerBuiltinRowLists({keyframeBuiltinRows(), detailBuiltinRows()});
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
@@ -83,7 +87,7 @@ bool builtinsSceneRegister() {
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
-             secondary &&
+             secondary && animation &&
              cells && cloneRows && boneRows;
     return result;
 }

@@ -144,6 +144,8 @@ BuiltinRowList secondaryLoadBuiltinRows();
 BuiltinRowList secondaryRunBuiltinRows();
 BuiltinRowList secondaryExchangeBuiltinRows();  // registers, calls into a secondary scene's program
 BuiltinRowList secondaryObjectBuiltinRows();    // its objects drawn and made static meshes, surfaces
+BuiltinRowList keyframeBuiltinRows();   // key frames written and read, per-object playback, skin samples
+BuiltinRowList detailBuiltinRows();     // object jobs, level of detail, texture detail, deferring, high quality
 // The scene secondarySceneSwitchParent left (null when none is remembered).
 struct SceneContext;
 extern SceneContext* parentSwitchScene;

@@ -1,6 +1,7 @@
 // Single objects of a secondary scene used by the current one: chosen for the immediate draw, given
 // a draw matrix against a scene matrix, or copied into a physics environment as a static mesh; and
-// the secondary render surfaces: read back into a script array, or selected by quality bank.
+// the secondary render surfaces: read back into a script array or a tile of the probe's cross image,
+// the realtime panorama probes drawn through them, or a surface selected by quality bank.
 
 #include "builtins/scene/camera_view.h"
 #include "builtins/scene/image_slots.h"
@@ -24,6 +25,8 @@
 #include "physics/physics_world.h"
 #include "player/frame_drive.h"
 #include "render/draw_device.h"
+#include "render/probe_capture.h"
+#include "render/realtime_probe.h"
 #include "render/render_states.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"
@@ -164,6 +167,37 @@ int32_t YUB_MSABI getDataSecondary(Args a, int32_t*, const char*) {
     return 1;
 }
 
+// The surface as tile (x, y) of the probe's cross image, turned by the flips; only a surface of the
+// probe's face size, and only while there is a cross image.
+int32_t YUB_MSABI setDataSecondaryToProbe(Args a, int32_t*, const char*) {
+    const int32_t code = a[0].intValue, x = a[1].intValue, y = a[2].intValue;
+    if (!surfaceCode(code)) return 0;
+    if (x < 0 || x > 2 || y < 0 || y > 3) return -1;
+    if (probeCross.pixels == nullptr) return 0;
+    uint8_t* pixels = nullptr;
+    int32_t w = 0, h = 0;
+    devReadSecondary(drawDevice(), code, &pixels, &w, &h);
+    const int32_t b = probeTileSize;
+    const bool fits = pixels != nullptr && w == b && h == b;
+    if (fits) probeCrossPlaceTile(x, y, a[3].intValue, a[4].intValue, pixels, w, h);
+    std::free(pixels);
+    return fits ? 1 : 0;
+}
+
+// The realtime panoramas of the surroundings of pos; the owner forms draw each view with the running
+// program's function of that name (the scene itself when there is none).
+template <bool Tetra, bool Owner>
+int32_t YUB_MSABI realtimeSecondaryProbe(Args a, int32_t*, const char*) {
+    Vec3 pos;
+    if (!argVec3(a[2], pos)) return -1;
+    CompiledFunction* owner = Owner ? scriptFunctionNamed(a[3]) : nullptr;
+    if (Tetra)
+        realtimeTetraProbe(a[0].intValue, a[1].intValue, pos, owner);
+    else
+        realtimeCubeProbe(a[0].intValue, a[1].intValue, pos, owner);
+    return 0;
+}
+
 // Surface NS (0 .. 3) of the quality's bank as the render target: 2 high, 1 medium, else low.
 int32_t YUB_MSABI setSecondaryFourty(Args a, int32_t*, const char*) {
     const int32_t ns = a[0].intValue, quality = a[1].intValue, scale = a[2].intValue;
@@ -191,6 +225,12 @@ const BuiltinIntRow intRows[] = {
     {"int addSecondaryAddedToEnvPhysic(int wo,int scn,int as,int add)", addSecondaryAddedToEnvPhysic},
     {"int getDataSecondary(int ns,char * _buffer)", getDataSecondary},
     {"int setSecondaryFourty(int NS,int quality,int scale)", setSecondaryFourty},
+    {"int setDataSecondaryToProbe(int ns,int x,int y,int flipx,int flipy)", setDataSecondaryToProbe},
+    {"int realtimeSecondaryProbe(int surfto,int surf,vector pos)", realtimeSecondaryProbe<false, false>},
+    {"int realtimeSecondaryProbeOwner(int surfto,int surf,vector pos,char * _sfn)", realtimeSecondaryProbe<false, true>},
+    {"int realtimeSecondaryTetraProbe(int surfto,int surf,vector pos)", realtimeSecondaryProbe<true, false>},
+    {"int realtimeSecondaryTetraProbeOwner(int surfto,int surf,vector pos,char * _sfn)",
+     realtimeSecondaryProbe<true, true>},
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 # pixels of it.
 #   capture_probes.sh PLAYER PROJECT_FOLDER FRAME PROBE...
 # A PROBE is "x,y,r,g,b": the captured pixel at (x, y) must be within 3 of (r, g, b). The status must
-# be 0. The project folder (with its data/player.conf) is copied to a temporary folder first.
+# be 0; the output and the program's log are printed. The project folder (with its data/player.conf) is copied to a temporary folder first.
 set -u
 player=$1 project=$2 frame=$3
 shift 3
@@ -14,7 +14,7 @@ cd "$dir"
 export SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$dir TMPDIR=$dir
 timeout 60 "$player" --capture-frame "$frame" frame.ppm > out.txt 2>&1
 status=$?
-echo "status $status"; echo "--- output"; cat out.txt
+echo "status $status"; echo "--- output"; cat out.txt; echo "--- log"; cat red3a_log.txt 2>/dev/null
 [[ $status == 0 ]] || { echo "expected status 0"; exit 1; }
 [[ -f frame.ppm ]] || { echo "no frame captured"; exit 1; }
 read -r magic < <(head -c 2 frame.ppm)
