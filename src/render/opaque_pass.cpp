@@ -338,9 +338,12 @@ struct Opaque {
 // The placed matrix of a secondary scene's object, kept in its record once made.
 float* placedSlot(float** table, int32_t i)
 {
+    if (table == nullptr) return nullptr;
     if (table[i] == nullptr) table[i] = new float[16];
     return table[i];
 }
+
+const float* placedMatrix(float* const* table, int32_t i) { return table != nullptr ? table[i] : nullptr; }
 
 Mat4 placementOf(const MeshObject* o)
 {
@@ -375,7 +378,7 @@ void placeSecondaryScenes(SceneContext* s, const Vec3& eye, const Vec3& target)
             Mat4 a, b;
             mat4Multiply(a, o->worldMatrix, p);
             mat4Multiply(b, a, base);
-            std::memcpy(placedSlot(table, i), b.m, sizeof b.m);
+            if (float* slot = placedSlot(table, i)) std::memcpy(slot, b.m, sizeof b.m);
             o->zoneMark = (world ? sceneTestWorldVisible(t, i, 1) : sceneTestObjectBoxVisible(t, o)) ? 1 : 0;
             o->worldUnder = t->virtualized ? -1 : sceneFindWorldObjectAt(s, sv::translation(o->worldMatrix));
         };
@@ -402,7 +405,7 @@ void drawSecondaryScenes(SceneContext* s, const Vec3& eye)
         for (int32_t j = 0; j < std::min(t->addedCount, SCENE_OBJECTS); ++j) {
             MeshObject* o = t->addedObjects[j];
             if (o == nullptr) continue;
-            if (q->addedObjectMatrices[j] != nullptr) std::memcpy(o->worldMatrix.m, q->addedObjectMatrices[j], sizeof(Mat4));
+            if (const float* m = placedMatrix(q->addedObjectMatrices, j)) std::memcpy(o->worldMatrix.m, m, sizeof(Mat4));
             const Vec3 at = sv::translation(o->worldMatrix);
             const Vec3 r = sv::sub(at, eye);
             s->secondaryDrawList[s->secondaryDrawCount++] = {std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), j};
@@ -441,9 +444,9 @@ void drawSecondaryScenes(SceneContext* s, const Vec3& eye)
             MeshObject* o = t->worldObjects[i];
             if (o == nullptr || o->zoneMark == 0) continue;
             o->zoneMark = 0;
-            if (t->worldBoneTrees[i] == nullptr || t->objectFlagsB[i] == 0 || q->worldObjectMatrices[i] == nullptr)
-                continue;
-            std::memcpy(o->worldMatrix.m, q->worldObjectMatrices[i], sizeof(Mat4));
+            const float* placed = placedMatrix(q->worldObjectMatrices, i);
+            if (t->worldBoneTrees[i] == nullptr || t->objectFlagsB[i] == 0 || placed == nullptr) continue;
+            std::memcpy(o->worldMatrix.m, placed, sizeof(Mat4));
             if (!renderZonePasses(s, o->worldUnder)) continue;
             o->zoneMark = 1;
             devSetWorld(d, o->worldMatrix);
