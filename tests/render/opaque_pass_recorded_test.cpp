@@ -162,6 +162,54 @@ TEST_F(OpaquePass, TheStageEndsByTheSwitchesAndTheReflectionView)
     EXPECT_EQ(scene->lightDrawn[5], 0);
 }
 
+// Opaque objects are drawn before transparent ones whatever their place in the frame order: the
+// ambient effect keeps the matrix of the transparent object listed first.
+TEST_F(OpaquePass, AddedObjectsAreDrawnGroupByGroup)
+{
+    scene->renderOptionWord = 1;
+    scene->sunDeferred = 1;
+    for (int32_t j = 0; j < 2; ++j) {
+        MeshObject& o = addAdded(j);
+        o.zoneMark = 1;
+        o.worldMatrix.m[12] = float(j + 1);
+        scene->objectFlagsA[j] = 1;
+        scene->addedBuffers[j] = &buffers[size_t(j)];
+        scene->addedDrawList[j] = {0, j};
+    }
+    added[0].transparent = 1;
+    scene->addedDrawCount = 2;
+    run();
+    const std::vector<float> world = constantOf(effect(EFFECT_SCRIPT_AMBIENT), "WORLD");
+    ASSERT_EQ(world.size(), 16u);
+    EXPECT_FLOAT_EQ(world[12], 1);
+}
+
+// Reflected in water at height 2 about the plane at d = -10: what reaches the reflected level (its
+// box starting at 8 or below) is drawn, an object starting at 9 is not.
+TEST_F(OpaquePass, UnderAReflectionViewObjectsAboveTheWaterAreLeftOut)
+{
+    scene->renderOptionWord = 1;
+    scene->reflectionPlaneFlag = 1;
+    scene->waterLevel = 2;
+    scene->reflectionPlane[1] = 1;
+    scene->reflectionPlane[3] = -10;
+    scene->sunDeferred = 1;
+    for (float bottom : {9.0f, 7.0f}) {
+        SCOPED_TRACE(bottom);
+        MeshObject& o = addAdded(0);
+        o.zoneMark = 1;
+        o.worldBounds[2] = bottom;
+        scene->objectFlagsA[0] = 1;
+        scene->addedBuffers[0] = &buffers[0];
+        scene->addedDrawList[0] = {0, 0};
+        scene->addedDrawCount = 1;
+        dev->drawCalls = 0;
+        EXPECT_EQ(run(), OpaquePassEnd::ReflectionView);
+        EXPECT_EQ(dev->drawCalls > 0, bottom < 8);
+        EXPECT_EQ(scene->lightPassMode, -1);
+    }
+}
+
 TEST_F(OpaquePass, AVirtualizedSecondarySceneTakesNoZone)
 {
     addWorld(0, 0, false);
