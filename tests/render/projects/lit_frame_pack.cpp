@@ -1,5 +1,6 @@
 // Writes the lit frame pack: precalculated geometry (so the load puts the scene in high-quality mode
-// and the frame is drawn by the lighting-level render), lighting level 2, no light, one per-pixel
+// and the frame is drawn by the lighting-level render), lighting level 2, the second ambient colour
+// (0.5, 0.25, 0.75), which per-pixel objects are drawn in without lights, no light, one per-pixel
 // world object (an 8 x 8 x 8 box around the origin on a raw white texture) that fills the middle of
 // the player's starting view, with a program text read from a file:
 //   lit_frame_pack OUT.yub SCRIPT.txt
@@ -8,6 +9,7 @@
 #include "mesh/primitives/primitives.h"
 #include "scene/scene_pack_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     ScenePackRecord r = scenePackProgramRecord(text.str());
     r.project.header.lightingLevel = 2;
+    const float second[4] = {0.5f, 0.25f, 0.75f, 1.0f};
+    std::copy(second, second + 4, r.sun.sceneColour2);
     r.worldObjects.resize(1);
     r.worldObjects[0].mesh = box("wall");
     r.worldObjects[0].kind = 0;
