@@ -338,6 +338,9 @@ struct MeshObject {
     // 0 to 255 (0 after construction: no reflection).
     uint8_t drawnSkinned;
     int32_t environmentFactor;
+    // Kept for the whole-scene renders: per rank (0 to 2) the object already took that light this
+    // frame, so each object takes each of its lights at most once.
+    uint8_t lightApplied[3];
     // Kept for the shadow maps: an added object near enough to the light of the current four maps.
     int32_t inLightRange;
 

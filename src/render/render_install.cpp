@@ -18,6 +18,7 @@
 #include "render/passes/sunlit_draw.h"
 #include "render/quickballs.h"
 #include "render/scene_draw.h"
+#include "render/scene_renders.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
@@ -51,6 +52,9 @@ void renderInstall() {
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
     secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
+    sceneRenderHooks.renderSceneLevel[1] = renderSceneLevel1;
+    sceneRenderHooks.renderSceneLevel[2] = renderSceneLevel2;
+    sceneRenderHooks.renderSceneLevel[3] = renderSceneLevel3;
     lightPassHooks.renderSpotLightPass = renderSpotLightPass;
     lightPassHooks.renderSpotMapPass = renderSpotMapPass;
     lightPassHooks.renderShadowsForLight = renderShadowsForLight;

@@ -19,6 +19,8 @@
 #include "render/light_settings.h"
 #include "render/lightning.h"
 #include "render/main_scene_tables.h"
+#include "render/passes/dynamic_lights.h"
+#include "render/passes/water_prepass.h"
 #include "render/render_states.h"
 #include "render/scene_view.h"
 #include "render/whole_frame.h"
@@ -29,7 +31,6 @@
 #include "scene/shadow_volumes.h"
 
 uint8_t captureActive = 0;
-SceneDrawPassHooks sceneDrawPassHooks;
 
 namespace {
 
@@ -44,13 +45,9 @@ void prepare(SceneContext& s, bool mirrors, bool shadows, bool reflections, int3
                       mirrors, shadows, reflections, level, shadowMapDegrade);
 }
 
-void dynamicLights(SceneContext& s, bool shadows) {
-    if (sceneDrawPassHooks.frameDynamicLights) sceneDrawPassHooks.frameDynamicLights(&s, shadows);
-}
-
 void closingDraws(SceneContext& s, int32_t shadows) {
     plantsDraw(&s);
-    dynamicLights(s, shadows != 0);
+    renderFrameDynamicLights(&s, shadows != 0);
     sceneDrawFlaggedObjects(&s);
 }
 
@@ -84,7 +81,7 @@ void waterMirrorPass(SceneContext& s, RenderDevice& d, int32_t shadows, float w,
     Mat4 identity;
     mat4Identity(identity);
     devSetReflectionPlane(d, identity);
-    if (sceneDrawPassHooks.depthOfFieldPass) sceneDrawPassHooks.depthOfFieldPass(&s);
+    renderDepthOfFieldPass(&s);
     devEnableLod(d, keptLod);
     renderState(d, 4, 5);
     runHook(preRenderFunction);
@@ -109,7 +106,7 @@ void objectsStage(SceneContext& s, RenderDevice& d, uint8_t full, float w, float
         runHook(preRenderFunction);
         prepare(s, false, shadows != 0, false, shadows);
         closingDraws(s, shadows);
-    } else if (full == 1 && sceneDrawPassHooks.planeObjectsPrepass && sceneDrawPassHooks.planeObjectsPrepass(&s)) {
+    } else if (full == 1 && renderPlaneObjectsPrepass(&s)) {
         waterMirrorPass(s, d, shadows, w, h);
     } else if (full == 1) {
         setReflectionPlaneFlag(&s, 0);
@@ -128,7 +125,7 @@ void objectsStage(SceneContext& s, RenderDevice& d, uint8_t full, float w, float
         }
         prepare(s, true, softShadowsInGlow >= 1, true, -1);
         plantsDraw(&s);
-        dynamicLights(s, false);
+        renderFrameDynamicLights(&s, false);
         sceneDrawFlaggedObjects(&s);
         for (int32_t c = 0; c < 3; ++c) s.sceneColour[c] = keptAmbient[c];
         s.zfarDistance = keptFar;

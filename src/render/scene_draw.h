@@ -13,15 +13,6 @@ struct SceneContext;
 // then drawn whatever LIGHTS says).
 extern uint8_t captureActive;
 
-// The passes of the water mirror, the frame's dynamic lights and the depth of field, filled where
-// those passes are built; empty: no water plane is in view, nothing is drawn.
-struct SceneDrawPassHooks {
-    bool (*planeObjectsPrepass)(SceneContext* scene) = nullptr;
-    void (*frameDynamicLights)(SceneContext* scene, bool shadows) = nullptr;
-    void (*depthOfFieldPass)(SceneContext* scene) = nullptr;
-};
-extern SceneDrawPassHooks sceneDrawPassHooks;
-
 // full 1: the whole draw (mirrors, shadows, reflections, fog layers); 0: the reduced draw at the zfar
 // distance with halved ambient.
 void renderCurrentScene(uint8_t full);

@@ -31,6 +31,14 @@
 #include "render/projected_lines.h"
 #include "render/render_states.h"
 #include "render/scene_view.h"
+#include "render/light_settings.h"
+#include "render/passes/dynamic_lights.h"
+#include "render/passes/lit_draw.h"
+#include "render/passes/water_prepass.h"
+#include "player/script_host_ops.h"
+#include "scene/daylight.h"
+#include "scene/frame_setup.h"
+#include "scene/shadow_volumes.h"
 #include "scene/bone_tree.h"
 #include "scene/location_queries.h"
 #include "scene/scene_context.h"
@@ -182,6 +190,82 @@ void sceneObjectsVisibility(SceneContext& s, bool hideClones) {
     }
 }
 
+namespace {
+
+void runRenderFunction(CompiledFunction* f) {
+    if (f && scriptHostOps.runFunction) scriptHostOps.runFunction(f);
+}
+
+// The scene's per-view set-up, which runs the lighting-level render, over the current target.
+void prepareScene(SceneContext& s, bool mirrors, bool shadows, bool reflections, int32_t level, uint8_t degrade) {
+    const RenderDevice& d = drawDevice();
+    scenePrepareFrame(&s, viewCamera.eye, viewCamera.target, float(devTargetWidth(d)), float(devTargetHeight(d)), 0, 0,
+                      mirrors, shadows, reflections, level, degrade);
+}
+
+// The main pass: the lit scene, the morphing world objects' sun draw, plants, the frame's dynamic
+// lights and the objects flagged to be drawn last.
+void mainScenePass(SceneContext& s) {
+    const int32_t shadows = frameShadowSwitch;
+    prepareScene(s, true, shadows != 0, true, shadows != 0 ? shadows : 0, shadowMapDegrade);
+    renderWorldMorphSunPass(&s);
+    plantsDrawMain();
+    renderFrameDynamicLights(&s, shadows != 0);
+    sceneDrawFlaggedObjects(&s);
+}
+
+// The reduced frame: the zfar distance, half the ambient, the glow's soft-shadow setting.
+void reducedScenePass(SceneContext& s) {
+    const float keptFar = s.zfarDistance;
+    s.zfarDistance = glowDistance;
+    setReflectionPlaneFlag(&s, 0);
+    float keptAmbient[3];
+    for (int32_t c = 0; c < 3; ++c) {
+        keptAmbient[c] = s.sceneColour[c];
+        s.sceneColour[c] *= 0.5f;
+    }
+    prepareScene(s, true, softShadowsInGlow > 0, true, -1, 1);
+    plantsDrawMain();
+    renderFrameDynamicLights(&s, softShadowsInGlow > 1);
+    sceneDrawFlaggedObjects(&s);
+    for (int32_t c = 0; c < 3; ++c) s.sceneColour[c] = keptAmbient[c];
+    s.zfarDistance = keptFar;
+}
+
+// The water plane in view: the scene mirrored about it (with its fog layers), then the main pass.
+void waterMirrorScenePass(SceneContext& s, RenderDevice& d, float w, float h) {
+    setReflectionPlaneFlag(&s, 1);
+    const uint8_t keptLod = d.lodEnabled;
+    if (currentScene != nullptr && currentScene->waterLod) devEnableLod(d, 1);
+    renderState(d, 4, 4);
+    runRenderFunction(preRenderFunction);
+    renderState(d, 4, 5);
+    renderState(d, 11, 0);
+    prepareScene(s, false, false, false, 0, shadowMapDegrade);
+    if (fogMode != 0) {
+        if (s.waterEffect[0]) drawFogLayers(float(devTargetWidth(d)), float(devTargetHeight(d)));
+        else drawFogLayers(w, h);
+        renderState(d, 6, 0);
+    }
+    renderState(d, 4, 4);
+    runRenderFunction(postRenderFunction);
+    renderState(d, 4, 5);
+    if (s.dayLightSpot) sceneDrawDaylight(&s);
+    setReflectionPlaneFlag(&s, 0);
+    Mat4 identity;
+    mat4Identity(identity);
+    devSetReflectionPlane(d, identity);
+    renderDepthOfFieldPass(&s);
+    devEnableLod(d, keptLod);
+    renderState(d, 4, 5);
+    runRenderFunction(preRenderFunction);
+    renderState(d, 11, 0);
+    mainScenePass(s);
+    renderState(d, 9, 20);
+}
+
+}  // namespace
+
 void renderHighQualityPath(int32_t mode) {
     SceneContext& s = mainScene;
     RenderDevice& d = drawDevice();
@@ -190,7 +274,16 @@ void renderHighQualityPath(int32_t mode) {
     for (int32_t i = 0; i < worlds; ++i)
         if (MeshObject* r = s.worldObjects[i]) r->zoneMark = s.worldNodeCount[i] <= 0 && r->morphKeyCount <= 0;
     setSceneViewMatrices(&s, viewCamera.eye, viewCamera.target);
-    // The scene passes between the view and the viewport belong to the lighting renders.
+    if (mode == 0) {
+        reducedScenePass(s);
+    } else if (renderPlaneObjectsPrepass(&s)) {
+        waterMirrorScenePass(s, d, float(devTargetWidth(d)), float(devTargetHeight(d)));
+    } else {
+        setReflectionPlaneFlag(&s, 0);
+        renderState(d, 4, 5);
+        runRenderFunction(preRenderFunction);
+        mainScenePass(s);
+    }
     if (mode == 1) devSetViewport(d, 0, 0, viewWidth, viewHeight);
     devBindStage0(d, WHITE_TEXTURE);
     renderState(d, 11, 4);

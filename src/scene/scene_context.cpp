@@ -323,6 +323,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->reflectionsWithDynamicLights = 1;
     s->waterAspect = {1.0f, 1.0f, 1.0f};
     s->waterLevel = -666.0f;
+    s->renderOptionWord = 1;
     std::fill(std::begin(s->navigationMasks), std::end(s->navigationMasks), 15);
     s->lodDistance = -1.0f;
     s->clonesEnabled = 1;

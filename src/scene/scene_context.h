@@ -415,7 +415,7 @@ struct SceneContext {
     uint8_t clonesDraw;                  // 1 while the lighting renders draw the clones (whole frame)
     // Scene mode words (sceneApplyModeCommand) and the merged-geometry precalculation.
     int32_t lightingOptionB, lightingOptionC;
-    int32_t renderOptionWord, renderOptionWord2;
+    int32_t renderOptionWord, renderOptionWord2;  // 1, 0
     int32_t plantShadowDetail;           // 1, 0 or -1: sizes of the plant shadow maps
     int32_t objectLightOption;
     uint8_t waterEffect[2];              // written together by the water commands
@@ -625,6 +625,15 @@ struct SceneContext {
     int32_t mirrorPlaneCount;
     DrawListEntry addedDrawList[SCENE_OBJECTS];
     int32_t addedDrawCount;
+    // The opaque pass (its added objects' sun passes run while renderOptionWord is set): some object
+    // can take the sun's shadow this frame, per light (0 the sun, L + 1 device light L) drawn by a light
+    // pass, per added object -1 when its buffer is drawn with its own or transparent effect, and the
+    // added objects of the secondary scene being drawn, keyed by distance.
+    int32_t sunShadowWanted;
+    int32_t lightDrawn[SCENE_OBJECTS];
+    int16_t addedSpecialDraw[SCENE_OBJECTS];
+    DrawListEntry secondaryDrawList[SCENE_OBJECTS];
+    int32_t secondaryDrawCount;
 };
 
 // The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).

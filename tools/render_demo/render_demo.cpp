@@ -3,6 +3,7 @@
 //   render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]
 //               --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|spot:L:dx,dy,dz
 //                      |spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z|snapshot:N|balls:N|mirror|dynamic
+//                      |frame
 //                      [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
@@ -31,6 +32,8 @@
 // mirror: the lit pass, then the water-plane pre-pass and, when it finds a plane, the mirror image
 // of every object on the eye's side drawn through it and the reflection blur. dynamic: the ambient
 // pass, then the frame's dynamic lights (the lights the added objects carry) without shadows.
+// frame: the whole visible frame (mode 1) in high-quality mode, the scene drawn by the render of its
+// lighting level.
 // Without --eye and --target the orbit camera looks at the selected world object as a project load
 // leaves it; --level sets the scene's lighting level (the built-in effects it needs are made).
 
@@ -100,7 +103,7 @@ const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
     "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|mirror|dynamic\n"
     "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z\n"
-    "                          |snapshot:N|balls:N [--clones N]\n"
+    "                          |snapshot:N|balls:N|frame [--clones N]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
     "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
@@ -114,6 +117,7 @@ const char* const USAGE =
     "probe, cubeprobe: the probe's views at x,y,z drawn by the plain display; the picture is the new\n"
     "2048 x 2048 probe texture, or the 512 x 256 realtime cube panorama. snapshot:N: added object N\n"
     "alone (256 x 256, black where it is not). balls:N: N volumetric balls around the camera target.\n"
+    "frame: the whole frame in high-quality mode, the scene drawn by its lighting level's render.\n"
     "--level sets the lighting level.\n"
     "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
 
@@ -271,7 +275,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
             break;
         }
     if (o->pass != "plain" && o->pass != "lit" && o->pass != "own" && o->pass != "sun" && o->pass != "clones" &&
-        o->pass != "mirror" && o->pass != "dynamic" && !isMapPass(o->pass) && !isLightPass(o->pass) &&
+        o->pass != "mirror" && o->pass != "dynamic" && o->pass != "frame" && !isMapPass(o->pass) && !isLightPass(o->pass) &&
         !isCapturePass(o->pass)) {
         args.usageError(o->pass.empty() ? "--pass is needed" : "no pass \"" + o->pass + "\"");
         return false;
@@ -680,8 +684,12 @@ int main(int argc, char** argv) {
             winPlatformShutdown();
             return status;
         }
-        if (options.pass != "plain") sendView(s);
+        if (options.pass != "plain" && options.pass != "frame") sendView(s);
         if (options.pass == "plain") renderPlainDisplay();
+        else if (options.pass == "frame") {
+            s.highQualityMode = 1;
+            renderWholeFrame(1);
+        }
         else if (options.pass == "lit") drawLit(s);
         else if (options.pass == "own") drawOwn(s);
         else if (options.pass == "clones") drawClones(s, int32_t(options.clones));

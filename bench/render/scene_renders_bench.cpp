@@ -1,0 +1,133 @@
+// renderSceneLevel2 of a scene of 200 per-pixel world objects without lights, reached through the
+// scene's per-view set-up (which gives it the camera its visibility tests: the frame set-up, the
+// mirror planes, the mirror pre-pass and the opaque pass, which draws each object twice with the
+// ambient effect) against drawing the same buffers with the same effect and constants directly,
+// twice each, in the same run on the recording device: what the render's own walks and states cost
+// over its draws.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "device/d3d11/draw_selection.h"
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_compile.h"
+#include "device/d3d11/effect_storage.h"
+#include "device/d3d11/mesh_to_buffer.h"
+#include "device/d3d11/object_draw.h"
+#include "device/d3d11/render_device.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "ratio_reporter.h"
+#include "render/effects/builtin_effect_draw.h"
+#include "render/effects/builtin_effect_table.h"
+#include "render/effects/builtin_effect_texts.h"
+#include "render/passes/water_prepass.h"
+#include "render/scene_renders.h"
+#include "scene/builtin_effects.h"
+#include "scene/frame_setup.h"
+#include "scene/render_hooks.h"
+#include "scene/scene_context.h"
+
+namespace {
+
+constexpr int32_t OBJECTS = 200;
+
+struct SceneRenderBench {
+    RenderDevice* dev = nullptr;
+    SceneContext* scene = nullptr;
+    EffectBuffer* effect = nullptr;
+    Vec3 eye{0, 0, -40}, target{0, 0, 0};
+
+    bool make()
+    {
+        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+        dev = new RenderDevice;
+        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
+        devLoadEffectTable(*dev);
+        effect = constructEffectBuffer(new EffectBuffer);
+        devBufferAttach(*effect, *dev);
+        char* error = devBufferSetEffect(*effect, builtinEffectText(EFFECT_SCRIPT_AMBIENT));
+        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
+        std::free(error);
+        scene = sceneConstruct(sceneAllocate());
+        scene->device = dev;
+        scene->currentClone = -1;
+        scene->builtinEffects[EFFECT_SCRIPT_AMBIENT] = effect;
+        const int32_t flags = builtinQuadFormatFlags(BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_AMBIENT].vertexFormat);
+        for (int32_t i = 0; i < OBJECTS; ++i) {
+            MeshObject* o = meshObjectInit(new MeshObject);
+            meshBuildCube(o, 1, 1, 1);
+            o->position = {float(i % 20) - 10.0f, float(i / 20) - 5.0f, 0};
+            mat4Identity(o->worldMatrix);
+            mat4AddTranslation(o->worldMatrix, o->position.x, o->position.y, o->position.z);
+            o->worldUnder = -1;
+            scene->worldObjects[i] = o;
+            scene->worldBuffers[i] = devBuildMeshBuffer(*dev, o, flags);
+            scene->worldObjectLocked[i] = 1;
+            scene->objectFlagsB[i] = 1;
+            if (scene->worldBuffers[i] == nullptr) return false;
+        }
+        scene->worldCount = OBJECTS;
+        scene->lightingLevel = 2;
+        sceneRenderHooks.renderSceneLevel[2] = renderSceneLevel2;
+        return true;
+    }
+    // Every object marked visible, for the render's visibility to keep or clear.
+    void showAll() const
+    {
+        for (int32_t i = 0; i < OBJECTS; ++i) scene->worldObjects[i]->zoneMark = 1;
+    }
+};
+
+SceneRenderBench& bench()
+{
+    static SceneRenderBench b;
+    static const bool made = b.make();
+    if (!made) std::fprintf(stderr, "no recording device\n");
+    return b;
+}
+
+void sceneLevel2(benchmark::State& state)
+{
+    SceneRenderBench& b = bench();
+    b.dev->drawCalls = 0;
+    for (auto _ : state) {
+        b.showAll();  // as the whole frame marks them before every render
+        scenePrepareFrame(b.scene, b.eye, b.target, 64, 64, 0, 0, 1, 0, 1, 0, 0);
+    }
+    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
+}
+
+void drawDirect(benchmark::State& state)
+{
+    SceneRenderBench& b = bench();
+    b.showAll();
+    const Vec3 ambient{0.5f, 0.5f, 0.5f};
+    b.dev->drawCalls = 0;
+    for (auto _ : state)
+        for (int32_t pass = 0; pass < 2; ++pass)
+            for (int32_t i = 0; i < OBJECTS; ++i) {
+                const MeshObject* o = b.scene->worldObjects[i];
+                devSetDrawEffect(*b.dev, b.effect);
+                renderAmbientConstants(b.scene, *b.effect, o, o->worldMatrix, b.dev->reflection, ambient);
+                devSetGeometry(*b.dev, b.scene->worldBuffers[i]);
+                devDrawBuffer(*b.dev);
+                devSetDrawEffect(*b.dev, nullptr);
+            }
+    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
+}
+BENCHMARK(sceneLevel2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawDirect)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"whole-scene render", "renderSceneLevel2 200 objects / direct draws", "sceneLevel2",
+                                "drawDirect"}});
+}

@@ -1,0 +1,48 @@
+#include "render/scene_renders.h"
+
+#include "device/d3d11/render_device.h"
+#include "render/mirror_planes.h"
+#include "render/mirror_prepass.h"
+#include "render/opaque_pass.h"
+#include "render/scene_render_setup.h"
+#include "scene/scene_context.h"
+
+void renderSceneShadowed(SceneContext* s, int32_t level, const Vec3& eye, const Vec3& target, float width,
+                         float height, bool withMirrors, bool shadowsOn, bool withReflections, int32_t shadowLevel)
+{
+    if (s == nullptr || s->device == nullptr) return;
+    renderSceneSetup(s, level, shadowsOn, shadowLevel);
+    renderMirrorPlanesStage(s, eye, target, withMirrors, s->device->sceneTextureBase);
+    renderMirrorPrepass(s, level, width, height, withMirrors, withReflections);
+    // The light passes and closing passes that follow the opaque pass are not drawn yet.
+    renderOpaquePass(s, level, shadowsOn, eye, target);
+}
+
+namespace {
+
+template <int32_t Level>
+void levelRender(SceneContext* s, Vec3* eye, Vec3* target, float width, float height, uint8_t mirrors,
+                 uint8_t shadows, uint8_t reflections, int32_t shadowLevel)
+{
+    if (eye == nullptr || target == nullptr) return;
+    renderSceneShadowed(s, Level, *eye, *target, width, height, mirrors != 0, shadows != 0, reflections != 0,
+                        shadowLevel);
+}
+
+}  // namespace
+
+void renderSceneLevel1(SceneContext* s, Vec3* eye, Vec3* target, float w, float h, int32_t, uint8_t, uint8_t m,
+                       uint8_t sh, uint8_t r, int32_t level)
+{
+    levelRender<1>(s, eye, target, w, h, m, sh, r, level);
+}
+void renderSceneLevel2(SceneContext* s, Vec3* eye, Vec3* target, float w, float h, int32_t, uint8_t, uint8_t m,
+                       uint8_t sh, uint8_t r, int32_t level)
+{
+    levelRender<2>(s, eye, target, w, h, m, sh, r, level);
+}
+void renderSceneLevel3(SceneContext* s, Vec3* eye, Vec3* target, float w, float h, int32_t, uint8_t, uint8_t m,
+                       uint8_t sh, uint8_t r, int32_t level)
+{
+    levelRender<3>(s, eye, target, w, h, m, sh, r, level);
+}
