@@ -9,6 +9,7 @@
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
 #include "scene/object_load_jobs.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -82,11 +83,12 @@ public:
 
     // Counts `bytes` the parse is about to allocate for `what` against the budget; a pack past it is
     // refused before the allocation.
-    bool charge(uint64_t bytes, const char* what) {
+    bool charge(uint64_t bytes, const char* what) { return chargeAt(bytes, what, position()); }
+    bool chargeAt(uint64_t bytes, const char* what, uint64_t at) {
         if (budget_ == nullptr) return true;
         const uint64_t before = budget_->used.fetch_add(bytes, std::memory_order_relaxed);
         if (bytes <= budget_->limit && before <= budget_->limit - bytes) return true;
-        return fail("is refused: " + std::string(what) + " at offset " + std::to_string(position()) + " needs " +
+        return fail("is refused: " + std::string(what) + " at offset " + std::to_string(at) + " needs " +
                     std::to_string(bytes) + " bytes more, past the memory budget of " +
                     std::to_string(budget_->limit) + " bytes for a pack (YUB_PACK_MEMORY_MB sets it).");
     }
@@ -110,6 +112,12 @@ public:
 
     uint64_t remaining() const { return source_.remaining(); }
     uint64_t position() const { return source_.position(); }
+    // Tells the loader how far through the pack the reader is.
+    void progress() const {
+        const uint64_t total = source_.position() + source_.remaining();
+        if (scenePackParseProgress != nullptr && total != 0)
+            scenePackParseProgress(float(double(source_.position()) / double(total)));
+    }
 
     // A stored section {u32 stored size, u32 raw size, stored bytes}, inflated unless the pack keeps
     // its sections raw (then both sizes must be equal). Sizes are checked before anything is read.
@@ -773,6 +781,7 @@ bool readBlob(BlockReader& reader, const char* what, uint32_t filter, uint64_t r
     }
     packed.data.resize(size_t(stored) + 16);
     if (!c.bytes(packed.data.data(), stored)) return false;
+    if (!reader.chargeAt(rawSize, what, at)) return false;
     if (!unpackFiltered(packed, *out))
         return reader.fail("is corrupt: " + blockAt(what, at) + " has a packed blob that does not unpack to " +
                            std::to_string(rawSize) + " bytes.");
@@ -984,16 +993,23 @@ public:
         : reader_(reader), what_(what), raw_(raw), table_(std::make_unique<ObjectJobTable>()) {}
     ~SectionJobs() { objectJobsWait(*table_); }
 
-    // Reads the next stored section and starts a job that inflates it and runs parse(cursor, reader)
-    // on it with a reader of its own.
+    // Reads the next stored section and starts its job; the job charges the budget as it goes.
     template <class Parse>
     bool start(Parse parse) {
         auto packed = std::make_shared<PackedSection>();
         if (!reader_.storedSection(packed.get(), raw_, what_)) return false;
-        const uint64_t at = reader_.sectionOffset();
+        start(std::move(packed), reader_.sectionOffset(), false, parse);
+        reader_.progress();
+        return !scenePackLoadStopped() || reader_.fail(SCENE_PACK_STOPPED);
+    }
+
+    // Starts a job that inflates a stored section (met at `at`) and runs parse(cursor, reader) on it
+    // with a reader of its own; `charged`: the section's memory is already counted in the budget.
+    template <class Parse>
+    void start(std::shared_ptr<PackedSection> packed, uint64_t at, bool charged, Parse parse) {
         std::string* error = &errors_.emplace_back();
         objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name(),
-                                  budget = reader_.budget()] {
+                                  budget = charged ? nullptr : reader_.budget()] {
             PackSource nowhere(at);
             BlockReader jobReader(nowhere, name.c_str(), error);
             jobReader.setBudget(budget);
@@ -1004,7 +1020,6 @@ public:
             if (!parse(cursor, jobReader) && error->empty())
                 jobReader.fail("is corrupt: " + blockAt(what, at) + " has a section that does not hold.");
         });
-        return true;
     }
 
     bool finish() {
@@ -1025,9 +1040,43 @@ private:
 // Object records of blocks 12 and 13: the raw form (form 0) straight in the file after an int32
 // count; per object one section after an int32 count, parsed by object-load jobs; or one section
 // holding the count (u16 in PACK) and every record.
+// Where an object record's vertex and face counts lie: after `offset` bytes, two int32 (`wide`) or
+// two u16.
+struct CountsPeek {
+    size_t offset;
+    bool wide;
+};
+
+// What parsing one stored object section will allocate: its inflated bytes and the mesh arrays its
+// counts announce (read from the inflated head of the section); 0 when the head cannot be had
+// without inflating all of it, and the job then charges as it goes.
+uint64_t announcedBytes(const PackedSection& packed, bool raw, CountsPeek peek) {
+    const size_t headSize = peek.offset + 8;
+    std::vector<uint8_t> head;
+    if (raw) {
+        if (packed.data.size() < headSize) return 0;
+        head.assign(packed.data.begin(), packed.data.begin() + ptrdiff_t(headSize));
+    } else if (packed.rawSize < headSize || !unpackSectionHead(packed, headSize, head)) {
+        return 0;
+    }
+    uint32_t counts[2];
+    if (peek.wide) {
+        std::memcpy(counts, head.data() + peek.offset, 8);
+    } else {
+        uint16_t small[2];
+        std::memcpy(small, head.data() + peek.offset, 4);
+        counts[0] = small[0];
+        counts[1] = small[1];
+    }
+    // Counts past the format's limits are refused by the job itself, naming them.
+    const uint64_t vertices = std::min<uint64_t>(counts[0], SCENE_PACK_MAX_ELEMENTS);
+    const uint64_t faces = std::min<uint64_t>(counts[1], SCENE_PACK_MAX_ELEMENTS);
+    return uint64_t(raw ? 0 : packed.rawSize) + vertices * sizeof(MeshVertex) + faces * sizeof(MeshFace);
+}
+
 template <class Object, class ReadOne>
 bool readObjectRecords(BlockReader& reader, const char* what, int form, bool perObject, bool rawSections,
-                       std::vector<Object>* out, ReadOne readOne) {
+                       CountsPeek peek, std::vector<Object>* out, ReadOne readOne) {
     int32_t count = 0;
     auto readAll = [&](auto& cursor) {
         if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
@@ -1040,11 +1089,33 @@ bool readObjectRecords(BlockReader& reader, const char* what, int form, bool per
     if (form == 0) return get(c, &count) && readAll(c);
     if (perObject) {
         if (!get(c, &count) || !countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        // Every section of the block is read, and what its counts announce is charged against the
+        // budget, before any job inflates one: a block past the budget is refused having allocated
+        // no more than its stored bytes.
+        struct Stored {
+            std::shared_ptr<PackedSection> packed;
+            uint64_t at;
+            bool charged;
+        };
+        std::vector<Stored> stored(static_cast<size_t>(count));
+        for (Stored& one : stored) {
+            one.packed = std::make_shared<PackedSection>();
+            if (!reader.storedSection(one.packed.get(), rawSections, what)) return false;
+            one.at = reader.sectionOffset();
+            const uint64_t need = announcedBytes(*one.packed, rawSections, peek);
+            one.charged = need != 0;
+            if (one.charged && !reader.chargeAt(need, what, one.at)) return false;
+            reader.progress();
+            if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
+        }
         out->resize(size_t(count));
         SectionJobs jobs(reader, what, rawSections);
-        for (Object& o : *out)
-            if (!jobs.start([&readOne, &o](SectionCursor& cursor, BlockReader& r) { return readOne(cursor, r, &o); }))
-                return false;
+        for (size_t k = 0; k < stored.size(); ++k) {
+            Object& o = (*out)[k];
+            jobs.start(std::move(stored[k].packed), stored[k].at, stored[k].charged,
+                       [&readOne, &o](SectionCursor& cursor, BlockReader& r) { return readOne(cursor, r, &o); });
+            if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
+        }
         return jobs.finish();
     }
     ByteReader section;
@@ -1068,7 +1139,9 @@ bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     if (h.worldRecords < 1 || h.worldRecords > 3) return unknownVariant(reader, what, h.worldRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
     const int form = objectRecordForm(h);
-    return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, &out->worldObjects,
+    const bool pack = form == 2;
+    const CountsPeek peek{size_t(pack ? 64 : 128), !pack || h.packMode == 4};
+    return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, peek, &out->worldObjects,
                              [&](auto& cursor, BlockReader& r, PackWorldObject* o) { return readWorldObject(cursor, r, h, form, o); });
 }
 
@@ -1238,7 +1311,9 @@ bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     if (h.addedRecords < 1 || h.addedRecords > 2) return unknownVariant(reader, what, h.addedRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
     const int form = objectRecordForm(h);
-    return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, &out->addedObjects,
+    const bool pack = form == 2;
+    const CountsPeek peek{size_t(pack ? 64 : 128) + (h.addedStatus == 1 ? 4 : 0), !pack || h.packMode == 4};
+    return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, peek, &out->addedObjects,
                              [&](auto& cursor, BlockReader& r, PackAddedObject* o) {
                                  return readAddedObject(cursor, r, h, form, o) && finishAddedObject(o);
                              });
@@ -1725,6 +1800,8 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     auto block = [&](int32_t number, bool present, auto read) {
         const uint64_t at = reader.position();
         if (!present) return true;
+        reader.progress();
+        if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
         if (!read()) return false;
         out->blocks.push_back({number, at, reader.position() - at});
         return true;
@@ -1762,6 +1839,10 @@ struct FileCloser {
 };
 
 }  // namespace
+
+void (*scenePackParseProgress)(float fraction) = nullptr;
+
+bool scenePackLoadStopped() { return scriptQuitRequested(); }
 
 uint64_t scenePackMemoryBudget() {
     if (const char* text = std::getenv("YUB_PACK_MEMORY_MB")) {

@@ -270,11 +270,20 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
 // An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
 bool scenePackEmbeddedNameValid(const std::string& name);
 
-// Bytes a pack's parse may ask for (inflated sections and mesh arrays, added up as the announced
-// counts are met and before each allocation): the environment variable YUB_PACK_MEMORY_MB when it
+// Bytes a pack's parse may ask for (inflated sections and mesh arrays; the objects stored one to a
+// section are all added up from their announced counts before the first is inflated, the rest as
+// they are met and before each allocation): the environment variable YUB_PACK_MEMORY_MB when it
 // holds a positive whole number of megabytes, else a quarter of physical memory. A pack past it is
 // refused with the block and offset named, as for other oversized counts.
 uint64_t scenePackMemoryBudget();
+
+// Called on the parsing thread before each block and each object section the reader meets, with the
+// fraction of the pack read so far (the loader's progress; it may call as often as it likes).
+extern void (*scenePackParseProgress)(float fraction);
+// True once the user asked the player to quit (a signal, the window's quit, F12 or Escape): a parse
+// or a load under way gives up with SCENE_PACK_STOPPED.
+bool scenePackLoadStopped();
+inline constexpr const char* SCENE_PACK_STOPPED = "was not loaded: the load was stopped.";
 
 // Parses a pack image in memory; `name` is the file name the messages give. False with one message
 // naming the file, the block and the byte offset in *error when the pack is refused.
