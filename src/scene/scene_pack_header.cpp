@@ -115,8 +115,8 @@ public:
     // Tells the loader how far through the pack the reader is.
     void progress() const {
         const uint64_t total = source_.position() + source_.remaining();
-        if (scenePackParseProgress != nullptr && total != 0)
-            scenePackParseProgress(float(double(source_.position()) / double(total)));
+        if (scenePackLoadWatch != nullptr && total != 0)
+            scenePackLoadWatch(float(double(source_.position()) / double(total)));
     }
 
     // A stored section {u32 stored size, u32 raw size, stored bytes}, inflated unless the pack keeps
@@ -1840,7 +1840,7 @@ struct FileCloser {
 
 }  // namespace
 
-void (*scenePackParseProgress)(float fraction) = nullptr;
+void (*scenePackLoadWatch)(float fraction) = nullptr;
 
 bool scenePackLoadStopped() { return scriptQuitRequested(); }
 

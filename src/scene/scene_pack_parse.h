@@ -277,9 +277,11 @@ bool scenePackEmbeddedNameValid(const std::string& name);
 // refused with the block and offset named, as for other oversized counts.
 uint64_t scenePackMemoryBudget();
 
-// Called on the parsing thread before each block and each object section the reader meets, with the
-// fraction of the pack read so far (the loader's progress; it may call as often as it likes).
-extern void (*scenePackParseProgress)(float fraction);
+// Called on the loading thread as a load goes on: before each block and object section the reader
+// meets (with the fraction of the pack read so far) and within the load's long steps (with the
+// step's fraction done); as often as the load likes, so the watch keeps its own pace. The player
+// looks at its window's quit, F12 and Escape there and shows the loading screen.
+extern void (*scenePackLoadWatch)(float fraction);
 // True once the user asked the player to quit (a signal, the window's quit, F12 or Escape): a parse
 // or a load under way gives up with SCENE_PACK_STOPPED.
 bool scenePackLoadStopped();

@@ -8,6 +8,7 @@
 #include "mesh/tolerances.h"
 #include "scene/merged_geometry.h"
 #include "scene/scene_context.h"
+#include "scene/scene_pack_parse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,15 @@ void sceneBuildBoundsAndLinks(SceneContext* s)
             s->worldObjects[k]->boundingRadius = meshGetRadius(s->worldObjects[k]);
     }
     const std::vector<std::pair<int32_t, int32_t>> pairs = candidatePairs(s, n);
+    size_t done = 0;
     for (const auto& [j, i] : pairs) {
+        // A load the user ends leaves the links unfinished: the scene is not used any more.
+        if ((++done & 255) == 0) {
+            if (scenePackLoadWatch != nullptr)
+                scenePackLoadWatch(float(double(done) / double(pairs.size())));
+            if (scenePackLoadStopped())
+                return;
+        }
         MeshObject* a = s->worldObjects[j];
         MeshObject* b = s->worldObjects[i];
         if (a->faceCount < 512 && b->faceCount < 512 && meshTouchesMesh(a, b)) {
