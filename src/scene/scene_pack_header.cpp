@@ -80,6 +80,9 @@ public:
     const std::string& name() const { return name_; }
     PackBudget* budget() const { return budget_; }
     void setBudget(PackBudget* budget) { budget_ = budget; }
+    // A summary parse drops each object's arrays once it is checked.
+    bool summary() const { return summary_; }
+    void setSummary(bool summary) { summary_ = summary; }
 
     // Counts `bytes` the parse is about to allocate for `what` against the budget; a pack past it is
     // refused before the allocation.
@@ -222,6 +225,7 @@ private:
     std::string* error_;
     uint64_t sectionOffset_ = 0;
     PackBudget* budget_ = nullptr;
+    bool summary_ = false;
 };
 
 // A mesh's vertex and face arrays, charged to the parse's budget first.
@@ -1009,10 +1013,11 @@ public:
     void start(std::shared_ptr<PackedSection> packed, uint64_t at, bool charged, Parse parse) {
         std::string* error = &errors_.emplace_back();
         objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name(),
-                                  budget = charged ? nullptr : reader_.budget()] {
+                                  budget = charged ? nullptr : reader_.budget(), summary = reader_.summary()] {
             PackSource nowhere(at);
             BlockReader jobReader(nowhere, name.c_str(), error);
             jobReader.setBudget(budget);
+            jobReader.setSummary(summary);
             ByteReader section;
             if (!jobReader.inflate(*packed, raw, at, what, &section)) return;
             packed->data = {};
@@ -1040,6 +1045,20 @@ private:
 // Object records of blocks 12 and 13: the raw form (form 0) straight in the file after an int32
 // count; per object one section after an int32 count, parsed by object-load jobs; or one section
 // holding the count (u16 in PACK) and every record.
+// What a summary parse keeps of a checked object: its name and counts.
+template <class Object>
+void dropArrays(Object& o, int32_t morphKeys) {
+    o.counts = PackMeshCounts{o.mesh->name, o.mesh->vertexCount, o.mesh->faceCount, morphKeys};
+    o.mesh.reset();
+}
+void dropArrays(PackWorldObject& o) { dropArrays(o, 0); }
+void dropArrays(PackAddedObject& o) {
+    dropArrays(o, int32_t(o.morphKeys.size()));
+    std::vector<std::vector<float>>().swap(o.morphKeys);
+}
+
+int32_t vertexCountOf(const PackWorldObject& o) { return o.mesh ? o.mesh->vertexCount : o.counts.vertices; }
+
 // Where an object record's vertex and face counts lie: after `offset` bytes, two int32 (`wide`) or
 // two u16.
 struct CountsPeek {
@@ -1081,8 +1100,10 @@ bool readObjectRecords(BlockReader& reader, const char* what, int form, bool per
     auto readAll = [&](auto& cursor) {
         if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
         out->resize(size_t(count));
-        for (Object& o : *out)
+        for (Object& o : *out) {
             if (!readOne(cursor, reader, &o)) return false;
+            if (reader.summary()) dropArrays(o);
+        }
         return true;
     };
     PlainCursor c{reader, what};
@@ -1113,7 +1134,11 @@ bool readObjectRecords(BlockReader& reader, const char* what, int form, bool per
         for (size_t k = 0; k < stored.size(); ++k) {
             Object& o = (*out)[k];
             jobs.start(std::move(stored[k].packed), stored[k].at, stored[k].charged,
-                       [&readOne, &o](SectionCursor& cursor, BlockReader& r) { return readOne(cursor, r, &o); });
+                       [&readOne, &o](SectionCursor& cursor, BlockReader& r) {
+                           if (!readOne(cursor, r, &o)) return false;
+                           if (r.summary()) dropArrays(o);
+                           return true;
+                       });
             if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
         }
         return jobs.finish();
@@ -1495,7 +1520,7 @@ bool readWorldMorphKeys(BlockReader& reader, const ScenePackHeader& h, bool rawS
         if (!get(c, &storedVertices) || !get(c, &keys) ||
             !countWithin(reader, what, "morph keys", keys, SCENE_PACK_MAX_MORPH_KEYS))
             return false;
-        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        const uint64_t nv = uint64_t(vertexCountOf(out->worldObjects[size_t(index)]));
         if (uint64_t(keys) * nv * 12 > c.remaining()) {
             uint8_t dummy;
             return c.bytes(&dummy, uint64_t(keys) * nv * 12);
@@ -1550,7 +1575,7 @@ bool readBoneWeights(BlockReader& reader, const ScenePackHeader& h, bool rawSect
         if (!loadedWorldObject(reader, what, *out, index)) return false;
         int32_t storedVertices = 0;
         if (!get(c, &storedVertices)) return false;
-        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        const uint64_t nv = uint64_t(vertexCountOf(out->worldObjects[size_t(index)]));
         if (nv * 32 > c.remaining()) {
             uint8_t dummy;
             return c.bytes(&dummy, nv * 32);
@@ -1768,7 +1793,7 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
         if (!get(p, &index)) return false;
         if (index == -1) break;
         if (!loadedWorldObject(reader, what, *out, index)) return false;
-        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        const uint64_t nv = uint64_t(vertexCountOf(out->worldObjects[size_t(index)]));
         PackPointData entry;
         entry.worldIndex = index;
         if (nv * 28 > reader.remaining()) {
@@ -1784,9 +1809,10 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
     return true;
 }
 
-bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
+bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error, bool summary = false) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
+    reader.setSummary(summary);
     PackBudget budget;
     budget.limit = scenePackMemoryBudget();
     reader.setBudget(&budget);
@@ -1945,6 +1971,10 @@ bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, S
 
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error) {
     return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error); });
+}
+
+bool scenePackParseSummary(const char* path, ScenePackRecord* out, std::string* error) {
+    return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error, true); });
 }
 
 void scenePackSetMemorySource(const uint8_t* bytes, size_t size) {

@@ -107,8 +107,15 @@ struct PackLightmap {
 
 // A world object of block 12: the mesh (name, placement, planes and planeCount, kind in
 // renderFlags0, vertices, faces) and the record fields the mesh has no place for.
+// What a summary parse keeps of an object's mesh once it is checked (the mesh itself is dropped).
+struct PackMeshCounts {
+    std::string name;
+    int32_t vertices = 0, faces = 0, morphKeys = 0;
+};
+
 struct PackWorldObject {
-    PackMesh mesh;
+    PackMesh mesh;     // null after a summary parse
+    PackMeshCounts counts;  // a summary parse's only
     int32_t secondTexture = 0, smoothByTexture = 0, extraValue = 0;
     int32_t hasClippedBuffer = 0, kind = 0, hidden = 0;
     int32_t reflectionSteps[6] = {};
@@ -118,7 +125,8 @@ struct PackWorldObject {
 // An added object of block 13: the mesh (positions of key 0 when the object has morph keys; faces
 // with texture, texture2 and faceByte; normals made) and the record's other fields.
 struct PackAddedObject {
-    PackMesh mesh;
+    PackMesh mesh;     // null after a summary parse
+    PackMeshCounts counts;  // a summary parse's only
     int32_t objectStatus = 2, secondTexture = 0, kind = 0;
     bool envMapped = false;
     bool smoothBySlot = false;  // normals were made per texture slot (bit 0x10 of objectStatus)
@@ -294,6 +302,10 @@ bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, S
 // The same from a file (regular files only), or from the memory image set by
 // scenePackSetMemorySource; `path` then only names the pack in messages.
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error);
+// The same check of every block, for reports that read counts only: each world and added object's
+// mesh (and an added object's morph keys) is dropped as soon as the object is checked, leaving its
+// name and counts in `counts`, so the parse holds about one object per job at a time.
+bool scenePackParseSummary(const char* path, ScenePackRecord* out, std::string* error);
 
 // Makes the pack readers (scenePackParse and scenePackReadProjectBlocks) take their bytes from
 // `size` bytes at `bytes` (a loaded embedded pack) instead of a file; null selects files again. The

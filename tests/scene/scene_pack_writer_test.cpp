@@ -430,3 +430,42 @@ TEST(ScenePackWriter, MemorySourceStandsInForTheFile) {
     EXPECT_FALSE(scenePackParse("embedded.yub", &back, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
 }
+
+// A summary parse checks the same blocks and keeps each object's name and counts in place of its
+// mesh, in every object form; a pack it refuses the full parse refuses too.
+TEST(ScenePackWriter, SummaryParseKeepsTheCountsOfEveryObject) {
+    for (int32_t flags : {0, SCENE_PACK_SAVE_PACK, SCENE_PACK_SAVE_SINGLE_SECTIONS}) {
+        SCOPED_TRACE(flags);
+        ScenePackSaveOptions options;
+        options.flags = flags;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(scenePackRecordBytes(fullRecord(false), options, &bytes, &error)) << error;
+        ScenePackRecord full, summary;
+        scenePackSetMemorySource(bytes.data(), bytes.size() - 40);
+        std::string cutFull, cutSummary;
+        EXPECT_EQ(scenePackParse("s.yub", &full, &cutFull), false);
+        EXPECT_EQ(scenePackParseSummary("s.yub", &summary, &cutSummary), false);
+        EXPECT_EQ(cutSummary, cutFull);
+        scenePackSetMemorySource(bytes.data(), bytes.size());
+        ASSERT_TRUE(scenePackParse("s.yub", &full, &error)) << error;
+        ASSERT_TRUE(scenePackParseSummary("s.yub", &summary, &error)) << error;
+        scenePackSetMemorySource(nullptr, 0);
+        ASSERT_EQ(summary.worldObjects.size(), full.worldObjects.size());
+        ASSERT_EQ(summary.addedObjects.size(), full.addedObjects.size());
+        ASSERT_FALSE(full.addedObjects.empty());
+        for (size_t i = 0; i < full.worldObjects.size(); ++i) {
+            EXPECT_EQ(summary.worldObjects[i].mesh, nullptr);
+            EXPECT_EQ(summary.worldObjects[i].counts.name, full.worldObjects[i].mesh->name);
+            EXPECT_EQ(summary.worldObjects[i].counts.vertices, full.worldObjects[i].mesh->vertexCount);
+            EXPECT_EQ(summary.worldObjects[i].counts.faces, full.worldObjects[i].mesh->faceCount);
+        }
+        for (size_t i = 0; i < full.addedObjects.size(); ++i) {
+            EXPECT_EQ(summary.addedObjects[i].mesh, nullptr);
+            EXPECT_EQ(summary.addedObjects[i].counts.vertices, full.addedObjects[i].mesh->vertexCount);
+            EXPECT_EQ(summary.addedObjects[i].counts.faces, full.addedObjects[i].mesh->faceCount);
+            EXPECT_EQ(summary.addedObjects[i].counts.morphKeys, int32_t(full.addedObjects[i].morphKeys.size()));
+        }
+        EXPECT_EQ(summary.blocks.size(), full.blocks.size());
+    }
+}
