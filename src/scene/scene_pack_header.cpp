@@ -1630,6 +1630,22 @@ bool readLength(BlockReader& reader, const char* what, std::vector<uint8_t>* out
     return readBytes(reader, what, uint64_t(n), out);
 }
 
+uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The RGBA bytes an encoded texture announces in its own header (PNG, or a bare JPEG 2000 code
+// stream), which its decode will ask for; 0 when the header says nothing.
+uint64_t decodedImageBytes(const std::vector<uint8_t>& data) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() >= 24 && std::memcmp(data.data(), png, 8) == 0 && std::memcmp(data.data() + 12, "IHDR", 4) == 0)
+        return uint64_t(bigEndian32(data.data() + 16)) * bigEndian32(data.data() + 20) * 4;
+    if (data.size() >= 24 && data[0] == 0xff && data[1] == 0x4f && data[2] == 0xff && data[3] == 0x51) {
+        const uint32_t x = bigEndian32(data.data() + 8), y = bigEndian32(data.data() + 12);
+        const uint32_t x0 = bigEndian32(data.data() + 16), y0 = bigEndian32(data.data() + 20);
+        return x > x0 && y > y0 ? uint64_t(x - x0) * uint64_t(y - y0) * 4 : 0;
+    }
+    return 0;
+}
+
 bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<PackTexture>* out) {
     const char* what = "block 21 (textures)";
     PlainCursor c{reader, what};
@@ -1665,8 +1681,9 @@ bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<Pac
                                    std::to_string(kind) + ", not 0, 1 (PNG) or 2 (JPEG 2000).");
             if (kind != 0) t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
         }
+        const uint64_t at = reader.position();
         if (!get(c, &t.alphaPercent) || !get(c, &t.remapMode) || !get(c, &t.remapParam) ||
-            !readLength(reader, what, &t.data))
+            !readLength(reader, what, &t.data) || !reader.chargeAt(decodedImageBytes(t.data), what, at))
             return false;
     }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -468,4 +470,51 @@ TEST(ScenePackWriter, SummaryParseKeepsTheCountsOfEveryObject) {
         }
         EXPECT_EQ(summary.blocks.size(), full.blocks.size());
     }
+}
+
+// An encoded texture counts the pixels its own header announces against the memory budget: a PNG
+// or a JPEG 2000 code stream of 50,000 x 50,000 is refused, naming the textures block, while the
+// same header of 500 x 500 reads.
+TEST(ScenePackWriter, EncodedTexturesChargeTheirAnnouncedPixels) {
+    auto be32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+    };
+    auto png = [&](uint32_t side) {
+        std::vector<uint8_t> d = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        be32(d, side);
+        be32(d, side);
+        d.resize(40, 0);
+        return d;
+    };
+    auto j2k = [&](uint32_t side) {
+        std::vector<uint8_t> d = {0xff, 0x4f, 0xff, 0x51, 0, 41, 0, 0};
+        be32(d, side + 7);
+        be32(d, side + 3);
+        be32(d, 7);
+        be32(d, 3);
+        d.resize(40, 0);
+        return d;
+    };
+    setenv("YUB_PACK_MEMORY_MB", "64", 1);
+    for (bool useJ2k : {false, true}) {
+        for (uint32_t side : {500u, 50000u}) {
+            SCOPED_TRACE(std::to_string(side) + (useJ2k ? " j2k" : " png"));
+            ScenePackRecord r = scenePackProgramRecord("x");
+            PackTexture t;
+            t.slot = 5;
+            t.form = useJ2k ? PackImageForm::J2k : PackImageForm::Png;
+            t.data = useJ2k ? j2k(side) : png(side);
+            r.textures.push_back(t);
+            std::vector<uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+            ScenePackRecord back;
+            const bool parsed = parseWritten(bytes, &back, &error);
+            EXPECT_EQ(parsed, side == 500u) << error;
+            if (!parsed) {
+                EXPECT_NE(error.find("is refused: block 21 (textures) at offset "), std::string::npos) << error;
+            }
+        }
+    }
+    unsetenv("YUB_PACK_MEMORY_MB");
 }
