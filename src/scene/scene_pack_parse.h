@@ -278,7 +278,8 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
 // An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
 bool scenePackEmbeddedNameValid(const std::string& name);
 
-// Bytes a pack's parse may ask for (inflated sections and mesh arrays; the objects stored one to a
+// Bytes a pack's parse and its decode may ask for (inflated sections, mesh arrays and the pixels
+// encoded textures announce in their headers; the objects stored one to a
 // section are all added up from their announced counts before the first is inflated, the rest as
 // they are met and before each allocation): the environment variable YUB_PACK_MEMORY_MB when it
 // holds a positive whole number of megabytes, else a quarter of physical memory. A pack past it is
