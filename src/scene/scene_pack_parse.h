@@ -279,9 +279,9 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
 bool scenePackEmbeddedNameValid(const std::string& name);
 
 // Bytes a pack's parse and its decode may ask for (inflated sections, mesh arrays and the pixels
-// encoded textures announce in their headers; the objects stored one to a
-// section are all added up from their announced counts before the first is inflated, the rest as
-// they are met and before each allocation): the environment variable YUB_PACK_MEMORY_MB when it
+// encoded textures announce in their headers; the objects stored one to a section are all added up
+// from their announced counts before the first is inflated, the rest as they are met and before
+// each allocation): the environment variable YUB_PACK_MEMORY_MB when it
 // holds a positive whole number of megabytes, else a quarter of physical memory. A pack past it is
 // refused with the block and offset named, as for other oversized counts.
 uint64_t scenePackMemoryBudget();
