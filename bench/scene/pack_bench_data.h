@@ -4,13 +4,20 @@
 // in sections of their own) and 40 raw 512 x 512 textures, optionally with world objects and their
 // precalculated copies.
 
+#include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "scene/object_tables.h"
+#include "scene/scene_context.h"
 #include "scene/scene_pack_writer.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline PackMesh grid(int32_t cells, float seed) {
@@ -65,3 +72,28 @@ inline std::vector<uint8_t> makePack(bool rawSections, int32_t worldObjects = 0)
     return bytes;
 }
 
+
+inline std::string writeFile(const char* what, const std::vector<uint8_t>& bytes) {
+    const std::string name = "/tmp/pack_load_bench_" + std::to_string(::getpid()) + "_" + what + ".yub";
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return name;
+}
+
+// A scene on a recording device of its own.
+struct BenchScene {
+    std::unique_ptr<RenderDevice> device = std::make_unique<RenderDevice>();
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    BenchScene() {
+        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+        devCreateOrResize(*device, 64, 64);
+        scene->device = device.get();
+    }
+    ~BenchScene() {
+        sceneClear(scene);
+        sceneFreeObjects(scene, 1);
+        sceneDestroyExtras(scene);
+        delete scene;
+    }
+};

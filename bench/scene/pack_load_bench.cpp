@@ -6,9 +6,6 @@
 #include "../ratio_reporter.h"
 #include "pack_bench_data.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "platform/d3d11/d3d11_device.h"
 #include "scene/object_lighting.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -25,14 +22,6 @@
 
 namespace {
 
-std::string writeFile(const char* what, const std::vector<uint8_t>& bytes) {
-    const std::string name = "/tmp/pack_load_bench_" + std::to_string(::getpid()) + "_" + what + ".yub";
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return name;
-}
-
 const std::vector<uint8_t>& bigPack() {
     static const std::vector<uint8_t> bytes = makePack(false);
     return bytes;
@@ -41,23 +30,6 @@ const std::string& bigFile() {
     static const std::string name = writeFile("big", bigPack());
     return name;
 }
-
-// A scene on a recording device of its own.
-struct BenchScene {
-    std::unique_ptr<RenderDevice> device = std::make_unique<RenderDevice>();
-    SceneContext* scene = sceneConstruct(sceneAllocate());
-    BenchScene() {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        devCreateOrResize(*device, 64, 64);
-        scene->device = device.get();
-    }
-    ~BenchScene() {
-        sceneClear(scene);
-        sceneFreeObjects(scene, 1);
-        sceneDestroyExtras(scene);
-        delete scene;
-    }
-};
 
 void loadPack(benchmark::State& state) {
     BenchScene bench;

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<PackedSection> packZlib(const uint8_t* bytes, size_t n, int level)
@@ -119,4 +121,29 @@ bool unpackFiltered(const PackedSection& section, std::vector<uint8_t>& raw)
     if (!inflateWithOwn(section.data.data(), section.storedSize, inflated))
         return false;
     return undoFilter(section.filter, inflated, raw);
+}
+
+bool unpackSectionHead(const PackedSection& section, size_t n, std::vector<uint8_t>& head)
+{
+    head.clear();
+    if (section.filter != PACK_FILTER_NONE || !packedSectionSizesValid(section.storedSize, section.rawSize) ||
+        section.data.size() < size_t(section.storedSize) + 2)
+        return false;
+    n = std::min(n, size_t(section.rawSize));
+    head.resize(n);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(section.data.data());
+    stream.avail_in = uInt(section.storedSize + 2);
+    stream.next_out = head.data();
+    stream.avail_out = uInt(n);
+    int rc = Z_OK;
+    while (stream.avail_out != 0 && rc == Z_OK)
+        rc = inflate(&stream, Z_SYNC_FLUSH);
+    const bool whole = stream.avail_out == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        head.clear();
+    return whole;
 }

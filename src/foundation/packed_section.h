@@ -40,5 +40,9 @@ std::unique_ptr<PackedSection> packDelta1(const uint8_t* bytes, size_t n);
 // truncated, or does not give exactly rawSize bytes.
 bool unpackSection(const PackedSection& section, std::vector<uint8_t>& raw);
 
+// The first n bytes (at most rawSize) of an unfiltered zlib section, inflated without the rest; false
+// when zlib cannot give them (a section of the own encoder, a corrupt stream).
+bool unpackSectionHead(const PackedSection& section, size_t n, std::vector<uint8_t>& head);
+
 // The same for data that is a bare own-encoded stream, without the zlib attempt.
 bool unpackFiltered(const PackedSection& section, std::vector<uint8_t>& raw);

@@ -51,10 +51,11 @@ bool ppmWrite(const char* path, const uint8_t* rgba, int32_t width, int32_t heig
     return std::fclose(file) == 0 && written;
 }
 
-void playerPresent() {
-    RenderDevice& device = renderDevice();
-    ++frameCapture.presented;
-    if (frameCapture.frame > 0 && frameCapture.presented == frameCapture.frame) {
+namespace {
+
+// Writes the back buffer when the capture asks for frame `number`.
+void captureFrame(RenderDevice& device, int32_t number) {
+    if (frameCapture.frame > 0 && number == frameCapture.frame) {
         int32_t w = 0, h = 0;
         uint8_t* pixels = devReadBackBuffer(device, &w, &h);
         if (!pixels || !ppmWrite(frameCapture.path.c_str(), pixels, w, h)) {
@@ -64,7 +65,21 @@ void playerPresent() {
         }
         std::free(pixels);
     }
+}
+
+}  // namespace
+
+void playerPresent() {
+    RenderDevice& device = renderDevice();
+    ++frameCapture.presented;
+    captureFrame(device, frameCapture.presented);
     devPresent(device);
     if (frameCapture.presented == 1) startupTraceStep("first frame presented");
     frameHooks.soundFramePresented();
+}
+
+void playerPresentLoadingFrame() {
+    RenderDevice& device = renderDevice();
+    captureFrame(device, frameCapture.presented + 1);
+    devPresent(device);
 }

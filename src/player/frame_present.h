@@ -22,6 +22,10 @@ bool frameCaptureFromArguments(int argc, char** argv, std::string* error);
 
 // Presents the program's device, capturing first when this is the chosen frame.
 void playerPresent();
+// Presents a loading-screen frame: shown, and written when the capture asks for the next frame, but
+// not counted among the presented frames, so the capture (which the project's own frame then
+// overwrites), the start-up trace and the sound capture keep the project's frames.
+void playerPresentLoadingFrame();
 
 // RGBA rows (top first) as a binary PPM; false when the file cannot be written.
 bool ppmWrite(const char* path, const uint8_t* rgba, int32_t width, int32_t height);

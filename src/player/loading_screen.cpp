@@ -9,6 +9,7 @@
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"
 #include "player/image_record.h"
+#include "player/run_stop_watch.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -46,6 +47,8 @@ bool environmentMissingLogged = false;
 }  // namespace
 
 void drawLoadingScreen(const char*, float progress) {
+    // The window's quit, F12 and Escape end a load as they end a run.
+    runStopWatchLook();
     RenderDevice& device = renderDevice();
     if (!devFrameBegin(device)) return;
     devClearAll(device);
@@ -53,7 +56,7 @@ void drawLoadingScreen(const char*, float progress) {
     devBindStage0(device, TEXTURE_WHITE);
     devQuadRgb(device, 0, 0, float(device.width), float(device.height), 0, 0, 1, 1, progress, progress, progress);
     devFrameEndFlush(device);
-    playerPresent();
+    playerPresentLoadingFrame();
 }
 
 void imageDarken(uint8_t* pixels, int32_t pixelCount) {

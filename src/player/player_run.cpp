@@ -201,8 +201,11 @@ int playerRun() {
     frameHooks.sceneSetLoadProgress(drawLoadingScreen);
     int status = 0;
     if (!projectLoad(programPath, 0)) {
-        report("The project could not be started.");
-        status = 1;
+        // A load the user ended (a signal, the window's quit, F12 or Escape) ends the player as F12 does.
+        if (!scriptQuitRequested()) {
+            report("The project could not be started.");
+            status = 1;
+        }
     } else {
         playbackTime = 0.0f;
         runControl.running = 1;

@@ -33,6 +33,8 @@ void runStopWatchInstall() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void runStopWatchLook() { watchWindow(); }
+
 bool runStopReportCut() {
     if (scriptRunStopped.exchange(0) == 0) return false;
     devLog(SCRIPT_STOPPED_MESSAGE);

@@ -8,6 +8,10 @@
 // withdraws a request left from an earlier run of the player.
 void runStopWatchInstall();
 
+// Looks at the window's quit, F12 and Escape now and sets the request on them (on the window's
+// thread only; elsewhere nothing): the loading screen's look while a pack loads.
+void runStopWatchLook();
+
 // The log line of a run the request cut short, written once and then forgotten; false when no
 // run was cut short.
 bool runStopReportCut();

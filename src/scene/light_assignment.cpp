@@ -414,6 +414,7 @@ void sceneAssignLights(SceneContext* s, int32_t /*start*/)
             sortedCandidates(s, k, sorted);
             fillList(o->nearLights, sorted, sunFirst);
         }
+    const SceneWorldLookupScope lookups(s);
     for (int32_t k = 0; k < na; ++k)
         if (MeshObject* o = s->addedObjects[k])
             takeHolderLights(s, o);
@@ -439,6 +440,7 @@ void sceneRefreshAddedFrom(SceneContext* s, int32_t index)
             sortedCandidates(s, k, sorted);
             fillList(o->nearLights, sorted, s->worldCount == 0);
         }
+    const SceneWorldLookupScope lookups(s);
     for (int32_t k = index; k < na; ++k)
         if (MeshObject* o = s->addedObjects[k])
             takeHolderLights(s, o);

@@ -14,6 +14,21 @@ struct SceneContext;
 // point (boxes shifted down by 5 % of their height, the lowest-reaching wins), weighed against the
 // nearest ground object by segment tests; -1 when none.
 int32_t sceneFindWorldObjectAt(SceneContext* scene, const Vec3& point);
+// While a scope lives, sceneFindWorldObjectAt looks only at the objects of a grid cell over x and z
+// (the same answer as looking at all of them), for load steps that ask once per added object. The
+// world objects, their bounds and their parts must not change meanwhile; scopes nest, the outermost
+// index serves.
+class SceneWorldLookupScope {
+public:
+    explicit SceneWorldLookupScope(SceneContext* scene);
+    ~SceneWorldLookupScope();
+    SceneWorldLookupScope(const SceneWorldLookupScope&) = delete;
+    SceneWorldLookupScope& operator=(const SceneWorldLookupScope&) = delete;
+
+private:
+    SceneContext* scene_;
+};
+
 // The cheaper look-up: a box that holds the point, ground within 4 units below it, a box the point
 // stands in the column of, else the nearest object; -1 only without world objects.
 int32_t sceneFindClosestWorldObject(SceneContext* scene, const Vec3& point);

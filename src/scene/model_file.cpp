@@ -118,8 +118,16 @@ void placeSingleMesh(ModelContents& work, MeshHolder& holder, const char* name)
     node->skin.clear();
 }
 
+// A file of a known tag that ends inside the header that follows it.
+void needHeader(const Span& in, size_t header, const char* form)
+{
+    if (in.size < header)
+        fail("file of " + std::to_string(in.size) + " bytes is too short to hold a " + form + " model's header");
+}
+
 void read3dv10(ModelContents& work, Span in)
 {
+    needHeader(in, 18, "3Dv1.0");
     in.pos = 6;
     in.s32();
     const int32_t nv = in.s32();
@@ -148,6 +156,7 @@ Vec3 fixedPosition(int16_t x, int16_t y, int16_t z) { return {x / 256.0f, -y / 2
 
 void readMorph(ModelContents& work, Span in)
 {
+    needHeader(in, 8, "B!");
     in.pos = 4;
     const int32_t nv = in.u16();
     const int32_t nf = in.u16();

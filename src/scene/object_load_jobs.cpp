@@ -5,34 +5,39 @@
 #include <algorithm>
 #include <system_error>
 
-ObjectJobTable::ObjectJobTable() { objectJobsReset(*this); }
-
-ObjectJobTable::~ObjectJobTable() { objectJobsWait(*this); }
-
 namespace {
 
-// Joins the threads of the jobs that ended; called with the table's lock held by `lock`, which it
-// leaves held. The joins themselves run unlocked: an ending thread takes the lock once more.
-void joinEnded(ObjectJobTable& table, std::unique_lock<std::mutex>& lock) {
-    while (!table.ended.empty()) {
-        std::vector<int32_t> numbers;
-        numbers.swap(table.ended);
-        std::vector<std::thread> done;
-        for (auto it = table.threads.begin(); it != table.threads.end();) {
-            if (std::find(numbers.begin(), numbers.end(), it->first) != numbers.end()) {
-                done.push_back(std::move(it->second));
-                it = table.threads.erase(it);
-            } else {
-                ++it;
-            }
-        }
+void workerLoop(ObjectJobTable* table) {
+    std::unique_lock<std::mutex> lock(table->mutex);
+    for (;;) {
+        ++table->idle;
+        table->jobQueued.wait(lock, [&] { return table->closing || !table->queue.empty(); });
+        --table->idle;
+        if (table->queue.empty()) return;  // closing
+        std::function<void()> job = std::move(table->queue.front());
+        table->queue.pop_front();
         lock.unlock();
-        for (std::thread& thread : done) thread.join();
+        job();
+        job = nullptr;  // its captures go before the end is counted
         lock.lock();
+        --table->pending;
+        table->jobEnded.notify_all();
     }
 }
 
-} // namespace
+}  // namespace
+
+ObjectJobTable::ObjectJobTable() { objectJobsReset(*this); }
+
+ObjectJobTable::~ObjectJobTable() {
+    objectJobsWait(*this);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closing = true;
+    }
+    jobQueued.notify_all();
+    for (std::thread& worker : workers) worker.join();
+}
 
 bool objectJobsAnyInFlight(const ObjectJobTable& table) {
     for (int32_t n = 0; n < table.count; ++n)
@@ -43,11 +48,8 @@ bool objectJobsAnyInFlight(const ObjectJobTable& table) {
 void objectJobsReset(ObjectJobTable& table) {
     {
         std::unique_lock<std::mutex> lock(table.mutex);
-        table.jobEnded.wait(lock, [&] { return table.running.load(std::memory_order_acquire) == 0; });
-        joinEnded(table, lock);
+        table.jobEnded.wait(lock, [&] { return table.pending == 0; });
     }
-    for (auto& entry : table.threads) entry.second.join();  // none left but any whose end was not noted
-    table.threads.clear();
     for (std::atomic<uint8_t>& flag : table.inFlight) flag.store(0, std::memory_order_relaxed);
     const int32_t processors = std::max(devProcessorCount(), 1);
     table.count = 0;
@@ -58,27 +60,29 @@ void objectJobsWait(ObjectJobTable& table) { objectJobsReset(table); }
 
 int32_t objectJobsStart(ObjectJobTable& table, std::function<void()> job) {
     if (table.count == OBJECT_JOB_TABLE_SIZE) objectJobsReset(table);
-    {
-        std::unique_lock<std::mutex> lock(table.mutex);
-        table.jobEnded.wait(lock, [&] { return table.running.load(std::memory_order_acquire) < table.maxRunning; });
-        joinEnded(table, lock);
-        table.running.fetch_add(1, std::memory_order_acq_rel);
-    }
     const int32_t number = table.count++;
     table.inFlight[number].store(1, std::memory_order_release);
-    auto run = [&table, number](const std::function<void()>& body, bool ownThread) {
+    auto run = [&table, number, body = std::move(job)] {
         body();
         table.inFlight[number].store(0, std::memory_order_release);
-        std::lock_guard<std::mutex> lock(table.mutex);
-        if (ownThread) table.ended.push_back(number);
-        table.running.fetch_sub(1, std::memory_order_acq_rel);
-        table.jobEnded.notify_all();
     };
-    try {
-        std::lock_guard<std::mutex> lock(table.mutex);
-        table.threads.emplace_back(number, std::thread(run, job, true));
-    } catch (const std::system_error&) {
-        run(job, false);  // no thread to be had: the job runs here
+    std::unique_lock<std::mutex> lock(table.mutex);
+    table.jobEnded.wait(lock, [&] { return table.pending < 2 * table.maxRunning; });
+    if (table.idle == 0 && int32_t(table.workers.size()) < table.maxRunning) {
+        try {
+            table.workers.emplace_back(workerLoop, &table);
+        } catch (const std::system_error&) {
+            // No worker to be had: a job with none at all runs here.
+        }
     }
+    if (table.workers.empty()) {
+        lock.unlock();
+        run();
+        return number;
+    }
+    ++table.pending;
+    table.queue.push_back(std::move(run));
+    lock.unlock();
+    table.jobQueued.notify_one();
     return number;
 }

@@ -249,6 +249,7 @@ struct SceneContext {
     int32_t cameraX, cameraY;           // 0, -512
     float cameraZoom;                   // 500000
     void (*loadProgress)(const char* stage, float progress);
+    struct SceneWorldLookup* worldLookup;  // owned by a SceneWorldLookupScope while it lives
     void (*saveProgress)(const char* stage, float progress);
     int32_t modelSettingA, modelSettingB;  // -1, -1
     float modelSettingALevels[4];

@@ -9,6 +9,7 @@
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
 #include "scene/object_load_jobs.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,14 +80,18 @@ public:
     const std::string& name() const { return name_; }
     PackBudget* budget() const { return budget_; }
     void setBudget(PackBudget* budget) { budget_ = budget; }
+    // A summary parse drops each object's arrays once it is checked.
+    bool summary() const { return summary_; }
+    void setSummary(bool summary) { summary_ = summary; }
 
     // Counts `bytes` the parse is about to allocate for `what` against the budget; a pack past it is
     // refused before the allocation.
-    bool charge(uint64_t bytes, const char* what) {
+    bool charge(uint64_t bytes, const char* what) { return chargeAt(bytes, what, position()); }
+    bool chargeAt(uint64_t bytes, const char* what, uint64_t at) {
         if (budget_ == nullptr) return true;
         const uint64_t before = budget_->used.fetch_add(bytes, std::memory_order_relaxed);
         if (bytes <= budget_->limit && before <= budget_->limit - bytes) return true;
-        return fail("is refused: " + std::string(what) + " at offset " + std::to_string(position()) + " needs " +
+        return fail("is refused: " + std::string(what) + " at offset " + std::to_string(at) + " needs " +
                     std::to_string(bytes) + " bytes more, past the memory budget of " +
                     std::to_string(budget_->limit) + " bytes for a pack (YUB_PACK_MEMORY_MB sets it).");
     }
@@ -110,6 +115,12 @@ public:
 
     uint64_t remaining() const { return source_.remaining(); }
     uint64_t position() const { return source_.position(); }
+    // Tells the loader how far through the pack the reader is.
+    void progress() const {
+        const uint64_t total = source_.position() + source_.remaining();
+        if (scenePackLoadWatch != nullptr && total != 0)
+            scenePackLoadWatch(float(double(source_.position()) / double(total)));
+    }
 
     // A stored section {u32 stored size, u32 raw size, stored bytes}, inflated unless the pack keeps
     // its sections raw (then both sizes must be equal). Sizes are checked before anything is read.
@@ -214,6 +225,7 @@ private:
     std::string* error_;
     uint64_t sectionOffset_ = 0;
     PackBudget* budget_ = nullptr;
+    bool summary_ = false;
 };
 
 // A mesh's vertex and face arrays, charged to the parse's budget first.
@@ -773,6 +785,7 @@ bool readBlob(BlockReader& reader, const char* what, uint32_t filter, uint64_t r
     }
     packed.data.resize(size_t(stored) + 16);
     if (!c.bytes(packed.data.data(), stored)) return false;
+    if (!reader.chargeAt(rawSize, what, at)) return false;
     if (!unpackFiltered(packed, *out))
         return reader.fail("is corrupt: " + blockAt(what, at) + " has a packed blob that does not unpack to " +
                            std::to_string(rawSize) + " bytes.");
@@ -984,19 +997,27 @@ public:
         : reader_(reader), what_(what), raw_(raw), table_(std::make_unique<ObjectJobTable>()) {}
     ~SectionJobs() { objectJobsWait(*table_); }
 
-    // Reads the next stored section and starts a job that inflates it and runs parse(cursor, reader)
-    // on it with a reader of its own.
+    // Reads the next stored section and starts its job; the job charges the budget as it goes.
     template <class Parse>
     bool start(Parse parse) {
         auto packed = std::make_shared<PackedSection>();
         if (!reader_.storedSection(packed.get(), raw_, what_)) return false;
-        const uint64_t at = reader_.sectionOffset();
+        start(std::move(packed), reader_.sectionOffset(), false, parse);
+        reader_.progress();
+        return !scenePackLoadStopped() || reader_.fail(SCENE_PACK_STOPPED);
+    }
+
+    // Starts a job that inflates a stored section (met at `at`) and runs parse(cursor, reader) on it
+    // with a reader of its own; `charged`: the section's memory is already counted in the budget.
+    template <class Parse>
+    void start(std::shared_ptr<PackedSection> packed, uint64_t at, bool charged, Parse parse) {
         std::string* error = &errors_.emplace_back();
         objectJobsStart(*table_, [packed, at, error, parse, raw = raw_, what = what_, name = reader_.name(),
-                                  budget = reader_.budget()] {
+                                  budget = charged ? nullptr : reader_.budget(), summary = reader_.summary()] {
             PackSource nowhere(at);
             BlockReader jobReader(nowhere, name.c_str(), error);
             jobReader.setBudget(budget);
+            jobReader.setSummary(summary);
             ByteReader section;
             if (!jobReader.inflate(*packed, raw, at, what, &section)) return;
             packed->data = {};
@@ -1004,7 +1025,6 @@ public:
             if (!parse(cursor, jobReader) && error->empty())
                 jobReader.fail("is corrupt: " + blockAt(what, at) + " has a section that does not hold.");
         });
-        return true;
     }
 
     bool finish() {
@@ -1025,26 +1045,102 @@ private:
 // Object records of blocks 12 and 13: the raw form (form 0) straight in the file after an int32
 // count; per object one section after an int32 count, parsed by object-load jobs; or one section
 // holding the count (u16 in PACK) and every record.
+// What a summary parse keeps of a checked object: its name and counts.
+template <class Object>
+void dropArrays(Object& o, int32_t morphKeys) {
+    o.counts = PackMeshCounts{o.mesh->name, o.mesh->vertexCount, o.mesh->faceCount, morphKeys};
+    o.mesh.reset();
+}
+void dropArrays(PackWorldObject& o) { dropArrays(o, 0); }
+void dropArrays(PackAddedObject& o) {
+    dropArrays(o, int32_t(o.morphKeys.size()));
+    std::vector<std::vector<float>>().swap(o.morphKeys);
+}
+
+int32_t vertexCountOf(const PackWorldObject& o) { return o.mesh ? o.mesh->vertexCount : o.counts.vertices; }
+
+// Where an object record's vertex and face counts lie: after `offset` bytes, two int32 (`wide`) or
+// two u16.
+struct CountsPeek {
+    size_t offset;
+    bool wide;
+};
+
+// What parsing one stored object section will allocate: its inflated bytes and the mesh arrays its
+// counts announce (read from the inflated head of the section); 0 when the head cannot be had
+// without inflating all of it, and the job then charges as it goes.
+uint64_t announcedBytes(const PackedSection& packed, bool raw, CountsPeek peek) {
+    const size_t headSize = peek.offset + 8;
+    std::vector<uint8_t> head;
+    if (raw) {
+        if (packed.data.size() < headSize) return 0;
+        head.assign(packed.data.begin(), packed.data.begin() + ptrdiff_t(headSize));
+    } else if (packed.rawSize < headSize || !unpackSectionHead(packed, headSize, head)) {
+        return 0;
+    }
+    uint32_t counts[2];
+    if (peek.wide) {
+        std::memcpy(counts, head.data() + peek.offset, 8);
+    } else {
+        uint16_t small[2];
+        std::memcpy(small, head.data() + peek.offset, 4);
+        counts[0] = small[0];
+        counts[1] = small[1];
+    }
+    // Counts past the format's limits are refused by the job itself, naming them.
+    const uint64_t vertices = std::min<uint64_t>(counts[0], SCENE_PACK_MAX_ELEMENTS);
+    const uint64_t faces = std::min<uint64_t>(counts[1], SCENE_PACK_MAX_ELEMENTS);
+    return uint64_t(raw ? 0 : packed.rawSize) + vertices * sizeof(MeshVertex) + faces * sizeof(MeshFace);
+}
+
 template <class Object, class ReadOne>
 bool readObjectRecords(BlockReader& reader, const char* what, int form, bool perObject, bool rawSections,
-                       std::vector<Object>* out, ReadOne readOne) {
+                       CountsPeek peek, std::vector<Object>* out, ReadOne readOne) {
     int32_t count = 0;
     auto readAll = [&](auto& cursor) {
         if (!countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
         out->resize(size_t(count));
-        for (Object& o : *out)
+        for (Object& o : *out) {
             if (!readOne(cursor, reader, &o)) return false;
+            if (reader.summary()) dropArrays(o);
+        }
         return true;
     };
     PlainCursor c{reader, what};
     if (form == 0) return get(c, &count) && readAll(c);
     if (perObject) {
         if (!get(c, &count) || !countWithin(reader, what, "objects", count, SCENE_PACK_MAX_OBJECTS)) return false;
+        // Every section of the block is read, and what its counts announce is charged against the
+        // budget, before any job inflates one: a block past the budget is refused having allocated
+        // no more than its stored bytes.
+        struct Stored {
+            std::shared_ptr<PackedSection> packed;
+            uint64_t at;
+            bool charged;
+        };
+        std::vector<Stored> stored(static_cast<size_t>(count));
+        for (Stored& one : stored) {
+            one.packed = std::make_shared<PackedSection>();
+            if (!reader.storedSection(one.packed.get(), rawSections, what)) return false;
+            one.at = reader.sectionOffset();
+            const uint64_t need = announcedBytes(*one.packed, rawSections, peek);
+            one.charged = need != 0;
+            if (one.charged && !reader.chargeAt(need, what, one.at)) return false;
+            reader.progress();
+            if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
+        }
         out->resize(size_t(count));
         SectionJobs jobs(reader, what, rawSections);
-        for (Object& o : *out)
-            if (!jobs.start([&readOne, &o](SectionCursor& cursor, BlockReader& r) { return readOne(cursor, r, &o); }))
-                return false;
+        for (size_t k = 0; k < stored.size(); ++k) {
+            Object& o = (*out)[k];
+            jobs.start(std::move(stored[k].packed), stored[k].at, stored[k].charged,
+                       [&readOne, &o](SectionCursor& cursor, BlockReader& r) {
+                           if (!readOne(cursor, r, &o)) return false;
+                           if (r.summary()) dropArrays(o);
+                           return true;
+                       });
+            if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
+        }
         return jobs.finish();
     }
     ByteReader section;
@@ -1068,7 +1164,9 @@ bool readWorldObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     if (h.worldRecords < 1 || h.worldRecords > 3) return unknownVariant(reader, what, h.worldRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
     const int form = objectRecordForm(h);
-    return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, &out->worldObjects,
+    const bool pack = form == 2;
+    const CountsPeek peek{size_t(pack ? 64 : 128), !pack || h.packMode == 4};
+    return readObjectRecords(reader, what, form, h.worldRecords == 3, rawSections, peek, &out->worldObjects,
                              [&](auto& cursor, BlockReader& r, PackWorldObject* o) { return readWorldObject(cursor, r, h, form, o); });
 }
 
@@ -1238,7 +1336,9 @@ bool readAddedObjects(BlockReader& reader, const ScenePackHeader& h, bool rawSec
     if (h.addedRecords < 1 || h.addedRecords > 2) return unknownVariant(reader, what, h.addedRecords);
     if (h.packMode > 4) return unknownVariant(reader, what, h.packMode);
     const int form = objectRecordForm(h);
-    return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, &out->addedObjects,
+    const bool pack = form == 2;
+    const CountsPeek peek{size_t(pack ? 64 : 128) + (h.addedStatus == 1 ? 4 : 0), !pack || h.packMode == 4};
+    return readObjectRecords(reader, what, form, h.addedRecords == 2, rawSections, peek, &out->addedObjects,
                              [&](auto& cursor, BlockReader& r, PackAddedObject* o) {
                                  return readAddedObject(cursor, r, h, form, o) && finishAddedObject(o);
                              });
@@ -1420,7 +1520,7 @@ bool readWorldMorphKeys(BlockReader& reader, const ScenePackHeader& h, bool rawS
         if (!get(c, &storedVertices) || !get(c, &keys) ||
             !countWithin(reader, what, "morph keys", keys, SCENE_PACK_MAX_MORPH_KEYS))
             return false;
-        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        const uint64_t nv = uint64_t(vertexCountOf(out->worldObjects[size_t(index)]));
         if (uint64_t(keys) * nv * 12 > c.remaining()) {
             uint8_t dummy;
             return c.bytes(&dummy, uint64_t(keys) * nv * 12);
@@ -1475,7 +1575,7 @@ bool readBoneWeights(BlockReader& reader, const ScenePackHeader& h, bool rawSect
         if (!loadedWorldObject(reader, what, *out, index)) return false;
         int32_t storedVertices = 0;
         if (!get(c, &storedVertices)) return false;
-        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        const uint64_t nv = uint64_t(vertexCountOf(out->worldObjects[size_t(index)]));
         if (nv * 32 > c.remaining()) {
             uint8_t dummy;
             return c.bytes(&dummy, nv * 32);
@@ -1530,6 +1630,22 @@ bool readLength(BlockReader& reader, const char* what, std::vector<uint8_t>* out
     return readBytes(reader, what, uint64_t(n), out);
 }
 
+uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The RGBA bytes an encoded texture announces in its own header (PNG, or a bare JPEG 2000 code
+// stream), which its decode will ask for; 0 when the header says nothing.
+uint64_t decodedImageBytes(const std::vector<uint8_t>& data) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() >= 24 && std::memcmp(data.data(), png, 8) == 0 && std::memcmp(data.data() + 12, "IHDR", 4) == 0)
+        return uint64_t(bigEndian32(data.data() + 16)) * bigEndian32(data.data() + 20) * 4;
+    if (data.size() >= 24 && data[0] == 0xff && data[1] == 0x4f && data[2] == 0xff && data[3] == 0x51) {
+        const uint32_t x = bigEndian32(data.data() + 8), y = bigEndian32(data.data() + 12);
+        const uint32_t x0 = bigEndian32(data.data() + 16), y0 = bigEndian32(data.data() + 20);
+        return x > x0 && y > y0 ? uint64_t(x - x0) * uint64_t(y - y0) * 4 : 0;
+    }
+    return 0;
+}
+
 bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<PackTexture>* out) {
     const char* what = "block 21 (textures)";
     PlainCursor c{reader, what};
@@ -1565,8 +1681,9 @@ bool readTextures(BlockReader& reader, const ScenePackHeader& h, std::vector<Pac
                                    std::to_string(kind) + ", not 0, 1 (PNG) or 2 (JPEG 2000).");
             if (kind != 0) t.form = kind == 1 ? PackImageForm::Png : PackImageForm::J2k;
         }
+        const uint64_t at = reader.position();
         if (!get(c, &t.alphaPercent) || !get(c, &t.remapMode) || !get(c, &t.remapParam) ||
-            !readLength(reader, what, &t.data))
+            !readLength(reader, what, &t.data) || !reader.chargeAt(decodedImageBytes(t.data), what, at))
             return false;
     }
 }
@@ -1693,7 +1810,7 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
         if (!get(p, &index)) return false;
         if (index == -1) break;
         if (!loadedWorldObject(reader, what, *out, index)) return false;
-        const uint64_t nv = uint64_t(out->worldObjects[size_t(index)].mesh->vertexCount);
+        const uint64_t nv = uint64_t(vertexCountOf(out->worldObjects[size_t(index)]));
         PackPointData entry;
         entry.worldIndex = index;
         if (nv * 28 > reader.remaining()) {
@@ -1709,9 +1826,10 @@ bool readTrailingBlocks(BlockReader& reader, ScenePackRecord* out) {
     return true;
 }
 
-bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error) {
+bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::string* error, bool summary = false) {
     *out = ScenePackRecord{};
     BlockReader reader(source, name, error);
+    reader.setSummary(summary);
     PackBudget budget;
     budget.limit = scenePackMemoryBudget();
     reader.setBudget(&budget);
@@ -1725,6 +1843,8 @@ bool parsePack(PackSource& source, const char* name, ScenePackRecord* out, std::
     auto block = [&](int32_t number, bool present, auto read) {
         const uint64_t at = reader.position();
         if (!present) return true;
+        reader.progress();
+        if (scenePackLoadStopped()) return reader.fail(SCENE_PACK_STOPPED);
         if (!read()) return false;
         out->blocks.push_back({number, at, reader.position() - at});
         return true;
@@ -1762,6 +1882,10 @@ struct FileCloser {
 };
 
 }  // namespace
+
+void (*scenePackLoadWatch)(float fraction) = nullptr;
+
+bool scenePackLoadStopped() { return scriptQuitRequested(); }
 
 uint64_t scenePackMemoryBudget() {
     if (const char* text = std::getenv("YUB_PACK_MEMORY_MB")) {
@@ -1864,6 +1988,10 @@ bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, S
 
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error) {
     return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error); });
+}
+
+bool scenePackParseSummary(const char* path, ScenePackRecord* out, std::string* error) {
+    return withPackFile(path, error, [&](PackSource& source) { return parsePack(source, path, out, error, true); });
 }
 
 void scenePackSetMemorySource(const uint8_t* bytes, size_t size) {

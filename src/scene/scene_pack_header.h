@@ -20,6 +20,11 @@ inline constexpr int32_t SCENE_SCRIPT_TEXT_LIMIT = 16 * 1024 * 1024;
 // The longest script text a pack holds: its stored length counts a terminating zero.
 inline constexpr int32_t SCENE_SCRIPT_TEXT_MAX_BYTES = SCENE_SCRIPT_TEXT_LIMIT - 1;
 inline constexpr int32_t SCENE_IMAGE_LIMIT = 64 * 1024 * 1024;
+// The most bytes an embedded file whose base name has `nameLength` bytes can hold: its entry (the
+// name, its zero, the int32 size and the bytes) is one block capped like the project image.
+inline constexpr uint64_t sceneEmbeddedFileMaxBytes(uint64_t nameLength) {
+    return nameLength + 5 >= uint64_t(SCENE_IMAGE_LIMIT) ? 0 : uint64_t(SCENE_IMAGE_LIMIT) - nameLength - 5;
+}
 // The first bytes of every pack.
 inline constexpr char SCENE_PACK_TAG[] = "YUB";
 

@@ -670,12 +670,15 @@ void postStage(SceneContext* s)
         }
         meshRelinkFaceVertices(m);
     }
-    for (int32_t j = 0; j < s->addedCount; ++j) {
-        MeshObject* m = s->addedObjects[j];
-        if (m == nullptr)
-            continue;
-        meshRelinkFaceVertices(m);
-        m->worldUnder = sceneFindWorldObjectAt(s, m->position);
+    {
+        const SceneWorldLookupScope lookups(s);
+        for (int32_t j = 0; j < s->addedCount; ++j) {
+            MeshObject* m = s->addedObjects[j];
+            if (m == nullptr)
+                continue;
+            meshRelinkFaceVertices(m);
+            m->worldUnder = sceneFindWorldObjectAt(s, m->position);
+        }
     }
     if (s->keyframes != nullptr) {
         KeyframeStore& k = *s->keyframes;
@@ -802,8 +805,11 @@ void buildBuffers(SceneContext* s, int32_t options)
                 m->faces[f].origin0 = m->faces[f].origin1 = 0;
     }
     s->smoothAddedByMaterial = 0;
-    for (int32_t j = 0; j < s->addedCount; ++j)
-        sceneBuildAddedBuffersEx(s, j, 0);
+    {
+        const SceneWorldLookupScope lookups(s);
+        for (int32_t j = 0; j < s->addedCount; ++j)
+            sceneBuildAddedBuffersEx(s, j, 0);
+    }
     s->smoothAddedByMaterial = 1;
     s->buffersActive = 1;
 }

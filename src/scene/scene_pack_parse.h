@@ -107,8 +107,15 @@ struct PackLightmap {
 
 // A world object of block 12: the mesh (name, placement, planes and planeCount, kind in
 // renderFlags0, vertices, faces) and the record fields the mesh has no place for.
+// What a summary parse keeps of an object's mesh once it is checked (the mesh itself is dropped).
+struct PackMeshCounts {
+    std::string name;
+    int32_t vertices = 0, faces = 0, morphKeys = 0;
+};
+
 struct PackWorldObject {
-    PackMesh mesh;
+    PackMesh mesh;     // null after a summary parse
+    PackMeshCounts counts;  // a summary parse's only
     int32_t secondTexture = 0, smoothByTexture = 0, extraValue = 0;
     int32_t hasClippedBuffer = 0, kind = 0, hidden = 0;
     int32_t reflectionSteps[6] = {};
@@ -118,7 +125,8 @@ struct PackWorldObject {
 // An added object of block 13: the mesh (positions of key 0 when the object has morph keys; faces
 // with texture, texture2 and faceByte; normals made) and the record's other fields.
 struct PackAddedObject {
-    PackMesh mesh;
+    PackMesh mesh;     // null after a summary parse
+    PackMeshCounts counts;  // a summary parse's only
     int32_t objectStatus = 2, secondTexture = 0, kind = 0;
     bool envMapped = false;
     bool smoothBySlot = false;  // normals were made per texture slot (bit 0x10 of objectStatus)
@@ -270,11 +278,23 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
 // An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
 bool scenePackEmbeddedNameValid(const std::string& name);
 
-// Bytes a pack's parse may ask for (inflated sections and mesh arrays, added up as the announced
-// counts are met and before each allocation): the environment variable YUB_PACK_MEMORY_MB when it
+// Bytes a pack's parse and its decode may ask for (inflated sections, mesh arrays and the pixels
+// encoded textures announce in their headers; the objects stored one to a section are all added up
+// from their announced counts before the first is inflated, the rest as they are met and before
+// each allocation): the environment variable YUB_PACK_MEMORY_MB when it
 // holds a positive whole number of megabytes, else a quarter of physical memory. A pack past it is
 // refused with the block and offset named, as for other oversized counts.
 uint64_t scenePackMemoryBudget();
+
+// Called on the loading thread as a load goes on: before each block and object section the reader
+// meets (with the fraction of the pack read so far) and within the load's long steps (with the
+// step's fraction done); as often as the load likes, so the watch keeps its own pace. The player
+// looks at its window's quit, F12 and Escape there and shows the loading screen.
+extern void (*scenePackLoadWatch)(float fraction);
+// True once the user asked the player to quit (a signal, the window's quit, F12 or Escape): a parse
+// or a load under way gives up with SCENE_PACK_STOPPED.
+bool scenePackLoadStopped();
+inline constexpr const char* SCENE_PACK_STOPPED = "was not loaded: the load was stopped.";
 
 // Parses a pack image in memory; `name` is the file name the messages give. False with one message
 // naming the file, the block and the byte offset in *error when the pack is refused.
@@ -283,6 +303,10 @@ bool scenePackParseMemory(const uint8_t* bytes, size_t size, const char* name, S
 // The same from a file (regular files only), or from the memory image set by
 // scenePackSetMemorySource; `path` then only names the pack in messages.
 bool scenePackParse(const char* path, ScenePackRecord* out, std::string* error);
+// The same check of every block, for reports that read counts only: each world and added object's
+// mesh (and an added object's morph keys) is dropped as soon as the object is checked, leaving its
+// name and counts in `counts`, so the parse holds about one object per job at a time.
+bool scenePackParseSummary(const char* path, ScenePackRecord* out, std::string* error);
 
 // Makes the pack readers (scenePackParse and scenePackReadProjectBlocks) take their bytes from
 // `size` bytes at `bytes` (a loaded embedded pack) instead of a file; null selects files again. The

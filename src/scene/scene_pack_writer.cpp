@@ -898,7 +898,7 @@ bool PackWriter::embeddedFiles() {
         if (!scenePackEmbeddedNameValid(name))
             return fail("the embedded file \"" + f.name + "\" has no base name a pack can hold.");
         // The entry (name, size and bytes) is one length-prefixed block, capped like the project image.
-        if (f.bytes.size() > size_t(SCENE_IMAGE_LIMIT) - name.size() - 5)
+        if (f.bytes.size() > sceneEmbeddedFileMaxBytes(name.size()))
             return fail("the embedded file \"" + name + "\" is larger than a pack entry holds.");
         putInt(file_, EMBEDDED_FILE_MARKER);
         putInt(file_, int32_t(name.size() + 1 + 4 + f.bytes.size()));

@@ -1,5 +1,8 @@
 #include "scene/scene_player_hooks.h"
 
+#include <chrono>
+#include <thread>
+
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_store.h"
 #include "player/frame_hooks.h"
@@ -12,6 +15,7 @@
 #include "scene/keyframe_anim.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
+#include "scene/scene_pack_parse.h"
 #include "scene/merged_geometry.h"
 #include "scene/secondary_build.h"
 #include "scene/secondary_scene.h"
@@ -127,8 +131,61 @@ void sceneStartupClear()
     sceneClear(s);
 }
 
+namespace {
+
+// The player's loading screen: the load's stages show as 0.2 to 1, the reading of the pack before
+// them as 0 to 0.2; the watch of the load's long parts draws at most every 50 ms, and only on the
+// thread that installed the screen (secondary scenes load on threads of their own).
+LoadProgressFn loadingScreen = nullptr;
+std::thread::id loadingScreenThread;
+float loadingShown = 0.0f;
+bool loadingStaged = false;
+std::chrono::steady_clock::time_point loadingDrawn;
+
+// A load that ends within 50 ms draws nothing.
+void drawLoading(const char* stage)
+{
+    if (loadingScreen == nullptr || std::this_thread::get_id() != loadingScreenThread)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - loadingDrawn < std::chrono::milliseconds(50))
+        return;
+    loadingDrawn = now;
+    loadingScreen(stage, loadingShown);
+}
+
+void showLoadStage(const char* stage, float progress)
+{
+    loadingStaged = true;
+    loadingShown = 0.2f + 0.8f * progress;
+    drawLoading(stage);
+    if (progress >= 1.0f)
+        loadingStaged = false;  // the next load starts with its reading again
+}
+
+void watchLoad(float fraction)
+{
+    if (!loadingStaged)
+        loadingShown = 0.2f * fraction;
+    drawLoading("...");
+}
+
+} // namespace
+
+void sceneSetLoadingScreen(SceneLoadingScreen callback)
+{
+    loadingScreen = callback;
+    loadingScreenThread = std::this_thread::get_id();
+    loadingDrawn = std::chrono::steady_clock::now();
+    loadingStaged = false;
+    loadingShown = 0.0f;
+    mainScene.loadProgress = callback != nullptr ? showLoadStage : nullptr;
+    scenePackLoadWatch = callback != nullptr ? watchLoad : nullptr;
+}
+
 void sceneInstallPlayerHooks()
 {
+    frameHooks.sceneSetLoadProgress = sceneSetLoadingScreen;
     frameHooks.sceneStartup = sceneStartupMainScene;
     frameHooks.clonesResetAll = resetMainClones;
     frameHooks.sceneClearAll = sceneStartupClear;

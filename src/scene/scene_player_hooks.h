@@ -11,3 +11,8 @@ extern float shadowLengthSetting;
 void sceneStartupMainScene();
 void sceneStartupClear();
 void sceneInstallPlayerHooks();
+
+// The player's loading screen for the main scene's loads (the frame hook sceneSetLoadProgress):
+// `screen` is called on this thread with the load's progress, at most every 50 ms (null: none).
+using SceneLoadingScreen = void (*)(const char* stage, float progress);
+void sceneSetLoadingScreen(SceneLoadingScreen screen);

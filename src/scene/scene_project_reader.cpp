@@ -130,6 +130,11 @@ bool sceneProjectLoad(const char* path, int32_t mode, MainSceneTexts* out, std::
     const bool precalculated = scenePackApply(s, record, path, options);
     prepareLighting(s, precalculated);
     prepareObjects(s);
+    // The user ended the player during the load: the scene stays unused.
+    if (scenePackLoadStopped()) {
+        if (error) *error = "The program file \"" + std::string(path) + "\" " + SCENE_PACK_STOPPED;
+        return false;
+    }
     return true;
 }
 

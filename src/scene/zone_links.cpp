@@ -8,6 +8,7 @@
 #include "mesh/tolerances.h"
 #include "scene/merged_geometry.h"
 #include "scene/scene_context.h"
+#include "scene/scene_pack_parse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,8 @@ bool finiteVertices(const MeshObject* o)
 
 // The pairs (j < i, in the order j then i) the pair step must look at. Two objects of finite vertices
 // whose boxes stay further apart than the contact distance on some axis can neither touch (every
-// vertex pair is at least that far apart) nor hold each other's centre, so a sweep along x over the
-// widened boxes drops them; an object with a vertex that is not finite pairs with every object, as
+// vertex pair is at least that far apart) nor hold each other's centre, so a sweep over the widened
+// boxes drops them; an object with a vertex that is not finite pairs with every object, as
 // its distances count as close, and so does one without vertices.
 std::vector<std::pair<int32_t, int32_t>> candidatePairs(const SceneContext* s, int32_t n)
 {
@@ -84,13 +85,30 @@ std::vector<std::pair<int32_t, int32_t>> candidatePairs(const SceneContext* s, i
         Entry e{{b[0] - margin, b[2] - margin, b[4] - margin}, {b[1] + margin, b[3] + margin, b[5] + margin}, k};
         boxed.push_back(e);
     }
-    std::sort(boxed.begin(), boxed.end(), [](const Entry& a, const Entry& b) { return a.lo[0] < b.lo[0]; });
+    // The sweep runs along the axis the boxes spread furthest on, so a scene laid out along z or in
+    // a grid does not leave most boxes overlapping the sweep's window.
+    int sweep = 0;
+    float widest = -1.0f;
+    for (int axis = 0; axis < 3 && !boxed.empty(); ++axis) {
+        float lo = boxed[0].lo[axis], hi = lo;
+        for (const Entry& e : boxed) {
+            lo = std::min(lo, e.lo[axis]);
+            hi = std::max(hi, e.lo[axis]);
+        }
+        if (hi - lo > widest) {
+            widest = hi - lo;
+            sweep = axis;
+        }
+    }
+    const int other1 = (sweep + 1) % 3, other2 = (sweep + 2) % 3;
+    std::sort(boxed.begin(), boxed.end(), [sweep](const Entry& a, const Entry& b) { return a.lo[sweep] < b.lo[sweep]; });
     std::vector<std::pair<int32_t, int32_t>> pairs;
     for (size_t x = 0; x < boxed.size(); ++x) {
         const Entry& a = boxed[x];
-        for (size_t y = x + 1; y < boxed.size() && boxed[y].lo[0] <= a.hi[0]; ++y) {
+        for (size_t y = x + 1; y < boxed.size() && boxed[y].lo[sweep] <= a.hi[sweep]; ++y) {
             const Entry& b = boxed[y];
-            if (b.lo[1] > a.hi[1] || a.lo[1] > b.hi[1] || b.lo[2] > a.hi[2] || a.lo[2] > b.hi[2])
+            if (b.lo[other1] > a.hi[other1] || a.lo[other1] > b.hi[other1] || b.lo[other2] > a.hi[other2] ||
+                a.lo[other2] > b.hi[other2])
                 continue;
             pairs.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
         }
@@ -144,7 +162,16 @@ void sceneBuildBoundsAndLinks(SceneContext* s)
         if (s->worldObjects[k] != nullptr)
             s->worldObjects[k]->boundingRadius = meshGetRadius(s->worldObjects[k]);
     }
-    for (const auto& [j, i] : candidatePairs(s, n)) {
+    const std::vector<std::pair<int32_t, int32_t>> pairs = candidatePairs(s, n);
+    size_t done = 0;
+    for (const auto& [j, i] : pairs) {
+        // A load the user ends leaves the links unfinished: the scene is not used any more.
+        if ((++done & 255) == 0) {
+            if (scenePackLoadWatch != nullptr)
+                scenePackLoadWatch(float(double(done) / double(pairs.size())));
+            if (scenePackLoadStopped())
+                return;
+        }
         MeshObject* a = s->worldObjects[j];
         MeshObject* b = s->worldObjects[i];
         if (a->faceCount < 512 && b->faceCount < 512 && meshTouchesMesh(a, b)) {
@@ -157,14 +184,25 @@ void sceneBuildBoundsAndLinks(SceneContext* s)
         if (strictlyInside(a->worldBounds, centre(b)))
             link(s, j, i);
     }
+    // An object left without links is linked to every box holding its centre, in index order. A box
+    // holding the centre meets the object's own box, so only the object itself and its candidate
+    // pairs can hold it.
+    std::vector<std::vector<int32_t>> near(static_cast<size_t>(n));
+    for (const auto& [j, i] : pairs) {
+        near[size_t(j)].push_back(i);
+        near[size_t(i)].push_back(j);
+    }
     for (int32_t j = 0; j < n; ++j) {
         MeshObject* a = s->worldObjects[j];
         if (a == nullptr || s->zoneLinks[j].count != 0)
             continue;
+        std::vector<int32_t>& around = near[size_t(j)];
+        around.push_back(j);
+        std::sort(around.begin(), around.end());
         const Vec3 c = centre(a);
-        for (int32_t k = 0; k < n; ++k) {
+        for (int32_t k : around) {
             const MeshObject* o = s->worldObjects[k];
-            if (o != nullptr && o->renderFlags0 != 1 && strictlyInside(o->worldBounds, c))
+            if (o->renderFlags0 != 1 && strictlyInside(o->worldBounds, c))
                 link(s, k, j);
         }
     }

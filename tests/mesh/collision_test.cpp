@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "foundation/pair_list.h"
 #include "mesh/collision/collision_prep.h"
@@ -241,6 +242,62 @@ TEST(MeshContact, Cases)
     meshAllocArrays(empty.get(), 0, 0);
     std::copy(a->worldBounds, a->worldBounds + 6, empty->worldBounds);
     EXPECT_FALSE(meshTouchesMesh(a.get(), empty.get()));
+}
+
+// Meshes past the size where every pair is tried: the grid gives the all-pairs answer, also with
+// vertices that are infinite or not a number, near misses just past the contact distance and
+// coordinates far from the origin.
+TEST(MeshContact, LargeMeshesMatchEveryPair)
+{
+    auto allPairs = [](const MeshObject* a, const MeshObject* b) {
+        for (int32_t i = 0; i < a->vertexCount; ++i)
+            for (int32_t j = 0; j < b->vertexCount; ++j) {
+                const Vec3& p = a->vertices[i].worldPosition;
+                const Vec3& q = b->vertices[j].worldPosition;
+                const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+                if (!(std::sqrt(dx * dx + dy * dy + dz * dz) >= MESH_CONTACT_DISTANCE))
+                    return true;
+            }
+        return false;
+    };
+    auto cloud = [](std::mt19937& random, int32_t n, float spread, float shift) {
+        MeshPtr m(meshObjectInit(new MeshObject));
+        meshAllocArrays(m.get(), n, 0);
+        std::uniform_real_distribution<float> at(0.0f, spread);
+        for (int32_t i = 0; i < n; ++i)
+            m->vertices[i].worldPosition = {shift + at(random), at(random), at(random)};
+        const float bounds[6] = {shift, shift + spread, 0, spread, 0, spread};
+        std::copy(bounds, bounds + 6, m->worldBounds);
+        return m;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    int32_t touching = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const float shift = seed % 5 == 0 ? 3e7f : 0.0f;
+        MeshPtr a = cloud(random, 90 + int32_t(seed % 7) * 20, 12.0f, shift);
+        MeshPtr b = cloud(random, 120, 12.0f, shift + 11.0f + float(seed % 4) * 0.4f);
+        if (seed % 8 == 1)  // two vertices just inside the contact distance on a diagonal
+            b->vertices[0].worldPosition = {a->vertices[0].worldPosition.x + 0.058f,
+                                            a->vertices[0].worldPosition.y + 0.058f, a->vertices[0].worldPosition.z};
+        if (seed % 8 == 2) b->vertices[3].worldPosition.x = inf;
+        if (seed % 8 == 3) {
+            b->vertices[3].worldPosition.x = inf;
+            a->vertices[5].worldPosition.x = inf;
+        }
+        if (seed % 8 == 4) {
+            b->vertices[3].worldPosition.y = inf;
+            a->vertices[5].worldPosition.y = -inf;
+        }
+        if (seed % 8 == 5) a->vertices[7].worldPosition.z = std::nanf("");
+        const bool expected = allPairs(a.get(), b.get());
+        EXPECT_EQ(meshTouchesMesh(a.get(), b.get()), expected);
+        EXPECT_EQ(meshTouchesMesh(b.get(), a.get()), expected);
+        touching += expected ? 1 : 0;
+    }
+    EXPECT_GT(touching, 5);
+    EXPECT_LT(touching, 35);
 }
 
 } // namespace

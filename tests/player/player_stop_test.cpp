@@ -18,13 +18,21 @@
 #include "script/runtime_error.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
+#include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
+#include "player/project_load.h"
+#include "scene/scene_pack_parse.h"
+#include "scene/scene_pack_writer.h"
+#include "scene/scene_player_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -141,6 +149,72 @@ TEST_F(PlayerStop, SignalsStopAnEndlessOpen) {
         EXPECT_EQ(play(ENDLESS_OPEN, Entry::Open, [signal] { std::raise(signal); }), 0);
         EXPECT_NE(testing::internal::GetCapturedStderr().find(SCRIPT_STOPPED_MESSAGE), std::string::npos);
     }
+}
+
+// A pack whose load takes a while: world objects of 7 x 7 grids side by side, each in a section of
+// its own.
+void writeSlowPack(const std::filesystem::path& path, const char* script) {
+    ScenePackRecord r = scenePackProgramRecord(script);
+    constexpr int32_t objects = 6000, side = 80, cells = 7, n = cells + 1;
+    r.worldObjects.resize(objects);
+    for (int32_t i = 0; i < objects; ++i) {
+        PackMesh m(meshObjectInit(new MeshObject));
+        std::snprintf(m->name, sizeof(m->name), "object%d", i);
+        meshAllocArrays(m.get(), n * n, 2 * cells * cells);
+        for (int32_t k = 0; k < n * n; ++k) m->vertices[k].position = Vec3{float(k % n), 0, float(k / n)};
+        int32_t f = 0;
+        for (int32_t z = 0; z < cells; ++z)
+            for (int32_t x = 0; x < cells; ++x) {
+                const int32_t a = z * n + x;
+                faceSetVertexIndices(m->faces[f++], a, a + 1, a + n + 1);
+                faceSetVertexIndices(m->faces[f++], a, a + n + 1, a + n);
+            }
+        meshRelinkFaceVertices(m.get());
+        m->position = Vec3{float(i % side) * cells, 0, float(i / side) * cells};
+        r.worldObjects[size_t(i)].mesh = std::move(m);
+    }
+    r.worldObjectLocked.assign(8192, 0);
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_SAVE_NO_LIGHTMAPS;
+    std::string error;
+    ASSERT_TRUE(scenePackWriteRecord(r, path.c_str(), options, &error)) << error;
+}
+
+// SIGTERM and F12 during the load of a large pack end the load (the reader, the load's long steps
+// and the loading screen's look at the window check the request) and the player as F12 ends it:
+// status 0, OPEN never runs.
+TEST_F(PlayerStop, SignalsAndKeysEndALoad) {
+    writeConf("slow.yub");
+    writeSlowPack(folder / "slow.yub", "void OPEN()\n{\n    logs(\"OPEN\");\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n");
+    const auto savedLoadProgress = frameHooks.sceneSetLoadProgress;
+    frameHooks.sceneSetLoadProgress = sceneSetLoadingScreen;
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+    };
+    const Case cases[] = {
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"F12", [] { winInjectKey("F12", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        devLogRestart();
+        testing::internal::CaptureStderr();
+        ended.store(false);
+        injector = std::thread([this, &c] {
+            while (!ended.load() && std::atomic_ref<int32_t>(projectLoading).load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!ended.load()) c.inject();
+        });
+        EXPECT_EQ(playerRun(), 0);
+        ended.store(true);
+        injector.join();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(SCENE_PACK_STOPPED), std::string::npos) << err;
+        EXPECT_EQ(log().find("OPEN"), std::string::npos) << log();
+    }
+    sceneSetLoadingScreen(nullptr);
+    frameHooks.sceneSetLoadProgress = savedLoadProgress;
 }
 
 // The window's thread is free here: the player's own loop sees the event, and its teardown stops

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "mesh/mesh_object.h"
 #include "scene/bone_tree.h"
 #include "scene_fixtures.h"
@@ -132,6 +136,44 @@ TEST_F(Locations, RoomAgainstGroundBySegmentTests)
     const int room = addAt({-5, -5, -5}, {5, 5, 5}, 0, Vec3{0, 0, 0});
     addAt({-50, 5, -50}, {50, 6, 50}, 2, Vec3{0, 5.5f, 0});
     EXPECT_EQ(sceneFindWorldObjectAt(scene.get(), Vec3{0, 5.3f, 0}), room);
+}
+
+// Random rooms and ground of all sizes, some huge, some flat or inverted, one not a number: the
+// grid-backed look-up of a scope answers as the look-up over every object, for points inside,
+// between and outside the objects, on their edges and not finite.
+TEST_F(Locations, ScopedLookUpsMatchLookingAtEveryObject)
+{
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        ScenePtr fresh = makeScene();
+        scene.swap(fresh);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> at(-60.0f, 60.0f), size(0.0f, 12.0f);
+        for (int k = 0; k < 300; ++k) {
+            const Vec3 lo{std::floor(at(random)), std::floor(at(random) / 6), std::floor(at(random))};
+            const float grow = k % 50 == 0 ? 200.0f : 1.0f;
+            const Vec3 hi{lo.x + std::floor(size(random) * grow), lo.y + std::floor(size(random)) + 1,
+                          lo.z + std::floor(size(random) * grow)};
+            addAt(lo, hi, k % 3 == 0 ? 2 : 0, Vec3{at(random) / 4, lo.y, at(random) / 4});
+        }
+        scene->worldObjects[7]->worldBounds[1] = std::nanf("");
+        std::swap(scene->worldObjects[9]->worldBounds[4], scene->worldObjects[9]->worldBounds[5]);
+        std::vector<Vec3> points;
+        for (int k = 0; k < 400; ++k)
+            points.push_back(k % 4 == 0 ? Vec3{std::floor(at(random)), std::floor(at(random) / 6), std::floor(at(random))}
+                                        : Vec3{at(random) * 1.2f, at(random) / 6, at(random) * 1.2f});
+        points.push_back({INFINITY, 0, 0});
+        points.push_back({std::nanf(""), 0, 0});
+        std::vector<int32_t> everyObject;
+        for (const Vec3& p : points) everyObject.push_back(sceneFindWorldObjectAt(scene.get(), p));
+        const SceneWorldLookupScope lookups(scene.get());
+        int found = 0;
+        for (size_t k = 0; k < points.size(); ++k) {
+            EXPECT_EQ(sceneFindWorldObjectAt(scene.get(), points[k]), everyObject[k]) << k;
+            found += everyObject[k] >= 0 ? 1 : 0;
+        }
+        EXPECT_GT(found, 100);
+    }
 }
 
 TEST_F(Locations, SegmentAgainstAFaceStoresTheHitOnlyOnAHit)

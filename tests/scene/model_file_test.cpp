@@ -283,6 +283,8 @@ TEST(ModelFile, FilesThatAreNoModelSaySo)
     } cases[] = {
         {{}, "file of 0 bytes is too short to hold a model's header"},
         {{'P', 'K', 3}, "file of 3 bytes is too short to hold a model's header"},
+        {{'3', 'D', 'v', '1', '.', '0', 1, 0}, "file of 8 bytes is too short to hold a 3Dv1.0 model's header"},
+        {{'B', '!', 0, 0, 2}, "file of 5 bytes is too short to hold a B! model's header"},
         {{'<', 'h', 't', 'm', 'l', '>', '\n'},
          "file is not a model of a known form (no \"3Dv1.0\", \"3Dv1.1\" or \"B!\" header, and read without one "
          "its counts need 496348 bytes, it has 7)"},

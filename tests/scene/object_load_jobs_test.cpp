@@ -34,6 +34,14 @@ TEST(ObjectLoadJobs, EveryJobRunsWithinTheBoundAndNumbersWrap) {
     EXPECT_LE(most.load(), table.maxRunning);
     EXPECT_FALSE(objectJobsAnyInFlight(table));
     EXPECT_EQ(table.count, 0);
+    // The jobs ran on the table's pool: no more workers than the bound, kept for the next jobs.
+    const size_t workers = table.workers.size();
+    EXPECT_GE(workers, 1u);
+    EXPECT_LE(workers, size_t(table.maxRunning));
+    for (int i = 0; i < 40; ++i) objectJobsStart(table, job);
+    objectJobsWait(table);
+    EXPECT_EQ(done.load(), 80);
+    EXPECT_LE(table.workers.size(), size_t(table.maxRunning));
 }
 
 namespace {

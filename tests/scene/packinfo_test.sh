@@ -54,7 +54,7 @@ for line in 'model 3Dv1.1' 'node 1 "box" parent -1 vertices 3 faces 1 morphkeys 
             'material 0 texture 0 texture2 -1' 'texture 1 "a.png"'; do
   grep -qF "$line" "$dir/m.txt" || fail "no model line: $line"
 done
-printf 'B!\001\000\377\377' > "$dir/bad.3d"
+printf 'B!\001\000\377\377\377\377' > "$dir/bad.3d"
 "$packinfo" --model "$dir/bad.3d" > /dev/null 2> "$dir/m.err"; [ $? -eq 1 ] || fail "damaged model status"
 grep -q 'shorter' "$dir/m.err" || fail "no loader message"
 # Loads into one scene: a damaged pack is refused and leaves the scene line as it was; --save writes

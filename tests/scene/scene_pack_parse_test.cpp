@@ -14,7 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -1169,6 +1172,108 @@ TEST(ScenePackParse, DamagedTexturesAndFilesAreRefused) {
     }
 }
 
+// The head of a world-object record (plain sectioned form) announcing `vertices` vertices and no
+// faces, followed by zeros for them, packed by zlib a megabyte at a time (the test never holds the
+// inflated record). Returns the stored bytes behind the zlib header, and the raw size.
+std::vector<uint8_t> zeroWorldObjectSection(int32_t vertices, uint32_t* rawSize) {
+    std::vector<uint8_t> head = worldObject(0, 3);
+    head.resize(head.size() - 4 * 20 - 24);
+    const int32_t counts[2] = {vertices, 0};
+    std::memcpy(head.data() + 128, counts, 8);
+    *rawSize = uint32_t(head.size() + size_t(vertices) * 20);
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    std::vector<uint8_t> out, chunk(1 << 16);
+    const std::vector<uint8_t> zeros(1 << 20, 0);
+    auto feed = [&](const uint8_t* data, size_t n, int flush) {
+        z.next_in = const_cast<uint8_t*>(data);
+        z.avail_in = uInt(n);
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, flush);
+            out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    feed(head.data(), head.size(), Z_NO_FLUSH);
+    for (uint64_t left = uint64_t(vertices) * 20; left > 0;) {
+        const size_t n = size_t(std::min<uint64_t>(left, zeros.size()));
+        left -= n;
+        feed(zeros.data(), n, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    deflateEnd(&z);
+    return std::vector<uint8_t>(out.begin() + 2, out.end());
+}
+
+// A pack of about 2 MB of world objects of 2,097,152 vertices each (sections of zeros) announcing
+// 15 GB, or more than the default budget where memory is larger, is refused under the default
+// budget naming the block and the section that crosses it, and the parse's memory peak stays far
+// below what the pack announces (measured in a child process of its own).
+TEST(ScenePackParse, APackAnnouncingFifteenGigabytesIsRefusedUnderTheDefaultBudget) {
+    unsetenv("YUB_PACK_MEMORY_MB");
+    const uint64_t budget = scenePackMemoryBudget();
+    uint32_t rawSize = 0;
+    constexpr int32_t vertices = 1 << 21;
+    const std::vector<uint8_t> section = zeroWorldObjectSection(vertices, &rawSize);
+    const uint64_t perObject = rawSize + uint64_t(vertices) * sizeof(MeshVertex);
+    const uint64_t fifteen = uint64_t(15) << 30;
+    const int32_t objects = int32_t(
+        std::min<uint64_t>(std::max(fifteen / perObject + 1, budget / perObject + 2), SCENE_PACK_MAX_OBJECTS));
+    ASSERT_GT(uint64_t(objects) * perObject, budget);
+    PackBytes p;
+    p.headerInt32(260, 3);
+    p.headerInt32(320, 2);
+    p.headerInt16(294, 1);
+    p.headerByte(315, 1);
+    p.put(objects);
+    std::vector<size_t> offsets;
+    for (int32_t k = 0; k < objects; ++k) {
+        offsets.push_back(p.out.size());
+        p.put(uint32_t(section.size()));
+        p.put(rawSize);
+        p.bytes(section.data(), section.size());
+    }
+    EXPECT_GT(uint64_t(objects) * perObject, fifteen);
+    EXPECT_LT(p.out.size(), size_t(4) << 20);
+    const size_t crossing = size_t(budget / perObject);  // the first object the budget cannot hold
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        ScenePackRecord r;
+        std::string error;
+        const bool parsed = parse(p.out, &r, &error);
+        getrusage(RUSAGE_SELF, &after);
+        const std::string report = std::to_string(parsed) + " " + std::to_string(after.ru_maxrss - before.ru_maxrss) +
+                                   " " + error;
+        (void)!write(pipeEnds[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    const size_t gap = report.find(' ', 2);
+    ASSERT_NE(gap, std::string::npos) << report;
+    EXPECT_EQ(report.substr(0, 2), "0 ") << report;
+    const long peakKilobytes = std::stol(report.substr(2, gap - 2));
+    const std::string error = report.substr(gap + 1);
+    EXPECT_LT(peakKilobytes, 1L << 20) << error;  // under 1 GB
+    EXPECT_NE(error.find("is refused: block 12 (world objects) at offset " + std::to_string(offsets[crossing]) + " needs " +
+                         std::to_string(perObject) + " bytes more, past the memory budget of " + std::to_string(budget)),
+              std::string::npos)
+        << error;
+}
+
 // Announced counts are charged against the memory budget before anything is allocated: of two
 // world objects that each take 60% of the budget, the second is refused, naming its block and
 // offset; a budget twice as large reads both. The sections are zeros, so the pack stays small.
@@ -1198,12 +1303,13 @@ TEST(ScenePackParse, PacksPastTheMemoryBudgetAreRefusedBeforeAllocating) {
     setenv("YUB_PACK_MEMORY_MB", std::to_string(budgetMb).c_str(), 1);
     EXPECT_EQ(scenePackMemoryBudget(), budgetMb << 20);
     EXPECT_FALSE(parse(p.out, &r, &error));
-    // The objects are parsed by parallel jobs: whichever asks second is the one refused.
     const auto refusedAt = [&](size_t at) {
         return error.find("is refused: block 12 (world objects) at offset " + std::to_string(at) + " needs ") !=
                std::string::npos;
     };
-    EXPECT_TRUE(refusedAt(firstAt) || refusedAt(secondAt)) << error;
+    // Both sections are charged in file order before either is inflated: the second is refused.
+    EXPECT_TRUE(refusedAt(secondAt)) << error;
+    (void)firstAt;
     EXPECT_NE(error.find("past the memory budget of " + std::to_string(budgetMb << 20) + " bytes"), std::string::npos)
         << error;
     setenv("YUB_PACK_MEMORY_MB", std::to_string(2 * budgetMb).c_str(), 1);

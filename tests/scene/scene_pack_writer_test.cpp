@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -429,4 +431,90 @@ TEST(ScenePackWriter, MemorySourceStandsInForTheFile) {
     // Files again once it is cleared.
     EXPECT_FALSE(scenePackParse("embedded.yub", &back, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+}
+
+// A summary parse checks the same blocks and keeps each object's name and counts in place of its
+// mesh, in every object form; a pack it refuses the full parse refuses too.
+TEST(ScenePackWriter, SummaryParseKeepsTheCountsOfEveryObject) {
+    for (int32_t flags : {0, SCENE_PACK_SAVE_PACK, SCENE_PACK_SAVE_SINGLE_SECTIONS}) {
+        SCOPED_TRACE(flags);
+        ScenePackSaveOptions options;
+        options.flags = flags;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(scenePackRecordBytes(fullRecord(false), options, &bytes, &error)) << error;
+        ScenePackRecord full, summary;
+        scenePackSetMemorySource(bytes.data(), bytes.size() - 40);
+        std::string cutFull, cutSummary;
+        EXPECT_EQ(scenePackParse("s.yub", &full, &cutFull), false);
+        EXPECT_EQ(scenePackParseSummary("s.yub", &summary, &cutSummary), false);
+        EXPECT_EQ(cutSummary, cutFull);
+        scenePackSetMemorySource(bytes.data(), bytes.size());
+        ASSERT_TRUE(scenePackParse("s.yub", &full, &error)) << error;
+        ASSERT_TRUE(scenePackParseSummary("s.yub", &summary, &error)) << error;
+        scenePackSetMemorySource(nullptr, 0);
+        ASSERT_EQ(summary.worldObjects.size(), full.worldObjects.size());
+        ASSERT_EQ(summary.addedObjects.size(), full.addedObjects.size());
+        ASSERT_FALSE(full.addedObjects.empty());
+        for (size_t i = 0; i < full.worldObjects.size(); ++i) {
+            EXPECT_EQ(summary.worldObjects[i].mesh, nullptr);
+            EXPECT_EQ(summary.worldObjects[i].counts.name, full.worldObjects[i].mesh->name);
+            EXPECT_EQ(summary.worldObjects[i].counts.vertices, full.worldObjects[i].mesh->vertexCount);
+            EXPECT_EQ(summary.worldObjects[i].counts.faces, full.worldObjects[i].mesh->faceCount);
+        }
+        for (size_t i = 0; i < full.addedObjects.size(); ++i) {
+            EXPECT_EQ(summary.addedObjects[i].mesh, nullptr);
+            EXPECT_EQ(summary.addedObjects[i].counts.vertices, full.addedObjects[i].mesh->vertexCount);
+            EXPECT_EQ(summary.addedObjects[i].counts.faces, full.addedObjects[i].mesh->faceCount);
+            EXPECT_EQ(summary.addedObjects[i].counts.morphKeys, int32_t(full.addedObjects[i].morphKeys.size()));
+        }
+        EXPECT_EQ(summary.blocks.size(), full.blocks.size());
+    }
+}
+
+// An encoded texture counts the pixels its own header announces against the memory budget: a PNG
+// or a JPEG 2000 code stream of 50,000 x 50,000 is refused, naming the textures block, while the
+// same header of 500 x 500 reads.
+TEST(ScenePackWriter, EncodedTexturesChargeTheirAnnouncedPixels) {
+    auto be32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+    };
+    auto png = [&](uint32_t side) {
+        std::vector<uint8_t> d = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        be32(d, side);
+        be32(d, side);
+        d.resize(40, 0);
+        return d;
+    };
+    auto j2k = [&](uint32_t side) {
+        std::vector<uint8_t> d = {0xff, 0x4f, 0xff, 0x51, 0, 41, 0, 0};
+        be32(d, side + 7);
+        be32(d, side + 3);
+        be32(d, 7);
+        be32(d, 3);
+        d.resize(40, 0);
+        return d;
+    };
+    setenv("YUB_PACK_MEMORY_MB", "64", 1);
+    for (bool useJ2k : {false, true}) {
+        for (uint32_t side : {500u, 50000u}) {
+            SCOPED_TRACE(std::to_string(side) + (useJ2k ? " j2k" : " png"));
+            ScenePackRecord r = scenePackProgramRecord("x");
+            PackTexture t;
+            t.slot = 5;
+            t.form = useJ2k ? PackImageForm::J2k : PackImageForm::Png;
+            t.data = useJ2k ? j2k(side) : png(side);
+            r.textures.push_back(t);
+            std::vector<uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(scenePackRecordBytes(r, {}, &bytes, &error)) << error;
+            ScenePackRecord back;
+            const bool parsed = parseWritten(bytes, &back, &error);
+            EXPECT_EQ(parsed, side == 500u) << error;
+            if (!parsed) {
+                EXPECT_NE(error.find("is refused: block 21 (textures) at offset "), std::string::npos) << error;
+            }
+        }
+    }
+    unsetenv("YUB_PACK_MEMORY_MB");
 }

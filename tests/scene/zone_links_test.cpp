@@ -140,7 +140,10 @@ TEST_F(ZoneLinksTest, LinksEqualTheAllPairsResultOnRandomScenes)
         std::uniform_real_distribution<float> place(0.0f, 40.0f), size(0.05f, 8.0f);
         std::uniform_int_distribution<int> kind(0, 2);
         for (int k = 0; k < 150; ++k) {
-            const Vec3 lo{std::floor(place(random)), std::floor(place(random) / 4), std::floor(place(random))};
+            // Later seeds lay the scene out along z, so the sweep runs along another axis.
+            const float stretch = seed > 3 ? 3.0f : 1.0f;
+            const Vec3 lo{std::floor(place(random) / stretch), std::floor(place(random) / 4),
+                          std::floor(place(random) * stretch)};
             // Whole-number corners make many boxes share a face or an edge; some are a contact distance apart.
             const Vec3 hi{lo.x + std::ceil(size(random)), lo.y + std::ceil(size(random)), lo.z + std::ceil(size(random))};
             MeshObject* o = boxBetween(k % 7 == 0 ? Vec3{lo.x + 0.05f, lo.y, lo.z} : lo, hi, kind(random));

@@ -102,8 +102,12 @@ check "make_pack same base names" 1 empty "would both be stored as \"inc.txt\"" 
   "$make_pack" "$dir/i.yub" "$dir/main.txt" "$dir/a/inc.txt" "$dir/b/inc.txt"
 head -c 16777216 /dev/zero | tr '\0' ' ' > "$dir/long.txt"
 check "make_pack script past the limit" 1 empty "is larger than the 16777215 bytes" "$make_pack" "$dir/l.yub" "$dir/long.txt"
-[[ -e $dir/e.yub || -e $dir/i.yub || -e $dir/l.yub ]] && fail "make_pack left a refused pack"
-rm -f "$dir/long.txt"
+# An embedded file of 64 MB: its entry (name, size and bytes) would pass the reader's block limit.
+head -c 67108864 /dev/zero > "$dir/big.bin"
+check "make_pack embedded file past the limit" 1 empty "is larger than the 67108852 bytes" \
+  "$make_pack" "$dir/b.yub" "$dir/main.txt" "$dir/big.bin"
+[[ -e $dir/e.yub || -e $dir/i.yub || -e $dir/l.yub || -e $dir/b.yub ]] && fail "make_pack left a refused pack"
+rm -f "$dir/long.txt" "$dir/big.bin"
 printf 'void OPEN(\n' > "$dir/bad.txt"
 check "scriptrun compile error" 1 empty any "$scriptrun" "$dir/bad.txt"
 

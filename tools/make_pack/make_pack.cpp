@@ -23,9 +23,6 @@ const char* const USAGE =
     "stored under its base name. The pack is read back as the player reads it. Status 1 when a file\n"
     "or the pack is refused (an empty script, two files of one base name), 2 for a wrong command line.\n";
 
-// Embedded files are capped like the project image, the largest block the player reads.
-constexpr std::uintmax_t EMBEDDED_FILE_LIMIT = SCENE_IMAGE_LIMIT;
-
 // Reads a regular file of at most `limit` bytes; anything else is refused with the reason.
 bool readFile(const char* path, std::uintmax_t limit, std::vector<uint8_t>* out) {
     std::error_code code;
@@ -80,7 +77,7 @@ int main(int argc, char** argv) {
             }
         PackEmbeddedFile file;
         file.name = files[i];  // the writer stores its base name
-        if (!readFile(files[i], EMBEDDED_FILE_LIMIT, &file.bytes)) return 1;
+        if (!readFile(files[i], sceneEmbeddedFileMaxBytes(base.size()), &file.bytes)) return 1;
         record.embeddedFiles.push_back(std::move(file));
     }
     ScenePackSaveOptions options;

@@ -143,14 +143,14 @@ void printRecord(const ScenePackRecord& r, uint64_t fileSize) {
     for (int k = 0; k < SCENE_SCRIPT_TEXT_COUNT; ++k)
         if (!r.project.scriptTexts[k].empty()) std::printf("script %d %zu\n", k, r.project.scriptTexts[k].size());
     for (size_t i = 0; i < r.worldObjects.size(); ++i) {
-        const MeshObject& m = *r.worldObjects[i].mesh;
-        std::printf("world %zu %s vertices %d faces %d kind %d\n", i, quoted(m.name).c_str(), m.vertexCount, m.faceCount,
+        const PackMeshCounts& m = r.worldObjects[i].counts;
+        std::printf("world %zu %s vertices %d faces %d kind %d\n", i, quoted(m.name).c_str(), m.vertices, m.faces,
                     r.worldObjects[i].kind);
     }
     for (size_t i = 0; i < r.addedObjects.size(); ++i) {
         const PackAddedObject& o = r.addedObjects[i];
-        std::printf("added %zu %s vertices %d faces %d kind %d morphkeys %zu\n", i, quoted(o.mesh->name).c_str(),
-                    o.mesh->vertexCount, o.mesh->faceCount, o.kind, o.morphKeys.size());
+        std::printf("added %zu %s vertices %d faces %d kind %d morphkeys %d\n", i, quoted(o.counts.name).c_str(),
+                    o.counts.vertices, o.counts.faces, o.kind, o.counts.morphKeys);
     }
     for (size_t i = 0; i < r.lights.size(); ++i) {
         const float* s = r.lights[i].slot;
@@ -307,7 +307,9 @@ int main(int argc, char** argv) {
     ::stat(path, &status);
     ScenePackRecord record;
     std::string error;
-    if (!scenePackParse(path, &record, &error)) return refuseFile(args, path, error);
+    // The report and the checks read counts only: the objects' arrays are dropped as they are met.
+    const bool summary = !args.has("--write") && !args.has("--extract");
+    if (!(summary ? scenePackParseSummary : scenePackParse)(path, &record, &error)) return refuseFile(args, path, error);
     if (args.has("--check")) return 0;
     if (args.has("--script")) {
         const std::string& text = record.project.scriptTexts[script];
