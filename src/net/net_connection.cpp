@@ -271,6 +271,7 @@ bool netOpenConnection(NetConnection& conn, const char* hostName)
         return false;
     }
     conn.participantGone = 0;
+    conn.hostLeavesAhead = 0;
     conn.connectionEventCount = 0;
     netSetConnectionError(0);
     conn.dropOnFailure = 1;

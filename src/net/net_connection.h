@@ -75,6 +75,9 @@ struct NetConnection {
     std::atomic<uint8_t> participantGone{0};
     std::atomic<uint8_t> hostChanged{0};
     std::atomic<uint8_t> dropOnFailure{1};
+    // Mesh client, connection thread only: leaves the host's count already took off before the
+    // leaver's own notice arrived here (the two come on different links, in either order).
+    int32_t hostLeavesAhead = 0;
     int32_t connectionEvents[NET_MAX_LINKS] = {}; // appended by the thread, taken by the script
     int32_t connectionEventCount = 0;
     std::mutex eventLock; // guards the two above

@@ -337,6 +337,7 @@ bool onBecomeHost(NetConnection& conn, NetMessage& message)
     }
     netPushEvent(conn, NET_EVENT_BECAME_HOST);
     rejoinCount = 0;
+    conn.hostLeavesAhead = 0;
     return true;
 }
 
@@ -391,6 +392,7 @@ bool onHostLeft(NetConnection& conn, NetMessage& message)
     }
     conn.ready = false;
     rejoinCount = 1;
+    conn.hostLeavesAhead = 0; // what the old host counted is gone with it
     return true;
 }
 
@@ -415,11 +417,19 @@ bool onParticipantLeft(NetConnection& conn, NetMessage& message)
         netRemoveLink(conn, b);
         return true;
     }
-    const int count = conn.participantCount.load();
+    // Taken off already when the host's count for this leave came first: the count and addresses
+    // are the host's then, and only the names and links are left to move here.
+    const bool countedByHost = !hosting && conn.hostLeavesAhead > 0;
+    if (countedByHost) {
+        --conn.hostLeavesAhead;
+    }
+    const int count = conn.participantCount.load() + (countedByHost ? 1 : 0);
     if (hosting) {
         netPushEvent(conn, h);
     }
-    shiftAddresses(conn, h, count - 2);
+    if (!countedByHost) {
+        shiftAddresses(conn, h, count - 2);
+    }
     if (conn.linkCount.load() > 0) {
         forgetLinkMessages(conn, message, b);
         std::lock_guard<std::mutex> hold(conn.sendLock);
@@ -438,11 +448,14 @@ bool onParticipantLeft(NetConnection& conn, NetMessage& message)
     if (!hosting) {
         conn.participantGone = 1;
     }
-    if (hosting && !conn.mesh.load()) {
-        queueIntToAll(conn, 16, h);
+    // Only the host renumbers the others: every mesh peer applies the leaver's notice itself.
+    if (hosting) {
+        if (!conn.mesh.load()) {
+            queueIntToAll(conn, 16, h);
+        }
+        queueIntToAll(conn, 9, conn.participantCount.load());
+        queueAddressesToAll(conn);
     }
-    queueIntToAll(conn, 9, conn.participantCount.load());
-    queueAddressesToAll(conn);
     return true;
 }
 
@@ -500,10 +513,22 @@ bool onName(NetConnection& conn, NetMessage& message)
     return true;
 }
 
+// Counts and addresses are the host's: a host keeps its own, a client takes them from its host link
+// only.
+bool fromHost(const NetConnection& conn, const NetMessage& message)
+{
+    return !conn.hosting.load() && message.link == 0;
+}
+
 bool onCount(NetConnection& conn, NetMessage& message)
 {
     int32_t count = 0;
-    if (readInt(message, 0, &count) && count >= 0 && count <= NET_MAX_LINKS) {
+    if (fromHost(conn, message) && readInt(message, 0, &count) && count >= 0 && count <= NET_MAX_LINKS) {
+        const int32_t before = conn.participantCount.load();
+        if (conn.mesh.load() && count < before) {
+            // A leave the host applied first; its leaver's notice to this participant is on its way.
+            conn.hostLeavesAhead += before - count;
+        }
         conn.participantCount = count;
         conn.ready = false;
     }
@@ -649,7 +674,7 @@ bool onAddress(NetConnection& conn, NetMessage& message)
 {
     int32_t id = 0;
     const char* text = textAt(message, 4);
-    if (readInt(message, 0, &id) && validId(id) && text) {
+    if (fromHost(conn, message) && readInt(message, 0, &id) && validId(id) && text) {
         copyText(conn.participantAddresses[id], ADDRESS_BYTES, text);
     }
     return true;

@@ -16,7 +16,7 @@ std::vector<uint8_t> bytes(const char* text)
 
 class NetConnectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(openHost(host)); }
+    void SetUp() override { ASSERT_TRUE(openHost(host, 1, shared.port)); }
     void TearDown() override { netStopConnection(host); }
 
     // A raw client accepted as link `link` of the host.
@@ -27,6 +27,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return host.linkCount.load() == before + 1; }));
     }
 
+    // The host's port, also where a mesh client listens on its own address.
+    SharedPort shared{1, 2};
     Recorder recorder;
     NetConnection host;
 };

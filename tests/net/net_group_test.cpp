@@ -129,7 +129,7 @@ protected:
         c.context = k;
         c.listenAddress = loopback(k);
         c.sourceAddress = loopback(k);
-        c.port = k == 1 ? 0 : port;
+        c.port = port;
         EXPECT_TRUE(netOpenConnection(c, k == 1 ? nullptr : "127.0.0.1"));
         if (k == 1) {
             port = c.port;
@@ -164,7 +164,9 @@ protected:
 
     Member& at(int k) { return *members[size_t(k - 1)]; }
 
-    int port = 0;
+    // Every participant listens on it in mesh mode, and participant 1 again once it is host.
+    SharedPort shared{1, 2, 3, 4};
+    int port = shared.port;
     std::vector<std::unique_ptr<Member>> members;
 };
 
@@ -386,6 +388,89 @@ public:
     RawPeer link;
 };
 
+// Participant 1 of 3 leaves a mesh: its notice reaches the others on their direct links, and the host's
+// count and addresses after that leave reach participant 2 on its host link, in either order.
+TEST_F(NetGroupTest, MeshLeaveIsAppliedOnceWhicheverNoticeComesFirst)
+{
+    for (const bool hostFirst : {true, false}) {
+        SCOPED_TRACE(hostFirst ? "host's count first" : "leaver's notice first");
+        RawHost raw(1, port);
+        members.push_back(std::make_unique<Member>());
+        Member& b = *members.back();
+        b.k = 3;
+        netResetConnection(b.conn);
+        netSetMeshMode(b.conn, 1);
+        b.conn.deliveryHook = recordDelivery;
+        b.conn.context = 3;
+        b.conn.port = port;
+        b.conn.listenAddress = loopback(3);
+        b.conn.sourceAddress = loopback(3);
+        ASSERT_TRUE(netOpenConnection(b.conn, "127.0.0.1"));
+        ASSERT_TRUE(raw.accept());
+        ASSERT_TRUE(raw.link.send(frameBytes(8, 7, "", ints({2, 0}))));
+        ASSERT_TRUE(raw.link.send(frameBytes(4, 9, "", ints({3}))));
+        ASSERT_TRUE(raw.link.send(frameBytes(4, 8, "host", ints({0}))));
+        ASSERT_TRUE(raw.link.send(frameBytes(4, 8, "a", ints({1}))));
+        ASSERT_TRUE(waitUntil([&] { return b.conn.hasId.load(); }));
+        ASSERT_TRUE(netAnnounceName(b.conn, "b"));
+        RawPeer a;
+        ASSERT_TRUE(a.connect(port, 2, 3));
+        ASSERT_TRUE(a.send(frameBytes(8, 6, "a", ints({2, 1}))));
+        ASSERT_TRUE(waitUntil([&] { return b.conn.linkCount.load() == 2 && b.name(1) == "a"; }));
+        // After the accept, which notes its own guess of an address.
+        for (int id = 0; id < 3; ++id) {
+            const std::vector<uint8_t> address = ints({id}, ("127.0.0." + std::to_string(id + 1)).c_str());
+            ASSERT_TRUE(raw.link.send(frameBytes(int(address.size()), 20, "", address)));
+        }
+        ASSERT_TRUE(waitUntil([&] { return b.address(2) == "127.0.0.3"; }));
+
+        const auto renumber = [&] {
+            ASSERT_TRUE(raw.link.send(frameBytes(4, 9, "", ints({2}))));
+            ASSERT_TRUE(raw.link.send(frameBytes(14, 20, "", ints({0}, "127.0.0.1"))));
+            ASSERT_TRUE(raw.link.send(frameBytes(14, 20, "", ints({1}, "127.0.0.3"))));
+        };
+        if (hostFirst) {
+            renumber();
+            ASSERT_TRUE(waitUntil([&] { return b.conn.participantCount.load() == 2; }));
+        }
+        ASSERT_TRUE(a.send(frameBytes(0, 4, "a", {})));
+        ASSERT_TRUE(waitUntil([&] { return b.conn.linkCount.load() == 1; }));
+        if (!hostFirst) {
+            renumber();
+        }
+        // Whatever the host sent before it is handled once this arrives.
+        const std::string marker = hostFirst ? "after, host first" : "after, leaver first";
+        ASSERT_TRUE(raw.link.send(frameBytes(int(marker.size()), 19, "host", ints({}, marker.c_str(), false))));
+        EXPECT_EQ(0, senderOf(3, marker));
+        EXPECT_EQ(2, b.conn.participantCount.load());
+        EXPECT_EQ("b", b.name(1));
+        EXPECT_EQ("127.0.0.3", b.address(1));
+        EXPECT_EQ("127.0.0.1", b.address(0));
+        EXPECT_EQ(2, b.conn.ownId.load()); // ids are not reissued
+        netStopConnection(b.conn);
+    }
+
+    // At the host a peer's count or address, sent before the host handled the leave, changes nothing.
+    Member& host = open(1, true, "host");
+    RawPeer a;
+    RawPeer b;
+    ASSERT_TRUE(a.connect(port, 2));
+    ASSERT_TRUE(a.send(frameBytes(10, 1, "", ints({}, "127.0.0.2"))));
+    ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 2; }));
+    ASSERT_TRUE(b.connect(port, 3));
+    ASSERT_TRUE(b.send(frameBytes(10, 1, "", ints({}, "127.0.0.3"))));
+    ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 3; }));
+    ASSERT_TRUE(b.send(frameBytes(4, 9, "b", ints({2}))));
+    ASSERT_TRUE(b.send(frameBytes(14, 20, "b", ints({1}, "127.0.0.9"))));
+    ASSERT_TRUE(a.send(frameBytes(0, 4, "a", {})));
+    ASSERT_TRUE(waitUntil([&] { return host.conn.linkCount.load() == 1; }));
+    ASSERT_TRUE(b.send(frameBytes(4, 13, "b", ints({}, "mark", false))));
+    EXPECT_EQ(1, senderOf(1, "mark"));
+    EXPECT_EQ(2, host.conn.participantCount.load());
+    EXPECT_EQ("127.0.0.3", host.address(1));
+    EXPECT_TRUE(host.hasEvent(1));
+}
+
 TEST_F(NetGroupTest, HostileFramesIndexNothingAndTheGroupGoesOn)
 {
     struct Frame {
@@ -413,7 +498,6 @@ TEST_F(NetGroupTest, HostileFramesIndexNothingAndTheGroupGoesOn)
     };
     // At a client, from a host.
     RawHost raw;
-    port = raw.port;
     members.push_back(std::make_unique<Member>());
     Member& client = *members.back();
     client.k = 2;
@@ -458,9 +542,10 @@ TEST_F(NetGroupTest, HostLeftNamingAnotherAddressConnectsNowhere)
 {
     const char* targets[] = {"127.0.0.9", "example", "255.255.255.255", "224.0.0.1"};
     for (const char* target : targets) {
-        RawHost raw;
+        SharedPort held{1, 9};
+        RawHost raw(1, held.port);
         // Something listens where a refused target would lead.
-        RawHost decoy(9, raw.port);
+        RawHost decoy(9, held.port);
         NetConnection client;
         netResetConnection(client);
         client.port = raw.port;

@@ -34,13 +34,56 @@ uint32_t loopback(int k)
     return sockInetAddr(text);
 }
 
-bool openHost(NetConnection& conn, int k)
+bool openHost(NetConnection& conn, int k, int port)
 {
     (void)providerInstalled;
     netResetConnection(conn);
-    conn.port = 0;
+    conn.port = port;
     conn.listenAddress = loopback(k);
     return netOpenConnection(conn, nullptr);
+}
+
+SharedPort::SharedPort(std::initializer_list<int> addresses)
+{
+    // The first address picks an ephemeral number; another process may hold it at a later address,
+    // then the next number is tried.
+    for (int attempt = 0; attempt < 100 && port == 0; ++attempt) {
+        int candidate = 0;
+        bool held = true;
+        for (int k : addresses) {
+            const SockHandle socket = sockOpenTcp();
+            if (!socket) {
+                held = false;
+                break;
+            }
+            held_.push_back(socket);
+            sockSetReuseAddress(socket);
+            SockAddress address;
+            address.address = loopback(k);
+            address.port = sockHtons(uint16_t(candidate));
+            SockAddress bound;
+            if (!sockBind(socket, address) || !sockBoundAddress(socket, &bound)) {
+                held = false;
+                break;
+            }
+            candidate = sockNtohs(bound.port);
+        }
+        if (held) {
+            port = candidate;
+        } else {
+            for (SockHandle socket : held_) {
+                sockClose(socket);
+            }
+            held_.clear();
+        }
+    }
+}
+
+SharedPort::~SharedPort()
+{
+    for (SockHandle socket : held_) {
+        sockClose(socket);
+    }
 }
 
 bool openClient(NetConnection& conn, int port, int k)
@@ -125,13 +168,13 @@ RawPeer::~RawPeer()
     close();
 }
 
-bool RawPeer::connect(int port, int k)
+bool RawPeer::connect(int port, int k, int targetK)
 {
     socket = sockOpenTcp();
     SockAddress source;
     source.address = loopback(k);
     SockAddress target;
-    target.address = loopback(1);
+    target.address = loopback(targetK);
     target.port = sockHtons(uint16_t(port));
     return socket && sockBind(socket, source) && sockConnect(socket, target, 5000);
 }

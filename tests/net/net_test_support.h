@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,8 +22,24 @@ bool waitUntil(const std::function<bool()>& done, int ms = WAIT_MS);
 
 uint32_t loopback(int k); // 127.0.0.k
 
-// Opens `conn` as a host on 127.0.0.k with an ephemeral port.
-bool openHost(NetConnection& conn, int k = 1);
+// Opens `conn` as a host on 127.0.0.k at `port` (0: an ephemeral one).
+bool openHost(NetConnection& conn, int k = 1, int port = 0);
+
+// One port number free on every 127.0.0.k of `addresses`, held while this lives by bound sockets that
+// do not listen (address reuse on, so the participants' own listeners still bind there). A group in
+// one process listens on its host's port at each participant's address; held, no other process's
+// ephemeral port or group can land on it at any of them.
+class SharedPort {
+public:
+    explicit SharedPort(std::initializer_list<int> addresses);
+    ~SharedPort();
+    SharedPort(const SharedPort&) = delete;
+    SharedPort& operator=(const SharedPort&) = delete;
+    int port = 0;
+
+private:
+    std::vector<SockHandle> held_;
+};
 // Opens `conn` as a client on 127.0.0.k of a host on 127.0.0.1:port.
 bool openClient(NetConnection& conn, int port, int k);
 
@@ -60,7 +77,7 @@ class RawPeer {
 public:
     RawPeer() = default;
     ~RawPeer();
-    bool connect(int port, int k = 1);
+    bool connect(int port, int k = 1, int target = 1); // from 127.0.0.k to 127.0.0.target
     bool send(const std::vector<uint8_t>& bytes);
     // Reads exactly `count` bytes within the wait bound.
     bool read(uint8_t* into, int count);
