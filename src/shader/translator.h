@@ -3,7 +3,7 @@
 // The state of one effect-script translation into shader-model-5 HLSL: declarations, the per-pass
 // output line lists the program texts are built from, user functions and macros, temporary-register
 // marks and the error state. One per effect buffer; about a megabyte, so always on the heap:
-//   ShaderTranslator* t = new ShaderTranslator();  shtInitTranslator(*t, kind);  ...
+//   ShaderTranslator* t = shtNewTranslator(kind);  ...
 //   shtFreeTranslator(*t);  delete t;
 // A translator is used by one thread at a time.
 
@@ -235,6 +235,9 @@ struct ShaderTranslator {
 // Prepares a translator for a new effect text: releases what it owns, empties every list, table,
 // record, flag and text, sets every render-state table to unset and stores the kind (any value).
 void shtInitTranslator(ShaderTranslator& translator, int32_t effectKind);
+
+// A new translator in the state shtInitTranslator leaves (its megabyte cleared once, not twice).
+ShaderTranslator* shtNewTranslator(int32_t effectKind);
 
 // Raises the syntax error with the offending text (cut to 255 characters) in errorText.
 void shtFailSyntax(ShaderTranslator& translator, const char* text);
