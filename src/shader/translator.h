@@ -9,7 +9,9 @@
 
 #include "foundation/linked_list.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Limits of the record's tables; exceeding one fails the translation rather than writing past it.
 constexpr int32_t SHT_MAX_PASSES = 8;
@@ -104,6 +106,27 @@ struct UserFunction {
     char fullHead[1024];    // the whole head as written, up to '{'
 };
 
+// The user functions of one bank, SHT_MAX_USER_FUNCTIONS records that read as empty until written.
+// Most effects have none, and as a plain array the records are over half a translator, so they are
+// made (cleared) when one is first written to.
+class UserFunctionBank {
+public:
+    UserFunction* reserve() {
+        if (!records_) records_.reset(new UserFunction[SHT_MAX_USER_FUNCTIONS]());
+        return records_.get();
+    }
+    // Null while nothing was written.
+    UserFunction* records() { return records_.get(); }
+    UserFunction& operator[](int32_t i) { return reserve()[size_t(i)]; }
+    const UserFunction& operator[](int32_t i) const {
+        static const UserFunction EMPTY{};
+        return records_ ? records_[size_t(i)] : EMPTY;
+    }
+
+private:
+    std::unique_ptr<UserFunction[]> records_;
+};
+
 // An effect-language register name and its text in the generated program; both constant texts.
 struct RegisterRename {
     const char* name;
@@ -173,8 +196,8 @@ struct ShaderTranslator {
     int32_t pixelConstantCount{};
     uint8_t destinationRead{};
     uint8_t hasBlend{};
-    UserFunction vertexFunctions[SHT_MAX_USER_FUNCTIONS]{};
-    UserFunction pixelFunctions[SHT_MAX_USER_FUNCTIONS]{};
+    UserFunctionBank vertexFunctions{};
+    UserFunctionBank pixelFunctions{};
     int32_t vertexFunctionCount{};
     int32_t pixelFunctionCount{};
     int32_t passVertexFunctionCount[SHT_MAX_PASSES]{};
