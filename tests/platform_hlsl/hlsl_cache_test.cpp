@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -188,6 +189,18 @@ TEST_F(HlslCache, OffWritesAndReadsNothing) {
   EXPECT_TRUE(entries(folder).empty());
   HlslBlobPtr code;
   EXPECT_FALSE(hlslCacheLoad(pixelInput(), &code, nullptr));
+}
+
+TEST_F(HlslCache, AFolderOthersMayWriteToIsNotUsed) {
+  ASSERT_EQ(hlslCacheFolder(), folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  hlslCacheSetFolder(folder);
+  EXPECT_EQ(hlslCacheFolder(), "");
+  EXPECT_EQ(compilePixel().code, reference.code);
+  EXPECT_TRUE(entries(folder).empty());
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+  hlslCacheSetFolder(folder + "/");
+  EXPECT_EQ(hlslCacheFolder(), folder);
 }
 
 TEST(HlslCacheFolder, FromTheEnvironment) {

@@ -118,7 +118,14 @@ bool readWhole(const std::string& path, std::vector<unsigned char>* bytes) {
 void hlslCacheSetFolder(const std::string& folder) {
   std::string clean = folder;
   while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-  if (!clean.empty()) ::mkdir(clean.c_str(), 0700);
+  if (!clean.empty()) {
+    ::mkdir(clean.c_str(), 0700);
+    // Programs are only taken from a folder of this user's that no one else can write to.
+    struct stat info {};
+    if (::lstat(clean.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+      clean.clear();
+  }
   std::lock_guard<std::mutex> hold(settingsLock);
   cacheFolder = clean;
 }

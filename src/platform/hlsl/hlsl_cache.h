@@ -16,7 +16,8 @@
 #include "platform/hlsl/hlsl_compiler.h"
 
 // The folder entries go into; "" turns the cache off. The folder is made when missing (its parent
-// must exist). Set before the first compile.
+// must exist); one that is not this user's own, or that others may write to, leaves the cache off.
+// Set before the first compile.
 void hlslCacheSetFolder(const std::string& folder);
 std::string hlslCacheFolder();
 
