@@ -2,7 +2,8 @@
 // The real player-d3d11-x64 plays examples/draw2d under SDL's offscreen driver with the start-up
 // trace on; first_frame_reference opens the same window and GL 4.5 context, compiles one program
 // pair and presents one cleared frame. Printed at the end:
-//   time to first frame: player/reference     (the first presented frame, captured; goal <= 3)
+//   time to first frame: player/reference     (the first presented frame, captured; goal <= 3), with
+//                                             the compiled effect programs kept and made afresh
 //   frame cost: player/reference              (draw2d's 300 frames against 300 frames of as many quads)
 //   the player's peak resident memory (MB)
 
@@ -19,6 +20,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -125,6 +127,12 @@ void BM_FirstFrameReference(benchmark::State& state) {
     measure(state, referenceArgs(0), nullptr, FIRST_FRAME, true);
 }
 void BM_FirstFramePlayer(benchmark::State& state) { measure(state, playerArgs(), DRAW2D_FOLDER, OPEN_DONE, true); }
+// The same with the compiled effect programs made afresh at every start.
+void BM_FirstFramePlayerUncached(benchmark::State& state) {
+    setenv("YUB_SHADER_CACHE", "0", 1);
+    measure(state, playerArgs(), DRAW2D_FOLDER, OPEN_DONE, true);
+    unsetenv("YUB_SHADER_CACHE");
+}
 void BM_FrameReference(benchmark::State& state) {
     measure(state, referenceArgs(DRAW2D_FRAMES), nullptr, FIRST_FRAME, false);
 }
@@ -133,6 +141,7 @@ void BM_FramePlayer(benchmark::State& state) { measure(state, playerArgs(), DRAW
 // Each run is a process of its own lasting seconds: a few runs, the reference and the player alternating.
 BENCHMARK(BM_FirstFrameReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstFramePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstFramePlayerUncached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FrameReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FramePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -143,10 +152,19 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("YUB_STARTUP_TRACE", "1", 1);
+    // A cache folder of the benchmark's own, filled by one untimed start, so every timed start finds
+    // the compiled programs kept (and the user's own cache is left alone).
+    const std::string cacheHome = std::string(CAPTURE_FOLDER) + "/cache";
+    mkdir(cacheHome.c_str(), 0700);
+    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    unsetenv("YUB_SHADER_CACHE");
+    runProgram(playerArgs(), DRAW2D_FOLDER, OPEN_DONE, true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("time to first frame", "player/reference", "BM_FirstFramePlayer", "BM_FirstFrameReference");
+    reporter.printRatio("time to first frame, compiled programs not kept", "player/reference",
+                        "BM_FirstFramePlayerUncached", "BM_FirstFrameReference");
     reporter.printRatio("frame cost", "player/reference", "BM_FramePlayer", "BM_FrameReference");
     if (playerPeakMegabytes > 0) std::printf("player peak resident memory: %.0f MB\n", playerPeakMegabytes);
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "physics/obb_tree.h"
 #include "physics/physics_motion.h"
 #include "physics/physics_props.h"
+#include "platform/hlsl/hlsl_cache.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
 #include "player/frame_present.h"
@@ -32,6 +33,7 @@
 #include "shader/shader_literals.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // Compiled effect programs are kept between starts unless YUB_SHADER_CACHE=0.
+    hlslCacheSetFolder(hlslCacheFolderFromEnvironment(std::getenv("YUB_SHADER_CACHE"), std::getenv("XDG_CACHE_HOME"),
+                                                      std::getenv("HOME")));
     // The libraries above the player hand it their parts before it starts.
     scenePackInstallProjectReader();
     sceneInstallTextureHooks();

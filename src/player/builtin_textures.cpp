@@ -183,19 +183,20 @@ void glyphStripLighten(uint8_t* pixels, int32_t pixelCount) {
 }
 
 void interfaceFontsBuild(RenderDevice& device) {
+    // Decoded once: each font takes its own copy, the light one after the strip is lightened.
+    ImageRecord strip;
+    if (!frameHooks.glyphStripDecode(&strip)) {
+        if (!interfaceFontsMissingLogged) devLog("The glyph strip is not available: the interface fonts are not made.");
+        interfaceFontsMissingLogged = true;
+        return;
+    }
     for (int32_t light = 0; light < 2; ++light) {
-        ImageRecord strip;
-        if (!frameHooks.glyphStripDecode(&strip)) {
-            if (!interfaceFontsMissingLogged) devLog("The glyph strip is not available: the interface fonts are not made.");
-            interfaceFontsMissingLogged = true;
-            return;
-        }
         devSetState(device, 7, 16);
         if (light) glyphStripLighten(strip.pixels, strip.width * strip.height);
         frameHooks.interfaceFontBuild(light, &strip);
         devSetState(device, 7, 15);
-        std::free(strip.pixels);
     }
+    std::free(strip.pixels);
 }
 
 void imageResample(ImageRecord& image, int32_t width, int32_t height) {

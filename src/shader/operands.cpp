@@ -620,14 +620,14 @@ bool isHeadSeparator(char c) { return c == ';' || c == '\n' || c == '\r' || c ==
 
 // Fills the next record of a bank from the function whose head runs [head, open) and whose body runs
 // (open, close); false (syntax error raised) when it does not fit or is ill-formed.
-bool parseFunction(ShaderTranslator& translator, UserFunction* bank, int32_t& count, const std::string& head,
+bool parseFunction(ShaderTranslator& translator, UserFunctionBank& bank, int32_t& count, const std::string& head,
                    const std::string& body) {
-    if (count >= SHT_MAX_USER_FUNCTIONS || head.size() >= sizeof bank[0].fullHead ||
-        body.size() >= sizeof bank[0].body) {
+    if (count >= SHT_MAX_USER_FUNCTIONS || head.size() >= sizeof(UserFunction::fullHead) ||
+        body.size() >= sizeof(UserFunction::body)) {
         shtFailSyntax(translator, head.c_str());
         return false;
     }
-    UserFunction& record = bank[count++];
+    UserFunction& record = bank.reserve()[count++];
     record = UserFunction{};
     shtCopyText(record.fullHead, head.c_str());
     const size_t open = head.find('(');
@@ -659,7 +659,7 @@ bool parseFunction(ShaderTranslator& translator, UserFunction* bank, int32_t& co
     return true;
 }
 
-void parseFunctions(ShaderTranslator& translator, const char* text, UserFunction* bank, int32_t& count) {
+void parseFunctions(ShaderTranslator& translator, const char* text, UserFunctionBank& bank, int32_t& count) {
     if (text == nullptr)
         return;
     int32_t depth = 0;

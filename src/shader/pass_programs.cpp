@@ -222,7 +222,7 @@ void shtBuildVertexFunctions(ShaderTranslator& translator, int32_t pass, bool pa
     translator.passVertexFunctionCount[pass] = translator.vertexFunctionCount;
     if (!passHasFunctions)
         return;
-    emitFunctionBank(translator, pass, translator.vertexFunctions, translator.vertexFunctionCount,
+    emitFunctionBank(translator, pass, translator.vertexFunctions.records(), translator.vertexFunctionCount,
                      translator.vertexFunctionLines[pass], translator.vertexFunctionNames,
                      translator.vertexFunctionMarks, false);
 }
@@ -348,7 +348,7 @@ void shtBuildShaderPixelProgram(ShaderTranslator& translator, int32_t pass, cons
 
     translator.passPixelFunctionCount[pass] = translator.pixelFunctionCount;
     if (passHasFunctions && translator.pixelFunctionCount > 0)
-        emitFunctionBank(translator, pass, translator.pixelFunctions, translator.pixelFunctionCount,
+        emitFunctionBank(translator, pass, translator.pixelFunctions.records(), translator.pixelFunctionCount,
                          translator.pixelFunctionLines[pass], translator.pixelFunctionNames,
                          translator.pixelFunctionMarks, true);
     shtEmitFsrLibrary(translator, pass);

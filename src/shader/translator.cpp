@@ -28,12 +28,27 @@ const char* shtFlowLimitMessage(const ShaderTranslator& translator) {
     return translator.flowLimitNesting ? nesting.c_str() : count.c_str();
 }
 
+namespace {
+
+// What a new translator holds beyond its members' own initial values.
+void prepareNew(ShaderTranslator& translator, int32_t effectKind) {
+    translator.effectKind = effectKind;
+    for (RenderStateTable& table : translator.passRenderStates)
+        shtResetSlotTable(table);
+}
+
+}  // namespace
+
 void shtInitTranslator(ShaderTranslator& translator, int32_t effectKind) {
     shtFreeTranslator(translator);
     // Everything else goes back to the state of a new translator: the record is plain data.
     translator.~ShaderTranslator();
     new (&translator) ShaderTranslator();
-    translator.effectKind = effectKind;
-    for (RenderStateTable& table : translator.passRenderStates)
-        shtResetSlotTable(table);
+    prepareNew(translator, effectKind);
+}
+
+ShaderTranslator* shtNewTranslator(int32_t effectKind) {
+    auto* translator = new ShaderTranslator();
+    prepareNew(*translator, effectKind);
+    return translator;
 }

@@ -3,13 +3,15 @@
 // The state of one effect-script translation into shader-model-5 HLSL: declarations, the per-pass
 // output line lists the program texts are built from, user functions and macros, temporary-register
 // marks and the error state. One per effect buffer; about a megabyte, so always on the heap:
-//   ShaderTranslator* t = new ShaderTranslator();  shtInitTranslator(*t, kind);  ...
+//   ShaderTranslator* t = shtNewTranslator(kind);  ...
 //   shtFreeTranslator(*t);  delete t;
 // A translator is used by one thread at a time.
 
 #include "foundation/linked_list.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Limits of the record's tables; exceeding one fails the translation rather than writing past it.
 constexpr int32_t SHT_MAX_PASSES = 8;
@@ -110,6 +112,27 @@ struct UserFunction {
     char fullHead[1024];    // the whole head as written, up to '{'
 };
 
+// The user functions of one bank, SHT_MAX_USER_FUNCTIONS records that read as empty until written.
+// Most effects have none, and as a plain array the records are over half a translator, so they are
+// made (cleared) when one is first written to.
+class UserFunctionBank {
+public:
+    UserFunction* reserve() {
+        if (!records_) records_.reset(new UserFunction[SHT_MAX_USER_FUNCTIONS]());
+        return records_.get();
+    }
+    // Null while nothing was written.
+    UserFunction* records() { return records_.get(); }
+    UserFunction& operator[](int32_t i) { return reserve()[size_t(i)]; }
+    const UserFunction& operator[](int32_t i) const {
+        static const UserFunction EMPTY{};
+        return records_ ? records_[size_t(i)] : EMPTY;
+    }
+
+private:
+    std::unique_ptr<UserFunction[]> records_;
+};
+
 // An effect-language register name and its text in the generated program; both constant texts.
 struct RegisterRename {
     const char* name;
@@ -179,8 +202,8 @@ struct ShaderTranslator {
     int32_t pixelConstantCount{};
     uint8_t destinationRead{};
     uint8_t hasBlend{};
-    UserFunction vertexFunctions[SHT_MAX_USER_FUNCTIONS]{};
-    UserFunction pixelFunctions[SHT_MAX_USER_FUNCTIONS]{};
+    UserFunctionBank vertexFunctions{};
+    UserFunctionBank pixelFunctions{};
     int32_t vertexFunctionCount{};
     int32_t pixelFunctionCount{};
     int32_t passVertexFunctionCount[SHT_MAX_PASSES]{};
@@ -248,6 +271,9 @@ void shtInitTranslator(ShaderTranslator& translator, int32_t effectKind);
 
 // What errorFlowLimit stands for: the bound passed, with its figure.
 const char* shtFlowLimitMessage(const ShaderTranslator& translator);
+
+// A new translator in the state shtInitTranslator leaves (its megabyte cleared once, not twice).
+ShaderTranslator* shtNewTranslator(int32_t effectKind);
 
 // Raises the syntax error with the offending text (cut to 255 characters) in errorText.
 void shtFailSyntax(ShaderTranslator& translator, const char* text);

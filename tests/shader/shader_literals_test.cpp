@@ -95,6 +95,7 @@ TEST(ShaderLiterals, SetterRacingSnapshotsGivesWholeTexts) {
     }
     setter.join();
     EXPECT_EQ(bad, 0);
+    shtResetLiterals();  // the texts are process-wide: later tests start from the defaults
 }
 
 } // namespace

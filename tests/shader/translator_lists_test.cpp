@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,6 +212,23 @@ TEST(TranslatorReset, NewTranslatorDefaults) {
     EXPECT_EQ(t->macros.cursorIndex, -1);
     EXPECT_EQ(t->textureCount, 0);
     EXPECT_EQ(t->passRenderStates[0].cells[0], 0);
+}
+
+TEST(TranslatorReset, NewTranslatorIsWhatInitLeaves) {
+    TranslatorPtr made(shtNewTranslator(2));
+    TranslatorPtr reset = newTranslator();
+    fill(*reset);
+    shtInitTranslator(*reset, 2);
+    EXPECT_EQ(made->effectKind, 2);
+    for (int32_t i = 0; i < SHT_RENDER_STATE_TABLES; ++i)
+        for (int32_t c = 0; c < SHT_RENDER_STATE_CELLS; ++c)
+            ASSERT_EQ(made->passRenderStates[i].cells[c], reset->passRenderStates[i].cells[c]);
+    EXPECT_EQ(made->outsidePixelFunctions, reset->outsidePixelFunctions);
+    EXPECT_EQ(made->statementComponents, reset->statementComponents);
+    EXPECT_EQ(made->vertexFunctionCount, 0);
+    EXPECT_STREQ(std::as_const(*made).pixelFunctions[SHT_MAX_USER_FUNCTIONS - 1].body, "");
+    EXPECT_EQ(made->pixelFunctions.records(), nullptr);  // nothing written: no records made
+    EXPECT_STREQ(made->vertexFunctions[3].head, "");
 }
 
 TEST(TranslatorReset, InitEmptiesEverythingAndKeepsTheKind) {

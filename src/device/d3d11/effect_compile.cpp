@@ -117,8 +117,7 @@ char* devBufferSetEffect(EffectBuffer& buffer, const char* text) { return devBuf
 
 char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t effectKind) {
     if (!buffer.translator) {
-        auto* t = new ShaderTranslator();
-        shtInitTranslator(*t, effectKind);
+        ShaderTranslator* t = shtNewTranslator(effectKind);
         t->fsrSource0 = buffer.translatorOptions[0];
         t->fsrSource1 = buffer.translatorOptions[1];
         buffer.translator = t;

@@ -79,11 +79,12 @@ void writeDynamic(DeviceTexture& record) {
     record.context->Unmap(record.texture.get(), 0);
 }
 
+// Made with its pixels as the initial contents: no cleared texture written over at once.
 void buildDynamic(DeviceTexture& record) {
     D3D11_TEXTURE2D_DESC desc = textureDesc(record);
-    if (FAILED(record.device->CreateTexture2D(&desc, nullptr, record.texture.put()))) return;
+    const D3D11_SUBRESOURCE_DATA initial{record.pixels.get(), uint32_t(record.width) * 4, 0};
+    if (FAILED(record.device->CreateTexture2D(&desc, &initial, record.texture.put()))) return;
     makeView(record);
-    writeDynamic(record);
 }
 
 void buildTexture(DeviceTexture& record) {

@@ -1,5 +1,7 @@
 #include "platform/d3d11/gl_context.h"
 
+#include "platform/hlsl/hlsl_cache.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -135,6 +137,14 @@ GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface>
     glEnable(GL_PROGRAM_POINT_SIZE);
     glCreateVertexArrays(1, &emptyVertexArray_);
     glCreateFramebuffers(1, &presentFramebuffer_);
+    // Kept compiled programs are only good for the driver they were made for.
+    std::string driver;
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+        const GLubyte* text = glGetString(name);
+        driver += text ? reinterpret_cast<const char*>(text) : "";
+        driver += '\n';
+    }
+    hlslCacheSetDriverText(driver);
 }
 
 GlDeviceContext::~GlDeviceContext() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hlsl/hlsl_cache.h"
 #include "platform/hlsl/hlsl_glsl_output.h"
 #include "platform/hlsl/hlsl_messages.h"
 #include "platform/hlsl/hlsl_reflection.h"
@@ -202,8 +203,15 @@ int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceNam
     return HLSL_E_INVALIDARG;
   code->reset();
   const std::string_view name = sourceName != nullptr ? sourceName : "";
-  CompileCall call{source, sourceSize, name, entryPoint, target, flags1, code, errors};
+  // Warnings are kept with a cached program whether or not this caller reads them.
+  HlslBlobPtr ownErrors;
+  HlslBlobPtr* messages = errors != nullptr ? errors : &ownErrors;
+  const HlslCacheInput input{std::string_view(source != nullptr ? source : "", sourceSize), name, entryPoint, target,
+                             flags1};
+  if (hlslCacheLoad(input, code, messages)) return HLSL_OK;
+  CompileCall call{source, sourceSize, name, entryPoint, target, flags1, code, messages};
   compileOnLargeStack(call);
+  if (call.result == HLSL_OK && *code) hlslCacheStore(input, **code, messages->get());
   return call.result;
 }
 
