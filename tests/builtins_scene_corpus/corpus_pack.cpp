@@ -11,6 +11,7 @@
 //   embed NAME PATH                  the file at PATH embedded in the pack as NAME
 //   geometry                         the precalculated geometry written too (a pack loads as a
 //                                    secondary scene only with it)
+//   anim LASTKEY                     a key-frame animation of keys 0 .. LASTKEY, every key zero
 // Usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]   (the program becomes the pack's main script)
 
 #include "mesh/mesh_object.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     std::vector<PackEmbeddedFile> embedded;
     ScenePackSaveOptions options;
     Described* last = nullptr;
+    int32_t lastKey = -1;  // no animation
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -183,6 +185,11 @@ int main(int argc, char** argv) {
             for (float& f : last->records[k - 1]) words >> f;
         } else if (word == "geometry") {
             options.geometry = true;
+        } else if (word == "anim") {
+            if (!(words >> lastKey) || lastKey < 0) {
+                std::fprintf(stderr, "corpus_pack: bad animation: %s\n", line.c_str());
+                return 2;
+            }
         } else if (word == "embed") {
             PackEmbeddedFile file;
             std::string path;
@@ -212,6 +219,14 @@ int main(int argc, char** argv) {
     }
     ScenePackRecord record = scenePackProgramRecord(program);
     record.embeddedFiles = std::move(embedded);
+    if (lastKey >= 0) {
+        record.hasAnimation = true;
+        record.animation.hasAnimation = 1;
+        record.animation.keyCount = lastKey;
+        record.animation.cutFlags.assign(8192, 0);
+        record.animation.world.resize(world.size());
+        record.animation.added.resize(added.size());
+    }
     if (options.geometry) {
         // One white light map goes with it: a pack with geometry and no light map does not load.
         PackLightmap map;

@@ -10,13 +10,13 @@ swapped; the extended bands reach 16 past both ends. Pixels 2 beyond the half-wi
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "player"))
 from player_capture import capture  # noqa: E402
 
 
 def main():
     player, make_pack, scene, script = sys.argv[1:5]
-    width, height, pixels = capture(player, make_pack, scene, script, 3)
+    width, height, pixels, _ = capture(player, make_pack, scene, script, 3)
 
     def at(x, y):
         i = (y * width + x) * 3
