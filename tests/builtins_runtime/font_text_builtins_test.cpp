@@ -12,6 +12,7 @@
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/startup_fonts.h"
+#include "gui/fonts/text3d_font.h"
 #include "gui/fonts/text_params.h"
 #include "gui/images/png_codec.h"
 #include "player/data_folders.h"
@@ -199,9 +200,14 @@ TEST_F(FontsAndTexts, Font3DTextOpensOnce) {
     const char* row = "int setFont3DText(char * namefont)";
     TextBuffer sans("DejaVuSans.ttf", 32), none("NoSuchFace.ttf", 32);
     EXPECT_EQ(call(row, BuiltinArgs().text(0, sans.data(), sans.size())), 1);
+    // The 3D-text generator's face is the one chosen, building no buffers of its own.
+    EXPECT_NE(text3DFont.face, nullptr);
+    EXPECT_EQ(text3DFont.makeBuffers, 0);
     EXPECT_EQ(call(row, BuiltinArgs().text(0, sans.data(), sans.size())), 0);
     EXPECT_EQ(call(row, BuiltinArgs().text(0, none.data(), none.size())), 0);
+    EXPECT_EQ(text3DFont.face, nullptr);
     EXPECT_EQ(call(row, BuiltinArgs().text(0, sans.data(), sans.size())), 1);
+    EXPECT_NE(text3DFont.face, nullptr);
 }
 
 TEST_F(FontsAndTexts, DrawnColoursAndStates) {

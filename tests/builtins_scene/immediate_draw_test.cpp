@@ -13,8 +13,12 @@
 #include "device/d3d11/compiled_effect.h"
 #include "device/d3d11/effect_compile.h"
 #include "device/d3d11/render_device.h"
+#include "device/d3d11/effect_storage.h"
 #include "device/d3d11/render_targets.h"
+#include "gui/fonts/text3d_font.h"
+#include "mesh/mesh_bounds.h"
 #include "mesh/primitives/primitives.h"
+#include "platform/fonts/system_fonts.h"
 #include "render/draw_device.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary_scene.h"
@@ -26,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -508,6 +513,115 @@ TEST_F(ImmediateDraw, QueriesAndStates) {
     EXPECT_EQ(callInt("int both()"), 0);
     EXPECT_EQ(takeStates(), "9,21 12,29 11,4");
     watchStates(false);
+}
+
+// The 3D text rows with the real outline font on the recording device.
+class Text3DRows : public ImmediateDraw {
+protected:
+    void SetUp() override {
+        ImmediateDraw::SetUp();
+        font3dInitFont(text3DFont);
+        font3dResetFont(text3DFont);
+        text3DFont.device = dev.get();
+        ASSERT_TRUE(font3dOpenFace(text3DFont, platformFontPath("DejaVuSans.ttf").c_str()));
+    }
+    void TearDown() override {
+        devBufferDelete(text3DBuffer);
+        font3dFreeFont(text3DFont);
+        font3dOpenFace(text3DFont, nullptr);
+        devBufferDelete(text3DFont.textEffect);
+        devBufferDelete(text3DFont.trailEffect);
+        text3DFont.textEffect = text3DFont.trailEffect = nullptr;
+        text3DFont.device = nullptr;
+        ImmediateDraw::TearDown();
+    }
+    // gen3DText or gen3DTextToAdded with texture 5, second texture 6, the border given, front 20,
+    // border length 100 (half thickness 0.1), strength 800, details 2.
+    int32_t text(const char* row, std::string str, int32_t border, float scale) {
+        str.push_back('\0');
+        return callInt(row, Args().text(0, str.data(), int32_t(str.size())).i(1, 5).i(2, 6).i(3, border).i(4, 20)
+                                .i(5, 100).i(6, 800).i(7, 2).f(8, scale));
+    }
+    static constexpr const char* GEN =
+        "int gen3DText(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,float scale)";
+    static constexpr const char* GEN_ADDED =
+        "int gen3DTextToAdded(char * _str,int nt,int env,int border,int frontlen,int bonderlen,int strength,int details,"
+        "float scale)";
+};
+
+TEST_F(Text3DRows, TextBufferForTheImmediateDraws) {
+    EXPECT_EQ(text(GEN, "AB", 0, 2), 0);
+    ASSERT_NE(text3DBuffer, nullptr);
+    ASSERT_NE(text3DFont.textMesh, nullptr);
+    EXPECT_EQ(text3DBuffer->indexCount, 3 * text3DFont.textMesh->faceCount);
+    EXPECT_EQ(text3DEdgeBuffer, text3DFont.trailBuffer) << "the font's edge buffer of the text just built";
+    EXPECT_NE(text3DEdgeBuffer, nullptr);
+    EXPECT_EQ(text3DFont.slotTextures[0], 5);
+    EXPECT_FLOAT_EQ(text3DFont.bevelWidth, 0.02f);
+    EXPECT_FLOAT_EQ(text3DFont.depth, 0.1f);
+    EXPECT_FLOAT_EQ(text3DFont.bevelRatio, 0.8f);
+    EXPECT_EQ(text3DFont.bevelled, 0);
+    MeshObject* cachedA = text3DFont.glyphMeshes['A'];
+    ASSERT_NE(cachedA, nullptr);
+
+    // A second text replaces the buffer (the sanitizer run sees the first one go); glyphs stay.
+    EXPECT_EQ(text(GEN, "A", 1, 1), 0);
+    ASSERT_NE(text3DBuffer, nullptr);
+    EXPECT_EQ(text3DBuffer->indexCount, 3 * text3DFont.textMesh->faceCount);
+    EXPECT_EQ(text3DFont.glyphMeshes['A'], cachedA) << "cached glyphs are kept";
+    EXPECT_EQ(text3DFont.bevelled, 1) << "border 1 turns the bevel on";
+    callInt("int drawAddedSet3DText()");
+    chooseEffect();
+    EXPECT_EQ(drawnBy(), text3DBuffer->vertexCount);
+
+    // A text without faces leaves no buffer, and the draw of -777 then draws nothing.
+    EXPECT_EQ(text(GEN, " ", 0, 1), 0);
+    EXPECT_EQ(text3DBuffer, nullptr);
+    callInt("int drawAddedSet3DText()");
+    chooseEffect();
+    EXPECT_EQ(drawnBy(), 0);
+}
+
+TEST_F(Text3DRows, TextAsANewAddedObject) {
+    EXPECT_EQ(text(GEN, "AB", 0, 1), 0);
+    ASSERT_NE(text3DEdgeBuffer, nullptr);
+    MeshObject* cachedA = text3DFont.glyphMeshes['A'];
+    const int32_t n = text(GEN_ADDED, "AB", 0, 2);
+    ASSERT_EQ(n, 0);
+    EXPECT_EQ(text3DEdgeBuffer, nullptr) << "the font's buffers went with its glyphs";
+    EXPECT_NE(text3DFont.glyphMeshes['A'], cachedA) << "every glyph built again";
+    const MeshObject* o = scene->addedObjects[n];
+    ASSERT_NE(o, nullptr);
+    ASSERT_GT(o->faceCount, 0);
+    EXPECT_EQ(o->faceCount, text3DFont.textMesh->faceCount);
+    for (int32_t f = 0; f < o->faceCount; ++f) {
+        ASSERT_EQ(o->faces[f].texture, 5);
+        ASSERT_EQ(o->faces[f].texture2, 6);
+        ASSERT_EQ(o->faces[f].tag, 0);
+    }
+    // Centred on its bounds and scaled by 2: the thickness 2 x 0.1 on each side.
+    Vec3 lo, hi, fontLo, fontHi;
+    meshGetBounds(o, lo, hi);
+    meshGetBounds(text3DFont.textMesh, fontLo, fontHi);
+    EXPECT_NEAR(lo.x + hi.x, 0, 1e-4);
+    EXPECT_NEAR(lo.z + hi.z, 0, 1e-4);
+    EXPECT_NEAR(hi.y - lo.y, 0.4f, 1e-4);
+    EXPECT_NEAR(hi.x - lo.x, 2 * (fontHi.x - fontLo.x), 1e-4);
+    EXPECT_EQ(o->sceneWord1, 1);
+    EXPECT_EQ(o->renderFlags1, 10);
+    EXPECT_EQ(o->changed, 1) << "built by the next frame pass while the scene has no buffers";
+    EXPECT_EQ(scene->objectFlagsA[n], 1);
+    EXPECT_EQ(scene->addedAnimMode[n], 0);
+    EXPECT_EQ(scene->addedObjectFlag[n], 5);
+    EXPECT_EQ(scene->addedCount, 1);
+
+    // Refused: a text without faces, a missing text, a full table.
+    EXPECT_EQ(text(GEN_ADDED, "  ", 0, 1), -1);
+    EXPECT_EQ(callInt(GEN_ADDED, Args().i(1, 5).f(8, 1)), -1);
+    EXPECT_EQ(scene->addedCount, 1);
+    scene->addedCount = SCENE_OBJECTS;
+    EXPECT_EQ(text(GEN_ADDED, "AB", 0, 1), -1);
+    scene->addedCount = 1;
 }
 
 using Primitives = SceneObjects;

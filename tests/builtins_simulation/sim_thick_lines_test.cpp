@@ -1,9 +1,10 @@
 // The thick-line built-ins drawn on llvmpipe and read back: plain bands in their colour with their
-// half-widths, textured bands with the texture along or across them, extended bands, and the depth
-// test off afterwards.
+// half-widths, textured bands with the texture along or across them, extended bands, the depth
+// test off afterwards, and the stroke recogniser's working copy drawn by patternDrawlines.
 
 #include "../device_d3d11/device_test_support.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "builtins/simulation/pattern/pattern_recogniser.h"
 #include "device/d3d11/device_effect_table.h"
 #include "device/d3d11/device_options.h"
 #include "device/d3d11/draw_selection.h"
@@ -134,4 +135,40 @@ TEST_F(SimThickLines, TexturedBandsRunTheTextureAlongOrAcross) {
     EXPECT_NEAR(at(55, 185)[0], 60, 3);
     EXPECT_NEAR(at(265, 175)[0], 200, 3);
     EXPECT_TRUE(white(260 + 10 + 2, 180));
+}
+
+// The recogniser's working copy drawn in black at half the device size per unit: on the 320 x 240
+// back buffer x scales by 160 and y by 120, half-width 5.
+TEST_F(SimThickLines, PatternDrawlinesDrawsTheWorkingCopy) {
+    if (createResult != 1) GTEST_SKIP() << "no device";
+    const int32_t keptCount = patternWorkCount;
+    const PatternSegment keptFirst = patternWorkSegments[0], keptSecond = patternWorkSegments[1];
+    patternWorkSegments[0] = {{0.25f, 0.5f, 0}, {1.5f, 0.5f, 0}};   // y 60, x 40 .. 240
+    patternWorkSegments[1] = {{1.75f, 0.2f, 0}, {1.75f, 1.8f, 0}};  // x 280, y 24 .. 216
+    // Only the first patternWorkCount segments: a count of 1 leaves the vertical one out.
+    patternWorkCount = 1;
+    EXPECT_EQ(call("int patternDrawlines()", BuiltinArgs()), 0);
+    read();
+    ASSERT_EQ(width, 320);
+    EXPECT_TRUE(white(280, 120));
+    devClearRgba(*dev, 1, 1, 1, 1);
+    patternWorkCount = 2;
+    EXPECT_EQ(call("int patternDrawlines()", BuiltinArgs()), 0);
+    read();
+    auto black = [&](int32_t x, int32_t y) { return at(x, y)[0] == 0 && at(x, y)[1] == 0 && at(x, y)[2] == 0; };
+    for (int32_t x : {60, 140, 220}) {
+        EXPECT_TRUE(black(x, 60)) << x;
+        EXPECT_TRUE(black(x, 63)) << x;
+        EXPECT_TRUE(white(x, 60 + 8)) << x;
+        EXPECT_TRUE(white(x, 60 - 8)) << x;
+    }
+    for (int32_t y : {40, 120, 200}) {
+        EXPECT_TRUE(black(280, y)) << y;
+        EXPECT_TRUE(white(280 + 8, y)) << y;
+        EXPECT_TRUE(white(280 - 8, y)) << y;
+    }
+    EXPECT_TRUE(white(160, 180));
+    patternWorkCount = keptCount;
+    patternWorkSegments[0] = keptFirst;
+    patternWorkSegments[1] = keptSecond;
 }

@@ -6,9 +6,11 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "builtins/scene/image_slots.h"
+#include "builtins/scene/immediate_draw.h"
 #include "device/d3d11/render_device.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
+#include "gui/fonts/text3d_font.h"
 #include "gui/images/png_codec.h"
 #include "platform/fonts/system_fonts.h"
 #include "player/data_folders.h"
@@ -151,10 +153,16 @@ int32_t YUB_MSABI setFont3DText(Args a, int32_t*, const char*) {
     if (path == font3dPath) return 0;
     std::snprintf(font3dPath, sizeof font3dPath, "%s", path.c_str());
     font3dLoaded = 0;
-    FontAtlasBuilder face;
-    fontInitFreeType(face);
-    if (name.empty() || !regularFile(path) || !fontOpenFace(face, path.c_str()))
+    // The glyphs and text buffers of the old face go; the immediate draws forget the edge buffer.
+    font3dFreeFont(text3DFont);
+    text3DEdgeBuffer = nullptr;
+    font3dResetFont(text3DFont);
+    text3DFont.makeBuffers = 0;
+    const bool opened = !name.empty() && regularFile(path) && font3dOpenFace(text3DFont, path.c_str());
+    if (!opened) {
+        font3dOpenFace(text3DFont, nullptr);  // no face kept: the text makes nothing until one opens
         return 0;
+    }
     font3dLoaded = 1;
     return 1;
 }
