@@ -36,6 +36,6 @@ bool builtinsSimulationRegister() {
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
                                       volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
                                       textureFillBuiltinRows(), voxelObjectBuiltinRows(),
-                                      metaballBuiltinRows(), reduvizuzBuiltinRows()});
+                                      metaballBuiltinRows(), quickballBuiltinRows(), reduvizuzBuiltinRows()});
     return result;
 }

@@ -30,6 +30,7 @@ BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, setting
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
 BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
+BuiltinRowList quickballBuiltinRows();  // the volumetric ball table, its settings and draws
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // The modelling command queue and the marching-squares built-ins.
