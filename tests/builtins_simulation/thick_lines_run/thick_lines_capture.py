@@ -8,34 +8,15 @@ swapped; the extended bands reach 16 past both ends. Pixels 2 beyond the half-wi
     thick_lines_capture.py PLAYER MAKE_PACK SCENE SCRIPT
 """
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from player_capture import capture  # noqa: E402
 
 
 def main():
-    player, make_pack, scene, script = sys.argv[1:5]
-    with tempfile.TemporaryDirectory() as folder:
-        os.makedirs(os.path.join(folder, "data"))
-        os.makedirs(os.path.join(folder, "game"))
-        with open(os.path.join(folder, "data", "player.conf"), "w") as f:
-            f.write("game/main.yub\n\nwindow\n")
-        subprocess.run([make_pack, scene, os.path.join(folder, "game", "main.yub"), script], check=True,
-                       capture_output=True)
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", XDG_DATA_HOME=folder, TMPDIR=folder)
-        run = subprocess.run([player, "--capture-frame", "3", "frame.ppm"], cwd=folder, env=env, timeout=60,
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            print(run.stdout, run.stderr)
-            sys.exit("the player ended with status %d" % run.returncode)
-        with open(os.path.join(folder, "frame.ppm"), "rb") as f:
-            parts = f.read().split(b"\n", 3)
-    width, height = (int(v) for v in parts[1].split())
-    pixels = parts[3]
-
-    def at(x, y):
-        i = (y * width + x) * 3
-        return tuple(pixels[i:i + 3])
+    width, height, at, _ = capture(*sys.argv[1:5])
 
     failures = []
 
