@@ -31,6 +31,7 @@ BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the
 BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
 BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
 BuiltinRowList quickballBuiltinRows();  // the volumetric ball table, its settings and draws
+BuiltinRowList effectDrawBuiltinRows(); // bubbles, smoke strips, shock waves and ribbons drawn at once
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // The modelling command queue and the marching-squares built-ins.
