@@ -38,7 +38,7 @@ bool builtinsSimulationRegister() {
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
                                       volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
                                       textureFillBuiltinRows(), voxelObjectBuiltinRows(),
-                                      metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(),
+                                      metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(), lightningBuiltinRows(),
                                       reduvizuzBuiltinRows()});
     return result;
 }

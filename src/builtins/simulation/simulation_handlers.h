@@ -32,6 +32,7 @@ BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field objec
 BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
 BuiltinRowList quickballBuiltinRows();  // the volumetric ball table, its settings and draws
 BuiltinRowList effectDrawBuiltinRows(); // bubbles, smoke strips, shock waves and ribbons drawn at once
+BuiltinRowList lightningBuiltinRows();  // the bolts of the current lightning bank and the bank switch
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // The modelling command queue and the marching-squares built-ins.
