@@ -38,7 +38,7 @@ bool builtinsSimulationRegister() {
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
                                       volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
                                       textureFillBuiltinRows(), voxelObjectBuiltinRows(),
-                                      metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(), lightningBuiltinRows(),
-                                      reduvizuzBuiltinRows()});
+                                      metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(),
+                                      lightningBuiltinRows(), firePatchBuiltinRows(), reduvizuzBuiltinRows()});
     return result;
 }

@@ -33,6 +33,7 @@ BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its poly
 BuiltinRowList quickballBuiltinRows();  // the volumetric ball table, its settings and draws
 BuiltinRowList effectDrawBuiltinRows(); // bubbles, smoke strips, shock waves and ribbons drawn at once
 BuiltinRowList lightningBuiltinRows();  // the bolts of the current lightning bank and the bank switch
+BuiltinRowList firePatchBuiltinRows();  // flame steps, patch corners, curved subdivision, point-sprite settings
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // The modelling command queue and the marching-squares built-ins.
