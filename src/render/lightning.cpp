@@ -60,7 +60,7 @@ int32_t lightningNew(const Vec3& a, const Vec3& b, int32_t texture) {
 }
 
 int32_t lightningSet(int32_t n, const Vec3& a, const Vec3& b, int32_t texture) {
-    if (LightningBolt* bolt = liveBolt(n)) fillBolt(*bolt, a, b, texture);
+    if (n >= 0 && n < LIGHTNING_BANK_BOLTS) fillBolt(lightningCurrentBank().bolts[n], a, b, texture);
     return 0;
 }
 

@@ -39,8 +39,8 @@ LightningBank& lightningCurrentBank();
 
 // Appends a bolt to the current bank: its index, or -1 (nothing stored) when the bank is full.
 int32_t lightningNew(const Vec3& a, const Vec3& b, int32_t texture);
-// Overwrites live bolt n as lightningNew fills a new one; 0. A number outside the live bolts changes
-// nothing (and still answers 0).
+// Overwrites record n (0..511) as lightningNew fills a new one; 0. A record past the live bolts is
+// written and stays undrawn; a number outside 0..511 changes nothing (and still answers 0).
 int32_t lightningSet(int32_t n, const Vec3& a, const Vec3& b, int32_t texture);
 void lightningSetAlpha(int32_t n, float alpha);
 // The last live bolt copied over bolt n and the count decreased; nothing for a number outside the

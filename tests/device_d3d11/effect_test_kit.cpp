@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "device/d3d11/effect_compile.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
+#include "device/d3d11/mesh_buffers.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/vertex_formats.h"
 #include "shader/translator_lists.h"
@@ -184,4 +186,15 @@ bool kitDrawQuad(RenderDevice& device, EffectBuffer& quad, CompiledEffect& effec
     devFxApplyPass(p, context);
     context->DrawIndexed(6, 0, 0);
     return true;
+}
+
+std::string kitEffectCompileError(RenderDevice& device, const char* text) {
+    EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
+    devBufferAttach(*e, device);
+    devBufferUnitMesh(*e);
+    char* error = devBufferSetEffect(*e, text);
+    std::string result = error ? error : e->compiledEffect ? "" : "no compiled effect";
+    std::free(error);
+    devBufferDelete(e);
+    return result;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "device/d3d11/compiled_effect.h"
@@ -62,3 +63,7 @@ int32_t kitAttachEffect(EffectBuffer& buffer, KitTranslator translator, const ch
 void kitQuadBuffer(RenderDevice& device, EffectBuffer& quad, float x0, float y0, float x1, float y1);
 // Draws the quad with pass p of effect through devFxApplyPass; false when no input layout can be made.
 bool kitDrawQuad(RenderDevice& device, EffectBuffer& quad, CompiledEffect& effect, int32_t pass = 0);
+
+// Compiles an effect text on a fresh buffer of the device: "" when it compiles (and a compiled effect
+// is left), else the error (or a note that no compiled effect was made).
+std::string kitEffectCompileError(RenderDevice& device, const char* text);

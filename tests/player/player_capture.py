@@ -34,3 +34,11 @@ def capture(player, make_pack, scene, script, frame, data_files=()):
             parts = f.read().split(b"\n", 3)
     width, height = (int(v) for v in parts[1].split())
     return width, height, parts[3], log
+
+
+def pixel_reader(width, pixels):
+    """at(x, y): the (r, g, b) of a pixel of the captured rows."""
+    def at(x, y):
+        i = (y * width + x) * 3
+        return tuple(pixels[i:i + 3])
+    return at

@@ -40,6 +40,7 @@
 #include "scene/scene_context.h"
 #include "scene/slot_uploads.h"
 #include "device_test_support.h"
+#include "effect_test_kit.h"
 #include "render_test_support.h"
 
 #include <algorithm>
@@ -933,16 +934,8 @@ TEST_F(BallsGl, OneBallWithFlatGradient) {
 TEST_F(BallsGl, EffectTextsCompile) {
     for (const char* text : {QUICKBALL_PLAIN_EFFECT, QUICKBALL_SMOKE_EFFECT, QUICKBALL_CLOUD_EFFECT,
                              QUICKBALL_BLACK_EFFECT, QUICKBALL_BLACK_MORPH_EFFECT, SNAPSHOT_MASK_EFFECT,
-                             SNAPSHOT_COLOUR_EFFECT, FACE_WARP_EFFECT}) {
-        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*e, *device);
-        devBufferUnitMesh(*e);
-        char* error = devBufferSetEffect(*e, text);
-        EXPECT_EQ(error, nullptr) << (error ? error : "") << "\n" << text;
-        std::free(error);
-        EXPECT_NE(e->compiledEffect, nullptr);
-        devBufferDelete(e);
-    }
+                             SNAPSHOT_COLOUR_EFFECT, FACE_WARP_EFFECT})
+        EXPECT_EQ(kitEffectCompileError(*device, text), "") << text;
 }
 
 // The z-fight variant's density: the red channel collects the balls in front of the black objects

@@ -5,6 +5,7 @@
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
+#include "builtins/simulation/volumes/effect_draws.h"
 #include "physics/physics_deformables.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
@@ -23,6 +24,7 @@ bool builtinsSimulationRegister() {
     runStartAddReset(sphRunReset);
     runStartAddReset(brushResetSettings);
     runTeardownAddRelease(sphRunReset);
+    runTeardownAddRelease(fxKindsRelease);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     renderLaterHooks.particleSystemKind = petalsRenderPass;
     renderLaterHooks.particleRenderSystem = petalsRenderSlot;
@@ -36,6 +38,7 @@ bool builtinsSimulationRegister() {
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
                                       volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
                                       textureFillBuiltinRows(), voxelObjectBuiltinRows(),
-                                      metaballBuiltinRows(), reduvizuzBuiltinRows()});
+                                      metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(),
+                                      lightningBuiltinRows(), firePatchBuiltinRows(), reduvizuzBuiltinRows()});
     return result;
 }

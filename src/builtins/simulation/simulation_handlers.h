@@ -30,6 +30,10 @@ BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, setting
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
 BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
+BuiltinRowList quickballBuiltinRows();  // the volumetric ball table, its settings and draws
+BuiltinRowList effectDrawBuiltinRows(); // bubbles, smoke strips, shock waves and ribbons drawn at once
+BuiltinRowList lightningBuiltinRows();  // the bolts of the current lightning bank and the bank switch
+BuiltinRowList firePatchBuiltinRows();  // flame steps, patch corners, curved subdivision, point-sprite settings
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
 
 // The modelling command queue and the marching-squares built-ins.

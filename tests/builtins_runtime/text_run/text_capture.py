@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "player"))
-from player_capture import capture  # noqa: E402
+from player_capture import capture, pixel_reader  # noqa: E402
 
 
 def font_path():
@@ -39,9 +39,7 @@ def main():
     clock, keys, line_h = float(slot[-1][0]), int(slot[-1][1]), float(slot[-1][2])
     failures = []
 
-    def at(x, y):
-        i = (y * width + x) * 3
-        return tuple(pixels[i:i + 3])
+    at = pixel_reader(width, pixels)
 
     # "HELLO": every white pixel of the upper left part inside its box, and enough of them.
     white = [(x, y) for y in range(0, height // 3) for x in range(0, width // 2) if min(at(x, y)) > 200]

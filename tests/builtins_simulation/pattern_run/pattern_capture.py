@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "player"))
-from player_capture import capture  # noqa: E402
+from player_capture import capture, pixel_reader  # noqa: E402
 
 
 def main():

@@ -11,16 +11,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "player"))
-from player_capture import capture  # noqa: E402
+from player_capture import capture, pixel_reader  # noqa: E402
 
 
 def main():
     player, make_pack, scene, script = sys.argv[1:5]
     width, height, pixels, _ = capture(player, make_pack, scene, script, 3)
-
-    def at(x, y):
-        i = (y * width + x) * 3
-        return tuple(pixels[i:i + 3])
+    at = pixel_reader(width, pixels)
 
     failures = []
 
