@@ -37,8 +37,8 @@ def capture(player, make_pack, scene, script, frame, data_files=()):
 
 
 def pixel_reader(width, pixels):
-    """at(x, y): the (r, g, b) of a pixel of the captured rows."""
+    """at(x, y): the (r, g, b) of the pixel nearest (x, y) in the captured rows."""
     def at(x, y):
-        i = (y * width + x) * 3
+        i = (int(round(y)) * width + int(round(x))) * 3
         return tuple(pixels[i:i + 3])
     return at

@@ -18,9 +18,7 @@ def main():
     width, height, pixels, _ = capture(player, make_pack, scene, script, 3)
     w, h = width // 2, height // 2
 
-    def at(x, y):
-        i = (int(round(y)) * width + int(round(x))) * 3
-        return tuple(pixels[i:i + 3])
+    at = pixel_reader(width, pixels)
 
     failures = []
 
