@@ -10,7 +10,7 @@
 #include "device/d3d11/light_slots.h"
 #include "scene/scene_context.h"
 
-static_assert(sizeof(LightSlot) == 96);
+static_assert(sizeof(LightSlot) == 100);
 
 struct SceneBackup {
     uint8_t valid;

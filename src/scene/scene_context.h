@@ -111,6 +111,22 @@ struct MirrorPlane {
 };
 inline constexpr int32_t SCENE_MIRROR_PLANES = 128;
 
+// One light of a frame-light list: the world objects its pass draws (nodes owned) and the light (a
+// device light slot, or -666 the sun).
+struct FrameLight {
+    IntList objects;
+    int32_t light = 0;
+    FrameLight* next = nullptr;
+    FrameLight* prev = nullptr;
+};
+// The lights of one light rank; walk is the light passes' cursor.
+struct FrameLightList {
+    FrameLight* first = nullptr;  // owned nodes
+    FrameLight* last = nullptr;
+    FrameLight* walk = nullptr;
+    int32_t count = 0;
+};
+
 // One of an added object's four placement records (malloc).
 struct AddedPlacement {
     Vec3 position, rotation, scaling;
@@ -635,6 +651,12 @@ struct SceneContext {
     int16_t addedSpecialDraw[SCENE_OBJECTS];
     DrawListEntry secondaryDrawList[SCENE_OBJECTS];
     int32_t secondaryDrawCount;
+    // The light step: one list per light rank (empty outside it), whether the added-object passes
+    // take the objects' assigned lights, and 1 while the next stencil-marking shadow pass may skip
+    // clearing the stencil.
+    FrameLightList frameLights[3];
+    int32_t useAssignedLights;
+    int32_t stencilReady;
 };
 
 // The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).

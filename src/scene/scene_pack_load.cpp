@@ -399,6 +399,7 @@ void applyLights(SceneContext* s, const ScenePackRecord& r, int32_t options)
         RenderDevice& d = *s->device;
         devSetLight(d, l, slot.position, slot.colour[0], slot.colour[1], slot.colour[2], slot.attenuation, slot.range);
         d.lights[l].flag = p.sceneSwitch;
+        d.lights[l].castsShadows = slot.castsShadows;
         // Pack lights are not found by the device's nearest-light search: the scene assigns them.
         devLightDisable(d, l);
     }

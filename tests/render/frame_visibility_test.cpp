@@ -108,15 +108,17 @@ TEST_F(FrameVisibility, FrameLightsAppendAtTheTailOnce)
     FrameLightList list;
     FrameLight* sun = findOrAddFrameLight(&list, LIGHT_SUN);
     FrameLight* three = findOrAddFrameLight(&list, 3);
+    listAppend(three->objects, 7);
     EXPECT_EQ(findOrAddFrameLight(&list, LIGHT_SUN), sun);
     EXPECT_EQ(list.count, 2);
-    EXPECT_EQ(list.head, sun);
-    EXPECT_EQ(list.tail, three);
-    EXPECT_EQ(three->previous, sun);
-    EXPECT_EQ(three->index, -1);
-    EXPECT_EQ(three->value, 0);
-    frameLightListClear(&list);
-    EXPECT_EQ(list.head, nullptr);
+    EXPECT_EQ(list.first, sun);
+    EXPECT_EQ(list.last, three);
+    EXPECT_EQ(three->prev, sun);
+    EXPECT_EQ(sun->next, three);
+    EXPECT_EQ(sun->objects.count, 0);
+    frameLightListClear(&list);  // frees the object list too (the sanitizer build checks)
+    EXPECT_EQ(list.first, nullptr);
+    EXPECT_EQ(list.count, 0);
 }
 
 TEST_F(FrameVisibility, AddedObjectsByDistanceNavigationLightsAndWords)

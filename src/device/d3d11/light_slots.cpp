@@ -5,6 +5,7 @@
 void lightSlotReset(LightSlot& slot) {
     std::memset(&slot, 0, sizeof slot);
     slot.flag = 1;
+    slot.castsShadows = 1;
 }
 
 int32_t lightNearest(const LightSlot* slots, const Vec3& point, int32_t excluded) {

@@ -21,9 +21,10 @@ struct LightSlot {
     float factors[4];
     float value;
     int32_t flag;
+    int32_t castsShadows;  // 0: the light gets no shadowed pass of its own
 };
 
-// The construction state: not in use, flag 1, everything else 0.
+// The construction state: not in use, flag 1, casting shadows, everything else 0.
 void lightSlotReset(LightSlot& slot);
 
 // The in-use slot among 0..63 nearest to point (squared distance; the lowest slot among equals), or -1.

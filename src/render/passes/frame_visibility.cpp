@@ -67,22 +67,23 @@ Mat4 placedMatrix(const SceneContext* s, const MeshObject* o)
 
 FrameLight* findOrAddFrameLight(FrameLightList* list, int32_t n)
 {
-    for (FrameLight* f = list->head; f != nullptr; f = f->next)
+    for (FrameLight* f = list->first; f != nullptr; f = f->next)
         if (f->light == n) return f;
     FrameLight* f = new FrameLight;
     f->light = n;
-    f->previous = list->tail;
-    if (list->tail != nullptr) list->tail->next = f;
-    else list->head = f;
-    list->tail = f;
+    f->prev = list->last;
+    if (list->last != nullptr) list->last->next = f;
+    else list->first = f;
+    list->last = f;
     ++list->count;
     return f;
 }
 
 void frameLightListClear(FrameLightList* list)
 {
-    for (FrameLight* f = list->head; f != nullptr;) {
+    for (FrameLight* f = list->first; f != nullptr;) {
         FrameLight* next = f->next;
+        listFreeAllNodes(f->objects);
         delete f;
         f = next;
     }

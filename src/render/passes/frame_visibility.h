@@ -8,28 +8,13 @@
 #include <cstdint>
 
 #include "foundation/vec.h"
+#include "scene/scene_context.h"
 
 struct SceneContext;
 
-// One light of the frame's list; the whole-scene renders fill the other fields.
-struct FrameLight {
-    int64_t words[2] = {};
-    int32_t value = 0;
-    int32_t index = -1;
-    int64_t word = 0;
-    int32_t light = 0;  // light number; -666 the sun
-    FrameLight* next = nullptr;
-    FrameLight* previous = nullptr;
-};
-
-struct FrameLightList {
-    FrameLight* head = nullptr;  // owned nodes
-    FrameLight* tail = nullptr;
-    int32_t count = 0;
-};
-
 // The node of light n, appended at the tail when the list has none.
 FrameLight* findOrAddFrameLight(FrameLightList* list, int32_t n);
+// Frees every light with its object list and empties the list.
 void frameLightListClear(FrameLightList* list);
 
 // Whether the sphere may be in view of the device's camera (the screen widened to the window's aspect).
