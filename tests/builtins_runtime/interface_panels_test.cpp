@@ -11,6 +11,7 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "device/d3d11/texture_slots.h"
+#include "host/builtin_table.h"
 #include "player/data_folders.h"
 #include "player/input_state.h"
 
@@ -77,6 +78,11 @@ protected:
 };
 
 TEST_F(InterfacePanels, CreationReadsOneThreeOrSixSeparators) {
+    for (const char* d : {WITH_TEXT, WITHOUT_TEXT}) {
+        const BuiltinRow* row = builtinRowOf(d);
+        ASSERT_NE(row, nullptr) << d;
+        EXPECT_FALSE(builtinRowPending(int32_t(row - builtinFunctionRow(0)))) << d;
+    }
     struct Case {
         const char* s;
         int32_t x, y, w, h, r, g, b;
