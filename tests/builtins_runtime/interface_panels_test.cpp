@@ -336,6 +336,24 @@ TEST_F(InterfacePanels, TypingIntoAnEditableRow) {
     EXPECT_EQ(interfacePanels[0].caret, 2);
 }
 
+// Script rectangles at the ends of the int range draw without overflowing anything.
+TEST_F(InterfacePanels, RectanglesAtTheEndsOfTheIntRangeDraw) {
+    const char* const extremes[] = {"2147483647:2147483647:2147483647:2147483647",
+                                    "-2147483648:-2147483648:2147483647:-2147483648"};
+    for (int32_t kind = 1; kind <= 4; ++kind) ui(kind, kind, 1, extremes[kind % 2]);
+    for (int32_t k = 0; k < 5; ++k) ui(1, k, 12, "entry");
+    ui(1, 3, 3);
+    ui(3, 2147483647, 10);
+    inputState.mouseX = 2147483647;
+    inputState.mouseY = 2147483647;
+    inputState.leftButton = 1;
+    inputState.keys[13] = 1;
+    draw();
+    ui(1, -5, 3);
+    draw();
+    EXPECT_EQ(ui(1, 0, 17), 0);
+}
+
 // Panels drawn for real: a button in its colour, a checked box with its inverse inner square.
 class InterfacePanelsGl : public GlDevice {
 protected:

@@ -17,6 +17,7 @@
 #include "script/script_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -267,7 +268,7 @@ void editableRow(DrawPass& pass, InterfacePanel& p, int32_t i, const char* entry
         if (k < length) shown[shownLength++] = entry[k];
     }
     const float ty = textTop(rowY + float(p.h) / 2.0f, s);
-    const float right = float(p.x + p.w);
+    const float right = float(int64_t(p.x) + p.w);
     float pos = float(p.x) + 2.0f;
     for (int32_t k = 0; k < shownLength; ++k) {
         const char one[2] = {shown[k], 0};
@@ -290,14 +291,14 @@ void drawList(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
     const int32_t count = panelEntryCount(p);
     const float h = float(p.h);
     if (p.rows < count) {
-        const float barX = float(p.x + p.w + 5), barH = h * float(p.rows);
+        const float barX = float(int64_t(p.x) + p.w + 5), barH = h * float(p.rows);
         pass.quad(p, barX, float(p.y), h, barH, c);
-        const int64_t thumbY = int64_t(p.y) + 2 + int64_t(p.h) * (p.rows - 1) * p.top / count;
-        pass.quad(p, float(p.x + p.w + 7), float(thumbY), h - 4, h - 4, inv);
+        const double thumbY = double(p.y) + 2 + std::trunc(double(p.h) * (double(p.rows) - 1) * p.top / count);
+        pass.quad(p, float(int64_t(p.x) + p.w + 7), float(thumbY), h - 4, h - 4, inv);
         // One row leaves the thumb nowhere to travel: a click then changes nothing.
-        const double travel = double(p.h) * double(p.rows - 1);
+        const double travel = double(p.h) * (double(p.rows) - 1);
         if (pass.clickIn(barX, float(p.y), h, barH) && travel > 0) {
-            const double top = (double(pass.pointerY) - double(p.y + 2)) * count / travel;
+            const double top = (double(pass.pointerY) - (double(p.y) + 2)) * count / travel;
             p.top = int32_t(std::clamp(top, 0.0, double(count)));
         }
     } else {
@@ -315,7 +316,7 @@ void drawList(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
             char text[PANEL_TEXT_SIZE];
             copyCut(text, e);
             for (size_t n = std::strlen(text); n > 0 && fontTextWidthScaled(lightFont(), text, s) > float(p.w);) text[--n] = 0;
-            fontDrawString(selected ? darkFont() : lightFont(), float(p.x + 4), textTop(rowY + h / 2.0f, s), text, s, 1, 1, 1);
+            fontDrawString(selected ? darkFont() : lightFont(), float(int64_t(p.x) + 4), textTop(rowY + h / 2.0f, s), text, s, 1, 1, 1);
             if (pass.clickIn(float(p.x), rowY, float(p.w), h)) p.selectedRow = i;
         } else {
             editableRow(pass, p, i, e, rowY, s);
@@ -340,7 +341,7 @@ void drawSlider(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
     pass.quad(p, float(int64_t(p.x) + 1 + int64_t(p.sliderValue) * travel / 100), y + 2, h - 4, h - 4, inv);
     if (travel > 0 && pass.clickIn(x, y, float(travel), h)) {
         const double px = double(int64_t(pass.pointerX));
-        p.sliderValue = int32_t((px - double(p.x + 1)) / double(travel) * 100.0);
+        p.sliderValue = int32_t((px - (double(p.x) + 1)) / double(travel) * 100.0);
     }
 }
 
@@ -402,7 +403,7 @@ int32_t panelCall(InterfacePanel& p, int32_t value, int32_t op, char* s, int32_t
         case 13: return entryIndex(value) ? listFolders(p, value) : -1;
         case 14: return !entryIndex(value) ? -1 : s ? listFiles(p, value, s) : value;
         case 15: return !entryIndex(value) ? -1 : s ? listLines(p, value, s) : value;
-        case 16: return p.selectedRow + p.top;
+        case 16: return int32_t(int64_t(p.selectedRow) + p.top);
         case 17: return p.top;
         case 19: p.texture = value; return -1;
         case 20:
