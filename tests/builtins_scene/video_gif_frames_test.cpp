@@ -93,7 +93,7 @@ const char* FRAME_GIF_ALPHA = "int frameGIFAlpha(int nv,int ntex,int n,float alp
 const char* FRAME_GIF_MAP = "int frameGIFMap(int nv,int ntex,int n,pixel p1,pixel p2,pixel p3,pixel p4,int dark)";
 const char* FRAME_CLEAR = "int frameClear(int ntex)";
 
-class Frames : public ::testing::Test {
+class VideoGifFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         useRecordingCreator(&log);
@@ -176,7 +176,7 @@ protected:
     float cornerStore[8] = {};
 };
 
-TEST_F(Frames, EveryRowIsRegistered) {
+TEST_F(VideoGifFrames, EveryRowIsRegistered) {
     int32_t rows = 0;
     for (const BuiltinRowList& list : {videoFrameBuiltinRows(), gifFrameBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i) expectRowsRegistered(list.intRows[i].declaration);
@@ -185,7 +185,7 @@ TEST_F(Frames, EveryRowIsRegistered) {
     EXPECT_EQ(rows, 12 + 12);
 }
 
-TEST_F(Frames, LoadVideoPrefersTheEmbeddedFileThenTheDataFolder) {
+TEST_F(VideoGifFrames, LoadVideoPrefersTheEmbeddedFileThenTheDataFolder) {
     dataFolderWith("clip.vid", videoFile({solidBlock(50), solidBlock(60)}));
     embed("clip.vid", tenFrames());
     EXPECT_EQ(load(LOAD_VIDEO, 0, "clip.vid"), 10);
@@ -205,7 +205,7 @@ TEST_F(Frames, LoadVideoPrefersTheEmbeddedFileThenTheDataFolder) {
     EXPECT_EQ(callInt("int nbFramesVideo(int nv)", ints({1})), 0);
 }
 
-TEST_F(Frames, RowsRefuseFreeVideosAndUnusableSlots) {
+TEST_F(VideoGifFrames, RowsRefuseFreeVideosAndUnusableSlots) {
     embed("ten.vid", tenFrames());
     useSlot(3, 16, 16);
     mainScene.textureSlots[5].width = mainScene.textureSlots[5].height = 16;  // no device texture
@@ -221,7 +221,7 @@ TEST_F(Frames, RowsRefuseFreeVideosAndUnusableSlots) {
     EXPECT_EQ(callInt(FRAME_CLEAR, ints({5})), -1);
 }
 
-TEST_F(Frames, FrameNumbersWrap) {
+TEST_F(VideoGifFrames, FrameNumbersWrap) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -239,7 +239,7 @@ TEST_F(Frames, FrameNumbersWrap) {
     }
 }
 
-TEST_F(Frames, FirstFrameShowsAtOnceLaterMissesGoToOneWorker) {
+TEST_F(VideoGifFrames, FirstFrameShowsAtOnceLaterMissesGoToOneWorker) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -266,7 +266,7 @@ TEST_F(Frames, FirstFrameShowsAtOnceLaterMissesGoToOneWorker) {
     EXPECT_EQ(request(3), 1);
 }
 
-TEST_F(Frames, AnotherSlotSizeFlushesTheCache) {
+TEST_F(VideoGifFrames, AnotherSlotSizeFlushesTheCache) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -289,7 +289,7 @@ TEST_F(Frames, AnotherSlotSizeFlushesTheCache) {
     }
 }
 
-TEST_F(Frames, DirectRowsZeroTheFirstMissAndUploadHits) {
+TEST_F(VideoGifFrames, DirectRowsZeroTheFirstMissAndUploadHits) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -308,7 +308,7 @@ TEST_F(Frames, DirectRowsZeroTheFirstMissAndUploadHits) {
     EXPECT_TRUE(devTextureExists(*dev, 3));
 }
 
-TEST_F(Frames, InterpolationBlendsNeighbouringFrames) {
+TEST_F(VideoGifFrames, InterpolationBlendsNeighbouringFrames) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -329,7 +329,7 @@ TEST_F(Frames, InterpolationBlendsNeighbouringFrames) {
     EXPECT_NE(videoFrameCaches[0].frames[9], nullptr);
 }
 
-TEST_F(Frames, Interpolation8x16yBlendsDirectionAndHeight) {
+TEST_F(VideoGifFrames, Interpolation8x16yBlendsDirectionAndHeight) {
     const uint8_t a[4] = {0, 128, 64, 255}, b[4] = {255, 0, 192, 255};
     auto one = [](const uint8_t* c) {
         return frameBlock(2, 2, [c](int32_t, int32_t, uint8_t* p) { std::memcpy(p, c, 4); });
@@ -348,7 +348,7 @@ TEST_F(Frames, Interpolation8x16yBlendsDirectionAndHeight) {
     EXPECT_EQ(p[3], 255);
 }
 
-TEST_F(Frames, MapRowsWarpIntoCornersInPixelsAndFractions) {
+TEST_F(VideoGifFrames, MapRowsWarpIntoCornersInPixelsAndFractions) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -366,7 +366,7 @@ TEST_F(Frames, MapRowsWarpIntoCornersInPixelsAndFractions) {
     EXPECT_EQ(callInt(VIDEO_MAP, ints({0, 3, 3})), -1);  // no pixel records
 }
 
-TEST_F(Frames, PrecalcFiltersByFlags) {
+TEST_F(VideoGifFrames, PrecalcFiltersByFlags) {
     auto gradient = [](int32_t x, int32_t y, uint8_t* p) {
         p[0] = uint8_t(x * 30), p[1] = uint8_t(y * 30), p[2] = uint8_t((x + y) * 15), p[3] = 255;
     };
@@ -400,7 +400,7 @@ TEST_F(Frames, PrecalcFiltersByFlags) {
     }
 }
 
-TEST_F(Frames, SizeChangeDuringPrecalcThenFree) {
+TEST_F(VideoGifFrames, SizeChangeDuringPrecalcThenFree) {
     embed("ten.vid", tenFrames());
     ASSERT_EQ(load(LOAD_VIDEO, 0, "ten.vid"), 10);
     useSlot(3, 16, 16);
@@ -417,7 +417,7 @@ TEST_F(Frames, SizeChangeDuringPrecalcThenFree) {
 
 std::vector<GifColorType> palette(std::initializer_list<GifColorType> c) { return c; }
 
-TEST_F(Frames, GifFramesFitTheSlotAndTimeByTheirDelays) {
+TEST_F(VideoGifFrames, GifFramesFitTheSlotAndTimeByTheirDelays) {
     embed("rgb.gif", makeGif(4, 4, {solidFrame(0, 0, 4, 4, 1, 10), solidFrame(0, 0, 4, 4, 2, 20),
                                     solidFrame(0, 0, 4, 4, 3, 30)}));
     EXPECT_EQ(load(LOAD_GIF, 0, "rgb.gif"), 3);
@@ -462,7 +462,7 @@ TEST_F(Frames, GifFramesFitTheSlotAndTimeByTheirDelays) {
     EXPECT_EQ(callInt(FRAME_GIF, ints({0, 3, 0})), -1);
 }
 
-TEST_F(Frames, GifDarkAlphaBumpGreyAndZeroDelays) {
+TEST_F(VideoGifFrames, GifDarkAlphaBumpGreyAndZeroDelays) {
     embed("c.gif", makeGif(2, 2, {solidFrame(0, 0, 2, 2, 1), solidFrame(0, 0, 2, 2, 2)},
                            palette({{0, 0, 0}, {10, 200, 30}, {30, 60, 90}, {0, 0, 0}})));
     ASSERT_EQ(load(LOAD_GIF, 4, "c.gif"), 2);
@@ -484,7 +484,7 @@ TEST_F(Frames, GifDarkAlphaBumpGreyAndZeroDelays) {
     EXPECT_EQ(callInt("int frameGIFBump(int nv,int ntex,int n)", ints({4, 7, 0})), -1);  // not in use
 }
 
-TEST_F(Frames, GifMapDrawsInsideTheCornersAndNothingPastTheEnd) {
+TEST_F(VideoGifFrames, GifMapDrawsInsideTheCornersAndNothingPastTheEnd) {
     embed("g.gif", makeGif(4, 4, {solidFrame(0, 0, 4, 4, 2, 5)}));
     ASSERT_EQ(load(LOAD_GIF, 0, "g.gif"), 1);
     useSlot(3, 16, 16);
@@ -503,7 +503,7 @@ TEST_F(Frames, GifMapDrawsInsideTheCornersAndNothingPastTheEnd) {
     EXPECT_NEAR(pixel(3, 2, 2)[1], 255, 1);
 }
 
-TEST_F(Frames, GifLoadsRefuseGarbageAndFrameClearRaisesNoRequest) {
+TEST_F(VideoGifFrames, GifLoadsRefuseGarbageAndFrameClearRaisesNoRequest) {
     embed("bad.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 2, 3});
     EXPECT_EQ(load(LOAD_GIF, 0, "bad.gif"), -1);
     EXPECT_EQ(gifSlots[0], nullptr);
