@@ -41,6 +41,8 @@ BuiltinRowList meshEditBuiltinRows();       // vertex and face writes, fills, te
 BuiltinRowList selectionReaderBuiltinRows(); // selected-object and last-hit readers, MappingInfo, projections
 BuiltinRowList decalBuiltinRows();          // 3D quads, decals laid on the face a ray hits
 BuiltinRowList engineSettingBuiltinRows();  // noise shuffle, physics rest thresholds, BSP builder options
+BuiltinRowList videoFrameBuiltinRows();     // frame videos: loads, frames into texture slots, precalculation
+BuiltinRowList gifFrameBuiltinRows();       // GIF animations into texture and bump slots, frameClear, SetFrame
 
 // Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
 // the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
