@@ -157,10 +157,11 @@ protected:
     static inline std::unique_ptr<RenderDevice> dev;
 };
 
-TEST(LightShadowRegistration, EveryLightShadowFogGlowAndReflectionRowIsTaken) {
+TEST(LightShadowRegistration, EveryLightShadowFogGlowReflectionAndProbeRowIsTaken) {
     int32_t rows = 0;
     for (const BuiltinRowList& list :
-         {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(), reflectionBuiltinRows()}) {
+         {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(), reflectionBuiltinRows(),
+          probeEnvironmentBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i, ++rows) {
             const BuiltinRow* r = builtinRowOf(list.intRows[i].declaration);
             ASSERT_NE(r, nullptr) << list.intRows[i].declaration;
@@ -172,7 +173,7 @@ TEST(LightShadowRegistration, EveryLightShadowFogGlowAndReflectionRowIsTaken) {
             EXPECT_FALSE(builtinRowPending(int32_t(r - builtinFunctionRow(0)))) << list.floatRows[i].declaration;
         }
     }
-    EXPECT_EQ(rows, 120 + 18 + 37);
+    EXPECT_EQ(rows, 120 + 18 + 37 + 27);
     // The frame's shadow switch is what the render's shadow setting answers.
     frameShadowSwitch = 3;
     EXPECT_EQ(renderLaterHooks.shadowSetting(), 3);

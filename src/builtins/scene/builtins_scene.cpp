@@ -44,6 +44,7 @@ bool builtinsSceneRegister() {
         fogGlowRunStartReset();
         reflectionRunStartReset();
     });
+    runRestartAddReset(sceneBuiltinsRestartReset);
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     cardTexelSampler = imageSlotTexel;
     runTeardownAddRelease([] {
@@ -83,7 +84,7 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
+                                     reflectionBuiltinRows(), probeEnvironmentBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows()}) &&
