@@ -19,6 +19,8 @@
 #include "host/builtin_table.h"
 #include "player/frame_drive.h"
 #include "player/frame_hooks.h"
+#include "player/run_control.h"
+#include "device/d3d11/device_options.h"
 #include "player/run_start.h"
 #include "player/view_camera.h"
 #include "player/view_input.h"
@@ -960,6 +962,35 @@ TEST_F(LightsShadows, EnvironmentPairs) {
     probeEnvironmentRelease();
     devTextureRelease(*dev, 1100);
     devTextureRelease(*dev, 1101);
+}
+
+}  // namespace
+
+namespace {
+
+// drawEnviro: the precalculated texture becomes the environment texture (returned); the environment
+// target cleared with alpha test off, then the alpha states and the target put back.
+TEST_F(LightsShadows, DrawEnviroRendersIntoTheEnvironmentTargetAndPutsTheStatesBack) {
+    const int32_t keptSphere = playerParam(PARAM_DRAWENV);
+    playerParamSet(PARAM_DRAWENV, 0);
+    scene->envPrecalcTexture = 31;
+    scene->environmentTarget = 50041;
+    Floats pos(0);
+    const int32_t target = devOption(*dev, OPTION_TARGET);
+    watchStates(true);
+    EXPECT_EQ(callInt("int drawEnviro(int depth,vector pos)", Args().i(0, 1).vec(1, pos.f)), 31);
+    const std::string states = takeStates();
+    watchStates(false);
+    playerParamSet(PARAM_DRAWENV, keptSphere);
+    EXPECT_EQ(scene->enviroTexture, 31);
+    const size_t into = states.find("9,50041"), off = states.find("21,265"), on = states.find("21,264 21,16 21,257");
+    ASSERT_NE(into, std::string::npos) << states;
+    ASSERT_NE(off, std::string::npos) << states;
+    ASSERT_NE(on, std::string::npos) << states;
+    EXPECT_LT(into, off);
+    EXPECT_LT(off, on);
+    EXPECT_NE(states.find("9," + std::to_string(target), on), std::string::npos) << states;
+    EXPECT_EQ(devOption(*dev, OPTION_TARGET), target);
 }
 
 }  // namespace

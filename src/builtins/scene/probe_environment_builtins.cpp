@@ -27,6 +27,7 @@
 #include "render/draw_device.h"
 #include "render/light_settings.h"
 #include "render/probe_capture.h"
+#include "render/render_states.h"
 #include "render/snapshot.h"
 #include "render/whole_frame.h"
 #include "scene/builtin_effects.h"
@@ -275,9 +276,9 @@ int32_t YUB_MSABI drawEnviro(Args a, int32_t*, const char*) {
     s->enviroTexture = s->envPrecalcTexture;
     const int32_t keptTarget = devOption(d, OPTION_TARGET);
     const int32_t keptW = d.projectionWidth, keptH = d.projectionHeight;
-    devSetState(d, 9, s->environmentTarget);
+    renderState(d, 9, s->environmentTarget);
     devClearAll(d);
-    devSetState(d, 21, 265);
+    renderState(d, 21, 265);
     devSetProjection(d, ENVIRONMENT_SIZE, ENVIRONMENT_SIZE);
     const Vec3 eye = s->cameraEye;
     sceneRenderEnvironment(s, &eye, &pos, a[0].intValue);
@@ -285,10 +286,10 @@ int32_t YUB_MSABI drawEnviro(Args a, int32_t*, const char*) {
     d.projectionWidth = keptW;
     d.projectionHeight = keptH;
     devSetProjection(d, keptW, keptH);
-    devSetState(d, 21, 264);
-    devSetState(d, 21, 16);
-    devSetState(d, 21, 257);
-    devSetState(d, 9, keptTarget);
+    renderState(d, 21, 264);
+    renderState(d, 21, 16);
+    renderState(d, 21, 257);
+    renderState(d, 9, keptTarget);
     cameraSendView();
     if (EffectBuffer* e = sceneBuiltinEffect(s, ROLE_ENV_MAP_EFFECT)) {
         devBufferSetViewProj(*e, "VIEWPROJ");
