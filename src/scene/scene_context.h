@@ -594,6 +594,9 @@ struct SceneContext {
     int32_t waterScaling;
     uint8_t waterLod;
     float waterLevel;
+    // 1: the light passes of clones and objects also apply environment mapping (0 after construction
+    // and restart).
+    uint8_t envMappingInLight;
 
     // Shadow-map passes. Per light number the four-map precision of its maps (0 after construction).
     // The current map: its surface's target code (map k of a four-map set at + k) and texture code

@@ -45,6 +45,7 @@ bool builtinsSceneRegister() {
         fogGlowRunStartReset();
         reflectionRunStartReset();
     });
+    runRestartAddReset(sceneBuiltinsRestartReset);
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     cardTexelSampler = imageSlotTexel;
     runTeardownAddRelease([] {
@@ -85,7 +86,7 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
+                                     reflectionBuiltinRows(), probeEnvironmentBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
                                      primitiveBuiltinRows(), videoFrameBuiltinRows(), gifFrameBuiltinRows()}) &&
