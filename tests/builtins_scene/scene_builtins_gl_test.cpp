@@ -1,6 +1,8 @@
 // The scene built-ins drawn on llvmpipe through compiled scripts, with the device's quad, line and
 // alpha-test rows compiled from the test kit's HLSL; what is drawn is read back from the back buffer.
 
+#include "builtins/modelling/builtins_modelling.h"
+#include "builtins/modelling/forms_state.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "device/d3d11/device_effect_table.h"
@@ -208,6 +210,31 @@ TEST_F(SceneGl, Line3dThroughTheViewAxisCrossesTheCentre) {
     draw("a.x = -1; a.y = 0; a.z = 5;\nb.x = 1; b.y = 0; b.z = 5;\nline3d(a,b,1,1,1);\n", "vector a;\nvector b;\n");
     EXPECT_TRUE(near(160, 120, 255, 255, 255, true)) << pixel(160, 120);
     EXPECT_PIXEL(160, 100, 51, 102, 153);
+}
+
+// The quad form of half-size 1 seen from 12 units (64 pixels at this focal distance): four cyan
+// edges about the centre, as far left as right and up as down, the inside clear.
+TEST_F(SceneGl, AFormsQuadIsASquareOfCyanLinesAboutTheCentre) {
+    ASSERT_TRUE(builtinsModellingRegister());
+    draw("formsReset();\nformsSetRAYON(1);\nformCreateQuad();\nformsDrawPoints(0);\nformsDrawNormals(0);\n"
+         "formsSetView(0,0,12);\nformsDraw(0);\n");
+    formsResetEditor();
+    auto cyan = [&](int32_t x, int32_t y) { return at(x, y, 0, 255, 255, 8); };
+    int32_t left = -1, right = -1, top = -1, bottom = -1;
+    for (int32_t x = 0; x < width; ++x)
+        if (cyan(x, height / 2)) (left < 0 ? left : right) = x;
+    for (int32_t y = 0; y < height; ++y)
+        if (cyan(width / 2, y)) (top < 0 ? top : bottom) = y;
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    EXPECT_LT(left, width / 2 - 10);
+    EXPECT_GT(right, width / 2 + 10);
+    EXPECT_NEAR(left + right, width, 2) << left << " " << right;
+    EXPECT_NEAR(top + bottom, height, 2) << top << " " << bottom;
+    EXPECT_NEAR(right - left, bottom - top, 2);
+    EXPECT_NEAR(right - left, 128, 3);
+    EXPECT_PIXEL(width / 2, height / 2, 51, 102, 153);
+    EXPECT_TRUE(cyan(left, top + 3) || cyan(left + 1, top + 3) || cyan(left - 1, top + 3)) << "the left edge runs up";
 }
 
 TEST_F(SceneGl, AQuadQueuedBeforeTheAlphaTestIsDrawnWithoutIt) {
