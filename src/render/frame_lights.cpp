@@ -164,8 +164,8 @@ void renderWalkFrameLights(SceneContext* s, int32_t level, const FrameLightPasse
         for (list.walk = list.first; list.walk != nullptr; list.walk = list.walk->next) {
             for (int32_t i = 0; i < std::clamp(s->worldCount, 0, SCENE_OBJECTS); ++i)
                 if (s->worldObjects[i] != nullptr) s->worldObjects[i]->neighbourMark = 0;
-            if (passes.shadowMaps != nullptr && !passes.shadowMaps(s, level, list.walk, passes.data)) continue;
-            if (passes.objectPasses != nullptr) passes.objectPasses(s, level, list.walk, passes.data);
+            if (passes.shadowMaps != nullptr && !passes.shadowMaps(s, level, r, list.walk, passes.data)) continue;
+            if (passes.objectPasses != nullptr) passes.objectPasses(s, level, r, list.walk, passes.data);
         }
         multiVector = saved;
         effectsBroadcastMultiRadius(s);
