@@ -283,15 +283,16 @@ struct Unshadowed {
 };
 
 // The render-kind-4 added objects of `t` drawn last, by the reflection matrix, in the main scene's
-// zones.
+// zones; a secondary scene's object whose zone is not drawn still takes its pose.
 void kindFourLast(SceneContext* s, SceneContext* t)
 {
     RenderDevice& d = *s->device;
     for (int32_t j = 0; j < clampCount(t->addedCount); ++j) {
         MeshObject* o = t->addedObjects[j];
         if (o == nullptr || (o->renderFlags0 & 4) == 0 || o->zoneMark == 0 || t->objectFlagsA[j] != 1) continue;
-        renderSetMorphKeys(t, j);
-        if (!zoneVisible(s, o->worldUnder)) continue;
+        const bool shown = zoneVisible(s, o->worldUnder);
+        if (t != s || shown) renderSetMorphKeys(t, j);
+        if (!shown) continue;
         s->lightPassMode = -1;
         const Vec3 at = sv::translation(o->worldMatrix);
         const Mat4 reflection = d.reflection;
