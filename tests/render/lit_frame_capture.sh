@@ -5,12 +5,15 @@
 # 1, and captures frame 10 each time: the status is 0; a point of the slab inside the box's shadow
 # (worked out from the light, the box and the camera by the pack maker) stays at the texture times
 # the second ambient colour, (127, 63, 191) +-3, and a point of the slab outside the shadow, farther
-# from the light, is at least 20 levels brighter in each channel. With RENDER_DEMO, its whole frame
+# from the light, is at least 20 levels brighter in each channel; the unlit pixels (+-3: the shadow
+# and the faces turned away from the light) of the two hard-shadowed frames, levels 2 and 1, agree
+# (IoU 0.9 or more; level 3's soft shadow fades over its edges). With
+# RENDER_DEMO, its whole frame
 # (--pass frame) at the pack's level and at --level 3 shows the box's unlit front at the centre and
 # the cleared colour in the corner.
-#   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT [RENDER_DEMO]
+#   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT IOU [RENDER_DEMO]
 set -u
-player=$1 maker=$2 script=$3 demo=${4:-}
+player=$1 maker=$2 script=$3 iou=$4 demo=${5:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/data" "$dir/game"
@@ -51,7 +54,10 @@ for level in 2 3 1; do
   for c in 0 1 2; do
     (( p[c] >= shadow[c] + 20 )) || { echo "level $level: the lit slab (${p[*]}) is not 20 above (${shadow[*]})"; failed=1; break; }
   done
+  mv frame.ppm "level$level.ppm"
 done
+echo -n "levels 2 and 1: "
+"$iou" level2.ppm level1.ppm 127 63 191 3 0.9 || { echo "the unlit pixels of levels 2 and 1 differ"; failed=1; }
 (( failed == 0 )) || exit 1
 [[ -z $demo ]] && exit 0
 "$maker" game/main.yub "$script" > /dev/null || { echo "the pack was not written"; exit 1; }
