@@ -7,7 +7,8 @@
 # the second ambient colour, (127, 63, 191) +-3, and a point of the slab outside the shadow, farther
 # from the light, is at least 20 levels brighter in each channel; the unlit pixels (+-3: the shadow
 # and the faces turned away from the light) of the two hard-shadowed frames, levels 2 and 1, agree
-# (IoU 0.9 or more; level 3's soft shadow fades over its edges). With
+# (IoU 0.9 or more; level 3's soft shadow fades over its edges). The same with the sun in place of
+# the light (the slab lit by the sun, its shadow cast along the sun's direction). With
 # RENDER_DEMO, its whole frame
 # (--pass frame) at the pack's level and at --level 3 shows the box's unlit front at the centre and
 # the cleared colour in the corner.
@@ -33,18 +34,21 @@ near() {  # what r g b tolerance
   done
 }
 failed=0
-for level in 2 3 1; do
-  "$maker" game/main.yub "$script" $level > /dev/null || { echo "the pack was not written"; exit 1; }
+for run in "2" "3" "1" "2 --sun" "3 --sun" "1 --sun"; do
+  read -r level sun <<< "$run"
+  # shellcheck disable=SC2086
+  "$maker" $sun game/main.yub "$script" $level > /dev/null || { echo "the pack was not written"; exit 1; }
   rm -f frame.ppm
   timeout 60 "$player" --capture-frame 10 frame.ppm > out.txt 2>&1
   status=$?
-  echo "level $level: status $status"; echo "--- output"; cat out.txt
+  echo "level $level${sun:+ $sun}: status $status"; echo "--- output"; cat out.txt
   [[ $status == 0 ]] || { echo "expected status 0"; exit 1; }
   [[ -f frame.ppm ]] || { echo "no frame captured"; exit 1; }
   size=$(head -c 32 frame.ppm | sed -n 2p)
   width=${size% *} height=${size#* }
   header=$(( 3 + ${#size} + 1 + 4 ))
-  { read -r sx sy; read -r ox oy; } < <("$maker" again.yub "$script" $level "$width" "$height")
+  # shellcheck disable=SC2086
+  { read -r sx sy; read -r ox oy; } < <("$maker" $sun again.yub "$script" $level "$width" "$height")
   pixel frame.ppm "$sx" "$sy" "$width" "$header"
   shadow=("${p[@]}")
   echo "frame $width x $height, in the shadow at ($sx, $sy): (${shadow[*]})"
@@ -54,7 +58,7 @@ for level in 2 3 1; do
   for c in 0 1 2; do
     (( p[c] >= shadow[c] + 20 )) || { echo "level $level: the lit slab (${p[*]}) is not 20 above (${shadow[*]})"; failed=1; break; }
   done
-  mv frame.ppm "level$level.ppm"
+  [[ -z $sun ]] && mv frame.ppm "level$level.ppm"
 done
 echo -n "levels 2 and 1: "
 "$iou" level2.ppm level1.ppm 127 63 191 3 0.9 || { echo "the unlit pixels of levels 2 and 1 differ"; failed=1; }

@@ -4,10 +4,13 @@
 // a raw white texture (an 80 x 1 x 80 slab whose top is y = 0, y pointing down, with a thin pole in a
 // far corner), an 8 x 8 x 8 box as
 // added object 0 standing on it at the origin, and one shadow-casting light above and beside the box,
-// at (16, -16, 0), with a program text read from a file. Given a frame size W x H it then prints where
-// two points of the slab's top lie on the frame seen from (0, -40, -40) looking at the origin (the
-// camera the program sets): first (-12, 0, 0), in the box's shadow, then (-12, 0, 16), outside it:
-//   lit_frame_pack OUT.yub SCRIPT.txt [LEVEL [W H]]
+// at (16, -16, 0), with a program text read from a file. With --sun there is no light: the slab is
+// lit by the sun (render kind 2, the sun its first light), shining along (-1, 2, 0) with the colour
+// (0.5, 0.5, 0.5). Given a frame size W x H it then prints where two points of the slab's top lie on
+// the frame seen from (0, -40, -40) looking at the origin (the camera the program sets): first one in
+// the box's shadow, (-12, 0, 0) from the light or (-6, 0, 0) from the sun, then one outside it,
+// (-12, 0, 16) or (-6, 0, 12):
+//   lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]
 
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr Vec3 LIGHT{16.0f, -16.0f, 0.0f};
 constexpr Vec3 EYE{0.0f, -40.0f, -40.0f};
 constexpr Vec3 IN_SHADOW{-12.0f, 0.0f, 0.0f}, OUTSIDE{-12.0f, 0.0f, 16.0f};
+constexpr Vec3 IN_SUN_SHADOW{-6.0f, 0.0f, 0.0f}, OUTSIDE_SUN{-6.0f, 0.0f, 12.0f};
 
 // A w x h x w cube centred at c, its faces on texture 0.
 PackMesh cube(const char* name, float w, float h, const Vec3& c) {
@@ -73,8 +77,13 @@ void printPixel(const Vec3& p, float w, float h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool sun = argc > 1 && std::strcmp(argv[1], "--sun") == 0;
+    if (sun) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: lit_frame_pack OUT.yub SCRIPT.txt [LEVEL [W H]]\n");
+        std::fprintf(stderr, "usage: lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]\n");
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -90,7 +99,13 @@ int main(int argc, char** argv) {
     std::copy(second, second + 4, r.sun.sceneColour2);
     r.worldObjects.resize(1);
     r.worldObjects[0].mesh = ground("ground");
-    r.worldObjects[0].kind = 0;
+    r.worldObjects[0].kind = sun ? 2 : 0;
+    if (sun) {
+        const float colour[3] = {0.5f, 0.5f, 0.5f}, direction[3] = {-0.4472136f, 0.8944272f, 0};
+        std::copy(colour, colour + 3, r.sun.dayLightColour);
+        std::copy(second, second + 4, r.sun.sceneColour);  // a kind-2 object's ambient
+        std::copy(direction, direction + 3, r.sun.sunDirection);
+    }
     r.geometry.push_back(ground(""));  // its precalculated copy, which its buffer is built from
     r.geometryCount = 1;
     r.addedObjects.resize(1);
@@ -102,7 +117,7 @@ int main(int argc, char** argv) {
     PackLight light;
     const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, 0.5f, 0.5f, 0.5f, 0.05f, 200};  // colour, attenuation, range
     std::copy(slot, slot + 8, light.slot);
-    r.lights.push_back(light);
+    if (!sun) r.lights.push_back(light);
     PackTexture white;
     white.slot = 0;
     white.width = white.height = 4;
@@ -119,8 +134,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 6) {
         const float w = float(std::atof(argv[4])), h = float(std::atof(argv[5]));
-        printPixel(IN_SHADOW, w, h);
-        printPixel(OUTSIDE, w, h);
+        printPixel(sun ? IN_SUN_SHADOW : IN_SHADOW, w, h);
+        printPixel(sun ? OUTSIDE_SUN : OUTSIDE, w, h);
     }
     return 0;
 }
