@@ -660,6 +660,8 @@ struct SceneContext {
     FrameLightList frameLights[3];
     int32_t useAssignedLights;
     int32_t stencilReady;
+    // 2 while a device light's four maps are drawn in the light step, else 0.
+    int32_t shadowRefMode;
 };
 
 // The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).

@@ -498,7 +498,7 @@ TEST_F(LightsShadows, ShadowSettingsAndQueries) {
 
 TEST_F(LightsShadows, PerObjectShadowSwitchesAndTags) {
     callInt("int setAddedShadow(int add,int on)", Args().i(0, 1).i(1, 1));
-    EXPECT_EQ(scene->addedObjects[1]->lights[0].castsShadow, 1);
+    EXPECT_EQ(scene->addedObjects[1]->shadowMode, 1);  // the field the shadow passes and the light step read
     EXPECT_EQ(callInt("int setWorldShadowed(int wo,int on)", Args().i(0, 2).i(1, 1)), -1);
 
     MeshObject* o = scene->addedObjects[0];
