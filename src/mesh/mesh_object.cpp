@@ -29,6 +29,7 @@ MeshObject* meshObjectInit(MeshObject* mesh)
         mesh->intTableB[i] = -1;
     }
     mesh->renderFlags1 = 2;
+    mesh->shadowMode = 1;  // an object takes part in shadows until a script takes it out
     mesh->changed = 1;
     mesh->visibilityWord = -1;
     mesh->sceneMarker = -666.0f;
