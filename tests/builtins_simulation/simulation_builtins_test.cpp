@@ -55,11 +55,11 @@ TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     // the collide, stage and quarter probes; the placed, placement and ball probes; nav meshes,
     // the point graph and the rule words; particle systems, their emitters and fire over the scene; the six
     // drawing rows and the four of baked systems; fluid particles with five settings; stroke patterns and
-    // handwriting; voxel volumes; thick lines, the brush and the texture floods; voxel objects, metaballs,
+    // handwriting; voxel volumes and their morphs; thick lines, the brush and the texture floods; voxel objects, metaballs,
     // volumetric balls, the effect draws, lightning; flames, patches and point sprites;
     // the modelling command queue and the marching-squares rows
     EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter,
-              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 17 + 33 + 6 + 14 + 4 + 12 + 15 + 20 + 6 + 11 + 6 + 7);
+              84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 17 + 33 + 5 + 6 + 14 + 4 + 12 + 15 + 20 + 6 + 11 + 6 + 7);
     EXPECT_TRUE(builtinsSimulationRegister());
     EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
 }

@@ -5,6 +5,7 @@
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "builtins/simulation/volumes/effect_draws.h"
+#include "builtins/simulation/volumes/volume_state.h"
 #include "modelling/brush.h"
 #include "physics/physics_deformables.h"
 #include "player/frame_hooks.h"
@@ -25,6 +26,7 @@ bool builtinsSimulationRegister() {
     runStartAddReset(brushResetSettings);
     runTeardownAddRelease(sphRunReset);
     runTeardownAddRelease(fxKindsRelease);
+    runTeardownAddRelease(volumeBufferRelease);
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     renderLaterHooks.particleSystemKind = petalsRenderPass;
     renderLaterHooks.particleRenderSystem = petalsRenderSlot;
@@ -36,7 +38,7 @@ bool builtinsSimulationRegister() {
                                       placedBuiltinRows(), placementProbeBuiltinRows(),
                                       navBuiltinRows(), astarBuiltinRows(), ruleWordBuiltinRows(),
                                       petalsBuiltinRows(), sphBuiltinRows(), patternBuiltinRows(),
-                                      volumeBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
+                                      volumeBuiltinRows(), volumeMorphBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
                                       textureFillBuiltinRows(), voxelObjectBuiltinRows(),
                                       metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(),
                                       lightningBuiltinRows(), firePatchBuiltinRows(), reduvizuzBuiltinRows()});

@@ -35,6 +35,7 @@ BuiltinRowList effectDrawBuiltinRows(); // bubbles, smoke strips, shock waves an
 BuiltinRowList lightningBuiltinRows();  // the bolts of the current lightning bank and the bank switch
 BuiltinRowList firePatchBuiltinRows();  // flame steps, patch corners, curved subdivision, point-sprite settings
 BuiltinRowList volumeBuiltinRows();     // voxel volumes: slots, edits, combinations, banks, the volume file
+BuiltinRowList volumeMorphBuiltinRows(); // volume morphs into the work grid, its mesh drawn or uploaded
 
 // The modelling command queue and the marching-squares built-ins.
 BuiltinRowList reduvizuzBuiltinRows();

@@ -314,16 +314,19 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
+void fxBufferRelease(EffectBuffer*& b) {
+    if (b == nullptr) return;
+    RenderDevice* owner = b->device;
+    if (owner && owner->drawEffect == b) owner->drawEffect = nullptr;
+    if (owner && owner->geometryBuffer == b) owner->geometryBuffer = nullptr;
+    devBufferDelete(b);
+    b = nullptr;
+}
+
 void fxKindsRelease() {
     for (FxKind& f : fxKinds) {
-        for (EffectBuffer** b : {&f.geometry, &f.effect}) {
-            if (*b == nullptr) continue;
-            RenderDevice* owner = (*b)->device;
-            if (owner && owner->drawEffect == *b) owner->drawEffect = nullptr;
-            if (owner && owner->geometryBuffer == *b) owner->geometryBuffer = nullptr;
-            devBufferDelete(*b);
-            *b = nullptr;
-        }
+        fxBufferRelease(f.geometry);
+        fxBufferRelease(f.effect);
     }
 }
 

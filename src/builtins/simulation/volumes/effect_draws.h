@@ -21,5 +21,7 @@ extern const char* const FX_SMOKE_EFFECT;
 extern const char* const FX_SHOCK_WAVE_EFFECT;
 extern const char* const FX_RIBBON_EFFECT;
 
+// Deletes a buffer the device may still hold as its draw effect or geometry, and forgets it.
+void fxBufferRelease(EffectBuffer*& buffer);
 // Every kind's buffers released (run teardown; the next call builds them again).
 void fxKindsRelease();

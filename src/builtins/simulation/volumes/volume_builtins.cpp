@@ -74,6 +74,7 @@ void freeFamily() {
     for (VolumeSlot& s : volumeFamily.slots) s.voxels.reset();
     volumeFamily.work.reset();
     if (voxelVolumeMain) volumeReset(voxelVolumeMain);
+    volumeBufferRelease();
 }
 
 void initFamily(bool quartic) {

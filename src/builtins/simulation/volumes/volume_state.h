@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+struct EffectBuffer;
+
 inline constexpr int32_t VOLUME_SLOTS = 32;
 inline constexpr int32_t VOLUME_BANKS = 64;
 inline constexpr int32_t VOLUME_MAX_SIDE = 512;
@@ -37,6 +39,7 @@ struct VolumeFamily {
     float isoLevel = 15.1f;
     Vec3 position{}, rotation{}, scale{1.0f, 1.0f, 1.0f};
     int32_t stepTotal = 0, stepRange = 0;
+    EffectBuffer* buffer = nullptr;  // the polygonised mesh's draw buffer, made anew by every rebuild
     std::unique_ptr<VolumeBank[]> banks{new VolumeBank[VOLUME_BANKS]};
 };
 
@@ -47,3 +50,9 @@ VoxelGrid volumeGridMake(int32_t side);
 // Takes a malloc'd buffer into a grid.
 VoxelGrid volumeGridAdopt(uint8_t* bytes);
 int64_t volumeGridSize(int32_t side);
+// One voxel of the morph from a to b at time t (0..255) through the transfer table.
+uint8_t volumeMorphVoxel(int32_t a, int32_t b, int32_t t);
+// One voxel w moved by step (1..254) toward h.
+uint8_t volumeStepVoxel(int32_t w, int32_t h, int32_t step);
+// Deletes the volume mesh's draw buffer (the family is freed, or the run ends).
+void volumeBufferRelease();
