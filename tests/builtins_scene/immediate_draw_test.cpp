@@ -293,6 +293,42 @@ TEST_F(ImmediateDraw, EachBranchDrawsItsBufferWithTheMatrixAndTheEffect) {
 
 // The callback runs before each draw, and the effect is looked up after it: a callback that frees
 // the effect leaves nothing to draw with.
+// The voxel shape (-666) and the metaball shape (-999) draw the buffers their families give; with
+// no family registered, or none built yet, nothing is drawn.
+TEST_F(ImmediateDraw, ShapeCodesDrawTheirFamiliesBuffers) {
+    static EffectBuffer* voxel = nullptr;
+    static EffectBuffer* metaball = nullptr;
+    voxel = fake(nullptr, 21);
+    metaball = fake(nullptr, 22);
+    const auto keptVoxel = immediateVoxelShapeBuffer;
+    const auto keptMetaball = immediateMetaballBuffer;
+    struct Case {
+        int32_t shape;
+        EffectBuffer* (*getter)();
+        bool isVoxel;
+        int32_t vertices;
+    };
+    const Case cases[] = {
+        {-666, nullptr, true, 0},
+        {-999, nullptr, false, 0},
+        {-666, [] { return voxel; }, true, 21},
+        {-999, [] { return metaball; }, false, 22},
+        {-666, [] { return static_cast<EffectBuffer*>(nullptr); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        immediateVoxelShapeBuffer = c.isVoxel ? c.getter : nullptr;
+        immediateMetaballBuffer = c.isVoxel ? nullptr : c.getter;
+        immediateDrawSelectShape(c.shape, -1);
+        chooseEffect();
+        int32_t result = 7;
+        EXPECT_EQ(drawnBy(&result), c.vertices);
+        EXPECT_EQ(result, 0);
+    }
+    immediateVoxelShapeBuffer = keptVoxel;
+    immediateMetaballBuffer = keptMetaball;
+}
+
 TEST_F(ImmediateDraw, TheCallbackRunsBeforeTheEffectIsTaken) {
     const int32_t a = addAdded(object("a"));
     fake(&scene->addedBuffers[a], 5);

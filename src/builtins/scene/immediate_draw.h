@@ -14,6 +14,11 @@ struct EffectBuffer;
 extern EffectBuffer* text3DBuffer;      // owned
 extern EffectBuffer* text3DEdgeBuffer;  // the font's
 
+// The voxel shape's (-666) and the metaball shape's (-999) draw buffers, given by the families that
+// own them once they register; null, or a getter answering null, draws nothing.
+extern EffectBuffer* (*immediateVoxelShapeBuffer)();
+extern EffectBuffer* (*immediateMetaballBuffer)();
+
 // Bone matrices from a script function, for the tree draws: from the root (depth 0) down, each bone
 // runs `function` with its parameters "Iter" (the depth), "Num" (the bone's index) and "Mat" (a
 // matrix, identity before the call), and its matrix becomes translation(-pivot) x Mat x

@@ -32,6 +32,8 @@
 #include <iterator>
 
 EffectBuffer* text3DBuffer = nullptr;
+EffectBuffer* (*immediateVoxelShapeBuffer)() = nullptr;
+EffectBuffer* (*immediateMetaballBuffer)() = nullptr;
 EffectBuffer* text3DEdgeBuffer = nullptr;
 
 namespace {
@@ -292,8 +294,8 @@ int32_t YUB_MSABI drawAddedDraw(Args, int32_t*, const char*) {
     if (st.treeMode) return drawTree();
     switch (st.objectIndex) {
     case SCENE_VOXEL_OBJECT: return drawVoxelObject();
-    case METABALL_SHAPE:
-    case VOXEL_SHAPE: return 0;  // their buffers come with the voxel and metaball built-ins
+    case METABALL_SHAPE: return drawIfAny(immediateMetaballBuffer ? immediateMetaballBuffer() : nullptr);
+    case VOXEL_SHAPE: return drawIfAny(immediateVoxelShapeBuffer ? immediateVoxelShapeBuffer() : nullptr);
     case TEXT_3D: return drawIfAny(text3DBuffer);
     case TEXT_3D_EDGES: return drawIfAny(text3DEdgeBuffer);
     case TEXT_3D_EDGES_WHOLE: return drawEdgesWhole(text3DEdgeBuffer);

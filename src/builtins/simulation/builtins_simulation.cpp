@@ -6,6 +6,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 #include "builtins/simulation/volumes/effect_draws.h"
 #include "builtins/simulation/volumes/volume_state.h"
+#include "builtins/scene/immediate_draw.h"
 #include "modelling/brush.h"
 #include "physics/physics_deformables.h"
 #include "player/frame_hooks.h"
@@ -27,6 +28,8 @@ bool builtinsSimulationRegister() {
     runTeardownAddRelease(sphRunReset);
     runTeardownAddRelease(fxKindsRelease);
     runTeardownAddRelease(volumeBufferRelease);
+    immediateVoxelShapeBuffer = volumeShapeBuffer;
+    immediateMetaballBuffer = metaballShapeBuffer;
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     renderLaterHooks.particleSystemKind = petalsRenderPass;
     renderLaterHooks.particleRenderSystem = petalsRenderSlot;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+struct EffectBuffer;
+
 BuiltinRowList physics2dBuiltinRows();  // the planar worlds, their bodies, outlines and joints
 BuiltinRowList iblissBuiltinRows();     // the eight potential-field slots
 BuiltinRowList linkBuiltinRows();       // links and joints between props, link texts and their merge
@@ -30,6 +32,7 @@ BuiltinRowList petalsBuiltinRows();     // particle systems: life cycle, setting
 BuiltinRowList sphBuiltinRows();        // an environment's fluid particles; the particle step's far distance
 BuiltinRowList voxelObjectBuiltinRows(); // the scene's voxel height-field object
 BuiltinRowList metaballBuiltinRows();   // the scripts' metaball field, its polygonisation and drawing
+EffectBuffer* metaballShapeBuffer();     // the field's draw buffer once a polygonisation made faces, else null
 BuiltinRowList quickballBuiltinRows();  // the volumetric ball table, its settings and draws
 BuiltinRowList effectDrawBuiltinRows(); // bubbles, smoke strips, shock waves and ribbons drawn at once
 BuiltinRowList lightningBuiltinRows();  // the bolts of the current lightning bank and the bank switch

@@ -190,6 +190,11 @@ const BuiltinFloatRow floatRows[] = {
 
 }  // namespace
 
+EffectBuffer* metaballShapeBuffer() {
+    MetaballField* f = metaballFieldMain;
+    return f != nullptr && f->mesh.faceCount > 0 ? &f->buffer : nullptr;
+}
+
 BuiltinRowList metaballBuiltinRows() {
     return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
 }

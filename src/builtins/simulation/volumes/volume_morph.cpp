@@ -271,4 +271,6 @@ uint8_t volumeStepVoxel(int32_t w, int32_t h, int32_t step) {
 
 void volumeBufferRelease() { fxBufferRelease(volumeFamily.buffer); }
 
+EffectBuffer* volumeShapeBuffer() { return volumeFamily.buffer; }
+
 BuiltinRowList volumeMorphBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }

@@ -56,3 +56,5 @@ uint8_t volumeMorphVoxel(int32_t a, int32_t b, int32_t t);
 uint8_t volumeStepVoxel(int32_t w, int32_t h, int32_t step);
 // Deletes the volume mesh's draw buffer (the family is freed, or the run ends).
 void volumeBufferRelease();
+// The volume mesh's draw buffer for the immediate draw's voxel shape (null before a rebuild).
+EffectBuffer* volumeShapeBuffer();
