@@ -1,6 +1,6 @@
-// Fracture and clouds against references in the same run: BROKEN 6 on a box (128 pieces) with one
-// worker against as many workers as processors (the speed-up is the ratio), and CLOUDS on a 1024 x
-// 1024 grid against filling the same grid with one random draw per cell.
+// Fracture and clouds against references in the same run: BROKEN 6 on a box (128 pieces) and on a
+// sphere of 5,100 faces with one worker against as many workers as processors (the speed-up is the
+// ratio), and CLOUDS on a 1024 x 1024 grid against filling the same grid with one random draw per cell.
 
 #include "ratio_reporter.h"
 
@@ -34,7 +34,8 @@ void clearWorld(SceneContext* s)
     s->worldCount = 0;
 }
 
-void broken(benchmark::State& state)
+// BROKEN 6 on a box (sphere 0) or on a sphere of 5,100 faces (sphere 1).
+void brokenOn(benchmark::State& state, bool sphere)
 {
     SceneContext* s = benchScene();
     const int32_t workers = int32_t(state.range(0));
@@ -42,7 +43,10 @@ void broken(benchmark::State& state)
         state.PauseTiming();
         clearWorld(s);
         MeshObject* box = new MeshObject;
-        meshBuildCube(box, 2.0f, 2.0f, 2.0f);
+        if (sphere)
+            meshBuildSphere(box, 1.0f, 51);
+        else
+            meshBuildCube(box, 2.0f, 2.0f, 2.0f);
         box->renderFlags0 = 2;
         s->worldObjects[0] = box;
         s->worldCount = 1;
@@ -57,6 +61,9 @@ void broken(benchmark::State& state)
     }
     clearWorld(s);
 }
+void broken(benchmark::State& state) { brokenOn(state, false); }
+void brokenSphere(benchmark::State& state) { brokenOn(state, true); }
+BENCHMARK(brokenSphere)->Arg(1)->Arg(int32_t(std::max(1u, std::thread::hardware_concurrency())))->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(broken)->Arg(1)->Arg(int32_t(std::max(1u, std::thread::hardware_concurrency())))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void clouds(benchmark::State& state)
@@ -92,8 +99,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string all = "broken/" + std::to_string(std::max(1u, std::thread::hardware_concurrency())) + "/real_time";
-    reporter.printRatio("BROKEN 6 on a box", "one worker/all workers", "broken/1/real_time", all);
+    const std::string workers = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    reporter.printRatio("BROKEN 6 on a box", "one worker/all workers", "broken/1/real_time", "broken/" + workers + "/real_time");
+    reporter.printRatio("BROKEN 6 on a 5,100-face sphere", "one worker/all workers", "brokenSphere/1/real_time",
+                        "brokenSphere/" + workers + "/real_time");
     reporter.printRatio("CLOUDS at 1024 x 1024", "clouds/random fill", "clouds", "randomFill");
     benchmark::Shutdown();
     return 0;

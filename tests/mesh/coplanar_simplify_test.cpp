@@ -26,14 +26,6 @@ Vec3 faceCross(const MeshObject* m, const MeshFace& f)
     return r;
 }
 
-double area(const MeshObject* m)
-{
-    double s = 0;
-    for (int32_t i = 0; i < m->faceCount; ++i)
-        s += vec3Length(faceCross(m, m->faces[i])) / 2;
-    return s;
-}
-
 double signedVolume(const MeshObject* m)
 {
     double s = 0;
@@ -83,7 +75,7 @@ void clearTags(MeshObject* m)
 
 void expectSameAreaAndFacing(const MeshObject* before, const MeshObject* after, const char* what)
 {
-    EXPECT_NEAR(area(after), area(before), 1e-4 * area(before)) << what;
+    EXPECT_NEAR(surfaceArea(after), surfaceArea(before), 1e-4 * surfaceArea(before)) << what;
     EXPECT_NEAR(signedVolume(after), signedVolume(before), 1e-4 + 1e-4 * std::fabs(signedVolume(before))) << what;
 }
 
@@ -154,13 +146,13 @@ TEST(CoplanarSimplify, FacesOutsideTheTagRangeAreDropped)
     for (int32_t i = 0; i < grid->faceCount; ++i)
         grid->faces[i].tag = i < 4 ? 0 : 1;
     MeshPtr one = own(meshSimplifyCoplanarByTag(grid.get(), 1, 0));
-    EXPECT_NEAR(area(one.get()), 2.0, 1e-5);
+    EXPECT_NEAR(surfaceArea(one.get()), 2.0, 1e-5);
     for (int32_t i = 0; i < one->faceCount; ++i)
         EXPECT_EQ(one->faces[i].tag, 0);
     for (int32_t i = 0; i < grid->faceCount; ++i)
         grid->faces[i].tag = i < 4 ? 0 : 1;
     MeshPtr two = own(meshSimplifyCoplanarByTag(grid.get(), 2, 0));
-    EXPECT_NEAR(area(two.get()), 4.0, 1e-5);
+    EXPECT_NEAR(surfaceArea(two.get()), 4.0, 1e-5);
     MeshPtr none = own(meshSimplifyCoplanarByTag(grid.get(), 0, 0));
     EXPECT_EQ(none->faceCount, 0);
 }
@@ -227,17 +219,17 @@ TEST(CoplanarSimplify, ScatteredGridsKeepTheirArea)
                     idx.insert(idx.end(), diagonal ? std::initializer_list<int32_t>{a, c, d} : std::initializer_list<int32_t>{b, c, d});
             }
         MeshPtr m = makeMesh(p, idx);
-        const double before = area(m.get());
+        const double before = surfaceArea(m.get());
         MeshPtr whole = own(meshSimplifyCoplanar(m.get()));
-        ASSERT_NEAR(area(whole.get()), before, 1e-4) << "trial " << trial;
+        ASSERT_NEAR(surfaceArea(whole.get()), before, 1e-4) << "trial " << trial;
         clearTags(m.get());
         MeshPtr byTag = own(meshSimplifyCoplanarByTag(m.get(), 1, 0));
         if (byTag == nullptr)
             ++failures;
         else
-            ASSERT_NEAR(area(byTag.get()), before, 1e-4) << "trial " << trial;
+            ASSERT_NEAR(surfaceArea(byTag.get()), before, 1e-4) << "trial " << trial;
         MeshPtr repeated = own(meshSimplifyRepeated(m.get()));
-        ASSERT_NEAR(area(repeated.get()), before, 1e-4) << "trial " << trial;
+        ASSERT_NEAR(surfaceArea(repeated.get()), before, 1e-4) << "trial " << trial;
         ASSERT_LE(repeated->faceCount, int32_t(idx.size() / 3));
     }
     EXPECT_LT(failures, 40);
@@ -308,7 +300,7 @@ TEST(CoplanarSimplify, ClosedWalkTakesTheSmallestTurnWhereTheBoundaryTouchesItse
         EXPECT_EQ(pairs.items[i].flag, 1);
     MeshPtr r = own(meshSimplifyCoplanarByTag(bow.get(), 1, 0));
     ASSERT_NE(r, nullptr);
-    EXPECT_NEAR(area(r.get()), 2.0, 1e-5);
+    EXPECT_NEAR(surfaceArea(r.get()), 2.0, 1e-5);
 }
 
 TEST(CoplanarSimplify, CleanOutline)
@@ -356,7 +348,7 @@ TEST(CoplanarSimplify, RepeatedDriversNeverRaiseTheFaceCount)
     MeshPtr r = own(meshSimplifyRepeated(loose.get()));
     EXPECT_EQ(r->faceCount, 2);
     EXPECT_EQ(r->packWordB, 11);
-    EXPECT_NEAR(area(r.get()), 16.0, 1e-4);
+    EXPECT_NEAR(surfaceArea(r.get()), 16.0, 1e-4);
 
     std::vector<MeshPtr> shapes;
     shapes.push_back(makeCube24());
@@ -387,7 +379,7 @@ TEST(CoplanarSimplify, KeepPartsWeldsInsideEachPartOnly)
     MeshPtr r = own(meshSimplifyRepeatedKeepParts(m.get()));
     EXPECT_EQ(r->faceCount, 4);
     EXPECT_EQ(r->vertexCount, 8); // the fold's corners stay once per part, at one position
-    EXPECT_NEAR(area(r.get()), 2.0, 1e-5);
+    EXPECT_NEAR(surfaceArea(r.get()), 2.0, 1e-5);
     for (int32_t i = 0; i < r->faceCount; ++i)
         EXPECT_EQ(r->faces[i].tag, r->faces[i].origin0);
 }

@@ -515,3 +515,30 @@ TEST(MeshBooleanTest, DeepTreesNeedNoDeepStack)
 }
 
 } // namespace
+
+// A large triangle through a round solid: the part inside is cut down a long chain of face planes, and
+// its pieces stay about as many as the cross-section has corners (they used to multiply at every plane
+// into hundreds of thousands of slivers), tiling the cross-section.
+TEST(MeshBooleanTest, TriangleThroughASphereKeepsFewPieces)
+{
+    MeshPtr sphere(new MeshObject);
+    meshBuildSphere(sphere.get(), 1, 16);
+    const Vec3 directions[] = {{0.3f, 0.8f, 0.2f}, {0, 1, 0}, {1, 0, 0}};
+    for (Vec3 d : directions) {
+        vec3Normalize(d);
+        MeshPtr cutter(new MeshObject);
+        Mat4 m;
+        mat4Identity(m);
+        mat4OrientYToDir(m, Vec3{0, 0, 0}, d);
+        meshBuildTriangle(cutter.get(), 3.5f);
+        meshTransformInPlace(cutter.get(), m, m);
+        MeshPtr cap = boolean(cutter.get(), sphere.get(), 2, 1, -0.1f, 1);
+        ASSERT_NE(cap, nullptr);
+        EXPECT_LE(cap->faceCount, sphere->faceCount);
+        const double area = surfaceArea(cap.get());
+        // Between the disc through the 16-gon's edge midpoints and the unit disc.
+        const double inner = std::cos(M_PI / 16) * std::cos(M_PI / 16);
+        EXPECT_GT(area, M_PI * inner * inner);
+        EXPECT_LT(area, M_PI);
+    }
+}

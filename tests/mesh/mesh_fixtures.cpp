@@ -81,3 +81,16 @@ std::vector<uint8_t> serializeMesh(const MeshObject* m) {
     const uint8_t* p = chunkStreamFlatten(s);
     return std::vector<uint8_t>(p, p + chunkStreamSize(s));
 }
+
+double surfaceArea(const MeshObject* m)
+{
+    double s = 0;
+    for (int32_t f = 0; f < m->faceCount; ++f) {
+        const MeshFace& face = m->faces[f];
+        const Vec3 a = m->vertices[face.v0].position, b = m->vertices[face.v1].position, c = m->vertices[face.v2].position;
+        Vec3 n;
+        vec3Cross(n, Vec3{b.x - a.x, b.y - a.y, b.z - a.z}, Vec3{c.x - a.x, c.y - a.y, c.z - a.z});
+        s += vec3Length(n) / 2;
+    }
+    return s;
+}

@@ -19,6 +19,8 @@ inline MeshPtr own(MeshObject* m) { return MeshPtr(m); }
 // The bytes meshSerialize writes for `m`.
 std::vector<uint8_t> serializeMesh(const MeshObject* m);
 
+// The summed area of the faces.
+double surfaceArea(const MeshObject* m);
 // A mesh of the given positions and index triples.
 MeshPtr makeMesh(const std::vector<Vec3>& positions, const std::vector<int32_t>& indices);
 MeshPtr makeTetrahedron();

@@ -125,6 +125,29 @@ TEST_F(RzFracture, SplitKeepsTheVolumeAndThePlace)
     meshDelete(cube);
 }
 
+// A round piece: the cap is the cross-section, not a fan of slivers, and the halves keep the volume.
+TEST_F(RzFracture, SplitOfASphereKeepsTheVolume)
+{
+    MeshObject* sphere = new MeshObject;
+    meshBuildSphere(sphere, 1.0f, 16);
+    const double whole = volume(sphere);
+    for (float a : {67.0f, 25.0f, 14.0f}) {
+        SCOPED_TRACE(a);
+        const int32_t k = genPickFractureFace(sphere, a, 25.0f, 45.0f, 1.0f);
+        MeshObject *h1 = nullptr, *h2 = nullptr;
+        genFractureSplitPiece(sphere, k, 1.0f, a, 25.0f, 45.0f, &h1, &h2);
+        ASSERT_NE(h1, nullptr);
+        ASSERT_NE(h2, nullptr);
+        EXPECT_NEAR(volume(h1) + volume(h2), whole, 1e-3 * std::fabs(whole));
+        EXPECT_GT(volume(h1) * whole, 0.0);
+        EXPECT_GT(volume(h2) * whole, 0.0);
+        EXPECT_LE(h1->faceCount + h2->faceCount, 2 * sphere->faceCount);
+        meshDelete(h1);
+        meshDelete(h2);
+    }
+    meshDelete(sphere);
+}
+
 TEST_F(RzFracture, BrokenLevelsGivePiecesInPlace)
 {
     struct Row {
@@ -213,35 +236,49 @@ TEST_F(RzFracture, PatchPlacesPiecesOnDistinctFaces)
 
 TEST_F(RzFracture, SamePiecesForAnyWorkerCount)
 {
-    std::vector<std::vector<float>> results;
-    for (int32_t workers : {0, 1, 2, 8}) {
-        SCOPED_TRACE(workers);
-        fractureThreadCount = workers;
-        MeshObject* solid = new MeshObject;
-        meshBuildCube(solid, 2.0f, 2.0f, 2.0f);
-        solid->rotation = Vec3{10.0f, 20.0f, 30.0f};
-        solid->renderFlags0 = 1;
-        scene->worldObjects[0] = solid;
-        scene->worldCount = 1;
-        scene->selectedObject = 0;
-        selectionMode = 0;
-        const double whole = volume(solid);
-        ASSERT_TRUE(run("BROKEN 4"));
-        EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
-        std::vector<float> bytes;
-        for (int32_t i = 0; i < scene->worldCount; ++i) {
-            const MeshObject* o = scene->worldObjects[i];
-            bytes.insert(bytes.end(), {o->position.x, o->position.y, o->position.z, float(o->faceCount)});
-            for (int32_t v = 0; v < o->vertexCount; ++v)
-                bytes.insert(bytes.end(), {o->vertices[v].position.x, o->vertices[v].position.y, o->vertices[v].position.z});
+    struct Row {
+        const char* line;
+        bool sphere;
+    } rows[] = {{"BROKEN 4", false}, {"BROKEN 5", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::vector<std::vector<float>> results;
+        for (int32_t workers : {0, 1, 2, 8}) {
+            SCOPED_TRACE(workers);
+            fractureThreadCount = workers;
+            MeshObject* solid = new MeshObject;
+            if (row.sphere) {
+                meshBuildSphere(solid, 1.0f, 16);
+            } else {
+                meshBuildCube(solid, 2.0f, 2.0f, 2.0f);
+                solid->rotation = Vec3{10.0f, 20.0f, 30.0f};
+            }
+            solid->renderFlags0 = 1;
+            scene->worldObjects[0] = solid;
+            scene->worldCount = 1;
+            scene->selectedObject = 0;
+            selectionMode = 0;
+            const double whole = volume(solid);
+            ASSERT_TRUE(run(row.line));
+            EXPECT_GT(scene->worldCount, 8);
+            if (!row.sphere) {
+                EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
+            }
+            std::vector<float> bytes;
+            for (int32_t i = 0; i < scene->worldCount; ++i) {
+                const MeshObject* o = scene->worldObjects[i];
+                bytes.insert(bytes.end(), {o->position.x, o->position.y, o->position.z, float(o->faceCount)});
+                for (int32_t v = 0; v < o->vertexCount; ++v)
+                    bytes.insert(bytes.end(), {o->vertices[v].position.x, o->vertices[v].position.y, o->vertices[v].position.z});
+            }
+            results.push_back(bytes);
+            sceneClear(scene.get());
+            sceneFreeObjects(scene.get(), 0);
+            std::memset(selectionMarks, 0, sizeof selectionMarks);
         }
-        results.push_back(bytes);
-        sceneClear(scene.get());
-        sceneFreeObjects(scene.get(), 0);
-        std::memset(selectionMarks, 0, sizeof selectionMarks);
+        for (size_t k = 1; k < results.size(); ++k)
+            EXPECT_TRUE(results[k] == results[0]) << k;
     }
-    for (size_t k = 1; k < results.size(); ++k)
-        EXPECT_TRUE(results[k] == results[0]) << k;
     // The first run's count: 200 processors give 128 workers.
     fractureProcessorCount = [] { return 200; };
     fractureThreadCount = -1;

@@ -1,6 +1,7 @@
 #include "mesh/bsp/bsp_cut.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -553,6 +554,151 @@ bool cutPolygon(BspContext* c, int32_t i, int l, float tA, float tB, float e)
     return true;
 }
 
+// Pieces of one source triangle that reach one cell tile the triangle's part inside that convex cell.
+// A cut splits a piece in three and keeps the long pieces on the far corners, so down a long chain of
+// planes (the faces of a round solid) a fan of slivers multiplies at every plane. Past this many pieces
+// in a cell they are replaced by a fan over the corners of the convex polygon they tile.
+constexpr size_t kMergeFrom = 32;
+constexpr int32_t kDroppedRoute = INT32_MIN;
+
+struct Vec2d {
+    double x, y;
+};
+
+double cross2(const Vec2d& o, const Vec2d& a, const Vec2d& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// The corners of the convex polygon the pieces tile, anticlockwise about their common normal (points
+// within toleranceFine of a hull edge dropped); fewer than 3 when the pieces have no area.
+std::vector<int32_t> fragmentCorners(const BspContext* c, const std::vector<int32_t>& pieces)
+{
+    std::vector<int32_t> ids;
+    double n[3] = {0, 0, 0};
+    for (int32_t i : pieces) {
+        const BspWorkPolygon& p = c->polygons[i];
+        ids.insert(ids.end(), {p.v0, p.v1, p.v2});
+        const Vec3 a = c->vertices[p.v0].worldPosition, b = c->vertices[p.v1].worldPosition,
+                   d = c->vertices[p.v2].worldPosition;
+        const double e1[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
+        const double e2[3] = {double(d.x) - a.x, double(d.y) - a.y, double(d.z) - a.z};
+        n[0] += e1[1] * e2[2] - e1[2] * e2[1];
+        n[1] += e1[2] * e2[0] - e1[0] * e2[2];
+        n[2] += e1[0] * e2[1] - e1[1] * e2[0];
+    }
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0) || !std::isfinite(len))
+        return {};
+    for (double& x : n)
+        x /= len;
+    // u along the axis least aligned with n, projected off n; v = n x u.
+    const int axis = std::fabs(n[0]) <= std::fabs(n[1]) && std::fabs(n[0]) <= std::fabs(n[2]) ? 0
+                     : std::fabs(n[1]) <= std::fabs(n[2])                                       ? 1
+                                                                                                : 2;
+    double u[3] = {0, 0, 0};
+    u[axis] = 1;
+    const double k = n[axis];
+    for (int j = 0; j < 3; ++j)
+        u[j] -= k * n[j];
+    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& x : u)
+        x /= ul;
+    const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<std::pair<Vec2d, int32_t>> pts;
+    pts.reserve(ids.size());
+    for (int32_t id : ids) {
+        const Vec3 w = c->vertices[id].worldPosition;
+        pts.push_back({{u[0] * w.x + u[1] * w.y + u[2] * w.z, v[0] * w.x + v[1] * w.y + v[2] * w.z}, id});
+    }
+    std::sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) {
+        return a.first.x < b.first.x || (a.first.x == b.first.x && (a.first.y < b.first.y || (a.first.y == b.first.y && a.second < b.second)));
+    });
+    const double tol = tolFine();
+    // Monotone chain: the middle point stays only when it lies more than tol to the right of the line
+    // from the point before it to the next (a convex corner of the lower, then the upper chain).
+    auto keeps = [&](const Vec2d& a, const Vec2d& b, const Vec2d& next) {
+        const double dx = next.x - a.x, dy = next.y - a.y;
+        return cross2(a, b, next) > tol * std::sqrt(dx * dx + dy * dy);
+    };
+    std::vector<size_t> hull;
+    const size_t count = pts.size();
+    if (count < 3)
+        return {};
+    for (size_t j = 0; j < count; ++j) {
+        while (hull.size() >= 2 && !keeps(pts[hull[hull.size() - 2]].first, pts[hull.back()].first, pts[j].first))
+            hull.pop_back();
+        hull.push_back(j);
+    }
+    const size_t lower = hull.size() + 1;
+    for (size_t j = count - 1; j-- > 0;) {
+        while (hull.size() >= lower && !keeps(pts[hull[hull.size() - 2]].first, pts[hull.back()].first, pts[j].first))
+            hull.pop_back();
+        hull.push_back(j);
+    }
+    if (hull.size() > 1)
+        hull.pop_back(); // the first point closes the upper chain
+    std::vector<int32_t> corners;
+    for (size_t h : hull)
+        corners.push_back(pts[h].second);
+    return corners;
+}
+
+// Replaces the pieces of each source that reach one cell in large numbers by a fan over their corners;
+// the pieces left over are marked dropped and leave the list. The list is untouched when no source
+// has that many pieces in it.
+void mergeFragments(BspContext* c, std::vector<int32_t>& list, const std::vector<int32_t>& sourceOf, bool& dropped)
+{
+    if (list.size() <= kMergeFrom)
+        return;
+    std::vector<std::pair<int32_t, int32_t>> bySource;
+    bySource.reserve(list.size());
+    for (int32_t i : list)
+        bySource.push_back({sourceOf[size_t(i)], i});
+    std::sort(bySource.begin(), bySource.end());
+    bool merged = false;
+    std::vector<int32_t> pieces;
+    for (size_t a = 0; a < bySource.size();) {
+        size_t b = a;
+        while (b < bySource.size() && bySource[b].first == bySource[a].first)
+            ++b;
+        if (b - a > kMergeFrom) {
+            pieces.clear();
+            for (size_t j = a; j < b; ++j)
+                pieces.push_back(bySource[j].second);
+            const std::vector<int32_t> corners = fragmentCorners(c, pieces);
+            if (corners.size() >= 3 && corners.size() - 2 < pieces.size()) {
+                for (size_t j = 0; j < pieces.size(); ++j) {
+                    BspWorkPolygon& p = c->polygons[pieces[j]];
+                    if (j + 2 < corners.size()) {
+                        p.v0 = corners[0];
+                        p.v1 = corners[j + 1];
+                        p.v2 = corners[j + 2];
+                    } else {
+                        p.route = kDroppedRoute;
+                    }
+                }
+                merged = true;
+            }
+        }
+        a = b;
+    }
+    if (!merged)
+        return;
+    dropped = true;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](int32_t i) { return c->polygons[i].route == kDroppedRoute; }),
+               list.end());
+}
+
+// Removes the dropped pieces, keeping the others in order.
+void compactDropped(BspContext* c)
+{
+    int32_t to = 0;
+    for (int32_t i = 0; i < c->polygonCount; ++i)
+        if (c->polygons[i].route != kDroppedRoute)
+            c->polygons[to++] = c->polygons[i];
+    c->polygonCount = to;
+}
+
 } // namespace
 
 void bspCutByTree(BspContext* c, int32_t side, int32_t depth, const BspCutNode* node, float bias)
@@ -564,6 +710,20 @@ void bspCutByTree(BspContext* c, int32_t side, int32_t depth, const BspCutNode* 
     for (int32_t i = 0; i < c->polygonCount; ++i)
         if (c->polygons[i].route == depth * 2 + side)
             stack[0].polygons.push_back(i);
+    // The polygon each piece was cut from, for merging fragments.
+    std::vector<int32_t> sourceOf(size_t(c->polygonCount));
+    for (int32_t i = 0; i < c->polygonCount; ++i)
+        sourceOf[size_t(i)] = i;
+    bool dropped = false;
+    struct Compact {
+        BspContext* c;
+        const bool& dropped;
+        ~Compact()
+        {
+            if (dropped)
+                compactDropped(c);
+        }
+    } compact{c, dropped};
     while (!stack.empty()) {
         CutTask task = std::move(stack.back());
         stack.pop_back();
@@ -599,6 +759,7 @@ void bspCutByTree(BspContext* c, int32_t side, int32_t depth, const BspCutNode* 
                         c->failed = 1;
                         return;
                     }
+                    sourceOf.resize(size_t(c->polygonCount), sourceOf[size_t(i)]);
                     std::vector<int32_t>& pieces = count == 1 ? backNew : frontNew;
                     for (int32_t k = first; k < c->polygonCount; ++k) {
                         c->polygons[k].route = count == 1 ? backRoute : frontRoute;
@@ -612,6 +773,8 @@ void bspCutByTree(BspContext* c, int32_t side, int32_t depth, const BspCutNode* 
         }
         front.insert(front.end(), frontNew.begin(), frontNew.end());
         back.insert(back.end(), backNew.begin(), backNew.end());
+        mergeFragments(c, front, sourceOf, dropped);
+        mergeFragments(c, back, sourceOf, dropped);
         // The front subtree is cut first, then the back one.
         if (!back.empty())
             stack.push_back({n->back, 0, task.depth + 1, std::move(back)});
