@@ -12,6 +12,7 @@
 
 #include "device/d3d11/device_lights.h"
 #include "device/d3d11/effect_compile.h"
+#include "device/d3d11/light_slots.h"
 #include "device/d3d11/effect_params.h"
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/mesh_to_buffer.h"
@@ -56,7 +57,7 @@ protected:
         keptView = dev->cameraView;
         keptWorld = dev->world;
         keptLightCounter = dev->lightCounter;
-        keptLight = dev->lights[VOLUME_LIGHT];
+        for (int32_t k = 0; k < 3; ++k) keptLights[k] = dev->lights[VOLUME_LIGHT + k];
         if (flat == nullptr) flat = compiledBuiltin(*dev, EFFECT_SCRIPT_FLAT);
         scene = makeSceneRecord(*dev);
         SceneContext& s = *scene;
@@ -84,7 +85,7 @@ protected:
         dev->world = keptWorld;
         devSetView(*dev, keptView);
         dev->lightCounter = keptLightCounter;
-        dev->lights[VOLUME_LIGHT] = keptLight;
+        for (int32_t k = 0; k < 3; ++k) dev->lights[VOLUME_LIGHT + k] = keptLights[k];
     }
 
     MeshObject* placed(MeshObject* m, const Vec3& at, EffectBuffer** buffer)
@@ -229,7 +230,7 @@ protected:
     CpuBox boxBounds{}, planeBounds{};
     Mat4 viewProj{}, keptView{}, keptWorld{};
     int32_t keptLightCounter = 0;
-    LightSlot keptLight{};
+    LightSlot keptLights[3]{};
 };
 
 EffectBuffer* ShadowVolumesGl::flat = nullptr;
@@ -286,6 +287,101 @@ TEST_F(ShadowVolumesGl, ALightNoObjectCastsForDrawsNothing)
     int32_t red = 0;
     for (size_t i = 0; i < image.size(); i += 4) red += image[i] > 200 && image[i + 1] < 50;
     EXPECT_EQ(red, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Which added objects cast for which light: the object tests, the zone's lights, the sun's temporary
+// light and the lights with no volume.
+TEST_F(ShadowVolumesGl, TheObjectTestsAndTheLightOfEachRank)
+{
+    boxOverPlane(1);
+    view({0, 14, -16}, {0, 0, 0});
+    MeshObject* plane = scene->worldObjects[0];
+    struct Case {
+        const char* name;
+        void (*change)(SceneContext&, MeshObject& box, MeshObject& plane);
+        int32_t light;
+        bool drew;
+    };
+    const Case cases[] = {
+        {"casts", [](SceneContext&, MeshObject&, MeshObject&) {}, VOLUME_LIGHT, true},
+        {"shadowMode 0", [](SceneContext&, MeshObject& b, MeshObject&) { b.shadowMode = 0; }, VOLUME_LIGHT, false},
+        {"no-shadow bit", [](SceneContext&, MeshObject& b, MeshObject&) { b.flags |= 8; }, VOLUME_LIGHT, false},
+        {"not visible", [](SceneContext&, MeshObject& b, MeshObject&) { b.zoneMark = 0; }, VOLUME_LIGHT, false},
+        {"not present", [](SceneContext& s, MeshObject&, MeshObject&) { s.objectFlagsA[0] = 0; }, VOLUME_LIGHT, false},
+        {"hidden zone",
+         [](SceneContext&, MeshObject& b, MeshObject& p) {
+             b.worldUnder = 0;
+             p.zoneMark = 0;
+             p.zoneLights[0] = VOLUME_LIGHT;
+         },
+         VOLUME_LIGHT, false},
+        {"the zone's lights",
+         [](SceneContext&, MeshObject& b, MeshObject& p) {
+             b.worldUnder = 0;
+             p.zoneLights[0] = VOLUME_LIGHT + 1;
+         },
+         VOLUME_LIGHT + 1, true},
+        {"the zone's lights, not its own",
+         [](SceneContext&, MeshObject& b, MeshObject& p) {
+             b.worldUnder = 0;
+             p.zoneLights[0] = VOLUME_LIGHT + 1;
+         },
+         VOLUME_LIGHT, false},
+        // Lit like the sun and given the sun in the opaque pass: the sun comes first.
+        {"sun first",
+         [](SceneContext&, MeshObject& b, MeshObject&) {
+             b.flags = 2;
+             b.drawnSkinned = 1;
+         },
+         LIGHT_SUN, true},
+        {"sun not received",
+         [](SceneContext&, MeshObject& b, MeshObject&) { b.flags = 2; }, LIGHT_SUN, false},
+        // The sun as the light of an object not lit like the sun: no volume (no slot -666).
+        {"sun, other kind", [](SceneContext&, MeshObject& b, MeshObject&) { b.nearLights[0] = LIGHT_SUN; }, LIGHT_SUN,
+         false},
+        {"sun, no free slot",
+         [](SceneContext& s, MeshObject& b, MeshObject&) {
+             b.flags = 2;
+             b.drawnSkinned = 1;
+             s.device->lightCounter = LIGHT_SLOT_COUNT;
+         },
+         LIGHT_SUN, false},
+        {"no volume", [](SceneContext& s, MeshObject&, MeshObject&) { s.addedEdgeBuffers[0] = nullptr; },
+         VOLUME_LIGHT, false},
+    };
+    EffectBuffer* volume = scene->addedEdgeBuffers[0];
+    devSetLight(*dev, VOLUME_LIGHT + 1, {5, 9, 5}, 1, 1, 1, 0, 100);
+    const MeshObject keptBox = *box, keptPlane = *plane;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *box = keptBox;
+        *plane = keptPlane;
+        scene->objectFlagsA[0] = 1;
+        dev->lightCounter = VOLUME_LIGHT + 2;
+        dev->lights[VOLUME_LIGHT + 2].range = 0;
+        scene->addedEdgeBuffers[0] = volume;
+        c.change(*scene, *box, *plane);
+        const int32_t before = dev->drawnTriangles;
+        EXPECT_EQ(renderLightShadowVolumes(scene.get(), c.light, 0, scene->cameraEye), c.drew);
+        EXPECT_EQ(dev->drawnTriangles > before, c.drew);
+        EXPECT_EQ(volume->indexCount, volume->indexCapacity);
+        if (c.light == LIGHT_SUN && c.drew) {
+            // The temporary light: 100 up-sun of the object, in the slot past the scene's lights.
+            const LightSlot& sun = dev->lights[VOLUME_LIGHT + 2];
+            EXPECT_EQ(volume->lightNumber, VOLUME_LIGHT + 2);
+            const Vec3 expected = sv::sub(box->position, sv::scale(scene->sunDirection, 100));
+            EXPECT_NEAR(vec3Length(sv::sub(sun.position, expected)), 0, 1e-3);
+            EXPECT_EQ(sun.range, 100);
+            EXPECT_EQ(dev->lightCounter, VOLUME_LIGHT + 2);
+        }
+    }
+    scene->addedEdgeBuffers[0] = volume;
+    *box = keptBox;
+    *plane = keptPlane;
 }
 
 }  // namespace
