@@ -30,6 +30,7 @@
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
+#include "render/scene_render_level0.h"
 #include "render/shadow_volumes.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
@@ -95,6 +96,7 @@ protected:
         mat4Identity(m->worldMatrix);
         mat4AddTranslationVec(m->worldMatrix, at);
         m->position = at;
+        m->transformMode = 512;  // placed by its world matrix
         m->worldUnder = -1;
         m->cloneSource = -1;
         m->zoneMark = 1;
@@ -382,6 +384,35 @@ TEST_F(ShadowVolumesGl, TheObjectTestsAndTheLightOfEachRank)
     scene->addedEdgeBuffers[0] = volume;
     *box = keptBox;
     *plane = keptPlane;
+}
+
+}  // namespace
+
+namespace {
+
+// The whole level-0 render over the depth the opaque pass would leave: the frame-light list takes
+// the box's light and the stencil ends holding that light's shadow.
+TEST_F(ShadowVolumesGl, TheLevelZeroRenderLeavesTheLightsShadowInTheStencil)
+{
+    boxOverPlane(1);
+    const Vec3 eye{0, 14, -16}, target{0, 0, 0};
+    view(eye, target);
+    scene->lightPassEnabled = 1;
+    scene->dayLightEnabled = 0;
+    scene->lightingLevel = 0;
+    scene->zfarDistance = 1000;
+    dev->lights[VOLUME_LIGHT].castsShadows = 1;
+    depthPrepass();
+    Vec3 e = eye, t = target;
+    renderSceneLevel0(scene.get(), &e, &t, 320, 240, 0, 0, 0, 1, 0, 2);
+    for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(scene->frameLights[r].count, 0);
+    EXPECT_EQ(scene->addedEdgeBuffers[0]->lightNumber, VOLUME_LIGHT);
+    int32_t w = 0, h = 0, expected = 0;
+    const std::vector<uint8_t> image = marks(&w, &h);
+    const double iou = planeShadowIoU(image, w, &expected, "level0");
+    RecordProperty("iou_level0", testing::PrintToString(iou));
+    EXPECT_GT(expected, 200);
+    EXPECT_GE(iou, 0.9);
 }
 
 }  // namespace
