@@ -3,7 +3,8 @@
 // mirror planes, the mirror pre-pass and the opaque pass, which draws each object twice with the
 // ambient effect) against drawing the same buffers with the same effect and constants directly,
 // twice each, in the same run on the recording device: what the render's own walks and states cost
-// over its draws.
+// over its draws. Then the same scene with four shadow-casting lights (each object lit by one) drawn
+// by renderSceneLevel0 (stencil shadow volumes per light) against renderSceneLevel2.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,8 @@
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/passes/water_prepass.h"
+#include "device/d3d11/device_lights.h"
+#include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame_setup.h"
@@ -35,6 +38,7 @@
 namespace {
 
 constexpr int32_t OBJECTS = 200;
+constexpr int32_t LIGHTS = 4;
 
 struct SceneRenderBench {
     RenderDevice* dev = nullptr;
@@ -73,8 +77,26 @@ struct SceneRenderBench {
         }
         scene->worldCount = OBJECTS;
         scene->lightingLevel = 2;
+        sceneRenderHooks.renderSceneLevel[0] = renderSceneLevel0;
         sceneRenderHooks.renderSceneLevel[2] = renderSceneLevel2;
         return true;
+    }
+    // Four shadow-casting lights, each object's first light one of them round the scene; off again
+    // with lit false.
+    void lights(bool lit) const
+    {
+        scene->lightPassEnabled = lit ? 1 : 0;
+        dev->lightCounter = lit ? LIGHTS : 0;
+        for (int32_t n = 0; n < LIGHTS; ++n) {
+            devSetLight(*dev, n, {float(n) * 6.0f - 9.0f, 4.0f, -6.0f}, 1, 1, 1, 0, 30);
+            dev->lights[n].castsShadows = lit ? 1 : 0;
+        }
+        for (int32_t i = 0; i < OBJECTS; ++i) {
+            MeshObject* o = scene->worldObjects[i];
+            o->shadowMode = lit ? 1 : 0;
+            o->zoneLights[0] = lit ? i % LIGHTS : -1;
+            o->zoneLights[1] = o->zoneLights[2] = -1;
+        }
     }
     // Every object marked visible, for the render's visibility to keep or clear.
     void showAll() const
@@ -120,8 +142,28 @@ void drawDirect(benchmark::State& state)
             }
     state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
 }
+// The lit scene at one level, through the per-view set-up.
+void litScene(benchmark::State& state, int32_t level)
+{
+    SceneRenderBench& b = bench();
+    b.lights(true);
+    b.scene->lightingLevel = level;
+    b.dev->drawCalls = 0;
+    for (auto _ : state) {
+        b.showAll();
+        scenePrepareFrame(b.scene, b.eye, b.target, 64, 64, 0, 0, 1, 1, 1, 2, 0);  // shadows on, level 2
+    }
+    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
+    b.scene->lightingLevel = 2;
+    b.lights(false);
+}
+void sceneLevel0Lit(benchmark::State& state) { litScene(state, 0); }
+void sceneLevel2Lit(benchmark::State& state) { litScene(state, 2); }
+
 BENCHMARK(sceneLevel2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sceneLevel0Lit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sceneLevel2Lit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -129,5 +171,7 @@ int main(int argc, char** argv)
 {
     return runRatioBenchmarks(argc, argv, true,
                               {{"whole-scene render", "renderSceneLevel2 200 objects / direct draws", "sceneLevel2",
-                                "drawDirect"}});
+                                "drawDirect"},
+                               {"whole-scene render", "renderSceneLevel0 200 objects 4 lights / renderSceneLevel2",
+                                "sceneLevel0Lit", "sceneLevel2Lit"}});
 }
