@@ -50,7 +50,7 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   OfflineRender\. \
   OggStreamTest\. \
   BuiltinCreation\. \
-  TexturesImages.BackgroundLoads
+  TexturesImages.BackgroundLoads VideoGifFrames\.
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \

@@ -3,8 +3,10 @@
 // mirror planes, the mirror pre-pass and the opaque pass, which draws each object twice with the
 // ambient effect) against drawing the same buffers with the same effect and constants directly,
 // twice each, in the same run on the recording device: what the render's own walks and states cost
-// over its draws. Then the same scene with four shadow-casting lights (each object lit by one) drawn
-// by renderSceneLevel0 (stencil shadow volumes per light) against renderSceneLevel2.
+// over its draws. Then the same scene with shadows on and 4 or 16 shadow-casting lights (each object
+// takes one as its first light) against 1 light: the light step's cost per light (each light's four
+// maps, its passes); and with 4 lights renderSceneLevel0 (stencil shadow volumes per light) against
+// renderSceneLevel2.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,9 @@
 #include "device/d3d11/effect_storage.h"
 #include "device/d3d11/mesh_to_buffer.h"
 #include "device/d3d11/object_draw.h"
+#include "device/d3d11/light_slots.h"
 #include "device/d3d11/render_device.h"
+#include "device/d3d11/render_targets.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
@@ -27,7 +31,6 @@
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/passes/water_prepass.h"
-#include "device/d3d11/device_lights.h"
 #include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "scene/builtin_effects.h"
@@ -38,7 +41,6 @@
 namespace {
 
 constexpr int32_t OBJECTS = 200;
-constexpr int32_t LIGHTS = 4;
 
 struct SceneRenderBench {
     RenderDevice* dev = nullptr;
@@ -46,21 +48,27 @@ struct SceneRenderBench {
     EffectBuffer* effect = nullptr;
     Vec3 eye{0, 0, -40}, target{0, 0, 0};
 
+    EffectBuffer* compiled(int32_t slot) const
+    {
+        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
+        devBufferAttach(*e, *dev);
+        char* error = devBufferSetEffect(*e, builtinEffectText(slot));
+        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
+        std::free(error);
+        return e;
+    }
     bool make()
     {
         devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
         dev = new RenderDevice;
         if (devCreateOrResize(*dev, 64, 64) != 1) return false;
         devLoadEffectTable(*dev);
-        effect = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*effect, *dev);
-        char* error = devBufferSetEffect(*effect, builtinEffectText(EFFECT_SCRIPT_AMBIENT));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
+        effect = compiled(EFFECT_SCRIPT_AMBIENT);
         scene = sceneConstruct(sceneAllocate());
         scene->device = dev;
         scene->currentClone = -1;
         scene->builtinEffects[EFFECT_SCRIPT_AMBIENT] = effect;
+        scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_BASIC] = compiled(EFFECT_SCRIPT_BUMPWO_BASIC);  // the light draws
         const int32_t flags = builtinQuadFormatFlags(BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_AMBIENT].vertexFormat);
         for (int32_t i = 0; i < OBJECTS; ++i) {
             MeshObject* o = meshObjectInit(new MeshObject);
@@ -77,26 +85,10 @@ struct SceneRenderBench {
         }
         scene->worldCount = OBJECTS;
         scene->lightingLevel = 2;
+        for (int32_t i = 8; i <= 20; ++i) devSetupSecondary(*dev, i, 64, 64);
         sceneRenderHooks.renderSceneLevel[0] = renderSceneLevel0;
         sceneRenderHooks.renderSceneLevel[2] = renderSceneLevel2;
         return true;
-    }
-    // Four shadow-casting lights, each object's first light one of them round the scene; off again
-    // with lit false.
-    void lights(bool lit) const
-    {
-        scene->lightPassEnabled = lit ? 1 : 0;
-        dev->lightCounter = lit ? LIGHTS : 0;
-        for (int32_t n = 0; n < LIGHTS; ++n) {
-            devSetLight(*dev, n, {float(n) * 6.0f - 9.0f, 4.0f, -6.0f}, 1, 1, 1, 0, 30);
-            dev->lights[n].castsShadows = lit ? 1 : 0;
-        }
-        for (int32_t i = 0; i < OBJECTS; ++i) {
-            MeshObject* o = scene->worldObjects[i];
-            o->shadowMode = lit ? 1 : 0;
-            o->zoneLights[0] = lit ? i % LIGHTS : -1;
-            o->zoneLights[1] = o->zoneLights[2] = -1;
-        }
     }
     // Every object marked visible, for the render's visibility to keep or clear.
     void showAll() const
@@ -142,28 +134,47 @@ void drawDirect(benchmark::State& state)
             }
     state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
 }
-// The lit scene at one level, through the per-view set-up.
-void litScene(benchmark::State& state, int32_t level)
+// n lights in a row above the objects, object i taking light i % n, every object casting.
+void lightTheScene(SceneRenderBench& b, int32_t n)
+{
+    b.dev->lightCounter = n;
+    for (int32_t l = 0; l < n; ++l) {
+        LightSlot& light = b.dev->lights[l];
+        lightSlotReset(light);
+        light.position = {float(l) - float(n) / 2.0f, -8, -2};
+        light.colour[0] = light.colour[1] = light.colour[2] = 1;
+        light.attenuation = 0.1f;
+        light.range = 40;
+    }
+    for (int32_t i = 0; i < OBJECTS; ++i) {
+        MeshObject* o = b.scene->worldObjects[i];
+        o->shadowMode = 1;
+        o->zoneLights[0] = i % n;
+        o->zoneLights[1] = o->zoneLights[2] = -1;
+    }
+}
+
+// The scene with n lights at a lighting level, shadows on.
+void litFrames(benchmark::State& state, int32_t level, int32_t n)
 {
     SceneRenderBench& b = bench();
-    b.lights(true);
+    lightTheScene(b, n);
     b.scene->lightingLevel = level;
     b.dev->drawCalls = 0;
     for (auto _ : state) {
         b.showAll();
-        scenePrepareFrame(b.scene, b.eye, b.target, 64, 64, 0, 0, 1, 1, 1, 2, 0);  // shadows on, level 2
+        scenePrepareFrame(b.scene, b.eye, b.target, 64, 64, 0, 0, 1, 1, 1, 1, 0);
     }
     state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
     b.scene->lightingLevel = 2;
-    b.lights(false);
+    b.dev->lightCounter = 0;
 }
-void sceneLevel0Lit(benchmark::State& state) { litScene(state, 0); }
-void sceneLevel2Lit(benchmark::State& state) { litScene(state, 2); }
-
+void sceneLevel2Lights(benchmark::State& state) { litFrames(state, 2, int32_t(state.range(0))); }
+void sceneLevel0Lights(benchmark::State& state) { litFrames(state, 0, int32_t(state.range(0))); }
 BENCHMARK(sceneLevel2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sceneLevel2Lights)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawDirect)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sceneLevel0Lit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(sceneLevel2Lit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sceneLevel0Lights)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -172,6 +183,10 @@ int main(int argc, char** argv)
     return runRatioBenchmarks(argc, argv, true,
                               {{"whole-scene render", "renderSceneLevel2 200 objects / direct draws", "sceneLevel2",
                                 "drawDirect"},
-                               {"whole-scene render", "renderSceneLevel0 200 objects 4 lights / renderSceneLevel2",
-                                "sceneLevel0Lit", "sceneLevel2Lit"}});
+                               {"whole-scene render", "renderSceneLevel2 200 objects, 4 shadowed lights / 1 light",
+                                "sceneLevel2Lights/4", "sceneLevel2Lights/1"},
+                               {"whole-scene render", "renderSceneLevel2 200 objects, 16 shadowed lights / 1 light",
+                                "sceneLevel2Lights/16", "sceneLevel2Lights/1"},
+                               {"whole-scene render", "renderSceneLevel0 200 objects, 4 lights / renderSceneLevel2",
+                                "sceneLevel0Lights/4", "sceneLevel2Lights/4"}});
 }

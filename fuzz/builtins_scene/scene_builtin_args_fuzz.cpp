@@ -1,11 +1,18 @@
-// The object built-ins with arbitrary argument records: the input picks (two bytes) a row of the scene library's
-// object families and fills each of its records with a value of a chosen class (-1, the count, an
+// The object and frame built-ins with arbitrary argument records: the input picks (two bytes) a row of the scene
+// library's object families or of the video and GIF frame rows and fills each of its records with a value of a chosen class (-1, the count, an
 // empty slot, INT_MIN, NaN, infinities, small numbers, vectors and matrices of input floats, texts
 // naming no variable, structs without a buffer), then runs it on a small scene on the recording
-// device. Every call must stay inside the scene's tables and the records' buffers.
+// device, with a video and a GIF loaded in slot 1 and texture and bump slots 1 and 4 of the scene in use.
+// Every call must stay inside the scene's tables and the records' buffers.
+#include "builtins/scene/frame_rows.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
+#include "builtins/scene/texture_scene.h"
 #include "device/d3d11/render_device.h"
+#include "device/d3d11/texture_slots.h"
+#include "gui/images/frame_video.h"
+#include "gui/images/gif_codec.h"
+#include "gui/images/j2k_codec.h"
 #include "mesh/mesh_object.h"
 #include "render/draw_device.h"
 #include "mesh/mesh_record.h"
@@ -43,7 +50,8 @@ const std::vector<Row>& rows() {
     static const std::vector<Row> all = [] {
         std::vector<Row> out;
         for (const BuiltinRowList& list : {placementBuiltinRows(), nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
-                                           vertexBuiltinRows(), worldCoordBuiltinRows()}) {
+                                           vertexBuiltinRows(), worldCoordBuiltinRows(), videoFrameBuiltinRows(),
+                                           gifFrameBuiltinRows()}) {
             for (int32_t i = 0; i < list.intCount; ++i) out.push_back({list.intRows[i].handler, nullptr});
             for (int32_t i = 0; i < list.floatCount; ++i) out.push_back({nullptr, list.floatRows[i].handler});
         }
@@ -88,6 +96,48 @@ void fill(SceneContext* s) {
     for (int32_t i = 0; i < 4; ++i) s->objectFlagsA[i] = s->objectFlagsB[i] = 1;
 }
 
+// A two-frame video of 4 x 4 frames and a 1 x 1 GIF, loaded into slot 1 again whenever a row freed them.
+void loadFrames() {
+    static const std::vector<uint8_t> video = [] {
+        std::vector<uint8_t> out = {'V', 'I', 'D', 'E', 'O', 2, 0, 0, 0};
+        std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+        ImageRecord r;
+        r.pixels = rgba.data();
+        r.width = r.height = 4;
+        r.hasAlpha = 1;
+        for (int f = 0; f < 2; ++f) {
+            std::vector<uint8_t> block;
+            if (!j2kEncode(r, 100, block)) std::abort();
+            for (int k = 0; k < 4; ++k) out.push_back(uint8_t(block.size() >> (8 * k)));
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        return out;
+    }();
+    static const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 255, 255, 0, 0, 0,
+                                  0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    if (videoSlots[1].frameCount.load() == 0) imgVideoLoadMemory(1, video.data(), video.size());
+    if (gifSlots[1] == nullptr) gifSlots[1] = imgDecodeGif(gif, sizeof gif);
+}
+
+void useSlots(SceneContext* s) {
+    for (int32_t n : {1, 4}) {
+        for (TextureSlot* slot : {&s->textureSlots[n], &s->bumpSlots[n]}) {
+            slot->inUse = 1;
+            slot->width = slot->height = 4;
+            slot->pixels = static_cast<uint8_t*>(std::calloc(4 * 4 * 4, 1));
+        }
+        if (!devTextureExists(*s->device, n)) devTextureSet(*s->device, n, 4, 4, s->textureSlots[n].pixels, 4, 4, 1);
+    }
+}
+
+void releaseSlots(SceneContext* s) {
+    for (int32_t n = 0; n < SCENE_TEXTURE_SLOTS; ++n)
+        for (TextureSlot* slot : {&s->textureSlots[n], &s->bumpSlots[n]}) {
+            std::free(slot->pixels);
+            slot->pixels = nullptr;
+        }
+}
+
 struct Reader {
     const uint8_t* data;
     size_t size, at = 0;
@@ -113,6 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drawDeviceUse(scene->device);
     fill(scene);
     currentScene = scene;
+    textureScene = scene;
+    textureSceneSlot = -2;
+    loadFrames();
+    useSlots(scene);
 
     ScriptVariable args[8];
     float floats[8][16];
@@ -154,6 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row.intHandler) row.intHandler(args, nullptr, nullptr);
     else row.floatHandler(args, nullptr, nullptr);
 
+    imgWaitFrameWorkers(5000);  // no frame worker writes into the scene once it goes
+    textureScene = &mainScene;
+    textureSceneSlot = -1;
+    releaseSlots(scene);
     heightmapEffectRelease();  // made on the drawing device by the height map; not kept between inputs
     selectedObject = nullptr;  // the selection must not outlive the scene
     selectedAddedIndex = selectedWorldIndex = -1;

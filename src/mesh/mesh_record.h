@@ -308,6 +308,7 @@ struct MeshObject {
     int32_t secondTexture;       // world objects: the second texture number of every face
     int16_t smoothByTexture;     // world objects: normals smoothed per texture number
     uint8_t envMapped;           // added objects: environment-mapped
+    uint8_t envSettingsChanged;  // set by every setEnvMap call
     uint8_t smoothedByTexture;   // the normals are currently smoothed per texture number
     MeshObject* extraMesh;       // added objects: the alternate mesh; owned, freed with this one
     MeshObject* shadowCaster;    // the object itself while it owns an edge buffer, else null

@@ -14,6 +14,14 @@
 
 BrushState brushState;
 
+void brushResetSettings() {
+    BrushState& b = brushState;
+    b.scale = 0.4f;
+    b.force = 0.02f;
+    b.objectSize = -1.0f;  // the working value; the engine keeps no buffer to release
+    b.target = -1;
+}
+
 namespace {
 
 float distance(Vec3 a, Vec3 b) {

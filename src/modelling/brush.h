@@ -21,6 +21,10 @@ struct BrushState {
 };
 extern BrushState brushState;
 
+// Run start and resetSettings: scale, force, the working value and the object back to their start
+// values; koef, method, the pointer switch, face and point kept.
+void brushResetSettings();
+
 // One application on the scene's added object n at face f and point p (world space). An added index
 // without an object or a face index out of range does nothing. Face radius slots keep the rest
 // perimeters (negative: measured now); vertex position2 slots take the brush coordinates.

@@ -28,6 +28,8 @@ RunStartReset runStartResets[RUN_START_RESET_LIMIT];
 int32_t runStartResetCount = 0;
 RunStartReset teardownReleases[RUN_START_RESET_LIMIT];
 int32_t teardownReleaseCount = 0;
+RunStartReset restartResets[RUN_START_RESET_LIMIT];
+int32_t restartResetCount = 0;
 
 bool addOnce(RunStartReset* list, int32_t& count, RunStartReset entry) {
     if (!entry || count >= RUN_START_RESET_LIMIT) return false;
@@ -55,6 +57,12 @@ bool runTeardownAddRelease(RunStartReset release) {
 
 void runTeardownReleases() {
     for (int32_t i = 0; i < teardownReleaseCount; ++i) teardownReleases[i]();
+}
+
+bool runRestartAddReset(RunStartReset reset) { return addOnce(restartResets, restartResetCount, reset); }
+
+void runRestartResets() {
+    for (int32_t i = 0; i < restartResetCount; ++i) restartResets[i]();
 }
 
 RunStartResetFn runStartShaderLiteralsReset = runStartResetNothing;

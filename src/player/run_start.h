@@ -18,6 +18,9 @@ bool runStartAddReset(RunStartReset reset);
 // Releases of the same libraries run by every run teardown, in the order added (same refusals).
 bool runTeardownAddRelease(RunStartReset release);
 void runTeardownReleases();
+// Resets of the same libraries run by every restart, before its teardown (same refusals).
+bool runRestartAddReset(RunStartReset reset);
+void runRestartResets();
 // The thread slots free again; the worker count is taken once.
 void threadSlotsInit();
 

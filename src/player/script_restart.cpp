@@ -82,6 +82,7 @@ bool scriptRestart(int32_t teardown) {
         devFrameEndFlush(device);
     }
     sceneRunHooks.restartScene();
+    runRestartResets();
     *sceneObjects.currentObject = savedCurrentObject;
     frameHooks.sceneRestartObjects();
     swapFilesDisable();

@@ -1,6 +1,8 @@
 #include "render/frame_lights.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "device/d3d11/light_slots.h"
 #include "device/d3d11/render_device.h"
@@ -18,12 +20,6 @@ namespace {
 // Objects this small that are out of view cast no shadow worth a light of their own.
 constexpr float SMALL_RADIUS = 32.0f;
 
-bool holds(const IntList& list, int32_t value)
-{
-    for (const IntListNode* n = list.first; n != nullptr; n = n->next)
-        if (n->value == value) return true;
-    return false;
-}
 
 bool listHolds(const FrameLightList& list, int32_t light)
 {
@@ -35,6 +31,21 @@ bool listHolds(const FrameLightList& list, int32_t light)
 struct Build {
     SceneContext* s;
     int32_t level;
+    // Per light entry, which world objects its list holds: the re-scans stay quadratic.
+    std::unordered_map<const FrameLight*, std::vector<uint8_t>> members;
+
+    bool holds(const FrameLight* f, int32_t i)
+    {
+        std::vector<uint8_t>& m = members[f];
+        if (m.empty()) m.assign(size_t(SCENE_OBJECTS), 0);
+        return m[size_t(i)] != 0;
+    }
+    void append(FrameLight* f, int32_t i)
+    {
+        if (holds(f, i)) return;
+        members[f][size_t(i)] = 1;
+        listAppend(f->objects, i);
+    }
 
     int32_t worlds() const { return std::clamp(s->worldCount, 0, SCENE_OBJECTS); }
     int32_t addeds() const { return std::clamp(s->addedCount, 0, SCENE_OBJECTS); }
@@ -54,12 +65,12 @@ struct Build {
             if (!renderFrameLightQualifies(s, light)) continue;
             FrameLight* f = findOrAddFrameLight(&s->frameLights[r], light);
             touched = true;
-            if (!holds(f->objects, i)) listAppend(f->objects, i);
+            append(f, i);
             for (int32_t j = 0; j < worlds(); ++j) {
                 const MeshObject* other = s->worldObjects[j];
-                if (other == nullptr || other->drawnSkinned != 0 || holds(f->objects, j)) continue;
+                if (other == nullptr || other->drawnSkinned != 0) continue;
                 if (other->zoneLights[0] == light || other->zoneLights[1] == light || other->zoneLights[2] == light)
-                    listAppend(f->objects, j);
+                    append(f, j);
             }
         }
         return touched;
@@ -143,7 +154,7 @@ void renderBuildFrameLights(SceneContext* s, int32_t level, int32_t shadowLevel)
     if (level == 1) devClearStencil(d);
     // Level 0 clears the stencil for each light's volumes itself.
     if (level != 0) s->stencilReady = 1;
-    Build b{s, level};
+    Build b{s, level, {}};
     for (int32_t r = 0; r < 3; ++r) {
         const bool worldTouched = b.worldObjects(r);
         const bool addedTouched = b.addedObjects(r);
@@ -168,8 +179,8 @@ void renderWalkFrameLights(SceneContext* s, int32_t level, const FrameLightPasse
         for (list.walk = list.first; list.walk != nullptr; list.walk = list.walk->next) {
             for (int32_t i = 0; i < std::clamp(s->worldCount, 0, SCENE_OBJECTS); ++i)
                 if (s->worldObjects[i] != nullptr) s->worldObjects[i]->neighbourMark = 0;
-            if (passes.shadowMaps != nullptr && !passes.shadowMaps(s, level, list.walk, passes.data)) continue;
-            if (passes.objectPasses != nullptr) passes.objectPasses(s, level, list.walk, passes.data);
+            if (passes.shadowMaps != nullptr && !passes.shadowMaps(s, level, r, list.walk, passes.data)) continue;
+            if (passes.objectPasses != nullptr) passes.objectPasses(s, level, r, list.walk, passes.data);
         }
         multiVector = saved;
         effectsBroadcastMultiRadius(s);

@@ -24,8 +24,8 @@ void renderFreeFrameLights(SceneContext* scene, int32_t rank);
 // What the walk runs for each light: its shadow maps (false when the light cast nothing: its object
 // passes are skipped), then its object passes.
 struct FrameLightPasses {
-    bool (*shadowMaps)(SceneContext* scene, int32_t level, FrameLight* light, void* data) = nullptr;
-    void (*objectPasses)(SceneContext* scene, int32_t level, FrameLight* light, void* data) = nullptr;
+    bool (*shadowMaps)(SceneContext* scene, int32_t level, int32_t rank, FrameLight* light, void* data) = nullptr;
+    void (*objectPasses)(SceneContext* scene, int32_t level, int32_t rank, FrameLight* light, void* data) = nullptr;
     void* data = nullptr;
 };
 

@@ -15,9 +15,8 @@ struct FrameLightPasses;
 // The level-0 walk over the three lists: ranks 2, 1, 0, each light in list order through
 // passes.shadowMaps (its shadow volumes: false when none was drawn, and then no object passes), the
 // world objects' neighbour marks cleared after it, then passes.objectPasses; each rank emptied after
-// it, no "MULTI" kept or sent; the rank being drawn goes to *rank (null: nowhere). Ends with the
-// default state preset.
-void renderWalkFrameLightsLevel0(SceneContext* scene, const FrameLightPasses& passes, int32_t* rank = nullptr);
+// it, no "MULTI" kept or sent. Ends with the default state preset.
+void renderWalkFrameLightsLevel0(SceneContext* scene, const FrameLightPasses& passes);
 
 // Every world object without faces that is shown and visible, drawn as point sprites with only the
 // ambient light (-777): the reflection view's first step at level 0.

@@ -1,21 +1,45 @@
 #include "render/scene_renders.h"
 
 #include "device/d3d11/render_device.h"
+#include "render/closing_passes.h"
+#include "render/frame_lights.h"
+#include "render/light_shadow_setup.h"
 #include "render/mirror_planes.h"
 #include "render/mirror_prepass.h"
 #include "render/opaque_pass.h"
 #include "render/scene_render_setup.h"
+#include "render/shadowed_light_pass.h"
 #include "scene/scene_context.h"
 
 void renderSceneShadowed(SceneContext* s, int32_t level, const Vec3& eye, const Vec3& target, float width,
                          float height, bool withMirrors, bool shadowsOn, bool withReflections, int32_t shadowLevel)
 {
     if (s == nullptr || s->device == nullptr) return;
-    renderSceneSetup(s, level, shadowsOn, shadowLevel);
+    const SceneRenderEntry entry = renderSceneSetup(s, level, shadowsOn, shadowLevel);
     renderMirrorPlanesStage(s, eye, target, withMirrors, s->device->sceneTextureBase);
     renderMirrorPrepass(s, level, width, height, withMirrors, withReflections);
-    // The light passes and closing passes that follow the opaque pass are not drawn yet.
-    renderOpaquePass(s, level, shadowsOn, eye, target);
+    LightStepView view{entry.target, entry.view};
+    switch (renderOpaquePass(s, level, shadowsOn, eye, target)) {
+    case OpaquePassEnd::RenderDone: return;
+    case OpaquePassEnd::ReflectionView: renderReflectionViewBranch(s, level); break;
+    case OpaquePassEnd::ClosingPasses: break;
+    case OpaquePassEnd::FrameLights: renderSceneLightStep(s, level, entry.shadowLevel, view); break;
+    }
+    renderClosingPasses(s, level, view);
+}
+
+void renderSceneLightStep(SceneContext* s, int32_t level, int32_t shadowLevel, const LightStepView& view)
+{
+    renderBuildFrameLights(s, level, shadowLevel);
+    FrameLightPasses passes;
+    passes.data = const_cast<LightStepView*>(&view);
+    passes.shadowMaps = [](SceneContext* sc, int32_t lv, int32_t rank, FrameLight* f, void* data) {
+        return renderLightShadowSetup(sc, lv, rank, f, *static_cast<const LightStepView*>(data));
+    };
+    passes.objectPasses = [](SceneContext* sc, int32_t lv, int32_t rank, FrameLight* f, void*) {
+        renderShadowedLightPass(sc, lv, rank, f);
+    };
+    renderWalkFrameLights(s, level, passes);
 }
 
 namespace {

@@ -594,6 +594,9 @@ struct SceneContext {
     int32_t waterScaling;
     uint8_t waterLod;
     float waterLevel;
+    // 1: the light passes of clones and objects also apply environment mapping (0 after construction
+    // and restart).
+    uint8_t envMappingInLight;
 
     // Shadow-map passes. Per light number the four-map precision of its maps (0 after construction).
     // The current map: its surface's target code (map k of a four-map set at + k) and texture code
@@ -657,6 +660,8 @@ struct SceneContext {
     FrameLightList frameLights[3];
     int32_t useAssignedLights;
     int32_t stencilReady;
+    // 2 while a device light's four maps are drawn in the light step, else 0.
+    int32_t shadowRefMode;
 };
 
 // The water reflection is drawn into its own surface and blurred (mode commands 30 and 36).

@@ -1634,6 +1634,33 @@ uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(
 
 // The RGBA bytes an encoded texture announces in its own header (PNG, or a bare JPEG 2000 code
 // stream), which its decode will ask for; 0 when the header says nothing.
+// The sides a JPEG 2000 file's header box announces: its boxes are walked (the header box's
+// children too) until the image header box; 0 when there is none.
+uint64_t jp2AnnouncedBytes(const uint8_t* data, uint64_t size, int depth) {
+    uint64_t at = 0;
+    while (size - at >= 8) {
+        uint64_t length = bigEndian32(data + at);
+        uint64_t head = 8;
+        if (length == 1) {
+            if (size - at < 16) return 0;
+            length = uint64_t(bigEndian32(data + at + 8)) << 32 | bigEndian32(data + at + 12);
+            head = 16;
+        } else if (length == 0) {
+            length = size - at;  // the last box runs to the end
+        }
+        if (length < head || length > size - at) return 0;
+        const uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "ihdr", 4) == 0 && length - head >= 8)
+            return uint64_t(bigEndian32(data + at + head)) * bigEndian32(data + at + head + 4) * 4;
+        if (std::memcmp(type, "jp2h", 4) == 0 && depth == 0)
+            return jp2AnnouncedBytes(data + at + head, length - head, 1);
+        at += length;
+    }
+    return 0;
+}
+
+// What decoding an encoded image will allocate, from the sides its own header announces (PNG,
+// a JPEG 2000 code stream or file); 0 when the header is not recognised (the decoder refuses it).
 uint64_t decodedImageBytes(const std::vector<uint8_t>& data) {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data.size() >= 24 && std::memcmp(data.data(), png, 8) == 0 && std::memcmp(data.data() + 12, "IHDR", 4) == 0)
@@ -1643,6 +1670,8 @@ uint64_t decodedImageBytes(const std::vector<uint8_t>& data) {
         const uint32_t x0 = bigEndian32(data.data() + 16), y0 = bigEndian32(data.data() + 20);
         return x > x0 && y > y0 ? uint64_t(x - x0) * uint64_t(y - y0) * 4 : 0;
     }
+    if (data.size() >= 12 && std::memcmp(data.data() + 4, "jP  ", 4) == 0)
+        return jp2AnnouncedBytes(data.data(), data.size(), 0);
     return 0;
 }
 
@@ -1718,7 +1747,8 @@ bool readBumps(BlockReader& reader, const ScenePackHeader& h, std::vector<PackBu
             if (!readBytes(reader, what, texels, &b.data)) return false;
         } else if (h.texturesJ2k == 1 || kind == 2) {
             b.form = PackImageForm::J2k;
-            if (!readLength(reader, what, &b.data)) return false;
+            const uint64_t at = reader.position();
+            if (!readLength(reader, what, &b.data) || !reader.chargeAt(decodedImageBytes(b.data), what, at)) return false;
             // Small maps are never written in this form: one that is met leaves its slot unused.
             if (h.texturesJ2k == 1 && b.width < 32 && b.height < 32) continue;
         } else {

@@ -35,6 +35,7 @@
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_write.h"
 #include "scene/scene_pools.h"
+#include "scene/secondary_build.h"
 #include "scene/slot_uploads.h"
 #include "scene/texture_images.h"
 #include "scene/zone_links.h"
@@ -1017,7 +1018,8 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     for (int32_t j = 0; j < s->addedCount; ++j)
         if (s->addedObjects[j] != nullptr)
             s->addedObjects[j]->visited = 1;
-    if (s->deferredTextures != 0)
+    // Word 1 leaves the first step to the frames.
+    if (s->deferredTextures != 0 && deferredUploadStart == 0)
         sceneUploadPendingTextures(s);
     return result;
 }

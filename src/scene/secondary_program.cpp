@@ -173,7 +173,9 @@ void callMethod(SecondaryScene* record, CompiledFunction* f, int32_t index, cons
         runScriptFunctionFloat(f, runningProgram ? runningProgram->hostValues : nullptr, nullptr);
 }
 
-SecondaryScene* recordOfCurrentScene()
+} // namespace
+
+SecondaryScene* secondarySceneOfCurrent()
 {
     for (int32_t d = secondarySceneStack.depth - 1; d >= 0; --d)
         if (SecondaryScene* r = secondarySceneAt(secondarySceneStack.numbers[d]); r && r->scene == currentScene)
@@ -183,8 +185,6 @@ SecondaryScene* recordOfCurrentScene()
             return r;
     return nullptr;
 }
-
-} // namespace
 
 std::string wrapProgramText(const char* text)
 {
@@ -480,7 +480,7 @@ void sceneRunObjectMethods(SceneContext* s)
 {
     if (!s)
         return;
-    SecondaryScene* record = recordOfCurrentScene();
+    SecondaryScene* record = secondarySceneOfCurrent();
     if (record && record->scene != s)
         record = nullptr;
     auto run = [&](MethodRef* m, int32_t index, const Vec3& p, const Vec3& r) {

@@ -27,6 +27,9 @@ MethodRef* methodRefOf(CompiledFunction* function);
 
 // "{", LF, text, LF, "}", LF.
 std::string wrapProgramText(const char* text);
+// The record whose scene is current: the innermost running one first, then any in the table; null
+// for a scene no record holds.
+SecondaryScene* secondarySceneOfCurrent();
 
 // The same text under the same code-generation mode only resets the program's globals. Otherwise
 // the old program goes and, for a non-null text, a new one is compiled: on a thread when the

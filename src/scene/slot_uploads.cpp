@@ -587,6 +587,10 @@ void sceneSetBumpDetail(SceneContext* s, int32_t i, int32_t mode)
     }
     if (mode != 1 && mode != 666)
         return;
+    // Without its full heights (a decode that gave none) a bump at the reduced copy stays there, so
+    // a later raise decodes again.
+    if (bump.fullDetail == 0 && bump.pixels == nullptr)
+        return;
     if (!(mode == 1 && bump.fullDetail == 1) && bump.pixels != nullptr)
         sceneUploadBumpSlot(s, i, bump.pixels, bump.width, bump.height);
     if ((bump.stateFlags & 2) != 0) {

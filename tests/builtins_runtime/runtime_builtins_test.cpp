@@ -77,7 +77,8 @@ protected:
 TEST_F(RuntimeBuiltins, RegistersOnceAndEveryRowAnswers) {
     EXPECT_TRUE(builtinsRuntimeRegister());  // a second call registers nothing again
     for (const char* d : {"int stopYUB()", "int logs(char *str)", "float getDT()", "int keyboardGet(int key)",
-                          "int Pad(int key)", "int MouseOff(int n)", "int restartEnable(int toggle)"}) {
+                          "int Pad(int key)", "int MouseOff(int n)", "int restartEnable(int toggle)",
+                          "int resetSettings()"}) {
         const BuiltinRow* row = rowOf(d);
         ASSERT_NE(row, nullptr) << d;
         EXPECT_FALSE(builtinRowPending(int32_t(row - builtinFunctionRow(0)))) << d;

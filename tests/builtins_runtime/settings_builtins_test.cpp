@@ -1,9 +1,16 @@
 #include "runtime_test_support.h"
 
 #include "device/d3d11/render_device.h"
+#include "modelling/brush.h"
 #include "physics/physics_settings.h"
+#include "player/frame_drive.h"
+#include "render/frame_backdrop.h"
+#include "render/frame_helpers.h"
+#include "render/whole_frame.h"
+#include "scene/scene_context.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -53,6 +60,63 @@ TEST_F(SettingsBuiltins, GetQIsBackOverDepthRange) {
     EXPECT_TRUE(std::isinf(callRuntimeFloat("float getQ()", args)));
     device.nearPlane = nearPlane;
     device.farPlane = farPlane;
+}
+
+// Every setting moved off its start value by hand, then resetSettings; the koef is not one of them.
+TEST_F(SettingsBuiltins, ResetSettingsPutsEachSettingBack) {
+    ASSERT_TRUE(compile("", "void glowFn()\n{\n}\n", ""));
+    CompiledFunction* fn = mainProgram->openFn;
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    currentScene = scene;
+    const int32_t background = backgroundTexture, fog = fogMode;
+    brushState.scale = brushState.force = brushState.koef = 2.0f;
+    brushState.objectSize = 5.0f;
+    brushState.target = 3;
+    glowSettings.function = fn;
+    preRenderFunction = postRenderFunction = fn;
+    physicsIterations.store(3);
+    staticMinSpeed.store(0.5f);
+    staticMinSpin.store(0.6f);
+    physicsMultithreaded.store(0);
+    glowSettings.size = 4;
+    glowSettings.focus = 7;
+    backgroundTexture = 12;
+    fogMode = 2;
+    scene->envKeyTime[0] = 1.5f;
+    scene->envKeyTime[SCENE_OBJECTS - 1] = 2.0f;
+    scene->propEnvironments[5] = 3;
+    scene->textureCollides[0] = 0;
+    scene->textureCollides[SCENE_OBJECTS - 1] = 0;
+
+    BuiltinArgs none;
+    EXPECT_EQ(callRuntimeInt("int resetSettings()", none), 0);
+
+    const std::pair<const char*, std::function<bool()>> reset[] = {
+        {"brush scale 0.4", [] { return brushState.scale == 0.4f; }},
+        {"brush force 0.02", [] { return brushState.force == 0.02f; }},
+        {"brushed object none", [] { return brushState.target == -1 && brushState.objectSize == -1.0f; }},
+        {"brush koef kept", [] { return brushState.koef == 2.0f; }},
+        {"glow function none", [] { return glowSettings.function == nullptr; }},
+        {"render functions none", [] { return preRenderFunction == nullptr && postRenderFunction == nullptr; }},
+        {"iterations 10", [] { return physicsIterations.load() == 10; }},
+        {"static minima 0.03", [] { return staticMinSpeed.load() == 0.03f && staticMinSpin.load() == 0.03f; }},
+        {"physics multithreaded", [] { return physicsMultithreaded.load() == 1; }},
+        {"glow -1 -1", [] { return glowSettings.size == -1 && glowSettings.focus == -1; }},
+        {"background none", [] { return backgroundTexture == -1; }},
+        {"volumetric fog off", [] { return fogMode == 0; }},
+        {"key-frame positions 0", [=] { return scene->envKeyTime[0] == 0.0f && scene->envKeyTime[SCENE_OBJECTS - 1] == 0.0f; }},
+        {"prop environments -666", [=] { return scene->propEnvironments[5] == -666 && scene->propEnvironments[0] == -666; }},
+        {"textures tested", [=] { return scene->textureCollides[0] == 1 && scene->textureCollides[SCENE_OBJECTS - 1] == 1; }},
+    };
+    for (const auto& [what, holds] : reset) EXPECT_TRUE(holds()) << what;
+
+    brushState.koef = BrushState{}.koef;
+    backgroundTexture = background;
+    fogMode = fog;
+    glowSettings = GlowSettings{};
+    currentScene = &mainScene;
+    sceneDestroyExtras(scene);
+    delete scene;
 }
 
 }  // namespace

@@ -585,11 +585,14 @@ TEST_F(Text3DRows, TextBufferForTheImmediateDraws) {
 TEST_F(Text3DRows, TextAsANewAddedObject) {
     EXPECT_EQ(text(GEN, "AB", 0, 1), 0);
     ASSERT_NE(text3DEdgeBuffer, nullptr);
-    MeshObject* cachedA = text3DFont.glyphMeshes['A'];
+    // Marked rather than compared by address: a glyph built again may land where the old one was.
+    ASSERT_NE(text3DFont.glyphMeshes['A'], nullptr);
+    std::strcpy(text3DFont.glyphMeshes['A']->name, "kept glyph");
     const int32_t n = text(GEN_ADDED, "AB", 0, 2);
     ASSERT_EQ(n, 0);
     EXPECT_EQ(text3DEdgeBuffer, nullptr) << "the font's buffers went with its glyphs";
-    EXPECT_NE(text3DFont.glyphMeshes['A'], cachedA) << "every glyph built again";
+    ASSERT_NE(text3DFont.glyphMeshes['A'], nullptr);
+    EXPECT_STRNE(text3DFont.glyphMeshes['A']->name, "kept glyph") << "every glyph built again";
     const MeshObject* o = scene->addedObjects[n];
     ASSERT_NE(o, nullptr);
     ASSERT_GT(o->faceCount, 0);

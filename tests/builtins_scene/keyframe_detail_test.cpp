@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -361,11 +362,36 @@ TEST_F(Detail, NearObjectsOutvoteFarOnesAndDecodedSlotsGoUp) {
 
     EXPECT_EQ(callInt("int setTextureBumpDetails(int nt,int state,int tex,int bump)", Args().i(0, 7).i(1, 1).i(2, 0).i(3, 0)), 0);
     EXPECT_EQ(callInt("int setTexturesDetails(int nt,int state)", Args().i(0, 8).i(1, 1)), 0) << "a slot not in use";
-    scene->slotCountersB[7].store(DETAIL_IDLE);
+}
+
+// The poll takes every decoded slot to full detail and answers 1 only when one got there: a bump
+// decode that gave no heights leaves the reduced copy (a later raise decodes again).
+TEST_F(Detail, PollRaisesDecodedSlotsAndCountsOnlyRealUploads) {
+    const char* const POLL = "int pollAddedTexturesDetails()";
+    TextureSlot& slot = scene->textureSlots[7];
+    TextureSlot& bump = scene->bumpSlots[7];
+    slot.inUse = bump.inUse = 1;
+    slot.stateFlags = TEXTURE_OPTION_STREAM;
+    bump.stateFlags = TEXTURE_OPTION_STREAM | 2;  // full heights released once up
+    slot.width = slot.height = bump.width = bump.height = 4;
+    slot.fullDetail = bump.fullDetail = 0;  // both at the reduced copy
+    slot.pixels = static_cast<uint8_t*>(std::calloc(4 * 4 * 4, 1));
     scene->slotCountersA[7].store(DETAIL_DECODED);
-    EXPECT_EQ(callInt("int pollAddedTexturesDetails()"), 1);
+    EXPECT_EQ(callInt(POLL), 1);
+    EXPECT_EQ(slot.fullDetail, 1);
     EXPECT_EQ(scene->slotCountersA[7].load(), DETAIL_IDLE);
-    EXPECT_EQ(callInt("int pollAddedTexturesDetails()"), 0);
+    EXPECT_EQ(callInt(POLL), 0) << "nothing decoded";
+
+    scene->slotCountersB[7].store(DETAIL_DECODED);  // the decode gave no heights
+    EXPECT_EQ(callInt(POLL), 0);
+    EXPECT_EQ(bump.fullDetail, 0);
+    EXPECT_EQ(scene->slotCountersB[7].load(), DETAIL_IDLE);
+
+    bump.pixels = static_cast<uint8_t*>(std::calloc(4 * 4, 1));
+    scene->slotCountersB[7].store(DETAIL_DECODED);
+    EXPECT_EQ(callInt(POLL), 1);
+    EXPECT_EQ(bump.fullDetail, 1);
+    EXPECT_EQ(bump.pixels, nullptr);
 }
 
 TEST_F(Detail, TheHighQualitySwitchAnswersMinusOneForItsPresentState) {

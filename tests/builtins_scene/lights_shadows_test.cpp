@@ -5,6 +5,7 @@
 
 #include "scene_object_fixture.h"
 
+#include "builtins/scene/image_slots.h"
 #include "builtins/scene/light_shadow.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
@@ -17,6 +18,13 @@
 #include "device/d3d11/render_device.h"
 #include "host/builtin_table.h"
 #include "player/frame_drive.h"
+#include "player/frame_hooks.h"
+#include "player/run_control.h"
+#include "device/d3d11/device_options.h"
+#include "player/run_start.h"
+#include "player/view_camera.h"
+#include "player/view_input.h"
+#include "render/probe_capture.h"
 #include "device/d3d11/texture_slots.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
@@ -36,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -157,10 +166,11 @@ protected:
     static inline std::unique_ptr<RenderDevice> dev;
 };
 
-TEST(LightShadowRegistration, EveryLightShadowFogGlowAndReflectionRowIsTaken) {
+TEST(LightShadowRegistration, EveryLightShadowFogGlowReflectionAndProbeRowIsTaken) {
     int32_t rows = 0;
     for (const BuiltinRowList& list :
-         {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(), reflectionBuiltinRows()}) {
+         {lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(), reflectionBuiltinRows(),
+          probeEnvironmentBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i, ++rows) {
             const BuiltinRow* r = builtinRowOf(list.intRows[i].declaration);
             ASSERT_NE(r, nullptr) << list.intRows[i].declaration;
@@ -172,7 +182,7 @@ TEST(LightShadowRegistration, EveryLightShadowFogGlowAndReflectionRowIsTaken) {
             EXPECT_FALSE(builtinRowPending(int32_t(r - builtinFunctionRow(0)))) << list.floatRows[i].declaration;
         }
     }
-    EXPECT_EQ(rows, 120 + 18 + 37);
+    EXPECT_EQ(rows, 120 + 18 + 37 + 27);
     // The frame's shadow switch is what the render's shadow setting answers.
     frameShadowSwitch = 3;
     EXPECT_EQ(renderLaterHooks.shadowSetting(), 3);
@@ -488,7 +498,7 @@ TEST_F(LightsShadows, ShadowSettingsAndQueries) {
 
 TEST_F(LightsShadows, PerObjectShadowSwitchesAndTags) {
     callInt("int setAddedShadow(int add,int on)", Args().i(0, 1).i(1, 1));
-    EXPECT_EQ(scene->addedObjects[1]->lights[0].castsShadow, 1);
+    EXPECT_EQ(scene->addedObjects[1]->shadowMode, 1);  // the field the shadow passes and the light step read
     EXPECT_EQ(callInt("int setWorldShadowed(int wo,int on)", Args().i(0, 2).i(1, 1)), -1);
 
     MeshObject* o = scene->addedObjects[0];
@@ -776,6 +786,211 @@ TEST_F(LightsShadows, ReflectionPassAndWaterSettings) {
     EXPECT_EQ(scene->interiorReflectionFunction, kept);
     reflectionRunStartReset();
     EXPECT_EQ(scene->reflectionEffectMode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The probe's size limits and face cameras, the environment switches, the per-object switches and
+// the restart resets.
+TEST_F(LightsShadows, ProbeAndEnvironmentSettings) {
+    for (const int32_t bad : {0, -3, 2049}) EXPECT_EQ(callInt("int initProbe(int basesize)", Args().i(0, bad)), -1) << bad;
+    EXPECT_EQ(probeCross.pixels, nullptr);
+    ASSERT_EQ(callInt("int initProbe(int basesize)", Args().i(0, 4)), 0);
+    ASSERT_NE(probeCross.pixels, nullptr);
+    EXPECT_EQ(probeCross.width, 12);
+    EXPECT_EQ(probeCross.height, 16);
+    EXPECT_EQ(probeTileSize, 4);
+    EXPECT_TRUE(std::all_of(probeCross.pixels, probeCross.pixels + 12 * 16 * 4, [](uint8_t b) { return b == 0; }));
+    callInt("int freeProbe()");
+    EXPECT_EQ(probeCross.pixels, nullptr);
+    EXPECT_EQ(probeTileSize, 0);
+    // No array of that name (no program): nothing made, nothing drawn.
+    char buf[] = "buf";
+    EXPECT_EQ(callInt("int createEnvMapFromProbe(int size,char * _buffer)", Args().i(0, 8).text(1, buf, sizeof buf)), 0);
+    Floats cam(0), tgt(0);
+    tgt.f[2] = 1;
+    watchStates(true);
+    EXPECT_EQ(callInt("int renderAddedToTexture(int wo,vector cam,vector tgt,char * _buf,int w,int h,int bound)",
+                      Args().i(0, 0).vec(1, cam.f).vec(2, tgt.f).text(3, buf, sizeof buf).i(4, 8).i(5, 8).i(6, 0)),
+              0);
+    EXPECT_EQ(takeStates(), "");
+    watchStates(false);
+
+    // The sign, then the axis in either case; anything else face 0.
+    const char* const VIEW = "float setViewWithProbe(vector pos,char * orientation,matrix mv,vector cam,vector targ,int set)";
+    for (auto [text, face] : {std::pair{"-Y", 5}, {"Y", 0}, {"+x", 2}, {"-z", 1}, {"+Y", 4}, {"-X", 3}, {"*y", 0}}) {
+        SCOPED_TRACE(text);
+        Floats pos(0), mv(0), eye(0), target(0);
+        pos.f[0] = 1, pos.f[1] = 2, pos.f[2] = 3;
+        char orientation[4];
+        std::snprintf(orientation, sizeof orientation, "%s", text);
+        const Mat4 keptView = dev->cameraView;
+        EXPECT_EQ(callFloat(VIEW, Args().vec(0, pos.f).text(1, orientation, sizeof orientation).vec(2, mv.f)
+                                      .vec(3, eye.f).vec(4, target.f).i(5, 0)),
+                  0.0f);
+        const Vec3 d = probeFaces[face].direction;
+        EXPECT_EQ((std::vector<float>{eye.f[0], eye.f[1], eye.f[2]}), (std::vector<float>{1, 2, 3}));
+        EXPECT_EQ((std::vector<float>{target.f[0], target.f[1], target.f[2]}),
+                  (std::vector<float>{1 + d.x, 2 + d.y, 3 + d.z}));
+        const Mat4 view = probeFaceView({1, 2, 3}, face).view;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(mv.f[4 * r + c], view.m[4 * c + r]);  // the script's transpose
+        EXPECT_EQ(std::memcmp(&dev->cameraView, &keptView, sizeof keptView), 0);  // set 0: not made current
+    }
+    {
+        // Set: the face's camera becomes the current one (put back after).
+        const ViewCamera keptCamera = viewCamera;
+        const Vec3 keptEye = mainScene.cameraEye, keptTarget = mainScene.cameraTarget;
+        const float keptRoll = cameraPlacement.cameraRoll, keptFocal = dev->focal;
+        Floats pos(0), mv(0), eye(0), target(0);
+        char orientation[] = "-y";
+        callFloat(VIEW, Args().vec(0, pos.f).text(1, orientation, sizeof orientation).vec(2, mv.f).vec(3, eye.f)
+                            .vec(4, target.f).i(5, 1));
+        const Mat4 view = probeFaceView({0, 0, 0}, 5).view;
+        EXPECT_EQ(std::memcmp(&dev->cameraView, &view, sizeof view), 0);
+        EXPECT_EQ(viewCamera.target.y, -1.0f);
+        viewCamera = keptCamera;
+        mainScene.cameraEye = keptEye, mainScene.cameraTarget = keptTarget;
+        cameraPlacement.cameraRoll = keptRoll, dev->focal = keptFocal;
+    }
+
+    for (auto [onoff, each] : {std::pair{0, 0}, {2, 0}, {1, 1}}) {
+        callInt("int drawEachEnviro(int onoff)", Args().i(0, onoff));
+        EXPECT_EQ(scene->enviroEachDraw, each) << onoff;
+    }
+    scene->enviroTexture = 12;
+    EXPECT_EQ(callInt("int setTextureEnviro(int stage)", Args().i(0, 3)), 0);
+    EXPECT_EQ(dev->stageSlots[3], 12);
+    EXPECT_EQ(callInt("int setTextureEnviro(int stage)", Args().i(0, 8)), -1);
+    callInt("int drawEnvMappingInLight(int onoff)", Args().i(0, 5));
+    EXPECT_EQ(scene->envMappingInLight, 1);
+
+    // setEnvMap: 0 and 1 set the byte, every value marks the settings changed.
+    const MeshObject* keptSelected = selectedObject;
+    selectedObject = nullptr;
+    EXPECT_EQ(callInt("int setEnvMap(int onoff)", Args().i(0, 1)), -1);
+    MeshObject* chosen = scene->addedObjects[0];
+    selectedObject = chosen;
+    for (auto [onoff, mapped] : {std::pair{1, 1}, {2, 1}, {0, 0}, {-1, 0}}) {
+        chosen->envSettingsChanged = 0;
+        EXPECT_EQ(callInt("int setEnvMap(int onoff)", Args().i(0, onoff)), 0);
+        EXPECT_EQ(chosen->envMapped, mapped) << onoff;
+        EXPECT_EQ(chosen->envSettingsChanged, 1) << onoff;
+    }
+    selectedObject = const_cast<MeshObject*>(keptSelected);
+
+    MeshObject* a = scene->addedObjects[1];
+    a->renderFlags0 = 4 | 1;
+    EXPECT_EQ(callInt("int setAddedEnvMapping(int add)", Args().i(0, 1)), 0);
+    EXPECT_EQ(a->renderFlags0, 1);
+    EXPECT_EQ(a->envMapped, 1);
+    EXPECT_EQ(callInt("int setAddedEnvMapping(int add)", Args().i(0, 3)), -1);
+    EXPECT_EQ(callInt("int isAddedEnvMapping(int wo)", Args().i(0, 1)), 1);
+    EXPECT_EQ(callInt("int drawAddedIsEnvMapping(int wo)", Args().i(0, 2)), 0);
+    EXPECT_EQ(callInt("int drawAddedIsEnvMapping(int wo)", Args().i(0, 3)), 0);
+    EXPECT_EQ(builtinRowOf("int drawAddedIsEnvMapping(int wo)")->intHandler,
+              builtinRowOf("int isAddedEnvMapping(int wo)")->intHandler);
+    meshAllocArrays(a, 3, 2);
+    EXPECT_EQ(callInt("int setAddedEnvTexture(int add,int nt)", Args().i(0, 1).i(1, 17)), 0);
+    EXPECT_EQ(a->faces[0].texture2, 17);
+    EXPECT_EQ(a->faces[1].texture2, 17);
+
+    // Restart: the reflection image mode, the interior function, the divisors and aspect, and the
+    // environment mapping in the light passes go back; what run start alone resets stays.
+    SceneContext* keptCurrent = currentScene;
+    scene->reflectionEffectMode = 0;
+    scene->interiorReflectionFunction = reinterpret_cast<CompiledFunction*>(a);
+    scene->waterScaling = 3;
+    waterDistanceDivisor = 9;
+    glowSettings.aspect = 2, glowSettings.divisor = 3;
+    runRestartResets();
+    currentScene = keptCurrent;
+    EXPECT_EQ(scene->reflectionEffectMode, 1);
+    EXPECT_EQ(scene->interiorReflectionFunction, nullptr);
+    EXPECT_EQ(scene->envMappingInLight, 0);
+    EXPECT_EQ(scene->waterScaling, 3);
+    EXPECT_EQ(waterDistanceDivisor, 1.5f);
+    EXPECT_EQ(glowSettings.aspect, 0.1f);
+    EXPECT_EQ(glowSettings.divisor, 48.0f);
+    scene->waterScaling = 0;
+}
+
+// The default pair comes from the program's environment image whatever name restoreEnvironment is
+// given; setEnvironmentImage takes an image slot at its own size under the owner "ENVIRO", cleared
+// after; loadEnvironment of a name nothing holds installs nothing.
+TEST_F(LightsShadows, EnvironmentPairs) {
+    probeEnvironmentRelease();
+    const FrameHooks kept = frameHooks;
+    static int32_t decodes;
+    decodes = 0;
+    frameHooks.environmentImageDecode = [](ImageRecord* out) {
+        ++decodes;
+        out->width = out->height = 2;
+        out->pixels = static_cast<uint8_t*>(std::malloc(16));
+        for (int i = 0; i < 16; ++i) out->pixels[i] = uint8_t(i % 4 == 3 ? 255 : 128);
+        return true;
+    };
+    char one[] = "one", other[] = "other.png";
+    for (char* name : {one, other}) {
+        devTextureRelease(*dev, 1100);
+        EXPECT_EQ(callInt("int restoreEnvironment(char *filename)", Args().text(0, name, int32_t(std::strlen(name) + 1))), 0);
+        EXPECT_TRUE(devTextureExists(*dev, 1100)) << name;
+        EXPECT_TRUE(devTextureExists(*dev, 1101)) << name;
+    }
+    EXPECT_EQ(decodes, 1);  // kept after the first
+    frameHooks = kept;
+
+    devTextureRelease(*dev, 1100);
+    devTextureRelease(*dev, 1101);
+    char missing[] = "no_such_environment";
+    EXPECT_EQ(callInt("int loadEnvironment(char *filename)", Args().text(0, missing, sizeof missing)), -1);
+    EXPECT_FALSE(devTextureExists(*dev, 1100));
+
+    EXPECT_EQ(callInt("int setEnvironmentImage(int img)", Args().i(0, 3)), -1);  // empty slot
+    EXPECT_EQ(callInt("int setEnvironmentImage(int img)", Args().i(0, 64)), -1);
+    ImageRecord& image = imageSlots[3];
+    image.width = 2, image.height = 1, image.isGrey = 1;
+    image.pixels = static_cast<uint8_t*>(std::malloc(2));
+    image.pixels[0] = 10, image.pixels[1] = 200;
+    EXPECT_EQ(callInt("int setEnvironmentImage(int img)", Args().i(0, 3)), 0);
+    EXPECT_TRUE(devTextureExists(*dev, 1100));
+    EXPECT_TRUE(devTextureExists(*dev, 1101));
+    EXPECT_EQ(devTextureOwner(*dev), nullptr);
+    imageSlotsReset();
+    probeEnvironmentRelease();
+    devTextureRelease(*dev, 1100);
+    devTextureRelease(*dev, 1101);
+}
+
+}  // namespace
+
+namespace {
+
+// drawEnviro: the precalculated texture becomes the environment texture (returned); the environment
+// target cleared with alpha test off, then the alpha states and the target put back.
+TEST_F(LightsShadows, DrawEnviroRendersIntoTheEnvironmentTargetAndPutsTheStatesBack) {
+    const int32_t keptSphere = playerParam(PARAM_DRAWENV);
+    playerParamSet(PARAM_DRAWENV, 0);
+    scene->envPrecalcTexture = 31;
+    scene->environmentTarget = 50041;
+    Floats pos(0);
+    const int32_t target = devOption(*dev, OPTION_TARGET);
+    watchStates(true);
+    EXPECT_EQ(callInt("int drawEnviro(int depth,vector pos)", Args().i(0, 1).vec(1, pos.f)), 31);
+    const std::string states = takeStates();
+    watchStates(false);
+    playerParamSet(PARAM_DRAWENV, keptSphere);
+    EXPECT_EQ(scene->enviroTexture, 31);
+    const size_t into = states.find("9,50041"), off = states.find("21,265"), on = states.find("21,264 21,16 21,257");
+    ASSERT_NE(into, std::string::npos) << states;
+    ASSERT_NE(off, std::string::npos) << states;
+    ASSERT_NE(on, std::string::npos) << states;
+    EXPECT_LT(into, off);
+    EXPECT_LT(off, on);
+    EXPECT_NE(states.find("9," + std::to_string(target), on), std::string::npos) << states;
+    EXPECT_EQ(devOption(*dev, OPTION_TARGET), target);
 }
 
 }  // namespace

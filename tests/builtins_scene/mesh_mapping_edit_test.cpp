@@ -3,12 +3,16 @@
 
 #include "scene_object_fixture.h"
 
+#include "builtins/modelling/builtins_modelling.h"
 #include "builtins/scene/mapping_info.h"
 #include "builtins/scene/scene_access.h"
+#include "builtins/scene/scene_handlers.h"
+#include "host/builtin_table.h"
 #include "scene/scene_context.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +29,36 @@ Vec3 atU(float u, float y = 0) { return {std::sin(u * TWO_PI), y, std::cos(u * T
 float edgeLength(const MeshObject* o, int32_t a, int32_t b) {
     const Vec3 p = o->vertices[a].position, q = o->vertices[b].position;
     return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
+}
+
+// Every row of the mapping, mesh editing, selection reader, decal and setting families has its
+// handler: the five lists (13 + 21 + 35 + 12 + 5 rows), the formula surface of the modelling library
+// and the two world precalculations of the world coordinate rows, 89 in all.
+TEST(MappingEditRegistration, EveryRowIsTaken) {
+    ASSERT_TRUE(builtinsModellingRegister());
+    int32_t rows = 0;
+    auto taken = [&rows](const char* declaration, bool isFloat) {
+        const BuiltinRow* r = builtinRowOf(declaration);
+        ASSERT_NE(r, nullptr) << declaration;
+        EXPECT_FALSE(builtinRowPending(int32_t(r - builtinFunctionRow(0)))) << declaration;
+        EXPECT_TRUE(isFloat ? r->floatHandler != nullptr : r->intHandler != nullptr) << declaration;
+        ++rows;
+    };
+    for (const BuiltinRowList& list : {mappingBuiltinRows(), meshEditBuiltinRows(), selectionReaderBuiltinRows(),
+                                       decalBuiltinRows(), engineSettingBuiltinRows()}) {
+        for (int32_t i = 0; i < list.intCount; ++i) {
+            taken(list.intRows[i].declaration, false);
+            EXPECT_EQ(builtinRowOf(list.intRows[i].declaration)->intHandler, list.intRows[i].handler);
+        }
+        for (int32_t i = 0; i < list.floatCount; ++i) {
+            taken(list.floatRows[i].declaration, true);
+            EXPECT_EQ(builtinRowOf(list.floatRows[i].declaration)->floatHandler, list.floatRows[i].handler);
+        }
+    }
+    for (const char* d : {"int createSurfaceAdded(int add,int coef1,int coef2,int nt,int ntenv,char *scriptfn,char *scriptmisc)",
+                          "int setWorldPrecalc(int wo)", "int setWorldPrecalcCalc(int wo)"})
+        taken(d, false);
+    EXPECT_EQ(rows, 89);
 }
 
 TEST_F(MeshMapping, EditsOfTheCoordinates) {
@@ -59,6 +93,33 @@ TEST_F(MeshMapping, EditsOfTheCoordinates) {
 
     for (const char* row : {"int mappingPlanar(int wo)", "int mappingRotateLeft(int wo)", "int mappingSpherical(int wo)"})
         EXPECT_EQ(callInt(row, BuiltinArgs().i(0, n + 5)), -1) << row;
+}
+
+// The modelling language's unfolding of the whole object: a stale selection cleared first, the
+// coordinates (a layout seen from above to start from) relaxed and fitted into the unit square.
+TEST_F(MeshMapping, ParadizeUnfoldsIntoTheUnitSquare) {
+    MeshObject* o = triangles("box", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}},
+                              {{0, 1, 2}, {0, 2, 3}, {0, 4, 5}, {0, 5, 1}});
+    const int32_t n = addAdded(o);
+    for (int32_t f = 0; f < o->faceCount; ++f) o->faces[f].tag = 3, o->faces[f].mark = 1;
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        const Vec3 p = o->vertices[v].position;
+        o->vertices[v].uv = {p.x * 0.5f, p.z * 0.5f + 0.1f * p.y};
+    }
+    o->changed = 0;
+    EXPECT_EQ(callInt("int mappingParadize(int add)", BuiltinArgs().i(0, n)), 0);
+    EXPECT_EQ(o->changed, 1);
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int32_t v = 0; v < o->vertexCount; ++v) {
+        const float t[2] = {o->vertices[v].uv.x, o->vertices[v].uv.y};
+        for (int32_t k = 0; k < 2; ++k) lo[k] = std::min(lo[k], t[k]), hi[k] = std::max(hi[k], t[k]);
+    }
+    for (int32_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(lo[k], 0.0f, 1e-5f) << k;
+        EXPECT_NEAR(hi[k], 1.0f, 1e-5f) << k;
+    }
+    for (int32_t f = 0; f < o->faceCount; ++f) EXPECT_EQ(o->faces[f].mark + o->faces[f].tag, 0) << f;
+    for (int32_t bad : {n + 1, -1}) EXPECT_EQ(callInt("int mappingParadize(int add)", BuiltinArgs().i(0, bad)), -1);
 }
 
 TEST_F(MeshMapping, RadialProjectionsAndTheSeam) {

@@ -1,6 +1,8 @@
 // The scene built-ins drawn on llvmpipe through compiled scripts, with the device's quad, line and
 // alpha-test rows compiled from the test kit's HLSL; what is drawn is read back from the back buffer.
 
+#include "builtins/modelling/builtins_modelling.h"
+#include "builtins/modelling/forms_state.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "device/d3d11/device_effect_table.h"
@@ -208,6 +210,31 @@ TEST_F(SceneGl, Line3dThroughTheViewAxisCrossesTheCentre) {
     draw("a.x = -1; a.y = 0; a.z = 5;\nb.x = 1; b.y = 0; b.z = 5;\nline3d(a,b,1,1,1);\n", "vector a;\nvector b;\n");
     EXPECT_TRUE(near(160, 120, 255, 255, 255, true)) << pixel(160, 120);
     EXPECT_PIXEL(160, 100, 51, 102, 153);
+}
+
+// The quad form of half-size 1 seen from 12 units (64 pixels at this focal distance): four cyan
+// edges about the centre, as far left as right and up as down, the inside clear.
+TEST_F(SceneGl, AFormsQuadIsASquareOfCyanLinesAboutTheCentre) {
+    ASSERT_TRUE(builtinsModellingRegister());
+    draw("formsReset();\nformsSetRAYON(1);\nformCreateQuad();\nformsDrawPoints(0);\nformsDrawNormals(0);\n"
+         "formsSetView(0,0,12);\nformsDraw(0);\n");
+    formsResetEditor();
+    auto cyan = [&](int32_t x, int32_t y) { return at(x, y, 0, 255, 255, 8); };
+    int32_t left = -1, right = -1, top = -1, bottom = -1;
+    for (int32_t x = 0; x < width; ++x)
+        if (cyan(x, height / 2)) (left < 0 ? left : right) = x;
+    for (int32_t y = 0; y < height; ++y)
+        if (cyan(width / 2, y)) (top < 0 ? top : bottom) = y;
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    EXPECT_LT(left, width / 2 - 10);
+    EXPECT_GT(right, width / 2 + 10);
+    EXPECT_NEAR(left + right, width, 2) << left << " " << right;
+    EXPECT_NEAR(top + bottom, height, 2) << top << " " << bottom;
+    EXPECT_NEAR(right - left, bottom - top, 2);
+    EXPECT_NEAR(right - left, 128, 3);
+    EXPECT_PIXEL(width / 2, height / 2, 51, 102, 153);
+    EXPECT_TRUE(cyan(left, top + 3) || cyan(left + 1, top + 3) || cyan(left - 1, top + 3)) << "the left edge runs up";
 }
 
 TEST_F(SceneGl, AQuadQueuedBeforeTheAlphaTestIsDrawnWithoutIt) {
@@ -515,6 +542,168 @@ TEST_F(SceneGl, TheRealtimeProbeRowsDrawTheOwnersViewsIntoTheSurface) {
         EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{r, g, b})) << code;
         std::free(pixels);
     }
+}
+
+}  // namespace
+
+#include "player/view_camera.h"
+#include "render/main_scene_tables.h"
+#include "render/snapshot.h"
+#include "scene/scene_context.h"
+#include "scene/slot_uploads.h"
+
+namespace {
+
+using Rgb = std::array<uint8_t, 3>;
+
+// The room the capture's views see: each view cleared to the colour of the axis it looks along
+// (+x, -x, +y, -y, +z, -z).
+constexpr Rgb WALLS[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+int32_t axisOf(const Vec3& d) {
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax >= ay && ax >= az) return d.x >= 0 ? 0 : 1;
+    if (ay >= az) return d.y >= 0 ? 2 : 3;
+    return d.z >= 0 ? 4 : 5;
+}
+int32_t roomViews = 0;
+void paintRoom(CompiledFunction*) {
+    ++roomViews;
+    const Rgb c = WALLS[axisOf(vecSub(viewCamera.target, viewCamera.eye))];
+    devClearRgba(*glDevice, c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f);
+}
+Rgb rgbAt(const uint8_t* pixels, int32_t w, int32_t x, int32_t y) {
+    const uint8_t* p = pixels + (size_t(y) * w + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+const ScriptVariable* globalNamed(const char* name) {
+    for (int32_t i = 0; i < mainProgram->globalCount; ++i)
+        if (std::strcmp(mainProgram->globals[i].name, name) == 0) return &mainProgram->globals[i];
+    ADD_FAILURE() << name;
+    return nullptr;
+}
+
+// The probe rows in the six-colour room, the owner named in the program: a new slot holding the
+// latitude-longitude map, whose equator and poles show six different walls, opaque; the one-direction
+// capture fills a new slot of the capture surface's size with the wall it looks at, and the modify
+// form resamples it into a given slot of the texture scene. An unknown owner name draws the scene.
+TEST_F(SceneGl, ProbeAndReflectionCapturesFillTheirSlotsWithTheRoom) {
+    const ScriptHostOps kept = scriptHostOps;
+    scriptHostOps.runFunction = paintRoom;
+    roomViews = 0;
+    SceneContext& s = mainScene;
+    std::vector<uint8_t> grey(8 * 8 * 4, 7);
+    const int32_t given = 0;
+    ASSERT_FALSE(s.textureSlots[given].inUse);
+    sceneSetTexturePixels(&s, given, grey.data(), 8, 8);
+    draw("p.x = 0.0;\np.y = 0.0;\np.z = 0.0;\nn.x = 0.0;\nn.y = -2.0;\nn.z = 0.0;\n"
+         "probe = createTextureWithProbeOwner(p, \"paint\");\n"
+         "flat = createTextureWithReflectionOwner(p, n, \"paint\");\n"
+         "n.y = 0.0;\nn.x = 1.0;\nmodified = modifyTextureWithReflectionOwner(0, p, n, \"paint\");\n",
+         "vector p;\nvector n;\nint probe;\nint flat;\nint modified;\nvoid paint()\n{\n}\n");
+    scriptHostOps = kept;
+    EXPECT_EQ(roomViews, 8);
+    const int32_t probe = globalNamed("probe")->intValue, flat = globalNamed("flat")->intValue;
+    EXPECT_EQ(globalNamed("modified")->intValue, 0);
+    ASSERT_GT(probe, given);
+    ASSERT_GT(flat, probe);
+
+    const TextureSlot& map = s.textureSlots[probe];
+    ASSERT_EQ(map.width, PROBE_TEXTURE_SIZE);
+    ASSERT_EQ(map.height, PROBE_TEXTURE_SIZE);
+    const int32_t n = PROBE_TEXTURE_SIZE, e = n / 2;
+    std::vector<Rgb> seen;
+    for (auto [x, y] : {std::pair{0, e}, {(n - 1) / 4, e}, {(n - 1) / 2, e}, {3 * (n - 1) / 4, e}, {e, 0}, {e, n - 1}})
+        seen.push_back(rgbAt(map.pixels, n, x, y));
+    std::vector<Rgb> walls(std::begin(WALLS), std::end(WALLS));
+    std::sort(seen.begin(), seen.end());
+    std::sort(walls.begin(), walls.end());
+    EXPECT_EQ(seen, walls);
+    EXPECT_EQ(map.pixels[3], 255);
+
+    const TextureSlot& one = s.textureSlots[flat];
+    const uint8_t down[4] = {255, 255, 0, 255};
+    EXPECT_GT(one.width, 0);
+    EXPECT_TRUE(allPixels(one.pixels, one.width, one.height, down));
+    const uint8_t right[4] = {255, 0, 0, 255};
+    EXPECT_TRUE(allPixels(s.textureSlots[given].pixels, 8, 8, right));
+    EXPECT_EQ(s.slotPendingRequests[given][0], 1);
+
+    for (int32_t slot : {given, probe, flat}) sceneFreeTextureSlot(&s, slot);
+}
+
+// createEnvMapFromProbe hands over the probe's map (at most the array's bytes); the flip exchanges
+// rows and columns with alpha 255 whatever the cross holds; no cross, or no array, writes nothing.
+TEST_F(SceneGl, EnvironmentMapsFromTheProbeIntoScriptArrays) {
+    ASSERT_EQ(callInt("int initProbe(int basesize)", BuiltinArgs().i(0, 4)), 0);
+    for (int32_t i = 0; i < probeCross.width * probeCross.height; ++i) {
+        uint8_t* p = probeCross.pixels + size_t(i) * 4;
+        p[0] = uint8_t(i), p[1] = uint8_t(i >> 8), p[2] = uint8_t(3 * i), p[3] = 9;
+    }
+    draw("a = createEnvMapFromProbe(8, \"map\");\nb = createEnvMapFromProbeFlip(8, \"flip\");\n"
+         "c = createEnvMapFromProbe(8, \"small\");\nd = createEnvMapFromProbe(8, \"nothing\");\n",
+         "char map[256];\nchar flip[256];\nchar small[10];\nint a;\nint b;\nint c;\nint d;\n");
+    uint8_t* want = probeEnvMapFromCross(8);
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(globalNamed("a")->intValue, 8);
+    EXPECT_EQ(globalNamed("b")->intValue, 8);
+    EXPECT_EQ(globalNamed("c")->intValue, 8);
+    EXPECT_EQ(globalNamed("d")->intValue, 0);
+    const ScriptBytes map = scriptBytesOfVariable(globalNamed("map"));
+    const ScriptBytes flip = scriptBytesOfVariable(globalNamed("flip"));
+    const ScriptBytes small = scriptBytesOfVariable(globalNamed("small"));
+    ASSERT_GE(map.size, 256);
+    EXPECT_EQ(std::memcmp(map.data, want, 256), 0);
+    EXPECT_EQ(std::memcmp(small.data, want, 10), 0);
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < 8; ++i)
+        for (int32_t j = 0; j < 8; ++j) {
+            const uint8_t* f = flip.data + (i * 8 + j) * 4;
+            if (std::memcmp(f, want + (j * 8 + i) * 4, 3) != 0 || f[3] != 255) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    std::free(want);
+
+    callInt("int freeProbe()");
+    std::memset(map.data, 5, 256);
+    draw("a = createEnvMapFromProbe(8, \"map\");\n", "char map[256];\nint a;\n");
+    EXPECT_EQ(globalNamed("a")->intValue, 0);
+    const ScriptBytes after = scriptBytesOfVariable(globalNamed("map"));
+    EXPECT_TRUE(std::all_of(after.data, after.data + 256, [](uint8_t b) { return b == 0; }));
+}
+
+}  // namespace
+
+#include "mesh/primitives/primitives.h"
+
+namespace {
+
+// A lone white box framed by the bound camera: transparent around it, its colour in the middle; the
+// array takes the 8 x 8 resample. A missing array renders nothing and writes nothing.
+TEST_F(SceneGl, AnAddedObjectRenderedAloneIntoAScriptArray) {
+    SceneContext& s = mainScene;
+    MeshObject* box = meshObjectInit(new MeshObject());
+    meshBuildCube(box, 2, 2, 2);
+    for (int32_t f = 0; f < box->faceCount; ++f) box->faces[f].texture = 1023;
+    const int32_t keptCount = s.addedCount;
+    MeshObject* const keptObject = s.addedObjects[0];
+    s.addedObjects[0] = box;
+    s.addedCount = std::max(keptCount, 1);
+    draw("c.z = -10.0;\nn = renderAddedToTexture(0, c, t, \"buf\", 8, 8, 1);\n"
+         "m = renderAddedToTexture(0, c, t, \"nothing\", 8, 8, 1);\n",
+         "vector c;\nvector t;\nchar buf[256];\nint n;\nint m;\n");
+    s.addedObjects[0] = keptObject;
+    s.addedCount = keptCount;
+    meshDelete(box);
+    snapshotRelease();
+    EXPECT_EQ(globalNamed("n")->intValue, 0);
+    EXPECT_EQ(globalNamed("m")->intValue, 0);
+    const ScriptBytes buf = scriptBytesOfVariable(globalNamed("buf"));
+    ASSERT_GE(buf.size, 256);
+    const uint8_t* corner = buf.data;
+    const uint8_t* middle = buf.data + (4 * 8 + 4) * 4;
+    EXPECT_EQ((std::array<int, 4>{corner[0], corner[1], corner[2], corner[3]}), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ((std::array<int, 4>{middle[0], middle[1], middle[2], middle[3]}), (std::array<int, 4>{255, 255, 255, 255}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -59,6 +60,9 @@ protected:
         record->scene = nullptr;
         secondarySceneDestroy(record, 1);
         SceneObjects::TearDown();
+        // The main scene outlives the test: it must not keep the environments destroyed here.
+        for (PhysicsWorld*& w : mainScene.physicsWorlds)
+            if (std::find(worlds.begin(), worlds.end(), w) != worlds.end()) w = nullptr;
         for (PhysicsWorld* w : worlds) physicsDestroyWorld(w, 1);
     }
     static MeshObject* marked(const char* name) {

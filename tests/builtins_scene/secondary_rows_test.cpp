@@ -609,6 +609,69 @@ TEST_F(SecondaryRows, DrawingRowsUseTheScenesStoresAndGiveTheMainOnesBack) {
     expectMainStores();
 }
 
+// renderDrawScene: the main scene drawn as it is, full only for on = 1; a secondary scene's with its
+// stores on the device during the draw; another scene's with its own lights. What the device had
+// comes back each time (the visit's stores included).
+struct SceneDraw {
+    SceneContext* scene;
+    bool full;
+    TextureStore* store;
+    LinkedList<AtlasEntry>* atlasList;
+    int32_t lights;
+};
+std::vector<SceneDraw> sceneDraws;
+
+TEST_F(SecondaryRows, RenderDrawSceneDrawsTheCurrentSceneWithItsStoresOrLights) {
+    const char* const DRAW = "int renderDrawScene(int on)";
+    sceneDraws.clear();
+    lightPassHooks.renderCurrentScene = [](bool full) {
+        const RenderDevice& d = drawDevice();
+        sceneDraws.push_back({currentScene, full, d.currentStore, d.atlasList, d.lightCounter});
+    };
+    ASSERT_EQ(load(LOAD, 30, "one.yub"), 0);
+    SecondaryScene* r = secondarySceneAt(30);
+    ASSERT_NE(r->textureStore, dev->mainStore);
+    dev->lightCounter = 2;
+    EXPECT_EQ(on(DRAW, 1), 0);
+    EXPECT_EQ(on(DRAW, 2), 0);
+    ASSERT_EQ(sceneDraws.size(), 2u);
+    EXPECT_EQ(sceneDraws[0].scene, &mainScene);
+    EXPECT_TRUE(sceneDraws[0].full);
+    EXPECT_FALSE(sceneDraws[1].full);
+    EXPECT_EQ(sceneDraws[1].store, dev->mainStore);
+
+    // Current but not visited: its stores for the draw only.
+    currentScene = r->scene;
+    EXPECT_EQ(on(DRAW, 1), 0);
+    currentScene = &mainScene;
+    ASSERT_EQ(sceneDraws.size(), 3u);
+    EXPECT_EQ(sceneDraws[2].store, r->textureStore);
+    EXPECT_EQ(sceneDraws[2].atlasList, &r->atlasEntries);
+    EXPECT_EQ(sceneDraws[2].lights, 2);  // the device's lights stay
+    expectMainStores();
+    {
+        SecondarySceneVisit visit(r);
+        EXPECT_EQ(on(DRAW, 1), 0);
+        EXPECT_EQ(dev->currentStore, r->textureStore);  // still the visit's
+        EXPECT_EQ(dev->atlasList, &r->atlasEntries);
+    }
+    expectMainStores();
+
+    // A scene no record holds: its own lights for the draw, the device's after.
+    ScenePtr other = makeScene();
+    other->lightCount = 5;
+    currentScene = other.get();
+    EXPECT_EQ(on(DRAW, 0), 0);
+    currentScene = &mainScene;
+    ASSERT_EQ(sceneDraws.size(), 5u);
+    EXPECT_EQ(sceneDraws[4].scene, other.get());
+    EXPECT_FALSE(sceneDraws[4].full);
+    EXPECT_EQ(sceneDraws[4].lights, 5);
+    EXPECT_EQ(sceneDraws[4].store, dev->mainStore);
+    EXPECT_EQ(dev->lightCounter, 2);
+    lightPassHooks.renderCurrentScene = nullptr;
+}
+
 // Rows given an empty slot or a number outside the table answer 0 (the loaders -1) and change nothing.
 TEST_F(SecondaryRows, EmptySlotsAndBadNumbersChangeNothing) {
     float buffers[16][16] = {};

@@ -1,4 +1,5 @@
 #include "builtins/simulation/ai/nav_routes.h"
+#include "script/run_stop.h"
 #include "host/main_program.h"
 #include "mesh/topology/face_adjacency.h"
 #include "sim_probe_fixture.h"
@@ -312,6 +313,25 @@ TEST_F(SimNav, ALongStripIsWalkedWithoutRecursion) {
     EXPECT_FALSE(state.targetWithinLimit);
     EXPECT_EQ(state.firstEdge, 1);  // walk B accepts face 90,000, the only face at the limit
     navRoute(strip, 0, 99999, Vec3{}, Vec3{}, 100000, nullptr, state);
+    EXPECT_TRUE(state.targetWithinLimit);
+}
+
+// A stop request ends a route walk over a long strip part way: the built-in answers 0 and leaves
+// res alone; once it is cleared the same query walks to the end.
+TEST_F(SimNav, AStopRequestEndsARouteWalk) {
+    place(1, navStripMesh(100000));
+    VecArgs a;
+    a.i(0, 1).i(1, 0).i(2, 99999).v(3, Vec3{}).v(4, Vec3{}).i(5, 100000).v(6, Vec3{-7, -7, -7});
+    scriptRequestStop(STOP_FOR_WAIT);
+    EXPECT_EQ(call(NAV_ROUTE, a.args), 0);
+    EXPECT_EQ(a.store[6][0], -7.0f);
+    NavRouteState state;
+    navRoute(scene->addedObjects[1], 0, 99999, Vec3{}, Vec3{}, 100000, nullptr, state);
+    EXPECT_TRUE(state.stopped);
+    EXPECT_FALSE(state.targetWithinLimit);
+    scriptClearStop(STOP_FOR_WAIT);
+    navRoute(scene->addedObjects[1], 0, 99999, Vec3{}, Vec3{}, 100000, nullptr, state);
+    EXPECT_FALSE(state.stopped);
     EXPECT_TRUE(state.targetWithinLimit);
 }
 

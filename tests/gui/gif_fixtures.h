@@ -26,15 +26,17 @@ inline int gifWriteBytes(GifFileType* gif, const GifByteType* data, int count)
     return count;
 }
 
-inline Bytes makeGif(int screenW, int screenH, const std::vector<GifFrameSpec>& frames)
+// colours: the global map (4 entries), the four above when empty.
+inline Bytes makeGif(int screenW, int screenH, const std::vector<GifFrameSpec>& frames,
+                     const std::vector<GifColorType>& colours = {})
 {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, gifWriteBytes, &error);
     if (gif == nullptr)
         return {};
-    const GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    ColorMapObject* map = GifMakeMapObject(4, colours);
+    const GifColorType standard[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours.size() == 4 ? colours.data() : standard);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, screenW, screenH, 2, 0, map);
     for (const GifFrameSpec& f : frames) {

@@ -2,7 +2,10 @@
 1100 (the environment image) side by side; the captured frame shows at each quad's centre the texel
 the player's readers decode from the same bytes (texture_pack prints them).
 
-    texture_quads_capture.py PLAYER TEXTURE_PACK SCRIPT
+    texture_quads_capture.py PLAYER TEXTURE_PACK SCRIPT [FRAME [THIRD_SLACK]]
+
+FRAME is the frame captured (5), THIRD_SLACK how far the third quad may lie from its texel (8). Other
+pack writers (frame_pack) print the three expected colours the same way.
 """
 import os
 import subprocess
@@ -21,6 +24,8 @@ def read_ppm(path):
 
 def main():
     player, texture_pack, script = sys.argv[1:4]
+    frame = sys.argv[4] if len(sys.argv) > 4 else "5"
+    third_slack = int(sys.argv[5]) if len(sys.argv) > 5 else 8
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "data"))
         os.makedirs(os.path.join(folder, "game"))
@@ -30,7 +35,7 @@ def main():
                               capture_output=True, text=True)
         expected = [tuple(int(v) for v in line.split()[:3]) for line in made.stdout.splitlines()]
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", XDG_DATA_HOME=folder, TMPDIR=folder)
-        run = subprocess.run([player, "--capture-frame", "5", "out.ppm"], cwd=folder, env=env, timeout=60,
+        run = subprocess.run([player, "--capture-frame", frame, "out.ppm"], cwd=folder, env=env, timeout=60,
                              capture_output=True, text=True)
         print(run.stdout, run.stderr)
         if run.returncode != 0:
@@ -42,9 +47,9 @@ def main():
         return tuple(pixels[i:i + 3])
 
     failures = []
-    # Slots 3 and 4 within 3 of the decoded texel; the sky, minified from 2,048 texels, within 8.
-    for name, left, want, slack in (("slot 3", 20, expected[0], 3), ("slot 4", 140, expected[1], 3),
-                                    ("texture 1100", 260, expected[2], 8)):
+    # The first two quads within 3 of the decoded texel; the sky, minified from 2,048 texels, within 8.
+    for name, left, want, slack in (("quad 1", 20, expected[0], 3), ("quad 2", 140, expected[1], 3),
+                                    ("quad 3", 260, expected[2], third_slack)):
         got = at(left + 50, 70 + 50)
         print("%s: centre %s, decoded %s" % (name, got, want))
         if any(abs(g - w) > slack for g, w in zip(got, want)):

@@ -308,19 +308,19 @@ TEST_F(NetConnectionTest, MeshClientAlsoListensOnItsOwnAddressAndPort)
 
 TEST(NetOpenTest, ConnectToAClosedPortFailsAtOnceWithCodeTwo)
 {
+    // The port stays bound and never listens while the client tries it: no other program can take
+    // it in between, and the system refuses the connection at once.
     SockAddress closed;
-    {
-        const SockHandle probe = sockOpenTcp();
-        SockAddress any;
-        any.address = loopback(1);
-        ASSERT_TRUE(sockBind(probe, any));
-        ASSERT_TRUE(sockBoundAddress(probe, &closed));
-        sockClose(probe);
-    }
+    const SockHandle probe = sockOpenTcp();
+    SockAddress any;
+    any.address = loopback(1);
+    ASSERT_TRUE(sockBind(probe, any));
+    ASSERT_TRUE(sockBoundAddress(probe, &closed));
     NetConnection client;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(openClient(client, sockNtohs(closed.port), 2));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    sockClose(probe);
     EXPECT_EQ(NET_ERROR_CONNECT, netConnectionError());
     EXPECT_FALSE(client.open.load());
     EXPECT_EQ(0, client.links[0].socket.load());

@@ -212,7 +212,7 @@ struct Walked {
     std::vector<int32_t> passes;
 };
 
-bool mapsOf(SceneContext* s, int32_t, FrameLight* f, void* data)
+bool mapsOf(SceneContext* s, int32_t, int32_t, FrameLight* f, void* data)
 {
     Walked& w = *static_cast<Walked*>(data);
     int32_t marked = 0;
@@ -222,7 +222,7 @@ bool mapsOf(SceneContext* s, int32_t, FrameLight* f, void* data)
     return f->light != 3;     // light 3 casts nothing
 }
 
-void passesOf(SceneContext* s, int32_t, FrameLight* f, void* data)
+void passesOf(SceneContext* s, int32_t, int32_t, FrameLight* f, void* data)
 {
     static_cast<Walked*>(data)->passes.push_back(f->light);
     for (const IntListNode* k = f->objects.first; k != nullptr; k = k->next) s->worldObjects[k->value]->neighbourMark = 1;

@@ -1,30 +1,30 @@
 #!/usr/bin/env bash
-# Plays the lit frame project (high-quality mode at lighting level 2, one per-pixel box on a white
-# texture, the second ambient colour (0.5, 0.25, 0.75), no light) with the real player on SDL's dummy
-# driver and captures frame 10: the status is 0 and the frame's centre, the box, is the texture times
-# the second ambient colour, (127, 63, 191) +-3. With RENDER_DEMO, its whole frame (--pass frame) at
-# the pack's level and at --level 3 shows the same colour at the centre and the cleared colour in the
-# corner.
-#   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT [RENDER_DEMO]
+# Plays the lit frame project (high-quality mode, a per-pixel slab on a white texture with a box
+# standing on it, the second ambient colour (0.5, 0.25, 0.75), one shadow-casting light above and
+# beside the box, shadows on) with the real player on SDL's dummy driver at lighting levels 2, 3 and
+# 1, and captures frame 10 each time: the status is 0; a point of the slab inside the box's shadow
+# (worked out from the light, the box and the camera by the pack maker) stays at the texture times
+# the second ambient colour, (127, 63, 191) +-3, and a point of the slab outside the shadow, farther
+# from the light, is at least 20 levels brighter in each channel; the unlit pixels (+-3: the shadow
+# and the faces turned away from the light) of the two hard-shadowed frames, levels 2 and 1, agree
+# (IoU 0.9 or more; level 3's soft shadow fades over its edges). The same with the sun in place of
+# the light (the slab lit by the sun, its shadow cast along the sun's direction). With
+# RENDER_DEMO, its whole frame
+# (--pass frame) at the pack's level and at --level 3 shows the box's unlit front at the centre and
+# the cleared colour in the corner.
+#   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT IOU [RENDER_DEMO]
 set -u
-player=$1 maker=$2 script=$3 demo=${4:-}
+player=$1 maker=$2 script=$3 iou=$4 demo=${5:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/data" "$dir/game"
 printf 'game/main.yub\n\nwindow\n' > "$dir/data/player.conf"
-"$maker" "$dir/game/main.yub" "$script" > /dev/null || { echo "the pack was not written"; exit 1; }
 cd "$dir"
 export SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$dir TMPDIR=$dir
-timeout 60 "$player" --capture-frame 10 frame.ppm > out.txt 2>&1
-status=$?
-echo "status $status"; echo "--- output"; cat out.txt
-[[ $status == 0 ]] || { echo "expected status 0"; exit 1; }
-[[ -f frame.ppm ]] || { echo "no frame captured"; exit 1; }
-size=$(head -c 32 frame.ppm | sed -n 2p)
-width=${size% *} height=${size#* }
-header=$(( 3 + ${#size} + 1 + 4 ))
-read -r -a p < <(od -An -tu1 -j $(( header + (height / 2 * width + width / 2) * 3 )) -N 3 frame.ppm)
-echo "frame $width x $height, centre (${p[*]})"
+p=()
+pixel() {  # FILE X Y WIDTH HEADER: the pixel's r g b into p
+  read -r -a p < <(od -An -tu1 -j $(( $5 + ($3 * $4 + $2) * 3 )) -N 3 "$1")
+}
 near() {  # what r g b tolerance
   local what=$1; shift
   local want=($1 $2 $3)
@@ -33,16 +33,45 @@ near() {  # what r g b tolerance
     (( d <= $4 )) || { echo "$what (${p[*]}) is not (${want[*]})"; return 1; }
   done
 }
-near "the centre" 127 63 191 3 || exit 1
-[[ -z $demo ]] && exit 0
 failed=0
+for run in "2" "3" "1" "2 --sun" "3 --sun" "1 --sun"; do
+  read -r level sun <<< "$run"
+  # shellcheck disable=SC2086
+  "$maker" $sun game/main.yub "$script" $level > /dev/null || { echo "the pack was not written"; exit 1; }
+  rm -f frame.ppm
+  timeout 60 "$player" --capture-frame 10 frame.ppm > out.txt 2>&1
+  status=$?
+  echo "level $level${sun:+ $sun}: status $status"; echo "--- output"; cat out.txt
+  [[ $status == 0 ]] || { echo "expected status 0"; exit 1; }
+  [[ -f frame.ppm ]] || { echo "no frame captured"; exit 1; }
+  size=$(head -c 32 frame.ppm | sed -n 2p)
+  width=${size% *} height=${size#* }
+  header=$(( 3 + ${#size} + 1 + 4 ))
+  # shellcheck disable=SC2086
+  { read -r sx sy; read -r ox oy; } < <("$maker" $sun again.yub "$script" $level "$width" "$height")
+  pixel frame.ppm "$sx" "$sy" "$width" "$header"
+  shadow=("${p[@]}")
+  echo "frame $width x $height, in the shadow at ($sx, $sy): (${shadow[*]})"
+  near "level $level: the shadowed slab" 127 63 191 3 || failed=1
+  pixel frame.ppm "$ox" "$oy" "$width" "$header"
+  echo "outside it at ($ox, $oy): (${p[*]})"
+  for c in 0 1 2; do
+    (( p[c] >= shadow[c] + 20 )) || { echo "level $level: the lit slab (${p[*]}) is not 20 above (${shadow[*]})"; failed=1; break; }
+  done
+  [[ -z $sun ]] && mv frame.ppm "level$level.ppm"
+done
+echo -n "levels 2 and 1: "
+"$iou" level2.ppm level1.ppm 127 63 191 3 0.9 || { echo "the unlit pixels of levels 2 and 1 differ"; failed=1; }
+(( failed == 0 )) || exit 1
+[[ -z $demo ]] && exit 0
+"$maker" game/main.yub "$script" > /dev/null || { echo "the pack was not written"; exit 1; }
 export LP_NUM_THREADS=0
 for level in "" "--level 3"; do
   # shellcheck disable=SC2086
   timeout 60 "$demo" game/main.yub --size 64x64 --capture demo.ppm --pass frame $level || { echo "render_demo $level failed"; exit 1; }
-  read -r -a p < <(od -An -tu1 -j $(( 13 + (32 * 64 + 32) * 3 )) -N 3 demo.ppm)
+  pixel demo.ppm 32 32 64 13
   near "render_demo $level: the centre" 127 63 191 3 || failed=1
-  read -r -a p < <(od -An -tu1 -j 13 -N 3 demo.ppm)
+  pixel demo.ppm 0 0 64 13
   near "render_demo $level: the corner" 51 51 64 1 || failed=1
 done
 exit $failed

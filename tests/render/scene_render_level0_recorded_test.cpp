@@ -85,8 +85,7 @@ struct WalkLog {
     std::vector<std::pair<int32_t, int32_t>> calls;
     std::vector<int32_t> drawing;      // lights whose volumes draw
     std::vector<int32_t> marksSeen;    // world object 0's neighbour mark at each object pass
-    int32_t rank = -1;                 // the walk's rank, as the volumes see it
-    std::vector<int32_t> ranksSeen;
+    std::vector<int32_t> ranksSeen;    // the rank each light's volumes were given
 };
 
 TEST_F(Level0Render, TheWalkDrawsRanksTwoOneZeroAndPassesOnlyLightsWhoseVolumesDrew)
@@ -101,20 +100,20 @@ TEST_F(Level0Render, TheWalkDrawsRanksTwoOneZeroAndPassesOnlyLightsWhoseVolumesD
     log.drawing = {1, 3, 4, 5};
     FrameLightPasses passes;
     passes.data = &log;
-    passes.shadowMaps = [](SceneContext* s, int32_t level, FrameLight* f, void* data) {
+    passes.shadowMaps = [](SceneContext* s, int32_t level, int32_t rank, FrameLight* f, void* data) {
         EXPECT_EQ(level, 0);
         WalkLog& l = *static_cast<WalkLog*>(data);
         l.calls.push_back({0, f->light});
-        l.ranksSeen.push_back(l.rank);
+        l.ranksSeen.push_back(rank);
         s->worldObjects[0]->neighbourMark = 7;  // the walk clears it again after the volumes
         return std::find(l.drawing.begin(), l.drawing.end(), f->light) != l.drawing.end();
     };
-    passes.objectPasses = [](SceneContext* s, int32_t, FrameLight* f, void* data) {
+    passes.objectPasses = [](SceneContext* s, int32_t, int32_t, FrameLight* f, void* data) {
         WalkLog& l = *static_cast<WalkLog*>(data);
         l.calls.push_back({1, f->light});
         l.marksSeen.push_back(s->worldObjects[0]->neighbourMark);
     };
-    renderWalkFrameLightsLevel0(scene.get(), passes, &log.rank);
+    renderWalkFrameLightsLevel0(scene.get(), passes);
     EXPECT_EQ(log.ranksSeen, (std::vector<int32_t>{2, 2, 1, 0, 0}));
     const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 4}, {1, 4}, {0, 5}, {1, 5}, {0, 3},
                                                                {1, 3}, {0, 1}, {1, 1}, {0, 2}};

@@ -71,6 +71,10 @@ TEST_F(DetailTest, RaiseAndLowerFollowTheStates)
     sceneSetBumpDetail(scene.get(), 5, 0);
     EXPECT_EQ(texture(5 + SLOT_BUMP_NORMALS)->width, 512);
     EXPECT_EQ(scene->bumpSlots[5].fullDetail, 0);
+    // Its full heights are gone: a raise without them leaves the 512 x 512 copy and full detail off.
+    sceneSetBumpDetail(scene.get(), 5, 1);
+    EXPECT_EQ(texture(5 + SLOT_BUMP_NORMALS)->width, 512);
+    EXPECT_EQ(scene->bumpSlots[5].fullDetail, 0);
 
     // The colour raise decodes; a second raise meanwhile starts nothing.
     EXPECT_EQ(sceneStreamTextureDetail(scene.get(), 5, 1, 1, 0), 1);

@@ -19,6 +19,7 @@
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_write.h"
 #include "scene/scene_image_hooks.h"
+#include "scene/secondary_build.h"
 #include "scene/slot_uploads.h"
 #include "scene_fixtures.h"
 
@@ -341,26 +342,40 @@ TEST_F(PackLoad, EqualPlantsShareTheLatestMatch)
     EXPECT_EQ(scene->plantCount, 4);
 }
 
+// The deferred-start word: 0, the load makes the first upload step (the decodes of both slots are
+// under way); 1, it leaves them waiting for the frames.
 TEST_F(PackLoad, DeferredTexturesShowTheirAverageColourFirst)
 {
     ScenePackRecord r = fullRecord(true);  // PNG and JPEG 2000 copies (no decoder: average colours)
     const std::string path = file("deferred.yub", packBytes(r, 0, true));
-    ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DEFERRED_TEXTURES));
-    // The placeholders are up and the decodes pending (the slots themselves belong to the decode
-    // threads until the uploads have run).
-    EXPECT_EQ(scene->deferredTextures, 1);
-    for (int32_t slot : {2, 7})
-        EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
-    for (int i = 0; i < 10000 && scene->deferredTextures != 0; ++i) {  // 10 s at least
-        sceneUploadPendingTextures(scene.get());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int32_t keptStart = deferredUploadStart;
+    for (int32_t start : {0, 1}) {
+        SCOPED_TRACE(start);
+        deferredUploadStart = start;
+        ASSERT_TRUE(scenePackLoad(scene.get(), path.c_str(), SCENE_LOAD_DEFERRED_TEXTURES));
+        // The placeholders are up and the decodes pending (the slots themselves belong to the decode
+        // threads until the uploads have run).
+        EXPECT_EQ(scene->deferredTextures, 1);
+        for (int32_t slot : {2, 7}) {
+            EXPECT_TRUE(devTextureExists(*device, slot)) << slot;
+            const int32_t state = scene->textureDecodeJobs[slot].state.load();
+            if (start == 0)
+                EXPECT_NE(state, 0) << slot;
+            else
+                EXPECT_EQ(state, 0) << slot;
+        }
+        for (int i = 0; i < 10000 && scene->deferredTextures != 0; ++i) {  // 10 s at least
+            sceneUploadPendingTextures(scene.get());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(scene->deferredTextures, 0);
+        // Without a decoder they stay 16 x 16 images of their average colour.
+        for (int32_t slot : {2, 7}) {
+            EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
+            EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
+        }
     }
-    EXPECT_EQ(scene->deferredTextures, 0);
-    // Without a decoder they stay 16 x 16 images of their average colour.
-    for (int32_t slot : {2, 7}) {
-        EXPECT_EQ(scene->textureSlots[slot].width, 16) << slot;
-        EXPECT_EQ(scene->textureSlots[slot].height, 16) << slot;
-    }
+    deferredUploadStart = keptStart;
 }
 
 // A decoder that gives a grey image of the size the copy's first byte picks: 2048 x 2048 for the

@@ -1274,6 +1274,73 @@ TEST(ScenePackParse, APackAnnouncingFifteenGigabytesIsRefusedUnderTheDefaultBudg
         << error;
 }
 
+// A JPEG 2000 file's boxes up to its image header, announcing `width` x `height`.
+std::vector<uint8_t> jp2Head(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out;
+    auto be32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+    };
+    auto text = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    be32(12), text("jP  "), be32(0x0d0a870a);
+    be32(20), text("ftyp"), text("jp2 "), be32(0), text("jp2 ");
+    be32(8 + 22), text("jp2h");
+    be32(22), text("ihdr"), be32(height), be32(width);
+    out.insert(out.end(), {0, 3, 7, 7, 0, 0});
+    return out;
+}
+
+// Encoded textures and bump maps are charged for the pixels their headers announce, whichever
+// JPEG 2000 form holds them: a 30,000 x 30,000 image is refused under a 64 MB budget, naming its
+// block, and a 64 x 64 one is read.
+TEST(ScenePackParse, EncodedImagesAreChargedForTheirDecodedPixels) {
+    struct Case {
+        const char* name;
+        bool bump;
+        uint32_t side;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"huge texture", false, 30000, true},
+        {"small texture", false, 64, false},
+        {"huge bump map", true, 30000, true},
+        {"small bump map", true, 64, false},
+    };
+    setenv("YUB_PACK_MEMORY_MB", "64", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> image = jp2Head(c.side, c.side);
+        PackBytes p;
+        p.headerInt32(c.bump ? 288 : 276, 2);
+        p.headerInt32(320, 2);
+        p.put(int32_t(5));
+        if (c.bump) {
+            p.put(int32_t(c.side));
+            p.put(int32_t(c.side));
+            p.put(int32_t(2));  // JPEG 2000
+        } else {
+            p.put(int32_t(2 << 16));
+            p.put(uint8_t(100));
+            p.put(uint8_t(0));
+            p.put(int16_t(0));
+        }
+        p.put(int32_t(image.size()));
+        p.bytes(image.data(), image.size());
+        p.put(int32_t(-1));
+        p.put(int32_t(-1));
+        ScenePackRecord r;
+        std::string error;
+        EXPECT_EQ(parse(p.out, &r, &error), !c.refused) << error;
+        if (c.refused) {
+            EXPECT_NE(error.find(c.bump ? "is refused: block 22 (bump maps)" : "is refused: block 21 (textures)"),
+                      std::string::npos)
+                << error;
+        } else {
+            EXPECT_EQ((c.bump ? r.bumps.size() : r.textures.size()), 1u);
+        }
+    }
+    unsetenv("YUB_PACK_MEMORY_MB");
+}
+
 // Announced counts are charged against the memory budget before anything is allocated: of two
 // world objects that each take 60% of the budget, the second is refused, naming its block and
 // offset; a budget twice as large reads both. The sections are zeros, so the pack stays small.

@@ -1,5 +1,6 @@
 #include "builtins/modelling/builtins_modelling.h"
 
+#include "builtins/modelling/forms_state.h"
 #include "builtins/modelling/surface_builtins.h"
 
 #include "host/builtin_registration.h"
@@ -29,6 +30,7 @@ bool builtinsModellingRegister() {
     static bool result = false;
     if (done) return result;
     done = true;
-    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}, surfaceBuiltinRows()});
+    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}, surfaceBuiltinRows(),
+                                     formsStateRows(), formsEditingRows(), formsDrawingRows(), formsExtrusionRows()});
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The function-surface rows (newNurbs, modifyNurbs).
+// The function-surface rows (newNurbs, modifyNurbs) and the formula surface (createSurfaceAdded).
 
 #include "host/builtin_registration.h"
 

@@ -35,7 +35,7 @@ bool builtinsRuntimeRegister() {
                                              packHeaderBuiltinRows(), cloneFileBuiltinRows(), listFileBuiltinRows(),
                                              imageSaveBuiltinRows(),
                                              fontBuiltinRows(), textDrawBuiltinRows(), textParamBuiltinRows(),
-                                             textAnimBuiltinRows(), consoleBuiltinRows()});
+                                             textAnimBuiltinRows(), consoleBuiltinRows(), interfaceBuiltinRows()});
     const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});

@@ -28,6 +28,21 @@
 #include <cstring>
 #include <iterator>
 
+// The pointer in render-target pixels: client pixels scaled by the target's size over the client
+// area's (unscaled while no window reports its client area).
+void runtimePointerInTarget(float& x, float& y) {
+    x = float(inputState.mouseX);
+    y = float(inputState.mouseY);
+    WinRect client{};
+    WinWindow* window = displayState.renderWindow ? displayState.renderWindow : displayState.windowHandle;
+    if (!winGetClientRect(window, &client)) return;
+    const int32_t w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0) return;
+    const RenderDevice& d = drawDevice();
+    x = float(devTargetWidth(d)) / float(w) * x;
+    y = y * float(devTargetHeight(d)) / float(h);
+}
+
 namespace {
 
 constexpr int32_t KEYS_FREED = 512;
@@ -178,21 +193,6 @@ Vec3 projectStep(const Vec3& p, const Mat4& m) {
             (p.x * e[2] + p.y * e[6] + p.z * e[10] + e[14]) / w};
 }
 
-// The pointer in render-target pixels: client pixels scaled by the target's size over the client
-// area's (unscaled while no window reports its client area).
-void pointerInTarget(float& x, float& y) {
-    x = float(inputState.mouseX);
-    y = float(inputState.mouseY);
-    WinRect client{};
-    WinWindow* window = displayState.renderWindow ? displayState.renderWindow : displayState.windowHandle;
-    if (!winGetClientRect(window, &client)) return;
-    const int32_t w = client.right - client.left, h = client.bottom - client.top;
-    if (w <= 0 || h <= 0) return;
-    const RenderDevice& d = drawDevice();
-    x = float(devTargetWidth(d)) / float(w) * x;
-    y = y * float(devTargetHeight(d)) / float(h);
-}
-
 // The added object's screen rectangle: its vertices in world coordinates (by its own matrix when it
 // is placed by one), projected through the camera's view, projection and viewport; the pointer
 // strictly inside.
@@ -217,7 +217,7 @@ int32_t YUB_MSABI isMouseOnAdded(ScriptVariable* args, int32_t*, const char*) {
         maxY = std::max(maxY, y);
     }
     float mx, my;
-    pointerInTarget(mx, my);
+    runtimePointerInTarget(mx, my);
     return float(minX) < mx && mx < float(maxX) && float(minY) < my && my < float(maxY) ? 1 : 0;
 }
 

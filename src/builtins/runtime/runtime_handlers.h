@@ -65,6 +65,10 @@ RuntimeRowList textDrawBuiltinRows();        // 2D texts and formatted texts
 RuntimeRowList textParamBuiltinRows();       // the values of the formatted texts' placeholders
 RuntimeRowList textAnimBuiltinRows();        // the 128 animation slots, playAnim, key zoom, selected object
 RuntimeRowList consoleBuiltinRows();         // the text console: printing, scrolling, reading back, drawing
+RuntimeRowList interfaceBuiltinRows();       // the 512 immediate-mode interface panels
+
+// The pointer in render-target pixels (client pixels scaled to the target).
+void runtimePointerInTarget(float& x, float& y);
 
 // Every animation slot's state set to 1 (after each compile); the text colour and size back to 1.
 void animSlotsProgramCompiled();

@@ -3,6 +3,7 @@
 #include "builtins/scene/camera_view.h"
 #include "builtins/scene/clone_callbacks.h"
 #include "builtins/scene/collision_results.h"
+#include "builtins/scene/frame_rows.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
@@ -44,6 +45,7 @@ bool builtinsSceneRegister() {
         fogGlowRunStartReset();
         reflectionRunStartReset();
     });
+    runRestartAddReset(sceneBuiltinsRestartReset);
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     cardTexelSampler = imageSlotTexel;
     runTeardownAddRelease([] {
@@ -51,6 +53,7 @@ bool builtinsSceneRegister() {
         reflectionTeardown();
         glowSettings.size = glowSettings.focus = -1;
         textureLoadsRelease();
+        frameRowsRelease();
         bufferLockRelease();
         imageSlotsReset();
     });
@@ -83,10 +86,10 @@ bool builtinsSceneRegister() {
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
                                      addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
+                                     reflectionBuiltinRows(), probeEnvironmentBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
-                                     primitiveBuiltinRows()}) &&
+                                     primitiveBuiltinRows(), videoFrameBuiltinRows(), gifFrameBuiltinRows()}) &&
              secondary && animation &&
              cells && cloneRows && boneRows;
     return result;

@@ -93,7 +93,8 @@ int32_t YUB_MSABI processAddedTexturesDetails(Args a, int32_t*, const char*) {
     return sum;
 }
 
-// Slots whose full pixels a decode thread finished go up at full detail.
+// Slots whose full pixels a decode thread finished go up at full detail; only a slot that reached
+// it counts as uploaded (a decode that gave nothing leaves the reduced copy).
 int32_t YUB_MSABI pollAddedTexturesDetails(Args, int32_t*, const char*) {
     SceneContext* s = currentScene;
     bool uploaded = false;
@@ -101,13 +102,15 @@ int32_t YUB_MSABI pollAddedTexturesDetails(Args, int32_t*, const char*) {
         if (s->textureSlots[slot].inUse == 0) continue;
         int16_t decoded = DETAIL_DECODED;
         if (s->slotCountersA[slot].compare_exchange_strong(decoded, DETAIL_IDLE, std::memory_order_acq_rel)) {
+            const bool before = s->textureSlots[slot].fullDetail != 0;
             sceneUploadSlotDetail(s, slot, 1);
-            uploaded = true;
+            uploaded |= !before && s->textureSlots[slot].fullDetail != 0;
         }
         decoded = DETAIL_DECODED;
         if (s->slotCountersB[slot].compare_exchange_strong(decoded, DETAIL_IDLE, std::memory_order_acq_rel)) {
+            const bool before = s->bumpSlots[slot].fullDetail != 0;
             sceneSetBumpDetail(s, slot, 1);
-            uploaded = true;
+            uploaded |= !before && s->bumpSlots[slot].fullDetail != 0;
         }
     }
     return uploaded ? 1 : 0;

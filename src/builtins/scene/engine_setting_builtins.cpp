@@ -1,7 +1,11 @@
-// Assorted engine settings: the noise table's shuffle, the physics rest thresholds and the two
-// options of the axis-aligned BSP builder.
+// Assorted engine settings: the noise table's shuffle, the physics rest thresholds, the two options
+// of the axis-aligned BSP builder, and a file chooser's wildcard list.
 
+#include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
+
+#include "gui/dialog_model.h"
+#include "gui/file_selector.h"
 
 #include "mesh/bsp/bsp_environment.h"
 #include "physics/physics_settings.h"
@@ -73,11 +77,27 @@ int32_t YUB_MSABI setOrthoLimit(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// Only a file chooser has pattern storage: another kind of item, an item number outside the dialog or
+// a missing text changes nothing.
+int32_t YUB_MSABI setWildCard(Args a, int32_t*, const char*) {
+    const bwDialog* dialog = bwDialogAt(a[0].intValue);
+    if (dialog == nullptr) return -1;
+    const int32_t item = a[1].intValue;
+    const DialogRoot* root = dialog->root;
+    if (root == nullptr || item < 0 || item >= root->childCount || item >= DIALOG_MAX_ITEMS) return -1;
+    DialogItem* found = root->children[item];
+    const char* text = scriptTextOf(a[2]);
+    if (found == nullptr || found->kind != BW_TYPE_FILECTRL || text == nullptr) return -1;
+    bwFileCtrlSetWildcard(static_cast<FileCtrlItem*>(found), text);
+    return 0;
+}
+
 const BuiltinIntRow intRows[] = {
     {"int randomShake(int N)", randomShake},
     {"int setStaticMinValues(float s1,float s2)", setStaticMinValues},
     {"int setOrthoDimension2D(int on)", setOrthoDimension2D},
     {"int setOrthoLimit(float value)", setOrthoLimit},
+    {"int setWildCard(int dlg,int item,char * str)", setWildCard},
 };
 
 }  // namespace

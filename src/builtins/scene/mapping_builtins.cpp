@@ -1,5 +1,6 @@
 // The texture mapping built-ins: mapping operations on added objects (the whole object, whatever it
-// had selected) and the texture coordinate and texel under an object's last hit point.
+// had selected; the unfolding is the modelling language's MAPPER PARADIZE) and the texture coordinate
+// and texel under an object's last hit point.
 
 #include "builtins/scene/mapping_info.h"
 #include "builtins/scene/scene_access.h"
@@ -11,6 +12,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"
+#include "reduvizuz/mapping_bodies.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 
@@ -94,6 +96,7 @@ const BuiltinIntRow intRows[] = {
     {"int mappingRotateRight(int wo)", mapWhole<meshMappingRotateRight>},
     {"int mappingScale(int wo,float sx,float sy)", mappingScale},
     {"int mappingInvert(int wo,int x,int y)", mappingInvert},
+    {"int mappingParadize(int add)", mapWhole<genMapParadize>},
     {"int getMappingInfos(int wo)", getMappingInfos<worldAt>},
     {"int getMappingInfosAdded(int add)", getMappingInfos<addedAt>},
 };

@@ -36,11 +36,14 @@ BuiltinRowList lightBuiltinRows();          // light table, dynamic lights, dayl
 BuiltinRowList shadowBuiltinRows();         // shadow settings, lighting levels, distances, shadow passes
 BuiltinRowList fogGlowBuiltinRows();        // fog layers and bands, glow settings and renders, exposure
 BuiltinRowList reflectionBuiltinRows();     // reflection matrices and plane, reflection pass settings, water
+BuiltinRowList probeEnvironmentBuiltinRows();  // probe captures, environment pair and view, env mapping
 BuiltinRowList mappingBuiltinRows();        // texture mapping of added objects, the texel under the last hit
 BuiltinRowList meshEditBuiltinRows();       // vertex and face writes, fills, tessellation, relaxation, welds
 BuiltinRowList selectionReaderBuiltinRows(); // selected-object and last-hit readers, MappingInfo, projections
 BuiltinRowList decalBuiltinRows();          // 3D quads, decals laid on the face a ray hits
 BuiltinRowList engineSettingBuiltinRows();  // noise shuffle, physics rest thresholds, BSP builder options
+BuiltinRowList videoFrameBuiltinRows();     // frame videos: loads, frames into texture slots, precalculation
+BuiltinRowList gifFrameBuiltinRows();       // GIF animations into texture and bump slots, frameClear, SetFrame
 
 // Run start: the light count copied from the device, the dynamic-light settings and the dome's KOEF;
 // the shadow length, distances and shadow settings a run starts with. Teardown: the four-map switch,
@@ -55,6 +58,11 @@ void fogGlowRunStartReset();
 // scaling 0. Teardown: exterior reflections on.
 void reflectionRunStartReset();
 void reflectionTeardown();
+// Restart: reflection image mode 1, no interior reflection function, water distance divisor 1.5, glow
+// aspect 0.1 and divisor 48, no environment mapping in the light passes.
+void sceneBuiltinsRestartReset();
+// The probe's cross image and the kept default environment pair freed.
+void probeEnvironmentRelease();
 // The reflection matrix scripts hand to their effects (setReflection); identity until set.
 struct Mat4;
 extern Mat4 scriptReflection;

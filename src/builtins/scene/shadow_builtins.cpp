@@ -244,7 +244,7 @@ template <bool Added>
 int32_t YUB_MSABI setObjectShadowed(Args a, int32_t*, const char*) {
     MeshObject* o = Added ? addedAt(currentScene, a[0].intValue) : worldAt(currentScene, a[0].intValue);
     if (o == nullptr) return -1;
-    o->lights[0].castsShadow = a[1].intValue;
+    o->shadowMode = a[1].intValue;
     return 0;
 }
 

@@ -4,21 +4,27 @@
 #include "builtins/scene/camera_view.h"
 #include "builtins/scene/scene_handlers.h"
 
+#include "device/d3d11/light_map_atlas.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"
 #include "device/d3d11/state_codes.h"
 #include "device/d3d11/state_switcher.h"
+#include "device/d3d11/texture_slots.h"
 #include "device/d3d11/view_matrices.h"
 #include "player/frame_drive.h"
 #include "player/startup_device.h"
 #include "render/draw_device.h"
 #include "render/effects/effect_creation.h"
 #include "render/frame_backdrop.h"
+#include "render/light_settings.h"
 #include "render/render_states.h"
 #include "render/whole_frame.h"
 #include "scene/frame_setup.h"
 #include "scene/object_buffers.h"
 #include "scene/scene_context.h"
+#include "scene/scene_housekeeping.h"
+#include "scene/secondary_program.h"
+#include "scene/secondary_scene.h"
 #include "script/script_records.h"
 
 #include <iterator>
@@ -146,6 +152,48 @@ int32_t YUB_MSABI renderSkipDrawRow(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// The texture store, atlas store and atlas list the device has, selected again on the way out.
+class DeviceStoresKept {
+public:
+    DeviceStoresKept()
+        : device_(sceneOperationsDevice()), store_(device_.currentStore), atlas_(device_.currentAtlasStore),
+          list_(device_.atlasList) {}
+    ~DeviceStoresKept() {
+        devUseTextureStore(device_, store_);
+        devUseAtlasStore(device_, atlas_);
+        device_.atlasList = list_;
+    }
+    DeviceStoresKept(const DeviceStoresKept&) = delete;
+    DeviceStoresKept& operator=(const DeviceStoresKept&) = delete;
+
+private:
+    RenderDevice& device_;
+    TextureStore* store_;
+    TextureStore* atlas_;
+    LinkedList<AtlasEntry>* list_;
+};
+
+// The whole-scene draw of the current scene (full for on = 1): a secondary scene's with its own
+// stores on the device, another scene's than the main one with its own lights; the device gets
+// back what it had.
+int32_t YUB_MSABI renderDrawScene(Args a, int32_t*, const char*) {
+    if (lightPassHooks.renderCurrentScene == nullptr) return 0;
+    const bool full = a[0].intValue == 1;
+    SceneContext* s = currentScene;
+    if (s == &mainScene) {
+        lightPassHooks.renderCurrentScene(full);
+    } else if (SecondaryScene* r = secondarySceneOfCurrent()) {
+        const DeviceStoresKept kept;
+        secondarySceneSelectStores(r);
+        lightPassHooks.renderCurrentScene(full);
+    } else {
+        sceneLightTableToBackup(s);
+        lightPassHooks.renderCurrentScene(full);
+        sceneLightTableFromBackup();
+    }
+    return 0;
+}
+
 int32_t YUB_MSABI renderDrawChooseMethodStatic(Args a, int32_t*, const char*) {
     drawMethodStatic = a[0].intValue;
     return 0;
@@ -196,6 +244,7 @@ const BuiltinIntRow intRows[] = {
     {"int getSecondarySurfaceHeight(int nt)", getSecondarySurfaceHeight},
     {"int getSurfaceSize(int surf)", getSurfaceSize},
     {"int renderSkipDraw(int toggle)", renderSkipDrawRow},
+    {"int renderDrawScene(int on)", renderDrawScene},
     {"int renderDrawChooseMethodStatic(int toggle)", renderDrawChooseMethodStatic},
     {"int renderDrawChooseMethodDynamic(int toggle)", renderDrawChooseMethodDynamic},
     {"int renderDrawCreateEdgesBuffers()", renderDrawCreateEdgesBuffers},

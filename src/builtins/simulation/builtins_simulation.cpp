@@ -1,11 +1,11 @@
 #include "builtins/simulation/builtins_simulation.h"
 
 #include "builtins/simulation/particles/petals_draw.h"
-#include "builtins/simulation/pattern/pattern_brush.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "builtins/simulation/volumes/effect_draws.h"
+#include "modelling/brush.h"
 #include "physics/physics_deformables.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"

@@ -364,9 +364,14 @@ void imgPrecalcFrameThread(VideoFrameJob* job)
 
 bool imgStartFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& request)
 {
+    return imgRequestFrameWorker(body, request) >= 0;
+}
+
+int32_t imgRequestFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& request)
+{
     if (body == nullptr || !validVideo(request.video) || request.frame < 0 || request.slot < -1 ||
         request.slot >= SCENE_TEXTURE_SLOTS)
-        return false;
+        return -1;
     if (workerFlagsToClear.exchange(0) != 0)
         for (auto& flag : videoWorkerFlags)
             flag.store(0, std::memory_order_relaxed);
@@ -381,7 +386,7 @@ bool imgStartFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& requ
         if (worker < 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 devLog("No video worker became free within 5 s: the frame request is dropped.");
-                return false;
+                return -1;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
@@ -396,9 +401,9 @@ bool imgStartFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& requ
     } catch (...) {
         delete job;
         clearFlag(worker);
-        return false;
+        return -1;
     }
-    return true;
+    return worker;
 }
 
 bool imgWaitFrameWorkers(int32_t milliseconds)
@@ -495,11 +500,12 @@ void imgSeamBlendNormals(uint8_t* pixels, int32_t width, int32_t height, int32_t
         }
 }
 
-void imgUploadFrameTexture(int32_t slot)
+void imgUploadFrameTexture(int32_t slot) { imgUploadFrameTexture(&mainScene, slot); }
+
+void imgUploadFrameTexture(SceneContext* scene, int32_t slot)
 {
-    if (slot < 0 || slot >= SCENE_TEXTURE_SLOTS)
+    if (scene == nullptr || slot < 0 || slot >= SCENE_TEXTURE_SLOTS)
         return;
-    SceneContext* scene = &mainScene;
     if (videoMipmapSwitch.load(std::memory_order_relaxed) != 0) {
         imgRefreshTexture(scene, slot);
         return;

@@ -100,6 +100,8 @@ void imgPrecalcFrameThread(VideoFrameJob* job);
 // Takes the free worker flag with the highest number (waiting while none is free), sets it and starts
 // a thread on body with the job (allocated here). False for a video or slot out of range.
 bool imgStartFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& job);
+// As imgStartFrameWorker, answering the worker flag taken, or -1 when none was started.
+int32_t imgRequestFrameWorker(void (*body)(VideoFrameJob*), const VideoFrameJob& job);
 // True once no worker flag is set (the finished workers' threads joined); false after waiting
 // milliseconds.
 bool imgWaitFrameWorkers(int32_t milliseconds);
@@ -114,3 +116,5 @@ void seamBlendNormalPixel(const uint8_t a[3], const uint8_t p[3], int32_t weight
 // Hands main-scene texture slot's pixels to the device (with the mipmap switch through
 // imgRefreshTexture).
 void imgUploadFrameTexture(int32_t slot);
+// The same for a texture slot of the given scene.
+void imgUploadFrameTexture(SceneContext* scene, int32_t slot);

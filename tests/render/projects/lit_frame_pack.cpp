@@ -1,16 +1,27 @@
 // Writes the lit frame pack: precalculated geometry (so the load puts the scene in high-quality mode
-// and the frame is drawn by the lighting-level render), lighting level 2, the second ambient colour
-// (0.5, 0.25, 0.75), which per-pixel objects are drawn in without lights, no light, one per-pixel
-// world object (an 8 x 8 x 8 box around the origin on a raw white texture) that fills the middle of
-// the player's starting view, with a program text read from a file:
-//   lit_frame_pack OUT.yub SCRIPT.txt
+// and the frame is drawn by the lighting-level render), lighting level 2 (or LEVEL), the second ambient colour
+// (0.5, 0.25, 0.75), which per-pixel objects are drawn in without lights, a per-pixel world object on
+// a raw white texture (an 80 x 1 x 80 slab whose top is y = 0, y pointing down, with a thin pole in a
+// far corner), an 8 x 8 x 8 box as
+// added object 0 standing on it at the origin, and one shadow-casting light above and beside the box,
+// at (16, -16, 0), with a program text read from a file. With --sun there is no light: the slab is
+// lit by the sun (render kind 2, the sun its first light), shining along (-1, 2, 0) with the colour
+// (0.5, 0.5, 0.5). Given a frame size W x H it then prints where two points of the slab's top lie on
+// the frame seen from (0, -40, -40) looking at the origin (the camera the program sets): first one in
+// the box's shadow, (-12, 0, 0) from the light or (-6, 0, 0) from the sun, then one outside it,
+// (-12, 0, 16) or (-6, 0, 12):
+//   lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]
 
+#include "foundation/mat4.h"
+#include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "scene/scene_pack_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,20 +29,61 @@
 
 namespace {
 
-PackMesh box(const char* name) {
+constexpr Vec3 LIGHT{16.0f, -16.0f, 0.0f};
+constexpr Vec3 EYE{0.0f, -40.0f, -40.0f};
+constexpr Vec3 IN_SHADOW{-12.0f, 0.0f, 0.0f}, OUTSIDE{-12.0f, 0.0f, 16.0f};
+constexpr Vec3 IN_SUN_SHADOW{-6.0f, 0.0f, 0.0f}, OUTSIDE_SUN{-6.0f, 0.0f, 12.0f};
+
+// A w x h x w cube centred at c, its faces on texture 0.
+PackMesh cube(const char* name, float w, float h, const Vec3& c) {
     PackMesh m(meshObjectInit(new MeshObject));
+    meshBuildCube(m.get(), w, h, w);
+    Mat4 p, n;
+    mat4Identity(p);
+    mat4Identity(n);
+    p.m[12] = c.x;
+    p.m[13] = c.y;
+    p.m[14] = c.z;
+    meshTransformInPlace(m.get(), p, n);
     std::memset(m->name, 0, sizeof(m->name));
     std::strncpy(m->name, name, sizeof(m->name) - 1);
-    meshBuildCube(m.get(), 8, 8, 8);
     for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = 0;
     return m;
+}
+
+// The slab, with a thin pole in its far corner that makes its bounds hold the box and the light: the
+// box is the slab's added object and lit by the slab's lights.
+PackMesh ground(const char* name) {
+    PackMesh m = cube(name, 80, 1, {0, 0.5f, 0});
+    PackMesh pole = cube("", 1, 30, {39, -15, 39});
+    meshAppend(m.get(), pole.get());
+    for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = 0;
+    return m;
+}
+
+// The player's pinhole projection (focal 0.4 W, view y down the screen) of a point.
+void printPixel(const Vec3& p, float w, float h) {
+    Mat4 view;
+    mat4Identity(view);
+    mat4ViewFromDir(view, EYE, Vec3{-EYE.x, -EYE.y, -EYE.z}, 0.0f);
+    const float* m = view.m;
+    const float vx = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+    const float vy = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+    const float vz = p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14];
+    const float focal = w * 0.4f;
+    std::printf("%d %d\n", int(std::lround(w / 2 + focal * vx / vz)), int(std::lround(h / 2 + focal * vy / vz)));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: lit_frame_pack OUT.yub SCRIPT.txt\n");
+    const bool sun = argc > 1 && std::strcmp(argv[1], "--sun") == 0;
+    if (sun) {
+        --argc;
+        ++argv;
+    }
+    if (argc != 3 && argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]\n");
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -42,17 +94,30 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
     ScenePackRecord r = scenePackProgramRecord(text.str());
-    r.project.header.lightingLevel = 2;
+    r.project.header.lightingLevel = argc >= 4 ? std::atoi(argv[3]) : 2;
     const float second[4] = {0.5f, 0.25f, 0.75f, 1.0f};
     std::copy(second, second + 4, r.sun.sceneColour2);
     r.worldObjects.resize(1);
-    r.worldObjects[0].mesh = box("wall");
-    r.worldObjects[0].kind = 0;
-    r.geometry.push_back(box(""));  // its precalculated copy, which its buffer is built from
+    r.worldObjects[0].mesh = ground("ground");
+    r.worldObjects[0].kind = sun ? 2 : 0;
+    if (sun) {
+        const float colour[3] = {0.5f, 0.5f, 0.5f}, direction[3] = {-0.4472136f, 0.8944272f, 0};
+        std::copy(colour, colour + 3, r.sun.dayLightColour);
+        std::copy(second, second + 4, r.sun.sceneColour);  // a kind-2 object's ambient
+        std::copy(direction, direction + 3, r.sun.sunDirection);
+    }
+    r.geometry.push_back(ground(""));  // its precalculated copy, which its buffer is built from
     r.geometryCount = 1;
+    r.addedObjects.resize(1);
+    r.addedObjects[0].mesh = cube("box", 8, 8, {0, -4, 0});
+    r.addedObjects[0].objectStatus = 0;
     r.addedFlags.assign(8192, 0);
     r.worldObjectLocked.assign(8192, 0);
     r.worldObjectLocked[0] = 1;  // lit per pixel, not light-mapped
+    PackLight light;
+    const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, 0.5f, 0.5f, 0.5f, 0.05f, 200};  // colour, attenuation, range
+    std::copy(slot, slot + 8, light.slot);
+    if (!sun) r.lights.push_back(light);
     PackTexture white;
     white.slot = 0;
     white.width = white.height = 4;
@@ -66,6 +131,11 @@ int main(int argc, char** argv) {
     if (!scenePackWriteRecord(r, argv[1], options, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
+    }
+    if (argc == 6) {
+        const float w = float(std::atof(argv[4])), h = float(std::atof(argv[5]));
+        printPixel(sun ? IN_SUN_SHADOW : IN_SHADOW, w, h);
+        printPixel(sun ? OUTSIDE_SUN : OUTSIDE, w, h);
     }
     return 0;
 }

@@ -140,6 +140,7 @@ int32_t YUB_MSABI navRouteQuery(Args a, int32_t*, const char*) {
     }
     NavRouteState state;
     const Vec3 next = navRoute(mesh, start, end, pos, dest, a[5].intValue, Avoid ? &avoid : nullptr, state);
+    if (state.stopped) return 0;  // the run is ending: res is left as it was
     setArgVec3(res, next);
     return state.startIsTarget ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
+#include "script/run_stop.h"
 
 #include <cmath>
 #include <vector>
@@ -71,6 +72,7 @@ void walk(MeshObject* mesh, int32_t start, int32_t target, int32_t max, Walk kin
     stack.clear();
     const Vec3 targetCentre = navFaceCentre(mesh, target);
     bool result = false;
+    uint32_t entered = 0;
 
     // Enters face f at depth d: true when its result is known at once (in `result`).
     auto enter = [&](int32_t f, int32_t d) {
@@ -84,6 +86,12 @@ void walk(MeshObject* mesh, int32_t start, int32_t target, int32_t max, Walk kin
             if (f == target) {
                 if (d == 0) state.startIsTarget = true;
                 result = true;
+                return true;
+            }
+            // A walk can cover every face of a large mesh: the stop request is looked at as it goes.
+            if ((++entered & 4095) == 0 && scriptWorkMustStop()) {
+                state.stopped = true;
+                stack.clear();
                 return true;
             }
             stack.push_back({f, d, 0, -1, false});
@@ -120,6 +128,7 @@ void walk(MeshObject* mesh, int32_t start, int32_t target, int32_t max, Walk kin
         if (child >= 0) {
             const int32_t depth = top.depth + 1;
             if (!enter(child, depth)) continue;  // `top` may have moved: the child's frame runs next
+            if (state.stopped) return;
         } else {
             // Every edge tried: the frame ends with its OR (the start ends false).
             result = top.depth > 0 && top.any;
@@ -196,9 +205,11 @@ Vec3 navRoute(MeshObject* mesh, int32_t start, int32_t end, const Vec3& pos, con
     state = NavRouteState{};
     state.bestDistance = BEST_DISTANCE_START;
     walk(mesh, start, end, max, Walk::ToFace, state);
+    if (state.stopped) return pos;
     state.targetWithinLimit = state.firstEdge >= 0 || state.startIsTarget;
     prepareMarks(mesh, start, avoid);
     if (state.firstEdge < 0) walk(mesh, start, end, max, Walk::TowardFace, state);
+    if (state.stopped) return pos;
 
     const int32_t edge = state.firstEdge;
     if (edge < 0) {

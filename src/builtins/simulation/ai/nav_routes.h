@@ -37,9 +37,11 @@ struct NavRouteState {
     float bestDistance = 100000.0f;  // the smallest centre distance to the target seen at the limit
     bool startIsTarget = false;
     bool targetWithinLimit = false;  // the first walk met the target
+    bool stopped = false;            // the stop request ended a walk: the result means nothing
 };
 
 // A route query from face start to face end with depth limit max (both faces valid; the stored
-// neighbours are computed when they are not valid). Returns the next point to walk to.
+// neighbours are computed when they are not valid). Returns the next point to walk to; pos when
+// the stop request ended the walks (state.stopped).
 Vec3 navRoute(MeshObject* mesh, int32_t start, int32_t end, const Vec3& pos, const Vec3& dest, int32_t max,
               const NavAvoid* avoid, NavRouteState& state);

@@ -24,14 +24,6 @@
 BrushPick brushPick;
 BrushEngine brushEngine = brushApplyToAdded;
 
-void brushResetSettings() {
-    BrushState& b = brushState;
-    b.scale = 0.4f;
-    b.force = 0.02f;
-    b.objectSize = -1.0f;  // the working value; the engine keeps no buffer to release
-    b.target = -1;
-}
-
 namespace {
 
 using Args = ScriptVariable*;

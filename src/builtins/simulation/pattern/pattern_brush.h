@@ -19,7 +19,3 @@ extern BrushPick brushPick;
 // recorder in its place.
 using BrushEngine = void (*)(SceneContext* scene, int32_t object, int32_t face, Vec3 p);
 extern BrushEngine brushEngine;
-
-// Run start and resetSettings: scale, force, the working value and the object back to their start
-// values; koef, method, the pointer switch, face and point kept.
-void brushResetSettings();

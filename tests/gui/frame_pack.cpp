@@ -1,0 +1,86 @@
+// frame_pack OUTPUT SCRIPT
+// Writes a scene pack whose program is SCRIPT, whose texture slots 3, 4 and 5 hold 64 x 64 black
+// pictures, and which embeds rgb.gif (three 8 x 8 frames: solid red, green, blue, written by giflib's
+// encoder) and grey.vid (a frame video of two 8 x 8 frames, solid grey 64 and 192, encoded by the
+// player's own writer). Prints the RGB each slot's quad should show at its centre: frame 1 of the GIF,
+// frame 1 of the video, and the video's two frames blended half way.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gif_fixtures.h"
+#include "gui/images/j2k_codec.h"
+#include "gui/images/png_codec.h"
+#include "scene/scene_pack_writer.h"
+
+namespace {
+
+std::vector<uint8_t> solid(int32_t side, uint8_t v)
+{
+    std::vector<uint8_t> px(size_t(side) * size_t(side) * 4, v);
+    for (size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
+    return px;
+}
+
+bool appendFrame(std::vector<uint8_t>& file, uint8_t grey)
+{
+    std::vector<uint8_t> px = solid(8, grey), block;
+    ImageRecord r{px.data(), 8, 8, 1, 0};
+    if (!j2kEncode(r, 100, block))
+        return false;
+    for (int k = 0; k < 4; ++k)
+        file.push_back(uint8_t(block.size() >> (8 * k)));
+    file.insert(file.end(), block.begin(), block.end());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: frame_pack OUTPUT SCRIPT\n");
+        return 2;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScenePackRecord record = scenePackProgramRecord(script);
+
+    std::vector<uint8_t> black = solid(64, 0);
+    ImageRecord picture{black.data(), 64, 64, 1, 0};
+    std::vector<uint8_t> png(pngRgbaStreamBound(64, 64));
+    int32_t pngSize = 0;
+    imgEncodePngRgbaMemory(picture, 0, png.data(), png.size(), &pngSize);
+    if (pngSize == 0)
+        return 1;
+    png.resize(size_t(pngSize));
+    for (int32_t slot : {3, 4, 5}) {
+        PackTexture t;
+        t.slot = slot;
+        t.alphaPercent = 100;
+        t.form = PackImageForm::Png;
+        t.data = png;
+        record.textures.push_back(t);
+    }
+    std::vector<uint8_t> video = {'V', 'I', 'D', 'E', 'O', 2, 0, 0, 0};
+    if (!appendFrame(video, 64) || !appendFrame(video, 192))
+        return 1;
+    const Bytes gif = makeGif(8, 8, {solidFrame(0, 0, 8, 8, 1, 10), solidFrame(0, 0, 8, 8, 2, 10),
+                                     solidFrame(0, 0, 8, 8, 3, 10)});
+    if (gif.empty())
+        return 1;
+    record.embeddedFiles.push_back({"rgb.gif", gif});
+    record.embeddedFiles.push_back({"grey.vid", video});
+    ScenePackSaveOptions options;
+    options.flags = SCENE_PACK_PROGRAM_FLAGS;
+    std::string error;
+    if (!scenePackWriteRecord(record, argv[1], options, &error)) {
+        std::fprintf(stderr, "frame_pack: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("0 255 0\n192 192 192\n128 128 128\n");
+    return 0;
+}
