@@ -5,7 +5,8 @@
 // twice each, in the same run on the recording device: what the render's own walks and states cost
 // over its draws. Then the same scene with shadows on and 4 or 16 shadow-casting lights (each object
 // takes one as its first light) against 1 light: the light step's cost per light (each light's four
-// maps, its passes).
+// maps, its passes); and with 4 lights renderSceneLevel0 (stencil shadow volumes per light) against
+// renderSceneLevel2.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/passes/water_prepass.h"
+#include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame_setup.h"
@@ -84,6 +86,7 @@ struct SceneRenderBench {
         scene->worldCount = OBJECTS;
         scene->lightingLevel = 2;
         for (int32_t i = 8; i <= 20; ++i) devSetupSecondary(*dev, i, 64, 64);
+        sceneRenderHooks.renderSceneLevel[0] = renderSceneLevel0;
         sceneRenderHooks.renderSceneLevel[2] = renderSceneLevel2;
         return true;
     }
@@ -151,21 +154,27 @@ void lightTheScene(SceneRenderBench& b, int32_t n)
     }
 }
 
-void sceneLevel2Lights(benchmark::State& state)
+// The scene with n lights at a lighting level, shadows on.
+void litFrames(benchmark::State& state, int32_t level, int32_t n)
 {
     SceneRenderBench& b = bench();
-    lightTheScene(b, int32_t(state.range(0)));
+    lightTheScene(b, n);
+    b.scene->lightingLevel = level;
     b.dev->drawCalls = 0;
     for (auto _ : state) {
         b.showAll();
         scenePrepareFrame(b.scene, b.eye, b.target, 64, 64, 0, 0, 1, 1, 1, 1, 0);
     }
     state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
+    b.scene->lightingLevel = 2;
     b.dev->lightCounter = 0;
 }
+void sceneLevel2Lights(benchmark::State& state) { litFrames(state, 2, int32_t(state.range(0))); }
+void sceneLevel0Lights(benchmark::State& state) { litFrames(state, 0, int32_t(state.range(0))); }
 BENCHMARK(sceneLevel2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sceneLevel2Lights)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sceneLevel0Lights)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -177,5 +186,7 @@ int main(int argc, char** argv)
                                {"whole-scene render", "renderSceneLevel2 200 objects, 4 shadowed lights / 1 light",
                                 "sceneLevel2Lights/4", "sceneLevel2Lights/1"},
                                {"whole-scene render", "renderSceneLevel2 200 objects, 16 shadowed lights / 1 light",
-                                "sceneLevel2Lights/16", "sceneLevel2Lights/1"}});
+                                "sceneLevel2Lights/16", "sceneLevel2Lights/1"},
+                               {"whole-scene render", "renderSceneLevel0 200 objects, 4 lights / renderSceneLevel2",
+                                "sceneLevel0Lights/4", "sceneLevel2Lights/4"}});
 }

@@ -1,8 +1,8 @@
 // A scene pack from arbitrary bytes loaded into the main scene on the recording device, then the
-// scene's per-view set-up at lighting levels 1, 2 and 3, each running the shadowed whole-scene
-// render of its level (its light step with every object casting): whatever a pack accepted by the
-// loader holds, the renders must read and write inside their tables. The device is made once; what a
-// load leaves is dropped after every input.
+// scene's per-view set-up at lighting levels 0, 1, 2 and 3, each running the whole-scene render of
+// its level (its light step with every object casting): whatever a pack accepted by the loader
+// holds, the renders must read and write inside their tables. The device is made once; what a load
+// leaves is dropped after every input.
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (scene->worldObjects[i] != nullptr) scene->worldObjects[i]->shadowMode = 1;
     for (int32_t j = 0; j < std::min(scene->addedCount, SCENE_OBJECTS); ++j)
         if (scene->addedObjects[j] != nullptr) scene->addedObjects[j]->shadowMode = 1;
-    for (int32_t level : {1, 2, 3}) {
+    for (int32_t level : {0, 1, 2, 3}) {
         scene->lightingLevel = level;
         scenePrepareFrame(scene, {0, -3, -10}, {0, 0, 0}, 16, 16, 0, 0, 1, 1, 1, level == 3 ? 2 : 1, 0);
     }

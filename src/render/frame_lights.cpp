@@ -30,6 +30,7 @@ bool listHolds(const FrameLightList& list, int32_t light)
 
 struct Build {
     SceneContext* s;
+    int32_t level;
     // Per light entry, which world objects its list holds: the re-scans stay quadratic.
     std::unordered_map<const FrameLight*, std::vector<uint8_t>> members;
 
@@ -75,13 +76,14 @@ struct Build {
         return touched;
     }
     // Added objects bring in their lights only: they are drawn in every pass of one of their lights.
+    // Level 0 takes the assignment's near lights of an object without a zone.
     bool addedObjects(int32_t r)
     {
         bool touched = false;
         for (int32_t i = 0; i < addeds(); ++i) {
             const MeshObject* o = s->addedObjects[i];
             if (o == nullptr || (o->worldUnder >= 0 && smallOutOfView(o))) continue;
-            const int32_t light = o->zoneLights[r];
+            const int32_t light = level == 0 && o->worldUnder < 0 ? o->nearLights[r] : o->zoneLights[r];
             if (!renderFrameLightQualifies(s, light)) continue;
             findOrAddFrameLight(&s->frameLights[r], light);
             touched = true;
@@ -150,13 +152,15 @@ void renderBuildFrameLights(SceneContext* s, int32_t level, int32_t shadowLevel)
     RenderDevice& d = *s->device;
     s->useAssignedLights = d.lightCounter > 0 && shadowLevel > 1 ? 1 : 0;
     if (level == 1) devClearStencil(d);
-    s->stencilReady = 1;
-    Build b{s, {}};
+    // Level 0 clears the stencil for each light's volumes itself.
+    if (level != 0) s->stencilReady = 1;
+    Build b{s, level, {}};
     for (int32_t r = 0; r < 3; ++r) {
         const bool worldTouched = b.worldObjects(r);
         const bool addedTouched = b.addedObjects(r);
         if (s->dayLightEnabled != 0 && !worldTouched && !addedTouched && !b.sunFallback()) break;
         if (b.worlds() == 0) b.withoutWorldObjects();
+        if (level == 0) devSetState(d, 5, 0);
     }
     b.clonesOnly();
 }

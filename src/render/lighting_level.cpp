@@ -21,6 +21,12 @@ void level0Buffers(SceneContext* scene, SceneContext* effects, int32_t old, int3
     if (level == 0) sceneCreateEdgeBuffers(scene, effects);
 }
 
+// Every level change ends by handing the main scene's effects to its registered secondary scenes.
+void shareWithSecondaryScenes(SceneContext* scene) {
+    if (scene->isSecondary == 0)
+        forEachRegisteredScene(scene, [scene](SceneContext* s) { sceneShareBuiltInEffects(scene, s); });
+}
+
 // One copy set to level while the effects of that level are made, the main level put back.
 void setCopy(SceneContext* scene, int32_t SceneContext::*copy, int32_t level) {
     if (level != scene->lightingLevel) {
@@ -32,7 +38,7 @@ void setCopy(SceneContext* scene, int32_t SceneContext::*copy, int32_t level) {
     }
     if (scene->isSecondary != 0) return;
     if (scene->highQualityMode == 1) forEachRegisteredScene(scene, [scene](SceneContext* s) { copyLevels(s, scene); });
-    effectsShareWithSecondaryScenes(scene);
+    shareWithSecondaryScenes(scene);
 }
 
 }  // namespace
@@ -52,7 +58,7 @@ void sceneSetLightingLevel(SceneContext* scene, int32_t level) {
                 });
         }
     }
-    if (scene->isSecondary == 0) effectsShareWithSecondaryScenes(scene);
+    shareWithSecondaryScenes(scene);
 }
 
 void sceneSetDynamicLightingLevel(SceneContext* scene, int32_t level) {
@@ -63,19 +69,20 @@ void sceneSetInteriorLightingLevel(SceneContext* scene, int32_t level) {
     if (scene != nullptr) setCopy(scene, &SceneContext::lightingLevelCopyA, level);
 }
 
+const int32_t SPOT_RADIUS_EFFECTS[3][5] = {
+    {EFFECT_SCRIPT_BUMP2_SPM, EFFECT_SCRIPT_BUMPWO_SPM, EFFECT_SCRIPT_BUMPWO_MORPH_SPM, EFFECT_SCRIPT_MORPH_EMPTY_SPM,
+     EFFECT_SCRIPT_MORPH_PLAIN_SPM},
+    {EFFECT_SCRIPT_BUMP2_SPOTM, EFFECT_SCRIPT_BUMPWO_SPOTM, EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM,
+     EFFECT_SCRIPT_MORPH_EMPTY_SPOTM, EFFECT_SCRIPT_MORPH_PLAIN_SPOTM},
+    {EFFECT_SCRIPT_BUMP2_SPOTM_SOFT, EFFECT_SCRIPT_BUMPWO_SPOTM_SOFT, EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM_SOFT,
+     EFFECT_SCRIPT_MORPH_EMPTY_SPOTM_SOFT, EFFECT_SCRIPT_MORPH_PLAIN_SPOTM_SOFT},
+};
+
 void effectsBroadcastSpotRadius(SceneContext* scene, float radius) {
     if (scene == nullptr) return;
-    static constexpr int32_t GROUPS[3][5] = {
-        {EFFECT_SCRIPT_BUMP2_SPM, EFFECT_SCRIPT_BUMPWO_SPM, EFFECT_SCRIPT_BUMPWO_MORPH_SPM, EFFECT_SCRIPT_MORPH_EMPTY_SPM,
-         EFFECT_SCRIPT_MORPH_PLAIN_SPM},
-        {EFFECT_SCRIPT_BUMP2_SPOTM, EFFECT_SCRIPT_BUMPWO_SPOTM, EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM,
-         EFFECT_SCRIPT_MORPH_EMPTY_SPOTM, EFFECT_SCRIPT_MORPH_PLAIN_SPOTM},
-        {EFFECT_SCRIPT_BUMP2_SPOTM_SOFT, EFFECT_SCRIPT_BUMPWO_SPOTM_SOFT, EFFECT_SCRIPT_BUMPWO_MORPH_SPOTM_SOFT,
-         EFFECT_SCRIPT_MORPH_EMPTY_SPOTM_SOFT, EFFECT_SCRIPT_MORPH_PLAIN_SPOTM_SOFT},
-    };
     const int32_t groups = scene->lightingLevelCopyB >= 3 ? 3 : scene->lightingLevelCopyB > 1 ? 2 : 1;
     const float value[4] = {1.0f / radius, -1.0f / radius, 0.0f, 0.0f};
     for (int32_t g = 0; g < groups; ++g)
-        for (int32_t slot : GROUPS[g])
+        for (int32_t slot : SPOT_RADIUS_EFFECTS[g])
             if (EffectBuffer* e = scene->builtinEffects[slot]) devBufferSetVector4(*e, "Radius", value);
 }

@@ -13,5 +13,7 @@ struct SceneContext;
 void sceneSetLightingLevel(SceneContext* scene, int32_t level);
 void sceneSetDynamicLightingLevel(SceneContext* scene, int32_t level);
 void sceneSetInteriorLightingLevel(SceneContext* scene, int32_t level);
+// The spot-map effects by the dynamic level that has them: always, above 1, from 3.
+extern const int32_t SPOT_RADIUS_EFFECTS[3][5];
 // "Radius" = (1 / r, -1 / r, 0) on the spot-map effects the dynamic level has.
 void effectsBroadcastSpotRadius(SceneContext* scene, float radius);

@@ -77,26 +77,30 @@ void renderOrderAddedObjects(SceneContext* s)
     s->addedDrawCount = count;
 }
 
-void renderLightMappedPass(SceneContext* s)
+void renderLightMappedPass(SceneContext* s, bool layerPerObject)
 {
     RenderDevice& d = *s->device;
     devSetState(d, 6, 0);
     devSetState(d, 11, 0);
     devSetDrawCallback(d, 0, nullptr);
-    devSetState(d, 18, 66);
+    if (!layerPerObject) devSetState(d, 18, 66);
     if (s->renderOptionWord2 != 0 || s->reflectionPlaneFlag != 0) return;
     for (int32_t i = 0; i < std::min(s->worldCount, SCENE_OBJECTS); ++i) {
         const MeshObject* o = s->worldObjects[i];
         if (o == nullptr || o->zoneMark == 0 || s->worldObjectLocked[i] != 0 || s->worldBoneTrees[i] != nullptr) continue;
         devSetWorld(d, o->worldMatrix);
         if (o->renderFlags0 != 0) continue;
-        for (auto [kind, value] : {std::pair{4, 1}, {4, 5}, {10, 0}, {1, 1}, {1, 259}}) devSetState(d, kind, value);
+        devSetState(d, 4, 1);
+        devSetState(d, 4, 5);
+        if (layerPerObject) devSetState(d, 18, 66);
+        for (auto [kind, value] : {std::pair{10, 0}, {1, 1}, {1, 259}}) devSetState(d, kind, value);
         devSetGeometry(d, s->worldBuffers[i]);
         devDrawBuffer(d);
     }
 }
 
-void renderMirrorPlanesStage(SceneContext* s, const Vec3& eye, const Vec3& target, bool withMirrors, int32_t glowShift)
+void renderMirrorPlanesStage(SceneContext* s, const Vec3& eye, const Vec3& target, bool withMirrors, int32_t glowShift,
+                             bool layerPerObject)
 {
     renderCollectMirrorPlanes(s, eye, target, withMirrors);
     s->device->sceneTextureBase = glowShift;
@@ -104,5 +108,5 @@ void renderMirrorPlanesStage(SceneContext* s, const Vec3& eye, const Vec3& targe
     for (int32_t i = 0; i < std::min(s->worldCount, SCENE_OBJECTS); ++i)
         if (MeshObject* o = s->worldObjects[i]) o->neighbourMark = 0;
     renderOrderAddedObjects(s);
-    renderLightMappedPass(s);
+    renderLightMappedPass(s, layerPerObject);
 }

@@ -18,7 +18,9 @@ void renderCollectMirrorPlanes(SceneContext* scene, const Vec3& eye, const Vec3&
 // unlisted.
 void renderOrderAddedObjects(SceneContext* scene);
 // Skipped with the light-mapped pass off (mode command 19) or while the scene is drawn reflected.
-void renderLightMappedPass(SceneContext* scene);
+// (18, 66) once before the objects, or with layerPerObject (level 0) for each drawn object after its
+// cull states.
+void renderLightMappedPass(SceneContext* scene, bool layerPerObject = false);
 // The stage in order; glowShift (0 or 2048) goes to the device's texture base and hookTextureBase.
 void renderMirrorPlanesStage(SceneContext* scene, const Vec3& eye, const Vec3& target, bool withMirrors,
-                             int32_t glowShift);
+                             int32_t glowShift, bool layerPerObject = false);

@@ -18,6 +18,7 @@
 #include "render/passes/sunlit_draw.h"
 #include "render/quickballs.h"
 #include "render/scene_draw.h"
+#include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
@@ -52,6 +53,7 @@ void renderInstall() {
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
     secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
+    sceneRenderHooks.renderSceneLevel[0] = renderSceneLevel0;
     sceneRenderHooks.renderSceneLevel[1] = renderSceneLevel1;
     sceneRenderHooks.renderSceneLevel[2] = renderSceneLevel2;
     sceneRenderHooks.renderSceneLevel[3] = renderSceneLevel3;

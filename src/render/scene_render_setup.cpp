@@ -123,9 +123,12 @@ void renderTargetPreset(SceneContext* s)
 SceneRenderEntry renderSceneSetup(SceneContext* s, int32_t level, bool shadowsOn, int32_t shadowLevel)
 {
     RenderDevice& d = *s->device;
-    SceneRenderEntry entry{devOption(d, OPTION_TARGET), {}, std::max(shadowLevel, 0)};
-    std::fill(std::begin(s->shadowMapDirty), std::end(s->shadowMapDirty), 1);
-    std::fill(std::begin(s->faceMapDirty), std::end(s->faceMapDirty), 1);
+    // Level 0 draws no shadow map: no entry target to return to, no map to mark stale.
+    SceneRenderEntry entry{level == 0 ? -1 : devOption(d, OPTION_TARGET), {}, std::max(shadowLevel, 0)};
+    if (level != 0) {
+        std::fill(std::begin(s->shadowMapDirty), std::end(s->shadowMapDirty), 1);
+        std::fill(std::begin(s->faceMapDirty), std::end(s->faceMapDirty), 1);
+    }
     s->sunDeferred = renderSunDeferred(s, level, shadowsOn);
     s->multiPassLighting = s->sunDeferred;
     s->sunTestDataPresent = 0;

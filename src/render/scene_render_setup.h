@@ -1,6 +1,6 @@
 #pragma once
 
-// The frame set-up the shadowed whole-scene renders (lighting levels 1 to 3) share: the per-frame
+// The frame set-up the whole-scene renders (lighting levels 0 to 3) share: the per-frame
 // flags, the draw hook tables, the active effect slots of the level (also in the registered
 // secondary scenes), the view on the level's built-in effects, visibility, the device lights off,
 // the first states and the flat-drawn added objects.
@@ -13,7 +13,7 @@ struct SceneContext;
 
 // What the later steps of the same render keep from its entry.
 struct SceneRenderEntry {
-    int32_t target;       // the render target at entry (device option 74)
+    int32_t target;       // the render target at entry (device option 74); -1 at level 0, which keeps it
     Mat4 view;            // the device's camera view at entry
     int32_t shadowLevel;  // the script's shadow setting, 0 when negative
 };

@@ -142,14 +142,19 @@ void sceneDrawObjectLight(SceneContext* s, int32_t index, int32_t light, MeshObj
     MeshObject* added = s->addedObjects[index];
     if (added == nullptr) return;
     const Vec3 centre = sv::add(position, added->sphereCentre);
-    Vec3 direction = sv::sub(centre, l->position);
-    // Away from the volume the camera sees only its sides.
-    if (!testPointAgainstLightCone(l->position, &direction, s->cameraEye, added->sphereRadius))
-        b->indexCount = 3 * b->edgeCount;
+    sceneVolumeSidesUnlessInside(b, l->position, centre, added->sphereRadius, s->cameraEye);
     devSetWorld(*s->device, *world);
     b->lightNumber = light;
     sceneSetLightParams(s, b, added, &centre, &l->position, volumeRange(s, added));
     b->indexCount = b->indexCapacity;
+}
+
+void sceneVolumeSidesUnlessInside(EffectBuffer* b, const Vec3& light, const Vec3& centre, float radius, const Vec3& eye)
+{
+    if (b == nullptr) return;
+    Vec3 direction = sv::sub(centre, light);
+    // Away from the volume the camera sees only its sides.
+    if (!testPointAgainstLightCone(light, &direction, eye, radius)) b->indexCount = 6 * b->edgeCount;
 }
 
 void sceneDrawAddedObjectLight(SceneContext* s, int32_t index, int32_t light, const Mat4* world)

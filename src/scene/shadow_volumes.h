@@ -21,6 +21,11 @@ void sceneSetLightParams(SceneContext* scene, EffectBuffer* edges, MeshObject* o
 void sceneSetMorphLightParams(SceneContext* scene, EffectBuffer* edges, MeshObject* object, const Vec3* objectPosition,
                               const Vec3* light, float range);
 void sceneDrawSkinnedShadowVolume(SceneContext* scene, int32_t index, const void* unused, const Vec3* light, float range);
+// The camera test of a volume drawn from `light` around the sphere (centre, radius): when the camera
+// cannot lie inside it, the next draw takes only its sides (two triangles per edge). The caller puts
+// indexCount back to indexCapacity after the draw.
+void sceneVolumeSidesUnlessInside(EffectBuffer* volume, const Vec3& light, const Vec3& centre, float radius,
+                                  const Vec3& eye);
 // Added object `index`'s volume for device light `light`: its sides only when the camera cannot see
 // into the volume (unless stencilShadowMode is 0).
 void sceneDrawObjectLight(SceneContext* scene, int32_t index, int32_t light, MeshObject* object, const Mat4* world,

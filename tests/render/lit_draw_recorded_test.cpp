@@ -169,7 +169,7 @@ TEST_F(LitDraw, RangeGoesUnderValueCoefWhenTheEffectHasNoRange)
 }
 
 // Kind 1 casts the volume of the object's first light, of any of its three with multiLightShadows;
-// away from the camera's cone only the sides (3 x edgeCount indices) are drawn.
+// away from the camera's cone only the sides (two triangles per edge) are drawn.
 TEST_F(LitDraw, ShadowVolumeOfTheObjectsLights)
 {
     EXPECT_EQ(world(5, 1, LIT_VOLUME_OWN_LIGHT), 0);
@@ -179,7 +179,7 @@ TEST_F(LitDraw, ShadowVolumeOfTheObjectsLights)
     scene->cameraEye = {0, 0, 50};  // on the light's far side, outside the volume
     EXPECT_EQ(world(5, 1, LIT_VOLUME_OWN_LIGHT), 1);
     EXPECT_EQ(dev->drawCalls, 1);
-    EXPECT_EQ(dev->drawnTriangles, 4);  // the sides only
+    EXPECT_EQ(dev->drawnTriangles, 8);  // the sides only
     EXPECT_EQ(edges->indexCount, 30);
     scene->cameraEye = {0, 0, -5};  // behind the object as seen from light 5, inside the volume
     dev->drawnTriangles = 0;

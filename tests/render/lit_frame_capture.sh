@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Plays the lit frame project (high-quality mode, a per-pixel slab on a white texture with a box
 # standing on it, the second ambient colour (0.5, 0.25, 0.75), one shadow-casting light above and
-# beside the box, shadows on) with the real player on SDL's dummy driver at lighting levels 2, 3 and
-# 1, and captures frame 10 each time: the status is 0; a point of the slab inside the box's shadow
+# beside the box, shadows on) with the real player on SDL's dummy driver at lighting levels 2, 3, 1
+# and 0 (stencil shadow volumes), and captures frame 10 each time: the status is 0; a point of the slab inside the box's shadow
 # (worked out from the light, the box and the camera by the pack maker) stays at the texture times
 # the second ambient colour, (127, 63, 191) +-3, and a point of the slab outside the shadow, farther
 # from the light, is at least 20 levels brighter in each channel; the unlit pixels (+-3: the shadow
 # and the faces turned away from the light) of the two hard-shadowed frames, levels 2 and 1, agree
 # (IoU 0.9 or more; level 3's soft shadow fades over its edges). The same with the sun in place of
-# the light (the slab lit by the sun, its shadow cast along the sun's direction). With
+# the light (the slab lit by the sun, its shadow cast along the sun's direction) at levels 2, 3 and 1. With
 # RENDER_DEMO, its whole frame
 # (--pass frame) at the pack's level and at --level 3 shows the box's unlit front at the centre and
 # the cleared colour in the corner.
@@ -34,7 +34,7 @@ near() {  # what r g b tolerance
   done
 }
 failed=0
-for run in "2" "3" "1" "2 --sun" "3 --sun" "1 --sun"; do
+for run in "2" "3" "1" "0" "2 --sun" "3 --sun" "1 --sun"; do
   read -r level sun <<< "$run"
   # shellcheck disable=SC2086
   "$maker" $sun game/main.yub "$script" $level > /dev/null || { echo "the pack was not written"; exit 1; }

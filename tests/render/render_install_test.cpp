@@ -10,6 +10,7 @@
 #include "render/passes/broadcasts.h"
 #include "render/passes/frame_visibility.h"
 #include "render/render_install.h"
+#include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary_build.h"
@@ -37,7 +38,7 @@ TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
     EXPECT_EQ(sceneRenderHooks.renderSceneLevel[1], &renderSceneLevel1);
     EXPECT_EQ(sceneRenderHooks.renderSceneLevel[2], &renderSceneLevel2);
     EXPECT_EQ(sceneRenderHooks.renderSceneLevel[3], &renderSceneLevel3);
-    EXPECT_EQ(sceneRenderHooks.renderSceneLevel[0], nullptr);  // the level-0 render is not installed yet
+    EXPECT_EQ(sceneRenderHooks.renderSceneLevel[0], &renderSceneLevel0);
 
     const auto set = [] {
         backgroundTexture = 5;

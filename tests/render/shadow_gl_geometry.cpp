@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "device/d3d11/effect_buffer.h"
+#include "device/d3d11/effect_compile.h"
+#include "device/d3d11/effect_storage.h"
 #include "mesh/mesh_record.h"
+#include "render/effects/builtin_effect_texts.h"
 #include "scene/vec_ops.h"
 
 double hitBox(const CpuBox& b, const Vec3& o, const Vec3& d, bool fromInside)
@@ -67,4 +75,14 @@ double packedValue(double v)
     uint8_t bytes[4];
     for (int k = 0; k < 4; ++k) bytes[k] = uint8_t(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
     return decodedTexel(bytes);
+}
+
+EffectBuffer* compiledBuiltin(RenderDevice& device, int32_t slot)
+{
+    EffectBuffer* e = new EffectBuffer;
+    devBufferAttach(*e, device);
+    char* error = devBufferSetEffect(*e, builtinEffectText(slot));
+    EXPECT_EQ(error, nullptr) << error;
+    std::free(error);
+    return e;
 }

@@ -8,7 +8,9 @@
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
 
+struct EffectBuffer;
 struct MeshObject;
+struct RenderDevice;
 
 struct CpuBox {
     Vec3 lo, hi;
@@ -26,3 +28,6 @@ double decodedTexel(const uint8_t* rgba);
 // A value as the depth effects pack it (fractions per byte, each less the carry of the next) and the
 // bytes round it: what a texel holding exactly that value decodes to.
 double packedValue(double v);
+// A built-in effect's script compiled on the device (a failure is a test failure); the caller deletes
+// it with devBufferDelete.
+EffectBuffer* compiledBuiltin(RenderDevice& device, int32_t slot);

@@ -65,8 +65,9 @@ TEST_F(ShadowVolumes, CameraPlaceChoosesSidesOrWholeVolume)
         Vec3 camera;
         int triangles;
     };
-    const Case cases[] = {{{0, 0, 5}, 4},  {{5, 0, 5}, 4},    {{0, 0, 9.5f}, 10},
-                          {{0, 0, 20}, 10}, {{5, 0, 12}, 10}, {{0, 0, -5}, 4}};
+    // Sides only: two triangles for each of the 4 edges.
+    const Case cases[] = {{{0, 0, 5}, 8},  {{5, 0, 5}, 8},    {{0, 0, 9.5f}, 10},
+                          {{0, 0, 20}, 10}, {{5, 0, 12}, 10}, {{0, 0, -5}, 8}};
     for (const Case& c : cases) EXPECT_EQ(drawn(c.camera), c.triangles) << c.camera.x << " " << c.camera.z;
     scene->stencilShadowMode = 0;
     for (const Case& c : cases) EXPECT_EQ(drawn(c.camera), 10);

@@ -164,9 +164,14 @@ void pointRoleSlots(SceneContext* scene)
         scene->builtinEffects[slot] = nullptr;
 }
 
-bool shared(int32_t slot)
+// The level changes share the point-cloud effects too: each scene keeps its own.
+bool shared(int32_t slot, bool pointClouds = true)
 {
     switch (slot) {
+    case EFFECT_SCRIPT_SHADER_POINTCLOUD_SHADOWS:
+    case EFFECT_SCRIPT_SHADER_POINTCLOUD_SM1:
+    case EFFECT_SCRIPT_SHADER_POINTCLOUD_SM4:
+    case EFFECT_SCRIPT_SHADER_POINTCLOUD: return pointClouds;
     case EFFECT_SCRIPT_FLAT:
     case EFFECT_SCRIPT_FLAT_MORPH:
     case EFFECT_SCRIPT_BUMP_ENVMAP_AMB:
@@ -222,6 +227,15 @@ void effectsShareWithSecondaryScenes(SceneContext* scene)
             if (shared(slot))
                 secondary->builtinEffects[slot] = scene->builtinEffects[slot];
     });
+}
+
+void sceneShareBuiltInEffects(const SceneContext* main, SceneContext* secondary)
+{
+    if (main == nullptr || secondary == nullptr || secondary == main)
+        return;
+    for (int32_t slot = 0; slot < BUILTIN_EFFECT_SLOTS; ++slot)
+        if (shared(slot, false))
+            secondary->builtinEffects[slot] = main->builtinEffects[slot];
 }
 
 void effectsCreateAllLevels(SceneContext* scene)

@@ -45,6 +45,9 @@ void effectsCreateAllLevels(SceneContext* scene);
 // Copies the shared slots (every role slot but the water draw one, every owned slot but the two FLAT
 // and the two BUMP_ENVMAP_AMB effects) into the registered secondary scenes.
 void effectsShareWithSecondaryScenes(SceneContext* scene);
+// The same slots but the four point-cloud effects, from the main scene into one secondary scene (the
+// level changes' sharing).
+void sceneShareBuiltInEffects(const SceneContext* main, SceneContext* secondary);
 // The effect-compile option as the script built-in resetShaders sets it: a change deletes the set,
 // stores the option, creates the set again and shares it with the registered secondary scenes.
 int32_t effectsCompileOption();

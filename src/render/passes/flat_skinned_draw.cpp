@@ -201,12 +201,9 @@ void skinVolume(const SkinCall& c, int32_t index, int32_t slot, const Vec3& posi
     devSetState(d, 1, 17);
     const Vec3 light = d.lights[slot].position;
     EffectBuffer* edges = s->worldEdgeBuffers[index];
-    if (edges != nullptr && c.light->stencilShadowMode != 0) {
-        Vec3 direction = sv::sub(sv::add(position, c.object->sphereCentre), light);
-        // Away from the volume the camera sees only its sides.
-        if (!testPointAgainstLightCone(light, &direction, s->cameraEye, c.object->sphereRadius))
-            edges->indexCount = 3 * edges->edgeCount;
-    }
+    if (c.light->stencilShadowMode != 0)
+        sceneVolumeSidesUnlessInside(edges, light, sv::add(position, c.object->sphereCentre), c.object->sphereRadius,
+                                     s->cameraEye);
     sceneDrawSkinnedShadowVolume(s, index, nullptr, &light, s->lightDrawMargin + c.object->boundingRadius);
     if (edges != nullptr) edges->indexCount = edges->indexCapacity;
 }

@@ -111,12 +111,9 @@ void volumeDraw(const Call& c, int32_t slot)
 {
     const Vec3 light = c.device->lights[slot].position;
     EffectBuffer* b = c.shadow;
-    if (c.lighting->stencilShadowMode != 0) {
-        Vec3 direction = sv::sub(sv::add(c.object->sphereCentre, c.position), light);
-        // Away from the volume the camera sees only its sides.
-        if (!testPointAgainstLightCone(light, &direction, c.scene->cameraEye, c.object->sphereRadius))
-            b->indexCount = 3 * b->edgeCount;
-    }
+    if (c.lighting->stencilShadowMode != 0)
+        sceneVolumeSidesUnlessInside(b, light, sv::add(c.object->sphereCentre, c.position), c.object->sphereRadius,
+                                     c.scene->cameraEye);
     devSetWorld(*c.device, c.world);
     sceneSetMorphLightParams(c.scene, b, c.object, &c.position, &light,
                              c.scene->lightDrawMargin + c.object->boundingRadius);
