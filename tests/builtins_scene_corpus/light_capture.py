@@ -5,10 +5,14 @@
 - setAmbientSecond at half the pack's second ambient colour halves the box's shadow from the pack's
   light (lit by ambient alone), and every other pixel keeps its lit part: base - half the ambient;
 - drawRenderShadows before the same light's pass leaves the box's shadow from (-16, -16, 0) as it
-  was while the slab beside it brightens; without it the shadow's point brightens too."""
+  was while the slab beside it brightens; without it the shadow's point brightens too;
+- with the sun in place of the pack's light, setAmbient at half the pack's first ambient colour
+  (which a sunlit object is drawn in) halves the box's shadow from the sun (the sunlit slab beside
+  it stays at white)."""
 import sys
 
 UNDER, BEYOND, SHADOW, BESIDE, AMBIENT = range(5)
+SUN_SHADOW = 13
 
 
 def read_ppm(path):
@@ -21,7 +25,7 @@ def read_ppm(path):
 def main():
     folder = sys.argv[1]
     frames = {}
-    for name in ("base", "light", "ambient", "shadowed", "unshadowed"):
+    for name in ("base", "light", "ambient", "shadowed", "unshadowed", "sunbase", "sunambient"):
         frames[name] = read_ppm("%s/%s.ppm" % (folder, name))
     values = [int(v) for v in open(folder + "/base.points").read().split()]
     points = list(zip(values[0::2], values[1::2]))
@@ -32,12 +36,12 @@ def main():
         i = (point[1] * width + point[0]) * 3
         return tuple(frames[name][2][i:i + 3])
 
-    def report(name, point):
-        print("%s at %s: %s (base %s)" % (name, point, at(name, point), at("base", point)))
+    def report(name, point, base="base"):
+        print("%s at %s: %s (%s %s)" % (name, point, at(name, point), base, at(base, point)))
 
     # The point light.
     light = frames["light"][2]
-    circle = points[5:]
+    circle = points[5:13]
     left, right = min(p[0] for p in circle) - 4, max(p[0] for p in circle) + 4
     top, bottom = min(p[1] for p in circle) - 4, max(p[1] for p in circle) + 4
     darker = outside = changed = 0
@@ -74,6 +78,14 @@ def main():
         want = [b - s / 2 for b, s in zip(at("base", point), shadowed)]
         if at("base", point)[2] < 255 and any(abs(c - w) > 2 for c, w in zip(at("ambient", point), want)):
             failures.append("the lit slab at %s did not lose half the ambient" % (point,))
+
+    # The first ambient colour, under the sun.
+    report("sunambient", points[SUN_SHADOW], "sunbase")
+    sun_shadow = at("sunbase", points[SUN_SHADOW])
+    if any(abs(c - 127 * f) > 3 for c, f in zip(sun_shadow, (1.0, 0.5, 1.5))):
+        failures.append("the sun's shadow is not at the pack's ambient colour")
+    if any(abs(2 * c - s) > 2 for c, s in zip(at("sunambient", points[SUN_SHADOW]), sun_shadow)):
+        failures.append("half the first ambient colour did not halve the sun's shadow")
 
     # The shadows drawn for a light before its pass.
     for name in ("shadowed", "unshadowed"):

@@ -20,11 +20,15 @@ variants=(
   "ambient|c.x = 0.25; c.y = 0.125; c.z = 0.375; setAmbientSecond(c);|"
   "shadowed||$shadow drawRenderShadows(p, c, 0.05, 200.0, 1, 0, 0); drawLightWithRange(p, c, 0.05, 200.0, 1);"
   "unshadowed||$shadow drawLightWithRange(p, c, 0.05, 200.0, 0);"
+  "sunbase||"
+  "sunambient|c.x = 0.25; c.y = 0.125; c.z = 0.375; setAmbient(c);|"
 )
 for variant in "${variants[@]}"; do
   IFS='|' read -r name setup draw <<< "$variant"
   sed -e "s|// SETUP|$setup|" -e "s|// DRAW|$draw|" "$script" > script.txt
-  "$maker" game/main.yub script.txt 1 > /dev/null || { echo "the pack was not written"; exit 1; }
+  sun=()
+  [[ $name == sun* ]] && sun=(--sun)  # the sun in place of the pack's light
+  "$maker" "${sun[@]}" game/main.yub script.txt 1 > /dev/null || { echo "the pack was not written"; exit 1; }
   rm -f frame.ppm red3a_log.txt
   timeout 60 "$player" --capture-frame 10 frame.ppm > out.txt 2>&1
   status=$?
@@ -32,7 +36,7 @@ for variant in "${variants[@]}"; do
   [[ $status == 0 ]] || { echo "--- output"; cat out.txt; echo "expected status 0"; exit 1; }
   [[ -f frame.ppm ]] || { echo "no frame captured"; exit 1; }
   mv frame.ppm "$name.ppm"
-  # The last 26 lines: the 13 points' x and y.
-  tail -n 26 red3a_log.txt | tr -d '()' > "$name.points"
+  # The last 28 lines: the 14 points' x and y.
+  tail -n 28 red3a_log.txt | tr -d '()' > "$name.points"
 done
 python3 "$here/light_capture.py" "$dir"
