@@ -13,6 +13,9 @@
 //                                    identity orientation) and no cut, with a row for every object
 //   geometry                         the precalculated geometry written too (a pack loads as a
 //                                    secondary scene only with it)
+//   perpixel R G B                   the world objects lit per pixel (with their precalculated
+//                                    copies, so geometry too) on a white texture 0, the second
+//                                    ambient colour (R, G, B): unlit, they show texture x that colour
 // Usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]   (the program becomes the pack's main script)
 
 #include "mesh/mesh_object.h"
@@ -20,6 +23,7 @@
 #include "scene/bone_tree.h"
 #include "scene/scene_pack_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -126,6 +130,8 @@ int main(int argc, char** argv) {
     std::vector<PackEmbeddedFile> embedded;
     ScenePackSaveOptions options;
     int32_t lastKey = -1;  // no animation
+    bool perPixel = false;
+    float ambient2[4] = {0, 0, 0, 1};
     Described* last = nullptr;
     std::string line;
     while (std::getline(in, line)) {
@@ -186,6 +192,9 @@ int main(int argc, char** argv) {
             for (float& f : last->records[k - 1]) words >> f;
         } else if (word == "geometry") {
             options.geometry = true;
+        } else if (word == "perpixel") {
+            options.geometry = perPixel = true;
+            words >> ambient2[0] >> ambient2[1] >> ambient2[2];
         } else if (word == "animation") {
             if (!(words >> lastKey) || lastKey < 0 || lastKey > 8191) {
                 std::fprintf(stderr, "corpus_pack: bad animation: %s\n", line.c_str());
@@ -234,6 +243,10 @@ int main(int argc, char** argv) {
         PackWorldObject o;
         o.mesh = meshOf(d);
         record.worldObjects.push_back(std::move(o));
+        if (perPixel) {
+            record.geometry.push_back(meshOf(d));  // the copy its buffer is built from
+            record.geometryCount = int32_t(record.geometry.size());
+        }
         if (!d.bones.empty()) {
             PackBoneTree t;
             t.worldIndex = index;
@@ -253,6 +266,19 @@ int main(int argc, char** argv) {
                 }
             record.boneWeights.push_back(std::move(weights));
         }
+    }
+    if (perPixel) {
+        std::copy(ambient2, ambient2 + 4, record.sun.sceneColour2);
+        std::copy(ambient2, ambient2 + 4, record.sun.sceneColour);
+        record.addedFlags.assign(8192, 0);
+        record.worldObjectLocked.assign(8192, 0);
+        for (size_t i = 0; i < world.size() && i < 8192; ++i) record.worldObjectLocked[i] = 1;  // not light-mapped
+        PackTexture white;
+        white.slot = 0;
+        white.width = white.height = 4;
+        white.form = PackImageForm::Raw;
+        white.data.assign(4 * 4 * 4, 255);
+        record.textures.push_back(std::move(white));
     }
     for (const Described& d : added) {
         PackAddedObject o;
