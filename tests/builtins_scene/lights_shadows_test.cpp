@@ -908,6 +908,7 @@ TEST_F(LightsShadows, ProbeAndEnvironmentSettings) {
     scene->waterScaling = 3;
     waterDistanceDivisor = 9;
     glowSettings.aspect = 2, glowSettings.divisor = 3;
+    daylightMinDistance = 40;
     runRestartResets();
     currentScene = keptCurrent;
     EXPECT_EQ(scene->reflectionEffectMode, 1);
@@ -917,6 +918,7 @@ TEST_F(LightsShadows, ProbeAndEnvironmentSettings) {
     EXPECT_EQ(waterDistanceDivisor, 1.5f);
     EXPECT_EQ(glowSettings.aspect, 0.1f);
     EXPECT_EQ(glowSettings.divisor, 48.0f);
+    EXPECT_EQ(daylightMinDistance, 16.0f) << "the daylight's minimum distance";
     scene->waterScaling = 0;
 }
 

@@ -436,4 +436,5 @@ void sceneBuiltinsRestartReset() {
     waterDistanceDivisor = 1.5f;
     glowSettings.aspect = 0.1f;
     glowSettings.divisor = 48.0f;
+    daylightMinDistance = 16.0f;
 }
