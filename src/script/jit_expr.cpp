@@ -1,5 +1,6 @@
 #include "script/jit_expr.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -65,6 +66,29 @@ bool ownIntConstant(const ExprNode* node)
 bool ownFloatConstant(const ExprNode* node)
 {
     return node->floatLeaf == &node->floatConst;
+}
+
+// An int constant divisor of a magnitude the multiply form takes (1 .. 2^31-1), with the multiplier
+// and shift of IntRemainderConst; 0, -1 and INT_MIN keep the guarded division.
+struct ConstantDivisor {
+    bool taken;
+    uint32_t magnitude;
+    uint64_t multiplier;
+    uint32_t shift;
+};
+
+ConstantDivisor constantDivisor(const ExprNode* r)
+{
+    if (!jitIsIntLeaf(r) || !ownIntConstant(r) || r->index == 0 || r->index == -1 || r->index == INT32_MIN) {
+        return {false, 0, 0, 0};
+    }
+    const uint32_t magnitude = static_cast<uint32_t>(r->index < 0 ? -r->index : r->index);
+    uint32_t bits = 0;
+    while ((uint64_t{1} << bits) < magnitude) {
+        ++bits;
+    }
+    const uint32_t shift = 31 + bits;  // at most 62
+    return {true, magnitude, ((uint64_t{1} << shift) / magnitude) + 1, shift};
 }
 
 // Stack bookkeeping of the register-stack form; no tree may need more than the eight registers.
@@ -863,6 +887,14 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
                 return fail(e, pos);
             }
             const uint64_t L = operand(node->left);
+            const ConstantDivisor c = constantDivisor(node->right);
+            if (c.taken) {
+                const bool divide = node->kind == EXPR_DIV;
+                const uint32_t factor = divide ? static_cast<uint32_t>(node->right->index < 0 ? -1 : 1) : c.magnitude;
+                pos = put(e, pos, divide ? JIT_INT_DIV_CONST : JIT_INT_REMAINDER_CONST,
+                          {L, c.multiplier, c.shift, factor, d});
+                break;
+            }
             const uint64_t R = operand(node->right);
             pos = put(e, pos, node->kind == EXPR_DIV ? JIT_INT_DIV : JIT_INT_REMAINDER, {L, R, d});
             break;
