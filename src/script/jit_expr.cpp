@@ -845,12 +845,17 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
                 const void* L = li ? static_cast<const void*>(l->intLeaf) : l->floatLeaf;
                 const void* R = ri ? static_cast<const void*>(r->intLeaf) : r->floatLeaf;
                 pos = put(e, pos, id, {jitAddress(L), jitAddress(R), d});
+            } else if (jitIsIntLeaf(l) && treeIsIntArithmetic(r)) {
+                // The other side writes no variable: the leaf is read in place.
+                const uint64_t R = operand(r);
+                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(l->intLeaf), R, d});
             } else {
                 int32_t* L = nullptr;
                 int32_t* R = nullptr;
                 pos = emitIntTree(e, pos, l, nullptr, &L);
-                pos = emitIntTree(e, pos, r, nullptr, &R);
-                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(L), jitAddress(R), d});
+                pos = jitIsIntLeaf(r) ? pos : emitIntTree(e, pos, r, nullptr, &R);
+                const uint64_t right = R != nullptr ? jitAddress(R) : jitAddress(r->intLeaf);
+                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(L), right, d});
             }
             break;
         }
@@ -1185,6 +1190,13 @@ int32_t intValuedFloatAssignment(JitEmitter& e, int32_t pos, float* floatCell, c
 
 int32_t intAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, const ExprNode* source)
 {
+    // Int arithmetic whose last step reads its operands before it writes: straight into the
+    // variable, no copy (its other steps work in temporaries).
+    if ((source->kind == EXPR_ADD || source->kind == EXPR_MUL || source->kind == EXPR_DIV ||
+         source->kind == EXPR_REM) &&
+        source->valueKind != EXPR_VALUE_FLOAT_PARTS && treeIsIntArithmetic(source)) {
+        return emitIntTree(e, pos, source, intCell, nullptr);
+    }
     int32_t* slot = nullptr;
     pos = emitIntValue(e, pos, source, &slot);
     return put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(intCell)});
