@@ -351,6 +351,12 @@ void OPEN()
 int cells[4];
 int values[14];
 int results[168];
+int g = 1;
+int bump()
+{
+    g = g * 3 + 1;
+    return g % 1000;
+}
 void OPEN()
 {
     int i;
@@ -410,6 +416,9 @@ void OPEN()
         q = v / 1073741825;
         results[i * 12 + 11] = r * 7 + q;
         s = (s + v % 641 * (v / 10)) % 1000003;
+        g = g + bump() * 2;
+        g = bump() % 100 + g;
+        g = (g - 7) * bump() % 10007;
         switch (v % 4) {
         case 0:
             s = s + 1;
@@ -426,6 +435,7 @@ void OPEN()
         printInt(results[i]);
     }
     printInt(s);
+    printInt(g);
 }
 )",
      1},
