@@ -68,28 +68,6 @@ bool ownFloatConstant(const ExprNode* node)
     return node->floatLeaf == &node->floatConst;
 }
 
-// An int constant divisor of a magnitude the multiply form takes (1 .. 2^31-1), with the multiplier
-// and shift of IntRemainderConst; 0, -1 and INT_MIN keep the guarded division.
-struct ConstantDivisor {
-    bool taken;
-    uint32_t magnitude;
-    uint64_t multiplier;
-    uint32_t shift;
-};
-
-ConstantDivisor constantDivisor(const ExprNode* r)
-{
-    if (!jitIsIntLeaf(r) || !ownIntConstant(r) || r->index == 0 || r->index == -1 || r->index == INT32_MIN) {
-        return {false, 0, 0, 0};
-    }
-    const uint32_t magnitude = static_cast<uint32_t>(r->index < 0 ? -r->index : r->index);
-    uint32_t bits = 0;
-    while ((uint64_t{1} << bits) < magnitude) {
-        ++bits;
-    }
-    const uint32_t shift = 31 + bits;  // at most 62
-    return {true, magnitude, ((uint64_t{1} << shift) / magnitude) + 1, shift};
-}
 
 // Stack bookkeeping of the register-stack form; no tree may need more than the eight registers.
 bool push(JitEmitter& e)
@@ -398,6 +376,20 @@ bool jitIsIntLeaf(const ExprNode* node)
 bool jitIsFloatLeaf(const ExprNode* node)
 {
     return node != nullptr && node->intLeaf == nullptr && node->floatLeaf != nullptr;
+}
+
+JitConstantDivisor jitConstantDivisor(const ExprNode* r)
+{
+    if (!jitIsIntLeaf(r) || r->intLeaf != &r->index || r->index == 0 || r->index == -1 || r->index == INT32_MIN) {
+        return {false, false, 0, 0, 0};
+    }
+    const uint32_t magnitude = static_cast<uint32_t>(r->index < 0 ? -r->index : r->index);
+    uint32_t bits = 0;
+    while ((uint64_t{1} << bits) < magnitude) {
+        ++bits;
+    }
+    const uint32_t shift = 31 + bits;  // at most 61
+    return {true, r->index < 0, magnitude, ((uint64_t{1} << shift) / magnitude) + 1, shift};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -892,10 +884,10 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
                 return fail(e, pos);
             }
             const uint64_t L = operand(node->left);
-            const ConstantDivisor c = constantDivisor(node->right);
+            const JitConstantDivisor c = jitConstantDivisor(node->right);
             if (c.taken) {
                 const bool divide = node->kind == EXPR_DIV;
-                const uint32_t factor = divide ? static_cast<uint32_t>(node->right->index < 0 ? -1 : 1) : c.magnitude;
+                const uint32_t factor = divide ? static_cast<uint32_t>(c.negative ? -1 : 1) : c.magnitude;
                 pos = put(e, pos, divide ? JIT_INT_DIV_CONST : JIT_INT_REMAINDER_CONST,
                           {L, c.multiplier, c.shift, factor, d});
                 break;
