@@ -357,6 +357,10 @@ int bump()
     g = g * 3 + 1;
     return g % 1000;
 }
+int planned(int x)
+{
+    return x % -7 * 3 + x / 1000003 - x % 4;
+}
 void OPEN()
 {
     int i;
@@ -419,6 +423,7 @@ void OPEN()
         g = g + bump() * 2;
         g = bump() % 100 + g;
         g = (g - 7) * bump() % 10007;
+        g = g * 31 + planned(v);
         switch (v % 4) {
         case 0:
             s = s + 1;
