@@ -1,5 +1,6 @@
 #include "script/jit_expr.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -66,6 +67,7 @@ bool ownFloatConstant(const ExprNode* node)
 {
     return node->floatLeaf == &node->floatConst;
 }
+
 
 // Stack bookkeeping of the register-stack form; no tree may need more than the eight registers.
 bool push(JitEmitter& e)
@@ -374,6 +376,20 @@ bool jitIsIntLeaf(const ExprNode* node)
 bool jitIsFloatLeaf(const ExprNode* node)
 {
     return node != nullptr && node->intLeaf == nullptr && node->floatLeaf != nullptr;
+}
+
+JitConstantDivisor jitConstantDivisor(const ExprNode* r)
+{
+    if (!jitIsIntLeaf(r) || r->intLeaf != &r->index || r->index == 0 || r->index == -1 || r->index == INT32_MIN) {
+        return {false, false, 0, 0, 0};
+    }
+    const uint32_t magnitude = static_cast<uint32_t>(r->index < 0 ? -r->index : r->index);
+    uint32_t bits = 0;
+    while ((uint64_t{1} << bits) < magnitude) {
+        ++bits;
+    }
+    const uint32_t shift = 31 + bits;  // at most 61
+    return {true, r->index < 0, magnitude, ((uint64_t{1} << shift) / magnitude) + 1, shift};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -821,12 +837,17 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
                 const void* L = li ? static_cast<const void*>(l->intLeaf) : l->floatLeaf;
                 const void* R = ri ? static_cast<const void*>(r->intLeaf) : r->floatLeaf;
                 pos = put(e, pos, id, {jitAddress(L), jitAddress(R), d});
+            } else if (jitIsIntLeaf(l) && treeIsIntArithmetic(r)) {
+                // The other side writes no variable: the leaf is read in place.
+                const uint64_t R = operand(r);
+                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(l->intLeaf), R, d});
             } else {
                 int32_t* L = nullptr;
                 int32_t* R = nullptr;
                 pos = emitIntTree(e, pos, l, nullptr, &L);
-                pos = emitIntTree(e, pos, r, nullptr, &R);
-                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(L), jitAddress(R), d});
+                pos = jitIsIntLeaf(r) ? pos : emitIntTree(e, pos, r, nullptr, &R);
+                const uint64_t right = R != nullptr ? jitAddress(R) : jitAddress(r->intLeaf);
+                pos = put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_MUL_II, {jitAddress(L), right, d});
             }
             break;
         }
@@ -863,6 +884,14 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
                 return fail(e, pos);
             }
             const uint64_t L = operand(node->left);
+            const JitConstantDivisor c = jitConstantDivisor(node->right);
+            if (c.taken) {
+                const bool divide = node->kind == EXPR_DIV;
+                const uint32_t factor = divide ? static_cast<uint32_t>(c.negative ? -1 : 1) : c.magnitude;
+                pos = put(e, pos, divide ? JIT_INT_DIV_CONST : JIT_INT_REMAINDER_CONST,
+                          {L, c.multiplier, c.shift, factor, d});
+                break;
+            }
             const uint64_t R = operand(node->right);
             pos = put(e, pos, node->kind == EXPR_DIV ? JIT_INT_DIV : JIT_INT_REMAINDER, {L, R, d});
             break;
@@ -1153,6 +1182,13 @@ int32_t intValuedFloatAssignment(JitEmitter& e, int32_t pos, float* floatCell, c
 
 int32_t intAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, const ExprNode* source)
 {
+    // Int arithmetic whose last step reads its operands before it writes: straight into the
+    // variable, no copy (its other steps work in temporaries).
+    if ((source->kind == EXPR_ADD || source->kind == EXPR_MUL || source->kind == EXPR_DIV ||
+         source->kind == EXPR_REM) &&
+        source->valueKind != EXPR_VALUE_FLOAT_PARTS && treeIsIntArithmetic(source)) {
+        return emitIntTree(e, pos, source, intCell, nullptr);
+    }
     int32_t* slot = nullptr;
     pos = emitIntValue(e, pos, source, &slot);
     return put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(intCell)});

@@ -67,6 +67,19 @@ int32_t emitStackAssignment(JitEmitter& e, int32_t pos, int32_t* intCell, float*
 bool jitIsIntLeaf(const ExprNode* node);
 bool jitIsFloatLeaf(const ExprNode* node);
 
+// An int constant divisor the multiply form takes (magnitude 1 .. 2^31-1; 0, -1 and INT_MIN keep
+// the guarded division): q = (n * multiplier >> shift) + (sign bit of n) is n / magnitude
+// truncated for every int n (multiplier = floor(2^shift / magnitude) + 1, shift = 31 +
+// ceil(log2 magnitude), so the 64-bit product never overflows); n - q * magnitude is n % R.
+struct JitConstantDivisor {
+    bool taken;
+    bool negative;
+    uint32_t magnitude;
+    uint64_t multiplier;
+    uint32_t shift;
+};
+JitConstantDivisor jitConstantDivisor(const ExprNode* divisor);
+
 // Qualification: whether the form has code for the whole tree (emits into a scratch buffer).
 bool jitFloatTreeQualifies(CompiledFunction* function, const ExprNode* node);
 bool jitStackTreeQualifies(CompiledFunction* function, const ExprNode* node);

@@ -354,6 +354,20 @@ int32_t jitAssignmentCode(CompiledFunction* function, const ExprNode* target, in
     return written + 1;
 }
 
+int32_t jitAssignOperator(const char* text)
+{
+    if (text == nullptr || std::strcmp(text, "=") == 0) {
+        return JIT_ASSIGN_SET;
+    }
+    if (std::strcmp(text, "+=") == 0) {
+        return JIT_ASSIGN_ADD;
+    }
+    if (std::strcmp(text, "-=") == 0) {
+        return JIT_ASSIGN_SUB;
+    }
+    return -1;
+}
+
 int32_t jitConditionCode(CompiledFunction* function, const ExprNode* condition, uint8_t* out, int32_t capacity)
 {
     if (function == nullptr || condition == nullptr || out == nullptr || !jitAllocateTemps(function)) {

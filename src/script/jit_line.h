@@ -19,6 +19,9 @@ enum JitAssignOperator : int32_t {
     JIT_ASSIGN_SUB = 2,  // -=
 };
 
+// The operator of an assignment line's operator text (none: =), or -1 for one without code.
+int32_t jitAssignOperator(const char* text);
+
 // Assignment code. `target` is a prepared scalar node naming the destination: an int or float leaf
 // (a plain variable), an element of a one-dimensional int or float array (kinds 20, 21, 23, 38, 39,
 // 41, index in next), a character of a local or global text (25, 26), or a float member of an element

@@ -14,6 +14,7 @@
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
 #include "script/jit_code_block.h"
+#include "script/jit_expr.h"
 #include "script/jit_line.h"
 #include "script/run_stop.h"
 #include "script/script_limits.h"
@@ -450,6 +451,56 @@ void emitPlannedRun(Assembler& as, const PlannedRun& run, ChooseEntry chooseEntr
         general();
         as.jmp(done);
     });
+}
+
+// eax / ecx or eax % ecx into eax as treeDivideInts gives it: a zero divisor gives its constant,
+// -1 a negation or 0, so idiv never faults (edx changed).
+void guardedDivision(Assembler& as, bool remainder)
+{
+    const int32_t nonZero = as.label();
+    const int32_t divide = as.label();
+    const int32_t done = as.label();
+    as.test32(RCX);
+    as.jcc(CC_NE, nonZero);
+    as.movImm32(RAX, TREE_DIVISION_BY_ZERO);
+    as.jmp(done);
+    as.bind(nonZero);
+    as.cmpRegImm(RCX, -1);
+    as.jcc(CC_NE, divide);
+    if (remainder) {
+        as.reg(0, false, {0x33}, RAX, RAX);  // x % -1 is 0
+    } else {
+        as.reg(0, false, {0xF7}, 3, RAX);  // neg: INT32_MIN / -1 stays INT32_MIN
+    }
+    as.jmp(done);
+    as.bind(divide);
+    as.b(0x99);                        // cdq
+    as.reg(0, false, {0xF7}, 7, RCX);  // idiv ecx
+    if (remainder) {
+        as.mov32(RAX, RDX);
+    }
+    as.bind(done);
+}
+
+// eax / R or eax % R into eax for a constant R the multiply form takes (rcx, rdx changed).
+void constantDivision(Assembler& as, const JitConstantDivisor& c, bool remainder)
+{
+    as.reg(0, true, {0x63}, RDX, RAX);  // movsxd rdx, eax
+    as.movabs(RCX, reinterpret_cast<const void*>(static_cast<uintptr_t>(c.multiplier)));
+    as.reg(0, true, {0x0F, 0xAF}, RCX, RDX);  // imul rcx, rdx
+    as.reg(0, true, {0xC1}, 7, RCX);         // sar rcx, shift
+    as.b(static_cast<uint8_t>(c.shift));
+    as.mov32(RAX, RDX);
+    as.reg(0, false, {0xC1}, 5, RAX);  // shr eax, 31: 1 for a negative dividend
+    as.b(31);
+    as.reg(0, false, {0x03}, RAX, RCX);  // eax: the quotient by the magnitude
+    if (remainder) {
+        as.imulImm(RAX, static_cast<int32_t>(c.magnitude));
+        as.reg(0, false, {0x2B}, RDX, RAX);  // sub edx, eax
+        as.mov32(RAX, RDX);
+    } else if (c.negative) {
+        as.reg(0, false, {0xF7}, 3, RAX);  // neg eax
+    }
 }
 
 // The code of one plan. Registers while a body runs: rbx the function record, r12 the stop
@@ -928,6 +979,15 @@ private:
     void emitIntArithmetic(const PlanStep* step)
     {
         emitInt(step->left);
+        const ExprNode* divisor = step->right->node;
+        if ((step->op == PLAN_I_DIV || step->op == PLAN_I_REM) && step->right->op == PLAN_I_LEAF && divisor != nullptr &&
+            step->right->intLeaf == &divisor->index) {
+            const JitConstantDivisor c = jitConstantDivisor(divisor);
+            if (c.taken) {
+                constantDivision(as_, c, step->op == PLAN_I_REM);
+                return;
+            }
+        }
         if (step->right->op == PLAN_I_LEAF) {
             loadInt(RCX, intOperand(step->right->intLeaf, step->right->node, RCX));
         } else {
@@ -951,30 +1011,7 @@ private:
         default:
             break;
         }
-        const bool remainder = step->op == PLAN_I_REM;
-        const int32_t nonZero = as_.label();
-        const int32_t divide = as_.label();
-        const int32_t done = as_.label();
-        as_.test32(RCX);
-        as_.jcc(CC_NE, nonZero);
-        as_.movImm32(RAX, TREE_DIVISION_BY_ZERO);
-        as_.jmp(done);
-        as_.bind(nonZero);
-        as_.cmpRegImm(RCX, -1);
-        as_.jcc(CC_NE, divide);
-        if (remainder) {
-            as_.reg(0, false, {0x33}, RAX, RAX);  // x % -1 is 0
-        } else {
-            as_.reg(0, false, {0xF7}, 3, RAX);  // neg: INT32_MIN / -1 stays INT32_MIN
-        }
-        as_.jmp(done);
-        as_.bind(divide);
-        as_.b(0x99);                            // cdq
-        as_.reg(0, false, {0xF7}, 7, RCX);      // idiv ecx
-        if (remainder) {
-            as_.mov32(RAX, RDX);
-        }
-        as_.bind(done);
+        guardedDivision(as_, step->op == PLAN_I_REM);
     }
 
     // The float value of a step in xmm0.
@@ -1877,6 +1914,19 @@ private:
         for (const int32_t j : cases) {
             constants = constants && constantCase(lines_[j]);
         }
+        if (constants && registerInt(lines_[k].tree, 0)) {
+            const int32_t slow = as_.label();
+            as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+            as_.jcc(CC_E, slow);
+            emitRegisterInt(lines_[k].tree);
+            for (const int32_t j : cases) {
+                as_.cmpRegImm(RAX, lines_[j].tree->index);
+                branch(CC_E, j + 1, labelOf(j + 1), -1);  // no case matched yet: no report
+            }
+            goTo(e + 1, labelOf(e + 1));
+            as_.bind(slow);
+            constants = false;
+        }
         // On the heap: every thread's static thread storage counts against the stacks it may make.
         std::vector<uint8_t> work(constants ? JIT_WORK_BUFFER : 0);
         const int32_t size = constants ? jitIndexCode(f_, lines_[k].tree, work.data(), JIT_WORK_BUFFER) : 0;
@@ -1908,6 +1958,128 @@ private:
             as_.cmpRegImm(RAX, j + 1);
             branch(CC_E, j + 1, labelOf(j + 1), -1);
         }
+    }
+
+    // Trees the loop code computes in registers: int leaves and constants with the wrapping + - *
+    // and the / and % of the int trees, at most a few levels deep (no calls, no element reads, so
+    // nothing in them writes or reports).
+    static bool registerInt(const ExprNode* n, int32_t depth)
+    {
+        if (n == nullptr || depth > 6) {
+            return false;
+        }
+        if (jitIsIntLeaf(n)) {
+            return true;
+        }
+        if (n->valueKind == EXPR_VALUE_FLOAT_PARTS) {
+            return false;
+        }
+        switch (n->kind) {
+        case EXPR_ADD:
+        case EXPR_MUL:
+        case EXPR_DIV:
+        case EXPR_REM:
+            return registerInt(n->left, depth + 1) && registerInt(n->right, depth + 1);
+        case EXPR_SUB: {
+            // A chain as the int form takes it: the left side less each link's left, then the last
+            // link's right added or taken off.
+            const ExprNode* last = n;
+            if (!registerInt(n->left, depth + 1)) {
+                return false;
+            }
+            for (const ExprNode* link = n->next; link != nullptr; link = link->next) {
+                if (!registerInt(link->left, depth + 1)) {
+                    return false;
+                }
+                last = link;
+            }
+            return registerInt(last->right, depth + 1);
+        }
+        default:
+            return false;
+        }
+    }
+
+    // An int leaf into `r`: a constant's own value as an immediate, else its cell.
+    void loadIntLeaf(uint8_t r, const ExprNode* n)
+    {
+        if (n->intLeaf == &n->index) {
+            as_.movImm32(r, n->index);
+        } else {
+            as_.movabs(r, n->intLeaf);
+            as_.load32(r, Mem{r, 0});
+        }
+    }
+
+    // A registerInt tree's value into eax (rcx, rdx changed; partial values pushed and popped).
+    void emitRegisterInt(const ExprNode* n)
+    {
+        if (jitIsIntLeaf(n)) {
+            loadIntLeaf(RAX, n);
+            return;
+        }
+        auto right = [this](const ExprNode* r) {  // into ecx, eax kept
+            if (jitIsIntLeaf(r)) {
+                loadIntLeaf(RCX, r);
+                return;
+            }
+            as_.push(RAX);
+            emitRegisterInt(r);
+            as_.mov32(RCX, RAX);
+            as_.pop(RAX);
+        };
+        emitRegisterInt(n->left);
+        switch (n->kind) {
+        case EXPR_ADD:
+            right(n->right);
+            as_.reg(0, false, {0x03}, RAX, RCX);
+            return;
+        case EXPR_MUL:
+            right(n->right);
+            as_.reg(0, false, {0x0F, 0xAF}, RAX, RCX);
+            return;
+        case EXPR_DIV:
+        case EXPR_REM: {
+            const JitConstantDivisor c = jitConstantDivisor(n->right);
+            if (c.taken) {
+                constantDivision(as_, c, n->kind == EXPR_REM);
+            } else {
+                right(n->right);
+                guardedDivision(as_, n->kind == EXPR_REM);
+            }
+            return;
+        }
+        default: {
+            const ExprNode* last = n;
+            for (const ExprNode* link = n->next; link != nullptr; link = link->next) {
+                right(link->left);
+                as_.reg(0, false, {0x2B}, RAX, RCX);
+                last = link;
+            }
+            right(last->right);
+            as_.reg(0, false, {static_cast<uint8_t>(last->kind == EXPR_ADD ? 0x03 : 0x2B)}, RAX, RCX);
+            return;
+        }
+        }
+    }
+
+    // A code line that is one int assignment (=, += or -=) of a registerInt tree to an int
+    // variable: the loop code does its work in registers, with the line code's results.
+    bool registerAssignment(const SourceLine& line, int32_t k, int32_t& op) const
+    {
+        const ExprNode* target = line.tree3;
+        op = jitAssignOperator(line.expression);
+        return machineLine(line) && line.jumpTarget == k + 1 && op >= 0 && jitIsIntLeaf(target) &&
+               target->intLeaf != &target->index && line.tree != nullptr && line.tree->kind != EXPR_CALL &&
+               registerInt(line.tree, 0);
+    }
+
+    void emitRegisterAssignment(const SourceLine& line, int32_t op)
+    {
+        emitRegisterInt(line.tree);
+        as_.movabs(RCX, line.tree3->intLeaf);
+        const uint8_t opcode = op == JIT_ASSIGN_SET ? 0x89 : op == JIT_ASSIGN_ADD ? 0x01 : 0x29;
+        as_.mem(0, false, {opcode}, RAX, Mem{RCX, 0});  // mov, add or sub [rcx], eax
     }
 
     // A statement line as the line loop runs it.
@@ -2034,8 +2206,13 @@ private:
             as_.bind(labelOf(k));
             lineCheck(k);
             switch (line.type) {
-            case TYPE_OPGENERATED:
-                callCode(line);
+            case TYPE_OPGENERATED: {
+                int32_t op = -1;
+                if (registerAssignment(line, k, op)) {
+                    emitRegisterAssignment(line, op);
+                } else {
+                    callCode(line);
+                }
                 if (line.jumpTarget != k + 1) {
                     goTo(line.jumpTarget, labelOf(line.jumpTarget));
                 } else {
@@ -2043,6 +2220,7 @@ private:
                 }
                 k = line.jumpTarget;
                 break;
+            }
             case TYPE_CONDITIONCODE:
                 callCode(line);
                 as_.test32(RAX);

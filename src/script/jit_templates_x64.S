@@ -136,6 +136,54 @@ TEMPLATE IntRemainder                   // L, R, D
         pop rbx
 END_TEMPLATE IntRemainder
 
+// The same by a constant divisor |R| of 1 .. 2^31-1 (the emitter keeps 0, -1 and the others for
+// IntRemainder), by multiplication: q = ([L] * m >> p) + (sign bit of [L]) is [L] / |R| truncated
+// for m = floor(2^p / |R|) + 1 and p = 31 + ceil(log2 |R|) (the product fits in 64 bits), and
+// [L] - q * |R| is the remainder with the sign of [L], for either sign of R.
+TEMPLATE IntRemainderConst              // L, m, p, |R|, D
+        push rbx
+        push rcx
+        push rdx
+        movabs rax, PA
+        movsxd rdx, dword ptr [rax]
+        movabs rax, PA
+        imul rax, rdx
+        mov ecx, PN
+        sar rax, cl
+        mov ebx, edx
+        shr ebx, 31
+        add eax, ebx
+        imul eax, eax, PN
+        sub edx, eax
+        movabs rax, PA
+        mov dword ptr [rax], edx
+        pop rdx
+        pop rcx
+        pop rbx
+END_TEMPLATE IntRemainderConst
+
+// [L] / R for a constant R of the same range as IntRemainderConst's, either sign: the quotient by
+// |R| times s (1, or -1 for a negative R).
+TEMPLATE IntDivConst                    // L, m, p, s, D
+        push rbx
+        push rcx
+        push rdx
+        movabs rax, PA
+        movsxd rdx, dword ptr [rax]
+        movabs rax, PA
+        imul rax, rdx
+        mov ecx, PN
+        sar rax, cl
+        shr edx, 31
+        add eax, edx
+        imul eax, eax, PN
+        movabs rbx, PA
+        mov dword ptr [rbx], eax
+        pop rdx
+        pop rcx
+        pop rbx
+END_TEMPLATE IntDivConst
+
 // ---------------------------------------------------------------------------------------------
 // Float expressions, memory form
 

@@ -25,19 +25,6 @@ void endRun(CompiledFunction* f)
     f->mergeHead = CODE_RUN_NONE;
 }
 
-int32_t assignOperator(const char* text)
-{
-    if (text == nullptr || std::strcmp(text, "=") == 0) {
-        return JIT_ASSIGN_SET;
-    }
-    if (std::strcmp(text, "+=") == 0) {
-        return JIT_ASSIGN_ADD;
-    }
-    if (std::strcmp(text, "-=") == 0) {
-        return JIT_ASSIGN_SUB;
-    }
-    return -1;
-}
 
 // A line whose whole work is its code: joined to the run when it directly follows the run's last
 // line, else the head of a new run. Only the very next line joins, so no jump lands inside a run.
@@ -85,7 +72,7 @@ bool assignmentHook(CompiledFunction* f, int32_t i, SourceLine* line, int32_t, i
     if (f->fastMode <= 0 || line->tree == nullptr || line->tree3 == nullptr) {
         return false;
     }
-    const int32_t op = assignOperator(line->expression);
+    const int32_t op = jitAssignOperator(line->expression);
     if (op < 0 || !generateLineAssignmentCode(f, line, op, f->shallowTree != 0)) {
         return false;
     }

@@ -123,6 +123,36 @@ TEST(JitRunMemoryForm, RemainderOfTruncatedFloatsAndGuardedDivisors)
     }
 }
 
+// The multiply forms by a constant divisor against the guarded division, for divisors of every
+// magnitude and sign the emitter gives them and dividends at the int range's edges.
+TEST(JitRunMemoryForm, ConstantDivisorsGiveTheGuardedDivisionsResults)
+{
+    const int32_t divisors[] = {1, 2, -2, 3, -3, 4, 7, -7, 10, 641, 65536, -65536, 1000003, 1073741824,
+                                1073741825, INT_MAX32, -INT_MAX32};
+    const int32_t dividends[] = {0, 1, -1, 2, -2, 6, -6, 7, -7, 641, -641, 65535, -65537, 999999, 1000003,
+                                 -1000003, 123456789, -123456789, 1073741824, INT_MAX32, INT_MAX32 - 1,
+                                 INT_MIN32, INT_MIN32 + 1};
+    for (const int32_t d : divisors) {
+        const uint32_t magnitude = static_cast<uint32_t>(d < 0 ? -d : d);
+        uint32_t bits = 0;
+        while ((uint64_t{1} << bits) < magnitude) {
+            ++bits;
+        }
+        const uint64_t m = ((uint64_t{1} << (31 + bits)) / magnitude) + 1;
+        for (const int32_t n : dividends) {
+            int32_t cells[5] = {n, d, 0, 0, 0};
+            JitRunner()
+                .emit(JIT_INT_REMAINDER, {A(&cells[0]), A(&cells[1]), A(&cells[2])})
+                .emit(JIT_INT_REMAINDER_CONST, {A(&cells[0]), m, 31 + bits, magnitude, A(&cells[3])})
+                .emit(JIT_INT_DIV_CONST, {A(&cells[0]), m, 31 + bits, static_cast<uint64_t>(d < 0 ? -1 : 1), A(&cells[4])})
+                .run();
+            EXPECT_EQ(cells[3], cells[2]) << n << " % " << d;
+            EXPECT_EQ(cells[4], static_cast<int32_t>(static_cast<int64_t>(n) / d)) << n << " / " << d;
+            EXPECT_EQ(cells[0], n);
+        }
+    }
+}
+
 TEST(JitRunMemoryForm, MathsOnIntAndFloatArguments)
 {
     int32_t zero = 0, one = 1, minusFour = -4, nine = 9;

@@ -61,6 +61,7 @@ const DocumentedOperands DOCUMENTED[] = {
     {JIT_STORE_IMM, "D n"},          {JIT_FLOAT_COPY, "S D"},          {JIT_INT_TO_FLOAT, "S D"},
     {JIT_FLOAT_TO_INT, "S D"},       {JIT_INT_COPY, "S T"},            {JIT_FLOAT_POP, "D"},
     {JIT_INT_POP, "D"},              {JIT_INT_REMAINDER, "K1 K2 K"},   {JIT_MEM_ADD_II, "L R D"},
+    {JIT_INT_REMAINDER_CONST, "L M p r D"}, {JIT_INT_DIV_CONST, "L M p s D"},
     {JIT_MEM_ADD_FF, "L R D"},       {JIT_MEM_DIV_IF, "L R D"},        {JIT_MEM_SUB_F, "A X A"},
     {JIT_MEM_SUB_I, "A X A"},        {JIT_MEM_INT_RESULT, "D"},        {JIT_MEM_INT_TAN, "X D"},
     {JIT_MEM_SQRT, "X D"},           {JIT_MEM_INT_ELEMENT, "I B D"},   {JIT_MEM_INT_PARAM_ELEMENT, "C I D"},
@@ -190,7 +191,7 @@ TEST(JitTemplateTable, PlaceholdersSitInTheirInstructionsOperandFields)
                 const bool moffs = op == 0xA1 || op == 0xA3;
                 EXPECT_TRUE(movImm64 || moffs) << "at " << p;
             } else {
-                const bool movEaxImm = op == 0xB8 || op == 0xBA;
+                const bool movEaxImm = op == 0xB8 || op == 0xB9 || op == 0xBA;  // mov eax/ecx/edx, n
                 const bool cmpAddEax = op == 0x3D || op == 0x05;
                 const bool movMemImm = p >= 2 && body[p - 2] == 0xC7 && op == 0x00;
                 const bool imulEaxImm = p >= 2 && body[p - 2] == 0x69 && op == 0xC0;  // imul eax, eax, n

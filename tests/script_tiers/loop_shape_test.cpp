@@ -346,6 +346,104 @@ void OPEN()
 }
 )",
      3},
+    {"remainder_and_quotient_by_constants",
+     R"(
+int cells[4];
+int values[14];
+int results[168];
+int g = 1;
+int bump()
+{
+    g = g * 3 + 1;
+    return g % 1000;
+}
+int planned(int x)
+{
+    return x % -7 * 3 + x / 1000003 - x % 4;
+}
+void OPEN()
+{
+    int i;
+    int v;
+    int r;
+    int q;
+    int s = 0;
+    values[0] = 0;
+    values[1] = 1;
+    values[2] = -1;
+    values[3] = 2147483647;
+    values[4] = -2147483647 - 1;
+    values[5] = -2147483647;
+    values[6] = 1000003;
+    values[7] = -1000003;
+    values[8] = 7;
+    values[9] = -8;
+    values[10] = 2147483646;
+    values[11] = 123456789;
+    values[12] = -65536;
+    values[13] = 1073741824;
+    for (i = 0; i < 14; i++) {
+@stop@
+        v = values[i];
+        r = v % 1;
+        q = v / 1;
+        results[i * 12 + 0] = r * 7 + q;
+        r = v % -1;
+        q = v / -1;
+        results[i * 12 + 1] = r * 7 + q;
+        results[i * 12 + 2] = v % 0 + v / 0;
+        r = v % 2;
+        q = v / -2;
+        results[i * 12 + 3] = r * 7 + q;
+        r = v % 3;
+        q = v / 3;
+        results[i * 12 + 4] = r * 7 + q;
+        r = v % -7;
+        q = v / -7;
+        results[i * 12 + 5] = r * 7 + q;
+        r = v % 4;
+        q = v / 4;
+        results[i * 12 + 6] = r * 7 + q;
+        r = v % 1000003;
+        q = v / 1000003;
+        results[i * 12 + 7] = r * 7 + q;
+        r = v % 65536;
+        q = v / -65536;
+        results[i * 12 + 8] = r * 7 + q;
+        r = v % 2147483647;
+        q = v / 2147483647;
+        results[i * 12 + 9] = r * 7 + q;
+        r = v % -2147483647;
+        q = v / -2147483647;
+        results[i * 12 + 10] = r * 7 + q;
+        r = v % 1073741824;
+        q = v / 1073741825;
+        results[i * 12 + 11] = r * 7 + q;
+        s = (s + v % 641 * (v / 10)) % 1000003;
+        g = g + bump() * 2;
+        g = bump() % 100 + g;
+        g = (g - 7) * bump() % 10007;
+        g = g * 31 + planned(v);
+        switch (v % 4) {
+        case 0:
+            s = s + 1;
+            break;
+        case -3:
+            s = s + 20;
+            break;
+        case 3:
+            s = s + 300;
+            break;
+        }
+    }
+    for (i = 0; i < 168; i++) {
+        printInt(results[i]);
+    }
+    printInt(s);
+    printInt(g);
+}
+)",
+     1},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* out)
