@@ -529,7 +529,6 @@ TEST_F(LightsShadows, ImmediateShadowPassesForOneLight) {
     mat4Identity(viewMatrix);
     dev->lightCounter = 2;
     scene->device = dev.get();  // the visibility test looks through its view (identity: along +z)
-    mat4Identity(viewMatrix);   // the view the rows send: a capture test run before may have left a face's
     Floats p(0), c(0);
     // Far and outside the view: culled, the table unchanged.
     p.f[2] = -1000;
