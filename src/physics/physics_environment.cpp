@@ -51,3 +51,28 @@ void physicsRetireEnvironmentMesh(SceneContext* scene, int32_t env, MeshObject* 
     }
     listAppend(scene->envRetiredMeshes[env], mesh);
 }
+
+int32_t physicsEnvironmentListing(SceneContext* scene, const MeshObject* mesh)
+{
+    for (int32_t env = 0; env < SCENE_OBJECTS; ++env) {
+        const PhysicsWorld* w = scene->physicsWorlds[env];
+        if (w == nullptr)
+            continue;
+        for (int32_t j = 0; j < w->staticMeshCount; ++j)
+            if (w->staticMeshes[j].mesh == mesh)
+                return env;
+    }
+    return -1;
+}
+
+void physicsReleaseStaticEntry(SceneContext* scene, MeshObject*& entry)
+{
+    if (entry == nullptr)
+        return;
+    const int32_t env = physicsEnvironmentListing(scene, entry);
+    if (env >= 0)
+        physicsRetireEnvironmentMesh(scene, env, entry);
+    else
+        meshDelete(entry);
+    entry = nullptr;
+}

@@ -18,3 +18,9 @@ bool physicsDestroyEnvironment(SceneContext* scene, int32_t env);
 // The mesh stays alive with the environment: freed when it is destroyed (a world's static slot may
 // still name it).
 void physicsRetireEnvironmentMesh(SceneContext* scene, int32_t env, MeshObject* mesh);
+
+// The environment whose world lists the mesh as a static mesh; -1 for none.
+int32_t physicsEnvironmentListing(SceneContext* scene, const MeshObject* mesh);
+// The entry lets go of its mesh: freed at once unless a world still lists it, which then keeps it
+// among its environment's retired meshes; the entry null.
+void physicsReleaseStaticEntry(SceneContext* scene, MeshObject*& entry);

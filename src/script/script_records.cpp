@@ -12,6 +12,7 @@
 #include "script/struct_type.h"
 
 void (*destroyBytecodeBlockHook)(BytecodeBlock* block) = nullptr;
+void (*scriptTextBlockRelease)(char* block) = [](char* block) { std::free(block); };
 
 void initScriptVariable(ScriptVariable* variable)
 {
@@ -221,7 +222,7 @@ void releaseScriptVariable(ScriptVariable* v)
     }
     // A borrowed text (shared storage, a caller's buffer) belongs to someone else.
     if (v->kind == VAR_TEXT && scriptTextOwned(v)) {
-        std::free(v->text);
+        scriptTextBlockRelease(v->text);
     }
     v->textBorrow = TEXT_OWN;
     v->count = -1;

@@ -79,6 +79,11 @@ inline bool scriptTextOwned(const ScriptVariable* v)
     return v->text != nullptr && v->count > 0 && v->textBorrow == TEXT_OWN;
 }
 
+// Lets go of the text block a record owned when the script itself gives the record new storage (an
+// assignment of "malloc", alloc, free). std::free unless set: the runtime's shared text storage
+// keeps a block other variables borrow until the run ends.
+extern void (*scriptTextBlockRelease)(char* block);
+
 // A store into character `element` of the text stays inside its buffer; a read-only text takes none.
 inline bool scriptTextWritable(const ScriptVariable* v, int64_t element)
 {

@@ -763,7 +763,7 @@ void setStringBufferOfCode(CompiledFunction* function, const char* code, char* b
     }
     // A global or local owns a text buffer of positive size; a parameter's belongs to the binding.
     if (code[0] != 'P' && v->kind == VAR_TEXT && scriptTextOwned(v) && v->text != buffer) {
-        std::free(v->text);
+        scriptTextBlockRelease(v->text);
     }
     v->text = buffer;
     v->count = size;

@@ -74,7 +74,7 @@ void defaultSetBuffer(CompiledFunction* function, const char* coded, char* buffe
         return;
     }
     if (scriptTextOwned(v)) {
-        std::free(v->text);
+        scriptTextBlockRelease(v->text);
     }
     v->text = buffer;
     v->count = buffer != nullptr ? size : 0;

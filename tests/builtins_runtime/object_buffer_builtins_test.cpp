@@ -15,9 +15,14 @@
 #include "scene/bone_section.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
+#include "scene/secondary_scene.h"
 #include "script/current_function.h"
+#include "script/script_program.h"
+#include "script/stores.h"
+#include "script/string_functions.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -252,6 +257,61 @@ TEST_F(ObjectBufferBuiltins, BorrowedBlockOutlivesItsOwnersNewBuffer) {
     EXPECT_EQ(var("buf").count, 8);
     bufferPointerTableResetMain();
     EXPECT_EQ(var("buf").text, nullptr);
+}
+
+// The script itself gives the shared owner a new buffer (an assignment of "malloc", alloc, free):
+// its old block stays for the borrower (ASan: no use after free) until the run ends (LSan: freed).
+TEST_F(ObjectBufferBuiltins, BorrowedBlockOutlivesTheScriptsOwnReallocation) {
+    for (const char* how : {"assignment", "alloc", "free"}) {
+        SCOPED_TRACE(how);
+        runtimeReplaceTextStorage(&var("other"), static_cast<char*>(std::calloc(8, 1)), 8);
+        std::strcpy(var("other").text, "old");
+        EXPECT_EQ(call("int bufferSetCharPtr(int ndx,char *svar)", {4}, 1, "other"), 1);
+        EXPECT_EQ(call("int bufferGetCharPtr(int ndx,char *svar)", {4}, 1, "buf"), 1);
+        const std::string code = "G" + std::string(1, char(128 + findGlobalIndex(mainProgram->openFn, "other")));
+        char* fresh = std::string(how) == "free" ? nullptr : static_cast<char*>(std::calloc(64, 1));
+        if (std::string(how) == "assignment")
+            setStringBufferOfCode(mainProgram->openFn, code.c_str(), fresh, 64);
+        else
+            stringFunctionServices.setBuffer(mainProgram->openFn, code.c_str(), fresh, fresh ? 64 : 0);
+        EXPECT_EQ(var("other").text, fresh);
+        EXPECT_STREQ(var("buf").text, "old");
+        bufferPointerTableResetMain();
+        EXPECT_EQ(var("buf").text, nullptr);
+    }
+}
+
+// A secondary scene's program borrows from the same table: run start leaves its borrowers without
+// storage as it does the main program's.
+TEST_F(ObjectBufferBuiltins, RunStartClearsSecondaryProgramsBorrowers) {
+    std::strcpy(var("other").text, "old");
+    EXPECT_EQ(call("int bufferSetCharPtr(int ndx,char *svar)", {6}, 1, "other"), 1);
+    auto program = std::make_unique<ScriptProgram>();
+    ScriptVariable borrower;
+    initScriptVariable(&borrower);
+    borrower.kind = VAR_TEXT;
+    EXPECT_TRUE(bufferPointerBorrow(6, &borrower));
+    EXPECT_EQ(borrower.text, var("other").text);
+    program->globals = &borrower;
+    program->globalCount = 1;
+    SecondaryScene slot{};
+    slot.program = program.get();
+    secondarySceneTable[9] = &slot;
+    bufferPointerTableResetMain();
+    secondarySceneTable[9] = nullptr;
+    EXPECT_EQ(borrower.text, nullptr);
+    EXPECT_EQ(borrower.textBorrow, TEXT_OWN);
+    EXPECT_STREQ(var("other").text, "old");  // the owner keeps its own storage
+}
+
+// A replacing read of a world object lets go of the object's collision copies.
+TEST_F(ObjectBufferBuiltins, ReplacedWorldObjectReleasesItsCollisionCopies) {
+    const int32_t size = storeWorld(0);
+    scene->worldObjPhysics[0] = fan("COPY", 4, 1);
+    scene->worldEnvPhysics[0] = fan("ENVCOPY", 4, 1);
+    EXPECT_EQ(call("int bufferReadObjectWorldNum(int wo,char *svar,int ofs,int len)", {0, 0, size}, 1), 0);
+    EXPECT_EQ(scene->worldObjPhysics[0], nullptr);  // freed (LSan checks)
+    EXPECT_EQ(scene->worldEnvPhysics[0], nullptr);
 }
 
 }  // namespace

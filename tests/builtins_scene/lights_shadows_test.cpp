@@ -524,6 +524,9 @@ TEST_F(LightsShadows, PerObjectShadowSwitchesAndTags) {
 }
 
 TEST_F(LightsShadows, ImmediateShadowPassesForOneLight) {
+    // The camera's view the rows send is the program's; a capture run by an earlier test leaves it
+    // turned as captures do.
+    mat4Identity(viewMatrix);
     dev->lightCounter = 2;
     scene->device = dev.get();  // the visibility test looks through its view (identity: along +z)
     Floats p(0), c(0);

@@ -78,6 +78,34 @@ TEST(TexturePixels, HalfMipWeightsEachPositionAsTheFilterSays) {
         EXPECT_EQ(half[size_t(c.j * 2 + c.i)], c.value) << c.where;
 }
 
+// Odd sizes and one, three and four channels: every output texel against the filter's weights.
+TEST(TexturePixels, HalfMipOfOddSizesAndChannelCounts) {
+    struct Size { int32_t w, h, channels; };
+    for (Size s : {Size{7, 5, 3}, Size{9, 6, 4}, Size{3, 2, 1}, Size{2, 9, 4}}) {
+        std::vector<uint8_t> src(size_t(s.w) * s.h * s.channels);
+        for (size_t k = 0; k < src.size(); ++k) src[k] = uint8_t((k * 37 + 11) % 251);
+        auto at = [&](int32_t x, int32_t y, int32_t c) { return int32_t(src[(size_t(y) * s.w + x) * s.channels + c]); };
+        const std::vector<uint8_t> half = devTexHalfMip(src.data(), s.w, s.h, s.channels);
+        const int32_t ow = s.w / 2, oh = s.h / 2;
+        ASSERT_EQ(half.size(), size_t(ow) * oh * s.channels);
+        for (int32_t j = 0; j < oh; ++j)
+            for (int32_t i = 0; i < ow; ++i)
+                for (int32_t c = 0; c < s.channels; ++c) {
+                    const int32_t x = 2 * i, y = 2 * j;
+                    int32_t sum;
+                    if (i == 0 && j == 0) sum = 6 * at(0, 0, c) + at(1, 0, c) + at(0, 1, c);
+                    else if (j == 0) sum = 5 * at(x, 0, c) + at(x - 1, 0, c) + at(x + 1, 0, c) + at(x, 1, c);
+                    else if (i == 0) sum = 5 * at(0, y, c) + at(0, y - 1, c) + at(0, y + 1, c) + at(1, y, c);
+                    else
+                        sum = 4 * at(x, y, c) + at(x - 1, y, c) + at(x + 1, y, c) + at(x + 1, y - 1, c) +
+                              at(x + 1, y + 1, c);
+                    ASSERT_EQ(half[(size_t(j) * ow + i) * s.channels + c], sum >> 3)
+                        << s.w << "x" << s.h << "x" << s.channels << " at " << i << "," << j << "," << c;
+                }
+    }
+    EXPECT_TRUE(devTexHalfMip(nullptr, 1, 8, 4).empty());
+}
+
 TEST(TexturePixels, HalfMipOfAUniformImageKeepsEveryChannel) {
     std::vector<uint8_t> pixels = solid(4, 4, 200, 7, 255, 1);
     std::vector<uint8_t> half = devTexHalfMip(pixels.data(), 4, 4, 4);

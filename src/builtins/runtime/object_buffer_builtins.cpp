@@ -14,6 +14,7 @@
 #include "mesh/mesh_record.h"
 #include "mesh/mesh_serialize.h"
 #include "mesh/mesh_swap.h"
+#include "physics/physics_environment.h"
 #include "physics/physics_props.h"
 #include "player/selection_state.h"
 #include "scene/bone_section.h"
@@ -63,11 +64,15 @@ void raiseTextureSlots(MeshObject* mesh, int32_t offset) {
 }
 
 // What a replaced object leaves: its device buffers, then the object with its arrays and physics
-// body (an added object's prop body first leaves every environment), and the selection naming it.
+// body (an added object's prop body first leaves every environment; a world object's collision
+// copies are freed, or kept by the environment whose world still lists them), and the selection
+// naming it.
 void releaseObject(SceneContext* scene, bool world, int32_t n) {
     MeshObject*& slot = world ? scene->worldObjects[n] : scene->addedObjects[n];
     if (world) {
         sceneFreeWorldBuffers(scene, n);
+        physicsReleaseStaticEntry(scene, scene->worldObjPhysics[n]);
+        physicsReleaseStaticEntry(scene, scene->worldEnvPhysics[n]);
     } else {
         sceneFreeAddedBuffers(scene, n);
         if (PhysicsBody* body = scene->propBodies[n]) {

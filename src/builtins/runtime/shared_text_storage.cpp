@@ -1,6 +1,7 @@
 #include "builtins/runtime/shared_text_storage.h"
 
 #include "host/main_program.h"
+#include "scene/secondary_scene.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
@@ -24,16 +25,18 @@ std::vector<char*> keptBlocks;
 
 bool isShared(const char* block) { return block && sharedBlocks.count(const_cast<char*>(block)) != 0; }
 
-// v stops using its storage: an owned block is freed unless shared, then kept.
-void letStorageGo(ScriptVariable* v) {
-    if (scriptTextOwned(v)) {
-        if (isShared(v->text)) {
-            if (std::find(keptBlocks.begin(), keptBlocks.end(), v->text) == keptBlocks.end())
-                keptBlocks.push_back(v->text);
-        } else {
-            std::free(v->text);
-        }
+// An owner lets go of its block: freed unless shared, then kept until the run ends.
+void releaseBlock(char* block) {
+    if (isShared(block)) {
+        if (std::find(keptBlocks.begin(), keptBlocks.end(), block) == keptBlocks.end()) keptBlocks.push_back(block);
+    } else {
+        std::free(block);
     }
+}
+
+// v stops using its storage.
+void letStorageGo(ScriptVariable* v) {
+    if (scriptTextOwned(v)) releaseBlock(v->text);
     v->text = nullptr;
     v->count = -1;
     v->textBorrow = TEXT_OWN;
@@ -54,6 +57,22 @@ void detachFunction(CompiledFunction* f) {
     if (f) detachBorrowers(f->locals, std::min(f->localCount, SCRIPT_VARIABLE_LIMIT));
 }
 
+void detachProgram(ScriptProgram* program) {
+    if (!program) return;
+    detachBorrowers(program->globals, std::min(program->globalCount, SCRIPT_GLOBAL_LIMIT));
+    detachFunction(program->openFn);
+    detachFunction(program->loopFn);
+    detachFunction(program->closeFn);
+    for (CompiledFunction* f = program->functions; f; f = f->next) detachFunction(f);
+}
+
+void clearTable() {
+    for (char* block : keptBlocks) std::free(block);
+    keptBlocks.clear();
+    sharedBlocks.clear();
+    std::fill(std::begin(bufferPointerTable), std::end(bufferPointerTable), BufferPointer{});
+}
+
 }  // namespace
 
 bool bufferPointerStore(int32_t ndx, const ScriptVariable* v) {
@@ -62,7 +81,11 @@ bool bufferPointerStore(int32_t ndx, const ScriptVariable* v) {
     const bool has = v->kind == VAR_TEXT && v->text && v->count > 0;
     e.block = has ? v->text : nullptr;
     e.size = has ? v->count : 0;
-    if (e.block) sharedBlocks.insert(e.block);
+    if (e.block) {
+        sharedBlocks.insert(e.block);
+        // From now on the script's own reallocations keep shared blocks as well.
+        scriptTextBlockRelease = releaseBlock;
+    }
     return true;
 }
 
@@ -91,17 +114,14 @@ void runtimeReplaceTextStorage(ScriptVariable* v, char* block, int32_t size) {
 }
 
 void bufferPointerTableReset(ScriptProgram* program) {
-    if (program) {
-        detachBorrowers(program->globals, std::min(program->globalCount, SCRIPT_GLOBAL_LIMIT));
-        detachFunction(program->openFn);
-        detachFunction(program->loopFn);
-        detachFunction(program->closeFn);
-        for (CompiledFunction* f = program->functions; f; f = f->next) detachFunction(f);
-    }
-    for (char* block : keptBlocks) std::free(block);
-    keptBlocks.clear();
-    sharedBlocks.clear();
-    std::fill(std::begin(bufferPointerTable), std::end(bufferPointerTable), BufferPointer{});
+    detachProgram(program);
+    clearTable();
 }
 
-void bufferPointerTableResetMain() { bufferPointerTableReset(mainProgram); }
+// Every secondary scene's program borrows from the same table as the main one.
+void bufferPointerTableResetMain() {
+    for (SecondaryScene* scene : secondarySceneTable)
+        if (scene) detachProgram(scene->program);
+    detachProgram(mainProgram);
+    clearTable();
+}

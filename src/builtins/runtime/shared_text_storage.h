@@ -28,5 +28,5 @@ void runtimeReplaceTextStorage(ScriptVariable* v, char* block, int32_t size);
 // Run start and teardown: every local and global of `program` that borrows a shared block is left
 // without storage, the kept blocks are freed and the table is emptied.
 void bufferPointerTableReset(ScriptProgram* program);
-// The same for the main program (the run-start and teardown hook).
+// The same for the main program and every secondary scene's (the run-start and teardown hook).
 void bufferPointerTableResetMain();

@@ -36,22 +36,26 @@ std::vector<uint8_t> devTexHalfMip(const uint8_t* src, int32_t w, int32_t h, int
     int32_t outW = w / 2, outH = h / 2;
     std::vector<uint8_t> out(size_t(std::max(outW, 0)) * size_t(std::max(outH, 0)) * size_t(std::max(channels, 0)));
     if (outW < 1 || outH < 1 || channels < 1) return out;
-    auto at = [&](int32_t x, int32_t y, int32_t c) { return int32_t(src[(size_t(y) * w + x) * channels + c]); };
+    // Row pointers in place of per-texel index arithmetic: the first row and column have their own
+    // weights, every other output texel reads (x, y), its left and right neighbours and the texels
+    // above and below its right neighbour.
+    const size_t ch = size_t(channels), rowBytes = size_t(w) * ch;
+    uint8_t* o = out.data();
     for (int32_t j = 0; j < outH; ++j) {
-        for (int32_t i = 0; i < outW; ++i) {
-            int32_t x = 2 * i, y = 2 * j;
-            for (int32_t c = 0; c < channels; ++c) {
-                int32_t sum;
-                if (i == 0 && j == 0)
-                    sum = 6 * at(0, 0, c) + at(1, 0, c) + at(0, 1, c);
-                else if (j == 0)
-                    sum = 5 * at(x, 0, c) + at(x - 1, 0, c) + at(x + 1, 0, c) + at(x, 1, c);
-                else if (i == 0)
-                    sum = 5 * at(0, y, c) + at(0, y - 1, c) + at(0, y + 1, c) + at(1, y, c);
-                else
-                    sum = 4 * at(x, y, c) + at(x - 1, y, c) + at(x + 1, y, c) + at(x + 1, y - 1, c) +
-                          at(x + 1, y + 1, c);
-                out[(size_t(j) * outW + i) * channels + c] = uint8_t(sum >> 3);
+        const uint8_t* row = src + size_t(2 * j) * rowBytes;
+        const uint8_t* down = row + rowBytes;
+        const uint8_t* up = j > 0 ? row - rowBytes : nullptr;
+        for (size_t c = 0; c < ch; ++c) {
+            const int32_t sum = up ? 5 * row[c] + up[c] + down[c] + row[ch + c] : 6 * row[c] + row[ch + c] + down[c];
+            *o++ = uint8_t(sum >> 3);
+        }
+        for (int32_t i = 1; i < outW; ++i) {
+            const size_t p = size_t(2 * i) * ch;
+            for (size_t c = 0; c < ch; ++c) {
+                const size_t q = p + c;
+                const int32_t sum = up ? 4 * row[q] + row[q - ch] + row[q + ch] + up[q + ch] + down[q + ch]
+                                       : 5 * row[q] + row[q - ch] + row[q + ch] + down[q];
+                *o++ = uint8_t(sum >> 3);
             }
         }
     }

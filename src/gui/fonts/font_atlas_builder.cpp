@@ -99,30 +99,47 @@ void outline(std::vector<uint8_t>& mask, int32_t w, int32_t h, int32_t passes) {
     }
 }
 
-void colourise(const FontAtlasBuilder& b, const std::vector<uint8_t>& mask, std::vector<uint8_t>& rgba, int32_t w,
-               int32_t h) {
-    if (b.shadowOn)
-        for (int32_t y = b.shadowY; y < h; ++y)
-            for (int32_t x = b.shadowX; x < w; ++x)
-                if (mask[size_t(y - b.shadowY) * size_t(w) + size_t(x - b.shadowX)] != 0) {
-                    uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                    p[0] = p[1] = p[2] = 0;
-                    p[3] = uint8_t(b.shadowAlpha);
-                }
-    for (int32_t y = 0; y < h; ++y) {
+// The coloured strip halved with a 2 x 2 box, each full-size pixel made as it is summed (no full-size
+// RGBA copy of the canvas): body or outline in its row's colour and opaque, else the shadow's alpha
+// where the canvas shifted by the shadow offset is marked, else transparent.
+uint8_t* colouriseHalved(const FontAtlasBuilder& b, const std::vector<uint8_t>& mask, int32_t w, int32_t h) {
+    const int32_t hw = w / 2, hh = h / 2;
+    auto* out = static_cast<uint8_t*>(std::malloc(size_t(hw) * size_t(hh) * 4));
+    if (!out) return nullptr;
+    struct RowColours {
         uint8_t body[3], line[3];
+    };
+    std::vector<RowColours> rows(static_cast<size_t>(h));
+    for (int32_t y = 0; y < h; ++y)
         for (int k = 0; k < 3; ++k) {
-            body[k] = uint8_t(b.bodyTop[k] + (b.bodyBottom[k] - b.bodyTop[k]) * y / h);
-            line[k] = uint8_t(b.outlineTop[k] + (b.outlineBottom[k] - b.outlineTop[k]) * y / h);
+            rows[size_t(y)].body[k] = uint8_t(b.bodyTop[k] + (b.bodyBottom[k] - b.bodyTop[k]) * y / h);
+            rows[size_t(y)].line[k] = uint8_t(b.outlineTop[k] + (b.outlineBottom[k] - b.outlineTop[k]) * y / h);
         }
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t m = mask[size_t(y) * size_t(w) + size_t(x)];
-            if (m != BODY && m != OUTLINE) continue;
-            uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            std::memcpy(p, m == BODY ? body : line, 3);
-            p[3] = 255;
+    const uint32_t shadowAlpha = uint8_t(b.shadowAlpha);
+    auto add = [&](int32_t x, int32_t y, uint32_t* sum) {
+        const uint8_t m = mask[size_t(y) * size_t(w) + size_t(x)];
+        if (m == BODY || m == OUTLINE) {
+            const uint8_t* c = m == BODY ? rows[size_t(y)].body : rows[size_t(y)].line;
+            sum[0] += c[0];
+            sum[1] += c[1];
+            sum[2] += c[2];
+            sum[3] += 255;
+        } else if (b.shadowOn && x >= b.shadowX && y >= b.shadowY &&
+                   mask[size_t(y - b.shadowY) * size_t(w) + size_t(x - b.shadowX)] != 0) {
+            sum[3] += shadowAlpha;
         }
-    }
+    };
+    for (int32_t y = 0; y < hh; ++y)
+        for (int32_t x = 0; x < hw; ++x) {
+            uint32_t sum[4] = {0, 0, 0, 0};
+            add(2 * x, 2 * y, sum);
+            add(2 * x + 1, 2 * y, sum);
+            add(2 * x, 2 * y + 1, sum);
+            add(2 * x + 1, 2 * y + 1, sum);
+            uint8_t* p = out + (size_t(y) * size_t(hw) + size_t(x)) * 4;
+            for (int k = 0; k < 4; ++k) p[k] = uint8_t(sum[k] >> 2);
+        }
+    return out;
 }
 
 }  // namespace
@@ -248,22 +265,9 @@ uint8_t* fontRenderAtlas(FontAtlasBuilder& b) {
     if (b.boldFactor != 0) smearBold(canvas, w, h, b.boldWidth / 64);
     for (uint8_t& v : canvas) v = v > MASK_THRESHOLD ? BODY : 0;
     outline(canvas, w, h, b.outlinePasses);
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
-    colourise(b, canvas, rgba, w, h);
-
-    // Halve with a 2 x 2 box.
-    const int32_t hw = w / 2, hh = h / 2;
-    auto* out = static_cast<uint8_t*>(std::malloc(size_t(hw) * size_t(hh) * 4));
+    uint8_t* out = colouriseHalved(b, canvas, w, h);
     if (!out) return emptyStrip(b);
-    for (int32_t y = 0; y < hh; ++y)
-        for (int32_t x = 0; x < hw; ++x)
-            for (int k = 0; k < 4; ++k) {
-                const size_t a = (size_t(2 * y) * size_t(w) + size_t(2 * x)) * 4 + size_t(k);
-                const size_t below = a + size_t(w) * 4;
-                out[(size_t(y) * size_t(hw) + size_t(x)) * 4 + size_t(k)] =
-                    uint8_t((rgba[a] + rgba[a + 4] + rgba[below] + rgba[below + 4]) >> 2);
-            }
-    b.atlasWidth = hw;
-    b.atlasHeight = hh;
+    b.atlasWidth = w / 2;
+    b.atlasHeight = h / 2;
     return out;
 }

@@ -46,12 +46,6 @@ void simRunCollisionFunction(SceneContext* scene, int32_t env);
 // table.
 int32_t simAddStaticMesh(PhysicsWorld* world, MeshObject* mesh, float response);
 
-// The environment whose world lists the mesh as a static mesh; -1 for none.
-int32_t simEnvironmentListing(SceneContext* scene, const MeshObject* mesh);
-// The entry lets go of its mesh: freed at once unless a world still lists it, which then keeps it
-// among its environment's retired meshes; the entry null.
-void simReleaseStaticEntry(SceneContext* scene, MeshObject*& entry);
-
 // Run start: the physics settings, and every environment of the main scene without collision
 // function, its step accumulator and key time 0.
 void simEnvironmentsRunStartReset();

@@ -60,7 +60,7 @@ void addCopy(SceneContext* s, PhysicsWorld* world, MeshObject*& entry, MeshObjec
         meshDelete(copy);
         return;
     }
-    simReleaseStaticEntry(s, entry);
+    physicsReleaseStaticEntry(s, entry);
     meshPrepareCollision(copy);
     copy->renderFlags0 = 0;
     if (slotRecord != nullptr) *slotRecord = world->staticMeshCount;
@@ -168,7 +168,7 @@ void releaseVoxelWater(SceneContext* s) {
     if (s->waterVoxelPhysics == s->voxelMesh)
         s->waterVoxelPhysics = nullptr;
     else
-        simReleaseStaticEntry(s, s->waterVoxelPhysics);
+        physicsReleaseStaticEntry(s, s->waterVoxelPhysics);
 }
 
 int32_t YUB_MSABI addWaterVoxelToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
@@ -309,7 +309,7 @@ MeshObject* quietAddedCopy(int32_t add, int32_t& result) {
     result = addedAt(scene(), add) != nullptr ? 0 : REFUSED;
     MeshObject* copy = result == 0 ? addedCopy(add) : nullptr;
     if (copy == nullptr) return nullptr;
-    const int32_t env = simEnvironmentListing(scene(), copy);
+    const int32_t env = physicsEnvironmentListing(scene(), copy);
     if (env >= 0 && simQuietEnvironment(env) == nullptr) {
         result = REFUSED;
         return nullptr;
@@ -394,29 +394,6 @@ const BuiltinIntRow intRows[] = {
 };
 
 }  // namespace
-
-// The environment whose world lists the mesh as a static mesh; -1 for none.
-int32_t simEnvironmentListing(SceneContext* s, const MeshObject* mesh) {
-    for (int32_t env = 0; env < SCENE_OBJECTS; ++env) {
-        const PhysicsWorld* w = s->physicsWorlds[env];
-        if (w == nullptr) continue;
-        for (int32_t j = 0; j < w->staticMeshCount; ++j)
-            if (w->staticMeshes[j].mesh == mesh) return env;
-    }
-    return -1;
-}
-
-// The entry lets go of its copy: freed at once unless a world still lists it.
-void simReleaseStaticEntry(SceneContext* s, MeshObject*& entry) {
-    if (entry == nullptr) return;
-    const int32_t env = simEnvironmentListing(s, entry);
-    if (env >= 0)
-        physicsRetireEnvironmentMesh(s, env, entry);
-    else
-        meshDelete(entry);
-    entry = nullptr;
-}
-
 
 BuiltinRowList staticBuiltinRows() {
     return {intRows, int32_t(std::size(intRows)), nullptr, 0};

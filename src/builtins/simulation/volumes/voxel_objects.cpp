@@ -17,6 +17,7 @@
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "physics/physics_environment.h"
 #include "physics/physics_fixed_objects.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
@@ -136,8 +137,8 @@ void releaseVoxelObject(SceneContext* s) {
     sceneReleaseBuffer(s->voxelBuffer);
     if (s->voxelMesh == nullptr) return;
     if (s->waterVoxelPhysics == s->voxelMesh) s->waterVoxelPhysics = nullptr;
-    if (simEnvironmentListing(s, s->voxelMesh) >= 0)
-        simReleaseStaticEntry(s, s->voxelMesh);
+    if (physicsEnvironmentListing(s, s->voxelMesh) >= 0)
+        physicsReleaseStaticEntry(s, s->voxelMesh);
     else
         sceneReleaseMesh(s->voxelMesh);
 }
