@@ -55,6 +55,9 @@ Mat4 identity()
     return m;
 }
 
+// Level 0 draws its lit faces with depth bias 4, as in its shadowed passes.
+int32_t unshadowedDepthBias(int32_t level) { return level == 0 ? 4 : 0; }
+
 struct Unshadowed {
     SceneContext* s;
     RenderDevice& d;
@@ -174,7 +177,7 @@ struct Unshadowed {
     void clonesAndSkinned() const
     {
         renderClonesLightPass(s, h, 0, s);
-        devSetState(d, 11, 0);
+        devSetState(d, 11, unshadowedDepthBias(level));
         for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
             if (MeshObject* o = s->worldObjects[i]; o != nullptr && o->drawnSkinned == 1) skinned(s, i, o);
         eachSecondary([&](SecondaryScene* q, SceneContext* t) {
@@ -308,7 +311,7 @@ void renderUnshadowedLight(SceneContext* s, int32_t level, int32_t h, int32_t* l
     Unshadowed u{s, *s->device, level, h, lastWater};
     renderAnnounceLight(s, h, 0, false);
     renderLightCull(s);
-    devSetState(u.d, 11, 0);
+    devSetState(u.d, 11, unshadowedDepthBias(level));
     u.worldObjects();
     u.pointClouds();
     u.clonesAndSkinned();
@@ -316,15 +319,19 @@ void renderUnshadowedLight(SceneContext* s, int32_t level, int32_t h, int32_t* l
     u.lastWaterSurface();
 }
 
+void renderReflectionPointClouds(SceneContext* s)
+{
+    for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
+        if (const MeshObject* o = s->worldObjects[i];
+            o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
+            sceneDrawObjectPointsLit(s, i, AMBIENT_POINTS, 0);
+}
+
 void renderReflectionViewBranch(SceneContext* s, int32_t level)
 {
     if (s == nullptr || s->device == nullptr) return;
     RenderDevice& d = *s->device;
-    if (level > 1)
-        for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
-            if (const MeshObject* o = s->worldObjects[i];
-                o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
-                sceneDrawObjectPointsLit(s, i, AMBIENT_POINTS, 0);
+    if (level != 1) renderReflectionPointClouds(s);
     s->lightPassMode = -1;
     renderClonesPass(s, s);
     for (int32_t i = 0; i < clampCount(s->worldCount); ++i) {
@@ -392,8 +399,11 @@ void renderClosingPasses(SceneContext* s, int32_t level, const LightStepView& en
     if (s == nullptr || s->device == nullptr) return;
     RenderDevice& d = *s->device;
     renderRestoreOpaqueSlots(s, level);
-    sceneSetRenderTarget(s, entry.target);
-    devSetView(d, entry.view);
+    // Level 0 drew no shadow map: the target and the view were never moved.
+    if (level != 0) {
+        sceneSetRenderTarget(s, entry.target);
+        devSetView(d, entry.view);
+    }
     renderTargetPreset(s);
     devSetState(d, 11, 0);
     const int32_t n = std::clamp(d.lightCounter, 0, LIGHT_SLOT_COUNT);
@@ -408,7 +418,7 @@ void renderClosingPasses(SceneContext* s, int32_t level, const LightStepView& en
         if (s->lightDrawn[m] == 0) renderUnshadowedLight(s, level, m == 0 ? LIGHT_SUN : m - 1, &lastWater);
     s->lightPassMode = -1;
     if (level > 1) devSetState(d, 11, 0);
-    renderLightCull(s);
+    if (level != 0) renderLightCull(s);
     if (s->renderOptionWord != 0 && s->reflectionPlaneFlag == 0) {
         devSetState(d, 18, 65);
         kindFourLast(s, s);

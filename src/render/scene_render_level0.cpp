@@ -5,7 +5,6 @@
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/state_switcher.h"
 #include "mesh/mesh_record.h"
-#include "device/d3d11/device_options.h"
 #include "render/closing_passes.h"
 #include "render/frame_lights.h"
 #include "render/mirror_planes.h"
@@ -14,12 +13,9 @@
 #include "render/scene_render_setup.h"
 #include "render/shadow_volumes.h"
 #include "render/shadowed_light_pass.h"
-#include "scene/point_clouds.h"
 #include "scene/scene_context.h"
 
 namespace {
-
-constexpr int32_t AMBIENT_ONLY_LIGHT = -777;
 
 bool volumesOfLight(SceneContext* s, int32_t, int32_t rank, FrameLight* light, void* eye)
 {
@@ -54,15 +50,6 @@ void renderWalkFrameLightsLevel0(SceneContext* s, const FrameLightPasses& passes
     devSetState(*s->device, 9, 20);
 }
 
-void renderReflectionPointClouds(SceneContext* s)
-{
-    for (int32_t i = 0; i < std::clamp(s->worldCount, 0, SCENE_OBJECTS); ++i) {
-        const MeshObject* o = s->worldObjects[i];
-        if (o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
-            sceneDrawObjectPointsLit(s, i, AMBIENT_ONLY_LIGHT, 0);
-    }
-}
-
 void renderSceneLevel0Frame(SceneContext* s, const Vec3& eye, const Vec3& target, float width, float height,
                             bool withMirrors, bool shadowsOn, bool withReflections, int32_t shadowLevel)
 {
@@ -73,11 +60,7 @@ void renderSceneLevel0Frame(SceneContext* s, const Vec3& eye, const Vec3& target
     renderMirrorPrepass(s, 0, width, height, withMirrors, withReflections);
     switch (renderOpaquePass(s, 0, shadowsOn, eye, target)) {
     case OpaquePassEnd::RenderDone: return;
-    case OpaquePassEnd::ReflectionView:
-        // The branch leaves the point clouds to the levels that draw them.
-        renderReflectionPointClouds(s);
-        renderReflectionViewBranch(s, 0);
-        break;
+    case OpaquePassEnd::ReflectionView: renderReflectionViewBranch(s, 0); break;
     case OpaquePassEnd::ClosingPasses: break;
     case OpaquePassEnd::FrameLights: {
         renderBuildFrameLights(s, 0, shadowLevel);
@@ -90,8 +73,8 @@ void renderSceneLevel0Frame(SceneContext* s, const Vec3& eye, const Vec3& target
         break;
     }
     }
-    // No shadow map moved the target or the view: the closing passes' return finds them as they are.
-    renderClosingPasses(s, 0, LightStepView{devOption(d, OPTION_TARGET), d.cameraView});
+    // No shadow map moved the target or the view: level 0's closing passes make no return.
+    renderClosingPasses(s, 0, LightStepView{});
 }
 
 void renderSceneLevel0(SceneContext* s, Vec3* eye, Vec3* target, float w, float h, int32_t, uint8_t, uint8_t m,

@@ -18,10 +18,6 @@ struct FrameLightPasses;
 // it, no "MULTI" kept or sent. Ends with the default state preset.
 void renderWalkFrameLightsLevel0(SceneContext* scene, const FrameLightPasses& passes);
 
-// Every world object without faces that is shown and visible, drawn as point sprites with only the
-// ambient light (-777): the reflection view's first step at level 0.
-void renderReflectionPointClouds(SceneContext* scene);
-
 void renderSceneLevel0Frame(SceneContext* scene, const Vec3& eye, const Vec3& target, float width, float height,
                             bool withMirrors, bool shadowsOn, bool withReflections, int32_t shadowLevel);
 

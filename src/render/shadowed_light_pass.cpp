@@ -131,6 +131,8 @@ struct LightPass {
     int32_t L;
 
     bool stenciled() const { return level <= 1; }
+    // Level 0 draws its shadows from stencil volumes, whose step leaves the pass's opening states.
+    bool volumes() const { return level == 0; }
     bool sun() const { return L == LIGHT_SUN; }
     void stencil(int32_t v) const
     {
@@ -163,9 +165,13 @@ struct LightPass {
     void begin() const
     {
         if (stenciled()) {
-            for (auto [kind, value] : {std::pair{9, 21}, {12, 29}, {30, 0}, {21, 265}, {11, 0}}) devSetState(d, kind, value);
+            if (!volumes())
+                for (auto [kind, value] : {std::pair{9, 21}, {12, 29}, {30, 0}, {21, 265}, {11, 0}})
+                    devSetState(d, kind, value);
             markDrawn();
             announce(false);
+            // Biased, the lit faces stay clear of their own volumes' caps.
+            if (volumes()) devSetState(d, 11, 4);
             devSetState(d, 1, 1);
             devSetState(d, 1, 17);
             return;
@@ -279,9 +285,13 @@ struct LightPass {
     }
     void clonesAndSkinned() const
     {
+        if (volumes()) {
+            noEffect();
+            devSetState(d, 11, 0);
+        }
         renderClonesLightPass(s, L, stenciled() ? 1 : 0, s);
         renderRunScriptFunction(s->afterClonesFunction);
-        devSetState(d, 11, 0);
+        if (!volumes()) devSetState(d, 11, 0);
         stencil(STENCIL_OUTSIDE);
         for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
             if (MeshObject* o = s->worldObjects[i]; o != nullptr && o->drawnSkinned == 1) skinned(s, i, o);
@@ -322,14 +332,21 @@ struct LightPass {
     {
         devSetState(d, 11, 0);
         renderLightCull(s);
-        stencil(STENCIL_OUTSIDE);
+        // Level 0 draws the point sprites under the marked-stencil test, level 1 outside it.
+        stencil(volumes() ? STENCIL_INSIDE : STENCIL_OUTSIDE);
         for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
             if (const MeshObject* o = s->worldObjects[i];
                 o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
                 sceneDrawObjectPointsLit(s, i, L, stenciled() ? 0 : 1);
-        stencil(STENCIL_INSIDE);
+        if (!volumes()) stencil(STENCIL_INSIDE);
     }
 
+    // With assigned lights, an added object that the sun lights first and that had the sun in the
+    // opaque pass takes the sun as its first light.
+    void sunFirst(const MeshObject* o, int32_t lights[3]) const
+    {
+        if (s->useAssignedLights != 0 && (o->flags & 3) == 2 && o->drawnSkinned != 0) lights[0] = LIGHT_SUN;
+    }
     // The first of the object's lights that is L and not yet applied: its rank + 1, 0 when none.
     static int32_t firstUnapplied(const int32_t lights[3], uint8_t applied[3], int32_t light)
     {
@@ -355,6 +372,7 @@ struct LightPass {
                 devSetState(d, 18, 65);
                 int32_t lights[3];
                 renderAddedLights(s, s, o, lights);
+                if (volumes()) sunFirst(o, lights);
                 s->envLightMode = 0;
                 const int32_t taken = firstUnapplied(lights, o->lightApplied, L);
                 if (taken > 0) {
@@ -380,7 +398,10 @@ struct LightPass {
     {
         if (s->isSecondary != 0 || s->secondaryScenes.first == nullptr) return;
         devSetState(d, 11, 0);
-        devSetState(d, 4, 5);
+        if (volumes())
+            renderLightCull(s);
+        else
+            devSetState(d, 4, 5);
         const Mat4 m = identity();
         eachSecondary([&](SecondaryScene* q, SceneContext* t) {
             t->cameraEye = s->cameraEye;
@@ -402,7 +423,7 @@ struct LightPass {
                 devSetState(d, 18, 65);
                 int32_t lights[3];
                 renderAddedLights(s, s, o, lights);
-                if (s->useAssignedLights != 0 && (o->flags & 3) == 2 && o->drawnSkinned != 0) lights[0] = LIGHT_SUN;
+                sunFirst(o, lights);
                 const int32_t taken = firstUnapplied(lights, o->lightApplied, L);
                 if (taken == 0) continue;
                 s->lightPassMode = taken;
@@ -424,6 +445,7 @@ struct LightPass {
     void waterSurfaces() const
     {
         if (stenciled()) {
+            if (volumes()) devSetState(d, 11, 0);
             for (auto [kind, value] : {std::pair{1, 1}, {1, 17}, {18, 65}}) devSetState(d, kind, value);
         } else {
             for (auto [kind, value] : {std::pair{11, 0}, {1, 1}, {1, 17}, {9, 20}, {18, 65}}) devSetState(d, kind, value);

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "device/d3d11/light_slots.h"
 #include "device/d3d11/render_device.h"
 #include "device/d3d11/render_targets.h"
+#include "device/d3d11/state_trace.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
@@ -21,15 +24,25 @@
 #include "render/light_settings.h"
 #include "render/light_shadow_setup.h"
 #include "render/passes/frame_visibility.h"
+#include "render/passes/light_pass_steps.h"
 #include "render/shadowed_light_pass.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
+#include "scene/secondary_scene.h"
 
 namespace {
 
 constexpr int32_t LIGHT_A = 3, LIGHT_B = 4;
+
+using States = std::vector<std::pair<int32_t, int32_t>>;
+
+// Whether the states follow one another somewhere in the sequence.
+bool hasRun(const States& sequence, const States& run)
+{
+    return std::search(sequence.begin(), sequence.end(), run.begin(), run.end()) != sequence.end();
+}
 
 class LightStep : public RecordedDevice {
 protected:
@@ -69,6 +82,8 @@ protected:
     }
     void TearDown() override
     {
+        devStateTrace = {};
+        listFreeAllNodes(scene->secondaryScenes);
         for (int32_t r = 0; r < 3; ++r) frameLightListClear(&scene->frameLights[r]);
         for (DrawHookTable*& t : scene->drawHookTables) t = nullptr;
         scene.reset();
@@ -101,6 +116,13 @@ protected:
         for (int32_t i : objects) listAppend(f->objects, i);
         return f;
     }
+    // The device states set from now on, in order.
+    void traceStates()
+    {
+        states.clear();
+        devStateTrace = {[](void* to, int32_t kind, int32_t value) { static_cast<States*>(to)->push_back({kind, value}); },
+                         &states};
+    }
     EffectBuffer& effect(int32_t k) { return *scene->builtinEffects[k]; }
     // A fresh probe in the slot, to see what this call sends it.
     EffectBuffer& fresh(int32_t k) { return *(scene->builtinEffects[k] = probes->make()); }
@@ -117,6 +139,7 @@ protected:
     std::array<EffectBuffer, 4> buffers{};
     LightStepView entry{};
     Vec3 keptMulti{};
+    States states;
 };
 
 // The sun with its maps unused casts nothing and keeps the slots, but the view still goes out; a
@@ -274,6 +297,151 @@ TEST_F(LightStep, TheLastWaterSurfaceTakesTheSunAndTheAmbient)
     dev->drawCalls = 0;
     renderClosingPasses(&s, 1, entry);
     EXPECT_EQ(dev->drawCalls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Level 0 draws a light's object passes after its shadow volumes, whose step leaves the opening
+// states: the pass sets none of level 1's, biases the world objects by 4, draws the point sprites
+// under the marked-stencil test, culls the secondary scenes' added objects by the mirror and opens the
+// water surfaces with no bias. Level 1's sequence is as before.
+TEST_F(LightStep, LevelZeroObjectPassStates)
+{
+    SceneContext& s = *scene;
+    world(0, 0, LIGHT_A);
+    SecondaryScene empty{};  // the secondary scenes' step runs even when none has a scene
+    listAppend(s.secondaryScenes, &empty);
+    s.reflectionPlaneFlag = 1;
+    const States levelOneStart{{9, 21}, {12, 29}, {30, 0}, {21, 265}, {11, 0}, {1, 1}, {1, 17}};
+    struct Case {
+        int32_t level;
+        States start, pointClouds, secondaryAndWater;
+    };
+    const Case cases[] = {
+        {0, {{11, 4}, {1, 1}, {1, 17}}, {{11, 0}, {4, 4}, {12, 29}, {12, 29}}, {{11, 0}, {4, 4}, {11, 0}, {1, 1}, {1, 17}, {18, 65}}},
+        {1, levelOneStart, {{11, 0}, {4, 4}, {12, 25}, {12, 29}}, {{11, 0}, {4, 5}, {1, 1}, {1, 17}, {18, 65}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        worlds[0].lightApplied[0] = 0;
+        traceStates();
+        dev->drawCalls = 0;
+        renderShadowedLightPass(&s, c.level, 0, listed(0, LIGHT_A, {0}));
+        EXPECT_EQ(dev->drawCalls, 1);
+        ASSERT_GE(states.size(), c.start.size());
+        EXPECT_EQ(States(states.begin(), states.begin() + std::ptrdiff_t(c.start.size())), c.start);
+        EXPECT_EQ(hasRun(states, levelOneStart), c.level == 1);
+        // The world object's draw, at level 0 with bias 4 still in force.
+        EXPECT_TRUE(hasRun(states, {{18, 65}, {4, 4}, {12, 25}}));
+        EXPECT_TRUE(hasRun(states, c.pointClouds));
+        if (c.level == 0) {
+            EXPECT_FALSE(hasRun(states, {{11, 0}, {4, 4}, {12, 25}}));
+        }
+        EXPECT_TRUE(hasRun(states, c.secondaryAndWater));
+    }
+}
+
+// With assigned lights, a scene's own added object that the sun lights first and that had the sun in
+// the opaque pass takes it as its first light at level 0, whatever its first assigned light; level 1
+// keeps its assigned lights.
+TEST_F(LightStep, LevelZeroGivesTheSunFirstToSunlitAddedObjects)
+{
+    SceneContext& s = *scene;
+    MeshObject added{};
+    mat4Identity(added.worldMatrix);
+    added.zoneMark = 1;
+    added.worldUnder = -1;
+    added.flags = 2;
+    added.drawnSkinned = 1;
+    added.zoneLights[0] = LIGHT_A;
+    added.zoneLights[1] = added.zoneLights[2] = -1;
+    s.addedObjects[0] = &added;
+    s.addedCount = 1;
+    s.objectFlagsA[0] = 1;
+    s.addedDrawList[0] = {1.0f, 0};
+    s.addedDrawCount = 1;
+    s.useAssignedLights = 1;
+    struct Case {
+        int32_t level, flags;
+        uint8_t drawnSkinned, sunApplied;
+    };
+    for (const Case& c : {Case{0, 2, 1, 1}, Case{1, 2, 1, 0}, Case{0, 1, 1, 0}, Case{0, 2, 0, 0}}) {
+        SCOPED_TRACE(c.level * 100 + c.flags * 10 + c.drawnSkinned);
+        added.flags = c.flags;
+        added.drawnSkinned = c.drawnSkinned;
+        added.lightApplied[0] = 0;
+        renderShadowedLightPass(&s, c.level, 0, listed(0, LIGHT_SUN, {}));
+        EXPECT_EQ(added.lightApplied[0], c.sunApplied);
+    }
+    s.addedObjects[0] = nullptr;
+    s.addedCount = 0;
+}
+
+// Level 0's closing passes make no return to the entry target, bias each light's unshadowed faces by
+// 4 (after the cull state and after the clones) and set no cull state after the loop.
+TEST_F(LightStep, LevelZeroClosingPassStates)
+{
+    SceneContext& s = *scene;
+    world(0, 0, LIGHT_A);
+    for (int32_t level : {0, 1}) {
+        SCOPED_TRACE(level);
+        std::fill(std::begin(s.lightDrawn), std::end(s.lightDrawn), 1);
+        s.lightDrawn[LIGHT_A + 1] = 0;  // the one light left
+        traceStates();
+        dev->drawCalls = 0;
+        renderClosingPasses(&s, level, entry);
+        EXPECT_EQ(dev->drawCalls, 1);
+        EXPECT_EQ(hasRun(states, {{9, entry.target}}), level == 1);
+        const int32_t bias = level == 0 ? 4 : 0;
+        EXPECT_TRUE(hasRun(states, {{4, 5}, {11, bias}}));
+        EXPECT_EQ(std::count(states.begin(), states.end(), std::pair{11, 4}), level == 0 ? 2 : 0);
+        // Every light off: what follows the loop.
+        std::fill(std::begin(s.lightDrawn), std::end(s.lightDrawn), 0);
+        s.dayLightEnabled = s.lightPassEnabled = 0;
+        traceStates();
+        renderClosingPasses(&s, level, entry);
+        s.dayLightEnabled = s.lightPassEnabled = 1;
+        const States tail = level == 0 ? States{{4, 5}, {18, 65}, {9, 20}} : States{{4, 5}, {18, 65}, {4, 5}, {9, 20}};
+        EXPECT_TRUE(hasRun(states, tail));
+    }
+}
+
+// A morphing added object's volume seen from outside draws only its sides: two triangles for each
+// edge.
+TEST_F(LightStep, AMorphingVolumeSeenFromOutsideDrawsItsSides)
+{
+    SceneContext& s = *scene;
+    MeshObject added{};
+    mat4Identity(added.worldMatrix);
+    added.morphKeyCount = 1;
+    added.sphereCentre = {0, 0, 10};
+    added.sphereRadius = 1;
+    added.boundingRadius = 1;
+    s.addedObjects[0] = &added;
+    s.addedCount = 1;
+    EffectBuffer& edges = *probes->make();
+    edges.vertexCount = 3;
+    edges.indexCapacity = edges.indexCount = 30;
+    edges.edgeCount = 4;
+    s.addedEdgeBuffers[0] = &edges;
+    dev->lights[LIGHT_A].position = {0, 0, 0};
+    s.stencilShadowMode = 1;
+    struct Case {
+        Vec3 camera;
+        int32_t triangles;
+    };
+    for (const Case& c : {Case{{0, 0, 5}, 8}, Case{{0, 0, 20}, 10}}) {
+        s.cameraEye = c.camera;
+        const int32_t before = dev->drawnTriangles;
+        lightpass::drawAddedVolume(&s, &s, 0, LIGHT_A, true);
+        EXPECT_EQ(dev->drawnTriangles - before, c.triangles) << c.camera.z;
+        EXPECT_EQ(edges.indexCount, 30);
+    }
+    s.addedEdgeBuffers[0] = nullptr;
+    s.addedObjects[0] = nullptr;
+    s.addedCount = 0;
 }
 
 }  // namespace

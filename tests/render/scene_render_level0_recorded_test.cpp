@@ -16,6 +16,7 @@
 #include "foundation/linked_list.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
+#include "render/closing_passes.h"
 #include "render/frame_lights.h"
 #include "render/mirror_planes.h"
 #include "render/render_install.h"

@@ -5,6 +5,7 @@
 #include "device/d3d11/device_internal.h"
 #include "device/d3d11/device_matrices.h"
 #include "device/d3d11/render_device.h"
+#include "device/d3d11/state_trace.h"
 
 void devRebuildDepthStencil(RenderDevice& device) {
     if (!device.device) return;
@@ -344,7 +345,10 @@ void pairedOption(RenderDevice& device, int32_t cell, int32_t v, std::initialize
 
 }  // namespace
 
+DeviceStateTrace devStateTrace;
+
 void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
+    if (devStateTrace.observer != nullptr) devStateTrace.observer(devStateTrace.data, kind, value);
     if (!device.lineFlushGuard) devFlushLines(device);
     switch (kind) {
     case 1:

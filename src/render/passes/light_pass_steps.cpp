@@ -107,9 +107,8 @@ void drawAddedVolume(SceneContext* s, SceneContext* os, int32_t j, int32_t light
     }
     EffectBuffer* b = os->addedEdgeBuffers[j];
     if (b == nullptr) return;
-    Vec3 towards = sv::sub(sv::add(p, o->sphereCentre), lp);
-    if (s->stencilShadowMode != 0 && !testPointAgainstLightCone(lp, &towards, s->cameraEye, o->sphereRadius))
-        b->indexCount = 3 * b->edgeCount;
+    if (s->stencilShadowMode != 0)
+        sceneVolumeSidesUnlessInside(b, lp, sv::add(p, o->sphereCentre), o->sphereRadius, s->cameraEye);
     devSetWorld(*s->device, o->worldMatrix);
     sceneSetMorphLightParams(os, b, o, &p, &lp, s->lightMargin + o->boundingRadius);
     b->indexCount = b->indexCapacity;
