@@ -24,6 +24,24 @@ void runList(PhysicsWorkerPool* pool, PhysicsJobKind kind, int32_t t)
         physicsRunJob(world, kind, list[k], t);
 }
 
+// Claims and runs lists of the running hand-over until none is left. A claim past the list count
+// reads nothing more: the step may already be writing the next hand-over.
+void runClaimedLists(PhysicsWorkerPool* pool)
+{
+    for (;;) {
+        const uint64_t claim = pool->claim.fetch_add(1, std::memory_order_acq_rel);
+        const int32_t lists = static_cast<int32_t>(claim >> 32);
+        const int32_t t = static_cast<int32_t>(claim & 0xffffffffu);
+        if (t >= lists)
+            return;
+        const PhysicsJobKind kind = static_cast<PhysicsJobKind>(pool->kind.load(std::memory_order_relaxed));
+        runList(pool, kind, t);
+        pool->go[kind][t].store(-1, std::memory_order_release);
+        if (pool->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == lists)
+            pool->finished.notify_all();
+    }
+}
+
 } // namespace
 
 int32_t physicsAutoWorkerCount(int32_t processors) { return std::clamp(processors / 2, 2, PHYSICS_MAX_WORKERS); }
@@ -80,21 +98,9 @@ void physicsPoolThreadProc(void* threadArg)
     const int32_t t = arg->index;
     while (pool->run[t].load(std::memory_order_acquire) != 0) {
         const int32_t seen = pool->wake[t].load(std::memory_order_acquire);
-        bool ran = false;
-        if (pool->active.load(std::memory_order_acquire) != 0) {
-            for (PhysicsJobKind kind : KIND_ORDER) {
-                if (pool->go[kind][t].load(std::memory_order_acquire) > 0) {
-                    runList(pool, kind, t);
-                    pool->go[kind][t].store(-1, std::memory_order_release);
-                    if (pool->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                        pool->pending.notify_all();
-                    ran = true;
-                    break;
-                }
-            }
-        }
-        if (!ran)
-            pool->wake[t].wait(seen, std::memory_order_acquire);
+        if (pool->active.load(std::memory_order_acquire) != 0)
+            runClaimedLists(pool);
+        pool->wake[t].wait(seen, std::memory_order_acquire);
     }
     pool->exited[t].store(1, std::memory_order_release);
 }
@@ -143,10 +149,12 @@ bool physicsStartWorkerPool(PhysicsWorkerPool* pool, PhysicsWorld* world)
         for (int32_t k = 0; k < PHYSICS_JOB_KINDS; ++k)
             pool->counts[k][i] = 0;
     }
+    pool->claim.store(0, std::memory_order_relaxed); // no lists to claim
+    pool->finished.store(0, std::memory_order_relaxed);
     pool->world = world;
     if (pool->started)
         return true;
-    // The last list is the stepping thread's own (physicsPoolRunJobs).
+    // The stepping thread claims lists too (physicsPoolRunJobs).
     for (int32_t i = 0; i < pool->threadCount - 1; ++i) {
         if (!physicsStartThread(pool->threads[i], poolThreadBody, &pool->threadArgs[i])) {
             endThreads(pool, i);
@@ -192,9 +200,11 @@ void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime)
 
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
-    const int32_t n = pool->threadCount;
-    // Each thread takes a run of neighbouring items, so the bodies of its jobs stay in its cache
-    // from one pass to the next.
+    const int32_t threads = pool->threadCount;
+    // Two lists a thread even out a thread that starts late or runs slow; a list is never so short
+    // that its hand-over costs more than its jobs.
+    const int32_t n = std::clamp(std::min(2 * threads, count / PHYSICS_POOL_MIN_ITEMS), 1, PHYSICS_MAX_WORKERS);
+    // Each list is a run of neighbouring items, so the bodies of its jobs stay in one cache.
     int32_t span = 1;
     for (int32_t k = 0; k < count; ++k)
         span = std::max(span, items[k] + 1);
@@ -206,26 +216,22 @@ void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int3
             list.resize(static_cast<size_t>(c) + 1);
         list[c++] = items[k];
     }
-    // The stepping thread runs the last thread's list itself: it would only wait meanwhile, and the
-    // jobs see the same thread index either way.
-    const int32_t own = n - 1;
-    int32_t released = 0;
-    for (int32_t t = 0; t < own; ++t)
-        released += pool->counts[kind][t] > 0 ? 1 : 0;
-    pool->pending.store(released, std::memory_order_release);
-    for (int32_t t = 0; t < own; ++t) {
-        if (pool->counts[kind][t] <= 0)
-            continue;
-        pool->go[kind][t].store(1, std::memory_order_release);
+    for (int32_t t = 0; t < n; ++t)
+        pool->go[kind][t].store(1, std::memory_order_relaxed);
+    pool->kind.store(kind, std::memory_order_relaxed);
+    pool->finished.store(0, std::memory_order_relaxed);
+    pool->claim.store(static_cast<uint64_t>(n) << 32, std::memory_order_release);
+    // A thread for each list past the one the stepping thread starts with.
+    const int32_t woken = std::min(n - 1, threads - 1);
+    for (int32_t t = 0; t < woken; ++t) {
         pool->wake[t].fetch_add(1, std::memory_order_release);
-        pool->wake[t].notify_all();
+        pool->wake[t].notify_one();
     }
-    if (released > 0)
+    if (woken > 0)
         ++pool->released[kind];
-    runList(pool, kind, own);
-    // The step cannot go on before the jobs are done: it sleeps until the last thread of the batch
-    // notifies, rather than polling.
-    for (int32_t left = pool->pending.load(std::memory_order_acquire); left != 0;
-         left = pool->pending.load(std::memory_order_acquire))
-        pool->pending.wait(left, std::memory_order_acquire);
+    runClaimedLists(pool);
+    // Lists other threads claimed: the step sleeps until the last one notifies, rather than polling.
+    for (int32_t done = pool->finished.load(std::memory_order_acquire); done != n;
+         done = pool->finished.load(std::memory_order_acquire))
+        pool->finished.wait(done, std::memory_order_acquire);
 }

@@ -42,7 +42,7 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
 void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
     // A handful of items costs less here than a hand-over (the results are the same bits).
-    if (world->poolInUse && count >= PHYSICS_POOL_MIN_ITEMS) {
+    if (world->poolInUse && count >= 2 * PHYSICS_POOL_MIN_ITEMS) {
         physicsPoolRunJobs(world->workerPool, kind, items, count);
         return;
     }
