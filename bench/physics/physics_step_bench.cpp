@@ -35,6 +35,11 @@ void runPile(benchmark::State& state, PhysicsBroadPhaseForm form)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// Candidate pairs of the awake pile's last measured step, by N: a body inside a large pile has more
+// neighbours than one of a small pile, so the work per body grows with N even where each pair
+// costs the same.
+int32_t awakePairs[2];
+
 // The awake pile, single-threaded (workers 0) or with the automatic pool (workers -1).
 void runAwake(benchmark::State& state, bool threaded)
 {
@@ -48,6 +53,8 @@ void runAwake(benchmark::State& state, bool threaded)
         calcEnvPhysicStep(pile.world);
     physicsMultithreaded.store(1, std::memory_order_relaxed);
     state.SetItemsProcessed(state.iterations() * n);
+    if (!threaded && (n == 100 || n == 1000) && !pile.world->candidateStart.empty())
+        awakePairs[n == 1000] = pile.world->candidateStart.back() / 2;
 }
 
 void step(benchmark::State& state) { runPile(state, PHYSICS_BROAD_SWEEP); }
@@ -136,6 +143,10 @@ int main(int argc, char** argv)
                                                 "awakeSingle/100/process_time/real_time");
     if (awakeGrowth > 0)
         std::printf("pile growth 100->1000, awake single-threaded: %.2f\n", std::log10(awakeGrowth));
+    if (awakeGrowth > 0 && awakePairs[0] > 0 && awakePairs[1] > 0)
+        std::printf("pile growth 100->1000, awake single-threaded, per candidate pair: %.2f (pairs %d, %d)\n",
+                    std::log10(awakeGrowth) / std::log10(double(awakePairs[1]) / awakePairs[0]), awakePairs[0],
+                    awakePairs[1]);
     std::printf("pile N=1000: resting at step 400 = %d\n", restingAfter(1000, 400));
     reporter.printRatio("plane N=4000", "all_pairs/grid", "planeAllPairs/4000", "plane/4000");
     const double planeGrowth = reporter.ratio("plane/4000", "plane/500");

@@ -29,19 +29,28 @@ bool passTests(const PhysicsWorld* world, int32_t xi, int32_t yi)
 
 } // namespace
 
-void physicsPosePairBoxes(PhysicsWorld* world, int32_t count)
+void physicsSizePairPoses(PhysicsWorld* world, int32_t count)
 {
     if (world->pairPoses.size() < static_cast<size_t>(count))
         world->pairPoses.resize(static_cast<size_t>(count));
     world->pairBodyFlags.resize(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const PhysicsBody* b = world->bodies[i];
-        const bool tests = b->position.y < world->topLevel && !b->resting && b->bodyCollisionOff == 0;
-        world->pairBodyFlags[i] = static_cast<uint8_t>((singleBox(b) ? SINGLE_BOX : 0) | (tests ? TESTS_PAIRS : 0) |
-                                                       (b->linked ? LINKED : 0));
-        if (singleBox(b))
-            physicsPoseBox(world->pairPoses[i], b, b->obbTree, 0.0f);
-    }
+}
+
+void physicsPosePairBox(PhysicsWorld* world, int32_t i)
+{
+    const PhysicsBody* b = world->bodies[i];
+    const bool tests = b->position.y < world->topLevel && !b->resting && b->bodyCollisionOff == 0;
+    world->pairBodyFlags[i] =
+        static_cast<uint8_t>((singleBox(b) ? SINGLE_BOX : 0) | (tests ? TESTS_PAIRS : 0) | (b->linked ? LINKED : 0));
+    if (singleBox(b))
+        physicsPoseBox(world->pairPoses[i], b, b->obbTree, 0.0f);
+}
+
+void physicsPosePairBoxes(PhysicsWorld* world, int32_t count)
+{
+    physicsSizePairPoses(world, count);
+    for (int32_t i = 0; i < count; ++i)
+        physicsPosePairBox(world, i);
 }
 
 bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b)

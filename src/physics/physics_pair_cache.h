@@ -15,6 +15,9 @@ bool physicsPairCacheable(const PhysicsBody* a, const PhysicsBody* b);
 // Poses the box of every single-box body for the pair tests (with the collision passes' envelope of
 // 0) and notes which bodies' passes test pairs, before the jobs below.
 void physicsPosePairBoxes(PhysicsWorld* world, int32_t count);
+// The same in two parts: the stores sized for `count` bodies (once), then body i (any order).
+void physicsSizePairPoses(PhysicsWorld* world, int32_t count);
+void physicsPosePairBox(PhysicsWorld* world, int32_t i);
 // The job before the collision passes: body bi tests and keeps its pairs with higher-numbered bodies
 // that either body's pass will test.
 void physicsKeepBodyPairs(PhysicsWorld* world, int32_t bi, int32_t thread);

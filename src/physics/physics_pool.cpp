@@ -12,9 +12,6 @@ namespace {
 
 std::atomic<int32_t> failingStarts{0};
 
-constexpr PhysicsJobKind KIND_ORDER[PHYSICS_JOB_KINDS] = {PHYSICS_JOB_COLLIDE, PHYSICS_JOB_PAIRS, PHYSICS_JOB_WAKE,
-                                                         PHYSICS_JOB_SETTLE, PHYSICS_JOB_CHAIN};
-
 void runList(PhysicsWorkerPool* pool, PhysicsJobKind kind, int32_t t)
 {
     PhysicsWorld* world = pool->world;
@@ -24,7 +21,42 @@ void runList(PhysicsWorkerPool* pool, PhysicsJobKind kind, int32_t t)
         physicsRunJob(world, kind, list[k], t);
 }
 
+// Claims and runs lists of the running hand-over until none is left, for thread `self` (the stepping
+// thread is the last): first the lists from its share on, then the others (the stepping thread takes
+// them from the far end, away from the threads' own). A list claimed by a later hand-over, or done,
+// is never claimed again: its number only grows.
+void runClaimedLists(PhysicsWorkerPool* pool, int32_t self, bool stepping)
+{
+    const uint64_t handOver = pool->handOver.load(std::memory_order_acquire);
+    const uint64_t number = handOver >> 8;
+    const int32_t n = static_cast<int32_t>(handOver & 0xffu);
+    const int32_t start = self * n / pool->threadCount;
+    int32_t claimed = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t t = stepping ? (start + k < n ? start + k : n - 1 - k) : (start + k) % n;
+        uint64_t seen = pool->listClaim[t].load(std::memory_order_relaxed);
+        if (seen >= number ||
+            !pool->listClaim[t].compare_exchange_strong(seen, number, std::memory_order_acq_rel,
+                                                        std::memory_order_relaxed))
+            continue;
+        if (!stepping && claimed++ == 0)
+            pool->helpers.fetch_add(1, std::memory_order_relaxed);
+        // Stays this hand-over's kind while the list is not done.
+        const PhysicsJobKind kind = static_cast<PhysicsJobKind>(pool->kind.load(std::memory_order_relaxed));
+        runList(pool, kind, t);
+        pool->go[kind][t].store(-1, std::memory_order_release);
+        if (pool->finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n)
+            pool->finished.notify_all();
+    }
+}
+
 } // namespace
+
+int32_t physicsPoolMinItems(PhysicsJobKind kind)
+{
+    return kind == PHYSICS_JOB_INTEGRATE || kind == PHYSICS_JOB_POSE ? PHYSICS_POOL_MIN_LIGHT_ITEMS
+                                                                      : PHYSICS_POOL_MIN_ITEMS;
+}
 
 int32_t physicsAutoWorkerCount(int32_t processors) { return std::clamp(processors / 2, 2, PHYSICS_MAX_WORKERS); }
 
@@ -80,21 +112,9 @@ void physicsPoolThreadProc(void* threadArg)
     const int32_t t = arg->index;
     while (pool->run[t].load(std::memory_order_acquire) != 0) {
         const int32_t seen = pool->wake[t].load(std::memory_order_acquire);
-        bool ran = false;
-        if (pool->active.load(std::memory_order_acquire) != 0) {
-            for (PhysicsJobKind kind : KIND_ORDER) {
-                if (pool->go[kind][t].load(std::memory_order_acquire) > 0) {
-                    runList(pool, kind, t);
-                    pool->go[kind][t].store(-1, std::memory_order_release);
-                    if (pool->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                        pool->pending.notify_all();
-                    ran = true;
-                    break;
-                }
-            }
-        }
-        if (!ran)
-            pool->wake[t].wait(seen, std::memory_order_acquire);
+        if (pool->active.load(std::memory_order_acquire) != 0)
+            runClaimedLists(pool, t, false);
+        pool->wake[t].wait(seen, std::memory_order_acquire);
     }
     pool->exited[t].store(1, std::memory_order_release);
 }
@@ -143,10 +163,16 @@ bool physicsStartWorkerPool(PhysicsWorkerPool* pool, PhysicsWorld* world)
         for (int32_t k = 0; k < PHYSICS_JOB_KINDS; ++k)
             pool->counts[k][i] = 0;
     }
+    pool->handOver.store(0, std::memory_order_relaxed); // no lists to claim
+    pool->handOvers = 0;
+    for (auto& claim : pool->listClaim)
+        claim.store(0, std::memory_order_relaxed);
+    pool->finished.store(0, std::memory_order_relaxed);
+    std::fill(pool->wakeCount, pool->wakeCount + PHYSICS_JOB_KINDS, PHYSICS_MAX_WORKERS);
     pool->world = world;
     if (pool->started)
         return true;
-    // The last list is the stepping thread's own (physicsPoolRunJobs).
+    // The stepping thread claims lists too (physicsPoolRunJobs).
     for (int32_t i = 0; i < pool->threadCount - 1; ++i) {
         if (!physicsStartThread(pool->threads[i], poolThreadBody, &pool->threadArgs[i])) {
             endThreads(pool, i);
@@ -192,12 +218,15 @@ void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime)
 
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
-    const int32_t n = pool->threadCount;
-    // Each thread takes a run of neighbouring items, so the bodies of its jobs stay in its cache
-    // from one pass to the next.
+    const int32_t threads = pool->threadCount;
+    // Two lists a thread even out a thread that starts late or runs slow; a list is never so short
+    // that its hand-over costs more than its jobs.
+    const int32_t n = std::clamp(std::min(2 * threads, count / physicsPoolMinItems(kind)), 1, PHYSICS_MAX_WORKERS);
+    // Each list is a run of neighbouring items, so the bodies of its jobs stay in one cache.
     int32_t span = 1;
     for (int32_t k = 0; k < count; ++k)
         span = std::max(span, items[k] + 1);
+    std::fill(pool->counts[kind], pool->counts[kind] + PHYSICS_MAX_WORKERS, 0);
     for (int32_t k = 0; k < count; ++k) {
         const int32_t t = static_cast<int32_t>(static_cast<int64_t>(items[k]) * n / span);
         std::vector<int32_t>& list = pool->lists[kind][t];
@@ -206,26 +235,25 @@ void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int3
             list.resize(static_cast<size_t>(c) + 1);
         list[c++] = items[k];
     }
-    // The stepping thread runs the last thread's list itself: it would only wait meanwhile, and the
-    // jobs see the same thread index either way.
-    const int32_t own = n - 1;
-    int32_t released = 0;
-    for (int32_t t = 0; t < own; ++t)
-        released += pool->counts[kind][t] > 0 ? 1 : 0;
-    pool->pending.store(released, std::memory_order_release);
-    for (int32_t t = 0; t < own; ++t) {
-        if (pool->counts[kind][t] <= 0)
-            continue;
-        pool->go[kind][t].store(1, std::memory_order_release);
+    for (int32_t t = 0; t < n; ++t)
+        pool->go[kind][t].store(1, std::memory_order_relaxed);
+    pool->kind.store(kind, std::memory_order_relaxed);
+    pool->finished.store(0, std::memory_order_relaxed);
+    pool->helpers.store(0, std::memory_order_relaxed);
+    pool->handOver.store(++pool->handOvers << 8 | static_cast<uint64_t>(n), std::memory_order_release);
+    // At most a thread for each list past the one the stepping thread starts with.
+    const int32_t woken = std::min({n - 1, threads - 1, pool->wakeCount[kind]});
+    for (int32_t t = 0; t < woken; ++t) {
         pool->wake[t].fetch_add(1, std::memory_order_release);
-        pool->wake[t].notify_all();
+        pool->wake[t].notify_one();
     }
-    if (released > 0)
+    if (woken > 0)
         ++pool->released[kind];
-    runList(pool, kind, own);
-    // The step cannot go on before the jobs are done: it sleeps until the last thread of the batch
-    // notifies, rather than polling.
-    for (int32_t left = pool->pending.load(std::memory_order_acquire); left != 0;
-         left = pool->pending.load(std::memory_order_acquire))
-        pool->pending.wait(left, std::memory_order_acquire);
+    runClaimedLists(pool, threads - 1, true);
+    // Lists other threads claimed: the step sleeps until the last one notifies, rather than polling.
+    for (int32_t done = pool->finished.load(std::memory_order_acquire); done != n;
+         done = pool->finished.load(std::memory_order_acquire))
+        pool->finished.wait(done, std::memory_order_acquire);
+    // Every claim counted itself before its list was done.
+    pool->wakeCount[kind] = pool->helpers.load(std::memory_order_relaxed) + 1;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-// The world's worker pool: threads that run the per-item jobs of a sub-step, handed over through
-// per-thread go flags (the step sets 1, the thread sets -1 when its list is done). No locks: every
+// The world's worker pool: threads that run the per-item jobs of a sub-step. A hand-over splits the
+// items into lists (runs of neighbouring items); the stepping thread and the woken threads claim
+// whole lists, each starting with the lists of its own share (the same bodies every time, still in
+// its cache), so a list no thread has reached yet (a busy machine) is run by the stepping thread
+// instead of waited for. Each list runs whole, in order, on one thread with its
+// list index as the job's thread index, so the results do not depend on who ran it. No locks: every
 // hand-over word is an atomic written with release and read with acquire order.
 
 #include <atomic>
@@ -15,8 +19,11 @@
 struct PhysicsWorld;
 struct PhysicsWorkerPool;
 
-// Fewer items of a kind than this run inline on the stepping thread.
-inline constexpr int32_t PHYSICS_POOL_MIN_ITEMS = 16;
+// Items of a list at least: fewer than twice this run inline on the stepping thread, so small worlds
+// never wake a thread. The light per-body jobs (a frame and an integration, a box pose) take more.
+inline constexpr int32_t PHYSICS_POOL_MIN_ITEMS = 32;
+inline constexpr int32_t PHYSICS_POOL_MIN_LIGHT_ITEMS = 256;
+int32_t physicsPoolMinItems(PhysicsJobKind kind);
 
 struct PhysicsWorkerArg {
     int32_t index;
@@ -24,8 +31,20 @@ struct PhysicsWorkerArg {
 };
 
 struct PhysicsWorkerPool {
-    // Go flags by job kind (PhysicsJobKind), per thread: -1 idle, 1 go.
+    // Go flags by job kind (PhysicsJobKind), per list: -1 idle or done, 1 handed out.
     std::atomic<int32_t> go[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS];
+    // The running hand-over: its number (counting from 1) shifted up 8 bits, its list count below.
+    std::atomic<uint64_t> handOver;
+    // Per list, the number of the last hand-over that claimed it.
+    std::atomic<uint64_t> listClaim[PHYSICS_MAX_WORKERS];
+    uint64_t handOvers;
+    std::atomic<int32_t> kind;
+    // Lists of the running hand-over that are done; the last one notifies the waiting step.
+    std::atomic<int32_t> finished;
+    // Threads that claimed a list of the running hand-over. A thread woken too late to claim one only
+    // costs processor time, so the next hand-over of the kind wakes one more than helped this time.
+    std::atomic<int32_t> helpers;
+    int32_t wakeCount[PHYSICS_JOB_KINDS];
     std::atomic<int32_t> run[PHYSICS_MAX_WORKERS];
     std::atomic<int32_t> exited[PHYSICS_MAX_WORKERS];
     // Bumped (and notified) whenever the step has something for the thread, so an idle thread sleeps
@@ -33,17 +52,14 @@ struct PhysicsWorkerPool {
     std::atomic<int32_t> wake[PHYSICS_MAX_WORKERS];
     PhysicsWorkerArg threadArgs[PHYSICS_MAX_WORKERS];
     std::atomic<int32_t> active;
-    // Threads of the running hand-over that have not finished their list; the last one notifies the
-    // waiting step, which sleeps in atomic::wait meanwhile.
-    std::atomic<int32_t> pending;
     PhysicsWorld* world;
     std::thread threads[PHYSICS_MAX_WORKERS];
     uint8_t started;
     int32_t threadCount;
     float chainTime, chainTime2;
-    std::vector<int32_t> lists[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS]; // item indices per kind and thread
+    std::vector<int32_t> lists[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS]; // item indices per kind and list
     int32_t counts[PHYSICS_JOB_KINDS][PHYSICS_MAX_WORKERS];
-    int32_t released[PHYSICS_JOB_KINDS]; // hand-overs that set at least one go flag, by kind (for inspection)
+    int32_t released[PHYSICS_JOB_KINDS]; // hand-overs that woke at least one thread, by kind (for inspection)
 };
 
 // n = processors / 2 clamped to 2..32.
@@ -70,9 +86,11 @@ void physicsPoolThreadProc(void* threadArg);
 bool physicsReadyWorkerPool(PhysicsWorld* world);
 // Once per sub-step before the D items: the chain times and all job counts zeroed.
 void physicsPoolBeginSubStep(PhysicsWorkerPool* pool, float subStepTime);
-// Appends the items to the threads in runs of neighbouring items, runs the last thread's list on the calling
-// thread (the pool starts threadCount - 1 threads), releases the threads that got any and sleeps
-// until all of them have finished (all go flags of the kind negative).
+// Splits the items into lists of runs of neighbouring items (at most two a thread, at least
+// physicsPoolMinItems each), wakes threads for the lists past the first (the pool starts
+// threadCount - 1 threads; as many as helped the last hand-over of the kind, and one more), claims and
+// runs lists on the calling thread until none is left, and sleeps until the lists other threads
+// claimed are done (all go flags of the kind negative).
 void physicsPoolRunJobs(PhysicsWorkerPool* pool, PhysicsJobKind kind, const int32_t* items, int32_t count);
 
 // Polls `done` (yielding, then sleeping briefly); after `seconds` logs `what` and returns false.

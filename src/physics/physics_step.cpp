@@ -23,6 +23,27 @@
 
 static constexpr int32_t MAX_SUB_STEPS = 1000;
 
+// A body's part of a sub-step's start: its world frame, then (unless a chain moves it) its
+// temperature and integration. It touches only the body and its own entries.
+static void integrateStepBody(PhysicsWorld* world, int32_t i)
+{
+    PhysicsBody* b = world->bodies[i];
+    physicsUpdateBodyWorldFrame(b);
+    if (!b->linked) {
+        if (b->thermal) {
+            const float d = std::fabs(b->temperature - world->fluidTemp);
+            if (d >= tolMedium()) {
+                const float k = std::min(1.0f / b->radius, 0.01f) / static_cast<float>(world->subSteps);
+                b->temperature = (1.0f - k) * b->temperature + k * world->fluidTemp;
+            } else {
+                b->temperature = world->fluidTemp;
+            }
+        }
+        physicsIntegrateBody(world, b, world->subStepTime);
+    }
+    world->bodyStepVelocities[i] = b->velocity;
+}
+
 void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32_t thread)
 {
     switch (kind) {
@@ -35,6 +56,8 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
             physicsWakeBodyPass(world, item, thread);
         physicsKeepBodyPairs(world, item, thread);
         break;
+    case PHYSICS_JOB_INTEGRATE: integrateStepBody(world, item); break;
+    case PHYSICS_JOB_POSE: physicsPosePairBox(world, item); break;
     }
 }
 
@@ -42,7 +65,7 @@ void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32
 void physicsRunJobs(PhysicsWorld* world, PhysicsJobKind kind, const int32_t* items, int32_t count)
 {
     // A handful of items costs less here than a hand-over (the results are the same bits).
-    if (world->poolInUse && count >= PHYSICS_POOL_MIN_ITEMS) {
+    if (world->poolInUse && count >= 2 * physicsPoolMinItems(kind)) {
         physicsPoolRunJobs(world->workerPool, kind, items, count);
         return;
     }
@@ -285,27 +308,17 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     world->topLevel = physicsStaticTopLevel(world);
     clearPairHandled(world, count, n);
     physicsMarkConstraintPairs(world);
-    for (int32_t i = 0; i < count; ++i)
-        physicsUpdateBodyWorldFrame(world->bodies[i]);
-
-    const float dt = world->subStepTime;
-    const float steps = static_cast<float>(world->subSteps);
-    for (int32_t i = 0; i < count; ++i) {
-        PhysicsBody* b = world->bodies[i];
-        if (!b->linked) {
-            if (b->thermal) {
-                const float d = std::fabs(b->temperature - world->fluidTemp);
-                if (d >= tolMedium()) {
-                    const float k = std::min(1.0f / b->radius, 0.01f) / steps;
-                    b->temperature = (1.0f - k) * b->temperature + k * world->fluidTemp;
-                } else {
-                    b->temperature = world->fluidTemp;
-                }
-            }
-            physicsIntegrateBody(world, b, dt);
-        }
-        world->bodyStepVelocities[i] = b->velocity;
+    // Every body's frame before any integration is the same as each body's frame then its own
+    // integration: neither reads another body.
+    std::vector<int32_t>& everyBody = world->stepEveryBody;
+    if (static_cast<int32_t>(everyBody.size()) != count) {
+        everyBody.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            everyBody[i] = i;
     }
+    if (world->poolInUse)
+        physicsPoolBeginSubStep(world->workerPool, world->subStepTime);
+    physicsRunJobs(world, PHYSICS_JOB_INTEGRATE, everyBody.data(), count);
     physicsParticlePhase(world);
     for (int32_t i = 0; i < count; ++i) {
         PhysicsBody* b = world->bodies[i];
@@ -318,8 +331,6 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
 
     items.clear();
-    if (world->poolInUse)
-        physicsPoolBeginSubStep(world->workerPool, dt);
     for (int32_t c = 0; c < world->constraintChainCount; ++c) {
         // Only pooled chains go to the workers; the others run here, in chain order.
         if (world->poolInUse && !world->constraintChains[c]->pooled)
@@ -346,8 +357,10 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     // wake pass wakes has its pairs tested by the collision pass itself.
     const bool wake = world->staticIterations >= 0;
     world->pairJobsWake = wake ? 1 : 0;
-    if (world->candidateListsReady)
-        physicsPosePairBoxes(world, count);
+    if (world->candidateListsReady) {
+        physicsSizePairPoses(world, count);
+        physicsRunJobs(world, PHYSICS_JOB_POSE, everyBody.data(), count);
+    }
     if (wake) {
         for (int32_t i = 0; i < count; ++i)
             world->bodies[i]->touchedStatic = 0;
@@ -355,10 +368,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     }
     items.clear();
     if (world->candidateListsReady) {
-        items.resize(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i)
-            items[i] = i;
-        physicsRunJobs(world, PHYSICS_JOB_PAIRS, items.data(), count);
+        physicsRunJobs(world, PHYSICS_JOB_PAIRS, everyBody.data(), count);
     } else if (wake) {
         for (int32_t i = 0; i < count; ++i)
             if (belowTop(i))

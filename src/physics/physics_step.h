@@ -8,15 +8,17 @@
 
 struct PhysicsWorld;
 
-// The four kinds of per-item jobs a sub-step hands out.
+// The kinds of per-item jobs a sub-step hands out.
 enum PhysicsJobKind : int32_t {
     PHYSICS_JOB_CHAIN = 0,   // D: one constraint chain
     PHYSICS_JOB_WAKE = 1,    // B: one body's wake pass
     PHYSICS_JOB_COLLIDE = 2, // A: one body's collision pass
     PHYSICS_JOB_SETTLE = 3,  // C: one body's settle pass
     PHYSICS_JOB_PAIRS = 4,   // B for a body below the top level, then the box pairs it keeps for A
+    PHYSICS_JOB_INTEGRATE = 5, // one body's world frame, then its temperature and integration
+    PHYSICS_JOB_POSE = 6,      // one body's pair flags and box pose for the kept pair tests
 };
-inline constexpr int32_t PHYSICS_JOB_KINDS = 5;
+inline constexpr int32_t PHYSICS_JOB_KINDS = 7;
 
 // Runs one job for `thread` (0 inline).
 void physicsRunJob(PhysicsWorld* world, PhysicsJobKind kind, int32_t item, int32_t thread);

@@ -153,6 +153,7 @@ struct PhysicsWorld {
     std::vector<std::vector<PhysicsContact>> pairContacts;
     std::vector<PhysicsBoxPose> pairPoses; // per single-box body, its box this sub-step
     std::vector<uint8_t> pairBodyFlags;    // per body: a single box, its pass tests pairs, linked
+    std::vector<int32_t> stepEveryBody;    // 0 .. count - 1, the items of the per-body jobs
     uint8_t pairJobsWake;                  // the pair jobs run the wake passes too
     uint8_t candidateListsReady;
     // pairHandled holds no mark: the last step cleared the marks it set (through its lists).

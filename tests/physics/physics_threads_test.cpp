@@ -89,6 +89,29 @@ TEST_P(PhysicsThreadsWorkers, PooledPileEqualsInlineStep)
     EXPECT_TRUE(sameMotion(reference.set, s.set));
 }
 
+// A pile large enough that the light per-body jobs (frames and integration, box poses) are pooled
+// too, compared after every few steps while it falls, lands and settles.
+TEST_P(PhysicsThreadsWorkers, LargePileEqualsInlineStep)
+{
+    const int32_t n = 2 * PHYSICS_POOL_MIN_LIGHT_ITEMS + 40;
+    StepWorld reference(0.035f, 1), s(0.035f, 1);
+    s.w->workerCount = GetParam();
+    buildPile(reference, n);
+    buildPile(s, n);
+    for (int32_t k = 0; k < 6; ++k) {
+        {
+            Inline off;
+            reference.step(8);
+        }
+        s.step(8);
+        ASSERT_TRUE(sameMotion(reference.set, s.set)) << "step " << 8 * (k + 1);
+    }
+    ASSERT_NE(s.w->workerPool, nullptr);
+    if (GetParam() > 1) {
+        EXPECT_GT(s.w->workerPool->released[PHYSICS_JOB_INTEGRATE], 0);
+    }
+}
+
 // 100 steps: the box has settled into a pool on the floor by then.
 TEST_P(PhysicsThreadsWorkers, ParticleBoxEqualsInlineStep)
 {
