@@ -46,22 +46,26 @@ def main():
     def report(name, point, base="base"):
         print("%s at %s: %s (%s %s)" % (name, point, at(name, point), base, at(base, point)))
 
+    def changes(name, allowed):
+        """The pixels name changes from base, those of them darker and those where allowed(x, y) fails."""
+        frame = frames[name][2]
+        changed = darker = outside = 0
+        for i in range(width * height):
+            a, b = base[3 * i:3 * i + 3], frame[3 * i:3 * i + 3]
+            if a == b:
+                continue
+            changed += 1
+            if any(b[k] < a[k] for k in range(3)):
+                darker += 1
+            if not allowed(i % width, i // width):
+                outside += 1
+        return changed, darker, outside
+
     # The point light.
-    light = frames["light"][2]
     circle = points[5:13]
     left, right = min(p[0] for p in circle) - 4, max(p[0] for p in circle) + 4
     top, bottom = min(p[1] for p in circle) - 4, max(p[1] for p in circle) + 4
-    darker = outside = changed = 0
-    for i in range(width * height):
-        a, b = base[3 * i:3 * i + 3], light[3 * i:3 * i + 3]
-        if a == b:
-            continue
-        changed += 1
-        if any(b[k] < a[k] for k in range(3)):
-            darker += 1
-        x, y = i % width, i // width
-        if not (left <= x <= right and top <= y <= bottom):
-            outside += 1
+    changed, darker, outside = changes("light", lambda x, y: left <= x <= right and top <= y <= bottom)
     print("drawLight: %d pixels changed, %d darker, %d outside (%d, %d) to (%d, %d)"
           % (changed, darker, outside, left, top, right, bottom))
     report("light", points[UNDER])
@@ -82,17 +86,7 @@ def main():
 
     sign = 1 if ahead(*points[FRONT[0]]) > 0 else -1
     for name in ("spotmap", "spotshadowed"):
-        spot = frames[name][2]
-        darker = behind = changed = 0
-        for i in range(width * height):
-            a, b = base[3 * i:3 * i + 3], spot[3 * i:3 * i + 3]
-            if a == b:
-                continue
-            changed += 1
-            if any(b[k] < a[k] for k in range(3)):
-                darker += 1
-            if sign * ahead(i % width, i // width) < -2:
-                behind += 1
+        changed, darker, behind = changes(name, lambda x, y: sign * ahead(x, y) >= -2)
         print("%s: %d pixels changed, %d darker, %d behind the light" % (name, changed, darker, behind))
         if darker or behind or changed == 0:
             failures.append("%s changed pixels it should not have" % name)
