@@ -8,11 +8,16 @@
   was while the slab beside it brightens; without it the shadow's point brightens too;
 - with the sun in place of the pack's light, setAmbient at half the pack's first ambient colour
   (which a sunlit object is drawn in) halves the box's shadow from the sun (the sunlit slab beside
-  it stays at white)."""
+  it stays at white);
+- a white spot map along (1, 0, 0) from the same point with range 40, without shadows and with them
+  (the level's shadow-mapped spot-map effects), lights only in front of the light: every pixel it changes lies on the far side of the plane x = -20 through it, the slab ahead
+  brightens and the slab behind keeps its colour."""
 import sys
 
 UNDER, BEYOND, SHADOW, BESIDE, AMBIENT = range(5)
 SUN_SHADOW = 13
+FRONT, BEHIND = (5, 9, 10), (6, 11, 12)
+PLANE = (14, 15)
 
 
 def read_ppm(path):
@@ -25,7 +30,9 @@ def read_ppm(path):
 def main():
     folder = sys.argv[1]
     frames = {}
-    for name in ("base", "light", "ambient", "shadowed", "unshadowed", "sunbase", "sunambient"):
+    for name in ("base", "light", "ambient", "shadowed", "unshadowed", "spotmap", "spotshadowed",
+                 "sunbase",
+                 "sunambient"):
         frames[name] = read_ppm("%s/%s.ppm" % (folder, name))
     values = [int(v) for v in open(folder + "/base.points").read().split()]
     points = list(zip(values[0::2], values[1::2]))
@@ -39,22 +46,26 @@ def main():
     def report(name, point, base="base"):
         print("%s at %s: %s (%s %s)" % (name, point, at(name, point), base, at(base, point)))
 
+    def changes(name, allowed):
+        """The pixels name changes from base, those of them darker and those where allowed(x, y) fails."""
+        frame = frames[name][2]
+        changed = darker = outside = 0
+        for i in range(width * height):
+            a, b = base[3 * i:3 * i + 3], frame[3 * i:3 * i + 3]
+            if a == b:
+                continue
+            changed += 1
+            if any(b[k] < a[k] for k in range(3)):
+                darker += 1
+            if not allowed(i % width, i // width):
+                outside += 1
+        return changed, darker, outside
+
     # The point light.
-    light = frames["light"][2]
     circle = points[5:13]
     left, right = min(p[0] for p in circle) - 4, max(p[0] for p in circle) + 4
     top, bottom = min(p[1] for p in circle) - 4, max(p[1] for p in circle) + 4
-    darker = outside = changed = 0
-    for i in range(width * height):
-        a, b = base[3 * i:3 * i + 3], light[3 * i:3 * i + 3]
-        if a == b:
-            continue
-        changed += 1
-        if any(b[k] < a[k] for k in range(3)):
-            darker += 1
-        x, y = i % width, i // width
-        if not (left <= x <= right and top <= y <= bottom):
-            outside += 1
+    changed, darker, outside = changes("light", lambda x, y: left <= x <= right and top <= y <= bottom)
     print("drawLight: %d pixels changed, %d darker, %d outside (%d, %d) to (%d, %d)"
           % (changed, darker, outside, left, top, right, bottom))
     report("light", points[UNDER])
@@ -65,6 +76,28 @@ def main():
         failures.append("the slab under the drawn light is not brighter")
     if at("light", points[BEYOND]) != at("base", points[BEYOND]):
         failures.append("the slab beyond the drawn light's range changed")
+
+    # The spot map's cone: the side of the plane's line on the frame that the points ahead lie on.
+    (ax, ay), (bx, by) = points[PLANE[0]], points[PLANE[1]]
+    length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+
+    def ahead(x, y):
+        return ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / length
+
+    sign = 1 if ahead(*points[FRONT[0]]) > 0 else -1
+    for name in ("spotmap", "spotshadowed"):
+        changed, darker, behind = changes(name, lambda x, y: sign * ahead(x, y) >= -2)
+        print("%s: %d pixels changed, %d darker, %d behind the light" % (name, changed, darker, behind))
+        if darker or behind or changed == 0:
+            failures.append("%s changed pixels it should not have" % name)
+        for i in FRONT:
+            report(name, points[i])
+            if sum(at(name, points[i])) < sum(at("base", points[i])) + 30:
+                failures.append("the slab ahead of %s at %s is not brighter" % (name, points[i]))
+        for i in BEHIND:
+            report(name, points[i])
+            if at(name, points[i]) != at("base", points[i]):
+                failures.append("the slab behind %s at %s changed" % (name, points[i]))
 
     # The ambient colour: texture (255) x the colour, halved.
     report("ambient", points[AMBIENT])

@@ -20,6 +20,8 @@ variants=(
   "ambient|c.x = 0.25; c.y = 0.125; c.z = 0.375; setAmbientSecond(c);|"
   "shadowed||$shadow drawRenderShadows(p, c, 0.05, 200.0, 1, 0, 0); drawLightWithRange(p, c, 0.05, 200.0, 1);"
   "unshadowed||$shadow drawLightWithRange(p, c, 0.05, 200.0, 0);"
+  "spotmap||p.x = -20.0; p.y = -4.0; p.z = 16.0; c.x = 0.4; c.y = 0.4; c.z = 0.0; d.x = 1.0; d.y = 0.0; d.z = 0.0; drawSpotMapWithRange(p, c, 0.05, 40.0, d, 0, 0);"
+  "spotshadowed||p.x = -20.0; p.y = -4.0; p.z = 16.0; c.x = 0.4; c.y = 0.4; c.z = 0.0; d.x = 1.0; d.y = 0.0; d.z = 0.0; drawSpotMapWithRange(p, c, 0.05, 40.0, d, 0, 1);"
   "sunbase||"
   "sunambient|c.x = 0.25; c.y = 0.125; c.z = 0.375; setAmbient(c);|"
 )
@@ -36,7 +38,7 @@ for variant in "${variants[@]}"; do
   [[ $status == 0 ]] || { echo "--- output"; cat out.txt; echo "expected status 0"; exit 1; }
   [[ -f frame.ppm ]] || { echo "no frame captured"; exit 1; }
   mv frame.ppm "$name.ppm"
-  # The last 28 lines: the 14 points' x and y.
-  tail -n 28 red3a_log.txt | tr -d '()' > "$name.points"
+  # The last 32 lines: the 16 points' x and y.
+  tail -n 32 red3a_log.txt | tr -d '()' > "$name.points"
 done
 python3 "$here/light_capture.py" "$dir"

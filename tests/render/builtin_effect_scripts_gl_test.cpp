@@ -517,7 +517,8 @@ TEST_F(BuiltinScripts, PixelPointLightDoublesItsTermUnlessSingleAndStopsAtTheRan
 }
 
 // The spot map projects Spot through REF (identity: the quad's own clip position), scaled by Radius
-// about 0.5, in place of the light colour; outside the map the light is zero. The per-pixel member
+// about 0.5, in place of the light colour; outside the map and behind the light (w < 0) the light is
+// zero. The per-pixel member
 // doubles its term, the skinned one lights per vertex (clamped) and adds an environment, black here.
 TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutsideIt)
 {
@@ -544,6 +545,13 @@ TEST_F(BuiltinScripts, SpotMapsLightWithTheProjectedSpotTextureAndNothingOutside
         EXPECT_TRUE(near(16, 16, expected));
         const double dark[3] = {0, 0, 0};
         EXPECT_TRUE(near(2, 2, dark));  // 0.5 + 2 x (-0.84) lies outside the map
+        // The negated identity gives the same coordinate after the divide, but with w = -1 the quad
+        // lies behind the light: no light, where the divide alone would project the map backwards.
+        const float behind[16] = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1};
+        devBufferSetMatrix(effect, "REF", behind);
+        ASSERT_EQ(draw(slot), "");
+        EXPECT_TRUE(near(16, 16, dark));
+        devBufferSetMatrix(effect, "REF", identity);
         if (slot != EFFECT_SCRIPT_BUMPWO_SPM)
             continue;
         // Through a projecting REF (w = z + 1 = 1.5 on the quad) the coordinate is divided by w: the

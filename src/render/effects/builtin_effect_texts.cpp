@@ -342,7 +342,8 @@ constexpr const char DIRECTIONAL_D[] = R"(	VECTOR LightDir;
 	PSCONST value_one=1.0,1.0,1.0,0.0;
 )";
 
-// The spot map: Spot projected through REF, scaled by Radius about 0.5, zero outside the map.
+// The spot map: Spot projected through REF, scaled by Radius about 0.5, zero outside the map and
+// behind the light (w <= 0, where the divide by w would project the map backwards).
 constexpr const char SPM_D[] = R"(	TEXTURE Spot;
 	MATRIX REF;
 	PSVECTOR Radius;
@@ -365,7 +366,8 @@ constexpr const char SPM_SAMPLE2[] = R"(			spot = sample(2,sp.xy);
 constexpr const char SPM_SAMPLE3[] = R"(			spot = sample(3,sp.xy);
 )";
 
-constexpr const char SPM_BOUNDS[] = R"(			if (sp.x < 0.0) spot = pszero;
+constexpr const char SPM_BOUNDS[] = R"(			if (sp.w <= 0.0) spot = pszero;
+			if (sp.x < 0.0) spot = pszero;
 			if (sp.y < 0.0) spot = pszero;
 			if (sp.x > 1.0) spot = pszero;
 			if (sp.y > 1.0) spot = pszero;
