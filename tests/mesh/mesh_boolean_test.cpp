@@ -542,3 +542,34 @@ TEST(MeshBooleanTest, TriangleThroughASphereKeepsFewPieces)
         EXPECT_LT(area, M_PI);
     }
 }
+
+// Pieces of a round solid cut again and again: a cut face's rim lies on its plane only to rounding, and
+// the pieces' caps must still be bounded by every face of the piece they cut, so the volumes add up.
+TEST(MeshBooleanTest, RepeatedSplitsOfASphereKeepTheVolume)
+{
+    MeshPtr sphere(new MeshObject);
+    meshBuildSphere(sphere.get(), 1, 16);
+    const double whole = worldVolume(sphere.get());
+    const Vec3 planes[] = {{0.3f, 0.8f, 0.52f}, {0.9f, -0.2f, 0.4f}, {-0.1f, 0.5f, -0.85f}, {0.6f, 0.6f, -0.3f}};
+    std::vector<MeshPtr> pieces;
+    pieces.emplace_back(meshClone(sphere.get()));
+    for (const Vec3& n : planes) {
+        SCOPED_TRACE(testing::Message() << "plane " << n.x << "," << n.y << "," << n.z);
+        std::vector<MeshPtr> next;
+        for (const MeshPtr& p : pieces) {
+            MeshObject *first = nullptr, *second = nullptr;
+            meshSplitByPlane(p.get(), n.x, n.y, n.z, &first, &second);
+            next.emplace_back(first);
+            if (second != nullptr)
+                next.emplace_back(second);
+        }
+        pieces = std::move(next);
+        double sum = 0;
+        for (const MeshPtr& p : pieces) {
+            const double v = worldVolume(p.get());
+            EXPECT_GT(v * whole, 0.0);
+            sum += v;
+        }
+        EXPECT_NEAR(sum, whole, 1e-3 * std::fabs(whole));
+    }
+}

@@ -69,6 +69,20 @@ protected:
         fractureProcessorCount = savedCount;
         RzTest::TearDown();
     }
+    // The one world object, selected, selection mode off.
+    void placeSolid(MeshObject* solid)
+    {
+        scene->worldObjects[0] = solid;
+        scene->worldCount = 1;
+        scene->selectedObject = 0;
+        selectionMode = 0;
+    }
+    void clearWorld()
+    {
+        sceneClear(scene.get());
+        sceneFreeObjects(scene.get(), 0);
+        std::memset(selectionMarks, 0, sizeof selectionMarks);
+    }
     int32_t savedThreads = -1, savedLevels = 3;
     int32_t (*savedCount)() = fractureProcessorCount;
 };
@@ -146,6 +160,25 @@ TEST_F(RzFracture, SplitOfASphereKeepsTheVolume)
         meshDelete(h2);
     }
     meshDelete(sphere);
+}
+
+// A round solid down several levels: every level's cut caps meet the halves, so the pieces fill the sphere.
+TEST_F(RzFracture, BrokenSphereKeepsTheVolume)
+{
+    for (const char* line : {"BROKEN 1", "BROKEN 2", "BROKEN 4"}) {
+        SCOPED_TRACE(line);
+        MeshObject* sphere = new MeshObject;
+        meshBuildSphere(sphere, 1.0f, 16);
+        sphere->renderFlags0 = 1;
+        placeSolid(sphere);
+        const double whole = volume(sphere);
+        ASSERT_TRUE(run(line));
+        EXPECT_GT(scene->worldCount, 2);
+        EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
+        for (int32_t i = 0; i < scene->worldCount; ++i)
+            EXPECT_GT(volume(scene->worldObjects[i]) * whole, 0.0) << i;
+        clearWorld();
+    }
 }
 
 TEST_F(RzFracture, BrokenLevelsGivePiecesInPlace)
@@ -254,16 +287,11 @@ TEST_F(RzFracture, SamePiecesForAnyWorkerCount)
                 solid->rotation = Vec3{10.0f, 20.0f, 30.0f};
             }
             solid->renderFlags0 = 1;
-            scene->worldObjects[0] = solid;
-            scene->worldCount = 1;
-            scene->selectedObject = 0;
-            selectionMode = 0;
+            placeSolid(solid);
             const double whole = volume(solid);
             ASSERT_TRUE(run(row.line));
             EXPECT_GT(scene->worldCount, 8);
-            if (!row.sphere) {
-                EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
-            }
+            EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
             std::vector<float> bytes;
             for (int32_t i = 0; i < scene->worldCount; ++i) {
                 const MeshObject* o = scene->worldObjects[i];
@@ -272,9 +300,7 @@ TEST_F(RzFracture, SamePiecesForAnyWorkerCount)
                     bytes.insert(bytes.end(), {o->vertices[v].position.x, o->vertices[v].position.y, o->vertices[v].position.z});
             }
             results.push_back(bytes);
-            sceneClear(scene.get());
-            sceneFreeObjects(scene.get(), 0);
-            std::memset(selectionMarks, 0, sizeof selectionMarks);
+            clearWorld();
         }
         for (size_t k = 1; k < results.size(); ++k)
             EXPECT_TRUE(results[k] == results[0]) << k;

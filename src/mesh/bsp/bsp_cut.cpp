@@ -58,6 +58,17 @@ void splitBuildTriangle(float scale, const BspTriangle& t, const Plane& plane, E
         emit(n == 3, t);
         return;
     }
+    // Corners counted in front only by the tolerance lie on the plane: the triangle touches it from
+    // behind. Split, it would leave slivers on the plane in the front subtree whose planes, far from
+    // them, close off cells in front of this one (points well outside a solid then count as inside).
+    float front = -INFINITY;
+    for (int i = 0; i < 3; ++i)
+        if (inFront[i])
+            front = std::max(front, d[i]);
+    if (front <= scale * tolMedium()) {
+        emit(false, t);
+        return;
+    }
     const int l = loneCorner(inFront, n), a = (l + 1) % 3, b = (l + 2) % 3;
     const float tA = crossing(d[l], d[a]), tB = crossing(d[l], d[b]);
     const float e = tolMedium();
@@ -75,6 +86,16 @@ void splitBuildTriangle(float scale, const BspTriangle& t, const Plane& plane, E
     emit(n == 1, BspTriangle{{L, x1, x2}});
     emit(n != 1, BspTriangle{{x1, A, B}});
     emit(n != 1, BspTriangle{{x1, B, x2}});
+}
+
+// Every corner within the medium tolerance of the plane.
+bool onPlane(float scale, const BspTriangle& t, const Plane& plane)
+{
+    const float band = scale * tolMedium();
+    for (const Vec3& p : t.p)
+        if (!(std::fabs(planeSide(plane, p)) <= band))
+            return false;
+    return true;
 }
 
 struct WorkGroup {
@@ -212,10 +233,16 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
         for (size_t i = 1; i < task.groups.size(); ++i) {
             const WorkGroup& g = task.groups[i];
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
-            for (size_t t = g.begin; t < g.end; ++t)
+            const bool sameFacing = vec3Dot(g.normal, n) > 0.0f;
+            for (size_t t = g.begin; t < g.end; ++t) {
+                // A triangle on this plane facing its way is bounded by this node: passed on, its own
+                // plane (tilted a little from this one) would close off cells of the front subtree.
+                if (sameFacing && onPlane(scale, task.triangles[t], plane))
+                    continue;
                 splitBuildTriangle(scale, task.triangles[t], plane, [&](bool inFront, const BspTriangle& piece) {
                     (inFront ? front : back).triangles.push_back(piece);
                 });
+            }
             if (back.triangles.size() > backBegin)
                 back.groups.push_back({g.normal, backBegin, back.triangles.size()});
             if (front.triangles.size() > frontBegin)
