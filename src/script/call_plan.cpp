@@ -336,27 +336,87 @@ void attachLoopCode(CompiledFunction* function, const LoopMachineCode* code)
     function->callPlan = -number;
 }
 
-void buildCallPlan(CompiledFunction* function)
+namespace {
+
+// The loops of a function as plan lines: each outermost loop's head becomes one line that runs the
+// loop's routine. Null when a loop or switch line lies outside a loop with generated code.
+const LoopMachineCode* planLoops(CompiledFunction* function)
+{
+    const SourceLine* lines = function->lines;
+    bool any = false;
+    for (int32_t i = 0; i < function->lineCount; ++i) {
+        any = any || !plannableLine(lines[i].type);
+    }
+    if (!any) {
+        return nullptr;
+    }
+    const LoopMachineCode* loops = makeLoopMachineCode(function, true);
+    if (loops == nullptr) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < function->lineCount;) {
+        if (plannableLine(lines[i].type)) {
+            ++i;
+            continue;
+        }
+        const int32_t end = lines[i].jumpTarget - 1;
+        if (end <= i || end >= loops->lineCount || loops->entries[end] == nullptr || loops->bodyStarts[end] != i + 1) {
+            releaseLoopMachineCode(loops);
+            return nullptr;
+        }
+        i = end + 1;
+    }
+    return loops;
+}
+
+}  // namespace
+
+void buildCallPlan(CompiledFunction* function, bool withLoops)
 {
     releaseCallPlan(function);
     if (function->nativeMode != NATIVE_SCRIPT || function->lines == nullptr || function->lineCount <= 0) {
         return;
     }
+    const LoopMachineCode* loops = nullptr;
     for (int32_t i = 0; i < function->lineCount; ++i) {
         if (!plannableLine(function->lines[i].type)) {
-            return;
+            loops = withLoops ? planLoops(function) : nullptr;
+            if (loops == nullptr) {
+                return;
+            }
+            break;
         }
     }
     auto* storage = new PlanStorage;
+    storage->loopCode = loops;
     Builder builder(*storage, function);
     storage->lines.resize(static_cast<size_t>(function->lineCount));
-    for (int32_t i = 0; i < function->lineCount; ++i) {
-        planLine(builder, function->lines[i], storage->lines[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < function->lineCount;) {
+        SourceLine& line = function->lines[i];
+        PlanLine& out = storage->lines[static_cast<size_t>(i)];
+        if (plannableLine(line.type)) {
+            planLine(builder, line, out);
+            ++i;
+            continue;
+        }
+        // The loop's own lines are run by its routine only.
+        const int32_t next = line.jumpTarget;
+        for (int32_t k = i; k < next; ++k) {
+            PlanLine& inner = storage->lines[static_cast<size_t>(k)];
+            inner.kind = PLAN_LINE_OTHER;
+            inner.jumpTarget = function->lines[k].jumpTarget;
+            inner.sourceLine = function->lines[k].sourceLine;
+            inner.line = &function->lines[k];
+        }
+        out.kind = PLAN_LINE_LOOP;
+        out.jumpTarget = next;
+        i = next;
     }
     // Generated code is reached through a line's code pointers only (handlers run the second one).
     storage->runsCode = false;
     for (const PlanLine& line : storage->lines) {
         storage->runsCode = storage->runsCode || line.kind == PLAN_LINE_CODE || line.kind == PLAN_LINE_CODE_CONDITION ||
+                            line.kind == PLAN_LINE_LOOP ||
                             line.line->jitCode != nullptr || line.line->jitCode2 != nullptr;
     }
     storage->planLines = storage->lines.data();

@@ -3,8 +3,9 @@
 // The call plan of a script function compiled for a generated tier (bytecode or machine code): its
 // lines with their trees flattened into typed int and float steps, so a call of a function with
 // int and float parameters binds and runs without the general line loop, the tree walk and the
-// call hooks. Only functions without loops and switches get one (their lines need no block
-// bookkeeping); the executor runs a plan line by line with the same checks as the line loop, and
+// call hooks. Only functions whose loops and switches all run as generated loop code get one (their
+// lines need no block bookkeeping: each loop is one plan line that runs the loop's routine, see
+// jit_plan.h); the executor runs a plan line by line with the same checks as the line loop, and
 // every node the plan does not take is evaluated by the tree evaluators, so results are the tree
 // tier's. The tree tier keeps no plans: it stays the reference the other tiers are compared with.
 
@@ -101,6 +102,7 @@ enum PlanLineKind : uint8_t {
     PLAN_LINE_RETURN,
     PLAN_LINE_CALL,         // call statement: the float entry, result dropped
     PLAN_LINE_SELF_CALL,    // self-call statement: the entry of the running call
+    PLAN_LINE_LOOP,         // a loop's head: the loop's generated routine, then on at jumpTarget
     PLAN_LINE_OTHER,        // every other statement, as the line loop runs it
 };
 
@@ -126,12 +128,15 @@ struct CallPlan {
     int32_t lineCount;
     bool runsCode;  // a line may run generated code (which wants the precision scope)
     const PlanMachineCode* machineCode = nullptr;  // the whole plan as machine code (jit_plan.h), or null
-    const LoopMachineCode* loopCode = nullptr;     // a function without a plan: its loops' code, or null
+    // The code of the function's loops: a planned function's PLAN_LINE_LOOP routines (made with
+    // progress reports at every line), or a function without a plan's loops; or null.
+    const LoopMachineCode* loopCode = nullptr;
 };
 
 // Builds the plan of a function whose code generation has ended (replacing one it had), when its
 // lines allow one; otherwise it has none. The function keeps its plan's number in `callPlan`.
-void buildCallPlan(CompiledFunction* function);
+// `withLoops` (the machine-code tier): a function whose loops all get generated code is planned too.
+void buildCallPlan(CompiledFunction* function, bool withLoops = false);
 // Frees the plan of a function whose trees are released; nothing when it has none.
 void releaseCallPlan(CompiledFunction* function);
 // Plans are kept by number (0: none) in chunks that never move, so a run on any thread finds a
@@ -164,10 +169,10 @@ inline const CallPlan* callPlanOf(const CompiledFunction* function)
 // record); nothing when the function has a plan or no number is free (the code is freed).
 void attachLoopCode(CompiledFunction* function, const LoopMachineCode* code);
 
-// The loop code of a function, or null.
+// The loop code of a function (planned or not), or null.
 inline const LoopMachineCode* loopCodeOf(const CompiledFunction* function)
 {
-    const int32_t number = -function->callPlan;
+    const int32_t number = function->callPlan < 0 ? -function->callPlan : function->callPlan;
     if (number <= 0) {
         return nullptr;
     }

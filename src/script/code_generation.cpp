@@ -633,7 +633,7 @@ void generateFunctionCode(CompiledFunction* function)
     }
     // The generated tiers run calls through plans; the tree tier stays the reference without them.
     if (tier != SCRIPT_TIER_TREE) {
-        buildCallPlan(function);
+        buildCallPlan(function, tier == SCRIPT_TIER_MACHINE);
         // The machine-code tier runs a whole plan as machine code, and a function without a plan
         // its loops.
         if (tier == SCRIPT_TIER_MACHINE) {

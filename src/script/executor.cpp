@@ -1246,7 +1246,7 @@ template <bool Machine>
 inline LoopEntry loopEntryOf(const CompiledFunction* function, const RunState& s, int32_t end, int32_t start)
 {
     constexpr int32_t ROOM = LOOP_CODE_NESTING + 1;
-    if (function->callPlan >= 0 || function->progressHook != nullptr || s.whileDepth + ROOM > EXECUTOR_BLOCK_LIMIT ||
+    if (function->callPlan == 0 || function->progressHook != nullptr || s.whileDepth + ROOM > EXECUTOR_BLOCK_LIMIT ||
         s.forDepth + ROOM > EXECUTOR_BLOCK_LIMIT || s.blockDepth + ROOM > 3 * EXECUTOR_BLOCK_LIMIT) {
         return nullptr;
     }
@@ -1940,6 +1940,15 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 template <bool FloatEntry>
 using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
 
+// A plan's loop line at `i`: the loop's routine from its head. Whether the run must stop; else `i`
+// is the line after the loop.
+[[gnu::noinline]] bool planLoop(const CallPlan* plan, int32_t* runningLine, bool floatEntry, int32_t& i)
+{
+    const int32_t end = plan->planLines[i].jumpTarget - 1;
+    const LoopRunCells cells = loopRunCells(runningLine, nullptr, true, floatEntry);
+    return generatedLoopExit(plan->loopCode->entries[end](&cells), end, i) == LoopExit::Stop;
+}
+
 // Runs a function's plan as runScript runs its lines: the same marks and reports per line, and the
 // stop check before every line that follows one which could have asked for a stop (a quick test or
 // an else jump runs nothing that could, so the line after it is not checked again).
@@ -2018,6 +2027,14 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
             }
             endRun(function, hostValues);
             return result;
+        case PLAN_LINE_LOOP:
+            // The head is checked and marked: the loop's routine runs it and its rounds, as
+            // runLoopFromHead does.
+            if (planLoop(plan, runningLine, FloatEntry, i)) {
+                endRun(function, hostValues);
+                return result;
+            }
+            break;
         case PLAN_LINE_CALL:
         case PLAN_LINE_SELF_CALL:
             // A call statement takes the float entry; a self-call statement the entry of this run.

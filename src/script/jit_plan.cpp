@@ -1308,6 +1308,12 @@ void attachPlanMachineCode(CompiledFunction* function)
     if (plan == nullptr || plan->machineCode != nullptr || plan->lineCount <= 0) {
         return;
     }
+    // A plan with loops runs its loops' routines from the plan runner.
+    for (int32_t i = 0; i < plan->lineCount; ++i) {
+        if (plan->planLines[i].kind == PLAN_LINE_LOOP) {
+            return;
+        }
+    }
     // Without foreign code in the plan no progress hook can be set during a run: its start and
     // every nested run's end clear it, so the reports after each line are left out.
     PlanEmitter first(function, plan, false);
@@ -1454,11 +1460,11 @@ public:
     }
 
     // The routine of the loop (takes() holds for it).
-    void emit(int32_t head, int32_t endLine)
+    void emit(int32_t head, int32_t endLine, bool reports)
     {
         labels_.assign(static_cast<size_t>(endLine - head + 2), -1);
         head_ = head;
-        progressChecks_ = foreign_;
+        progressChecks_ = foreign_ || reports;
         for (const uint8_t r : {RBX, RSI, R12, R13, R14, R15}) {
             as_.push(r);
         }
@@ -2319,9 +2325,19 @@ private:
 
 void attachLoopMachineCode(CompiledFunction* function)
 {
-    if (function == nullptr || function->callPlan != 0 || function->lines == nullptr || function->lineCount <= 0 ||
-        function->nativeMode != NATIVE_SCRIPT) {
+    if (function == nullptr || function->callPlan != 0) {
         return;
+    }
+    if (const LoopMachineCode* loops = makeLoopMachineCode(function, false); loops != nullptr) {
+        attachLoopCode(function, loops);
+    }
+}
+
+const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool reports)
+{
+    if (function == nullptr || function->lines == nullptr || function->lineCount <= 0 ||
+        function->nativeMode != NATIVE_SCRIPT) {
+        return nullptr;
     }
     const SourceLine* lines = function->lines;
     const int32_t lineCount = function->lineCount;
@@ -2346,20 +2362,20 @@ void attachLoopMachineCode(CompiledFunction* function)
         }
         made.emplace_back(n, as.size());
         starts.push_back(head + 1);
-        emitter.emit(head, n);
+        emitter.emit(head, n, reports);
     }
     if (made.empty() || !as.finish() || static_cast<size_t>(as.size()) > PLAN_CODE_LIMIT) {
-        return;
+        return nullptr;
     }
     const std::vector<uint8_t>& code = as.code();
     uint8_t* block = execMemoryAlloc(code.size());
     if (block == nullptr) {
-        return;
+        return nullptr;
     }
     std::memcpy(block, code.data(), code.size());
     if (!execMemorySeal(block, code.size())) {
         execMemoryFree(block, code.size());
-        return;
+        return nullptr;
     }
     auto* loops = new LoopMachineCode;
     loops->block = block;
@@ -2371,7 +2387,7 @@ void attachLoopMachineCode(CompiledFunction* function)
         loops->entries[made[m].first] = reinterpret_cast<LoopEntry>(block + made[m].second);
         loops->bodyStarts[made[m].first] = starts[m];
     }
-    attachLoopCode(function, loops);
+    return loops;
 }
 
 void releaseLoopMachineCode(const LoopMachineCode* code)
@@ -2395,6 +2411,11 @@ void releasePlanMachineCode(const PlanMachineCode* code)
 }
 
 void attachLoopMachineCode(CompiledFunction*) {}
+
+const LoopMachineCode* makeLoopMachineCode(CompiledFunction*, bool)
+{
+    return nullptr;
+}
 
 void releaseLoopMachineCode(const LoopMachineCode* code)
 {

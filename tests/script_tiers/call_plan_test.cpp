@@ -22,6 +22,9 @@ struct CallCase {
     int32_t planned;       // functions of the program with a plan in the generated tiers
     int32_t loops = 0;     // loops the machine-code tier runs as one routine each
     const char* reports = nullptr;  // the tree tier's run-time error reports, where they are pinned
+    // Functions with loops the machine-code tier plans besides (their loops run as their routines
+    // from the plan; the plan itself is not machine code).
+    int32_t loopPlans = 0;
 };
 
 const CallCase CASES[] = {
@@ -446,7 +449,82 @@ void OPEN()
     printFloat(f);
 }
 )",
-     "285\n49\n", 2, 2},
+     "285\n49\n", 2, 2, nullptr, 1},
+    // Functions with loops called in loops: their quick for and while loops (a nested loop, a
+    // break) run as the loops' routines from the function's plan, the for counter keeps its last
+    // value after the loop, a parameter changed in the loop is the caller's no more, and a write past
+// an array's end inside a loop is reported on its own line.
+    {"planned_functions_with_loops",
+     R"(
+int seen[4];
+int sumTo(int n)
+{
+    int i;
+    int s = 0;
+    for (i = 0; i < n; i++) {
+        s = s + i;
+        seen[i] = s;
+    }
+    return s + i;
+}
+float settle(float x, int rounds)
+{
+    int j;
+    while (x > 1.0) {
+        x = x * 0.5;
+        for (j = 0; j < rounds; j++) {
+            if (j == 3) {
+                break;
+            }
+            x = x + 0.125;
+        }
+    }
+    return x;
+}
+void OPEN()
+{
+    int k;
+    int total = 0;
+    float f = 0.0;
+    for (k = 0; k < 6; k++) {
+        total = total + sumTo(k);
+        f = f + settle(k * 3.0, k);
+    }
+    printInt(total);
+    printFloat(f);
+    printInt(sumTo(0));
+}
+)",
+     nullptr, 0, 4, "In line 9, In function sumTo: Indices are overpassing array boundary.\n", 2},
+    // A stop asked for inside the loop of a planned function, on the third call's second round,
+    // ends the whole run there: the caller prints nothing more and the write past the array's end
+    // the next round would make is never reported.
+    {"stop_inside_planned_function_loop",
+     R"(
+int total;
+int cells[4];
+int fill(int calls)
+{
+    int i;
+    for (i = 0; i < 3; i++) {
+        total = total + i;
+        if (calls == 2 && i == 1) {
+            total = total + stopRuns(i);
+        }
+        cells[calls + i] = total;
+    }
+    return total;
+}
+void OPEN()
+{
+    int c;
+    for (c = 0; c < 5; c++) {
+        printInt(fill(c));
+    }
+    printInt(total);
+}
+)",
+     "3\n6\n", 0, 2, nullptr, 1},
     // Loops whose lines all have machine code run as one routine each in the machine-code tier:
     // code-only bodies, bodies with conditions, else jumps and nested while loops; a quick for
     // counter keeps its last body value; a bound changed in the body leaves the rounds as they were.
@@ -618,9 +696,11 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         EXPECT_EQ(run.output, reference.output) << tiers[t].name;
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
         EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
-        EXPECT_EQ(run.plannedFunctions, c.planned) << tiers[t].name;
-        // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
-        EXPECT_EQ(run.machineCodePlans, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned : 0) << tiers[t].name;
+        const bool machine = tiers[t].tier == SCRIPT_TIER_MACHINE;
+        EXPECT_EQ(run.plannedFunctions, c.planned + (machine ? c.loopPlans : 0)) << tiers[t].name;
+        // The machine-code tier runs every plan without loops as machine code; the bytecode tier
+        // runs the plans.
+        EXPECT_EQ(run.machineCodePlans, machine ? c.planned : 0) << tiers[t].name;
         EXPECT_EQ(run.machineCodeLoops, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.loops : 0) << tiers[t].name;
     }
 }
