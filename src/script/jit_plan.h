@@ -76,7 +76,8 @@ using LoopEntry = int32_t(YUB_MSABI*)(const LoopRunCells* cells);
 // line loop would push them).
 inline constexpr int32_t LOOP_CODE_NESTING = 4;
 
-// The generated loops of a function without a plan, found by their loop-end line.
+// The generated loops of a function (kept by its plan, or without one by loopCodeOf's record), found
+// by their loop-end line.
 struct LoopMachineCode {
     uint8_t* block;
     int32_t size;
