@@ -2333,6 +2333,42 @@ void attachLoopMachineCode(CompiledFunction* function)
     }
 }
 
+namespace {
+
+// Whether a line may call foreign code, which may set the running function's progress hook: as
+// LoopEmitter counts its loops' lines, a loop head or end by its test and every other kind of line
+// that runs something.
+bool maySetProgressHook(const SourceLine& line)
+{
+    const bool machine = line.jitCode != nullptr && line.bytecode == nullptr;
+    switch (line.type) {
+    case TYPE_OPGENERATED:
+    case TYPE_CONDITIONCODE: return !machine;
+    case TYPE_CONDITIONQ: return !intLeaves(line.tree);
+    case TYPE_CONDITIONQF: return !floatLeaves(line.tree);
+    case TYPE_WHILEQ: return !intLeaves(line.tree);
+    case TYPE_WHILEQF: return !floatLeaves(line.tree);
+    case TYPE_FORFAST:
+    case TYPE_FORFASTFIXED: return !quickForHead(line) || (line.type == TYPE_FORFAST && line.tree2 != nullptr);
+    case TYPE_ELSE:
+    case TYPE_FINCONDITION:
+    case TYPE_CASE:
+    case TYPE_BREAK:
+    case TYPE_NEXTFAST:
+    case TYPE_NEXTFASTFIXED:
+    case TYPE_ENDWHILEQ:
+    case TYPE_ENDWHILEQF: return false;
+    case TYPE_SWITCH:
+    case TYPE_FOR:
+    case TYPE_NEXT:
+    case TYPE_WHILE:
+    case TYPE_ENDWHILE: return true;
+    default: return !planLineRunsNothing(line);
+    }
+}
+
+}  // namespace
+
 const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool reports)
 {
     if (function == nullptr || function->lines == nullptr || function->lineCount <= 0 ||
@@ -2344,8 +2380,12 @@ const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool repo
     Assembler as;
     std::vector<std::pair<int32_t, int32_t>> made;  // loop-end line, entry offset
     std::vector<int32_t> starts;
+    // A plan's lines only jump forward: a hook can be set at a loop's head only by a line before it.
+    bool hookBefore = false;
     for (int32_t head = 0; head < lineCount; ++head) {
         const SourceLine& line = lines[head];
+        const bool hookHere = hookBefore;
+        hookBefore = hookBefore || maySetProgressHook(line);
         if (!isForHead(line.type) && !isWhileHead(line.type)) {
             continue;
         }
@@ -2362,7 +2402,7 @@ const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool repo
         }
         made.emplace_back(n, as.size());
         starts.push_back(head + 1);
-        emitter.emit(head, n, reports);
+        emitter.emit(head, n, reports && hookHere);
     }
     if (made.empty() || !as.finish() || static_cast<size_t>(as.size()) > PLAN_CODE_LIMIT) {
         return nullptr;

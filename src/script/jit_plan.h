@@ -90,8 +90,8 @@ struct LoopMachineCode {
 // generated code: each quick for and each while loop whose lines (and nested blocks) the routine
 // takes, at most 256 body lines; nothing when none can be made. The others keep their runners.
 void attachLoopMachineCode(CompiledFunction* function);
-// The same code made for a function's plan, or null: every loop the code takes, each with progress
-// reports at every line (a statement before the loop may have set a hook). The caller owns it.
+// The same code made for a function's plan, or null: every loop the code takes, with progress
+// reports at every line where a line before the loop may have set a hook. The caller owns it.
 const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool reports);
 // Frees a function's loop code; null does nothing.
 void releaseLoopMachineCode(const LoopMachineCode* code);
