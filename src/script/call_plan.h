@@ -128,8 +128,8 @@ struct CallPlan {
     int32_t lineCount;
     bool runsCode;  // a line may run generated code (which wants the precision scope)
     const PlanMachineCode* machineCode = nullptr;  // the whole plan as machine code (jit_plan.h), or null
-    // The code of the function's loops: a planned function's PLAN_LINE_LOOP routines (made with
-    // progress reports at every line), or a function without a plan's loops; or null.
+    // The code of the function's loops: a planned function's PLAN_LINE_LOOP routines (which its
+    // plan's machine code calls), or a function without a plan's loops; or null.
     const LoopMachineCode* loopCode = nullptr;
 };
 

@@ -780,6 +780,34 @@ private:
         case PLAN_LINE_ELSE:
             goTo(line.jumpTarget);
             break;
+        case PLAN_LINE_LOOP: {
+            // The loop's routine from its head (checked and marked), with the cells the plan
+            // runner gives it (plan code runs with the executor's plan services); a stop it found
+            // ends the run with no value.
+            foreign_ = true;
+            const int32_t cells = takeTemp();
+            for (int32_t k = 1; k < 7; ++k) {
+                takeTemp();
+            }
+            as_.store64(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, watchCountdown))), R13);
+            as_.store64(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, sourceLine))), R14);
+            as_.store64(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, runNesting))), R15);
+            as_.store64(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, running))), RSI);
+            as_.storeZero64(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, fixedEnd))));
+            as_.storeImm32(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, atHead))), 1);
+            as_.storeImm32(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, floatEntry))), floatBody_ ? 1 : 0);
+            as_.storeImm32(stack(cells + static_cast<int32_t>(offsetof(LoopRunCells, plansDirect))), 1);
+            as_.mem(0, true, {0x8D}, RCX, stack(cells));  // lea rcx, cells
+            as_.callAbs(plan_->loopCode->entries[line.jumpTarget - 1]);
+            for (int32_t k = 0; k < 7; ++k) {
+                dropTemp();
+            }
+            as_.reg(0, false, {0x83}, 7, RAX);  // cmp eax, -1: the loop ended
+            as_.b(0xFF);
+            as_.jcc(CC_NE, endZero_);
+            goTo(line.jumpTarget);
+            break;
+        }
         case PLAN_LINE_RETURN:
             if (floatBody_) {
                 emitFloat(line.floatValue);
@@ -1307,12 +1335,6 @@ void attachPlanMachineCode(CompiledFunction* function)
     const CallPlan* plan = function != nullptr ? callPlanOf(function) : nullptr;
     if (plan == nullptr || plan->machineCode != nullptr || plan->lineCount <= 0) {
         return;
-    }
-    // A plan with loops runs its loops' routines from the plan runner.
-    for (int32_t i = 0; i < plan->lineCount; ++i) {
-        if (plan->planLines[i].kind == PLAN_LINE_LOOP) {
-            return;
-        }
     }
     // Without foreign code in the plan no progress hook can be set during a run: its start and
     // every nested run's end clear it, so the reports after each line are left out.

@@ -22,8 +22,8 @@ struct CallCase {
     int32_t planned;       // functions of the program with a plan in the generated tiers
     int32_t loops = 0;     // loops the machine-code tier runs as one routine each
     const char* reports = nullptr;  // the tree tier's run-time error reports, where they are pinned
-    // Functions with loops the machine-code tier plans besides (their loops run as their routines
-    // from the plan; the plan itself is not machine code).
+    // Functions with loops the machine-code tier plans besides (their plans' code runs each loop
+    // as its routine).
     int32_t loopPlans = 0;
 };
 
@@ -696,11 +696,10 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         EXPECT_EQ(run.output, reference.output) << tiers[t].name;
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
         EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
-        const bool machine = tiers[t].tier == SCRIPT_TIER_MACHINE;
-        EXPECT_EQ(run.plannedFunctions, c.planned + (machine ? c.loopPlans : 0)) << tiers[t].name;
-        // The machine-code tier runs every plan without loops as machine code; the bytecode tier
-        // runs the plans.
-        EXPECT_EQ(run.machineCodePlans, machine ? c.planned : 0) << tiers[t].name;
+        const int32_t machinePlans = tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned + c.loopPlans : 0;
+        EXPECT_EQ(run.plannedFunctions, tiers[t].tier == SCRIPT_TIER_MACHINE ? machinePlans : c.planned) << tiers[t].name;
+        // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
+        EXPECT_EQ(run.machineCodePlans, machinePlans) << tiers[t].name;
         EXPECT_EQ(run.machineCodeLoops, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.loops : 0) << tiers[t].name;
     }
 }
