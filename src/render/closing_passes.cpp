@@ -18,6 +18,7 @@
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/material_hooks.h"
+#include "render/passes/shadow_pass_support.h"
 #include "render/passes/sunlit_draw.h"
 #include "render/scene_render_setup.h"
 #include "render/shadowed_light_pass.h"
@@ -72,18 +73,9 @@ struct Unshadowed {
         devSetDrawEffect(d, nullptr);
         devSetHookTable(d, nullptr);
     }
-    void mainStores() const
-    {
-        if (s->frameTextureStore != nullptr) devUseTextureStore(d, s->frameTextureStore);
-        if (s->frameAtlasStore != nullptr) devUseAtlasStore(d, s->frameAtlasStore);
-    }
+    void mainStores() const { shadowpass::useFrameStores(d, s); }
     template <class Fn>
-    void eachSecondary(Fn fn) const
-    {
-        if (s->isSecondary != 0) return;
-        for (ListNode<SecondaryScene*>* n = s->secondaryScenes.first; n != nullptr; n = n->next)
-            if (SecondaryScene* q = n->value; q != nullptr && q->scene != nullptr) fn(q, q->scene);
-    }
+    void eachSecondary(Fn fn) const { shadowpass::forEachSecondaryRecord(s, fn); }
 
     bool takesPart(int32_t i, const MeshObject* o) const
     {

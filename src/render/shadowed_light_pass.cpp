@@ -20,6 +20,7 @@
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/material_hooks.h"
+#include "render/passes/shadow_pass_support.h"
 #include "render/passes/sunlit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
@@ -296,18 +297,9 @@ struct LightPass {
         for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
             if (MeshObject* o = s->worldObjects[i]; o != nullptr && o->drawnSkinned == 1) skinned(s, i, o);
     }
-    void mainStores() const
-    {
-        if (s->frameTextureStore != nullptr) devUseTextureStore(d, s->frameTextureStore);
-        if (s->frameAtlasStore != nullptr) devUseAtlasStore(d, s->frameAtlasStore);
-    }
+    void mainStores() const { shadowpass::useFrameStores(d, s); }
     template <class Fn>
-    void eachSecondary(Fn fn) const
-    {
-        if (s->isSecondary != 0) return;
-        for (ListNode<SecondaryScene*>* n = s->secondaryScenes.first; n != nullptr; n = n->next)
-            if (SecondaryScene* q = n->value; q != nullptr && q->scene != nullptr) fn(q, q->scene);
-    }
+    void eachSecondary(Fn fn) const { shadowpass::forEachSecondaryRecord(s, fn); }
     // The secondary scenes drawn before (after false) or after the added objects: their clones and
     // their skinned world objects placed in this scene.
     void secondaryScenes(bool after) const

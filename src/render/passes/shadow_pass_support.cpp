@@ -216,9 +216,10 @@ void enterSecondary(SceneContext* s, SecondaryScene* q)
     secondarySceneApplyView(q);
 }
 
-void leaveSecondary(SceneContext* s)
+void leaveSecondary(SceneContext* s) { useFrameStores(*s->device, s); }
+
+void useFrameStores(RenderDevice& d, const SceneContext* s)
 {
-    RenderDevice& d = *s->device;
     if (s->frameTextureStore != nullptr) devUseTextureStore(d, s->frameTextureStore);
     if (s->frameAtlasStore != nullptr) devUseAtlasStore(d, s->frameAtlasStore);
 }

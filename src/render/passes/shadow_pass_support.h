@@ -13,6 +13,7 @@
 
 struct EffectBuffer;
 struct MeshObject;
+struct RenderDevice;
 struct SceneContext;
 struct SecondaryScene;
 
@@ -77,8 +78,13 @@ int32_t drawPointClouds(SceneContext* scene);
 // record's stores and view) before fn(record, its scene) and left after (the caller's stores again).
 template <class Fn>
 void forEachSecondaryVisit(SceneContext* scene, Fn fn);
+// The same records and scenes, not entered (nothing for a scene that is itself secondary).
+template <class Fn>
+void forEachSecondaryRecord(SceneContext* scene, Fn fn);
 void enterSecondary(SceneContext* scene, SecondaryScene* record);
 void leaveSecondary(SceneContext* scene);
+// The scene's own frame texture and atlas stores on the device again.
+void useFrameStores(RenderDevice& device, const SceneContext* scene);
 // A secondary scene's object before its tests: its placement from the record's saved matrix.
 void restoreSavedPlacement(SecondaryScene* record, int32_t index, bool addedObject);
 
@@ -96,14 +102,19 @@ void forEachListed(const IntList* list, Fn fn)
 #include "scene/secondary_scene.h"
 
 template <class Fn>
-void shadowpass::forEachSecondaryVisit(SceneContext* scene, Fn fn)
+void shadowpass::forEachSecondaryRecord(SceneContext* scene, Fn fn)
 {
     if (scene->isSecondary) return;
-    for (ListNode<SecondaryScene*>* n = scene->secondaryScenes.first; n != nullptr; n = n->next) {
-        SecondaryScene* q = n->value;
-        if (q == nullptr || q->scene == nullptr) continue;
+    for (ListNode<SecondaryScene*>* n = scene->secondaryScenes.first; n != nullptr; n = n->next)
+        if (SecondaryScene* q = n->value; q != nullptr && q->scene != nullptr) fn(q, q->scene);
+}
+
+template <class Fn>
+void shadowpass::forEachSecondaryVisit(SceneContext* scene, Fn fn)
+{
+    forEachSecondaryRecord(scene, [&](SecondaryScene* q, SceneContext* t) {
         enterSecondary(scene, q);
-        fn(q, q->scene);
+        fn(q, t);
         leaveSecondary(scene);
-    }
+    });
 }
