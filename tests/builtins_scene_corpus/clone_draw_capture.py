@@ -5,16 +5,15 @@ Its 4 x 4 x 4 box covers about 14 pixels each way about that centre. In the firs
 clone's centre shows the box's colour, texture x the second ambient colour (255, 128, 0), except
 clone 7's (never drawn), and the points halfway between neighbours show the blue clear; in the
 second frame (clones off) every pixel is the clear colour."""
+import os
 import sys
 
 BOX, CLEAR = (255, 128, 0), (0, 0, 255)
 
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    parts = data.split(b"\n", 3)
-    width, height = (int(v) for v in parts[1].split())
-    return width, height, parts[3]
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "player"))
+from player_capture import read_ppm  # noqa: E402
 
 
 def main():

@@ -2,14 +2,13 @@
 4 x 400 / 12 pixels, the white ones on a diamond |x| + |y| = 4 sqrt(2) x 400 / 12 about the centre
 with its corners on the axes, and nothing else is cyan."""
 import math
+import os
 import sys
 
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    parts = data.split(b"\n", 3)
-    width, height = (int(v) for v in parts[1].split())
-    return width, height, parts[3]
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "player"))
+from player_capture import read_ppm  # noqa: E402
 
 
 def main():

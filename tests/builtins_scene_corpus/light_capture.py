@@ -12,6 +12,7 @@
 - a white spot map along (1, 0, 0) from the same point with range 40, without shadows and with them
   (the level's shadow-mapped spot-map effects), lights only in front of the light: every pixel it changes lies on the far side of the plane x = -20 through it, the slab ahead
   brightens and the slab behind keeps its colour."""
+import os
 import sys
 
 UNDER, BEYOND, SHADOW, BESIDE, AMBIENT = range(5)
@@ -20,11 +21,9 @@ FRONT, BEHIND = (5, 9, 10), (6, 11, 12)
 PLANE = (14, 15)
 
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    parts = data.split(b"\n", 3)
-    width, height = (int(v) for v in parts[1].split())
-    return width, height, parts[3]
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "player"))
+from player_capture import read_ppm  # noqa: E402
 
 
 def main():

@@ -6,16 +6,15 @@ the face's centre moves to (W/2 + f 10 / 58, H/2 + f 5 / 58), and the box's side
 show too. Each frame is probed at the face's centre, 3 pixels inside each side of the face, 3
 pixels outside the box's outline (its corners projected) along the lines through that centre, and
 at the other frame's face centre, which shows the blue clear."""
+import os
 import sys
 
 BOX, CLEAR = (255, 128, 0), (0, 0, 255)
 
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    parts = data.split(b"\n", 3)
-    width, height = (int(v) for v in parts[1].split())
-    return width, height, parts[3]
+sys.dont_write_bytecode = True  # keeps the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "player"))
+from player_capture import read_ppm  # noqa: E402
 
 
 def main():

@@ -30,10 +30,16 @@ def capture(player, make_pack, scene, script, frame, data_files=()):
         if run.returncode != 0:
             print(run.stdout, run.stderr, log)
             sys.exit("the player ended with status %d" % run.returncode)
-        with open(os.path.join(folder, "frame.ppm"), "rb") as f:
-            parts = f.read().split(b"\n", 3)
+        width, height, pixels = read_ppm(os.path.join(folder, "frame.ppm"))
+    return width, height, pixels, log
+
+
+def read_ppm(path):
+    """width, height and the RGB bytes (rows from the top) of a frame the player captured."""
+    with open(path, "rb") as f:
+        parts = f.read().split(b"\n", 3)
     width, height = (int(v) for v in parts[1].split())
-    return width, height, parts[3], log
+    return width, height, parts[3]
 
 
 def pixel_reader(width, pixels):
