@@ -18,6 +18,7 @@
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "render_bench_setup.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
@@ -36,31 +37,17 @@ struct CloneBench {
     SceneContext* scene = nullptr;
     MeshObject* box = nullptr;
 
-    EffectBuffer* compiled(int32_t slot)
-    {
-        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*e, *dev);
-        char* error = devBufferSetEffect(*e, builtinEffectText(slot));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
-        return e;
-    }
     bool make()
     {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        dev = new RenderDevice;
-        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
-        devLoadEffectTable(*dev);
-        scene = sceneAllocate();
-        scene->device = dev;
-        scene->currentClone = -1;
+        dev = benchRecordingDevice();
+        if (dev == nullptr) return false;
+        scene = benchScene(dev);
         scene->lightPassMode = 0;
-        scene->lodDistance = -1;
         scene->zfarDistance = 10000;
         scene->clonesEnabled = scene->sceneReady = 1;
         mat4Identity(*reinterpret_cast<Mat4*>(scene->baseMatrix));
         for (int32_t slot : {EFFECT_SCRIPT_MORPH_EMPTY_BASIC, EFFECT_SCRIPT_MORPH_AMB})
-            scene->builtinEffects[slot] = compiled(slot);
+            scene->builtinEffects[slot] = benchBuiltinEffect(*dev, slot);
         box = meshObjectInit(new MeshObject);
         meshBuildCube(box, 1, 1, 1);
         box->worldUnder = -1;
@@ -83,20 +70,13 @@ struct CloneBench {
     }
 };
 
-CloneBench& bench()
-{
-    static CloneBench b;
-    static const bool made = b.make();
-    if (!made) std::fprintf(stderr, "no recording device\n");
-    return b;
-}
+CloneBench& bench() { return benchFixture<CloneBench>(); }
 
 void clonesPass(benchmark::State& state)
 {
     CloneBench& b = bench();
     for (auto _ : state) renderClonesPass(b.scene, b.scene);
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 void worldObjectLit(benchmark::State& state)
@@ -112,8 +92,7 @@ void worldObjectLit(benchmark::State& state)
             benchmark::DoNotOptimize(renderWorldObjectLit(b.scene, -1, 0, -1, {c.position[0], c.position[1], c.position[2]},
                                                           0, 0, 0.0f, LIT_DRAW, b.scene));
         }
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 BENCHMARK(clonesPass);

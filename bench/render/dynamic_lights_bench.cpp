@@ -19,6 +19,7 @@
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "render_bench_setup.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
@@ -42,15 +43,10 @@ struct DynamicBench {
 
     bool make()
     {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        dev = new RenderDevice;
-        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
-        devLoadEffectTable(*dev);
-        scene = sceneAllocate();
+        dev = benchRecordingDevice();
+        if (dev == nullptr) return false;
+        scene = benchScene(dev);
         SceneContext& s = *scene;
-        s.device = dev;
-        s.currentClone = -1;
-        s.lodDistance = -1;
         s.lightingLevel = s.lightingLevelCopyA = s.lightingLevelCopyB = 2;
         s.lightingLevelOverride = -1;
         s.shadowOnlyObject = -1;
@@ -65,11 +61,7 @@ struct DynamicBench {
         devSetView(*dev, view);
         s.sceneView = view;
         mat4Identity(s.viewTransform);
-        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*e, *dev);
-        char* error = devBufferSetEffect(*e, builtinEffectText(EFFECT_SCRIPT_BUMPWO_BASIC));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
+        EffectBuffer* e = benchBuiltinEffect(*dev, EFFECT_SCRIPT_BUMPWO_BASIC);
         s.builtinEffects[EFFECT_SCRIPT_BUMPWO_BASIC] = s.builtinEffects[ROLE_LIGHT_PASS_EFFECT] = e;
         box = meshObjectInit(new MeshObject);
         meshBuildCube(box, 1, 1, 1);
@@ -104,20 +96,13 @@ struct DynamicBench {
     }
 };
 
-DynamicBench& bench()
-{
-    static DynamicBench b;
-    static const bool made = b.make();
-    if (!made) std::fprintf(stderr, "no recording device\n");
-    return b;
-}
+DynamicBench& bench() { return benchFixture<DynamicBench>(); }
 
 void frameDynamicLights(benchmark::State& state)
 {
     DynamicBench& b = bench();
     for (auto _ : state) renderFrameDynamicLights(b.scene, false);
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 void directPointPasses(benchmark::State& state)
@@ -130,8 +115,7 @@ void directPointPasses(benchmark::State& state)
     }
     for (auto _ : state)
         for (int32_t k = 0; k < TAKEN; ++k) renderPointLightPass(b.scene, FIRST_SLOT + k, false);
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 BENCHMARK(frameDynamicLights);

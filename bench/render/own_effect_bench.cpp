@@ -20,6 +20,7 @@
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "render_bench_setup.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
@@ -43,15 +44,9 @@ struct OwnEffectBench {
 
     bool make()
     {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        dev = new RenderDevice;
-        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
-        devLoadEffectTable(*dev);
-        effect = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*effect, *dev);
-        char* error = devBufferSetEffect(*effect, builtinEffectText(EFFECT_SCRIPT_AMBIENT));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
+        dev = benchRecordingDevice();
+        if (dev == nullptr) return false;
+        effect = benchBuiltinEffect(*dev, EFFECT_SCRIPT_AMBIENT);
         scene = sceneAllocate();
         scene->device = dev;
         scene->currentClone = -1;
@@ -80,13 +75,7 @@ struct OwnEffectBench {
     }
 };
 
-OwnEffectBench& bench()
-{
-    static OwnEffectBench b;
-    static const bool made = b.make();
-    if (!made) std::fprintf(stderr, "no recording device\n");
-    return b;
-}
+OwnEffectBench& bench() { return benchFixture<OwnEffectBench>(); }
 
 void ownEffect(benchmark::State& state, int32_t k)
 {
@@ -94,8 +83,7 @@ void ownEffect(benchmark::State& state, int32_t k)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             renderObjectOwnEffect(b.scene, k, {0, 0, 0}, b.identity, b.identity, -1, 0, 0, b.scene));
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 void drawBuffer(benchmark::State& state, int32_t k)

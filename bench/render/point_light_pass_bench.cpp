@@ -21,6 +21,7 @@
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "render_bench_setup.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
@@ -43,15 +44,10 @@ struct LightBench {
 
     bool make()
     {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        dev = new RenderDevice;
-        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
-        devLoadEffectTable(*dev);
-        scene = sceneAllocate();
+        dev = benchRecordingDevice();
+        if (dev == nullptr) return false;
+        scene = benchScene(dev);
         SceneContext& s = *scene;
-        s.device = dev;
-        s.currentClone = -1;
-        s.lodDistance = -1;
         s.lightingLevel = s.lightingLevelCopyA = s.lightingLevelCopyB = 2;
         s.lightingLevelOverride = -1;
         s.shadowOnlyObject = -1;
@@ -59,11 +55,7 @@ struct LightBench {
         s.cameraEye = {0, 5, -20};
         mat4Identity(s.sceneView);
         mat4Identity(s.viewTransform);
-        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*e, *dev);
-        char* error = devBufferSetEffect(*e, builtinEffectText(EFFECT_SCRIPT_BUMPWO_BASIC));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
+        EffectBuffer* e = benchBuiltinEffect(*dev, EFFECT_SCRIPT_BUMPWO_BASIC);
         s.builtinEffects[EFFECT_SCRIPT_BUMPWO_BASIC] = e;
         box = meshObjectInit(new MeshObject);
         meshBuildCube(box, 1, 1, 1);
@@ -95,20 +87,13 @@ struct LightBench {
     }
 };
 
-LightBench& bench()
-{
-    static LightBench b;
-    static const bool made = b.make();
-    if (!made) std::fprintf(stderr, "no recording device\n");
-    return b;
-}
+LightBench& bench() { return benchFixture<LightBench>(); }
 
 void pointLightPass(benchmark::State& state)
 {
     LightBench& b = bench();
     for (auto _ : state) renderPointLightPass(b.scene, LIGHT, false);
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 void directDraws(benchmark::State& state)
@@ -129,8 +114,7 @@ void directDraws(benchmark::State& state)
         }
         devSetDrawEffect(d, nullptr);
     }
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 BENCHMARK(pointLightPass);

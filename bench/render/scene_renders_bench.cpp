@@ -27,6 +27,7 @@
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "render_bench_setup.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
@@ -48,27 +49,16 @@ struct SceneRenderBench {
     EffectBuffer* effect = nullptr;
     Vec3 eye{0, 0, -40}, target{0, 0, 0};
 
-    EffectBuffer* compiled(int32_t slot) const
-    {
-        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*e, *dev);
-        char* error = devBufferSetEffect(*e, builtinEffectText(slot));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
-        return e;
-    }
     bool make()
     {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        dev = new RenderDevice;
-        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
-        devLoadEffectTable(*dev);
-        effect = compiled(EFFECT_SCRIPT_AMBIENT);
+        dev = benchRecordingDevice();
+        if (dev == nullptr) return false;
+        effect = benchBuiltinEffect(*dev, EFFECT_SCRIPT_AMBIENT);
         scene = sceneConstruct(sceneAllocate());
         scene->device = dev;
         scene->currentClone = -1;
         scene->builtinEffects[EFFECT_SCRIPT_AMBIENT] = effect;
-        scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_BASIC] = compiled(EFFECT_SCRIPT_BUMPWO_BASIC);  // the light draws
+        scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_BASIC] = benchBuiltinEffect(*dev, EFFECT_SCRIPT_BUMPWO_BASIC);  // the light draws
         const int32_t flags = builtinQuadFormatFlags(BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_AMBIENT].vertexFormat);
         for (int32_t i = 0; i < OBJECTS; ++i) {
             MeshObject* o = meshObjectInit(new MeshObject);
@@ -97,13 +87,7 @@ struct SceneRenderBench {
     }
 };
 
-SceneRenderBench& bench()
-{
-    static SceneRenderBench b;
-    static const bool made = b.make();
-    if (!made) std::fprintf(stderr, "no recording device\n");
-    return b;
-}
+SceneRenderBench& bench() { return benchFixture<SceneRenderBench>(); }
 
 void sceneLevel2(benchmark::State& state)
 {

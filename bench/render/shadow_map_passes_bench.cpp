@@ -18,6 +18,7 @@
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
+#include "render_bench_setup.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
@@ -43,25 +44,16 @@ struct MapBench {
 
     bool make()
     {
-        devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
-        dev = new RenderDevice;
-        if (devCreateOrResize(*dev, 64, 64) != 1) return false;
-        devLoadEffectTable(*dev);
-        scene = sceneAllocate();
+        dev = benchRecordingDevice();
+        if (dev == nullptr) return false;
+        scene = benchScene(dev);
         SceneContext& s = *scene;
-        s.device = dev;
-        s.currentClone = -1;
-        s.lodDistance = -1;
         s.lightingLevel = 2;
         s.zfarShadowDistance = 100;
         s.cameraEye = {0, 10, -20};
         s.cameraTarget = {0, 0, 0};
         s.sunDirection = sv::unit({0.3f, -1.0f, 0.2f});
-        EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
-        devBufferAttach(*e, *dev);
-        char* error = devBufferSetEffect(*e, builtinEffectText(SHADOWZBUFFER));
-        if (error != nullptr) std::fprintf(stderr, "%s\n", error);
-        std::free(error);
+        EffectBuffer* e = benchBuiltinEffect(*dev, SHADOWZBUFFER);
         s.builtinEffects[SHADOWZBUFFER] = e;
         box = meshObjectInit(new MeshObject);
         meshBuildCube(box, 1, 1, 1);
@@ -93,13 +85,7 @@ struct MapBench {
     }
 };
 
-MapBench& bench()
-{
-    static MapBench b;
-    static const bool made = b.make();
-    if (!made) std::fprintf(stderr, "no recording device\n");
-    return b;
-}
+MapBench& bench() { return benchFixture<MapBench>(); }
 
 void shadowMapPass(benchmark::State& state)
 {
@@ -107,8 +93,7 @@ void shadowMapPass(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             renderShadowMapPass(b.scene, 0, b.cameraView, &b.listed, LIGHT_SUN, b.scene->sunDirection, 13));
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 void directDraws(benchmark::State& state)
@@ -119,8 +104,7 @@ void directDraws(benchmark::State& state)
             devSetWorld(*b.dev, b.objects[j].worldMatrix);
             renderObjectIntoShadowMap(b.scene, b.scene->addedBuffers[j], &b.objects[j], LIGHT_SUN);
         }
-    state.counters["draws"] = double(b.dev->drawCalls) / double(state.iterations());
-    b.dev->drawCalls = 0;
+    benchCountDraws(state, *b.dev);
 }
 
 BENCHMARK(shadowMapPass);
