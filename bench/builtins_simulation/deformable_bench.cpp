@@ -101,13 +101,7 @@ void bones(benchmark::State& state) {
 BENCHMARK(pose);
 BENCHMARK(bones);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("deform", "pose/bones", "pose", "bones");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true, {{"deform", "pose/bones", "pose", "bones"}});
 }

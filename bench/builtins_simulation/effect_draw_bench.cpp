@@ -97,12 +97,8 @@ void bubblePlainDraw(benchmark::State& state) {
 BENCHMARK(bubbleBuiltin)->MeasureProcessCPUTime();
 BENCHMARK(bubblePlainDraw)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("bubble", "built-in/plain draw", "bubbleBuiltin", "bubblePlainDraw");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"bubble", "built-in/plain draw", "bubbleBuiltin", "bubblePlainDraw"}});
 }

@@ -62,12 +62,5 @@ BENCHMARK(engine)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("env step", "calculate/engine", "calculate", "engine");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true, {{"env step", "calculate/engine", "calculate", "engine"}});
 }

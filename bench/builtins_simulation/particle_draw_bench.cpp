@@ -68,12 +68,7 @@ void particlesBaked(benchmark::State& state) { drawParticles<1>(state); }
 BENCHMARK(particlesDynamic)->MeasureProcessCPUTime();
 BENCHMARK(particlesBaked)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("particles", "dynamic/baked", "particlesDynamic", "particlesBaked");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true, {{"particles", "dynamic/baked", "particlesDynamic", "particlesBaked"}});
 }

@@ -119,14 +119,10 @@ BENCHMARK(plain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(setNumbersRow)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 BENCHMARK(directFingerprints)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("pattern", "recognise/plain", "recognise/process_time", "plain/process_time");
-    reporter.printRatio("pattern", "setNumbers/direct", "setNumbersRow/iterations:5/process_time",
-                        "directFingerprints/iterations:5/process_time");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"pattern", "recognise/plain", "recognise/process_time", "plain/process_time"},
+                               {"pattern", "setNumbers/direct", "setNumbersRow/iterations:5/process_time",
+                                "directFingerprints/iterations:5/process_time"}});
 }

@@ -86,12 +86,9 @@ void twoRebuilds(benchmark::State& state) {
 BENCHMARK(collideAddedPlacedClosest)->MeasureProcessCPUTime();
 BENCHMARK(twoRebuilds)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("placed_probe_bench", "placed probe/two rebuilds", "collideAddedPlacedClosest", "twoRebuilds");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(
+        argc, argv, true,
+        {{"placed_probe_bench", "placed probe/two rebuilds", "collideAddedPlacedClosest", "twoRebuilds"}});
 }

@@ -67,12 +67,5 @@ BENCHMARK(copy);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("props", "deliver/copy", "deliver", "copy");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true, {{"props", "deliver/copy", "deliver", "copy"}});
 }

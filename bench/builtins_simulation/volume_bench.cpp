@@ -115,13 +115,9 @@ BENCHMARK(blurPlain)->MeasureProcessCPUTime();
 BENCHMARK(volumLoadFile)->MeasureProcessCPUTime();
 BENCHMARK(volumLoadRead)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("blur", "kernel/plain", "blurKernel/process_time", "blurPlain/process_time");
-    reporter.printRatio("load", "volumLoad/read", "volumLoadFile/process_time", "volumLoadRead/process_time");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"blur", "kernel/plain", "blurKernel/process_time", "blurPlain/process_time"},
+                               {"load", "volumLoad/read", "volumLoadFile/process_time", "volumLoadRead/process_time"}});
 }

@@ -176,15 +176,9 @@ BENCHMARK(sortByCentroid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("union of two 10,224-face spheres, in turn", "time / std::sort of 20,448 triangles",
-                        "booleanAddInTurn", "sortByCentroid");
-    reporter.printRatio("the same on two threads", "time / std::sort of 20,448 triangles", "booleanAddTwoThreads/real_time",
-                        "sortByCentroid");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false,
+                              {{"union of two 10,224-face spheres, in turn", "time / std::sort of 20,448 triangles",
+                                "booleanAddInTurn", "sortByCentroid"},
+                               {"the same on two threads", "time / std::sort of 20,448 triangles",
+                                "booleanAddTwoThreads/real_time", "sortByCentroid"}});
 }

@@ -135,13 +135,8 @@ BENCHMARK(sortByCentroid)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("point test, 2,000-face convex tree", "time / naive plane test", "treeQueries", "naiveQueries");
-    reporter.printRatio("tree build, 2,000 groups", "time / std::sort by centroid", "treeBuild", "sortByCentroid");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(
+        argc, argv, true,
+        {{"point test, 2,000-face convex tree", "time / naive plane test", "treeQueries", "naiveQueries"},
+         {"tree build, 2,000 groups", "time / std::sort by centroid", "treeBuild", "sortByCentroid"}});
 }

@@ -61,13 +61,7 @@ BENCHMARK(cloneOfOutputSize)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("four-way split of a 100,352-face torus", "time / meshClone of the output's size",
-                        "tesselateTorus", "cloneOfOutputSize");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"four-way split of a 100,352-face torus", "time / meshClone of the output's size",
+                                "tesselateTorus", "cloneOfOutputSize"}});
 }

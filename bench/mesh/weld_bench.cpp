@@ -76,12 +76,7 @@ BENCHMARK(sortPositions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("scaled weld, 100,000 vertices (30 % twins)", "time / std::sort", "weldScaled", "sortPositions");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(
+        argc, argv, true,
+        {{"scaled weld, 100,000 vertices (30 % twins)", "time / std::sort", "weldScaled", "sortPositions"}});
 }

@@ -48,13 +48,9 @@ BENCHMARK(formBspTrees2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("form union, two 2,000-point circles", "formsBoolean / formBspFromForm of both",
-                        "formsBooleanUnion2000", "formBspTrees2000");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"form union, two 2,000-point circles", "formsBoolean / formBspFromForm of both",
+                                "formsBooleanUnion2000", "formBspTrees2000"}});
 }

@@ -43,13 +43,9 @@ BENCHMARK(plantConeTrunk5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true); // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("five-level plant", "vegetalGenerate, metaball trunk / cone branches", "plantOrganicTrunk5",
-                        "plantConeTrunk5");
-    benchmark::Shutdown();
-    return 0;
+int main(int argc, char** argv)
+{
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"five-level plant", "vegetalGenerate, metaball trunk / cone branches",
+                                "plantOrganicTrunk5", "plantConeTrunk5"}});
 }

@@ -72,13 +72,7 @@ BENCHMARK(memchrSplit)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("64 KB reply of 2,000 rows", "netParseReplyLines / memchr split and copy", "parseReplyLines",
-                        "memchrSplit");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, false,
+                              {{"64 KB reply of 2,000 rows", "netParseReplyLines / memchr split and copy",
+                                "parseReplyLines", "memchrSplit"}});
 }

@@ -91,12 +91,7 @@ BENCHMARK(plainSplit)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);  // processor time: the machine is shared
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("512 lines through genRunLine", "time / plain split", "runLines/process_time",
-                        "plainSplit/process_time");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(
+        argc, argv, true,
+        {{"512 lines through genRunLine", "time / plain split", "runLines/process_time", "plainSplit/process_time"}});
 }

@@ -48,14 +48,9 @@ BENCHMARK(normals)->Arg(71)->Arg(224)->MeasureProcessCPUTime()->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("VERTICES CLOSE FACES, 10,082 faces", "close/normals 10k", "closeFaces/71/process_time",
-                        "normals/71/process_time");
-    reporter.printRatio("VERTICES CLOSE FACES, 100,352 faces", "close/normals 100k", "closeFaces/224/process_time",
-                        "normals/224/process_time");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(argc, argv, true,
+                              {{"VERTICES CLOSE FACES, 10,082 faces", "close/normals 10k", "closeFaces/71/process_time",
+                                "normals/71/process_time"},
+                               {"VERTICES CLOSE FACES, 100,352 faces", "close/normals 100k",
+                                "closeFaces/224/process_time", "normals/224/process_time"}});
 }

@@ -101,12 +101,8 @@ BENCHMARK(sphereTests);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("visibility of 1000 world and 8192 added objects",
-                        "renderUpdateVisibility / renderSphereInView loop", "visibilityUpdate", "sphereTests");
-    benchmark::Shutdown();
-    return 0;
+    return runRatioBenchmarks(
+        argc, argv, false,
+        {{"visibility of 1000 world and 8192 added objects", "renderUpdateVisibility / renderSphereInView loop",
+          "visibilityUpdate", "sphereTests"}});
 }
