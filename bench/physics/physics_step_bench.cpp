@@ -2,14 +2,18 @@
 // steps: bodies x steps per second of the step as built (sweep broad phase, candidate lists) and,
 // in the same run, of the step with the all-pairs broad phase. Ratios are time over time. The awake
 // pile (no body rests, as with sleeping off) is stepped single-threaded and with the worker pool, in
-// wall and processor time of the whole process; and the pile as built is counted for resting bodies.
+// wall and processor time of the whole process, and the two compared step by step in one benchmark;
+// and the pile as built is counted for resting bodies.
 // The planar world: N balls and boxes scattered over a floor (a quarter of them static), one step of
 // 4 sub-steps with the pairs found through the grid and with every pair tested.
 #include "../ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <vector>
 #include <deque>
 #include <memory>
 
@@ -55,6 +59,69 @@ void runAwake(benchmark::State& state, bool threaded)
     state.SetItemsProcessed(state.iterations() * n);
     if (!threaded && (n == 100 || n == 1000) && !pile.world->candidateStart.empty())
         awakePairs[n == 1000] = pile.world->candidateStart.back() / 2;
+}
+
+// The threaded step against the single-threaded one on two copies of the awake pile, stepped in
+// turn so both see the same load: per block of steps, each side's wall time and the process's
+// processor time (all its threads: the pool's threads work and wait inside the step). The ratios
+// are the medians over the blocks; on a loaded machine single blocks spread widely.
+struct ThreadedRatios {
+    double wall = -1, cpu = -1, wallLow = 0, wallHigh = 0, cpuLow = 0, cpuHigh = 0;
+    int32_t blocks = 0;
+} threadedRatios;
+
+double seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void awakeThreadedVsSingle(benchmark::State& state)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    Pile single(n, PHYSICS_BROAD_SWEEP, 0, true), threaded(n, PHYSICS_BROAD_SWEEP, -1, true);
+    auto stepOnce = [](Pile& pile, bool pooled, double& wall, double& cpu) {
+        physicsMultithreaded.store(pooled ? 1 : 0, std::memory_order_relaxed);
+        const double w = seconds(CLOCK_MONOTONIC), c = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        calcEnvPhysicStep(pile.world);
+        wall += seconds(CLOCK_MONOTONIC) - w;
+        cpu += seconds(CLOCK_PROCESS_CPUTIME_ID) - c;
+    };
+    // Warm-up: the columns form and the pool's threads have started and run.
+    double ignored[4] = {};
+    for (int32_t k = 0; k < 100; ++k) {
+        stepOnce(single, false, ignored[0], ignored[1]);
+        stepOnce(threaded, true, ignored[2], ignored[3]);
+    }
+    constexpr int32_t BLOCK = 10;
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        double sw = 0, sc = 0, tw = 0, tc = 0;
+        for (int32_t k = 0; k < BLOCK; ++k) {
+            // Which side goes first alternates, so neither always follows the other's cache traffic.
+            if (k % 2 == 0) {
+                stepOnce(single, false, sw, sc);
+                stepOnce(threaded, true, tw, tc);
+            } else {
+                stepOnce(threaded, true, tw, tc);
+                stepOnce(single, false, sw, sc);
+            }
+        }
+        wall.push_back(tw / sw);
+        cpu.push_back(tc / sc);
+    }
+    physicsMultithreaded.store(1, std::memory_order_relaxed);
+    state.SetItemsProcessed(state.iterations() * 2 * BLOCK * n);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    auto median = [](const std::vector<double>& v) {
+        const size_t h = v.size() / 2;
+        return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+    };
+    if (!wall.empty())
+        threadedRatios = {median(wall), median(cpu), wall.front(), wall.back(), cpu.front(), cpu.back(),
+                          static_cast<int32_t>(wall.size())};
 }
 
 void step(benchmark::State& state) { runPile(state, PHYSICS_BROAD_SWEEP); }
@@ -116,6 +183,7 @@ BENCHMARK(step)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(allPairs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(awakeSingle)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(awakeThreaded)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(awakeThreadedVsSingle)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(plane)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(planeAllPairs)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -133,12 +201,12 @@ int main(int argc, char** argv)
     if (stepGrowth > 0 && pairsGrowth > 0)
         std::printf("pile growth 100->1000: step = %.2f, all_pairs = %.2f\n", std::log10(stepGrowth),
                     std::log10(pairsGrowth));
-    const double wall = reporter.ratioOf(false, "awakeThreaded/1000/process_time/real_time",
-                                         "awakeSingle/1000/process_time/real_time");
-    const double cpu = reporter.ratioOf(true, "awakeThreaded/1000/process_time/real_time",
-                                        "awakeSingle/1000/process_time/real_time");
-    if (wall > 0 && cpu > 0)
-        std::printf("pile N=1000: threaded/single wall = %.2f, cpu = %.2f\n", wall, cpu);
+    const ThreadedRatios& r = threadedRatios;
+    if (r.wall > 0 && r.cpu > 0) {
+        std::printf("pile N=1000: threaded/single wall = %.2f, cpu = %.2f\n", r.wall, r.cpu);
+        std::printf("pile N=1000: threaded/single over %d blocks of 10 steps each: wall %.2f-%.2f, cpu %.2f-%.2f\n",
+                    r.blocks, r.wallLow, r.wallHigh, r.cpuLow, r.cpuHigh);
+    }
     const double awakeGrowth = reporter.ratioOf(true, "awakeSingle/1000/process_time/real_time",
                                                 "awakeSingle/100/process_time/real_time");
     if (awakeGrowth > 0)

@@ -38,24 +38,30 @@ struct PhysicsBody {
     uint8_t immovable;
     Vec3 anchors[32];
     int32_t anchorCount;
-    Vec3 position;
-    Vec3 sweptPosition;
-    Vec3 previousPosition;
+    // What a body's own collision passes write, on lines of its own: the threads working on its
+    // neighbours meanwhile read the fields around it (mass, radius, tree, resting, moving).
+    alignas(64) Vec3 position;
     Vec3 velocity;
+    Vec3 angularVelocity;
+    Vec3 force;
+    Vec3 torque;
+    Vec3 stepDisplacement;
+    int32_t contactFlags; // per sub-step: 1 plane or static mesh, 2 another body
+    PhysicsBody* supportBody;
+    int32_t staticCountdown;
+    alignas(64) Vec3 sweptPosition;
+    Vec3 previousPosition;
     Vec3 previousVelocity;
     Vec3 lastVelocity;
     uint8_t resting;
-    Vec3 force;
     Vec3 angularAcceleration;
     Quat orientation;
     Quat lastOrientation;
     Quat previousOrientation;
     float linkFriction;
-    Vec3 torque;
     Vec3 push;
     Vec3 pushPoint;
     Vec3 lastAngularVelocity;
-    Vec3 angularVelocity;
     Vec3 previousAngularVelocity;
     Vec3 dampingAxis;
     Mat4 inertiaBody;
@@ -64,12 +70,9 @@ struct PhysicsBody {
     Mat4 inertiaWorld;
     Mat4 worldMatrix;
     Mat4 rotationMatrix;
-    Vec3 stepDisplacement;
     float forceReach;
     float response;         // restitution, set by physics when it builds the body
     float friction;         // 0.3 at construction
-    int32_t contactFlags;   // per sub-step: 1 plane or static mesh, 2 another body
-    PhysicsBody* supportBody;
     float mass;
     float invMass;
     int16_t shapeKind;
@@ -81,7 +84,6 @@ struct PhysicsBody {
     MeshObject* convexMesh;       // collision copy; freed by the prop release, not here
     ConvexFaceMarks* convexFaceMarks; // owned (new[]), one per face of convexMesh when it was set
     int32_t convexFaceMarkCount;
-    int32_t staticCountdown;
     uint8_t touchedStatic;
     uint8_t pairVisited;
     uint8_t convex;         // 1 at construction

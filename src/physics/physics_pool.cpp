@@ -54,8 +54,9 @@ void runClaimedLists(PhysicsWorkerPool* pool, int32_t self, bool stepping)
 
 int32_t physicsPoolMinItems(PhysicsJobKind kind)
 {
-    return kind == PHYSICS_JOB_INTEGRATE || kind == PHYSICS_JOB_POSE ? PHYSICS_POOL_MIN_LIGHT_ITEMS
-                                                                      : PHYSICS_POOL_MIN_ITEMS;
+    return kind == PHYSICS_JOB_INTEGRATE || kind == PHYSICS_JOB_POSE || kind == PHYSICS_JOB_SETTLE
+               ? PHYSICS_POOL_MIN_LIGHT_ITEMS
+               : PHYSICS_POOL_MIN_ITEMS;
 }
 
 int32_t physicsAutoWorkerCount(int32_t processors) { return std::clamp(processors / 2, 2, PHYSICS_MAX_WORKERS); }

@@ -20,9 +20,11 @@ struct PhysicsWorld;
 struct PhysicsWorkerPool;
 
 // Items of a list at least: fewer than twice this run inline on the stepping thread, so small worlds
-// never wake a thread. The light per-body jobs (a frame and an integration, a box pose) take more.
+// never wake a thread. The light per-body jobs (a frame and an integration, a box pose, a settle
+// pass) take more: a pass of them over 1,000 bodies takes about as long as a woken thread takes to
+// start, and run inline they leave the bodies' lines on one core.
 inline constexpr int32_t PHYSICS_POOL_MIN_ITEMS = 32;
-inline constexpr int32_t PHYSICS_POOL_MIN_LIGHT_ITEMS = 256;
+inline constexpr int32_t PHYSICS_POOL_MIN_LIGHT_ITEMS = 512;
 int32_t physicsPoolMinItems(PhysicsJobKind kind);
 
 struct PhysicsWorkerArg {

@@ -72,13 +72,18 @@ struct PhysicsBodyOrderEntry {
     int32_t index;
 };
 
+// A list each job thread index appends to, alone on its cache lines: lists of neighbouring indices
+// run on different threads at once, and a shared line would move between them on every append.
+template <class T>
+struct alignas(64) PhysicsThreadList : LinkedList<T> {};
+
 struct PhysicsWorld {
     uint8_t pairCandidates[PHYSICS_MAX_STEP_BODIES][PHYSICS_MAX_STEP_BODIES];
     std::atomic<uint8_t> pairHandled[PHYSICS_MAX_STEP_BODIES][PHYSICS_MAX_STEP_BODIES]; // only ever set to 1
     uint8_t contactReporting;
     int32_t sphereTreeDepth;
     LinkedList<PhysicsContactReport> contactReports;
-    LinkedList<PhysicsContactReport> threadContactReports[32];
+    PhysicsThreadList<PhysicsContactReport> threadContactReports[32];
     int32_t modeValue;
     PhysicsConstraint* constraintChains[PHYSICS_MAX_CHAINS];
     int32_t constraintChainCount;
@@ -99,7 +104,7 @@ struct PhysicsWorld {
     int32_t pairScratchIndex;
     Vec3 pairScratchPoint;
     uint8_t timeScaling;
-    PhysicsContactList threadContacts[32];
+    PhysicsThreadList<PhysicsContact> threadContacts[32];
     int32_t staticIterations;
     uint8_t modeFlag;
     float timeScale;

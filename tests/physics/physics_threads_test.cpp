@@ -1,6 +1,7 @@
 // The worker pool, the pooled step against the inline step, and the threaded step's hand-over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -89,11 +90,11 @@ TEST_P(PhysicsThreadsWorkers, PooledPileEqualsInlineStep)
     EXPECT_TRUE(sameMotion(reference.set, s.set));
 }
 
-// A pile large enough that the light per-body jobs (frames and integration, box poses) are pooled
+// A pile large enough that the light per-body jobs (frames and integration, box poses, settle passes) are pooled
 // too, compared after every few steps while it falls, lands and settles.
 TEST_P(PhysicsThreadsWorkers, LargePileEqualsInlineStep)
 {
-    const int32_t n = 2 * PHYSICS_POOL_MIN_LIGHT_ITEMS + 40;
+    const int32_t n = std::min(2 * PHYSICS_POOL_MIN_LIGHT_ITEMS + 40, PHYSICS_MAX_STEP_BODIES);
     StepWorld reference(0.035f, 1), s(0.035f, 1);
     s.w->workerCount = GetParam();
     buildPile(reference, n);
