@@ -389,6 +389,10 @@ void devPresent(RenderDevice& device) {
     device.frameRate = 1000.0f / elapsed;
 }
 
+void devHoldFrameLayers(RenderDevice& device, bool on) {
+    if (device.context) device.context->holdTargetDraws(on);
+}
+
 void devClearAll(RenderDevice& device) {
     if (!device.context) return;
     static const float BLACK[4] = {0, 0, 0, 0};
