@@ -42,6 +42,14 @@ protected:
         D3D11_SAMPLER_DESC s{D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_WRAP, D3D11_TEXTURE_ADDRESS_WRAP,
                              D3D11_TEXTURE_ADDRESS_WRAP, 0, 1, D3D11_COMPARISON_NEVER, {0, 0, 0, 0}, 0, D3D11_FLOAT32_MAX};
         ASSERT_EQ(device->CreateSamplerState(&s, sampler.put()), S_OK);
+        auto stencilState = [&](uint32_t pass, uint32_t func, D3D11Ref<D3D11DepthStencilState>& out) {
+            D3D11_DEPTH_STENCIL_DESC d{0, D3D11_DEPTH_WRITE_MASK_ZERO, D3D11_COMPARISON_ALWAYS, 1, 0xFF, 0xFF,
+                                       {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, pass, func},
+                                       {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, pass, func}};
+            ASSERT_EQ(device->CreateDepthStencilState(&d, out.put()), S_OK);
+        };
+        stencilState(D3D11_STENCIL_OP_INCR, D3D11_COMPARISON_ALWAYS, stencilIncrement);
+        stencilState(D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_EQUAL, stencilEqual);
     }
 
     void drawDynamic(const std::vector<TestVertex>& v) {
@@ -65,10 +73,12 @@ protected:
 
     // A frame's layers: a clear, one dynamic vertex buffer rewritten between draws, the matrix
     // constants rewritten between draws, depth tests against earlier layers, a texture rewritten
-    // after a draw that samples it (which draws what was held), and a quad held after that.
+    // after a draw that samples it (which draws what was held), a quad held after that, and a
+    // stencil-only write.
     void layers() {
         fillTexture(RED);
-        clear(HELD_GREY);
+        clearColour(HELD_GREY);
+        clearDepthStencil(D3D11_CLEAR_DEPTH);  // the stencil keeps the 7 of the run before
         useColourProgram();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         const float right[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f, 0, 0, 1};  // 8 pixels right
@@ -88,6 +98,9 @@ protected:
         drawTriangles(quad(56, 0, 64, 8, 0.5f, WHITE));
         context->PSSetShader(colourShader.get(), nullptr, 0);
         drawTriangles(quad(24, 24, 40, 40, 0.3f, BLUE));  // in front of what comes after
+        context->OMSetDepthStencilState(stencilIncrement.get(), 0);
+        drawTriangles(quad(0, 48, 32, 64, 0.5f, WHITE));  // stencil 8, depth untouched
+        context->OMSetDepthStencilState(nullptr, 0);
     }
 
     std::vector<uint32_t> frame(bool hold) {
@@ -106,6 +119,7 @@ protected:
     D3D11Ref<D3D11ShaderResourceView> textureView;
     D3D11Ref<D3D11PixelShader> textured;
     D3D11Ref<D3D11SamplerState> sampler;
+    D3D11Ref<D3D11DepthStencilState> stencilIncrement, stencilEqual;
 
 public:
     void clearColour(uint32_t rgba) {
@@ -117,6 +131,12 @@ public:
     void drawOver() {
         useColourProgram();
         drawTriangles(quad(8, 8, 40, 40, 0.4f, WHITE));
+    }
+    void drawWhereStencil(uint32_t value) {
+        useColourProgram();
+        context->OMSetDepthStencilState(stencilEqual.get(), value);
+        drawTriangles(quad(0, 0, 64, 64, 0.5f, GREEN));
+        context->OMSetDepthStencilState(nullptr, 0);
     }
 };
 
@@ -145,12 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                        h.clearDepthStencil(D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL);
                        h.drawOver();
                    }},
-        // Colour and depth cleared but not the stencil: nothing of the layers may be lost.
+        // Colour and depth cleared but not the stencil a layer wrote: that layer still counts.
         HeldEnding{"clear without stencil",
                    [](GlHeldDrawsTest& h) {
                        h.clearColour(BLUE);
                        h.clearDepthStencil(D3D11_CLEAR_DEPTH);
-                       h.drawOver();
+                       h.drawWhereStencil(8);
                    }},
         // Everything cleared: the layers are covered, and the later quad is on the clear alone.
         HeldEnding{"full clear", [](GlHeldDrawsTest& h) {

@@ -638,13 +638,20 @@ void GlDeviceContext::dropOverwrittenHeld() {
         const bool stencil = view->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
         return ((flags & D3D11_CLEAR_DEPTH) ? DEPTH : 0u) | ((flags & D3D11_CLEAR_STENCIL) && stencil ? STENCIL : 0u);
     };
+    // What a draw writes of its depth view: depth only with the test on and writes allowed, stencil
+    // only with the test on and a write mask (no state: depth written, no stencil).
+    auto drawnParts = [&](const D3D11PipelineState& state) {
+        const D3D11_DEPTH_STENCIL_DESC* d = state.depthStencil ? &state.depthStencil->desc : nullptr;
+        const bool depth = !d || (d->DepthEnable && d->DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL);
+        const bool stencil = d && d->StencilEnable && d->StencilWriteMask != 0;
+        return depthParts(state.depthView.get(), (depth ? D3D11_CLEAR_DEPTH : 0u) | (stencil ? D3D11_CLEAR_STENCIL : 0u));
+    };
     uint32_t cleared = 0, written = 0;
     for (size_t i = 0; i < held_.size(); ++i) {
         const HeldOp& op = held_[i];
         uint32_t parts = COLOUR;
         if (op.kind == HeldOp::CLEAR_DEPTH_STENCIL) parts = depthParts(op.depthView.get(), op.clearFlags);
-        else if (op.kind != HeldOp::CLEAR_COLOUR && op.state.depthView)
-            parts |= depthParts(op.state.depthView.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL);
+        else if (op.kind != HeldOp::CLEAR_COLOUR && op.state.depthView) parts |= drawnParts(op.state);
         (i < run ? written : cleared) |= parts;
     }
     if ((written & ~cleared) != 0) return;
