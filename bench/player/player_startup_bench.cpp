@@ -4,7 +4,8 @@
 // pair and presents one cleared frame. Printed at the end:
 //   time to first frame: player/reference     (the first presented frame, captured; goal <= 3), with
 //                                             the compiled effect programs kept and made afresh
-//   frame cost: player/reference              (draw2d's 300 frames against 300 frames of as many quads)
+//   frame cost: player/reference              (draw2d's 300 frames against 300 frames of as many quads),
+//                                             with the frame's own layers held back and drawn at once
 //   the player's peak resident memory (MB)
 
 #include "ratio_reporter.h"
@@ -137,6 +138,12 @@ void BM_FrameReference(benchmark::State& state) {
     measure(state, referenceArgs(DRAW2D_FRAMES), nullptr, FIRST_FRAME, false);
 }
 void BM_FramePlayer(benchmark::State& state) { measure(state, playerArgs(), DRAW2D_FOLDER, OPEN_DONE, false); }
+// The same with the frame's clear, backdrop, grid and scene drawn at once, under the script's clear.
+void BM_FramePlayerLayersAtOnce(benchmark::State& state) {
+    setenv("YUB_HOLD_LAYERS", "0", 1);
+    measure(state, playerArgs(), DRAW2D_FOLDER, OPEN_DONE, false);
+    unsetenv("YUB_HOLD_LAYERS");
+}
 
 // Each run is a process of its own lasting seconds: a few runs, the reference and the player alternating.
 BENCHMARK(BM_FirstFrameReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -144,6 +151,7 @@ BENCHMARK(BM_FirstFramePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_FirstFramePlayerUncached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FrameReference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FramePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FramePlayerLayersAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
@@ -166,6 +174,8 @@ int main(int argc, char** argv) {
     reporter.printRatio("time to first frame, compiled programs not kept", "player/reference",
                         "BM_FirstFramePlayerUncached", "BM_FirstFrameReference");
     reporter.printRatio("frame cost", "player/reference", "BM_FramePlayer", "BM_FrameReference");
+    reporter.printRatio("frame cost, layers drawn at once", "player/reference", "BM_FramePlayerLayersAtOnce",
+                        "BM_FrameReference");
     if (playerPeakMegabytes > 0) std::printf("player peak resident memory: %.0f MB\n", playerPeakMegabytes);
     benchmark::Shutdown();
     return 0;

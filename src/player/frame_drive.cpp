@@ -220,6 +220,8 @@ void frameRateText(RenderDevice& device) {
 
 // Steps 16 to 26; false when the script presented the frame itself.
 bool drawFrame(RenderDevice& device, float factor) {
+    // Scripts that draw their own frame clear all of it first: these layers then cost nothing.
+    devHoldFrameLayers(device, true);
     setTextureShifts(device, 0);
     devSetState(device, 9, 13);
     devSetViewport(device, 0, 0, viewWidth, viewHeight);
@@ -238,6 +240,7 @@ bool drawFrame(RenderDevice& device, float factor) {
     viewportProjectionView(device);
     frameHooks.sceneDrawDaylight();
     devSetView(device, viewMatrix);
+    devHoldFrameLayers(device, false);
 
     const int32_t g = glowValue();
     const int32_t focus = glowSettings.focus < 0 ? frameHooks.scriptHighlight() : glowSettings.focus;

@@ -389,6 +389,15 @@ void devPresent(RenderDevice& device) {
     device.frameRate = 1000.0f / elapsed;
 }
 
+// YUB_HOLD_LAYERS=0 draws every layer at once, for comparing frames.
+void devHoldFrameLayers(RenderDevice& device, bool on) {
+    static const bool allowed = [] {
+        const char* value = std::getenv("YUB_HOLD_LAYERS");
+        return !value || std::strcmp(value, "0") != 0;
+    }();
+    if (device.context) device.context->holdTargetDraws(on && allowed);
+}
+
 void devClearAll(RenderDevice& device) {
     if (!device.context) return;
     static const float BLACK[4] = {0, 0, 0, 0};

@@ -235,6 +235,10 @@ bool devFrameBegin(RenderDevice& device);
 void devFrameEndFlush(RenderDevice& device);
 void devPresent(RenderDevice& device);
 
+// On: the frame's own layers start; their pixels may wait for the next use of the back buffer and are
+// skipped when a clear of all of it comes first. Off: nothing new waits. What is drawn never changes.
+void devHoldFrameLayers(RenderDevice& device, bool on);
+
 void devClearAll(RenderDevice& device);
 void devClearRgba(RenderDevice& device, float r, float g, float b, float a);
 void devClearDepth(RenderDevice& device);

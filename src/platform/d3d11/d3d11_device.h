@@ -156,6 +156,10 @@ public:
     virtual void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) = 0;
     virtual void ClearState();
     virtual void Flush() = 0;
+    // While on, draws into one target (and its depth view) and clears of them may be kept back until
+    // the target is next used in any other way, and skipped when clears of everything they wrote come
+    // first. Nothing drawn changes; a context that draws nothing keeps nothing back.
+    virtual void holdTargetDraws(bool on) { (void)on; }
 
     void OMGetRenderTargets(uint32_t count, D3D11RenderTargetView** targets, D3D11DepthStencilView** depth);
     void PSGetShaderResources(uint32_t start, uint32_t count, D3D11ShaderResourceView** views);

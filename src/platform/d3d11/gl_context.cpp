@@ -149,6 +149,9 @@ GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface>
 
 GlDeviceContext::~GlDeviceContext() {
     surface_->makeCurrent();
+    held_.clear();  // what was kept back is never shown now
+    if (!keptBufferNames_.empty())
+        glDeleteBuffers(static_cast<GLsizei>(keptBufferNames_.size()), keptBufferNames_.data());
     ClearState();  // drops the references the bindings hold
     for (auto& [key, name] : programs_) glDeleteProgram(name);
     for (auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
@@ -561,22 +564,209 @@ bool GlDeviceContext::prepareDraw() {
 }
 
 void GlDeviceContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    const bool hold = holdsDraw();
+    if (!hold) drawHeld();
     if (!prepareDraw()) return;
-    glDrawArrays(glTopology(state_.topology), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    if (hold) holdDraw(HeldOp::DRAW, vertexCount, startVertex, 0);
+    else drawNow(HeldOp::DRAW, vertexCount, startVertex, 0);
 }
 
 void GlDeviceContext::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
-    if (!state_.indexBuffer || !prepareDraw()) return;
+    if (!state_.indexBuffer) return;
+    const bool hold = holdsDraw();
+    if (!hold) drawHeld();
+    if (!prepareDraw()) return;
+    if (hold) holdDraw(HeldOp::DRAW_INDEXED, indexCount, startIndex, baseVertex);
+    else drawNow(HeldOp::DRAW_INDEXED, indexCount, startIndex, baseVertex);
+}
+
+void GlDeviceContext::drawNow(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex) {
+    if (kind == HeldOp::DRAW) {
+        glDrawArrays(glTopology(state_.topology), static_cast<GLint>(start), static_cast<GLsizei>(count));
+        return;
+    }
     bool wide = state_.indexFormat != DXGI_FORMAT_R16_UINT;
-    uintptr_t offset = state_.indexOffset + uintptr_t(startIndex) * (wide ? 4 : 2);
-    glDrawElementsBaseVertex(glTopology(state_.topology), static_cast<GLsizei>(indexCount),
+    uintptr_t offset = state_.indexOffset + uintptr_t(start) * (wide ? 4 : 2);
+    glDrawElementsBaseVertex(glTopology(state_.topology), static_cast<GLsizei>(count),
                              wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset), baseVertex);
+}
+
+// ---- draws kept back
+//
+// A frame's first layers are often covered whole by the next clear. Held draws have done all a draw
+// does before the GL call (programs linked, uploads made), so only the pixels wait; any other use
+// of anything they touch draws them first, in their order, with the bindings they were made with.
+
+void GlDeviceContext::holdTargetDraws(bool on) { holding_ = on; }
+
+bool GlDeviceContext::holdsDraw() {
+    const D3D11RenderTargetView* target = state_.targets[0].get();
+    if (!holding_ || !target) return false;
+    for (uint32_t i = 1; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        if (state_.targets[i]) return false;
+    const D3D11DepthStencilView* depth = state_.depthView.get();
+    return (!heldTarget_ || heldTarget_ == target) && (!depth || !heldDepth_ || heldDepth_ == depth);
+}
+
+// Clears of the held views are held too; after the holding stops only those.
+bool GlDeviceContext::holdsClear(const D3D11View* view, bool depth) {
+    const D3D11View* held = depth ? static_cast<const D3D11View*>(heldDepth_) : heldTarget_;
+    if (held) return held == view;
+    return holding_;
+}
+
+void GlDeviceContext::holdDraw(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex) {
+    HeldOp op;
+    op.kind = kind;
+    op.state = state_;
+    op.count = count;
+    op.start = start;
+    op.baseVertex = baseVertex;
+    heldTarget_ = state_.targets[0].get();
+    if (state_.depthView) heldDepth_ = state_.depthView.get();
+    held_.push_back(std::move(op));
+}
+
+// When the clears held last cover every part of the views the earlier held work wrote, that work
+// can never be seen: it is dropped.
+void GlDeviceContext::dropOverwrittenHeld() {
+    size_t run = held_.size();
+    while (run > 0 && held_[run - 1].kind >= HeldOp::CLEAR_COLOUR) --run;
+    if (run == 0) return;
+    enum : uint32_t { COLOUR = 1, DEPTH = 2, STENCIL = 4 };
+    auto depthParts = [](const D3D11DepthStencilView* view, uint32_t flags) {
+        const bool stencil = view->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+        return ((flags & D3D11_CLEAR_DEPTH) ? DEPTH : 0u) | ((flags & D3D11_CLEAR_STENCIL) && stencil ? STENCIL : 0u);
+    };
+    // What a draw writes of its depth view: depth only with the test on and writes allowed, stencil
+    // only with the test on and a write mask (no state: depth written, no stencil).
+    auto drawnParts = [&](const D3D11PipelineState& state) {
+        const D3D11_DEPTH_STENCIL_DESC* d = state.depthStencil ? &state.depthStencil->desc : nullptr;
+        const bool depth = !d || (d->DepthEnable && d->DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL);
+        const bool stencil = d && d->StencilEnable && d->StencilWriteMask != 0;
+        return depthParts(state.depthView.get(), (depth ? D3D11_CLEAR_DEPTH : 0u) | (stencil ? D3D11_CLEAR_STENCIL : 0u));
+    };
+    uint32_t cleared = 0, written = 0;
+    for (size_t i = 0; i < held_.size(); ++i) {
+        const HeldOp& op = held_[i];
+        uint32_t parts = COLOUR;
+        if (op.kind == HeldOp::CLEAR_DEPTH_STENCIL) parts = depthParts(op.depthView.get(), op.clearFlags);
+        else if (op.kind != HeldOp::CLEAR_COLOUR && op.state.depthView) parts |= drawnParts(op.state);
+        (i < run ? written : cleared) |= parts;
+    }
+    if ((written & ~cleared) != 0) return;
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(run));
+    bool drawsLeft = false;
+    for (const HeldOp& op : held_) drawsLeft |= op.kind < HeldOp::CLEAR_COLOUR;
+    if (!drawsLeft) releaseHeld();
+}
+
+// Held draws that read `buffer` and have no copy of it yet get one of its contents before it is
+// rewritten.
+void GlDeviceContext::keepHeldContents(D3D11Buffer* buffer) {
+    if (held_.empty() || !buffer->glName) return;
+    auto reads = [buffer](const HeldOp& op) {
+        const D3D11PipelineState& s = op.state;
+        if (s.indexBuffer.get() == buffer) return true;
+        for (const D3D11VertexBinding& b : s.vertexBuffers)
+            if (b.buffer.get() == buffer) return true;
+        for (const D3D11StageBindings* stage : {&s.vs, &s.ps})
+            for (const D3D11Ref<D3D11Buffer>& c : stage->constantBuffers)
+                if (c.get() == buffer) return true;
+        return false;
+    };
+    begin();
+    GLuint copy = 0;
+    for (HeldOp& op : held_) {
+        if (op.kind >= HeldOp::CLEAR_COLOUR || !reads(op)) continue;
+        if (std::any_of(op.keptBuffers.begin(), op.keptBuffers.end(), [buffer](const auto& k) { return k.first == buffer; }))
+            continue;
+        if (!copy) {
+            glCreateBuffers(1, &copy);
+            glNamedBufferData(copy, buffer->desc.ByteWidth, nullptr, GL_STREAM_DRAW);
+            glCopyNamedBufferSubData(buffer->glName, copy, 0, 0, buffer->desc.ByteWidth);
+            keptBufferNames_.push_back(copy);
+        }
+        op.keptBuffers.emplace_back(buffer, copy);
+    }
+}
+
+void GlDeviceContext::releaseHeld() {
+    if (held_.empty()) {
+        heldTarget_ = nullptr;
+        heldDepth_ = nullptr;
+    }
+    if (keptBufferNames_.empty()) return;
+    bool drawsLeft = false;
+    for (const HeldOp& op : held_) drawsLeft |= op.kind < HeldOp::CLEAR_COLOUR;
+    if (drawsLeft) return;
+    glDeleteBuffers(static_cast<GLsizei>(keptBufferNames_.size()), keptBufferNames_.data());
+    keptBufferNames_.clear();
+}
+
+// Everything held, drawn now in its order; the bindings are then the caller's again.
+void GlDeviceContext::drawHeld() {
+    if (held_.empty()) return;
+    std::vector<HeldOp> ops;
+    ops.swap(held_);
+    D3D11PipelineState current = state_;
+    for (HeldOp& op : ops) {
+        if (op.kind == HeldOp::CLEAR_COLOUR) {
+            clearColourNow(op.colourView.get(), op.rgba);
+            continue;
+        }
+        if (op.kind == HeldOp::CLEAR_DEPTH_STENCIL) {
+            clearDepthStencilNow(op.depthView.get(), op.clearFlags, op.depth, op.stencil);
+            continue;
+        }
+        state_ = op.state;
+        dirty_ = DIRTY_ALL;
+        if (!prepareDraw()) continue;
+        // The copies stand in for buffers rewritten since, then the buffers are bound back.
+        auto bindBuffers = [&](bool copies) {
+            for (const auto& [buffer, copy] : op.keptBuffers) {
+                const GLuint name = copies ? copy : buffer->glName;
+                if (state_.inputLayout)
+                    for (uint32_t slot = 0; slot < D3D11_VERTEX_INPUT_SLOT_COUNT; ++slot) {
+                        const D3D11VertexBinding& b = state_.vertexBuffers[slot];
+                        if ((state_.inputLayout->slotMask & (1u << slot)) && b.buffer.get() == buffer)
+                            glVertexArrayVertexBuffer(boundVertexArray_, slot, name, b.offset, b.stride);
+                    }
+                if (state_.indexBuffer.get() == buffer) glVertexArrayElementBuffer(boundVertexArray_, name);
+                for (const D3D11StageBindings* stage : {&state_.vs, &state_.ps})
+                    for (const ShaderConstantBuffer& c : stage->shader->blob.constantBuffers)
+                        if (stage->constantBuffers[c.bufferRegister].get() == buffer)
+                            glBindBufferBase(GL_UNIFORM_BUFFER, c.binding, name);
+            }
+        };
+        bindBuffers(true);
+        drawNow(op.kind, op.count, op.start, op.baseVertex);
+        bindBuffers(false);
+    }
+    state_ = std::move(current);
+    dirty_ = DIRTY_ALL;
+    releaseHeld();
 }
 
 // ---- clears, copies, uploads
 
 void GlDeviceContext::ClearRenderTargetView(D3D11RenderTargetView* view, const float rgba[4]) {
     if (!view || !rgba) return;
+    if (holdsClear(view, false)) {
+        HeldOp op;
+        op.kind = HeldOp::CLEAR_COLOUR;
+        op.colourView.share(view);
+        std::copy(rgba, rgba + 4, op.rgba);
+        heldTarget_ = view;
+        held_.push_back(std::move(op));
+        dropOverwrittenHeld();
+        return;
+    }
+    drawHeld();
+    clearColourNow(view, rgba);
+}
+
+void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rgba[4]) {
     begin();
     GLuint fbo = viewFramebuffer(view, false);
     // Clears in Direct3D ignore the scissor and the write masks; GL honours both.
@@ -589,6 +779,24 @@ void GlDeviceContext::ClearRenderTargetView(D3D11RenderTargetView* view, const f
 void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
                                             uint8_t stencil) {
     if (!view) return;
+    if (holdsClear(view, true)) {
+        HeldOp op;
+        op.kind = HeldOp::CLEAR_DEPTH_STENCIL;
+        op.depthView.share(view);
+        op.clearFlags = clearFlags;
+        op.depth = depth;
+        op.stencil = stencil;
+        heldDepth_ = view;
+        held_.push_back(std::move(op));
+        dropOverwrittenHeld();
+        return;
+    }
+    drawHeld();
+    clearDepthStencilNow(view, clearFlags, depth, stencil);
+}
+
+void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
+                                           uint8_t stencil) {
     begin();
     GLuint fbo = viewFramebuffer(view, true);
     bool hasStencil = view->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -609,6 +817,10 @@ void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_
 
 void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
     bool wasMapped = resource && subresource < 32 && (resource->mappedMask & (1u << subresource));
+    if (wasMapped && resource->usage() == D3D11_USAGE_DYNAMIC && !held_.empty()) {
+        if (resource->kind() == D3D11ResourceKind::BUFFER) keepHeldContents(static_cast<D3D11Buffer*>(resource));
+        else drawHeld();
+    }
     D3D11DeviceContext::Unmap(resource, subresource);
     if (!wasMapped || resource->usage() != D3D11_USAGE_DYNAMIC) return;
     begin();
@@ -621,6 +833,8 @@ void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
 void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subresource, const D3D11_BOX* box,
                                         const void* data, uint32_t rowPitch, uint32_t) {
     if (!resource || !data || resource->usage() != D3D11_USAGE_DEFAULT) return;
+    if (resource->kind() == D3D11ResourceKind::BUFFER) keepHeldContents(static_cast<D3D11Buffer*>(resource));
+    else drawHeld();
     begin();
     GLuint name = realize(resource);
     if (resource->kind() == D3D11ResourceKind::BUFFER) {
@@ -646,6 +860,7 @@ void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subres
 
 void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
     if (!dst || !src || dst == src || dst->kind() != src->kind() || dst->usage() == D3D11_USAGE_IMMUTABLE) return;
+    drawHeld();
     begin();
     if (dst->kind() == D3D11ResourceKind::BUFFER) {
         auto* d = static_cast<D3D11Buffer*>(dst);
@@ -687,11 +902,13 @@ void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
 }
 
 void GlDeviceContext::Flush() {
+    drawHeld();
     begin();
     glFlush();
 }
 
 void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval) {
+    drawHeld();
     begin();
     if (!surface_->hasWindow()) {
         glFlush();

@@ -25,6 +25,7 @@ public:
     void Draw(uint32_t vertexCount, uint32_t startVertex) override;
     void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) override;
     void Flush() override;
+    void holdTargetDraws(bool on) override;
 
     // Shows the back buffer in the window (rows flipped: GL windows count rows from the bottom).
     void present(D3D11Texture2D* backBuffer, uint32_t syncInterval);
@@ -48,6 +49,32 @@ private:
     void applyDepthStencil();
     void bindStage(const D3D11StageBindings& stage);
 
+    // Draws and clears kept back (holdTargetDraws): each draw with the bindings it was made with and,
+    // for buffers rewritten since, a copy of what it would have read.
+    struct HeldOp {
+        enum Kind : uint8_t { DRAW, DRAW_INDEXED, CLEAR_COLOUR, CLEAR_DEPTH_STENCIL } kind = DRAW;
+        D3D11PipelineState state;  // draws
+        std::vector<std::pair<const D3D11Buffer*, uint32_t>> keptBuffers;
+        uint32_t count = 0, start = 0;
+        int32_t baseVertex = 0;
+        D3D11Ref<D3D11RenderTargetView> colourView;
+        D3D11Ref<D3D11DepthStencilView> depthView;
+        float rgba[4] = {};
+        uint32_t clearFlags = 0;
+        float depth = 1.0f;
+        uint8_t stencil = 0;
+    };
+    bool holdsDraw();
+    bool holdsClear(const D3D11View* view, bool depth);
+    void holdDraw(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex);
+    void dropOverwrittenHeld();
+    void keepHeldContents(D3D11Buffer* buffer);
+    void releaseHeld();
+    void drawHeld();
+    void drawNow(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex);
+    void clearColourNow(D3D11RenderTargetView* view, const float rgba[4]);
+    void clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t clearFlags, float depth, uint8_t stencil);
+
     std::unique_ptr<GlSurface> surface_;
     std::shared_ptr<GpuGraveyard> graveyard_;
     std::map<std::pair<uint64_t, uint64_t>, uint32_t> programs_;      // (vertex, pixel shader serial)
@@ -61,6 +88,11 @@ private:
     std::map<const D3D11SamplerState*, uint32_t> foreignSamplers_;
     uint32_t presentFramebuffer_ = 0;
     uint32_t currentProgram_ = 0;
+    bool holding_ = false;
+    std::vector<HeldOp> held_;
+    const D3D11RenderTargetView* heldTarget_ = nullptr;  // the views held draws and clears touch
+    const D3D11DepthStencilView* heldDepth_ = nullptr;
+    std::vector<uint32_t> keptBufferNames_;  // GL copies of buffers rewritten under held draws
 };
 
 class GlSwapChain final : public D3D11SwapChain {
