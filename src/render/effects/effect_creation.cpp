@@ -195,8 +195,7 @@ bool shared(int32_t slot, bool pointClouds = true)
 void effectsCompileWorker(EffectCompileJob* job)
 {
     // The creator's deferEffectCompile makes the first call translate only.
-    if (job->text != nullptr)
-        job->translateError = devBufferSetEffect(*job->effect, job->text);
+    job->translateError = devBufferSetEffect(*job->effect, job->text);
     job->error = devBufferSetEffect(*job->effect, nullptr);
     const int32_t kind = job->bindingKind;
     if (kind >= 0 && kind < SAMPLER_BINDING_KINDS && kind != SAMPLER_KIND_UNTOUCHED)

@@ -22,7 +22,7 @@ extern int32_t effectCompileUnfinishedLimit;
 struct EffectCompileJob {
     EffectBuffer* effect = nullptr;
     int32_t slot = -1;              // the owned slot the effect fills
-    const char* text = nullptr;     // translated by the worker first when set
+    const char* text = nullptr;     // the script, translated by the worker before it compiles
     int32_t bindingKind = 0;
     char* translateError = nullptr; // the translator's message (malloc), read by the creator after its wait
     char* error = nullptr;          // the device's message (malloc), read by the creator after its wait
@@ -38,9 +38,9 @@ extern std::atomic<int32_t> effectCompileFinished;
 extern std::atomic<int32_t> effectCompilePeakRunning;
 extern std::atomic<int32_t> effectCompileWorkersStarted;
 
-// The thread procedure of one compile worker: translates the job's text when it has one (the creator
-// defers the compile), compiles the translation, binds the sampler kind (0..19 but 3, `Bump` on 5),
-// counts itself finished.
+// The thread procedure of one compile worker: translates the job's text (the creator defers the
+// compile), compiles the translation, binds the sampler kind (0..19 but 3, `Bump` on 5), counts itself
+// finished.
 void effectsCompileWorker(EffectCompileJob* job);
 
 void effectsCreateBuiltIns(SceneContext* scene);
