@@ -161,6 +161,7 @@ void guiInstall()
     modelPngLoad = loadModelPng;
     frameHooks.environmentImageDecode = decodeEnvironmentImage;
     frameHooks.fontsAttachDevice = fontsAttachDevice;
+    frameHooks.textFontPrepare = textFontPrepare;
     frameHooks.textFontBuild = textFontBuild;
     frameHooks.glyphStripDecode = glyphStripDecode;
     frameHooks.interfaceFontBuild = interfaceFontBuild;

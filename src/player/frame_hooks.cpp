@@ -43,6 +43,7 @@ FrameHooks frameHooksNone() {
     h.clonesResetAll = nothing;
     h.effectsCreateBuiltIns = nothing;
     h.fontsAttachDevice = nothingDevice;
+    h.textFontPrepare = nothing;
     h.textFontBuild = nothing;
     h.glyphStripDecode = noImage;
     h.interfaceFontBuild = nothingFont;

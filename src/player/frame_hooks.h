@@ -40,8 +40,10 @@ struct FrameHooks {
     // Fonts and images (the interface subsystem): the device into the built-in fonts; the text font
     // from "tahoma.ttf" (pages from 1014); the glyph strip decoded (false while it is not available);
     // an interface font built from it (light 0: pages from 2013, 1: from 2023); the environment image
-    // decoded, on the loader thread (false: no image).
+    // decoded, on the loader thread (false: no image). The text font's strip may be begun early, on a
+    // thread of its own, for textFontBuild to take.
     void (*fontsAttachDevice)(RenderDevice* device);
+    void (*textFontPrepare)();
     void (*textFontBuild)();
     bool (*glyphStripDecode)(ImageRecord* out);
     void (*interfaceFontBuild)(int32_t light, const ImageRecord* strip);

@@ -5,6 +5,7 @@
 #include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
+#include "player/frame_hooks.h"
 #include "player/input_state.h"
 #include "player/message_pump.h"
 #include "player/player_config.h"
@@ -50,6 +51,8 @@ int WinMain(void* instance, void*, char*, int) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // The text font's strip is drawn while the window and the device are made.
+    frameHooks.textFontPrepare();
 
     displayState.lowResolution = 0;
     if (std::strcmp(displayMode, "fullscreen") == 0) {

@@ -1,7 +1,11 @@
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "device/d3d11/device_options.h"
+#include "device/d3d11/render_device.h"
 #include "device/d3d11/texture_pixels.h"
+#include "device/d3d11/texture_slots.h"
 #include "device/d3d11/texture_store.h"
 #include "device_test_support.h"
 
@@ -154,6 +158,43 @@ TEST_F(TextureStoreTest, BadSizesOrMissingPixelsLeaveTheRecordWithoutTexture) {
         EXPECT_FALSE(record->pixels);
     }
     EXPECT_EQ(count("CreateTexture2D"), 0);
+}
+
+// Pixels of malloc's handed to the store make the texture a copy of them makes, and are kept as the
+// record's level 0; a size the store refuses, or one over the device's maximum, frees or scales them.
+TEST_F(TextureStoreTest, AdoptedPixelsMakeTheTextureACopyMakesAndAreKept) {
+    TextureStore& store = *dev->currentStore;
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7);
+    auto owned = [&] {
+        auto* copy = static_cast<uint8_t*>(std::malloc(pixels.size()));
+        std::memcpy(copy, pixels.data(), pixels.size());
+        return copy;
+    };
+    auto sameTexture = [](const DeviceTexture* a, const DeviceTexture* b) {
+        ASSERT_TRUE(a && b && a->texture && b->texture);
+        EXPECT_EQ(a->mipLevels, b->mipLevels);
+        EXPECT_EQ(a->texture->desc.Width, b->texture->desc.Width);
+        EXPECT_EQ(a->texture->levels, b->texture->levels);
+        EXPECT_NE(devTextureView(b), nullptr);
+    };
+    for (const uint8_t flags : {uint8_t(0), uint8_t(TEXTURE_FLAG_MIPMAP)}) {
+        SCOPED_TRACE(int(flags));
+        devStoreSet(store, 1, 8, 8, pixels.data(), 8, 8, flags);
+        uint8_t* adopted = owned();
+        devStoreAdopt(store, 2, 8, 8, adopted, flags);
+        sameTexture(devTextureGet(store, 1), devTextureGet(store, 2));
+        EXPECT_EQ(devTextureGet(store, 2)->pixels.get(), adopted);
+    }
+    devStoreAdopt(store, 3, 0, 8, owned(), 0);
+    EXPECT_FALSE(devTextureGet(store, 3)->texture);
+    devStoreAdopt(store, TEXTURE_SLOT_COUNT, 8, 8, owned(), 0);
+
+    optionWrite(dev->options, OPTION_MAX_TEXTURE_SIZE, 4);
+    devTextureSetSquare(*dev, 4, 8, pixels.data(), 8, 0);
+    devTextureAdoptSquare(*dev, 5, 8, owned(), 0);
+    sameTexture(devTextureGet(store, 4), devTextureGet(store, 5));
+    EXPECT_EQ(devTextureGet(store, 5)->width, 4);
 }
 
 TEST_F(TextureStoreTest, SetOnAnOccupiedSlotReleasesTheOldTexture) {

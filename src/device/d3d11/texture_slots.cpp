@@ -1,5 +1,6 @@
 #include "device/d3d11/texture_slots.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "device/d3d11/render_device.h"
@@ -59,6 +60,15 @@ void devTextureSet(RenderDevice& device, int32_t slot, int32_t w, int32_t h, con
 void devTextureSetSquare(RenderDevice& device, int32_t slot, int32_t size, const uint8_t* pixels, int32_t srcSize,
                          uint8_t flags) {
     devTextureSet(device, slot, size, size, pixels, srcSize, srcSize, flags);
+}
+
+void devTextureAdoptSquare(RenderDevice& device, int32_t slot, int32_t size, uint8_t* pixels, uint8_t flags) {
+    if (!device.currentStore || clampSize(device, size) != size) {
+        devTextureSetSquare(device, slot, size, pixels, size, flags);
+        std::free(pixels);
+        return;
+    }
+    devStoreAdopt(*device.currentStore, slot, size, size, pixels, optionFlags(device, flags));
 }
 
 void devTextureAlias(RenderDevice& device, int32_t a, int32_t b) {

@@ -17,6 +17,9 @@ void devTextureSet(RenderDevice& device, int32_t slot, int32_t w, int32_t h, con
                    int32_t srcH, uint8_t flags);
 void devTextureSetSquare(RenderDevice& device, int32_t slot, int32_t size, const uint8_t* pixels, int32_t srcSize,
                          uint8_t flags);
+// The same with size x size pixels of malloc's that the texture keeps (no copy) and frees; a size
+// over the device's maximum is scaled down from them as devTextureSetSquare does.
+void devTextureAdoptSquare(RenderDevice& device, int32_t slot, int32_t size, uint8_t* pixels, uint8_t flags);
 void devTextureAlias(RenderDevice& device, int32_t a, int32_t b);
 void devTextureRelease(RenderDevice& device, int32_t slot);
 // Every slot, or only the current owner's when an owner name is set.

@@ -1,6 +1,7 @@
 #include "device/d3d11/texture_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -147,6 +148,14 @@ void devStoreSet(TextureStore& store, int32_t n, int32_t w, int32_t h, const uin
     if (record) devTexFromPixels(*record, w, h, pixels, srcW, srcH, flags);
 }
 
+void devStoreAdopt(TextureStore& store, int32_t n, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags) {
+    DeviceTexture* record = devStoreSlot(store, n);
+    if (record)
+        devTexAdoptPixels(*record, w, h, pixels, flags);
+    else
+        std::free(pixels);
+}
+
 void devStoreAlias(TextureStore& store, int32_t a, int32_t b) {
     if (!validSlot(a) || !validSlot(b)) return;
     // Taken before slot a is emptied, so aliasing a slot to itself keeps its texture.
@@ -219,18 +228,37 @@ void devTexRecordRelease(DeviceTexture& record) {
     record.material.reset();
 }
 
-void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
-                      int32_t srcH, uint8_t flags) {
-    if (w < 1 || h < 1 || srcW < 1 || srcH < 1 || !pixels) return;
-    if (w > int32_t(D3D11_REQ_TEXTURE2D_DIMENSION) || h > int32_t(D3D11_REQ_TEXTURE2D_DIMENSION)) return;
+namespace {
+
+bool validTextureSize(int32_t w, int32_t h) {
+    return w >= 1 && h >= 1 && w <= int32_t(D3D11_REQ_TEXTURE2D_DIMENSION) && h <= int32_t(D3D11_REQ_TEXTURE2D_DIMENSION);
+}
+
+void setShape(DeviceTexture& record, int32_t w, int32_t h, uint8_t flags) {
     record.storeFlag = (flags & TEXTURE_FLAG_STORE) ? 1 : 0;
     record.mipmapped = (flags & TEXTURE_FLAG_MIPMAP) ? 1 : 0;
     record.size = std::max(w, h);
     record.width = w;
     record.height = h;
     record.mipLevels = record.mipmapped ? devTexLevelCount(w, h) : 1;
+}
+
+}  // namespace
+
+void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
+                      int32_t srcH, uint8_t flags) {
+    if (srcW < 1 || srcH < 1 || !pixels || !validTextureSize(w, h)) return;
+    setShape(record, w, h, flags);
     // Level 0 is the record's CPU copy itself: the largest textures are not held twice.
     record.pixels = devTexLevelZero(pixels, srcW, srcH, w, h);
+    buildTexture(record);
+}
+
+void devTexAdoptPixels(DeviceTexture& record, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags) {
+    std::shared_ptr<uint8_t[]> owned(pixels, std::free);
+    if (!pixels || !validTextureSize(w, h)) return;
+    setShape(record, w, h, flags);
+    record.pixels = std::move(owned);
     buildTexture(record);
 }
 

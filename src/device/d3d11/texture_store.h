@@ -75,6 +75,9 @@ int32_t devStoreCreateFree(TextureStore& store, int32_t w, int32_t h, const uint
 // Makes (or replaces) the texture of slot n.
 void devStoreSet(TextureStore& store, int32_t n, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
                  int32_t srcH, uint8_t flags);
+// The same with w x h RGBA pixels from malloc that the record keeps as its level 0 (no copy); they are
+// freed on every path.
+void devStoreAdopt(TextureStore& store, int32_t n, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags);
 // Slot a shares slot b's texture, view, pixels and material; an empty b gives a an empty record.
 void devStoreAlias(TextureStore& store, int32_t a, int32_t b);
 // Empties slot n and deletes its record.
@@ -95,6 +98,9 @@ void devTexRecordRelease(DeviceTexture& record);
 // texture, which draws as none) when a size is below 1 or the pixels are missing.
 void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
                       int32_t srcH, uint8_t flags);
+// The same from w x h pixels of malloc's taken as the record's level 0 (freed when it drops them, or
+// at once when no texture is made).
+void devTexAdoptPixels(DeviceTexture& record, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags);
 // Writes w x h RGB pixels as (R, G, B, 255) at (x, y) of the CPU copy (only the part inside the
 // texture), then refreshes the whole texture.
 void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "device/d3d11/quad_batches.h"
@@ -87,7 +88,8 @@ void copyRow(const BitmapFont& font, uint8_t* page, int32_t y, int32_t from, int
 }
 
 // Rows of glyphs whose columns span less than a page width, packed top to bottom into pages. Each
-// page goes to the device as soon as it is full, so one page buffer is held at a time.
+// page goes to the device as soon as it is full, which keeps its buffer as the texture's pixels. The
+// buffer comes zeroed from calloc: the rows no glyph reaches are never written.
 void packPages(BitmapFont& font, int32_t count) {
     const int32_t limit = fontPageReservation(font.firstTexture);
     const int32_t h = font.stripHeight;
@@ -95,17 +97,18 @@ void packPages(BitmapFont& font, int32_t count) {
         for (int32_t m = 0; m < count; ++m) font.glyphs[m].width = 0;
         count = 0;
     }
-    std::vector<uint8_t> buffer;
+    uint8_t* buffer = nullptr;
     int32_t made = 0;  // pages handed to the device
     auto finishPage = [&] {
-        if (buffer.empty()) return;
+        if (!buffer) return;
         if (font.device) {
             if (made == 0) devSetState(*font.device, 7, 16);
-            devTextureSetSquare(*font.device, font.firstTexture + made, FONT_PAGE_SIZE, buffer.data(), FONT_PAGE_SIZE,
-                                0);
+            devTextureAdoptSquare(*font.device, font.firstTexture + made, FONT_PAGE_SIZE, buffer, 0);
+        } else {
+            std::free(buffer);
         }
         ++made;
-        buffer.clear();
+        buffer = nullptr;
     };
     int32_t y = 0;
     int32_t page = 0;
@@ -118,14 +121,15 @@ void packPages(BitmapFont& font, int32_t count) {
             c = a;
             continue;
         }
-        if (buffer.empty()) buffer.assign(size_t(FONT_PAGE_SIZE) * FONT_PAGE_SIZE * 4, 0);
+        if (!buffer) buffer = static_cast<uint8_t*>(std::calloc(size_t(FONT_PAGE_SIZE) * FONT_PAGE_SIZE, 4));
+        if (!buffer) throw std::bad_alloc();
         for (int32_t k = c; k < a; ++k) {
             GlyphCell& g = font.glyphs[k];
             g.pageX = g.stripX - left;
             g.pageY = y;
             g.texture = font.firstTexture + page;
         }
-        copyRow(font, buffer.data(), y, left, font.glyphs[a - 1].stripX + font.glyphs[a - 1].width);
+        copyRow(font, buffer, y, left, font.glyphs[a - 1].stripX + font.glyphs[a - 1].width);
         y += h + 1;
         if (h + y > FONT_PAGE_SIZE - 1) {
             finishPage();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "device/d3d11/state_switcher.h"
@@ -20,7 +21,14 @@ void fontsAttachDevice(RenderDevice* device) {
     text3DFont.device = device;  // the 3D text's buffers live on the player's device
 }
 
-void textFontBuild() {
+namespace {
+
+struct TextFontStrip {
+    uint8_t* pixels = nullptr;  // malloc'd, handed to the font
+    int32_t width = 0, height = 0;
+};
+
+TextFontStrip renderTextFontStrip() {
     FontAtlasBuilder builder;
     fontInitFreeType(builder);
     fontSetAtlasStyle(builder, 1, 0xFFFFFF);
@@ -33,14 +41,34 @@ void textFontBuild() {
     // A system without the file gets the best match of its family.
     const std::string path = platformFontPath("tahoma.ttf");
     fontOpenFace(builder, path.c_str());
-    uint8_t* strip = fontRenderAtlas(builder);
+    TextFontStrip strip;
+    strip.pixels = fontRenderAtlas(builder);
+    strip.width = builder.atlasWidth;
+    strip.height = builder.atlasHeight;
+    return strip;
+}
+
+// A strip begun and not taken (a start that failed before the fonts) is waited for and freed at exit.
+struct PendingStrip {
+    std::future<TextFontStrip> strip;
+    ~PendingStrip() {
+        if (strip.valid()) std::free(strip.get().pixels);
+    }
+} pending;
+
+}  // namespace
+
+void textFontPrepare() {
+    if (!pending.strip.valid()) pending.strip = std::async(std::launch::async, renderTextFontStrip);
+}
+
+void textFontBuild() {
+    const TextFontStrip strip = pending.strip.valid() ? pending.strip.get() : renderTextFontStrip();
     if (textFont.device) devSetState(*textFont.device, 7, 16);
-    fontBuildFromStripSimple(textFont, strip, builder.atlasWidth, builder.atlasHeight, nullptr,
-                             TEXT_FONT_FIRST_TEXTURE);
+    fontBuildFromStripSimple(textFont, strip.pixels, strip.width, strip.height, nullptr, TEXT_FONT_FIRST_TEXTURE);
     if (textFont.device) devSetState(*textFont.device, 7, 15);
     fontSetSpaceWidth(textFont, 12.0f);
     fontSetCharSpacing(textFont, 5.0f);
-    fontCloseFace(builder);
 }
 
 bool glyphStripDecode(ImageRecord* out) {

@@ -66,14 +66,19 @@ void logFailure(int32_t slot, char* error)
     std::free(error);
 }
 
-// Construct, store (recorded as the scene's own), attach, unit mesh, text: with deferEffectCompile
-// set the text is only translated.
-EffectBuffer* makeEffect(SceneContext* scene, int32_t slot, char** error)
+// Construct, store (recorded as the scene's own), attach, unit mesh: an effect without its text yet.
+EffectBuffer* prepareEffect(SceneContext* scene, int32_t slot)
 {
     EffectBuffer* effect = constructEffectBuffer(new EffectBuffer);
     effectsTakeBuiltIn(scene, slot, effect);
     devBufferAttach(*effect, *scene->device);
     devBufferUnitMesh(*effect);
+    return effect;
+}
+
+EffectBuffer* makeEffect(SceneContext* scene, int32_t slot, char** error)
+{
+    EffectBuffer* effect = prepareEffect(scene, slot);
     *error = devBufferSetEffect(*effect, textOf(slot));
     return effect;
 }
@@ -88,6 +93,8 @@ int32_t finished()
     return effectCompileFinished.load(std::memory_order_acquire);
 }
 
+// Each batch row's effect is made here and handed to a worker that translates its text and compiles
+// it: the translations run side by side as the compiles do.
 void runBatch(SceneContext* scene)
 {
     RenderDevice& device = *scene->device;
@@ -109,16 +116,17 @@ void runBatch(SceneContext* scene)
             break;  // cannot happen with 123 batch rows; the job table bounds it anyway
         while (effectCompileStarted - finished() > std::max(effectCompileUnfinishedLimit, 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        char* error = nullptr;
-        EffectBuffer* effect = makeEffect(scene, slot, &error);
-        logFailure(slot, error);
+        EffectBuffer* effect = prepareEffect(scene, slot);
         const int32_t number = BUILTIN_EFFECT_NUMBERS[slot];
         effect->builtinId = number;
         if (number >= 0 && number < BUILTIN_EFFECT_REFS)
             scene->builtinEffectRefs[number] = &scene->builtinEffects[slot];
         EffectCompileJob& job = effectCompileJobs[effectCompileStarted];
         job.effect = effect;
+        job.slot = slot;
+        job.text = textOf(slot);
         job.bindingKind = row.bindingKind;
+        job.translateError = nullptr;
         job.error = nullptr;
         const int32_t running = effectCompileStarted - finished() + 1;
         int32_t peak = effectCompilePeakRunning.load();
@@ -141,16 +149,15 @@ void runBatch(SceneContext* scene)
     }
     for (std::thread& worker : workers)
         worker.join();
+    // The scripts that did not translate first, in slot order, then those that did not compile.
     for (int32_t i = 0; i < effectCompileStarted; ++i) {
         EffectCompileJob& job = effectCompileJobs[i];
-        if (job.error != nullptr)
-            for (int32_t slot = 0; slot < BUILTIN_OWNED_SLOTS; ++slot)
-                if (scene->builtinEffects[slot] == job.effect) {
-                    logFailure(slot, job.error);
-                    job.error = nullptr;
-                    break;
-                }
-        std::free(job.error);
+        logFailure(job.slot, job.translateError);
+        job.translateError = nullptr;
+    }
+    for (int32_t i = 0; i < effectCompileStarted; ++i) {
+        EffectCompileJob& job = effectCompileJobs[i];
+        logFailure(job.slot, job.error);
         job.error = nullptr;
     }
     device.deferEffectCompile = 0;
@@ -187,6 +194,8 @@ bool shared(int32_t slot, bool pointClouds = true)
 
 void effectsCompileWorker(EffectCompileJob* job)
 {
+    // The creator's deferEffectCompile makes the first call translate only.
+    job->translateError = devBufferSetEffect(*job->effect, job->text);
     job->error = devBufferSetEffect(*job->effect, nullptr);
     const int32_t kind = job->bindingKind;
     if (kind >= 0 && kind < SAMPLER_BINDING_KINDS && kind != SAMPLER_KIND_UNTOUCHED)

@@ -1,9 +1,10 @@
 #pragma once
 
 // Creation of a scene's built-in effects: every call makes only the effects whose owned slot is still
-// empty and whose creation group the scene's lighting level allows, translating each script on the
-// calling thread and compiling it on a short-lived worker thread (at most 17 at once), then refreshes
-// the registry, points the role slots, re-sends MULTI / Radius / FALLOFF and rebinds the samplers.
+// empty and whose creation group the scene's lighting level allows (the S rows translated and compiled
+// on the calling thread, every other row on a short-lived worker thread, at most 17 at once), then
+// refreshes the registry, points the role slots, re-sends MULTI / Radius / FALLOFF and rebinds the
+// samplers.
 
 #include <atomic>
 #include <cstdint>
@@ -20,8 +21,11 @@ extern int32_t effectCompileUnfinishedLimit;
 
 struct EffectCompileJob {
     EffectBuffer* effect = nullptr;
+    int32_t slot = -1;              // the owned slot the effect fills
+    const char* text = nullptr;     // the script, translated by the worker before it compiles
     int32_t bindingKind = 0;
-    char* error = nullptr;  // the device's message (malloc), read by the creator after its wait
+    char* translateError = nullptr; // the translator's message (malloc), read by the creator after its wait
+    char* error = nullptr;          // the device's message (malloc), read by the creator after its wait
 };
 
 extern EffectCompileJob effectCompileJobs[EFFECT_COMPILE_JOBS];
@@ -34,8 +38,9 @@ extern std::atomic<int32_t> effectCompileFinished;
 extern std::atomic<int32_t> effectCompilePeakRunning;
 extern std::atomic<int32_t> effectCompileWorkersStarted;
 
-// The thread procedure of one compile worker: compiles the translation made by the creator, binds the
-// sampler kind (0..19 but 3, `Bump` on 5), counts itself finished.
+// The thread procedure of one compile worker: translates the job's text (the creator defers the
+// compile), compiles the translation, binds the sampler kind (0..19 but 3, `Bump` on 5), counts itself
+// finished.
 void effectsCompileWorker(EffectCompileJob* job);
 
 void effectsCreateBuiltIns(SceneContext* scene);

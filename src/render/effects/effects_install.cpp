@@ -12,10 +12,17 @@
 
 namespace {
 
+// Set when the start-up has made the main scene's set, in its own step after the start-up's restart
+// and its first frame: that restart has no run to undo, so the set is made once, and not before the
+// first frame.
+bool startupSetMade = false;
+
 // The run teardown's last step: a creation call, then every registered slot gets its saved effect
 // back, so no script replacement outlives the run.
 void teardownEffects()
 {
+    if (!startupSetMade)
+        return;
     effectsCreateBuiltIns(&mainScene);
     effectsStoreSlotTable(&mainScene);
 }
@@ -30,6 +37,7 @@ void renderEffectsInstall()
     frameHooks.effectsCreateBuiltIns = [] {
         multiVector.y = 10.0f;
         effectsCreateBuiltIns(&mainScene);
+        startupSetMade = true;
     };
     secondarySceneHooks.effectsBuildSlotRefs = effectsBuildSlotRefs;
     frameHooks.effectsBindSamplers = [] { effectsBindSamplers(&mainScene, mainScene.bumpSamplerMode); };
