@@ -994,10 +994,92 @@ inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* r
 }
 
 // The lines a mixed loop body runs without the line loop: generated code, quick conditions, else
-// jumps and condition ends.
+// jumps, condition ends, and switches with constant cases (their case lines, ends and breaks).
 constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
-                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION;
-static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32);
+                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION |
+                                      1u << TYPE_SWITCH | 1u << TYPE_CASE | 1u << TYPE_ENDSWITCH | 1u << TYPE_BREAK;
+static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32 && TYPE_ENDSWITCH < 32);
+
+// The end line of the switch at line k, as switchCaseLine finds it (lineCount when it has none).
+int32_t switchEndLine(const SourceLine* lines, int32_t lineCount, int32_t k)
+{
+    int32_t nested = 0;
+    for (++k; k < lineCount; ++k) {
+        if (lines[k].type == TYPE_SWITCH) {
+            ++nested;
+        } else if (lines[k].type == TYPE_ENDSWITCH) {
+            if (nested == 0) {
+                break;
+            }
+            --nested;
+        }
+    }
+    return k;
+}
+
+// A case value that is an int constant: what executorTreeInt gives for it, read without a walk.
+inline bool constantCaseValue(const ExprNode* v)
+{
+    return v != nullptr && v->kind == EXPR_INT_CONST && v->floatLeaf == nullptr &&
+           (v->intLeaf == nullptr || v->intLeaf == &v->index);
+}
+
+// The own cases of the switches of a mixed loop body whose case values are all int constants, found
+// when its runner starts, so a round finds its case without walking the lines or the case trees.
+constexpr int32_t MIXED_SWITCHES = 4;
+constexpr int32_t MIXED_SWITCH_CASES = 16;
+struct SwitchCases {
+    int32_t line = -1;
+    int32_t end = 0;
+    int32_t count = 0;
+    int32_t values[MIXED_SWITCH_CASES];
+    int32_t lines[MIXED_SWITCH_CASES];
+};
+struct BodySwitches {
+    SwitchCases switches[MIXED_SWITCHES];
+    int32_t count = 0;
+
+    const SwitchCases* find(int32_t line) const
+    {
+        for (int32_t n = 0; n < count; ++n) {
+            if (switches[n].line == line) {
+                return &switches[n];
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The switches of lines start..end-1 that end inside them and fit the tables.
+void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start, int32_t end, BodySwitches& out)
+{
+    for (int32_t k = start; k < end && out.count < MIXED_SWITCHES; ++k) {
+        if (lines[k].type != TYPE_SWITCH || lines[k].tree == nullptr) {
+            continue;
+        }
+        SwitchCases& t = out.switches[out.count];
+        t.line = k;
+        t.end = switchEndLine(lines, lineCount, k);
+        t.count = 0;
+        bool fits = t.end < end;
+        int32_t nested = 0;
+        for (int32_t j = k + 1; fits && j < t.end; ++j) {
+            const uint8_t type = lines[j].type;
+            nested += type == TYPE_SWITCH ? 1 : type == TYPE_ENDSWITCH ? -1 : 0;
+            if (type != TYPE_CASE || nested != 0 || lines[j].tree == nullptr) {
+                continue;
+            }
+            fits = t.count < MIXED_SWITCH_CASES && constantCaseValue(lines[j].tree);
+            if (fits) {
+                t.values[t.count] = lines[j].tree->index;
+                t.lines[t.count++] = j;
+            }
+        }
+        if (fits) {
+            ++out.count;
+        }
+    }
+}
 
 // A quick int for loop whose body has lines of other kinds as well, entered at its body after its
 // loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
@@ -1010,9 +1092,24 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
     ForEntry& top = s.fors[s.forDepth - 1];
     const int32_t start = top.bodyStart;
     const auto span = static_cast<uint32_t>(nextLine - start);
+    BodySwitches switches;
+    findBodySwitches(lines, lineCount, start, nextLine, switches);
+    // A switch is taken when its cases are in the tables and a matching case has room for its
+    // block; a break only when it leaves a switch that is the innermost open block.
     const auto taken = [&](int32_t k) {
-        const uint8_t type = lines[k].type;
-        return static_cast<uint32_t>(k - start) < span && type < 32 && (MIXED_BODY_LINES >> type & 1u) != 0;
+        const SourceLine& line = lines[k];
+        const uint8_t type = line.type;
+        if (static_cast<uint32_t>(k - start) >= span || type >= 32 || (MIXED_BODY_LINES >> type & 1u) == 0) {
+            return false;
+        }
+        if (type == TYPE_SWITCH) {
+            return s.blockDepth < 3 * EXECUTOR_BLOCK_LIMIT && switches.find(k) != nullptr;
+        }
+        if (type == TYPE_BREAK) {
+            return s.blockDepth > 0 && s.blocks[s.blockDepth - 1] == Block::Switch && line.jumpTarget > k &&
+                   line.jumpTarget < nextLine && lines[line.jumpTarget].type == TYPE_ENDSWITCH;
+        }
+        return true;
     };
     // A body whose first line the runner does not take goes back to the line loop at once.
     if (start != nextLine && !taken(start)) {
@@ -1057,6 +1154,30 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 break;
             case TYPE_ELSE:
                 k = line.jumpTarget;
+                break;
+            case TYPE_SWITCH: {
+                // As switchCaseLine and the line loop: the line after the first matching case, its
+                // block pushed, else the line after the switch's end.
+                const SwitchCases& cases = *switches.find(k);
+                const int32_t v = executorTreeInt(function, line.tree);
+                k = cases.end + 1;
+                for (int32_t n = 0; n < cases.count; ++n) {
+                    if (cases.values[n] == v) {
+                        s.pushBlock(Block::Switch);
+                        k = cases.lines[n] + 1;
+                        break;
+                    }
+                }
+                break;
+            }
+            case TYPE_ENDSWITCH:
+                s.popBlock(Block::Switch);
+                ++k;
+                break;
+            case TYPE_BREAK:
+                // The switch on top ends: on past its end line, which the break names.
+                --s.blockDepth;
+                k = line.jumpTarget + 1;
                 break;
             default:
                 ++k;
