@@ -549,22 +549,36 @@ constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence
 }
 
 template <bool CONDITION>
-bool runAll(const BytecodeBlock* block)
+constexpr std::array<Routine, BYTECODE_OPCODE_COUNT> ROUTINES =
+    routineTable<CONDITION>(std::make_integer_sequence<int32_t, BYTECODE_OPCODE_COUNT>{});
+
+// A block that may run: built whole, with the owner whose temporaries it uses.
+inline bool runnable(const BytecodeBlock* block)
 {
-    static constexpr std::array<Routine, BYTECODE_OPCODE_COUNT> routines =
-        routineTable<CONDITION>(std::make_integer_sequence<int32_t, BYTECODE_OPCODE_COUNT>{});
-    if (block == nullptr || block->incomplete != 0 || block->owner == nullptr) {
-        return false;
-    }
+    return block != nullptr && block->incomplete == 0 && block->owner != nullptr;
+}
+
+template <bool CONDITION>
+void runInstructions(const BytecodeBlock* block)
+{
     // No instruction writes its own block: the count is read once.
     const BytecodeInstruction* run = block->run;
     const BytecodeInstruction* const end = run + block->runCount;
     for (; run < end; ++run) {
         const auto op = static_cast<uint32_t>(run->opcode);
         if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
-            routines[op](*run);  // unfilled and unknown numbers are skipped
+            ROUTINES<CONDITION>[op](*run);  // unfilled and unknown numbers are skipped
         }
     }
+}
+
+template <bool CONDITION>
+bool runAll(const BytecodeBlock* block)
+{
+    if (!runnable(block)) {
+        return false;
+    }
+    runInstructions<CONDITION>(block);
     return true;
 }
 
@@ -580,7 +594,18 @@ float runBytecode(BytecodeBlock* block)
 
 void runBytecodeStatement(BytecodeBlock* block)
 {
-    runAll<false>(block);
+    if (!runnable(block)) {
+        return;
+    }
+    // Many statement lines are one instruction: it runs without the loop.
+    if (block->runCount == 1) {
+        const auto op = static_cast<uint32_t>(block->run->opcode);
+        if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
+            ROUTINES<false>[op](*block->run);
+        }
+        return;
+    }
+    runInstructions<false>(block);
 }
 
 uint8_t runBytecodeCondition(BytecodeBlock* block)

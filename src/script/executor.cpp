@@ -993,12 +993,6 @@ inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* r
     return LoopExit::Other;
 }
 
-// The lines a mixed loop body runs without the line loop: generated code, quick conditions, else
-// jumps, condition ends, and switches with constant cases (their case lines, ends and breaks).
-constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
-                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION |
-                                      1u << TYPE_SWITCH | 1u << TYPE_CASE | 1u << TYPE_ENDSWITCH | 1u << TYPE_BREAK;
-static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32 && TYPE_ENDSWITCH < 32);
 
 // The end line of the switch at line k, as switchCaseLine finds it (lineCount when it has none).
 int32_t switchEndLine(const SourceLine* lines, int32_t lineCount, int32_t k)
@@ -1028,7 +1022,55 @@ inline bool constantCaseValue(const ExprNode* v)
 // when its runner starts, so a round finds its case without walking the lines or the case trees.
 constexpr int32_t MIXED_SWITCHES = 4;
 constexpr int32_t MIXED_SWITCH_CASES = 16;
+
+// A switch value that is an int leaf, or int arithmetic of two int leaves, read as evalTreeInt
+// reads it without the walk; any other value is evaluated by executorTreeInt.
+struct QuickIntValue {
+    ExprNode* node = nullptr;
+    const int32_t* left = nullptr;
+    const int32_t* right = nullptr;
+    uint8_t kind = EXPR_NONE;  // EXPR_NONE: the leaf `left`; 255: the tree walk
+
+    void find(ExprNode* tree)
+    {
+        node = tree;
+        kind = EXPR_KIND_UNSET;
+        if (executorHooks.evalTreeInt != treeIntEntry) {
+            return;
+        }
+        if (tree->intLeaf != nullptr) {
+            left = tree->intLeaf;
+            kind = EXPR_NONE;
+            return;
+        }
+        const bool intArithmetic = tree->kind == EXPR_REM || ((tree->kind == EXPR_ADD || tree->kind == EXPR_MUL ||
+                                                               tree->kind == EXPR_DIV ||
+                                                               (tree->kind == EXPR_SUB && tree->next == nullptr)) &&
+                                                              tree->valueKind != EXPR_VALUE_FLOAT_PARTS);
+        if (tree->floatLeaf == nullptr && intArithmetic && tree->left != nullptr && tree->right != nullptr &&
+            tree->left->intLeaf != nullptr && tree->right->intLeaf != nullptr) {
+            left = tree->left->intLeaf;
+            right = tree->right->intLeaf;
+            kind = tree->kind;
+        }
+    }
+
+    int32_t value(CompiledFunction* function) const
+    {
+        switch (kind) {
+        case EXPR_NONE: return *left;
+        case EXPR_ADD: return treeWrapAdd(*left, *right);
+        case EXPR_SUB: return treeWrapSub(*left, *right);
+        case EXPR_MUL: return treeWrapMul(*left, *right);
+        case EXPR_DIV: return treeDivideInts(*left, *right);
+        case EXPR_REM: return treeRemainderInts(*left, *right);
+        default: return executorTreeInt(function, node);
+        }
+    }
+};
+
 struct SwitchCases {
+    QuickIntValue value;
     int32_t line = -1;
     int32_t end = 0;
     int32_t count = 0;
@@ -1058,6 +1100,7 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
             continue;
         }
         SwitchCases& t = out.switches[out.count];
+        t.value.find(lines[k].tree);
         t.line = k;
         t.end = switchEndLine(lines, lineCount, k);
         t.count = 0;
@@ -1082,7 +1125,8 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
 }
 
 // A quick int for loop whose body has lines of other kinds as well, entered at its body after its
-// loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
+// loop end (line `nextLine`) went round again: generated code, quick conditions, else jumps,
+// condition ends, switches with constant cases (their case lines, ends and breaks) and the loop end run
 // here, as the line loop would run them (stop check, source line and progress of every line); at
 // any other line the line loop takes over.
 template <bool Machine, bool Reports>
@@ -1092,96 +1136,133 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
     ForEntry& top = s.fors[s.forDepth - 1];
     const int32_t start = top.bodyStart;
     const auto span = static_cast<uint32_t>(nextLine - start);
+    // The switches' tables, made when the runner meets its first switch.
     BodySwitches switches;
-    findBodySwitches(lines, lineCount, start, nextLine, switches);
-    // A switch is taken when its cases are in the tables and a matching case has room for its
-    // block; a break only when it leaves a switch that is the innermost open block.
-    const auto taken = [&](int32_t k) {
-        const SourceLine& line = lines[k];
-        const uint8_t type = line.type;
-        if (static_cast<uint32_t>(k - start) >= span || type >= 32 || (MIXED_BODY_LINES >> type & 1u) == 0) {
-            return false;
-        }
-        if (type == TYPE_SWITCH) {
-            return s.blockDepth < 3 * EXECUTOR_BLOCK_LIMIT && switches.find(k) != nullptr;
-        }
-        if (type == TYPE_BREAK) {
-            return s.blockDepth > 0 && s.blocks[s.blockDepth - 1] == Block::Switch && line.jumpTarget > k &&
-                   line.jumpTarget < nextLine && lines[line.jumpTarget].type == TYPE_ENDSWITCH;
-        }
-        return true;
-    };
-    // A body whose first line the runner does not take goes back to the line loop at once.
-    if (start != nextLine && !taken(start)) {
-        i = start;
-        return LoopExit::Other;
-    }
+    bool switchesFound = false;
+    // Bytecode lines go straight to the installed interpreter, as runCodeLine would send them.
+    const bool interpreter =
+        executorHooks.runBytecode == runBytecode && executorHooks.runBytecodeCondition == runBytecodeCondition;
     const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
     int32_t k = start;
     for (;;) {
         while (k != nextLine) {
-            if (!taken(k)) {
+            if (static_cast<uint32_t>(k - start) >= span) {
                 i = k;
                 return LoopExit::Other;
             }
-            if (lineMustStop()) {
-                i = k;
-                return LoopExit::Stop;
-            }
             SourceLine& line = lines[k];
-            *runningLine = line.sourceLine;
+            // Each line the runner takes has the line loop's check and mark before it runs (true:
+            // the run must stop, `i` at the line); any other sends the run back to the line loop,
+            // at that line, untouched.
+            const auto stops = [&] {
+                if (lineMustStop()) {
+                    i = k;
+                    return true;
+                }
+                *runningLine = line.sourceLine;
+                return false;
+            };
             switch (line.type) {
             case TYPE_OPGENERATED:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
                     reinterpret_cast<LineCode>(line.jitCode)();
+                } else if (interpreter && line.bytecode != nullptr) {
+                    runBytecodeStatement(line.bytecode);
                 } else {
                     runCodeLine(&line);
                 }
                 k = line.jumpTarget;
                 break;
             case TYPE_CONDITIONCODE: {
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
                                            ? reinterpret_cast<LineCode>(line.jitCode)()
-                                           : runCodeCondition(&line);
+                                       : interpreter && line.bytecode != nullptr ? runBytecodeCondition(line.bytecode)
+                                                                                 : runCodeCondition(&line);
                 k = passed != 0 ? k + 1 : line.jumpTarget;
                 break;
             }
             case TYPE_CONDITIONQ:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 k = quickTest(function, line.tree, false) ? k + 1 : line.jumpTarget;
                 break;
             case TYPE_CONDITIONQF:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 k = quickTest(function, line.tree, true) ? k + 1 : line.jumpTarget;
                 break;
             case TYPE_ELSE:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 k = line.jumpTarget;
                 break;
             case TYPE_SWITCH: {
-                // As switchCaseLine and the line loop: the line after the first matching case, its
-                // block pushed, else the line after the switch's end.
-                const SwitchCases& cases = *switches.find(k);
-                const int32_t v = executorTreeInt(function, line.tree);
-                k = cases.end + 1;
-                for (int32_t n = 0; n < cases.count; ++n) {
-                    if (cases.values[n] == v) {
+                // Taken when its cases are in the tables and a matching case has room for its block.
+                // Then as switchCaseLine and the line loop: the line after the first matching case,
+                // its block pushed, else the line after the switch's end.
+                if (!switchesFound) {
+                    findBodySwitches(lines, lineCount, start, nextLine, switches);
+                    switchesFound = true;
+                }
+                const SwitchCases* cases = switches.find(k);
+                if (cases == nullptr || s.blockDepth >= 3 * EXECUTOR_BLOCK_LIMIT) {
+                    i = k;
+                    return LoopExit::Other;
+                }
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                const int32_t v = cases->value.value(function);
+                k = cases->end + 1;
+                for (int32_t n = 0; n < cases->count; ++n) {
+                    if (cases->values[n] == v) {
                         s.pushBlock(Block::Switch);
-                        k = cases.lines[n] + 1;
+                        k = cases->lines[n] + 1;
                         break;
                     }
                 }
                 break;
             }
             case TYPE_ENDSWITCH:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 s.popBlock(Block::Switch);
                 ++k;
                 break;
             case TYPE_BREAK:
-                // The switch on top ends: on past its end line, which the break names.
+                // Taken when it leaves a switch that is the innermost open block: on past the
+                // switch's end line, which the break names.
+                if (s.blockDepth <= 0 || s.blocks[s.blockDepth - 1] != Block::Switch || line.jumpTarget <= k ||
+                    line.jumpTarget >= nextLine || lines[line.jumpTarget].type != TYPE_ENDSWITCH) {
+                    i = k;
+                    return LoopExit::Other;
+                }
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 --s.blockDepth;
                 k = line.jumpTarget + 1;
                 break;
-            default:
+            case TYPE_FINCONDITION:
+            case TYPE_CASE:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 ++k;
                 break;
+            default:
+                i = k;
+                return LoopExit::Other;
             }
             reportLoopProgress<Reports>(function, k, lineCount);
         }
