@@ -994,6 +994,28 @@ inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* r
 }
 
 
+// A call statement whose arguments are generated code (TYPE_ACTIONCODE) or that has none
+// (TYPE_ACTIONCODEVOID): the arguments stored, then the callee run.
+inline void runCodeCall(CompiledFunction* function, SourceLine& line, bool floatEntry)
+{
+    if (line.type == TYPE_ACTIONCODE) {
+        lineCode(&line);
+    }
+    CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+    if (callee != nullptr) {
+        runFunctionEntry(callee, function->callerHostValues, nullptr, floatEntry);
+    }
+}
+
+// The lines a mixed loop body runs without the line loop (mixedForRounds takes a switch and a
+// break only in the cases it names).
+constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
+                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION |
+                                      1u << TYPE_SWITCH | 1u << TYPE_CASE | 1u << TYPE_ENDSWITCH | 1u << TYPE_BREAK |
+                                      1u << TYPE_ACTIONCODE | 1u << TYPE_ACTIONCODEVOID;
+static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32 && TYPE_ENDSWITCH < 32 && TYPE_ACTIONCODE < 32 &&
+              TYPE_ACTIONCODEVOID < 32);
+
 // The end line of the switch at line k, as switchCaseLine finds it (lineCount when it has none).
 int32_t switchEndLine(const SourceLine* lines, int32_t lineCount, int32_t k)
 {
@@ -1025,15 +1047,18 @@ constexpr int32_t MIXED_SWITCH_CASES = 16;
 
 // A switch value that is an int leaf, or int arithmetic of two int leaves, read as evalTreeInt
 // reads it without the walk; any other value is evaluated by executorTreeInt.
+// Set by find (a body's tables are filled only when it has a switch).
 struct QuickIntValue {
-    ExprNode* node = nullptr;
-    const int32_t* left = nullptr;
-    const int32_t* right = nullptr;
-    uint8_t kind = EXPR_NONE;  // EXPR_NONE: the leaf `left`; 255: the tree walk
+    ExprNode* node;
+    const int32_t* left;
+    const int32_t* right;
+    uint8_t kind;  // EXPR_NONE: the leaf `left`; EXPR_KIND_UNSET: the tree walk
 
     void find(ExprNode* tree)
     {
         node = tree;
+        left = nullptr;
+        right = nullptr;
         kind = EXPR_KIND_UNSET;
         if (executorHooks.evalTreeInt != treeIntEntry) {
             return;
@@ -1071,9 +1096,9 @@ struct QuickIntValue {
 
 struct SwitchCases {
     QuickIntValue value;
-    int32_t line = -1;
-    int32_t end = 0;
-    int32_t count = 0;
+    int32_t line;
+    int32_t end;
+    int32_t count;
     int32_t values[MIXED_SWITCH_CASES];
     int32_t lines[MIXED_SWITCH_CASES];
 };
@@ -1126,16 +1151,21 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
 
 // A quick int for loop whose body has lines of other kinds as well, entered at its body after its
 // loop end (line `nextLine`) went round again: generated code, quick conditions, else jumps,
-// condition ends, switches with constant cases (their case lines, ends and breaks) and the loop end run
-// here, as the line loop would run them (stop check, source line and progress of every line); at
+// condition ends, switches with constant cases (their case lines, ends and breaks), calls with code
+// arguments and the loop end run here, as the line loop would run them (stop check, source line and progress of every line); at
 // any other line the line loop takes over.
 template <bool Machine, bool Reports>
 inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                               int32_t* runningLine, int32_t nextLine, int32_t& i)
+                               int32_t* runningLine, int32_t nextLine, bool floatEntry, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
     const int32_t start = top.bodyStart;
     const auto span = static_cast<uint32_t>(nextLine - start);
+    // A body whose first line the runner does not take goes back to the line loop at once.
+    if (start != nextLine && (lines[start].type >= 32 || (MIXED_BODY_LINES >> lines[start].type & 1u) == 0)) {
+        i = start;
+        return LoopExit::Other;
+    }
     // The switches' tables, made when the runner meets its first switch.
     BodySwitches switches;
     bool switchesFound = false;
@@ -1253,6 +1283,14 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 --s.blockDepth;
                 k = line.jumpTarget + 1;
                 break;
+            case TYPE_ACTIONCODE:
+            case TYPE_ACTIONCODEVOID:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                runCodeCall(function, line, floatEntry);
+                ++k;
+                break;
             case TYPE_FINCONDITION:
             case TYPE_CASE:
                 if (stops()) {
@@ -1275,12 +1313,12 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
 
 template <bool Machine>
 LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+                     int32_t* runningLine, int32_t nextLine, bool floatEntry, int32_t& i)
 {
     if (function->progressHook != nullptr) {
-        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, i);
+        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
     }
-    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, i);
+    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
 }
 
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
@@ -1612,16 +1650,9 @@ inline bool straightLineRuns(uint8_t type)
         }
         break;
     case TYPE_ACTIONCODE:
-    case TYPE_ACTIONCODEVOID: {
-        if (line.type == TYPE_ACTIONCODE) {
-            lineCode(&line);
-        }
-        CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
-        if (callee != nullptr) {
-            runFunctionEntry(callee, function->callerHostValues, nullptr, floatEntry);
-        }
+    case TYPE_ACTIONCODEVOID:
+        runCodeCall(function, line, floatEntry);
         break;
-    }
     case TYPE_ACTIONCODELINK:
         lineCode(&line);
         break;
@@ -1824,8 +1855,9 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                                ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
                                : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
                 } else {
-                    exit = machine ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
-                                   : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
+                    exit = machine
+                               ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i)
+                               : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
                 }
                 stopped = exit == LoopExit::Stop;
                 // Back at a line the runner does not take: the progress of the line before is reported.
