@@ -548,9 +548,21 @@ constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence
     return {&execute<OPS, CONDITION>...};
 }
 
+// Indexed by the opcode's low byte: a finished block holds only known numbers and unfilled ones
+// (finishBytecodeBlock), and every number past the last opcode runs as nothing, so an instruction
+// needs no range test.
+constexpr int32_t ROUTINE_TABLE_SIZE = 256;
+static_assert(BYTECODE_UNFILLED < ROUTINE_TABLE_SIZE);
+
 template <bool CONDITION>
-constexpr std::array<Routine, BYTECODE_OPCODE_COUNT> ROUTINES =
-    routineTable<CONDITION>(std::make_integer_sequence<int32_t, BYTECODE_OPCODE_COUNT>{});
+constexpr std::array<Routine, ROUTINE_TABLE_SIZE> ROUTINES =
+    routineTable<CONDITION>(std::make_integer_sequence<int32_t, ROUTINE_TABLE_SIZE>{});
+
+template <bool CONDITION>
+inline void runInstruction(const BytecodeInstruction& in)
+{
+    ROUTINES<CONDITION>[static_cast<uint32_t>(in.opcode) & (ROUTINE_TABLE_SIZE - 1)](in);
+}
 
 // A block that may run: built whole, with the owner whose temporaries it uses.
 inline bool runnable(const BytecodeBlock* block)
@@ -565,10 +577,7 @@ void runInstructions(const BytecodeBlock* block)
     const BytecodeInstruction* run = block->run;
     const BytecodeInstruction* const end = run + block->runCount;
     for (; run < end; ++run) {
-        const auto op = static_cast<uint32_t>(run->opcode);
-        if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
-            ROUTINES<CONDITION>[op](*run);  // unfilled and unknown numbers are skipped
-        }
+        runInstruction<CONDITION>(*run);
     }
 }
 
@@ -599,10 +608,7 @@ void runBytecodeStatement(BytecodeBlock* block)
     }
     // Many statement lines are one instruction: it runs without the loop.
     if (block->runCount == 1) {
-        const auto op = static_cast<uint32_t>(block->run->opcode);
-        if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
-            ROUTINES<false>[op](*block->run);
-        }
+        runInstruction<false>(*block->run);
         return;
     }
     runInstructions<false>(block);
