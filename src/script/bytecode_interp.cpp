@@ -540,7 +540,7 @@ void execute(const BytecodeInstruction& in)
     }
 }
 
-using Routine = void (*)(const BytecodeInstruction&);
+using Routine = BytecodeRoutine;
 
 template <bool CONDITION, int32_t... OPS>
 constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence<int32_t, OPS...>)
@@ -551,7 +551,7 @@ constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence
 // Indexed by the opcode's low byte: a finished block holds only known numbers and unfilled ones
 // (finishBytecodeBlock), and every number past the last opcode runs as nothing, so an instruction
 // needs no range test.
-constexpr int32_t ROUTINE_TABLE_SIZE = 256;
+constexpr int32_t ROUTINE_TABLE_SIZE = BYTECODE_ROUTINE_TABLE_SIZE;
 static_assert(BYTECODE_UNFILLED < ROUTINE_TABLE_SIZE);
 
 template <bool CONDITION>
@@ -592,6 +592,8 @@ bool runAll(const BytecodeBlock* block)
 }
 
 }  // namespace
+
+const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines = ROUTINES<false>;
 
 float runBytecode(BytecodeBlock* block)
 {

@@ -1200,7 +1200,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
                     reinterpret_cast<LineCode>(line.jitCode)();
                 } else if (interpreter && line.bytecode != nullptr) {
-                    runBytecodeStatement(line.bytecode);
+                    runBytecodeStatementInPlace(line.bytecode);
                 } else {
                     runCodeLine(&line);
                 }
