@@ -1176,11 +1176,10 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
     int32_t k = start;
     for (;;) {
         while (k != nextLine) {
-            if (static_cast<uint32_t>(k - start) >= span) {
-                i = k;
-                return LoopExit::Other;
-            }
             SourceLine& line = lines[k];
+            // Set where a line goes on at its jump target, the one place the run can leave the
+            // body's lines (the next line, a case and a switch's end lie inside them or at its end).
+            bool jumped = false;
             // Each line the runner takes has the line loop's check and mark before it runs (true:
             // the run must stop, `i` at the line); any other sends the run back to the line loop,
             // at that line, untouched.
@@ -1205,6 +1204,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                     runCodeLine(&line);
                 }
                 k = line.jumpTarget;
+                jumped = true;
                 break;
             case TYPE_CONDITIONCODE: {
                 if (stops()) {
@@ -1214,26 +1214,30 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                                            ? reinterpret_cast<LineCode>(line.jitCode)()
                                        : interpreter && line.bytecode != nullptr ? runBytecodeCondition(line.bytecode)
                                                                                  : runCodeCondition(&line);
-                k = passed != 0 ? k + 1 : line.jumpTarget;
+                jumped = passed == 0;
+                k = jumped ? line.jumpTarget : k + 1;
                 break;
             }
             case TYPE_CONDITIONQ:
                 if (stops()) {
                     return LoopExit::Stop;
                 }
-                k = quickTest(function, line.tree, false) ? k + 1 : line.jumpTarget;
+                jumped = !quickTest(function, line.tree, false);
+                k = jumped ? line.jumpTarget : k + 1;
                 break;
             case TYPE_CONDITIONQF:
                 if (stops()) {
                     return LoopExit::Stop;
                 }
-                k = quickTest(function, line.tree, true) ? k + 1 : line.jumpTarget;
+                jumped = !quickTest(function, line.tree, true);
+                k = jumped ? line.jumpTarget : k + 1;
                 break;
             case TYPE_ELSE:
                 if (stops()) {
                     return LoopExit::Stop;
                 }
                 k = line.jumpTarget;
+                jumped = true;
                 break;
             case TYPE_SWITCH: {
                 // Taken when its cases are in the tables and a matching case has room for its block.
@@ -1303,6 +1307,10 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 return LoopExit::Other;
             }
             reportLoopProgress<Reports>(function, k, lineCount);
+            if (jumped && static_cast<uint32_t>(k - start) > span) {
+                i = k;
+                return LoopExit::Other;
+            }
         }
         if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
             return exit;
