@@ -111,7 +111,12 @@ void finishBytecodeBlock(BytecodeBlock* block)
             int32_t i = 0;
             for (block->cursor = block->first; block->cursor != nullptr && i < block->nodeCount;
                  block->cursor = block->cursor->next) {
-                block->run[i++] = block->cursor->instruction;
+                BytecodeInstruction& in = block->run[i++];
+                in = block->cursor->instruction;
+                // Unknown numbers run as unfilled: the runners then index their tables unchecked.
+                if (in.opcode < 0 || in.opcode >= BYTECODE_OPCODE_COUNT) {
+                    in.opcode = BYTECODE_UNFILLED;
+                }
             }
             block->runCount = i;
         }

@@ -1214,11 +1214,13 @@ BytecodeLineResult buildAssignment(BytecodeBlock* block, BytecodeBlock* spare, i
         return BYTECODE_LINE_NONE;
     }
     bindLineFastPointer(f, lineIndex, targetMode);
-    if (intValue && classify(line->tree).computed()) {
+    const bool computedValue = classify(line->tree).computed();
+    if (intValue && computedValue) {
         buildIntValue(block, line->tree);  // int slot 0
-    } else {
+    } else if (computedValue || targetMode == 66) {
         buildFloatValue(block, nullptr, line->tree);
     }
+    // An element store reads a leaf value where it lives (buildElementStore).
     const int16_t indexSlot = f->intTop;
     if (target->next != nullptr && spare != nullptr && classify(target->next).computed()) {
         buildIntValue(spare, target->next);

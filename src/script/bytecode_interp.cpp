@@ -540,7 +540,7 @@ void execute(const BytecodeInstruction& in)
     }
 }
 
-using Routine = void (*)(const BytecodeInstruction&);
+using Routine = BytecodeRoutine;
 
 template <bool CONDITION, int32_t... OPS>
 constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence<int32_t, OPS...>)
@@ -548,27 +548,52 @@ constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence
     return {&execute<OPS, CONDITION>...};
 }
 
+// Indexed by the opcode's low byte: a finished block holds only known numbers and unfilled ones
+// (finishBytecodeBlock), and every number past the last opcode runs as nothing, so an instruction
+// needs no range test.
+constexpr int32_t ROUTINE_TABLE_SIZE = BYTECODE_ROUTINE_TABLE_SIZE;
+static_assert(BYTECODE_UNFILLED < ROUTINE_TABLE_SIZE);
+
 template <bool CONDITION>
-bool runAll(const BytecodeBlock* block)
+constexpr std::array<Routine, ROUTINE_TABLE_SIZE> ROUTINES =
+    routineTable<CONDITION>(std::make_integer_sequence<int32_t, ROUTINE_TABLE_SIZE>{});
+
+template <bool CONDITION>
+inline void runInstruction(const BytecodeInstruction& in)
 {
-    static constexpr std::array<Routine, BYTECODE_OPCODE_COUNT> routines =
-        routineTable<CONDITION>(std::make_integer_sequence<int32_t, BYTECODE_OPCODE_COUNT>{});
-    if (block == nullptr || block->incomplete != 0 || block->owner == nullptr) {
-        return false;
-    }
+    ROUTINES<CONDITION>[static_cast<uint32_t>(in.opcode) & (ROUTINE_TABLE_SIZE - 1)](in);
+}
+
+// A block that may run: built whole, with the owner whose temporaries it uses.
+inline bool runnable(const BytecodeBlock* block)
+{
+    return block != nullptr && block->incomplete == 0 && block->owner != nullptr;
+}
+
+template <bool CONDITION>
+void runInstructions(const BytecodeBlock* block)
+{
     // No instruction writes its own block: the count is read once.
     const BytecodeInstruction* run = block->run;
     const BytecodeInstruction* const end = run + block->runCount;
     for (; run < end; ++run) {
-        const auto op = static_cast<uint32_t>(run->opcode);
-        if (op < static_cast<uint32_t>(BYTECODE_OPCODE_COUNT)) {
-            routines[op](*run);  // unfilled and unknown numbers are skipped
-        }
+        runInstruction<CONDITION>(*run);
     }
+}
+
+template <bool CONDITION>
+bool runAll(const BytecodeBlock* block)
+{
+    if (!runnable(block)) {
+        return false;
+    }
+    runInstructions<CONDITION>(block);
     return true;
 }
 
 }  // namespace
+
+const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines = ROUTINES<false>;
 
 float runBytecode(BytecodeBlock* block)
 {
@@ -580,7 +605,15 @@ float runBytecode(BytecodeBlock* block)
 
 void runBytecodeStatement(BytecodeBlock* block)
 {
-    runAll<false>(block);
+    if (!runnable(block)) {
+        return;
+    }
+    // Many statement lines are one instruction: it runs without the loop.
+    if (block->runCount == 1) {
+        runInstruction<false>(*block->run);
+        return;
+    }
+    runInstructions<false>(block);
 }
 
 uint8_t runBytecodeCondition(BytecodeBlock* block)

@@ -8,6 +8,7 @@
 // element reads carry the row's element count instead): a read outside gives 0, a store outside
 // is skipped and recorded in the run-time error record.
 
+#include <array>
 #include <cstdint>
 
 #include "script/bytecode.h"
@@ -24,6 +25,23 @@ float runBytecode(BytecodeBlock* block);
 
 // Runs a finished block as runBytecode does, for a statement: no value is read back.
 void runBytecodeStatement(BytecodeBlock* block);
+
+// The routines runBytecodeStatement runs instructions with, by the opcode's low byte.
+using BytecodeRoutine = void (*)(const BytecodeInstruction&);
+inline constexpr int32_t BYTECODE_ROUTINE_TABLE_SIZE = 256;
+extern const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines;
+
+// runBytecodeStatement of a block, a block of one instruction run in place (for a loop runner's
+// line, where a call costs the runner its registers).
+inline void runBytecodeStatementInPlace(BytecodeBlock* block)
+{
+    if (block->runCount == 1 && block->incomplete == 0 && block->owner != nullptr) {
+        const BytecodeInstruction& in = *block->run;
+        bytecodeStatementRoutines[static_cast<uint32_t>(in.opcode) & (BYTECODE_ROUTINE_TABLE_SIZE - 1)](in);
+        return;
+    }
+    runBytecodeStatement(block);
+}
 
 // Runs a finished block and returns the owner's first condition byte. The offset-register loads
 // are skipped here. A null or incomplete block runs nothing and gives 0.

@@ -993,76 +993,324 @@ inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* r
     return LoopExit::Other;
 }
 
-// The lines a mixed loop body runs without the line loop: generated code, quick conditions, else
-// jumps and condition ends.
+
+// A call statement whose arguments are generated code (TYPE_ACTIONCODE) or that has none
+// (TYPE_ACTIONCODEVOID): the arguments stored, then the callee run.
+inline void runCodeCall(CompiledFunction* function, SourceLine& line, bool floatEntry)
+{
+    if (line.type == TYPE_ACTIONCODE) {
+        lineCode(&line);
+    }
+    CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+    if (callee != nullptr) {
+        runFunctionEntry(callee, function->callerHostValues, nullptr, floatEntry);
+    }
+}
+
+// The lines a mixed loop body runs without the line loop (mixedForRounds takes a switch and a
+// break only in the cases it names).
 constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
-                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION;
-static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32);
+                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION |
+                                      1u << TYPE_SWITCH | 1u << TYPE_CASE | 1u << TYPE_ENDSWITCH | 1u << TYPE_BREAK |
+                                      1u << TYPE_ACTIONCODE | 1u << TYPE_ACTIONCODEVOID;
+static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32 && TYPE_ENDSWITCH < 32 && TYPE_ACTIONCODE < 32 &&
+              TYPE_ACTIONCODEVOID < 32);
+
+// The end line of the switch at line k, as switchCaseLine finds it (lineCount when it has none).
+int32_t switchEndLine(const SourceLine* lines, int32_t lineCount, int32_t k)
+{
+    int32_t nested = 0;
+    for (++k; k < lineCount; ++k) {
+        if (lines[k].type == TYPE_SWITCH) {
+            ++nested;
+        } else if (lines[k].type == TYPE_ENDSWITCH) {
+            if (nested == 0) {
+                break;
+            }
+            --nested;
+        }
+    }
+    return k;
+}
+
+// A case value that is an int constant: what executorTreeInt gives for it, read without a walk.
+inline bool constantCaseValue(const ExprNode* v)
+{
+    return v != nullptr && v->kind == EXPR_INT_CONST && v->floatLeaf == nullptr &&
+           (v->intLeaf == nullptr || v->intLeaf == &v->index);
+}
+
+// The own cases of the switches of a mixed loop body whose case values are all int constants, found
+// when its runner starts, so a round finds its case without walking the lines or the case trees.
+constexpr int32_t MIXED_SWITCHES = 4;
+constexpr int32_t MIXED_SWITCH_CASES = 16;
+
+// A switch value that is an int leaf, or int arithmetic of two int leaves, read as evalTreeInt
+// reads it without the walk; any other value is evaluated by executorTreeInt.
+// Set by find (a body's tables are filled only when it has a switch).
+struct QuickIntValue {
+    ExprNode* node;
+    const int32_t* left;
+    const int32_t* right;
+    uint8_t kind;  // EXPR_NONE: the leaf `left`; EXPR_KIND_UNSET: the tree walk
+
+    void find(ExprNode* tree)
+    {
+        node = tree;
+        left = nullptr;
+        right = nullptr;
+        kind = EXPR_KIND_UNSET;
+        if (executorHooks.evalTreeInt != treeIntEntry) {
+            return;
+        }
+        if (tree->intLeaf != nullptr) {
+            left = tree->intLeaf;
+            kind = EXPR_NONE;
+            return;
+        }
+        const bool intArithmetic = tree->kind == EXPR_REM || ((tree->kind == EXPR_ADD || tree->kind == EXPR_MUL ||
+                                                               tree->kind == EXPR_DIV ||
+                                                               (tree->kind == EXPR_SUB && tree->next == nullptr)) &&
+                                                              tree->valueKind != EXPR_VALUE_FLOAT_PARTS);
+        if (tree->floatLeaf == nullptr && intArithmetic && tree->left != nullptr && tree->right != nullptr &&
+            tree->left->intLeaf != nullptr && tree->right->intLeaf != nullptr) {
+            left = tree->left->intLeaf;
+            right = tree->right->intLeaf;
+            kind = tree->kind;
+        }
+    }
+
+    int32_t value(CompiledFunction* function) const
+    {
+        switch (kind) {
+        case EXPR_NONE: return *left;
+        case EXPR_ADD: return treeWrapAdd(*left, *right);
+        case EXPR_SUB: return treeWrapSub(*left, *right);
+        case EXPR_MUL: return treeWrapMul(*left, *right);
+        case EXPR_DIV: return treeDivideInts(*left, *right);
+        case EXPR_REM: return treeRemainderInts(*left, *right);
+        default: return executorTreeInt(function, node);
+        }
+    }
+};
+
+struct SwitchCases {
+    QuickIntValue value;
+    int32_t line;
+    int32_t end;
+    int32_t count;
+    int32_t values[MIXED_SWITCH_CASES];
+    int32_t lines[MIXED_SWITCH_CASES];
+};
+struct BodySwitches {
+    SwitchCases switches[MIXED_SWITCHES];
+    int32_t count = 0;
+
+    const SwitchCases* find(int32_t line) const
+    {
+        for (int32_t n = 0; n < count; ++n) {
+            if (switches[n].line == line) {
+                return &switches[n];
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The switches of lines start..end-1 that end inside them and fit the tables.
+void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start, int32_t end, BodySwitches& out)
+{
+    for (int32_t k = start; k < end && out.count < MIXED_SWITCHES; ++k) {
+        if (lines[k].type != TYPE_SWITCH || lines[k].tree == nullptr) {
+            continue;
+        }
+        SwitchCases& t = out.switches[out.count];
+        t.value.find(lines[k].tree);
+        t.line = k;
+        t.end = switchEndLine(lines, lineCount, k);
+        t.count = 0;
+        bool fits = t.end < end;
+        int32_t nested = 0;
+        for (int32_t j = k + 1; fits && j < t.end; ++j) {
+            const uint8_t type = lines[j].type;
+            nested += type == TYPE_SWITCH ? 1 : type == TYPE_ENDSWITCH ? -1 : 0;
+            if (type != TYPE_CASE || nested != 0 || lines[j].tree == nullptr) {
+                continue;
+            }
+            fits = t.count < MIXED_SWITCH_CASES && constantCaseValue(lines[j].tree);
+            if (fits) {
+                t.values[t.count] = lines[j].tree->index;
+                t.lines[t.count++] = j;
+            }
+        }
+        if (fits) {
+            ++out.count;
+        }
+    }
+}
 
 // A quick int for loop whose body has lines of other kinds as well, entered at its body after its
-// loop end (line `nextLine`) went round again: the lines of MIXED_BODY_LINES and the loop end run
-// here, as the line loop would run them (stop check, source line and progress of every line); at
+// loop end (line `nextLine`) went round again: generated code, quick conditions, else jumps,
+// condition ends, switches with constant cases (their case lines, ends and breaks), calls with code
+// arguments and the loop end run here, as the line loop would run them (stop check, source line and progress of every line); at
 // any other line the line loop takes over.
 template <bool Machine, bool Reports>
 inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                               int32_t* runningLine, int32_t nextLine, int32_t& i)
+                               int32_t* runningLine, int32_t nextLine, bool floatEntry, int32_t& i)
 {
     ForEntry& top = s.fors[s.forDepth - 1];
     const int32_t start = top.bodyStart;
     const auto span = static_cast<uint32_t>(nextLine - start);
-    const auto taken = [&](int32_t k) {
-        const uint8_t type = lines[k].type;
-        return static_cast<uint32_t>(k - start) < span && type < 32 && (MIXED_BODY_LINES >> type & 1u) != 0;
-    };
     // A body whose first line the runner does not take goes back to the line loop at once.
-    if (start != nextLine && !taken(start)) {
+    if (start != nextLine && (lines[start].type >= 32 || (MIXED_BODY_LINES >> lines[start].type & 1u) == 0)) {
         i = start;
         return LoopExit::Other;
     }
+    // The switches' tables, made when the runner meets its first switch.
+    BodySwitches switches;
+    bool switchesFound = false;
+    // Bytecode lines go straight to the installed interpreter, as runCodeLine would send them.
+    const bool interpreter =
+        executorHooks.runBytecode == runBytecode && executorHooks.runBytecodeCondition == runBytecodeCondition;
     const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
     int32_t k = start;
     for (;;) {
         while (k != nextLine) {
-            if (!taken(k)) {
-                i = k;
-                return LoopExit::Other;
-            }
-            if (lineMustStop()) {
-                i = k;
-                return LoopExit::Stop;
-            }
             SourceLine& line = lines[k];
-            *runningLine = line.sourceLine;
+            // Set where a line goes on at its jump target, the one place the run can leave the
+            // body's lines (the next line, a case and a switch's end lie inside them or at its end).
+            bool jumped = false;
+            // Each line the runner takes has the line loop's check and mark before it runs (true:
+            // the run must stop, `i` at the line); any other sends the run back to the line loop,
+            // at that line, untouched.
+            const auto stops = [&] {
+                if (lineMustStop()) {
+                    i = k;
+                    return true;
+                }
+                *runningLine = line.sourceLine;
+                return false;
+            };
             switch (line.type) {
             case TYPE_OPGENERATED:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
                     reinterpret_cast<LineCode>(line.jitCode)();
+                } else if (interpreter && line.bytecode != nullptr) {
+                    runBytecodeStatementInPlace(line.bytecode);
                 } else {
                     runCodeLine(&line);
                 }
                 k = line.jumpTarget;
+                jumped = true;
                 break;
             case TYPE_CONDITIONCODE: {
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
                                            ? reinterpret_cast<LineCode>(line.jitCode)()
-                                           : runCodeCondition(&line);
-                k = passed != 0 ? k + 1 : line.jumpTarget;
+                                       : interpreter && line.bytecode != nullptr ? runBytecodeCondition(line.bytecode)
+                                                                                 : runCodeCondition(&line);
+                jumped = passed == 0;
+                k = jumped ? line.jumpTarget : k + 1;
                 break;
             }
             case TYPE_CONDITIONQ:
-                k = quickTest(function, line.tree, false) ? k + 1 : line.jumpTarget;
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                jumped = !quickTest(function, line.tree, false);
+                k = jumped ? line.jumpTarget : k + 1;
                 break;
             case TYPE_CONDITIONQF:
-                k = quickTest(function, line.tree, true) ? k + 1 : line.jumpTarget;
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                jumped = !quickTest(function, line.tree, true);
+                k = jumped ? line.jumpTarget : k + 1;
                 break;
             case TYPE_ELSE:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
                 k = line.jumpTarget;
+                jumped = true;
                 break;
-            default:
-                ++k;
+            case TYPE_SWITCH: {
+                // Taken when its cases are in the tables and a matching case has room for its block.
+                // Then as switchCaseLine and the line loop: the line after the first matching case,
+                // its block pushed, else the line after the switch's end.
+                if (!switchesFound) {
+                    findBodySwitches(lines, lineCount, start, nextLine, switches);
+                    switchesFound = true;
+                }
+                const SwitchCases* cases = switches.find(k);
+                if (cases == nullptr || s.blockDepth >= 3 * EXECUTOR_BLOCK_LIMIT) {
+                    i = k;
+                    return LoopExit::Other;
+                }
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                const int32_t v = cases->value.value(function);
+                k = cases->end + 1;
+                for (int32_t n = 0; n < cases->count; ++n) {
+                    if (cases->values[n] == v) {
+                        s.pushBlock(Block::Switch);
+                        k = cases->lines[n] + 1;
+                        break;
+                    }
+                }
                 break;
             }
+            case TYPE_ENDSWITCH:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                s.popBlock(Block::Switch);
+                ++k;
+                break;
+            case TYPE_BREAK:
+                // Taken when it leaves a switch that is the innermost open block: on past the
+                // switch's end line, which the break names.
+                if (s.blockDepth <= 0 || s.blocks[s.blockDepth - 1] != Block::Switch || line.jumpTarget <= k ||
+                    line.jumpTarget >= nextLine || lines[line.jumpTarget].type != TYPE_ENDSWITCH) {
+                    i = k;
+                    return LoopExit::Other;
+                }
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                --s.blockDepth;
+                k = line.jumpTarget + 1;
+                break;
+            case TYPE_ACTIONCODE:
+            case TYPE_ACTIONCODEVOID:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                runCodeCall(function, line, floatEntry);
+                ++k;
+                break;
+            case TYPE_FINCONDITION:
+            case TYPE_CASE:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                ++k;
+                break;
+            default:
+                i = k;
+                return LoopExit::Other;
+            }
             reportLoopProgress<Reports>(function, k, lineCount);
+            if (jumped && static_cast<uint32_t>(k - start) > span) {
+                i = k;
+                return LoopExit::Other;
+            }
         }
         if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
             return exit;
@@ -1073,12 +1321,12 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
 
 template <bool Machine>
 LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t nextLine, int32_t& i)
+                     int32_t* runningLine, int32_t nextLine, bool floatEntry, int32_t& i)
 {
     if (function->progressHook != nullptr) {
-        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, i);
+        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
     }
-    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, i);
+    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
 }
 
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
@@ -1410,16 +1658,9 @@ inline bool straightLineRuns(uint8_t type)
         }
         break;
     case TYPE_ACTIONCODE:
-    case TYPE_ACTIONCODEVOID: {
-        if (line.type == TYPE_ACTIONCODE) {
-            lineCode(&line);
-        }
-        CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
-        if (callee != nullptr) {
-            runFunctionEntry(callee, function->callerHostValues, nullptr, floatEntry);
-        }
+    case TYPE_ACTIONCODEVOID:
+        runCodeCall(function, line, floatEntry);
         break;
-    }
     case TYPE_ACTIONCODELINK:
         lineCode(&line);
         break;
@@ -1622,8 +1863,9 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                                ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
                                : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
                 } else {
-                    exit = machine ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
-                                   : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
+                    exit = machine
+                               ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i)
+                               : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
                 }
                 stopped = exit == LoopExit::Stop;
                 // Back at a line the runner does not take: the progress of the line before is reported.

@@ -406,10 +406,11 @@ TEST_F(Builder, ElementStoreOfAnIntVariable)
     target->next = intVar(i);
     ASSERT_EQ(assign(0, target, "=", intVar(b), 3), BYTECODE_LINE_PLAIN);
     BytecodeBlock* blk = line(0).bytecode;
-    ASSERT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_MOVFI, BYTECODE_STOREINTDII}));
-    EXPECT_EQ(at(blk, 1).destination, a->intData);  // the array's data, taken at build time
-    EXPECT_EQ(at(blk, 1).source, &i->intValue);
-    EXPECT_EQ(at(blk, 1).source2, &b->intValue);
+    // The variable's value is read where it lives: no move into a temporary first.
+    ASSERT_EQ(opcodes(blk), (std::vector<int32_t>{BYTECODE_STOREINTDII}));
+    EXPECT_EQ(at(blk, 0).destination, a->intData);  // the array's data, taken at build time
+    EXPECT_EQ(at(blk, 0).source, &i->intValue);
+    EXPECT_EQ(at(blk, 0).source2, &b->intValue);
     finishAll();
     i->intValue = 3;
     b->intValue = 16777217;
@@ -441,7 +442,7 @@ TEST_F(Builder, ElementStoresWithComputedIndexAndOperators)
     t2->next = floatVar(x);
     ASSERT_EQ(assign(2, t2, "-=", intConst(1), 2), BYTECODE_LINE_PLAIN);
     EXPECT_EQ(opcodes(line(2).bytecode),
-              (std::vector<int32_t>{BYTECODE_MOVLITERALFI, BYTECODE_MOVIF, BYTECODE_SUBCHARDIIPTR}));
+              (std::vector<int32_t>{BYTECODE_MOVIF, BYTECODE_SUBCHARDIIPTR}));
     finishAll();
     i->intValue = 1;
     x->floatValue = 1.5f;

@@ -179,6 +179,130 @@ void OPEN()
 }
 )",
      1},
+    // Switches the bytecode loop runner keeps: fall through (to the end too, every round),
+    // negative cases, a value with float parts, a helper call between them, the loop's own break
+    // after them; then ones it hands back to the line loop: a loop inside a case (with a break of
+    // its own), more cases than its tables hold.
+    {"switches_kept_and_handed_back",
+     R"(
+int cells[4];
+int twice(int v)
+{
+    return v * 2;
+}
+void OPEN()
+{
+    int i;
+    int j;
+    int a = 0;
+    int b = 0;
+    float f = 0.5;
+    for (i = 0; i < 36; i++) {
+        twice(a);
+        switch (i - 20) {
+        case -1:
+            b = b - 3;
+            break;
+        case -20:
+            b = b + twice(b) % 7;
+            break;
+        case 0:
+            f = f * 1.5;
+        }
+        switch (f + i * 0.25) {
+        case 3:
+            a = a + 100;
+            break;
+        }
+        switch (i % 2) {
+        case 0:
+            f = f + 0.5;
+        case 1:
+            f = f * 0.75;
+        }
+        if (i == 33) {
+            break;
+        }
+        switch (i % 3) {
+        case 0:
+            for (j = 0; j < 4; j++) {
+                if (j == 2) {
+                    break;
+                }
+                a = a + j;
+            }
+            break;
+        case 1:
+            a = a + 7;
+        case 2:
+            b = b + a % 5;
+            break;
+        }
+        switch (i % 18) {
+        case 0:
+            b = b + 1;
+            break;
+        case 1:
+            b = b + 4;
+            break;
+        case 2:
+            b = b + 7;
+            break;
+        case 3:
+            b = b + 10;
+            break;
+        case 4:
+            b = b + 13;
+            break;
+        case 5:
+            b = b + 16;
+            break;
+        case 6:
+            b = b + 19;
+            break;
+        case 7:
+            b = b + 22;
+            break;
+        case 8:
+            b = b + 25;
+            break;
+        case 9:
+            b = b + 28;
+            break;
+        case 10:
+            b = b + 31;
+            break;
+        case 11:
+            b = b + 34;
+            break;
+        case 12:
+            b = b + 37;
+            break;
+        case 13:
+            b = b + 40;
+            break;
+        case 14:
+            b = b + 43;
+            break;
+        case 15:
+            b = b + 46;
+            break;
+        case 16:
+            b = b + 49;
+            break;
+        }
+        b = b + 1;
+        cells[i % 6] = b;
+@stop@
+    }
+    printInt(a);
+    printInt(b);
+    printInt(i);
+    printInt(j);
+    printFloat(f);
+}
+)",
+     0},
     {"calls_members_and_elements_in_loops",
      R"(
 int cells[4];
