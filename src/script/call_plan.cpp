@@ -407,6 +407,11 @@ void buildCallPlan(CompiledFunction* function, bool withLoops)
             inner.jumpTarget = function->lines[k].jumpTarget;
             inner.sourceLine = function->lines[k].sourceLine;
             inner.line = &function->lines[k];
+            if (function->lines[k].type == TYPE_RETOUR) {
+                // The routine gives a return line back; the plan takes its value as the line would.
+                inner.intValue = builder.intStep(function->lines[k].tree);
+                inner.floatValue = builder.floatStep(function->lines[k].tree);
+            }
         }
         out.kind = PLAN_LINE_LOOP;
         out.jumpTarget = next;

@@ -954,6 +954,7 @@ enum class LoopExit : uint8_t {
     Done,   // the loop ended: `i` after its loop end, its block popped
     Stop,   // the run must stop: `i` at the line that found it
     Other,  // a line the loop runner does not take: `i` at it, for the line loop
+    Return, // a generated loop reached a `return` line (checked and marked): `i` at it
 };
 
 // The loop end (line `nextLine`) of a quick int for loop, as the line loop runs it: the stop check,
@@ -1506,12 +1507,17 @@ inline LoopEntry loopEntryOf(const CompiledFunction* function, const RunState& s
 }
 
 // What a loop runner's end does after a generated loop's run: Done with its block popped and `i`
-// after the loop end, or Stop with `i` at the line that found it.
-inline LoopExit generatedLoopExit(int32_t stopLine, int32_t endLine, int32_t& i)
+// after the loop end, Stop with `i` at the line that found it, or Return with `i` at the return
+// line whose value the run gives.
+inline LoopExit generatedLoopExit(int32_t outcome, int32_t endLine, int32_t& i)
 {
-    if (stopLine >= 0) {
-        i = stopLine;
+    if (outcome >= 0) {
+        i = outcome;
         return LoopExit::Stop;
+    }
+    if (outcome != LOOP_DONE) {
+        i = loopReturnLine(outcome);
+        return LoopExit::Return;
     }
     i = endLine + 1;
     return LoopExit::Done;
@@ -1555,11 +1561,12 @@ inline LoopRunCells loopRunCells(int32_t* runningLine, const int32_t* fixedEnd, 
 }
 
 // A loop with generated code entered at its head line `head` (checked and marked): the whole loop
-// runs as the code, its first round included, with nothing pushed. Whether it ran; `stopped` when
-// the run must stop (`i` at the line that found it), else `i` after the loop's end.
+// runs as the code, its first round included, with nothing pushed. Whether it ran; `exit` Stop when
+// the run must stop (`i` at the line that found it), Return at a return line, else Done with `i`
+// after the loop's end.
 [[gnu::noinline]] bool runLoopFromHead(CompiledFunction* function, const RunState& s, const SourceLine* lines,
                                        int32_t* runningLine, int32_t head, bool floatEntry, int32_t& i,
-                                       bool& stopped)
+                                       LoopExit& exit)
 {
     if (bytecodeTier.load(std::memory_order_relaxed) != 0) {
         return false;
@@ -1570,7 +1577,7 @@ inline LoopRunCells loopRunCells(int32_t* runningLine, const int32_t* fixedEnd, 
         return false;
     }
     const LoopRunCells cells = loopRunCells(runningLine, nullptr, true, floatEntry);
-    stopped = generatedLoopExit(loop(&cells), end, i) == LoopExit::Stop;
+    exit = generatedLoopExit(loop(&cells), end, i);
     return true;
 }
 
@@ -1711,6 +1718,16 @@ int32_t switchCaseLine(CompiledFunction* function, int32_t i, bool& matched)
     return k;
 }
 
+// The value of a return line for the run's entry.
+inline void returnValue(CompiledFunction* function, const SourceLine& line, bool floatEntry, RunResult& result)
+{
+    if (floatEntry) {
+        result.f = executorTreeFloat(function, line.tree);
+    } else {
+        result.i = executorTreeInt(function, line.tree);
+    }
+}
+
 RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatEntry, CompiledFunction** running)
 {
     RunResult result;
@@ -1729,6 +1746,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         const uint8_t type = line.type;
         bool stopped = false;
         bool runnerLeft = false;
+        LoopExit codeExit = LoopExit::Done;  // how a generated loop the line ran ended
         switch (type) {
         case TYPE_OPGENERATED:
             runCodeLine(&line);
@@ -1756,6 +1774,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                         : machineBody  ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
                                        : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
                     stopped = exit == LoopExit::Stop;
+                    codeExit = exit;
                 }
             } else {
                 if (w >= 0) {
@@ -1783,17 +1802,14 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             i = lineTest(function, line) ? i + 1 : line.jumpTarget;
             break;
         case TYPE_RETOUR:
-            if (floatEntry) {
-                result.f = executorTreeFloat(function, line.tree);
-            } else {
-                result.i = executorTreeInt(function, line.tree);
-            }
+            returnValue(function, line, floatEntry, result);
             endRun(function, hostValues);
             return result;
         case TYPE_FOR:
         case TYPE_FORFAST:
         case TYPE_FORFASTFIXED: {
-            if (type != TYPE_FOR && runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, stopped)) {
+            if (type != TYPE_FOR && runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, codeExit)) {
+                stopped = codeExit == LoopExit::Stop;
                 break;
             }
             if (s.forDepth >= EXECUTOR_BLOCK_LIMIT) {
@@ -1868,6 +1884,7 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
                                : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
                 }
                 stopped = exit == LoopExit::Stop;
+                codeExit = exit;
                 // Back at a line the runner does not take: the progress of the line before is reported.
                 runnerLeft = exit == LoopExit::Other;
                 break;
@@ -1953,7 +1970,8 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_WHILE:
         case TYPE_WHILEQ:
         case TYPE_WHILEQF:
-            if (runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, stopped)) {
+            if (runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, codeExit)) {
+                stopped = codeExit == LoopExit::Stop;
                 break;
             }
             if (s.whileDepth >= EXECUTOR_BLOCK_LIMIT) {
@@ -1983,6 +2001,12 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         }
         if (stopped) {
             break;
+        }
+        if (codeExit == LoopExit::Return) {
+            // The loop's code checked and marked the return line; its value is the line loop's.
+            returnValue(function, lines[i], floatEntry, result);
+            endRun(function, hostValues);
+            return result;
         }
         if (!runnerLeft) {
             reportProgress(function, i, lineCount);
@@ -2182,13 +2206,13 @@ inline float planFloat(CompiledFunction* function, const PlanStep* step)
 template <bool FloatEntry>
 using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
 
-// A plan's loop line at `i`: the loop's routine from its head. Whether the run must stop; else `i`
-// is the line after the loop.
-[[gnu::noinline]] bool planLoop(const CallPlan* plan, int32_t* runningLine, bool floatEntry, int32_t& i)
+// A plan's loop line at `i`: the loop's routine from its head. Stop when the run must stop, Return
+// with `i` at the return line reached (checked and marked); else Done with `i` the line after the loop.
+[[gnu::noinline]] LoopExit planLoop(const CallPlan* plan, int32_t* runningLine, bool floatEntry, int32_t& i)
 {
     const int32_t end = plan->planLines[i].jumpTarget - 1;
     const LoopRunCells cells = loopRunCells(runningLine, nullptr, true, floatEntry);
-    return generatedLoopExit(plan->loopCode->entries[end](&cells), end, i) == LoopExit::Stop;
+    return generatedLoopExit(plan->loopCode->entries[end](&cells), end, i);
 }
 
 // Runs a function's plan as runScript runs its lines: the same marks and reports per line, and the
@@ -2272,7 +2296,16 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
         case PLAN_LINE_LOOP:
             // The head is checked and marked: the loop's routine runs it and its rounds, as
             // runLoopFromHead does.
-            if (planLoop(plan, runningLine, FloatEntry, i)) {
+            if (const LoopExit exit = planLoop(plan, runningLine, FloatEntry, i); exit != LoopExit::Done) {
+                if (exit == LoopExit::Return) {
+                    // The return line's steps, as its own line runs them.
+                    const PlanLine& back = lines[i];
+                    if constexpr (FloatEntry) {
+                        result = planFloat(function, back.floatValue);
+                    } else {
+                        result = planReturnInt(function, back.intValue);
+                    }
+                }
                 endRun(function, hostValues);
                 return result;
             }

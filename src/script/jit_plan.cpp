@@ -804,8 +804,11 @@ private:
             }
             as_.reg(0, false, {0x83}, 7, RAX);  // cmp eax, -1: the loop ended
             as_.b(0xFF);
+            const int32_t returned = as_.label();
+            as_.jcc(CC_L, returned);
             as_.jcc(CC_NE, endZero_);
             goTo(line.jumpTarget);
+            cold_.emplace_back([this, i, returned] { emitLoopReturns(i, returned); });
             break;
         }
         case PLAN_LINE_RETURN:
@@ -834,6 +837,32 @@ private:
             next(i);
             break;
         }
+    }
+
+    // The return lines of the loop whose head is plan line `head`, as the routine gives them back
+    // (eax loopReturned(line), the line checked and marked): each line's value, the run's end.
+    void emitLoopReturns(int32_t head, int32_t returned)
+    {
+        as_.bind(returned);
+        const int32_t after = plan_->planLines[head].jumpTarget;
+        for (int32_t k = head + 1; k < after; ++k) {
+            const PlanLine& line = plan_->planLines[k];
+            if (line.line->type != TYPE_RETOUR) {
+                continue;
+            }
+            const int32_t other = as_.label();
+            as_.reg(0, false, {0x81}, 7, RAX);  // cmp eax, loopReturned(k)
+            as_.d(static_cast<uint32_t>(loopReturned(k)));
+            as_.jcc(CC_NE, other);
+            if (floatBody_) {
+                emitFloat(line.floatValue);
+            } else {
+                emitInt(line.intValue);
+            }
+            as_.jmp(end_);
+            as_.bind(other);
+        }
+        as_.jmp(endZero_);
     }
 
     // A statement line the way the plan runner runs it.
@@ -1518,7 +1547,7 @@ public:
         as_.bind(atHead);
         loop(head, endLine, 0, done_);
         as_.bind(done_);
-        as_.movImm32(RAX, -1);
+        as_.movImm32(RAX, LOOP_DONE);
         as_.bind(exit_);
         as_.reg(0, true, {0x83}, 0, RSP);  // add rsp, LOOP_FRAME
         as_.b(LOOP_FRAME);
@@ -1605,6 +1634,7 @@ private:
                 break;
             case TYPE_FINCONDITION:
             case TYPE_CASE:
+            case TYPE_RETOUR:  // the routine gives the line back; its caller takes the value
                 ++k;
                 break;
             case TYPE_BREAK:
@@ -2282,6 +2312,12 @@ private:
                 break;
             case TYPE_ELSE:
                 goTo(line.jumpTarget, labelOf(line.jumpTarget));
+                ++k;
+                break;
+            case TYPE_RETOUR:
+                // Checked and marked: the run that entered the loop gives this line's value.
+                as_.movImm32(RAX, loopReturned(k));
+                as_.jmp(exit_);
                 ++k;
                 break;
             case TYPE_BREAK:

@@ -67,9 +67,20 @@ struct LoopRunCells {
 
 // A loop's rounds as one routine: every line of the loop, nested loops, switches and breaks
 // included, runs after the stop check and the source-line mark as the line loop runs it, each loop
-// end also with the watch countdown. Gives -1 when the loop ended (the run goes on after its end),
-// or the line at which the run must stop.
+// end also with the watch countdown. Gives LOOP_DONE when the loop ended (the run goes on after its
+// end), the line at which the run must stop, or for a `return` line reached (checked and marked,
+// its value not yet taken: the caller takes it for its entry as that line would) loopReturned(line).
 using LoopEntry = int32_t(YUB_MSABI*)(const LoopRunCells* cells);
+inline constexpr int32_t LOOP_DONE = -1;
+inline constexpr int32_t loopReturned(int32_t line)
+{
+    return -2 - line;
+}
+// The return line of an outcome below LOOP_DONE.
+inline constexpr int32_t loopReturnLine(int32_t outcome)
+{
+    return -2 - outcome;
+}
 
 // Blocks (loops and switches) a generated loop nests at most inside itself: its line loop or loop
 // runner enters the code only with room for them and the loop itself in its block tables (as the
