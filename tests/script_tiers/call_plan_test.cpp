@@ -643,6 +643,123 @@ void OPEN()
      "In line 20, In function OPEN: Indices are overpassing array boundary.\n"
      "In line 26, In function OPEN: Indices are overpassing array boundary.\n"
      "In line 6, In function store: Indices are overpassing array boundary.\n"},
+    // Search helpers that return from inside their loops, called per element: an int index from a
+    // for loop, a float from a while loop, a pair from two nested for loops, a return in the first
+    // round and none at all; each taken with the int and the float entry. Every helper is planned
+    // and its loops run as routines; a write past an array's end on the second of two joined lines
+    // just before a return inside the nested loop reports its own line.
+    {"search_helpers_return_from_loops",
+     R"(
+int values[8];
+float weights[6];
+int cells[4];
+int calls;
+int indexOf(int x)
+{
+    int i;
+    for (i = 0; i < 8; i++) {
+        if (values[i] == x) {
+            return i;
+        }
+    }
+    return -1;
+}
+float firstAbove(float t)
+{
+    int j = 0;
+    while (j < 6) {
+        if (weights[j] > t) {
+            return weights[j] * 2.0 + j;
+        }
+        j++;
+    }
+    return -0.5;
+}
+int pairAt(int s)
+{
+    int i;
+    int j;
+    for (i = 0; i < 8; i++) {
+        for (j = i + 1; j < 8; j++) {
+            if (values[i] + values[j] == s) {
+                cells[0] = i;
+                cells[j - 2] = j;
+                return i * 10 + j;
+            }
+        }
+    }
+    return -1;
+}
+int lastBelow(int x)
+{
+    int i;
+    int c = 0;
+    for (i = 7; i > 0; i--) {
+        c = c + values[i] % 3;
+    }
+    for (i = 0; i < 8; i++) {
+        if (values[i] < x) {
+            return i * 100 + c;
+        }
+    }
+    return c - 100;
+}
+int deep(int d)
+{
+    int i;
+    for (i = 0; i < 8; i++) {
+        if (i == 3 && d > 0) {
+            calls = calls * 3 + deep(d - 1);
+        }
+        if (values[i] == d + 2) {
+            return i + d * 10;
+        }
+    }
+    return -d;
+}
+void OPEN()
+{
+    int k;
+    int hits = 0;
+    int n = 0;
+    float f = 0.0;
+    values[0] = 5;
+    values[1] = 3;
+    values[2] = 9;
+    values[3] = 3;
+    values[4] = 12;
+    values[5] = 7;
+    values[6] = 1;
+    values[7] = 20;
+    weights[0] = 0.5;
+    weights[1] = 1.25;
+    weights[2] = 2.0;
+    weights[3] = 0.75;
+    weights[4] = 3.5;
+    weights[5] = 1.0;
+    for (k = 0; k < 12; k++) {
+        hits = hits * 3 + indexOf(values[k % 8]) + indexOf(k);
+        f = f + firstAbove(k * 0.5) + indexOf(k + 1) * 0.5;
+        n = n + firstAbove(k * 0.25) + pairAt(k * 2);
+    }
+    printInt(hits);
+    printFloat(f);
+    printInt(n);
+    printInt(indexOf(5));
+    printInt(indexOf(100));
+    printFloat(firstAbove(10.0));
+    printInt(pairAt(27));
+    printInt(pairAt(100));
+    n = 0;
+    for (k = 0; k < 7; k++) {
+        n = n * 7 + lastBelow(k * 3) + deep(k);
+    }
+    printInt(n);
+    printInt(calls);
+}
+)",
+     "281397\n50.5\n138\n0\n-1\n-0.5\n57\n-1\n-941124\n610\n", 0, 8,
+     "In line 35, In function pairAt: Indices are overpassing array boundary.\n", 4},
     // A stop asked for on a line inside a generated loop (its fourth round) ends the run before
     // the next line: nothing is printed, and the write past the array's end that round would make
     // is never reported.

@@ -470,6 +470,113 @@ void OPEN()
 }
 )",
      3},
+    // Search helpers returning from inside for loops, called per element: a return in the first
+    // round, one from the inner of two nested loops, none at all, with the int and the float entry.
+    {"search_helper_returns_in_for_loops",
+     R"(
+int cells[4];
+int values[10];
+int indexOf(int x)
+{
+    int i;
+    for (i = 0; i < 10; i++) {
+        if (values[i] == x) {
+            return i;
+        }
+    }
+    return -1;
+}
+int pairAt(int s)
+{
+    int i;
+    int j;
+    for (i = 0; i < 10; i++) {
+        for (j = i + 1; j < 10; j++) {
+@stop@
+            if (values[i] + values[j] == s) {
+                return i * 100 + j;
+            }
+        }
+    }
+    return -1;
+}
+void OPEN()
+{
+    int k;
+    int total = 0;
+    float f = 0.0;
+    for (k = 0; k < 10; k++) {
+        values[k] = (k * 7 + 3) % 11;
+    }
+    for (k = 0; k < 24; k++) {
+        total = total * 5 % 100003 + indexOf(k) + pairAt(k);
+        f = f + indexOf(k % 12) * 0.25 + pairAt(k + 1);
+    }
+    printInt(total);
+    printFloat(f);
+    printInt(indexOf(values[0]));
+    printInt(indexOf(-4));
+    printInt(pairAt(1000));
+}
+)",
+     5},
+    // Search helpers returning from inside while loops: a float value from a float-tested loop,
+    // an int from a nested while, none at all, each called per element from a while loop.
+    {"search_helper_returns_in_while_loops",
+     R"(
+int cells[4];
+float heights[8];
+float firstOver(float limit)
+{
+    int j = 0;
+    while (j < 8) {
+@stop@
+        if (heights[j] > limit) {
+            return heights[j] - limit * 0.5;
+        }
+        j++;
+    }
+    return -1.5;
+}
+int cellOf(float h)
+{
+    int a = 0;
+    int b;
+    while (a < 8) {
+        b = a;
+        while (b < 8) {
+            if (heights[a] + heights[b] >= h) {
+                return a * 8 + b;
+            }
+            b++;
+        }
+        a++;
+    }
+    return -1;
+}
+void OPEN()
+{
+    int k = 0;
+    int n = 0;
+    float f = 0.0;
+    float x = 0.5;
+    while (k < 8) {
+        heights[k] = k * 0.75 + (k % 3) * 0.5;
+        k++;
+    }
+    while (x < 12.0) {
+        f = f + firstOver(x) + cellOf(x) * 0.125;
+        n = n * 3 % 10007 + cellOf(x * 0.5) + firstOver(x * 0.5);
+        x = x + 0.375;
+    }
+    printFloat(f);
+    printInt(n);
+    printFloat(firstOver(100.0));
+    printInt(cellOf(0.0));
+    printInt(cellOf(100.0));
+}
+)",
+     5},
     {"remainder_and_quotient_by_constants",
      R"(
 int cells[4];
