@@ -645,9 +645,11 @@ void OPEN()
      "In line 6, In function store: Indices are overpassing array boundary.\n"},
     // Search helpers that return from inside their loops, called per element: an int index from a
     // for loop, a float from a while loop, a pair from two nested for loops, a return in the first
-    // round and none at all; each taken with the int and the float entry. Every helper is planned
-    // and its loops run as routines; a write past an array's end on the second of two joined lines
-    // just before a return inside the nested loop reports its own line.
+    // round and none at all; each taken with the int and the float entry; a recursive one, and one
+    // with a loop the code does not take (no plan: the line loop takes the value). Every other
+    // helper is planned and its loops run as routines; a write past an array's end on the second
+    // of two joined lines just before a return inside the nested loop reports its own line, and
+    // one in the caller after the calls names the caller.
     {"search_helpers_return_from_loops",
      R"(
 int values[8];
@@ -717,6 +719,17 @@ int deep(int d)
     }
     return -d;
 }
+void mark(int x)
+{
+    int i;
+    for (i = 0; i < 8; i++) {
+        if (values[i] == x) {
+            calls = calls + i;
+            return;
+        }
+    }
+    calls = calls - 1;
+}
 void OPEN()
 {
     int k;
@@ -741,6 +754,8 @@ void OPEN()
         hits = hits * 3 + indexOf(values[k % 8]) + indexOf(k);
         f = f + firstAbove(k * 0.5) + indexOf(k + 1) * 0.5;
         n = n + firstAbove(k * 0.25) + pairAt(k * 2);
+        mark(values[k % 8] + k % 2);
+        cells[k - 8] = n;
     }
     printInt(hits);
     printFloat(f);
@@ -758,8 +773,34 @@ void OPEN()
     printInt(calls);
 }
 )",
-     "281397\n50.5\n138\n0\n-1\n-0.5\n57\n-1\n-941124\n610\n", 0, 8,
-     "In line 35, In function pairAt: Indices are overpassing array boundary.\n", 4},
+     "281397\n50.5\n138\n0\n-1\n-0.5\n57\n-1\n-941124\n1258\n", 0, 9,
+     "In line 105, In function OPEN: Indices are overpassing array boundary.\n"
+     "In line 35, In function pairAt: Indices are overpassing array boundary.\n", 5},
+    // A stop asked for on the line before a return inside a planned function's loop is found at
+    // the return line: the call gives no value (0), so the caller's store that follows lands
+    // inside the array, and its next line ends the run.
+    {"stop_before_return_inside_loop",
+     R"(
+int cells[4];
+int find(int x)
+{
+    int i;
+    for (i = 0; i < 8; i++) {
+        if (i == x) {
+            cells[1] = stopRuns(i);
+            return i + 100;
+        }
+    }
+    return -1;
+}
+void OPEN()
+{
+    printInt(find(-5));
+    cells[find(3)] = 7;
+    printInt(cells[0]);
+}
+)",
+     "-1\n", 0, 1, "", 1},
     // A stop asked for on a line inside a generated loop (its fourth round) ends the run before
     // the next line: nothing is printed, and the write past the array's end that round would make
     // is never reported.
