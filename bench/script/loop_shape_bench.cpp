@@ -328,6 +328,59 @@ local s = 0.0
 for i = 1, 1000 do s = s + xs[i] end
 print(math.floor(s))
 )"},
+    {"helper_search", R"(
+int keys[64];
+int wanted[100];
+int found[100];
+int find(int key)
+{
+    int i;
+    for (i = 0; i < 64; i++) {
+        if (keys[i] == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+void OPEN()
+{
+    int i;
+    int f;
+    int s = 0;
+    for (i = 0; i < 64; i++) {
+        keys[i] = (i * 37 + 11) % 101;
+    }
+    for (i = 0; i < 100; i++) {
+        wanted[i] = (i * 7 + 3) % 101;
+    }
+    for (f = 0; f < 400; f++) {
+        for (i = 0; i < 100; i++) {
+            found[i] = find(wanted[i]);
+        }
+    }
+    for (i = 0; i < 100; i++) {
+        s = s + found[i];
+    }
+    printInt(s);
+}
+)",
+     R"(
+local keys, wanted, found = {}, {}, {}
+for i = 0, 63 do keys[i + 1] = (i * 37 + 11) % 101 end
+for i = 0, 99 do wanted[i + 1] = (i * 7 + 3) % 101 end
+local function find(key)
+    for i = 1, 64 do
+        if keys[i] == key then return i - 1 end
+    end
+    return -1
+end
+for f = 1, 400 do
+    for i = 1, 100 do found[i] = find(wanted[i]) end
+end
+local s = 0
+for i = 1, 100 do s = s + found[i] end
+print(s)
+)"},
     {"string_loop", R"(
 char tx[64];
 void OPEN()
