@@ -24,7 +24,7 @@ inline D3D11Device* recordingDevice()
 
 // A whole render device on the recording double (every call recorded, nothing drawn), for benchmarks
 // of the work the processor does around draws: made on first use and kept.
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 
 #include <cstdlib>
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/scripts/device_effect_scripts.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/scripts/device_effect_scripts.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/hlsl/hlsl_compiler.h"
 #include "ratio_reporter.h"

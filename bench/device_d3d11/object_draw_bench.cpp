@@ -12,17 +12,17 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/compiled_effect.h"
+#include "device/device_effect_table.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/object_draw.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/vertex_formats.h"
 #include "effect_test_kit.h"
 #include "ratio_reporter.h"
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"

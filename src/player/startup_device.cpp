@@ -1,9 +1,9 @@
 #include "player/startup_device.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/files/open_with_default.h"
 #include "platform/window/display_metrics.h"

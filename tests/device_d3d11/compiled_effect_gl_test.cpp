@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
+#include "device/compiled_effect.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "platform/hlsl/hlsl_reflection.h"

@@ -1,9 +1,9 @@
 #include <cstdint>
 
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_utils.h"
+#include "device/render_targets.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "device_test_support.h"
 #include "platform/timer/perf_counter.h"
 

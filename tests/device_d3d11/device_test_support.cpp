@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
 
 // Mesa and LLVM keep a few process-wide allocations until exit.
 extern "C" const char* __lsan_default_suppressions() {

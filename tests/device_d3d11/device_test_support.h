@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 
 // A 32-bit word or float at a byte offset.
 uint32_t wordAt(const uint8_t* bytes, size_t at);

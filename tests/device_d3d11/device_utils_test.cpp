@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/effect_buffer.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
+#include "device/effect_buffer.h"
 
 namespace {
 

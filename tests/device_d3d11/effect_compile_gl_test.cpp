@@ -16,17 +16,17 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/vertex_formats.h"
-#include "device/d3d11/scripts/device_effect_scripts.h"
+#include "device/device_effect_table.h"
+#include "device/device_log.h"
+#include "device/draw_selection.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/object_draw.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/vertex_formats.h"
+#include "device/scripts/device_effect_scripts.h"
 #include "device_test_support.h"
 #include "shader/translator.h"
 

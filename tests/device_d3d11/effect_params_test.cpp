@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_targets.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/vertex_formats.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 

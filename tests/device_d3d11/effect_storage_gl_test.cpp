@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_storage.h"
 #include "device_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_storage.h"
+#include "device/vertex_formats.h"
 #include "device_test_support.h"
 #include "mesh/mesh_hooks.h"
 #include "shader/translator.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/render_device.h"
+#include "device/vertex_formats.h"
 #include "shader/translator_lists.h"
 
 namespace {

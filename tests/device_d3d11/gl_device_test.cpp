@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
 #include "device_test_support.h"
 
 namespace {

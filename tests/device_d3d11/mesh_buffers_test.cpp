@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
 #include "device_test_support.h"
 #include "mesh/mesh_normals.h"
 #include "mesh_fixtures.h"

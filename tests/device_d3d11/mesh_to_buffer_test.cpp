@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/mesh_to_buffer.h"
+#include "device/atlas_grid.h"
+#include "device/effect_storage.h"
+#include "device/light_map_atlas.h"
+#include "device/mesh_to_buffer.h"
 #include "device_test_support.h"
 #include "mesh/mesh_swap.h"
 #include "mesh_fixtures.h"

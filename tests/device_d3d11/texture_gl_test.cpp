@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/light_map_atlas.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 
 namespace {

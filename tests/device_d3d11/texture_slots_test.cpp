@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/texture_pixels.h"
-#include "device/d3d11/texture_store.h"
+#include "device/texture_pixels.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 
 namespace {

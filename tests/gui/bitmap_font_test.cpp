@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_effect_table.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 #include "gui/fonts/bitmap_font.h"
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
 #include "modelling/forms/form_boolean.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"

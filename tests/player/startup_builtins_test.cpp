@@ -4,11 +4,11 @@
 
 #include "player_fixture.h"
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_effect_table.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "effect_test_kit.h"
 #include "foundation/table_random.h"
 #include "gui/fonts/bitmap_font.h"

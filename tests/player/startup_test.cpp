@@ -1,4 +1,4 @@
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "player/data_folders.h"
 #include "player/frame_drive.h"
 #include "player/startup_device.h"

@@ -7,11 +7,11 @@
 #include <array>
 #include <memory>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/compiled_effect.h"
+#include "device/draw_selection.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 #include "passes_test_support.h"
 #include "render/passes/material_hooks.h"

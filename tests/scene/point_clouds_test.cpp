@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "registered_scenes.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/view_matrices.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_effects.h"

@@ -1,6 +1,6 @@
 #include "scene_fixtures.h"
 
-#include "device/d3d11/render_targets.h"
+#include "device/render_targets.h"
 
 namespace {
 

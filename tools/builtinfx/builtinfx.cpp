@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/window/window_system.h"
 #include "render/effects/builtin_effect_draw.h"

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "foundation/abi.h"

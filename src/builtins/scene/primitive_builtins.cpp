@@ -9,8 +9,8 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_to_buffer.h"
+#include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
 #include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

@@ -1,4 +1,4 @@
-#include "device/d3d11/compiled_effect.h"
+#include "device/compiled_effect.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 
 // Re-create the state object from the shared description and bind it (depth-stencil with stencilRef).
 // Before the device exists only the description changes.

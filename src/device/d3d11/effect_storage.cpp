@@ -1,13 +1,13 @@
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_storage.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/compiled_effect.h"
+#include "device/device_utils.h"
+#include "device/render_device.h"
+#include "device/vertex_formats.h"
 #include "mesh/mesh_record.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"

@@ -1,12 +1,12 @@
-#include "device/d3d11/group_binding.h"
+#include "device/group_binding.h"
 
 #include <cstring>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_store.h"
+#include "device/compiled_effect.h"
+#include "device/effect_params.h"
+#include "device/face_group.h"
+#include "device/render_device.h"
+#include "device/texture_store.h"
 #include "shader/translator.h"
 
 namespace {

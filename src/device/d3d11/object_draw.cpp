@@ -1,17 +1,17 @@
-#include "device/d3d11/object_draw.h"
+#include "device/object_draw.h"
 
 #include <string>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_effect_choice.h"
+#include "device/compiled_effect.h"
+#include "device/device_effect_choice.h"
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/group_binding.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/device_log.h"
+#include "device/effect_storage.h"
+#include "device/face_group.h"
+#include "device/group_binding.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/vertex_formats.h"
 
 namespace {
 

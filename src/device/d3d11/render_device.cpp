@@ -1,20 +1,20 @@
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_matrices.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_log.h"
+#include "device/device_matrices.h"
+#include "device/device_utils.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/light_map_atlas.h"
+#include "device/line_batches.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_store.h"
 #include "mesh/mesh_hooks.h"
 #include "platform/timer/perf_counter.h"
 #include "platform/timer/startup_trace.h"

@@ -1,7 +1,7 @@
-#include "device/d3d11/render_targets.h"
+#include "device/render_targets.h"
 
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 
 namespace {
 

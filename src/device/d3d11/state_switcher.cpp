@@ -1,11 +1,11 @@
-#include "device/d3d11/state_switcher.h"
+#include "device/state_switcher.h"
 
 #include <cstring>
 
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/device_matrices.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_trace.h"
+#include "device/device_matrices.h"
+#include "device/render_device.h"
+#include "device/state_trace.h"
 
 void devRebuildDepthStencil(RenderDevice& device) {
     if (!device.device) return;

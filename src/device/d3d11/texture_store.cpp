@@ -1,12 +1,12 @@
-#include "device/d3d11/texture_store.h"
+#include "device/texture_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_pixels.h"
+#include "device/render_device.h"
+#include "device/texture_pixels.h"
 
 namespace {
 
