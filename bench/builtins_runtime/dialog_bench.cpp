@@ -11,6 +11,7 @@
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
+#include "device/d3d11/device_d3d11.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "gui/windowing.h"

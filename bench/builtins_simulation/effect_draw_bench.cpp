@@ -10,6 +10,7 @@
 #include "device/object_draw.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "host/builtin_registration.h"
 #include "host/builtin_table.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -14,6 +14,7 @@
 #include "device/effect_compile.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
 #include "render/draw_device.h"

@@ -11,6 +11,7 @@
 #include "device/compiled_effect.h"
 #include "device/effect_params.h"
 #include "device/effect_storage.h"
+#include "device/d3d11/device_d3d11.h"
 #include "ratio_reporter.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"

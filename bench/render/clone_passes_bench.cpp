@@ -13,6 +13,7 @@
 #include "device/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

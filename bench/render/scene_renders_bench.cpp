@@ -22,6 +22,7 @@
 #include "device/light_slots.h"
 #include "device/render_device.h"
 #include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

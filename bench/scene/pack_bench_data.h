@@ -6,6 +6,7 @@
 
 #include "device/render_device.h"
 #include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -5,6 +5,7 @@
 #include "device/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "render/draw_device.h"
 #include "render/whole_frame.h"

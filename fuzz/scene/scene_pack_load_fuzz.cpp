@@ -7,6 +7,7 @@
 #include "device/render_device.h"
 #include "device/render_targets.h"
 #include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"

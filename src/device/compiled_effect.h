@@ -1,23 +1,21 @@
 #pragma once
 
-// CompiledEffect: the Direct3D 11 form of one translated effect. Per pass a vertex and a pixel shader
-// compiled from the translator's program texts; one CPU image of each stage's constant buffer with
-// its GPU buffer, uploaded whole when dirty; and the named parameters (constants, pixel vectors and
-// textures) through which the engine writes constants and binds textures. Parameters come from the
-// translator's declaration tables, never from shader reflection. An effect is made complete by
-// devFxCompilePrograms, applied pass by pass on the main thread and destroyed with its owning buffer.
+// CompiledEffect: one translated effect. Per pass a vertex and a pixel shader compiled from the
+// translator's program texts (held by the back end); one CPU image of each stage's constant buffer,
+// uploaded whole when dirty; and the named parameters (constants, pixel vectors and textures) through
+// which the engine writes constants and binds textures. Parameters come from the translator's
+// declaration tables, never from shader reflection. An effect is made complete by the back end's
+// compile, applied pass by pass on the main thread and destroyed with its owning buffer.
 
 #include <cstdint>
 #include <string>
 
+#include "device/device_backend.h"
 #include "device/state_codes.h"
-#include "platform/d3d11/d3d11_objects.h"
-#include "platform/hlsl/hlsl_compiler.h"
 
 struct ShaderTranslator;
-class D3D11Device;
-class D3D11DeviceContext;
 struct CompiledEffect;
+struct CompiledEffectBackend;  // the back end's members
 
 inline constexpr int32_t FX_MAX_PASSES = 8;
 inline constexpr int32_t FX_MAX_HANDLES = 128;  // constants, pixel vectors and textures together
@@ -45,11 +43,9 @@ struct EffectParamDesc {
 };
 
 // The handle callers keep; valid for the effect's lifetime.
+// The view a texture parameter is set to is kept by the back end, by handle number.
 struct EffectParam {
     CompiledEffect* effect = nullptr;
-    // Held with a reference, so a texture released while its view is set never leaves a freed view
-    // for the next pass application to bind.
-    D3D11Ref<D3D11ShaderResourceView> textureView;
     EffectParamDesc* desc = nullptr;
 };
 
@@ -68,6 +64,11 @@ struct EffectBytecode {
 };
 
 struct CompiledEffect {
+    CompiledEffect() = default;
+    ~CompiledEffect();  // releases the back end's members (devFxDestroy releases them earlier)
+    CompiledEffect(const CompiledEffect&) = delete;
+    CompiledEffect& operator=(const CompiledEffect&) = delete;
+
     ShaderTranslator* translator = nullptr;
     int32_t passCount = 0;
     char* vertexTexts[FX_MAX_PASSES] = {};  // owned only while the compile runs
@@ -76,14 +77,9 @@ struct CompiledEffect {
     EffectParam handles[FX_MAX_HANDLES];
     EffectParam* pixelTextureParams[FX_TEXTURES] = {};
     EffectParam* vertexTextureParams[FX_TEXTURES] = {};
-    D3D11Ref<D3D11VertexShader> vertexShaders[FX_MAX_PASSES];
-    D3D11Ref<D3D11PixelShader> pixelShaders[FX_MAX_PASSES];
     EffectPass* passes[FX_MAX_PASSES] = {};
-    HlslBlobPtr vertexBytecode[FX_MAX_PASSES];  // kept for the draw's input layouts
-    HlslBlobPtr pixelBytecode[FX_MAX_PASSES];
     EffectTechnique* technique = nullptr;
-    D3D11Ref<D3D11Buffer> vertexConstantBuffer;  // null when its image is empty
-    D3D11Ref<D3D11Buffer> pixelConstantBuffer;
+    CompiledEffectBackend* backend = nullptr;  // made by the compile, released by devFxDestroy
     uint8_t vertexDirty = 1;
     uint8_t pixelDirty = 1;
     float vertexConstants[FX_VERTEX_REGISTERS * 4] = {};
@@ -95,12 +91,6 @@ struct CompiledEffect {
     // apply them after the translator's tables are reused.
     int32_t passStates[FX_MAX_PASSES][PASS_STATE_CELLS] = {};
 };
-
-// The two sampler states every effect binds at s0 (pixel: MIN_MAG_MIP_LINEAR; vertex:
-// MIN_MAG_LINEAR_MIP_POINT; WRAP), made once by the first compile that finds them missing and kept for
-// the life of the process. Null until then.
-D3D11SamplerState* effectPixelSampler();
-D3D11SamplerState* effectVertexSampler();
 
 // The program text with every `while` loop bounded: each line "[loop] while (c)" becomes
 // "[loop] while ((c) && yubLoopGuard < 1024)", the "{" line after it "{ yubLoopGuard += 1;", and the
@@ -121,20 +111,6 @@ struct FxCompileFailure {
     int32_t stage = -1;
 };
 
-// Compiles the program texts of every pass of a finished translation (vertexTexts[p] and pixelTexts[p]
-// for p below the translator's passCount, from malloc) into a new effect, making its parameters from
-// the translator's declaration tables. The texts are freed in every case; on success the translator's
-// output lists are released (its declarations stay). Returns 0 with *effect set, or E_FAIL with
-// *effect untouched and *errors holding the compiler's messages, or one line naming the exceeded
-// capacity or the pass whose shader object could not be made. Safe on many threads at once, each with
-// its own translator. failure, when given, tells which program the compiler refused.
-int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, char* const* vertexTexts,
-                             char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors,
-                             FxCompileFailure* failure = nullptr);
-
-// Binds pass p's shaders, uploads dirty constant images, binds the constant buffers (where they
-// exist), the views of texture parameters that have one and the two samplers.
-void devFxApplyPass(const EffectPass* pass, D3D11DeviceContext* context);
 // The pass's vertex bytecode; {null, 0} for a null pass.
 void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out);
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
@@ -156,4 +132,4 @@ void devFxSetVector(EffectParam* param, const float* value);
 void devFxSetMatrix(EffectParam* param, const float* matrix);
 void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
 void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);
-void devFxSetTextureView(EffectParam* param, D3D11ShaderResourceView* view);
+void devFxSetTextureView(EffectParam* param, DeviceView* view);

@@ -200,7 +200,7 @@ float stagePower(RenderDevice& device) {
     const int32_t slot = device.stageSlots[0];
     if (slot < 0 || !device.currentStore) return 20.0f;
     const DeviceTexture* t = devTextureGet(*device.currentStore, slot);
-    return t && t->texture && t->material ? float(t->material->power) : 20.0f;
+    return t && devTextureMade(*t) && t->material ? float(t->material->power) : 20.0f;
 }
 
 EffectBuffer* chooseLit(RenderDevice& device, EffectBuffer& buffer) {

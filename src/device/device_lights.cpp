@@ -1,5 +1,7 @@
 #include "device/device_lights.h"
 
+#include <initializer_list>
+
 #include "device/render_device.h"
 
 namespace {

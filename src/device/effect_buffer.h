@@ -3,8 +3,8 @@
 // EffectBuffer: one vertex buffer (with its index buffer, morph-key buffers and CPU copies) together
 // with the effect that draws it. Every built-in effect, script effect, per-object buffer and device
 // batch is one of these. This header holds the record and its constructor only; the operations come
-// with the device's buffer, effect and draw code. Graphics objects are named by forward declaration so
-// the record stays free of any back end's headers.
+// with the device's buffer, effect and draw code. The graphics objects are the back end's, behind one
+// pointer, so the record is the same in every program.
 
 #include <cstdint>
 
@@ -16,10 +16,7 @@ struct ShaderTranslator;
 struct CompiledEffect;
 struct EffectParam;  // a parameter of a compiled effect
 struct EffectTechnique;
-class D3D11Buffer;
-class D3D11Device;
-class D3D11DeviceContext;
-class D3D11InputLayout;
+struct EffectBufferBackend;  // the back end's members
 
 inline constexpr int32_t EFFECT_SAMPLER_SLOTS = 18;
 inline constexpr int32_t EFFECT_NO_BUILTIN = -666;
@@ -93,22 +90,15 @@ struct EffectBuffer {
     int32_t translatorOptions[2] = {};  // the two FSR source flags copied into a new translator
     CompiledEffect* compiledEffect = nullptr;  // owned unless shared
     EffectTechnique* technique = nullptr;
-    D3D11InputLayout* inputLayout = nullptr;
-    // The input layouts this buffer's effect draws with, one per vertex format code; a code whose
-    // layout could not be made is marked in failedLayouts so it is tried (and logged) only once.
-    D3D11InputLayout* formatLayouts[EFFECT_LAYOUT_CODES] = {};
-    uint64_t failedLayouts = 0;
     uint8_t* vertexCursor = nullptr;  // mapped memory while a map is open
     uint32_t* indexCursor = nullptr;
     uint8_t* cpuVertices = nullptr;   // vertexCapacity x stride
     int32_t* cpuIndices = nullptr;
     uint8_t** keyVertices = nullptr;  // one block per morph key
-    D3D11Buffer** keyBuffers = nullptr;
     int32_t keyCount = 0;
-    D3D11Buffer* vertexBuffer = nullptr;
-    D3D11Buffer* indexBuffer = nullptr;
-    D3D11Device* d3dDevice = nullptr;
-    D3D11DeviceContext* d3dContext = nullptr;
+    // The GPU buffers and input layouts; null until the back end makes the first of them, and again
+    // once the storage is released.
+    EffectBufferBackend* backend = nullptr;
     EffectParam* samplerVariables[EFFECT_SAMPLER_SLOTS] = {};
     // Per first byte of a parameter name: the one vector or matrix parameter starting with it, else null.
     EffectParam* vectorIndex[256] = {};

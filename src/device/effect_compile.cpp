@@ -86,14 +86,9 @@ bool translationFailed(const ShaderTranslator& t) {
     return false;
 }
 
-D3D11Device* deviceOf(const EffectBuffer& buffer) {
-    if (buffer.d3dDevice) return buffer.d3dDevice;
-    return buffer.device ? buffer.device->device.get() : nullptr;
-}
-
 }  // namespace
 
-int32_t devFxCompile(ShaderTranslator& t, D3D11Device* device, CompiledEffect** effect, HlslBlobPtr* errors,
+int32_t devFxCompile(ShaderTranslator& t, const EffectBuffer& buffer, CompiledEffect** effect, HlslBlobPtr* errors,
                      FxCompileFailure* failure, FxProgramBlocks* blocks) {
     char* vertexTexts[FX_MAX_PASSES] = {};
     char* pixelTexts[FX_MAX_PASSES] = {};
@@ -110,7 +105,7 @@ int32_t devFxCompile(ShaderTranslator& t, D3D11Device* device, CompiledEffect** 
         vertexTexts[p] = copyOf(vertex);
         pixelTexts[p] = copyOf(pixel);
     }
-    return devFxCompilePrograms(t, device, vertexTexts, pixelTexts, effect, errors, failure);
+    return devFxCompileTexts(buffer, t, vertexTexts, pixelTexts, effect, errors, failure);
 }
 
 char* devBufferSetEffect(EffectBuffer& buffer, const char* text) { return devBufferCompileEffect(buffer, text, -1); }
@@ -145,7 +140,7 @@ char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t eff
     HlslBlobPtr errors;
     FxCompileFailure failure;
     FxProgramBlocks blocks;
-    if (devFxCompile(t, deviceOf(buffer), &effect, &errors, &failure, &blocks) != 0) {
+    if (devFxCompile(t, buffer, &effect, &errors, &failure, &blocks) != 0) {
         const std::string message = errors ? hlslBlobText(errors.get()) : "";
         if (failure.stage < 0) {
             // Over a capacity, or a shader object that could not be made: no line of the script is to blame.

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "device/compiled_effect.h"
+#include "device/device_backend.h"
 #include "device/effect_buffer.h"
+#include "platform/hlsl/hlsl_compiler.h"
 
 struct RenderDevice;
 
@@ -20,9 +22,10 @@ struct FxProgramBlocks {
 };
 
 // Builds the vertex and pixel program texts of every pass of a finished translation and compiles them
-// (devFxCompilePrograms). failure and blocks, when given, tell where a refused program failed.
-int32_t devFxCompile(ShaderTranslator& translator, D3D11Device* device, CompiledEffect** effect, HlslBlobPtr* errors,
-                     FxCompileFailure* failure = nullptr, FxProgramBlocks* blocks = nullptr);
+// on the buffer's device (devFxCompileTexts). failure and blocks, when given, tell where a refused
+// program failed.
+int32_t devFxCompile(ShaderTranslator& translator, const EffectBuffer& buffer, CompiledEffect** effect,
+                     HlslBlobPtr* errors, FxCompileFailure* failure = nullptr, FxProgramBlocks* blocks = nullptr);
 
 // Translates text into the buffer's translator (made with effectKind and the buffer's FSR source
 // flags) unless the buffer holds a translation already, then compiles it and takes the effect. Null

@@ -64,7 +64,7 @@ void setMatrixProduct(EffectBuffer& buffer, const char* name, const Mat4& a, con
 }
 
 // Binds view to the named texture of the effect.
-void bindView(EffectBuffer& buffer, const char* name, D3D11ShaderResourceView* view) {
+void bindView(EffectBuffer& buffer, const char* name, DeviceView* view) {
     devFxSetTextureView(devFxFindParam(buffer.compiledEffect, name), view);
 }
 
@@ -73,7 +73,7 @@ void setTexture(EffectBuffer& buffer, const char* name, int32_t n, bool sizeVect
     RenderDevice& device = deviceOf(buffer);
     const DeviceTexture* record =
         n >= 0 && device.currentStore ? devTextureGet(*device.currentStore, n) : nullptr;
-    const bool present = record && record->texture;
+    const bool present = record && devTextureMade(*record);
     if (sizeVectors && present && buffer.translator && record->width > 0 && record->height > 0) {
         const ShaderTranslator& t = *buffer.translator;
         const float w = float(record->width), h = float(record->height);
@@ -88,7 +88,7 @@ void setTexture(EffectBuffer& buffer, const char* name, int32_t n, bool sizeVect
     if (!buffer.compiledEffect) return;
     if (n < 0) {
         const int32_t surface = ~n;
-        if (surface < SECONDARY_SURFACE_COUNT) bindView(buffer, name, device.surfaceShaderView[surface].get());
+        if (surface < SECONDARY_SURFACE_COUNT) bindView(buffer, name, devSurfaceView(device, surface));
     } else if (present) {
         bindView(buffer, name, devTextureView(record));
     }

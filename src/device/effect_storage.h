@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "device/device_backend.h"
 #include "device/effect_buffer.h"
-#include "platform/d3d11/d3d11_types.h"
 
 struct MeshObject;
 
@@ -56,6 +56,3 @@ void devBufferFree(EffectBuffer& buffer);
 void devBufferDelete(EffectBuffer* buffer);
 // Draws with the owner's effect from now on; returns the owner's translator.
 ShaderTranslator* devBufferShareEffect(EffectBuffer& buffer, EffectBuffer& owner);
-
-// The buffer's input elements (room for seven); returns their count, 0 when its format has no layout.
-int32_t devInputLayout(RenderDevice& device, const EffectBuffer& buffer, D3D11_INPUT_ELEMENT_DESC* elements);

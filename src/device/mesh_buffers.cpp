@@ -215,7 +215,7 @@ void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t fla
             devBufferSetUvFrom(buffer, corners[k], &uv.x);
         }
     }
-    if (flags & FORMAT_MORPH && buffer.keyBuffers) {
+    if (flags & FORMAT_MORPH && buffer.keyVertices) {
         for (int32_t i = 0; i < mesh->morphKeyCount && i < buffer.keyCount; ++i) {
             devBufferMapKey(buffer, i);
             const MorphKeyEntry* key = mesh->morphKeys[i];
@@ -266,7 +266,7 @@ void devBufferEdges(EffectBuffer& buffer, MeshObject* mesh, int32_t flags) {
     if (caps) base.caps(buffer.capFirstVertex);
     devBufferUnmap(buffer);
 
-    if (flags & FORMAT_MORPH && buffer.keyBuffers) {
+    if (flags & FORMAT_MORPH && buffer.keyVertices) {
         for (int32_t j = 0; j < mesh->vertexCount; ++j) {
             MeshVertex& v = mesh->vertices[j];
             v.worldPosition = v.position;

@@ -299,7 +299,7 @@ EffectBuffer* devBuildMeshBufferEx(RenderDevice& device, const MeshObject* mesh,
     devBufferUnmap(buffer);
     devBufferUnmapIndices(buffer);
 
-    if ((flags & FORMAT_MORPH) && !entries && buffer.keyBuffers) {
+    if ((flags & FORMAT_MORPH) && !entries && buffer.keyVertices) {
         for (int32_t k = 0; k < mesh->morphKeyCount && k < buffer.keyCount; ++k) {
             const MorphKeyEntry* key = mesh->morphKeys[k];
             if (!key) continue;

@@ -1,13 +1,15 @@
 #pragma once
 
-// The RenderDevice: the one record through which everything draws. It owns the Direct3D 11 device,
-// context and swap chain, the back buffer and depth buffer, the state objects with their shared
-// descriptions, the 256 option cells, the 24 secondary surfaces, the matrices, the 1024 light slots
-// and the embedded batch buffers. Every operation is a free function taking the device first. The
-// program's device is renderDevice(); tests make their own records on the heap.
+// The RenderDevice: the one record through which everything draws. It owns the 256 option cells, the
+// sizes of the 24 secondary surfaces, the matrices, the 1024 light slots and the embedded batch
+// buffers, and points at the back end's members (the graphics device, swap chain, targets, state
+// objects and surface views), which only the back end reads. Every operation is a free function
+// taking the device first. The program's device is renderDevice(); tests make their own records on
+// the heap.
 
 #include <cstdint>
 
+#include "device/device_backend.h"
 #include "device/device_effect_table.h"
 #include "device/device_options.h"
 #include "device/draw_selection.h"
@@ -15,12 +17,22 @@
 #include "device/light_slots.h"
 #include "device/state_codes.h"
 #include "foundation/mat4.h"
-#include "platform/d3d11/d3d11_device.h"
 
 struct WinWindow;
 struct TextureStore;
 struct AtlasEntry;
 struct AtlasGrid;
+struct RenderDeviceBackend;  // the back end's members
+
+// A viewport rectangle with its depth range, in the graphics interfaces' own terms.
+struct DeviceViewport {
+    float TopLeftX = 0.0f;
+    float TopLeftY = 0.0f;
+    float Width = 0.0f;
+    float Height = 0.0f;
+    float MinDepth = 0.0f;
+    float MaxDepth = 0.0f;
+};
 
 struct RenderDevice {
     RenderDevice();  // the construction steps, in order
@@ -93,56 +105,11 @@ struct RenderDevice {
     int32_t modeWordB = 0;  // state kind 14
     WinWindow* window = nullptr;
     void* instance = nullptr;
-    // Secondary surfaces.
-    D3D11Ref<D3D11Texture2D> surfaceTexture[SECONDARY_SURFACE_COUNT];
-    D3D11Ref<D3D11RenderTargetView> surfaceTargetView[SECONDARY_SURFACE_COUNT];
-    D3D11Ref<D3D11ShaderResourceView> surfaceShaderView[SECONDARY_SURFACE_COUNT];
-    D3D11_TEXTURE2D_DESC surfaceDepthDesc[SECONDARY_SURFACE_COUNT] = {};
-    D3D11Ref<D3D11Texture2D> surfaceDepthTexture[SECONDARY_SURFACE_COUNT];
-    D3D11Ref<D3D11DepthStencilView> surfaceDepthView[SECONDARY_SURFACE_COUNT];
-    D3D11_DEPTH_STENCIL_VIEW_DESC surfaceDepthViewDesc[SECONDARY_SURFACE_COUNT] = {};
-    D3D11_VIEWPORT surfaceViewport[SECONDARY_SURFACE_COUNT] = {};
     int32_t stencilRef = 1;
-    // Held with a reference: a texture released while bound never leaves a stage with a freed view.
-    D3D11Ref<D3D11ShaderResourceView> stageViews[8];
     Mat4 projection;
     Mat4 view;  // cameraView with its Y column negated
     Mat4 world;
-    // Direct3D objects.
-    D3D11Ref<D3D11SwapChain> swapChain;
-    D3D11Ref<D3D11Device> device;
-    D3D11Ref<D3D11DeviceContext> context;
-    D3D11Ref<D3D11RenderTargetView> backBufferView;
-    D3D11RenderTargetView* currentTargetView = nullptr;  // the views drawing and clears go to
-    D3D11DepthStencilView* currentDepthView = nullptr;
-    D3D11Ref<D3D11Texture2D> depthTexture;
-    D3D11Ref<D3D11DepthStencilState> depthStencilState;
-    D3D11Ref<D3D11DepthStencilView> backDepthView;
-    D3D11Ref<D3D11RasterizerState> rasterizerState;
-    // Rasteriser states made so far, by description: a description met again binds its state instead
-    // of making another (a script may change the depth bias every frame). When full, the oldest entry
-    // is replaced.
-    struct CachedRasterizer {
-        D3D11_RASTERIZER_DESC desc = {};
-        D3D11Ref<D3D11RasterizerState> state;
-    };
-    static constexpr int32_t RASTERIZER_CACHE_SIZE = 32;
-    CachedRasterizer rasterizerCache[RASTERIZER_CACHE_SIZE];
-    int32_t rasterizerCacheCount = 0;
-    int32_t rasterizerCacheNext = 0;  // the entry a new description replaces once the cache is full
-    DXGI_SWAP_CHAIN_DESC swapChainDesc = {};
-    D3D11Ref<D3D11Texture2D> backBuffer;
-    D3D11_TEXTURE2D_DESC depthTextureDesc = {};
-    D3D11_DEPTH_STENCIL_DESC depthStencilDesc = {};
-    D3D11_DEPTH_STENCIL_VIEW_DESC depthViewDesc = {};
-    D3D11_VIEWPORT viewport = {};
-    D3D11_RASTERIZER_DESC rasterizerDesc = {};
-    D3D11_BLEND_DESC blendDesc = {};  // the shared description
-    D3D11Ref<D3D11BlendState> blendCustom;
-    D3D11Ref<D3D11BlendState> blendDefault;
-    // The five presets: alpha, additive alpha, multiply, inverse alpha, additive.
-    D3D11Ref<D3D11BlendState> blendPresets[5];
-    D3D11_RECT scissorRect = {};
+    DeviceViewport viewport;  // of the back buffer and of devSetViewport
     float blendFactor[4] = {1, 1, 1, 1};
     float farCopy = 0.0f;
     float nearCopy = 0.0f;
@@ -196,26 +163,17 @@ struct RenderDevice {
     // Set by a resize that failed after releasing the back-buffer views: frames are skipped until a
     // later resize succeeds.
     uint8_t resizeFailed = 0;
+
+    RenderDeviceBackend* backend = nullptr;  // made with the record, never null
 };
 
 // The program's device, constructed before main and never destroyed.
 RenderDevice& renderDevice();
 
-// The first device created in the process and its Direct3D device and context (the effect-compile
-// workers use them); set once.
+// The first device created in the process (the effect-compile workers use it); set once.
 extern RenderDevice* firstRenderDevice;
-extern D3D11Device* firstD3DDevice;
-extern D3D11DeviceContext* firstD3DContext;
 // Set once a device exists (read by the loading screen).
 extern bool deviceReady;
-
-// How the device and swap chain are made; tests point it at the recording double or a refusing creator.
-using DeviceCreateFn = HRESULT (*)(void* adapter, uint32_t driverType, void* software, uint32_t flags,
-                                   const D3D_FEATURE_LEVEL* featureLevels, uint32_t featureLevelCount,
-                                   uint32_t sdkVersion, const DXGI_SWAP_CHAIN_DESC* desc, D3D11SwapChain** swapChain,
-                                   D3D11Device** device, D3D_FEATURE_LEVEL* featureLevel,
-                                   D3D11DeviceContext** context);
-extern DeviceCreateFn devCreateDeviceFn;
 
 int32_t devOption(const RenderDevice& device, int32_t cell);
 void devOptionsInit(RenderDevice& device);

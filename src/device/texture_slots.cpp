@@ -34,11 +34,11 @@ bool validSlot(int32_t slot) { return validSurfaceSlot(slot) || (slot >= 0 && sl
 // stage's view.
 void chooseView(RenderDevice& device, int32_t stage, int32_t slot) {
     if (slot < 0) {
-        device.stageViews[stage] = device.surfaceShaderView[~slot];
+        devSetStageView(device, stage, devSurfaceView(device, ~slot));
         return;
     }
     const DeviceTexture* record = device.currentStore ? devTextureGet(*device.currentStore, slot) : nullptr;
-    if (record) device.stageViews[stage].share(devTextureView(record));
+    if (record) devSetStageView(device, stage, devTextureView(record));
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 #pragma once
 
-// Texture stores: tables of 4096 numbered slots, each holding a DeviceTexture with its Direct3D
-// texture, shader view and a CPU copy of level 0. Scene textures, script images, fonts and the
+// Texture stores: tables of 4096 numbered slots, each holding a DeviceTexture with its GPU texture
+// (the back end's) and a CPU copy of level 0. Scene textures, script images, fonts and the
 // light-map atlas pages all live in stores and are named by slot number. Slot numbers outside 0-4095
 // are ignored: nothing is written and look-ups give null.
 
 #include <cstdint>
 #include <memory>
 
+#include "device/device_backend.h"
 #include "foundation/linked_list.h"
-#include "platform/d3d11/d3d11_objects.h"
 
 struct RenderDevice;
-class D3D11Device;
-class D3D11DeviceContext;
+struct DeviceTextureBackend;  // the back end's members
 
 inline constexpr int32_t TEXTURE_SLOT_COUNT = 4096;
 
@@ -42,10 +41,8 @@ struct DeviceTexture {
     std::shared_ptr<TextureMaterial> material;  // null until asked for
     std::shared_ptr<uint8_t[]> pixels;          // level 0, RGBA rows top to bottom
     uint8_t alias = 0;
-    D3D11Device* device = nullptr;
-    D3D11DeviceContext* context = nullptr;
-    D3D11Ref<D3D11Texture2D> texture;
-    D3D11Ref<D3D11ShaderResourceView> view;
+    // The texture and its view, shared with aliases like the pixels; null while the record has none.
+    std::shared_ptr<DeviceTextureBackend> backend;
     ListNode<DeviceTexture*>* node = nullptr;  // its place in the store's record list
 };
 
@@ -84,7 +81,7 @@ void devStoreReleaseAll(TextureStore& store);
 // Releases everything, frees the slot table and every record.
 void devTextureStoreClear(TextureStore& store);
 DeviceTexture* devTextureGet(const TextureStore& store, int32_t n);
-D3D11ShaderResourceView* devTextureView(const DeviceTexture* record);
+DeviceView* devTextureView(const DeviceTexture* record);  // null when the record has no view
 void devStoreUpdateRegion(TextureStore& store, int32_t n, int32_t x, int32_t y, int32_t w, int32_t h,
                           const uint8_t* rgb);
 

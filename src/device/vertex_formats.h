@@ -1,11 +1,9 @@
 #pragma once
 
 // Vertex formats: the code a buffer's format flags select, its stride, where the setters place each
-// attribute, and the input-element list the draw builds its input layout from. Plain tables.
+// attribute (the back end turns a code into its input layout). Plain tables.
 
 #include <cstdint>
-
-#include "platform/d3d11/d3d11_types.h"
 
 // Format flag bits read by the storage and the builders.
 inline constexpr int32_t FORMAT_COLOUR = 0x2;
@@ -44,6 +42,3 @@ int32_t devFieldPosition(int32_t baseFormat, VertexField field);
 
 // Room for the longest element list.
 inline constexpr int32_t INPUT_LAYOUT_MAX_ELEMENTS = 7;
-// The input elements of a code (flags: the buffer's format flags; 0x80000 adds the second stream to
-// code 5) into elements, which has room for seven; returns how many (0 for a code without a layout).
-int32_t devInputLayoutElements(int32_t code, int32_t flags, D3D11_INPUT_ELEMENT_DESC* elements);

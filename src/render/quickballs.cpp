@@ -529,7 +529,7 @@ void quickballRunStart() {
     quickballSettings.lum = 0.15f;
     quickballSettings.addFactor = 1.0f;
     // Without a device there is nothing to build on yet; the first draw builds.
-    if (drawDevice().context) quickballCreateEffects();
+    if (devGraphicsReady(drawDevice())) quickballCreateEffects();
 }
 
 void quickballRelease() {

@@ -11,6 +11,7 @@
 #include "device/compiled_effect.h"
 #include "device/effect_compile.h"
 #include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "foundation/table_random.h"
 #include "host/builtin_table.h"
 #include "physics/physics_bones_tree.h"

@@ -8,6 +8,7 @@
 #include "host/builtin_table.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "physics/physics_probes.h"
 #include "player/frame_drive.h"

@@ -10,6 +10,7 @@
 #include "device/render_device.h"
 #include "device/vertex_formats.h"
 #include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"
 #include "player/data_folders.h"

@@ -15,6 +15,7 @@
 #include "device/render_device.h"
 #include "device/effect_storage.h"
 #include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/primitives/primitives.h"

@@ -26,6 +26,7 @@
 #include "player/view_input.h"
 #include "render/probe_capture.h"
 #include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/effects/builtin_effect_table.h"

@@ -9,6 +9,7 @@
 #include "device/effect_storage.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

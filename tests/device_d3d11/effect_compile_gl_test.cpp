@@ -27,6 +27,7 @@
 #include "device/state_switcher.h"
 #include "device/vertex_formats.h"
 #include "device/scripts/device_effect_scripts.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "shader/translator.h"
 
@@ -182,7 +183,7 @@ protected:
         EffectBuffer& quad = geometry(flags);
         const std::string glReport = drawOnce(b, quad);
         EXPECT_EQ(glReport.find("d3d11 on GL"), std::string::npos) << glReport;
-        EXPECT_NE(b.formatLayouts[quad.formatCode], nullptr) << "format " << quad.formatCode;
+        EXPECT_NE(bufferD3D11(b).formatLayouts[quad.formatCode], nullptr) << "format " << quad.formatCode;
     }
 
     std::deque<EffectBuffer> buffers;

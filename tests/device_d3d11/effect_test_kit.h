@@ -15,6 +15,7 @@
 
 #include "device/compiled_effect.h"
 #include "device/effect_buffer.h"
+#include "device/d3d11/device_d3d11.h"
 #include "shader/translator.h"
 
 struct RenderDevice;

@@ -24,6 +24,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "foundation/chunk_stream.h"
 #include "foundation/mat4.h"

@@ -14,6 +14,7 @@
 #include "scene/scene_housekeeping.h"
 #include "device/effect_buffer.h"
 #include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/secondary_scene.h"
 

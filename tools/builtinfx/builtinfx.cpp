@@ -79,7 +79,7 @@ bool createDevice(int32_t width, int32_t height)
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
     if (devCreateOrResize(device, width, height) != 1) {
-        std::fprintf(stderr, "builtinfx: the graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
+        std::fprintf(stderr, "builtinfx: the graphics device could not be created: %s\n", devCreateErrorText().c_str());
         return false;
     }
     devViewportFull(device);

@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
     if (devCreateOrResize(device, options.width, options.height) != 1) {
-        std::fprintf(stderr, "gui_demo: the graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
+        std::fprintf(stderr, "gui_demo: the graphics device could not be created: %s\n", devCreateErrorText().c_str());
         winPlatformShutdown();
         return 1;
     }

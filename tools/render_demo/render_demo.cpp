@@ -319,7 +319,7 @@ bool createDevice(const ToolArgs& args, const Options& o) {
     }
     device.focal = float(o.width) * 0.4f;
     if (devCreateOrResize(device, o.width, o.height) != 1) {
-        args.refuse("the graphics device could not be created: " + d3d11LastCreateError());
+        args.refuse("the graphics device could not be created: " + devCreateErrorText());
         return false;
     }
     devViewportFull(device);

@@ -21,6 +21,7 @@
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"

@@ -21,38 +21,40 @@ D3D11InputLayout* layoutFor(RenderDevice& device, EffectBuffer& effect, const Ef
                             EffectPass* pass0) {
     const int32_t code = buffer.formatCode;
     if (code < 0 || code >= EFFECT_LAYOUT_CODES) return nullptr;
-    if (effect.formatLayouts[code]) return effect.formatLayouts[code];
+    const EffectBufferBackend& made = bufferD3D11(effect);
+    if (made.formatLayouts[code]) return made.formatLayouts[code];
     const uint64_t bit = uint64_t(1) << code;
-    if (effect.failedLayouts & bit) return nullptr;
+    if (made.failedLayouts & bit) return nullptr;
     D3D11_INPUT_ELEMENT_DESC elements[INPUT_LAYOUT_MAX_ELEMENTS];
     const int32_t count = devInputLayout(device, buffer, elements);
     EffectBytecode code0;
     devFxPassBytecode(pass0, &code0);
     D3D11InputLayout* layout = nullptr;
-    if (count <= 0 || !device.device ||
-        FAILED(device.device->CreateInputLayout(elements, uint32_t(count), code0.pointer, size_t(code0.size),
+    if (count <= 0 || !device.backend->device ||
+        FAILED(device.backend->device->CreateInputLayout(elements, uint32_t(count), code0.pointer, size_t(code0.size),
                                                 &layout))) {
-        effect.failedLayouts |= bit;
+        devBufferBackend(effect).failedLayouts |= bit;
         devLog(("No input layout for vertex format " + std::to_string(code) + ".").c_str());
         return nullptr;
     }
-    effect.formatLayouts[code] = layout;
+    devBufferBackend(effect).formatLayouts[code] = layout;
     return layout;
 }
 
 void bindStreams(D3D11DeviceContext* context, EffectBuffer& buffer) {
-    D3D11Buffer* streams[2] = {buffer.vertexBuffer, nullptr};
+    const EffectBufferBackend& d3d = bufferD3D11(buffer);
+    D3D11Buffer* streams[2] = {d3d.vertexBuffer, nullptr};
     uint32_t count = 1;
-    if ((buffer.formatFlags & 0x80000) && buffer.keyBuffers && buffer.keyCount > 0) {
+    if ((buffer.formatFlags & 0x80000) && d3d.keyBuffers && buffer.keyCount > 0) {
         count = 2;
         if (buffer.formatFlags & 0x1000000) {
             auto key = [&](int32_t k) {
-                return k < 0 || k >= buffer.keyCount ? buffer.vertexBuffer : buffer.keyBuffers[k];
+                return k < 0 || k >= buffer.keyCount ? d3d.vertexBuffer : d3d.keyBuffers[k];
             };
             streams[0] = key(buffer.keyFrom);
             streams[1] = key(buffer.keyTo);
         } else {
-            streams[1] = buffer.keyBuffers[0];
+            streams[1] = d3d.keyBuffers[0];
         }
     }
     const uint32_t strides[2] = {uint32_t(buffer.stride), uint32_t(buffer.stride)};
@@ -71,7 +73,7 @@ struct Geometry {
 void bindGeometry(D3D11DeviceContext* context, const Geometry& g) {
     context->IASetInputLayout(g.layout);
     bindStreams(context, *g.buffer);
-    if (g.indexed) context->IASetIndexBuffer(g.buffer->indexBuffer, DXGI_FORMAT_R32_UINT, 0);
+    if (g.indexed) context->IASetIndexBuffer(bufferD3D11(*g.buffer).indexBuffer, DXGI_FORMAT_R32_UINT, 0);
     context->IASetPrimitiveTopology(g.indexed ? D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST
                                               : D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
 }
@@ -86,13 +88,13 @@ void invalidateBlendCaches(RenderDevice& device) {
 
 // Blend preset index b as option 78 numbers them: 0 the default, 1 to 5 the five presets.
 void bindBlendPreset(RenderDevice& device, int32_t b) {
-    devBindBlend(device, b >= 1 && b <= 5 ? device.blendPresets[b - 1].get() : device.blendDefault.get());
+    devBindBlend(device, b >= 1 && b <= 5 ? device.backend->blendPresets[b - 1].get() : device.backend->blendDefault.get());
 }
 
 // Draws the index range with every pass of the technique, each with its render states.
 void drawPasses(RenderDevice& device, EffectTechnique* technique, int32_t passes, const Geometry& g, int32_t count,
                 int32_t first, bool resetPreset) {
-    D3D11DeviceContext* context = device.context.get();
+    D3D11DeviceContext* context = device.backend->context.get();
     for (int32_t p = 0; p < passes; ++p) {
         EffectPass* pass = devFxGetPass(technique, p);
         if (resetPreset) device.passRenderTarget = CODE_UNDEFINED;
@@ -161,7 +163,7 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
     EffectPass* pass0 = devFxGetPass(technique, 0);
     D3D11InputLayout* layout = pass0 ? layoutFor(device, effect, buffer, pass0) : nullptr;
     if (!layout) return false;
-    D3D11DeviceContext* context = device.context.get();
+    D3D11DeviceContext* context = device.backend->context.get();
     invalidateDepthCaches(device);
     if (device.lineFlushGuard) {
         invalidateBlendCaches(device);
@@ -183,7 +185,7 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
     if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
     if (buffer.formatFlags & 0x1000) {
         // The stencil volume's blend is left to the description's next user as plain opaque writes.
-        D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+        D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
         t.BlendEnable = 0;
         t.SrcBlend = D3D11_BLEND_ONE;
         t.DestBlend = D3D11_BLEND_ZERO;
@@ -214,7 +216,7 @@ void devDrawBuffer(RenderDevice& device) {
     device.drawnThird += buffer->indexCapacity / 3;
     device.drawCalls += 1;
     if (!device.secondaryEnabled && device.currentTarget != TARGET_BACK_BUFFER) return;
-    if (!device.context) return;
+    if (!device.backend->context) return;
 
     const int32_t cullAtStart = devOption(device, OPTION_CULL);
     const int32_t blendAtStart = devOption(device, OPTION_BLEND_PRESET);

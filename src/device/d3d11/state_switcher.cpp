@@ -8,53 +8,53 @@
 #include "device/state_trace.h"
 
 void devRebuildDepthStencil(RenderDevice& device) {
-    if (!device.device) return;
-    device.depthStencilState.reset();
-    device.device->CreateDepthStencilState(&device.depthStencilDesc, device.depthStencilState.put());
-    device.context->OMSetDepthStencilState(device.depthStencilState.get(), uint32_t(device.stencilRef));
+    if (!device.backend->device) return;
+    device.backend->depthStencilState.reset();
+    device.backend->device->CreateDepthStencilState(&device.backend->depthStencilDesc, device.backend->depthStencilState.put());
+    device.backend->context->OMSetDepthStencilState(device.backend->depthStencilState.get(), uint32_t(device.stencilRef));
 }
 
 void devRebuildRasterizer(RenderDevice& device) {
-    if (!device.device) return;
-    const D3D11_RASTERIZER_DESC& desc = device.rasterizerDesc;
-    RenderDevice::CachedRasterizer* entry = nullptr;
+    if (!device.backend->device) return;
+    const D3D11_RASTERIZER_DESC& desc = device.backend->rasterizerDesc;
+    RenderDeviceBackend::CachedRasterizer* entry = nullptr;
     // The description is ten 4-byte fields: compared as bytes.
-    for (int32_t i = 0; i < device.rasterizerCacheCount && !entry; ++i)
-        if (std::memcmp(&device.rasterizerCache[i].desc, &desc, sizeof desc) == 0) entry = &device.rasterizerCache[i];
+    for (int32_t i = 0; i < device.backend->rasterizerCacheCount && !entry; ++i)
+        if (std::memcmp(&device.backend->rasterizerCache[i].desc, &desc, sizeof desc) == 0) entry = &device.backend->rasterizerCache[i];
     if (!entry) {
-        if (device.rasterizerCacheCount < RenderDevice::RASTERIZER_CACHE_SIZE) {
-            entry = &device.rasterizerCache[device.rasterizerCacheCount++];
+        if (device.backend->rasterizerCacheCount < RenderDeviceBackend::RASTERIZER_CACHE_SIZE) {
+            entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheCount++];
         } else {
-            entry = &device.rasterizerCache[device.rasterizerCacheNext];
-            device.rasterizerCacheNext = (device.rasterizerCacheNext + 1) % RenderDevice::RASTERIZER_CACHE_SIZE;
+            entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheNext];
+            device.backend->rasterizerCacheNext = (device.backend->rasterizerCacheNext + 1) % RenderDeviceBackend::RASTERIZER_CACHE_SIZE;
         }
         entry->desc = desc;
         entry->state.reset();
-        device.device->CreateRasterizerState(&desc, entry->state.put());
+        device.backend->device->CreateRasterizerState(&desc, entry->state.put());
     }
-    device.rasterizerState.share(entry->state.get());
-    device.context->RSSetState(device.rasterizerState.get());
+    device.backend->rasterizerState.share(entry->state.get());
+    device.backend->context->RSSetState(device.backend->rasterizerState.get());
 }
 
 void devForgetRasterizers(RenderDevice& device) {
-    for (RenderDevice::CachedRasterizer& entry : device.rasterizerCache) entry.state.reset();
-    device.rasterizerCacheCount = 0;
-    device.rasterizerCacheNext = 0;
+    for (RenderDeviceBackend::CachedRasterizer& entry : device.backend->rasterizerCache) entry.state.reset();
+    device.backend->rasterizerCacheCount = 0;
+    device.backend->rasterizerCacheNext = 0;
 }
 
 void devRebuildCustomBlend(RenderDevice& device) {
-    if (!device.device) return;
-    device.blendCustom.reset();
-    device.device->CreateBlendState(&device.blendDesc, device.blendCustom.put());
-    devBindBlend(device, device.blendCustom.get());
+    if (!device.backend->device) return;
+    device.backend->blendCustom.reset();
+    device.backend->device->CreateBlendState(&device.backend->blendDesc, device.backend->blendCustom.put());
+    devBindBlend(device, device.backend->blendCustom.get());
 }
 
 void devBindBlend(RenderDevice& device, D3D11BlendState* state) {
-    if (device.context) device.context->OMSetBlendState(state, device.blendFactor, 0xFFFFFFFFu);
+    if (device.backend->context) device.backend->context->OMSetBlendState(state, device.blendFactor, 0xFFFFFFFFu);
 }
 
 void devUseViewport(RenderDevice& device, const D3D11_VIEWPORT& v) {
-    if (device.context) device.context->RSSetViewports(1, &v);
+    if (device.backend->context) device.backend->context->RSSetViewports(1, &v);
     devScreenMap(device.screenMap, v.TopLeftX, v.TopLeftY, v.Width, v.Height, v.MinDepth, v.MaxDepth);
 }
 
@@ -68,22 +68,22 @@ bool optionIs(const RenderDevice& device, int32_t cell, int32_t value) {
 }
 
 void bothFaces(RenderDevice& device, uint32_t pass, uint32_t compare) {
-    for (StencilFace* f : {&device.depthStencilDesc.FrontFace, &device.depthStencilDesc.BackFace}) {
+    for (StencilFace* f : {&device.backend->depthStencilDesc.FrontFace, &device.backend->depthStencilDesc.BackFace}) {
         f->StencilPassOp = pass;
         f->StencilFunc = compare;
     }
 }
 
 void allKeepAlways(RenderDevice& device) {
-    device.depthStencilDesc.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
+    device.backend->depthStencilDesc.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
                                          D3D11_COMPARISON_ALWAYS};
-    device.depthStencilDesc.BackFace = device.depthStencilDesc.FrontFace;
+    device.backend->depthStencilDesc.BackFace = device.backend->depthStencilDesc.FrontFace;
 }
 
 // The stencil-volume blend: colour left alone (ZERO, ONE). Render target 0's blend enable stays as the
 // shared description has it.
 void stencilVolumeBlend(RenderDevice& device) {
-    D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
     t.SrcBlend = D3D11_BLEND_ZERO;
     t.DestBlend = D3D11_BLEND_ONE;
     t.BlendOp = D3D11_BLEND_OP_ADD;
@@ -94,7 +94,7 @@ void stencilVolumeBlend(RenderDevice& device) {
 }
 
 void depthState(RenderDevice& device, int32_t value) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     switch (value) {
     case 0:
     case 265: ds.DepthEnable = 0; ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO; break;
@@ -129,7 +129,7 @@ void cullState(RenderDevice& device, int32_t value) {
         setOption(device, OPTION_CULL, cached);
         break;
     }
-    device.rasterizerDesc.CullMode = mode;
+    device.backend->rasterizerDesc.CullMode = mode;
     devRebuildRasterizer(device);
 }
 
@@ -150,7 +150,7 @@ void blendState(RenderDevice& device, int32_t value) {
     }
     if (optionIs(device, OPTION_BLEND_PRESET, index)) return;
     devFlushBatches(device);
-    devBindBlend(device, index == 0 ? device.blendDefault.get() : device.blendPresets[index - 1].get());
+    devBindBlend(device, index == 0 ? device.backend->blendDefault.get() : device.backend->blendPresets[index - 1].get());
     setOption(device, OPTION_BLEND_PRESET, index);
 }
 
@@ -169,32 +169,32 @@ void secondaryState(RenderDevice& device, int32_t value) {
 }
 
 void bindTargets(RenderDevice& device, D3D11RenderTargetView* target, D3D11DepthStencilView* depth) {
-    device.currentTargetView = target;
-    device.currentDepthView = depth;
-    if (device.context) device.context->OMSetRenderTargets(1, &target, depth);
+    device.backend->currentTargetView = target;
+    device.backend->currentDepthView = depth;
+    if (device.backend->context) device.backend->context->OMSetRenderTargets(1, &target, depth);
 }
 
 void targetState(RenderDevice& device, int32_t value) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     int32_t surface = targetSurface(value);
     if (value == TARGET_BACK_BUFFER) {
         setOption(device, OPTION_TARGET, TARGET_BACK_BUFFER);
         devProjection2d(device.projection2d, float(device.width), float(device.height));
         if (device.currentTarget != TARGET_BACK_BUFFER) {
             device.currentTarget = TARGET_BACK_BUFFER;
-            bindTargets(device, device.backBufferView.get(), device.backDepthView.get());
+            bindTargets(device, device.backend->backBufferView.get(), device.backend->backDepthView.get());
         }
-        devUseViewport(device, device.viewport);
-        if (device.context) device.context->RSSetScissorRects(1, &device.scissorRect);
-        device.rasterizerDesc.ScissorEnable = 1;
+        devUseViewport(device, d3d11Viewport(device.viewport));
+        if (device.backend->context) device.backend->context->RSSetScissorRects(1, &device.backend->scissorRect);
+        device.backend->rasterizerDesc.ScissorEnable = 1;
         devRebuildRasterizer(device);
     } else if (surface >= 0) {
         setOption(device, OPTION_TARGET, value);
         device.currentTarget = value;
-        bindTargets(device, device.surfaceTargetView[surface].get(), device.surfaceDepthView[surface].get());
-        const D3D11_VIEWPORT& v = device.surfaceViewport[surface];
+        bindTargets(device, device.backend->surfaceTargetView[surface].get(), device.backend->surfaceDepthView[surface].get());
+        const D3D11_VIEWPORT& v = device.backend->surfaceViewport[surface];
         devUseViewport(device, v);
-        device.rasterizerDesc.ScissorEnable = 0;
+        device.backend->rasterizerDesc.ScissorEnable = 0;
         devRebuildRasterizer(device);
         devProjection2d(device.projection2d, v.Width, v.Height);
     } else if (value == 19 || value == 34) {
@@ -217,7 +217,7 @@ void targetState(RenderDevice& device, int32_t value) {
         devRebuildDepthStencil(device);
     } else if (value == 20) {
         setOption(device, OPTION_PASS_PRESET, 20);
-        devBindBlend(device, device.blendDefault.get());
+        devBindBlend(device, device.backend->blendDefault.get());
         setOption(device, OPTION_BLEND_PRESET, 0);
         ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
         ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
@@ -229,7 +229,7 @@ void targetState(RenderDevice& device, int32_t value) {
     } else if (value == 21 || value == 70) {
         setOption(device, OPTION_PASS_PRESET, value);
         if (!device.stencilEnabled) return;
-        devBindBlend(device, device.blendDefault.get());
+        devBindBlend(device, device.backend->blendDefault.get());
         ds.DepthWriteMask = value == 21 ? D3D11_DEPTH_WRITE_MASK_ZERO : D3D11_DEPTH_WRITE_MASK_ALL;
         ds.StencilEnable = 1;
         ds.DepthEnable = 1;
@@ -245,7 +245,7 @@ void targetState(RenderDevice& device, int32_t value) {
 void stencilState(RenderDevice& device, int32_t value) {
     if (!device.stencilEnabled) return;
     devFlushBatches(device);
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     StencilFace& front = ds.FrontFace;
     // Kinds that set the reference, the pass operation and the compare of both faces.
     static constexpr uint32_t FACE_KINDS[][4] = {
@@ -380,9 +380,9 @@ void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
     case 11:
         if (value == device.depthBiasCache) break;
         device.depthBiasCache = value;
-        device.rasterizerDesc.DepthBias = 0;
-        device.rasterizerDesc.DepthBiasClamp = 0.0f;
-        device.rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
+        device.backend->rasterizerDesc.DepthBias = 0;
+        device.backend->rasterizerDesc.DepthBiasClamp = 0.0f;
+        device.backend->rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
         devRebuildRasterizer(device);
         break;
     case 12: stencilState(device, value); break;
@@ -427,7 +427,7 @@ void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
     case 36: pairedOption(device, OPTION_KIND36_FLAG, value, {{264, 1}, {265, 0}}); break;
     case 37:
         if (value == 333 || value == 334) {
-            device.rasterizerDesc.FillMode = value == 333 ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
+            device.backend->rasterizerDesc.FillMode = value == 333 ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
             devRebuildRasterizer(device);
         }
         break;
@@ -449,7 +449,7 @@ uint32_t blendFactorOf(int32_t code, uint32_t otherwise) {
 }  // namespace
 
 void devStencilVolumeStates(RenderDevice& device) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     ds.DepthEnable = 1;
     ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
     ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
@@ -465,7 +465,7 @@ void devStencilVolumeStates(RenderDevice& device) {
     }
     device.stencilRef = 1;
     devRebuildDepthStencil(device);
-    D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
     t.BlendEnable = 1;
     t.SrcBlend = D3D11_BLEND_ZERO;
     t.DestBlend = D3D11_BLEND_ONE;
@@ -474,7 +474,7 @@ void devStencilVolumeStates(RenderDevice& device) {
     t.DestBlendAlpha = D3D11_BLEND_ONE;
     t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
     devRebuildCustomBlend(device);
-    device.rasterizerDesc.CullMode = D3D11_CULL_NONE;
+    device.backend->rasterizerDesc.CullMode = D3D11_CULL_NONE;
     devRebuildRasterizer(device);
     // The cull cache must not keep claiming a face mode, or the restore to it afterwards is skipped.
     setOption(device, OPTION_CULL, -1);
@@ -512,7 +512,7 @@ void devApplyPassStates(RenderDevice& device, const int32_t* states) {
     if (blend != device.passBlend) {
         device.passBlend = blend;
         if (blend == CODE_TRUE) {
-            D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+            D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
             t.BlendEnable = 1;
             // A factor the pass does not give (or an unknown code) stays opaque: ONE for the source,
             // ZERO for the destination.
@@ -524,7 +524,7 @@ void devApplyPassStates(RenderDevice& device, const int32_t* states) {
             t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
             devRebuildCustomBlend(device);
         } else if (blend == CODE_FALSE) {
-            devBindBlend(device, device.blendDefault.get());
+            devBindBlend(device, device.backend->blendDefault.get());
         }
     }
     if (cull != device.passCull) {
@@ -559,11 +559,11 @@ void devApplyPassStates(RenderDevice& device, const int32_t* states) {
 
 void devSetScissor(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (optionHolds(device.options, OPTION_TARGET, TARGET_BACK_BUFFER)) {
-        device.scissorRect = {left, top, right, bottom};
-        if (device.context) device.context->RSSetScissorRects(1, &device.scissorRect);
-        device.rasterizerDesc.ScissorEnable = 1;
+        device.backend->scissorRect = {left, top, right, bottom};
+        if (device.backend->context) device.backend->context->RSSetScissorRects(1, &device.backend->scissorRect);
+        device.backend->rasterizerDesc.ScissorEnable = 1;
     } else {
-        device.rasterizerDesc.ScissorEnable = 0;
+        device.backend->rasterizerDesc.ScissorEnable = 0;
     }
     devRebuildRasterizer(device);
 }
@@ -576,7 +576,7 @@ void devSetViewport(RenderDevice& device, int32_t left, int32_t top, int32_t rig
     device.clipRect[3] = bottom;
     float w = float(right - left), h = float(bottom - top);
     device.viewport = {float(left), float(top), w, h, 0.0f, 1.0f};
-    devUseViewport(device, device.viewport);
+    devUseViewport(device, d3d11Viewport(device.viewport));
     devProjection2d(device.projection2d, w, h);
     devSetScissor(device, left, top, right, bottom);
 }

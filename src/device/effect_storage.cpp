@@ -14,49 +14,11 @@
 
 namespace {
 
-D3D11Buffer* makeBuffer(EffectBuffer& buffer, size_t bytes, uint32_t bind) {
-    if (!buffer.d3dDevice || bytes == 0 || bytes > UINT32_MAX) return nullptr;
-    D3D11_BUFFER_DESC desc{};
-    desc.ByteWidth = uint32_t(bytes);
-    desc.Usage = D3D11_USAGE_DYNAMIC;
-    desc.BindFlags = bind;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-    D3D11Buffer* out = nullptr;
-    if (FAILED(buffer.d3dDevice->CreateBuffer(&desc, nullptr, &out))) return nullptr;
-    return out;
-}
-
-void release(D3D11Buffer*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
-size_t vertexBytes(const EffectBuffer& buffer) { return size_t(buffer.vertexCapacity) * size_t(buffer.stride); }
-
-uint8_t* mapDiscard(EffectBuffer& buffer, D3D11Buffer* gpu) {
-    if (!gpu || !buffer.d3dContext) return nullptr;
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (FAILED(buffer.d3dContext->Map(gpu, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return nullptr;
-    return static_cast<uint8_t*>(mapped.pData);
-}
-
 void freeStorage(EffectBuffer& buffer) {
-    if (buffer.inputLayout) buffer.inputLayout->Release();
-    buffer.inputLayout = nullptr;
-    for (D3D11InputLayout*& layout : buffer.formatLayouts) {
-        if (layout) layout->Release();
-        layout = nullptr;
-    }
-    buffer.failedLayouts = 0;
-    release(buffer.vertexBuffer);
-    release(buffer.indexBuffer);
-    for (int32_t k = 0; k < buffer.keyCount; ++k) {
-        if (buffer.keyBuffers) release(buffer.keyBuffers[k]);
+    devBufferReleaseGpu(buffer);
+    for (int32_t k = 0; k < buffer.keyCount; ++k)
         if (buffer.keyVertices) std::free(buffer.keyVertices[k]);
-    }
-    delete[] buffer.keyBuffers;
     delete[] buffer.keyVertices;
-    buffer.keyBuffers = nullptr;
     buffer.keyVertices = nullptr;
     buffer.keyCount = 0;
     std::free(buffer.cpuVertices);
@@ -149,11 +111,7 @@ void releaseEffect(EffectBuffer& buffer) {
 
 }  // namespace
 
-void devBufferAttach(EffectBuffer& buffer, RenderDevice& device) {
-    buffer.device = &device;
-    buffer.d3dDevice = device.device.get();
-    buffer.d3dContext = device.context.get();
-}
+void devBufferAttach(EffectBuffer& buffer, RenderDevice& device) { buffer.device = &device; }
 
 void devBufferAlloc(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCount) {
     devBufferAllocEx(buffer, vertexCount, indexCount, 0);
@@ -167,8 +125,6 @@ void devBufferAllocEx(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCo
     buffer.indexCapacity = buffer.indexCount = indexCount > 0 ? indexCount : 0;
     buffer.grouped = 0;
     buffer.keyCount = keyCount > 0 ? keyCount : 0;
-    if (!buffer.d3dDevice) buffer.d3dDevice = buffer.device->device.get();
-    if (!buffer.d3dContext) buffer.d3dContext = buffer.device->context.get();
 
     buffer.formatCode = devFormatCode(buffer.formatFlags);
     buffer.baseFormat = buffer.formatCode % 16;
@@ -178,19 +134,15 @@ void devBufferAllocEx(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCo
     if (buffer.baseFormat == 9) buffer.fieldOffset1 += 12;
     buffer.indexed = buffer.formatFlags & FORMAT_NOT_INDEXED ? 0 : 1;
 
-    size_t bytes = vertexBytes(buffer);
+    size_t bytes = size_t(buffer.vertexCapacity) * size_t(buffer.stride);
     buffer.cpuVertices = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
     buffer.cpuIndices = static_cast<int32_t*>(std::calloc(buffer.indexCapacity ? buffer.indexCapacity : 1, 4));
-    buffer.vertexBuffer = makeBuffer(buffer, bytes, D3D11_BIND_VERTEX_BUFFER);
     if (buffer.formatFlags & FORMAT_KEYS && buffer.keyCount > 0) {
         buffer.keyVertices = new uint8_t*[size_t(buffer.keyCount)];
-        buffer.keyBuffers = new D3D11Buffer*[size_t(buffer.keyCount)];
-        for (int32_t k = 0; k < buffer.keyCount; ++k) {
+        for (int32_t k = 0; k < buffer.keyCount; ++k)
             buffer.keyVertices[k] = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
-            buffer.keyBuffers[k] = makeBuffer(buffer, bytes, D3D11_BIND_VERTEX_BUFFER);
-        }
     }
-    buffer.indexBuffer = makeBuffer(buffer, size_t(buffer.indexCapacity) * 4, D3D11_BIND_INDEX_BUFFER);
+    devBufferMakeGpu(buffer, bytes, size_t(buffer.indexCapacity) * 4, buffer.keyVertices ? buffer.keyCount : 0);
 
     if (buffer.formatFlags & FORMAT_FOUR_PAIRS) return;
     if (skinned) {
@@ -206,47 +158,6 @@ void devBufferAllocEx(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCo
         for (int32_t i = 0; i < buffer.vertexCapacity; ++i) writeField(buffer, i, at, &white, 4, false);
         devBufferUnmap(buffer);
     }
-}
-
-void devBufferMap(EffectBuffer& buffer) {
-    uint8_t* memory = mapDiscard(buffer, buffer.vertexBuffer);
-    if (!memory) return;
-    buffer.mappedKey = -1;
-    buffer.vertexCursor = memory;
-    if (buffer.cpuVertices) std::memcpy(memory, buffer.cpuVertices, vertexBytes(buffer));
-}
-
-void devBufferUnmap(EffectBuffer& buffer) {
-    if (buffer.vertexBuffer && buffer.d3dContext) buffer.d3dContext->Unmap(buffer.vertexBuffer, 0);
-    buffer.mappedKey = -1;
-    buffer.vertexCursor = nullptr;
-}
-
-void devBufferMapKey(EffectBuffer& buffer, int32_t n) {
-    if (!buffer.keyBuffers || n < 0 || n >= buffer.keyCount) return;
-    uint8_t* memory = mapDiscard(buffer, buffer.keyBuffers[n]);
-    if (!memory) return;
-    buffer.vertexCursor = memory;
-    buffer.mappedKey = n;
-}
-
-void devBufferUnmapKey(EffectBuffer& buffer) {
-    if (buffer.mappedKey >= 0 && buffer.keyBuffers && buffer.d3dContext && buffer.keyBuffers[buffer.mappedKey])
-        buffer.d3dContext->Unmap(buffer.keyBuffers[buffer.mappedKey], 0);
-    buffer.vertexCursor = nullptr;
-    buffer.mappedKey = -1;
-}
-
-void devBufferMapIndices(EffectBuffer& buffer) {
-    uint8_t* memory = mapDiscard(buffer, buffer.indexBuffer);
-    if (!memory) return;
-    buffer.indexCursor = reinterpret_cast<uint32_t*>(memory);
-    if (buffer.cpuIndices) std::memcpy(memory, buffer.cpuIndices, size_t(buffer.indexCapacity) * 4);
-}
-
-void devBufferUnmapIndices(EffectBuffer& buffer) {
-    if (buffer.indexBuffer && buffer.d3dContext) buffer.d3dContext->Unmap(buffer.indexBuffer, 0);
-    buffer.indexCursor = nullptr;
 }
 
 void devBufferSetPosition(EffectBuffer& buffer, int32_t i, float x, float y, float z) {
@@ -378,8 +289,4 @@ ShaderTranslator* devBufferShareEffect(EffectBuffer& buffer, EffectBuffer& owner
     buffer.translator = owner.translator;
     buffer.formatFlags |= FORMAT_EFFECT_READY;
     return buffer.translator;
-}
-
-int32_t devInputLayout(RenderDevice&, const EffectBuffer& buffer, D3D11_INPUT_ELEMENT_DESC* elements) {
-    return devInputLayoutElements(buffer.formatCode, buffer.formatFlags, elements);
 }

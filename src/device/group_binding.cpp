@@ -27,22 +27,22 @@ enum GroupSampler : int32_t {
 
 const DeviceTexture* storeTexture(const RenderDevice& device, int32_t n) {
     const DeviceTexture* t = device.currentStore ? devTextureGet(*device.currentStore, n) : nullptr;
-    return t && t->texture ? t : nullptr;
+    return t && devTextureMade(*t) ? t : nullptr;
 }
 
 bool present(const RenderDevice& device, int32_t n) { return storeTexture(device, n) != nullptr; }
 
 // A slot of the current store, or secondary surface -n - 1 for a negative one; null when empty.
-D3D11ShaderResourceView* slotView(RenderDevice& device, int32_t n) {
-    if (n < 0) return ~n < SECONDARY_SURFACE_COUNT ? device.surfaceShaderView[~n].get() : nullptr;
+DeviceView* slotView(RenderDevice& device, int32_t n) {
+    if (n < 0) return devSurfaceView(device, ~n);
     return devTextureView(storeTexture(device, n));
 }
 
-D3D11ShaderResourceView* atlasView(const RenderDevice& device, int32_t n) {
+DeviceView* atlasView(const RenderDevice& device, int32_t n) {
     return device.currentAtlasStore ? devTextureView(devTextureGet(*device.currentAtlasStore, n)) : nullptr;
 }
 
-void setSampler(EffectBuffer& e, int32_t k, D3D11ShaderResourceView* view) {
+void setSampler(EffectBuffer& e, int32_t k, DeviceView* view) {
     if (EffectParam* p = e.samplerVariables[k]) devFxSetTextureView(p, view);
 }
 
