@@ -111,8 +111,6 @@ struct FxCompileFailure {
     int32_t stage = -1;
 };
 
-// The pass's vertex bytecode; {null, 0} for a null pass.
-void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out);
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
 // The pass's render-state codes (PASS_STATE_CELLS of them); null for a null pass.
 const int32_t* devFxPassStates(const EffectPass* pass);
@@ -122,8 +120,6 @@ EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n);
 EffectTechnique* devFxTechnique(CompiledEffect* effect, const char* name);
 // By exact name: pixel textures, vertex textures, vertex constants, pixel vectors; null when none.
 EffectParam* devFxFindParam(CompiledEffect* effect, const char* name);
-// Releases everything the effect holds; the owner deletes the record.
-void devFxDestroy(CompiledEffect& effect);
 
 // Setters ignore a null parameter and never write outside the two images: an array element beyond
 // the parameter's declared length writes nothing, a matrix through a vector parameter stops at the
@@ -132,4 +128,3 @@ void devFxSetVector(EffectParam* param, const float* value);
 void devFxSetMatrix(EffectParam* param, const float* matrix);
 void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
 void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);
-void devFxSetTextureView(EffectParam* param, DeviceView* view);

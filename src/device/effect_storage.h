@@ -18,15 +18,6 @@ void devBufferAlloc(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCoun
 // Replaces any storage the buffer had. Key streams exist only with flag 0x80000.
 void devBufferAllocEx(EffectBuffer& buffer, int32_t vertexCount, int32_t indexCount, int32_t keyCount);
 
-// The base stream, refilled from its CPU copy.
-void devBufferMap(EffectBuffer& buffer);
-void devBufferUnmap(EffectBuffer& buffer);
-// Key stream n, not refilled: only what is written before the unmap is defined.
-void devBufferMapKey(EffectBuffer& buffer, int32_t n);
-void devBufferUnmapKey(EffectBuffer& buffer);
-void devBufferMapIndices(EffectBuffer& buffer);
-void devBufferUnmapIndices(EffectBuffer& buffer);
-
 // Position, normal, colour and uv0 go to the mapped key's copy while a key is mapped; the others
 // always to the base copy.
 void devBufferSetPosition(EffectBuffer& buffer, int32_t i, float x, float y, float z);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "device/device_backend.h"  // devDrawBuffer
+
 struct RenderDevice;
 struct EffectBuffer;
 struct DrawHookTable;
@@ -13,4 +15,3 @@ struct DrawHookTable;
 // buffer's alternate is drawn instead.
 void devSetGeometry(RenderDevice& device, EffectBuffer* buffer);
 void devSetHookTable(RenderDevice& device, DrawHookTable* table);  // null removes it
-void devDrawBuffer(RenderDevice& device);

@@ -183,25 +183,6 @@ void devOptionsClear(RenderDevice& device);
 void devSetWindow(RenderDevice& device, WinWindow* window);
 void devSetInstance(RenderDevice& device, void* instance);
 
-// 1 on success (also for an unchanged size or a size below 1), -1 when a Direct3D step fails.
-int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height);
-void devInitialStates(RenderDevice& device);
-
-// Zeroes the draw counters and re-applies depth LESS_EQUAL; false while the window is minimised (or
-// the back buffer is gone after a failed resize): skip drawing.
-bool devFrameBegin(RenderDevice& device);
-void devFrameEndFlush(RenderDevice& device);
-void devPresent(RenderDevice& device);
-
-void devClearAll(RenderDevice& device);
-void devClearRgba(RenderDevice& device, float r, float g, float b, float a);
-void devClearDepth(RenderDevice& device);
-void devClearStencil(RenderDevice& device);
-
-// The back buffer's pixels as RGBA rows, top row first (width x height x 4 bytes, malloc: the caller
-// frees); null and 0 x 0 when there is no back buffer or the copy fails.
-uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height);
-
 // Pending quad and line batches are drawn here before state changes; nothing is queued until the
 // batches are built.
 void devFlushBatches(RenderDevice& device);

@@ -81,17 +81,5 @@ void devStoreReleaseAll(TextureStore& store);
 // Releases everything, frees the slot table and every record.
 void devTextureStoreClear(TextureStore& store);
 DeviceTexture* devTextureGet(const TextureStore& store, int32_t n);
-DeviceView* devTextureView(const DeviceTexture* record);  // null when the record has no view
 void devStoreUpdateRegion(TextureStore& store, int32_t n, int32_t x, int32_t y, int32_t w, int32_t h,
                           const uint8_t* rgb);
-
-void devTexRecordInit(DeviceTexture& record);
-// Drops the record's texture, view, pixels and material.
-void devTexRecordRelease(DeviceTexture& record);
-// Creates the record's texture from srcW x srcH RGBA pixels at w x h. Makes none (the record keeps no
-// texture, which draws as none) when a size is below 1 or the pixels are missing.
-void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
-                      int32_t srcH, uint8_t flags);
-// Writes w x h RGB pixels as (R, G, B, 255) at (x, y) of the CPU copy (only the part inside the
-// texture), then refreshes the whole texture.
-void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb);

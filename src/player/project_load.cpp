@@ -118,6 +118,7 @@ bool projectLoad(const char* path, int32_t mode) { return projectLoadTexts(path,
 bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     const LoadingMark loading;
     const bool firstLoad = mode == 0;
+    devReleasePipelineCaches(renderDevice());
     projectLoadRestoreSurfaces(renderDevice());
     mainProgramCompiled = 0;
     if (firstLoad) {

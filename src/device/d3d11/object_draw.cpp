@@ -199,14 +199,6 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
 
 }  // namespace
 
-void devSetGeometry(RenderDevice& device, EffectBuffer* buffer) {
-    if (!device.lineFlushGuard) devFlushLines(device);
-    if (device.lodEnabled && buffer && buffer->lodAlternate) buffer = buffer->lodAlternate;
-    device.geometryBuffer = buffer;
-}
-
-void devSetHookTable(RenderDevice& device, DrawHookTable* table) { device.drawHookTable = table; }
-
 void devDrawBuffer(RenderDevice& device) {
     EffectBuffer* buffer = device.geometryBuffer;
     if (!device.drawingEnabled || !buffer) return;

@@ -39,6 +39,10 @@ bool devGraphicsReady(const RenderDevice& device) { return bool(device.backend->
 
 std::string devCreateErrorText() { return d3d11LastCreateError(); }
 
+// Direct3D 11 deletes at once and caches no pipeline state.
+void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
+void devReleasePipelineCaches(RenderDevice&) {}
+
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;
     if (d3d->device && firstD3DDevice == d3d->device.get()) firstD3DDevice = nullptr;

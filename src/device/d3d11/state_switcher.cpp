@@ -437,13 +437,14 @@ void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
 
 namespace {
 
-uint32_t blendFactorOf(int32_t code, uint32_t otherwise) {
+// A factor code of 517..526 (devBlendFactorCode gives one) as its Direct3D 11 blend.
+uint32_t blendFactorOf(int32_t code) {
     static constexpr uint32_t FACTORS[10] = {
         D3D11_BLEND_ZERO,       D3D11_BLEND_ONE,           D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA,
         D3D11_BLEND_SRC_COLOR,  D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_DEST_ALPHA, D3D11_BLEND_INV_DEST_ALPHA,
         D3D11_BLEND_DEST_COLOR, D3D11_BLEND_INV_DEST_COLOR,
     };
-    return code >= CODE_ZERO && code <= CODE_INVDSTCOLOR ? FACTORS[code - CODE_ZERO] : otherwise;
+    return FACTORS[code - CODE_ZERO];
 }
 
 }  // namespace
@@ -481,82 +482,6 @@ void devStencilVolumeStates(RenderDevice& device) {
 }
 
 
-void devApplyPassStates(RenderDevice& device, const int32_t* states) {
-    const int32_t blend = states[PASS_BLEND], src = states[PASS_SRCBLEND], dst = states[PASS_DSTBLEND];
-    const int32_t z = states[PASS_ZBUFFER], zWrite = states[PASS_ZBUFFERWRITE], bias = states[PASS_ZBIAS];
-    const int32_t shade = states[PASS_SHADEMODE], cull = states[PASS_CULL];
-    const int32_t target = states[PASS_RENDERTARGET], stencil = states[PASS_STENCIL];
-
-    device.blendSignature = blend + src + dst;
-    if (z != device.passZBuffer || zWrite != device.passZBufferWrite) {
-        device.passZBuffer = z;
-        device.passZBufferWrite = zWrite;
-        if (z == CODE_TRUE) devSetState(device, 1, 1);
-        if (zWrite == CODE_FALSE) devSetState(device, 1, 17);
-        if (z == CODE_FALSE) devSetState(device, 1, 0);
-    }
-    if (shade == CODE_SMOOTH) devSetState(device, 3, 1);
-    if (shade == CODE_FLAT) devSetState(device, 3, 0);
-    if (bias != device.passZBias) {
-        device.passZBias = bias;
-        devSetState(device, 11, bias >= CODE_OFFSET_0 && bias <= CODE_OFFSET_7 ? bias - CODE_OFFSET_0 : 0);
-    }
-    if (src != device.passSrcBlend) {
-        device.passSrcBlend = src;
-        device.passBlend = CODE_UNDEFINED;
-    }
-    if (dst != device.passDstBlend) {
-        device.passDstBlend = dst;
-        device.passBlend = CODE_UNDEFINED;
-    }
-    if (blend != device.passBlend) {
-        device.passBlend = blend;
-        if (blend == CODE_TRUE) {
-            D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
-            t.BlendEnable = 1;
-            // A factor the pass does not give (or an unknown code) stays opaque: ONE for the source,
-            // ZERO for the destination.
-            t.SrcBlend = blendFactorOf(src, D3D11_BLEND_ONE);
-            t.DestBlend = blendFactorOf(dst, D3D11_BLEND_ZERO);
-            t.BlendOp = D3D11_BLEND_OP_ADD;
-            t.SrcBlendAlpha = D3D11_BLEND_ONE;
-            t.DestBlendAlpha = D3D11_BLEND_ZERO;
-            t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
-            devRebuildCustomBlend(device);
-        } else if (blend == CODE_FALSE) {
-            devBindBlend(device, device.backend->blendDefault.get());
-        }
-    }
-    if (cull != device.passCull) {
-        device.passCull = cull;
-        if (cull == CODE_NONE) devSetState(device, 4, 0);
-        if (cull == CODE_CW) devSetState(device, 4, 4);
-        if (cull == CODE_CCW) devSetState(device, 4, 5);
-    }
-    if (target != device.passRenderTarget) {
-        device.passRenderTarget = target;
-        switch (target) {
-        case CODE_STENCIL: devSetState(device, 9, 19); break;
-        case CODE_RENDER: devSetState(device, 9, 20); break;
-        case CODE_BOTH: devSetState(device, 9, 21); break;
-        case CODE_ZBUFFER: devSetState(device, 9, 35); break;
-        case CODE_BOTHZ: devSetState(device, 9, 70); break;
-        case CODE_TWOSIDED: devStencilVolumeStates(device); break;
-        default: break;  // STENCIL_NOZTEST and unset: nothing
-        }
-    }
-    if (stencil != device.passStencil) {
-        device.passStencil = stencil;
-        static constexpr int32_t STENCIL_KINDS[][2] = {
-            {CODE_INCREMENT, 22}, {CODE_DECREMENT, 23},  {CODE_SET_ONE, 24}, {CODE_EQUAL_ZERO, 25},
-            {CODE_EQUAL_ONE, 26}, {CODE_ALWAYS, 258},    {CODE_NOT_ONE, 28}, {CODE_NOT_ZERO, 29},
-            {CODE_LEQUAL_ONE, 30}, {CODE_GEQUAL_ONE, 31},
-        };
-        for (const auto& s : STENCIL_KINDS)
-            if (s[0] == stencil) devSetState(device, 12, s[1]);
-    }
-}
-
 void devSetScissor(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (optionHolds(device.options, OPTION_TARGET, TARGET_BACK_BUFFER)) {
         device.backend->scissorRect = {left, top, right, bottom};
@@ -582,3 +507,17 @@ void devSetViewport(RenderDevice& device, int32_t left, int32_t top, int32_t rig
 }
 
 void devViewportFull(RenderDevice& device) { devSetViewport(device, 0, 0, device.width, device.height); }
+
+void devPassBlendOn(RenderDevice& device, int32_t src, int32_t dst) {
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
+    t.BlendEnable = 1;
+    t.SrcBlend = blendFactorOf(src);
+    t.DestBlend = blendFactorOf(dst);
+    t.BlendOp = D3D11_BLEND_OP_ADD;
+    t.SrcBlendAlpha = D3D11_BLEND_ONE;
+    t.DestBlendAlpha = D3D11_BLEND_ZERO;
+    t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    devRebuildCustomBlend(device);
+}
+
+void devPassBlendOff(RenderDevice& device) { devBindBlend(device, device.backend->blendDefault.get()); }

@@ -319,7 +319,7 @@ void fxBufferRelease(EffectBuffer*& b) {
     RenderDevice* owner = b->device;
     if (owner && owner->drawEffect == b) owner->drawEffect = nullptr;
     if (owner && owner->geometryBuffer == b) owner->geometryBuffer = nullptr;
-    devBufferDelete(b);
+    devDeferRelease(b);
     b = nullptr;
 }
 
