@@ -112,8 +112,14 @@ inline D3D11_VIEWPORT d3d11Viewport(const DeviceViewport& v) {
 }
 
 // The records' Direct3D 11 members for reading; an all-empty record where none was made.
-const EffectBufferBackend& bufferD3D11(const EffectBuffer& buffer);
-const DeviceTextureBackend& textureD3D11(const DeviceTexture& record);
+inline const EffectBufferBackend noBufferD3D11{};
+inline const DeviceTextureBackend noTextureD3D11{};
+inline const EffectBufferBackend& bufferD3D11(const EffectBuffer& buffer) {
+    return buffer.backend ? *buffer.backend : noBufferD3D11;
+}
+inline const DeviceTextureBackend& textureD3D11(const DeviceTexture& record) {
+    return record.backend ? *record.backend : noTextureD3D11;
+}
 // The buffer's members for writing, made when it has none.
 EffectBufferBackend& devBufferBackend(EffectBuffer& buffer);
 // The view a texture parameter is set to (null for a null parameter).

@@ -44,11 +44,6 @@ uint8_t* mapDiscard(EffectBuffer& buffer, D3D11Buffer* gpu) {
 
 }  // namespace
 
-const EffectBufferBackend& bufferD3D11(const EffectBuffer& buffer) {
-    static const EffectBufferBackend none;
-    return buffer.backend ? *buffer.backend : none;
-}
-
 EffectBufferBackend& devBufferBackend(EffectBuffer& buffer) { return own(buffer); }
 
 void devBufferMakeGpu(EffectBuffer& buffer, size_t vertexBytes, size_t indexBytes, int32_t keyBuffers) {

@@ -110,11 +110,6 @@ void dropTexture(DeviceTexture& record) {
 
 }  // namespace
 
-const DeviceTextureBackend& textureD3D11(const DeviceTexture& record) {
-    static const DeviceTextureBackend none;
-    return record.backend ? *record.backend : none;
-}
-
 void devTexRecordAttach(DeviceTexture& record, RenderDevice& device) {
     DeviceTextureBackend& d3d = own(record);
     d3d.device = device.backend->device.get();
