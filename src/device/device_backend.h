@@ -92,7 +92,16 @@ void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int3
 
 // Render state, viewport and scissor (state_switcher.h).
 
-void devSetState(RenderDevice& device, int32_t kind, int32_t value);
+// The kinds of devSetState (state_switcher.h) that change the device, after its flushes and option
+// cells: depth (kind 1), cull (4), blend (6), render target (9), depth bias (11, only when it
+// changed), stencil (12) and fill (37).
+void devStateDepth(RenderDevice& device, int32_t value);
+void devStateCull(RenderDevice& device, int32_t value);
+void devStateBlend(RenderDevice& device, int32_t value);
+void devStateTarget(RenderDevice& device, int32_t value);
+void devStateDepthBias(RenderDevice& device, int32_t value);
+void devStateStencil(RenderDevice& device, int32_t value);
+void devStateFill(RenderDevice& device, bool wireframe);
 // The states of a two-sided stencil volume: depth test on (LESS_EQUAL) without writes, stencil on with
 // masks 0xFF and reference 1, front faces INCR and back faces DECR on depth pass (on depth failure
 // when option 70 is 1), colour left alone (blend ZERO, ONE), no culling.

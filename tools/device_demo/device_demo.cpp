@@ -294,7 +294,8 @@ int main(int argc, char** argv) {
     devSetWindow(device, window);
     device.stencilEnabled = 1;
     if (devCreateOrResize(device, options.width, options.height) != 1) {
-        std::fprintf(stderr, "device_demo: the graphics device could not be created: %s\n", devCreateErrorText().c_str());
+        std::fprintf(stderr, "device_demo: the graphics device could not be created: %s\n",
+                     devCreateErrorText().c_str());
         winPlatformShutdown();
         return 1;
     }

@@ -88,7 +88,8 @@ void invalidateBlendCaches(RenderDevice& device) {
 
 // Blend preset index b as option 78 numbers them: 0 the default, 1 to 5 the five presets.
 void bindBlendPreset(RenderDevice& device, int32_t b) {
-    devBindBlend(device, b >= 1 && b <= 5 ? device.backend->blendPresets[b - 1].get() : device.backend->blendDefault.get());
+    devBindBlend(device,
+                 b >= 1 && b <= 5 ? device.backend->blendPresets[b - 1].get() : device.backend->blendDefault.get());
 }
 
 // Draws the index range with every pass of the technique, each with its render states.

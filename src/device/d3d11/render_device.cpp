@@ -64,16 +64,19 @@ int32_t failed(const char* step, HRESULT hr) {
 int32_t makeBackBufferViews(RenderDevice& device, int32_t w, int32_t h) {
     HRESULT hr = device.backend->swapChain->GetBuffer(0, device.backend->backBuffer.put());
     if (FAILED(hr)) return failed("GetBuffer", hr);
-    hr = device.backend->device->CreateRenderTargetView(device.backend->backBuffer.get(), nullptr, device.backend->backBufferView.put());
+    hr = device.backend->device->CreateRenderTargetView(device.backend->backBuffer.get(), nullptr,
+                                                        device.backend->backBufferView.put());
     if (FAILED(hr)) return failed("CreateRenderTargetView", hr);
     device.backend->depthTextureDesc = devTextureDesc(w, h, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_BIND_DEPTH_STENCIL);
-    hr = device.backend->device->CreateTexture2D(&device.backend->depthTextureDesc, nullptr, device.backend->depthTexture.put());
+    hr = device.backend->device->CreateTexture2D(&device.backend->depthTextureDesc, nullptr,
+                                                 device.backend->depthTexture.put());
     if (FAILED(hr)) return failed("depth texture", hr);
     device.backend->depthViewDesc = {};
     device.backend->depthViewDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
     device.backend->depthViewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
-    hr = device.backend->device->CreateDepthStencilView(device.backend->depthTexture.get(), &device.backend->depthViewDesc,
-                                               device.backend->backDepthView.put());
+    hr = device.backend->device->CreateDepthStencilView(device.backend->depthTexture.get(),
+                                                        &device.backend->depthViewDesc,
+                                                        device.backend->backDepthView.put());
     if (FAILED(hr)) return failed("CreateDepthStencilView", hr);
     D3D11RenderTargetView* target = device.backend->backBufferView.get();
     device.backend->context->OMSetRenderTargets(1, &target, device.backend->backDepthView.get());
@@ -201,7 +204,8 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     const D3D_FEATURE_LEVEL levels[1] = {D3D_FEATURE_LEVEL_11_0};
     D3D_FEATURE_LEVEL levelOut{};
     HRESULT hr = devCreateDeviceFn(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 1, D3D11_SDK_VERSION, &sc,
-                                   device.backend->swapChain.put(), device.backend->device.put(), &levelOut, device.backend->context.put());
+                                   device.backend->swapChain.put(), device.backend->device.put(), &levelOut,
+                                   device.backend->context.put());
     if (FAILED(hr)) {
         std::string line = "Graphics device: D3D11CreateDeviceAndSwapChain failed: " + d3d11LastCreateError();
         devLog(line.c_str());
@@ -337,7 +341,8 @@ void devPresent(RenderDevice& device) {
 void devClearAll(RenderDevice& device) {
     if (!device.backend->context) return;
     static const float BLACK[4] = {0, 0, 0, 0};
-    if (device.backend->currentTargetView) device.backend->context->ClearRenderTargetView(device.backend->currentTargetView, BLACK);
+    RenderDeviceBackend& d3d = *device.backend;
+    if (d3d.currentTargetView) d3d.context->ClearRenderTargetView(d3d.currentTargetView, BLACK);
     if (device.backend->currentDepthView)
         device.backend->context->ClearDepthStencilView(device.backend->currentDepthView,
                                               device.stencilEnabled ? D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL
@@ -349,9 +354,11 @@ void devClearAll(RenderDevice& device) {
 void devClearRgba(RenderDevice& device, float r, float g, float b, float a) {
     if (!device.backend->context) return;
     const float rgba[4] = {r, g, b, a};
-    if (device.backend->currentTargetView) device.backend->context->ClearRenderTargetView(device.backend->currentTargetView, rgba);
+    RenderDeviceBackend& d3d = *device.backend;
+    if (d3d.currentTargetView) d3d.context->ClearRenderTargetView(d3d.currentTargetView, rgba);
     if (device.backend->currentDepthView)
-        device.backend->context->ClearDepthStencilView(device.backend->currentDepthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
+        device.backend->context->ClearDepthStencilView(device.backend->currentDepthView,
+                                                       D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
                                               1.0f, 0);
     device.targetCleared = 1;
 }
@@ -398,7 +405,8 @@ uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* 
     if (FAILED(device.backend->device->CreateTexture2D(&desc, nullptr, staging.put()))) return nullptr;
     device.backend->context->CopyResource(staging.get(), texture);
     D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (FAILED(device.backend->context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped)) || !mapped.pData) return nullptr;
+    if (FAILED(device.backend->context->Map(staging.get(), 0, D3D11_MAP_READ, 0,
+                                            &mapped)) || !mapped.pData) return nullptr;
     uint32_t w = desc.Width, h = desc.Height;
     auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(w) * h * 4));
     if (pixels) {

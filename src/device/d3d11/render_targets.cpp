@@ -31,9 +31,11 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
         return false;
     DXGI_FORMAT depthFormat = device.stencilEnabled ? DXGI_FORMAT_D24_UNORM_S8_UINT : DXGI_FORMAT_D16_UNORM;
     device.backend->surfaceDepthDesc[i] = devTextureDesc(w, h, depthFormat, D3D11_BIND_DEPTH_STENCIL);
-    if (FAILED(d3d->CreateTexture2D(&device.backend->surfaceDepthDesc[i], nullptr, device.backend->surfaceDepthTexture[i].put()))) return false;
+    if (FAILED(d3d->CreateTexture2D(&device.backend->surfaceDepthDesc[i], nullptr,
+                                    device.backend->surfaceDepthTexture[i].put()))) return false;
     device.backend->surfaceDepthViewDesc[i] = {depthFormat, D3D11_DSV_DIMENSION_TEXTURE2D, 0, {0}};
-    if (FAILED(d3d->CreateDepthStencilView(device.backend->surfaceDepthTexture[i].get(), &device.backend->surfaceDepthViewDesc[i],
+    if (FAILED(d3d->CreateDepthStencilView(device.backend->surfaceDepthTexture[i].get(),
+                                           &device.backend->surfaceDepthViewDesc[i],
                                            device.backend->surfaceDepthView[i].put())))
         return false;
     device.backend->surfaceViewport[i] = {0.0f, 0.0f, float(w), float(h), 0.0f, 1.0f};

@@ -10,8 +10,10 @@
 void devRebuildDepthStencil(RenderDevice& device) {
     if (!device.backend->device) return;
     device.backend->depthStencilState.reset();
-    device.backend->device->CreateDepthStencilState(&device.backend->depthStencilDesc, device.backend->depthStencilState.put());
-    device.backend->context->OMSetDepthStencilState(device.backend->depthStencilState.get(), uint32_t(device.stencilRef));
+    device.backend->device->CreateDepthStencilState(&device.backend->depthStencilDesc,
+                                                    device.backend->depthStencilState.put());
+    device.backend->context->OMSetDepthStencilState(device.backend->depthStencilState.get(),
+                                                    uint32_t(device.stencilRef));
 }
 
 void devRebuildRasterizer(RenderDevice& device) {
@@ -20,13 +22,15 @@ void devRebuildRasterizer(RenderDevice& device) {
     RenderDeviceBackend::CachedRasterizer* entry = nullptr;
     // The description is ten 4-byte fields: compared as bytes.
     for (int32_t i = 0; i < device.backend->rasterizerCacheCount && !entry; ++i)
-        if (std::memcmp(&device.backend->rasterizerCache[i].desc, &desc, sizeof desc) == 0) entry = &device.backend->rasterizerCache[i];
+        if (std::memcmp(&device.backend->rasterizerCache[i].desc, &desc,
+                        sizeof desc) == 0) entry = &device.backend->rasterizerCache[i];
     if (!entry) {
         if (device.backend->rasterizerCacheCount < RenderDeviceBackend::RASTERIZER_CACHE_SIZE) {
             entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheCount++];
         } else {
             entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheNext];
-            device.backend->rasterizerCacheNext = (device.backend->rasterizerCacheNext + 1) % RenderDeviceBackend::RASTERIZER_CACHE_SIZE;
+            device.backend->rasterizerCacheNext =
+                (device.backend->rasterizerCacheNext + 1) % RenderDeviceBackend::RASTERIZER_CACHE_SIZE;
         }
         entry->desc = desc;
         entry->state.reset();
@@ -93,7 +97,9 @@ void stencilVolumeBlend(RenderDevice& device) {
     devRebuildCustomBlend(device);
 }
 
-void depthState(RenderDevice& device, int32_t value) {
+}  // namespace
+
+void devStateDepth(RenderDevice& device, int32_t value) {
     D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     switch (value) {
     case 0:
@@ -114,7 +120,7 @@ void depthState(RenderDevice& device, int32_t value) {
     devRebuildDepthStencil(device);
 }
 
-void cullState(RenderDevice& device, int32_t value) {
+void devStateCull(RenderDevice& device, int32_t value) {
     uint32_t mode;
     int32_t cached;
     switch (value) {
@@ -133,7 +139,7 @@ void cullState(RenderDevice& device, int32_t value) {
     devRebuildRasterizer(device);
 }
 
-void blendState(RenderDevice& device, int32_t value) {
+void devStateBlend(RenderDevice& device, int32_t value) {
     int32_t index;
     switch (value) {
     case 0: index = 0; break;
@@ -150,23 +156,12 @@ void blendState(RenderDevice& device, int32_t value) {
     }
     if (optionIs(device, OPTION_BLEND_PRESET, index)) return;
     devFlushBatches(device);
-    devBindBlend(device, index == 0 ? device.backend->blendDefault.get() : device.backend->blendPresets[index - 1].get());
+    devBindBlend(device,
+                 index == 0 ? device.backend->blendDefault.get() : device.backend->blendPresets[index - 1].get());
     setOption(device, OPTION_BLEND_PRESET, index);
 }
 
-void secondaryState(RenderDevice& device, int32_t value) {
-    if (value == 0) {
-        device.secondaryEnabled = 0;
-    } else if (value == 1) {
-        device.secondaryEnabled = 1;
-        device.secondaryCount = 1;
-    } else if (value == 36 || value == 37) {
-        setOption(device, OPTION_SECONDARY_ASPECT, value == 36 ? 1 : 0);
-    } else if (value >= TARGET_SECONDARY_FIRST && value <= TARGET_SECONDARY_LAST) {
-        device.secondaryCount = value - TARGET_SECONDARY_FIRST + 1;
-        device.secondaryEnabled = 1;
-    }
-}
+namespace {
 
 void bindTargets(RenderDevice& device, D3D11RenderTargetView* target, D3D11DepthStencilView* depth) {
     device.backend->currentTargetView = target;
@@ -174,7 +169,9 @@ void bindTargets(RenderDevice& device, D3D11RenderTargetView* target, D3D11Depth
     if (device.backend->context) device.backend->context->OMSetRenderTargets(1, &target, depth);
 }
 
-void targetState(RenderDevice& device, int32_t value) {
+}  // namespace
+
+void devStateTarget(RenderDevice& device, int32_t value) {
     D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     int32_t surface = targetSurface(value);
     if (value == TARGET_BACK_BUFFER) {
@@ -191,7 +188,8 @@ void targetState(RenderDevice& device, int32_t value) {
     } else if (surface >= 0) {
         setOption(device, OPTION_TARGET, value);
         device.currentTarget = value;
-        bindTargets(device, device.backend->surfaceTargetView[surface].get(), device.backend->surfaceDepthView[surface].get());
+        bindTargets(device, device.backend->surfaceTargetView[surface].get(),
+                    device.backend->surfaceDepthView[surface].get());
         const D3D11_VIEWPORT& v = device.backend->surfaceViewport[surface];
         devUseViewport(device, v);
         device.backend->rasterizerDesc.ScissorEnable = 0;
@@ -242,7 +240,7 @@ void targetState(RenderDevice& device, int32_t value) {
     }
 }
 
-void stencilState(RenderDevice& device, int32_t value) {
+void devStateStencil(RenderDevice& device, int32_t value) {
     if (!device.stencilEnabled) return;
     devFlushBatches(device);
     D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
@@ -314,125 +312,16 @@ void stencilState(RenderDevice& device, int32_t value) {
     devRebuildDepthStencil(device);
 }
 
-void kind23(RenderDevice& device, int32_t value) {
-    int32_t low = value & 1023;
-    if (low == 72 || low == 75) {
-        setOption(device, OPTION_BUMP_ANIMATION, low == 72 ? 1 : 0);
-    } else if (low == 73 || low == 85 || low == 74) {
-        setOption(device, OPTION_KIND23_A, low == 73 ? 1 : low == 85 ? 2 : 0);
-    } else {
-        int32_t high = value & ~1023;
-        if (high == 0x3C00 || high == 0x1C00) {
-            setOption(device, OPTION_KIND23_C, 0);
-            setOption(device, OPTION_KIND23_A, 0);
-        } else if (high == 0xC00) {
-            setOption(device, OPTION_KIND23_C, 2);
-            setOption(device, OPTION_KIND23_A, 0);
-        } else if (high == 0x400 || (value & 0x4000)) {
-            setOption(device, OPTION_KIND23_C, 3);
-        }
-    }
+void devStateDepthBias(RenderDevice& device, int32_t value) {
+    device.backend->rasterizerDesc.DepthBias = 0;
+    device.backend->rasterizerDesc.DepthBiasClamp = 0.0f;
+    device.backend->rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
+    devRebuildRasterizer(device);
 }
 
-// Sets cell to the value paired with v in pairs {v, cellValue}; nothing for other values.
-void pairedOption(RenderDevice& device, int32_t cell, int32_t v, std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
-    for (const auto& p : pairs)
-        if (p.first == v) {
-            setOption(device, cell, p.second);
-            return;
-        }
-}
-
-}  // namespace
-
-DeviceStateTrace devStateTrace;
-
-void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
-    if (devStateTrace.observer != nullptr) devStateTrace.observer(devStateTrace.data, kind, value);
-    if (!device.lineFlushGuard) devFlushLines(device);
-    switch (kind) {
-    case 1:
-        devFlushBatches(device);
-        setOption(device, OPTION_DEPTH, value);
-        depthState(device, value);
-        break;
-    case 4: cullState(device, value); break;
-    case 5:
-        if (value == 6 || value == 96) {
-            devFlushBatches(device);
-            device.modeWordA = value == 96;
-        }
-        break;
-    case 6: blendState(device, value); break;
-    case 7:
-        pairedOption(device, OPTION_STORE_TEXTURES, value, {{8, 1}, {9, 0}});
-        pairedOption(device, OPTION_MIP_CHAIN, value, {{15, 1}, {16, 0}});
-        break;
-    case 8: secondaryState(device, value); break;
-    case 9:
-        devFlushBatches(device);
-        targetState(device, value);
-        break;
-    case 10:
-        devFlushBatches(device);
-        if (value == 1 || value == 0) device.lightingEnabled = uint8_t(value);
-        break;
-    case 11:
-        if (value == device.depthBiasCache) break;
-        device.depthBiasCache = value;
-        device.backend->rasterizerDesc.DepthBias = 0;
-        device.backend->rasterizerDesc.DepthBiasClamp = 0.0f;
-        device.backend->rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
-        devRebuildRasterizer(device);
-        break;
-    case 12: stencilState(device, value); break;
-    case 14:
-        if (value == 6 || value == 96) device.modeWordB = value == 96;
-        break;
-    case 15: device.specularEnabled = value == 1; break;
-    case 16: pairedOption(device, OPTION_ENVIRONMENT, value, {{64, 1}, {63, 0}}); break;
-    case 17: pairedOption(device, OPTION_KIND17_FLAG, value, {{65, 1}, {66, 0}}); break;
-    case 18: pairedOption(device, OPTION_LAYER_RANGE, value, {{66, 0}, {65, 1}, {67, 2}}); break;
-    case 19: setOption(device, OPTION_KIND19_FLAG, value == 68); break;
-    case 20: device.bumpTextureBase = value; break;
-    case 21:
-        if (value == 264) {
-            device.alphaTestEnabled = 1;
-        } else if (value == 265) {
-            device.alphaTestEnabled = 0;
-            device.alphaReference = 0.0f;
-        } else if (value <= 255) {
-            device.alphaReference = float(value) * (1.0f / 255.0f);
-        }
-        break;
-    case 22: pairedOption(device, OPTION_KIND22_FLAG, value, {{1, 1}, {0, 0}}); break;
-    case 23: kind23(device, value); break;
-    case 24:
-        pairedOption(device, OPTION_STENCIL_METHOD, value, {{76, 1}, {77, 2}, {88, 0}});
-        pairedOption(device, OPTION_KIND24_FLAG, value, {{94, 1}, {95, 0}});
-        break;
-    case 25: device.displaceTextureBase = value; break;
-    case 26: device.horizonTextureBase = value; break;
-    case 27:
-        if (value == 103) devFlushBatches(device);
-        break;
-    case 28: pairedOption(device, OPTION_VSYNC, value, {{81, 1}, {82, 0}, {83, 2}, {84, 3}}); break;
-    case 29:
-        pairedOption(device, OPTION_KEEP_ATLAS_PIXELS, value, {{86, 1}, {87, 0}});
-        if (value == 103) devFlushBatches(device);
-        break;
-    case 30: pairedOption(device, OPTION_KIND30_FLAG, value, {{1, 1}, {0, 0}}); break;
-    case 33: pairedOption(device, OPTION_KIND33_FLAG, value, {{92, 1}, {93, 0}}); break;
-    case 35: setOption(device, OPTION_ATLAS_LANES, value >= 1 && value <= 15 ? value : 1); break;
-    case 36: pairedOption(device, OPTION_KIND36_FLAG, value, {{264, 1}, {265, 0}}); break;
-    case 37:
-        if (value == 333 || value == 334) {
-            device.backend->rasterizerDesc.FillMode = value == 333 ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
-            devRebuildRasterizer(device);
-        }
-        break;
-    default: break;  // 2, 3, 13, 31, 32, 34 and unknown kinds change nothing
-    }
+void devStateFill(RenderDevice& device, bool wireframe) {
+    device.backend->rasterizerDesc.FillMode = wireframe ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
+    devRebuildRasterizer(device);
 }
 
 namespace {
