@@ -20,6 +20,7 @@ struct EffectParam;
 struct EffectPass;
 struct EffectBytecode;
 struct FxCompileFailure;
+struct DeviceEffectChoice;
 
 // A texture view as the back end binds it; only the back end looks inside.
 struct DeviceView;
@@ -118,7 +119,13 @@ void devPassBlendOff(RenderDevice& device);
 
 // The object draw (object_draw.h).
 
-void devDrawBuffer(RenderDevice& device);
+// The graphics steps of devDrawBuffer (object_draw.h) with the effect buffer it chose: input layout and
+// streams, the passes of the whole buffer, of its lines or of each face group, the stencil volume's
+// blend; true when the final restore must run whatever keepStates says. Then blend preset b as
+// option 78 numbers them (0 the default, 1 to 5 the five presets), which the restore binds.
+bool devDrawWithEffect(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect,
+                       const DeviceEffectChoice& choice, int32_t cullAtStart, int32_t blendAtStart);
+void devBindBlendPreset(RenderDevice& device, int32_t preset);
 
 // Device textures (texture_store.h).
 

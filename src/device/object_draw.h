@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "device/device_backend.h"  // devDrawBuffer
+#include "device/device_backend.h"
 
 struct RenderDevice;
 struct EffectBuffer;
@@ -15,3 +15,6 @@ struct DrawHookTable;
 // buffer's alternate is drawn instead.
 void devSetGeometry(RenderDevice& device, EffectBuffer* buffer);
 void devSetHookTable(RenderDevice& device, DrawHookTable* table);  // null removes it
+// The entry tests, the draw counters, the choice of the effect buffer, the draw itself (the back end's)
+// and the blend and cull put back.
+void devDrawBuffer(RenderDevice& device);

@@ -86,11 +86,6 @@ void invalidateBlendCaches(RenderDevice& device) {
     device.passBlend = device.passSrcBlend = device.passDstBlend = CODE_UNDEFINED;
 }
 
-// Blend preset index b as option 78 numbers them: 0 the default, 1 to 5 the five presets.
-void bindBlendPreset(RenderDevice& device, int32_t b) {
-    devBindBlend(device,
-                 b >= 1 && b <= 5 ? device.backend->blendPresets[b - 1].get() : device.backend->blendDefault.get());
-}
 
 // Draws the index range with every pass of the technique, each with its render states.
 void drawPasses(RenderDevice& device, EffectTechnique* technique, int32_t passes, const Geometry& g, int32_t count,
@@ -126,11 +121,11 @@ bool drawGroups(RenderDevice& device, EffectBuffer& effect, EffectTechnique* tec
     int32_t first = 0, last = 0;
     layerRange(device, buffer, &first, &last);
     const bool layerBlend = blendAtStart >= 0 && blendAtStart <= 2;
-    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2)) bindBlendPreset(device, 0);
+    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2)) devBindBlendPreset(device, 0);
     bool forced = false;
     for (int32_t layer = first; layer <= last; ++layer) {
         if (layerBlend && layer >= 1) {
-            bindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
+            devBindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
             invalidateBlendCaches(device);
             forced = true;
         }
@@ -144,20 +139,10 @@ bool drawGroups(RenderDevice& device, EffectBuffer& effect, EffectTechnique* tec
     return forced;
 }
 
-// A grouped buffer is drawn only when no group has a negative texture and some group passes the filter.
-bool groupsAdmitted(const RenderDevice& device, const EffectBuffer& buffer) {
-    bool matched = false;
-    for (const ListNode<ListRecord48>* node = buffer.groups.first; node; node = node->next) {
-        const FaceGroup group = faceGroupRead(node->value);
-        if (group.texture < 0) return false;
-        matched |= group.groupNumber == device.groupFilter;
-    }
-    return matched;
-}
+}  // namespace
 
-// Draws the buffer with E; true when the final restore must run whatever keepStates says.
-bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, const DeviceEffectChoice& choice,
-              int32_t cullAtStart, int32_t blendAtStart) {
+bool devDrawWithEffect(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect,
+                       const DeviceEffectChoice& choice, int32_t cullAtStart, int32_t blendAtStart) {
     EffectTechnique* technique = effect.technique ? effect.technique : devFxTechnique(effect.compiledEffect, "T0");
     int32_t passes = 0;
     devFxPassCount(technique, &passes);
@@ -198,35 +183,7 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
     return false;
 }
 
-}  // namespace
-
-void devDrawBuffer(RenderDevice& device) {
-    EffectBuffer* buffer = device.geometryBuffer;
-    if (!device.drawingEnabled || !buffer) return;
-    if (buffer->grouped && !groupsAdmitted(device, *buffer)) return;
-    device.drawnVertices += buffer->vertexCount;
-    device.drawnTriangles += buffer->indexCount / 3;
-    device.drawnThird += buffer->indexCapacity / 3;
-    device.drawCalls += 1;
-    if (!device.secondaryEnabled && device.currentTarget != TARGET_BACK_BUFFER) return;
-    if (!device.backend->context) return;
-
-    const int32_t cullAtStart = devOption(device, OPTION_CULL);
-    const int32_t blendAtStart = devOption(device, OPTION_BLEND_PRESET);
-    const int32_t signatureAtStart = device.blendSignature;
-    DeviceEffectChoice choice;
-    const bool ready = buffer->formatFlags & FORMAT_EFFECT_READY;
-    if (!ready && !device.drawEffect && !device.lineFlushGuard) {
-        choice = devChooseDeviceEffect(device, *buffer);
-        if (choice.refuse) return;
-    }
-    EffectBuffer* effect = choice.effect ? choice.effect : device.drawEffect ? device.drawEffect : ready ? buffer : nullptr;
-    // A row or buffer without an effect draws nothing; the restore runs all the same.
-    const bool forced = effect && effect->compiledEffect &&
-                        drawWith(device, *buffer, *effect, choice, cullAtStart, blendAtStart);
-
-    if (device.keepStates && device.blendSignature == signatureAtStart && !forced) return;
-    invalidateBlendCaches(device);
-    bindBlendPreset(device, blendAtStart);
-    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+void devBindBlendPreset(RenderDevice& device, int32_t b) {
+    devBindBlend(device,
+                 b >= 1 && b <= 5 ? device.backend->blendPresets[b - 1].get() : device.backend->blendDefault.get());
 }
