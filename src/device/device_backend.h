@@ -65,7 +65,7 @@ int32_t devFxCompileTexts(const EffectBuffer& buffer, ShaderTranslator& translat
 
 // Device creation and the frame (render_device.h).
 
-// 1 on success (also for an unchanged size or a size below 1), -1 when a Direct3D step fails.
+// 1 on success (also for an unchanged size or a size below 1), -1 when a step of the graphics interface fails.
 int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height);
 void devInitialStates(RenderDevice& device);
 // Zeroes the draw counters and re-applies depth LESS_EQUAL; false while the window is minimised (or
