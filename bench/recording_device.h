@@ -24,7 +24,8 @@ inline D3D11Device* recordingDevice()
 
 // A whole render device on the recording double (every call recorded, nothing drawn), for benchmarks
 // of the work the processor does around draws: made on first use and kept.
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 
 #include <cstdlib>
 

@@ -2,6 +2,18 @@
 
 set(YUB_WARNINGS -Wall -Wextra)
 
+# The device back end a program draws through: the library that defines the graphics operations of the
+# shared device layer (yub_device), placed after it on the program's link line. Set per program with
+# yub_device_backend(); a folder of programs may give its default as a directory property.
+define_property(TARGET PROPERTY YUB_DEVICE_BACKEND INHERITED)
+define_property(DIRECTORY PROPERTY YUB_DEVICE_BACKEND INHERITED)
+
+# yub_device_backend(<target> <back-end library>)
+function(yub_device_backend target backend)
+  set_target_properties(${target} PROPERTIES YUB_DEVICE_BACKEND ${backend})
+  target_link_libraries(${target} PRIVATE ${backend})
+endfunction()
+
 # yub_library(<name> [DEPS <targets>...])
 # A static library of every .cpp, .c and .S file in the calling folder and its subfolders
 # that do not have a CMakeLists.txt of their own.

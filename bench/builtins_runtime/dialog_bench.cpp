@@ -8,9 +8,10 @@
 #include <memory>
 
 #include "builtins/runtime/builtins_runtime.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/d3d11/device_d3d11.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "gui/windowing.h"

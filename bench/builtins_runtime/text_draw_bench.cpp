@@ -6,9 +6,9 @@
 #include "ratio_reporter.h"
 #include "script_open_loop.h"
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_effect_table.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
 #include "render/draw_device.h"

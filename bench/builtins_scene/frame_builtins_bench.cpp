@@ -11,7 +11,7 @@
 
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/scene/frame_rows.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
 #include "gui/images/j2k_codec.h"

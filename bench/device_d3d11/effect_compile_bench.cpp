@@ -10,9 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/scripts/device_effect_scripts.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/scripts/device_effect_scripts.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/hlsl/hlsl_compiler.h"
 #include "ratio_reporter.h"
@@ -36,7 +37,7 @@ void compileRange(const std::vector<const char*>& scripts, size_t first, size_t 
     for (size_t i = first; i < first + count && i < scripts.size(); ++i) {
         EffectBuffer buffer;
         constructEffectBuffer(&buffer);
-        buffer.d3dDevice = recordingDevice();
+        devBufferBackend(buffer).d3dDevice = recordingDevice();
         char* error = devBufferSetEffect(buffer, scripts[i]);
         if (error) std::fprintf(stderr, "%s\n", error);
         std::free(error);

@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/compiled_effect.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/d3d11/device_d3d11.h"
 #include "ratio_reporter.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"

@@ -4,10 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/mesh_to_buffer.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "ratio_reporter.h"

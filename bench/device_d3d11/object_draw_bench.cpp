@@ -12,17 +12,18 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/compiled_effect.h"
+#include "device/device_effect_table.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/object_draw.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/vertex_formats.h"
+#include "device/d3d11/device_d3d11.h"
 #include "effect_test_kit.h"
 #include "ratio_reporter.h"
 
@@ -65,7 +66,7 @@ struct Bench {
         makeQuads();
         D3D11_TEXTURE2D_DESC sd{256, 256, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_STAGING, 0,
                                 D3D11_CPU_ACCESS_READ, 0};
-        return SUCCEEDED(dev->device->CreateTexture2D(&sd, nullptr, staging.put()));
+        return SUCCEEDED(dev->backend->device->CreateTexture2D(&sd, nullptr, staging.put()));
     }
 
     bool compile(int32_t row, const char* m1, const char* m2, const char* vertex) {
@@ -108,22 +109,22 @@ struct Bench {
         D3D11_INPUT_ELEMENT_DESC elements[INPUT_LAYOUT_MAX_ELEMENTS];
         const int32_t count = devInputLayout(*dev, buffer, elements);
         layout.reset();
-        dev->device->CreateInputLayout(elements, uint32_t(count), code.pointer, size_t(code.size), layout.put());
-        D3D11DeviceContext* c = dev->context.get();
+        dev->backend->device->CreateInputLayout(elements, uint32_t(count), code.pointer, size_t(code.size), layout.put());
+        D3D11DeviceContext* c = dev->backend->context.get();
         c->IASetInputLayout(layout.get());
-        D3D11Buffer* vb = buffer.vertexBuffer;
+        D3D11Buffer* vb = bufferD3D11(buffer).vertexBuffer;
         const uint32_t stride = uint32_t(buffer.stride), offset = 0;
         c->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
-        c->IASetIndexBuffer(buffer.indexBuffer, DXGI_FORMAT_R32_UINT, 0);
+        c->IASetIndexBuffer(bufferD3D11(buffer).indexBuffer, DXGI_FORMAT_R32_UINT, 0);
         c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
         devFxApplyPass(pass, c);
     }
 
     void finish() {
-        dev->context->CopyResource(staging.get(), dev->backBuffer.get());
+        dev->backend->context->CopyResource(staging.get(), dev->backend->backBuffer.get());
         D3D11_MAPPED_SUBRESOURCE mapped;
-        if (SUCCEEDED(dev->context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped)))
-            dev->context->Unmap(staging.get(), 0);
+        if (SUCCEEDED(dev->backend->context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped)))
+            dev->backend->context->Unmap(staging.get(), 0);
     }
 };
 
@@ -156,7 +157,7 @@ void quadsRaw(benchmark::State& state) {
     devBufferSetTexture(row, "Tex", 1);
     for (auto _ : state) {
         b.bindRaw(b.quads, row);
-        b.dev->context->DrawIndexed(6 * QUADS, 0, 0);
+        b.dev->backend->context->DrawIndexed(6 * QUADS, 0, 0);
         b.finish();
     }
     state.SetItemsProcessed(state.iterations() * QUADS);
@@ -184,7 +185,7 @@ void boxRaw(benchmark::State& state) {
     devBufferSetTexture(row, "Tex", 1);
     for (auto _ : state) {
         b.bindRaw(b.box, row);
-        for (int i = 0; i < DRAWS; ++i) b.dev->context->DrawIndexed(uint32_t(b.box.indexCount), 0, 0);
+        for (int i = 0; i < DRAWS; ++i) b.dev->backend->context->DrawIndexed(uint32_t(b.box.indexCount), 0, 0);
         b.finish();
     }
     state.SetItemsProcessed(state.iterations() * DRAWS);

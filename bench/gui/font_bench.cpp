@@ -13,9 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_log.h"
+#include "device/line_batches.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "gui/dialog_model.h"
 #include "gui/menu_draw.h"
 #include "gui/toolbar.h"

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
@@ -57,7 +58,7 @@ void translateAndCompile(benchmark::State& state)
         for (const char* text : texts) {
             EffectBuffer buffer;
             constructEffectBuffer(&buffer);
-            buffer.d3dDevice = recordingDevice();
+            devBufferBackend(buffer).d3dDevice = recordingDevice();
             char* error = devBufferSetEffect(buffer, text);
             if (error)
                 std::fprintf(stderr, "%s\n", error);

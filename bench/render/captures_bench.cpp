@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_effect_table.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "player/frame_drive.h"
 #include "render/draw_device.h"

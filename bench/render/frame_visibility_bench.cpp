@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "ratio_reporter.h"

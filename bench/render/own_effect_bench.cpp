@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_effect_table.h"
+#include "device/line_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "render/draw_device.h"
 #include "render/projected_lines.h"
 #include "ratio_reporter.h"

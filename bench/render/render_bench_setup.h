@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/d3d11/device_d3d11.h"
+#include "device/render_device.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "scene/scene_context.h"

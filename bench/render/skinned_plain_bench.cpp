@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -4,8 +4,9 @@
 // in sections of their own) and 40 raw 512 x 512 textures, optionally with world objects and their
 // precalculated copies.
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"

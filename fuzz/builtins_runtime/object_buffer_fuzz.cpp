@@ -3,7 +3,8 @@
 // the object it made, with the device buffers built at once. A damaged buffer must change nothing;
 // a good one must be stored and released without reading or writing outside its records.
 #include "builtins/runtime/object_buffers.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "player/selection_state.h"
 #include "scene/object_tables.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_error_lines.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_error_lines.h"
+#include "device/effect_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/line_batches.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "gui/dialog_model.h"
 #include "gui/dialog_pass.h"
 #include "gui/windowing.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/quad_batches.h"
+#include "device/texture_slots.h"
 #include "foundation/file_path.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "gui/dialog_model.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/text3d_font.h"

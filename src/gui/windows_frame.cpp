@@ -1,8 +1,8 @@
 #include "gui/windows_frame.h"
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "gui/menu_draw.h"

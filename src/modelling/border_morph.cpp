@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_storage.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
 

@@ -5,7 +5,7 @@
 // the whole-scene render's (second).
 
 #include <cstdint>
-#include "device/d3d11/effect_buffer.h"
+#include "device/effect_buffer.h"
 #include "foundation/vec.h"
 #include "mesh/mesh_record.h"
 #include "modelling/tetra_polygonise.h"

@@ -1,9 +1,9 @@
 #include "player/builtin_textures.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"
 #include "player/image_record.h"

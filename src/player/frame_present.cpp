@@ -1,7 +1,7 @@
 #include "player/frame_present.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
 #include "platform/timer/startup_trace.h"
 #include "player/frame_hooks.h"
 

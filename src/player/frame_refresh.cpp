@@ -1,8 +1,8 @@
 #include "player/frame_refresh.h"
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
+#include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -1,6 +1,6 @@
 #include "player/main_program.h"
 
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "player/run_control.h"
 #include "player/script_host_ops.h"
 

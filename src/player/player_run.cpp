@@ -2,10 +2,10 @@
 
 #include "platform/timer/startup_trace.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_log.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
 #include "mesh/mesh_swap.h"
 #include "player/builtin_textures.h"
 #include "player/data_folders.h"

@@ -3,8 +3,8 @@
 #include "platform/timer/startup_trace.h"
 
 #include "player/data_folders.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
 #include "player/startup_device.h"
 #include "player/frame_refresh.h"
 
@@ -118,6 +118,7 @@ bool projectLoad(const char* path, int32_t mode) { return projectLoadTexts(path,
 bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
     const LoadingMark loading;
     const bool firstLoad = mode == 0;
+    devReleasePipelineCaches(renderDevice());
     projectLoadRestoreSurfaces(renderDevice());
     mainProgramCompiled = 0;
     if (firstLoad) {

@@ -1,8 +1,8 @@
 #include "player/run_start.h"
 
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_utils.h"
+#include "device/draw_selection.h"
+#include "device/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "platform/timer/perf_counter.h"
 #include "player/frame_hooks.h"

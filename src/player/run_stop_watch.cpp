@@ -1,7 +1,7 @@
 #include "player/run_stop_watch.h"
 
 #include "platform/window/window_system.h"
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "script/run_stop.h"
 
 #include <csignal>

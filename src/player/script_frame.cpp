@@ -1,6 +1,6 @@
 #include "player/script_frame.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"
 

@@ -5,7 +5,7 @@
 #include "host/script_host_log.h"
 #include "host/script_threads.h"
 #include "player/data_folders.h"
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "script/current_function.h"
 #include "script/executor.h"
 #include "script/parallel_functions.h"

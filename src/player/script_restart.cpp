@@ -1,9 +1,9 @@
 #include "player/script_restart.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
+#include "device/draw_selection.h"
+#include "device/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "player/data_folders.h"
 #include "player/frame_hooks.h"

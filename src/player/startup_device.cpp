@@ -1,10 +1,9 @@
 #include "player/startup_device.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "platform/d3d11/d3d11_device.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
 #include "platform/files/open_with_default.h"
 #include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"
@@ -76,7 +75,7 @@ void recordSurfaceSizes(RenderDevice& device, const StartupSizes& sizes) {
 
 void reportDeviceFailure() {
     std::string line = DEVICE_FAILED_MESSAGE;
-    const std::string reason = d3d11LastCreateError();
+    const std::string reason = devCreateErrorText();
     if (!reason.empty()) line += " " + reason;
     devLog(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());

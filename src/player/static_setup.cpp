@@ -1,9 +1,9 @@
 #include "player/static_setup.h"
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_effect_table.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"

@@ -6,8 +6,8 @@
 #include "reduvizuz/families.h"
 #include "reduvizuz/lighting.h"
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/light_slots.h"
+#include "device/device_lights.h"
+#include "device/light_slots.h"
 #include "mesh/mesh_record.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/tag_markers.h"

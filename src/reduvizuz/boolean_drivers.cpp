@@ -1,6 +1,6 @@
 #include "reduvizuz/boolean_drivers.h"
 
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "foundation/mat4.h"
 #include "mesh/bsp/bsp_cut.h"
 #include "mesh/bsp/mesh_boolean.h"

@@ -5,7 +5,7 @@
 
 #include "reduvizuz/families.h"
 
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"

@@ -4,8 +4,8 @@
 
 #include "reduvizuz/families.h"
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/render_device.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/queue.h"
 
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "player/frame_timer.h"
 #include "player/run_control.h"
 #include "reduvizuz/interpreter.h"

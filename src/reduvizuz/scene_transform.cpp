@@ -2,8 +2,8 @@
 
 #include "reduvizuz/scene_transform.h"
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "player/keyframe_store.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/texture_compaction.h"
 
-#include "device/d3d11/texture_slots.h"
+#include "device/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
 #include "scene/slot_uploads.h"

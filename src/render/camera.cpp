@@ -1,7 +1,7 @@
 #include "render/camera.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
 #include "player/input_state.h"

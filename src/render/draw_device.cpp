@@ -1,6 +1,6 @@
 #include "render/draw_device.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "render/bone_wire.h"
 #include "render/frame_backdrop.h"
 #include "render/frame_overlays.h"

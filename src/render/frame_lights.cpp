@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "device/d3d11/light_slots.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/light_slots.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "foundation/linked_list.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/broadcasts.h"

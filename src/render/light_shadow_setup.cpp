@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_params.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "render/light_settings.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/light_pass_selections.h"

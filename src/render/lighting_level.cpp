@@ -1,6 +1,6 @@
 #include "render/lighting_level.h"
 
-#include "device/d3d11/effect_params.h"
+#include "device/effect_params.h"
 #include "render/effects/effect_creation.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_buffers.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_log.h"
+#include "device/draw_selection.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/material_hooks.h"
 #include "scene/scene_context.h"

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/draw_selection.h"
+#include "device/effect_params.h"
+#include "device/light_map_atlas.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/clone_passes.h"

@@ -1,7 +1,7 @@
 #include "render/overlay_gizmos.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"

@@ -1,7 +1,7 @@
 #include "render/projected_lines.h"
 
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/render_device.h"
+#include "device/line_batches.h"
+#include "device/render_device.h"
 #include "player/input_state.h"
 #include "render/draw_device.h"
 

@@ -1,19 +1,19 @@
 #include "render/quickballs.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_log.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/object_draw.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
@@ -529,7 +529,7 @@ void quickballRunStart() {
     quickballSettings.lum = 0.15f;
     quickballSettings.addFactor = 1.0f;
     // Without a device there is nothing to build on yet; the first draw builds.
-    if (drawDevice().context) quickballCreateEffects();
+    if (devGraphicsReady(drawDevice())) quickballCreateEffects();
 }
 
 void quickballRelease() {

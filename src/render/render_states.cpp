@@ -1,7 +1,7 @@
 #include "render/render_states.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 
 RenderStateObserver renderStateObserver = nullptr;
 

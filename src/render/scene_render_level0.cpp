@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "mesh/mesh_record.h"
 #include "render/closing_passes.h"
 #include "render/frame_lights.h"

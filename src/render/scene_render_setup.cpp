@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_lights.h"
+#include "device/device_options.h"
+#include "device/effect_params.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/flat_skinned_draw.h"

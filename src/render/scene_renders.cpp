@@ -1,6 +1,6 @@
 #include "render/scene_renders.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "render/closing_passes.h"
 #include "render/frame_lights.h"
 #include "render/light_shadow_setup.h"

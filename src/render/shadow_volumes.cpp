@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/light_slots.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_lights.h"
+#include "device/effect_buffer.h"
+#include "device/light_slots.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"

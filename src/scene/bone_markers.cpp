@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "device/d3d11/device_matrices.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_matrices.h"
+#include "device/line_batches.h"
+#include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"

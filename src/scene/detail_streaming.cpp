@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "foundation/packed_section.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"

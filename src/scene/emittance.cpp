@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/light_geometry.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_lights.h"
+#include "device/effect_storage.h"
+#include "device/light_geometry.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "mesh/collision/collision_object.h"
 #include "mesh/mesh_bounds.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_store.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_lights.h"
+#include "device/effect_params.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_store.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "scene/secondary_scene.h"
 #include "scene/builtin_effects.h"

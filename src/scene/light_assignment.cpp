@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "scene/location_queries.h"

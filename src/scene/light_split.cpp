@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/mesh_to_buffer.h"
+#include "device/render_device.h"
 #include "mesh/bsp/bsp_clip.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_bounds.h"

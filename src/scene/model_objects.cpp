@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "foundation/mat4.h"
 #include "foundation/quat.h"
 #include "mesh/mesh_object.h"

@@ -4,12 +4,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/mesh_to_buffer.h"
+#include "device/render_device.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "scene/secondary_scene.h"

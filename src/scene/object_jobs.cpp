@@ -6,8 +6,8 @@
 #include <system_error>
 #include <thread>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
 #include "mesh/mesh_record.h"
 #include "mesh/mesh_swap.h"
 #include "scene/scene_context.h"

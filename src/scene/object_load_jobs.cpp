@@ -1,6 +1,6 @@
 #include "scene/object_load_jobs.h"
 
-#include "device/d3d11/device_utils.h"
+#include "device/device_utils.h"
 
 #include <algorithm>
 #include <system_error>

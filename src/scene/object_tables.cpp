@@ -4,8 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "scene/bone_tree.h"

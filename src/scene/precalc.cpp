@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

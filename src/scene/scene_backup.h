@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "device/d3d11/light_slots.h"
+#include "device/light_slots.h"
 #include "scene/scene_context.h"
 
 static_assert(sizeof(LightSlot) == 100);

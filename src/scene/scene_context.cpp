@@ -7,11 +7,11 @@
 #include <iterator>
 #include <vector>
 
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_utils.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "mesh/tolerances.h"

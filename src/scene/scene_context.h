@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "device/d3d11/light_slots.h"
+#include "device/light_slots.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "foundation/plane.h"

@@ -1,7 +1,7 @@
 #include "scene/scene_hooks.h"
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_to_buffer.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_lights.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "player/builtin_textures.h"

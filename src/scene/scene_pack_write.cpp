@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
+#include "device/atlas_grid.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "player/keyframe_store.h"

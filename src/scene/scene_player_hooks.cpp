@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_store.h"
+#include "device/render_device.h"
+#include "device/texture_store.h"
 #include "player/frame_hooks.h"
 #include "scene/clone_slots.h"
 #include "scene/detail_streaming.h"

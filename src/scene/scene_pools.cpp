@@ -1,6 +1,6 @@
 #include "scene/scene_pools.h"
 
-#include "device/d3d11/device_utils.h"
+#include "device/device_utils.h"
 
 #include <algorithm>
 #include <system_error>

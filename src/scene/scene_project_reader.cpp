@@ -2,9 +2,9 @@
 
 #include "host/include_reader.h"
 #include "player/project_texts.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

@@ -1,7 +1,7 @@
 #include "scene/scene_run_steps.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

@@ -1,6 +1,6 @@
 #include "scene/scene_static_setup.h"
 
-#include "device/d3d11/draw_selection.h"
+#include "device/draw_selection.h"
 #include "player/frame_hooks.h"
 #include "player/high_quality_steps.h"
 #include "scene/emittance.h"

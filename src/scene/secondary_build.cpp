@@ -6,10 +6,10 @@
 #include <cstring>
 #include <thread>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_store.h"
+#include "device/atlas_grid.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/texture_store.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <thread>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
+#include "device/device_log.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
 #include "foundation/mat4.h"
 #include "host/builtin_table.h"
 #include "host/running_program.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/atlas_grid.h"
+#include "device/device_log.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
 #include "host/running_program.h"
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
+#include "device/light_map_atlas.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "foundation/packed_section.h"
 #include "host/texture_pixels.h"
 #include "player/frame_hooks.h"

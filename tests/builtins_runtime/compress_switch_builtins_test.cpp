@@ -4,7 +4,7 @@
 #include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
 
-#include "device/d3d11/view_matrices.h"
+#include "device/view_matrices.h"
 #include "player/frame_drive.h"
 #include "player/frame_step.h"
 #include "scene/secondary_build.h"

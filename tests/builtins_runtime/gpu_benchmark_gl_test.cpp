@@ -2,10 +2,10 @@
 // surface was drawn on and the back buffer is the target again.
 
 #include "builtins/runtime/gpu_benchmark.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_codes.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/render_targets.h"
+#include "device/state_codes.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "device_test_support.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "runtime_test_support.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_codes.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_codes.h"
 #include "player/display_state.h"
 
 #include <cmath>

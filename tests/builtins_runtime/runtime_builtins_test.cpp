@@ -4,7 +4,7 @@
 #include "../host/builtin_call_args.h"
 #include "platform/timer/perf_counter.h"
 #include "player/data_folders.h"
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "player/frame_timer.h"
 #include "player/input_state.h"
 #include "player/keyframe_store.h"

@@ -1,6 +1,6 @@
 #include "runtime_test_support.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "modelling/brush.h"
 #include "physics/physics_settings.h"
 #include "player/frame_drive.h"

@@ -5,7 +5,7 @@
 
 #include "../device_d3d11/device_test_support.h"
 #include "builtins/scene/scene_access.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_step.h"
 #include "render/draw_device.h"

@@ -9,7 +9,7 @@
 #include "builtins/scene/clone_callbacks.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "host/builtin_table.h"
 #include "host/runtime_code.h"
 #include "mesh/physics_body.h"

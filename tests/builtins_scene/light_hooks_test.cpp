@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "device/d3d11/light_slots.h"
-#include "device/d3d11/render_device.h"
+#include "device/light_slots.h"
+#include "device/render_device.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "host/main_program.h"

@@ -6,13 +6,14 @@
 
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_error_lines.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/compiled_effect.h"
+#include "device/effect_compile.h"
+#include "device/effect_error_lines.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "host/builtin_table.h"
 #include "host/runtime_code.h"
 #include "player/data_folders.h"
@@ -82,7 +83,7 @@ protected:
     }
     void SetUp() override {
         SceneObjects::SetUp();
-        ASSERT_NE(dev->device.get(), nullptr);
+        ASSERT_NE(dev->backend->device.get(), nullptr);
         dev->quadEffect = nullptr;
         dev->currentTarget = TARGET_BACK_BUFFER;
         drawDeviceUse(dev.get());

@@ -9,8 +9,8 @@
 
 #include "builtins/scene/added_objects.h"
 #include "builtins/scene/scene_handlers.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_store.h"
+#include "device/render_device.h"
+#include "device/texture_store.h"
 #include "host/builtin_table.h"
 #include "host/running_program.h"
 #include "mesh/mesh_object.h"

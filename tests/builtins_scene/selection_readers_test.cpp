@@ -5,7 +5,7 @@
 
 #include "builtins/scene/mapping_info.h"
 #include "builtins/scene/scene_access.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "render/draw_device.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "builtins/scene/added_objects.h"
 #include "builtins/scene/scene_handlers.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/face_group.h"
+#include "device/effect_buffer.h"
+#include "device/face_group.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -2,7 +2,7 @@
 // under a screen point, the face nearest a world point, the settings and their resets.
 
 #include "builtins/simulation/pattern/pattern_brush.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "modelling/brush.h"
 #include "render/draw_device.h"
 #include "sim_probe_fixture.h"

@@ -8,10 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 
@@ -129,10 +130,10 @@ TEST_F(EffectDraws, ShaderLoopsStopAtTheBound) {
         << hlslBlobText(errors.get());
     std::free(text);
     D3D11Ref<D3D11PixelShader> unbounded;
-    ASSERT_EQ(dev->device->CreatePixelShader(code->bytes.data(), code->bytes.size(), nullptr, unbounded.put()), S_OK);
+    ASSERT_EQ(dev->backend->device->CreatePixelShader(code->bytes.data(), code->bytes.size(), nullptr, unbounded.put()), S_OK);
     devClearRgba(*dev, 0, 0, 0, 1);
-    dev->context->PSSetShader(unbounded.get(), nullptr, 0);
-    dev->context->DrawIndexed(6, 0, 0);
+    dev->backend->context->PSSetShader(unbounded.get(), nullptr, 0);
+    dev->backend->context->DrawIndexed(6, 0, 0);
     EXPECT_EQ(read(), withBound);
 }
 

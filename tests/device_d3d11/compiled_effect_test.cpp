@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
+#include "device/compiled_effect.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "platform/hlsl/hlsl_reflection.h"
@@ -26,7 +27,7 @@ protected:
     CompiledEffect* compile(ShaderTranslator& t, const char* vertexBody = nullptr, const char* pixelBody = nullptr) {
         CompiledEffect* fx = nullptr;
         HlslBlobPtr errors;
-        EXPECT_EQ(kitCompile(t, dev->device.get(), &fx, &errors, vertexBody, pixelBody), 0)
+        EXPECT_EQ(kitCompile(t, dev->backend->device.get(), &fx, &errors, vertexBody, pixelBody), 0)
             << hlslBlobText(errors.get());
         if (fx) made.push_back(fx);
         return fx;
@@ -86,8 +87,8 @@ TEST_F(CompiledEffects, ParametersFollowTheDeclarationsAndTheCompilersLayout) {
     EXPECT_EQ(fx->handleCount, 9);
     EXPECT_EQ(devFxFindParam(fx, "Flags"), nullptr);
     EXPECT_EQ(devFxFindParam(fx, "trigo_mod"), nullptr);
-    EXPECT_EQ(fx->vertexConstantBuffer->desc.ByteWidth, 80u * 4);
-    EXPECT_EQ(fx->pixelConstantBuffer->desc.ByteWidth, 32u);
+    EXPECT_EQ(fx->backend->vertexConstantBuffer->desc.ByteWidth, 80u * 4);
+    EXPECT_EQ(fx->backend->pixelConstantBuffer->desc.ByteWidth, 32u);
     EXPECT_TRUE(fx->vertexDirty && fx->pixelDirty);
 
     // Textures sit at their registers; empty registers have no handle.
@@ -100,11 +101,11 @@ TEST_F(CompiledEffects, ParametersFollowTheDeclarationsAndTheCompilersLayout) {
 
     // The offsets are the ones the compiled programs read their constant buffers at.
     HlslReflection vs, ps;
-    ASSERT_TRUE(hlslReflectionRead(fx->vertexBytecode[0]->bytes.data(), fx->vertexBytecode[0]->bytes.size(), vs));
-    ASSERT_TRUE(hlslReflectionRead(fx->pixelBytecode[0]->bytes.data(), fx->pixelBytecode[0]->bytes.size(), ps));
+    ASSERT_TRUE(hlslReflectionRead(fx->backend->vertexBytecode[0]->bytes.data(), fx->backend->vertexBytecode[0]->bytes.size(), vs));
+    ASSERT_TRUE(hlslReflectionRead(fx->backend->pixelBytecode[0]->bytes.data(), fx->backend->pixelBytecode[0]->bytes.size(), ps));
     ASSERT_EQ(vs.constantBuffers.size(), 1u);
     ASSERT_EQ(ps.constantBuffers.size(), 1u);
-    EXPECT_EQ(vs.constantBuffers[0].size, fx->vertexConstantBuffer->desc.ByteWidth);
+    EXPECT_EQ(vs.constantBuffers[0].size, fx->backend->vertexConstantBuffer->desc.ByteWidth);
     for (const Expected& e : expected) {
         const HlslConstantMember* member = hlslFindConstantMember((e.pixelSide ? ps : vs).constantBuffers[0], e.name);
         ASSERT_TRUE(member) << e.name;
@@ -116,9 +117,9 @@ TEST_F(CompiledEffects, AnEffectWithoutConstantsBindsNoConstantBuffer) {
     KitTranslator t = kitTranslator();
     CompiledEffect* fx = compile(*t);
     ASSERT_TRUE(fx);
-    EXPECT_FALSE(fx->vertexConstantBuffer);
-    EXPECT_FALSE(fx->pixelConstantBuffer);
-    devFxApplyPass(devFxGetPass(devFxTechnique(fx, "T0"), 0), dev->context.get());
+    EXPECT_FALSE(fx->backend->vertexConstantBuffer);
+    EXPECT_FALSE(fx->backend->pixelConstantBuffer);
+    devFxApplyPass(devFxGetPass(devFxTechnique(fx, "T0"), 0), dev->backend->context.get());
     EXPECT_FALSE(bound().vs.constantBuffers[0]);
     EXPECT_FALSE(bound().ps.constantBuffers[0]);
     EXPECT_EQ(count("UpdateSubresource"), 0);
@@ -134,20 +135,20 @@ TEST_F(CompiledEffects, ApplyUploadsOnlyDirtyImagesWhole) {
     EffectPass* pass = devFxGetPass(devFxTechnique(fx, "T0"), 0);
     const float tint[4] = {0.25f, 0.5f, 0.75f, 1};
     devFxSetVector(devFxFindParam(fx, "Tint"), tint);
-    devFxApplyPass(pass, dev->context.get());
+    devFxApplyPass(pass, dev->backend->context.get());
     EXPECT_EQ(count("UpdateSubresource"), 2);
-    EXPECT_EQ(bound().vs.constantBuffers[0].get(), fx->vertexConstantBuffer.get());
-    EXPECT_EQ(bound().ps.constantBuffers[0].get(), fx->pixelConstantBuffer.get());
-    EXPECT_EQ(std::memcmp(fx->pixelConstantBuffer->data.data(), fx->pixelConstants, 32), 0);
+    EXPECT_EQ(bound().vs.constantBuffers[0].get(), fx->backend->vertexConstantBuffer.get());
+    EXPECT_EQ(bound().ps.constantBuffers[0].get(), fx->backend->pixelConstantBuffer.get());
+    EXPECT_EQ(std::memcmp(fx->backend->pixelConstantBuffer->data.data(), fx->pixelConstants, 32), 0);
 
     log.clear();
-    devFxApplyPass(pass, dev->context.get());
+    devFxApplyPass(pass, dev->backend->context.get());
     EXPECT_EQ(count("UpdateSubresource"), 0);
     const float ambient[4] = {1, 2, 3, 4};
     devFxSetVector(devFxFindParam(fx, "Ambient"), ambient);
-    devFxApplyPass(pass, dev->context.get());
+    devFxApplyPass(pass, dev->backend->context.get());
     EXPECT_EQ(count("UpdateSubresource"), 1);
-    EXPECT_EQ(floatAt(fx->vertexConstantBuffer->data.data(), 8), 3.0f);
+    EXPECT_EQ(floatAt(fx->backend->vertexConstantBuffer->data.data(), 8), 3.0f);
 }
 
 TEST_F(CompiledEffects, LookUpOrderAndTechnique) {
@@ -174,8 +175,8 @@ TEST_F(CompiledEffects, LookUpOrderAndTechnique) {
     EXPECT_EQ(devFxGetPass(technique, -1), nullptr);
     EffectBytecode code;
     devFxPassBytecode(devFxGetPass(technique, 1), &code);
-    EXPECT_EQ(code.pointer, fx->vertexBytecode[1]->bytes.data());
-    EXPECT_EQ(code.size, int32_t(fx->vertexBytecode[1]->bytes.size()));
+    EXPECT_EQ(code.pointer, fx->backend->vertexBytecode[1]->bytes.data());
+    EXPECT_EQ(code.size, int32_t(fx->backend->vertexBytecode[1]->bytes.size()));
 }
 
 TEST_F(CompiledEffects, AnUnsetTextureViewLeavesTheEarlierBinding) {
@@ -189,20 +190,20 @@ TEST_F(CompiledEffects, AnUnsetTextureViewLeavesTheEarlierBinding) {
                             D3D11_BIND_SHADER_RESOURCE, 0, 0};
     D3D11Ref<D3D11Texture2D> texture;
     D3D11Ref<D3D11ShaderResourceView> earlier, set;
-    ASSERT_EQ(dev->device->CreateTexture2D(&td, nullptr, texture.put()), S_OK);
-    ASSERT_EQ(dev->device->CreateShaderResourceView(texture.get(), nullptr, earlier.put()), S_OK);
-    ASSERT_EQ(dev->device->CreateShaderResourceView(texture.get(), nullptr, set.put()), S_OK);
+    ASSERT_EQ(dev->backend->device->CreateTexture2D(&td, nullptr, texture.put()), S_OK);
+    ASSERT_EQ(dev->backend->device->CreateShaderResourceView(texture.get(), nullptr, earlier.put()), S_OK);
+    ASSERT_EQ(dev->backend->device->CreateShaderResourceView(texture.get(), nullptr, set.put()), S_OK);
     D3D11ShaderResourceView* views[2] = {earlier.get(), earlier.get()};
-    dev->context->PSSetShaderResources(0, 2, views);
+    dev->backend->context->PSSetShaderResources(0, 2, views);
 
-    devFxSetTextureView(devFxFindParam(fx, "Bump"), set.get());
-    devFxSetTextureView(devFxFindParam(fx, "Height"), set.get());
+    devFxSetTextureView(devFxFindParam(fx, "Bump"), deviceViewOf(set.get()));
+    devFxSetTextureView(devFxFindParam(fx, "Height"), deviceViewOf(set.get()));
     set.reset();  // the parameters hold their own references
-    devFxApplyPass(devFxGetPass(devFxTechnique(fx, "T0"), 0), dev->context.get());
+    devFxApplyPass(devFxGetPass(devFxTechnique(fx, "T0"), 0), dev->backend->context.get());
     EXPECT_EQ(bound().ps.views[0].get(), earlier.get());
-    EXPECT_EQ(bound().ps.views[1].get(), fx->pixelTextureParams[1]->textureView.get());
+    EXPECT_EQ(bound().ps.views[1].get(), paramTextureView(fx->pixelTextureParams[1]));
     EXPECT_NE(bound().ps.views[1].get(), earlier.get());
-    EXPECT_EQ(bound().vs.views[2].get(), fx->vertexTextureParams[2]->textureView.get());
+    EXPECT_EQ(bound().vs.views[2].get(), paramTextureView(fx->vertexTextureParams[2]));
     EXPECT_FALSE(bound().vs.views[0]);
 }
 
@@ -261,7 +262,7 @@ TEST_F(CompiledEffects, ACompileErrorGivesTheMessageAndNoEffect) {
     KitTranslator t = kitTranslator();
     CompiledEffect* fx = nullptr;
     HlslBlobPtr errors;
-    EXPECT_EQ(kitCompile(*t, dev->device.get(), &fx, &errors, nullptr, "o.Out = undefinedName;"), E_FAIL);
+    EXPECT_EQ(kitCompile(*t, dev->backend->device.get(), &fx, &errors, nullptr, "o.Out = undefinedName;"), E_FAIL);
     EXPECT_EQ(fx, nullptr);
     ASSERT_TRUE(errors);
     const std::string text = hlslBlobText(errors.get());
@@ -302,7 +303,7 @@ TEST_F(CompiledEffects, EffectsOverTheCapacitiesAreRefusedWithTheirLine) {
         c.declare(*t);
         CompiledEffect* fx = nullptr;
         HlslBlobPtr errors;
-        EXPECT_EQ(kitCompile(*t, dev->device.get(), &fx, &errors), E_FAIL) << c.what;
+        EXPECT_EQ(kitCompile(*t, dev->backend->device.get(), &fx, &errors), E_FAIL) << c.what;
         EXPECT_EQ(fx, nullptr) << c.what;
         ASSERT_TRUE(errors) << c.what;
         EXPECT_STREQ(hlslBlobText(errors.get()), c.line);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_effect_table.h"
+#include "device/render_device.h"
 
 // The table is plain device data: no Direct3D device is needed to build or search it.
 TEST(DeviceEffectTable, RowsInOrderWithTheirFlagsAndTheEndRow) {

@@ -1,9 +1,10 @@
 #include <cstdint>
 
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_utils.h"
+#include "device/render_targets.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "platform/timer/perf_counter.h"
 
@@ -48,7 +49,7 @@ TEST(RenderDeviceCreation, RefusedFirstCreationReturnsMinusOneAndCreatesNothing)
     auto dev = std::make_unique<RenderDevice>();
     EXPECT_EQ(devCreateOrResize(*dev, 640, 480), -1);
     EXPECT_EQ(dev->created, 0);
-    EXPECT_FALSE(dev->device);
+    EXPECT_FALSE(dev->backend->device);
     EXPECT_EQ(devOption(*dev, OPTION_DEVICE_CREATED), 0);
     useRealCreator();
 }
@@ -61,20 +62,20 @@ TEST_F(RecordedDevice, FirstCreationSetsTheCreationCellsAndStates) {
     EXPECT_EQ(devOption(*dev, OPTION_CULL), 1);  // initial states: culling back faces
     EXPECT_EQ(dev->width, 640);
     EXPECT_EQ(dev->currentTarget, 13);
-    EXPECT_EQ(bound().targets[0].get(), dev->backBufferView.get());
-    EXPECT_EQ(bound().depthView.get(), dev->backDepthView.get());
+    EXPECT_EQ(bound().targets[0].get(), dev->backend->backBufferView.get());
+    EXPECT_EQ(bound().depthView.get(), dev->backend->backDepthView.get());
     EXPECT_EQ(bound().viewport.Width, 640.0f);
     EXPECT_EQ(bound().scissorCount, 0u);  // scissor on with no rectangle: nothing draws before a viewport
     EXPECT_EQ(boundRasterizer().ScissorEnable, 1);
     EXPECT_EQ(boundRasterizer().CullMode, uint32_t(D3D11_CULL_BACK));
     EXPECT_EQ(boundDepthStencil().DepthFunc, uint32_t(D3D11_COMPARISON_LESS_EQUAL));
     EXPECT_EQ(bound().stencilRef, 1u);
-    EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());
+    EXPECT_EQ(bound().blend.get(), dev->backend->blendDefault.get());
     // Render target 0 of the shared description is back to opaque after the presets were made.
-    EXPECT_EQ(dev->blendDesc.RenderTarget[0].BlendEnable, 0);
-    EXPECT_EQ(dev->blendPresets[0]->desc.RenderTarget[0].SrcBlend, uint32_t(D3D11_BLEND_SRC_ALPHA));
-    EXPECT_EQ(dev->blendPresets[2]->desc.RenderTarget[0].SrcBlendAlpha, uint32_t(D3D11_BLEND_DEST_ALPHA));
-    EXPECT_EQ(dev->blendPresets[3]->desc.RenderTarget[0].DestBlendAlpha, uint32_t(D3D11_BLEND_SRC_ALPHA));
+    EXPECT_EQ(dev->backend->blendDesc.RenderTarget[0].BlendEnable, 0);
+    EXPECT_EQ(dev->backend->blendPresets[0]->desc.RenderTarget[0].SrcBlend, uint32_t(D3D11_BLEND_SRC_ALPHA));
+    EXPECT_EQ(dev->backend->blendPresets[2]->desc.RenderTarget[0].SrcBlendAlpha, uint32_t(D3D11_BLEND_DEST_ALPHA));
+    EXPECT_EQ(dev->backend->blendPresets[3]->desc.RenderTarget[0].DestBlendAlpha, uint32_t(D3D11_BLEND_SRC_ALPHA));
     EXPECT_FLOAT_EQ(dev->projection2d.m[0], 2.0f / 640.0f);
     EXPECT_FLOAT_EQ(dev->projection2d.m[5], -2.0f / 480.0f);
     EXPECT_EQ(dev->secondarySize[0], 128);  // default size / 2
@@ -91,25 +92,25 @@ TEST_F(RecordedDevice, ResizeToTheCurrentSizeMakesNoCall) {
 }
 
 TEST_F(RecordedDevice, ResizeRemakesTheBackBufferViews) {
-    D3D11RenderTargetView* old = dev->backBufferView.get();
+    D3D11RenderTargetView* old = dev->backend->backBufferView.get();
     EXPECT_EQ(devCreateOrResize(*dev, 800, 600), 1);
     EXPECT_EQ(count("ResizeBuffers(2, 800, 600, 28, 0)"), 1);
-    EXPECT_NE(dev->backBufferView.get(), old);
-    EXPECT_EQ(bound().targets[0].get(), dev->backBufferView.get());
-    EXPECT_EQ(dev->currentTargetView, dev->backBufferView.get());
+    EXPECT_NE(dev->backend->backBufferView.get(), old);
+    EXPECT_EQ(bound().targets[0].get(), dev->backend->backBufferView.get());
+    EXPECT_EQ(dev->backend->currentTargetView, dev->backend->backBufferView.get());
     EXPECT_EQ(bound().viewport.Width, 800.0f);
     EXPECT_EQ(dev->width, 800);
     EXPECT_FLOAT_EQ(dev->screenMap.m[12], 400.0f);
     EXPECT_FLOAT_EQ(dev->projection2d.m[5], -2.0f / 600.0f);
     D3D11_TEXTURE2D_DESC depth{};
-    dev->depthTexture->GetDesc(&depth);
+    dev->backend->depthTexture->GetDesc(&depth);
     EXPECT_EQ(depth.Width, 800u);
 }
 
 TEST_F(RecordedDevice, RefusedResizeSkipsFramesUntilAResizeSucceeds) {
     EXPECT_EQ(devCreateOrResize(*dev, 20000, 20000), -1);  // beyond the largest texture
-    EXPECT_FALSE(dev->backBufferView);
-    EXPECT_EQ(dev->currentTargetView, nullptr);
+    EXPECT_FALSE(dev->backend->backBufferView);
+    EXPECT_EQ(dev->backend->currentTargetView, nullptr);
     EXPECT_FALSE(bound().targets[0]);
     EXPECT_FALSE(devFrameBegin(*dev));
     devClearAll(*dev);  // nothing to clear, nothing released in use
@@ -117,7 +118,7 @@ TEST_F(RecordedDevice, RefusedResizeSkipsFramesUntilAResizeSucceeds) {
     EXPECT_EQ(devCreateOrResize(*dev, 20000, 20000), -1);  // the same size is tried again
     EXPECT_EQ(devCreateOrResize(*dev, 320, 200), 1);
     EXPECT_TRUE(devFrameBegin(*dev));
-    EXPECT_EQ(bound().targets[0].get(), dev->backBufferView.get());
+    EXPECT_EQ(bound().targets[0].get(), dev->backend->backBufferView.get());
 }
 
 TEST_F(RecordedDevice, FrameBeginZeroesTheCountersAndRestoresDepthLessEqual) {
@@ -171,11 +172,11 @@ TEST_F(RecordedDevice, ClearsUseTheFlagsOfTheirKind) {
 TEST_F(RecordedDevice, FrameEndSelectsTheBackBufferAgain) {
     ASSERT_TRUE(devSetupSecondary(*dev, 0, 32, 32));
     devSetState(*dev, 9, 50038);
-    EXPECT_EQ(bound().targets[0].get(), dev->surfaceTargetView[0].get());
+    EXPECT_EQ(bound().targets[0].get(), dev->backend->surfaceTargetView[0].get());
     devFrameEndFlush(*dev);
     EXPECT_EQ(dev->currentTarget, 13);
     EXPECT_EQ(devOption(*dev, OPTION_TARGET), 13);
-    EXPECT_EQ(bound().targets[0].get(), dev->backBufferView.get());
+    EXPECT_EQ(bound().targets[0].get(), dev->backend->backBufferView.get());
 }
 
 namespace {

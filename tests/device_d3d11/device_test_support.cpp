@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/d3d11/device_d3d11.h"
 
 // Mesa and LLVM keep a few process-wide allocations until exit.
 extern "C" const char* __lsan_default_suppressions() {
@@ -108,23 +109,23 @@ std::vector<uint8_t> GlDevice::readLevel(D3D11Texture2D* texture, uint32_t level
         onGpu.Usage = D3D11_USAGE_DEFAULT;
         onGpu.CPUAccessFlags = 0;
         D3D11Ref<D3D11Texture2D> copy;
-        if (FAILED(dev->device->CreateTexture2D(&onGpu, nullptr, copy.put()))) return {};
-        dev->context->CopyResource(copy.get(), texture);
+        if (FAILED(dev->backend->device->CreateTexture2D(&onGpu, nullptr, copy.put()))) return {};
+        dev->backend->context->CopyResource(copy.get(), texture);
         source = copy;
     }
     desc.Usage = D3D11_USAGE_STAGING;
     desc.BindFlags = 0;
     desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
     D3D11Ref<D3D11Texture2D> staging;
-    if (FAILED(dev->device->CreateTexture2D(&desc, nullptr, staging.put()))) return {};
-    dev->context->CopyResource(staging.get(), source.get());
+    if (FAILED(dev->backend->device->CreateTexture2D(&desc, nullptr, staging.put()))) return {};
+    dev->backend->context->CopyResource(staging.get(), source.get());
     D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (FAILED(dev->context->Map(staging.get(), level, D3D11_MAP_READ, 0, &mapped))) return {};
+    if (FAILED(dev->backend->context->Map(staging.get(), level, D3D11_MAP_READ, 0, &mapped))) return {};
     uint32_t w = staging->levelWidth(level), h = staging->levelHeight(level);
     std::vector<uint8_t> pixels(size_t(w) * h * 4);
     for (uint32_t y = 0; y < h; ++y)
         std::memcpy(&pixels[size_t(y) * w * 4], static_cast<const uint8_t*>(mapped.pData) + size_t(y) * mapped.RowPitch,
                     size_t(w) * 4);
-    dev->context->Unmap(staging.get(), level);
+    dev->backend->context->Unmap(staging.get(), level);
     return pixels;
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 
 // A 32-bit word or float at a byte offset.
 uint32_t wordAt(const uint8_t* bytes, size_t at);
@@ -26,7 +27,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const D3D11PipelineState& bound() const { return dev->context->pipeline(); }
+    const D3D11PipelineState& bound() const { return dev->backend->context->pipeline(); }
     // Calls logged since the last clear.
     std::vector<std::string> calls() const { return log.lines(); }
     // Logged calls starting with prefix.

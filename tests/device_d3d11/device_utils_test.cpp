@@ -9,9 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/effect_buffer.h"
+#include "device/device_log.h"
+#include "device/device_utils.h"
+#include "device/effect_buffer.h"
+#include "device/d3d11/device_d3d11.h"
 
 namespace {
 
@@ -114,5 +115,5 @@ TEST(EffectBufferRecord, FreshBufferHasItsDefaults) {
     }
     EXPECT_EQ(buffer->compiledEffect, nullptr);
     EXPECT_EQ(buffer->translator, nullptr);
-    EXPECT_EQ(buffer->vertexBuffer, nullptr);
+    EXPECT_EQ(bufferD3D11(*buffer).vertexBuffer, nullptr);
 }

@@ -16,17 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/vertex_formats.h"
-#include "device/d3d11/scripts/device_effect_scripts.h"
+#include "device/device_effect_table.h"
+#include "device/device_log.h"
+#include "device/draw_selection.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/object_draw.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/vertex_formats.h"
+#include "device/scripts/device_effect_scripts.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "shader/translator.h"
 
@@ -182,7 +183,7 @@ protected:
         EffectBuffer& quad = geometry(flags);
         const std::string glReport = drawOnce(b, quad);
         EXPECT_EQ(glReport.find("d3d11 on GL"), std::string::npos) << glReport;
-        EXPECT_NE(b.formatLayouts[quad.formatCode], nullptr) << "format " << quad.formatCode;
+        EXPECT_NE(bufferD3D11(b).formatLayouts[quad.formatCode], nullptr) << "format " << quad.formatCode;
     }
 
     std::deque<EffectBuffer> buffers;

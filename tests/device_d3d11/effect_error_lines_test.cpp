@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_error_lines.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_compile.h"
+#include "device/effect_error_lines.h"
+#include "device/effect_storage.h"
+#include "device/vertex_formats.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"

@@ -5,12 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_targets.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/vertex_formats.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 
@@ -203,12 +204,12 @@ TEST_F(EffectParams, TexturesBindTheirViewAndSizeVectors) {
     attach(std::move(t));
     std::vector<uint8_t> pixels(8 * 4 * 4, 200);
     devTextureSet(*dev, 7, 8, 4, pixels.data(), 8, 4, 0);
-    D3D11ShaderResourceView* seven = devTextureView(devTextureGet(*dev->currentStore, 7));
+    D3D11ShaderResourceView* seven = d3d11View(devTextureView(devTextureGet(*dev->currentStore, 7)));
     ASSERT_TRUE(seven);
 
     devBufferSetTexture(buffer, "Tex", 7);
     const std::vector<float> size = {8, 4, 0.125f, 0.25f};
-    EXPECT_EQ(param("Tex")->textureView.get(), seven);
+    EXPECT_EQ(paramTextureView(param("Tex")), seven);
     EXPECT_EQ(value("SIZEDESTZ"), size);
     EXPECT_EQ(value("SIZEDEST0"), std::vector<float>(4, 0.0f));  // the first FSR source is not set
     EXPECT_EQ(value("SIZEDEST1"), std::vector<float>(4, 0.0f));
@@ -219,26 +220,26 @@ TEST_F(EffectParams, TexturesBindTheirViewAndSizeVectors) {
     devBufferSetVector4f(buffer, "SIZEDESTZ", 1, 1, 1, 1);
     devBufferSetTexture(buffer, "Tex", 9);
     devBufferSetTexture(buffer, "Tex", 5000);
-    EXPECT_EQ(param("Tex")->textureView.get(), seven);
+    EXPECT_EQ(paramTextureView(param("Tex")), seven);
     EXPECT_EQ(value("SIZEDESTZ"), std::vector<float>(4, 1.0f));
     ASSERT_TRUE(devSetupSecondary(*dev, 0, 16, 16));
     devBufferSetTexture(buffer, "Tex", -1);
-    EXPECT_EQ(param("Tex")->textureView.get(), dev->surfaceShaderView[0].get());
+    EXPECT_EQ(paramTextureView(param("Tex")), dev->backend->surfaceShaderView[0].get());
     EXPECT_EQ(value("SIZEDESTZ"), std::vector<float>(4, 1.0f));
     devBufferSetTexture(buffer, "Tex", ~30);
-    EXPECT_EQ(param("Tex")->textureView.get(), dev->surfaceShaderView[0].get());
+    EXPECT_EQ(paramTextureView(param("Tex")), dev->backend->surfaceShaderView[0].get());
 
     devBufferSetVsTexture(buffer, "Height", 7);
-    EXPECT_EQ(param("Height")->textureView.get(), seven);
+    EXPECT_EQ(paramTextureView(param("Height")), seven);
 
     // Atlas pages: a page's view, no view for an empty page, nothing for a negative number.
     devStoreSet(*dev->currentAtlasStore, 3, 8, 4, pixels.data(), 8, 4, 0);
     devBufferBindTexture(buffer, "Second", 3);
-    EXPECT_EQ(param("Second")->textureView.get(), devTextureView(devTextureGet(*dev->currentAtlasStore, 3)));
+    EXPECT_EQ(paramTextureView(param("Second")), d3d11View(devTextureView(devTextureGet(*dev->currentAtlasStore, 3))));
     devBufferBindTexture(buffer, "Second", -2);
-    EXPECT_TRUE(param("Second")->textureView);
+    EXPECT_TRUE(paramTextureView(param("Second")));
     devBufferBindTexture(buffer, "Second", 4);
-    EXPECT_FALSE(param("Second")->textureView);
+    EXPECT_FALSE(paramTextureView(param("Second")));
     devTextureRelease(*dev, 7);
     devStoreRelease(*dev->currentAtlasStore, 3);
 }
@@ -327,7 +328,7 @@ TEST_F(EffectParams, ASharedEffectLivesUntilItsLastHolderIsFreed) {
     devBufferFree(buffer);
     ASSERT_EQ(sharer.compiledEffect, fx);
     devBufferSetVector4f(sharer, "Tint", 1, 2, 3, 4);
-    devFxApplyPass(devFxGetPass(sharer.technique, 0), dev->context.get());
-    EXPECT_EQ(floatAt(fx->pixelConstantBuffer->data.data(), 12), 4.0f);
+    devFxApplyPass(devFxGetPass(sharer.technique, 0), dev->backend->context.get());
+    EXPECT_EQ(floatAt(fx->backend->pixelConstantBuffer->data.data(), 12), 4.0f);
     devBufferFree(sharer);
 }

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_storage.h"
+#include "device/vertex_formats.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "mesh/mesh_hooks.h"
 #include "shader/translator.h"
@@ -63,7 +64,7 @@ TEST_F(EffectStorage, FlagsSelectFormatStrideAndShifts) {
         EXPECT_EQ(b.stride, c.stride) << std::hex << c.flags;
         EXPECT_EQ(b.fieldOffset1, c.colourUvShift) << std::hex << c.flags;
         EXPECT_EQ(b.fieldOffset2, c.normalShift) << std::hex << c.flags;
-        EXPECT_EQ(gpu(b.vertexBuffer).size(), size_t(3 * c.stride));
+        EXPECT_EQ(gpu(bufferD3D11(b).vertexBuffer).size(), size_t(3 * c.stride));
         devBufferFree(b);
     }
     EXPECT_EQ(devFormatStride(42), 0);  // four pairs and skinned: no layout in memory
@@ -76,7 +77,7 @@ TEST_F(EffectStorage, AllocationFillsColourOrBlendDataAsTheFormatSays) {
     EXPECT_EQ(white.allocated, 1);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(word(white.cpuVertices, i * 24 + 12), 0xFFFFFFFFu) << i;
-        EXPECT_EQ(word(gpu(white.vertexBuffer).data(), i * 24 + 12), 0xFFFFFFFFu) << i;
+        EXPECT_EQ(word(gpu(bufferD3D11(white).vertexBuffer).data(), i * 24 + 12), 0xFFFFFFFFu) << i;
     }
     EXPECT_EQ(white.vertexCursor, nullptr);
 
@@ -107,7 +108,7 @@ TEST_F(EffectStorage, ColourBytesAreTruncatedLowBitsWithoutUndefinedConversions)
     const uint8_t expected[3][4] = {{255, 127, 0, 255}, {254, 255, 254, 63}, {0, 255, 0, 255}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(std::memcmp(b.cpuVertices + i * 24 + 12, expected[i], 4), 0) << i;
-        EXPECT_EQ(std::memcmp(gpu(b.vertexBuffer).data() + i * 24 + 12, expected[i], 4), 0) << i;
+        EXPECT_EQ(std::memcmp(gpu(bufferD3D11(b).vertexBuffer).data() + i * 24 + 12, expected[i], 4), 0) << i;
     }
 }
 
@@ -123,7 +124,7 @@ TEST_F(EffectStorage, BoneAndWeightShareTheBlendFloatInEitherOrder) {
     devBufferUnmap(b);
     EXPECT_FLOAT_EQ(number(b.cpuVertices, 12), 14.25f);
     EXPECT_FLOAT_EQ(number(b.cpuVertices, 44 + 24), 88.25f);
-    EXPECT_FLOAT_EQ(number(gpu(b.vertexBuffer).data(), 44 + 24), 88.25f);
+    EXPECT_FLOAT_EQ(number(gpu(bufferD3D11(b).vertexBuffer).data(), 44 + 24), 88.25f);
     EXPECT_EQ(word(b.cpuVertices, 44 + 28), 0u);  // skinned: no white fill
 }
 
@@ -135,11 +136,11 @@ TEST_F(EffectStorage, AMapKeepsEveryVertexNotWrittenAfterIt) {
         devBufferSetUv(b, i, 0.5f, float(i));
     }
     devBufferUnmap(b);
-    std::vector<uint8_t> before = gpu(b.vertexBuffer);
+    std::vector<uint8_t> before = gpu(bufferD3D11(b).vertexBuffer);
     devBufferMap(b);
     devBufferSetPosition(b, 2, 9, 9, 9);
     devBufferUnmap(b);
-    const std::vector<uint8_t>& after = gpu(b.vertexBuffer);
+    const std::vector<uint8_t>& after = gpu(bufferD3D11(b).vertexBuffer);
     EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 48), std::vector<uint8_t>(before.begin(), before.begin() + 48));
     EXPECT_EQ(std::vector<uint8_t>(after.begin() + 60, after.end()), std::vector<uint8_t>(before.begin() + 60, before.end()));
     EXPECT_FLOAT_EQ(number(after.data(), 48), 9.0f);
@@ -207,7 +208,7 @@ TEST_F(EffectStorage, NumbersOutsideTheBufferOrAnUnmappedStreamWriteNothing) {
     devBufferUnmapIndices(b);
     const int32_t indices[6] = {0, 0, 0, 4, 5, 6};
     EXPECT_EQ(std::memcmp(b.cpuIndices, indices, sizeof indices), 0);
-    EXPECT_EQ(std::memcmp(gpu(b.indexBuffer).data(), indices, sizeof indices), 0);
+    EXPECT_EQ(std::memcmp(gpu(bufferD3D11(b).indexBuffer).data(), indices, sizeof indices), 0);
 
     // Normals only with flag 0x8.
     EffectBuffer& noNormals = make(0x2 | 0x4, 1, 3);
@@ -218,7 +219,7 @@ TEST_F(EffectStorage, NumbersOutsideTheBufferOrAnUnmappedStreamWriteNothing) {
 
     // No GPU buffer (nothing to allocate): its map fails and sets no cursor.
     EffectBuffer& none = make(0x6, 0, 0);
-    EXPECT_EQ(none.vertexBuffer, nullptr);
+    EXPECT_EQ(bufferD3D11(none).vertexBuffer, nullptr);
     devBufferMap(none);
     devBufferMapIndices(none);
     EXPECT_EQ(none.vertexCursor, nullptr);
@@ -229,7 +230,7 @@ TEST_F(EffectStorage, NumbersOutsideTheBufferOrAnUnmappedStreamWriteNothing) {
 TEST_F(EffectStorage, KeyStreamsTakeTheKeyAttributesAndLeaveTheRestToTheBase) {
     EffectBuffer& b = make(0x80000 | 0x8 | 0x4, 2, 3, 2);
     ASSERT_EQ(b.keyCount, 2);
-    ASSERT_NE(b.keyBuffers[1], nullptr);
+    ASSERT_NE(bufferD3D11(b).keyBuffers[1], nullptr);
     devBufferMapKey(b, 1);
     ASSERT_NE(b.vertexCursor, nullptr);
     EXPECT_EQ(b.mappedKey, 1);
@@ -241,7 +242,7 @@ TEST_F(EffectStorage, KeyStreamsTakeTheKeyAttributesAndLeaveTheRestToTheBase) {
     EXPECT_EQ(b.vertexCursor, nullptr);
     EXPECT_FLOAT_EQ(number(b.keyVertices[1], 0), 5.0f);
     EXPECT_FLOAT_EQ(number(b.keyVertices[1], 24), 1.0f);
-    EXPECT_FLOAT_EQ(number(gpu(b.keyBuffers[1]).data(), 8), 7.0f);
+    EXPECT_FLOAT_EQ(number(gpu(bufferD3D11(b).keyBuffers[1]).data(), 8), 7.0f);
     EXPECT_FLOAT_EQ(number(b.cpuVertices, 0), 0.0f);
     EXPECT_FLOAT_EQ(number(b.cpuVertices, 32 + 24), 8.0f);
 
@@ -249,7 +250,7 @@ TEST_F(EffectStorage, KeyStreamsTakeTheKeyAttributesAndLeaveTheRestToTheBase) {
     devBufferMapKey(b, 2);  // no such key
     EffectBuffer& none = make(0x8 | 0x4, 2, 3, 2);  // keys without 0x80000: no streams
     devBufferMapKey(none, 0);
-    EXPECT_EQ(none.keyBuffers, nullptr);
+    EXPECT_EQ(bufferD3D11(none).keyBuffers, nullptr);
     EXPECT_EQ(none.vertexCursor, nullptr);
     EXPECT_EQ(b.vertexCursor, nullptr);
 }
@@ -326,11 +327,11 @@ TEST_F(EffectStorage, FreeReleasesStorageSourcesGroupsAndLinkedBuffers) {
     EXPECT_EQ(b.groups.count, 0);
     EXPECT_EQ(b.samplerNames[3], nullptr);
     EXPECT_EQ(b.lodAlternate, nullptr);
-    EXPECT_EQ(lod->vertexBuffer, nullptr);
+    EXPECT_EQ(bufferD3D11(*lod).vertexBuffer, nullptr);
     delete lod;
     // Freed buffers can be allocated again.
     devBufferAlloc(b, 2, 3);
-    EXPECT_NE(b.vertexBuffer, nullptr);
+    EXPECT_NE(bufferD3D11(b).vertexBuffer, nullptr);
 }
 
 TEST_F(EffectStorage, ASharedEffectLivesUntilItsLastHolderIsFreed) {
@@ -376,7 +377,7 @@ TEST_F(RecordedDevice, CreationSetsUpTheBatchAndDynamicBuffers) {
         indicesOk &= std::memcmp(dev->quadBatch2.cpuIndices + 6 * q, expected, sizeof expected) == 0;
     }
     EXPECT_TRUE(indicesOk);
-    EXPECT_EQ(std::memcmp(quads.indexBuffer->data.data(), quads.cpuIndices, 6144 * 4), 0);
+    EXPECT_EQ(std::memcmp(bufferD3D11(quads).indexBuffer->data.data(), quads.cpuIndices, 6144 * 4), 0);
     // The batches stay mapped for queuing; the one-quad buffers do not.
     EXPECT_NE(quads.vertexCursor, nullptr);
     EXPECT_EQ(dev->quadCursor, quads.vertexCursor);

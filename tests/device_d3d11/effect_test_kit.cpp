@@ -5,12 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/render_device.h"
+#include "device/vertex_formats.h"
+#include "device/d3d11/device_d3d11.h"
 #include "shader/translator_lists.h"
 
 namespace {
@@ -142,7 +143,7 @@ int32_t kitAttachEffect(EffectBuffer& buffer, KitTranslator translator, const ch
     buffer.translator = translator.release();
     CompiledEffect* effect = nullptr;
     HlslBlobPtr errors;
-    D3D11Device* device = buffer.d3dDevice ? buffer.d3dDevice : buffer.device->device.get();
+    D3D11Device* device = bufferD3D11(buffer).d3dDevice ? bufferD3D11(buffer).d3dDevice : buffer.device->backend->device.get();
     int32_t result = kitCompile(*buffer.translator, device, &effect, &errors, vertexBody, pixelBody);
     if (result == 0) devBufferTakeEffect(buffer, effect);
     return result;
@@ -173,15 +174,15 @@ bool kitDrawQuad(RenderDevice& device, EffectBuffer& quad, CompiledEffect& effec
     D3D11_INPUT_ELEMENT_DESC elements[INPUT_LAYOUT_MAX_ELEMENTS];
     const int32_t count = devInputLayout(device, quad, elements);
     D3D11Ref<D3D11InputLayout> layout;
-    if (!p || FAILED(device.device->CreateInputLayout(elements, uint32_t(count), code.pointer, size_t(code.size),
+    if (!p || FAILED(device.backend->device->CreateInputLayout(elements, uint32_t(count), code.pointer, size_t(code.size),
                                                       layout.put())))
         return false;
-    D3D11DeviceContext* context = device.context.get();
+    D3D11DeviceContext* context = device.backend->context.get();
     context->IASetInputLayout(layout.get());
-    D3D11Buffer* vertices = quad.vertexBuffer;
+    D3D11Buffer* vertices = bufferD3D11(quad).vertexBuffer;
     const uint32_t stride = uint32_t(quad.stride), offset = 0;
     context->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
-    context->IASetIndexBuffer(quad.indexBuffer, DXGI_FORMAT_R32_UINT, 0);
+    context->IASetIndexBuffer(bufferD3D11(quad).indexBuffer, DXGI_FORMAT_R32_UINT, 0);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     devFxApplyPass(p, context);
     context->DrawIndexed(6, 0, 0);

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/effect_buffer.h"
+#include "device/compiled_effect.h"
+#include "device/effect_buffer.h"
+#include "device/d3d11/device_d3d11.h"
 #include "shader/translator.h"
 
 struct RenderDevice;

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 
 namespace {
@@ -14,14 +15,14 @@ const uint8_t CLEAR_COLOUR[4] = {51, 102, 153, 255};
 }  // namespace
 
 TEST_F(GlDevice, CreationMakesTheEnabledSurfacesAtTheirSizes) {
-    for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(bool(dev->surfaceTexture[i]), i <= 20) << i;
+    for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(bool(dev->backend->surfaceTexture[i]), i <= 20) << i;
     D3D11_TEXTURE2D_DESC desc{};
-    dev->surfaceTexture[2]->GetDesc(&desc);
+    dev->backend->surfaceTexture[2]->GetDesc(&desc);
     EXPECT_EQ(desc.Width, 512u);
     EXPECT_EQ(desc.Height, 512u);
-    dev->surfaceTexture[5]->GetDesc(&desc);
+    dev->backend->surfaceTexture[5]->GetDesc(&desc);
     EXPECT_EQ(desc.Width, 256u);  // no size given: the default square
-    EXPECT_EQ(dev->surfaceDepthDesc[2].Format, DXGI_FORMAT_D24_UNORM_S8_UINT);
+    EXPECT_EQ(dev->backend->surfaceDepthDesc[2].Format, DXGI_FORMAT_D24_UNORM_S8_UINT);
     EXPECT_EQ(dev->secondarySize[2], 512);  // sizes written before creation are kept
 }
 
@@ -88,8 +89,8 @@ TEST_F(GlDevice, ReadingSurfacesThatDoNotExistGivesNothing) {
 
 TEST_F(GlDevice, ReleasedSurfaceCanBeMadeAgainAtAnotherSize) {
     devReleaseSecondary(*dev, 20);
-    EXPECT_FALSE(dev->surfaceTexture[20]);
-    EXPECT_FALSE(dev->surfaceDepthView[20]);
+    EXPECT_FALSE(dev->backend->surfaceTexture[20]);
+    EXPECT_FALSE(dev->backend->surfaceDepthView[20]);
     ASSERT_TRUE(devSetupSecondary(*dev, 20, 64, 32));
     devSetState(*dev, 9, 50058);
     EXPECT_EQ(devTargetWidth(*dev), 64);

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/light_geometry.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/device_effect_table.h"
+#include "device/effect_storage.h"
+#include "device/face_group.h"
+#include "device/light_geometry.h"
+#include "device/object_draw.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/vertex_formats.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "mesh/collision/collision_object.h"

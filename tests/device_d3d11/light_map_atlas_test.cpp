@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/light_map_atlas.h"
+#include "device/atlas_grid.h"
+#include "device/light_map_atlas.h"
 #include "mesh/mesh_swap.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_store.h"
+#include "device/state_switcher.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/effect_compile.h"
+#include "device/device_effect_table.h"
+#include "device/effect_storage.h"
+#include "device/line_batches.h"
+#include "device/object_draw.h"
+#include "device/state_switcher.h"
+#include "device/effect_compile.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 

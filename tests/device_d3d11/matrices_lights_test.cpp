@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_matrices.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_lights.h"
+#include "device/device_matrices.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "device_test_support.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "mesh/mesh_normals.h"
 #include "mesh_fixtures.h"
@@ -124,8 +125,8 @@ TEST_F(MeshBuffers, ClosedBoxGivesEighteenClosedEdgesAndTwelveCaps) {
         EXPECT_EQ(floatAt(vertex(s), 28), 1.0f);
     }
     // The GPU copy matches the CPU copy.
-    EXPECT_EQ(std::memcmp(b.vertexBuffer->data.data(), b.cpuVertices, size_t(108 * 32)), 0);
-    EXPECT_EQ(std::memcmp(b.indexBuffer->data.data(), b.cpuIndices, size_t(144 * 4)), 0);
+    EXPECT_EQ(std::memcmp(bufferD3D11(b).vertexBuffer->data.data(), b.cpuVertices, size_t(108 * 32)), 0);
+    EXPECT_EQ(std::memcmp(bufferD3D11(b).indexBuffer->data.data(), b.cpuIndices, size_t(144 * 4)), 0);
 }
 
 TEST_F(MeshBuffers, OpenEdgesCarryTheReversedNormalOnTheirSecondPair) {
@@ -165,14 +166,14 @@ TEST_F(MeshBuffers, LargeGridFindsEveryEdgeAndOnlyItsBorderIsOpen) {
 TEST_F(MeshBuffers, EdgesOfAnEmptyMeshLeaveTheBufferAsItWas) {
     b.formatFlags = 0x6;
     devBufferAlloc(b, 3, 3);
-    D3D11Buffer* before = b.vertexBuffer;
+    D3D11Buffer* before = bufferD3D11(b).vertexBuffer;
     std::vector<uint8_t> bytes(b.cpuVertices, b.cpuVertices + 3 * 24);
     MeshObject empty;
     devBufferEdges(b, &empty, 0x300D);
     MeshPtr noFaces = makeMesh({{0, 0, 0}, {1, 0, 0}}, {});
     devBufferEdges(b, noFaces.get(), 0x300D);
     EXPECT_EQ(b.formatFlags, 0x6);
-    EXPECT_EQ(b.vertexBuffer, before);
+    EXPECT_EQ(bufferD3D11(b).vertexBuffer, before);
     EXPECT_EQ(b.vertexCapacity, 3);
     EXPECT_EQ(std::vector<uint8_t>(b.cpuVertices, b.cpuVertices + 3 * 24), bytes);
     meshFree(&empty);
@@ -221,7 +222,7 @@ TEST_F(MeshBuffers, MorphKeysGetTheirOwnVolumesAndTheMeshIsRestored) {
     tet->vertices[3].position = Vec3{0, 0, 5};
     std::vector<uint8_t> cpu(b.cpuVertices, b.cpuVertices + size_t(b.vertexCapacity) * 32);
     devBufferUpdateKey(b, 0, tet.get());
-    const std::vector<uint8_t>& gpu = b.vertexBuffer->data;
+    const std::vector<uint8_t>& gpu = bufferD3D11(b).vertexBuffer->data;
     int moved = 0;
     for (int i = 0; i < b.vertexCapacity; ++i)
         if (b.adjacency[i] == 3) {

@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/mesh_to_buffer.h"
+#include "device/atlas_grid.h"
+#include "device/effect_storage.h"
+#include "device/light_map_atlas.h"
+#include "device/mesh_to_buffer.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "mesh/mesh_swap.h"
 #include "mesh_fixtures.h"
@@ -226,7 +227,7 @@ TEST_F(MeshToBuffer, MorphKeysFillTheKeyStreamsOnlyWithoutAnEntryList) {
     EXPECT_EQ(b->vertexCapacity, 4);  // shared vertices
     EXPECT_EQ(floatAt(b->keyVertices[0], 3 * 32), 3.0f);
     EXPECT_EQ(floatAt(b->keyVertices[0], 3 * 32 + 20), -1.0f);
-    EXPECT_EQ(floatAt(b->keyBuffers[0]->data.data(), 3 * 32 + 4), 5.0f);
+    EXPECT_EQ(floatAt(bufferD3D11(*b).keyBuffers[0]->data.data(), 3 * 32 + 4), 5.0f);
 
     LinkedList<AtlasEntry> none;
     BufferPtr listed(devBuildMeshBufferEx(*dev, quad.get(), 0x1000000 | 0x80000 | 0x8 | 0x4, &none));
@@ -243,7 +244,7 @@ TEST_F(MeshToBuffer, PointsBecomeTrianglesWrittenOnlyToTheGpu) {
     EXPECT_EQ(b->indexed, 0);
     EXPECT_EQ(b->grouped, 0);
     ASSERT_EQ(b->vertexCapacity, 6);
-    const uint8_t* gpu = b->vertexBuffer->data.data();
+    const uint8_t* gpu = bufferD3D11(*b).vertexBuffer->data.data();
     const float uv[3][2] = {{0.5f, -0.15f}, {1.15f, 1.0f}, {-0.15f, 1.0f}};
     for (int k = 0; k < 3; ++k) {
         const uint8_t* v = gpu + size_t(3 + k) * 24;
@@ -254,7 +255,7 @@ TEST_F(MeshToBuffer, PointsBecomeTrianglesWrittenOnlyToTheGpu) {
         EXPECT_EQ(floatAt(v, 20), uv[k][1]);
     }
     const int32_t indices[6] = {0, 2, 1, 3, 5, 4};
-    EXPECT_EQ(std::memcmp(b->indexBuffer->data.data(), indices, sizeof indices), 0);
+    EXPECT_EQ(std::memcmp(bufferD3D11(*b).indexBuffer->data.data(), indices, sizeof indices), 0);
     // The CPU copies keep what allocation put there.
     EXPECT_EQ(floatAt(b->cpuVertices, 3 * 24), 0.0f);
     EXPECT_EQ(wordAt(b->cpuVertices, 3 * 24 + 12), 0xFFFFFFFFu);

@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/group_binding.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/compiled_effect.h"
+#include "device/device_effect_table.h"
+#include "device/draw_selection.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/face_group.h"
+#include "device/group_binding.h"
+#include "device/object_draw.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/vertex_formats.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 
@@ -36,7 +37,7 @@ std::vector<Seen> seen;
 RenderDevice* watched = nullptr;
 
 int32_t noteGroup(int32_t texture, int32_t, int32_t, int32_t, int32_t) {
-    seen.push_back({texture, watched->context->pipeline().blend.get()});
+    seen.push_back({texture, watched->backend->context->pipeline().blend.get()});
     return texture;
 }
 
@@ -115,9 +116,9 @@ protected:
 
     D3D11ShaderResourceView* view(EffectBuffer& e, const char* name) {
         EffectParam* p = devFxFindParam(e.compiledEffect, name);
-        return p ? p->textureView.get() : nullptr;
+        return p ? paramTextureView(p) : nullptr;
     }
-    D3D11ShaderResourceView* slotView(int32_t slot) { return devTextureView(devTextureGet(*dev->currentStore, slot)); }
+    D3D11ShaderResourceView* slotView(int32_t slot) { return d3d11View(devTextureView(devTextureGet(*dev->currentStore, slot))); }
 
     std::deque<EffectBuffer> buffers;
 };
@@ -139,15 +140,15 @@ TEST_F(ObjectDrawRecorded, LayeredGroupsDrawLayerByLayerUnderTheirBlendPresets) 
     EXPECT_EQ(draws(), (std::vector<std::string>{"6 6", "6 12", "6 0"}));  // group 5 is filtered out
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].texture, 2);
-    EXPECT_EQ(seen[0].blend, dev->blendDefault.get());
+    EXPECT_EQ(seen[0].blend, dev->backend->blendDefault.get());
     EXPECT_EQ(seen[1].texture, 3);
-    EXPECT_EQ(seen[1].blend, dev->blendPresets[0].get());  // layer 1: alpha
-    EXPECT_EQ(seen[2].blend, dev->blendPresets[1].get());  // layer 2: additive alpha
-    EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());  // the preset found is bound again
+    EXPECT_EQ(seen[1].blend, dev->backend->blendPresets[0].get());  // layer 1: alpha
+    EXPECT_EQ(seen[2].blend, dev->backend->blendPresets[1].get());  // layer 2: additive alpha
+    EXPECT_EQ(bound().blend.get(), dev->backend->blendDefault.get());  // the preset found is bound again
     EXPECT_EQ(b.groups.walk, nullptr);
     dev->keepStates = 1;  // the layers' presets force the restore even then
     devDrawBuffer(*dev);
-    EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());
+    EXPECT_EQ(bound().blend.get(), dev->backend->blendDefault.get());
     dev->keepStates = 0;
 
     // The layer range follows option 100; a buffer without layers draws layer 0 only.
@@ -345,7 +346,7 @@ TEST_F(ObjectDrawRecorded, TheAlternativeStencilVolumeProjectsOntoTheNearPlaneFa
     EXPECT_EQ(d.BackFace.StencilPassOp, uint32_t(D3D11_STENCIL_OP_DECR));
     EXPECT_EQ(d.DepthWriteMask, uint32_t(D3D11_DEPTH_WRITE_MASK_ZERO));
     EXPECT_EQ(boundRasterizer().CullMode, uint32_t(D3D11_CULL_BACK));
-    EXPECT_EQ(dev->blendDesc.RenderTarget[0].BlendEnable, 0);
+    EXPECT_EQ(dev->backend->blendDesc.RenderTarget[0].BlendEnable, 0);
 }
 
 TEST_F(ObjectDrawRecorded, TheRestoreEndsWithFrontFaceCullingUnlessStatesAreKept) {

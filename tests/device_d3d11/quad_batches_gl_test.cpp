@@ -8,16 +8,16 @@
 #include <limits>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/glow_passes.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_effect_table.h"
+#include "device/draw_selection.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/glow_passes.h"
+#include "device/line_batches.h"
+#include "device/quad_batches.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 

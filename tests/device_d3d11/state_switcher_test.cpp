@@ -1,7 +1,8 @@
 #include <cstdint>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(RecordedDevice, StencilKindsDoNothingWithoutStencil) {
 TEST_F(RecordedDevice, StencilVolumeBlendKeepsTheSharedBlendEnable) {
     devSetState(*dev, 9, 19);
     const D3D11_RENDER_TARGET_BLEND_DESC& t = bound().blend->desc.RenderTarget[0];
-    EXPECT_EQ(bound().blend.get(), dev->blendCustom.get());
+    EXPECT_EQ(bound().blend.get(), dev->backend->blendCustom.get());
     EXPECT_EQ(t.SrcBlend, uint32_t(D3D11_BLEND_ZERO));
     EXPECT_EQ(t.DestBlend, uint32_t(D3D11_BLEND_ONE));
     EXPECT_EQ(t.BlendEnable, 0);  // as the shared description had it
@@ -135,7 +136,7 @@ TEST_F(RecordedDevice, StencilVolumeBlendKeepsTheSharedBlendEnable) {
     EXPECT_EQ(boundDepthStencil().StencilEnable, 1);
 
     devSetState(*dev, 9, 20);
-    EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());
+    EXPECT_EQ(bound().blend.get(), dev->backend->blendDefault.get());
     EXPECT_EQ(boundDepthStencil().StencilEnable, 0);
     EXPECT_EQ(boundDepthStencil().DepthWriteMask, uint32_t(D3D11_DEPTH_WRITE_MASK_ALL));
 
@@ -157,7 +158,7 @@ TEST_F(RecordedDevice, BlendPresetsBindOnlyWhenTheIndexChanges) {
     for (const Case& c : {Case{1, 1}, Case{18, 2}, Case{62, 3}, Case{71, 4}, Case{104, 5}, Case{0, 0}}) {
         devSetState(*dev, 6, c.value);
         EXPECT_EQ(devOption(*dev, OPTION_BLEND_PRESET), c.index);
-        EXPECT_EQ(bound().blend.get(), c.index ? dev->blendPresets[c.index - 1].get() : dev->blendDefault.get());
+        EXPECT_EQ(bound().blend.get(), c.index ? dev->backend->blendPresets[c.index - 1].get() : dev->backend->blendDefault.get());
     }
     log.clear();
     devSetState(*dev, 6, 0);
@@ -173,8 +174,8 @@ TEST_F(RecordedDevice, SurfaceTargetsByBothCodes) {
     for (int32_t code : {14, 50038}) {
         devSetState(*dev, 9, 13);
         devSetState(*dev, 9, code);
-        EXPECT_EQ(bound().targets[0].get(), dev->surfaceTargetView[0].get()) << code;
-        EXPECT_EQ(bound().depthView.get(), dev->surfaceDepthView[0].get()) << code;
+        EXPECT_EQ(bound().targets[0].get(), dev->backend->surfaceTargetView[0].get()) << code;
+        EXPECT_EQ(bound().depthView.get(), dev->backend->surfaceDepthView[0].get()) << code;
         EXPECT_EQ(dev->currentTarget, code);
         EXPECT_EQ(devOption(*dev, OPTION_TARGET), code);
         EXPECT_EQ(devTargetWidth(*dev), 64);
@@ -186,14 +187,14 @@ TEST_F(RecordedDevice, SurfaceTargetsByBothCodes) {
         EXPECT_FLOAT_EQ(dev->screenMap.m[13], 16.0f);
     }
     devSetState(*dev, 9, 13);
-    EXPECT_EQ(bound().targets[0].get(), dev->backBufferView.get());
+    EXPECT_EQ(bound().targets[0].get(), dev->backend->backBufferView.get());
     EXPECT_EQ(boundRasterizer().ScissorEnable, 1);
     EXPECT_EQ(devTargetWidth(*dev), 640);
     EXPECT_TRUE(devIsBackBufferTarget(*dev));
     // A surface never set up binds no views.
     devSetState(*dev, 9, 50040);
     EXPECT_FALSE(bound().targets[0]);
-    EXPECT_EQ(dev->currentTargetView, nullptr);
+    EXPECT_EQ(dev->backend->currentTargetView, nullptr);
 }
 
 TEST_F(RecordedDevice, DepthKindsAndBiasAndFill) {
@@ -336,7 +337,7 @@ TEST_F(RecordedDevice, PassBlendUsesTheCurrentFactors) {
     EXPECT_EQ(t->DestBlend, uint32_t(D3D11_BLEND_INV_SRC_COLOR));
     pass.set(PASS_BLEND, CODE_FALSE);
     devApplyPassStates(*dev, pass.cells);
-    EXPECT_EQ(bound().blend.get(), dev->blendDefault.get());
+    EXPECT_EQ(bound().blend.get(), dev->backend->blendDefault.get());
 }
 
 TEST_F(RecordedDevice, TwoSidedPassFollowsTheStencilMethod) {
@@ -396,7 +397,7 @@ TEST_F(RecordedDevice, RasteriserStatesAreReusedByValue) {
     EXPECT_EQ(count("RSSetState"), 12);
 
     log.clear();
-    const int32_t many = RenderDevice::RASTERIZER_CACHE_SIZE + 8;
+    const int32_t many = RenderDeviceBackend::RASTERIZER_CACHE_SIZE + 8;
     for (int32_t bias = 1; bias <= many; ++bias) devSetState(*dev, 11, bias);
     devSetState(*dev, 11, 1);  // replaced by now: made again
     EXPECT_FLOAT_EQ(boundRasterizer().SlopeScaledDepthBias, -0.3f);

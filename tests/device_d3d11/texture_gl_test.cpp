@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/light_map_atlas.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST_F(GlDevice, ResampledTextureReadsBackEachSourcePixelTwice) {
     devSetState(*dev, 7, 16);
     int32_t slot = devTextureCreate(*dev, 4, source, 2, 0);
     ASSERT_GE(slot, 0);
-    std::vector<uint8_t> level = readLevel(devTextureGet(*dev->currentStore, slot)->texture.get(), 0);
+    std::vector<uint8_t> level = readLevel(textureD3D11(*devTextureGet(*dev->currentStore, slot)).texture.get(), 0);
     ASSERT_EQ(level.size(), 64u);
     const uint8_t reds[16] = {10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40, 30, 30, 40, 40};
     for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(level[size_t(i) * 4], reds[i]) << i;
@@ -38,18 +39,18 @@ TEST_F(GlDevice, RegionOnAMipmappedTextureRebuildsEveryLevel) {
     devSetState(*dev, 7, 16);
     DeviceTexture& record = *devTextureGet(*dev->currentStore, 20);
     ASSERT_EQ(record.mipLevels, 2);
-    EXPECT_EQ(readLevel(record.texture.get(), 1), repeat(grey, 4));
+    EXPECT_EQ(readLevel(textureD3D11(record).texture.get(), 1), repeat(grey, 4));
 
     const uint8_t rgb[3] = {10, 20, 30};
     devStoreUpdateRegion(*dev->currentStore, 20, 0, 0, 1, 1, rgb);
     const uint8_t written[4] = {10, 20, 30, 255};
     EXPECT_TRUE(std::equal(written, written + 4, record.pixels.get()));
-    std::vector<uint8_t> top = readLevel(record.texture.get(), 0);
+    std::vector<uint8_t> top = readLevel(textureD3D11(record).texture.get(), 0);
     ASSERT_EQ(top.size(), 64u);
     EXPECT_TRUE(std::equal(written, written + 4, top.begin()));
     EXPECT_TRUE(std::equal(grey, grey + 4, top.begin() + 4));
     // The corner of the 2 x 2 level: (6 x corner + right + below) >> 3 per channel.
-    std::vector<uint8_t> below = readLevel(record.texture.get(), 1);
+    std::vector<uint8_t> below = readLevel(textureD3D11(record).texture.get(), 1);
     std::vector<uint8_t> expected = repeat(grey, 4);
     const uint8_t corner[4] = {(6 * 10 + 200) >> 3, (6 * 20 + 200) >> 3, (6 * 30 + 200) >> 3, (6 * 255 + 200) >> 3};
     std::copy(corner, corner + 4, expected.begin());
@@ -76,7 +77,7 @@ TEST_F(GlDevice, AtlasUploadLandsInThePageAtTheCellRectangle) {
     for (int i = 0; i < 64; ++i) record.insert(record.end(), rgb, rgb + 3);
     devAtlasUploadRecord(*dev, second, record.data());
 
-    std::vector<uint8_t> ten = readLevel(devTextureGet(*dev->currentAtlasStore, 10)->texture.get(), 0);
+    std::vector<uint8_t> ten = readLevel(textureD3D11(*devTextureGet(*dev->currentAtlasStore, 10)).texture.get(), 0);
     ASSERT_EQ(ten.size(), 128u * 128 * 4);
     auto at = [](const std::vector<uint8_t>& page, int x, int y) {
         return std::vector<uint8_t>(page.begin() + (y * 128 + x) * 4, page.begin() + (y * 128 + x) * 4 + 4);
@@ -85,7 +86,7 @@ TEST_F(GlDevice, AtlasUploadLandsInThePageAtTheCellRectangle) {
     EXPECT_EQ(at(ten, 7, 7), (std::vector<uint8_t>{0, 0, 200, 255}));
     EXPECT_EQ(at(ten, 8, 7), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(at(ten, 7, 8), (std::vector<uint8_t>{0, 0, 0, 0}));
-    std::vector<uint8_t> nine = readLevel(devTextureGet(*dev->currentAtlasStore, 9)->texture.get(), 0);
+    std::vector<uint8_t> nine = readLevel(textureD3D11(*devTextureGet(*dev->currentAtlasStore, 9)).texture.get(), 0);
     EXPECT_EQ(at(nine, 16, 0), (std::vector<uint8_t>{5, 6, 7, 255}));
     EXPECT_EQ(at(nine, 23, 7), (std::vector<uint8_t>{5, 6, 7, 255}));
     EXPECT_EQ(at(nine, 15, 0), (std::vector<uint8_t>{0, 0, 0, 0}));

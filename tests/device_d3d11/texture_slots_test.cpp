@@ -1,9 +1,10 @@
 #include <vector>
 
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST_F(TextureSlots, SizesAboveTheMaximumBecomeTheMaximum) {
     EXPECT_EQ(record->width, 8192);
     EXPECT_EQ(record->height, 8192);
     D3D11_TEXTURE2D_DESC desc{};
-    record->texture->GetDesc(&desc);
+    textureD3D11(*record).texture->GetDesc(&desc);
     EXPECT_EQ(desc.Width, 8192u);
     EXPECT_EQ(desc.Height, 8192u);
     devTextureRelease(*dev, slot);
@@ -109,20 +110,20 @@ TEST_F(TextureSlots, OwnerNamesAndStores) {
 TEST_F(TextureSlots, StagesBindSurfacesAndSlotsAndKeepTheViewOfAnEmptySlot) {
     ASSERT_TRUE(devSetupSecondary(*dev, 0, 32, 32));
     devBindStage0(*dev, -1);
-    EXPECT_EQ(dev->stageViews[0].get(), dev->surfaceShaderView[0].get());
+    EXPECT_EQ(dev->backend->stageViews[0].get(), dev->backend->surfaceShaderView[0].get());
     EXPECT_EQ(dev->stageSlots[0], -1);
 
     devTextureSetSquare(*dev, 9, 4, pixels.data(), 4, 0);
-    D3D11ShaderResourceView* view = devTextureView(devTextureGet(*dev->currentStore, 9));
+    D3D11ShaderResourceView* view = d3d11View(devTextureView(devTextureGet(*dev->currentStore, 9)));
     for (int32_t stage = 0; stage < 8; ++stage) {
         devBindStage(*dev, stage, 9);
-        EXPECT_EQ(dev->stageViews[stage].get(), view) << stage;
+        EXPECT_EQ(dev->backend->stageViews[stage].get(), view) << stage;
     }
     devBindStage1(*dev, 30);  // empty: the number is recorded, the view stays
     EXPECT_EQ(dev->stageSlots[1], 30);
-    EXPECT_EQ(dev->stageViews[1].get(), view);
+    EXPECT_EQ(dev->backend->stageViews[1].get(), view);
     devBindStage7(*dev, -3);
-    EXPECT_EQ(dev->stageViews[7].get(), nullptr);  // surface 2 was never made
+    EXPECT_EQ(dev->backend->stageViews[7].get(), nullptr);  // surface 2 was never made
     EXPECT_EQ(dev->stageSlots[7], -3);
 
     // Numbers that name neither a slot nor a surface, and stages outside 0-7, change nothing.
@@ -137,7 +138,7 @@ TEST_F(TextureSlots, StagesBindSurfacesAndSlotsAndKeepTheViewOfAnEmptySlot) {
 
     devTextureRelease(*dev, 9);  // a bound view stays valid while a stage holds it
     D3D11_SHADER_RESOURCE_VIEW_DESC desc{};
-    dev->stageViews[2]->GetDesc(&desc);
+    dev->backend->stageViews[2]->GetDesc(&desc);
     EXPECT_EQ(desc.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
 }
 
@@ -172,5 +173,5 @@ TEST_F(TextureSlots, SavedSlotNumbersComeBackWithoutTheirViews) {
     devRestoreTextureSlots(*dev);
     EXPECT_EQ(dev->stageSlots[0], 1);
     EXPECT_EQ(dev->stageSlots[5], -555);
-    EXPECT_EQ(dev->stageViews[0].get(), devTextureView(devTextureGet(*dev->currentStore, 2)));
+    EXPECT_EQ(dev->backend->stageViews[0].get(), d3d11View(devTextureView(devTextureGet(*dev->currentStore, 2))));
 }

@@ -2,11 +2,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_pixels.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_options.h"
+#include "device/render_device.h"
+#include "device/texture_pixels.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 
 namespace {
@@ -129,17 +130,17 @@ TEST_F(TextureStoreTest, RecordsGetTheRequestedSizeLevelsAndUsage) {
     EXPECT_EQ(record->storeFlag, 1);
     EXPECT_EQ(record->size, 256);
     D3D11_TEXTURE2D_DESC desc{};
-    record->texture->GetDesc(&desc);
+    textureD3D11(*record).texture->GetDesc(&desc);
     EXPECT_EQ(desc.MipLevels, 6u);
     EXPECT_EQ(desc.Usage, D3D11_USAGE_DEFAULT);
     ASSERT_NE(devTextureView(record), nullptr);
 
     devStoreSet(store, 7, 4, 4, pixels.data(), 2, 2, 0x01);  // the alpha hint changes nothing
     record = devTextureGet(store, 7);
-    record->texture->GetDesc(&desc);
+    textureD3D11(*record).texture->GetDesc(&desc);
     EXPECT_EQ(desc.MipLevels, 1u);
     EXPECT_EQ(desc.Usage, D3D11_USAGE_DYNAMIC);
-    EXPECT_EQ(record->texture->levels[0], solid(4, 4, 1, 2, 3, 4));  // written through the map
+    EXPECT_EQ(textureD3D11(*record).texture->levels[0], solid(4, 4, 1, 2, 3, 4));  // written through the map
     EXPECT_EQ(devStoreCreateFree(store, 4, 4, pixels.data(), 2, 2, 0), 1);
 }
 
@@ -153,7 +154,7 @@ TEST_F(TextureStoreTest, BadSizesOrMissingPixelsLeaveTheRecordWithoutTexture) {
         devStoreSet(store, 3, c.w, c.h, c.pixels, c.srcW, c.srcH, TEXTURE_FLAG_MIPMAP);
         DeviceTexture* record = devTextureGet(store, 3);
         ASSERT_NE(record, nullptr);
-        EXPECT_FALSE(record->texture);
+        EXPECT_FALSE(textureD3D11(*record).texture);
         EXPECT_EQ(devTextureView(record), nullptr);
         EXPECT_FALSE(record->pixels);
     }
@@ -201,10 +202,10 @@ TEST_F(TextureStoreTest, SetOnAnOccupiedSlotReleasesTheOldTexture) {
     TextureStore& store = *dev->currentStore;
     std::vector<uint8_t> pixels = solid(4, 4, 9, 9, 9, 9);
     devStoreSet(store, 5, 4, 4, pixels.data(), 4, 4, 0);
-    D3D11Texture2D* old = devTextureGet(store, 5)->texture.get();
+    D3D11Texture2D* old = textureD3D11(*devTextureGet(store, 5)).texture.get();
     old->AddRef();
     devStoreSet(store, 5, 4, 4, pixels.data(), 4, 4, 0);
-    EXPECT_NE(devTextureGet(store, 5)->texture.get(), old);
+    EXPECT_NE(textureD3D11(*devTextureGet(store, 5)).texture.get(), old);
     EXPECT_EQ(old->Release(), 0u);  // the store kept no reference
     EXPECT_EQ(store.records.count, 2);  // the old record stays listed until the store is cleared
     devTextureStoreClear(store);
@@ -246,20 +247,20 @@ TEST_F(TextureStoreTest, AnAliasOutlivesTheReleaseOfItsSource) {
     DeviceTexture* alias = devTextureGet(store, 11);
     ASSERT_NE(alias, nullptr);
     EXPECT_EQ(alias->alias, 1);
-    EXPECT_EQ(alias->texture.get(), devTextureGet(store, 10)->texture.get());
+    EXPECT_EQ(textureD3D11(*alias).texture.get(), textureD3D11(*devTextureGet(store, 10)).texture.get());
     devStoreRelease(store, 10);
-    ASSERT_TRUE(alias->texture);
-    EXPECT_EQ(referencesLeft(alias->texture.get()), 2u);  // the alias's and its view's
+    ASSERT_TRUE(textureD3D11(*alias).texture);
+    EXPECT_EQ(referencesLeft(textureD3D11(*alias).texture.get()), 2u);  // the alias's and its view's
     EXPECT_EQ(pixelAt(alias->pixels.get(), 4, 3, 3), pixelAt(pixels.data(), 4, 3, 3));
     const uint8_t rgb[3] = {1, 2, 3};
     devTexUpdateRegion(*alias, 0, 0, 1, 1, rgb);  // writes the shared pixels and texture
-    EXPECT_EQ(alias->texture->levels[0][0], 1);
+    EXPECT_EQ(textureD3D11(*alias).texture->levels[0][0], 1);
 
     devStoreAlias(store, 12, 99);  // an empty source gives an empty record
     ASSERT_NE(devTextureGet(store, 12), nullptr);
-    EXPECT_FALSE(devTextureGet(store, 12)->texture);
+    EXPECT_FALSE(textureD3D11(*devTextureGet(store, 12)).texture);
     devStoreAlias(store, 11, 11);  // onto itself: the texture stays
-    EXPECT_TRUE(devTextureGet(store, 11)->texture);
+    EXPECT_TRUE(textureD3D11(*devTextureGet(store, 11)).texture);
 }
 
 TEST_F(TextureStoreTest, NumbersOutsideTheTableAreIgnored) {
@@ -301,7 +302,7 @@ TEST_F(TextureStoreTest, RegionWritesOnlyInsideTheTexture) {
             uint32_t expected = y == 0 && x == 2 ? 0xFF040404u : y == 0 && x == 3 ? 0xFF050505u : 0u;
             EXPECT_EQ(pixelAt(record.pixels.get(), 4, x, y), expected) << x << "," << y;
         }
-    EXPECT_EQ(std::memcmp(record.texture->levels[0].data(), record.pixels.get(), 64), 0);  // refreshed whole
+    EXPECT_EQ(std::memcmp(textureD3D11(record).texture->levels[0].data(), record.pixels.get(), 64), 0);  // refreshed whole
 }
 
 TEST(TextureStoreCreation, DeviceCreationClearsTheCurrentStore) {
@@ -311,12 +312,12 @@ TEST(TextureStoreCreation, DeviceCreationClearsTheCurrentStore) {
     std::vector<uint8_t> pixels = solid(2, 2, 1, 1, 1, 1);
     devStoreSet(*dev->currentStore, 1, 2, 2, pixels.data(), 2, 2, 0);
     ASSERT_NE(devTextureGet(*dev->currentStore, 1), nullptr);
-    EXPECT_FALSE(devTextureGet(*dev->currentStore, 1)->texture);  // no device yet: pixels only
+    EXPECT_FALSE(textureD3D11(*devTextureGet(*dev->currentStore, 1)).texture);  // no device yet: pixels only
     ASSERT_EQ(devCreateOrResize(*dev, 64, 64), 1);
     EXPECT_EQ(devTextureGet(*dev->currentStore, 1), nullptr);
     EXPECT_EQ(dev->currentStore->records.count, 0);
     devStoreSet(*dev->currentStore, 1, 2, 2, pixels.data(), 2, 2, 0);
-    EXPECT_TRUE(devTextureGet(*dev->currentStore, 1)->texture);
+    EXPECT_TRUE(textureD3D11(*devTextureGet(*dev->currentStore, 1)).texture);
     dev.reset();
     useRealCreator();
 }

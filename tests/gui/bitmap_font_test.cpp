@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_effect_table.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "gui/fonts/bitmap_font.h"
 
@@ -298,7 +299,7 @@ TEST_F(BitmapFontsGl, APageReadsBackAndATextDrawsInsideItsCells) {
     fontBuildFromStripSimple(font, strip, 12, 6, "IL", SCRIPT_FONT_0);
     const DeviceTexture* page = devTextureGet(*dev->currentStore, SCRIPT_FONT_0);
     ASSERT_NE(page, nullptr);
-    const std::vector<uint8_t> level = readLevel(page->texture.get(), 0);
+    const std::vector<uint8_t> level = readLevel(textureD3D11(*page).texture.get(), 0);
     ASSERT_EQ(level.size(), size_t(FONT_PAGE_SIZE) * FONT_PAGE_SIZE * 4);
     EXPECT_EQ(level[3], 255);                                      // (0, 0) of "I"
     EXPECT_EQ(level[(size_t(5) * FONT_PAGE_SIZE + 7) * 4 + 3], 255);  // the foot of "L"

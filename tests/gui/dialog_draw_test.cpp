@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_effect_table.h"
+#include "device/effect_compile.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "widget_test_kit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/d3d11/texture_store.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/quad_warp.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "gui/gui_install.h"
 #include "gui/images/environment_image.h"
 #include "gui/images/j2k_codec.h"

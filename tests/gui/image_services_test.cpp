@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/texture_store.h"
+#include "device/texture_store.h"
 #include "device_test_support.h"
 #include "gui/gui_install.h"
 #include "gui/images/environment_image.h"

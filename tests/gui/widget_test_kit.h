@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "device_test_support.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "gui/dialog_model.h"
 #include "gui/gui_pictures.h"

@@ -6,8 +6,9 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "modelling/forms/form_boolean.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"

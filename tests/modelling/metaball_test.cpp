@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include "manifold_check.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "modelling/metaball_field.h"
 #include "modelling_fixture.h"

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "modelling/metaball_field.h"
 #include "modelling/modelling_install.h"
 #include "modelling/script_surface.h"

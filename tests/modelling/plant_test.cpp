@@ -16,14 +16,15 @@
 
 #include <unistd.h>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_error_lines.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_error_lines.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "foundation/chunk_stream.h"
 #include "foundation/mat4.h"

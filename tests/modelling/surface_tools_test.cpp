@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
 #include "device_test_support.h"
 #include "foundation/table_random.h"
 #include "mesh/mesh_bounds.h"

@@ -12,8 +12,9 @@
 #include "physics_scene_fixture.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_housekeeping.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/secondary_scene.h"
 

@@ -1,6 +1,6 @@
 #include "player_fixture.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "player/frame_present.h"
 #include "player/player_run.h"
 #include "platform/window/sdl_session.h"

@@ -3,8 +3,8 @@
 #include "device_test_support.h"
 #include "test_scene.h"
 
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/device_utils.h"
+#include "device/vertex_formats.h"
 #include "player/frame_refresh.h"
 #include "player/selection_state.h"
 

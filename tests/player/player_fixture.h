@@ -8,7 +8,7 @@
 
 #include "platform/timer/perf_counter.h"
 #include "player/data_folders.h"
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "player/frame_drive.h"
 #include "player/frame_present.h"
 #include "player/keyframe_store.h"

@@ -4,11 +4,12 @@
 
 #include "player_fixture.h"
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_effect_table.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "effect_test_kit.h"
 #include "foundation/table_random.h"
 #include "gui/fonts/bitmap_font.h"
@@ -63,9 +64,9 @@ const DeviceTexture* texture(int32_t slot) { return devTextureGet(*renderDevice(
 // Level 0 of a texture slot as the GPU holds it, through a staging copy.
 Level readTexture(int32_t slot) {
     const DeviceTexture* record = texture(slot);
-    if (!record || !record->texture) return {};
+    if (!record || !textureD3D11(*record).texture) return {};
     RenderDevice& dev = renderDevice();
-    D3D11Texture2D* source = record->texture.get();
+    D3D11Texture2D* source = textureD3D11(*record).texture.get();
     D3D11_TEXTURE2D_DESC desc{};
     source->GetDesc(&desc);
     D3D11Ref<D3D11Texture2D> readable;
@@ -75,18 +76,18 @@ Level readTexture(int32_t slot) {
         onGpu.Usage = D3D11_USAGE_DEFAULT;
         onGpu.CPUAccessFlags = 0;
         D3D11Ref<D3D11Texture2D> copy;
-        if (FAILED(dev.device->CreateTexture2D(&onGpu, nullptr, copy.put()))) return {};
-        dev.context->CopyResource(copy.get(), source);
+        if (FAILED(dev.backend->device->CreateTexture2D(&onGpu, nullptr, copy.put()))) return {};
+        dev.backend->context->CopyResource(copy.get(), source);
         readable = copy;
     }
     desc.Usage = D3D11_USAGE_STAGING;
     desc.BindFlags = 0;
     desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
     D3D11Ref<D3D11Texture2D> staging;
-    if (FAILED(dev.device->CreateTexture2D(&desc, nullptr, staging.put()))) return {};
-    dev.context->CopyResource(staging.get(), readable.get());
+    if (FAILED(dev.backend->device->CreateTexture2D(&desc, nullptr, staging.put()))) return {};
+    dev.backend->context->CopyResource(staging.get(), readable.get());
     D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (FAILED(dev.context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped))) return {};
+    if (FAILED(dev.backend->context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped))) return {};
     Level level;
     level.width = int32_t(desc.Width);
     level.height = int32_t(desc.Height);
@@ -94,7 +95,7 @@ Level readTexture(int32_t slot) {
     for (int32_t y = 0; y < level.height; ++y)
         std::memcpy(&level.pixels[size_t(y) * level.width * 4],
                     static_cast<const uint8_t*>(mapped.pData) + size_t(y) * mapped.RowPitch, size_t(level.width) * 4);
-    dev.context->Unmap(staging.get(), 0);
+    dev.backend->context->Unmap(staging.get(), 0);
     return level;
 }
 

@@ -1,4 +1,5 @@
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "player/data_folders.h"
 #include "player/frame_drive.h"
 #include "player/startup_device.h"

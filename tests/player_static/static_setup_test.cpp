@@ -1,5 +1,5 @@
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
 #include "mesh/mesh_hooks.h"
 #include "player/frame_hooks.h"
 #include "player/static_setup.h"

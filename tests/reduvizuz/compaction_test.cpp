@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/texture_slots.h"
+#include "device/texture_slots.h"
 #include "reduvizuz/texture_compaction.h"
 #include "rz_device_fixture.h"
 #include "scene/slot_uploads.h"

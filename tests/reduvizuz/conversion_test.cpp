@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "device/d3d11/device_lights.h"
+#include "device/device_lights.h"
 #include "mesh/mesh_object.h"
 #include "rz_device_fixture.h"
 #include "scene/scene_hooks.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_log.h"
+#include "device/device_lights.h"
+#include "device/device_log.h"
 #include "player/frame_timer.h"
 #include "player/run_control.h"
 #include "reduvizuz/queue.h"

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "rz_fixture.h"
 #include "scene/secondary_scene.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
+#include "device/device_lights.h"
 #include "mesh/mesh_bounds.h"
 #include "player/keyframe_store.h"
 #include "reduvizuz/scene_transform.h"

@@ -2,7 +2,7 @@
 
 #include "rz_fixture.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/primitives/primitives.h"
 #include "player/input_state.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/broadcasts.h"

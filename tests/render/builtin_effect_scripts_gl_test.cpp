@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
@@ -426,7 +427,7 @@ TEST_F(BuiltinScripts, EveryWrittenScriptDeclaresCompilesBindsAndDraws)
         }
         const std::string glReport = draw(slot);
         EXPECT_EQ(glReport.find("d3d11 on GL"), std::string::npos) << glReport;
-        EXPECT_NE(effect.formatLayouts[quad.formatCode], nullptr);
+        EXPECT_NE(bufferD3D11(effect).formatLayouts[quad.formatCode], nullptr);
         ++checked;
     }
     EXPECT_EQ(checked, int(expectedScripts().size()));

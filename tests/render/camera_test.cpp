@@ -2,9 +2,9 @@
 // of the full update with the view and derived matrices it leaves on the device; the side-plane test;
 // a scene's stored view and reflection flag.
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"

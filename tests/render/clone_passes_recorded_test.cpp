@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

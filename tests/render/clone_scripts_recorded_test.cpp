@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "host/main_program.h"

@@ -1,10 +1,10 @@
 // The frame backdrop and the editor grid on the recording double (the states they hand the device,
 // the grid's marker buffer and its height), and the two small services beside them.
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_effect_table.h"
+#include "device/effect_buffer.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "mesh/mesh_record.h"
 #include "player/project_load.h"
 #include "player/run_control.h"

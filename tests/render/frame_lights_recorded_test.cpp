@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "mesh/mesh_record.h"

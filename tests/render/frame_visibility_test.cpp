@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_options.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

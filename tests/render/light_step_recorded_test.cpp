@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "device/d3d11/light_slots.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_trace.h"
+#include "device/light_slots.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_trace.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"

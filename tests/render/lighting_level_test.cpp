@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

@@ -2,14 +2,14 @@
 // while a secondary texture store was current draws its texture from that store, every other bolt
 // from the main store.
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"

@@ -1,9 +1,9 @@
 // Lightning bolts: the bank operations and their checks, the jagged line's subdivision against values
 // worked out by hand, and the draw's states, up vector and random streams on the recording double.
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_effect_table.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"

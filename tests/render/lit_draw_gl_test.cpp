@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_lights.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "device_test_support.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/device_options.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

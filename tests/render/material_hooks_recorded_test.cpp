@@ -7,11 +7,12 @@
 #include <array>
 #include <memory>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/compiled_effect.h"
+#include "device/draw_selection.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "passes_test_support.h"
 #include "render/passes/material_hooks.h"
@@ -39,8 +40,8 @@ protected:
         probes.reset();
         RecordedDevice::TearDown();
     }
-    D3D11ShaderResourceView* view(int32_t n) const { return devTextureView(devTextureGet(*dev->currentStore, n)); }
-    D3D11ShaderResourceView* bound(int32_t slot) const { return effect->samplerVariables[slot]->textureView.get(); }
+    D3D11ShaderResourceView* view(int32_t n) const { return d3d11View(devTextureView(devTextureGet(*dev->currentStore, n))); }
+    D3D11ShaderResourceView* bound(int32_t slot) const { return paramTextureView(effect->samplerVariables[slot]); }
 
     std::unique_ptr<ProbeEffects> probes;
     EffectBuffer* effect = nullptr;

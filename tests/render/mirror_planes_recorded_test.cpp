@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/device_options.h"
+#include "device/draw_selection.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

@@ -2,12 +2,12 @@
 // checked through the 2D line batch's CPU copy: what each queues, in which order, with which colours
 // and depths, and what a pick answers.
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_effect_table.h"
+#include "device/effect_buffer.h"
+#include "device/line_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/input_state.h"
 #include "render/draw_device.h"

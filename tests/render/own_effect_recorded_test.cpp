@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/device_options.h"
+#include "device/face_group.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/render_device.h"
 #include "scene/scene_context.h"
 
 // An effect record declaring the passes' constants (value_coef in place of Range with valueCoef),

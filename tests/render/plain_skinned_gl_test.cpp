@@ -2,14 +2,14 @@
 // the same through the palette effect and through the processor path, and a one-bone tree turned 90
 // degrees puts its box where the bone matrix takes its corners on the CPU.
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

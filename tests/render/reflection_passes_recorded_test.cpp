@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_lights.h"
+#include "device/device_options.h"
+#include "device/draw_selection.h"
+#include "device/effect_params.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "host/main_program.h"

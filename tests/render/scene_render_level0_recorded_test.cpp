@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "device/d3d11/device_options.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_options.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "mesh/mesh_record.h"

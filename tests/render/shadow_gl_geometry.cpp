@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
 #include "mesh/mesh_record.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "scene/vec_ops.h"

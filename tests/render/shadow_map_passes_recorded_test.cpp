@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"

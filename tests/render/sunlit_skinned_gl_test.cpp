@@ -14,16 +14,16 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "mesh/bsp/bsp_list.h"
-#include "device/d3d11/mesh_to_buffer.h"
+#include "device/mesh_to_buffer.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"

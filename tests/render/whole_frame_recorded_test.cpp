@@ -3,13 +3,13 @@
 // read, the clone pass's source checks, and the overlays (marker, flares, fog layers, particles,
 // links), watched through the render states handed to the device.
 
-#include "device/d3d11/device_effect_table.h"
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_effect_table.h"
+#include "device/device_lights.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/line_batches.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_object.h"
 #include "scene/bone_markers.h"
 #include "bone_fixtures.h"

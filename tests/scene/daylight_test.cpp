@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
 #include "scene/daylight.h"
@@ -79,7 +80,7 @@ TEST_F(Daylight, DrawsPutDepthBackOn)
     sceneDrawDaylight(scene.get());
     const Vec3 point{0, 0, 10};
     sceneDrawDaylightVector(scene.get(), &point);
-    EXPECT_EQ(device->depthStencilDesc.DepthEnable, 1);
+    EXPECT_EQ(device->backend->depthStencilDesc.DepthEnable, 1);
 }
 
 class Environment : public PassTest {

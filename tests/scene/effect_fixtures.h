@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/compiled_effect.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
 #include "effect_test_kit.h"
 
 // An effect declaring the matrices (arrays as "NAME[n]"), vectors and textures named.

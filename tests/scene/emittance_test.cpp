@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/tolerances.h"
 #include "pass_fixtures.h"

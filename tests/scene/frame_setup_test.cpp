@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "registered_scenes.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame_setup.h"

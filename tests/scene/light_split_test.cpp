@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "device/d3d11/effect_buffer.h"
+#include "device/effect_buffer.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_builder.h"
 #include "scene/builtin_slots.h"

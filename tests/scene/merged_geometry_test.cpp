@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/texture_slots.h"
+#include "device/texture_slots.h"
 #include "mesh/tolerances.h"
 #include "pass_fixtures.h"
 #include "scene/emittance.h"

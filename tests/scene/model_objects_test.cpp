@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "mesh/mesh_object.h"
 #include "scene/model_objects.h"
 #include "scene_fixtures.h"

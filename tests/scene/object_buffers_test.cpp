@@ -7,8 +7,8 @@
 
 #include "registered_scenes.h"
 #include "bone_fixtures.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
 #include "scene/builtin_slots.h"
 #include "scene/object_buffers.h"
 #include "scene_fixtures.h"

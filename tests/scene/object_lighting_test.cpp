@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/light_map_atlas.h"
+#include "device/atlas_grid.h"
+#include "device/light_map_atlas.h"
 #include "mesh/mapping/planar_charts.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/render_device.h"
+#include "device/atlas_grid.h"
+#include "device/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "scene/scene_pack_parse.h"
 #include "scene_fixtures.h"

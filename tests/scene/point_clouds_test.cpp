@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "registered_scenes.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/view_matrices.h"
+#include "device/d3d11/device_d3d11.h"
 #include "pass_fixtures.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_effects.h"
@@ -71,7 +72,7 @@ TEST_F(PointClouds, LitSpritesTakeTheAspectAndRestoreCullingByReflection)
         sceneDrawObjectPointsLit(scene.get(), 0, LIGHT_CODE_AMBIENT, 0);
         const std::vector<float> colour = effectValue(e, "Color");
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(colour[size_t(k)], c.colour[size_t(k)], 1e-6) << c.firstLight;
-        EXPECT_EQ(device->rasterizerDesc.CullMode, c.cull);
+        EXPECT_EQ(device->backend->rasterizerDesc.CullMode, c.cull);
     }
     const std::vector<float> size = effectValue(e, "PSIZE");
     EXPECT_FLOAT_EQ(size[0], 0.082944f * 64 / 128);

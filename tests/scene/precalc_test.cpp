@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "device/d3d11/effect_buffer.h"
+#include "device/effect_buffer.h"
 #include "scene/probe_projection.h"
 #include "scene_fixtures.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/atlas_grid.h"
+#include "device/device_utils.h"
+#include "device/light_map_atlas.h"
+#include "device/texture_slots.h"
 #include "mesh/mesh_swap.h"
 #include "scene/embedded_files.h"
 #include "scene_fixtures.h"

@@ -1,6 +1,7 @@
 #include "scene_fixtures.h"
 
-#include "device/d3d11/render_targets.h"
+#include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_lights.h"
+#include "device/effect_storage.h"
+#include "device/texture_store.h"
 #include "mesh/mesh_object.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/vertex_formats.h"
 #include "player/builtin_textures.h"
 #include "player/scene_objects.h"
 #include "player/selection_state.h"

@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "builtins/runtime/builtins_runtime.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
+#include "device/texture_store.h"
 #include "host/running_program.h"
-#include "device/d3d11/effect_buffer.h"
+#include "device/effect_buffer.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"

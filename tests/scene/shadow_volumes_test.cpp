@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/face_group.h"
+#include "device/view_matrices.h"
 #include "pass_fixtures.h"
 #include "scene/object_effects.h"
 #include "scene/render_hooks.h"

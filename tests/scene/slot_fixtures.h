@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_log.h"
+#include "device/texture_store.h"
 #include "scene/scene_image_hooks.h"
 #include "scene/slot_uploads.h"
 #include "scene_fixtures.h"

@@ -5,7 +5,7 @@
 #include "shader/program_texts.h"
 #include "shader/translator_lists.h"
 #include "platform/hlsl/hlsl_compiler.h"
-#include "device/d3d11/scripts/device_effect_scripts.h"
+#include "device/scripts/device_effect_scripts.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/window/window_system.h"
 #include "render/effects/builtin_effect_draw.h"
@@ -79,7 +79,7 @@ bool createDevice(int32_t width, int32_t height)
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
     if (devCreateOrResize(device, width, height) != 1) {
-        std::fprintf(stderr, "builtinfx: the graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
+        std::fprintf(stderr, "builtinfx: the graphics device could not be created: %s\n", devCreateErrorText().c_str());
         return false;
     }
     devViewportFull(device);

@@ -20,18 +20,18 @@
 #include <cstring>
 #include <string>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/vertex_formats.h"
-#include "device/d3d11/view_matrices.h"
-#include "device/d3d11/effect_params.h"
+#include "device/device_lights.h"
+#include "device/effect_storage.h"
+#include "device/line_batches.h"
+#include "device/mesh_buffers.h"
+#include "device/object_draw.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/vertex_formats.h"
+#include "device/view_matrices.h"
+#include "device/effect_params.h"
 #include "foundation/mat4.h"
 #include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_object.h"
@@ -294,7 +294,8 @@ int main(int argc, char** argv) {
     devSetWindow(device, window);
     device.stencilEnabled = 1;
     if (devCreateOrResize(device, options.width, options.height) != 1) {
-        std::fprintf(stderr, "device_demo: the graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
+        std::fprintf(stderr, "device_demo: the graphics device could not be created: %s\n",
+                     devCreateErrorText().c_str());
         winPlatformShutdown();
         return 1;
     }

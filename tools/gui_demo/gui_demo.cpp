@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "foundation/abi.h"
@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
     if (devCreateOrResize(device, options.width, options.height) != 1) {
-        std::fprintf(stderr, "gui_demo: the graphics device could not be created: %s\n", d3d11LastCreateError().c_str());
+        std::fprintf(stderr, "gui_demo: the graphics device could not be created: %s\n", devCreateErrorText().c_str());
         winPlatformShutdown();
         return 1;
     }

@@ -12,9 +12,10 @@
 
 #include "mesh/mesh_record.h"
 #include "scene/bone_tree.h"
-#include "device/d3d11/atlas_grid.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/atlas_grid.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/model_file.h"
 #include "scene/object_tables.h"

@@ -45,13 +45,13 @@
 #include <string>
 #include <vector>
 
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_params.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
-#include "device/d3d11/render_targets.h"
+#include "device/render_targets.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/window/window_system.h"
 #include "player/builtin_textures.h"
@@ -319,7 +319,7 @@ bool createDevice(const ToolArgs& args, const Options& o) {
     }
     device.focal = float(o.width) * 0.4f;
     if (devCreateOrResize(device, o.width, o.height) != 1) {
-        args.refuse("the graphics device could not be created: " + d3d11LastCreateError());
+        args.refuse("the graphics device could not be created: " + devCreateErrorText());
         return false;
     }
     devViewportFull(device);

@@ -36,8 +36,9 @@
 // or the faces of texture N, shifted by regions). Exit 0; 2 for a wrong command line, an unknown operation or a file that cannot
 // be read or written.
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -4,10 +4,10 @@
 
 #include "builtins/modelling/forms_state.h"
 
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/line_batches.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"
 #include "render/draw_device.h"

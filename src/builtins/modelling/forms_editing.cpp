@@ -7,7 +7,7 @@
 #include "builtins/modelling/forms_state.h"
 
 #include "builtins/scene/scene_access.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/view_matrices.h"
 #include "modelling/forms/form_boolean.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"

@@ -5,7 +5,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "builtins/runtime/script_matrix.h"
-#include "device/d3d11/effect_params.h"
+#include "device/effect_params.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

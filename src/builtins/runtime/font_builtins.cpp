@@ -7,7 +7,7 @@
 
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/immediate_draw.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/text3d_font.h"

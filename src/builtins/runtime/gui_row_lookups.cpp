@@ -1,7 +1,7 @@
 #include "builtins/runtime/gui_row_lookups.h"
 
 #include "builtins/runtime/runtime_args.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "gui/windowing.h"
 #include "player/image_record.h"
 #include "script/executor.h"

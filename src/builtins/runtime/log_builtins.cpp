@@ -2,7 +2,7 @@
 
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "script/script_records.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
 #include "player/display_state.h"
 #include "script/current_function.h"
 #include "script/script_program.h"

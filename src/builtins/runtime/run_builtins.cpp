@@ -4,7 +4,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "player/data_folders.h"
-#include "device/d3d11/device_log.h"
+#include "device/device_log.h"
 #include "player/keyframe_store.h"
 #include "player/run_control.h"
 #include "player/script_frame.h"

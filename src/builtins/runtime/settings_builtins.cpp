@@ -4,7 +4,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "builtins/runtime/gpu_benchmark.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "host/script_threads.h"
 #include "modelling/brush.h"
 #include "physics/physics_settings.h"

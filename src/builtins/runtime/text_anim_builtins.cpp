@@ -6,8 +6,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "builtins/scene/scene_access.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -4,8 +4,8 @@
 #include "builtins/runtime/text_console.h"
 #include "builtins/runtime/text_routines.h"
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/quad_batches.h"
+#include "device/texture_slots.h"
 #include "gui/fonts/bitmap_font.h"
 #include "player/run_control.h"
 #include "render/draw_device.h"

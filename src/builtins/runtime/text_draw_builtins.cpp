@@ -6,8 +6,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/text_routines.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/text_params.h"
 #include "render/draw_device.h"

@@ -6,8 +6,8 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
 #include "gui/dialog_model.h"
 #include "gui/images/png_codec.h"
 #include "gui/windowing.h"

@@ -10,7 +10,7 @@
 #include "builtins/runtime/script_matrix.h"
 
 #include "builtins/scene/scene_access.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_step.h"

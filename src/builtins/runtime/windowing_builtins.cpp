@@ -6,8 +6,8 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "gui/dialog_model.h"
 #include "gui/menu_draw.h"
 #include "gui/virtual_keyboard.h"

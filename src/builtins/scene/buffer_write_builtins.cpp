@@ -8,8 +8,8 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/texture_scene.h"
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_storage.h"
+#include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "physics/physics_environment.h"
 #include "physics/physics_probes.h"

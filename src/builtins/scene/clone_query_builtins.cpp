@@ -10,8 +10,8 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_lights.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
 #include "player/input_state.h"

@@ -6,8 +6,8 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/texture_store.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "foundation/file_path.h"
 #include "gui/dialog_model.h"
 #include "gui/images/image_file.h"

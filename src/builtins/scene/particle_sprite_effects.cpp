@@ -4,11 +4,11 @@
 
 #include "builtins/scene/script_effects.h"
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
+#include "device/device_log.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
 #include "render/draw_device.h"
 
 #include <cstdlib>

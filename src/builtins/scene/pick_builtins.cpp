@@ -4,8 +4,8 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_probes.h"
 #include "player/frame_drive.h"

@@ -9,8 +9,8 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_to_buffer.h"
+#include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
 #include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
@@ -109,7 +109,7 @@ MeshObject* textMesh(Args a) {
 // The text buffer of the immediate draws: the previous one goes, cached glyphs stay (settings reach
 // only characters not built before). The edge buffer is the font's.
 int32_t YUB_MSABI gen3DText(Args a, int32_t*, const char*) {
-    devBufferDelete(text3DBuffer);
+    devDeferRelease(text3DBuffer);
     text3DBuffer = nullptr;
     text3DEdgeBuffer = nullptr;
     MeshObject* o = textMesh(a);

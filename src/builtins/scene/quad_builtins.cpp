@@ -4,12 +4,12 @@
 
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/draw_selection.h"
+#include "device/effect_params.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/render_targets.h"
+#include "device/texture_slots.h"
 #include "player/script_frame.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"

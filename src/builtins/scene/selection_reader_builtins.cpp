@@ -8,7 +8,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"

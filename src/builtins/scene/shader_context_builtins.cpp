@@ -6,7 +6,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
 
-#include "device/d3d11/effect_buffer.h"
+#include "device/effect_buffer.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "scene/object_effects.h"

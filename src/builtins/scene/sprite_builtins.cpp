@@ -4,10 +4,10 @@
 
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/line_batches.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/texture_slots.h"
 #include "foundation/vec.h"
 #include "host/builtin_text.h"
 #include "render/draw_device.h"

@@ -4,7 +4,7 @@
 
 #include "builtins/scene/texture_scene.h"
 
-#include "device/d3d11/device_utils.h"
+#include "device/device_utils.h"
 #include "gui/images/normal_map.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"

@@ -9,7 +9,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/script_effects.h"
 
-#include "device/d3d11/effect_params.h"
+#include "device/effect_params.h"
 #include "mesh/mesh_bounds.h"
 #include "scene/bone_chain.h"
 #include "scene/scene_context.h"

@@ -10,7 +10,7 @@
 #include "builtins/scene/texture_scene.h"
 
 #include "builtins/runtime/script_matrix.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
 #include "gui/images/image_file.h"

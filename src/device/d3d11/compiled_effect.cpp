@@ -1,4 +1,4 @@
-#include "device/d3d11/compiled_effect.h"
+#include "device/compiled_effect.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int32_t VERTEX_FLOATS = FX_VERTEX_REGISTERS * 4;
-constexpr int32_t PIXEL_FLOATS = FX_PIXEL_REGISTERS * 4;
 constexpr uint32_t VERTEX_FLAGS = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR;
 constexpr uint32_t PIXEL_FLAGS = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | HLSL_COMPILE_SKIP_OPTIMIZATION;
 
@@ -156,7 +156,7 @@ void makeParameters(CompiledEffect& fx, const ShaderTranslator& t, D3D11Device* 
         }
         total += size;
     }
-    fx.vertexConstantBuffer = constantBuffer(device, 4 * total);
+    fx.backend->vertexConstantBuffer = constantBuffer(device, 4 * total);
 
     for (int32_t i = 0; i < t.pixelVectorCount; ++i) {
         const int32_t at = FX_FIRST_PIXEL_DESCRIPTOR + fx.pixelParamCount;
@@ -164,7 +164,7 @@ void makeParameters(CompiledEffect& fx, const ShaderTranslator& t, D3D11Device* 
         addHandle(fx, at);
         ++fx.pixelParamCount;
     }
-    fx.pixelConstantBuffer = constantBuffer(device, 16LL * std::max(0, t.pixelVectorCount));
+    fx.backend->pixelConstantBuffer = constantBuffer(device, 16LL * std::max(0, t.pixelVectorCount));
 
     for (int32_t i = 0; i < FX_TEXTURES; ++i) {
         const struct {
@@ -214,82 +214,18 @@ int32_t refuse(CompiledEffect* fx, HlslBlobPtr* errors, const std::string& messa
     return E_FAIL;
 }
 
-// Writes up to count floats at offset, stopping at the end of the image; true when anything was written.
-bool writeImage(float* image, int32_t floats, int64_t offset, const float* source, int32_t count) {
-    if (offset < 0 || offset >= floats || count <= 0) return false;
-    const int64_t n = std::min<int64_t>(count, floats - offset);
-    std::memcpy(image + offset, source, size_t(n) * sizeof(float));
-    return true;
-}
-
-bool usable(const EffectParam* param) { return param && param->effect && param->desc; }
-
-// Elements [first, first + count) of elementFloats each into the vertex image; an element that starts
-// beyond the parameter's declared size writes nothing.
-void writeVertexElements(EffectParam* param, const float* source, int32_t first, int32_t count,
-                         int32_t elementFloats) {
-    if (!usable(param) || !source || param->desc->pixelSide) return;
-    CompiledEffect& fx = *param->effect;
-    const EffectParamDesc& d = *param->desc;
-    for (int32_t e = 0; e < count; ++e) {
-        const int64_t element = int64_t(first) + e;
-        if (element < 0 || element * elementFloats >= d.size) continue;
-        if (writeImage(fx.vertexConstants, VERTEX_FLOATS, d.offset + element * elementFloats,
-                       source + int64_t(e) * elementFloats, elementFloats))
-            fx.vertexDirty = 1;
-    }
-}
-
 }  // namespace
-
-int32_t devFxArrayLength(int32_t code) {
-    // A single declaration has code kind | 0 << 16.
-    const uint32_t length = uint32_t(code) >> 16;
-    return length == 0 ? 1 : int32_t(length);
-}
-
-bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg) {
-    return reg >= 0 && reg < SHT_MAX_TABLE_NAMES && translator.vertexConstantNames[reg] &&
-           !translator.vertexConstantDefaults[reg];
-}
 
 D3D11SamplerState* effectPixelSampler() { return pixelSampler.load(); }
 D3D11SamplerState* effectVertexSampler() { return vertexSampler.load(); }
-
-std::string devFxBoundLoops(const char* text) {
-    static constexpr std::string_view LOOP = "[loop] while (";
-    std::string out = "static int yubLoopGuard = 0; ";
-    std::string_view rest = text ? text : "";
-    bool loopHead = false;
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const size_t lead = std::min(line.find_first_not_of(" \t"), line.size());
-        std::string_view body = line.substr(lead);
-        const bool braceAfterLoop = loopHead && body == "{";
-        loopHead = false;
-        out.append(line.substr(0, lead));
-        if (braceAfterLoop) {
-            out += "{ yubLoopGuard += 1;";
-        } else if (body.substr(0, LOOP.size()) == LOOP && body.size() > LOOP.size() && body.back() == ')') {
-            out += "[loop] while ((";
-            out += body.substr(LOOP.size(), body.size() - LOOP.size() - 1);
-            out += ") && yubLoopGuard < 1024)";
-            loopHead = true;
-        } else {
-            out += body;
-        }
-        if (end != std::string_view::npos) out += '\n';
-    }
-    return out;
-}
 
 int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, char* const* vertexTexts,
                              char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors,
                              FxCompileFailure* failure) {
     if (failure) *failure = {};
     auto* fx = new CompiledEffect();
+    fx->backend = new CompiledEffectBackend();
+    CompiledEffectBackend& d3d = *fx->backend;
     fx->translator = &translator;
     fx->passCount = std::clamp(translator.passCount, 0, FX_MAX_PASSES);
     for (int32_t p = 0; p < fx->passCount; ++p) {
@@ -302,23 +238,23 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
 
     char line[96];
     for (int32_t p = 0; p < fx->passCount; ++p) {
-        fx->vertexBytecode[p] = compileText(fx->vertexTexts[p], "RenderPassVS%d", p, "vs_5_0", VERTEX_FLAGS, errors);
-        if (!fx->vertexBytecode[p]) {
+        d3d.vertexBytecode[p] = compileText(fx->vertexTexts[p], "RenderPassVS%d", p, "vs_5_0", VERTEX_FLAGS, errors);
+        if (!d3d.vertexBytecode[p]) {
             if (failure) *failure = {p, 0};
             return refuse(fx, nullptr, {});
         }
-        const std::vector<unsigned char>& vs = fx->vertexBytecode[p]->bytes;
-        if (!device || FAILED(device->CreateVertexShader(vs.data(), vs.size(), nullptr, fx->vertexShaders[p].put()))) {
+        const std::vector<unsigned char>& vs = d3d.vertexBytecode[p]->bytes;
+        if (!device || FAILED(device->CreateVertexShader(vs.data(), vs.size(), nullptr, d3d.vertexShaders[p].put()))) {
             std::snprintf(line, sizeof line, "The vertex shader of pass %d could not be created.", p);
             return refuse(fx, errors, line);
         }
-        fx->pixelBytecode[p] = compileText(fx->pixelTexts[p], "RenderPassPS%d", p, "ps_5_0", PIXEL_FLAGS, errors);
-        if (!fx->pixelBytecode[p]) {
+        d3d.pixelBytecode[p] = compileText(fx->pixelTexts[p], "RenderPassPS%d", p, "ps_5_0", PIXEL_FLAGS, errors);
+        if (!d3d.pixelBytecode[p]) {
             if (failure) *failure = {p, 1};
             return refuse(fx, nullptr, {});
         }
-        const std::vector<unsigned char>& ps = fx->pixelBytecode[p]->bytes;
-        if (FAILED(device->CreatePixelShader(ps.data(), ps.size(), nullptr, fx->pixelShaders[p].put()))) {
+        const std::vector<unsigned char>& ps = d3d.pixelBytecode[p]->bytes;
+        if (FAILED(device->CreatePixelShader(ps.data(), ps.size(), nullptr, d3d.pixelShaders[p].put()))) {
             std::snprintf(line, sizeof line, "The pixel shader of pass %d could not be created.", p);
             return refuse(fx, errors, line);
         }
@@ -342,44 +278,51 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
     return S_OK;
 }
 
+int32_t devFxCompileTexts(const EffectBuffer& buffer, ShaderTranslator& translator, char* const* vertexTexts,
+                          char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors,
+                          FxCompileFailure* failure) {
+    D3D11Device* device = bufferD3D11(buffer).d3dDevice;
+    if (!device && buffer.device) device = buffer.device->backend->device.get();
+    return devFxCompilePrograms(translator, device, vertexTexts, pixelTexts, effect, errors, failure);
+}
+
 void devFxApplyPass(const EffectPass* pass, D3D11DeviceContext* context) {
-    if (!pass || !pass->effect || !context || pass->index < 0 || pass->index >= FX_MAX_PASSES) return;
+    if (!pass || !pass->effect || !pass->effect->backend || !context || pass->index < 0 || pass->index >= FX_MAX_PASSES)
+        return;
     CompiledEffect& fx = *pass->effect;
     const int32_t p = pass->index;
-    context->VSSetShader(fx.vertexShaders[p].get(), nullptr, 0);
-    context->PSSetShader(fx.pixelShaders[p].get(), nullptr, 0);
+    context->VSSetShader(fx.backend->vertexShaders[p].get(), nullptr, 0);
+    context->PSSetShader(fx.backend->pixelShaders[p].get(), nullptr, 0);
 
     if (fx.vertexDirty) {
-        if (fx.vertexConstantBuffer)
-            context->UpdateSubresource(fx.vertexConstantBuffer.get(), 0, nullptr, fx.vertexConstants, 0, 0);
+        if (fx.backend->vertexConstantBuffer)
+            context->UpdateSubresource(fx.backend->vertexConstantBuffer.get(), 0, nullptr, fx.vertexConstants, 0, 0);
         fx.vertexDirty = 0;
     }
-    if (fx.vertexConstantBuffer) {
-        D3D11Buffer* buffer = fx.vertexConstantBuffer.get();
+    if (fx.backend->vertexConstantBuffer) {
+        D3D11Buffer* buffer = fx.backend->vertexConstantBuffer.get();
         context->VSSetConstantBuffers(0, 1, &buffer);
     }
     if (fx.pixelDirty) {
-        if (fx.pixelConstantBuffer)
-            context->UpdateSubresource(fx.pixelConstantBuffer.get(), 0, nullptr, fx.pixelConstants, 0, 0);
+        if (fx.backend->pixelConstantBuffer)
+            context->UpdateSubresource(fx.backend->pixelConstantBuffer.get(), 0, nullptr, fx.pixelConstants, 0, 0);
         fx.pixelDirty = 0;
     }
-    if (fx.pixelConstantBuffer) {
-        D3D11Buffer* buffer = fx.pixelConstantBuffer.get();
+    if (fx.backend->pixelConstantBuffer) {
+        D3D11Buffer* buffer = fx.backend->pixelConstantBuffer.get();
         context->PSSetConstantBuffers(0, 1, &buffer);
     }
 
     for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-        const EffectParam* param = fx.pixelTextureParams[i];
-        if (!param || !param->textureView) continue;
-        D3D11ShaderResourceView* view = param->textureView.get();
+        D3D11ShaderResourceView* view = paramTextureView(fx.pixelTextureParams[i]);
+        if (!view) continue;
         context->PSSetShaderResources(uint32_t(i), 1, &view);
     }
     D3D11SamplerState* sampler = pixelSampler.load();
     context->PSSetSamplers(0, 1, &sampler);
     for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-        const EffectParam* param = fx.vertexTextureParams[i];
-        if (!param || !param->textureView) continue;
-        D3D11ShaderResourceView* view = param->textureView.get();
+        D3D11ShaderResourceView* view = paramTextureView(fx.vertexTextureParams[i]);
+        if (!view) continue;
         context->VSSetShaderResources(uint32_t(i), 1, &view);
     }
     sampler = vertexSampler.load();
@@ -390,43 +333,9 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
     if (!out) return;
     *out = {};
     if (!pass || !pass->effect || pass->index < 0 || pass->index >= FX_MAX_PASSES) return;
-    const HlslBlobPtr& blob = pass->effect->vertexBytecode[pass->index];
+    if (!pass->effect->backend) return;
+    const HlslBlobPtr& blob = pass->effect->backend->vertexBytecode[pass->index];
     if (blob) *out = {blob->bytes.data(), int32_t(blob->bytes.size())};
-}
-
-void devFxPassCount(const EffectTechnique* technique, int32_t* count) {
-    if (count) *count = technique && technique->effect ? technique->effect->passCount : 0;
-}
-
-const int32_t* devFxPassStates(const EffectPass* pass) {
-    if (!pass || !pass->effect || pass->index < 0 || pass->index >= FX_MAX_PASSES) return nullptr;
-    return pass->effect->passStates[pass->index];
-}
-
-EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n) {
-    if (!technique || !technique->effect || n < 0 || n >= technique->effect->passCount) return nullptr;
-    return technique->effect->passes[n];
-}
-
-EffectTechnique* devFxTechnique(CompiledEffect* effect, const char*) { return effect ? effect->technique : nullptr; }
-
-EffectParam* devFxFindParam(CompiledEffect* effect, const char* name) {
-    if (!effect || !name) return nullptr;
-    auto handleOf = [&](const EffectParamDesc& d) { return &effect->handles[d.handleIndex]; };
-    for (int32_t first : {FX_FIRST_PIXEL_TEXTURE, FX_FIRST_VERTEX_TEXTURE})
-        for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-            const EffectParamDesc& d = effect->descriptors[first + i];
-            if (d.handleIndex >= 0 && std::strcmp(d.name, name) == 0) return handleOf(d);
-        }
-    const struct {
-        int32_t first, count;
-    } ranges[2] = {{0, effect->vertexParamCount}, {FX_FIRST_PIXEL_DESCRIPTOR, effect->pixelParamCount}};
-    for (const auto& range : ranges)
-        for (int32_t i = 0; i < range.count; ++i) {
-            const EffectParamDesc& d = effect->descriptors[range.first + i];
-            if (d.name[0] == name[0] && std::strcmp(d.name, name) == 0) return handleOf(d);
-        }
-    return nullptr;
 }
 
 void devFxDestroy(CompiledEffect& effect) {
@@ -434,10 +343,6 @@ void devFxDestroy(CompiledEffect& effect) {
     effect.passCount = 0;
     freeTexts(effect);
     for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
-        effect.vertexShaders[p].reset();
-        effect.pixelShaders[p].reset();
-        effect.vertexBytecode[p].reset();
-        effect.pixelBytecode[p].reset();
         delete effect.passes[p];
         effect.passes[p] = nullptr;
     }
@@ -447,35 +352,22 @@ void devFxDestroy(CompiledEffect& effect) {
     effect.handleCount = 0;
     std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
     std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
-    effect.vertexConstantBuffer.reset();
-    effect.pixelConstantBuffer.reset();
+    devFxReleaseBackend(effect);  // shaders, bytecode, constant buffers and texture views
 }
 
-void devFxSetVector(EffectParam* param, const float* value) {
-    if (!usable(param) || !value) return;
+D3D11ShaderResourceView* paramTextureView(const EffectParam* param) {
+    if (!param || !param->effect || !param->effect->backend) return nullptr;
+    return param->effect->backend->textureView[param - param->effect->handles].get();
+}
+
+void devFxSetTextureView(EffectParam* param, DeviceView* view) {
+    if (!param || !param->effect) return;
     CompiledEffect& fx = *param->effect;
-    const EffectParamDesc& d = *param->desc;
-    if (d.pixelSide) {
-        if (writeImage(fx.pixelConstants, PIXEL_FLOATS, d.offset, value, 4)) fx.pixelDirty = 1;
-    } else if (writeImage(fx.vertexConstants, VERTEX_FLOATS, d.offset, value, 4)) {
-        fx.vertexDirty = 1;
-    }
+    if (!fx.backend) fx.backend = new CompiledEffectBackend();  // an effect made by hand
+    fx.backend->textureView[param - fx.handles].share(d3d11View(view));
 }
 
-void devFxSetMatrix(EffectParam* param, const float* matrix) {
-    if (!usable(param) || !matrix || param->desc->pixelSide) return;
-    if (writeImage(param->effect->vertexConstants, VERTEX_FLOATS, param->desc->offset, matrix, 16))
-        param->effect->vertexDirty = 1;
-}
-
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
-    writeVertexElements(param, source, first, count, 16);
-}
-
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
-    writeVertexElements(param, source, first, count, 4);
-}
-
-void devFxSetTextureView(EffectParam* param, D3D11ShaderResourceView* view) {
-    if (param) param->textureView.share(view);
+void devFxReleaseBackend(CompiledEffect& effect) {
+    delete effect.backend;
+    effect.backend = nullptr;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// Helpers the device's source files share; not for callers outside the device.
+// Helpers the Direct3D 11 back end's source files share; not for callers outside it.
 
 #include <cstdint>
 
-#include "device/d3d11/render_device.h"
+#include "device/d3d11/device_d3d11.h"
 
 // Re-create the state object from the shared description and bind it (depth-stencil with stencilRef).
 // Before the device exists only the description changes.

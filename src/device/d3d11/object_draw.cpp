@@ -1,17 +1,17 @@
-#include "device/d3d11/object_draw.h"
+#include "device/object_draw.h"
 
 #include <string>
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/device_effect_choice.h"
+#include "device/compiled_effect.h"
+#include "device/device_effect_choice.h"
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/face_group.h"
-#include "device/d3d11/group_binding.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/device_log.h"
+#include "device/effect_storage.h"
+#include "device/face_group.h"
+#include "device/group_binding.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/vertex_formats.h"
 
 namespace {
 
@@ -21,38 +21,40 @@ D3D11InputLayout* layoutFor(RenderDevice& device, EffectBuffer& effect, const Ef
                             EffectPass* pass0) {
     const int32_t code = buffer.formatCode;
     if (code < 0 || code >= EFFECT_LAYOUT_CODES) return nullptr;
-    if (effect.formatLayouts[code]) return effect.formatLayouts[code];
+    const EffectBufferBackend& made = bufferD3D11(effect);
+    if (made.formatLayouts[code]) return made.formatLayouts[code];
     const uint64_t bit = uint64_t(1) << code;
-    if (effect.failedLayouts & bit) return nullptr;
+    if (made.failedLayouts & bit) return nullptr;
     D3D11_INPUT_ELEMENT_DESC elements[INPUT_LAYOUT_MAX_ELEMENTS];
     const int32_t count = devInputLayout(device, buffer, elements);
     EffectBytecode code0;
     devFxPassBytecode(pass0, &code0);
     D3D11InputLayout* layout = nullptr;
-    if (count <= 0 || !device.device ||
-        FAILED(device.device->CreateInputLayout(elements, uint32_t(count), code0.pointer, size_t(code0.size),
+    if (count <= 0 || !device.backend->device ||
+        FAILED(device.backend->device->CreateInputLayout(elements, uint32_t(count), code0.pointer, size_t(code0.size),
                                                 &layout))) {
-        effect.failedLayouts |= bit;
+        devBufferBackend(effect).failedLayouts |= bit;
         devLog(("No input layout for vertex format " + std::to_string(code) + ".").c_str());
         return nullptr;
     }
-    effect.formatLayouts[code] = layout;
+    devBufferBackend(effect).formatLayouts[code] = layout;
     return layout;
 }
 
 void bindStreams(D3D11DeviceContext* context, EffectBuffer& buffer) {
-    D3D11Buffer* streams[2] = {buffer.vertexBuffer, nullptr};
+    const EffectBufferBackend& d3d = bufferD3D11(buffer);
+    D3D11Buffer* streams[2] = {d3d.vertexBuffer, nullptr};
     uint32_t count = 1;
-    if ((buffer.formatFlags & 0x80000) && buffer.keyBuffers && buffer.keyCount > 0) {
+    if ((buffer.formatFlags & 0x80000) && d3d.keyBuffers && buffer.keyCount > 0) {
         count = 2;
         if (buffer.formatFlags & 0x1000000) {
             auto key = [&](int32_t k) {
-                return k < 0 || k >= buffer.keyCount ? buffer.vertexBuffer : buffer.keyBuffers[k];
+                return k < 0 || k >= buffer.keyCount ? d3d.vertexBuffer : d3d.keyBuffers[k];
             };
             streams[0] = key(buffer.keyFrom);
             streams[1] = key(buffer.keyTo);
         } else {
-            streams[1] = buffer.keyBuffers[0];
+            streams[1] = d3d.keyBuffers[0];
         }
     }
     const uint32_t strides[2] = {uint32_t(buffer.stride), uint32_t(buffer.stride)};
@@ -71,7 +73,7 @@ struct Geometry {
 void bindGeometry(D3D11DeviceContext* context, const Geometry& g) {
     context->IASetInputLayout(g.layout);
     bindStreams(context, *g.buffer);
-    if (g.indexed) context->IASetIndexBuffer(g.buffer->indexBuffer, DXGI_FORMAT_R32_UINT, 0);
+    if (g.indexed) context->IASetIndexBuffer(bufferD3D11(*g.buffer).indexBuffer, DXGI_FORMAT_R32_UINT, 0);
     context->IASetPrimitiveTopology(g.indexed ? D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST
                                               : D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
 }
@@ -84,15 +86,11 @@ void invalidateBlendCaches(RenderDevice& device) {
     device.passBlend = device.passSrcBlend = device.passDstBlend = CODE_UNDEFINED;
 }
 
-// Blend preset index b as option 78 numbers them: 0 the default, 1 to 5 the five presets.
-void bindBlendPreset(RenderDevice& device, int32_t b) {
-    devBindBlend(device, b >= 1 && b <= 5 ? device.blendPresets[b - 1].get() : device.blendDefault.get());
-}
 
 // Draws the index range with every pass of the technique, each with its render states.
 void drawPasses(RenderDevice& device, EffectTechnique* technique, int32_t passes, const Geometry& g, int32_t count,
                 int32_t first, bool resetPreset) {
-    D3D11DeviceContext* context = device.context.get();
+    D3D11DeviceContext* context = device.backend->context.get();
     for (int32_t p = 0; p < passes; ++p) {
         EffectPass* pass = devFxGetPass(technique, p);
         if (resetPreset) device.passRenderTarget = CODE_UNDEFINED;
@@ -123,11 +121,11 @@ bool drawGroups(RenderDevice& device, EffectBuffer& effect, EffectTechnique* tec
     int32_t first = 0, last = 0;
     layerRange(device, buffer, &first, &last);
     const bool layerBlend = blendAtStart >= 0 && blendAtStart <= 2;
-    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2)) bindBlendPreset(device, 0);
+    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2)) devBindBlendPreset(device, 0);
     bool forced = false;
     for (int32_t layer = first; layer <= last; ++layer) {
         if (layerBlend && layer >= 1) {
-            bindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
+            devBindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
             invalidateBlendCaches(device);
             forced = true;
         }
@@ -141,27 +139,17 @@ bool drawGroups(RenderDevice& device, EffectBuffer& effect, EffectTechnique* tec
     return forced;
 }
 
-// A grouped buffer is drawn only when no group has a negative texture and some group passes the filter.
-bool groupsAdmitted(const RenderDevice& device, const EffectBuffer& buffer) {
-    bool matched = false;
-    for (const ListNode<ListRecord48>* node = buffer.groups.first; node; node = node->next) {
-        const FaceGroup group = faceGroupRead(node->value);
-        if (group.texture < 0) return false;
-        matched |= group.groupNumber == device.groupFilter;
-    }
-    return matched;
-}
+}  // namespace
 
-// Draws the buffer with E; true when the final restore must run whatever keepStates says.
-bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, const DeviceEffectChoice& choice,
-              int32_t cullAtStart, int32_t blendAtStart) {
+bool devDrawWithEffect(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect,
+                       const DeviceEffectChoice& choice, int32_t cullAtStart, int32_t blendAtStart) {
     EffectTechnique* technique = effect.technique ? effect.technique : devFxTechnique(effect.compiledEffect, "T0");
     int32_t passes = 0;
     devFxPassCount(technique, &passes);
     EffectPass* pass0 = devFxGetPass(technique, 0);
     D3D11InputLayout* layout = pass0 ? layoutFor(device, effect, buffer, pass0) : nullptr;
     if (!layout) return false;
-    D3D11DeviceContext* context = device.context.get();
+    D3D11DeviceContext* context = device.backend->context.get();
     invalidateDepthCaches(device);
     if (device.lineFlushGuard) {
         invalidateBlendCaches(device);
@@ -183,7 +171,7 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
     if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
     if (buffer.formatFlags & 0x1000) {
         // The stencil volume's blend is left to the description's next user as plain opaque writes.
-        D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+        D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
         t.BlendEnable = 0;
         t.SrcBlend = D3D11_BLEND_ONE;
         t.DestBlend = D3D11_BLEND_ZERO;
@@ -195,43 +183,7 @@ bool drawWith(RenderDevice& device, EffectBuffer& buffer, EffectBuffer& effect, 
     return false;
 }
 
-}  // namespace
-
-void devSetGeometry(RenderDevice& device, EffectBuffer* buffer) {
-    if (!device.lineFlushGuard) devFlushLines(device);
-    if (device.lodEnabled && buffer && buffer->lodAlternate) buffer = buffer->lodAlternate;
-    device.geometryBuffer = buffer;
-}
-
-void devSetHookTable(RenderDevice& device, DrawHookTable* table) { device.drawHookTable = table; }
-
-void devDrawBuffer(RenderDevice& device) {
-    EffectBuffer* buffer = device.geometryBuffer;
-    if (!device.drawingEnabled || !buffer) return;
-    if (buffer->grouped && !groupsAdmitted(device, *buffer)) return;
-    device.drawnVertices += buffer->vertexCount;
-    device.drawnTriangles += buffer->indexCount / 3;
-    device.drawnThird += buffer->indexCapacity / 3;
-    device.drawCalls += 1;
-    if (!device.secondaryEnabled && device.currentTarget != TARGET_BACK_BUFFER) return;
-    if (!device.context) return;
-
-    const int32_t cullAtStart = devOption(device, OPTION_CULL);
-    const int32_t blendAtStart = devOption(device, OPTION_BLEND_PRESET);
-    const int32_t signatureAtStart = device.blendSignature;
-    DeviceEffectChoice choice;
-    const bool ready = buffer->formatFlags & FORMAT_EFFECT_READY;
-    if (!ready && !device.drawEffect && !device.lineFlushGuard) {
-        choice = devChooseDeviceEffect(device, *buffer);
-        if (choice.refuse) return;
-    }
-    EffectBuffer* effect = choice.effect ? choice.effect : device.drawEffect ? device.drawEffect : ready ? buffer : nullptr;
-    // A row or buffer without an effect draws nothing; the restore runs all the same.
-    const bool forced = effect && effect->compiledEffect &&
-                        drawWith(device, *buffer, *effect, choice, cullAtStart, blendAtStart);
-
-    if (device.keepStates && device.blendSignature == signatureAtStart && !forced) return;
-    invalidateBlendCaches(device);
-    bindBlendPreset(device, blendAtStart);
-    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+void devBindBlendPreset(RenderDevice& device, int32_t b) {
+    devBindBlend(device,
+                 b >= 1 && b <= 5 ? device.backend->blendPresets[b - 1].get() : device.backend->blendDefault.get());
 }

@@ -1,29 +1,27 @@
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/device_matrices.h"
-#include "device/d3d11/device_utils.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/light_map_atlas.h"
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/render_targets.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_store.h"
+#include "device/device_log.h"
+#include "device/device_matrices.h"
+#include "device/device_utils.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/light_map_atlas.h"
+#include "device/line_batches.h"
+#include "device/render_targets.h"
+#include "device/state_switcher.h"
+#include "device/texture_store.h"
 #include "mesh/mesh_hooks.h"
 #include "platform/timer/perf_counter.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
 
-RenderDevice* firstRenderDevice = nullptr;
 D3D11Device* firstD3DDevice = nullptr;
 D3D11DeviceContext* firstD3DContext = nullptr;
-bool deviceReady = false;
 DeviceCreateFn devCreateDeviceFn = D3D11CreateDeviceAndSwapChain;
 
 namespace {
@@ -33,78 +31,25 @@ constexpr int32_t BATCH_QUADS = 1024;
 constexpr int32_t DYNAMIC_BUFFER_SIZE = 20000;
 constexpr int32_t DYNAMIC_BUFFER_FLAGS[4] = {3, 0x83, 0x87, 0x687};
 
-// Made before main and never destroyed: Direct3D objects live until the process ends.
-RenderDevice* const programDevice = new RenderDevice();
-
-// Meshes free the device buffers they own through this hook.
-const bool meshHookFilled = [] {
-    meshHooks.devBufferDelete = devBufferDelete;
-    return true;
-}();
-
 }  // namespace
 
-RenderDevice& renderDevice() { return *programDevice; }
+void devBackendCreate(RenderDevice& device) { device.backend = new RenderDeviceBackend(); }
 
-RenderDevice::RenderDevice() {
-    devOptionsInit(*this);
-    Mat4* matrices[] = {&projection2d, &projection, &view, &world, &cameraView, &flippedView, &objectMatrix,
-                        &worldInput, &mainProjection, &projectionCopy, &screenMap, &reflection};
-    for (Mat4* m : matrices) mat4Identity(*m);
-    EffectBuffer* embedded[] = {&quadBatch, &oneQuad, &oneQuadTextured, &lineBatch2d, &lineBatch3d,
-                                &colourQuad3d, &texturedQuad, &quadBatch2};
-    for (EffectBuffer* b : embedded) constructEffectBuffer(b);
-    for (EffectBuffer& b : dynamicBuffers) constructEffectBuffer(&b);
-    for (LightSlot& slot : lights) lightSlotReset(slot);
-    atlasList = &atlasEntries;
-    mainStore = new TextureStore;
-    devStoreAttach(*mainStore, this);
-    currentStore = mainStore;
-    atlasStore = new TextureStore;
-    devStoreAttach(*atlasStore, this);
-    currentAtlasStore = atlasStore;
-    devOptionsDefaults(*this);
-    int32_t maxSize = devOption(*this, OPTION_MAX_TEXTURE_SIZE);
-    for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) {
-        int32_t size = i == 0 ? 128 : 256;
-        secondarySize[i] = size > maxSize ? maxSize : size;
-        // Surfaces the player gives no size are made at their square size.
-        secondaryWidth[i] = secondaryHeight[i] = secondarySize[i];
-    }
-    for (int32_t& s : stageSlots) s = -555;
+bool devGraphicsReady(const RenderDevice& device) { return bool(device.backend->context); }
+
+std::string devCreateErrorText() { return d3d11LastCreateError(); }
+
+// Direct3D 11 deletes at once and caches no pipeline state.
+void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
+void devReleasePipelineCaches(RenderDevice&) {}
+
+void devBackendRelease(RenderDevice& device) {
+    RenderDeviceBackend* d3d = device.backend;
+    if (d3d->device && firstD3DDevice == d3d->device.get()) firstD3DDevice = nullptr;
+    if (d3d->context && firstD3DContext == d3d->context.get()) firstD3DContext = nullptr;
+    delete d3d;
+    device.backend = nullptr;
 }
-
-RenderDevice::~RenderDevice() {
-    EffectBuffer* embedded[] = {&quadBatch, &oneQuad, &oneQuadTextured, &lineBatch2d, &lineBatch3d,
-                                &colourQuad3d, &texturedQuad, &quadBatch2};
-    for (EffectBuffer* b : embedded) devBufferFree(*b);
-    for (EffectBuffer& b : dynamicBuffers) devBufferFree(b);
-    for (EffectBuffer& b : effectTable.buffers) devBufferFree(b);
-    currentAtlasStore = atlasStore;  // a store a test selected may already be gone
-    devAtlasFree(*this);
-    delete mainStore;
-    delete atlasStore;
-    if (firstRenderDevice == this) firstRenderDevice = nullptr;
-    if (device && firstD3DDevice == device.get()) firstD3DDevice = nullptr;
-    if (context && firstD3DContext == context.get()) firstD3DContext = nullptr;
-}
-
-int32_t devOption(const RenderDevice& device, int32_t cell) { return optionRead(device.options, cell); }
-
-void devOptionsInit(RenderDevice& device) { optionsClearCells(device.options); }
-
-void devOptionsDefaults(RenderDevice& device) {
-    optionsWriteDefaults(device.options);
-    device.passBlend = device.passSrcBlend = device.passDstBlend = CODE_UNDEFINED;
-    device.passZBuffer = device.passZBufferWrite = device.passCull = CODE_UNDEFINED;
-    device.passRenderTarget = device.passStencil = CODE_UNDEFINED;
-    device.passZBias = 0;
-}
-
-void devOptionsClear(RenderDevice& device) { optionsClearCells(device.options); }
-
-void devSetWindow(RenderDevice& device, WinWindow* window) { device.window = window; }
-void devSetInstance(RenderDevice& device, void* instance) { device.instance = instance; }
 
 namespace {
 
@@ -117,62 +62,65 @@ int32_t failed(const char* step, HRESULT hr) {
 
 // Back-buffer texture and view, depth texture and view, bound (creation steps 5 to 9).
 int32_t makeBackBufferViews(RenderDevice& device, int32_t w, int32_t h) {
-    HRESULT hr = device.swapChain->GetBuffer(0, device.backBuffer.put());
+    HRESULT hr = device.backend->swapChain->GetBuffer(0, device.backend->backBuffer.put());
     if (FAILED(hr)) return failed("GetBuffer", hr);
-    hr = device.device->CreateRenderTargetView(device.backBuffer.get(), nullptr, device.backBufferView.put());
+    hr = device.backend->device->CreateRenderTargetView(device.backend->backBuffer.get(), nullptr,
+                                                        device.backend->backBufferView.put());
     if (FAILED(hr)) return failed("CreateRenderTargetView", hr);
-    device.depthTextureDesc = devTextureDesc(w, h, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_BIND_DEPTH_STENCIL);
-    hr = device.device->CreateTexture2D(&device.depthTextureDesc, nullptr, device.depthTexture.put());
+    device.backend->depthTextureDesc = devTextureDesc(w, h, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_BIND_DEPTH_STENCIL);
+    hr = device.backend->device->CreateTexture2D(&device.backend->depthTextureDesc, nullptr,
+                                                 device.backend->depthTexture.put());
     if (FAILED(hr)) return failed("depth texture", hr);
-    device.depthViewDesc = {};
-    device.depthViewDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-    device.depthViewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
-    hr = device.device->CreateDepthStencilView(device.depthTexture.get(), &device.depthViewDesc,
-                                               device.backDepthView.put());
+    device.backend->depthViewDesc = {};
+    device.backend->depthViewDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+    device.backend->depthViewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+    hr = device.backend->device->CreateDepthStencilView(device.backend->depthTexture.get(),
+                                                        &device.backend->depthViewDesc,
+                                                        device.backend->backDepthView.put());
     if (FAILED(hr)) return failed("CreateDepthStencilView", hr);
-    D3D11RenderTargetView* target = device.backBufferView.get();
-    device.context->OMSetRenderTargets(1, &target, device.backDepthView.get());
+    D3D11RenderTargetView* target = device.backend->backBufferView.get();
+    device.backend->context->OMSetRenderTargets(1, &target, device.backend->backDepthView.get());
     return 1;
 }
 
 // Viewport, screen map and current views for the back buffer (creation steps 14 and 15).
 void useBackBufferViewport(RenderDevice& device, int32_t w, int32_t h) {
     device.viewport = {0.0f, 0.0f, float(w), float(h), 0.0f, 1.0f};
-    device.context->RSSetViewports(1, &device.viewport);
-    const D3D11_VIEWPORT& v = device.viewport;
+    const D3D11_VIEWPORT v = d3d11Viewport(device.viewport);
+    device.backend->context->RSSetViewports(1, &v);
     devScreenMap(device.screenMap, v.TopLeftX, v.TopLeftY, v.Width, v.Height, v.MinDepth, v.MaxDepth);
-    device.currentTargetView = device.backBufferView.get();
-    device.currentDepthView = device.backDepthView.get();
+    device.backend->currentTargetView = device.backend->backBufferView.get();
+    device.backend->currentDepthView = device.backend->backDepthView.get();
 }
 
 void releaseBackBufferViews(RenderDevice& device) {
-    device.currentTargetView = nullptr;
-    device.currentDepthView = nullptr;
-    device.backBufferView.reset();
-    device.depthTexture.reset();
-    device.backDepthView.reset();
-    device.backBuffer.reset();
+    device.backend->currentTargetView = nullptr;
+    device.backend->currentDepthView = nullptr;
+    device.backend->backBufferView.reset();
+    device.backend->depthTexture.reset();
+    device.backend->backDepthView.reset();
+    device.backend->backBuffer.reset();
 }
 
 int32_t resize(RenderDevice& device, int32_t w, int32_t h) {
     // A minimised window reports a client size of 0: keep what there is.
     if (w < 1 || h < 1) return 1;
     DXGI_SWAP_CHAIN_DESC current{};
-    device.swapChain->GetDesc(&current);
+    device.backend->swapChain->GetDesc(&current);
     if (!device.resizeFailed && int32_t(current.BufferDesc.Width) == w && int32_t(current.BufferDesc.Height) == h)
         return 1;
     // The context holds the old views too; unbind them so the old back buffer really goes.
-    device.context->OMSetRenderTargets(0, nullptr, nullptr);
+    device.backend->context->OMSetRenderTargets(0, nullptr, nullptr);
     releaseBackBufferViews(device);
-    device.swapChain->ResizeBuffers(2, uint32_t(w), uint32_t(h), DXGI_FORMAT_R8G8B8A8_UNORM, 0);
+    device.backend->swapChain->ResizeBuffers(2, uint32_t(w), uint32_t(h), DXGI_FORMAT_R8G8B8A8_UNORM, 0);
     device.width = w;
     device.height = h;
-    device.swapChainDesc.BufferDesc.Width = uint32_t(w);
-    device.swapChainDesc.BufferDesc.Height = uint32_t(h);
+    device.backend->swapChainDesc.BufferDesc.Width = uint32_t(w);
+    device.backend->swapChainDesc.BufferDesc.Height = uint32_t(h);
     if (makeBackBufferViews(device, w, h) < 0) {
         // Nothing released may stay in use: frames are skipped until a resize succeeds.
         releaseBackBufferViews(device);
-        device.context->OMSetRenderTargets(0, nullptr, nullptr);
+        device.backend->context->OMSetRenderTargets(0, nullptr, nullptr);
         device.resizeFailed = 1;
         return -1;
     }
@@ -185,7 +133,7 @@ int32_t resize(RenderDevice& device, int32_t w, int32_t h) {
 }
 
 void makeStateObjects(RenderDevice& device) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     ds = {};
     ds.DepthEnable = 1;
     ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
@@ -199,7 +147,7 @@ void makeStateObjects(RenderDevice& device) {
     devRebuildDepthStencil(device);
 
     devForgetRasterizers(device);  // any made by an earlier device
-    D3D11_RASTERIZER_DESC& rs = device.rasterizerDesc;
+    D3D11_RASTERIZER_DESC& rs = device.backend->rasterizerDesc;
     rs = {};
     rs.FillMode = D3D11_FILL_SOLID;
     rs.CullMode = D3D11_CULL_BACK;
@@ -208,15 +156,15 @@ void makeStateObjects(RenderDevice& device) {
     rs.ScissorEnable = 1;  // with no rectangle yet: nothing draws before a viewport is set
     devRebuildRasterizer(device);
 
-    D3D11_BLEND_DESC& bd = device.blendDesc;
+    D3D11_BLEND_DESC& bd = device.backend->blendDesc;
     bd = {};
     for (D3D11_RENDER_TARGET_BLEND_DESC& t : bd.RenderTarget)
         t = {0, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE, D3D11_BLEND_ZERO,
              D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
-    device.device->CreateBlendState(&bd, device.blendDefault.put());
-    device.device->CreateBlendState(&bd, device.blendCustom.put());
+    device.backend->device->CreateBlendState(&bd, device.backend->blendDefault.put());
+    device.backend->device->CreateBlendState(&bd, device.backend->blendCustom.put());
     for (float& f : device.blendFactor) f = 1.0f;
-    devBindBlend(device, device.blendDefault.get());
+    devBindBlend(device, device.backend->blendDefault.get());
     static constexpr uint32_t PRESETS[5][3] = {
         {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_SRC_ALPHA},
         {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_SRC_ALPHA},
@@ -233,7 +181,7 @@ void makeStateObjects(RenderDevice& device) {
         t0.SrcBlendAlpha = PRESETS[i][2];
         t0.DestBlendAlpha = PRESETS[i][1];
         t0.BlendOpAlpha = D3D11_BLEND_OP_ADD;
-        device.device->CreateBlendState(&bd, device.blendPresets[i].put());
+        device.backend->device->CreateBlendState(&bd, device.backend->blendPresets[i].put());
     }
     t0.BlendEnable = 0;
     t0.SrcBlend = D3D11_BLEND_ONE;
@@ -244,7 +192,7 @@ void makeStateObjects(RenderDevice& device) {
 
 int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     optionWrite(device.options, OPTION_MAX_TEXTURE_SIZE, MAX_TEXTURE_SIZE);
-    DXGI_SWAP_CHAIN_DESC& sc = device.swapChainDesc;
+    DXGI_SWAP_CHAIN_DESC& sc = device.backend->swapChainDesc;
     sc = {};
     sc.BufferDesc = {uint32_t(w), uint32_t(h), {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 0};
     sc.SampleDesc = {1, 0};
@@ -256,18 +204,19 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     const D3D_FEATURE_LEVEL levels[1] = {D3D_FEATURE_LEVEL_11_0};
     D3D_FEATURE_LEVEL levelOut{};
     HRESULT hr = devCreateDeviceFn(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 1, D3D11_SDK_VERSION, &sc,
-                                   device.swapChain.put(), device.device.put(), &levelOut, device.context.put());
+                                   device.backend->swapChain.put(), device.backend->device.put(), &levelOut,
+                                   device.backend->context.put());
     if (FAILED(hr)) {
         std::string line = "Graphics device: D3D11CreateDeviceAndSwapChain failed: " + d3d11LastCreateError();
         devLog(line.c_str());
-        device.swapChain.reset();
-        device.device.reset();
-        device.context.reset();
+        device.backend->swapChain.reset();
+        device.backend->device.reset();
+        device.backend->context.reset();
         return -1;
     }
     startupTraceStep("GL context and device");
-    if (!firstD3DDevice) firstD3DDevice = device.device.get();
-    if (!firstD3DContext) firstD3DContext = device.context.get();
+    if (!firstD3DDevice) firstD3DDevice = device.backend->device.get();
+    if (!firstD3DContext) firstD3DContext = device.backend->context.get();
     if (makeBackBufferViews(device, w, h) < 0) return -1;
     device.width = w;
     device.height = h;
@@ -378,9 +327,9 @@ void devFrameEndFlush(RenderDevice& device) {
 }
 
 void devPresent(RenderDevice& device) {
-    if (!device.swapChain) return;
+    if (!device.backend->swapChain) return;
     uint32_t interval = optionHolds(device.options, OPTION_VSYNC, 0) ? 0 : 1;
-    device.swapChain->Present(interval, 0);
+    device.backend->swapChain->Present(interval, 0);
     int64_t now = perfCounterRead();
     float elapsed = deviceTimer.frequency > 0
                         ? float(now - deviceTimer.last) * 1000.0f / float(deviceTimer.frequency)
@@ -399,11 +348,12 @@ void devHoldFrameLayers(RenderDevice& device, bool on) {
 }
 
 void devClearAll(RenderDevice& device) {
-    if (!device.context) return;
+    if (!device.backend->context) return;
     static const float BLACK[4] = {0, 0, 0, 0};
-    if (device.currentTargetView) device.context->ClearRenderTargetView(device.currentTargetView, BLACK);
-    if (device.currentDepthView)
-        device.context->ClearDepthStencilView(device.currentDepthView,
+    RenderDeviceBackend& d3d = *device.backend;
+    if (d3d.currentTargetView) d3d.context->ClearRenderTargetView(d3d.currentTargetView, BLACK);
+    if (device.backend->currentDepthView)
+        device.backend->context->ClearDepthStencilView(device.backend->currentDepthView,
                                               device.stencilEnabled ? D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL
                                                                     : D3D11_CLEAR_DEPTH,
                                               1.0f, 0);
@@ -411,24 +361,26 @@ void devClearAll(RenderDevice& device) {
 }
 
 void devClearRgba(RenderDevice& device, float r, float g, float b, float a) {
-    if (!device.context) return;
+    if (!device.backend->context) return;
     const float rgba[4] = {r, g, b, a};
-    if (device.currentTargetView) device.context->ClearRenderTargetView(device.currentTargetView, rgba);
-    if (device.currentDepthView)
-        device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
+    RenderDeviceBackend& d3d = *device.backend;
+    if (d3d.currentTargetView) d3d.context->ClearRenderTargetView(d3d.currentTargetView, rgba);
+    if (device.backend->currentDepthView)
+        device.backend->context->ClearDepthStencilView(device.backend->currentDepthView,
+                                                       D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL,
                                               1.0f, 0);
     device.targetCleared = 1;
 }
 
 void devClearDepth(RenderDevice& device) {
-    if (device.context && device.currentDepthView)
-        device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    if (device.backend->context && device.backend->currentDepthView)
+        device.backend->context->ClearDepthStencilView(device.backend->currentDepthView, D3D11_CLEAR_DEPTH, 1.0f, 0);
 }
 
 void devClearStencil(RenderDevice& device) {
     device.targetCleared = 0;
-    if (device.stencilEnabled && device.context && device.currentDepthView)
-        device.context->ClearDepthStencilView(device.currentDepthView, D3D11_CLEAR_STENCIL, 1.0f, 0);
+    if (device.stencilEnabled && device.backend->context && device.backend->currentDepthView)
+        device.backend->context->ClearDepthStencilView(device.backend->currentDepthView, D3D11_CLEAR_STENCIL, 1.0f, 0);
 }
 
 D3D11_TEXTURE2D_DESC devTextureDesc(int32_t width, int32_t height, DXGI_FORMAT format, uint32_t bindFlags) {
@@ -445,13 +397,13 @@ D3D11_TEXTURE2D_DESC devTextureDesc(int32_t width, int32_t height, DXGI_FORMAT f
 }
 
 uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height) {
-    return devReadTexture(device, device.backBuffer.get(), width, height);
+    return devReadTexture(device, device.backend->backBuffer.get(), width, height);
 }
 
 uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* width, int32_t* height) {
     *width = 0;
     *height = 0;
-    if (!texture || !device.device || !device.context) return nullptr;
+    if (!texture || !device.backend->device || !device.backend->context) return nullptr;
     D3D11_TEXTURE2D_DESC desc{};
     texture->GetDesc(&desc);
     desc.Usage = D3D11_USAGE_STAGING;
@@ -459,10 +411,11 @@ uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* 
     desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
     desc.MiscFlags = 0;
     D3D11Ref<D3D11Texture2D> staging;
-    if (FAILED(device.device->CreateTexture2D(&desc, nullptr, staging.put()))) return nullptr;
-    device.context->CopyResource(staging.get(), texture);
+    if (FAILED(device.backend->device->CreateTexture2D(&desc, nullptr, staging.put()))) return nullptr;
+    device.backend->context->CopyResource(staging.get(), texture);
     D3D11_MAPPED_SUBRESOURCE mapped{};
-    if (FAILED(device.context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped)) || !mapped.pData) return nullptr;
+    if (FAILED(device.backend->context->Map(staging.get(), 0, D3D11_MAP_READ, 0,
+                                            &mapped)) || !mapped.pData) return nullptr;
     uint32_t w = desc.Width, h = desc.Height;
     auto* pixels = static_cast<uint8_t*>(std::malloc(size_t(w) * h * 4));
     if (pixels) {
@@ -471,7 +424,7 @@ uint8_t* devReadTexture(RenderDevice& device, D3D11Texture2D* texture, int32_t* 
         *width = int32_t(w);
         *height = int32_t(h);
     }
-    device.context->Unmap(staging.get(), 0);
+    device.backend->context->Unmap(staging.get(), 0);
     return pixels;
 }
 

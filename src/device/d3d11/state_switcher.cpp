@@ -1,60 +1,64 @@
-#include "device/d3d11/state_switcher.h"
+#include "device/state_switcher.h"
 
 #include <cstring>
 
 #include "device/d3d11/device_internal.h"
-#include "device/d3d11/device_matrices.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_trace.h"
+#include "device/device_matrices.h"
+#include "device/render_device.h"
+#include "device/state_trace.h"
 
 void devRebuildDepthStencil(RenderDevice& device) {
-    if (!device.device) return;
-    device.depthStencilState.reset();
-    device.device->CreateDepthStencilState(&device.depthStencilDesc, device.depthStencilState.put());
-    device.context->OMSetDepthStencilState(device.depthStencilState.get(), uint32_t(device.stencilRef));
+    if (!device.backend->device) return;
+    device.backend->depthStencilState.reset();
+    device.backend->device->CreateDepthStencilState(&device.backend->depthStencilDesc,
+                                                    device.backend->depthStencilState.put());
+    device.backend->context->OMSetDepthStencilState(device.backend->depthStencilState.get(),
+                                                    uint32_t(device.stencilRef));
 }
 
 void devRebuildRasterizer(RenderDevice& device) {
-    if (!device.device) return;
-    const D3D11_RASTERIZER_DESC& desc = device.rasterizerDesc;
-    RenderDevice::CachedRasterizer* entry = nullptr;
+    if (!device.backend->device) return;
+    const D3D11_RASTERIZER_DESC& desc = device.backend->rasterizerDesc;
+    RenderDeviceBackend::CachedRasterizer* entry = nullptr;
     // The description is ten 4-byte fields: compared as bytes.
-    for (int32_t i = 0; i < device.rasterizerCacheCount && !entry; ++i)
-        if (std::memcmp(&device.rasterizerCache[i].desc, &desc, sizeof desc) == 0) entry = &device.rasterizerCache[i];
+    for (int32_t i = 0; i < device.backend->rasterizerCacheCount && !entry; ++i)
+        if (std::memcmp(&device.backend->rasterizerCache[i].desc, &desc,
+                        sizeof desc) == 0) entry = &device.backend->rasterizerCache[i];
     if (!entry) {
-        if (device.rasterizerCacheCount < RenderDevice::RASTERIZER_CACHE_SIZE) {
-            entry = &device.rasterizerCache[device.rasterizerCacheCount++];
+        if (device.backend->rasterizerCacheCount < RenderDeviceBackend::RASTERIZER_CACHE_SIZE) {
+            entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheCount++];
         } else {
-            entry = &device.rasterizerCache[device.rasterizerCacheNext];
-            device.rasterizerCacheNext = (device.rasterizerCacheNext + 1) % RenderDevice::RASTERIZER_CACHE_SIZE;
+            entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheNext];
+            device.backend->rasterizerCacheNext =
+                (device.backend->rasterizerCacheNext + 1) % RenderDeviceBackend::RASTERIZER_CACHE_SIZE;
         }
         entry->desc = desc;
         entry->state.reset();
-        device.device->CreateRasterizerState(&desc, entry->state.put());
+        device.backend->device->CreateRasterizerState(&desc, entry->state.put());
     }
-    device.rasterizerState.share(entry->state.get());
-    device.context->RSSetState(device.rasterizerState.get());
+    device.backend->rasterizerState.share(entry->state.get());
+    device.backend->context->RSSetState(device.backend->rasterizerState.get());
 }
 
 void devForgetRasterizers(RenderDevice& device) {
-    for (RenderDevice::CachedRasterizer& entry : device.rasterizerCache) entry.state.reset();
-    device.rasterizerCacheCount = 0;
-    device.rasterizerCacheNext = 0;
+    for (RenderDeviceBackend::CachedRasterizer& entry : device.backend->rasterizerCache) entry.state.reset();
+    device.backend->rasterizerCacheCount = 0;
+    device.backend->rasterizerCacheNext = 0;
 }
 
 void devRebuildCustomBlend(RenderDevice& device) {
-    if (!device.device) return;
-    device.blendCustom.reset();
-    device.device->CreateBlendState(&device.blendDesc, device.blendCustom.put());
-    devBindBlend(device, device.blendCustom.get());
+    if (!device.backend->device) return;
+    device.backend->blendCustom.reset();
+    device.backend->device->CreateBlendState(&device.backend->blendDesc, device.backend->blendCustom.put());
+    devBindBlend(device, device.backend->blendCustom.get());
 }
 
 void devBindBlend(RenderDevice& device, D3D11BlendState* state) {
-    if (device.context) device.context->OMSetBlendState(state, device.blendFactor, 0xFFFFFFFFu);
+    if (device.backend->context) device.backend->context->OMSetBlendState(state, device.blendFactor, 0xFFFFFFFFu);
 }
 
 void devUseViewport(RenderDevice& device, const D3D11_VIEWPORT& v) {
-    if (device.context) device.context->RSSetViewports(1, &v);
+    if (device.backend->context) device.backend->context->RSSetViewports(1, &v);
     devScreenMap(device.screenMap, v.TopLeftX, v.TopLeftY, v.Width, v.Height, v.MinDepth, v.MaxDepth);
 }
 
@@ -68,22 +72,22 @@ bool optionIs(const RenderDevice& device, int32_t cell, int32_t value) {
 }
 
 void bothFaces(RenderDevice& device, uint32_t pass, uint32_t compare) {
-    for (StencilFace* f : {&device.depthStencilDesc.FrontFace, &device.depthStencilDesc.BackFace}) {
+    for (StencilFace* f : {&device.backend->depthStencilDesc.FrontFace, &device.backend->depthStencilDesc.BackFace}) {
         f->StencilPassOp = pass;
         f->StencilFunc = compare;
     }
 }
 
 void allKeepAlways(RenderDevice& device) {
-    device.depthStencilDesc.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
+    device.backend->depthStencilDesc.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
                                          D3D11_COMPARISON_ALWAYS};
-    device.depthStencilDesc.BackFace = device.depthStencilDesc.FrontFace;
+    device.backend->depthStencilDesc.BackFace = device.backend->depthStencilDesc.FrontFace;
 }
 
 // The stencil-volume blend: colour left alone (ZERO, ONE). Render target 0's blend enable stays as the
 // shared description has it.
 void stencilVolumeBlend(RenderDevice& device) {
-    D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
     t.SrcBlend = D3D11_BLEND_ZERO;
     t.DestBlend = D3D11_BLEND_ONE;
     t.BlendOp = D3D11_BLEND_OP_ADD;
@@ -93,8 +97,10 @@ void stencilVolumeBlend(RenderDevice& device) {
     devRebuildCustomBlend(device);
 }
 
-void depthState(RenderDevice& device, int32_t value) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+}  // namespace
+
+void devStateDepth(RenderDevice& device, int32_t value) {
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     switch (value) {
     case 0:
     case 265: ds.DepthEnable = 0; ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO; break;
@@ -114,7 +120,7 @@ void depthState(RenderDevice& device, int32_t value) {
     devRebuildDepthStencil(device);
 }
 
-void cullState(RenderDevice& device, int32_t value) {
+void devStateCull(RenderDevice& device, int32_t value) {
     uint32_t mode;
     int32_t cached;
     switch (value) {
@@ -129,11 +135,11 @@ void cullState(RenderDevice& device, int32_t value) {
         setOption(device, OPTION_CULL, cached);
         break;
     }
-    device.rasterizerDesc.CullMode = mode;
+    device.backend->rasterizerDesc.CullMode = mode;
     devRebuildRasterizer(device);
 }
 
-void blendState(RenderDevice& device, int32_t value) {
+void devStateBlend(RenderDevice& device, int32_t value) {
     int32_t index;
     switch (value) {
     case 0: index = 0; break;
@@ -150,51 +156,43 @@ void blendState(RenderDevice& device, int32_t value) {
     }
     if (optionIs(device, OPTION_BLEND_PRESET, index)) return;
     devFlushBatches(device);
-    devBindBlend(device, index == 0 ? device.blendDefault.get() : device.blendPresets[index - 1].get());
+    devBindBlend(device,
+                 index == 0 ? device.backend->blendDefault.get() : device.backend->blendPresets[index - 1].get());
     setOption(device, OPTION_BLEND_PRESET, index);
 }
 
-void secondaryState(RenderDevice& device, int32_t value) {
-    if (value == 0) {
-        device.secondaryEnabled = 0;
-    } else if (value == 1) {
-        device.secondaryEnabled = 1;
-        device.secondaryCount = 1;
-    } else if (value == 36 || value == 37) {
-        setOption(device, OPTION_SECONDARY_ASPECT, value == 36 ? 1 : 0);
-    } else if (value >= TARGET_SECONDARY_FIRST && value <= TARGET_SECONDARY_LAST) {
-        device.secondaryCount = value - TARGET_SECONDARY_FIRST + 1;
-        device.secondaryEnabled = 1;
-    }
-}
+namespace {
 
 void bindTargets(RenderDevice& device, D3D11RenderTargetView* target, D3D11DepthStencilView* depth) {
-    device.currentTargetView = target;
-    device.currentDepthView = depth;
-    if (device.context) device.context->OMSetRenderTargets(1, &target, depth);
+    device.backend->currentTargetView = target;
+    device.backend->currentDepthView = depth;
+    if (device.backend->context) device.backend->context->OMSetRenderTargets(1, &target, depth);
 }
 
-void targetState(RenderDevice& device, int32_t value) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+}  // namespace
+
+void devStateTarget(RenderDevice& device, int32_t value) {
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     int32_t surface = targetSurface(value);
     if (value == TARGET_BACK_BUFFER) {
         setOption(device, OPTION_TARGET, TARGET_BACK_BUFFER);
         devProjection2d(device.projection2d, float(device.width), float(device.height));
         if (device.currentTarget != TARGET_BACK_BUFFER) {
             device.currentTarget = TARGET_BACK_BUFFER;
-            bindTargets(device, device.backBufferView.get(), device.backDepthView.get());
+            bindTargets(device, device.backend->backBufferView.get(), device.backend->backDepthView.get());
         }
-        devUseViewport(device, device.viewport);
-        if (device.context) device.context->RSSetScissorRects(1, &device.scissorRect);
-        device.rasterizerDesc.ScissorEnable = 1;
+        devUseViewport(device, d3d11Viewport(device.viewport));
+        if (device.backend->context) device.backend->context->RSSetScissorRects(1, &device.backend->scissorRect);
+        device.backend->rasterizerDesc.ScissorEnable = 1;
         devRebuildRasterizer(device);
     } else if (surface >= 0) {
         setOption(device, OPTION_TARGET, value);
         device.currentTarget = value;
-        bindTargets(device, device.surfaceTargetView[surface].get(), device.surfaceDepthView[surface].get());
-        const D3D11_VIEWPORT& v = device.surfaceViewport[surface];
+        bindTargets(device, device.backend->surfaceTargetView[surface].get(),
+                    device.backend->surfaceDepthView[surface].get());
+        const D3D11_VIEWPORT& v = device.backend->surfaceViewport[surface];
         devUseViewport(device, v);
-        device.rasterizerDesc.ScissorEnable = 0;
+        device.backend->rasterizerDesc.ScissorEnable = 0;
         devRebuildRasterizer(device);
         devProjection2d(device.projection2d, v.Width, v.Height);
     } else if (value == 19 || value == 34) {
@@ -217,7 +215,7 @@ void targetState(RenderDevice& device, int32_t value) {
         devRebuildDepthStencil(device);
     } else if (value == 20) {
         setOption(device, OPTION_PASS_PRESET, 20);
-        devBindBlend(device, device.blendDefault.get());
+        devBindBlend(device, device.backend->blendDefault.get());
         setOption(device, OPTION_BLEND_PRESET, 0);
         ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
         ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
@@ -229,7 +227,7 @@ void targetState(RenderDevice& device, int32_t value) {
     } else if (value == 21 || value == 70) {
         setOption(device, OPTION_PASS_PRESET, value);
         if (!device.stencilEnabled) return;
-        devBindBlend(device, device.blendDefault.get());
+        devBindBlend(device, device.backend->blendDefault.get());
         ds.DepthWriteMask = value == 21 ? D3D11_DEPTH_WRITE_MASK_ZERO : D3D11_DEPTH_WRITE_MASK_ALL;
         ds.StencilEnable = 1;
         ds.DepthEnable = 1;
@@ -242,10 +240,10 @@ void targetState(RenderDevice& device, int32_t value) {
     }
 }
 
-void stencilState(RenderDevice& device, int32_t value) {
+void devStateStencil(RenderDevice& device, int32_t value) {
     if (!device.stencilEnabled) return;
     devFlushBatches(device);
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     StencilFace& front = ds.FrontFace;
     // Kinds that set the reference, the pass operation and the compare of both faces.
     static constexpr uint32_t FACE_KINDS[][4] = {
@@ -314,142 +312,34 @@ void stencilState(RenderDevice& device, int32_t value) {
     devRebuildDepthStencil(device);
 }
 
-void kind23(RenderDevice& device, int32_t value) {
-    int32_t low = value & 1023;
-    if (low == 72 || low == 75) {
-        setOption(device, OPTION_BUMP_ANIMATION, low == 72 ? 1 : 0);
-    } else if (low == 73 || low == 85 || low == 74) {
-        setOption(device, OPTION_KIND23_A, low == 73 ? 1 : low == 85 ? 2 : 0);
-    } else {
-        int32_t high = value & ~1023;
-        if (high == 0x3C00 || high == 0x1C00) {
-            setOption(device, OPTION_KIND23_C, 0);
-            setOption(device, OPTION_KIND23_A, 0);
-        } else if (high == 0xC00) {
-            setOption(device, OPTION_KIND23_C, 2);
-            setOption(device, OPTION_KIND23_A, 0);
-        } else if (high == 0x400 || (value & 0x4000)) {
-            setOption(device, OPTION_KIND23_C, 3);
-        }
-    }
+void devStateDepthBias(RenderDevice& device, int32_t value) {
+    device.backend->rasterizerDesc.DepthBias = 0;
+    device.backend->rasterizerDesc.DepthBiasClamp = 0.0f;
+    device.backend->rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
+    devRebuildRasterizer(device);
 }
 
-// Sets cell to the value paired with v in pairs {v, cellValue}; nothing for other values.
-void pairedOption(RenderDevice& device, int32_t cell, int32_t v, std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
-    for (const auto& p : pairs)
-        if (p.first == v) {
-            setOption(device, cell, p.second);
-            return;
-        }
-}
-
-}  // namespace
-
-DeviceStateTrace devStateTrace;
-
-void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
-    if (devStateTrace.observer != nullptr) devStateTrace.observer(devStateTrace.data, kind, value);
-    if (!device.lineFlushGuard) devFlushLines(device);
-    switch (kind) {
-    case 1:
-        devFlushBatches(device);
-        setOption(device, OPTION_DEPTH, value);
-        depthState(device, value);
-        break;
-    case 4: cullState(device, value); break;
-    case 5:
-        if (value == 6 || value == 96) {
-            devFlushBatches(device);
-            device.modeWordA = value == 96;
-        }
-        break;
-    case 6: blendState(device, value); break;
-    case 7:
-        pairedOption(device, OPTION_STORE_TEXTURES, value, {{8, 1}, {9, 0}});
-        pairedOption(device, OPTION_MIP_CHAIN, value, {{15, 1}, {16, 0}});
-        break;
-    case 8: secondaryState(device, value); break;
-    case 9:
-        devFlushBatches(device);
-        targetState(device, value);
-        break;
-    case 10:
-        devFlushBatches(device);
-        if (value == 1 || value == 0) device.lightingEnabled = uint8_t(value);
-        break;
-    case 11:
-        if (value == device.depthBiasCache) break;
-        device.depthBiasCache = value;
-        device.rasterizerDesc.DepthBias = 0;
-        device.rasterizerDesc.DepthBiasClamp = 0.0f;
-        device.rasterizerDesc.SlopeScaledDepthBias = float(value) * -0.3f;
-        devRebuildRasterizer(device);
-        break;
-    case 12: stencilState(device, value); break;
-    case 14:
-        if (value == 6 || value == 96) device.modeWordB = value == 96;
-        break;
-    case 15: device.specularEnabled = value == 1; break;
-    case 16: pairedOption(device, OPTION_ENVIRONMENT, value, {{64, 1}, {63, 0}}); break;
-    case 17: pairedOption(device, OPTION_KIND17_FLAG, value, {{65, 1}, {66, 0}}); break;
-    case 18: pairedOption(device, OPTION_LAYER_RANGE, value, {{66, 0}, {65, 1}, {67, 2}}); break;
-    case 19: setOption(device, OPTION_KIND19_FLAG, value == 68); break;
-    case 20: device.bumpTextureBase = value; break;
-    case 21:
-        if (value == 264) {
-            device.alphaTestEnabled = 1;
-        } else if (value == 265) {
-            device.alphaTestEnabled = 0;
-            device.alphaReference = 0.0f;
-        } else if (value <= 255) {
-            device.alphaReference = float(value) * (1.0f / 255.0f);
-        }
-        break;
-    case 22: pairedOption(device, OPTION_KIND22_FLAG, value, {{1, 1}, {0, 0}}); break;
-    case 23: kind23(device, value); break;
-    case 24:
-        pairedOption(device, OPTION_STENCIL_METHOD, value, {{76, 1}, {77, 2}, {88, 0}});
-        pairedOption(device, OPTION_KIND24_FLAG, value, {{94, 1}, {95, 0}});
-        break;
-    case 25: device.displaceTextureBase = value; break;
-    case 26: device.horizonTextureBase = value; break;
-    case 27:
-        if (value == 103) devFlushBatches(device);
-        break;
-    case 28: pairedOption(device, OPTION_VSYNC, value, {{81, 1}, {82, 0}, {83, 2}, {84, 3}}); break;
-    case 29:
-        pairedOption(device, OPTION_KEEP_ATLAS_PIXELS, value, {{86, 1}, {87, 0}});
-        if (value == 103) devFlushBatches(device);
-        break;
-    case 30: pairedOption(device, OPTION_KIND30_FLAG, value, {{1, 1}, {0, 0}}); break;
-    case 33: pairedOption(device, OPTION_KIND33_FLAG, value, {{92, 1}, {93, 0}}); break;
-    case 35: setOption(device, OPTION_ATLAS_LANES, value >= 1 && value <= 15 ? value : 1); break;
-    case 36: pairedOption(device, OPTION_KIND36_FLAG, value, {{264, 1}, {265, 0}}); break;
-    case 37:
-        if (value == 333 || value == 334) {
-            device.rasterizerDesc.FillMode = value == 333 ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
-            devRebuildRasterizer(device);
-        }
-        break;
-    default: break;  // 2, 3, 13, 31, 32, 34 and unknown kinds change nothing
-    }
+void devStateFill(RenderDevice& device, bool wireframe) {
+    device.backend->rasterizerDesc.FillMode = wireframe ? D3D11_FILL_WIREFRAME : D3D11_FILL_SOLID;
+    devRebuildRasterizer(device);
 }
 
 namespace {
 
-uint32_t blendFactorOf(int32_t code, uint32_t otherwise) {
+// A factor code of 517..526 (devBlendFactorCode gives one) as its Direct3D 11 blend.
+uint32_t blendFactorOf(int32_t code) {
     static constexpr uint32_t FACTORS[10] = {
         D3D11_BLEND_ZERO,       D3D11_BLEND_ONE,           D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA,
         D3D11_BLEND_SRC_COLOR,  D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_DEST_ALPHA, D3D11_BLEND_INV_DEST_ALPHA,
         D3D11_BLEND_DEST_COLOR, D3D11_BLEND_INV_DEST_COLOR,
     };
-    return code >= CODE_ZERO && code <= CODE_INVDSTCOLOR ? FACTORS[code - CODE_ZERO] : otherwise;
+    return FACTORS[code - CODE_ZERO];
 }
 
 }  // namespace
 
 void devStencilVolumeStates(RenderDevice& device) {
-    D3D11_DEPTH_STENCIL_DESC& ds = device.depthStencilDesc;
+    D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     ds.DepthEnable = 1;
     ds.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
     ds.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
@@ -465,7 +355,7 @@ void devStencilVolumeStates(RenderDevice& device) {
     }
     device.stencilRef = 1;
     devRebuildDepthStencil(device);
-    D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
     t.BlendEnable = 1;
     t.SrcBlend = D3D11_BLEND_ZERO;
     t.DestBlend = D3D11_BLEND_ONE;
@@ -474,96 +364,20 @@ void devStencilVolumeStates(RenderDevice& device) {
     t.DestBlendAlpha = D3D11_BLEND_ONE;
     t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
     devRebuildCustomBlend(device);
-    device.rasterizerDesc.CullMode = D3D11_CULL_NONE;
+    device.backend->rasterizerDesc.CullMode = D3D11_CULL_NONE;
     devRebuildRasterizer(device);
     // The cull cache must not keep claiming a face mode, or the restore to it afterwards is skipped.
     setOption(device, OPTION_CULL, -1);
 }
 
 
-void devApplyPassStates(RenderDevice& device, const int32_t* states) {
-    const int32_t blend = states[PASS_BLEND], src = states[PASS_SRCBLEND], dst = states[PASS_DSTBLEND];
-    const int32_t z = states[PASS_ZBUFFER], zWrite = states[PASS_ZBUFFERWRITE], bias = states[PASS_ZBIAS];
-    const int32_t shade = states[PASS_SHADEMODE], cull = states[PASS_CULL];
-    const int32_t target = states[PASS_RENDERTARGET], stencil = states[PASS_STENCIL];
-
-    device.blendSignature = blend + src + dst;
-    if (z != device.passZBuffer || zWrite != device.passZBufferWrite) {
-        device.passZBuffer = z;
-        device.passZBufferWrite = zWrite;
-        if (z == CODE_TRUE) devSetState(device, 1, 1);
-        if (zWrite == CODE_FALSE) devSetState(device, 1, 17);
-        if (z == CODE_FALSE) devSetState(device, 1, 0);
-    }
-    if (shade == CODE_SMOOTH) devSetState(device, 3, 1);
-    if (shade == CODE_FLAT) devSetState(device, 3, 0);
-    if (bias != device.passZBias) {
-        device.passZBias = bias;
-        devSetState(device, 11, bias >= CODE_OFFSET_0 && bias <= CODE_OFFSET_7 ? bias - CODE_OFFSET_0 : 0);
-    }
-    if (src != device.passSrcBlend) {
-        device.passSrcBlend = src;
-        device.passBlend = CODE_UNDEFINED;
-    }
-    if (dst != device.passDstBlend) {
-        device.passDstBlend = dst;
-        device.passBlend = CODE_UNDEFINED;
-    }
-    if (blend != device.passBlend) {
-        device.passBlend = blend;
-        if (blend == CODE_TRUE) {
-            D3D11_RENDER_TARGET_BLEND_DESC& t = device.blendDesc.RenderTarget[0];
-            t.BlendEnable = 1;
-            // A factor the pass does not give (or an unknown code) stays opaque: ONE for the source,
-            // ZERO for the destination.
-            t.SrcBlend = blendFactorOf(src, D3D11_BLEND_ONE);
-            t.DestBlend = blendFactorOf(dst, D3D11_BLEND_ZERO);
-            t.BlendOp = D3D11_BLEND_OP_ADD;
-            t.SrcBlendAlpha = D3D11_BLEND_ONE;
-            t.DestBlendAlpha = D3D11_BLEND_ZERO;
-            t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
-            devRebuildCustomBlend(device);
-        } else if (blend == CODE_FALSE) {
-            devBindBlend(device, device.blendDefault.get());
-        }
-    }
-    if (cull != device.passCull) {
-        device.passCull = cull;
-        if (cull == CODE_NONE) devSetState(device, 4, 0);
-        if (cull == CODE_CW) devSetState(device, 4, 4);
-        if (cull == CODE_CCW) devSetState(device, 4, 5);
-    }
-    if (target != device.passRenderTarget) {
-        device.passRenderTarget = target;
-        switch (target) {
-        case CODE_STENCIL: devSetState(device, 9, 19); break;
-        case CODE_RENDER: devSetState(device, 9, 20); break;
-        case CODE_BOTH: devSetState(device, 9, 21); break;
-        case CODE_ZBUFFER: devSetState(device, 9, 35); break;
-        case CODE_BOTHZ: devSetState(device, 9, 70); break;
-        case CODE_TWOSIDED: devStencilVolumeStates(device); break;
-        default: break;  // STENCIL_NOZTEST and unset: nothing
-        }
-    }
-    if (stencil != device.passStencil) {
-        device.passStencil = stencil;
-        static constexpr int32_t STENCIL_KINDS[][2] = {
-            {CODE_INCREMENT, 22}, {CODE_DECREMENT, 23},  {CODE_SET_ONE, 24}, {CODE_EQUAL_ZERO, 25},
-            {CODE_EQUAL_ONE, 26}, {CODE_ALWAYS, 258},    {CODE_NOT_ONE, 28}, {CODE_NOT_ZERO, 29},
-            {CODE_LEQUAL_ONE, 30}, {CODE_GEQUAL_ONE, 31},
-        };
-        for (const auto& s : STENCIL_KINDS)
-            if (s[0] == stencil) devSetState(device, 12, s[1]);
-    }
-}
-
 void devSetScissor(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (optionHolds(device.options, OPTION_TARGET, TARGET_BACK_BUFFER)) {
-        device.scissorRect = {left, top, right, bottom};
-        if (device.context) device.context->RSSetScissorRects(1, &device.scissorRect);
-        device.rasterizerDesc.ScissorEnable = 1;
+        device.backend->scissorRect = {left, top, right, bottom};
+        if (device.backend->context) device.backend->context->RSSetScissorRects(1, &device.backend->scissorRect);
+        device.backend->rasterizerDesc.ScissorEnable = 1;
     } else {
-        device.rasterizerDesc.ScissorEnable = 0;
+        device.backend->rasterizerDesc.ScissorEnable = 0;
     }
     devRebuildRasterizer(device);
 }
@@ -576,9 +390,23 @@ void devSetViewport(RenderDevice& device, int32_t left, int32_t top, int32_t rig
     device.clipRect[3] = bottom;
     float w = float(right - left), h = float(bottom - top);
     device.viewport = {float(left), float(top), w, h, 0.0f, 1.0f};
-    devUseViewport(device, device.viewport);
+    devUseViewport(device, d3d11Viewport(device.viewport));
     devProjection2d(device.projection2d, w, h);
     devSetScissor(device, left, top, right, bottom);
 }
 
 void devViewportFull(RenderDevice& device) { devSetViewport(device, 0, 0, device.width, device.height); }
+
+void devPassBlendOn(RenderDevice& device, int32_t src, int32_t dst) {
+    D3D11_RENDER_TARGET_BLEND_DESC& t = device.backend->blendDesc.RenderTarget[0];
+    t.BlendEnable = 1;
+    t.SrcBlend = blendFactorOf(src);
+    t.DestBlend = blendFactorOf(dst);
+    t.BlendOp = D3D11_BLEND_OP_ADD;
+    t.SrcBlendAlpha = D3D11_BLEND_ONE;
+    t.DestBlendAlpha = D3D11_BLEND_ZERO;
+    t.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    devRebuildCustomBlend(device);
+}
+
+void devPassBlendOff(RenderDevice& device) { devBindBlend(device, device.backend->blendDefault.get()); }

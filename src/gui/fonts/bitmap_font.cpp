@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/quad_batches.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 
 BitmapFont scriptFonts[SCRIPT_FONT_COUNT];
 int32_t currentFontSlot = -1;

@@ -5,7 +5,7 @@
 #include <future>
 #include <string>
 
-#include "device/d3d11/state_switcher.h"
+#include "device/state_switcher.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/glyph_strip.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/mesh_to_buffer.h"
+#include "device/device_log.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/mesh_to_buffer.h"
 #include "foundation/mat4.h"
 #include "gui/fonts/text3d_glyph.h"
 #include "mesh/mesh_bounds.h"

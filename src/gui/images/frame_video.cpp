@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
+#include "device/device_log.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
 #include "foundation/crt_random.h"
 #include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"

@@ -1,9 +1,9 @@
 #include "modelling/forms/form_picking.h"
 
 #include <cmath>
-#include "device/d3d11/line_batches.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/line_batches.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "modelling/forms/form_records.h"
 #include "player/frame_drive.h"
 #include "player/input_state.h"

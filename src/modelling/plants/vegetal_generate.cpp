@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
+#include "device/effect_buffer.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
 #include "foundation/mat4.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_bounds.h"

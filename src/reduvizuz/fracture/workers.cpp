@@ -1,6 +1,6 @@
 #include "reduvizuz/fracture/workers.h"
 
-#include "device/d3d11/device_utils.h"
+#include "device/device_utils.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/topology/coplanar_simplify.h"

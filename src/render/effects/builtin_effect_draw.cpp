@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/vertex_formats.h"
+#include "device/draw_selection.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/vertex_formats.h"
 #include "foundation/mat4.h"
 
 int32_t builtinQuadFormatFlags(const char* vertexFormat)

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_log.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/render_device.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/effect_registry.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "device/d3d11/effect_params.h"
+#include "device/effect_params.h"
 #include "render/effects/builtin_effect_table.h"
 
 const SamplerKind SAMPLER_KINDS[SAMPLER_BINDING_KINDS] = {

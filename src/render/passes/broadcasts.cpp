@@ -3,9 +3,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/render_device.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/device_log.h"
-#include "device/d3d11/render_device.h"
+#include "device/device_lights.h"
+#include "device/device_log.h"
+#include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"

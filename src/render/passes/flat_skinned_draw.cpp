@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/device_lights.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/frame_visibility.h"
 #include "render/passes/lit_draw.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "scene/light_assignment.h"

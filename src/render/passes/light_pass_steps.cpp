@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_pass_support.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/texture_slots.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/object_draw.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"

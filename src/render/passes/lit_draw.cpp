@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "device/d3d11/device_lights.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/device_lights.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "scene/builtin_effects.h"

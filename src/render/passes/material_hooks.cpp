@@ -1,10 +1,10 @@
 #include "render/passes/material_hooks.h"
 
-#include "device/d3d11/compiled_effect.h"
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/texture_store.h"
+#include "device/compiled_effect.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/render_device.h"
+#include "device/texture_store.h"
 #include "scene/scene_context.h"
 
 int32_t hookTextureBase = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "render/passes/dynamic_lights.h"
 #include "render/passes/light_pass_selections.h"
 #include "render/passes/point_light_pass.h"

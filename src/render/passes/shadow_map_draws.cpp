@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "device/d3d11/draw_selection.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
+#include "device/draw_selection.h"
+#include "device/effect_buffer.h"
+#include "device/effect_params.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"

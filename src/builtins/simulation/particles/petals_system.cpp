@@ -2,7 +2,7 @@
 
 #include "builtins/simulation/particles/petals_static.h"
 #include "builtins/simulation/physics/sim_environments.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "foundation/crt_random.h"
 #include "foundation/scalar_math.h"
 #include "foundation/sine_constants.h"

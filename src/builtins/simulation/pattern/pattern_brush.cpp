@@ -6,8 +6,8 @@
 
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/simulation_handlers.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/render_device.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

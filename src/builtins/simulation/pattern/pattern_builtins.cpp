@@ -11,7 +11,7 @@
 #include "builtins/simulation/pattern/pattern_headers.h"
 #include "builtins/simulation/pattern/pattern_matcher.h"
 #include "builtins/simulation/pattern/pattern_recogniser.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "host/builtin_text.h"
 #include "host/main_program.h"
 #include "player/data_folders.h"

@@ -5,8 +5,8 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "device/d3d11/quad_batches.h"
-#include "device/d3d11/render_device.h"
+#include "device/quad_batches.h"
+#include "device/render_device.h"
 #include "render/draw_device.h"
 #include "render/render_states.h"
 #include "render/triangle_batch.h"

@@ -8,15 +8,15 @@
 
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_access.h"
-#include "device/d3d11/effect_buffer.h"
-#include "device/d3d11/effect_compile.h"
-#include "device/d3d11/effect_params.h"
-#include "device/d3d11/effect_storage.h"
-#include "device/d3d11/mesh_buffers.h"
-#include "device/d3d11/object_draw.h"
-#include "device/d3d11/render_device.h"
-#include "device/d3d11/state_switcher.h"
-#include "device/d3d11/view_matrices.h"
+#include "device/effect_buffer.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/mesh_buffers.h"
+#include "device/object_draw.h"
+#include "device/render_device.h"
+#include "device/state_switcher.h"
+#include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "host/main_program.h"
 #include "mesh/mesh_normals.h"
@@ -319,7 +319,7 @@ void fxBufferRelease(EffectBuffer*& b) {
     RenderDevice* owner = b->device;
     if (owner && owner->drawEffect == b) owner->drawEffect = nullptr;
     if (owner && owner->geometryBuffer == b) owner->geometryBuffer = nullptr;
-    devBufferDelete(b);
+    devDeferRelease(b);
     b = nullptr;
 }
 

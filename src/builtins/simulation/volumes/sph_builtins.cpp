@@ -16,7 +16,7 @@
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
 #include "render/draw_device.h"
-#include "device/d3d11/render_device.h"
+#include "device/render_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

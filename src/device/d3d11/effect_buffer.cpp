@@ -1,6 +1,0 @@
-#include "device/d3d11/effect_buffer.h"
-
-EffectBuffer* constructEffectBuffer(EffectBuffer* buffer) {
-    *buffer = EffectBuffer();
-    return buffer;
-}

@@ -1,0 +1,6 @@
+#include "device/effect_buffer.h"
+
+EffectBuffer* constructEffectBuffer(EffectBuffer* buffer) {
+    *buffer = EffectBuffer();
+    return buffer;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Render state: devSetState (kind, value) with the engine's literal codes and the render states of an
+// effect pass, decided here for every back end; the scissor and viewport, whose work depends on the
+// graphics interface, are declared with the back end's other operations.
+
+#include <cstdint>
+
+#include "device/device_backend.h"
+
+// One (kind, value) pair: the option cell of the kind, the flushes it needs, and what it changes on
+// the device.
+void devSetState(RenderDevice& device, int32_t kind, int32_t value);
+
+// A pass's blend-factor code when it is one of the ten factors (517..526), else otherwise: a factor the
+// pass does not give (or an unknown code) stays opaque, ONE for the source and ZERO for the
+// destination, in every back end.
+int32_t devBlendFactorCode(int32_t code, int32_t otherwise);
+
+// states: the 124 state cells of a pass's render-state table (PassStateCell indexes the ones used).
+// Only codes that differ from the last applied ones change anything.
+void devApplyPassStates(RenderDevice& device, const int32_t* states);
