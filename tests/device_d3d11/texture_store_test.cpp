@@ -173,10 +173,10 @@ TEST_F(TextureStoreTest, AdoptedPixelsMakeTheTextureACopyMakesAndAreKept) {
         return copy;
     };
     auto sameTexture = [](const DeviceTexture* a, const DeviceTexture* b) {
-        ASSERT_TRUE(a && b && a->texture && b->texture);
+        ASSERT_TRUE(a && b && textureD3D11(*a).texture && textureD3D11(*b).texture);
         EXPECT_EQ(a->mipLevels, b->mipLevels);
-        EXPECT_EQ(a->texture->desc.Width, b->texture->desc.Width);
-        EXPECT_EQ(a->texture->levels, b->texture->levels);
+        EXPECT_EQ(textureD3D11(*a).texture->desc.Width, textureD3D11(*b).texture->desc.Width);
+        EXPECT_EQ(textureD3D11(*a).texture->levels, textureD3D11(*b).texture->levels);
         EXPECT_NE(devTextureView(b), nullptr);
     };
     for (const uint8_t flags : {uint8_t(0), uint8_t(TEXTURE_FLAG_MIPMAP)}) {
@@ -188,7 +188,7 @@ TEST_F(TextureStoreTest, AdoptedPixelsMakeTheTextureACopyMakesAndAreKept) {
         EXPECT_EQ(devTextureGet(store, 2)->pixels.get(), adopted);
     }
     devStoreAdopt(store, 3, 0, 8, owned(), 0);
-    EXPECT_FALSE(devTextureGet(store, 3)->texture);
+    EXPECT_FALSE(textureD3D11(*devTextureGet(store, 3)).texture);
     devStoreAdopt(store, TEXTURE_SLOT_COUNT, 8, 8, owned(), 0);
 
     optionWrite(dev->options, OPTION_MAX_TEXTURE_SIZE, 4);

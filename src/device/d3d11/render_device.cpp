@@ -344,7 +344,7 @@ void devHoldFrameLayers(RenderDevice& device, bool on) {
         const char* value = std::getenv("YUB_HOLD_LAYERS");
         return !value || std::strcmp(value, "0") != 0;
     }();
-    if (device.context) device.context->holdTargetDraws(on && allowed);
+    if (device.backend->context) device.backend->context->holdTargetDraws(on && allowed);
 }
 
 void devClearAll(RenderDevice& device) {
