@@ -564,12 +564,6 @@ inline void runInstruction(const BytecodeInstruction& in)
     ROUTINES<CONDITION>[static_cast<uint32_t>(in.opcode) & (ROUTINE_TABLE_SIZE - 1)](in);
 }
 
-// A block that may run: built whole, with the owner whose temporaries it uses.
-inline bool runnable(const BytecodeBlock* block)
-{
-    return block != nullptr && block->incomplete == 0 && block->owner != nullptr;
-}
-
 template <bool CONDITION>
 void runInstructions(const BytecodeBlock* block)
 {
@@ -584,7 +578,7 @@ void runInstructions(const BytecodeBlock* block)
 template <bool CONDITION>
 bool runAll(const BytecodeBlock* block)
 {
-    if (!runnable(block)) {
+    if (!bytecodeStatementRunnable(block)) {
         return false;
     }
     runInstructions<CONDITION>(block);
@@ -605,7 +599,7 @@ float runBytecode(BytecodeBlock* block)
 
 void runBytecodeStatement(BytecodeBlock* block)
 {
-    if (!runnable(block)) {
+    if (!bytecodeStatementRunnable(block)) {
         return;
     }
     // Many statement lines are one instruction: it runs without the loop.

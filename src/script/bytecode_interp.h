@@ -31,16 +31,27 @@ using BytecodeRoutine = void (*)(const BytecodeInstruction&);
 inline constexpr int32_t BYTECODE_ROUTINE_TABLE_SIZE = 256;
 extern const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines;
 
-// runBytecodeStatement of a block, a block of one instruction run in place (for a loop runner's
-// line, where a call costs the runner its registers).
+// A block runBytecodeStatement runs: built whole, with the owner whose temporaries it uses.
+inline bool bytecodeStatementRunnable(const BytecodeBlock* block)
+{
+    return block != nullptr && block->incomplete == 0 && block->owner != nullptr;
+}
+
+// The instructions run..end of a runnable block, run as runBytecodeStatement runs them, for a loop
+// runner that checked the block once (in the runner, a call costs it its registers).
+inline void runBytecodeInstructions(const BytecodeInstruction* run, const BytecodeInstruction* end)
+{
+    for (; run != end; ++run) {
+        bytecodeStatementRoutines[static_cast<uint32_t>(run->opcode) & (BYTECODE_ROUTINE_TABLE_SIZE - 1)](*run);
+    }
+}
+
+// runBytecodeStatement of a block, run in place (for a loop runner's line).
 inline void runBytecodeStatementInPlace(BytecodeBlock* block)
 {
-    if (block->runCount == 1 && block->incomplete == 0 && block->owner != nullptr) {
-        const BytecodeInstruction& in = *block->run;
-        bytecodeStatementRoutines[static_cast<uint32_t>(in.opcode) & (BYTECODE_ROUTINE_TABLE_SIZE - 1)](in);
-        return;
+    if (bytecodeStatementRunnable(block)) {
+        runBytecodeInstructions(block->run, block->run + block->runCount);
     }
-    runBytecodeStatement(block);
 }
 
 // Runs a finished block and returns the owner's first condition byte. The offset-register loads

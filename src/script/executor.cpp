@@ -1335,6 +1335,9 @@ LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines,
 struct BodyLine {
     LineCode code;          // machine code, for the machine runners
     BytecodeBlock* block;   // the bytecode of a line the installed interpreter runs, or null
+    // The instructions of `block` when it is runnable (checked once at load), run in the runner.
+    const BytecodeInstruction* run;
+    const BytecodeInstruction* runEnd;
     SourceLine* line;
     int32_t sourceLine;
     int32_t index;
@@ -1355,8 +1358,16 @@ inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBo
             return;
         }
         SourceLine& line = lines[k];
-        body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode), interpreter ? line.bytecode : nullptr, &line,
-                           line.sourceLine, k, line.jumpTarget};
+        BytecodeBlock* block = interpreter ? line.bytecode : nullptr;
+        const bool inPlace = bytecodeStatementRunnable(block);
+        body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode),
+                           block,
+                           inPlace ? block->run : nullptr,
+                           inPlace ? block->run + block->runCount : nullptr,
+                           &line,
+                           line.sourceLine,
+                           k,
+                           line.jumpTarget};
     }
     body.count = n;
 }
@@ -1374,6 +1385,8 @@ inline bool runLoadedBody(CompiledFunction* function, const BodyLine* first, con
         *runningLine = b->sourceLine;
         if constexpr (Machine) {
             b->code();
+        } else if (b->run != nullptr) {
+            runBytecodeInstructions(b->run, b->runEnd);
         } else if (b->block != nullptr) {
             runBytecodeStatement(b->block);
         } else {
