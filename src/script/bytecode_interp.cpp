@@ -568,11 +568,7 @@ template <bool CONDITION>
 void runInstructions(const BytecodeBlock* block)
 {
     // No instruction writes its own block: the count is read once.
-    const BytecodeInstruction* run = block->run;
-    const BytecodeInstruction* const end = run + block->runCount;
-    for (; run < end; ++run) {
-        runInstruction<CONDITION>(*run);
-    }
+    runBytecodeRoutines(ROUTINES<CONDITION>, block->run, block->run + block->runCount);
 }
 
 template <bool CONDITION>
@@ -588,6 +584,7 @@ bool runAll(const BytecodeBlock* block)
 }  // namespace
 
 const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines = ROUTINES<false>;
+const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeConditionRoutines = ROUTINES<true>;
 
 float runBytecode(BytecodeBlock* block)
 {

@@ -37,13 +37,23 @@ inline bool bytecodeStatementRunnable(const BytecodeBlock* block)
     return block != nullptr && block->incomplete == 0 && block->owner != nullptr;
 }
 
-// The instructions run..end of a runnable block, run as runBytecodeStatement runs them, for a loop
-// runner that checked the block once (in the runner, a call costs it its registers).
-inline void runBytecodeInstructions(const BytecodeInstruction* run, const BytecodeInstruction* end)
+// The same for runBytecodeCondition.
+extern const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeConditionRoutines;
+
+// The instructions run..end of a runnable block, each by its routine in `routines`.
+inline void runBytecodeRoutines(const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE>& routines,
+                                const BytecodeInstruction* run, const BytecodeInstruction* end)
 {
     for (; run != end; ++run) {
-        bytecodeStatementRoutines[static_cast<uint32_t>(run->opcode) & (BYTECODE_ROUTINE_TABLE_SIZE - 1)](*run);
+        routines[static_cast<uint32_t>(run->opcode) & (BYTECODE_ROUTINE_TABLE_SIZE - 1)](*run);
     }
+}
+
+// The same as runBytecodeStatement runs them, for a loop runner that checked the block once (in
+// the runner, a call costs it its registers).
+inline void runBytecodeInstructions(const BytecodeInstruction* run, const BytecodeInstruction* end)
+{
+    runBytecodeRoutines(bytecodeStatementRoutines, run, end);
 }
 
 // runBytecodeStatement of a block, run in place (for a loop runner's line).

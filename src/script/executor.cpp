@@ -863,6 +863,16 @@ inline void runCodeLine(SourceLine* line)
     lineCode(line);
 }
 
+// runBytecodeCondition run in place (for a loop runner's condition line).
+inline uint8_t runBytecodeConditionInPlace(BytecodeBlock* block)
+{
+    if (!bytecodeStatementRunnable(block) || block->owner->conditionTemps == nullptr) {
+        return 0;
+    }
+    runBytecodeRoutines(bytecodeConditionRoutines, block->run, block->run + block->runCount);
+    return block->owner->conditionTemps[0];
+}
+
 // The same for a code condition line: its outcome.
 inline int32_t runCodeCondition(SourceLine* line)
 {
@@ -1213,7 +1223,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 }
                 const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
                                            ? reinterpret_cast<LineCode>(line.jitCode)()
-                                       : interpreter && line.bytecode != nullptr ? runBytecodeCondition(line.bytecode)
+                                       : interpreter && line.bytecode != nullptr ? runBytecodeConditionInPlace(line.bytecode)
                                                                                  : runCodeCondition(&line);
                 jumped = passed == 0;
                 k = jumped ? line.jumpTarget : k + 1;
