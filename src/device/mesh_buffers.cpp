@@ -170,6 +170,16 @@ void devBufferSetBlendFrom(EffectBuffer& buffer, int32_t i, const MeshVertex& ve
     }
 }
 
+void devBufferSetColourFrom(EffectBuffer& buffer, int32_t i, const MeshVertex& vertex, int32_t flags) {
+    if (flags & FORMAT_FIRST_COLOUR) {
+        float alpha;
+        std::memcpy(&alpha, &vertex.aux2, 4);
+        devBufferSetColourA(buffer, i, vertex.position2.x, vertex.position2.y, vertex.position2.z, alpha);
+    } else {
+        devBufferSetColourA(buffer, i, vertex.colour.x, vertex.colour.y, vertex.colour.z, vertex.colour.w);
+    }
+}
+
 void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t flags) {
     if (!mesh) return;
     buffer.grouped = 0;
@@ -192,15 +202,7 @@ void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t fla
             }
         }
         if (flags & FORMAT_NORMAL) devBufferSetNormal(buffer, j, xyz(world ? v.worldNormal : v.normal));
-        if (flags & FORMAT_COLOUR) {
-            if (flags & FORMAT_FIRST_COLOUR) {
-                float alpha;
-                std::memcpy(&alpha, &v.aux2, 4);
-                devBufferSetColourA(buffer, j, v.position2.x, v.position2.y, v.position2.z, alpha);
-            } else {
-                devBufferSetColourA(buffer, j, v.colour.x, v.colour.y, v.colour.z, v.colour.w);
-            }
-        }
+        if (flags & FORMAT_COLOUR) devBufferSetColourFrom(buffer, j, v, flags);
         if (flags & FORMAT_SKINNED) devBufferSetBlendFrom(buffer, j, v);
     }
     // The faces (with their corner uvs) go in while the base stream is still the mapped one.

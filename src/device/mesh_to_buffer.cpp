@@ -122,15 +122,7 @@ struct Builder {
             devBufferSetUvFrom(b, i, &v.uv.x);
             return;
         }
-        if (flags & FORMAT_COLOUR) {
-            if (flags & FORMAT_FIRST_COLOUR) {
-                float alpha;
-                std::memcpy(&alpha, &v.aux2, 4);
-                devBufferSetColourA(b, i, v.position2.x, v.position2.y, v.position2.z, alpha);
-            } else {
-                devBufferSetColourA(b, i, v.colour.x, v.colour.y, v.colour.z, v.colour.w);
-            }
-        }
+        if (flags & FORMAT_COLOUR) devBufferSetColourFrom(b, i, v, flags);
         if (flags & FORMAT_NORMAL) devBufferSetNormal(b, i, xyz(world ? v.worldNormal : v.normal));
         devBufferSetPositionFrom(b, i, xyz(world ? v.worldPosition : v.position));
         if (flags & FORMAT_SOURCES && b.adjacency && i < b.vertexCapacity) b.adjacency[i] = j;

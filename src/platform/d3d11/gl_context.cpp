@@ -655,10 +655,9 @@ void GlDeviceContext::dropOverwrittenHeld() {
         (i < run ? written : cleared) |= parts;
     }
     if ((written & ~cleared) != 0) return;
+    // Only the covering clears are left: the copies kept for the dropped draws go with them.
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(run));
-    bool drawsLeft = false;
-    for (const HeldOp& op : held_) drawsLeft |= op.kind < HeldOp::CLEAR_COLOUR;
-    if (!drawsLeft) releaseHeld();
+    releaseHeld();
 }
 
 // Held draws that read `buffer` and have no copy of it yet get one of its contents before it is
