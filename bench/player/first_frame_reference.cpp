@@ -2,7 +2,7 @@
 // first picture. It opens the same window through SDL, makes the same OpenGL 4.5 core context,
 // compiles one vertex and one pixel program, presents one cleared frame and says so on standard
 // error ("startup: first frame presented"). Then it draws `frames` frames of `quads` quads each,
-// one draw per quad as the player's 2D calls do, and ends.
+// one draw per quad as the player's 2D calls do, says so ("startup: frames ended") and ends.
 //   first_frame_reference [frames] [quads]
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -90,8 +90,12 @@ int main(int argc, char** argv) {
             glUniform4f(colour, float(q & 1), float(f & 1), 1.0f, 1.0f);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
+        // A window's swap sends the frame's work to be drawn; under a driver whose windows are
+        // off-screen buffers the swap does nothing, and a frame not sent is never drawn.
+        glFlush();
         SDL_GL_SwapWindow(window);
     }
+    if (frames > 0) std::fprintf(stderr, "startup: frames ended\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

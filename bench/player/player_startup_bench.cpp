@@ -4,8 +4,9 @@
 // pair and presents one cleared frame. Printed at the end:
 //   time to first frame: player/reference     (the first presented frame, captured; goal <= 3), with
 //                                             the compiled effect programs kept and made afresh
-//   frame cost: player/reference              (draw2d's 300 frames against 300 frames of as many quads),
-//                                             with the frame's own layers held back and drawn at once
+//   frame cost: player/reference              (draw2d's 300 frames against 300 frames of as many quads,
+//                                             each up to its program's "frames ended" line), with the
+//                                             frame's own layers held back and drawn at once
 //   the player's peak resident memory (MB)
 
 #include "ratio_reporter.h"
@@ -34,6 +35,7 @@ constexpr int DRAW2D_FRAMES = 300;  // draw2d ends itself after these
 constexpr int DRAW2D_QUADS = 9;     // its 2D draws a frame: quads, gradients, line, circles, sprite
 constexpr const char* FIRST_FRAME = "startup: first frame presented";
 constexpr const char* OPEN_DONE = "startup: OPEN()";
+constexpr const char* FRAMES_ENDED = "startup: frames ended";
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,7 +43,7 @@ double playerPeakMegabytes = 0.0;
 
 struct Run {
     double firstFrameSeconds = -1.0;  // from the start to the first presented frame
-    double framesSeconds = -1.0;      // from `framesFrom`'s line to the exit
+    double framesSeconds = -1.0;      // from `framesFrom`'s line to the frames' end
     double peakMegabytes = 0.0;
     bool ok = false;
 };
@@ -88,14 +90,15 @@ Run runProgram(const std::vector<std::string>& args, const char* folder, const c
             framesStart = now;
             framesStarted = true;
         }
+        if (framesStarted && run.framesSeconds < 0 && std::strstr(line, FRAMES_ENDED))
+            run.framesSeconds = std::chrono::duration<double>(now - framesStart).count();
     }
     if (err) std::fclose(err);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (framesStarted) run.framesSeconds = std::chrono::duration<double>(Clock::now() - framesStart).count();
     run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
-    run.ok = run.firstFrameSeconds >= 0 && (stopAtFirstFrame || (framesStarted && WIFEXITED(status) &&
+    run.ok = run.firstFrameSeconds >= 0 && (stopAtFirstFrame || (run.framesSeconds >= 0 && WIFEXITED(status) &&
                                                                  WEXITSTATUS(status) == 0));
     return run;
 }

@@ -223,6 +223,8 @@ int playerRun() {
             if (inputState.keys[KEY_ESCAPE]) stop = true;
             // A signal, or the window's quit, F12 or Escape seen while a script run was busy.
             if (scriptQuitRequested()) stop = true;
+            // The frames' end, before CLOSE() and the teardown.
+            if (stop || runControl.errorCode == RUN_ERROR_STOP) startupTraceStep("frames ended");
             if (runControl.errorCode == RUN_ERROR_STOP) {
                 if (!stopRequested()) status = 1;
                 stop = true;

@@ -57,6 +57,76 @@ TEST_F(GlDeviceTest, ClearsIgnoreScissorAndWriteMasks) {
     EXPECT_EQ(pixel(image, 40, 40), WHITE) << "depth 0.5 must lose against the cleared 0.25";
 }
 
+// Clears of bound views go through the draws' framebuffer; a view in slot 1, or one bound beside a
+// view of another size, is still cleared whole and alone.
+TEST_F(GlDeviceTest, ClearsOfBoundViewsReachTheWholeViewAndNoOther) {
+    auto target = [this](uint32_t size, DXGI_FORMAT format, uint32_t bind, D3D11Ref<D3D11Texture2D>* texture) {
+        D3D11_TEXTURE2D_DESC d{size, size, 1, 1, format, {1, 0}, D3D11_USAGE_DEFAULT, bind, 0, 0};
+        EXPECT_EQ(device->CreateTexture2D(&d, nullptr, texture->put()), S_OK);
+    };
+    D3D11Ref<D3D11Texture2D> second, smallDepth;
+    target(SIZE, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_RENDER_TARGET, &second);
+    target(SIZE / 2, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_BIND_DEPTH_STENCIL, &smallDepth);
+    D3D11Ref<D3D11RenderTargetView> secondView;
+    D3D11Ref<D3D11DepthStencilView> smallDepthView;
+    ASSERT_EQ(device->CreateRenderTargetView(second.get(), nullptr, secondView.put()), S_OK);
+    ASSERT_EQ(device->CreateDepthStencilView(smallDepth.get(), nullptr, smallDepthView.put()), S_OK);
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+
+    clear(BLUE);
+    D3D11RenderTargetView* both[] = {backView.get(), secondView.get()};
+    context->OMSetRenderTargets(2, both, depthView.get());
+    context->ClearRenderTargetView(secondView.get(), red);
+    for (uint32_t p : readBack(second.get())) ASSERT_EQ(p, RED);
+    for (uint32_t p : readBack()) ASSERT_EQ(p, BLUE);
+
+    D3D11RenderTargetView* back[] = {backView.get()};
+    context->OMSetRenderTargets(1, back, smallDepthView.get());
+    context->ClearRenderTargetView(backView.get(), green);
+    context->ClearDepthStencilView(smallDepthView.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+    for (uint32_t p : readBack()) ASSERT_EQ(p, GREEN);
+}
+
+// A present shows a buffer known to hold one colour by clearing the window to it: known from the
+// swap chain's new buffer (black) and from a clear of all of it, forgotten at any other write.
+TEST_F(GlDeviceTest, BackBufferOfOneColourIsKnownUntilWrittenOtherwise) {
+    EXPECT_TRUE(backBuffer->oneColour);
+    const float grey[4] = {0.5f, 0.25f, 1.5f, 1.0f};
+    context->ClearRenderTargetView(backView.get(), grey);
+    ASSERT_TRUE(backBuffer->oneColour);
+    EXPECT_EQ(backBuffer->oneColourRgba[0], 128.0f / 255.0f) << "as the buffer holds it";
+    EXPECT_EQ(backBuffer->oneColourRgba[2], 1.0f);
+    const uint32_t held = readBack()[0];
+    EXPECT_EQ(held, 0xFFFF4080u);
+    EXPECT_TRUE(backBuffer->oneColour) << "reading it back is no write";
+
+    useColourProgram();
+    drawTriangles(quad(0, 0, 4, 4, 0.5f, RED));
+    EXPECT_FALSE(backBuffer->oneColour);
+    clear(BLUE);
+    const uint32_t red[4] = {RED, RED, RED, RED};
+    D3D11_BOX box{0, 0, 0, 2, 2, 1};
+    context->UpdateSubresource(backBuffer.get(), 0, &box, red, 8, 0);
+    EXPECT_FALSE(backBuffer->oneColour);
+    clear(BLUE);
+    D3D11_TEXTURE2D_DESC d;
+    backBuffer->GetDesc(&d);
+    D3D11Ref<D3D11Texture2D> other;
+    ASSERT_EQ(device->CreateTexture2D(&d, nullptr, other.put()), S_OK);
+    context->CopyResource(backBuffer.get(), other.get());
+    EXPECT_FALSE(backBuffer->oneColour);
+
+    // Only whole 8-bit colour buffers are followed.
+    D3D11_TEXTURE2D_DESC f{SIZE, SIZE, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_DEFAULT,
+                           D3D11_BIND_RENDER_TARGET, 0, 0};
+    D3D11Ref<D3D11Texture2D> wide;
+    D3D11Ref<D3D11RenderTargetView> wideView;
+    ASSERT_EQ(device->CreateTexture2D(&f, nullptr, wide.put()), S_OK);
+    ASSERT_EQ(device->CreateRenderTargetView(wide.get(), nullptr, wideView.put()), S_OK);
+    context->ClearRenderTargetView(wideView.get(), grey);
+    EXPECT_FALSE(wide->oneColour);
+}
+
 TEST_F(GlDeviceTest, RowZeroIsTheTopOfTheTarget) {
     clear(BLACK);
     useColourProgram();

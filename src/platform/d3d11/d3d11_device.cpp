@@ -703,7 +703,9 @@ HRESULT D3D11SwapChain::makeBackBuffer() {
     td.SampleDesc = {1, 0};
     td.Usage = D3D11_USAGE_DEFAULT;
     td.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-    return device_->CreateTexture2D(&td, nullptr, backBuffer_.put());
+    const HRESULT made = device_->CreateTexture2D(&td, nullptr, backBuffer_.put());
+    if (made == S_OK) backBuffer_->oneColour = true;  // shown black until drawn into
+    return made;
 }
 
 HRESULT D3D11SwapChain::GetBuffer(uint32_t index, D3D11Texture2D** out) {

@@ -141,6 +141,10 @@ public:
     D3D11_TEXTURE2D_DESC desc{};  // MipLevels resolved (never 0)
     // One tightly packed image per mip level, rows top to bottom; held as for D3D11Buffer::data.
     std::vector<std::vector<uint8_t>> levels;
+    // Set while every texel of an 8-bit colour texture is known to hold `oneColourRgba` (a swap
+    // chain's new buffer, black; then a clear of all of it), until anything else writes it.
+    bool oneColour = false;
+    float oneColourRgba[4] = {};
 };
 
 inline uint32_t D3D11Resource::usage() const {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -203,6 +204,15 @@ void GlDeviceContext::begin() {
 }
 
 // ---- GL objects made on first use
+
+namespace {
+
+// Anything but a whole clear ends what is known of a texture's contents.
+void writtenTo(D3D11Resource* resource) {
+    if (resource->kind() == D3D11ResourceKind::TEXTURE2D) static_cast<D3D11Texture2D*>(resource)->oneColour = false;
+}
+
+}  // namespace
 
 uint32_t GlDeviceContext::realize(D3D11Resource* resource) {
     if (!resource || resource->usage() == D3D11_USAGE_STAGING) return 0;
@@ -524,6 +534,8 @@ bool GlDeviceContext::prepareDraw() {
         glUseProgram(currentProgram_);
     }
     if (!currentProgram_) return false;
+    for (const auto& target : state_.targets)
+        if (target) target->texture->oneColour = false;
     if (dirty_ & DIRTY_TARGETS) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer());
     if (dirty_ & DIRTY_RASTERIZER) applyRasterizer();
     if (dirty_ & DIRTY_VIEWPORT) applyViewport();
@@ -765,14 +777,53 @@ void GlDeviceContext::ClearRenderTargetView(D3D11RenderTargetView* view, const f
     clearColourNow(view, rgba);
 }
 
+// The framebuffer a clear of `view` goes through, `slot` its draw buffer there. A view the draws
+// target is cleared through the draws' own framebuffer, bound now as the next draw would bind it:
+// a clear through a framebuffer of its own makes the GL driver switch its bound framebuffer twice,
+// and a software driver then renders all the work queued so far. Only when every view bound with
+// it has its size, as GL clears the part of a framebuffer all its attachments cover.
+GLuint GlDeviceContext::clearFramebuffer(D3D11View* view, bool depth, GLint* slot) {
+    *slot = 0;
+    bool drawn = depth && state_.depthView.get() == view;
+    for (GLint i = 0; !depth && !drawn && i < GLint(D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT); ++i)
+        if (state_.targets[i].get() == view) drawn = true, *slot = i;
+    auto size = [](D3D11View* v, bool isDepth) {
+        const uint32_t level = isDepth ? static_cast<D3D11DepthStencilView*>(v)->desc.Texture2D.MipSlice
+                                       : static_cast<D3D11RenderTargetView*>(v)->desc.Texture2D.MipSlice;
+        return std::make_pair(v->texture->levelWidth(level), v->texture->levelHeight(level));
+    };
+    bool shared = drawn;
+    for (const auto& t : state_.targets)
+        if (shared && t) shared = size(t.get(), false) == size(view, depth);
+    if (shared && state_.depthView) shared = size(state_.depthView.get(), true) == size(view, depth);
+    if (shared) return boundTargetsFramebuffer();
+    *slot = 0;
+    return viewFramebuffer(view, depth);
+}
+
+GLuint GlDeviceContext::boundTargetsFramebuffer() {
+    if (dirty_ & DIRTY_TARGETS) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer());
+        dirty_ &= ~DIRTY_TARGETS;
+    }
+    return drawFramebuffer();
+}
+
 void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rgba[4]) {
     begin();
-    GLuint fbo = viewFramebuffer(view, false);
+    GLint slot = 0;
+    GLuint fbo = clearFramebuffer(view, false, &slot);
     // Clears in Direct3D ignore the scissor and the write masks; GL honours both.
     glDisable(GL_SCISSOR_TEST);
-    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearNamedFramebufferfv(fbo, GL_COLOR, 0, rgba);
+    glColorMaski(GLuint(slot), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearNamedFramebufferfv(fbo, GL_COLOR, slot, rgba);
     dirty_ |= DIRTY_VIEWPORT | DIRTY_BLEND;
+    D3D11Texture2D* texture = view->texture.get();
+    const DXGI_FORMAT format = texture->desc.Format;
+    texture->oneColour = texture->desc.MipLevels == 1 &&
+                         (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM);
+    for (int c = 0; c < 4; ++c)  // as the texture holds it
+        texture->oneColourRgba[c] = std::round(std::clamp(rgba[c], 0.0f, 1.0f) * 255.0f) / 255.0f;
 }
 
 void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
@@ -797,7 +848,8 @@ void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_
 void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
                                            uint8_t stencil) {
     begin();
-    GLuint fbo = viewFramebuffer(view, true);
+    GLint slot = 0;
+    GLuint fbo = clearFramebuffer(view, true, &slot);
     bool hasStencil = view->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -816,6 +868,7 @@ void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t
 
 void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
     bool wasMapped = resource && subresource < 32 && (resource->mappedMask & (1u << subresource));
+    if (wasMapped) writtenTo(resource);
     if (wasMapped && resource->usage() == D3D11_USAGE_DYNAMIC && !held_.empty()) {
         if (resource->kind() == D3D11ResourceKind::BUFFER) keepHeldContents(static_cast<D3D11Buffer*>(resource));
         else drawHeld();
@@ -832,6 +885,7 @@ void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
 void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subresource, const D3D11_BOX* box,
                                         const void* data, uint32_t rowPitch, uint32_t) {
     if (!resource || !data || resource->usage() != D3D11_USAGE_DEFAULT) return;
+    writtenTo(resource);
     if (resource->kind() == D3D11ResourceKind::BUFFER) keepHeldContents(static_cast<D3D11Buffer*>(resource));
     else drawHeld();
     begin();
@@ -859,6 +913,7 @@ void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subres
 
 void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
     if (!dst || !src || dst == src || dst->kind() != src->kind() || dst->usage() == D3D11_USAGE_IMMUTABLE) return;
+    writtenTo(dst);
     drawHeld();
     begin();
     if (dst->kind() == D3D11ResourceKind::BUFFER) {
@@ -915,12 +970,20 @@ void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval)
     }
     int w, h;
     surface_->windowSize(&w, &h);
-    glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, realize(backBuffer), 0);
     glDisable(GL_SCISSOR_TEST);
-    // Image row 0 is the top; the window's row 0 is its bottom.
-    glBlitNamedFramebuffer(presentFramebuffer_, 0, 0, 0, backBuffer->desc.Width, backBuffer->desc.Height, 0, h, w, 0,
-                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+    if (backBuffer->oneColour) {
+        // A buffer of one colour is shown by clearing the window to it: the same pixels, and a software
+        // driver makes no copy program for it (the first frame is shown that much sooner).
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(0, GL_COLOR, 0, backBuffer->oneColourRgba);
+        dirty_ |= DIRTY_BLEND;
+    } else {
+        glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, realize(backBuffer), 0);
+        // Image row 0 is the top; the window's row 0 is its bottom.
+        glBlitNamedFramebuffer(presentFramebuffer_, 0, 0, 0, backBuffer->desc.Width, backBuffer->desc.Height, 0, h,
+                               w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+    }
     surface_->swap(syncInterval ? 1 : 0);
     dirty_ |= DIRTY_VIEWPORT | DIRTY_TARGETS;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start-up trace of the real player: with YUB_STARTUP_TRACE=1 every step's line is on standard
-# error, in the order of the start, each with its times; the log is the run's usual one. Without the
-# variable no step line is written.
+# error, in the order of the start, each with its times, then one at the frames' end; the log is the
+# run's usual one. Without the variable no step line is written.
 #   startup_trace.sh PLAYER MAKE_PACK SCRIPT LOG
 set -u
 player=$1 make_pack=$2 script=$3 expected_log=$4
@@ -19,7 +19,8 @@ echo "status $status"; echo "--- standard error"; cat err.txt
 [[ "$(cat red3a_log.txt)" == "$(cat "$expected_log")" ]] || { echo "the log differs from $expected_log"; exit 1; }
 steps=("process started" "static tables" "window" "configuration" "GL context and device" "render targets"
        "at-start effects" "graphics device" "built-in textures and fonts" "first frame presented"
-       "static set-up" "built-in effects" "project read" "script compiled" "interface fonts" "OPEN()")
+       "static set-up" "built-in effects" "project read" "script compiled" "interface fonts" "OPEN()"
+       "frames ended")
 got=$(grep '^startup: ' err.txt | sed -E 's/^startup: (.*) [0-9]+\.[0-9] ms \(\+[0-9]+\.[0-9] ms\)$/\1/')
 want=$(printf '%s\n' "${steps[@]}")
 [[ "$got" == "$want" ]] || { echo "--- steps seen"; echo "$got"; echo "--- expected"; echo "$want"; exit 1; }
