@@ -349,7 +349,8 @@ void renderClonePass() {
     shadowMode = 0;
     const int32_t worlds = sceneTableCount(s.worldCount);
     const int32_t added = sceneTableCount(s.addedCount);
-    for (int32_t row = 0; row < SCENE_CLONE_SLOTS; ++row) {
+    // Every row bound lies below the mark; the rest of the table is never read.
+    for (int32_t row = 0; row < s.cloneRowsBound; ++row) {
         CloneSlot& c = s.cloneSlots[row];
         const int32_t source = c.source;
         if (source < 0) continue;

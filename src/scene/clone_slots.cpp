@@ -1,5 +1,6 @@
 #include "scene/clone_slots.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <malloc.h>
 #include <cstring>
@@ -89,6 +90,12 @@ void clonesResetAll(SceneContext* scene)
     for (int32_t n = 0; n < SCENE_CLONE_SLOTS; ++n)
         clonesResetSlot(scene, n);
     scene->cloneCount = 0;
+    scene->cloneRowsBound = 0;
+}
+
+void clonesNoteBound(SceneContext* scene, int32_t rows)
+{
+    scene->cloneRowsBound = std::max(scene->cloneRowsBound, std::clamp(rows, 0, SCENE_CLONE_SLOTS));
 }
 
 int32_t clonePivotCount(const CloneSlot* record)

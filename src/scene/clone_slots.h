@@ -74,3 +74,5 @@ void clonesResetSlot(SceneContext* scene, int32_t n);
 // Matrices the clone's own bone palette holds (0 without one).
 int32_t clonePivotCount(const CloneSlot* record);
 void clonesResetAll(SceneContext* scene);
+// Rows [0, rows) may hold bound slots from now on (SceneContext::cloneRowsBound).
+void clonesNoteBound(SceneContext* scene, int32_t rows);

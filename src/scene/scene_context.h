@@ -313,6 +313,7 @@ struct SceneContext {
     float dayLightScale;                 // 1
     uint8_t isSecondary;
     int32_t cloneCount;
+    int32_t cloneRowsBound;              // every clone slot bound since all were reset lies below this row
     int32_t lightingLevel, lightingLevelCopyA, lightingLevelCopyB;
     int32_t stencilCleared;
     int32_t shadowMapDirty[4];           // 1 each

@@ -118,9 +118,11 @@ TEST_F(Clones, BindingCountsAndResets) {
     EXPECT_EQ(slot(3).sourceKind, 2);
     EXPECT_EQ(callInt("int getNumClones()"), 11) << "a lower clone keeps the count";
 
+    // The count can go below a bound row; the rows the clone pass reads never do.
     for (auto [nb, want] : {std::pair{3, 3}, {20, 20}, {99999, 16384}, {-5, 0}}) {
         EXPECT_EQ(callInt("int setNBClones(int nb)", BuiltinArgs().i(0, nb)), 0);
         EXPECT_EQ(scene->cloneCount, want) << nb;
+        EXPECT_EQ(scene->cloneRowsBound, 11) << nb;
     }
 
     // A rebind frees the body and the palette and puts the placement back.
@@ -139,6 +141,7 @@ TEST_F(Clones, BindingCountsAndResets) {
 
     EXPECT_EQ(callInt("int resetClones()"), 0);
     EXPECT_EQ(scene->cloneCount, 0);
+    EXPECT_EQ(scene->cloneRowsBound, 0);
     for (int32_t i : {3, 10}) EXPECT_EQ(slot(i).source, -1) << i;
 }
 

@@ -27,6 +27,7 @@
 #include "render/render_states.h"
 #include "render/whole_frame.h"
 #include "scene/bone_tree.h"
+#include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
@@ -222,6 +223,7 @@ TEST_F(WholeFrame, SkipDrawLeavesOnlyTheClonePassAndTheClosingStates) {
     clone.source = 0;
     clone.sourceKind = 2;
     clone.body = nullptr;
+    clonesNoteBound(&mainScene, 4);
 
     for (const int32_t skip : {0, 1}) {
         SCOPED_TRACE(skip);
@@ -364,6 +366,7 @@ TEST_F(WholeFrame, ClonePassChecksItsSources) {
         {0, 2, true}, {1, 2, false}, {0, 0, false},  // no tree
         {1, 1, false}, {0, 9, false}, {-1, 2, false},
     };
+    clonesNoteBound(&mainScene, SCENE_CLONE_SLOTS);  // as binding the last row does
     for (const auto& row : rows) {
         SCOPED_TRACE(row.source * 100 + row.kind);
         CloneSlot& c = mainScene.cloneSlots[16383];

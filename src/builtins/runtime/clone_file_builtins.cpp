@@ -250,6 +250,7 @@ int32_t YUB_MSABI fileReadClonesData(Args a, int32_t*, const char*) {
         }
     }
     scene->cloneCount = int32_t(staged.size());
+    clonesNoteBound(scene, scene->cloneCount);
     return scene->cloneCount;
 }
 

@@ -6,6 +6,7 @@
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
+#include "scene/clone_slots.h"
 
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
@@ -39,7 +40,10 @@ void put3(float* out, const Vec3& v) {
 Vec3 get3(const float* in) { return {in[0], in[1], in[2]}; }
 Vec3 floats3(Args a, int k) { return {a[k].floatValue, a[k + 1].floatValue, a[k + 2].floatValue}; }
 
-void growCount(SceneContext* s, int32_t n) { s->cloneCount = std::max(s->cloneCount, n + 1); }
+void growCount(SceneContext* s, int32_t n) {
+    s->cloneCount = std::max(s->cloneCount, n + 1);
+    clonesNoteBound(s, n + 1);
+}
 
 // Binding in the current scene: the slot reset (its body and palette freed), then bound.
 template <int Kind>

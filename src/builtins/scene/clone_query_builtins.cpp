@@ -8,6 +8,7 @@
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
+#include "scene/clone_slots.h"
 #include "builtins/scene/script_effects.h"
 
 #include "device/device_lights.h"
@@ -152,6 +153,7 @@ int32_t YUB_MSABI bankClonesGet(Args a, int32_t*, const char*) {
     if (b == nullptr) return -1;
     SceneContext* s = currentScene;
     s->cloneCount = b->count;
+    clonesNoteBound(s, b->count);
     for (int32_t i = 0; i < b->count; ++i) {
         CloneSlot& slot = s->cloneSlots[i];
         void* pivots = slot.pivots;
