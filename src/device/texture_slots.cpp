@@ -62,13 +62,17 @@ void devTextureSetSquare(RenderDevice& device, int32_t slot, int32_t size, const
     devTextureSet(device, slot, size, size, pixels, srcSize, srcSize, flags);
 }
 
-void devTextureAdoptSquare(RenderDevice& device, int32_t slot, int32_t size, uint8_t* pixels, uint8_t flags) {
-    if (!device.currentStore || clampSize(device, size) != size) {
-        devTextureSetSquare(device, slot, size, pixels, size, flags);
+void devTextureAdopt(RenderDevice& device, int32_t slot, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags) {
+    if (!device.currentStore || clampSize(device, w) != w || clampSize(device, h) != h) {
+        devTextureSet(device, slot, w, h, pixels, w, h, flags);
         std::free(pixels);
         return;
     }
-    devStoreAdopt(*device.currentStore, slot, size, size, pixels, optionFlags(device, flags));
+    devStoreAdopt(*device.currentStore, slot, w, h, pixels, optionFlags(device, flags));
+}
+
+void devTextureAdoptSquare(RenderDevice& device, int32_t slot, int32_t size, uint8_t* pixels, uint8_t flags) {
+    devTextureAdopt(device, slot, size, size, pixels, flags);
 }
 
 void devTextureAlias(RenderDevice& device, int32_t a, int32_t b) {

@@ -17,8 +17,9 @@ void devTextureSet(RenderDevice& device, int32_t slot, int32_t w, int32_t h, con
                    int32_t srcH, uint8_t flags);
 void devTextureSetSquare(RenderDevice& device, int32_t slot, int32_t size, const uint8_t* pixels, int32_t srcSize,
                          uint8_t flags);
-// The same with size x size pixels of malloc's that the texture keeps (no copy) and frees; a size
-// over the device's maximum is scaled down from them as devTextureSetSquare does.
+// The same with w x h pixels of malloc's that the texture keeps (no copy) and frees; a size over the
+// device's maximum is scaled down from them as devTextureSet does.
+void devTextureAdopt(RenderDevice& device, int32_t slot, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags);
 void devTextureAdoptSquare(RenderDevice& device, int32_t slot, int32_t size, uint8_t* pixels, uint8_t flags);
 void devTextureAlias(RenderDevice& device, int32_t a, int32_t b);
 void devTextureRelease(RenderDevice& device, int32_t slot);

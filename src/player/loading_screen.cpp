@@ -127,12 +127,10 @@ void frameMakeEnvironmentTextures(RenderDevice& device) {
     if (loaderImagePixels && loaderDarkPixels) {
         devSetTextureOwner(device, OWNER_ENVIRONMENT);
         const int32_t w = loadedImageWidth, h = loadedImageHeight;
-        devTextureSet(device, TEXTURE_ENVIRONMENT, w, h, loaderImagePixels, w, h, 0);
-        devTextureSet(device, TEXTURE_ENVIRONMENT_DARK, w, h, loaderDarkPixels, w, h, 0);
+        // The textures take the decoded pixels as their own level 0 (and free them with it).
+        devTextureAdopt(device, TEXTURE_ENVIRONMENT, w, h, loaderImagePixels, 0);
+        devTextureAdopt(device, TEXTURE_ENVIRONMENT_DARK, w, h, loaderDarkPixels, 0);
         devSetTextureOwner(device, nullptr);
-        // The textures hold their own copies: the decoded pixels are not kept through the run.
-        std::free(loaderImagePixels);
-        std::free(loaderDarkPixels);
         loaderImagePixels = loaderDarkPixels = nullptr;
     }
     imageLoaderState.store(2, std::memory_order_relaxed);

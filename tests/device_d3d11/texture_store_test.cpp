@@ -191,11 +191,21 @@ TEST_F(TextureStoreTest, AdoptedPixelsMakeTheTextureACopyMakesAndAreKept) {
     EXPECT_FALSE(textureD3D11(*devTextureGet(store, 3)).texture);
     devStoreAdopt(store, TEXTURE_SLOT_COUNT, 8, 8, owned(), 0);
 
+    // Not square (the first 8 x 4 of the pixels), through the device as the environment image is.
+    devTextureSet(*dev, 6, 8, 4, pixels.data(), 8, 4, 0);
+    devTextureAdopt(*dev, 7, 8, 4, owned(), 0);
+    sameTexture(devTextureGet(store, 6), devTextureGet(store, 7));
+
     optionWrite(dev->options, OPTION_MAX_TEXTURE_SIZE, 4);
     devTextureSetSquare(*dev, 4, 8, pixels.data(), 8, 0);
     devTextureAdoptSquare(*dev, 5, 8, owned(), 0);
     sameTexture(devTextureGet(store, 4), devTextureGet(store, 5));
     EXPECT_EQ(devTextureGet(store, 5)->width, 4);
+    devTextureSet(*dev, 8, 8, 4, pixels.data(), 8, 4, 0);
+    devTextureAdopt(*dev, 9, 8, 4, owned(), 0);
+    sameTexture(devTextureGet(store, 8), devTextureGet(store, 9));
+    EXPECT_EQ(devTextureGet(store, 9)->height, 4);
+    EXPECT_EQ(devTextureGet(store, 9)->width, 4);
 }
 
 TEST_F(TextureStoreTest, SetOnAnOccupiedSlotReleasesTheOldTexture) {
