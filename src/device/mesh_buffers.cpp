@@ -18,9 +18,6 @@ const float* xyz(const Vec3& v) { return &v.x; }
 
 Vec3 negated(const Vec3& v) { return Vec3{-v.x, -v.y, -v.z}; }
 
-// The second uv pair of a vertex: the bytes of its blend indices read as two floats.
-void secondUv(const MeshVertex& v, float uv[2]) { std::memcpy(uv, v.blendIndices, 8); }
-
 int32_t keyStreamsFor(const MeshObject* mesh, int32_t flags) {
     if (!(flags & FORMAT_KEYS)) return 0;
     return flags & FORMAT_MORPH ? mesh->morphKeyCount : 1;
@@ -170,6 +167,8 @@ void devBufferSetBlendFrom(EffectBuffer& buffer, int32_t i, const MeshVertex& ve
     }
 }
 
+void meshVertexSecondUv(const MeshVertex& v, float uv[2]) { std::memcpy(uv, v.blendIndices, 8); }
+
 void devBufferSetColourFrom(EffectBuffer& buffer, int32_t i, const MeshVertex& vertex, int32_t flags) {
     if (flags & FORMAT_FIRST_COLOUR) {
         float alpha;
@@ -197,7 +196,7 @@ void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t fla
             devBufferSetUvFrom(buffer, j, &v.uv.x);
             if (flags & FORMAT_UV_PAIR) {
                 float uv[2];
-                secondUv(v, uv);
+                meshVertexSecondUv(v, uv);
                 devBufferSetUv1From(buffer, j, uv);
             }
         }

@@ -31,6 +31,8 @@ bool meshIsCreaseEdge(const MeshObject* mesh, int32_t a, int32_t b, const int32_
 // The four weights (from the vertex's colour) and bone numbers (from its blend indices) of a skinned
 // vertex, each keeping the other part of its blend float.
 void devBufferSetBlendFrom(EffectBuffer& buffer, int32_t i, const MeshVertex& vertex);
+// The second uv pair of a vertex: the bytes of its blend indices read as two floats.
+void meshVertexSecondUv(const MeshVertex& v, float uv[2]);
 // A vertex's colour: with FORMAT_FIRST_COLOUR its second position and the float in its aux2 bytes as
 // alpha, else its own colour.
 void devBufferSetColourFrom(EffectBuffer& buffer, int32_t i, const MeshVertex& vertex, int32_t flags);

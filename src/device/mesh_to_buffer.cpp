@@ -24,8 +24,6 @@ bool vertexInMesh(const MeshObject* mesh, int32_t v) { return v >= 0 && v < mesh
 
 const float* xyz(const Vec3& v) { return &v.x; }
 
-void secondUv(const MeshVertex& v, float uv[2]) { std::memcpy(uv, v.blendIndices, 8); }
-
 // The entry a face's number names; the first when it names none, a zero entry for an empty list.
 AtlasEntry entryFor(LinkedList<AtlasEntry>* list, int32_t n) {
     if (!list || list->count == 0) return AtlasEntry{};
@@ -129,7 +127,7 @@ struct Builder {
         if (flags & FORMAT_UV) devBufferSetUvFrom(b, i, &v.uv.x);
         if (flags & FORMAT_UV_PAIR) {
             float uv[2];
-            secondUv(v, uv);
+            meshVertexSecondUv(v, uv);
             devBufferSetUv1From(b, i, uv);
         }
         if (flags & FORMAT_SKINNED) devBufferSetBlendFrom(b, i, v);
@@ -153,7 +151,7 @@ struct Builder {
         for (int32_t k = 0; k < 3; ++k) {
             if (!vertexInMesh(mesh, corners[k])) continue;
             float pq[2];
-            secondUv(mesh->vertices[corners[k]], pq);
+            meshVertexSecondUv(mesh->vertices[corners[k]], pq);
             float u = (float(e.unitX) + (float(e.subX) + float(e.cellWidth) * pq[0]) / 4.0f) * s;
             float v = (float(e.unitY) + (float(e.subY) + float(e.cellWidth) * pq[1]) / 4.0f) * s;
             set(*buffer, corner(face, k), u, v);

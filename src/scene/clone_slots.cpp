@@ -98,6 +98,12 @@ void clonesNoteBound(SceneContext* scene, int32_t rows)
     scene->cloneRowsBound = std::max(scene->cloneRowsBound, std::clamp(rows, 0, SCENE_CLONE_SLOTS));
 }
 
+void clonesSetBoundCount(SceneContext* scene, int32_t count)
+{
+    scene->cloneCount = count;
+    clonesNoteBound(scene, count);
+}
+
 int32_t clonePivotCount(const CloneSlot* record)
 {
     // No count is kept beside the palette: the allocation's size says how many matrices it holds.

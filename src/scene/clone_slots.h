@@ -76,3 +76,5 @@ int32_t clonePivotCount(const CloneSlot* record);
 void clonesResetAll(SceneContext* scene);
 // Rows [0, rows) may hold bound slots from now on (SceneContext::cloneRowsBound).
 void clonesNoteBound(SceneContext* scene, int32_t rows);
+// The clone count after rows [0, count) were written whole (from a file, a bank, a saved view).
+void clonesSetBoundCount(SceneContext* scene, int32_t count);

@@ -160,8 +160,7 @@ void secondarySceneApplyView(SecondaryScene* r)
         r->savedClones = new CloneSlot*[SCENE_CLONE_SLOTS]();
         return;
     }
-    s->cloneCount = r->savedCloneCount;
-    clonesNoteBound(s, r->savedCloneCount);
+    clonesSetBoundCount(s, r->savedCloneCount);
     for (int32_t i = 0; i < r->savedCloneCount && i < SCENE_CLONE_SLOTS; ++i) {
         const CloneSlot* saved = r->savedClones[i];
         if (!saved)

@@ -249,8 +249,7 @@ int32_t YUB_MSABI fileReadClonesData(Args a, int32_t*, const char*) {
             std::memcpy(c.pivots, staged[k].pivots.data(), sizeof(Mat4) * staged[k].pivots.size());
         }
     }
-    scene->cloneCount = int32_t(staged.size());
-    clonesNoteBound(scene, scene->cloneCount);
+    clonesSetBoundCount(scene, int32_t(staged.size()));
     return scene->cloneCount;
 }
 

@@ -152,8 +152,7 @@ int32_t YUB_MSABI bankClonesGet(Args a, int32_t*, const char*) {
     CloneBank* b = bank(a);
     if (b == nullptr) return -1;
     SceneContext* s = currentScene;
-    s->cloneCount = b->count;
-    clonesNoteBound(s, b->count);
+    clonesSetBoundCount(s, b->count);
     for (int32_t i = 0; i < b->count; ++i) {
         CloneSlot& slot = s->cloneSlots[i];
         void* pivots = slot.pivots;

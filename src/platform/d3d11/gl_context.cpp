@@ -792,21 +792,20 @@ GLuint GlDeviceContext::clearFramebuffer(D3D11View* view, bool depth, GLint* slo
                                        : static_cast<D3D11RenderTargetView*>(v)->desc.Texture2D.MipSlice;
         return std::make_pair(v->texture->levelWidth(level), v->texture->levelHeight(level));
     };
-    bool shared = drawn;
+    const auto cleared = size(view, depth);
+    bool shared = drawn && (!state_.depthView || size(state_.depthView.get(), true) == cleared);
     for (const auto& t : state_.targets)
-        if (shared && t) shared = size(t.get(), false) == size(view, depth);
-    if (shared && state_.depthView) shared = size(state_.depthView.get(), true) == size(view, depth);
-    if (shared) return boundTargetsFramebuffer();
-    *slot = 0;
-    return viewFramebuffer(view, depth);
-}
-
-GLuint GlDeviceContext::boundTargetsFramebuffer() {
+        if (shared && t) shared = size(t.get(), false) == cleared;
+    if (!shared) {
+        *slot = 0;
+        return viewFramebuffer(view, depth);
+    }
+    const GLuint fbo = drawFramebuffer();
     if (dirty_ & DIRTY_TARGETS) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
         dirty_ &= ~DIRTY_TARGETS;
     }
-    return drawFramebuffer();
+    return fbo;
 }
 
 void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rgba[4]) {

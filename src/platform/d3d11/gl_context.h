@@ -41,7 +41,6 @@ private:
     bool realizeShader(D3D11Shader* shader);
     uint32_t program();
     uint32_t clearFramebuffer(D3D11View* view, bool depth, int* slot);
-    uint32_t boundTargetsFramebuffer();
     uint32_t viewFramebuffer(D3D11View* view, bool depth);
     uint32_t drawFramebuffer();
     void uploadDynamic(D3D11Resource* resource);
