@@ -1,5 +1,7 @@
 #include "d3d11_test_support.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +67,22 @@ std::vector<uint8_t> vertexBytes(const std::vector<TestVertex>& v) {
     return bytes;
 }
 
+bool GlDeviceTest::inWindow() const { return std::getenv("YUB_TEST_WINDOW") != nullptr; }
+
+void* GlDeviceTest::testWindow() {
+    // One window for the whole run; every test's device makes its own context for it.
+    static SDL_Window* window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return static_cast<SDL_Window*>(nullptr);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        return SDL_CreateWindow("device test", 0, 0, int(SIZE), int(SIZE), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }();
+    EXPECT_NE(window, nullptr) << SDL_GetError();
+    return window;
+}
+
 void GlDeviceTest::SetUp() {
     // llvmpipe's rasterizer threads idle until exit, where the leak checker's thread stop can trip
     // over them; the tiny targets here draw as fast on the calling thread.
@@ -75,6 +93,7 @@ void GlDeviceTest::SetUp() {
     desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
     desc.BufferCount = 1;
     desc.Windowed = 1;
+    desc.OutputWindow = inWindow() ? testWindow() : nullptr;
     D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0, got{};
     HRESULT hr = D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1,
                                                D3D11_SDK_VERSION, &desc, swapChain.put(), device.put(), &got,

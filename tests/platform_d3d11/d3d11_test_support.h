@@ -42,6 +42,10 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // A headless device, or with YUB_TEST_WINDOW set one presenting to an off-screen SDL window of
+    // the back buffer's size, whose buffers the device can draw in.
+    virtual bool inWindow() const;
+    static void* testWindow();
 
     // Colour of every pixel of the back buffer, row 0 first, as RGBA words (red lowest).
     std::vector<uint32_t> readBack(D3D11Texture2D* texture = nullptr);

@@ -704,7 +704,9 @@ HRESULT D3D11SwapChain::makeBackBuffer() {
     td.Usage = D3D11_USAGE_DEFAULT;
     td.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
     const HRESULT made = device_->CreateTexture2D(&td, nullptr, backBuffer_.put());
-    if (made == S_OK) backBuffer_->oneColour = true;  // shown black until drawn into
+    if (made != S_OK) return made;
+    backBuffer_->oneColour = true;  // shown black until drawn into
+    backBuffer_->windowBuffer = true;
     return made;
 }
 

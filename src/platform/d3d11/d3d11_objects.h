@@ -145,6 +145,10 @@ public:
     // chain's new buffer, black; then a clear of all of it), until anything else writes it.
     bool oneColour = false;
     float oneColourRgba[4] = {};
+    bool windowBuffer = false;  // a swap chain's back buffer
+    // Set while the texels live in the window's colour or depth buffer instead (a GL device may draw
+    // a back buffer, and the depth buffer drawn with it, straight into the window).
+    bool inWindow = false;
 };
 
 inline uint32_t D3D11Resource::usage() const {
@@ -240,6 +244,7 @@ public:
     std::shared_ptr<GpuGraveyard> graveyard;
     uint32_t glShader = 0;
     bool glFailed = false;  // the GL compiler refused the text; draws with it are skipped
+    bool glUsesRowDerivatives = false;  // a pixel shader taking derivatives down the rows (ddy)
     std::string glLog;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +123,45 @@ const D3D11_DEPTH_STENCIL_DESC DEFAULT_DEPTH_STENCIL = {
     {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS},
     {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS}};
 
+// The uniform a pixel shader's window position is turned over by while the draws go to the window.
+const char* const WINDOW_ROWS = "yubWindowRows";
+
+// Direct3D counts a pixel's row from the top of its target; GL counts the window's rows from the
+// bottom. A pixel shader reading its position gets it through a macro that counts from the top in
+// the window too (its height in `yubWindowRows`; 0 while drawing into a texture).
+std::string withWindowRows(const std::string& glsl) {
+    static const std::string NAME = "gl_FragCoord";
+    auto identifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::string out;
+    size_t from = 0, found;
+    bool any = false;
+    while ((found = glsl.find(NAME, from)) != std::string::npos) {
+        const size_t end = found + NAME.size();
+        const bool whole = (found == 0 || !identifier(glsl[found - 1])) && (end == glsl.size() || !identifier(glsl[end]));
+        out.append(glsl, from, found - from);
+        out += whole ? "yubFragCoord" : NAME;
+        any |= whole;
+        from = end;
+    }
+    if (!any) return glsl;
+    out.append(glsl, from, std::string::npos);
+    // After the directives that must come first (#version, #extension).
+    size_t at = 0;
+    while (at < out.size()) {
+        const size_t lineEnd = out.find('\n', at);
+        const size_t first = out.find_first_not_of(" \t\r", at);
+        if (first != lineEnd && first != std::string::npos && out[first] != '#') break;
+        if (lineEnd == std::string::npos) {
+            at = out.size();
+            break;
+        }
+        at = lineEnd + 1;
+    }
+    out.insert(at, std::string("uniform float ") + WINDOW_ROWS + ";\n#define yubFragCoord vec4(gl_FragCoord.x, " + WINDOW_ROWS +
+                       " > 0.0 ? " + WINDOW_ROWS + " - gl_FragCoord.y : gl_FragCoord.y, gl_FragCoord.zw)\n");
+    return out;
+}
+
 void logGl(const char* what, const std::string& text) { std::fprintf(stderr, "d3d11 on GL: %s\n%s\n", what, text.c_str()); }
 
 }  // namespace
@@ -138,6 +178,9 @@ GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface>
     glEnable(GL_PROGRAM_POINT_SIZE);
     glCreateVertexArrays(1, &emptyVertexArray_);
     glCreateFramebuffers(1, &presentFramebuffer_);
+    glCreateFramebuffers(1, &depthCopyFramebuffer_);
+    glNamedFramebufferDrawBuffer(depthCopyFramebuffer_, GL_NONE);
+    glNamedFramebufferReadBuffer(depthCopyFramebuffer_, GL_NONE);
     // Kept compiled programs are only good for the driver they were made for.
     std::string driver;
     for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
@@ -154,10 +197,11 @@ GlDeviceContext::~GlDeviceContext() {
     if (!keptBufferNames_.empty())
         glDeleteBuffers(static_cast<GLsizei>(keptBufferNames_.size()), keptBufferNames_.data());
     ClearState();  // drops the references the bindings hold
-    for (auto& [key, name] : programs_) glDeleteProgram(name);
+    for (auto& [key, p] : programs_) glDeleteProgram(p.name);
     for (auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteFramebuffers(1, &presentFramebuffer_);
+    glDeleteFramebuffers(1, &depthCopyFramebuffer_);
     // The context goes with the surface; names still queued die with it.
 }
 
@@ -183,10 +227,11 @@ void GlDeviceContext::begin() {
     if (serials.empty()) return;
     std::sort(serials.begin(), serials.end());
     auto dead = [&](uint64_t s) { return std::binary_search(serials.begin(), serials.end(), s); };
+    if (windowDepthSerial_ && dead(windowDepthSerial_)) windowDepthSerial_ = 0;
     for (auto it = programs_.begin(); it != programs_.end();) {
         if (dead(it->first.first) || dead(it->first.second)) {
-            if (currentProgram_ == it->second) currentProgram_ = 0;
-            glDeleteProgram(it->second);
+            if (currentProgram_ == it->second.name) currentProgram_ = 0, currentProgramInfo_ = nullptr;
+            glDeleteProgram(it->second.name);
             it = programs_.erase(it);
         } else {
             ++it;
@@ -216,6 +261,9 @@ void writtenTo(D3D11Resource* resource) {
 
 uint32_t GlDeviceContext::realize(D3D11Resource* resource) {
     if (!resource || resource->usage() == D3D11_USAGE_STAGING) return 0;
+    // Any use of the texture itself needs the texels it has in the window.
+    if (resource->kind() == D3D11ResourceKind::TEXTURE2D && static_cast<D3D11Texture2D*>(resource)->inWindow)
+        moveFromWindow(static_cast<D3D11Texture2D*>(resource));
     if (resource->glName && !resource->uploadPending) return resource->glName;
     if (resource->kind() == D3D11ResourceKind::BUFFER) {
         auto* buffer = static_cast<D3D11Buffer*>(resource);
@@ -326,9 +374,12 @@ uint32_t GlDeviceContext::realizeVertexArray(D3D11InputLayout* layout) {
 bool GlDeviceContext::realizeShader(D3D11Shader* shader) {
     if (shader->glShader) return true;
     if (shader->glFailed) return false;
-    GLuint s = glCreateShader(shader->blob.stage == SHADER_STAGE_VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-    const char* text = shader->blob.glsl.c_str();
-    GLint length = static_cast<GLint>(shader->blob.glsl.size());
+    const bool pixel = shader->blob.stage != SHADER_STAGE_VERTEX;
+    GLuint s = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+    const std::string glsl = pixel ? withWindowRows(shader->blob.glsl) : shader->blob.glsl;
+    shader->glUsesRowDerivatives = pixel && glsl.find("dFdy") != std::string::npos;
+    const char* text = glsl.c_str();
+    GLint length = static_cast<GLint>(glsl.size());
     glShaderSource(s, 1, &text, &length);
     glCompileShader(s);
     GLint ok = 0;
@@ -346,14 +397,14 @@ bool GlDeviceContext::realizeShader(D3D11Shader* shader) {
     return true;
 }
 
-uint32_t GlDeviceContext::program() {
+GlDeviceContext::Program* GlDeviceContext::program() {
     D3D11Shader* vs = state_.vs.shader.get();
     D3D11Shader* ps = state_.ps.shader.get();
-    if (!vs || !ps) return 0;
+    if (!vs || !ps) return nullptr;
     auto key = std::make_pair(vs->serial(), ps->serial());
     auto found = programs_.find(key);
-    if (found != programs_.end()) return found->second;
-    if (!realizeShader(vs) || !realizeShader(ps)) return 0;
+    if (found != programs_.end()) return &found->second;
+    if (!realizeShader(vs) || !realizeShader(ps)) return nullptr;
     GLuint p = glCreateProgram();
     glAttachShader(p, vs->glShader);
     glAttachShader(p, ps->glShader);
@@ -370,8 +421,10 @@ uint32_t GlDeviceContext::program() {
         glDetachShader(p, vs->glShader);
         glDetachShader(p, ps->glShader);
     }
-    programs_[key] = p;
-    return p;
+    Program& made = programs_[key];
+    made.name = p;
+    if (p) made.windowRows = glGetUniformLocation(p, WINDOW_ROWS);
+    return &made;
 }
 
 uint32_t GlDeviceContext::viewFramebuffer(D3D11View* view, bool depth) {
@@ -421,6 +474,150 @@ uint32_t GlDeviceContext::drawFramebuffer() {
     return fbo;
 }
 
+// ---- the window
+//
+// A back buffer drawn into a texture has to be copied into the window at every present, which a
+// software driver does as one more draw over the whole window. When the window's buffers match the
+// back buffer's (8-bit colour with alpha, 24-bit depth with stencil, the same size), the draws into
+// the back buffer, and into one depth texture of its size beside it, go straight to the window
+// instead, with the rows turned over (GL counts the window's rows from the bottom). The texels then
+// live in the window (`inWindow`) until anything else uses the texture, which copies them back.
+
+bool GlDeviceContext::windowFits() {
+    if (windowFit_ >= 0) return windowFit_ == 1;
+    windowFit_ = 0;
+    if (!surface_->hasWindow()) return false;
+    surface_->windowSize(&windowWidth_, &windowHeight_);
+    auto attachment = [](GLenum buffer, GLenum what) {
+        GLint type = GL_NONE, value = 0;
+        glGetNamedFramebufferAttachmentParameteriv(0, buffer, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_NONE) return 0;
+        glGetNamedFramebufferAttachmentParameteriv(0, buffer, what, &value);
+        return int(value);
+    };
+    bool fits = attachment(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
+                attachment(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
+    for (GLenum channel : {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE})
+        fits = fits && attachment(GL_BACK_LEFT, channel) == 8;
+    if (fits) {
+        // Copies out of the window read where the draws go (a window may read from its front buffer).
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glNamedFramebufferReadBuffer(0, GL_BACK);
+        fits = glGetError() == GL_NO_ERROR;
+    }
+    windowFit_ = fits ? 1 : 0;
+    return fits;
+}
+
+// The bound views could be drawn in the window: the back buffer alone, with no depth buffer or
+// with the one the window holds (or could take up).
+bool GlDeviceContext::targetsFitWindow() {
+    const D3D11RenderTargetView* view = state_.targets[0].get();
+    if (windowOff_ || !view || !view->texture->windowBuffer || view->desc.Texture2D.MipSlice != 0 || !windowFits())
+        return false;
+    for (uint32_t i = 1; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        if (state_.targets[i]) return false;
+    const D3D11_TEXTURE2D_DESC& colour = view->texture->desc;
+    if ((colour.Format != DXGI_FORMAT_R8G8B8A8_UNORM && colour.Format != DXGI_FORMAT_B8G8R8A8_UNORM) ||
+        int(colour.Width) != windowWidth_ || int(colour.Height) != windowHeight_)
+        return false;
+    const D3D11DepthStencilView* depthView = state_.depthView.get();
+    if (!depthView) return true;
+    const D3D11Texture2D* depth = depthView->texture.get();
+    return depth->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT && depthView->desc.Texture2D.MipSlice == 0 &&
+           depth->desc.Width == colour.Width && depth->desc.Height == colour.Height &&
+           (!windowDepthSerial_ || windowDepthSerial_ == depth->serial());
+}
+
+bool GlDeviceContext::drawsToWindow() {
+    const D3D11Shader* ps = state_.ps.shader.get();
+    return targetsFitWindow() && !(ps && ps->glUsesRowDerivatives);
+}
+
+void GlDeviceContext::bindDrawTargets() {
+    const bool window = drawsToWindow();
+    D3D11Texture2D* depth = state_.depthView ? state_.depthView->texture.get() : nullptr;
+    if (window) {
+        moveToWindow(state_.targets[0]->texture.get());
+        if (depth) moveToWindow(depth);
+    } else {
+        for (const auto& target : state_.targets)
+            if (target && target->texture->inWindow) moveFromWindow(target->texture.get());
+        if (depth && depth->inWindow) moveFromWindow(depth);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window ? 0 : drawFramebuffer());
+    if (window != windowDraws_) {
+        windowDraws_ = window;
+        glClipControl(window ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        dirty_ |= DIRTY_VIEWPORT | DIRTY_DEPTH_STENCIL;
+    } else if (window) {
+        dirty_ |= DIRTY_DEPTH_STENCIL;  // the depth view may have come or gone
+    }
+}
+
+void GlDeviceContext::moveToWindow(D3D11Texture2D* texture) {
+    if (texture->inWindow) return;
+    const bool depth = texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    if (depth) {
+        windowDepthSerial_ = texture->serial();
+        if (texture->glName) copyWindow(texture, true);
+    } else if (texture->oneColour) {
+        clearWindow(GL_COLOR_BUFFER_BIT, texture->oneColourRgba, 0.0f, 0);
+    } else {
+        copyWindow(texture, true);
+    }
+    texture->inWindow = true;
+}
+
+void GlDeviceContext::moveFromWindow(D3D11Texture2D* texture) {
+    if (!texture->inWindow) return;
+    texture->inWindow = false;
+    movedOutThisFrame_ = true;
+    copyWindow(texture, false);
+    dirty_ |= DIRTY_TARGETS;  // the next draw decides again where it goes
+}
+
+// Clears of the window go through glClear: this GL library's clears of one buffer miss the window's
+// colour buffer.
+void GlDeviceContext::clearWindow(uint32_t mask, const float rgba[4], float depth, int stencil) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (!windowDraws_) dirty_ |= DIRTY_TARGETS;
+    glDisable(GL_SCISSOR_TEST);
+    if (mask & GL_COLOR_BUFFER_BIT) {
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+    if (mask & GL_DEPTH_BUFFER_BIT) {
+        glDepthMask(GL_TRUE);
+        glClearDepthf(depth);
+    }
+    if (mask & GL_STENCIL_BUFFER_BIT) {
+        glStencilMask(0xFF);
+        glClearStencil(stencil);
+    }
+    glClear(mask);
+    dirty_ |= DIRTY_VIEWPORT | DIRTY_BLEND | DIRTY_DEPTH_STENCIL;
+}
+
+// Copies the texels between the texture and the window, rows turned over.
+void GlDeviceContext::copyWindow(D3D11Texture2D* texture, bool toWindow) {
+    const bool depth = texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    const GLuint fbo = depth ? depthCopyFramebuffer_ : presentFramebuffer_;
+    const GLenum attachment = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+    glNamedFramebufferTexture(fbo, attachment, realize(texture), 0);
+    const GLint w = GLint(texture->desc.Width), h = GLint(texture->desc.Height);
+    const GLbitfield mask = depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+    glDisable(GL_SCISSOR_TEST);
+    if (toWindow)
+        glBlitNamedFramebuffer(fbo, 0, 0, 0, w, h, 0, h, w, 0, mask, GL_NEAREST);
+    else
+        glBlitNamedFramebuffer(0, fbo, 0, 0, w, h, 0, h, w, 0, mask, GL_NEAREST);
+    glNamedFramebufferTexture(fbo, attachment, 0, 0);
+    dirty_ |= DIRTY_VIEWPORT;
+}
+
 // ---- state application
 
 void GlDeviceContext::applyRasterizer() {
@@ -452,13 +649,16 @@ void GlDeviceContext::applyViewport() {
     const D3D11_RASTERIZER_DESC& r = state_.rasterizer ? state_.rasterizer->desc : DEFAULT_RASTERIZER;
     if (state_.viewportCount) {
         const D3D11_VIEWPORT& v = state_.viewport;
-        glViewportIndexedf(0, v.TopLeftX, v.TopLeftY, v.Width, v.Height);
+        // The window's rows count from its bottom.
+        const float top = windowDraws_ ? float(windowHeight_) - v.TopLeftY - v.Height : v.TopLeftY;
+        glViewportIndexedf(0, v.TopLeftX, top, v.Width, v.Height);
         glDepthRangef(v.MinDepth, v.MaxDepth);
     }
     if (r.ScissorEnable) {
         const D3D11_RECT& s = state_.scissorCount ? state_.scissor : D3D11_RECT{0, 0, 0, 0};
         glEnable(GL_SCISSOR_TEST);
-        glScissor(s.left, s.top, std::max(0, s.right - s.left), std::max(0, s.bottom - s.top));
+        glScissor(s.left, windowDraws_ ? windowHeight_ - s.bottom : s.top, std::max(0, s.right - s.left),
+                  std::max(0, s.bottom - s.top));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -487,6 +687,13 @@ void GlDeviceContext::applyBlend() {
 
 void GlDeviceContext::applyDepthStencil() {
     const D3D11_DEPTH_STENCIL_DESC& d = state_.depthStencil ? state_.depthStencil->desc : DEFAULT_DEPTH_STENCIL;
+    // Without a depth view nothing is tested, but the window has a depth buffer of its own.
+    if (windowDraws_ && !state_.depthView) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
     if (d.DepthEnable) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(glCompare(d.DepthFunc));
@@ -530,13 +737,22 @@ void GlDeviceContext::bindStage(const D3D11StageBindings& stage) {
 bool GlDeviceContext::prepareDraw() {
     begin();
     if (dirty_ & DIRTY_PROGRAM) {
-        currentProgram_ = program();
+        currentProgramInfo_ = program();
+        currentProgram_ = currentProgramInfo_ ? currentProgramInfo_->name : 0;
         glUseProgram(currentProgram_);
     }
     if (!currentProgram_) return false;
     for (const auto& target : state_.targets)
         if (target) target->texture->oneColour = false;
-    if (dirty_ & DIRTY_TARGETS) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer());
+    // A pixel shader's derivatives down the rows would change sign in the window.
+    if ((dirty_ & DIRTY_TARGETS) || ((dirty_ & DIRTY_PROGRAM) && windowDraws_ != drawsToWindow())) bindDrawTargets();
+    if (currentProgramInfo_->windowRows >= 0) {
+        const float rows = windowDraws_ ? float(windowHeight_) : 0.0f;
+        if (rows != currentProgramInfo_->windowRowsSet) {
+            glProgramUniform1f(currentProgram_, currentProgramInfo_->windowRows, rows);
+            currentProgramInfo_->windowRowsSet = rows;
+        }
+    }
     if (dirty_ & DIRTY_RASTERIZER) applyRasterizer();
     if (dirty_ & DIRTY_VIEWPORT) applyViewport();
     if (dirty_ & DIRTY_BLEND) applyBlend();
@@ -793,31 +1009,36 @@ GLuint GlDeviceContext::clearFramebuffer(D3D11View* view, bool depth, GLint* slo
         return std::make_pair(v->texture->levelWidth(level), v->texture->levelHeight(level));
     };
     const auto cleared = size(view, depth);
-    bool shared = drawn && (!state_.depthView || size(state_.depthView.get(), true) == cleared);
+    bool shared = drawn && !targetsFitWindow() && (!state_.depthView || size(state_.depthView.get(), true) == cleared);
     for (const auto& t : state_.targets)
         if (shared && t) shared = size(t.get(), false) == cleared;
     if (!shared) {
         *slot = 0;
         return viewFramebuffer(view, depth);
     }
-    const GLuint fbo = drawFramebuffer();
     if (dirty_ & DIRTY_TARGETS) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        bindDrawTargets();
         dirty_ &= ~DIRTY_TARGETS;
     }
-    return fbo;
+    return drawFramebuffer();
 }
 
 void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rgba[4]) {
     begin();
-    GLint slot = 0;
-    GLuint fbo = clearFramebuffer(view, false, &slot);
-    // Clears in Direct3D ignore the scissor and the write masks; GL honours both.
-    glDisable(GL_SCISSOR_TEST);
-    glColorMaski(GLuint(slot), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearNamedFramebufferfv(fbo, GL_COLOR, slot, rgba);
-    dirty_ |= DIRTY_VIEWPORT | DIRTY_BLEND;
     D3D11Texture2D* texture = view->texture.get();
+    // A back buffer about to be drawn in the window is moved there by its clear, with nothing to copy.
+    if (state_.targets[0].get() == view && !texture->inWindow && targetsFitWindow()) texture->inWindow = true;
+    if (texture->inWindow) {
+        clearWindow(GL_COLOR_BUFFER_BIT, rgba, 0.0f, 0);
+    } else {
+        GLint slot = 0;
+        GLuint fbo = clearFramebuffer(view, false, &slot);
+        // Clears in Direct3D ignore the scissor and the write masks; GL honours both.
+        glDisable(GL_SCISSOR_TEST);
+        glColorMaski(GLuint(slot), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(fbo, GL_COLOR, slot, rgba);
+        dirty_ |= DIRTY_VIEWPORT | DIRTY_BLEND;
+    }
     const DXGI_FORMAT format = texture->desc.Format;
     texture->oneColour = texture->desc.MipLevels == 1 &&
                          (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM);
@@ -847,15 +1068,27 @@ void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_
 void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
                                            uint8_t stencil) {
     begin();
-    GLint slot = 0;
-    GLuint fbo = clearFramebuffer(view, true, &slot);
-    bool hasStencil = view->texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
+    D3D11Texture2D* texture = view->texture.get();
+    bool hasStencil = texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    // As for the back buffer: a clear of all of it moves the depth buffer drawn beside it to the window.
+    if (state_.depthView.get() == view && !texture->inWindow && (clearFlags & D3D11_CLEAR_DEPTH) &&
+        (clearFlags & D3D11_CLEAR_STENCIL) && targetsFitWindow()) {
+        texture->inWindow = true;
+        windowDepthSerial_ = texture->serial();
+    }
     bool clearDepth = clearFlags & D3D11_CLEAR_DEPTH;
     bool clearStencil = (clearFlags & D3D11_CLEAR_STENCIL) && hasStencil;
     GLint s = stencil;
+    if (texture->inWindow) {
+        const GLbitfield mask = (clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u);
+        if (mask) clearWindow(mask, nullptr, depth, s);
+        return;
+    }
+    GLint slot = 0;
+    GLuint fbo = clearFramebuffer(view, true, &slot);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     if (clearDepth && clearStencil)
         glClearNamedFramebufferfi(fbo, GL_DEPTH_STENCIL, 0, depth, s);
     else if (clearDepth)
@@ -970,12 +1203,13 @@ void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval)
     int w, h;
     surface_->windowSize(&w, &h);
     glDisable(GL_SCISSOR_TEST);
-    if (backBuffer->oneColour) {
+    if (backBuffer->inWindow) {
+        // Drawn there already; sent to be drawn now, as a swap does (an off-screen window's does not).
+        glFlush();
+    } else if (backBuffer->oneColour) {
         // A buffer of one colour is shown by clearing the window to it: the same pixels, and a software
         // driver makes no copy program for it (the first frame is shown that much sooner).
-        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearNamedFramebufferfv(0, GL_COLOR, 0, backBuffer->oneColourRgba);
-        dirty_ |= DIRTY_BLEND;
+        clearWindow(GL_COLOR_BUFFER_BIT, backBuffer->oneColourRgba, 0.0f, 0);
     } else {
         glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, realize(backBuffer), 0);
         // Image row 0 is the top; the window's row 0 is its bottom.
@@ -985,6 +1219,13 @@ void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval)
     }
     surface_->swap(syncInterval ? 1 : 0);
     dirty_ |= DIRTY_VIEWPORT | DIRTY_TARGETS;
+    if (windowFit_ >= 0) {
+        windowWidth_ = w;
+        windowHeight_ = h;
+    }
+    framesMovedOut_ = movedOutThisFrame_ ? framesMovedOut_ + 1 : 0;
+    movedOutThisFrame_ = false;
+    if (framesMovedOut_ >= 8) windowOff_ = true;
 }
 
 GlSwapChain::GlSwapChain(D3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, GlDeviceContext* context)

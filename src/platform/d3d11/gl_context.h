@@ -32,6 +32,11 @@ public:
     GlSurface& surface() { return *surface_; }
 
 private:
+    struct Program {
+        uint32_t name = 0;
+        int32_t windowRows = -1;  // uniform location: the window's height while drawing there, else 0
+        float windowRowsSet = 0.0f;
+    };
     void begin();  // context current, dead GL names deleted
     bool prepareDraw();
     uint32_t realize(D3D11Resource* resource);
@@ -39,8 +44,16 @@ private:
     uint32_t makeGlSampler(const D3D11_SAMPLER_DESC& desc);
     uint32_t realizeVertexArray(D3D11InputLayout* layout);
     bool realizeShader(D3D11Shader* shader);
-    uint32_t program();
+    Program* program();
     uint32_t clearFramebuffer(D3D11View* view, bool depth, int* slot);
+    void bindDrawTargets();
+    bool windowFits();
+    bool targetsFitWindow();
+    bool drawsToWindow();
+    void moveToWindow(D3D11Texture2D* texture);
+    void moveFromWindow(D3D11Texture2D* texture);
+    void copyWindow(D3D11Texture2D* texture, bool toWindow);
+    void clearWindow(uint32_t mask, const float rgba[4], float depth, int stencil);
     uint32_t viewFramebuffer(D3D11View* view, bool depth);
     uint32_t drawFramebuffer();
     void uploadDynamic(D3D11Resource* resource);
@@ -78,7 +91,7 @@ private:
 
     std::unique_ptr<GlSurface> surface_;
     std::shared_ptr<GpuGraveyard> graveyard_;
-    std::map<std::pair<uint64_t, uint64_t>, uint32_t> programs_;      // (vertex, pixel shader serial)
+    std::map<std::pair<uint64_t, uint64_t>, Program> programs_;  // (vertex, pixel shader serial)
     std::map<std::vector<uint64_t>, uint32_t> framebuffers_;          // view serials, depth view last
     uint32_t boundVertexArray_ = 0;
     uint32_t emptyVertexArray_ = 0;
@@ -88,7 +101,20 @@ private:
     uint64_t contextId_;
     std::map<const D3D11SamplerState*, uint32_t> foreignSamplers_;
     uint32_t presentFramebuffer_ = 0;
+    uint32_t depthCopyFramebuffer_ = 0;
     uint32_t currentProgram_ = 0;
+    Program* currentProgramInfo_ = nullptr;
+    // Drawing straight into the window: whether its buffers match the back buffer's (-1: not asked
+    // yet), its size, the depth texture that lives in its depth buffer, and whether the bound draw
+    // framebuffer is the window. A back buffer taken out of the window in 8 presents running (read
+    // back or sampled every frame) stays out: each move is a copy.
+    int windowFit_ = -1;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    uint64_t windowDepthSerial_ = 0;
+    bool windowDraws_ = false;
+    bool movedOutThisFrame_ = false;
+    int framesMovedOut_ = 0;
+    bool windowOff_ = false;
     bool holding_ = false;
     std::vector<HeldOp> held_;
     const D3D11RenderTargetView* heldTarget_ = nullptr;  // the views held draws and clears touch

@@ -278,7 +278,14 @@ WinWindow* winCreateWindow(const char* className, const char* title, uint32_t st
     if (winProcessDpiAware()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    // The graphics layer draws with OpenGL; a driver without it still gets a window for input.
+    // The graphics layer draws with OpenGL, and can draw straight into a window that has a depth and
+    // stencil buffer and an alpha channel as its back buffer has. A desktop may show a window with an
+    // alpha channel see-through, so only off-screen windows, which nobody composites, ask for one.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, driver && std::strcmp(driver, "offscreen") == 0 ? 8 : 0);
+    // A driver without OpenGL still gets a window for input.
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags | SDL_WINDOW_OPENGL);
     if (!sdl) sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
     if (!sdl) return nullptr;
