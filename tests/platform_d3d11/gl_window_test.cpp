@@ -33,22 +33,37 @@ void main() { )") + body + " }\n";
         return shader;
     }
 
+    // The back buffer copied into a texture of its own (a use of the texture itself).
+    D3D11Ref<D3D11Texture2D> copyOfBackBuffer() {
+        D3D11_TEXTURE2D_DESC d;
+        backBuffer->GetDesc(&d);
+        d.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+        D3D11Ref<D3D11Texture2D> copy;
+        EXPECT_EQ(device->CreateTexture2D(&d, nullptr, copy.put()), S_OK);
+        context->CopyResource(copy.get(), backBuffer.get());
+        return copy;
+    }
+
     D3D11Ref<D3D11Texture2D> surface;
     D3D11Ref<D3D11RenderTargetView> surfaceView;
 };
 
-TEST_F(GlWindowTest, BackBufferDrawnInTheWindowReadsBackAndTakesMoreDraws) {
+TEST_F(GlWindowTest, BackBufferDrawnInTheWindowReadsBackCopiesAndTakesMoreDraws) {
     clear(BLUE);
     useColourProgram();
     drawTriangles(quad(0, 0, 32, 16, 0.5f, RED));
     EXPECT_TRUE(backBuffer->inWindow);
-    std::vector<uint32_t> image = readBack();
-    EXPECT_FALSE(backBuffer->inWindow);
+    std::vector<uint32_t> image = readBack();  // read from the window, where the texels stay
+    EXPECT_TRUE(backBuffer->inWindow);
     EXPECT_EQ(pixel(image, 4, 4), RED);
     EXPECT_EQ(pixel(image, 4, 40), BLUE);
     EXPECT_EQ(pixel(image, 40, 4), BLUE);
 
-    // Drawn on without a clear: what was read back goes into the window again.
+    D3D11Ref<D3D11Texture2D> copy = copyOfBackBuffer();  // takes the texels out of the window
+    EXPECT_FALSE(backBuffer->inWindow);
+    EXPECT_TRUE(readBack(copy.get()) == image);
+
+    // Drawn on without a clear: the texels go into the window again.
     drawTriangles(quad(0, 48, 16, 64, 0.5f, GREEN));
     EXPECT_TRUE(backBuffer->inWindow);
     image = readBack();
@@ -63,6 +78,16 @@ TEST_F(GlWindowTest, DepthDrawnInTheWindowIsTheTexturesWhereverItIsUsed) {
     useColourProgram();
     drawTriangles(quad(0, 0, 64, 16, 0.25f, RED));  // depth 0.25 in the top rows
     EXPECT_TRUE(depthTexture->inWindow);
+    // Read from the window, then from the texture once a copy has taken the texels out.
+    const std::vector<uint32_t> inWindow = readBack(depthTexture.get());
+    EXPECT_NE(pixel(inWindow, 4, 4), pixel(inWindow, 4, 40));
+    D3D11_TEXTURE2D_DESC dd;
+    depthTexture->GetDesc(&dd);
+    D3D11Ref<D3D11Texture2D> depthCopy;
+    ASSERT_EQ(device->CreateTexture2D(&dd, nullptr, depthCopy.put()), S_OK);
+    context->CopyResource(depthCopy.get(), depthTexture.get());
+    EXPECT_FALSE(depthTexture->inWindow);
+    EXPECT_TRUE(readBack(depthTexture.get()) == inWindow);
 
     // Beside another colour target the depth texture itself is drawn with.
     target(surfaceView.get(), depthView.get());
@@ -118,13 +143,13 @@ TEST_F(GlWindowTest, PixelPositionAndRowDerivativesAsInATexture) {
     }
 }
 
-// Each move out of the window is a copy: a back buffer read back at every frame stays in its texture.
-TEST_F(GlWindowTest, BackBufferReadBackEveryFrameStaysInItsTexture) {
+// Each move out of the window is a copy: a back buffer copied at every frame stays in its texture.
+TEST_F(GlWindowTest, BackBufferCopiedEveryFrameStaysInItsTexture) {
     useColourProgram();
     for (int frame = 0; frame < 10; ++frame) {
         clear(BLUE);
         drawTriangles(quad(0, 0, 16, 16, 0.5f, RED));
-        std::vector<uint32_t> image = readBack();
+        std::vector<uint32_t> image = readBack(copyOfBackBuffer().get());
         ASSERT_EQ(pixel(image, 4, 4), RED);
         ASSERT_EQ(pixel(image, 40, 40), BLUE);
         ASSERT_EQ(swapChain->Present(0, 0), S_OK);

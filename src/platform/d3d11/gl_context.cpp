@@ -601,6 +601,19 @@ void GlDeviceContext::clearWindow(uint32_t mask, const float rgba[4], float dept
     dirty_ |= DIRTY_VIEWPORT | DIRTY_BLEND | DIRTY_DEPTH_STENCIL;
 }
 
+// The texels a texture has in the window, rows turned over on the way.
+void GlDeviceContext::readWindow(const D3D11Texture2D* texture, std::vector<uint8_t>& out) {
+    const GlFormat f = glTextureFormat(texture->desc.Format);
+    const GLsizei w = GLsizei(texture->desc.Width), h = GLsizei(texture->desc.Height);
+    const size_t row = texture->rowPitch(0);
+    out.resize(row * size_t(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadnPixels(0, 0, w, h, f.format, f.type, GLsizei(out.size()), out.data());
+    for (GLsizei y = 0; y < h / 2; ++y)
+        std::swap_ranges(out.begin() + ptrdiff_t(row * size_t(y)), out.begin() + ptrdiff_t(row * size_t(y + 1)),
+                         out.begin() + ptrdiff_t(row * size_t(h - 1 - y)));
+}
+
 // Copies the texels between the texture and the window, rows turned over.
 void GlDeviceContext::copyWindow(D3D11Texture2D* texture, bool toWindow) {
     const bool depth = texture->desc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -1171,6 +1184,23 @@ void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
         d->desc.MipLevels != s->desc.MipLevels)
         return;
     GlFormat f = glTextureFormat(d->desc.Format);
+    if (s->oneColour && d->cpuCopyIsMaster()) {
+        // Known without reading anything back (a capture of a loading frame, say).
+        uint8_t texel[4];
+        for (int c = 0; c < 4; ++c) texel[c] = uint8_t(std::lround(s->oneColourRgba[c] * 255.0f));
+        if (s->desc.Format == DXGI_FORMAT_B8G8R8A8_UNORM) std::swap(texel[0], texel[2]);
+        std::vector<uint8_t>& out = d->levels[0];
+        out.resize(size_t(d->rowPitch(0)) * d->desc.Height);
+        for (size_t i = 0; i < out.size(); i += 4) std::memcpy(&out[i], texel, 4);
+        if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
+        return;
+    }
+    if (s->inWindow && d->cpuCopyIsMaster() && d->desc.MipLevels == 1) {
+        // Read straight from the window, which keeps the texels: a capture is no reason to copy them.
+        readWindow(s, d->levels[0]);
+        if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
+        return;
+    }
     for (uint32_t level = 0; level < d->desc.MipLevels; ++level) {
         GLsizei w = d->levelWidth(level), h = d->levelHeight(level);
         if (s->cpuCopyIsMaster() && d->cpuCopyIsMaster()) {

@@ -54,6 +54,7 @@ private:
     void moveFromWindow(D3D11Texture2D* texture);
     void copyWindow(D3D11Texture2D* texture, bool toWindow);
     void clearWindow(uint32_t mask, const float rgba[4], float depth, int stencil);
+    void readWindow(const D3D11Texture2D* texture, std::vector<uint8_t>& out);
     uint32_t viewFramebuffer(D3D11View* view, bool depth);
     uint32_t drawFramebuffer();
     void uploadDynamic(D3D11Resource* resource);
