@@ -2,6 +2,8 @@
 // window's own buffers; anything else that uses those textures gets their texels, rows turned over.
 // (The whole drawing suite also runs this way: the platform_d3d11_tests_in_window test.)
 
+#include <SDL.h>
+
 #include "d3d11_test_support.h"
 
 namespace {
@@ -158,6 +160,50 @@ TEST_F(GlWindowTest, BackBufferCopiedEveryFrameStaysInItsTexture) {
     drawTriangles(quad(0, 0, 16, 16, 0.5f, RED));
     EXPECT_FALSE(backBuffer->inWindow);
     EXPECT_EQ(pixel(readBack(), 4, 4), RED);
+}
+
+// An off-screen window made larger keeps the buffers it was made with: a back buffer of its new size
+// does not fit them and is drawn in its texture.
+TEST_F(GlWindowTest, BackBufferOfAResizedOffScreenWindowIsDrawnWhole) {
+    auto* window = static_cast<SDL_Window*>(testWindow());
+    SDL_SetWindowSize(window, 2 * SIZE, SIZE + 32);
+    ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+    backView.reset();
+    backBuffer.reset();
+    context->ClearState();
+    ASSERT_EQ(swapChain->ResizeBuffers(1, 2 * SIZE, SIZE + 32, DXGI_FORMAT_UNKNOWN, 0), S_OK);
+    ASSERT_EQ(swapChain->GetBuffer(0, backBuffer.put()), S_OK);
+    ASSERT_EQ(device->CreateRenderTargetView(backBuffer.get(), nullptr, backView.put()), S_OK);
+    target(backView.get(), nullptr);
+    D3D11_VIEWPORT viewport{0, 0, float(2 * SIZE), float(SIZE + 32), 0, 1};
+    context->RSSetViewports(1, &viewport);
+    const float blue[4] = {0, 0, 1, 1};
+    context->ClearRenderTargetView(backView.get(), blue);
+    useColourProgram();
+    // The bottom-right corner, beyond the window's buffers.
+    const float s = 2.0f * SIZE, t = SIZE + 32.0f;
+    TestVertex tl{0.5f, -0.5f, 0.5f, RED, 0, 0}, tr{1.0f, -0.5f, 0.5f, RED, 1, 0};
+    TestVertex br{1.0f, -1.0f, 0.5f, RED, 1, 1}, bl{0.5f, -1.0f, 0.5f, RED, 0, 1};
+    drawTriangles({tl, tr, br, tl, br, bl});
+    SDL_SetWindowSize(window, SIZE, SIZE);
+    EXPECT_FALSE(backBuffer->inWindow);
+    D3D11_TEXTURE2D_DESC d;
+    backBuffer->GetDesc(&d);
+    d.Usage = D3D11_USAGE_STAGING;
+    d.BindFlags = 0;
+    d.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    D3D11Ref<D3D11Texture2D> staging;
+    ASSERT_EQ(device->CreateTexture2D(&d, nullptr, staging.put()), S_OK);
+    context->CopyResource(staging.get(), backBuffer.get());
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    ASSERT_EQ(context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    auto at = [&](float x, float y) {
+        return static_cast<const uint32_t*>(mapped.pData)[size_t(y) * mapped.RowPitch / 4 + size_t(x)];
+    };
+    EXPECT_EQ(at(s - 4, t - 4), RED);
+    EXPECT_EQ(at(4, 4), BLUE);
+    EXPECT_EQ(at(s - 4, 4), BLUE);
+    context->Unmap(staging.get(), 0);
 }
 
 }  // namespace

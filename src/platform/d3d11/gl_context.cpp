@@ -487,7 +487,7 @@ bool GlDeviceContext::windowFits() {
     if (windowFit_ >= 0) return windowFit_ == 1;
     windowFit_ = 0;
     if (!surface_->hasWindow()) return false;
-    surface_->windowSize(&windowWidth_, &windowHeight_);
+    surface_->bufferSize(&windowWidth_, &windowHeight_);
     auto attachment = [](GLenum buffer, GLenum what) {
         GLint type = GL_NONE, value = 0;
         glGetNamedFramebufferAttachmentParameteriv(0, buffer, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
@@ -1249,10 +1249,7 @@ void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval)
     }
     surface_->swap(syncInterval ? 1 : 0);
     dirty_ |= DIRTY_VIEWPORT | DIRTY_TARGETS;
-    if (windowFit_ >= 0) {
-        windowWidth_ = w;
-        windowHeight_ = h;
-    }
+    if (windowFit_ >= 0) surface_->bufferSize(&windowWidth_, &windowHeight_);
     framesMovedOut_ = movedOutThisFrame_ ? framesMovedOut_ + 1 : 0;
     movedOutThisFrame_ = false;
     if (framesMovedOut_ >= 8) windowOff_ = true;

@@ -110,6 +110,17 @@ void GlSurface::windowSize(int* width, int* height) const {
     if (window_) SDL_GL_GetDrawableSize(window_, width, height);
 }
 
+void GlSurface::bufferSize(int* width, int* height) const {
+    windowSize(width, height);
+    EGLSurface drawn = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0, h = 0;
+    if (window_ && drawn != EGL_NO_SURFACE && eglQuerySurface(eglGetCurrentDisplay(), drawn, EGL_WIDTH, &w) &&
+        eglQuerySurface(eglGetCurrentDisplay(), drawn, EGL_HEIGHT, &h)) {
+        *width = w;
+        *height = h;
+    }
+}
+
 void GlSurface::swap(int interval) {
     if (!window_) return;
     if (interval != interval_) {

@@ -19,6 +19,9 @@ public:
     void makeCurrent();
     bool hasWindow() const { return window_ != nullptr; }
     void windowSize(int* width, int* height) const;
+    // The size of the buffers GL draws the window in (current surface): an off-screen window's keep
+    // the size they were made with when the window is resized.
+    void bufferSize(int* width, int* height) const;
     void swap(int interval);
 
 private:
