@@ -137,7 +137,8 @@ std::string withWindowRows(const std::string& glsl) {
     bool any = false;
     while ((found = glsl.find(NAME, from)) != std::string::npos) {
         const size_t end = found + NAME.size();
-        const bool whole = (found == 0 || !identifier(glsl[found - 1])) && (end == glsl.size() || !identifier(glsl[end]));
+        const bool whole =
+            (found == 0 || !identifier(glsl[found - 1])) && (end == glsl.size() || !identifier(glsl[end]));
         out.append(glsl, from, found - from);
         out += whole ? "yubFragCoord" : NAME;
         any |= whole;
@@ -157,8 +158,9 @@ std::string withWindowRows(const std::string& glsl) {
         }
         at = lineEnd + 1;
     }
-    out.insert(at, std::string("uniform float ") + WINDOW_ROWS + ";\n#define yubFragCoord vec4(gl_FragCoord.x, " + WINDOW_ROWS +
-                       " > 0.0 ? " + WINDOW_ROWS + " - gl_FragCoord.y : gl_FragCoord.y, gl_FragCoord.zw)\n");
+    const std::string rows = WINDOW_ROWS;
+    out.insert(at, "uniform float " + rows + ";\n#define yubFragCoord vec4(gl_FragCoord.x, " + rows + " > 0.0 ? " +
+                       rows + " - gl_FragCoord.y : gl_FragCoord.y, gl_FragCoord.zw)\n");
     return out;
 }
 
