@@ -1186,34 +1186,31 @@ void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
         d->desc.MipLevels != s->desc.MipLevels)
         return;
     GlFormat f = glTextureFormat(d->desc.Format);
-    if (s->oneColour && d->cpuCopyIsMaster()) {
-        // Known without reading anything back (a capture of a loading frame, say).
+    if (d->cpuCopyIsMaster() && s->oneColour) {
+        // Known without reading anything back (a capture of a loading frame, say); one level only.
         uint8_t texel[4];
         for (int c = 0; c < 4; ++c) texel[c] = uint8_t(std::lround(s->oneColourRgba[c] * 255.0f));
         if (s->desc.Format == DXGI_FORMAT_B8G8R8A8_UNORM) std::swap(texel[0], texel[2]);
         std::vector<uint8_t>& out = d->levels[0];
         out.resize(size_t(d->rowPitch(0)) * d->desc.Height);
         for (size_t i = 0; i < out.size(); i += 4) std::memcpy(&out[i], texel, 4);
-        if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
-        return;
-    }
-    if (s->inWindow && d->cpuCopyIsMaster() && d->desc.MipLevels == 1) {
+    } else if (d->cpuCopyIsMaster() && s->inWindow && d->desc.MipLevels == 1) {
         // Read straight from the window, which keeps the texels: a capture is no reason to copy them.
         readWindow(s, d->levels[0]);
-        if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
-        return;
-    }
-    for (uint32_t level = 0; level < d->desc.MipLevels; ++level) {
-        GLsizei w = d->levelWidth(level), h = d->levelHeight(level);
-        if (s->cpuCopyIsMaster() && d->cpuCopyIsMaster()) {
-            d->levels[level] = s->levels[level];
-        } else if (s->cpuCopyIsMaster()) {
-            glTextureSubImage2D(realize(d), level, 0, 0, w, h, f.format, f.type, s->levels[level].data());
-        } else if (d->cpuCopyIsMaster()) {
-            std::vector<uint8_t>& out = d->levels[level];
-            glGetTextureImage(realize(s), level, f.format, f.type, static_cast<GLsizei>(out.size()), out.data());
-        } else {
-            glCopyImageSubData(realize(s), GL_TEXTURE_2D, level, 0, 0, 0, realize(d), GL_TEXTURE_2D, level, 0, 0, 0, w, h, 1);
+    } else {
+        for (uint32_t level = 0; level < d->desc.MipLevels; ++level) {
+            GLsizei w = d->levelWidth(level), h = d->levelHeight(level);
+            if (s->cpuCopyIsMaster() && d->cpuCopyIsMaster()) {
+                d->levels[level] = s->levels[level];
+            } else if (s->cpuCopyIsMaster()) {
+                glTextureSubImage2D(realize(d), level, 0, 0, w, h, f.format, f.type, s->levels[level].data());
+            } else if (d->cpuCopyIsMaster()) {
+                std::vector<uint8_t>& out = d->levels[level];
+                glGetTextureImage(realize(s), level, f.format, f.type, static_cast<GLsizei>(out.size()), out.data());
+            } else {
+                glCopyImageSubData(realize(s), GL_TEXTURE_2D, level, 0, 0, 0, realize(d), GL_TEXTURE_2D, level, 0, 0, 0,
+                                   w, h, 1);
+            }
         }
     }
     if (d->usage() == D3D11_USAGE_DYNAMIC && d->glName) uploadDynamic(d);
@@ -1232,9 +1229,6 @@ void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval)
         glFlush();
         return;
     }
-    int w, h;
-    surface_->windowSize(&w, &h);
-    glDisable(GL_SCISSOR_TEST);
     if (backBuffer->inWindow) {
         // Drawn there already; sent to be drawn now, as a swap does (an off-screen window's does not).
         glFlush();
@@ -1243,6 +1237,9 @@ void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval)
         // driver makes no copy program for it (the first frame is shown that much sooner).
         clearWindow(GL_COLOR_BUFFER_BIT, backBuffer->oneColourRgba, 0.0f, 0);
     } else {
+        int w, h;
+        surface_->windowSize(&w, &h);
+        glDisable(GL_SCISSOR_TEST);
         glNamedFramebufferTexture(presentFramebuffer_, GL_COLOR_ATTACHMENT0, realize(backBuffer), 0);
         // Image row 0 is the top; the window's row 0 is its bottom.
         glBlitNamedFramebuffer(presentFramebuffer_, 0, 0, 0, backBuffer->desc.Width, backBuffer->desc.Height, 0, h,
