@@ -301,7 +301,7 @@ struct MeshObject {
     int32_t objectStatus;        // 2
     int32_t reflectionSteps[6];
     float reflectionStepSizes[6];
-    int32_t hidden;
+    int32_t hidden;              // the pack's word: the plain display leaves depth and blending off after a non-zero one
     int32_t extraValue;
     int32_t boneSetting1, boneSetting2;
     int32_t visited;
@@ -321,10 +321,8 @@ struct MeshObject {
     int32_t reflectionClipped, noDepthTest, passSkip;
 
     // Kept for the plain display: the scene id the object was made under (drawn by the scene's
-    // visibility masks), the switch that leaves depth test and blending off after its draw, the
-    // transparent added object's switch.
+    // visibility masks), the transparent added object's switch.
     int32_t sceneId;
-    uint8_t stateResetFlag;
     uint8_t transparent;
 
     // Kept for the render passes, rewritten by the frame visibility: visible with a doubled radius

@@ -257,7 +257,7 @@ void renderWorldObjectPlain(int32_t index) {
     }
     renderState(d, 11, 0);
     if (index == selected && worldSelection && s.worldNodeCount[index] > 0) nodePick(d, *r, m, index);
-    if (r->stateResetFlag) {
+    if (r->hidden) {
         renderState(d, 1, 0);
         renderState(d, 6, 0);
     }

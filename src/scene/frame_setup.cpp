@@ -119,8 +119,12 @@ void drawFixedLights(SceneContext* s, const Mat4& keptView, int32_t slot)
                                    EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY_SOFT,  EFFECT_SCRIPT_BUMPWO_A_FOURTY_SOFT,
                                    EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY_SOFT, EFFECT_SCRIPT_MORPH_EMPTY_FOURTY_SOFT,
                                    EFFECT_SCRIPT_MORPH_PLAIN_FOURTY_SOFT};
-    forEachSecondary(s, [&](SceneContext* other) {
-        if (!other->fixedLights) return;
+    // The fixed lights take the scene's own level; the script's dynamic method is put back after each.
+    const int32_t keptOverride = s->lightingLevelOverride;
+    for (ListNode<SecondaryScene*>* n = s->secondaryScenes.first; n != nullptr; n = n->next) {
+        const SecondaryScene* record = n->value;
+        if (record == nullptr || record->scene == nullptr || !record->fixedLightsToggle) continue;
+        const SceneContext* other = record->scene;
         drawingPhase = 2;
         for (int32_t i = 0; i < other->lightCount && i < SCENE_LIGHTS; ++i) {
             const LightSlot& l = other->sceneLights[i];
@@ -129,7 +133,7 @@ void drawFixedLights(SceneContext* s, const Mat4& keptView, int32_t slot)
             s->stencilCleared = 0;
             d.keepStates = 1;
             const Vec3 keptMulti = multiVector;
-            s->dynamicLightIndex = -1;
+            s->lightingLevelOverride = -1;
             if (sceneRenderHooks.effectsUpdateMulti) sceneRenderHooks.effectsUpdateMulti(s, slot);
             for (int32_t& dirty : s->shadowMapDirty) dirty = 1;
             if (sceneRenderHooks.effectsBroadcastMultiRadius) sceneRenderHooks.effectsBroadcastMultiRadius(s);
@@ -145,9 +149,9 @@ void drawFixedLights(SceneContext* s, const Mat4& keptView, int32_t slot)
             if (sceneRenderHooks.effectsBroadcastMultiRadius) sceneRenderHooks.effectsBroadcastMultiRadius(s);
             s->lightPassMode = 0;
             d.keepStates = 0;
-            s->dynamicLightIndex = -1;
+            s->lightingLevelOverride = keptOverride;
         }
-    });
+    }
 }
 
 }  // namespace

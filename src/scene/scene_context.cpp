@@ -290,7 +290,6 @@ SceneContext* sceneConstruct(SceneContext* scene)
     std::copy(water, water + 12, s->waterValues);
     s->dayLightEnabled = 1;
     s->staticLightingLevel = -1;
-    s->dynamicLightIndex = -1;
     resetLightTables(s);
     s->currentClone = -1;
     s->reflectionOcclusion = 1.0f;
@@ -337,6 +336,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->fourtyAspect = 1.0f;
     s->shadowOnlyObject = -1;
     s->lightingLevelOverride = -1;
+    s->onlyShadowsHonoured = 1;
     s->dynamicLightsOn = 1;
     s->zoneDepth = 2;
     s->waterDetailPair[0] = SCENE_DETAIL_LEVEL1_A;  // the reflection surface's texture and target

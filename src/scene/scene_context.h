@@ -320,8 +320,9 @@ struct SceneContext {
     float waterValues[12];               // 0.05, 0.01, 0.03, 0.015, 8, 1, 5, 5, 3, 2, 1, 10
     int32_t shadowMapPrecision;
     uint8_t dayLightEnabled;             // 1
+    // The script's fixed lighting level for each frame (renderDrawChooseMethodStatic, main scene; -1
+    // none); the level the light passes run with is lightingLevelOverride below.
     int32_t staticLightingLevel;         // -1
-    int32_t dynamicLightIndex;           // -1
     EffectBuffer** builtinEffectRefs[BUILTIN_EFFECT_REFS];  // references to slots of builtinEffects
     // The effect each registered slot held when last saved (registry order), the built-in effects
     // this scene created itself (by owned slot; only these are ever freed with the set) and 1 once the
@@ -329,7 +330,6 @@ struct SceneContext {
     EffectBuffer* savedBuiltinEffects[BUILTIN_EFFECT_REFS];
     EffectBuffer* builtinEffectsCreated[BUILTIN_OWNED_SLOTS];
     uint8_t builtinEffectsComplete;
-    int32_t fullDrawDynamicLights, dynamicLightIterations;
     float lightFalloff[SCENE_LIGHTS];    // 0.042
     int32_t lightValues[SCENE_LIGHTS];
     DrawListEntry* drawList;             // the light passes' draw list (new[] at first use, freed with the extras)
@@ -429,7 +429,6 @@ struct SceneContext {
     int32_t buffersActive;
 
     // Frame set-up and scene passes.
-    uint8_t fixedLights;                 // set on a secondary scene: its lights light the main scene too
     uint8_t clonesDraw;                  // 1 while the lighting renders draw the clones (whole frame)
     // Scene mode words (sceneApplyModeCommand) and the merged-geometry precalculation.
     int32_t lightingOptionB, lightingOptionC;
@@ -566,16 +565,13 @@ struct SceneContext {
     // The light and shadow built-ins' settings: the point and spot passes draw objects within
     // min(threshold / attenuation, range) (4.9); the passes of the scene's own lights on (1); the added objects a dynamic light reaches; the levels whose built-in
     // effects were made; the one-map pass keeping its map (1) and its least extent (-1 none); the
-    // texture of the last shadow map (a surface as -k: -9 after construction); the four-map views'
-    // switch.
+    // texture of the last shadow map (a surface as -k: -9 after construction).
     float lightDrawThreshold;
     uint8_t lightPassEnabled;
     uint8_t lightTouchMarks[SCENE_OBJECTS];
     uint8_t lightingLevelsBuilt[4];
-    int32_t exteriorShadowsOff;
     float forcedShadowMapDistance;
     int32_t shadowMapSurfaceBase;
-    int32_t fourtyViews;
     // 1 while the glow textures (device textures 2048 + i of the used slots) exist.
     uint8_t glowTexturesMade;
 
@@ -603,7 +599,7 @@ struct SceneContext {
     // The current map: its surface's target code (map k of a four-map set at + k) and texture code
     // (at - k), the direction given to the pass, the orthographic width (0 perspective) and the camera
     // view the pass was given. The last sun map (view, origin, the shadow far distance it was drawn
-    // with, its result), kept while exterior shadows are frozen. Per four-map surface whether the
+    // with, its result), kept while exterior shadows are frozen (calculateExteriorShadows(0)). Per four-map surface whether the
     // scene passes and the light passes drew into it since its last clear (1 after construction).
     // The script switches: the forced sun-map width, clones in the sun map and in the four maps, the
     // four-map views' angle and aspect (135 and 1), water-reflecting world objects out of the maps,
@@ -622,16 +618,18 @@ struct SceneContext {
     float fourtyAngle, fourtyAspect;
     int32_t shadowOnlyObject;
 
-    // Light passes: the lighting level a pass runs with instead of the dynamic cell (-1 none) (the
-    // reach past which added objects are not lit is lightDrawThreshold); the probe surface the
-    // four maps are composed into (a target code, 0 none); the draw list's length (the list is
-    // drawList, SCENE_DRAW_LIST entries, made at a pass's first use).
+    // Light passes: the lighting level a pass runs with instead of the dynamic cell (-1 none; the
+    // main scene's is renderDrawChooseMethodDynamic's) (the reach past which added objects are not
+    // lit is lightDrawThreshold); the probe surface the four maps are composed into (a target code,
+    // 0 none; activateFourtyProbe); the draw list's length (the list is drawList, SCENE_DRAW_LIST
+    // entries, made at a pass's first use).
     int32_t lightingLevelOverride;
     int32_t fourtyProbeTarget;
     int32_t drawListCount;
 
     // The frame's dynamic lights (the lights added objects carry): drawn while dynamicLightsOn is set
-    // (1 after construction); the zone marking around the camera's holders off, and its depth (2);
+    // (1 after construction); the zone marking around the camera's holders off (the full draw of
+    // setFullDrawDynamicLight), and its depth (2, setNiterRecursDynamicLight);
     // what the before-light and after-light functions read about the light being drawn (type 2 point,
     // 3 spot, 4 spot map). The plane pre-pass's saved render target (the reflection blur restores it).
     int32_t dynamicLightsOn;

@@ -653,8 +653,8 @@ void applyTrailing(SceneContext* s, ScenePackRecord& r)
 // holders, and the key arrays of rows the load did not fill.
 void postStage(SceneContext* s)
 {
-    s->fullDrawDynamicLights = 0;
-    s->dynamicLightIterations = 2;
+    s->zonesOff = 0;
+    s->zoneDepth = 2;
     for (int32_t i = 0; i < s->worldCount; ++i) {
         MeshObject* m = s->worldObjects[i];
         if (m == nullptr)

@@ -205,8 +205,8 @@ void sceneRunStart(SceneContext* scene)
 void sceneRunStartProgram(SceneContext* scene)
 {
     SceneContext* s = scene;
-    s->fullDrawDynamicLights = 0;
-    s->dynamicLightIterations = 2;
+    s->zonesOff = 0;
+    s->zoneDepth = 2;
     eachWorld(s, [](int32_t, MeshObject* o) {
         meshComputeFaceCentres(o);
         computeRadiusWhenMissing(o);

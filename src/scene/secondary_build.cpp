@@ -411,6 +411,7 @@ void sceneResetRunState(SceneContext* s)
         s->objectFlagsA[i] = s->objectFlagsB[i] = 1;
         s->objectFlagsC[i] = s->objectFlagsD[i] = 0;
     }
+    s->staticLightingLevel = s->lightingLevelOverride = -1;
     for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
         if (MeshObject* o = s->worldObjects[i])
             placeMatrix(o);

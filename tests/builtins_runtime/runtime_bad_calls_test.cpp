@@ -46,12 +46,13 @@ TEST_F(RuntimeBadCalls, StayInsideStorageAndAnswerTheirResult) {
         // A grid past the text, a start cell outside.
         {"strFill(buf, 0, 0, 2, 2, 'x')", 0, "buf", "e0"},
         {"strMask(buf, 3, 0, 3, 1, 'x')", 0, "buf", "e0"},
-        // Dictionary numbers 64 and -1.
-        {"initDico(64)", -1, "buf", "e0"},
-        {"initDico(-1)", -1, "buf", "e0"},
-        {"setMotDico(64, \"a\", 1)", -1, "buf", "e0"},
+        // Dictionary numbers 64 and -1: the writers always answer 0, the lookups -1.
+        {"initDico(64)", 0, "buf", "e0"},
+        {"initDico(-1)", 0, "buf", "e0"},
+        {"setMotDico(64, buf, 7)", 0, "buf", "e0"},
+        {"setMotDico(-1, \"a\", 1)", 0, "buf", "e0"},
         {"getMotDico(-1, \"a\")", -1, "buf", "e0"},
-        {"initArrayDico(64, arr, 1, 8)", -1, "buf", "e0"},
+        {"initArrayDico(64, arr, 1, 8)", 0, "buf", "e0"},
         // Literal destinations are never written.
         {"getString(arr, \"lit\", 8, 0)", -1, "buf", "e0"},
         {"setString(\"literal\", buf, 4, 0)", -1, "buf", "e0"},

@@ -132,7 +132,8 @@ using Dictionaries = RuntimeScript;
 
 TEST_F(Dictionaries, WordsTagsAndPrefixes) {
     runOpen("char words[32];\nint car;\nint ca;\nint cart;\nint tcart;\nint tca;\nint ofs;\nint never;\n"
-            "int empty;\nint later;\nint elem;\nint bad64;\nint badNeg;\nint badOfs;\nint badInit;\nint badElem;\n",
+            "int empty;\nint later;\nint elem;\nint bad64;\nint badNeg;\nint badOfs;\nint badInit;\nint badElem;\n"
+            "int absent;\nint unset;\n",
             "",
             "initDico(3);\n"
             "setMotDico(3, \"car\", 5);\n"
@@ -155,7 +156,9 @@ TEST_F(Dictionaries, WordsTagsAndPrefixes) {
             "badElem = getStringDico(4, words, 8, 4);\n"
             "bad64 = initDico(64);\n"
             "badNeg = getMotDico(-1, \"car\");\n"
-            "badInit = initArrayDico(5, words, 5, 8);\n");
+            "badInit = initArrayDico(5, words, 5, 8);\n"
+            "absent = getMotDico(5, \"one\");\n"
+            "unset = setMotDico(62, \"car\", 1);\n");
     EXPECT_EQ(globalInt("car"), 5);
     EXPECT_EQ(globalInt("ca"), -1);
     EXPECT_EQ(globalInt("cart"), -1);
@@ -168,9 +171,11 @@ TEST_F(Dictionaries, WordsTagsAndPrefixes) {
     EXPECT_EQ(globalInt("later"), 3);  // a later equal word wins
     EXPECT_EQ(globalInt("elem"), 1);
     EXPECT_EQ(globalInt("badElem"), -1);
-    EXPECT_EQ(globalInt("bad64"), -1);
+    EXPECT_EQ(globalInt("bad64"), 0);  // the writers always answer 0
     EXPECT_EQ(globalInt("badNeg"), -1);
-    EXPECT_EQ(globalInt("badInit"), -1);  // 5 elements of 8 pass the 32 bytes
+    EXPECT_EQ(globalInt("badInit"), 0);  // 5 elements of 8 pass the 32 bytes: nothing is made
+    EXPECT_EQ(globalInt("absent"), -1);
+    EXPECT_EQ(globalInt("unset"), 0);  // nothing when the dictionary does not exist
 }
 
 TEST_F(Dictionaries, OutliveAProgramAndReinitialiseEmpty) {

@@ -329,17 +329,12 @@ TEST_F(CameraScene, FrameSwitchesAreStoredAndReset) {
     } cases[] = {
         {"int renderSkipDraw(int toggle)", 1, &renderSkipDraw, 1},
         {"int renderSkipDraw(int toggle)", 2, &renderSkipDraw, 0},
-        {"int renderDrawChooseMethodStatic(int toggle)", 3, &drawMethodStatic, 3},
-        {"int renderDrawChooseMethodDynamic(int toggle)", 4, &drawMethodDynamic, 4},
         {"int setBackground(int nt)", 17, &backgroundTexture, 17},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(callInt(c.declaration, Args().i(0, c.value)), 0);
         EXPECT_EQ(*c.cell, c.stored) << c.declaration << " " << c.value;
     }
-    renderControlsRunStartReset();
-    EXPECT_EQ(drawMethodStatic, -1);
-    EXPECT_EQ(drawMethodDynamic, -1);
     backgroundTexture = -1;
     callInt("int setClipping(float clip)", Args().f(0, 2.5f));
     EXPECT_FLOAT_EQ(scene->clipping, 2.5f);

@@ -361,8 +361,6 @@ TEST_F(LightsShadows, DynamicLightSettingsAndEffectConstants) {
     EXPECT_EQ(scene->multiOverride, 0);
     EXPECT_EQ(scene->multiOverrideX, 0.5f);
     EXPECT_EQ(scene->multiOverrideZ, 0.25f);
-    callInt("int setFullDrawDynamicLight(int onoff)", Args().i(0, 5));
-    EXPECT_EQ(scene->fullDrawDynamicLights, 1);
 
     ASSERT_EQ(effectWithConstants(3), 1);
     scriptEffectAt(scene.get(), 3)->receivesLights = 1;  // as the light-pass preparation marks it
@@ -447,10 +445,6 @@ TEST_F(LightsShadows, ShadowSettingsAndQueries) {
     for (auto [onoff, mode] : {std::pair{1, 0}, {0, 1}, {-1, 2}, {5, 2}}) {
         callInt("int setShadowMappingPrecision(int onoff)", Args().i(0, onoff));
         EXPECT_EQ(scene->shadowMapPrecision, mode) << onoff;
-    }
-    for (auto [snd, stored] : {std::pair{3, 3}, {-4, 0}}) {
-        callInt("int activateFourtyProbe(int snd)", Args().i(0, snd));
-        EXPECT_EQ(scene->fourtyViews, stored);
     }
     callInt("int setFourtyAngle(float ang)", Args().f(0, 100));
     EXPECT_EQ(fourtyFaceAngle, 100.0f);

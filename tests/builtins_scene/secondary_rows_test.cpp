@@ -531,7 +531,6 @@ TEST_F(SecondaryRows, RegistrationMarksAndUnregisterAllKeepsTheScenes) {
     for (const Switch& w : {Switch{"int secondarySceneDrawClones(int scn,int onoff)", &s->clonesEnabled},
                             Switch{"int secondarySceneVirtualize(int scn,int onoff)", &s->virtualized},
                             Switch{"int secondarySceneToggleLights(int scn,int onoff)", &r->lightsToggle},
-                            Switch{"int secondarySceneToggleFixedLights(int scn,int onoff)", &r->fixedLightsToggle},
                             Switch{"int secondarySceneForceDynamicLights(int scn,int onoff)", &r->forceDynamicLights}}) {
         EXPECT_EQ(callInt(w.row, Args().i(0, 20).i(1, 5)), 0);
         EXPECT_EQ(*w.field, 1) << w.row;

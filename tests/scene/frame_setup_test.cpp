@@ -24,6 +24,7 @@ struct Seen {
     std::vector<float> falloffs;
     std::vector<Vec3> passLights;
     std::vector<int> passSlots;
+    std::vector<int> overrides;
     int keepStatesDuring = -1;
 };
 Seen seen;
@@ -54,8 +55,9 @@ protected:
         sceneRenderHooks.renderSceneLevel[3] = [](SceneContext* s, Vec3*, Vec3*, float, float, int32_t, uint8_t, uint8_t,
                                                   uint8_t, uint8_t, int32_t) { recordLevel(3, s); };
         sceneRenderHooks.effectsBroadcastFalloff = [](SceneContext*, const Vec3* f) { seen.falloffs.push_back(f->x); };
-        sceneRenderHooks.renderPointLightPass = [](SceneContext*, int32_t light, int32_t) {
+        sceneRenderHooks.renderPointLightPass = [](SceneContext* s, int32_t light, int32_t) {
             seen.passSlots.push_back(light);
+            seen.overrides.push_back(s->lightingLevelOverride);
             seen.passLights.push_back(seenDevice->lights[light].position);
         };
         savedMulti = multiVector;
@@ -179,7 +181,8 @@ TEST_F(FrameSetup, FixedLightsOfSecondaryScenesShareOneSlot)
     }
     frame();
     EXPECT_TRUE(seen.passSlots.empty());
-    other->fixedLights = 1;
+    scene->secondaryScenes.last->value->fixedLightsToggle = 1;  // as secondarySceneToggleFixedLights sets it
+    scene->lightingLevelOverride = 3;                            // the script's dynamic method
     frame();
     EXPECT_EQ(seen.passSlots, (std::vector<int>{2, 2, 2}));
     ASSERT_EQ(seen.passLights.size(), 3u);
@@ -189,6 +192,8 @@ TEST_F(FrameSetup, FixedLightsOfSecondaryScenesShareOneSlot)
     EXPECT_EQ(device->lightCounter, 2);
     EXPECT_EQ(drawingPhase, 2);
     EXPECT_EQ(scene->lightPassMode, 0);
+    EXPECT_EQ(seen.overrides, (std::vector<int>{-1, -1, -1}));  // drawn at the scene's own level
+    EXPECT_EQ(scene->lightingLevelOverride, 3);
     // With every slot taken by the scene's own lights nothing is drawn.
     seen.passSlots.clear();
     device->lightCounter = LIGHT_SLOT_COUNT;

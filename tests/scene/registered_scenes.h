@@ -7,11 +7,12 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 
-inline void registerTestScene(SceneContext* host, SceneContext* scene)
+inline SecondaryScene* registerTestScene(SceneContext* host, SceneContext* scene)
 {
     SecondaryScene* record = new SecondaryScene{};
     record->scene = scene;
     listAppend(host->secondaryScenes, record);
+    return record;
 }
 
 // Forgets every registration of the host (the scenes themselves stay with their owners).

@@ -238,8 +238,8 @@ TEST_F(SceneRunSteps, ProgramStartAndTheObjectsOpenAdds)
     s.occlusionRecordsA[4].state = s.occlusionRecordsB[4].state = 3;
     s.clipping = 0.5f;
     s.sameShaderForLod = 0;
-    s.dynamicLightIterations = 7;
-    s.fullDrawDynamicLights = 1;
+    s.zoneDepth = 7;
+    s.zonesOff = 1;
     s.zfarDistance = s.zfarShadowDistance = 5.0f;
     s.worldObjects[0]->position = {0, 4, 0};
     spoilRunSettings(s);
@@ -257,8 +257,8 @@ TEST_F(SceneRunSteps, ProgramStartAndTheObjectsOpenAdds)
     EXPECT_EQ(s.occlusionRecordsA[4].state + s.occlusionRecordsB[4].state, 0);
     EXPECT_FLOAT_EQ(s.clipping, 1.0f);
     EXPECT_EQ(s.sameShaderForLod, 1);
-    EXPECT_EQ(s.dynamicLightIterations, 2);
-    EXPECT_EQ(s.fullDrawDynamicLights, 0);
+    EXPECT_EQ(s.zoneDepth, 2);
+    EXPECT_EQ(s.zonesOff, 0);
     EXPECT_FLOAT_EQ(s.zfarDistance, 10000.0f);
     EXPECT_EQ(runSettings(s), startRunSettings());
     EXPECT_FLOAT_EQ(s.savedPositions[0].y, 4.0f);  // the placement a restart goes back to

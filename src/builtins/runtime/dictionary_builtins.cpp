@@ -1,5 +1,7 @@
 // The 64 script dictionaries: byte tries that map words to integer tags. They live from their
 // initDico or initArrayDico until the next one of the same number, across restarts and runs.
+// The three writers always answer 0: a number outside 0..63, a missing dictionary or an array that
+// does not hold its elements changes nothing. A lookup that finds nothing answers -1.
 
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
@@ -26,8 +28,7 @@ void resetDictionary(int32_t dico) {
 
 int32_t YUB_MSABI initDico(ScriptVariable* args, int32_t*, const char*) {
     const int32_t dico = args[0].intValue;
-    if (!validNumber(dico)) return -1;
-    resetDictionary(dico);
+    if (validNumber(dico)) resetDictionary(dico);
     return 0;
 }
 
@@ -36,8 +37,8 @@ int32_t YUB_MSABI initArrayDico(ScriptVariable* args, int32_t*, const char*) {
     const RuntimeText vars = runtimeText(&args[1]);
     const int32_t nvars = args[2].intValue;
     const int32_t len = args[3].intValue;
-    if (!validNumber(dico) || !vars.present()) return -1;
-    if (nvars > 0 && !runtimeElementsInside(vars, len, nvars)) return -1;
+    if (!validNumber(dico) || !vars.present()) return 0;
+    if (nvars > 0 && !runtimeElementsInside(vars, len, nvars)) return 0;
     resetDictionary(dico);
     for (int32_t i = 0; i < nvars && dictionaries[dico]; ++i) {
         const RuntimeElement e = runtimeElement(vars, len, i);
@@ -49,8 +50,8 @@ int32_t YUB_MSABI initArrayDico(ScriptVariable* args, int32_t*, const char*) {
 int32_t YUB_MSABI setMotDico(ScriptVariable* args, int32_t*, const char*) {
     const int32_t dico = args[0].intValue;
     const RuntimeText word = runtimeText(&args[1]);
-    if (!validNumber(dico) || !word.readable()) return -1;
-    if (dictionaries[dico]) trieInsert(dictionaries[dico], word.text, args[2].intValue);
+    if (validNumber(dico) && word.readable() && dictionaries[dico])
+        trieInsert(dictionaries[dico], word.text, args[2].intValue);
     return 0;
 }
 

@@ -49,6 +49,7 @@ bool builtinsSceneRegister() {
     renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
     cardTexelSampler = imageSlotTexel;
     runTeardownAddRelease([] {
+        renderControlsRunStartReset();
         shadowBuiltinsTeardown();
         reflectionTeardown();
         glowSettings.size = glowSettings.focus = -1;

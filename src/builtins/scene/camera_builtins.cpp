@@ -27,12 +27,9 @@
 
 float textScale = 1.0f;
 float particleDrawScale = 1.0f;
-int32_t drawMethodStatic = -1;
-int32_t drawMethodDynamic = -1;
-
 void renderControlsRunStartReset() {
-    drawMethodStatic = -1;
-    drawMethodDynamic = -1;
+    mainScene.staticLightingLevel = -1;
+    mainScene.lightingLevelOverride = -1;
 }
 
 void cameraBuildView(Mat4& out, const Vec3& eye, const Vec3& target, float roll, bool adjust) {

@@ -22,9 +22,6 @@ void cameraScreenViewport();
 // The text scale addText reads (setScale); the particle draw scale the render targets reset to 1.
 extern float textScale;
 extern float particleDrawScale;
-// The static and dynamic draw-method numbers the frame set-up and the dynamic light passes use in
-// place of their own choice when >= 0 (-1: the passes pick their own).
-extern int32_t drawMethodStatic;
-extern int32_t drawMethodDynamic;
-// Run-start values of the switches above.
+// Run start and teardown: the main scene's static and dynamic draw methods (staticLightingLevel,
+// lightingLevelOverride) back to -1, the passes picking their own level.
 void renderControlsRunStartReset();

@@ -350,12 +350,12 @@ int32_t YUB_MSABI setFallOffDynamicLight(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setFullDrawDynamicLight(Args a, int32_t*, const char*) {
-    currentScene->fullDrawDynamicLights = a[0].intValue != 0 ? 1 : 0;
+    currentScene->zonesOff = a[0].intValue != 0 ? 1 : 0;
     return 0;
 }
 
 int32_t YUB_MSABI setNiterRecursDynamicLight(Args a, int32_t*, const char*) {
-    currentScene->dynamicLightIterations = a[0].intValue;
+    currentScene->zoneDepth = a[0].intValue;
     return 0;
 }
 
@@ -605,8 +605,8 @@ void lightBuiltinsRunStartReset() {
     lightCountAtRunStart = drawDevice().lightCounter;
     SceneContext* s = currentScene;
     s->multiOverride = 0;
-    s->fullDrawDynamicLights = 0;
-    s->dynamicLightIterations = 2;
+    s->zonesOff = 0;
+    s->zoneDepth = 2;
     s->visibleLightCount = 0;
     devBufferSetVector(environmentDomeBuffer, "KOEF", Vec3{0.0f, 0.0f, 0.0f});
 }

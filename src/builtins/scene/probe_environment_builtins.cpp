@@ -433,6 +433,9 @@ void sceneBuiltinsRestartReset() {
     s->reflectionEffectMode = 1;
     s->interiorReflectionFunction = nullptr;
     s->envMappingInLight = 0;
+    s->zonesOff = 0;
+    s->zoneDepth = 2;
+    s->fourtyProbeTarget = 0;
     waterDistanceDivisor = 1.5f;
     glowSettings.aspect = 0.1f;
     glowSettings.divisor = 48.0f;

@@ -124,7 +124,7 @@ int32_t YUB_MSABI forceTreeStencilShadows(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI calculateExteriorShadows(Args a, int32_t*, const char*) {
-    currentScene->exteriorShadowsOff = a[0].intValue == 0 ? 1 : 0;
+    currentScene->exteriorShadowsFrozen = a[0].intValue == 0 ? 1 : 0;
     return 0;
 }
 
@@ -139,7 +139,7 @@ int32_t YUB_MSABI setShadowMapSizeVarName(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI activateFourtyProbe(Args a, int32_t*, const char*) {
-    currentScene->fourtyViews = a[0].intValue < 0 ? 0 : a[0].intValue;
+    currentScene->fourtyProbeTarget = a[0].intValue < 0 ? 0 : a[0].intValue;
     return 0;
 }
 
@@ -457,7 +457,7 @@ void shadowBuiltinsRunStartReset() {
 
 void shadowBuiltinsTeardown() {
     SceneContext* s = currentScene;
-    s->fourtyViews = 0;
+    s->fourtyProbeTarget = 0;
     s->shadowsLodForSun = s->shadowsLodForLights = 0;
     s->dayLightEnabled = s->lightPassEnabled = 1;
     glowSettings.shadows = 0;

@@ -194,13 +194,14 @@ int32_t YUB_MSABI renderDrawScene(Args a, int32_t*, const char*) {
     return 0;
 }
 
+// The main scene's, whichever scene is current: the frame set-up and the light passes read them.
 int32_t YUB_MSABI renderDrawChooseMethodStatic(Args a, int32_t*, const char*) {
-    drawMethodStatic = a[0].intValue;
+    mainScene.staticLightingLevel = a[0].intValue;
     return 0;
 }
 
 int32_t YUB_MSABI renderDrawChooseMethodDynamic(Args a, int32_t*, const char*) {
-    drawMethodDynamic = a[0].intValue;
+    mainScene.lightingLevelOverride = a[0].intValue;
     return 0;
 }
 
