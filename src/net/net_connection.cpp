@@ -229,6 +229,7 @@ bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
         link.socket = 0;
         return false;
     }
+    netResetLinkState(link);
     link.socket = socket;
     if (!sockHostName(conn.localText, sizeof(conn.localText))) {
         conn.localText[0] = 0;

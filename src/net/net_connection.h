@@ -8,9 +8,11 @@
 #include "platform/sockets/sockets.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 constexpr int NET_MAX_LINKS = 64;
 constexpr int NET_DEFAULT_PORT = 1111;
@@ -20,6 +22,13 @@ constexpr int NET_LINK_TEXT_ACCEPTED = 64;
 constexpr int NET_LINK_TEXT_OPENED = 512;
 constexpr int NET_CONNECT_TIMEOUT_MS = 5000;
 constexpr int NET_STOP_JOIN_MS = 2000;
+// What a peer can hold up: the bytes waiting to go out on one link, how long they may wait without
+// the peer taking any (or while frames find no room), and how long a new client may stay unnamed.
+constexpr size_t NET_LINK_OUTGOING_LIMIT = size_t(8) << 20;
+constexpr int NET_LINK_STALL_MS = 10000;
+constexpr int NET_NAME_LIMIT_MS = 10000;
+// A link whose bytes moved within this long counts as still sending (the leave notices wait for it).
+constexpr int NET_LINK_MOVING_MS = 100;
 
 // Connection error codes (process-wide, cleared at every open).
 constexpr int NET_ERROR_LISTEN = 1;
@@ -28,6 +37,8 @@ constexpr int NET_ERROR_NO_LIBRARY = 4;
 
 struct NetDelivery;
 struct NetThreadRunner;
+
+using NetClock = std::chrono::steady_clock;
 
 struct NetLink {
     SockAddress peer;
@@ -38,6 +49,19 @@ struct NetLink {
     int32_t remoteId = 0; // the participant at the other end
     int32_t failureCount = 0;
     int32_t keepAliveCountdown = 0;
+    // The connection thread's own: whole frames (and keep-alive words) not yet taken by the socket,
+    // from `outgoingSent` on. Written without waiting, so no lock is ever held across a send.
+    std::vector<uint8_t> outgoing;
+    size_t outgoingSent = 0;
+    NetClock::time_point stalledSince{}; // the socket took nothing since (epoch: it takes bytes)
+    NetClock::time_point fullSince{};    // a frame found no room since (epoch: room)
+    NetClock::time_point lastMoved{};    // when the socket last took bytes
+    bool overflowLogged = false;
+    // Host side: the client's hello came (a second one closes the link), when, and whether it has
+    // named itself since.
+    bool helloSeen = false;
+    bool named = false;
+    NetClock::time_point helloAt{};
 };
 
 struct NetParticipantName {
@@ -95,6 +119,12 @@ struct NetConnection {
     int32_t reconnectWindowMs = NET_CONNECT_TIMEOUT_MS;
     // Held while a link socket is closed, so that stop's wake-up never reaches a reused handle.
     std::mutex socketLock;
+    // How long a link may keep its bytes unsent, and a client its name unsaid (tests shorten them).
+    int32_t stallLimitMs = NET_LINK_STALL_MS;
+    int32_t nameLimitMs = NET_NAME_LIMIT_MS;
+    // Links whose outgoing bytes are still moving, set by each send phase, and the phases done.
+    std::atomic<int32_t> linksSending{0};
+    std::atomic<uint32_t> sendPasses{0};
 
     NetConnection();
     NetConnection(const NetConnection&) = delete;
@@ -111,6 +141,7 @@ using NetMessageHandler = bool (*)(NetConnection& conn, NetMessage& message);
 struct NetProtocolHooks {
     NetMessageHandler handlers[21] = {};
     void (*clientPass)(NetConnection& conn) = nullptr;
+    void (*hostPass)(NetConnection& conn) = nullptr;
     void (*linkDropped)(NetConnection& conn, int link) = nullptr;
 };
 extern NetProtocolHooks netProtocolHooks;
@@ -165,13 +196,26 @@ void netStopConnection(NetConnection& conn);
 bool netQueueFrame(NetConnection& conn, int link, int type, const uint8_t* name, const void* payload, int length);
 
 // Link work; the callers hold the locks named.
-void netSendFrame(NetConnection& conn, int link, NetMessage* message); // receiveLock, sendLock
+// Moves the frame into the link's outgoing bytes (a link without socket, or without room, drops it)
+// and takes it from `sendQueue`; nothing is written here.
+void netSendFrame(NetConnection& conn, int link, NetMessage* message); // sendLock
+// Writes what the link's socket takes now; a failed write, or bytes held up past `stallLimitMs`,
+// drop the link as a lost one. False when the link has no bytes left that are still moving.
+bool netFlushLink(NetConnection& conn, int link);                      // none
 void netPollPeer(NetConnection& conn, int link);                       // none
 void netDropPeer(NetConnection& conn, int link, bool notify);          // receiveLock
+// Drops the link `message` (the one being dispatched) came in on, whose peer broke the protocol: its
+// queued sends go and the leave is processed as for a lost link. The message stays for the dispatch
+// to pop, its link number cleared.
+void netCloseHostileLink(NetConnection& conn, NetMessage& message, const char* why); // receiveLock
+void netCloseHostileLink(NetConnection& conn, int link, const char* why); // receiveLock, no dispatch
 void netRemoveLink(NetConnection& conn, int link);                     // sendLock
+// A link slot taken for a new socket starts with nothing outgoing and no hello.
+void netResetLinkState(NetLink& link);
 
 // The phases of one pass of the connection thread (the thread runs them in this order, then sleeps
-// 1 ms); the fuzz targets drive them directly on a record without a thread.
+// 1 ms); the fuzz targets drive them directly on a record without a thread. The send phase holds
+// `sendLock` only while it moves queued frames into the links' outgoing bytes.
 void netSendPhase(NetConnection& conn);
 void netAcceptPhase(NetConnection& conn);
 void netPollPhase(NetConnection& conn);

@@ -244,9 +244,19 @@ bool onHello(NetConnection& conn, NetMessage& message)
 {
     const int k = message.link;
     const int32_t id = conn.participantCount.load();
-    if (!conn.hosting.load() || !validLinkOf(conn, message) || !validId(id) || !textAt(message, 0)) {
+    if (!conn.hosting.load() || !validLinkOf(conn, message)) {
         return true;
     }
+    if (conn.links[k].helloSeen) {
+        // Each hello would take another id: a link joins once.
+        netCloseHostileLink(conn, message, "a second hello");
+        return true;
+    }
+    if (!validId(id) || !textAt(message, 0)) {
+        return true;
+    }
+    conn.links[k].helloSeen = true;
+    conn.links[k].helloAt = NetClock::now();
     const int32_t own = conn.ownId.load();
     NetLink& link = conn.links[k];
     link.remoteId = id;
@@ -503,6 +513,10 @@ bool onName(NetConnection& conn, NetMessage& message)
     }
     setNameFromField(conn, id, message.name);
     conn.participantNames[id].known = 1;
+    if (conn.hosting.load() && validLinkOf(conn, message) && conn.links[message.link].remoteId == id &&
+        !isUnknown(conn, id)) {
+        conn.links[message.link].named = true;
+    }
     if (conn.hosting.load()) {
         for (int link = 0; link < conn.linkCount.load(); ++link) {
             if (link != message.link) {
@@ -680,6 +694,24 @@ bool onAddress(NetConnection& conn, NetMessage& message)
     return true;
 }
 
+// What only a host sends (host-left notices, link tables, ready, participant removed, addresses) a
+// client takes from its host link only and a host from nobody; a host, having no host above it, also
+// takes no id or count (`atClientOnly`). A peer sending them otherwise forges the host's word: the
+// frame is dropped and its link closed (a counted client leaves as if its link had failed).
+template <NetMessageHandler handler, bool atClientOnly = false>
+bool fromHostLink(NetConnection& conn, NetMessage& message)
+{
+    if (conn.hosting.load()) {
+        netCloseHostileLink(conn, message, "it sent the host a message only a host sends");
+        return true;
+    }
+    if (!atClientOnly && message.link != 0) {
+        netCloseHostileLink(conn, message, "it sent a message only the host sends");
+        return true;
+    }
+    return handler(conn, message);
+}
+
 template <NetMessageHandler handler>
 bool counted(NetConnection& conn, NetMessage& message)
 {
@@ -724,6 +756,21 @@ void clientPass(NetConnection& conn)
     }
 }
 
+// A client that said hello but has not named itself within the bound holds every join up (names
+// are answered only once all are known): its link is closed and its id freed, as on leaving.
+void hostPass(NetConnection& conn)
+{
+    const auto now = NetClock::now();
+    const auto limit = std::chrono::milliseconds(conn.nameLimitMs);
+    for (int link = 0; link < conn.linkCount.load(); ++link) {
+        const NetLink& slot = conn.links[link];
+        if (slot.helloSeen && !slot.named && slot.socket.load() && now - slot.helloAt > limit) {
+            std::lock_guard<std::mutex> hold(conn.receiveLock);
+            netCloseHostileLink(conn, link, "it did not name itself after its hello");
+        }
+    }
+}
+
 } // namespace
 
 void netInstallGroupProtocol()
@@ -731,25 +778,26 @@ void netInstallGroupProtocol()
     NetProtocolHooks hooks;
     hooks.handlers[1] = counted<onHello>;
     hooks.handlers[2] = counted<onDataOrRelay>;
-    hooks.handlers[3] = counted<onBecomeHost>;
+    hooks.handlers[3] = counted<fromHostLink<onBecomeHost>>;
     hooks.handlers[4] = counted<onParticipantLeft>;
-    hooks.handlers[5] = onHostLeft;
+    hooks.handlers[5] = fromHostLink<onHostLeft>;
     hooks.handlers[6] = counted<onLinkHello>;
-    hooks.handlers[7] = counted<onYourId>;
+    hooks.handlers[7] = counted<fromHostLink<onYourId, true>>;
     hooks.handlers[8] = counted<onName>;
-    hooks.handlers[9] = counted<onCount>;
+    hooks.handlers[9] = counted<fromHostLink<onCount, true>>;
     hooks.handlers[10] = counted<onNameRequest>;
     hooks.handlers[11] = counted<onSendTo>;
-    hooks.handlers[12] = counted<onLinkTable>;
+    hooks.handlers[12] = counted<fromHostLink<onLinkTable>>;
     hooks.handlers[13] = counted<onDataOrRelay>;
-    hooks.handlers[14] = counted<onReady>;
+    hooks.handlers[14] = counted<fromHostLink<onReady>>;
     hooks.handlers[15] = counted<onPresent>;
-    hooks.handlers[16] = counted<onRemoved>;
+    hooks.handlers[16] = counted<fromHostLink<onRemoved>>;
     hooks.handlers[17] = onRejoined;
     hooks.handlers[18] = nullptr;
     hooks.handlers[19] = counted<onDataOrRelay>;
-    hooks.handlers[20] = counted<onAddress>;
+    hooks.handlers[20] = counted<fromHostLink<onAddress>>;
     hooks.clientPass = clientPass;
+    hooks.hostPass = hostPass;
     hooks.linkDropped = netProtocolHooks.linkDropped;
     netProtocolHooks = hooks;
 }
@@ -884,26 +932,32 @@ bool netAnnounceName(NetConnection& conn, const char* name)
 
 namespace {
 
-// Waits (1 ms steps, bounded) until the send queue is empty or no link is left.
+// Waits (1 ms steps, bounded) until the send queue is empty and the links' bytes have gone out, or no
+// link is left. A link whose peer takes nothing is not waited for: its bytes stay until it is closed.
 void waitForSends(NetConnection& conn, const char* what)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_LEAVE_WAIT_MS);
+    bool queueEmpty = false;
+    uint32_t passWhenEmpty = 0;
     for (;;) {
         if (conn.linkCount.load() == 0) {
             return;
         }
-        // A connection thread stuck sending to a peer that never reads holds the lock: keep waiting.
-        if (conn.sendLock.try_lock()) {
-            const bool empty = conn.sendQueue.count == 0;
+        if (!queueEmpty && conn.sendLock.try_lock()) {
+            queueEmpty = conn.sendQueue.count == 0;
+            passWhenEmpty = conn.sendPasses.load();
             conn.sendLock.unlock();
-            if (empty) {
-                return;
-            }
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            char line[128];
-            std::snprintf(line, sizeof(line), "leave notices: %s not sent within 2 s; going on", what);
-            netLog(line);
+        // The pass that emptied the queue writes the frames before it is counted.
+        if (queueEmpty && conn.sendPasses.load() != passWhenEmpty && conn.linksSending.load() == 0) {
+            return;
+        }
+        if (!conn.open.load() || std::chrono::steady_clock::now() > deadline) {
+            if (conn.open.load()) {
+                char line[128];
+                std::snprintf(line, sizeof(line), "leave notices: %s not sent within 2 s; going on", what);
+                netLog(line);
+            }
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,9 +4,11 @@
 
 #include "net/net_thread_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,7 +41,8 @@ void removeMessagesFor(NetQueue& queue, int link)
     }
 }
 
-// The link broke (keep-alive or frame not sent, peer closed): the first failure drops it.
+// The link broke (keep-alive or frame not sent, peer closed, bytes held up): the first failure drops
+// it.
 void linkFailed(NetConnection& conn, int link)
 {
     NetLink& slot = conn.links[link];
@@ -50,6 +53,100 @@ void linkFailed(NetConnection& conn, int link)
         netDropPeer(conn, link, true);
     }
     ++slot.failureCount;
+}
+
+void clearOutgoing(NetLink& slot)
+{
+    slot.outgoing.clear();
+    slot.outgoing.shrink_to_fit();
+    slot.outgoingSent = 0;
+    slot.stalledSince = slot.fullSince = NetClock::time_point{};
+}
+
+size_t outgoingWaiting(const NetLink& slot)
+{
+    return slot.outgoing.size() - slot.outgoingSent;
+}
+
+// Appends whole bytes of a frame or keep-alive word; false (nothing appended) when they do not fit
+// the link's bound: a peer that takes nothing cannot make this participant hold more.
+bool appendOutgoing(NetConnection& conn, int link, const uint8_t* bytes, size_t count)
+{
+    NetLink& slot = conn.links[link];
+    if (outgoingWaiting(slot) + count > NET_LINK_OUTGOING_LIMIT) {
+        if (slot.fullSince == NetClock::time_point{}) {
+            slot.fullSince = NetClock::now();
+        }
+        if (!slot.overflowLogged) {
+            slot.overflowLogged = true;
+            char line[112];
+            std::snprintf(line, sizeof(line), "link %d: its peer does not take what is sent; frames for it are dropped",
+                          link);
+            netLog(line);
+        }
+        return false;
+    }
+    if (slot.outgoingSent > 0 && slot.outgoingSent >= slot.outgoing.size() / 2) {
+        slot.outgoing.erase(slot.outgoing.begin(), slot.outgoing.begin() + std::ptrdiff_t(slot.outgoingSent));
+        slot.outgoingSent = 0;
+    }
+    slot.outgoing.insert(slot.outgoing.end(), bytes, bytes + count);
+    return true;
+}
+
+enum class Flush { Failed, Moving, Still };
+
+// Writes what the socket takes now. A write error, or bytes that found no taker (or no room) for
+// longer than the stall bound, fail the link.
+Flush flushLink(NetConnection& conn, int link)
+{
+    NetLink& slot = conn.links[link];
+    const SockHandle socket = slot.socket.load();
+    if (!socket) {
+        clearOutgoing(slot);
+        return Flush::Still;
+    }
+    const auto now = NetClock::now();
+    while (slot.outgoingSent < slot.outgoing.size()) {
+        const size_t left = slot.outgoing.size() - slot.outgoingSent;
+        const int sent = sockSendNow(socket, slot.outgoing.data() + slot.outgoingSent, int(std::min<size_t>(left, 1 << 20)));
+        if (sent < 0) {
+            clearOutgoing(slot);
+            linkFailed(conn, link);
+            return Flush::Failed;
+        }
+        if (sent == 0) {
+            break;
+        }
+        slot.outgoingSent += size_t(sent);
+        slot.lastMoved = now;
+        slot.stalledSince = NetClock::time_point{};
+    }
+    if (outgoingWaiting(slot) == 0) {
+        slot.outgoing.clear();
+        slot.outgoingSent = 0;
+        slot.fullSince = NetClock::time_point{};
+        return Flush::Still;
+    }
+    if (slot.stalledSince == NetClock::time_point{} && slot.lastMoved != now) {
+        slot.stalledSince = now;
+    }
+    if (outgoingWaiting(slot) < NET_LINK_OUTGOING_LIMIT / 2) {
+        slot.fullSince = NetClock::time_point{};
+    }
+    const auto limit = std::chrono::milliseconds(conn.stallLimitMs);
+    const bool stalled = slot.stalledSince != NetClock::time_point{} && now - slot.stalledSince > limit;
+    const bool full = slot.fullSince != NetClock::time_point{} && now - slot.fullSince > limit;
+    if (stalled || full) {
+        char line[128];
+        std::snprintf(line, sizeof(line), "link %d: its peer took %s for %d ms; the link is closed", link,
+                      stalled ? "nothing" : "too little", int(conn.stallLimitMs));
+        netLog(line);
+        clearOutgoing(slot);
+        linkFailed(conn, link);
+        return Flush::Failed;
+    }
+    return now - slot.lastMoved < std::chrono::milliseconds(NET_LINK_MOVING_MS) ? Flush::Moving : Flush::Still;
 }
 
 // A length that no frame may carry: the stream can never be read again, so the link goes.
@@ -88,6 +185,16 @@ void moveLink(NetLink& to, NetLink& from)
     to.remoteId = from.remoteId;
     to.failureCount = from.failureCount;
     to.keepAliveCountdown = from.keepAliveCountdown;
+    to.outgoing = std::move(from.outgoing);
+    from.outgoing.clear();
+    to.outgoingSent = std::exchange(from.outgoingSent, 0);
+    to.stalledSince = from.stalledSince;
+    to.fullSince = from.fullSince;
+    to.lastMoved = from.lastMoved;
+    to.overflowLogged = from.overflowLogged;
+    to.helloSeen = from.helloSeen;
+    to.named = from.named;
+    to.helloAt = from.helloAt;
 }
 
 } // namespace
@@ -98,10 +205,19 @@ void netCloseLinkSocket(NetConnection& conn, int link)
     sockClose(conn.links[link].socket.exchange(0));
 }
 
+void netResetLinkState(NetLink& link)
+{
+    clearOutgoing(link);
+    link.lastMoved = NetClock::time_point{};
+    link.overflowLogged = false;
+    link.helloSeen = false;
+    link.named = false;
+    link.helloAt = NetClock::time_point{};
+}
+
 void netSendFrame(NetConnection& conn, int link, NetMessage* message)
 {
-    const SockHandle socket = validLink(link) ? conn.links[link].socket.load() : 0;
-    if (socket) {
+    if (validLink(link) && conn.links[link].socket.load()) {
         uint8_t frame[NET_FRAME_HEADER + NET_MAX_PAYLOAD];
         const int length = message->length >= 0 && message->length <= NET_MAX_PAYLOAD &&
                                    size_t(message->length) <= message->payload.size()
@@ -113,12 +229,14 @@ void netSendFrame(NetConnection& conn, int link, NetMessage* message)
         if (length > 0) {
             std::memcpy(frame + NET_FRAME_HEADER, message->payload.data(), size_t(length));
         }
-        const int sent = sockSend(socket, frame, NET_FRAME_HEADER + length);
-        if (sent < NET_FRAME_HEADER + length && conn.dropOnFailure.load()) {
-            netDropPeer(conn, link, true);
-        }
+        appendOutgoing(conn, link, frame, size_t(NET_FRAME_HEADER + length));
     }
     netQueueRemove(conn.sendQueue, message);
+}
+
+bool netFlushLink(NetConnection& conn, int link)
+{
+    return validLink(link) && flushLink(conn, link) == Flush::Moving;
 }
 
 void netPollPeer(NetConnection& conn, int link)
@@ -135,8 +253,9 @@ void netPollPeer(NetConnection& conn, int link)
         slot.keepAliveCountdown = NET_KEEP_ALIVE_POLLS;
         uint8_t word[2];
         putInt16(word, NET_KEEP_ALIVE_WORD);
-        if (sockSend(socket, word, 2) < 2) {
-            linkFailed(conn, link);
+        // Between whole frames; a link without room gets none (its bound closes it).
+        appendOutgoing(conn, link, word, 2);
+        if (flushLink(conn, link) == Flush::Failed) {
             return;
         }
     }
@@ -187,6 +306,7 @@ void netDropPeer(NetConnection& conn, int link, bool notify)
         return;
     }
     removeMessagesFor(conn.receiveQueue, link);
+    clearOutgoing(conn.links[link]);
     if (notify && !conn.mesh.load()) {
         NetMessage* notice = netQueueAppend(conn.receiveQueue);
         notice->link = int16_t(link);
@@ -204,6 +324,31 @@ void netDropPeer(NetConnection& conn, int link, bool notify)
     }
 }
 
+void netCloseHostileLink(NetConnection& conn, int link, const char* why)
+{
+    if (!validLink(link) || !conn.links[link].socket.load()) {
+        return;
+    }
+    char line[128];
+    std::snprintf(line, sizeof(line), "link %d closed: %s", link, why);
+    netLog(line);
+    {
+        std::lock_guard<std::mutex> holdSend(conn.sendLock);
+        removeMessagesFor(conn.sendQueue, link);
+    }
+    netDropPeer(conn, link, true);
+    ++conn.links[link].failureCount;
+}
+
+void netCloseHostileLink(NetConnection& conn, NetMessage& message, const char* why)
+{
+    const int link = message.link;
+    // The message in hand is the dispatch's to pop: the drop, which frees what came in on the link,
+    // must not free it.
+    message.link = -1;
+    netCloseHostileLink(conn, link, why);
+}
+
 void netRemoveLink(NetConnection& conn, int link)
 {
     const int count = conn.linkCount.load();
@@ -212,10 +357,12 @@ void netRemoveLink(NetConnection& conn, int link)
     }
     conn.links[link].linkText.reset();
     netCloseLinkSocket(conn, link);
+    netResetLinkState(conn.links[link]);
     for (int i = link; i + 1 < count; ++i) {
         moveLink(conn.links[i], conn.links[i + 1]);
     }
     NetLink& last = conn.links[count - 1];
+    netResetLinkState(last);
     last.linkText.reset();
     last.socket = 0;
     last.peer = SockAddress{};
@@ -231,19 +378,26 @@ void netRemoveLink(NetConnection& conn, int link)
 
 void netSendPhase(NetConnection& conn)
 {
-    // A failed send drops its link, which touches the receive queue: both locks, in their order.
-    std::lock_guard<std::mutex> holdReceive(conn.receiveLock);
-    std::lock_guard<std::mutex> holdSend(conn.sendLock);
-    // One walk in queue order sends each link's messages in the order they were queued, as rounds of
-    // one message per link would, without rescanning the queue for every message.
-    NetQueue& queue = conn.sendQueue;
-    while (NetMessage* message = queue.first) {
-        if (message->link < 0 || message->link >= conn.linkCount.load()) {
-            netQueuePopFront(queue);
-        } else {
-            netSendFrame(conn, message->link, message);
+    {
+        std::lock_guard<std::mutex> holdSend(conn.sendLock);
+        // One walk in queue order moves each link's messages in the order they were queued.
+        NetQueue& queue = conn.sendQueue;
+        while (NetMessage* message = queue.first) {
+            if (message->link < 0 || message->link >= conn.linkCount.load()) {
+                netQueuePopFront(queue);
+            } else {
+                netSendFrame(conn, message->link, message);
+            }
         }
     }
+    int sending = 0;
+    for (int link = 0; link < conn.linkCount.load(); ++link) {
+        if (flushLink(conn, link) == Flush::Moving) {
+            ++sending;
+        }
+    }
+    conn.linksSending = sending;
+    ++conn.sendPasses;
 }
 
 void netAcceptPhase(NetConnection& conn)
@@ -272,6 +426,7 @@ void netAcceptPhase(NetConnection& conn)
                   link.linkText.get());
     link.failureCount = 0;
     link.keepAliveCountdown = 0;
+    netResetLinkState(link);
     link.socket = socket;
     conn.linkCount = count + 1;
     conn.ready = false;
@@ -315,6 +470,8 @@ void netConnectionThread(NetConnection* conn)
         netAcceptPhase(*conn);
         if (!conn->hosting.load() && netProtocolHooks.clientPass) {
             netProtocolHooks.clientPass(*conn);
+        } else if (conn->hosting.load() && netProtocolHooks.hostPass) {
+            netProtocolHooks.hostPass(*conn);
         }
         netPollPhase(*conn);
         netDispatchPhase(*conn);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -130,6 +132,8 @@ protected:
         c.listenAddress = loopback(k);
         c.sourceAddress = loopback(k);
         c.port = port;
+        c.stallLimitMs = stallMs;
+        c.nameLimitMs = nameMs;
         EXPECT_TRUE(netOpenConnection(c, k == 1 ? nullptr : "127.0.0.1"));
         if (k == 1) {
             port = c.port;
@@ -164,9 +168,40 @@ protected:
 
     Member& at(int k) { return *members[size_t(k - 1)]; }
 
+    // A raw client on 127.0.0.k that says hello and, unless `name` is null, names itself under the id
+    // the host gave it; that id, or -1.
+    int joinRaw(RawPeer& peer, int k, const char* name)
+    {
+        if (!peer.connect(port, k) || !peer.send(frameBytes(10, 1, "", ints({}, "127.0.0.9")))) {
+            return -1;
+        }
+        int type = 0;
+        std::vector<uint8_t> payload;
+        do {
+            if (!peer.readFrame(&type, &payload)) {
+                return -1;
+            }
+        } while (type != 7);
+        const int32_t id = int32_t(payload[0] | payload[1] << 8);
+        if (name && !peer.send(frameBytes(4, 8, name, ints({id})))) {
+            return -1;
+        }
+        return id;
+    }
+
+    // A valid client on 127.0.0.k joins the group and becomes ready.
+    void validClientJoins(int k)
+    {
+        Member& client = open(k, false, "valid");
+        EXPECT_TRUE(waitUntil([&] { return client.conn.ready.load() && client.name(0) == "host"; }));
+    }
+
     // Every participant listens on it in mesh mode, and participant 1 again once it is host.
     SharedPort shared{1, 2, 3, 4};
     int port = shared.port;
+    // The bounds each participant opened after this is set keeps (the product's by default).
+    int stallMs = NET_LINK_STALL_MS;
+    int nameMs = NET_NAME_LIMIT_MS;
     std::vector<std::unique_ptr<Member>> members;
 };
 
@@ -449,26 +484,6 @@ TEST_F(NetGroupTest, MeshLeaveIsAppliedOnceWhicheverNoticeComesFirst)
         EXPECT_EQ(2, b.conn.ownId.load()); // ids are not reissued
         netStopConnection(b.conn);
     }
-
-    // At the host a peer's count or address, sent before the host handled the leave, changes nothing.
-    Member& host = open(1, true, "host");
-    RawPeer a;
-    RawPeer b;
-    ASSERT_TRUE(a.connect(port, 2));
-    ASSERT_TRUE(a.send(frameBytes(10, 1, "", ints({}, "127.0.0.2"))));
-    ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 2; }));
-    ASSERT_TRUE(b.connect(port, 3));
-    ASSERT_TRUE(b.send(frameBytes(10, 1, "", ints({}, "127.0.0.3"))));
-    ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 3; }));
-    ASSERT_TRUE(b.send(frameBytes(4, 9, "b", ints({2}))));
-    ASSERT_TRUE(b.send(frameBytes(14, 20, "b", ints({1}, "127.0.0.9"))));
-    ASSERT_TRUE(a.send(frameBytes(0, 4, "a", {})));
-    ASSERT_TRUE(waitUntil([&] { return host.conn.linkCount.load() == 1; }));
-    ASSERT_TRUE(b.send(frameBytes(4, 13, "b", ints({}, "mark", false))));
-    EXPECT_EQ(1, senderOf(1, "mark"));
-    EXPECT_EQ(2, host.conn.participantCount.load());
-    EXPECT_EQ("127.0.0.3", host.address(1));
-    EXPECT_TRUE(host.hasEvent(1));
 }
 
 TEST_F(NetGroupTest, HostileFramesIndexNothingAndTheGroupGoesOn)
@@ -519,13 +534,15 @@ TEST_F(NetGroupTest, HostileFramesIndexNothingAndTheGroupGoesOn)
     EXPECT_EQ(1, client.conn.linkCount.load());
     EXPECT_EQ("UNKNOWN", client.name(0));
 
-    // At a host, from a client.
+    // At a host, from a client, of the kinds a client may send (the host's own kinds close the link).
     Member& host = open(1, false, "host");
     RawPeer peer;
     ASSERT_TRUE(peer.connect(port, 3));
     ASSERT_TRUE(peer.send(frameBytes(10, 1, "", ints({}, "127.0.0.3"))));
     for (const Frame& f : frames) {
-        ASSERT_TRUE(peer.send(frameBytes(int(f.payload.size()), f.type, "evil", f.payload))) << f.what;
+        if (f.type == 6 || f.type == 8 || f.type == 11 || f.type == 15) {
+            ASSERT_TRUE(peer.send(frameBytes(int(f.payload.size()), f.type, "evil", f.payload))) << f.what;
+        }
     }
     ASSERT_TRUE(peer.send(frameBytes(4, 15, "raw", ints({1}))));
     int type = 0;
@@ -597,6 +614,159 @@ TEST(NetEventTest, SixtyFifthUnreadEventIsRefused)
     netPushEvent(conn, 7);
     EXPECT_EQ(1, netTakeEvents(conn, out, 4));
     EXPECT_EQ(7, out[0]);
+}
+
+} // namespace
+
+namespace {
+
+// Hostile members: each is followed by a valid client that joins.
+
+using Clock = std::chrono::steady_clock;
+
+int64_t msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A member that never reads while another floods data the host relays to it: the host's sends to it
+// wait in its bounded outgoing bytes, the script's queueing never waits for the connection thread,
+// and the link is closed once its bytes stay held past the bound. Another such member does not hold
+// the leave and stop (the end of a run on SIGTERM) past 1 s.
+TEST_F(NetGroupTest, NonReadingMemberNeitherBlocksQueueingNorTheLeave)
+{
+    stallMs = 1000;
+    Member& host = open(1, false, "host");
+    RawPeer sink;
+    RawPeer flooder;
+    const int sinkId = joinRaw(sink, 2, "sink");
+    ASSERT_EQ(1, sinkId);
+    ASSERT_EQ(2, joinRaw(flooder, 3, "flood"));
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        const std::vector<uint8_t> data(NET_MAX_PAYLOAD, 7);
+        const std::vector<uint8_t> frame = frameBytes(NET_MAX_PAYLOAD, 2, "flood", data);
+        while (flooding.load() && flooder.send(frame)) {
+        }
+    });
+    // The script's per-frame sends while the sink's bytes pile up, until its link is closed.
+    const std::vector<uint8_t> mine(2048, 1);
+    int64_t slowest = 0;
+    const auto start = Clock::now();
+    while (!host.hasEvent(sinkId) && msSince(start) < 20000) {
+        const auto call = Clock::now();
+        netQueueSendAll(host.conn, mine.data(), nameField("host"), int(mine.size()));
+        slowest = std::max(slowest, msSince(call));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    flooding = false;
+    flooder.close();
+    flood.join();
+    EXPECT_TRUE(host.hasEvent(sinkId)) << "the non-reading member was never closed";
+    EXPECT_LT(slowest, 100);
+    // The flooder has left too (a leave between a client's hello and its name renumbers it).
+    ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 1; }));
+    validClientJoins(4);
+
+    // A second non-reader with 16 MB queued for it; the leave and stop end within 1 s.
+    RawPeer sink2;
+    const int sink2Id = joinRaw(sink2, 2, "sink2");
+    ASSERT_GT(sink2Id, 0);
+    for (int i = 0; i < 2048; ++i) {
+        netQueueSendTo(host.conn, sink2Id, mine.data(), nameField("host"), int(mine.size()));
+        netQueueSendTo(host.conn, sink2Id, std::vector<uint8_t>(NET_MAX_PAYLOAD, 2).data(), nameField("host"),
+                       NET_MAX_PAYLOAD);
+    }
+    ASSERT_TRUE(waitUntil([&] { return netIsSendQueueEmpty(host.conn); }));
+    const auto leave = Clock::now();
+    netSendLeaveNotices(host.conn);
+    netStopConnection(host.conn);
+    EXPECT_LT(msSince(leave), 1000);
+    // The valid client, participant 1, heard that it is the host now.
+    EXPECT_TRUE(waitUntil([&] { return at(2).hasEvent(NET_EVENT_BECAME_HOST); }));
+}
+
+// A link joins once: a second hello closes it and frees its id, whatever follows.
+TEST_F(NetGroupTest, SecondHelloClosesTheLinkAndFreesItsId)
+{
+    Member& host = open(1, false, "host");
+    RawPeer flooder;
+    ASSERT_TRUE(flooder.connect(port, 2));
+    const std::vector<uint8_t> hello = frameBytes(10, 1, "", ints({}, "127.0.0.2"));
+    for (int i = 0; i < 80; ++i) {
+        flooder.send(hello);
+    }
+    EXPECT_TRUE(flooder.closedByPeer());
+    ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 1 && host.conn.linkCount.load() == 0; }));
+    validClientJoins(3);
+    EXPECT_EQ(1, at(2).conn.ownId.load());
+    EXPECT_EQ(2, host.conn.participantCount.load());
+}
+
+// What only a host sends, sent to the host by a member, closes that member's link: five forged
+// "participant removed" for id 0 leave the host's name where it was. A member of a mesh group that
+// gets one from a link other than its host's closes that link too.
+TEST_F(NetGroupTest, HostKindsFromAnyoneButTheHostCloseTheirLink)
+{
+    Member& host = open(1, false, "host");
+    const std::vector<std::pair<int, std::vector<uint8_t>>> forged = {
+        {16, ints({0})}, {3, ints({}, "127.0.0.3")}, {5, ints({}, "127.0.0.3")}, {7, ints({0, 1})},
+        {9, ints({1})},  {12, std::vector<uint8_t>(NET_LINK_TABLE_BYTES, 0)},     {14, {}},
+        {20, ints({0}, "127.0.0.9")},
+    };
+    for (const auto& [type, payload] : forged) {
+        SCOPED_TRACE(type);
+        RawPeer evil;
+        ASSERT_EQ(1, joinRaw(evil, 3, "evil"));
+        for (int i = 0; i < 5; ++i) {
+            evil.send(frameBytes(int(payload.size()), type, "evil", payload));
+        }
+        EXPECT_TRUE(evil.closedByPeer());
+        ASSERT_TRUE(waitUntil([&] { return host.conn.participantCount.load() == 1; }));
+        EXPECT_EQ("host", host.name(0));
+        EXPECT_EQ(1, host.conn.hosting.load());
+        EXPECT_EQ(0, host.conn.ownId.load());
+    }
+    validClientJoins(2);
+    EXPECT_EQ("valid", host.name(1));
+}
+
+TEST_F(NetGroupTest, HostKindsFromAMeshPeerCloseItsLink)
+{
+    group(3, true);
+    Member& a = at(2);
+    ASSERT_TRUE(waitUntil([&] { return a.conn.linkCount.load() == 2; }));
+    RawPeer evil;
+    ASSERT_TRUE(evil.connect(port, 4, 2)); // to a's own listener
+    ASSERT_TRUE(waitUntil([&] { return a.conn.linkCount.load() == 3; }));
+    for (int i = 0; i < 5; ++i) {
+        evil.send(frameBytes(4, 16, "evil", ints({0})));
+    }
+    EXPECT_TRUE(evil.closedByPeer());
+    EXPECT_EQ("host", a.name(0));
+    EXPECT_EQ("client3", a.name(2));
+    EXPECT_EQ(3, a.conn.participantCount.load());
+}
+
+// A member that said hello but never named itself, or named itself "UNKNOWN", would hold every
+// later join up: its link is closed after the bound and the valid client joins.
+TEST_F(NetGroupTest, UnnamedMemberIsClosedAndJoinsGoOn)
+{
+    nameMs = 300;
+    for (const char* name : {static_cast<const char*>(nullptr), "UNKNOWN"}) {
+        SCOPED_TRACE(name ? name : "no name");
+        Member& host = open(1, false, "host");
+        RawPeer mute;
+        ASSERT_EQ(1, joinRaw(mute, 3, name));
+        validClientJoins(2);
+        EXPECT_TRUE(mute.closedByPeer());
+        EXPECT_EQ(2, host.conn.participantCount.load());
+        EXPECT_EQ("valid", host.name(1));
+        for (auto& member : members) {
+            netStopConnection(member->conn);
+        }
+        members.clear();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -164,3 +165,24 @@ TEST(SocketsTest, HostNameAndLookupOfLocalhost)
 }
 
 } // namespace
+
+// A send that must not wait takes what the buffers hold, answers 0 once they are full (even on a
+// blocking socket), and -1 once the peer has gone.
+TEST(SocketsTest, SendNowNeverWaits)
+{
+    SockHandle pair[2];
+    ASSERT_TRUE(sockOpenPair(pair));
+    const std::vector<uint8_t> block(65536, 1);
+    int64_t taken = 0;
+    int sent = 1;
+    for (int i = 0; i < 10000 && sent > 0; ++i) {
+        sent = sockSendNow(pair[0], block.data(), int(block.size()));
+        taken += sent > 0 ? sent : 0;
+    }
+    EXPECT_EQ(0, sent);
+    EXPECT_GT(taken, 0);
+    sockClose(pair[1]);
+    EXPECT_EQ(-1, sockSendNow(pair[0], block.data(), 1));
+    EXPECT_EQ(-1, sockSendNow(0, block.data(), 1));
+    sockClose(pair[0]);
+}

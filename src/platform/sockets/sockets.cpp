@@ -236,6 +236,21 @@ int sockSend(SockHandle socket, const void* data, int length)
     return sent < 0 ? -1 : int(sent);
 }
 
+int sockSendNow(SockHandle socket, const void* data, int length)
+{
+    if (socket <= 0 || length < 0) {
+        return -1;
+    }
+    ssize_t sent;
+    do {
+        sent = send(socket, data, size_t(length), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (sent < 0 && errno == EINTR);
+    if (sent < 0) {
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
+    return int(sent);
+}
+
 int sockReceive(SockHandle socket, void* data, int length)
 {
     if (socket <= 0 || length < 0) {

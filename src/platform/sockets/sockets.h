@@ -69,6 +69,9 @@ SockHandle sockAccept(SockHandle listener, SockAddress* peer);
 // Bytes sent or received, or -1 on failure. Sending to a closed peer fails; it never raises a signal.
 int sockSend(SockHandle socket, const void* data, int length);
 int sockReceive(SockHandle socket, void* data, int length);
+// Sends what the socket takes now without waiting, whatever its mode: bytes sent, 0 when its buffer
+// is full, -1 on failure.
+int sockSendNow(SockHandle socket, const void* data, int length);
 // One datagram to `to`, or from anyone into `data` (the rest of a longer one is dropped) with its
 // sender in `from`; bytes sent or received, -1 on failure.
 int sockSendTo(SockHandle socket, const void* data, int length, const SockAddress& to);
