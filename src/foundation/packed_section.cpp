@@ -2,6 +2,7 @@
 
 #include "foundation/deflate_decoder.h"
 #include "foundation/deflate_encoder.h"
+#include "foundation/zlib_uncompress.h"
 
 #include <zlib.h>
 
@@ -48,12 +49,23 @@ std::unique_ptr<PackedSection> packOwn(const uint8_t* bytes, size_t n, uint32_t 
     return section;
 }
 
-bool inflateWithOwn(const uint8_t* stream, uint32_t storedSize, std::vector<uint8_t>& inflated)
+// The own decoder writes into a block of fixed size: while it fills the room it was given, it decodes
+// again into twice the room, so memory follows the data (up to rawSize), not the size announced.
+bool inflateWithOwn(const uint8_t* stream, uint32_t storedSize, uint32_t rawSize, std::vector<uint8_t>& inflated)
 {
     auto state = std::make_unique<InflateOwnState>();
-    state->outLimit = uint32_t(inflated.size());
-    const uint32_t produced = inflateOwn(*state, stream, storedSize, inflated.data());
-    return !state->fault && produced == inflated.size();
+    uint32_t room = uint32_t(std::min<uint64_t>(rawSize, std::max<uint64_t>(uint64_t(1) << 16, uint64_t(storedSize) * 8)));
+    for (;;) {
+        inflated.resize(room);
+        state->outLimit = room;
+        state->fault = false;
+        const uint32_t produced = inflateOwn(*state, stream, storedSize, inflated.data());
+        if (state->fault || produced < room)
+            return false;
+        if (room == rawSize)
+            return true;
+        room = uint32_t(std::min<uint64_t>(rawSize, uint64_t(room) * 2));
+    }
 }
 
 bool undoFilter(uint32_t filter, std::vector<uint8_t>& inflated, std::vector<uint8_t>& raw)
@@ -101,11 +113,10 @@ bool unpackSection(const PackedSection& section, std::vector<uint8_t>& raw)
     if (section.filter >= PACK_FILTER_COUNT || !packedSectionSizesValid(section.storedSize, section.rawSize) ||
         section.data.size() < size_t(section.storedSize) + 2)
         return false;
-    std::vector<uint8_t> inflated(section.rawSize);
-    uLongf length = section.rawSize;
-    const int rc = uncompress(inflated.data(), &length, section.data.data(), uLong(section.storedSize) + 2);
-    if (rc != Z_OK || length != section.rawSize) {
-        if (!inflateWithOwn(section.data.data() + 2, section.storedSize, inflated))
+    std::vector<uint8_t> inflated;
+    const bool whole = zlibInflateGrowing(section.data.data(), size_t(section.storedSize) + 2, section.rawSize, inflated);
+    if (!whole || inflated.size() != section.rawSize) {
+        if (!inflateWithOwn(section.data.data() + 2, section.storedSize, section.rawSize, inflated))
             return false;
     }
     return undoFilter(section.filter, inflated, raw);
@@ -117,8 +128,8 @@ bool unpackFiltered(const PackedSection& section, std::vector<uint8_t>& raw)
     if (section.filter >= PACK_FILTER_COUNT || !packedSectionSizesValid(section.storedSize, section.rawSize) ||
         section.data.size() < section.storedSize)
         return false;
-    std::vector<uint8_t> inflated(section.rawSize);
-    if (!inflateWithOwn(section.data.data(), section.storedSize, inflated))
+    std::vector<uint8_t> inflated;
+    if (!inflateWithOwn(section.data.data(), section.storedSize, section.rawSize, inflated))
         return false;
     return undoFilter(section.filter, inflated, raw);
 }

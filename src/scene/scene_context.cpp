@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/device_utils.h"
+#include "foundation/wrap_int.h"
 #include "device/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
@@ -431,11 +432,11 @@ void sceneReleaseRenderer(SceneContext* scene)
 int32_t sceneCleanKeeping(SceneContext* scene, int32_t world, int32_t added, int32_t vegetation, int32_t textures,
                           int32_t lights)
 {
-    scene->cleanWorld = 1 - world;
-    scene->cleanAdded = 1 - added;
-    scene->cleanVegetation = 1 - vegetation;
-    scene->cleanTextures = 1 - textures;
-    scene->cleanLights = 1 - lights;
+    scene->cleanWorld = wrapSub(1, world);
+    scene->cleanAdded = wrapSub(1, added);
+    scene->cleanVegetation = wrapSub(1, vegetation);
+    scene->cleanTextures = wrapSub(1, textures);
+    scene->cleanLights = wrapSub(1, lights);
     sceneClear(scene);
     scene->sceneLoaded = 0;
     scene->cleanWorld = scene->cleanAdded = scene->cleanVegetation = scene->cleanTextures = scene->cleanLights = 1;

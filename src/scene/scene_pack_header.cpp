@@ -1917,18 +1917,6 @@ void (*scenePackLoadWatch)(float fraction) = nullptr;
 
 bool scenePackLoadStopped() { return scriptQuitRequested(); }
 
-uint64_t scenePackMemoryBudget() {
-    if (const char* text = std::getenv("YUB_PACK_MEMORY_MB")) {
-        char* end = nullptr;
-        const unsigned long long mb = std::strtoull(text, &end, 10);
-        if (end != text && *end == '\0' && mb > 0 && mb <= (UINT64_MAX >> 20)) return uint64_t(mb) << 20;
-    }
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0) return uint64_t(1) << 30;
-    return uint64_t(pages) * uint64_t(pageSize) / 4;
-}
-
 void PackMeshDeleter::operator()(MeshObject* mesh) const { meshDelete(mesh); }
 void PackBoneTreeDeleter::operator()(BoneTree* tree) const { boneTreeDelete(tree); }
 

@@ -5,6 +5,7 @@
 // succeeded, so a refused pack leaves the scene as it was.
 
 #include "scene/scene_pack_header.h"
+#include "foundation/memory_budget.h"
 
 #include <cstdint>
 #include <memory>
@@ -278,13 +279,11 @@ bool scenePackParseObjectRecord(const uint8_t* bytes, size_t size, const ScenePa
 // An embedded file's stored name: a base name, not empty, not "." or "..", at most 1023 bytes.
 bool scenePackEmbeddedNameValid(const std::string& name);
 
-// Bytes a pack's parse and its decode may ask for (inflated sections, mesh arrays and the pixels
-// encoded textures announce in their headers; the objects stored one to a section are all added up
-// from their announced counts before the first is inflated, the rest as they are met and before
-// each allocation): the environment variable YUB_PACK_MEMORY_MB when it
-// holds a positive whole number of megabytes, else a quarter of physical memory. A pack past it is
-// refused with the block and offset named, as for other oversized counts.
-uint64_t scenePackMemoryBudget();
+// A pack's parse and its decode charge scenePackMemoryBudget() (foundation/memory_budget.h) with
+// what they may ask for (inflated sections, mesh arrays and the pixels encoded textures announce in
+// their headers; the objects stored one to a section are all added up from their announced counts
+// before the first is inflated, the rest as they are met and before each allocation). A pack past it
+// is refused with the block and offset named, as for other oversized counts.
 
 // Called on the loading thread as a load goes on: before each block and object section the reader
 // meets (with the fraction of the pack read so far) and within the load's long steps (with the

@@ -186,6 +186,20 @@ SecondaryScene* secondarySceneOfCurrent()
     return nullptr;
 }
 
+bool secondarySceneInUse(const SecondaryScene* r)
+{
+    if (!r)
+        return false;
+    if ((r->scene && r->scene == currentScene) || (r->program && r->program == runningProgram))
+        return true;
+    for (int32_t d = 0; d < secondarySceneStack.depth; ++d) {
+        const SecondaryScene* on = secondarySceneAt(secondarySceneStack.numbers[d]);
+        if (on == r || (on && ((r->scene && on->scene == r->scene) || (r->program && on->program == r->program))))
+            return true;
+    }
+    return false;
+}
+
 std::string wrapProgramText(const char* text)
 {
     std::string wrapped;

@@ -30,6 +30,9 @@ std::string wrapProgramText(const char* text);
 // The record whose scene is current: the innermost running one first, then any in the table; null
 // for a scene no record holds.
 SecondaryScene* secondarySceneOfCurrent();
+// True while the record cannot be freed or given a new program or scene: its scene is current, its
+// program is running, or it or a record sharing its scene or program is on the running stack.
+bool secondarySceneInUse(const SecondaryScene* record);
 
 // The same text under the same code-generation mode only resets the program's globals. Otherwise
 // the old program goes and, for a non-null text, a new one is compiled: on a thread when the

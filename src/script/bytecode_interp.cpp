@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/wrap_int.h"
 #include "script/builtin_row.h"
 #include "script/const_expr.h"
 #include "script/current_function.h"
@@ -53,21 +54,6 @@ T* loadPointer(const void* cell)
     T* p;
     std::memcpy(&p, cell, sizeof p);
     return p;
-}
-
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t wrapMul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
 int32_t intDivide(int32_t a, int32_t b)

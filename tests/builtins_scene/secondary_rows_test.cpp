@@ -349,6 +349,43 @@ TEST_F(SecondaryRows, AClassOpensAndRegistersEachTimeWithAZeroBasePlacement) {
     expectMainStores();
 }
 
+// A class whose OPEN loads over or frees its own slot would be freed under its own program: the
+// call is refused and the scene stays; another slot still loads.
+TEST_F(SecondaryRows, AScenesOwnProgramCannotReplaceOrFreeIt) {
+    const struct {
+        const char* call;
+        int32_t result;
+    } cases[] = {
+        {"secondarySceneClassFromScript(0, 0)", -1},
+        {"secondarySceneClassFromString(0, \"int x;\")", -1},
+        {"secondarySceneFromScript(0, 1)", -1},
+        {"secondarySceneLoad(0, \"two.yub\")", -1},
+        {"secondarySceneFree(0)", -1},
+        {"secondarySceneLoad(1, \"two.yub\")", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        std::free(mainScene.scriptTexts[0]);
+        mainScene.scriptTexts[0] = strdup(counting(30, std::string("actual = ") + c.call + ";\n").c_str());
+        ASSERT_EQ(withNumber(CLASS_FROM_SCRIPT, 0, nullptr, 0), 0);
+        SecondaryScene* r = secondarySceneAt(0);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(global(r, "actual"), c.result);
+        EXPECT_EQ(global(r, "opens"), 1);
+        EXPECT_EQ(on("int secondarySceneLOOP(int scn)", 0), 0);
+        EXPECT_EQ(global(r, "loops"), 1);
+        EXPECT_EQ(mainScene.secondaryScenes.count, 1);
+        EXPECT_EQ(currentScene, &mainScene);
+        EXPECT_EQ(runningProgram, nullptr);
+        expectMainStores();
+        // From the main program the same slot is free to go.
+        EXPECT_EQ(on("int secondarySceneFree(int scn)", 0), 0);
+        EXPECT_EQ(secondarySceneAt(0), nullptr);
+        secondarySceneRelease(1);
+        EXPECT_EQ(mainScene.secondaryScenes.count, 0);
+    }
+}
+
 TEST_F(SecondaryRows, EitherOfTwoDuplicatesFreedLeavesTheOtherWorking) {
     const char* const DUPLICATE = "int secondarySceneDuplicate(int new,int scn)";
     for (bool freeOriginal : {true, false}) {

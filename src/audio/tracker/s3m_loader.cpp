@@ -4,6 +4,8 @@
 #include "audio/tracker/tracker_module.h"
 #include "audio/tracker/tracker_read.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -184,7 +186,10 @@ bool sndLoadS3mStream(StreamSource* source, TrackerModule* module) {
         if (source->fault || length < 0) return false;
         s.length = length;
         s.loopStart = loopBegin;
-        s.loopLength = s.looping ? loopEnd - loopBegin : 0;
+        // Both ends come from the file: their difference is taken in 64 bits and kept in the int range
+        // (the player cuts a loop to the sample's data).
+        const int64_t loopSpan = int64_t(loopEnd) - loopBegin;
+        s.loopLength = s.looping ? int32_t(std::clamp<int64_t>(loopSpan, INT32_MIN, INT32_MAX)) : 0;
         matchC2Speed(s);
         if (!readS3mSampleData(source, s, budget)) return false;
     }

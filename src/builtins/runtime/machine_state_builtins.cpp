@@ -10,6 +10,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
 
+#include "foundation/memory_budget.h"
+#include "foundation/zlib_uncompress.h"
 #include "script/current_function.h"
 #include "script/name_lookups.h"
 #include "script/script_records.h"
@@ -197,12 +199,11 @@ int32_t readState(ScriptFileSlot* in, Form form, const NameList* except, bool me
         std::vector<uint8_t> bytes(static_cast<size_t>(stored));
         if (!fileSlotTake(in, bytes.data(), stored)) return MISMATCH;
         if (packed) {
-            uLongf inflated = uLongf(size);
+            // The buffer grows as the record inflates: its size field alone commits no memory.
             std::vector<uint8_t> unpacked;
-            const bool fits = int64_t(size) <= int64_t(stored) * INFLATE_RATIO;
-            if (fits) unpacked.assign(size_t(size), 0);
-            if (!fits || uncompress(unpacked.data(), &inflated, bytes.data(), uLong(stored)) != Z_OK ||
-                inflated != uLongf(size)) {
+            const bool fits = int64_t(size) <= int64_t(stored) * INFLATE_RATIO && memoryBudgetHolds(uint64_t(size));
+            if (!fits || !zlibInflateGrowing(bytes.data(), size_t(stored), size_t(size), unpacked) ||
+                unpacked.size() != size_t(size)) {
                 result = MISMATCH;
                 continue;
             }

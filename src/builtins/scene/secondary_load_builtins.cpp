@@ -1,7 +1,8 @@
 // Secondary scenes into table slots: the twelve loaders (a pack file, the current scene's objects or
 // nothing; textures own or the main scene's; the program of the pack, a string or a script text of
 // the current scene), the class form that opens and registers the scene at once, release,
-// duplicates and the class unload. One table says how each loader differs.
+// duplicates and the class unload. One table says how each loader differs. A slot whose scene is
+// current or whose program is running (a load from its own OPEN) is neither loaded over nor freed: -1.
 
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
@@ -171,6 +172,8 @@ int32_t YUB_MSABI loaderRow(Args a, int32_t*, const char*) {
     }
     const char* name = L.file ? scriptTextOf(a[1]) : nullptr;
     SecondaryScene* r = secondarySceneAt(scn);
+    // A scene whose program called this (or that is current) would be freed or recompiled under it.
+    if (secondarySceneInUse(r)) return -1;
     if (r != nullptr && (r->duplicateOf >= 0 || r->scene == nullptr)) {
         secondarySceneRelease(scn);
         r = nullptr;
@@ -186,6 +189,7 @@ int32_t YUB_MSABI loaderRow(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI secondarySceneFree(Args a, int32_t*, const char*) {
+    if (secondarySceneInUse(secondarySceneAt(a[0].intValue))) return -1;
     secondarySceneRelease(a[0].intValue);
     return 0;
 }

@@ -3,6 +3,7 @@
 // bindings, per-object shadow switches and tags, immediate shadow passes for one light and the planar
 // shadow matrix. Light, object, mark, stage and effect numbers are checked (-1, nothing changed).
 
+#include "foundation/wrap_int.h"
 #include "builtins/scene/camera_view.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/light_shadow.h"
@@ -221,13 +222,13 @@ int32_t bindStage(int32_t stage, int32_t texture) {
 }
 
 int32_t YUB_MSABI setTextureShadowMap(Args a, int32_t*, const char*) {
-    return bindStage(a[0].intValue, currentScene->shadowMapSurfaceBase - a[1].intValue);
+    return bindStage(a[0].intValue, wrapSub(currentScene->shadowMapSurfaceBase, a[1].intValue));
 }
 
 int32_t YUB_MSABI setTextureFourty(Args a, int32_t*, const char*) {
     const int32_t quality = a[2].intValue;
     const int32_t base = quality == 2 ? -10 : quality == 1 ? -14 : -18;
-    return bindStage(a[0].intValue, base - a[1].intValue);
+    return bindStage(a[0].intValue, wrapSub(base, a[1].intValue));
 }
 
 int32_t YUB_MSABI setShaderTextureShadowMap(Args a, int32_t*, const char*) {

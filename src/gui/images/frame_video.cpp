@@ -14,6 +14,7 @@
 #include "device/state_switcher.h"
 #include "device/texture_slots.h"
 #include "foundation/crt_random.h"
+#include "foundation/memory_budget.h"
 #include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/quad_warp.h"
@@ -155,14 +156,19 @@ int64_t imgVideoFrameOffset(const uint8_t* data, size_t length, int32_t frame)
 
 bool imgVideoLoadMemory(int32_t video, const uint8_t* data, size_t length)
 {
+    imageRefusalClear();
     if (!validVideo(video) || videoSlots[video].frameCount.load(std::memory_order_acquire) != 0)
         return false;
     const int32_t frames = imgVideoCountFrames(data, length);
-    if (frames == 0)
+    if (frames == 0) {
+        imageRefuse("holds no frame");
         return false;
-    auto* bytes = static_cast<uint8_t*>(std::malloc(length));
-    if (bytes == nullptr)
+    }
+    auto* bytes = memoryBudgetHolds(length) ? static_cast<uint8_t*>(std::malloc(length)) : nullptr;
+    if (bytes == nullptr) {
+        imageRefuse(imageBudgetRefusal(length));
         return false;
+    }
     std::memcpy(bytes, data, length);
     lerpProductTableFill();
     VideoSlot& slot = videoSlots[video];
@@ -176,7 +182,11 @@ bool imgVideoLoadMemory(int32_t video, const uint8_t* data, size_t length)
 bool imgVideoLoadFile(int32_t video, const char* path)
 {
     std::vector<uint8_t> bytes;
-    return path != nullptr && imageFileRead(path, bytes) && imgVideoLoadMemory(video, bytes.data(), bytes.size());
+    if (path == nullptr || !imageFileRead(path, bytes)) {
+        imageRefuse("cannot be opened or read");
+        return false;
+    }
+    return imgVideoLoadMemory(video, bytes.data(), bytes.size());
 }
 
 void imgVideoFree(int32_t video)

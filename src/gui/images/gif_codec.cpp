@@ -8,10 +8,16 @@
 #include <new>
 #include <vector>
 
+#include "foundation/memory_budget.h"
+#include "gui/images/image_file.h"
+
 namespace {
 
 constexpr int32_t GIF_MAX_ROWS = 16384;
 constexpr int64_t GIF_MAX_PIXELS = int64_t{1} << 28;
+// LZW codes of at least 9 bits each stand for at most 4,096 pixels: a canvas larger than the file's
+// bytes times this could never be filled by its frames.
+constexpr uint64_t GIF_PIXELS_PER_BYTE = 4096;
 
 struct ReadCursor {
     const uint8_t* data;
@@ -93,25 +99,38 @@ void clearRect(const GifImageDesc& d, uint8_t* canvas, int32_t canvasW, int32_t 
             std::memset(canvas + (size_t(y) * size_t(canvasW) + size_t(x0)) * 4, 0, size_t(x1 - x0) * 4);
 }
 
+// The canvas is made when the first frame arrives, not when the screen descriptor announces it; the
+// copies of the composed canvas stop at 512 MiB or the memory budget. False (with the reason) when the
+// file gives no frame or is damaged inside one.
 bool decodeFrames(GifFileType* gif, GifAnimation* a)
 {
     const int32_t w = int32_t(a->width), h = a->height;
     const size_t canvasBytes = size_t(w) * size_t(h) * 4;
-    std::vector<uint8_t> canvas(canvasBytes, 0), saved;
+    const uint64_t copyLimit = std::min<uint64_t>(GIF_MAX_FRAME_BYTES, scenePackMemoryBudget());
+    std::vector<uint8_t> canvas, saved;
     FrameControl control;
     uint64_t copied = 0;
+    auto damaged = [&](const char* where) {
+        imageRefuse(std::string("is damaged ") + where + " " + std::to_string(a->frameCount + 1));
+        return false;
+    };
+    auto ended = [&] {
+        if (a->frameCount == 0)
+            imageRefuse("holds no frame");
+        return a->frameCount > 0;
+    };
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         // Data that ends between frames (a missing trailer) keeps the frames read so far.
         if (DGifGetRecordType(gif, &type) != GIF_OK)
-            return a->frameCount > 0;
+            return ended();
         if (type == TERMINATE_RECORD_TYPE)
-            return true;
+            return ended();
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
             if (DGifGetExtension(gif, &code, &block) != GIF_OK)
-                return a->frameCount > 0;
+                return ended();
             if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
                 GraphicsControlBlock gcb;
                 if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) {
@@ -122,22 +141,30 @@ bool decodeFrames(GifFileType* gif, GifAnimation* a)
             }
             while (block != nullptr)
                 if (DGifGetExtensionNext(gif, &block) != GIF_OK)
-                    return a->frameCount > 0;
+                    return ended();
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE)
-            return false;
+            return damaged("before frame");
         if (DGifGetImageDesc(gif) != GIF_OK)
-            return false;
+            return damaged("in the descriptor of frame");
+        if (canvas.empty()) {
+            if (canvasBytes > copyLimit) {
+                imageRefuse("has a canvas of " + std::to_string(w) + " x " + std::to_string(h) + " pixels: it " +
+                            imageBudgetRefusal(canvasBytes));
+                return false;
+            }
+            canvas.assign(canvasBytes, 0);
+        }
         if (control.disposal == DISPOSE_PREVIOUS)
             saved = canvas;
         if (!drawFrame(gif, control, canvas.data(), w, h))
-            return false;
-        if (copied + canvasBytes > GIF_MAX_FRAME_BYTES)
-            return true;
+            return damaged("inside frame");
+        if (copied + canvasBytes > copyLimit)
+            return ended();
         auto* frame = static_cast<uint8_t*>(std::malloc(canvasBytes + 1));
         if (frame == nullptr)
-            return true;
+            return ended();
         std::memcpy(frame, canvas.data(), canvasBytes);
         copied += canvasBytes;
         const int32_t i = a->frameCount++;
@@ -159,16 +186,25 @@ bool decodeFrames(GifFileType* gif, GifAnimation* a)
 
 GifAnimation* imgDecodeGif(const uint8_t* data, size_t length)
 {
-    if (data == nullptr)
+    if (data == nullptr) {
+        imageRefuse("holds no data");
         return nullptr;
+    }
     ReadCursor cursor{data, length, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&cursor, readInput, &error);
-    if (gif == nullptr)
+    if (gif == nullptr) {
+        imageRefuse("is not a GIF file");
         return nullptr;
+    }
     GifAnimation* a = nullptr;
-    if (gif->SWidth > 0 && gif->SHeight > 0 && gif->SHeight <= GIF_MAX_ROWS &&
-        int64_t(gif->SWidth) * gif->SHeight <= GIF_MAX_PIXELS) {
+    const int64_t pixels = int64_t(gif->SWidth) * gif->SHeight;
+    const std::string size = std::to_string(gif->SWidth) + " x " + std::to_string(gif->SHeight) + " pixels";
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SHeight > GIF_MAX_ROWS || pixels > GIF_MAX_PIXELS) {
+        imageRefuse("claims a canvas of " + size + " (1 to 16,384 rows and at most 2^28 pixels)");
+    } else if (uint64_t(pixels) > uint64_t(length) * GIF_PIXELS_PER_BYTE) {
+        imageRefuse("claims a canvas of " + size + ", more than its " + std::to_string(length) + " bytes can fill");
+    } else {
         a = static_cast<GifAnimation*>(std::calloc(1, sizeof(GifAnimation)));
         if (a != nullptr) {
             a->width = uint32_t(gif->SWidth);
@@ -177,7 +213,7 @@ GifAnimation* imgDecodeGif(const uint8_t* data, size_t length)
             try {
                 ok = decodeFrames(gif, a);
             } catch (const std::bad_alloc&) {
-                // The canvas (up to 1 GiB) could not be had: no animation.
+                imageRefuse("has a canvas of " + size + ": no memory for it");
             }
             if (!ok) {
                 gifAnimationFree(a);
@@ -188,6 +224,7 @@ GifAnimation* imgDecodeGif(const uint8_t* data, size_t length)
     DGifCloseFile(gif, &error);
     if (a == nullptr)
         return nullptr;
+    imageRefusalClear();
     if (a->maxDelay == 0) {
         for (int32_t& delay : a->delays)
             delay = 10;

@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+#include "foundation/memory_budget.h"
+
+namespace {
+thread_local std::string lastRefusal;
+}
+
 bool imageFileRead(const char* path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
@@ -27,4 +33,16 @@ bool imageFileWrite(const char* path, const uint8_t* data, size_t size)
         return false;
     const bool ok = std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && ok;
+}
+
+const std::string& imageRefusal() { return lastRefusal; }
+
+void imageRefuse(std::string why) { lastRefusal = std::move(why); }
+
+void imageRefusalClear() { lastRefusal.clear(); }
+
+std::string imageBudgetRefusal(uint64_t bytes)
+{
+    return "needs " + std::to_string(bytes) + " bytes, past the memory budget of " +
+           std::to_string(scenePackMemoryBudget()) + " bytes (YUB_PACK_MEMORY_MB sets it)";
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/memory_budget.h"
 #include "gui/images/image_file.h"
 
 namespace {
@@ -106,6 +107,12 @@ void silence(opj_codec_t* codec)
 }
 
 constexpr size_t STREAM_CHUNK = 65536;
+// The least a tile takes in a codestream: its SOT segment (12 bytes) and SOD marker (2).
+constexpr uint64_t J2K_TILE_PART_BYTES = 14;
+// What the library holds from its main header on for each tile (its coding record, about 9.7 KB) and
+// for each component of a tile (about 1 KB), measured with 65,535 tiles of 1 x 1 pixel.
+constexpr uint64_t J2K_TILE_BYTES = 10240;
+constexpr uint64_t J2K_TILE_COMPONENT_BYTES = 1152;
 
 // ---- Decoding -------------------------------------------------------------------------------------
 
@@ -128,6 +135,61 @@ bool locate(const uint8_t* data, size_t length, OPJ_CODEC_FORMAT* format, size_t
             return true;
         }
     return false;
+}
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// What a codestream's SIZ segment declares. The library allocates for every tile and component it
+// names as it reads the main header, before any of their data: they are read here first.
+struct SizDeclared {
+    uint32_t width = 0, height = 0;
+    uint64_t tiles = 0;
+    uint32_t components = 0;
+    size_t bytes = 0;  // of the codestream from its SOC on
+};
+
+// The codestream a JP2 file carries: the first "jp2c" box's contents, as the library takes it.
+bool jp2Codestream(const uint8_t* data, size_t length, const uint8_t** start, size_t* size)
+{
+    size_t at = 0;
+    while (length - at >= 8) {
+        uint64_t box = be32(data + at);
+        size_t head = 8;
+        if (box == 1) {
+            if (length - at < 16)
+                return false;
+            box = uint64_t(be32(data + at + 8)) << 32 | be32(data + at + 12);
+            head = 16;
+        } else if (box == 0) {
+            box = length - at;
+        }
+        if (box < head || box > length - at)
+            return false;
+        if (std::memcmp(data + at + 4, "jp2c", 4) == 0) {
+            *start = data + at + head;
+            *size = size_t(box) - head;
+            return true;
+        }
+        at += size_t(box);
+    }
+    return false;
+}
+
+bool readSiz(const uint8_t* c, size_t n, SizDeclared* out)
+{
+    // SOC, SIZ, Lsiz, Rsiz, then ten 32-bit fields and Csiz.
+    if (n < 42 || c[0] != 0xFF || c[1] != 0x4F || c[2] != 0xFF || c[3] != 0x51)
+        return false;
+    const uint32_t xsiz = be32(c + 8), ysiz = be32(c + 12), xo = be32(c + 16), yo = be32(c + 20);
+    const uint32_t xt = be32(c + 24), yt = be32(c + 28), xto = be32(c + 32), yto = be32(c + 36);
+    if (xsiz <= xo || ysiz <= yo || xt == 0 || yt == 0 || xsiz <= xto || ysiz <= yto)
+        return false;
+    out->width = xsiz - xo;
+    out->height = ysiz - yo;
+    out->tiles = ((uint64_t(xsiz - xto) + xt - 1) / xt) * ((uint64_t(ysiz - yto) + yt - 1) / yt);
+    out->components = uint32_t(c[40]) << 8 | c[41];
+    out->bytes = n;
+    return true;
 }
 
 // The components make one 8-bit picture of the image's size (1, 3 or 4 of them).
@@ -215,8 +277,48 @@ void decode(const uint8_t* data, size_t length, ImageRecord* record, AlphaRule r
     record->hasAlpha = record->isGrey = 0;
     OPJ_CODEC_FORMAT format = OPJ_CODEC_JP2;
     size_t start = 0;
-    if (!locate(data, length, &format, &start))
+    if (!locate(data, length, &format, &start)) {
+        imageRefuse("is neither a JP2 file nor a JPEG 2000 codestream");
         return;
+    }
+
+    // The declared tiles and components are checked before the library reads the header: every tile
+    // has at least one tile-part (a 12-byte SOT and a 2-byte SOD), and what the decode holds per tile,
+    // component and pixel must fit the memory budget.
+    const uint8_t* codestream = data + start;
+    size_t codestreamBytes = length - start;
+    SizDeclared siz;
+    if (format == OPJ_CODEC_JP2 && !jp2Codestream(data, length, &codestream, &codestreamBytes)) {
+        imageRefuse("is a JP2 file without a codestream box");
+        return;
+    }
+    if (!readSiz(codestream, codestreamBytes, &siz)) {
+        imageRefuse("has no usable SIZ segment at the start of its codestream");
+        return;
+    }
+    const std::string size = std::to_string(siz.width) + " x " + std::to_string(siz.height) + " pixels";
+    if (siz.height > uint32_t(J2K_MAX_ROWS) || int64_t(siz.width) * siz.height > J2K_MAX_PIXELS) {
+        imageRefuse("claims " + size + " (an image has at most 16,384 rows and 2^28 pixels)");
+        return;
+    }
+    if (siz.components != 1 && siz.components != 3 && siz.components != 4) {
+        record->width = int32_t(siz.width);
+        record->height = int32_t(siz.height);
+        imageRefuse("has " + std::to_string(siz.components) + " components (1, 3 or 4 are read)");
+        return;
+    }
+    if (siz.tiles * J2K_TILE_PART_BYTES > siz.bytes) {
+        imageRefuse("declares " + std::to_string(siz.tiles) + " tiles, more than its " + std::to_string(siz.bytes) +
+                    " bytes of codestream can hold");
+        return;
+    }
+    const uint64_t pixels = uint64_t(siz.width) * siz.height;
+    const uint64_t need = siz.tiles * (J2K_TILE_BYTES + siz.components * J2K_TILE_COMPONENT_BYTES) +
+                          pixels * siz.components * 8 + pixels * 4;
+    if (!memoryBudgetHolds(need)) {
+        imageRefuse("claims " + size + " in " + std::to_string(siz.tiles) + " tiles: it " + imageBudgetRefusal(need));
+        return;
+    }
 
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
@@ -243,10 +345,21 @@ void decode(const uint8_t* data, size_t length, ImageRecord* record, AlphaRule r
                 if (!componentsUsable(image, width, height, false)) {
                     record->width = int32_t(width);
                     record->height = int32_t(height);
+                    imageRefuse("has components that are subsampled or deeper than 8 bits");
                 } else if (opj_decode(codec, stream, image) && opj_end_decompress(codec, stream)) {
                     fillRecord(image, width, height, rule, record);
+                    if (record->pixels != nullptr)
+                        imageRefusalClear();
+                    else
+                        imageRefuse("decodes to components that do not make one picture");
+                } else {
+                    imageRefuse("cannot be decoded");
                 }
+            } else {
+                imageRefuse("claims " + size + " (an image has at most 16,384 rows and 2^28 pixels)");
             }
+        } else {
+            imageRefuse("has a main header that cannot be read");
         }
     }
     if (stream != nullptr)
@@ -265,6 +378,7 @@ void imgLoadJ2kFile(const char* path, ImageRecord* record, int32_t alphaMode)
     std::vector<uint8_t> bytes;
     if (!imageFileRead(path, bytes)) {
         *record = ImageRecord{};
+        imageRefuse("cannot be opened or read");
         return;
     }
     decode(bytes.data(), bytes.size(), record, AlphaRule{alphaMode, -1}, path);

@@ -8,6 +8,9 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/memory_budget.h"
+#include "foundation/packed_section.h"
+#include "foundation/zlib_uncompress.h"
 #include "gui/images/image_file.h"
 
 std::atomic<int32_t> imageDefaultAlpha{255};
@@ -192,15 +195,18 @@ void setRecord(ImageRecord* r, uint8_t* pixels, int32_t w, int32_t h, uint8_t ha
 }
 
 // No image data: 16 x 16 transparent black.
-bool noImage(ImageRecord* r)
+bool noImage(ImageRecord* r, std::string why)
 {
+    imageRefuse(std::move(why));
     setRecord(r, static_cast<uint8_t*>(std::calloc(1024, 1)), 16, 16, 0, 0);
     return false;
 }
 
 // A refused size in memory: 8 x 8 opaque white.
-bool oversized(ImageRecord* r)
+bool oversized(ImageRecord* r, uint32_t width, uint32_t height)
 {
+    imageRefuse("claims " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, a side past the 1,048,576 an image in memory may have");
     auto* p = static_cast<uint8_t*>(std::malloc(256));
     if (p)
         std::memset(p, 255, 256);
@@ -216,35 +222,6 @@ size_t findImageChunk(const uint8_t* d, size_t size, size_t from)
             return i;
     }
     return size;
-}
-
-// Inflates into out (zero-filled); what was rebuilt before a failure stays.
-void inflateInto(const std::vector<uint8_t>& packed, std::vector<uint8_t>& out)
-{
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return;
-    constexpr size_t SLICE = size_t(1) << 30;  // zlib counts in 32 bits
-    size_t inPos = 0, outPos = 0;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (z.avail_in == 0 && inPos < packed.size()) {
-            const size_t n = std::min(SLICE, packed.size() - inPos);
-            z.next_in = const_cast<Bytef*>(packed.data() + inPos);
-            z.avail_in = uInt(n);
-            inPos += n;
-        }
-        if (z.avail_out == 0 && outPos < out.size()) {
-            const size_t n = std::min(SLICE, out.size() - outPos);
-            z.next_out = out.data() + outPos;
-            z.avail_out = uInt(n);
-            outPos += n;
-        }
-        if (z.avail_in == 0 || z.avail_out == 0)
-            break;
-        status = inflate(&z, Z_NO_FLUSH);
-    }
-    inflateEnd(&z);
 }
 
 uint8_t paeth(int a, int b, int c)
@@ -299,15 +276,16 @@ bool decodeBlock(const uint8_t* d, size_t n, Source source, ImageRecord* r, int3
 {
     // Signature, IHDR's length, type, 13 data bytes and CRC.
     if (d == nullptr || n < 33)
-        return noImage(r);
+        return noImage(r, "is too short for a PNG header");
     const uint32_t width = readBe32(d + 16), height = readBe32(d + 20);
     const uint8_t colourType = d[25];
     if (source == Source::Memory && (width > PNG_MEMORY_MAX_SIDE || height > PNG_MEMORY_MAX_SIDE))
-        return oversized(r);
+        return oversized(r, width, height);
     if (source == Source::File && imgPngChunkCrc(d + 12, d + 16, 13) != readBe32(d + 29))
-        return noImage(r);
+        return noImage(r, "has a damaged header (its checksum does not match)");
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width == 0 || height == 0 || height > uint32_t(PNG_MAX_ROWS) || int64_t(width) * height > PNG_MAX_PIXELS)
-        return noImage(r);
+        return noImage(r, "claims " + size + " (an image has 1 to 16,384 rows and at most 2^28 pixels)");
     const Layout layout = colourType == 6   ? Layout::Rgba
                           : colourType == 0 ? Layout::Grey
                           : colourType == 3 ? Layout::Palette
@@ -317,18 +295,16 @@ bool decodeBlock(const uint8_t* d, size_t n, Source source, ImageRecord* r, int3
     // Whatever lies between IHDR and the first PLTE or IDAT is skipped unread.
     const size_t found = findImageChunk(d, n, 33);
     if (found == n)
-        return noImage(r);
+        return noImage(r, "holds no image data");
     size_t pos = found - 4;
     uint8_t palette[256 * 3] = {};
     size_t paletteEntries = 0;
     std::vector<uint8_t> packed;
     bool sawData = false;
     for (;;) {
-        if (n - pos < 12)
-            return noImage(r);
+        if (n - pos < 12 || readBe32(d + pos) > n - pos - 12)
+            return noImage(r, "has a chunk that runs past its end at offset " + std::to_string(pos));
         const size_t length = readBe32(d + pos);
-        if (length > n - pos - 12)
-            return noImage(r);
         const uint8_t* type = d + pos + 4;
         const uint8_t* body = d + pos + 8;
         if (std::memcmp(type, "PLTE", 4) == 0) {
@@ -343,19 +319,31 @@ bool decodeBlock(const uint8_t* d, size_t n, Source source, ImageRecord* r, int3
             break;
     }
     if (!sawData)
-        return noImage(r);
+        return noImage(r, "holds no image data");
 
     const size_t w = width, h = height;
     const size_t stride = channels * w;
-    std::vector<uint8_t> rows((stride + 1) * h, 0);
-    inflateInto(packed, rows);
+    const size_t rowBytes = (stride + 1) * h;
+    const size_t outBytes = layout == Layout::Grey ? w * h : w * h * 4;
+    if (!memoryBudgetHolds(uint64_t(rowBytes) + outBytes))
+        return noImage(r, "claims " + size + ": it " + imageBudgetRefusal(uint64_t(rowBytes) + outBytes));
+    // The rows grow with the inflated data. A stream that ends early keeps its rows and zeros after
+    // them, but only for a size its bytes could have given: a short file claiming a large image is
+    // refused before any of it is allocated.
+    std::vector<uint8_t> rows;
+    zlibInflateGrowing(packed.data(), packed.size(), rowBytes, rows);
+    if (rows.size() < rowBytes) {
+        if (uint64_t(rowBytes) > uint64_t(packed.size()) * DEFLATE_MAX_EXPANSION)
+            return noImage(r, "claims " + size + ", more than its " + std::to_string(packed.size()) +
+                                  " bytes of image data can give");
+        rows.resize(rowBytes, 0);
+    }
     std::vector<uint8_t>().swap(packed);
     unfilter(rows.data(), stride, h, channels);
 
-    const size_t outBytes = layout == Layout::Grey ? w * h : w * h * 4;
     auto* pixels = static_cast<uint8_t*>(std::malloc(outBytes));
     if (pixels == nullptr)
-        return noImage(r);
+        return noImage(r, "claims " + size + ": no memory for them");
     const uint8_t fill = alphaMode == 6 ? uint8_t(std::clamp(alpha, 0, 255)) : 255;
     for (size_t y = 0; y < h; ++y) {
         const uint8_t* s = rows.data() + y * (stride + 1) + 1;
@@ -390,6 +378,7 @@ bool decodeBlock(const uint8_t* d, size_t n, Source source, ImageRecord* r, int3
     }
     setRecord(r, pixels, int32_t(width), int32_t(height), layout == Layout::Rgba ? 1 : 0,
               layout == Layout::Grey ? 1 : 0);
+    imageRefusalClear();
     return true;
 }
 
@@ -407,8 +396,10 @@ uint32_t imgPngChunkCrc(const uint8_t type[4], const uint8_t* data, size_t lengt
 bool pngLoadFile(const char* path, ImageRecord* record, int32_t alphaMode, int32_t alpha)
 {
     std::vector<uint8_t> bytes;
-    if (!imageFileRead(path, bytes))
+    if (!imageFileRead(path, bytes)) {
+        imageRefuse("cannot be opened or read");
         return false;
+    }
     return pngDecodeFileBytes(bytes.data(), bytes.size(), record, alphaMode, alpha);
 }
 

@@ -121,10 +121,21 @@ void clearRecord(ImageRecord* r)
     r->hasAlpha = r->isGrey = 0;
 }
 
+const char* refusalOf(int32_t result)
+{
+    switch (result) {
+    case TGA_NO_FILE: return "cannot be opened or read";
+    case TGA_OUT_OF_MEMORY: return "needs more memory than there is for its pixels";
+    case TGA_UNSUPPORTED: return "is a kind of TGA image that is not read (15- or 16-bit pixels, 8-bit true colour or another image type)";
+    default: return "is damaged or cut short";
+    }
+}
+
 // Bottom-to-top rows of the loaded image into top-to-bottom pixels of the record.
 int32_t fillRecord(TgaImage& image, int32_t result, ImageRecord* r)
 {
     if (result != TGA_OK) {
+        imageRefuse(refusalOf(result));
         tgaRelease(image);
         return result;
     }
@@ -133,6 +144,7 @@ int32_t fillRecord(TgaImage& image, int32_t result, ImageRecord* r)
     const bool grey = image.bitsPerPixel == 8 && image.imageType == 3;
     auto* pixels = static_cast<uint8_t*>(std::malloc(grey ? w * h : w * h * 4));
     if (pixels == nullptr) {
+        imageRefuse(refusalOf(TGA_OUT_OF_MEMORY));
         tgaRelease(image);
         return TGA_OUT_OF_MEMORY;
     }
@@ -159,6 +171,7 @@ int32_t fillRecord(TgaImage& image, int32_t result, ImageRecord* r)
     r->hasAlpha = image.bitsPerPixel == 32 ? 1 : 0;
     r->isGrey = grey ? 1 : 0;
     tgaRelease(image);
+    imageRefusalClear();
     return TGA_OK;
 }
 

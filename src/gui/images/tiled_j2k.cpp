@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "foundation/memory_budget.h"
+#include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"
 
 namespace {
@@ -32,7 +35,7 @@ void joinTiles(ImageRecord* out, const ImageRecord quarters[4], int32_t channels
             return;
     const int64_t width = int64_t(w0) + w2, height = int64_t(h0) + h1;
     // The whole image keeps the readers' pixel limit (each quarter already kept it).
-    if (width * height > J2K_MAX_PIXELS)
+    if (width * height > J2K_MAX_PIXELS || !memoryBudgetHolds(uint64_t(width * height) * uint64_t(channels)))
         return;
     auto* pixels = static_cast<uint8_t*>(std::calloc(size_t(width * height) * size_t(channels) + 1, 1));
     if (pixels == nullptr)
@@ -81,12 +84,13 @@ void decodeTiled(const uint8_t* data, size_t length, ImageRecord* record, int32_
     size_t offsets[4], lengths[4];
     size_t pos = TILED_HEADER_SIZE;
     for (int q = 0; q < 4; ++q) {
-        if (pos > length || length - pos < 4)
+        if (pos > length || length - pos < 4 || readLe32(data + pos) < 0 ||
+            size_t(readLe32(data + pos)) > length - pos - 4) {
+            imageRefuse("has a quarter " + std::to_string(q) + " whose length runs past its data");
             return;
+        }
         const int32_t n = readLe32(data + pos);
         pos += 4;
-        if (n < 0 || size_t(n) > length - pos)
-            return;
         offsets[q] = pos;
         lengths[q] = size_t(n);
         pos += size_t(n);
@@ -122,6 +126,12 @@ void decodeTiled(const uint8_t* data, size_t length, ImageRecord* record, int32_
         imgJoinTilesGray(record, quarters);
     else
         imgJoinTilesRgba(record, quarters);
+    if (record->pixels != nullptr)
+        imageRefusalClear();
+    else if (quarters[0].pixels == nullptr)
+        imageRefuse("has a first quarter that " + (jobs[0].refusal.empty() ? std::string("gives no image") : jobs[0].refusal));
+    else
+        imageRefuse("has quarters that do not make one image");
     for (ImageRecord& q : quarters)
         std::free(q.pixels);
 }
@@ -131,6 +141,7 @@ void decodeTiled(const uint8_t* data, size_t length, ImageRecord* record, int32_
 void tileDecodeThread(TileDecodeJob* job)
 {
     imgDecodeJ2kMemory(job->data, job->length, job->out, job->alphaMode);
+    job->refusal = imageRefusal();
     std::free(job->data);
     job->data = nullptr;
     job->done.store(1, std::memory_order_release);
@@ -139,6 +150,7 @@ void tileDecodeThread(TileDecodeJob* job)
 void tileDecodeThreadFixedAlpha(TileDecodeJob* job)
 {
     imgDecodeJ2kMemoryFixedAlpha(job->data, job->length, job->out, job->alphaMode, job->fixedAlpha);
+    job->refusal = imageRefusal();
     std::free(job->data);
     job->data = nullptr;
     job->done.store(1, std::memory_order_release);

@@ -11,6 +11,7 @@
 // decoded to nothing, contributes zero bytes at its places.
 
 #include <atomic>
+#include <string>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +28,7 @@ struct TileDecodeJob {
     uint32_t length = 0;
     int32_t alphaMode = 0;
     int32_t fixedAlpha = 255;
+    std::string refusal;  // the decoder's reason when the quarter gave no image
 };
 
 void imgDecodeTiledJ2k(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode);

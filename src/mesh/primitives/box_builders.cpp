@@ -125,8 +125,8 @@ void meshBuildBox(MeshObject* mesh, float x, float y, float z)
 
 void meshBuildGrid(MeshObject* mesh, float x, float z, int32_t n)
 {
-    const int64_t w = int64_t(n) + 1;
-    if (!begin(mesh, n >= 1, w * w, 2 * int64_t(n) * n))
+    const int64_t nn = countArg(n), w = nn + 1;
+    if (!begin(mesh, n >= 1, w * w, 2 * nn * nn))
         return;
     const float d = 1.0f / float(n);
     for (int32_t j = 0; j <= n; ++j)
@@ -141,7 +141,7 @@ void meshBuildGrid(MeshObject* mesh, float x, float z, int32_t n)
 
 void meshBuildDisk(MeshObject* mesh, float radius, int32_t segments, int32_t rings)
 {
-    const int64_t s = segments, m = rings;
+    const int64_t s = countArg(segments), m = countArg(rings);
     if (!begin(mesh, segments >= 1 && rings >= 1, (m + 1) * (s + 1), 2 * m * s))
         return;
     for (int32_t j = 0; j <= rings; ++j) {

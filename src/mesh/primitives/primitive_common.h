@@ -16,6 +16,9 @@ inline constexpr float HALF_TURN = 3.1415927f;
 // Allocates nv vertices and nf faces and names the mesh "OBJ"; false (mesh left without arrays) when
 // valid is false or a count is outside 0 .. 2^24.
 bool begin(MeshObject* mesh, bool valid, int64_t nv, int64_t nf);
+// A count argument as the size formulas take it: clamped to -1 .. MAX_ELEMENTS + 1, so a count
+// past the limit still gives sizes past it (refused by begin) and a product of two stays in 64 bits.
+inline int64_t countArg(int32_t n) { return n < 0 ? -1 : (n > MAX_ELEMENTS ? MAX_ELEMENTS + 1 : n); }
 // k / n of a turn, formed as the builders' single-precision products.
 inline float turn(int64_t k, int32_t n) { return float(k) * TURN * (1.0f / float(n)); }
 inline float halfTurn(int64_t k, int32_t n) { return float(k) * HALF_TURN * (1.0f / float(n)); }

@@ -65,7 +65,7 @@ void seamSphereFaces(MeshObject* mesh, int32_t n, bool staggered)
 
 void seamSphere(MeshObject* mesh, float r, int32_t n, bool staggered)
 {
-    if (!begin(mesh, n >= 2, seamSphereVertices(n), sphereFaces(n)))
+    if (!begin(mesh, n >= 2, seamSphereVertices(countArg(n)), sphereFaces(countArg(n))))
         return;
     spherePoles(mesh, r);
     for (int32_t i = 0; i <= n - 2; ++i) {
@@ -114,7 +114,7 @@ void ringTubeSeamsAndFaces(MeshObject* mesh, int32_t n, int32_t rings)
 
 void meshBuildSphereClosed(MeshObject* mesh, float r, int32_t n)
 {
-    const int64_t nn = n;
+    const int64_t nn = countArg(n);
     if (!begin(mesh, n >= 2, nn * (nn - 1) + 2, sphereFaces(nn)))
         return;
     spherePoles(mesh, r);
@@ -145,7 +145,7 @@ void meshBuildSphere(MeshObject* mesh, float r, int32_t n) { seamSphere(mesh, r,
 
 void meshBuildSkySphere(MeshObject* mesh, float r, int32_t n, int32_t mirror)
 {
-    if (!begin(mesh, n >= 3, seamSphereVertices(n), sphereFaces(n)))
+    if (!begin(mesh, n >= 3, seamSphereVertices(countArg(n)), sphereFaces(countArg(n))))
         return;
     MeshVertex* v = mesh->vertices;
     v[0].position = {0.0f, 0.0f, -r};
@@ -180,8 +180,8 @@ void meshBuildEnviroSphere(MeshObject* mesh, float r, int32_t n) { meshBuildSkyS
 
 void meshBuildTorus(MeshObject* mesh, float major, float minor, int32_t n)
 {
-    const int64_t m = (3 * int64_t(n)) / 2;
-    if (!begin(mesh, n >= 1, int64_t(n) * m, 2 * int64_t(n) * m))
+    const int64_t nn = countArg(n), m = (3 * nn) / 2;
+    if (!begin(mesh, n >= 1, nn * m, 2 * nn * m))
         return;
     const int32_t segments = int32_t(m);
     for (int32_t i = 0; i < segments; ++i) {

@@ -68,7 +68,7 @@ int32_t YUB_MSABI initParticles(Args a, int32_t*, const char*) {
 // A grid of the old size goes with the old sizes, so the next step makes one that fits.
 int32_t YUB_MSABI initParticlesBounds(Args a, int32_t*, const char*) {
     const int32_t x = a[1].intValue, y = a[2].intValue, z = a[3].intValue;
-    if (x < 1 || y < 1 || z < 1 || int64_t(x) * y * z > GRID_CELL_LIMIT) return -1;
+    if (x < 1 || y < 1 || z < 1 || int64_t(x) * y > GRID_CELL_LIMIT || int64_t(x) * y * z > GRID_CELL_LIMIT) return -1;
     return onWorld(a[0].intValue, [&](PhysicsWorld& w) {
         if (w.particleGrid != nullptr) {
             const int64_t cells = int64_t(w.gridX) * w.gridY * w.gridZ;
