@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,21 +64,120 @@ int16_t* sndResampleTo44k(const int16_t* samples, int32_t count, int32_t rate, i
     return out;
 }
 
-bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* samples, int32_t* rate) {
+namespace {
+
+// Where a WAV file's fields and samples stand, and whether they can be played.
+struct WavLayout {
+    uint16_t formatTag = 1;
+    uint16_t channels = 0;
+    int32_t rate = 0;
+    uint16_t bits = 0;
+    int32_t dataOffset = 0;
+    int32_t dataLength = 0;  // as the file declares it
+};
+
+bool tagAt(const uint8_t* data, int32_t size, int32_t offset, const char* tag) {
+    return offset >= 0 && size - offset >= 4 && std::memcmp(data + offset, tag, 4) == 0;
+}
+
+// A RIFF WAVE file is walked chunk by chunk: "fmt " and "data" are found wherever they stand and
+// every other chunk (LIST, fact, cue, ...) is stepped over, bodies padded to even sizes. Anything
+// else is read at the canonical header's fixed offsets, as it always was. False with the reason
+// when the file gives nothing to play.
+bool wavLayout(const uint8_t* data, int32_t size, WavLayout* out, std::string* why) {
+    const bool riff = tagAt(data, size, 0, "RIFF") && tagAt(data, size, 8, "WAVE");
+    if (!riff) {
+        if (size < WAV_HEADER_BYTES) {
+            *why = "too short for a WAV header";
+            return false;
+        }
+        out->channels = readU16(data + 22);
+        out->rate = readI32(data + 24);
+        out->bits = readU16(data + 34);
+        out->dataLength = readI32(data + 40);
+        out->dataOffset = WAV_HEADER_BYTES;
+        return true;
+    }
+    bool format = false, samples = false;
+    int64_t at = 12;
+    while (at + 8 <= int64_t(size) && !(format && samples)) {
+        const uint8_t* chunk = data + at;
+        const uint32_t length = uint32_t(readI32(chunk + 4));
+        const int64_t body = at + 8;
+        if (!format && std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16 || body + 16 > int64_t(size)) break;
+            out->formatTag = readU16(data + body);
+            out->channels = readU16(data + body + 2);
+            out->rate = readI32(data + body + 4);
+            out->bits = readU16(data + body + 14);
+            // The extensible form names its sample format in its sub-format's first two bytes.
+            if (out->formatTag == 0xFFFE && length >= 40 && body + 26 <= int64_t(size))
+                out->formatTag = readU16(data + body + 24);
+            format = true;
+        } else if (!samples && std::memcmp(chunk, "data", 4) == 0) {
+            out->dataOffset = int32_t(body);
+            // A length past the block (or the streaming writers' 0xFFFFFFFF) is cut below.
+            out->dataLength = length > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(length);
+            samples = true;
+        }
+        at = body + int64_t(length) + (length & 1);
+    }
+    if (!format) {
+        *why = "a WAV file without a \"fmt \" chunk";
+        return false;
+    }
+    if (!samples) {
+        *why = "a WAV file without a \"data\" chunk";
+        return false;
+    }
+    if (out->formatTag != 1) {
+        *why = "WAV format " + std::to_string(out->formatTag) + " is not PCM samples";
+        return false;
+    }
+    if (out->bits != 8 && out->bits != 16) {
+        *why = "WAV samples of " + std::to_string(out->bits) + " bits (8 or 16 are played)";
+        return false;
+    }
+    if (out->channels != 1 && out->channels != 2) {
+        *why = "a WAV file of " + std::to_string(out->channels) + " channels (1 or 2 are played)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* samples, int32_t* rate, std::string* why) {
     samples->clear();
     *rate = 0;
-    if (!data || size < WAV_HEADER_BYTES) return false;
-    const uint16_t channels = readU16(data + 22);
-    const int32_t fileRate = readI32(data + 24);
-    const bool eightBit = readU16(data + 34) == 8;
-    int32_t length = readI32(data + 40);
-    if (fileRate <= 0 || length <= 0) return false;
-    if (length > size - WAV_HEADER_BYTES) length = size - WAV_HEADER_BYTES;
-    const bool stereo = channels == 2;
+    std::string reason;
+    if (!why) why = &reason;
+    WavLayout layout;
+    if (!data || size <= 0) {
+        *why = "an empty file";
+        return false;
+    }
+    if (!wavLayout(data, size, &layout, why)) return false;
+    const int32_t fileRate = layout.rate;
+    const bool eightBit = layout.bits == 8;
+    int32_t length = layout.dataLength;
+    if (fileRate <= 0) {
+        *why = "a sample rate of " + std::to_string(fileRate);
+        return false;
+    }
+    if (length > size - layout.dataOffset) length = size - layout.dataOffset;
+    const bool stereo = layout.channels == 2;
     const int32_t frameBytes = (eightBit ? 1 : 2) * (stereo ? 2 : 1);
-    const int32_t frames = length / frameBytes;
-    if (frames <= 0 || resampledLength(frames, fileRate) < 0) return false;
-    const uint8_t* p = data + WAV_HEADER_BYTES;
+    const int32_t frames = length > 0 ? length / frameBytes : 0;
+    if (frames <= 0) {
+        *why = "no samples";
+        return false;
+    }
+    if (resampledLength(frames, fileRate) < 0) {
+        *why = "longer than the 50 minutes a sound may last";
+        return false;
+    }
+    const uint8_t* p = data + layout.dataOffset;
     auto sampleAt = [&](int32_t index) -> int32_t {
         if (eightBit) return (int32_t(p[index]) - 128) * 256;
         return int16_t(readU16(p + 2 * size_t(index)));
@@ -94,10 +194,10 @@ bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* sampl
     return true;
 }
 
-SoundObject* sndParseWav(const uint8_t* data, int32_t size) {
+SoundObject* sndParseWav(const uint8_t* data, int32_t size, std::string* why) {
     std::vector<int16_t> samples;
     int32_t rate = 0;
-    if (!sndDecodeWav(data, size, &samples, &rate)) return nullptr;
+    if (!sndDecodeWav(data, size, &samples, &rate, why)) return nullptr;
     return soundFromSamples(samples.data(), int32_t(samples.size()), rate);
 }
 
@@ -193,10 +293,10 @@ int8_t* sndDecodeOggWhole(const uint8_t* data, int32_t size, int32_t* sampleCoun
     return decoded;
 }
 
-SoundObject* sndLoadSoundMemory(const uint8_t* data, int32_t size) {
+SoundObject* sndLoadSoundMemory(const uint8_t* data, int32_t size, std::string* why) {
     int32_t count = 0, channels = 0, rate = 0;
     int8_t* decoded = sndDecodeOggWhole(data, size, &count, &channels, &rate);
-    if (!decoded) return sndParseWav(data, size);
+    if (!decoded) return sndParseWav(data, size, why);
     SoundObject* sound = nullptr;
     if (count > 0) {
         std::vector<int16_t> samples(static_cast<size_t>(count));
@@ -209,12 +309,16 @@ SoundObject* sndLoadSoundMemory(const uint8_t* data, int32_t size) {
         }
     }
     std::free(decoded);
+    if (!sound && why) *why = count > 0 ? "no room for the sound" : "an OGG file without samples";
     return sound;
 }
 
-SoundObject* sndLoadSoundFile(const char* path) {
+SoundObject* sndLoadSoundFile(const char* path, std::string* why) {
     StreamSource source{};
-    if (!sndStreamOpenFile(&source, path)) return nullptr;
+    if (!sndStreamOpenFile(&source, path)) {
+        if (why) *why = "cannot be opened";
+        return nullptr;
+    }
     std::vector<uint8_t> bytes;
     try {
         bytes.resize(size_t(source.size));
@@ -225,6 +329,9 @@ SoundObject* sndLoadSoundFile(const char* path) {
     sndStreamRead(bytes.data(), 1, source.size, &source);
     const bool whole = !source.fault;
     sndStreamClose(&source);
-    if (!whole) return nullptr;
-    return sndLoadSoundMemory(bytes.data(), int32_t(bytes.size()));
+    if (!whole) {
+        if (why) *why = "cannot be read whole";
+        return nullptr;
+    }
+    return sndLoadSoundMemory(bytes.data(), int32_t(bytes.size()), why);
 }

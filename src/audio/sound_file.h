@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SoundObject;
@@ -14,17 +15,23 @@ struct SoundObject;
 // The longest sound accepted, in samples (50 minutes at 44,100 Hz).
 inline constexpr int64_t SND_MAX_SAMPLES = int64_t(1) << 27;
 
+// Every loader that gives null says why in `why` when given one ("no samples", "WAV format 3 is not
+// PCM samples", ...), for the caller's note naming the file.
+
 // Reads the whole file and loads it as sndLoadSoundMemory does; null when it does not open.
-SoundObject* sndLoadSoundFile(const char* path);
+SoundObject* sndLoadSoundFile(const char* path, std::string* why = nullptr);
 // OGG when vorbisfile takes the block, else WAV.
-SoundObject* sndLoadSoundMemory(const uint8_t* data, int32_t size);
-// The canonical 44-byte header by fixed offsets: rate at 24, channels at 22, bits at 34 (8, or
-// anything else for 16), data length at 40, samples from 44. 8-bit data is unsigned; stereo is
-// folded to mono; the samples are resampled to 44,100 Hz.
-SoundObject* sndParseWav(const uint8_t* data, int32_t size);
-// The same header and samples, read into `samples` (mono, at the file's rate, before resampling);
+SoundObject* sndLoadSoundMemory(const uint8_t* data, int32_t size, std::string* why = nullptr);
+// A RIFF WAVE file is walked chunk by chunk: "fmt " and "data" wherever they stand, other chunks
+// (LIST, fact, ...) skipped; only PCM of 8 or 16 bits in 1 or 2 channels is taken. A block without
+// the RIFF and WAVE tags is read by the canonical 44-byte header's fixed offsets: rate at 24,
+// channels at 22, bits at 34 (8, or anything else for 16), data length at 40, samples from 44.
+// 8-bit data is unsigned; stereo is folded to mono; the samples are resampled to 44,100 Hz.
+SoundObject* sndParseWav(const uint8_t* data, int32_t size, std::string* why = nullptr);
+// The same fields and samples, read into `samples` (mono, at the file's rate, before resampling);
 // false when the block gives no sound.
-bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* samples, int32_t* rate);
+bool sndDecodeWav(const uint8_t* data, int32_t size, std::vector<int16_t>* samples, int32_t* rate,
+                  std::string* why = nullptr);
 // Linear resampling in single precision to (44100 / rate) × count samples; a new malloc buffer the
 // caller frees, null when the length is 0 or above SND_MAX_SAMPLES or the rate is not above 0.
 int16_t* sndResampleTo44k(const int16_t* samples, int32_t count, int32_t rate, int32_t* outCount);

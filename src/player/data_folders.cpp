@@ -1,5 +1,6 @@
 #include "player/data_folders.h"
 
+#include "foundation/note_once.h"
 #include "platform/files/private_files.h"
 
 #include <cstdio>
@@ -91,6 +92,10 @@ bool ownFolder(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
+void noteCannotMake(const char* kind, const std::string& path, const std::string& why) {
+    noteOnce("folder " + path, std::string("The ") + kind + " folder \"" + path + "\" cannot be made: " + why);
+}
+
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -105,21 +110,27 @@ void userFoldersMake(const char* dataHome, const char* home, const char* tempora
     else
         data = withoutTrailingSlash(std::string(home ? home : "") + "/.local/share");
     const std::string user = data + "/YUB";
-    ::mkdir(user.c_str(), 0700);
+    std::string why;
+    // A fresh account has no ~/.local/share yet: the folders above are made too, private as the
+    // data base folders are meant to be. What scripts then save there fails as its built-in does.
+    if (!folderMakeWithParents(user, 0700, &why)) noteCannotMake("user data", user, why);
     folderWithSlash(dataFolders.userFolder, user);
 
     const std::string parent = withoutTrailingSlash(temporary && *temporary ? temporary : "/tmp");
     const std::string shared = parent + "/YUB";
+    if (!folderMakeWithParents(parent, 0700, &why)) noteCannotMake("temporary", parent, why);
     ::mkdir(shared.c_str(), 0700);
     if (ownFolder(shared) && ::chmod(shared.c_str(), 0700) == 0) {
         folderWithSlash(dataFolders.tempFolder, shared);
         return;
     }
     const std::string fresh = privateFolderCreate(parent, "YUB-");
-    if (fresh.empty())
+    if (fresh.empty()) {
         dataFolders.tempFolder[0] = '\0';
-    else
+        noteCannotMake("temporary", parent + "/YUB", "no private folder could be made there");
+    } else {
         folderWithSlash(dataFolders.tempFolder, fresh);
+    }
 }
 
 void userFoldersFromEnvironment() {

@@ -45,9 +45,10 @@ void executablePath(char (&out)[FOLDER_TEXT_SIZE]);
 void dataFoldersReset();
 
 // Start-up's user folders. userFolder is "<dataHome>/YUB/" (dataHome: XDG_DATA_HOME, else
-// "<HOME>/.local/share"), made when missing. tempFolder is "<temporary>/YUB/" (temporary: TMPDIR,
+// "<HOME>/.local/share"), made when missing together with the folders above it (0700). tempFolder is "<temporary>/YUB/" (temporary: TMPDIR,
 // else "/tmp"), kept private (0700); a "YUB" there that is not a folder of this user, or is a link,
 // is left alone and a fresh "YUB-XXXXXX" is made and used instead (empty when none can be made).
-// Creation failures are otherwise ignored; existing folders are kept.
+// A folder that cannot be made is noted once on standard error with its path; existing folders are
+// kept.
 void userFoldersMake(const char* dataHome, const char* home, const char* temporary);
 void userFoldersFromEnvironment();

@@ -4,6 +4,7 @@
 #include "device/render_device.h"
 #include "platform/timer/startup_trace.h"
 #include "player/frame_hooks.h"
+#include "player/run_control.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,29 +13,16 @@
 
 FrameCapture frameCapture;
 
-bool frameCaptureFromArguments(int argc, char** argv, std::string* error) {
-    frameCapture = FrameCapture{};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--capture-audio") == 0 && i + 1 < argc) {
-            frameCapture.audioPath = argv[i + 1];
-            i += 1;
-            continue;
-        }
-        if (std::strcmp(argv[i], "--capture-frame") != 0 || i + 2 >= argc) {
-            *error = "Usage: player-d3d11-x64 [--capture-frame N FILE] [--capture-audio FILE]";
-            return false;
-        }
-        char* end = nullptr;
-        const long n = std::strtol(argv[i + 1], &end, 10);
-        if (end == argv[i + 1] || *end != '\0' || n < 1 || n > 1000000000L) {
-            *error = "--capture-frame needs a frame number of 1 or more.";
-            return false;
-        }
-        frameCapture.frame = int32_t(n);
-        frameCapture.path = argv[i + 2];
-        i += 2;
+bool frameCapturesComplete() {
+    bool complete = true;
+    for (const FrameCaptureRequest& request : frameCapture.frames) {
+        if (request.written) continue;
+        complete = false;
+        if (!request.failed)
+            std::fprintf(stderr, "Frame %d was not captured to %s: the run ended after %d presented frames\n",
+                         request.frame, request.path.c_str(), frameCapture.presented);
     }
-    return true;
+    return complete;
 }
 
 bool ppmWrite(const char* path, const uint8_t* rgba, int32_t width, int32_t height) {
@@ -53,13 +41,16 @@ bool ppmWrite(const char* path, const uint8_t* rgba, int32_t width, int32_t heig
 
 namespace {
 
-// Writes the back buffer when the capture asks for frame `number`.
+// Writes the back buffer for every capture that asks for frame `number`.
 void captureFrame(RenderDevice& device, int32_t number) {
-    if (frameCapture.frame > 0 && number == frameCapture.frame) {
+    for (FrameCaptureRequest& request : frameCapture.frames) {
+        if (request.frame != number) continue;
         int32_t w = 0, h = 0;
         uint8_t* pixels = devReadBackBuffer(device, &w, &h);
-        if (!pixels || !ppmWrite(frameCapture.path.c_str(), pixels, w, h)) {
-            const std::string line = "The frame could not be captured to " + frameCapture.path;
+        request.written = pixels && ppmWrite(request.path.c_str(), pixels, w, h);
+        request.failed = !request.written;
+        if (request.failed) {
+            const std::string line = "The frame could not be captured to " + request.path;
             devLog(line.c_str());
             std::fprintf(stderr, "%s\n", line.c_str());
         }
@@ -74,6 +65,9 @@ void playerPresent() {
     ++frameCapture.presented;
     captureFrame(device, frameCapture.presented);
     devPresent(device);
+    // Handled at the start of the next pass, as a script's stop request is: CLOSE() runs.
+    if (frameCapture.quitAfter > 0 && frameCapture.presented == frameCapture.quitAfter)
+        runControl.errorCode = RUN_ERROR_STOP;
     if (frameCapture.presented == 1) startupTraceStep("first frame presented");
     frameHooks.soundFramePresented();
 }

@@ -1,24 +1,33 @@
 #pragma once
 
-// Every present of the player goes through here: the frame count, and the developer's frame capture
-// (`--capture-frame N FILE`: the N-th presented frame, counted from 1, written as a binary PPM of the
-// back buffer read just before it is presented), and the sound capture (`--capture-audio FILE`: the
-// sound output is the clocked fake, 735 frames mixed per presented frame, written as a WAV at exit).
+// Every present of the player goes through here: the frame count, the developer's frame captures
+// (`--capture-frame N FILE`, repeatable: the N-th presented frame, counted from 1, written as a
+// binary PPM of the back buffer read just before it is presented), the end after a number of frames
+// (`--quit-after N`) and the sound capture (`--capture-audio FILE`: the sound output is the clocked
+// fake, 735 frames mixed per presented frame, written as a WAV at exit).
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct FrameCaptureRequest {
+    int32_t frame = 0;     // 1 or more
+    std::string path;
+    bool written = false;  // the frame was written to path
+    bool failed = false;   // writing it failed (already reported)
+};
 
 struct FrameCapture {
-    int32_t frame = 0;     // 0: no capture
-    std::string path;
-    int32_t presented = 0; // presents so far
-    std::string audioPath; // empty: no sound capture
+    std::vector<FrameCaptureRequest> frames;
+    int32_t quitAfter = 0;  // presents after which the run stops as stopYUB() stops it; 0: no end
+    int32_t presented = 0;  // presents so far
+    std::string audioPath;  // empty: no sound capture
 };
 extern FrameCapture frameCapture;
 
-// Reads "--capture-frame N FILE" (N of 1 or more) and "--capture-audio FILE" from the program's
-// arguments; false, with the reason, for any other argument or a malformed switch.
-bool frameCaptureFromArguments(int argc, char** argv, std::string* error);
+// Every capture of the run written? Each frame that was never presented is reported on standard
+// error (a frame whose writing failed was reported when it failed); false when any is missing.
+bool frameCapturesComplete();
 
 // Presents the program's device, capturing first when this is the chosen frame.
 void playerPresent();

@@ -4,6 +4,7 @@
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
 #include "player/input_state.h"
+#include "player/window_proc.h"
 
 #include <climits>
 #include <cstdlib>
@@ -135,6 +136,7 @@ void joystickPoll() {
 bool pumpMessages() {
     InputState& in = inputState;
     in.scroll = 0;
+    windowInputPumpStart();
     WinMessage message;
     while (winPeekMessage(&message)) {
         winTranslateMessage(&message);

@@ -14,37 +14,78 @@ constexpr int SCAN_S = 0x1F;
 constexpr int SCAN_A = 0x1E;
 constexpr int SCAN_D = 0x20;
 
-void setPositionKey(int scanCode, int32_t value) {
+// A press and its release that arrive in one pump must still be seen by the frame that follows,
+// or a quick tap (Escape, a letter, a click) is lost: a cell pressed in this pump keeps its 1 until
+// the next pump begins. The cells: the key table, the two mouse buttons after it, then the W, S, A
+// and D positions.
+constexpr int CELL_KEY_W = INPUT_KEY_COUNT + 2;
+constexpr int TAP_CELL_COUNT = CELL_KEY_W + 4;
+bool pressedThisPump[TAP_CELL_COUNT];
+bool releaseWaiting[TAP_CELL_COUNT];
+
+int32_t* tapCell(int index) {
     InputState& in = inputState;
-    switch (scanCode) {
-    case SCAN_W: in.keyW = value; break;
-    case SCAN_S: in.keyS = value; break;
-    case SCAN_A: in.keyA = value; break;
-    case SCAN_D: in.keyD = value; break;
-    default: break;
+    switch (index - CELL_KEY_W) {
+    case 0: return &in.keyW;
+    case 1: return &in.keyS;
+    case 2: return &in.keyA;
+    case 3: return &in.keyD;
+    default: return inputKeyCell(index);
     }
+}
+
+void press(int index) {
+    *tapCell(index) = 1;
+    pressedThisPump[index] = true;
+    releaseWaiting[index] = false;
+}
+
+void release(int index) {
+    if (pressedThisPump[index])
+        releaseWaiting[index] = true;
+    else
+        *tapCell(index) = 0;
+}
+
+// The position cell of a scan code; -1 for the others.
+int positionCell(int scanCode) {
+    switch (scanCode) {
+    case SCAN_W: return CELL_KEY_W;
+    case SCAN_S: return CELL_KEY_W + 1;
+    case SCAN_A: return CELL_KEY_W + 2;
+    case SCAN_D: return CELL_KEY_W + 3;
+    default: return -1;
+    }
+}
+
+void setPositionKey(int scanCode, bool down) {
+    const int cell = positionCell(scanCode);
+    if (cell < 0) return;
+    if (down)
+        press(cell);
+    else
+        release(cell);
 }
 
 // Both sides of Shift or Ctrl from the key state at the time of the message. On a press a side
 // that is down is set; on a release a side that is up is cleared.
-void updateSides(int leftKey, int rightKey, bool press) {
-    InputState& in = inputState;
+void updateSides(int leftKey, int rightKey, bool down) {
     const bool leftDown = winGetKeyState(leftKey) < 0;
     const bool rightDown = winGetKeyState(rightKey) < 0;
-    if (press) {
-        if (leftDown) in.keys[leftKey] = 1;
-        if (rightDown) in.keys[rightKey] = 1;
+    if (down) {
+        if (leftDown) press(leftKey);
+        if (rightDown) press(rightKey);
     } else {
-        if (!leftDown) in.keys[leftKey] = 0;
-        if (!rightDown) in.keys[rightKey] = 0;
+        if (!leftDown) release(leftKey);
+        if (!rightDown) release(rightKey);
     }
 }
 
 void keyDown(WinWindow* window, uintptr_t virtualKey, intptr_t lParam) {
     InputState& in = inputState;
     in.joystickArrows = 0;
-    if (virtualKey < uintptr_t(INPUT_KEY_COUNT)) in.keys[virtualKey] = 1;
-    setPositionKey(int((lParam >> 16) & 0xFF), 1);
+    if (virtualKey < uintptr_t(INPUT_KEY_COUNT)) press(int(virtualKey));
+    setPositionKey(int((lParam >> 16) & 0xFF), true);
     switch (virtualKey) {
     case VK_SHIFT: updateSides(VK_LSHIFT, VK_RSHIFT, true); break;
     case VK_CONTROL: updateSides(VK_LCONTROL, VK_RCONTROL, true); break;
@@ -62,9 +103,8 @@ void keyDown(WinWindow* window, uintptr_t virtualKey, intptr_t lParam) {
 }
 
 void keyUp(uintptr_t virtualKey, intptr_t lParam) {
-    InputState& in = inputState;
-    if (virtualKey < uintptr_t(INPUT_KEY_COUNT)) in.keys[virtualKey] = 0;
-    setPositionKey(int((lParam >> 16) & 0xFF), 0);
+    if (virtualKey < uintptr_t(INPUT_KEY_COUNT)) release(int(virtualKey));
+    setPositionKey(int((lParam >> 16) & 0xFF), false);
     if (virtualKey == VK_SHIFT) updateSides(VK_LSHIFT, VK_RSHIFT, false);
     if (virtualKey == VK_CONTROL) updateSides(VK_LCONTROL, VK_RCONTROL, false);
 }
@@ -90,10 +130,10 @@ intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intpt
         in.mouseX = int16_t(uint16_t(lParam & 0xFFFF));
         in.mouseY = int16_t(uint16_t((lParam >> 16) & 0xFFFF));
         break;
-    case WM_LBUTTONDOWN: in.leftButton = 1; break;
-    case WM_LBUTTONUP: in.leftButton = 0; break;
-    case WM_RBUTTONDOWN: in.rightButton = 1; break;
-    case WM_RBUTTONUP: in.rightButton = 0; break;
+    case WM_LBUTTONDOWN: press(INPUT_KEY_LEFT_BUTTON); break;
+    case WM_LBUTTONUP: release(INPUT_KEY_LEFT_BUTTON); break;
+    case WM_RBUTTONDOWN: press(INPUT_KEY_RIGHT_BUTTON); break;
+    case WM_RBUTTONUP: release(INPUT_KEY_RIGHT_BUTTON); break;
     case WM_MOUSEWHEEL: {
         const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
         if (delta > 0) in.scroll = -1;
@@ -103,6 +143,14 @@ intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intpt
     default: break;
     }
     return winDefWindowProc(window, message, wParam, lParam);
+}
+
+void windowInputPumpStart() {
+    for (int i = 0; i < TAP_CELL_COUNT; ++i) {
+        if (releaseWaiting[i]) *tapCell(i) = 0;
+        releaseWaiting[i] = false;
+        pressedThisPump[i] = false;
+    }
 }
 
 void cursorShow(int32_t show) { winSetCursor(show == 1 ? displayState.arrowCursor : nullptr); }

@@ -1,5 +1,9 @@
 #include "file_slot_fixture.h"
 
+#include "foundation/note_once.h"
+
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -145,6 +149,57 @@ TEST_F(FileSlots, TemporaryFolderAndNames) {
     EXPECT_EQ(readPath(folder / "user" / "scratch" / "x.txt"), "tmp\r\n");
     EXPECT_EQ(globalInt("e"), 5);
     EXPECT_EQ(globalText("name"), (folder / "temp").string() + "/n.dat");
+}
+
+// Start-up's user folders on a fresh account: the data base folder and those above it are made
+// (private), and what a script saves there arrives; a folder that cannot be made is noted once with
+// its path, and saving then fails as the built-in's own failure.
+using data_folder_parents = ScriptFiles;
+
+TEST_F(data_folder_parents, MadeWithTheirParentsOrNotedOnce) {
+    const std::filesystem::path home = folder / "home";
+    std::filesystem::create_directories(home);
+    const std::string save = "    fileTemporary(\"saves\");\n    h = fileOpenTemporary(\"s.txt\", WRITE);\n"
+                             "    strcpy(t, \"kept\");\n    filePutS(h, \"t\");\n    fileClose(h);\n";
+    const struct {
+        const char* name;
+        std::string dataHome;
+        std::filesystem::path user;  // the user folder it gives
+        std::filesystem::path firstMade;
+    } cases[] = {
+        {"HOME without .local", "", home / ".local" / "share" / "YUB", home / ".local"},
+        {"XDG_DATA_HOME not made yet", (folder / "xdg" / "deep").string() + "/", folder / "xdg" / "deep" / "YUB",
+         folder / "xdg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        noteOnceForget();
+        testing::internal::CaptureStderr();
+        userFoldersMake(c.dataHome.c_str(), home.c_str(), (folder / "temp").c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(std::string(dataFolders.userFolder), c.user.string() + "/");
+        for (const auto& made : {c.user, c.firstMade}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+        }
+        runOpen("int h;\nchar t[16];\n", "", save);
+        EXPECT_EQ(globalInt("h"), 0);
+        EXPECT_EQ(readPath(c.user / "saves" / "s.txt"), "kept\r\n");
+        fileSlotsCloseAll();
+    }
+
+    // A data home that is a file: noted once, with the path, and the save is refused (-1).
+    const std::filesystem::path blocked = folder / "blocked";
+    std::ofstream(blocked) << "x";
+    noteOnceForget();
+    testing::internal::CaptureStderr();
+    userFoldersMake(blocked.c_str(), home.c_str(), (folder / "temp").c_str());
+    userFoldersMake(blocked.c_str(), home.c_str(), (folder / "temp").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The user data folder \"" + (blocked / "YUB").string() + "\" cannot be made: Not a directory\n");
+    runOpen("int h;\nchar t[16];\n", "", save);
+    EXPECT_EQ(globalInt("h"), -1);
 }
 
 TEST_F(FileSlots, ExistenceAndWholeFiles) {

@@ -108,8 +108,7 @@ const char* const SCRIPT =
 TEST_F(GuiPlayerRun, AClickOnTheBoundButtonLogsItsIdOnceAndTheBodyShows) {
     writeConf("main.yub");
     writePack("main.yub", SCRIPT);
-    frameCapture.frame = 10;
-    frameCapture.path = (folder / "frame.ppm").string();
+    frameCapture.frames = {{10, (folder / "frame.ppm").string()}};
     int32_t buttonX = -1, buttonY = -1;
     int32_t bodyX = -1, bodyY = -1, outsideX = -1, outsideY = -1;
     afterFrame = [&](int32_t frame) {
@@ -143,7 +142,7 @@ TEST_F(GuiPlayerRun, AClickOnTheBoundButtonLogsItsIdOnceAndTheBodyShows) {
     EXPECT_EQ(text.find("clicked", first + 1), std::string::npos) << text;
     EXPECT_NE(text.find("77", first), std::string::npos) << text;
 
-    const Picture picture = readPpm(frameCapture.path);
+    const Picture picture = readPpm(frameCapture.frames[0].path);
     ASSERT_GT(picture.width, outsideX);
     ASSERT_GT(picture.height, bodyY);
     const std::array<int, 3> clear = picture.at(outsideX, outsideY);
@@ -174,8 +173,7 @@ const char* const MENU_SCRIPT =
 TEST_F(GuiPlayerRun, ADropDownEntryRunsItsMenuRowOnce) {
     writeConf("main.yub");
     writePack("main.yub", MENU_SCRIPT);
-    frameCapture.frame = 24;
-    frameCapture.path = (folder / "frame.ppm").string();
+    frameCapture.frames = {{24, (folder / "frame.ppm").string()}};
     MenuEntry title{}, row{};
     auto centre = [](const MenuEntry& e) {
         winInjectMouseMotion(e.x + e.w / 2, e.y + e.h / 2);
@@ -207,7 +205,7 @@ TEST_F(GuiPlayerRun, ADropDownEntryRunsItsMenuRowOnce) {
     EXPECT_NE(text.find("31", first), std::string::npos) << text;
 
     // The drop-down's body, blue at the right edge of its first row; the clear colour beside it.
-    const Picture picture = readPpm(frameCapture.path);
+    const Picture picture = readPpm(frameCapture.frames[0].path);
     ASSERT_GT(picture.width, row.x + row.w + 20);
     const std::array<int, 3> body = picture.at(row.x + row.w - 3, row.y + row.h / 2);
     const std::array<int, 3> beside = picture.at(row.x + row.w + 20, row.y + row.h / 2);

@@ -12,6 +12,7 @@
 #include "audio/tracker/music_player.h"
 #include "audio/tracker/tracker_play.h"
 #include "builtins/runtime/sound_builtins.h"
+#include "foundation/note_once.h"
 #include "platform/sound/sound_device.h"
 #include "player/run_control.h"
 #include "scene/embedded_files.h"
@@ -52,6 +53,7 @@ class SoundBuiltins : public RuntimeScript {
 protected:
     void SetUp() override {
         soundUseFakeOutput()->clearRecord();
+        noteOnceForget();
         scene = makeScene();
         currentScene = scene.get();
     }
@@ -144,6 +146,43 @@ TEST_F(SoundBuiltins, EveryRowDoesNothingWhileSoundIsOff) {
     EXPECT_EQ(globalInt("r2"), 0);
     EXPECT_EQ(soundNumberAt(2), nullptr);
     EXPECT_EQ(soundNumberAt(3), nullptr);
+}
+
+// What a new user meets: a sound built-in before initSound() and files that cannot be read are
+// each noted once on standard error, with the file's name and why, and never in the engine log.
+TEST_F(SoundBuiltins, UnreadableFilesAndEarlyCallsAreNotedOnce) {
+    embed("beep.wav", wav16(44100, recording({{4410, true}})));
+    std::vector<uint8_t> floats = wav16(44100, {1, 2, 3, 4});
+    floats[20] = 3;  // float samples
+    embed("float.wav", floats);
+    embed("text.mod", std::vector<uint8_t>(2000, 'x'));
+    testing::internal::CaptureStderr();
+    callNText("int loadSound(int n,char *fname)", 0, "beep.wav");
+    callN("int playSound(int n,int loop)", 0);
+    std::string before = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(before, "loadSound was called before initSound(): sound stays off and nothing plays\n");
+
+    soundOn();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(callNText("int loadSound(int n,char *fname)", 1, "missing.wav"), 0);
+        callNText("int loadSound(int n,char *fname)", 2, "float.wav");
+        callNText("int loadMusic(int n,char *fname)", 0, "text.mod");
+        BuiltinArgs a;
+        std::string ogg = "missing.ogg";
+        withText(a, 0, ogg).i(1, 0);
+        callRuntimeInt("int loadOGG(char *fname,int loop)", a);
+    }
+    callNText("int loadSound(int n,char *fname)", 3, "beep.wav");
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(notes,
+              "loadSound: \"missing.wav\" cannot be read: no such file\n"
+              "loadSound: \"float.wav\" cannot be read: WAV format 3 is not PCM samples\n"
+              "loadMusic: \"text.mod\" cannot be read: not a MOD, S3M or XM module that can be played\n"
+              "loadOGG: \"missing.ogg\" cannot be read: no such file\n");
+    EXPECT_EQ(soundNumberAt(1), nullptr);
+    EXPECT_EQ(soundNumberAt(2), nullptr);
+    EXPECT_NE(soundNumberAt(3), nullptr);
 }
 
 TEST_F(SoundBuiltins, PlayingStoppingAndReplacingSounds) {

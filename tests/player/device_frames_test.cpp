@@ -75,8 +75,7 @@ TEST_F(PlayerRun, FramesAreDrawnClearedPresentedAndCaptured) {
         fakeHost.draw = drawingScript;
         pixelsAtLoop1.clear();
         pixelsAtClose.clear();
-        frameCapture.frame = capture.frame;
-        frameCapture.path = (folder / "frame.ppm").string();
+        frameCapture.frames = {{capture.frame, (folder / "frame.ppm").string()}};
         EXPECT_EQ(playerRun(), 0);
         fakeHost.draw = nullptr;
         frameCapture = FrameCapture{};
@@ -200,20 +199,27 @@ TEST_F(PlayerRun, GlowValueAndGlowFunctionChooseHowTheGlowSourceIsDrawn) {
     *sceneObjects.highQualityMode = 0;
 }
 
-TEST(FrameCaptureArguments, TheSwitchTakesAFrameNumberAndAFile) {
-    std::string error;
-    char program[] = "player", flag[] = "--capture-frame", three[] = "3", file[] = "out.ppm", zero[] = "0",
-         word[] = "x3", other[] = "--other";
-    char* good[] = {program, flag, three, file};
-    EXPECT_TRUE(frameCaptureFromArguments(4, good, &error));
-    EXPECT_EQ(frameCapture.frame, 3);
-    EXPECT_EQ(frameCapture.path, "out.ppm");
-    char* none[] = {program};
-    EXPECT_TRUE(frameCaptureFromArguments(1, none, &error));
-    EXPECT_EQ(frameCapture.frame, 0);
-    char* bad[][4] = {{program, flag, zero, file}, {program, flag, word, file}, {program, other, three, file}};
-    for (auto& arguments : bad) EXPECT_FALSE(frameCaptureFromArguments(4, arguments, &error)) << arguments[2];
-    char* missing[] = {program, flag, three};
-    EXPECT_FALSE(frameCaptureFromArguments(3, missing, &error));
+// Several captures are each written; one whose frame the run never presents is reported and makes
+// the run incomplete; --quit-after ends the run after its frame as a stop request does: presents 1
+// and 2 are start-up's and OPEN's, 3 to 5 the LOOPs, 6 the frame CLOSE() runs in.
+TEST_F(PlayerRun, CapturesAndTheEndAfterAFrameCount) {
+    const std::filesystem::path a = folder / "a.ppm", b = folder / "b.ppm", late = folder / "late.ppm";
+    writeConf("main.yub");
+    writePack("main.yub", "main loop-stop 50");
+    frameCapture.frames = {{2, a.string()}, {4, b.string()}, {9, late.string()}};
+    frameCapture.quitAfter = 5;
+    EXPECT_EQ(playerRun(), 0);
+    EXPECT_EQ(foldedEvents(), (std::vector<std::string>{"compile main", "globals", "OPEN main", "LOOP x3",
+                                                          "CLOSE main", "drop main"}));
+    EXPECT_EQ(frameCapture.presented, 6);
+    EXPECT_TRUE(std::filesystem::exists(a));
+    EXPECT_TRUE(std::filesystem::exists(b));
+    EXPECT_FALSE(std::filesystem::exists(late));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(frameCapturesComplete());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Frame 9 was not captured to " + late.string() + ": the run ended after 6 presented frames\n");
+    frameCapture.frames.pop_back();
+    EXPECT_TRUE(frameCapturesComplete());
     frameCapture = FrameCapture{};
 }

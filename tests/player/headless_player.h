@@ -16,6 +16,7 @@ inline void resetPlayerRecords() {
     inputState = InputState{};
     displayState = DisplayState{};
     resizePending = 0;
+    windowInputPumpStart();  // no release of an earlier case still waits
 }
 
 // Starts the layer on SDL's dummy video driver with the player's window class and one window;

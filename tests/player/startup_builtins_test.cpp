@@ -299,12 +299,11 @@ void drawLoadingFrames(ScriptEntry entry, int) {
 
     for (float progress : {0.0f, 0.35f, 1.0f}) {
         std::filesystem::remove(capturePath);
-        frameCapture.frame = frameCapture.presented + 1;
-        frameCapture.path = capturePath.string();
+        frameCapture.frames = {{frameCapture.presented + 1, capturePath.string()}};
         drawLoadingScreen("textures", progress);
         loadingFrames.push_back(capturedPixels(capturePath));
     }
-    frameCapture.frame = 0;
+    frameCapture.frames.clear();
     // A window that cannot be drawn in (minimised) gets no frame and no present.
     const int32_t before = frameCapture.presented;
     dev.resizeFailed = 1;

@@ -2,12 +2,14 @@
 # Every tool's command line: --help (usage on standard output, status 0), options after the file
 # names, a missing file (refused: status 1, the message on standard error naming the file) and an
 # unknown option (usage error: status 2, the message and usage on standard error).
-#   tools_test.sh NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
+#   tools_test.sh version=VERSION NAME=PROGRAM...   (packinfo, scriptrun, make_pack, fxtranslate and noise_table_gen
 #   are needed; device_demo, d3d11_demo, gui_demo, rzrun, imgcat, make_environment, make_gui_pictures,
 #   net_peer, modinfo, audio_demo and render_demo are checked when given)
 set -u
 declare -A tool=()
 for pair in "$@"; do tool[${pair%%=*}]=${pair#*=}; done
+version=${tool[version]}
+unset 'tool[version]'
 packinfo=${tool[packinfo]} scriptrun=${tool[scriptrun]} make_pack=${tool[make_pack]}
 fxtranslate=${tool[fxtranslate]} noise_table_gen=${tool[noise_table_gen]} device_demo=${tool[device_demo]:-}
 dir=$(mktemp -d) || exit 1
@@ -34,11 +36,12 @@ check() {
   done
 }
 
-# The same three cases for every tool.
+# The same four cases for every tool.
 for program in "${tool[@]}"; do
   name=$(basename "$program")
   check "$name --help" 0 "usage: $name" empty "$program" --help
-  check "$name bad option" 2 empty "unknown option --no-such-option" "$program" --no-such-option
+  check "$name --version" 0 "$name $version" empty "$program" --version
+  check "$name bad option" 2 empty "unknown option '--no-such-option'" "$program" --no-such-option
   check "$name bad option's usage" 2 empty "usage: $name" "$program" --no-such-option
 done
 for program in "$packinfo" "$scriptrun" "$fxtranslate" ${tool[rzrun]:-} ${tool[modinfo]:-}; do

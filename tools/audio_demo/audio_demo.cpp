@@ -163,9 +163,10 @@ int main(int argc, char** argv) {
         sndCloseDevice();
         return writeCapture(capture, output->recorded()) ? 0 : 1;
     }
-    SoundObject* s = sndLoadSoundFile(sound.c_str());
+    std::string why;
+    SoundObject* s = sndLoadSoundFile(sound.c_str(), &why);
     if (!s) {
-        std::fprintf(stderr, "audio_demo: \"%s\" could not be loaded as a sound\n", sound.c_str());
+        std::fprintf(stderr, "audio_demo: \"%s\" could not be loaded as a sound: %s\n", sound.c_str(), why.c_str());
         sndCloseDevice();
         return 1;
     }

@@ -33,6 +33,11 @@ bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
             status_ = TOOL_OK;
             return false;
         }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("%s %s\n", tool_, YUB_VERSION);
+            status_ = TOOL_OK;
+            return false;
+        }
         std::string name = arg;
         const char* inlineValue = nullptr;
         if (const char* equals = std::strchr(arg, '='); equals != nullptr && arg[1] == '-') {
@@ -41,7 +46,7 @@ bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
         }
         const ToolOptionSpec* spec = find(name);
         if (spec == nullptr) {
-            usageError("unknown option " + name);
+            usageError("unknown option '" + name + "'");
             return false;
         }
         if (spec->valueCount == 0) {
@@ -50,10 +55,10 @@ bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
                 return false;
             }
             given_.push_back({spec, nullptr});
-        } else if (inlineValue != nullptr && spec->valueCount == 1) {
-            given_.push_back({spec, inlineValue});
-        } else if (inlineValue == nullptr && i + spec->valueCount < argc) {
-            for (int k = 0; k < spec->valueCount; ++k) given_.push_back({spec, argv[++i]});
+        } else if (const int following = spec->valueCount - (inlineValue != nullptr ? 1 : 0); i + following < argc) {
+            // "--name=VALUE" gives the first value; the others follow as separate arguments.
+            if (inlineValue != nullptr) given_.push_back({spec, inlineValue});
+            for (int k = 0; k < following; ++k) given_.push_back({spec, argv[++i]});
         } else {
             static const char* const counts[] = {"", " needs a value", " needs two values", " needs three values"};
             usageError(name + (spec->valueCount <= 3 ? counts[spec->valueCount] : " needs more values"));

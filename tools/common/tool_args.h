@@ -1,9 +1,11 @@
 #pragma once
 
 // The command line of a developer tool, read the same way by every tool in tools/:
-// - options ("--name" or "--name VALUE", also "--name=VALUE", or "--name VALUE VALUE") may stand
-//   before or after the file names; "--" ends the options, and a lone "-" is a file name;
-// - "--help" prints the usage on standard output and the tool ends with status 0;
+// - options ("--name" or "--name VALUE", also "--name=VALUE", or "--name VALUE VALUE", also
+//   "--name=VALUE VALUE") may stand before or after the file names; "--" ends the options, and a
+//   lone "-" is a file name;
+// - "--help" prints the usage on standard output and the tool ends with status 0; so does
+//   "--version", with the tool's name and the project's version;
 // - an unknown option, a missing value or a wrong count of files is a usage error: the message and
 //   the usage go to standard error, status 2;
 // - a refused input (missing, unreadable or damaged file, failed action) is reported on standard

@@ -56,14 +56,18 @@ int32_t YUB_MSABI killMusicPlayer(Args, int32_t*, const char*) {
 int32_t YUB_MSABI loadMusic(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
     if (!musicNumberInside(n)) return 0;
-    const SoundFileRef file = soundFindFile(runtimeTextArgument(a[1]));
+    const char* name = runtimeTextArgument(a[1]);
+    const SoundFileRef file = soundFindFile(name);
     int32_t index = -1;
     if (file.data) {
         index = sndLoadModuleMemory(file.data, file.size);
     } else if (file.onDisk) {
         index = sndLoadModuleFile(file.path);
     }
-    if (index >= 0) soundBuiltinState.musicNumbers[n] = index;
+    if (index >= 0)
+        soundBuiltinState.musicNumbers[n] = index;
+    else
+        soundNoteUnreadable("loadMusic", name, file.found() ? "not a MOD, S3M or XM module that can be played" : "no such file");
     return 0;
 }
 
@@ -156,7 +160,7 @@ int32_t YUB_MSABI getMusicEffectParamAt(Args a, int32_t*, const char*) {
 // ---- Passages rendered into sound effects ----
 
 int32_t renderIntoSound(Args a, int32_t wholeDuration) {
-    if (!soundBuiltinState.soundOn) return -1;
+    if (!soundOnOrNote(wholeDuration ? "createSampleMusicInterval" : "createSampleMusic")) return -1;
     const int32_t n = a[0].intValue, startOrder = a[2].intValue, seconds = a[3].intValue;
     if (n < 0 || n >= SOUND_NUMBER_COUNT || seconds < 1 || seconds > RENDER_SECONDS_MAX) return -1;
     const size_t frames = size_t(seconds) * 44100;
@@ -180,17 +184,21 @@ int32_t YUB_MSABI createSampleMusicInterval(Args a, int32_t*, const char*) { ret
 // ---- OGG ----
 
 int32_t YUB_MSABI loadOGG(Args a, int32_t*, const char*) {
-    if (!soundBuiltinState.soundOn) return 0;
-    const SoundFileRef file = soundFindFile(runtimeTextArgument(a[0]));
+    if (!soundOnOrNote("loadOGG")) return 0;
+    const char* name = runtimeTextArgument(a[0]);
+    const SoundFileRef file = soundFindFile(name);
     const char* message = nullptr;
     if (file.data) {
         message = sndOpenOggMemory(file.data, file.size, a[1].intValue);
     } else if (file.onDisk) {
         message = sndOpenOggFile(file.path, a[1].intValue);
     } else {
+        soundNoteUnreadable("loadOGG", name, "no such file");
         return 0;
     }
     if (message) std::fprintf(stderr, "%s\n", message);
+    // vorbisfile refuses what is not OGG Vorbis without a word of its own.
+    if (!message && !oggStream.open) soundNoteUnreadable("loadOGG", name, "not an OGG Vorbis file");
     if (oggStream.open) soundBuiltinState.oggOpen = 1;
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/script_matrix.h"
 #include "foundation/file_path.h"
+#include "foundation/note_once.h"
 #include "player/data_folders.h"
 #include "player/display_state.h"
 #include "scene/embedded_files.h"
@@ -51,6 +52,18 @@ bool soundReadFile(const char* name, std::vector<uint8_t>& bytes) {
         return true;
     }
     return ref.onDisk && tracker::readWholeFile(ref.path, bytes);
+}
+
+void soundNoteUnreadable(const char* builtin, const char* name, const std::string& why) {
+    const std::string file = name ? name : "";
+    noteOnce("sound file " + file, std::string(builtin) + ": \"" + file + "\" cannot be read: " + why);
+}
+
+bool soundOnOrNote(const char* builtin) {
+    if (soundBuiltinState.soundOn) return true;
+    noteOnce("sound before initSound",
+             std::string(builtin) + " was called before initSound(): sound stays off and nothing plays");
+    return false;
 }
 
 SoundObject* soundNumberAt(int32_t n) {
@@ -117,18 +130,23 @@ int32_t YUB_MSABI killSound(Args, int32_t*, const char*) {
 
 int32_t YUB_MSABI loadSound(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
-    if (!soundOn() || n < 0 || n >= SOUND_NUMBER_COUNT) return 0;
-    const SoundFileRef file = soundFindFile(runtimeTextArgument(a[1]));
+    if (!soundOnOrNote("loadSound") || n < 0 || n >= SOUND_NUMBER_COUNT) return 0;
+    const char* name = runtimeTextArgument(a[1]);
+    const SoundFileRef file = soundFindFile(name);
+    std::string why = "no such file";
+    SoundObject* sound = nullptr;
     if (file.data) {
-        soundNumberReplace(n, sndLoadSoundMemory(file.data, file.size));
+        sound = sndLoadSoundMemory(file.data, file.size, &why);
     } else if (file.onDisk) {
-        soundNumberReplace(n, sndLoadSoundFile(file.path));
+        sound = sndLoadSoundFile(file.path, &why);
     }
+    if (!sound) soundNoteUnreadable("loadSound", name, why);
+    soundNumberReplace(n, sound);
     return 0;
 }
 
 int32_t YUB_MSABI createSound(Args a, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("createSound")) return 0;
     const int32_t n = a[0].intValue;
     const int32_t len = a[2].intValue;
     const RuntimeText text = runtimeNamedText(a[1]);
@@ -143,50 +161,50 @@ int32_t YUB_MSABI createSound(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI playSound(Args a, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("playSound")) return 0;
     if (SoundObject* s = soundNumberAt(a[0].intValue)) sndPlay(s, a[1].intValue != 0 ? 1 : 0);
     return 0;
 }
 
 int32_t YUB_MSABI stopSound(Args a, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("stopSound")) return 0;
     SoundObject* s = soundNumberAt(a[0].intValue);
     if (s && sndIsPlaying(s)) sndStop(s);
     return 0;
 }
 
 int32_t YUB_MSABI isPlayingSound(Args a, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("isPlayingSound")) return 0;
     SoundObject* s = soundNumberAt(a[0].intValue);
     return s && sndIsPlaying(s) ? 1 : 0;
 }
 
 int32_t YUB_MSABI setVolumeSound(Args a, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("setVolumeSound")) return 0;
     if (SoundObject* s = soundNumberAt(a[0].intValue)) sndSetVolume(s, a[1].floatValue);
     return 0;
 }
 
 int32_t YUB_MSABI setPanSound(Args a, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("setPanSound")) return 0;
     if (SoundObject* s = soundNumberAt(a[0].intValue)) sndSetPan(s, a[1].floatValue);
     return 0;
 }
 
 int32_t YUB_MSABI freeSound(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
-    if (soundOn() && n >= 0 && n < SOUND_NUMBER_COUNT) freeNumber(n);
+    if (soundOnOrNote("freeSound") && n >= 0 && n < SOUND_NUMBER_COUNT) freeNumber(n);
     return 0;
 }
 
 int32_t YUB_MSABI freeAllSounds(Args, int32_t*, const char*) {
-    if (!soundOn()) return 0;
+    if (!soundOnOrNote("freeAllSounds")) return 0;
     for (int32_t n = 0; n < SOUND_NUMBER_COUNT; ++n) freeNumber(n);
     return 0;
 }
 
 int32_t YUB_MSABI set3DSound(Args a, int32_t*, const char*) {
-    if (!soundOn() || !soundNumberAt(a[0].intValue)) return 0;
+    if (!soundOnOrNote("set3DSound") || !soundNumberAt(a[0].intValue)) return 0;
     Vec3 pos;
     if (scriptReadVec3(a[1], pos)) sndAdd3DSource(a[0].intValue, a[2].floatValue, pos.x, pos.y, pos.z);
     return 0;

@@ -5,6 +5,7 @@
 // synchronisation state. Script thread only (the music thread's fields are read as they are).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SoundObject;
@@ -32,6 +33,20 @@ struct SoundFileRef {
 SoundFileRef soundFindFile(const char* name);
 // The file's bytes, embedded or read whole; false when there is none.
 bool soundReadFile(const char* name, std::vector<uint8_t>& bytes);
+
+// The one-time notes on standard error (never the engine log): a sound, module or wave file that
+// could not be read, by its name and why ("loadSound: \"x.wav\" cannot be read: no such file"),
+// and the first sound built-in called while sound is off.
+void soundNoteUnreadable(const char* builtin, const char* name, const std::string& why);
+// True while sound is on; otherwise notes, once, that `builtin` was called before initSound().
+bool soundOnOrNote(const char* builtin);
+
+// The one-time notes on standard error (never the engine log): a sound, module or wave file that
+// could not be read, by its name and why ("loadSound: \"x.wav\" cannot be read: no such file"),
+// and the first sound built-in called while sound is off.
+void soundNoteUnreadable(const char* builtin, const char* name, const std::string& why);
+// True while sound is on; otherwise notes, once, that `builtin` was called before initSound().
+bool soundOnOrNote(const char* builtin);
 
 // Sound number n's sound; null for a number outside 0..255 or without a sound.
 SoundObject* soundNumberAt(int32_t n);

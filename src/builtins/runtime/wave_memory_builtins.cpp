@@ -96,10 +96,17 @@ int32_t YUB_MSABI loadWavMemory(Args a, int32_t*, const char*) {
     const RuntimeText name = runtimeText(&a[1]);
     if (!slot || !name.readable()) return -1;
     std::vector<uint8_t> bytes;
-    if (!soundReadFile(name.text, bytes)) return -1;
+    if (!soundReadFile(name.text, bytes)) {
+        soundNoteUnreadable("loadWavMemory", name.text, "no such file");
+        return -1;
+    }
     std::vector<int16_t> samples;
     int32_t rate = 0;
-    if (!sndDecodeWav(bytes.data(), int32_t(bytes.size()), &samples, &rate)) return -1;
+    std::string why;
+    if (!sndDecodeWav(bytes.data(), int32_t(bytes.size()), &samples, &rate, &why)) {
+        soundNoteUnreadable("loadWavMemory", name.text, why);
+        return -1;
+    }
     const int32_t count = int32_t(samples.size());
     freeSamples(*slot);
     int32_t resampled = 0;
@@ -159,7 +166,7 @@ int16_t scaled(int16_t sample, float factor) {
 }
 
 int32_t compose(Args a, bool withFactor) {
-    if (!soundBuiltinState.soundOn) return 0;
+    if (!soundOnOrNote(withFactor ? "composeSoundFactor" : "composeSound")) return 0;
     const int32_t n = a[0].intValue;
     const WaveMemorySlot* slot = slotAt(a[1].intValue);
     const int64_t silent = a[2].intValue;

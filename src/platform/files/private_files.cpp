@@ -26,6 +26,33 @@ bool writeAll(int fd, const uint8_t* p, size_t n)
 
 } // namespace
 
+bool folderMakeWithParents(const std::string& path, unsigned mode, std::string* why)
+{
+    if (path.empty()) {
+        *why = "no folder named";
+        return false;
+    }
+    // Each prefix that ends before a '/' (and the whole path) is made in turn, from the root down.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (!folder.empty() && folder.back() != '/' && ::mkdir(folder.c_str(), mode_t(mode)) != 0 && errno != EEXIST) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *why = "not a folder";
+        return false;
+    }
+    return true;
+}
+
 std::string privateFolderCreate(const std::string& parent, const std::string& prefix)
 {
     if (parent.empty())

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Makes the folder and every missing folder above it, each new one with `mode` (0700 for private
+// ones); folders that exist are kept as they are. False, with the system's reason in `why`, when
+// the path is not a folder afterwards.
+bool folderMakeWithParents(const std::string& path, unsigned mode, std::string* why);
+
 // Makes "<parent>/<prefix>XXXXXX" (mode 0700) and returns its path without a trailing slash; "" when
 // it cannot be made. parent may end in "/".
 std::string privateFolderCreate(const std::string& parent, const std::string& prefix);
