@@ -4,8 +4,11 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--fog]
-//                     [--bones N] [--spot] [--lit-loop]
+//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]
+// Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
+// a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
+// with the mirror plane (0, 1, 0, 0.2); the water effect; setGlow(G, 8); in LOOP a spot light at
+// (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range.
 
 #include "projects/scene_matrix.h"
 
@@ -40,10 +43,9 @@ struct Options {
     int level = 2;
     int shadows = 1;
     bool resave = false;
-    bool clones = false, bar = false, cube = false, slab = false, water = false, fog = false, spot = false;
+    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false;
     bool litLoop = false;
     int glow = -1;
-    int bones = 0;
 };
 
 void placeMesh(MeshObject* m, const Vec3& c, int32_t texture) {
@@ -238,7 +240,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--fog] [--bones N] [--spot] [--lit-loop]\n");
+                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]\n");
     return 2;
 }
 
@@ -259,8 +261,6 @@ int main(int argc, char** argv) {
             o.shadows = std::atoi(argv[++i]);
         } else if (a == "--glow" && more) {
             o.glow = std::atoi(argv[++i]);
-        } else if (a == "--bones" && more) {
-            o.bones = std::atoi(argv[++i]);
         } else if (a == "--resave") {
             o.resave = true;
         } else if (a == "--clones") {
@@ -273,8 +273,6 @@ int main(int argc, char** argv) {
             o.slab = true;
         } else if (a == "--water") {
             o.water = true;
-        } else if (a == "--fog") {
-            o.fog = true;
         } else if (a == "--spot") {
             o.spot = true;
         } else if (a == "--lit-loop") {
