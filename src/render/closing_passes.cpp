@@ -13,6 +13,7 @@
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/opaque_pass.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
@@ -216,7 +217,7 @@ struct Unshadowed {
         if (!sun()) {
             t->envLightMode = MODE_UNSHADOWED;
             if (s->lightPassMode > 0) sceneDrawObjectWithMatrices(t, j, &at, &o->worldMatrix, &m, -1, -1, 0, 0, s);
-        } else if (l[0] == LIGHT_SUN && ((o->flags & 3) == 2 || s->sunPassNeeded != 0)) {
+        } else if (l[0] == LIGHT_SUN && (objectStatusSunLit(o) || s->sunPassNeeded != 0)) {
             if (reflected()) devSetState(d, 11, 0);
             t->envLightMode = MODE_UNSHADOWED;
             renderAddedObjectAt(t, j, d.lightCounter, at, o->worldMatrix, m, -1, 0, 0, s);

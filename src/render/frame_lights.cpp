@@ -9,6 +9,7 @@
 #include "device/state_switcher.h"
 #include "foundation/linked_list.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/frame_visibility.h"
 #include "scene/light_assignment.h"
@@ -112,7 +113,7 @@ struct Build {
         if (s->dayLightEnabled != 0)
             for (int32_t i = 0; i < addeds(); ++i) {
                 const MeshObject* o = s->addedObjects[i];
-                if (o != nullptr && (o->flags & 3) == 2) {
+                if (o != nullptr && objectStatusSunLit(o)) {
                     findOrAddFrameLight(&s->frameLights[0], LIGHT_SUN);
                     break;
                 }

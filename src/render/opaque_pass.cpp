@@ -14,6 +14,7 @@
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
@@ -49,7 +50,7 @@ MeshObject* worldAt(const SceneContext* s, int32_t i) { return i >= 0 && i < SCE
 // A transparent added object takes the sun's mark only when it has no light of its own (v < 0).
 uint8_t transparentSunMark(const MeshObject* o, const MeshObject* zone)
 {
-    if ((o->flags & 3) >= 2) return 0;
+    if (objectStatusKind(o) >= 2) return 0;
     const int32_t v = zone != nullptr ? zone->zoneLights[0] : o->nearLights[0];
     return v < 0 ? 1 : 0;
 }
@@ -58,7 +59,7 @@ uint8_t addedSunMark(const SceneContext* s, const MeshObject* o, const MeshObjec
 {
     if (s->sunDeferred) return 0;
     if (o->transparent) return transparentSunMark(o, zone);
-    if (zone == nullptr) return (o->flags & 3) == 2 ? 1 : 0;
+    if (zone == nullptr) return objectStatusSunLit(o) ? 1 : 0;
     return zone->renderFlags0 == 2 ? 1 : 0;
 }
 
@@ -250,7 +251,7 @@ struct Opaque {
             bool mark = o->zoneMark != 0 && s->sunShadowWanted == 1 && (zone == nullptr || zone->renderFlags0 == 2);
             if (mark) {
                 const Vec3 c = sv::add(o->position, o->sphereCentre);
-                mark = sceneTestPointLit(s, {c.x, c.y - 0.5f, c.z}) != 0 && ((o->flags & 3) == 2 || o->cloneSource >= 0);
+                mark = sceneTestPointLit(s, {c.x, c.y - 0.5f, c.z}) != 0 && (objectStatusSunLit(o) || o->cloneSource >= 0);
             }
             o->drawnSkinned = mark ? 1 : 0;
         }

@@ -171,6 +171,18 @@ void buildSkinnedBuffer(RenderDevice& d, int32_t index, MeshObject* o, BoneTree*
         slot = devBuildMeshBuffer(d, o, n <= PALETTE_LIMIT ? PALETTE_FLAGS : PROCESSOR_FLAGS);
 }
 
+// The frame refresh lays a tree of up to 256 bones out for the palette, which holds 192: a larger
+// tree is skinned on the processor, into a buffer of the processor's layout.
+void rebuildPaletteLayoutForProcessor(RenderDevice& d, int32_t index, MeshObject* o, BoneTree* tree) {
+    EffectBuffer*& slot = skinnedSlot(index);
+    if (!slot || boneCount(tree) <= PALETTE_LIMIT || (slot->formatFlags & 0xFFFFFF & ~0x4000) != PALETTE_FLAGS) return;
+    EffectBuffer** previous = sceneObjects.worldPreviousSkinnedBuffers;
+    if (previous && previous[index] == slot) previous[index] = nullptr;
+    devBufferDelete(slot);
+    slot = nullptr;
+    buildSkinnedBuffer(d, index, o, tree);
+}
+
 // The draw shared by world objects and clones: palette or processor path, alpha test around it.
 void drawSkinned(RenderDevice& d, int32_t index, MeshObject* o, BoneTree* tree, EffectBuffer* buffer, bool tintGpu,
                  bool tintCpu) {
@@ -263,6 +275,7 @@ void renderSkinnedWorldPlain(int32_t index) {
     if (tree->enabled == 1) {
         treeMatrix = placementOf(tree->extraVectorB, tree->extraVectorA);
         if (!skinnedSlot(index)) buildSkinnedBuffer(d, index, o, tree);
+        rebuildPaletteLayoutForProcessor(d, index, o, tree);
         boneTreeComputeMatrices(tree);
         if (EffectBuffer* buffer = skinnedSlot(index))
             drawSkinned(d, index, o, tree, buffer, selectionMode != 0 && marked, tintCpu);

@@ -95,7 +95,7 @@ uint8_t renderSunDeferred(const SceneContext* s, int32_t level, bool shadowsOn)
     for (int32_t j = 0; j < std::min(s->addedCount, SCENE_OBJECTS); ++j)
         if (const MeshObject* o = s->addedObjects[j]) {
             any = true;
-            if ((o->flags & STATUS_SUN_ALONE) == 0) return 1;
+            if ((o->renderFlags1 & STATUS_SUN_ALONE) == 0) return 1;
         }
     return any ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
@@ -92,7 +93,7 @@ struct VolumeStep {
             b->lightNumber = light;
             b->varValue = o->boundingRadius + margin;
             devSetWorld(d, o->worldMatrix);
-            if ((o->flags & 3) != 0) {
+            if (objectStatusKind(o) != 0) {
                 if (!sceneIsWithinDrawDistance(main, p, o->worldMatrix)) return false;
                 if (camera) cameraTest(b, o, p, lp);
             } else {

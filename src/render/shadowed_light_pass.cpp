@@ -15,6 +15,7 @@
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/light_shadow_setup.h"
+#include "render/object_status.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
@@ -337,7 +338,7 @@ struct LightPass {
     // opaque pass takes the sun as its first light.
     void sunFirst(const MeshObject* o, int32_t lights[3]) const
     {
-        if (s->useAssignedLights != 0 && (o->flags & 3) == 2 && o->drawnSkinned != 0) lights[0] = LIGHT_SUN;
+        if (s->useAssignedLights != 0 && objectStatusSunLit(o) && o->drawnSkinned != 0) lights[0] = LIGHT_SUN;
     }
     // The first of the object's lights that is L and not yet applied: its rank + 1, 0 when none.
     static int32_t firstUnapplied(const int32_t lights[3], uint8_t applied[3], int32_t light)

@@ -20,6 +20,7 @@
 #include "player/input_state.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
+#include "render/object_status.h"
 #include "render/probe_capture.h"
 #include "render/render_states.h"
 #include "render/scene_draw.h"
@@ -89,7 +90,7 @@ void snapshotDrawObject(MeshObject& o, int32_t shade, float k) {
         colourEffect = makeEffect(SNAPSHOT_COLOUR_EFFECT);
     }
     meshUpdateWorldCoords(&o);
-    if (shade < 0) shade = (o.flags & 3) == 2 ? 1 : 0;
+    if (shade < 0) shade = objectStatusSunLit(&o) ? 1 : 0;
     const Vec3 sun = mainScene.sunDirection;
     for (int32_t i = 0; i < o.vertexCount; ++i) {
         MeshVertex& v = o.vertices[i];

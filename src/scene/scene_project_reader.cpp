@@ -115,6 +115,8 @@ void prepareObjects(SceneContext* s) {
 
 }  // namespace
 
+void scenePrepareLoadedLighting(SceneContext* scene, bool precalculated) { prepareLighting(scene, precalculated); }
+
 bool sceneProjectLoad(const char* path, int32_t mode, MainSceneTexts* out, std::string* error) {
     ScenePackRecord record;
     if (!scenePackParse(path, &record, error)) {

@@ -9,6 +9,7 @@
 #include <string>
 
 struct MainSceneTexts;
+struct SceneContext;
 
 bool scenePackReadProjectTexts(const char* path, MainSceneTexts* out, std::string* error);
 
@@ -17,6 +18,9 @@ bool scenePackReadProjectTexts(const char* path, MainSceneTexts* out, std::strin
 // the light volumes of a precalculated pack), object marks cleared, the texture check, light
 // assignment, property texts and placement matrices. False with the reason when refused.
 bool sceneProjectLoad(const char* path, int32_t mode, MainSceneTexts* out, std::string* error);
+// The lighting a loaded pack did not carry, as project load prepares it: with `precalculated` false
+// and the scene in high-quality mode the whole stepwise precalculation, else the light volumes.
+void scenePrepareLoadedLighting(SceneContext* scene, bool precalculated);
 // After the compile: radii, property texts again, added objects' bounds relative to their position,
 // and light assignment.
 void sceneProjectFinish();

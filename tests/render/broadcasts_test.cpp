@@ -227,7 +227,7 @@ TEST_F(Broadcasts, PrepareLightPassMarksAndTheLightReachesOnlyMarkedEffects)
     EffectBuffer* ambient = probes->make();
     EffectBuffer* lightAndAmbient = probes->make();
     MeshObject added;
-    added.flags = 2;
+    added.renderFlags1 = 2;
     objectSetEffect(&added, OBJECT_EFFECT_LIGHT, context);
     objectSetEffect(&added, OBJECT_EFFECT_AMBIENT, ambient);
     objectSetEffect(&added, OBJECT_EFFECT_LIGHT_AND_AMBIENT, lightAndAmbient);

@@ -167,7 +167,7 @@ TEST_F(FrameLights, SunFallbackAndItsStop)
 TEST_F(FrameLights, ScenesWithoutWorldObjects)
 {
     scene->sunShadowWanted = 0;
-    added(0, -1).flags = 2;              // sun-lit kind: the sun in list 0
+    added(0, -1).renderFlags1 = 2;              // sun-lit kind: the sun in list 0
     added(1, -1).nearLights[1] = 6;
     added(2, -1).nearLights[1] = 6;
     added(3, -1).nearLights[1] = 2;
@@ -188,7 +188,9 @@ TEST_F(FrameLights, CloneOnlyScenesTakeTheVisibleLights)
     EXPECT_EQ(rank(0), (Rows{{1}}));
     EXPECT_EQ(rank(1), (Rows{{3}, {0}}));
     for (int32_t r = 0; r < 3; ++r) renderFreeFrameLights(scene.get(), r);
-    added(0, -1).nearLights[1] = 3;      // already in list 1: not taken again
+    MeshObject& o = added(0, -1);
+    o.nearLights[1] = 3;  // already in list 1: not taken again
+    o.renderFlags1 = 0;   // not lit by the sun
     build();
     EXPECT_EQ(rank(0), (Rows{{1}}));
     EXPECT_EQ(rank(1), (Rows{{3}, {0}}));

@@ -187,7 +187,7 @@ TEST_F(FrameVisibility, SunPassNeeded)
             w.zoneMark = 0;
         }
         MeshObject& a = added(0, {0, 0, 22.5f}, 1);
-        a.flags = c.addedMode;
+        a.renderFlags1 = c.addedMode;
         const int32_t lights[3] = {LIGHT_SUN, 4, -1};  // what the light choice starts from
         std::copy_n(lights, 3, a.zoneLights);
         renderUpdateVisibility(scene.get());

@@ -353,7 +353,7 @@ TEST_F(LightStep, LevelZeroGivesTheSunFirstToSunlitAddedObjects)
     mat4Identity(added.worldMatrix);
     added.zoneMark = 1;
     added.worldUnder = -1;
-    added.flags = 2;
+    added.renderFlags1 = 2;
     added.drawnSkinned = 1;
     added.zoneLights[0] = LIGHT_A;
     added.zoneLights[1] = added.zoneLights[2] = -1;
@@ -369,7 +369,7 @@ TEST_F(LightStep, LevelZeroGivesTheSunFirstToSunlitAddedObjects)
     };
     for (const Case& c : {Case{0, 2, 1, 1}, Case{1, 2, 1, 0}, Case{0, 1, 1, 0}, Case{0, 2, 0, 0}}) {
         SCOPED_TRACE(c.level * 100 + c.flags * 10 + c.drawnSkinned);
-        added.flags = c.flags;
+        added.renderFlags1 = c.flags;
         added.drawnSkinned = c.drawnSkinned;
         added.lightApplied[0] = 0;
         renderShadowedLightPass(&s, c.level, 0, listed(0, LIGHT_SUN, {}));

@@ -131,7 +131,8 @@ TEST_F(OpaquePass, AddedObjectsSunMarks)
     EXPECT_EQ(scene->sunShadowWanted, 1);
     // The light passes' first mark: the sun reaches a zone-less object of kind bits 2 unless deferred;
     // a transparent one without a light of its own takes it.
-    big.flags = 2;
+    big.renderFlags1 = 2;
+    small.renderFlags1 = 0;
     small.transparent = 1;
     scene->sunDeferred = 0;
     run();

@@ -38,7 +38,7 @@ protected:
             scene->builtinEffects[k] = probes->make();
         scene->builtinEffects[ROLE_LIGHT_PASS_EFFECT_A] = scene->builtinEffects[EFFECT_SCRIPT_BUMPWO_A_BASIC];
         for (int32_t light : {3, 5, 7, 8, 9}) devSetLight(*dev, light, {float(light), 0, 0}, 1, 1, 1, 0.5f, 10);
-        object.flags = 2;
+        object.renderFlags1 = 2;
         const int32_t own[3] = {3, 5, -1};
         std::copy_n(own, 3, object.zoneLights);
         object.worldUnder = -1;
@@ -114,7 +114,7 @@ TEST_F(OwnEffect, LightTripleOfTheAllLightsMode)
     run(-1);
     EXPECT_EQ(dev->drawCalls, 3);  // 5, then 8 and 9 from the object's own
     EXPECT_EQ(constantOf(slot(EFFECT_SCRIPT_BUMPWO_A_BASIC), "Light")[0], 9.0f);
-    object.flags = 0;
+    object.renderFlags1 = 0;
     object.nearLights[0] = 3;
     run(-1);
     EXPECT_EQ(dev->drawCalls, 1);

@@ -5,6 +5,7 @@
 #include "device/effect_buffer.h"
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
+#include "device/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "device/render_targets.h"
 #include "device/state_switcher.h"
@@ -231,6 +232,48 @@ TEST_F(PlainSkinnedGl, BentBarSameThroughPaletteAndProcessor) {
                 break;
             }
     EXPECT_LE(off, SKIN_GL_SIZE * SKIN_GL_SIZE / 100) << "of " << drawnPixels(palette) << " drawn";
+}
+
+// A tree of 193 to 256 bones whose buffer the frame refresh built in the palette layout (as it does up
+// to 256) is drawn by the processor path, as the palette draw of the same bar, not left out.
+TEST_F(PlainSkinnedGl, RefreshPaletteLayoutPast192BonesDrawsOnTheProcessor) {
+    MeshPtr bar = skinGlStrip(4, 0.6f, [](float x) {
+        return std::pair<int16_t, float>{1, x < 1.5f ? 1.0f : x < 2.5f ? 0.5f : 0.0f};
+    });
+    SkinGlBentTree small(0);
+    mat4Identity(viewMatrix);
+    mat4ViewFromDir(viewMatrix, {1, -1, -4}, {0, 0, 4}, 0.0f);
+    devSetView(*dev, viewMatrix);
+    const std::vector<uint8_t> palette = draw(bar.get(), &small.tree);
+    for (int32_t extra : {192, 255}) {
+        SCOPED_TRACE(extra + 1);
+        SkinGlBentTree large(extra);
+        setWorldObjects({bar.get()});
+        mainScene.worldBoneTrees[0] = &large.tree;
+        release();
+        table[0] = devBuildMeshBuffer(*dev, bar.get(), 0x20808d);  // the refresh's layout
+        devClearRgba(*dev, 0, 0, 0, 1);
+        devClearDepth(*dev);
+        devSetState(*dev, 1, 1);
+        renderSkinnedWorldPlain(0);
+        devFlushBatches(*dev);
+        ASSERT_NE(table[0], nullptr);
+        EXPECT_EQ(table[0]->formatFlags & 0xFFFFFF & ~0x4000, 0x2087);
+        int32_t w = 0, h = 0;
+        uint8_t* pixels = devReadBackBuffer(*dev, &w, &h);
+        ASSERT_TRUE(pixels && w == SKIN_GL_SIZE && h == SKIN_GL_SIZE);
+        const std::vector<uint8_t> processor(pixels, pixels + size_t(w) * h * 4);
+        std::free(pixels);
+        int32_t off = 0;
+        for (size_t i = 0; i < palette.size(); i += 4)
+            for (int32_t c = 0; c < 3; ++c)
+                if (std::abs(palette[i + c] - processor[i + c]) > 3) {
+                    ++off;
+                    break;
+                }
+        EXPECT_GT(drawnPixels(processor), 400);
+        EXPECT_LE(off, SKIN_GL_SIZE * SKIN_GL_SIZE / 100);
+    }
 }
 
 // One bone turned 90 degrees about z: the 4 x 1 box stands upright where the bone matrix (under the

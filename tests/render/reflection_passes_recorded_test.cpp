@@ -220,7 +220,7 @@ TEST_F(DynamicLights, TakenLightsAreRecordedByModeOwnerAndShadowDistance)
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.which << " " << c.z);
         scene->addedCount = 0;
         MeshObject& o = addAdded(3, {0, 0, c.z});
-        o.flags = c.flags;
+        o.renderFlags1 = c.flags;
         for (int32_t w = 0; w <= c.which; ++w) {
             ObjectLight& l = light(o, w, {}, c.mode, 2);
             l.lightsOwnObject = c.detached;

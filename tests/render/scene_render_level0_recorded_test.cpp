@@ -127,7 +127,7 @@ TEST_F(Level0Render, TheWalkDrawsRanksTwoOneZeroAndPassesOnlyLightsWhoseVolumesD
 TEST_F(Level0Render, TheListsTakeAnUnzonedAddedObjectsNearLightsAndLeaveTheStencilUnready)
 {
     // Near lights begin with the sun, zone lights with light 2: level 0 takes the sun into list 0.
-    added(0, LIGHT_SUN, 2);
+    added(0, LIGHT_SUN, 2).renderFlags1 = 0;  // status 0: level 1 takes no sun for it
     scene->stencilReady = 0;
     renderBuildFrameLights(scene.get(), 0, 2);
     EXPECT_EQ(lights(0), (std::vector<int32_t>{LIGHT_SUN}));

@@ -56,7 +56,7 @@ protected:
     MeshObject& addAdded(int32_t j, int32_t flags)
     {
         MeshObject& o = added[size_t(j)];
-        o.flags = flags;
+        o.renderFlags1 = flags;
         o.worldUnder = -1;
         scene->addedObjects[j] = &o;
         scene->addedCount = std::max(scene->addedCount, j + 1);

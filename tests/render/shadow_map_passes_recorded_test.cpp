@@ -256,7 +256,7 @@ TEST_F(ShadowMapPasses, NoShadowObjectsStillReceiveAtLevelOne)
 {
     scene->lightingLevel = 1;
     addAdded(0, {0, 0, 0});
-    addAdded(1, {2, 0, 0}).flags = 8;
+    addAdded(1, {2, 0, 0}).renderFlags1 = 8;
     addAdded(2, {2, 0, 2}).shadowMode = 0;  // casts and receives nothing
     EXPECT_EQ(sunPass(), 1);
     EXPECT_EQ(dev->drawCalls, 1 + 2);  // one caster, two receivers
@@ -432,7 +432,7 @@ TEST_F(ShadowMapPasses, SkinnedObjectsWithoutHolderCastOnlyForTheSun)
 
 TEST_F(ShadowMapPasses, NoShadowObjectsReceiveInTheStencilMarks)
 {
-    addAdded(0, {0, 0, 0}).flags = 8;
+    addAdded(0, {0, 0, 0}).renderFlags1 = 8;
     EXPECT_EQ(renderPointLightFaceMap(scene.get(), 0, cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);
     EXPECT_EQ(dev->drawCalls, 0);
     EXPECT_EQ(renderShadowStencilMarks(scene.get(), cameraView, MAP_LIGHT, {0, -1, 0}, 0), 0);

@@ -121,7 +121,7 @@ protected:
         box->sphereCentre = {0, 0, 0};
         box->sphereRadius = std::sqrt(3.0f);
         box->shadowMode = 1;
-        box->flags = lowBits;
+        box->renderFlags1 = lowBits;
         box->nearLights[0] = VOLUME_LIGHT;
         box->nearLights[1] = box->nearLights[2] = -1;
         scene->addedObjects[0] = box;
@@ -311,7 +311,7 @@ TEST_F(ShadowVolumesGl, TheObjectTestsAndTheLightOfEachRank)
     const Case cases[] = {
         {"casts", [](SceneContext&, MeshObject&, MeshObject&) {}, VOLUME_LIGHT, true},
         {"shadowMode 0", [](SceneContext&, MeshObject& b, MeshObject&) { b.shadowMode = 0; }, VOLUME_LIGHT, false},
-        {"no-shadow bit", [](SceneContext&, MeshObject& b, MeshObject&) { b.flags |= 8; }, VOLUME_LIGHT, false},
+        {"no-shadow bit", [](SceneContext&, MeshObject& b, MeshObject&) { b.renderFlags1 |= 8; }, VOLUME_LIGHT, false},
         {"not visible", [](SceneContext&, MeshObject& b, MeshObject&) { b.zoneMark = 0; }, VOLUME_LIGHT, false},
         {"not present", [](SceneContext& s, MeshObject&, MeshObject&) { s.objectFlagsA[0] = 0; }, VOLUME_LIGHT, false},
         {"hidden zone",
@@ -336,18 +336,18 @@ TEST_F(ShadowVolumesGl, TheObjectTestsAndTheLightOfEachRank)
         // Lit like the sun and given the sun in the opaque pass: the sun comes first.
         {"sun first",
          [](SceneContext&, MeshObject& b, MeshObject&) {
-             b.flags = 2;
+             b.renderFlags1 = 2;
              b.drawnSkinned = 1;
          },
          LIGHT_SUN, true},
         {"sun not received",
-         [](SceneContext&, MeshObject& b, MeshObject&) { b.flags = 2; }, LIGHT_SUN, false},
+         [](SceneContext&, MeshObject& b, MeshObject&) { b.renderFlags1 = 2; }, LIGHT_SUN, false},
         // The sun as the light of an object not lit like the sun: no volume (no slot -666).
         {"sun, other kind", [](SceneContext&, MeshObject& b, MeshObject&) { b.nearLights[0] = LIGHT_SUN; }, LIGHT_SUN,
          false},
         {"sun, no free slot",
          [](SceneContext& s, MeshObject& b, MeshObject&) {
-             b.flags = 2;
+             b.renderFlags1 = 2;
              b.drawnSkinned = 1;
              s.device->lightCounter = LIGHT_SLOT_COUNT;
          },

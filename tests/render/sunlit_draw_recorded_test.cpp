@@ -62,7 +62,7 @@ protected:
         std::copy_n(held, 3, holder.zoneLights);
         scene->worldObjects[0] = &holder;
         object.worldUnder = 0;
-        object.flags = 2;
+        object.renderFlags1 = 2;
         object.nearLights[1] = 3;
         scene->addedObjects[0] = &object;
         scene->addedBuffers[0] = &buffer;
@@ -348,9 +348,9 @@ TEST_F(SunlitDraw, PerObjectEntryBySunTest)
     EXPECT_EQ(entry(), "O");  // a holder not of render kind 2: no test
     EXPECT_EQ(object.drawnSkinned, 0);
     object.worldUnder = -1;
-    object.flags = 0;
+    object.renderFlags1 = 0;
     EXPECT_EQ(entry(), "O");  // sunlit but not receiving the sun
-    object.flags = 2;
+    object.renderFlags1 = 2;
     // An occluder set that holds nothing: the test fails.
     BspList occluders;
     BspNode outside{};

@@ -265,7 +265,7 @@ TEST_F(SunlitSkinnedGl, SunlitAddedObjectShowsAmbientAndDirectionalTerm)
     EffectBuffer quad;
     ASSERT_TRUE(builtinQuadBuild(*dev, quad, BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_BUMPWO_D_AMB].vertexFormat));
     MeshObject object;
-    object.flags = 2;
+    object.renderFlags1 = 2;
     object.worldUnder = -1;
     scene->addedObjects[0] = &object;
     scene->addedBuffers[0] = &quad;

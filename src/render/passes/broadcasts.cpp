@@ -7,6 +7,7 @@
 #include "device/effect_params.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/object_effects.h"
@@ -262,7 +263,7 @@ void effectsPrepareLightPass(SceneContext* scene)
         auto sendLowBits = [&](const MeshObject* o) {
             if (o == nullptr) return;
             send(o, OBJECT_EFFECT_AMBIENT);
-            if ((o->flags & 3) == 2) {
+            if (objectStatusSunLit(o)) {
                 send(o, OBJECT_EFFECT_LIGHT_AND_AMBIENT);
                 send(o, OBJECT_EFFECT_LIGHT_SHADOW_ONE);
             }

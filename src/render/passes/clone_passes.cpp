@@ -15,6 +15,7 @@
 #include "foundation/mat4.h"
 #include "host/running_program.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
 #include "render/passes/lit_draw.h"
@@ -166,7 +167,7 @@ bool cloneInSun(SceneContext* s, SceneContext* l, const CloneSlot& c, const Mesh
     const MeshObject* owner = c.tag >= 0 && c.tag < SCENE_OBJECTS ? l->worldObjects[c.tag] : nullptr;
     if (owner != nullptr)
         return owner->zoneLights[0] == LIGHT_SUN && owner->zoneLights[1] == LIGHT_SUN && owner->renderFlags0 <= 1;
-    if ((o->flags & 3) == 2 && sceneTestPointLit(l, position) != 0) return true;
+    if (objectStatusSunLit(o) && sceneTestPointLit(l, position) != 0) return true;
     int32_t first = -1, second = -1, third = -1;
     sceneSelectObjectLights(s, o, position, -1, &first, &second, &third, l);
     return first == LIGHT_SUN;
@@ -180,7 +181,7 @@ void drawOwnEffectClone(SceneContext* s, SceneContext* l, CloneSlot& c, int32_t 
     RenderDevice& d = *s->device;
     MeshObject* o = s->addedObjects[index];
     cullForOwnEffect(s);
-    const bool sunlit = (o->flags & 3) == 2 && cloneInSun(s, l, c, o, position);
+    const bool sunlit = objectStatusSunLit(o) && cloneInSun(s, l, c, o, position);
     const int32_t sunSlot = d.lightCounter;
     if (sunlit && sunSlot >= 0 && sunSlot < LIGHT_SLOT_COUNT) {
         const Vec3 at = sv::sub(position, sv::scale(l->sunDirection, 100.0f));

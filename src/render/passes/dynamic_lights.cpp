@@ -7,6 +7,7 @@
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/light_pass_selections.h"
@@ -126,7 +127,7 @@ void collect(SceneContext* s, SceneContext* os, const Rule& rule, const uint8_t*
             const bool spotMap = light.kind == MODE_SPOT_MAP || light.kind == -MODE_SPOT_MAP;
             CarriedLight c{};
             c.slot = next++;
-            c.owner = light.lightsOwnObject == 0 ? j : (o->flags & 8) != 0 ? OWNER_DETACHED_MARKED : -1;
+            c.owner = light.lightsOwnObject == 0 ? j : objectStatusNoShadow(o) ? OWNER_DETACHED_MARKED : -1;
             c.kind = light.detail & 3;
             c.falloff = light.penumbra;
             c.shadow = dist < s->zfarShadowDistance ? light.castsShadow : 0;

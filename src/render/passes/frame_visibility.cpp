@@ -7,6 +7,7 @@
 #include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "scene/light_assignment.h"
 #include "scene/location_queries.h"
 #include "scene/scene_context.h"
@@ -212,7 +213,7 @@ void renderUpdateVisibility(SceneContext* s)
         MeshObject* o = s->addedObjects[i];
         if (o == nullptr || o->zoneMark == 0) continue;
         const Vec3 p = addedCentre(o);
-        const bool sunlit = (o->flags & 3) == 2;
+        const bool sunlit = objectStatusSunLit(o);
         o->worldUnder = sceneFindWorldObjectAt(s, p);
         if (o->worldUnder >= 0) {
             copyHolderLights(s, o->worldUnder, o);
@@ -232,7 +233,7 @@ void renderUpdateVisibility(SceneContext* s)
     // 5. The sunlit ones without holder keep the sun only when something near needs it.
     for (int32_t i = 0; i < addeds; ++i) {
         MeshObject* o = s->addedObjects[i];
-        if (o == nullptr || o->zoneMark == 0 || o->worldUnder >= 0 || (o->flags & 3) != 2) continue;
+        if (o == nullptr || o->zoneMark == 0 || o->worldUnder >= 0 || !objectStatusSunLit(o)) continue;
         if (o->zoneLights[0] == LIGHT_SUN && o->nearestWorld >= 0 && worldMode(o->nearestWorld) < 2 && !sunNoted)
             dropSun(o->zoneLights);
         else if (o->nearestWorld >= 0)
@@ -265,7 +266,7 @@ void renderUpdateVisibility(SceneContext* s)
                 drop = true;
             } else {
                 const int32_t a = sceneFindAddedObjectNear(s, c);
-                drop = a >= 0 && (s->addedObjects[a]->flags & 3) != 2;
+                drop = a >= 0 && !objectStatusSunLit(s->addedObjects[a]);
             }
         }
         if (drop) dropSun(lights);

@@ -13,6 +13,7 @@
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
 #include "scene/object_effects.h"
@@ -201,7 +202,7 @@ bool groupPass(const Call& c, MeshObject* r, int32_t light, int32_t drawKind)
     }
     devSetHookTable(*c.device, nullptr);
     if (c.object->envMapped != 0) {
-        if ((c.object->flags & 3) == 2 && light < 0) envSunDraw(c, r);
+        if (objectStatusSunLit(c.object) && light < 0) envSunDraw(c, r);
         else lightDraw(c, h, r, light);
         clearDraw(c);
         return false;
@@ -382,7 +383,7 @@ int32_t renderAddedObjectLit(SceneContext* scene, int32_t light, int32_t index, 
     setCull(scene, false);
     const int32_t lit = lightingScene->lightingLevel == 0 ? EFFECT_SCRIPT_MORPH_EMPTY_BASIC : ROLE_LIT_MORPH_EFFECT;
     scene->builtinEffects[ROLE_LIT_EFFECT] = scene->builtinEffects[lit];
-    if (light == LIGHT_SUN && lightOwnerIndex == -1 && o->flags < 2) return 0;
+    if (light == LIGHT_SUN && lightOwnerIndex == -1 && o->renderFlags1 < 2) return 0;
     const int32_t result = renderObjectLit(scene, light, index, lightOwnerIndex, position, key1, key2, interpolant,
                                            drawKind, scene->addedBuffers[index], scene->addedEdgeBuffers[index], o,
                                            lightingScene);

@@ -13,6 +13,7 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
+#include "render/object_status.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/daylight.h"
@@ -182,7 +183,7 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
         if (m) devBufferSetFloat(*e, "Interpolant", c.buffer->interpolant);
         devBufferSetVector(*e, "VECLIGHT", direction);
         devBufferSetVector(*e, "CAMERA", c.buffer->cameraVector);
-        const float* a = (ctx->flags & 3) == 2 ? l->sceneColour : l->sceneColour2;
+        const float* a = objectStatusSunLit(ctx) ? l->sceneColour : l->sceneColour2;
         devBufferSetVector(*e, "Ambient", {a[0], a[1], a[2]});
         devSetState(d, 6, 1);
     } else {
@@ -312,7 +313,7 @@ int32_t renderObjectOwnEffect(SceneContext* s, int32_t index, const Vec3& positi
         } else {
             std::copy_n(o->zoneLights, 3, t);
         }
-        if ((o->flags & 3) != 2) std::copy_n(o->nearLights, 3, t);
+        if (!objectStatusSunLit(o)) std::copy_n(o->nearLights, 3, t);
     } else if (lightScene->multiLightShadows != 0) {
         std::copy_n(holder != nullptr ? holder->zoneLights : o->zoneLights, 3, t);
     } else {

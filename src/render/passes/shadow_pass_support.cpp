@@ -14,6 +14,7 @@
 #include "device/texture_slots.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
+#include "render/object_status.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_map_draws.h"
 #include "scene/builtin_effects.h"
@@ -51,9 +52,9 @@ bool worldPresent(const SceneContext* s, int32_t i) { return inTable(i) && s->ob
 
 bool addedPresent(const SceneContext* s, int32_t i) { return inTable(i) && s->objectFlagsA[i] != 0; }
 
-bool noShadow(const MeshObject* o) { return (o->flags & 8) != 0; }
+bool noShadow(const MeshObject* o) { return objectStatusNoShadow(o); }
 
-bool sunLit(const MeshObject* o) { return (o->flags & 3) == 2; }
+bool sunLit(const MeshObject* o) { return objectStatusSunLit(o); }
 
 bool waterExcluded(const SceneContext* s, const MeshObject* o)
 {

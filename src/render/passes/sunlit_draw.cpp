@@ -12,6 +12,7 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
+#include "render/object_status.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
 #include "scene/builtin_effects.h"
@@ -368,7 +369,7 @@ void renderAddedObjectWithSun(SceneContext* s, int32_t index, SceneContext* ligh
     }
     RenderDevice& d = *s->device;
     const Mat4 world = o->worldMatrix, reflection = d.reflection;
-    if (sunlit && (o->flags & 3) == 2) {
+    if (sunlit && objectStatusSunLit(o)) {
         // The whole-scene render's sun passes draw these.
         if (lightScene->lightingLevel >= 2 && lightScene->lightingLevel <= 3 &&
             (envMappedObject(s, o) || lightScene->multiPassLighting != 0)) {

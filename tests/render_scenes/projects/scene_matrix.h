@@ -1,0 +1,78 @@
+#pragma once
+
+// The two lit scenes the scene tests play, shared by the pack maker and the tests that work out the
+// expected pixels. y points down; the floor's top is y = 0.
+//   S: a 40 x 1 x 40 world floor (kind 2, lit per pixel, white), a 4^3 box at (-8, -2, 0), a sphere
+//      of radius 3 at (0, -3, 0) and a cylinder of radius 2 and height 6 at (8, -3, 0) as added
+//      objects of status 2, lit by the sun along (0.5, 1, 0.3) in (0.9, 0.9, 0.8), scene colours
+//      0.25, seen from (0, -22, -30) looking at (0, -2, 0).
+//   R: a 40 x 16 x 40 room (world, kind 0, faces inward, a 230 / 150 checker), the same objects of
+//      status 0, one light at (-4, -12, -6) of colour 0.7, attenuation 0.05 and range 60, scene
+//      colours 0.2 and no sun, seen from (0, -10, -16) looking at (0, -2, 0).
+
+#include "foundation/mat4.h"
+#include "foundation/vec.h"
+
+#include <cmath>
+
+namespace scene_matrix {
+
+inline constexpr int FRAME_W = 1024, FRAME_H = 768;
+
+inline constexpr Vec3 BOX{-8, -2, 0}, SPHERE{0, -3, 0}, CYLINDER{8, -3, 0};
+inline constexpr float BOX_SIDE = 4, SPHERE_R = 3, CYLINDER_R = 2, CYLINDER_H = 6;
+
+// S.
+inline constexpr Vec3 SUN_ALONG{0.5f, 1.0f, 0.3f};
+inline constexpr Vec3 SUN_COLOUR{0.9f, 0.9f, 0.8f};
+inline constexpr float S_SCENE_COLOUR = 0.25f;
+inline constexpr Vec3 S_EYE{0, -22, -30}, S_TARGET{0, -2, 0};
+
+// R.
+inline constexpr Vec3 LIGHT{-4, -12, -6};
+inline constexpr float LIGHT_COLOUR = 0.7f, LIGHT_ATTENUATION = 0.05f, LIGHT_RANGE = 60;
+inline constexpr float R_SCENE_COLOUR = 0.2f;
+inline constexpr Vec3 R_EYE{0, -10, -16}, R_TARGET{0, -2, 0};
+inline constexpr float ROOM_W = 40, ROOM_H = 16;
+inline constexpr int CHECKER_LIGHT = 230, CHECKER_DARK = 150;
+
+inline Vec3 normalised(const Vec3& v) {
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / l, v.y / l, v.z / l};
+}
+
+// The player's pinhole camera (its view matrix as the player builds it, focal 0.4 x the frame width,
+// view y down the screen).
+struct Camera {
+    Mat4 view;
+};
+
+inline Camera camera(const Vec3& eye, const Vec3& target) {
+    Camera c;
+    mat4Identity(c.view);
+    mat4ViewFromDir(c.view, eye, Vec3{target.x - eye.x, target.y - eye.y, target.z - eye.z}, 0.0f);
+    return c;
+}
+
+struct Pixel {
+    int x, y;
+};
+
+inline Pixel project(const Camera& c, const Vec3& p) {
+    const float* m = c.view.m;
+    const float vx = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+    const float vy = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+    const float vz = p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14];
+    const float focal = FRAME_W * 0.4f;
+    return {int(std::lround(FRAME_W / 2.0f + focal * vx / vz)), int(std::lround(FRAME_H / 2.0f + focal * vy / vz))};
+}
+
+// The direction from the eye through the pixel's centre.
+inline Vec3 ray(const Camera& c, float px, float py) {
+    const float* m = c.view.m;
+    const float focal = FRAME_W * 0.4f;
+    const float vx = (px + 0.5f - FRAME_W / 2.0f) / focal, vy = (py + 0.5f - FRAME_H / 2.0f) / focal;
+    return normalised({vx * m[0] + vy * m[1] + m[2], vx * m[4] + vy * m[5] + m[6], vx * m[8] + vy * m[9] + m[10]});
+}
+
+}  // namespace scene_matrix

@@ -1,0 +1,291 @@
+// Writes one pack of the lit scenes (scene_matrix.h) with its program: scene S (the sun) or R (the
+// room and its light), at a lighting level, shadows on or off, with the extras the options name. The
+// pack carries no precalculated block: the player precalculates it at load. With --resave the pack
+// is then loaded on the recording device, precalculated as project load does, and written again
+// through the scene writer (precalculated geometry and light maps included).
+//   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
+//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]
+// Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
+// a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
+// with the mirror plane (0, 1, 0, 0.2); the water effect; setGlow(G, 8); in LOOP a spot light at
+// (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range.
+
+#include "projects/scene_matrix.h"
+
+#include "device/d3d11/device_d3d11.h"
+#include "platform/d3d11/d3d11_device.h"
+#include "device/render_device.h"
+#include "foundation/mat4.h"
+#include "mesh/mesh_bounds.h"
+#include "mesh/mesh_object.h"
+#include "mesh/primitives/primitives.h"
+#include "scene/scene_context.h"
+#include "scene/scene_pack_load.h"
+#include "scene/scene_pack_write.h"
+#include "scene/scene_pack_writer.h"
+#include "scene/scene_project_reader.h"
+#include "scene/object_tables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace scene_matrix;
+
+namespace {
+
+struct Options {
+    char scene = 'S';
+    int level = 2;
+    int shadows = 1;
+    bool resave = false;
+    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false;
+    bool litLoop = false;
+    int glow = -1;
+};
+
+void placeMesh(MeshObject* m, const Vec3& c, int32_t texture) {
+    Mat4 p, n;
+    mat4Identity(p);
+    mat4Identity(n);
+    p.m[12] = c.x;
+    p.m[13] = c.y;
+    p.m[14] = c.z;
+    meshTransformInPlace(m, p, n);
+    for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = texture;
+}
+
+PackMesh named(MeshObject* m, const char* name) {
+    std::memset(m->name, 0, sizeof(m->name));
+    std::strncpy(m->name, name, sizeof(m->name) - 1);
+    return PackMesh(m);
+}
+
+PackMesh box(const char* name, float w, float h, float d, const Vec3& c, int32_t texture, bool inward = false) {
+    MeshObject* m = meshObjectInit(new MeshObject);
+    if (inward)
+        meshBuildInwardCube(m, w, h, d);
+    else
+        meshBuildCube(m, w, h, d);
+    placeMesh(m, c, texture);
+    return named(m, name);
+}
+
+PackMesh sphere(const char* name, float r, const Vec3& c, int32_t texture) {
+    MeshObject* m = meshObjectInit(new MeshObject);
+    meshBuildSphere(m, r, 24);
+    placeMesh(m, c, texture);
+    return named(m, name);
+}
+
+PackMesh cylinder(const char* name, const Vec3& c, int32_t texture) {
+    MeshObject* m = meshObjectInit(new MeshObject);
+    meshBuildCylinder(m, CYLINDER_H, CYLINDER_R, 24);
+    placeMesh(m, c, texture);
+    return named(m, name);
+}
+
+PackTexture texture(int32_t slot, int side, int cells, uint8_t light, uint8_t dark) {
+    PackTexture t;
+    t.slot = slot;
+    t.width = t.height = side;
+    t.form = PackImageForm::Raw;
+    t.data.resize(size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool odd = ((x * cells / side) + (y * cells / side)) % 2 != 0;
+            uint8_t* p = &t.data[(size_t(y) * side + x) * 4];
+            p[0] = p[1] = p[2] = odd ? dark : light;
+            p[3] = 255;
+        }
+    return t;
+}
+
+std::string vec(const char* name, const Vec3& v) {
+    char line[160];
+    std::snprintf(line, sizeof line, "    %s.x = %g; %s.y = %g; %s.z = %g;\n", name, v.x, name, v.y, name, v.z);
+    return line;
+}
+
+std::string program(const Options& o) {
+    const bool room = o.scene == 'R';
+    const Vec3 eye = room ? R_EYE : S_EYE, target = room ? R_TARGET : S_TARGET;
+    std::string s = "// Scene " + std::string(1, o.scene) + ": shadows " + std::to_string(o.shadows) +
+                    "; stops after 12 frames.\nint frames;\nint k;\nvector p;\nvector c;\nvector d;\n\nvoid OPEN()\n{\n";
+    s += "    setParam(DRAWENV, 0);\n    setParam(SHOWGRID, 0);\n    setParam(OBJINFOS, 0);\n    setParam(CAMERA, 1);\n";
+    char line[256];
+    // The frame's input step puts the orbit back into the eye each frame: the script sets its camera
+    // each frame.
+    std::snprintf(line, sizeof line, "    setCamera(%g, %g, %g);\n    setTarget(%g, %g, %g);\n", eye.x, eye.y, eye.z,
+                  target.x, target.y, target.z);
+    const std::string placement = line;
+    s += "    setShadows(" + std::to_string(o.shadows) + ");\n    setWorldShadowed(0, 1);\n";
+    for (int k = 0; k < 3; ++k) {
+        s += "    setAddedShadow(" + std::to_string(k) + ", 1);\n";
+        if (room) s += "    setAddedSecondary(" + std::to_string(k) + ", 0);\n";
+    }
+    if (o.clones) {
+        // 60 clones of the sphere, a quarter of its size, on a 10 x 6 grid over the floor.
+        s += "    for (k = 0; k < 60; k = k + 1)\n    {\n"
+             "        setCloneWOAsAdditionnal(k, 1);\n"
+             "        setClonePosition(k, (k % 10) * 2.5 - 11.25, -0.75, (k / 10) * 2.5 - 2.0);\n"
+             "        setCloneScaleS(k, 0.25);\n    }\n";
+    }
+    if (o.cube) s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n";
+    if (o.slab) s += "    addPlane(1, 0, 1, 0, 0.2);\n";
+    if (o.water) s += "    setWaterEffect(1);\n";
+    if (o.glow >= 0) s += "    setGlow(" + std::to_string(o.glow) + ", 8);\n";
+    s += "}\n\nvoid LOOP()\n{\n" + placement;
+    if (o.litLoop) {
+        s += vec("p", LIGHT) + vec("c", {LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR});
+        std::snprintf(line, sizeof line, "    drawLightWithRange(p, c, %g, %g, %d);\n", LIGHT_ATTENUATION, LIGHT_RANGE,
+                      o.shadows);
+        s += line;
+    }
+    if (o.spot) {
+        s += vec("p", {-14, -12, -2}) + vec("c", {LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR}) +
+             vec("d", normalised({0.5f, 0.7f, 0.2f}));
+        s += "    drawSpotLightWithRange(p, c, 0.05, 40.0, d, " + std::to_string(o.shadows) + ");\n";
+    }
+    s += "    frames = frames + 1;\n    if (frames == 12)\n    {\n        stopYUB();\n    }\n}\n\nvoid CLOSE()\n{\n}\n";
+    return s;
+}
+
+ScenePackRecord record(const Options& o) {
+    const bool room = o.scene == 'R';
+    ScenePackRecord r = scenePackProgramRecord(program(o));
+    r.project.header.lightingLevel = o.level;
+    r.hasSettings = true;
+    r.settings.highQualityMode = 1;
+    const float scene = room ? R_SCENE_COLOUR : S_SCENE_COLOUR;
+    const float colours[4] = {scene, scene, scene, 1.0f};
+    std::copy(colours, colours + 4, r.sun.sceneColour);
+    std::copy(colours, colours + 4, r.sun.sceneColour2);
+    const Vec3 along = normalised(SUN_ALONG);
+    const float direction[3] = {along.x, along.y, along.z};
+    std::copy(direction, direction + 3, r.sun.sunDirection);
+    const float sun[3] = {SUN_COLOUR.x, SUN_COLOUR.y, SUN_COLOUR.z}, none[3] = {0, 0, 0};
+    std::copy(room ? none : sun, (room ? none : sun) + 3, r.sun.dayLightColour);
+
+    r.worldObjects.resize(1);
+    if (room) {
+        r.worldObjects[0].mesh = box("room", ROOM_W, ROOM_H, ROOM_W, {0, -ROOM_H / 2, 0}, 1, true);
+        r.worldObjects[0].kind = 0;
+    } else {
+        r.worldObjects[0].mesh = box("floor", 40, 1, 40, {0, 0.5f, 0}, 0);
+        r.worldObjects[0].kind = 2;
+    }
+    if (o.bar) {
+        PackWorldObject bar;
+        bar.mesh = box("bar", 1.5f, 10, 1.5f, {-14, -5, 6}, 1);
+        r.worldObjects.push_back(std::move(bar));
+    }
+    if (o.slab) {
+        PackWorldObject slab;
+        slab.mesh = box("slab", 16, 0.2f, 12, {0, -0.1f, -8}, 1);
+        r.worldObjects.push_back(std::move(slab));
+    }
+    r.addedObjects.resize(3);
+    r.addedObjects[0].mesh = box("box", BOX_SIDE, BOX_SIDE, BOX_SIDE, BOX, 0);
+    r.addedObjects[1].mesh = sphere("sphere", SPHERE_R, SPHERE, 0);
+    r.addedObjects[2].mesh = cylinder("cylinder", CYLINDER, 0);
+    for (PackAddedObject& a : r.addedObjects) a.objectStatus = room ? 0 : 2;
+    r.addedFlags.assign(8192, 0);
+    r.worldObjectLocked.assign(8192, 0);
+    for (size_t i = 0; i < r.worldObjects.size(); ++i) r.worldObjectLocked[i] = 1;  // lit per pixel
+    if (room) {
+        PackLight light;
+        const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR,
+                               LIGHT_ATTENUATION, LIGHT_RANGE};
+        std::copy(slot, slot + 8, light.slot);
+        r.lights.push_back(light);
+    }
+    r.textures.push_back(texture(0, 4, 1, 255, 255));
+    r.textures.push_back(texture(1, 64, 8, CHECKER_LIGHT, CHECKER_DARK));
+    return r;
+}
+
+// Loads the pack as the player does (the precalculation it does not carry included) and writes it
+// again with the scene writer.
+bool resave(const char* path, std::string* error) {
+    devCreateDeviceFn = d3d11CreateRecordingDeviceAndSwapChain;
+    auto device = std::make_unique<RenderDevice>();
+    if (devCreateOrResize(*device, 64, 64) != 1) {
+        *error = "no recording device";
+        return false;
+    }
+    SceneContext* scene = sceneConstruct(sceneAllocate());
+    scene->device = device.get();
+    std::string refusal;
+    const bool precalculated = scenePackLoad(scene, path, 0, &refusal);
+    bool ok = refusal.empty();
+    if (!ok) *error = refusal;
+    if (ok) {
+        scenePrepareLoadedLighting(scene, precalculated);
+        ScenePackSaveRequest request;
+        request.geometry = scene->highQualityMode == 1;
+        ok = scenePackWrite(scene, path, request, error);
+    }
+    sceneClear(scene);
+    sceneFreeObjects(scene, 1);
+    sceneDestroyExtras(scene);
+    delete scene;
+    return ok;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
+                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--scene" && more) {
+            o.scene = argv[++i][0];
+            if (o.scene != 'S' && o.scene != 'R') return usage();
+        } else if (a == "--level" && more) {
+            o.level = std::atoi(argv[++i]);
+        } else if (a == "--shadows" && more) {
+            o.shadows = std::atoi(argv[++i]);
+        } else if (a == "--glow" && more) {
+            o.glow = std::atoi(argv[++i]);
+        } else if (a == "--resave") {
+            o.resave = true;
+        } else if (a == "--clones") {
+            o.clones = true;
+        } else if (a == "--bar") {
+            o.bar = true;
+        } else if (a == "--cube") {
+            o.cube = true;
+        } else if (a == "--slab") {
+            o.slab = true;
+        } else if (a == "--water") {
+            o.water = true;
+        } else if (a == "--spot") {
+            o.spot = true;
+        } else if (a == "--lit-loop") {
+            o.litLoop = true;
+        } else {
+            return usage();
+        }
+    }
+    std::string error;
+    ScenePackSaveOptions options;
+    if (!scenePackWriteRecord(record(o), argv[1], options, &error) || (o.resave && !resave(argv[1], &error))) {
+        std::fprintf(stderr, "scene_matrix_pack: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "scene_expect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace scene_matrix {
+
+namespace {
+
+float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+std::optional<float> nearer(std::optional<float> a, std::optional<float> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
+std::optional<float> hitSphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+    const Vec3 q = sub(o, c);
+    const float b = dot(q, d), k = dot(q, q) - r * r, disc = b * b - k;
+    if (disc < 0) return std::nullopt;
+    const float t = -b - std::sqrt(disc);
+    if (t > 0) return t;
+    return std::nullopt;
+}
+
+// Slabs of an axis-aligned box.
+std::optional<float> hitBox(const Vec3& o, const Vec3& d, const Vec3& lo, const Vec3& hi) {
+    float t0 = 0, t1 = 1e9f;
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(ds[a]) < 1e-9f) {
+            if (os[a] < los[a] || os[a] > his[a]) return std::nullopt;
+            continue;
+        }
+        float u = (los[a] - os[a]) / ds[a], v = (his[a] - os[a]) / ds[a];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return std::nullopt;
+    }
+    return t0 > 0 ? std::optional<float>(t0) : std::nullopt;
+}
+
+// An upright cylinder (axis along y) between y0 and y1.
+std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, float r, float h) {
+    std::optional<float> best;
+    const float qx = o.x - c.x, qz = o.z - c.z;
+    const float a = d.x * d.x + d.z * d.z, b = qx * d.x + qz * d.z, k = qx * qx + qz * qz - r * r;
+    const float y0 = c.y - h / 2, y1 = c.y + h / 2;
+    if (a > 1e-9f && b * b - a * k >= 0) {
+        const float t = (-b - std::sqrt(b * b - a * k)) / a;
+        const float y = o.y + t * d.y;
+        if (t > 0 && y >= y0 && y <= y1) best = t;
+    }
+    if (std::fabs(d.y) > 1e-9f)
+        for (float capY : {y0, y1}) {
+            const float t = (capY - o.y) / d.y;
+            const float x = o.x + t * d.x - c.x, z = o.z + t * d.z - c.z;
+            if (t > 0 && x * x + z * z <= r * r) best = nearer(best, t);
+        }
+    return best;
+}
+
+}  // namespace
+
+std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin) {
+    const float half = BOX_SIDE / 2 + margin;
+    std::optional<float> t = hitBox(o, d, {BOX.x - half, BOX.y - half, BOX.z - half}, {BOX.x + half, BOX.y + half, BOX.z + half});
+    t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
+    t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
+    return t;
+}
+
+std::optional<bool> inSunShadow(const Vec3& p) {
+    const Vec3 s = normalised(SUN_ALONG), towards{-s.x, -s.y, -s.z};
+    if (hitObjects(p, towards, -0.5f)) return true;
+    if (!hitObjects(p, towards, 0.5f)) return false;
+    return std::nullopt;
+}
+
+Sample sunFloor(const std::string& what, Pixel at, bool shadowed) {
+    const float cosine = normalised(SUN_ALONG).y;  // the floor's normal is (0, -1, 0), the sun goes down
+    const float a = S_SCENE_COLOUR;
+    if (shadowed) return {what, at, {level8(a), level8(a), level8(a)}, 3};
+    const auto term = [&](float k) {
+        return Rgb{level8(a + k * SUN_COLOUR.x * cosine), level8(a + k * SUN_COLOUR.y * cosine),
+                   level8(a + k * SUN_COLOUR.z * cosine)};
+    };
+    return {what, at, term(1), 3, term(2)};
+}
+
+std::string checkSamples(const Frame& f, const std::vector<Sample>& samples) {
+    std::ostringstream out;
+    int failed = 0;
+    for (const Sample& s : samples) {
+        std::ostringstream line;
+        if (s.at.x < 0 || s.at.y < 0 || s.at.x >= f.width || s.at.y >= f.height) {
+            line << s.what << ": (" << s.at.x << ", " << s.at.y << ") is off the frame";
+        } else {
+            const Rgb p = pixel(f, s.at.x, s.at.y);
+            const Rgb hi = s.upTo.value_or(s.want);
+            const auto outside = [&](int v, int lo, int up) { return v < lo - s.tolerance || v > up + s.tolerance; };
+            if (outside(p.r, s.want.r, hi.r) || outside(p.g, s.want.g, hi.g) || outside(p.b, s.want.b, hi.b)) {
+                line << s.what << " at (" << s.at.x << ", " << s.at.y << "): (" << p.r << ", " << p.g << ", " << p.b
+                     << "), expected (" << s.want.r << ", " << s.want.g << ", " << s.want.b << ")";
+                if (s.upTo) line << " to (" << hi.r << ", " << hi.g << ", " << hi.b << ")";
+                line << " +-" << s.tolerance;
+            }
+        }
+        if (line.str().empty()) continue;
+        if (++failed <= 8) out << line.str() << "\n";
+    }
+    if (failed > 0) out << failed << " of " << samples.size() << " samples differ\n";
+    return out.str();
+}
+
+}  // namespace scene_matrix
