@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> labels;
     {
         std::lock_guard<std::mutex> hold(netProgramSlots[0].receiveLock);
-        for (const NetReceivedRecord& r : netProgramSlots[0].receiveList)
-            labels.emplace_back(reinterpret_cast<const char*>(r.body + 8), strnlen(reinterpret_cast<const char*>(r.body + 8), 15));
+        netProgramSlots[0].receiveList.forEach([&](const NetReceivedRecord& r) {
+            const char* label = reinterpret_cast<const char*>(r.body.data() + 8);
+            labels.emplace_back(label, strnlen(label, 15));
+        });
     }
     for (std::string& label : labels) {
         for (const char* variable : VARIABLES) {

@@ -415,7 +415,9 @@ bool onParticipantLeft(NetConnection& conn, NetMessage& message)
     const int b = message.link;
     const int32_t h = conn.links[b].remoteId;
     if (!validId(h) || h == conn.ownId.load()) {
-        // A link that never joined holds no participant: only the link goes.
+        // A link that never joined holds no participant: only the link goes, and what waits from the
+        // links after it follows them down one place.
+        forgetLinkMessages(conn, message, b);
         std::lock_guard<std::mutex> hold(conn.sendLock);
         for (NetMessage* m = conn.sendQueue.first; m;) {
             NetMessage* next = m->next;

@@ -4,10 +4,12 @@
 #include "net/net_connection.h"
 #include "script/current_function.h"
 #include "script/name_lookups.h"
+#include "script/run_stop.h"
 #include "script/script_records.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,14 +65,23 @@ bool sendWhole(SockHandle socket, const char* request)
     return sockSend(socket, request, length) == length;
 }
 
-// Each receive waits at most NET_HTTP_RECEIVE_WAIT_MS for the server.
+// Each receive waits at most NET_HTTP_RECEIVE_WAIT_MS for the server, looking at the run's stop
+// request every NET_HTTP_STOP_CHECK_MS meanwhile (a server that trickles cannot hold the run).
 int receiveFromSocket(void* context, uint8_t* into, int length)
 {
     const SockHandle socket = *static_cast<SockHandle*>(context);
-    if (!sockWaitReadable(socket, NET_HTTP_RECEIVE_WAIT_MS)) {
-        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_HTTP_RECEIVE_WAIT_MS);
+    for (;;) {
+        if (scriptStopRequested()) {
+            return NET_RECEIVE_STOPPED;
+        }
+        if (sockWaitReadable(socket, NET_HTTP_STOP_CHECK_MS)) {
+            return sockReceive(socket, into, length);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return -1;
+        }
     }
-    return sockReceive(socket, into, length);
 }
 
 // The position just past the header's blank line, or -1.
@@ -212,45 +223,51 @@ bool netHttpRequestText(const char* host, const char* path, const char* query, c
 
 uint8_t* netReceiveDownload(NetReceiveFunction receive, void* context, int32_t* size)
 {
-    std::vector<uint8_t> received(NET_HTTP_BLOCK, 0);
-    const int first = receive(context, received.data(), NET_HTTP_BLOCK);
-    received.resize(size_t(std::max(first, 0)));
-    // The field is searched only inside what arrived.
-    size_t field = received.size();
-    for (size_t i = 0; i + CONTENT_LENGTH_CHARS <= received.size(); ++i) {
-        if (std::memcmp(received.data() + i, CONTENT_LENGTH, CONTENT_LENGTH_CHARS) == 0) {
+    std::vector<uint8_t> head(NET_HTTP_BLOCK, 0);
+    const int first = receive(context, head.data(), NET_HTTP_BLOCK);
+    if (first == NET_RECEIVE_STOPPED) {
+        return nullptr;
+    }
+    head.resize(size_t(std::max(first, 0)));
+    // The field is searched only inside the first block.
+    size_t field = head.size();
+    for (size_t i = 0; i + CONTENT_LENGTH_CHARS <= head.size(); ++i) {
+        if (std::memcmp(head.data() + i, CONTENT_LENGTH, CONTENT_LENGTH_CHARS) == 0) {
             field = i;
             break;
         }
     }
-    if (field == received.size()) {
+    if (field == head.size()) {
         *size = -1;
         return nullptr;
     }
     int64_t announced = 0;
-    for (size_t i = field + CONTENT_LENGTH_CHARS; i < received.size() && received[i] >= '0' && received[i] <= '9';
-         ++i) {
-        announced = announced * 10 + (received[i] - '0');
+    for (size_t i = field + CONTENT_LENGTH_CHARS; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i) {
+        announced = announced * 10 + (head[i] - '0');
         if (announced > NET_HTTP_DOWNLOAD_LIMIT) {
             *size = -1;
             return nullptr;
         }
     }
-    // Nothing is kept past the announced size and one block; the storage grows as bytes arrive.
-    const size_t capacity = size_t(announced) + NET_HTTP_BLOCK;
-    size_t stored = received.size();
-    while (stored < capacity) {
-        const int want = int(std::min<size_t>(NET_HTTP_BLOCK, capacity - stored));
-        received.resize(stored + size_t(want));
-        const int got = receive(context, received.data() + stored, want);
+    // The header's blank line is looked for in at most two blocks (and never past the announced size
+    // and one block); the body then goes straight into its own block, received once.
+    const size_t headLimit = std::min<size_t>(2 * NET_HTTP_BLOCK, size_t(announced) + NET_HTTP_BLOCK);
+    int64_t body = bodyStart(head.data(), head.size());
+    while (body < 0 && head.size() < headLimit) {
+        const size_t stored = head.size();
+        const int want = int(std::min<size_t>(NET_HTTP_BLOCK, headLimit - stored));
+        head.resize(stored + size_t(want));
+        const int got = receive(context, head.data() + stored, want);
+        if (got == NET_RECEIVE_STOPPED) {
+            return nullptr;
+        }
+        head.resize(stored + size_t(std::clamp(got, 0, want)));
         if (got <= 0) {
             break;
         }
-        stored += size_t(std::min(got, want));
+        body = bodyStart(head.data(), head.size());
     }
-    received.resize(stored);
-    const int64_t body = bodyStart(received.data(), received.size());
-    if (body < 0 || int64_t(received.size()) - body < announced) {
+    if (body < 0) {
         *size = -1;
         return nullptr;
     }
@@ -259,7 +276,27 @@ uint8_t* netReceiveDownload(NetReceiveFunction receive, void* context, int32_t* 
         *size = -1;
         return nullptr;
     }
-    std::memcpy(result, received.data() + body, size_t(announced));
+    int64_t have = std::min<int64_t>(announced, int64_t(head.size()) - body);
+    std::memcpy(result, head.data() + body, size_t(have));
+    head.clear();
+    head.shrink_to_fit();
+    while (have < announced) {
+        const int want = int(std::min<int64_t>(NET_HTTP_BLOCK, announced - have));
+        const int got = receive(context, result + have, want);
+        if (got == NET_RECEIVE_STOPPED) {
+            std::free(result);
+            return nullptr;
+        }
+        if (got <= 0) {
+            break;
+        }
+        have += std::min(got, want);
+    }
+    if (have < announced) {
+        std::free(result);
+        *size = -1;
+        return nullptr;
+    }
     *size = int32_t(announced);
     return result;
 }

@@ -11,6 +11,8 @@ constexpr int NET_HTTP_BLOCK = 65536;
 constexpr int NET_HTTP_REQUEST_LIMIT = 511; // characters of a request text
 constexpr int64_t NET_HTTP_DOWNLOAD_LIMIT = int64_t(256) << 20;
 constexpr int NET_HTTP_RECEIVE_WAIT_MS = 10000;
+// How often a receive that waits looks at the run's stop request.
+constexpr int NET_HTTP_STOP_CHECK_MS = 100;
 constexpr int NET_PUBLIC_ADDRESS_SIZE = 128;
 constexpr const char* NET_PARTY_PAGE = "party/party.php";
 constexpr const char* NET_PARTY_MARKER = "QUENMARL";
@@ -28,13 +30,17 @@ bool netHttpRequestText(const char* host, const char* path, const char* query, c
 
 // The body of GET http://host/path: a heap block (std::free) of *size bytes, or null. A reply without
 // "Content-Length: " or with fewer body bytes than announced sets *size to -1; a refused request, a
-// failed look-up, connect or send leaves it unchanged.
+// failed look-up, connect or send, or the run's stop request leaves it unchanged.
 uint8_t* netHttpDownload(const char* host, const char* path, int32_t* size);
 // The same after starting the socket library when it is not started (it stays started).
 uint8_t* netDownloadWithWinsock(const char* host, const char* path, int32_t* size);
 
-// Reads a download reply from `receive` (bytes received, 0 at the end, -1 on failure; it never asks
-// for more than `length`): steps after the request was sent, shared with the fuzz target.
+// Reads a download reply from `receive` (bytes received, 0 at the end, -1 on failure,
+// NET_RECEIVE_STOPPED when the run's stop request ended the wait; it never asks for more than
+// `length`): steps after the request was sent, shared with the fuzz target. The body is received
+// straight into the block returned, nothing else of it is held. A stopped download answers null with
+// *size unchanged.
+constexpr int NET_RECEIVE_STOPPED = -2;
 using NetReceiveFunction = int (*)(void* context, uint8_t* into, int length);
 uint8_t* netReceiveDownload(NetReceiveFunction receive, void* context, int32_t* size);
 

@@ -50,7 +50,7 @@ bool verticesSplit(SceneContext* s, MeshObject* o)
 {
     for (int32_t i = 0; i < o->vertexCount; ++i)
         o->vertices[i].mark = o->vertices[i].aux;
-    if (!genSplitFits(o, o->faceCount))
+    if (!genSplitFits(o, o->faceCount, "VERTICES SPLIT"))
         return true;
     genReplaceFocused(s, meshTesselateMarked(o));
     return true;

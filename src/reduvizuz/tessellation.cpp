@@ -5,10 +5,12 @@
 
 #include "reduvizuz/tessellation.h"
 
+#include "device/device_log.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "mesh/refine/adaptive_tessellate.h"
 #include "mesh/refine/curved_patch.h"
@@ -21,10 +23,12 @@
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/rz_vec.h"
 #include "scene/scene_context.h"
+#include "scene/scene_pack_parse.h"
 #include "script/run_stop.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -114,23 +118,41 @@ int32_t intWord(const RzLine& line, int32_t w)
 
 MeshObject* lengthSplit(MeshObject* o, bool tagged, float length)
 {
-    if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount))
+    if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount, "TESSELATELENGTH"))
         return nullptr;
     return tagged ? meshTesselateByLengthTagged(o, 1, length) : meshTesselateByLength(o, length);
 }
 
 MeshObject* patch(MeshObject* o, bool tagged)
 {
-    if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount))
+    if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount, "PATCH"))
         return nullptr;
     return tagged ? meshRtPatchTagged(o, 1, -1.0f) : meshRtPatch(o, -1.0f);
 }
 
 } // namespace
 
-bool genSplitFits(const MeshObject* o, int64_t splitFaces)
+bool genSplitFits(const MeshObject* o, int64_t splitFaces, const char* command)
 {
-    return int64_t(o->vertexCount) + 3 * splitFaces <= genSizeCap && int64_t(o->faceCount) + 3 * splitFaces <= genSizeCap;
+    const int64_t vertices = int64_t(o->vertexCount) + 3 * splitFaces;
+    const int64_t faces = int64_t(o->faceCount) + 3 * splitFaces;
+    return vertices <= genSizeCap && faces <= genSizeCap && genFitsMemoryBudget(vertices, faces, command);
+}
+
+bool genFitsMemoryBudget(int64_t vertices, int64_t faces, const char* command)
+{
+    // The result is built beside its source, so both are held at once.
+    const uint64_t bytes =
+        2 * (uint64_t(std::max<int64_t>(vertices, 0)) * sizeof(MeshVertex) + uint64_t(std::max<int64_t>(faces, 0)) * sizeof(MeshFace));
+    if (bytes <= scenePackMemoryBudget())
+        return true;
+    char text[192];
+    std::snprintf(text, sizeof text,
+                  "RedUvizuz: %s refused: %lld faces would pass the memory budget (YUB_PACK_MEMORY_MB sets it)",
+                  command, static_cast<long long>(faces));
+    devLog(text);
+    std::fprintf(stderr, "%s\n", text);
+    return false;
 }
 
 MeshObject* genTesselateBump(int32_t levels, float x, MeshObject* o, int32_t keepBorders)
@@ -142,7 +164,7 @@ MeshObject* genTesselateBump(int32_t levels, float x, MeshObject* o, int32_t kee
             v += 3 * t;
             f += 3 * t;
             t *= 4;
-            if (v > genSizeCap || f > genSizeCap)
+            if (v > genSizeCap || f > genSizeCap || !genFitsMemoryBudget(v, f, "TESSELATEBUMP"))
                 return nullptr;
         }
     }
@@ -249,7 +271,7 @@ bool rzTesselate(RzLine& line)
     if (o == nullptr)
         return true;
     const int32_t n = genCountTaggedFaces(o);
-    if (genSplitFits(o, n < 1 ? o->faceCount : countTagged(o, 1)))
+    if (genSplitFits(o, n < 1 ? o->faceCount : countTagged(o, 1), "TESSELATE"))
         replaceKind(s, o, n < 1 ? meshTesselate(o) : meshTesselateTagged(o, 1));
     return true;
 }
@@ -275,7 +297,7 @@ bool rzTesselateRound(RzLine& line)
         return true;
     const float v = floatWord(line, 1);
     const int32_t n = genCountTaggedFaces(o);
-    if (!genSplitFits(o, n > 0 ? n : o->faceCount))
+    if (!genSplitFits(o, n > 0 ? n : o->faceCount, "TESSELATEROUND"))
         return true;
     replaceKind(s, o, n > 0 ? meshTesselateRoundSelected(o, -v) : meshTesselateRound(o, -v));
     return true;
@@ -324,7 +346,7 @@ bool rzFacesTesselate(RzLine& line)
     if (o == nullptr)
         return true;
     const bool tagged = o->faceCount > 0 && genCountTaggedFaces(o) > 0;
-    if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount))
+    if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount, "FACES TESSELATE"))
         return true;
     MeshObject* r = tagged ? meshTesselateTagged(o, 1) : meshTesselate(o);
     genKeepPlacement(r, o);

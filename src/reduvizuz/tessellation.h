@@ -10,8 +10,11 @@ struct MeshObject;
 struct SceneContext;
 
 // False when splitting `splitFaces` faces of object (three new faces and at most three new vertices
-// each) would pass the size cap.
-bool genSplitFits(const MeshObject* object, int64_t splitFaces);
+// each) would pass the size cap or the memory budget (the command is then logged as refused).
+bool genSplitFits(const MeshObject* object, int64_t splitFaces, const char* command);
+// False, with a log line naming the command, when a mesh of this size beside its source would pass
+// the memory budget of packs (a quarter of physical memory, or YUB_PACK_MEMORY_MB).
+bool genFitsMemoryBudget(int64_t vertices, int64_t faces, const char* command);
 
 // The relief: radius R, the source's normals smoothed, levels - 1 splits of the faces tagged 1, then
 // every vertex (with keepBorders, every vertex off an open border) moved along its normal by

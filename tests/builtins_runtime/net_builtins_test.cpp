@@ -15,6 +15,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -257,7 +259,8 @@ TEST_F(NetBuiltins, HostileFramesReadAndWriteNothingOutsideTheirBytes) {
     frame(body(6, 2048, "LARGE", std::vector<uint8_t>(2048, 2)));
     frame(body(6, 2048, "LARGE", std::vector<uint8_t>(100, 3)));         // carries less than it says
     frame(body(0, 1, "done", {9, 0, 0, 0}));
-    ASSERT_TRUE(waitReceived(0, 4));
+    // No netrecv can match a label without its zero: that value is not kept.
+    ASSERT_TRUE(waitReceived(0, 3));
 
     EXPECT_EQ(recv(0, "arr", "gotarr"), 0);
     EXPECT_EQ(global("gotarr").intData[0], -7);
@@ -278,10 +281,78 @@ TEST_F(NetBuiltins, HostileFramesReadAndWriteNothingOutsideTheirBytes) {
     frame(body(6, 2048, "LARGE", std::vector<uint8_t>(2048, 2)));
     frame(body(6, 2048, "LARGE", std::vector<uint8_t>(2048, 2)));
     frame(body(0, 1, "done", {8, 0, 0, 0}));
-    ASSERT_TRUE(waitReceived(0, 2));
+    ASSERT_TRUE(waitReceived(0, 1));
     EXPECT_EQ(net(0, "int netgetlargesize()"), -1);
     std::lock_guard<std::mutex> hold(netLargeTransfer.lock);
     EXPECT_FALSE(netLargeTransfer.hasBuffer);
+}
+
+// Resident memory of this process in bytes.
+int64_t residentBytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    int64_t kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lld kB", reinterpret_cast<long long*>(&kb)) == 1) break;
+    std::fclose(status);
+    return kb * 1024;
+}
+
+// 60,000 values under labels the script never reads, from 20 raw peers: the list keeps the newest
+// 4,096 (the older ones are dropped, counted and noted once), memory stays put, and values are still
+// found by label; a valid client then joins and its value arrives.
+TEST_F(NetBuiltins, UnreadValuesAreBoundedAndStillFoundByLabel) {
+    ASSERT_EQ(net(0, "int netserver(int port)", args().i(0, 0)), 0);
+    constexpr int peers = 20, each = 3000;
+    std::vector<std::unique_ptr<RawPeer>> flooders;
+    for (int p = 0; p < peers; ++p) {
+        flooders.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(flooders.back()->connect(hostPort(), 1));
+        // One at a time: the listener's backlog is 5.
+        ASSERT_TRUE(waitUntil([&] { return netProgramSlots[0].connection->linkCount.load() == p + 1; }));
+    }
+    const int64_t before = residentBytes();
+    testing::internal::CaptureStderr();
+    // Each peer's frames in one write (small writes would wait for acknowledgements), as sent to
+    // the host alone (type 19): nothing is relayed.
+    for (int p = 0; p < peers; ++p) {
+        std::vector<uint8_t> stream;
+        for (int i = 0; i < each; ++i) {
+            const std::vector<uint8_t> f =
+                frameBytes(28, 19, "EVIL", body(0, 1, "n" + std::to_string(i * peers + p), {1, 0, 0, 0}));
+            stream.insert(stream.end(), f.begin(), f.end());
+        }
+        ASSERT_TRUE(flooders[size_t(p)]->send(stream));
+    }
+    const auto droppedAll = [] {
+        std::lock_guard<std::mutex> hold(netProgramSlots[0].receiveLock);
+        return netProgramSlots[0].receiveList.dropped() == uint64_t(peers * each) - NET_RECEIVE_RECORD_LIMIT;
+    };
+    ASSERT_TRUE(waitUntil(droppedAll, 30000));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(residentBytes() - before, int64_t(20) << 20);
+    EXPECT_EQ(received(0), NET_RECEIVE_RECORD_LIMIT);
+    const std::string note = "unread received values reached their bound";
+    ASSERT_NE(err.find(note), std::string::npos) << err;
+    EXPECT_EQ(err.find(note, err.find(note) + 1), std::string::npos) << "noted more than once";
+    // Each peer's frames arrive in order, but the peers' links are polled in turns: a value of the
+    // last round is kept, one of the first round is gone.
+    EXPECT_EQ(recv(0, ("n" + std::to_string(peers * each - 1)).c_str(), "got"), 0);
+    EXPECT_EQ(recv(0, "n0", "got"), -1);
+    flooders.clear();
+    EXPECT_TRUE(waitUntil([] { return netProgramSlots[0].connection->linkCount.load() == 0; }))
+        << netProgramSlots[0].connection->linkCount.load() << " links, "
+        << netProgramSlots[0].connection->participantCount.load() << " participants";
+
+    BuiltinArgs a;
+    a.i(0, hostPort());
+    lit(a, 1, "127.0.0.1");
+    ASSERT_EQ(net(1, "int netconnect(int port,char *name)", a), 0);
+    global("iv").intValue = 77;
+    ASSERT_EQ(send(1, "after", "iv", 1), 0);
+    ASSERT_TRUE(waitUntil([&] { return recv(0, "after", "got") == 0; }));
+    EXPECT_EQ(globalInt("got"), 77);
 }
 
 TEST_F(NetBuiltins, ConnectingToAClosedPortFailsWithinTheBound) {

@@ -15,11 +15,11 @@
 #include <vector>
 
 // Serves one connection on 127.0.0.1 (ephemeral port): reads the request up to its blank line, then
-// sends `chunks` one send each, unless told to stay silent until released.
+// sends `chunks` one send each (`gapMs` apart), unless told to stay silent until released.
 class HttpServer {
 public:
-    explicit HttpServer(std::vector<std::string> chunks, bool silent = false)
-        : chunks_(std::move(chunks)), silent_(silent)
+    explicit HttpServer(std::vector<std::string> chunks, bool silent = false, int gapMs = 0)
+        : chunks_(std::move(chunks)), silent_(silent), gapMs_(gapMs)
     {
         listener_ = sockOpenTcp();
         SockAddress address;
@@ -83,12 +83,17 @@ private:
             if (sockSend(client, chunk.data(), int(chunk.size())) != int(chunk.size())) {
                 break;
             }
+            // A client that has gone ends the trickle.
+            if (gapMs_ > 0 && sockWaitReadable(client, gapMs_)) {
+                break;
+            }
         }
         sockClose(client);
     }
 
     std::vector<std::string> chunks_;
     bool silent_;
+    int gapMs_;
     SockHandle listener_ = 0;
     std::thread thread_;
     std::string request_;

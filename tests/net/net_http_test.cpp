@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "script/run_stop.h"
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -97,6 +100,62 @@ TEST(NetHttpTest, SilentServerGivesUpAfterTheReceiveWait)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(NET_HTTP_RECEIVE_WAIT_MS - 100));
     EXPECT_EQ(nullptr, got.data);
     EXPECT_EQ(-1, got.size);
+}
+
+// The highest resident memory of this process since the last reset, in bytes; a reset first when
+// asked.
+int64_t peakResident(bool reset)
+{
+    if (reset) {
+        if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", refs);
+            std::fclose(refs);
+        }
+    }
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) {
+        return 0;
+    }
+    char line[256];
+    long long kb = 0;
+    while (std::fgets(line, sizeof line, status) && std::sscanf(line, "VmHWM: %lld kB", &kb) != 1) {
+    }
+    std::fclose(status);
+    return kb * 1024;
+}
+
+// A server that trickles a byte every 200 ms holds the run only until its stop request (SIGTERM's),
+// which ends the download within 1 s; the next download works. A large body is held once, in the
+// block handed over.
+TEST(NetHttpTest, StopRequestEndsATricklingDownloadAndBodiesAreHeldOnce)
+{
+    {
+        std::vector<std::string> trickle(100, "x");
+        trickle[0] = header("1000000");
+        HttpServer server(trickle, false, 200);
+        Download got;
+        std::thread run([&] { got = download("slow.bin"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto stop = std::chrono::steady_clock::now();
+        scriptRequestStop(STOP_USER_QUIT);
+        run.join();
+        const auto took = std::chrono::steady_clock::now() - stop;
+        scriptClearStop(STOP_USER_QUIT);
+        EXPECT_LT(took, std::chrono::milliseconds(1000));
+        EXPECT_EQ(nullptr, got.data);
+        EXPECT_EQ(-7, got.size);
+    }
+    constexpr size_t bytes = size_t(32) << 20;
+    const std::string body = bodyOf(bytes);
+    HttpServer server({header(std::to_string(bytes)), body});
+    const int64_t before = peakResident(true);
+    const Download got = download("large.bin");
+    const int64_t peak = peakResident(false);
+    ASSERT_EQ(int32_t(bytes), got.size);
+    EXPECT_EQ(0, std::memcmp(body.data(), got.data.get(), bytes));
+    if (before > 0) {
+        EXPECT_LT(peak - before, int64_t(bytes) + (int64_t(16) << 20));
+    }
 }
 
 TEST(NetHttpTest, RequestsThatCouldReshapeTheRequestAreNotSent)

@@ -460,6 +460,27 @@ TEST_F(RzMarks, SortingByDistanceRingsAndWave)
     EXPECT_EQ(lodOwner->lodMesh->faces[0].mark, 1);
 }
 
+// Twelve TESSELATE lines on a cube under a 16 MB budget: each line that would pass it is refused
+// with a line naming the command, and the object stays as the last line that fitted left it.
+TEST_F(RzMarks, TessellationsPastTheMemoryBudgetAreRefused)
+{
+    const char* saved = std::getenv("YUB_PACK_MEMORY_MB");
+    const std::string keep = saved ? saved : "";
+    setenv("YUB_PACK_MEMORY_MB", "16", 1);
+    cube();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(run("TESSELATE"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (saved)
+        setenv("YUB_PACK_MEMORY_MB", keep.c_str(), 1);
+    else
+        unsetenv("YUB_PACK_MEMORY_MB");
+    // 12 faces become 48, 192, ...: 12 x 4^5 = 12,288 fit (beside their source), 49,152 do not.
+    EXPECT_EQ(focused()->faceCount, 12 * 1024);
+    EXPECT_NE(err.find("RedUvizuz: TESSELATE refused"), std::string::npos) << err;
+}
+
 TEST_F(RzMarks, PlainTessellationsKeepTheCubeVolume)
 {
     const char* lines[] = {"TESSELATE", "TESSELATELENGTH", "TESSELATELENGTH 0.5", "FACES TESSELATE"};

@@ -85,13 +85,18 @@ bool netDeliverMessage(const NetDelivery& delivery, int32_t context) {
         takeLargeHeader(body);
     } else if (kind == NET_BODY_LARGE_CHUNK) {
         takeLargeChunk(body, length);
-    } else {
-        NetReceivedRecord record;
-        record.length = std::min(length, NET_BODY_RECORD);
-        std::memcpy(record.body, body, size_t(record.length));
+    } else if (kind >= NET_BODY_INT && kind <= NET_BODY_STRUCT && std::memchr(body + 8, 0, NET_LABEL_BYTES)) {
+        // Only a record some netrecv can match is kept: a known kind under a terminated label.
         NetProgramSlot& slot = netProgramSlots[context];
         std::lock_guard<std::mutex> hold(slot.receiveLock);
-        slot.receiveList.push_back(record);
+        const bool dropped = slot.receiveList.push(kind, reinterpret_cast<const char*>(body + 8), body,
+                                                   std::min(length, NET_BODY_RECORD));
+        if (dropped && !slot.dropNoted) {
+            slot.dropNoted = true;
+            std::fprintf(stderr,
+                         "program %d: its unread received values reached their bound; the oldest are dropped from now on\n",
+                         int(context));
+        }
     }
     return true;
 }
@@ -138,6 +143,7 @@ NetConnection* activeOf(ScriptProgram* program) {
 void emptyReceiveList(NetProgramSlot& slot) {
     std::lock_guard<std::mutex> hold(slot.receiveLock);
     slot.receiveList.clear();
+    slot.dropNoted = false;
 }
 
 bool anyActive() {
@@ -421,19 +427,12 @@ int32_t acceptedKind(const ScriptVariable& v) {
     }
 }
 
-// The record's label equals `label` exactly; a label without its zero in its 16 bytes matches nothing.
-bool labelIs(const NetReceivedRecord& r, const char* label) {
-    const char* field = reinterpret_cast<const char*>(r.body + 8);
-    const size_t n = strnlen(field, NET_LABEL_BYTES);
-    return n < size_t(NET_LABEL_BYTES) && label && std::strlen(label) == n && std::memcmp(field, label, n) == 0;
-}
-
 // Copies the record's value into the variable, no further than the bytes it carries and the
 // variable holds.
 void copyValue(const NetReceivedRecord& r, ScriptVariable& v, int32_t kind, ScriptProgram* program) {
-    const uint8_t* value = r.body + NET_BODY_HEADER;
+    const uint8_t* value = r.body.data() + NET_BODY_HEADER;
     const int64_t carried = std::max(0, r.length - NET_BODY_HEADER);
-    const int64_t count = std::max(0, readI32(r.body + 4));
+    const int64_t count = std::max(0, readI32(r.body.data() + 4));
     switch (kind) {
     case NET_BODY_INT:
         if (carried >= 4) v.intValue = readI32(value);
@@ -472,13 +471,9 @@ int32_t receiveInto(Args a, ScriptProgram* program, bool textOnly) {
     if (!v || (textOnly && v->kind != VAR_TEXT)) return -1;
     const int32_t kind = acceptedKind(*v);
     std::lock_guard<std::mutex> hold(slot->receiveLock);
-    for (auto r = slot->receiveList.begin(); r != slot->receiveList.end(); ++r) {
-        if (readI32(r->body) != kind || !labelIs(*r, label)) continue;
-        copyValue(*r, *v, kind, program);
-        slot->receiveList.erase(r);
-        return 0;
-    }
-    return -1;
+    const bool found =
+        slot->receiveList.take(kind, label, [&](const NetReceivedRecord& r) { copyValue(r, *v, kind, program); });
+    return found ? 0 : -1;
 }
 
 int32_t YUB_MSABI netrecv(Args a, ScriptProgram* program, const char*) { return receiveInto(a, program, false); }

@@ -4,8 +4,9 @@
 // participant name, the mesh setting, the large transfer and the frame accumulator. Received data
 // messages arrive through netDeliverMessage on the connection threads.
 
+#include "builtins/runtime/net_receive_list.h"
+
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -34,16 +35,12 @@ enum NetBodyKind : int32_t {
     NET_BODY_LARGE_HEADER = 7,
 };
 
-struct NetReceivedRecord {
-    uint8_t body[NET_BODY_RECORD] = {};
-    int32_t length = 0;  // bytes the frame carried (at most NET_BODY_RECORD are kept)
-};
-
 struct NetProgramSlot {
     std::unique_ptr<NetConnection> connection;
     int32_t active = 0;
     std::mutex receiveLock;  // the connection thread appends, the script reads
-    std::deque<NetReceivedRecord> receiveList;
+    NetReceiveList receiveList;
+    bool dropNoted = false;  // the first record the bound dropped was noted on standard error
 };
 extern NetProgramSlot netProgramSlots[NET_PROGRAM_COUNT];
 

@@ -17,6 +17,7 @@
 #include "player/data_folders.h"
 #include "render/draw_device.h"
 #include "render/triangle_batch.h"
+#include "script/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
@@ -134,6 +135,7 @@ int32_t YUB_MSABI setAffect(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI setNumbers(Args, int32_t*, const char*) {
     static PatternHeaderShape shape;
     for (int32_t key = 0; key < PATTERN_DIGIT_DRAWINGS; ++key) {
+        if (scriptWorkMustStop()) return -1;
         const char* text = patternDigitTexts[key];
         if (!patternReadKeyFile(text, std::strlen(text), shape)) continue;
         std::vector<PatternSegment> s(size_t(shape.count));

@@ -1,5 +1,7 @@
 #include "builtins/simulation/pattern/pattern_recogniser.h"
 
+#include "script/run_stop.h"
+
 #include "foundation/table_random.h"
 #include "mesh/tolerances.h"
 
@@ -90,6 +92,8 @@ void patternRecognize(PatternHistogram& histogram, const PatternSegment* segment
             rotated[size_t(k) * size_t(count) + size_t(j)] = {turn(patternWorkSegments[j].start), turn(patternWorkSegments[j].end)};
     }
     for (int64_t p = 0; p < int64_t(probeCount); ++p) {
+        // The probe count is the script's: a stopped run ends the count here (the histogram is partial).
+        if ((p & 1023) == 0 && scriptWorkMustStop()) return;
         const int32_t base = int32_t((p * 4) % TABLE_RANDOM_SIZE);
         const Vec3 p1{probeValue(base) * cx, probeValue(base + 1) * cy, 0.0f};
         const Vec3 p2{probeValue(base + 2) * cx, probeValue(base + 3) * cy, 0.0f};
