@@ -91,6 +91,19 @@ if [[ -n ${tool[gui_demo]:-} ]]; then
   check "gui_demo bad progress" 2 empty "--progress takes a number from 0 to 1" "${tool[gui_demo]}" --progress 2
 fi
 
+# The demos that run the engine keep its log out of the folder they are started in, or in --log FILE.
+mkdir -p "$dir/work"
+for demo in "$device_demo" ${tool[gui_demo]:-}; do
+  [[ -n $demo ]] || continue
+  name=$(basename "$demo")
+  (cd "$dir/work" && SDL_VIDEODRIVER=dummy TMPDIR="$dir/work" "$demo" --frames 1 > /dev/null 2>&1) ||
+    fail "$name: one frame failed"
+  [[ -z $(ls -A "$dir/work") ]] || { fail "$name left files where it was started:"; ls -A "$dir/work"; }
+  (cd "$dir/work" && SDL_VIDEODRIVER=dummy "$demo" --frames 1 --log "$dir/$name.log" > /dev/null 2>&1)
+  [[ -s $dir/$name.log ]] || fail "$name: no engine log in --log FILE"
+  rm -rf "$dir/work"/*
+done
+
 # A damaged input's refusal names the file and what is wrong.
 head -c 40 "$dir/p.yub" > "$dir/cut.yub"
 check "packinfo damaged pack" 1 empty "$dir/cut.yub" "$packinfo" "$dir/cut.yub"
