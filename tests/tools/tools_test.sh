@@ -125,7 +125,19 @@ check "make_pack embedded file past the limit" 1 empty "is larger than the 67108
 [[ -e $dir/e.yub || -e $dir/i.yub || -e $dir/l.yub || -e $dir/b.yub ]] && fail "make_pack left a refused pack"
 rm -f "$dir/long.txt" "$dir/big.bin"
 printf 'void OPEN(\n' > "$dir/bad.txt"
-check "scriptrun compile error" 1 empty any "$scriptrun" "$dir/bad.txt"
+check "scriptrun compile error" 1 empty "$dir/bad.txt:" "$scriptrun" "$dir/bad.txt"
+# An error after an include is shown on the script's own line, one inside it on the included file's.
+printf 'int x;\nint y;\n' > "$dir/two.txt"
+printf '#include "two.txt"\nvoid OPEN()\n{\n    x = nothing;\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n' > "$dir/inc_error.txt"
+check "scriptrun error after an include" 1 empty "$dir/inc_error.txt:4: In function OPEN, \"nothing\"" "$scriptrun" "$dir/inc_error.txt"
+# The log's lines on standard output as they are written, beside the print rows; --quiet keeps them
+# in the file only.
+printf 'void OPEN()\n{\n    logs("logged");\n    printInt(5);\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n' > "$dir/log.txt"
+(cd "$dir" && "$scriptrun" log.txt > out.txt 2>&1)
+[[ "$(cat "$dir/out.txt")" == $'logged\n5' ]] || { fail "scriptrun: the log line is not on standard output:"; cat "$dir/out.txt"; }
+(cd "$dir" && "$scriptrun" --quiet log.txt > out.txt 2>&1)
+[[ "$(cat "$dir/out.txt")" == "5" && "$(cat "$dir/red3a_log.txt")" == "logged" ]] ||
+  { fail "scriptrun --quiet: the log line goes to the file only"; cat "$dir/out.txt"; }
 
 [[ $failures == 0 ]] && echo "tools: all checks passed"
 exit "$failures"
