@@ -15,3 +15,10 @@ void devLog(const char* text);
 
 // The next line starts the file afresh, as at program start.
 void devLogRestart();
+
+// The file the lines go to: DEVICE_LOG_PATH in the working folder unless a program names another
+// (the demo tools keep theirs out of the folder they are started from). Set before the first line.
+void devLogSetPath(const char* path);
+// Every line written is also handed to `echo`, after it is in the file (null: none).
+using DeviceLogEcho = void (*)(const char* line);
+void devLogSetEcho(DeviceLogEcho echo);

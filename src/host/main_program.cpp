@@ -34,6 +34,13 @@ void callHook(void (*hook)())
 // Compiles `text` into a new mainProgram; the compile errors land in mainProgramErrors.
 void compileInto(const std::string& text)
 {
+    mainProgram = compileProgramText(text, &mainProgramErrors);
+}
+
+}  // namespace
+
+ScriptProgram* compileProgramText(const std::string& text, std::vector<std::string>* errors)
+{
     // The whole program reads as one block.
     std::string wrapped;
     wrapped.reserve(text.size() + 8);
@@ -49,26 +56,36 @@ void compileInto(const std::string& text)
     clearCompileErrors();
     setCompileErrorFunction(nullptr);
 
+    ScriptProgram* program = nullptr;
     SourceStream stream{};
     if (!sourceStreamFromText(&stream, wrapped.c_str())) {
         appendCompileError(MAIN_PROGRAM_TOO_LONG_MESSAGE);
     } else {
         void* storage = ::operator new(sizeof(ScriptProgram));
-        mainProgram = createScriptProgram(static_cast<ScriptProgram*>(storage));
-        compileTopLevel(mainProgram, &stream);
+        program = createScriptProgram(static_cast<ScriptProgram*>(storage));
+        compileTopLevel(program, &stream);
         // The table is shared and never written through the program.
-        compileScriptUnit(mainProgram, const_cast<BuiltinRow*>(builtinTableRows()),
+        compileScriptUnit(program, const_cast<BuiltinRow*>(builtinTableRows()),
                           const_cast<HostValueRow*>(mainHostValueTable));
     }
     releaseSourceStream(&stream);
 
-    mainProgramErrors = compileErrorList().messages;
+    *errors = compileErrorList().messages;
     clearCompileErrors();
     setCompileErrorFunction(nullptr);
     setCompileErrorMode(previousMode);
+    return program;
 }
 
-}  // namespace
+void freeCompiledProgram(ScriptProgram* program)
+{
+    if (program == nullptr) {
+        return;
+    }
+    clearScriptProgram(program);
+    destroyScriptProgram(program);
+    ::operator delete(program);
+}
 
 void dropMainProgram()
 {
@@ -85,12 +102,8 @@ void dropMainProgram()
             mainProgram = nullptr;
         }
     }
-    if (mainProgram != nullptr) {
-        clearScriptProgram(mainProgram);
-        destroyScriptProgram(mainProgram);
-        ::operator delete(mainProgram);
-        mainProgram = nullptr;
-    }
+    freeCompiledProgram(mainProgram);
+    mainProgram = nullptr;
     mainProgramCompiled = 0;
 }
 

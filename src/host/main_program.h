@@ -27,6 +27,13 @@ extern MainProgramStatus mainProgramStatus;
 // The compile errors of the last compile request, oldest first (empty after a good compile).
 extern std::vector<std::string> mainProgramErrors;
 
+// Compiles a program text as the main program is compiled (one block, against the built-in table,
+// errors listed) into a new program, which the caller frees with freeCompiledProgram; the compile
+// errors, oldest first, in *errors (empty after a good compile). Null when the text is too long.
+ScriptProgram* compileProgramText(const std::string& text, std::vector<std::string>* errors);
+// Releases a program from compileProgramText that nothing runs any more; null does nothing.
+void freeCompiledProgram(ScriptProgram* program);
+
 inline constexpr const char* MAIN_PROGRAM_FAILED_MESSAGE = "The program did not compile.";
 inline constexpr const char* MAIN_PROGRAM_TOO_LONG_MESSAGE = "The program text is too long.";
 

@@ -5,7 +5,9 @@ execute_process(COMMAND ${PACKER} ${CASE}/scene.txt ${WORK}/scene.yub RESULT_VAR
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "corpus_pack failed (${status}): ${err}")
 endif()
-execute_process(COMMAND ${SCRIPTRUN} --pack ${WORK}/scene.yub ${CASE}/program.txt
+# The print rows' lines only: the engine's log lines (the built-in effects made for the pack) stay in
+# the log file.
+execute_process(COMMAND ${SCRIPTRUN} --quiet --pack ${WORK}/scene.yub ${CASE}/program.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(READ ${CASE}/expected_stdout.txt expected)
 if(NOT status EQUAL 0)

@@ -14,6 +14,8 @@ execute_process(COMMAND ${SCRIPTRUN} ${arguments} ${CASE}/program.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(EXISTS ${CASE}/expected_stderr.txt)
   file(READ ${CASE}/expected_stderr.txt expected)
+  # Errors name the file they stand in: the golden files name it from the case's folder.
+  string(REPLACE "${CASE}/" "" err "${err}")
   if(NOT status EQUAL 1)
     message(FATAL_ERROR "exit status ${status}, expected 1\nstdout:\n${out}\nstderr:\n${err}")
   endif()

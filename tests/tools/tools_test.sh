@@ -91,6 +91,19 @@ if [[ -n ${tool[gui_demo]:-} ]]; then
   check "gui_demo bad progress" 2 empty "--progress takes a number from 0 to 1" "${tool[gui_demo]}" --progress 2
 fi
 
+# The demos that run the engine keep its log out of the folder they are started in, or in --log FILE.
+mkdir -p "$dir/work"
+for demo in "$device_demo" ${tool[gui_demo]:-}; do
+  [[ -n $demo ]] || continue
+  name=$(basename "$demo")
+  (cd "$dir/work" && SDL_VIDEODRIVER=dummy TMPDIR="$dir/work" "$demo" --frames 1 > /dev/null 2>&1) ||
+    fail "$name: one frame failed"
+  [[ -z $(ls -A "$dir/work") ]] || { fail "$name left files where it was started:"; ls -A "$dir/work"; }
+  (cd "$dir/work" && SDL_VIDEODRIVER=dummy "$demo" --frames 1 --log "$dir/$name.log" > /dev/null 2>&1)
+  [[ -s $dir/$name.log ]] || fail "$name: no engine log in --log FILE"
+  rm -rf "$dir/work"/*
+done
+
 # A damaged input's refusal names the file and what is wrong.
 head -c 40 "$dir/p.yub" > "$dir/cut.yub"
 check "packinfo damaged pack" 1 empty "$dir/cut.yub" "$packinfo" "$dir/cut.yub"
@@ -112,7 +125,19 @@ check "make_pack embedded file past the limit" 1 empty "is larger than the 67108
 [[ -e $dir/e.yub || -e $dir/i.yub || -e $dir/l.yub || -e $dir/b.yub ]] && fail "make_pack left a refused pack"
 rm -f "$dir/long.txt" "$dir/big.bin"
 printf 'void OPEN(\n' > "$dir/bad.txt"
-check "scriptrun compile error" 1 empty any "$scriptrun" "$dir/bad.txt"
+check "scriptrun compile error" 1 empty "$dir/bad.txt:" "$scriptrun" "$dir/bad.txt"
+# An error after an include is shown on the script's own line, one inside it on the included file's.
+printf 'int x;\nint y;\n' > "$dir/two.txt"
+printf '#include "two.txt"\nvoid OPEN()\n{\n    x = nothing;\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n' > "$dir/inc_error.txt"
+check "scriptrun error after an include" 1 empty "$dir/inc_error.txt:4: In function OPEN, \"nothing\"" "$scriptrun" "$dir/inc_error.txt"
+# The log's lines on standard output as they are written, beside the print rows; --quiet keeps them
+# in the file only.
+printf 'void OPEN()\n{\n    logs("logged");\n    printInt(5);\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n' > "$dir/log.txt"
+(cd "$dir" && "$scriptrun" log.txt > out.txt 2>&1)
+[[ "$(cat "$dir/out.txt")" == $'logged\n5' ]] || { fail "scriptrun: the log line is not on standard output:"; cat "$dir/out.txt"; }
+(cd "$dir" && "$scriptrun" --quiet log.txt > out.txt 2>&1)
+[[ "$(cat "$dir/out.txt")" == "5" && "$(cat "$dir/red3a_log.txt")" == "logged" ]] ||
+  { fail "scriptrun --quiet: the log line goes to the file only"; cat "$dir/out.txt"; }
 
 [[ $failures == 0 ]] && echo "tools: all checks passed"
 exit "$failures"

@@ -158,3 +158,27 @@ bool toolWritePpm(const char* path, const uint8_t* rgba, int32_t width, int32_t 
     for (int32_t i = 0; i < width * height; ++i) std::fwrite(rgba + size_t(i) * 4, 1, 3, file);
     return std::fclose(file) == 0;
 }
+
+namespace {
+
+std::string temporaryLogFolder;
+
+void removeTemporaryLog() {
+    if (temporaryLogFolder.empty()) return;
+    std::remove((temporaryLogFolder + "/red3a_log.txt").c_str());
+    ::rmdir(temporaryLogFolder.c_str());
+}
+
+}  // namespace
+
+std::string toolLogPath(const ToolArgs& args) {
+    if (const char* log = args.value("--log")) return log;
+    if (temporaryLogFolder.empty()) {
+        const char* parent = std::getenv("TMPDIR");
+        std::string pattern = std::string(parent && *parent ? parent : "/tmp") + "/" + args.tool() + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return "";
+        temporaryLogFolder = pattern;
+        std::atexit(removeTemporaryLog);
+    }
+    return temporaryLogFolder + "/red3a_log.txt";
+}

@@ -85,3 +85,8 @@ bool toolSizeOption(ToolArgs& args, int maxSide, int* width, int* height);
 // RGBA rows written as a binary PPM (P6, maxval 255, alpha dropped); false when the file cannot be
 // written whole.
 bool toolWritePpm(const char* path, const uint8_t* rgba, int32_t width, int32_t height);
+
+// Where a tool that runs the engine keeps the engine log: the file of its "--log FILE" option, else
+// "red3a_log.txt" in a private folder made under $TMPDIR (or /tmp) and removed at exit, never the
+// folder the tool was started from. "" when no folder can be made (the log is then not kept).
+std::string toolLogPath(const ToolArgs& args);

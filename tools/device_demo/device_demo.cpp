@@ -42,6 +42,7 @@
 #include "modelling/plants/vegetal_model.h"
 #include "platform/fonts/system_fonts.h"
 #include "platform/window/window_system.h"
+#include "device/device_log.h"
 #include "tool_args.h"
 #include "tool_obj.h"
 
@@ -60,10 +61,11 @@ struct Options {
 
 const char* const USAGE =
     "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d] [--size WxH]\n"
-    "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window]\n"
+    "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window] [--log FILE]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
     "the last frame as a binary PPM; --obj writes the metaballs or text3d picture's mesh as OBJ, --text\n"
-    "the text of the text3d picture. Status 1 when the\n"
+    "the text of the text3d picture; --log keeps the engine log in FILE (else it goes to a temporary\n"
+    "folder removed at exit). Status 1 when the\n"
     "device, window, capture or mesh fails, 2 for a wrong command line.\n";
 
 // False after --help or a usage error (reported): the status is args.status().
@@ -277,8 +279,9 @@ int main(int argc, char** argv) {
     Options options;
     ToolArgs args("device_demo", USAGE,
                   {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
-                   {"--text", true}, {"--window", false}});
+                   {"--text", true}, {"--window", false}, {"--log", true}});
     if (!parse(args, argc, argv, &options)) return args.status();
+    devLogSetPath(toolLogPath(args).c_str());
     RenderDevice& device = renderDevice();
     WinWindow* window = nullptr;
     if (options.window) {

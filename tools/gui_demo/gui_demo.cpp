@@ -48,6 +48,7 @@
 #include "script/top_level_compile.h"
 #include "platform/window/window_system.h"
 #include "player/input_state.h"
+#include "device/device_log.h"
 #include "tool_args.h"
 
 namespace {
@@ -72,12 +73,13 @@ struct InputEvent {
 
 const char* const USAGE =
     "usage: gui_demo [--picture progress|fonts|widgets|gui] [--progress P] [--folder DIR] [--input FILE]\n"
-    "                [--size WxH] [--frames N] [--capture OUT.ppm]\n"
+    "                [--size WxH] [--frames N] [--capture OUT.ppm] [--log FILE]\n"
     "Draws the toolkit's picture off screen for N frames and writes the last frame as a binary PPM:\n"
     "progress, the loading picture filled to P (0 to 1); fonts, the alphabets of the three toolkit fonts;\n"
     "widgets, a dialog of every item kind with a file control on DIR, driven by the events of FILE\n"
     "(lines \"F move X Y\", \"F press\", \"F release\", \"F rpress\", \"F rrelease\", \"F key CODE\",\n"
     "\"F char C\", applied before frame F); gui, the frame pass over menus, toolbar, dialogs and keyboard.\n"
+    "--log keeps the engine log in FILE (else it goes to a temporary folder removed at exit).\n"
     "Status 1 when the device or the capture fails, 2 for a wrong command line.\n";
 
 bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
@@ -381,8 +383,9 @@ int main(int argc, char** argv) {
     Options options;
     ToolArgs args("gui_demo", USAGE,
                   {{"--picture", true}, {"--progress", true}, {"--size", true}, {"--frames", true}, {"--capture", true},
-                   {"--folder", true}, {"--input", true}});
+                   {"--folder", true}, {"--input", true}, {"--log", true}});
     if (!parse(args, argc, argv, &options)) return args.status();
+    devLogSetPath(toolLogPath(args).c_str());
     std::vector<InputEvent> events;
     if (!options.input.empty() && !readInput(args, options.input, &events)) return TOOL_REFUSED;
     RenderDevice& device = renderDevice();

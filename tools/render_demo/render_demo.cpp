@@ -95,6 +95,7 @@
 #include "scene/scene_pack_load.h"
 #include "scene/scene_static_setup.h"
 #include "scene/slot_uploads.h"
+#include "device/device_log.h"
 #include "tool_args.h"
 
 namespace {
@@ -103,7 +104,7 @@ const char* const USAGE =
     "usage: render_demo PACK --size WxH --capture OUT.ppm [--eye x,y,z --target x,y,z] [--level N]\n"
     "                   --pass plain|lit|own|sun|clones|sunmap|facemaps:L|point:L[:shadows]|mirror|dynamic\n"
     "                          |spot:L:dx,dy,dz|spotmap:L:dx,dy,dz:TEX|probe:x,y,z|cubeprobe:x,y,z\n"
-    "                          |snapshot:N|balls:N|frame [--clones N]\n"
+    "                          |snapshot:N|balls:N|frame [--clones N] [--log FILE]\n"
     "Loads the scene pack into the main scene off screen, places the camera (the orbit camera unless\n"
     "--eye and --target are given), draws every world and added object through the pass and writes the\n"
     "picture as a binary PPM. plain: the plain display; lit: the ambient and light draws of the built-in\n"
@@ -118,7 +119,8 @@ const char* const USAGE =
     "2048 x 2048 probe texture, or the 512 x 256 realtime cube panorama. snapshot:N: added object N\n"
     "alone (256 x 256, black where it is not). balls:N: N volumetric balls around the camera target.\n"
     "frame: the whole frame in high-quality mode, the scene drawn by its lighting level's render.\n"
-    "--level sets the lighting level.\n"
+    "--level sets the lighting level. --log keeps the engine log in FILE (else it goes to a temporary\n"
+    "folder removed at exit).\n"
     "Status 1 when the pack, the device or the capture fails, 2 for a wrong command line.\n";
 
 struct Options {
@@ -645,8 +647,9 @@ void drawDynamic(SceneContext& s) {
 int main(int argc, char** argv) {
     Options options;
     ToolArgs args("render_demo", USAGE,
-                  {{"--size", 1}, {"--capture", 1}, {"--eye", 1}, {"--target", 1}, {"--level", 1}, {"--pass", 1}, {"--clones", 1}});
+                  {{"--size", 1}, {"--capture", 1}, {"--eye", 1}, {"--target", 1}, {"--level", 1}, {"--pass", 1}, {"--clones", 1}, {"--log", 1}});
     if (!parse(args, argc, argv, &options)) return args.status();
+    devLogSetPath(toolLogPath(args).c_str());
     if (!toolReadableFile(args, options.pack)) return TOOL_REFUSED;
     if (std::getenv("LP_NUM_THREADS") == nullptr) setenv("LP_NUM_THREADS", "0", 0);
 

@@ -4,6 +4,7 @@
 // recording device, so the scene built-ins act on their objects.
 
 #include "tool_args.h"
+#include "tool_script.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -20,6 +21,7 @@
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
+#include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "foundation/abi.h"
@@ -112,10 +114,37 @@ const char* includeFolderText()
 }
 
 const char* const USAGE =
-    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... FILE\n"
+    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... [--quiet] FILE\n"
     "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
-    "Each --pack loads a scene pack into the main scene first.\n"
-    "Compile errors go to standard error, one a line, status 1; a wrong command line gives status 2.\n";
+    "Each --pack loads a scene pack into the main scene first. The lines the program logs go to\n"
+    "red3a_log.txt and, as they are written, to standard output (--quiet: to the file only).\n"
+    "Compile errors go to standard error, one a line as FILE:LINE: message, status 1; a wrong command\n"
+    "line gives status 2.\n";
+
+void echoLogLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// An included file as the include reader finds it on disk: under the program file's folder.
+bool readIncludedText(const std::string& name, std::string* text, std::string* path)
+{
+    std::string slashed = name;
+    for (char& c : slashed) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    const std::filesystem::path found =
+        includeFolderName.empty() ? std::filesystem::path(slashed) : std::filesystem::path(includeFolderName) / slashed;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(found, error) || !readFile(found, *text, PROGRAM_SIZE_LIMIT)) {
+        return false;
+    }
+    *path = found.string();
+    return true;
+}
 
 // The main scene on a recording device (nothing is drawn), with every pack loaded into it in turn.
 bool loadPacks(const ToolArgs& args, const std::vector<const char*>& packs, std::unique_ptr<RenderDevice>& device)
@@ -148,7 +177,7 @@ bool loadPacks(const ToolArgs& args, const std::vector<const char*>& packs, std:
 
 int main(int argc, char** argv)
 {
-    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}, {"--pack", true}});
+    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}});
     if (!args.read(argc, argv, 1, 1)) return args.status();
     int32_t tier = SCRIPT_TIER_TREE;
     if (const char* name = args.value("--tier")) {
@@ -171,6 +200,9 @@ int main(int argc, char** argv)
         return args.refuse(std::string("\"") + file + "\" is larger than a program may be, or could not be read");
     }
     includeFolderName = std::filesystem::path(file).parent_path().string();
+    if (!args.has("--quiet")) {
+        devLogSetEcho(echoLogLine);
+    }
     builtinsRuntimeRegister();
     builtinsSimulationRegister();
     builtinsSceneRegister();
@@ -204,8 +236,9 @@ int main(int argc, char** argv)
     int status = 0;
     bool threadsStopped = true;
     if (!compileErrorList().messages.empty()) {
+        const ToolScriptLines lines(file, source, readIncludedText);
         for (const std::string& message : compileErrorList().messages) {
-            std::fprintf(stderr, "%s\n", message.c_str());
+            std::fprintf(stderr, "%s\n", lines.errorLine(message).c_str());
         }
         status = 1;
     } else {
