@@ -6,8 +6,8 @@
 # per channel of the reference's, and none more than MAXDIFF off. A PROBE "x,y,r,g,b" is a pixel of
 # the player's frame that must be within 3 of (r, g, b).
 # A frame of one colour only is one drawn while a texture's background decode had not finished
-# (examples/hello's environment, however long the decode takes on a busy machine): the pair is then
-# captured again, at most twice more, and a third such frame fails.
+# (examples/hello's environment, whose decode by the 32-bit image library takes about as long as 50
+# frames on a busy machine): the pair is then captured again, up to five times in all.
 set -u
 player=$1 reference=$2 project=$3 frame=$4 share=$5 maxdiff=$6
 shift 6
@@ -73,12 +73,12 @@ sys.exit(1 if failed else 0)
 EOF
 }
 
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4 5; do
   capture "$player" player || { echo "the player did not capture frame $frame"; exit 1; }
   capture "$reference" reference || { echo "the reference did not capture frame $frame"; exit 1; }
   compare uniform "$dir/player/frame.ppm" "$dir/reference/frame.ppm" || break
   echo "a frame $frame is of one colour (a texture still decoding)"
-  (( attempt < 3 )) || exit 1
+  (( attempt < 5 )) || exit 1
   rm -rf "$dir/player" "$dir/reference"
 done
 compare "$dir/player/frame.ppm" "$dir/reference/frame.ppm" "$share" "$maxdiff" "$@"
