@@ -12,10 +12,6 @@ sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
-
 updated=0
 update() {
   if ((updated == 0)); then
@@ -30,12 +26,19 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   update
 fi
 
-missing=()
-installed g++-multilib || missing+=(g++-multilib)
+wanted=(g++-multilib)
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  installed "$pkg:i386" || missing+=("$pkg:i386")
+  wanted+=("$pkg:i386")
 done < "$here/debian-packages-i386.txt"
+# One query for all of them: those installed, as dpkg names them.
+present=$(dpkg-query -W -f='${binary:Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
+          awk '/ install ok installed$/ {print $1}')
+missing=()
+for pkg in "${wanted[@]}"; do
+  # dpkg names an amd64 package without its architecture.
+  grep -qxF -e "$pkg" -e "$pkg:amd64" -e "${pkg%:amd64}" <<< "$present" || missing+=("$pkg")
+done
 if ((${#missing[@]} > 0)); then
   echo "Installing: ${missing[*]}"
   update
@@ -47,15 +50,17 @@ fi
 # their i386 .debs are taken from apt and unpacked. glslang's CMake files check that glslangValidator
 # exists beside them, so glslang-tools comes too.
 unpacked=(spirv-tools libspirv-cross-c-shared-dev glslang-dev glslang-tools)
-want=""
-for pkg in "${unpacked[@]}"; do
-  version=$(apt-cache policy "$pkg:i386" | awk '/Candidate:/ {print $2}')
-  if [[ -z "$version" || "$version" == "(none)" ]]; then
-    update
-    version=$(apt-cache policy "$pkg:i386" | awk '/Candidate:/ {print $2}')
-  fi
-  want+="$pkg=$version"$'\n'
-done
+# pkg=version lines of their candidates, in one look-up.
+candidates() {
+  apt-cache policy "${unpacked[@]/%/:i386}" |
+    awk '/^[^ ].*:$/ {name = $1; sub(/:i386:$/, "", name); sub(/:$/, "", name)}
+         /^  Candidate:/ {print name "=" $2}'
+}
+want=$(candidates)
+if [[ $(grep -c "=[^(]" <<< "$want") -ne ${#unpacked[@]} ]]; then
+  update
+  want=$(candidates)
+fi
 stamp="$root/.unpacked"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
   exit 0
