@@ -9,7 +9,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # processes a program start far faster than thousands.
 TEST_SHARDS ?= 4
 
-.PHONY: test run deps configure build tsan
+.PHONY: test run deps configure build tsan x86-deps x86-configure x86-build x86-test
 
 deps:
 	bash tools/setup/install-deps.sh
@@ -20,9 +20,35 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Each test runs once: a failure fails.
-test: build
+# Each test runs once: a failure fails. The x86 build's share follows the x64 build's tests.
+test: build x86-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory x86-test
+
+# The 32-bit build (cmake/toolchain-i386.cmake). Only the x86 programs, their tools, scriptrun and
+# the script, host and device tests are built and run there (of the benchmarks script_tier_bench is
+# built): the rest is architecture-neutral code the x64 build tests. Its end-to-end checks compare
+# the x86 program's frames with the x64 program's.
+X86_BUILD_DIR ?= build-x86
+X86_TEST_SHARDS ?= 4
+X86_TARGETS := player-d3d11-x86 make_pack examples scriptrun script_tests script_bytecode_tests \
+  script_jit_tests script_tiers_tests host_tests device_d3d11_tests script_tier_bench
+X86_TESTS := ^(script_tests|script_bytecode_tests|script_jit_tests|script_tiers_tests|host_tests|device_d3d11_tests)_shard_|^script_corpus[.]|^player_x86_
+
+x86-deps:
+	bash tools/setup/install-x86-deps.sh $(X86_BUILD_DIR)/i386-root
+
+x86-configure: x86-deps
+	@if [ ! -f $(X86_BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(X86_BUILD_DIR) $(GENERATOR) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i386.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DYUB_BUILD_FUZZ=OFF -DYUB_TEST_SHARDS=$(X86_TEST_SHARDS) \
+	  -DYUB_X64_PLAYER=$(abspath $(BUILD_DIR))/src/apps/player-d3d11-x64; fi
+
+x86-build: x86-configure
+	cmake --build $(X86_BUILD_DIR) -j $(JOBS) --target $(X86_TARGETS)
+
+x86-test: x86-build
+	cd $(X86_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(X86_TESTS)'
 
 run: build
 	bash tools/play.sh $(BUILD_DIR)

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Plays an example project (examples/draw2d unless another name is given) with the player built in
-# the given build folder. The build assembles each example in <build>/examples/<name>: its
-# data/player.conf and its program file packed from the script text.
+# Plays an example project (examples/draw2d unless another name is given) with a player built in
+# the given build folder: player-d3d11-x64 unless another program is named (player-d3d11-x86 in the
+# x86 build). The build assembles each example in <build>/examples/<name>: its data/player.conf and
+# its program file packed from the script text.
+#   play.sh [BUILD [EXAMPLE [PROGRAM]]]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 name="${2:-draw2d}"
-player="$build/src/apps/player-d3d11-x64"
+program="${3:-}"
+if [[ -z "$program" ]]; then
+  program=player-d3d11-x64
+  [[ -x "$build/src/apps/$program" || ! -x "$build/src/apps/player-d3d11-x86" ]] || program=player-d3d11-x86
+fi
+player="$build/src/apps/$program"
 project="$build/examples/$name"
 if [[ ! -x "$player" || ! -f "$project/data/player.conf" ]]; then
   echo "Nothing to play: build first (make run builds and plays)." >&2

@@ -10,98 +10,23 @@
 //   the player's peak resident memory (MB)
 
 #include "ratio_reporter.h"
+#include "player/player_process.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr int DRAW2D_FRAMES = 300;  // draw2d ends itself after these
 constexpr int DRAW2D_QUADS = 9;     // its 2D draws a frame: quads, gradients, line, circles, sprite
-constexpr const char* FIRST_FRAME = "startup: first frame presented";
-constexpr const char* OPEN_DONE = "startup: OPEN()";
-constexpr const char* FRAMES_ENDED = "startup: frames ended";
-
-using Clock = std::chrono::steady_clock;
+constexpr const char* FIRST_FRAME = TRACE_FIRST_FRAME;
+constexpr const char* OPEN_DONE = TRACE_OPEN_DONE;
 
 double playerPeakMegabytes = 0.0;
-
-struct Run {
-    double firstFrameSeconds = -1.0;  // from the start to the first presented frame
-    double framesSeconds = -1.0;      // from `framesFrom`'s line to the frames' end
-    double peakMegabytes = 0.0;
-    bool ok = false;
-};
-
-// Starts `argv` in `folder` with its standard error read here; stops it at the first frame when
-// `stopAtFirstFrame`, else waits for its end.
-Run runProgram(const std::vector<std::string>& args, const char* folder, const char* framesFrom,
-               bool stopAtFirstFrame) {
-    Run run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (folder) posix_spawn_file_actions_addchdir_np(&actions, folder);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return run;
-    }
-    std::FILE* err = fdopen(pipeEnds[0], "r");
-    Clock::time_point framesStart{};
-    bool framesStarted = false;
-    char line[1024];
-    while (err && std::fgets(line, sizeof line, err)) {
-        const Clock::time_point now = Clock::now();
-        if (run.firstFrameSeconds < 0 && std::strstr(line, FIRST_FRAME)) {
-            run.firstFrameSeconds = std::chrono::duration<double>(now - start).count();
-            if (stopAtFirstFrame) {
-                kill(pid, SIGTERM);
-                break;
-            }
-        }
-        if (!framesStarted && std::strstr(line, framesFrom)) {
-            framesStart = now;
-            framesStarted = true;
-        }
-        if (framesStarted && run.framesSeconds < 0 && std::strstr(line, FRAMES_ENDED))
-            run.framesSeconds = std::chrono::duration<double>(now - framesStart).count();
-    }
-    if (err) std::fclose(err);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
-    run.ok = run.firstFrameSeconds >= 0 && (stopAtFirstFrame || (run.framesSeconds >= 0 && WIFEXITED(status) &&
-                                                                 WEXITSTATUS(status) == 0));
-    return run;
-}
 
 std::vector<std::string> playerArgs() {
     return {PLAYER_PATH, "--capture-frame", "1", std::string(CAPTURE_FOLDER) + "/player_bench_first.ppm"};
@@ -115,7 +40,7 @@ void measure(benchmark::State& state, const std::vector<std::string>& args, cons
              const char* framesFrom, bool firstFrame) {
     double peak = 0.0;
     for (auto _ : state) {
-        const Run run = runProgram(args, folder, framesFrom, firstFrame);
+        const PlayerRun run = runPlayerProcess(args, folder, framesFrom, firstFrame);
         if (!run.ok) {
             state.SkipWithError("the program did not run to its end (is the offscreen driver there?)");
             return;
@@ -159,17 +84,8 @@ BENCHMARK(BM_FramePlayerLayersAtOnce)->UseManualTime()->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Headless unless told otherwise; the trace gives the steps' lines the runs are timed by.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("YUB_STARTUP_TRACE", "1", 1);
-    // A cache folder of the benchmark's own, filled by one untimed start, so every timed start finds
-    // the compiled programs kept (and the user's own cache is left alone).
-    const std::string cacheHome = std::string(CAPTURE_FOLDER) + "/cache";
-    mkdir(cacheHome.c_str(), 0700);
-    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-    unsetenv("YUB_SHADER_CACHE");
-    runProgram(playerArgs(), DRAW2D_FOLDER, OPEN_DONE, true);
+    preparePlayerRuns(std::string(CAPTURE_FOLDER) + "/cache");
+    runPlayerProcess(playerArgs(), DRAW2D_FOLDER, OPEN_DONE, true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,8 +9,10 @@ unsigned char* zlibUncompressNew(const void* data, size_t dataSize, int64_t size
 {
     if (size < 0 || size > ZLIB_UNCOMPRESS_MAX_SIZE || (data == nullptr && dataSize > 0))
         return nullptr;
-    if (static_cast<uint64_t>(dataSize) > static_cast<uint64_t>(static_cast<uLong>(-1)))
-        return nullptr;
+    if constexpr (sizeof(size_t) > sizeof(uLong)) {
+        if (dataSize > static_cast<size_t>(static_cast<uLong>(-1)))
+            return nullptr;
+    }
     // One byte more than asked keeps calloc from returning null for an empty result.
     auto* buffer = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(size) + 1, 1));
     if (buffer == nullptr)

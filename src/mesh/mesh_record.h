@@ -73,7 +73,8 @@ struct MeshFace {
     uint8_t faceByte;            // serialised
     uint8_t faceByte2;           // carried by the mesh builder
     int16_t savedTag;            // low 16 bits of tag while tag holds region numbers
-}; // 120 bytes
+}; // 120 bytes (104 in 32 bits)
+#if defined(__x86_64__)
 static_assert(sizeof(MeshFace) == 120);
 static_assert(offsetof(MeshFace, p0) == 16);
 static_assert(offsetof(MeshFace, tag) == 64);
@@ -81,6 +82,15 @@ static_assert(offsetof(MeshFace, corner) == 72);
 static_assert(offsetof(MeshFace, texture) == 96);
 static_assert(offsetof(MeshFace, origin0) == 104);
 static_assert(offsetof(MeshFace, savedTag) == 118);
+#elif defined(__i386__)
+static_assert(sizeof(MeshFace) == 104);
+static_assert(offsetof(MeshFace, p0) == 12);
+static_assert(offsetof(MeshFace, tag) == 48);
+static_assert(offsetof(MeshFace, corner) == 56);
+static_assert(offsetof(MeshFace, texture) == 80);
+static_assert(offsetof(MeshFace, origin0) == 88);
+static_assert(offsetof(MeshFace, savedTag) == 102);
+#endif
 
 inline constexpr size_t FACE_CORNER_HALF = 12; // where centre and halfExtent start in the block
 

@@ -129,7 +129,7 @@ void applyGeneral(CompiledFunction* function, ExprNode* target, const Value& v)
 int32_t indexByCode(SourceLine* line)
 {
     if (line->jitCode2 != nullptr) {
-        return reinterpret_cast<LineCode>(line->jitCode2)();
+        return jitRunCode(reinterpret_cast<LineCode>(line->jitCode2));
     }
     // Without index code the index expression is evaluated as a tree.
     return line->tree3 != nullptr ? executorTreeInt(line->ownerFunction, line->tree3->next) : 0;

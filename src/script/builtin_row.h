@@ -37,9 +37,15 @@ struct BuiltinRow {
     FloatHandler floatHandler;
     ContextHandler contextHandler;  // taken when the other two are null
 };
+#if defined(__x86_64__)
 static_assert(sizeof(BuiltinRow) == 56);
 static_assert(offsetof(BuiltinRow, text) == 8);
 static_assert(offsetof(BuiltinRow, intHandler) == 32);
+#elif defined(__i386__)
+static_assert(sizeof(BuiltinRow) == 28);
+static_assert(offsetof(BuiltinRow, text) == 4);
+static_assert(offsetof(BuiltinRow, intHandler) == 16);
+#endif
 
 // Host value rows: kind 1 int, any other float, -1 ends the table. Row i names the running
 // function's host value cell i.

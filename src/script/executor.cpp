@@ -943,7 +943,7 @@ inline bool runCodeBody(CompiledFunction* function, SourceLine* lines, int32_t s
         SourceLine& line = lines[k];
         *runningLine = line.sourceLine;
         if constexpr (Machine) {
-            reinterpret_cast<LineCode>(line.jitCode)();
+            jitRunCode(reinterpret_cast<LineCode>(line.jitCode));
         } else {
             runCodeLine(&line);
         }
@@ -1208,7 +1208,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                     return LoopExit::Stop;
                 }
                 if (Machine && line.bytecode == nullptr && line.jitCode != nullptr) {
-                    reinterpret_cast<LineCode>(line.jitCode)();
+                    jitRunCode(reinterpret_cast<LineCode>(line.jitCode));
                 } else if (interpreter && line.bytecode != nullptr) {
                     runBytecodeStatementInPlace(line.bytecode);
                 } else {
@@ -1222,7 +1222,7 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                     return LoopExit::Stop;
                 }
                 const int32_t passed = Machine && line.bytecode == nullptr && line.jitCode != nullptr
-                                           ? reinterpret_cast<LineCode>(line.jitCode)()
+                                           ? jitRunCode(reinterpret_cast<LineCode>(line.jitCode))
                                        : interpreter && line.bytecode != nullptr ? runBytecodeConditionInPlace(line.bytecode)
                                                                                  : runCodeCondition(&line);
                 jumped = passed == 0;
@@ -1394,7 +1394,7 @@ inline bool runLoadedBody(CompiledFunction* function, const BodyLine* first, con
         }
         *runningLine = b->sourceLine;
         if constexpr (Machine) {
-            b->code();
+            jitRunCode(b->code);
         } else if (b->run != nullptr) {
             runBytecodeInstructions(b->run, b->runEnd);
         } else if (b->block != nullptr) {
@@ -1613,7 +1613,7 @@ inline int32_t lineCode(SourceLine* line)
     if (line->jitCode == nullptr) {
         return 0;
     }
-    return reinterpret_cast<LineCode>(line->jitCode)();
+    return jitRunCode(reinterpret_cast<LineCode>(line->jitCode));
 }
 
 // The start of every run: the host values taken in, the scalars set to their initial values.
@@ -2396,7 +2396,7 @@ template <bool Mark = true>
     if (!scope.ok()) {
         return RunResult{};
     }
-    const JitSinglePrecisionScope precision(plan->runsCode && function->codeBlock != nullptr);
+    const JitSinglePrecisionScope precision(JIT_PRECISION_PER_FUNCTION && plan->runsCode && function->codeBlock != nullptr);
     if (plan->machineCode != nullptr) [[unlikely]] {
         return runPlanCode(function, plan->machineCode, hostValues, floatEntry, scope.slot());
     }
@@ -2542,7 +2542,7 @@ template <bool FloatEntry>
     if (!scope.ok()) {
         return RunResult{};
     }
-    const JitSinglePrecisionScope precision(function->codeBlock != nullptr);
+    const JitSinglePrecisionScope precision(JIT_PRECISION_PER_FUNCTION && function->codeBlock != nullptr);
     return runScript(function, hostValues, floatEntry, scope.slot());
 }
 
@@ -2807,7 +2807,7 @@ float runLineValueCode(SourceLine* line)
     if (line->jitCode == nullptr || owner == nullptr || owner->floatTemps == nullptr) {
         return 0.0f;
     }
-    reinterpret_cast<LineCode>(line->jitCode)();
+    jitRunCode(reinterpret_cast<LineCode>(line->jitCode));
     return owner->floatTemps[0];
 }
 

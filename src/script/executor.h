@@ -9,6 +9,7 @@
 
 #include "foundation/abi.h"
 #include "script/function_body.h"  // the statement codes the executor dispatches on
+#include "script/jit_code_block.h"
 
 struct BytecodeBlock;
 struct CompiledFunction;
@@ -72,6 +73,14 @@ extern ExecutorHooks executorHooks;
 
 // Generated line code: entered with no arguments; condition code returns 0 or 1.
 using LineCode = int32_t(YUB_MSABI*)();
+
+// Every call into generated line code. Where single precision is not kept for a whole function
+// (x86), it is set for this call only.
+[[gnu::always_inline]] inline int32_t jitRunCode(LineCode code)
+{
+    const JitSinglePrecisionScope precision(!JIT_PRECISION_PER_FUNCTION);
+    return code();
+}
 
 int32_t runScriptFunction(CompiledFunction* function, int32_t* hostValues, const char* callText);
 float runScriptFunctionFloat(CompiledFunction* function, int32_t* hostValues, const char* callText);

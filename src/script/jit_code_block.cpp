@@ -33,11 +33,15 @@ bool insideBlock(const CompiledFunction* function, const uint8_t* code)
            code < function->codeBlock + function->codeBlockSize;
 }
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 intptr_t slotDistance()
 {
     intptr_t threadPointer = 0;
+#if defined(__x86_64__)
     asm("mov %%fs:0, %0" : "=r"(threadPointer));
+#else
+    asm("mov %%gs:0, %0" : "=r"(threadPointer));
+#endif
     return reinterpret_cast<intptr_t>(currentSourceLineSlot()) - threadPointer;
 }
 
@@ -64,6 +68,17 @@ int32_t jitLineMarkCode(int32_t sourceLine, uint8_t* out)
     std::memcpy(out + 4, &disp, 4);
     std::memcpy(out + 8, &sourceLine, 4);
     return JIT_LINE_MARK_BYTES;
+#elif defined(__i386__)
+    const intptr_t distance = markDistance();
+    if (!jitLineMarksReachThisThread()) {
+        return 0;
+    }
+    const auto disp = static_cast<int32_t>(distance);
+    const uint8_t head[3] = {0x65, 0xC7, 0x05};  // mov dword gs:[disp32], imm32
+    std::memcpy(out, head, sizeof head);
+    std::memcpy(out + 3, &disp, 4);
+    std::memcpy(out + 7, &sourceLine, 4);
+    return JIT_LINE_MARK_BYTES;
 #else
     (void)sourceLine;
     (void)out;
@@ -73,7 +88,7 @@ int32_t jitLineMarkCode(int32_t sourceLine, uint8_t* out)
 
 bool jitLineMarksReachThisThread()
 {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
     return slotDistance() == markDistance();
 #else
     return true;
@@ -114,6 +129,10 @@ void jitFreeLineBuffers(CompiledFunction* function)
 
 int32_t jitWrapLineCode(const uint8_t* code, int32_t size, uint8_t* out)
 {
+#if !defined(__x86_64__)
+    std::memcpy(out, code, static_cast<size_t>(size));
+    return size;
+#else
     // Single precision while the line runs, so that x87 results round as the tree tier's floats.
     const JitTemplate* enter = jitTemplate(JIT_LINE_ENTER_SINGLE);
     const JitTemplate* leave = jitTemplate(JIT_LINE_LEAVE_SINGLE);
@@ -124,6 +143,7 @@ int32_t jitWrapLineCode(const uint8_t* code, int32_t size, uint8_t* out)
     std::memcpy(out + enterSize + size - 1, leave->code, static_cast<size_t>(leaveSize));
     out[enterSize + size - 1 + leaveSize] = JIT_RET;
     return size + JIT_WRAPPER_BYTES;
+#endif
 }
 
 bool jitCommitFunctionCode(CompiledFunction* function)
@@ -197,5 +217,16 @@ bool jitCommitFunctionCode(CompiledFunction* function)
 
 void YUB_MSABI jitReportIndexFault()
 {
+#if defined(__i386__)
+    // Called straight from generated code, at single precision: the rest of the program wants the
+    // default word (the gate does the same for every other routine).
+    uint16_t line = 0;
+    asm volatile("fnstcw %0" : "=m"(line));
+    const auto standard = static_cast<uint16_t>(line | 0x0300);
+    asm volatile("fldcw %0" : : "m"(standard));
     reportIndexOutOfBounds();
+    asm volatile("fldcw %0" : : "m"(line));
+#else
+    reportIndexOutOfBounds();
+#endif
 }

@@ -285,7 +285,7 @@ int32_t routineCall(JitEmitter& e, int32_t pos, char letter)
     }
     const uint64_t cell = jitAddress(spareFloat(f, 1));
     pos = put(e, pos, JIT_FLOAT_POP, {cell});
-    return put(e, pos, JIT_CALL_FLOAT_HANDLER, {jitAddress(routine), cell, jitAddress(&f->floatReturnCell)});
+    return emitFloatHandlerCall(e, pos, routine, spareFloat(f, 1));
 }
 
 // Pushes a maths argument as the tree evaluator sees it: an int leaf rounded to float first.
@@ -1103,13 +1103,24 @@ int32_t emitCallArguments(JitEmitter& e, int32_t pos, CompiledFunction* callee, 
 
 int32_t emitIntHandlerCall(JitEmitter& e, int32_t pos, const void* handler, const void* records)
 {
+#if defined(__i386__)
+    return put(e, pos, JIT_CALL_INT_HANDLER,
+               {jitAddress(handler), jitAddress(records), jitAddress(reinterpret_cast<const void*>(&jitHandlerGate))});
+#else
     return put(e, pos, JIT_CALL_INT_HANDLER, {jitAddress(handler), jitAddress(records)});
+#endif
 }
 
 int32_t emitFloatHandlerCall(JitEmitter& e, int32_t pos, const void* handler, const void* records)
 {
+#if defined(__i386__)
+    // The result comes back on st0 already.
+    return put(e, pos, JIT_CALL_FLOAT_HANDLER,
+               {jitAddress(handler), jitAddress(records), jitAddress(reinterpret_cast<const void*>(&jitHandlerGate))});
+#else
     return put(e, pos, JIT_CALL_FLOAT_HANDLER,
                {jitAddress(handler), jitAddress(records), jitAddress(&e.function->floatReturnCell)});
+#endif
 }
 
 int32_t emitIntValue(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t** where)

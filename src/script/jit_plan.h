@@ -13,6 +13,14 @@
 
 #include "foundation/abi.h"
 
+// Whether this build makes plan and loop machine code at all: x64 only. Elsewhere a planned
+// function runs through the plan runner with its lines' template code.
+#if defined(__x86_64__)
+inline constexpr bool JIT_PLAN_MACHINE_CODE = true;
+#else
+inline constexpr bool JIT_PLAN_MACHINE_CODE = false;
+#endif
+
 struct CompiledFunction;
 struct ExprNode;
 struct PlanLine;

@@ -8,8 +8,15 @@ namespace {
 
 #if defined(__x86_64__)
 const JitTemplate TEMPLATE_TABLE[JIT_TEMPLATE_COUNT] = {
-#define JIT_TEMPLATE(id, symbol, terminators, operands)                                            \
-    {"jitTpl" #symbol, jitTpl##symbol, jitTpl##symbol##End, terminators, operands},
+#define JIT_TEMPLATE(id, symbol, terminators, x64, x86)                                            \
+    {"jitTpl" #symbol, jitTpl##symbol, jitTpl##symbol##End, terminators, x64},
+#include "script/jit_template_list.h"
+#undef JIT_TEMPLATE
+};
+#elif defined(__i386__)
+const JitTemplate TEMPLATE_TABLE[JIT_TEMPLATE_COUNT] = {
+#define JIT_TEMPLATE(id, symbol, terminators, x64, x86)                                            \
+    {"jitTpl" #symbol, jitTpl##symbol, jitTpl##symbol##End, terminators, x86},
 #include "script/jit_template_list.h"
 #undef JIT_TEMPLATE
 };
@@ -32,7 +39,7 @@ int32_t findMarker(const uint8_t* code, int32_t start, int32_t length, uint32_t 
 
 const JitTemplate* jitTemplate(JitTemplateId id)
 {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
     if (id >= 0 && id < JIT_TEMPLATE_COUNT) {
         return &TEMPLATE_TABLE[id];
     }
@@ -58,8 +65,21 @@ int32_t jitTemplateLength(JitTemplateId id)
     return tpl ? jitMeasureTemplate(tpl->code, tpl->terminators) : -1;
 }
 
+void jitPatchMarker(CompiledFunction* function, uint8_t* code, int32_t length, uint32_t marker, uint32_t value)
+{
+    const int32_t p = findMarker(code, function->patchCursor, length, marker);
+    if (p < 0) {
+        return;
+    }
+    std::memcpy(code + p, &value, 4);
+    function->patchCursor = p + 4;
+}
+
 void jitPatchOperand(CompiledFunction* function, uint8_t* code, int32_t length, uint64_t value)
 {
+#if defined(__i386__)
+    jitPatchMarker(function, code, length, JIT_X86_PLACEHOLDER, static_cast<uint32_t>(value));
+#else
     const int32_t p = findMarker(code, function->patchCursor, length,
                                  static_cast<uint32_t>(JIT_ADDRESS_PLACEHOLDER));
     if (p < 0) {
@@ -69,16 +89,16 @@ void jitPatchOperand(CompiledFunction* function, uint8_t* code, int32_t length, 
     const int32_t count = p + 8 <= length ? 8 : length - p;
     std::memcpy(code + p, &value, static_cast<size_t>(count));
     function->patchCursor = p + 8;
+#endif
 }
 
 void jitPatchImmediate(CompiledFunction* function, uint8_t* code, int32_t length, uint32_t value)
 {
-    const int32_t p = findMarker(code, function->patchCursor, length, JIT_IMMEDIATE_PLACEHOLDER);
-    if (p < 0) {
-        return;
-    }
-    std::memcpy(code + p, &value, 4);
-    function->patchCursor = p + 4;
+#if defined(__i386__)
+    jitPatchMarker(function, code, length, JIT_X86_PLACEHOLDER, value);
+#else
+    jitPatchMarker(function, code, length, JIT_IMMEDIATE_PLACEHOLDER, value);
+#endif
 }
 
 int32_t jitEmitTemplate(CompiledFunction* function, uint8_t* out, JitTemplateId id,
@@ -93,12 +113,28 @@ int32_t jitEmitTemplate(CompiledFunction* function, uint8_t* out, JitTemplateId 
     function->patchCursor = 0;
     const char* kind = tpl->operands;
     for (uint64_t value : operands) {
-        if (*kind == '8') {
+        const auto low = static_cast<uint32_t>(value);
+        switch (*kind) {
+        case '8':
             jitPatchOperand(function, out, length, value);
-        } else if (*kind == '4') {
-            jitPatchImmediate(function, out, length, static_cast<uint32_t>(value));
-        } else {
             break;
+        case '4':
+            jitPatchImmediate(function, out, length, low);
+            break;
+        case 'F':
+            jitPatchMarker(function, out, length, JIT_X86_PLACEHOLDER, low);
+            break;
+        case 'C':
+            jitPatchMarker(function, out, length, JIT_X86_CALL_PLACEHOLDER, low);
+            break;
+        case '5':
+            jitPatchMarker(function, out, length, JIT_X86_TEXT_PLACEHOLDER, low);
+            break;
+        case '6':
+            jitPatchMarker(function, out, length, JIT_X86_INDEX_PLACEHOLDER, low);
+            break;
+        default:
+            return length;
         }
         ++kind;
     }

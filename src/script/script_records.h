@@ -62,6 +62,16 @@ static_assert(offsetof(ScriptVariable, floatData) == 48);
 static_assert(offsetof(ScriptVariable, elements) == 64);
 static_assert(offsetof(ScriptVariable, count) == 68);
 static_assert(offsetof(ScriptVariable, count2) == 72);
+#elif defined(__i386__)
+static_assert(sizeof(ScriptVariable) == 68);
+static_assert(offsetof(ScriptVariable, intValue) == 12);
+static_assert(offsetof(ScriptVariable, floatValue) == 16);
+static_assert(offsetof(ScriptVariable, text) == 20);
+static_assert(offsetof(ScriptVariable, intData) == 32);
+static_assert(offsetof(ScriptVariable, floatData) == 36);
+static_assert(offsetof(ScriptVariable, elements) == 44);
+static_assert(offsetof(ScriptVariable, count) == 48);
+static_assert(offsetof(ScriptVariable, count2) == 52);
 #endif
 
 // Who holds a text record's buffer. A borrowed text (a char* parameter bound to the caller's
@@ -128,6 +138,12 @@ static_assert(offsetof(SourceLine, tree) == 48);
 static_assert(offsetof(SourceLine, elementWords) == 80);
 static_assert(offsetof(SourceLine, fastPointer) == 120);
 static_assert(sizeof(SourceLine) == 160);
+#elif defined(__i386__)
+static_assert(offsetof(SourceLine, operand) == 4);
+static_assert(offsetof(SourceLine, tree) == 28);
+static_assert(offsetof(SourceLine, elementWords) == 48);
+static_assert(offsetof(SourceLine, fastPointer) == 68);
+static_assert(sizeof(SourceLine) == 88);
 #endif
 
 enum NativeMode : int32_t {
@@ -229,7 +245,7 @@ struct CompiledFunction {
 static_assert(std::is_standard_layout_v<CompiledFunction>);
 static_assert(offsetof(CompiledFunction, scratch) == 0);
 #if defined(__x86_64__)
-// Generated x64 code reaches these through the record; keep them where they are.
+// Generated code reaches these through the record; keep them where they are.
 static_assert(sizeof(TextScratch) == 280);
 static_assert(offsetof(CompiledFunction, params) == 328);
 static_assert(offsetof(CompiledFunction, paramData) == 1880);
@@ -241,6 +257,18 @@ static_assert(offsetof(CompiledFunction, sineTurns) == 1980);
 static_assert(offsetof(CompiledFunction, sineAngle) == 1984);
 static_assert(offsetof(CompiledFunction, sineWork) == 1988);
 static_assert(sizeof(CompiledFunction) == 3064);
+#elif defined(__i386__)
+static_assert(sizeof(TextScratch) == 144);
+static_assert(offsetof(CompiledFunction, params) == 172);
+static_assert(offsetof(CompiledFunction, paramData) == 1336);
+static_assert(offsetof(CompiledFunction, floatTemps) == 1380);
+static_assert(offsetof(CompiledFunction, valueCell) == 1388);
+static_assert(offsetof(CompiledFunction, floatReturnCell) == 1400);
+static_assert(offsetof(CompiledFunction, intConvertCell) == 1404);
+static_assert(offsetof(CompiledFunction, sineTurns) == 1408);
+static_assert(offsetof(CompiledFunction, sineAngle) == 1412);
+static_assert(offsetof(CompiledFunction, sineWork) == 1416);
+static_assert(sizeof(CompiledFunction) == 2488);
 #endif
 
 // Initialises a record in place: ownership none, angle factor 1, pointers null, counts 0,

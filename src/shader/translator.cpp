@@ -21,10 +21,18 @@ void shtFailSyntax(ShaderTranslator& translator, const char* text) {
 }
 
 const char* shtFlowLimitMessage(const ShaderTranslator& translator) {
-    static const std::string count =
-        "more than " + std::to_string(SHT_MAX_FLOW_STATEMENTS) + " conditions and loops in one program";
-    static const std::string nesting =
-        "conditions and loops nested deeper than " + std::to_string(SHT_MAX_FLOW_NESTING);
+    // Appended piece by piece: GCC 12 misreads `"text" + std::string` as an overlapping copy.
+    static const std::string count = [] {
+        std::string text = "more than ";
+        text += std::to_string(SHT_MAX_FLOW_STATEMENTS);
+        text += " conditions and loops in one program";
+        return text;
+    }();
+    static const std::string nesting = [] {
+        std::string text = "conditions and loops nested deeper than ";
+        text += std::to_string(SHT_MAX_FLOW_NESTING);
+        return text;
+    }();
     return translator.flowLimitNesting ? nesting.c_str() : count.c_str();
 }
 

@@ -325,7 +325,7 @@ TEST(ByteReader, ReadsPastTheEndGiveZeroAndFault)
     EXPECT_EQ(block[7], 0);
 
     reader = readerOf({1, 2, 3});
-    EXPECT_TRUE(byteReaderGetBlockAlloc(reader, size_t(1) << 40).empty());
+    EXPECT_TRUE(byteReaderGetBlockAlloc(reader, SIZE_MAX).empty());
     EXPECT_TRUE(reader.fault);
     reader = readerOf({1, 2, 3});
     EXPECT_EQ(byteReaderGetBlockAlloc(reader, 3), (std::vector<uint8_t>{1, 2, 3}));

@@ -1,5 +1,6 @@
 // Executable blocks are never writable and executable at once.
 
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,7 @@ Mapping mappingOf(const void* address)
     while (std::getline(maps, line)) {
         Mapping m;
         char perms[8] = {};
-        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &m.start, &m.end, perms) == 3 && a >= m.start &&
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %4s", &m.start, &m.end, perms) == 3 && a >= m.start &&
             a < m.end) {
             m.perms = perms;
             return m;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <xmmintrin.h>
+
 #include <gtest/gtest.h>
 
 #include "jit_runner.h"
@@ -204,22 +206,38 @@ TEST(JitRunConditions, AndOrCombineBothSidesWithoutBranching)
     }
 }
 
-// Handlers read the records generated code passes in rcx and check the stack alignment at entry.
+// Handlers read the records generated code passes in rcx (ecx on x86) and check the stack alignment
+// their locals get: a 16-byte local lands on a 16-byte boundary only on a stack aligned as the
+// convention says (x86 handlers realign the one generated code leaves them).
 bool handlerStackAligned = false;
 ScriptVariable* handlerRecords = nullptr;
 
+bool localsAligned()
+{
+    alignas(16) volatile char probe[16] = {};
+    return (reinterpret_cast<uintptr_t>(&probe[0]) & 15) == 0;
+}
+
 __attribute__((noinline)) int32_t YUB_MSABI sumHandler(ScriptVariable* args, int32_t*, const char*)
 {
-    handlerStackAligned = (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) & 15) == 0;
+    handlerStackAligned = localsAligned();
     handlerRecords = args;
     return args[0].intValue * 10 + args[1].intValue;
 }
 
 __attribute__((noinline)) float YUB_MSABI halfHandler(ScriptVariable* args, int32_t*, const char*)
 {
-    handlerStackAligned = (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) & 15) == 0;
+    handlerStackAligned = localsAligned();
     handlerRecords = args;
     return args[0].floatValue * 0.5f;
+}
+
+// Keeps an SSE value on its stack (stored with an aligned move) and returns a lane of it.
+__attribute__((noinline)) float YUB_MSABI sseStackHandler(ScriptVariable* args, int32_t*, const char*)
+{
+    volatile __m128 kept = _mm_set_ps(4.0f, 3.0f, 2.0f, args[0].floatValue);
+    const __m128 doubled = _mm_add_ps(kept, kept);
+    return _mm_cvtss_f32(doubled) + _mm_cvtss_f32(_mm_shuffle_ps(doubled, doubled, 1));
 }
 
 TEST(JitRunCalls, IntHandlerGetsItsArgumentsStoredThroughTheRecords)
@@ -233,9 +251,9 @@ TEST(JitRunCalls, IntHandlerGetsItsArgumentsStoredThroughTheRecords)
     handlerStackAligned = false;
     runner.emit(JIT_FLOAT_TO_INT, {A(&value), A(&records[0].intValue)})
         .emit(JIT_STORE_IMM, {A(&records[1].intValue), 7})
-        .emit(JIT_CALL_INT_HANDLER, {A(reinterpret_cast<void*>(&sumHandler)), A(records)})
+        .call(JIT_CALL_INT_HANDLER, reinterpret_cast<void*>(&sumHandler), records)
         .emit(JIT_MEM_INT_RESULT, {A(&asFloat)})
-        .emit(JIT_CALL_INT_HANDLER, {A(reinterpret_cast<void*>(&sumHandler)), A(records)})
+        .call(JIT_CALL_INT_HANDLER, reinterpret_cast<void*>(&sumHandler), records)
         .emit(JIT_INT_RESULT, {A(&asInt)});
     runner.run();
     EXPECT_TRUE(handlerStackAligned);
@@ -249,7 +267,7 @@ TEST(JitRunCalls, IntHandlerGetsItsArgumentsStoredThroughTheRecords)
     ScriptVariable* bigRecords = big.function()->params;
     big.emit(JIT_FLOAT_TO_INT, {A(&argument0), A(&bigRecords[0].intValue)})
         .emit(JIT_STORE_IMM, {A(&bigRecords[1].intValue), 1})
-        .emit(JIT_CALL_INT_HANDLER, {A(reinterpret_cast<void*>(&sumHandler)), A(bigRecords)})
+        .call(JIT_CALL_INT_HANDLER, reinterpret_cast<void*>(&sumHandler), bigRecords)
         .emit(JIT_STK_INT_RESULT, {A(&slot127)})
         .emit(JIT_FLOAT_POP, {A(&pushed)});
     big.run();
@@ -265,27 +283,36 @@ TEST(JitRunCalls, FloatHandlerResultArrivesUnchangedThroughTheReturnCell)
     int32_t truncated = 0;
     handlerStackAligned = false;
     runner.emit(JIT_FLOAT_COPY, {A(&argument), A(&fn->params[0].floatValue)})
-        .emit(JIT_CALL_FLOAT_HANDLER,
-              {A(reinterpret_cast<void*>(&halfHandler)), A(fn->params), A(&fn->floatReturnCell)})
+        .call(JIT_CALL_FLOAT_HANDLER, reinterpret_cast<void*>(&halfHandler), fn->params)
         .emit(JIT_FLOAT_POP, {A(&result)})
-        .emit(JIT_CALL_FLOAT_HANDLER,
-              {A(reinterpret_cast<void*>(&halfHandler)), A(fn->params), A(&fn->floatReturnCell)})
+        .call(JIT_CALL_FLOAT_HANDLER, reinterpret_cast<void*>(&halfHandler), fn->params)
         .emit(JIT_INT_POP, {A(&truncated)});
     runner.run();
     EXPECT_TRUE(handlerStackAligned);
     EXPECT_EQ(result, 1.625f);
+#if defined(__x86_64__)
     EXPECT_EQ(fn->floatReturnCell, 1.625f);
+#endif
     EXPECT_EQ(truncated, 1);
+
+    // A handler whose locals hold SSE values on its stack returns them right.
+    JitRunner sse;
+    float kept = 0;
+    sse.function()->params[0].floatValue = 1.5f;
+    sse.call(JIT_CALL_FLOAT_HANDLER, reinterpret_cast<void*>(&sseStackHandler), sse.function()->params)
+        .emit(JIT_FLOAT_POP, {A(&kept)});
+    sse.run();
+    EXPECT_EQ(kept, 7.0f);
 }
 
-// Looks at the process's mappings from inside generated code: the calling block must be
+// Looks at the process's mappings from inside generated code: the running block must be
 // read-execute and no mapping writable and executable.
 std::string codeMappingPerms;
 bool anyWritableExecutable = true;
 
 __attribute__((noinline)) int32_t YUB_MSABI inspectMappings(ScriptVariable*, int32_t*, const char*)
 {
-    const auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    const auto caller = reinterpret_cast<uintptr_t>(JitRunner::running);
     std::ifstream maps("/proc/self/maps");
     std::string line;
     anyWritableExecutable = false;
@@ -309,7 +336,7 @@ __attribute__((noinline)) int32_t YUB_MSABI inspectMappings(ScriptVariable*, int
 TEST(JitRunCalls, NoMappingIsWritableAndExecutableWhileGeneratedCodeRuns)
 {
     JitRunner runner;
-    runner.emit(JIT_CALL_INT_HANDLER, {A(reinterpret_cast<void*>(&inspectMappings)), A(runner.function()->params)});
+    runner.call(JIT_CALL_INT_HANDLER, reinterpret_cast<void*>(&inspectMappings), runner.function()->params);
     runner.run();
     EXPECT_EQ(codeMappingPerms.substr(0, 3), "r-x");
     EXPECT_FALSE(anyWritableExecutable);

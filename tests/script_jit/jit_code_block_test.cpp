@@ -42,6 +42,7 @@ protected:
 
 using LineCode = int32_t(YUB_MSABI*)();
 
+#if defined(__x86_64__)
 TEST_F(JitCodeBlock, CommitWrapsEveryBufferIntoOneSealedBlockInLineOrder)
 {
     int32_t a = 5, b = 7, sum = 0, index = 3;
@@ -80,6 +81,38 @@ TEST_F(JitCodeBlock, CommitWrapsEveryBufferIntoOneSealedBlockInLineOrder)
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(reinterpret_cast<LineCode>(function->lines[2].jitCode2)(), 3);  // the index in eax
 }
+#else
+// No wrapper: the block is exactly the sum of the line code sizes and each line ends with C3 alone.
+TEST_F(JitCodeBlock, CommitCopiesEveryBufferUnwrappedIntoOneSealedBlockInLineOrder)
+{
+    int32_t a = 5, b = 7, sum = 0, index = 3;
+    uint8_t flag = 0;
+    lineCode(&function->lines[0], JIT_INT_ADD_II, {jitAddress(&a), jitAddress(&b), jitAddress(&sum)});
+    lineCode(&function->lines[2], JIT_COND_INT_IMM_GT, {jitAddress(&sum), 10, jitAddress(&flag)});
+    lineCode(&function->lines[2], JIT_INDEX_TAIL, {jitAddress(&index)}, true);
+    const int16_t sizes[3] = {function->lines[0].jitCodeSize, function->lines[2].jitCodeSize,
+                              function->lines[2].jitCode2Size};
+    const std::vector<uint8_t> first(function->lines[0].jitCode, function->lines[0].jitCode + sizes[0]);
+
+    ASSERT_TRUE(jitCommitFunctionCode(function));
+    EXPECT_EQ(JIT_WRAPPER_BYTES, 0);
+    EXPECT_EQ(function->codeBlockSize, sizes[0] + sizes[1] + sizes[2]);
+    EXPECT_EQ(function->codeBlockUsed, function->codeBlockSize);
+    EXPECT_EQ(function->lines[0].jitCode, function->codeBlock);
+    EXPECT_EQ(function->lines[2].jitCode, function->codeBlock + sizes[0]);
+    EXPECT_EQ(function->lines[2].jitCode2, function->lines[2].jitCode + sizes[1]);
+    EXPECT_EQ(function->lines[0].jitCodeSize, sizes[0]);
+    EXPECT_EQ(std::vector<uint8_t>(function->codeBlock, function->codeBlock + sizes[0]), first);
+    EXPECT_EQ(function->lines[2].jitCode2[sizes[2] - 1], JIT_RET);
+
+    const JitSinglePrecisionScope precision(true);
+    reinterpret_cast<LineCode>(function->lines[0].jitCode)();
+    EXPECT_EQ(sum, 12);
+    reinterpret_cast<LineCode>(function->lines[2].jitCode)();
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(reinterpret_cast<LineCode>(function->lines[2].jitCode2)(), 3);  // the index in eax
+}
+#endif
 
 TEST_F(JitCodeBlock, FunctionWithoutCodeGetsNoBlock)
 {
@@ -97,9 +130,11 @@ TEST_F(JitCodeBlock, OversizedLineIsRefusedAndLeavesTheBuffers)
     uint8_t* code = allocLineCode(function, &function->lines[1], JIT_LINE_CODE_LIMIT);
     ASSERT_NE(code, nullptr);
     std::memset(code, 0x90, JIT_LINE_CODE_LIMIT);
-    EXPECT_FALSE(jitCommitFunctionCode(function));  // 8 more bytes would not fit the size field
+#if defined(__x86_64__)
+    EXPECT_FALSE(jitCommitFunctionCode(function));  // the wrapper's bytes would not fit the size field
     EXPECT_EQ(function->lines[1].jitCode, code);
     EXPECT_EQ(function->codeBlock, nullptr);
+#endif
     jitFreeLineBuffers(function);
     EXPECT_EQ(function->lines[1].jitCode, nullptr);
 }

@@ -9,6 +9,9 @@
 #include "script/jit_templates.h"
 #include "script/script_records.h"
 
+// The x64 layout; jit_template_table_x86_test.cpp holds the x86 one.
+#if defined(__x86_64__)
+
 namespace {
 
 uint64_t read64(const uint8_t* p)
@@ -117,3 +120,5 @@ TEST_F(JitPatch, EmitWithFewerOperandsKeepsTheRemainingMarkers)
 }
 
 } // namespace
+
+#endif

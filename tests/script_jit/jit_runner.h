@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs templates as a line of generated code: emitted in order, wrapped like a line, copied into a
-// sealed executable block and called without arguments.
+// Runs templates as a line of generated code: emitted in order, wrapped like a line (x64), copied
+// into a sealed executable block and called without arguments (x86: under single precision where
+// asked, as the executor calls code).
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "foundation/abi.h"
 #include "platform/exec/exec_memory.h"
+#include "script/jit_code_block.h"
 #include "script/jit_templates.h"
 #include "script/script_records.h"
 
@@ -40,6 +42,17 @@ public:
         return *this;
     }
 
+    // A handler call with this build's operands: x64 names the float return cell, x86 the gate
+    // every routine is called through.
+    JitRunner& call(JitTemplateId id, const void* handler, const void* records)
+    {
+#if defined(__i386__)
+        return emit(id, {jitAddress(handler), jitAddress(records), jitAddress(reinterpret_cast<const void*>(&jitHandlerGate))});
+#else
+        return emit(id, {jitAddress(handler), jitAddress(records), jitAddress(&function_->floatReturnCell)});
+#endif
+    }
+
     // Appends bytes already patched by the caller.
     JitRunner& appendRaw(const std::vector<uint8_t>& bytes)
     {
@@ -49,14 +62,21 @@ public:
 
     const std::vector<uint8_t>& body() const { return code_; }
 
+    // The block of the line that is running, for routines it calls.
+    static inline const uint8_t* running = nullptr;
+
     // Wraps the body as the generator does, runs it once and returns eax. Fails the test when the
     // x87 stack is not left as found.
     int32_t run(bool singlePrecision = false)
     {
         std::vector<uint8_t> line;
+#if defined(__x86_64__)
         appendBody(line, singlePrecision ? JIT_LINE_ENTER_SINGLE : JIT_LINE_ENTER);
+#endif
         line.insert(line.end(), code_.begin(), code_.end());
+#if defined(__x86_64__)
         appendBody(line, singlePrecision ? JIT_LINE_LEAVE_SINGLE : JIT_LINE_LEAVE);
+#endif
         line.push_back(JIT_RET);
 
         uint8_t* block = execMemoryAlloc(line.size());
@@ -68,7 +88,10 @@ public:
         EXPECT_TRUE(execMemorySeal(block, line.size()));
         using LineCode = int32_t(YUB_MSABI*)();
         const int topBefore = x87StackTop();
+        const JitSinglePrecisionScope precision(!JIT_PRECISION_PER_FUNCTION && singlePrecision);
+        running = block;
         const int32_t result = reinterpret_cast<LineCode>(block)();
+        running = nullptr;
         EXPECT_EQ(x87StackTop(), topBefore) << "x87 stack not balanced";
         execMemoryFree(block, line.size());
         return result;

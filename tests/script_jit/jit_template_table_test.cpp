@@ -9,6 +9,9 @@
 
 #include "script/jit_templates.h"
 
+// The x64 layout; jit_template_table_x86_test.cpp holds the x86 one.
+#if defined(__x86_64__)
+
 namespace {
 
 // Placeholders found in a body, in order: '8' for 88 77 66 55 44 33 22 11, '4' for 44 33 22 11.
@@ -262,3 +265,5 @@ TEST(JitTemplateTable, RegisterStackOperationsUseTheDocumentedEncodings)
 }
 
 } // namespace
+
+#endif

@@ -717,10 +717,13 @@ TEST_F(JitTreeEmit, RegisterStackDepthIsBounded)
 TEST_F(JitTreeEmit, CodeThatDoesNotFitIsRefused)
 {
     ExprNode* tree = own(bin(EXPR_ADD, floatVar(&x), bin(EXPR_MUL, floatVar(&y), floatVar(&z))));
-    uint8_t small[40];
     float target = 0;
     ExprNode* t = own(floatVar(&target));
-    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, tree, false, small, sizeof small), 0);
+    uint8_t room[256];
+    const int32_t length = jitAssignmentCode(fn, t, JIT_ASSIGN_SET, tree, false, room, sizeof room);
+    ASSERT_GT(length, 1);
+    // One byte short of the code.
+    EXPECT_EQ(jitAssignmentCode(fn, t, JIT_ASSIGN_SET, tree, false, room, length - 1), 0);
 }
 
 TEST_F(JitTreeEmit, LineCodeRunsFromTheFunctionBlock)

@@ -184,7 +184,8 @@ protected:
         return v;
     }
 
-    // Wraps code (ending with its 0xC3) with the single-precision wrapper and runs it; eax.
+    // Wraps code (ending with its 0xC3) with the single-precision wrapper (x86: runs it under single
+    // precision) and runs it; eax.
     static int32_t run(const uint8_t* code, int32_t size)
     {
         EXPECT_GT(size, 0);
@@ -192,9 +193,13 @@ protected:
             return 0;
         }
         std::vector<uint8_t> line;
+#if defined(__x86_64__)
         append(line, JIT_LINE_ENTER_SINGLE);
+#endif
         line.insert(line.end(), code, code + size - 1);
+#if defined(__x86_64__)
         append(line, JIT_LINE_LEAVE_SINGLE);
+#endif
         line.push_back(JIT_RET);
         uint8_t* block = execMemoryAlloc(line.size());
         EXPECT_NE(block, nullptr);
@@ -205,6 +210,7 @@ protected:
         EXPECT_TRUE(execMemorySeal(block, line.size()));
         using LineCode = int32_t(YUB_MSABI*)();
         const int topBefore = x87StackTop();
+        const JitSinglePrecisionScope precision(!JIT_PRECISION_PER_FUNCTION);
         const int32_t result = reinterpret_cast<LineCode>(block)();
         EXPECT_EQ(x87StackTop(), topBefore) << "x87 stack not balanced";
         execMemoryFree(block, line.size());

@@ -854,11 +854,13 @@ TEST_P(CallPlans, EveryTierGivesTheTreeTiersResults)
         EXPECT_EQ(run.output, reference.output) << tiers[t].name;
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
         EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
-        const int32_t machinePlans = tiers[t].tier == SCRIPT_TIER_MACHINE ? c.planned + c.loopPlans : 0;
-        EXPECT_EQ(run.plannedFunctions, tiers[t].tier == SCRIPT_TIER_MACHINE ? machinePlans : c.planned) << tiers[t].name;
-        // The machine-code tier runs every plan as machine code; the bytecode tier runs the plans.
+        // The machine-code tier runs every plan as machine code where the build makes plan code (x64);
+        // elsewhere it plans what the bytecode tier plans and runs the plans with their lines' code.
+        const bool planCode = JIT_PLAN_MACHINE_CODE && tiers[t].tier == SCRIPT_TIER_MACHINE;
+        const int32_t machinePlans = planCode ? c.planned + c.loopPlans : 0;
+        EXPECT_EQ(run.plannedFunctions, planCode ? machinePlans : c.planned) << tiers[t].name;
         EXPECT_EQ(run.machineCodePlans, machinePlans) << tiers[t].name;
-        EXPECT_EQ(run.machineCodeLoops, tiers[t].tier == SCRIPT_TIER_MACHINE ? c.loops : 0) << tiers[t].name;
+        EXPECT_EQ(run.machineCodeLoops, planCode ? c.loops : 0) << tiers[t].name;
     }
 }
 
@@ -900,7 +902,8 @@ TEST(CallPlanWatch, TheWatchStopsAPlannedRecursionAndAGeneratedLoop)
             EXPECT_TRUE(run.errors.empty()) << tier.name;
             EXPECT_EQ(run.output, "1\n") << tier.name;
             EXPECT_EQ(watchCalls.load(), 3) << tier.name;
-            EXPECT_EQ(run.machineCodeLoops, tier.tier == SCRIPT_TIER_MACHINE && source == programs[1] ? 2 : 0)
+            EXPECT_EQ(run.machineCodeLoops,
+                      JIT_PLAN_MACHINE_CODE && tier.tier == SCRIPT_TIER_MACHINE && source == programs[1] ? 2 : 0)
                 << tier.name;
         }
     }

@@ -44,7 +44,7 @@ TEST(ExecMapping, NoWritableExecutableMappingWhileScriptsRun)
     ASSERT_TRUE(run.errors.empty()) << run.errors[0];
     EXPECT_EQ(run.output, "6\n");
     EXPECT_EQ(report.checks, 9);
-    EXPECT_GE(run.machineCodeLoops, 1);
+    EXPECT_GE(run.machineCodeLoops, JIT_PLAN_MACHINE_CODE ? 1 : 0);
     EXPECT_EQ(report.writableExecutable, 0);
     // The built-in was called by generated code in a sealed block, not by the tree evaluator.
     EXPECT_TRUE(report.callerSealed);

@@ -715,7 +715,9 @@ TEST_P(LoopShapes, EveryTierGivesTheTreeTiersResultsAndErrorLines)
         EXPECT_EQ(run.runtimeError, reference.runtimeError) << tiers[t].name;
         EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name;
         if (tiers[t].tier == SCRIPT_TIER_MACHINE) {
-            EXPECT_GE(run.machineCodeLoops, c.loops) << "the loops run as generated code";
+            // Loops run as generated code where the build makes loop code (x64).
+            EXPECT_GE(run.machineCodeLoops, JIT_PLAN_MACHINE_CODE ? c.loops : 0) << "the loops run as generated code";
+            EXPECT_TRUE(JIT_PLAN_MACHINE_CODE || run.machineCodeLoops == 0);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "tier_runner.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "foundation/abi.h"
 #include "script/builtin_row.h"
 #include "script/call_plan.h"
+#include "script/jit_templates.h"
 #include "script/bytecode.h"
 #include "script/code_generation.h"
 #include "script/jit_plan.h"
@@ -70,6 +72,23 @@ int32_t YUB_MSABI tenth(ScriptVariable* args, int32_t*, const char*)
     return args[0].intValue / 10;
 }
 
+// Maths built-ins as the runtime library's: the C library's float routines, which compute in x87
+// double arithmetic on a 32-bit build.
+float YUB_MSABI sinOf(ScriptVariable* args, int32_t*, const char*)
+{
+    return std::sin(args[0].floatValue);
+}
+
+float YUB_MSABI powOf(ScriptVariable* args, int32_t*, const char*)
+{
+    return std::pow(args[0].floatValue, args[1].floatValue);
+}
+
+float YUB_MSABI logOf(ScriptVariable* args, int32_t*, const char*)
+{
+    return std::log(args[0].floatValue);
+}
+
 // Asks every run to stop, as the player does before it waits; the runner clears it after the program.
 int32_t YUB_MSABI stopRuns(ScriptVariable*, int32_t*, const char*)
 {
@@ -87,7 +106,16 @@ bool hasPermission(const std::string& perms, size_t at, char c)
 // Called from a script line: scans the process's mappings while generated code runs.
 int32_t YUB_MSABI checkMaps(ScriptVariable*, int32_t*, const char*)
 {
-    const auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+#if defined(__i386__)
+    // Generated code calls through the gate, which keeps a standard frame: the code is its caller.
+    if (caller >= reinterpret_cast<uintptr_t>(&jitHandlerGate) && caller < reinterpret_cast<uintptr_t>(&jitHandlerGateEnd)) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wframe-address"
+        caller = reinterpret_cast<uintptr_t>(__builtin_return_address(1));
+#pragma GCC diagnostic pop
+    }
+#endif
     std::ifstream maps("/proc/self/maps");
     std::string line;
     ++mapsReport.checks;
@@ -126,6 +154,9 @@ BuiltinRow builtins[] = {
     {BUILTIN_FUNCTION, "int printFloat(float v)", nullptr, nullptr, printFloat, nullptr, nullptr},
     {BUILTIN_FUNCTION, "float halfOf(float v)", nullptr, nullptr, nullptr, halfOf, nullptr},
     {BUILTIN_FUNCTION, "int tenth(int v)", nullptr, nullptr, tenth, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "float sinOf(float v)", nullptr, nullptr, nullptr, sinOf, nullptr},
+    {BUILTIN_FUNCTION, "float powOf(float v,float e)", nullptr, nullptr, nullptr, powOf, nullptr},
+    {BUILTIN_FUNCTION, "float logOf(float v)", nullptr, nullptr, nullptr, logOf, nullptr},
     {BUILTIN_FUNCTION, "int checkMaps(int v)", nullptr, nullptr, checkMaps, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int stopRuns(int v)", nullptr, nullptr, stopRuns, nullptr, nullptr},
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},

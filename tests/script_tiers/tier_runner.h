@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "script/jit_plan.h"
+
 struct TierEntry {
     const char* name;
     int32_t tier;  // ScriptTier

@@ -13,7 +13,11 @@ struct TextParam {
     float floatValue;
     const char* text;  // the script's own text storage, not a copy; null reads as ""
 };
+#if defined(__x86_64__)
 static_assert(sizeof(TextParam) == 16);
+#elif defined(__i386__)
+static_assert(sizeof(TextParam) == 12);
+#endif
 
 struct TextParamList {
     int32_t count = 0;

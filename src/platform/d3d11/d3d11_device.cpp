@@ -151,9 +151,14 @@ HRESULT D3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUB
             const uint8_t* src = static_cast<const uint8_t*>(initial->pSysMem);
             buffer->data.assign(src, src + desc->ByteWidth);
             buffer->uploadPending = true;
-        } else if (buffer->cpuCopyIsMaster() || !graveyard_) {
-            buffer->data.assign(desc->ByteWidth, 0);
-            buffer->uploadPending = buffer->cpuCopyIsMaster();
+        } else {
+            // The buffer's own test, read through the buffer type: the resource's usage() also names
+            // the texture's field, which GCC then sees read past this smaller object.
+            const bool cpuMaster = buffer->desc.Usage == D3D11_USAGE_DYNAMIC || buffer->desc.Usage == D3D11_USAGE_STAGING;
+            if (cpuMaster || !graveyard_) {
+                buffer->data.assign(desc->ByteWidth, 0);
+                buffer->uploadPending = cpuMaster;
+            }
         }
     } catch (const std::bad_alloc&) {
         buffer->Release();

@@ -17,7 +17,7 @@ size_t pageRoundedSize(size_t size)
 
 uint8_t* execMemoryAlloc(size_t size)
 {
-    if (size == 0 || size > (static_cast<size_t>(1) << 40)) {
+    if (size == 0 || static_cast<uint64_t>(size) > (uint64_t{1} << 40)) {
         return nullptr;
     }
     void* block = mmap(nullptr, pageRoundedSize(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,

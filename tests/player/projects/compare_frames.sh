@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Plays an example project with two players on SDL's dummy driver, captures the same frame of each
+# and compares them pixel by pixel.
+#   compare_frames.sh PLAYER REFERENCE PROJECT_FOLDER FRAME SHARE MAXDIFF [PROBE...]
+# Both must end with status 0. At least SHARE (a fraction, 1 for all) of the pixels must be within 3
+# per channel of the reference's, and none more than MAXDIFF off. A PROBE "x,y,r,g,b" is a pixel of
+# the player's frame that must be within 3 of (r, g, b).
+# A frame of one colour only is one drawn while a texture's background decode had not finished
+# (examples/hello's environment, whose decode by the 32-bit image library takes about as long as 50
+# frames on a busy machine): the pair is then captured again, up to five times in all.
+set -u
+player=$1 reference=$2 project=$3 frame=$4 share=$5 maxdiff=$6
+shift 6
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+capture() {
+  local program=$1 run=$dir/$2
+  mkdir -p "$run"
+  cp -r "$project"/. "$run"
+  (
+    cd "$run"
+    export SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$run TMPDIR=$run
+    timeout 90 "$program" --capture-frame "$frame" frame.ppm > out.txt 2>&1
+    status=$?
+    echo "$program: status $status"
+    cat out.txt
+    [[ $status == 0 && -f frame.ppm ]]
+  )
+}
+
+compare() {
+python3 - "$@" <<'EOF'
+import sys
+
+def read_ppm(path):
+    data = open(path, 'rb').read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    assert fields[0] == b'P6' and fields[3] == b'255', path
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+if sys.argv[1] == 'uniform':
+    frames = [read_ppm(path)[2] for path in sys.argv[2:]]
+    sys.exit(0 if any(frame == frame[:3] * (len(frame) // 3) for frame in frames) else 1)
+w, h, mine = read_ppm(sys.argv[1])
+rw, rh, ref = read_ppm(sys.argv[2])
+share, maxdiff = float(sys.argv[3]), int(sys.argv[4])
+if (w, h) != (rw, rh):
+    sys.exit(f"frames differ in size: {w}x{h} against {rw}x{rh}")
+pixels = w * h
+close, worst = 0, 0
+for i in range(pixels):
+    d = max(abs(mine[3 * i + c] - ref[3 * i + c]) for c in range(3))
+    worst = max(worst, d)
+    close += d <= 3
+print(f"{close} of {pixels} pixels within 3, largest difference {worst}")
+failed = close < share * pixels or worst > maxdiff
+for probe in sys.argv[5:]:
+    x, y, r, g, b = map(int, probe.split(','))
+    got = mine[3 * (y * w + x):3 * (y * w + x) + 3]
+    if any(abs(a - e) > 3 for a, e in zip(got, (r, g, b))):
+        print(f"({x}, {y}) is {tuple(got)}, expected ({r}, {g}, {b})")
+        failed = True
+sys.exit(1 if failed else 0)
+EOF
+}
+
+for attempt in 1 2 3 4 5; do
+  capture "$player" player || { echo "the player did not capture frame $frame"; exit 1; }
+  capture "$reference" reference || { echo "the reference did not capture frame $frame"; exit 1; }
+  compare uniform "$dir/player/frame.ppm" "$dir/reference/frame.ppm" || break
+  echo "a frame $frame is of one colour (a texture still decoding)"
+  (( attempt < 5 )) || exit 1
+  rm -rf "$dir/player" "$dir/reference"
+done
+compare "$dir/player/frame.ppm" "$dir/reference/frame.ppm" "$share" "$maxdiff" "$@"
