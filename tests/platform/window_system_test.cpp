@@ -309,12 +309,14 @@ TEST_F(WindowLayer, HeadlessDisplayHasUnknownDpi) {
     EXPECT_EQ(dpiY, 96u);
     EXPECT_FALSE(winGetDpiForMonitor(5, MDT_EFFECTIVE_DPI, &dpiX, &dpiY));
     EXPECT_EQ(winGetDeviceCaps(LOGPIXELSX), 96);
-    EXPECT_EQ(winGetDeviceCaps(HORZSIZE), 0);
-    EXPECT_EQ(winGetDeviceCaps(VERTSIZE), 0);
     WinRect desktop{};
     ASSERT_TRUE(winGetDesktopClientRect(&desktop));
     EXPECT_GT(desktop.right, 0);
     EXPECT_EQ(winGetDeviceCaps(HORZRES), desktop.right);
+    // Its size is that of its pixels at the 96 DPI it is taken at.
+    EXPECT_EQ(winGetDeviceCaps(HORZSIZE), displayMillimetres(desktop.right, 96.0f));
+    EXPECT_EQ(winGetDeviceCaps(VERTSIZE), displayMillimetres(desktop.bottom, 96.0f));
+    EXPECT_GT(winGetDeviceCaps(VERTSIZE), 0);
 }
 
 TEST(DisplayMillimetres, PixelsOverDpi) {
