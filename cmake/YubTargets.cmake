@@ -86,10 +86,15 @@ function(yub_test name)
     endforeach()
   else()
     include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
     if(ARG_ENVIRONMENT)
-      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
-    else()
-      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+      # The discovered tests take no list through gtest_discover_tests's PROPERTIES: a script CTest
+      # reads after the discovered tests sets it on each of them.
+      set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+      file(WRITE ${environment_script} "foreach(test IN LISTS ${name}_TESTS)\n"
+           "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
+           "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
     endif()
   endif()
 endfunction()
