@@ -46,18 +46,28 @@ struct Frames {
         }
         const D3D12_COMMAND_QUEUE_DESC queueDesc{D3D12_COMMAND_LIST_TYPE_DIRECT, 0, D3D12_COMMAND_QUEUE_FLAG_NONE, 0};
         device->CreateCommandQueue(&queueDesc, IID_PPV_ARGS(queue.ReleaseAndGetAddressOf()));
-        DXGI_SWAP_CHAIN_DESC1 desc{WIDTH, HEIGHT, DXGI_FORMAT_R8G8B8A8_UNORM, FALSE, {1, 0},
-                                   DXGI_USAGE_RENDER_TARGET_OUTPUT, 2, DXGI_SCALING_STRETCH,
-                                   DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL, DXGI_ALPHA_MODE_UNSPECIFIED, 0};
+        DXGI_SWAP_CHAIN_DESC1 desc{WIDTH,
+                                   HEIGHT,
+                                   DXGI_FORMAT_R8G8B8A8_UNORM,
+                                   FALSE,
+                                   {1, 0},
+                                   DXGI_USAGE_RENDER_TARGET_OUTPUT,
+                                   2,
+                                   DXGI_SCALING_STRETCH,
+                                   DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL,
+                                   DXGI_ALPHA_MODE_UNSPECIFIED,
+                                   0};
         ComPtr<IDXGISwapChain1> chain;
         factory->CreateSwapChainForHwnd(queue.Get(), nullptr, &desc, nullptr, nullptr, chain.ReleaseAndGetAddressOf());
         chain->QueryInterface(IID_PPV_ARGS(swapChain.ReleaseAndGetAddressOf()));
-        const D3D12_DESCRIPTOR_HEAP_DESC heapDesc{D3D12_DESCRIPTOR_HEAP_TYPE_RTV, 2, D3D12_DESCRIPTOR_HEAP_FLAG_NONE, 0};
+        const D3D12_DESCRIPTOR_HEAP_DESC heapDesc{D3D12_DESCRIPTOR_HEAP_TYPE_RTV, 2, D3D12_DESCRIPTOR_HEAP_FLAG_NONE,
+                                                  0};
         device->CreateDescriptorHeap(&heapDesc, IID_PPV_ARGS(rtvHeap.ReleaseAndGetAddressOf()));
         for (UINT i = 0; i < 2; ++i) {
             swapChain->GetBuffer(i, IID_PPV_ARGS(backBuffers[i].ReleaseAndGetAddressOf()));
             device->CreateRenderTargetView(backBuffers[i].Get(), nullptr, rtv(i));
-            device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(allocators[i].ReleaseAndGetAddressOf()));
+            device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT,
+                                           IID_PPV_ARGS(allocators[i].ReleaseAndGetAddressOf()));
             device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(fences[i].ReleaseAndGetAddressOf()));
             events[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         }
@@ -130,9 +140,9 @@ BENCHMARK(BM_D3D12MappedUploadWrite256);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runRatioBenchmarks(argc, argv, false,
-                              {{"cleared, presented frame", "d3d12 / d3d11", "BM_D3D12ClearPresentFrame",
-                                "BM_D3D11ClearPresentFrame"},
-                               {"256-byte write", "d3d12 mapped upload / d3d11 write-discard",
-                                "BM_D3D12MappedUploadWrite256", "BM_D3D11WriteDiscard256"}});
+    return runRatioBenchmarks(
+        argc, argv, false,
+        {{"cleared, presented frame", "d3d12 / d3d11", "BM_D3D12ClearPresentFrame", "BM_D3D11ClearPresentFrame"},
+         {"256-byte write", "d3d12 mapped upload / d3d11 write-discard", "BM_D3D12MappedUploadWrite256",
+          "BM_D3D11WriteDiscard256"}});
 }

@@ -14,7 +14,8 @@ void D3D12Fixture::SetUp() {
     if (recordingDevice()) {
         ASSERT_EQ(d3d12CreateRecordingDevice(&log, IID_PPV_ARGS(device.ReleaseAndGetAddressOf())), S_OK);
     } else {
-        ASSERT_EQ(D3D12CreateDevice(nullptr, D3D_FEATURE_LEVEL_12_1, IID_PPV_ARGS(device.ReleaseAndGetAddressOf())), S_OK)
+        ASSERT_EQ(D3D12CreateDevice(nullptr, D3D_FEATURE_LEVEL_12_1, IID_PPV_ARGS(device.ReleaseAndGetAddressOf())),
+                  S_OK)
             << d3d12LastCreateError();
     }
     const D3D12_COMMAND_QUEUE_DESC queueDesc{D3D12_COMMAND_LIST_TYPE_DIRECT, 0, D3D12_COMMAND_QUEUE_FLAG_NONE, 0};
@@ -144,8 +145,8 @@ std::vector<uint32_t> D3D12Fixture::readTexture(ID3D12Resource* texture, uint32_
     EXPECT_EQ(readback->Map(0, nullptr, reinterpret_cast<void**>(&bytes)), S_OK);
     if (!bytes) return {};
     for (UINT y = 0; y < rows; ++y) {
-        std::memcpy(&texels[size_t(y) * layout.Footprint.Width], bytes + layout.Offset + uint64_t(y) * layout.Footprint.RowPitch,
-                    size_t(rowBytes));
+        std::memcpy(&texels[size_t(y) * layout.Footprint.Width],
+                    bytes + layout.Offset + uint64_t(y) * layout.Footprint.RowPitch, size_t(rowBytes));
     }
     const D3D12_RANGE nothingWritten{0, 0};
     readback->Unmap(0, &nothingWritten);

@@ -77,13 +77,15 @@ TEST_F(Resources, FootprintsAlignOffsetsAndPitches) {
     EXPECT_EQ(layouts[1].Footprint.Height, 5u);
     EXPECT_EQ(layouts[1].Footprint.RowPitch, 256u);
     EXPECT_EQ(total, 6344u);
-    EXPECT_EQ(GetRequiredIntermediateSize(makeTexture(100, 10, 2, D3D12_RESOURCE_FLAG_NONE,
-                                                      D3D12_RESOURCE_STATE_COMMON).Get(), 0, 2),
+    EXPECT_EQ(GetRequiredIntermediateSize(
+                  makeTexture(100, 10, 2, D3D12_RESOURCE_FLAG_NONE, D3D12_RESOURCE_STATE_COMMON).Get(), 0, 2),
               6344u);
 }
 
 // Level l of the test texture: texel (x, y) holds (x, y, level, 255 - x).
-uint32_t levelTexel(uint32_t level, uint32_t x, uint32_t y) { return rgba(uint8_t(x), uint8_t(y), uint8_t(level), uint8_t(255 - x)); }
+uint32_t levelTexel(uint32_t level, uint32_t x, uint32_t y) {
+    return rgba(uint8_t(x), uint8_t(y), uint8_t(level), uint8_t(255 - x));
+}
 
 TEST_F(Resources, UpdateSubresourcesFillsEveryLevel) {
     // Odd sizes: 13 x 7, 6 x 3 and 3 x 1, none with rows a multiple of 256 bytes.
@@ -101,16 +103,17 @@ TEST_F(Resources, UpdateSubresourcesFillsEveryLevel) {
     const UINT64 size = GetRequiredIntermediateSize(texture.Get(), 0, LEVELS);
     ComPtr<ID3D12Resource> upload = makeBuffer(D3D12_HEAP_TYPE_UPLOAD, size, D3D12_RESOURCE_STATE_GENERIC_READ);
     ComPtr<ID3D12GraphicsCommandList> list = newList();
-    const auto toCopyDest =
-        CD3DX12_RESOURCE_BARRIER::Transition(texture.Get(), D3D12_RESOURCE_STATE_COMMON, D3D12_RESOURCE_STATE_COPY_DEST);
+    const auto toCopyDest = CD3DX12_RESOURCE_BARRIER::Transition(texture.Get(), D3D12_RESOURCE_STATE_COMMON,
+                                                                 D3D12_RESOURCE_STATE_COPY_DEST);
     list->ResourceBarrier(1, &toCopyDest);
     // The heap-allocating form, which works out the footprints itself.
     EXPECT_EQ(UpdateSubresources(list.Get(), texture.Get(), upload.Get(), 0, 0, LEVELS, data), size);
-    const auto back =
-        CD3DX12_RESOURCE_BARRIER::Transition(texture.Get(), D3D12_RESOURCE_STATE_COPY_DEST, D3D12_RESOURCE_STATE_COMMON);
+    const auto back = CD3DX12_RESOURCE_BARRIER::Transition(texture.Get(), D3D12_RESOURCE_STATE_COPY_DEST,
+                                                           D3D12_RESOURCE_STATE_COMMON);
     list->ResourceBarrier(1, &back);
     run(list.Get());
-    for (uint32_t level = 0; level < LEVELS; ++level) EXPECT_EQ(readTexture(texture.Get(), level), pixels[level]) << "level " << level;
+    for (uint32_t level = 0; level < LEVELS; ++level)
+        EXPECT_EQ(readTexture(texture.Get(), level), pixels[level]) << "level " << level;
 
     // The form given footprints already, for level 1 only, into a second texture.
     ComPtr<ID3D12Resource> second = makeTexture(13, 7, LEVELS, D3D12_RESOURCE_FLAG_NONE, D3D12_RESOURCE_STATE_COMMON);
@@ -120,9 +123,9 @@ TEST_F(Resources, UpdateSubresourcesFillsEveryLevel) {
     UINT64 rowBytes = 0, required = 0;
     device->GetCopyableFootprints(&desc, 1, 1, 0, &layout, &rows, &rowBytes, &required);
     list = newList();
-    EXPECT_EQ(UpdateSubresources(list.Get(), second.Get(), upload.Get(), 1, 1, required, &layout, &rows, &rowBytes,
-                                 &data[1]),
-              required);
+    EXPECT_EQ(
+        UpdateSubresources(list.Get(), second.Get(), upload.Get(), 1, 1, required, &layout, &rows, &rowBytes, &data[1]),
+        required);
     run(list.Get());
     EXPECT_EQ(readTexture(second.Get(), 1), pixels[1]);
 }

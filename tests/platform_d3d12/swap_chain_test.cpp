@@ -46,7 +46,8 @@ protected:
 
 TEST_F(SwapChain, PresentsAlternateTheBackBuffer) {
     ComPtr<ID3D12Resource> buffers[2];
-    for (UINT i = 0; i < 2; ++i) ASSERT_EQ(chain->GetBuffer(i, IID_PPV_ARGS(buffers[i].ReleaseAndGetAddressOf())), S_OK);
+    for (UINT i = 0; i < 2; ++i)
+        ASSERT_EQ(chain->GetBuffer(i, IID_PPV_ARGS(buffers[i].ReleaseAndGetAddressOf())), S_OK);
     EXPECT_NE(buffers[0].Get(), buffers[1].Get());
     EXPECT_EQ(chain->GetCurrentBackBufferIndex(), 0u);
     for (UINT frame = 0; frame < 3; ++frame) {

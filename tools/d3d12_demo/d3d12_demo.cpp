@@ -74,17 +74,27 @@ struct Demo {
         std::printf("adapter: %s\n", d3d12AdapterName(device.Get()).c_str());
         const D3D12_COMMAND_QUEUE_DESC queueDesc{D3D12_COMMAND_LIST_TYPE_DIRECT, 0, D3D12_COMMAND_QUEUE_FLAG_NONE, 0};
         if (FAILED(device->CreateCommandQueue(&queueDesc, IID_PPV_ARGS(queue.ReleaseAndGetAddressOf())))) return false;
-        DXGI_SWAP_CHAIN_DESC1 desc{UINT(width), UINT(height), DXGI_FORMAT_R8G8B8A8_UNORM, FALSE, {1, 0},
-                                   DXGI_USAGE_RENDER_TARGET_OUTPUT, 2, DXGI_SCALING_STRETCH,
-                                   DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL, DXGI_ALPHA_MODE_UNSPECIFIED, 0};
+        DXGI_SWAP_CHAIN_DESC1 desc{UINT(width),
+                                   UINT(height),
+                                   DXGI_FORMAT_R8G8B8A8_UNORM,
+                                   FALSE,
+                                   {1, 0},
+                                   DXGI_USAGE_RENDER_TARGET_OUTPUT,
+                                   2,
+                                   DXGI_SCALING_STRETCH,
+                                   DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL,
+                                   DXGI_ALPHA_MODE_UNSPECIFIED,
+                                   0};
         ComPtr<IDXGISwapChain1> chain;
         if (FAILED(factory->CreateSwapChainForHwnd(queue.Get(), window, &desc, nullptr, nullptr,
                                                    chain.ReleaseAndGetAddressOf())) ||
             FAILED(chain->QueryInterface(IID_PPV_ARGS(swapChain.ReleaseAndGetAddressOf()))))
             return false;
         factory->MakeWindowAssociation(window, DXGI_MWA_NO_ALT_ENTER);
-        const D3D12_DESCRIPTOR_HEAP_DESC heapDesc{D3D12_DESCRIPTOR_HEAP_TYPE_RTV, 2, D3D12_DESCRIPTOR_HEAP_FLAG_NONE, 0};
-        if (FAILED(device->CreateDescriptorHeap(&heapDesc, IID_PPV_ARGS(rtvHeap.ReleaseAndGetAddressOf())))) return false;
+        const D3D12_DESCRIPTOR_HEAP_DESC heapDesc{D3D12_DESCRIPTOR_HEAP_TYPE_RTV, 2, D3D12_DESCRIPTOR_HEAP_FLAG_NONE,
+                                                  0};
+        if (FAILED(device->CreateDescriptorHeap(&heapDesc, IID_PPV_ARGS(rtvHeap.ReleaseAndGetAddressOf()))))
+            return false;
         for (UINT i = 0; i < 2; ++i) {
             if (FAILED(swapChain->GetBuffer(i, IID_PPV_ARGS(backBuffers[i].ReleaseAndGetAddressOf()))) ||
                 FAILED(device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT,

@@ -63,7 +63,7 @@ bool D3D12CommandList::recording(const char* call) {
 
 void D3D12CommandList::orderAccess() {
     if (!buffer_) return;
-    VkMemoryBarrier barrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
+    auto barrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
     barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
     barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
     vkCmdPipelineBarrier(buffer_, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
@@ -75,7 +75,7 @@ HRESULT D3D12CommandList::Close() {
     if (!recording("Close")) return E_FAIL;
     if (buffer_) {
         // What the GPU wrote is for the CPU to read once the list's fence has passed.
-        VkMemoryBarrier barrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
+        auto barrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
         barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
         vkCmdPipelineBarrier(buffer_, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &barrier, 0,
@@ -112,10 +112,10 @@ void D3D12CommandList::applyTransitions() {
         const uint32_t first = all ? 0 : t.subresource, last = all ? r->subresourceCount() : t.subresource + 1;
         for (uint32_t s = first; s < last; ++s) {
             if (r->states[s] != t.before) {
-                device_->refuse("ResourceBarrier",
-                                "resource " + std::to_string(r->id()) + " subresource " + std::to_string(s) +
-                                    " is in state " + hex(r->states[s]) + ", not the barrier's before state " +
-                                    hex(t.before) + ": the transition is not made");
+                device_->refuse("ResourceBarrier", "resource " + std::to_string(r->id()) + " subresource " +
+                                                       std::to_string(s) + " is in state " + hex(r->states[s]) +
+                                                       ", not the barrier's before state " + hex(t.before) +
+                                                       ": the transition is not made");
                 continue;
             }
             r->states[s] = t.after;
@@ -128,7 +128,8 @@ void D3D12CommandList::ResourceBarrier(UINT count, const D3D12_RESOURCE_BARRIER*
     for (UINT i = 0; i < count; ++i) {
         const D3D12_RESOURCE_BARRIER& b = barriers[i];
         if (b.Type != D3D12_RESOURCE_BARRIER_TYPE_TRANSITION) {
-            device_->logCall("ResourceBarrier(" + std::string(b.Type == D3D12_RESOURCE_BARRIER_TYPE_UAV ? "uav" : "aliasing") + ")");
+            device_->logCall("ResourceBarrier(" +
+                             std::string(b.Type == D3D12_RESOURCE_BARRIER_TYPE_UAV ? "uav" : "aliasing") + ")");
             continue;  // every access is ordered already
         }
         if (b.Flags != D3D12_RESOURCE_BARRIER_FLAG_NONE) {
@@ -142,13 +143,14 @@ void D3D12CommandList::ResourceBarrier(UINT count, const D3D12_RESOURCE_BARRIER*
         }
         const UINT sub = b.Transition.Subresource;
         if (device_->logging()) {
-            device_->logCall("ResourceBarrier(resource " + std::to_string(r->id()) + " " +
-                             (sub == D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES ? std::string("all") : std::to_string(sub)) +
-                             ", " + hex(b.Transition.StateBefore) + " -> " + hex(b.Transition.StateAfter) + ")");
+            device_->logCall(
+                "ResourceBarrier(resource " + std::to_string(r->id()) + " " +
+                (sub == D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES ? std::string("all") : std::to_string(sub)) + ", " +
+                hex(b.Transition.StateBefore) + " -> " + hex(b.Transition.StateAfter) + ")");
         }
         if (sub != D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES && sub >= r->subresourceCount()) {
-            device_->refuse("ResourceBarrier", "subresource " + std::to_string(sub) + " is outside resource " +
-                                                   std::to_string(r->id()));
+            device_->refuse("ResourceBarrier",
+                            "subresource " + std::to_string(sub) + " is outside resource " + std::to_string(r->id()));
             continue;
         }
         r->AddRef();
@@ -191,11 +193,12 @@ void D3D12CommandList::ClearRenderTargetView(D3D12_CPU_DESCRIPTOR_HANDLE view, c
     if (!recording("ClearRenderTargetView")) return;
     if (device_->logging()) {
         char text[160];
-        std::snprintf(text, sizeof text, "ClearRenderTargetView(%s, %g %g %g %g)", device_->describeHandle(view).c_str(),
-                      rgba[0], rgba[1], rgba[2], rgba[3]);
+        std::snprintf(text, sizeof text, "ClearRenderTargetView(%s, %g %g %g %g)",
+                      device_->describeHandle(view).c_str(), rgba[0], rgba[1], rgba[2], rgba[3]);
         device_->logCall(text);
     }
-    D3D12Descriptor* d = viewAt(view, D3D12_DESCRIPTOR_HEAP_TYPE_RTV, D3D12DescriptorKind::RTV, "ClearRenderTargetView");
+    D3D12Descriptor* d =
+        viewAt(view, D3D12_DESCRIPTOR_HEAP_TYPE_RTV, D3D12DescriptorKind::RTV, "ClearRenderTargetView");
     if (!d) return;
     if (rectCount > 0) {
         device_->refuse("ClearRenderTargetView", "clears of rectangles are not offered");
@@ -218,7 +221,8 @@ void D3D12CommandList::ClearDepthStencilView(D3D12_CPU_DESCRIPTOR_HANDLE view, D
                       unsigned(flags), depth, unsigned(stencil));
         device_->logCall(text);
     }
-    D3D12Descriptor* d = viewAt(view, D3D12_DESCRIPTOR_HEAP_TYPE_DSV, D3D12DescriptorKind::DSV, "ClearDepthStencilView");
+    D3D12Descriptor* d =
+        viewAt(view, D3D12_DESCRIPTOR_HEAP_TYPE_DSV, D3D12DescriptorKind::DSV, "ClearDepthStencilView");
     if (!d) return;
     if ((flags & ~(D3D12_CLEAR_FLAG_DEPTH | D3D12_CLEAR_FLAG_STENCIL)) || !(flags & 3)) {
         device_->refuse("ClearDepthStencilView", "flags " + std::to_string(flags) + " are not 1, 2 or 3");
@@ -250,8 +254,9 @@ void D3D12CommandList::CopyBufferRegion(ID3D12Resource* dstIn, UINT64 dstOffset,
     D3D12Resource* src = srcIn ? d3d12ResourceOf(srcIn) : nullptr;
     if (dst && src && device_->logging()) {
         char text[200];
-        std::snprintf(text, sizeof text, "CopyBufferRegion(resource %u + %" PRIu64 ", resource %u + %" PRIu64 ", %" PRIu64 ")",
-                      dst->id(), uint64_t(dstOffset), src->id(), uint64_t(srcOffset), uint64_t(bytes));
+        std::snprintf(text, sizeof text,
+                      "CopyBufferRegion(resource %u + %" PRIu64 ", resource %u + %" PRIu64 ", %" PRIu64 ")", dst->id(),
+                      uint64_t(dstOffset), src->id(), uint64_t(srcOffset), uint64_t(bytes));
         device_->logCall(text);
     }
     if (!copyBetween(dst, src, "CopyBufferRegion")) return;
@@ -294,7 +299,9 @@ void D3D12CommandList::CopyResource(ID3D12Resource* dstIn, ID3D12Resource* srcIn
     if (!recording("CopyResource")) return;
     D3D12Resource* dst = dstIn ? d3d12ResourceOf(dstIn) : nullptr;
     D3D12Resource* src = srcIn ? d3d12ResourceOf(srcIn) : nullptr;
-    if (dst && src) device_->logCall("CopyResource(resource " + std::to_string(dst->id()) + ", resource " + std::to_string(src->id()) + ")");
+    if (dst && src)
+        device_->logCall("CopyResource(resource " + std::to_string(dst->id()) + ", resource " +
+                         std::to_string(src->id()) + ")");
     if (!copyBetween(dst, src, "CopyResource")) return;
     if (dst == src) {
         device_->refuse("CopyResource", "a resource cannot be copied onto itself");
@@ -390,8 +397,8 @@ void D3D12CommandList::CopyTextureRegion(const D3D12_TEXTURE_COPY_LOCATION* dst,
     for (const auto& [location, resource, isTexture] :
          {std::tuple{dst, to, toTexture}, std::tuple{src, from, fromTexture}}) {
         if (isTexture && location->SubresourceIndex >= resource->subresourceCount()) {
-            device_->refuse(copyCall, "subresource " + std::to_string(location->SubresourceIndex) + " is outside resource " +
-                                          std::to_string(resource->id()));
+            device_->refuse(copyCall, "subresource " + std::to_string(location->SubresourceIndex) +
+                                          " is outside resource " + std::to_string(resource->id()));
             return;
         }
     }

@@ -37,20 +37,29 @@ HRESULT handOut(IUnknown* object, REFIID riid, void** out) {
 
 const char* heapTypeName(D3D12_DESCRIPTOR_HEAP_TYPE type) {
     switch (type) {
-    case D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV: return "cbv_srv_uav";
-    case D3D12_DESCRIPTOR_HEAP_TYPE_SAMPLER: return "sampler";
-    case D3D12_DESCRIPTOR_HEAP_TYPE_RTV: return "rtv";
-    case D3D12_DESCRIPTOR_HEAP_TYPE_DSV: return "dsv";
-    default: return "heap";
+        case D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV:
+            return "cbv_srv_uav";
+        case D3D12_DESCRIPTOR_HEAP_TYPE_SAMPLER:
+            return "sampler";
+        case D3D12_DESCRIPTOR_HEAP_TYPE_RTV:
+            return "rtv";
+        case D3D12_DESCRIPTOR_HEAP_TYPE_DSV:
+            return "dsv";
+        default:
+            return "heap";
     }
 }
 
 const char* memoryHeapName(D3D12_HEAP_TYPE type) {
     switch (type) {
-    case D3D12_HEAP_TYPE_DEFAULT: return "default";
-    case D3D12_HEAP_TYPE_UPLOAD: return "upload";
-    case D3D12_HEAP_TYPE_READBACK: return "readback";
-    default: return "custom";
+        case D3D12_HEAP_TYPE_DEFAULT:
+            return "default";
+        case D3D12_HEAP_TYPE_UPLOAD:
+            return "upload";
+        case D3D12_HEAP_TYPE_READBACK:
+            return "readback";
+        default:
+            return "custom";
     }
 }
 
@@ -292,7 +301,8 @@ HRESULT D3D12Device::CreateDescriptorHeap(const D3D12_DESCRIPTOR_HEAP_DESC* desc
         return E_INVALIDARG;
     }
     if (desc->NumDescriptors == 0 || desc->NumDescriptors > MAX_DESCRIPTORS) {
-        refuse("CreateDescriptorHeap", "a heap holds 1 to 1000000 descriptors, not " + std::to_string(desc->NumDescriptors));
+        refuse("CreateDescriptorHeap",
+               "a heap holds 1 to 1000000 descriptors, not " + std::to_string(desc->NumDescriptors));
         return E_INVALIDARG;
     }
     const uint64_t gpuBase = visible ? reserveGpuRange(uint64_t(desc->NumDescriptors) * sizeof(D3D12Descriptor)) : 0;
@@ -326,16 +336,16 @@ void D3D12Device::CreateConstantBufferView(const D3D12_CONSTANT_BUFFER_VIEW_DESC
     if (!desc) {
         refuse("CreateConstantBufferView", "no description");
     } else if (desc->SizeInBytes % 256 != 0 || desc->SizeInBytes == 0 || desc->SizeInBytes > 65536) {
-        refuse("CreateConstantBufferView", "a size of " + std::to_string(desc->SizeInBytes) +
-                                               " bytes is not a multiple of 256 from 256 to 65536");
+        refuse("CreateConstantBufferView",
+               "a size of " + std::to_string(desc->SizeInBytes) + " bytes is not a multiple of 256 from 256 to 65536");
     } else if (desc->BufferLocation % 256 != 0) {
         refuse("CreateConstantBufferView", "the address is not a multiple of 256");
     } else {
         uint64_t offset = 0;
         D3D12Resource* buffer = resolveAddress(desc->BufferLocation, &offset);
         if (!buffer || offset + desc->SizeInBytes > buffer->desc().Width) {
-            refuse("CreateConstantBufferView", "the " + std::to_string(desc->SizeInBytes) +
-                                                   " bytes at the address are not within one buffer");
+            refuse("CreateConstantBufferView",
+                   "the " + std::to_string(desc->SizeInBytes) + " bytes at the address are not within one buffer");
         } else {
             view = {buffer, offset, desc->SizeInBytes, D3D12DescriptorKind::CBV, 0, 0, 0};
         }
@@ -361,8 +371,8 @@ void D3D12Device::CreateShaderResourceView(ID3D12Resource* resource, const D3D12
         bool ok = true;
         if (desc) {
             if (desc->ViewDimension != D3D12_SRV_DIMENSION_TEXTURE2D) {
-                refuse("CreateShaderResourceView", "only 2D texture views are offered, not dimension " +
-                                                       std::to_string(desc->ViewDimension));
+                refuse("CreateShaderResourceView",
+                       "only 2D texture views are offered, not dimension " + std::to_string(desc->ViewDimension));
                 ok = false;
             } else if (desc->Shader4ComponentMapping != D3D12_DEFAULT_SHADER_4_COMPONENT_MAPPING) {
                 refuse("CreateShaderResourceView", "only the default component mapping is offered");
@@ -374,7 +384,7 @@ void D3D12Device::CreateShaderResourceView(ID3D12Resource* resource, const D3D12
             }
             first = desc->Texture2D.MostDetailedMip;
             count = desc->Texture2D.MipLevels == UINT(-1) ? texture->mipLevels() - std::min(first, texture->mipLevels())
-                                                           : desc->Texture2D.MipLevels;
+                                                          : desc->Texture2D.MipLevels;
         }
         if (ok && (count == 0 || first + count > texture->mipLevels())) {
             refuse("CreateShaderResourceView", "levels " + std::to_string(first) + " to " +
@@ -410,7 +420,8 @@ void D3D12Device::CreateRenderTargetView(ID3D12Resource* resource, const D3D12_R
                         (desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != texture->desc().Format))) {
         refuse("CreateRenderTargetView", "only 2D views in the texture's format are offered");
     } else if (desc && desc->Texture2D.MipSlice >= texture->mipLevels()) {
-        refuse("CreateRenderTargetView", "level " + std::to_string(desc->Texture2D.MipSlice) + " is outside the texture");
+        refuse("CreateRenderTargetView",
+               "level " + std::to_string(desc->Texture2D.MipSlice) + " is outside the texture");
     } else {
         const uint32_t mip = desc ? desc->Texture2D.MipSlice : 0;
         view = {texture, 0, 0, D3D12DescriptorKind::RTV, uint8_t(mip), 1, uint8_t(texture->desc().Format)};
@@ -433,7 +444,8 @@ void D3D12Device::CreateDepthStencilView(ID3D12Resource* resource, const D3D12_D
                         (desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != texture->desc().Format))) {
         refuse("CreateDepthStencilView", "only writable 2D views in the texture's format are offered");
     } else if (desc && desc->Texture2D.MipSlice >= texture->mipLevels()) {
-        refuse("CreateDepthStencilView", "level " + std::to_string(desc->Texture2D.MipSlice) + " is outside the texture");
+        refuse("CreateDepthStencilView",
+               "level " + std::to_string(desc->Texture2D.MipSlice) + " is outside the texture");
     } else {
         const uint32_t mip = desc ? desc->Texture2D.MipSlice : 0;
         view = {texture, 0, 0, D3D12DescriptorKind::DSV, uint8_t(mip), 1, uint8_t(texture->desc().Format)};
@@ -494,8 +506,9 @@ HRESULT D3D12Device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* heap, 
     if (desc.Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) {
         if (desc.Width == 0 || desc.Height != 1 || desc.DepthOrArraySize != 1 || desc.MipLevels != 1 ||
             desc.Format != DXGI_FORMAT_UNKNOWN || (desc.Flags & targetFlags)) {
-            refuse(call, "a buffer has a width of 1 byte or more, height, depth and levels 1, no format and no "
-                         "target flags");
+            refuse(call,
+                   "a buffer has a width of 1 byte or more, height, depth and levels 1, no format and no "
+                   "target flags");
             return E_INVALIDARG;
         }
     } else if (desc.Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE2D) {
@@ -542,11 +555,13 @@ HRESULT D3D12Device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* heap, 
     if (logging()) {
         char text[200];
         if (resource->isBuffer()) {
-            std::snprintf(text, sizeof text, "CreateCommittedResource(%s, buffer %" PRIu64 ", state 0x%x) -> resource %u",
+            std::snprintf(text, sizeof text,
+                          "CreateCommittedResource(%s, buffer %" PRIu64 ", state 0x%x) -> resource %u",
                           memoryHeapName(type), uint64_t(desc.Width), unsigned(initialState), resource->id());
         } else {
             std::snprintf(text, sizeof text,
-                          "CreateCommittedResource(%s, texture %" PRIu64 "x%u levels %u format %d flags 0x%x, state "
+                          "CreateCommittedResource(%s, texture %" PRIu64
+                          "x%u levels %u format %d flags 0x%x, state "
                           "0x%x) -> resource %u",
                           memoryHeapName(type), uint64_t(desc.Width), desc.Height, desc.MipLevels, int(desc.Format),
                           unsigned(desc.Flags), unsigned(initialState), resource->id());
@@ -602,8 +617,8 @@ HRESULT D3D12Device::CreateFence(UINT64 initialValue, D3D12_FENCE_FLAGS flags, R
 HRESULT D3D12Device::GetDeviceRemovedReason() { return S_OK; }
 
 void D3D12Device::GetCopyableFootprints(const D3D12_RESOURCE_DESC* desc, UINT firstSubresource, UINT subresourceCount,
-                                        UINT64 baseOffset, D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layouts,
-                                        UINT* rowCounts, UINT64* rowSizes, UINT64* totalBytes) {
+                                        UINT64 baseOffset, D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layouts, UINT* rowCounts,
+                                        UINT64* rowSizes, UINT64* totalBytes) {
     auto fail = [&](const std::string& why) {
         refuse("GetCopyableFootprints", why);
         for (UINT i = 0; i < subresourceCount; ++i) {
@@ -616,7 +631,8 @@ void D3D12Device::GetCopyableFootprints(const D3D12_RESOURCE_DESC* desc, UINT fi
     if (!desc) return fail("no description");
     if (desc->Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) {
         if (firstSubresource != 0 || subresourceCount != 1) return fail("a buffer has one subresource");
-        if (layouts) layouts[0] = {baseOffset, {DXGI_FORMAT_UNKNOWN, UINT(desc->Width), 1, 1, UINT(alignUp(desc->Width, 256))}};
+        if (layouts)
+            layouts[0] = {baseOffset, {DXGI_FORMAT_UNKNOWN, UINT(desc->Width), 1, 1, UINT(alignUp(desc->Width, 256))}};
         if (rowCounts) rowCounts[0] = 1;
         if (rowSizes) rowSizes[0] = desc->Width;
         if (totalBytes) *totalBytes = desc->Width;

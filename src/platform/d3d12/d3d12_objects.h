@@ -176,8 +176,8 @@ private:
     uint64_t gpuAddress_ = 0;
     VkDeviceMemory memory_ = VK_NULL_HANDLE;
     bool coherent_ = true;
-    uint8_t* mapped_ = nullptr;       // the whole buffer, mapped for its life (Vulkan)
-    std::vector<uint8_t> cpuBytes_;   // what Map gives on the double
+    uint8_t* mapped_ = nullptr;      // the whole buffer, mapped for its life (Vulkan)
+    std::vector<uint8_t> cpuBytes_;  // what Map gives on the double
     std::atomic<int> mapCount_{0};
 };
 
@@ -224,13 +224,13 @@ public:
     void STDMETHODCALLTYPE DrawIndexedInstanced(UINT, UINT, UINT, INT, UINT) override;
     void STDMETHODCALLTYPE Dispatch(UINT, UINT, UINT) override;
     void STDMETHODCALLTYPE CopyBufferRegion(ID3D12Resource* dst, UINT64 dstOffset, ID3D12Resource* src,
-                                           UINT64 srcOffset, UINT64 bytes) override;
+                                            UINT64 srcOffset, UINT64 bytes) override;
     void STDMETHODCALLTYPE CopyTextureRegion(const D3D12_TEXTURE_COPY_LOCATION* dst, UINT x, UINT y, UINT z,
-                                            const D3D12_TEXTURE_COPY_LOCATION* src, const D3D12_BOX* box) override;
+                                             const D3D12_TEXTURE_COPY_LOCATION* src, const D3D12_BOX* box) override;
     void STDMETHODCALLTYPE CopyResource(ID3D12Resource* dst, ID3D12Resource* src) override;
     void STDMETHODCALLTYPE CopyTiles(ID3D12Resource*, const D3D12_TILED_RESOURCE_COORDINATE*,
-                                    const D3D12_TILE_REGION_SIZE*, ID3D12Resource*, UINT64,
-                                    D3D12_TILE_COPY_FLAGS) override;
+                                     const D3D12_TILE_REGION_SIZE*, ID3D12Resource*, UINT64,
+                                     D3D12_TILE_COPY_FLAGS) override;
     void STDMETHODCALLTYPE ResolveSubresource(ID3D12Resource*, UINT, ID3D12Resource*, UINT, DXGI_FORMAT) override;
     void STDMETHODCALLTYPE IASetPrimitiveTopology(D3D12_PRIMITIVE_TOPOLOGY) override;
     void STDMETHODCALLTYPE RSSetViewports(UINT, const D3D12_VIEWPORT*) override;
@@ -259,28 +259,28 @@ public:
     void STDMETHODCALLTYPE IASetVertexBuffers(UINT, UINT, const D3D12_VERTEX_BUFFER_VIEW*) override;
     void STDMETHODCALLTYPE SOSetTargets(UINT, UINT, const D3D12_STREAM_OUTPUT_BUFFER_VIEW*) override;
     void STDMETHODCALLTYPE OMSetRenderTargets(UINT, const D3D12_CPU_DESCRIPTOR_HANDLE*, BOOL,
-                                             const D3D12_CPU_DESCRIPTOR_HANDLE*) override;
+                                              const D3D12_CPU_DESCRIPTOR_HANDLE*) override;
     void STDMETHODCALLTYPE ClearDepthStencilView(D3D12_CPU_DESCRIPTOR_HANDLE view, D3D12_CLEAR_FLAGS flags, FLOAT depth,
-                                                UINT8 stencil, UINT rectCount, const D3D12_RECT* rects) override;
-    void STDMETHODCALLTYPE ClearRenderTargetView(D3D12_CPU_DESCRIPTOR_HANDLE view, const FLOAT rgba[4],
-                                                UINT rectCount, const D3D12_RECT* rects) override;
+                                                 UINT8 stencil, UINT rectCount, const D3D12_RECT* rects) override;
+    void STDMETHODCALLTYPE ClearRenderTargetView(D3D12_CPU_DESCRIPTOR_HANDLE view, const FLOAT rgba[4], UINT rectCount,
+                                                 const D3D12_RECT* rects) override;
     void STDMETHODCALLTYPE ClearUnorderedAccessViewUint(D3D12_GPU_DESCRIPTOR_HANDLE, D3D12_CPU_DESCRIPTOR_HANDLE,
-                                                       ID3D12Resource*, const UINT[4], UINT,
-                                                       const D3D12_RECT*) override;
-    void STDMETHODCALLTYPE ClearUnorderedAccessViewFloat(D3D12_GPU_DESCRIPTOR_HANDLE, D3D12_CPU_DESCRIPTOR_HANDLE,
-                                                        ID3D12Resource*, const FLOAT[4], UINT,
+                                                        ID3D12Resource*, const UINT[4], UINT,
                                                         const D3D12_RECT*) override;
+    void STDMETHODCALLTYPE ClearUnorderedAccessViewFloat(D3D12_GPU_DESCRIPTOR_HANDLE, D3D12_CPU_DESCRIPTOR_HANDLE,
+                                                         ID3D12Resource*, const FLOAT[4], UINT,
+                                                         const D3D12_RECT*) override;
     void STDMETHODCALLTYPE DiscardResource(ID3D12Resource*, const D3D12_DISCARD_REGION*) override;
     void STDMETHODCALLTYPE BeginQuery(ID3D12QueryHeap*, D3D12_QUERY_TYPE, UINT) override;
     void STDMETHODCALLTYPE EndQuery(ID3D12QueryHeap*, D3D12_QUERY_TYPE, UINT) override;
     void STDMETHODCALLTYPE ResolveQueryData(ID3D12QueryHeap*, D3D12_QUERY_TYPE, UINT, UINT, ID3D12Resource*,
-                                           UINT64) override;
+                                            UINT64) override;
     void STDMETHODCALLTYPE SetPredication(ID3D12Resource*, UINT64, D3D12_PREDICATION_OP) override;
     void STDMETHODCALLTYPE SetMarker(UINT, const void*, UINT) override;
     void STDMETHODCALLTYPE BeginEvent(UINT, const void*, UINT) override;
     void STDMETHODCALLTYPE EndEvent() override;
     void STDMETHODCALLTYPE ExecuteIndirect(ID3D12CommandSignature*, UINT, ID3D12Resource*, UINT64, ID3D12Resource*,
-                                          UINT64) override;
+                                           UINT64) override;
 
     // For the queue: the list may be executed (closed, its allocator not reset since).
     bool executable();
@@ -328,12 +328,12 @@ public:
     D3D12CommandQueue(D3D12Device* device, const D3D12_COMMAND_QUEUE_DESC& desc);
 
     void STDMETHODCALLTYPE UpdateTileMappings(ID3D12Resource*, UINT, const D3D12_TILED_RESOURCE_COORDINATE*,
-                                             const D3D12_TILE_REGION_SIZE*, ID3D12Heap*, UINT,
-                                             const D3D12_TILE_RANGE_FLAGS*, const UINT*, const UINT*,
-                                             D3D12_TILE_MAPPING_FLAGS) override;
+                                              const D3D12_TILE_REGION_SIZE*, ID3D12Heap*, UINT,
+                                              const D3D12_TILE_RANGE_FLAGS*, const UINT*, const UINT*,
+                                              D3D12_TILE_MAPPING_FLAGS) override;
     void STDMETHODCALLTYPE CopyTileMappings(ID3D12Resource*, const D3D12_TILED_RESOURCE_COORDINATE*, ID3D12Resource*,
-                                           const D3D12_TILED_RESOURCE_COORDINATE*, const D3D12_TILE_REGION_SIZE*,
-                                           D3D12_TILE_MAPPING_FLAGS) override;
+                                            const D3D12_TILED_RESOURCE_COORDINATE*, const D3D12_TILE_REGION_SIZE*,
+                                            D3D12_TILE_MAPPING_FLAGS) override;
     void STDMETHODCALLTYPE ExecuteCommandLists(UINT count, ID3D12CommandList* const* lists) override;
     void STDMETHODCALLTYPE SetMarker(UINT, const void*, UINT) override;
     void STDMETHODCALLTYPE BeginEvent(UINT, const void*, UINT) override;
@@ -416,7 +416,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetName(LPCWSTR) override;
 
     UINT STDMETHODCALLTYPE GetNodeCount() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateCommandQueue(const D3D12_COMMAND_QUEUE_DESC* desc, REFIID riid, void** out) override;
+    HRESULT STDMETHODCALLTYPE CreateCommandQueue(const D3D12_COMMAND_QUEUE_DESC* desc, REFIID riid,
+                                                 void** out) override;
     HRESULT STDMETHODCALLTYPE CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE type, REFIID riid, void** out) override;
     HRESULT STDMETHODCALLTYPE CreateGraphicsPipelineState(const D3D12_GRAPHICS_PIPELINE_STATE_DESC* desc, REFIID riid,
                                                           void** out) override;

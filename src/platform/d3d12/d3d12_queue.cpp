@@ -10,7 +10,7 @@ D3D12CommandAllocator::D3D12CommandAllocator(D3D12Device* device) : D3D12Child(d
 bool D3D12CommandAllocator::make() {
     VulkanDevice* vk = device_->vk();
     if (!vk) return true;
-    VkCommandPoolCreateInfo info = vulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
+    auto info = vulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
     info.queueFamilyIndex = vk->queueFamily;
     if (vkCreateCommandPool(vk->device, &info, nullptr, &pool_) != VK_SUCCESS) {
         pool_ = VK_NULL_HANDLE;
@@ -42,7 +42,7 @@ bool D3D12CommandAllocator::beginList(D3D12CommandList* list, VkCommandBuffer* b
             taken = free_.back();
             free_.pop_back();
         } else {
-            VkCommandBufferAllocateInfo info = vulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+            auto info = vulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
             info.commandPool = pool_;
             info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
             info.commandBufferCount = 1;
@@ -52,7 +52,7 @@ bool D3D12CommandAllocator::beginList(D3D12CommandList* list, VkCommandBuffer* b
             }
         }
         used_.push_back(taken);
-        VkCommandBufferBeginInfo begin = vulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
+        auto begin = vulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
         vkBeginCommandBuffer(taken, &begin);
         *buffer = taken;
     }
@@ -156,8 +156,8 @@ HRESULT D3D12CommandQueue::Signal(ID3D12Fence* fence, UINT64 value) {
     device_->logCall("Signal(fence " + std::to_string(ours->id()) + ", " + std::to_string(value) + ")");
     bool skip = false;
     if (!ours->core().takeSignalValue(value, &skip)) {
-        device_->refuse("ID3D12CommandQueue::Signal", "fence values only grow: " + std::to_string(value) +
-                                                          " is below a value signalled before");
+        device_->refuse("ID3D12CommandQueue::Signal",
+                        "fence values only grow: " + std::to_string(value) + " is below a value signalled before");
         return E_INVALIDARG;
     }
     if (skip) return S_OK;
@@ -206,10 +206,10 @@ bool D3D12FenceCore::make(uint64_t initial) {
     value_ = initial;
     VulkanDevice* vk = device_->vk();
     if (!vk) return true;
-    VkSemaphoreTypeCreateInfo type = vulkanInfo<VkSemaphoreTypeCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO);
+    auto type = vulkanInfo<VkSemaphoreTypeCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO);
     type.semaphoreType = VK_SEMAPHORE_TYPE_TIMELINE;
     type.initialValue = initial;
-    VkSemaphoreCreateInfo info = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO, &type);
+    auto info = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO, &type);
     if (vkCreateSemaphore(vk->device, &info, nullptr, &semaphore_) != VK_SUCCESS) {
         semaphore_ = VK_NULL_HANDLE;
         device_->refuse("CreateFence", "Vulkan made no timeline semaphore");
@@ -230,8 +230,8 @@ bool D3D12FenceCore::signalFromCpu(uint64_t value) {
     std::lock_guard<std::mutex> hold(lock_);
     if (value == lastSignalled_ && completed() == value) return true;  // already there
     if (value <= lastSignalled_) {
-        device_->refuse("ID3D12Fence::Signal", "fence values only grow: " + std::to_string(value) +
-                                                   " is not above a value signalled before");
+        device_->refuse("ID3D12Fence::Signal",
+                        "fence values only grow: " + std::to_string(value) + " is not above a value signalled before");
         return false;
     }
     lastSignalled_ = value;
@@ -240,7 +240,7 @@ bool D3D12FenceCore::signalFromCpu(uint64_t value) {
         value_ = value;
         return true;
     }
-    VkSemaphoreSignalInfo info = vulkanInfo<VkSemaphoreSignalInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_SIGNAL_INFO);
+    auto info = vulkanInfo<VkSemaphoreSignalInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_SIGNAL_INFO);
     info.semaphore = semaphore_;
     info.value = value;
     return vkSignalSemaphore(vk->device, &info) == VK_SUCCESS;
@@ -269,15 +269,15 @@ bool D3D12FenceCore::waitAny(const std::vector<std::pair<std::shared_ptr<D3D12Fe
         values.push_back(value);
     }
     if (oneDevice) {
-        VkSemaphoreWaitInfo info = vulkanInfo<VkSemaphoreWaitInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_WAIT_INFO);
+        auto info = vulkanInfo<VkSemaphoreWaitInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_WAIT_INFO);
         info.flags = VK_SEMAPHORE_WAIT_ANY_BIT;
         info.semaphoreCount = uint32_t(semaphores.size());
         info.pSemaphores = semaphores.data();
         info.pValues = values.data();
         return vkWaitSemaphores(vk->device, &info, timeoutNs) == VK_SUCCESS;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(std::min<uint64_t>(
-                                                                  timeoutNs, uint64_t(1) << 62));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::nanoseconds(std::min<uint64_t>(timeoutNs, uint64_t(1) << 62));
     for (;;) {
         for (const auto& [fence, value] : waits) {
             if (fence->reached(value)) return true;

@@ -6,9 +6,12 @@ namespace {
 
 VulkanMemoryKind memoryKind(D3D12_HEAP_TYPE type) {
     switch (type) {
-    case D3D12_HEAP_TYPE_UPLOAD: return VulkanMemoryKind::UPLOAD;
-    case D3D12_HEAP_TYPE_READBACK: return VulkanMemoryKind::READBACK;
-    default: return VulkanMemoryKind::DEVICE;
+        case D3D12_HEAP_TYPE_UPLOAD:
+            return VulkanMemoryKind::UPLOAD;
+        case D3D12_HEAP_TYPE_READBACK:
+            return VulkanMemoryKind::READBACK;
+        default:
+            return VulkanMemoryKind::DEVICE;
     }
 }
 
@@ -44,7 +47,7 @@ bool D3D12Resource::make() {
     }
     VkMemoryRequirements requirements;
     if (isBuffer()) {
-        VkBufferCreateInfo info = vulkanInfo<VkBufferCreateInfo>(VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO);
+        auto info = vulkanInfo<VkBufferCreateInfo>(VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO);
         info.size = desc_.Width;
         info.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT |
                      VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_INDEX_BUFFER_BIT |
@@ -52,13 +55,14 @@ bool D3D12Resource::make() {
         info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
         if (vkCreateBuffer(vk->device, &info, nullptr, &buffer) != VK_SUCCESS) {
             buffer = VK_NULL_HANDLE;
-            device_->refuse("CreateCommittedResource", "Vulkan made no buffer of " + std::to_string(desc_.Width) + " bytes");
+            device_->refuse("CreateCommittedResource",
+                            "Vulkan made no buffer of " + std::to_string(desc_.Width) + " bytes");
             return false;
         }
         vkGetBufferMemoryRequirements(vk->device, buffer, &requirements);
     } else {
         const VkFormatFeatureFlags features = vk->formatFeatures(format_->vk);
-        VkImageCreateInfo info = vulkanInfo<VkImageCreateInfo>(VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO);
+        auto info = vulkanInfo<VkImageCreateInfo>(VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO);
         info.imageType = VK_IMAGE_TYPE_2D;
         info.format = format_->vk;
         info.extent = {uint32_t(desc_.Width), desc_.Height, 1};
@@ -67,7 +71,8 @@ bool D3D12Resource::make() {
         info.samples = VK_SAMPLE_COUNT_1_BIT;
         info.tiling = VK_IMAGE_TILING_OPTIMAL;
         info.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
-        if ((features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) && !(desc_.Flags & D3D12_RESOURCE_FLAG_DENY_SHADER_RESOURCE))
+        if ((features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) &&
+            !(desc_.Flags & D3D12_RESOURCE_FLAG_DENY_SHADER_RESOURCE))
             info.usage |= VK_IMAGE_USAGE_SAMPLED_BIT;
         if (desc_.Flags & D3D12_RESOURCE_FLAG_ALLOW_RENDER_TARGET) info.usage |= VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
         if (desc_.Flags & D3D12_RESOURCE_FLAG_ALLOW_DEPTH_STENCIL)

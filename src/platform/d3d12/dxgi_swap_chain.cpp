@@ -167,11 +167,12 @@ HRESULT DxgiSwapChain::Present(UINT syncInterval, UINT flags) {
     bool presentable = true;
     {
         std::lock_guard<std::mutex> hold(device_->stateLock);
-        for (D3D12_RESOURCE_STATES state : buffer->states) presentable = presentable && state == D3D12_RESOURCE_STATE_PRESENT;
+        for (D3D12_RESOURCE_STATES state : buffer->states)
+            presentable = presentable && state == D3D12_RESOURCE_STATE_PRESENT;
     }
     if (!presentable) {
-        device_->refuse("Present", "back buffer " + std::to_string(current_) + " (resource " + std::to_string(buffer->id()) +
-                                       ") is not in the PRESENT state");
+        device_->refuse("Present", "back buffer " + std::to_string(current_) + " (resource " +
+                                       std::to_string(buffer->id()) + ") is not in the PRESENT state");
     }
     if (surface_ && device_->vk()) presentToWindow(buffer);
     current_ = (current_ + 1) % UINT(buffers_.size());
@@ -188,7 +189,8 @@ HRESULT DxgiSwapChain::ResizeBuffers(UINT bufferCount, UINT width, UINT height, 
             return DXGI_ERROR_INVALID_CALL;
         }
     }
-    if ((format != DXGI_FORMAT_UNKNOWN && format != DXGI_FORMAT_R8G8B8A8_UNORM) || bufferCount == 1 || bufferCount > 16) {
+    if ((format != DXGI_FORMAT_UNKNOWN && format != DXGI_FORMAT_R8G8B8A8_UNORM) || bufferCount == 1 ||
+        bufferCount > 16) {
         device_->refuse("ResizeBuffers", "flip swap chains of 2 to 16 buffers of format 28 are offered");
         return DXGI_ERROR_INVALID_CALL;
     }
@@ -244,7 +246,8 @@ bool DxgiSwapChain::makeSurfaceChain() {
     if (formats.empty()) return false;
     VkSurfaceFormatKHR chosen = formats[0];
     for (VkFormat wanted : {VK_FORMAT_B8G8R8A8_UNORM, VK_FORMAT_R8G8B8A8_UNORM}) {
-        auto it = std::find_if(formats.begin(), formats.end(), [&](const VkSurfaceFormatKHR& f) { return f.format == wanted; });
+        auto it = std::find_if(formats.begin(), formats.end(),
+                               [&](const VkSurfaceFormatKHR& f) { return f.format == wanted; });
         if (it != formats.end()) {
             chosen = *it;
             break;
@@ -254,7 +257,7 @@ bool DxgiSwapChain::makeSurfaceChain() {
     if (!(caps.supportedCompositeAlpha & alpha)) {
         alpha = VkCompositeAlphaFlagBitsKHR(caps.supportedCompositeAlpha & -caps.supportedCompositeAlpha);
     }
-    VkSwapchainCreateInfoKHR info = vulkanInfo<VkSwapchainCreateInfoKHR>(VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR);
+    auto info = vulkanInfo<VkSwapchainCreateInfoKHR>(VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR);
     info.surface = surface_;
     info.minImageCount = std::max(caps.minImageCount, 2u);
     if (caps.maxImageCount) info.minImageCount = std::min(info.minImageCount, caps.maxImageCount);
@@ -279,11 +282,11 @@ bool DxgiSwapChain::makeSurfaceChain() {
     images_.resize(imageCount);
     vkGetSwapchainImagesKHR(vk->device, chain_, &imageCount, images_.data());
 
-    VkCommandPoolCreateInfo poolInfo = vulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
+    auto poolInfo = vulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
     poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
     poolInfo.queueFamilyIndex = vk->queueFamily;
     if (vkCreateCommandPool(vk->device, &poolInfo, nullptr, &pool_) != VK_SUCCESS) return false;
-    VkSemaphoreCreateInfo semaphoreInfo = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO);
+    auto semaphoreInfo = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO);
     for (uint32_t i = 0; i < imageCount; ++i) {
         VkSemaphore s = VK_NULL_HANDLE;
         vkCreateSemaphore(vk->device, &semaphoreInfo, nullptr, &s);
@@ -292,7 +295,7 @@ bool DxgiSwapChain::makeSurfaceChain() {
     slots_.resize(imageCount + 1);
     for (Slot& slot : slots_) {
         vkCreateSemaphore(vk->device, &semaphoreInfo, nullptr, &slot.acquired);
-        VkCommandBufferAllocateInfo allocate = vulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+        auto allocate = vulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
         allocate.commandPool = pool_;
         allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
         allocate.commandBufferCount = 1;
@@ -310,7 +313,8 @@ void DxgiSwapChain::presentToWindow(D3D12Resource* buffer) {
     nextSlot_ = (nextSlot_ + 1) % slots_.size();
     vk->waitFor(slot.busyUntil, UINT64_MAX);  // its semaphore and commands are free again
     uint32_t image = 0;
-    const VkResult acquired = vkAcquireNextImageKHR(vk->device, chain_, UINT64_MAX, slot.acquired, VK_NULL_HANDLE, &image);
+    const VkResult acquired =
+        vkAcquireNextImageKHR(vk->device, chain_, UINT64_MAX, slot.acquired, VK_NULL_HANDLE, &image);
     if (acquired == VK_ERROR_OUT_OF_DATE_KHR) {
         chainStale_ = true;
         return;
@@ -319,13 +323,13 @@ void DxgiSwapChain::presentToWindow(D3D12Resource* buffer) {
 
     VkCommandBuffer cb = slot.commands;
     vkResetCommandBuffer(cb, 0);
-    VkCommandBufferBeginInfo begin = vulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
+    auto begin = vulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     vkBeginCommandBuffer(cb, &begin);
-    VkMemoryBarrier written = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
+    auto written = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
     written.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
     written.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-    VkImageMemoryBarrier toCopy = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
+    auto toCopy = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
     toCopy.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
     toCopy.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     toCopy.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
@@ -355,7 +359,7 @@ void DxgiSwapChain::presentToWindow(D3D12Resource* buffer) {
     const VulkanSemaphoreValue signal{presentReady_[image], 0};
     slot.busyUntil = vk->submit({&cb, 1}, {&wait, 1}, {&signal, 1});
     if (slot.busyUntil == 0) return;
-    VkPresentInfoKHR present = vulkanInfo<VkPresentInfoKHR>(VK_STRUCTURE_TYPE_PRESENT_INFO_KHR);
+    auto present = vulkanInfo<VkPresentInfoKHR>(VK_STRUCTURE_TYPE_PRESENT_INFO_KHR);
     present.waitSemaphoreCount = 1;
     present.pWaitSemaphores = &presentReady_[image];
     present.swapchainCount = 1;

@@ -99,12 +99,14 @@ bool VulkanDevice::make(bool validation, std::string* error) {
         if (hasExtension(available, name)) extensions.push_back(name);
     }
     std::vector<const char*> layers;
-    VkDebugUtilsMessengerCreateInfoEXT messengerInfo = vulkanInfo<VkDebugUtilsMessengerCreateInfoEXT>(VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT);
+    auto messengerInfo =
+        vulkanInfo<VkDebugUtilsMessengerCreateInfoEXT>(VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT);
     messengerInfo.messageSeverity =
         VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT;
     // Not the performance hints: every image stays in the GENERAL layout by design (see the command
     // list), which the layer points out at each copy.
-    messengerInfo.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT;
+    messengerInfo.messageType =
+        VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT;
     messengerInfo.pfnUserCallback = onMessage;
     messengerInfo.pUserData = reinterpret_cast<void*>(report_);
     if (validation) {
@@ -117,10 +119,10 @@ bool VulkanDevice::make(bool validation, std::string* error) {
         }
     }
 
-    VkApplicationInfo app = vulkanInfo<VkApplicationInfo>(VK_STRUCTURE_TYPE_APPLICATION_INFO);
+    auto app = vulkanInfo<VkApplicationInfo>(VK_STRUCTURE_TYPE_APPLICATION_INFO);
     app.pApplicationName = "yub player";
     app.apiVersion = VK_API_VERSION_1_3;
-    VkInstanceCreateInfo instanceInfo = vulkanInfo<VkInstanceCreateInfo>(VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO);
+    auto instanceInfo = vulkanInfo<VkInstanceCreateInfo>(VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO);
     instanceInfo.pNext = validation ? &messengerInfo : nullptr;  // also reports on creation and destruction
     instanceInfo.pApplicationInfo = &app;
     instanceInfo.enabledLayerCount = uint32_t(layers.size());
@@ -171,15 +173,21 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     swapchainExtension = hasExtension(offered, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (swapchainExtension) deviceExtensionNames.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
 
-    VkPhysicalDeviceDepthClipEnableFeaturesEXT clip = vulkanInfo<VkPhysicalDeviceDepthClipEnableFeaturesEXT>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT);
-    VkPhysicalDeviceVulkan13Features v13 = vulkanInfo<VkPhysicalDeviceVulkan13Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES, &clip);
-    VkPhysicalDeviceVulkan12Features v12 = vulkanInfo<VkPhysicalDeviceVulkan12Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES, &v13);
-    VkPhysicalDeviceFeatures2 features = vulkanInfo<VkPhysicalDeviceFeatures2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, &v12);
+    auto clip = vulkanInfo<VkPhysicalDeviceDepthClipEnableFeaturesEXT>(
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT);
+    auto v13 =
+        vulkanInfo<VkPhysicalDeviceVulkan13Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES, &clip);
+    auto v12 =
+        vulkanInfo<VkPhysicalDeviceVulkan12Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES, &v13);
+    auto features = vulkanInfo<VkPhysicalDeviceFeatures2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, &v12);
     vkGetPhysicalDeviceFeatures2(physical, &features);
     const std::pair<VkBool32, const char*> needed[] = {
-        {v12.timelineSemaphore, "timeline semaphores"},   {v13.dynamicRendering, "dynamic rendering"},
-        {v13.synchronization2, "synchronization2"},      {clip.depthClipEnable, "depth clip enable"},
-        {features.features.fillModeNonSolid, "wireframe fill"}, {features.features.depthBiasClamp, "depth bias clamp"},
+        {v12.timelineSemaphore, "timeline semaphores"},
+        {v13.dynamicRendering, "dynamic rendering"},
+        {v13.synchronization2, "synchronization2"},
+        {clip.depthClipEnable, "depth clip enable"},
+        {features.features.fillModeNonSolid, "wireframe fill"},
+        {features.features.depthBiasClamp, "depth bias clamp"},
     };
     for (const auto& [offeredFeature, what] : needed) {
         if (!offeredFeature) {
@@ -211,23 +219,26 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     }
 
     // Only what the stand-in uses is turned on.
-    VkPhysicalDeviceDepthClipEnableFeaturesEXT clipOn = vulkanInfo<VkPhysicalDeviceDepthClipEnableFeaturesEXT>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT);
+    auto clipOn = vulkanInfo<VkPhysicalDeviceDepthClipEnableFeaturesEXT>(
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT);
     clipOn.depthClipEnable = VK_TRUE;
-    VkPhysicalDeviceVulkan13Features v13On = vulkanInfo<VkPhysicalDeviceVulkan13Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES, &clipOn);
+    auto v13On =
+        vulkanInfo<VkPhysicalDeviceVulkan13Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES, &clipOn);
     v13On.dynamicRendering = VK_TRUE;
     v13On.synchronization2 = VK_TRUE;
-    VkPhysicalDeviceVulkan12Features v12On = vulkanInfo<VkPhysicalDeviceVulkan12Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES, &v13On);
+    auto v12On =
+        vulkanInfo<VkPhysicalDeviceVulkan12Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES, &v13On);
     v12On.timelineSemaphore = VK_TRUE;
-    VkPhysicalDeviceFeatures2 featuresOn = vulkanInfo<VkPhysicalDeviceFeatures2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, &v12On);
+    auto featuresOn = vulkanInfo<VkPhysicalDeviceFeatures2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, &v12On);
     featuresOn.features.fillModeNonSolid = VK_TRUE;
     featuresOn.features.depthBiasClamp = VK_TRUE;
 
     const float priority = 1.0f;
-    VkDeviceQueueCreateInfo queueInfo = vulkanInfo<VkDeviceQueueCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO);
+    auto queueInfo = vulkanInfo<VkDeviceQueueCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO);
     queueInfo.queueFamilyIndex = queueFamily;
     queueInfo.queueCount = 1;
     queueInfo.pQueuePriorities = &priority;
-    VkDeviceCreateInfo deviceInfo = vulkanInfo<VkDeviceCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO, &featuresOn);
+    auto deviceInfo = vulkanInfo<VkDeviceCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO, &featuresOn);
     deviceInfo.queueCreateInfoCount = 1;
     deviceInfo.pQueueCreateInfos = &queueInfo;
     deviceInfo.enabledExtensionCount = uint32_t(deviceExtensionNames.size());
@@ -242,10 +253,10 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     cmdPushDescriptorSet =
         reinterpret_cast<PFN_vkCmdPushDescriptorSetKHR>(vkGetDeviceProcAddr(device, "vkCmdPushDescriptorSetKHR"));
 
-    VkSemaphoreTypeCreateInfo timelineType = vulkanInfo<VkSemaphoreTypeCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO);
+    auto timelineType = vulkanInfo<VkSemaphoreTypeCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO);
     timelineType.semaphoreType = VK_SEMAPHORE_TYPE_TIMELINE;
-    VkSemaphoreCreateInfo semaphoreInfo = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO, &timelineType);
-    VkCommandPoolCreateInfo poolInfo = vulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
+    auto semaphoreInfo = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO, &timelineType);
+    auto poolInfo = vulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
     poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
     poolInfo.queueFamilyIndex = queueFamily;
     if (vkCreateSemaphore(device, &semaphoreInfo, nullptr, &timeline_) != VK_SUCCESS ||
@@ -288,16 +299,22 @@ bool VulkanDevice::allocate(const VkMemoryRequirements& requirements, VulkanMemo
     // Preferences in order; the first type that has all of one wins.
     std::vector<VkMemoryPropertyFlags> wanted;
     switch (kind) {
-    case VulkanMemoryKind::DEVICE: wanted = {local, 0}; break;
-    case VulkanMemoryKind::UPLOAD: wanted = {visible | isCoherent, visible}; break;
-    case VulkanMemoryKind::READBACK: wanted = {visible | cached | isCoherent, visible | isCoherent, visible}; break;
+        case VulkanMemoryKind::DEVICE:
+            wanted = {local, 0};
+            break;
+        case VulkanMemoryKind::UPLOAD:
+            wanted = {visible | isCoherent, visible};
+            break;
+        case VulkanMemoryKind::READBACK:
+            wanted = {visible | cached | isCoherent, visible | isCoherent, visible};
+            break;
     }
     for (VkMemoryPropertyFlags flags : wanted) {
         for (uint32_t i = 0; i < memory_.memoryTypeCount; ++i) {
             if (!(requirements.memoryTypeBits & (1u << i))) continue;
             const VkMemoryPropertyFlags has = memory_.memoryTypes[i].propertyFlags;
             if ((has & flags) != flags) continue;
-            VkMemoryAllocateInfo info = vulkanInfo<VkMemoryAllocateInfo>(VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO);
+            auto info = vulkanInfo<VkMemoryAllocateInfo>(VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO);
             info.allocationSize = requirements.size;
             info.memoryTypeIndex = i;
             if (vkAllocateMemory(device, &info, nullptr, memory) != VK_SUCCESS) return false;
@@ -315,7 +332,7 @@ VkCommandBuffer VulkanDevice::internalCommandBufferLocked(uint64_t done) {
             return i.buffer;
         }
     }
-    VkCommandBufferAllocateInfo info = vulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+    auto info = vulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
     info.commandPool = internalPool_;
     info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     info.commandBufferCount = 1;
@@ -336,12 +353,12 @@ uint64_t VulkanDevice::submit(std::span<const VkCommandBuffer> commandBuffers,
     buffers.reserve(commandBuffers.size() + 1);
     if (!pendingImages_.empty()) {
         if (VkCommandBuffer init = internalCommandBufferLocked(done)) {
-            VkCommandBufferBeginInfo begin = vulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
+            auto begin = vulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
             begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
             vkBeginCommandBuffer(init, &begin);
             std::vector<VkImageMemoryBarrier> barriers;
             for (const PendingImage& p : pendingImages_) {
-                VkImageMemoryBarrier b = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
+                auto b = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
                 b.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
                 b.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
                 b.newLayout = VK_IMAGE_LAYOUT_GENERAL;
@@ -386,12 +403,12 @@ uint64_t VulkanDevice::submit(std::span<const VkCommandBuffer> commandBuffers,
     signalSemaphores.push_back(timeline_);
     signalValues.push_back(number);
 
-    VkTimelineSemaphoreSubmitInfo values = vulkanInfo<VkTimelineSemaphoreSubmitInfo>(VK_STRUCTURE_TYPE_TIMELINE_SEMAPHORE_SUBMIT_INFO);
+    auto values = vulkanInfo<VkTimelineSemaphoreSubmitInfo>(VK_STRUCTURE_TYPE_TIMELINE_SEMAPHORE_SUBMIT_INFO);
     values.waitSemaphoreValueCount = uint32_t(waitValues.size());
     values.pWaitSemaphoreValues = waitValues.data();
     values.signalSemaphoreValueCount = uint32_t(signalValues.size());
     values.pSignalSemaphoreValues = signalValues.data();
-    VkSubmitInfo info = vulkanInfo<VkSubmitInfo>(VK_STRUCTURE_TYPE_SUBMIT_INFO, &values);
+    auto info = vulkanInfo<VkSubmitInfo>(VK_STRUCTURE_TYPE_SUBMIT_INFO, &values);
     info.waitSemaphoreCount = uint32_t(waitSemaphores.size());
     info.pWaitSemaphores = waitSemaphores.data();
     info.pWaitDstStageMask = waitStages.data();
@@ -429,7 +446,7 @@ uint64_t VulkanDevice::completed() {
 }
 
 bool VulkanDevice::waitFor(uint64_t submission, uint64_t timeoutNs) {
-    VkSemaphoreWaitInfo info = vulkanInfo<VkSemaphoreWaitInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_WAIT_INFO);
+    auto info = vulkanInfo<VkSemaphoreWaitInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_WAIT_INFO);
     info.semaphoreCount = 1;
     info.pSemaphores = &timeline_;
     info.pValues = &submission;

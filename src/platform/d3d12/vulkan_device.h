@@ -46,7 +46,7 @@ enum class VulkanMemoryKind : uint8_t { DEVICE, UPLOAD, READBACK };
 
 struct VulkanSemaphoreValue {
     VkSemaphore semaphore;
-    uint64_t value;  // ignored for binary semaphores
+    uint64_t value;                                                   // ignored for binary semaphores
     VkPipelineStageFlags stage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;  // waits only
 };
 

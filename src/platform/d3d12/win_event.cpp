@@ -102,7 +102,8 @@ DWORD WaitForSingleObjectEx(HANDLE handle, DWORD milliseconds, BOOL) {
                 if (forever) {
                     event->changed.wait_for(holdEvent, std::chrono::nanoseconds(SLICE_NS));
                 } else {
-                    event->changed.wait_until(holdEvent, std::min(deadline, Clock::now() + std::chrono::nanoseconds(SLICE_NS)));
+                    event->changed.wait_until(holdEvent,
+                                              std::min(deadline, Clock::now() + std::chrono::nanoseconds(SLICE_NS)));
                 }
                 continue;
             }
