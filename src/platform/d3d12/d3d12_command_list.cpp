@@ -26,6 +26,7 @@ const char* copyCall = "CopyTextureRegion";
 D3D12CommandList::D3D12CommandList(D3D12Device* device) : D3D12Child(device) {}
 
 D3D12CommandList::~D3D12CommandList() {
+    resetDrawState();
     if (allocator_) {
         allocator_->endList(this);
         allocator_->Release();
@@ -46,6 +47,7 @@ bool D3D12CommandList::open(D3D12CommandAllocator* allocator, ID3D12PipelineStat
     generation_ = generation;
     open_ = true;
     shaderHeap_ = nullptr;
+    resetDrawState();
     if (initialState) SetPipelineState(initialState);
     return true;
 }
@@ -63,6 +65,7 @@ bool D3D12CommandList::recording(const char* call) {
 
 void D3D12CommandList::orderAccess() {
     if (!buffer_) return;
+    endRendering();
     auto barrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
     barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
     barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
@@ -74,6 +77,7 @@ HRESULT D3D12CommandList::Close() {
     device_->logCall("Close(list " + std::to_string(id()) + ")");
     if (!recording("Close")) return E_FAIL;
     if (buffer_) {
+        endRendering();
         // What the GPU wrote is for the CPU to read once the list's fence has passed.
         auto barrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
         barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
@@ -491,35 +495,8 @@ void D3D12CommandList::copyTextureToTexture(D3D12Resource* dst, UINT dstSub, UIN
     vkCmdCopyImage(buffer_, src->image, VK_IMAGE_LAYOUT_GENERAL, dst->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
 }
 
-// Drawing comes with the pipeline states; until then these report once.
-void D3D12CommandList::ClearState(ID3D12PipelineState*) { device_->notImplemented("ClearState"); }
-void D3D12CommandList::DrawInstanced(UINT, UINT, UINT, UINT) { device_->notImplemented("DrawInstanced"); }
-void D3D12CommandList::DrawIndexedInstanced(UINT, UINT, UINT, INT, UINT) {
-    device_->notImplemented("DrawIndexedInstanced");
-}
-void D3D12CommandList::IASetPrimitiveTopology(D3D12_PRIMITIVE_TOPOLOGY) {
-    device_->notImplemented("IASetPrimitiveTopology");
-}
-void D3D12CommandList::RSSetViewports(UINT, const D3D12_VIEWPORT*) { device_->notImplemented("RSSetViewports"); }
-void D3D12CommandList::RSSetScissorRects(UINT, const D3D12_RECT*) { device_->notImplemented("RSSetScissorRects"); }
-void D3D12CommandList::OMSetStencilRef(UINT) { device_->notImplemented("OMSetStencilRef"); }
-void D3D12CommandList::SetPipelineState(ID3D12PipelineState*) { device_->notImplemented("SetPipelineState"); }
-void D3D12CommandList::SetGraphicsRootSignature(ID3D12RootSignature*) {
-    device_->notImplemented("SetGraphicsRootSignature");
-}
-void D3D12CommandList::SetGraphicsRootDescriptorTable(UINT, D3D12_GPU_DESCRIPTOR_HANDLE) {
-    device_->notImplemented("SetGraphicsRootDescriptorTable");
-}
-void D3D12CommandList::IASetIndexBuffer(const D3D12_INDEX_BUFFER_VIEW*) { device_->notImplemented("IASetIndexBuffer"); }
-void D3D12CommandList::IASetVertexBuffers(UINT, UINT, const D3D12_VERTEX_BUFFER_VIEW*) {
-    device_->notImplemented("IASetVertexBuffers");
-}
-void D3D12CommandList::OMSetRenderTargets(UINT, const D3D12_CPU_DESCRIPTOR_HANDLE*, BOOL,
-                                          const D3D12_CPU_DESCRIPTOR_HANDLE*) {
-    device_->notImplemented("OMSetRenderTargets");
-}
-
 // What the back end never records.
+void D3D12CommandList::ClearState(ID3D12PipelineState*) { device_->notImplemented("ClearState"); }
 void D3D12CommandList::Dispatch(UINT, UINT, UINT) { device_->notImplemented("Dispatch"); }
 void D3D12CommandList::CopyTiles(ID3D12Resource*, const D3D12_TILED_RESOURCE_COORDINATE*, const D3D12_TILE_REGION_SIZE*,
                                  ID3D12Resource*, UINT64, D3D12_TILE_COPY_FLAGS) {

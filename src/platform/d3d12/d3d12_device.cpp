@@ -249,11 +249,6 @@ HRESULT D3D12Device::CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE type, REFIID
     return handOut(allocator, riid, out);
 }
 
-HRESULT D3D12Device::CreateGraphicsPipelineState(const D3D12_GRAPHICS_PIPELINE_STATE_DESC*, REFIID, void** out) {
-    if (out) *out = nullptr;
-    return notImplemented("CreateGraphicsPipelineState");
-}
-
 HRESULT D3D12Device::CreateComputePipelineState(const D3D12_COMPUTE_PIPELINE_STATE_DESC*, REFIID, void** out) {
     if (out) *out = nullptr;
     return notImplemented("CreateComputePipelineState");
@@ -314,11 +309,6 @@ HRESULT D3D12Device::CreateDescriptorHeap(const D3D12_DESCRIPTOR_HEAP_DESC* desc
 }
 
 UINT D3D12Device::GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE) { return sizeof(D3D12Descriptor); }
-
-HRESULT D3D12Device::CreateRootSignature(UINT, const void*, SIZE_T, REFIID, void** out) {
-    if (out) *out = nullptr;
-    return notImplemented("CreateRootSignature");
-}
 
 void D3D12Device::viewOf(const char* call, D3D12_DESCRIPTOR_HEAP_TYPE heapType, D3D12_CPU_DESCRIPTOR_HANDLE handle,
                          const D3D12Descriptor& view) {

@@ -6,6 +6,7 @@
 // executes. Every object holds a reference to its device, so the device, and with it the Vulkan
 // instance, goes when the last object does.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -168,8 +169,18 @@ public:
 
     VkBuffer buffer = VK_NULL_HANDLE;
     VkImage image = VK_NULL_HANDLE;
+    // The image's view for a descriptor of this kind and levels, made at its first use and kept until
+    // the resource goes; null on the double or when Vulkan refuses.
+    VkImageView view(D3D12DescriptorKind kind, uint32_t firstMip, uint32_t mipCount);
 
 private:
+    struct View {
+        D3D12DescriptorKind kind;
+        uint32_t firstMip, mipCount;
+        VkImageView view;
+    };
+    std::mutex viewLock_;
+    std::vector<View> views_;
     D3D12_HEAP_TYPE heapType_;
     D3D12_RESOURCE_DESC desc_;
     const D3D12FormatInfo* format_ = nullptr;
@@ -179,6 +190,77 @@ private:
     uint8_t* mapped_ = nullptr;      // the whole buffer, mapped for its life (Vulkan)
     std::vector<uint8_t> cpuBytes_;  // what Map gives on the double
     std::atomic<int> mapCount_{0};
+};
+
+// One Vulkan binding that a root parameter's table fills at each draw.
+struct D3D12TableBinding {
+    uint32_t binding;
+    D3D12DescriptorKind kind;  // CBV or SRV
+    uint32_t offset;           // descriptors from the table's start
+    VkShaderStageFlags stages;
+};
+
+// A root signature read from the stand-in's byte form (d3d12_root_signature.cpp): descriptor tables of
+// constant-buffer and shader-resource ranges and static samplers, as one push-descriptor set.
+class D3D12RootSignature final : public D3D12Child<ID3D12RootSignature, ID3D12DeviceChild, ID3D12Object, IUnknown> {
+public:
+    explicit D3D12RootSignature(D3D12Device* device) : D3D12Child(device) {}
+    ~D3D12RootSignature() override;
+    // Reads the blob and makes the Vulkan layout; false with a message sent.
+    bool make(const void* blob, size_t length);
+
+    // Whether a shader of the stage may read the register (HlslRegisterKind order: b, t, s).
+    bool covers(uint32_t stage, uint32_t kind, uint32_t reg) const;
+    size_t parameterCount() const { return parameters_.size(); }
+    const std::vector<D3D12TableBinding>& parameter(size_t index) const { return parameters_[index]; }
+    // Equal for root signatures whose layouts are alike, which pipeline states and lists may mix.
+    const std::string& layoutKey() const { return layoutKey_; }
+    const std::string& description() const { return description_; }
+    VkPipelineLayout layout() const { return layout_; }
+
+    struct Sampler {
+        uint32_t binding;
+        VkShaderStageFlags stages;
+        VkSampler sampler;
+    };
+    const std::vector<Sampler>& samplers() const { return samplers_; }
+
+private:
+    std::vector<std::vector<D3D12TableBinding>> parameters_;
+    std::vector<Sampler> samplers_;
+    std::vector<uint32_t> covered_;  // (stage, kind, register) packed, sorted
+    std::string layoutKey_, description_;
+    VkDescriptorSetLayout setLayout_ = VK_NULL_HANDLE;
+    VkPipelineLayout layout_ = VK_NULL_HANDLE;
+};
+
+class D3D12PipelineState final
+    : public D3D12Child<ID3D12PipelineState, ID3D12Pageable, ID3D12DeviceChild, ID3D12Object, IUnknown> {
+public:
+    D3D12PipelineState(D3D12Device* device, D3D12RootSignature* rootSignature);
+    ~D3D12PipelineState() override;
+    // Checks the description against the shaders and the root signature and makes the Vulkan
+    // pipeline; false with a message sent.
+    bool make(const D3D12_GRAPHICS_PIPELINE_STATE_DESC& desc);
+
+    HRESULT STDMETHODCALLTYPE GetCachedBlob(ID3DBlob** blob) override;
+
+    D3D12RootSignature* rootSignature() const { return rootSignature_; }
+    VkPipeline pipeline() const { return pipeline_; }
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE topologyType() const { return topologyType_; }
+    bool hasTarget() const { return hasTarget_; }
+    bool hasDepth() const { return hasDepth_; }
+    uint32_t slotMask() const { return slotMask_; }  // input slots the vertex shader reads
+    // Whether a shader reads the descriptor binding.
+    bool reads(uint32_t binding) const { return std::find(reads_.begin(), reads_.end(), binding) != reads_.end(); }
+
+private:
+    std::vector<uint32_t> reads_;
+    D3D12RootSignature* rootSignature_;  // holds a reference
+    VkPipeline pipeline_ = VK_NULL_HANDLE;
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE topologyType_ = D3D12_PRIMITIVE_TOPOLOGY_TYPE_UNDEFINED;
+    bool hasTarget_ = false, hasDepth_ = false;
+    uint32_t slotMask_ = 0;
 };
 
 class D3D12CommandList;
@@ -314,12 +396,45 @@ private:
     bool checkFootprint(const D3D12_TEXTURE_COPY_LOCATION& buffer, D3D12Resource* texture, uint32_t width,
                         uint32_t height, const char* call);
 
+    // Drawing (d3d12_draw.cpp).
+    void resetDrawState();
+    void endRendering();
+    // Begins rendering into the bound targets when not rendering into them already; false when none
+    // are bound.
+    bool beginRendering(const char* call);
+    bool prepareDraw(const char* call, bool indexed);
+    bool pushTables(const char* call);
+
     D3D12CommandAllocator* allocator_ = nullptr;  // holds a reference while set
     uint32_t generation_ = 0;
     VkCommandBuffer buffer_ = VK_NULL_HANDLE;
     bool open_ = false;
     std::vector<Transition> transitions_;
     D3D12DescriptorHeap* shaderHeap_ = nullptr;  // set by SetDescriptorHeaps; not owned
+
+    struct VertexStream {
+        D3D12Resource* buffer = nullptr;  // not owned, as a view's buffer is not
+        uint64_t offset = 0, size = 0;
+        uint32_t stride = 0;
+    };
+    static constexpr uint32_t STREAMS = 16;
+    static constexpr uint32_t ROOT_PARAMETERS = 64;
+    D3D12PipelineState* pipeline_ = nullptr;       // holds a reference while set
+    D3D12RootSignature* rootSignature_ = nullptr;  // holds a reference while set
+    const D3D12Descriptor* tables_[ROOT_PARAMETERS] = {};
+    VertexStream streams_[STREAMS];
+    D3D12Resource* indexBuffer_ = nullptr;
+    uint64_t indexOffset_ = 0;
+    VkIndexType indexType_ = VK_INDEX_TYPE_UINT32;
+    D3D12Descriptor targetView_{}, depthView_{};  // copied when set, as Direct3D 12 copies them
+    D3D12_VIEWPORT viewport_{};
+    bool viewportSet_ = false;
+    D3D12_RECT scissor_{};
+    uint32_t stencilRef_ = 0;
+    D3D12_PRIMITIVE_TOPOLOGY topology_ = D3D_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    // What the Vulkan command buffer holds of these.
+    bool rendering_ = false;
+    bool pipelineBound_ = false, tablesPushed_ = false, streamsBound_ = false, dynamicSet_ = false;
 };
 
 class D3D12CommandQueue final

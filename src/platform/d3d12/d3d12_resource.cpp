@@ -111,8 +111,30 @@ D3D12Resource::~D3D12Resource() {
         garbage.buffer = buffer;
         garbage.image = image;
         garbage.memory = memory_;  // unmapped with its freeing
+        for (const View& v : views_) garbage.views.push_back(v.view);
         vk->retire(std::move(garbage));
     }
+}
+
+VkImageView D3D12Resource::view(D3D12DescriptorKind kind, uint32_t firstMip, uint32_t mipCount) {
+    VulkanDevice* vk = device_->vk();
+    if (!vk || !image) return VK_NULL_HANDLE;
+    std::lock_guard<std::mutex> hold(viewLock_);
+    for (const View& v : views_) {
+        if (v.kind == kind && v.firstMip == firstMip && v.mipCount == mipCount) return v.view;
+    }
+    auto info = vulkanInfo<VkImageViewCreateInfo>(VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO);
+    info.image = image;
+    info.viewType = VK_IMAGE_VIEW_TYPE_2D;
+    info.format = format_->vk;
+    // Shaders read colour only; a depth target is both of its planes.
+    const VkImageAspectFlags aspects =
+        kind == D3D12DescriptorKind::DSV ? format_->aspects : (format_->aspects & VK_IMAGE_ASPECT_COLOR_BIT);
+    info.subresourceRange = {aspects, firstMip, mipCount, 0, 1};
+    VkImageView made = VK_NULL_HANDLE;
+    if (vkCreateImageView(vk->device, &info, nullptr, &made) != VK_SUCCESS) return VK_NULL_HANDLE;
+    views_.push_back({kind, firstMip, mipCount, made});
+    return made;
 }
 
 HRESULT D3D12Resource::Map(UINT subresource, const D3D12_RANGE* readRange, void** data) {

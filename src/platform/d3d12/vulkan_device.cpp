@@ -150,8 +150,12 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     vkEnumeratePhysicalDevices(instance, &count, physicals.data());
     physical = physicals[0];
 
-    VkPhysicalDeviceProperties properties;
-    vkGetPhysicalDeviceProperties(physical, &properties);
+    auto push = vulkanInfo<VkPhysicalDevicePushDescriptorPropertiesKHR>(
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PUSH_DESCRIPTOR_PROPERTIES_KHR);
+    auto properties2 = vulkanInfo<VkPhysicalDeviceProperties2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, &push);
+    vkGetPhysicalDeviceProperties2(physical, &properties2);
+    const VkPhysicalDeviceProperties& properties = properties2.properties;
+    pushDescriptorLimit = push.maxPushDescriptors;
     name = properties.deviceName;
     limits = properties.limits;
     vkGetPhysicalDeviceMemoryProperties(physical, &memory_);
@@ -187,6 +191,7 @@ bool VulkanDevice::make(bool validation, std::string* error) {
         {v13.synchronization2, "synchronization2"},
         {clip.depthClipEnable, "depth clip enable"},
         {features.features.fillModeNonSolid, "wireframe fill"},
+        {features.features.depthClamp, "depth clamp"},
         {features.features.depthBiasClamp, "depth bias clamp"},
     };
     for (const auto& [offeredFeature, what] : needed) {
@@ -232,6 +237,9 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     auto featuresOn = vulkanInfo<VkPhysicalDeviceFeatures2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, &v12On);
     featuresOn.features.fillModeNonSolid = VK_TRUE;
     featuresOn.features.depthBiasClamp = VK_TRUE;
+    featuresOn.features.depthClamp = VK_TRUE;
+    dualSourceBlend = features.features.dualSrcBlend == VK_TRUE;
+    featuresOn.features.dualSrcBlend = features.features.dualSrcBlend;
 
     const float priority = 1.0f;
     auto queueInfo = vulkanInfo<VkDeviceQueueCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO);

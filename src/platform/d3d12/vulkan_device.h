@@ -71,6 +71,8 @@ public:
     bool swapchainExtension = false;
     VkPhysicalDeviceLimits limits{};
     PFN_vkCmdPushDescriptorSetKHR cmdPushDescriptorSet = nullptr;
+    uint32_t pushDescriptorLimit = 0;  // descriptors one push may write
+    bool dualSourceBlend = false;
 
     // Memory of the kind for the requirements; false when none fits or the allocation fails.
     // `coherent` says whether host writes and reads need no flush or invalidate.

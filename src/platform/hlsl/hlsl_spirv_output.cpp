@@ -1,5 +1,7 @@
 #include "platform/hlsl/hlsl_spirv_output.h"
 
+#include <cstring>
+
 #include "platform/hlsl/hlsl_cross_reflection.h"
 
 namespace {
@@ -13,6 +15,26 @@ bool registerOf(HlslStage stage, HlslRegisterKind kind, uint32_t binding, uint32
 }
 
 }  // namespace
+
+void hlslSpirvDropSemantics(std::vector<uint32_t>& spirv) {
+  constexpr uint32_t HEADER_WORDS = 5, OP_EXTENSION = 10, OP_DECORATE_ID = 332, OP_DECORATE_STRING = 5632,
+                     OP_MEMBER_DECORATE_STRING = 5633;
+  if (spirv.size() < HEADER_WORDS) return;
+  std::vector<uint32_t> kept(spirv.begin(), spirv.begin() + HEADER_WORDS);
+  for (size_t i = HEADER_WORDS; i < spirv.size();) {
+    const uint32_t words = spirv[i] >> 16, op = spirv[i] & 0xFFFFu;
+    if (words == 0 || i + words > spirv.size()) return;  // malformed: left as it is
+    bool drop = op == OP_DECORATE_STRING || op == OP_MEMBER_DECORATE_STRING || op == OP_DECORATE_ID;
+    if (op == OP_EXTENSION && words > 1) {
+      const char* name = reinterpret_cast<const char*>(&spirv[i + 1]);
+      const std::string text(name, strnlen(name, (words - 1) * 4));
+      drop = text == "SPV_GOOGLE_hlsl_functionality1" || text == "SPV_GOOGLE_decorate_string";
+    }
+    if (!drop) kept.insert(kept.end(), spirv.begin() + long(i), spirv.begin() + long(i + words));
+    i += words;
+  }
+  spirv = std::move(kept);
+}
 
 bool hlslSpirvReflect(const std::vector<uint32_t>& spirv, HlslStage stage, HlslReflection& out, std::string& error) {
   HlslCrossContext ctx;
@@ -78,6 +100,7 @@ bool hlslSpirvReflect(const std::vector<uint32_t>& spirv, HlslStage stage, HlslR
   hlslCollectSignature(compiler, hlslResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT), x.inputs);
   hlslCollectSignature(compiler, hlslResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT), x.outputs);
   x.spirv = spirv;
+  hlslSpirvDropSemantics(x.spirv);
   out = std::move(x);
   return true;
 }

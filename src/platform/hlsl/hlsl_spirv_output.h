@@ -32,6 +32,10 @@ inline uint32_t hlslSpirvBinding(HlslStage stage, HlslRegisterKind kind, uint32_
   }
 }
 
+// Takes the front end's HLSL semantic decorations and the extension they need out of the module:
+// they serve the reflection, which has read them, and a Vulkan device need not offer the extension.
+void hlslSpirvDropSemantics(std::vector<uint32_t>& spirv);
+
 // Fills out from the SPIR-V (kept in out.spirv): the signature with its locations, the textures,
 // samplers and constant buffers the entry point uses, by register and binding. False, saying why in
 // error, when a register is past the ranges or the module cannot be read.
