@@ -1,12 +1,13 @@
 // Compiles, root signatures and pipeline states: their creation, refusals and threads, and the
 // recording double's log of a draw.
 
-#include <directx/d3dx12.h>
-
 #include <cstring>
 #include <thread>
 
 #include "draw_fixture.h"
+
+// After the stand-in's headers, which bring the Linux stubs DirectX-Headers need first.
+#include <directx/d3dx12.h>
 
 namespace {
 

@@ -1,11 +1,12 @@
 // What the stand-in refuses as Direct3D 12 does, reported once; the interfaces' identities; the
 // recording double's log.
 
-#include <directx/d3dx12.h>
-
 #include <cstring>
 
 #include "d3d12_fixture.h"
+
+// After the stand-in's headers, which bring the Linux stubs DirectX-Headers need first.
+#include <directx/d3dx12.h>
 
 namespace {
 

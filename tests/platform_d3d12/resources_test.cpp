@@ -1,10 +1,11 @@
 // Clears, copies and uploads through the stand-in, read back from the GPU.
 
-#include <directx/d3dx12.h>
-
 #include <cstring>
 
 #include "d3d12_fixture.h"
+
+// After the stand-in's headers, which bring the Linux stubs DirectX-Headers need first.
+#include <directx/d3dx12.h>
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The off-screen swap chain: alternating buffers, resizes, present states.
 
-#include <directx/d3dx12.h>
-
 #include "d3d12_fixture.h"
+
+// After the stand-in's headers, which bring the Linux stubs DirectX-Headers need first.
+#include <directx/d3dx12.h>
 
 namespace {
 
