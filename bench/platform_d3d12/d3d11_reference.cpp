@@ -8,7 +8,7 @@
 
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/hlsl/hlsl_compiler.h"
-#include "quad_programs.h"
+#include "batch_quads.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ struct Reference {
 
     // The quads of quad_programs.h with their two textures and blend states.
     bool makeQuads() {
-        const HlslBlobPtr vsCode = compiled(QUAD_VS, true), psCode = compiled(QUAD_PS, false);
+        const HlslBlobPtr vsCode = compiled(BATCH_MATRIX_VS, true), psCode = compiled(BATCH_TEXTURED_PS, false);
         device->CreateVertexShader(vsCode->bytes.data(), vsCode->bytes.size(), nullptr, vs.put());
         device->CreatePixelShader(psCode->bytes.data(), psCode->bytes.size(), nullptr, ps.put());
         const D3D11_INPUT_ELEMENT_DESC elements[3] = {
@@ -66,9 +66,9 @@ struct Reference {
             {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
             {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0}};
         device->CreateInputLayout(elements, 3, vsCode->bytes.data(), vsCode->bytes.size(), layout.put());
-        const std::vector<QuadVertex> quads = benchQuads();
+        const std::vector<BatchVertex> quads = benchQuads();
         D3D11_BUFFER_DESC vbd{
-            uint32_t(quads.size() * sizeof(QuadVertex)), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+            uint32_t(quads.size() * sizeof(BatchVertex)), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
         D3D11_BUFFER_DESC ibd{sizeof QUAD_INDICES, D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, 0, 0, 0};
         D3D11_BUFFER_DESC cbd{64, D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER, 0, 0, 0};
         D3D11_SUBRESOURCE_DATA vinit{quads.data(), 0, 0}, iinit{QUAD_INDICES, 0, 0}, cinit{QUAD_IDENTITY, 0, 0};
@@ -109,7 +109,7 @@ struct Reference {
         context->IASetInputLayout(layout.get());
         context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
         D3D11Buffer* vbs[] = {vertices.get()};
-        uint32_t stride = sizeof(QuadVertex), offset = 0;
+        uint32_t stride = sizeof(BatchVertex), offset = 0;
         context->IASetVertexBuffers(0, 1, vbs, &stride, &offset);
         context->IASetIndexBuffer(indices.get(), DXGI_FORMAT_R32_UINT, 0);
         context->VSSetShader(vs.get(), nullptr, 0);

@@ -16,7 +16,7 @@
 #include "platform/d3d12/d3d_compiler.h"
 #include "platform/d3d12/dxgi_shapes.h"
 #include "platform/d3d12/win_event.h"
-#include "quad_programs.h"
+#include "batch_quads.h"
 #include "ratio_reporter.h"
 
 #include <directx/d3dx12.h>
@@ -124,11 +124,12 @@ struct Frames {
     // The quads of quad_programs.h, their two textures and two pipeline states (blending off, on).
     bool makeQuads() {
         ComPtr<ID3DBlob> vs, ps, errors;
-        if (FAILED(D3DCompile(QUAD_VS, std::strlen(QUAD_VS), nullptr, nullptr, nullptr, "RenderPassVS0", "vs_5_0",
-                              D3DCOMPILE_PACK_MATRIX_ROW_MAJOR, 0, vs.ReleaseAndGetAddressOf(),
+        if (FAILED(D3DCompile(BATCH_MATRIX_VS, std::strlen(BATCH_MATRIX_VS), nullptr, nullptr, nullptr, "RenderPassVS0",
+                              "vs_5_0", D3DCOMPILE_PACK_MATRIX_ROW_MAJOR, 0, vs.ReleaseAndGetAddressOf(),
                               errors.ReleaseAndGetAddressOf())) ||
-            FAILED(D3DCompile(QUAD_PS, std::strlen(QUAD_PS), nullptr, nullptr, nullptr, "RenderPassPS0", "ps_5_0",
-                              0x20000C, 0, ps.ReleaseAndGetAddressOf(), errors.ReleaseAndGetAddressOf())))
+            FAILED(D3DCompile(BATCH_TEXTURED_PS, std::strlen(BATCH_TEXTURED_PS), nullptr, nullptr, nullptr,
+                              "RenderPassPS0", "ps_5_0", 0x20000C, 0, ps.ReleaseAndGetAddressOf(),
+                              errors.ReleaseAndGetAddressOf())))
             return false;
         CD3DX12_DESCRIPTOR_RANGE ranges[2];
         ranges[0].Init(D3D12_DESCRIPTOR_RANGE_TYPE_CBV, 1, 0);
@@ -168,8 +169,8 @@ struct Frames {
             if (FAILED(device->CreateGraphicsPipelineState(&desc, IID_PPV_ARGS(states[i].ReleaseAndGetAddressOf()))))
                 return false;
         }
-        const std::vector<QuadVertex> quads = benchQuads();
-        vertices = uploadBuffer(quads.data(), quads.size() * sizeof(QuadVertex));
+        const std::vector<BatchVertex> quads = benchQuads();
+        vertices = uploadBuffer(quads.data(), quads.size() * sizeof(BatchVertex));
         indices = uploadBuffer(QUAD_INDICES, sizeof QUAD_INDICES);
         std::vector<uint8_t> identity(256);
         std::memcpy(identity.data(), QUAD_IDENTITY, sizeof QUAD_IDENTITY);
@@ -234,7 +235,7 @@ struct Frames {
         list->RSSetScissorRects(1, &scissor);
         list->IASetPrimitiveTopology(D3D_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
         const D3D12_VERTEX_BUFFER_VIEW vertexView{vertices->GetGPUVirtualAddress(),
-                                                  UINT(QUAD_DRAWS * 4 * sizeof(QuadVertex)), sizeof(QuadVertex)};
+                                                  UINT(QUAD_DRAWS * 4 * sizeof(BatchVertex)), sizeof(BatchVertex)};
         const D3D12_INDEX_BUFFER_VIEW indexView{indices->GetGPUVirtualAddress(), sizeof QUAD_INDICES,
                                                 DXGI_FORMAT_R32_UINT};
         list->IASetVertexBuffers(0, 1, &vertexView);

@@ -14,35 +14,10 @@ const D3D12_INPUT_ELEMENT_DESC BATCH_ELEMENTS[3] = {
      D3D12_INPUT_CLASSIFICATION_PER_VERTEX_DATA, 0},
 };
 
-const char* const MATRIX_VS = R"(cbuffer vs_constants : register(b0)
-{
-  float4x4 WORLD;
-};
-struct VS_INPUT { float3 p : POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
-struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
-VS_OUTPUT RenderPassVS0(VS_INPUT i)
-{
-  VS_OUTPUT o;
-  o.p = mul(float4(i.p, 1.0f), WORLD);
-  o.c = i.c;
-  o.t = i.t;
-  return o;
-}
-)";
-
 const char* const COLOUR_PS = R"(struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
 float4 RenderPassPS0(VS_OUTPUT i) : SV_Target
 {
   return i.c;
-}
-)";
-
-const char* const TEXTURED_PS = R"(Texture2D Tex : register(t0);
-SamplerState smp : register(s0);
-struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
-float4 RenderPassPS0(VS_OUTPUT i) : SV_Target
-{
-  return Tex.Sample(smp, i.t) * i.c;
 }
 )";
 

@@ -6,21 +6,14 @@
 
 #include <vector>
 
+#include "batch_quads.h"
 #include "d3d12_fixture.h"
 #include "platform/d3d12/d3d_compiler.h"
 
-// The back end's batch vertex: colour bytes red first, normalised.
-struct BatchVertex {  // 24 bytes
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-};
-static_assert(sizeof(BatchVertex) == 24);
-
 extern const D3D12_INPUT_ELEMENT_DESC BATCH_ELEMENTS[3];
-extern const char* const MATRIX_VS;    // WORLD at b0; position, colour and coordinates through
-extern const char* const COLOUR_PS;    // the vertex colour
-extern const char* const TEXTURED_PS;  // t0 through s0 times the vertex colour
+inline const char* const MATRIX_VS = BATCH_MATRIX_VS;
+extern const char* const COLOUR_PS;  // the vertex colour
+inline const char* const TEXTURED_PS = BATCH_TEXTURED_PS;
 
 // A quad of two clockwise triangles over x0..x1, y0..y1 (clip space, y up), coordinates 0..1 from the
 // top left, one colour.

@@ -15,6 +15,7 @@
 #include "platform/d3d12/dxgi_shapes.h"
 #include "platform/d3d12/win_event.h"
 #include "platform/window/window_system.h"
+#include "batch_quads.h"
 #include "tool_args.h"
 
 #include <directx/d3dx12.h>
@@ -34,38 +35,6 @@ const char* USAGE =
     "white bottom right; turned by A degrees, or turning frame by frame without --angle. Prints the\n"
     "adapter's name first. Status 1 when the device, the window or the capture fails, 2 for a wrong\n"
     "command line.\n";
-
-const char* const QUAD_VS = R"(cbuffer vs_constants : register(b0)
-{
-  float4x4 WORLD;
-};
-struct VS_INPUT { float3 p : POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
-struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
-VS_OUTPUT RenderPassVS0(VS_INPUT i)
-{
-  VS_OUTPUT o;
-  o.p = mul(float4(i.p, 1.0f), WORLD);
-  o.c = i.c;
-  o.t = i.t;
-  return o;
-}
-)";
-
-const char* const QUAD_PS = R"(Texture2D Tex : register(t0);
-SamplerState smp : register(s0);
-struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
-float4 RenderPassPS0(VS_OUTPUT i) : SV_Target
-{
-  return Tex.Sample(smp, i.t) * i.c;
-}
-)";
-
-// The back end's batch vertex.
-struct Vertex {
-    float x, y, z;
-    uint32_t colour;  // red in the low byte
-    float u, v;
-};
 
 constexpr DWORD WAIT_BOUND_MS = 10000;
 
@@ -178,8 +147,8 @@ struct Demo {
 
     // The root signature, pipeline state, buffers and texture of the quad, as the back end makes them.
     bool makeQuad() {
-        ComPtr<ID3DBlob> vs = compile(QUAD_VS, "RenderPassVS0", "vs_5_0", D3DCOMPILE_PACK_MATRIX_ROW_MAJOR);
-        ComPtr<ID3DBlob> ps = compile(QUAD_PS, "RenderPassPS0", "ps_5_0", 0x20000C);
+        ComPtr<ID3DBlob> vs = compile(BATCH_MATRIX_VS, "RenderPassVS0", "vs_5_0", D3DCOMPILE_PACK_MATRIX_ROW_MAJOR);
+        ComPtr<ID3DBlob> ps = compile(BATCH_TEXTURED_PS, "RenderPassPS0", "ps_5_0", 0x20000C);
         if (!vs || !ps) return false;
         CD3DX12_DESCRIPTOR_RANGE1 ranges[2];
         ranges[0].Init(D3D12_DESCRIPTOR_RANGE_TYPE_CBV, 1, 0, 0, D3D12_DESCRIPTOR_RANGE_FLAG_DATA_STATIC);
@@ -221,10 +190,10 @@ struct Demo {
             return false;
 
         const uint32_t white = 0xFFFFFFFFu;
-        const Vertex corners[4] = {{-0.5f, 0.5f, 0.5f, white, 0, 0},
-                                   {0.5f, 0.5f, 0.5f, white, 1, 0},
-                                   {0.5f, -0.5f, 0.5f, white, 1, 1},
-                                   {-0.5f, -0.5f, 0.5f, white, 0, 1}};
+        const BatchVertex corners[4] = {{-0.5f, 0.5f, 0.5f, white, 0, 0},
+                                        {0.5f, 0.5f, 0.5f, white, 1, 0},
+                                        {0.5f, -0.5f, 0.5f, white, 1, 1},
+                                        {-0.5f, -0.5f, 0.5f, white, 0, 1}};
         const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
         vertices = uploadBuffer(corners, sizeof corners);
         indices = uploadBuffer(order, sizeof order);
@@ -297,7 +266,8 @@ struct Demo {
         const D3D12_RECT scissor{0, 0, LONG(width), LONG(height)};
         list->RSSetScissorRects(1, &scissor);
         list->IASetPrimitiveTopology(D3D_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-        const D3D12_VERTEX_BUFFER_VIEW vertexView{vertices->GetGPUVirtualAddress(), 4 * sizeof(Vertex), sizeof(Vertex)};
+        const D3D12_VERTEX_BUFFER_VIEW vertexView{vertices->GetGPUVirtualAddress(), 4 * sizeof(BatchVertex),
+                                                  sizeof(BatchVertex)};
         const D3D12_INDEX_BUFFER_VIEW indexView{indices->GetGPUVirtualAddress(), 24, DXGI_FORMAT_R32_UINT};
         list->IASetVertexBuffers(0, 1, &vertexView);
         list->IASetIndexBuffer(&indexView);

@@ -1,20 +1,23 @@
 #pragma once
 
-// What both sides of the draw benchmarks draw: small indexed quads of the back end's batch vertex,
-// through one program pair (a row-major matrix at b0, a point-sampled 2 x 2 texture at t0).
+// Quads of the back end's batch vertex through the program pair the Direct3D 12 stand-in's demo,
+// tests and benchmark draw them with: a row-major matrix WORLD at b0 (points are rows times WORLD),
+// and a texture at t0 read through s0, times the vertex colour.
 
 #include <cstdint>
 #include <vector>
 
 inline constexpr int QUAD_DRAWS = 100;
 
-struct QuadVertex {
+// 24 bytes: the colour's bytes red first, read normalised.
+struct BatchVertex {
     float x, y, z;
     uint32_t colour;
     float u, v;
 };
+static_assert(sizeof(BatchVertex) == 24);
 
-inline const char* const QUAD_VS = R"(cbuffer vs_constants : register(b0)
+inline const char* const BATCH_MATRIX_VS = R"(cbuffer vs_constants : register(b0)
 {
   float4x4 WORLD;
 };
@@ -30,7 +33,7 @@ VS_OUTPUT RenderPassVS0(VS_INPUT i)
 }
 )";
 
-inline const char* const QUAD_PS = R"(Texture2D Tex : register(t0);
+inline const char* const BATCH_TEXTURED_PS = R"(Texture2D Tex : register(t0);
 SamplerState smp : register(s0);
 struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
 float4 RenderPassPS0(VS_OUTPUT i) : SV_Target
@@ -44,9 +47,9 @@ inline const float QUAD_IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0
 inline const uint32_t QUAD_TEXELS[2][4] = {{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu},
                                            {0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u}};
 
-// QUAD_DRAWS quads of four vertices each on a 16-column grid, each an eighth of the width.
-inline std::vector<QuadVertex> benchQuads() {
-    std::vector<QuadVertex> vertices;
+// The benchmarks' QUAD_DRAWS quads of four vertices each on a 16-column grid, each an eighth of the width.
+inline std::vector<BatchVertex> benchQuads() {
+    std::vector<BatchVertex> vertices;
     for (int i = 0; i < QUAD_DRAWS; ++i) {
         const float x = -1.0f + float(i % 16) * 0.125f, y = 1.0f - float(i / 16 % 16) * 0.125f, s = 0.1f;
         const uint32_t c = 0xC0FFFFFFu;
