@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d12/d3d12_stand_in.h"
-#include "platform/d3d12/d3d_compiler.h"
-#include "platform/d3d12/dxgi_shapes.h"
-#include "platform/d3d12/win_event.h"
-#include "platform/window/window_system.h"
 #include "batch_quads.h"
+#include "d3d12_frames.h"
+#include "platform/d3d12/d3d_compiler.h"
+#include "platform/window/window_system.h"
 #include "tool_args.h"
-
-#include <directx/d3dx12.h>
-#include <wsl/wrladapter.h>
 
 using Microsoft::WRL::ComPtr;
 
@@ -35,8 +30,6 @@ const char* USAGE =
     "white bottom right; turned by A degrees, or turning frame by frame without --angle. Prints the\n"
     "adapter's name first. Status 1 when the device, the window or the capture fails, 2 for a wrong\n"
     "command line.\n";
-
-constexpr DWORD WAIT_BOUND_MS = 10000;
 
 intptr_t windowProcedure(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
@@ -56,15 +49,8 @@ bool pumpWindow() {
 
 struct Demo {
     int width = 320, height = 240;
-    ComPtr<ID3D12Device> device;
-    ComPtr<ID3D12CommandQueue> queue;
-    ComPtr<IDXGISwapChain3> swapChain;
-    ComPtr<ID3D12DescriptorHeap> rtvHeap;
-    ComPtr<ID3D12CommandAllocator> allocators[2];
-    ComPtr<ID3D12Resource> backBuffers[2];
-    ComPtr<ID3D12Fence> fences[2];
-    uint64_t fenceValues[2] = {1, 1};
-    HANDLE fenceEvents[2] = {};
+    D3D12Frames frames;
+    ID3D12Device* device = nullptr;  // the frames' device
     // The quad picture.
     bool quad = false;
     ComPtr<ID3D12RootSignature> rootSignature;
@@ -73,52 +59,10 @@ struct Demo {
     ComPtr<ID3D12Resource> vertices, indices, constants, texture;
     uint8_t* mappedConstants = nullptr;
 
-    ~Demo() {
-        for (HANDLE event : fenceEvents) {
-            if (event) CloseHandle(event);
-        }
-    }
-
     bool make(void* window) {
-        ComPtr<IDXGIFactory4> factory;
-        if (FAILED(CreateDXGIFactory2(0, IID_PPV_ARGS(factory.ReleaseAndGetAddressOf())))) return false;
-        if (FAILED(D3D12CreateDevice(nullptr, D3D_FEATURE_LEVEL_12_1, IID_PPV_ARGS(device.ReleaseAndGetAddressOf())))) {
-            std::fprintf(stderr, "d3d12_demo: no device: %s\n", d3d12LastCreateError().c_str());
-            return false;
-        }
-        std::printf("adapter: %s\n", d3d12AdapterName(device.Get()).c_str());
-        const D3D12_COMMAND_QUEUE_DESC queueDesc{D3D12_COMMAND_LIST_TYPE_DIRECT, 0, D3D12_COMMAND_QUEUE_FLAG_NONE, 0};
-        if (FAILED(device->CreateCommandQueue(&queueDesc, IID_PPV_ARGS(queue.ReleaseAndGetAddressOf())))) return false;
-        DXGI_SWAP_CHAIN_DESC1 desc{UINT(width),
-                                   UINT(height),
-                                   DXGI_FORMAT_R8G8B8A8_UNORM,
-                                   FALSE,
-                                   {1, 0},
-                                   DXGI_USAGE_RENDER_TARGET_OUTPUT,
-                                   2,
-                                   DXGI_SCALING_STRETCH,
-                                   DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL,
-                                   DXGI_ALPHA_MODE_UNSPECIFIED,
-                                   0};
-        ComPtr<IDXGISwapChain1> chain;
-        if (FAILED(factory->CreateSwapChainForHwnd(queue.Get(), window, &desc, nullptr, nullptr,
-                                                   chain.ReleaseAndGetAddressOf())) ||
-            FAILED(chain->QueryInterface(IID_PPV_ARGS(swapChain.ReleaseAndGetAddressOf()))))
-            return false;
-        factory->MakeWindowAssociation(window, DXGI_MWA_NO_ALT_ENTER);
-        const D3D12_DESCRIPTOR_HEAP_DESC heapDesc{D3D12_DESCRIPTOR_HEAP_TYPE_RTV, 2, D3D12_DESCRIPTOR_HEAP_FLAG_NONE,
-                                                  0};
-        if (FAILED(device->CreateDescriptorHeap(&heapDesc, IID_PPV_ARGS(rtvHeap.ReleaseAndGetAddressOf()))))
-            return false;
-        for (UINT i = 0; i < 2; ++i) {
-            if (FAILED(swapChain->GetBuffer(i, IID_PPV_ARGS(backBuffers[i].ReleaseAndGetAddressOf()))) ||
-                FAILED(device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT,
-                                                      IID_PPV_ARGS(allocators[i].ReleaseAndGetAddressOf()))) ||
-                FAILED(device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(fences[i].ReleaseAndGetAddressOf()))))
-                return false;
-            device->CreateRenderTargetView(backBuffers[i].Get(), nullptr, rtv(i));
-            fenceEvents[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-        }
+        if (!frames.make("d3d12_demo", UINT(width), UINT(height), window)) return false;
+        device = frames.device.Get();
+        std::printf("adapter: %s\n", d3d12AdapterName(device).c_str());
         return !quad || makeQuad();
     }
 
@@ -220,7 +164,7 @@ struct Demo {
             return false;
         ComPtr<ID3D12Resource> staging = uploadBuffer(nullptr, GetRequiredIntermediateSize(texture.Get(), 0, 1));
         ComPtr<ID3D12GraphicsCommandList> list;
-        if (!staging || FAILED(device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, allocators[0].Get(),
+        if (!staging || FAILED(device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, frames.allocators[0].Get(),
                                                          nullptr, IID_PPV_ARGS(list.ReleaseAndGetAddressOf()))))
             return false;
         auto barrier = CD3DX12_RESOURCE_BARRIER::Transition(texture.Get(), D3D12_RESOURCE_STATE_COMMON,
@@ -233,11 +177,9 @@ struct Demo {
         list->ResourceBarrier(1, &barrier);
         list->Close();
         ID3D12CommandList* lists[] = {list.Get()};
-        queue->ExecuteCommandLists(1, lists);
-        queue->Signal(fences[0].Get(), fenceValues[0]);
-        fences[0]->SetEventOnCompletion(fenceValues[0], fenceEvents[0]);
-        if (WaitForSingleObjectEx(fenceEvents[0], WAIT_BOUND_MS, FALSE) != WAIT_OBJECT_0) return false;
-        ++fenceValues[0];
+        frames.queue->ExecuteCommandLists(1, lists);
+        frames.queue->Signal(frames.fences[0].Get(), frames.fenceValues[0]);
+        if (!frames.waitFor("d3d12_demo", 0)) return false;
         D3D12_CPU_DESCRIPTOR_HANDLE slot = shaderHeap->GetCPUDescriptorHandleForHeapStart();
         slot.ptr += step;
         device->CreateShaderResourceView(texture.Get(), nullptr, slot);
@@ -259,7 +201,7 @@ struct Demo {
         list->SetGraphicsRootDescriptorTable(0, start);
         list->SetGraphicsRootDescriptorTable(
             1, {start.ptr + device->GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV)});
-        const D3D12_CPU_DESCRIPTOR_HANDLE target = rtv(f);
+        const D3D12_CPU_DESCRIPTOR_HANDLE target = frames.rtv(f);
         list->OMSetRenderTargets(1, &target, FALSE, nullptr);
         const D3D12_VIEWPORT viewport{0, 0, float(width), float(height), 0, 1};
         list->RSSetViewports(1, &viewport);
@@ -274,32 +216,16 @@ struct Demo {
         list->DrawIndexedInstanced(6, 1, 0, 0, 0);
     }
 
-    D3D12_CPU_DESCRIPTOR_HANDLE rtv(UINT i) {
-        D3D12_CPU_DESCRIPTOR_HANDLE handle = rtvHeap->GetCPUDescriptorHandleForHeapStart();
-        handle.ptr += i * device->GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE_RTV);
-        return handle;
-    }
-
     // One frame; with `capture` the finished buffer is also copied out as RGBA rows.
     bool frame(std::vector<uint8_t>* capture, float degrees) {
-        const UINT f = swapChain->GetCurrentBackBufferIndex();
-        ID3D12Resource* buffer = backBuffers[f].Get();
-        allocators[f]->Reset();  // the present of its last frame was waited for
-        ComPtr<ID3D12GraphicsCommandList> list;
-        if (FAILED(device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, allocators[f].Get(), nullptr,
-                                             IID_PPV_ARGS(list.ReleaseAndGetAddressOf()))))
-            return false;
-        auto barrier = CD3DX12_RESOURCE_BARRIER::Transition(buffer, D3D12_RESOURCE_STATE_PRESENT,
-                                                            D3D12_RESOURCE_STATE_RENDER_TARGET);
-        list->ResourceBarrier(1, &barrier);
-        const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
-        list->ClearRenderTargetView(rtv(f), colour, 0, nullptr);
-        if (quad) drawQuad(list.Get(), f, degrees);
-
         ComPtr<ID3D12Resource> readback;
         D3D12_PLACED_SUBRESOURCE_FOOTPRINT layout{};
-        D3D12_RESOURCE_STATES last = D3D12_RESOURCE_STATE_RENDER_TARGET;
-        if (capture) {
+        const bool shown = frames.frame("d3d12_demo", [&](ID3D12GraphicsCommandList* list, UINT f) {
+            const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+            list->ClearRenderTargetView(frames.rtv(f), colour, 0, nullptr);
+            if (quad) drawQuad(list, f, degrees);
+            if (!capture) return D3D12_RESOURCE_STATE_RENDER_TARGET;
+            ID3D12Resource* buffer = frames.backBuffers[f].Get();
             const D3D12_RESOURCE_DESC desc = buffer->GetDesc();
             UINT64 total = 0;
             device->GetCopyableFootprints(&desc, 0, 1, 0, &layout, nullptr, nullptr, &total);
@@ -308,38 +234,23 @@ struct Demo {
             if (FAILED(device->CreateCommittedResource(&heap, D3D12_HEAP_FLAG_NONE, &bufferDesc,
                                                        D3D12_RESOURCE_STATE_COPY_DEST, nullptr,
                                                        IID_PPV_ARGS(readback.ReleaseAndGetAddressOf()))))
-                return false;
-            barrier = CD3DX12_RESOURCE_BARRIER::Transition(buffer, last, D3D12_RESOURCE_STATE_COPY_SOURCE);
+                return D3D12_RESOURCE_STATE_RENDER_TARGET;
+            const auto barrier = CD3DX12_RESOURCE_BARRIER::Transition(buffer, D3D12_RESOURCE_STATE_RENDER_TARGET,
+                                                                      D3D12_RESOURCE_STATE_COPY_SOURCE);
             list->ResourceBarrier(1, &barrier);
-            last = D3D12_RESOURCE_STATE_COPY_SOURCE;
             const CD3DX12_TEXTURE_COPY_LOCATION to(readback.Get(), layout), from(buffer, 0);
             list->CopyTextureRegion(&to, 0, 0, 0, &from, nullptr);
+            return D3D12_RESOURCE_STATE_COPY_SOURCE;
+        });
+        if (!shown || !capture) return shown;
+        uint8_t* bytes = nullptr;
+        if (!readback || FAILED(readback->Map(0, nullptr, reinterpret_cast<void**>(&bytes)))) return false;
+        capture->resize(size_t(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(capture->data() + size_t(y) * width * 4, bytes + uint64_t(y) * layout.Footprint.RowPitch,
+                        size_t(width) * 4);
         }
-        barrier = CD3DX12_RESOURCE_BARRIER::Transition(buffer, last, D3D12_RESOURCE_STATE_PRESENT);
-        list->ResourceBarrier(1, &barrier);
-        if (FAILED(list->Close())) return false;
-        ID3D12CommandList* lists[] = {list.Get()};
-        queue->ExecuteCommandLists(1, lists);
-
-        queue->Signal(fences[f].Get(), fenceValues[f]);
-        swapChain->Present(1, 0);
-        fences[f]->SetEventOnCompletion(fenceValues[f], fenceEvents[f]);
-        if (WaitForSingleObjectEx(fenceEvents[f], WAIT_BOUND_MS, FALSE) != WAIT_OBJECT_0) {
-            std::fprintf(stderr, "d3d12_demo: the GPU did not finish the frame within %u ms\n", WAIT_BOUND_MS);
-            return false;
-        }
-        ++fenceValues[f];
-
-        if (capture) {
-            uint8_t* bytes = nullptr;
-            if (FAILED(readback->Map(0, nullptr, reinterpret_cast<void**>(&bytes)))) return false;
-            capture->resize(size_t(width) * height * 4);
-            for (int y = 0; y < height; ++y) {
-                std::memcpy(capture->data() + size_t(y) * width * 4, bytes + uint64_t(y) * layout.Footprint.RowPitch,
-                            size_t(width) * 4);
-            }
-            readback->Unmap(0, nullptr);
-        }
+        readback->Unmap(0, nullptr);
         return true;
     }
 };

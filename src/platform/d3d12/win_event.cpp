@@ -28,9 +28,10 @@ struct WinEvent {
 // Open events by handle. A wait holds its own reference, so closing an event another thread waits on
 // frees it only when that wait ends.
 std::mutex registryLock;
+// Never destroyed: objects destroyed at exit may still close their events.
 std::map<WinEvent*, std::shared_ptr<WinEvent>>& registry() {
-    static std::map<WinEvent*, std::shared_ptr<WinEvent>> events;
-    return events;
+    static auto* events = new std::map<WinEvent*, std::shared_ptr<WinEvent>>();
+    return *events;
 }
 
 std::shared_ptr<WinEvent> openEvent(HANDLE handle) {
