@@ -337,3 +337,21 @@ TEST_F(WindowLayer, DummyWindowCarriesNoGraphicsAndIsNotMinimised) {
     EXPECT_FALSE(winIsIconic(window));
     EXPECT_FALSE(winIsIconic(nullptr));
 }
+
+TEST_F(WindowLayer, VulkanWindowsAreAskedForBeforeTheFirstWindow) {
+    // Too late once a window exists, and that window carries no Vulkan.
+    EXPECT_FALSE(winUseVulkanWindows());
+    EXPECT_EQ(winVulkanWindow(window), nullptr);
+    winPlatformShutdown();
+
+    // Asked first: the dummy driver has no Vulkan, and the window is a plain one for input.
+    EXPECT_TRUE(winUseVulkanWindows());
+    WinWindowClass windowClass{0, recordingProc, nullptr, BLACK_BRUSH, "VulkanClass"};
+    ASSERT_TRUE(winRegisterClass(windowClass));
+    WinWindow* plain = winCreateWindow("VulkanClass", "test", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(winSdlWindow(plain), nullptr);
+    EXPECT_EQ(winVulkanWindow(plain), nullptr);
+    EXPECT_EQ(winGraphicsWindow(plain), nullptr);
+    EXPECT_FALSE(winUseVulkanWindows());
+}
