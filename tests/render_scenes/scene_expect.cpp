@@ -21,13 +21,15 @@ std::optional<float> nearer(std::optional<float> a, std::optional<float> b) {
 std::optional<float> hitSphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
     const Vec3 q = sub(o, c);
     const float b = dot(q, d), k = dot(q, q) - r * r, disc = b * b - k;
+    if (k <= 0) return 0.0f;  // the ray starts inside
     if (disc < 0) return std::nullopt;
     const float t = -b - std::sqrt(disc);
     if (t > 0) return t;
     return std::nullopt;
 }
 
-// Slabs of an axis-aligned box.
+// Slabs of an axis-aligned box. Each shape test gives the distance to the first hit, 0 when the ray
+// starts inside the shape.
 std::optional<float> hitBox(const Vec3& o, const Vec3& d, const Vec3& lo, const Vec3& hi) {
     float t0 = 0, t1 = 1e9f;
     const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
@@ -42,7 +44,7 @@ std::optional<float> hitBox(const Vec3& o, const Vec3& d, const Vec3& lo, const 
         t1 = std::min(t1, v);
         if (t0 > t1) return std::nullopt;
     }
-    return t0 > 0 ? std::optional<float>(t0) : std::nullopt;
+    return t0;  // 0 when the ray starts inside
 }
 
 // An upright cylinder (axis along y) between y0 and y1.
@@ -51,6 +53,7 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
     const float qx = o.x - c.x, qz = o.z - c.z;
     const float a = d.x * d.x + d.z * d.z, b = qx * d.x + qz * d.z, k = qx * qx + qz * qz - r * r;
     const float y0 = c.y - h / 2, y1 = c.y + h / 2;
+    if (k <= 0 && o.y >= y0 && o.y <= y1) return 0.0f;  // the ray starts inside
     if (a > 1e-9f && b * b - a * k >= 0) {
         const float t = (-b - std::sqrt(b * b - a * k)) / a;
         const float y = o.y + t * d.y;
@@ -75,11 +78,40 @@ std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin) {
     return t;
 }
 
-std::optional<bool> inSunShadow(const Vec3& p) {
+std::optional<bool> inSunShadow(const Vec3& p, float margin) {
     const Vec3 s = normalised(SUN_ALONG), towards{-s.x, -s.y, -s.z};
-    if (hitObjects(p, towards, -0.5f)) return true;
-    if (!hitObjects(p, towards, 0.5f)) return false;
+    if (hitObjects(p, towards, -margin)) return true;
+    if (!hitObjects(p, towards, margin)) return false;
     return std::nullopt;
+}
+
+std::optional<bool> inLightShadow(const Vec3& p, float margin) {
+    const Vec3 d = sub(LIGHT, p);
+    const float len = std::sqrt(dot(d, d));
+    const Vec3 u = normalised(d);
+    const std::optional<float> inside = hitObjects(p, u, -margin), near = hitObjects(p, u, margin);
+    if (inside && *inside < len) return true;
+    if (!near || *near >= len) return false;
+    return std::nullopt;
+}
+
+float pointLightTerm(const Vec3& p, const Vec3& n, float t) {
+    const Vec3 d = sub(LIGHT, p);
+    const float r = std::sqrt(dot(d, d));
+    const float b = dot(n, normalised(d));
+    float a = (1.0f / LIGHT_ATTENUATION) / r;
+    if (r > LIGHT_RANGE) a = 0;
+    else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
+    return std::min(t * LIGHT_COLOUR * std::max(2 * b * a, 0.0f), 1.0f);
+}
+
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed) {
+    const auto value = [&](int texel) {
+        const float t = texel / 255.0f;
+        const int v = level8(t * R_SCENE_COLOUR + (shadowed ? 0.0f : pointLightTerm(p, n, t)));
+        return Rgb{v, v, v};
+    };
+    return {what, at, value(CHECKER_LIGHT), 4, std::nullopt, value(CHECKER_DARK)};
 }
 
 Sample sunFloor(const std::string& what, Pixel at, bool shadowed) {
@@ -104,10 +136,14 @@ std::string checkSamples(const Frame& f, const std::vector<Sample>& samples) {
             const Rgb p = pixel(f, s.at.x, s.at.y);
             const Rgb hi = s.upTo.value_or(s.want);
             const auto outside = [&](int v, int lo, int up) { return v < lo - s.tolerance || v > up + s.tolerance; };
-            if (outside(p.r, s.want.r, hi.r) || outside(p.g, s.want.g, hi.g) || outside(p.b, s.want.b, hi.b)) {
+            const auto off = [&](const Rgb& lo, const Rgb& up) {
+                return outside(p.r, lo.r, up.r) || outside(p.g, lo.g, up.g) || outside(p.b, lo.b, up.b);
+            };
+            if (off(s.want, hi) && (!s.orWant || off(*s.orWant, *s.orWant))) {
                 line << s.what << " at (" << s.at.x << ", " << s.at.y << "): (" << p.r << ", " << p.g << ", " << p.b
                      << "), expected (" << s.want.r << ", " << s.want.g << ", " << s.want.b << ")";
                 if (s.upTo) line << " to (" << hi.r << ", " << hi.g << ", " << hi.b << ")";
+                if (s.orWant) line << " or (" << s.orWant->r << ", " << s.orWant->g << ", " << s.orWant->b << ")";
                 line << " +-" << s.tolerance;
             }
         }

@@ -14,18 +14,24 @@ namespace scene_matrix {
 // grown by `margin` (negative: shrunk); none when the ray misses them all.
 std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin);
 
-// True when the floor point p lies in the objects' shadow along the sun (0.5 units or more inside
-// it), false when it is 0.5 units or more outside; none in between.
-std::optional<bool> inSunShadow(const Vec3& p);
+// How far from a shadow's edge a point must lie to be checked: 0.5 units, 1 unit at lighting level
+// 3, whose soft tests widen the penumbra.
+inline float shadowEdgeMargin(int level) { return level >= 3 ? 1.0f : 0.5f; }
+
+// True when the floor point p lies in the objects' shadow along the sun (`margin` units or more
+// inside it), false when it is `margin` units or more outside; none in between.
+std::optional<bool> inSunShadow(const Vec3& p, float margin);
 
 // A pixel wanted at `want` +- tolerance, or anywhere from `want` to `upTo` (+- tolerance) when upTo is
-// given.
+// given, or at `orWant` +- tolerance when that is given (a point of a checker that may fall on
+// either colour).
 struct Sample {
     std::string what;
     Pixel at;
     Rgb want;
     int tolerance;
     std::optional<Rgb> upTo = std::nullopt;
+    std::optional<Rgb> orWant = std::nullopt;
 };
 
 // A floor point's colour under the sun (white texture): the scene colour plus the sun's colour times
@@ -33,6 +39,19 @@ struct Sample {
 // plus twice that term (the added sun pass doubles its term), clamped; in the shadow the scene colour
 // alone.
 Sample sunFloor(const std::string& what, Pixel at, bool shadowed);
+
+// True when the segment from p to the light passes through one of the objects (`margin` units or
+// more inside them), false when it passes `margin` units or more clear of them; none in between.
+std::optional<bool> inLightShadow(const Vec3& p, float margin);
+
+// The pack light's term on a surface point of texture value t (0..1) with unit normal n: family 5's
+// t x colour x max(2 b a, 0) clamped at 1, b the cosine between n and the direction to the light, a
+// the attenuation numerator (1 / attenuation) over the distance, after the range fall-off.
+float pointLightTerm(const Vec3& p, const Vec3& n, float t);
+
+// A point of the room's checker (its cell centre, either colour) seen at `at`: the scene colour times
+// the texture, plus the light's term unless shadowed.
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed);
 
 // Checks each sample against the frame; the failures, one a line.
 std::string checkSamples(const Frame& f, const std::vector<Sample>& samples);

@@ -1,7 +1,8 @@
-// The sun scene S at every lighting level, shadows on and off, from the pack as written and from the
-// pack loaded, precalculated and written again: the floor in the sun takes the scene colour plus the
-// sun's term, in the objects' shadow (shadows on) the scene colour alone; the added objects (status
-// 2) take the same sun term on their faces.
+// The lit scenes at every lighting level, shadows on and off, from the pack as written and from the
+// pack loaded, precalculated and written again. S: the floor in the sun takes the scene colour plus
+// the sun's term, in the objects' shadow (shadows on) the scene colour alone. R: the room takes the
+// scene colour times its texture plus the light's per-pixel term (doubled, over the distance after
+// the range fall-off), in the objects' shadow the scene colour alone.
 
 #include "scene_expect.h"
 
@@ -17,43 +18,97 @@ namespace {
 
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// The floor points of a 1-unit grid that the eye sees uncovered, with their colour; points near a
-// shadow's edge are left out.
-std::vector<Sample> floorSamples(const Camera& cam, bool shadows, int* shadowed) {
+// The floor points of a half-unit grid that the eye sees uncovered, with their colour; points near
+// a shadow's edge are left out.
+std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int* shadowed) {
     std::vector<Sample> out;
     *shadowed = 0;
-    for (int x = -18; x <= 18; ++x)
-        for (int z = -18; z <= 18; ++z) {
-            const Vec3 p{float(x), 0, float(z)};
+    for (int ix = -36; ix <= 36; ++ix)
+        for (int iz = -36; iz <= 36; ++iz) {
+            const float x = ix * 0.5f, z = iz * 0.5f;
+            const Vec3 p{x, 0, z};
             const Vec3 d{p.x - S_EYE.x, p.y - S_EYE.y, p.z - S_EYE.z};
             const float len = std::sqrt(dot(d, d));
             const std::optional<float> covered = hitObjects(S_EYE, normalised(d), 0.5f);
             if (covered && *covered < len) continue;
-            const std::optional<bool> shade = inSunShadow(p);
+            const std::optional<bool> shade = inSunShadow(p, shadowEdgeMargin(level));
             if (!shade) continue;
             const bool dark = shadows && *shade;
             *shadowed += dark;
-            out.push_back(sunFloor("floor (" + std::to_string(x) + ", 0, " + std::to_string(z) + ")", project(cam, p), dark));
+            out.push_back(sunFloor("floor (" + std::to_string(ix) + ", 0, " + std::to_string(iz) + ") / 2", project(cam, p), dark));
         }
     return out;
 }
 
-class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
+// The room's checker cell centres on the floor, the ceiling and the walls that the eye sees
+// uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
+// edge are left out.
+std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed) {
+    std::vector<Sample> out;
+    *shadowed = 0;
+    const float h = ROOM_W / 2;
+    const auto add = [&](const std::string& what, const Vec3& p, const Vec3& n) {
+        const Pixel at = project(cam, p);
+        if (at.x < 2 || at.y < 2 || at.x >= FRAME_W - 2 || at.y >= FRAME_H - 2) return;
+        const Vec3 d{p.x - R_EYE.x, p.y - R_EYE.y, p.z - R_EYE.z};
+        if (dot(d, n) >= 0) return;  // behind the eye's side of the surface
+        const std::optional<float> covered = hitObjects(R_EYE, normalised(d), 0.5f);
+        if (covered && *covered < std::sqrt(dot(d, d))) return;
+        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level));
+        if (!shade) return;
+        const bool dark = shadows && *shade;
+        *shadowed += dark;
+        out.push_back(roomPoint(what, at, p, n, dark));
+    };
+    const auto name = [](const char* what, float a, float b) {
+        return std::string(what) + " (" + std::to_string(int(std::lround(a * 10))) + ", " + std::to_string(int(std::lround(b * 10))) + ") / 10";
+    };
+    // On the floor three points a cell each way (1 unit or more from the cell's edges, where the
+    // texture is one colour), so that the objects' shadows hold some.
+    for (float u = -h + 2.5f; u < h; u += 5)
+        for (float v = -h + 2.5f; v < h; v += 5) {
+            for (float du : {-1.5f, 0.0f, 1.5f})
+                for (float dv : {-1.5f, 0.0f, 1.5f}) add(name("floor", u + du, v + dv), {u + du, 0, v + dv}, {0, -1, 0});
+            add(name("ceiling", u, v), {u, -ROOM_H, v}, {0, 1, 0});
+        }
+    // Cell centres up the walls: the cells start at the floor, 5 units high.
+    for (float u = -h + 2.5f; u < h; u += 5)
+        for (float y = -2.5f; y > -ROOM_H; y -= 5) {
+            add(name("far wall", u, y), {u, y, h}, {0, 0, -1});
+            add(name("left wall", y, u), {-h, y, u}, {1, 0, 0});
+            add(name("right wall", y, u), {h, y, u}, {-1, 0, 0});
+        }
+    return out;
+}
+
+// One pack per scene, lighting level, shadow switch and form (as written or resaved), played once.
+class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {
+protected:
+    int level() const { return std::get<0>(GetParam()); }
+    bool shadows() const { return std::get<1>(GetParam()) != 0; }
+    // The scene's frame (empty when the run failed, with the failure added); *options names the pack.
+    Frame play(char scene, std::string* options) const {
+        const auto [lv, sh, resaved] = GetParam();
+        *options = std::string("--scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
+                   std::to_string(sh) + (resaved ? " --resave" : "");
+        std::string log;
+        Frame f = playScene(*options, &log);
+        EXPECT_FALSE(f.empty()) << log;
+        keepFrame(f, std::string(1, scene) + "_level" + std::to_string(lv) + "_shadows" + std::to_string(sh) +
+                         (resaved ? "_resaved" : ""));
+        return f;
+    }
+};
 
 }  // namespace
 
 TEST_P(SceneMatrix, SunLitFloorAndObjects) {
-    const auto [level, shadows, resaved] = GetParam();
-    const std::string options = "--scene S --level " + std::to_string(level) + " --shadows " + std::to_string(shadows) +
-                                (resaved ? " --resave" : "");
-    std::string log;
-    const Frame f = playScene(options, &log);
-    ASSERT_FALSE(f.empty()) << log;
-    keepFrame(f, "S_level" + std::to_string(level) + "_shadows" + std::to_string(shadows) + (resaved ? "_resaved" : ""));
-    const Camera cam = camera(S_EYE, S_TARGET);
+    std::string options;
+    const Frame f = play('S', &options);
+    if (f.empty()) return;
     int shadowed = 0;
-    std::vector<Sample> samples = floorSamples(cam, shadows != 0, &shadowed);
-    if (shadows) EXPECT_GE(shadowed, 4) << "the grid holds too few shadowed floor points";
+    std::vector<Sample> samples = floorSamples(camera(S_EYE, S_TARGET), level(), shadows(), &shadowed);
+    if (shadows()) EXPECT_GE(shadowed, 8) << "the grid holds too few shadowed floor points";
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // Lit floor points are one colour, wherever they lie.
     std::set<std::tuple<int, int, int>> lit;
@@ -72,3 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
                                     std::to_string(std::get<1>(info.param)) +
                                     (std::get<2>(info.param) ? "_resaved" : "");
                          });
+
+TEST_P(SceneMatrix, PointLitRoom) {
+    std::string options;
+    const Frame f = play('R', &options);
+    if (f.empty()) return;
+    int shadowed = 0;
+    const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed);
+    EXPECT_GE(samples.size(), 200u);
+    if (shadows()) EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
+    EXPECT_EQ(checkSamples(f, samples), "") << options;
+}

@@ -33,7 +33,7 @@ inline constexpr Vec3 LIGHT{-4, -12, -6};
 inline constexpr float LIGHT_COLOUR = 0.7f, LIGHT_ATTENUATION = 0.05f, LIGHT_RANGE = 60;
 inline constexpr float R_SCENE_COLOUR = 0.2f;
 inline constexpr Vec3 R_EYE{0, -10, -16}, R_TARGET{0, -2, 0};
-inline constexpr float ROOM_W = 40, ROOM_H = 16;
+inline constexpr float ROOM_W = 40, ROOM_H = 16, ROOM_CELL = 2;
 inline constexpr int CHECKER_LIGHT = 230, CHECKER_DARK = 150;
 
 inline Vec3 normalised(const Vec3& v) {
