@@ -114,6 +114,79 @@ Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n
     return {what, at, value(CHECKER_LIGHT), 4, std::nullopt, value(CHECKER_DARK)};
 }
 
+namespace {
+
+// meshBuildCube's corners, side by side: side s holds corners 4s .. 4s + 3, its two faces split along
+// corners 0-2 (sides 0 and 1) or 1-3 (the others).
+constexpr float CUBE_SIGN[6][4][3] = {
+    {{1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}}, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
+    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},     {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},
+    {{-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}}, {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
+};
+
+Vec3 boxCorner(int side, int k) {
+    const float h = BOX_SIDE / 2;
+    return {BOX.x + CUBE_SIGN[side][k][0] * h, BOX.y + CUBE_SIGN[side][k][1] * h, BOX.z + CUBE_SIGN[side][k][2] * h};
+}
+
+Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// Barycentric weights of p (on the triangle's plane) in triangle a, b, c.
+std::optional<Vec3> weights(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 n = cross(sub(b, a), sub(c, a));
+    const float area = dot(n, n);
+    const float u = dot(cross(sub(c, b), sub(p, b)), n) / area, v = dot(cross(sub(a, c), sub(p, c)), n) / area;
+    const float w = 1 - u - v;
+    if (u < -1e-4f || v < -1e-4f || w < -1e-4f) return std::nullopt;
+    return Vec3{u, v, w};
+}
+
+}  // namespace
+
+std::vector<FacePoint> boxFacePoints() {
+    std::vector<FacePoint> out;
+    const float h = BOX_SIDE / 2;
+    for (float a = -1; a <= 1; a += 1)
+        for (float b = -1; b <= 1; b += 1) {
+            const std::string at = " (" + std::to_string(int(a)) + ", " + std::to_string(int(b)) + ")";
+            out.push_back({"box top" + at, {BOX.x + a, BOX.y - h, BOX.z + b}, {0, -1, 0}, 0});
+            out.push_back({"box front" + at, {BOX.x + a, BOX.y + b, BOX.z - h}, {0, 0, -1}, 5});
+            out.push_back({"box +x side" + at, {BOX.x + h, BOX.y + a, BOX.z + b}, {1, 0, 0}, 2});
+        }
+    return out;
+}
+
+float boxPointLightTerm(const Vec3& p, const Vec3& n, int side) {
+    const bool firstDiagonal = side < 2;
+    const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}}, others[2][3] = {{3, 1, 2}, {3, 0, 1}};
+    float b = 0;
+    for (const auto& t : firstDiagonal ? tris : others) {
+        const Vec3 c[3] = {boxCorner(side, t[0]), boxCorner(side, t[1]), boxCorner(side, t[2])};
+        const std::optional<Vec3> w = weights(p, c[0], c[1], c[2]);
+        if (!w) continue;
+        const float ws[3] = {w->x, w->y, w->z};
+        for (int k = 0; k < 3; ++k) b += ws[k] * dot(n, normalised(sub(LIGHT, c[k])));
+        break;
+    }
+    const Vec3 d = sub(LIGHT, p);
+    const float r = std::sqrt(dot(d, d));
+    float a = (1.0f / LIGHT_ATTENUATION) / r;
+    if (r > LIGHT_RANGE) a = 0;
+    else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
+    return std::min(LIGHT_COLOUR * std::max(b * a, 0.0f), 1.0f);
+}
+
+Sample sunFace(const std::string& what, Pixel at, const Vec3& n) {
+    const Vec3 s = normalised(SUN_ALONG);
+    const float cosine = std::max(-dot(n, s), 0.0f);
+    const float a = S_SCENE_COLOUR;
+    const auto term = [&](float k) {
+        return Rgb{level8(a + k * SUN_COLOUR.x * cosine), level8(a + k * SUN_COLOUR.y * cosine),
+                   level8(a + k * SUN_COLOUR.z * cosine)};
+    };
+    return {what, at, term(1), 4, term(2)};
+}
+
 Sample sunFloor(const std::string& what, Pixel at, bool shadowed) {
     const float cosine = normalised(SUN_ALONG).y;  // the floor's normal is (0, -1, 0), the sun goes down
     const float a = S_SCENE_COLOUR;
@@ -148,7 +221,7 @@ std::string checkSamples(const Frame& f, const std::vector<Sample>& samples) {
             }
         }
         if (line.str().empty()) continue;
-        if (++failed <= 8) out << line.str() << "\n";
+        if (++failed <= 12) out << line.str() << "\n";
     }
     if (failed > 0) out << failed << " of " << samples.size() << " samples differ\n";
     return out.str();

@@ -53,6 +53,27 @@ float pointLightTerm(const Vec3& p, const Vec3& n, float t);
 // the texture, plus the light's term unless shadowed.
 Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed);
 
+// A point on one of the box's lit faces (sides numbered as meshBuildCube numbers them) with its
+// normal.
+struct FacePoint {
+    std::string what;
+    Vec3 p, n;
+    int side;
+};
+
+// Points 1 unit apart on the box's top, front (towards -z) and +x faces, 1 unit or more from their
+// edges.
+std::vector<FacePoint> boxFacePoints();
+
+// The pack light's per-pixel term on point p of box side `side`, as family 5's `BUMPWO_A` member
+// draws an added object: the light's direction taken at the face's corners and interpolated across
+// the face's triangle, the distance and the fall-off at the pixel, not doubled; texture white.
+float boxPointLightTerm(const Vec3& p, const Vec3& n, int side);
+
+// The sun's term on a face of normal n: the scene colour plus the sun colour times the cosine of the
+// face with the way to the sun, up to the scene colour plus twice that term (as sunFloor).
+Sample sunFace(const std::string& what, Pixel at, const Vec3& n);
+
 // Checks each sample against the frame; the failures, one a line.
 std::string checkSamples(const Frame& f, const std::vector<Sample>& samples);
 

@@ -82,6 +82,17 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
 }
 
 // One pack per scene, lighting level, shadow switch and form (as written or resaved), played once.
+// The points of the box's faces that the eye sees at 17 degrees or more (a face seen edge-on is a few
+// pixels wide), with `expect` giving each point's sample.
+template <class Expect>
+std::vector<Sample> boxSamples(const Camera& cam, const Vec3& eye, Expect expect) {
+    std::vector<Sample> out;
+    for (const FacePoint& f : boxFacePoints())
+        if (dot(normalised({f.p.x - eye.x, f.p.y - eye.y, f.p.z - eye.z}), f.n) < -0.3f)
+            out.push_back(expect(f, project(cam, f.p)));
+    return out;
+}
+
 class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {
 protected:
     int level() const { return std::get<0>(GetParam()); }
@@ -118,6 +129,12 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
             lit.insert({p.r, p.g, p.b});
         }
     EXPECT_EQ(lit.size(), 1u) << options << ": the sunlit floor is not one colour";
+    // The added box (status 2) takes the sun's term on its faces.
+    const std::vector<Sample> box = boxSamples(camera(S_EYE, S_TARGET), S_EYE, [](const FacePoint& p, Pixel at) {
+        return sunFace(p.what, at, p.n);
+    });
+    EXPECT_GE(box.size(), 18u);
+    EXPECT_EQ(checkSamples(f, box), "") << options;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
@@ -137,4 +154,11 @@ TEST_P(SceneMatrix, PointLitRoom) {
     EXPECT_GE(samples.size(), 200u);
     if (shadows()) EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
     EXPECT_EQ(checkSamples(f, samples), "") << options;
+    // The added box (status 0, white) takes the scene colour plus the light's term on its lit faces.
+    const std::vector<Sample> box = boxSamples(camera(R_EYE, R_TARGET), R_EYE, [](const FacePoint& p, Pixel at) {
+        const int v = level8(R_SCENE_COLOUR + boxPointLightTerm(p.p, p.n, p.side));
+        return Sample{p.what, at, {v, v, v}, 4};
+    });
+    EXPECT_GE(box.size(), 18u);
+    EXPECT_EQ(checkSamples(f, box), "") << options;
 }
