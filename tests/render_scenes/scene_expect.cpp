@@ -19,6 +19,7 @@ std::optional<float> nearer(std::optional<float> a, std::optional<float> b) {
 }
 
 std::optional<float> hitSphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+    if (r <= 0) return std::nullopt;
     const Vec3 q = sub(o, c);
     const float b = dot(q, d), k = dot(q, q) - r * r, disc = b * b - k;
     if (k <= 0) return 0.0f;  // the ray starts inside
@@ -70,39 +71,53 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
 
 }  // namespace
 
-std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin) {
+std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone) {
     const float half = BOX_SIDE / 2 + margin;
     std::optional<float> t = hitBox(o, d, {BOX.x - half, BOX.y - half, BOX.z - half}, {BOX.x + half, BOX.y + half, BOX.z + half});
     t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
     t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
+    for (int k = 0; k < CLONE_COUNT; ++k)
+        if (k != skipClone && skipClone != ALL_CLONES) t = nearer(t, hitSphere(o, d, cloneCentre(k), CLONE_R + margin));
     return t;
 }
 
-std::optional<bool> inSunShadow(const Vec3& p, float margin) {
+std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone) {
     const Vec3 s = normalised(SUN_ALONG), towards{-s.x, -s.y, -s.z};
-    if (hitObjects(p, towards, -margin)) return true;
-    if (!hitObjects(p, towards, margin)) return false;
+    if (hitObjects(p, towards, -margin, skipClone)) return true;
+    if (!hitObjects(p, towards, margin, skipClone)) return false;
     return std::nullopt;
 }
 
-std::optional<bool> inLightShadow(const Vec3& p, float margin) {
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone) {
     const Vec3 d = sub(LIGHT, p);
     const float len = std::sqrt(dot(d, d));
     const Vec3 u = normalised(d);
-    const std::optional<float> inside = hitObjects(p, u, -margin), near = hitObjects(p, u, margin);
+    const std::optional<float> inside = hitObjects(p, u, -margin, skipClone), near = hitObjects(p, u, margin, skipClone);
     if (inside && *inside < len) return true;
     if (!near || *near >= len) return false;
     return std::nullopt;
 }
 
-float pointLightTerm(const Vec3& p, const Vec3& n, float t) {
+namespace {
+
+// The attenuation numerator over the distance from the light, after the range fall-off.
+float attenuation(const Vec3& p) {
     const Vec3 d = sub(LIGHT, p);
     const float r = std::sqrt(dot(d, d));
-    const float b = dot(n, normalised(d));
     float a = (1.0f / LIGHT_ATTENUATION) / r;
     if (r > LIGHT_RANGE) a = 0;
     else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
-    return std::min(t * LIGHT_COLOUR * std::max(2 * b * a, 0.0f), 1.0f);
+    return a;
+}
+
+// The added objects' member: the cosine b times the attenuation, not doubled; texture white.
+float addedTerm(const Vec3& p, float b) { return std::min(LIGHT_COLOUR * std::max(b * attenuation(p), 0.0f), 1.0f); }
+
+}  // namespace
+
+float pointLightTerm(const Vec3& p, const Vec3& n, float t) {
+    const float b = dot(n, normalised(sub(LIGHT, p)));
+    return std::min(t * LIGHT_COLOUR * std::max(2 * b * attenuation(p), 0.0f), 1.0f);
 }
 
 Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed) {
@@ -168,13 +183,10 @@ float boxPointLightTerm(const Vec3& p, const Vec3& n, int side) {
         for (int k = 0; k < 3; ++k) b += ws[k] * dot(n, normalised(sub(LIGHT, c[k])));
         break;
     }
-    const Vec3 d = sub(LIGHT, p);
-    const float r = std::sqrt(dot(d, d));
-    float a = (1.0f / LIGHT_ATTENUATION) / r;
-    if (r > LIGHT_RANGE) a = 0;
-    else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
-    return std::min(LIGHT_COLOUR * std::max(b * a, 0.0f), 1.0f);
+    return addedTerm(p, b);
 }
+
+float addedPointLightTerm(const Vec3& p, const Vec3& n) { return addedTerm(p, dot(n, normalised(sub(LIGHT, p)))); }
 
 Sample sunFace(const std::string& what, Pixel at, const Vec3& n) {
     const Vec3 s = normalised(SUN_ALONG);

@@ -10,9 +10,11 @@
 
 namespace scene_matrix {
 
-// The distance along the ray from o (unit direction d) to the nearest of the scene's three objects,
-// grown by `margin` (negative: shrunk); none when the ray misses them all.
-std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin);
+// The distance along the ray from o (unit direction d) to the nearest of the scene's three objects
+// and the sphere's clones (but clone `skipClone`, or none of them for ALL_CLONES), grown by `margin`
+// (negative: shrunk); none when the ray misses them all.
+inline constexpr int ALL_CLONES = -2;
+std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone = -1);
 
 // How far from a shadow's edge a point must lie to be checked: 0.5 units, 1 unit at lighting level
 // 3, whose soft tests widen the penumbra.
@@ -20,7 +22,7 @@ inline float shadowEdgeMargin(int level) { return level >= 3 ? 1.0f : 0.5f; }
 
 // True when the floor point p lies in the objects' shadow along the sun (`margin` units or more
 // inside it), false when it is `margin` units or more outside; none in between.
-std::optional<bool> inSunShadow(const Vec3& p, float margin);
+std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone = -1);
 
 // A pixel wanted at `want` +- tolerance, or anywhere from `want` to `upTo` (+- tolerance) when upTo is
 // given, or at `orWant` +- tolerance when that is given (a point of a checker that may fall on
@@ -42,7 +44,7 @@ Sample sunFloor(const std::string& what, Pixel at, bool shadowed);
 
 // True when the segment from p to the light passes through one of the objects (`margin` units or
 // more inside them), false when it passes `margin` units or more clear of them; none in between.
-std::optional<bool> inLightShadow(const Vec3& p, float margin);
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone = -1);
 
 // The pack light's term on a surface point of texture value t (0..1) with unit normal n: family 5's
 // t x colour x max(2 b a, 0) clamped at 1, b the cosine between n and the direction to the light, a
@@ -69,6 +71,9 @@ std::vector<FacePoint> boxFacePoints();
 // draws an added object: the light's direction taken at the face's corners and interpolated across
 // the face's triangle, the distance and the fall-off at the pixel, not doubled; texture white.
 float boxPointLightTerm(const Vec3& p, const Vec3& n, int side);
+
+// The same term on a finely cut surface (the sphere's clones), the direction taken at p.
+float addedPointLightTerm(const Vec3& p, const Vec3& n);
 
 // The sun's term on a face of normal n: the scene colour plus the sun colour times the cosine of the
 // face with the way to the sun, up to the scene colour plus twice that term (as sunFloor).

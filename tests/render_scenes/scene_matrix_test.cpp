@@ -87,9 +87,48 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
 template <class Expect>
 std::vector<Sample> boxSamples(const Camera& cam, const Vec3& eye, Expect expect) {
     std::vector<Sample> out;
-    for (const FacePoint& f : boxFacePoints())
-        if (dot(normalised({f.p.x - eye.x, f.p.y - eye.y, f.p.z - eye.z}), f.n) < -0.3f)
-            out.push_back(expect(f, project(cam, f.p)));
+    for (const FacePoint& f : boxFacePoints()) {
+        const Vec3 d{f.p.x - eye.x, f.p.y - eye.y, f.p.z - eye.z};
+        if (dot(normalised(d), f.n) >= -0.3f) continue;
+        // Covered by something nearer than the box itself (grown by 0.3, met within 1 unit of the face).
+        const std::optional<float> covered = hitObjects(eye, normalised(d), 0.3f);
+        if (covered && *covered < std::sqrt(dot(d, d)) - 1.0f) continue;
+        out.push_back(expect(f, project(cam, f.p)));
+    }
+    return out;
+}
+
+// Each clone the eye sees whole and within the frame: the brightest pixel within its outline must lie
+// in the range `lit` gives for clone k (the light's term where the clone faces the light squarely),
+// none to leave the clone out.
+template <class Lit>
+std::vector<Sample> cloneSamples(const Frame& f, const Camera& cam, const Vec3& eye, Lit lit) {
+    std::vector<Sample> out;
+    for (int k = 0; k < CLONE_COUNT; ++k) {
+        const Vec3 c = cloneCentre(k);
+        const Vec3 d{c.x - eye.x, c.y - eye.y, c.z - eye.z};
+        const float len = std::sqrt(dot(d, d));
+        const std::optional<float> covered = hitObjects(eye, normalised(d), 0.1f, k);
+        if (covered && *covered < len) continue;
+        const auto want = lit(k);
+        if (!want) continue;
+        // The outline's radius in pixels, a pixel inside it.
+        const Pixel at = project(cam, c);
+        const int radius = int(FRAME_W * 0.4f * CLONE_R / len) - 1;
+        if (at.x - radius < 0 || at.y - radius < 0 || at.x + radius >= f.width || at.y + radius >= f.height) continue;
+        Pixel best = at;
+        int bestSum = -1;
+        for (int y = at.y - radius; y <= at.y + radius; ++y)
+            for (int x = at.x - radius; x <= at.x + radius; ++x) {
+                if ((x - at.x) * (x - at.x) + (y - at.y) * (y - at.y) > radius * radius) continue;
+                const Rgb p = pixel(f, x, y);
+                if (p.r + p.g + p.b > bestSum) {
+                    bestSum = p.r + p.g + p.b;
+                    best = {x, y};
+                }
+            }
+        out.push_back({"clone " + std::to_string(k) + " brightest", best, want->first, 4, want->second});
+    }
     return out;
 }
 
@@ -100,7 +139,7 @@ protected:
     // The scene's frame (empty when the run failed, with the failure added); *options names the pack.
     Frame play(char scene, std::string* options) const {
         const auto [lv, sh, resaved] = GetParam();
-        *options = std::string("--scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
+        *options = std::string("--clones --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
                    std::to_string(sh) + (resaved ? " --resave" : "");
         std::string log;
         Frame f = playScene(*options, &log);
@@ -135,6 +174,13 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
     });
     EXPECT_GE(box.size(), 18u);
     EXPECT_EQ(checkSamples(f, box), "") << options;
+    // The clones of the sphere (status 2) take the sun's term as it does: where a clone faces the sun
+    // squarely, the scene colour plus the sun's colour (the objects' shadows fall elsewhere).
+    const Rgb sunny = sunFace("", {0, 0}, normalised({-SUN_ALONG.x, -SUN_ALONG.y, -SUN_ALONG.z})).want;
+    const std::vector<Sample> clones =
+        cloneSamples(f, camera(S_EYE, S_TARGET), S_EYE, [&](int) { return std::optional<std::pair<Rgb, Rgb>>({sunny, sunny}); });
+    EXPECT_GE(clones.size(), 40u);
+    EXPECT_EQ(checkSamples(f, clones), "") << options;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
@@ -151,7 +197,7 @@ TEST_P(SceneMatrix, PointLitRoom) {
     if (f.empty()) return;
     int shadowed = 0;
     const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed);
-    EXPECT_GE(samples.size(), 200u);
+    EXPECT_GE(samples.size(), 130u);
     if (shadows()) EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // The added box (status 0, white) takes the scene colour plus the light's term on its lit faces.
@@ -161,4 +207,21 @@ TEST_P(SceneMatrix, PointLitRoom) {
     });
     EXPECT_GE(box.size(), 18u);
     EXPECT_EQ(checkSamples(f, box), "") << options;
+    // The clones of the sphere take the light's term as it does (its added-object member): where a
+    // clone faces the light squarely, the scene colour plus the colour over the distance; with
+    // shadows, clones the objects shadow are left out.
+    const std::vector<Sample> clones = cloneSamples(f, camera(R_EYE, R_TARGET), R_EYE, [&](int k) {
+        const Vec3 c = cloneCentre(k);
+        const Vec3 toLight = normalised({LIGHT.x - c.x, LIGHT.y - c.y, LIGHT.z - c.z});
+        const Vec3 facing{c.x + toLight.x * CLONE_R, c.y + toLight.y * CLONE_R, c.z + toLight.z * CLONE_R};
+        // The light stands high over the clones: none shadows another's lit side.
+        if (shadows() && inLightShadow(facing, shadowEdgeMargin(level()), ALL_CLONES) != false)
+            return std::optional<std::pair<Rgb, Rgb>>();
+        // The sphere's 24 segments: its per-vertex direction reaches a cosine of 0.94 or more there.
+        const int lo = level8(R_SCENE_COLOUR + 0.94f * addedPointLightTerm(facing, toLight)),
+                  hi = level8(R_SCENE_COLOUR + addedPointLightTerm(facing, toLight));
+        return std::optional<std::pair<Rgb, Rgb>>({Rgb{lo, lo, lo}, Rgb{hi, hi, hi}});
+    });
+    EXPECT_GE(clones.size(), 20u);
+    EXPECT_EQ(checkSamples(f, clones), "") << options;
 }

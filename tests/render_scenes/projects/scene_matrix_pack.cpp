@@ -204,10 +204,12 @@ std::string program(const Options& o) {
     }
     if (o.clones) {
         // 60 clones of the sphere, a quarter of its size, on a 10 x 6 grid over the floor.
-        s += "    for (k = 0; k < 60; k = k + 1)\n    {\n"
-             "        setCloneWOAsAdditionnal(k, 1);\n"
-             "        setClonePosition(k, (k % 10) * 2.5 - 11.25, -0.75, (k / 10) * 2.5 - 2.0);\n"
-             "        setCloneScaleS(k, 0.25);\n    }\n";
+        for (int k = 0; k < CLONE_COUNT; ++k) {
+            const Vec3 c = cloneCentre(k);
+            std::snprintf(line, sizeof line, "    setCloneWOAsAdditionnal(%d, 1);\n    setClonePosition(%d, %g, %g, %g);\n"
+                          "    setCloneScaleS(%d, %g);\n", k, k, c.x, c.y, c.z, k, CLONE_SCALE);
+            s += line;
+        }
     }
     if (o.cube) s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n";
     if (o.slab) s += "    addPlane(1, 0, 1, 0, 0.2);\n";
