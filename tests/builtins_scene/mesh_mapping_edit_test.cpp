@@ -1,6 +1,7 @@
 // Texture mapping rows on added objects, the texel under the last hit, and the mesh editing rows on
 // the selected object and on added objects.
 
+#include "apps/player_setup.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/modelling/builtins_modelling.h"
@@ -35,7 +36,7 @@ float edgeLength(const MeshObject* o, int32_t a, int32_t b) {
 // handler: the five lists (13 + 21 + 35 + 12 + 5 rows), the formula surface of the modelling library
 // and the two world precalculations of the world coordinate rows, 89 in all.
 TEST(MappingEditRegistration, EveryRowIsTaken) {
-    ASSERT_TRUE(builtinsModellingRegister());
+    ASSERT_TRUE(playerStaticSetup());
     int32_t rows = 0;
     auto taken = [&rows](const char* declaration, bool isFloat) {
         const BuiltinRow* r = builtinRowOf(declaration);

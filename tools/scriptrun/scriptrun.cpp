@@ -18,15 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "builtins/runtime/builtins_runtime.h"
-#include "builtins/scene/builtins_scene.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
+#include "host/main_program.h"
 #include "host/script_threads.h"
 #include "player/frame_drive.h"
 #include "platform/d3d11/d3d11_device.h"
@@ -203,9 +202,7 @@ int main(int argc, char** argv)
     if (!args.has("--quiet")) {
         devLogSetEcho(echoLogLine);
     }
-    builtinsRuntimeRegister();
-    builtinsSimulationRegister();
-    builtinsSceneRegister();
+    playerStaticSetup();
     std::unique_ptr<RenderDevice> device;
     const std::vector<const char*> packs = args.values("--pack");
     if (!packs.empty() && !loadPacks(args, packs, device)) {
@@ -242,6 +239,9 @@ int main(int argc, char** argv)
         }
         status = 1;
     } else {
+        // As in the player, the built-ins that look names up find them in the main program.
+        mainProgram = program;
+        mainProgramCompiled = 1;
         if (program->openFn != nullptr) {
             runScriptFunction(program->openFn, program->hostValues, nullptr);
         }
@@ -266,6 +266,8 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(1);
     }
+    mainProgram = nullptr;
+    mainProgramCompiled = 0;
     clearScriptProgram(program);
     destroyScriptProgram(program);
     if (device) {
