@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
@@ -55,6 +56,9 @@ int32_t windowMerge(MeshObject* mesh, int32_t window, float positionLimit, Seeks
     }
     const int64_t reach = 2 * int64_t(window);
     for (int32_t j = 0; j < n; ++j) {
+        // A stopped run leaves the later vertices unmerged.
+        if ((j & 4095) == 0 && meshWorkMustStop())
+            break;
         if (!seeks(v[j]))
             continue;
         const Vec3 pj = packed[size_t(j)];
@@ -357,7 +361,9 @@ MeshObject* meshWeldVertices(MeshObject* mesh, float distance, float textureTole
     return meshWeldMarkedVertices(mesh, distance, textureTolerance, 1);
 }
 
-MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin)
+namespace {
+
+MeshObject* weldMarked(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin, bool nullOnStop)
 {
     meshSanitize(mesh);
     if (mesh->faceCount <= 0)
@@ -382,6 +388,11 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
     std::vector<int32_t> root(size_t(n), -1);
     const int64_t reach = 2 * std::min<int64_t>(n, window);
     for (int32_t j = 0; j < n; ++j) {
+        if ((j & 4095) == 0 && meshWorkMustStop()) {
+            if (nullOnStop)
+                return nullptr;
+            break;
+        }
         if (seeks[size_t(j)] == 0)
             continue;
         for (int32_t m = int32_t(std::max<int64_t>(0, j - reach)); m < j; ++m)
@@ -455,6 +466,18 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
     out->text = meshCopyText(mesh);
     out->packWordB = mesh->packWordB;
     return out;
+}
+
+} // namespace
+
+MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin)
+{
+    return weldMarked(mesh, distance, textureTolerance, keepOrigin, false);
+}
+
+MeshObject* meshWeldVerticesOrStop(MeshObject* mesh, float distance, float textureTolerance)
+{
+    return weldMarked(mesh, distance, textureTolerance, 1, true);
 }
 
 MeshObject* meshWeldDefault(MeshObject* mesh) { return meshWeldMarkedVertices(mesh, tolFine(), 0.001f, 1); }
