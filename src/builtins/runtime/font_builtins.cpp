@@ -8,9 +8,11 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/immediate_draw.h"
 #include "device/render_device.h"
+#include "foundation/file_note.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/text3d_font.h"
+#include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
 #include "platform/fonts/system_fonts.h"
 #include "player/data_folders.h"
@@ -73,10 +75,13 @@ int32_t YUB_MSABI createFont(Args a, int32_t*, const char*) {
         const int64_t offset = int64_t(force) * size / 255;
         fontSetAtlasStyle(builder, 6, int32_t(uint32_t(uint64_t(offset) * 65537u)));
         fontSetAtlasStyle(builder, 13, force);
+        bool opened = false;
         if (const EmbeddedFile* file = currentScene ? sceneFindEmbeddedFile(currentScene, name.c_str()) : nullptr)
-            fontOpenMemoryFace(builder, file->data, size_t(file->size));
+            opened = fontOpenMemoryFace(builder, file->data, size_t(file->size));
         else if (!name.empty())
-            fontOpenFace(builder, outlineFontPath(name).c_str());
+            opened = fontOpenFace(builder, outlineFontPath(name).c_str());
+        if (!opened && !name.empty())
+            noteUnreadableFile("createFont", name.c_str(), "no such font, or not one the font library can open");
         uint8_t* strip = fontRenderAtlas(builder);
         fontSetDevice(*font, &device);
         fontBuildFromStrip(*font, strip, builder.atlasWidth, builder.atlasHeight, nullptr, (a[0].intValue + 100) * 16);
@@ -99,7 +104,9 @@ int32_t YUB_MSABI createFontFromImage(Args a, int32_t*, const char*) {
     } else {
         char path[1024];
         decoded = imagePath(name.c_str(), path, sizeof path) && pngLoadFile(path, &image, 0, 255);
+        if (!decoded && imageRefusal().empty()) imageRefuse("is not a file name that can be used");
     }
+    if (!decoded) imageNoteRefused("createFontFromImage", name.c_str());
     if (decoded && !characters.empty() && !image.isGrey) {
         fontSetDevice(*font, &device);
         const float width = float(image.width), count = float(characters.size());

@@ -7,6 +7,7 @@
 #include "builtins/simulation/volumes/volume_file.h"
 
 #include "builtins/scene/script_effects.h"
+#include "foundation/file_note.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
 #include "scene/embedded_files.h"
@@ -376,9 +377,16 @@ int32_t YUB_MSABI volumLoad(Args a, int32_t*, const char*) {
     const char* name = a[1].text;
     if (!s || !name) return REFUSED;
     std::vector<uint8_t> bytes;
-    if (!readVolumeFile(name, bytes)) return REFUSED;
+    if (!readVolumeFile(name, bytes)) {
+        noteUnreadableFile("volumLoad", name, "no such file, or it cannot be read");
+        return REFUSED;
+    }
     VolumeFileContents file;
-    if (!volumeFileRead(bytes.data(), bytes.size(), volumeFamily.commonSide, file)) return REFUSED;
+    std::string why;
+    if (!volumeFileRead(bytes.data(), bytes.size(), volumeFamily.commonSide, file, &why)) {
+        noteUnreadableFile("volumLoad", name, why);
+        return REFUSED;
+    }
     VoxelGrid work = volumeGridMake(file.side);
     if (!work) return REFUSED;
     volumeFamily.work = std::move(work);
