@@ -5,5 +5,8 @@
 void noteUnreadableFile(const char* builtin, const char* name, const std::string& why)
 {
     const std::string file = name ? name : "";
-    noteOnce("file " + file, std::string(builtin) + ": \"" + file + "\" cannot be read: " + (why.empty() ? "refused" : why));
+    // A name of any length is one file, but the note shows only its start.
+    constexpr size_t SHOWN = 200;
+    const std::string shown = file.size() > SHOWN ? file.substr(0, SHOWN) + "..." : file;
+    noteOnce("file " + file, std::string(builtin) + ": \"" + shown + "\" cannot be read: " + (why.empty() ? "refused" : why));
 }

@@ -87,14 +87,14 @@ TEST_F(ThreadedBuiltins, EngineObjectRowsRefuseOffTheMainThread) {
 }
 
 // A thread sends while the main thread opens and closes the connection it sends on; the thread's own
-// opens and closes are refused.
+// connect is refused. (Each side keeps to built-ins the other does not call.)
 TEST_F(ThreadedBuiltins, SendsAgainstACloseMeetNoFreedConnection) {
     netBuiltinBindAddress = loopback(1);
-    race("int iv;\n", counted("netclose()") + counted("netserver(0)") + "        netsend(\"v\", \"iv\", 1);\n",
+    race("int iv;\n", counted("netconnect(0, \"127.0.0.1\")") + "        netsend(\"v\", \"iv\", 1);\n",
          "        if (k % 50 == 0) {\n            netserver(0);\n        }\n        if (k % 50 == 25) {\n"
          "            netclose();\n        }\n",
          false);
-    EXPECT_EQ(globalInt("refused"), 400);
+    EXPECT_EQ(globalInt("refused"), 200);
     EXPECT_FALSE(netProgramSlots[0].active);
 }
 
