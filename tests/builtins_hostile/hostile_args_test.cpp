@@ -7,6 +7,7 @@
 //
 // The rows are split into HOSTILE_SHARDS shards by position; HOSTILE_SHARD picks one.
 
+#include "audio/audio_player_hooks.h"
 #include "builtins/modelling/builtins_modelling.h"
 #include "builtins/runtime/builtins_runtime.h"
 #include "builtins/scene/builtins_scene.h"
@@ -24,10 +25,14 @@
 #include "platform/d3d11/d3d11_device.h"
 #include "player/data_folders.h"
 #include "player/run_control.h"
+#include "player/run_start.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "render/draw_device.h"
 #include "render/render_install.h"
 #include "scene/object_tables.h"
+#include "scene/scene_player_hooks.h"
+#include "scene/scene_project_reader.h"
+#include "scene/slot_uploads.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 #include "script/current_function.h"
@@ -197,6 +202,10 @@ protected:
         for (char* field : {dataFolders.dataFolder, dataFolders.userFolder, dataFolders.tempFolder, dataFolders.projectFolder})
             std::snprintf(field, sizeof dataFolders.dataFolder, "%s/data/", folder.c_str());
         // The libraries as the player installs them, on the recording device.
+        scenePackInstallProjectReader();
+        sceneInstallTextureHooks();
+        sceneInstallPlayerHooks();
+        audioInstallPlayerHooks();
         physicsRegisterMeshHooks();
         physicsRegisterSceneHooks();
         guiInstall();
@@ -222,6 +231,12 @@ protected:
     static void TearDownTestSuite() {
         scriptRunWatchHook = nullptr;
         dropMainProgram();
+        // What the calls made goes as a run's start and teardown let it go.
+        runStart();
+        runTeardownReleases();
+        sceneClear(&mainScene);
+        sceneFreeObjects(&mainScene, 1);
+        drawDeviceUse(nullptr);
         fs::current_path(fs::temp_directory_path());
         std::error_code ignored;
         fs::remove_all(folder, ignored);
