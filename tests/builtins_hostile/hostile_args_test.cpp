@@ -1,7 +1,7 @@
 // Every built-in row called with hostile arguments through a generated program, as a script would
 // call it: ints INT_MAX and INT_MIN, floats (and vector, matrix and pixel components) NaN and both
 // infinities, texts empty (in a one-byte buffer) and 100 KB long, each class in turn with the other
-// arguments neutral (0, 0.5, "a"). A row without arguments is called once. Each call must come back
+// arguments neutral (0, 0.5, "127.0.0.1"). A row without arguments is called once. Each call must come back
 // (a long one is stopped through the run's stop request, which every long call honours) and the
 // run goes on with the next; the sanitizer build checks that each stays inside its storage.
 //
@@ -68,6 +68,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int32_t BIG_TEXT = 100 * 1024;
+constexpr const char* NEUTRAL_TEXT = "127.0.0.1";
 // A call that runs longer is asked to stop; one that then does not return within the second bound
 // fails the run.
 constexpr auto STOP_AFTER = std::chrono::milliseconds(1500);
@@ -257,9 +258,14 @@ protected:
         }
         ScriptVariable& cs = global("cs");
         const int32_t n = c.textLength < 0 ? 0 : c.textLength;
-        std::memset(cs.text, 'A', size_t(n));
-        if (n == 1) cs.text[0] = 'a';
-        cs.text[n] = 0;
+        // The neutral text names this machine, so a row that looks a host up never waits for a name
+        // server.
+        if (n == 1) {
+            std::strcpy(cs.text, NEUTRAL_TEXT);
+        } else {
+            std::memset(cs.text, 'A', size_t(n));
+            cs.text[n] = 0;
+        }
         global("es").text[0] = 0;
     }
 
