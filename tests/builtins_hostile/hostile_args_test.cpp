@@ -1,9 +1,9 @@
 // Every built-in row called with hostile arguments through a generated program, as a script would
 // call it: ints INT_MAX and INT_MIN, floats (and vector, matrix and pixel components) NaN and both
 // infinities, texts empty (in a one-byte buffer) and 100 KB long, each class in turn with the other
-// arguments neutral (0, 0.5, "127.0.0.1"). A row without arguments is called once. Each call must come back
-// (a long one is stopped through the run's stop request, which every long call honours) and the
-// run goes on with the next; the sanitizer build checks that each stays inside its storage.
+// arguments neutral (0, 0.5, "127.0.0.1"). A row without arguments is called once. Each call must
+// come back (a long one is stopped through the run's stop request, which every long call honours)
+// and the run goes on with the next; the sanitizer build checks that each stays inside its storage.
 //
 // The rows are split into HOSTILE_SHARDS shards by position; HOSTILE_SHARD picks one.
 
