@@ -63,7 +63,8 @@ TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_test
   reduvizuz_tests \
   audio_tests \
   render_tests \
-  builtins_scene_tests
+  builtins_scene_tests \
+  builtins_runtime_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes SecondaryRows.Threaded PackLoad \
@@ -76,7 +77,8 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   OfflineRender\. \
   OggStreamTest\. \
   BuiltinCreation\. \
-  TexturesImages.BackgroundLoads VideoGifFrames\.
+  TexturesImages.BackgroundLoads VideoGifFrames\. \
+  ThreadedBuiltins\.
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \

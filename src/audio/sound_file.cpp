@@ -22,9 +22,13 @@ int32_t readI32(const uint8_t* p) {
 }
 uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-// The resampled length, or -1 when it is 0 or too long.
+// Below this a rate from a file only multiplies its few samples into a long sound: 6 KB at 1 Hz
+// would become 800 MB of samples.
+constexpr int32_t SND_MIN_RATE = 1000;
+
+// The resampled length, or -1 when it is 0 or too long, or the rate below SND_MIN_RATE.
 int64_t resampledLength(int32_t count, int32_t rate) {
-    if (rate <= 0 || count <= 0) return -1;
+    if (rate < SND_MIN_RATE || count <= 0) return -1;
     const double n = (44100.0 / double(rate)) * double(count);
     if (!(n >= 1.0) || n > double(SND_MAX_SAMPLES)) return -1;
     return int64_t((44100.0f / float(rate)) * float(count));

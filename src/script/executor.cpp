@@ -2632,6 +2632,13 @@ bool scriptWorkMustStop()
     return runNesting > 0 ? runMustStop() : lineMustStop();
 }
 
+bool scriptWaitMustStop()
+{
+    if (runNesting > 0)
+        watchCountdown = 0;
+    return scriptWorkMustStop();
+}
+
 void YUB_MSABI planCodeBeginRun(CompiledFunction* function, int32_t* hostValues)
 {
     beginRun<false>(function, hostValues, nullptr);

@@ -2,6 +2,7 @@
 // switches, the selected-object rows, fixed objects, and objects broken into pieces under physics.
 
 #include "apps/player_setup.h"
+#include "host/main_thread_rows.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/modelling/builtins_modelling.h"
@@ -116,8 +117,8 @@ TEST_F(AddedObjects, ClipboardRowsHandTheirKindOver) {
 TEST_F(AddedObjects, NewObjectsAppendSizedStampedAndChanged) {
     scene->sceneId = 4;
     addAdded(object("first"));
-    EXPECT_EQ(builtinRowOf("int newObject(int nv,int nf)")->intHandler,
-              builtinRowOf("int newObjectAdded(int nv,int nf)")->intHandler);
+    EXPECT_EQ(builtinGuardTarget(builtinRowOf("int newObject(int nv,int nf)")->intHandler),
+              builtinGuardTarget(builtinRowOf("int newObjectAdded(int nv,int nf)")->intHandler));
     EXPECT_EQ(call("int newObject(int nv,int nf)", ints({5, 3})), 1);
     const MeshObject* o = scene->addedObjects[1];
     ASSERT_NE(o, nullptr);

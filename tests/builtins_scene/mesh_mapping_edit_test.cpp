@@ -2,6 +2,7 @@
 // the selected object and on added objects.
 
 #include "apps/player_setup.h"
+#include "host/main_thread_rows.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/modelling/builtins_modelling.h"
@@ -49,11 +50,11 @@ TEST(MappingEditRegistration, EveryRowIsTaken) {
                                        decalBuiltinRows(), engineSettingBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i) {
             taken(list.intRows[i].declaration, false);
-            EXPECT_EQ(builtinRowOf(list.intRows[i].declaration)->intHandler, list.intRows[i].handler);
+            EXPECT_EQ(builtinGuardTarget(builtinRowOf(list.intRows[i].declaration)->intHandler), list.intRows[i].handler);
         }
         for (int32_t i = 0; i < list.floatCount; ++i) {
             taken(list.floatRows[i].declaration, true);
-            EXPECT_EQ(builtinRowOf(list.floatRows[i].declaration)->floatHandler, list.floatRows[i].handler);
+            EXPECT_EQ(builtinGuardTarget(builtinRowOf(list.floatRows[i].declaration)->floatHandler), list.floatRows[i].handler);
         }
     }
     for (const char* d : {"int createSurfaceAdded(int add,int coef1,int coef2,int nt,int ntenv,char *scriptfn,char *scriptmisc)",
