@@ -24,8 +24,11 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The example to play: a folder name under examples/.
+EXAMPLE ?= showcase
+
 run: build
-	bash tools/play.sh $(BUILD_DIR)
+	bash tools/play.sh $(BUILD_DIR) $(EXAMPLE)
 
 # The parallel-function tests, corpus programs and shader-translator thread tests under
 # ThreadSanitizer (not part of CI). One target or test pattern a line.
