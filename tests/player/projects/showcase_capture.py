@@ -3,8 +3,8 @@
   what lies under), and the slider's knob stands at 80 % of the slider's width, its value;
 - the top box of the stack covers its point in frame 30 and has fallen away by frame 210, where the
   background shows;
-- (held back, issue 172: script-made objects are drawn unlit) the sunlit floor is brighter than the
-  floor in the stack's shadow;
+- (held back, issue 172: script-made objects are drawn unlit) the open floor has the colour the sun
+  and the ambient colour give it;
 - the sound: music while it plays, silence once M stopped it, then the ball's tone alone, whose
   frequency by zero crossings is 660 Hz within 2 %, and music again after the second M."""
 import os
@@ -30,12 +30,6 @@ def main():
     def at(frame, x, y):
         i = (y * width + x) * 3
         return tuple(frame[i:i + 3])
-
-    log = open(os.path.join(folder, "red3a_log.txt"), errors="replace").read()
-    values = [int(line.strip("()")) for line in log.split() if line.startswith("(") and line.endswith(")")]
-    points = list(zip(values[-6::2], values[-5::2]))
-    _, shadow, lit = points
-    print("points:", points)
 
     # The dialog: at (20, 20), 260 x 130, title bar first. Its body colour (0.15, 0.2, 0.3).
     sky = at(before, width - 10, 10)
@@ -70,9 +64,14 @@ def main():
     if yellow(after) > 10:
         failures.append("the top box has not fallen by frame 210")
 
-    if SUN_CHECK:
-        if sum(at(before, *lit)) <= sum(at(before, *shadow)) + 30:
-            failures.append("the floor in the stack's shadow is not darker than the sunlit floor")
+    # The open floor at level 2: its texture (210, 205, 190, squares of three quarters that, which the
+    # mip chain averages to 0.875 of it) times the ambient colour plus the sun's colour times the
+    # cosine of the sun's direction (-0.4, 1, 0.3) with the floor's normal: 1 / 1.118.
+    floor = [sum(at(before, x, y)[c] for x in range(780, 820) for y in range(630, 670)) / 1600 for c in range(3)]
+    lit = [0.875 * t * (a + s / 1.118) for t, a, s in zip((210, 205, 190), (0.25, 0.26, 0.32), (0.75, 0.72, 0.62))]
+    print("open floor", [round(v) for v in floor], "sunlit", [round(v) for v in lit])
+    if SUN_CHECK and any(abs(f - e) > 8 for f, e in zip(floor, lit)):
+        failures.append("the open floor is not lit by the sun and the ambient colour")
 
     failures += sound(os.path.join(folder, "sound.wav"))
     for f in failures:
@@ -92,10 +91,10 @@ def sound(path):
         return max(abs(v) for v in part) if part else 0
 
     failures = []
-    music = loudness(10, 35)
-    # The quiet between M and K, found rather than assumed: the presents before LOOP's first frame
-    # shift the script's frame numbers by a few.
-    quiet = [f for f in range(36, 60) if loudness(f, f + 1) < 50]
+    music = loudness(45, 80)
+    # The quiet between M and K, found rather than assumed: the mixer's lead and the presents before
+    # LOOP's first frame shift the script's frame numbers.
+    quiet = [f for f in range(80, 115) if loudness(f, f + 1) < 50]
     print("music peak", music, "quiet frames", quiet[:1], "..", quiet[-1:])
     if music < 500:
         failures.append("no music before M")
@@ -110,7 +109,7 @@ def sound(path):
     print("tone from sample", start, "frequency", frequency)
     if abs(frequency - TONE) > 0.02 * TONE:
         failures.append("the tone is %.1f Hz, not %.0f Hz" % (frequency, TONE))
-    if loudness(150, 205) < 500:
+    if loudness(185, 215) < 500:
         failures.append("no music after the second M")
     return failures
 

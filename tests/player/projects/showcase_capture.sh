@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the built showcase headless with a key script (showcase_keys.txt, which the example reads when
-# it is there): M stops the music at frame 40, K throws the ball at 45 (with its tone), M starts the
-# music again at 110. Frames 30 and 210 and the whole run's sound are captured; showcase_capture.py
+# it is there): M mutes the music at frame 60, K throws the ball at 100 (with its tone), M turns the
+# music up again at 140. The music mixer works about 25 frames ahead, so the mute is heard from about
+# frame 90 and the music again from about 170. Frames 30 and 210 and the whole run's sound are captured; showcase_capture.py
 # checks them.
 #   showcase_capture.sh PLAYER BUILT_SHOWCASE_FOLDER
 set -u
@@ -11,7 +12,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cp -r "$built"/. "$dir"/
 rm -f "$dir"/red3a_log.txt "$dir"/showcase_keys.txt
-printf '40 M\n45 K\n110 M\n' > "$dir/showcase_keys.txt"
+printf '60 M\n100 K\n140 M\n' > "$dir/showcase_keys.txt"
 cd "$dir"
 export SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$dir TMPDIR=$dir
 timeout 120 "$player" --capture-frame 30 before.ppm --capture-frame 210 after.ppm --capture-audio sound.wav \
