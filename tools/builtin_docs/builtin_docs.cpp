@@ -269,7 +269,8 @@ int main(int argc, char** argv) {
           "Each function is shown by its declaration. The word before the name says whether it answers an\n"
           "int or a float; `vector`, `matrix` and `pixel` parameters take variables of those types and may\n"
           "be written into; `char *` parameters take texts. A text parameter whose name begins with an\n"
-          "underscore (`_var`, `_name`, `_fn`) takes the *name* of a script variable or function, in quotes.\n"
+          "underscore (`_var`, `_name`, `_fn`) most often takes the *name* of a script variable or function,\n"
+          "in quotes (some read the text itself: see the traps of language.md).\n"
           "`...` takes any arguments. Unless a function's own description says otherwise (the language guide,\n"
           "[language.md](language.md)), an int function answers 0 when it did its work and -1 when it could\n"
           "not. Functions are grouped by the part of the engine that serves them.\n\n## Areas\n\n";
