@@ -50,8 +50,11 @@ x86-build: x86-configure
 x86-test: x86-build
 	cd $(X86_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(X86_TESTS)'
 
+# The example to play: a folder name under examples/.
+EXAMPLE ?= showcase
+
 run: build
-	bash tools/play.sh $(BUILD_DIR)
+	bash tools/play.sh $(BUILD_DIR) $(EXAMPLE)
 
 # The parallel-function tests, corpus programs and shader-translator thread tests under
 # ThreadSanitizer (not part of CI). One target or test pattern a line.

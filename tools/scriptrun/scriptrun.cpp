@@ -6,6 +6,7 @@
 #include "tool_args.h"
 #include "tool_script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -114,7 +115,10 @@ const char* includeFolderText()
 
 const char* const USAGE =
     "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... [--quiet] FILE\n"
+    "       scriptrun --list-builtins [PATTERN]\n"
     "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
+    "--list-builtins prints the declaration of every built-in function and constant whose name holds\n"
+    "PATTERN (any case; all of them without one), one a line, in table order.\n"
     "Each --pack loads a scene pack into the main scene first. The lines the program logs go to\n"
     "red3a_log.txt and, as they are written, to standard output (--quiet: to the file only).\n"
     "Compile errors go to standard error, one a line as FILE:LINE: message, status 1; a wrong command\n"
@@ -172,12 +176,44 @@ bool loadPacks(const ToolArgs& args, const std::vector<const char*>& packs, std:
     return true;
 }
 
+bool nameHolds(const std::string& name, const std::string& pattern)
+{
+    auto lower = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    return lower(name).find(lower(pattern)) != std::string::npos;
+}
+
+// The built-ins whose names hold the pattern: functions as their rows declare them, then constants
+// as "int NAME = VALUE".
+int listBuiltins(const char* pattern)
+{
+    const std::string wanted = pattern ? pattern : "";
+    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
+        const std::string text = builtinFunctionRow(i)->text;
+        const std::string head = text.substr(0, text.find('('));
+        if (nameHolds(head.substr(head.find_last_of(" \t*=") + 1), wanted)) std::printf("%s\n", text.c_str());
+    }
+    for (const BuiltinRow* row = builtinTableRows() + 1; row->kind != BUILTIN_END; ++row) {
+        if (!nameHolds(row->text, wanted)) continue;
+        if (row->kind == BUILTIN_FLOAT)
+            std::printf("float %s = %g\n", row->text, double(*row->floatVar));
+        else
+            std::printf("int %s = %d\n", row->text, int(*row->intVar));
+    }
+    return TOOL_OK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}});
-    if (!args.read(argc, argv, 1, 1)) return args.status();
+    ToolArgs args("scriptrun", USAGE,
+                  {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}, {"--list-builtins", false}});
+    if (!args.read(argc, argv, 0, 1)) return args.status();
+    if (args.has("--list-builtins")) return listBuiltins(args.file(0));
+    if (args.file(0) == nullptr) return args.usageError("a program FILE is needed");
     int32_t tier = SCRIPT_TIER_TREE;
     if (const char* name = args.value("--tier")) {
         if (std::strcmp(name, "tree") == 0) {
