@@ -12,7 +12,7 @@ if(EXISTS ${CASE}/arguments.txt)
   separate_arguments(case_arguments)
   list(APPEND arguments ${case_arguments})
 endif()
-execute_process(COMMAND ${SCRIPTRUN} ${arguments} ${CASE}/program.txt
+execute_process(COMMAND ${SCRIPTRUN} --quiet ${arguments} ${CASE}/program.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(EXISTS ${CASE}/expected_stderr.txt)
   file(READ ${CASE}/expected_stderr.txt expected)
