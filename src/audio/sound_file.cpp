@@ -2,6 +2,7 @@
 
 #include "audio/sound_objects.h"
 #include "audio/stream_source.h"
+#include "foundation/memory_budget.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -260,9 +261,11 @@ int8_t* sndDecodeOggWhole(const uint8_t* data, int32_t size, int32_t* sampleCoun
         ov_clear(&file);
         return nullptr;
     }
-    // Room for every channel of every frame; nothing is appended past it.
+    // Room for every channel of every frame; nothing is appended past it. The length comes from the
+    // last page's position, which the file only claims: past the memory budget it is refused.
     const size_t capacity = size_t(total) * size_t(fileChannels);
-    auto* decoded = static_cast<int8_t*>(std::calloc(capacity > 0 ? capacity : 1, 1));
+    auto* decoded = memoryBudgetHolds(capacity) ? static_cast<int8_t*>(std::calloc(capacity > 0 ? capacity : 1, 1))
+                                                : nullptr;
     if (!decoded) {
         ov_clear(&file);
         return nullptr;
@@ -284,7 +287,8 @@ int8_t* sndDecodeOggWhole(const uint8_t* data, int32_t size, int32_t* sampleCoun
         if (filled == capacity) break;
     }
     ov_clear(&file);
-    int32_t frames = int32_t(capacity / size_t(fileChannels));
+    // Only the frames the stream gave: a claimed length it never fills is no sound.
+    int32_t frames = int32_t(filled / size_t(fileChannels));
     if (fileChannels >= 2) {
         for (int32_t i = 0; i < frames; ++i) {
             const int8_t* frame = decoded + size_t(i) * size_t(fileChannels);
