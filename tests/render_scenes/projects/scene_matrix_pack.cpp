@@ -211,7 +211,10 @@ std::string program(const Options& o) {
             s += line;
         }
     }
-    if (o.cube) s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n";
+    if (o.cube) {
+        s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n    setAddedShadow(k, 1);\n";
+        if (room) s += "    setAddedSecondary(k, 0);\n";
+    }
     if (o.water) s += "    setWaterEffect(1);\n";
     if (o.glow >= 0) s += "    setGlow(" + std::to_string(o.glow) + ", 8);\n";
     s += "}\n\nvoid LOOP()\n{\n" + placement;
