@@ -225,3 +225,21 @@ TEST_P(SceneMatrix, PointLitRoom) {
     EXPECT_GE(clones.size(), 20u);
     EXPECT_EQ(checkSamples(f, clones), "") << options;
 }
+
+// A cube made by newCube in OPEN (high-quality mode) is drawn from the next frame with the buffers the
+// load builds: its front face, turned from the light, shows the scene colour where the lit floor
+// showed before.
+TEST(SceneMatrixItems, ACubeMadeInOpenIsDrawnFromTheNextFrame) {
+    std::string log;
+    const Frame f = playScene("--scene R --level 2 --shadows 1 --cube", &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "R_cube");
+    const Camera cam = camera(R_EYE, R_TARGET);
+    const int v = level8(R_SCENE_COLOUR);
+    std::vector<Sample> samples;
+    for (float x : {-0.75f, 0.0f, 0.75f})
+        for (float y : {-2.25f, -1.5f, -0.75f})
+            samples.push_back({"cube front (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+                               project(cam, {x, y, -9.5f}), {v, v, v}, 4});
+    EXPECT_EQ(checkSamples(f, samples), "");
+}

@@ -7,7 +7,7 @@
 //                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
-// with the mirror plane (0, 1, 0, 0.2); the water effect; setGlow(G, 8); in LOOP a spot light at
+// with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range.
 
 #include "projects/scene_matrix.h"
@@ -211,8 +211,10 @@ std::string program(const Options& o) {
             s += line;
         }
     }
-    if (o.cube) s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n";
-    if (o.slab) s += "    addPlane(1, 0, 1, 0, 0.2);\n";
+    if (o.cube) {
+        s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n    setAddedShadow(k, 1);\n";
+        if (room) s += "    setAddedSecondary(k, 0);\n";
+    }
     if (o.water) s += "    setWaterEffect(1);\n";
     if (o.glow >= 0) s += "    setGlow(" + std::to_string(o.glow) + ", 8);\n";
     s += "}\n\nvoid LOOP()\n{\n" + placement;
@@ -263,6 +265,10 @@ ScenePackRecord record(const Options& o) {
     if (o.slab) {
         PackWorldObject slab;
         slab.mesh = box("slab", 16, 0.2f, 12, {0, -0.1f, -8}, 1, Seen::TurnedOut);
+        // Its mirror plane: the slab's top, y = -0.2, facing up into the room (y points down: the
+        // objects in front of a plane lie on the side its normal points to).
+        slab.mesh->planes[0] = Plane{0, -1, 0, -0.2f};
+        slab.mesh->planeCount = 1;
         r.worldObjects.push_back(std::move(slab));
     }
     r.addedObjects.resize(3);
