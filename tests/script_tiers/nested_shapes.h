@@ -119,7 +119,9 @@ private:
         bool nested = depth >= 3;
         // The int the conditions test changes every round.
         both(indent, "s = (s + " + vi + " * 3 + 1) % 10007;", "s = (s + " + vi + " * 3 + 1) % 10007");
+        outermost_ = depth == 1;
         for (int32_t n = 0; n < count; ++n) {
+            outermost_ = depth == 1;
             // At most one nested loop a body, and one at depth 1 always (so every program nests).
             if (!nested && (depth == 1 || next(2) == 0)) {
                 nested = true;
@@ -128,14 +130,16 @@ private:
             }
             statement(indent, vi, 2, false);
         }
+        outermost_ = depth == 1;
         // A continue: the rest of the body only on some rounds.
         if (next(3) == 0) {
             both(indent, "if (s % 5 != 1) {", "if s % 5 ~= 1 then");
             statement(indent + 1, vi, 1, false);
             both(indent, "}", "end");
         }
-        // A break of the loop after the nested blocks.
-        if (next(3) == 0) {
+        // A break of the loop after the nested blocks (the outermost loop runs all its rounds, so
+        // `scale` sets the work).
+        if (depth > 1 && next(3) == 0) {
             both(indent, "if (s % 13 == 5) {", "if s % 13 == 5 then");
             both(indent + 1, "break;", "break");
             both(indent, "}", "end");
@@ -204,7 +208,7 @@ private:
             break;
         }
         default:
-            if (inSwitch) {
+            if (inSwitch || outermost_) {
                 both(indent, "b = b + 1;", "b = b + 1");
                 break;
             }
@@ -219,6 +223,7 @@ private:
 
     uint32_t state_;
     int32_t scale_;
+    bool outermost_ = false;  // the statements being written are the outermost loop's
     std::string script_;
     std::string lua_;
 };
