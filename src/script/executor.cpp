@@ -1869,10 +1869,11 @@ inline int32_t runWhileHead(CompiledFunction* function, RunState& s, SourceLine*
 }
 
 // Why a loop of the machine-code tier whose body starts at `start` and ends at line `end` runs no
-// generated code (as loopEntryOf refuses it), counted while the loop statistics are on.
+// generated code (as loopEntryOf refuses it), counted while the loop statistics are on. A build
+// that makes no loop code runs every loop in the runners: no fall-back there.
 void countMissingLoopCode(CompiledFunction* function, const RunState& s, int32_t end, int32_t start)
 {
-    if (!loopStatsOn.load(std::memory_order_relaxed)) {
+    if (!JIT_PLAN_MACHINE_CODE || !loopStatsOn.load(std::memory_order_relaxed)) {
         return;
     }
     constexpr int32_t ROOM = LOOP_CODE_NESTING + 1;
