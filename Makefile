@@ -9,10 +9,14 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # processes a program start far faster than thousands.
 TEST_SHARDS ?= 4
 
-.PHONY: test run deps configure build tsan x86-deps x86-configure x86-build x86-test
+.PHONY: test run deps bench-deps configure build tsan x86-deps x86-configure x86-build x86-test
 
 deps:
 	bash tools/setup/install-deps.sh
+
+# What only the benchmarks use (LuaJIT for loop_shape_bench): not a dependency of the build or the tests.
+bench-deps:
+	bash tools/setup/install-bench-deps.sh
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DYUB_TEST_SHARDS=$(TEST_SHARDS); fi

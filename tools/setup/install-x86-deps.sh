@@ -33,7 +33,7 @@ while read -r pkg; do
 done < "$here/debian-packages-i386.txt"
 # One query for all of them: those installed, as dpkg names them.
 present=$(dpkg-query -W -f='${binary:Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
-          awk '/ install ok installed$/ {print $1}')
+          awk '/ install ok installed$/ {print $1}' || true)  # dpkg-query fails when one is missing
 missing=()
 for pkg in "${wanted[@]}"; do
   # dpkg names an amd64 package without its architecture.
@@ -46,10 +46,11 @@ if ((${#missing[@]} > 0)); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Without Multi-Arch these would replace their amd64 forms (and glslang-dev, glslang-tools with them):
+# Without Multi-Arch these would replace their amd64 forms (and glslang-dev, glslang-tools with them;
+# directx-headers-dev, which the Direct3D 12 stand-in configures with):
 # their i386 .debs are taken from apt and unpacked. glslang's CMake files check that glslangValidator
 # exists beside them, so glslang-tools comes too.
-unpacked=(spirv-tools libspirv-cross-c-shared-dev glslang-dev glslang-tools)
+unpacked=(spirv-tools libspirv-cross-c-shared-dev glslang-dev glslang-tools directx-headers-dev)
 # pkg=version lines of their candidates, in one look-up.
 candidates() {
   apt-cache policy "${unpacked[@]/%/:i386}" |
