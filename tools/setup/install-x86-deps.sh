@@ -46,11 +46,10 @@ if ((${#missing[@]} > 0)); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Without Multi-Arch these would replace their amd64 forms (and glslang-dev, glslang-tools with them;
-# directx-headers-dev, which the Direct3D 12 stand-in configures with):
+# Without Multi-Arch these would replace their amd64 forms (and glslang-dev, glslang-tools with them):
 # their i386 .debs are taken from apt and unpacked. glslang's CMake files check that glslangValidator
 # exists beside them, so glslang-tools comes too.
-unpacked=(spirv-tools libspirv-cross-c-shared-dev glslang-dev glslang-tools directx-headers-dev)
+unpacked=(spirv-tools libspirv-cross-c-shared-dev glslang-dev glslang-tools)
 # pkg=version lines of their candidates, in one look-up.
 candidates() {
   apt-cache policy "${unpacked[@]/%/:i386}" |
