@@ -1,7 +1,9 @@
 #include "device/compiled_effect.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "shader/translator.h"
@@ -40,6 +42,24 @@ void writeVertexElements(EffectParam* param, const float* source, int32_t first,
 }  // namespace
 
 CompiledEffect::~CompiledEffect() { devFxReleaseBackend(*this); }
+
+void devFxReleaseRecords(CompiledEffect& effect) {
+    effect.translator = nullptr;
+    effect.passCount = 0;
+    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
+        std::free(effect.vertexTexts[p]);
+        std::free(effect.pixelTexts[p]);
+        effect.vertexTexts[p] = effect.pixelTexts[p] = nullptr;
+        delete effect.passes[p];
+        effect.passes[p] = nullptr;
+    }
+    delete effect.technique;
+    effect.technique = nullptr;
+    for (EffectParam& handle : effect.handles) handle = EffectParam{};
+    effect.handleCount = 0;
+    std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
+    std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
+}
 
 int32_t devFxArrayLength(int32_t code) {
     // A single declaration has code kind | 0 << 16.

@@ -106,6 +106,10 @@ bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg);
 
 // Where a compile failed: the pass and the program (0 vertex, 1 pixel) the compiler refused; stage -1
 // when the effect failed otherwise (a capacity, a shader object that could not be made).
+// Frees the records every back end's effect holds alike (program texts, passes, technique, handles and
+// texture parameters) and drops the translator pointer; devFxDestroy adds the back end's members.
+void devFxReleaseRecords(CompiledEffect& effect);
+
 struct FxCompileFailure {
     int32_t pass = -1;
     int32_t stage = -1;

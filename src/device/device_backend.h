@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/vec.h"
 #include "platform/hlsl/hlsl_compiler.h"
 
 struct RenderDevice;
@@ -93,6 +94,23 @@ void devReleaseSecondary(RenderDevice& device, int32_t surface);
 // The surface's colour as RGBA rows, top row first (malloc: the caller frees). Null and 0 x 0 for a
 // code outside 50038..50061, a surface never set up, or a failed copy.
 void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int32_t* width, int32_t* height);
+
+// Projections and picking (view_matrices.h).
+
+// Orthographic projection of width sx and height sy into the projection and its copies; nothing is
+// flushed, projection2d is kept.
+void devSetOrtho(RenderDevice& device, float sx, float sy);
+// Projection from the focal distance for the device size.
+void devProjectionFromFocal(RenderDevice& device);
+// The same for a w x h target; world and view become identity.
+void devSetProjection(RenderDevice& device, int32_t w, int32_t h);
+void devResetProjection(RenderDevice& device);
+void devSetFov(RenderDevice& device, float degrees);
+void devSetFovAspect(RenderDevice& device, float degrees, float aspect);
+// The world point at view depth 1 under a screen position (pixels) of the device, or of a viewport
+// of the given size.
+void devUnprojectPoint(const RenderDevice& device, Vec3& out, float sx, float sy);
+void devPickRay(const RenderDevice& device, Vec3& out, float sx, float sy, float viewportWidth, float viewportHeight);
 
 // Render state, viewport and scissor (state_switcher.h).
 

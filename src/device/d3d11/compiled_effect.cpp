@@ -339,19 +339,7 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
 }
 
 void devFxDestroy(CompiledEffect& effect) {
-    effect.translator = nullptr;
-    effect.passCount = 0;
-    freeTexts(effect);
-    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
-        delete effect.passes[p];
-        effect.passes[p] = nullptr;
-    }
-    delete effect.technique;
-    effect.technique = nullptr;
-    for (EffectParam& handle : effect.handles) handle = EffectParam{};
-    effect.handleCount = 0;
-    std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
-    std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
+    devFxReleaseRecords(effect);
     devFxReleaseBackend(effect);  // shaders, bytecode, constant buffers and texture views
 }
 
