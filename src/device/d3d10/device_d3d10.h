@@ -50,10 +50,17 @@ struct RenderDeviceBackend {
     D3D11Ref<D3D10ShaderResourceView> stageViews[8];
 };
 
-// Placeholders until the effect-buffer geometry, the textures and the effect compile are built here:
-// no GPU object is made for them.
+// DeviceTexture: the device the record was made for, its texture and the view every binding uses.
+// Records share one with their aliases; a record changing its texture takes its own copy first.
+struct DeviceTextureBackend {
+    D3D10Device1* device = nullptr;
+    D3D11Ref<D3D10Texture2D> texture;
+    D3D11Ref<D3D10ShaderResourceView> view;
+};
+
+// Placeholders until the effect-buffer geometry and the effect compile are built here: no GPU object
+// is made for them.
 struct EffectBufferBackend {};
-struct DeviceTextureBackend {};
 struct CompiledEffectBackend {};
 
 // How the device and swap chain are made; tests point it at the recording double or a refusing creator.

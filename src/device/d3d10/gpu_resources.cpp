@@ -1,4 +1,4 @@
-// Device textures, effect-buffer GPU buffers, compiled effects and the object draw on Direct3D 10.1:
+// Effect-buffer GPU buffers, compiled effects and the object draw on Direct3D 10.1:
 // for now none of them makes a GPU object or draws, so the shared layer keeps its CPU copies and
 // every draw draws nothing.
 
@@ -9,26 +9,6 @@
 #include "device/d3d10/device_d3d10.h"
 #include "device/effect_storage.h"
 #include "device/object_draw.h"
-
-void devTexRecordAttach(DeviceTexture&, RenderDevice&) {}
-bool devTextureMade(const DeviceTexture&) { return false; }
-DeviceView* devTextureView(const DeviceTexture*) { return nullptr; }
-
-void devTexRecordInit(DeviceTexture& record) {
-    record.backend.reset();
-    record.pixels.reset();
-    record.alias = 0;
-}
-
-void devTexRecordRelease(DeviceTexture& record) {
-    record.backend.reset();
-    record.pixels.reset();
-    record.material.reset();
-}
-
-void devTexFromPixels(DeviceTexture&, int32_t, int32_t, const uint8_t*, int32_t, int32_t, uint8_t) {}
-void devTexAdoptPixels(DeviceTexture&, int32_t, int32_t, uint8_t* pixels, uint8_t) { std::free(pixels); }
-void devTexUpdateRegion(DeviceTexture&, int32_t, int32_t, int32_t, int32_t, const uint8_t*) {}
 
 void devBufferMakeGpu(EffectBuffer&, size_t, size_t, int32_t) {}
 void devBufferReleaseGpu(EffectBuffer& buffer) {
