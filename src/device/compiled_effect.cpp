@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "shader/effect_script.h"
 #include "shader/translator.h"
 
 namespace {
@@ -42,6 +43,17 @@ void writeVertexElements(EffectParam* param, const float* source, int32_t first,
 }  // namespace
 
 CompiledEffect::~CompiledEffect() { devFxReleaseBackend(*this); }
+
+void devFxTakePassStates(CompiledEffect& fx, const ShaderTranslator& translator) {
+    static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
+    for (int32_t p = 0; p < fx.passCount && p < FX_MAX_PASSES; ++p) {
+        const int32_t table = translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + p;
+        if (translator.chosenTechnique >= 0 && p < SHT_PASSES_PER_TECHNIQUE && table < SHT_RENDER_STATE_TABLES)
+            std::memcpy(fx.passStates[p], translator.passRenderStates[table].cells, sizeof fx.passStates[p]);
+        else
+            std::fill(std::begin(fx.passStates[p]), std::end(fx.passStates[p]), int32_t(CODE_UNDEFINED));
+    }
+}
 
 void devFxReleaseRecords(CompiledEffect& effect) {
     effect.translator = nullptr;

@@ -113,7 +113,14 @@ void devFxReleaseRecords(CompiledEffect& effect);
 struct FxCompileFailure {
     int32_t pass = -1;
     int32_t stage = -1;
+    // 1 when the compiler's messages already name lines of the effect text (the effect file was
+    // compiled whole), so they are not carried over from a program text.
+    int32_t effectLines = 0;
 };
+
+// The render-state codes of each pass of the translator's chosen technique into the effect (UNDEFINED
+// where the translator has none).
+void devFxTakePassStates(CompiledEffect& effect, const ShaderTranslator& translator);
 
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
 // The pass's render-state codes (PASS_STATE_CELLS of them); null for a null pass.

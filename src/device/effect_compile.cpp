@@ -147,7 +147,7 @@ char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t eff
             t.errorLine = -1;
             return copyOf("Error in line (owner script) : -1\n" + devNumberedText(message.c_str(), false) + "\n");
         }
-        const std::string shown = carriedOver(message, t, failure, blocks, starts);
+        const std::string shown = failure.effectLines ? message : carriedOver(message, t, failure, blocks, starts);
         const int32_t mapped = devErrorScriptLine(text, t, devErrorLine(shown.c_str()), effectText.c_str());
         int32_t line = mapped;
         if (shown.find("subscript") != std::string::npos) {

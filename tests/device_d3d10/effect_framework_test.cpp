@@ -115,6 +115,10 @@ TEST(EffectText, PreparedTextKeepsEveryLine) {
     EXPECT_EQ(lineOf(prepared, 35), "float4 RenderPassPS0(VS_OUTPUT0 i) : SV_Target");
     EXPECT_EQ(prepared.find("technique10"), std::string::npos);
     EXPECT_EQ(prepared.find("SetVertexShader"), std::string::npos);
+    // The loop counter the device puts in front of the first line stays in front of it.
+    const std::string guarded = d3dx10PreparedEffectText("static int yubLoopGuard = 0; float4 a;\nfloat4 b;\n");
+    EXPECT_EQ(lineOf(guarded, 1), "static int yubLoopGuard = 0; cbuffer fx_globals : register(b0) { float4 a; float4 b; }");
+    EXPECT_EQ(lineOf(guarded, 2), "");
 }
 
 TEST_F(EffectFramework, TechniquePassesAndVariables) {

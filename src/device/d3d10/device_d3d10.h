@@ -12,6 +12,7 @@
 #include "device/render_device.h"
 #include "device/texture_store.h"
 #include "platform/d3d10/d3d10_device.h"
+#include "platform/d3d10/d3dx10_effect.h"
 
 struct RenderDeviceBackend {
     D3D11Ref<D3D10SwapChain> swapChain;
@@ -58,10 +59,15 @@ struct DeviceTextureBackend {
     D3D11Ref<D3D10ShaderResourceView> view;
 };
 
-// Placeholders until the effect-buffer geometry and the effect compile are built here: no GPU object
-// is made for them.
+// CompiledEffect: the effect compiled from the whole effect file and its technique "T0" (which
+// belongs to the effect). The record's passes and their render states are the shared layer's.
+struct CompiledEffectBackend {
+    D3D11Ref<D3D10Effect> effect;
+    D3D10EffectTechnique* technique = nullptr;
+};
+
+// A placeholder until the effect-buffer geometry is built here: no GPU object is made for it.
 struct EffectBufferBackend {};
-struct CompiledEffectBackend {};
 
 // How the device and swap chain are made; tests point it at the recording double or a refusing creator.
 using D3D10CreateFn = HRESULT (*)(void* adapter, uint32_t driverType, void* software, uint32_t flags,

@@ -260,14 +260,7 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
         }
         fx->passes[p] = new EffectPass{fx, p};
     }
-    static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
-    for (int32_t p = 0; p < fx->passCount; ++p) {
-        const int32_t table = translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + p;
-        if (translator.chosenTechnique >= 0 && p < SHT_PASSES_PER_TECHNIQUE && table < SHT_RENDER_STATE_TABLES)
-            std::memcpy(fx->passStates[p], translator.passRenderStates[table].cells, sizeof fx->passStates[p]);
-        else
-            std::fill(std::begin(fx->passStates[p]), std::end(fx->passStates[p]), int32_t(CODE_UNDEFINED));
-    }
+    devFxTakePassStates(*fx, translator);
 
     makeParameters(*fx, translator, device);
     *effect = fx;

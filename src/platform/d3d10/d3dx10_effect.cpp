@@ -180,8 +180,17 @@ Prepared prepare(const std::string& text) {
     }
     int depth = 0;
     int firstGlobal = -1;
+    std::vector<std::string> prefixes(p.lines.size());
     for (size_t i = 0; i < p.lines.size(); ++i) {
-        const std::string t = trimmed(p.lines[i]);
+        std::string t = trimmed(p.lines[i]);
+        // A static statement put in front of a line (a loop counter) stays; the rest is read as the line.
+        if (depth == 0 && startsWith(t, "static ")) {
+            const size_t semi = t.find(';');
+            if (semi != std::string::npos && semi + 1 < t.size() && t.find('{') > semi) {
+                prefixes[i] = t.substr(0, semi + 1) + " ";
+                t = trimmed(t.substr(semi + 1));
+            }
+        }
         if (depth != 0) {
             braces(t, depth);
             continue;
@@ -217,7 +226,7 @@ Prepared prepare(const std::string& text) {
             size_t at = 12;
             const std::string name = wordAt(t, at);
             Sampler s{name, defaultSampler()};
-            p.lines[i] = "SamplerState " + name + " : register(s" + std::to_string(p.samplers.size()) + ");";
+            p.lines[i] = prefixes[i] + "SamplerState " + name + " : register(s" + std::to_string(p.samplers.size()) + ");";
             if (t.back() != ';') {
                 // The settings block: read and blanked.
                 int inner = 0;
@@ -238,7 +247,8 @@ Prepared prepare(const std::string& text) {
             size_t at = 9;
             const std::string name = wordAt(t, at);
             const bool known = std::find(p.textures.begin(), p.textures.end(), name) != p.textures.end();
-            p.lines[i] = known ? "" : "Texture2D " + name + " : register(t" + std::to_string(p.textures.size()) + ");";
+            p.lines[i] = prefixes[i] + (known ? "" : "Texture2D " + name + " : register(t" +
+                                                         std::to_string(p.textures.size()) + ");");
             if (!known) p.textures.push_back(name);
             continue;
         }
@@ -249,7 +259,7 @@ Prepared prepare(const std::string& text) {
                                            [&](const Global& o) { return o.name == g.name; });
             if (!known) p.globals.push_back(std::move(g));
             if (firstGlobal < 0) firstGlobal = int(i);
-            p.lines[i].clear();
+            p.lines[i] = prefixes[i];
             continue;
         }
         braces(t, depth);
@@ -257,7 +267,7 @@ Prepared prepare(const std::string& text) {
     if (firstGlobal >= 0) {
         std::string block = std::string("cbuffer ") + GLOBALS_BUFFER + " : register(b0) {";
         for (const Global& g : p.globals) block += " " + g.declaration;
-        p.lines[size_t(firstGlobal)] = block + " }";
+        p.lines[size_t(firstGlobal)] = prefixes[size_t(firstGlobal)] + block + " }";
     }
     return p;
 }
@@ -457,7 +467,7 @@ bool compileStage(D3D10Device1* device, const std::string& source, const std::st
 }  // namespace
 
 HRESULT D3DX10CreateEffectFromMemory(const void* data, size_t length, const char*, const void*, void*,
-                                     const char* profile, uint32_t, uint32_t, D3D10Device1* device, void* pool,
+                                     const char* profile, uint32_t hlslFlags, uint32_t, D3D10Device1* device, void* pool,
                                      void* pump, D3D10Effect** effect, D3D10Blob** errors, HRESULT* hresult) {
     if (effect) *effect = nullptr;
     if (errors) *errors = nullptr;
@@ -471,6 +481,7 @@ HRESULT D3DX10CreateEffectFromMemory(const void* data, size_t length, const char
 
     D3D11Ref<D3D10Effect> made(new D3D10Effect());
     made->device_.share(device);
+    made->hlslFlags_ = hlslFlags;
     for (const Global& g : p.globals) {
         auto v = std::make_unique<D3D10EffectVariable>(g.name, g.kind, g.elements);
         std::copy_n(g.initial.begin(), std::min(g.initial.size(), v->values().size()), v->values().begin());

@@ -144,6 +144,7 @@ public:
     D3D10EffectVariable* GetVariableByName(const char* name);
 
     D3D10Device1* device() const { return device_.get(); }
+    uint32_t hlslFlags() const { return hlslFlags_; }  // as the effect was compiled
     // The variables in declaration order (tests look at them).
     const std::vector<std::unique_ptr<D3D10EffectVariable>>& variables() const { return variables_; }
 
@@ -154,6 +155,7 @@ private:
     friend class D3D10EffectPass;
 
     D3D11Ref<D3D10Device1> device_;
+    uint32_t hlslFlags_ = 0;
     std::vector<std::unique_ptr<D3D10EffectVariable>> variables_;
     std::map<std::string, D3D10EffectVariable*> byName_;
     std::map<std::string, D3D11Ref<D3D10SamplerState>> samplers_;
