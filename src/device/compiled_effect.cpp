@@ -148,7 +148,7 @@ EffectParam* devFxFindParam(CompiledEffect* effect, const char* name) {
     return nullptr;
 }
 
-void devFxSetVector(EffectParam* param, const float* value) {
+void devEngineFxSetVector(EffectParam* param, const float* value) {
     if (!usable(param) || !value) return;
     CompiledEffect& fx = *param->effect;
     const EffectParamDesc& d = *param->desc;
@@ -159,16 +159,16 @@ void devFxSetVector(EffectParam* param, const float* value) {
     }
 }
 
-void devFxSetMatrix(EffectParam* param, const float* matrix) {
+void devEngineFxSetMatrix(EffectParam* param, const float* matrix) {
     if (!usable(param) || !matrix || param->desc->pixelSide) return;
     if (writeImage(param->effect->vertexConstants, VERTEX_FLOATS, param->desc->offset, matrix, 16))
         param->effect->vertexDirty = 1;
 }
 
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+void devEngineFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
     writeVertexElements(param, source, first, count, 16);
 }
 
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+void devEngineFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
     writeVertexElements(param, source, first, count, 4);
 }

@@ -135,7 +135,9 @@ EffectParam* devFxFindParam(CompiledEffect* effect, const char* name);
 // Setters ignore a null parameter and never write outside the two images: an array element beyond
 // the parameter's declared length writes nothing, a matrix through a vector parameter stops at the
 // end of the image. Matrices and arrays are vertex-side: on a pixel vector they write nothing.
-void devFxSetVector(EffectParam* param, const float* value);
-void devFxSetMatrix(EffectParam* param, const float* matrix);
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+// The parameter setters (device_backend.h) writing the effect's constant images: the Direct3D 11 and 12
+// forms.
+void devEngineFxSetVector(EffectParam* param, const float* value);
+void devEngineFxSetMatrix(EffectParam* param, const float* matrix);
+void devEngineFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+void devEngineFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);

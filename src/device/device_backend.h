@@ -37,6 +37,8 @@ bool devGraphicsReady(const RenderDevice& device);
 // states the back end keeps (none here), released before a project loads.
 void devDeferRelease(EffectBuffer* buffer);
 void devReleasePipelineCaches(RenderDevice& device);
+// Whether compiles look effect texts up in the effect-text cache while autoCloneShaders is on.
+bool devEffectTextCacheUsed();
 // Why the last device creation failed, in the graphics interface's words; empty when none did.
 std::string devCreateErrorText();
 
@@ -183,3 +185,9 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out);
 // Releases everything the effect holds; the owner deletes the record.
 void devFxDestroy(CompiledEffect& effect);
 void devFxSetTextureView(EffectParam* param, DeviceView* view);
+// A parameter's value: a four-float vector, a matrix of 16 floats, or elements first .. first + count - 1
+// of an array (an element outside the declared ones is not written).
+void devFxSetVector(EffectParam* param, const float* value);
+void devFxSetMatrix(EffectParam* param, const float* matrix);
+void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);

@@ -103,3 +103,39 @@ TEST_F(EffectCompile10, DeferredCompileTranslatesFirstAndCompilesOnTheSecondCall
 }
 
 }  // namespace
+
+namespace {
+
+// With the cache on, a text compiled before shares that buffer's effect; any other text compiles anew.
+TEST_F(EffectCompile10, TheEffectTextCacheSharesOneEffect) {
+    dev->autoCloneShaders = 1;
+    const std::string text = script("", "");
+    EffectBuffer& owner = attached();
+    ASSERT_EQ(devBufferSetEffect(owner, text.c_str()), nullptr);
+    EffectBuffer& sharer = attached();
+    ASSERT_EQ(devBufferSetEffect(sharer, text.c_str()), nullptr);
+    EXPECT_EQ(sharer.compiledEffect, owner.compiledEffect);
+    EXPECT_EQ(sharer.technique, owner.technique);
+    EXPECT_EQ(sharer.translator, owner.translator);
+    EXPECT_NE(sharer.formatFlags & FORMAT_EFFECT_READY, 0);
+    // One character more, or one other: not the same text.
+    for (const std::string& other : {text + " ", script("", ".x")}) {
+        EffectBuffer& b = attached();
+        ASSERT_EQ(devBufferSetEffect(b, other.c_str()), nullptr);
+        EXPECT_NE(b.compiledEffect, owner.compiledEffect);
+    }
+    // Freed first, the owner leaves its effect to the sharer and its text to nobody.
+    devBufferFree(owner);
+    ASSERT_NE(effectOf(sharer), nullptr);
+    EXPECT_EQ(sharer.compiledEffect->backend->technique->GetPassByIndex(0)->Apply(0), S_OK);
+    EffectBuffer& again = attached();
+    ASSERT_EQ(devBufferSetEffect(again, text.c_str()), nullptr);
+    EXPECT_NE(again.compiledEffect, sharer.compiledEffect);
+    // Off, nothing is shared.
+    dev->autoCloneShaders = 0;
+    EffectBuffer& plain = attached();
+    ASSERT_EQ(devBufferSetEffect(plain, text.c_str()), nullptr);
+    EXPECT_NE(plain.compiledEffect, again.compiledEffect);
+}
+
+}  // namespace

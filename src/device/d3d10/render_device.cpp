@@ -36,6 +36,7 @@ std::string devCreateErrorText() { return d3d10LastCreateError(); }
 // Direct3D 10 deletes at once and keeps no pipeline state.
 void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
 void devReleasePipelineCaches(RenderDevice&) {}
+bool devEffectTextCacheUsed() { return true; }
 
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;

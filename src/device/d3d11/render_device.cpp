@@ -40,6 +40,7 @@ std::string devCreateErrorText() { return d3d11LastCreateError(); }
 // Direct3D 11 deletes at once and caches no pipeline state.
 void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
 void devReleasePipelineCaches(RenderDevice&) {}
+bool devEffectTextCacheUsed() { return false; }
 
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;

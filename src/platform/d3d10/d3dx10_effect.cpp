@@ -183,13 +183,13 @@ Prepared prepare(const std::string& text) {
     std::vector<std::string> prefixes(p.lines.size());
     for (size_t i = 0; i < p.lines.size(); ++i) {
         std::string t = trimmed(p.lines[i]);
-        // A static statement put in front of a line (a loop counter) stays; the rest is read as the line.
-        if (depth == 0 && startsWith(t, "static ")) {
+        // Static statements put in front of a line (a loop counter, input statics) stay; the rest is read as
+        // the line.
+        while (depth == 0 && startsWith(t, "static ")) {
             const size_t semi = t.find(';');
-            if (semi != std::string::npos && semi + 1 < t.size() && t.find('{') > semi) {
-                prefixes[i] = t.substr(0, semi + 1) + " ";
-                t = trimmed(t.substr(semi + 1));
-            }
+            if (semi == std::string::npos || semi + 1 >= t.size() || t.find('{') < semi) break;
+            prefixes[i] += t.substr(0, semi + 1) + " ";
+            t = trimmed(t.substr(semi + 1));
         }
         if (depth != 0) {
             braces(t, depth);
