@@ -2,6 +2,8 @@
 // of its own under SDL's offscreen driver, the two started alternately. Printed at the end, as medians
 // of the alternating runs:
 //   clear, 600 frames: device_demo_d3d10/device_demo   (--picture clear --frames 600)
+//   45 device effect texts: device_demo_d3d10/device_demo   (--effect FILE for each of the device's own
+//                                                           effect scripts, one process each)
 //   device_demo_bench [--rounds N] [benchmark options]
 
 #include "ratio_reporter.h"
@@ -17,7 +19,10 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <fstream>
 #include <vector>
+
+#include "device/scripts/device_effect_scripts.h"
 
 extern char** environ;
 
@@ -55,22 +60,42 @@ double median(std::vector<double> values) {
 
 struct Case {
     const char* name;
-    std::vector<std::string> arguments;
-    std::vector<double> program, reference;  // seconds, in the order they alternated
+    std::vector<std::vector<std::string>> runs;  // the arguments of each run of one iteration
+    std::vector<double> program, reference;     // seconds, in the order they alternated
 };
 
 std::vector<Case> cases = {
-    {"clear, 600 frames", {"--picture", "clear", "--frames", "600"}, {}, {}},
+    {"clear, 600 frames", {{"--picture", "clear", "--frames", "600"}}, {}, {}},
+    {"45 device effect texts", {}, {}, {}},
 };
+
+// The device's effect scripts as files of the benchmark's own, one run of --effect each.
+void writeEffectRuns(Case& c) {
+    for (int32_t i = 0; i < DEVICE_EFFECT_SCRIPT_COUNT; ++i) {
+        const std::string path = std::string(CAPTURE_FOLDER) + "/effect_" + std::to_string(i) + ".fx";
+        std::ofstream(path, std::ios::binary) << DEVICE_EFFECT_SCRIPTS[i].script;
+        c.runs.push_back({"--effect", path});
+    }
+}
+
+// Seconds of one iteration's runs of the program, one after the other; negative when one fails.
+double runAll(const char* program, const Case& c, const char* capture) {
+    double total = 0;
+    for (std::vector<std::string> arguments : c.runs) {
+        if (arguments[0] != "--effect")
+            arguments.insert(arguments.end(), {"--capture", std::string(CAPTURE_FOLDER) + "/" + capture});
+        const double seconds = runSeconds(program, arguments);
+        if (seconds < 0) return -1.0;
+        total += seconds;
+    }
+    return total;
+}
 
 // One iteration: the other back end's demo, then device_demo; the iteration's time is the first's.
 void alternate(benchmark::State& state, Case* c) {
     for (auto _ : state) {
-        std::vector<std::string> mine = c->arguments, theirs = c->arguments;
-        mine.insert(mine.end(), {"--capture", std::string(CAPTURE_FOLDER) + "/bench_program.ppm"});
-        theirs.insert(theirs.end(), {"--capture", std::string(CAPTURE_FOLDER) + "/bench_reference.ppm"});
-        const double a = runSeconds(DEMO_D3D10_PATH, mine);
-        const double b = runSeconds(DEMO_PATH, theirs);
+        const double a = runAll(DEMO_D3D10_PATH, *c, "bench_program.ppm");
+        const double b = runAll(DEMO_PATH, *c, "bench_reference.ppm");
         if (a < 0 || b < 0) {
             state.SkipWithError("a demo did not run to its end (is the offscreen driver there?)");
             return;
@@ -92,6 +117,7 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    writeEffectRuns(cases[1]);
     for (Case& c : cases)
         benchmark::RegisterBenchmark(("BM_DemoAlternating/" + std::string(c.name)).c_str(), alternate, &c)
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
