@@ -66,8 +66,19 @@ struct CompiledEffectBackend {
     D3D10EffectTechnique* technique = nullptr;
 };
 
-// A placeholder until the effect-buffer geometry is built here: no GPU object is made for it.
-struct EffectBufferBackend {};
+// EffectBuffer: the dynamic vertex, index and morph-key buffers on the device they were made on, and
+// the input layouts its effect draws with, one per vertex format code (a code whose layout could not
+// be made is marked in failedLayouts, tried and logged once). Made with the first GPU object of the
+// buffer and released with its storage.
+struct EffectBufferBackend {
+    D3D10Device1* device = nullptr;
+    D3D10Buffer* vertexBuffer = nullptr;
+    D3D10Buffer* indexBuffer = nullptr;
+    D3D10Buffer** keyBuffers = nullptr;
+    int32_t keyCount = 0;
+    D3D10InputLayout* formatLayouts[EFFECT_LAYOUT_CODES] = {};
+    uint64_t failedLayouts = 0;
+};
 
 // How the device and swap chain are made; tests point it at the recording double or a refusing creator.
 using D3D10CreateFn = HRESULT (*)(void* adapter, uint32_t driverType, void* software, uint32_t flags,
