@@ -17,6 +17,9 @@ D3D10EffectVariable invalidVariable;
 D3D10EffectPass invalidPass;
 D3D10EffectTechnique invalidTechnique;
 
+// A stage's buffer of the effect's globals (fx_globals_vs, fx_globals_ps).
+bool isGlobals(const HlslConstantBuffer& buffer) { return buffer.name.rfind(GLOBALS_BUFFER, 0) == 0; }
+
 uint32_t floatsPerElement(D3D10EffectKind kind) { return kind == D3D10EffectKind::MATRIX ? 16 : 4; }
 
 std::string trimmed(std::string_view s) {
@@ -359,7 +362,7 @@ HRESULT D3D10EffectPass::Apply(uint32_t flags) {
         if (stage.constants) {
             // Each member takes its variable's elements, as far as both reach.
             for (const HlslConstantBuffer& buffer : stage.reflection.constantBuffers) {
-                if (buffer.name != GLOBALS_BUFFER) continue;
+                if (!isGlobals(buffer)) continue;
                 for (const HlslConstantMember& m : buffer.members) {
                     const auto found = effect_->byName_.find(m.name);
                     if (found == effect_->byName_.end() || found->second->kind() == D3D10EffectKind::SHADER_RESOURCE)
@@ -384,9 +387,12 @@ HRESULT D3D10EffectPass::Apply(uint32_t flags) {
             else
                 device->PSSetConstantBuffers(stage.constantsRegister, 1, &buffer);
         }
+        // A texture variable without a resource leaves the register's binding as it is, as the
+        // Direct3D 11 program's effects do, so both programs draw alike.
         for (const HlslTextureBinding& t : stage.reflection.textures) {
             const auto found = effect_->byName_.find(t.name);
             D3D10ShaderResourceView* view = found == effect_->byName_.end() ? nullptr : found->second->resource();
+            if (!view) continue;
             if (s == 0)
                 device->VSSetShaderResources(t.textureRegister, 1, &view);
             else
@@ -434,7 +440,13 @@ bool compileStage(D3D10Device1* device, const std::string& source, const std::st
                   D3D11Ref<D3D10PixelShader>* ps, std::string& messages) {
     HlslBlobPtr code, errors;
     const uint32_t flags = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | (vertex ? 0u : HLSL_COMPILE_SKIP_OPTIMIZATION);
-    const int32_t hr = hlslCompile(source.data(), source.size(), nullptr, entry.c_str(), vertex ? "vs_5_0" : "ps_5_0",
+    // Each stage names its globals' buffer apart: each keeps only the members it reads, and a GL
+    // program refuses two blocks of one name that differ.
+    std::string text = source;
+    const std::string block = std::string("cbuffer ") + GLOBALS_BUFFER + " ";
+    const size_t at = text.find(block);
+    if (at != std::string::npos) text.insert(at + block.size() - 1, vertex ? "_vs" : "_ps");
+    const int32_t hr = hlslCompile(text.data(), text.size(), nullptr, entry.c_str(), vertex ? "vs_5_0" : "ps_5_0",
                                    flags, 0, &code, &errors);
     if (hr != HLSL_OK || !code) {
         messages += errors ? hlslBlobText(errors.get()) : "(1,1): error: the program could not be compiled\n";
@@ -452,7 +464,7 @@ bool compileStage(D3D10Device1* device, const std::string& source, const std::st
     }
     if (vertex) vertexCode->assign(code->bytes.begin(), code->bytes.end());
     for (const HlslConstantBuffer& buffer : stage.reflection.constantBuffers) {
-        if (buffer.name != GLOBALS_BUFFER || buffer.size == 0) continue;
+        if (!isGlobals(buffer) || buffer.size == 0) continue;
         const D3D10_BUFFER_DESC desc{(buffer.size + 15u) & ~15u, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER, 0, 0};
         if (FAILED(device->CreateBuffer(&desc, nullptr, stage.constants.put()))) {
             messages += "(1,1): error: no constant buffer for " + entry + "\n";

@@ -97,7 +97,7 @@ public:
     bool IsValid() const { return effect_ != nullptr; }
     HRESULT GetDesc(D3D10_PASS_DESC* desc) const;
     // Binds the pass's shaders, its stages' constant buffers filled from the variables, and the
-    // textures and samplers its stages read. Flags must be 0.
+    // textures (those with a resource) and samplers its stages read. Flags must be 0.
     HRESULT Apply(uint32_t flags);
 
     struct Stage {
