@@ -2,6 +2,7 @@
 // of its own under SDL's offscreen driver, the two started alternately. Printed at the end, as medians
 // of the alternating runs:
 //   clear, 600 frames: device_demo_d3d10/device_demo   (--picture clear --frames 600)
+//   quads, 300 frames / objects, 300 frames: the same   (--picture quads|objects --frames 300)
 //   45 device effect texts: device_demo_d3d10/device_demo   (--effect FILE for each of the device's own
 //                                                           effect scripts, one process each)
 //   device_demo_bench [--rounds N] [benchmark options]
@@ -66,6 +67,8 @@ struct Case {
 
 std::vector<Case> cases = {
     {"clear, 600 frames", {{"--picture", "clear", "--frames", "600"}}, {}, {}},
+    {"quads, 300 frames", {{"--picture", "quads", "--frames", "300"}}, {}, {}},
+    {"objects, 300 frames", {{"--picture", "objects", "--frames", "300"}}, {}, {}},
     {"45 device effect texts", {}, {}, {}},
 };
 
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    writeEffectRuns(cases[1]);
+    writeEffectRuns(cases[3]);
     for (Case& c : cases)
         benchmark::RegisterBenchmark(("BM_DemoAlternating/" + std::string(c.name)).c_str(), alternate, &c)
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
