@@ -169,6 +169,9 @@ void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, 
 
 // Effect-buffer geometry (effect_storage.h).
 
+// Bytes per vertex of a vertex format code (vertex_formats.h).
+int32_t devFormatStride(int32_t code);
+
 // The base stream, refilled from its CPU copy.
 void devBufferMap(EffectBuffer& buffer);
 void devBufferUnmap(EffectBuffer& buffer);

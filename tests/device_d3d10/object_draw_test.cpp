@@ -130,3 +130,31 @@ TEST_F(Draw10, MappingAgainShowsEveryEarlierWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The format code and stride each set of flags gives here: skinned vertices are 16 bytes longer than
+// their base form, and a code without a stride of its own is its own stride.
+TEST_F(Draw10, FormatCodesAndStrides) {
+    const struct {
+        int32_t flags, code, stride;
+    } cases[] = {
+        {0x400 | 0x40000 | FORMAT_NORMAL, 9, 60},
+        {0x400, 7, 40},
+        {0x400 | 0x40000 | FORMAT_NORMAL | 0x8000, 41, 76},
+        {0x400 | 0x8000, 39, 56},
+        {FORMAT_COLOUR | FORMAT_UV | 0x8000, 35, 40},
+    };
+    for (const auto& c : cases) {
+        EffectBuffer& b = buffers.emplace_back();
+        b.formatFlags = c.flags;
+        devBufferAttach(b, *dev);
+        devBufferAlloc(b, 3, 3);
+        EXPECT_EQ(b.formatCode, c.code) << c.flags;
+        EXPECT_EQ(b.stride, c.stride) << c.flags;
+    }
+    EXPECT_EQ(devFormatStride(20), 20);
+    EXPECT_EQ(devFormatStride(8), 44);
+}
+
+}  // namespace

@@ -36,6 +36,16 @@ uint8_t* mapDiscard(D3D10Buffer* gpu) {
 
 }  // namespace
 
+// A skinned vertex is 16 bytes longer than its base form here; a code without a stride of its own
+// is taken as its own stride.
+int32_t devFormatStride(int32_t code) {
+    static constexpr int32_t BASE[11] = {24, 24, 16, 24, 32, 32, 32, 40, 44, 60, 48};
+    static constexpr int32_t SKINNED[10] = {40, 40, 32, 40, 48, 48, 48, 56, 60, 76};
+    if (code >= 0 && code <= 10) return BASE[code];
+    if (code >= 32 && code <= 41) return SKINNED[code - 32];
+    return code;
+}
+
 void devBufferMakeGpu(EffectBuffer& buffer, size_t vertexBytes, size_t indexBytes, int32_t keyBuffers) {
     RenderDeviceBackend* device = buffer.device ? buffer.device->backend : nullptr;
     if (!device || !device->device) return;  // no device yet: the CPU copies only
