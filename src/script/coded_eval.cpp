@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "script/builtin_row.h"
+#include "script/call_records.h"
 #include "script/const_expr.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
@@ -318,7 +319,8 @@ Result runCodedCall(CompiledFunction* function, const char* text, int32_t start,
     if (hi < 128 || lo < 128) {
         return Result{};
     }
-    CompiledFunction* callee = functionTableEntry(function, (hi - 128) * 127 + (lo - 128));
+    OwnCallRecords own;
+    CompiledFunction* callee = own.use(functionTableEntry(function, (hi - 128) * 127 + (lo - 128)));
     if (callee == nullptr) {
         return Result{};
     }

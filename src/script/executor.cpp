@@ -11,6 +11,7 @@
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
 #include "script/call_binding.h"
+#include "script/call_records.h"
 #include "script/call_plan.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
@@ -540,7 +541,8 @@ inline bool selfCallRefused(const CompiledFunction* callee)
 void runCallStatement(CompiledFunction* function, SourceLine& line)
 {
     ExprNode* call = line.tree;
-    CompiledFunction* callee = functionTableEntry(function, call->index);
+    OwnCallRecords own;
+    CompiledFunction* callee = own.use(functionTableEntry(function, call->index));
     if (callee == nullptr) {
         return;
     }
@@ -2319,7 +2321,8 @@ inline bool planServicesInstalled()
                                             const char* callText, RunResult& r)
 {
     const ExprNode* node = step->node;
-    CompiledFunction* callee = functionTableEntry(function, node->index);
+    OwnCallRecords own;
+    CompiledFunction* callee = own.use(functionTableEntry(function, node->index));
     if (callee == nullptr) {
         return true;
     }
@@ -2810,7 +2813,9 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
     RunResult r;
     // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
     auto* node = const_cast<ExprNode*>(constNode);
-    CompiledFunction* callee = function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
+    OwnCallRecords own;
+    CompiledFunction* callee =
+        own.use(function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr);
     if (callee == nullptr) {
         return r;
     }
