@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
-
-#include "script/script_records.h"
+#include <vector>
 
 namespace {
 
@@ -47,11 +47,6 @@ std::mutex siteLock;
 std::unordered_map<const CompiledFunction*, std::vector<Site>> sites;
 
 }  // namespace
-
-bool OwnCallRecords::isScriptFunction(const CompiledFunction* callee)
-{
-    return callee->nativeMode == NATIVE_SCRIPT;
-}
 
 CompiledFunction* OwnCallRecords::take(CompiledFunction* callee)
 {

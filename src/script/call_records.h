@@ -10,11 +10,8 @@
 //   the calling function's code: they are the caller's, like its temporaries.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-struct CompiledFunction;
-struct ScriptVariable;
+#include "script/script_records.h"
 
 // False on the main thread only: the thread that ran the program's static set-up.
 inline thread_local bool callsOffMainThread = true;
@@ -33,17 +30,35 @@ public:
     // functions, otherwise this thread's copy. Called once per object.
     CompiledFunction* use(CompiledFunction* callee)
     {
-        if (!callsOffMainThread || callee == nullptr || isScriptFunction(callee)) [[likely]] {
+        if (!callsOffMainThread || callee == nullptr || callee->nativeMode == NATIVE_SCRIPT) [[likely]] {
             return callee;
         }
         return take(callee);
     }
 
 private:
-    static bool isScriptFunction(const CompiledFunction* callee);
     CompiledFunction* take(CompiledFunction* callee);
     CompiledFunction* own_ = nullptr;
 };
+
+template <typename Body>
+[[gnu::noinline]] auto callWithOwnRecords(CompiledFunction* callee, Body body)
+{
+    OwnCallRecords own;
+    return body(own.use(callee));
+}
+
+// `body(record)` with the record a call of `callee` binds into on this thread. The main thread's
+// way holds nothing to undo, so hot call paths keep their shape; bodies capture by value, so
+// nothing is spilled for the other way.
+template <typename Body>
+[[gnu::always_inline]] inline auto callWithRecords(CompiledFunction* callee, Body body)
+{
+    if (callsOffMainThread && callee != nullptr && callee->nativeMode != NATIVE_SCRIPT) [[unlikely]] {
+        return callWithOwnRecords(callee, body);
+    }
+    return body(callee);
+}
 
 // The argument records of one call site of `callee` in `caller`'s generated code: the callee's
 // parameter declarations, values cleared. The same site and callee give the same records for as
