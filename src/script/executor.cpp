@@ -11,6 +11,7 @@
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
 #include "script/call_binding.h"
+#include "script/call_records.h"
 #include "script/call_plan.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
@@ -537,10 +538,10 @@ inline bool selfCallRefused(const CompiledFunction* callee)
 }
 
 // Runs a callee of a call statement with the float entry; the result is dropped.
-void runCallStatement(CompiledFunction* function, SourceLine& line)
+[[gnu::always_inline]] inline void runCallStatementOf(CompiledFunction* function, SourceLine& line,
+                                                      CompiledFunction* callee)
 {
     ExprNode* call = line.tree;
-    CompiledFunction* callee = functionTableEntry(function, call->index);
     if (callee == nullptr) {
         return;
     }
@@ -566,6 +567,12 @@ void runCallStatement(CompiledFunction* function, SourceLine& line)
     if (arguments != nullptr && callee->copyBackStrings && executorHooks.adoptStringArguments != nullptr) {
         executorHooks.adoptStringArguments(function, callee, arguments);
     }
+}
+
+void runCallStatement(CompiledFunction* function, SourceLine& line)
+{
+    callWithRecords(functionTableEntry(function, line.tree->index),
+                    [function, &line](CompiledFunction* callee) { runCallStatementOf(function, line, callee); });
 }
 
 // A self call: the locals and parameters are saved around the run. Levels beyond the saved
@@ -2315,11 +2322,10 @@ inline bool planServicesInstalled()
 
 // A call of a plan step as the tree call of its node would run it, when the callee binds the short
 // way; false, with nothing done, when the general path must take it.
-[[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
-                                            const char* callText, RunResult& r)
+[[gnu::always_inline]] inline bool planCallOf(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                              const char* callText, RunResult& r, CompiledFunction* callee)
 {
     const ExprNode* node = step->node;
-    CompiledFunction* callee = functionTableEntry(function, node->index);
     if (callee == nullptr) {
         return true;
     }
@@ -2355,6 +2361,14 @@ inline bool planServicesInstalled()
         return count;
     });
     return true;
+}
+
+[[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                            const char* callText, RunResult& r)
+{
+    return callWithRecords(functionTableEntry(function, step->node->index), [=, &r](CompiledFunction* callee) {
+        return planCallOf(function, step, floatEntry, callText, r, callee);
+    });
 }
 
 // A call statement of a plan; false when the general path must take it.
@@ -2805,12 +2819,10 @@ RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, cons
     return runFunction(function, hostValues, callText, floatEntry);
 }
 
-RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
+[[gnu::always_inline]] inline RunResult runTreeCallOf(CompiledFunction* function, ExprNode* node, bool floatEntry,
+                                                      CompiledFunction* callee)
 {
     RunResult r;
-    // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
-    auto* node = const_cast<ExprNode*>(constNode);
-    CompiledFunction* callee = function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
     if (callee == nullptr) {
         return r;
     }
@@ -2854,6 +2866,14 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
         executorHooks.popLocalsFrame(callee);
     }
     return r;
+}
+
+RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
+{
+    // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
+    auto* node = const_cast<ExprNode*>(constNode);
+    return callWithRecords(function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr,
+                           [=](CompiledFunction* callee) { return runTreeCallOf(function, node, floatEntry, callee); });
 }
 
 // Calls inside expressions run through the executor.

@@ -1,0 +1,73 @@
+#pragma once
+
+// Argument records of built-in calls. A built-in has one stand-in record (its CompiledFunction)
+// per program, and every caller used to bind into its parameter records; two threads calling the
+// same built-in at once then read each other's arguments and freed each other's text copies.
+// - The tree tier binds a call made on the main thread into the stand-in's records, as ever; a call
+//   made on any other thread binds into a copy of the stand-in of its own (OwnCallRecords).
+// - Generated code (bytecode and machine code) stores a call's arguments into records that belong
+//   to that call site (callSiteRecords), made once when the code is generated and kept as long as
+//   the calling function's code: they are the caller's, like its temporaries.
+
+#include <cstdint>
+
+#include "script/script_records.h"
+
+// False on the main thread only: the thread that ran the program's static set-up.
+inline thread_local bool callsOffMainThread = true;
+
+// A copy of a built-in's stand-in for one call made off the main thread: the same handlers and
+// declaration, records of its own. Copies are pooled per thread (a call nests inside another through
+// a handler that runs script code), so no call frame grows on the main thread's path.
+class OwnCallRecords {
+public:
+    OwnCallRecords() = default;
+    ~OwnCallRecords();
+    OwnCallRecords(const OwnCallRecords&) = delete;
+    OwnCallRecords& operator=(const OwnCallRecords&) = delete;
+
+    // The record this call binds into and runs: `callee` itself on the main thread and for script
+    // functions, otherwise this thread's copy. Called once per object.
+    CompiledFunction* use(CompiledFunction* callee)
+    {
+        if (!callsOffMainThread || callee == nullptr || callee->nativeMode == NATIVE_SCRIPT) [[likely]] {
+            return callee;
+        }
+        return take(callee);
+    }
+
+private:
+    CompiledFunction* take(CompiledFunction* callee);
+    CompiledFunction* own_ = nullptr;
+};
+
+template <typename Body>
+[[gnu::noinline]] auto callWithOwnRecords(CompiledFunction* callee, Body body)
+{
+    OwnCallRecords own;
+    return body(own.use(callee));
+}
+
+// `body(record)` with the record a call of `callee` binds into on this thread. The main thread's
+// way holds nothing to undo, so hot call paths keep their shape; bodies capture by value, so
+// nothing is spilled for the other way.
+template <typename Body>
+[[gnu::always_inline]] inline auto callWithRecords(CompiledFunction* callee, Body body)
+{
+    if (callsOffMainThread && callee != nullptr && callee->nativeMode != NATIVE_SCRIPT) [[unlikely]] {
+        return callWithOwnRecords(callee, body);
+    }
+    return body(callee);
+}
+
+// The argument records of one call site of `callee` in `caller`'s generated code: the callee's
+// parameter declarations, values cleared. The same site and callee give the same records for as
+// long as the caller's code lives.
+ScriptVariable* callSiteRecords(CompiledFunction* caller, const void* site, const CompiledFunction* callee);
+
+// The records a call with this argument list stores into: a script function's own parameters, or
+// the call site's records of a built-in.
+ScriptVariable* callArgumentRecords(CompiledFunction* caller, const void* arguments, CompiledFunction* callee);
+
+// Frees the call-site records of a function whose code is released.
+void releaseCallSiteRecords(CompiledFunction* caller);
