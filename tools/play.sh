@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays an example project (examples/showcase unless another name is given) with a player built in
-# the given build folder: player-d3d11-x64 unless another program is named (player-d3d11-x86 in the
-# x86 build). The build assembles each example in <build>/examples/<name>: its data/player.conf and
-# its program file packed from the script text.
+# the given build folder: player-d3d11-x64 unless another program is named (player-d3d11-x86 or
+# player-d3d10-x86 in the x86 build). The build assembles each example in <build>/examples/<name>:
+# its data/player.conf and its program file packed from the script text.
 #   play.sh [BUILD [EXAMPLE [PROGRAM]]]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)

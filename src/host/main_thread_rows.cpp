@@ -17,22 +17,34 @@ constexpr size_t INT_GUARDS = 512;
 constexpr size_t FLOAT_GUARDS = 64;
 constexpr size_t CONTEXT_GUARDS = 64;
 
-template <class Handler, size_t N>
+// Handlers travel wrapped in a record: a calling-convention attribute on a template argument is
+// dropped (32-bit fastcall), while a member keeps its declared type.
+struct IntSlot {
+    IntHandler fn;
+};
+struct FloatSlot {
+    FloatHandler fn;
+};
+struct ContextSlot {
+    ContextHandler fn;
+};
+
+template <class Slot, size_t N>
 struct GuardPool {
-    std::array<Handler, N> targets{};
+    std::array<Slot, N> targets{};
     std::atomic<size_t> used{0};
 };
 
-GuardPool<IntHandler, INT_GUARDS> intPool;
-GuardPool<FloatHandler, FLOAT_GUARDS> floatPool;
-GuardPool<ContextHandler, CONTEXT_GUARDS> contextPool;
+GuardPool<IntSlot, INT_GUARDS> intPool;
+GuardPool<FloatSlot, FLOAT_GUARDS> floatPool;
+GuardPool<ContextSlot, CONTEXT_GUARDS> contextPool;
 
 template <size_t K>
 int32_t YUB_MSABI intGuard(ScriptVariable* args, int32_t* hostValues, const char* callText)
 {
     if (builtinCallOffMainThread())
         return -1;
-    return intPool.targets[K](args, hostValues, callText);
+    return intPool.targets[K].fn(args, hostValues, callText);
 }
 
 template <size_t K>
@@ -40,7 +52,7 @@ float YUB_MSABI floatGuard(ScriptVariable* args, int32_t* hostValues, const char
 {
     if (builtinCallOffMainThread())
         return -1.0f;
-    return floatPool.targets[K](args, hostValues, callText);
+    return floatPool.targets[K].fn(args, hostValues, callText);
 }
 
 template <size_t K>
@@ -48,44 +60,45 @@ int32_t YUB_MSABI contextGuard(ScriptVariable* args, ScriptProgram* program, con
 {
     if (builtinCallOffMainThread())
         return -1;
-    return contextPool.targets[K](args, program, callText);
+    return contextPool.targets[K].fn(args, program, callText);
 }
 
 template <size_t... K>
-constexpr std::array<IntHandler, sizeof...(K)> intGuards(std::index_sequence<K...>)
+constexpr std::array<IntSlot, sizeof...(K)> intGuards(std::index_sequence<K...>)
 {
-    return {&intGuard<K>...};
+    return {IntSlot{&intGuard<K>}...};
 }
 template <size_t... K>
-constexpr std::array<FloatHandler, sizeof...(K)> floatGuards(std::index_sequence<K...>)
+constexpr std::array<FloatSlot, sizeof...(K)> floatGuards(std::index_sequence<K...>)
 {
-    return {&floatGuard<K>...};
+    return {FloatSlot{&floatGuard<K>}...};
 }
 template <size_t... K>
-constexpr std::array<ContextHandler, sizeof...(K)> contextGuards(std::index_sequence<K...>)
+constexpr std::array<ContextSlot, sizeof...(K)> contextGuards(std::index_sequence<K...>)
 {
-    return {&contextGuard<K>...};
+    return {ContextSlot{&contextGuard<K>}...};
 }
 
-template <class Handler, size_t N>
-Handler take(GuardPool<Handler, N>& pool, const std::array<Handler, N>& guards, Handler handler)
+template <class Slot, size_t N>
+decltype(Slot::fn) take(GuardPool<Slot, N>& pool, const std::array<Slot, N>& guards, decltype(Slot::fn) handler)
 {
     if (handler == nullptr)
         return nullptr;
     const size_t k = pool.used.fetch_add(1);
     if (k >= N)
         return nullptr;
-    pool.targets[k] = handler;
-    return guards[k];
+    pool.targets[k].fn = handler;
+    return guards[k].fn;
 }
 
-template <class Handler, size_t N>
-Handler targetOf(const GuardPool<Handler, N>& pool, const std::array<Handler, N>& guards, Handler handler)
+template <class Slot, size_t N>
+decltype(Slot::fn) targetOf(const GuardPool<Slot, N>& pool, const std::array<Slot, N>& guards,
+                            decltype(Slot::fn) handler)
 {
     const size_t used = std::min(pool.used.load(), N);
     for (size_t k = 0; k < used; ++k)
-        if (guards[k] == handler)
-            return pool.targets[k];
+        if (guards[k].fn == handler)
+            return pool.targets[k].fn;
     return handler;
 }
 

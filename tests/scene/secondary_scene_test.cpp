@@ -503,6 +503,10 @@ TEST_F(SecondaryScenes, OpenAndCloseStartAndEndARunCleanly)
     EXPECT_EQ(s->addedObjects[0]->faces[0].radius, 0.0f);
     EXPECT_GT(s->addedObjects[1]->faces[0].radius, 0.0f);
     EXPECT_GT(s->worldObjects[0]->faces[0].radius, 0.0f);
+    // Every object's draw radius is its radius from the open on.
+    for (const MeshObject* o : {s->worldObjects[0], s->addedObjects[1]})
+        EXPECT_FLOAT_EQ(o->drawRadius, o->boundingRadius) << o->name;
+    EXPECT_GT(s->addedObjects[1]->drawRadius, 0.0f);
     EXPECT_EQ(std::memcmp(r->settingsSnapshot, s->settingsBlock, SCENE_SETTINGS_BLOCK_BYTES), 0);
     EXPECT_EQ(s->runObjects[0], nullptr);
     EXPECT_EQ(s->runObjects[SCENE_RUN_OBJECTS - 1], nullptr);

@@ -38,6 +38,7 @@
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
+#include "script/loop_stats.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
 #include "script/run_stop.h"
@@ -114,13 +115,15 @@ const char* includeFolderText()
 }
 
 const char* const USAGE =
-    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... [--quiet] FILE\n"
+    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... [--quiet] [--stats] FILE\n"
     "       scriptrun --list-builtins [PATTERN]\n"
     "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
     "--list-builtins prints the declaration of every built-in function and constant whose name holds\n"
     "PATTERN (any case; all of them without one), one a line, in table order.\n"
     "Each --pack loads a scene pack into the main scene first. The lines the program logs go to\n"
     "red3a_log.txt and, as they are written, to standard output (--quiet: to the file only).\n"
+    "--stats prints to standard error, once the program has run, how many loop entries ran in generated\n"
+    "loop code, in a loop runner and in the line loop, and every fall-back to a slower path by its reason.\n"
     "Compile errors go to standard error, one a line as FILE:LINE: message, status 1; a wrong command\n"
     "line gives status 2.\n";
 
@@ -210,7 +213,8 @@ int listBuiltins(const char* pattern)
 int main(int argc, char** argv)
 {
     ToolArgs args("scriptrun", USAGE,
-                  {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}, {"--list-builtins", false}});
+                  {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}, {"--list-builtins", false},
+                   {"--stats", false}});
     if (!args.read(argc, argv, 0, 1)) return args.status();
     if (args.has("--list-builtins")) return listBuiltins(args.file(0));
     if (args.file(0) == nullptr) return args.usageError("a program FILE is needed");
@@ -278,6 +282,10 @@ int main(int argc, char** argv)
         // As in the player, the built-ins that look names up find them in the main program.
         mainProgram = program;
         mainProgramCompiled = 1;
+        if (args.has("--stats")) {
+            loopStatsReset();
+            loopStatsOn.store(true);
+        }
         if (program->openFn != nullptr) {
             runScriptFunction(program->openFn, program->hostValues, nullptr);
         }
@@ -293,6 +301,11 @@ int main(int argc, char** argv)
         }
         if (program->closeFn != nullptr) {
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
+        }
+        if (args.has("--stats")) {
+            loopStatsOn.store(false);
+            std::fflush(stdout);
+            std::fputs(loopStatsReport().c_str(), stderr);
         }
     }
     std::fflush(stdout);
