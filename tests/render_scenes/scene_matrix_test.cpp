@@ -158,7 +158,9 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
     if (f.empty()) return;
     int shadowed = 0;
     std::vector<Sample> samples = floorSamples(camera(S_EYE, S_TARGET), level(), shadows(), &shadowed);
-    if (shadows()) EXPECT_GE(shadowed, 8) << "the grid holds too few shadowed floor points";
+    if (shadows()) {
+        EXPECT_GE(shadowed, 8) << "the grid holds too few shadowed floor points";
+    }
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // Lit floor points are one colour, wherever they lie.
     std::set<std::tuple<int, int, int>> lit;
@@ -198,7 +200,9 @@ TEST_P(SceneMatrix, PointLitRoom) {
     int shadowed = 0;
     const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed);
     EXPECT_GE(samples.size(), 130u);
-    if (shadows()) EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
+    if (shadows()) {
+        EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
+    }
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // The added box (status 0, white) takes the scene colour plus the light's term on its lit faces.
     const std::vector<Sample> box = boxSamples(camera(R_EYE, R_TARGET), R_EYE, [](const FacePoint& p, Pixel at) {
