@@ -163,6 +163,9 @@ struct RenderDevice {
     // Set by a resize that failed after releasing the back-buffer views: frames are skipped until a
     // later resize succeeds.
     uint8_t resizeFailed = 0;
+    // Set when the GPU stopped answering (a wait ran out): nothing is drawn or released from then on,
+    // and the player ends.
+    uint8_t deviceLost = 0;
 
     RenderDeviceBackend* backend = nullptr;  // made with the record, never null
 };

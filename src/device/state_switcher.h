@@ -12,6 +12,10 @@
 // the device.
 void devSetState(RenderDevice& device, int32_t kind, int32_t value);
 
+// What devSetViewport decides in every back end: the line batches drawn, the clip rectangle, the
+// viewport (depth 0 to 1), the screen map and the 2D projection of the rectangle.
+void devViewportDecide(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
 // A pass's blend-factor code when it is one of the ten factors (517..526), else otherwise: a factor the
 // pass does not give (or an unknown code) stays opaque, ONE for the source and ZERO for the
 // destination, in every back end.

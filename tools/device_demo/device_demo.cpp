@@ -285,6 +285,9 @@ int main(int argc, char** argv) {
     RenderDevice& device = renderDevice();
     WinWindow* window = nullptr;
     if (options.window) {
+#ifdef DEMO_VULKAN_WINDOW
+        winUseVulkanWindows();
+#endif
         WinWindowClass windowClass{0, windowProc, nullptr, 0, "DeviceDemo"};
         winRegisterClass(windowClass);
         window = winCreateWindow("DeviceDemo", "device demo", WS_OVERLAPPEDWINDOW, 0, 0, options.width, options.height);

@@ -10,6 +10,7 @@
 #include "device/device_utils.h"
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
+#include "device/initial_states.h"
 #include "device/light_map_atlas.h"
 #include "device/line_batches.h"
 #include "device/render_targets.h"
@@ -27,9 +28,6 @@ DeviceCreateFn devCreateDeviceFn = D3D11CreateDeviceAndSwapChain;
 namespace {
 
 constexpr int32_t MAX_TEXTURE_SIZE = 8192;
-constexpr int32_t BATCH_QUADS = 1024;
-constexpr int32_t DYNAMIC_BUFFER_SIZE = 20000;
-constexpr int32_t DYNAMIC_BUFFER_FLAGS[4] = {3, 0x83, 0x87, 0x687};
 
 }  // namespace
 
@@ -240,40 +238,6 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     return 1;
 }
 
-// An embedded buffer with its index buffer written: `quads` quads of two triangles each, or, with
-// quads 0, the one triangle (0, 1, 2).
-void setUpEmbedded(RenderDevice& device, EffectBuffer& b, int32_t flags, int32_t vertices, int32_t indices,
-                   int32_t quads) {
-    devBufferAttach(b, device);
-    b.grouped = 0;
-    b.formatFlags = flags;
-    devBufferAlloc(b, vertices, indices);
-    devBufferMapIndices(b);
-    if (quads == 0) devBufferSetTriangle(b, 0, 0, 1, 2);
-    for (int32_t q = 0; q < quads; ++q) {
-        devBufferSetTriangle(b, 2 * q, 4 * q, 4 * q + 1, 4 * q + 2);
-        devBufferSetTriangle(b, 2 * q + 1, 4 * q, 4 * q + 2, 4 * q + 3);
-    }
-    devBufferUnmapIndices(b);
-}
-
-void setUpBatchBuffers(RenderDevice& device) {
-    setUpEmbedded(device, device.quadBatch, 0x4000087, 4 * BATCH_QUADS, 6 * BATCH_QUADS, BATCH_QUADS);
-    setUpEmbedded(device, device.quadBatch2, 0x40004c7, 4 * BATCH_QUADS, 6 * BATCH_QUADS, BATCH_QUADS);
-    setUpEmbedded(device, device.oneQuad, 0x6000000, 4, 6, 1);
-    setUpEmbedded(device, device.oneQuadTextured, 0x40000c7, 4, 6, 1);
-    setUpEmbedded(device, device.colourQuad3d, 0x4000003, 4, 6, 1);
-    setUpEmbedded(device, device.texturedQuad, 0x4000087, 4, 6, 1);
-    setUpEmbedded(device, device.lineBatch2d, 0x4000003, LINE_BATCH_VERTICES, 3, 0);
-    setUpEmbedded(device, device.lineBatch3d, 0x4000003, LINE_BATCH_VERTICES, 3, 0);
-    devBufferMap(device.lineBatch2d);
-    devBufferMap(device.lineBatch3d);
-    devBufferMap(device.quadBatch2);
-    devBufferMap(device.quadBatch);
-    device.lineCount2d = device.lineVertexCount3d = 0;
-    device.quadCount2 = 0;
-}
-
 }  // namespace
 
 int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height) {
@@ -282,34 +246,7 @@ int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height) {
     return create(device, width, height);
 }
 
-void devInitialStates(RenderDevice& device) {
-    devStartTimer();
-    devSetState(device, 4, 1);
-    devSetState(device, 4, 5);
-    devLoadEffectTable(device);
-    startupTraceStep("at-start effects");
-    setUpBatchBuffers(device);
-    devProjection2d(device.projection2d, float(device.width), float(device.height));
-    device.quadCursor = device.quadBatch.vertexCursor;
-    device.quadCount = 0;
-    if (!device.secondarySizesSet) {
-        device.secondarySize[0] = device.defaultSecondarySize / 2;
-        for (int32_t i = 1; i < SECONDARY_SURFACE_COUNT; ++i) device.secondarySize[i] = device.defaultSecondarySize;
-        device.secondarySizesSet = 1;
-    }
-    int32_t maxSize = devOption(device, OPTION_MAX_TEXTURE_SIZE);
-    for (int32_t& size : device.secondarySize)
-        if (size > maxSize) size = maxSize;
-    // The dynamic buffers, in the order 0x83, 0x87, 3, 0x687 (record order 3, 0x83, 0x87, 0x687).
-    const int32_t dynamicOrder[4] = {1, 2, 0, 3};
-    for (int32_t k : dynamicOrder) {
-        EffectBuffer& b = device.dynamicBuffers[k];
-        devBufferAttach(b, device);
-        b.formatFlags = DYNAMIC_BUFFER_FLAGS[k];
-        devBufferAlloc(b, DYNAMIC_BUFFER_SIZE, DYNAMIC_BUFFER_SIZE);
-    }
-    device.dynamicBuffer = &device.dynamicBuffers[2];
-}
+void devInitialStates(RenderDevice& device) { devInitialStatesWith(device, LINE_BATCH_VERTICES); }
 
 bool devFrameBegin(RenderDevice& device) {
     device.drawnVertices = device.drawnTriangles = device.drawnThird = device.drawCalls = 0;
@@ -330,12 +267,7 @@ void devPresent(RenderDevice& device) {
     if (!device.backend->swapChain) return;
     uint32_t interval = optionHolds(device.options, OPTION_VSYNC, 0) ? 0 : 1;
     device.backend->swapChain->Present(interval, 0);
-    int64_t now = perfCounterRead();
-    float elapsed = deviceTimer.frequency > 0
-                        ? float(now - deviceTimer.last) * 1000.0f / float(deviceTimer.frequency)
-                        : 0.0f;
-    deviceTimer.last = now;
-    device.frameRate = 1000.0f / elapsed;
+    device.frameRate = 1000.0f / devFrameTimer();
 }
 
 // YUB_HOLD_LAYERS=0 draws every layer at once, for comparing frames.

@@ -2,16 +2,6 @@
 
 #include "device/d3d11/device_internal.h"
 
-namespace {
-
-bool validSurface(int32_t surface) { return surface >= 0 && surface < SECONDARY_SURFACE_COUNT; }
-
-int32_t codeSurface(int32_t code) {
-    return code >= TARGET_SECONDARY_FIRST && code <= TARGET_SECONDARY_LAST ? code - TARGET_SECONDARY_FIRST : -1;
-}
-
-}  // namespace
-
 bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
     if (!validSurface(i) || !device.backend->device) return false;
     device.secondaryHeight[i] = h;
@@ -55,7 +45,7 @@ void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int3
     *pixels = nullptr;
     *width = 0;
     *height = 0;
-    int32_t i = codeSurface(code);
+    int32_t i = readbackSurface(code);
     if (i < 0) return;
     *pixels = devReadTexture(device, device.backend->surfaceTexture[i].get(), width, height);
 }

@@ -383,15 +383,9 @@ void devSetScissor(RenderDevice& device, int32_t left, int32_t top, int32_t righ
 }
 
 void devSetViewport(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    devFlushLines(device);
-    device.clipRect[0] = left;
-    device.clipRect[1] = top;
-    device.clipRect[2] = right;
-    device.clipRect[3] = bottom;
-    float w = float(right - left), h = float(bottom - top);
-    device.viewport = {float(left), float(top), w, h, 0.0f, 1.0f};
-    devUseViewport(device, d3d11Viewport(device.viewport));
-    devProjection2d(device.projection2d, w, h);
+    devViewportDecide(device, left, top, right, bottom);
+    const D3D11_VIEWPORT v = d3d11Viewport(device.viewport);
+    if (device.backend->context) device.backend->context->RSSetViewports(1, &v);
     devSetScissor(device, left, top, right, bottom);
 }
 

@@ -7,7 +7,8 @@
 # the player's frame that must be within 3 of (r, g, b).
 # A frame of one colour only is one drawn while a texture's background decode had not finished
 # (examples/hello's environment, whose decode by the 32-bit image library takes about as long as 50
-# frames on a busy machine): the pair is then captured again, up to five times in all.
+# frames on a busy machine): the pair is then captured again, up to five times in all, unless
+# UNIFORM_FRAMES=1 says the project draws frames of one colour.
 set -u
 player=$1 reference=$2 project=$3 frame=$4 share=$5 maxdiff=$6
 shift 6
@@ -76,6 +77,7 @@ EOF
 for attempt in 1 2 3 4 5; do
   capture "$player" player || { echo "the player did not capture frame $frame"; exit 1; }
   capture "$reference" reference || { echo "the reference did not capture frame $frame"; exit 1; }
+  [[ ${UNIFORM_FRAMES:-0} == 1 ]] && break
   compare uniform "$dir/player/frame.ppm" "$dir/reference/frame.ppm" || break
   echo "a frame $frame is of one colour (a texture still decoding)"
   (( attempt < 5 )) || exit 1

@@ -1,0 +1,139 @@
+// Each other back end's device demo against device_demo (Direct3D 11) with the same arguments, in the
+// same run: the two programs start alternately, each a process of its own, headless (SDL's dummy
+// driver; the Vulkan demos on lavapipe where it is installed). Printed at the end, per case and demo,
+// the median wall time as a ratio <demo>/device_demo:
+//   clear 600 frames   --picture clear --frames 600
+//   device_demo_bench [--rounds N] [benchmark options]
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+int rounds = 5;
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+const Case CASES[] = {
+    {"clear 600 frames", {"--picture", "clear", "--frames", "600"}},
+};
+
+struct Timing {
+    double seconds = -1.0;
+    bool ok = false;
+};
+
+// Runs the demo with the arguments to its end, its output discarded.
+Timing runDemo(const std::string& demo, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{demo};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, WORK_FOLDER);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    Timing timing;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return timing;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return timing;
+}
+
+struct Pairs {
+    std::string demo;
+    const Case* test;
+    std::vector<double> mine, reference;
+};
+std::vector<std::unique_ptr<Pairs>> results;
+
+double median(std::vector<double> values) {
+    if (values.empty()) return -1.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            rest.push_back(argv[i]);
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("NODEVICE_SELECT", "1", 0);
+    const std::string others = OTHER_DEMOS;
+    for (size_t start = 0; start < others.size();) {
+        const size_t end = std::min(others.find(';', start), others.size());
+        const std::string demo = others.substr(start, end - start);
+        start = end + 1;
+        for (const Case& test : CASES) {
+            results.push_back(std::make_unique<Pairs>(Pairs{demo, &test, {}, {}}));
+            Pairs* pairs = results.back().get();
+            benchmark::RegisterBenchmark((std::string("BM_Alternating/") + nameOf(demo) + "/" + test.name).c_str(),
+                                         [pairs](benchmark::State& state) {
+                                             for (auto _ : state) {
+                                                 const Timing a = runDemo(pairs->demo, pairs->test->arguments);
+                                                 const Timing b = runDemo(REFERENCE_DEMO, pairs->test->arguments);
+                                                 if (!a.ok || !b.ok) {
+                                                     state.SkipWithError("a demo did not end with status 0");
+                                                     return;
+                                                 }
+                                                 pairs->mine.push_back(a.seconds);
+                                                 pairs->reference.push_back(b.seconds);
+                                                 state.SetIterationTime(a.seconds);
+                                             }
+                                         })
+                ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& r : results) {
+        const double a = median(r->mine), b = median(r->reference);
+        if (a < 0 || b <= 0) continue;
+        std::printf("%s: %s/device_demo = %.2f (medians %.1f ms and %.1f ms of %zu runs each)\n", r->test->name,
+                    nameOf(r->demo).c_str(), a / b, a * 1000.0, b * 1000.0, r->mine.size());
+    }
+    benchmark::Shutdown();
+    return 0;
+}
