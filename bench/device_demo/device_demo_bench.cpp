@@ -3,8 +3,10 @@
 // driver; the Vulkan demos on lavapipe where it is installed). Printed at the end, per case and demo,
 // the median wall time as a ratio <demo>/device_demo:
 //   clear 600 frames   --picture clear --frames 600
+//   45 effects         --effect FILE for each of the device's 45 effect texts, in one process
 //   device_demo_bench [--rounds N] [benchmark options]
 
+#include "device/scripts/device_effect_scripts.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -33,9 +35,22 @@ struct Case {
     std::vector<std::string> arguments;
 };
 
-const Case CASES[] = {
-    {"clear 600 frames", {"--picture", "clear", "--frames", "600"}},
-};
+std::vector<Case> cases() {
+    std::vector<Case> all{{"clear 600 frames", {"--picture", "clear", "--frames", "600"}}};
+    // The device's effect texts as files of the work folder.
+    Case effects{"45 effects", {}};
+    for (int32_t i = 0; i < DEVICE_EFFECT_SCRIPT_COUNT; ++i) {
+        const std::string path = std::string(WORK_FOLDER) + "/device_effect_" + std::to_string(i) + ".fx";
+        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+            std::fputs(DEVICE_EFFECT_SCRIPTS[i].script, file);
+            std::fclose(file);
+        }
+        effects.arguments.push_back("--effect");
+        effects.arguments.push_back(path);
+    }
+    all.push_back(effects);
+    return all;
+}
 
 struct Timing {
     double seconds = -1.0;
@@ -99,6 +114,7 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("NODEVICE_SELECT", "1", 0);
+    static const std::vector<Case> CASES = cases();
     const std::string others = OTHER_DEMOS;
     for (size_t start = 0; start < others.size();) {
         const size_t end = std::min(others.find(';', start), others.size());

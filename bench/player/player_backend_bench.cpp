@@ -6,9 +6,10 @@
 //   time to first frame: <program>/player-d3d11-x64   (the first presented frame, compiled effect
 //                                                     programs kept)
 //   frame cost: <program>/player-d3d11-x64            (the project's frames, from OPEN to "frames ended")
-//   player_backend_bench [--project draw2d|clear|FOLDER] [--program PATH]... [--rounds N] [benchmark options]
-// draw2d (the default) and the clearing project each end themselves after 300 frames; a FOLDER's
-// project must end itself after --frames N (300 unless given).
+//   player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]... [--rounds N]
+//                        [--frames N] [benchmark options]
+// draw2d (the default) and the clearing project each end themselves after 300 frames, count_frames
+// after 10; a FOLDER's project must end itself after --frames N (300 unless given).
 
 #include "ratio_reporter.h"
 #include "player/player_process.h"
@@ -106,7 +107,12 @@ int main(int argc, char** argv) {
             addProgram(argv[++i]);
         } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
             const std::string project = argv[++i];
-            projectFolder = project == "draw2d" ? DRAW2D_FOLDER : project == "clear" ? CLEAR_FOLDER : project;
+            if (project == "clear" || project == "count_frames") {
+                projectFolder = std::string(PROJECTS_FOLDER) + "/" + project + "_project";
+                if (project == "count_frames") projectFrames = 10;
+            } else {
+                projectFolder = project == "draw2d" ? DRAW2D_FOLDER : project;
+            }
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             projectFrames = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -117,7 +123,8 @@ int main(int argc, char** argv) {
     }
     if (programs.empty()) {
         std::fprintf(stderr,
-                     "Usage: player_backend_bench [--project draw2d|clear|FOLDER] [--program PATH]... [--rounds N]\n"
+                     "Usage: player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]...\n"
+                     "       [--rounds N] [--frames N]\n"
                      "(no other player program was built)\n");
         return 1;
     }

@@ -80,6 +80,11 @@ struct CompiledEffect {
     EffectPass* passes[FX_MAX_PASSES] = {};
     EffectTechnique* technique = nullptr;
     CompiledEffectBackend* backend = nullptr;  // made by the compile, released by devFxDestroy
+    // The rules a back end's compile picks: constants found before textures of the same name, and a
+    // pixel vector written (and marked dirty) only when its value changes. Off: textures first, every
+    // write marks the image dirty.
+    uint8_t constantsFirst = 0;
+    uint8_t skipUnchangedPixelVectors = 0;
     uint8_t vertexDirty = 1;
     uint8_t pixelDirty = 1;
     float vertexConstants[FX_VERTEX_REGISTERS * 4] = {};
@@ -111,6 +116,22 @@ struct FxCompileFailure {
     int32_t stage = -1;
 };
 
+// What every back end's compile does with a finished translation (the rules of the effect record):
+// the first capacity the translation exceeds as a message line (empty when it fits); the parameter
+// records and descriptions from the translator's tables, answering the floats of the vertex image the
+// effect uses; the per-pass render-state codes of its chosen technique; and, at the end of a record's
+// life, everything but the back end's members released.
+std::string devFxCapacityProblem(const ShaderTranslator& translator);
+// A new record of the translation's passes holding their program texts (from malloc) until the
+// compile frees them with devFxFreeTexts.
+CompiledEffect* devFxNewRecord(ShaderTranslator& translator, char* const* vertexTexts, char* const* pixelTexts);
+void devFxFreeTexts(CompiledEffect& effect);
+int64_t devFxMakeParameters(CompiledEffect& effect, const ShaderTranslator& translator);
+void devFxTakePassStates(CompiledEffect& effect, const ShaderTranslator& translator);
+void devFxClear(CompiledEffect& effect);
+// A blob holding a message (and its terminator), as the compiler's error blobs do.
+HlslBlobPtr devFxMessageBlob(const std::string& text);
+
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
 // The pass's render-state codes (PASS_STATE_CELLS of them); null for a null pass.
 const int32_t* devFxPassStates(const EffectPass* pass);
@@ -118,12 +139,15 @@ const int32_t* devFxPassStates(const EffectPass* pass);
 EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n);
 // The effect's one technique; the name is not compared.
 EffectTechnique* devFxTechnique(CompiledEffect* effect, const char* name);
-// By exact name: pixel textures, vertex textures, vertex constants, pixel vectors; null when none.
+// By exact name: pixel textures, vertex textures, vertex constants, pixel vectors (with the effect's
+// constantsFirst: vertex constants, pixel vectors, pixel textures, vertex textures); null when none.
 EffectParam* devFxFindParam(CompiledEffect* effect, const char* name);
 
 // Setters ignore a null parameter and never write outside the two images: an array element beyond
 // the parameter's declared length writes nothing, a matrix through a vector parameter stops at the
-// end of the image. Matrices and arrays are vertex-side: on a pixel vector they write nothing.
+// end of the image. Matrices and arrays are vertex-side: on a pixel vector they write nothing. With the
+// effect's skipUnchangedPixelVectors a pixel vector equal to its value (a NaN on either side counting as
+// equal) writes nothing and leaves the image clean.
 void devFxSetVector(EffectParam* param, const float* value);
 void devFxSetMatrix(EffectParam* param, const float* matrix);
 void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);

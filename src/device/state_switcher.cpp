@@ -107,6 +107,7 @@ void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
     case 19: setOption(device, OPTION_KIND19_FLAG, value == 68); break;
     case 20: device.bumpTextureBase = value; break;
     case 21:
+        device.pipelineStale = 1;
         if (value == 264) {
             device.alphaTestEnabled = 1;
         } else if (value == 265) {

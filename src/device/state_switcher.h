@@ -21,6 +21,11 @@ void devViewportDecide(RenderDevice& device, int32_t left, int32_t top, int32_t 
 // destination, in every back end.
 int32_t devBlendFactorCode(int32_t code, int32_t otherwise);
 
+// The blend a factor code of 517..526 stands for, as Direct3D numbers its blends (the same in every
+// version): ZERO, ONE, SRC_ALPHA, INV_SRC_ALPHA, SRC_COLOR, INV_SRC_COLOR, DEST_ALPHA, INV_DEST_ALPHA,
+// DEST_COLOR, INV_DEST_COLOR.
+uint32_t devBlendNumber(int32_t factorCode);
+
 // states: the 124 state cells of a pass's render-state table (PassStateCell indexes the ones used).
 // Only codes that differ from the last applied ones change anything.
 void devApplyPassStates(RenderDevice& device, const int32_t* states);

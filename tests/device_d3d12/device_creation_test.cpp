@@ -31,9 +31,10 @@ TEST_F(DeviceCreation, CreationLeavesTheSharedCellsAndFlagsAsTheOtherBackEnds) {
         EXPECT_EQ(depth.Width, 640u);
         EXPECT_EQ(d3d().rtvHeap->GetDesc().NumDescriptors, 26u);
     }
-    // The description starts with blending off, no culling and a stencil ready to be turned on.
+    // The description starts with blending off, the initial states' back-face culling and a stencil
+    // ready to be turned on.
     const D3D12_GRAPHICS_PIPELINE_STATE_DESC& p = d3d().pipelineDesc;
-    EXPECT_EQ(p.RasterizerState.CullMode, D3D12_CULL_MODE_NONE);
+    EXPECT_EQ(p.RasterizerState.CullMode, D3D12_CULL_MODE_BACK);
     EXPECT_EQ(p.BlendState.RenderTarget[7].DestBlend, D3D12_BLEND_ZERO);
     EXPECT_EQ(p.DepthStencilState.StencilWriteMask, 0xFF);
     EXPECT_EQ(p.DepthStencilState.BackFace.StencilFunc, D3D12_COMPARISON_FUNC_ALWAYS);

@@ -34,7 +34,8 @@ TEST_F(UploadSlots, CreationTakesTheReservedSlotThenThePoolEntriesInOrder) {
         EXPECT_EQ(d3d().uploadPools[1][k].resources.count, k <= 2 ? 256 : 32) << k;
         EXPECT_EQ(widthOf(d3d().uploadPools[1][k].resources.first->value), uint64_t(k) * 256) << k;
     }
-    EXPECT_EQ(devRingAlloc(d3d().shaderHeap).index, 1217);
+    // The next slot is the default texture view's; the at-start effects' constants follow.
+    EXPECT_EQ(d3d().defaultView.index, 1217);
 }
 
 TEST_F(UploadSlots, LengthsTakeTheirSizeClass) {

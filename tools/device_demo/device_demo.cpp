@@ -13,14 +13,19 @@
 // text3d: the 3D text of TEXT (--text, "AB" by default) in DejaVu Sans drawn with the text effect, its
 // front caps towards the camera 3 units ahead; prints "matrix" and the 16 elements of world x view x
 // projection, and --obj writes the text mesh (in mesh units) as OBJ.
+// --effect FILE compiles the effect script in FILE for a buffer of the device and makes what each of its
+// passes draws with (shaders, or a pipeline state per pass): prints "ok" (status 0) or the error text
+// (status 1), and draws nothing; given again, the files are checked in turn (status 1 if any fails).
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "device/device_lights.h"
+#include "device/effect_compile.h"
 #include "device/effect_storage.h"
 #include "device/line_batches.h"
 #include "device/mesh_buffers.h"
@@ -56,17 +61,20 @@ struct Options {
     std::string capture;
     std::string obj;
     std::string text = "AB";
+    std::vector<std::string> effects;
     bool window = false;
 };
 
 const char* const USAGE =
     "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d] [--size WxH]\n"
     "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window] [--log FILE]\n"
+    "       device_demo --effect FILE [--effect FILE]... [--log FILE]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
     "the last frame as a binary PPM; --obj writes the metaballs or text3d picture's mesh as OBJ, --text\n"
     "the text of the text3d picture; --log keeps the engine log in FILE (else it goes to a temporary\n"
     "folder removed at exit). Status 1 when the\n"
-    "device, window, capture or mesh fails, 2 for a wrong command line.\n";
+    "device, window, capture or mesh fails, 2 for a wrong command line. --effect compiles the effect\n"
+    "script in FILE and makes its passes' drawing states: \"ok\" (status 0) or the error text (1).\n";
 
 // False after --help or a usage error (reported): the status is args.status().
 bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
@@ -87,6 +95,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (!toolSizeOption(args, 16384, &o->width, &o->height)) return false;
     if (!args.number("--frames", 1, 1000000000L, &o->frames)) return false;
     if (const char* capture = args.value("--capture")) o->capture = capture;
+    for (const char* effect : args.values("--effect")) o->effects.emplace_back(effect);
     return true;
 }
 
@@ -268,6 +277,35 @@ void drawText3d(RenderDevice& device, Text3DFont& font) {
     devSetGeometry(device, nullptr);
 }
 
+// The --effect check: 0 when the effect compiles and every pass can draw, else 1 with the reason.
+int checkEffect(RenderDevice& device, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "device_demo: \"%s\" cannot be read.\n", path.c_str());
+        return 1;
+    }
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+    EffectBuffer buffer;
+    constructEffectBuffer(&buffer);
+    devBufferAttach(buffer, device);
+    int status = 0;
+    if (char* error = devBufferSetEffect(buffer, text.c_str())) {
+        std::printf("%s\n", error);
+        std::free(error);
+        status = 1;
+    } else if (!devFxPrepareDraw(device, buffer)) {
+        std::printf("The passes of the effect cannot draw (see the log).\n");
+        status = 1;
+    } else {
+        std::printf("ok\n");
+    }
+    devBufferFree(buffer);
+    return status;
+}
+
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
     return winDefWindowProc(window, message, wParam, lParam);
@@ -279,7 +317,7 @@ int main(int argc, char** argv) {
     Options options;
     ToolArgs args("device_demo", USAGE,
                   {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
-                   {"--text", true}, {"--window", false}, {"--log", true}});
+                   {"--text", true}, {"--window", false}, {"--log", true}, {"--effect", true}});
     if (!parse(args, argc, argv, &options)) return args.status();
     devLogSetPath(toolLogPath(args).c_str());
     RenderDevice& device = renderDevice();
@@ -306,6 +344,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     devViewportFull(device);
+    if (!options.effects.empty()) {
+        int status = 0;
+        for (const std::string& effect : options.effects) status |= checkEffect(device, effect);
+        winPlatformShutdown();
+        return status;
+    }
     whiteTexture(device);
     EffectBuffer boxes[2];
     for (EffectBuffer& b : boxes) constructEffectBuffer(&b);

@@ -326,15 +326,8 @@ void devStateFill(RenderDevice& device, bool wireframe) {
 
 namespace {
 
-// A factor code of 517..526 (devBlendFactorCode gives one) as its Direct3D 11 blend.
-uint32_t blendFactorOf(int32_t code) {
-    static constexpr uint32_t FACTORS[10] = {
-        D3D11_BLEND_ZERO,       D3D11_BLEND_ONE,           D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA,
-        D3D11_BLEND_SRC_COLOR,  D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_DEST_ALPHA, D3D11_BLEND_INV_DEST_ALPHA,
-        D3D11_BLEND_DEST_COLOR, D3D11_BLEND_INV_DEST_COLOR,
-    };
-    return FACTORS[code - CODE_ZERO];
-}
+// A factor code of 517..526 as its Direct3D 11 blend.
+uint32_t blendFactorOf(int32_t code) { return devBlendNumber(code); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "device/effect_buffer.h"
 #include "device/render_device.h"
 #include "device/texture_store.h"
+#include "device/vertex_formats.h"
 #include "foundation/linked_list.h"
 #include "platform/d3d12/d3d12_stand_in.h"
 #include "platform/d3d12/dxgi_shapes.h"
@@ -88,11 +89,25 @@ struct SurfaceTarget {
     D3D12_RECT scissor = {};
 };
 
-// One pipeline state of a buffer with what it was made from (the key and the fields beside it that
-// tell states apart).
+// The fields of a pipeline-state description the switcher and the draw edit: two states are the same
+// only when all of them are (the key covers some).
+struct PipelineFields {
+    D3D12_RENDER_TARGET_BLEND_DESC blend;  // render target 0
+    D3D12_RASTERIZER_DESC rasterizer;
+    D3D12_DEPTH_STENCIL_DESC depthStencil;
+};
+
+// One pipeline state of a buffer with what it was made from: found again only for the same key, pass,
+// topology type, input elements and fields.
 struct PipelineEntry {
     ID3D12PipelineState* state = nullptr;  // owned; null: could not be made (remembered, logged once)
     int32_t key = 0;
+    int32_t pass = 0;
+    uint8_t lines = 0;
+    int32_t elementCount = 0;
+    D3D12_INPUT_ELEMENT_DESC elements[INPUT_LAYOUT_MAX_ELEMENTS] = {};  // their names are `semantics`
+    char semantics[INPUT_LAYOUT_MAX_ELEMENTS][16] = {};
+    PipelineFields fields = {};
 };
 
 // RenderDevice: device, queue, swap chain, heaps, allocators, fences, the pending list, the release
@@ -108,9 +123,11 @@ struct RenderDeviceBackend {
     D3D12_CPU_DESCRIPTOR_HANDLE backBufferRtvs[FRAME_COUNT] = {};
     D3D12_CPU_DESCRIPTOR_HANDLE depthDsvs[FRAME_COUNT] = {};
     uint8_t allocatorUsed[FRAME_COUNT] = {};
-    // Buffers holding pipeline states; the compile workers append under compiledBuffersLock.
+    // Buffers holding pipeline states and every live compiled effect; the compile workers append to
+    // both, so they are changed and walked under `listsLock`.
     LinkedList<EffectBuffer*> compiledBuffers;
-    std::mutex compiledBuffersLock;
+    LinkedList<CompiledEffect*> compiledEffects;
+    std::mutex listsLock;
     D3D12_VIEWPORT deviceViewport = {};
     D3D12_RECT deviceScissor = {};
     D3D12_VIEWPORT listViewport = {};  // what the next pipeline-state application gives the list
@@ -152,17 +169,30 @@ struct RenderDeviceBackend {
     // Set at the first failure of a kind, so it is logged once.
     uint32_t loggedFailures = 0;
 
-    // The description every pipeline state is made from (the switcher and the draw edit it).
+    // The description every pipeline state is made from (the switcher and the draw edit it), and its
+    // key, computed again only after an edit.
     D3D12_GRAPHICS_PIPELINE_STATE_DESC pipelineDesc = {};
-    // Pipeline states (the pending list's).
-    ID3D12PipelineState* lastPipelineState = nullptr;  // not owned
-    ID3D12PipelineState* listPipelineState = nullptr;  // not owned
-    EffectBuffer* lastDrawnBuffer = nullptr;
+    int32_t pipelineKey = 0;
+    uint8_t pipelineKeyDirty = 1;
+    int32_t depthBiasLevel = 0;  // the value last given to state kind 11
+    // Pipeline states of the pending list; not owned (some buffer's cache holds them).
+    ID3D12PipelineState* lastPipelineState = nullptr;  // set on the pending list last
+    ID3D12PipelineState* listPipelineState = nullptr;  // given as the initial state of a list the draw opens
+    EffectBuffer* lastDrawnBuffer = nullptr;           // whose state and root signature the list has
+    // Root parameters given a table on the pending list since its root signature was set.
+    uint64_t boundTables = 0;
+    // The view a texture table takes when nothing is bound to it: a 1 x 1 (0, 0, 0, 0) texture.
+    D3D12Ref<ID3D12Resource> defaultTexture;
+    DescriptorSlot defaultView;
 };
 
-// EffectBuffer: its pipeline states. Made with the first of them; released with its storage.
+// EffectBuffer: its root signature and pipeline states. Made with the first of its GPU objects;
+// released with its storage.
 struct EffectBufferBackend {
-    LinkedList<PipelineEntry> pipelineCache;
+    ID3D12RootSignature* rootSignature = nullptr;  // owned; made at the first draw
+    uint8_t rootSignatureFailed = 0;                // could not be made: logged once, draws nothing
+    LinkedList<PipelineEntry> pipelineCache;        // in creation order
+    uint8_t onCompiledList = 0;                     // on compiledBuffers (read and written under listsLock)
 };
 
 // DeviceTexture: nothing yet; shared with aliases.
@@ -170,14 +200,53 @@ struct DeviceTextureBackend {
     RenderDevice* device = nullptr;
 };
 
-// CompiledEffect: nothing yet.
+// CompiledEffect: per pass the compiled programs (they go into pipeline states), the two constant
+// uploads whose slots the constant tables take, and the view each texture parameter is set to.
 struct CompiledEffectBackend {
-    uint8_t unused = 0;
+    RenderDevice* device = nullptr;  // whose compiledEffects holds the effect; null before registration
+    ShaderDescriptorHeap* heap = nullptr;
+    ID3DBlob* vertexBytecode[FX_MAX_PASSES] = {};  // owned
+    ID3DBlob* pixelBytecode[FX_MAX_PASSES] = {};
+    ConstantUpload* vertexConstantUpload = nullptr;  // always, also without vertex constants
+    ConstantUpload* pixelConstantUpload = nullptr;   // only with pixel constants
+    int32_t vertexConstantBytes = 0;
+    int32_t pixelConstantBytes = 0;
+    // The slots the uploads took at compile time: given back at the first upload that replaces them
+    // (or with the effect); invalid once given back.
+    DescriptorSlot compileSlots[2];
+    // By handle number: the view of the texture set (a slot of the shader-visible heap), null none.
+    const DescriptorSlot* textureViews[FX_MAX_HANDLES] = {};
 };
 
 // How the device is made; tests point it at the recording double or at a refusing creator.
 using D3D12CreateFn = HRESULT (*)(IUnknown* adapter, D3D_FEATURE_LEVEL minimumLevel, REFIID riid, void** device);
 extern D3D12CreateFn devD3D12CreateFn;
+
+// The buffer's members for writing, made when it has none.
+EffectBufferBackend& devBufferBackend(EffectBuffer& buffer);
+
+// The element records of a vertex format code (room for INPUT_LAYOUT_MAX_ELEMENTS); how many, 0 for a
+// code without a layout.
+int32_t devInputLayout(RenderDevice& device, const EffectBuffer& buffer, D3D12_INPUT_ELEMENT_DESC* elements);
+
+// The pipeline key of the current description (computed again only after an edit).
+int32_t devPipelineKey(RenderDevice& device);
+// Finds or makes the pipeline state of the buffer's pass for the current description, input elements
+// and topology type, and records it with the root signature, targets, stencil reference, viewport and
+// scissor on `list` (the pending list), or on a new list when list is null (the caller keeps it as the
+// pending list). Returns the list; null when the state cannot be made (a given list stays as it was).
+ID3D12GraphicsCommandList* devPipelineState(RenderDevice& device, EffectBuffer& buffer,
+                                            ID3D12GraphicsCommandList* list, int32_t pass,
+                                            const D3D12_INPUT_ELEMENT_DESC* elements, uint32_t elementCount,
+                                            bool lines);
+// The buffer's root signature, made from its effect at the first call; false when it has none.
+bool devRootSignature(RenderDevice& device, EffectBuffer& buffer);
+// The constant tables and texture tables of the buffer's effect on the list (after its pipeline state
+// and constant uploads); a texture with nothing bound takes the default view where the list has no
+// table at its index yet.
+void devBindRootTables(RenderDevice& device, EffectBuffer& buffer, ID3D12GraphicsCommandList* list);
+// Uploads the dirty constant images into the current frame's pools.
+void devFxUploadConstants(CompiledEffect& effect);
 
 // How long a wait for the GPU may take before the device counts as lost (10 s; tests shorten it).
 extern uint32_t devGpuWaitMilliseconds;

@@ -68,6 +68,8 @@ D3D12_HEAP_PROPERTIES devHeapProperties(D3D12_HEAP_TYPE type);
 D3D12_RESOURCE_DESC devBufferDesc(uint64_t bytes);
 D3D12_RESOURCE_DESC devTexture2dDesc(uint32_t width, uint32_t height, uint16_t levels, DXGI_FORMAT format,
                                      D3D12_RESOURCE_FLAGS flags);
+// The view of an RGBA8 2D texture's levels 0 to levels - 1.
+D3D12_SHADER_RESOURCE_VIEW_DESC devTextureViewDesc(uint32_t levels);
 // A transition barrier of every subresource.
 D3D12_RESOURCE_BARRIER devTransition(ID3D12Resource* resource, D3D12_RESOURCE_STATES before,
                                      D3D12_RESOURCE_STATES after);

@@ -136,6 +136,12 @@ void devReleaseFrameObjects(RenderDevice& device) {
     const uint32_t f = d3d.frameIndex % FRAME_COUNT;
     releaseAll(d3d.frameReleases[f]);
     devReclaimDescriptors(d3d.shaderHeap, f);
+    {
+        // Their uploads of this index's last frame live in entries handed out again from now on.
+        std::lock_guard<std::mutex> hold(d3d.listsLock);
+        for (ListNode<CompiledEffect*>* node = d3d.compiledEffects.first; node; node = node->next)
+            node->value->vertexDirty = node->value->pixelDirty = 1;
+    }
     devResetUploadPools(device, f);
 }
 
@@ -272,7 +278,7 @@ void devDeferRelease(EffectBuffer* buffer) {
 
 void devReleasePipelineCaches(RenderDevice& device) {
     RenderDeviceBackend& d3d = *device.backend;
-    std::lock_guard<std::mutex> hold(d3d.compiledBuffersLock);
+    std::lock_guard<std::mutex> hold(d3d.listsLock);
     for (ListNode<EffectBuffer*>* node = d3d.compiledBuffers.first; node; node = node->next) {
         EffectBufferBackend* buffer = node->value->backend;
         if (!buffer) continue;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "device/d3d12/device_internal.h"
@@ -21,6 +22,8 @@
 #include "platform/d3d12/win_event.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
+
+#include <directx/d3dx12.h>
 
 D3D12CreateFn devD3D12CreateFn = D3D12CreateDevice;
 ID3D12Device* firstD3D12Device = nullptr;
@@ -94,6 +97,51 @@ void pipelineDefaults(D3D12_GRAPHICS_PIPELINE_STATE_DESC& desc) {
     ds.StencilReadMask = ds.StencilWriteMask = 0xFF;
     ds.FrontFace = {D3D12_STENCIL_OP_KEEP, D3D12_STENCIL_OP_KEEP, D3D12_STENCIL_OP_KEEP, D3D12_COMPARISON_FUNC_ALWAYS};
     ds.BackFace = ds.FrontFace;
+}
+
+// The view a texture table takes where nothing is bound: a 1 x 1 texture of (0, 0, 0, 0), copied from
+// an upload buffer on a list of its own, in a slot of its own.
+int32_t makeDefaultView(RenderDevice& device) {
+    RenderDeviceBackend& d3d = *device.backend;
+    const D3D12_HEAP_PROPERTIES defaultHeap = devHeapProperties(D3D12_HEAP_TYPE_DEFAULT);
+    const D3D12_HEAP_PROPERTIES uploadHeap = devHeapProperties(D3D12_HEAP_TYPE_UPLOAD);
+    const D3D12_RESOURCE_DESC texture = devTexture2dDesc(1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D12_RESOURCE_FLAG_NONE);
+    HRESULT hr = d3d.device->CreateCommittedResource(&defaultHeap, D3D12_HEAP_FLAG_NONE, &texture,
+                                                     D3D12_RESOURCE_STATE_COMMON, nullptr,
+                                                     IID_PPV_ARGS(d3d.defaultTexture.ReleaseAndGetAddressOf()));
+    if (FAILED(hr)) return failed("the default texture", hr);
+    const D3D12_RESOURCE_DESC bytes = devBufferDesc(D3D12_TEXTURE_DATA_PITCH_ALIGNMENT);
+    ID3D12Resource* upload = nullptr;
+    hr = d3d.device->CreateCommittedResource(&uploadHeap, D3D12_HEAP_FLAG_NONE, &bytes, D3D12_RESOURCE_STATE_GENERIC_READ,
+                                             nullptr, IID_PPV_ARGS(&upload));
+    if (FAILED(hr)) return failed("the default texture's upload buffer", hr);
+    void* mapped = nullptr;
+    const D3D12_RANGE nothingRead{0, 0};
+    if (SUCCEEDED(upload->Map(0, &nothingRead, &mapped)) && mapped) {
+        std::memset(mapped, 0, D3D12_TEXTURE_DATA_PITCH_ALIGNMENT);
+        upload->Unmap(0, nullptr);
+    }
+    ID3D12GraphicsCommandList* list = devNewList(device, nullptr, "the default texture");
+    if (!list) {
+        upload->Release();
+        return failed("the default texture's command list", E_FAIL);
+    }
+    D3D12_RESOURCE_BARRIER barrier =
+        devTransition(d3d.defaultTexture.Get(), D3D12_RESOURCE_STATE_COMMON, D3D12_RESOURCE_STATE_COPY_DEST);
+    list->ResourceBarrier(1, &barrier);
+    const D3D12_PLACED_SUBRESOURCE_FOOTPRINT footprint{0, {DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, 1,
+                                                           D3D12_TEXTURE_DATA_PITCH_ALIGNMENT}};
+    const CD3DX12_TEXTURE_COPY_LOCATION to(d3d.defaultTexture.Get(), 0), from(upload, footprint);
+    list->CopyTextureRegion(&to, 0, 0, 0, &from, nullptr);
+    barrier = devTransition(d3d.defaultTexture.Get(), D3D12_RESOURCE_STATE_COPY_DEST, D3D12_RESOURCE_STATE_COMMON);
+    list->ResourceBarrier(1, &barrier);
+    devExecuteList(device, list);
+    devReleaseWhenIdle(device, upload);
+    d3d.defaultView = devRingAlloc(d3d.shaderHeap);
+    const D3D12_SHADER_RESOURCE_VIEW_DESC view = devTextureViewDesc(1);
+    d3d.device->CreateShaderResourceView(d3d.defaultTexture.Get(), &view,
+                                         D3D12_CPU_DESCRIPTOR_HANDLE{size_t(d3d.defaultView.cpu)});
+    return 1;
 }
 
 // Screen map and 2D projection from the device viewport and size (creation step 13, resize step 4).
@@ -175,6 +223,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     d3d.currentAllocator = d3d.commandAllocators[d3d.frameIndex % FRAME_COUNT].Get();
     pipelineDefaults(d3d.pipelineDesc);
     if (!devFillUploadPools(device)) return failed("the upload pools", E_OUTOFMEMORY);
+    if (makeDefaultView(device) < 0) return -1;
     startupTraceStep("descriptor heaps and upload pools");
 
     optionWrite(device.options, OPTION_MAX_TEXTURE_SIZE, MAX_TEXTURE_SIZE);
@@ -278,6 +327,7 @@ void devBackendRelease(RenderDevice& device) {
         listFreeAllNodes(*list);
     }
     listFreeAllNodes(d3d->compiledBuffers);
+    listFreeAllNodes(d3d->compiledEffects);
     devReleaseUploadPools(device);
     devShaderHeapRelease(d3d->shaderHeap);
     for (HANDLE event : d3d->fenceEvents)
@@ -333,4 +383,13 @@ D3D12_RESOURCE_BARRIER devTransition(ID3D12Resource* resource, D3D12_RESOURCE_ST
     barrier.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
     barrier.Transition = {resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after};
     return barrier;
+}
+
+D3D12_SHADER_RESOURCE_VIEW_DESC devTextureViewDesc(uint32_t levels) {
+    D3D12_SHADER_RESOURCE_VIEW_DESC view{};
+    view.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    view.ViewDimension = D3D12_SRV_DIMENSION_TEXTURE2D;
+    view.Shader4ComponentMapping = D3D12_DEFAULT_SHADER_4_COMPONENT_MAPPING;
+    view.Texture2D = {0, levels, 0, 0.0f};
+    return view;
 }

@@ -46,11 +46,7 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
         return false;
     d3d.device->CreateDepthStencilView(s.depthTexture.Get(), nullptr, s.dsv);
     s.srvSlot = devRingAlloc(d3d.shaderHeap);
-    D3D12_SHADER_RESOURCE_VIEW_DESC view{};
-    view.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    view.ViewDimension = D3D12_SRV_DIMENSION_TEXTURE2D;
-    view.Shader4ComponentMapping = D3D12_DEFAULT_SHADER_4_COMPONENT_MAPPING;
-    view.Texture2D = {0, 1, 0, 0.0f};
+    const D3D12_SHADER_RESOURCE_VIEW_DESC view = devTextureViewDesc(1);
     d3d.device->CreateShaderResourceView(s.texture.Get(), &view, D3D12_CPU_DESCRIPTOR_HANDLE{size_t(s.srvSlot.cpu)});
     s.viewport = {0.0f, 0.0f, float(w), float(h), 0.0f, 1.0f};
     s.scissor = {0, 0, w, h};

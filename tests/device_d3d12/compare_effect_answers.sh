@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Each effect script through two device demos' --effect check: both must answer the same text and
+# status, 0 for a script that compiles and 1 for one under an "errors" folder.
+#   compare_effect_answers.sh REFERENCE_DEMO DEMO SCRIPT...
+set -u
+reference=$1 demo=$2
+shift 2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+for script in "$@"; do
+  expected=0
+  [[ $script == */errors/* ]] && expected=1
+  timeout 120 "$reference" --effect "$script" --log "$dir/reference.log" > "$dir/reference.txt" 2>&1
+  a=$?
+  timeout 120 "$demo" --effect "$script" --log "$dir/demo.log" > "$dir/demo.txt" 2>&1
+  b=$?
+  if [[ $a != "$expected" || $b != "$expected" ]]; then
+    echo "$script: status $a and $b, expected $expected"; cat "$dir/demo.txt"; failed=1
+  elif ! diff "$dir/reference.txt" "$dir/demo.txt" > "$dir/diff.txt"; then
+    echo "$script: the answers differ"; cat "$dir/diff.txt"; failed=1
+  else
+    echo "$script: $(head -1 "$dir/demo.txt")"
+  fi
+done
+exit $failed
