@@ -4,6 +4,8 @@
 // the median wall time as a ratio <demo>/device_demo:
 //   clear 600 frames   --picture clear --frames 600
 //   45 effects         --effect FILE for each of the device's 45 effect texts, in one process
+//   churn 600 frames   --picture churn --frames 600 (textures and buffers made and freed each frame)
+// and, for every demo, its peak resident memory after 3,000 churn frames over that after 300.
 //   device_demo_bench [--rounds N] [benchmark options]
 
 #include "device/scripts/device_effect_scripts.h"
@@ -36,7 +38,8 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-    std::vector<Case> all{{"clear 600 frames", {"--picture", "clear", "--frames", "600"}}};
+    std::vector<Case> all{{"clear 600 frames", {"--picture", "clear", "--frames", "600"}},
+                          {"churn 600 frames", {"--picture", "churn", "--frames", "600"}}};
     // The device's effect texts as files of the work folder.
     Case effects{"45 effects", {}};
     for (int32_t i = 0; i < DEVICE_EFFECT_SCRIPT_COUNT; ++i) {
@@ -54,6 +57,7 @@ std::vector<Case> cases() {
 
 struct Timing {
     double seconds = -1.0;
+    double peakMegabytes = 0.0;
     bool ok = false;
 };
 
@@ -80,6 +84,7 @@ Timing runDemo(const std::string& demo, const std::vector<std::string>& argument
     wait4(pid, &status, 0, &usage);
     timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     timing.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    timing.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
     return timing;
 }
 
@@ -149,6 +154,18 @@ int main(int argc, char** argv) {
         if (a < 0 || b <= 0) continue;
         std::printf("%s: %s/device_demo = %.2f (medians %.1f ms and %.1f ms of %zu runs each)\n", r->test->name,
                     nameOf(r->demo).c_str(), a / b, a * 1000.0, b * 1000.0, r->mine.size());
+    }
+    // Memory, not time: what churning frames leave behind.
+    std::vector<std::string> demos{REFERENCE_DEMO};
+    for (const auto& r : results)
+        if (std::find(demos.begin(), demos.end(), r->demo) == demos.end()) demos.push_back(r->demo);
+    for (const std::string& demo : demos) {
+        const Timing shorter = runDemo(demo, {"--picture", "churn", "--frames", "300"});
+        const Timing longer = runDemo(demo, {"--picture", "churn", "--frames", "3000"});
+        if (!shorter.ok || !longer.ok || shorter.peakMegabytes <= 0) continue;
+        std::printf("churn peak memory: %s 3000 frames / 300 frames = %.3f (%.1f MB and %.1f MB)\n",
+                    nameOf(demo).c_str(), longer.peakMegabytes / shorter.peakMegabytes, longer.peakMegabytes,
+                    shorter.peakMegabytes);
     }
     benchmark::Shutdown();
     return 0;

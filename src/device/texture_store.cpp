@@ -1,10 +1,12 @@
 #include "device/texture_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "device/render_device.h"
+#include "device/texture_pixels.h"
 
 namespace {
 
@@ -127,3 +129,14 @@ void devStoreUpdateRegion(TextureStore& store, int32_t n, int32_t x, int32_t y, 
     DeviceTexture* record = devTextureGet(store, n);
     if (record) devTexUpdateRegion(*record, x, y, w, h, rgb);
 }
+
+void devTexShape(DeviceTexture& record, int32_t w, int32_t h, uint8_t flags) {
+    record.storeFlag = (flags & TEXTURE_FLAG_STORE) ? 1 : 0;
+    record.mipmapped = (flags & TEXTURE_FLAG_MIPMAP) ? 1 : 0;
+    record.size = std::max(w, h);
+    record.width = w;
+    record.height = h;
+    record.mipLevels = record.mipmapped ? devTexLevelCount(w, h) : 1;
+}
+
+bool devTexSizeValid(int32_t w, int32_t h) { return w >= 1 && h >= 1 && w <= 16384 && h <= 16384; }

@@ -86,3 +86,9 @@ void devTextureStoreClear(TextureStore& store);
 DeviceTexture* devTextureGet(const TextureStore& store, int32_t n);
 void devStoreUpdateRegion(TextureStore& store, int32_t n, int32_t x, int32_t y, int32_t w, int32_t h,
                           const uint8_t* rgb);
+
+// What a creation sets on a record before its texture is made: the store flag, the mipmap flag, the
+// sizes and the level count (a mip chain with the mipmap flag, else 1).
+void devTexShape(DeviceTexture& record, int32_t w, int32_t h, uint8_t flags);
+// The sizes a device texture can have: 1 to 16,384 on each side.
+bool devTexSizeValid(int32_t w, int32_t h);

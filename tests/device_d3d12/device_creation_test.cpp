@@ -111,9 +111,9 @@ TEST_F(DeviceCreation, SurfacesKeepTheirTargetSlotsAndTakeANewShaderSlotEachSetU
     for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) {
         ASSERT_TRUE(devSetupSecondary(*dev, i, 64 + i, 32));
         const SurfaceTarget& s = d3d().surfaces[i];
-        if (i == 0) firstSlot = s.srvSlot.index;
-        EXPECT_EQ(s.srvSlot.index, firstSlot + i);
-        EXPECT_EQ(s.texture->GetDesc().Width, uint64_t(64 + i));
+        if (i == 0) firstSlot = s.view->slot.index;
+        EXPECT_EQ(s.view->slot.index, firstSlot + i);
+        EXPECT_EQ(s.view->texture->GetDesc().Width, uint64_t(64 + i));
         // Drawing into it clears its own views, at slot 2 + i of the target heaps.
         devSetState(*dev, 9, TARGET_SECONDARY_FIRST + i);
         log.clear();
@@ -126,12 +126,12 @@ TEST_F(DeviceCreation, SurfacesKeepTheirTargetSlotsAndTakeANewShaderSlotEachSetU
     devSetState(*dev, 9, TARGET_BACK_BUFFER);
     // Released and set up again: the views stay in place, the shader slot is new, the old one waits
     // for its frame index before it can be handed out again.
-    const int32_t before = d3d().surfaces[5].srvSlot.index;
+    const int32_t before = d3d().surfaces[5].view->slot.index;
     devReleaseSecondary(*dev, 5);
     EXPECT_EQ(devSurfaceView(*dev, 5), nullptr);
     ASSERT_TRUE(devSetupSecondary(*dev, 5, 16, 16));
-    EXPECT_NE(d3d().surfaces[5].srvSlot.index, before);
-    EXPECT_EQ(d3d().shaderHeap.givenBack[d3d().frameIndex].last->value, before);
+    EXPECT_NE(d3d().surfaces[5].view->slot.index, before);
+    EXPECT_EQ(d3d().shaderHeap.givenBack[d3d().frameIndex].back(), before);
     EXPECT_NE(devSurfaceView(*dev, 5), nullptr);
 }
 

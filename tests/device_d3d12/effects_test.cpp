@@ -33,7 +33,7 @@ TEST_F(Effects, AnEffectWithoutPixelConstantsUploadsItsVertexConstantsOnly) {
     EXPECT_EQ(fx.vertexDirty, 0);
     // The upload's slot is a pool entry's now: the one taken at compile time went back.
     EXPECT_NE(fx.backend->vertexConstantUpload->slot.index, compileSlot);
-    EXPECT_EQ(d3d().shaderHeap.givenBack[d3d().frameIndex].last->value, compileSlot);
+    EXPECT_EQ(d3d().shaderHeap.givenBack[d3d().frameIndex].back(), compileSlot);
     devFxUploadConstants(fx);
     EXPECT_EQ(count("CreateConstantBufferView("), 1);  // nothing dirty
     devFrameEndFlush(*dev);
@@ -164,8 +164,16 @@ TEST_F(Effects, TablesBindTheUploadsTheBoundViewsAndTheDefaultWhereNothingWasBou
     ASSERT_EQ(devPipelineState(*dev, *e, list, 0, elements, uint32_t(n), false), list);
     devFxUploadConstants(fx);
     // Only the second texture has a view: index 3 takes it, index 2 the default view.
-    const DescriptorSlot bump = devRingAlloc(d3d().shaderHeap);
-    devFxSetTextureView(fx.pixelTextureParams[3], reinterpret_cast<DeviceView*>(const_cast<DescriptorSlot*>(&bump)));
+    const D3D12_HEAP_PROPERTIES heapType = devHeapProperties(D3D12_HEAP_TYPE_DEFAULT);
+    const D3D12_RESOURCE_DESC one = devTexture2dDesc(1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D12_RESOURCE_FLAG_NONE);
+    ID3D12Resource* texture = nullptr;
+    ASSERT_EQ(d3d().device->CreateCommittedResource(&heapType, D3D12_HEAP_FLAG_NONE, &one, D3D12_RESOURCE_STATE_COMMON,
+                                                    nullptr, IID_PPV_ARGS(&texture)),
+              S_OK);
+    TextureView* view = devViewMake(*dev, texture, nullptr, 1);
+    const DescriptorSlot bump = view->slot;
+    devFxSetTextureView(fx.pixelTextureParams[3], devViewHandle(view));
+    devViewDrop(view);  // the parameter holds it
     const std::string heap = std::to_string(heapId("cbv_srv_uav"));
     auto table = [&](int index, int32_t slot) {
         return "SetGraphicsRootDescriptorTable(" + std::to_string(index) + ", cbv_srv_uav " + heap + ":" +

@@ -114,17 +114,11 @@ TEST_F(LavapipeEffects, AQuadOfTheQuadsEffectShowsTextureTimesColour) {
     D3D12Ref<ID3D12Resource> pixels = uploadBuffer(device, rows, sizeof rows);
     const D3D12_HEAP_PROPERTIES defaultHeap = devHeapProperties(D3D12_HEAP_TYPE_DEFAULT);
     const D3D12_RESOURCE_DESC textureDesc = devTexture2dDesc(2, 2, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D12_RESOURCE_FLAG_NONE);
-    D3D12Ref<ID3D12Resource> texture;
+    ID3D12Resource* texture = nullptr;
     ASSERT_EQ(device->CreateCommittedResource(&defaultHeap, D3D12_HEAP_FLAG_NONE, &textureDesc,
-                                              D3D12_RESOURCE_STATE_COMMON, nullptr, IID_PPV_ARGS(texture.GetAddressOf())),
+                                              D3D12_RESOURCE_STATE_COMMON, nullptr, IID_PPV_ARGS(&texture)),
               S_OK);
-    const DescriptorSlot slot = devRingAlloc(d3d.shaderHeap);
-    D3D12_SHADER_RESOURCE_VIEW_DESC view{};
-    view.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    view.ViewDimension = D3D12_SRV_DIMENSION_TEXTURE2D;
-    view.Shader4ComponentMapping = D3D12_DEFAULT_SHADER_4_COMPONENT_MAPPING;
-    view.Texture2D.MipLevels = 1;
-    device->CreateShaderResourceView(texture.Get(), &view, D3D12_CPU_DESCRIPTOR_HANDLE{size_t(slot.cpu)});
+    TextureView* view = devViewMake(*dev, texture, nullptr, 1);
     // The quad (-0.5, -0.5) to (0.5, 0.5) in clip space, coloured (1, 0.5, 0).
     struct Vertex {
         float x, y, z;
@@ -143,8 +137,7 @@ TEST_F(LavapipeEffects, AQuadOfTheQuadsEffectShowsTextureTimesColour) {
     ASSERT_NE(effect.compiledEffect, nullptr);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     devFxSetMatrix(devFxFindParam(effect.compiledEffect, "PROJ"), identity);
-    devFxSetTextureView(devFxFindParam(effect.compiledEffect, "Tex"),
-                        reinterpret_cast<DeviceView*>(const_cast<DescriptorSlot*>(&slot)));
+    devFxSetTextureView(devFxFindParam(effect.compiledEffect, "Tex"), devViewHandle(view));
     EffectBuffer geometry;
     constructEffectBuffer(&geometry);
     geometry.formatCode = 3;  // position, colour, uv: 24 bytes
@@ -154,14 +147,15 @@ TEST_F(LavapipeEffects, AQuadOfTheQuadsEffectShowsTextureTimesColour) {
     devSetState(*dev, 1, 0);  // no depth test
     devSetState(*dev, 4, 0);  // no culling
     ID3D12GraphicsCommandList* list = d3d.pendingList;
-    const CD3DX12_TEXTURE_COPY_LOCATION to(texture.Get(), 0);
+    ASSERT_NE(list, nullptr);
+    const CD3DX12_TEXTURE_COPY_LOCATION to(texture, 0);
     D3D12_PLACED_SUBRESOURCE_FOOTPRINT footprint{0, {DXGI_FORMAT_R8G8B8A8_UNORM, 2, 2, 1,
                                                      D3D12_TEXTURE_DATA_PITCH_ALIGNMENT}};
     const CD3DX12_TEXTURE_COPY_LOCATION from(pixels.Get(), footprint);
-    D3D12_RESOURCE_BARRIER barrier = devTransition(texture.Get(), D3D12_RESOURCE_STATE_COMMON, D3D12_RESOURCE_STATE_COPY_DEST);
+    D3D12_RESOURCE_BARRIER barrier = devTransition(texture, D3D12_RESOURCE_STATE_COMMON, D3D12_RESOURCE_STATE_COPY_DEST);
     list->ResourceBarrier(1, &barrier);
     list->CopyTextureRegion(&to, 0, 0, 0, &from, nullptr);
-    barrier = devTransition(texture.Get(), D3D12_RESOURCE_STATE_COPY_DEST, D3D12_RESOURCE_STATE_COMMON);
+    barrier = devTransition(texture, D3D12_RESOURCE_STATE_COPY_DEST, D3D12_RESOURCE_STATE_COMMON);
     list->ResourceBarrier(1, &barrier);
     ASSERT_TRUE(devRootSignature(*dev, effect));
     D3D12_INPUT_ELEMENT_DESC elements[INPUT_LAYOUT_MAX_ELEMENTS];
@@ -189,7 +183,7 @@ TEST_F(LavapipeEffects, AQuadOfTheQuadsEffectShowsTextureTimesColour) {
     devFxSetTextureView(devFxFindParam(effect.compiledEffect, "Tex"), nullptr);
     devSetState(*dev, 1, 1);
     devSetState(*dev, 4, 5);
-    devFreeDescriptor(d3d.shaderHeap, slot);
+    devViewDrop(view);
     ASSERT_TRUE(devWaitForQueue(*dev));
 }
 

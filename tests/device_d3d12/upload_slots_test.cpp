@@ -21,9 +21,11 @@ uint64_t widthOf(ID3D12Resource* resource) { return resource ? resource->GetDesc
 TEST_F(UploadSlots, CreationTakesTheReservedSlotThenThePoolEntriesInOrder) {
     // Slot 0 is reserved; frame index 0's 608 entries take 1..608 (class 1, class 2, ..., then classes
     // 3, 49 and 50 in turn), frame index 1's 609..1216.
+    // (Entries made by uploads before the first frame, such as the batches' first unmaps, follow them.)
     const UploadPool& first1 = d3d().uploadPools[0][1];
-    ASSERT_EQ(first1.slots.count, 256);
+    ASSERT_GE(first1.slots.count, 256);
     EXPECT_EQ(first1.slots.first->value.index, 1);
+    EXPECT_EQ(listNodeAt(d3d().uploadPools[0][1].slots, 255)->value.index, 511);
     EXPECT_EQ(d3d().uploadPools[0][2].slots.first->value.index, 2);
     EXPECT_EQ(d3d().uploadPools[0][3].slots.first->value.index, 513);
     EXPECT_EQ(d3d().uploadPools[0][49].slots.first->value.index, 514);
@@ -31,7 +33,7 @@ TEST_F(UploadSlots, CreationTakesTheReservedSlotThenThePoolEntriesInOrder) {
     EXPECT_EQ(d3d().uploadPools[1][1].slots.first->value.index, 609);
     EXPECT_EQ(d3d().uploadPools[1][50].slots.last->value.index, 1216);
     for (int32_t k : {1, 2, 3, 49, 50}) {
-        EXPECT_EQ(d3d().uploadPools[1][k].resources.count, k <= 2 ? 256 : 32) << k;
+        EXPECT_EQ(d3d().uploadPools[1][k].resources.count, k <= 2 ? 256 : 32) << k;  // no upload before its frame
         EXPECT_EQ(widthOf(d3d().uploadPools[1][k].resources.first->value), uint64_t(k) * 256) << k;
     }
     // The next slot is the default texture view's; the at-start effects' constants follow.
@@ -67,18 +69,20 @@ TEST_F(UploadSlots, The257thUploadOfAFrameMakesAnEntryThatTheNextUseOfTheIndexHa
     frame();
     frame();  // both indices have begun
     const uint8_t block[256] = {};
+    int32_t entries = 0;  // the pool's entries when the first round begins
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(devFrameBegin(*dev));
         const uint32_t f = d3d().frameIndex;
+        if (round == 0) entries = d3d().uploadPools[f][1].resources.count;
         log.clear();
         ConstantUpload upload = uploadRecord(*dev);
-        for (int i = 0; i < 256; ++i) devUploadConstants(upload, block, 256);
+        for (int i = 0; i < entries; ++i) devUploadConstants(upload, block, 256);
         EXPECT_EQ(count("CreateCommittedResource"), 0) << round;
         devUploadConstants(upload, block, 256);
-        // The first round grows the pool; in the next frame of the index its 257 entries are handed
+        // The first round grows the pool; in the next frame of the index all its entries are handed
         // out before another is made.
         EXPECT_EQ(count("CreateCommittedResource"), round == 0 ? 1 : 0) << round;
-        EXPECT_EQ(d3d().uploadPools[f][1].resources.count, 257);
+        EXPECT_EQ(d3d().uploadPools[f][1].resources.count, entries + 1);
         devFrameEndFlush(*dev);
         devPresent(*dev);
         if (round == 0) {
@@ -92,9 +96,10 @@ TEST_F(UploadSlots, The257thUploadOfAFrameMakesAnEntryThatTheNextUseOfTheIndexHa
 TEST_F(UploadSlots, FramesOfTheTwoIndicesNeverShareAnEntryAndUploadsBeforeTheirFirstFrameMakeOne) {
     ConstantUpload upload = uploadRecord(*dev);
     const uint8_t block[16] = {};
+    const int32_t entries = d3d().uploadPools[d3d().frameIndex][1].resources.count;
     devUploadConstants(upload, block, 16);
     EXPECT_EQ(count("CreateCommittedResource"), 1);  // no frame of this index has begun
-    EXPECT_EQ(d3d().uploadPools[d3d().frameIndex][1].resources.count, 257);
+    EXPECT_EQ(d3d().uploadPools[d3d().frameIndex][1].resources.count, entries + 1);
     ID3D12Resource* seen[2] = {};
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(devFrameBegin(*dev));
@@ -138,9 +143,9 @@ TEST_F(UploadSlots, GivenBackSlotsReturnOldestFirstOnceEveryIndexWasHandedOutAnd
     devFreeDescriptor(heap, b);
     devFreeDescriptor(heap, a);
     // Given back outside a frame: they join the free list when the current index begins.
-    EXPECT_EQ(heap.freeIndices.count, 0);
+    EXPECT_EQ(heap.freeIndices.size(), 0u);
     frame();
-    EXPECT_EQ(heap.freeIndices.count, 2);
+    EXPECT_EQ(heap.freeIndices.size(), 2u);
     // New indices come first, to the last of the 524,288.
     DescriptorSlot slot;
     while (heap.nextUnused < heap.capacity) slot = devRingAlloc(heap);
@@ -164,10 +169,10 @@ TEST_F(UploadSlots, ASlotGivenBackInAFrameWaitsForThatIndexToBeginAgain) {
     devFrameEndFlush(*dev);
     devPresent(*dev);
     frame();  // the other index: not yet
-    EXPECT_EQ(heap.freeIndices.count, 0);
+    EXPECT_EQ(heap.freeIndices.size(), 0u);
     ASSERT_TRUE(devFrameBegin(*dev));
     EXPECT_EQ(d3d().frameIndex, f);
-    EXPECT_EQ(heap.freeIndices.count, 1);
+    EXPECT_EQ(heap.freeIndices.size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Draws a picture through the render device for a number of frames and writes the last frame read
 // back as a binary PPM. Off screen by default; --window shows the frames in a window.
-//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend|text3d --size 320x240 --frames 3
+//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend|text3d|churn --size 320x240 --frames 3
 //               --capture out.ppm [--obj out.obj] [--text TEXT] [--window]
 // clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
 // the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
@@ -16,6 +16,9 @@
 // --effect FILE compiles the effect script in FILE for a buffer of the device and makes what each of its
 // passes draws with (shaders, or a pipeline state per pass): prints "ok" (status 0) or the error text
 // (status 1), and draws nothing; given again, the files are checked in turn (status 1 if any fails).
+// churn: every frame makes a 64 x 64 mipmapped texture (its colour turning with the frame) and a quad
+// in a vertex buffer copied to GPU memory (flag 0x200000), draws the texture on the quad and frees
+// both, as renders that build their geometry every frame do.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
@@ -66,7 +69,7 @@ struct Options {
 };
 
 const char* const USAGE =
-    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d] [--size WxH]\n"
+    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d|churn] [--size WxH]\n"
     "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window] [--log FILE]\n"
     "       device_demo --effect FILE [--effect FILE]... [--log FILE]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
@@ -82,7 +85,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     o->window = args.has("--window");
     if (const char* picture = args.value("--picture")) o->picture = picture;
     if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects" && o->picture != "metaballs" &&
-        o->picture != "plant" && o->picture != "plant_blend" && o->picture != "text3d") {
+        o->picture != "plant" && o->picture != "plant_blend" && o->picture != "text3d" && o->picture != "churn") {
         args.usageError("no picture \"" + o->picture + "\"");
         return false;
     }
@@ -306,6 +309,50 @@ int checkEffect(RenderDevice& device, const std::string& path) {
     return status;
 }
 
+constexpr int32_t CHURN_SLOT = 4;
+
+// The churn picture's frame: a texture and a quad buffer made, drawn and freed.
+void drawChurn(RenderDevice& device, long frame) {
+    devClearRgba(device, 0, 0, 0, 1);
+    devClearDepth(device);
+    static uint8_t pixels[64 * 64 * 4];
+    for (int32_t i = 0; i < 64 * 64; ++i) {
+        const uint8_t texel[4] = {uint8_t(frame * 7 + i), uint8_t(i / 64 * 4), uint8_t(i % 64 * 4), 255};
+        std::memcpy(pixels + 4 * i, texel, 4);
+    }
+    devTextureSet(device, CHURN_SLOT, 64, 64, pixels, 64, 64, 0x10);
+    auto* quad = new EffectBuffer();
+    constructEffectBuffer(quad);
+    devBufferAttach(*quad, device);
+    quad->formatFlags = FORMAT_NOT_INDEXED | FORMAT_VERTEX_UV | FORMAT_COLOUR | FORMAT_UV;
+    devBufferAlloc(*quad, 4, 6);
+    devBufferMap(*quad);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int32_t k = 0; k < 4; ++k) {
+        devBufferSetPosition(*quad, k, corners[k][0], corners[k][1], 0);
+        devBufferSetUv(*quad, k, corners[k][0] > 0 ? 1.0f : 0.0f, corners[k][1] > 0 ? 1.0f : 0.0f);
+    }
+    devBufferUnmap(*quad);
+    devBufferMapIndices(*quad);
+    devBufferSetTriangle(*quad, 0, 0, 1, 2);
+    devBufferSetTriangle(*quad, 1, 0, 2, 3);
+    devBufferUnmapIndices(*quad);
+    devBindStage0(device, CHURN_SLOT);
+    devSetFov(device, 60);
+    mat4InitIdentity(device.view);
+    mat4InitIdentity(device.cameraView);
+    mat4InitIdentity(device.world);
+    device.world.m[14] = 3;
+    device.objectMatrix = device.world;
+    devSetGeometry(device, quad);
+    devDrawBuffer(device);
+    devSetGeometry(device, nullptr);
+    devBindStage0(device, WHITE_SLOT);
+    devBufferFree(*quad);
+    delete quad;
+    devTextureRelease(device, CHURN_SLOT);
+}
+
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
     return winDefWindowProc(window, message, wParam, lParam);
@@ -414,6 +461,8 @@ int main(int argc, char** argv) {
             drawPlant(device, plantDrawn);
         else if (options.picture == "text3d")
             drawText3d(device, text3d);
+        else if (options.picture == "churn")
+            drawChurn(device, frame);
         else
             devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
         devFrameEndFlush(device);

@@ -179,8 +179,12 @@ void devFxSetTextureView(EffectParam* param, DeviceView* view) {
     CompiledEffect& fx = *param->effect;
     if (!fx.backend) fx.backend = new CompiledEffectBackend();  // an effect made by hand
     const ptrdiff_t handle = param - fx.handles;
-    if (handle >= 0 && handle < FX_MAX_HANDLES)
-        fx.backend->textureViews[handle] = reinterpret_cast<const DescriptorSlot*>(view);
+    if (handle < 0 || handle >= FX_MAX_HANDLES) return;
+    // Held: a texture released while its view is set stays until the parameter lets it go.
+    TextureView*& held = fx.backend->textureViews[handle];
+    devViewHold(devViewOf(view));
+    devViewDrop(held);
+    held = devViewOf(view);
 }
 
 // Off the device's list, the programs released, the compile-time slots given back, the uploads deleted
@@ -203,6 +207,10 @@ void devFxReleaseBackend(CompiledEffect& effect) {
     }
     giveBackCompileSlot(*d3d, 0);
     giveBackCompileSlot(*d3d, 1);
+    for (TextureView*& view : d3d->textureViews) {
+        devViewDrop(view);
+        view = nullptr;
+    }
     delete d3d->vertexConstantUpload;
     delete d3d->pixelConstantUpload;
     delete d3d;

@@ -11,9 +11,9 @@ DescriptorSlot devRingAlloc(ShaderDescriptorHeap& heap) {
         std::lock_guard<std::mutex> hold(heap.lock);
         if (heap.nextUnused < heap.capacity) {
             index = int32_t(heap.nextUnused++);
-        } else if (heap.freeIndices.last) {
-            index = heap.freeIndices.last->value;
-            listRemoveNode(heap.freeIndices, heap.freeIndices.last);
+        } else if (!heap.freeIndices.empty()) {
+            index = heap.freeIndices.back();
+            heap.freeIndices.pop_back();
         }
     }
     DescriptorSlot slot;
@@ -28,21 +28,21 @@ void devFreeDescriptor(ShaderDescriptorHeap& heap, const DescriptorSlot& slot) {
     if (!slot.valid) return;
     const uint32_t f = heap.renderDevice ? heap.renderDevice->backend->frameIndex % FRAME_COUNT : 0;
     std::lock_guard<std::mutex> hold(heap.lock);
-    listAppend(heap.givenBack[f], slot.index);
+    heap.givenBack[f].push_back(slot.index);
 }
 
 void devReclaimDescriptors(ShaderDescriptorHeap& heap, uint32_t f) {
     std::lock_guard<std::mutex> hold(heap.lock);
-    LinkedList<int32_t>& waiting = heap.givenBack[f % FRAME_COUNT];
+    std::deque<int32_t>& waiting = heap.givenBack[f % FRAME_COUNT];
     // In the order they were given back: the first ends nearest the back, which is taken first.
-    for (ListNode<int32_t>* node = waiting.first; node; node = node->next) listPrepend(heap.freeIndices, node->value);
-    listFreeAllNodes(waiting);
+    for (int32_t index : waiting) heap.freeIndices.push_front(index);
+    waiting.clear();
 }
 
 void devShaderHeapRelease(ShaderDescriptorHeap& heap) {
     std::lock_guard<std::mutex> hold(heap.lock);
-    listFreeAllNodes(heap.freeIndices);
-    for (LinkedList<int32_t>& waiting : heap.givenBack) listFreeAllNodes(waiting);
+    heap.freeIndices.clear();
+    for (std::deque<int32_t>& waiting : heap.givenBack) waiting.clear();
     if (heap.descriptorHeap) heap.descriptorHeap->Release();
     heap.descriptorHeap = nullptr;
 }

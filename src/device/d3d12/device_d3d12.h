@@ -8,8 +8,11 @@
 // their own. Nothing a submitted list may still read is released or rewritten before the GPU is done
 // with it: such objects wait on a release list of their frame index (or until the next present).
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "device/compiled_effect.h"
 #include "device/effect_buffer.h"
@@ -48,14 +51,15 @@ struct ShaderDescriptorHeap {
     uint64_t gpuStart = 0;
     uint32_t capacity = 0;
     uint32_t increment = 0;
-    // Indices free to be handed out again: new ones at the front, taken from the back.
-    LinkedList<int32_t> freeIndices;
+    // Indices free to be handed out again: new ones at the front, taken from the back. (Contiguous
+    // blocks: a list node per index kept for the program's life would scatter the heap.)
+    std::deque<int32_t> freeIndices;
     uint32_t nextUnused = 0;  // next index never handed out
     ID3D12Device* device = nullptr;
     RenderDevice* renderDevice = nullptr;  // gives the frame index
     // Indices given back during each frame index's use: a recorded list may still read them, so they
     // join freeIndices when that index begins again.
-    LinkedList<int32_t> givenBack[FRAME_COUNT];
+    std::deque<int32_t> givenBack[FRAME_COUNT];
     std::mutex lock;
 };
 
@@ -78,10 +82,23 @@ struct ConstantUpload {
     uint8_t* mapped = nullptr;
 };
 
+// A shader-resource view in a slot of the shader-visible heap with the texture it views (and, for a
+// device texture, the texture's upload buffer). Held by whatever may bind it (the texture record and
+// its aliases, effect parameters, texture stages, a secondary surface): the last holder hands the
+// resources on to be released once no recorded list can read them, and the slot back. A DeviceView
+// is the address of `slot`.
+struct TextureView {
+    DescriptorSlot slot;  // first: the view's address is the slot's
+    std::atomic<int32_t> holders{1};
+    RenderDevice* device = nullptr;
+    ID3D12Resource* texture = nullptr;  // owned
+    ID3D12Resource* upload = nullptr;   // owned; null for a surface
+};
+
 // A secondary surface's colour and depth resources with their views.
 struct SurfaceTarget {
-    D3D12Ref<ID3D12Resource> texture;       // RENDER_TARGET state for good
-    DescriptorSlot srvSlot;                 // a new shader-visible slot at every set-up
+    TextureView* view = nullptr;            // held: the colour texture (RENDER_TARGET state for good)
+                                            // with a new shader-visible slot at every set-up
     D3D12_CPU_DESCRIPTOR_HANDLE rtv = {};   // slot 2 + i of the target heaps
     D3D12_CPU_DESCRIPTOR_HANDLE dsv = {};
     D3D12Ref<ID3D12Resource> depthTexture;
@@ -184,20 +201,40 @@ struct RenderDeviceBackend {
     // The view a texture table takes when nothing is bound to it: a 1 x 1 (0, 0, 0, 0) texture.
     D3D12Ref<ID3D12Resource> defaultTexture;
     DescriptorSlot defaultView;
+    // The views bound to the eight texture stages, held.
+    TextureView* stageViews[8] = {};
 };
 
-// EffectBuffer: its root signature and pipeline states. Made with the first of its GPU objects;
-// released with its storage.
+// EffectBuffer: its GPU buffers with their views, root signature and pipeline states. Made with the
+// first of its GPU objects; released with its storage. Default-heap buffers rest in COMMON; upload
+// buffers are made for each open write. Every resource pointer owns one reference.
 struct EffectBufferBackend {
+    std::vector<ID3D12Resource*> keyResources;          // default heap, one per morph key
+    ID3D12Resource* keyUpload = nullptr;                 // while a key is mapped
+    std::vector<D3D12_VERTEX_BUFFER_VIEW> keyViews;      // set by each key's unmap
+    ID3D12Resource* vertexResource = nullptr;            // default heap (drawn with flag 0x200000)
+    ID3D12Resource* vertexUpload = nullptr;              // the current or last vertex write
+    D3D12_VERTEX_BUFFER_VIEW vertexView = {};            // what the draw binds for the base vertices
+    ID3D12Resource* indexResource = nullptr;             // default heap
+    ID3D12Resource* indexUpload = nullptr;               // between the index map and unmap
+    D3D12_INDEX_BUFFER_VIEW indexView = {};              // format 42 (R32_UINT)
+    ID3D12Device* device = nullptr;                      // not owned
+    ShaderDescriptorHeap* heap = nullptr;                // the device's; leads to the RenderDevice
+
     ID3D12RootSignature* rootSignature = nullptr;  // owned; made at the first draw
     uint8_t rootSignatureFailed = 0;                // could not be made: logged once, draws nothing
     LinkedList<PipelineEntry> pipelineCache;        // in creation order
     uint8_t onCompiledList = 0;                     // on compiledBuffers (read and written under listsLock)
 };
 
-// DeviceTexture: nothing yet; shared with aliases.
+// DeviceTexture: the texture, its slot and its upload buffer (in the view), shared with aliases by
+// the record's count; the heap and queue it uploads with.
 struct DeviceTextureBackend {
+    ShaderDescriptorHeap* heap = nullptr;
+    ID3D12CommandQueue* queue = nullptr;  // not owned
     RenderDevice* device = nullptr;
+    TextureView* view = nullptr;          // held; null while the record has no texture
+    ~DeviceTextureBackend();
 };
 
 // CompiledEffect: per pass the compiled programs (they go into pipeline states), the two constant
@@ -214,13 +251,21 @@ struct CompiledEffectBackend {
     // The slots the uploads took at compile time: given back at the first upload that replaces them
     // (or with the effect); invalid once given back.
     DescriptorSlot compileSlots[2];
-    // By handle number: the view of the texture set (a slot of the shader-visible heap), null none.
-    const DescriptorSlot* textureViews[FX_MAX_HANDLES] = {};
+    // By handle number: the view of the texture set, held; null none.
+    TextureView* textureViews[FX_MAX_HANDLES] = {};
 };
 
 // How the device is made; tests point it at the recording double or at a refusing creator.
 using D3D12CreateFn = HRESULT (*)(IUnknown* adapter, D3D_FEATURE_LEVEL minimumLevel, REFIID riid, void** device);
 extern D3D12CreateFn devD3D12CreateFn;
+
+// A new view holding the texture (and upload buffer), its view written into a new slot; one holder.
+TextureView* devViewMake(RenderDevice& device, ID3D12Resource* texture, ID3D12Resource* upload, uint32_t levels);
+void devViewHold(TextureView* view);  // null is ignored
+// The last drop hands the resources on to be released after the GPU is done and the slot back.
+void devViewDrop(TextureView* view);
+inline TextureView* devViewOf(DeviceView* view) { return reinterpret_cast<TextureView*>(view); }
+inline DeviceView* devViewHandle(TextureView* view) { return view ? reinterpret_cast<DeviceView*>(&view->slot) : nullptr; }
 
 // The buffer's members for writing, made when it has none.
 EffectBufferBackend& devBufferBackend(EffectBuffer& buffer);

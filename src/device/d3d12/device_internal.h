@@ -25,6 +25,16 @@ void devShaderHeapRelease(ShaderDescriptorHeap& heap);
 bool devFillUploadPools(RenderDevice& device);
 // The pools' cursors of frame index f back at their first entries.
 void devResetUploadPools(RenderDevice& device, uint32_t f);
+// An upload buffer of units x 256 bytes (units below 1 count as 1) for the current frame with its slot
+// (no view written): the pool's next entry, else a new one added to the pool; above the classes a
+// buffer of its own, released with its slot when this frame index begins again. False (logged once)
+// when none can be made.
+struct PoolEntry {
+    ID3D12Resource* resource = nullptr;  // not owned
+    DescriptorSlot slot;
+    uint8_t* mapped = nullptr;
+};
+bool devPoolEntry(RenderDevice& device, ID3D12Device* maker, int32_t units, PoolEntry* out);
 // Copies length bytes into an upload entry of the current frame and writes the entry's constant-buffer
 // view into the record's new slot. Returns the mapped memory; null when no entry could be made (the
 // record is unchanged).

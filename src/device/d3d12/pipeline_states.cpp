@@ -291,9 +291,9 @@ void devBindRootTables(RenderDevice& device, EffectBuffer& buffer, ID3D12Graphic
     for (EffectParam* const* params : {fx->pixelTextureParams, fx->vertexTextureParams})
         for (int32_t i = 0; i < FX_TEXTURES; ++i) {
             if (!params[i]) continue;
-            const DescriptorSlot* view = e.textureViews[params[i] - fx->handles];
-            if (view && view->valid)
-                bind(index, view->gpu);
+            const TextureView* view = e.textureViews[params[i] - fx->handles];
+            if (view && view->slot.valid)
+                bind(index, view->slot.gpu);
             else if (!(d3d.boundTables & (uint64_t(1) << index)) && d3d.defaultView.valid)
                 bind(index, d3d.defaultView.gpu);
             ++index;

@@ -318,6 +318,10 @@ void devBackendRelease(RenderDevice& device) {
     d3d->pendingList = nullptr;
     d3d->presented = 1;
     for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) devReleaseSecondary(device, i);
+    for (TextureView*& view : d3d->stageViews) {
+        devViewDrop(view);
+        view = nullptr;
+    }
     for (LinkedList<EffectBuffer*>& deferred : d3d->deferredBuffers) {
         for (ListNode<EffectBuffer*>* node = deferred.first; node; node = node->next) devBufferDelete(node->value);
         listFreeAllNodes(deferred);

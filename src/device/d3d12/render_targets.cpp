@@ -32,22 +32,23 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
     const D3D12_HEAP_PROPERTIES defaultHeap = devHeapProperties(D3D12_HEAP_TYPE_DEFAULT);
     const D3D12_RESOURCE_DESC colour = devTexture2dDesc(uint32_t(w), uint32_t(h), 1, d3d.swapChainDesc.Format,
                                                         D3D12_RESOURCE_FLAG_ALLOW_RENDER_TARGET);
+    ID3D12Resource* colourTexture = nullptr;
     if (FAILED(d3d.device->CreateCommittedResource(&defaultHeap, D3D12_HEAP_FLAG_NONE, &colour,
                                                    D3D12_RESOURCE_STATE_RENDER_TARGET, &colourClear,
-                                                   IID_PPV_ARGS(s.texture.ReleaseAndGetAddressOf()))))
+                                                   IID_PPV_ARGS(&colourTexture))))
         return false;
-    d3d.device->CreateRenderTargetView(s.texture.Get(), nullptr, s.rtv);
+    d3d.device->CreateRenderTargetView(colourTexture, nullptr, s.rtv);
     // Always with stencil, whatever the stencil flag says.
     const D3D12_RESOURCE_DESC depth = devTexture2dDesc(uint32_t(w), uint32_t(h), 1, DXGI_FORMAT_D24_UNORM_S8_UINT,
                                                        D3D12_RESOURCE_FLAG_ALLOW_DEPTH_STENCIL);
     if (FAILED(d3d.device->CreateCommittedResource(&defaultHeap, D3D12_HEAP_FLAG_NONE, &depth,
                                                    D3D12_RESOURCE_STATE_DEPTH_WRITE, &depthClear,
-                                                   IID_PPV_ARGS(s.depthTexture.ReleaseAndGetAddressOf()))))
+                                                   IID_PPV_ARGS(s.depthTexture.ReleaseAndGetAddressOf())))) {
+        colourTexture->Release();
         return false;
+    }
     d3d.device->CreateDepthStencilView(s.depthTexture.Get(), nullptr, s.dsv);
-    s.srvSlot = devRingAlloc(d3d.shaderHeap);
-    const D3D12_SHADER_RESOURCE_VIEW_DESC view = devTextureViewDesc(1);
-    d3d.device->CreateShaderResourceView(s.texture.Get(), &view, D3D12_CPU_DESCRIPTOR_HANDLE{size_t(s.srvSlot.cpu)});
+    s.view = devViewMake(device, colourTexture, nullptr, 1);
     s.viewport = {0.0f, 0.0f, float(w), float(h), 0.0f, 1.0f};
     s.scissor = {0, 0, w, h};
     return true;
@@ -59,10 +60,9 @@ void devReleaseSecondary(RenderDevice& device, int32_t i) {
     if (!validSurface(i)) return;
     RenderDeviceBackend& d3d = *device.backend;
     SurfaceTarget& s = d3d.surfaces[i];
-    devReleaseWhenIdle(device, s.texture.Detach());
+    devViewDrop(s.view);
+    s.view = nullptr;
     devReleaseWhenIdle(device, s.depthTexture.Detach());
-    devFreeDescriptor(d3d.shaderHeap, s.srvSlot);
-    s.srvSlot = {};
 }
 
 uint8_t* devReadTexture(RenderDevice& device, ID3D12Resource* texture, D3D12_RESOURCE_STATES state,
@@ -124,8 +124,8 @@ void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int3
     const int32_t i = readbackSurface(code);
     if (i < 0) return;
     // Surfaces stay render targets: drawn into, sampled and read back in any order.
-    *pixels = devReadTexture(device, device.backend->surfaces[i].texture.Get(), D3D12_RESOURCE_STATE_RENDER_TARGET,
-                             width, height);
+    const TextureView* view = device.backend->surfaces[i].view;
+    *pixels = devReadTexture(device, view ? view->texture : nullptr, D3D12_RESOURCE_STATE_RENDER_TARGET, width, height);
 }
 
 uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height) {
@@ -136,8 +136,7 @@ uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height
 }
 
 DeviceView* devSurfaceView(RenderDevice& device, int32_t surface) {
-    if (!validSurface(surface) || !device.backend->surfaces[surface].texture) return nullptr;
-    return reinterpret_cast<DeviceView*>(&device.backend->surfaces[surface].srvSlot);
+    return validSurface(surface) ? devViewHandle(device.backend->surfaces[surface].view) : nullptr;
 }
 
 // There is no scissor switch here: the rectangle is in force on every target.

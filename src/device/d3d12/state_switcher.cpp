@@ -373,4 +373,11 @@ void devPassBlendOff(RenderDevice& device) {
     reset(device);
 }
 
-void devSetStageView(RenderDevice&, int32_t, DeviceView*) {}
+// Held, so a texture released while bound leaves no freed view on the stage.
+void devSetStageView(RenderDevice& device, int32_t stage, DeviceView* view) {
+    if (stage < 0 || stage >= 8) return;
+    TextureView*& held = device.backend->stageViews[stage];
+    devViewHold(devViewOf(view));
+    devViewDrop(held);
+    held = devViewOf(view);
+}

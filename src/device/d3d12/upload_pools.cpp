@@ -83,25 +83,21 @@ void devResetUploadPools(RenderDevice& device, uint32_t f) {
     }
 }
 
-uint8_t* devUploadConstants(ConstantUpload& upload, const void* data, int32_t length) {
-    ShaderDescriptorHeap* heap = upload.heap;
-    if (!heap || !heap->renderDevice || !upload.device) return nullptr;
-    RenderDevice& device = *heap->renderDevice;
+bool devPoolEntry(RenderDevice& device, ID3D12Device* maker, int32_t units, PoolEntry* out) {
     RenderDeviceBackend& d3d = *device.backend;
-    const int32_t bytesGiven = std::max(length, 0);
-    // An empty block still gets a view of one unit, so the table it is bound to reads something.
-    const int32_t units = std::max(1, int32_t((int64_t(bytesGiven) + 255) / 256));
+    ShaderDescriptorHeap& heap = d3d.shaderHeap;
     const uint32_t f = d3d.frameIndex % FRAME_COUNT;
+    units = std::max(units, 1);
     Entry entry;
     if (units >= UPLOAD_CLASSES) {
         // Beyond the pool classes: a buffer for this request, released (with its slot) when this frame
         // index begins again.
-        if (!makeEntry(upload.device, *heap, units, &entry)) {
+        if (!makeEntry(maker, heap, units, &entry)) {
             devLogOnce(device, FAILED_UPLOAD, "Direct3D 12: an upload buffer could not be made; uploads are dropped.");
-            return nullptr;
+            return false;
         }
         listAppend(d3d.frameReleases[f], static_cast<IUnknown*>(entry.resource));
-        devFreeDescriptor(*heap, entry.slot);
+        devFreeDescriptor(heap, entry.slot);
     } else {
         UploadPool& pool = d3d.uploadPools[f][units];
         if (pool.resources.walk) {
@@ -112,14 +108,26 @@ uint8_t* devUploadConstants(ConstantUpload& upload, const void* data, int32_t le
         } else {
             // The pool is used up for this frame: it grows, and the new entry is handed out from the
             // next use of this frame index on.
-            if (!makeEntry(upload.device, *heap, units, &entry)) {
+            if (!makeEntry(maker, heap, units, &entry)) {
                 devLogOnce(device, FAILED_UPLOAD,
                            "Direct3D 12: an upload buffer could not be made; uploads are dropped.");
-                return nullptr;
+                return false;
             }
             append(pool, entry);
         }
     }
+    *out = {entry.resource, entry.slot, entry.mapped};
+    return true;
+}
+
+uint8_t* devUploadConstants(ConstantUpload& upload, const void* data, int32_t length) {
+    ShaderDescriptorHeap* heap = upload.heap;
+    if (!heap || !heap->renderDevice || !upload.device) return nullptr;
+    const int32_t bytesGiven = std::max(length, 0);
+    // An empty block still gets a view of one unit, so the table it is bound to reads something.
+    const int32_t units = std::max(1, int32_t((int64_t(bytesGiven) + 255) / 256));
+    PoolEntry entry;
+    if (!devPoolEntry(*heap->renderDevice, upload.device, units, &entry)) return nullptr;
     upload.resource = entry.resource;
     upload.slot = entry.slot;
     upload.mapped = entry.mapped;
